@@ -13,6 +13,13 @@ bool ClientHandler::CreateBrowser(plat::Window& parent, const plat::Rect& rect, 
     browser->setRestricted(settings.restricted);
     if (!settings.defaultEncoding.empty()) browser->setDefaultTextEncoding(settings.defaultEncoding);
     browser->setSilent(true);
+    if (settings.takeLink) {
+        plat::BrowserEvents events;
+        events.beforeNavigate = [take = settings.takeLink](const std::string& url, bool, bool* cancel) {
+            if (take(url) && cancel) *cancel = true;
+        };
+        browser->setEvents(std::move(events));
+    }
     {
         std::lock_guard<std::mutex> hold(m_lock);
         if (m_pOwned) return false;

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Window.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,8 @@ struct ClientBrowserSettings {
     std::string defaultEncoding = "GBK";
     // Server content: no script, no local files outside the first page's folder.
     bool restricted = false;
+    // Asked before every navigation; true takes the link (the navigation does not happen).
+    std::function<bool(const std::string& url)> takeLink;
 };
 
 class ClientHandler {

@@ -1,6 +1,10 @@
 #include "info/DlgKtInfoDataBrowse.h"
 
 #include "app/ChildFrames.h"
+#include "chart/figures/TechAnalysisObj.h"
+#include "chart/objects/KtRequest.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "frame/session/DataRequest.h"
 #include "common/AppServices.h"
 #include "common/DateNumbers.h"
 #include "common/FolderBuilder.h"
@@ -10,6 +14,8 @@
 #include "common/TextUtils.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "controls/KtCJToolBar.h"
+#include "controls/ToolBarXP.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "info/DlgInfoSearch.h"
 #include "info/InfoBrowser.h"
@@ -26,11 +32,15 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/controls/Resources.h"
 #include "platform/controls/Static.h"
+#include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/Image.h"
 #include "platform/paint/Font.h"
 #include "frame/KtChildFrame.h"
 #include "frame/info/InfoModuleOperate.h"
+#include "frame/info/InfoServiceUser.h"
 #include "platform/ui/Input.h"
 
 #include <algorithm>
@@ -47,6 +57,9 @@ constexpr const char* kSaveFailedText = "加入资讯收藏夹失败!";
 constexpr const char* kNoSaveRightText = "无权保存。";
 constexpr const char* kClearQuestion = "是否清空所有数据?";
 constexpr const char* kPromptCaption = "提示";
+constexpr std::uint16_t kInfoAttachmentType = 0x507;
+constexpr int kInfoAnswerLengthAt = 416;
+constexpr int kInfoItemPathAt = 75;
 
 plat::DialogTemplate BrowseTemplate(std::uint32_t id)
 {
@@ -125,8 +138,50 @@ void SelectListItem(plat::ListView& list, int at)
     list.setItemState(at, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
 }
 
-constexpr const char* kFavouritesGroup = "我的收藏";
+constexpr const char* kFavouritesGroup = kInfoFavouritesGroup;
 constexpr const char* kMyInfoGroup = "我的资讯";
+
+// The tool bar's four 16 x 16 pictures: add, save, clear, search.
+plat::Image DrawToolBarStrip()
+{
+    constexpr int kCell = 16;
+    plat::Bitmap b(4 * kCell, kCell);
+    const plat::Color face = plat::rgb(192, 192, 192);
+    for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < 4 * kCell; ++x) b.setPixel(x, y, face);
+    const plat::Color ink[] = {plat::rgb(200, 40, 40), plat::rgb(40, 80, 200), plat::rgb(60, 60, 60), plat::rgb(40, 140, 40)};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 3; k < kCell - 3; ++k) {
+            const int x0 = i * kCell;
+            b.setPixel(x0 + k, kCell / 2, ink[i]);
+            if (i == 0) b.setPixel(x0 + kCell / 2, k, ink[i]);         // a plus
+            if (i == 1) b.setPixel(x0 + k, kCell - 4, ink[i]);         // a tray
+            if (i == 2) b.setPixel(x0 + k, k, ink[i]);                 // a cross
+            if (i == 3) b.setPixel(x0 + k / 2 + 4, k, ink[i]);         // a stroke
+        }
+    return plat::Image(b);
+}
+
+void RegisterBrowserToolBar()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    AddToolBarResource(CDlgKtInfoDataBrowse::kToolBarId, 16, 16,
+                       {std::uint16_t(CDlgKtInfoDataBrowse::kCmdAddFavourite), std::uint16_t(CDlgKtInfoDataBrowse::kCmdSaveAs),
+                        std::uint16_t(CDlgKtInfoDataBrowse::kCmdClear), std::uint16_t(CDlgKtInfoDataBrowse::kCmdSearch)},
+                       DrawToolBarStrip);
+    // The commands' prompts and tips (the short text after "\n").
+    static const plat::StringResource texts[] = {
+        {CDlgKtInfoDataBrowse::kCmdAddFavourite, "加入收藏夹\n加入收藏夹"},
+        {CDlgKtInfoDataBrowse::kCmdSaveAs, "另存为...\n另存为"},
+        {CDlgKtInfoDataBrowse::kCmdOpenInBrowser, "用浏览器打开\n浏览器"},
+        {CDlgKtInfoDataBrowse::kCmdClear, "清空数据\n清空数据"},
+        {CDlgKtInfoDataBrowse::kCmdSearch, "查找\n查找"},
+    };
+    for (const plat::StringResource& text : texts)
+        if (!plat::resources::string(text.id)) plat::resources::addString(text.id, text.text);
+}
 
 }  // namespace
 
@@ -187,6 +242,12 @@ bool CDlgKtInfoDataBrowse::onInitDialog()
         return false;
     m_pTitle = std::move(title);
 
+    RegisterBrowserToolBar();
+    auto bar = std::make_unique<CToolBarXP>();
+    if (bar->createCtrl(*this, plat::Rect {0, 0, kToolStripWidth, 24}, kToolBarId, plat::TBSTYLE_FLAT) &&
+        bar->LoadToolBarXP(kToolBarId))
+        m_pToolBar = std::move(bar);
+
     auto page = std::make_unique<CViewInfo>();
     if (!page->createChild(*this, plat::Rect {}, kPageId, plat::WS_CHILD | plat::WS_VISIBLE)) return false;
     page->SetOpenKind(0);
@@ -224,6 +285,7 @@ void CDlgKtInfoDataBrowse::RecalcLayout()
     }
     const int strip = t + 3;
     m_pTitle->moveWindow(plat::Rect {0, listHeight, std::max(0, w - kToolStripWidth), listHeight + strip});
+    if (m_pToolBar) m_pToolBar->moveWindow(plat::Rect {std::max(0, w - kToolStripWidth), listHeight, w, listHeight + strip});
     m_pPage->moveWindow(plat::Rect {0, listHeight + strip, w, std::max(listHeight + strip, h)});
     if (m_bListShown) {
         // Column 0 takes what the other columns leave.
@@ -266,6 +328,8 @@ void CDlgKtInfoDataBrowse::SaveInfoMineGeometry()
 void CDlgKtInfoDataBrowse::onDestroy()
 {
     if (m_bListShown && !IsPanel()) SaveInfoMineGeometry();
+    // A window that is gone is no longer the one pop-up.
+    if (g_infoDataBrowse == this) g_infoDataBrowse = nullptr;
     COstBaseDialog::onDestroy();
 }
 
@@ -296,6 +360,7 @@ void CDlgKtInfoDataBrowse::AddListItem(const std::string& text, int image, std::
 void CDlgKtInfoDataBrowse::ClearListing()
 {
     m_contentIndex.clear();
+    m_recordPositions.clear();
     if (m_pList) m_pList->deleteAllItems();
     m_listed.clear();
     g_contentTexts.clear();
@@ -373,8 +438,13 @@ void CDlgKtInfoDataBrowse::ShowInfoItems(const std::string& keyPattern, const In
     SetNoticeColumns(notice);
     m_pStock = stock ? FindStockByCodeInfo(&stock->key, false) : nullptr;
     if (!caption.empty()) setText(caption);
-    else if (m_pStock) setText(m_pStock->name + "-资讯信息");
+    else if (m_pStock) setText(m_pStock->GetName() + "-信息地雷");
 
+    // Favourites can be cleared, and the recent favourites not added to again.
+    if (m_pToolBar) {
+        m_pToolBar->enableButton(kCmdAddFavourite, !(favourites && section.find(kFavouritesFileName) != std::string::npos));
+        m_pToolBar->enableButton(kCmdClear, favourites != nullptr);
+    }
     std::vector<ListedInfoRecord> entries = CollectInfoListing(groups, items, favourites);
     if (!favourites && items) {
         // Index records go through the sort; the position the opening list asked for is a
@@ -384,13 +454,31 @@ void CDlgKtInfoDataBrowse::ShowInfoItems(const std::string& keyPattern, const In
                                        : nullptr;
         PendingInfoSelectIndex = -1;
         const InfoIndexRecord* target = nullptr;
+        m_recordPositions.clear();
+        m_bProgrammaticSelection = 0;
+        m_bStarColumn = false;
+        bool firstNotice = true;
         for (ListedInfoRecord& entry : entries) {
+            // The level system keeps the notices of other levels out of the list.
+            const InfoIndex& item = entry.copy->item;
+            if (IsInfoLevelSystemOn() && item.kind() == kInfoKindServerNotice) {
+                if (firstNotice && item.requiredLevel() != -1) m_bStarColumn = true;
+                firstNotice = false;
+                if (item.requiredLevel() != -1 && !(item.levelFlag() == 1 && IsUserInfoLevel(item.requiredLevel())))
+                    continue;
+            }
+            const auto at = std::find(items->begin(), items->end(), static_cast<const InfoIndex*>(entry.source));
+            if (at != items->end()) m_recordPositions[entry.copy.get()] = int(at - items->begin());
             if ((pending && entry.source == pending) || (!pending && m_pSelectTarget && entry.source == m_pSelectTarget))
                 target = entry.copy.get();
             m_listed.push_back(std::move(entry.copy));
         }
         m_pSelectTarget = nullptr;
         m_pSortTarget = target;
+        if (m_bStarColumn && GetInfoServiceUser().m_nStarSwitch && m_pList->columnCount() == 3) {
+            m_pList->insertColumn(3, "星级", plat::LVCFMT_LEFT, kNoticeColumnWidth);
+            m_sortDirections.resize(std::size_t(m_pList->columnCount()), 0);
+        }
         std::fill(m_sortDirections.begin(), m_sortDirections.end(), 0);
         SortAndFillList(0, 1, false);
         RecalcLayout();
@@ -399,7 +487,9 @@ void CDlgKtInfoDataBrowse::ShowInfoItems(const std::string& keyPattern, const In
 
     int selectedAt = -1;
     for (ListedInfoRecord& entry : entries) {
-        const bool hit = m_pSelectTarget && entry.source == m_pSelectTarget;
+        // A day's record is found by its title too (its caller may hand over a copy).
+        const bool hit = selectedAt < 0 && m_pSelectTarget && (entry.source == m_pSelectTarget ||
+                                             (groups && entry.copy->item.titleBytes() == m_pSelectTarget->titleBytes()));
         if (hit) selectedAt = m_pList->getItemCount();
         const std::string text = ItemText(entry.copy->item);
         AddListItem(text, entry.image, std::move(entry.copy), hit);
@@ -470,12 +560,16 @@ void CDlgKtInfoDataBrowse::SortAndFillList(int column, int direction, bool selec
             AddListItem(FormatInfoItemTitle(item), image, std::move(record), false);
             m_pList->setItemText(at, 1, item.author());
             m_pList->setItemText(at, 2, item.sourceName());
+            if (m_bStarColumn && GetInfoServiceUser().m_nStarSwitch && m_pList->columnCount() > 3)
+                m_pList->setItemText(at, 3, GetStarText(item.flags()));
         } else {
             AddListItem(FormatInfoItemTitle(item), image, std::move(record), false);
         }
     }
     m_pList->setFocus();
     if (m_pList->getItemCount() == 0) return;
+    // A record chosen by the program is no click of the user's.
+    if (selectedAt >= 0) m_bProgrammaticSelection = 1;
     if (selectedAt < 0) selectedAt = 0;
     SelectListItem(*m_pList, selectedAt);
     ShowItem(selectedAt);
@@ -546,24 +640,241 @@ bool CDlgKtInfoDataBrowse::ShowItem(int index)
 {
     const InfoIndexRecord* record = GetItemRecord(index);
     if (!record || !m_pPage) return false;
+    bool asked = false;
+    ShowListRecord(record, &asked);
+    return asked;
+}
+
+int CDlgKtInfoDataBrowse::IndexOfRecord(const InfoIndexRecord* record) const
+{
+    if (!m_pList || !record) return -1;
+    for (int i = 0; i < m_pList->getItemCount(); ++i)
+        if (GetItemRecord(i) == record) return i;
+    return -1;
+}
+
+plat::LParam CDlgKtInfoDataBrowse::OnListNotify(plat::WParam w, plat::LParam l)
+{
+    if (w == kListClick) return 0;  // the panel's owner page is the info-tree page's
+    if (w == kPanelTemplate) return plat::LParam(m_nTemplateId);
+    if (m_nListMode == kListModeGated && m_bListShown) {
+        ShowUpgradeTip(1);
+        return 0;
+    }
+    if (w == kListAttachment) {
+        DownloadAttachment(int(l));
+        return 0;
+    }
+    bool asked = false;
+    return ShowListRecord(reinterpret_cast<const InfoIndexRecord*>(l), &asked);
+}
+
+int CDlgKtInfoDataBrowse::ShowListRecord(const InfoIndexRecord* record, bool* asked)
+{
+    if (!m_pPage) return 0;
     if (m_nListMode == kListModeContent) {
         const auto at = m_contentIndex.find(record);
-        if (at == m_contentIndex.end() || at->second >= g_contentTexts.size()) return false;
+        if (at == m_contentIndex.end() || at->second >= g_contentTexts.size()) return 1;
         if (m_pTitle) m_pTitle->setText(record->item.title());
         m_pPage->EnsureTextCtrl();
         m_pPage->ShowText(g_contentTexts[at->second], -1, nullptr);
-        return true;
+        *asked = true;
+        return 1;
     }
     if (m_nListMode == kListModeGated && m_bListShown) {
         ShowUpgradeTip(1);
-        return true;
+        *asked = true;
+        return 0;
     }
     ShowUpgradeTip(0);
-    const bool favourite = GetItemImage(index) == kListImageFavouriteRecord;
+    const int index = IndexOfRecord(record);
+    const int image = GetItemImage(index);
+    if (!record || image < 0) {
+        m_pPage->ShowText({}, 0, nullptr);
+        SetCurrentNotice(0, nullptr);
+        return 0;
+    }
+    const bool favourite = image == kListImageFavouriteRecord;
+    CodeInfo code = m_pStock ? m_pStock->key : CodeInfo {};
+    std::string pattern = m_strKeyPattern, section = m_strSection, key = m_strKey, ini = m_strIniFile;
+    SetCurrentNotice(0, nullptr);
+    if (favourite) {
+        code = CodeInfo::fromBytes(record->code.data());
+        ParseInfoSourceEntry(record->source, pattern, section, key, ini);
+    } else {
+        if (IsServerNotice(record->item)) SetCurrentNotice(GetAttachmentCount(record->item), &record->item);
+        const bool fromIndex = m_recordPositions.count(record) != 0;
+        if (InfoClickJournalSwitch() && fromIndex) {
+            if (!m_bProgrammaticSelection) {
+                CSpZXClickJourSet journal;
+                journal.m_nNoticeNumber = record->item.noticeNumber();
+                journal.m_strDate = std::to_string(record->item.date());
+                journal.m_nColumnId = record->item.columnId();
+                journal.m_strTitle = record->item.title();
+                journal.Send();
+            }
+            m_bProgrammaticSelection = 0;
+        }
+    }
     if (!favourite && record->item.kind() == kInfoKindServerNotice) MarkSeen(index, record->item);
-    if (m_pTitle) m_pTitle->setText("  " + record->item.title());
+    if (m_pTitle) {
+        m_pTitle->setText("  " + record->item.title());
+        m_pTitle->invalidate();
+    }
+    CodeInfo mapped = code;
+    ToExchangeIndexCode(&code, &mapped);
+    auto request = LoadLocalInfoData(&mapped, NextRequestSerial(0), kInfoTextRequestType, pattern, std::int32_t(id()),
+                                     &record->item, section, key, ini);
+    if (request && !request->empty()) *asked = SendDataRequest(request->data(), int(request->size()), 1, 1) > 0;
+    return 0;
+}
+
+int CDlgKtInfoDataBrowse::OnCommData(const CommEventRecord* record)
+{
+    if (!record || record->word4 != 4 || !record->data || record->total < kInfoRequestSize) return 0;
+    const std::uint8_t* p = record->data;
+    std::int32_t owner = 0;
+    std::memcpy(&owner, p + kRequestOwnerAt, 4);
+    if (plat::WindowId(owner) != id()) {
+        // The page's own requests.
+        return m_pPage ? m_pPage->OnAcceptData(record) : 0;
+    }
+    if (p[kRequestSerialAt] != NextRequestSerial(0)) return 0;
+    std::uint16_t type = 0;
+    std::int32_t length = 0;
+    std::memcpy(&type, p, 2);
+    std::memcpy(&length, p + kInfoAnswerLengthAt, 4);
+    // The length word must stay within the bytes received.
+    if (length < 0 || std::int64_t(kInfoRequestSize) + length > record->total) return 0;
+    const std::uint8_t* data = p + kInfoRequestSize;
+    if (type == kInfoAttachmentType) {
+        if (m_nCurrentAttachment >= 0 && m_nCurrentAttachment < int(m_attachments.size()))
+            OpenAttachmentData(data, std::size_t(length),
+                               plat::extensionOf(m_attachments[std::size_t(m_nCurrentAttachment)].name));
+        return 1;
+    }
+    if (type != kInfoTextRequestType || !m_pPage) return 0;
+    const std::string text = ParseNoticeContent(m_pCurrentNotice.get(), data, std::size_t(length), &m_attachments);
+    int shown = -1;
+    for (int i = m_pList->getNextItem(-1, plat::LVNI_SELECTED); i >= 0; i = m_pList->getNextItem(i, plat::LVNI_SELECTED))
+        if (m_pList->getItemState(i, plat::LVIS_FOCUSED)) {
+            shown = i;
+            break;
+        }
+    const InfoIndexRecord* item = GetItemRecord(shown);
+    if (!item) return 0;
+    if (IsServerNotice(item->item)) {
+        static int counter = 0;
+        const std::string file = GetUserDataPath(kFolderHtml) + std::to_string(counter++) +
+                                 (IsWebArchiveNotice(item->item) ? ".mht" : ".htm");
+        // A notice that cannot be written is not shown.
+        if (!plat::writeFileAtomic(file, text)) return 1;
+        m_strNoticeFile = file;
+        m_pPage->OpenLocalPage(file);
+        return 1;
+    }
+    m_pPage->EnsureTextCtrl();
+    m_pPage->ShowText(text, -1, nullptr);
+    return 1;
+}
+
+int CDlgKtInfoDataBrowse::OnClickUrl(const std::string* link)
+{
+    if (!link) return 1;
+    const std::string upper = plat::toUpperAscii(*link);
+    const auto secondPart = [&](const char* marker, int* value) {
+        const std::size_t at = upper.find(marker);
+        std::vector<std::string> parts;
+        SplitStringToArray(upper.substr(at), "&", parts);
+        if (parts.size() < 2) return false;
+        *value = std::atoi(parts[1].c_str());
+        return true;
+    };
+    int value = 0;
+    if (upper.find("KTINFOATTATCH") != std::string::npos) {
+        if (!secondPart("KTINFOATTATCH", &value)) return 0;
+        DownloadAttachment(value);
+        return 1;
+    }
+    if (upper.find(kUpgradeLink) != std::string::npos) {
+        OnUpgradeGrade();
+        return 1;
+    }
+    if (upper.find("KTINFORESERVATION") != std::string::npos) {
+        if (!secondPart("KTINFORESERVATION", &value)) return 0;
+        CDlgQVZiXunInfo dialog(nullptr);
+        dialog.m_nMode = 2;
+        dialog.m_nColumnId = value;
+        dialog.DoModal();
+        return 1;
+    }
+    return 1;
+}
+
+void CDlgKtInfoDataBrowse::OnUpgradeGrade()
+{
+    CZiXunUserGrade wizard(nullptr);
+    wizard.ShowModal(nullptr, 0);
+}
+
+void CDlgKtInfoDataBrowse::SetCurrentNotice(int count, const InfoIndex* record)
+{
+    m_pCurrentNotice = count != 0 && record ? std::make_unique<InfoIndex>(*record) : nullptr;
+    m_attachments.clear();
+    RecalcLayout();
+}
+
+namespace {
+// The one download window; it frees itself when closed.
+CDlgDownloadAttachFile* g_downloadWindow = nullptr;
+}  // namespace
+
+CDlgDownloadAttachFile* CDlgKtInfoDataBrowse::GetDownloadWindow() const { return g_downloadWindow; }
+
+int CDlgKtInfoDataBrowse::DownloadAttachment(int n)
+{
+    m_nCurrentAttachment = n;
+    if (!m_pCurrentNotice) return 0;
+    InfoIndex copy = *m_pCurrentNotice;
+    // The folder part of the content path, without its last component.
+    std::string path = copy.filePath();
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::memset(copy.bytes.data() + kInfoItemPathAt, 0, kInfoItemPathBytes);
+    int i = 0;
+    if (copy.noticeNumber() != 0) {
+        i = n > 0 ? n - 1 : 0;
+        if (i >= int(m_attachments.size())) return 0;
+        std::string digits = FormatText("%d%3d", copy.noticeNumber(), i + 1);
+        std::replace(digits.begin(), digits.end(), ' ', '0');
+        if (digits.size() > 79) digits.resize(79);
+        copy.setFilePath(digits);
+    } else {
+        i = n;
+        if (i < 0 || i >= GetAttachmentCount(*m_pCurrentNotice) || i >= int(m_attachments.size())) return 0;
+        std::string slotPath = folder + std::to_string(m_attachments[std::size_t(i)].id);
+        if (slotPath.size() > 79) slotPath.resize(79);
+        copy.setFilePath(slotPath);
+    }
+    copy.setOffset(0);
+    copy.setLength(0);
+    const std::string name = m_attachments[std::size_t(i)].name;
+    // One download window at a time.
+    if (g_downloadWindow) g_downloadWindow->destroy();
+    auto window = std::make_unique<CDlgDownloadAttachFile>(&g_downloadWindow);
     const CodeInfo code = m_pStock ? m_pStock->key : CodeInfo {};
-    return m_pPage->RequestItemText(*record, favourite, code, m_strKeyPattern, m_strSection, m_strKey, m_strIniFile);
+    auto request = LoadLocalInfoData(&code, NextRequestSerial(0), kInfoAttachmentType, m_strKeyPattern,
+                                     std::int32_t(0), &copy, m_strSection, m_strKey, m_strIniFile);
+    if (!request || request->empty()) return 0;
+    window->m_strCaption = "下载附件";
+    window->m_strLabel = "附件名称";
+    window->m_strName = name;
+    window->m_request = std::move(*request);
+    if (!window->Create(nullptr)) return 0;
+    g_downloadWindow = window.get();
+    window->DeleteWhenClosed();
+    window.release();
+    return 1;
 }
 
 bool CDlgKtInfoDataBrowse::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)
@@ -582,6 +893,9 @@ bool CDlgKtInfoDataBrowse::onNotify(plat::WParam w, plat::NotifyHeader* header, 
 
 plat::LParam CDlgKtInfoDataBrowse::windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
+    if (msg == plat::WM_USER + 10) return OnListNotify(w, l);
+    if (msg == plat::registerMessage(kMsgHtmlClickUrl)) return OnClickUrl(reinterpret_cast<const std::string*>(l));
+    if (msg == plat::registerMessage("OST Comm Data")) return OnCommData(reinterpret_cast<const CommEventRecord*>(l));
     if (msg == kMsgInfoListingFetched) {
         if (std::unique_ptr<std::string> text = takePayload<std::string>())
             ShowInfoItems({}, nullptr, nullptr, nullptr, nullptr, {}, {}, *text, {}, nullptr, kListModeByteContent);
@@ -593,6 +907,10 @@ plat::LParam CDlgKtInfoDataBrowse::windowProc(plat::MsgId msg, plat::WParam w, p
 bool CDlgKtInfoDataBrowse::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     if (id >= kCmdAddFavourite && id <= kCmdSearch) return OnToolbarCommand(id) != 0;
+    if (id == kCmdUpgradeGrade) {
+        OnUpgradeGrade();
+        return true;
+    }
     return COstBaseDialog::onCommand(id, code, from);
 }
 
@@ -669,21 +987,14 @@ void CDlgKtInfoDataBrowse::ClearFavourites(int choice)
     if (!m_pList) return;
     if (choice == 1) {
         if (m_pList->getSelectedCount() <= 0) return;
-        std::string bytes;
+        std::vector<const InfoIndexRecord*> kept;
         std::vector<int> removed;
         for (int i = 0; i < m_pList->getItemCount(); ++i) {
-            if (m_pList->getItemState(i, plat::LVIS_SELECTED)) {
-                removed.push_back(i);
-                continue;
-            }
-            if (const InfoIndexRecord* r = GetItemRecord(i)) {
-                const CodeInfo code = CodeInfo::fromBytes(r->code.data());
-                const auto encoded = EncodeInfoIndexRecord(r->item, &code, r->source);
-                bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-            }
+            if (m_pList->getItemState(i, plat::LVIS_SELECTED)) removed.push_back(i);
+            else if (const InfoIndexRecord* r = GetItemRecord(i)) kept.push_back(r);
         }
         // The file keeps its old records when the new ones cannot be written.
-        if (!plat::writeFileAtomic(m_strSection, bytes)) {
+        if (!WriteInfoIndexRecords(m_strSection, kept)) {
             ShowMessage("删除失败!");
             return;
         }

@@ -5,6 +5,9 @@
 
 #include "common/InfoIndexFile.h"
 #include "controls/OstBaseDialog.h"
+#include "controls/ToolBarXP.h"
+#include "info/InfoOperateRequest.h"
+#include "info/NoticeContent.h"
 
 #include <cstdint>
 #include <map>
@@ -12,15 +15,17 @@
 #include <string>
 #include <vector>
 
+class CToolBarXP;
 class CViewInfo;
 struct StockUserInfo;
+struct CommEventRecord;
 namespace plat {
 class ListView;
 class Static;
 }
 
 inline constexpr const char* kInfoMineSection = "信息地雷";
-inline constexpr const char* kFavouritesFileName = "最近收藏.fav";
+inline constexpr const char* kFavouritesFileName = kInfoFavouritesFile;
 
 // Geometry of the browser as the profile keeps it.
 struct InfoMineGeometry {
@@ -43,6 +48,12 @@ public:
     static constexpr std::uint32_t kCmdOpenInBrowser = 32883;
     static constexpr std::uint32_t kCmdClear = 32884;
     static constexpr std::uint32_t kCmdSearch = 32885;
+    static constexpr std::uint32_t kCmdUpgradeGrade = 34485;
+    static constexpr std::uint32_t kToolBarId = kInfoBrowseToolBarId;
+    // What the list tells its owner (wParam of WM_USER+10).
+    static constexpr plat::WParam kListClick = 24;
+    static constexpr plat::WParam kListSelected = 21;
+    static constexpr plat::WParam kListAttachment = 22;
 
     // An unmade pop-up (the one instance until it goes).
     CDlgKtInfoDataBrowse();
@@ -61,9 +72,29 @@ public:
                        const std::vector<InfoDateGroup>* groups, std::vector<InfoIndex*>* items,
                        const std::string& caption, const std::string& section, const std::string& key,
                        const std::string& iniFile, const std::vector<InfoIndexRecord>* favourites, int listMode);
-    // Asks the page for the text of a list item; false without one. A content listing shows the
-    // item's own text; a server notice is marked seen.
+    // Shows a list item: a content item's own text, the upgrade page when gated, else the
+    // item's content is asked for (this window the receiver) and a server notice is marked seen
+    // and becomes the current notice. False when nothing was shown or asked.
     bool ShowItem(int index);
+    // WM_USER+10 of the list: 24 a click, 21 an item chosen (lParam its record), 22 an
+    // attachment (lParam its number).
+    plat::LParam OnListNotify(plat::WParam w, plat::LParam l);
+    // "OST Comm Data": this window's 0x503 content (a server notice through its html file) and
+    // 0x507 attachment data; other answers go to the page. 1 when taken.
+    int OnCommData(const CommEventRecord* record);
+    // "HTML_MSG_CLICKURL": attachment, upgrade and reservation links of a shown notice.
+    int OnClickUrl(const std::string* link);
+    void OnUpgradeGrade();
+    // The notice whose attachments are current (count 0: none); the attachments are dropped.
+    void SetCurrentNotice(int count, const InfoIndex* record);
+    // Asks for attachment n of the current notice through a download window; 1 when sent.
+    int DownloadAttachment(int n);
+    const InfoIndex* GetCurrentNotice() const { return m_pCurrentNotice.get(); }
+    std::vector<tagZiXunNoticeAnnexInfo>& GetAttachments() { return m_attachments; }
+    CDlgDownloadAttachFile* GetDownloadWindow() const;
+    // The notice file the page opened last.
+    const std::string& GetNoticeFile() const { return m_strNoticeFile; }
+    bool HasStarColumn() const { return m_bStarColumn; }
     // Sorts the listed index records by a column (1 descending) and refills the list, selecting
     // the target, else the item selected before (neither when selectFirst), else the first.
     void SortAndFillList(int column, int direction, bool selectFirst);
@@ -96,6 +127,7 @@ public:
     CViewInfo* GetPage() const { return m_pPage.get(); }
     plat::ListView* GetList() const { return m_pList.get(); }
     plat::Static* GetTitleStatic() const { return m_pTitle.get(); }
+    CToolBarXP* GetToolBar() const { return m_pToolBar.get(); }
     const std::string& GetSection() const { return m_strSection; }
     const InfoIndexRecord* GetItemRecord(int index) const;
     int GetItemImage(int index) const;
@@ -124,9 +156,13 @@ private:
     void SetNoticeColumns(bool notice);
     int NoticeImage(const InfoIndex& item, int today) const;
     void MarkSeen(int index, const InfoIndex& item);
+    int IndexOfRecord(const InfoIndexRecord* record) const;
+    // One list item shown (the steps of the list's choice); the notification's result.
+    int ShowListRecord(const InfoIndexRecord* record, bool* asked);
 
     std::unique_ptr<plat::ListView> m_pList;
     std::unique_ptr<plat::Static> m_pTitle;
+    std::unique_ptr<CToolBarXP> m_pToolBar;
     std::unique_ptr<CViewInfo> m_pPage;
     const InfoIndex* m_pSelectTarget = nullptr;
     const InfoIndexRecord* m_pSortTarget = nullptr;
@@ -143,5 +179,14 @@ private:
     // The seen keys of the listed notices' column.
     std::map<std::string, int> m_seen;
     std::vector<std::uint8_t> m_sortDirections;
+    std::unique_ptr<InfoIndex> m_pCurrentNotice;
+    std::vector<tagZiXunNoticeAnnexInfo> m_attachments;
+    int m_nCurrentAttachment = -1;
+    // Index listings: each listed copy's position among the records as given.
+    std::map<const InfoIndexRecord*, int> m_recordPositions;
+    int m_bProgrammaticSelection = 0;
+    // The listing's first notice asks for a level: the star column.
+    bool m_bStarColumn = false;
+    std::string m_strNoticeFile;
     CDlgKtInfoDataBrowse** m_ppSlot = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "info/InfoBrowser.h"
 
 #include "app/ChildFrames.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/info/InfoModuleOperate.h"
 #include "info/InfoOperateRequest.h"
@@ -9,6 +11,8 @@
 #include "info/ViewInfo.h"
 #include "platform/controls/ControlConstants.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -53,7 +57,32 @@ bool OpenInfoBrowser(plat::WindowId owner, const std::string& pathKey, const Inf
     InfoBrowserState& state = InfoBrowserStateCell();
     ++state.count;
     state.last = std::move(request);
-    return state.handler && state.handler(*state.last);
+    if (state.handler) return state.handler(*state.last);
+    // The chart pages' info mines: their days become date groups of the one browser, the item
+    // found again by its record.
+    std::vector<InfoDateGroup> groups;
+    const InfoIndex* select = nullptr;
+    std::size_t at = 0, wanted = std::size_t(-1);
+    if (list) {
+        for (const InfoIndexSubList::DayEntry& day : list->days) {
+            InfoDateGroup group {day.date, {}};
+            for (const InfoIndexSubList::Item& entry : day.items) {
+                InfoIndex record;
+                std::memcpy(record.bytes.data(), entry.bytes.data(), std::min(entry.bytes.size(), record.bytes.size()));
+                if (&entry == item) wanted = at;
+                group.items.push_back(record);
+                ++at;
+            }
+            groups.push_back(std::move(group));
+        }
+    }
+    at = 0;
+    for (const InfoDateGroup& group : groups)
+        for (const InfoIndex& record : group.items)
+            if (at++ == wanted) select = &record;
+    StockUserInfo* stock = code ? FindStockByCodeInfo(code, false) : nullptr;
+    return OpenInfoBrowser(plat::Window::fromId(owner), pathKey, select, stock, list ? &groups : nullptr, nullptr, {},
+                           text1, text2, iniFile, nullptr, mode, 0) != nullptr;
 }
 
 namespace {
@@ -61,8 +90,9 @@ namespace {
 // The pop-up browser goes when the user closes it; the next listing makes a new one.
 std::unique_ptr<CDlgKtInfoDataBrowse>& PopupBrowser()
 {
-    static std::unique_ptr<CDlgKtInfoDataBrowse> popup;
-    return popup;
+    // Never destroyed at exit: a window left open goes with the application's windows.
+    static auto* popup = new std::unique_ptr<CDlgKtInfoDataBrowse>();
+    return *popup;
 }
 
 } // namespace

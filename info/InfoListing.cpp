@@ -1,6 +1,7 @@
 #include "info/InfoListing.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -17,6 +18,21 @@ ListedInfoRecord IndexEntry(const InfoIndex& item, std::int32_t date)
 }
 
 }  // namespace
+
+std::string InfoListingText(std::int32_t date, std::int32_t time, const std::string& title)
+{
+    char buf[64] = {};
+    std::string stamp;
+    if (date != 0) {
+        std::snprintf(buf, sizeof buf, "%04d年%02d月%02d日", date / 10000, date / 100 % 100, date % 100);
+        stamp += buf;
+    }
+    if (time != 0) {
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
+        stamp += buf;
+    }
+    return stamp.empty() ? title : stamp + "   " + title;
+}
 
 std::vector<ListedInfoRecord> CollectInfoListing(const std::vector<InfoDateGroup>* groups, std::vector<InfoIndex*>* items,
                                                  const std::vector<InfoIndexRecord>* favourites)

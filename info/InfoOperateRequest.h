@@ -7,11 +7,20 @@
 #include <cstdint>
 #include <string>
 
+struct InfoIndexRecord;
+
 inline constexpr const char* kMsgInfoModuleOperate = "Info Module Operate Message";
 inline constexpr int kInfoOperateAddToInfoTree = 30756;
 inline constexpr int kInfoOperateAddToFavouritesTree = 30757;
 inline constexpr int kInfoOperateAddToTreePage = 30758;
 inline constexpr int kInfoTreeItemFile = 5;
+// wParam of the message that clears a page's listing.
+inline constexpr int kInfoOperateClear = 6;
+// What an InfoOperateRequest carries: a favourite record or an info-tree item.
+inline constexpr int kInfoOperateDataRecord = 1;
+inline constexpr int kInfoOperateDataItem = 2;
+inline constexpr const char* kInfoFavouritesGroup = "我的收藏";
+inline constexpr const char* kInfoFavouritesFile = "最近收藏.fav";
 inline constexpr int kInfoTreeItemRemove = -1;
 
 struct InfoTreeItem {
@@ -29,6 +38,7 @@ struct InfoOperateRequest {
     int operation = 0;
     int count = 1;
     plat::MsgId message = 0;
-    int dataKind = 2;
+    int dataKind = kInfoOperateDataItem;
     InfoTreeItem item;
+    const InfoIndexRecord* record = nullptr;  // data kind 1, not owned
 };

@@ -230,3 +230,16 @@ std::string OpenAttachmentData(const void* data, std::size_t length, const std::
     plat::openLocalFile(path);
     return path;
 }
+
+bool WriteInfoIndexRecords(const std::string& path, const std::vector<const InfoIndexRecord*>& records)
+{
+    std::string bytes;
+    bytes.reserve(records.size() * kInfoIndexRecordSize);
+    for (const InfoIndexRecord* r : records) {
+        if (!r) continue;
+        const CodeInfo code = CodeInfo::fromBytes(r->code.data());
+        const auto encoded = EncodeInfoIndexRecord(r->item, &code, r->source);
+        bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+    }
+    return plat::writeFileAtomic(path, bytes);
+}

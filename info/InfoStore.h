@@ -73,4 +73,6 @@ int InfoFetchThread(plat::WindowId target);
 // Writes attachment data to a private temporary file "attach…" plus the extension (kept only
 // when it is 1 to 10 letters or digits) and opens it with the desktop when its type cannot run.
 // The path, or empty when the file cannot be had.
+// Writes the 520-byte records as the whole index file, atomically: a failure keeps the old file.
+bool WriteInfoIndexRecords(const std::string& path, const std::vector<const InfoIndexRecord*>& records);
 std::string OpenAttachmentData(const void* data, std::size_t length, const std::string& extension);

@@ -8,7 +8,13 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/Menu.h"
+#include "platform/frame/Print.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/Font.h"
+#include "platform/paint/PaintConstants.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -18,6 +24,35 @@ constexpr const char* kF10BackKey = "F10背景颜色";
 constexpr const char* kF10Section = "system";
 constexpr int kAnswerLengthAt = 416;
 constexpr int kAnswerDataAt = 420;
+constexpr std::uint32_t kCmdCopy = 32790;
+constexpr std::uint32_t kCmdSelectAll = 32789;
+constexpr unsigned kPrintLineFormat = plat::DT_LEFT | plat::DT_WORDBREAK | plat::DT_NOPREFIX | plat::DT_EXPANDTABS;
+
+// The text's lines, at "\r\n", "\r" or "\n".
+std::vector<std::string> PrintLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            continue;
+        }
+        line += c;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// The height a line takes, wrapped to the width (an empty line one text line).
+int PrintLineHeight(plat::Dc& dc, const std::string& line, int width)
+{
+    plat::Rect rc {0, 0, width, 0};
+    return dc.drawText(line.empty() ? std::string(" ") : line, rc, kPrintLineFormat | plat::DT_CALCRECT);
+}
 
 plat::Color ProfileColour(const char* key, plat::Color fallback)
 {
@@ -108,6 +143,71 @@ bool CInfoTextCtrl::OnCommData(const CommEventRecord* record)
     default:
         return false;
     }
+}
+
+void CInfoTextCtrl::ShowContextMenu(int x, int y)
+{
+    if (!exists()) return;
+    plat::Menu menu;
+    menu.appendMenu(plat::MF_STRING, kCmdCopy, "复制(&C)");
+    menu.appendMenu(plat::MF_STRING, kCmdSelectAll, "全选(&A)");
+    if (const std::uint32_t chosen = menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_LEFTALIGN, x, y, this))
+        send(plat::WM_COMMAND, chosen, 0);
+}
+
+bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    if (id == kCmdCopy) {
+        copy();
+        return true;
+    }
+    if (id == kCmdSelectAll) {
+        setSel(0, -1);
+        return true;
+    }
+    return plat::RichEdit::onCommand(id, code, from);
+}
+
+void CInfoTextCtrl::OnBeginPrinting(plat::Dc& dc, plat::PrintInfo& info)
+{
+    m_printLines = PrintLines(text());
+    m_printPages.clear();
+    const plat::Font* font = gridpaint::NamedFont(kInfoFontName);
+    const plat::Font old = font ? dc.selectFont(*font) : dc.font();
+    const int width = std::max(1, info.drawRect.width());
+    const int height = std::max(1, info.drawRect.height());
+    int first = 0, used = 0;
+    for (int i = 0; i < int(m_printLines.size()); ++i) {
+        const int h = PrintLineHeight(dc, m_printLines[std::size_t(i)], width);
+        // A line taller than a page gets a page of its own.
+        if (used > 0 && used + h > height) {
+            m_printPages.emplace_back(first, i);
+            first = i;
+            used = 0;
+        }
+        used += h;
+    }
+    m_printPages.emplace_back(first, int(m_printLines.size()));
+    dc.selectFont(old);
+    info.minPage = 1;
+    info.maxPage = int(m_printPages.size());
+}
+
+void CInfoTextCtrl::OnPrint(plat::Dc& dc, plat::PrintInfo& info)
+{
+    if (info.curPage < 1 || info.curPage > int(m_printPages.size())) return;
+    const auto [first, last] = m_printPages[std::size_t(info.curPage - 1)];
+    const plat::Font* font = gridpaint::NamedFont(kInfoFontName);
+    const plat::Font old = font ? dc.selectFont(*font) : dc.font();
+    dc.setTextColor(m_crText);
+    dc.setBkMode(plat::TRANSPARENT);
+    int y = info.drawRect.top;
+    for (int i = first; i < last; ++i) {
+        const std::string& line = m_printLines[std::size_t(i)];
+        plat::Rect rc {info.drawRect.left, y, info.drawRect.right, info.drawRect.bottom};
+        y += line.empty() ? PrintLineHeight(dc, line, rc.width()) : dc.drawText(line, rc, kPrintLineFormat);
+    }
+    dc.selectFont(old);
 }
 
 plat::LParam CInfoTextCtrl::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)

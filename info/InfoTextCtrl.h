@@ -5,9 +5,15 @@
 #include "platform/controls/RichEdit.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class CViewInfo;
 struct CommEventRecord;
+namespace plat {
+class Dc;
+struct PrintInfo;
+}
 
 // The settings entries the info windows are drawn with.
 inline constexpr const char* kInfoBackColourName = "资讯背景颜色";
@@ -40,11 +46,24 @@ public:
     // the viewer. False when the answer is not for this viewer.
     bool OnCommData(const CommEventRecord* record);
 
+    // Its own menu: 复制 and 全选, at a screen point.
+    void ShowContextMenu(int x, int y);
+    // Printing as a rich-edit view: the text broken into pages of the printable rectangle
+    // (the page count into the print information), one page drawn per call.
+    void OnBeginPrinting(plat::Dc& dc, plat::PrintInfo& info);
+    void OnPrint(plat::Dc& dc, plat::PrintInfo& info);
+    void OnEndPrinting() { m_printPages.clear(); m_printLines.clear(); }
+    int GetPrintPageCount() const { return int(m_printPages.size()); }
+
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
 
 private:
     CViewInfo* m_pPage = nullptr;
     plat::Color m_crText = 0;
     plat::Color m_crBack = 0xFFFFFF;
+    // The lines of the printout and each page's first and past-last line.
+    std::vector<std::string> m_printLines;
+    std::vector<std::pair<int, int>> m_printPages;
 };

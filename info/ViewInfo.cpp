@@ -13,12 +13,17 @@
 #include "common/settings/IniFile.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "formula/data/DragDataInfo.h"
+#include "frame/KtChildFrame.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/UserDefInfo.h"
 #include "info/ClientHandler.h"
 #include "info/InfoListing.h"
 #include "info/InfoTextCtrl.h"
+#include "info/resources/InfoMenuResources.h"
 #include "platform/base/Archive.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/Resources.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -41,6 +46,11 @@ constexpr const char* kExportFailed = "导出文件失败!";
 constexpr const char* kPromptCaption = "提示";
 constexpr std::uint32_t kListWindowId = 257;
 constexpr std::size_t kMaxOneLineAddress = 256;
+// The text viewer's commands, which the page passes on.
+constexpr std::uint32_t kCmdViewerFirst = 28464;
+constexpr std::uint32_t kCmdViewerLast = 28489;
+// Shows the page's tab strip.
+constexpr int kInfoTabStripShow = 16;
 
 struct InfoTextAnswer {
     std::string address;
@@ -49,8 +59,12 @@ struct InfoTextAnswer {
 };
 
 plat::MsgId InfoTextLoadedMessage() { return plat::registerMessage("Orvex Info Text Loaded"); }
-plat::MsgId CommDataMessage() { return plat::registerMessage("OST Comm Data"); }
-plat::MsgId PrintOnPrintMessage() { return plat::registerMessage(kMsgPrintOnPrint); }
+// The command-failure text of the class library's strings.
+std::string CommandFailedText()
+{
+    constexpr std::uint32_t kIdsCommandFailed = 61705;
+    return plat::resources::string(kIdsCommandFailed).value_or("命令失败。");
+}
 
 // Each line of the answer followed by "\r", as the text viewer shows it.
 std::string InfoTextLines(const std::string& body)
@@ -108,27 +122,24 @@ std::string RgbText(plat::Color c)
     return buf;
 }
 
-std::string DateTimeText(std::int32_t date, std::int32_t time)
+void SetRecordCode(formula::FormulaParamInfo& record, const CodeInfo& code)
 {
-    char buf[64] = {};
-    std::string out;
-    if (date != 0) {
-        std::snprintf(buf, sizeof buf, "%04d年%02d月%02d日", date / 10000, date / 100 % 100, date % 100);
-        out += buf;
-    }
-    if (time != 0) {
-        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
-        out += buf;
-    }
-    return out;
+    record.market = code.market;
+    std::memcpy(record.code, code.code, sizeof record.code);
 }
 
-std::string ListItemText(std::int32_t date, std::int32_t time, const std::string& title)
+CodeInfo RecordCode(const formula::FormulaParamInfo& record)
 {
-    const std::string stamp = DateTimeText(date, time);
-    return stamp.empty() ? title : stamp + "   " + title;
+    CodeInfo code;
+    code.market = record.market;
+    std::memcpy(code.code, record.code, sizeof code.code);
+    return code;
 }
 
+}  // namespace
+
+namespace {
+const plat::ClassRegistration<plat::View, CViewInfo> g_viewInfoRegistration("CViewInfo");
 }  // namespace
 
 CViewInfo::CViewInfo() = default;
@@ -150,16 +161,29 @@ void CViewInfo::LayoutPanes(int mode)
 
 void CViewInfo::SetPageCode(int firstInt, int pageKind, const CodeInfo& code)
 {
-    m_nFirstInt = firstInt;
-    m_nPageKind = pageKind;
-    m_code = code;
+    m_currentCode.first = firstInt;
+    m_currentCode.second = pageKind;
+    SetRecordCode(m_currentCode, code);
     m_bHasCode = true;
+}
+
+CodeInfo CViewInfo::GetPageCodeInfo() const { return RecordCode(m_currentCode); }
+
+void CViewInfo::SetCurrentCode(const formula::FormulaParamInfo* record)
+{
+    CViewCutPage::SetCurrentCode(record);
+    if (record) m_bHasCode = true;
+    UpdatePageTabs();
+    ClearItems(0);
 }
 
 void CViewInfo::SetCurrentCode(int firstInt, int pageKind, const CodeInfo& code)
 {
-    SetPageCode(firstInt, pageKind, code);
-    ClearItems(0);
+    formula::FormulaParamInfo record = m_currentCode;
+    record.first = firstInt;
+    record.second = pageKind;
+    SetRecordCode(record, code);
+    SetCurrentCode(&record);
 }
 
 int CViewInfo::GetPageCodes(const CodeInfo* code, std::uint32_t flags)
@@ -167,15 +191,44 @@ int CViewInfo::GetPageCodes(const CodeInfo* code, std::uint32_t flags)
     if (!code) return 0;
     m_strKeyPattern = kInfoF10KeyPattern;
     m_items.clear();
-    m_code = *code;
+    SetRecordCode(m_currentCode, *code);
     m_bHasCode = true;
-    if (m_nPageKind == kInfoPageBrowser || m_nPageKind == kInfoPageText) {
+    if (GetPageKind() == kInfoPageBrowser || GetPageKind() == kInfoPageText) {
         LoadUrl(nullptr);
         return 0;
     }
     ClearItems(0);
-    m_nPageKind = kInfoPageF10;
+    m_currentCode.second = kInfoPageF10;
     if ((flags & 0xFFFF) != 0) SendPageRequest();
+    return 1;
+}
+
+int CViewInfo::ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t, std::intptr_t)
+{
+    return GetPageCodes(stock ? &stock->key : nullptr, flags);
+}
+
+std::string CViewInfo::GetTitleText()
+{
+    if (TestViewStyle(kViewStyleBasicInfo)) return "基本面分析";
+    if (GetPageKind() == kInfoPageBrowser) return "浏览器";
+    if (m_strTitle.empty()) return "信息浏览";
+    return m_strTitle;
+}
+
+int CViewInfo::UpdatePageTabs()
+{
+    // The framework keeps no tabs in view mode 2.
+    if (IsViewMode(2)) return 0;
+    RegisterInfoMenuResources();
+    if (COstCoolTab* strip = GetTabCtrl(); strip && strip->GetItemCount() > 0) {
+        strip->SetCurSel(-1);
+        return 1;
+    }
+    COstCoolTab* strip = ShowTabStrip(0, nullptr);
+    if (!strip) return 0;
+    AddTabsFromMenu(IDR_MENU_INFO_PAGE_TABS, strip, nullptr);
+    if (strip->GetItemCount() > 0) ShowTabStrip(kInfoTabStripShow, strip);
     return 1;
 }
 
@@ -185,8 +238,8 @@ int CViewInfo::OpenUrl(const std::string& url, int kind)
 {
     if (!url.empty()) m_ayOpenedUrls.push_back(url);
     m_nOpenKind = kind;
-    m_nFirstInt = kInfoFirstIntAddress;
-    if (m_nPageKind != kInfoPageText) m_nPageKind = kInfoPageBrowser;
+    m_currentCode.first = kInfoFirstIntAddress;
+    if (GetPageKind() != kInfoPageText) m_currentCode.second = kInfoPageBrowser;
     m_bHasCode = true;
     LoadUrl(&url);
     return 1;
@@ -211,6 +264,13 @@ void CViewInfo::LoadUrl(const std::string* url)
     LoadIntoBrowser(address, false);
 }
 
+void CViewInfo::OpenLocalPage(const std::string& path)
+{
+    m_strHtmlFile = path;
+    m_nHtmlMode = 1;
+    OpenUrl(path, 0);
+}
+
 void CViewInfo::LoadIntoBrowser(const std::string& address, bool restricted)
 {
     if (!exists()) return;
@@ -225,6 +285,16 @@ void CViewInfo::LoadIntoBrowser(const std::string& address, bool restricted)
     }
     ClientBrowserSettings settings;
     settings.restricted = restricted;
+    // The program's own links (attachments, upgrade, reservation) go to the page's owner.
+    settings.takeLink = [self = id()](const std::string& url) {
+        if (plat::toUpperAscii(url).find("KTINFO") == std::string::npos) return false;
+        plat::Window* page = plat::Window::fromId(self);
+        if (plat::Window* owner = page ? page->parent() : nullptr) {
+            std::string link = url;
+            owner->send(plat::registerMessage(kMsgHtmlClickUrl), 0, reinterpret_cast<plat::LParam>(&link));
+        }
+        return true;
+    };
     const plat::Rect rect = m_rcLayout.isEmpty() ? clientRect() : m_rcLayout;
     if (m_pHandler->CreateBrowser(*this, rect, address, settings)) m_bBrowserRestricted = restricted;
     ShowPane();
@@ -236,15 +306,25 @@ void CViewInfo::SetOpenKind(int kind)
     if (exists()) Layout(plat::Rect {});
 }
 
+plat::Rect CViewInfo::PaneRect()
+{
+    if (!exists()) return {};
+    // The view rectangle in device units: the client area without the page's tab strip.
+    plat::Rect rc = clientRect();
+    CalcLayoutRect(&rc);
+    return rc;
+}
+
 void CViewInfo::Layout(const plat::Rect& rect)
 {
     if (!rect.isEmpty()) m_rcLayout = rect;
-    const plat::Rect area = m_rcLayout.isEmpty() ? (exists() ? clientRect() : plat::Rect {}) : m_rcLayout;
+    const plat::Rect view = PaneRect();
+    const plat::Rect area = m_rcLayout.isEmpty() ? view : m_rcLayout;
     if (m_pHandler) m_pHandler->MoveBrowser(plat::Rect {0, 0, area.width(), area.height()});
-    if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->moveWindow(exists() ? clientRect() : area);
+    if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->moveWindow(exists() ? view : area);
     if (m_pListWindow && m_pListWindow->exists() && m_bListMode) {
         // The list takes the upper part, the viewer the rest.
-        const plat::Rect all = exists() ? clientRect() : area;
+        const plat::Rect all = exists() ? view : area;
         const int listHeight = all.height() / 3;
         m_pListWindow->moveWindow(plat::Rect {all.left, all.top, all.right, all.top + listHeight});
         if (m_pTextCtrl && m_pTextCtrl->exists())
@@ -261,22 +341,76 @@ void CViewInfo::ShowPane()
     if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->show(html ? plat::SW_HIDE : plat::SW_SHOW);
 }
 
-void CViewInfo::onSize(std::uint32_t type, int cx, int cy)
+int CViewInfo::OnCreate()
 {
-    plat::Window::onSize(type, cx, cy);
+    if (CViewCutPage::OnCreate() == -1) return -1;
+    // Outside an active container the page's tab strip is there, hidden.
+    if (!IsViewActive()) ShowTabStrip(0, nullptr);
+    return 0;
+}
+
+void CViewInfo::OnSize(std::uint32_t type, int cx, int cy)
+{
+    CViewCutPage::OnSize(type, cx, cy);
     Layout(plat::Rect {0, 0, cx, cy});
 }
 
-void CViewInfo::onDestroy()
+void CViewInfo::ReleasePanes()
 {
     m_items.clear();
-    if (m_pHandler) m_pHandler->CloseBrowser();
     if (m_pTextCtrl) m_pTextCtrl->destroy();
     m_pTextCtrl.reset();
     if (m_pListWindow) m_pListWindow->destroy();
     m_pListWindow.reset();
-    FreeListRecords();
-    plat::Window::onDestroy();
+    m_pFocusWindow = nullptr;
+    m_listRecords.clear();
+}
+
+void CViewInfo::OnDestroy()
+{
+    if (m_pHandler) m_pHandler->CloseBrowser();
+    // The base releases the panes with the drawing objects.
+    CViewCutPage::OnDestroy();
+}
+
+void CViewInfo::ReleaseDrawObjects()
+{
+    ReleasePanes();
+    CViewCutPage::ReleaseDrawObjects();
+}
+
+void CViewInfo::onInitialUpdate() { SetScrollSizes(0, 0, 1); }
+
+int CViewInfo::CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra,
+                                 int forceIntraday)
+{
+    const int result = CViewCutPage::CreateViewObjects(record, create, notifyFrame, extra, forceIntraday);
+    if (GetPageKind() == kInfoPageBrowser) LoadUrl(nullptr);
+    if (GetFirstInt() == kInfoFirstIntAddress && GetPageKind() == kInfoPageText) {
+        LoadUrl(nullptr);
+        SetOpenKind(0);
+        ShowText(std::string(), -1, nullptr);
+    }
+    return result;
+}
+
+void CViewInfo::BuildContextMenu(std::uint32_t, int x, int y)
+{
+    if (GetPageKind() == kInfoPageBrowser || GetPageKind() == kInfoPageText) return;
+    if (m_bListMode && m_pListWindow && m_pFocusWindow == m_pListWindow.get()) {
+        RegisterInfoMenuResources();
+        std::optional<plat::Menu> menu = plat::resources::menu(IDR_MENU_INFO_LIST);
+        plat::Menu* popup = menu ? menu->getSubMenu(0) : nullptr;
+        if (!popup) return;
+        m_nLastContextMenu = int(IDR_MENU_INFO_LIST);
+        TrackPopup(this, x, y, popup, GetCurrentChildFrame(), 0, 0);
+        return;
+    }
+    if (m_pTextCtrl && m_pTextCtrl->exists()) {
+        m_pTextCtrl->setFocus();
+        m_nLastContextMenu = int(kTextWindowId);
+        m_pTextCtrl->ShowContextMenu(x, y);
+    }
 }
 
 // ----- texts -----
@@ -324,7 +458,7 @@ void CViewInfo::LoadTextFromUrl(const std::string& address)
 std::string CViewInfo::GetHtmlFilePath() const
 {
     const std::string folder = GetUserDataPath(kFolderHtml);
-    if (m_bHasCode && m_nPageKind > 0) return folder + std::to_string(m_nPageKind) + ".htm";
+    if (m_bHasCode && GetPageKind() > 0) return folder + std::to_string(GetPageKind()) + ".htm";
     return folder + "content.htm";
 }
 
@@ -392,37 +526,39 @@ std::unique_ptr<std::vector<std::uint8_t>> CViewInfo::BuildRequest(std::uint8_t 
     if (!GetCurrentChildFrame()) return nullptr;
     std::uint16_t type = 0;
     std::string key;
-    if (m_nPageKind == kInfoPageF10 || m_nPageKind == kInfoPageF10Alt || m_nMode != 0) {
-        const StockUserInfo* stock = FindStockByCodeInfo(&m_code, false);
-        if (!stock) stock = FindStockByCodeTextAny(m_code.codeText(), 0);
+    const CodeInfo code = GetPageCodeInfo();
+    const int pageKind = GetPageKind();
+    if (pageKind == kInfoPageF10 || pageKind == kInfoPageF10Alt || m_nMode != 0) {
+        const StockUserInfo* stock = FindStockByCodeInfo(&code, false);
+        if (!stock) stock = FindStockByCodeTextAny(code.codeText(), 0);
         if (!stock) return nullptr;
         m_strTitle = TrimBlanks(stock->name);
         m_nHtmlMode = 0;
         Layout(plat::Rect {});
         type = kInfoIndexRequestType;
-        const std::string iniKey = ReplaceFirstPlaceholder(m_strKeyPattern, GetInfoMarketName(m_code.market));
+        const std::string iniKey = ReplaceFirstPlaceholder(m_strKeyPattern, GetInfoMarketName(code.market));
         std::string value;
         if (IniGetString(ReadServerSettings(), iniKey, value, GetUserDataPath(kFolderSetting) + kInfoPathFile)) {
             value = plat::toLowerAscii(value);
             if (value.find("http:") != std::string::npos && value.find("%s") != std::string::npos) {
                 m_nHtmlMode = 1;
                 Layout(plat::Rect {});
-                const std::string address = ReplaceFirstPlaceholder(value, TrimBlanks(m_code.codeText()));
+                const std::string address = ReplaceFirstPlaceholder(value, TrimBlanks(code.codeText()));
                 m_strLastAddress = address;
                 OpenUrl(address, 0);
                 return nullptr;
             }
         }
         key = m_strKeyPattern;
-    } else if (m_nPageKind == kInfoPageText) {
+    } else if (pageKind == kInfoPageText) {
         return nullptr;
-    } else if (m_nPageKind == kInfoPageBrowser) {
+    } else if (pageKind == kInfoPageBrowser) {
         m_nHtmlMode = 1;
         LoadUrl(nullptr);
         return nullptr;
-    } else if (m_nPageKind >= kInfoPageUserDefFirst && m_nPageKind <= kInfoPageUserDefLast) {
+    } else if (pageKind >= kInfoPageUserDefFirst && pageKind <= kInfoPageUserDefLast) {
         std::string name;
-        const std::string entry = ReadUserDefInfoEntry(kUserDefInfoFile, m_nPageKind - kInfoPageUserDefBase, &name, nullptr);
+        const std::string entry = ReadUserDefInfoEntry(kUserDefInfoFile, pageKind - kInfoPageUserDefBase, &name, nullptr);
         if (entry.empty()) return nullptr;
         m_strTitle = name;
         const std::size_t comma = entry.find(',');
@@ -446,11 +582,23 @@ std::unique_ptr<std::vector<std::uint8_t>> CViewInfo::BuildRequest(std::uint8_t 
     } else {
         return nullptr;
     }
-    CodeInfo mapped = m_code;
-    ToExchangeIndexCode(&m_code, &mapped);
+    CodeInfo mapped = code;
+    ToExchangeIndexCode(&code, &mapped);
     auto request = LoadLocalInfoData(&mapped, serial, type, key, std::int32_t(id()), nullptr, "", "", kInfoPathFile);
     if (request && outLength) *outLength = int(request->size());
     return request;
+}
+
+std::uint8_t* CViewInfo::BuildRequest(StockUserInfo**, std::uint8_t serial, int* outLength, int, int,
+                                      std::vector<std::uint8_t*>*, std::vector<std::uint16_t>*)
+{
+    int length = 0;
+    auto request = BuildRequest(serial, &length);
+    if (outLength) *outLength = 0;
+    if (!request || length <= 0) return nullptr;
+    m_lastRequest = std::move(*request);
+    if (outLength) *outLength = int(m_lastRequest.size());
+    return m_lastRequest.data();
 }
 
 void CViewInfo::SendPageRequest()
@@ -462,8 +610,9 @@ void CViewInfo::SendPageRequest()
         SendInfoPacket(request->data(), length, 1);
         return;
     }
-    if ((m_nPageKind == kInfoPageBrowser || (m_nPageKind == kInfoPageText && !m_pTextCtrl)) && m_nMode == 0)
-        OpenUrl(std::string(), m_nPageKind == kInfoPageText ? 0 : m_nOpenKind);
+    const int pageKind = GetPageKind();
+    if ((pageKind == kInfoPageBrowser || (pageKind == kInfoPageText && !m_pTextCtrl)) && m_nMode == 0)
+        OpenUrl(std::string(), pageKind == kInfoPageText ? 0 : m_nOpenKind);
 }
 
 int CViewInfo::SendInfoPacket(const std::uint8_t* packet, int length, std::uint32_t flags)
@@ -486,7 +635,7 @@ bool CViewInfo::OnInfoIndexArrived(int kind, const CommEventRecord* record)
     return true;
 }
 
-int CViewInfo::RouteInnerCommand(int code, const void* data)
+int CViewInfo::RouteInnerCommand(int code, void* data)
 {
     if (code != kInfoOpenLinkCode || !data) return 0;
     // The record's text field (GBK, at most its own size) holds the address.
@@ -504,6 +653,7 @@ void CViewInfo::SetDisplayMode(int mode)
 
 void CViewInfo::SerializePageData(plat::Archive& ar)
 {
+    CViewCutPage::SerializePageData(ar);
     if (ar.isStoring()) {
         ar.writeU32(GetArchiveValue());
     } else {
@@ -577,7 +727,7 @@ void CViewInfo::ShowInfoItems(const std::string& keyPattern, const void* select,
         const bool hit = select && entry.source == select;
         selected = selected || hit;
         const InfoIndex& item = entry.copy->item;
-        AddListItem(ListItemText(entry.date, item.time(), item.title()), entry.image, std::move(entry.copy), hit);
+        AddListItem(InfoListingText(entry.date, item.time(), item.title()), entry.image, std::move(entry.copy), hit);
     }
     if (!selected && m_pListWindow->getItemCount() > 0) {
         m_pListWindow->ensureVisible(0);
@@ -607,7 +757,7 @@ int CViewInfo::OnListNotify(plat::WParam w, const void* record)
     }
     if (!copy || image < 0) return -1;
     const StockUserInfo* stock = m_pListStock;
-    RequestItemText(*copy, image == kListImageFavouriteRecord, stock ? stock->key : m_code, m_strKeyPattern, m_strSection,
+    RequestItemText(*copy, image == kListImageFavouriteRecord, stock ? stock->key : GetPageCodeInfo(), m_strKeyPattern, m_strSection,
                     m_strKey, m_strIniFile);
     m_pListWindow->setFocus();
     return 0;
@@ -622,32 +772,38 @@ void CViewInfo::SwitchListFocus()
     if (m_pFocusWindow && m_pFocusWindow->exists()) m_pFocusWindow->setFocus();
 }
 
-void CViewInfo::onLButtonDblClk(std::uint32_t flags, plat::Point p)
+void CViewInfo::OnLButtonDblClk(std::uint32_t flags, int x, int y)
 {
     if (m_bListMode) {
         SwitchListFocus();
         return;
     }
-    plat::Window::onLButtonDblClk(flags, p);
+    CViewCutPage::OnLButtonDblClk(flags, x, y);
 }
 
-void CViewInfo::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
+int CViewInfo::OnKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
 {
     if (vk == plat::VK_RETURN) {
-        if (m_bListMode) SwitchListFocus();
-        else plat::Window::onKeyDown(vk, repeat, flags);
-        return;
+        if (m_bListMode) {
+            SwitchListFocus();
+            return 1;
+        }
+        return CViewCutPage::OnKeyDown(vk, repeat, flags);
     }
-    if (!m_pTextCtrl || !m_pTextCtrl->exists()) return;
+    if (!m_pTextCtrl || !m_pTextCtrl->exists()) return 0;
     if (vk == plat::VK_ESCAPE) {
-        if (m_bListMode && m_pFocusWindow != m_pListWindow.get()) SwitchListFocus();
-        else plat::Window::onKeyDown(vk, repeat, flags);
-        return;
+        if (!m_bListMode) return RefreshData(1) ? 1 : 0;
+        if (m_pFocusWindow != m_pListWindow.get()) {
+            SwitchListFocus();
+            return 1;
+        }
+        return CViewCutPage::OnKeyDown(vk, repeat, flags);
     }
     m_pTextCtrl->setFocus();
     const plat::LParam keyData = plat::LParam((repeat & 0xFFFF) | (std::uint32_t(flags) << 16));
     m_pTextCtrl->send(plat::WM_KEYDOWN, vk, keyData);
     if (keyData == 0x1000) SetDisplayMode(1);
+    return 1;
 }
 
 bool CViewInfo::RequestItemText(const InfoIndexRecord& record, bool favourite, const CodeInfo& listCode,
@@ -673,46 +829,62 @@ bool CViewInfo::RequestItemText(const InfoIndexRecord& record, bool favourite, c
 
 // ----- printing and export -----
 
-bool CViewInfo::OnFilePrintPreview()
+void CViewInfo::OnFilePrintPreview()
 {
-    if (!m_pTextCtrl || !m_pTextCtrl->exists()) return false;
+    if (!m_pTextCtrl || !m_pTextCtrl->exists()) return;
     m_bPreview = 1;
     m_pTextCtrl->SetPrintTextColours(1);
     m_pTextCtrl->SetPrintBackground(1);
-    // The rich-edit viewer has no page view of its own to preview through: the preview cannot
-    // start, and the user is told so as for any preview that fails.
-    ShowMessage("命令失败。", {}, plat::MB_OK);
+    // The page is the printed view; its printing goes to the viewer.
+    if (RunPrintPreview(this)) return;
+    ShowMessage(CommandFailedText(), {}, plat::MB_OK);
     m_bPreview = 0;
-    return false;
 }
+
+bool CViewInfo::RunPrintPreview(plat::View* printed) { return DoPrintPreview(0, printed, true); }
 
 plat::LParam CViewInfo::OnPrintMessage(plat::WParam w, plat::LParam l)
 {
     if (w == 0 && l == 0) {
         m_bPreview = 0;
-        if (m_pTextCtrl) m_pTextCtrl->ApplyScreenColours();
+        if (m_pTextCtrl) {
+            m_pTextCtrl->ApplyScreenColours();
+            m_pTextCtrl->OnEndPrinting();
+        }
     }
     return 0;
 }
 
+bool CViewInfo::onPreparePrinting(plat::PrintInfo& info)
+{
+    if (!m_pTextCtrl || !m_pTextCtrl->exists()) return false;
+    return CViewCutPage::onPreparePrinting(info);
+}
+
+void CViewInfo::OnBeginPrinting(plat::Dc* dc, plat::PrintInfo* info)
+{
+    if (m_pTextCtrl && dc && info) m_pTextCtrl->OnBeginPrinting(*dc, *info);
+}
+
+void CViewInfo::OnPrint(plat::Dc* dc, plat::PrintInfo* info)
+{
+    if (m_pTextCtrl && dc && info) m_pTextCtrl->OnPrint(*dc, *info);
+}
+
+void CViewInfo::OnEndPrinting(plat::Dc*, plat::PrintInfo*)
+{
+    if (m_pTextCtrl) m_pTextCtrl->OnEndPrinting();
+}
+
 int CViewInfo::ExportToFile(const std::string& path, int kind, int)
 {
-    if (kind != 2) return 0;
-    const plat::Rect rc = exists() ? clientRect() : plat::Rect {};
-    bool saved = false;
-    if (rc.width() > 0 && rc.height() > 0) {
-        plat::Bitmap picture = plat::Bitmap::create(rc.width(), rc.height());
-        if (!picture.isNull()) {
-            std::optional<DibBlock> dib = BitmapToDIB(picture, BI_RGB);
-            saved = dib && SaveDIBToFile(path, &*dib);
-        }
-    }
-    if (saved) return 0;
+    if (kind != 2) return CViewCutPage::ExportToFile(path, kind) ? 0 : -1;
+    if (CopyToBitmap(path, this, 0)) return 0;
     ShowMessage(kExportFailed, kPromptCaption, plat::MB_ICONWARNING);
     return -1;
 }
 
-int CViewInfo::RefreshPage()
+int CViewInfo::RefreshPage(int, int)
 {
     if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->ApplyScreenColours();
     if (m_pListWindow && m_pListWindow->exists()) {
@@ -747,7 +919,17 @@ plat::LParam CViewInfo::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam 
         return 0;
     }
     if (msg == kMsgInfoListNotify) return OnListNotify(w, reinterpret_cast<const void*>(l));
-    if (msg == CommDataMessage()) return OnAcceptData(reinterpret_cast<const CommEventRecord*>(l));
-    if (msg == PrintOnPrintMessage()) return OnPrintMessage(w, l);
-    return plat::Window::onMessage(msg, w, l);
+    return CViewCutPage::onMessage(msg, w, l);
+}
+
+bool CViewInfo::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    // The viewer's own commands.
+    if (id >= kCmdViewerFirst && id <= kCmdViewerLast) {
+        if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->send(plat::WM_COMMAND, id, 0);
+        return true;
+    }
+    // Taken so that no one else runs them here.
+    if ((id >= 16130 && id <= 16133) || id == 33161 || id == 33162 || id == 33165 || id == 33166) return true;
+    return CViewCutPage::onCommand(id, code, from);
 }

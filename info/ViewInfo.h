@@ -11,7 +11,7 @@
 
 #include "common/InfoIndexFile.h"
 #include "common/instruments/CodeInfo.h"
-#include "platform/ui/Window.h"
+#include "view/ViewCutPage.h"
 
 class COstCoolTab;
 class CInfoTextCtrl;
@@ -44,8 +44,12 @@ inline constexpr plat::MsgId kMsgInfoListNotify = plat::WM_USER + 10;
 inline constexpr int kInfoOpenLinkCode = 0x100B;
 // The print preview's end ("OST PRINT ONPRINT").
 inline constexpr const char* kMsgPrintOnPrint = "OST PRINT ONPRINT";
+// A link of a shown page that the program acts on (lParam a std::string*), to the page's parent.
+inline constexpr const char* kMsgHtmlClickUrl = "HTML_MSG_CLICKURL";
+// The view style bit of the basic-analysis page.
+inline constexpr int kViewStyleBasicInfo = 0x20000;
 
-class CViewInfo : public plat::Window {
+class CViewInfo : public CViewCutPage {
 public:
     CViewInfo();
     ~CViewInfo() override;
@@ -78,18 +82,27 @@ public:
     // The longest text taken; a longer answer counts as a failed download.
     static constexpr std::uint64_t kMaxTextBytes = 4 * 1024 * 1024;
 
-    // ----- the code record the page shows -----
+    // ----- the code record the page shows (the view's current code record) -----
     // The first int (80 for an address), the page kind and the instrument.
     void SetPageCode(int firstInt, int pageKind, const CodeInfo& code);
-    int GetFirstInt() const { return m_nFirstInt; }
-    int GetPageKind() const { return m_nPageKind; }
-    const CodeInfo& GetPageCodeInfo() const { return m_code; }
+    int GetFirstInt() const { return m_currentCode.first; }
+    int GetPageKind() const { return m_currentCode.second; }
+    CodeInfo GetPageCodeInfo() const;
     bool HasCodeRecord() const { return m_bHasCode; }
-    // A new instrument: the record is taken and the viewer cleared.
+    // A new record: taken, the page's tabs brought up to date and the viewer cleared.
+    void SetCurrentCode(const formula::FormulaParamInfo* record) override;
     void SetCurrentCode(int firstInt, int pageKind, const CodeInfo& code);
     // The page receives an instrument: F10 by default, a request when the flags' low word asks.
     // 1 when the page asked (or would ask) for data, 0 for a browser or text page.
     int GetPageCodes(const CodeInfo* code, std::uint32_t flags);
+    // The framework's way of handing the page an instrument.
+    int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
+    bool IsInfoPage() const override { return true; }
+    // "基本面分析" (style 0x20000), "浏览器" for a browser page, "信息浏览" without a title.
+    std::string GetTitleText() override;
+    // The page's tab strip from menu 31910 (not in view mode 2); with tabs already only the
+    // selection is cleared. 1.
+    int UpdatePageTabs();
 
     // ----- addresses and the browser -----
     // Stores the open kind, marks the record as an address (page kind 28490 unless 104) and
@@ -99,6 +112,8 @@ public:
     // the address into it. Null only makes sure the browser exists. Only http(s) addresses and
     // the page's own local files are loaded.
     void LoadUrl(const std::string* url);
+    // Opens a file the program wrote from server content (a notice) in the restricted browser.
+    void OpenLocalPage(const std::string& path);
     void SetOpenKind(int kind);
     int GetOpenKind() const { return m_nOpenKind; }
     // Places the browser and the text viewer; an empty rectangle keeps the last one.
@@ -132,15 +147,20 @@ public:
     // The page's request: 0x502 (F10 index) or 0x504 (a user source's text), or null when the
     // page opens an address instead or has nothing to ask.
     std::unique_ptr<std::vector<std::uint8_t>> BuildRequest(std::uint8_t serial, int* outLength);
+    // The framework's request of the page: the same, kept by the page until its next request.
+    std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
+                               std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
     // Draws a serial, builds and sends the request; opens the address of a browser page.
     void SendPageRequest();
-    // An answer of the info server ("OST Comm Data"); to the text viewer.
+    // An answer of the info server ("OST Comm Data"); to the text viewer. 1 when it took it.
     int OnAcceptData(const CommEventRecord* record);
+    // The framework offers it every answer it passes on to the frame's pages.
+    int OnAcceptData(int code, const CommEventRecord* record) override { return OnAcceptData(record); }
     // An index answer of the kind into the item list; false when it is none.
     bool OnInfoIndexArrived(int kind, const CommEventRecord* record);
     const std::vector<InfoIndex>& GetItems() const { return m_items; }
     // 0x100B opens the address of the drag record (a formula::DragDataInfo); 1 then, else 0.
-    int RouteInnerCommand(int code, const void* data);
+    int RouteInnerCommand(int code, void* data) override;
     // Sends a request packet (through the current child frame); tests record it.
     virtual int SendInfoPacket(const std::uint8_t* packet, int length, std::uint32_t flags);
     const std::string& GetTitle() const { return m_strTitle; }
@@ -153,7 +173,17 @@ public:
     int GetDisplayMode() const { return m_nMode; }
     // The page archive value: HTML mode in bits 0-7, mode in bits 8-15.
     std::uint32_t GetArchiveValue() const { return std::uint32_t(m_nHtmlMode & 0xFF) | (std::uint32_t(m_nMode & 0xFF) << 8); }
-    void SerializePageData(plat::Archive& ar);
+    // After the base's page data, the archive value; a page in HTML mode keeps its browser.
+    void SerializePageData(plat::Archive& ar) override;
+    // Base first; a browser page and an empty text page make sure of their browser.
+    int CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra,
+                          int forceIntraday) override;
+    // No scrolling: mapping mode MM_TEXT, size 0.
+    void onInitialUpdate() override;
+    void ReleaseDrawObjects() override;
+    // No menu on browser and text pages; the list's menu 7003 in list mode with the focus on
+    // the list; else the text viewer's own.
+    void BuildContextMenu(std::uint32_t mode, int x, int y) override;
 
     // ----- list mode -----
     // Lists info items: date groups, a flat array (sorted newest first, the array too) or a
@@ -174,29 +204,50 @@ public:
                          const std::string& iniFile);
 
     // ----- printing and export -----
-    // Print preview of the text viewer in print colours; false without a viewer or a preview.
-    virtual bool OnFilePrintPreview();
+    // Print preview of the text viewer in print colours; a preview that cannot start shows the
+    // command-failure text.
+    void OnFilePrintPreview() override;
     // The preview's end (wParam and lParam 0): screen colours again. 0.
-    plat::LParam OnPrintMessage(plat::WParam w, plat::LParam l);
+    plat::LParam OnPrintMessage(plat::WParam w, plat::LParam l) override;
     bool IsPreviewing() const { return m_bPreview != 0; }
-    // Kind 2 captures the page as a picture; a failure shows "导出文件失败!" and gives -1. 0.
+    // Printing goes to the text viewer; nothing to print without one.
+    void OnBeginPrinting(plat::Dc* dc, plat::PrintInfo* info) override;
+    void OnPrint(plat::Dc* dc, plat::PrintInfo* info) override;
+    void OnEndPrinting(plat::Dc* dc, plat::PrintInfo* info) override;
+    // Kind 2 captures the page as a picture; a failure shows "导出文件失败!" and gives -1. Other
+    // kinds are the base's capture (-1 without a message when it fails). 0.
     int ExportToFile(const std::string& path, int kind, int value);
-    // The colours and font of the page changed.
-    int RefreshPage();
+    bool ExportToFile(const std::string& path, int kind) override { return ExportToFile(path, kind, 0) == 0; }
+    // The colours and font of the page changed. 0.
+    int RefreshPage(int code, int arg) override;
+    int RefreshPage() { return RefreshPage(0, 0); }
 
     // Message boxes of the page (tests record them).
     virtual void ShowMessage(const std::string& text, const std::string& caption, std::uint32_t type);
+    // The preview frame over the printed view; false when it cannot start.
+    virtual bool RunPrintPreview(plat::View* printed);
+    // The menu the page showed last: 7003 the list's, 256 the viewer's, 0 none.
+    int GetLastContextMenu() const { return m_nLastContextMenu; }
+
+    int OnCreate() override;
+    void OnSize(std::uint32_t type, int cx, int cy) override;
+    void OnDestroy() override;
+    // In list mode a double-click moves the focus between the list and the text viewer.
+    void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
+    // Enter and Esc move the focus in list mode; other keys go to the text viewer.
+    int OnKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
-    void onSize(std::uint32_t type, int cx, int cy) override;
-    void onDestroy() override;
-    // In list mode a double-click moves the focus between the list and the text viewer.
-    void onLButtonDblClk(std::uint32_t flags, plat::Point p) override;
-    // Enter and Esc move the focus in list mode; other keys go to the text viewer.
-    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+    // The viewer's commands go on to it; a few page commands are taken and do nothing.
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    bool onPreparePrinting(plat::PrintInfo& info) override;
 
 private:
+    // The view rectangle in device units.
+    plat::Rect PaneRect();
+    // Frees the item list, the text viewer, the list window and the list records.
+    void ReleasePanes();
     // Makes the browser (restricted for server content) or loads into it.
     void LoadIntoBrowser(const std::string& address, bool restricted);
     void ShowPane();
@@ -204,11 +255,10 @@ private:
     void SwitchListFocus();
     void AddListItem(const std::string& text, int image, std::unique_ptr<InfoIndexRecord> record, bool selected);
 
-    // The code record.
-    int m_nFirstInt = 0;
-    int m_nPageKind = 0;
-    CodeInfo m_code;
+    // Whether the code record was given (the file name of ShowText needs one).
     bool m_bHasCode = false;
+    // The framework's request, kept until the next one.
+    std::vector<std::uint8_t> m_lastRequest;
 
     std::unique_ptr<CInfoTextCtrl> m_pTextCtrl;
     std::string m_strTitle;
@@ -235,6 +285,7 @@ private:
     std::string m_strBrowserAddress;
     std::string m_strHtmlFile;  // the last local HTML file opened
 
+    int m_nLastContextMenu = 0;
     std::string m_strShownText;
     std::string m_strLoadedAddress;
     std::thread m_loader;

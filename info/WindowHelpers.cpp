@@ -1,6 +1,7 @@
 #include "info/WindowHelpers.h"
 
 #include "app/ChildFrames.h"
+#include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/FrameMessages.h"
 #include "common/bindings/WicklowBinding.h"
 #include "common/instruments/BourseRegistry.h"
@@ -127,6 +128,13 @@ int CollectPushQuoteRequests(std::vector<std::vector<std::uint8_t>>* packets, st
                           reinterpret_cast<plat::LParam>(&watched));
         for (StockUserInfo* stock : watched)
             if (StockUserInfo* known = stock ? FindStockByCodeInfo(&stock->key, true) : nullptr) listed.push_back(known);
+    }
+    // The index strip's instruments, page by page.
+    if (CIndexStrip* strip = GetIndexStrip()) {
+        std::vector<const StockUserInfo*> entries;
+        strip->CollectEntries(entries);
+        for (const StockUserInfo* entry : entries)
+            if (StockUserInfo* known = entry ? FindStockByCodeInfo(&entry->key, true) : nullptr) listed.push_back(known);
     }
     plat::MdiFrame* main = GetMainFrameWindow();
     if (plat::ControlBar* bar = main ? main->controlBar(kOrderEntryBarId) : nullptr; bar && bar->isVisible()) {

@@ -2,10 +2,13 @@
 
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "app/mainframe/MainFrame.h"
+#include "common/InfoIndexFile.h"
+#include "common/InfoPaths.h"
 #include "frame/KtChildFrame.h"
 #include "info/InfoOperateRequest.h"
 #include "info/NewsTreeCtrl.h"
 #include "info/ViewInfo.h"
+#include "platform/base/Path.h"
 #include "platform/ui/Ipc.h"
 
 CViewInfo* FindInfoViewIn(plat::Window* w)
@@ -43,13 +46,38 @@ plat::LParam OperateOnInfoTree(const InfoTreeItem& item)
     return bar->AddTreeItem(item.group, item.title, item.kind, item.path, {}) ? 1 : 0;
 }
 
+namespace {
+
+// A favourite record goes into Favorites/最近收藏.fav once; the file's tree item.
+bool KeepFavouriteRecord(const InfoIndexRecord& record, InfoTreeItem* item)
+{
+    const std::string file = GetInfoDataSubDir("") + kInfoFavouritesFile;
+    std::string pattern, section, key, ini;
+    ParseInfoSourceEntry(record.source, pattern, section, key, ini);
+    const CodeInfo code = CodeInfo::fromBytes(record.code.data());
+    if (!InfoIndexContains(record.item, file) &&
+        !AppendInfoIndexEntry(&record.item, &code, pattern, section, key, ini, file))
+        return false;
+    std::string title = plat::fileName(file);
+    title.resize(title.size() - plat::extensionOf(title).size());
+    *item = {kInfoFavouritesGroup, title, kInfoTreeItemFile, file, 1, 0};
+    return true;
+}
+
+}  // namespace
+
 plat::LParam AnswerInfoModuleOperate(CKtChildFrame& frame, plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     // The request holds addresses: only a sender in this process passes one.
     if (!l || plat::Ipc::cameFromOutside(msg, w, l)) return 0;
     const auto* request = reinterpret_cast<const InfoOperateRequest*>(l);
+    InfoTreeItem item = request->item;
+    if (request->dataKind == kInfoOperateDataRecord) {
+        if (!request->record || !KeepFavouriteRecord(*request->record, &item)) return 0;
+        if (request->operation != kInfoOperateAddToInfoTree) return 1;
+    }
     switch (request->operation) {
-    case kInfoOperateAddToInfoTree: return OperateOnInfoTree(request->item);
+    case kInfoOperateAddToInfoTree: return OperateOnInfoTree(item);
     case kInfoOperateFindInfoPage: {
         CViewInfo* page = FindInfoViewIn(&frame);
         return reinterpret_cast<plat::LParam>(page);

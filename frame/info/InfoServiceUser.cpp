@@ -107,3 +107,17 @@ CInfoServiceUser& GetInfoServiceUser()
 }
 
 int GetUserFunctionLevel(int /*functionNumber*/) { return 0; }
+
+InfoLevelData& GetInfoLevelData()
+{
+    static InfoLevelData data;
+    return data;
+}
+
+bool IsInfoLevelSystemOn() { return GetInfoLevelData().on; }
+
+bool IsUserInfoLevel(int level)
+{
+    const InfoLevelData& data = GetInfoLevelData();
+    return level == data.userLevel || level == data.generalLevel;
+}

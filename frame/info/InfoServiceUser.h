@@ -92,3 +92,15 @@ CInfoServiceUser& GetInfoServiceUser();
 
 // The user function level of a function number: none is granted.
 int GetUserFunctionLevel(int functionNumber);
+
+// The info level system of the main frame: its switch, the user's level and the general level
+// that every user has.
+struct InfoLevelData {
+    bool on = false;
+    int userLevel = -1;
+    int generalLevel = -1;
+};
+InfoLevelData& GetInfoLevelData();
+bool IsInfoLevelSystemOn();
+// Whether a notice of that level is the user's to read: the user's level or the general one.
+bool IsUserInfoLevel(int level);

@@ -20,6 +20,7 @@
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/info/ChatLauncher.h"
 #include "frame/info/InfoLinks.h"
+#include "info/InfoOperateRequest.h"
 #include "frame/session/LoginDeal.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
@@ -45,7 +46,6 @@ constexpr std::int32_t kInfoTreeBar = 28508;
 constexpr std::int32_t kInfoSearch = 28509;
 constexpr std::int32_t kInfoFavouritesCmd = 28510;
 constexpr std::int32_t kInfoCommentary = 28512;
-constexpr const char* kInfoFavouritesFile = "最近收藏.fav";
 constexpr const char* kInfoFavouritesTitle = "最近收藏";
 constexpr const char* kInfoFavouritesEmptyText = "资讯收藏夹是空的,不能打开。";
 constexpr const char* kInfoCommentaryFolder = "实时解盘";

@@ -288,6 +288,8 @@ inline constexpr std::uint32_t LVS_OWNERDATA = 0x1000;
 inline constexpr std::uint32_t LVS_NOCOLUMNHEADER = 0x4000;
 inline constexpr std::uint32_t LVS_NOSORTHEADER = 0x8000;
 inline constexpr std::uint32_t LVS_OWNERDRAWFIXED = 0x400;
+// Icon views' alignment; report lists keep it without effect.
+inline constexpr std::uint32_t LVS_ALIGNLEFT = 0x800;
 inline constexpr std::uint32_t LVS_EX_GRIDLINES = 0x1;
 inline constexpr std::uint32_t LVS_EX_CHECKBOXES = 0x4;
 inline constexpr std::uint32_t LVS_EX_HEADERDRAGDROP = 0x10;

@@ -69,7 +69,7 @@ TEST_F(FrameViewsTest, ABrowserInsideAnInfoPageReportsTheInfoPage)
     ASSERT_TRUE(browser.createView(info, plat::Rect{0, 0, 200, 200}, 2, nullptr));
     frame->setActiveView(&browser, false);
     EXPECT_EQ(frame->GetActiveViewEx(), &info);
-    EXPECT_EQ(frame->GetActivePage(), nullptr);  // an info view is no page
+    EXPECT_EQ(frame->GetActivePage(), &info);  // the info view is a page of the frame
     frame->setActiveView(nullptr, false);
 }
 

@@ -185,6 +185,19 @@ TEST_F(InfoBrowserTest, TheTitleStripSitsBelowTheSavedListHeight)
     const plat::Rect page = browser.screenToClient(browser.GetPage()->windowRect());
     EXPECT_EQ(page.top, title.bottom);
     EXPECT_EQ(page.width(), client.width());
+    // The tool bar of 10125 beside the title strip.
+    CToolBarXP* bar = browser.GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->buttonCount(), 4);
+    EXPECT_GE(bar->commandToIndex(CDlgKtInfoDataBrowse::kCmdSearch), 0);
+    const plat::Rect strip = browser.screenToClient(bar->windowRect());
+    EXPECT_EQ(strip.left, title.right);
+    EXPECT_EQ(strip.top, 100);
+    // A listing of the recent favourites may be cleared but not added to.
+    const std::vector<InfoIndexRecord> records {Record("甲", 20240105)};
+    browser.ShowInfoItems("", nullptr, nullptr, nullptr, nullptr, "", FavouritesFile(), "", "", &records, 1);
+    EXPECT_FALSE(bar->isButtonEnabled(CDlgKtInfoDataBrowse::kCmdAddFavourite));
+    EXPECT_TRUE(bar->isButtonEnabled(CDlgKtInfoDataBrowse::kCmdClear));
     browser.destroy();
     // The pop-up with its list keeps its geometry.
     EXPECT_EQ(plat::profile::readInt(kInfoMineSection, "sizeTopCtrlCY", 0, app.GetProfileFile()), 100);

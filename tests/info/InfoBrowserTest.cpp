@@ -1,21 +1,40 @@
-// Opening an information item: the request reaches the installed browser, or is only kept.
+// Opening an information item: the request reaches the installed handler, or the one browser.
 #include "info/InfoBrowser.h"
+
+#include "info/DlgKtInfoDataBrowse.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/ListView.h"
+
+#include "news/NewsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace infobrowsertest_local {
 
-TEST(InfoBrowser, TheRequestReachesTheBrowserOrIsOnlyKept)
+TEST(InfoBrowser, TheRequestReachesTheInstalledHandlerOrTheOneBrowser)
 {
+    newstest::EnsureApp();
     InfoIndexSubList list;
-    list.days.push_back({20240105, {InfoIndexSubList::Item{93000, {1, 2, 3}}}});
+    const auto record = [](const char* title) {
+        InfoIndex item;
+        item.setTitle(title);
+        item.setDate(20240105);
+        return std::vector<std::uint8_t>(item.bytes.begin(), item.bytes.end());
+    };
+    list.days.push_back({20240105, {InfoIndexSubList::Item {93000, record("甲")}, InfoIndexSubList::Item {100000, record("乙")}}});
     const CodeInfo code(0x1101, "600000");
     SetInfoBrowserHandler({});
     const int before = InfoBrowserRequestCount();
-    EXPECT_FALSE(OpenInfoBrowser(7, "%s分时资讯路径", &list.days[0].items[0], &code, &list, "", "", "",
-                                 "infopath.ini", 2))
-        << "no browser: nothing opens";
+    // The chart's day list in the pop-up browser, the item selected.
+    EXPECT_TRUE(OpenInfoBrowser(0, "%s分时资讯路径", &list.days[0].items[1], &code, &list, "", "", "", "infopath.ini", 1));
     EXPECT_EQ(InfoBrowserRequestCount(), before + 1);
+    CDlgKtInfoDataBrowse* browser = CDlgKtInfoDataBrowse::GetInstance();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(browser->GetList()->getItemCount(), 2);
+    const int selected = browser->GetList()->getNextItem(-1, plat::LVNI_SELECTED);
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(browser->GetItemRecord(selected)->item.title(), "乙");
+    browser->destroy();
     std::vector<InfoBrowserRequest> seen;
     SetInfoBrowserHandler([&](const InfoBrowserRequest& r) {
         seen.push_back(r);

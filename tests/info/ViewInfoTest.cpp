@@ -13,7 +13,15 @@
 #include "frame/session/DataRequest.h"
 #include "info/ClientHandler.h"
 #include "info/InfoTextCtrl.h"
+#include "info/resources/InfoMenuResources.h"
 #include "platform/base/Archive.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/Resources.h"
+#include "platform/frame/Print.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Dc.h"
+#include "view/OstCoolTab.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ListView.h"
@@ -22,6 +30,7 @@
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "tests/platform/system/LoopbackHttpServer.h"
 
+#include "InfoAnswerTestSupport.h"
 #include "news/NewsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -97,15 +106,7 @@ std::vector<std::uint8_t> Answer(std::uint16_t type, std::uint8_t serial, plat::
     return b;
 }
 
-CommEventRecord EventOf(const std::vector<std::uint8_t>& bytes)
-{
-    CommEventRecord r;
-    r.word4 = 4;
-    r.total = std::int32_t(bytes.size());
-    r.received = r.total;
-    r.data = bytes.data();
-    return r;
-}
+using infotest::EventOf;
 
 class ViewInfoTest : public FrameTest {
 protected:
@@ -462,8 +463,128 @@ TEST_F(ViewInfoTest, AnExportThatCannotBeWrittenSaysSo)
     EXPECT_EQ(page->boxes[0], "导出文件失败!");
     EXPECT_EQ(page->ExportToFile((dir / "page.bmp").string(), 2, 0), 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "page.bmp"));
-    EXPECT_EQ(page->ExportToFile((locked / "other.bmp").string(), 1, 0), 0);  // other kinds: no capture here
+    // Other kinds are the page framework's capture, which says nothing when it fails.
+    EXPECT_EQ(page->ExportToFile((locked / "other.bmp").string(), 1, 0), -1);
+    EXPECT_EQ(page->ExportToFile((dir / "other.bmp").string(), 1, 0), 0);
     EXPECT_EQ(page->boxes.size(), 1u);
+}
+
+TEST_F(ViewInfoTest, ThePageIsAFrameworkPage)
+{
+    EXPECT_NE(plat::ClassRegistry::create<plat::View>("CViewInfo"), nullptr);
+    EXPECT_EQ(page->GetTitleText(), "信息浏览");
+    page->SetPageCode(0, kInfoPageBrowser, CodeInfo(0x1101, "600000"));
+    EXPECT_EQ(page->GetTitleText(), "浏览器");
+    page->AddViewStyle(kViewStyleBasicInfo, false);
+    EXPECT_EQ(page->GetTitleText(), "基本面分析");
+
+    // The framework hands the page an instrument: F10 and its request.
+    WriteSetting("infopath.ini", std::string("[") + kProvider + "]\n上证F10资讯路径=f10/%s.lst;f10;lst\n");
+    page->SetPageCode(0, 0, CodeInfo());
+    const CodeInfo code(0x1101, "600000");
+    EXPECT_EQ(page->ShowStock(FindStockByCodeInfo(&code, false), 1, 0, 0), 1);
+    EXPECT_EQ(page->GetPageKind(), kInfoPageF10);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(TypeOf(sent[0].bytes), kInfoIndexRequestType);
+    // Its request as the framework asks for it stays with the page.
+    int length = 0;
+    const std::uint8_t* request = page->BuildRequest(nullptr, NextRequestSerial(1), &length, 0, 0, nullptr, nullptr);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(length, 420);
+    EXPECT_EQ(std::vector<std::uint8_t>(request, request + 2), std::vector<std::uint8_t>(sent[0].bytes.begin(), sent[0].bytes.begin() + 2));
+}
+
+// A page of the frame that counts what it is offered.
+class CountingPage : public CViewCutPage {
+public:
+    ~CountingPage() override { destroy(); }
+    int OnAcceptData(int, const CommEventRecord* record) override
+    {
+        if (record) ++offered;
+        return -2;
+    }
+    int offered = 0;
+};
+
+TEST_F(ViewInfoTest, AnAnswerToTheInfoPageReachesTheFramesOtherPagesToo)
+{
+    CountingPage other;
+    ASSERT_TRUE(other.createChild(*frame, plat::Rect {0, 0, 100, 100}, 9, plat::WS_CHILD | plat::WS_VISIBLE));
+    page->LoadTextFromUrl("");
+    const std::vector<std::uint8_t> bytes = Answer(kInfoTextRequestType, NextRequestSerial(0), page->id(), "正文");
+    const CommEventRecord event = EventOf(bytes);
+    page->send(plat::registerMessage("OST Comm Data"), 0, reinterpret_cast<plat::LParam>(&event));
+    EXPECT_EQ(page->GetTextCtrl()->text(), "正文");
+    EXPECT_EQ(other.offered, 1);
+}
+
+TEST_F(ViewInfoTest, TheTabsComeFromTheirMenuAndANewRecordOnlyClearsTheSelection)
+{
+    page->SetCurrentCode(0, kInfoPageF10, CodeInfo(0x1101, "600000"));
+    COstCoolTab* strip = page->GetTabCtrl();
+    ASSERT_NE(strip, nullptr);
+    // 网上F10 only while the info tree lists online information.
+    ASSERT_GE(strip->GetItemCount(), 4);
+    EXPECT_EQ(strip->GetItemPtr(0)->text, "分时图");
+    EXPECT_EQ(strip->GetItemPtr(2)->text, "浏览器");
+    strip->SetCurSel(1);
+    const int count = strip->GetItemCount();
+    page->SetCurrentCode(0, kInfoPageF10, CodeInfo(0x1101, "600000"));
+    EXPECT_EQ(strip->GetItemCount(), count);
+    EXPECT_EQ(strip->GetCurSel(), -1);
+}
+
+TEST_F(ViewInfoTest, TheContextMenuDependsOnWhatThePageShows)
+{
+    int tracked = 0;
+    plat::setMenuTrackHook([&](const plat::Menu&) {
+        ++tracked;
+        return 0u;
+    });
+    page->SetPageCode(0, kInfoPageBrowser, CodeInfo());
+    page->BuildContextMenu(0, 10, 10);
+    EXPECT_EQ(page->GetLastContextMenu(), 0);
+    page->SetPageCode(0, kInfoPageF10, CodeInfo());
+    InfoIndex item;
+    item.setTitle("甲");
+    std::vector<InfoIndex*> items {&item};
+    page->ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, nullptr, "列表", kProvider, "k", "infopath.ini");
+    ASSERT_EQ(page->GetFocusWindow(), page->GetListWindow());
+    page->BuildContextMenu(0, 10, 10);
+    EXPECT_EQ(page->GetLastContextMenu(), int(IDR_MENU_INFO_LIST));
+    std::optional<plat::Menu> menu = plat::resources::menu(IDR_MENU_INFO_LIST);
+    ASSERT_TRUE(menu);
+    ASSERT_NE(menu->getSubMenu(0), nullptr);
+    EXPECT_EQ(menu->getSubMenu(0)->getMenuItemId(0), 57636);
+    EXPECT_EQ(tracked, 1);
+    plat::setMenuTrackHook({});
+}
+
+TEST_F(ViewInfoTest, ThePreviewShowsTheViewersTextInPages)
+{
+    page->LoadTextFromUrl("");
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "第" + std::to_string(i) + "行\r";
+    page->ShowText(text, 0, nullptr);
+    plat::PrintInfo info;
+    info.drawRect = plat::Rect {0, 0, 400, 300};
+    plat::Bitmap bitmap(400, 300);
+    plat::Dc dc;
+    dc.selectBitmap(bitmap);
+    CInfoTextCtrl* viewer = page->GetTextCtrl();
+    viewer->OnBeginPrinting(dc, info);
+    EXPECT_GT(info.maxPage, 1);
+    EXPECT_EQ(info.maxPage, viewer->GetPrintPageCount());
+    viewer->OnEndPrinting();
+
+    page->send(plat::WM_COMMAND, 57609, 0);
+    EXPECT_TRUE(page->IsPreviewing());
+    EXPECT_EQ(viewer->GetTextColour(), plat::rgb(0, 0, 0));
+    EXPECT_TRUE(page->boxes.empty());
+    // The preview's end: screen colours again.
+    page->send(plat::registerMessage(kMsgPrintOnPrint), 0, 0);
+    EXPECT_FALSE(page->IsPreviewing());
+    EXPECT_NE(viewer->GetBackColour(), plat::rgb(255, 255, 255));
 }
 
 TEST_F(ViewInfoTest, TheOpenLinkCommandOpensTheAddressOfTheDragRecord)

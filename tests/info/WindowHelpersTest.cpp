@@ -1,6 +1,8 @@
 // The shared window helpers: market kinds of drag requests, placing by the main window, the
 // push-quote request, the market opening, the info library binding and error prompts.
 #include "app/ChildFrames.h"
+#include "app/mainframe/IndexStrip.h"
+#include "common/instruments/BourseRegistry.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "common/bindings/WicklowBinding.h"
 #include "common/instruments/StockUserInfo.h"
@@ -94,6 +96,34 @@ TEST(WindowHelpersTest, WithNothingOpenThePushRequestNamesNoInstrument)
     EXPECT_EQ(packets[0][3], 1 << 2);  // server kind 1 in bits 2-7
     EXPECT_EQ(packets[0][16], 0);
     EXPECT_EQ(CollectPushQuoteRequests(nullptr, &lengths), 0);
+}
+
+TEST(WindowHelpersTest, TheIndexStripsInstrumentsAreAskedForToo)
+{
+    newstest::EnsureApp();
+    newstest::ProgramDir dir("");
+    ClearAllBourses();
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20240105, 1, {{"指数", 0x1101, 2, 0}},
+                                                    {{"上证指数", 0x1101, "000001", 100, 0},
+                                                     {"浦发银行", 0x1101, "600000", 100, 0}})),
+              nullptr);
+    CIndexStrip* strip = CreateIndexStrip();
+    ASSERT_NE(strip, nullptr);
+    strip->Clear();
+    strip->Entry(0, 0).info.key = CodeInfo(0x1101, "000001");
+    strip->Entry(1, 0).info.key = CodeInfo(0x1101, "600000");
+    std::vector<std::vector<std::uint8_t>> packets;
+    std::vector<std::uint16_t> lengths;
+    CollectPushQuoteRequests(&packets, &lengths);
+    DestroyIndexStrip();
+    ClearAllBourses();
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0][16], 2);
+    EXPECT_EQ(CodeInfo::fromBytes(packets[0].data() + 20), CodeInfo(0x1101, "000001"));
+    EXPECT_EQ(CodeInfo::fromBytes(packets[0].data() + 28), CodeInfo(0x1101, "600000"));
+    std::uint16_t type = 0;
+    std::memcpy(&type, packets[1].data(), 2);
+    EXPECT_EQ(type, 0x0201);
 }
 
 TEST(WindowHelpersTest, TheCodeRequestNamesEveryInstrumentInOrder)

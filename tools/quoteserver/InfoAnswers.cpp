@@ -1,7 +1,10 @@
 // The information server's answers of the stand-in: the notice after an information login
-// (0x0D04) and the service table of procedure 20054 (0x0C0A), written from the table layouts.
+// (0x0D04), the service table of procedure 20054 (0x0C0A), written from the table layouts, and
+// the seeded info tree's index lists, texts and attachments (0x0502, 0x0503, 0x0507).
 #include "tools/quoteserver/QuoteServer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -110,6 +113,145 @@ Bytes InfoTreeTableAnswer(const Bytes& request, int currentVersion)
     std::memcpy(answer.data() + 4, request.data() + 4, 4);
     Put32At(answer, 16, std::uint32_t(reply.size()));
     answer.insert(answer.end(), reply.begin(), reply.end());
+    return answer;
+}
+
+} // namespace quoteserver
+
+namespace quoteserver {
+
+namespace {
+
+constexpr std::size_t kInfoRequestSize = 420;
+constexpr std::size_t kInfoRequestSourceAt = 36;
+constexpr std::size_t kInfoAnswerSourceAt = 32;
+constexpr std::size_t kInfoSourceBytes = 128;
+constexpr std::size_t kInfoRequestTitleAt = 164;
+constexpr std::size_t kInfoRequestPathAt = 228;
+constexpr std::size_t kInfoLengthAt = 416;
+constexpr std::size_t kItemSize = 256;
+constexpr std::size_t kNameLineBytes = 82;
+
+// A seeded server notice: GBK title, author and source, required level, notice number and
+// attachment names.
+struct SeededNotice {
+    const char* title;
+    const char* author;
+    const char* source;
+    std::int32_t level;
+    std::int32_t number;
+    std::int32_t date;
+    std::uint8_t subKind;
+    std::vector<const char*> attachments;
+};
+const std::vector<SeededNotice>& SeededNotices()
+{
+    static const std::vector<SeededNotice> notices = {
+        // 年度报告 / 编辑部 / 本站, two attachments 年报.pdf, 附表.xls
+        {"\xC4\xEA\xB6\xC8\xB1\xA8\xB8\xE6", "\xB1\xE0\xBC\xAD\xB2\xBF", "\xB1\xBE\xD5\xBE", -1, 77, 20240105, 0,
+         {"\xC4\xEA\xB1\xA8.pdf", "\xB8\xBD\xB1\xED.xls"}},
+        // 会员快讯 for level 2, a web archive
+        {"\xBB\xE1\xD4\xB1\xBF\xEC\xD1\xB6", "\xB1\xE0\xBC\xAD\xB2\xBF", "\xB1\xBE\xD5\xBE", 2, 78, 20240105, 2, {}},
+        // 旧闻 of the day before, one attachment 说明.txt, no notice number
+        {"\xBE\xC9\xCE\xC5", "\xD0\xA1\xCD\xF5", "\xCD\xF8\xD5\xBE", -1, 0, 20240104, 0, {"\xCB\xB5\xC3\xF7.txt"}},
+    };
+    return notices;
+}
+
+void PutText(Bytes& b, std::size_t at, std::size_t width, const std::string& text)
+{
+    std::memcpy(b.data() + at, text.data(), std::min(text.size(), width - 1));
+}
+
+std::string TextAt(const Bytes& b, std::size_t at, std::size_t width)
+{
+    std::string s(reinterpret_cast<const char*>(b.data() + at), width);
+    s.resize(strnlen(s.c_str(), width));
+    return s;
+}
+
+Bytes PlainItem(const std::string& title, std::int32_t date, std::int32_t time, const std::string& path)
+{
+    Bytes item(kItemSize, 0);
+    Put32At(item, 3, std::uint32_t(date));
+    Put32At(item, 7, std::uint32_t(time));
+    PutText(item, 11, 64, title);
+    PutText(item, 75, 80, path);
+    return item;
+}
+
+Bytes NoticeItem(const SeededNotice& n, int index)
+{
+    Bytes item = PlainItem(n.title, n.date, 93000 + 100 * index, "notice/" + std::to_string(index) + ".htm");
+    item[0] = 127;
+    item[255] = n.subKind;
+    PutText(item, 163, 9, n.author);
+    PutText(item, 171, 13, n.source);
+    Put32At(item, 199, 7);                                  // the column
+    Put32At(item, 203, n.level == -1 ? 0 : 1);              // the level flag
+    Put32At(item, 207, 0x02000000);                         // three stars
+    for (std::size_t i = 0; i < n.attachments.size() && i < 5; ++i) Put32At(item, 211 + 4 * i, std::uint32_t(31 + i));
+    Put32At(item, 231, std::uint32_t(n.level));
+    Put32At(item, 247, std::uint32_t(n.number));
+    return item;
+}
+
+bool FromInfoServer(const std::string& source)
+{
+    std::string lower = source;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("secrettree.ini") != std::string::npos || lower.find("baseinfotree.ini") != std::string::npos;
+}
+
+} // namespace
+
+Bytes InfoItemAnswer(const Bytes& request)
+{
+    if (request.size() < kInfoRequestSize) return {};
+    const std::uint16_t type = std::uint16_t(request[0] | request[1] << 8);
+    if (type != 0x0502 && type != 0x0503 && type != 0x0507) return {};
+    const std::string source = TextAt(request, kInfoRequestSourceAt, kInfoSourceBytes);
+    const std::string title = TextAt(request, kInfoRequestTitleAt, 64);
+    const std::string path = TextAt(request, kInfoRequestPathAt, 192);
+    Bytes data;
+    if (type == 0x0502) {
+        if (FromInfoServer(source)) {
+            for (std::size_t i = 0; i < SeededNotices().size(); ++i) {
+                const Bytes item = NoticeItem(SeededNotices()[i], int(i));
+                data.insert(data.end(), item.begin(), item.end());
+            }
+        } else {
+            // Two days, the later one first, two items each.
+            const std::pair<std::int32_t, std::int32_t> stamps[] = {
+                {20240105, 93000}, {20240105, 140000}, {20240104, 93000}, {20240104, 100000}};
+            int n = 0;
+            for (const auto& [date, time] : stamps) {
+                const Bytes item = PlainItem("item" + std::to_string(++n), date, time, "mine/" + std::to_string(n) + ".txt");
+                data.insert(data.end(), item.begin(), item.end());
+            }
+        }
+    } else if (type == 0x0503) {
+        std::string text = "<p>" + title + "</p>\r\n";
+        for (const SeededNotice& n : SeededNotices()) {
+            if (title != n.title) continue;
+            for (const char* name : n.attachments) {
+                std::string line(name);
+                line.resize(kNameLineBytes - 2, '\0');
+                text += line + "\r\n";
+            }
+        }
+        data.assign(text.begin(), text.end());
+    } else {
+        const std::string contents = "%PDF-1.4 " + path;
+        data.assign(contents.begin(), contents.end());
+    }
+    Bytes answer(kInfoRequestSize + data.size(), 0);
+    std::memcpy(answer.data(), request.data(), kInfoAnswerSourceAt);
+    std::memcpy(answer.data() + kInfoAnswerSourceAt, request.data() + kInfoRequestSourceAt, kInfoSourceBytes);
+    std::memcpy(answer.data() + kInfoRequestTitleAt, request.data() + kInfoRequestTitleAt, 64);
+    std::memcpy(answer.data() + kInfoRequestPathAt, request.data() + kInfoRequestPathAt, 188);
+    Put32At(answer, kInfoLengthAt, std::uint32_t(data.size()));
+    std::memcpy(answer.data() + kInfoRequestSize, data.data(), data.size());
     return answer;
 }
 

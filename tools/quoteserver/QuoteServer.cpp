@@ -1349,6 +1349,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             return;
         }
     }
+    // The seeded info tree's lists, texts and attachments.
+    if (Bytes info = InfoItemAnswer(payload); !info.empty()) {
+        SendFramed(client, marker, std::move(info));
+        return;
+    }
     if (type == 0x0905 || type == 0x1905) {
         SendFramed(client, marker, payload);
         return;

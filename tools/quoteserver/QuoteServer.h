@@ -126,6 +126,13 @@ std::vector<std::uint8_t> InfoLoginNotice();
 // columns, its key at 4 copied from the request; l_crc_zx "-1" when the client's version is the
 // current one. Empty for any other request.
 std::vector<std::uint8_t> InfoTreeTableAnswer(const std::vector<std::uint8_t>& request, int currentVersion);
+// The seeded info tree's answers to the 420-byte information requests: 0x0502 an index list
+// (for the info server's trees, secrettree.ini or baseinfotree.ini: three server notices with
+// authors, sources, levels and attachments; else two days of two items each), 0x0503 an item's
+// text (a notice's with its attachments' name lines), 0x0507 an attachment's data. The answer
+// is the request's head with the source entry at 32, the data length at 416 and the data from
+// 420. Empty for any other request.
+std::vector<std::uint8_t> InfoItemAnswer(const std::vector<std::uint8_t>& request);
 
 // Rankings and single quotes (RankingAnswers.cpp). The composite ranking (0x0205): a 24-byte
 // head (mask of kinds at 16, items per kind at 18, period at 22), then for each kind asked, in bit

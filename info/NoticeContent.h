@@ -1,0 +1,114 @@
+// What the info browser needs of the info service's notices: the content reader, the
+// attachment download window, the grade application and column windows, and the click journal.
+// The info service's own windows stand behind hooks until they are built.
+#pragma once
+
+#include "common/InfoIndexFile.h"
+#include "controls/OstBaseDialog.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct CommEventRecord;
+namespace plat {
+class Static;
+}
+
+// One attachment of a server notice: its header fields, its name and the contents once there.
+struct tagZiXunNoticeAnnexInfo {
+    std::int32_t size = 0;  // 0 while not downloaded
+    std::int32_t id = 0;    // the attachment id of the notice's head
+    std::uint8_t slot = 0;  // 0x80: still on the server; low bits the 1-based slot
+    std::string name;       // UTF-8
+    std::string contents;
+};
+
+inline constexpr int kNoticeNameLineBytes = 82;  // 80 bytes of name, CR LF
+inline constexpr int kNoticeNameBytes = 80;
+
+// The text to show of a notice's content: the last 82 bytes per attachment of the notice's head
+// are its name lines (filling the list), the rest the text (GBK unless valid UTF-8) without its
+// final CR LF. Without a notice the whole data is the text.
+std::string ParseNoticeContent(const InfoIndex* notice, const std::uint8_t* data, std::size_t length,
+                               std::vector<tagZiXunNoticeAnnexInfo>* attachments);
+
+// The attachment download window (dialog 10289): sends its request, takes the 0x507 answer
+// addressed to it and opens the data.
+class CDlgDownloadAttachFile : public COstBaseDialog {
+public:
+    static constexpr std::uint32_t kTemplateId = 10289;
+    // The slot the window clears when it goes.
+    explicit CDlgDownloadAttachFile(CDlgDownloadAttachFile** slot = nullptr);
+    ~CDlgDownloadAttachFile() override;
+
+    std::string m_strCaption;
+    std::string m_strLabel;
+    std::string m_strName;
+    std::vector<std::uint8_t> m_request;
+
+    // Makes the window, centred and shown, and sends the request. False when either fails.
+    bool Create(plat::Window* parent);
+    // An answer: 0x507 of this window's request opens the data (its extension the name's). True
+    // when taken.
+    bool OnCommData(const CommEventRecord* record);
+    const std::string& GetOpenedPath() const { return m_strOpened; }
+    // The window frees itself once it is closed (a window made with new).
+    void DeleteWhenClosed() { m_bDeleteWhenClosed = true; }
+
+protected:
+    bool onInitDialog() override;
+    void onDestroy() override;
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+
+private:
+    CDlgDownloadAttachFile** m_ppSlot = nullptr;
+    std::unique_ptr<plat::Static> m_pLabel;
+    std::string m_strOpened;
+    bool m_bDeleteWhenClosed = false;
+};
+
+// The grade application wizard of the info service; run modally.
+class CZiXunUserGrade {
+public:
+    explicit CZiXunUserGrade(plat::Window* parent = nullptr) : m_pParent(parent) {}
+    int ShowModal(plat::Window* owner, int mode);
+    // What runs in its place until the wizard is built (tests record it); null shows a notice.
+    using Runner = std::function<int(int mode)>;
+    static void SetRunner(Runner runner);
+
+private:
+    plat::Window* m_pParent = nullptr;
+};
+
+// The info-column reservation dialog; its mode and column id are set before DoModal.
+class CDlgQVZiXunInfo {
+public:
+    explicit CDlgQVZiXunInfo(plat::Window* parent = nullptr) : m_pParent(parent) {}
+    int m_nMode = 0;
+    int m_nColumnId = 0;
+    int DoModal();
+    using Runner = std::function<int(int mode, int columnId)>;
+    static void SetRunner(Runner runner);
+
+private:
+    plat::Window* m_pParent = nullptr;
+};
+
+// The click journal's stored-procedure request: notice number, date text, column id and title.
+class CSpZXClickJourSet {
+public:
+    std::int32_t m_nNoticeNumber = 0;
+    std::string m_strDate;
+    std::int32_t m_nColumnId = 0;
+    std::string m_strTitle;
+    // Hands the request to the info service's sender; false while there is none.
+    bool Send() const;
+    using Sender = std::function<bool(const CSpZXClickJourSet&)>;
+    static void SetSender(Sender sender);
+};
+
+// The info service's click-journal switch.
+bool& InfoClickJournalSwitch();
