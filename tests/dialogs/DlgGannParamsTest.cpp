@@ -2,6 +2,7 @@
 // warnings, which keep the dialog open.
 #include "dialogs/DlgGannParams.h"
 
+#include "tests/controls/ControlsTestApp.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/ModalHook.h"
@@ -54,6 +55,7 @@ TEST(GannNumberText, OnlyDigitsSignsAndWhereAllowedThePointPass)
 
 TEST(DlgGannSquareParam, TwentyFiveCellsShowStarredAndSevenStarredStoresSeven)
 {
+    ctltest::EnsureApp();
     GannSquareParams record;
     record.startPrice = 12.34;
     record.step = 0.1;
@@ -84,6 +86,7 @@ TEST(DlgGannSquareParam, TwentyFiveCellsShowStarredAndSevenStarredStoresSeven)
 
 TEST(DlgGannSquareParam, AStepOf1e3IsRefusedAndTheDialogStaysOpenWhileMinusHalfPasses)
 {
+    ctltest::EnsureApp();
     GannSquareParams record;
     record.cells = 9;
     record.step = 1;
@@ -108,6 +111,7 @@ TEST(DlgGannSquareParam, AStepOf1e3IsRefusedAndTheDialogStaysOpenWhileMinusHalfP
 
 TEST(DlgGannSquareParam, WithoutARecordOkDoesNothing)
 {
+    ctltest::EnsureApp();
     CDlgGannSquareParam dialog(nullptr, nullptr);
     Script script;
     EXPECT_EQ(script.Run<CDlgGannSquareParam>(dialog, [](CDlgGannSquareParam&, int) {}), plat::IDCANCEL);
@@ -116,6 +120,7 @@ TEST(DlgGannSquareParam, WithoutARecordOkDoesNothing)
 
 TEST(DlgGannHexagon, TheStartDateShowsInThePickerAndABadFactorIsRefused)
 {
+    ctltest::EnsureApp();
     GannHexagonParams record;
     record.startPrice = 8.5;
     record.factor = 0.01;

@@ -2,6 +2,7 @@
 // it sends to the simulated-trading client, and a missing client shown in the status text.
 #include "dialogs/DrawLineForXiaDanTools.h"
 
+#include "tests/controls/ControlsTestApp.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Ipc.h"
 
@@ -13,6 +14,7 @@ namespace drawlineforxiadantoolstest_local {
 
 class TradingWindow : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { ctltest::EnsureApp(); }
     void SetUp() override
     {
         plat::CreateParams p;
