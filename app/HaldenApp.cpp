@@ -21,6 +21,8 @@
 #include "frame/ChildFrame.h"
 #include "info/DlgInfoSearch.h"
 #include "info/KtHtmlView.h"
+#include "view/ViewRight.h"
+#include "view/views/ViewQuote.h"
 #include "info/SkinSelection.h"
 #include "quote/HtmlDlgOpener.h"
 #include "platform/base/Text.h"
@@ -190,6 +192,8 @@ void CHaldenApp::RegisterClasses()
     RegisterChildFrameClasses();
     RegisterHtmlViewClasses();
     RegisterReportViewClasses();
+    RegisterQuoteViewClass();
+    RegisterRightViewClass();
     // The dialogs the commands ask for by name.
     RegisterBlockManagerOpener();
     RegisterHtmlDlgOpener();

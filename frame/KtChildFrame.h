@@ -27,6 +27,7 @@ class View;
 }
 namespace formula {
 class CExpression;
+struct DragDataInfo;
 }
 
 class CKtChildFrame : public plat::MdiChild, public CKtBaseMainFrame, public CCommDataNotify {
@@ -46,6 +47,9 @@ public:
     int SetFocusView(plat::Window* view);
     // Moves the focus view to the given view and activates it.
     bool SwitchFocusView(plat::Window* view);
+    // A confirmed keyboard lookup: offered to the active page; when the page answers 4096
+    // (another market kind) a page of the record's instrument is opened. The page's answer.
+    int DispatchLookupResult(int kind, const formula::DragDataInfo* record);
 
     // Runs a command of the frame's command set; true when handled.
     bool OnCommandRange(std::uint32_t id) { return handleCommand(id, 0, 0); }

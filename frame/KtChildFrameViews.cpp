@@ -3,6 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "common/instruments/StockLookup.h"
+#include "formula/data/DragDataInfo.h"
 #include "frame/KtSplitterWnd.h"
 #include "info/KtHtmlView.h"
 #include "info/ViewInfo.h"
@@ -158,6 +159,18 @@ bool CKtChildFrame::SwitchFocusView(plat::Window* view)
             if (auto* page = dynamic_cast<CViewCutPage*>(w)) page->InvalidateObject(nullptr);
     }
     return true;
+}
+
+int CKtChildFrame::DispatchLookupResult(int kind, const formula::DragDataInfo* record)
+{
+    constexpr int kLookupOtherMarket = 4096;
+    CViewCutPage* page = GetActivePage();
+    if (!page || !record) return 0;
+    const int result = page->OnLookupResult(kind, record);
+    if (result != kLookupOtherMarket) return result;
+    CodeInfo code = CodeInfo::fromBytes(record->code);
+    if (StockUserInfo* stock = FindStockByCode(&code, false)) page->OpenCodePage(stock, true);
+    return result;
 }
 
 void CKtChildFrame::RestoreFocus()

@@ -1,6 +1,25 @@
 #include "view/ViewRight.h"
 
+#include "app/ChildFrames.h"
+#include "chart/CutRMainManager.h"
 #include "chart/right/RightPaneRecord.h"
+#include "common/instruments/StockUserInfo.h"
+#include "dialogs/WndAlarmList.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/KtChildFrame.h"
+#include "frame/WndPieChart.h"
+#include "info/WindowHelpers.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/Messages.h"
+#include "quote/right/DefBuySellOrder.h"
+#include "quote/right/DefFinance.h"
+#include "quote/right/DefMassData.h"
+#include "quote/right/DefRightChartValue.h"
+#include "quote/right/DefRightPlacing.h"
+#include "view/TabRight.h"
+
+#include <cstdlib>
 
 CViewRight::CViewRight() = default;
 CViewRight::~CViewRight() { destroy(); }
@@ -11,14 +30,22 @@ void CViewRight::NotifyPageType(int flag, int type, std::uint16_t market)
     ++m_nNotices;
 }
 
-int CViewRight::OnPaneCommand(std::uint32_t paneId, const StockUserInfo*)
+int CViewRight::OnPaneCommand(std::uint32_t paneId, const StockUserInfo* record)
 {
     // Every layout of the bottom pane sends twenty of these: only the latest are kept.
     constexpr std::size_t kKeptCommands = 64;
     if (m_paneCommands.size() >= kKeptCommands)
         m_paneCommands.erase(m_paneCommands.begin());
     m_paneCommands.push_back(paneId);
-    return 0;
+    plat::Window* window = FindPanelWindow(int(paneId));
+    if (!window || !window->exists()) return 0;
+    if (!record) {
+        window->show(plat::SW_HIDE);
+        return 1;
+    }
+    window->show(plat::SW_SHOW);
+    if (auto* host = dynamic_cast<CDefRightBase*>(window)) host->SetStock(const_cast<StockUserInfo*>(record));
+    return 1;
 }
 
 void CViewRight::CloseView() { m_bClosed = true; }
@@ -41,17 +68,348 @@ bool CViewRight::TakePaneMessage(int kind, void* record, int* result)
         return true;
     }
     switch (words->words[RightPaneViewRecord::kAction]) {
-    case RightPaneViewRecord::kShow:
+    case RightPaneViewRecord::kShow: {
+        // The pane shows a panel host in its area: made on first use, placed in device units.
+        plat::Window* window = MakePanelWindow(kind);
+        if (const auto* area = reinterpret_cast<const plat::Rect*>(words->words[RightPaneViewRecord::kArea]);
+            window && area) {
+            plat::Rect device = *area;
+            LPtoDPRect(&device);
+            window->moveWindow(device, true);
+        }
         *result = OnPaneCommand(std::uint32_t(kind),
                                 reinterpret_cast<const StockUserInfo*>(words->words[RightPaneViewRecord::kStock]));
         break;
-    case RightPaneViewRecord::kNotice:
-        // A tab's request (40031, 40033, 40034): the windows that would build one are not made yet.
-        if (auto* length = reinterpret_cast<int*>(words->words[RightPaneViewRecord::kLength]))
-            *length = 0;
+    }
+    case RightPaneViewRecord::kNotice: {
+        // A tab's request (40031, 40033, 40034): its panel host builds it; the pane sends it
+        // with its further requests.
+        auto* length = reinterpret_cast<int*>(words->words[RightPaneViewRecord::kLength]);
+        if (length) *length = 0;
+        std::int32_t index = std::int32_t(words->words[RightPaneViewRecord::kRequestByte]);
+        std::int16_t built = 0;
+        PanelRequestRecord request;
+        request.panelId = kind;
+        request.index = &index;
+        request.lengthOut = &built;
+        request.stock = reinterpret_cast<StockUserInfo*>(words->words[RightPaneViewRecord::kStock]);
+        auto* buffers = reinterpret_cast<std::vector<std::uint8_t*>*>(words->words[RightPaneViewRecord::kBuffers]);
+        auto* lengths = reinterpret_cast<std::vector<std::uint16_t>*>(words->words[RightPaneViewRecord::kLengths]);
+        // Further requests of the panel (the value panel's limits) stay owned by the panel.
+        std::vector<std::int16_t> extraLengths;
+        request.packets = buffers;
+        request.lengths = buffers && lengths ? &extraLengths : nullptr;
+        if (!request.lengths) request.packets = nullptr;
+        std::unique_ptr<std::uint8_t[]> packet(reinterpret_cast<std::uint8_t*>(OnPanelRequest(kind, &request)));
+        if (buffers && lengths)
+            for (std::int16_t extra : extraLengths) lengths->push_back(std::uint16_t(extra));
+        if (!packet || built <= 0 || !buffers || !lengths) break;
+        constexpr std::size_t kKeptRequests = 8;
+        if (m_panelRequests.size() >= kKeptRequests) m_panelRequests.erase(m_panelRequests.begin());
+        buffers->push_back(packet.get());
+        lengths->push_back(std::uint16_t(built));
+        m_panelRequests.push_back(std::move(packet));
         break;
+    }
     default:
         break;
     }
     return true;
+}
+
+// ===== the right-hand panel =====
+
+namespace {
+
+constexpr int kRightCostPanel = 40008;
+constexpr int kRightFinance = 40030;
+constexpr int kRightOrderBook = 40031;
+constexpr int kRightPlacing = 40032;
+constexpr int kRightMassData = 40033;
+constexpr int kRightValue = 40034;
+constexpr int kRightPieChart = 40035;
+constexpr int kRightAlarmFirst = 40036;
+constexpr int kRightAlarmLast = 40038;
+constexpr int kRightWindowFirst = 40030;
+constexpr int kRightWindowLast = 40047;
+constexpr int kRightRequestLast = 40048;
+constexpr std::uint32_t kRightTabWindowStyle = 0x56000000;
+constexpr int kLookupKind = 4096;
+constexpr std::int32_t kLookupNoPage = 4097;
+constexpr std::uint32_t kLookupRepeat = 0x1000;
+constexpr std::uint32_t kCmdZoomIn = 29975;
+constexpr std::uint32_t kCmdZoomOut = 29976;
+constexpr int kWheelNotch = 120;
+constexpr std::uint32_t kWheelRouted = 0xF000;
+constexpr int kTabIgnoredCodes[] = {-6, -5, -3, -2};
+
+std::string PanelKey(int id) { return std::to_string(id); }
+
+bool IsIndexMarketWord(std::uint16_t market)
+{
+    return (market & 0xF000) == 0x1000 && (market & 0x0F00) != 0 && ((market & 0x000F) == 0 || (market & 0x000F) == 0xE);
+}
+
+std::unique_ptr<CDefRightBase> NewPanelHost(int id)
+{
+    switch (id) {
+    case kRightFinance: return std::make_unique<CDefFinance>();
+    case kRightOrderBook: return std::make_unique<CDefBuySellOrder>();
+    case kRightPlacing: return std::make_unique<CDefRightPlacing>();
+    case kRightMassData: return std::make_unique<CDefMassData>();
+    case kRightValue: return std::make_unique<CDefRightChartValue>();
+    case kRightPieChart: return std::make_unique<CWndPieChart>();
+    default:
+        if (id >= kRightAlarmFirst && id <= kRightAlarmLast) return std::make_unique<CWndAlarmList>(std::uint32_t(id));
+        return nullptr;
+    }
+}
+
+plat::MsgId CommDataMessage()
+{
+    static const plat::MsgId id = plat::registerMessage("OST Comm Data");
+    return id;
+}
+
+} // namespace
+
+CTabRight* CViewRight::GetRightTab() const { return dynamic_cast<CTabRight*>(m_pTabBar.get()); }
+
+CCutRMainManager* CViewRight::GetPanelManager() { return dynamic_cast<CCutRMainManager*>(GetMainFigure()); }
+
+int CViewRight::SelectPanelTab(int id)
+{
+    if (!exists()) return 0;
+    if (id != kRightCostPanel) return -1;
+    if (CTabRight* tab = GetRightTab()) {
+        const int index = tab->FindTabByData(std::uintptr_t(id));
+        if (index >= 0) tab->SetCurSel(index);
+    }
+    return id;
+}
+
+plat::Window* CViewRight::FindPanelWindow(int id) const
+{
+    const auto it = m_panels.find(PanelKey(id));
+    return it == m_panels.end() ? nullptr : it->second.get();
+}
+
+int CViewRight::AddPanelWindow(int id, std::unique_ptr<plat::Window> window)
+{
+    if (!window) return 0;
+    if (FindPanelWindow(id)) {
+        if (auto* host = dynamic_cast<CDefRightBase*>(window.get())) host->DestroyGrid();
+        window->destroy();
+        return 0;
+    }
+    m_panels[PanelKey(id)] = std::move(window);
+    return 1;
+}
+
+plat::Window* CViewRight::MakePanelWindow(int id)
+{
+    if (id == kRightPieChart) return nullptr;
+    if (plat::Window* known = FindPanelWindow(id)) return known;
+    std::unique_ptr<CDefRightBase> host = NewPanelHost(id);
+    if (!host || !exists() || !host->Create(this, std::uint32_t(id))) return nullptr;
+    plat::Window* made = host.get();
+    AddPanelWindow(id, std::move(host));
+    return made;
+}
+
+void CViewRight::DestroyPanelWindows()
+{
+    for (auto& [key, window] : m_panels) {
+        if (auto* host = dynamic_cast<CDefRightBase*>(window.get())) host->DestroyGrid();
+        if (window) window->destroy();
+    }
+    m_panels.clear();
+}
+
+void CViewRight::ShowPanel(int id)
+{
+    if (!exists()) return;
+    m_nCurrentPanel = id;
+    if (CTabRight* tab = GetRightTab()) {
+        const int index = tab->FindTabByData(std::uintptr_t(id));
+        if (index >= 0) tab->SetCurSel(index);
+    }
+    if (id >= kRightWindowFirst && id <= kRightWindowLast) {
+        plat::Window* window = FindPanelWindow(id);
+        if (!window && GetRightTab()) window = GetRightTab()->AddPanelTab(this, id, -1);
+        if (auto* host = dynamic_cast<CDefRightBase*>(window))
+            if (host->exists()) host->OnStockCommand(std::uint32_t(id), GetCurrentStock(0));
+    }
+    if (CCutRMainManager* manager = GetPanelManager()) manager->ShowPanel(id);
+    invalidate();
+}
+
+plat::Window* CViewRight::GetPanelWindow(int id, plat::Window* window)
+{
+    plat::Window* panel = FindPanelWindow(id);
+    if (!panel && id == kRightPieChart && exists()) {
+        auto pie = std::make_unique<CWndPieChart>();
+        if (pie->Create(this, std::uint32_t(id))) {
+            panel = pie.get();
+            AddPanelWindow(id, std::move(pie));
+        }
+    }
+    if (panel && window) panel->send(CommDataMessage(), CommDataMessage(), reinterpret_cast<plat::LParam>(window));
+    return panel;
+}
+
+std::intptr_t CViewRight::OnPanelRequest(int id, PanelRequestRecord* record)
+{
+    if (!exists()) return 0;
+    if (id < kRightWindowFirst || id > kRightRequestLast) return 0;
+    plat::Window* window = FindPanelWindow(id);
+    if (!window || !window->exists()) return 0;
+    if (!record) {
+        if (window->isVisible()) {
+            window->show(plat::SW_HIDE);
+            window->enable(false);
+        }
+        return 1;
+    }
+    if (!window->isVisible()) {
+        window->show(plat::SW_SHOW);
+        window->enable(true);
+    }
+    if (record->panelId == id)
+        return window->send(RightPanelParentMessage(), plat::WParam(id), reinterpret_cast<plat::LParam>(record));
+    if (auto* host = dynamic_cast<CDefRightBase*>(window)) host->SetStock(record->stock);
+    return 1;
+}
+
+int CViewRight::OnLookupResult(int kind, const formula::DragDataInfo* record)
+{
+    if (kind != kLookupKind || !record || record->request == kLookupNoPage) return 0;
+    if (IsSameMarketKindAsView(this, kind, record)) return OnKeyDownDefault(plat::VK_RETURN, kLookupRepeat, 0) ? 1 : 0;
+    return kLookupKind;
+}
+
+bool CViewRight::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (!exists()) return false;
+    if (key == plat::VK_ADD || key == plat::VK_SUBTRACT)
+        if (plat::Window* up = parent()) up->send(plat::WM_KEYDOWN, key, 0);
+    if (key >= plat::VK_F1 && key <= plat::VK_F1 + 23) return CViewCutPage::OnKeyDownDefault(key, repeat, flags);
+    if (CTabRight* tab = GetRightTab()) {
+        const COstCoolTab::OstTCItem* item = tab->GetItemPtr(tab->GetCurSel());
+        const int id = item ? int(item->data) : m_nCurrentPanel;
+        if (key == plat::VK_UP || key == plat::VK_DOWN) {
+            plat::Window* window = FindPanelWindow(id);
+            if (window && window->exists()) {
+                window->send(plat::WM_KEYDOWN, key, plat::LParam(repeat | (flags << 16)));
+                return true;
+            }
+            if (CCutRMainManager* manager = GetPanelManager()) return manager->OnKeyDown(key, repeat, flags);
+            return false;
+        }
+        if (key == plat::VK_ADD || key == plat::VK_SUBTRACT) {
+            if (CKtChildFrame* frame = GetCurrentChildFrame())
+                frame->send(plat::WM_COMMAND, key == plat::VK_ADD ? kCmdZoomIn : kCmdZoomOut, 0);
+            return true;
+        }
+    }
+    return CViewCutPage::OnKeyDownDefault(key, repeat, flags);
+}
+
+bool CViewRight::onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt)
+{
+    const plat::Point client = screenToClient(screenPt);
+    CTabRight* tab = GetRightTab();
+    const COstCoolTab::OstTCItem* item = tab ? tab->GetItemPtr(tab->GetCurSel()) : nullptr;
+    const int id = item ? int(item->data) : m_nCurrentPanel;
+    plat::Window* window = FindPanelWindow(id);
+    if (window && window->exists()) {
+        const plat::Rect area = screenToClient(window->clientToScreen(window->clientRect()));
+        if (!area.contains(client)) return RouteMouseWheel(flags, short(delta), screenPt);
+        const int notches = short(delta) / kWheelNotch;
+        const std::uint32_t key = delta > 0 ? plat::VK_UP : plat::VK_DOWN;
+        for (int i = 0; i < std::abs(notches); ++i) window->send(plat::WM_KEYDOWN, key, 0);
+        return true;
+    }
+    if (CCutRMainManager* manager = GetPanelManager())
+        if (manager->OnMouseWheel(flags, short(delta), client.x, client.y)) return true;
+    return RouteMouseWheel(flags | kWheelRouted, short(delta), screenPt);
+}
+
+int CViewRight::OnCreate()
+{
+    if (CViewCutPage::OnCreate() == -1) return -1;
+    if (!GetRightTab()) {
+        auto strip = std::make_unique<CTabRight>();
+        if (strip->Create(this, kRightTabWindowStyle, std::uint32_t(-1))) {
+            CTabRight* made = strip.get();
+            SetTabCtrl(std::move(strip));
+            made->LoadTabs(this, nullptr);
+        }
+    }
+    return 0;
+}
+
+void CViewRight::onInitialUpdate()
+{
+    constexpr int kWebPanel = 40007;
+    constexpr int kViewStyleWebOnly = 0x2000000;
+    CViewCutPage::onInitialUpdate();
+    CCutRMainManager* manager = GetPanelManager();
+    if (!manager || !m_bCreateManager) return;
+    if (plat::profile::readInt("选项", "右边小图只显示ie页面", 0, GetFilterMenuPath()) == 0) return;
+    manager->ShowPanel(kWebPanel);
+    AddViewStyle(kViewStyleWebOnly, false);
+}
+
+void CViewRight::OnDestroy()
+{
+    DestroyPanelWindows();
+    CViewCutPage::OnDestroy();
+}
+
+int CViewRight::ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further)
+{
+    if (!stock || IsIndexMarketWord(stock->key.market)) return 0;
+    const int result = CViewCutPage::ShowStock(stock, flags, value, further);
+    if (CCutRMainManager* manager = GetPanelManager()) manager->SwitchStock(const_cast<StockUserInfo*>(stock));
+    for (auto& [key, window] : m_panels)
+        if (auto* host = dynamic_cast<CDefRightBase*>(window.get()))
+            if (host->exists() && host->isVisible()) host->SetStock(const_cast<StockUserInfo*>(stock));
+    return result;
+}
+
+void CViewRight::OnRightTabChange(plat::LParam l)
+{
+    const auto* note = reinterpret_cast<const TabStripNotification*>(l);
+    if (!note) return;
+    for (int code : kTabIgnoredCodes)
+        if (note->nCode == code) return;
+    CTabRight* tab = GetRightTab();
+    const COstCoolTab::OstTCItem* item = tab ? tab->GetItemPtr(tab->GetCurSel()) : nullptr;
+    if (!item) return;
+    const int id = int(item->data);
+    if (auto* host = dynamic_cast<CDefRightBase*>(FindPanelWindow(id)))
+        if (host->exists()) host->OnStockCommand(std::uint32_t(id), GetCurrentStock(0));
+    if (CCutRMainManager* manager = GetPanelManager()) manager->ShowPanel(id);
+    m_nCurrentPanel = id;
+    invalidate();
+}
+
+plat::LParam CViewRight::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    static const plat::MsgId change = plat::registerMessage(kTabChangeMessage);
+    static const plat::MsgId rightUp = plat::registerMessage(kTabRButtonUpMessage);
+    if (msg == change) {
+        OnRightTabChange(l);
+        return 0;
+    }
+    // The strip's right clicks carry its own code: they change nothing.
+    if (msg == rightUp) return 0;
+    return CViewCutPage::onMessage(msg, w, l);
+}
+
+void RegisterRightViewClass()
+{
+    if (!plat::ClassRegistry::contains<plat::View>("CViewRight"))
+        plat::ClassRegistry::add<plat::View, CViewRight>("CViewRight");
 }

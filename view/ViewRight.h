@@ -5,9 +5,15 @@
 #include "view/ViewCutPage.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 struct StockUserInfo;
+struct PanelRequestRecord;
+class CCutRMainManager;
+class CTabRight;
 
 // The page-type notice the content object was given last.
 struct RightPageNotice {
@@ -56,7 +62,54 @@ public:
 protected:
     void onDraw(plat::Dc& dc) override {}
 
+public:
+    // ===== the right-hand panel: its tab strip, panel windows and panel manager =====
+    // The panel window of an id, null when there is none.
+    plat::Window* FindPanelWindow(int id) const;
+    // Registers a panel window under the id; a second window offered for a registered id is
+    // destroyed. 1 when registered.
+    int AddPanelWindow(int id, std::unique_ptr<plat::Window> window);
+    // The panel window of the window table's ids (but the pie chart), made and registered when
+    // missing; null for an id without one or when it can't be made.
+    plat::Window* MakePanelWindow(int id);
+    // Destroys and forgets every panel window.
+    void DestroyPanelWindows();
+    // The id becomes current: its tab selected, its window given the stock, the manager told.
+    void ShowPanel(int id);
+    int GetCurrentPanel() const { return m_nCurrentPanel; }
+    // The window of the id (the pie chart made on first use); a given window is sent
+    // "OST Comm Data" through it.
+    plat::Window* GetPanelWindow(int id, plat::Window* window);
+    // The panel's part of the data request collection (ids 40030..40048), see the hosts.
+    std::intptr_t OnPanelRequest(int id, PanelRequestRecord* record);
+    CTabRight* GetRightTab() const;
+    // Only the cost tab (40008) is selected from outside: 40008, -1 for another id, 0 without
+    // a window.
+    int SelectPanelTab(int id);
+    CCutRMainManager* GetPanelManager();
+    bool FollowsActivePage() override { return true; }
+    int OnLookupResult(int kind, const formula::DragDataInfo* record) override;
+    bool OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
+    int OnCreate() override;
+    void OnDestroy() override;
+    // The base's; with the filter option "右边小图只显示ie页面" the manager shows the web pane.
+    void onInitialUpdate() override;
+    void ForwardCommand(std::uint32_t id) override { ShowPanel(int(id)); }
+    int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
+
+protected:
+    bool onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt) override;
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+
 private:
+    // Tab strip notices: the chosen tab's panel becomes current.
+    void OnRightTabChange(plat::LParam l);
+    std::map<std::string, std::unique_ptr<plat::Window>> m_panels;
+    int m_nCurrentPanel = 40000;
+    std::uint8_t m_bCreateManager = 1;
+    // The last request a panel built, kept until the next (the pane only links it).
+    std::vector<std::unique_ptr<std::uint8_t[]>> m_panelRequests;
+
     CViewRight* m_pContentOwner = nullptr;
     RightPageNotice m_notice;
     int m_nNotices = 0;
@@ -69,3 +122,6 @@ private:
 public:
     bool IsRightView() override { return true; }
 };
+
+// Registers the right-hand panel view with the class registry.
+void RegisterRightViewClass();

@@ -23,6 +23,8 @@ public:
     void CreatePanes(const StockUserInfo* stock);
     int SetPaneType(int type);
     int ShowTab(int tab);
+    // The pane of a right-hand panel id (the tab's pane).
+    int ShowPanel(int id) { return ShowTab(id); }
     bool IsStockPaneType() const;
     CCutRBottom* GetStockPane() const { return m_pStockPane; }
     CKtDrawObj* GetTabFigure(std::uint32_t id);

@@ -353,6 +353,11 @@ public:
                           std::int32_t* format = nullptr, const plat::Font* font = nullptr,
                           const plat::Font* linkFont = nullptr, const GridFrameColours* frame = nullptr);
     virtual bool DrawCellText(GridDrawRequest& request, GridItemInfo& item);
+    // The background, selection highlight and drop-target frame of a body text cell, as the
+    // text painter lays them (nothing of it when printing).
+    void PaintTextCellBack(GridDrawRequest& request, const GridItemInfo& item);
+    // The pixels a text cell keeps free left and right of its text.
+    static int GetCellTextMargin();
     virtual bool DrawCellValue(GridDrawRequest& request, GridItemInfo& item);
     virtual std::string GetGridName() { return "报价表"; }
     virtual std::string GetTitleTipText() { return {}; }

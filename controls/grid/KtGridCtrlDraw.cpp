@@ -581,6 +581,35 @@ bool CKtGridCtrl::DrawCell(plat::Dc* dc, int row, int col, plat::Rect rect, floa
     return true;
 }
 
+void CKtGridCtrl::PaintTextCellBack(GridDrawRequest& req, const GridItemInfo& item)
+{
+    if (!req.dc) return;
+    plat::Dc& dc = *req.dc;
+    plat::Rect& rect = req.rect;
+    const bool printing = dc.isPrinting();
+    const std::uint32_t style = LineStyle(m_dwGridFlags);
+    const plat::Color back = GetGridBackColour();
+    if ((item.state & kStateHighlighted) && !printing) {
+        const Offsets o = BodyOffsets(style, true);
+        Shift(rect, o, 1);
+        dc.fillSolidRect(WidenBody(rect, style), back);
+        dc.fillSolidRect(rect, NamedColour(kHighlightBack, kHighlightBackDefault));
+        Shift(rect, o, -1);
+    } else if (!printing) {
+        // On screen the background is always laid: the grid's colour is never the automatic one.
+        const Offsets o = BodyOffsets(style, false);
+        Shift(rect, o, 1);
+        plat::Color colour = back;
+        if (style != kGridLineVert && style != kGridLineHorz && style != kGridLineBoth && req.row % 2 == 0)
+            colour = NamedColour(kBackAlt, kBackAltDefault);
+        dc.fillSolidRect(WidenBody(rect, style), colour);
+        Shift(rect, o, -1);
+    }
+    if ((item.state & kStateDropTarget) && !printing) FrameDropTarget(dc, rect);
+}
+
+int CKtGridCtrl::GetCellTextMargin() { return kMargin; }
+
 bool CKtGridCtrl::DrawCellText(GridDrawRequest& req, GridItemInfo& item)
 {
     if (!req.dc || !req.column) return false;
@@ -604,25 +633,8 @@ bool CKtGridCtrl::DrawCellText(GridDrawRequest& req, GridItemInfo& item)
     if (printing && text == kWhite) text = kPrintText;
 
     const int oldMode = dc.setBkMode(plat::TRANSPARENT);
-    const plat::Color back = GetGridBackColour();
-    if ((item.state & kStateHighlighted) && !printing) {
-        const Offsets o = BodyOffsets(style, true);
-        Shift(rect, o, 1);
-        dc.fillSolidRect(WidenBody(rect, style), back);
-        dc.fillSolidRect(rect, NamedColour(kHighlightBack, kHighlightBackDefault));
-        Shift(rect, o, -1);
-    } else if (!printing) {
-        // On screen the background is always laid: the grid's colour is never the automatic one.
-        const Offsets o = BodyOffsets(style, false);
-        Shift(rect, o, 1);
-        plat::Color colour = back;
-        if (style != kGridLineVert && style != kGridLineHorz && style != kGridLineBoth && req.row % 2 == 0)
-            colour = NamedColour(kBackAlt, kBackAltDefault);
-        dc.fillSolidRect(WidenBody(rect, style), colour);
-        Shift(rect, o, -1);
-    }
+    PaintTextCellBack(req, item);
     dc.setTextColor(text);
-    if ((item.state & kStateDropTarget) && !printing) FrameDropTarget(dc, rect);
 
     plat::FontSelect select(dc, req.font ? req.font : GetCellFont(req.row, req.col));
     const plat::Font cellFont = dc.font();

@@ -106,7 +106,7 @@ std::unique_ptr<CGridFinance> CGridFinance::MakePanelGrid(plat::Window& host, st
 
 int CGridFinance::OnCreate()
 {
-    if (CKtGridTable::OnCreate() < 0) return -1;
+    if (CGridRightBase::OnCreate() < 0) return -1;
     SetFlags(kDisplayMode, false);
     return 0;
 }
@@ -116,7 +116,7 @@ void CGridFinance::LoadColumns(const std::string& layoutName)
     FreeColumns(-1, -1);
     AddColumn(financecol::kField);
     AddColumn(financecol::kData);
-    CKtGridTable::LoadColumns(layoutName);
+    CGridRightBase::LoadColumns(layoutName);
 }
 
 StockUserInfo* CGridFinance::GetFocusRowData()

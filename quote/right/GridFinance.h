@@ -1,7 +1,7 @@
 // The two-column grid of the finance and value panels: a field name and its value per row.
 #pragma once
 
-#include "quote/KtGridTable.h"
+#include "quote/right/GridRightBase.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +38,7 @@ struct ValuePanelRecord {
 // zeros and point dropped, a blank before a negative value, the unit after; empty for 0.
 std::string FormatFinanceValue(double value, double divisor, const std::string& unit);
 
-class CGridFinance : public CKtGridTable {
+class CGridFinance : public CGridRightBase {
 public:
     static constexpr std::uint32_t kDisplayMode = 0x80001;
     static constexpr std::uint16_t kLimitRequest = 0x0207;

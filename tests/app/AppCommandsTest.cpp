@@ -163,13 +163,16 @@ TEST_F(AppCommandsTest, FileOpenCommandOpensTheChosenPageFile)
     EXPECT_EQ(docs.front()->pathName(), page);
 }
 
-TEST_F(AppCommandsTest, NewQuoteFrameWithoutTheQuoteViewOpensNothing)
+TEST_F(AppCommandsTest, NewQuoteFrameOpensAQuotePageAndWithoutATemplateNothing)
 {
+    // The quote page view is registered with the program's classes: the default template
+    // opens one frame with its document.
+    EXPECT_TRUE(plat::ClassRegistry::contains<plat::View>("CViewQuote"));
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
     EXPECT_TRUE(app.handleCommand(kCmdNewQuoteFrame, 0, 0));
     plat::clearModalAnswers();
-    EXPECT_TRUE(frame.windowList().empty());
-    EXPECT_TRUE(app.GetDocManager()->documents().empty());
+    EXPECT_EQ(frame.windowList().size(), 1u);
+    EXPECT_EQ(app.GetDocManager()->documents().size(), 1u);
 
     CHaldenApp bare({});
     EXPECT_EQ(bare.m_pDefaultTemplate, nullptr);

@@ -1,5 +1,6 @@
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/OrderBookAnswers.h"
 #include "tools/quoteserver/TickAnswers.h"
 #include "tools/quoteserver/BookAnswers.h"
 #include "tools/quoteserver/RightPaneAnswers.h"
@@ -1379,6 +1380,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     }
     if (Bytes pane = RightPaneAnswer(client, marker, payload); !pane.empty()) {
         SendFramed(client, marker, std::move(pane));
+        return;
+    }
+    // The order-book panel's snapshots (OrderBookAnswers.cpp).
+    if (Bytes snapshots = OrderBookAnswer(payload, m_options.seed, ClockMinute()); !snapshots.empty()) {
+        SendFramed(client, marker, std::move(snapshots));
         return;
     }
     if (Bytes book = BookAnswer(payload, m_options.seed); !book.empty()) {

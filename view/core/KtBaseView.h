@@ -11,6 +11,9 @@
 class COstCoolTab;
 class COstPrintWnd;
 struct CommEventRecord;
+namespace formula {
+struct DragDataInfo;
+}
 namespace plat {
 class Archive;
 class Bitmap;
@@ -120,6 +123,9 @@ public:
     virtual int PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
     virtual int OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
     virtual bool OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
+    // A confirmed keyboard lookup (kind 4096 with its record); 4096 asks the frame to open a
+    // page of the record's market, 0 when the view did nothing.
+    virtual int OnLookupResult(int kind, const formula::DragDataInfo* record) { return 0; }
     // Drawing-tool commands 30131-30181; true when the id is one of them.
     bool OnDrawToolCommand(std::uint32_t id);
     // The topmost visible object under a logical point, null when none.

@@ -253,6 +253,11 @@ public:
     virtual bool RefreshData(int flag);
     virtual void OnCodeChanged(const formula::FormulaParamInfo* record) {}
     virtual void OnInitialUpdateHook() {}
+    // After the objects of a new kind are built: the page's tab strip of that kind, made,
+    // filled and shown or hidden; null when the view has none.
+    virtual COstCoolTab* UpdateTabStrip() { return nullptr; }
+    // Whether the view follows the frame's active page (the right-hand panel does).
+    virtual bool FollowsActivePage() { return false; }
     // Forgets the object lists and the current pane (nothing is deleted).
     virtual void ResetObjects(int flag);
     virtual void ReleaseHostedWindow(int flag) {}

@@ -231,6 +231,7 @@ int CKtView::CreateViewObjects(
 
     if (create && notifyFrame) m_pStockManager->UpdatePaneView(nullptr, 0);
     OnInitialUpdateHook();
+    UpdateTabStrip();
     SetPaneDisplayMode(1);
     m_lastCreated = record;
     return 0;

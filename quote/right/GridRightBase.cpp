@@ -1,0 +1,38 @@
+#include "quote/right/GridRightBase.h"
+
+#include "app/ChildFrames.h"
+#include "frame/KtChildFrame.h"
+#include "platform/ui/Messages.h"
+#include "view/ViewCutPage.h"
+
+namespace {
+constexpr std::uint32_t kRightGridDisplayMode = 0x80001;
+}
+
+CGridRightBase::CGridRightBase() = default;
+
+std::uint32_t CGridRightBase::GetDisplayMode() { return kRightGridDisplayMode; }
+
+void CGridRightBase::OnLButtonDown(std::uint32_t flags, int x, int y) { CKtGridCtrl::OnLButtonDown(flags, x, y); }
+
+void CGridRightBase::OnLButtonDblClk(std::uint32_t flags, int x, int y)
+{
+    if (plat::Window* host = parent()) host->send(plat::WM_LBUTTONDBLCLK, flags, plat::makeLParam(x, y));
+}
+
+void CGridRightBase::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (key == plat::VK_ADD || key == plat::VK_SUBTRACT) {
+        if (plat::Window* host = parent()) host->send(plat::WM_KEYDOWN, key, 0);
+        return;
+    }
+    CKtGridTable::OnKeyDown(key, repeat, flags);
+}
+
+StockUserInfo* CGridRightBase::GetFocusRowData()
+{
+    CKtChildFrame* frame = nullptr;
+    for (plat::Window* w = parent(); w && !frame; w = w->parent()) frame = dynamic_cast<CKtChildFrame*>(w);
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    return page ? page->GetCurrentStock(0) : nullptr;
+}

@@ -1,0 +1,171 @@
+// The right-hand panel view: its default tabs, panel windows, wheel over a panel and the
+// instruments it refuses.
+#include "view/ViewRight.h"
+
+#include "common/instruments/StockUserInfo.h"
+#include "common/settings/PublicData.h"
+#include "frame/WndPieChart.h"
+#include "chart/right/RightPaneRecord.h"
+#include "platform/ui/Messages.h"
+#include "quote/right/DefBuySellOrder.h"
+#include "view/TabRight.h"
+#include "view/core/PageWorkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace viewrightpaneltest_local {
+
+using namespace pagework;
+
+// A panel host that counts the keys it gets.
+class CountingPanel : public CDefRightBase {
+public:
+    std::vector<std::uint32_t> keys;
+    void OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t) override { keys.push_back(key); }
+};
+
+class RightPanel : public PageWorkTest {
+protected:
+    void SetUp() override
+    {
+        PageWorkTest::SetUp();
+        frame = Open("right", plat::Rect{0, 0, 900, 600});
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        if (CPublicData* pd = GetPublicData()) pd->ClearOptions(0x200000, 0);
+        PageWorkTest::TearDown();
+    }
+    void Make()
+    {
+        view = std::make_unique<CViewRight>();
+        ASSERT_TRUE(view->createView(*frame, plat::Rect{0, 0, 300, 500}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    }
+    std::vector<std::string> TabTexts()
+    {
+        std::vector<std::string> out;
+        CTabRight* tab = view->GetRightTab();
+        for (int i = 0; tab && i < tab->GetItemCount(); ++i) out.push_back(tab->GetItemPtr(i)->text);
+        return out;
+    }
+    CKtChildFrame* frame = nullptr;
+    std::unique_ptr<CViewRight> view;
+};
+
+TEST_F(RightPanel, TheDefaultTabsAndTheirPanelWindows)
+{
+    Make();
+    // A view of kind 0 shows no cost tab.
+    EXPECT_EQ(TabTexts(), (std::vector<std::string>{"笔", "价", "指", "值", "配", "财"}));
+    CTabRight* tab = view->GetRightTab();
+    view->SetViewKind(4);
+    tab->ClearTabs();
+    tab->LoadTabs(view.get(), nullptr);
+    EXPECT_EQ(TabTexts(), (std::vector<std::string>{"笔", "价", "指", "值", "配", "成", "财"}));
+    const std::uintptr_t ids[] = {40001, 40002, 40004, 40034, 40032, 40008, 40030};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(tab->GetItemPtr(i)->data, ids[i]) << i;
+    for (int id : {40030, 40032, 40034}) EXPECT_NE(view->FindPanelWindow(id), nullptr) << id;
+    EXPECT_EQ(view->FindPanelWindow(40008), nullptr);
+    for (int kind : {0, 3, 6, 7, 15}) {
+        view->SetViewKind(kind);
+        tab->ClearTabs();
+        tab->LoadTabs(view.get(), nullptr);
+        EXPECT_EQ(tab->FindTabByData(40008), -1) << kind;
+    }
+}
+
+TEST_F(RightPanel, TheCostTabIsLeftOutUnderItsOption)
+{
+    ASSERT_NE(GetPublicData(), nullptr);
+    GetPublicData()->SetOptions(0x200000, 0);
+    Make();
+    view->SetViewKind(4);
+    view->GetRightTab()->ClearTabs();
+    view->GetRightTab()->LoadTabs(view.get(), nullptr);
+    EXPECT_EQ(TabTexts(), (std::vector<std::string>{"笔", "价", "指", "值", "配", "财"}));
+}
+
+TEST_F(RightPanel, ThePieChartIsMadeOnceAndASecondWindowForAnIdIsDestroyed)
+{
+    Make();
+    plat::Window* pie = view->GetPanelWindow(40035, nullptr);
+    ASSERT_NE(pie, nullptr);
+    EXPECT_NE(dynamic_cast<CWndPieChart*>(pie), nullptr);
+    EXPECT_EQ(view->GetPanelWindow(40035, nullptr), pie);
+    auto second = std::make_unique<CWndPieChart>();
+    ASSERT_TRUE(second->Create(view.get(), 40035));
+    CWndPieChart* offered = second.get();
+    EXPECT_EQ(view->AddPanelWindow(40035, std::move(second)), 0);
+    EXPECT_EQ(view->FindPanelWindow(40035), pie);
+    (void)offered;
+}
+
+TEST_F(RightPanel, WheelNotchesOverThePanelWindowBecomeUpKeys)
+{
+    Make();
+    auto counting = std::make_unique<CountingPanel>();
+    ASSERT_TRUE(counting->Create(view.get(), 40031));
+    counting->moveWindow(plat::Rect{0, 0, 300, 300});
+    CountingPanel* panel = counting.get();
+    ASSERT_EQ(view->AddPanelWindow(40031, std::move(counting)), 1);
+    view->GetRightTab()->AddPanelTab(view.get(), 40031, -1);
+    view->GetRightTab()->SetCurSel(view->GetRightTab()->FindTabByData(40031));
+    const plat::Point screen = view->clientToScreen(plat::Point{50, 50});
+    view->send(plat::WM_MOUSEWHEEL, plat::makeWParam(0, 360), plat::makeLParam(screen.x, screen.y));
+    EXPECT_EQ(panel->keys, (std::vector<std::uint32_t>{plat::VK_UP, plat::VK_UP, plat::VK_UP}));
+}
+
+TEST_F(RightPanel, AnIndexInstrumentLeavesThePanelAsItWas)
+{
+    Make();
+    StockUserInfo* share = Stock("600000");
+    view->ShowPanel(40031);
+    auto* book = dynamic_cast<CDefBuySellOrder*>(view->FindPanelWindow(40031));
+    ASSERT_NE(book, nullptr);
+    view->ShowStock(share, 0, 0, 0);
+    EXPECT_EQ(book->GetStock(), share);
+    view->ShowStock(Stock("1A0001"), 0, 0, 0);
+    EXPECT_EQ(book->GetStock(), share);
+}
+
+// The bottom pane shows the order-book tab: its host is made in the pane's area with the
+// pane's stock, and the pane's request collection gets the host's snapshot request.
+TEST_F(RightPanel, TheOrderBookTabOfTheBottomPaneMakesItsHostAndRequest)
+{
+    Make();
+    StockUserInfo* share = Stock("600000");
+    const plat::Rect area{0, 0, 200, 300};
+    RightPaneViewRecord show;
+    show.words[RightPaneViewRecord::kAction] = RightPaneViewRecord::kShow;
+    show.words[RightPaneViewRecord::kTab] = 40031;
+    show.words[RightPaneViewRecord::kArea] = reinterpret_cast<std::uintptr_t>(&area);
+    show.words[RightPaneViewRecord::kStock] = reinterpret_cast<std::uintptr_t>(share);
+    EXPECT_EQ(view->DispatchPageMessage(40031, &show), 1);
+    auto* book = dynamic_cast<CDefBuySellOrder*>(view->FindPanelWindow(40031));
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->GetStock(), share);
+    EXPECT_TRUE(book->isVisible());
+
+    int length = -1;
+    std::vector<std::uint8_t*> buffers;
+    std::vector<std::uint16_t> lengths;
+    RightPaneViewRecord ask;
+    ask.words[RightPaneViewRecord::kAction] = RightPaneViewRecord::kNotice;
+    ask.words[RightPaneViewRecord::kTab] = 40031;
+    ask.words[RightPaneViewRecord::kLength] = reinterpret_cast<std::uintptr_t>(&length);
+    ask.words[RightPaneViewRecord::kStock] = reinterpret_cast<std::uintptr_t>(share);
+    ask.words[RightPaneViewRecord::kBuffers] = reinterpret_cast<std::uintptr_t>(&buffers);
+    ask.words[RightPaneViewRecord::kLengths] = reinterpret_cast<std::uintptr_t>(&lengths);
+    view->DispatchPageMessage(40031, &ask);
+    EXPECT_EQ(length, 0);
+    ASSERT_EQ(buffers.size(), 1u);
+    ASSERT_EQ(lengths, (std::vector<std::uint16_t>{36}));
+    EXPECT_EQ(buffers[0][0] | (buffers[0][1] << 8), 0x0602);
+    // Hidden again when the pane leaves the tab.
+    view->DispatchPageMessage(40031, nullptr);
+    EXPECT_FALSE(book->isVisible());
+}
+
+} // namespace viewrightpaneltest_local

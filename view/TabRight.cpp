@@ -1,0 +1,119 @@
+#include "view/TabRight.h"
+
+#include "common/FolderBuilder.h"
+#include "common/instruments/MarketWord.h"
+#include "common/settings/PublicData.h"
+#include "view/ViewRight.h"
+#include "view/views/RightPanelName.h"
+
+namespace {
+
+constexpr std::uint32_t kRightTabStyle = 0x88000;
+constexpr int kRightTabIndent = 3;
+constexpr std::uint32_t kNoCostOption = 0x200000;
+constexpr int kPanelQuote = 40000;
+constexpr int kPanelTicks = 40001;
+constexpr int kPanelPrices = 40002;
+constexpr int kPanelIndex = 40004;
+constexpr int kPanelCost = 40008;
+constexpr int kPanelFinance = 40030;
+constexpr int kPanelPlacing = 40032;
+constexpr int kPanelValue = 40034;
+
+bool HidesCostTab(CKtView* owner)
+{
+    if (CPublicData* pd = GetPublicData())
+        if (pd->HasOptions(kNoCostOption, 0)) return true;
+    auto* right = dynamic_cast<CViewRight*>(owner);
+    if (!right) return false;
+    switch (right->GetViewKind(nullptr)) {
+    case 0: case 3: case 6: case 7: case 15: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+CTabRight::CTabRight() : COstCoolTab(kTabStyleTop)
+{
+    SetStyleWord(kRightTabStyle);
+    SetIndent(kRightTabIndent);
+    LoadSkin("右小图-");
+}
+
+int CTabRight::FindTabByData(std::uintptr_t data) { return FindItemByWnd(data); }
+
+void CTabRight::LoadTabs(CKtView* owner, const std::vector<int>* ids)
+{
+    m_pOwner = owner;
+    if (!owner) return;
+    if (ids) {
+        for (int id : *ids) AddPanelTab(owner, id, -1);
+        return;
+    }
+    AddPanelTab(owner, kPanelTicks, -1);
+    AddPanelTab(owner, kPanelPrices, -1);
+    AddPanelTab(owner, kPanelIndex, -1);
+    AddPanelTab(owner, kPanelValue, -1);
+    AddPanelTab(owner, kPanelPlacing, -1);
+    if (!HidesCostTab(owner)) AddPanelTab(owner, kPanelCost, -1);
+    AddPanelTab(owner, kPanelFinance, -1);
+}
+
+int CTabRight::OnMarketChanged(int, int kind, std::uint16_t market)
+{
+    if (kind == m_nStoredKind && GetMarketKind(market) == GetMarketKind(m_wStoredMarket)) return 0;
+    m_nStoredKind = kind;
+    m_wStoredMarket = market;
+    ClearTabs();
+    AddPanelTab(m_pOwner, kPanelTicks, -1);
+    AddPanelTab(m_pOwner, kPanelPrices, -1);
+    SetCurSel(0);
+    return 1;
+}
+
+plat::Window* CTabRight::AddPanelTab(CKtView* view, int id, int index)
+{
+    if (id == -1) id = kPanelQuote;
+    if (!view) return nullptr;
+    m_pOwner = view;
+    plat::Window* window = nullptr;
+    if (auto* right = dynamic_cast<CViewRight*>(view)) window = right->MakePanelWindow(id);
+    AddDataTab(this, GetRightPanelName(id, true), std::uintptr_t(id), index);
+    return window;
+}
+
+void CTabRight::ClearTabs()
+{
+    if (auto* right = dynamic_cast<CViewRight*>(m_pOwner)) {
+        for (int i = 0; i < GetItemCount(); ++i)
+            if (plat::Window* w = right->FindPanelWindow(int(GetItemPtr(i)->data)))
+                if (w->exists()) w->show(plat::SW_HIDE);
+    }
+    DeleteAllItems();
+}
+
+int CTabRight::RemoveTab(int id)
+{
+    if (!m_pOwner) return 0;
+    const int index = FindTabByData(std::uintptr_t(id));
+    if (index < 0) return -1;
+    DeleteItem(index);
+    if (auto* right = dynamic_cast<CViewRight*>(m_pOwner))
+        if (plat::Window* w = right->FindPanelWindow(id))
+            if (w->exists() && w->isVisible()) w->show(plat::SW_HIDE);
+    return index;
+}
+
+int AddDataTab(COstCoolTab* strip, const std::string& text, std::uintptr_t data, int index)
+{
+    if (!strip) return 0;
+    if (strip->FindItemByWnd(data) >= 0) return 1;
+    if (index == -1) index = strip->GetItemCount();
+    COstCoolTab::OstTCItem item;
+    item.text = text;
+    item.data = data;
+    return strip->InsertItem(index, std::move(item));
+}
+
+std::string GetRightTabFilePath() { return GetUserDataPath(kFolderSetting) + "RightTabFile.cfg"; }

@@ -1,0 +1,40 @@
+// The tab strip of the right-hand panel view: one tab per panel id, the tab's data its id.
+#pragma once
+
+#include "view/OstCoolTab.h"
+
+#include <cstdint>
+#include <vector>
+
+class CKtView;
+class CViewRight;
+
+class CTabRight : public COstCoolTab {
+public:
+    CTabRight();
+
+    // The index of the tab whose data is the value, -1.
+    int FindTabByData(std::uintptr_t data) override;
+    // Stores the owner; with a list one tab per id, else the default set (and its windows).
+    void LoadTabs(CKtView* owner, const std::vector<int>* ids);
+    // 0 when the kind and the market kind are the stored ones; else 1 with the 笔 and 价 tabs.
+    int OnMarketChanged(int ignored, int kind, std::uint16_t market);
+    // The panel's tab (id -1 is 40000) at index (-1 at the end); the created panel window or null.
+    plat::Window* AddPanelTab(CKtView* view, int id, int index);
+    // Hides the owner's panel window of every tab, then deletes all tabs.
+    void ClearTabs();
+    // Deletes the id's tab and hides its window; its index, -1 when absent, 0 without an owner.
+    int RemoveTab(int id);
+    CKtView* GetOwnerView() const { return m_pOwner; }
+
+private:
+    CKtView* m_pOwner = nullptr;
+    std::int32_t m_nStoredKind = -1;
+    std::uint16_t m_wStoredMarket = 0;
+};
+
+// Inserts a tab with the text and data unless one with the data exists (then 1); index -1
+// appends. The insert result.
+int AddDataTab(COstCoolTab* strip, const std::string& text, std::uintptr_t data, int index);
+// The settings folder's "RightTabFile.cfg".
+std::string GetRightTabFilePath();
