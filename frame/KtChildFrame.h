@@ -405,6 +405,8 @@ public:
     // The last notice the session showed (a refusal or a failed connect).
     const std::string& GetSessionNotice() const { return m_strSessionNotice; }
     static int GetHongKongDelay();
+    // The Hong Kong delay the login answer gives (0: real time).
+    static void SetHongKongDelay(int minutes);
     // The first call of the process reads the site record and connects (auto-connect) or
     // posts the login command; later calls do nothing. True when this call started it.
     bool StartSession();

@@ -89,6 +89,7 @@ std::array<std::uint8_t, 14> GetLoginExtraBlock()
 }
 
 int CKtChildFrame::GetHongKongDelay() { return g_sessionHongKongDelay.load(); }
+void CKtChildFrame::SetHongKongDelay(int minutes) { g_sessionHongKongDelay = minutes; }
 
 void StartLoginWorker(LoginBlock block, plat::WindowId window)
 {
@@ -266,7 +267,7 @@ int CKtChildFrame::OnLoginAnswer(const CommEventRecord& record, const std::uint8
     if (answer.flags & kLoginFlagNothingMore) return 1;
     if (answer.loginKind == kLoginKindStock && answer.textLength >= 0 && copy.total > 0)
         SetServerOptionWord(answer.flags);
-    if (answer.type == kLoginAnswerHongKong) g_sessionHongKongDelay = HongKongDelayOf(answer);
+    if (answer.type == kLoginAnswerHongKong) SetHongKongDelay(HongKongDelayOf(answer));
     if (answer.loginKind == kLoginKindStock && answer.textLength >= 0 && copy.total > 0)
         StoreLoginExtraBlock(answer.block14);
     // The flag word tells which server kinds this session serves.

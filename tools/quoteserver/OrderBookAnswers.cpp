@@ -21,6 +21,12 @@ constexpr std::uint16_t kHongKongBook = 0x0607;
 constexpr std::uint16_t kFuturesBook = 0x0608;
 constexpr std::uint16_t kSharesPerLot = 100;
 constexpr int kMaxWanted = 200;
+// The history grid's whole-day form: count word 0xFFF0 at 16, start -1 at 28, the day at 32
+// (0 today); its answer names the day at 20.
+constexpr std::uint16_t kWholeDayCount = 0xFFF0;
+constexpr std::uint16_t kWholeDayStart = 0xFFFF;
+constexpr std::size_t kWholeDayDateAt = 32;
+constexpr std::size_t kAnswerDateAt = 20;
 
 std::uint16_t SnapU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 std::uint32_t SnapU32(const std::uint8_t* p)
@@ -45,11 +51,14 @@ struct SnapTrade {
     std::uint32_t price = 0, volume = 0, bid = 0, ask = 0;
 };
 
-std::vector<SnapTrade> SnapshotTrades(const std::uint8_t* code, std::uint32_t seed, int lastMinute)
+std::vector<SnapTrade> SnapshotTrades(const std::uint8_t* code, std::uint32_t seed, int lastMinute,
+                                      std::int32_t date = 0, std::int32_t* dayDate = nullptr)
 {
     std::string text(reinterpret_cast<const char*>(code + 2), 6);
     text.erase(text.find_last_not_of(std::string(1, '\0')) + 1);
-    const SeededDay day = IntradayDay(SnapU16(code), text, seed);
+    const SeededDay day = IntradayDay(SnapU16(code), text, seed, date);
+    if (dayDate)
+        *dayDate = day.date;
     std::vector<SnapTrade> out;
     if (day.minutes.empty())
         return out;
@@ -89,14 +98,22 @@ SnapBytes OrderBookAnswer(const SnapBytes& request, std::uint32_t seed, int last
     case kFuturesBook: itemSize = kFuturesSnapshot; break;
     default: return {};
     }
-    const std::vector<SnapTrade> trades = SnapshotTrades(request.data() + 20, seed, lastMinute);
+    const bool wholeDay = type == kStockBook && SnapU16(request.data() + 16) == kWholeDayCount &&
+                          SnapU16(request.data() + 28) == kWholeDayStart;
+    const auto day = wholeDay ? std::int32_t(SnapU32(request.data() + kWholeDayDateAt)) : 0;
+    std::int32_t dayDate = 0;
+    // A past day is complete; today ends at the clock's minute.
+    const std::vector<SnapTrade> trades =
+        SnapshotTrades(request.data() + 20, seed, day == 0 ? lastMinute : -1, day, &dayDate);
     if (trades.empty() && SnapshotTrades(request.data() + 20, seed, -1).empty())
         return {};
-    const int wanted = std::clamp<int>(SnapU16(request.data() + 30), 1, kMaxWanted);
+    const int wanted = wholeDay ? int(trades.size()) : std::clamp<int>(SnapU16(request.data() + 30), 1, kMaxWanted);
     const std::size_t first = trades.size() > std::size_t(wanted) ? trades.size() - std::size_t(wanted) : 0;
     const std::size_t count = trades.size() - first;
     SnapBytes out(request.begin(), request.begin() + 16);
     out.resize(kBookItemsAt + count * itemSize, 0);
+    if (wholeDay)
+        SnapPut32(out, kAnswerDateAt, std::uint32_t(dayDate));
     if (type == kStockBook)
         SnapPut32(out, 24, std::uint32_t(count));
     else

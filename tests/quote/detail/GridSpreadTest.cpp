@@ -85,6 +85,20 @@ TEST_F(GridSpreadTest, APushAfterASortUpdatesItsLevelAndAddsNone)
     EXPECT_EQ(Prices(), (std::vector<std::int32_t>{1010, 1000, 990, 1005}));
 }
 
+TEST_F(GridSpreadTest, AClickOnTheShareHeaderNeitherSortsNorFlips)
+{
+    Answer({Tick(1, 1000, 300, 995, 1005), Tick(2, 1005, 400, 1000, 1005), Tick(3, 990, 900, 985, 995)});
+    const int share = table.GetColumnIndexById(spreadcol::kShare);
+    ASSERT_GE(share, 0);
+    table.OnFixedRowClick(CCellID(0, share), -1);
+    EXPECT_EQ(Prices(), (std::vector<std::int32_t>{1005, 1000, 990}));
+    table.OnFixedRowClick(CCellID(0, table.GetColumnIndexById(spreadcol::kVolume)), -1);
+    const std::vector<std::int32_t> byVolume = Prices();
+    table.OnFixedRowClick(CCellID(0, share), -1);
+    table.OnFixedRowClick(CCellID(0, share), -1);
+    EXPECT_EQ(Prices(), byVolume);
+}
+
 TEST_F(GridSpreadTest, TheShareColumnReachesTheRightEdgeAndNoCellTakesTheFocus)
 {
     Answer({Tick(1, 1000, 100, 995, 1005)});

@@ -5,6 +5,7 @@
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
 #include "quote/reports/GridHisBuySellOrder.h"
+#include "tools/quoteserver/OrderBookAnswers.h"
 
 using namespace detailtest;
 using namespace hisorder;
@@ -132,6 +133,26 @@ TEST_F(GridHisBuySellOrderTest, TheAnswerTakesWholeItemsAndItsDate)
     Event empty = Answer(0, 0);
     table.OnAnswerPacket(empty.get());
     EXPECT_EQ(table.GetItems().size(), 2u);
+}
+
+TEST_F(GridHisBuySellOrderTest, TheStandInsWholeDayOfAPastDayFillsTheGrid)
+{
+    ASSERT_TRUE(table.OnPageCommand(kPreviousDay));
+    const std::vector<std::uint8_t> request = table.GetSavedRequest();
+    ASSERT_EQ(pkt::I32(request.data(), kRequestDateAt), kToday - 1);
+    std::vector<std::uint8_t> answer = quoteserver::OrderBookAnswer(request, 1);
+    ASSERT_GT(answer.size(), kAnswerItemsAt);
+    EXPECT_EQ(pkt::I32(answer.data(), kAnswerDateAt), kToday - 1);
+    // Four trades a minute over the seeded 240 minutes, all of them for a past day.
+    const std::int32_t count = pkt::I32(answer.data(), kAnswerCountAt);
+    EXPECT_EQ(count, 960);
+    EXPECT_EQ(answer.size(), kAnswerItemsAt + std::size_t(count) * kItemSize);
+    table.SetShownDate(kToday);
+    Event e(std::move(answer));
+    table.OnAnswerPacket(e.get());
+    EXPECT_EQ(table.GetItems().size(), 960u);
+    EXPECT_EQ(table.GetShownDate(), kToday - 1);
+    EXPECT_GT(table.GetRowCount(), 0);
 }
 
 TEST_F(GridHisBuySellOrderTest, PushesExtendOnlyTodayAndSkipAnIdenticalSnapshot)

@@ -3,6 +3,9 @@
 #include "view/views/TableBaseWndDetail.h"
 #include "view/views/TableBaseWndReportAnalysis.h"
 
+#include "common/FolderBuilder.h"
+#include "controls/OstMessageBox.h"
+#include "platform/base/Path.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ModalHook.h"
@@ -234,9 +237,24 @@ TEST_F(TableKinds, TheReportHostMakesReportsWarnsAndForwardsTheStartMessage)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "提示");
     record.first = 134;
+    // The warning's "show again" choice is kept under the box's own name.
+    const std::string again = GetUserDataPath(kFolderSetting) + kAgainIniFile;
+    plat::removeFile(again);
+    plat::setModalHook([this](const plat::ModalRequest& r) {
+        boxes.push_back(r);
+        return plat::IDOK | int(kMbDontShowAgain);
+    });
     CKtGridTable* ranking = host.CreateGrid("缺省", record, nullptr, 1, 0, 0, "指标排列分析");
     EXPECT_NE(dynamic_cast<CGridTechSortResult*>(ranking), nullptr);
     EXPECT_EQ(boxes.size(), 2u);
+    std::string kept;
+    plat::readFile(again, kept);
+    EXPECT_NE(kept.find("[指标排序报价分析]"), std::string::npos) << kept;
+    plat::removeFile(again);
+    plat::setModalHook([this](const plat::ModalRequest& r) {
+        boxes.push_back(r);
+        return plat::IDOK;
+    });
     plat::App::processEvents(0);
 
     // 0x40A goes on to the grid; without a grid it answers 0.
