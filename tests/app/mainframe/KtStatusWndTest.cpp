@@ -2,6 +2,7 @@
 // an instrument, the server menu's settings item, the alert blink and the layout.
 #include "app/mainframe/KtStatusWnd.h"
 #include "data/comm/CommDataWindow.h"
+#include "tests/frame/session/StandInLoopback.h"
 
 #include "app/AppTestSupport.h"
 #include "app/MarketTestSupport.h"
@@ -361,28 +362,10 @@ TEST_F(KtStatusWndTest, LoggedInAtTheStandInTheLabelShowsTheConnection)
 {
     quoteserver::Server server(quoteserver::Options{});
     ASSERT_TRUE(server.Start());
-    const std::string folder = Path("built/");
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(ORVEX_TESSEL_LIB, folder + kCommLibraryName);
-    std::filesystem::copy_file(ORVEX_PLAT_WEB_LIB, folder + std::filesystem::path(ORVEX_PLAT_WEB_LIB).filename().string());
-    SetCommLibraryFolder(folder);
+    loopbacktest::UseBuiltCommLibrary(Path("built/"));
     const CommSiteInfo savedSite = CommSiteRecord();
-    // The settings path is the process's first one; an earlier test may have fixed it.
-    const std::string ini = CommIniPath();
-    std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
-    const bool iniWasThere = std::filesystem::exists(ini);
-    CKtConfigBase config;
-    CommConnectInfo info;
-    info.SetRawText(CommConnectInfo::kName, 128, plat::toGbk("行情主站1"));
-    info.SetRawText(CommConnectInfo::kAddress, 128, "127.0.0.1");
-    info.SetU16(CommConnectInfo::kPort, server.Port());
-    ASSERT_TRUE(config.WriteServerInfo("行情主站1", info, ini));
-    CommSiteInfo site;
-    site.SetU8(CommSiteInfo::kKindSwitches, 1);
-    site.SetRawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth, "demo");
-    site.SetRawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth, "demo");
-    ASSERT_TRUE(config.WriteSiteInfo(site, ini));
-    ASSERT_TRUE(config.SetCurrentServer("行情主站1", 1, ini));
+    std::string writtenIni;
+    loopbacktest::WriteStandInServer(server.Port(), &writtenIni);
 
     ConnectedNotify notify;
     commtest::CommDataWindow window(notify, "StatusStandInFrame");
@@ -423,7 +406,7 @@ TEST_F(KtStatusWndTest, LoggedInAtTheStandInTheLabelShowsTheConnection)
     plat::test::useSimulatedTimers(false);
     manager.owners.clear();
     CommSiteRecord() = savedSite;
-    if (!iniWasThere) std::filesystem::remove(ini);
+    if (!writtenIni.empty()) std::filesystem::remove(writtenIni);
     SetCommLibraryFolder({});
 }
 #endif

@@ -2,6 +2,7 @@
 // built communication library: the title, the quote form's prices and a tick list that gains a
 // line with each push, rendered off screen.
 #include "chart/right/CutRMainManager.h"
+#include "tests/frame/session/StandInLoopback.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -43,55 +44,18 @@ namespace rightpanelstandintest_local {
 
 constexpr std::uint32_t kSeed = 1;
 
-// Hands the data events of the quote connection to the page view, as the child frame does.
-class PanelViewNotify : public CCommDataNotify {
-public:
-    explicit PanelViewNotify(CViewCutPage& view) : view_(view) {}
-    plat::LParam OnQuoteEvent(plat::WParam, plat::LParam l) override
+using loopbacktest::PumpUntil;
+
+// Hands the answers of the quote connection to the page view, as the child frame does.
+struct PanelViewNotify : loopbacktest::AnswerNotify {
+    explicit PanelViewNotify(CViewCutPage& view)
+        : loopbacktest::AnswerNotify([&view](const CommEventRecord& answer) {
+              CommEventRecord copy = answer;
+              view.OnAcceptData(0, &copy);
+          })
     {
-        const auto* record = reinterpret_cast<const CommEventRecord*>(l);
-        if (!record)
-            return 0;
-        if (record->event == kCommEventConnected)
-            connected = true;
-        if (record->event != kCommEventData || record->word4 != 4 || !record->data)
-            return 1;
-        CommEventRecord whole = *record;
-        std::vector<std::uint8_t> expanded;
-        std::string error;
-        const std::uint8_t* data = UnpackCompressedPacket(record->data, &whole, expanded, &error);
-        if (!data)
-            return 1;
-        if (AnswerType(data, whole.received) != kAnswerCombined) {
-            whole.data = data;
-            view_.OnAcceptData(0, &whole);
-            return 1;
-        }
-        for (const auto& [part, length] : SplitCombinedAnswer(data, whole.received)) {
-            CommEventRecord sub = whole;
-            sub.word4 = kEventSubKindWhole;
-            sub.data = part;
-            sub.total = sub.received = length;
-            view_.OnAcceptData(0, &sub);
-        }
-        return 1;
     }
-    bool connected = false;
-
-private:
-    CViewCutPage& view_;
 };
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    const std::uint64_t end = plat::tickCount() + std::uint64_t(timeoutMs);
-    while (!done()) {
-        if (plat::tickCount() > end)
-            return false;
-        plat::App::processEvents(10);
-    }
-    return true;
-}
 
 // The frame lists the panel's instrument as the page's code.
 class PanelCodesFrame : public CKtBaseMainFrame {
@@ -118,51 +82,22 @@ protected:
         plat::setProgramDirForTests(dir);
         plat::setProtectKeyDir(dir + "key");
         app.SetProfileFile(dir + "Setting/Brannock.ini");
-        const std::string folder = dir + "built/";
-        std::filesystem::create_directories(folder);
-        std::filesystem::copy_file(ORVEX_TESSEL_LIB, folder + kCommLibraryName);
-        std::filesystem::copy_file(ORVEX_PLAT_WEB_LIB,
-                                   folder + std::filesystem::path(ORVEX_PLAT_WEB_LIB).filename().string());
-        SetCommLibraryFolder(folder);
-        ClearAllBourses();
-        const auto packet = quoteserver::MarketInitAnswer(kSeed, false);
-        MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
-        ASSERT_TRUE(staged.walkedAll);
-        ApplyMarketInitStages(staged);
+        loopbacktest::UseBuiltCommLibrary(dir + "built/");
+        loopbacktest::InstallStandInMarkets(kSeed);
     }
     void TearDown() override
     {
-        GetCommDataManager().CloseAllConnections();
-        GetCommDataManager().owners.clear();
+        loopbacktest::CloseStandInSession();
         CommSiteRecord() = savedSite;
         if (!writtenIni.empty())
             std::filesystem::remove(writtenIni);
-        SetCommLibraryFolder({});
         ClearAllBourses();
         plat::setProtectKeyDir("");
         plat::setProgramDirForTests("");
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    void WriteStandIn(std::uint16_t port)
-    {
-        const std::string ini = CommIniPath();
-        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
-        if (!std::filesystem::exists(ini))
-            writtenIni = ini;
-        CKtConfigBase config;
-        CommConnectInfo server;
-        server.SetRawText(CommConnectInfo::kName, 128, plat::toGbk("行情主站1"));
-        server.SetRawText(CommConnectInfo::kAddress, 128, "127.0.0.1");
-        server.SetU16(CommConnectInfo::kPort, port);
-        ASSERT_TRUE(config.WriteServerInfo("行情主站1", server, ini));
-        CommSiteInfo site;
-        site.SetU8(CommSiteInfo::kKindSwitches, 1);
-        site.SetRawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth, "demo");
-        site.SetRawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth, "demo");
-        ASSERT_TRUE(config.WriteSiteInfo(site, ini));
-        ASSERT_TRUE(config.SetCurrentServer("行情主站1", 1, ini));
-    }
+    void WriteStandIn(std::uint16_t port) { loopbacktest::WriteStandInServer(port, &writtenIni); }
 
     // A page view with its frame and data window, and the stand-in they talk to.
     struct Session {
@@ -193,13 +128,7 @@ protected:
             return nullptr;
         WriteStandIn(server.Port());
         pageView.SetStockManager(&frame);
-        CCommDataManager& manager = GetCommDataManager();
-        manager.CloseAllConnections();
-        manager.owners.clear();
-        manager.SetAutoTimerFlag(0);
-        manager.OpenMarketConnections(window.id(), 1, 0, 0, 0, 0, 0, 0);
-        CommConnection* connection = manager.GetConnection(1);
-        if (!connection || connection->Connect() != 1 || !PumpUntil([&] { return notify.connected; }))
+        if (!loopbacktest::ConnectStandIn(window.id(), notify))
             return nullptr;
         StockUserInfo* stock = FindStockInfo(&key);
         if (!stock)
@@ -248,13 +177,7 @@ TEST_F(RightPanelStandIn, AViewOfAShareShowsItsTitleFormAndATickListThatFollowsT
     commtest::CommDataWindow window{notify, "RightPanelStandInFrame"};
     PanelCodesFrame frame;
     pageView.SetStockManager(&frame);
-    CCommDataManager& manager = GetCommDataManager();
-    manager.CloseAllConnections();
-    manager.owners.clear();
-    manager.SetAutoTimerFlag(0);
-    manager.OpenMarketConnections(window.id(), 1, 0, 0, 0, 0, 0, 0);
-    CommConnection* connection = manager.GetConnection(1);
-    ASSERT_TRUE(connection && connection->Connect() == 1 && PumpUntil([&] { return notify.connected; }));
+    ASSERT_TRUE(loopbacktest::ConnectStandIn(window.id(), notify));
 
     const CodeInfo key(0x1101, "600000");
     StockUserInfo* stock = FindStockInfo(&key);
