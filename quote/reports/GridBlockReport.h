@@ -88,7 +88,7 @@ public:
     int SaveAs(const std::string* path);
     int OpenFrom(const std::string* path);
     // The block stock (sector index record) of a block name, null when none.
-    StockUserInfo* FindBlockStock(const std::string& name);
+    static StockUserInfo* FindBlockStock(const std::string& name);
 
     // The worker: loads the blocks and posts progress and outcome to the report window (a
     // report gone meanwhile gets nothing). 1 when it loaded them.

@@ -3,6 +3,7 @@
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameMessages.h"
 #include "controls/grid/ColumnDictionary.h"
+#include "controls/grid/TableColume.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
