@@ -53,6 +53,9 @@ public:
     ~CGridBlockReport() override;
 
     // ===== overrides =====
+    void OnRButtonDown(std::uint32_t flags, int x, int y) override;
+    // The menus came with the press.
+    void OnRButtonUp(std::uint32_t flags, int x, int y) override { CKtGridCtrl::OnRButtonUp(flags, x, y); }
     void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     void OnTimer(std::uint32_t id) override;
     void SetStocksFromArray(const std::vector<StockUserInfo*>& list, int count) override;
@@ -103,6 +106,8 @@ public:
     virtual bool HasChildFrame();
     virtual void PostCommandToChildFrame(std::uint32_t command);
     virtual void PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l);
+    // The child frame shows the stock ("Compile Drag Data" 0x1000).
+    virtual void ShowStockInChildFrame(const StockUserInfo& stock);
 
     const std::vector<std::unique_ptr<VyrGridBlockData>>& GetGroups() const { return m_groups; }
     const std::string& GetCurrentGroupName() const { return m_strGroupName; }
