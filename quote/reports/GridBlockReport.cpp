@@ -222,6 +222,7 @@ void CGridBlockReport::SortByColumn(int columnId)
     rowStocks.clear();
     rowStocks.resize(std::size_t(std::max(0, GetFixedRowCount())));
     rowStocks.insert(rowStocks.end(), sorted.begin(), sorted.end());
+    ResetDataRangeToFirstRow();
     InvalidateGrid();
 }
 
