@@ -10,7 +10,6 @@
 #include "formula/engine/NodeElement.h"
 #include "formula/functions/RangeFunctions.h"
 #include "frame/requests/FormulaRequests.h"
-#include "platform/base/Time.h"
 #include "platform/ui/DeferredDelete.h"
 #include "quote/reports/BlockAnalysisData.h"
 #include "quote/reports/GridBlockReport.h"
@@ -67,32 +66,10 @@ bool BlockAnalysisCalculator::Stop()
     return true;
 }
 
-void BlockAnalysisCalculator::onTimer(std::uint32_t id)
+bool BlockAnalysisCalculator::StepOne()
 {
-    if (id == kSliceTimer) {
-        RunSlice();
-        return;
-    }
-    plat::Window::onTimer(id);
-}
-
-bool BlockAnalysisCalculator::RunSlice()
-{
-    if (Current() != this) return false;
-    // Cancelling the run's progress dialog ends the run here.
-    if (m_watchProgress && !CGridReportAnalysisBase::LiveReportProgress()) {
-        Finish();
-        return false;
-    }
-    const std::uint64_t begin = plat::tickCount();
-    do {
-        if (!m_blocks || m_next >= m_blocks->size()) {
-            Finish();
-            return false;
-        }
-        ComputeOne(m_next++);
-        if (Current() != this) return false;
-    } while (plat::tickCount() - begin < kSliceMs);
+    if (!m_blocks || m_next >= m_blocks->size()) return false;
+    ComputeOne(m_next++);
     return true;
 }
 

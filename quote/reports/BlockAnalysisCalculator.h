@@ -3,7 +3,7 @@
 // values sent to the report grid as "Compile Data" 4 and the end as 5.
 #pragma once
 
-#include "platform/ui/Window.h"
+#include "quote/reports/ReportSliceRun.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,12 +17,8 @@ namespace formula {
 struct SelStockRequest;
 }
 
-class BlockAnalysisCalculator : public plat::Window {
+class BlockAnalysisCalculator : public ReportSliceRun {
 public:
-    static constexpr std::uint32_t kSliceTimer = 1;
-    // A slice ends after this long (and after one block at least).
-    static constexpr std::uint64_t kSliceMs = 15;
-
     BlockAnalysisCalculator();
     ~BlockAnalysisCalculator() override;
 
@@ -32,9 +28,6 @@ public:
     // Stops the run between two blocks; the target gets its end (code 5). False when none runs.
     static bool Stop();
     static BlockAnalysisCalculator* Current();
-
-    // One slice: blocks until the slice time has passed; false once the run has ended.
-    bool RunSlice();
 
     // One block's row: the values of the numeric columns and the member names of the two
     // leader columns, keyed by column id. Public for the tests.
@@ -46,16 +39,16 @@ public:
                                     const void* quoteMap);
 
 protected:
-    void onTimer(std::uint32_t id) override;
+    bool StepOne() override;
+    bool IsCurrentRun() const override { return Current() == this; }
+    void Finish() override;
 
 private:
     void ComputeOne(std::size_t index);
-    void Finish();
 
     plat::WindowId m_target = 0;
     std::vector<ReportColumnDef*> m_columns;
     const std::vector<std::unique_ptr<BlockInfo>>* m_blocks = nullptr;
     const void* m_quotes = nullptr;
     std::size_t m_next = 0;
-    bool m_watchProgress = false;  // the run had a progress dialog when it started
 };

@@ -85,7 +85,7 @@ public:
     void StartBlockRefresh();
     int RefreshOrShowStored();
     int SendBlockRequest(const std::vector<StockUserInfo*>* codes);
-    std::intptr_t OnCommData2(std::uintptr_t wParam, const CommEventRecord* event);
+    std::intptr_t OnCommData2(plat::WParam wParam, const CommEventRecord* event) override;
     int OnBlockAnswer(const std::uint8_t* answer, std::size_t length);
     int CopyNowData(const std::uint8_t* answer, std::size_t length);
     int SaveAs(const std::string* path);

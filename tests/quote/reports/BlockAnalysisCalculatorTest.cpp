@@ -1,6 +1,7 @@
 // The hot-block calculation: the block functions over the member quotes of each block, one
 // result row per block with a sector record, the leaders as member names, then the end.
 #include "tests/quote/GridTableTestSupport.h"
+#include "tests/quote/reports/BlockReportTestSupport.h"
 
 #include "app/mainframe/FrameMessages.h"
 #include "common/instruments/BourseRegistry.h"
@@ -56,20 +57,7 @@ protected:
     void SetUp() override
     {
         gridtabletest::GridTableFixture::SetUp();
-        CKtBourseInfo* sectors = FindBourse(0x1400);
-        if (!sectors) {
-            CreateSpecialBourses();
-            sectors = FindBourse(0x1400);
-        }
-        ASSERT_NE(sectors, nullptr);
-        sectors->PrepareStockArray(2);
-        const char* names[] = {"银行", "地产"};
-        for (int i = 0; i < 2; ++i) {
-            auto* block = static_cast<StockUserBlock*>(sectors->GetStockAt(i));
-            block->key = CodeInfo(0x1400, "88000" + std::to_string(i + 1));
-            block->setBlockName(names[i]);
-            sectors->AddStockKeys(block->key.codeText(), block->GetName(), "", 0);
-        }
+        ASSERT_NE(blockreporttest::SetSectorBlocks({"银行", "地产"}), nullptr);
         for (auto* c : {&num, &leader, &laggard, &volume}) columns.push_back(c);
         ASSERT_TRUE(target.createChild(host, plat::Rect{0, 0, 10, 10}, 950));
     }

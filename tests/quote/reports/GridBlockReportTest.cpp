@@ -1,6 +1,7 @@
 // The hot-block report: its member-quote request and answer, the block refresh, the stored
 // report, the grid's columns, sorting and commands.
 #include "tests/quote/GridTableTestSupport.h"
+#include "tests/quote/reports/BlockReportTestSupport.h"
 
 #include "common/DateHelpers.h"
 #include "common/blocks/BlockFiles.h"
@@ -79,21 +80,7 @@ protected:
     {
         gridtabletest::GridTableFixture::SetUp();
         // Sector index records for three blocks.
-        CKtBourseInfo* sectors = FindBourse(0x1400);
-        if (!sectors) {
-            CreateSpecialBourses();
-            sectors = FindBourse(0x1400);
-        }
-        ASSERT_NE(sectors, nullptr);
-        sectors->PrepareStockArray(3);
-        const char* names[] = {"银行", "地产", "钢铁"};
-        for (int i = 0; i < 3; ++i) {
-            auto* block = static_cast<StockUserBlock*>(sectors->GetStockAt(i));
-            block->key = CodeInfo(0x1400, "88000" + std::to_string(i + 1));
-            block->setBlockName(names[i]);
-            block->setPinyinText("YH" + std::to_string(i));
-            sectors->AddStockKeys(block->key.codeText(), block->GetName(), "", 0);
-        }
+        ASSERT_NE(blockreporttest::SetSectorBlocks({"银行", "地产", "钢铁"}), nullptr);
         GetBlockAnalysisData().FreeBlockList();
         GetBlockAnalysisData().FreeQuoteMap();
         BlockRefreshFlag().store(0);
