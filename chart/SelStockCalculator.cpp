@@ -15,7 +15,6 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/requests/FormulaRequests.h"
 #include "platform/base/Path.h"
-#include "platform/base/Time.h"
 #include "platform/ui/DeferredDelete.h"
 #include "quote/reports/GridPhaseReport.h"
 #include "quote/reports/GridReportAnalysisBase.h"
@@ -165,33 +164,10 @@ bool SelStockCalculator::Begin(plat::WindowId target, const formula::SelStockReq
     return setTimer(kSliceTimer, 1);
 }
 
-void SelStockCalculator::onTimer(std::uint32_t id)
+bool SelStockCalculator::StepOne()
 {
-    if (id == kSliceTimer) {
-        RunSlice();
-        return;
-    }
-    plat::Window::onTimer(id);
-}
-
-bool SelStockCalculator::RunSlice()
-{
-    if (Current() != this) return false;
-    // Cancelling the run's progress dialog (or the frame's stop) ends the run here.
-    if (m_watchProgress && !CGridReportAnalysisBase::LiveReportProgress()) {
-        Finish();
-        return false;
-    }
-    const std::uint64_t begin = plat::tickCount();
-    do {
-        if (m_next >= m_stocks.size()) {
-            Finish();
-            return false;
-        }
-        ComputeOne(m_stocks[m_next++]);
-        // The target may have stopped the run meanwhile.
-        if (Current() != this) return false;
-    } while (plat::tickCount() - begin < kSliceMs);
+    if (m_next >= m_stocks.size()) return false;
+    ComputeOne(m_stocks[m_next++]);
     return true;
 }
 

@@ -4,7 +4,7 @@
 // as "Compile Data" 30 (columns), 4 (one instrument) and 5 (the end).
 #pragma once
 
-#include "platform/ui/Window.h"
+#include "quote/reports/ReportSliceRun.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,11 +17,8 @@ class CExpression;
 struct SelStockRequest;
 }
 
-class SelStockCalculator : public plat::Window {
+class SelStockCalculator : public ReportSliceRun {
 public:
-    static constexpr std::uint32_t kSliceTimer = 1;
-    // A slice ends after this long (and after one instrument at least).
-    static constexpr std::uint64_t kSliceMs = 15;
     // The computed columns take ids from here on, in the order of the column record.
     static constexpr int kFirstColumnId = 11324;
 
@@ -39,13 +36,13 @@ public:
     // The running calculator, or null.
     static SelStockCalculator* Current();
 
-    // One slice: instruments until the slice time has passed; false once the run has ended.
-    bool RunSlice();
     // The expression text of each computed column, in column order (empty: left unbound).
     const std::vector<std::string>& GetColumnTexts() const { return m_texts; }
 
 protected:
-    void onTimer(std::uint32_t id) override;
+    bool StepOne() override;
+    bool IsCurrentRun() const override { return Current() == this; }
+    void Finish() override;
 
 private:
     struct Column {
@@ -58,14 +55,12 @@ private:
     void AddColumn(const std::string& title, const std::string& text);
     // The instrument's values, sent to the target as code 4.
     void ComputeOne(StockUserInfo* stock);
-    void Finish();
 
     plat::WindowId m_target = 0;
     std::vector<StockUserInfo*> m_stocks;
     std::size_t m_next = 0;
     std::int32_t m_startDate = 0;
     std::int32_t m_endDate = 0;
-    bool m_watchProgress = false;  // the run had a progress dialog when it started
     std::vector<Column> m_columns;
     std::vector<std::string> m_texts;
 };

@@ -391,6 +391,8 @@ public:
     virtual void OnContextMenu(plat::Window* window, plat::Point point);
     void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
     void OnRButtonUp(std::uint32_t flags, int x, int y) override;
+    // The host page's context menu at the cursor; false when the grid has no live host.
+    bool ShowHostContextMenu();
     // The selection, then the owner page's code linking: the row published or opened.
     void OnLButtonDown(std::uint32_t flags, int x, int y) override;
     // After the arrow keys moved the focus row: a page that follows it opens the row.

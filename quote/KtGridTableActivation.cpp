@@ -217,16 +217,20 @@ void CKtGridTable::OnRButtonUp(std::uint32_t flags, int x, int y)
     ForwardToParentPage(GetOwnerView());
     const CCellID cell = GetCellFromPt(x, y);
     menuColumn = cell.col;
-    // A host page brings its own menu (an empty grid's is 31906); the grid's menus are for
-    // grids on their own.
-    if (m_pHostWnd && m_pHostWnd->exists()) {
-        if (auto* page = dynamic_cast<CViewCutPage*>(m_pHostWnd)) {
-            const plat::Point at = page->screenToClient(plat::getCursorPos());
-            page->OnContextMenuCommand(m_nRowCount - m_nFixedRowCount <= 0 ? kEmptyGridPageMenu : 0, at.x, at.y, 0);
-        }
-        return;
-    }
+    // The grid's menus are for grids on their own.
+    if (ShowHostContextMenu()) return;
     ShowContextMenu(x, y, cell);
+}
+
+bool CKtGridTable::ShowHostContextMenu()
+{
+    if (!m_pHostWnd || !m_pHostWnd->exists()) return false;
+    // A host page brings its own menu (an empty grid's is 31906).
+    if (auto* page = dynamic_cast<CViewCutPage*>(m_pHostWnd)) {
+        const plat::Point at = page->screenToClient(plat::getCursorPos());
+        page->OnContextMenuCommand(m_nRowCount - m_nFixedRowCount <= 0 ? kEmptyGridPageMenu : 0, at.x, at.y, 0);
+    }
+    return true;
 }
 
 bool CKtGridTable::OpenRowStock(int key)

@@ -310,6 +310,9 @@ public:
     // The program's answer is the analysis report grid hosted by the frame's active report page.
     virtual plat::WindowId ReportGridOf(CKtChildFrame* frame);
     virtual void ReleasePhaseSortState() {}
+    // The block analysis of a hot-block request (kind 0x2000) for its report grid; false when
+    // it was not started. The program's answer runs the report's block functions per block.
+    virtual bool StartBlockCalc(plat::WindowId grid, const SelStockRequest& request);
     // The report frame's inner report page opens the page kind of the record; false without one.
     // The program's answer has the inner page of the report frame's active page (the page itself
     // without one) open the record for the report view type.

@@ -12,6 +12,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "quote/reports/BlockAnalysisCalculator.h"
 #include "quote/reports/GridBlockReport.h"
 #include "quote/reports/GridTechSortResult.h"
 #include "view/ViewCutPage.h"
@@ -202,6 +203,11 @@ std::intptr_t CKtChildFrame::OnCompileData(std::uintptr_t code, std::intptr_t l)
     if (std::intptr_t answer = 0; OnAlarmRequest(*this, code, l, answer)) return answer;
     // 3, 0x14, 0x23, 0x26, 0x2D, 0x30 and unknown codes.
     return 0;
+}
+
+bool FormulaRequestServices::StartBlockCalc(plat::WindowId grid, const SelStockRequest& request)
+{
+    return BlockAnalysisCalculator::Start(grid, request);
 }
 
 bool& ReportCommandFromRun()

@@ -90,6 +90,16 @@ std::intptr_t ReportRun(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t
     GetFormulaCalcContext().target = grid;
     auto* request = reinterpret_cast<SelStockRequest*>(SendCompileDataTo(grid, code, l));
     if (!request) return 0;
+    // The block analysis has no stock range: its blocks and member quotes come with the request.
+    if (request->options & kBlockCalcKind) {
+        GetFormulaCalcContext().request = request;
+        RefreshCalcPointers();
+        ShowRunProgress(frame, kRunKindScreening);
+        if (services.StartBlockCalc(grid, *request)) return 1;
+        // The report must not stay running: its end closes the dialog.
+        SendCompileDataTo(grid, reportcode::kRunEnd, 0);
+        return 0;
+    }
     if (PrepareCalcRun(request) != 1) return 0;
     ShowRunProgress(frame, kRunKindScreening);
     // The analysis reports' columns are computed here; the block report's stay the library's.

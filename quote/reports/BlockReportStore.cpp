@@ -77,8 +77,8 @@ int BlockReportStore::Save(const std::string& path)
     ar.writeI32(time);
     ar.writeI32(reserved1);
     ar.writeI32(reserved2);
-    ar.writeI32(std::int32_t(intList.size()));
-    for (std::int32_t v : intList) ar.writeI32(v);
+    ar.writeI32(std::int32_t(intList.values.size()));
+    for (std::int32_t v : intList.values) ar.writeI32(v);
     ar.writeI32(std::int32_t(entries.size()));
     for (auto& [code, entry] : entries) {
         ar.writeU16(entry->key.market);
@@ -108,11 +108,11 @@ int BlockReportStore::Load(const std::string& path)
     if (!ar.readI32(magic) || !ar.readI32(date) || !ar.readI32(time) || !ar.readI32(reserved1) ||
         !ar.readI32(reserved2) || !ar.readI32(count))
         return 0;
-    intList.clear();
+    intList.values.clear();
     if (count > 0) {
         if (std::size_t(count) > ar.remaining() / 4) return 0;
-        intList.resize(std::size_t(count));
-        for (std::int32_t& v : intList) ar.readI32(v);
+        intList.values.resize(std::size_t(count));
+        for (std::int32_t& v : intList.values) ar.readI32(v);
     }
     std::int32_t entryCount = 0;
     if (!ar.readI32(entryCount)) return 0;

@@ -26,6 +26,12 @@ struct BlockReportEntry {
     CGridReportAnalysisBase::OstOneRowData* row = nullptr;
 };
 
+// A list of 32-bit values the file carries after its header; empty as this system writes it,
+// kept when read and used by nothing.
+struct IntListRecord {
+    std::vector<std::int32_t> values;
+};
+
 class BlockReportStore {
 public:
     std::int32_t magic = kBlockReportMagic;
@@ -33,7 +39,7 @@ public:
     std::int32_t time = 0;
     std::int32_t reserved1 = 0;
     std::int32_t reserved2 = 0;
-    std::vector<std::int32_t> intList;
+    IntListRecord intList;
     std::map<std::string, std::unique_ptr<BlockReportEntry>> entries;
     CGridBlockReport* report = nullptr;
 

@@ -222,10 +222,27 @@ void CGridBlockReport::SortByColumn(int columnId)
     rowStocks.clear();
     rowStocks.resize(std::size_t(std::max(0, GetFixedRowCount())));
     rowStocks.insert(rowStocks.end(), sorted.begin(), sorted.end());
+    ResetDataRangeToFirstRow();
     InvalidateGrid();
 }
 
-// ===== keys and commands =====
+// ===== mouse, keys and commands =====
+
+void CGridBlockReport::OnRButtonDown(std::uint32_t flags, int x, int y)
+{
+    if (FindAncestorPage()) ForwardToParentPage(GetOwnerView());
+    const CCellID cell = GetCellFromPt(x, y, true);
+    if (IsValid(cell) && cell.row < GetFixedRowCount()) {
+        menuColumn = cell.col;
+        ShowHeaderMenu(plat::Point{x, y}, GetDisplayText(cell.row, cell.col));
+        return;
+    }
+    // The row under the pointer becomes the focused row, so the leader commands act on it.
+    CKtGridCtrl::OnRButtonDown(flags, x, y);
+    if (ShowHostContextMenu()) return;
+    ShowContextMenu(x, y, cell);
+}
+
 
 void CGridBlockReport::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
@@ -242,15 +259,18 @@ void CGridBlockReport::OpenResultStock(std::uint32_t command)
     const std::string text = GetCellText(FindRowMap(row), column);
     if (text.empty()) return;
     // A name no stock matches opens nothing (the default record would open an unrelated code).
-    StockUserInfo* stock = FindStockByCodeText(text, 0, kFindByName, false);
-    if (!stock) return;
+    if (StockUserInfo* stock = FindStockByCodeText(text, 0, kFindByName, false)) ShowStockInChildFrame(*stock);
+}
+
+void CGridBlockReport::ShowStockInChildFrame(const StockUserInfo& stock)
+{
     CKtChildFrame* frame = GetCurrentChildFrame();
     if (!frame) return;
     formula::DragDataInfo drag;
     drag.request = -1;
     drag.Clear();
     drag.SetCode(nullptr);
-    stock->key.toBytes(drag.code);
+    stock.key.toBytes(drag.code);
     plat::sendMessage(frame->id(), plat::registerMessage(kCompileDragDataMessage), 0x1000,
                       reinterpret_cast<plat::LParam>(&drag));
 }

@@ -53,6 +53,9 @@ public:
     ~CGridBlockReport() override;
 
     // ===== overrides =====
+    void OnRButtonDown(std::uint32_t flags, int x, int y) override;
+    // The menus came with the press.
+    void OnRButtonUp(std::uint32_t flags, int x, int y) override { CKtGridCtrl::OnRButtonUp(flags, x, y); }
     void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     void OnTimer(std::uint32_t id) override;
     void SetStocksFromArray(const std::vector<StockUserInfo*>& list, int count) override;
@@ -82,13 +85,13 @@ public:
     void StartBlockRefresh();
     int RefreshOrShowStored();
     int SendBlockRequest(const std::vector<StockUserInfo*>* codes);
-    std::intptr_t OnCommData2(std::uintptr_t wParam, const CommEventRecord* event);
+    std::intptr_t OnCommData2(plat::WParam wParam, const CommEventRecord* event) override;
     int OnBlockAnswer(const std::uint8_t* answer, std::size_t length);
     int CopyNowData(const std::uint8_t* answer, std::size_t length);
     int SaveAs(const std::string* path);
     int OpenFrom(const std::string* path);
     // The block stock (sector index record) of a block name, null when none.
-    StockUserInfo* FindBlockStock(const std::string& name);
+    static StockUserInfo* FindBlockStock(const std::string& name);
 
     // The worker: loads the blocks and posts progress and outcome to the report window (a
     // report gone meanwhile gets nothing). 1 when it loaded them.
@@ -103,6 +106,8 @@ public:
     virtual bool HasChildFrame();
     virtual void PostCommandToChildFrame(std::uint32_t command);
     virtual void PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l);
+    // The child frame shows the stock ("Compile Drag Data" 0x1000).
+    virtual void ShowStockInChildFrame(const StockUserInfo& stock);
 
     const std::vector<std::unique_ptr<VyrGridBlockData>>& GetGroups() const { return m_groups; }
     const std::string& GetCurrentGroupName() const { return m_strGroupName; }

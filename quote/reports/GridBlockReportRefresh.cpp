@@ -20,6 +20,7 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -104,7 +105,10 @@ int CGridBlockReport::LoadBlocks(std::atomic<int>& flag, BlockRefreshResult& out
     EnumBlocks(243, &names);
     if (!flag.load()) return 0;
     progress(0.05);
-    if (names.empty()) {
+    // The favourites block is always listed; without a block file beside it there is nothing
+    // to analyse.
+    const bool noBlockFile = std::all_of(names.begin(), names.end(), [](const std::string& n) { return n == kFavouriteBlock; });
+    if (noBlockFile) {
         if (message) *message = kTextNoBlockFiles;
         return 0;
     }
@@ -188,6 +192,12 @@ void CGridBlockReport::OnRefreshPost(plat::WParam kind, plat::LParam l)
     case kPostLoaded: {
         auto* result = reinterpret_cast<BlockRefreshResult*>(l);
         if (!result) return;
+        // The dialog closed after the worker's last check: the refresh is given up, the lists
+        // of the last refresh stay.
+        if (!BlockRefreshFlag().load()) {
+            SendCompileDataToSelf(reportcode::kCloseProgress);
+            return;
+        }
         BlockAnalysisData& shared = GetBlockAnalysisData();
         shared.FreeBlockList();
         shared.blocks = std::move(result->blocks);

@@ -3,9 +3,13 @@
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameMessages.h"
 #include "controls/grid/ColumnDictionary.h"
+#include "controls/grid/GridFlags.h"
+#include "controls/grid/TableColume.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/paint/Cursor.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 
 #include <cstdio>
@@ -189,7 +193,15 @@ bool CGridIntensityReport::SortTextItems(int col, bool ascending, int low, int h
 
 void CGridIntensityReport::OnFixedRowClick(const CCellID& cell, int direction)
 {
-    if (!IsValid(cell) || !IsColumnSortable(cell.row, cell.col)) return;
+    if (!IsValid(cell)) return;
+    // Without header sorting the grid control's own click (a column selection) stands.
+    if (!TestFlags(kGridListMode) || !TestFlags(kGridHeaderSort)) {
+        CKtGridCtrl::OnFixedRowClick(cell, direction);
+        return;
+    }
+    if (!IsColumnSortable(cell.row, cell.col)) return;
+    const plat::Cursor before = plat::getCursor();
+    plat::setCursor(plat::Cursor::standard(plat::IDC_WAIT));
     if (direction == -1) {
         if (cell.col == m_nSortCol)
             m_bSortUp = !m_bSortUp;
@@ -203,6 +215,8 @@ void CGridIntensityReport::OnFixedRowClick(const CCellID& cell, int direction)
     }
     if (qzTableColume* column = GetColumn(m_nSortCol)) m_dwSortColFlags = std::uint32_t(column->GetStyle());
     SortTextItems(m_nSortCol, m_bSortUp, GetFixedRowCount(), -1);
+    ResetDataRangeToFirstRow();
     RenumberRows();
     InvalidateGrid();
+    plat::setCursor(before);
 }

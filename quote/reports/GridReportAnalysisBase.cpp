@@ -391,6 +391,15 @@ void CGridReportAnalysisBase::SetDataRange(PAGEINFO* page)
     InvalidateGrid();
 }
 
+void CGridReportAnalysisBase::ResetDataRangeToFirstRow()
+{
+    PAGEINFO page;
+    page.first = std::max(0, GetFixedRowCount());
+    page.last = int(rowStocks.size()) - 1;
+    if (page.last < page.first) return;
+    SetDataRange(&page);
+}
+
 int CGridReportAnalysisBase::GetRowData(StockUserInfo* stock, int row)
 {
     const OstOneRowData* data = FindRowMap(stock);

@@ -165,6 +165,8 @@ public:
     // 序, 雷, 代码 and 名称 first, then the layout.
     void LoadColumns(const std::string& layoutName) override;
     void SetDataRange(PAGEINFO* page) override;
+    // The rows shown again from the first listed instrument (after the row list was reordered).
+    void ResetDataRangeToFirstRow();
     // The computed cells of the instrument written into the grid row.
     virtual int GetRowData(StockUserInfo* stock, int row);
     void OnFixedRowClick(const CCellID& cell, int direction) override;

@@ -146,6 +146,17 @@ struct FakeServices : FormulaRequestServices {
         return it == grids.end() ? 0 : it->second;
     }
     void SubscribeWatched(const std::vector<StockUserInfo*>& stocks) override { subscribed.push_back(stocks); }
+    // The library's block run, scripted: one result row, then the end.
+    bool blockStarts = true;
+    std::vector<std::pair<plat::WindowId, const SelStockRequest*>> blockRuns;
+    bool StartBlockCalc(plat::WindowId grid, const SelStockRequest& request) override
+    {
+        blockRuns.emplace_back(grid, &request);
+        if (!blockStarts) return false;
+        SendCompileDataTo(grid, reportcode::kResultRow, 0);
+        SendCompileDataTo(grid, reportcode::kRunEnd, 0);
+        return true;
+    }
 };
 
 // A page whose instruments are a fixed list.
@@ -590,6 +601,37 @@ TEST_F(CompileDataTest, AReportCodeOnAQuotePageOpensTheReportFrameAndAsksItsGrid
     services.reportFrame = nullptr;
     services.grids.clear();
     EXPECT_EQ(Ask(0x74AE, 0), 0);
+}
+
+TEST_F(CompileDataTest, APostedBlockAnalysisAsksTheGridShowsTheRunDialogAndStartsTheBlockRun)
+{
+    LibraryWindow* grid = Library();
+    SelStockRequest block;
+    block.options = kBlockCalcKind;  // no stock range: the blocks come with the request
+    grid->answers[29896] = reinterpret_cast<plat::LParam>(&block);
+    services.grids[frame] = grid->id();
+    services.check = -1;  // a range check would refuse it
+    ASSERT_TRUE(plat::postMessage(frame->id(), plat::registerMessage(kMsgCompileData), 29896, 0));
+    plat::App::processEvents(0);
+    ASSERT_EQ(grid->got.size(), 3u);
+    EXPECT_EQ(grid->got[0].w, 29896u);
+    EXPECT_EQ(grid->got[0].l, 0);
+    EXPECT_EQ(grid->got[1].w, reportcode::kResultRow);
+    EXPECT_EQ(grid->got[2].w, reportcode::kRunEnd);
+    ASSERT_EQ(services.blockRuns.size(), 1u);
+    EXPECT_EQ(services.blockRuns[0].first, grid->id());
+    EXPECT_EQ(services.blockRuns[0].second, &block);
+    CProgressDlg* dialog = GetCompileWindows().runProgress.get();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetStatusText(), kTextRunning);
+    EXPECT_EQ(dialog->m_nMode, kRunKindScreening);
+
+    // A run that does not start ends the report's run at once.
+    grid->got.clear();
+    services.blockStarts = false;
+    EXPECT_EQ(Ask(29896, 0), 0);
+    ASSERT_EQ(grid->got.size(), 2u);
+    EXPECT_EQ(grid->got[1].w, reportcode::kRunEnd);
 }
 
 TEST_F(CompileDataTest, ReportMenuCommandsOpenTheirReportPageAndStartTheRun)

@@ -1,6 +1,7 @@
 // The hot-block report: its member-quote request and answer, the block refresh, the stored
 // report, the grid's columns, sorting and commands.
 #include "tests/quote/GridTableTestSupport.h"
+#include "tests/quote/reports/BlockReportTestSupport.h"
 
 #include "common/DateHelpers.h"
 #include "common/blocks/BlockFiles.h"
@@ -47,6 +48,12 @@ public:
     }
     void PostCommandToChildFrame(std::uint32_t command) override { commands.push_back(command); }
     void PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l) override { posts.emplace_back(code, l); }
+    std::vector<std::string> headerMenus;
+    int cellMenus = 0;
+    std::vector<std::string> shown;
+    void ShowHeaderMenu(plat::Point, std::string text) override { headerMenus.push_back(text); }
+    void ShowContextMenu(int, int, const CCellID&) override { ++cellMenus; }
+    void ShowStockInChildFrame(const StockUserInfo& stock) override { shown.push_back(stock.key.codeText()); }
     // Builds the request as SendBlockRequest does.
     std::vector<std::uint8_t> Request(const std::vector<StockUserInfo*>& codes)
     {
@@ -73,21 +80,7 @@ protected:
     {
         gridtabletest::GridTableFixture::SetUp();
         // Sector index records for three blocks.
-        CKtBourseInfo* sectors = FindBourse(0x1400);
-        if (!sectors) {
-            CreateSpecialBourses();
-            sectors = FindBourse(0x1400);
-        }
-        ASSERT_NE(sectors, nullptr);
-        sectors->PrepareStockArray(3);
-        const char* names[] = {"银行", "地产", "钢铁"};
-        for (int i = 0; i < 3; ++i) {
-            auto* block = static_cast<StockUserBlock*>(sectors->GetStockAt(i));
-            block->key = CodeInfo(0x1400, "88000" + std::to_string(i + 1));
-            block->setBlockName(names[i]);
-            block->setPinyinText("YH" + std::to_string(i));
-            sectors->AddStockKeys(block->key.codeText(), block->GetName(), "", 0);
-        }
+        ASSERT_NE(blockreporttest::SetSectorBlocks({"银行", "地产", "钢铁"}), nullptr);
         GetBlockAnalysisData().FreeBlockList();
         GetBlockAnalysisData().FreeQuoteMap();
         BlockRefreshFlag().store(0);
@@ -188,6 +181,22 @@ protected:
         progress.done = 1;
         progress.result = &result;
         report.OnCompileData(reportcode::kResultRow, reinterpret_cast<std::intptr_t>(&progress));
+    }
+
+    // The header and the result columns, as a calculation start makes them.
+    void ShowColumns()
+    {
+        GridTableInfo columns;
+        report.CKtGridTable::SetupTable(&columns);
+        report.SetResultColumns(nullptr);
+    }
+    // The rows of the blocks that have results, as the end of a run shows them.
+    void ShowRows(int count)
+    {
+        GridTableInfo info;
+        info.rows = count;
+        info.flags = kTableReportRows;
+        report.CKtGridTable::SetupTable(&info);
     }
 
     TestBlockReport report;
@@ -339,10 +348,18 @@ TEST_F(BlockReportFixture, NoBlockFilesGivesUpWithTheMessage)
     std::atomic<int> flag{1};
     BlockRefreshResult loaded;
     std::string message;
-    // The favourites block is always listed; with no files at all only it would load.
+    // The favourites block is always listed; with no block file beside it nothing loads.
     std::filesystem::remove_all(box.dir() + "Block");
-    const int r = CGridBlockReport::LoadBlocks(flag, loaded, [](double) {}, &message);
-    if (r == 0) EXPECT_EQ(message, kTextNoBlockFiles);
+    EXPECT_EQ(CGridBlockReport::LoadBlocks(flag, loaded, [](double) {}, &message), 0);
+    EXPECT_EQ(message, kTextNoBlockFiles);
+    EXPECT_TRUE(loaded.blocks.empty());
+    // Through the report: the message over it, the dialog closed, the flag cleared.
+    RunRefresh();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], kTextNoBlockFiles);
+    EXPECT_EQ(CGridReportAnalysisBase::LiveReportProgress(), nullptr);
+    EXPECT_EQ(BlockRefreshFlag().load(), 0);
+    EXPECT_TRUE(report.GetGroups().empty());
     // A cleared flag gives up at once.
     std::atomic<int> cleared{0};
     BlockRefreshResult none;
@@ -453,6 +470,32 @@ TEST_F(BlockReportFixture, TheStoreRoundTripKeepsItsRecordsAndRows)
     // Written again, the file is the same.
     ASSERT_EQ(report.GetStore().Save(path + ".2"), 1);
     EXPECT_EQ(ReadAll(path + ".2").substr(20), bytes.substr(20));
+
+    // Values in the int list (never written here) load the same entries.
+    std::string listed = bytes.substr(0, 20);
+    Le32(listed, 2);
+    Le32(listed, 7);
+    Le32(listed, 8);
+    listed += bytes.substr(24);
+    std::ofstream(path + ".3", std::ios::binary) << listed;
+    ASSERT_EQ(report.GetStore().Load(path + ".3"), 1);
+    EXPECT_EQ(report.GetStore().intList.values, (std::vector<std::int32_t>{7, 8}));
+    ASSERT_EQ(report.GetStore().entries.size(), 1u);
+    EXPECT_EQ(report.GetStore().entries.begin()->second->longName, "地产");
+}
+
+TEST_F(BlockReportFixture, ClosingTheDialogDuringTheRefreshGivesItUpAndKeepsTheLastLists)
+{
+    WriteBlockFolder();
+    report.StartBlockRefresh();
+    ASSERT_NE(CGridReportAnalysisBase::LiveReportProgress(), nullptr);
+    // What the dialog's cancel does once the user confirms.
+    BlockRefreshFlag().store(0);
+    for (int i = 0; i < 400 && CGridReportAnalysisBase::LiveReportProgress(); ++i) plat::App::processEvents(5);
+    EXPECT_EQ(CGridReportAnalysisBase::LiveReportProgress(), nullptr);
+    EXPECT_TRUE(report.GetGroups().empty());
+    EXPECT_TRUE(GetBlockAnalysisData().blocks.empty());
+    EXPECT_TRUE(report.sent.empty());
 }
 
 TEST_F(BlockReportFixture, ACutOrReadOnlyFileFailsWithoutLosingTheOldOne)
@@ -546,6 +589,72 @@ TEST_F(BlockReportFixture, FunctionKeysAndSettingsWhileRunning)
     // Opening the leading stock runs no check; a name no stock has opens nothing.
     EXPECT_EQ(report.OnResultCommand(kCmdOpenLeader), 1);
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(BlockReportFixture, CtrlPDoesNothingButOtherKeysReachTheGrid)
+{
+    ShowColumns();
+    AddResult(BlockStock(0), {{11373, 10}});
+    AddResult(BlockStock(1), {{11373, 9}});
+    ShowRows(2);
+    report.SetFocusCell(1, 1);
+    plat::test::injectKey(host, plat::WM_KEYDOWN, plat::VK_CONTROL, plat::MK_CONTROL);
+    ASSERT_LT(plat::getKeyState(plat::VK_CONTROL), 0);
+    report.OnKeyDown('P', 1, 0);
+    plat::test::injectKey(host, plat::WM_KEYUP, plat::VK_CONTROL, 0);
+    EXPECT_EQ(report.GetFocusCell().row, 1);
+    EXPECT_TRUE(boxes.empty());
+    report.OnKeyDown(plat::VK_DOWN, 1, 0);
+    EXPECT_EQ(report.GetFocusCell().row, 2);
+}
+
+TEST_F(BlockReportFixture, ARightClickShowsTheHeaderMenuOnTheHeaderAndTheCellMenuOnARow)
+{
+    ShowColumns();
+    AddResult(BlockStock(0), {{11373, 10}});
+    AddResult(BlockStock(1), {{11373, 9}});
+    ShowRows(2);
+    report.SetFocusCell(1, 1);
+    plat::Point at;
+    ASSERT_TRUE(report.GetCellTopLeft(0, 1, &at));
+    report.OnRButtonDown(0, at.x + 2, at.y + 2);
+    ASSERT_EQ(report.headerMenus.size(), 1u);
+    EXPECT_EQ(report.headerMenus[0], report.GetDisplayText(0, 1));
+    EXPECT_EQ(report.menuColumn, 1);
+    EXPECT_EQ(report.cellMenus, 0);
+    // On a row: the row takes the focus, then the grid's own menu (no host page here).
+    ASSERT_TRUE(report.GetCellTopLeft(2, 1, &at));
+    report.OnRButtonDown(0, at.x + 2, at.y + 2);
+    EXPECT_EQ(report.cellMenus, 1);
+    EXPECT_EQ(report.GetFocusCell().row, 2);
+    // The release shows nothing more.
+    report.OnRButtonUp(0, at.x + 2, at.y + 2);
+    EXPECT_EQ(report.cellMenus, 1);
+    EXPECT_EQ(report.headerMenus.size(), 1u);
+}
+
+TEST_F(BlockReportFixture, TheLeaderCommandsOpenOnlyAStockTheCellNames)
+{
+    ShowColumns();
+    AddResult(BlockStock(0), {{11373, 2}}, {{11371, Share(1)->GetName()}, {11372, Share(2)->GetName()}});
+    AddResult(BlockStock(1), {{11373, 2}}, {{11371, "无此股票"}});
+    ShowRows(2);
+    const struct {
+        int row;
+        std::uint32_t command;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {1, kCmdOpenLeader, {"600001"}},
+        {1, kCmdOpenLaggard, {"600002"}},
+        {2, kCmdOpenLeader, {}},   // a name no stock has: nothing, not the default record
+        {2, kCmdOpenLaggard, {}},  // an empty cell
+    };
+    for (const auto& c : cases) {
+        report.shown.clear();
+        report.SetFocusCell(c.row, 1);
+        EXPECT_EQ(report.OnResultCommand(c.command), 1) << c.row;
+        EXPECT_EQ(report.shown, c.shown) << c.row << " " << c.command;
+    }
 }
 
 TEST_F(BlockReportFixture, BeforeAnyRefreshTheTableAsksForOneWhenOnline)

@@ -122,6 +122,11 @@ TEST_F(IntensityFixture, HeaderClicksSortAndReverseButNotTheFirstColumn)
     EXPECT_EQ(first.front(), first[0]);
     EXPECT_TRUE((first == std::vector<std::string>{"600001", "600002", "600000"}) ||
                 (first == std::vector<std::string>{"600000", "600002", "600001"}));
+    // The shown rows follow the new order from the first row on.
+    const std::string top = report.GetCellTextAt(report.GetFixedRowCount(), col);
+    ASSERT_GE(report.GetRowCount(), report.GetFixedRowCount() + 3);
+    EXPECT_NE(report.GetDisplayText(report.GetFixedRowCount(), col).find(top), std::string::npos);
+    EXPECT_NE(top.find(second.front() == "600000" ? "5.00" : "1.00"), std::string::npos) << top;
 }
 
 } // namespace grid_intensity_report_local
