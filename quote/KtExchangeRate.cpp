@@ -51,15 +51,6 @@ std::string FirstChars(const std::string& text, int n)
     return text.substr(0, at);
 }
 
-// The divisor of a rate code: below 1 it is 1000, 1 to 10 are powers of ten.
-double RateDivisor(const CodeInfo* code)
-{
-    const int unit = GetBourseUnitOfCode(code);
-    if (unit < 1) return 1000.0;
-    if (unit <= 10) return std::pow(10.0, unit);
-    return double(unit);
-}
-
 } // namespace
 
 CKtExchangeRate* GetExchangeRate() { return exchangeRate().get(); }
@@ -128,6 +119,13 @@ void CKtExchangeRate::LoadCurrencyIcons()
     }
 }
 
+double CKtExchangeRate::RateDivisorOf(int unit)
+{
+    if (unit < 1) return 1000.0;
+    if (unit <= 10) return std::pow(10.0, unit);
+    return double(unit);
+}
+
 const CKtExchangeRate::CurrencyIcon* CKtExchangeRate::FindIcon(const std::string& name) const
 {
     const auto it = icons.find(name);
@@ -171,7 +169,7 @@ void CKtExchangeRate::UpdateRate(const CodeInfo* code, const std::int32_t* price
     if (text == kUsdCode) {
         item->current = 1.0;
     } else {
-        const double d = RateDivisor(code);
+        const double d = RateDivisorOf(GetBourseUnitOfCode(code));
         const std::int32_t p = price ? *price : 0;
         if (p != 0) {
             item->current = inverse ? 1.0 / (double(p) / d) : double(p) / d;

@@ -74,6 +74,8 @@ public:
     // divisor, inverted where the currency says so; 0 keeps the previous close); the current
     // currency's change goes to the frame's page.
     void UpdateRate(const CodeInfo* code, const std::int32_t* price, CKtChildFrame* frame);
+    // The divisor of a code's price unit: below 1 it is 1000, 1 to 10 are powers of ten.
+    static double RateDivisorOf(int unit);
     // Passes the ratio to the frame's active page; nothing without a frame or a ratio above 0.
     static void NotifyRateChange(CKtChildFrame* frame, double ratio);
 

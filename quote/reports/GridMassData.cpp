@@ -232,7 +232,8 @@ std::string CGridMassData::FormatTime(const StockUserInfo* stock, int minute)
 
 CGridReportAnalysisBase::OstOneRowData* CGridMassData::AppendOrderRow(const CodeInfo& code, StockUserInfo** copy)
 {
-    StockUserInfo* known = FindStockByCode(&code, true);
+    // Without the default record: a code the table lacks is skipped, not listed as another.
+    StockUserInfo* known = FindStockByCode(&code, false);
     if (!known) return nullptr;
     auto made = std::make_unique<StockUserInfo>();
     made->CopyFrom(known);
