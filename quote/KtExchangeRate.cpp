@@ -81,7 +81,8 @@ void CKtExchangeRate::LoadCurrencyList()
     if (!currencyList.empty() || !rateItems.empty()) return;
     const std::string file = GetWhhlPath();
     for (const std::string& key : plat::profile::keyNames(kCurrencySectionUsd, file)) {
-        const std::vector<std::string> parts = SplitAt(plat::profile::readString(kCurrencySectionUsd, key, "", file), ',');
+        const std::string value = plat::profile::readString(kCurrencySectionUsd, key, "", file);
+        const std::vector<std::string> parts = SplitAt(value, ',');
         if (parts.size() != 3) continue;
         WhhlInfo info;
         info.code = parts[0];

@@ -167,8 +167,9 @@ void ProcessPushedQuotes(CKtChildFrame& frame, const std::uint8_t* answer, std::
     CKtExchangeRate* rates = GetExchangeRate();
     // The rates follow their quotes with or without the status window.
     if (!status) {
-        if (rates)
-            for (const std::uint8_t* rec : CountedRecords(answer, length, kPushedQuoteSize)) rates->OnPushedQuote(rec, &frame);
+        if (!rates) return;
+        for (const std::uint8_t* rec : CountedRecords(answer, length, kPushedQuoteSize))
+            rates->OnPushedQuote(rec, &frame);
         return;
     }
     CViewUserDefIndex* floating = GetUserDefIndexWindow();

@@ -37,7 +37,6 @@ constexpr std::uint32_t kMassSendFlags = 2;
 constexpr int kMassTimeColumn = 11000;
 constexpr int kMassTradesColumn = 11006;
 constexpr std::int32_t kMassMaxTrades = 999998;
-constexpr std::uint16_t kBlockMarketClass = 0x1400;
 constexpr std::uint16_t kHandUnitFreeClass = 0x4000;
 constexpr int kMassRequestBodyUnits = 18;
 
@@ -280,7 +279,8 @@ void CGridMassData::OnQuoteTableAnswer(const std::uint8_t* answer, const std::ui
 void CGridMassData::OnPushUpdate(const std::uint8_t* answer, const std::uint8_t* records, int count,
                                  const CommEventRecord* event)
 {
-    if (!answer || !records || count <= 0 || GetAnswerU16(answer) != kPushMassData || GetAnswerI32(answer + kMassPushMarkAt) != kPushMassData)
+    if (!answer || !records || count <= 0 || GetAnswerU16(answer) != kPushMassData ||
+        GetAnswerI32(answer + kMassPushMarkAt) != kPushMassData)
         return;
     const std::uint8_t* end = AnswerEnd(answer, event);
     if (!end || records < answer || records > end) return;
@@ -374,13 +374,12 @@ void CGridMassData::OnLButtonDblClk(std::uint32_t flags, int x, int y)
     CKtChildFrame* frame = GetCurrentChildFrame();
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
     if (!page) return;
-    // Blocks (market class 0x1400) open by the instrument as well: the page resolves them.
-    (void)kBlockMarketClass;
+    // Blocks (market class 0x1400) open by their instrument record as well.
     std::vector<StockUserInfo*> codes;
     page->ShowStock(stock, 1, 0, reinterpret_cast<std::intptr_t>(&codes));
 }
 
-void CGridMassData::OnRButtonUp(std::uint32_t flags, int x, int y)
+void CGridMassData::OnRButtonUp(std::uint32_t, int x, int y)
 {
     const CCellID cell = GetCellFromPt(x, y, true);
     if (GetCell(cell.row, cell.col) && cell.row < GetFixedRowCount()) {
@@ -400,7 +399,6 @@ void CGridMassData::OnRButtonUp(std::uint32_t flags, int x, int y)
         host->BuildContextMenu(31906, at.x, at.y);
     else
         host->OnContextMenuCommand(0, at.x, at.y, 0);
-    (void)flags;
 }
 
 void CGridMassData::ShowContextMenu(int x, int y, const CCellID&)

@@ -96,8 +96,8 @@ plat::MenuTemplate QuoteDetailMenuTemplate()
 plat::MenuTemplate MassDataMenuTemplate()
 {
     using plat::menuItem;
-    return plat::MenuTemplate{{plat::menuPopup(
-        "大单", {menuItem(40001, "明细"), menuItem(40002, "分价图"), menuItem(40003, "走势图"), menuItem(40004, "大盘指数")})}};
+    return plat::MenuTemplate{{plat::menuPopup("大单", {menuItem(40001, "明细"), menuItem(40002, "分价图"),
+                                                        menuItem(40003, "走势图"), menuItem(40004, "大盘指数")})}};
 }
 
 plat::MenuTemplate RankGridMenuTemplate()
