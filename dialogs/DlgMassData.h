@@ -3,7 +3,7 @@
 #pragma once
 
 #include "controls/OstBaseDialog.h"
-#include "quote/right/GridMassData.h"
+#include "quote/reports/GridMassData.h"
 
 #include <cstdint>
 #include <string>

@@ -219,6 +219,9 @@ public:
     void RebuildColumnIdMap();
     int CollectColumnIndexes(std::uint16_t id, std::vector<int>& out);
     void UpdateColumnWidth(int position, int length);
+    // The column of the id made as wide as that many digits of the body font; its index, -1
+    // when the grid has no such column.
+    int SetColumnWidthChars(std::uint16_t id, int chars);
     void FitColumnWidths();
     int SetColumnWidthForText(int idOrPosition, const std::string& text, int extra, std::uint16_t byPosition);
     void SetAutoScroll(int code);

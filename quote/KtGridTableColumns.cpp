@@ -292,6 +292,16 @@ void CKtGridTable::UpdateColumnWidth(int position, int length)
     if (position == m_nSortCol && record->measuredWidth < titleLength + 2) record->measuredWidth += 2;
 }
 
+int CKtGridTable::SetColumnWidthChars(std::uint16_t id, int chars)
+{
+    const int col = GetColumnIndexById(id);
+    if (col < 0 || chars <= 0) return -1;
+    plat::Dc dc;
+    const plat::Size size = GetStringExtent(m_nFixedRowCount, col, std::string(std::size_t(chars), '0'), &dc);
+    SetColWidth(col, size.cx);
+    return col;
+}
+
 void CKtGridTable::FitColumnWidths()
 {
     int sum = 0;

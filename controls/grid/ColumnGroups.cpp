@@ -101,6 +101,8 @@ void fillDetailGroup(CMapWordToPtrEx* g, std::string& b, const std::string& s)
     // Two entries of the program's own, read from no file line.
     g->SetEntry(11081, std::make_unique<COstTableColProperty>(11081, -1, -1, -1, -1, -1, 8));
     g->SetEntry(11080, std::make_unique<COstTableColProperty>(11080, -1, 0x24, -1, -1, -1, 8));
+    // The placing panel's one column of event lines.
+    g->SetEntry(11090, std::make_unique<COstTableColProperty>(11090, -1, 0x24, -1, -1, -1, 30));
 }
 
 void fillExtendedGroup(CMapWordToPtrEx* g, std::string& b, const std::string& s)

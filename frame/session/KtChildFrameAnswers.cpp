@@ -164,9 +164,15 @@ void ProcessExRightRecords(const std::uint8_t* answer, std::size_t length)
 void ProcessPushedQuotes(CKtChildFrame& frame, const std::uint8_t* answer, std::size_t length)
 {
     CKtStatusWnd* status = g_pStatusWnd;
-    if (!status) return;
-    CViewUserDefIndex* floating = GetUserDefIndexWindow();
     CKtExchangeRate* rates = GetExchangeRate();
+    // The rates follow their quotes with or without the status window.
+    if (!status) {
+        if (!rates) return;
+        for (const std::uint8_t* rec : CountedRecords(answer, length, kPushedQuoteSize))
+            rates->OnPushedQuote(rec, &frame);
+        return;
+    }
+    CViewUserDefIndex* floating = GetUserDefIndexWindow();
     for (const std::uint8_t* rec : CountedRecords(answer, length, kPushedQuoteSize)) {
         status->OnPushedQuoteRecord(rec);
         if (floating) floating->OnPushedQuote(rec);

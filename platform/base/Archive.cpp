@@ -48,30 +48,10 @@ ReadStatus readLength(RecordReader& in, std::size_t& n, bool& wide)
     return ReadStatus::Ok;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp)
-{
-    out += plat::utf8OfCodePoint(cp);
-}
-
 // UTF-16LE to UTF-8; an unpaired surrogate becomes '?'.
 std::string utf16ToUtf8(std::span<const std::uint8_t> b)
 {
-    const std::size_t units = b.size() / 2;
-    auto unit = [&](std::size_t i) { return std::uint32_t(b[2 * i]) | (std::uint32_t(b[2 * i + 1]) << 8); };
-    std::string out;
-    out.reserve(units);
-    for (std::size_t i = 0; i < units; ++i) {
-        const std::uint32_t u = unit(i);
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
-            appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u < 0xE000) {
-            out += '?';
-        } else {
-            appendUtf8(out, u);
-        }
-    }
-    return out;
+    return plat::utf16ToUtf8(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()), false);
 }
 
 ReadStatus readCounted(RecordReader& in, std::string& out, bool asUtf8)

@@ -352,8 +352,36 @@ std::string repairUtf8(std::string_view s)
     return out;
 }
 
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
+{
+    const std::size_t units = bytes.size() / 2;
+    auto unit = [&](std::size_t i) {
+        const auto a = std::uint32_t(static_cast<unsigned char>(bytes[2 * i]));
+        const auto b = std::uint32_t(static_cast<unsigned char>(bytes[2 * i + 1]));
+        return bigEndian ? (a << 8) | b : a | (b << 8);
+    };
+    std::string out;
+    out.reserve(units);
+    for (std::size_t i = 0; i < units; ++i) {
+        const std::uint32_t u = unit(i);
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
+            out += utf8OfCodePoint(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u < 0xE000) {
+            out += '?';
+        } else {
+            out += utf8OfCodePoint(u);
+        }
+    }
+    return out;
+}
+
 std::string textFileToUtf8(std::string_view bytes)
 {
+    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE")
+        return utf16ToUtf8(bytes.substr(2), false);
+    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF")
+        return utf16ToUtf8(bytes.substr(2), true);
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         std::string_view rest = bytes.substr(3);
         if (isValidUtf8(rest))

@@ -59,9 +59,13 @@ bool isValidUtf8(std::string_view s);
 // The text with every byte that starts no valid sequence (by the test above) replaced by '?'.
 std::string repairUtf8(std::string_view s);
 
-// Bytes of a text file to UTF-8: a UTF-8 byte-order mark is dropped; valid UTF-8 is kept as it
-// is, anything else is taken as GBK and converted. So files written on the original platform
-// still read.
+// UTF-16 code units (little- or big-endian, an odd last byte ignored) to UTF-8; an unpaired
+// surrogate becomes '?'.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
+
+// Bytes of a text file to UTF-8: a UTF-8 byte-order mark is dropped; a UTF-16 one (either byte
+// order) makes the rest UTF-16 text; valid UTF-8 is kept as it is, anything else is taken as
+// GBK and converted. So files written on the original platform, wide ones too, still read.
 std::string textFileToUtf8(std::string_view bytes);
 
 // Blanks (space, tab) trimmed at both ends; trimWhite also trims CR, LF, VT and FF.

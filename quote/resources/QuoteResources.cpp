@@ -41,6 +41,7 @@ void RegisterQuoteResources()
     if (!plat::resources::contains(plat::ResourceKind::Menu, kQuoteHeaderMenu)) {
         plat::resources::addMenu(kQuoteHeaderMenu, QuoteHeaderMenuTemplate());
         plat::resources::addMenu(kQuoteDetailMenu, QuoteDetailMenuTemplate());
+        plat::resources::addMenu(kMassDataMenu, MassDataMenuTemplate());
     }
     if (!plat::resources::contains(plat::ResourceKind::Menu, kRankGridMenu)) {
         plat::resources::addMenu(kRankGridMenu, RankGridMenuTemplate());
@@ -90,6 +91,13 @@ plat::MenuTemplate QuoteHeaderMenuTemplate()
 plat::MenuTemplate QuoteDetailMenuTemplate()
 {
     return plat::MenuTemplate{{plat::menuPopup("明细", QuoteTableCommandItems(false))}};
+}
+
+plat::MenuTemplate MassDataMenuTemplate()
+{
+    using plat::menuItem;
+    return plat::MenuTemplate{{plat::menuPopup("大单", {menuItem(40001, "明细"), menuItem(40002, "分价图"),
+                                                        menuItem(40003, "走势图"), menuItem(40004, "大盘指数")})}};
 }
 
 plat::MenuTemplate RankGridMenuTemplate()

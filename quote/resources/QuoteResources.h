@@ -15,6 +15,10 @@ inline constexpr std::uint32_t kQuoteDetailMenu = 26017;
 plat::MenuTemplate QuoteHeaderMenuTemplate();
 plat::MenuTemplate QuoteDetailMenuTemplate();
 
+// The context menu of the big-order grid.
+inline constexpr std::uint32_t kMassDataMenu = 26007;
+plat::MenuTemplate MassDataMenuTemplate();
+
 // The context menus of the composite ranking grid and of the tree quote page's instrument items
 // and block nodes.
 inline constexpr std::uint32_t kRankGridMenu = 26030;

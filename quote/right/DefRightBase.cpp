@@ -34,12 +34,15 @@ void CDefRightBase::AdoptGrid(std::unique_ptr<CKtGridCtrl> grid) { m_pGrid = std
 bool CDefRightBase::Create(plat::Window* parent, std::uint32_t panelId)
 {
     if (!parent) return false;
-    return createChild(*parent, plat::Rect{0, 0, 0, 0}, panelId, plat::WS_CHILD | plat::WS_VISIBLE);
+    return CreatePanel(*parent, plat::Rect{0, 0, 0, 0}, panelId);
 }
 
 bool CDefRightBase::CreatePanel(plat::Window& parent, const plat::Rect& rect, std::uint32_t id)
 {
-    return createChild(parent, rect, id, plat::WS_CHILD | plat::WS_VISIBLE);
+    if (!createChild(parent, rect, id, plat::WS_CHILD | plat::WS_VISIBLE)) return false;
+    // A grid made during creation took the host's style before the host was shown.
+    if (m_pGrid && m_pGrid->exists() && !(m_pGrid->style() & plat::WS_VISIBLE)) m_pGrid->show(plat::SW_SHOW);
+    return true;
 }
 
 int CDefRightBase::onCreate()

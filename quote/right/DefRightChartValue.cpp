@@ -7,8 +7,19 @@ CKtGridCtrl* CDefRightChartValue::CreateGrid()
     if (!exists()) return nullptr;
     std::unique_ptr<CGridFinance> grid = CGridFinance::MakePanelGrid(*this, kGridId, kHelpId);
     CGridFinance* raw = grid.get();
-    if (raw) AdoptGrid(std::move(grid));
+    if (!raw) return nullptr;
+    AdoptGrid(std::move(grid));
+    raw->SetColumnWidthChars(financecol::kField, kFieldChars);
     return raw;
+}
+
+void CDefRightChartValue::SetStock(StockUserInfo* stock)
+{
+    CDefRightBase::SetStock(stock);
+    auto* grid = dynamic_cast<CGridFinance*>(GetGrid());
+    if (!stock || !grid) return;
+    grid->ResetScrollBars();
+    grid->RedrawVisibleCells();
 }
 
 std::unique_ptr<std::uint8_t[]> CDefRightChartValue::BuildPanelRequest(StockUserInfo** stock, int index,

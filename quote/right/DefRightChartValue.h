@@ -12,8 +12,11 @@ public:
     static constexpr std::uint32_t kPanelId = 40034;
     static constexpr std::uint32_t kGridId = 1002;
     static constexpr const char* kHelpId = "[商品-右小图值]";
+    static constexpr int kFieldChars = 10;
 
     CKtGridCtrl* CreateGrid() override;
+    // The base's; then, with a stock, the grid's scroll bars reset and its cells redrawn.
+    void SetStock(StockUserInfo* stock) override;
     // The right panel's request record for this panel: the value request returned, the limit
     // request handed over in the record's lists (kept here until the next round).
     plat::LParam OnParentMsg(plat::WParam w, plat::LParam l) override;

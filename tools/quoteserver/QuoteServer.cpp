@@ -1,6 +1,7 @@
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/OrderBookAnswers.h"
+#include "tools/quoteserver/BigOrderAnswers.h"
 #include "tools/quoteserver/TickAnswers.h"
 #include "tools/quoteserver/BookAnswers.h"
 #include "tools/quoteserver/RightPaneAnswers.h"
@@ -1200,7 +1201,7 @@ std::vector<Bytes> FloatCodes(const Bytes& request)
     for (std::size_t i = 0; i < listed; ++i) {
         const std::uint8_t* code = request.data() + 20 + i * kCodeImage;
         const std::string text(reinterpret_cast<const char*>(code + 2), 6);
-        if (IsSeededMarketCode(U16(code), text))
+        if (IsSeededMarketCode(U16(code), text) || IsForexRateCode(code))
             codes.emplace_back(code, code + kCodeImage);
     }
     return codes;
@@ -1217,14 +1218,15 @@ static Bytes FloatQuotesRecords(Bytes head, const std::vector<Bytes>& codes, std
         const std::string text(reinterpret_cast<const char*>(code.data() + 2), 6);
         std::uint32_t h = seed * 2654435761u + std::uint32_t(std::atoi(text.c_str()));
         h = h * 1103515245u + 12345u;
-        const std::int32_t close = std::int32_t(3000 + (h >> 16) % 47000);
+        const std::int32_t rate = ForexRatePrice(code.data());
+        const std::int32_t close = rate ? rate : std::int32_t(3000 + (h >> 16) % 47000);
         std::uint32_t moved = h + tick * 2246822519u;
         moved = moved * 1103515245u + 12345u;
         const std::int32_t step = tick ? std::int32_t((moved >> 16) % 41) - 20 : 0;
         const std::size_t at = head.size();
         head.resize(at + kFloatRecord, 0);
         std::memcpy(head.data() + at, code.data(), kCodeImage);
-        Put32(head, at + kCodeImage, close + std::int32_t(h % 200) - 100 + step * 10);
+        Put32(head, at + kCodeImage, rate ? rate + step : close + std::int32_t(h % 200) - 100 + step * 10);
         Put32(head, at + kCodeImage + 8, std::int32_t(1000 + h % 100000 + tick * 100));
         Put32(head, at + kCodeImage + 12, close);
     }
@@ -1400,6 +1402,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(detail));
         return;
     }
+    // The big-order panel's list and a push of its market (BigOrderAnswers.cpp).
+    if (std::vector<Bytes> orders = BigOrderAnswers(payload, m_options.seed); !orders.empty()) {
+        for (Bytes& order : orders) SendFramed(client, marker, std::move(order));
+        return;
+    }
     // Rankings and single quotes (RankingAnswers.cpp).
     if (Bytes ranked = RankingFamilyAnswer(payload, m_options.seed); !ranked.empty()) {
         SendFramed(client, marker, std::move(ranked));
@@ -1432,6 +1439,10 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 client.floatCodes = FloatCodes(part);
                 client.floatMarker = marker;
                 client.lastFloatPush = std::chrono::steady_clock::now();
+                continue;
+            }
+            if (std::vector<Bytes> orders = BigOrderAnswers(part, m_options.seed); !orders.empty()) {
+                for (Bytes& order : orders) answers.push_back(std::move(order));
                 continue;
             }
             RememberAskedCodes(client, marker, part);

@@ -12,6 +12,7 @@
 #include "view/resources/ViewMenuResources.h"
 #include "view/views/DetailRequestKind.h"
 #include "view/views/MarketGroup.h"
+#include "view/views/RankPanelInfo.h"
 #include "view/views/RightPanelName.h"
 
 #include <algorithm>
@@ -100,17 +101,6 @@ constexpr InsertMarketEntry kInsertQuotes[] = {
     {40602, "综合报价", 0x6100, 0x300, "综合板块", false},
 };
 
-struct InsertRanking {
-    const char* text;
-    int mask;
-};
-
-// The nine rankings and their masks, in menu order.
-constexpr InsertRanking kInsertRankings[] = {
-    {"今日涨幅排名", 0x001}, {"快速涨幅排名", 0x004}, {"今日委比前几名", 0x010},
-    {"今日跌幅排名", 0x002}, {"快速跌幅排名", 0x008}, {"今日委比后几名", 0x020},
-    {"今日振幅排名", 0x040}, {"今日量比排名", 0x080}, {"今日总金额排名", 0x100},
-};
 
 struct InsertTabGroup {
     std::uint32_t first;  // the first id of the group
@@ -142,8 +132,8 @@ void InsertRankings(plat::Menu& top, plat::Menu& level2)
     InsertItem(&level2, 40605, "Vantor分类统计", "CViewTopPage", InsertRequest(119, 0));
     plat::Menu rankings;
     std::uint32_t id = 40606;
-    for (const InsertRanking& ranking : kInsertRankings)
-        InsertItem(&rankings, id++, ranking.text, "CViewSortReport", InsertRequest(304, ranking.mask));
+    for (const RankPanelEntry& ranking : GetRankPanelTable())
+        InsertItem(&rankings, id++, ranking.title, "CViewSortReport", InsertRequest(304, ranking.kind));
     const formula::FormulaParamInfo linked = InsertRequest(320, 1, 0x110E);
     InsertItem(&rankings, 40615, "联动板块", "CViewBlockSortReport", linked);
     InsertItem(&top, 40616, "排名报价表", "CViewRight", linked, &rankings);

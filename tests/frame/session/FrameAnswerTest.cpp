@@ -229,10 +229,12 @@ TEST_F(FrameAnswerTest, PushedQuotesReachTheStatusWindowRecordByRecordThenTheVie
     Put16(answer, kRecordCountAt, 9);
     frame->OnDataEvent(r);
     EXPECT_EQ(status.records, 4);
-    // Without the status window nothing is taken, and the views still get it.
+    // Without the status window only the rates take the records, and the views still get it.
     g_pStatusWnd = nullptr;
+    const int ratesSeen = rates->GetPushedQuoteCount();
     frame->OnDataEvent(r);
     EXPECT_EQ(status.records, 4);
+    EXPECT_EQ(rates->GetPushedQuoteCount() - ratesSeen, 2);
     EXPECT_EQ(views.types.size(), 3u);
     SetUserDefIndexWindow(nullptr);
 }

@@ -157,6 +157,23 @@ TEST(Utf8Text, TextFileBytes)
     EXPECT_EQ(plat::textFileToUtf8("\xEF\xBB\xBFk=上"), "k=上");
 }
 
+TEST(Utf8Text, TextFileBytesInUtf16WithTheirByteOrderMark)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"\xFF\xFE" "E\0U\0R\0=\0\xAC\x20"s, "EUR=€"},        // little-endian
+        {"\xFE\xFF" "\0E\0U\0R\0=\x20\xAC"s, "EUR=€"},        // big-endian
+        {"\xFF\xFE" "=\0\x3D\xD8\x00\xDE"s, "=😀"},              // a surrogate pair
+        {"\xFF\xFE" "a\0\x00\xD8" "b\0"s, "a?b"},                // an unpaired surrogate
+        {"\xFF\xFE" "a\0b"s, "a"},                                // an odd last byte
+        {"\xFF\xFE"s, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::textFileToUtf8(c.bytes), c.text) << c.text;
+}
+
 TEST(NarrowCompare, AsciiLettersOnly)
 {
     struct Case {
