@@ -31,6 +31,7 @@
 #include "platform/system/SingleInstance.h"
 #include "view/pagefile/KtDocManager.h"
 #include "view/TabManagerLock.h"
+#include "view/views/PageViewClasses.h"
 #include "view/views/ViewReport.h"
 
 #include <atomic>
@@ -190,6 +191,7 @@ void CHaldenApp::RegisterClasses()
     RegisterChildFrameClasses();
     RegisterHtmlViewClasses();
     RegisterReportViewClasses();
+    RegisterMenuPageViewClasses();
     // The dialogs the commands ask for by name.
     RegisterBlockManagerOpener();
     RegisterHtmlDlgOpener();
