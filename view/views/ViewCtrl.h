@@ -4,6 +4,10 @@
 #include "info/news/ViewMini.h"
 
 #include <cstdint>
+#include <memory>
+
+// The control a dialog reserves for the embedded mini view.
+inline constexpr std::uint32_t kIdcEmbeddedView = 1070;
 
 class CViewCtrl : public CViewMini {
 public:
@@ -20,3 +24,6 @@ public:
     // A page in a dialog has no child frame: what needs one is skipped.
     CKtChildFrame* GetChildFrame() override { return nullptr; }
 };
+
+// A mini view in the dialog's place for it; null when the dialog has none.
+std::unique_ptr<CViewCtrl> EmbedViewInDialog(plat::Window* dialog, std::uint32_t controlId = kIdcEmbeddedView);
