@@ -6,7 +6,7 @@
 
 namespace quoteserver {
 
-namespace {
+namespace finance {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -29,30 +29,30 @@ std::uint32_t Mix(std::uint32_t h, std::uint32_t v)
     return h;
 }
 
-}  // namespace
+}  // namespace finance
 
-Bytes FinanceAnswer(const Bytes& request, std::uint32_t seed)
+std::vector<std::uint8_t> FinanceAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed)
 {
     if (request.size() < 28) return {};
     std::uint16_t type = 0;
     std::memcpy(&type, request.data(), sizeof type);
-    if (type != kFinanceType) return {};
+    if (type != finance::kFinanceType) return {};
     std::uint32_t h = seed;
-    for (std::size_t i = 8; i < 16; ++i) h = Mix(h, request[i]);
-    const std::size_t count = std::size_t(kYears) * 2;
-    Bytes out(kHead + kRecordSize * count, 0);
+    for (std::size_t i = 8; i < 16; ++i) h = finance::Mix(h, request[i]);
+    const std::size_t count = std::size_t(finance::kYears) * 2;
+    std::vector<std::uint8_t> out(finance::kHead + finance::kRecordSize * count, 0);
     std::copy_n(request.begin(), 16, out.begin());
-    Put<std::uint16_t>(out, 16, std::uint16_t(count));
+    finance::Put<std::uint16_t>(out, 16, std::uint16_t(count));
     for (std::size_t r = 0; r < count; ++r) {
-        const int year = kFirstYear + int(r / 2);
+        const int year = finance::kFirstYear + int(r / 2);
         const std::int32_t date = year * 10000 + (r % 2 == 0 ? 630 : 1231);
-        const std::size_t at = kHead + kRecordSize * r;
-        Put<std::int32_t>(out, at, date);
-        for (int k = 1; k <= kItems; ++k) {
-            const std::uint32_t base = Mix(h, std::uint32_t(k)) % 90000 + 10000;
+        const std::size_t at = finance::kHead + finance::kRecordSize * r;
+        finance::Put<std::int32_t>(out, at, date);
+        for (int k = 1; k <= finance::kItems; ++k) {
+            const std::uint32_t base = finance::Mix(h, std::uint32_t(k)) % 90000 + 10000;
             // Figures grow a little with every report.
             const float value = float(base) * (1.0f + 0.05f * float(r));
-            Put<float>(out, at + 4 * std::size_t(k), value);
+            finance::Put<float>(out, at + 4 * std::size_t(k), value);
         }
     }
     return out;

@@ -20,16 +20,15 @@ constexpr const char* kHelpKey = "[图形分析]";
 constexpr int kDayPeriod = 6;
 constexpr int kOneSubChart = 1;
 
-// Low word (its high byte, then 6); high word (its high byte, then 1): day bars, one sub-chart.
-std::int32_t GraphAnalyseWord(std::int32_t word)
+} // namespace
+
+std::int32_t GraphAnalyseParamWord(std::int32_t word)
 {
     const std::uint32_t w = std::uint32_t(word);
     const std::uint32_t low = (w & 0xFF00) | kDayPeriod;
     const std::uint32_t high = ((w >> 16) & 0xFF00) | kOneSubChart;
     return std::int32_t((high << 16) | low);
 }
-
-} // namespace
 
 int BuildVariantPage(CViewCutPage& view, const formula::FormulaParamInfo* record, bool graphAnalyse)
 {
@@ -39,7 +38,7 @@ int BuildVariantPage(CViewCutPage& view, const formula::FormulaParamInfo* record
         std::copy(std::begin(record->code), std::end(record->code), current.code);
     }
     current.first = IsStockMarketCode(current.market) ? kIndexTechKind : kStockTechKind;
-    if (graphAnalyse) current.second = GraphAnalyseWord(current.second);
+    if (graphAnalyse) current.second = GraphAnalyseParamWord(current.second);
     std::vector<StockUserInfo*> list;
     if (std::vector<StockUserInfo*>* codes = view.GetCodeList()) list = *codes;
     const formula::FormulaParamInfo build = current;

@@ -9,6 +9,9 @@
 
 // The page build the variants share: kind 36 for an index code, else 105; the graphic-analysis
 // page forces day bars with one sub-chart; the instrument list survives the rebuild.
+// The graphic-analysis page's parameter word: day bars (low byte 6), one sub-chart (high word's
+// low byte 1), the high bytes kept.
+std::int32_t GraphAnalyseParamWord(std::int32_t word);
 int BuildVariantPage(CViewCutPage& view, const formula::FormulaParamInfo* record, bool graphAnalyse);
 
 class CViewCompare : public CViewQuote {

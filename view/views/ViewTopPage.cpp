@@ -97,6 +97,8 @@ MoneyFlowValues ComputeMoneyFlowValues(int kind, const std::uint8_t* record, con
     return values;
 }
 
+std::string MoneyFlowTimeText(std::int32_t stamp) { return "时间: " + std::to_string(stamp % 100000000); }
+
 MoneyFlowChartLayout LayoutMoneyFlowChart(const plat::Rect& area, int h, const MoneyFlowValues& values)
 {
     MoneyFlowChartLayout l;
@@ -261,8 +263,7 @@ void CViewTopPage::onDraw(plat::Dc& dc)
         plat::RecordReader in(m_flowRecord.data(), 4);
         std::int32_t stamp = 0;
         in.i32(stamp);
-        const std::string timeText = "时间: " + std::to_string(stamp % 100000000);
-        DrawClassChart(&dc, chart, values, timeText, kind == kTopPageAmounts ? "净额(万元)" : "净量(十手)");
+        DrawClassChart(&dc, chart, values, MoneyFlowTimeText(stamp), kind == kTopPageAmounts ? "净额(万元)" : "净量(十手)");
     }
     if (font) dc.selectFont(oldFont);
 }

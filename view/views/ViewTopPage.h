@@ -26,6 +26,8 @@ using MoneyFlowValues = std::array<float, kMoneyFlowClasses>;
 // scale at 20 of the 40-byte key, 119 volumes with the unsigned scale at 24); zeros for
 // another kind.
 MoneyFlowValues ComputeMoneyFlowValues(int kind, const std::uint8_t* record, const std::uint8_t* key);
+// "时间: " and the time stamp modulo 100000000.
+std::string MoneyFlowTimeText(std::int32_t stamp);
 
 // Where the chart's parts go in the chart area (h: the text height).
 struct MoneyFlowChartLayout {
