@@ -85,9 +85,9 @@ const plat::Font* PrintFont()
 
 } // namespace
 
-const char* FinanceItemName(int item) { return item >= 1 && item <= kFinanceItemCount ? kItemNames[item] : ""; }
+const char* FinanceItemNames(int item) { return item >= 1 && item <= kFinanceItemCount ? kItemNames[item] : ""; }
 
-const FinanceUnitDescriptor* FinanceItemUnit(int item)
+const FinanceUnitDescriptor* FinanceItemUnits(int item)
 {
     return item >= 1 && item <= kFinanceItemCount ? &UnitTable()[item] : nullptr;
 }
@@ -262,9 +262,9 @@ int CKtGraphicFinanceView::LayoutFigures(const plat::Rect* given)
                 return 1;
             }
             figure->SetFieldIndex(item - 1);
-            figure->SetUnitInfo(FinanceItemUnit(item));
+            figure->SetUnitInfo(FinanceItemUnits(item));
             figure->SetData(&m_records);
-            figure->SetTitle(FinanceItemName(item));
+            figure->SetTitle(FinanceItemNames(item));
             figure->SetItemColours(-1, kFigureColours[position % 11], plat::Color(-1), plat::Color(-1), false);
             figure->InvalidateIn(this);
         }

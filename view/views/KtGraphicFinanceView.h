@@ -30,9 +30,9 @@ inline constexpr int kFinanceScrollBarWidth = 16;
 using FinanceRecordWords = std::vector<std::uint32_t>;
 
 // The item name (1-39), empty outside.
-const char* FinanceItemName(int item);
+const char* FinanceItemNames(int item);
 // The divisor and unit of an item (1-39); null outside.
-const FinanceUnitDescriptor* FinanceItemUnit(int item);
+const FinanceUnitDescriptor* FinanceItemUnits(int item);
 // The items shown, in order.
 const std::array<int, kFinanceDisplayCount>& FinanceDisplayOrder();
 // Keeps the last record of each run of one year (the list is in ascending date order).

@@ -35,14 +35,6 @@ constexpr plat::Color kYellow = plat::rgb(255, 255, 0);
 constexpr plat::Color kCyan = plat::rgb(0, 255, 255);
 constexpr plat::Color kMagenta = plat::rgb(255, 0, 255);
 
-float FloatAt(const std::uint8_t* p, int at)
-{
-    plat::RecordReader in(p + at, 4);
-    float v = 0;
-    in.f32(v);
-    return v;
-}
-
 std::string Format2(double v)
 {
     char text[64];
@@ -72,28 +64,46 @@ plat::Image BarImage(plat::Color light, plat::Color dark)
 
 } // namespace
 
+MoneyFlowRecord MoneyFlowRecord::Read(const std::uint8_t* bytes)
+{
+    MoneyFlowRecord r;
+    plat::RecordReader in(bytes, kMoneyFlowRecordSize);
+    in.i32(r.stamp);
+    in.seek(kFirstSideAt);
+    for (float& v : r.first) in.f32(v);
+    in.seek(kSecondSideAt);
+    for (float& v : r.second) in.f32(v);
+    return r;
+}
+
+MoneyFlowKey MoneyFlowKey::Read(const std::uint8_t* bytes)
+{
+    MoneyFlowKey k;
+    plat::RecordReader in(bytes, kMoneyFlowKeySize);
+    in.i32(k.key);
+    in.seek(kAmountScaleAt);
+    in.i32(k.amountScale);
+    in.seek(kVolumeScaleAt);
+    in.u32(k.volumeScale);
+    return k;
+}
+
 MoneyFlowValues ComputeMoneyFlowValues(int kind, const std::uint8_t* record, const std::uint8_t* key)
 {
     MoneyFlowValues values{};
     if (!record || !key || (kind != kTopPageAmounts && kind != kTopPageVolumes)) return values;
+    const MoneyFlowRecord r = MoneyFlowRecord::Read(record);
+    const MoneyFlowKey k = MoneyFlowKey::Read(key);
     double s1 = 0, s2 = 0;
     for (int i = 0; i < kMoneyFlowClasses; ++i) {
-        s1 += FloatAt(record, kFirstSideAt + 4 * i);
-        s2 += FloatAt(record, kSecondSideAt + 4 * i);
+        s1 += r.first[std::size_t(i)];
+        s2 += r.second[std::size_t(i)];
     }
     if (s1 == 0) s1 = 1;
     if (s2 == 0) s2 = 1;
-    plat::RecordReader in(key, kMoneyFlowKeySize);
-    std::int32_t amountScale = 0;
-    std::uint32_t volumeScale = 0;
-    in.seek(kAmountScaleAt);
-    in.i32(amountScale);
-    in.u32(volumeScale);
-    const double scale = kind == kTopPageAmounts ? double(amountScale) : double(volumeScale);
-    for (int i = 0; i < kMoneyFlowClasses; ++i) {
-        const double d = FloatAt(record, kFirstSideAt + 4 * i) / s1 - FloatAt(record, kSecondSideAt + 4 * i) / s2;
-        values[std::size_t(i)] = float(d * 10 * scale);
-    }
+    const double scale = kind == kTopPageAmounts ? double(k.amountScale) : double(k.volumeScale);
+    for (std::size_t i = 0; i < kMoneyFlowClasses; ++i)
+        values[i] = float((r.first[i] / s1 - r.second[i] / s2) * 10 * scale);
     return values;
 }
 
@@ -260,9 +270,7 @@ void CViewTopPage::onDraw(plat::Dc& dc)
     const int kind = m_currentCode.first;
     if (kind == kTopPageAmounts || kind == kTopPageVolumes) {
         const MoneyFlowValues values = ComputeMoneyFlowValues(kind, m_flowRecord.data(), m_flowKey.data());
-        plat::RecordReader in(m_flowRecord.data(), 4);
-        std::int32_t stamp = 0;
-        in.i32(stamp);
+        const std::int32_t stamp = MoneyFlowRecord::Read(m_flowRecord.data()).stamp;
         DrawClassChart(&dc, chart, values, MoneyFlowTimeText(stamp), kind == kTopPageAmounts ? "净额(万元)" : "净量(十手)");
     }
     if (font) dc.selectFont(oldFont);

@@ -22,6 +22,21 @@ inline constexpr int kMoneyFlowClasses = 4;
 
 using MoneyFlowValues = std::array<float, kMoneyFlowClasses>;
 
+// The fields of a 120-byte flow record that the page reads.
+struct MoneyFlowRecord {
+    std::int32_t stamp = 0;
+    MoneyFlowValues first{};  // per class: 散户, 中户, 大户, 超大
+    MoneyFlowValues second{};
+    static MoneyFlowRecord Read(const std::uint8_t* bytes);
+};
+// The fields of the 40-byte key record that the page reads.
+struct MoneyFlowKey {
+    std::int32_t key = 0;
+    std::int32_t amountScale = 0;
+    std::uint32_t volumeScale = 0;
+    static MoneyFlowKey Read(const std::uint8_t* bytes);
+};
+
 // The four chart values of a 120-byte flow record for the kind (118 amounts with the signed
 // scale at 20 of the 40-byte key, 119 volumes with the unsigned scale at 24); zeros for
 // another kind.

@@ -68,10 +68,10 @@ TEST(FinanceRecordsTest, TheRequestCarriesOneCodeTwiceAndTheOwnerWord)
     in.u16(count);
     EXPECT_EQ(count, 1);
     EXPECT_TRUE(CodeInfo::fromBytes(r.data() + 20) == code);
-    EXPECT_STREQ(FinanceItemName(23), "主营利润");
-    EXPECT_EQ(FinanceItemUnit(20)->unitText, "元");
-    EXPECT_EQ(FinanceItemUnit(3)->divisor, 10000);
-    EXPECT_EQ(FinanceItemUnit(40), nullptr);
+    EXPECT_STREQ(FinanceItemNames(23), "主营利润");
+    EXPECT_EQ(FinanceItemUnits(20)->unitText, "元");
+    EXPECT_EQ(FinanceItemUnits(3)->divisor, 10000);
+    EXPECT_EQ(FinanceItemUnits(40), nullptr);
 }
 
 // A default page that records what it is given.
