@@ -181,6 +181,7 @@ int CKtGraphicFinanceView::OnCreate()
     setScrollSizes(plat::MM_TEXT, plat::Size{0, screen * pages}, plat::Size{0, screen},
         plat::Size{0, screen * pages / (m_nItemCount - cells + 1)});
     m_bSizesSet = true;
+    showScrollBar(plat::SB_VERT, false);
     UpdateOwnScrollBar();
     for (int i = 0; i < cells; ++i) CreateFigure();
     return 0;
@@ -198,6 +199,7 @@ void CKtGraphicFinanceView::OnSize(std::uint32_t type, int cx, int cy)
             const int c = client.height() - title;
             setScrollSizes(plat::MM_TEXT, plat::Size{0, c * pages}, plat::Size{0, c},
                 plat::Size{0, m_nRows > 0 ? c / m_nRows : 0});
+            showScrollBar(plat::SB_VERT, false);
             UpdateOwnScrollBar();
             if (m_scrollBar.exists()) {
                 m_scrollBar.moveWindow(plat::Rect{client.right - kFinanceScrollBarWidth, 0, client.right,
