@@ -10,6 +10,10 @@
 #include "platform/base/BinaryRecord.h"
 #include "platform/ui/ScrollInfo.h"
 #include "tools/quoteserver/FinanceAnswers.h"
+#include "dialogs/DataOutput.h"
+#include "platform/base/Path.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/ui/ModalHook.h"
 #include "view/views/KtGraphicFinanceView.h"
 
 namespace finance_view_local {
@@ -201,6 +205,33 @@ TEST_F(FinanceViewTest, TypingZeroFourOpensTheDefaultPageAndSendsItF4)
     EXPECT_TRUE(other.keys.empty());
     other.destroy();
     target.destroy();
+}
+
+TEST_F(FinanceViewTest, ExportAsksForTheFileConfirmsAndWritesThePicture)
+{
+    const std::string path = dir.string() + "/finance.bmp";
+    std::vector<std::string> asked;
+    const auto answer = [&](int confirm) {
+        plat::setModalHook([&, confirm](const plat::ModalRequest& r) {
+            if (auto* output = dynamic_cast<CDataOutput*>(plat::Window::fromId(r.window))) {
+                output->setDlgItemText(kDlgDataOutputPathEdit, path);
+                return plat::IDOK;
+            }
+            asked.push_back(r.text.empty() ? r.caption : r.text);
+            return confirm;
+        });
+    };
+    answer(plat::IDNO);
+    view.OnExportData();
+    EXPECT_FALSE(plat::fileExists(path));
+    ASSERT_EQ(asked.size(), 1u);
+    answer(plat::IDYES);
+    view.OnExportData();
+    EXPECT_TRUE(plat::fileExists(path));
+    std::string bytes;
+    plat::readFile(path, bytes);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    plat::setModalHook({});
 }
 
 } // namespace finance_view_local
