@@ -10,6 +10,7 @@
 #include "platform/base/Path.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Messages.h"
+#include "tools/quoteserver/DetailAnswers.h"
 #include "view/views/ViewTmvSmall.h"
 #include "view/views/ViewXKtSmall.h"
 
@@ -198,6 +199,22 @@ TEST_F(TmvSmallTest, AnAnswerIsMergedIntoTheFileAndTheHostIsTold)
     foreign[4] ^= 0xFF;
     EXPECT_EQ(Deliver(foreign), 0);
     EXPECT_EQ(FileBars().size(), 4u);
+}
+
+TEST_F(TmvSmallTest, TheStandInsDayBarsLandInTheFileNewestFirst)
+{
+    for (std::uint16_t type : {std::uint16_t(0x0402), std::uint16_t(0x040D)}) {
+        std::vector<std::uint8_t> request = view.BuildBarRequest(NextRequestSerial(0));
+        request[0] = std::uint8_t(type);
+        request[1] = std::uint8_t(type >> 8);
+        const std::vector<std::uint8_t> answer = quoteserver::DetailAnswer(request, 11);
+        ASSERT_GT(answer.size(), 20u) << type;
+        const int written = Deliver(answer);
+        EXPECT_GT(written, 0) << type;
+        const std::vector<LmeDayBar> bars = FileBars();
+        ASSERT_EQ(int(bars.size()), written) << type;
+        for (std::size_t i = 1; i < bars.size(); ++i) EXPECT_GT(bars[i - 1].date, bars[i].date);
+    }
 }
 
 TEST_F(TmvSmallTest, AMalformedFileIsReplacedAndAShortBarIsNotTaken)
