@@ -33,6 +33,7 @@
 #include "platform/system/SingleInstance.h"
 #include "view/pagefile/KtDocManager.h"
 #include "view/TabManagerLock.h"
+#include "view/views/PageViewClasses.h"
 #include "view/views/ViewReport.h"
 
 #include <atomic>
@@ -194,6 +195,7 @@ void CHaldenApp::RegisterClasses()
     RegisterReportViewClasses();
     RegisterQuoteViewClass();
     RegisterRightViewClass();
+    RegisterMenuPageViewClasses();
     // The dialogs the commands ask for by name.
     RegisterBlockManagerOpener();
     RegisterHtmlDlgOpener();

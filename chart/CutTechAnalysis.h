@@ -44,6 +44,15 @@ public:
     int GetRedrawRequests() const { return m_nRedrawRequests; }
     // The indicators shown, in order.
     std::vector<std::string>& Indicators() { return m_indicators; }
+    // The formula names of the indicator sub-charts, in order.
+    void SetIndicatorList(const std::vector<std::string>& names) { m_indicators = names; }
+    // Computes the sub-charts again (they ask their data anew); counted.
+    void RecalcIndicators()
+    {
+        ++m_nRecalcs;
+        RequestRedraw();
+    }
+    int GetRecalcCount() const { return m_nRecalcs; }
 
     // What the pane factory reads and sets: the period, the layout restore and first-load flags.
     static constexpr int kDayPeriod = 6;
@@ -67,6 +76,7 @@ private:
     int m_nFlag = 0;
     int m_nFlipLoads = 0;
     int m_nPeriodSets = 0;
+    int m_nRecalcs = 0;
     Layout m_layout{};
     Layout m_savedLayout{};
     std::uint32_t m_owner = 0;

@@ -1,6 +1,7 @@
 #include "dialogs/DlgClose.h"
 
 #include "platform/controls/ControlConstants.h"
+#include "view/views/ViewCtrl.h"
 
 namespace {
 
@@ -27,4 +28,13 @@ plat::DialogTemplate closeQuestionTemplate(std::uint32_t id, const char* caption
 CDlgClose::CDlgClose(plat::Window* parent)
     : plat::Dialog(closeQuestionTemplate(kDialogId, "退出程序", "确定要退出程序吗?"), parent)
 {
+}
+
+CDlgClose::~CDlgClose() { m_pView.reset(); }
+
+bool CDlgClose::onInitDialog()
+{
+    plat::Dialog::onInitDialog();
+    m_pView = EmbedViewInDialog(this);
+    return true;
 }

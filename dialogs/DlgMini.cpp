@@ -1,6 +1,8 @@
 #include "dialogs/DlgMini.h"
 
+#include "platform/controls/ControlConstants.h"
 #include "platform/paint/Screen.h"
+#include "view/views/ViewCtrl.h"
 
 #include <memory>
 
@@ -23,6 +25,8 @@ plat::DialogTemplate miniTemplate()
     tpl.id = CDlgMini::kDialogId;
     tpl.caption = "迷你窗口";
     tpl.rect = kMiniDlgRect;
+    // The place of the mini view, the whole window.
+    tpl.add(plat::DlgItemKind::Static, kIdcEmbeddedView, "", kMiniDlgRect);
     return tpl;
 }
 
@@ -35,7 +39,15 @@ CDlgMini::CDlgMini() : plat::Dialog(miniTemplate())
 
 CDlgMini::~CDlgMini()
 {
+    m_pView.reset();
     if (g_pDlgMini == this) g_pDlgMini = nullptr;
+}
+
+bool CDlgMini::onInitDialog()
+{
+    plat::Dialog::onInitDialog();
+    m_pView = EmbedViewInDialog(this);
+    return true;
 }
 
 CDlgMini* CDlgMini::GetInstance() { return g_pDlgMini; }

@@ -4,6 +4,10 @@
 
 #include "platform/controls/Dialog.h"
 
+#include <memory>
+
+class CViewCtrl;
+
 class CDlgMini : public plat::Dialog {
 public:
     static constexpr std::uint32_t kDialogId = 10364;
@@ -18,6 +22,14 @@ public:
     void ShowCentred();
 
     bool m_bStayShown = false;
+    // The mini view in the window's place for it, null when it could not be made.
+    CViewCtrl* GetView() const { return m_pView.get(); }
+
+protected:
+    bool onInitDialog() override;
+
+private:
+    std::unique_ptr<CViewCtrl> m_pView;
 };
 
 // The one mini window (null until made).

@@ -1,6 +1,7 @@
 #include "dialogs/PropertyPageLogin.h"
 
 #include "platform/controls/ControlConstants.h"
+#include "view/views/ViewCtrl.h"
 
 
 namespace {
@@ -43,11 +44,13 @@ CPropertyPageLogin::CPropertyPageLogin(int mode, const std::string& user, plat::
 {
 }
 
-CPropertyPageLogin::~CPropertyPageLogin() = default;
+CPropertyPageLogin::~CPropertyPageLogin() { m_pView.reset(); }
 
 bool CPropertyPageLogin::onInitDialog()
 {
     plat::Dialog::onInitDialog();
+    // The embedded view takes the window's place for it when the template has one.
+    m_pView = EmbedViewInDialog(this);
     setDlgItemText(kIdcUser, m_strUser);
     setDlgItemText(kIdcPassword, {});
     // With a user name given the password is what is left to type.

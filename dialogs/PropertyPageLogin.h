@@ -4,7 +4,10 @@
 
 #include "platform/controls/Dialog.h"
 
+#include <memory>
 #include <string>
+
+class CViewCtrl;
 
 class CPropertyPageLogin : public plat::Dialog {
 public:
@@ -20,6 +23,7 @@ public:
     const std::string& GetUserName() const { return m_strUser; }
     const std::string& GetPassword() const { return m_strPassword; }
     int GetMode() const { return m_nMode; }
+    CViewCtrl* GetView() const { return m_pView.get(); }
 
 protected:
     bool onInitDialog() override;
@@ -29,4 +33,5 @@ private:
     int m_nMode;
     std::string m_strUser;
     std::string m_strPassword;
+    std::unique_ptr<CViewCtrl> m_pView;
 };

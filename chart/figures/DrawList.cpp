@@ -216,6 +216,17 @@ int CDrawList::GetCurrentItem() const
     return ItemIndexAt(m_nCurColumn, m_nCurRow);
 }
 
+void CDrawList::SelectItem(int index, CKtView* view)
+{
+    if (index < 0 || index >= int(m_items.size()))
+        return;
+    InvalidateCurrent(view);
+    const plat::Point p = PositionOfItem(index);
+    m_nCurColumn = p.x;
+    m_nCurRow = p.y;
+    InvalidateCurrent(view);
+}
+
 int CDrawList::IsSelected(int index) const
 {
     if (HasStyle(kListMultiSelect)) {

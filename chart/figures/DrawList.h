@@ -46,6 +46,8 @@ public:
     int LoadItems(const std::vector<std::string>& texts, CKtView* view);
     int ToggleItem(int index, CKtView* view);
     int GetCurrentItem() const;
+    // Makes the item at index current; an index outside the items changes nothing.
+    void SelectItem(int index, CKtView* view);
     plat::Point PositionOfItem(int index) const;
     int ItemIndexAt(int column, int row) const;
     bool GetItemRect(int index, plat::Rect* out) const;

@@ -160,10 +160,12 @@ Bytes DetailAnswer(const Bytes& request, std::uint32_t seed, int lastMinute)
 {
     if (request.size() < 28) return {};
     const std::uint16_t type = Get<std::uint16_t>(request, 0);
-    if (type != 0x0601 && type != 0x0402 && type != 0x0605 && type != 0x0207 && type != 0x0606) return {};
+    // The older day-bar forms (0x0400, 0x040D) carry the same body as 0x0402.
+    const bool bars = type == 0x0402 || type == 0x0400 || type == 0x040D;
+    if (type != 0x0601 && !bars && type != 0x0605 && type != 0x0207 && type != 0x0606) return {};
     const std::uint16_t market = Get<std::uint16_t>(request, 8);
     const std::string code(reinterpret_cast<const char*>(request.data() + 10), 6);
-    if (type == 0x0402) return BarAnswer(request, market, code, seed);
+    if (bars) return BarAnswer(request, market, code, seed);
     SeededDay day = IntradayDay(market, code, seed);
     if (day.minutes.empty()) return {};
     if (lastMinute >= 0 && std::size_t(lastMinute) + 1 < day.minutes.size()) day.minutes.resize(std::size_t(lastMinute) + 1);

@@ -6,6 +6,7 @@
 #include "tools/quoteserver/BookAnswers.h"
 #include "tools/quoteserver/RightPaneAnswers.h"
 #include "tools/quoteserver/DetailAnswers.h"
+#include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/common/StandInSocket.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -1397,6 +1398,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(day));
         return;
     }
+    // The finance records (FinanceAnswers.cpp).
+    if (Bytes finance = FinanceAnswer(payload, m_options.seed); !finance.empty()) {
+        SendFramed(client, marker, std::move(finance));
+        return;
+    }
     // The detail tables' answers (DetailAnswers.cpp).
     if (Bytes detail = DetailAnswer(payload, m_options.seed, ClockMinute()); !detail.empty()) {
         SendFramed(client, marker, std::move(detail));
@@ -1464,6 +1470,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = IntradayAnswer(part, m_options.seed, ClockMinute());
             if (quotes.empty())
                 quotes = DetailAnswer(part, m_options.seed, ClockMinute());
+            if (quotes.empty())
+                quotes = FinanceAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = RankingFamilyAnswer(part, m_options.seed);
             if (quotes.size() > 20)

@@ -21,6 +21,7 @@
 #include <vector>
 
 struct StockUserInfo;
+struct PageNotification;
 class CKtDrawObj;
 struct ReqCodeParam;
 class CKtBaseMainFrame;
@@ -222,6 +223,8 @@ public:
     virtual int NotifyLinkedPages(std::uint32_t code, int* count) { return 0; }
     // Pages talk to their panes, button bars and panels through this (kind, record by kind).
     int DispatchPageMessage(int kind, void* record) override { return 0; }
+    // A notification between linked pages (a PageNotification); 1 when the view took it.
+    virtual int OnNotifyData(int mode, const PageNotification* notification) { return 0; }
     virtual void RestartPageTimer(int which) {}
     // Takes the other view's own panes as linked panes, its created-object records and data block.
     virtual bool AttachDataBlock(CKtView* other);

@@ -15,6 +15,7 @@
 #include "view/ViewUserDefIndex.h"
 #include "view/core/PageOpenServices.h"
 #include "view/core/ST_SplitterWnd.h"
+#include "view/views/ViewCompare.h"
 #include "view/views/ViewMulti.h"
 #include "view/views/ViewMutiInfo.h"
 #include "view/views/ViewQuickInfoIndex.h"
@@ -217,7 +218,7 @@ int CViewCutPage::ApplyCodeRecord(CViewCutPage* target)
     const formula::FormulaParamInfo record = *GetCurrentCode();
     target->CreateViewObjects(&record, 1, 1, 0, 0);
     target->RecalcPageLayout(plat::Rect{}, -1);
-    if (!IsSpecialState()) target->RedrawContent();
+    if (dynamic_cast<CViewGraphAnalyse*>(target) || !IsSpecialState()) target->RedrawContent();
     if (!list.empty()) SetCodeList(GetCurrentCode(), &list, -1);
     if (m_pCenterView) m_pCenterView->ApplyCodeRecord(m_pCenterView);
     return 1;

@@ -5,6 +5,8 @@
 
 // The context menu of the text main-menu page.
 inline constexpr std::uint32_t kIdrMenuPageContext = 26037;
+// The levels and items of the text main-menu page.
+inline constexpr std::uint32_t kIdrMenuTextMain = 26027;
 
 // The tab menu of a tabbed page container, and the pane menu of the split analysis units.
 inline constexpr std::uint32_t kIdrMenuTabManager = 10114;

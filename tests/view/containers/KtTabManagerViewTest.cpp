@@ -11,6 +11,7 @@
 #include "platform/ui/DeferredDelete.h"
 #include "view/containers/ContainerTestSupport.h"
 #include "view/pagefile/PageFile.h"
+#include "view/views/ViewTopPage.h"
 
 #include <gtest/gtest.h>
 
@@ -263,7 +264,16 @@ constexpr const char* kLayoutPageClass = "CViewTopPage";
 
 TEST_F(TabManagerTest, TheStripWritesItsContainersPagesAndTheContainerMakesThemAgain)
 {
-    ASSERT_FALSE(plat::ClassRegistry::contains<plat::View>(kLayoutPageClass));
+    // The program's own page of that name is put back afterwards.
+    struct Restore {
+        bool registered = plat::ClassRegistry::contains<plat::View>(kLayoutPageClass);
+        ~Restore()
+        {
+            plat::ClassRegistry::remove(kLayoutPageClass);
+            if (registered) plat::ClassRegistry::add<plat::View, CViewTopPage>(kLayoutPageClass);
+        }
+    } restore;
+    plat::ClassRegistry::remove(kLayoutPageClass);
     plat::ClassRegistry::add<plat::View, ProbePage>(kLayoutPageClass);
     SetPageFileVersion(kPageFileVersion);
     auto* first = dynamic_cast<ProbePage*>(tabs.AddInnerPage(kLayoutPageClass, "甲", true, -1));
@@ -306,5 +316,4 @@ TEST_F(TabManagerTest, TheStripWritesItsContainersPagesAndTheContainerMakesThemA
     plat::Archive again{std::span<const std::uint8_t>(bytes)};
     EXPECT_FALSE(loose.Serialize(again));
     copy.destroy();
-    plat::ClassRegistry::remove(kLayoutPageClass);
 }

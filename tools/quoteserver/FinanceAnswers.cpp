@@ -1,0 +1,61 @@
+// The stand-in's finance answers: half-year and year-end reports of four years, seeded by code.
+#include "tools/quoteserver/FinanceAnswers.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quoteserver {
+
+namespace finance {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint16_t kFinanceType = 0x0802;
+constexpr std::size_t kHead = 20;
+constexpr std::size_t kRecordSize = 160;
+constexpr int kItems = 39;
+constexpr int kFirstYear = 2019;
+constexpr int kYears = 4;
+
+template <typename T>
+void Put(Bytes& b, std::size_t at, T v)
+{
+    std::memcpy(b.data() + at, &v, sizeof v);
+}
+
+std::uint32_t Mix(std::uint32_t h, std::uint32_t v)
+{
+    h ^= v + 0x9E3779B9u + (h << 6) + (h >> 2);
+    return h;
+}
+
+}  // namespace finance
+
+std::vector<std::uint8_t> FinanceAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed)
+{
+    if (request.size() < 28) return {};
+    std::uint16_t type = 0;
+    std::memcpy(&type, request.data(), sizeof type);
+    if (type != finance::kFinanceType) return {};
+    std::uint32_t h = seed;
+    for (std::size_t i = 8; i < 16; ++i) h = finance::Mix(h, request[i]);
+    const std::size_t count = std::size_t(finance::kYears) * 2;
+    std::vector<std::uint8_t> out(finance::kHead + finance::kRecordSize * count, 0);
+    std::copy_n(request.begin(), 16, out.begin());
+    finance::Put<std::uint16_t>(out, 16, std::uint16_t(count));
+    for (std::size_t r = 0; r < count; ++r) {
+        const int year = finance::kFirstYear + int(r / 2);
+        const std::int32_t date = year * 10000 + (r % 2 == 0 ? 630 : 1231);
+        const std::size_t at = finance::kHead + finance::kRecordSize * r;
+        finance::Put<std::int32_t>(out, at, date);
+        for (int k = 1; k <= finance::kItems; ++k) {
+            const std::uint32_t base = finance::Mix(h, std::uint32_t(k)) % 90000 + 10000;
+            // Figures grow a little with every report.
+            const float value = float(base) * (1.0f + 0.05f * float(r));
+            finance::Put<float>(out, at + 4 * std::size_t(k), value);
+        }
+    }
+    return out;
+}
+
+}  // namespace quoteserver

@@ -1,0 +1,29 @@
+#include "view/views/PageViewClasses.h"
+
+#include "platform/base/ClassRegistry.h"
+#include "platform/frame/View.h"
+#include "view/views/KtGraphicFinanceView.h"
+#include "view/views/ViewCompare.h"
+#include "view/views/ViewCtrl.h"
+#include "view/views/ViewMenuPage.h"
+#include "view/views/ViewTmvSmall.h"
+#include "view/views/ViewTopPage.h"
+#include "view/views/ViewXKtSmall.h"
+
+void RegisterMenuPageViewClasses()
+{
+    static const bool done = [] {
+        plat::ClassRegistry::add<plat::View, CViewMenuPage>("CViewMenuPage");
+        plat::ClassRegistry::add<plat::View, CViewTopPage>("CViewTopPage");
+        plat::ClassRegistry::add<plat::View, CKtGraphicFinanceView>("CKtGraphicFinanceView");
+        plat::ClassRegistry::add<plat::View, CViewCompare>("CViewCompare");
+        plat::ClassRegistry::add<plat::View, CViewTLFX>("CViewTLFX");
+        plat::ClassRegistry::add<plat::View, CViewLevel2Quote>("CViewLevel2Quote");
+        plat::ClassRegistry::add<plat::View, CViewTmvSmall>("CViewTmvSmall");
+        plat::ClassRegistry::add<plat::View, CViewXKtSmall>("CViewXKtSmall");
+        plat::ClassRegistry::add<plat::View, CViewGraphAnalyse>("CViewGraphAnalyse");
+        plat::ClassRegistry::add<plat::View, CViewCtrl>("CViewCtrl");
+        return true;
+    }();
+    (void)done;
+}
