@@ -100,7 +100,8 @@ std::uint8_t* CDrawDragon::GetRequestData(StockUserInfo**, std::uint8_t serial, 
     if (outLength)
         *outLength = 0;
     const StockUserInfo* stock = CKtDrawObj::GetStock();
-    if (!stock)
+    // Nothing to ask for before an instrument was set.
+    if (!stock || stock->key.isEmpty())
         return nullptr;
     auto build = [&](std::vector<std::uint8_t>& packet, std::uint16_t type) {
         packet.assign(kRequestSize, 0);
