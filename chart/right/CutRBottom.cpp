@@ -673,6 +673,8 @@ CKtDrawObj* CCutRBottom::SwitchStock(StockUserInfo* stock)
         m_pTickTable->UpdateData(stock, 1, view);
     if (CKtDrawObj* trend = m_slots[kTrend])
         trend->SwitchStock(stock);
+    if (CKtDrawObj* dragon = m_slots[kDragon])
+        dragon->SwitchStock(stock);
     if (auto* ladder = static_cast<CDrawSpread*>(m_slots[kPriceLadder])) {
         ladder->SetStockInfo(stock);
         ladder->ClearLevels();

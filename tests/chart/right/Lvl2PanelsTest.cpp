@@ -161,6 +161,7 @@ TEST_F(Lvl2Panels, ShowingTheSimpleBarClearsTheOptionAndHidingItSetsIt)
     // Page types 3, 4 and 15 shown set it; 8 follows the keep option.
     bar.OnPageTypeChanged(1, 3, &shanghai);
     EXPECT_TRUE(pd->HasOptions(kOptRightPanelShown, 0));
+    pd->ClearOptions(kOptKeepRightPanel, 0);
     bar.OnPageTypeChanged(0, 8, &shanghai);
     EXPECT_FALSE(pd->HasOptions(kOptRightPanelShown, 0));
     pd->SetOptions(kOptKeepRightPanel, 0);

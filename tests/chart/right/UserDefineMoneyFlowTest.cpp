@@ -196,6 +196,13 @@ TEST_F(UserPanes, TheBottomPaneMakesTheUserPanesOnTheirTabsAndAnswersTheirFigure
     EXPECT_EQ(fourth->GetMode(), 4u);
     EXPECT_EQ(bottom.OnPaneNotify(40029, 0), 1);
     EXPECT_EQ(bottom.GetTabFigure(40056), nullptr);
+    // The money-flow figure of tab 40035 follows the pane's instrument.
+    bottom.SelectTab(40035);
+    auto* dragon = dynamic_cast<CDrawDragon*>(bottom.GetSlot(CCutRBottom::kDragon));
+    ASSERT_NE(dragon, nullptr);
+    EXPECT_EQ(dragon->GetStock()->key, stock.key);
+    bottom.SwitchStock(&other);
+    EXPECT_EQ(dragon->GetStock()->key, other.key);
 }
 
 TEST_F(UserPanes, MoneyFlowColoursComeFromTheSettingsFileOrKeepTheirValues)
