@@ -74,8 +74,10 @@ bool CDataDownloadTempl::OnInitDialog()
 
 void CDataDownloadTempl::OnCancel()
 {
-    // The download goes on: the window only leaves the screen.
+    // The download goes on: the window only leaves the screen. A modal run ends with it, so the
+    // program isn't held behind a window nobody can see.
     if (exists()) show(plat::SW_HIDE);
+    if (m_nFlags & WF_MODALLOOP) EndDialog(plat::IDCANCEL);
 }
 
 void CDataDownloadTempl::onTimer(std::uint32_t id)

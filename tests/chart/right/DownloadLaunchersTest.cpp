@@ -101,6 +101,21 @@ TEST_F(DownloadLaunchers, TheCommandsShowTheRecordedWindowsOrOpenTheStartupOne)
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(DownloadLaunchers, CancellingTheModalWindowHidesItAndLetsTheCallerGoOn)
+{
+    plat::setModalHook(nullptr);
+    CDataDownloadTempl window(nullptr, 2, 1, 0);
+    bool hidden = false;
+    // The user cancels once the modal run has started.
+    plat::App::postTask([&] {
+        window.send(plat::WM_COMMAND, plat::IDCANCEL, 0);
+        hidden = !window.isVisible();
+    });
+    EXPECT_EQ(window.DoModal(), plat::IDCANCEL);
+    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(window.HasAnswered());
+}
+
 TEST_F(DownloadLaunchers, TheWindowIsTitledWithItsKindAndNumberAndEndsOnTheServersAnswer)
 {
     CDataDownloadTempl window(nullptr, 4, 2, 0);

@@ -21,7 +21,10 @@
 #include "frame/WndPieChart.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/ui/Window.h"
+#include "frame/session/MarketInitQueue.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
+#include "tools/quoteserver/QuoteServer.h"
+#include "tools/quoteserver/RightPaneAnswers.h"
 
 namespace userdefinemoneyflowtest_local {
 
@@ -331,6 +334,27 @@ TEST_F(UserPanes, ASnapshotIsReadOnlyWhenItReachesItsLastAmount)
     dragon.SwitchStock(&other);
     EXPECT_EQ(dragon.GetBuyAmounts(), (std::array<float, 4>{0, 0, 0, 0}));
     EXPECT_EQ(pie.GetUpdateCount(), 3);
+}
+
+TEST_F(UserPanes, TheStandInsPushOfTheFiguresCodeIsRead)
+{
+    const auto init = quoteserver::MarketInitAnswer(7, false);
+    MarketInitStages staged = StageMarketInitPacket(init.data(), int(init.size()));
+    ASSERT_TRUE(staged.walkedAll);
+    ApplyMarketInitStages(staged);
+    CDrawDragon dragon(plat::Rect{});
+    dragon.SetView(&view);
+    dragon.SwitchStock(&stock);
+    std::vector<std::uint8_t> code(8);
+    stock.key.toBytes(code.data());
+    std::vector<std::uint8_t> unknown(8);
+    CodeInfo(0x1101, "999999").toBytes(unknown.data());
+    const auto push = quoteserver::MoneyFlowPush({unknown, code}, 7, 3);
+    ASSERT_FALSE(push.empty());
+    Feed(dragon, push);
+    EXPECT_EQ(pie.GetLastKind(), 0x0A0Eu);
+    for (float amount : dragon.GetBuyAmounts()) EXPECT_GT(amount, 0.0f);
+    for (float amount : dragon.GetSellAmounts()) EXPECT_GT(amount, 0.0f);
 }
 
 TEST_F(UserPanes, TheFigureMovesThePieOverItselfWhenEitherSideDiffers)
