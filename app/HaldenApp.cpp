@@ -14,6 +14,7 @@
 #include "common/bindings/ProcessManager.h"
 #include "common/settings/IniFile.h"
 #include "controls/VerInfoDlg.h"
+#include "dialogs/DataDownload.h"
 #include "dialogs/DlgBlockManager.h"
 #include "dialogs/settings/SystemSetProSheet.h"
 #include "dialogs/DlgLogin.h"
@@ -201,6 +202,7 @@ void CHaldenApp::RegisterClasses()
     RegisterHtmlDlgOpener();
     RegisterSystemSettingsOpeners();
     RegisterInfoSearchOpener();
+    RegisterDataDownloadOpeners();
 }
 
 void CHaldenApp::RegisterProgram()

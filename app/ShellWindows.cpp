@@ -3,6 +3,7 @@
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "app/title/TitleServices.h"
 #include "dialogs/DlgPrompt.h"
+#include "frame/bars/DialogBarRegistry.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
@@ -32,6 +33,7 @@ std::unique_ptr<plat::Window> makeFilePrompt(plat::Window& owner, const std::str
 void ConnectShellWindows()
 {
     SetNoticePopupFactory(makeFilePrompt);
+    InstallFrameBarFactory();
     SetInfoTipPopupMaker([](plat::Window& owner, const std::string& text) { return makePrompt(owner, text); });
     SetInfoTreeBarHandlers(
         [](plat::ControlBar& bar, int page) {

@@ -1,3 +1,9 @@
 #include "dialogs/StartupDownload.h"
 
-int RunStartupDownload(int mode) { return 0; }
+#include "chart/right/DownloadLaunchers.h"
+
+int RunStartupDownload(int mode)
+{
+    if (mode == 1) DownloadWindowCommand(1);
+    return 0;
+}

@@ -105,6 +105,11 @@ int CTabRight::RemoveTab(int id)
     return index;
 }
 
+int CTabRight::AddTab(const std::string& text, int id, int position)
+{
+    return AddDataTab(this, text, std::uintptr_t(id), position);
+}
+
 int AddDataTab(COstCoolTab* strip, const std::string& text, std::uintptr_t data, int index)
 {
     if (!strip) return 0;

@@ -26,6 +26,10 @@ public:
     // Deletes the id's tab and hides its window; its index, -1 when absent, 0 without an owner.
     int RemoveTab(int id);
     CKtView* GetOwnerView() const { return m_pOwner; }
+    void SetOwnerView(CKtView* owner) { m_pOwner = owner; }
+    // A tab with the text for the id at the position (-1 at the end), unless the id has one;
+    // the insert result (1 when it was there).
+    int AddTab(const std::string& text, int id, int position);
 
 private:
     CKtView* m_pOwner = nullptr;

@@ -408,6 +408,20 @@ plat::LParam CViewRight::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam
     return CViewCutPage::onMessage(msg, w, l);
 }
 
+plat::Window* CViewRight::GetRightWindow(int id, plat::Window* window)
+{
+    // The pie chart reads "OST Comm Data" as its update record: a window is never sent to it.
+    if (id == kRightPieChart) return GetPanelWindow(id, nullptr);
+    return FindPanelWindow(id);
+}
+
+int CViewRight::NotifyPage(int first, int second)
+{
+    CKtDrawObj* page = GetSubFigure();
+    if (!page) page = GetMainFigure();
+    return page ? page->OnPaneNotify(first, second) : 0;
+}
+
 void RegisterRightViewClass()
 {
     if (!plat::ClassRegistry::contains<plat::View>("CViewRight"))

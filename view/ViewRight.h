@@ -80,6 +80,11 @@ public:
     // The window of the id (the pie chart made on first use); a given window is sent
     // "OST Comm Data" through it.
     plat::Window* GetPanelWindow(int id, plat::Window* window);
+    // The right-hand window of the id: the pie chart of 40035 is made on first use and kept;
+    // other ids answer the window registered under them, or none. The window is not passed on.
+    plat::Window* GetRightWindow(int id, plat::Window* window) override;
+    // Passes the pane notice to the view's page (the panel manager); its answer, 0 without one.
+    int NotifyPage(int first, int second);
     // The panel's part of the data request collection (ids 40030..40048), see the hosts.
     std::intptr_t OnPanelRequest(int id, PanelRequestRecord* record);
     CTabRight* GetRightTab() const;

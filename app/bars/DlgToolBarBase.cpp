@@ -41,6 +41,33 @@ bool IsWidePageType(int type) { return type == 3 || type == 4 || type == 15; }
 
 } // namespace
 
+plat::Color CDlgToolBarBase::GetBarFillColour() { return NamedBarColour(kBarBackColour, plat::rgb(255, 255, 255)); }
+
+plat::Color CDlgToolBarBase::GetBarLineColour() { return NamedBarColour(kTrackLineColour, plat::rgb(0, 0, 0)); }
+
+plat::Font CDlgToolBarBase::GetBarFont() { return plat::Font::defaultGui(); }
+
+plat::Cursor CDlgToolBarBase::CalcSideResizeRect(plat::Rect& rect, int size, int kind) const
+{
+    if (kind == 2) {
+        if (TestStyle(kBarDockLeft))
+            rect.right -= 1;
+        else if (TestStyle(kBarDockTop))
+            rect.bottom -= 1;
+        else if (TestStyle(kBarDockRight))
+            rect.left += 1;
+        else if (TestStyle(kBarDockBottom))
+            rect.top += 1;
+        return plat::Cursor();
+    }
+    if (kind == 0) {
+        rect = plat::Rect{rect.right - size, rect.bottom - size, rect.right, rect.bottom};
+        return plat::Cursor();
+    }
+    if (kind == 1) return CDlgToolBarBase::CalcResizeRect(rect, size, kind);
+    return plat::Cursor();
+}
+
 BarMap* GetBarMapOf(plat::Window* frame)
 {
     if (auto* main = dynamic_cast<CMainFrame*>(frame)) return &main->GetBarMap();

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "controls/DialogBarBase.h"
+#include "platform/paint/Color.h"
 #include "platform/paint/Cursor.h"
+#include "platform/paint/Font.h"
 
 #include <cstdint>
 #include <map>
@@ -101,6 +103,10 @@ public:
     void SetSize(const plat::Size& size) { m_size = size; }
     // The frame the bar is docked in, null when it is none.
     plat::FrameWindow* GetParentFrame() const;
+    // The bars' own fill ("资讯背景颜色") and line colours and their font.
+    static plat::Color GetBarFillColour();
+    static plat::Color GetBarLineColour();
+    static plat::Font GetBarFont();
     // The last page type any bar was told of (-1 at first).
     static int GetLastPageType();
     static void ResetLastPageTypeForTests();
@@ -116,6 +122,9 @@ protected:
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     bool preTranslateMessage(plat::Msg& msg) override;
 
+    // The resize rectangles of the bars docked beside a page: kind 0 the size x size square at
+    // the bottom-right corner, 2 the client less one pixel on the docked side, 1 the base's.
+    plat::Cursor CalcSideResizeRect(plat::Rect& rect, int size, int kind) const;
     // Whether the bar's menu offers the left and right sides.
     virtual bool ShowsSideDockItems() const { return true; }
     // Sets the extent across the docking edge and lays out when it changed; true when changed.

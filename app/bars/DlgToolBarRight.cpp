@@ -1,51 +1,20 @@
 #include "app/bars/DlgToolBarRight.h"
 
-#include "app/KtControlApp.h"
-#include "common/FolderBuilder.h"
-#include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketCode.h"
-#include "platform/base/BinaryRecord.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/paint/Dc.h"
 #include "view/ViewRight.h"
 
-#include <cstdlib>
-
 namespace {
 
-constexpr std::uint16_t kCategoryMask = 0xF000;
-constexpr std::size_t kSizeBlock = 8;
-constexpr int kSizeBlockLetters = 16;
 constexpr const char* kSeparatorColour = "竖线";
-
-void PackSize(const plat::Size& s, std::uint8_t (&out)[kSizeBlock])
-{
-    plat::RecordWriter w;
-    w.i32(s.cx);
-    w.i32(s.cy);
-    for (std::size_t i = 0; i < kSizeBlock; ++i) out[i] = w.data()[i];
-}
-
-plat::Size UnpackSize(const std::uint8_t (&in)[kSizeBlock])
-{
-    plat::RecordReader r(in, kSizeBlock);
-    std::int32_t cx = 0, cy = 0;
-    r.i32(cx);
-    r.i32(cy);
-    return plat::Size{cx, cy};
-}
-
 
 } // namespace
 
-std::string CDlgToolBarRight::SizesFile()
-{
-    if (CKtControlApp* app = GetKtControlApp()) return app->GetProfileFile();
-    return GetUserDataPath(kFolderSetting) + "Brannocq.ini";
-}
+std::string CDlgToolBarRight::SizesFile() { return CBarSizeTable::File(); }
 
 CDlgToolBarRight::CDlgToolBarRight()
 {
@@ -60,32 +29,9 @@ CDlgToolBarRight::~CDlgToolBarRight()
     if (!m_bSaved) SaveSizes();
 }
 
-void CDlgToolBarRight::LoadSizes()
-{
-    const std::string file = SizesFile();
-    std::vector<std::string> keys;
-    IniGetKeyNames(kRightSizeSection, keys, file);
-    for (const std::string& key : keys) {
-        const auto market = static_cast<std::uint16_t>(std::strtol(key.c_str(), nullptr, 10));
-        if (market == 0) continue;
-        std::uint8_t block[kSizeBlock] = {};
-        // Only a whole block is taken, and a size of no width or height is not applied.
-        if (IniReadHexBlock(kRightSizeSection, key, block, kSizeBlock, file) != kSizeBlockLetters) continue;
-        const plat::Size s = UnpackSize(block);
-        if (s.cx < 1 || s.cy < 1) continue;
-        m_mapSizes[market & kCategoryMask] = s;
-    }
-}
+void CDlgToolBarRight::LoadSizes() { m_sizes.Load(); }
 
-void CDlgToolBarRight::SaveSizes()
-{
-    const std::string file = SizesFile();
-    for (const auto& [category, size] : m_mapSizes) {
-        std::uint8_t block[kSizeBlock];
-        PackSize(size, block);
-        IniWriteHexBlock(kRightSizeSection, std::to_string(category), block, kSizeBlock, file);
-    }
-}
+void CDlgToolBarRight::SaveSizes() { m_sizes.Save(); }
 
 std::uint16_t CDlgToolBarRight::ShownMarket() const
 {
@@ -97,13 +43,12 @@ plat::Size CDlgToolBarRight::GetSizeForMarket(std::uint16_t market)
 {
     if (market == 0) market = ShownMarket();
     if (market == 0) return m_size;
-    const std::uint16_t category = market & kCategoryMask;
-    auto it = m_mapSizes.find(category);
-    if (it != m_mapSizes.end()) {
-        m_sizeApplied = it->second;
-        return it->second;
+    plat::Size stored;
+    if (m_sizes.Find(market, &stored)) {
+        m_sizeApplied = stored;
+        return stored;
     }
-    m_mapSizes[category] = m_size;
+    m_sizes.Store(market, m_size);
     return m_size;
 }
 
@@ -111,13 +56,13 @@ int CDlgToolBarRight::StoreSizeForMarket(std::uint16_t market, const plat::Size&
 {
     if (market == 0) market = ShownMarket();
     if (market == 0) return 0;
-    m_mapSizes[market & kCategoryMask] = size;
+    m_sizes.Store(market, size);
     return 1;
 }
 
 void CDlgToolBarRight::OnInstrumentChanged(std::uint16_t market)
 {
-    const std::uint16_t category = (market ? market : ShownMarket()) & kCategoryMask;
+    const std::uint16_t category = (market ? market : ShownMarket()) & CBarSizeTable::kCategoryMask;
     if (category == m_wLastCategory) return;
     m_wLastCategory = category;
     if (!GetPublicData()->HasOptions(kOptKeepRightPanel, 0)) return;
@@ -164,22 +109,7 @@ void CDlgToolBarRight::ShowBar(int mode)
 
 plat::Cursor CDlgToolBarRight::CalcResizeRect(plat::Rect& rect, int size, int kind) const
 {
-    if (kind == 2) {
-        if (TestStyle(kBarDockLeft))
-            rect.right -= 1;
-        else if (TestStyle(kBarDockTop))
-            rect.bottom -= 1;
-        else if (TestStyle(kBarDockRight))
-            rect.left += 1;
-        else if (TestStyle(kBarDockBottom))
-            rect.top += 1;
-        return plat::Cursor();
-    }
-    if (kind == 0) {
-        rect = plat::Rect{rect.right - size, rect.bottom - size, rect.right, rect.bottom};
-        return plat::Cursor();
-    }
-    return CDlgToolBarBase::CalcResizeRect(rect, size, kind);
+    return CalcSideResizeRect(rect, size, kind);
 }
 
 void CDlgToolBarRight::RecalcLayout()

@@ -2,6 +2,7 @@
 // each market category, kept in the profile section "右小图宽度".
 #pragma once
 
+#include "app/bars/BarSizeTable.h"
 #include "app/bars/DlgToolBarBase.h"
 
 #include <map>
@@ -10,7 +11,6 @@
 class CViewRight;
 
 inline constexpr std::uint16_t kBarTypeRight = 0x1000;
-inline constexpr const char* kRightSizeSection = "右小图宽度";
 // Options of the global settings: the right panel is shown; the user keeps it open.
 inline constexpr std::uint32_t kOptRightPanelShown = 128;
 inline constexpr std::uint32_t kOptKeepRightPanel = 0x20000000;
@@ -26,7 +26,7 @@ public:
     // the current size.
     plat::Size GetSizeForMarket(std::uint16_t market);
     int StoreSizeForMarket(std::uint16_t market, const plat::Size& size);
-    const std::map<std::uint16_t, plat::Size>& GetStoredSizes() const { return m_mapSizes; }
+    const std::map<std::uint16_t, plat::Size>& GetStoredSizes() const { return m_sizes.Sizes(); }
 
     void OnPageTypeChanged(int show, int type, const StockUserInfo* record) override;
     void OnInstrumentChanged(std::uint16_t market) override;
@@ -50,7 +50,7 @@ private:
     std::uint16_t ShownMarket() const;
 
     std::unique_ptr<CViewRight> m_pView;
-    std::map<std::uint16_t, plat::Size> m_mapSizes;
+    CBarSizeTable m_sizes;
     std::uint16_t m_wLastCategory = 0;
     bool m_bSaved = false;
 };

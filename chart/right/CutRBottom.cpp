@@ -24,6 +24,8 @@
 #include "chart/right/DrawRIndexForm.h"
 #include "chart/right/DrawRStockForm.h"
 #include "chart/right/DrawRStockTick.h"
+#include "chart/right/CutRUserDefine.h"
+#include "chart/right/DrawDragon.h"
 #include "chart/right/DrawRStockTitle.h"
 #include "chart/right/RightDispBase.h"
 #include "chart/right/RightPaneRecord.h"
@@ -320,6 +322,29 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
         made->SetView(view);
         made->BuildCells(view, 3);
         return table(std::move(made));
+    }
+    case kUserDefine1:
+    case kUserDefine2:
+    case kUserDefine4:
+    case kUserDefine8: {
+        const std::uint32_t mode = slot == kUserDefine1 ? 1u : slot == kUserDefine2 ? 2u : slot == kUserDefine4 ? 4u : 8u;
+        const int tab = slot == kUserDefine1 ? 40008 : slot == kUserDefine2 ? 40051 : slot == kUserDefine4 ? 40056 : 40055;
+        auto made = std::make_unique<CCutRUserDefine>(plat::Rect{}, stock, view, mode);
+        CCutRUserDefine* raw = made.get();
+        if (slot == kUserDefine1)
+            raw->SetHelpID("[商品-右小图成]");
+        Adopt(slot, std::move(made));
+        raw->CreateFigure(tab, &m_subObjects, this);
+        return raw;
+    }
+    case kDragon: {
+        auto made = std::make_unique<CDrawDragon>(plat::Rect{});
+        CDrawDragon* raw = made.get();
+        made->SetView(view);
+        if (stock)
+            made->SwitchStock(stock);
+        Adopt(slot, std::move(made));
+        return raw;
     }
     default:
         // The classes of these slots are not in the program yet.
@@ -621,7 +646,9 @@ CKtDrawObj* CCutRBottom::GetTabFigure(std::uint32_t id)
 {
     if (m_nTab == 40004 && id == 40004)
         return m_slots[kIndexTrend];
-    // The user-defined panes answer here once they exist.
+    if (m_nTab == 40008 || m_nTab == 40051)
+        if (auto* pane = dynamic_cast<CCutRUserDefine*>(m_slots[m_nTab == 40008 ? kUserDefine1 : kUserDefine2]))
+            return dynamic_cast<CKtDrawObj*>(pane->PublishFigure(int(id)));
     return nullptr;
 }
 
@@ -646,6 +673,8 @@ CKtDrawObj* CCutRBottom::SwitchStock(StockUserInfo* stock)
         m_pTickTable->UpdateData(stock, 1, view);
     if (CKtDrawObj* trend = m_slots[kTrend])
         trend->SwitchStock(stock);
+    if (CKtDrawObj* dragon = m_slots[kDragon])
+        dragon->SwitchStock(stock);
     if (auto* ladder = static_cast<CDrawSpread*>(m_slots[kPriceLadder])) {
         ladder->SetStockInfo(stock);
         ladder->ClearLevels();

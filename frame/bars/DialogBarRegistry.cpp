@@ -5,6 +5,11 @@
 #include "app/bars/DlgToolBarPage.h"
 #include "app/bars/DlgToolBarRight.h"
 #include "app/bars/DlgToolBarStatus.h"
+#include "chart/right/Lvl2Bottom.h"
+#include "chart/right/Lvl2Right.h"
+#include "chart/right/Lvl2Simple.h"
+#include "frame/ChildFrame.h"
+#include "frame/KtChildFrame.h"
 #include "dialogs/DlgToolBarInfoXiaDan.h"
 #include "frame/bars/DialogBarBaseEx.h"
 #include "platform/frame/FrameWindow.h"
@@ -39,7 +44,10 @@ std::unique_ptr<CDlgToolBarBase> MakeDialogBarOfType(std::uint16_t type)
     case kBarTypeStatusBar:
     case kBarTypeStatusBar2: return std::make_unique<CDlgToolBarStatus>();
     case kBarTypePageBar: return std::make_unique<CDlgToolBarPage>();
-    default: return nullptr;  // the level-2 panels are not in the program
+    case kBarTypeLevel2Right: return std::make_unique<CLvl2Right>();
+    case kBarTypeLevel2Simple: return std::make_unique<CLvl2Simple>();
+    case kBarTypeLevel2Bottom: return std::make_unique<CLvl2Bottom>();
+    default: return nullptr;
     }
 }
 
@@ -111,3 +119,14 @@ void DestroyAllDialogBars(BarMap* map, bool destroy)
             if (bar && bar->exists()) bar->destroy();
     map->clear();
 }
+
+namespace {
+
+plat::ControlBar* MakeFrameBar(CKtChildFrame& frame, std::uint16_t type)
+{
+    return CreateDialogBar(&frame.GetBarMap(), &frame, nullptr, type);
+}
+
+} // namespace
+
+void InstallFrameBarFactory() { SetFrameBarFactory(&MakeFrameBar); }

@@ -34,3 +34,5 @@ plat::ControlBar* CreateDialogBar(BarMap* map, plat::FrameWindow* frame, CViewCu
 // With destroy: the bar leaves its dock and its window is destroyed. The type leaves the map.
 void RemoveDialogBar(BarMap* map, std::uint16_t type, bool destroy);
 void DestroyAllDialogBars(BarMap* map, bool destroy);
+// Child frames make the bars their pages ask for through this registry from now on.
+void InstallFrameBarFactory();

@@ -277,7 +277,7 @@ bool CKtChildFrame::RunMenuSessionCommand(std::uint32_t id)
         RunReinitialiseData(false);
         return true;
     case kCmdShowDownloads:
-        services.ShowWindow("CDataDownload", this);
+        services.ShowWindow("DownloadWindows 1", this);
         return true;
     case kCmdStockBatch: {
         const int state = services.StockSessionState();

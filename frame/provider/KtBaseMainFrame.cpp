@@ -267,6 +267,13 @@ int CKtBaseMainFrame::SerializeFrame(plat::Archive& ar) { return ar.isStoring() 
 
 CKtBaseMainFrame* GetCurrentProvider() { return g_pCurrentProvider; }
 
+bool CKtBaseMainFrame::IsLive(const CKtBaseMainFrame* provider)
+{
+    if (!provider) return false;
+    const auto& all = liveProviders();
+    return std::find(all.begin(), all.end(), provider) != all.end();
+}
+
 CKtBaseMainFrame* GetStockManager(plat::Window* view)
 {
     if (view) {

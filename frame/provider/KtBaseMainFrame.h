@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CKtBase;
 class CKtChildFrame;
 class CKtView;
 struct CodeInfo;
@@ -111,11 +112,22 @@ public:
 
     // The provider pointer: the object itself while it lives.
     CKtBaseMainFrame* GetProvider() const { return m_pProvider; }
+    // The figures of the right-hand panel's user-defined panes (0 the first, 1 the second) that
+    // other parts of the page reach; null when none is published.
+    CKtBase* GetUserFigure(int which) const { return which == 0 || which == 1 ? m_pUserFigures[which] : nullptr; }
+    void SetUserFigure(int which, CKtBase* figure)
+    {
+        if (which == 0 || which == 1)
+            m_pUserFigures[which] = figure;
+    }
+    // Whether the provider still exists (a holder of a pointer to one asks before using it).
+    static bool IsLive(const CKtBaseMainFrame* provider);
 
 private:
     CKtBaseMainFrame* m_pProvider = nullptr;
     FormulaParamInfo m_frameCode;
     KtRequestQueue* m_pRequestQueue = nullptr;  // not owned
+    CKtBase* m_pUserFigures[2] = {nullptr, nullptr};  // not owned
 
     // What the quote grids ask when a list drives a page: re-create a page's pane view for its
     // current view kind (code 0) or for a code; through the rebuild slot.

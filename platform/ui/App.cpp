@@ -245,6 +245,22 @@ void App::addExitHandler(std::function<void()> handler) {
   if (handler) d_->exitHandlers.push_back(std::move(handler));
 }
 
+bool App::postTask(std::function<void()> task) {
+  if (!qApp || !task) return false;
+  detail::handOffToQueue();
+  QMetaObject::invokeMethod(
+      qApp,
+      [task = std::move(task)] {
+        try {
+          task();
+        } catch (...) {
+          qWarning("plat::App: exception in a posted task");
+        }
+      },
+      Qt::QueuedConnection);
+  return true;
+}
+
 bool App::isUiThread() { return qApp && QThread::currentThread() == qApp->thread(); }
 
 int App::run() {

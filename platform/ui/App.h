@@ -53,6 +53,10 @@ class App {
   // that hold fonts or pictures for the whole run let them go here. Last added runs first.
   void addExitHandler(std::function<void()> handler);
 
+  // Queues the task to run on the UI thread once its loop turns (from any thread); an exception
+  // it throws is caught and logged. False without an application object.
+  static bool postTask(std::function<void()> task);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;

@@ -182,8 +182,8 @@ struct Server::Client {
     std::chrono::steady_clock::time_point lastClockPush{};
     std::uint32_t clockTick = 0;
     // The codes of the last broker queue (0x0A05) and depth book (0x0209) asked, pushed each second.
-    std::vector<Bytes> brokerCodes, depthCodes;
-    std::string brokerMarker, depthMarker;
+    std::vector<Bytes> brokerCodes, depthCodes, flowCodes;
+    std::string brokerMarker, depthMarker, flowMarker;
     std::uint32_t rightTick = 0;
     std::chrono::steady_clock::time_point lastRightPush{};
 };
@@ -391,7 +391,7 @@ void Server::PushAskedCodes()
         SendFramed(*client, client->askedMarker, AskedCodesPush(client->askedCodes, m_options.seed, ++client->pushTick, ClockMinute()));
     }
     for (auto& client : m_clients) {
-        if ((client->brokerCodes.empty() && client->depthCodes.empty()) || client->http ||
+        if ((client->brokerCodes.empty() && client->depthCodes.empty() && client->flowCodes.empty()) || client->http ||
             now - client->lastRightPush < std::chrono::seconds(1))
             continue;
         client->lastRightPush = now;
@@ -400,6 +400,9 @@ void Server::PushAskedCodes()
             SendFramed(*client, client->brokerMarker, BrokerQueuePush(client->brokerCodes, m_options.seed, client->rightTick));
         if (!client->depthCodes.empty())
             SendFramed(*client, client->depthMarker, DepthBookPush(client->depthCodes, m_options.seed, client->rightTick));
+        if (!client->flowCodes.empty())
+            if (Bytes push = MoneyFlowPush(client->flowCodes, m_options.seed, client->rightTick); !push.empty())
+                SendFramed(*client, client->flowMarker, push);
     }
     for (auto& client : m_clients) {
         if (client->floatCodes.empty() || client->http || now - client->lastFloatPush < kFloatPushInterval)
@@ -417,6 +420,16 @@ Bytes Server::RightPaneAnswer(Client& client, const std::string& marker, const B
         return {};
     switch (U16(request.data())) {
     case 0x0A0C: return RadarEventAnswer(request, m_options.seed);
+    case 0x0B07: {
+        // A snapshot starts the money-flow pushes of its code.
+        Bytes answer = MoneyFlowAnswer(request, m_options.seed, client.rightTick);
+        if (!answer.empty()) {
+            client.flowCodes = {Bytes(request.begin() + 20, request.begin() + 28)};
+            client.flowMarker = marker;
+            client.lastRightPush = std::chrono::steady_clock::now();
+        }
+        return answer;
+    }
     case 0x0609: return HKStaticAnswer(request, m_options.seed);
     case 0x0A05: {
         std::vector<Bytes> codes = BrokerQueueCodes(request);

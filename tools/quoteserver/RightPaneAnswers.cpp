@@ -192,4 +192,65 @@ PaneBytes HKStaticAnswer(const PaneBytes& request, std::uint32_t seed)
     return out;
 }
 
+namespace {
+
+constexpr std::size_t kFlowAnswerSize = 124;
+constexpr std::size_t kFlowRecordAt = 28;
+constexpr std::size_t kFlowCountAt = 20;
+constexpr std::size_t kFlowItemsAt = 24;
+constexpr std::size_t kFlowItemSize = 128;
+constexpr std::size_t kFlowBuyAt = 24;   // small, medium, large, extra-large
+constexpr std::size_t kFlowSellAt = 80;
+
+// The eight amounts of a record (in 10 000s), moved by the tick.
+void PutFlowRecord(PaneBytes& out, std::size_t record, const std::uint8_t* code, std::uint32_t seed,
+                   std::uint32_t tick)
+{
+    std::uint32_t h = seed * 2654435761u + tick * 40503u;
+    for (int i = 0; i < 8; ++i)
+        h = h * 31u + code[i];
+    for (int i = 0; i < 4; ++i) {
+        const float buy = float(100 + (h >> (i * 3)) % 900) * float(4 - i);
+        const float sell = float(80 + (h >> (i * 3 + 1)) % 700) * float(4 - i);
+        PanePutFloat(out, record + kFlowBuyAt + std::size_t(4 * i), buy);
+        PanePutFloat(out, record + kFlowSellAt + std::size_t(4 * i), sell);
+    }
+}
+
+}  // namespace
+
+PaneBytes MoneyFlowAnswer(const PaneBytes& request, std::uint32_t seed, std::uint32_t tick)
+{
+    if (request.size() < kPaneHead + kPaneCode || PaneU16(request.data()) != 0x0B07)
+        return {};
+    const std::uint8_t* code = request.data() + kPaneHead;
+    if (PaneDayOf(code, seed).minutes.empty())
+        return {};
+    PaneBytes out(request.begin(), request.begin() + kPaneHead);
+    out.resize(kFlowAnswerSize, 0);
+    std::copy(code, code + kPaneCode, out.begin() + kPaneHead);
+    PutFlowRecord(out, kFlowRecordAt, code, seed, tick);
+    return out;
+}
+
+PaneBytes MoneyFlowPush(const std::vector<PaneBytes>& codes, std::uint32_t seed, std::uint32_t tick)
+{
+    PaneBytes out(kFlowItemsAt, 0);
+    PanePut16(out, 0, 0x0A0E);
+    std::uint32_t count = 0;
+    for (const PaneBytes& code : codes) {
+        if (code.size() < kPaneCode || PaneDayOf(code.data(), seed).minutes.empty())
+            continue;
+        const std::size_t at = out.size();
+        out.resize(at + kFlowItemSize, 0);
+        std::copy(code.begin(), code.begin() + kPaneCode, out.begin() + std::ptrdiff_t(at));
+        PutFlowRecord(out, at + kPaneCode, code.data(), seed, tick);
+        ++count;
+    }
+    if (count == 0)
+        return {};
+    PanePut32(out, kFlowCountAt, count);
+    return out;
+}
+
 }  // namespace quoteserver

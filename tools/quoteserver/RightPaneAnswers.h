@@ -32,4 +32,15 @@ std::vector<std::uint8_t> BrokerQueuePush(const std::vector<std::vector<std::uin
 // volatility x 1000 at 76. Empty for another request or an unknown code.
 std::vector<std::uint8_t> HKStaticAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
 
+// 0x0B07 for the code at 20: 124 bytes, the request's first 20, the code at 20 and from 28 the
+// money-flow record: float amounts small, medium, large and extra-large buy at record offsets
+// 24, 28, 32, 36 and the same sell at 80, 84, 88, 92. Empty for another request or an unknown
+// code. The tick moves the amounts.
+std::vector<std::uint8_t> MoneyFlowAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                          std::uint32_t tick);
+// 0x0A0E for codes: the 32-bit item count at 20, then one 128-byte item per known code from 24:
+// the code, then its money-flow record (the layout above). Empty without a known code.
+std::vector<std::uint8_t> MoneyFlowPush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
+                                        std::uint32_t tick);
+
 }  // namespace quoteserver

@@ -116,6 +116,9 @@ public:
     virtual void DPtoLPPoint(plat::Point* pt) {}
     virtual void OnPaneEvent(int a, int b, int c, int d) {}
     virtual void OnPaneNotify(int a, int b) {}
+    // The view's right-hand window of the id (made on first use where the view keeps one); a given
+    // window is passed on to it. None in views without right-hand windows.
+    virtual plat::Window* GetRightWindow(int id, plat::Window* window) { return nullptr; }
     virtual void SelectObject(CKtDrawObj* object, bool add) {}
     virtual void SelectObjectsInRect(plat::Rect rect, bool add) {}
     virtual void DeselectObject(CKtDrawObj* object) {}

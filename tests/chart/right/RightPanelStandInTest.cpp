@@ -36,6 +36,8 @@
 #include "platform/system/Protect.h"
 #include "platform/ui/App.h"
 #include "tools/quoteserver/QuoteServer.h"
+#include "chart/right/DrawDragon.h"
+#include "frame/WndPieChart.h"
 #include "view/ViewCutPage.h"
 
 #if defined(ORVEX_TESSEL_LIB)
@@ -55,6 +57,13 @@ struct PanelViewNotify : loopbacktest::AnswerNotify {
           })
     {
     }
+};
+
+// A page view whose right-hand window 40035 is a pie chart once a test gives it one.
+class PieChartPageView : public CViewCutPage {
+public:
+    plat::Window* GetRightWindow(int id, plat::Window*) override { return id == 40035 ? pie : nullptr; }
+    plat::Window* pie = nullptr;
 };
 
 // The frame lists the panel's instrument as the page's code.
@@ -109,7 +118,7 @@ protected:
             return options;
         }
         quoteserver::Server server;
-        CViewCutPage pageView;
+        PieChartPageView pageView;
         PanelViewNotify notify{pageView};
         commtest::CommDataWindow window{notify, "RightPanelStandInFrame"};
         PanelCodesFrame frame;
@@ -315,6 +324,32 @@ TEST_F(RightPanelStandIn, AHongKongCodeFillsItsFormAndThenItsBrokerPage)
         return !first.empty();
     })) << "no broker listed";
     server.Stop();
+}
+
+TEST_F(RightPanelStandIn, TheMoneyFlowSnapshotOfTheStandInReachesThePieWindow)
+{
+    Session session;
+    plat::Window top;
+    plat::CreateParams p;
+    p.style = plat::WS_POPUP;
+    p.rect = {0, 0, 300, 300};
+    ASSERT_TRUE(top.create(p));
+    CWndPieChart pie;
+    ASSERT_TRUE(pie.CreatePanel(top, plat::Rect{0, 0, 100, 100}, kPieChartPanelId));
+    session.pageView.pie = &pie;
+    CCutRBottom* pane = OpenPanel(session, CodeInfo(0x1101, "600000"), 40035);
+    ASSERT_NE(pane, nullptr);
+    auto* dragon = dynamic_cast<CDrawDragon*>(pane->GetSlot(CCutRBottom::kDragon));
+    ASSERT_NE(dragon, nullptr);
+    const int before = pie.GetUpdateCount();
+    ASSERT_TRUE(PumpUntil([&] { return pie.GetLastKind() == 0x0B07; })) << "no snapshot at the pie";
+    EXPECT_GT(pie.GetUpdateCount(), before);
+    EXPECT_GT(dragon->GetBuyAmounts()[0], 0.0f);
+    EXPECT_EQ(pie.GetAmounts()[0], dragon->GetBuyAmounts()[0]);
+    session.pageView.pie = nullptr;
+    pie.destroy();
+    top.destroy();
+    session.server.Stop();
 }
 
 } // namespace rightpanelstandintest_local

@@ -752,9 +752,9 @@ TEST_F(RightPanel, PageItemListsAndPaneNoticesFollowTheTab)
     m->ShowTab(40003);
     EXPECT_EQ(m->GetPageItemList(), pane->GetSlot(CCutRBottom::kTrend)->GetPageItemList());
     EXPECT_NE(m->GetPageItemList(), list);
-    // No user-defined pane stands behind tabs 40055 and 40056 yet.
+    // The user-defined pane behind tab 40056 answers every notice with 1.
     m->ShowTab(40056);
-    EXPECT_EQ(m->OnPaneNotify(40029, 0), 0);
+    EXPECT_EQ(m->OnPaneNotify(40029, 0), 1);
 }
 
 TEST_F(RightPanel, IndexModeAsksTheQuotesOfTheMarketsIndexes)

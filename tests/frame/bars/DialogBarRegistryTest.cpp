@@ -43,10 +43,13 @@ TEST_F(DialogBarRegistryTest, BarsOfTheirTypesAndRemoval)
     plat::ControlBar* tree = CreateDialogBar(&map, frame, nullptr, kBarTypeInfoTree);
     ASSERT_NE(tree, nullptr);
     EXPECT_NE(dynamic_cast<CDlgToolBarInfoTree*>(tree), nullptr);
-    // Unknown types and the level-2 panels the program lacks give none.
+    // Unknown types give none; the level-2 panels are made like the others.
     EXPECT_EQ(CreateDialogBar(&map, frame, nullptr, 4111), nullptr);
-    EXPECT_EQ(CreateDialogBar(&map, frame, nullptr, kBarTypeLevel2Right), nullptr);
     EXPECT_EQ(map.size(), 2u);
+    plat::ControlBar* level2 = CreateDialogBar(&map, frame, nullptr, kBarTypeLevel2Right);
+    ASSERT_NE(level2, nullptr);
+    EXPECT_EQ(map.size(), 3u);
+    RemoveDialogBar(&map, kBarTypeLevel2Right, true);
     RemoveDialogBar(&map, kBarTypeInfoBar, true);
     EXPECT_FALSE(info->exists());
     EXPECT_EQ(FindControlBar(&map, kBarTypeInfoBar), nullptr);
