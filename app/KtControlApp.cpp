@@ -13,7 +13,7 @@
 #include "controls/KtDataTip.h"
 #include "dialogs/settings/StyleApply.h"
 #include "frame/KtChildFrame.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/PrintDialog.h"
 #include "platform/frame/DocTemplate.h"

@@ -1,6 +1,6 @@
 #include "info/KtBrowseWnd.h"
 
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketWord.h"
 #include "frame/KtChildFrame.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"

@@ -12,7 +12,7 @@
 #include "app/resources/AppResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "frame/KtChildFrame.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/FileDialog.h"

@@ -1,4 +1,4 @@
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 
 #include "platform/base/ClassRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "info/SkinSelection.h"
+#include "info/web/SkinFolder.h"
 
 #include "platform/base/Path.h"
 
