@@ -63,31 +63,6 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
         text.replace(at, what.size(), with);
 }
 
-// A JavaScript string literal of a UTF-8 text.
-std::string jsString(const std::string& s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '<': out += "\\x3c"; break;  // no "</script>" inside a literal
-        default:
-            if (c < 0x20) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\x%02x", c);
-                out += esc;
-            } else {
-                out += char(c);
-            }
-        }
-    }
-    return out + "\"";
-}
-
 const char* kPageHead
     = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
       "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\r\n"
@@ -194,16 +169,16 @@ public:
     void InsertHtml(bool atStart, const std::string& html) override
     {
         Run("document.body.insertAdjacentHTML(" + std::string(atStart ? "'afterbegin'," : "'beforeend',")
-            + jsString(html) + ");");
+            + plat::Browser::scriptString(html) + ");");
     }
     void ReplaceElement(const std::string& id, const std::string& html) override
     {
-        Run("(function(){var e=document.getElementById(" + jsString(id) + ");if(e)e.outerHTML=" + jsString(html)
+        Run("(function(){var e=document.getElementById(" + plat::Browser::scriptString(id) + ");if(e)e.outerHTML=" + plat::Browser::scriptString(html)
             + ";})();");
     }
     void RemoveElement(const std::string& id) override
     {
-        Run("(function(){var e=document.getElementById(" + jsString(id)
+        Run("(function(){var e=document.getElementById(" + plat::Browser::scriptString(id)
             + ");if(e&&e.parentNode)e.parentNode.removeChild(e);})();");
     }
     void ScrollTo(int top) override
@@ -213,12 +188,12 @@ public:
     }
     void SetColours(const std::string& background, const std::string& activeLink) override
     {
-        Run("document.bgColor=" + jsString(background) + ";document.alinkColor=" + jsString(activeLink) + ";");
+        Run("document.bgColor=" + plat::Browser::scriptString(background) + ";document.alinkColor=" + plat::Browser::scriptString(activeLink) + ";");
     }
     void ReplaceInElements(const std::string& from, const std::string& to) override
     {
         Run("(function(){var n=document.body.children;for(var i=0;i<n.length;++i){n[i].innerHTML="
-            "n[i].innerHTML.split(" + jsString(from) + ").join(" + jsString(to) + ");}})();");
+            "n[i].innerHTML.split(" + plat::Browser::scriptString(from) + ").join(" + plat::Browser::scriptString(to) + ");}})();");
     }
     CHtmlViewCtrl* Browser() const { return m_browser.get(); }
 
