@@ -241,7 +241,7 @@ bool CHaldenApp::InitInstance()
 
     RunStartupDownload(-1);
 
-    SelectSkin(GetProfileString(kSkinSection, kSkinKey, kDefaultSkinName));
+    SetCurrentSkin(GetProfileString(kSkinSection, kSkinKey, kDefaultSkinName));
 
     const std::vector<std::string> switches = CollectSwitches(m_args);
     OnHideLogin();

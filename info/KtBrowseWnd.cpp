@@ -31,3 +31,15 @@ void CKtBrowseWnd::onBeforeNavigate(const std::string& url, bool mainFrame, bool
 {
     BeforeNavigate2(url, mainFrame ? 0 : 1, std::string(), {}, std::string(), cancel);
 }
+
+void CKtBrowseWnd::onDocumentComplete(const std::string& url)
+{
+    plat::Browser::onDocumentComplete(url);
+    if (auto* view = dynamic_cast<CKtHtmlView*>(parent())) view->OnDocumentComplete(url);
+}
+
+void CKtBrowseWnd::onNavigateError(const std::string& url, int status, bool* cancel)
+{
+    plat::Browser::onNavigateError(url, status, cancel);
+    if (auto* view = dynamic_cast<CKtHtmlView*>(parent())) view->OnNavigateError(url);
+}

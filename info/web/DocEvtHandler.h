@@ -1,4 +1,5 @@
-// The sink of an HTML document's events: what a page's browser reports reaches it.
+// The sink of an HTML document's events: what a page's browser reports reaches it; derived
+// sinks (the flash-news page's) replace the handlers they need.
 #pragma once
 
 #include <string>
@@ -10,10 +11,16 @@ public:
     CDocEvtHandler(const CDocEvtHandler&) = delete;
     CDocEvtHandler& operator=(const CDocEvtHandler&) = delete;
 
-    // False suppresses the browser's own context menu.
-    virtual bool OnContextMenu() { return true; }
+    // A click on an element: its tag name and its "href" and "name" attributes (may be empty);
+    // nothing further in the base.
+    virtual void OnClick(const std::string& tag, const std::string& href, const std::string& name) {}
+    // False: the browser shows no context menu of its own.
+    virtual bool OnContextMenu() { return false; }
+    virtual void OnMouseMove() {}
+    // Mouse buttons as the document reports them (1 left, 2 right, 4 middle).
+    virtual void OnMouseDown(int button) {}
+    virtual void OnMouseUp(int button) {}
+    virtual void OnErrorUpdate() {}
     // The document was scrolled: its position and its scroll height.
     virtual void OnHtmlScroll(int scrollTop, int scrollHeight) {}
-    // A click on a link (its address; may be empty).
-    virtual void OnClick(const std::string& href) {}
 };

@@ -264,6 +264,8 @@ bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
   return true;
 }
 
+bool Browser::engineReady() { return g_initialised && QCoreApplication::instance() != nullptr; }
+
 void Browser::setResource(const std::string& name, const std::string& bytes, const std::string& mimeType) {
   resources()[name] = Resource{QByteArray::fromStdString(bytes), QByteArray::fromStdString(mimeType)};
 }
@@ -430,6 +432,17 @@ void Browser::loadHtml(const std::string& html, const std::string& baseUrl) {
 void Browser::goBack() {
   if (b_->page) b_->page->triggerAction(QWebEnginePage::Back);
 }
+void Browser::tabFocus(bool forward) {
+  if (!b_->page) return;
+  // The elements Tab visits, in document order; from the focused one on, round the page.
+  runScript(std::string("(function(f){var l=[].filter.call(document.querySelectorAll("
+                        "'a[href],area[href],input,select,textarea,button,iframe,[tabindex]'),"
+                        "function(e){return !e.disabled&&e.tabIndex>=0&&e.offsetParent!==null;});"
+                        "if(!l.length)return;var i=l.indexOf(document.activeElement);"
+                        "i=i<0?(f?0:l.length-1):(i+(f?1:l.length-1))%l.length;l[i].focus();})(") +
+            (forward ? "true" : "false") + ")");
+}
+
 void Browser::goForward() {
   if (b_->page) b_->page->triggerAction(QWebEnginePage::Forward);
 }

@@ -35,6 +35,8 @@ class Browser : public Window {
   // it, shared GL contexts, and the private schemes ("app") that pages link to. Safe to call
   // more than once; false when it is too late (the application exists already).
   static bool initBeforeApp(const std::vector<std::string>& privateSchemes = {"app"});
+  // Whether initBeforeApp ran in time and the application exists: browsers can be made.
+  static bool engineReady();
 
   // The program's own pages (its HTML resources), served by every browser under the resource
   // scheme at resourceUrl(name); a name set again replaces the page.
@@ -56,6 +58,8 @@ class Browser : public Window {
   void loadHtml(const std::string& html, const std::string& baseUrl = {});
   void goBack();
   void goForward();
+  // Moves the keyboard focus to the next (or previous) link or field of the page, as Tab does.
+  void tabFocus(bool forward);
   void refresh();
   void stop();
   bool canGoBack() const;

@@ -1,0 +1,63 @@
+#include "dialogs/DlgSelStock.h"
+
+#include "common/blocks/BlockFiles.h"
+#include "common/instruments/StockLookup.h"
+#include "platform/controls/ControlConstants.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr plat::DluRect kSelStockRect{0, 0, 200, 64};
+constexpr plat::DluRect kSelStockLabelRect{10, 12, 50, 12};
+constexpr plat::DluRect kSelStockEditRect{62, 10, 128, 14};
+constexpr plat::DluRect kSelStockOkRect{46, 40, 50, 14};
+constexpr plat::DluRect kSelStockCancelRect{104, 40, 50, 14};
+
+plat::DialogTemplate SelStockTemplate()
+{
+    plat::DialogTemplate tpl;
+    tpl.id = CDlgSelStock::kDialogId;
+    tpl.caption = "选择合约";
+    tpl.rect = kSelStockRect;
+    tpl.add(plat::DlgItemKind::Static, plat::IDC_STATIC, "代码或板块:", kSelStockLabelRect);
+    tpl.add(plat::DlgItemKind::Edit, CDlgSelStock::kChoiceEditId, "", kSelStockEditRect);
+    tpl.add(plat::DlgItemKind::Button, plat::IDOK, "确定", kSelStockOkRect, plat::BS_DEFPUSHBUTTON);
+    tpl.add(plat::DlgItemKind::Button, plat::IDCANCEL, "取消", kSelStockCancelRect);
+    return tpl;
+}
+
+} // namespace
+
+CDlgSelStock::CDlgSelStock(plat::Window* parent) : COstBaseDialog(SelStockTemplate(), parent) {}
+
+int CDlgSelStock::DoModal()
+{
+    const int result = COstBaseDialog::DoModal();
+    if (result != plat::IDOK) return result;
+    return ApplyChoice(m_strChoice) ? plat::IDOK : plat::IDCANCEL;
+}
+
+bool CDlgSelStock::ApplyChoice(const std::string& choice)
+{
+    if (!m_pRecord || choice.empty()) return false;
+    if (m_nOption & kBlockMode) {
+        if (!IsUsableBlockName(choice)) return false;
+        m_pRecord->SetName(choice);
+        return true;
+    }
+    const StockUserInfo* stock = FindStockByCode(choice, 0);
+    if (!stock) return false;
+    m_pRecord->market = stock->key.market;
+    const std::string code = stock->key.codeText();
+    std::memset(m_pRecord->code, 0, sizeof m_pRecord->code);
+    std::memcpy(m_pRecord->code, code.data(), std::min(code.size(), sizeof m_pRecord->code));
+    return true;
+}
+
+void CDlgSelStock::onOK()
+{
+    m_strChoice = getDlgItemText(kChoiceEditId);
+    COstBaseDialog::onOK();
+}
