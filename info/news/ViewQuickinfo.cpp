@@ -2,6 +2,7 @@
 #include "info/news/ViewQuickinfo.h"
 
 #include "common/FolderBuilder.h"
+#include "common/UrlText.h"
 #include "common/settings/PublicData.h"
 #include "info/news/QuickInfoLibApp.h"
 #include "platform/base/Path.h"
@@ -223,17 +224,7 @@ private:
 
 std::string QuickInfoTitleHtml(const std::string& title)
 {
-    std::string out;
-    for (char c : title) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
+    std::string out = HtmlEscapeText(title);
     replaceAll(out, "&lt;br/&gt;", "<br/>");
     return out;
 }

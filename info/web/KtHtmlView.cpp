@@ -89,10 +89,15 @@ int CKtHtmlView::onCreate()
     // without a browser: the navigations asked for are only kept.
     if (!plat::Browser::engineReady()) return 0;
     auto browser = std::make_unique<CKtBrowseWnd>();
-    CSiteControlSite site(*browser);
+    m_pSite = CreateControlSite(*browser);
     if (!browser->createBrowser(*this, clientRect(), kBrowserId)) return -1;
     m_pBrowserWnd = std::move(browser);
     return 0;
+}
+
+std::unique_ptr<CSiteControlSite> CKtHtmlView::CreateControlSite(plat::Browser& browser)
+{
+    return std::make_unique<CSiteControlSite>(browser);
 }
 
 void CKtHtmlView::onDestroy()
@@ -129,14 +134,29 @@ void CKtHtmlView::FocusBrowser()
 void CKtHtmlView::Navigate(const std::string& url)
 {
     m_navigations.push_back(url);
+    // Before the initial update an address asked for is the one the view shows in place of
+    // its home page; the update loads it.
+    if (!m_bInitialUpdated) {
+        m_strUrl = url;
+        m_bUrlAsked = true;
+        return;
+    }
+    Load(url);
+}
+
+void CKtHtmlView::Load(const std::string& url)
+{
     m_strProgramUrl = url;
     if (plat::Browser* browser = GetBrowser()) browser->navigate(url);
 }
 
 void CKtHtmlView::onInitialUpdate()
 {
+    m_bInitialUpdated = true;
     SetSilent(true);
-    if (!m_pOwnerWnd) {
+    // A right-hand panel shows only the page its page names, never the main menu's home page.
+    const bool nothingToShow = m_bPanelView && m_strUrl.empty();
+    if (!m_pOwnerWnd && !nothingToShow) {
         std::string home = m_strUrl;
         if (home.empty()) {
             AppServices* app = GetAppServices();
@@ -144,12 +164,19 @@ void CKtHtmlView::onInitialUpdate()
             if (home.empty()) home = GetUserDataPath(kFolderSelfMenu) + kHomePageFile;
         }
         g_homeAddress = home;
-        Navigate(g_homeAddress);
+        ShowFirstPage(g_homeAddress);
         m_bHomeShown = 1;
     } else if (!m_strUrl.empty()) {
-        Navigate(m_strUrl);
+        ShowFirstPage(m_strUrl);
     }
     m_menuManager.Init(this, kMainMenuAreaSection, kMenuModeMainMenu);
+}
+
+void CKtHtmlView::ShowFirstPage(const std::string& url)
+{
+    // An address the host asked for before the update is kept once.
+    if (!(m_bUrlAsked && url == m_strUrl)) m_navigations.push_back(url);
+    Load(url);
 }
 
 bool CKtHtmlView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CKtBrowseWnd;
+class CSiteControlSite;
 struct DrawIndexInfo;
 
 // The owner protocol's message: sent with the address before a navigation (non-zero cancels
@@ -65,7 +66,8 @@ public:
     void SetSilent(bool flag);
     void SetMainMenuTitle();
     void FocusBrowser();
-    // Opens the page or address in the browser; the addresses asked for are kept.
+    // Opens the page or address in the browser; the addresses asked for are kept. Before the
+    // initial update it sets the address to show in place of the home page.
     void Navigate(const std::string& url);
     const std::vector<std::string>& GetNavigations() const { return m_navigations; }
 
@@ -104,6 +106,8 @@ public:
     void onUpdate(plat::View* sender, plat::LParam hint, void* object) override {}
 
 protected:
+    // The site of the view's browser: quiet scripts and no browser menu.
+    virtual std::unique_ptr<CSiteControlSite> CreateControlSite(plat::Browser& browser);
     int onCreate() override;
     void onDestroy() override;
     void onSize(std::uint32_t type, int cx, int cy) override;
@@ -122,6 +126,11 @@ private:
     // The address the program itself asked for last (its own navigation, not a page's link).
     std::string m_strProgramUrl;
     bool m_bInCommand = false;
+    bool m_bInitialUpdated = false;
+    bool m_bUrlAsked = false;
+    void Load(const std::string& url);
+    void ShowFirstPage(const std::string& url);
+    std::unique_ptr<CSiteControlSite> m_pSite;
 };
 
 // Enters the web view classes in the class registry (start-up, before the templates).

@@ -324,6 +324,16 @@ TEST(BrowserTest, TheFocusOfATextFieldIsReported) {
     ASSERT_TRUE(b.runScriptAndWait(std::string(s.script) + "; 1", &r, 10000)) << s.script;
     EXPECT_TRUE(frametest::waitUntil([&] { return b.textInputFocused() == s.focused; }, 5000)) << s.script;
   }
+  // Tab order: from the text field to the check box and back.
+  std::string r;
+  ASSERT_TRUE(b.runScriptAndWait("document.getElementById('t').focus(); 1", &r, 10000));
+  ASSERT_TRUE(frametest::waitUntil([&] { return b.textInputFocused(); }));
+  b.tabFocus(true);
+  EXPECT_TRUE(frametest::waitUntil([&] { return !b.textInputFocused(); }));
+  ASSERT_TRUE(b.runScriptAndWait("document.activeElement.id", &r, 10000));
+  EXPECT_EQ(r, "c");
+  b.tabFocus(false);
+  EXPECT_TRUE(frametest::waitUntil([&] { return b.textInputFocused(); }));
 }
 
 namespace {
