@@ -51,8 +51,9 @@ std::string GetUrlHost(std::string_view url)
 
 std::string GetUrlOrigin(std::string_view url)
 {
+    // A file address has no origin to list.
     const std::string host = GetUrlHost(url);
-    if (host.empty()) return {};
+    if (host.empty() || GetUrlScheme(url) == "file") return {};
     const std::size_t at = url.find("://");
     std::string_view rest = url.substr(at + 3);
     std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));

@@ -11,7 +11,7 @@ std::string UrlEncodeComponent(std::string_view text);
 std::string GetUrlScheme(std::string_view url);
 // The host after "://" up to the port, path, query or fragment, in lower case; "" when none.
 std::string GetUrlHost(std::string_view url);
-// "scheme://host[:port]" of an address in lower case ("" when it has no host).
+// "scheme://host[:port]" of an address in lower case ("" when it has no host, and for "file:").
 std::string GetUrlOrigin(std::string_view url);
 // %XX sequences decoded (a malformed one stays as it is).
 std::string UrlDecodeText(std::string_view text);

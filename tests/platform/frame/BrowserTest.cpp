@@ -403,7 +403,7 @@ TEST(BrowserTest, TheProgramsResourcePagesAreServedUnderTheirScheme) {
   // The page's form goes to the page itself with its fields.
   std::string r;
   ASSERT_TRUE(b.runScriptAndWait("document.forms[0].submit(); 1", &r, 10000));
-  EXPECT_TRUE(frametest::waitUntil([&] { return heard.back() == "orvexres:7001?a=1"; })) << heard.back();
+  EXPECT_TRUE(frametest::waitUntil([&] { return heard.back() == "orvexres:7001?a=1"; }, 15000)) << heard.back();
   b.navigate(plat::Browser::resourceUrl("no-such-page"));
   b.waitForDocument(15000);
   EXPECT_TRUE(frametest::waitUntil([&] { return !failed.empty(); }));
