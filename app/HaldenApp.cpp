@@ -21,10 +21,10 @@
 #include "dialogs/StartupDownload.h"
 #include "frame/ChildFrame.h"
 #include "info/DlgInfoSearch.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
+#include "info/web/SkinFolder.h"
 #include "view/ViewRight.h"
 #include "view/views/ViewQuote.h"
-#include "info/SkinSelection.h"
 #include "quote/HtmlDlgOpener.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
@@ -249,7 +249,7 @@ bool CHaldenApp::InitInstance()
 
     RunStartupDownload(-1);
 
-    SelectSkin(GetProfileString(kSkinSection, kSkinKey, kDefaultSkinName));
+    SetCurrentSkin(GetProfileString(kSkinSection, kSkinKey, kDefaultSkinName));
 
     const std::vector<std::string> switches = CollectSwitches(m_args);
     OnHideLogin();

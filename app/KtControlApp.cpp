@@ -13,7 +13,7 @@
 #include "controls/KtDataTip.h"
 #include "dialogs/settings/StyleApply.h"
 #include "frame/KtChildFrame.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/PrintDialog.h"
 #include "platform/frame/DocTemplate.h"
@@ -124,7 +124,7 @@ void CKtControlApp::SetMainWnd(plat::Window* window) {
 }
 
 // The web-page frame takes what the application is asked to pass on to a page: commands
-// without a record, page commands behind the "?" of an address, and typed characters.
+// without a record, the code command behind the first "?" of an address, and typed characters.
 int CKtControlApp::DoAppCommand(std::uint32_t id, const AppCommandRecord* record) {
   if (!record) {
     if (CKtChildFrame* frame = OpenViewFrame(kWebPageViewType)) frame->OnCommandRange(id);
@@ -133,12 +133,13 @@ int CKtControlApp::DoAppCommand(std::uint32_t id, const AppCommandRecord* record
   if (id == plat::registerMessage(kMainWindowMessage)) {
     const std::string address = record->text;
     if (address.find('.') == std::string::npos) return 1;
-    const std::size_t question = address.rfind('?');
+    // The record is this process's own (no other program hands over a record here).
+    const std::size_t question = address.find('?');
     if (question == std::string::npos) return 0;
     CKtChildFrame* frame = OpenViewFrame(kWebPageViewType);
     auto* view = frame ? dynamic_cast<CKtHtmlView*>(frame->activeView()) : nullptr;
     if (!view) return 0;
-    view->ExecutePageCommand(address.substr(question + 1));
+    view->OpenCodeCommand(address.substr(question + 1));
     return 1;
   }
   CKtChildFrame* frame = OpenViewFrame(kWebPageViewType);

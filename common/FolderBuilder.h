@@ -10,6 +10,7 @@ constexpr int kFolderSaveDrawInfo = 1;
 constexpr int kFolderSaveGridInfo = 2;
 constexpr int kFolderSavePageInfo = 3;
 constexpr int kFolderSetting = 4;
+constexpr int kFolderSelfMenu = 6;
 constexpr int kFolderDownloadDataTemp = 8;
 constexpr int kFolderDefault = 9;
 constexpr int kFolderInfoData = 10;

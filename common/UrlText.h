@@ -1,4 +1,5 @@
-// Small URL text helpers: percent-encoding a value and reading the scheme and host of an address.
+// Small URL and HTML text helpers: percent-encoding and decoding, the scheme, host and origin of
+// an address, the local path of a file address, and text made safe inside HTML.
 #pragma once
 
 #include <string>
@@ -10,3 +11,12 @@ std::string UrlEncodeComponent(std::string_view text);
 std::string GetUrlScheme(std::string_view url);
 // The host after "://" up to the port, path, query or fragment, in lower case; "" when none.
 std::string GetUrlHost(std::string_view url);
+// "scheme://host[:port]" of an address in lower case ("" when it has no host, and for "file:").
+std::string GetUrlOrigin(std::string_view url);
+// %XX sequences decoded (a malformed one stays as it is).
+std::string UrlDecodeText(std::string_view text);
+// The local path of a "file:" address, decoded, without query or fragment; "" for another
+// address.
+std::string LocalPathOfFileUrl(std::string_view url);
+// Text safe inside HTML, between tags and in quoted attributes (& < > " ').
+std::string HtmlEscapeText(const std::string& text);

@@ -5,7 +5,7 @@
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtSplitterWnd.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "info/ViewInfo.h"
 #include "platform/frame/View.h"
 #include "view/KtSplitViewBase.h"

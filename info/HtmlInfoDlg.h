@@ -2,7 +2,7 @@
 // in a bar or a strip, and clears its owner's pointer cell when it goes.
 #pragma once
 
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/ui/Window.h"
 
 #include <cstdint>

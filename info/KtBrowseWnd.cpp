@@ -1,6 +1,6 @@
 #include "info/KtBrowseWnd.h"
 
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 
 namespace {
 
@@ -30,4 +30,16 @@ void CKtBrowseWnd::BeforeNavigate2(const std::string& url, std::uint32_t flags, 
 void CKtBrowseWnd::onBeforeNavigate(const std::string& url, bool mainFrame, bool* cancel)
 {
     BeforeNavigate2(url, mainFrame ? 0 : 1, std::string(), {}, std::string(), cancel);
+}
+
+void CKtBrowseWnd::onDocumentComplete(const std::string& url)
+{
+    plat::Browser::onDocumentComplete(url);
+    if (auto* view = dynamic_cast<CKtHtmlView*>(parent())) view->OnDocumentComplete(url);
+}
+
+void CKtBrowseWnd::onNavigateError(const std::string& url, int status, bool* cancel)
+{
+    plat::Browser::onNavigateError(url, status, cancel);
+    if (auto* view = dynamic_cast<CKtHtmlView*>(parent())) view->OnNavigateError(url);
 }

@@ -1,5 +1,6 @@
 // The browser window of the program's web views: it hands each navigation to its parent view's
-// hook, which may cancel it; only the process's very first blank page reaches no view.
+// hook, which may cancel it (only the process's very first blank page reaches no view), and
+// tells the view of completed and failed pages.
 #pragma once
 
 #include "platform/web/Browser.h"
@@ -23,4 +24,6 @@ public:
 
 protected:
     void onBeforeNavigate(const std::string& url, bool mainFrame, bool* cancel) override;
+    void onDocumentComplete(const std::string& url) override;
+    void onNavigateError(const std::string& url, int status, bool* cancel) override;
 };

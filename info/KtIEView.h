@@ -2,7 +2,7 @@
 // gets ready for the tab that holds it.
 #pragma once
 
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 
 #include <string>
 

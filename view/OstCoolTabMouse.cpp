@@ -15,7 +15,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/commands/LayoutCommands.h"
 #include "info/news/DlgNewsSet.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"

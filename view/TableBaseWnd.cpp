@@ -17,7 +17,7 @@
 #include "quote/reports/GridReportAnalysisBase.h"
 #include "view/ViewCutPage.h"
 #include "dialogs/NalTabManageSet.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "view/pagefile/PageFile.h"
 
 #include <algorithm>

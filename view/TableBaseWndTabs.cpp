@@ -10,7 +10,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketWord.h"
 #include "frame/KtChildFrame.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
@@ -708,9 +708,9 @@ CKtHtmlView* CTableBaseWnd::EnsureHtmlView(const std::string& page)
     if (m_pHtmlView) return m_pHtmlView;
     auto view = std::make_unique<CKtHtmlView>();
     if (!view->createView(*this, plat::Rect{}, kHtmlViewId, nullptr)) return nullptr;
-    view->onInitialUpdate();
     // Only an http(s) address or a checked page of the web-page folder is shown.
-    if (const std::string target = ResolveWebPage(page); !target.empty()) view->Navigate(target);
+    if (const std::string target = ResolveWebPage(page); !target.empty()) view->m_strUrl = target;
+    view->onInitialUpdate();
     view->moveWindow(plat::Rect{});
     m_ownedHtmlView = std::move(view);
     m_pHtmlView = m_ownedHtmlView.get();

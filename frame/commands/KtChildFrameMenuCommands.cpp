@@ -13,7 +13,7 @@
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/MenuCommandState.h"
 #include "frame/requests/FormulaRequests.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"

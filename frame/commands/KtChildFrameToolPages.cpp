@@ -14,7 +14,7 @@
 #include "frame/ChildFrameSplit.h"
 #include "common/instruments/MarketCode.h"
 #include "frame/commands/ToolCommands.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"

@@ -1,6 +1,7 @@
 #include "frame/info/InfoTreePage.h"
 
 #include "common/InfoPaths.h"
+#include "common/UrlText.h"
 #include "common/FolderBuilder.h"
 #include "common/TableRequest.h"
 #include "common/TextUtils.h"
@@ -63,23 +64,6 @@ std::string HexEncodeText(const std::string& text)
     std::string out;
     out.reserve(text.size() * 2);
     for (unsigned char c : text) out += HexDigit(c >> 4) + HexDigit(c & 0xF);
-    return out;
-}
-
-std::string HtmlEscapeText(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
     return out;
 }
 

@@ -30,8 +30,6 @@ inline constexpr std::int32_t kTradingRecordKind = 35;
 std::string LoadTemplateReplace(const std::string& placeholder, const std::string& value, const std::string& path);
 std::string HexDigit(int v);
 std::string HexEncodeText(const std::string& text);
-// Text safe inside HTML (& < > " ').
-std::string HtmlEscapeText(const std::string& text);
 // An http(s) link as it is; any other link (or none) is about:blank.
 std::string SafeInfoLink(const std::string& link);
 // "#RRGGBB" of a decimal Windows colour value (0x00BBGGRR).

@@ -15,7 +15,7 @@
 #include "common/instruments/MarketCode.h"
 #include "frame/commands/MenuCommandState.h"
 #include "frame/requests/FrameRequests.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "frame/info/InfoModuleOperate.h"
 #include "info/ViewInfo.h"
 #include "platform/ui/Desktop.h"

@@ -17,7 +17,7 @@
 #include "common/instruments/MarketCode.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/requests/FrameRequests.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "info/ViewInfo.h"
 #include "platform/ui/Input.h"
 #include "view/ViewCutPage.h"

@@ -2,6 +2,7 @@
 #include "info/news/ViewQuickinfo.h"
 
 #include "common/FolderBuilder.h"
+#include "common/UrlText.h"
 #include "common/settings/PublicData.h"
 #include "info/news/QuickInfoLibApp.h"
 #include "platform/base/Path.h"
@@ -61,31 +62,6 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
     if (what.empty()) return;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
-}
-
-// A JavaScript string literal of a UTF-8 text.
-std::string jsString(const std::string& s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '<': out += "\\x3c"; break;  // no "</script>" inside a literal
-        default:
-            if (c < 0x20) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\x%02x", c);
-                out += esc;
-            } else {
-                out += char(c);
-            }
-        }
-    }
-    return out + "\"";
 }
 
 const char* kPageHead
@@ -194,16 +170,16 @@ public:
     void InsertHtml(bool atStart, const std::string& html) override
     {
         Run("document.body.insertAdjacentHTML(" + std::string(atStart ? "'afterbegin'," : "'beforeend',")
-            + jsString(html) + ");");
+            + plat::Browser::scriptString(html) + ");");
     }
     void ReplaceElement(const std::string& id, const std::string& html) override
     {
-        Run("(function(){var e=document.getElementById(" + jsString(id) + ");if(e)e.outerHTML=" + jsString(html)
+        Run("(function(){var e=document.getElementById(" + plat::Browser::scriptString(id) + ");if(e)e.outerHTML=" + plat::Browser::scriptString(html)
             + ";})();");
     }
     void RemoveElement(const std::string& id) override
     {
-        Run("(function(){var e=document.getElementById(" + jsString(id)
+        Run("(function(){var e=document.getElementById(" + plat::Browser::scriptString(id)
             + ");if(e&&e.parentNode)e.parentNode.removeChild(e);})();");
     }
     void ScrollTo(int top) override
@@ -213,12 +189,12 @@ public:
     }
     void SetColours(const std::string& background, const std::string& activeLink) override
     {
-        Run("document.bgColor=" + jsString(background) + ";document.alinkColor=" + jsString(activeLink) + ";");
+        Run("document.bgColor=" + plat::Browser::scriptString(background) + ";document.alinkColor=" + plat::Browser::scriptString(activeLink) + ";");
     }
     void ReplaceInElements(const std::string& from, const std::string& to) override
     {
         Run("(function(){var n=document.body.children;for(var i=0;i<n.length;++i){n[i].innerHTML="
-            "n[i].innerHTML.split(" + jsString(from) + ").join(" + jsString(to) + ");}})();");
+            "n[i].innerHTML.split(" + plat::Browser::scriptString(from) + ").join(" + plat::Browser::scriptString(to) + ");}})();");
     }
     CHtmlViewCtrl* Browser() const { return m_browser.get(); }
 
@@ -248,17 +224,7 @@ private:
 
 std::string QuickInfoTitleHtml(const std::string& title)
 {
-    std::string out;
-    for (char c : title) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
+    std::string out = HtmlEscapeText(title);
     replaceAll(out, "&lt;br/&gt;", "<br/>");
     return out;
 }

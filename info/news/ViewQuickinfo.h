@@ -2,7 +2,7 @@
 // web service and kept current by pushed items, with load-more at the bottom.
 #pragma once
 
-#include "info/DocEvtHandler.h"
+#include "info/web/DocEvtHandler.h"
 #include "info/news/FlashNewsItem.h"
 #include "info/news/NewsMessages.h"
 #include "info/news/QuickInfoDocument.h"

@@ -1077,6 +1077,16 @@ void Window::onContextMenu(WindowId window, Point screenPt) {
 
 bool Window::preTranslateMessage(Msg&) { return false; }
 
+bool Window::preTranslateChain(Msg& msg) {
+  std::vector<std::pair<Window*, std::shared_ptr<std::atomic<bool>>>> chain;
+  for (Window* c = this; c; c = c->parent()) chain.push_back({c, c->d_->alive});
+  for (auto& [c, a] : chain) {
+    if (!*a || !c->exists()) return true;  // a handler destroyed the window: the input is spent
+    if (c->preTranslateMessage(msg)) return true;
+  }
+  return false;
+}
+
 void Window::dispatchPreTranslated(const Msg& msg) {
   WindowPrivate& d = *d_;
   QEvent* e = d.pretranslating;

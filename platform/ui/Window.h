@@ -270,6 +270,10 @@ class Window {
   // Called for input messages aimed at this window or one of its children before they are
   // handled (innermost first); true swallows the message.
   virtual bool preTranslateMessage(Msg& msg);
+  // Offers an input message to the preTranslateMessage of this window, then of its parents, as
+  // input aimed at the window is; for input that reaches a wrapped widget's own inner widgets
+  // (the browser's page). True when one swallowed it.
+  bool preTranslateChain(Msg& msg);
   // From this window's own preTranslateMessage: handles the input message now, as the
   // dispatch after the chain would (the window's default handling and the characters a key
   // types included), so the containing windows never see it; then answer true. Outside that

@@ -1,7 +1,10 @@
 #include "platform/web/Browser.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
@@ -19,6 +22,11 @@
 #include <QWebEngineView>
 
 #include "platform/ui/App.h"
+#include "platform/ui/WindowInternal.h"
+
+#include <cctype>
+#include <cstdio>
+#include <map>
 
 namespace plat {
 
@@ -38,12 +46,46 @@ class PrivateSchemeHandler : public QWebEngineUrlSchemeHandler {
   void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestAborted); }
 };
 
+struct Resource {
+  QByteArray bytes;
+  QByteArray mime;
+};
+std::map<std::string, Resource>& resources() {
+  static std::map<std::string, Resource> r;
+  return r;
+}
+
+// The program's own pages by name; an unknown name fails as a missing page does.
+class ResourceSchemeHandler : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  void requestStarted(QWebEngineUrlRequestJob* job) override {
+    QString name = job->requestUrl().path();
+    while (name.startsWith('/')) name.remove(0, 1);
+    const auto it = resources().find(name.toStdString());
+    if (it == resources().end()) {
+      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+      return;
+    }
+    auto* buffer = new QBuffer(job);
+    buffer->setData(it->second.bytes);
+    buffer->open(QIODevice::ReadOnly);
+    job->reply(it->second.mime, buffer);
+  }
+};
+
+bool g_resourceSchemeRegistered = false;
+
 void installSchemeHandlers(QWebEngineProfile* profile) {
   static PrivateSchemeHandler* handler = new PrivateSchemeHandler(QCoreApplication::instance());
   for (const std::string& s : registeredSchemes()) {
     const QByteArray name = QByteArray::fromStdString(s);
     if (!profile->urlSchemeHandler(name)) profile->installUrlSchemeHandler(name, handler);
   }
+  if (!g_resourceSchemeRegistered) return;
+  static ResourceSchemeHandler* resourceHandler = new ResourceSchemeHandler(QCoreApplication::instance());
+  const QByteArray resourceName(Browser::kResourceScheme);
+  if (!profile->urlSchemeHandler(resourceName)) profile->installUrlSchemeHandler(resourceName, resourceHandler);
 }
 
 // Page events travel as console messages with this marker (the page's own console is dropped).
@@ -53,6 +95,22 @@ const char* kPageEventScript =
     "window.addEventListener('scroll',function(){var d=document.documentElement,b=document.body;"
     "var top=Math.round(d.scrollTop||(b?b.scrollTop:0));var h=Math.max(d.scrollHeight,b?b.scrollHeight:0);"
     "console.log('\\u0001orvex-event:scroll '+top+' '+h);});})();";
+
+// Every frame tells whether a text field took or lost the focus (the internal "textfocus").
+const char* kTextFocusScript =
+    "(function(){if(window.__orvexFocus)return;window.__orvexFocus=1;"
+    "var kinds={'':1,text:1,password:1,search:1,email:1,url:1,tel:1,number:1};"
+    "function isText(e){if(!e)return false;var t=(e.tagName||'').toUpperCase();"
+    "if(t=='TEXTAREA')return true;if(t=='INPUT')return kinds[(e.getAttribute('type')||'').toLowerCase()]==1;"
+    "return !!e.isContentEditable;}"
+    "document.addEventListener('focusin',function(ev){"
+    "console.log('\\u0001orvex-event:textfocus '+(isText(ev.target)?1:0));},true);"
+    "document.addEventListener('focusout',function(ev){"
+    "if(isText(ev.target))console.log('\\u0001orvex-event:textfocus 0');},true);"
+    "window.addEventListener('focus',function(){"
+    "console.log('\\u0001orvex-event:textfocus '+(isText(document.activeElement)?1:0));});"
+    "if(isText(document.activeElement))console.log('\\u0001orvex-event:textfocus 1');})();";
+const char* kTextFocusEvent = "textfocus";
 
 QUrl toUrl(const std::string& s) {
   const QString q = QString::fromStdString(s);
@@ -91,7 +149,24 @@ class BrowserPage : public QWebEnginePage {
     const qsizetype space = rest.indexOf(' ');
     const std::string name = (space < 0 ? rest : rest.left(space)).toStdString();
     const std::string data = space < 0 ? std::string() : rest.mid(space + 1).toStdString();
+    if (name == kTextFocusEvent) {
+      owner_->textFocus_ = data == "1";
+      return;
+    }
     owner_->onPageEvent(name, data);
+  }
+  // A silent browser shows none of the scripts' boxes; the script goes on at once.
+  void javaScriptAlert(const QUrl& origin, const QString& text) override {
+    if (owner_ && owner_->silent()) return;
+    QWebEnginePage::javaScriptAlert(origin, text);
+  }
+  bool javaScriptConfirm(const QUrl& origin, const QString& text) override {
+    if (owner_ && owner_->silent()) return false;
+    return QWebEnginePage::javaScriptConfirm(origin, text);
+  }
+  bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& value, QString* result) override {
+    if (owner_ && owner_->silent()) return false;
+    return QWebEnginePage::javaScriptPrompt(origin, text, value, result);
   }
 
  private:
@@ -99,8 +174,64 @@ class BrowserPage : public QWebEnginePage {
   Browser* owner_;
 };
 
+// Input that reaches the engine's inner widgets goes first through the preTranslateMessage of
+// the browser window and its parents, as input to any window does; the characters a key types
+// follow its key-down there. A message they swallow never reaches the page.
+class BrowserInputRelay : public QObject {
+ public:
+  BrowserInputRelay(Browser* owner, QWidget* view) : QObject(view), owner_(owner), view_(view) {
+    view->installEventFilter(this);
+    for (QObject* c : view->children())
+      if (c->isWidgetType()) c->installEventFilter(this);
+  }
+  void detach() { owner_ = nullptr; }
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (obj == view_) {
+      if (e->type() == QEvent::ChildAdded) {
+        QObject* c = static_cast<QChildEvent*>(e)->child();
+        if (c && c->isWidgetType()) c->installEventFilter(this);
+      }
+      return false;
+    }
+    if (!owner_ || !owner_->exists() || !obj->isWidgetType()) return false;
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        break;
+      default:
+        return false;
+    }
+    Msg m;
+    if (!detail::inputMessage(e, static_cast<QWidget*>(obj), owner_, &m)) return false;
+    m.window = owner_->id();
+    QPointer<QObject> guard(this);
+    if (owner_->preTranslateChain(m)) return true;
+    if (!guard || !owner_ || e->type() != QEvent::KeyPress) return false;
+    const QString text = static_cast<QKeyEvent*>(e)->text();
+    for (char32_t ch : text.toUcs4()) {
+      if (ch < 0x20 && ch != '\r' && ch != 0x1B && ch != '\t' && ch != '\b') continue;
+      Msg c = m;
+      c.message = WM_CHAR;
+      c.wParam = WParam(ch);
+      if (owner_->preTranslateChain(c)) return true;
+      if (!guard || !owner_) return true;
+    }
+    return false;
+  }
+
+ private:
+  Browser* owner_;
+  QWidget* view_;
+};
+
 struct Browser::Impl {
   QWebEngineView* view = nullptr;
+  QPointer<BrowserInputRelay> relay;
   // The page goes with its view when a parent window deletes the view first.
   QPointer<BrowserPage> page;
   BrowserEvents events;
@@ -125,13 +256,69 @@ bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
     QWebEngineUrlScheme::registerScheme(scheme);
     registeredSchemes().push_back(s);
   }
+  QWebEngineUrlScheme resource{QByteArray(kResourceScheme)};
+  resource.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+  resource.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+  QWebEngineUrlScheme::registerScheme(resource);
+  g_resourceSchemeRegistered = true;
   return true;
+}
+
+bool Browser::engineReady() { return g_initialised && QCoreApplication::instance() != nullptr; }
+
+void Browser::setResource(const std::string& name, const std::string& bytes, const std::string& mimeType) {
+  resources()[name] = Resource{QByteArray::fromStdString(bytes), QByteArray::fromStdString(mimeType)};
+}
+
+std::string Browser::resourceUrl(const std::string& name) { return std::string(kResourceScheme) + ":" + name; }
+
+bool Browser::isResourceUrl(const std::string& url) {
+  const std::string prefix = std::string(kResourceScheme) + ":";
+  if (url.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+  return true;
+}
+
+std::string Browser::scriptString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '<': out += "\\x3c"; break;  // no "</script>" inside a literal
+      default:
+        if (c < 0x20) {
+          char esc[8];
+          std::snprintf(esc, sizeof esc, "\\x%02x", c);
+          out += esc;
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  // Line and paragraph separators end a line in older script engines.
+  std::string safe;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (i + 2 < out.size() && static_cast<unsigned char>(out[i]) == 0xE2 && static_cast<unsigned char>(out[i + 1]) == 0x80 &&
+        (static_cast<unsigned char>(out[i + 2]) == 0xA8 || static_cast<unsigned char>(out[i + 2]) == 0xA9)) {
+      safe += static_cast<unsigned char>(out[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+      i += 2;
+      continue;
+    }
+    safe += out[i];
+  }
+  return safe + "\"";
 }
 
 Browser::Browser() : b_(std::make_unique<Impl>()) {}
 
 Browser::~Browser() {
   if (b_->page) b_->page->detach();
+  if (b_->relay) b_->relay->detach();
   destroy();
 }
 
@@ -150,6 +337,15 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
   if (!defaultEncoding_.empty())
     page->settings()->setDefaultTextEncoding(QString::fromStdString(defaultEncoding_));
   page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, scrollBars_);
+  {
+    QWebEngineScript focus;
+    focus.setName(QStringLiteral("orvex-text-focus"));
+    focus.setSourceCode(QString::fromUtf8(kTextFocusScript));
+    focus.setInjectionPoint(QWebEngineScript::DocumentReady);
+    focus.setWorldId(QWebEngineScript::ApplicationWorld);
+    focus.setRunsOnSubFrames(true);
+    page->scripts().insert(focus);
+  }
   if (pageEvents_) {
     QWebEngineScript script;
     script.setName(QStringLiteral("orvex-page-events"));
@@ -163,7 +359,10 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
   view->setContextMenuPolicy(contextMenu_ ? Qt::DefaultContextMenu : Qt::NoContextMenu);
   b_->view = view;
   b_->page = page;
-  QObject::connect(page, &QWebEnginePage::loadStarted, view, [this] { b_->loading = true; });
+  QObject::connect(page, &QWebEnginePage::loadStarted, view, [this] {
+    b_->loading = true;
+    textFocus_ = false;
+  });
   QObject::connect(page, &QWebEnginePage::urlChanged, view,
                    [this](const QUrl& u) { onNavigateComplete(u.toString().toStdString()); });
   QObject::connect(page, &QWebEnginePage::titleChanged, view,
@@ -189,6 +388,7 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
     b_->page = nullptr;
     return false;
   }
+  b_->relay = new BrowserInputRelay(this, view);
   return true;
 }
 
@@ -232,6 +432,17 @@ void Browser::loadHtml(const std::string& html, const std::string& baseUrl) {
 void Browser::goBack() {
   if (b_->page) b_->page->triggerAction(QWebEnginePage::Back);
 }
+void Browser::tabFocus(bool forward) {
+  if (!b_->page) return;
+  // The elements Tab visits, in document order; from the focused one on, round the page.
+  runScript(std::string("(function(f){var l=[].filter.call(document.querySelectorAll("
+                        "'a[href],area[href],input,select,textarea,button,iframe,[tabindex]'),"
+                        "function(e){return !e.disabled&&e.tabIndex>=0&&e.offsetParent!==null;});"
+                        "if(!l.length)return;var i=l.indexOf(document.activeElement);"
+                        "i=i<0?(f?0:l.length-1):(i+(f?1:l.length-1))%l.length;l[i].focus();})(") +
+            (forward ? "true" : "false") + ")");
+}
+
 void Browser::goForward() {
   if (b_->page) b_->page->triggerAction(QWebEnginePage::Forward);
 }

@@ -1,6 +1,7 @@
 // The embedded browser: a window showing web pages on QtWebEngine, with navigation, script,
-// and the events the hosts listen to (before-navigate that can cancel, document complete,
-// title change, new window).
+// the events the hosts listen to (before-navigate that can cancel, document complete, title
+// change, new window), the program's own pages under a resource scheme, and the page's input
+// offered to the host windows' preTranslateMessage first.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,20 @@ class Browser : public Window {
   // it, shared GL contexts, and the private schemes ("app") that pages link to. Safe to call
   // more than once; false when it is too late (the application exists already).
   static bool initBeforeApp(const std::vector<std::string>& privateSchemes = {"app"});
+  // Whether initBeforeApp ran in time and the application exists: browsers can be made.
+  static bool engineReady();
+
+  // The program's own pages (its HTML resources), served by every browser under the resource
+  // scheme at resourceUrl(name); a name set again replaces the page.
+  static constexpr const char* kResourceScheme = "orvexres";
+  static void setResource(const std::string& name, const std::string& bytes,
+                          const std::string& mimeType = "text/html");
+  static std::string resourceUrl(const std::string& name);
+  // Whether the address is one of the resource scheme.
+  static bool isResourceUrl(const std::string& url);
+  // A script string literal of a UTF-8 text (quotes, control characters and "<" escaped, so no
+  // text closes a script element).
+  static std::string scriptString(const std::string& text);
 
   bool createBrowser(Window& parent, const Rect& rect, std::uint32_t id = 0xE900);
   void setEvents(BrowserEvents events);
@@ -43,6 +58,8 @@ class Browser : public Window {
   void loadHtml(const std::string& html, const std::string& baseUrl = {});
   void goBack();
   void goForward();
+  // Moves the keyboard focus to the next (or previous) link or field of the page, as Tab does.
+  void tabFocus(bool forward);
   void refresh();
   void stop();
   bool canGoBack() const;
@@ -53,7 +70,8 @@ class Browser : public Window {
   // Scroll bars of the page (shown by default); may be set before or after createBrowser.
   void setScrollBars(bool show);
   bool scrollBars() const { return scrollBars_; }
-  // No script-error dialogs or other pop-ups of the page.
+  // No script-error dialogs and no alert, confirm or prompt boxes of the page's scripts (a
+  // confirm then answers cancel, a prompt no text); the scripts go on.
   void setSilent(bool silent) { silent_ = silent; }
   bool silent() const { return silent_; }
   // The engine's own context menu (shown by default); may be set before or after createBrowser.
@@ -69,6 +87,11 @@ class Browser : public Window {
   // Page events to the program (onPageEvent): "scroll" with "<scrollTop> <scrollHeight>" of the
   // document. Off by default; set before createBrowser.
   void setPageEventsEnabled(bool on) { pageEvents_ = on; }
+
+  // Whether a text field of the page (an input that takes text, a text area or an editable
+  // element, in any of its frames) has the keyboard focus; the page reports changes as they
+  // happen, so the answer follows a focus change a moment later.
+  bool textInputFocused() const { return textFocus_; }
 
   // Runs script in the page; done gets the result as text (empty for none).
   void runScript(const std::string& script, std::function<void(const std::string&)> done = {});
@@ -93,6 +116,7 @@ class Browser : public Window {
 
  private:
   friend class BrowserPage;
+  friend class BrowserInputRelay;
   // Whether a restricted browser may go to the address (always true unrestricted).
   bool allowsInRestriction(const QUrl& url) const;
   struct Impl;
@@ -102,6 +126,7 @@ class Browser : public Window {
   bool contextMenu_ = true;
   bool pageEvents_ = false;
   bool restricted_ = false;
+  bool textFocus_ = false;
   std::string defaultEncoding_;
   std::string allowedFolder_;  // restricted: the folder local pages may come from
 };

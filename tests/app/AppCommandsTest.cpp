@@ -12,7 +12,7 @@
 #include "app/resources/AppResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "frame/KtChildFrame.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/FileDialog.h"
@@ -79,17 +79,22 @@ class PageViewStandIn : public plat::View {};
 TEST_F(AppCommandsTest, AddressCommandsReachTheWebView)
 {
     const std::uint32_t ostMain = plat::registerMessage(kMainWindowMessage);
-    auto r = text("www.a.cn?x?cmd=1");
+    // The code command is the text after the first "?": kind 80 with the flags 5.
+    auto r = text("www.a.cn?80;5?x");
     EXPECT_EQ(app.DoAppCommand(ostMain, &r), 1);
     CKtHtmlView* view = webView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetPageCommands(), std::vector<std::string>{"cmd=1"});
+    EXPECT_EQ(view->m_codeInfo.first, 80);
+    EXPECT_EQ(view->m_codeInfo.second, 5u);
 
     auto noDot = text("abc");
     EXPECT_EQ(app.DoAppCommand(ostMain, &noDot), 1);
-    auto noQuestion = text("a.cn");
-    EXPECT_EQ(app.DoAppCommand(ostMain, &noQuestion), 0);
-    EXPECT_EQ(view->GetPageCommands().size(), 1u);
+    auto noQuestion = text("a.cn?");
+    view->m_codeInfo.first = 0;
+    EXPECT_EQ(app.DoAppCommand(ostMain, &noQuestion), 1);
+    auto none = text("a.cn");
+    EXPECT_EQ(app.DoAppCommand(ostMain, &none), 0);
+    EXPECT_EQ(view->m_codeInfo.first, 0);
     // One web-page frame, activated again each time.
     EXPECT_EQ(webView(), view);
     EXPECT_EQ(frame.windowList().size(), 1u);

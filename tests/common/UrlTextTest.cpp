@@ -31,3 +31,31 @@ TEST(UrlText, SchemeAndHost)
         EXPECT_EQ(GetUrlHost(c.url), c.host) << c.url;
     }
 }
+
+TEST(UrlText, OriginsAndLocalPaths)
+{
+    const struct {
+        const char* url;
+        const char* origin;
+        const char* path;
+    } cases[] = {
+        {"HTTP://127.0.0.1:8080/a?b", "http://127.0.0.1:8080", ""},
+        {"https://user@h.example/p", "https://h.example", ""},
+        {"file:///opt/orvex/SelfMenu/web%20menu.htm?x=1#f", "", "/opt/orvex/SelfMenu/web menu.htm"},
+        {"FILE://localhost/a/b", "", "/a/b"},
+        {"file://other/a/b", "", ""},
+        {"file:relative", "", ""},
+        {"orvexres:10045", "", ""},
+        {"file:///a/%zz%4", "", "/a/%zz%4"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetUrlOrigin(c.url), c.origin) << c.url;
+        EXPECT_EQ(LocalPathOfFileUrl(c.url), c.path) << c.url;
+    }
+}
+
+TEST(UrlText, HtmlEscapeKeepsTagsAndQuotesOutOfAPage)
+{
+    EXPECT_EQ(HtmlEscapeText("<b>\"A&B\"</b> 'x' 上证"), "&lt;b&gt;&quot;A&amp;B&quot;&lt;/b&gt; &#39;x&#39; 上证");
+    EXPECT_EQ(HtmlEscapeText(""), "");
+}

@@ -6,7 +6,7 @@
 #include "common/instruments/KtBourseInfo.h"
 #include "frame/KtSplitterWnd.h"
 #include "frame/FrameTestSupport.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "info/ViewInfo.h"
 #include "view/ViewCutPage.h"
 

@@ -2,7 +2,7 @@
 // them; only the first blank page of the process reaches no view.
 #include "info/KtBrowseWnd.h"
 
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/ui/App.h"
 
 #include "news/NewsTestSupport.h"

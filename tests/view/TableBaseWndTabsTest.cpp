@@ -5,7 +5,7 @@
 
 #include "app/ChildFrames.h"
 #include "dialogs/NalTabManageSet.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "common/FileUtils.h"
 #include "common/settings/PublicData.h"
 #include "common/FolderBuilder.h"

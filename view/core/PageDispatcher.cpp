@@ -25,7 +25,7 @@
 #include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/replay/ReplayRecord.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Path.h"
 #include "platform/controls/Resources.h"

@@ -88,12 +88,12 @@ CViewCutPage* InnerPageOf(CKtChildFrame* frame)
 CKtChildFrame* OpenFrame(int viewType) { return GetPageOpenServices().OpenViewFrame(viewType, true); }
 
 // Runs the instrument picker over the record; true on OK.
-bool PickInstrument(formula::FormulaParamInfo* record, std::uint16_t mode, CKtChildFrame* frame)
+bool PickInstrument(formula::FormulaParamInfo* record, std::uint32_t mode, CKtChildFrame* frame)
 {
     CDlgSelStock dialog(frame);
-    dialog.m_wMode = mode;
+    dialog.m_nOption = mode;
     dialog.m_pRecord = record;
-    return dialog.doModal() == plat::IDOK;
+    return dialog.DoModal() == plat::IDOK;
 }
 
 } // namespace
@@ -376,16 +376,16 @@ int RunMenuCommand(const std::string& command)
     case 36:
     case 96:
         record.second = hasParam ? (param & 0xFFFF) : 0x30;
-        success = PickInstrument(&record, kSelStockPickOne, frame);
+        success = PickInstrument(&record, CDlgSelStock::kSingleStock, frame);
         break;
     case 105:
-        success = PickInstrument(&record, kSelStockPickOne, frame);
+        success = PickInstrument(&record, CDlgSelStock::kSingleStock, frame);
         break;
     case 130: {
         record.second = hasParam ? (param | 0x8000) : 0x8100;
         record.market = 0x1101;
         CDlgSelStockType dialog(nullptr);
-        if (dialog.doModal() != plat::IDOK) break;
+        if (dialog.DoModal() != plat::IDOK) break;
         if (auto* view = dynamic_cast<CKtView*>(frame->GetMainFrame())) record = *view->GetCurrentCode();
         record.second = 0x8100;
         record.market = dialog.m_wMarket;
@@ -404,7 +404,7 @@ int RunMenuCommand(const std::string& command)
     case 256:
         record.second = hasParam ? (param | 0x8000) : 0x8100;
         record.market = 0x1101;
-        if (!PickInstrument(&record, kSelStockPickList, frame)) break;
+        if (!PickInstrument(&record, CDlgSelStock::kBlockMode, frame)) break;
         std::memset(record.code, 0, sizeof record.code);
         target = InnerPageOf(OpenFrame(29856));
         if (!target) return 0;
@@ -413,7 +413,7 @@ int RunMenuCommand(const std::string& command)
     case 272:
         record.second = hasParam ? (param | 0x100) : 0x140;
         record.market = 0x1101;
-        if (!PickInstrument(&record, kSelStockPickList, frame)) break;
+        if (!PickInstrument(&record, CDlgSelStock::kBlockMode, frame)) break;
         target = (record.second & 0xFF) == 0x4A ? InnerPageOf(OpenFrame(29856)) : ActivePageOf(OpenFrame(26201));
         if (!target) return 0;
         success = true;

@@ -4,7 +4,7 @@
 
 #include "common/settings/PublicData.h"
 #include "frame/commands/MenuCommandState.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "common/settings/PublicData.h"
 #include "frame/commands/MenuCommandState.h"
 #include "frame/requests/RequestTestSupport.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "info/ViewInfo.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/TestSupport.h"

@@ -2,6 +2,7 @@
 // before-navigate hook cancelling a private-scheme link.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/View.h"
+#include "platform/ui/TestSupport.h"
 #include "platform/web/Browser.h"
 #include "tests/platform/system/LoopbackHttpServer.h"
 
@@ -256,4 +258,153 @@ TEST(BrowserTest, ARestrictedBrowserRunsNoScriptAndStaysInItsFolder) {
   b.navigate("http://127.0.0.1:" + std::to_string(server.port()) + "/gbk");
   ASSERT_TRUE(b.waitForDocument(15000));
   EXPECT_TRUE(frametest::waitUntil([&] { return b.title() == "行情"; }));
+}
+
+TEST(BrowserTest, ScriptStringsKeepEveryTextInsideTheLiteral) {
+  const struct {
+    const char* text;
+    const char* literal;
+  } cases[] = {
+      {"", "\"\""},
+      {"a\"b", "\"a\\\"b\""},
+      {"back\\slash", "\"back\\\\slash\""},
+      {"</script>", "\"\\x3c/script>\""},
+      {"l1\r\nl2\t", "\"l1\\r\\nl2\\t\""},
+      {"\x01", "\"\\x01\""},
+      {"行情\xe2\x80\xa8", "\"行情\\u2028\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plat::Browser::scriptString(c.text), c.literal) << c.text;
+}
+
+TEST(BrowserTest, ASilentBrowserShowsNoBoxAndTheScriptGoesOn) {
+  if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
+  plat::Window host;
+  ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 300, 200}}));
+  plat::Browser b;
+  b.setSilent(true);
+  ASSERT_TRUE(b.createBrowser(host, host.clientRect()));
+  b.loadHtml("<html><head><title>before</title></head><body><script>"
+             "alert('a'); var c = confirm('b'); var p = prompt('c', 'd');"
+             "document.title = 'after ' + c + ' ' + p; undefinedFunction(); document.title += ' never';"
+             "</script></body></html>");
+  ASSERT_TRUE(b.waitForDocument(15000));
+  EXPECT_TRUE(frametest::waitUntil([&] { return b.title() == "after false null"; })) << b.title();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // A later script still runs after the error.
+  std::string r;
+  ASSERT_TRUE(b.runScriptAndWait("alert('x'); 'went on'", &r, 10000));
+  EXPECT_EQ(r, "went on");
+}
+
+TEST(BrowserTest, TheFocusOfATextFieldIsReported) {
+  if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
+  plat::Window host;
+  ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 300, 200}}));
+  plat::Browser b;
+  ASSERT_TRUE(b.createBrowser(host, host.clientRect()));
+  b.loadHtml("<html><body><input id='t'><input id='c' type='checkbox'><textarea id='a'></textarea>"
+             "<iframe id='f' srcdoc='<input id=i>'></iframe></body></html>");
+  ASSERT_TRUE(b.waitForDocument(15000));
+  EXPECT_FALSE(b.textInputFocused());
+  // Focus events come while the page has the keyboard, as it does when the user types.
+  b.widget()->activateWindow();
+  b.widget()->setFocus();
+  const struct {
+    const char* script;
+    bool focused;
+  } steps[] = {
+      {"document.getElementById('t').focus()", true},
+      {"document.getElementById('c').focus()", false},
+      {"document.getElementById('a').focus()", true},
+      {"document.activeElement.blur()", false},
+      {"document.getElementById('f').contentDocument.getElementById('i').focus()", true},
+  };
+  for (const auto& s : steps) {
+    std::string r;
+    ASSERT_TRUE(b.runScriptAndWait(std::string(s.script) + "; 1", &r, 10000)) << s.script;
+    EXPECT_TRUE(frametest::waitUntil([&] { return b.textInputFocused() == s.focused; }, 5000)) << s.script;
+  }
+  // Tab order: from the text field to the check box and back.
+  std::string r;
+  ASSERT_TRUE(b.runScriptAndWait("document.getElementById('t').focus(); 1", &r, 10000));
+  ASSERT_TRUE(frametest::waitUntil([&] { return b.textInputFocused(); }));
+  b.tabFocus(true);
+  EXPECT_TRUE(frametest::waitUntil([&] { return !b.textInputFocused(); }));
+  ASSERT_TRUE(b.runScriptAndWait("document.activeElement.id", &r, 10000));
+  EXPECT_EQ(r, "c");
+  b.tabFocus(false);
+  EXPECT_TRUE(frametest::waitUntil([&] { return b.textInputFocused(); }));
+}
+
+namespace {
+
+// A host that hears the page's input first and keeps the digit 5 from it.
+class KeyHost : public plat::Window {
+ public:
+  std::vector<std::uint32_t> chars;
+  int clicks = 0;
+
+ protected:
+  bool preTranslateMessage(plat::Msg& msg) override {
+    if (msg.message == plat::WM_LBUTTONDOWN) ++clicks;
+    if (msg.message != plat::WM_CHAR) return false;
+    chars.push_back(std::uint32_t(msg.wParam));
+    return msg.wParam == '5';
+  }
+};
+
+}  // namespace
+
+TEST(BrowserTest, ThePagesInputMeetsTheHostsPreTranslateFirst) {
+  if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
+  KeyHost host;
+  ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 300, 200}}));
+  plat::Browser b;
+  ASSERT_TRUE(b.createBrowser(host, host.clientRect()));
+  b.loadHtml("<html><body style='margin:0'><input id='t' style='width:200px'></body></html>");
+  ASSERT_TRUE(b.waitForDocument(15000));
+  b.widget()->activateWindow();
+  b.widget()->setFocus();
+  std::string r;
+  ASSERT_TRUE(b.runScriptAndWait("document.getElementById('t').focus(); 1", &r, 10000));
+  ASSERT_TRUE(frametest::waitUntil([&] { return b.textInputFocused(); }));
+  ASSERT_TRUE(frametest::waitUntil([&] { return QApplication::focusWidget() != nullptr; }));
+  plat::test::injectKeyStroke(b, '5', 0, "5");
+  plat::test::injectKeyStroke(b, 'A', 0, "a");
+  EXPECT_EQ(host.chars, (std::vector<std::uint32_t>{'5', 'a'}));
+  EXPECT_TRUE(frametest::waitUntil([&] {
+    std::string v;
+    return b.runScriptAndWait("document.getElementById('t').value", &v, 2000) && v == "a";
+  }));
+}
+
+TEST(BrowserTest, TheProgramsResourcePagesAreServedUnderTheirScheme) {
+  if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
+  plat::Browser::setResource("7001", "<html><head><meta charset='utf-8'><title>资源页</title></head>"
+                                     "<body><form><input name='a' value='1'></form></body></html>");
+  EXPECT_TRUE(plat::Browser::isResourceUrl(plat::Browser::resourceUrl("7001")));
+  EXPECT_TRUE(plat::Browser::isResourceUrl("ORVEXRES:7001?a=1"));
+  EXPECT_FALSE(plat::Browser::isResourceUrl("http://orvexres/7001"));
+  plat::Window host;
+  ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 300, 200}}));
+  plat::Browser b;
+  std::vector<std::string> failed;
+  std::vector<std::string> heard;
+  plat::BrowserEvents ev;
+  ev.navigateError = [&](const std::string& url, int, bool*) { failed.push_back(url); };
+  ev.beforeNavigate = [&](const std::string& url, bool, bool*) { heard.push_back(url); };
+  b.setEvents(ev);
+  ASSERT_TRUE(b.createBrowser(host, host.clientRect()));
+  b.navigate(plat::Browser::resourceUrl("7001"));
+  ASSERT_TRUE(b.waitForDocument(15000));
+  EXPECT_TRUE(frametest::waitUntil([&] { return b.title() == "资源页"; })) << b.title();
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front(), "orvexres:7001");
+  // The page's form goes to the page itself with its fields.
+  std::string r;
+  ASSERT_TRUE(b.runScriptAndWait("document.forms[0].submit(); 1", &r, 10000));
+  EXPECT_TRUE(frametest::waitUntil([&] { return heard.back() == "orvexres:7001?a=1"; }, 15000)) << heard.back();
+  b.navigate(plat::Browser::resourceUrl("no-such-page"));
+  b.waitForDocument(15000);
+  EXPECT_TRUE(frametest::waitUntil([&] { return !failed.empty(); }));
 }

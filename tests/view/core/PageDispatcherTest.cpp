@@ -19,7 +19,7 @@
 #include "common/settings/SavedOptions.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/replay/ReplayRecord.h"
-#include "info/KtHtmlView.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/Document.h"

@@ -91,7 +91,7 @@ protected:
             ++pickers;
             if (!code) return plat::IDCANCEL;
             if (auto* dialog = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window)))
-                dialog->setDlgItemText(kDlgSelStockCodeEdit, code);
+                dialog->setDlgItemText(CDlgSelStock::kChoiceEditId, code);
             return plat::IDOK;
         });
     }
