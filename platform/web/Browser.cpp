@@ -1,5 +1,8 @@
 #include "platform/web/Browser.h"
 
+#include <cstdio>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -243,6 +246,15 @@ QWebEnginePage* BrowserPage::pageOf(Browser* b) { return b->b_->page; }
 bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
   if (QCoreApplication::instance()) return g_initialised;
   if (g_initialised) return true;
+  // The engine refuses to start its sandbox for root and ends the process; as root it runs
+  // only when the environment turns the sandbox off, else the program goes without browsers.
+  const bool sandboxOff = !qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") ||
+                          qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
+  if (::geteuid() == 0 && !sandboxOff) {
+    std::fprintf(stderr, "The embedded browser does not run as root; pages open without it "
+                         "(QTWEBENGINE_DISABLE_SANDBOX=1 runs it without its sandbox).\n");
+    return false;
+  }
   g_initialised = true;
   // The engine's child processes would need a sandbox and a GPU that tests and thin clients
   // lack; the flags the environment already sets win.

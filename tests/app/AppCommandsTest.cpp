@@ -95,9 +95,13 @@ TEST_F(AppCommandsTest, AddressCommandsReachTheWebView)
     auto none = text("a.cn");
     EXPECT_EQ(app.DoAppCommand(ostMain, &none), 0);
     EXPECT_EQ(view->m_codeInfo.first, 0);
-    // One web-page frame, activated again each time.
+    // One web-page frame, activated again each time (the code command opens its own page too).
     EXPECT_EQ(webView(), view);
-    EXPECT_EQ(frame.windowList().size(), 1u);
+    int webFrames = 0;
+    for (plat::Window* w : frame.windowList())
+        if (auto* child = dynamic_cast<CKtChildFrame*>(w); child && dynamic_cast<CKtHtmlView*>(child->activeView()))
+            ++webFrames;
+    EXPECT_EQ(webFrames, 1);
 }
 
 TEST_F(AppCommandsTest, OnlyTypedCharactersGoToTheWebPageFrame)

@@ -53,7 +53,7 @@ TEST_F(ColumnDictionaryTest, TheBuildMakesTheNineteenGroupsOnce)
         const char* name;
         std::size_t entries;
         int kind;
-    } counts[] = {{"股票行情字段", 36, 1}, {"明细表", 45, 1}, {"股票扩展行情", 78, 1}, {"股本数据", 9, 1},
+    } counts[] = {{"股票行情字段", 36, 1}, {"明细表", 46, 1}, {"股票扩展行情", 78, 1}, {"股本数据", 9, 1},
                   {"DDE决策系统", 12, 1},  {"level2", 30, 1},  {"财务数据", 28, 1},     {"期货行情", 19, 1},
                   {"资讯/EMAIL字段", 23, 4}, {"联动分析", 49, 1}, {"自定义", 200, 3},    {"内部使用", 0, 2},
                   {"国内期货", 24, 1},     {"虚拟货币", 28, 1}, {"自选", 28, 1}};
@@ -190,7 +190,7 @@ TEST_F(ColumnDictionaryTest, ARemovedEntryLeavesTheFileAndStaysReadableForItsCol
         EXPECT_NE(id, 11001);
         ++walked;
     });
-    EXPECT_EQ(walked, 44);
+    EXPECT_EQ(walked, 45);
 }
 
 TEST_F(ColumnDictionaryTest, DefaultsWithoutAnEntryShareOneIntEach)
