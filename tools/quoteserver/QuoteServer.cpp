@@ -1,5 +1,6 @@
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/KLineAnswers.h"
 #include "tools/quoteserver/TickAnswers.h"
 #include "tools/quoteserver/BookAnswers.h"
 #include "tools/quoteserver/RightPaneAnswers.h"
@@ -1385,6 +1386,10 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(book));
         return;
     }
+    if (Bytes bars = KLineAnswer(payload, m_options.seed, ClockMinute()); !bars.empty()) {
+        SendFramed(client, marker, std::move(bars));
+        return;
+    }
     if (Bytes day = IntradayAnswer(payload, m_options.seed); !day.empty()) {
         SendFramed(client, marker, std::move(day));
         return;
@@ -1443,6 +1448,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = RightPaneAnswer(client, marker, part);
             if (quotes.empty())
                 quotes = BookAnswer(part, m_options.seed);
+            if (quotes.empty())
+                quotes = KLineAnswer(part, m_options.seed, ClockMinute());
             if (quotes.empty())
                 quotes = IntradayAnswer(part, m_options.seed, ClockMinute());
             if (quotes.empty())
