@@ -179,6 +179,11 @@ public:
     void AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, StockDay* bars, int count);
     void MergeDirectionRuns(AnalisysObjData* block);
     void RefreshFigures();
+    // The figures after another part changed the block's bars (the bar-appending tool): the
+    // instrument's lists and the data source taken again without a rebuild, the overlays read
+    // again from the store and aligned, the start kept when asked.
+    void OnBarsChanged(AnalisysObjData* block, CKtView* view, bool rebuild, int startHint, bool keepStart);
+    void PrepareBlockData(AnalisysObjData* block, CKtView* view);
     // The bars currently shown after a reciprocal or plain rebuild.
     const formula::CKtDataSource& GetDataSource() const { return dataSource; }
 

@@ -146,6 +146,56 @@ void CCutTechAnalysis::RefreshFigures()
         UpdateFigures(mainData, GetView(), true, -1, nullptr);
 }
 
+void CCutTechAnalysis::PrepareBlockData(AnalisysObjData* block, CKtView* view)
+{
+    if (!block)
+        return;
+    const CodeInfo code = block->GetCode();
+    exRights.clear();
+    GetExRightList(&code, exRights);
+    ReadMemoIndexFile(&code, infoIndex);
+    m_bListsLoaded = block == mainData;
+    if (textMode && m_nCrossBarIndex > block->GetCount())
+        m_nCrossBarIndex = block->GetCount() - 1;
+    LoadDataSource(block);
+}
+
+void CCutTechAnalysis::OnBarsChanged(AnalisysObjData* block, CKtView* view, bool rebuild, int startHint,
+                                     bool keepStart)
+{
+    view = ViewOr(view);
+    if (!block || !view)
+        return;
+    const CDrawTechKLine* own = block->GetFigure();
+    if (rebuild && !(own && own->IsOverlaid() && block != mainData))
+        PrepareBlockData(block, view);
+    if (reciprocalShown) {
+        UpdateFigures(block, view, false, startHint, nullptr);
+        return;
+    }
+    std::uint8_t header[PeriodRecord::kSize];
+    request.ToBytes(header);
+    for (std::size_t i = 1; i < dataSets.size(); ++i) {
+        AnalisysObjData* overlay = dataSets[i].get();
+        overlay->ReadFromLocalStore(header, mainData);
+        overlay->AlignTo(mainData);
+        ComputeFiguresOf(overlay, -1);
+    }
+    ComputeFiguresOf(block, -1);
+    if (!m_bCrossShown && textMode)
+        m_nCrossBarIndex = block->GetCount() - 1;
+    if (textMode)
+        for (CDrawTechKLine* figure : Figures())
+            figure->SetCursorIndex(m_nCrossBarIndex, view, nullptr);
+    if (keepStart && klineFigure)
+        for (CDrawTechKLine* figure : Figures())
+            if (figure != klineFigure)
+                figure->SetStartIndex(view, klineFigure->GetStartIndex(), false);
+    if (!m_bCrossShown)
+        m_nCrossBarIndex = -1;
+    m_rectSaved = m_rect;
+}
+
 // ---- rebuilding the period's bars ----
 
 void CCutTechAnalysis::RebuildBars(AnalisysObjData* block, CKtView* view)

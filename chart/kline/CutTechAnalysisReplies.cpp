@@ -401,6 +401,15 @@ void CCutTechAnalysis::OnQuoteListReply(const std::uint8_t* p, int length)
             data->m_nValue3 = I32(item + kQuoteBodyAt + 16);
             data->m_nValue4 = I32(item + kQuoteBodyAt + 20);
         }
+        // The day's totals so far prime the push accumulators, so the first push already
+        // counts as a trade.
+        const std::uint16_t category = code.market & 0xF000;
+        if (category != 0x8000 && category != 0x5000 && data->m_nLastTotalVolume == 0 &&
+            data->m_fLastTotalAmount == 0.0f) {
+            data->m_nLastTotalVolume = I32(item + kQuoteBodyAt + 16);
+            if (category != 0x4000)
+                std::memcpy(&data->m_fLastTotalAmount, item + kQuoteBodyAt + 20, 4);
+        }
     }
 }
 

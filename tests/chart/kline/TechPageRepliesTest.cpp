@@ -126,6 +126,30 @@ TEST_F(TechReplies, AnotherOwnerAStaleSerialOrAnUnknownCodeChangeNothing)
     EXPECT_EQ(page->GetMainData()->GetRawCount(), 10);
 }
 
+// An embedded view: its linked container asked for the bars.
+class EmbeddedView : public intradaytest::TrendView {
+public:
+    bool IsViewActive() override { return true; }
+    const CKtBase* GetLinkedContainerObject() override { return container; }
+    const CKtBase* container = nullptr;
+};
+
+TEST_F(TechReplies, AnEmbeddedViewTakesTheRepliesItsLinkedContainerOwns)
+{
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    EmbeddedView embedded;
+    CCutTechAnalysis container;
+    embedded.container = &container;
+    auto page = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 800, 600}, &embedded, stock, 3, 6, 0, 0, nullptr);
+    Deliver(*page, KLineReply(container.GetHandle() + 7, stock->key, 6, DayBars(5)), &embedded);
+    EXPECT_EQ(page->GetMainData()->GetRawCount(), 0);
+    Deliver(*page, KLineReply(container.GetHandle(), stock->key, 6, DayBars(5)), &embedded);
+    EXPECT_EQ(page->GetMainData()->GetRawCount(), 5);
+    auto plain = MakePage(stock);
+    Deliver(*plain, KLineReply(container.GetHandle(), stock->key, 6, DayBars(5)), &view);
+    EXPECT_EQ(plain->GetMainData()->GetRawCount(), 0) << "a plain view takes its own replies only";
+}
+
 TEST_F(TechReplies, AReplyClaimingMoreBarsThanItCarriesStoresTheWholeOnes)
 {
     StockUserInfo* stock = Stock(0x1101, "600000");

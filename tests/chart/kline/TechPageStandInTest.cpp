@@ -239,10 +239,9 @@ TEST_F(TechPageStandIn, ADayPageHoldsTheStandInsBarsAndItsLastCloseFollowsAPush)
     EXPECT_EQ(raw.back().close, newest.latest);
     EXPECT_EQ(raw.back().volume, newest.volume);
 
-    // A quote push of the asked code primes, the next one moves the newest bar's close.
-    const std::uint64_t start = plat::tickCount();
-    ASSERT_TRUE(PumpUntil([&] { return page->GetMainData()->RawBars().back().close != newest.latest; }, 3000));
-    EXPECT_LE(plat::tickCount() - start, 3000u);
+    // The quote list's totals primed the accumulators: the first push of the asked code moves
+    // the newest bar's close.
+    ASSERT_TRUE(PumpUntil([&] { return page->GetMainData()->RawBars().back().close != newest.latest; }, 2000));
     server.Stop();
 }
 
