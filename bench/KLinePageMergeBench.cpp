@@ -33,7 +33,8 @@ struct MergePage {
         CPublicData* pd = GetPublicData();
         if (!pd->FindColorEntry("背景"))
             pd->LoadSettings();
-        formula::BuildSystemFunctions(&functions);
+        formula::CMapVariabile* table = &functions;
+        formula::BuildSystemFunctions(table);
         formula::SetSharedMaps(&formulas, &variables, &functions);
         const auto packet = quoteserver::MarketInitAnswer(1, false);
         MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));

@@ -513,6 +513,7 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
             painter->ClearMarkRect();
     }
     ReadGridLineOption();
+    OnFormulaChanged(view, nullptr, 0);
     ReadTimeLineOption();
     if (view) {
         view->SetCurrentStock(&copy);
@@ -532,11 +533,8 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     FreeDataMarkLists(markPool);
     request.barsReceived = 0;
     request.startOffset = 0;
-    if (CDrawTechKLine* net = FindFigureById(kTechFigureNetValue)) {
-        const int type = copy.key.market & 0xF;
-        const bool fund = (copy.key.market & 0xF000) == kTechStockCategory && (type == 4 || type == 8);
-        net->Show(fund, nullptr, false);
-    }
+    if (CDrawTechKLine* net = FindFigureById(kTechFigureNetValue))
+        net->Show(IsStockType4Or8(copy.key.market), nullptr, false);
     if (view) {
         // The view's instrument notice takes a record of words whose fifth is the instrument.
         std::uintptr_t notice[9] = {};
@@ -554,6 +552,12 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     if (!requestSent && mainData)
         SendPageRequests(copy.key, 0, -1);
     return wanted;
+}
+
+bool CCutTechAnalysis::IsStockType4Or8(std::uint16_t market)
+{
+    const int type = market & 0xF;
+    return (market & 0xF000) == kTechStockCategory && (type == 4 || type == 8);
 }
 
 // ---- draw-line trading orders ----

@@ -111,6 +111,8 @@ public:
     void RequestReload();
     void ApplyInitialIndicators(const std::string& text);
     bool HasOverlayData() const { return dataSets.size() > 1; }
+    // A fund of the stock category (type nibble 4 or 8): the net-value figure shows for it.
+    static bool IsStockType4Or8(std::uint16_t market);
     int GetBarCount() const { return mainData ? mainData->GetCount() : 0; }
     const std::vector<std::unique_ptr<CDragObjManager>>& GetPanes() const { return panes; }
     CDragObjManager* FindPaneOf(std::int32_t id) const;
@@ -241,6 +243,7 @@ private:
     void LoadDataSource(AnalisysObjData* block);
     void ComputeFiguresOf(AnalisysObjData* block, int cursor);
     bool ShowsLastBar(const CDrawTechKLine* figure, const AnalisysObjData* block) const;
+    bool UpdateNewestBar(AnalisysObjData* block, const StockDay* pushed);
     CKtView* ViewOr(CKtView* view) const { return view ? view : GetView(); }
     // Keeps a request until the batch copied it; the buffer and its length go onto the arrays.
     void AppendRequest(std::vector<std::uint8_t> bytes, std::vector<std::uint8_t*>* buffers,

@@ -86,7 +86,7 @@ void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, CKtView* view, bool
         const CDrawTechKLine* figure = block->GetFigure();
         if (figure && figure->IsOverlaid() && block != mainData)
             RebuildBarsPlain(block, view);
-        else {
+        else if (!UpdateNewestBar(block, pushed)) {
             // A push changes the newest bar only: the instrument's lists stay as last read.
             m_bListsLoaded = m_bListsLoaded && pushed != nullptr;
             RebuildBars(block, view);
@@ -138,6 +138,28 @@ void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, CKtView* view, bool
                 figure->SetStartIndex(view, start, false);
     }
     m_rectSaved = m_rect;
+}
+
+bool CCutTechAnalysis::UpdateNewestBar(AnalisysObjData* block, const StockDay* pushed)
+{
+    // Where the shown bars are the raw ones, a push that updates the newest bar changes that
+    // bar alone: its marks stay and nothing else is rebuilt.
+    const bool plain = period == kPeriodDay || (request.multiplier <= 1 && period != kPeriodMulti);
+    if (!pushed || !plain || compressionMode == kCompressionCommand || block->GetRawCount() == 0 ||
+        block->GetCount() != block->GetRawCount())
+        return false;
+    StockDay& shown = block->Bars().back();
+    const StockDay& raw = block->RawBars().back();
+    if (shown.date != raw.date)
+        return false;
+    const std::int32_t flags = shown.flags;
+    DataListNode* marks = shown.marks;
+    shown = raw;
+    shown.flags = flags;
+    shown.marks = marks;
+    if (block == mainData)
+        LoadDataSource(block);
+    return true;
 }
 
 void CCutTechAnalysis::RefreshFigures()
