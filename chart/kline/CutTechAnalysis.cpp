@@ -107,6 +107,7 @@ CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, CKtView* view, const 
     : CCutPane(rect, view, nullptr)
 {
     InitMembers();
+    m_bConstructing = true;
     klineRatio = ProfileZoomRatio();
     periodName = "日线";
     m_nFigureMode = mode >= 1 && mode <= 3 ? mode : 3;
@@ -120,6 +121,7 @@ CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, CKtView* view, const 
         indicators->clear();
         ApplyInitialIndicators(std::string());
         SetPeriod(this->period, stock, view, 0);
+        m_bConstructing = false;
         return;
     }
     passiveMode = std::uint8_t(flag & 0xFF) == 1 ? 1 : 0;
@@ -138,6 +140,7 @@ CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, CKtView* view, const 
     UpdateFigureRatios(0);
     SetPeriod(this->period, stock, view, 0);
     SetDisplayMode(1);
+    m_bConstructing = false;
 }
 
 CCutTechAnalysis::~CCutTechAnalysis()
@@ -490,7 +493,9 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
             view->SetCurrentStock(&copy);
         return 0;
     }
-    HideReplayWindow();
+    // In view mode 2 the replay window belongs to the view and stays.
+    if (!view || !view->IsViewMode(2))
+        HideReplayWindow();
     InitFigures();
     if (HasOverlayData())
         ChangeStock(const_cast<StockUserInfo*>(&copy));
@@ -542,7 +547,7 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
         view->DispatchPageMessage(kNotifyRedraw, notice);
         if (CKtDrawObj* right = view->GetRightManager())
             right->SwitchStock(const_cast<StockUserInfo*>(&copy));
-        view->SetMarketWord(copy.key.market);
+        view->SetCurrentBourse(copy.key.market & 0xFFF0);
     }
     if (arbitrageData)
         arbitrageData->Reset();

@@ -252,6 +252,7 @@ private:
     std::vector<std::uint8_t> BuildFormulaRequests(std::uint8_t serial, std::vector<std::uint8_t>* push) ;
     std::deque<std::vector<std::uint8_t>> m_requestStore;
     bool m_bListsLoaded = false;
+    bool m_bConstructing = false;
     std::vector<CKtBase*> m_linkedFigures;
     std::vector<CDragObjManager*> m_linkedPanes;
 

@@ -91,7 +91,8 @@ int CCutTechAnalysis::SetPeriod(int code, const StockUserInfo* stock, CKtView* v
         SetView(view);
     if (code != -1) {
         period = code;
-        if (CKtView* own = GetView())
+        // A page being built takes its period from the view: only later switches go back to it.
+        if (CKtView* own = GetView(); own && !m_bConstructing && own->GetPeriod() != code)
             own->SetPeriod(code);
         volumeUnit = 1;
         multiPeriodType = 0;
