@@ -20,17 +20,6 @@ using namespace techpagetest;
 
 class TechReplies : public TechPageFixture {
 protected:
-    void SetUp() override
-    {
-        TechPageFixture::SetUp();
-        ResetDataFoldersForTests();
-        InitDataFolders();
-    }
-    void TearDown() override
-    {
-        ResetDataFoldersForTests();
-        TechPageFixture::TearDown();
-    }
     // Weekday bars from 2023-01-02 on, close 1000 + i.
     static std::vector<WireBar> DayBars(int n)
     {

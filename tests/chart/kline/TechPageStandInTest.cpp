@@ -25,6 +25,7 @@
 #include "data/comm/ApiCommunication.h"
 #include "data/comm/CommDataManager.h"
 #include "data/comm/CommDataWindow.h"
+#include "data/store/DataFolders.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/session/DataAnswer.h"
 #include "frame/session/MarketInitQueue.h"
@@ -129,6 +130,9 @@ protected:
         std::filesystem::create_directories(base / "Setting");
         dir = base.string() + "/";
         plat::setProgramDirForTests(dir);
+        // The page saves its bars to the local store when it goes: inside the temp folder.
+        ResetDataFoldersForTests();
+        InitDataFolders();
         plat::setProtectKeyDir(dir + "key");
         app.SetProfileFile(dir + "Setting/Brannock.ini");
         const std::string folder = dir + "built/";
@@ -155,6 +159,7 @@ protected:
         SetCommLibraryFolder({});
         ClearAllBourses();
         plat::setProtectKeyDir("");
+        ResetDataFoldersForTests();
         plat::setProgramDirForTests("");
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

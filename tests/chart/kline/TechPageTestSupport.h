@@ -11,6 +11,7 @@
 
 #include "chart/intraday/IntradayTestSupport.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "data/store/DataFolders.h"
 
 namespace techpagetest {
 
@@ -111,6 +112,14 @@ protected:
                   nullptr);
         frame.reset();
         tech = std::make_unique<TechFrame>();
+        // Pages save their bars to the local store when they go: inside the sandbox.
+        ResetDataFoldersForTests();
+        InitDataFolders();
+    }
+    void TearDown() override
+    {
+        ResetDataFoldersForTests();
+        IntradayFixture::TearDown();
     }
     std::unique_ptr<CCutTechAnalysis> MakePage(StockUserInfo* stock, int figures = 3, int period = 6)
     {
