@@ -24,6 +24,7 @@
 #include "common/InfoIndexReply.h"
 #include "common/instruments/TradingMinutes.h"
 #include "info/InfoIndexSubList.h"
+#include "info/InfoPushDecoder.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
@@ -554,7 +555,7 @@ void CCutMajorIndexTrend::OnDataNotify(const CommEventRecord* record, CKtView*)
     if ((type & 0x000F) != 3 || (type & 0x0F00) != 0x0100)
         return;
     auto list = std::make_unique<InfoIndexSubList>();
-    if (!CCutStockTrend::DecodeInfoPush(p, length, list.get()))
+    if (!DecodeInfoPush(p, length, list.get()))
         return;
     m_pInfoList = std::move(list);
     MarkInfoMines();

@@ -186,12 +186,6 @@ public:
     // Called before a real-time push is applied to a minute.
     virtual void OnMinuteGap(const std::uint8_t* item, int minute, int filled) {}
     void OnDataNotify(const CommEventRecord* record, CKtView* view) override;
-    // Pushed info data are decoded by the information library when it is loaded (its binding
-    // is set by whoever loads it); tests put a decoder in its place.
-    using InfoPushDecoder = std::function<bool(const std::uint8_t*, int, InfoIndexSubList*)>;
-    static void SetInfoPushDecoder(InfoPushDecoder decoder);
-    static WicklowBinding*& GetInfoLibraryBinding();
-    static bool DecodeInfoPush(const std::uint8_t* p, int length, InfoIndexSubList* list);
     const InfoIndexSubList* GetInfoList() const { return m_pInfoList.get(); }
 
     // --- cursor texts ---

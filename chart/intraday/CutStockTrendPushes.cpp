@@ -22,6 +22,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
 #include "info/InfoIndexSubList.h"
+#include "info/InfoPushDecoder.h"
 #include "info/WindowHelpers.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "view/core/KtView.h"
@@ -61,8 +62,6 @@ constexpr int kPushTickBaseSetting = 9;
 constexpr double kPushIndexRatioScale = 10000.0;
 // Pushed info data.
 constexpr std::uint32_t kInfoPushStyles = 0xE04000;
-constexpr int kInfoPushDecode = 257;
-constexpr int kInfoPushSerialAt = 2;
 
 std::int32_t PushI32(const std::uint8_t* p, int at)
 {
@@ -404,47 +403,13 @@ void CCutStockTrend::HandOffAfterPush(int first, int minute, std::int32_t highes
         UpdateCursorDataWindow(GetView(), nullptr);
 }
 
-namespace {
-CCutStockTrend::InfoPushDecoder& InfoPushDecoderSlot()
-{
-    static CCutStockTrend::InfoPushDecoder decoder;
-    return decoder;
-}
-} // namespace
-
-void CCutStockTrend::SetInfoPushDecoder(InfoPushDecoder decoder) { InfoPushDecoderSlot() = std::move(decoder); }
-
-bool CCutStockTrend::DecodeInfoPush(const std::uint8_t* p, int length, InfoIndexSubList* list)
-{
-    if (InfoPushDecoderSlot())
-        return InfoPushDecoderSlot()(p, length, list);
-    WicklowBinding* binding = GetInfoLibraryBinding();
-    if (!binding || !binding->IsLoaded())
-        return false;
-    InfoDataBuffer input;
-    input.Resize(length);
-    if (!input.IsValid())
-        return false;
-    std::memcpy(input.data, p, std::size_t(length));
-    InfoDataBuffer output;
-    void* exchange[2] = {&output, list};
-    return binding->GetOutData(&input, exchange, kInfoPushDecode) != 0;
-}
-
-WicklowBinding*& CCutStockTrend::GetInfoLibraryBinding()
-{
-    // The program's one binding of the sibling info library.
-    static WicklowBinding* binding = ::GetInfoLibraryBinding();
-    return binding;
-}
-
 void CCutStockTrend::OnDataNotify(const CommEventRecord* record, CKtView* view)
 {
     if (!record || record->word4 != 4 || !record->data)
         return;
     const int length = std::max(0, std::min(record->total, record->received));
     const std::uint8_t* p = record->data;
-    if (length <= kInfoPushSerialAt || p[kInfoPushSerialAt] != NextRequestSerial(0))
+    if (!IsCurrentInfoPush(p, length))
         return;
     CKtView* owner = view ? view : GetView();
     if (!owner || owner->IsSpecialState() || HasStyle(kInfoPushStyles))

@@ -1,5 +1,6 @@
 // The shared window helpers: market kinds of drag requests, placing by the main window, the
 // push-quote request, the market opening, the info library binding and error prompts.
+#include "info/InfoPushDecoder.h"
 #include "app/ChildFrames.h"
 #include "app/mainframe/IndexStrip.h"
 #include "common/instruments/BourseRegistry.h"
@@ -164,7 +165,7 @@ TEST(WindowHelpersTest, TheInfoLibraryBindingIsOneAndGivesNothingWithoutTheLibra
     WicklowBinding* binding = GetInfoLibraryBinding();
     ASSERT_NE(binding, nullptr);
     EXPECT_EQ(GetInfoLibraryBinding(), binding);
-    EXPECT_EQ(CCutStockTrend::GetInfoLibraryBinding(), binding);
+    EXPECT_EQ(InfoPushBinding(), binding);
     if (binding->IsLoaded()) return;
     InfoDataBuffer input;
     EXPECT_EQ(binding->GetOutData(&input, nullptr, 1), 0);

@@ -2,6 +2,7 @@
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/OrderBookAnswers.h"
 #include "tools/quoteserver/BigOrderAnswers.h"
+#include "tools/quoteserver/KLineAnswers.h"
 #include "tools/quoteserver/TickAnswers.h"
 #include "tools/quoteserver/BookAnswers.h"
 #include "tools/quoteserver/RightPaneAnswers.h"
@@ -1407,6 +1408,10 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(book));
         return;
     }
+    if (Bytes bars = KLineAnswer(payload, m_options.seed, ClockMinute()); !bars.empty()) {
+        SendFramed(client, marker, std::move(bars));
+        return;
+    }
     if (Bytes day = IntradayAnswer(payload, m_options.seed); !day.empty()) {
         SendFramed(client, marker, std::move(day));
         return;
@@ -1479,6 +1484,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = RightPaneAnswer(client, marker, part);
             if (quotes.empty())
                 quotes = BookAnswer(part, m_options.seed);
+            if (quotes.empty())
+                quotes = KLineAnswer(part, m_options.seed, ClockMinute());
             if (quotes.empty())
                 quotes = IntradayAnswer(part, m_options.seed, ClockMinute());
             if (quotes.empty())

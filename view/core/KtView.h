@@ -22,6 +22,7 @@
 
 struct StockUserInfo;
 struct PageNotification;
+class CKtBase;
 class CKtDrawObj;
 struct ReqCodeParam;
 class CKtBaseMainFrame;
@@ -566,6 +567,8 @@ public:
     virtual void SetCurrentBourse(int bourse) {}
     // Passes the instrument to the linked page's main object.
     virtual void SetLinkedStock(const StockUserInfo* stock) {}
+    // The object of the linked container whose replies an embedded view takes; none here.
+    virtual const CKtBase* GetLinkedContainerObject() { return nullptr; }
     // The outer view of a contained view, else the view itself.
     virtual CKtView* GetOuterView() { return this; }
     // 0 in the page view: the pages ask their own data.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "info/InfoPushDecoder.h"
 #include "chart/intraday/CutMajorIndexADLBBI.h"
 #include "chart/intraday/CutMajorIndexTrend.h"
 #include "chart/intraday/CutMulIndex.h"
@@ -152,7 +153,7 @@ protected:
     static void GiveInfo(CCutMajorIndexTrend& page, CKtView* view,
                          const std::vector<std::pair<std::int32_t, std::string>>& items)
     {
-        CCutStockTrend::SetInfoPushDecoder([items](const std::uint8_t*, int, InfoIndexSubList* list) {
+        SetInfoPushDecoder([items](const std::uint8_t*, int, InfoIndexSubList* list) {
             list->days.push_back({kDate, {}});
             for (const auto& [time, title] : items) {
                 InfoIndexSubList::Item item;
@@ -172,7 +173,7 @@ protected:
         record.total = record.received = int(push.size());
         record.data = push.data();
         page.OnDataNotify(&record, view);
-        CCutStockTrend::SetInfoPushDecoder(nullptr);
+        SetInfoPushDecoder(nullptr);
     }
     struct CtrlHeld {
         explicit CtrlHeld(plat::Window& w) : window(w) { plat::test::injectKey(window, plat::WM_KEYDOWN, plat::VK_CONTROL); }

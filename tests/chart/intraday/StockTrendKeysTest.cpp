@@ -1,5 +1,6 @@
 // The intraday page's keyboard: stepping instruments with the one-shot request timer, the
 // cross-cursor keys, the third figure, the day and tick counts, Del, F9 and the detail reports.
+#include "info/InfoPushDecoder.h"
 #include "chart/intraday/CutStockTrend.h"
 
 #include <gtest/gtest.h>
@@ -291,7 +292,7 @@ TEST_F(TrendKeys, CtrlF9OpensTheInfoBrowserWithThePagesList)
         CtrlHeld ctrl(window);
         EXPECT_EQ(page->OnToolKey(plat::VK_F9, 1, 0, &pageView), 2);
         EXPECT_EQ(InfoBrowserRequestCount(), before) << "no info-mine list yet";
-        CCutStockTrend::SetInfoPushDecoder([](const std::uint8_t*, int, InfoIndexSubList* list) {
+        SetInfoPushDecoder([](const std::uint8_t*, int, InfoIndexSubList* list) {
             list->days.push_back({kDate, {}});
             return true;
         });
@@ -303,7 +304,7 @@ TEST_F(TrendKeys, CtrlF9OpensTheInfoBrowserWithThePagesList)
         record.total = record.received = int(push.size());
         record.data = push.data();
         page->OnDataNotify(&record, &pageView);
-        CCutStockTrend::SetInfoPushDecoder(nullptr);
+        SetInfoPushDecoder(nullptr);
         ASSERT_NE(page->GetInfoList(), nullptr);
         EXPECT_EQ(page->OnToolKey(plat::VK_F9, 1, 0, &pageView), 2);
     }

@@ -1,4 +1,5 @@
 // Pushed updates of the intraday page: minute pushes and real-time quote pushes on a loaded day.
+#include "info/InfoPushDecoder.h"
 #include "chart/intraday/IntradayTestSupport.h"
 
 #include "common/BusyCounterGuard.h"
@@ -254,7 +255,7 @@ TEST_F(TrendPushes, PushedInfoDataGoThroughTheDecoder)
     Load(0x1101, "600000");
     LoadDay();
     int calls = 0;
-    CCutStockTrend::SetInfoPushDecoder([&](const std::uint8_t*, int, InfoIndexSubList* list) {
+    SetInfoPushDecoder([&](const std::uint8_t*, int, InfoIndexSubList* list) {
         ++calls;
         list->days.push_back({kDate, {}});
         return true;
@@ -279,7 +280,7 @@ TEST_F(TrendPushes, PushedInfoDataGoThroughTheDecoder)
     }
     ASSERT_NE(page->GetInfoList(), nullptr);
     EXPECT_EQ(page->GetInfoList()->days.size(), 1u);
-    CCutStockTrend::SetInfoPushDecoder(nullptr);
+    SetInfoPushDecoder(nullptr);
 }
 
 TEST_F(TrendPushes, ATickPushSlidesTheWindow)

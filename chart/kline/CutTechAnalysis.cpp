@@ -1,0 +1,678 @@
+// The technical-analysis page: construction with its buttons, initial figures and pane ratios,
+// the figures and panes it makes, the switch to an instrument, its options and destruction.
+#include "chart/kline/CutTechAnalysis.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "chart/drawing/DrawYSplitter.h"
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/objects/DragObjManager.h"
+#include "chart/painter/KtLinear.h"
+#include "chart/right/CutRBottom.h"
+#include "chart/right/CutRMainManager.h"
+#include "common/AppServices.h"
+#include "common/FileUtils.h"
+#include "common/FolderBuilder.h"
+#include "common/RunLog.h"
+#include "common/TextUtils.h"
+#include "chart/MoveCostState.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
+#include "common/settings/IniFile.h"
+#include "dialogs/LineTradeOrderRecord.h"
+#include "dialogs/TechUnionItem.h"
+#include "frame/DiskCache.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "frame/replay/HisMainWnd.h"
+#include "info/InfoIndexSubList.h"
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Time.h"
+#include "platform/ui/Window.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+// The daily chart's first two figures: the K-line with its averages and the volume.
+const char* const kTechDefaultDailyIndicators[] = {"MA", "VOL"};
+
+constexpr const char* kTechZoomSection = "k线缩放比例";
+constexpr const char* kTechZoomKey = "比例";
+constexpr const char* kTechInitialSection = "日线初始指标组合";
+constexpr const char* kTechInitialMainKey = "主图类型";
+constexpr const char* kTechInitialRatioKey = "日线初始比例";
+constexpr const char* kTechTopButtonSection = "技术-顶部标签按钮";
+constexpr const char* kTechHelpText = "[技术分析]";
+constexpr const char* kTechZoomButton = "放大.bmp,0,15,,,放大/缩小本视图";
+constexpr const char* kTechLeftButton = "Left.bmp,0,23,1,,隐藏/显示左视图";
+constexpr const char* kTechMarginButton = "KlineRightMargin.bmp,0,22,,,调整K线右边边界宽度";
+constexpr const char* kTechNewestButton = "NewKLineTrue.bmp,0,21,,,开启/关闭 自动跳转至最新柱";
+constexpr const char* kTechRightButton = "Right.bmp,0,16,,,隐藏/显示右小图";
+constexpr const char* kTechRightButtonPlain = "Right.bmp,0,3,,,隐藏/显示右小图";
+constexpr int kTechViewStateSplit = 2;
+constexpr std::uint32_t kTechStyleFull = 1;
+constexpr std::uint32_t kTechPageStyle = 4;
+constexpr int kTechDefaultZoom = 10;
+constexpr int kTechFigureZoomNoApp = 4;
+constexpr std::uint32_t kPainterNormalCoords = 0x2000000;
+constexpr std::uint32_t kPainterRemoved = 0x40000;
+constexpr std::uint32_t kPainterAdded = 0x20100;
+constexpr std::uint16_t kTechForex = 0x8000;
+constexpr std::uint16_t kTechFutures = 0x4000;
+constexpr std::uint16_t kTechStockCategory = 0x1000;
+constexpr std::int32_t kTechDistributionFigure = 40008;
+constexpr int kExchangeValidAt = 17000;
+constexpr int kExchangeTimeAt = 16992;
+constexpr int kExchangeFolder = 40;
+
+int ProfileZoomRatio()
+{
+    const AppServices* app = GetAppServices();
+    return app ? app->GetProfileInt(kTechZoomSection, kTechZoomKey, kTechDefaultZoom) : kTechDefaultZoom;
+}
+
+// Sets the button's second picture when it loads; a missing file leaves the first alone.
+void TakeSecondPicture(ObjectBitButtom* button, const char* file)
+{
+    if (!button)
+        return;
+    auto second = std::make_unique<plat::Bitmap>();
+    if (LoadButtonPicture(*second, file))
+        button->alternate = std::move(second);
+}
+
+bool NameHasVol(const std::string& name) { return name.find("VOL") != std::string::npos; }
+
+} // namespace
+
+// ---- construction ----
+
+void CCutTechAnalysis::InitMembers()
+{
+    m_dwStyle |= kTechPageStyle;
+    m_cVisible = 1;
+    m_nCrossBarIndex = -1;
+    SetHelpID(kTechHelpText);
+    priceDecimals = 2;
+    request = PeriodRecord{};
+}
+
+CCutTechAnalysis::CCutTechAnalysis() { InitMembers(); }
+
+CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock, int mode,
+                                   int period, int viewKind, int flag,
+                                   std::vector<std::unique_ptr<TechUnionItem>>* indicators)
+    : CCutPane(rect, view, nullptr)
+{
+    InitMembers();
+    m_bConstructing = true;
+    klineRatio = ProfileZoomRatio();
+    periodName = "日线";
+    m_nFigureMode = mode >= 1 && mode <= 3 ? mode : 3;
+    m_nFlagByte = flag & 0xFF;
+    layoutStyle = std::uint8_t(viewKind & 0xFF);
+    this->period = period >= 1 && period <= 9 ? period : kDayPeriod;
+    if (view)
+        BuildButtonBars(view);
+    if (indicators && !indicators->empty()) {
+        InitFromLayout(view, indicators);
+        indicators->clear();
+        ApplyInitialIndicators(std::string());
+        SetPeriod(this->period, stock, view, 0);
+        m_bConstructing = false;
+        return;
+    }
+    passiveMode = std::uint8_t(flag & 0xFF) == 1 ? 1 : 0;
+    reciprocalShown = 0;
+    AddStyle(kTechStyleFull);
+    multiPeriodType = 0;
+    const CodeInfo code = stock ? stock->key : CodeInfo{};
+    dataSets.push_back(std::make_unique<AnalisysObjData>(this, 0, &code));
+    mainData = dataSets.front().get();
+    if (view)
+        if (auto* right = dynamic_cast<CCutRMainManager*>(view->GetRightManager()))
+            if (CCutRBottom* pane = right->GetStockPane())
+                if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->FindChildById(kTechDistributionFigure)))
+                    figure->SetKLineDataBlock(mainData);
+    CreateDefaultFigures(m_nFigureMode, view);
+    UpdateFigureRatios(0);
+    SetPeriod(this->period, stock, view, 0);
+    SetDisplayMode(1);
+    m_bConstructing = false;
+}
+
+CCutTechAnalysis::~CCutTechAnalysis()
+{
+    // The store keeps every data set's bars under the page's period record.
+    if (GetDiskCache())
+        for (const auto& data : dataSets)
+            SaveToLocalStore(data.get());
+    CKtView* view = GetView();
+    if (view)
+        for (CDrawTechKLine* figure : Figures())
+            view->RemoveDrawObject(figure);
+    for (const auto& data : dataSets)
+        if (data)
+            data->SetFigure(nullptr);
+    FreeDataMarkLists(markPool);
+}
+
+void CCutTechAnalysis::BuildButtonBars(CKtView* view)
+{
+    std::vector<std::string> keys;
+    const std::string advance = GetAdvanceFilePath();
+    if (IniGetKeyNames(kTechTopButtonSection, keys, advance))
+        for (const std::string& key : keys) {
+            std::string value;
+            if (IniGetString(kTechTopButtonSection, key, value, advance) && !value.empty())
+                UpperButtons().AddLabelButton(value);
+        }
+    LowerButtons().AddBitmapButton(kTechZoomButton);
+    const bool embedded = view->IsViewActive();
+    if (view->TestState(kTechViewStateSplit) || embedded) {
+        if (view->IsSpecialState()) {
+            TakeSecondPicture(UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
+        } else {
+            TakeSecondPicture(UpperButtons().AddLabelButton(kTechLeftButton), "Right.bmp");
+            UpperButtons().AddLabelButton(kTechMarginButton);
+            TakeSecondPicture(UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
+            TakeSecondPicture(UpperButtons().AddLabelButton(kTechRightButton), "Left.bmp");
+        }
+    }
+    if (!embedded) {
+        UpperButtons().AddLabelButton(kTechMarginButton);
+        TakeSecondPicture(UpperButtons().AddLabelButton(kTechNewestButton), "NewKLine.bmp");
+        UpperButtons().AddLabelButton(kTechRightButtonPlain);
+    }
+}
+
+void CCutTechAnalysis::CreateDefaultFigures(int figures, CKtView* view)
+{
+    const std::uint16_t category = mainData->GetCode().market & 0xF000;
+    klineFigure = CreateFigure("KLINE", mainData, kMainKLineObjectId, true, true, false, nullptr);
+    if (klineFigure)
+        mainData->SetFigure(klineFigure);
+    m_indicators.assign({"KLINE"});
+    if (passiveMode)
+        return;
+    if (figures >= 2 && category != kTechForex) {
+        CreateFigure("VOL", mainData, kTechFigureVolume, true, true, false, nullptr);
+        m_indicators.push_back("VOL");
+    }
+    if (figures == 3) {
+        const bool futures = category == kTechFutures;
+        secondFigure = CreateFigure(futures ? "OPI" : "MACD", mainData, futures ? 0 : kTechFigureSecond, true, true,
+                                    false, nullptr);
+        m_indicators.push_back(futures ? "OPI" : "MACD");
+        if (category == kTechForex) {
+            CreateFigure("KDJ", mainData, 0, true, true, false, nullptr);
+            m_indicators.push_back("KDJ");
+        }
+    }
+    if (secondFigure)
+        secondFigure->SetIndicatorFlag(1);
+    const std::int32_t main = klineFigure ? klineFigure->GetObjectId() : -1;
+    if (CDrawTechKLine* ma = CreateFigure("MA", mainData, 0, true, true, false, nullptr)) {
+        ma->SetOverlaid(true);
+        MoveFigure(ma->GetObjectId(), main, false);
+        m_indicators.push_back("MA");
+    }
+    if (CDrawTechKLine* net = CreateFigure("净值", mainData, kTechFigureNetValue, true, true, false, nullptr)) {
+        net->Show(false, nullptr, false);
+        MoveFigure(net->GetObjectId(), main, false);
+    }
+}
+
+void CCutTechAnalysis::InitFromLayout(CKtView* view, std::vector<std::unique_ptr<TechUnionItem>>* list)
+{
+    passiveMode = 0;
+    reciprocalShown = 0;
+    AddStyle(kTechStyleFull);
+    const CodeInfo code;
+    dataSets.push_back(std::make_unique<AnalisysObjData>(this, 0, &code));
+    mainData = dataSets.front().get();
+    ApplyIndicatorSet(list);
+}
+
+void CCutTechAnalysis::ApplyIndicatorSet(std::vector<std::unique_ptr<TechUnionItem>>* list)
+{
+    // The least form: each record's names in one pane, the first record the main K-line's.
+    m_indicators.clear();
+    if (!list)
+        return;
+    bool first = true;
+    for (const auto& item : *list) {
+        if (!item)
+            continue;
+        std::int32_t paneId = -1;
+        for (const std::string& name : item->indicators) {
+            m_indicators.push_back(name);
+            if (first && !klineFigure) {
+                klineFigure = CreateFigure("KLINE", mainData, kMainKLineObjectId, true, true, false, nullptr);
+                if (klineFigure)
+                    mainData->SetFigure(klineFigure);
+                paneId = klineFigure ? klineFigure->GetObjectId() : -1;
+                if (name == "KLINE")
+                    continue;
+            }
+            if (name == "KLINE")
+                continue;
+            CDrawTechKLine* figure = CreateFigure(name, mainData, 0, true, true, false, nullptr);
+            if (!figure)
+                continue;
+            if (paneId == -1) {
+                paneId = figure->GetObjectId();
+                secondFigure = figure;
+            } else {
+                figure->SetOverlaid(true);
+                MoveFigure(figure->GetObjectId(), paneId, false);
+            }
+        }
+        first = false;
+    }
+    UpdateFigureRatios(0);
+}
+
+void CCutTechAnalysis::ApplyInitialIndicators(const std::string& text)
+{
+    std::string chosen = text;
+    const AppServices* app = GetAppServices();
+    if (chosen.empty() && app)
+        chosen = app->GetProfileString(kTechInitialSection, kTechInitialMainKey, std::string());
+    // Applying it as the main-chart indicator belongs to the chart keys; the name is kept.
+    if (!chosen.empty() && std::find(m_indicators.begin(), m_indicators.end(), chosen) == m_indicators.end())
+        m_indicators.push_back(chosen);
+}
+
+bool CCutTechAnalysis::AttachToView(CKtView* view, bool registerIt)
+{
+    if (!CCutPane::AttachToView(view, registerIt))
+        return false;
+    for (CDrawTechKLine* figure : Figures())
+        figure->SetView(view);
+    return true;
+}
+
+// ---- figures and panes ----
+
+std::vector<CDrawTechKLine*> CCutTechAnalysis::Figures() const
+{
+    std::vector<CDrawTechKLine*> out;
+    for (int i = 0; i < GetFigureCount(); ++i)
+        if (auto* figure = dynamic_cast<CDrawTechKLine*>(GetFigure(i)))
+            out.push_back(figure);
+    return out;
+}
+
+AnalisysObjData* CCutTechAnalysis::DataOf(const CDrawTechKLine* figure)
+{
+    return figure ? figure->GetKLineData() : nullptr;
+}
+
+CDrawTechKLine* CCutTechAnalysis::FindFigureById(std::int32_t id) const
+{
+    return dynamic_cast<CDrawTechKLine*>(FindChildById(id));
+}
+
+CDragObjManager* CCutTechAnalysis::FindPaneOf(std::int32_t id) const
+{
+    CDragObjManager* found = nullptr;
+    for (const auto& pane : panes)
+        if (pane->Contains(id))
+            found = pane.get();
+    return found;
+}
+
+CDrawTechKLine* CCutTechAnalysis::CreateFigure(const std::string& name, AnalisysObjData* data, std::int32_t id,
+                                               bool splitter, bool pane, bool registerIt,
+                                               formula::CExpression* expression)
+{
+    const plat::Rect margins{70, 0, 1, 0};
+    const AppServices* app = GetAppServices();
+    const int level = app ? std::atoi(app->GetProfileString(kTechZoomSection, kTechZoomKey, "").c_str())
+                          : kTechFigureZoomNoApp;
+    CKtLinear* mainPainter = klineFigure ? klineFigure->GetLinear() : nullptr;
+    const bool normal = !mainPainter || mainPainter->TestState(kPainterNormalCoords);
+    auto made = std::make_unique<CDrawTechKLine>(plat::Rect{}, margins, name, level, klineFigure, expression);
+    CDrawTechKLine* figure = made.get();
+    if (CKtLinear* painter = figure->GetLinear()) {
+        if (normal)
+            painter->AddState(kPainterNormalCoords);
+        painter->RemoveState(kPainterRemoved);
+        painter->AddState(kPainterAdded);
+    }
+    if (id != 0 && !figure->SetFixedId(std::uint32_t(id)))
+        WriteRunLog("CreateFigure: fixed id refused: " + std::to_string(id));
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%d", figure->GetObjectId());
+    figure->SetFigureName(name + suffix);
+    figure->SetKLineDataBlock(data);
+    figure->SetDataSource(&dataSource);
+    figure->SetView(GetView());
+    figure->SetParent(this);
+    AddOwnedFigure(std::move(made), true);
+    if (pane) {
+        auto group = std::make_unique<CDragObjManager>(plat::Rect{}, GetView(), this);
+        group->AddObject(figure->GetObjectId(), false);
+        AddSubObject(group.get());
+        panes.push_back(std::move(group));
+    }
+    if (splitter) {
+        auto bar = std::make_unique<CDrawYSplitter>(plat::Rect{}, GetView(), this);
+        bar->SetMinSize(2, 2);
+        AddOwnedSplitter(std::move(bar), true);
+    }
+    if (registerIt && GetView())
+        GetView()->AddDrawObject(figure);
+    figureCount = std::int16_t(GetFigureCount());
+    secondFigure = figure;
+    return figure;
+}
+
+void CCutTechAnalysis::RenumberStacks()
+{
+    for (const auto& pane : panes)
+        for (int i = 0; i < pane->GetObjCount(); ++i)
+            if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i)))
+                figure->SetOverlaid(i > 0);
+}
+
+int CCutTechAnalysis::MoveFigure(std::int32_t src, std::int32_t dst, bool split)
+{
+    if (src == dst || src == -1 || dst == -1 || panes.empty() || !FindFigureById(src))
+        return 0;
+    CDragObjManager* from = FindPaneOf(src);
+    CDragObjManager* to = FindPaneOf(dst);
+    bool changed = false;
+    if (!split && from && to && from != to) {
+        // Splitting and the drop targets above and below the panes come with the pane commands.
+        from->RemoveObject(src, true);
+        if (from->GetObjCount() == 0) {
+            auto it = std::find_if(panes.begin(), panes.end(), [&](const auto& p) { return p.get() == from; });
+            auto& children = m_subObjects;
+            children.erase(std::remove(children.begin(), children.end(), from), children.end());
+            if (it != panes.end())
+                panes.erase(it);
+        }
+        to->AddObject(src, true);
+        changed = true;
+    }
+    if (changed)
+        RenumberStacks();
+    return 1;
+}
+
+void CCutTechAnalysis::UpdateFigureRatios(int fromHeights)
+{
+    if (panes.empty())
+        return;
+    const int n = int(panes.size());
+    CKtView* view = GetView();
+    const AppServices* app = GetAppServices();
+    if (paneRatios[0] <= 0 && view && !view->TestState(kTechViewStateSplit) && app) {
+        const std::string text = app->GetProfileString(kTechInitialSection, kTechInitialRatioKey, std::string());
+        std::vector<std::string> items;
+        if (!text.empty())
+            SplitStringToArray(text, ",", items);
+        if (!items.empty() && std::atoi(items[0].c_str()) == n) {
+            for (int i = 0; i < 36 && i < int(items.size()) - 1; ++i)
+                paneRatios[std::size_t(i)] = float(std::atof(items[std::size_t(i) + 1].c_str()));
+            return;
+        }
+    }
+    if (fromHeights == 1) {
+        const int height = m_rect.height();
+        for (int i = 0; i < n && i < 36 && height > 0; ++i) {
+            plat::Rect r;
+            panes[std::size_t(i)]->GetRect(&r);
+            paneRatios[std::size_t(i)] = float(r.height()) / float(height);
+        }
+        return;
+    }
+    if (ratioMode == 3)
+        return;
+    if (paneMaximised) {
+        ratioMode = 0;
+        return;
+    }
+    const float unit = 1.0f / float(n + 2);
+    const bool compare = compareData && compareShown;
+    for (int i = 0; i < 36; ++i)
+        paneRatios[std::size_t(i)] = unit;
+    if (compare) {
+        paneRatios[0] = 2 * unit;
+        paneRatios[1] = paneRatios[0];
+    } else {
+        paneRatios[0] = n < 3 ? unit * 2.8f : unit * 3.0f;
+    }
+}
+
+void CCutTechAnalysis::InitFigures()
+{
+    // Overlaying the pending instrument belongs to the overlays; nothing is pending yet.
+}
+
+void CCutTechAnalysis::ChangeStock(StockUserInfo* stock)
+{
+    if (!stock || indexMode != 1 || dataSets.size() < 2)
+        return;
+    const StockUserInfo* index = GetIndexStock((stock->key.market & 0xFFF0) == 0x1100 ? 17 : 26);
+    if (index)
+        dataSets[1]->SetCode(&index->key);
+}
+
+CKtDrawObj* CCutTechAnalysis::SwitchStock(StockUserInfo* stock)
+{
+    OpenStock(stock);
+    return this;
+}
+
+// ---- opening an instrument ----
+
+void CCutTechAnalysis::RequestReload()
+{
+    if (!IsRefreshingCodeLists())
+        return;
+    reloadAll = 1;
+    OpenStock(GetStock());
+}
+
+int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
+{
+    GetMoveCostState().bComputed = 0;
+    if (!stock)
+        return 0;
+    CKtView* view = GetView();
+    StockUserInfo copy;
+    copy.CopyFrom(stock);
+    if (!reloadAll && m_pStock && std::memcmp(&m_pStock->key, &copy.key, sizeof copy.key) == 0 &&
+        m_pStock->name == copy.name) {
+        if (view)
+            view->SetCurrentStock(&copy);
+        return 0;
+    }
+    // In view mode 2 the replay window belongs to the view and stays.
+    if (!view || !view->IsViewMode(2))
+        HideReplayWindow();
+    InitFigures();
+    if (HasOverlayData())
+        ChangeStock(const_cast<StockUserInfo*>(&copy));
+    SetStockInfo(&copy);
+    sameAsPair = copy.key == pairCode ? 1 : 0;
+    if (reloadAll) {
+        for (const auto& data : dataSets)
+            data->Reset();
+        reloadAll = 0;
+    }
+    if (mainData) {
+        mainData->Reset();
+        mainData->SetCode(&copy.key);
+    }
+    requestSent = 0;
+    for (CDrawTechKLine* figure : Figures()) {
+        if (DataOf(figure) == mainData)
+            figure->SetDataCount(0);
+        if (CKtLinear* painter = figure->GetLinear())
+            painter->ClearMarkRect();
+    }
+    ReadGridLineOption();
+    OnFormulaChanged(view, nullptr, 0);
+    ReadTimeLineOption();
+    if (view) {
+        view->SetCurrentStock(&copy);
+        view->OnStockChanged(&copy);
+    }
+    priceDecimals = std::int16_t(GetPriceDecimals(&copy.key));
+    priceUnit = GetPriceUnit(&copy.key);
+    for (CDrawTechKLine* figure : Figures()) {
+        figure->SetUserMin(formula::DoubleValue(0.0));
+        figure->SetUserMax(formula::DoubleValue(0.0));
+        LoadExchangeMarks(&copy, figure);
+    }
+    m_nCrossBarIndex = -1;
+    openedBarDate = -1;
+    infoLoaded[0] = infoLoaded[1] = 0;
+    infoList.reset();
+    FreeDataMarkLists(markPool);
+    request.barsReceived = 0;
+    request.startOffset = 0;
+    if (CDrawTechKLine* net = FindFigureById(kTechFigureNetValue))
+        net->Show(IsStockType4Or8(copy.key.market), nullptr, false);
+    if (view) {
+        // The view's instrument notice takes a record of words whose fifth is the instrument.
+        std::uintptr_t notice[9] = {};
+        notice[4] = reinterpret_cast<std::uintptr_t>(m_pStock.get());
+        view->DispatchPageMessage(kNotifyRedraw, notice);
+        if (CKtDrawObj* right = view->GetRightManager())
+            right->SwitchStock(const_cast<StockUserInfo*>(&copy));
+        view->SetCurrentBourse(copy.key.market & 0xFFF0);
+    }
+    if (arbitrageData)
+        arbitrageData->Reset();
+    if (compareData)
+        compareData->Reset();
+    const int wanted = ZoomKLine(0, view, 1);
+    if (!requestSent && mainData)
+        SendPageRequests(copy.key, 0, -1);
+    return wanted;
+}
+
+bool CCutTechAnalysis::IsStockType4Or8(std::uint16_t market)
+{
+    const int type = market & 0xF;
+    return (market & 0xF000) == kTechStockCategory && (type == 4 || type == 8);
+}
+
+// ---- draw-line trading orders ----
+
+bool IsTodayRecord(const LineTradeOrderRecord& record)
+{
+    if (record.bytes[kExchangeValidAt] == 0)
+        return false;
+    std::int64_t t = 0;
+    for (int i = 7; i >= 0; --i)
+        t = (t << 8) | record.bytes[std::size_t(kExchangeTimeAt + i)];
+    if (t == 0)
+        return true;
+    return plat::packDate(plat::marketTime(t)) == plat::packDate(plat::marketTime(plat::nowUtc()));
+}
+
+int CCutTechAnalysis::LoadExchangeMarks(const StockUserInfo* stock, CDrawTechKLine* figure)
+{
+    if (!stock || !figure || !figure->IsKLineStyle())
+        return 0;
+    const std::string code(stock->key.code, strnlen(stock->key.code, sizeof stock->key.code));
+    if (code.empty() || !plat::isSafeFileName(code))
+        return 0;
+    const std::string path = GetUserDataPath(kExchangeFolder) + code + ".exchange";
+    if (!plat::fileExists(path))
+        return 0;
+    std::string bytes;
+    const bool whole = plat::readFile(path, bytes);
+    if (!whole || bytes.empty() || bytes.size() % std::size_t(kExchangeRecordSize) != 0) {
+        // A damaged file is kept aside for inspection rather than emptied.
+        plat::renameFile(path, path + ".bad");
+        WriteRunLog("LoadExchangeMarks: set aside " + path);
+        return 0;
+    }
+    int handed = 0;
+    for (std::size_t at = 0; at + kExchangeRecordSize <= bytes.size(); at += kExchangeRecordSize) {
+        LineTradeOrderRecord record;
+        const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.data()) + at;
+        if (!record.Assign({first, std::size_t(kExchangeRecordSize)}) || !IsTodayRecord(record))
+            continue;
+        figure->PlaceExchangeLine(record);
+        ++handed;
+    }
+    if (handed == 0)
+        plat::removeFile(path);
+    return handed;
+}
+
+// ---- the code lists of the requests ----
+
+int CCutTechAnalysis::GetFormulaCodes(std::vector<std::uint8_t>* list)
+{
+    // The formulas' referenced codes come with the formula data; no formula lists any yet.
+    return 0;
+}
+
+int CCutTechAnalysis::GetPushCodes(std::vector<std::uint8_t>* list)
+{
+    StockUserInfo* stock = GetStock();
+    if (!list || !stock || !NeedsFuturesPush(stock->key.market))
+        return 0;
+    const std::size_t at = list->size();
+    list->resize(at + 12, 0);
+    stock->key.toBytes(list->data() + at);
+    return int(list->size() / 12);
+}
+
+int CCutTechAnalysis::GetPageCodes(std::vector<std::uint8_t>* list)
+{
+    StockUserInfo* stock = GetStock();
+    if (!list || !stock)
+        return 0;
+    const std::size_t at = list->size();
+    list->resize(at + 12, 0);
+    stock->key.toBytes(list->data() + at);
+    return int(list->size() / 12);
+}
+
+// ---- what the page switching and the view read ----
+
+void CCutTechAnalysis::AttachOwner(plat::Window* owner) { m_owner = owner ? owner->id() : 0; }
+
+void CCutTechAnalysis::RequestRedraw()
+{
+    plat::Window* owner = plat::Window::fromId(m_owner);
+    if (!owner)
+        return;
+    ++m_nRedrawRequests;
+    owner->invalidate();
+}
+
+void LoadDefaultIndicatorSet(CCutTechAnalysis* container)
+{
+    if (!container)
+        return;
+    container->Indicators().assign(std::begin(kTechDefaultDailyIndicators), std::end(kTechDefaultDailyIndicators));
+}
+
+void CCutTechAnalysis::LoadKLineFlips()
+{
+    ++m_nFlipLoads;
+    m_bFirstLoad = false;
+}
+
+void CCutTechAnalysis::ReadGridLineOption()
+{
+    m_bGridLines = plat::profile::readInt("网格线显隐", "网格线", 0, GetUserSettingIniPath()) != 0;
+}
+
+void CCutTechAnalysis::ReadTimeLineOption()
+{
+    m_bTimeLines = plat::profile::readInt("时间间隔线显隐", "时间间隔线", 0, GetUserSettingIniPath()) != 0;
+}

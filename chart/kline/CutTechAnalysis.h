@@ -1,0 +1,364 @@
+// The technical-analysis page: one instrument's bars in a period, a stack of panes with the main
+// K-line figure and its sub-charts, the data sets they draw, the requests that ask for the bars,
+// the replies and pushes that fill them, and the rebuild of the period's bars with their marks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/CutPane.h"
+#include "chart/KLineData.h"
+#include "chart/kline/PeriodRecord.h"
+#include "common/DataRecordHelpers.h"
+#include "common/UpdateProgramThread.h"
+#include "common/instruments/MemoIndexRecord.h"
+#include "common/instruments/StockDay.h"
+#include "formula/data/KtDataSource.h"
+
+struct TechUnionItem;
+struct InfoIndexSubList;
+struct ChuQuanData;
+struct LineTradeOrderRecord;
+class CDrawTechKLine;
+class CDragObjManager;
+
+namespace plat {
+class Window;
+}
+namespace formula {
+class CExpression;
+}
+
+// Fixed object ids of the page's initial figures.
+inline constexpr std::int32_t kTechFigureVolume = 0x20001;
+inline constexpr std::int32_t kTechFigureSecond = 0x20002;
+inline constexpr std::int32_t kTechFigureNetValue = 0x20003;
+inline constexpr std::int32_t kTechFigureIndex = 0x20004;
+// Reply and request types of the page.
+inline constexpr std::uint16_t kTechKLineRequest = 0x0E07;
+inline constexpr std::uint16_t kTechTickPush = 0x0A10;
+inline constexpr std::uint16_t kTechFormulaRequest = 0x1401;
+inline constexpr std::uint16_t kTechQuoteList = 0x0201;
+inline constexpr int kTechInfoPathKind = 105;
+inline constexpr int kTechKLineRequestSize = 44;
+// Bar flags the rebuild sets; each also sets the has-a-mark bit.
+inline constexpr std::int32_t kBarInfoMark = 0x1;
+inline constexpr std::int32_t kBarPickMark = 0x100;
+inline constexpr std::int32_t kBarMemoMark = 0x400;
+inline constexpr std::int32_t kBarFromServer = 0x800;
+// The size of a draw-line trading record in a ".exchange" file.
+inline constexpr int kExchangeRecordSize = 17516;
+
+// A pushed trade as the reply handling hands it to the bar merge.
+struct TechQuoteRecord {
+    std::int32_t open = 0, high = 0, low = 0, last = 0;
+    std::int32_t totalVolume = 0;
+    float totalAmount = 0.0f;
+    std::int32_t lot = 0;
+    std::int32_t openInterest = 0;
+};
+// The time of a pushed trade: minute index, seconds and the trade's absolute time (0 none).
+struct TechTickRecord {
+    std::int32_t minuteIndex = 0;
+    std::int32_t seconds = 0;
+    std::int64_t absoluteTime = 0;
+};
+
+class CCutTechAnalysis : public CCutPane {
+public:
+    CCutTechAnalysis();
+    // The full page of the view's K-line pane creator: figure counts outside 1..3 are 3, periods
+    // outside 1..9 start on the day period; a saved pane list is applied and emptied.
+    CCutTechAnalysis(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock, int mode, int period,
+                     int viewKind, int flag, std::vector<std::unique_ptr<TechUnionItem>>* indicators);
+    ~CCutTechAnalysis() override;
+    const char* GetRuntimeClass() const override { return "CCutTechAnalysis"; }
+
+    // --- overrides of the bases ---
+    StockUserInfo* GetStock() override { return m_pStock.get(); }
+    bool AttachToView(CKtView* view, bool registerIt) override;
+    void AskData() override;
+    std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
+                                 int reserved, std::vector<std::uint8_t*>* buffers,
+                                 std::vector<std::uint16_t>* lengths) override;
+    bool IsReplyForStock(const std::uint8_t* packet, int length, StockUserInfo* stock) override;
+    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnDataNotify(const CommEventRecord* record, CKtView* view) override;
+    CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
+    void InitFigures() override;
+    void ChangeStock(StockUserInfo* stock) override;
+    bool HasOverlays() const override { return HasOverlayData(); }
+    int GetCursorIndex() const override { return m_nCrossBarIndex; }
+    CDrawTechKLine* GetMainFigure() const override { return klineFigure; }
+    CDrawTechKLine* GetSecondFigure() const override { return secondFigure; }
+    CDrawTechKLine* GetKLineFigure() const override { return hitFigure; }
+    double GetUpperRatio() const override { return upperRatio; }
+    double GetLowerRatio() const override { return lowerRatio; }
+
+    // --- construction, panes and the switch to an instrument ---
+    void UpdateFigureRatios(int fromHeights);
+    // Makes a figure for the indicator name on the data set (object id 0: the next one), in a
+    // pane of its own when asked; null when it can't be made.
+    CDrawTechKLine* CreateFigure(const std::string& name, AnalisysObjData* data, std::int32_t id, bool splitter,
+                                 bool pane, bool registerIt, formula::CExpression* expression);
+    // Puts the source figure into the destination's pane (split: a pane of its own above it).
+    int MoveFigure(std::int32_t src, std::int32_t dst, bool split);
+    int OpenStock(const StockUserInfo* stock);
+    void RequestReload();
+    void ApplyInitialIndicators(const std::string& text);
+    bool HasOverlayData() const { return dataSets.size() > 1; }
+    // A fund of the stock category (type nibble 4 or 8): the net-value figure shows for it.
+    static bool IsStockType4Or8(std::uint16_t market);
+    int GetBarCount() const { return mainData ? mainData->GetCount() : 0; }
+    const std::vector<std::unique_ptr<CDragObjManager>>& GetPanes() const { return panes; }
+    CDragObjManager* FindPaneOf(std::int32_t id) const;
+    const std::vector<std::unique_ptr<AnalisysObjData>>& GetDataSets() const { return dataSets; }
+    AnalisysObjData* GetMainData() const { return mainData; }
+    const float* GetPaneRatios() const { return paneRatios.data(); }
+    CDrawTechKLine* FindFigureById(std::int32_t id) const;
+    // The page's figures in figure order.
+    std::vector<CDrawTechKLine*> Figures() const;
+    // The figure's data set; null when it has none.
+    static AnalisysObjData* DataOf(const CDrawTechKLine* figure);
+    // The draw-line trading orders of today from DrawLineExchange/<code>.exchange.
+    int LoadExchangeMarks(const StockUserInfo* stock, CDrawTechKLine* figure);
+
+    // --- periods, requests and replies ---
+    static constexpr int kDayPeriod = 6;
+    int SetPeriod(int code, const StockUserInfo* stock, CKtView* view, int first);
+    int GetPeriodCode() const { return period; }
+    const std::string& GetPeriodName() const { return periodName; }
+    int GetMultiPeriodType() const { return multiPeriodType; }
+    void SendPageRequests(const CodeInfo& code, int mode, int serial);
+    // The K-line request of the code: 44 bytes, empty in passive mode or when the period has none.
+    std::vector<std::uint8_t> BuildKLineRequest(const CodeInfo& code, std::uint8_t serial, bool computeCounts);
+    bool NeedsFuturesPush(std::uint16_t market) const;
+    bool IsSecondPeriod() const { return period == 9 && multiPeriodType == 2; }
+    bool IsDayPeriod() const { return period == 6; }
+    void UpdateLastBarTime(const CodeInfo* code, AnalisysObjData* data);
+    // Computes the sub-charts again (they ask their data anew); counted.
+    void RecalcIndicators();
+    int GetRecalcCount() const { return m_nRecalcs; }
+    int ZoomKLine(int step, CKtView* view, int force);
+    PeriodRecord& GetRequestRecord() { return request; }
+    int GetRequestSent() const { return requestSent; }
+    void SetRequestSent(int sent) { requestSent = sent; }
+    int HasMoreHistory() const { return moreHistory; }
+    void SetExtendHistory(int date) { extendHistory = date; }
+    void SetSearchPending(int pending, int date)
+    {
+        searchPending = pending;
+        searchDate = date;
+    }
+    void SetReciprocalShown(bool on) { reciprocalShown = on ? 1 : 0; }
+    bool IsReciprocalShown() const { return reciprocalShown != 0; }
+    void SetCompressionMode(int mode) { compressionMode = mode; }
+    int GetPriceUnitOfPage() const { return priceUnit; }
+    int GetKLineRatio() const { return klineRatio; }
+    const InfoIndexSubList* GetInfoList() const { return infoList.get(); }
+    // The referenced codes of the figures' formulas as 16-byte entries {0, code, count}.
+    int GetFormulaCodes(std::vector<std::uint8_t>* list);
+    // A 12-byte entry {code, 0} with the page's code when it needs its pushes; the list size.
+    int GetPushCodes(std::vector<std::uint8_t>* list);
+    int GetPageCodes(std::vector<std::uint8_t>* list);
+
+    // --- bar storage and the real-time merge ---
+    void StoreBars(AnalisysObjData* block, const StockDay* bars, int count, CKtView* view, int startHint,
+                   int follow);
+    void OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord& quote, int minuteIndex, CKtView* view,
+                         const TechTickRecord& tick);
+    int MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote, int minuteIndex, const TechTickRecord& tick,
+                          AnalisysObjData* block);
+    int AlignMultiPeriodBar(std::int64_t* quoteTime, std::int64_t lastTime, int n, AnalisysObjData* block,
+                            StockDay* bar, bool seconds);
+
+    // --- the rebuild, marks and figure update ---
+    void UpdateFigures(AnalisysObjData* block, CKtView* view, bool rebuild, int startHint, const StockDay* pushed);
+    void RebuildBars(AnalisysObjData* block, CKtView* view);
+    void RebuildBarsPlain(AnalisysObjData* block, CKtView* view);
+    void AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, StockDay* bars, int count);
+    void MergeDirectionRuns(AnalisysObjData* block);
+    void RefreshFigures();
+    // The figures after another part changed the block's bars (the bar-appending tool): the
+    // instrument's lists and the data source taken again without a rebuild, the overlays read
+    // again from the store and aligned, the start kept when asked.
+    void OnBarsChanged(AnalisysObjData* block, CKtView* view, bool rebuild, int startHint, bool keepStart);
+    void PrepareBlockData(AnalisysObjData* block, CKtView* view);
+    // The bars currently shown after a reciprocal or plain rebuild.
+    const formula::CKtDataSource& GetDataSource() const { return dataSource; }
+
+    // --- what the pane factory, the view and the page switching read ---
+    static constexpr std::size_t kLayoutSize = 144;
+    static constexpr int kNotifyRedraw = -3;
+    using Layout = std::array<std::uint8_t, kLayoutSize>;
+    void RestoreSavedLayout() { m_layout = m_savedLayout; }
+    void SaveLayout() { m_savedLayout = m_layout; }
+    Layout& CurrentLayout() { return m_layout; }
+    void RequestRedraw();
+    void SetRefreshMark(int mark) { m_nRefreshMark = mark; }
+    int GetRefreshMark() const { return m_nRefreshMark; }
+    void AttachOwner(plat::Window* owner);
+    int GetRedrawRequests() const { return m_nRedrawRequests; }
+    // The indicator names of the panes, in order.
+    std::vector<std::string>& Indicators() { return m_indicators; }
+    // The formula names of the indicator sub-charts, in order.
+    void SetIndicatorList(const std::vector<std::string>& names) { m_indicators = names; }
+    int GetModeByte() const { return m_nFigureMode; }
+    int GetViewKindByte() const { return layoutStyle; }
+    int GetFlagByte() const { return m_nFlagByte; }
+    bool m_bLayoutRestore = false;
+    int m_nLayoutMode = 0;
+    bool m_bFirstLoad = false;
+    void LoadKLineFlips();
+    int GetKLineFlipLoads() const { return m_nFlipLoads; }
+    int GetPeriodSets() const { return m_nPeriodSets; }
+    // The main data set's bars (the interval statistics read them); empty without one.
+    std::vector<StockDay>& GetBarArray() { return mainData ? mainData->Bars() : m_noBars; }
+    std::uint16_t GetPeriodRecordWord() const { return request.multiplier; }
+    void SetPeriodRecordWord(std::uint16_t word) { request.multiplier = word; }
+    bool IsJumpToNewest() const { return refreshNewest != 0; }
+    void SetJumpToNewest(bool on) { refreshNewest = on ? 1 : 0; }
+    void ReadGridLineOption();
+    void ReadTimeLineOption();
+    bool ShowsGridLines() const { return m_bGridLines; }
+    bool ShowsTimeLines() const { return m_bTimeLines; }
+    int GetExRightsAdjust() const { return m_nExRightsAdjust; }
+    void SetExRightsAdjust(int flag) { m_nExRightsAdjust = flag; }
+
+private:
+    void InitMembers();
+    void BuildButtonBars(CKtView* view);
+    void CreateDefaultFigures(int figures, CKtView* view);
+    void InitFromLayout(CKtView* view, std::vector<std::unique_ptr<TechUnionItem>>* list);
+    void ApplyIndicatorSet(std::vector<std::unique_ptr<TechUnionItem>>* list);
+    void RenumberStacks();
+    void ReadPeriodName();
+    AnalisysObjData* FindDataSet(const CodeInfo& code) const;
+    void OnKLineReply(const std::uint8_t* p, int length, const CommEventRecord* record, CKtView* view);
+    void OnQuotePush(const std::uint8_t* p, int length, CKtView* view);
+    void OnTickPush(const std::uint8_t* p, int length, CKtView* view);
+    void OnQuoteListReply(const std::uint8_t* p, int length);
+    void ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, CKtView* view);
+    void SaveToLocalStore(AnalisysObjData* block);
+    void LoadDataSource(AnalisysObjData* block);
+    void ComputeFiguresOf(AnalisysObjData* block, int cursor);
+    bool ShowsLastBar(const CDrawTechKLine* figure, const AnalisysObjData* block) const;
+    bool UpdateNewestBar(AnalisysObjData* block, const StockDay* pushed);
+    CKtView* ViewOr(CKtView* view) const { return view ? view : GetView(); }
+    // Keeps a request until the batch copied it; the buffer and its length go onto the arrays.
+    void AppendRequest(std::vector<std::uint8_t> bytes, std::vector<std::uint8_t*>* buffers,
+                       std::vector<std::uint16_t>* lengths);
+    std::vector<std::uint8_t> BuildTickSubscription(const CodeInfo& code) const;
+    std::vector<std::uint8_t> BuildFormulaRequests(std::uint8_t serial, std::vector<std::uint8_t>* push) ;
+    std::deque<std::vector<std::uint8_t>> m_requestStore;
+    bool m_bListsLoaded = false;
+    bool m_bConstructing = false;
+    std::vector<CKtBase*> m_linkedFigures;
+    std::vector<CDragObjManager*> m_linkedPanes;
+
+    // Own members, in the order the page declares them.
+    int period = 6;
+    int volumeUnit = 1;
+    int priceUnit = 1000;
+    std::int16_t priceDecimals = 2;
+    int klineRatio = 10;
+    std::string periodName = "日线";
+    int multiPeriodType = 0;
+    CDrawTechKLine* hitFigure = nullptr;
+    CDrawTechKLine* menuFigure = nullptr;
+    CDrawTechKLine* selectFigure = nullptr;
+    int requestSent = 0;
+    int reloadAll = 0;
+    int textMode = 0;
+    std::array<float, 36> paneRatios{};
+    std::array<float, 36> savedRatios{};
+    int ratioMode = 0;
+    int paneMaximised = 0;
+    PeriodRecord request;
+    std::uint8_t layoutStyle = 0;
+    std::int16_t figureCount = 0;
+    std::vector<std::unique_ptr<CDragObjManager>> panes;
+    DataTipInfo tipInfo;
+    int compressionMode = 0;
+    std::vector<std::unique_ptr<AnalisysObjData>> dataSets;
+    AnalisysObjData* mainData = nullptr;
+    int openedBarDate = -1;
+    CDrawTechKLine* klineFigure = nullptr;
+    CDrawTechKLine* secondFigure = nullptr;
+    formula::CKtDataSource dataSource{nullptr, formula::kDataSourceReferenceFlags};
+    std::uint8_t infoLoaded[2] = {0, 0};
+    DataMarkLists markPool;
+    std::unique_ptr<InfoIndexSubList> infoList;
+    std::vector<ChuQuanData*> exRights;
+    std::vector<MemoIndexRecord> infoIndex;
+    double upperRatio = 50.0;
+    double lowerRatio = -50.0;
+    std::uint8_t passiveMode = 0;
+    std::uint8_t reciprocalShown = 0;
+    std::uint8_t indexMode = 0;
+    std::unique_ptr<AnalisysObjData> arbitrageData;
+    std::uint8_t arbitrageArrived = 0;
+    std::uint8_t compareShown = 0;
+    std::uint8_t compareArrived = 0;
+    int compareShift = -1;
+    std::unique_ptr<AnalisysObjData> compareData;
+    int sameAsPair = 0;
+    CodeInfo pairCode;
+    int extendHistory = 0;
+    int moreHistory = 1;
+    int searchPending = 0;
+    std::uint16_t lastWanted = 0;
+    int repeatCount = 0;
+    int searchDate = 0;
+    int refreshNewest = 1;
+    // Kept for the page's later parts (layout, cursor, mouse, options).
+    std::vector<std::vector<std::uint8_t>> zoomSteps;
+    std::array<std::int32_t, 4> crossLabelRect{};
+    int cursorDate = 0;
+    plat::Point dragStart{0, 0};
+    plat::Point dragEnd{0, 0};
+    plat::Point lastMouse{0, 0};
+    plat::Rect markRect;
+    const void* pickList = nullptr;
+    std::vector<std::unique_ptr<TechUnionItem>> savedPanes;
+    int restoreOverlays = 0;
+    int initialSetApplied = 0;
+
+    // What the page switching and the pane factory keep.
+    int m_nFigureMode = 3;
+    int m_nFlagByte = 0;
+    int m_nFlipLoads = 0;
+    int m_nPeriodSets = 0;
+    Layout m_layout{};
+    Layout m_savedLayout{};
+    std::uint32_t m_owner = 0;
+    int m_nRefreshMark = 0;
+    int m_nRedrawRequests = 0;
+    std::vector<std::string> m_indicators;
+    int m_nRecalcs = 0;
+    std::vector<StockDay> m_noBars;
+    bool m_bGridLines = false;
+    bool m_bTimeLines = false;
+    int m_nExRightsAdjust = 0;
+};
+
+// A pushed money-flow record (120 bytes): an int32, then two halves of three groups of four
+// floats and a pair of floats. The int32 and the pairs are copied, the groups added.
+inline constexpr int kFlowRecordSize = 120;
+void MergeFlowRecord(std::uint8_t* target, const std::uint8_t* pushed);
+// Whether the pushed record opens a new record after the last one of the buffer, by the page's
+// period (intraday and 180 minutes while fewer are shown than stored; day, week and month
+// replace within their span); the buffer keeps at most 43200 records.
+bool IsNewBarRecord(const std::vector<std::uint8_t>& buffer, const std::uint8_t* pushed, int period,
+                    int multiType, int shown, int stored);
+void MergePushRecord(std::vector<std::uint8_t>& buffer, const std::uint8_t* pushed, int period, int multiType,
+                     int shown, int stored);
+
+// The daily chart's initial indicator combination (price and volume).
+void LoadDefaultIndicatorSet(CCutTechAnalysis* container);
+// A ".exchange" record of today (its time 0 or today's date) that is marked valid.
+bool IsTodayRecord(const LineTradeOrderRecord& record);

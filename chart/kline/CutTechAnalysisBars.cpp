@@ -1,0 +1,342 @@
+// The technical-analysis page's bar storage and real-time merge: a received series stored
+// sorted and whole, and every pushed trade merged into the newest bar or opening a new one by
+// the rules of the page's period.
+#include "chart/kline/CutTechAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chart/KLineDates.h"
+#include "chart/figures/DrawTechKLine.h"
+#include "common/DateHelpers.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/instruments/MarketWord.h"
+#include "common/instruments/StockUserInfo.h"
+#include "common/instruments/TradingMinutes.h"
+#include "data/store/SecondBarAlign.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "platform/base/Time.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+constexpr std::uint16_t kForex = 0x8000;
+constexpr std::uint16_t kForeign = 0x5000;
+constexpr std::uint16_t kFutures = 0x4000;
+constexpr std::int64_t kDaySeconds = 86400;
+// How the merge updates the newest bar: add the day's totals, add the differences, or add the
+// volume difference and take the quote's amount.
+enum UpdateKind { kUpdateDifference0 = 0, kUpdateTotals = 1, kUpdateDifference = 2 };
+
+bool IsMinuteCode(int period) { return (period >= 1 && period <= 5) || period == 10; }
+
+int MinutesPerBar(int period)
+{
+    static const int kMinutes[] = {1, 5, 15, 30, 60};
+    if (period >= 1 && period <= 5)
+        return kMinutes[period - 1];
+    return period == 10 ? 180 : 1;
+}
+
+// An index of an exchange: its amounts come in hundreds.
+bool IsExchangeIndex(std::uint16_t market)
+{
+    const int type = market & 0xF;
+    return (market & 0xF000) == 0x1000 && (market & 0x0F00) != 0 && (type == 0 || type == 14);
+}
+
+int ClockOfPacked(std::uint32_t packed)
+{
+    const int hhmm = int(packed % 10000);
+    return hhmm / 100 * 60 + hhmm % 100;
+}
+
+int WeekdayOf(std::int64_t t)
+{
+    const plat::DateTime d = plat::marketTime(t);
+    return plat::dayOfWeek(d.year, d.month, d.day);
+}
+
+} // namespace
+
+// ---- storing a received series ----
+
+void CCutTechAnalysis::StoreBars(AnalisysObjData* block, const StockDay* bars, int count, CKtView* view,
+                                 int startHint, int follow)
+{
+    if (!block || !bars || count <= 0 || count < block->GetRawCount())
+        return;
+    if (compareArrived && block->GetRawCount() > 0)
+        compareShift = count - block->GetRawCount();
+    std::vector<StockDay> sorted(bars, bars + count);
+    // A stable sort keeps the first of two bars with one date.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const StockDay& a, const StockDay& b) { return a.date < b.date; });
+    std::vector<StockDay> kept;
+    kept.reserve(sorted.size());
+    for (const StockDay& bar : sorted) {
+        if (IsEmptyBar(bar) || (!kept.empty() && bar.date <= kept.back().date))
+            continue;
+        kept.push_back(bar);
+    }
+    if (!block->SetBackupBars(kept.data(), int(kept.size())))
+        return;
+    if ((compareArrived && compareData) || (arbitrageArrived && arbitrageData))
+        return;
+    textMode = follow;
+    UpdateFigures(block, view, true, startHint, nullptr);
+}
+
+// ---- the real-time merge ----
+
+void CCutTechAnalysis::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord& quote, int minuteIndex,
+                                       CKtView* view, const TechTickRecord& tick)
+{
+    if (!block || quote.last == 0)
+        return;
+    const std::uint16_t category = block->GetCode().market & 0xF000;
+    if (category != kForex && category != kForeign && block->m_nLastTotalVolume == 0 &&
+        block->m_fLastTotalAmount == 0.0f) {
+        block->m_nLastTotalVolume = quote.totalVolume;
+        block->m_fLastTotalAmount = quote.totalAmount;
+        return;
+    }
+    std::vector<StockDay>& raw = block->RawBars();
+    StockDay bar;
+    if (!raw.empty()) {
+        bar = raw.back();
+        bar.flags = 0;
+        bar.marks = nullptr;
+    }
+    const StockDay before = bar;
+    const int opened = MergeQuoteIntoBar(&bar, quote, minuteIndex, tick, block);
+    if (opened < 0)
+        return;
+    if (opened == 0 && !raw.empty()) {
+        const bool same = bar.open == before.open && bar.high == before.high && bar.low == before.low &&
+                          bar.close == before.close;
+        const bool quiet = category == kFutures || category == kForeign || category == kForex ||
+                           (bar.volume == before.volume && bar.amount == before.amount);
+        raw.back() = bar;
+        if (same && quiet)
+            return;
+    } else {
+        std::vector<StockDay> grown;
+        grown.reserve(raw.size() + 1 + 360);
+        grown.assign(raw.begin(), raw.end());
+        grown.push_back(bar);
+        if (!block->SetBackupBars(grown.data(), int(grown.size())))
+            return;
+        if (block == mainData && klineFigure && ShowsLastBar(klineFigure, block))
+            klineFigure->SetStartIndex(ViewOr(view), klineFigure->GetStartIndex() + 1, false);
+    }
+    if (arbitrageArrived || (block == compareData.get() && compareShown))
+        return;
+    textMode = 0;
+    UpdateFigures(block, ViewOr(view), true, 0, &block->RawBars().back());
+    textMode = 1;
+}
+
+int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote, int minuteIndex,
+                                        const TechTickRecord& tick, AnalisysObjData* block)
+{
+    CKtView* view = GetView();
+    StockUserInfo* stock = GetStock();
+    if (!bar || !block || !stock || !GetStockManager(view ? view->GetViewWnd() : nullptr))
+        return -1;
+    const CodeInfo code = block->GetCode();
+    const CKtBourseInfo* bourse = FindBourseOfMarket(code.market);
+    if (!bourse)
+        return -1;
+    const plat::DateTime now = plat::marketTime(plat::nowUtc());
+    const int day = LaterDayDate(bourse->record().date, bar->date, period, multiPeriodType, now.year);
+    const int minutesPerBar = MinutesPerBar(period);
+    int count = 0;
+    const std::int16_t(*segments)[2] = GetTypePeriods(code.market, &count);
+
+    // The clock minute of the trade.
+    int clock = -1;
+    std::int64_t indexTime = 0;
+    if (GetTimeOfMinuteIndex(&indexTime, code.market, minuteIndex, false)) {
+        const plat::DateTime d = plat::marketTime(indexTime);
+        clock = d.hour * 60 + d.minute;
+    } else if (segments) {
+        const int index = IsMinuteCode(period) ? ((minuteIndex - 1) / minutesPerBar + 1) * minutesPerBar : minuteIndex;
+        clock = TradingMinuteToClock(index, segments, count);
+    }
+    if (clock < 0)
+        clock = 0;
+    const bool multiMinutes = period == kPeriodMulti && multiPeriodType == 1;
+    std::int64_t t = PackedDateToTime(std::uint32_t(day)) + std::int64_t(clock) * 60;
+    if (!IsMinuteCode(period) && !multiMinutes)
+        t += tick.seconds;
+    const bool intraday = IsMinuteCode(period) || (period == kPeriodMulti && multiPeriodType != 0);
+    if ((code.market & 0xF000) != 0x1000 && intraday && tick.absoluteTime > 0)
+        t = tick.absoluteTime;
+
+    const std::uint16_t category = code.market & 0xF000;
+    const bool forex = category == kForex;
+    const bool futures = category == kFutures || category == kForeign;
+    const int f = IsExchangeIndex(code.market) ? 100 : 1;
+    int h = 1;
+    if (!forex) {
+        const bool typeTen = (code.market & 0xFFF0) == 0x1100 && (code.market & 0xF) == 10;
+        h = typeTen ? quote.lot : GetHandUnitOfCode(&code, quote.lot > 0 ? quote.lot : 100);
+        if (h == 0)
+            h = 1;
+    }
+
+    int result = 1;
+    int kind = kUpdateTotals;
+    bool dateFixed = false;
+    const int n = period == kPeriodMulti ? request.multiplier : minutesPerBar;
+    const bool minuteBar = bar->date >= kMinuteDateFloor;
+    if (bar->date != 0) {
+        const std::int64_t last = PackedDateToTime(bar->date);
+        if (IsMinuteCode(period) || ((period == 11 || period == 12 || multiMinutes) && n != 0 && minuteBar)) {
+            const int p = IsMinuteCode(period) ? minutesPerBar : n;
+            const int k = std::max(minuteIndex / p, 0);
+            const int c = ClockOfPacked(bar->date);
+            bool opens = false;
+            if (p != 1) {
+                const std::vector<StockDay>& raw = block->RawBars();
+                int j = 0;
+                if (raw.size() >= 2)
+                    j = ClockToTradingMinuteOf(ClockOfPacked(raw[raw.size() - 2].date), code.market);
+                else if (segments)
+                    j = ClockToTradingMinuteOf(ClockOfPacked(TradingMinuteToDate(day, (k + 1) * p, segments, count)),
+                                               code.market);
+                opens = ((minuteIndex % p != 0 || clock != c) && p < minuteIndex - j) ||
+                        (minuteIndex % p == 0 && clock == c);
+            } else {
+                opens = clock >= c;
+            }
+            result = opens ? 1 : 0;
+            kind = kUpdateDifference0;
+            if (segments)
+                bar->date = PackDayMinuteDate(day, TradingMinuteToClock(minuteIndex + 1, segments, count));
+            dateFixed = true;
+            block->SetDataTime(t);
+        } else if (period == 11 || period == 12 || multiMinutes) {
+            result = multiMinutes && n == 0 ? 0 : 0;
+            kind = multiMinutes && n == 0 ? kUpdateDifference0 : kUpdateTotals;
+            dateFixed = true;
+        } else if (period == kPeriodDay) {
+            // A trade of a later trading day opens its own bar rather than overwrite the last one.
+            result = int(bar->date) < day ? 1 : 0;
+            kind = kUpdateTotals;
+        } else if (period == kPeriodWeek) {
+            result = WeekdayOf(t) >= WeekdayOf(last) && t - last < 7 * kDaySeconds ? 0 : 1;
+            kind = kUpdateDifference;
+        } else if (period == kPeriodMonth || period == kPeriodQuarter || period == kPeriodYear) {
+            const plat::DateTime a = plat::marketTime(t), b = plat::marketTime(last);
+            bool same = a.year == b.year;
+            if (period == kPeriodMonth)
+                same = same && a.month == b.month;
+            if (period == kPeriodQuarter)
+                same = same && a.month - b.month < 3;
+            result = same ? 0 : 1;
+            kind = kUpdateDifference;
+        } else if (period == kPeriodMulti && multiPeriodType == 2) {
+            result = AlignMultiPeriodBar(&t, last, n, block, bar, true);
+            kind = kUpdateDifference;
+        } else {
+            result = 0;
+            kind = kUpdateDifference;
+        }
+    }
+
+    const bool dayForm = period == kPeriodDay || period == kPeriodWeek || period == kPeriodMonth ||
+                         period == kPeriodQuarter || period == kPeriodYear ||
+                         (period == kPeriodMulti && multiPeriodType == 0);
+    const std::int32_t volumeDiff = quote.totalVolume - block->m_nLastTotalVolume;
+    const float amountDiff = quote.totalAmount - block->m_fLastTotalAmount;
+    if (result == 1) {
+        if (!dateFixed || bar->date == 0)
+            bar->date = PackBarDate(t, period, multiPeriodType);
+        if (dayForm) {
+            bar->open = quote.open;
+            bar->high = quote.high;
+            bar->low = quote.low;
+        } else {
+            bar->open = bar->high = bar->low = quote.last;
+        }
+        bar->close = quote.last;
+        if (!forex) {
+            if (period == kPeriodDay) {
+                bar->volume = std::uint32_t(quote.totalVolume / h);
+                bar->amount = futures ? std::int32_t(quote.totalAmount)
+                                      : std::int32_t(double(f) * quote.totalAmount / std::max(priceUnit, 1));
+            } else {
+                if (block->m_nLastTotalVolume != 0 && volumeDiff != 0)
+                    bar->volume = std::uint32_t(volumeDiff / h);
+                if (futures)
+                    bar->amount = std::int32_t(quote.totalAmount);
+                else if (block->m_fLastTotalAmount > 0)
+                    bar->amount = std::int32_t(double(f) * amountDiff / 1000.0);
+            }
+        }
+    } else {
+        if (!dateFixed && !(IsSecondPeriod() && bar->date != 0))
+            bar->date = PackBarDate(t, period, multiPeriodType);
+        bar->close = quote.last;
+        if (period == kPeriodDay) {
+            bar->high = quote.high;
+            bar->low = quote.low;
+        } else {
+            bar->high = std::max(bar->high, quote.last);
+            bar->low = bar->low == 0 ? quote.last : std::min(bar->low, quote.last);
+        }
+        if (!forex) {
+            if (kind == kUpdateTotals) {
+                bar->volume = std::uint32_t(quote.totalVolume / h);
+                bar->amount = futures ? std::int32_t(quote.totalAmount)
+                                      : std::int32_t(double(f) * quote.totalAmount / std::max(priceUnit, 1));
+            } else if (kind == kUpdateDifference) {
+                bar->volume += std::uint32_t(volumeDiff / h);
+                if (futures)
+                    bar->amount += std::int32_t(amountDiff);
+                else if (block->m_fLastTotalAmount > 0)
+                    bar->amount += std::int32_t(double(f) * amountDiff / 1000.0);
+            } else {
+                bar->volume += std::uint32_t(volumeDiff / h);
+                if (futures)
+                    bar->amount = std::int32_t(quote.totalAmount);
+                else
+                    bar->amount += std::int32_t(double(f) * amountDiff / 1000.0);
+            }
+        }
+    }
+    if (!forex) {
+        block->m_nLastTotalVolume = quote.totalVolume;
+        block->m_fLastTotalAmount = quote.totalAmount;
+        bar->further = quote.openInterest * 10;
+    }
+    return result;
+}
+
+int CCutTechAnalysis::AlignMultiPeriodBar(std::int64_t* quoteTime, std::int64_t lastTime, int n,
+                                          AnalisysObjData* block, StockDay* bar, bool seconds)
+{
+    if (!quoteTime || !block || n <= 0)
+        return 0;
+    const std::vector<StockDay>& raw = block->RawBars();
+    if (!block->HasDataTime()) {
+        if (raw.size() >= 3)
+            block->SetDataTime(PackedDateToTime(raw[raw.size() - 2].date));
+        else
+            block->SetDataTime(lastTime);
+    }
+    const MarketTypeEntry* type = GetMarketTypeEntry(block->GetCode().market);
+    std::int64_t elapsedLast = 0, startLast = 0, endLast = 0;
+    std::int64_t elapsed = 0, start = 0, end = 0;
+    if (!AlignSecondBar(type, n, &elapsedLast, &startLast, block->GetDataTime(), &endLast) ||
+        !AlignSecondBar(type, n, &elapsed, &start, *quoteTime, &end))
+        return 0;
+    if (elapsed == 0 || end == endLast)
+        return 0;
+    block->SetDataTime(*quoteTime);
+    *quoteTime = end;
+    return 1;
+}

@@ -1,0 +1,367 @@
+// The technical-analysis page's bar rebuild: raw bars to the period's bars with their marks (info
+// items, ex-rights, memos, trade records), the bar compression, the data source and the update
+// of every figure.
+#include "chart/kline/CutTechAnalysis.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "chart/KLineDates.h"
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/kline/PeriodBars.h"
+#include "common/instruments/ExRightData.h"
+#include "common/instruments/NegativeIndex.h"
+#include "dialogs/TradeRecords.h"
+#include "info/InfoIndexSubList.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+constexpr std::int32_t kBarHasMark = 0x2000;
+constexpr std::int32_t kTradeFlags[2][2] = {{0x4000, 0x8000}, {0x10000, 0x20000}};
+constexpr int kTradeKinds[2] = {kTradeKindSignal, kTradeKindOrder};
+constexpr int kTradeSides[2] = {kTradeSideLong, kTradeSideShort};
+constexpr int kCompressionCommand = 28749;
+constexpr int kMemoDateAt = 195;
+
+int CalendarDate(std::uint32_t packed)
+{
+    return packed >= kMinuteDateFloor ? MinuteDateToDayDate(packed) : int(packed);
+}
+
+std::int32_t MemoDate(const MemoIndexRecord& record)
+{
+    std::int32_t date = 0;
+    std::memcpy(&date, record.bytes.data() + kMemoDateAt, 4);
+    return date;
+}
+
+} // namespace
+
+// ---- the data source and the figures ----
+
+void CCutTechAnalysis::LoadDataSource(AnalisysObjData* block)
+{
+    if (!block)
+        return;
+    formula::DataSourceCodeBlock code{};
+    request.ToBytes(code.data());
+    const CodeInfo key = block->GetCode();
+    code[formula::kBlockMarketOffset] = std::uint8_t(key.market);
+    code[formula::kBlockMarketOffset + 1] = std::uint8_t(key.market >> 8);
+    std::memcpy(code.data() + formula::kBlockCodeOffset, key.code, sizeof key.code);
+    dataSource.SetPeriod(&code, period);
+    dataSource.LoadBars(block->Bars().data(), block->GetCount(), volumeUnit, 0, 0, priceUnit, priceDecimals,
+                        formula::kFieldAll, 0, int(sizeof(StockDay)));
+}
+
+void CCutTechAnalysis::ComputeFiguresOf(AnalisysObjData* block, int cursor)
+{
+    CKtView* view = GetView();
+    for (CDrawTechKLine* figure : Figures()) {
+        if (DataOf(figure) != block)
+            continue;
+        KLineDataNotice notice;
+        notice.count = block->GetCount();
+        notice.bars = block->Bars().data();
+        figure->SetKLineData(notice, view, cursor != -1, cursor);
+    }
+}
+
+bool CCutTechAnalysis::ShowsLastBar(const CDrawTechKLine* figure, const AnalisysObjData* block) const
+{
+    if (!figure || !block)
+        return false;
+    const int visible = std::min(figure->GetVisibleCount(), block->GetCount() - figure->GetStartIndex());
+    return figure->GetStartIndex() + visible + figure->GetRightBlank() >= block->GetCount();
+}
+
+void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, CKtView* view, bool rebuild, int startHint,
+                                     const StockDay* pushed)
+{
+    view = ViewOr(view);
+    if (!block || !view)
+        return;
+    if (rebuild) {
+        const CDrawTechKLine* figure = block->GetFigure();
+        if (figure && figure->IsOverlaid() && block != mainData)
+            RebuildBarsPlain(block, view);
+        else if (!UpdateNewestBar(block, pushed)) {
+            // A push changes the newest bar only: the instrument's lists stay as last read.
+            m_bListsLoaded = m_bListsLoaded && pushed != nullptr;
+            RebuildBars(block, view);
+        }
+    }
+    if (reciprocalShown) {
+        // The shown bars come from the raw ones on every update: inverting in place would
+        // turn them back at the next update and lose prices to truncation.
+        for (const auto& data : dataSets) {
+            data->RestoreBackup();
+            data->InvertPrices(priceUnit);
+            if (data.get() == mainData)
+                LoadDataSource(mainData);
+            ComputeFiguresOf(data.get(), -1);
+        }
+        return;
+    }
+    const int last = block->GetCount() - 1;
+    const bool cross = m_bCrossShown != 0;
+    if (pushed) {
+        for (CDrawTechKLine* figure : Figures()) {
+            if (DataOf(figure) != block)
+                continue;
+            KLineDataNotice notice;
+            notice.kind = kPushedBarNotice;
+            notice.count = block->GetCount();
+            notice.firstChanged = last;
+            notice.bars = block->Bars().data();
+            figure->SetKLineData(notice, view, !cross, cross ? -1 : last);
+        }
+    } else {
+        ComputeFiguresOf(block, cross ? -1 : last);
+    }
+    if (klineFigure && DataOf(klineFigure) == block && ShowsLastBar(klineFigure, block)) {
+        if (textMode)
+            for (CDrawTechKLine* figure : Figures())
+                figure->SetCursorIndex(m_nCrossBarIndex, view, nullptr);
+        int start = klineFigure->GetStartIndex();
+        const int capacity = klineFigure->GetVisibleCount();
+        const int count = block->GetCount();
+        const int cursor = m_nCrossBarIndex;
+        const bool lastScreen = cursor == -1 || (count - cursor < capacity && cursor < count);
+        if (capacity < count && lastScreen)
+            start = count - capacity;
+        if (startHint > 0 && start == klineFigure->GetStartIndex())
+            start = std::max(0, start);
+        for (CDrawTechKLine* figure : Figures())
+            if (figure->GetStartIndex() != start)
+                figure->SetStartIndex(view, start, false);
+    }
+    m_rectSaved = m_rect;
+}
+
+bool CCutTechAnalysis::UpdateNewestBar(AnalisysObjData* block, const StockDay* pushed)
+{
+    // Where the shown bars are the raw ones, a push that updates the newest bar changes that
+    // bar alone: its marks stay and nothing else is rebuilt.
+    const bool plain = period == kPeriodDay || (request.multiplier <= 1 && period != kPeriodMulti);
+    if (!pushed || !plain || compressionMode == kCompressionCommand || block->GetRawCount() == 0 ||
+        block->GetCount() != block->GetRawCount())
+        return false;
+    StockDay& shown = block->Bars().back();
+    const StockDay& raw = block->RawBars().back();
+    if (shown.date != raw.date)
+        return false;
+    const std::int32_t flags = shown.flags;
+    DataListNode* marks = shown.marks;
+    shown = raw;
+    shown.flags = flags;
+    shown.marks = marks;
+    if (block == mainData)
+        LoadDataSource(block);
+    return true;
+}
+
+void CCutTechAnalysis::RefreshFigures()
+{
+    if (mainData)
+        UpdateFigures(mainData, GetView(), true, -1, nullptr);
+}
+
+void CCutTechAnalysis::PrepareBlockData(AnalisysObjData* block, CKtView* view)
+{
+    if (!block)
+        return;
+    const CodeInfo code = block->GetCode();
+    exRights.clear();
+    GetExRightList(&code, exRights);
+    ReadMemoIndexFile(&code, infoIndex);
+    m_bListsLoaded = block == mainData;
+    if (textMode && m_nCrossBarIndex > block->GetCount())
+        m_nCrossBarIndex = block->GetCount() - 1;
+    LoadDataSource(block);
+}
+
+void CCutTechAnalysis::OnBarsChanged(AnalisysObjData* block, CKtView* view, bool rebuild, int startHint,
+                                     bool keepStart)
+{
+    view = ViewOr(view);
+    if (!block || !view)
+        return;
+    const CDrawTechKLine* own = block->GetFigure();
+    if (rebuild && !(own && own->IsOverlaid() && block != mainData))
+        PrepareBlockData(block, view);
+    if (reciprocalShown) {
+        UpdateFigures(block, view, false, startHint, nullptr);
+        return;
+    }
+    std::uint8_t header[PeriodRecord::kSize];
+    request.ToBytes(header);
+    for (std::size_t i = 1; i < dataSets.size(); ++i) {
+        AnalisysObjData* overlay = dataSets[i].get();
+        overlay->ReadFromLocalStore(header, mainData);
+        overlay->AlignTo(mainData);
+        ComputeFiguresOf(overlay, -1);
+    }
+    ComputeFiguresOf(block, -1);
+    if (!m_bCrossShown && textMode)
+        m_nCrossBarIndex = block->GetCount() - 1;
+    if (textMode)
+        for (CDrawTechKLine* figure : Figures())
+            figure->SetCursorIndex(m_nCrossBarIndex, view, nullptr);
+    if (keepStart && klineFigure)
+        for (CDrawTechKLine* figure : Figures())
+            if (figure != klineFigure)
+                figure->SetStartIndex(view, klineFigure->GetStartIndex(), false);
+    if (!m_bCrossShown)
+        m_nCrossBarIndex = -1;
+    m_rectSaved = m_rect;
+}
+
+// ---- rebuilding the period's bars ----
+
+void CCutTechAnalysis::RebuildBars(AnalisysObjData* block, CKtView* view)
+{
+    if (!block)
+        return;
+    const int before = block->GetCount();
+    const CodeInfo code = block->GetCode();
+    if (!m_bListsLoaded || block != mainData) {
+        exRights.clear();
+        GetExRightList(&code, exRights);
+        ReadMemoIndexFile(&code, infoIndex);
+        m_bListsLoaded = block == mainData;
+    }
+    block->RestoreBackup();
+    AttachBarMarks(nullptr, block->Bars().data(), block->GetCount());
+    // Day bars are rebuilt into weeks, months and multiple days; a plain period keeps its bars.
+    const bool identity = request.multiplier <= 1 && period != kPeriodMulti;
+    if (period != kPeriodDay && !identity)
+        ConvertBarsToPeriod(block, request.unitCode, request.multiplier);
+    if (compressionMode == kCompressionCommand)
+        MergeDirectionRuns(block);
+    const int after = block->GetCount();
+    if (textMode && m_nCrossBarIndex >= 0)
+        m_nCrossBarIndex += after - before;
+    if (textMode && m_nCrossBarIndex >= after)
+        m_nCrossBarIndex = after - 1;
+    if (block == mainData)
+        LoadDataSource(block);
+}
+
+void CCutTechAnalysis::RebuildBarsPlain(AnalisysObjData* block, CKtView* view)
+{
+    if (!block)
+        return;
+    std::vector<ChuQuanData*> own;
+    const CodeInfo code = block->GetCode();
+    GetExRightList(&code, own);
+    block->RestoreBackup();
+    for (StockDay& bar : block->Bars()) {
+        bar.marks = nullptr;
+        ApplyExRights(bar, own, 0, priceUnit, nullptr);
+    }
+    if ((period == kPeriodWeek || period == kPeriodMonth || period == kPeriodMulti) &&
+        ConvertBarsToPeriod(block, request.unitCode, request.multiplier))
+        block->SaveBackup();
+    if (compressionMode == kCompressionCommand)
+        MergeDirectionRuns(block);
+}
+
+void CCutTechAnalysis::AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, StockDay* bars, int count)
+{
+    if (items)
+        infoList = std::move(items);
+    FreeDataMarkLists(markPool);
+    if (!bars || count <= 0)
+        return;
+    const CodeInfo code = mainData ? mainData->GetCode() : CodeInfo{};
+    const std::vector<TradeRecord>* trades[2][2] = {};
+    for (int k = 0; k < 2; ++k)
+        for (int s = 0; s < 2; ++s)
+            trades[k][s] = GetTradeRecordList(code, request.unitCode, request.multiplier, kTradeKinds[k], kTradeSides[s]);
+    std::size_t tradeAt[2][2] = {};
+    const auto markOf = [&](StockDay& bar) {
+        if (!bar.marks)
+            bar.marks = NewDataMarkList(markPool);
+        return bar.marks;
+    };
+    for (int i = 0; i < count; ++i) {
+        StockDay& bar = bars[i];
+        bar.flags &= kBarFromServer;
+        bar.marks = nullptr;
+        const int d = CalendarDate(bar.date);
+        if (infoList)
+            for (const InfoIndexSubList::DayEntry& day : infoList->days)
+                if (day.date == d && !day.items.empty()) {
+                    bar.flags |= kBarInfoMark | kBarHasMark;
+                    markOf(bar)->value = reinterpret_cast<std::intptr_t>(&day);
+                    break;
+                }
+        if (period == kPeriodDay) {
+            ApplyExRights(bar, exRights, 0, priceUnit, &markPool);
+            for (const MemoIndexRecord& memo : infoIndex)
+                if (MemoDate(memo) == d) {
+                    bar.flags |= kBarMemoMark | kBarHasMark;
+                    markOf(bar)->value = reinterpret_cast<std::intptr_t>(&memo);
+                    break;
+                }
+        }
+        const std::uint32_t previous = i > 0 ? bars[i - 1].date : 0;
+        for (int k = 0; k < 2; ++k)
+            for (int s = 0; s < 2; ++s) {
+                const std::vector<TradeRecord>* list = trades[k][s];
+                if (!list)
+                    continue;
+                std::size_t& at = tradeAt[k][s];
+                while (at < list->size() && std::uint32_t((*list)[at].date) <= previous && i > 0)
+                    ++at;
+                if (at < list->size() && std::uint32_t((*list)[at].date) <= bar.date) {
+                    bar.flags |= kTradeFlags[k][s] | kBarHasMark;
+                    markOf(bar)->value = reinterpret_cast<std::intptr_t>(&(*list)[at]);
+                    ++at;
+                }
+            }
+    }
+}
+
+void CCutTechAnalysis::MergeDirectionRuns(AnalisysObjData* block)
+{
+    if (!block || block->GetCount() == 0)
+        return;
+    std::vector<StockDay>& bars = block->Bars();
+    std::vector<int> signs(bars.size(), 0);
+    for (std::size_t i = 1; i < bars.size(); ++i)
+        signs[i] = block->GetChangeSign(int(i));
+    std::vector<StockDay> out;
+    std::size_t first = 0;
+    int runSign = 0;
+    const auto flush = [&](std::size_t end) {
+        StockDay merged = bars[end - 1];
+        merged.open = bars[first].open;
+        merged.further = bars[first].further;
+        merged.flags = bars[first].flags;
+        merged.marks = bars[first].marks;
+        merged.high = bars[first].high;
+        merged.low = bars[first].low;
+        merged.amount = 0;
+        merged.volume = 0;
+        for (std::size_t j = first; j < end; ++j) {
+            merged.high = std::max(merged.high, bars[j].high);
+            merged.low = std::min(merged.low, bars[j].low);
+            merged.amount += bars[j].amount;
+            merged.volume += bars[j].volume;
+        }
+        out.push_back(merged);
+    };
+    for (std::size_t i = 1; i < bars.size(); ++i) {
+        const int sign = signs[i];
+        if (sign == 0 || sign == runSign)
+            continue;
+        flush(i);
+        first = i;
+        runSign = sign;
+    }
+    flush(bars.size());
+    block->SetBars(out.data(), int(out.size()));
+}

@@ -1,0 +1,460 @@
+// The technical-analysis page's replies and pushes: K-line answers checked against the owner,
+// the serial and the period and read only inside the bytes received, quote and tick pushes
+// merged into the newest bar, the quote list, the offsets and the info items of the bars.
+#include "chart/kline/CutTechAnalysis.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "chart/KLineDates.h"
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/objects/KtRequest.h"
+#include "common/BusyCounterGuard.h"
+#include "common/DateHelpers.h"
+#include "common/InfoIndexReply.h"
+#include "common/RunLog.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/RealTimeRecordSize.h"
+#include "common/instruments/StockUserInfo.h"
+#include "data/store/DataManagerBase.h"
+#include "frame/DiskCache.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "info/InfoIndexSubList.h"
+#include "info/InfoPushDecoder.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+constexpr std::uint16_t kReplyBarsA = 0x0400;
+constexpr std::uint16_t kReplyBarsB = 0x0402;
+constexpr std::uint16_t kReplyBarsOffset = 0x0409;
+constexpr std::uint16_t kReplyBarsTimed = 0x040D;
+constexpr std::uint16_t kReplyOffset = 0x020C;
+constexpr std::uint16_t kReplyNoHistory = 0x0206;
+constexpr std::uint16_t kReplyMoneyFlowA = 0x0509;
+constexpr std::uint16_t kReplyMoneyFlowB = 0x0B0B;
+constexpr int kWireBarSize = 32;
+constexpr int kTickRecordSize = 20;
+constexpr int kQuoteFieldsSize = 24;
+constexpr int kViewStateSplit = 2;
+constexpr int kFigureStylePanBit = 0x8000;
+constexpr int kStockLotAt = 104;
+constexpr int kFuturesInterestAt = 20;
+constexpr int kOtherMinuteAt = 8;
+constexpr int kOtherSecondAt = 10;
+constexpr int kQuoteBodyAt = 32;
+
+std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::int32_t I32(const std::uint8_t* p)
+{
+    std::int32_t v = 0;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// A 32-byte wire bar: the first eight fields of the stored bar.
+StockDay WireBar(const std::uint8_t* p, std::int32_t flags)
+{
+    StockDay bar;
+    bar.date = std::uint32_t(I32(p));
+    bar.open = I32(p + 4);
+    bar.high = I32(p + 8);
+    bar.low = I32(p + 12);
+    bar.close = I32(p + 16);
+    bar.amount = I32(p + 20);
+    bar.volume = std::uint32_t(I32(p + 24));
+    bar.further = I32(p + 28);
+    bar.flags = flags;
+    return bar;
+}
+
+bool AcceptsReplyPeriod(int replyPeriod, int period, const PeriodRecord& record)
+{
+    if (replyPeriod == period)
+        return true;
+    struct Long {
+        int code;
+        std::uint16_t unit, multiplier;
+    };
+    for (const Long l : {Long{11, 0xC0, 120}, Long{12, 0xC0, 240}, Long{13, 0x10, 90}, Long{14, 0x10, 360}})
+        if (replyPeriod == l.code && record.unitCode == l.unit && record.multiplier == l.multiplier)
+            return true;
+    return false;
+}
+
+int ReceivedLength(const CommEventRecord* record)
+{
+    return std::max(0, std::min(record->total, record->received));
+}
+
+} // namespace
+
+void CCutTechAnalysis::OnReceiveData(const CommEventRecord* record, CKtView* view)
+{
+    if (passiveMode == 1 || !record || record->word4 != 4 || !record->data)
+        return;
+    view = ViewOr(view);
+    const int length = ReceivedLength(record);
+    const std::uint8_t* p = record->data;
+    if (length < kRequestHeaderSize - 4)
+        return;
+    const std::uint16_t type = U16(p);
+    if (type == kInfoIndexReplyA || type == kInfoIndexReplyB) {
+        StockUserInfo* stock = GetStock();
+        if (!stock || !IsCurrentReply(p, length) || !(CodeInfo::fromBytes(p + kRequestCodeAt) == stock->key))
+            return;
+        auto list = std::make_unique<InfoIndexSubList>();
+        if (ParseInfoIndexReply(p, length, kTechInfoPathKind, list.get())) {
+            infoLoaded[0] = infoLoaded[1] = 1;
+            ApplyInfoList(std::move(list), view);
+        }
+        return;
+    }
+    if (IsReplyType(p, length, 0)) {
+        OnQuotePush(p, length, view);
+        return;
+    }
+    if (type == kTechTickPush) {
+        OnTickPush(p, length, view);
+        return;
+    }
+    if (!IsCurrentReply(p, length))
+        return;
+    switch (type) {
+    case kTechQuoteList:
+        OnQuoteListReply(p, length);
+        return;
+    case kReplyOffset:
+        if (length >= 20)
+            request.startOffset = I32(p + 16);
+        return;
+    case kReplyNoHistory:
+        request.startOffset = -1;
+        return;
+    case kTechFormulaRequest:
+        for (CDrawTechKLine* figure : Figures())
+            if (DataOf(figure) == mainData)
+                figure->RecalcIndicator(view);
+        return;
+    case kReplyMoneyFlowA:
+    case kReplyMoneyFlowB:
+        // The data source takes no money-flow data in this program.
+        return;
+    case kReplyBarsA:
+    case kReplyBarsB:
+    case kReplyBarsOffset:
+    case kReplyBarsTimed:
+    case kTechKLineRequest:
+        OnKLineReply(p, length, record, view);
+        return;
+    default:
+        return;
+    }
+}
+
+void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const CommEventRecord* record, CKtView* view)
+{
+    if (!(IsOwnReply(p, length) && IsReplyForStock(p, length, nullptr))) {
+        // An embedded view takes the replies its linked container asked for.
+        if (!view || !(view->TestState(kViewStateSplit) || view->IsViewActive()))
+            return;
+        const CKtBase* container = view->GetLinkedContainerObject();
+        if (!container || I32(p + kRequestOwnerAt) != std::int32_t(container->GetHandle()))
+            return;
+    }
+    BusyCounterGuard busy;
+    busy.Add(1);
+    CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
+    if (!manager)
+        return;
+    const bool local = manager->IsLocalData(const_cast<CommEventRecord*>(record)) != 0;
+    const std::uint16_t type = U16(p);
+    const bool timed = type == kReplyBarsTimed || type == kTechKLineRequest;
+    const int barsAt = timed ? 32 : (type == kReplyBarsOffset ? 24 : 20);
+    if (length < barsAt)
+        return;
+    const std::int32_t claimed = I32(p + kRequestCountAt);
+    // Only whole bars inside the bytes received count, whatever the count says.
+    const int fits = (length - barsAt) / kWireBarSize;
+    const int count = std::max(0, std::min(claimed, fits));
+    if (claimed > fits)
+        WriteRunLog("K-line reply cut to the bars received: " + std::to_string(fits) + " of " + std::to_string(claimed));
+    if (timed) {
+        const int replyPeriod = I32(p + 28);
+        char text[128];
+        std::snprintf(text, sizeof text, "返回周期是:%d,数据周期是:%d,数据周期数量是:%d", replyPeriod,
+                      int(request.unitCode), int(request.multiplier));
+        if (!AcceptsReplyPeriod(replyPeriod, period, request))
+            return;
+    }
+    const CodeInfo code = CodeInfo::fromBytes(p + kRequestCodeAt);
+    AnalisysObjData* block = FindDataSet(code);
+    if (!block && arbitrageData && arbitrageData->GetCode() == code) {
+        block = arbitrageData.get();
+        arbitrageArrived = 1;
+    }
+    if (!block && compareData && compareData->GetCode() == code) {
+        block = compareData.get();
+        compareArrived = 1;
+    }
+    if (!block)
+        return;
+    if (!local) {
+        if (type == kReplyBarsA || type == kReplyBarsB)
+            request.startOffset += count;
+        else
+            request.startOffset = I32(p + (timed ? 24 : 20));
+    }
+    if (request.barsWanted < count) {
+        ReadPeriodName();
+        request.barsWanted = std::uint16_t(std::min(count, 0xFFFF));
+    }
+    const bool firstFill = block->GetRawCount() == 0;
+    if (count > 0) {
+        if (local && !IsStoredPeriod(request.unitCode, request.multiplier) && period >= 3 && period <= 5)
+            return;
+        if (local)
+            request.barsReceived = std::uint16_t(std::min<int>(request.barsReceived + count, 0xFFFF));
+        std::vector<StockDay> bars;
+        bars.reserve(std::size_t(count));
+        for (int i = 0; i < count; ++i)
+            bars.push_back(WireBar(p + barsAt + std::size_t(i) * kWireBarSize, local ? 0 : kBarFromServer));
+        const bool pan = view && view->TestFigureStyle(kFigureStylePanBit);
+        if (pan)
+            view->ClearObjectsFlag(kFigureStylePanBit, true);
+        StoreBars(block, bars.data(), count, view, -1, 1);
+        if (pan)
+            view->SetObjectsFlag(kFigureStylePanBit, true);
+        RecalcIndicators();
+    }
+    if (!local) {
+        const std::int32_t last = timed ? I32(p + 20) : 0;
+        if (last > 0)
+            block->SetDataTime(last);
+        else if (count > 0)
+            UpdateLastBarTime(nullptr, block);
+    }
+    if (searchPending)
+        return;
+    if (firstFill && !arbitrageArrived && !compareArrived)
+        for (CDrawTechKLine* figure : Figures())
+            figure->SerializeDrawLines(GetStock(), false);
+    if (!local && count > 0)
+        SaveToLocalStore(block);
+    if (arbitrageArrived && arbitrageData) {
+        arbitrageArrived = 0;
+        UpdateFigures(mainData, view, false, -1, nullptr);
+    } else if (compareShown && compareData) {
+        UpdateFigures(mainData, view, false, -1, nullptr);
+        if (compareArrived && compareShift != -1)
+            for (CDrawTechKLine* figure : Figures())
+                figure->SetStartIndex(view, figure->GetStartIndex() + compareShift, true);
+        compareArrived = 0;
+        compareShift = -1;
+    }
+    arbitrageArrived = 0;
+    compareArrived = 0;
+    if (view)
+        Invalidate(view);
+}
+
+void CCutTechAnalysis::SaveToLocalStore(AnalisysObjData* block)
+{
+    if (!block || block->GetRawCount() == 0)
+        return;
+    // The open bar of an intraday period is still changing; day, week and month bars go whole.
+    const bool whole = period == kPeriodDay || period == kPeriodWeek || period == kPeriodMonth;
+    const int count = whole ? block->GetRawCount() : block->GetRawCount() - 1;
+    if (count <= 0)
+        return;
+    PeriodRecord record = request;
+    record.code = block->GetCode();
+    std::uint8_t body[PeriodRecord::kSize];
+    record.ToBytes(body);
+    if (!CDataManagerBase::SaveAfterCloseData(body, block->RawBars().data(), count))
+        WriteRunLog("K-line bars not saved to the local store");
+}
+
+void CCutTechAnalysis::UpdateLastBarTime(const CodeInfo* code, AnalisysObjData* data)
+{
+    AnalisysObjData* block = data ? data : (code ? FindDataSet(*code) : nullptr);
+    if (!block || block->GetRawCount() == 0 || !GetStockManager(GetView() ? GetView()->GetViewWnd() : nullptr))
+        return;
+    const std::vector<StockDay>& bars = block->RawBars();
+    const int n = int(bars.size());
+    const bool minutes = period < 5 || (period == kPeriodMulti && multiPeriodType == 1);
+    if (IsSecondPeriod()) {
+        const CKtBourseInfo* bourse = FindBourseOfMarket(block->GetCode().market);
+        if (!bourse)
+            return;
+        const std::uint32_t packed = bars[std::size_t(n > 1 ? n - 2 : n - 1)].date;
+        const int hhmmss = int(packed % 1000000);
+        const int day = bourse->record().date;
+        const std::int64_t t = PackedDateToTime(std::uint32_t(day)) + (hhmmss / 10000) * 3600 +
+                               (hhmmss / 100 % 100) * 60 + hhmmss % 100;
+        block->SetDataTime(t);
+        return;
+    }
+    const StockDay& bar = bars[std::size_t(minutes && n >= 2 ? n - 2 : n - 1)];
+    block->SetDataTime(PackedDateToTime(bar.date));
+}
+
+void CCutTechAnalysis::OnQuotePush(const std::uint8_t* p, int length, CKtView* view)
+{
+    if (!mainData || period == 10 || reciprocalShown)
+        return;
+    BusyCounterGuard busy;
+    busy.Add(1);
+    // The entry of the first data set that the push carries; the main instrument first.
+    const std::uint8_t* item = nullptr;
+    AnalisysObjData* block = nullptr;
+    for (const auto& data : dataSets) {
+        const CodeInfo code = data->GetCode();
+        if (FindRealTimeItems(p, length, &code, &item, nullptr) >= 0 && item) {
+            block = data.get();
+            break;
+        }
+    }
+    if (!block || !item || block->GetRawCount() == 0)
+        return;
+    const CodeInfo code = CodeInfo::fromBytes(item);
+    const int bodySize = RealTimeRecordSize(&code);
+    if (bodySize < kQuoteFieldsSize)
+        return;
+    const std::uint8_t* body = item + kQuoteBodyAt;
+    TechQuoteRecord quote;
+    quote.open = I32(body);
+    quote.high = I32(body + 4);
+    quote.low = I32(body + 8);
+    quote.last = I32(body + 12);
+    const std::uint16_t category = code.market & 0xF000;
+    if (category != 0x8000) {
+        quote.totalVolume = I32(body + 16);
+        if (category == 0x4000) {
+            quote.totalAmount = 0.0f;
+            quote.openInterest = I32(body + kFuturesInterestAt);
+        } else {
+            std::memcpy(&quote.totalAmount, body + 20, 4);
+        }
+    }
+    if (bodySize >= kStockLotAt + 2 && category == 0x1000)
+        quote.lot = U16(body + kStockLotAt);
+    TechTickRecord tick;
+    tick.minuteIndex = U16(item + kOtherMinuteAt);
+    tick.seconds = std::int8_t(item[kOtherSecondAt]);
+    OnRealtimeQuote(block, quote, tick.minuteIndex, view, tick);
+    if (arbitrageData) {
+        arbitrageArrived = 0;
+        SaveToLocalStore(block);
+    }
+    if (view)
+        Invalidate(view);
+}
+
+void CCutTechAnalysis::OnTickPush(const std::uint8_t* p, int length, CKtView* view)
+{
+    StockUserInfo* stock = GetStock();
+    if (!mainData || !stock || length < 20 || !(CodeInfo::fromBytes(p + kRequestCodeAt) == stock->key))
+        return;
+    if (!NeedsFuturesPush(stock->key.market) || !mainData->HasDataTime())
+        return;
+    const std::int32_t claimed = I32(p + 16);
+    const int count = std::max(0, std::min(claimed, (length - 20) / kTickRecordSize));
+    BusyCounterGuard busy;
+    busy.Add(1);
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t* r = p + 20 + std::size_t(i) * kTickRecordSize;
+        const std::uint32_t time = std::uint32_t(I32(r + 4));
+        if (std::int64_t(time) < mainData->GetDataTime())
+            continue;
+        TechQuoteRecord quote;
+        quote.last = I32(r + 8);
+        quote.open = quote.high = quote.low = quote.last;
+        quote.totalVolume = I32(r + 12);
+        quote.totalAmount = float(I32(r + 16));
+        TechTickRecord tick;
+        tick.minuteIndex = U16(r + 2);
+        tick.absoluteTime = time;
+        OnRealtimeQuote(mainData, quote, tick.minuteIndex, view, tick);
+    }
+    if (view)
+        Invalidate(view);
+}
+
+void CCutTechAnalysis::OnQuoteListReply(const std::uint8_t* p, int length)
+{
+    for (const auto& data : dataSets) {
+        const CodeInfo code = data->GetCode();
+        const std::uint8_t* item = nullptr;
+        if (FindRealTimeItems(p, length, &code, &item, nullptr) < 0 || !item)
+            continue;
+        if (RealTimeRecordSize(&code) < kQuoteFieldsSize)
+            continue;
+        std::memcpy(data->m_pageData.data(), item + kQuoteBodyAt, kQuoteFieldsSize);
+        if ((code.market & 0xF000) == 0x8000) {
+            data->m_nValue3 = 0;
+            data->m_nValue4 = 0;
+        } else {
+            data->m_nValue3 = I32(item + kQuoteBodyAt + 16);
+            data->m_nValue4 = I32(item + kQuoteBodyAt + 20);
+        }
+        // The day's totals so far prime the push accumulators, so the first push already
+        // counts as a trade.
+        const std::uint16_t category = code.market & 0xF000;
+        if (category != 0x8000 && category != 0x5000 && data->m_nLastTotalVolume == 0 &&
+            data->m_fLastTotalAmount == 0.0f) {
+            data->m_nLastTotalVolume = I32(item + kQuoteBodyAt + 16);
+            if (category != 0x4000)
+                std::memcpy(&data->m_fLastTotalAmount, item + kQuoteBodyAt + 20, 4);
+        }
+    }
+}
+
+void CCutTechAnalysis::ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, CKtView* view)
+{
+    if (!mainData)
+        return;
+    const bool any = list && !list->days.empty();
+    mainData->RestoreBackup();
+    AttachBarMarks(std::move(list), mainData->Bars().data(), mainData->GetCount());
+    if (compressionMode == 28749)
+        MergeDirectionRuns(mainData);
+    LoadDataSource(mainData);
+    const bool overlaid = klineFigure && klineFigure->IsOverlaid();
+    const int last = mainData->GetCount() - 1;
+    for (CDrawTechKLine* figure : Figures()) {
+        if (DataOf(figure) != mainData)
+            continue;
+        KLineDataNotice notice;
+        notice.count = mainData->GetCount();
+        notice.bars = mainData->Bars().data();
+        figure->SetKLineData(notice, view, false, -1);
+        if (!overlaid && !m_bCrossShown)
+            figure->SetCursorIndex(last, view, nullptr);
+    }
+    if (!overlaid && !m_bCrossShown)
+        m_nCrossBarIndex = last;
+    if (any && view)
+        Invalidate(view);
+}
+
+void CCutTechAnalysis::OnDataNotify(const CommEventRecord* record, CKtView* view)
+{
+    if (passiveMode == 1 || !record || record->word4 != 4 || !record->data)
+        return;
+    view = ViewOr(view);
+    const int length = ReceivedLength(record);
+    const std::uint8_t* p = record->data;
+    if (!IsCurrentInfoPush(p, length) || !view || view->IsSpecialState())
+        return;
+    const std::uint16_t type = U16(p);
+    if ((type & 0xF) != 2 || (type & 0xF00) != 0x100)
+        return;
+    auto list = std::make_unique<InfoIndexSubList>();
+    if (!DecodeInfoPush(p, length, list.get()))
+        return;
+    ApplyInfoList(std::move(list), view);
+}

@@ -1,0 +1,240 @@
+// The technical-analysis page's bars after they arrive: pushed trades merged by the period's
+// rules, the period's bars rebuilt from the raw ones, the compression and the bar marks.
+#include "chart/kline/CutTechAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "chart/KLineData.h"
+#include "chart/kline/TechPageTestSupport.h"
+#include "common/FolderBuilder.h"
+#include "dialogs/TradeRecords.h"
+#include "info/InfoIndexSubList.h"
+#include "info/InfoPushDecoder.h"
+#include "platform/base/Time.h"
+
+namespace techpagebarstest_local {
+
+using namespace techpagetest;
+
+class TechBars : public TechPageFixture {
+protected:
+    void TearDown() override
+    {
+        SetInfoPushDecoder(nullptr);
+        ClearTradeRecordLists();
+        TechPageFixture::TearDown();
+    }
+    // Weekday bars up to and including the last date, close 1000 + i.
+    static std::vector<WireBar> DaysUpTo(int last, int n)
+    {
+        std::vector<WireBar> bars;
+        int d = last;
+        for (int i = 0; i < n; ++i) {
+            bars.insert(bars.begin(), Bar(std::uint32_t(d), 1000 + n - 1 - i));
+            d = plat::addDays(d, plat::dayOfWeekPacked(d) == 1 ? -3 : -1);
+        }
+        return bars;
+    }
+    // The Shanghai market again with another trading date.
+    void SetTradingDate(std::int32_t date)
+    {
+        using instrtest::WireMarket;
+        ASSERT_NE(instrtest::Load(WireMarket("上海", 0x1100, date, 1,
+                                             {{"指数", 0x1100, 1, 0, 1000}, {"A股", 0x1101, 2, 1, 1000}},
+                                             {{"上证指数", 0x1100, "1A0001", 3000000, 0},
+                                              {"浦发银行", 0x1101, "600000", 10000, 0},
+                                              {"白云机场", 0x1101, "600004", 8000, 2400}})),
+                  nullptr);
+    }
+    std::unique_ptr<CCutTechAnalysis> PageWith(int period, const std::vector<WireBar>& bars, int replyPeriod = -1)
+    {
+        auto page = MakePage(Stock(0x1101, "600000"), 3, period);
+        Deliver(*page, KLineReply(page->GetHandle(), code, replyPeriod < 0 ? period : replyPeriod, bars), &view);
+        return page;
+    }
+    void Push(CCutTechAnalysis& page, const Trade& t) { Deliver(page, QuotePush(code, t), &view); }
+    static const StockDay& Last(CCutTechAnalysis& page) { return page.GetMainData()->RawBars().back(); }
+
+    const CodeInfo code{0x1101, "600000"};
+};
+
+TEST_F(TechBars, TheFirstTradeOnlyPrimesAndADayBarTakesTheQuotesRangeAndTheDaysVolume)
+{
+    auto page = PageWith(6, DaysUpTo(kDate, 20));
+    ASSERT_EQ(page->GetMainData()->GetRawCount(), 20);
+    const StockDay before = Last(*page);
+    Push(*page, {1000, 1050, 950, 1040, 50000, 5.0e6f, 0});
+    EXPECT_EQ(Last(*page).close, before.close) << "the first trade primes the accumulators";
+    EXPECT_EQ(Last(*page).volume, before.volume);
+    Push(*page, {1001, 1060, 940, 1055, 80000, 8.0e6f, 0});
+    EXPECT_EQ(page->GetMainData()->GetRawCount(), 20);
+    EXPECT_EQ(Last(*page).close, 1055);
+    EXPECT_EQ(Last(*page).high, 1060);
+    EXPECT_EQ(Last(*page).low, 940);
+    EXPECT_EQ(Last(*page).volume, 800u) << "the day's total over the lot of 100";
+
+    // A trade of a later trading day opens that day's bar with the quote's open, high and low.
+    auto later = PageWith(6, DaysUpTo(20240104, 5));
+    Push(*later, {1000, 1050, 950, 1040, 50000, 5.0e6f, 0});
+    Push(*later, {1002, 1070, 930, 1065, 90000, 9.0e6f, 0});
+    ASSERT_EQ(later->GetMainData()->GetRawCount(), 6);
+    EXPECT_EQ(Last(*later).date, std::uint32_t(kDate));
+    EXPECT_EQ(Last(*later).open, 1002);
+    EXPECT_EQ(Last(*later).high, 1070);
+    EXPECT_EQ(Last(*later).low, 930);
+    EXPECT_EQ(Last(*later).volume, 900u);
+}
+
+TEST_F(TechBars, OneMinuteBarsUpdateWithinTheMinuteAndOpenTheNextOneAMinuteLater)
+{
+    const std::uint32_t first = PackDayMinuteDate(kDate, 9 * 60 + 31);
+    auto page = PageWith(1, {Bar(PackDayMinuteDate(kDate, 9 * 60 + 30), 1000), Bar(first, 1001)});
+    ASSERT_EQ(page->GetMainData()->GetRawCount(), 2);
+    Push(*page, {1000, 1010, 990, 1002, 1000, 1.0e5f, 0});
+    Push(*page, {1000, 1010, 990, 1004, 1500, 1.5e5f, 0});
+    EXPECT_EQ(page->GetMainData()->GetRawCount(), 2);
+    EXPECT_EQ(Last(*page).close, 1004);
+    EXPECT_EQ(Last(*page).date, first);
+    Push(*page, {1000, 1010, 990, 1006, 2100, 2.1e5f, 1});
+    ASSERT_EQ(page->GetMainData()->GetRawCount(), 3);
+    EXPECT_EQ(Last(*page).date, PackDayMinuteDate(kDate, 9 * 60 + 32)) << "minute index 1 ends at 09:32";
+    EXPECT_EQ(Last(*page).open, 1006);
+    EXPECT_EQ(Last(*page).volume, 6u) << "(2100 - 1500) / 100";
+}
+
+TEST_F(TechBars, WeeklyBarsOpenOnAMondayAfterFridayAndUpdateOnAThursdayAfterMonday)
+{
+    SetTradingDate(20240108);  // a Monday
+    auto page = PageWith(7, DaysUpTo(20240105, 10));
+    ASSERT_EQ(page->GetMainData()->GetRawCount(), 10);
+    Push(*page, {1000, 1050, 950, 1040, 50000, 5.0e6f, 0});
+    Push(*page, {1000, 1050, 950, 1045, 60000, 6.0e6f, 0});
+    EXPECT_EQ(page->GetMainData()->GetRawCount(), 11) << "Monday is before Friday in its week";
+
+    SetTradingDate(20240111);  // a Thursday
+    auto thursday = PageWith(7, DaysUpTo(20240108, 10));
+    Push(*thursday, {1000, 1050, 950, 1040, 50000, 5.0e6f, 0});
+    Push(*thursday, {1000, 1050, 950, 1047, 60000, 6.0e6f, 0});
+    EXPECT_EQ(thursday->GetMainData()->GetRawCount(), 10);
+    EXPECT_EQ(Last(*thursday).close, 1047);
+    SetTradingDate(kDate);
+}
+
+TEST_F(TechBars, APushOnA180MinutePageOrUnderReciprocalPricesChangesNothing)
+{
+    // A constructor takes periods 1 to 9 only: the 180-minute period is set afterwards.
+    auto minutes = MakePage(Stock(0x1101, "600000"), 3, 6);
+    minutes->SetPeriod(10, nullptr, &view, 0);
+    ASSERT_EQ(minutes->GetPeriodName(), "180分");
+    Deliver(*minutes, KLineReply(minutes->GetHandle(), code, 10, {Bar(PackDayMinuteDate(kDate, 11 * 60 + 30), 1000)}),
+            &view);
+    ASSERT_EQ(minutes->GetMainData()->GetRawCount(), 1);
+    auto day = PageWith(6, DaysUpTo(kDate, 5));
+    day->SetReciprocalShown(true);
+    for (CCutTechAnalysis* page : {minutes.get(), day.get()}) {
+        const StockDay before = Last(*page);
+        for (int i = 0; i < 2; ++i)
+            Push(*page, {1000, 1050, 950, 1040 + i, 50000u + 100u * std::uint32_t(i), 5.0e6f, 0});
+        EXPECT_EQ(Last(*page).close, before.close);
+        EXPECT_EQ(page->GetMainData()->m_nLastTotalVolume, 0);
+    }
+}
+
+TEST_F(TechBars, AWeeklyPageShowsBarsConvertedFromTheDayBars)
+{
+    auto week = PageWith(7, DaysUpTo(20240112, 10));
+    EXPECT_EQ(week->GetMainData()->GetRawCount(), 10);
+    EXPECT_EQ(week->GetMainData()->GetCount(), 2);
+    auto day = PageWith(6, DaysUpTo(20240112, 10));
+    EXPECT_EQ(day->GetMainData()->GetCount(), 10);
+}
+
+TEST_F(TechBars, CompressionMergesRunsOfOneDirection)
+{
+    auto page = MakePage(Stock(0x1101, "600000"), 3, 6);
+    page->SetCompressionMode(28749);
+    std::vector<WireBar> bars;
+    int d = 20230102;
+    for (int close : {10, 11, 12, 11, 10, 10, 13}) {
+        bars.push_back(Bar(std::uint32_t(d), close * 100));
+        d = plat::addDays(d, 1);
+    }
+    Deliver(*page, KLineReply(page->GetHandle(), code, 6, bars), &view);
+    const std::vector<StockDay>& shown = page->GetMainData()->Bars();
+    ASSERT_EQ(shown.size(), 4u);
+    std::vector<int> closes;
+    for (const StockDay& b : shown)
+        closes.push_back(b.close);
+    EXPECT_EQ(closes, (std::vector<int>{1000, 1200, 1000, 1300}));
+    EXPECT_EQ(shown[1].volume, 200u) << "the run's volumes add up";
+    EXPECT_EQ(shown[2].high, 1105);
+    EXPECT_EQ(shown[2].low, 995);
+}
+
+TEST_F(TechBars, InfoItemsMemosAndTradeRecordsMarkTheirBars)
+{
+    // A memo of 2023-01-04 and a trade record between the bars of 01-02 and 01-04.
+    const std::string folder = GetUserDataPath(13) + "600000/";
+    std::filesystem::create_directories(folder);
+    std::string memo(335, '\0');
+    const std::int32_t memoDate = 20230104;
+    std::memcpy(memo.data() + 195, &memoDate, 4);
+    std::ofstream(folder + "600000.idx", std::ios::binary) << memo;
+    TradeRecord trade;
+    trade.date = 20230103;
+    trade.kind = 1.0f;
+    SetTradeRecordList(code, 0x10, 1, kTradeKindSignal, kTradeSideLong, {trade});
+
+    const std::vector<WireBar> bars = {Bar(20230102, 1000), Bar(20230104, 1010), Bar(20230105, 1020)};
+    auto page = PageWith(6, bars);
+    const std::vector<StockDay>& shown = page->GetMainData()->Bars();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].flags & 0x2400, 0x2400) << "the memo's day";
+    EXPECT_EQ(shown[1].flags & 0x4000, 0x4000) << "the trade between two bars marks the later";
+    EXPECT_EQ(shown[0].flags & 0x6400, 0);
+    EXPECT_EQ(shown[2].flags & 0x6400, 0);
+
+    // An info push dated on the last bar marks it alone.
+    SetInfoPushDecoder([](const std::uint8_t*, int, InfoIndexSubList* list) {
+        InfoIndexSubList::DayEntry day;
+        day.date = 20230105;
+        day.items.push_back({93000, std::vector<std::uint8_t>(256, 0)});
+        list->days.push_back(day);
+        return true;
+    });
+    std::vector<std::uint8_t> push(20, 0);
+    Put16(push, 0, 0x0102);
+    push[2] = NextRequestSerial(0);
+    CommEventRecord record;
+    record.word4 = 4;
+    record.total = record.received = int(push.size());
+    record.data = push.data();
+    page->OnDataNotify(&record, &view);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].flags & 0x2001, 0x2001);
+    EXPECT_EQ(shown[1].flags & 0x1, 0);
+    EXPECT_EQ(shown[1].flags & 0x400, 0x400) << "the memo mark stays";
+
+    // On a weekly page the memo marks nothing.
+    auto week = PageWith(7, bars);
+    for (const StockDay& b : week->GetMainData()->Bars())
+        EXPECT_EQ(b.flags & 0x400, 0);
+}
+
+TEST_F(TechBars, ReciprocalPricesComeBackExactlyAfterAnUpdate)
+{
+    auto page = PageWith(6, {Bar(20230102, 12340), Bar(20230103, 12345)});
+    page->SetReciprocalShown(true);
+    page->RefreshFigures();
+    EXPECT_EQ(page->GetMainData()->Bars()[0].close, 81) << "1000 x 1000 / 12340, truncated";
+    page->RefreshFigures();
+    EXPECT_EQ(page->GetMainData()->Bars()[0].close, 81) << "an update does not turn them back";
+    page->SetReciprocalShown(false);
+    page->RefreshFigures();
+    EXPECT_EQ(page->GetMainData()->Bars()[0].close, 12340);
+}
+
+} // namespace techpagebarstest_local

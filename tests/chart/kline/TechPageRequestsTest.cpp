@@ -1,0 +1,157 @@
+// The technical-analysis page's construction (figures, panes, ratios, periods) and the requests
+// its first round and its later history requests carry.
+#include "chart/kline/CutTechAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/kline/TechPageTestSupport.h"
+#include "chart/objects/KtRequest.h"
+#include "common/InfoPaths.h"
+#include "dialogs/TechUnionItem.h"
+
+namespace techpagerequeststest_local {
+
+using namespace techpagetest;
+using charttest::U16At;
+using charttest::U32At;
+
+class TechPage : public TechPageFixture {};
+
+std::vector<std::string> NamesOf(const CCutTechAnalysis& page)
+{
+    std::vector<std::string> names;
+    for (CDrawTechKLine* f : page.Figures())
+        names.push_back(f->GetTechName() + (f->IsVisible() ? "" : "(hidden)"));
+    return names;
+}
+
+TEST_F(TechPage, FigureCountsOutsideOneToThreeBuildThreeRowsAndOddPeriodsBecomeTheDay)
+{
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    struct Case {
+        int figures, period, panes, wantPeriod;
+    };
+    for (const Case c : {Case{0, 0, 3, 6}, Case{7, 10, 3, 6}, Case{2, 7, 2, 7}, Case{1, 9, 1, 9}}) {
+        auto page = MakePage(stock, c.figures, c.period);
+        EXPECT_EQ(int(page->GetPanes().size()), c.panes) << c.figures;
+        EXPECT_EQ(page->GetPeriodCode(), c.wantPeriod) << c.period;
+    }
+    auto page = MakePage(stock, 3, 6);
+    EXPECT_EQ(NamesOf(*page), (std::vector<std::string>{"KLINE", "VOL", "MACD", "MA", "净值(hidden)"}));
+    EXPECT_EQ(page->GetMainFigure()->GetObjectId(), kMainKLineObjectId);
+    EXPECT_EQ(page->GetHelpID(), "[技术分析]");
+}
+
+TEST_F(TechPage, AForexInstrumentHasNoVolumeButKdjAndAHiddenNetValue)
+{
+    auto page = MakePage(Stock(0x8101, "USDJPY"), 3, 6);
+    EXPECT_EQ(NamesOf(*page), (std::vector<std::string>{"KLINE", "MACD", "KDJ", "MA", "净值(hidden)"}));
+    EXPECT_EQ(page->GetPanes().size(), 3u) << "MA and 净值 stack on the K-line";
+}
+
+TEST_F(TechPage, DefaultRatiosGiveTheMainPaneTwoPointEightOrThreeUnits)
+{
+    auto two = MakePage(Stock(0x1101, "600000"), 2, 6);
+    ASSERT_EQ(two->GetPanes().size(), 2u);
+    EXPECT_FLOAT_EQ(two->GetPaneRatios()[0], 0.7f);
+    EXPECT_FLOAT_EQ(two->GetPaneRatios()[1], 0.25f);
+
+    std::vector<std::unique_ptr<TechUnionItem>> list;
+    for (const char* name : {"KLINE", "VOL", "MACD", "KDJ"})
+        list.push_back(std::make_unique<TechUnionItem>(TechUnionItem{name, {name}}));
+    CCutTechAnalysis four(plat::Rect{0, 0, 800, 600}, &view, Stock(0x1101, "600000"), 3, 6, 0, 0, &list);
+    EXPECT_TRUE(list.empty());
+    ASSERT_EQ(four.GetPanes().size(), 4u);
+    EXPECT_FLOAT_EQ(four.GetPaneRatios()[0], 0.5f);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_FLOAT_EQ(four.GetPaneRatios()[i], 1.0f / 6) << i;
+}
+
+TEST_F(TechPage, OpeningTheSameInstrumentAgainSendsNothing)
+{
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    auto page = MakePage(stock);
+    EXPECT_FALSE(KLinePart(Round()).empty()) << "the first open asks its bars";
+    EXPECT_EQ(page->OpenStock(stock), 0);
+    EXPECT_TRUE(Round().empty());
+    page->OpenStock(Stock(0x1101, "600004"));
+    const auto part = KLinePart(Round());
+    ASSERT_FALSE(part.empty());
+    EXPECT_EQ(CodeInfo::fromBytes(part.data() + 8), CodeInfo(0x1101, "600004"));
+}
+
+TEST_F(TechPage, ADayPagesFirstRoundLeadsWithItsKLineRequestThenInfoQuotesAndSubscriptions)
+{
+    ResetInfoProviderForTests();
+    std::filesystem::create_directories(box.dir() + "Setting");
+    std::ofstream(box.dir() + "Setting/Communication.ini") << "[行情站点信息]\r\nSocket/Http/Https_Cur_Server=主站\r\n";
+    std::ofstream(box.dir() + "Setting/infopath.ini") << "[A]\r\n上证盘后资讯路径=D:\\Lists\\%s.lst;D:\\Texts\\%s;txt\r\n";
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    auto page = MakePage(stock);
+    const auto parts = Round();
+    const auto kline = KLinePart(parts);
+    ASSERT_EQ(kline.size(), 44u);
+    EXPECT_EQ(kline[2], NextRequestSerial(0));
+    EXPECT_EQ(U32At(kline, 4), page->GetHandle());
+    EXPECT_EQ(CodeInfo::fromBytes(kline.data() + 8), stock->key);
+    EXPECT_EQ(CodeInfo::fromBytes(kline.data() + 32), stock->key);
+    EXPECT_EQ(U16At(kline, 16), 3);
+    EXPECT_EQ(U16At(kline, 18), 0x00C0);
+    EXPECT_EQ(U16At(kline, 20), 1);
+    EXPECT_EQ(U16At(kline, 28), 300);
+    EXPECT_EQ(U16At(kline, 30), 0x10);
+    std::vector<std::uint16_t> types;
+    for (const auto& p : parts)
+        types.push_back(U16At(p, 0));
+    const auto at = [&](std::uint16_t t) { return std::find(types.begin(), types.end(), t) - types.begin(); };
+    ASSERT_LT(at(0x0502), std::ptrdiff_t(types.size())) << "the kind-105 info request";
+    EXPECT_LT(at(0x0E07), at(0x0502));
+    EXPECT_LT(at(0x0502), at(0x0201));
+    EXPECT_LT(at(0x0201), at(0x0A10));
+    ResetInfoProviderForTests();
+}
+
+TEST_F(TechPage, HistoryRequestsAskAtLeastThreeHundredFirstAndEightyForAFewLater)
+{
+    auto page = MakePage(Stock(0x1101, "600000"));
+    Round();
+    PeriodRecord& record = page->GetRequestRecord();
+    const CodeInfo code = page->GetStock()->key;
+    struct Case {
+        int offset, wanted, asked;
+    };
+    for (const Case c : {Case{0, 20, 300}, Case{5, 20, 80}, Case{5, 500, 500}, Case{5, 40000, 32000}}) {
+        record.startOffset = c.offset;
+        record.barsWanted = std::uint16_t(std::min(c.wanted, 0xFFFF));
+        record.barsReceived = 0;
+        const auto bytes = page->BuildKLineRequest(code, 7, true);
+        ASSERT_EQ(bytes.size(), 44u) << c.wanted;
+        EXPECT_EQ(U16At(bytes, 28), c.wanted > 0xFFFF ? 32000 : c.asked) << c.offset << " " << c.wanted;
+    }
+}
+
+TEST_F(TechPage, AnIntradayWishBeyond4320SendsNothingAndAnExtendedOneStopsAt4319)
+{
+    auto page = MakePage(Stock(0x1101, "600000"), 3, 1);
+    Round();
+    PeriodRecord& record = page->GetRequestRecord();
+    const CodeInfo code = page->GetStock()->key;
+    record.startOffset = 10;
+    record.barsWanted = 5000;
+    EXPECT_TRUE(page->BuildKLineRequest(code, 1, true).empty());
+    EXPECT_EQ(page->HasMoreHistory(), 0);
+    page->SetExtendHistory(20240101);
+    record.barsWanted = 3000;
+    const auto bytes = page->BuildKLineRequest(code, 1, true);
+    ASSERT_EQ(bytes.size(), 44u);
+    EXPECT_EQ(U16At(bytes, 28), 4319);
+    EXPECT_EQ(page->HasMoreHistory(), 1);
+    EXPECT_EQ(U16At(bytes, 30), 0xC0) << "one-minute bars";
+}
+
+} // namespace techpagerequeststest_local

@@ -1,0 +1,173 @@
+// The K-line answers of the stand-in quote server, made from the layout table of request
+// 0x0E07; no code is shared with the client.
+#include "tools/quoteserver/KLineAnswers.h"
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+#include "tools/quoteserver/IntradayAnswers.h"
+
+namespace quoteserver {
+
+namespace {
+
+using KLineBytes = std::vector<std::uint8_t>;
+
+constexpr std::uint16_t kKLineType = 0x0E07;
+constexpr std::uint16_t kKLineNoHistory = 0x0206;
+constexpr std::size_t kKLineRequestSize = 44;
+constexpr std::size_t kKLineBarsAt = 32;
+constexpr std::size_t kKLineBarSize = 32;
+constexpr int kKLineDayMinutes = 240;
+
+std::uint16_t KLineU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::int32_t KLineI32(const std::uint8_t* p)
+{
+    return std::int32_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                        (std::uint32_t(p[3]) << 24));
+}
+void KLinePut16(KLineBytes& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+void KLinePut32(KLineBytes& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+// The period code of a unit and multiple, as the chart pages number them.
+int KLinePeriodCodeOf(std::uint16_t unit, std::uint16_t multiple)
+{
+    struct Row {
+        std::uint16_t unit, multiple;
+        int code;
+    };
+    static const Row kRows[] = {{0xC0, 1, 1},   {0x30, 1, 2},   {0x30, 3, 3},   {0x30, 6, 4},  {0x30, 12, 5},
+                                {0x10, 1, 6},   {0x10, 7, 7},   {0x10, 30, 8},  {0x30, 36, 10}, {0xC0, 120, 11},
+                                {0xC0, 240, 12}, {0x10, 90, 13}, {0x10, 360, 14}};
+    for (const Row& r : kRows)
+        if (r.unit == unit && r.multiple == multiple)
+            return r.code;
+    return 9;
+}
+
+// The clock minute (minute of the day) after trading minute i: 09:31 ... 11:30, 13:01 ... 15:00.
+int KLineClockAfter(int i)
+{
+    const int m = i + 1;
+    return m <= 120 ? 9 * 60 + 30 + m : 13 * 60 + (m - 120);
+}
+
+std::uint32_t KLinePackMinute(std::int32_t date, int clock)
+{
+    const int year = date / 10000;
+    const int mmdd = date % 10000;
+    return std::uint32_t(year - 1990) * 100000000u + std::uint32_t(mmdd) * 10000u +
+           std::uint32_t(clock / 60 * 100 + clock % 60);
+}
+
+void KLinePutBar(KLineBytes& b, std::uint32_t date, std::int32_t open, std::int32_t high, std::int32_t low, std::int32_t close,
+            std::int32_t amount, std::uint32_t volume)
+{
+    const std::size_t at = b.size();
+    b.resize(at + kKLineBarSize, 0);
+    KLinePut32(b, at, date);
+    KLinePut32(b, at + 4, std::uint32_t(open));
+    KLinePut32(b, at + 8, std::uint32_t(high));
+    KLinePut32(b, at + 12, std::uint32_t(low));
+    KLinePut32(b, at + 16, std::uint32_t(close));
+    KLinePut32(b, at + 20, std::uint32_t(amount));
+    KLinePut32(b, at + 24, volume);
+}
+
+} // namespace
+
+std::vector<std::int32_t> KLineHistoryDates(int count)
+{
+    std::time_t t = std::time(nullptr) + 8 * 3600;
+    std::vector<std::int32_t> dates;
+    while (int(dates.size()) < count) {
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        if (tm.tm_wday != 0 && tm.tm_wday != 6)
+            dates.push_back((tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday);
+        t -= 86400;
+    }
+    return dates;
+}
+
+KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMinute)
+{
+    if (request.size() < kKLineRequestSize || KLineU16(request.data()) != kKLineType)
+        return {};
+    const std::uint16_t market = KLineU16(request.data() + 8);
+    const std::string code(reinterpret_cast<const char*>(request.data() + 10), 6);
+    if (IntradayDay(market, code, seed).minutes.empty())
+        return {};
+    const std::uint16_t multiple = KLineU16(request.data() + 20);
+    const int offset = std::max(0, KLineI32(request.data() + 24));
+    const int wanted = KLineU16(request.data() + 28);
+    const std::uint16_t unit = KLineU16(request.data() + 30);
+    KLineBytes answer(request.begin(), request.begin() + 16);
+    if (offset >= kKLineHistoryDays) {
+        KLinePut16(answer, 0, kKLineNoHistory);
+        answer.resize(kKLineBarsAt, 0);
+        return answer;
+    }
+    answer.resize(kKLineBarsAt, 0);
+    KLineBytes bars;
+    int count = 0;
+    if (unit == 0x10) {
+        const int n = std::min(wanted, kKLineHistoryDays - offset);
+        const std::vector<std::int32_t> dates = KLineHistoryDates(offset + n);
+        for (int i = offset + n - 1; i >= offset; --i) {
+            const SeededDay day = IntradayDay(market, code, seed, dates[std::size_t(i)]);
+            if (day.minutes.empty())
+                continue;
+            KLinePutBar(bars, std::uint32_t(day.date), day.open, day.high, day.low, day.latest,
+                   std::int32_t(day.amount / 1000.0), day.volume);
+            ++count;
+        }
+    } else if (unit == 0xC0 || unit == 0x30) {
+        // Today's minutes (five-minute bars for unit 0x30), the newest `wanted` after the offset.
+        const SeededDay day = IntradayDay(market, code, seed);
+        const int minutes = lastMinute >= 0 ? std::min(lastMinute + 1, kKLineDayMinutes) : kKLineDayMinutes;
+        const int step = unit == 0x30 ? 5 : 1;
+        std::vector<KLineBytes> made;
+        for (int first = 0; first + step <= minutes; first += step) {
+            std::int32_t open = day.minutes[std::size_t(first)].price, high = open, low = open, close = open;
+            std::uint32_t volume = 0;
+            double amount = 0.0;
+            for (int i = first; i < first + step; ++i) {
+                const DayMinute& m = day.minutes[std::size_t(i)];
+                high = std::max(high, m.price);
+                low = std::min(low, m.price);
+                close = m.price;
+                volume += std::uint32_t(m.volume);
+                amount += double(m.price) * m.volume;
+            }
+            KLineBytes one;
+            KLinePutBar(one, KLinePackMinute(day.date, KLineClockAfter(first + step - 1)), open, high, low, close,
+                   std::int32_t(amount / 1000.0), volume);
+            made.push_back(std::move(one));
+        }
+        const int total = int(made.size());
+        const int last = std::max(0, total - offset);
+        const int from = std::max(0, last - wanted);
+        for (int i = from; i < last; ++i) {
+            bars.insert(bars.end(), made[std::size_t(i)].begin(), made[std::size_t(i)].end());
+            ++count;
+        }
+    }
+    KLinePut32(answer, 16, std::uint32_t(count));
+    KLinePut32(answer, 20, 0);
+    KLinePut32(answer, 24, std::uint32_t(offset + count));
+    KLinePut32(answer, 28, std::uint32_t(KLinePeriodCodeOf(unit, multiple)));
+    answer.insert(answer.end(), bars.begin(), bars.end());
+    return answer;
+}
+
+}  // namespace quoteserver
