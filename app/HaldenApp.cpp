@@ -9,6 +9,7 @@
 #include "app/SplashWnd.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
+#include "chart/drawing/ChartAidOpeners.h"
 #include "common/FolderBuilder.h"
 #include "common/bindings/ClientRegistration.h"
 #include "common/bindings/ProcessManager.h"
@@ -195,6 +196,7 @@ void CHaldenApp::RegisterClasses()
     RegisterHtmlDlgOpener();
     RegisterSystemSettingsOpeners();
     RegisterInfoSearchOpener();
+    RegisterChartAidOpeners();
 }
 
 void CHaldenApp::RegisterProgram()
