@@ -1,6 +1,5 @@
 #include "chart/drawing/DlgLabelSetting.h"
 
-#include "chart/drawing/LabelListRows.h"
 #include "chart/resources/LabelSettingResources.h"
 #include "common/FileUtils.h"
 #include "dialogs/DlgLabelAdd.h"
@@ -25,7 +24,7 @@ plat::DialogTemplate LabelSettingTemplate()
 } // namespace
 
 CDlgLabelSetting::CDlgLabelSetting(CKtView* view, plat::Window* parent)
-    : COstBaseDialog(LabelSettingTemplate(), parent), m_pView(view), m_strFile(GetAdvanceFilePath())
+    : CLabelListDialog(LabelSettingTemplate(), parent), m_pView(view), m_strFile(GetAdvanceFilePath())
 {
     bindControl(IDC_LABEL_COMBO, m_combo);
     bindControl(IDC_LABEL_LIST, m_list);
@@ -107,7 +106,7 @@ bool CDlgLabelSetting::AddButton()
 
 bool CDlgLabelSetting::ModifySelected()
 {
-    const int row = label_rows::Selected(m_list);
+    const int row = SelectedRow();
     if (row < 0 || row >= int(m_rows.size()))
         return false;
     LabelObject edited = *m_rows[std::size_t(row)];
@@ -118,53 +117,4 @@ bool CDlgLabelSetting::ModifySelected()
     ShowRow(row, edited);
     Save();
     return true;
-}
-
-void CDlgLabelSetting::SelectRow(int row)
-{
-    m_list.setItemState(-1, 0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-    m_list.setItemState(row, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-}
-
-bool CDlgLabelSetting::MoveSelected(int delta)
-{
-    if (!label_rows::Move(m_list, m_rows, delta))
-        return false;
-    Save();
-    return true;
-}
-
-bool CDlgLabelSetting::DeleteSelected()
-{
-    if (!label_rows::DeleteSelected(m_list, m_rows))
-        return false;
-    Save();
-    return true;
-}
-
-void CDlgLabelSetting::DeleteAll()
-{
-    label_rows::DeleteAll(m_list, m_rows);
-    Save();
-}
-
-bool CDlgLabelSetting::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
-{
-    if (id == std::uint32_t(IDC_LABEL_COMBO)) {
-        if (code == plat::CBN_SELCHANGE)
-            LoadList();
-        return true;
-    }
-    if (code == plat::BN_CLICKED) {
-        switch (int(id)) {
-        case IDC_LABEL_UP: MoveSelected(-1); return true;
-        case IDC_LABEL_DOWN: MoveSelected(1); return true;
-        case IDC_LABEL_ADD: AddButton(); return true;
-        case IDC_LABEL_MODIFY: ModifySelected(); return true;
-        case IDC_LABEL_DELETE: DeleteSelected(); return true;
-        case IDC_LABEL_DELETE_ALL: DeleteAll(); return true;
-        default: break;
-        }
-    }
-    return COstBaseDialog::onCommand(id, code, from);
 }

@@ -1,6 +1,5 @@
 #include "chart/drawing/DlgTechLabelSetting.h"
 
-#include "chart/drawing/LabelListRows.h"
 #include "chart/resources/LabelSettingResources.h"
 #include "common/FileUtils.h"
 #include "common/bindings/ApiCompile.h"
@@ -31,7 +30,7 @@ plat::DialogTemplate TechLabelTemplate()
 } // namespace
 
 CDlgTechLabelSetting::CDlgTechLabelSetting(CKtView* view, plat::Window* parent)
-    : COstBaseDialog(TechLabelTemplate(), parent), m_pView(view), m_strFile(GetAdvanceFilePath())
+    : CLabelListDialog(TechLabelTemplate(), parent), m_pView(view), m_strFile(GetAdvanceFilePath())
 {
     bindControl(IDC_LABEL_COMBO, m_combo);
     bindControl(IDC_LABEL_LIST, m_list);
@@ -120,52 +119,4 @@ bool CDlgTechLabelSetting::AddIndicator()
     if (!chosen)
         return false;
     return AddRow(RowText(chosen->GetName(), chosen->GetDescription()));
-}
-
-void CDlgTechLabelSetting::SelectRow(int row)
-{
-    m_list.setItemState(-1, 0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-    m_list.setItemState(row, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-}
-
-bool CDlgTechLabelSetting::MoveSelected(int delta)
-{
-    if (!label_rows::Move(m_list, m_rows, delta))
-        return false;
-    Save();
-    return true;
-}
-
-bool CDlgTechLabelSetting::DeleteSelected()
-{
-    if (!label_rows::DeleteSelected(m_list, m_rows))
-        return false;
-    Save();
-    return true;
-}
-
-void CDlgTechLabelSetting::DeleteAll()
-{
-    label_rows::DeleteAll(m_list, m_rows);
-    Save();
-}
-
-bool CDlgTechLabelSetting::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
-{
-    if (id == std::uint32_t(IDC_LABEL_COMBO)) {
-        if (code == plat::CBN_SELCHANGE)
-            LoadList();
-        return true;
-    }
-    if (code == plat::BN_CLICKED) {
-        switch (int(id)) {
-        case IDC_LABEL_UP: MoveSelected(-1); return true;
-        case IDC_LABEL_DOWN: MoveSelected(1); return true;
-        case IDC_LABEL_ADD: AddIndicator(); return true;
-        case IDC_LABEL_DELETE: DeleteSelected(); return true;
-        case IDC_LABEL_DELETE_ALL: DeleteAll(); return true;
-        default: break;
-        }
-    }
-    return COstBaseDialog::onCommand(id, code, from);
 }

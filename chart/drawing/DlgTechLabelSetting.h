@@ -3,16 +3,14 @@
 #pragma once
 
 #include "chart/drawing/IndicatorTabs.h"
-#include "controls/OstBaseDialog.h"
-#include "platform/controls/ComboBox.h"
-#include "platform/controls/ListView.h"
+#include "chart/drawing/LabelListDialog.h"
 
 #include <string>
 #include <vector>
 
 class CKtView;
 
-class CDlgTechLabelSetting : public COstBaseDialog {
+class CDlgTechLabelSetting : public CLabelListDialog<std::string> {
 public:
     static constexpr int kRowImage = 7;
 
@@ -23,7 +21,6 @@ public:
     // The category now shown; null before the dialog is up.
     const FunNameAndID* SelectedCategory() const;
     const std::vector<FunNameAndID>& GetCategories() const { return m_categories; }
-    const std::vector<std::string>& GetRows() const { return m_rows; }
     // Shows another category's list.
     void SelectCategory(int index);
     // Lets the user pick an indicator through the formula library and adds it unless a row has
@@ -33,24 +30,15 @@ public:
     static std::string RowText(const std::string& name, const std::string& description);
     // Adds a row unless one has that text (letter case aside); saved at once.
     bool AddRow(const std::string& text);
-    bool MoveSelected(int delta);
-    bool DeleteSelected();
-    void DeleteAll();
-    void SelectRow(int row);
-
-    plat::ComboBox m_combo;
-    plat::ListView m_list;
 
 protected:
     bool OnInitDialog() override;
-    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    void LoadList() override;
+    bool Save() override;
+    bool AddEntry() override { return AddIndicator(); }
 
 private:
-    void LoadList();
-    bool Save();
-
     CKtView* m_pView = nullptr;
     std::vector<FunNameAndID> m_categories;
-    std::vector<std::string> m_rows;
     std::string m_strFile;
 };

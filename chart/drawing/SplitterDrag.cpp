@@ -122,13 +122,8 @@ bool Drag(CKtDrawObj& splitter, bool across, const std::vector<std::int32_t>& fi
                 drawn = at;
                 return plat::TrackAction::Consume;
             }
-            case plat::WM_LBUTTONUP:
-            case plat::WM_RBUTTONDOWN:
-                return plat::TrackAction::Stop;
-            case plat::WM_KEYDOWN:
-                return m.wParam == plat::VK_ESCAPE ? plat::TrackAction::Stop : plat::TrackAction::Consume;
             default:
-                return plat::TrackAction::Dispatch;
+                return DragLoopAction(m.message, m.wParam);
             }
         });
         if (drawn)

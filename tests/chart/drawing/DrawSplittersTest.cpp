@@ -49,23 +49,7 @@ protected:
     // Presses at (x, y) and feeds the scripted input from timer ticks.
     bool Drag(CKtDrawObj& splitter, int x, int y, std::vector<std::function<void()>> steps)
     {
-        struct Script : plat::Window {
-            std::vector<std::function<void()>> steps;
-            std::size_t at = 0;
-            void onTimer(std::uint32_t) override
-            {
-                if (at < steps.size())
-                    steps[at++]();
-                else
-                    killTimer(1);
-            }
-        } script;
-        script.steps = std::move(steps);
-        plat::CreateParams p;
-        p.style = plat::WS_POPUP;
-        EXPECT_TRUE(script.create(p));
-        script.setTimer(1, 1);
-        return splitter.OnLButtonDown(0, x, y, &view);
+        return charttest::RunScripted(std::move(steps), [&] { return splitter.OnLButtonDown(0, x, y, &view); });
     }
     void Move(int x, int y) { plat::test::injectMouse(host, plat::WM_MOUSEMOVE, {x, y}, plat::MK_LBUTTON); }
 
