@@ -9,6 +9,7 @@
 #include "app/SplashWnd.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
+#include "chart/drawing/ChartAidOpeners.h"
 #include "common/FolderBuilder.h"
 #include "common/bindings/ClientRegistration.h"
 #include "common/bindings/ProcessManager.h"
@@ -203,6 +204,7 @@ void CHaldenApp::RegisterClasses()
     RegisterSystemSettingsOpeners();
     RegisterInfoSearchOpener();
     RegisterDataDownloadOpeners();
+    RegisterChartAidOpeners();
 }
 
 void CHaldenApp::RegisterProgram()

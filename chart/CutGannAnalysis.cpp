@@ -1,6 +1,7 @@
 #include "chart/CutGannAnalysis.h"
 
-#include "chart/figures/DrawGannBase.h"
+#include "chart/figures/DrawGannHexagon.h"
+#include "chart/figures/DrawGannSquare.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/instruments/StockUserInfo.h"
@@ -66,7 +67,7 @@ int CCutGannAnalysis::SetupGannObject(StockUserInfo* stock)
         SetStockInfo(stock);
         gann->SetStartPrice(float(double(stock->preClose) / unit));
     }
-    gann->SetDecimals(std::int16_t(decimals));
+    gann->SetDecimals(std::uint16_t(decimals));
     gann->InvalidateLayout();
     if (made)
         AddOwnedFigure(std::move(made));
@@ -113,7 +114,7 @@ int CCutGannAnalysis::ShowInfoMine(int x, int y, int, int, int)
     if (!m_pGann || !m_pView)
         return 0;
     m_tip = DataTipInfo{};
-    if (!m_pGann->GetTipText(x, y, 0, 0))
+    if (!m_pGann->GetTipText(&m_tip, x, y))
         return 0;
     m_pView->HandleRequest(kShowDataTipCommand, &m_tip);
     return 1;
@@ -124,14 +125,14 @@ bool CCutGannAnalysis::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t
     if (!m_pView || !m_pGann)
         return false;
     switch (key) {
-    case plat::VK_PRIOR: m_pGann->Zoom(false); break;
-    case plat::VK_NEXT: m_pGann->Zoom(true); break;
-    case plat::VK_END: m_pGann->Scroll({0, 0}, false, true); break;
-    case plat::VK_HOME: m_pGann->Scroll({0, 0}, true, false); break;
-    case plat::VK_LEFT: m_pGann->Scroll({-kGannScrollStep, 0}, false, false); break;
-    case plat::VK_UP: m_pGann->Scroll({0, -kGannScrollStep}, false, false); break;
-    case plat::VK_RIGHT: m_pGann->Scroll({kGannScrollStep, 0}, false, false); break;
-    case plat::VK_DOWN: m_pGann->Scroll({0, kGannScrollStep}, false, false); break;
+    case plat::VK_PRIOR: m_pGann->ZoomStep(false); break;
+    case plat::VK_NEXT: m_pGann->ZoomStep(true); break;
+    case plat::VK_END: m_pGann->ScrollBy({0, 0}, false, true); break;
+    case plat::VK_HOME: m_pGann->ScrollBy({0, 0}, true, false); break;
+    case plat::VK_LEFT: m_pGann->ScrollBy({-kGannScrollStep, 0}, false, false); break;
+    case plat::VK_UP: m_pGann->ScrollBy({0, -kGannScrollStep}, false, false); break;
+    case plat::VK_RIGHT: m_pGann->ScrollBy({kGannScrollStep, 0}, false, false); break;
+    case plat::VK_DOWN: m_pGann->ScrollBy({0, kGannScrollStep}, false, false); break;
     default: break;
     }
     return true;

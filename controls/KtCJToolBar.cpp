@@ -47,7 +47,7 @@ bool AddToolBarResource(std::uint32_t id, int imageWidth, int imageHeight,
     return plat::resources::addBitmap(id, std::move(strip));
 }
 
-bool CKtCJToolBar::LoadResource(std::uint32_t resourceId)
+bool LoadToolBarResource(plat::ToolBarCtrl& bar, std::uint32_t resourceId)
 {
     const std::optional<std::string> raw = plat::resources::raw(kToolBarResourceType, resourceId);
     if (!raw || raw->size() < 8 || GetU16(*raw, 0) != kToolBarResourceVersion) return false;
@@ -58,11 +58,10 @@ bool CKtCJToolBar::LoadResource(std::uint32_t resourceId)
     if (!strip || strip->isNull()) return false;
     plat::ImageList images;
     if (!images.createFromStrip(*strip, w, plat::getSysColor(plat::COLOR_BTNFACE))) return false;
-    setImageList(images);
-    setBitmapSize(plat::Size{w, h});
-    setButtonSize(plat::Size{w + kButtonPad, h + kButtonPad});
-    m_nImageBitmapId = resourceId;
-    for (int i = buttonCount() - 1; i >= 0; --i) deleteButton(i);
+    bar.setImageList(images);
+    bar.setBitmapSize(plat::Size{w, h});
+    bar.setButtonSize(plat::Size{w + kButtonPad, h + kButtonPad});
+    for (int i = bar.buttonCount() - 1; i >= 0; --i) bar.deleteButton(i);
     int image = 0;
     for (int i = 0; i < count; ++i) {
         plat::TbButton b;
@@ -75,8 +74,15 @@ bool CKtCJToolBar::LoadResource(std::uint32_t resourceId)
             b.style = plat::TBSTYLE_BUTTON;
             b.bitmap = image++;
         }
-        addButton(b);
+        bar.addButton(b);
     }
+    return true;
+}
+
+bool CKtCJToolBar::LoadResource(std::uint32_t resourceId)
+{
+    if (!LoadToolBarResource(*this, resourceId)) return false;
+    m_nImageBitmapId = resourceId;
     return true;
 }
 

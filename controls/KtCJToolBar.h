@@ -14,6 +14,9 @@
 inline constexpr std::string_view kToolBarResourceType = "TOOLBAR";
 bool AddToolBarResource(std::uint32_t id, int imageWidth, int imageHeight,
                         const std::vector<std::uint16_t>& commands, plat::ImageMaker strip);
+// Replaces the bar's images and buttons with those of a tool bar resource; false when it is
+// missing or malformed (the bar is left as it was).
+bool LoadToolBarResource(plat::ToolBarCtrl& bar, std::uint32_t resourceId);
 
 class CKtCJToolBar : public CToolBarEx {
 public:

@@ -8,6 +8,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Messages.h"
+#include "view/core/KtView.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -20,7 +20,7 @@ CDrawTitle::CDrawTitle(const plat::Rect& rect, const std::string& text, const Co
 
 CDrawTitle::~CDrawTitle() = default;
 
-void CDrawTitle::SetTitle(const std::string& text, CKtView* view)
+void CDrawTitle::SetText(const std::string& text, CKtView* view)
 {
     m_strText = text;
     m_rectSaved = m_rect;

@@ -15,8 +15,10 @@ public:
     ~CDrawTitle() override;
 
     const char* GetRuntimeClass() const override { return "CDrawTitle"; }
+    // Stores and loads nothing.
+    void Serialize(plat::Archive& ar) override {}
     // Stores the text and has the view repaint the title.
-    void SetTitle(const std::string& text, CKtView* view);
+    void SetText(const std::string& text, CKtView* view);
     const std::string& GetTitle() const { return m_strText; }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
 

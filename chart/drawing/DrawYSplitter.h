@@ -1,4 +1,5 @@
-// The horizontal splitter a chart page drags between the figures above and below it.
+// The horizontal splitter a chart page drags between the figures above and below it: it keeps
+// the neighbours by object id, is dragged with an inverted tracking line, and moves them to its edges.
 #pragma once
 
 #include <cstdint>
@@ -12,19 +13,38 @@ public:
     CDrawYSplitter(const plat::Rect& rect, CKtView* view, CKtBase* page);
 
     const char* GetRuntimeClass() const override { return "CDrawYSplitter"; }
-    // The neighbours are kept by object id; the answer is the object.
+    // Stores and loads nothing.
+    void Serialize(plat::Archive& ar) override {}
+    // Whether it links figures, whatever the mask.
+    int TestAttr(std::uint16_t mask) const override { return HasLinks() ? 1 : 0; }
+    void Release() override;
+    // Both sides emptied and the rectangle made empty.
+    void ResetLinks() override;
+    // Appends the neighbour's object id; answers the object.
     CKtBase* AddTopObj(CKtBase* object) override;
     CKtBase* AddBottomObj(CKtBase* object) override;
-    void ResetLinks() override;
-    // The splitter spans the width of its neighbours' union and sits on the top one's bottom.
+    // Where the mouse may go: each figure keeps 10 pixels; false when there is no room.
+    bool GetDragRect(plat::Rect* out, int x, int y) override;
+    // The figures of the first side end at its edge, those of the second begin at it.
     void UpdateLayout() override;
+    void DrawBackground(plat::Dc* dc) override;
+    // The drag; true when the splitter moved.
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnSetCursor(plat::Window* window, std::uint32_t hit, std::uint32_t message) override;
 
-    const std::vector<std::int32_t>& GetTopIds() const { return m_topIds; }
-    const std::vector<std::int32_t>& GetBottomIds() const { return m_bottomIds; }
+    // --- new virtual operations, in slot order ---
+    virtual bool HasLinks() const { return !m_first.empty() || !m_second.empty(); }
+    virtual bool IsLinked(std::uint32_t id, bool firstSide) const;
+
+    // Puts the splitter, at its minimum size, on the top neighbour's bottom edge over its width (how the pages
+    // place it while they lay themselves out); the figures stay.
+    void PlaceAtNeighbours();
+    // The first id of a side, -1 when it is empty.
+    std::int32_t GetFirstLinkedId(bool firstSide) const;
+    const std::vector<std::int32_t>& GetTopIds() const { return m_first; }
+    const std::vector<std::int32_t>& GetBottomIds() const { return m_second; }
 
 private:
-    CKtBase* FindNeighbour(std::int32_t id) const;
-
-    std::vector<std::int32_t> m_topIds;
-    std::vector<std::int32_t> m_bottomIds;
+    std::vector<std::int32_t> m_first;
+    std::vector<std::int32_t> m_second;
 };

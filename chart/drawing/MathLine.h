@@ -5,6 +5,10 @@
 
 #include "platform/paint/Geometry.h"
 
+namespace plat {
+class Archive;
+}
+
 class CMathLine {
 public:
     CMathLine() = default;
@@ -14,6 +18,9 @@ public:
     virtual ~CMathLine() = default;
     CMathLine(const CMathLine&) = default;
     CMathLine& operator=(const CMathLine&) = default;
+
+    // The lines are rebuilt from their tools' handles: nothing is stored.
+    virtual void Serialize(plat::Archive& ar);
 
     bool GetYAt(int x, int* y) const;
     bool GetXAt(int y, int* x) const;
@@ -52,3 +59,7 @@ public:
 // half-axes a and b: outside the one shrunk by band, inside the one grown by it. Half-axes of
 // band or less are never near (the shrunk ellipse does not exist).
 bool IsNearEllipse(double ex, double ey, double a, double b, double band);
+
+// The day (1-31) of the last Monday-to-Friday day of the month (1-12); 0 for another month.
+// Calendar arithmetic only, no time zone.
+int LastWeekdayOfMonth(int year, int month);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "chart/drawing/SplitterDrag.h"
 #include "chart/drawing/DrawTip.h"
 #include "chart/drawing/DrawYSplitter.h"
 #include "chart/intraday/DrawTMajorIndexTrend.h"
@@ -73,7 +74,7 @@ void CCutIndexMinutePage::AddSplitter(CKtBase* top, CKtBase* bottom, std::uint32
     splitter->AddTopObj(top);
     splitter->AddBottomObj(bottom);
     if (layOut)
-        splitter->UpdateLayout();
+        splitter->PlaceAtNeighbours();
     splitter->SetFixedId(id, kKtDragVertical);
     AddOwnedSplitter(std::move(splitter), true);
 }
@@ -82,7 +83,7 @@ void CCutIndexMinutePage::PlaceSplitter(std::uint32_t id, int left, int right, i
 {
     if (CKtBase* splitter = FindChildById(std::int32_t(id))) {
         splitter->MoveTo({left, top, right, top + kMinutePageSplitterHeight});
-        splitter->UpdateLayout();
+        splitter_drag::PlaceAtNeighbours(splitter);
     }
 }
 

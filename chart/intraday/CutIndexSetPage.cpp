@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "chart/drawing/SplitterDrag.h"
 #include "chart/intraday/DrawTMajorIndexTrend.h"
 #include "chart/intraday/DrawTVolume.h"
 #include "chart/intraday/IndexPageSupport.h"
@@ -91,7 +92,7 @@ void CCutIndexSetPage::AddSplitter(std::unique_ptr<CKtDrawObj> splitter, std::ui
 {
     splitter->SetView(view);
     splitter->SetMinSize(2, 2);
-    splitter->UpdateLayout();
+    splitter_drag::PlaceAtNeighbours(splitter.get());
     splitter->SetFixedId(id, axis);
     AddOwnedSplitter(std::move(splitter), true);
 }
@@ -100,7 +101,7 @@ void CCutIndexSetPage::PlaceSplitter(std::uint32_t id, const plat::Rect& strip)
 {
     if (CKtBase* splitter = FindChildById(std::int32_t(id))) {
         splitter->MoveTo(strip);
-        splitter->UpdateLayout();
+        splitter_drag::PlaceAtNeighbours(splitter);
     }
 }
 

@@ -189,7 +189,7 @@ void CCutStockTrend::CreateFigures(const StockUserInfo* stock, CKtView* view)
         if (id == kTrendSplitterFirstId) {
             splitter->AddTopObj(m_pTrend);
             splitter->AddBottomObj(m_pVolume);
-            splitter->UpdateLayout();
+            splitter->PlaceAtNeighbours();
         }
         splitter->SetFixedId(id, kKtDragVertical);
         AddOwnedSplitter(std::move(splitter), true);

@@ -1,5 +1,6 @@
 // The intraday page's layout: the figures of each sub-figure kind, their painters' axis and
 // margin states, the splitters between them and the page's context menu.
+#include "chart/drawing/SplitterDrag.h"
 #include "chart/intraday/CutStockTrend.h"
 
 #include <algorithm>
@@ -144,7 +145,7 @@ bool CCutStockTrend::SetPageRect(const plat::Rect* rect, CKtView* view, int keep
     if (CKtBase* first = FindChildById(kLayoutSplitterFirst)) {
         const plat::Rect r{rect->left, trendBottom, rect->right - m_bNarrow, trendBottom + kLayoutSplitterHeight};
         first->SetRect(&r, view);
-        first->UpdateLayout();
+        splitter_drag::PlaceAtNeighbours(first);
         if (m_nSubKind == kTrendSubHolding)
             first->ResetLinks();
     }

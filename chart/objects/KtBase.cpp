@@ -231,6 +231,16 @@ int CKtBase::ExportData(const std::string& path, int kind, plat::Window* window)
     return 0;
 }
 
+plat::TrackAction DragLoopAction(std::uint32_t message, std::uintptr_t wParam)
+{
+    switch (message) {
+    case plat::WM_LBUTTONUP:
+    case plat::WM_RBUTTONDOWN: return plat::TrackAction::Stop;
+    case plat::WM_KEYDOWN: return wParam == plat::VK_ESCAPE ? plat::TrackAction::Stop : plat::TrackAction::Consume;
+    default: return plat::TrackAction::Dispatch;
+    }
+}
+
 bool CKtBase::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view)
 {
     if (!IsVisible() || !m_pView)
@@ -269,13 +279,8 @@ bool CKtBase::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view)
                 current = next;
                 return plat::TrackAction::Consume;
             }
-            case plat::WM_LBUTTONUP:
-            case plat::WM_RBUTTONDOWN:
-                return plat::TrackAction::Stop;
-            case plat::WM_KEYDOWN:
-                return m.wParam == plat::VK_ESCAPE ? plat::TrackAction::Stop : plat::TrackAction::Consume;
             default:
-                return plat::TrackAction::Dispatch;
+                return DragLoopAction(m.message, m.wParam);
             }
         });
         drawImage(current);

@@ -12,6 +12,7 @@
 #include "platform/paint/Geometry.h"
 
 namespace plat {
+enum class TrackAction;
 class Archive;
 class Dc;
 class Window;
@@ -42,6 +43,10 @@ inline constexpr std::uint8_t kKtDragBoth = 2;
 
 // Process-wide handles of the live chart objects: the owner word of a request.
 plat::HandleTable& ChartObjectHandles();
+
+// What a chart drag loop does with a message other than a mouse move: the left button's
+// release, the right button and Esc end it, other keys are swallowed, the rest dispatched.
+plat::TrackAction DragLoopAction(std::uint32_t message, std::uintptr_t wParam);
 
 struct AreaStatRange;
 class CKtBase : public CKtSuperAsk, public CKtHelpID {

@@ -1,6 +1,9 @@
 // The history-replay interface of the drawable objects; the K-line figure gives it a body.
 #pragma once
 
+#include "platform/base/Time.h"
+
+#include <algorithm>
 #include <cstdint>
 
 namespace plat {
@@ -16,9 +19,15 @@ public:
     virtual int GetReplayPos() const { return m_nReplayPos; }
     virtual void BeginReplay() { m_cReplaying = 1; }
     virtual void EndReplay() { m_cReplaying = 0; }
-    virtual void ReplayStep(int steps) {}
+    // Moves the position by steps, held within 0 ... count.
+    virtual void ReplayStep(int steps)
+    {
+        const long long pos = (long long)m_nReplayPos + steps;
+        m_nReplayPos = std::int32_t(std::clamp<long long>(pos, 0, std::max(0, m_nReplayBars)));
+    }
     virtual bool GetReplayDate(int index, std::uint32_t* out) { return false; }
-    virtual int FindReplayIndex(std::uint32_t date) { return -1; }
+    // The index of the bar at the date and time; -1 when there is none.
+    virtual int FindReplayIndex(const plat::DateTime& when) { return -1; }
     virtual void DrawReplay(plat::Dc* dc, int value) {}
 
 protected:

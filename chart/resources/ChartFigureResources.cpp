@@ -34,6 +34,20 @@ plat::MenuTemplate StarFieldMenu()
          menuItem(29996, "全屏显示\tALT+ENTER")})}};
 }
 
+// The two Gann menus differ only in the entry of the other figure.
+plat::MenuTemplate GannMenu(std::uint32_t otherId, const char* otherText)
+{
+    using plat::menuItem;
+    using plat::menuPopup;
+    using plat::menuSeparator;
+    return plat::MenuTemplate{{menuPopup(
+        "江恩",
+        {menuItem(30009, "返回\tEsc"), menuSeparator(), menuItem(30012, "技术分析"), menuItem(otherId, otherText),
+         menuSeparator(), menuItem(30014, "个股资料\tF10"), menuItem(29804, "备忘录..."), menuSeparator(),
+         menuItem(30130, "参数设置..."), menuSeparator(), menuItem(29998, "加入到板块...\tCtrl+Z"), menuSeparator(),
+         menuItem(29996, "全屏显示\tALT+ENTER")})}};
+}
+
 }  // namespace
 
 void RegisterChartFigureResources()
@@ -42,4 +56,6 @@ void RegisterChartFigureResources()
         return;
     plat::resources::addMenu(IDR_STARFIELD_MENU, StarFieldMenu());
     plat::resources::addIcon(IDI_LIST_MARKER, DrawListMarkerIcon);
+    plat::resources::addMenu(IDR_GANN_HEXAGON_MENU, GannMenu(30124, "江恩正方"));
+    plat::resources::addMenu(IDR_GANN_SQUARE_MENU, GannMenu(30125, "江恩六角"));
 }

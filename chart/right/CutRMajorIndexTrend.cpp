@@ -102,7 +102,7 @@ CKtDrawObj* CCutRMajorIndexTrend::SwitchStock(StockUserInfo* stock)
         return this;
     SetStockInfo(stock);
     if (m_pStrip)
-        m_pStrip->SetTitle(CDrawRTable::CutToChars(stock->name, kNameChars), m_pView);
+        m_pStrip->SetText(CDrawRTable::CutToChars(stock->name, kNameChars), m_pView);
     if (m_pForm)
         m_pForm->UpdateData(stock, 1, m_pView);
     if (m_pTicks)

@@ -14,9 +14,11 @@
 #include "frame/commands/MenuCommandIds.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/MenuCommandState.h"
+#include "info/ViewInfo.h"
 #include "platform/frame/ControlBar.h"
 #include "platform/frame/ToolBarCtrl.h"
 #include "view/ViewCutPage.h"
+#include "view/ViewUserDefIndex.h"
 
 #include <string>
 
@@ -106,6 +108,13 @@ std::intptr_t& alarmManagerWindow()
     return window;
 }
 
+// The replay panel has nothing to replay on an information page or the floating quote view.
+bool ReplayExcluded(std::uint32_t id, CViewCutPage* page)
+{
+    constexpr std::uint32_t kReplayCommand = 30070;
+    return id == kReplayCommand && (dynamic_cast<CViewInfo*>(page) || dynamic_cast<CViewUserDefIndex*>(page));
+}
+
 } // namespace
 
 bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
@@ -113,7 +122,7 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
     MenuCommandServices& services = GetMenuCommandServices();
     for (const DialogCommand& d : kDialogCommands) {
         if (d.id != id) continue;
-        if (!d.needsPage || page) services.RunDialog(d.dialogClass, this);
+        if ((!d.needsPage || page) && !ReplayExcluded(id, page)) services.RunDialog(d.dialogClass, this);
         return true;
     }
     for (const WindowCommand& w : kWindowCommands) {

@@ -51,6 +51,7 @@ inline constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x00000200;
 // window manager draws the caption); a press reaches onNcLButtonDown with HTHELP.
 inline constexpr std::uint32_t WS_EX_CONTEXTHELP = 0x00000400;
 inline constexpr std::uint32_t WS_EX_STATICEDGE = 0x00020000;
+inline constexpr std::uint32_t WS_EX_LAYERED = 0x00080000;
 inline constexpr std::uint32_t WS_EX_NOACTIVATE = 0x08000000;
 
 // show() commands.
@@ -201,6 +202,11 @@ class Window {
   void bringToTop();
   bool isTopMost() const { return (exStyle() & WS_EX_TOPMOST) != 0; }
   void setBackgroundColor(Color c);  // what the default onEraseBkgnd fills with; kNoColor: none
+  // A top-level window made layered (WS_EX_LAYERED) with a constant opacity of alpha / 255;
+  // false for a window that is gone or a child window.
+  bool setLayeredOpacity(std::uint8_t alpha);
+  // The opacity set last; 255 for a window that was never made layered.
+  std::uint8_t layeredOpacity() const;
   // The picture of the context-help button (WS_EX_CONTEXTHELP); a null image draws a "?".
   void setContextHelpImage(const Image& image);
   // The cursor shown over the client area when onSetCursor does not set one.

@@ -2,7 +2,8 @@
 // the instrument, the zoom and scroll keys, and the parameters through the view.
 #include "chart/CutGannAnalysis.h"
 
-#include "chart/figures/DrawGannBase.h"
+#include "chart/figures/DrawGannSquare.h"
+#include "dialogs/DlgGannParams.h"
 #include "common/instruments/StockUserInfo.h"
 #include "view/core/KtView.h"
 
@@ -106,7 +107,7 @@ TEST_F(GannPage, ParametersGoThroughTheViewAndAreAppliedAfterOk)
     EXPECT_EQ(page.GetGannObject()->GetLayout(), 0) << "laid out again";
     Select('p');
     EXPECT_EQ(page.EditParameters(), 1);
-    EXPECT_EQ(static_cast<CDrawGannSquare*>(page.GetGannObject())->m_params.cells, 13);
+    EXPECT_EQ(static_cast<CDrawGannSquare*>(page.GetGannObject())->GetColumns(), 13);
     EXPECT_EQ(view.keys, (std::vector<int>{'q', 'p'}));
 }
 

@@ -25,6 +25,30 @@ inline void EnsureApp()
         new plat::App(argc, argv);
 }
 
+// Runs a loop that waits for input (a drag) while a helper window feeds the scripted steps, one
+// per tick of its timer; the loop's answer.
+inline bool RunScripted(std::vector<std::function<void()>> steps, const std::function<bool()>& loop)
+{
+    struct Script : plat::Window {
+        std::vector<std::function<void()>> steps;
+        std::size_t at = 0;
+        void onTimer(std::uint32_t) override
+        {
+            if (at < steps.size())
+                steps[at++]();
+            else
+                killTimer(1);
+        }
+    } script;
+    script.steps = std::move(steps);
+    plat::CreateParams p;
+    p.style = plat::WS_POPUP;
+    if (!script.create(p))
+        return false;
+    script.setTimer(1, 1);
+    return loop();
+}
+
 // Remembers every packet sent, with its flags and kind.
 struct SentPacket {
     std::vector<std::uint8_t> bytes;

@@ -190,23 +190,7 @@ protected:
     // Runs the loop with the scripted input fed from timer ticks.
     bool Drag(std::vector<std::function<void()>> steps)
     {
-        struct Script : plat::Window {
-            std::vector<std::function<void()>> steps;
-            std::size_t at = 0;
-            void onTimer(std::uint32_t) override
-            {
-                if (at < steps.size())
-                    steps[at++]();
-                else
-                    killTimer(1);
-            }
-        } script;
-        script.steps = std::move(steps);
-        plat::CreateParams p;
-        p.style = plat::WS_POPUP;
-        EXPECT_TRUE(script.create(p));
-        script.setTimer(1, 1);
-        return object.OnLButtonDown(0, 50, 50, &view);
+        return RunScripted(std::move(steps), [&] { return object.OnLButtonDown(0, 50, 50, &view); });
     }
 
     struct Parent : CKtBase {

@@ -178,7 +178,9 @@ TEST(KtDrawObj, ReplayDefaults)
     EXPECT_TRUE(object.IsReplaying());
     object.EndReplay();
     EXPECT_FALSE(object.IsReplaying());
-    EXPECT_EQ(object.FindReplayIndex(20240101), -1);
+    EXPECT_EQ(object.FindReplayIndex(plat::fromPacked(20240101)), -1);
+    object.ReplayStep(5);
+    EXPECT_EQ(object.GetReplayPos(), 0) << "nothing to replay: the position stays at 0";
     EXPECT_EQ(object.GetLinkTarget(), &object);
 }
 

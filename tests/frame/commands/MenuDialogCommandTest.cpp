@@ -5,6 +5,7 @@
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "platform/system/Library.h"
+#include "view/ViewUserDefIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,20 @@ TEST_F(MenuDialogTest, DialogsThatNeedAPageWaitForOne)
     Command(29804);
     EXPECT_EQ(menuServices.calls, (std::vector<std::string>{"dialog CReplayDlg", "dialog CBlockCalDlg",
                                                             "window CMemoInfoDataBrowseDlg"}));
+}
+
+// A page that is also the floating quote view has nothing to replay.
+struct FloatingQuotePage : ProbePage, CViewUserDefIndex {};
+
+TEST_F(MenuDialogTest, TheReplayPanelLeavesTheFloatingQuoteViewAlone)
+{
+    FloatingQuotePage floating;
+    ASSERT_TRUE(floating.createChild(*frame, plat::Rect{0, 0, 400, 300}, 2, plat::WS_CHILD | plat::WS_VISIBLE));
+    floating.SetViewKind(4);
+    frame->setActiveView(&floating, false);
+    Command(30070);
+    EXPECT_TRUE(menuServices.calls.empty());
+    frame->setActiveView(nullptr, false);
 }
 
 TEST_F(MenuDialogTest, TheSettingsSheetOpensAtTheCommandsPage)

@@ -1,0 +1,29 @@
+#include "chart/drawing/ChartAidOpeners.h"
+
+#include "chart/drawing/DlgLabelSetting.h"
+#include "chart/drawing/DlgTechLabelSetting.h"
+#include "chart/drawing/ReplayDlg.h"
+#include "frame/commands/DialogOpeners.h"
+#include "platform/controls/ControlConstants.h"
+#include "view/ViewCutPage.h"
+
+void RegisterChartAidOpeners()
+{
+    // The panel replays the active page's figures, with the page as owner; opened modally
+    // also when asked for as a single window.
+    RegisterDialogOpener("CReplayDlg", [](DialogRequest& request) {
+        if (!request.page)
+            return int(plat::IDCANCEL);
+        CReplayDlg dialog(request.page, request.page);
+        return dialog.DoModal();
+    });
+    // The two settings dialogs come up without parent.
+    RegisterDialogOpener("CDlgLabelSetting", [](DialogRequest& request) {
+        CDlgLabelSetting dialog(request.page, nullptr);
+        return dialog.DoModal();
+    });
+    RegisterDialogOpener("CDlgTechLabelSetting", [](DialogRequest& request) {
+        CDlgTechLabelSetting dialog(request.page, nullptr);
+        return dialog.DoModal();
+    });
+}
