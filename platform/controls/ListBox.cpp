@@ -169,6 +169,18 @@ void ListBox::setItemHeight(int height) {
   list_->doItemsLayout();
 }
 
+bool ListBox::setItemHeight(int index, int height) {
+  if (!list_ || index < 0 || index >= list_->count()) return false;
+  list_->item(index)->setData(detail::kHeightRole, height > 0 ? height : 0);
+  list_->doItemsLayout();
+  return true;
+}
+
+int ListBox::getItemHeight(int index) const {
+  if (!list_ || index < 0 || index >= list_->count()) return LB_ERR;
+  return list_->visualItemRect(list_->item(index)).height();
+}
+
 int ListBox::itemFromPoint(Point p, bool* outside) const {
   if (outside) *outside = true;
   if (!list_ || list_->count() == 0) return 0;

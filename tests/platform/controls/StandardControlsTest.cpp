@@ -105,6 +105,30 @@ TEST_F(ControlsTest, OwnerDrawnButtonAndListAskTheParentToDraw) {
   EXPECT_EQ(r.height(), 22);
 }
 
+TEST_F(ControlsTest, AVariableListGivesEachItemItsOwnHeight) {
+  ListBox lb;
+  ASSERT_TRUE(lb.create(LBS_OWNERDRAWVARIABLE | WS_VISIBLE, Rect{100, 10, 250, 300}, host, 22));
+  for (const char* s : {"a", "b", "c"}) lb.addString(s);
+  lb.setItemHeight(18);
+  EXPECT_TRUE(lb.setItemHeight(1, 47));
+  EXPECT_FALSE(lb.setItemHeight(3, 10));  // past the items
+  EXPECT_FALSE(lb.setItemHeight(-1, 10));
+  App::processEvents(10);
+  Rect r0, r1, r2;
+  ASSERT_TRUE(lb.getItemRect(0, &r0));
+  ASSERT_TRUE(lb.getItemRect(1, &r1));
+  ASSERT_TRUE(lb.getItemRect(2, &r2));
+  EXPECT_EQ(r0.height(), 18);
+  EXPECT_EQ(r1.height(), 47);
+  EXPECT_EQ(lb.getItemHeight(1), 47);
+  EXPECT_EQ(r2.top, r1.bottom);  // the next item starts below the taller one
+  EXPECT_EQ(lb.getItemHeight(5), LB_ERR);
+  // 0: the common height again.
+  lb.setItemHeight(1, 0);
+  App::processEvents(10);
+  EXPECT_EQ(lb.getItemHeight(1), 18);
+}
+
 TEST_F(ControlsTest, ComboBoxEditPartSelectionAndNotifications) {
   ComboBox drop, list;
   ASSERT_TRUE(drop.create(CBS_DROPDOWN | WS_VISIBLE, Rect{0, 0, 150, 200}, host, 30));
