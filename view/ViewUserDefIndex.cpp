@@ -147,8 +147,8 @@ std::vector<UserItemData>& FloatItemList()
 
 std::vector<UserItemObj>& FloatSlotList()
 {
-    static std::vector<UserItemObj> slots;
-    return slots;
+    static std::vector<UserItemObj> cards;
+    return cards;
 }
 
 std::string FloatPriceText(std::int32_t value, const UserItemData& item)

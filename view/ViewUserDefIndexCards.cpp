@@ -74,8 +74,8 @@ void CViewUserDefIndex::InitDrawResources()
 
 void CViewUserDefIndex::LayoutSlots()
 {
-    std::vector<UserItemObj>& slots = FloatSlotList();
-    slots.clear();
+    std::vector<UserItemObj>& cards = FloatSlotList();
+    cards.clear();
     const plat::Rect client = clientRect();
     const int W = client.width();
     const int H = client.height();
@@ -109,7 +109,7 @@ void CViewUserDefIndex::LayoutSlots()
             m_nSelectedSlot = 0;
             obj.frameColour = FloatColour::Highlight;
         }
-        slots.push_back(obj);
+        cards.push_back(obj);
     }
     invalidate(false);
 }
@@ -129,18 +129,18 @@ void CViewUserDefIndex::onDraw(plat::Dc& target)
     plat::Dc& dc = mem.dc();
     dc.setBkMode(plat::TRANSPARENT);
     dc.fillSolidRect(client, FloatColourValue(FloatColour::Background));
-    const std::vector<UserItemObj>& slots = FloatSlotList();
+    const std::vector<UserItemObj>& cards = FloatSlotList();
     const int count = int(FloatItemList().size());
-    for (int i = 0; i < int(slots.size()); ++i) {
-        const plat::Color frame = FloatColourValue(slots[i].frameColour);
-        dc.draw3dRect(slots[i].card, frame, frame);
+    for (int i = 0; i < int(cards.size()); ++i) {
+        const plat::Color frame = FloatColourValue(cards[i].frameColour);
+        dc.draw3dRect(cards[i].card, frame, frame);
         if (count == 0) continue;
         if (i + m_nScrollOffset == count) {
-            const plat::Rect r{6, slots[i].card.top + 1, slots[i].card.right - 1, slots[i].card.bottom - 1};
+            const plat::Rect r{6, cards[i].card.top + 1, cards[i].card.right - 1, cards[i].card.bottom - 1};
             DrawSkinBitmap(dc, r, AddCardBitmap());
             break;
         }
-        DrawItem(dc, slots[i].card, i);
+        DrawItem(dc, cards[i].card, i);
     }
     const int W = client.width();
     const int H = client.height();
@@ -151,8 +151,8 @@ void CViewUserDefIndex::onDraw(plat::Dc& target)
 void CViewUserDefIndex::DrawItem(plat::Dc& dc, const plat::Rect& rect, int slot)
 {
     std::vector<UserItemData>& items = FloatItemList();
-    const std::vector<UserItemObj>& slots = FloatSlotList();
-    if (slot < 0 || slot >= int(slots.size())) return;
+    const std::vector<UserItemObj>& cards = FloatSlotList();
+    if (slot < 0 || slot >= int(cards.size())) return;
     int k = slot + m_nScrollOffset;
     if (k >= int(items.size())) {
         m_nScrollOffset = 0;
@@ -166,7 +166,7 @@ void CViewUserDefIndex::DrawItem(plat::Dc& dc, const plat::Rect& rect, int slot)
         DrawEmptyItem(dc, rect, slot);
         return;
     }
-    const UserItemObj& obj = slots[slot];
+    const UserItemObj& obj = cards[slot];
     CPublicData* data = GetPublicData();
     const ColorProperty* labelEntry = data ? data->FindColorEntry("报表固定文本") : nullptr;
     const plat::Color label = labelEntry ? labelEntry->crColor : 0xE5E5E5;
@@ -196,10 +196,10 @@ void CViewUserDefIndex::DrawItem(plat::Dc& dc, const plat::Rect& rect, int slot)
 
 void CViewUserDefIndex::DrawEmptyItem(plat::Dc& dc, const plat::Rect& rect, int slot)
 {
-    const std::vector<UserItemObj>& slots = FloatSlotList();
+    const std::vector<UserItemObj>& cards = FloatSlotList();
     const std::vector<UserItemData>& items = FloatItemList();
-    if (slot < 0 || slot >= int(slots.size())) return;
-    const UserItemObj& obj = slots[slot];
+    if (slot < 0 || slot >= int(cards.size())) return;
+    const UserItemObj& obj = cards[slot];
     const int k = slot + m_nScrollOffset;
     CPublicData* data = GetPublicData();
     const ColorProperty* labelEntry = data ? data->FindColorEntry("报表固定文本") : nullptr;
@@ -254,17 +254,17 @@ void CViewUserDefIndex::ShowHelpTip(int x, int y)
 
 int CViewUserDefIndex::SlotAt(plat::Point p) const
 {
-    const std::vector<UserItemObj>& slots = FloatSlotList();
-    for (int i = 0; i < int(slots.size()); ++i)
-        if (Inside(slots[i].card, p)) return i;
+    const std::vector<UserItemObj>& cards = FloatSlotList();
+    for (int i = 0; i < int(cards.size()); ++i)
+        if (Inside(cards[i].card, p)) return i;
     return -1;
 }
 
 void CViewUserDefIndex::HighlightSlot(int slot)
 {
-    std::vector<UserItemObj>& slots = FloatSlotList();
-    for (int i = 0; i < int(slots.size()); ++i)
-        slots[i].frameColour = i == slot ? FloatColour::Highlight : FloatColour::Frame;
+    std::vector<UserItemObj>& cards = FloatSlotList();
+    for (int i = 0; i < int(cards.size()); ++i)
+        cards[i].frameColour = i == slot ? FloatColour::Highlight : FloatColour::Frame;
 }
 
 void CViewUserDefIndex::ScrollBy(int steps)

@@ -13,6 +13,7 @@
 #include "platform/base/File.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/TestSupport.h"
+#include "dialogs/DialogFloat.h"
 #include "view/ViewUserDefIndex.h"
 
 #include <cstring>

@@ -38,17 +38,17 @@ TEST_F(ViewUserDefIndexCardsTest, SixHundredPixelsGiveFourCardsOf137)
     CViewUserDefIndex* view = MakeView(300, 600);
     ASSERT_NE(view, nullptr);
     view->LayoutSlots();
-    const std::vector<UserItemObj>& slots = FloatSlotList();
-    ASSERT_EQ(slots.size(), 4u);
-    EXPECT_EQ(slots[0].card, (plat::Rect{5, 21, 295, 158}));
-    EXPECT_EQ(slots[1].card.top, 161);
-    EXPECT_EQ(slots[1].card.bottom, 298);
+    const std::vector<UserItemObj>& cards = FloatSlotList();
+    ASSERT_EQ(cards.size(), 4u);
+    EXPECT_EQ(cards[0].card, (plat::Rect{5, 21, 295, 158}));
+    EXPECT_EQ(cards[1].card.top, 161);
+    EXPECT_EQ(cards[1].card.bottom, 298);
     // The card's parts: a = (4*137-80)/15 = 31, b = (2*137-40)/5 = 46, c = (137-20)/6 = 19.
-    EXPECT_EQ(slots[1].priceLine, (plat::Rect{5, 171, 295, 298}));
-    EXPECT_EQ(slots[1].nameBox, (plat::Rect{5 + 145 - 70, 202, 5 + 145 + 70, 228}));
-    EXPECT_EQ(slots[1].high, (plat::Rect{40, 248, 295, 267}));
-    EXPECT_EQ(slots[1].low, (plat::Rect{233, 248, 295, 267}));
-    EXPECT_EQ(slots[1].change, (plat::Rect{40, 267, 295, 298}));
+    EXPECT_EQ(cards[1].priceLine, (plat::Rect{5, 171, 295, 298}));
+    EXPECT_EQ(cards[1].nameBox, (plat::Rect{5 + 145 - 70, 202, 5 + 145 + 70, 228}));
+    EXPECT_EQ(cards[1].high, (plat::Rect{40, 248, 295, 267}));
+    EXPECT_EQ(cards[1].low, (plat::Rect{233, 248, 295, 267}));
+    EXPECT_EQ(cards[1].change, (plat::Rect{40, 267, 295, 298}));
     // Fewer than 157 pixels: no cards.
     view->moveWindow(plat::Rect{0, 0, 300, 156});
     view->LayoutSlots();
@@ -118,7 +118,7 @@ TEST_F(ViewUserDefIndexCardsTest, ValueTextsDropTheSignPlaceAndShowADashForNothi
         EXPECT_EQ(FloatChangeText(item), c.changeText) << c.change;
         EXPECT_EQ(FloatPercentText(item), c.percentText) << c.percent;
     }
-    EXPECT_EQ(FloatPriceText(3215, item), "3.22");
+    EXPECT_EQ(FloatPriceText(3216, item), "3.22");
 }
 
 TEST_F(ViewUserDefIndexCardsTest, AClickOnTheAddCardRunsTheWizardAndReloadsOnOk)

@@ -202,7 +202,7 @@ TEST_F(ViewUserDefIndexTest, WithPopSetTheFirstFourWindowsOpenOnceInTheirGridPla
         EXPECT_TRUE(wnd->m_bCreated && wnd->m_bOpen);
         EXPECT_EQ(wnd->m_nIndex, i);
         EXPECT_TRUE(wnd->isTopMost());
-        const plat::Size size = wnd->clientRect().size();
+        const plat::Size size{wnd->clientRect().width(), wnd->clientRect().height()};
         const int perRow = (main.right - 300 + 28) / (size.cx + 20);
         ASSERT_GT(perRow, 0);
         const plat::Point at = wnd->clientToScreen(plat::Point{0, 0});
