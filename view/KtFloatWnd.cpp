@@ -194,7 +194,7 @@ bool CRealTimeInfoListBox::onEraseBkgnd(plat::Dc& dc)
     return true;
 }
 
-bool CRealTimeInfoListBox::OverMoreLine(plat::Point p) const
+bool CRealTimeInfoListBox::IsLinkAt(plat::Point p) const
 {
     bool outside = true;
     const int index = itemFromPoint(p, &outside);
@@ -204,13 +204,14 @@ bool CRealTimeInfoListBox::OverMoreLine(plat::Point p) const
 
 void CRealTimeInfoListBox::onMouseMove(std::uint32_t flags, plat::Point p)
 {
-    m_bHand = OverMoreLine(p);
+    m_bHand = IsLinkAt(p);
     plat::setCursor(m_bHand ? HandCursor() : plat::Cursor::standard(plat::IDC_ARROW));
     plat::ListBox::onMouseMove(flags, p);
 }
 
 bool CRealTimeInfoListBox::onSetCursor(plat::WindowId window, int hitTest, plat::MsgId mouseMsg)
 {
+    m_bHand = IsLinkAt(screenToClient(plat::getCursorPos()));
     plat::setCursor(m_bHand ? HandCursor() : plat::Cursor::standard(plat::IDC_ARROW));
     return true;
 }
@@ -260,6 +261,7 @@ bool CKtFloatWnd::OnInitDialog()
                                 kLbsDisableNoScroll;
     if (!list->create(style, ListRect(), *this, kListId, plat::WS_EX_TRANSPARENT)) return true;
     list->setSelfErase(true);
+    list->routeMouse(true);
     m_pList = std::move(list);
     setTimer(kHoverTimer, kHoverMs);
     return true;

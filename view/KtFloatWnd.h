@@ -48,6 +48,8 @@ public:
     // The line's item data, null for none.
     const RealTimeInfoItem* ItemAt(int index) const;
     void ClearItems();
+    // Whether a client point lies on a summary line (the hand shows there, a click opens it).
+    bool IsLinkAt(plat::Point p) const;
 
 protected:
     bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
@@ -59,7 +61,6 @@ protected:
 private:
     std::unique_ptr<plat::Font> MakeFont() const;
     void DrawItem(const plat::DrawItemStruct& dis);
-    bool OverMoreLine(plat::Point p) const;
     bool m_bHand = false;
 };
 

@@ -186,8 +186,8 @@ void CViewSuspensionPage::SetupPanes()
         cols = std::atoi(layout.substr(star + 1).c_str());
     }
     const std::size_t wanted = std::size_t(std::max(0, rows) * std::max(0, cols));
-    std::vector<StockUserInfo*> instruments(m_codeList.begin(),
-                                            m_codeList.begin() + std::ptrdiff_t(std::min(wanted, m_codeList.size())));
+    m_paneCodes.assign(m_codeList.begin(), m_codeList.begin() + std::ptrdiff_t(std::min(wanted, m_codeList.size())));
+    std::vector<StockUserInfo*> instruments = m_paneCodes;
     right->SetLayout("CViewMulti", CViewMulti::kCmdMultiStock, &record, &instruments);
     SetColumnWidths(LeftPanelSetting() ? kLeftWidth : 0);
     right->ResetFirstPane();

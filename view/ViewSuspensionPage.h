@@ -44,6 +44,8 @@ public:
     void ShowLeftQuoteList(int flag) override { ShowLeftPanel(flag != 0); }
 
     const std::vector<StockUserInfo*>& GetBoardCodes() const { return m_codeList; }
+    // The instruments the page last handed to its multi-chart pane.
+    const std::vector<StockUserInfo*>& GetPaneCodes() const { return m_paneCodes; }
     CViewMutiInfo* GetLeftPane() const;
     CViewMulti* GetRightPane() const;
     // The board is idle until its panes exist; its quote view is the multi-chart pane.
@@ -61,6 +63,7 @@ private:
     void ReadBoard(bool defaults);
     void SetColumnWidths(int left);
     std::vector<StockUserInfo*> m_codeList;
+    std::vector<StockUserInfo*> m_paneCodes;
     plat::WindowId m_leftPane = 0;
     plat::WindowId m_rightPane = 0;
 };

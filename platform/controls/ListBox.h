@@ -60,10 +60,15 @@ class ListBox : public Control {
   // A double-click on the items' area also reaches onLButtonDblClk (before the list's own
   // handling), on an item or not.
   void routeDoubleClicks(bool on);
+  // The mouse on the items' area (moves, left and right presses and releases) also reaches the
+  // handlers, each move after a WM_SETCURSOR round, so a list can show its own cursor over a row
+  // and act on a click; the list's own handling follows.
+  void routeMouse(bool on);
 
  private:
   QObject* eraseHook_ = nullptr;     // lives with the viewport
   QObject* dblClickHook_ = nullptr;  // lives with the viewport
+  QObject* mouseHook_ = nullptr;     // lives with the viewport
 };
 
 }  // namespace plat
