@@ -61,6 +61,8 @@ bool CDialogFloat::CreateFloat() { return exists() || Create(nullptr); }
 bool CDialogFloat::OnInitDialog()
 {
     modifyExStyle(0, plat::WS_EX_TOPMOST | plat::WS_EX_TOOLWINDOW);
+    static constexpr int kSizes[3] = {16, 24, 12};
+    for (int i = 0; i < 3; ++i) m_fonts[i] = CreateFontObject(kFloatFontFace, kSizes[i], 0);
     return true;
 }
 
@@ -134,9 +136,10 @@ void CDialogFloat::onPaint(plat::Dc& target)
     y += c;
     const plat::Rect change{40, y, client.right, client.bottom};
     const plat::Rect percent{client.right - 60, y, client.right, client.bottom};
-    const auto font = [](int size) { return CreateFontObject(kFloatFontFace, size, 0); };
-    const std::unique_ptr<plat::Font> big = font(24), title = font(16), small = font(12);
-    TextLine(dc, title.get(), 0, item.name, name, plat::DT_CENTER);
+    const plat::Font* title = m_fonts[0].get();
+    const plat::Font* big = m_fonts[1].get();
+    const plat::Font* small = m_fonts[2].get();
+    TextLine(dc, title, 0, item.name, name, plat::DT_CENTER);
     const bool empty = item.price == 0;
     if (!empty && item.backColour != FloatColour::Background) {
         plat::Rect back = price;
@@ -146,7 +149,7 @@ void CDialogFloat::onPaint(plat::Dc& target)
     }
     const plat::Color priceColour = empty ? 0 : item.backColour != FloatColour::Background ? 0xFFFFFF
                                                                                         : FloatColourValue(item.priceColour);
-    TextLine(dc, big.get(), priceColour, empty ? "-" : FloatPriceText(item.price, item), price, plat::DT_CENTER);
+    TextLine(dc, big, priceColour, empty ? "-" : FloatPriceText(item.price, item), price, plat::DT_CENTER);
     struct Row {
         const char* label;
         int labelLeft;
@@ -163,8 +166,8 @@ void CDialogFloat::onPaint(plat::Dc& target)
     for (const Row& row : rows) {
         plat::Rect label = row.value;
         label.left = row.labelLeft;
-        TextLine(dc, small.get(), 0, row.label, label, plat::DT_LEFT);
-        TextLine(dc, small.get(), empty ? 0 : FloatColourValue(row.colour), row.text, row.value, plat::DT_LEFT);
+        TextLine(dc, small, 0, row.label, label, plat::DT_LEFT);
+        TextLine(dc, small, empty ? 0 : FloatColourValue(row.colour), row.text, row.value, plat::DT_LEFT);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "controls/OstBaseDialog.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CDialogFloat : public COstBaseDialog {
@@ -44,6 +45,10 @@ protected:
     void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     void onMouseMove(std::uint32_t flags, plat::Point p) override;
     bool preTranslateMessage(plat::Msg& msg) override;
+
+private:
+    // Name, price, and labels and values: made with the window.
+    std::unique_ptr<plat::Font> m_fonts[3];
 };
 
 // Shows every floating window whose created and open flags are set, and the mini window when it

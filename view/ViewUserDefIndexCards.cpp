@@ -10,6 +10,7 @@
 #include "controls/SkinBitmaps.h"
 #include "dialogs/NALBlockWIZDlg.h"
 #include "frame/KtChildFrame.h"
+#include "view/FloatQuoteSkins.h"
 #include "info/news/ViewQuickInfoRt.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/PaintConstants.h"
@@ -66,6 +67,7 @@ void DrawLine(plat::Dc& dc, const plat::Font* font, plat::Color colour, const st
 
 void CViewUserDefIndex::InitDrawResources()
 {
+    EnsureFloatQuoteSkins();
     m_nScrollOffset = 0;
     for (int i = 0; i < 3; ++i) m_fonts[i] = CreateFontObject(kFontFace, kFontSizes[i], 0);
     m_strUpArrow = kUpArrow;

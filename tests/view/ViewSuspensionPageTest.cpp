@@ -89,6 +89,19 @@ TEST_F(ViewSuspensionPageTest, AMissingBoardIsCreatedWithTheSixteenDefaults)
     EXPECT_EQ(board.GetBoardCodes()[1]->key.codeText(), "EURUSD");
 }
 
+TEST_F(ViewSuspensionPageTest, ABoardThatCannotBeWrittenIsReadFromTheDefaultsOnce)
+{
+    // The settings folder's "UserSeting" is a file: nothing can be written under it.
+    std::filesystem::remove_all(GetUserDataPath(kFolderSetting) + "UserSeting");
+    ASSERT_TRUE(plat::writeFileAtomic(GetUserDataPath(kFolderSetting) + "UserSeting", "x"));
+    CViewSuspensionPage board;
+    board.LoadCodeList();
+    EXPECT_FALSE(std::filesystem::exists(CViewSuspensionPage::BoardFilePath()));
+    ASSERT_EQ(board.GetBoardCodes().size(), 2u);
+    EXPECT_EQ(board.GetBoardCodes()[0]->key.codeText(), "USD");
+    std::filesystem::remove(GetUserDataPath(kFolderSetting) + "UserSeting");
+}
+
 TEST_F(ViewSuspensionPageTest, MarketWordsKeepTheirLowSixteenBitsAndCodesTheirFirstSix)
 {
     ASSERT_TRUE(plat::writeFileAtomic(CViewSuspensionPage::BoardFilePath(),

@@ -5,6 +5,7 @@
 #include "common/FolderBuilder.h"
 #include "controls/SkinBitmaps.h"
 #include "platform/paint/Image.h"
+#include "view/FloatQuoteSkins.h"
 
 #include <QImage>
 #include <filesystem>
@@ -77,6 +78,18 @@ TEST_F(ViewUserDefIndexCardsTest, ThreeItemsInFourCardsMakeTheFourthTheAddCard)
     EXPECT_TRUE(view->DrawSkinBitmap(dc, plat::Rect{0, 0, 40, 40}, "悬浮窗加（黑）.bmp"));
     EXPECT_EQ(target.pixel(20, 20), plat::Color(0x0000FF));
     EXPECT_FALSE(view->DrawSkinBitmap(dc, plat::Rect{0, 0, 40, 40}, "悬浮窗加（missing）.bmp"));
+}
+
+TEST_F(ViewUserDefIndexCardsTest, TheProgramsOwnPicturesAreMadeOnlyWhenMissing)
+{
+    WriteSkin(3, "向上_前.BMP", 0x123456);
+    EXPECT_EQ(EnsureFloatQuoteSkins(), 8);  // all but the user's own
+    EXPECT_EQ(EnsureFloatQuoteSkins(), 0);
+    plat::Image up;
+    ASSERT_TRUE(up.load(GetSkinImagePath("向上_前.BMP", 3)));
+    EXPECT_EQ(up.pixel(2, 2), plat::Color(0x123456));
+    EXPECT_TRUE(std::filesystem::exists(GetSkinImagePath("悬浮窗加（黑）.bmp", 5)));
+    EXPECT_TRUE(std::filesystem::exists(GetSkinImagePath("悬浮窗_关闭后.bmp", 3)));
 }
 
 TEST_F(ViewUserDefIndexCardsTest, TheWheelScrollsSixItemsOverFourCardsBetweenZeroAndThree)
