@@ -220,9 +220,8 @@ CKtChildFrame* CKtMultiDocTemplate::OpenPageFile(const PageRecord* record)
     if (record->strKindCode == kPageKindFloatingBoard) {
         auto* board = dynamic_cast<CViewSuspensionPage*>(content);
         if (board && !board->IsBoardIdle()) {
-            board->MarkChartsForReload();
-            board->RefreshBoard();
-            board->RefreshIndexView();
+            ReloadMultiChartTechPanes();
+            RebuildPageFloatItems(board);
             board->Reactivate();
         }
     }

@@ -4,6 +4,7 @@
 #include "common/blocks/BlockFiles.h"
 #include "common/comm/RequestHeader.h"
 #include "common/instruments/StockUserInfo.h"
+#include "view/ViewUserDefIndex.h"
 
 #include <algorithm>
 #include <limits>
@@ -42,4 +43,17 @@ int LoadFloatWatchCodes(std::vector<std::vector<std::uint8_t>>& requests)
     SetRequestServerKind(r.data(), int(r.size()), kLoginTypeByKind[kServerStocks]);
     requests.push_back(std::move(r));
     return 1;
+}
+
+void AddFloatPanelCodes(CKtChildFrame* frame, std::vector<StockUserInfo*>* list)
+{
+    if (!frame || !list || !GetUserDefIndexWindow()) return;
+    std::vector<StockUserInfo*> own;
+    CViewUserDefIndex::AppendItemStocks(&own);
+    for (StockUserInfo* stock : own) {
+        if (!stock) continue;
+        const std::string name = stock->GetName();
+        const bool listed = std::any_of(list->begin(), list->end(), [&](const StockUserInfo* s) { return s && s->GetName() == name; });
+        if (!listed) list->push_back(stock);
+    }
 }

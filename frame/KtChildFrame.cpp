@@ -12,7 +12,9 @@
 #include "platform/frame/View.h"
 #include "frame/KtSplitterWnd.h"
 #include "frame/KtChildFrameMap.h"
+#include "dialogs/DialogFloat.h"
 #include "view/ViewCutPage.h"
+#include "view/ViewUserDefIndex.h"
 
 namespace {
 // Child frames are made by class name through the main frame.
@@ -94,6 +96,8 @@ int CKtChildFrame::RefreshAllFrames()
         page->invalidate(true);
         if (plat::Window* parent = page->parent()) parent->invalidate(true);
     }
+    for (UserItemData& item : FloatItemList())
+        if (item.floatWnd && item.floatWnd->exists() && item.floatWnd->m_bOpen) item.floatWnd->invalidate(false);
     return 1;
 }
 

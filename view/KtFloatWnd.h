@@ -1,8 +1,10 @@
-// The real-time commentary window (dialog 465): one process-wide floating window that shows the
-// commentary answers (0x0A08) the frame's answer handler gives it.
+// The real-time commentary window "实时解盘" (dialog 465): one process-wide pop-up at the bottom
+// right of the screen that lists the commentary lines of the pushes (0x0A08) the child frame
+// gives it, each a wrapped paragraph under its date and time.
 #pragma once
 
-#include "platform/ui/Window.h"
+#include "controls/OstBaseDialog.h"
+#include "platform/controls/ListBox.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,27 +12,110 @@
 #include <memory>
 #include <string>
 
-class CKtFloatWnd : public plat::Window {
-public:
-    static constexpr std::uint32_t kDialogId = 465;
+// The item data of one list line.
+struct RealTimeInfoItem {
+    std::int32_t date = 0;
+    std::int32_t time = 0;
+    std::string header;  // date and time, "\r\n" at its end
+    std::int16_t more = 0;  // 1: a summary of a longer item
+    std::string body;
+};
 
-    CKtFloatWnd() = default;
-    // Makes the window owned by the parent (hidden until an answer is shown); false on failure.
-    virtual bool Create(plat::Window& parent);
-    // Takes a commentary answer: 1 when accepted (it holds text), 0 otherwise.
-    virtual int OnCommentaryAnswer(const std::uint8_t* answer, std::size_t length);
-    const std::string& GetCommentaryText() const { return m_strText; }
+// One record of a commentary packet, as read from its bytes.
+struct RealTimeInfoRecord {
+    static constexpr int kTextAt = 76;
+    static constexpr int kShortSize = 77;  // a record without text
+    static constexpr int kSummaryBytes = 64;
+    std::int32_t date = 0;
+    std::int32_t time = 0;
+    std::string summary;  // UTF-8
+    std::int16_t more = 0;
+    std::string text;  // UTF-8
+    // The record at bytes while it is whole; its size to *size (0 when it is not).
+    static bool Read(const std::uint8_t* bytes, std::size_t available, RealTimeInfoRecord& out, int* size);
+};
+
+// The list of the window: owner-drawn lines of their own heights on the commentary blue.
+class CRealTimeInfoListBox : public plat::ListBox {
+public:
+    static constexpr plat::Color kFill = 0xE58A5C;  // a blue, as a COLORREF
+    static constexpr int kFontHeight = 12;
+    static constexpr int kTextIndent = 2;
+
+    // Header and body of a record, and the height they take in the list's width.
+    void FormatRecord(const RealTimeInfoRecord& record, std::string* header, std::string* body, int* height);
+    int MeasureText(const std::string& text);
+    // The line's item data, null for none.
+    const RealTimeInfoItem* ItemAt(int index) const;
+    void ClearItems();
+    // Whether a client point lies on a summary line (the hand shows there, a click opens it).
+    bool IsLinkAt(plat::Point p) const;
 
 protected:
+    bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
+    bool onEraseBkgnd(plat::Dc& dc) override;
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override;
+    void onMouseMove(std::uint32_t flags, plat::Point p) override;
+    bool onSetCursor(plat::WindowId window, int hitTest, plat::MsgId mouseMsg) override;
+
+private:
+    std::unique_ptr<plat::Font> MakeFont() const;
+    void DrawItem(const plat::DrawItemStruct& dis);
+    bool m_bHand = false;
+};
+
+class CKtFloatWnd : public COstBaseDialog {
+public:
+    static constexpr std::uint32_t kDialogId = 465;
+    static constexpr std::uint32_t kListId = 1001;
+    static constexpr std::uint32_t kHoverTimer = 2;
+    static constexpr std::uint32_t kHoverMs = 5000;
+    static constexpr int kDragBand = 22;
+    static constexpr std::uint16_t kPacketType = 0x0A08;
+    static constexpr std::uint32_t kCmdCommentaryPage = 28512;
+    static constexpr int kSettingsPage = 10161;
+
+    CKtFloatWnd();
+    ~CKtFloatWnd() override;
+
+    // Makes the window owned by the parent (hidden until a packet is shown); false on failure.
+    virtual bool Create(plat::Window& parent);
+    // 1 when the packet was taken (a packet of another type too), 0 when it is not shown.
+    virtual int AddPacket(const std::uint8_t* packet, std::size_t length);
+    static bool IsCategoryShown(int category, bool force);
+    // 2 close, 1 settings, 0 open page, -1 none.
+    int HitCaptionButton(plat::Point screenPt) const;
+    void OpenItemDetails(const RealTimeInfoItem& item);
+    int AddRecord(const RealTimeInfoRecord& record);
+    void ClearList();
+
+    const std::string& GetTitle() const { return m_strTitle; }
+    CRealTimeInfoListBox* GetList() const { return m_pList.get(); }
+
+protected:
+    bool OnInitDialog() override;
+    void onDestroy() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
+    void onTimer(std::uint32_t id) override;
+    void onPaint(plat::Dc& dc) override;
+    bool onEraseBkgnd(plat::Dc& dc) override { return true; }
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override;
+    void onMouseMove(std::uint32_t flags, plat::Point p) override;
+    bool onSetCursor(plat::WindowId window, int hitTest, plat::MsgId mouseMsg) override;
     void onClose() override { destroy(); }
 
 private:
-    std::string m_strText;
+    plat::Rect ListRect() const;
+    plat::Rect m_rcMargins{6, 20, 0, 0};
+    std::string m_strTitle = "实时解盘";
+    int m_nCategory = 0;
+    std::unique_ptr<CRealTimeInfoListBox> m_pList;
+    bool m_bHand = false;
 };
 
-// The process-wide window, null when there is none or it is gone.
+// The process-wide window, null when there is none. Closing it destroys and frees it.
 CKtFloatWnd* GetCommentaryWindow();
-// Makes it with the parent when there is none (a failed creation leaves none); the window.
-// made tells whether this call made it. Tests may put in their own maker.
+// Makes it with the parent when there is none (a failed creation leaves none); made tells
+// whether this call made it. Tests may put in their own maker.
 CKtFloatWnd* EnsureCommentaryWindow(plat::Window& parent, bool* made);
 void SetCommentaryWindowMakerForTests(std::function<std::unique_ptr<CKtFloatWnd>()> maker);

@@ -21,6 +21,7 @@
 #include "platform/ui/Input.h"
 #include "quote/KtGridTable.h"
 #include "view/ViewCutPage.h"
+#include "view/ViewSuspensionPage.h"
 
 #include <algorithm>
 #include <array>
@@ -297,6 +298,11 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         if (!option) return true;
         static constexpr const char* kLayouts[] = {"2*2", "3*3", "4*4"};
         option->strValue = kLayouts[id - kCmdLayout2x2];
+        // A floating quote page lays its charts out again itself.
+        if (auto* board = dynamic_cast<CViewSuspensionPage*>(CViewCutPage::FindContentPage(GetActivePage()))) {
+            board->Reload();
+            return true;
+        }
         if (page) {
             // The multi-chart page opens again with the new layout.
             send(plat::WM_COMMAND, kCmdBack, 0);

@@ -163,6 +163,11 @@ void ProcessExRightRecords(const std::uint8_t* answer, std::size_t length)
 
 void ProcessPushedQuotes(CKtChildFrame& frame, const std::uint8_t* answer, std::size_t length)
 {
+    // The floating quote view takes its entries whether or not a status window exists.
+    for (const std::uint8_t* rec : CountedRecords(answer, length, kPushedQuoteSize)) {
+        const CodeInfo code = CodeInfo::fromBytes(rec);
+        UpdateFloatItemsFromPush(&code, rec + CodeInfo::kImageSize);
+    }
     CKtStatusWnd* status = g_pStatusWnd;
     CKtExchangeRate* rates = GetExchangeRate();
     // The rates follow their quotes with or without the status window.
@@ -175,7 +180,6 @@ void ProcessPushedQuotes(CKtChildFrame& frame, const std::uint8_t* answer, std::
     CViewUserDefIndex* floating = GetUserDefIndexWindow();
     for (const std::uint8_t* rec : CountedRecords(answer, length, kPushedQuoteSize)) {
         status->OnPushedQuoteRecord(rec);
-        if (floating) floating->OnPushedQuote(rec);
         if (rates) rates->OnPushedQuote(rec, &frame);
     }
     status->OnPushedQuoteAnswer(answer, length);
@@ -238,7 +242,7 @@ void ProcessCommentary(CKtChildFrame& frame, const std::uint8_t* answer, std::si
     bool made = false;
     CKtFloatWnd* window = EnsureCommentaryWindow(frame, &made);
     if (!window) return;
-    if (window->OnCommentaryAnswer(answer, length) != 1 && made) {
+    if (window->AddPacket(answer, length) != 1 && made) {
         window->send(plat::WM_CLOSE, 0, 0);
     } else {
         window->show(window->isIconic() ? plat::SW_RESTORE : plat::SW_SHOWNORMAL);

@@ -24,6 +24,7 @@
 #include "platform/base/Text.h"
 #include "platform/ui/App.h"
 #include "view/ViewCutPage.h"
+#include "view/ViewUserDefIndex.h"
 
 #include <algorithm>
 #include <array>
@@ -246,6 +247,9 @@ void CKtChildFrame::DeliverDataEvent(const CommEventRecord& record)
             plat::sendMessage(target, msg, 0, l);
     }
     if (CDlgMini* mini = GetMiniDialog(); mini && mini->exists()) mini->send(msg, 0, l);
+    // The registered floating quote view hears every event, wherever it stands.
+    if (CViewUserDefIndex* floating = GetUserDefIndexWindow(); floating && floating->exists())
+        floating->OnAcceptData(0, &record);
     SendToTopWindows(0, &record);
 }
 

@@ -169,6 +169,18 @@ void ListBox::setItemHeight(int height) {
   list_->doItemsLayout();
 }
 
+bool ListBox::setItemHeight(int index, int height) {
+  if (!list_ || index < 0 || index >= list_->count()) return false;
+  list_->item(index)->setData(detail::kHeightRole, height > 0 ? height : 0);
+  list_->doItemsLayout();
+  return true;
+}
+
+int ListBox::getItemHeight(int index) const {
+  if (!list_ || index < 0 || index >= list_->count()) return LB_ERR;
+  return list_->visualItemRect(list_->item(index)).height();
+}
+
 int ListBox::itemFromPoint(Point p, bool* outside) const {
   if (outside) *outside = true;
   if (!list_ || list_->count() == 0) return 0;
@@ -260,6 +272,43 @@ void ListBox::routeDoubleClicks(bool on) {
   dblClickHook_ = hook;
   QObject::connect(hook, &QObject::destroyed, list_, [this, hook] {
     if (dblClickHook_ == hook) dblClickHook_ = nullptr;
+  });
+}
+
+void ListBox::routeMouse(bool on) {
+  if (!list_ || on == (mouseHook_ != nullptr)) return;
+  if (!on) {
+    delete mouseHook_;
+    mouseHook_ = nullptr;
+    return;
+  }
+  QWidget* vp = list_->viewport();
+  vp->setMouseTracking(true);
+  auto* hook = new detail::EventHook(vp, [this, vp](QEvent* e) {
+    const auto t = e->type();
+    if (t != QEvent::MouseMove && t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease) return false;
+    auto* me = static_cast<QMouseEvent*>(e);
+    const QPoint p = vp->mapTo(list_, me->position().toPoint());
+    std::uint32_t keys = 0;
+    if (me->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
+    if (me->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+    if (me->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (me->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+    const LParam at = makeLParam(p.x(), p.y());
+    MsgId msg = WM_MOUSEMOVE;
+    if (t == QEvent::MouseMove) {
+      windowProc(WM_SETCURSOR, id(), makeLParam(HTCLIENT, WM_MOUSEMOVE));
+    } else {
+      const bool left = me->button() == Qt::LeftButton;
+      if (!left && me->button() != Qt::RightButton) return false;
+      msg = t == QEvent::MouseButtonPress ? (left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN) : (left ? WM_LBUTTONUP : WM_RBUTTONUP);
+    }
+    windowProc(msg, keys, at);
+    return false;  // the list still selects and scrolls as usual
+  });
+  mouseHook_ = hook;
+  QObject::connect(hook, &QObject::destroyed, list_, [this, hook] {
+    if (mouseHook_ == hook) mouseHook_ = nullptr;
   });
 }
 

@@ -38,6 +38,11 @@ class ListBox : public Control {
   void setTopIndex(int index);
   bool getItemRect(int index, Rect* r) const;
   void setItemHeight(int height);
+  // One item's own height (owner-drawn variable lists, as LB_SETITEMHEIGHT with an index);
+  // 0 gives it the common height again. False for an index outside the items.
+  bool setItemHeight(int index, int height);
+  // The item's height as laid out; LB_ERR for an index outside the items.
+  int getItemHeight(int index) const;
   // The item nearest a client point; *outside is set when the point lies below the items.
   int itemFromPoint(Point p, bool* outside) const;
   LParam windowProc(MsgId msg, WParam w, LParam l) override;
@@ -55,10 +60,15 @@ class ListBox : public Control {
   // A double-click on the items' area also reaches onLButtonDblClk (before the list's own
   // handling), on an item or not.
   void routeDoubleClicks(bool on);
+  // The mouse on the items' area (moves, left and right presses and releases) also reaches the
+  // handlers, each move after a WM_SETCURSOR round, so a list can show its own cursor over a row
+  // and act on a click; the list's own handling follows.
+  void routeMouse(bool on);
 
  private:
   QObject* eraseHook_ = nullptr;     // lives with the viewport
   QObject* dblClickHook_ = nullptr;  // lives with the viewport
+  QObject* mouseHook_ = nullptr;     // lives with the viewport
 };
 
 }  // namespace plat

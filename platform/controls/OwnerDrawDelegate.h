@@ -12,6 +12,8 @@ namespace plat::detail {
 
 // The role that holds an item's data word.
 constexpr int kDataRole = Qt::UserRole + 1;
+// The role that holds an item's own height (0: the common one).
+constexpr int kHeightRole = Qt::UserRole + 2;
 
 // Items of an owner-drawn list painted by the parent through WM_DRAWITEM.
 class OwnerDrawDelegate : public QStyledItemDelegate {
@@ -23,6 +25,7 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
     QSize s = QStyledItemDelegate::sizeHint(opt, index);
     if (itemHeight > 0) s.setHeight(itemHeight);
+    if (const int own = index.data(kHeightRole).toInt(); own > 0) s.setHeight(own);
     MeasureItemStruct mis;
     mis.ctlType = type_;
     mis.ctlId = owner_->controlId();

@@ -51,6 +51,8 @@ constexpr std::size_t kQuoteRecords = 60;
 constexpr std::uint16_t kTypeCombined = 0x8FFE;
 constexpr std::uint16_t kTypePushQuotes = 0x0A01;
 constexpr std::chrono::seconds kFloatPushInterval{2};
+constexpr std::chrono::seconds kCommentaryPushInterval{30};
+constexpr std::uint16_t kCommentaryCategory = 258;
 constexpr std::int32_t kPushedPrice = 10000;  // the latest price of a registration's first push
 constexpr std::uint16_t kTypePushFutures = 0x0A0A;
 constexpr std::size_t kPushExtension = 24;     // behind the code of each pushed record
@@ -177,6 +179,9 @@ struct Server::Client {
     std::string floatMarker;
     std::chrono::steady_clock::time_point lastFloatPush{};
     std::uint32_t floatTick = 0;
+    // The commentary pushes that follow a push registration.
+    std::chrono::steady_clock::time_point lastCommentaryPush{};
+    std::uint32_t commentaryTick = 0;
     // The market clock's pushes of the registered codes.
     std::string clockMarker;
     int clockMinuteSent = -1;
@@ -410,6 +415,13 @@ void Server::PushAskedCodes()
             continue;
         client->lastFloatPush = now;
         SendFramed(*client, client->floatMarker, FloatQuotesPush(client->floatCodes, m_options.seed, ++client->floatTick));
+    }
+    for (auto& client : m_clients) {
+        if (client->floatCodes.empty() || client->http || now - client->lastCommentaryPush < kCommentaryPushInterval)
+            continue;
+        client->lastCommentaryPush = now;
+        SendFramed(*client, client->floatMarker,
+                   CommentaryPush(kCommentaryCategory, m_options.seed, ++client->commentaryTick, std::int64_t(std::time(nullptr))));
     }
     for (auto& client : m_clients)
         PushClockRecords(*client);
@@ -1357,6 +1369,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         client.floatCodes = FloatCodes(payload);
         client.floatMarker = marker;
         client.lastFloatPush = std::chrono::steady_clock::now();
+        client.lastCommentaryPush = client.lastFloatPush;
         return;
     }
     // The information server's service table (procedure 20054).
@@ -1463,6 +1476,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 client.floatCodes = FloatCodes(part);
                 client.floatMarker = marker;
                 client.lastFloatPush = std::chrono::steady_clock::now();
+                client.lastCommentaryPush = client.lastFloatPush;
                 continue;
             }
             if (std::vector<Bytes> orders = BigOrderAnswers(part, m_options.seed); !orders.empty()) {

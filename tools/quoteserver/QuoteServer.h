@@ -120,6 +120,12 @@ std::vector<std::vector<std::uint8_t>> FloatCodes(const std::vector<std::uint8_t
 std::vector<std::uint8_t> FloatQuotesPush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
                                           std::uint32_t tick);
 
+// The real-time commentary push (0x0A08) of a category: the category at 16, the count 2 at 18,
+// then a summary record (more flag 1, no text: 77 bytes) and a text record (76 + n bytes, the
+// text with its zero), both dated now (seconds since 1970) in UTC+8, their texts seeded.
+std::vector<std::uint8_t> CommentaryPush(std::uint16_t category, std::uint32_t seed, std::uint32_t tick,
+                                         std::int64_t now);
+
 // The information server's notice after its login (0x0D04, no data).
 std::vector<std::uint8_t> InfoLoginNotice();
 // The answer to the table request of procedure 20054 (0x0C0A): the service table with the page's

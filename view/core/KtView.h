@@ -305,6 +305,9 @@ public:
     virtual bool IsHistoryView() { return false; }
 
     // --- split mode and pane tests ---
+    // The view's index field (the floating quote view stores 21 on a click).
+    virtual void SetViewIndex(int index) { m_nViewIndex = index; }
+    int GetViewIndex() const { return m_nViewIndex; }
     virtual void SetSplitMode(int mode) { m_nSplitMode = mode; }
     virtual int GetSplitMode() const { return m_nSplitMode; }
     virtual bool IsSplitRows() const { return m_nSplitMode == kSplitRows; }
@@ -503,6 +506,7 @@ protected:
     CreatedObjectArray m_createdObjects;
     CreatedObjectArray* m_pLinkedCreated = nullptr;
     int m_nSplitMode = kSplitSingle;
+    int m_nViewIndex = 0;
     int m_nViewKind = kViewKindNone;
     int m_nViewMode = 1;
     CKtDrawObj* m_pCurrentPane = nullptr;

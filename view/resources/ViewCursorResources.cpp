@@ -64,6 +64,7 @@ void RegisterViewCursorResources()
         addCursor(kIdcViewText, [] { return ViewCursorImage(kViewBeamRows, {5, 7}); }, {5, 7});
         addCursor(kIdcViewZoomIn, [] { return ViewCursorImage(kViewZoomRows, {5, 5}); }, {5, 5});
         addCursor(kIdcViewHandPoint, [] { return ViewCursorImage(kViewPointRows, {5, 0}); }, {5, 0});
+        addCursor(kIdcViewLinkHand, [] { return ViewCursorImage(kViewPointRows, {5, 0}); }, {5, 0});
         addCursor(kIdcViewAnchor, [] { return ViewCursorImage(kViewAnchorRows, {7, 7}); }, {7, 7});
         addCursor(kIdcViewOpenHand, [] { return ViewCursorImage(kViewOpenHandRows, {8, 8}); }, {8, 8});
         addCursor(kIdcViewClosedHand, [] { return ViewCursorImage(kViewClosedHandRows, {8, 8}); }, {8, 8});

@@ -12,6 +12,8 @@ inline constexpr std::uint32_t kIdcViewHandPoint = 10348;
 inline constexpr std::uint32_t kIdcViewAnchor = 10349;
 inline constexpr std::uint32_t kIdcViewOpenHand = 10350;
 inline constexpr std::uint32_t kIdcViewClosedHand = 10351;
+// The pointing hand over the commentary window's buttons and summary lines.
+inline constexpr std::uint32_t kIdcViewLinkHand = 28541;
 
 // Registers the cursors once (any later call does nothing).
 void RegisterViewCursorResources();

@@ -14,6 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "quote/KtGridTable.h"
 #include "view/TableBaseWnd.h"
+#include "view/ViewSuspensionPage.h"
 #include "view/views/ViewBlockSortReport.h"
 #include "view/views/ViewMulti.h"
 #include "view/views/ViewSortReport.h"
@@ -91,6 +92,7 @@ void RegisterReportViewClasses()
         plat::ClassRegistry::add<plat::View, CViewSortReport>("CViewSortReport");
         plat::ClassRegistry::add<plat::View, CViewBlockSortReport>("CViewBlockSortReport");
         plat::ClassRegistry::add<plat::View, CViewMulti>("CViewMulti");
+        RegisterFloatingViewClasses();
         return true;
     }();
     (void)done;

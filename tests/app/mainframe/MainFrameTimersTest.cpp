@@ -8,6 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
 #include "dialogs/DialogFloat.h"
+#include "view/ViewUserDefIndex.h"
 #include "dialogs/DlgMini.h"
 #include "platform/frame/HotKey.h"
 #include "platform/frame/ToolBarCtrl.h"
@@ -221,14 +222,18 @@ TEST_F(MainFrameTimersTest, TrayClickRestoresAndTheMenuIsTheIcons)
 
 TEST_F(MainFrameTimersTest, MinimisingBringsBackTheFloatingWindowsMarkedToStay)
 {
-    plat::Window kept, notKept;
-    for (plat::Window* w : {&kept, &notKept}) {
-        plat::CreateParams p;
-        p.style = plat::WS_POPUP;
-        p.rect = plat::Rect{0, 0, 20, 20};
-        ASSERT_TRUE(w->create(p));
+    // Items 0 and 1 have made windows, kept open and closed by the user; item 2 never made one.
+    std::vector<UserItemData>& items = FloatItemList();
+    items.resize(3);
+    for (int i = 0; i < 3; ++i) {
+        items[i].floatWnd = std::make_unique<CDialogFloat>();
+        items[i].floatWnd->m_nIndex = i;
     }
-    CDialogFloat::UserItems() = {{kept.id(), true, true}, {notKept.id(), true, false}};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(items[i].floatWnd->CreateFloat());
+        items[i].floatWnd->m_bCreated = true;
+    }
+    items[0].floatWnd->m_bOpen = true;
     CDlgMini mini;
     ASSERT_TRUE(mini.Create());
     CMainFrame frame;
@@ -240,10 +245,11 @@ TEST_F(MainFrameTimersTest, MinimisingBringsBackTheFloatingWindowsMarkedToStay)
     EXPECT_TRUE(mini.m_bStayShown);
     mini.show(plat::SW_HIDE);
     frame.send(plat::WM_SIZE, plat::SIZE_MINIMIZED, 0);
-    EXPECT_TRUE(kept.isVisible());
-    EXPECT_FALSE(notKept.isVisible());
+    EXPECT_TRUE(items[0].floatWnd->isVisible());
+    EXPECT_FALSE(items[1].floatWnd->isVisible());
+    EXPECT_FALSE(items[2].floatWnd->exists());
     EXPECT_TRUE(mini.isVisible());
-    CDialogFloat::UserItems().clear();
+    items.clear();
     frame.destroy();
 }
 

@@ -206,8 +206,19 @@ TEST_F(FrameAnswerTest, PushedQuotesReachTheStatusWindowRecordByRecordThenTheVie
     CKtChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
     UseStatusWindow();
+    // An index of its own market: the floating quote view's item, whose entries arrive with or
+    // without the status window.
+    CKtBourseInfo* sz = FindOrCreateBourse(0x1200);
+    sz->record().typeCount = 1;
+    sz->record().types[0].market = 0x1200;
+    ASSERT_TRUE(sz->PrepareStockArray(1));
+    sz->GetStockAt(0)->key = CodeInfo(0x1200, "399001");
+    sz->GetStockAt(0)->preClose = 10000;
+    sz->AddStockKeys("399001", "成份指数", "", 0);
     CViewUserDefIndex floating;
     SetUserDefIndexWindow(&floating);
+    FloatItemList().resize(1);
+    FloatItemList()[0].code = "399001";
     CKtExchangeRate* rates = EnsureExchangeRate();
     const int ratesBefore = rates->GetPushedQuoteCount();
     Bytes answer(kRecordsAt + 2 * kPushedQuoteSize, 0);
@@ -215,13 +226,14 @@ TEST_F(FrameAnswerTest, PushedQuotesReachTheStatusWindowRecordByRecordThenTheVie
     Put16(answer, kRecordCountAt, 2);
     CodeInfo(0x1100, "000001").toBytes(&answer[20]);
     CodeInfo(0x1200, "399001").toBytes(&answer[56]);
+    Put32(answer, 56 + 8, 10500);
     CommEventRecord r = DataEvent(answer);
     // The road of "OST Comm Data": the frame's handler first, then the views.
     frame->send(plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&r));
     EXPECT_EQ(status.records, 2);
     EXPECT_EQ(status.wholes, 1);
-    EXPECT_EQ(floating.GetPushedQuoteCount(), 2);
-    EXPECT_EQ(floating.GetLastPushedCode().codeText(), "399001");
+    EXPECT_EQ(FloatItemList()[0].price, 10500);
+    EXPECT_EQ(FloatItemList()[0].reference, 10000);  // no previous close pushed: the table's
     EXPECT_EQ(rates->GetPushedQuoteCount() - ratesBefore, 2);
     ASSERT_EQ(views.types.size(), 1u);
     EXPECT_EQ(views.types[0], kAnswerPushedQuotes);
@@ -229,14 +241,19 @@ TEST_F(FrameAnswerTest, PushedQuotesReachTheStatusWindowRecordByRecordThenTheVie
     Put16(answer, kRecordCountAt, 9);
     frame->OnDataEvent(r);
     EXPECT_EQ(status.records, 4);
-    // Without the status window only the rates take the records, and the views still get it.
+    // Without the status window the strip takes nothing; the rates, the floating view and the
+    // views still do.
     g_pStatusWnd = nullptr;
     const int ratesSeen = rates->GetPushedQuoteCount();
+    Put32(answer, 56 + 8, 10700);
     frame->OnDataEvent(r);
     EXPECT_EQ(status.records, 4);
     EXPECT_EQ(rates->GetPushedQuoteCount() - ratesSeen, 2);
+    EXPECT_EQ(FloatItemList()[0].price, 10700);
     EXPECT_EQ(views.types.size(), 3u);
     SetUserDefIndexWindow(nullptr);
+    FloatItemList().clear();
+    RemoveBourse(0x1200);
 }
 
 TEST_F(FrameAnswerTest, AFileAnswerReloadsTheTickerOfItsNameAndIsKeptUnderItsPlainName)
@@ -575,36 +592,45 @@ TEST_F(FrameAnswerTest, TheCommentaryWindowIsMadeOnceAndClosedWhenItsFirstAnswer
 {
     CKtChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
-    auto commentary = [](const std::string& text) {
-        Bytes b(20 + text.size(), 0);
-        b[0] = 0x08;
-        b[1] = 0x0A;
-        Put32(b, 16, std::int32_t(text.size()));
-        std::memcpy(b.data() + 20, text.data(), text.size());
+    // A packet of category 258 with one record of the text, or none.
+    auto commentary = [](const std::string& text, int count) {
+        Bytes b(20 + (count ? 76 + std::max<std::size_t>(text.size(), 1) : 0), 0);
+        Put16(b, 0, 0x0A08);
+        Put16(b, 16, 258);
+        Put16(b, 18, std::uint16_t(count));
+        if (count) {
+            Put32(b, 20, 20240305);
+            Put32(b, 24, 93100);
+            Put16(b, 20 + 74, std::uint16_t(text.size()));
+            std::memcpy(b.data() + 96, text.data(), text.size());
+        }
         return b;
     };
     struct Failing : CKtFloatWnd {
         bool Create(plat::Window&) override { return false; }
     };
-    Bytes text = commentary(plat::toGbk("大盘点评"));
+    Bytes text = commentary(plat::toGbk("大盘点评"), 1);
     CommEventRecord t = DataEvent(text);
     SetCommentaryWindowMakerForTests([] { return std::unique_ptr<CKtFloatWnd>(std::make_unique<Failing>()); });
     frame->ProcessAnswer(t, t.received, 0);
     EXPECT_EQ(GetCommentaryWindow(), nullptr);  // creation failed: none, the next answer tries again
     SetCommentaryWindowMakerForTests(nullptr);
-    Bytes empty = commentary("");
+    Bytes empty = commentary("", 0);
     CommEventRecord e = DataEvent(empty);
     frame->ProcessAnswer(e, e.received, 0);
     EXPECT_EQ(GetCommentaryWindow(), nullptr);  // made, refused, closed
     frame->ProcessAnswer(t, t.received, 0);
     CKtFloatWnd* window = GetCommentaryWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->GetCommentaryText(), "大盘点评");
+    ASSERT_NE(window->GetList(), nullptr);
+    EXPECT_EQ(window->GetList()->getCount(), 1);
+    EXPECT_EQ(window->GetList()->ItemAt(0)->body, "大盘点评\r\n");
     EXPECT_TRUE(window->isVisible());
     // An answer it refuses leaves the open window as it was.
     frame->ProcessAnswer(e, e.received, 0);
     EXPECT_EQ(GetCommentaryWindow(), window);
     window->destroy();
+    EXPECT_EQ(GetCommentaryWindow(), nullptr);
 }
 
 TEST_F(FrameAnswerTest, InformationPromptsGoToTheOwnerlessPopUpMadeOnFirstUse)

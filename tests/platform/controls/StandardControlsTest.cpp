@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMouseEvent>
+#include <QAbstractScrollArea>
+#include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -103,6 +107,72 @@ TEST_F(ControlsTest, OwnerDrawnButtonAndListAskTheParentToDraw) {
   Rect r;
   ASSERT_TRUE(lb.getItemRect(1, &r));
   EXPECT_EQ(r.height(), 22);
+}
+
+TEST_F(ControlsTest, AVariableListGivesEachItemItsOwnHeight) {
+  ListBox lb;
+  ASSERT_TRUE(lb.create(LBS_OWNERDRAWVARIABLE | WS_VISIBLE, Rect{100, 10, 250, 300}, host, 22));
+  for (const char* s : {"a", "b", "c"}) lb.addString(s);
+  lb.setItemHeight(18);
+  EXPECT_TRUE(lb.setItemHeight(1, 47));
+  EXPECT_FALSE(lb.setItemHeight(3, 10));  // past the items
+  EXPECT_FALSE(lb.setItemHeight(-1, 10));
+  App::processEvents(10);
+  Rect r0, r1, r2;
+  ASSERT_TRUE(lb.getItemRect(0, &r0));
+  ASSERT_TRUE(lb.getItemRect(1, &r1));
+  ASSERT_TRUE(lb.getItemRect(2, &r2));
+  EXPECT_EQ(r0.height(), 18);
+  EXPECT_EQ(r1.height(), 47);
+  EXPECT_EQ(lb.getItemHeight(1), 47);
+  EXPECT_EQ(r2.top, r1.bottom);  // the next item starts below the taller one
+  EXPECT_EQ(lb.getItemHeight(5), LB_ERR);
+  // 0: the common height again.
+  lb.setItemHeight(1, 0);
+  App::processEvents(10);
+  EXPECT_EQ(lb.getItemHeight(1), 18);
+}
+
+TEST_F(ControlsTest, ARoutedListHearsTheMouseOnItsRowsAndSetsItsCursor) {
+  struct Routed : ListBox {
+    std::vector<MsgId> heard;
+    std::vector<Point> at;
+    int cursorRounds = 0;
+    void onMouseMove(std::uint32_t, Point p) override { heard.push_back(WM_MOUSEMOVE), at.push_back(p); }
+    void onLButtonDown(std::uint32_t, Point p) override { heard.push_back(WM_LBUTTONDOWN), at.push_back(p); }
+    void onLButtonUp(std::uint32_t, Point p) override { heard.push_back(WM_LBUTTONUP), at.push_back(p); }
+    bool onSetCursor(WindowId, int, MsgId) override {
+      ++cursorRounds;
+      return true;
+    }
+  };
+  Routed lb;
+  ASSERT_TRUE(lb.create(LBS_OWNERDRAWVARIABLE | WS_VISIBLE, Rect{100, 10, 250, 300}, host, 23));
+  for (const char* s : {"a", "b"}) lb.addString(s);
+  lb.routeMouse(true);
+  App::processEvents(10);
+  Rect r1;
+  ASSERT_TRUE(lb.getItemRect(1, &r1));
+  const Point p{r1.left + 5, r1.top + 3};
+  // What the user does lands on the list's viewport.
+  QWidget* vp = static_cast<QAbstractScrollArea*>(lb.widget())->viewport();
+  const QPointF local = vp->mapFrom(lb.widget(), QPointF(p.x, p.y));
+  auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent ev(type, local, vp->mapToGlobal(local), button, held, Qt::NoModifier);
+    QApplication::sendEvent(vp, &ev);
+  };
+  send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+  send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+  ASSERT_EQ(lb.heard, (std::vector<MsgId>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  EXPECT_EQ(lb.at[0], p);  // in the list's own coordinates
+  EXPECT_EQ(lb.cursorRounds, 1);
+  EXPECT_EQ(lb.getCurSel(), 1);  // the list still selects
+  // Off again: nothing more is heard.
+  lb.routeMouse(false);
+  send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(lb.heard.size(), 3u);
 }
 
 TEST_F(ControlsTest, ComboBoxEditPartSelectionAndNotifications) {

@@ -1,0 +1,36 @@
+#include "info/InfoTreePage.h"
+
+#include <memory>
+
+namespace {
+
+InfoTreePageHandler g_treePageHandler;
+std::unique_ptr<InfoOpenSummary> g_lastTreeRequest;
+int g_treeRequests = 0;
+
+} // namespace
+
+void SetInfoTreePageHandler(InfoTreePageHandler handler) { g_treePageHandler = std::move(handler); }
+
+bool OpenInfoInTreePage(const InfoOpenRequest& request)
+{
+    ++g_treeRequests;
+    auto summary = std::make_unique<InfoOpenSummary>();
+    summary->title = request.title;
+    if (request.record) {
+        summary->date = request.record->item.date();
+        summary->time = request.record->item.secondKey();
+    }
+    summary->count = request.count;
+    g_lastTreeRequest = std::move(summary);
+    return g_treePageHandler && g_treePageHandler(request);
+}
+
+const InfoOpenSummary* LastInfoTreePageRequest() { return g_lastTreeRequest.get(); }
+int InfoTreePageRequestCount() { return g_treeRequests; }
+
+void ResetInfoTreePageRequests()
+{
+    g_lastTreeRequest.reset();
+    g_treeRequests = 0;
+}

@@ -1,0 +1,41 @@
+// Opening one information item in the information tree page (document template 28496), with the
+// index records it belongs to.
+#pragma once
+
+#include "common/InfoIndexFile.h"
+#include "platform/ui/Messages.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+inline constexpr int kInfoTreePageTemplate = 28496;
+
+struct InfoOpenRequest {
+    plat::WindowId owner = 0;
+    std::string key;
+    const InfoIndexRecord* record = nullptr;  // the item shown, or none; not owned
+    int values[3] = {0, 0, 0};
+    std::string title, time, source, kind;
+    const std::vector<InfoIndexRecord>* records = nullptr;  // not owned
+    int count = 0;
+    std::uint8_t modes[2] = {0, 0};
+};
+
+// The tree page takes the request while it runs; until a page is installed the request is
+// only kept (its last one, without the pointers), so nothing opens.
+using InfoTreePageHandler = std::function<bool(const InfoOpenRequest&)>;
+void SetInfoTreePageHandler(InfoTreePageHandler handler);
+// True when a page took the request.
+bool OpenInfoInTreePage(const InfoOpenRequest& request);
+// What the last request asked for: title, the shown record's date and time (0 without one),
+// the number of records; and how many requests came.
+struct InfoOpenSummary {
+    std::string title;
+    std::int32_t date = 0;
+    std::int32_t time = 0;
+    int count = 0;
+};
+const InfoOpenSummary* LastInfoTreePageRequest();
+int InfoTreePageRequestCount();
+void ResetInfoTreePageRequests();
