@@ -14,11 +14,11 @@
 namespace {
 
 constexpr std::size_t kValueBufferSize = 1024;  // values are read up to 1023 characters
-constexpr const char* kSystemSection = "system";
+constexpr const char* kTemplateSystemSection = "system";
 // A LOGFONT's face name holds 31 bytes and a terminating zero.
 constexpr std::size_t kFaceNameBytes = 31;
 
-std::vector<std::string> SplitFields(const std::string& value)
+std::vector<std::string> SplitTemplateFields(const std::string& value)
 {
     std::vector<std::string> fields;
     std::size_t pos = 0;
@@ -45,7 +45,7 @@ void AppendSection(const std::string& section, const std::string& file,
         return;
     for (const std::string& key : plat::profile::keyNames(section, file))
         lines.push_back(
-            SplitFields(plat::profile::readString(section, key, "", file, kValueBufferSize)));
+            SplitTemplateFields(plat::profile::readString(section, key, "", file, kValueBufferSize)));
 }
 
 // A face name longer than a LOGFONT holds is cut at a character boundary of its GBK bytes.
@@ -140,7 +140,7 @@ std::string GetTemplateFilePath(int kindBits)
 
 std::string GetCurrentTemplateName(int kindBits)
 {
-    return plat::profile::readString(kSystemSection, GetTemplateFileName(kindBits & 0xFF), "",
+    return plat::profile::readString(kTemplateSystemSection, GetTemplateFileName(kindBits & 0xFF), "",
                                      CPublicData::MainProfilePath());
 }
 
@@ -235,7 +235,7 @@ void SaveStyleTemplate(const std::string& name, const plat::ListBox* list, int k
     if (rows == 0) {
         const std::string key = GetTemplateFileName(kindBits);
         if (GetCurrentTemplateName(kindBits) == name)
-            plat::profile::deleteKey(kSystemSection, key, CPublicData::MainProfilePath());
+            plat::profile::deleteKey(kTemplateSystemSection, key, CPublicData::MainProfilePath());
     } else if (data && (kindBits & kTemplateColours)) {
         data->SaveStyleTemplates(name, {}, {});
     } else if (data && (kindBits & kTemplateFonts)) {

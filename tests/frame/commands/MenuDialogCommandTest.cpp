@@ -54,12 +54,10 @@ TEST_F(MenuDialogTest, DialogsThatNeedAPageWaitForOne)
                                                             "window CMemoInfoDataBrowseDlg"}));
 }
 
-// A page that is also the floating quote view has nothing to replay.
-struct FloatingQuotePage : ProbePage, CViewUserDefIndex {};
-
 TEST_F(MenuDialogTest, TheReplayPanelLeavesTheFloatingQuoteViewAlone)
 {
-    FloatingQuotePage floating;
+    // The floating quote view has nothing to replay.
+    CViewUserDefIndex floating;
     ASSERT_TRUE(floating.createChild(*frame, plat::Rect{0, 0, 400, 300}, 2, plat::WS_CHILD | plat::WS_VISIBLE));
     floating.SetViewKind(4);
     frame->setActiveView(&floating, false);

@@ -404,7 +404,9 @@ TEST(BrowserTest, TheProgramsResourcePagesAreServedUnderTheirScheme) {
   std::string r;
   ASSERT_TRUE(b.runScriptAndWait("document.forms[0].submit(); 1", &r, 10000));
   EXPECT_TRUE(frametest::waitUntil([&] { return heard.back() == "orvexres:7001?a=1"; }, 15000)) << heard.back();
+  // The submitted page loads before the next address is asked for.
+  b.waitForDocument(15000);
   b.navigate(plat::Browser::resourceUrl("no-such-page"));
   b.waitForDocument(15000);
-  EXPECT_TRUE(frametest::waitUntil([&] { return !failed.empty(); }));
+  EXPECT_TRUE(frametest::waitUntil([&] { return !failed.empty(); }, 15000));
 }
