@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        if (page && page->exists()) page->destroy();
+        if (owned && page && page->exists()) page->destroy();
         owned.reset();
         option->strValue = saved;
         FloatQuoteFixture::TearDown();
@@ -138,6 +138,7 @@ TEST_F(ViewSuspensionPageTest, TheRightPaneGetsAsManyInstrumentsAsTheGridHolds)
         EXPECT_FALSE(page->IsBoardIdle());
         page->destroy();
         owned.reset();
+        page = nullptr;
     }
 }
 
