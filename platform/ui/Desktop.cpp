@@ -1,5 +1,7 @@
 #include "platform/ui/Desktop.h"
 
+#include "platform/base/Path.h"
+
 #include <QDesktopServices>
 #include <QString>
 #include <QUrl>
@@ -12,7 +14,13 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <mutex>
+#include <set>
+#include <sstream>
+#include <vector>
 
 namespace plat {
 
@@ -94,6 +102,163 @@ void setOpenLocalFileHookForTests(std::function<void(const std::string&)> hook) 
 void setOpenUrlHookForTests(std::function<void(const std::string&)> hook) {
   std::lock_guard lock(desktopState().mutex);
   desktopState().openHook = std::move(hook);
+}
+
+namespace {
+
+std::string lowered(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+std::vector<std::string> splitOn(const std::string& text, char sep) {
+  std::vector<std::string> out;
+  std::string piece;
+  std::istringstream in(text);
+  while (std::getline(in, piece, sep))
+    if (!piece.empty()) out.push_back(piece);
+  return out;
+}
+
+// An XDG folder list: the user's folder first, then the system's.
+std::vector<std::string> xdgDirs(const char* homeVar, const char* homeDefault, const char* dirsVar,
+                                 const char* dirsDefault) {
+  std::vector<std::string> dirs;
+  const char* home = std::getenv(homeVar);
+  if (home && *home == '/') {
+    dirs.push_back(home);
+  } else if (const char* h = std::getenv("HOME"); h && *h == '/') {
+    dirs.push_back(std::string(h) + homeDefault);
+  }
+  const char* list = std::getenv(dirsVar);
+  for (const std::string& d : splitOn(list && *list ? list : dirsDefault, ':'))
+    if (d[0] == '/') dirs.push_back(d);
+  return dirs;
+}
+
+std::vector<std::string> dataDirs() { return xdgDirs("XDG_DATA_HOME", "/.local/share", "XDG_DATA_DIRS", "/usr/local/share:/usr/share"); }
+std::vector<std::string> configDirs() { return xdgDirs("XDG_CONFIG_HOME", "/.config", "XDG_CONFIG_DIRS", "/etc/xdg"); }
+
+std::vector<std::string> readLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The type of the extension (".pdf"): the heaviest "*.ext" glob, the user's folder first on a tie.
+std::string mimeTypeOfExtension(const std::string& ext) {
+  const std::string glob = "*" + lowered(ext);
+  std::string best;
+  int bestWeight = -1;
+  for (const std::string& dir : dataDirs()) {
+    std::vector<std::string> lines = readLines(dir + "/mime/globs2");
+    const bool weighted = !lines.empty();
+    if (!weighted) lines = readLines(dir + "/mime/globs");
+    for (const std::string& line : lines) {
+      if (line.empty() || line[0] == '#') continue;
+      const std::vector<std::string> f = splitOn(line, ':');
+      const std::size_t at = weighted ? 1 : 0;
+      if (f.size() < at + 2 || lowered(f[at + 1]) != glob) continue;
+      const int weight = weighted ? std::atoi(f[0].c_str()) : 50;
+      if (weight > bestWeight) {
+        bestWeight = weight;
+        best = f[at];
+      }
+    }
+  }
+  return best;
+}
+
+// The type and the types it derives from, nearest first.
+std::vector<std::string> typeAndParents(const std::string& type) {
+  std::multimap<std::string, std::string> parents;
+  for (const std::string& dir : dataDirs())
+    for (const std::string& line : readLines(dir + "/mime/subclasses")) {
+      const std::vector<std::string> f = splitOn(line, ' ');
+      if (f.size() == 2) parents.emplace(f[0], f[1]);
+    }
+  std::vector<std::string> out{type};
+  std::set<std::string> seen{type};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto [from, to] = parents.equal_range(out[i]);
+    for (auto it = from; it != to; ++it)
+      if (seen.insert(it->second).second) out.push_back(it->second);
+  }
+  return out;
+}
+
+// The keys of one group of a desktop-style file.
+std::map<std::string, std::string> groupOf(const std::string& path, const std::string& group) {
+  std::map<std::string, std::string> keys;
+  bool inside = false;
+  for (const std::string& line : readLines(path)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[') {
+      inside = line == "[" + group + "]";
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    if (inside && eq != std::string::npos) keys.emplace(line.substr(0, eq), line.substr(eq + 1));
+  }
+  return keys;
+}
+
+// A desktop entry of that id that exists, isn't hidden and has a command.
+bool usableEntry(const std::string& id) {
+  if (id.empty() || id.find('/') != std::string::npos) return false;
+  for (const std::string& dir : dataDirs()) {
+    const std::string path = dir + "/applications/" + id;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const auto entry = groupOf(path, "Desktop Entry");
+    const auto hidden = entry.find("Hidden");
+    if (hidden != entry.end() && lowered(hidden->second) == "true") return false;
+    const auto exec = entry.find("Exec");
+    return exec != entry.end() && exec->second.size() > 2;
+  }
+  return false;
+}
+
+bool anyUsable(const std::map<std::string, std::string>& group, const std::string& type) {
+  const auto it = group.find(type);
+  if (it == group.end()) return false;
+  for (const std::string& id : splitOn(it->second, ';'))
+    if (usableEntry(id)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool hasDefaultApplication(const std::string& fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || dot + 1 == fileName.size()) return false;
+  const std::string type = mimeTypeOfExtension(fileName.substr(dot));
+  if (type.empty()) return false;
+  std::vector<std::string> lists;
+  for (const std::string& dir : configDirs()) lists.push_back(dir + "/mimeapps.list");
+  for (const std::string& dir : dataDirs()) lists.push_back(dir + "/applications/mimeapps.list");
+  for (const std::string& t : typeAndParents(type)) {
+    for (const std::string& list : lists)
+      if (anyUsable(groupOf(list, "Default Applications"), t) || anyUsable(groupOf(list, "Added Associations"), t))
+        return true;
+    for (const std::string& dir : dataDirs())
+      if (anyUsable(groupOf(dir + "/applications/mimeinfo.cache", "MIME Cache"), t)) return true;
+    // Entries that name the type without being in any cache.
+    for (const std::string& dir : dataDirs())
+      for (const DirEntry& e : listDir(dir + "/applications", "*.desktop")) {
+        if (e.isDir) continue;
+        const auto entry = groupOf(dir + "/applications/" + e.name, "Desktop Entry");
+        const auto types = entry.find("MimeType");
+        if (types == entry.end()) continue;
+        for (const std::string& named : splitOn(types->second, ';'))
+          if (named == t && usableEntry(e.name)) return true;
+      }
+  }
+  return false;
 }
 
 bool isNetworkAvailable() {

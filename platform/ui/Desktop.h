@@ -22,6 +22,12 @@ bool openLocalFile(const std::string& path);
 bool isSafeToOpenLocally(const std::string& path);
 void setOpenLocalFileHookForTests(std::function<void(const std::string&)> hook);
 
+// Whether the desktop names an application to open files of the name's type ("a.pdf" or a bare
+// ".pdf"): the type from the shared MIME globs of the XDG data folders (a type's parents count
+// too), its application from mimeapps.list, mimeinfo.cache or the desktop entries' MimeType=,
+// and that entry must exist with a command. False for a name without an extension.
+bool hasDefaultApplication(const std::string& fileName);
+
 // True when an interface other than loopback is up and has an address.
 bool isNetworkAvailable();
 // Tests fix the answer; no value goes back to asking the system.

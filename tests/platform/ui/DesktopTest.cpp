@@ -1,6 +1,9 @@
-// The desktop's opener takes web addresses only, and the network check can be fixed by tests.
+// The desktop's opener takes web addresses only, the network check can be fixed by tests, and a
+// file type's application is found in the XDG folders.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,73 @@ TEST(DesktopTest, LocalFilesThatRunAreNeverOpened) {
   EXPECT_FALSE(plat::openLocalFile(dir));
   plat::setOpenLocalFileHookForTests(nullptr);
   EXPECT_EQ(opened.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's applications for a type come from a fixture of XDG folders only.
+class DefaultApplicationTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/orvex-xdg-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    for (const char* var : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+      const char* v = std::getenv(var);
+      saved_.emplace_back(var, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    ::setenv("XDG_DATA_HOME", (root_ + "/home").c_str(), 1);
+    ::setenv("XDG_DATA_DIRS", (root_ + "/system").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    ::setenv("XDG_CONFIG_DIRS", (root_ + "/etc").c_str(), 1);
+    write("system/mime/globs2",
+          "# weight:type:glob\n50:application/pdf:*.pdf\n50:text/x-csrc:*.c\n50:application/x-lost:*.lost\n"
+          "50:application/x-blank:*.blank\n50:application/x-cached:*.cached\n50:application/x-plain:*.none\n");
+    write("system/mime/subclasses", "text/x-csrc text/plain\n");
+    write("system/applications/viewer.desktop",
+          "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %f\n");
+    write("system/applications/editor.desktop",
+          "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor %f\nMimeType=text/plain;\n");
+    write("system/applications/blank.desktop", "[Desktop Entry]\nType=Application\nName=Blank\nExec=\n");
+    write("system/applications/mimeinfo.cache", "[MIME Cache]\napplication/x-cached=viewer.desktop;\n");
+    write("config/mimeapps.list",
+          "[Default Applications]\napplication/pdf=viewer.desktop\napplication/x-lost=gone.desktop\n"
+          "application/x-blank=blank.desktop\n");
+  }
+  void TearDown() override {
+    for (const auto& [var, value] : saved_) {
+      if (value) ::setenv(var.c_str(), value->c_str(), 1);
+      else ::unsetenv(var.c_str());
+    }
+    plat::removeTree(root_);
+  }
+  void write(const std::string& relative, const std::string& text) {
+    const std::string path = root_ + "/" + relative;
+    ASSERT_TRUE(plat::makeFileDirs(path));
+    ASSERT_TRUE(plat::writeFileAtomic(path, text));
+  }
+
+  std::string root_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(DefaultApplicationTest, ATypeOpensOnlyThroughAnEntryThatExistsWithACommand) {
+  struct Case {
+    const char* name;
+    bool opens;
+  };
+  const Case cases[] = {
+      {".pdf", true},     {"report.PDF", true},  {"a.b.pdf", true},  // a default application
+      {"main.c", true},                                              // its parent type's entry
+      {".cached", true},                                             // the cache names it
+      {".lost", false},                                              // the default is missing
+      {".blank", false},                                             // the entry has no command
+      {".none", false},   {".unknown", false},                       // no application, no type
+      {"abc", false},     {"", false},           {"dot.", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::hasDefaultApplication(c.name), c.opens) << c.name;
 }
 
 }  // namespace
