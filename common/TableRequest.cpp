@@ -7,6 +7,7 @@
 #include <bit>
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr char kWrapperMagic[4] = {'2', '0', '0', '3'};
 constexpr std::size_t kWrapperSize = 8;
-constexpr std::uint32_t kQueryBlockMarker = 0x08080808;
 // The request's own length field sits between the header and the payload.
 constexpr std::size_t kTableRequestPayloadAt = kRequestHeaderSize + 4;
 
@@ -98,14 +98,14 @@ std::uint32_t TableHeaderChecksum(std::uint32_t w1, std::uint32_t w2)
 }
 
 int BuildTableQueryBlock(std::int16_t queryCode, const std::string& text,
-                         std::vector<std::uint8_t>& out)
+                         std::vector<std::uint8_t>& out, std::uint32_t word6)
 {
     plat::RecordWriter w(kTableQueryBlockSize + text.size());
     w.u8(1);
     w.u8(0);
     w.u16(1);
     w.i16(queryCode);
-    w.u32(kQueryBlockMarker);
+    w.u32(word6);
     w.u8(0);
     w.u32(static_cast<std::uint32_t>(text.size()));
     w.i32(0);
@@ -136,8 +136,9 @@ int BuildTableRequest(const std::vector<std::uint8_t>& queryBlock,
 }
 
 std::string FormatProcedureText(const std::vector<std::string>& values, const std::string& templ,
-                                bool* ok)
+                                bool* ok, ProcedureCommas commas)
 {
+    const bool templateOnly = commas == ProcedureCommas::TemplateOnly;
     if (ok)
         *ok = false;
     std::vector<std::string> parts;
@@ -149,19 +150,28 @@ std::string FormatProcedureText(const std::vector<std::string>& values, const st
     parts.push_back(templ.substr(start));
     if (values.empty() || parts.size() <= values.size())
         return {};
+    // In a value, a separator byte would shift every later field.
+    const char* refused = templateOnly ? "\x01\x02\x03" : "\x01";
     for (const auto& v : values)
-        if (v.find(kTableFieldSeparator) != std::string::npos)
+        if (v.find_first_of(refused) != std::string::npos)
             return {};
+    auto fromTemplate = [templateOnly](std::string piece) {
+        if (templateOnly)
+            for (char& c : piece)
+                if (c == ',')
+                    c = kTableFieldSeparator;
+        return piece;
+    };
 
     // Each part is formatted alone and appended: a "%" in a value or in the text so far is
     // never read as a conversion.
-    std::string text = parts[0];
+    std::string text = fromTemplate(parts[0]);
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::string& part = parts[i + 1];
         const std::string& value = values[i];
         const char type = part.empty() ? '\0' : static_cast<char>(std::toupper(
                                                      static_cast<unsigned char>(part[0])));
-        const std::string rest = part.empty() ? std::string() : part.substr(1);
+        const std::string rest = fromTemplate(part.empty() ? std::string() : part.substr(1));
         switch (type) {
         case 'D':
             text += std::to_string(decimalValue(value.empty() ? "0" : value)) + rest;
@@ -172,9 +182,20 @@ std::string FormatProcedureText(const std::vector<std::string>& values, const st
         case 'C':
             text += (value.empty() ? '0' : value[0]) + rest;
             break;
+        case 'F': {
+            char number[64];
+            std::snprintf(number, sizeof number, "%f", std::strtod(value.c_str(), nullptr));
+            text += number + rest;
+            break;
+        }
         default:
             break;  // an unknown conversion drops its part
         }
+    }
+    if (templateOnly) {
+        if (ok)
+            *ok = true;
+        return text;
     }
     std::string cleaned;
     cleaned.reserve(text.size());
@@ -203,8 +224,8 @@ int BuildProcedureRequest(const std::vector<std::string>& values, const std::str
     return BuildTableRequest(block, request, key);
 }
 
-int ParseTableResponse(TableColumns& columns, const std::uint8_t* reply, std::size_t length,
-                       std::string& errorText)
+int ReadTableReplyFrame(const std::uint8_t* reply, std::size_t length, TableReplyFrame& frame,
+                        std::string& errorText)
 {
     if (reply == nullptr)
         length = 0;
@@ -246,6 +267,9 @@ int ParseTableResponse(TableColumns& columns, const std::uint8_t* reply, std::si
         errorText = kTextPacketLength;
         return -5;
     }
+    frame.block = reply + kTableReplyHeaderSize;
+    frame.queryCode = queryCode;
+    frame.returnCode = returnCode;
     const char* text = reinterpret_cast<const char*>(reply);
     if (queryCode == kTableVerifyQueryCode) {
         const std::size_t at = kTableReplyHeaderSize + kTableVerifyTextOffset;
@@ -253,12 +277,25 @@ int ParseTableResponse(TableColumns& columns, const std::uint8_t* reply, std::si
             errorText = kTextVerifyLength;
             return -10;
         }
-        return decodeTable(columns, text + at, length - at, returnCode, errorText);
+        frame.text = text + at;
+        frame.textSize = length - at;
+        return 0;
     }
     const std::size_t at = kTableReplyHeaderSize + kTableQueryBlockSize;
     if (textLength > length - at) {
         errorText = kTextPacketLength;
         return -5;
     }
-    return decodeTable(columns, text + at, textLength, returnCode, errorText);
+    frame.text = text + at;
+    frame.textSize = textLength;
+    return 0;
+}
+
+int ParseTableResponse(TableColumns& columns, const std::uint8_t* reply, std::size_t length,
+                       std::string& errorText)
+{
+    TableReplyFrame frame;
+    if (const int fault = ReadTableReplyFrame(reply, length, frame, errorText); fault != 0)
+        return fault;
+    return decodeTable(columns, frame.text, frame.textSize, frame.returnCode, errorText);
 }
