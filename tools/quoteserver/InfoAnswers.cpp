@@ -256,3 +256,171 @@ Bytes InfoItemAnswer(const Bytes& request)
 }
 
 } // namespace quoteserver
+
+namespace quoteserver {
+
+namespace {
+
+constexpr std::size_t kServiceBlockAt = 24;
+constexpr std::size_t kServiceBlockSize = 19;
+constexpr char kSep = '\x01';
+constexpr char kEntry = '\x02';
+constexpr char kBreak = '\x03';
+
+using Row = std::vector<std::string>;
+struct SeededTable {
+    std::int16_t procedure;
+    Row columns;
+    std::vector<Row> rows;
+};
+
+#define BRONZE "\xCD\xAD\xC5\xC6"
+#define SILVER "\xD2\xF8\xC5\xC6"
+#define GOLD "\xBD\xF0\xC5\xC6"
+
+const std::vector<SeededTable>& SeededTables()
+{
+    static const std::vector<SeededTable> tables = {
+        {20012,
+         {"l_depart_no", "l_rank_no", "c_index_type", "l_rank_type", "vc_rank_name", "en_index_max", "en_index_min",
+          "en_rank_fee", "en_rank_fee1", "en_rank_fee2", "en_rank_fee3", "l_rank_ts", "vc_agreement", "en_commision",
+          "l_level"},
+         {{"10000", "1", "0", "3", BRONZE, "10", "0", "0", "0", "0", "0", "0", "", "0", "1"},
+          {"10000", "2", "0", "3", SILVER, "50", "10", "30", "80", "150", "300", "0", "\xD0\xAD\xD2\xE9", "0", "2"},
+          {"10000", "3", "0", "3", GOLD, "0", "50", "60", "160", "300", "600", "0", "\xD0\xAD\xD2\xE9", "0", "3"}}},
+        {20037,
+         {"l_depart_no", "l_rank_no", "vc_rank_name", "l_service_no", "l_title", "vc_service_name", "vc_kind_link",
+          "vc_service_site", "vc_service_type", "vc_service_content"},
+         {{"10000", "2", SILVER, "101", "1", "\xB3\xBF\xBB\xE1\xBC\xCD\xD2\xAA", "", "A1", "1", ""},
+          {"10000", "3", GOLD, "102", "1", "\xB8\xF6\xB9\xC9\xB5\xE3\xC6\xC0", "", "A2", "1", ""}}},
+        {20030, {"error_no", "error_info"}, {{"0", "\xC9\xEA\xC7\xEB\xB3\xC9\xB9\xA6"}}},
+        {20111, {"vc_answer", "vc_applicate_rank"}, {{"1", SILVER "\r\n2"}}},
+        {20105, {"l_reservation_no", "vc_reservation_name", "vc_comments"},
+         {{"7", "\xB5\xE7\xBB\xB0\xBB\xD8\xB7\xC3", "\xD4\xA4\xD4\xBC\xB7\xFE\xCE\xF1"},
+          {"8", "\xB6\xCC\xD0\xC5\xCC\xE1\xD0\xD1", ""}}},
+        {20100, {"error_no", "error_info"}, {{"0", "\xC9\xEA\xC7\xEB\xB3\xC9\xB9\xA6"}}},
+    };
+    return tables;
+}
+
+std::vector<std::string> Fields(const std::string& text)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(kSep); at != std::string::npos; at = text.find(kSep, start)) {
+        fields.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    if (start < text.size()) fields.push_back(text.substr(start));
+    return fields;
+}
+
+// The request's value of a field name: "n, 1, names..., values...".
+std::string RequestValue(const std::vector<std::string>& fields, const std::string& name)
+{
+    if (fields.empty()) return {};
+    const std::size_t n = std::size_t(std::max(0, std::atoi(fields[0].c_str())));
+    for (std::size_t i = 0; i < n && 2 + i < fields.size(); ++i)
+        if (fields[2 + i] == name) return 2 + n + i < fields.size() ? fields[2 + n + i] : std::string();
+    return {};
+}
+
+std::string TableText(const Row& columns, const std::vector<Row>& rows)
+{
+    std::string text = std::to_string(columns.size()) + kSep + std::to_string(rows.size()) + kSep;
+    for (const std::string& c : columns) text += c + kSep;
+    for (const Row& row : rows)
+        for (const std::string& v : row) text += v + kSep;
+    return text;
+}
+
+// The reply frame (16-byte header with its check word, the block, the text) in the answer.
+Bytes FramedAnswer(const Bytes& request, std::int16_t procedure, std::uint32_t requester, std::int32_t status,
+                   const std::string& text)
+{
+    Bytes reply(16 + kServiceBlockSize + text.size(), 0);
+    const std::uint32_t w1 = __builtin_bswap32(std::uint32_t(kServiceBlockSize + text.size())), w2 = 0x20240102;
+    Put32At(reply, 4, w1);
+    Put32At(reply, 8, w2);
+    Put32At(reply, 12, Rotl(w1, 19) ^ Rotl(w2, 25));
+    reply[16] = 1;
+    reply[17] = 1;
+    Put16At(reply, 18, 1);
+    Put16At(reply, 20, std::uint16_t(procedure));
+    Put32At(reply, 22, requester);
+    Put32At(reply, 27, std::uint32_t(text.size()));
+    Put32At(reply, 31, std::uint32_t(status));
+    std::memcpy(reply.data() + 16 + kServiceBlockSize, text.data(), text.size());
+    Bytes answer(20, 0);
+    Put16At(answer, 0, kTableType);
+    std::memcpy(answer.data() + 4, request.data() + 4, 4);
+    Put32At(answer, 16, std::uint32_t(reply.size()));
+    answer.insert(answer.end(), reply.begin(), reply.end());
+    return answer;
+}
+
+Bytes VerbAnswer(const Bytes& request, const std::string& verb)
+{
+    std::string payload;
+    if (verb == "getrankinfo") {
+        // name|min|max|half-year fee|quarter fee|month fee|index kind|agreement number|-|agreement
+        payload = "rankinfo=1|" BRONZE "|0|10|0|0|0|1||0|-" + std::string(1, kEntry) + "2|" SILVER "|10|50|300|150|80|1|5|0|" +
+                  "\xD0\xAD\xD2\xE9" + kBreak + "2" + kEntry + "3|" GOLD "|50|0|600|300|160|1|6|0|" +
+                  "\xD0\xAD\xD2\xE9" + kBreak + "3";
+    } else if (verb == "getdepartment") {
+        payload = "department=10000|\xD7\xDC\xB2\xBF\xD3\xAA\xD2\xB5\xB2\xBF|1" + std::string(1, kEntry) +
+                  "10001|\xC9\xCF\xBA\xA3\xD3\xAA\xD2\xB5\xB2\xBF";
+    } else if (verb == "getservicedetail") {
+        payload = "servicedetail=1|\xD1\xD0\xBE\xBF|101|\xB3\xBF\xBB\xE1\xBC\xCD\xD2\xAA|" + std::string(1, kEntry) +
+                  "1|\xD1\xD0\xBE\xBF|102|\xB8\xF6\xB9\xC9\xB5\xE3\xC6\xC0,1|" + kEntry +
+                  "2|\xD7\xCA\xD1\xB6|103|\xD7\xCA\xD1\xB6|desc";
+    } else {
+        return {};
+    }
+    const std::string text = "Action=" + verb + "\r\nerrorno=1\r\nerrorinfo=ok\r\n" + payload + "\r\n";
+    Bytes answer(20, 0);
+    Put16At(answer, 0, kTableType);
+    std::memcpy(answer.data() + 4, request.data() + 4, 4);
+    Put32At(answer, 16, std::uint32_t(text.size()));
+    answer.insert(answer.end(), text.begin(), text.end());
+    return answer;
+}
+
+} // namespace
+
+Bytes InfoServiceAnswer(const Bytes& request, const Options& options)
+{
+    if (request.size() < kServiceBlockAt || (request[0] | request[1] << 8) != kTableType) return {};
+    const std::string rest(reinterpret_cast<const char*>(request.data() + kServiceBlockAt), request.size() - kServiceBlockAt);
+    if (rest.rfind("Action=", 0) == 0) {
+        std::string verb = rest.substr(7);
+        for (char& c : verb) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return VerbAnswer(request, verb);
+    }
+    if (request.size() < kServiceBlockAt + kServiceBlockSize) return {};
+    const std::uint8_t* block = request.data() + kServiceBlockAt;
+    const std::int16_t procedure = std::int16_t(block[4] | block[5] << 8);
+    const std::uint32_t requester = Read32(block + 6);
+    const std::uint32_t textLength = Read32(block + 11);
+    if (textLength > request.size() - kServiceBlockAt - kServiceBlockSize) return {};
+    const std::vector<std::string> fields =
+        Fields(std::string(reinterpret_cast<const char*>(block + kServiceBlockSize), textLength));
+    for (const SeededTable& table : SeededTables()) {
+        if (table.procedure != procedure) continue;
+        if (procedure == options.infoFailProcedure) {
+            const std::string text = options.infoFailStatus < 0
+                                         ? std::string("\xC3\xA6")  // 忙
+                                         : TableText({"error_no", "error_info"}, {{"17", "busy"}});
+            return FramedAnswer(request, procedure, requester, options.infoFailStatus, text);
+        }
+        std::vector<Row> rows = table.rows;
+        if (procedure == 20105) {
+            const std::string wanted = RequestValue(fields, "l_reservation_no");
+            std::erase_if(rows, [&](const Row& r) { return r[0] != wanted; });
+        }
+        return FramedAnswer(request, procedure, requester, 0, TableText(table.columns, rows));
+    }
+    return {};
+}
+
+} // namespace quoteserver

@@ -1372,9 +1372,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         client.lastCommentaryPush = client.lastFloatPush;
         return;
     }
-    // The information server's service table (procedure 20054).
+    // The information server's tables and verbs.
     if (type == 0x0C0A && m_options.infoServer) {
         Bytes table = InfoTreeTableAnswer(payload, m_options.infoVersion);
+        if (table.empty())
+            table = InfoServiceAnswer(payload, m_options);
         if (!table.empty()) {
             SendFramed(client, marker, std::move(table));
             return;

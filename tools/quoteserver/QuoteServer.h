@@ -28,6 +28,10 @@ struct Options {
     // As the information server: a 0x0D04 after each accepted login, and the service table.
     bool infoServer = false;
     int infoVersion = 1;      // the service list's version (l_crc_zx)
+    // A procedure the information server fails (0: none): status infoFailStatus with the error
+    // row 17, "busy"; a negative status carries that text alone.
+    std::int16_t infoFailProcedure = 0;
+    std::int32_t infoFailStatus = 5;
     // The market clock (off at -1): its time hhmm at the start, and the length of one market
     // minute. While it runs today's days end at its minute, the registered codes get a running
     // quote push (0x0A01) each second and a minute push (0x0A06) at each minute boundary.
@@ -132,6 +136,14 @@ std::vector<std::uint8_t> InfoLoginNotice();
 // columns, its key at 4 copied from the request; l_crc_zx "-1" when the client's version is the
 // current one. Empty for any other request.
 std::vector<std::uint8_t> InfoTreeTableAnswer(const std::vector<std::uint8_t>& request, int currentVersion);
+// The information service's other answers (0x0C0A): procedures 20012 grades, 20037 the grades'
+// columns, 20030 a grade application, 20111 the application check, 20105 the reservation list
+// (of the number asked, 7 having one) and 20100 a reservation, from seeded tables, the block's
+// requester at 6 and the request's key at 4 copied; and the verbs getrankinfo, getdepartment
+// and getservicedetail ("Action=<verb>" as the request's text) as key=value lines. Empty for
+// any other request.
+std::vector<std::uint8_t> InfoServiceAnswer(const std::vector<std::uint8_t>& request, const Options& options);
+
 // The seeded info tree's answers to the 420-byte information requests: 0x0502 an index list
 // (for the info server's trees, secrettree.ini or baseinfotree.ini: three server notices with
 // authors, sources, levels and attachments; else two days of two items each), 0x0503 an item's

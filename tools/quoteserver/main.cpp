@@ -41,6 +41,10 @@ int main(int argc, char** argv)
             options.push = false;
         else if (arg == "--info")
             options.infoServer = true;
+        else if (arg == "--info-fail" && hasValue)
+            options.infoFailProcedure = std::int16_t(std::atoi(argv[++i]));
+        else if (arg == "--info-fail-status" && hasValue)
+            options.infoFailStatus = std::atoi(argv[++i]);
         else if (arg == "--no-compress")
             options.compress = false;
         else if (arg == "--print-day" && hasValue) {
@@ -52,7 +56,7 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr,
                          "usage: quoteserver [--port N] [--user U] [--password P] [--refuse NAME] "
-                         "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--info] [--print-day CODE] "
+                         "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--info] [--info-fail N] [--info-fail-status N] [--print-day CODE] "
                          "[--market-time HHMM] [--minute-ms N]\n"
                          "markets (market word, then each type's word and codes):\n%s",
                          quoteserver::SeededMarketsText().c_str());

@@ -1,0 +1,229 @@
+// The stand-in research-report web service: one connection at a time, one request each.
+#include "tools/webserver/ResearchWebServer.h"
+
+#include "tools/common/StandInSocket.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+
+namespace webserver {
+
+namespace {
+
+constexpr std::size_t kRequestMax = 1 << 20;
+
+// The value of a query parameter ("" when absent); %XX decoded.
+std::string QueryValue(const std::string& target, const std::string& name)
+{
+    const std::size_t q = target.find('?');
+    if (q == std::string::npos) return {};
+    std::size_t at = q + 1;
+    while (at < target.size()) {
+        std::size_t end = target.find('&', at);
+        if (end == std::string::npos) end = target.size();
+        const std::string pair = target.substr(at, end - at);
+        const std::size_t eq = pair.find('=');
+        if (pair.substr(0, eq) == name) {
+            std::string raw = eq == std::string::npos ? std::string() : pair.substr(eq + 1), out;
+            for (std::size_t i = 0; i < raw.size(); ++i) {
+                if (raw[i] == '%' && i + 2 < raw.size() && std::isxdigit(static_cast<unsigned char>(raw[i + 1])) &&
+                    std::isxdigit(static_cast<unsigned char>(raw[i + 2]))) {
+                    out.push_back(char(std::strtol(raw.substr(i + 1, 2).c_str(), nullptr, 16)));
+                    i += 2;
+                } else {
+                    out.push_back(raw[i]);
+                }
+            }
+            return out;
+        }
+        at = end + 1;
+    }
+    return {};
+}
+
+bool SendAll(int fd, const std::string& bytes)
+{
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += std::size_t(n);
+    }
+    return true;
+}
+
+std::string Head(const std::string& status, const std::string& type, std::size_t length, bool withLength)
+{
+    std::string head = "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nConnection: close\r\n";
+    if (withLength) head += "Content-Length: " + std::to_string(length) + "\r\n";
+    return head + "\r\n";
+}
+
+} // namespace
+
+std::string SeededListReply()
+{
+    // 研究报告 titles in GBK: 年度策略 (one with a comma inside quotes), 季报点评.
+    return "WJ,BBRQ,BT,CC,ZZ,PJ,CODE,JC,LX\r\n"
+           "R1001,20240105,\xC4\xEA\xB6\xC8\xB2\xDF\xC2\xD4,Desk,Wang,A,600000,PF,2\r\n"
+           "R1002,20240104,\"Q4, review\",Desk,Li,B,600000,PF,1\r\n"
+           "R1003,20240103,\xBC\xBE\xB1\xA8\xB5\xE3\xC6\xC0,Desk,Zhao,A,600000,PF,0\r\n";
+}
+
+Server::Server(std::uint16_t port) : port_(port), listReply_(SeededListReply()) {}
+
+Server::~Server() { stop(); }
+
+bool Server::start()
+{
+    listenFd_ = standin::ListenOnLoopback(port_, &port_);
+    if (listenFd_ < 0) return false;
+    stop_ = false;
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void Server::stop()
+{
+    stop_ = true;
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    if (listenFd_ >= 0) ::close(listenFd_);
+    listenFd_ = -1;
+}
+
+std::string Server::url(const std::string& pathAndQuery) const
+{
+    return "http://127.0.0.1:" + std::to_string(port_) + pathAndQuery;
+}
+
+void Server::setMode(Mode mode)
+{
+    std::lock_guard lock(mutex_);
+    mode_ = mode;
+}
+
+void Server::setListReply(const std::string& bytes)
+{
+    std::lock_guard lock(mutex_);
+    listReply_ = bytes;
+}
+
+void Server::setDocument(const std::string& wj, const std::string& bytes)
+{
+    std::lock_guard lock(mutex_);
+    documents_[wj] = bytes;
+}
+
+std::vector<Request> Server::requests() const
+{
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+bool Server::waitForHeldBody(int timeoutMs)
+{
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return held_; });
+}
+
+void Server::run()
+{
+    while (!stop_) {
+        pollfd p{listenFd_, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        serve(fd);
+        ::close(fd);
+    }
+}
+
+void Server::serve(int fd)
+{
+    std::string in;
+    std::size_t headerEnd = std::string::npos;
+    std::size_t length = 0;
+    char buf[4096];
+    while (in.size() < kRequestMax) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 2000) <= 0) return;
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) return;
+        in.append(buf, std::size_t(n));
+        if (headerEnd == std::string::npos) {
+            headerEnd = in.find("\r\n\r\n");
+            if (headerEnd == std::string::npos) continue;
+            std::string head = in.substr(0, headerEnd);
+            for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
+            const std::size_t cl = head.find("content-length:");
+            if (cl != std::string::npos) length = std::size_t(std::strtoul(head.c_str() + cl + 15, nullptr, 10));
+        }
+        if (in.size() >= headerEnd + 4 + length) break;
+    }
+    if (headerEnd == std::string::npos) return;
+    Request r;
+    const std::string line = in.substr(0, in.find("\r\n"));
+    const std::size_t sp1 = line.find(' ');
+    const std::size_t sp2 = line.find(' ', sp1 + 1);
+    r.method = line.substr(0, sp1);
+    r.target = sp1 == std::string::npos ? std::string() : line.substr(sp1 + 1, sp2 - sp1 - 1);
+    r.headers = in.substr(0, headerEnd);
+    r.body = in.substr(headerEnd + 4, length);
+    Mode mode;
+    std::string body;
+    bool found = true;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(r);
+        mode = mode_;
+        const std::string path = r.target.substr(0, r.target.find('?'));
+        if (path == kListPath) {
+            body = listReply_;
+        } else if (path == kFilePath) {
+            const std::string wj = QueryValue(r.target, "wj");
+            const auto it = documents_.find(wj);
+            if (it != documents_.end()) body = it->second;
+            else if (!wj.empty() && listReply_.find(wj + ",") != std::string::npos) body = "%PDF-1.4 report " + wj + "\n";
+            else found = false;
+        } else {
+            found = false;
+        }
+    }
+    if (mode == Mode::notFound || !found) {
+        const std::string page = "<html><body>404 Not Found</body></html>";
+        SendAll(fd, Head("404 Not Found", "text/html", page.size(), true) + page);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        held_ = false;
+    }
+    const std::string type = r.target.rfind(kListPath, 0) == 0 ? "text/plain" : "application/octet-stream";
+    if (mode == Mode::noLength) {
+        SendAll(fd, Head("200 OK", type, 0, false) + body);
+        return;
+    }
+    if (mode == Mode::holdBody) {
+        SendAll(fd, Head("200 OK", type, body.size(), true) + body.substr(0, body.size() / 2));
+        {
+            std::lock_guard lock(mutex_);
+            held_ = true;
+        }
+        changed_.notify_all();
+        // Until the client gives up (closes) or the server stops.
+        while (!stop_) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) > 0 && ::recv(fd, buf, sizeof buf, 0) <= 0) break;
+        }
+        return;
+    }
+    SendAll(fd, Head("200 OK", type, body.size(), true) + body);
+}
+
+} // namespace webserver

@@ -1,0 +1,75 @@
+// A stand-in research-report web service on 127.0.0.1: report lists for codes in the comma
+// format (header line first) and documents by their WJ, over HTTP; on demand it answers 404,
+// leaves out Content-Length or holds a body half sent.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace webserver {
+
+// Where the service answers: the list of the codes in "codes", the document of "wj".
+inline constexpr const char* kListPath = "/yjbg/list";
+inline constexpr const char* kFilePath = "/yjbg/file";
+
+enum class Mode {
+    answer,    // as asked
+    notFound,  // 404 with a page and its length
+    noLength,  // the body without Content-Length, ended by closing
+    holdBody,  // the length and half the body, then nothing until stopped
+};
+
+struct Request {
+    std::string method;
+    std::string target;  // path and query
+    std::string headers;
+    std::string body;
+};
+
+class Server {
+public:
+    explicit Server(std::uint16_t port = 0);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    bool start();
+    void stop();
+    std::uint16_t port() const { return port_; }
+    std::string url(const std::string& pathAndQuery) const;
+
+    void setMode(Mode mode);
+    // The list answer (bytes as sent; the seeded GBK list until set).
+    void setListReply(const std::string& bytes);
+    void setDocument(const std::string& wj, const std::string& bytes);
+    std::vector<Request> requests() const;
+    // Waits until a held body is half sent.
+    bool waitForHeldBody(int timeoutMs);
+
+private:
+    void run();
+    void serve(int fd);
+
+    std::uint16_t port_ = 0;
+    int listenFd_ = -1;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    Mode mode_ = Mode::answer;
+    std::string listReply_;
+    std::map<std::string, std::string> documents_;
+    std::vector<Request> requests_;
+    bool held_ = false;
+};
+
+// The seeded list: header WJ,BBRQ,BT,CC,ZZ,PJ,CODE,JC,LX and three reports of 600000.
+std::string SeededListReply();
+
+} // namespace webserver
