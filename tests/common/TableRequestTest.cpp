@@ -183,4 +183,43 @@ TEST(TableRequest, RequestBytes)
     EXPECT_EQ(std::string(request.begin() + 43, request.end()), text);
 }
 
+// The information service's form: only the template's commas separate, a value's CR LF and
+// commas stay, and any separator byte in a value refuses the text.
+TEST(TableRequest, TemplateOnlyCommas)
+{
+    const struct {
+        std::vector<std::string> values;
+        const char* templ;
+        std::string text;
+    } cases[] = {
+        {{"a,b", "7"}, "2,1,x,y,%s,%d,", std::string("2\x01" "1\x01" "x\x01" "y\x01" "a,b\x01" "7\x01")},
+        {{"l1\r\nl2"}, "%s,", std::string("l1\r\nl2\x01")},
+        {{"2.5"}, "%f,", std::string("2.500000\x01")},
+    };
+    for (const auto& c : cases) {
+        bool ok = false;
+        EXPECT_EQ(FormatProcedureText(c.values, c.templ, &ok, ProcedureCommas::TemplateOnly), c.text) << c.templ;
+        EXPECT_TRUE(ok) << c.templ;
+    }
+    for (const char* bad : {"a\x01", "a\x02", "a\x03"}) {
+        bool ok = true;
+        EXPECT_EQ(FormatProcedureText({bad}, "%s,", &ok, ProcedureCommas::TemplateOnly), "");
+        EXPECT_FALSE(ok);
+    }
+    // The landed form keeps its reading of 0x02 and 0x03.
+    EXPECT_EQ(FormatProcedureText({"a\x02"}, "%s,"), std::string("a\x02\x01"));
+}
+
+TEST(TableRequest, RequesterInTheQueryBlockAndTheFrameReader)
+{
+    std::vector<std::uint8_t> block;
+    ASSERT_EQ(BuildTableQueryBlock(20105, "t", block, 0xA1B2C3D4), 20);
+    EXPECT_EQ(block[6], 0xD4);
+    EXPECT_EQ(block[9], 0xA1);
+    TableReplyFrame frame;
+    std::string error;
+    EXPECT_EQ(ReadTableReplyFrame(nullptr, 0, frame, error), -3);
+    EXPECT_EQ(frame.text, nullptr);
+}
+
 }  // namespace
