@@ -7,6 +7,7 @@
 #include "frame/session/DataAnswer.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
+#include "platform/ui/App.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -91,7 +92,8 @@ void OnTableSendTimer(plat::WindowId window, plat::MsgId, std::uint32_t, std::ui
 bool QueueCarrier(std::vector<std::uint8_t> carrier, plat::Window& requester)
 {
     const plat::WindowId window = requester.id();
-    if (window == 0 || carrier.empty())
+    // The windows and their queues are the UI thread's.
+    if (window == 0 || carrier.empty() || !plat::App::isUiThread())
         return false;
     // Windows that went with requests still waiting leave nothing behind.
     std::erase_if(RequestState().queues, [](const auto& entry) { return !plat::isWindow(entry.first); });

@@ -24,7 +24,7 @@ void ReleaseTableRequester(plat::Window& window);
 
 // Wraps the procedure request into its 0x0C0A carrier and hands it to the current child
 // frame (flags 1, server kind 1), now or after the spacing through a timer of the window.
-// False when nothing can be queued (empty request, no window).
+// False when nothing can be queued (empty request, no window, not the UI thread).
 bool SendTableRequest(const std::vector<std::uint8_t>& procedure, plat::Window& requester);
 // A verb request: the 0x0C0A carrier whose text is "Action=<verb>", queued as above.
 bool SendVerbRequest(const std::string& verb, plat::Window& requester);

@@ -1,6 +1,7 @@
 // The stand-in news web service: a small HTTP server and a hand-written reading of the
 // request envelope.
 #include "tools/newsws/NewsWsServer.h"
+#include "tools/common/StandInHttp.h"
 #include "tools/common/StandInSocket.h"
 
 #include <openssl/evp.h>
@@ -284,29 +285,9 @@ std::string Server::answerFor(const Request& r) const
 
 void Server::serve(int fd)
 {
-    std::string in;
-    std::size_t headerEnd = std::string::npos;
-    std::size_t length = 0;
-    char buf[4096];
-    while (in.size() < kRequestMax) {
-        pollfd p {fd, POLLIN, 0};
-        if (::poll(&p, 1, 2000) <= 0) return;
-        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) return;
-        in.append(buf, std::size_t(n));
-        if (headerEnd == std::string::npos) {
-            headerEnd = in.find("\r\n\r\n");
-            if (headerEnd == std::string::npos) continue;
-            std::string head = in.substr(0, headerEnd);
-            for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
-            const std::size_t cl = head.find("content-length:");
-            if (cl != std::string::npos)
-                length = std::size_t(std::strtoul(head.c_str() + cl + 15, nullptr, 10));
-        }
-        if (in.size() >= headerEnd + 4 + length) break;
-    }
-    if (headerEnd == std::string::npos) return;
-    Request r = ReadRequest(in.substr(headerEnd + 4, length), options_.key);
+    std::string head, content;
+    if (!standin::ReadHttpRequest(fd, kRequestMax, head, content)) return;
+    Request r = ReadRequest(content, options_.key);
     Mode mode;
     std::string json;
     {

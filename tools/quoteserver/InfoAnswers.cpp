@@ -37,6 +37,46 @@ void Put32At(Bytes& b, std::size_t at, std::uint32_t v)
 
 std::uint32_t Read32(const std::uint8_t* p) { return std::uint32_t(p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24); }
 
+// The fields of a procedure text between the 0x01 separators (none after the last).
+std::vector<std::string> SplitFields(const std::string& text)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(kField); at != std::string::npos; at = text.find(kField, start)) {
+        fields.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    if (start < text.size()) fields.push_back(text.substr(start));
+    return fields;
+}
+
+// The answer to a 0x0C0A request: the request's head (its key at 4 names the asker), the reply's
+// length at 16 and from 20 the reply: a 16-byte header (w1 the big-endian data length, w2 a
+// serial, w3 their checksum), the block (word6 at its offset 6) and the text.
+Bytes TableFrameAnswer(const Bytes& request, std::int16_t procedure, std::uint32_t word6, std::int32_t status,
+                       bool answerFlag, std::uint32_t serial, const std::string& text)
+{
+    Bytes reply(16 + kBlockSize + text.size(), 0);
+    const std::uint32_t w1 = __builtin_bswap32(std::uint32_t(kBlockSize + text.size()));
+    Put32At(reply, 4, w1);
+    Put32At(reply, 8, serial);
+    Put32At(reply, 12, Rotl(w1, 19) ^ Rotl(serial, 25));
+    reply[16] = 1;
+    reply[17] = answerFlag ? 1 : 0;
+    Put16At(reply, 18, 1);
+    Put16At(reply, 20, std::uint16_t(procedure));
+    Put32At(reply, 22, word6);
+    Put32At(reply, 27, std::uint32_t(text.size()));
+    Put32At(reply, 31, std::uint32_t(status));
+    std::memcpy(reply.data() + 16 + kBlockSize, text.data(), text.size());
+    Bytes answer(20, 0);
+    Put16At(answer, 0, kTableType);
+    std::memcpy(answer.data() + 4, request.data() + 4, 4);
+    Put32At(answer, 16, std::uint32_t(reply.size()));
+    answer.insert(answer.end(), reply.begin(), reply.end());
+    return answer;
+}
+
 // The service list: two groups of items (GBK names), as rows of the procedure's columns.
 struct ServiceRow {
     const char* number;
@@ -70,13 +110,7 @@ Bytes InfoTreeTableAnswer(const Bytes& request, int currentVersion)
     if (textLength > request.size() - kPayloadAt - kBlockSize) return {};
     const std::string text(reinterpret_cast<const char*>(block + kBlockSize), textLength);
     // Fields: 2, 1, the two column names, then the user and the client's version.
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(kField); at != std::string::npos; at = text.find(kField, start)) {
-        fields.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    if (start < text.size()) fields.push_back(text.substr(start));
+    const std::vector<std::string> fields = SplitFields(text);
     const int clientVersion = fields.size() >= 6 ? std::atoi(fields[5].c_str()) : 0;
     const std::string version = clientVersion == currentVersion ? "-1" : std::to_string(currentVersion);
 
@@ -91,29 +125,7 @@ Bytes InfoTreeTableAnswer(const Bytes& request, int currentVersion)
                                     std::string(row.link), std::string("0"), version})
             table += v + kField;
 
-    // The reply: a 16-byte header (w1 the big-endian data length, w3 its checksum), the block,
-    // the table text.
-    Bytes reply(16 + kBlockSize + table.size(), 0);
-    const std::uint32_t length = std::uint32_t(kBlockSize + table.size());
-    const std::uint32_t w1 = __builtin_bswap32(length), w2 = 0x20240101;
-    Put32At(reply, 4, w1);
-    Put32At(reply, 8, w2);
-    Put32At(reply, 12, Rotl(w1, 19) ^ Rotl(w2, 25));
-    reply[16] = 1;
-    Put16At(reply, 18, 1);
-    Put16At(reply, 20, std::uint16_t(kServiceProcedure));
-    Put32At(reply, 22, 0x08080808);
-    Put32At(reply, 27, std::uint32_t(table.size()));
-    std::memcpy(reply.data() + 16 + kBlockSize, table.data(), table.size());
-
-    // The answer: the request's head (its key at 4 names the asking frame), the reply's length
-    // at 16, the reply from 20.
-    Bytes answer(20, 0);
-    Put16At(answer, 0, kTableType);
-    std::memcpy(answer.data() + 4, request.data() + 4, 4);
-    Put32At(answer, 16, std::uint32_t(reply.size()));
-    answer.insert(answer.end(), reply.begin(), reply.end());
-    return answer;
+    return TableFrameAnswer(request, kServiceProcedure, 0x08080808, 0, false, 0x20240101, table);
 }
 
 } // namespace quoteserver
@@ -262,8 +274,6 @@ namespace quoteserver {
 namespace {
 
 constexpr std::size_t kServiceBlockAt = 24;
-constexpr std::size_t kServiceBlockSize = 19;
-constexpr char kSep = '\x01';
 constexpr char kEntry = '\x02';
 constexpr char kBreak = '\x03';
 
@@ -303,18 +313,6 @@ const std::vector<SeededTable>& SeededTables()
     return tables;
 }
 
-std::vector<std::string> Fields(const std::string& text)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(kSep); at != std::string::npos; at = text.find(kSep, start)) {
-        fields.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    if (start < text.size()) fields.push_back(text.substr(start));
-    return fields;
-}
-
 // The request's value of a field name: "n, 1, names..., values...".
 std::string RequestValue(const std::vector<std::string>& fields, const std::string& name)
 {
@@ -327,36 +325,11 @@ std::string RequestValue(const std::vector<std::string>& fields, const std::stri
 
 std::string TableText(const Row& columns, const std::vector<Row>& rows)
 {
-    std::string text = std::to_string(columns.size()) + kSep + std::to_string(rows.size()) + kSep;
-    for (const std::string& c : columns) text += c + kSep;
+    std::string text = std::to_string(columns.size()) + kField + std::to_string(rows.size()) + kField;
+    for (const std::string& c : columns) text += c + kField;
     for (const Row& row : rows)
-        for (const std::string& v : row) text += v + kSep;
+        for (const std::string& v : row) text += v + kField;
     return text;
-}
-
-// The reply frame (16-byte header with its check word, the block, the text) in the answer.
-Bytes FramedAnswer(const Bytes& request, std::int16_t procedure, std::uint32_t requester, std::int32_t status,
-                   const std::string& text)
-{
-    Bytes reply(16 + kServiceBlockSize + text.size(), 0);
-    const std::uint32_t w1 = __builtin_bswap32(std::uint32_t(kServiceBlockSize + text.size())), w2 = 0x20240102;
-    Put32At(reply, 4, w1);
-    Put32At(reply, 8, w2);
-    Put32At(reply, 12, Rotl(w1, 19) ^ Rotl(w2, 25));
-    reply[16] = 1;
-    reply[17] = 1;
-    Put16At(reply, 18, 1);
-    Put16At(reply, 20, std::uint16_t(procedure));
-    Put32At(reply, 22, requester);
-    Put32At(reply, 27, std::uint32_t(text.size()));
-    Put32At(reply, 31, std::uint32_t(status));
-    std::memcpy(reply.data() + 16 + kServiceBlockSize, text.data(), text.size());
-    Bytes answer(20, 0);
-    Put16At(answer, 0, kTableType);
-    std::memcpy(answer.data() + 4, request.data() + 4, 4);
-    Put32At(answer, 16, std::uint32_t(reply.size()));
-    answer.insert(answer.end(), reply.begin(), reply.end());
-    return answer;
 }
 
 Bytes VerbAnswer(const Bytes& request, const std::string& verb)
@@ -397,28 +370,28 @@ Bytes InfoServiceAnswer(const Bytes& request, const Options& options)
         for (char& c : verb) c = char(std::tolower(static_cast<unsigned char>(c)));
         return VerbAnswer(request, verb);
     }
-    if (request.size() < kServiceBlockAt + kServiceBlockSize) return {};
+    if (request.size() < kServiceBlockAt + kBlockSize) return {};
     const std::uint8_t* block = request.data() + kServiceBlockAt;
     const std::int16_t procedure = std::int16_t(block[4] | block[5] << 8);
     const std::uint32_t requester = Read32(block + 6);
     const std::uint32_t textLength = Read32(block + 11);
-    if (textLength > request.size() - kServiceBlockAt - kServiceBlockSize) return {};
+    if (textLength > request.size() - kServiceBlockAt - kBlockSize) return {};
     const std::vector<std::string> fields =
-        Fields(std::string(reinterpret_cast<const char*>(block + kServiceBlockSize), textLength));
+        SplitFields(std::string(reinterpret_cast<const char*>(block + kBlockSize), textLength));
     for (const SeededTable& table : SeededTables()) {
         if (table.procedure != procedure) continue;
         if (procedure == options.infoFailProcedure) {
             const std::string text = options.infoFailStatus < 0
                                          ? std::string("\xC3\xA6")  // 忙
                                          : TableText({"error_no", "error_info"}, {{"17", "busy"}});
-            return FramedAnswer(request, procedure, requester, options.infoFailStatus, text);
+            return TableFrameAnswer(request, procedure, requester, options.infoFailStatus, true, 0x20240102, text);
         }
         std::vector<Row> rows = table.rows;
         if (procedure == 20105) {
             const std::string wanted = RequestValue(fields, "l_reservation_no");
             std::erase_if(rows, [&](const Row& r) { return r[0] != wanted; });
         }
-        return FramedAnswer(request, procedure, requester, 0, TableText(table.columns, rows));
+        return TableFrameAnswer(request, procedure, requester, 0, true, 0x20240102, TableText(table.columns, rows));
     }
     return {};
 }

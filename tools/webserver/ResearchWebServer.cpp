@@ -1,6 +1,7 @@
 // The stand-in research-report web service: one connection at a time, one request each.
 #include "tools/webserver/ResearchWebServer.h"
 
+#include "tools/common/StandInHttp.h"
 #include "tools/common/StandInSocket.h"
 
 #include <poll.h>
@@ -146,35 +147,13 @@ void Server::run()
 
 void Server::serve(int fd)
 {
-    std::string in;
-    std::size_t headerEnd = std::string::npos;
-    std::size_t length = 0;
-    char buf[4096];
-    while (in.size() < kRequestMax) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 2000) <= 0) return;
-        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) return;
-        in.append(buf, std::size_t(n));
-        if (headerEnd == std::string::npos) {
-            headerEnd = in.find("\r\n\r\n");
-            if (headerEnd == std::string::npos) continue;
-            std::string head = in.substr(0, headerEnd);
-            for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
-            const std::size_t cl = head.find("content-length:");
-            if (cl != std::string::npos) length = std::size_t(std::strtoul(head.c_str() + cl + 15, nullptr, 10));
-        }
-        if (in.size() >= headerEnd + 4 + length) break;
-    }
-    if (headerEnd == std::string::npos) return;
     Request r;
-    const std::string line = in.substr(0, in.find("\r\n"));
+    if (!standin::ReadHttpRequest(fd, kRequestMax, r.headers, r.body)) return;
+    const std::string line = r.headers.substr(0, r.headers.find("\r\n"));
     const std::size_t sp1 = line.find(' ');
     const std::size_t sp2 = line.find(' ', sp1 + 1);
     r.method = line.substr(0, sp1);
     r.target = sp1 == std::string::npos ? std::string() : line.substr(sp1 + 1, sp2 - sp1 - 1);
-    r.headers = in.substr(0, headerEnd);
-    r.body = in.substr(headerEnd + 4, length);
     Mode mode;
     std::string body;
     bool found = true;
@@ -219,7 +198,8 @@ void Server::serve(int fd)
         // Until the client gives up (closes) or the server stops.
         while (!stop_) {
             pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 100) > 0 && ::recv(fd, buf, sizeof buf, 0) <= 0) break;
+            char byte[256];
+            if (::poll(&p, 1, 100) > 0 && ::recv(fd, byte, sizeof byte, 0) <= 0) break;
         }
         return;
     }

@@ -11,6 +11,8 @@
 #include "platform/ui/Window.h"
 #include "tools/webserver/ResearchWebServer.h"
 
+#include "tests/info/news/NewsTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,15 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-void EnsureApp()
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "test_info";
-    static char* argv[] = {name, nullptr};
-    if (!plat::App::instance()) std::make_unique<plat::App>(argc, argv).release();
-}
 
 // The dialog's side: what the download posts to it.
 class NotifyWindow : public plat::Window {
@@ -58,21 +51,13 @@ protected:
     }
 };
 
-bool WaitFor(const std::function<bool()>& done, int ms = 10000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return done();
-        plat::App::processEvents(5);
-    }
-    return true;
-}
+using newstest::WaitFor;
 
 class InfoDownloadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApp();
+        newstest::EnsureApp();
         dir = std::filesystem::temp_directory_path() / ("orvex-download-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         ASSERT_TRUE(server.start());

@@ -15,6 +15,8 @@
 #include "platform/ui/Window.h"
 #include "tools/quoteserver/QuoteServer.h"
 
+#include "tests/info/news/NewsTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,6 +25,12 @@ namespace {
 
 class InfoServiceRequestsTest : public frametest::FrameTest {
 protected:
+    // The browser engine of the other info tests needs its set-up before the application.
+    static void SetUpTestSuite()
+    {
+        newstest::EnsureApp();
+        FrameTest::SetUpTestSuite();
+    }
     void SetUp() override
     {
         FrameTest::SetUp();

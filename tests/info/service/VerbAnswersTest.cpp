@@ -9,6 +9,8 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Window.h"
 
+#include "tests/info/news/NewsTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,20 +18,11 @@
 
 namespace {
 
-void EnsureApp()
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "test_info";
-    static char* argv[] = {name, nullptr};
-    if (!plat::App::instance()) std::make_unique<plat::App>(argc, argv).release();
-}
-
 class VerbComboTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApp();
+        newstest::EnsureApp();
         ASSERT_TRUE(parent.createPopup(0, plat::Rect{0, 0, 200, 200}));
         ASSERT_TRUE(combo.create(plat::WS_CHILD | plat::CBS_DROPDOWNLIST, plat::Rect{0, 0, 100, 100}, parent, 11));
         saved = GetInfoServiceUser().m_strGradeList;
