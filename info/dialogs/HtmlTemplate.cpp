@@ -10,7 +10,7 @@ constexpr const char* kHtmlTemplateEnd = "[END]";
 // A template file is small; a bigger one is not ours.
 constexpr std::uint64_t kHtmlTemplateMaxBytes = 4 * 1024 * 1024;
 
-} // namespace
+}  // namespace
 
 std::string ReadHtmlTemplate(const std::string& tag, const std::string& file)
 {
@@ -27,13 +27,15 @@ std::string ReadHtmlTemplate(const std::string& tag, const std::string& file)
     return end == std::string::npos ? std::string() : text.substr(from, end - from);
 }
 
-std::string ReplaceInTemplate(const std::string& templ, const std::string& placeholder, const std::string& value)
+std::string ReplaceInTemplate(const std::string& templ, const std::string& placeholder,
+                              const std::string& value)
 {
     if (templ.empty() || placeholder.empty())
         return templ;
     std::string out;
     std::size_t from = 0;
-    for (std::size_t at = templ.find(placeholder); at != std::string::npos; at = templ.find(placeholder, from)) {
+    for (std::size_t at = templ.find(placeholder); at != std::string::npos;
+         at = templ.find(placeholder, from)) {
         out.append(templ, from, at - from);
         out += value;
         from = at + placeholder.size();
@@ -42,16 +44,19 @@ std::string ReplaceInTemplate(const std::string& templ, const std::string& place
     return out;
 }
 
-int SplitKeepEmpty(const std::string& text, const std::string& delimiter, std::vector<std::string>& out)
+int SplitKeepEmpty(const std::string& text, const std::string& delimiter,
+                   std::vector<std::string>& out)
 {
     out.clear();
-    if (delimiter.empty() || text.size() <= delimiter.size() || text.find(delimiter) == std::string::npos)
+    if (delimiter.empty() || text.size() <= delimiter.size() ||
+        text.find(delimiter) == std::string::npos)
         return 0;
     std::string whole = text;
     if (whole.compare(whole.size() - delimiter.size(), delimiter.size(), delimiter) != 0)
         whole += delimiter;
     std::size_t from = 0;
-    for (std::size_t at = whole.find(delimiter); at != std::string::npos; at = whole.find(delimiter, from)) {
+    for (std::size_t at = whole.find(delimiter); at != std::string::npos;
+         at = whole.find(delimiter, from)) {
         out.push_back(whole.substr(from, at - from));
         from = at + delimiter.size();
     }

@@ -11,7 +11,9 @@ inline constexpr const char* kStyleHtmlFile = "Style_HTML.dat";
 // the tag or its end is missing. An empty file means Setting/Style_HTML.dat.
 std::string ReadHtmlTemplate(const std::string& tag, const std::string& file = {});
 // Every placeholder replaced by the value; the template as it is for an empty one of either.
-std::string ReplaceInTemplate(const std::string& templ, const std::string& placeholder, const std::string& value);
+std::string ReplaceInTemplate(const std::string& templ, const std::string& placeholder,
+                              const std::string& value);
 // The pieces before each delimiter (one is added at the end when missing), empty ones kept; 0
 // with the array empty when the text is no longer than the delimiter or lacks it.
-int SplitKeepEmpty(const std::string& text, const std::string& delimiter, std::vector<std::string>& out);
+int SplitKeepEmpty(const std::string& text, const std::string& delimiter,
+                   std::vector<std::string>& out);

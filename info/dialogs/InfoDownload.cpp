@@ -25,7 +25,8 @@ constexpr std::uint64_t kFetchMaxFileBytes = 512ull * 1024 * 1024;
 void PostDownloadText(plat::WindowId window, bool show, const char* text)
 {
     if (show && window)
-        plat::postMessage(window, plat::registerMessage(kDownloadMessageName), 0, std::make_unique<std::string>(text));
+        plat::postMessage(window, plat::registerMessage(kDownloadMessageName), 0,
+                          std::make_unique<std::string>(text));
 }
 
 void PostDownloadProgress(plat::WindowId window, std::int32_t total, std::int32_t received)
@@ -35,11 +36,13 @@ void PostDownloadProgress(plat::WindowId window, std::int32_t total, std::int32_
     auto record = std::make_unique<DownloadProgressRecord>();
     record->total = total;
     record->received = received;
-    plat::postMessage(window, plat::registerMessage(kCommDataMessageName), kDownloadProgressCode, std::move(record));
+    plat::postMessage(window, plat::registerMessage(kCommDataMessageName), kDownloadProgressCode,
+                      std::move(record));
 }
 
-std::string FetchDocument(std::string url, const std::string& filePath, bool show, plat::WindowId notify, bool wantText,
-                  const plat::Event* stop, bool* stopped)
+std::string FetchDocument(std::string url, const std::string& filePath, bool show,
+                          plat::WindowId notify, bool wantText, const plat::Event* stop,
+                          bool* stopped)
 {
     if (url.size() <= kFetchShortestUrl) {
         PostDownloadText(notify, show, kTextBadUrlFormat);
@@ -63,7 +66,8 @@ std::string FetchDocument(std::string url, const std::string& filePath, bool sho
     options.headers.emplace_back(kFetchAcceptHeader, kFetchAcceptValue);
     options.maxBodyBytes = kFetchMaxFileBytes;
     std::int32_t lastTotal = -1, lastReceived = -1;
-    options.progress = [&](std::uint64_t received, std::uint64_t total, std::uint64_t, std::uint64_t) {
+    options.progress = [&](std::uint64_t received, std::uint64_t total, std::uint64_t,
+                           std::uint64_t) {
         if (stop && stop->isSet()) {
             if (stopped)
                 *stopped = true;
@@ -72,7 +76,8 @@ std::string FetchDocument(std::string url, const std::string& filePath, bool sho
         // Bytes without an announced length: the answer can't be taken, so stop reading it.
         if (received > 0 && total == 0)
             return false;
-        if (total > 0 && (std::int32_t(total) != lastTotal || std::int32_t(received) != lastReceived)) {
+        if (total > 0 &&
+            (std::int32_t(total) != lastTotal || std::int32_t(received) != lastReceived)) {
             lastTotal = std::int32_t(total);
             lastReceived = std::int32_t(received);
             PostDownloadProgress(notify, lastTotal, lastReceived);
@@ -108,7 +113,7 @@ std::string FetchDocument(std::string url, const std::string& filePath, bool sho
     return wantText ? response.body : std::string("1");
 }
 
-} // namespace
+}  // namespace
 
 std::string HttpFetchToFile(const std::string& url, const std::string& filePath, bool showMessages,
                             plat::WindowId notifyWindow, bool wantText)
@@ -121,8 +126,8 @@ int AttachmentDownloadThread(std::unique_ptr<HttpDownloadParams> params)
     if (!params)
         return 0;
     bool stopped = false;
-    const bool done = !FetchDocument(params->url, params->filePath, params->showMessages != 0, params->notifyWindow,
-                             false, params->stopEvent.get(), &stopped)
+    const bool done = !FetchDocument(params->url, params->filePath, params->showMessages != 0,
+                                     params->notifyWindow, false, params->stopEvent.get(), &stopped)
                            .empty();
     plat::postMessage(params->notifyWindow, plat::WM_COMMAND, plat::IDCANCEL, 0);
     if (params->stopEvent)
@@ -130,7 +135,10 @@ int AttachmentDownloadThread(std::unique_ptr<HttpDownloadParams> params)
     return done && !stopped ? 1 : 0;
 }
 
-int WriteTextToFile(const std::string& text, const std::string& path) { return WriteTextFile(text, path) ? 1 : 0; }
+int WriteTextToFile(const std::string& text, const std::string& path)
+{
+    return WriteTextFile(text, path) ? 1 : 0;
+}
 
 int ReadWholeFile(std::vector<std::uint8_t>& out, const std::string& path)
 {
@@ -143,7 +151,8 @@ int ReadWholeFile(std::vector<std::uint8_t>& out, const std::string& path)
     return 1;
 }
 
-int LoadLineList(std::vector<std::string>& lines, const std::string& path, const std::string& defaultText)
+int LoadLineList(std::vector<std::string>& lines, const std::string& path,
+                 const std::string& defaultText)
 {
     lines.clear();
     std::vector<std::uint8_t> bytes;

@@ -52,7 +52,8 @@ int WriteTextToFile(const std::string& text, const std::string& path);
 int ReadWholeFile(std::vector<std::uint8_t>& out, const std::string& path);
 // The file's CR LF lines without those starting ";" or "；"; 1 when some are left. A missing
 // file is made with defaultText (when given), and 0.
-int LoadLineList(std::vector<std::string>& lines, const std::string& path, const std::string& defaultText);
+int LoadLineList(std::vector<std::string>& lines, const std::string& path,
+                 const std::string& defaultText);
 // The first index from start on whose text equals text; -1 when none, for an empty text or a
 // start outside 0..count.
 int FindStringFrom(const std::vector<std::string>& lines, const std::string& text, int start);

@@ -26,10 +26,11 @@ struct ReportColumn {
     const char* title;  // null: no title cell
 };
 constexpr ReportColumn kReportColumns[] = {
-    {"WJ", ReportCol::WJ, nullptr},     {"WZWJ", ReportCol::WZWJ, "附件"}, {"BBRQ", ReportCol::BBRQ, "日期"},
-    {"LX", ReportCol::LX, nullptr},     {"BT", ReportCol::BT, "标题"},     {"CC", ReportCol::CC, "出处"},
-    {"ZZ", ReportCol::ZZ, "作者"},      {"PJ", ReportCol::PJ, "评级"},     {"CODE", ReportCol::CODE, "代码"},
-    {"JC", ReportCol::JC, "名称"},
+    {"WJ", ReportCol::WJ, nullptr},    {"WZWJ", ReportCol::WZWJ, "附件"},
+    {"BBRQ", ReportCol::BBRQ, "日期"}, {"LX", ReportCol::LX, nullptr},
+    {"BT", ReportCol::BT, "标题"},     {"CC", ReportCol::CC, "出处"},
+    {"ZZ", ReportCol::ZZ, "作者"},     {"PJ", ReportCol::PJ, "评级"},
+    {"CODE", ReportCol::CODE, "代码"}, {"JC", ReportCol::JC, "名称"},
 };
 
 const ReportColumn* FindReportColumn(const std::string& name)
@@ -42,7 +43,8 @@ const ReportColumn* FindReportColumn(const std::string& name)
 
 bool IsPlainReportColumn(ReportCol c)
 {
-    return c == ReportCol::BBRQ || c == ReportCol::CC || c == ReportCol::ZZ || c == ReportCol::PJ || c == ReportCol::CODE || c == ReportCol::JC;
+    return c == ReportCol::BBRQ || c == ReportCol::CC || c == ReportCol::ZZ || c == ReportCol::PJ ||
+           c == ReportCol::CODE || c == ReportCol::JC;
 }
 
 std::string ReportField(const std::vector<std::string>& fields, int at)
@@ -55,7 +57,7 @@ std::string RemoveEvery(std::string text, const std::string& what)
     return what.empty() ? text : ReplaceInTemplate(text, what, "");
 }
 
-} // namespace
+}  // namespace
 
 void CNalStockYjbg::SetStatus(const std::string& text) const
 {
@@ -63,7 +65,8 @@ void CNalStockYjbg::SetStatus(const std::string& text) const
         m_statusSink(text);
 }
 
-std::string CNalStockYjbg::BuildReportTable(const std::string& reply, const std::string& documentUrl)
+std::string CNalStockYjbg::BuildReportTable(const std::string& reply,
+                                            const std::string& documentUrl)
 {
     if (IsStopping())
         return {};
@@ -166,16 +169,20 @@ std::string CNalStockYjbg::BuildReportTable(const std::string& reply, const std:
             continue;
         // The page is a local file where links act: reply texts go in as text only, and the
         // document's name can't add parts to the link.
-        const std::string link = ReplaceInTemplate(documentUrl, "[WJ]", UrlEncodeComponent(wj)) + "&" + kReportLinkMarker +
-                                 "&" + UrlEncodeComponent(wj) + "&" + UrlEncodeComponent(lx);
+        const std::string link = ReplaceInTemplate(documentUrl, "[WJ]", UrlEncodeComponent(wj)) +
+                                 "&" + kReportLinkMarker + "&" + UrlEncodeComponent(wj) + "&" +
+                                 UrlEncodeComponent(lx);
         std::string cells;
         for (std::size_t l = 0; l < names.size(); ++l) {
             if (IsPlainReportColumn(cols[l])) {
-                cells += ReplaceInTemplate(codeTd, kReportCode, HtmlEscapeText(ReportField(fields, int(l)))) + kReportLineEnd;
+                cells += ReplaceInTemplate(codeTd, kReportCode,
+                                           HtmlEscapeText(ReportField(fields, int(l)))) +
+                         kReportLineEnd;
             } else if (cols[l] == ReportCol::BT) {
                 if (!wj.empty())
-                    cells += ReplaceInTemplate(ReplaceInTemplate(hrefTd, kReportCode, HtmlEscapeText(title)), kReportHref,
-                                               HtmlEscapeText(link)) +
+                    cells += ReplaceInTemplate(
+                                 ReplaceInTemplate(hrefTd, kReportCode, HtmlEscapeText(title)),
+                                 kReportHref, HtmlEscapeText(link)) +
                              kReportLineEnd;
             } else if (cols[l] == ReportCol::WZWJ) {
                 cells += ReplaceInTemplate(codeTd, kReportCode, "") + kReportLineEnd;
@@ -193,7 +200,8 @@ std::string CNalStockYjbg::BuildReportPage(const std::string& reply, const std::
     const std::string rows = BuildReportTable(reply, documentUrl);
     if (rows.empty())
         return {};
-    const std::string table = ReplaceInTemplate(ReadHtmlTemplate("[BODY_TABLE]"), kReportCode, rows);
-    return ReplaceInTemplate(ReplaceInTemplate(ReadHtmlTemplate("[HTML_BODY]"), kReportCode, table), kReportTitle,
-                             HtmlEscapeText(m_strTitle));
+    const std::string table =
+        ReplaceInTemplate(ReadHtmlTemplate("[BODY_TABLE]"), kReportCode, rows);
+    return ReplaceInTemplate(ReplaceInTemplate(ReadHtmlTemplate("[HTML_BODY]"), kReportCode, table),
+                             kReportTitle, HtmlEscapeText(m_strTitle));
 }

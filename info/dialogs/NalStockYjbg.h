@@ -28,7 +28,10 @@ public:
     void SetWindowTitle(const std::string& title) { m_strTitle = title; }
     const std::string& GetWindowTitle() const { return m_strTitle; }
     // Where the status line goes (the window posts it to itself); called on the worker.
-    void SetStatusSink(std::function<void(const std::string&)> sink) { m_statusSink = std::move(sink); }
+    void SetStatusSink(std::function<void(const std::string&)> sink)
+    {
+        m_statusSink = std::move(sink);
+    }
 
 private:
     void SetStatus(const std::string& text) const;

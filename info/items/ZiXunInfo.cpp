@@ -10,13 +10,15 @@
 
 namespace {
 
-constexpr char kZiXunSignMarker[ZiXunSignBlock::kMarkerBytes] = {'Q', 'O', 'R', 'V', 'A', '\x01', '\x02', 'K', 't'};
+constexpr char kZiXunSignMarker[ZiXunSignBlock::kMarkerBytes] = {'Q',    'O',    'R', 'V', 'A',
+                                                                 '\x01', '\x02', 'K', 't'};
 constexpr std::size_t kZiXunAnnexZeroBytes = 29;
 constexpr std::size_t kZiXunAnnexNameBytes = 80;
 constexpr std::int32_t kZiXunStarMask = 0x0F800000;
 
 static_assert(1 + 2 + 4 + 4 + 64 + 124 + 48 + 4 + 4 + 1 == kZiXunInfoHeadSize);
-static_assert(ZiXunSignBlock::kMarkerBytes + 1 + ZiXunSignBlock::kRoleTextBytes + ZiXunSignBlock::kNameBytes ==
+static_assert(ZiXunSignBlock::kMarkerBytes + 1 + ZiXunSignBlock::kRoleTextBytes +
+                  ZiXunSignBlock::kNameBytes ==
               kZiXunSignBlockSize);
 static_assert(4 + 4 + 1 + kZiXunAnnexZeroBytes + kZiXunAnnexNameBytes == kZiXunAnnexHeaderSize);
 
@@ -27,7 +29,7 @@ std::string TrimSignText(std::string text)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 ZiXunInfoHead ZiXunInfoHead::FromBytes(const std::uint8_t* bytes)
 {
@@ -73,18 +75,30 @@ InfoIndex ZiXunInfoHead::ToInfoIndex() const
     return index;
 }
 
-std::string ZiXunInfoHead::Title() const { return plat::readGbkField(title.data(), title.size()); }
+std::string ZiXunInfoHead::Title() const
+{
+    return plat::readGbkField(title.data(), title.size());
+}
 
-void ZiXunInfoHead::SetTitle(const std::string& utf8) { plat::writeGbkField(title.data(), title.size(), utf8); }
+void ZiXunInfoHead::SetTitle(const std::string& utf8)
+{
+    plat::writeGbkField(title.data(), title.size(), utf8);
+}
 
-bool IsInfoHeadValid(const ZiXunInfoHead& head) { return IsServerNotice(head.ToInfoIndex()); }
+bool IsInfoHeadValid(const ZiXunInfoHead& head)
+{
+    return IsServerNotice(head.ToInfoIndex());
+}
 
 bool IsReturnedInfoHead(const ZiXunInfoHead& head)
 {
     return head.marker == kZiXunHeadMarker && head.kind == kZiXunKindReturned;
 }
 
-int GetInfoHeadAttachmentCount(const ZiXunInfoHead& head) { return GetAttachmentCount(head.ToInfoIndex()); }
+int GetInfoHeadAttachmentCount(const ZiXunInfoHead& head)
+{
+    return GetAttachmentCount(head.ToInfoIndex());
+}
 
 void tagZiXunInfoIndexNode::Fill(std::int32_t nodeId, const ZiXunInfoHead* from, std::int32_t at)
 {
@@ -147,7 +161,8 @@ std::string ZiXunSignBlock::RoleText() const
 
 std::string ZiXunSignBlock::Name() const
 {
-    return TrimSignText(plat::readGbkField(bytes.data() + kMarkerBytes + 1 + kRoleTextBytes, kNameBytes));
+    return TrimSignText(
+        plat::readGbkField(bytes.data() + kMarkerBytes + 1 + kRoleTextBytes, kNameBytes));
 }
 
 bool ZiXunSignBlock::IsPresent(const char* data, std::size_t size)
@@ -155,7 +170,10 @@ bool ZiXunSignBlock::IsPresent(const char* data, std::size_t size)
     return data && size >= kMarkerBytes && std::memcmp(data, kZiXunSignMarker, kMarkerBytes) == 0;
 }
 
-void ResetSignBlock(ZiXunSignBlock& block) { block.Reset(); }
+void ResetSignBlock(ZiXunSignBlock& block)
+{
+    block.Reset();
+}
 
 std::vector<std::uint8_t> EncodeNoticeAnnexInfo(const tagZiXunNoticeAnnexInfo& annex)
 {
@@ -170,7 +188,8 @@ std::vector<std::uint8_t> EncodeNoticeAnnexInfo(const tagZiXunNoticeAnnexInfo& a
     return w.take();
 }
 
-bool DecodeNoticeAnnexInfo(const std::uint8_t* data, std::size_t length, tagZiXunNoticeAnnexInfo& out)
+bool DecodeNoticeAnnexInfo(const std::uint8_t* data, std::size_t length,
+                           tagZiXunNoticeAnnexInfo& out)
 {
     plat::RecordReader r(data, length);
     std::uint32_t size = 0;
@@ -194,8 +213,8 @@ std::string FormatInfoHeadTitle(const ZiXunInfoHead& head)
     std::string text;
     char part[64];
     if (head.date != 0) {
-        std::snprintf(part, sizeof part, "%04d年%02d月%02d日", head.date / 10000, head.date / 100 % 100,
-                      head.date % 100);
+        std::snprintf(part, sizeof part, "%04d年%02d月%02d日", head.date / 10000,
+                      head.date / 100 % 100, head.date % 100);
         text = part;
     }
     const std::int32_t time = head.time == 0 ? 1 : head.time;
@@ -203,9 +222,18 @@ std::string FormatInfoHeadTitle(const ZiXunInfoHead& head)
     return text + part + "  " + head.Title();
 }
 
-std::string ReviewStateText(std::int32_t flags) { return flags & kZiXunReviewed ? "已审核" : "未审核"; }
-std::string VoidStateText(std::int32_t flags) { return flags & kZiXunVoided ? "已作废" : ""; }
-std::string ReturnStateText(std::int32_t flags) { return flags & kZiXunReturned ? "已退回" : ""; }
+std::string ReviewStateText(std::int32_t flags)
+{
+    return flags & kZiXunReviewed ? "已审核" : "未审核";
+}
+std::string VoidStateText(std::int32_t flags)
+{
+    return flags & kZiXunVoided ? "已作废" : "";
+}
+std::string ReturnStateText(std::int32_t flags)
+{
+    return flags & kZiXunReturned ? "已退回" : "";
+}
 
 std::int32_t HighestStarLevel(std::int32_t word)
 {

@@ -27,12 +27,20 @@ inline constexpr std::int32_t kZiXunLocked = 2;
 inline constexpr std::int32_t kZiXunVoided = 4;
 inline constexpr std::int32_t kZiXunReturned = 8;
 // The five star levels, one star to five.
-inline constexpr std::int32_t kZiXunStarBits[5] = {0x00800000, 0x01000000, 0x02000000, 0x04000000, 0x08000000};
+inline constexpr std::int32_t kZiXunStarBits[5] = {0x00800000, 0x01000000, 0x02000000, 0x04000000,
+                                                   0x08000000};
 
 // The twelve int32 values at 199.
 struct ZiXunInfoAttr {
-    enum Slot { kId = 0, kStatus = 1, kStar = 2, kFirstAttachment = 3, kDepartment = 8, kAuthor = 9,
-                kEditor = 11 };
+    enum Slot {
+        kId = 0,
+        kStatus = 1,
+        kStar = 2,
+        kFirstAttachment = 3,
+        kDepartment = 8,
+        kAuthor = 9,
+        kEditor = 11
+    };
     static constexpr int kAttachmentSlots = 5;
     std::array<std::int32_t, 12> values{};
 };
@@ -50,7 +58,10 @@ struct ZiXunInfoHead {
     std::uint8_t kind = 0;
 
     static ZiXunInfoHead FromBytes(const std::uint8_t* bytes);  // 256 bytes
-    static ZiXunInfoHead FromInfoIndex(const InfoIndex& index) { return FromBytes(index.bytes.data()); }
+    static ZiXunInfoHead FromInfoIndex(const InfoIndex& index)
+    {
+        return FromBytes(index.bytes.data());
+    }
     std::array<std::uint8_t, kZiXunInfoHeadSize> ToBytes() const;
     InfoIndex ToInfoIndex() const;
     std::string Title() const;  // UTF-8, at most the 64 bytes
@@ -80,7 +91,10 @@ public:
     tagZiXunInfoIndexNode* Add(std::unique_ptr<tagZiXunInfoIndexNode> node);
     void Clear() { m_nodes.clear(); }
     std::size_t size() const { return m_nodes.size(); }
-    tagZiXunInfoIndexNode* at(std::size_t i) const { return i < m_nodes.size() ? m_nodes[i].get() : nullptr; }
+    tagZiXunInfoIndexNode* at(std::size_t i) const
+    {
+        return i < m_nodes.size() ? m_nodes[i].get() : nullptr;
+    }
     // The first node holding exactly that head, else null.
     tagZiXunInfoIndexNode* FindByHead(const ZiXunInfoHead* head) const;
 
@@ -115,7 +129,8 @@ void ResetSignBlock(ZiXunSignBlock& block);
 // The 118-byte header, the contents and one zero byte of an attachment in memory.
 std::vector<std::uint8_t> EncodeNoticeAnnexInfo(const tagZiXunNoticeAnnexInfo& annex);
 // False when the bytes are shorter than the header or than the size it announces.
-bool DecodeNoticeAnnexInfo(const std::uint8_t* data, std::size_t length, tagZiXunNoticeAnnexInfo& out);
+bool DecodeNoticeAnnexInfo(const std::uint8_t* data, std::size_t length,
+                           tagZiXunNoticeAnnexInfo& out);
 // Its slot byte: the contents are still on the server.
 inline constexpr std::uint8_t kAnnexOnServer = 0x80;
 

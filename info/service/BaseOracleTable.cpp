@@ -17,9 +17,12 @@ constexpr const char* kTableTextShortFailure = "返回数据不完整";
 // A failed answer carries error_no and error_info as its first row.
 constexpr std::size_t kTableFailureFields = 6;
 
-int TableDecimal(const std::string& text) { return int(std::strtol(text.c_str(), nullptr, 10)); }
+int TableDecimal(const std::string& text)
+{
+    return int(std::strtol(text.c_str(), nullptr, 10));
+}
 
-} // namespace
+}  // namespace
 
 void CQrmGridData::ClearRows()
 {
@@ -57,7 +60,10 @@ int CBaseOracleTable::GetColCount() const
     return int(m_rows[0].size());
 }
 
-int CBaseOracleTable::GetRowCount() const { return m_bValid ? int(m_rows.size()) : -1; }
+int CBaseOracleTable::GetRowCount() const
+{
+    return m_bValid ? int(m_rows.size()) : -1;
+}
 
 int CBaseOracleTable::GetColumn(int col, CQRMStringArray& out) const
 {
@@ -65,7 +71,8 @@ int CBaseOracleTable::GetColumn(int col, CQRMStringArray& out) const
         return -1;
     out.clear();
     for (std::size_t row = 0; row < m_rows.size(); ++row)
-        out.push_back(std::size_t(col) < m_rows[row].size() ? m_rows[row][std::size_t(col)] : std::string());
+        out.push_back(std::size_t(col) < m_rows[row].size() ? m_rows[row][std::size_t(col)]
+                                                            : std::string());
     return int(out.size());
 }
 
@@ -117,8 +124,8 @@ int CBaseOracleTable::ParseReply(const TableReplyFrame* reply)
         return 0;
     }
     std::vector<std::string> fields;
-    SplitString(std::string(reply->text ? reply->text : "", reply->text ? reply->textSize : 0), fields,
-                std::string(1, kTableFieldSeparator));
+    SplitString(std::string(reply->text ? reply->text : "", reply->text ? reply->textSize : 0),
+                fields, std::string(1, kTableFieldSeparator));
     for (std::string& field : fields)
         field = plat::fromGbk(field);
     const std::size_t count = fields.size();
@@ -152,7 +159,8 @@ int CBaseOracleTable::ParseReply(const TableReplyFrame* reply)
     }
     m_columnMap.assign(m_columns.size(), 0);
     m_rows.ClearRows();
-    // Each declared column counts once, so a doubled answer column can't stand in for a missing one.
+    // Each declared column counts once, so a doubled answer column can't stand in for a missing
+    // one.
     std::vector<bool> found(m_columns.size(), false);
     std::size_t matches = 0;
     for (long long j = 0; j < cols; ++j) {
@@ -188,7 +196,8 @@ std::string FormatSpRequest(const char* templ, const std::vector<std::string>& v
     return ok ? text : std::string();
 }
 
-int SplitFirst(const std::string& text, const std::string& separator, std::string& head, std::string& rest)
+int SplitFirst(const std::string& text, const std::string& separator, std::string& head,
+               std::string& rest)
 {
     if (text.empty() || separator.empty())
         return 0;
@@ -206,7 +215,8 @@ int SplitFirst(const std::string& text, const std::string& separator, std::strin
     return 1;
 }
 
-int SplitString(const std::string& text, std::vector<std::string>& out, const std::string& separator)
+int SplitString(const std::string& text, std::vector<std::string>& out,
+                const std::string& separator)
 {
     if (text.empty() || separator.empty())
         return 0;

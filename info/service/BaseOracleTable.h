@@ -78,7 +78,8 @@ int SplitFirst(const std::string& text, const std::string& separator, std::strin
                std::string& rest);
 // Pieces between separators, empty ones kept but none after a trailing separator; 0 with the
 // list untouched for an empty text or separator.
-int SplitString(const std::string& text, std::vector<std::string>& out, const std::string& separator);
+int SplitString(const std::string& text, std::vector<std::string>& out,
+                const std::string& separator);
 
 // The procedure request: 19-byte head (the requester at 6) and the text as GBK; 19 + its length,
 // or 0 with out untouched for an empty text.

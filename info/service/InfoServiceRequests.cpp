@@ -50,7 +50,8 @@ void DeliverCarrier(const std::vector<std::uint8_t>& carrier)
     if (!frame)
         return;
     std::vector<std::uint8_t> copy = carrier;
-    frame->SendRequest(copy.data(), int(copy.size()), nullptr, kTableServerKind, kTableSendFlags, nullptr, 0);
+    frame->SendRequest(copy.data(), int(copy.size()), nullptr, kTableServerKind, kTableSendFlags,
+                       nullptr, 0);
 }
 
 void OnTableSendTimer(plat::WindowId window, plat::MsgId, std::uint32_t, std::uint32_t);
@@ -96,7 +97,8 @@ bool QueueCarrier(std::vector<std::uint8_t> carrier, plat::Window& requester)
     if (window == 0 || carrier.empty() || !plat::App::isUiThread())
         return false;
     // Windows that went with requests still waiting leave nothing behind.
-    std::erase_if(RequestState().queues, [](const auto& entry) { return !plat::isWindow(entry.first); });
+    std::erase_if(RequestState().queues,
+                  [](const auto& entry) { return !plat::isWindow(entry.first); });
     TableSendQueue& q = RequestState().queues[window];
     const std::uint64_t now = plat::tickCount();
     if (q.waiting.empty() && (!q.sentOnce || now - q.lastSent >= kTableRequestSpacingMs)) {
@@ -108,8 +110,9 @@ bool QueueCarrier(std::vector<std::uint8_t> carrier, plat::Window& requester)
     const bool armed = !q.waiting.empty();
     q.waiting.push_back(std::move(carrier));
     if (!armed)
-        ArmSendTimer(window, std::uint32_t(kTableRequestSpacingMs - std::min<std::uint64_t>(now - q.lastSent,
-                                                                                         kTableRequestSpacingMs)));
+        ArmSendTimer(window, std::uint32_t(kTableRequestSpacingMs -
+                                           std::min<std::uint64_t>(now - q.lastSent,
+                                                                   kTableRequestSpacingMs)));
     return true;
 }
 
@@ -120,7 +123,7 @@ std::uint32_t AnswerWord32(const std::uint8_t* p)
     return v;
 }
 
-} // namespace
+}  // namespace
 
 plat::HandleTable::Handle TableRequesterOf(plat::Window& window)
 {
@@ -174,13 +177,15 @@ std::size_t PendingTableRequests(const plat::Window& window)
 
 bool ReadInfoServiceAnswer(const CommEventRecord& record, plat::Window& window, std::string& body)
 {
-    if (record.word4 != kEventSubKindWhole || !record.data || record.received < int(kTableAnswerBodyAt))
+    if (record.word4 != kEventSubKindWhole || !record.data ||
+        record.received < int(kTableAnswerBodyAt))
         return false;
     const std::uint8_t* p = record.data;
     if (std::uint16_t(p[0] | p[1] << 8) != kRequestTableQuery)
         return false;
     const auto it = RequestState().byWindow.find(&window);
-    if (it == RequestState().byWindow.end() || AnswerWord32(p + kTableAnswerRequesterAt) != it->second)
+    if (it == RequestState().byWindow.end() ||
+        AnswerWord32(p + kTableAnswerRequesterAt) != it->second)
         return false;
     const std::uint32_t length = AnswerWord32(p + kTableAnswerLengthAt);
     if (length > std::uint32_t(record.received) - kTableAnswerBodyAt)

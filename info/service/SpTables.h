@@ -13,8 +13,23 @@ enum SpResultColumn { kSpErrorNo = 0, kSpErrorInfo = 1 };
 class CSpRankInfoQuery : public CBaseOracleTable {
 public:
     static constexpr std::int16_t kFuncNo = 20012;
-    enum Column { kDepartNo, kRankNo, kIndexType, kRankType, kRankName, kIndexMax, kIndexMin, kRankFee,
-                  kRankFee1, kRankFee2, kRankFee3, kRankTs, kAgreement, kCommision, kLevel };
+    enum Column {
+        kDepartNo,
+        kRankNo,
+        kIndexType,
+        kRankType,
+        kRankName,
+        kIndexMax,
+        kIndexMin,
+        kRankFee,
+        kRankFee1,
+        kRankFee2,
+        kRankFee3,
+        kRankTs,
+        kAgreement,
+        kCommision,
+        kLevel
+    };
     CSpRankInfoQuery();
     static std::string BuildRequest(int departNo, int rankNo, char indexType, int rankType,
                                     const std::string& auditNo, int auditDepart);
@@ -32,8 +47,18 @@ public:
 class CSpServiceRankListQuery : public CBaseOracleTable {
 public:
     static constexpr std::int16_t kFuncNo = 20037;
-    enum Column { kDepartNo, kRankNo, kRankName, kServiceNo, kTitle, kServiceName, kKindLink, kServiceSite,
-                  kServiceType, kServiceContent };
+    enum Column {
+        kDepartNo,
+        kRankNo,
+        kRankName,
+        kServiceNo,
+        kTitle,
+        kServiceName,
+        kKindLink,
+        kServiceSite,
+        kServiceType,
+        kServiceContent
+    };
     CSpServiceRankListQuery();
     static std::string BuildRequest(int departNo, int rankNo, int serviceNo, int title,
                                     const std::string& auditNo, int auditDepart);
@@ -45,7 +70,8 @@ public:
     static constexpr std::int16_t kFuncNo = 20003;
     CSpOperatorsQuery();
     static std::string BuildRequest(const std::string& operatorNo, int departNo, char operatorKind,
-                                    const std::string& registerBegin, const std::string& registerEnd, char status,
+                                    const std::string& registerBegin,
+                                    const std::string& registerEnd, char status,
                                     const std::string& auditNo, int auditDepart);
     std::string BuildDefaultRequest() const override;
 };
@@ -55,14 +81,24 @@ public:
     static constexpr std::int16_t kFuncNo = 20027;
     CSpDepartmentQuery();
     static std::string BuildRequest(int companyNo, int departNo, const std::string& branchNo,
-                                    const std::string& regionNo, const std::string& auditNo, int auditDepart);
+                                    const std::string& regionNo, const std::string& auditNo,
+                                    int auditDepart);
     std::string BuildDefaultRequest() const override;
 };
 
 class CSpUserZXOpQuery : public CBaseOracleTable {
 public:
     static constexpr std::int16_t kFuncNo = 20054;
-    enum Column { kServiceNo, kServiceSite, kServiceName, kServiceType, kServiceContent, kColor, kCrcZx, kTitle };
+    enum Column {
+        kServiceNo,
+        kServiceSite,
+        kServiceName,
+        kServiceType,
+        kServiceContent,
+        kColor,
+        kCrcZx,
+        kTitle
+    };
     CSpUserZXOpQuery();
     static std::string BuildRequest(int departNo, const std::string& userNo, int crcZx);
     std::string BuildDefaultRequest() const override;
@@ -94,7 +130,8 @@ class CSpLoginQuery : public CBaseOracleTable {
 public:
     static constexpr std::int16_t kFuncNo = 20020;
     CSpLoginQuery();
-    static std::string BuildRequest(int departNo, const std::string& operatorNo, const std::string& password);
+    static std::string BuildRequest(int departNo, const std::string& operatorNo,
+                                    const std::string& password);
     std::string BuildDefaultRequest() const override;
 };
 
@@ -104,8 +141,8 @@ public:
     CSpRankApplicationSet();
     static std::string BuildRequest(int departNo, const std::string& userNo, char feeType,
                                     const std::string& rankFee, char applicationType,
-                                    const std::string& originRank, const std::string& rankNo, char state,
-                                    char serviceType, int actionIn);
+                                    const std::string& originRank, const std::string& rankNo,
+                                    char state, char serviceType, int actionIn);
     std::string BuildDefaultRequest() const override;
 };
 
@@ -114,8 +151,8 @@ public:
     static constexpr std::int16_t kFuncNo = 20098;
     CSpServiceAdviceSet();
     static std::string BuildRequest(int departNo, const std::string& userNo, int serviceNo,
-                                    const std::string& advice, const std::string& telNo, const std::string& email,
-                                    int actionIn);
+                                    const std::string& advice, const std::string& telNo,
+                                    const std::string& email, int actionIn);
     std::string BuildDefaultRequest() const override;
 };
 
@@ -141,7 +178,8 @@ public:
 // The click journal (20096): its table class stands with the news views' journal; this is its
 // request text and answer columns (error_no, error_info).
 inline constexpr std::int16_t kSpZXClickJourFuncNo = 20096;
-std::string BuildZXClickJourRequest(int indexNo, const std::string& sendDate, int serviceNo, const std::string& title);
+std::string BuildZXClickJourRequest(int indexNo, const std::string& sendDate, int serviceNo,
+                                    const std::string& title);
 
 class CSpApplyCheckQuery : public CBaseOracleTable {
 public:

@@ -23,9 +23,14 @@ constexpr std::size_t kRankPieceNumber = 7;
 constexpr std::size_t kRankPieceText = 9;
 constexpr std::size_t kServicePiecesAtLeast = 4;
 
-
-std::int32_t VerbUnsigned(const std::string& text) { return std::int32_t(std::strtoul(text.c_str(), nullptr, 10)); }
-std::int32_t VerbDecimal(const std::string& text) { return std::int32_t(std::strtol(text.c_str(), nullptr, 10)); }
+std::int32_t VerbUnsigned(const std::string& text)
+{
+    return std::int32_t(std::strtoul(text.c_str(), nullptr, 10));
+}
+std::int32_t VerbDecimal(const std::string& text)
+{
+    return std::int32_t(std::strtol(text.c_str(), nullptr, 10));
+}
 
 // The "|" pieces of an entry's value; a value ending in "|" keeps its empty last piece (an empty
 // description or agreement), which the plain split would drop along with the entry.
@@ -67,7 +72,7 @@ void AddComboEntry(plat::ComboBox& combo, const std::string& name, std::int32_t 
         combo.setItemData(at, std::uintptr_t(std::intptr_t(key)));
 }
 
-} // namespace
+}  // namespace
 
 int FindKeyValue(const std::string& key, std::string& value, const std::vector<std::string>& lines)
 {
@@ -108,8 +113,8 @@ InfoVerb ReadVerbAnswer(const std::string& text, std::string& payload)
     return kind;
 }
 
-int ParseVerbPayload(const std::string& payload, std::string& verbLine, std::vector<std::string>& keys,
-                     std::vector<std::string>& values)
+int ParseVerbPayload(const std::string& payload, std::string& verbLine,
+                     std::vector<std::string>& keys, std::vector<std::string>& values)
 {
     if (payload.empty())
         return 0;
@@ -145,7 +150,8 @@ int ParseNumberList(const std::vector<std::string>& list, std::vector<std::int32
 }
 
 int DecodeRankInfoPayload(CZXSrvInfoMap& grades, CQrmGrid& gradeGrid, CQrmGrid& feeGrid,
-                          const std::vector<std::string>& keys, const std::vector<std::string>& values)
+                          const std::vector<std::string>& keys,
+                          const std::vector<std::string>& values)
 {
     if (keys.empty() || values.empty() || keys.size() != values.size())
         return 0;
@@ -180,8 +186,9 @@ int DecodeRankInfoPayload(CZXSrvInfoMap& grades, CQrmGrid& gradeGrid, CQrmGrid& 
     return std::size_t(decoded) == n ? 1 : 0;
 }
 
-int DecodeServiceDetailPayload(CZXLongMap& columnGroups, CZXSrvInfoMap& columns, CZXSrvInfoMap& groups,
-                               const std::vector<std::string>& keys, const std::vector<std::string>& values)
+int DecodeServiceDetailPayload(CZXLongMap& columnGroups, CZXSrvInfoMap& columns,
+                               CZXSrvInfoMap& groups, const std::vector<std::string>& keys,
+                               const std::vector<std::string>& values)
 {
     if (keys.empty() || values.empty() || keys.size() != values.size())
         return 0;
@@ -219,7 +226,8 @@ int DecodeServiceDetailPayload(CZXLongMap& columnGroups, CZXSrvInfoMap& columns,
 }
 
 int DecodeDepartmentPayload(CZXSrvInfoMap& departments, const std::vector<std::string>& keys,
-                            const std::vector<std::string>& values, plat::ComboBox* combo, bool gradeOrder)
+                            const std::vector<std::string>& values, plat::ComboBox* combo,
+                            bool gradeOrder)
 {
     if (keys.empty() || keys.size() != values.size())
         return 0;
@@ -243,7 +251,8 @@ int KeyOfOrdinal(int ordinal, std::int32_t& key, const CZXSrvInfoMap& map)
     return SrvEntryOfOrdinal(map, ordinal, &key) ? 1 : 0;
 }
 
-int FillComboFromMap(const CZXSrvInfoMap& map, plat::ComboBox* combo, int selection, bool gradeOrder)
+int FillComboFromMap(const CZXSrvInfoMap& map, plat::ComboBox* combo, int selection,
+                     bool gradeOrder)
 {
     if (!combo || map.empty())
         return 0;

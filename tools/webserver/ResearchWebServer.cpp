@@ -22,17 +22,20 @@ constexpr std::size_t kRequestMax = 1 << 20;
 std::string QueryValue(const std::string& target, const std::string& name)
 {
     const std::size_t q = target.find('?');
-    if (q == std::string::npos) return {};
+    if (q == std::string::npos)
+        return {};
     std::size_t at = q + 1;
     while (at < target.size()) {
         std::size_t end = target.find('&', at);
-        if (end == std::string::npos) end = target.size();
+        if (end == std::string::npos)
+            end = target.size();
         const std::string pair = target.substr(at, end - at);
         const std::size_t eq = pair.find('=');
         if (pair.substr(0, eq) == name) {
             std::string raw = eq == std::string::npos ? std::string() : pair.substr(eq + 1), out;
             for (std::size_t i = 0; i < raw.size(); ++i) {
-                if (raw[i] == '%' && i + 2 < raw.size() && std::isxdigit(static_cast<unsigned char>(raw[i + 1])) &&
+                if (raw[i] == '%' && i + 2 < raw.size() &&
+                    std::isxdigit(static_cast<unsigned char>(raw[i + 1])) &&
                     std::isxdigit(static_cast<unsigned char>(raw[i + 2]))) {
                     out.push_back(char(std::strtol(raw.substr(i + 1, 2).c_str(), nullptr, 16)));
                     i += 2;
@@ -52,20 +55,24 @@ bool SendAll(int fd, const std::string& bytes)
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
+        if (n <= 0)
+            return false;
         sent += std::size_t(n);
     }
     return true;
 }
 
-std::string Head(const std::string& status, const std::string& type, std::size_t length, bool withLength)
+std::string Head(const std::string& status, const std::string& type, std::size_t length,
+                 bool withLength)
 {
-    std::string head = "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nConnection: close\r\n";
-    if (withLength) head += "Content-Length: " + std::to_string(length) + "\r\n";
+    std::string head =
+        "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nConnection: close\r\n";
+    if (withLength)
+        head += "Content-Length: " + std::to_string(length) + "\r\n";
     return head + "\r\n";
 }
 
-} // namespace
+}  // namespace
 
 std::string SeededListReply()
 {
@@ -78,12 +85,16 @@ std::string SeededListReply()
 
 Server::Server(std::uint16_t port) : port_(port), listReply_(SeededListReply()) {}
 
-Server::~Server() { stop(); }
+Server::~Server()
+{
+    stop();
+}
 
 bool Server::start()
 {
     listenFd_ = standin::ListenOnLoopback(port_, &port_);
-    if (listenFd_ < 0) return false;
+    if (listenFd_ < 0)
+        return false;
     stop_ = false;
     thread_ = std::thread([this] { run(); });
     return true;
@@ -93,8 +104,10 @@ void Server::stop()
 {
     stop_ = true;
     changed_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    if (listenFd_ >= 0) ::close(listenFd_);
+    if (thread_.joinable())
+        thread_.join();
+    if (listenFd_ >= 0)
+        ::close(listenFd_);
     listenFd_ = -1;
 }
 
@@ -137,9 +150,11 @@ void Server::run()
 {
     while (!stop_) {
         pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
+        if (fd < 0)
+            continue;
         serve(fd);
         ::close(fd);
     }
@@ -148,7 +163,8 @@ void Server::run()
 void Server::serve(int fd)
 {
     Request r;
-    if (!standin::ReadHttpRequest(fd, kRequestMax, r.headers, r.body)) return;
+    if (!standin::ReadHttpRequest(fd, kRequestMax, r.headers, r.body))
+        return;
     const std::string line = r.headers.substr(0, r.headers.find("\r\n"));
     const std::size_t sp1 = line.find(' ');
     const std::size_t sp2 = line.find(' ', sp1 + 1);
@@ -167,9 +183,12 @@ void Server::serve(int fd)
         } else if (path == kFilePath) {
             const std::string wj = QueryValue(r.target, "wj");
             const auto it = documents_.find(wj);
-            if (it != documents_.end()) body = it->second;
-            else if (!wj.empty() && listReply_.find(wj + ",") != std::string::npos) body = "%PDF-1.4 report " + wj + "\n";
-            else found = false;
+            if (it != documents_.end())
+                body = it->second;
+            else if (!wj.empty() && listReply_.find(wj + ",") != std::string::npos)
+                body = "%PDF-1.4 report " + wj + "\n";
+            else
+                found = false;
         } else {
             found = false;
         }
@@ -183,7 +202,8 @@ void Server::serve(int fd)
         std::lock_guard lock(mutex_);
         held_ = false;
     }
-    const std::string type = r.target.rfind(kListPath, 0) == 0 ? "text/plain" : "application/octet-stream";
+    const std::string type =
+        r.target.rfind(kListPath, 0) == 0 ? "text/plain" : "application/octet-stream";
     if (mode == Mode::noLength) {
         SendAll(fd, Head("200 OK", type, 0, false) + body);
         return;
@@ -199,11 +219,12 @@ void Server::serve(int fd)
         while (!stop_) {
             pollfd p{fd, POLLIN, 0};
             char byte[256];
-            if (::poll(&p, 1, 100) > 0 && ::recv(fd, byte, sizeof byte, 0) <= 0) break;
+            if (::poll(&p, 1, 100) > 0 && ::recv(fd, byte, sizeof byte, 0) <= 0)
+                break;
         }
         return;
     }
     SendAll(fd, Head("200 OK", type, body.size(), true) + body);
 }
 
-} // namespace webserver
+}  // namespace webserver

@@ -72,4 +72,4 @@ private:
 // The seeded list: header WJ,BBRQ,BT,CC,ZZ,PJ,CODE,JC,LX and three reports of 600000.
 std::string SeededListReply();
 
-} // namespace webserver
+}  // namespace webserver

@@ -35,18 +35,21 @@ protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
         if (msg == plat::registerMessage(kCommDataMessageName) && w == kDownloadProgressCode) {
-            if (auto* r = reinterpret_cast<DownloadProgressRecord*>(l)) progress.push_back(*r);
+            if (auto* r = reinterpret_cast<DownloadProgressRecord*>(l))
+                progress.push_back(*r);
             return 0;
         }
         if (msg == plat::registerMessage(kDownloadMessageName)) {
-            if (auto* t = reinterpret_cast<std::string*>(l)) texts.push_back(*t);
+            if (auto* t = reinterpret_cast<std::string*>(l))
+                texts.push_back(*t);
             return 0;
         }
         return plat::Window::onMessage(msg, w, l);
     }
     bool onCommand(std::uint32_t id, std::uint32_t, plat::WindowId) override
     {
-        if (id == std::uint32_t(plat::IDCANCEL)) ++cancels;
+        if (id == std::uint32_t(plat::IDCANCEL))
+            ++cancels;
         return true;
     }
 };
@@ -58,7 +61,8 @@ protected:
     void SetUp() override
     {
         newstest::EnsureApp();
-        dir = std::filesystem::temp_directory_path() / ("orvex-download-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("orvex-download-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(notify.createPopup(0, plat::Rect{0, 0, 10, 10}));
@@ -73,8 +77,11 @@ protected:
     // The fetch on a worker, as the windows run it, the UI thread taking what it posts.
     std::string FetchOnWorker(const std::string& url, const std::string& file, bool wantText)
     {
-        auto result = std::async(std::launch::async, [&] { return HttpFetchToFile(url, file, true, notify.id(), wantText); });
-        WaitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        auto result = std::async(std::launch::async, [&] {
+            return HttpFetchToFile(url, file, true, notify.id(), wantText);
+        });
+        WaitFor(
+            [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
         const std::string text = result.get();
         plat::App::processEvents(0);
         return text;
@@ -100,9 +107,11 @@ TEST_F(InfoDownloadTest, ADocumentIsPostedForAndWrittenWithItsProgress)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].body, "");
-    EXPECT_NE(requests[0].headers.find("Accept: */*   User-Agent:HttpClient"), std::string::npos) << requests[0].headers;
+    EXPECT_NE(requests[0].headers.find("Accept: */*   User-Agent:HttpClient"), std::string::npos)
+        << requests[0].headers;
     // The list as text; the "URL:" prefix and the blank behind it are dropped.
-    EXPECT_EQ(FetchOnWorker("URL: " + server.url("/yjbg/list?codes=600000"), "", true), webserver::SeededListReply());
+    EXPECT_EQ(FetchOnWorker("URL: " + server.url("/yjbg/list?codes=600000"), "", true),
+              webserver::SeededListReply());
     EXPECT_EQ(FetchOnWorker("URL:" + server.url("/yjbg/list"), "", true), "");
     EXPECT_EQ(notify.texts.back(), kTextBadUrl);
 }
@@ -141,7 +150,8 @@ TEST_F(InfoDownloadTest, AStopInTheMiddleOfTheBodyEndsTheThreadWithZeroAndItsDia
     });
     ASSERT_TRUE(server.waitForHeldBody(10000));
     stop->set();
-    ASSERT_TRUE(WaitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_EQ(result.get(), 0);
     EXPECT_TRUE(WaitFor([&] { return notify.cancels == 1; }));
     EXPECT_FALSE(stop->isSet());
@@ -184,4 +194,4 @@ TEST_F(InfoDownloadTest, LineListsDropCommentsAndAMissingListIsMadeFromItsDefaul
     EXPECT_EQ(FindStringFrom({"a", "b"}, "a", -1), -1);
 }
 
-} // namespace
+}  // namespace

@@ -18,7 +18,8 @@ constexpr const char* kTemplates =
     "[TABLE_TR]<tr>@@@CODE@@@</tr>[END]\r\n"
     "[TABLE_TITLETD]<th>@@@CODE@@@</th>[END]\r\n"
     "[TABLE_CODETD]<td class=\"@@@CLASS@@@\">@@@CODE@@@</td>[END]\r\n"
-    "[TABLE_HREFTD]<td class=\"@@@CLASS@@@\"><a href=\"@@@HREFADDRESS@@@\">@@@CODE@@@</a></td>[END]\r\n"
+    "[TABLE_HREFTD]<td class=\"@@@CLASS@@@\"><a "
+    "href=\"@@@HREFADDRESS@@@\">@@@CODE@@@</a></td>[END]\r\n"
     "[BROKEN]no end\r\n";
 constexpr const char* kFileUrl = "http://svc/file?wj=[WJ]";
 
@@ -61,26 +62,29 @@ TEST_F(NalStockYjbgTest, TemplatesAreReadBetweenTheirTagAndTheEnd)
 
 TEST_F(NalStockYjbgTest, RecordsBecomeRowsWithTheirLinksAndTextsStayText)
 {
-    const std::string reply =
-        "WJ,BBRQ,BT,CC,LX\r\n"
-        "A1,20240105,\"Up, and away\",Desk,2\r\n"
-        "A2,20240104,Over\r\n"
-        "two lines,Desk,1\r\n"
-        ",20240103,No link,Desk,0\n"
-        "A4,20240102,<i>x,Desk&co,0\r\n";
+    const std::string reply = "WJ,BBRQ,BT,CC,LX\r\n"
+                              "A1,20240105,\"Up, and away\",Desk,2\r\n"
+                              "A2,20240104,Over\r\n"
+                              "two lines,Desk,1\r\n"
+                              ",20240103,No link,Desk,0\n"
+                              "A4,20240102,<i>x,Desk&co,0\r\n";
     const std::string rows = page.BuildReportTable(reply, kFileUrl);
-    EXPECT_EQ(rows.find("<tr><th>日期</th>\r\n<th>标题</th>\r\n<th>出处</th>\r\n</tr>"), 0u) << rows;
-    EXPECT_NE(rows.find("<td class=\"lb5\"><a href=\"http://svc/file?wj=A1&amp;KTINFOKTURL&amp;A1&amp;2\">Up, and "
+    EXPECT_EQ(rows.find("<tr><th>日期</th>\r\n<th>标题</th>\r\n<th>出处</th>\r\n</tr>"), 0u)
+        << rows;
+    EXPECT_NE(rows.find("<td class=\"lb5\"><a "
+                        "href=\"http://svc/file?wj=A1&amp;KTINFOKTURL&amp;A1&amp;2\">Up, and "
                         "away</a></td>\r\n<td class=\"lb5\">Desk</td>"),
               std::string::npos)
         << rows;
-    EXPECT_NE(rows.find("<td class=\"lb6\"><a href=\"http://svc/file?wj=A2&amp;KTINFOKTURL&amp;A2&amp;1\">Overtwo "
+    EXPECT_NE(rows.find("<td class=\"lb6\"><a "
+                        "href=\"http://svc/file?wj=A2&amp;KTINFOKTURL&amp;A2&amp;1\">Overtwo "
                         "lines</a>"),
               std::string::npos)
         << rows;
     // No WJ: no title cell, the rest of the row stays.
-    EXPECT_NE(rows.find("<tr><td class=\"lb5\">20240103</td>\r\n<td class=\"lb5\">Desk</td>\r\n</tr>"),
-              std::string::npos)
+    EXPECT_NE(
+        rows.find("<tr><td class=\"lb5\">20240103</td>\r\n<td class=\"lb5\">Desk</td>\r\n</tr>"),
+        std::string::npos)
         << rows;
     EXPECT_NE(rows.find(">&lt;i&gt;x</a>"), std::string::npos) << rows;
     EXPECT_NE(rows.find(">Desk&amp;co<"), std::string::npos) << rows;
@@ -90,12 +94,14 @@ TEST_F(NalStockYjbgTest, RecordsBecomeRowsWithTheirLinksAndTextsStayText)
 TEST_F(NalStockYjbgTest, AWjThatWouldAddLinkPartsIsEncoded)
 {
     const std::string rows = page.BuildReportTable("WJ,BBRQ,BT,CC\r\na&b\"c,1,t,s\r\n", kFileUrl);
-    EXPECT_NE(rows.find("wj=a%26b%22c&amp;KTINFOKTURL&amp;a%26b%22c&amp;0"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("wj=a%26b%22c&amp;KTINFOKTURL&amp;a%26b%22c&amp;0"), std::string::npos)
+        << rows;
 }
 
 TEST_F(NalStockYjbgTest, RepliesWithoutRecordsOrColumnsGiveNoTitles)
 {
-    for (const char* reply : {"WJ,BBRQ,BT,CC\r\n", "WJ,BT,CC\r\nA1,t,s\r\n", "BBRQ,BT,CC,ZZ\r\n1,t,s,z\r\n", ""}) {
+    for (const char* reply :
+         {"WJ,BBRQ,BT,CC\r\n", "WJ,BT,CC\r\nA1,t,s\r\n", "BBRQ,BT,CC,ZZ\r\n1,t,s,z\r\n", ""}) {
         statuses.clear();
         EXPECT_EQ(page.BuildReportTable(reply, kFileUrl), "") << reply;
         ASSERT_FALSE(statuses.empty());
@@ -116,4 +122,4 @@ TEST_F(NalStockYjbgTest, ThePageHoldsTheTableAndTheEscapedTitleAndAStopGivesNoth
     EXPECT_TRUE(statuses.empty());
 }
 
-} // namespace
+}  // namespace

@@ -55,7 +55,8 @@ TEST(ZiXunInfoTest, TheHeadsFieldsLieAtTheirOffsets)
     std::memcpy(&v, bytes.data() + 247, 4);
     EXPECT_EQ(v, 9);
     EXPECT_EQ(bytes[255], 2);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + 11), 4), plat::toGbk("公告"));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + 11), 4),
+              plat::toGbk("公告"));
     // The same bytes as the stored InfoIndex.
     const InfoIndex index = h.ToInfoIndex();
     EXPECT_EQ(index.title(), "公告");
@@ -142,7 +143,8 @@ TEST(ZiXunInfoTest, NodesCopyTheirHeadAndAnAttachmentKeepsItsHeader)
     ASSERT_TRUE(copy.head);
     EXPECT_NE(copy.head.get(), node.head.get());
     CZiXunInfoIndexArray list;
-    const ZiXunInfoHead* held = list.Add(std::make_unique<tagZiXunInfoIndexNode>(std::move(copy)))->head.get();
+    const ZiXunInfoHead* held =
+        list.Add(std::make_unique<tagZiXunInfoIndexNode>(std::move(copy)))->head.get();
     EXPECT_NE(list.FindByHead(held), nullptr);
     EXPECT_EQ(list.FindByHead(&h), nullptr);
     node.Reset();
@@ -157,7 +159,8 @@ TEST(ZiXunInfoTest, NodesCopyTheirHeadAndAnAttachmentKeepsItsHeader)
     const std::vector<std::uint8_t> bytes = EncodeNoticeAnnexInfo(annex);
     ASSERT_EQ(bytes.size(), 118u + 3 + 1);
     EXPECT_EQ(bytes[8], 0x82);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + 38), 8), plat::toGbk("年报.pdf"));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + 38), 8),
+              plat::toGbk("年报.pdf"));
     tagZiXunNoticeAnnexInfo back;
     ASSERT_TRUE(DecodeNoticeAnnexInfo(bytes.data(), bytes.size(), back));
     EXPECT_EQ(back.name, "年报.pdf");
@@ -169,9 +172,11 @@ TEST(ZiXunInfoTest, NodesCopyTheirHeadAndAnAttachmentKeepsItsHeader)
 TEST(ZiXunInfoTest, AnOpenCommandIsAskedForTheExtensionAlone)
 {
     for (const char* name : {"a.pdf", ".pdf", "x.y.TXT", ".txt"})
-        EXPECT_EQ(HasOpenCommand(name), HasOpenCommand(std::string(".") + (std::strrchr(name, '.') + 1))) << name;
+        EXPECT_EQ(HasOpenCommand(name),
+                  HasOpenCommand(std::string(".") + (std::strrchr(name, '.') + 1)))
+            << name;
     EXPECT_FALSE(HasOpenCommand("abc"));
     EXPECT_FALSE(HasOpenCommand(""));
 }
 
-} // namespace
+}  // namespace

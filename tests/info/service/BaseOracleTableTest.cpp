@@ -16,13 +16,15 @@ namespace {
 std::string Fields(const std::vector<std::string>& fields)
 {
     std::string text;
-    for (const std::string& f : fields) text += f + '\x01';
+    for (const std::string& f : fields)
+        text += f + '\x01';
     return text;
 }
 
 // A reply frame as the server sends it: the 16-byte header with its check word, the block
 // (answer flag, function number, status) and the text.
-std::vector<std::uint8_t> Frame(std::int16_t funcNo, std::int32_t status, const std::string& text, bool goodCheck = true)
+std::vector<std::uint8_t> Frame(std::int16_t funcNo, std::int32_t status, const std::string& text,
+                                bool goodCheck = true)
 {
     std::vector<std::uint8_t> f(16 + 19 + text.size(), 0);
     auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(f.data() + at, &v, 4); };
@@ -44,19 +46,24 @@ int Parse(CBaseOracleTable& table, const std::vector<std::uint8_t>& frame)
 {
     TableReplyFrame reply;
     std::string error;
-    if (ReadTableReplyFrame(frame.data(), frame.size(), reply, error) != 0) return -1;
+    if (ReadTableReplyFrame(frame.data(), frame.size(), reply, error) != 0)
+        return -1;
     return table.ParseReply(&reply);
 }
 
 TEST(BaseOracleTableTest, AReservationListRequestIsTwentyThreeTextBytesAndFortyTwoPacked)
 {
     const std::string text = CSpReservationListQuery::BuildRequest(7);
-    EXPECT_EQ(text, std::string("1\x01" "1\x01" "l_reservation_no\x01" "7\x01"));
+    EXPECT_EQ(text, std::string("1\x01"
+                                "1\x01"
+                                "l_reservation_no\x01"
+                                "7\x01"));
     EXPECT_EQ(text.size(), 23u);
     std::vector<std::uint8_t> packed;
     ASSERT_EQ(PackProcedureRequest(text, CSpReservationListQuery::kFuncNo, 0x11223344, packed), 42);
     ASSERT_EQ(packed.size(), 42u);
-    const std::uint8_t head[19] = {1, 0, 1, 0, 0x89, 0x4E, 0x44, 0x33, 0x22, 0x11, 0, 23, 0, 0, 0, 0, 0, 0, 0};
+    const std::uint8_t head[19] = {1, 0,  1, 0, 0x89, 0x4E, 0x44, 0x33, 0x22, 0x11,
+                                   0, 23, 0, 0, 0,    0,    0,    0,    0};
     EXPECT_EQ(std::memcmp(packed.data(), head, 19), 0);
     EXPECT_EQ(std::string(packed.begin() + 19, packed.end()), text);
     std::vector<std::uint8_t> carrier;
@@ -74,28 +81,38 @@ TEST(BaseOracleTableTest, AReservationListRequestIsTwentyThreeTextBytesAndFortyT
 // separator byte sends nothing.
 TEST(BaseOracleTableTest, AValuesCommaStaysInItsFieldAndASeparatorByteRefusesTheRequest)
 {
-    const std::string text = CSpReservationSet::BuildRequest(10000, "u1", 7, "123", "a@b", "a,b", 1);
+    const std::string text =
+        CSpReservationSet::BuildRequest(10000, "u1", 7, "123", "a@b", "a,b", 1);
     std::vector<std::string> fields;
     SplitString(text, fields, "\x01");
     ASSERT_EQ(fields.size(), 16u);
     EXPECT_EQ(fields[0], "7");
     EXPECT_EQ(fields[14], "a,b");
     EXPECT_EQ(fields[15], "1");
-    for (const char* bad : {"1\x01" "2", "1\x02", "\x03"})
-        EXPECT_EQ(CSpReservationSet::BuildRequest(10000, "u1", 7, bad, "", "", 1), "") << int(bad[1]);
-    EXPECT_EQ(CSpApplyCheckQuery::BuildRequest(10000, "u1", 2.5f),
-              std::string("3\x01" "1\x01" "l_depart_no\x01" "vc_user_no\x01" "en_index\x01" "10000\x01" "u1\x01"
-                          "2.500000\x01"));
+    for (const char* bad : {"1\x01"
+                            "2",
+                            "1\x02", "\x03"})
+        EXPECT_EQ(CSpReservationSet::BuildRequest(10000, "u1", 7, bad, "", "", 1), "")
+            << int(bad[1]);
+    EXPECT_EQ(CSpApplyCheckQuery::BuildRequest(10000, "u1", 2.5f), std::string("3\x01"
+                                                                               "1\x01"
+                                                                               "l_depart_no\x01"
+                                                                               "vc_user_no\x01"
+                                                                               "en_index\x01"
+                                                                               "10000\x01"
+                                                                               "u1\x01"
+                                                                               "2.500000\x01"));
     EXPECT_EQ(CSpRankInfoQuery().BuildDefaultRequest(),
-              Fields({"6", "1", "l_depart_no", "l_rank_no", "c_index_type", "l_rank_type", "vc_audit_no",
-                      "vc_audit_depart", "10000", "0", "0", "3", "", "0"}));
+              Fields({"6", "1", "l_depart_no", "l_rank_no", "c_index_type", "l_rank_type",
+                      "vc_audit_no", "vc_audit_depart", "10000", "0", "0", "3", "", "0"}));
 }
 
 TEST(BaseOracleTableTest, ColumnsInAnotherOrderReadThroughTheColumnMap)
 {
     CSpReservationListQuery table;
-    const std::string text = Fields({"4", "2", "VC_COMMENTS", "extra", "l_reservation_no", "vc_reservation_name",
-                                     "c1", "x", "7", plat::toGbk("电话"), "c2", "y", "8", "sms"});
+    const std::string text =
+        Fields({"4", "2", "VC_COMMENTS", "extra", "l_reservation_no", "vc_reservation_name", "c1",
+                "x", "7", plat::toGbk("电话"), "c2", "y", "8", "sms"});
     ASSERT_EQ(Parse(table, Frame(20105, 0, text)), 1);
     EXPECT_EQ(table.IsValid(), 1);
     EXPECT_EQ(table.GetRowCount(), 2);
@@ -124,18 +141,23 @@ TEST(BaseOracleTableTest, FailedAndShortAnswersGiveTheirErrors)
         std::string error;
     };
     const Case cases[] = {
-        {"missing column", 20105, 0, Fields({"2", "1", "l_reservation_no", "vc_comments", "7", "c"}), 0,
+        {"missing column", 20105, 0,
+         Fields({"2", "1", "l_reservation_no", "vc_comments", "7", "c"}), 0,
          "返回表结构,和内部存储表格不匹配"},
         {"doubled column", 20105, 0,
-         Fields({"3", "1", "l_reservation_no", "l_reservation_no", "vc_comments", "7", "7", "c"}), 0,
-         "返回表结构,和内部存储表格不匹配"},
-        {"error row", 20105, 5, Fields({"2", "1", "error_no", "error_info", "17", "busy"}), 17, "busy"},
-        {"short failure", 20105, 5, Fields({"2", "1", "error_no", "error_info"}), 5, "返回数据不完整"},
+         Fields({"3", "1", "l_reservation_no", "l_reservation_no", "vc_comments", "7", "7", "c"}),
+         0, "返回表结构,和内部存储表格不匹配"},
+        {"error row", 20105, 5, Fields({"2", "1", "error_no", "error_info", "17", "busy"}), 17,
+         "busy"},
+        {"short failure", 20105, 5, Fields({"2", "1", "error_no", "error_info"}), 5,
+         "返回数据不完整"},
         {"one field", 20105, 0, "plain message", 0, "plain message"},
         {"negative status text", 20105, -3, plat::toGbk("忙"), -3, "忙"},
         {"empty text", 20105, 0, "", 0, "20105 待解析的数据不完整!!"},
-        {"shape", 20105, 0, Fields({"3", "2", "a", "b", "c", "1"}), 0, "数据分解完成,传回数据个数和行列不匹配"},
-        {"negative shape", 20105, 0, Fields({"-1", "-1"}), 0, "数据分解完成,传回数据个数和行列不匹配"},
+        {"shape", 20105, 0, Fields({"3", "2", "a", "b", "c", "1"}), 0,
+         "数据分解完成,传回数据个数和行列不匹配"},
+        {"negative shape", 20105, 0, Fields({"-1", "-1"}), 0,
+         "数据分解完成,传回数据个数和行列不匹配"},
         {"other procedure", 20100, 0, Fields({"1", "0", "x"}), 0, "无效,或者功能号错误!!"},
     };
     for (const Case& c : cases) {
@@ -150,7 +172,10 @@ TEST(BaseOracleTableTest, FailedAndShortAnswersGiveTheirErrors)
     EXPECT_EQ(table.ParseReply(nullptr), 0);
     EXPECT_EQ(table.GetErrorText(), "无效,或者功能号错误!!");
     // No rows: decoded, but nothing to read.
-    EXPECT_EQ(Parse(table, Frame(20105, 0, Fields({"3", "0", "l_reservation_no", "vc_reservation_name", "vc_comments"}))), 1);
+    EXPECT_EQ(Parse(table, Frame(20105, 0,
+                                 Fields({"3", "0", "l_reservation_no", "vc_reservation_name",
+                                         "vc_comments"}))),
+              1);
     EXPECT_EQ(table.IsValid(), 0);
     EXPECT_EQ(table.GetColCount(), -1);
 }
@@ -189,12 +214,48 @@ TEST(BaseOracleTableTest, SiteCodesFindTheirLevelAndTheirChildren)
     std::vector<int> rows{9};
     EXPECT_EQ(table.FindRowsBySiteLength(1, rows), -1);
     EXPECT_TRUE(rows.empty());
-    const std::string text = Fields({"8", "4", "l_service_no", "vc_service_site", "vc_service_name", "vc_service_type",
-                                     "vc_service_content", "l_color", "l_crc_zx", "l_title",
-                                     "1", "A", "a", "", "", "0", "0", "0",
-                                     "2", "A1", "a1", "", "", "0", "0", "0",
-                                     "3", "a2", "x", "", "", "0", "0", "0",
-                                     "4", "A12", "a12", "", "", "0", "0", "0"});
+    const std::string text = Fields({"8",
+                                     "4",
+                                     "l_service_no",
+                                     "vc_service_site",
+                                     "vc_service_name",
+                                     "vc_service_type",
+                                     "vc_service_content",
+                                     "l_color",
+                                     "l_crc_zx",
+                                     "l_title",
+                                     "1",
+                                     "A",
+                                     "a",
+                                     "",
+                                     "",
+                                     "0",
+                                     "0",
+                                     "0",
+                                     "2",
+                                     "A1",
+                                     "a1",
+                                     "",
+                                     "",
+                                     "0",
+                                     "0",
+                                     "0",
+                                     "3",
+                                     "a2",
+                                     "x",
+                                     "",
+                                     "",
+                                     "0",
+                                     "0",
+                                     "0",
+                                     "4",
+                                     "A12",
+                                     "a12",
+                                     "",
+                                     "",
+                                     "0",
+                                     "0",
+                                     "0"});
     ASSERT_EQ(Parse(table, Frame(20054, 0, text)), 1);
     EXPECT_EQ(table.FindRowsBySiteLength(1, rows), 1);
     EXPECT_EQ(rows, std::vector<int>{0});
@@ -204,4 +265,4 @@ TEST(BaseOracleTableTest, SiteCodesFindTheirLevelAndTheirChildren)
     EXPECT_EQ(table.FindChildRowsBySite("", rows), -1);
 }
 
-} // namespace
+}  // namespace

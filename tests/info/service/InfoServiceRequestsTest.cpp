@@ -35,12 +35,13 @@ protected:
     {
         FrameTest::SetUp();
         ASSERT_NE(Open(), nullptr);
-        SetDataRequestSenderForTests([this](const std::uint8_t* p, int n, std::uint32_t flags, int kind) {
-            sent.emplace_back(p, p + n);
-            kinds.push_back(kind);
-            sentFlags.push_back(flags);
-            return n;
-        });
+        SetDataRequestSenderForTests(
+            [this](const std::uint8_t* p, int n, std::uint32_t flags, int kind) {
+                sent.emplace_back(p, p + n);
+                kinds.push_back(kind);
+                sentFlags.push_back(flags);
+                return n;
+            });
         ASSERT_TRUE(window.createPopup(0, plat::Rect{0, 0, 10, 10}));
         ASSERT_TRUE(other.createPopup(0, plat::Rect{0, 0, 10, 10}));
     }
@@ -76,14 +77,15 @@ protected:
     std::vector<std::uint32_t> sentFlags;
 };
 
-TEST_F(InfoServiceRequestsTest, AProcedureRequestGoesOutInItsCarrierAndItsAnswerComesBackForTheWindow)
+TEST_F(InfoServiceRequestsTest,
+       AProcedureRequestGoesOutInItsCarrierAndItsAnswerComesBackForTheWindow)
 {
     const std::uint32_t me = TableRequesterOf(window);
     EXPECT_EQ(TableRequesterOf(window), me);
     EXPECT_NE(TableRequesterOf(other), me);
     std::vector<std::uint8_t> procedure;
-    ASSERT_EQ(PackProcedureRequest(CSpReservationListQuery::BuildRequest(7), CSpReservationListQuery::kFuncNo, me,
-                                   procedure),
+    ASSERT_EQ(PackProcedureRequest(CSpReservationListQuery::BuildRequest(7),
+                                   CSpReservationListQuery::kFuncNo, me, procedure),
               42);
     ASSERT_TRUE(SendTableRequest(procedure, window));
     ASSERT_EQ(sent.size(), 1u);
@@ -121,7 +123,8 @@ TEST_F(InfoServiceRequestsTest, TheStandInsSeededTablesAndFailuresDecode)
         return SendTableRequest(procedure, window);
     };
     plat::test::useSimulatedTimers(true);
-    ASSERT_TRUE(send(CSpRankInfoQuery::BuildRequest(10000, 0, '0', 3, "", 0), CSpRankInfoQuery::kFuncNo));
+    ASSERT_TRUE(
+        send(CSpRankInfoQuery::BuildRequest(10000, 0, '0', 3, "", 0), CSpRankInfoQuery::kFuncNo));
     TableReplyFrame frame;
     std::string error;
     std::vector<std::uint8_t> answer = Answer();
@@ -133,7 +136,8 @@ TEST_F(InfoServiceRequestsTest, TheStandInsSeededTablesAndFailuresDecode)
 
     quoteserver::Options failing;
     failing.infoFailProcedure = CSpRankApplicationSet::kFuncNo;
-    ASSERT_TRUE(send(CSpRankApplicationSet().BuildDefaultRequest(), CSpRankApplicationSet::kFuncNo));
+    ASSERT_TRUE(
+        send(CSpRankApplicationSet().BuildDefaultRequest(), CSpRankApplicationSet::kFuncNo));
     answer = Answer(failing);
     ASSERT_TRUE(ReadTableAnswer(Event(answer), window, frame, error));
     CSpRankApplicationSet application;
@@ -141,7 +145,8 @@ TEST_F(InfoServiceRequestsTest, TheStandInsSeededTablesAndFailuresDecode)
     EXPECT_EQ(application.GetErrorCode(), 17);
     EXPECT_EQ(application.GetErrorText(), "busy");
 
-    ASSERT_TRUE(send(CSpApplyCheckQuery::BuildRequest(10000, "u", 1.0f), CSpApplyCheckQuery::kFuncNo));
+    ASSERT_TRUE(
+        send(CSpApplyCheckQuery::BuildRequest(10000, "u", 1.0f), CSpApplyCheckQuery::kFuncNo));
     answer = Answer();
     ASSERT_TRUE(ReadTableAnswer(Event(answer), window, frame, error));
     CSpApplyCheckQuery check;
@@ -154,7 +159,8 @@ TEST_F(InfoServiceRequestsTest, AWindowsRequestsLeaveFortyMillisecondsApartOnIts
 {
     plat::test::useSimulatedTimers(true);
     std::vector<std::uint8_t> procedure;
-    PackProcedureRequest(CSpReservationListQuery::BuildRequest(7), 20105, TableRequesterOf(window), procedure);
+    PackProcedureRequest(CSpReservationListQuery::BuildRequest(7), 20105, TableRequesterOf(window),
+                         procedure);
     ASSERT_TRUE(SendTableRequest(procedure, window));
     ASSERT_TRUE(SendTableRequest(procedure, window));
     ASSERT_TRUE(SendVerbRequest("getdepartment", window));
@@ -170,7 +176,8 @@ TEST_F(InfoServiceRequestsTest, AWindowsRequestsLeaveFortyMillisecondsApartOnIts
     EXPECT_EQ(PendingTableRequests(window), 0u);
     // Another window has its own turn.
     std::vector<std::uint8_t> theirs;
-    PackProcedureRequest(CSpReservationListQuery::BuildRequest(8), 20105, TableRequesterOf(other), theirs);
+    PackProcedureRequest(CSpReservationListQuery::BuildRequest(8), 20105, TableRequesterOf(other),
+                         theirs);
     ASSERT_TRUE(SendTableRequest(theirs, other));
     EXPECT_EQ(sent.size(), 4u);
     EXPECT_FALSE(SendTableRequest({}, window));
@@ -216,4 +223,4 @@ TEST_F(InfoServiceRequestsTest, TheStandInsVerbAnswersFillTheGradeDepartmentAndC
     EXPECT_EQ(groups.size(), 2u);
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,8 @@ protected:
     {
         newstest::EnsureApp();
         ASSERT_TRUE(parent.createPopup(0, plat::Rect{0, 0, 200, 200}));
-        ASSERT_TRUE(combo.create(plat::WS_CHILD | plat::CBS_DROPDOWNLIST, plat::Rect{0, 0, 100, 100}, parent, 11));
+        ASSERT_TRUE(combo.create(plat::WS_CHILD | plat::CBS_DROPDOWNLIST,
+                                 plat::Rect{0, 0, 100, 100}, parent, 11));
         saved = GetInfoServiceUser().m_strGradeList;
     }
     void TearDown() override
@@ -36,7 +37,8 @@ protected:
     std::vector<std::string> Items() const
     {
         std::vector<std::string> items;
-        for (int i = 0; i < combo.getCount(); ++i) items.push_back(combo.getLBText(i));
+        for (int i = 0; i < combo.getCount(); ++i)
+            items.push_back(combo.getLBText(i));
         return items;
     }
     plat::Window parent;
@@ -105,7 +107,10 @@ TEST(VerbAnswersTest, ARankPayloadFillsTheGradeAndFeeGridsAndAShortEntryFailsIt)
     CZXSrvInfoMap grades;
     CQrmGrid gradeGrid, feeGrid;
     const std::vector<std::string> keys{"5"};
-    ASSERT_EQ(DecodeRankInfoPayload(grades, gradeGrid, feeGrid, keys, {"g|1|2|30|20|10|k|9|x|a\x03" "b"}), 1);
+    ASSERT_EQ(DecodeRankInfoPayload(grades, gradeGrid, feeGrid, keys,
+                                    {"g|1|2|30|20|10|k|9|x|a\x03"
+                                     "b"}),
+              1);
     EXPECT_EQ(gradeGrid[0], (std::vector<std::string>{"等级", "指标类型", "最小值"}));
     EXPECT_EQ(gradeGrid[1], (std::vector<std::string>{"g", "1-2元", "k"}));
     EXPECT_EQ(feeGrid[0], (std::vector<std::string>{"等级", "一月", "季度", "半年"}));
@@ -116,7 +121,9 @@ TEST(VerbAnswersTest, ARankPayloadFillsTheGradeAndFeeGridsAndAShortEntryFailsIt)
     ASSERT_EQ(DecodeRankInfoPayload(grades, gradeGrid, feeGrid, {"6"}, {"h|1|2|3|4|5|k|7|x|"}), 1);
     EXPECT_EQ(grades[6].extra, "");
     // Nine pieces pass the first check but no entry: nothing shown.
-    EXPECT_EQ(DecodeRankInfoPayload(grades, gradeGrid, feeGrid, {"1", "2"}, {"a|1|2|3|4|5|6|7|8|9", "b|1|2|3|4|5|6|7|8"}), 0);
+    EXPECT_EQ(DecodeRankInfoPayload(grades, gradeGrid, feeGrid, {"1", "2"},
+                                    {"a|1|2|3|4|5|6|7|8|9", "b|1|2|3|4|5|6|7|8"}),
+              0);
     EXPECT_EQ(DecodeRankInfoPayload(grades, gradeGrid, feeGrid, {"1"}, {"a|1"}), 0);
     EXPECT_EQ(DecodeRankInfoPayload(grades, gradeGrid, feeGrid, {"1", "2"}, {"a"}), 0);
 }
@@ -126,8 +133,9 @@ TEST(VerbAnswersTest, ServiceColumnsSkipHiddenAndRepeatedOnesAndGroupsGrow)
     CZXLongMap columnGroups{{99, 99}};
     CZXSrvInfoMap columns, groups;
     groups[7] = {0, "kept", 0, {}};
-    ASSERT_EQ(DecodeServiceDetailPayload(columnGroups, columns, groups, {"1", "1", "1", "2", "1", "1"},
-                                         {"g|10|n,1|x", "g|11|m,0|d", "g|11|again|x", "h|12|,|x", "g|13", "g|14|plain|"}),
+    ASSERT_EQ(DecodeServiceDetailPayload(
+                  columnGroups, columns, groups, {"1", "1", "1", "2", "1", "1"},
+                  {"g|10|n,1|x", "g|11|m,0|d", "g|11|again|x", "h|12|,|x", "g|13", "g|14|plain|"}),
               1);
     EXPECT_EQ(columns.size(), 2u);
     EXPECT_EQ(columns[11].text, "m");
@@ -169,7 +177,8 @@ TEST_F(VerbComboTest, GradesListHighestFirstWithTheUsersHighestGradeSelected)
 TEST_F(VerbComboTest, DepartmentsFillTheComboAndControlTextsAreTrimmed)
 {
     CZXSrvInfoMap departments;
-    ASSERT_EQ(DecodeDepartmentPayload(departments, {"10000", "7"}, {"HQ|x", "Branch"}, &combo, false), 1);
+    ASSERT_EQ(
+        DecodeDepartmentPayload(departments, {"10000", "7"}, {"HQ|x", "Branch"}, &combo, false), 1);
     EXPECT_EQ(Items(), (std::vector<std::string>{"HQ", "Branch"}));
     EXPECT_EQ(departments[7].text, "Branch");
     EXPECT_EQ(DecodeDepartmentPayload(departments, {"1"}, {}, &combo, false), 0);
@@ -189,4 +198,4 @@ TEST_F(VerbComboTest, DepartmentsFillTheComboAndControlTextsAreTrimmed)
     EXPECT_EQ(value, 0);
 }
 
-} // namespace
+}  // namespace
