@@ -236,23 +236,7 @@ void CCommonTechSetDlg::RemoveAllIndicators()
 
 void CCommonTechSetDlg::MoveChosen(bool up)
 {
-    const int sel = m_listRight.getCurSel();
-    const int count = m_listRight.getCount();
-    if (sel < 0 || (up && sel == 0) || (!up && sel >= count - 1)) return;
-    const int other = up ? sel - 1 : sel + 1;
-    const std::uintptr_t selData = m_listRight.getItemData(sel), otherData = m_listRight.getItemData(other);
-    auto textOf = [this](std::uintptr_t data, int line) {
-        const auto* record = reinterpret_cast<const ListData*>(data);
-        return record ? record->strText : m_listRight.getText(line);
-    };
-    const std::string selText = textOf(selData, sel), otherText = textOf(otherData, other);
-    m_listRight.deleteString(sel);
-    m_listRight.insertString(sel, otherText);
-    m_listRight.setItemData(sel, otherData);
-    m_listRight.deleteString(other);
-    m_listRight.insertString(other, selText);
-    m_listRight.setItemData(other, selData);
-    m_listRight.setCurSel(other);
+    MoveSelectedLine(m_listRight, up);
 }
 
 void CCommonTechSetDlg::UpdateChosenButtons()

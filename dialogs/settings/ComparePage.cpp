@@ -1,15 +1,22 @@
 #include "dialogs/settings/ComparePage.h"
 
 #include "app/mainframe/FrameMessages.h"
+#include "app/ChildFrames.h"
+#include "chart/CutTechAnalysis.h"
 #include "common/instruments/StockUserInfo.h"
+#include "dialogs/DlgSelStock.h"
 #include "dialogs/settings/TechUnion.h"
 #include "frame/KtChildFrame.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageOpenServices.h"
 
+#include <cstring>
+
 namespace {
 constexpr const char* kDailyInitialCombination = "日线初始指标组合";
+constexpr std::uint16_t kComparePickMarket = 0x4000;
+constexpr int kCompareTechKind = 4;
 } // namespace
 
 CViewCutPage* OpenComparePage(bool* frameMissing)
@@ -59,10 +66,25 @@ OstWizardList ComparePanes(CViewCutPage* page, const std::string& combination, c
     return panes;
 }
 
-void SendPanes(CViewCutPage* page, OstWizardList& panes)
+
+bool PickOneInstrument(plat::Window* owner, StockUserInfo*& out)
 {
-    if (page)
-        page->send(plat::registerMessage(kMsgCompileDragData), plat::WParam(CViewCutPage::kDragFormula),
-                   reinterpret_cast<plat::LParam>(&panes));
-    panes.clear();
+    CDlgSelStock picker(owner);
+    picker.m_nOption = CDlgSelStock::kSingleStock;
+    formula::FormulaParamInfo picked;
+    picked.market = kComparePickMarket;
+    picker.m_pRecord = &picked;
+    if (picker.DoModal() != plat::IDOK || !GetCurrentChildFrame()) return false;
+    const CodeInfo code(picked.market, std::string_view(picked.code, strnlen(picked.code, sizeof picked.code)));
+    out = FindStockByCode(&code, false);
+    return true;
+}
+
+void RereadChartLines(CViewCutPage* page)
+{
+    if (!page || !page->IsViewKind(kCompareTechKind)) return;
+    if (auto* tech = dynamic_cast<CCutTechAnalysis*>(page->GetSubFigure())) {
+        tech->ReadGridLineOption();
+        tech->ReadTimeLineOption();
+    }
 }

@@ -9,6 +9,9 @@
 #include <vector>
 
 class CViewCutPage;
+namespace plat {
+class Window;
+}
 struct StockUserInfo;
 
 inline constexpr int kComparePageViewType = 30058;
@@ -26,5 +29,9 @@ void GiveCodeList(CViewCutPage* page, std::vector<StockUserInfo*>& codes);
 // combination (or fallback when given and that has none), then tail.
 OstWizardList ComparePanes(CViewCutPage* page, const std::string& combination, const OstWizardData* fallback,
                            const OstWizardData& tail);
-// Has the page replace its panes by these.
-void SendPanes(CViewCutPage* page, OstWizardList& panes);
+// Runs the instrument picker for one instrument. After a pick with a current child frame, out
+// becomes the stock table's record of it (null when the table lacks it) and the answer is true;
+// otherwise out stays as it was.
+bool PickOneInstrument(plat::Window* owner, StockUserInfo*& out);
+// A K-line page re-reads its grid and time lines after a new layout.
+void RereadChartLines(CViewCutPage* page);

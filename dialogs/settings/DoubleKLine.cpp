@@ -1,22 +1,15 @@
 #include "dialogs/settings/DoubleKLine.h"
 
-#include "app/ChildFrames.h"
-#include "chart/CutTechAnalysis.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/DlgSelStock.h"
 #include "dialogs/settings/ComparePage.h"
+#include "dialogs/settings/TechUnion.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/controls/ControlConstants.h"
 #include "view/ViewCutPage.h"
 
-#include <cstring>
-
 namespace {
 constexpr const char* kDoubleKLineCombination = "双K线对比";
-constexpr int kDoubleKLineTechKind = 4;
-constexpr std::uint16_t kDoubleKLinePickMarket = 0x4000;
 } // namespace
 
 void CDoubleKLine::SetCodeList(const std::vector<StockUserInfo*>* codes)
@@ -31,17 +24,7 @@ void CDoubleKLine::TakeCurrentInstrument()
         if (CViewCutPage* page = frame->GetActivePage()) m_pStock1 = CurrentPageStock(page);
 }
 
-void CDoubleKLine::PickSecondInstrument()
-{
-    CDlgSelStock picker;
-    picker.m_nOption = CDlgSelStock::kSingleStock;
-    formula::FormulaParamInfo picked;
-    picked.market = kDoubleKLinePickMarket;
-    picker.m_pRecord = &picked;
-    if (picker.DoModal() != plat::IDOK || !GetCurrentChildFrame()) return;
-    const CodeInfo code(picked.market, std::string_view(picked.code, strnlen(picked.code, sizeof picked.code)));
-    m_pStock2 = FindStockByCode(&code, false);
-}
+void CDoubleKLine::PickSecondInstrument() { PickOneInstrument(nullptr, m_pStock2); }
 
 void CDoubleKLine::Run()
 {
@@ -55,13 +38,9 @@ void CDoubleKLine::Run()
     const OstWizardData kline("KLINE", {});
     OstWizardList panes = ComparePanes(page, kDoubleKLineCombination, &klineWithMa, kline);
     GiveCodeList(page, m_ayCodes);
-    SendPanes(page, panes);
+    SendPanesToPage(page, panes);
     // The comparison instrument and its bars come with the page's own requests.
-    if (page->IsViewKind(kDoubleKLineTechKind))
-        if (auto* tech = dynamic_cast<CCutTechAnalysis*>(page->GetSubFigure())) {
-            tech->ReadGridLineOption();
-            tech->ReadTimeLineOption();
-        }
+    RereadChartLines(page);
 }
 
 void RegisterDoubleKLineOpener()

@@ -7,12 +7,11 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameMessages.h"
-#include "chart/CutTechAnalysis.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/FormulaLinks.h"
-#include "dialogs/DlgSelStock.h"
 #include "dialogs/settings/ComparePage.h"
+#include "dialogs/settings/TechUnion.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/engine/Expression.h"
 #include "frame/KtChildFrame.h"
@@ -35,7 +34,6 @@ constexpr const char* kArbitrageCombination = "套利分析";
 constexpr std::uint8_t kArbitrageIndicatorKind = 1;
 constexpr int kArbitrageTechKind = 4;
 constexpr int kArbitrageIntradayKind = 5;
-constexpr std::uint16_t kArbitragePickMarket = 0x4000;
 
 plat::DialogTemplate ArbitrageTemplate()
 {
@@ -202,15 +200,7 @@ plat::LParam CTLFXdlg::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l
 
 void CTLFXdlg::PickInstrument()
 {
-    CDlgSelStock picker(this);
-    picker.m_nOption = CDlgSelStock::kSingleStock;
-    formula::FormulaParamInfo picked;
-    picked.market = kArbitragePickMarket;
-    picker.m_pRecord = &picked;
-    if (picker.DoModal() != plat::IDOK || !GetCurrentChildFrame() || !m_ppTarget) return;
-    const CodeInfo code(picked.market, std::string_view(picked.code, strnlen(picked.code, sizeof picked.code)));
-    *m_ppTarget = FindStockByCode(&code, false);
-    ShowTarget();
+    if (m_ppTarget && PickOneInstrument(this, *m_ppTarget)) ShowTarget();
 }
 
 plat::LParam CTLFXdlg::OnDropCode(plat::WParam, plat::LParam l)
@@ -307,13 +297,9 @@ void CTLFXdlg::OnOK()
     OstWizardList panes = ComparePanes(page, kArbitrageCombination, nullptr, formulaPane);
     ShowInPeriod(page, m_pStock1, m_nPeriod);
     GiveCodeList(page, m_ayCodes);
-    SendPanes(page, panes);
+    SendPanesToPage(page, panes);
     // The second instrument joins the K-line pane with the page's own requests.
-    if (page->IsViewKind(kArbitrageTechKind))
-        if (auto* tech = dynamic_cast<CCutTechAnalysis*>(page->GetSubFigure())) {
-            tech->ReadGridLineOption();
-            tech->ReadTimeLineOption();
-        }
+    RereadChartLines(page);
     COstBaseDialog::OnOK();
 }
 

@@ -1,10 +1,12 @@
 #include "dialogs/settings/TechUnion.h"
 
+#include "app/mainframe/FrameMessages.h"
 #include "common/AppServices.h"
 #include "common/settings/IniFile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Resources.h"
+#include "view/ViewCutPage.h"
 #include "view/resources/PageMenuResources.h"
 
 #include <algorithm>
@@ -122,4 +124,12 @@ bool IsUsableTechUnionName(const std::string& name)
 {
     return IsValidIniName(name) && !plat::equalsNoCase(name, kTechUnionDefaultName) &&
            name.find_first_of(";,") == std::string::npos;
+}
+
+void SendPanesToPage(CViewCutPage* page, OstWizardList& panes)
+{
+    if (page)
+        page->send(plat::registerMessage(kMsgCompileDragData), plat::WParam(CViewCutPage::kDragFormula),
+                   reinterpret_cast<plat::LParam>(&panes));
+    panes.clear();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CViewCutPage;
 namespace plat {
 class ComboBox;
 }
@@ -40,6 +41,9 @@ std::string TechUnionText(const OstWizardList& panes);
 int ParseTechUnionList(std::string name, OstWizardList& out);
 // Writes the panes under name; 0 without writing when the name is empty, else 1.
 int SaveTechUnionList(std::string name, const OstWizardList& panes);
+
+// Has the page replace its panes by these ("Compile Drag Data" 0x1009), then empties the list.
+void SendPanesToPage(CViewCutPage* page, OstWizardList& panes);
 
 // Whether a name typed for a new combination can be stored as one: a valid profile key other
 // than "缺省" without the text's own separators.

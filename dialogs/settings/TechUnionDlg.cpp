@@ -77,6 +77,23 @@ void FreeTechWizardList(plat::ListBox& list)
     list.resetContent();
 }
 
+void MoveSelectedLine(plat::ListBox& list, bool up)
+{
+    if (!list.exists()) return;
+    const int from = list.getCurSel();
+    if (from < 0 || (up && from == 0) || (!up && from >= list.getCount() - 1)) return;
+    const int to = up ? from - 1 : from + 1;
+    const std::string fromText = list.getText(from), toText = list.getText(to);
+    const std::uintptr_t fromData = list.getItemData(from), toData = list.getItemData(to);
+    list.deleteString(from);
+    list.insertString(from, toText);
+    list.setItemData(from, toData);
+    list.deleteString(to);
+    list.insertString(to, fromText);
+    list.setItemData(to, fromData);
+    list.setCurSel(to);
+}
+
 std::string FormulaDisplayText(const formula::CExpression* formula)
 {
     if (!formula) return {};
@@ -220,20 +237,7 @@ void CTechUnionDlg::ChooseIndicator()
 
 void CTechUnionDlg::MoveSelectedIndicator(bool up)
 {
-    if (!m_listIndicators.exists()) return;
-    const int sel = m_listIndicators.getCurSel();
-    const int count = m_listIndicators.getCount();
-    if (sel < 0 || (up && sel == 0) || (!up && sel >= count - 1)) return;
-    const int other = up ? sel - 1 : sel + 1;
-    const std::string selText = m_listIndicators.getText(sel), otherText = m_listIndicators.getText(other);
-    const std::uintptr_t selData = m_listIndicators.getItemData(sel), otherData = m_listIndicators.getItemData(other);
-    m_listIndicators.deleteString(sel);
-    m_listIndicators.insertString(sel, otherText);
-    m_listIndicators.setItemData(sel, otherData);
-    m_listIndicators.deleteString(other);
-    m_listIndicators.insertString(other, selText);
-    m_listIndicators.setItemData(other, selData);
-    m_listIndicators.setCurSel(other);
+    MoveSelectedLine(m_listIndicators, up);
 }
 
 void CTechUnionDlg::UpdateMoveButtons()

@@ -26,6 +26,9 @@ struct TechWizardData {
 
 // Deletes the TechWizardData of every line and empties the list.
 void FreeTechWizardList(plat::ListBox& list);
+// Swaps the selected line (text and item data) with its upper or lower neighbour and selects
+// the neighbour's place; nothing without a selection or at the end it would leave.
+void MoveSelectedLine(plat::ListBox& list, bool up);
 // A formula as the indicator lists show it: its name, with "-" and its description when it has one.
 std::string FormulaDisplayText(const formula::CExpression* formula);
 

@@ -169,8 +169,7 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
         OstWizardList panes;
         // A page without a pane shows nothing: a name that stores none changes nothing.
         if (ParseTechUnionList(name, panes) <= 0) return 1;
-        page->send(plat::registerMessage(kMsgCompileDragData), plat::WParam(CViewCutPage::kDragFormula),
-                   reinterpret_cast<plat::LParam>(&panes));
+        SendPanesToPage(page, panes);
         if (auto* tech = dynamic_cast<CCutTechAnalysis*>(page->GetTrendPane(kHandleInfoTrendKindPage))) {
             tech->ReadGridLineOption();
             tech->ReadTimeLineOption();
