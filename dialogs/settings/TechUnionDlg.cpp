@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -73,7 +74,7 @@ TechWizardData* UnionLineData(const plat::ListBox& list, int line)
 void FreeTechWizardList(plat::ListBox& list)
 {
     if (!list.exists()) return;
-    for (int i = 0; i < list.getCount(); ++i) delete UnionLineData(list, i);
+    for (int i = 0; i < list.getCount(); ++i) std::unique_ptr<TechWizardData>(UnionLineData(list, i)).reset();
     list.resetContent();
 }
 
@@ -173,8 +174,10 @@ void CTechUnionDlg::EnableForDefaultCombination(bool isDefault)
 
 int CTechUnionDlg::AddIndicatorLine(formula::CExpression* formula)
 {
+    auto data = std::make_unique<TechWizardData>(formula);
     const int line = m_listIndicators.addString(FormulaDisplayText(formula));
-    if (line >= 0) m_listIndicators.setItemData(line, reinterpret_cast<std::uintptr_t>(new TechWizardData(formula)));
+    // The line owns its data from here on.
+    if (line >= 0) m_listIndicators.setItemData(line, reinterpret_cast<std::uintptr_t>(data.release()));
     return line;
 }
 
@@ -219,7 +222,7 @@ void CTechUnionDlg::ChooseIndicator()
     auto* chosen = static_cast<formula::CExpression*>(request.record);
     int now = m_listIndicators.getCurSel();
     if (chosen) {
-        delete UnionLineData(m_listIndicators, replaced);
+        std::unique_ptr<TechWizardData>(UnionLineData(m_listIndicators, replaced)).reset();
         m_listIndicators.deleteString(replaced);
         now = AddIndicatorLine(chosen);
     }
