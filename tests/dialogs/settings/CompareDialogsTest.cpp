@@ -76,6 +76,9 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
+        // The formula table's image strip is missing here: its box is no part of the test.
+        settingstest::EnsureFormulaTable();
+        boxes.clear();
         app = std::make_unique<ProfileApp>((dir / "Setting" / "Brannock.ini").string());
         apptest::AddBourse(0x1101, 1000, {{"600000", "AAA"}, {"600001", "BBB"}, {"600002", " . ."}, {"a-b", "CCC"}});
         aaa = Stock("600000");

@@ -45,6 +45,13 @@ public:
     ~TestEntry() override { SetFormula(nullptr); }
 };
 
+// The program's formula table, made once per process (its image strip's box is the caller's).
+inline void EnsureFormulaTable()
+{
+    CPublicData* data = GetPublicData();
+    if (!data->GetVarMap1()) BuildSharedObjectTable(data, {});
+}
+
 // Formulas entered into the program's formula table, taken out again (and out of the common
 // list) when the object goes.
 class FormulaTable {
@@ -57,8 +64,8 @@ public:
     }
     formula::CExpression* Add(const std::string& name, int kind = 1, const std::string& describe = {})
     {
+        EnsureFormulaTable();
         CPublicData* data = GetPublicData();
-        if (!data->GetVarMap1()) BuildSharedObjectTable(data, {});
         formulas.push_back(std::make_unique<TestFormula>(kind, name, describe));
         auto entry = std::make_unique<TestEntry>(formulas.back().get());
         const std::string key = FormulaTypedName(formulas.back().get());

@@ -36,6 +36,9 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
+        // The formula table's image strip is missing here: its box is no part of the test.
+        settingstest::EnsureFormulaTable();
+        boxes.clear();
         profile = (dir / "Setting" / "Brannock.ini").string();
         app = std::make_unique<ProfileApp>(profile);
         plat::setModalHook([this](const plat::ModalRequest& r) {
