@@ -2,7 +2,7 @@
 
 #include "common/settings/PublicData.h"
 #include "controls/OwnerDrawFrame.h"
-#include "dialogs/CommonTechSetDlg.h"
+#include "dialogs/settings/CommonTechSetDlg.h"
 #include "dialogs/settings/DlgTableColSetting.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/OwnerDraw.h"
@@ -41,7 +41,7 @@ void CKtDragListBox::onLButtonDblClk(std::uint32_t flags, plat::Point p)
 {
     plat::DragListBox::onLButtonDblClk(flags, p);
     if (m_byMode != kModeIndicators || !exists()) return;
-    if (auto* dlg = dynamic_cast<CCommonTechSetDlg*>(parent())) dlg->MoveSelectedEntry(this, "");
+    if (auto* dlg = dynamic_cast<CCommonTechSetDlg*>(parent())) dlg->TransferIndicator(this, "");
 }
 
 void CKtDragListBox::DrawRow(const plat::DrawItemStruct& dis)

@@ -77,7 +77,7 @@ int WizardLayout::BuildGroups(std::vector<OstWizardData>& out) const
             if (e == 0)
                 group.name = WizardEntryText(entry);
             else
-                group.members.push_back(WizardEntryText(entry));
+                group.indicators.push_back(WizardEntryText(entry));
         }
         out.push_back(std::move(group));
         at += 4 + kEntrySize * n;

@@ -1,16 +1,13 @@
 // The layout wizard's record of named indicator groups: name, group count and group blocks.
 #pragma once
 
+#include "dialogs/TechUnionItem.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// One group in memory: its name and the names of its members.
-struct OstWizardData {
-    std::string name;
-    std::vector<std::string> members;
-};
 
 // The 32-byte text at bytes 4-35 of a 36-byte group entry, trimmed (GBK in the record).
 std::string WizardEntryText(const std::uint8_t* entry);
@@ -37,7 +34,8 @@ public:
     const std::uint8_t* GetGroupArea() const { return bytes.data() + kGroupAreaOffset; }
     std::int32_t GetGroupCount() const;
     void SetGroupCount(std::int32_t count);
-    // Appends one group per block, as many as the group count, to out; stops at the first
-    // block that does not lie whole inside the group area. Answers out's size.
+    // Appends one group per block (its first entry the name, the others its members), as many
+    // as the group count, to out; stops at the first block that does not lie whole inside the
+    // group area. Answers out's size.
     int BuildGroups(std::vector<OstWizardData>& out) const;
 };

@@ -94,3 +94,9 @@ CApiCompile*& ApiCompileInstance()
     static CApiCompile* instance = new CApiCompile;
     return instance;
 }
+
+CApiCompile* BoundApiCompile()
+{
+    CApiCompile* api = ApiCompileInstance();
+    return api && api->IsLoaded() ? api : nullptr;
+}

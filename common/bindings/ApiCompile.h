@@ -57,3 +57,6 @@ private:
 
 // The one instance of the process (null after the close handling deleted it).
 CApiCompile*& ApiCompileInstance();
+// The instance when its library is loaded, else null: the settings pages ask the library only
+// then, as loading it on demand ends the program when it is missing.
+CApiCompile* BoundApiCompile();

@@ -150,43 +150,45 @@ int BuildSharedObjectTable(CPublicData* data, std::initializer_list<void*> furth
     return int(table.size());
 }
 
-int FormulaEventCallback(void* value, intptr_t, intptr_t, char event)
+int UpdateCommonIndicatorList(CExpValue* entry, char operation)
 {
-    if (event == 'e')
+    if (operation == 'e')
         return 0;
     CMapVariabile* map = GetGlobalVariableMap();
-    switch (event) {
-    case '+': {
-        auto* v = static_cast<CExpValue*>(value);
-        CExpression* formula = v ? v->GetExpression() : nullptr;
+    CExpression* formula = entry ? entry->GetExpression() : nullptr;
+    switch (operation) {
+    case '+':
         if (formula && formula->GetKind() == kCommonIndicatorKind) {
             formula->SetStyle(kInGlobalMapStyle);
             CValue* held = nullptr;
             const std::string typed = FormulaTypedName(formula);
             if (!map->Lookup(typed, held))
-                StoreVariable(map, typed, v);
+                StoreVariable(map, typed, entry);
         }
-        return 1;
-    }
+        break;
     case '-': {
-        auto* v = static_cast<CExpValue*>(value);
-        CExpression* formula = v ? v->GetExpression() : nullptr;
         CValue* held = nullptr;
         if (formula && map->Lookup(FormulaTypedName(formula), held)) {
             formula->ClearStyle(kInGlobalMapStyle);
             map->RemoveTyped(formula->GetName(), formula->GetKind());
             map->RemoveFromOrder(held);
         }
-        return 1;
+        break;
     }
     case 'd':
         ClearVariableMap(map);
-        return 1;
-    case '&':
-        return RememberBottomIndicator(static_cast<CExpression*>(value));
+        break;
     default:
-        return 1;
+        break;
     }
+    return 1;
+}
+
+int FormulaEventCallback(void* value, intptr_t, intptr_t, char event)
+{
+    if (event == '&')
+        return RememberBottomIndicator(static_cast<CExpression*>(value));
+    return UpdateCommonIndicatorList(static_cast<CExpValue*>(value), event);
 }
 
 CExpression* FindFormulaExpression(const std::string& name, uint8_t kind)

@@ -53,6 +53,11 @@ int BuildSharedObjectTable(CPublicData* data, std::initializer_list<void*> furth
 
 formula::CMapVariabile* GetGlobalVariableMap();
 
+// The common-indicator list (the global map): 'd' empties it; '+' adds an indicator formula
+// under its name unless the name is there, and marks it common (style bit 0x01); '-' takes one
+// out and clears its mark; 'e' does nothing and answers 0, the others answer 1.
+int UpdateCommonIndicatorList(formula::CExpValue* entry, char operation);
+
 // The library reports formula events through this (entry 3 of the table).
 using FormulaEventFunction = formula::NotifyFn;
 int FormulaEventCallback(void* value, intptr_t unused1, intptr_t unused2, char event);

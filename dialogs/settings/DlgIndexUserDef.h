@@ -13,7 +13,10 @@
 #include <vector>
 
 class CIndexStrip;
+namespace formula {
 struct DragDataInfo;
+}
+using formula::DragDataInfo;
 
 inline constexpr std::uint32_t kIndexUserDefTemplate = 10166;
 

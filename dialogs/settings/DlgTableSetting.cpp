@@ -55,11 +55,7 @@ constexpr const char* kAxisYSection = "星空图Y";
 constexpr std::int32_t kExpressKindChooseIndicator = 0x801;
 constexpr std::int32_t kNewFieldCellMask = 0x1000075;
 
-bool FormulaLibraryBound()
-{
-    CApiCompile* api = ApiCompileInstance();
-    return api && api->IsLoaded();
-}
+bool FormulaLibraryBound() { return BoundApiCompile() != nullptr; }
 
 // Ranking records by column id, from the list's load or a name edit until an OK.
 std::map<int, std::unique_ptr<RankMenuItemRecord>>& RankingCache()

@@ -1,13 +1,17 @@
 #include "dialogs/settings/SystemSetProSheet.h"
 
 #include "app/mainframe/KtStatusWnd.h"
+#include "dialogs/settings/CommonTechSetDlg.h"
 #include "dialogs/settings/DlgColorSetting.h"
 #include "dialogs/settings/DlgIndexUserDef.h"
 #include "dialogs/settings/DlgTableSetting.h"
+#include "dialogs/settings/DoubleKLine.h"
 #include "dialogs/settings/InputMultiPeriod.h"
 #include "dialogs/settings/KeyboardSet.h"
 #include "dialogs/settings/Shortcut.h"
 #include "dialogs/settings/SysParamSetting.h"
+#include "dialogs/settings/TLFXdlg.h"
+#include "dialogs/settings/TechUnionDlg.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
 
@@ -78,7 +82,8 @@ int RunSystemSettingsSheet(plat::Window* parent, int startPage)
                          CSysParamSetting::kBasicPageId, 0);
     sheet.AddSettingPage(std::make_unique<CSysParamSetting>(CSysParamSetting::kAdvancedPageId, nullptr),
                          CSysParamSetting::kAdvancedPageId, 0);
-    // The keyboard page stands seventh once the pages before it are here.
+    sheet.AddSettingPage(std::make_unique<CCommonTechSetDlg>(nullptr), CCommonTechSetDlg::kTemplateId, 0);
+    sheet.AddSettingPage(std::make_unique<CTechUnionDlg>(nullptr), CTechUnionDlg::kTemplateId, 0);
     sheet.AddSettingPage(std::make_unique<CKeyboardSet>(nullptr), CKeyboardSet::kTemplateId, 0);
     sheet.SelectStartPage(startPage);
     return sheet.DoModal() == plat::IDOK ? plat::IDOK : plat::IDCANCEL;
@@ -110,6 +115,8 @@ void RegisterSystemSettingsOpeners()
         return dialog.DoModal();
     });
     RegisterMultiPeriodOpener();
+    RegisterArbitrageOpener();
+    RegisterDoubleKLineOpener();
     SetIndexStripDialogRunner([](int& seconds) {
         CDlgIndexUserDef dialog(&seconds);
         return dialog.DoModal() == plat::IDOK ? 1 : 0;

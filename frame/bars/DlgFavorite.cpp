@@ -342,6 +342,14 @@ CDlgFavorite* GetFavoritesBarIfMade() { return g_pFavoritesBar.get(); }
 
 void ReleaseFavoritesBar() { g_pFavoritesBar.reset(); }
 
+plat::TreeView* GetToolBarTree(int pageKind)
+{
+    CDlgFavorite* bar = GetFavoritesBarIfMade();
+    if (!bar || !bar->exists())
+        return nullptr;
+    return dynamic_cast<plat::TreeView*>(bar->FindFolder(pageKind));
+}
+
 CDlgFavorite* ShowFavoritesBar(int show)
 {
     plat::MdiFrame* main = GetMainFrameWindow();

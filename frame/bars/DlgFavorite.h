@@ -94,5 +94,7 @@ void AddMenuToTree(plat::TreeView& tree, const plat::Menu& menu, plat::TreeItem 
 // the bar, null without a main frame.
 CDlgFavorite* ShowFavoritesBar(int show);
 CDlgFavorite* GetFavoritesBarIfMade();
+// The tree of the bar's folder of that kind; null without the bar, the folder or a tree in it.
+plat::TreeView* GetToolBarTree(int pageKind);
 // Forgets the bar (the main frame goes).
 void ReleaseFavoritesBar();

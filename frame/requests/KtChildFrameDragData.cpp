@@ -42,6 +42,7 @@ constexpr std::uint32_t kDragFormulaA = 0x1003;
 constexpr std::uint32_t kDragFormulaB = 0x1004;
 constexpr std::uint32_t kDragPageLast = 0x1006;
 constexpr std::uint32_t kDragReport = 0x1007;
+constexpr std::uint32_t kDragCombination = 0x1008;
 constexpr std::uint32_t kDragPageFile = 0x100A;
 constexpr std::uint32_t kDragLink = 0x100B;
 constexpr std::uint32_t kDragTip = 0x100E;
@@ -260,6 +261,8 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
     // A compiled formula of the indicator buttons is kept as dropped on the frame.
     if (kind == std::uint32_t(kDragCompiledFormula) && l != 0)
         m_droppedFormulas.push_back(reinterpret_cast<formula::CExpression*>(l));
+    // A combination's name is no record: it goes to the page without the record's checks.
+    if (kind == kDragCombination) return HandleInfoRequest(kind, reinterpret_cast<void*>(l));
     auto* record = reinterpret_cast<DragDataInfo*>(l);
     int r = PreHandleDrag(kind, record);
     if (r > 0) return 0;

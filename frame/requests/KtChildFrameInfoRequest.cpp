@@ -5,6 +5,7 @@
 
 #include "app/KtControlApp.h"
 #include "app/mainframe/FrameMessages.h"
+#include "chart/CutTechAnalysis.h"
 #include "chart/objects/KtDrawObj.h"
 #include "chart/objects/KtRequest.h"
 #include "common/InfoIndexFile.h"
@@ -12,6 +13,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "controls/KtDataTip.h"
 #include "controls/grid/GridDragNotify.h"
+#include "dialogs/settings/TechUnion.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/info/InfoLinks.h"
 #include "common/instruments/MarketCode.h"
@@ -160,9 +162,21 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
         page->OpenCodeInPage(&param, 0, 1);
         return 1;
     }
-    case kInfoUnion:
-        // The indicator combinations are parsed by the settings dialogs' list reader.
+    case kInfoUnion: {
+        // The request carries the name of a stored combination, no record.
+        const auto* name = static_cast<const char*>(data);
+        if (!page || !name) return 1;
+        OstWizardList panes;
+        // A page without a pane shows nothing: a name that stores none changes nothing.
+        if (ParseTechUnionList(name, panes) <= 0) return 1;
+        SendPanesToPage(page, panes);
+        if (auto* tech = dynamic_cast<CCutTechAnalysis*>(page->GetTrendPane(kHandleInfoTrendKindPage))) {
+            tech->ReadGridLineOption();
+            tech->ReadTimeLineOption();
+            page->RefreshPage(0, 0);
+        }
         return 1;
+    }
     case kInfoTip: {
         if (!data) return 0;
         // A record whose second and third words are the title and the tip text.

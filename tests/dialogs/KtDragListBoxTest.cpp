@@ -4,7 +4,7 @@
 #include "controls/OwnerDrawFrame.h"
 #include "dialogs/KtDragListBox.h"
 #include "controls/LineStyleComboBox.h"
-#include "dialogs/CommonTechSetDlg.h"
+#include "dialogs/settings/CommonTechSetDlg.h"
 #include "dialogs/settings/DlgTableColSetting.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/paint/Dc.h"
@@ -112,10 +112,11 @@ TEST(KtDragListBoxDialogs, DoubleClickMovesAnIndicatorToTheOtherList)
 {
     ctltest::EnsureApp();
     CCommonTechSetDlg dlg;
-    ASSERT_TRUE(dlg.Create(nullptr));
-    CCommonTechSetDlg::ListData macd{1, "MACD"}, kdj{2, "KDJ"};
+    ASSERT_TRUE(dlg.createModeless(nullptr));
+    CCommonTechSetDlg::ListData macd{nullptr, "MACD"}, kdj{nullptr, "KDJ"};
     CKtDragListBox& left = dlg.GetLeftList();
     EXPECT_EQ(left.GetMode(), CKtDragListBox::kModeIndicators);
+    left.resetContent();
     left.addString("MACD");
     left.setItemData(0, reinterpret_cast<std::uintptr_t>(&macd));
     left.addString("KDJ");
@@ -124,9 +125,12 @@ TEST(KtDragListBoxDialogs, DoubleClickMovesAnIndicatorToTheOtherList)
     plat::Rect r;
     ASSERT_TRUE(left.getItemRect(1, &r));
     left.send(plat::WM_LBUTTONDBLCLK, plat::MK_LBUTTON, plat::makeLParam(r.center().x, r.center().y));
-    EXPECT_EQ(left.getCount(), 1);
+    // The left line stays, marked as chosen; the right list gains it.
+    ASSERT_EQ(left.getCount(), 2);
+    EXPECT_EQ(left.getText(1), "KDJ*");
+    EXPECT_EQ(kdj.strText, "KDJ*");
     ASSERT_EQ(dlg.GetRightList().getCount(), 1);
-    EXPECT_EQ(dlg.GetRightList().getItemData(0), reinterpret_cast<std::uintptr_t>(&kdj));
+    EXPECT_EQ(dlg.GetRightList().getText(0), "KDJ");
 
     // An owner-drawn indicator row: the text right of the icon and the blue frame when selected.
     const QImage img = ctltest::DrawRowImage(160, 18, 0, reinterpret_cast<std::uintptr_t>(&macd), plat::ODS_SELECTED, 0,

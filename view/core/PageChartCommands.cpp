@@ -10,6 +10,8 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgMassData.h"
+#include "dialogs/settings/ExpressStylePage.h"
+#include "dialogs/settings/TechUnion.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/ToolCommands.h"
@@ -17,7 +19,6 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"
 #include "view/core/PageOpenServices.h"
-#include "view/core/ViewCombinations.h"
 #include "view/OstCoolTab.h"
 #include "view/views/ViewMulti.h"
 
@@ -46,6 +47,7 @@ constexpr std::uint32_t kChartCmdComboBase = 28858;
 constexpr std::uint32_t kChartCmdMaFirst = 29233;
 constexpr std::uint32_t kChartCmdMaLast = 29243;
 constexpr std::uint32_t kChartCmdMaNone = 29244;
+constexpr std::uint32_t kChartCmdLineColours = 28707;
 constexpr std::uint32_t kChartCmdKLineFirst = 28713;
 constexpr std::uint32_t kChartCmdKLineLast = 28751;
 constexpr std::uint32_t kChartCmdBottomTabFirst = 40000;
@@ -103,6 +105,14 @@ bool CViewCutPage::RunPageMenuCommand(std::uint32_t id)
     else if (id >= kChartCmdMaFirst && id <= kChartCmdMaNone) OnMaGroupCommand(id);
     else if ((id >= kChartCmdKLineFirst && id <= kChartCmdKLineLast) || (id >= kChartCmdKLineExtraFirst && id <= kChartCmdKLineExtraLast))
         OnKLineCommand(id);
+    else if (id == kChartCmdLineColours) {
+        // The pane hands over the indicator whose lines the dialog recolours.
+        CExpressStylePage dialog(this);
+        dialog.m_pRedraw = this;
+        CKtDrawObj* pane = GetCurrentPane();
+        if (pane && pane->OnCommand(id, reinterpret_cast<std::intptr_t>(&dialog.m_pIndicator)) && dialog.m_pIndicator)
+            dialog.DoModal();
+    }
     else return false;
     return true;
 }
@@ -222,7 +232,8 @@ void CViewCutPage::OnCommonIndicatorCommand(std::uint32_t id)
 
 void CViewCutPage::OnViewComboCommand(std::uint32_t id)
 {
-    const std::vector<std::string> names = ReadViewCombinations();
+    std::vector<std::string> names;
+    GetTechUnionNamesWithDefault(names);
     const long index = long(id) - long(kChartCmdComboBase);
     CKtChildFrame* frame = GetCurrentChildFrame();
     if (index < 0 || index >= long(names.size()) || !frame) return;

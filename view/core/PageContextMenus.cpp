@@ -4,6 +4,7 @@
 
 #include "chart/objects/KtDrawObj.h"
 #include "controls/OstMenu.h"
+#include "dialogs/settings/TechUnion.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/StockUserInfo.h"
@@ -17,7 +18,6 @@
 #include "quote/reports/GridTechSortResult.h"
 #include "view/MenuItemSearch.h"
 #include "view/TableBaseWnd.h"
-#include "view/core/ViewCombinations.h"
 #include "view/resources/PageMenuResources.h"
 #include "view/views/ViewMulti.h"
 
@@ -234,6 +234,9 @@ void CViewCutPage::FillChartMenus(plat::Menu* menu)
                          *static_cast<const std::string*>(answer));
     if (plat::Menu* common = FindSubMenuByText(menu, "常用指标")) FillCommonIndicatorMenu(common);
     if (plat::Menu* groups = FindSubMenuByText(menu, "均线组切换")) FillMAGroupMenu(groups);
-    if (plat::Menu* combos = FindSubMenuByText(menu, "视图组合"))
-        CtxAppendColumns(*combos, ReadViewCombinations(), kCtxComboFirst);
+    if (plat::Menu* combos = FindSubMenuByText(menu, "视图组合")) {
+        std::vector<std::string> names;
+        GetTechUnionNamesWithDefault(names);
+        CtxAppendColumns(*combos, names, kCtxComboFirst);
+    }
 }

@@ -13,6 +13,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/DlgInputName.h"
 #include "dialogs/TechUnionItem.h"
+#include "dialogs/settings/TechUnion.h"
 #include "dialogs/settings/TemplateInfo.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
@@ -72,7 +73,7 @@ std::vector<std::string> TabsSplit(const std::string& text, char sep)
 
 std::string TabsProfileString(const char* section, const char* key)
 {
-    CKtControlApp* app = GetKtControlApp();
+    AppServices* app = GetAppServices();
     return app ? app->GetProfileString(section, key, "") : std::string();
 }
 
@@ -157,14 +158,7 @@ int CViewCutPage::LoadIndicatorGroup(const std::string& key, std::vector<std::un
         if (text == "\x01") return 0;
     }
     if (dynamic_cast<CViewMulti*>(this)) text = kMultiChartLayout;
-    for (const std::string& part : TabsSplit(text, ';')) {
-        if (part.empty() || part[0] == '|') continue;
-        std::vector<std::string> names = TabsSplit(part, ',');
-        auto item = std::make_unique<TechUnionItem>();
-        item->name = names[0];
-        item->indicators.assign(names.begin() + 1, names.end());
-        items->push_back(std::move(item));
-    }
+    AppendTechUnionPanes(text, *items, true);
     return int(items->size());
 }
 

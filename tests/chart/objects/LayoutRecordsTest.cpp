@@ -87,11 +87,11 @@ TEST(WizardLayout, BlocksFollowOneAnother)
     std::vector<OstWizardData> groups;
     ASSERT_EQ(layout.BuildGroups(groups), 3);
     EXPECT_EQ(groups[0].name, "趋势");
-    EXPECT_EQ(groups[0].members, (std::vector<std::string>{"MA", "MACD"}));
+    EXPECT_EQ(groups[0].indicators, (std::vector<std::string>{"MA", "MACD"}));
     EXPECT_EQ(groups[1].name, "单独");
-    EXPECT_TRUE(groups[1].members.empty());
+    EXPECT_TRUE(groups[1].indicators.empty());
     EXPECT_EQ(groups[2].name, "能量");
-    EXPECT_EQ(groups[2].members, (std::vector<std::string>{"VOL"}));
+    EXPECT_EQ(groups[2].indicators, (std::vector<std::string>{"VOL"}));
     // Appends to what the array already holds and answers its size.
     EXPECT_EQ(layout.BuildGroups(groups), 6);
     layout.ClearGroups();

@@ -7,6 +7,7 @@
 #include "controls/grid/ColumnDictionary.h"
 #include "formula/engine/Expression.h"
 #include "platform/system/Library.h"
+#include "dialogs/settings/SettingsTestSupport.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
@@ -346,29 +347,7 @@ TEST_F(DlgTableSettingTest, OnlyUserFieldsCanBeDeletedAndFreeIdsComeFromTheProfi
 namespace DlgTableSettingTest_local {
 
 // The formula library's stand-in as this test's binding, with a formula its chooser answers.
-class ChooserBinding {
-public:
-    ChooserBinding() : saved(ApiCompileInstance())
-    {
-        CApiCompile::SetLibraryName(ORVEX_FAKE_QUILLON);
-        ApiCompileInstance() = &api;
-        loaded = api.TryLoadCompiler() && lib.load(ORVEX_FAKE_QUILLON);
-        if (loaded) lib.resolveFunction<void()>("FakeQuillonReset")();
-    }
-    ~ChooserBinding()
-    {
-        if (loaded) lib.resolveFunction<void()>("FakeQuillonReset")();
-        ApiCompileInstance() = saved;
-        CApiCompile::SetLibraryName("");
-    }
-    void Choose(formula::CExpression* formula) { lib.resolveFunction<void(void*)>("FakeQuillonSetChoice")(formula); }
-    bool loaded = false;
-
-private:
-    CApiCompile* saved;
-    CApiCompile api;
-    plat::Library lib;
-};
+using ChooserBinding = settingstest::FakeBinding;
 
 TEST_F(DlgTableSettingTest, ANewFieldTakesTheChosenIndicatorUnderTheNextFreeUserId)
 {

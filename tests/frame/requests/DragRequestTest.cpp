@@ -2,9 +2,11 @@
 // links and their close timer, and the page-level requests of HandleInfoRequest.
 #include "frame/requests/FrameRequests.h"
 
+#include "common/AppServices.h"
 #include "common/InfoPaths.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
+#include "dialogs/TechUnionItem.h"
 #include "frame/commands/MenuCommandState.h"
 #include "frame/requests/RequestTestSupport.h"
 #include "info/web/KtHtmlView.h"
@@ -281,4 +283,56 @@ TEST_F(DragRequestTest, TypedCodesNameTheirViewTypes)
     EXPECT_EQ(ViewTypeOfParam(&param), 29856);
     param.first = 7;
     EXPECT_EQ(ViewTypeOfParam(&param), -1);
+}
+
+namespace dragrequesttest_local {
+
+// The profile of the test's folder, as the application object keeps it.
+class CombinationProfile : public AppServices {
+public:
+    explicit CombinationProfile(const std::string& file) { SetProfileFile(file); }
+    plat::Window* GetMainWnd() const override { return nullptr; }
+};
+
+// A page that records the pane layouts it is given.
+class LayoutPage : public RequestPage {
+public:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgCompileDragData) && w == 0x1009) {
+            std::string text;
+            for (const auto& pane : *reinterpret_cast<OstWizardList*>(l)) {
+                text += pane->name;
+                for (const std::string& o : pane->indicators) text += "," + o;
+                text += ";";
+            }
+            layouts.push_back(text);
+            return 0;
+        }
+        return RequestPage::onMessage(msg, w, l);
+    }
+    std::vector<std::string> layouts;
+};
+
+} // namespace dragrequesttest_local
+
+TEST_F(DragRequestTest, ACombinationNameLaysOutThePagesPanes)
+{
+    const std::string file = (dir / "Setting" / "Brannock.ini").string();
+    CombinationProfile profile(file);
+    frametest::WriteFile(file, "[我的收藏夹]\n三图=KLINE,MA;VOL;;MACD\n");
+    const plat::MsgId message = plat::registerMessage(kMsgCompileDragData);
+    const std::string name = "三图";
+    // Without a page nothing is read; the name is never taken for a record.
+    EXPECT_EQ(plat::sendMessage(drag->id(), message, 0x1008, reinterpret_cast<plat::LParam>(name.c_str())), 1);
+    LayoutPage page;
+    ASSERT_TRUE(page.createView(*drag, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    drag->setActiveView(&page, false);
+    EXPECT_EQ(plat::sendMessage(drag->id(), message, 0x1008, reinterpret_cast<plat::LParam>(name.c_str())), 1);
+    const std::string unknown = "没有";
+    EXPECT_EQ(plat::sendMessage(drag->id(), message, 0x1008, reinterpret_cast<plat::LParam>(unknown.c_str())), 1);
+    EXPECT_EQ(plat::sendMessage(drag->id(), message, 0x1008, 0), 1);
+    // A name that stores no pane leaves the page as it is.
+    EXPECT_EQ(page.layouts, std::vector<std::string>{"KLINE,MA;VOL;MACD;"});
+    drag->setActiveView(nullptr, false);
 }

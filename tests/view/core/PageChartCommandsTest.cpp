@@ -3,11 +3,13 @@
 #include "view/ViewCutPage.h"
 
 #include "app/KtControlApp.h"
+#include "chart/figures/TechAnalysisObj.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgMassData.h"
+#include "platform/ui/ModalHook.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/OwnFormulaSupport.h"
 #include "view/core/PageWorkTestSupport.h"
@@ -223,4 +225,46 @@ TEST_F(PageChartCommands, APageThatIsItsOwnReportTargetHostsTheQuoteTable)
     EXPECT_EQ(page->OpenQuoteReport(nullptr), 1);
     EXPECT_NE(page->GetTablePane(CViewCutPage::TablePaneSlot::Quote), nullptr);
     EXPECT_EQ(page->GetHostedTable(), page->GetTablePane(CViewCutPage::TablePaneSlot::Quote));
+}
+
+namespace pagechartcommandstest_local {
+
+// A pane that hands over its indicator for the line colours command when it has one.
+class IndicatorPane : public CKtDrawObj {
+public:
+    bool OnCommand(std::uint32_t id, std::intptr_t value) override
+    {
+        if (id != 28707 || !indicator || !value) return false;
+        *reinterpret_cast<CTechAnalysisObj**>(value) = indicator;
+        return true;
+    }
+    CTechAnalysisObj* indicator = nullptr;
+};
+
+} // namespace pagechartcommandstest_local
+
+TEST_F(PageChartCommands, TheLineColoursDialogOpensOnlyForAnIndicatorThePaneHandsOver)
+{
+    ChartPage* page = Page();
+    auto owned = std::make_unique<IndicatorPane>();
+    IndicatorPane* pane = owned.get();
+    page->SetOwnPane(ViewPane::TechAnalysis, std::move(owned));
+    page->SetCurrentPane(pane);
+    std::vector<std::string> shown;
+    auto answer = [&shown](const plat::ModalRequest& r) {
+        shown.push_back(r.className + " " + r.caption);
+        return int(plat::IDCANCEL);
+    };
+    plat::pushModalAnswer(answer);
+    page->send(plat::WM_COMMAND, 28707, 0);
+    EXPECT_TRUE(shown.empty());
+    plat::clearModalAnswers();
+
+    CTechAnalysisObj indicator;
+    indicator.GetTitle().strName = "KDJ";
+    pane->indicator = &indicator;
+    plat::pushModalAnswer(answer);
+    page->send(plat::WM_COMMAND, 28707, 0);
+    EXPECT_EQ(shown, std::vector<std::string>{"CExpressStylePage 设置 \" KDJ \" 颜色..."});
+    plat::clearModalAnswers();
 }

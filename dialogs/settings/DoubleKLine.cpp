@@ -1,0 +1,57 @@
+#include "dialogs/settings/DoubleKLine.h"
+
+#include "common/instruments/StockUserInfo.h"
+#include "dialogs/settings/ComparePage.h"
+#include "dialogs/settings/TechUnion.h"
+#include "frame/KtChildFrame.h"
+#include "frame/commands/DialogOpeners.h"
+#include "platform/controls/ControlConstants.h"
+#include "view/ViewCutPage.h"
+
+namespace {
+constexpr const char* kDoubleKLineCombination = "双K线对比";
+} // namespace
+
+void CDoubleKLine::SetCodeList(const std::vector<StockUserInfo*>* codes)
+{
+    if (!codes || codes->empty()) return;
+    m_ayCodes = *codes;
+}
+
+void CDoubleKLine::TakeCurrentInstrument()
+{
+    if (CKtChildFrame* frame = GetCurrentChildFrame())
+        if (CViewCutPage* page = frame->GetActivePage()) m_pStock1 = CurrentPageStock(page);
+}
+
+void CDoubleKLine::PickSecondInstrument() { PickOneInstrument(nullptr, m_pStock2); }
+
+void CDoubleKLine::Run()
+{
+    TakeCurrentInstrument();
+    PickSecondInstrument();
+    if (!m_pStock1 || !m_pStock2) return;
+    CViewCutPage* page = OpenComparePage();
+    if (!page) return;
+    ShowInPeriod(page, m_pStock1, m_nPeriod);
+    const OstWizardData klineWithMa("KLINE", {"MA"});
+    const OstWizardData kline("KLINE", {});
+    OstWizardList panes = ComparePanes(page, kDoubleKLineCombination, &klineWithMa, kline);
+    GiveCodeList(page, m_ayCodes);
+    SendPanesToPage(page, panes);
+    // The comparison instrument and its bars come with the page's own requests.
+    RereadChartLines(page);
+}
+
+void RegisterDoubleKLineOpener()
+{
+    RegisterDialogOpener("CDoubleKLine", [](DialogRequest& request) {
+        CViewCutPage* page = request.page;
+        if (!page) return int(plat::IDCANCEL);
+        CDoubleKLine command;
+        command.m_nPeriod = page->GetPeriod();
+        command.SetCodeList(page->GetCodeList());
+        command.Run();
+        return int(plat::IDOK);
+    });
+}
