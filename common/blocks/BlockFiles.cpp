@@ -282,7 +282,7 @@ int UpdateBlockFile(const std::string& blockName, int operation,
     case kBlockDelete:
         // A file that stays keeps its definitions, so the block is not half gone.
         plat::removeFile(path);
-        if (plat::fileExists(path)) {
+        if (plat::pathExists(path)) {
             WriteRunLog("block file not deleted: " + path);
             return 0;
         }

@@ -8,6 +8,7 @@
 #include "controls/grid/KtGridCtrl.h"
 #include "dialogs/blocks/BlockDialogCommon.h"
 #include "frame/KtChildFrame.h"
+#include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -134,8 +135,10 @@ void CDlgAddBlock::OnOK()
         CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
         if (page) {
             if (StockUserInfo* stock = page->GetCurrentStock()) {
+                const std::string file = CGridTableTreeDisplay::MultiFilePath();
+                plat::makeFileDirs(file);
                 plat::profile::Document multi;
-                if (multi.load(CGridTableTreeDisplay::MultiFilePath())) {
+                if (multi.load(file)) {
                     multi.writeString(treepage::kSelectSection, std::string_view(kAddSelectionKeyBlock), std::string_view(m_strChosen));
                     multi.writeString(treepage::kSelectSection, std::string_view(kAddSelectionKeyStock), std::string_view(stock->GetName()));
                     multi.save();
