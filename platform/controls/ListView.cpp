@@ -764,6 +764,10 @@ bool ListView::setItemState(int index, std::uint32_t state, std::uint32_t mask) 
   }
   QTreeWidgetItem* it = itemAt(index);
   if (!it) return false;
+  // A single-selection list gives up its other selected row, as the common control does.
+  if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && (lvStyle_ & LVS_SINGLESEL))
+    for (QTreeWidgetItem* other : tree_->selectedItems())
+      if (other != it) other->setSelected(false);
   if (mask & LVIS_SELECTED) it->setSelected(state & LVIS_SELECTED);
   if (mask & LVIS_FOCUSED) {
     if (state & LVIS_FOCUSED) tree_->setCurrentItem(it, 0, QItemSelectionModel::NoUpdate);

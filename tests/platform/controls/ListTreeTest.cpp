@@ -235,6 +235,7 @@ TEST_F(ListViewTest, TheSelectionStyleCanChangeAfterCreation) {
   EXPECT_EQ(list.getNextItem(-1, LVNI_SELECTED), 2);
   list.setItemState(1, LVIS_SELECTED, LVIS_SELECTED);
   EXPECT_EQ(list.getSelectedCount(), 1);
+  EXPECT_EQ(list.getNextItem(-1, LVNI_SELECTED), 1);
   // Back to several rows.
   list.setListStyle(LVS_SINGLESEL, 0);
   list.setItemState(3, LVIS_SELECTED, LVIS_SELECTED);
