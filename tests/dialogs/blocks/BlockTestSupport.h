@@ -13,6 +13,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Dialog.h"
+#include "platform/controls/ListView.h"
 #include "tests/common/TestAppServices.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "view/ViewCutPage.h"
@@ -24,6 +25,14 @@
 #include <vector>
 
 namespace blocktest {
+
+// The first-column texts of a list's rows.
+inline std::vector<std::string> Rows(const plat::ListView& list)
+{
+    std::vector<std::string> out;
+    for (int r = 0; r < list.getItemCount(); ++r) out.push_back(list.getItemText(r, 0));
+    return out;
+}
 
 // A child frame that records the block notices and the drag records it is sent.
 class ProbeFrame : public CKtChildFrame {

@@ -11,14 +11,8 @@
 namespace addblock_test {
 
 using blocktest::BlockDialogTest;
+using blocktest::Rows;
 using blocktest::ParentProbe;
-
-std::vector<std::string> Rows(const COstListCtrlBase& list)
-{
-    std::vector<std::string> out;
-    for (int r = 0; r < list.getItemCount(); ++r) out.push_back(list.getItemText(r, 0));
-    return out;
-}
 
 void Pick(CDlgAddBlock& d, int row)
 {
