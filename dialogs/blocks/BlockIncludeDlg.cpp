@@ -7,6 +7,7 @@
 #include "frame/KtChildFrame.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/ui/App.h"
 #include "view/ViewCutPage.h"
 
 #include <memory>
@@ -41,6 +42,11 @@ plat::DialogTemplate InclIncludeTemplate()
 }
 
 struct IncludeWindow {
+    // At exit without the program's release the windows have gone with the application.
+    ~IncludeWindow()
+    {
+        if (!plat::App::instance()) (void)dialog.release();
+    }
     std::unique_ptr<CBlockIncludeDlg> dialog;
     plat::WindowId id = 0;
 };
