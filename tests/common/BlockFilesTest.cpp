@@ -1,6 +1,7 @@
 // Block files in every stored form, their updates, listings and the start-up merge.
 #include "common/blocks/BlockDefinitions.h"
 #include "common/blocks/BlockFiles.h"
+#include "common/RunLog.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "common/instruments/StockLookup.h"
 #include "platform/base/Profile.h"
@@ -184,6 +185,7 @@ TEST_F(BlockFiles, UpdateOperations)
     std::filesystem::create_directories(blk("Kept"));
     write(blk("Kept") + "/inner", "x");
     EXPECT_EQ(UpdateBlockFile("Kept", kBlockDelete, {}, {}, 0), 0);
+    CloseRunLog();  // the failure was logged in this test's folder
     EXPECT_TRUE(plat::profile::hasKey(kUserBlockSection, "Kept", box.dir() + "Block/UsrDefblock.def"));
     // A block without a file is gone once its key is.
     EXPECT_EQ(UpdateBlockFile("Never", kBlockDelete, {}, {}, 0), 1);
