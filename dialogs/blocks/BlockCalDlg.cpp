@@ -122,6 +122,16 @@ void CBlockCalDlg::Enable(int id, bool on)
     if (plat::Window* w = item(id)) w->enable(on);
 }
 
+void CBlockCalDlg::ClearResult()
+{
+    m_resultList.deleteAllItems();
+    Enable(kChooseFirstId, true);
+    Enable(kChooseSecondId, true);
+    Enable(kDeleteRowsId, false);
+    Enable(kAppendId, false);
+    setDlgItemText(kResultLabelId, kCalResultEmptyLabel);
+}
+
 void CBlockCalDlg::SetLabel(const char* format, int count)
 {
     char text[120];
@@ -150,12 +160,7 @@ void CBlockCalDlg::OnChooseFirst()
     m_nPickTarget = kPickFirst;
     CDlgAddBlock pick(kBlockModeChoose, this);
     if (pick.DoModal() == plat::IDOK) {
-        m_resultList.deleteAllItems();
-        Enable(kChooseFirstId, true);
-        Enable(kChooseSecondId, true);
-        Enable(kDeleteRowsId, false);
-        Enable(kAppendId, false);
-        setDlgItemText(kResultLabelId, kCalResultEmptyLabel);
+        ClearResult();
     }
     if (m_bFirstChosen && m_bSecondChosen) Enable(kComputeId, true);
 }
@@ -204,12 +209,7 @@ void CBlockCalDlg::OnDeleteRows()
         for (auto it = selected.rbegin(); it != selected.rend(); ++it) m_resultList.deleteItem(*it);
     } else if (BlockMessage(this, kCalAskDeleteAllText, kBlockPromptCaption, plat::MB_YESNOCANCEL | plat::MB_ICONINFORMATION) ==
                plat::IDYES) {
-        m_resultList.deleteAllItems();
-        Enable(kChooseFirstId, true);
-        Enable(kChooseSecondId, true);
-        Enable(kDeleteRowsId, false);
-        Enable(kAppendId, false);
-        setDlgItemText(kResultLabelId, kCalResultEmptyLabel);
+        ClearResult();
         return;
     }
     const int rows = m_resultList.getItemCount();

@@ -62,5 +62,7 @@ protected:
 
 private:
     void Enable(int id, bool on);
+    // No result: the list empty, both choices open, nothing to delete or append.
+    void ClearResult();
     void SetLabel(const char* format, int count);
 };
