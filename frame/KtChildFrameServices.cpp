@@ -11,6 +11,7 @@
 #include "common/instruments/PinyinTable.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "dialogs/blocks/BlockIncludeDlg.h"
 #include "dialogs/settings/StyleApply.h"
 #include "frame/bars/DlgFavorite.h"
 #include "frame/FrameServices.h"
@@ -169,6 +170,7 @@ void ReleaseProcessObjects()
         api = nullptr;
     }
     ReleaseFavoritesBar();
+    DestroyBlockIncludeDialog();
     DisconnectLocalStore();
     // The status strip's window goes with its bar on the main frame.
     ReleaseExchangeRate();

@@ -107,6 +107,9 @@ public:
     virtual bool IsSameRequest(const RequestInfo* key);
     virtual void PlaceInRect(CViewCutPage* page, int left, int top, int right, int bottom);
     virtual int CollectStocks(std::vector<StockUserInfo*>* out, std::uint8_t kind);
+    // What other parts ask of the table: kind 2 the rows in view, 5 the selected rows (kept
+    // selected); the list's size.
+    int RequestStocks(std::vector<StockUserInfo*>* out, int kind) { return CollectStocks(out, std::uint8_t(kind)); }
     virtual void SetStocksFromArray(const std::vector<StockUserInfo*>& list, int count);
     virtual void SetStocks(StockUserInfo* records, int count);
     virtual void AddStock(StockUserInfo* stock) { rowStocks.push_back(stock); }

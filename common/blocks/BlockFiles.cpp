@@ -280,7 +280,12 @@ int UpdateBlockFile(const std::string& blockName, int operation,
         }
         return 1;
     case kBlockDelete:
+        // A file that stays keeps its definitions, so the block is not half gone.
         plat::removeFile(path);
+        if (plat::pathExists(path)) {
+            WriteRunLog("block file not deleted: " + path);
+            return 0;
+        }
         if (pd) pd->ModifyIniEntry(name.c_str(), {}, UserBlockDefPath().c_str(), 3);
         return 1;
     case kBlockUnregister:

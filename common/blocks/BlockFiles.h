@@ -60,7 +60,7 @@ int ReadBlockFile(std::vector<StockUserInfo*>* stocks, const std::string& name, 
 
 // See BlockUpdate. data: for kBlockAdd at most one instrument (empty: the active view's), for
 // kBlockAppend the list. defFile 1: block.def, 0: UsrDefblock.def. 0 on failure, including a
-// block file that could not be rewritten.
+// block file that could not be rewritten, or deleted (its definitions then stay).
 int UpdateBlockFile(const std::string& name, int operation,
                     const std::vector<StockUserInfo*>& data, const std::string& group,
                     int defFile);

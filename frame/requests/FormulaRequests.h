@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/instruments/CodeInfo.h"
+#include "dialogs/blocks/BlockDialogCommon.h"
 #include "formula/data/ExchangeRecords.h"
 #include "platform/ui/Window.h"
 
@@ -354,7 +355,8 @@ inline constexpr const char* kTextAlertSettings = "预警设置";
 inline constexpr int kRunKindScreening = 6;
 inline constexpr int kRunKindMain = 3;
 inline constexpr int kBlockProgressKind = 4;
-inline constexpr int kBlockManagerPickMode = 0x40;
+// The block manager's pick mode, under the name the requests use.
+inline constexpr int kBlockManagerPickMode = kBlockModePick;
 
 // The groups of the dispatcher: true when the code is theirs, with its answer.
 bool OnSelStockRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, std::intptr_t& answer);

@@ -3,11 +3,13 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/base/NumberText.h"
+#include "platform/base/Text.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Dialog.h"
@@ -30,6 +32,9 @@ void refuse(DataExchange& dx, const std::string& text) {
   messageBox(&dx.dialog(), text, {}, MB_OK | MB_ICONEXCLAMATION);
   dx.fail();
 }
+
+// The standard message of a text over its length.
+std::string maxCharsText(int maxChars) { return "请输入不超过 " + std::to_string(maxChars) + " 个字符。"; }
 
 std::string numberText(double v) {
   QString s = QString::number(v, 'g', 15);
@@ -218,12 +223,24 @@ void ddvMaxChars(DataExchange& dx, int id, const std::string& value, int maxChar
     if (dx.failed()) return;
     dx.prepareCtrl(id);
     if (QString::fromStdString(value).size() <= maxChars) return;
-    refuse(dx, "请输入不超过 " + std::to_string(maxChars) + " 个字符。");
+    refuse(dx, maxCharsText(maxChars));
     return;
   }
   // Loading limits what the user can type, as the original's does.
   if (auto* e = dx.dialog().itemAs<Edit>(id)) e->setLimitText(maxChars);
   else if (auto* c = dx.dialog().itemAs<ComboBox>(id)) c->limitText(maxChars);
+}
+
+void ddvMaxGbkBytes(DataExchange& dx, int id, const std::string& value, int maxBytes) {
+  if (dx.saving()) {
+    if (dx.failed()) return;
+    dx.prepareCtrl(id);
+    if (gbkLength(value) <= std::size_t(std::max(0, maxBytes))) return;
+    refuse(dx, maxCharsText(maxBytes));
+    return;
+  }
+  if (auto* e = dx.dialog().itemAs<Edit>(id)) e->setLimitText(maxBytes);
+  else if (auto* c = dx.dialog().itemAs<ComboBox>(id)) c->limitText(maxBytes);
 }
 
 }  // namespace plat

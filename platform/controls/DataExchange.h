@@ -53,5 +53,8 @@ void ddvMinMax(DataExchange& dx, int id, int value, int minValue, int maxValue);
 void ddvMinMax(DataExchange& dx, int id, long value, long minValue, long maxValue);
 void ddvMinMax(DataExchange& dx, int id, double value, double minValue, double maxValue);
 void ddvMaxChars(DataExchange& dx, int id, const std::string& value, int maxChars);
+// The same limit counted in GBK bytes (fixed-size fields, file names of a byte limit): the
+// control takes maxBytes characters, saving refuses a text longer in GBK with that message.
+void ddvMaxGbkBytes(DataExchange& dx, int id, const std::string& value, int maxBytes);
 
 }  // namespace plat

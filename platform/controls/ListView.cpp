@@ -472,6 +472,18 @@ int ListView::headerHeight() const {
   return tree_->viewport()->mapTo(tree_, QPoint(0, 0)).y();
 }
 
+void ListView::setListStyle(std::uint32_t remove, std::uint32_t add) {
+  lvStyle_ = (lvStyle_ & ~remove) | add;
+  if (!tree_) return;
+  const bool single = (lvStyle_ & LVS_SINGLESEL) != 0;
+  tree_->setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+  if (!single) return;
+  // A single-selection list keeps the focused row of several selected ones.
+  const int keep = getNextItem(-1, LVNI_FOCUSED) >= 0 ? getNextItem(-1, LVNI_FOCUSED) : getNextItem(-1, LVNI_SELECTED);
+  for (int i = getNextItem(-1, LVNI_SELECTED); i >= 0; i = getNextItem(i, LVNI_SELECTED))
+    if (i != keep) setItemState(i, 0, LVIS_SELECTED);
+}
+
 std::uint32_t ListView::setExtendedStyle(std::uint32_t exStyle) {
   std::uint32_t old = lvEx_;
   lvEx_ = exStyle;
@@ -752,6 +764,10 @@ bool ListView::setItemState(int index, std::uint32_t state, std::uint32_t mask) 
   }
   QTreeWidgetItem* it = itemAt(index);
   if (!it) return false;
+  // A single-selection list gives up its other selected row, as the common control does.
+  if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && (lvStyle_ & LVS_SINGLESEL))
+    for (QTreeWidgetItem* other : tree_->selectedItems())
+      if (other != it) other->setSelected(false);
   if (mask & LVIS_SELECTED) it->setSelected(state & LVIS_SELECTED);
   if (mask & LVIS_FOCUSED) {
     if (state & LVIS_FOCUSED) tree_->setCurrentItem(it, 0, QItemSelectionModel::NoUpdate);

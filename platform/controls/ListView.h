@@ -118,6 +118,10 @@ class ListView : public Control {
               std::uint32_t exStyle = WS_EX_CLIENTEDGE);
   std::uint32_t setExtendedStyle(std::uint32_t exStyle);  // LVS_EX_*; returns the old ones
   std::uint32_t getExtendedStyle() const { return lvEx_; }
+  // The LVS_* styles after creation: single or multiple selection, label editing with F2
+  // (editLabel works either way), the rest kept for the owner to read.
+  void setListStyle(std::uint32_t remove, std::uint32_t add);
+  std::uint32_t listStyle() const { return lvStyle_; }
 
   // --- columns ---
   int insertColumn(int col, const std::string& heading, int format = LVCFMT_LEFT, int width = -1);

@@ -1,6 +1,7 @@
 // Block files in every stored form, their updates, listings and the start-up merge.
 #include "common/blocks/BlockDefinitions.h"
 #include "common/blocks/BlockFiles.h"
+#include "common/RunLog.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "common/instruments/StockLookup.h"
 #include "platform/base/Profile.h"
@@ -178,6 +179,16 @@ TEST_F(BlockFiles, UpdateOperations)
     EXPECT_TRUE(plat::profile::hasKey("行业", "Sys", box.dir() + "Block/block.def"));
     EXPECT_EQ(UpdateBlockFile("Mine", kBlockDelete, {}, {}, 0), 1);
     EXPECT_FALSE(plat::profile::hasKey(kUserBlockSection, "Mine", box.dir() + "Block/UsrDefblock.def"));
+    // A block file that stays (here a folder with something in it) is a failure, and the block
+    // keeps its key.
+    UpdateBlockFile("Kept", kBlockRegister, {}, kUserBlockSection, 0);
+    std::filesystem::create_directories(blk("Kept"));
+    write(blk("Kept") + "/inner", "x");
+    EXPECT_EQ(UpdateBlockFile("Kept", kBlockDelete, {}, {}, 0), 0);
+    CloseRunLog();  // the failure was logged in this test's folder
+    EXPECT_TRUE(plat::profile::hasKey(kUserBlockSection, "Kept", box.dir() + "Block/UsrDefblock.def"));
+    // A block without a file is gone once its key is.
+    EXPECT_EQ(UpdateBlockFile("Never", kBlockDelete, {}, {}, 0), 1);
 
     EXPECT_EQ(UpdateBlockFile("a/b", kBlockCreate, {}, {}, 0), 0);
     EXPECT_EQ(UpdateBlockFile("  ", kBlockCreate, {}, {}, 0), 0);

@@ -1546,14 +1546,18 @@ TEST_F(DataServiceTest, TheInstrumentGoesIntoTheBlockPickedInTheManager)
     } openerOut;
     WriteBlock("A", 0, 1);
     WriteBlock("B", 1, 1);
+    ASSERT_TRUE(plat::writeFileAtomic(UserBlockDefPath(), "[自定义板块]\nA=\nB=\n"));
     std::string picked = "B";
     int answer = plat::IDOK;
     std::vector<std::uint32_t> shown;
     plat::setModalHook([&](const plat::ModalRequest& r) {
         shown.push_back(r.templateId);
         auto* dialog = dynamic_cast<CDlgBlockManager*>(plat::Window::fromId(r.window));
-        auto* list = dialog ? dynamic_cast<plat::ListBox*>(dialog->item(CDlgBlockManager::kBlockListId)) : nullptr;
-        if (list) list->setCurSel(list->findString(-1, picked));
+        if (dialog)
+            for (int row = 0; row < dialog->m_blockList.getItemCount(); ++row)
+                if (dialog->m_blockList.getItemText(row, 0) == picked)
+                    dialog->m_blockList.setItemState(row, plat::LVIS_SELECTED | plat::LVIS_FOCUSED,
+                                                     plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
         return answer;
     });
     const CodeInfo code(0x1101, CodeOf(30));

@@ -176,6 +176,48 @@ TEST_F(DialogTest, TextLimitsAndNumbersAreChecked) {
   }
 }
 
+// A byte limit of a GBK field: the edit takes that many characters, saving counts GBK bytes.
+class ByteLimitDialog : public Dialog {
+ public:
+  ByteLimitDialog() : Dialog(orderTemplate()) {}
+  std::string name;
+
+ protected:
+  void doDataExchange(DataExchange& dx) override {
+    ddxText(dx, IDC_NAME, name);
+    ddvMaxGbkBytes(dx, IDC_NAME, name, 4);
+  }
+};
+
+TEST_F(DialogTest, AGbkByteLimitCountsTwoBytesForAChineseCharacter) {
+  struct Case {
+    const char* name;
+    bool ok;
+  } cases[] = {{"abcd", true}, {"中文", true}, {"中a", true}, {"中文a", false}, {"", true}};
+  for (const Case& c : cases) {
+    ByteLimitDialog dlg;
+    int limit = -1;
+    std::string box;
+    pushModalAnswer([&](const ModalRequest& req) {
+      auto* d = dynamic_cast<ByteLimitDialog*>(Window::fromId(req.window));
+      limit = d->itemAs<Edit>(IDC_NAME)->limitText();
+      d->itemAs<Edit>(IDC_NAME)->setLimitText(0);
+      d->itemAs<Edit>(IDC_NAME)->setText(c.name);
+      return IDOK;
+    });
+    setModalHook([&](const ModalRequest& req) {
+      if (req.kind == ModalRequest::Kind::MessageBox) box = req.text;
+      return req.kind == ModalRequest::Kind::MessageBox ? IDOK : IDCANCEL;
+    });
+    const int r = dlg.doModal();
+    setModalHook(nullptr);
+    EXPECT_EQ(limit, 4) << c.name;
+    EXPECT_EQ(r, c.ok ? IDOK : IDCANCEL) << c.name;
+    EXPECT_EQ(box, c.ok ? "" : "请输入不超过 4 个字符。") << c.name;
+    if (c.ok) EXPECT_EQ(dlg.name, c.name);
+  }
+}
+
 TEST_F(DialogTest, DialogUnitsFollowTheFontAndReturnPressesTheDefaultButton) {
   OrderDialog dlg;
   ASSERT_TRUE(dlg.createModeless());

@@ -224,6 +224,33 @@ TEST_F(ListViewTest, LabelEditSendsBeginAndEndWithTheNewText) {
   EXPECT_EQ(list.getItemText(1, 0), "000001X");
 }
 
+TEST_F(ListViewTest, TheSelectionStyleCanChangeAfterCreation) {
+  list.setItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  list.setItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  EXPECT_EQ(list.getSelectedCount(), 2);
+  // Single selection keeps the focused row.
+  list.setListStyle(0, LVS_SINGLESEL);
+  EXPECT_TRUE(list.listStyle() & LVS_SINGLESEL);
+  EXPECT_EQ(list.getSelectedCount(), 1);
+  EXPECT_EQ(list.getNextItem(-1, LVNI_SELECTED), 2);
+  list.setItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(list.getSelectedCount(), 1);
+  EXPECT_EQ(list.getNextItem(-1, LVNI_SELECTED), 1);
+  // Back to several rows.
+  list.setListStyle(LVS_SINGLESEL, 0);
+  list.setItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(list.getSelectedCount(), 2);
+  // F2 starts a label edit only with LVS_EDITLABELS.
+  list.setListStyle(LVS_EDITLABELS, 0);
+  list.setItemState(1, LVIS_FOCUSED, LVIS_FOCUSED);
+  list.send(WM_KEYDOWN, VK_F2, 0);
+  EXPECT_FALSE(list.isEditingLabel());
+  list.setListStyle(0, LVS_EDITLABELS);
+  list.send(WM_KEYDOWN, VK_F2, 0);
+  EXPECT_TRUE(list.isEditingLabel());
+  list.endLabelEdit(true);
+}
+
 TEST_F(ListViewTest, OwnerDrawnHeaderAndCustomDrawColours) {
   std::vector<std::uint32_t> columns;
   host.onMessageFn = [&](MsgId m, WParam, LParam l) -> LParam {

@@ -1,0 +1,48 @@
+#include "dialogs/blocks/BlockDialogOpeners.h"
+
+#include "dialogs/blocks/BlockBatch.h"
+#include "dialogs/blocks/BlockCalDlg.h"
+#include "dialogs/blocks/BlockDialogCommon.h"
+#include "dialogs/blocks/BlockIncludeDlg.h"
+#include "dialogs/blocks/BlockSubTypeSelect.h"
+#include "dialogs/blocks/DlgAddBlock.h"
+#include "frame/commands/DialogOpeners.h"
+#include "platform/base/Text.h"
+#include "platform/controls/ControlConstants.h"
+#include "view/ViewCutPage.h"
+#include "view/ViewSuspensionPage.h"
+#include "view/ViewUserDefIndex.h"
+
+void RegisterBlockDialogOpeners()
+{
+    // The menu's "加入到板块...": no parent, the active view's selection goes into the block.
+    RegisterDialogOpener("CDlgAddBlock", [](DialogRequest& request) {
+        CDlgAddBlock dialog(kBlockModeAdd, nullptr);
+        const int answer = dialog.DoModal();
+        if (answer != plat::IDOK) return answer;
+        request.answer = dialog.GetChosenBlock();
+        if (plat::equalsNoCase(request.answer, kFloatingBlock)) {
+            if (auto* floating = dynamic_cast<CViewUserDefIndex*>(request.page)) floating->RebuildItems();
+            else RebuildPageFloatItems(request.page);
+        }
+        return answer;
+    });
+    RegisterDialogOpener("CBlockCalDlg", [](DialogRequest& request) {
+        CBlockCalDlg dialog(request.owner);
+        return dialog.DoModal();
+    });
+    RegisterDialogOpener("CBlockBatch", [](DialogRequest& request) {
+        CBlockBatch dialog(request.owner);
+        return dialog.DoModal();
+    });
+    RegisterDialogOpener("CBlockSubTypeSelect", [](DialogRequest& request) {
+        CBlockSubTypeSelect dialog(request.owner, request.arguments);
+        const int answer = dialog.DoModal();
+        if (answer == plat::IDOK) request.answer = dialog.m_strChosen;
+        return answer;
+    });
+    RegisterDialogOpener("CBlockIncludeDlg", [](DialogRequest& request) {
+        StockUserInfo* stock = request.page ? request.page->GetCurrentStock() : nullptr;
+        return ShowBlockIncludeDialog(stock, request.owner) ? plat::IDOK : plat::IDCANCEL;
+    });
+}

@@ -1,0 +1,6 @@
+// The openers of the block dialogs that the menu commands and other parts ask for by name.
+#pragma once
+
+// "CDlgAddBlock" (mode 2, no parent), "CBlockCalDlg", "CBlockBatch", "CBlockSubTypeSelect"
+// (answers the category) and the single window "CBlockIncludeDlg".
+void RegisterBlockDialogOpeners();
