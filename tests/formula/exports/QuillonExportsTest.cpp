@@ -256,7 +256,7 @@ TEST_F(QuillonExportsTest, TheKeyboardLookupIsMadeOnceThenPlacedAndShown)
     const std::intptr_t shown = Express(0x600, &place, plat::SW_SHOW, "6");
     plat::Window* lookup = plat::Window::fromId(static_cast<plat::WindowId>(shown));
     ASSERT_NE(lookup, nullptr);
-    EXPECT_EQ(lookup->parent(), &main);
+    EXPECT_EQ(lookup->owner(), main.id()); // a pop-up of the main window
     EXPECT_TRUE(lookup->style() & plat::WS_VISIBLE);
     EXPECT_EQ(Express(0x500), 0);
     EXPECT_EQ(Express(0x600, nullptr, plat::SW_HIDE), shown); // the same window
