@@ -19,6 +19,7 @@ formula::KeyboardSnapshot MakeSnapshot()
         s.name = "股票" + std::to_string(i);
         s.abbrev = "GP";
         s.initials = "GP" + std::to_string(i);
+        s.line = formula::MakeInstrumentLine(s);
         stocks->push_back(std::move(s));
     }
     formula::KeyboardSnapshot snapshot;

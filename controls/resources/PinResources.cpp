@@ -22,43 +22,43 @@ namespace {
 
 using plat::rgb;
 
-constexpr plat::Color kResBlack = rgb(0, 0, 0);
-constexpr plat::Color kResFace = rgb(192, 192, 192);
-constexpr plat::Color kResShadow = rgb(128, 128, 128);
-constexpr plat::Color kResWhite = rgb(255, 255, 255);
-constexpr int kResTipButton = 14;
-constexpr auto& ResLine = ResourceLine;
+constexpr plat::Color kPinBlack = rgb(0, 0, 0);
+constexpr plat::Color kPinFace = rgb(192, 192, 192);
+constexpr plat::Color kPinShadow = rgb(128, 128, 128);
+constexpr plat::Color kPinWhite = rgb(255, 255, 255);
+constexpr int kPinButton = 14;
+constexpr auto& PinLine = ResourceLine;
 
 // A pin seen from the side (unpinned) or from above (pinned), on the button face.
 plat::Image ResPin(bool pinned)
 {
-    plat::Bitmap b(kResTipButton, kResTipButton);
-    b.fill(kResFace);
+    plat::Bitmap b(kPinButton, kPinButton);
+    b.fill(kPinFace);
     if (pinned) {
         for (int y = 4; y <= 9; ++y)
-            ResLine(b, 4, y, 9, y, y == 4 || y == 9 ? kResBlack : kResWhite);
-        ResLine(b, 4, 4, 4, 9, kResBlack);
-        ResLine(b, 9, 4, 9, 9, kResBlack);
-        ResLine(b, 6, 6, 7, 7, kResShadow);
+            PinLine(b, 4, y, 9, y, y == 4 || y == 9 ? kPinBlack : kPinWhite);
+        PinLine(b, 4, 4, 4, 9, kPinBlack);
+        PinLine(b, 9, 4, 9, 9, kPinBlack);
+        PinLine(b, 6, 6, 7, 7, kPinShadow);
     } else {
-        ResLine(b, 2, 7, 5, 7, kResBlack);        // the needle
-        ResLine(b, 6, 3, 6, 11, kResBlack);       // the collar
+        PinLine(b, 2, 7, 5, 7, kPinBlack);        // the needle
+        PinLine(b, 6, 3, 6, 11, kPinBlack);       // the collar
         for (int x = 7; x <= 11; ++x)
-            ResLine(b, x, 5, x, 9, x == 11 ? kResBlack : kResWhite);
-        ResLine(b, 7, 5, 11, 5, kResBlack);
-        ResLine(b, 7, 9, 11, 9, kResBlack);
+            PinLine(b, x, 5, x, 9, x == 11 ? kPinBlack : kPinWhite);
+        PinLine(b, 7, 5, 11, 5, kPinBlack);
+        PinLine(b, 7, 9, 11, 9, kPinBlack);
     }
     return plat::Image(b);
 }
 
 plat::Image ResClose()
 {
-    plat::Bitmap b(kResTipButton, kResTipButton);
-    b.fill(kResFace);
-    ResLine(b, 3, 3, 10, 10, kResBlack);
-    ResLine(b, 4, 3, 10, 9, kResBlack);
-    ResLine(b, 10, 3, 3, 10, kResBlack);
-    ResLine(b, 9, 3, 3, 9, kResBlack);
+    plat::Bitmap b(kPinButton, kPinButton);
+    b.fill(kPinFace);
+    PinLine(b, 3, 3, 10, 10, kPinBlack);
+    PinLine(b, 4, 3, 10, 9, kPinBlack);
+    PinLine(b, 10, 3, 3, 10, kPinBlack);
+    PinLine(b, 9, 3, 3, 9, kPinBlack);
     return plat::Image(b);
 }
 

@@ -160,6 +160,7 @@ void CKeyboardDataList::RebuildInstrumentSnapshot()
             entry.name = stock->GetName();
             entry.abbrev = std::string(plat::utf8FirstChars(stock->pinyinText(), 4));
             entry.initials = GetPinyinInitials(entry.name);
+            entry.line = MakeInstrumentLine(entry);
             list->push_back(std::move(entry));
         }
     }

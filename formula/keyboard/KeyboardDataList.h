@@ -3,6 +3,7 @@
 // every new text, and the delivery of the chosen line with "Compile Drag Data".
 #pragma once
 
+#include "controls/InPlaceEdit.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/ExchangeRecords.h"
 #include "formula/keyboard/KeyboardSearch.h"
@@ -22,7 +23,7 @@ namespace formula {
 
 class CWndKeyboard;
 
-inline constexpr plat::MsgId kMsgKeyboardKey = plat::WM_USER + 10;   // (key, source window object)
+inline constexpr plat::MsgId kMsgKeyboardKey = kMsgLookupEditKey; // WM_USER+10 (key, source window object)
 inline constexpr plat::MsgId kMsgKeyboardPass = plat::WM_USER + 0x2A0; // a pass's lines, posted
 inline constexpr const char* kKeyShortCutFile = "KeyShortCut.ini";
 inline constexpr const char* kWindowStyleFile = "windowstyle.ini";

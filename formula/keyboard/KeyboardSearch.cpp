@@ -43,12 +43,21 @@ bool ReadsInitials(uint16_t mode)
 }
 bool ReadsCodesAndNames(uint16_t mode) { return (mode & 0x70) != 0 && mode != kSearchFormulas; }
 
-std::string InstrumentLine(const KeyboardInstrument& s)
-{
-    return PadColumns6(s.code) + " " + s.name + " " + s.abbrev;
-}
+// Made with the snapshot; a snapshot made by hand may leave it empty.
+std::string InstrumentLine(const KeyboardInstrument& s) { return s.line.empty() ? MakeInstrumentLine(s) : s.line; }
 
 } // namespace
+
+std::string MakeInstrumentLine(const KeyboardInstrument& s)
+{
+    std::string line = PadColumns6(s.code);
+    line.reserve(line.size() + s.name.size() + s.abbrev.size() + 2);
+    line += ' ';
+    line += s.name;
+    line += ' ';
+    line += s.abbrev;
+    return line;
+}
 
 std::optional<KeyboardPassResult> RunKeyboardPass(const KeyboardSnapshot& snapshot, uint16_t mode,
                                                   const std::string& text, const std::function<bool()>& abandon)
@@ -56,6 +65,7 @@ std::optional<KeyboardPassResult> RunKeyboardPass(const KeyboardSnapshot& snapsh
     KeyboardPassResult result;
     result.snapshot = snapshot;
     const std::string t = plat::toUpperAscii(text);
+    result.lines.reserve(64);
     auto add = [&](bool select, std::string line, uint16_t kind, int index) {
         if (select)
             result.selected = static_cast<int>(result.lines.size());

@@ -54,7 +54,11 @@ struct KeyboardInstrument {
     std::string name;     // trimmed
     std::string abbrev;   // at most the first 4 characters of the stored abbreviation
     std::string initials; // pinyin initials of the name
+    std::string line;     // what the list shows for it (MakeInstrumentLine)
 };
+
+// "%6s %s %s" of the code, the name and the abbreviation.
+std::string MakeInstrumentLine(const KeyboardInstrument& instrument);
 
 // What a pass needs of a technical indicator; the formula itself is found again by name and
 // kind when it is chosen.

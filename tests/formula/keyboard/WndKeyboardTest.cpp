@@ -113,6 +113,51 @@ TEST_F(WndKeyboardTest, CharactersFromTheListAreAppendedWholeAndBackspaceTakesOn
     EXPECT_EQ(window.OnKeyMessage('a', &target), 0); // from no child of the window
 }
 
+TEST_F(WndKeyboardTest, TheTimerHidesTheWindowOnceTheFocusLeavesUnlessPinned)
+{
+    plat::test::useSimulatedTimers(true);
+    target.show(plat::SW_SHOW);
+    CWndKeyboard& window = MakeKeyboard();
+    EXPECT_EQ(plat::test::simulatedTimerInterval(window.id(), kKeyboardTimerId), kKeyboardTimerMs);
+    ShowWith("6");
+    plat::test::advanceSimulatedTime(kKeyboardTimerMs);
+    EXPECT_TRUE(window.isVisible()); // the edit has the focus
+    window.OnPin();
+    target.setFocus();
+    plat::test::advanceSimulatedTime(kKeyboardTimerMs);
+    EXPECT_TRUE(window.isVisible());
+    window.OnPin(); // unpinning hides
+    EXPECT_FALSE(window.isVisible());
+    ShowWith("6");
+    EXPECT_TRUE(window.isVisible());
+    target.setFocus();
+    plat::test::advanceSimulatedTime(kKeyboardTimerMs);
+    EXPECT_FALSE(window.isVisible());
+    keyboard.reset();
+    plat::test::useSimulatedTimers(false);
+}
+
+TEST_F(WndKeyboardTest, ThePlaceRecordsInitialTextIsTypedOnceAndASwitchSearchesASpace)
+{
+    CWndKeyboard& window = MakeKeyboard();
+    KeyboardPosInfo place;
+    place.target = target.id();
+    place.initialText = "60003612";
+    window.ShowLookup(plat::SW_SHOW, "6", &place, 0x10);
+    EXPECT_EQ(window.Edit()->text(), "6000361"); // seven characters
+    ASSERT_TRUE(WaitForPass(window.List()));
+    EXPECT_EQ(Lines(window.List()), std::vector<std::string>{kNoMatchLine});
+    window.Edit()->setText("600036");
+    ASSERT_TRUE(WaitForPass(window.List()));
+    EXPECT_EQ(window.List().getCount(), 1);
+    place.initialText.clear();
+    place.singleSpace = true;
+    window.ShowLookup(plat::SW_SHOW, nullptr, &place, 0);
+    EXPECT_EQ(window.List().StartSearch("600036"), 1); // always a new search, of " "
+    ASSERT_TRUE(WaitForPass(window.List()));
+    EXPECT_EQ(Lines(window.List()), std::vector<std::string>{kNoMatchLine});
+}
+
 TEST_F(WndKeyboardTest, TheBandShowsItsCaptionInBlue)
 {
     CWndKeyboard& window = MakeKeyboard();
