@@ -78,8 +78,7 @@ TEST_F(KeyboardDataListTest, DeletingTheTextKeepsTheLinesAndTheSameTextSearchesN
     const std::vector<std::string> lines = Search(0x10, "60");
     CKeyboardDataList& list = keyboard->List();
     EXPECT_EQ(list.StartSearch("60"), 0);
-    EXPECT_EQ(list.StartSearch(""), 1);
-    EXPECT_TRUE(WaitForPass(list) || true);
+    EXPECT_EQ(list.StartSearch(""), 1); // no pass follows
     plat::App::processEvents(20);
     EXPECT_EQ(Lines(list), lines);
 }
