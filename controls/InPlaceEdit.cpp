@@ -1,6 +1,5 @@
 #include "controls/InPlaceEdit.h"
 
-#include "controls/grid/KtGridCtrl.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
@@ -58,7 +57,7 @@ CInPlaceEdit::CInPlaceEdit(plat::Window* parent, const plat::Rect& rect, std::ui
     if (!create(full, rect, *parent, id, 0)) return;
     if (auto* control = dynamic_cast<plat::Control*>(parent)) {
         setFont(control->font());
-    } else if (auto* grid = dynamic_cast<CKtGridCtrl*>(parent)) {
+    } else if (auto* grid = dynamic_cast<InPlaceEditHost*>(parent)) {
         if (const plat::Font* font = grid->GetCellFont(row, col)) setFont(*font);
     }
     setText(initialText);
@@ -81,10 +80,54 @@ CInPlaceEdit::CInPlaceEdit(plat::Window* parent, const plat::Rect& rect, std::ui
     send(plat::WM_CHAR, firstKey, 0);
 }
 
+CInPlaceEdit::CInPlaceEdit(plat::Window& parent, const plat::Rect& rect, std::uint32_t style, std::uint32_t exStyle,
+                           std::uint32_t id, InPlaceLookupMode)
+    : m_bExitOnArrows(false), m_parent(parent.id()), m_bLookup(true)
+{
+    create(style | plat::WS_CHILD, rect, parent, id, exStyle);
+}
+
 CInPlaceEdit::~CInPlaceEdit() = default;
+
+namespace {
+
+// Keys whose key-down the edit itself turns into text or a caret move.
+bool EditsItself(std::uint32_t vk)
+{
+    return vk == plat::VK_LEFT || vk == plat::VK_RIGHT || vk == plat::VK_HOME || vk == plat::VK_END ||
+           vk == plat::VK_DELETE || vk == plat::VK_SPACE || (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') ||
+           (vk >= plat::VK_NUMPAD0 && vk <= plat::VK_DIVIDE) || (vk >= 0xBA && vk <= 0xE2) || vk == 0xE5;
+}
+
+} // namespace
+
+void CInPlaceEdit::LookupKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
+{
+    plat::Window* parent = plat::Window::fromId(m_parent);
+    if (vk == plat::VK_BACK && text().empty()) {
+        if (parent)
+            parent->show(plat::SW_HIDE);
+        if (plat::Window* back = plat::Window::fromId(m_returnWindow))
+            back->setFocus();
+        return;
+    }
+    // Backspace with text deletes as a typed Backspace does; the parent hears of it too.
+    if (vk == plat::VK_BACK || EditsItself(vk)) {
+        m_bKeyTyped = true;
+        COstEdit::onKeyDown(vk, repeat, flags);
+        if (vk != plat::VK_BACK)
+            return;
+    }
+    if (vk == plat::VK_RETURN)
+        m_bDropReturnChar = true;
+    if (parent)
+        plat::sendMessage(parent->id(), kMsgLookupEditKey, vk, reinterpret_cast<plat::LParam>(this));
+}
 
 bool CInPlaceEdit::preTranslateMessage(plat::Msg& msg)
 {
+    if (m_bLookup && msg.message == plat::WM_SYSCHAR && msg.window == id())
+        return true;
     // Tab, Return, Esc and the arrows are the editor's, whatever dialog holds the grid.
     if ((msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_KEYUP) && msg.window == id()) {
         dispatchPreTranslated(msg);
@@ -109,6 +152,10 @@ void CInPlaceEdit::FocusParent()
 
 void CInPlaceEdit::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
 {
+    if (m_bLookup) {
+        LookupKeyDown(vk, repeat, flags);
+        return;
+    }
     const bool ctrl = plat::getKeyState(plat::VK_CONTROL) < 0;
     if (IsArrowOrPage(vk) && (m_bExitOnArrows || ctrl)) {
         m_nLastChar = vk;
@@ -130,6 +177,10 @@ void CInPlaceEdit::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32
 void CInPlaceEdit::onKeyUp(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
 {
     m_bKeyTyped = false;
+    if (m_bLookup) {
+        COstEdit::onKeyUp(vk, repeat, flags);
+        return;
+    }
     if (vk == plat::VK_TAB || vk == plat::VK_RETURN || vk == plat::VK_ESCAPE) {
         m_nLastChar = vk;
         FocusParent();
@@ -144,6 +195,11 @@ void CInPlaceEdit::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t 
     // key) has no key behind it and is applied here.
     const bool typed = m_bKeyTyped;
     m_bKeyTyped = false;
+    if (m_bLookup && m_bDropReturnChar) {
+        m_bDropReturnChar = false;
+        if (ch == '\r' || ch == '\n')
+            return;
+    }
     if (!typed) {
         if (ch == plat::VK_BACK) {
             int start = 0, end = 0;
@@ -154,7 +210,8 @@ void CInPlaceEdit::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t 
             replaceSel(Utf8Of(static_cast<char32_t>(ch)));
         }
     }
-    GrowToText();
+    if (!m_bLookup)
+        GrowToText();
 }
 
 void CInPlaceEdit::GrowToText()
@@ -175,7 +232,7 @@ void CInPlaceEdit::GrowToText()
 void CInPlaceEdit::onKillFocus(plat::WindowId next)
 {
     COstEdit::onKillFocus(next);
-    if (!m_bEnded) EndEdit();
+    if (!m_bEnded && !m_bLookup) EndEdit();
 }
 
 void CInPlaceEdit::EndEdit()
@@ -200,5 +257,6 @@ void CInPlaceEdit::EndEdit()
 void CInPlaceEdit::onNcDestroy()
 {
     COstEdit::onNcDestroy();
-    delete this;
+    if (!m_bLookup)
+        delete this;
 }

@@ -22,13 +22,38 @@ struct InPlaceEditNotify {
     GridItemInfo item;
 };
 
+// A window that lends the editor the font of the cell it opens over (the grids).
+class InPlaceEditHost {
+public:
+    virtual const plat::Font* GetCellFont(int row, int col) = 0;
+
+protected:
+    ~InPlaceEditHost() = default;
+};
+
+// The keyboard lookup's form of the editor: it lives as long as its parent, passes the keys it
+// does not edit with to the parent and keeps the text it held when Enter was last handled.
+struct InPlaceLookupMode {};
+// The message the lookup form sends its parent: wParam the key, lParam the editor.
+inline constexpr plat::MsgId kMsgLookupEditKey = plat::WM_USER + 10;
+
 class CInPlaceEdit : public COstEdit {
 public:
     // Creates the window at once (parent client coordinates); without a window nothing else
     // happens. Heap objects only: the editor deletes itself when its window is gone.
     CInPlaceEdit(plat::Window* parent, const plat::Rect& rect, std::uint32_t style, std::uint32_t id, int row,
                  int col, const std::string& initialText, std::uint32_t firstKey);
+    // The lookup form: a child window with the given styles, no text, no limit of its own.
+    CInPlaceEdit(plat::Window& parent, const plat::Rect& rect, std::uint32_t style, std::uint32_t exStyle,
+                 std::uint32_t id, InPlaceLookupMode);
     ~CInPlaceEdit() override;
+
+    bool IsLookupMode() const { return m_bLookup; }
+    // The text the lookup form held when Enter was last handled.
+    const std::string& CommittedText() const { return m_sCommitted; }
+    void SetCommittedText(const std::string& text) { m_sCommitted = text; }
+    // Where an empty lookup form sends the focus on Backspace (after hiding its parent).
+    void SetReturnWindow(plat::WindowId window) { m_returnWindow = window; }
 
     int GetRow() const { return m_nRow; }
     int GetColumn() const { return m_nColumn; }
@@ -58,4 +83,10 @@ private:
     bool m_bEnded = false;
     bool m_bKeyTyped = false;  // the key-down's edit took the character that follows
     plat::WindowId m_parent = 0;
+    bool m_bLookup = false;
+    bool m_bDropReturnChar = false; // the character of an Enter the lookup form passed on
+    std::string m_sCommitted;
+    plat::WindowId m_returnWindow = 0;
+
+    void LookupKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags);
 };

@@ -92,12 +92,12 @@ void COstButton::SetIcons(const plat::Icon& icon, bool owns, const plat::Icon& h
     m_sizeImage = icon.size();
 }
 
-void COstButton::LoadBitmaps(std::uint32_t id, std::uint32_t hotId)
+void COstButton::LoadBitmaps(std::uint32_t id, std::uint32_t hotId, std::string_view module)
 {
     FreeImages();
     if (id == 0)
         return;
-    const std::optional<plat::Image> bitmap = plat::resources::bitmapWith3dColors(id);
+    const std::optional<plat::Image> bitmap = plat::resources::bitmapWith3dColors(id, module);
     if (!bitmap) {
         if (exists())
             show(plat::SW_HIDE);
@@ -105,7 +105,7 @@ void COstButton::LoadBitmaps(std::uint32_t id, std::uint32_t hotId)
     }
     std::optional<plat::Image> hot;
     if (hotId)
-        hot = plat::resources::bitmapWith3dColors(hotId);
+        hot = plat::resources::bitmapWith3dColors(hotId, module);
     SetBitmaps(*bitmap, true, hot ? *hot : plat::Image());
     if (exists())
         invalidate();

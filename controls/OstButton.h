@@ -6,6 +6,7 @@
 #include "common/SysColorSet.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/OwnerDraw.h"
+#include "platform/controls/Resources.h"
 #include "platform/controls/ToolTip.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Image.h"
@@ -40,7 +41,8 @@ public:
 
     void SetBitmaps(const plat::Image& bitmap, bool owns, const plat::Image& hotBitmap = {});
     void SetIcons(const plat::Icon& icon, bool owns, const plat::Icon& hotIcon = {});
-    void LoadBitmaps(std::uint32_t id, std::uint32_t hotId = 0);
+    // The bitmaps of a module (the program's by default); without the first the button hides.
+    void LoadBitmaps(std::uint32_t id, std::uint32_t hotId = 0, std::string_view module = plat::resources::kProgramModule);
     void SetTooltipText(const std::string& text);
     void SetCursor(const plat::Cursor& cursor) { m_hCursor = cursor; }
 

@@ -2,8 +2,7 @@
 // carry addresses that are valid for the call).
 #pragma once
 
-#include "platform/paint/Geometry.h"
-#include "platform/ui/Messages.h"
+#include "formula/data/ExchangeRecords.h"
 
 #include <cstdint>
 
@@ -15,12 +14,8 @@ inline constexpr std::uint32_t kLookupFlagPlaced = 1;
 inline constexpr std::uint32_t kLookupFlagTarget = 8;
 
 // Where the lookup window goes (the screen rectangle of its anchor edge) and which window
-// takes what it finds.
-struct KeyboardLookupRecord {
-    plat::Rect rect;
-    plat::WindowId target = 0;
-    std::uint32_t flags = 0;
-};
+// takes what it finds: the formula library's own record.
+using KeyboardLookupRecord = formula::KeyboardPosInfo;
 
 // The request: an initial text (none), the kind's record, the kind, a value, three unused fields.
 struct ExpressRequest {

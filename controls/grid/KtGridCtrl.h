@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/DrawBitBut.h"
+#include "controls/InPlaceEdit.h"
 #include "controls/KtHelpID.h"
 #include "controls/grid/CellID.h"
 #include "controls/grid/GridCell.h"
@@ -98,7 +99,7 @@ struct GridDrawRequest {
     const GridFrameColours* frame = nullptr;
 };
 
-class CKtGridCtrl : public plat::Window, public CKtHelpID {
+class CKtGridCtrl : public plat::Window, public CKtHelpID, public InPlaceEditHost {
 public:
     CKtGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
     ~CKtGridCtrl() override;
@@ -272,7 +273,7 @@ public:
     virtual std::string GetItemText(int row, int col);
     virtual std::uintptr_t GetItemData(int row, int col);
     virtual const plat::Font* GetGridFont(int kind);
-    virtual const plat::Font* GetCellFont(int row, int col);
+    const plat::Font* GetCellFont(int row, int col) override;
     virtual const plat::Font* GetCustomFont() { return nullptr; }
     virtual void RenumberRows() {}
     virtual void* OnPageLinkChanged(int flag) { return nullptr; }

@@ -3,10 +3,21 @@
 #pragma once
 
 #include "platform/controls/Resources.h"
+#include "platform/paint/Color.h"
+
+namespace plat {
+class Bitmap;
+}
 
 // Registers them once (at program start, and in tests that need them); a call while they
 // are registered does nothing.
 void RegisterControlResources();
+
+// The pin (28594 pinned, 28595 not) and close (140) buttons of the data tip and the keyboard
+// lookup, registered once for a module: the program's, or a library that carries its own.
+void RegisterPinResources(std::string_view module);
+// A one-pixel line with both ends set, for the pictures drawn here.
+void ResourceLine(plat::Bitmap& b, int x0, int y0, int x1, int y1, plat::Color c);
 
 // The small-image strip's cells, in order.
 inline constexpr int kSmallImageCheck = 0;

@@ -8,16 +8,17 @@ namespace formula {
 
 bool AnchorLookupWindow(const KeyboardPosInfo& pos, int width, int height, int& left, int& top)
 {
-    if (pos.left == 0 && pos.top == 0)
+    const plat::Rect& r = pos.rect;
+    if (r.left == 0 && r.top == 0)
         return false;
-    if (pos.anchors & kAnchorLeft)
-        left = pos.left;
-    else if (pos.anchors & kAnchorRight)
-        left = pos.right - width;
-    if (pos.anchors & kAnchorTop)
-        top = pos.top;
-    else if (pos.anchors & kAnchorBottom)
-        top = pos.bottom - height;
+    if (pos.flags & kAnchorLeft)
+        left = r.left;
+    else if (pos.flags & kAnchorRight)
+        left = r.right - width;
+    if (pos.flags & kAnchorTop)
+        top = r.top;
+    else if (pos.flags & kAnchorBottom)
+        top = r.bottom - height;
     left = std::max(left, 0);
     top = std::max(top, 0);
     return true;

@@ -2,11 +2,16 @@
 // process: screening requests and ranges, lookup requests and positions, small list entries.
 #pragma once
 
+#include "platform/paint/Geometry.h"
+#include "platform/ui/Messages.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+class CKtBourseInfo;
 
 namespace formula {
 
@@ -26,38 +31,47 @@ struct BlockStockList {
     std::vector<std::string> codes;
 };
 
-// An entry of the keyboard lookup list. A copy takes the four numbers and leaves the text.
-struct KeyboardLookupEntry {
-    int32_t word0 = 0;
-    int32_t word4 = 0;
-    std::string text;
-    int16_t word12 = 0;
-    int32_t word14 = 0;
+// One market type of the keyboard lookup's ranges, as the main program sends it (kind 0x500).
+// The lookup keeps copies; a copy takes everything but the text.
+struct KtStockPosition {
+    int32_t first = 0; // index of the type's first instrument
+    int32_t count = 0; // instruments of the type
+    std::string text;  // left empty
+    uint16_t marketType = 0;
+    CKtBourseInfo* bourse = nullptr; // the market's instrument list, not owned
 
-    KeyboardLookupEntry() = default;
-    KeyboardLookupEntry(const KeyboardLookupEntry& other) { *this = other; }
-    KeyboardLookupEntry& operator=(const KeyboardLookupEntry& other)
+    KtStockPosition() = default;
+    KtStockPosition(const KtStockPosition& other) { *this = other; }
+    KtStockPosition& operator=(const KtStockPosition& other)
     {
-        word0 = other.word0;
-        word4 = other.word4;
-        word12 = other.word12;
-        word14 = other.word14;
+        first = other.first;
+        count = other.count;
+        marketType = other.marketType;
+        bourse = other.bourse;
         return *this;
     }
 };
 
-// Where the keyboard lookup window appears.
-inline constexpr int32_t kAnchorLeft = 1;
-inline constexpr int32_t kAnchorTop = 2;
-inline constexpr int32_t kAnchorRight = 4;
-inline constexpr int32_t kAnchorBottom = 8;
+// A page the keyboard lookup offers by its hot key (request selector 5, remove flag in the value).
+struct PageHotKeyItem {
+    std::string m_strKey;
+    std::string m_strPage;
+    int32_t m_nKind = 0;
+    std::unique_ptr<uint8_t[]> m_pData;
+};
+
+// Where the keyboard lookup window appears and who takes its results (request kind 0x600).
+inline constexpr uint32_t kAnchorLeft = 1;
+inline constexpr uint32_t kAnchorTop = 2;
+inline constexpr uint32_t kAnchorRight = 4;
+inline constexpr uint32_t kAnchorBottom = 8;
+inline constexpr size_t kLookupInitialTextChars = 7;
 struct KeyboardPosInfo {
-    int32_t left = 0, top = 0, right = 0, bottom = 0; // screen coordinates
-    void* owner = nullptr;                             // its window becomes the lookup's owner
-    int32_t anchors = 0;
-    std::array<uint8_t, 16> unused{};
-    int16_t keptWord = 0; // kept by the lookup window
-    uint8_t keptByte = 0;
+    plat::Rect rect;           // the anchor, screen coordinates
+    plat::WindowId target = 0; // takes what the lookup finds; 0 keeps the last one
+    uint32_t flags = 0;        // the kAnchor edges
+    bool singleSpace = false;  // every search then looks for a single space
+    std::string initialText;   // put into the edit field once (at most 7 characters)
 };
 
 // Where the lookup window of the given size goes: with a rectangle whose left or top is not 0,

@@ -71,6 +71,13 @@ public:
     int16_t GetParamCount() const { return m_paramCount; }
     const std::string& GetNameText() const { return m_nameText; }
     std::string GetBrief() const { return m_brief.value_or(std::string()); }
+    // The brief, read from the help text the first time.
+    const std::string& BriefText()
+    {
+        if (!m_brief)
+            LoadBrief();
+        return *m_brief;
+    }
     FunctionImpl GetImpl() const { return m_impl; }
     // The stream form of a function whose series an operator chain may read a block at a time.
     void SetStream(StreamImpl stream) { m_stream = stream; }

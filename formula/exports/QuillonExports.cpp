@@ -272,19 +272,19 @@ std::intptr_t OstOpenExpress(int show, void* call)
         return tree ? static_cast<std::intptr_t>(tree->id()) : 0;
     }
     case 0x500: {
+        // Made once, hidden, owned by the main window; then the request goes to its list.
         CWndKeyboard* keyboard = manager->Keyboard();
         if (!keyboard && Library().mainWindow)
             keyboard = manager->EnsureKeyboard(plat::Window::fromId(Library().mainWindow));
         if (keyboard)
-            keyboard->List().TakeCall(show, kind);
+            keyboard->List().OnExpressRequest(show, *request);
         return 0;
     }
     case 0x600: {
         CWndKeyboard* keyboard = manager->Keyboard();
         if (!keyboard)
             return 0;
-        // The main side's place record: rectangle, window to return to, anchor flags.
-        const auto* place = static_cast<const KeyboardLookupRecord*>(request->data);
+        const auto* place = static_cast<const KeyboardPosInfo*>(request->data);
         return static_cast<std::intptr_t>(keyboard->ShowLookup(show, request->text, place, RequestExtra1(*request)));
     }
     case 0x200:

@@ -2,6 +2,8 @@
 // hands the lookup.
 #pragma once
 
+#include "formula/data/ExchangeRecords.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,14 +12,7 @@
 
 class CKtBourseInfo;
 
-// One market type of the lookup's list (the lookup keeps its own copy).
-struct KtStockPosition {
-    std::int32_t first = 0;   // index of the type's first instrument
-    std::int32_t count = 0;   // instruments of the type
-    std::string text;         // left empty
-    std::uint16_t marketType = 0;
-    CKtBourseInfo* bourse = nullptr;  // the market's instrument list, not owned
-};
+using formula::KtStockPosition;
 
 // OstOpenExpress code and request kind that replace the lookup's market-type list.
 inline constexpr int kExpressCodeKeyboardOrder = 0x500;

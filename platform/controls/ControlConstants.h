@@ -273,6 +273,7 @@ inline constexpr std::uint32_t LBS_MULTIPLESEL = 0x8;
 inline constexpr std::uint32_t LBS_OWNERDRAWFIXED = 0x10;
 inline constexpr std::uint32_t LBS_OWNERDRAWVARIABLE = 0x20;
 inline constexpr std::uint32_t LBS_HASSTRINGS = 0x40;
+inline constexpr std::uint32_t LBS_USETABSTOPS = 0x80;
 inline constexpr std::uint32_t LBS_NOINTEGRALHEIGHT = 0x100;
 inline constexpr std::uint32_t LBS_EXTENDEDSEL = 0x800;
 inline constexpr std::uint32_t LBS_STANDARD = 0x00A00003;

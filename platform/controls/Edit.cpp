@@ -75,7 +75,10 @@ bool Edit::create(std::uint32_t style, const Rect& rect, Window& parent, std::ui
     line_ = l;
     QObject::connect(l, &QLineEdit::textChanged, l, [this](const QString& t) {
       if (style_ & (ES_UPPERCASE | ES_LOWERCASE)) {
-        QString c = (style_ & ES_UPPERCASE) ? t.toUpper() : t.toLower();
+        // ASCII letters only, as the original's narrow edit folds them.
+        QString c = t;
+        for (QChar& ch : c)
+          if (ch.unicode() < 0x80) ch = (style_ & ES_UPPERCASE) ? ch.toUpper() : ch.toLower();
         if (c != t) {
           int pos = line_->cursorPosition();
           line_->setText(c);

@@ -271,16 +271,18 @@ TEST_F(ConditionRecordsTest, AFormulaValueStoresItsCombinedCondition)
 
 TEST_F(ConditionRecordsTest, RecordDefaults)
 {
-    KeyboardLookupEntry a;
-    a.word0 = 1;
-    a.word14 = 4;
+    KtStockPosition a;
+    a.first = 1;
+    a.marketType = 4;
     a.text = "abc";
-    KeyboardLookupEntry b;
+    KtStockPosition b;
     b.text = "own";
     b = a;
-    EXPECT_EQ(b.word0, 1);
-    EXPECT_EQ(b.word14, 4);
+    EXPECT_EQ(b.first, 1);
+    EXPECT_EQ(b.marketType, 4);
     EXPECT_EQ(b.text, "own");
+    const KtStockPosition c(a);
+    EXPECT_TRUE(c.text.empty());
     ExpressRequest request(kExpressLookupShown);
     EXPECT_EQ(request.kind, 0x600);
     EXPECT_EQ(request.data, nullptr);
@@ -302,20 +304,20 @@ TEST_F(ConditionRecordsTest, TheLookupWindowFollowsTheFlaggedEdges)
     int left = 7, top = 9;
     EXPECT_FALSE(AnchorLookupWindow(pos, 100, 50, left, top));
     EXPECT_EQ(left, 7);
-    pos.left = 200, pos.top = 300, pos.right = 260, pos.bottom = 320;
-    struct Case { int32_t anchors; int left, top; };
+    pos.rect = {200, 300, 260, 320};
+    struct Case { uint32_t anchors; int left, top; };
     const Case cases[] = {
         {kAnchorLeft | kAnchorTop, 200, 300}, {kAnchorRight | kAnchorBottom, 160, 270},
         {kAnchorLeft | kAnchorBottom, 200, 270}, {0, 7, 9},
     };
     for (const Case& c : cases) {
-        pos.anchors = c.anchors;
+        pos.flags = c.anchors;
         left = 7, top = 9;
         EXPECT_TRUE(AnchorLookupWindow(pos, 100, 50, left, top));
         EXPECT_EQ(left, c.left) << c.anchors;
         EXPECT_EQ(top, c.top) << c.anchors;
     }
-    pos.anchors = kAnchorRight;
+    pos.flags = kAnchorRight;
     left = 7;
     AnchorLookupWindow(pos, 400, 50, left, top);
     EXPECT_EQ(left, 0); // would be negative

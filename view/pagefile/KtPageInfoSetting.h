@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/settings/KtConfigBase.h"
+#include "formula/data/ExchangeRecords.h"
 
 #include <memory>
 #include <string>
@@ -16,13 +17,7 @@ inline constexpr const char* kPageInfoFileName = "页面设置.cfg";
 inline constexpr int kFirstProtectedPageGroup = 1;
 inline constexpr int kLastProtectedPageGroup = 20;
 
-// What the formula library's keyboard lookup takes for a page.
-struct PageHotKeyItem {
-    std::string m_strKey;
-    std::string m_strPage;
-    std::int32_t m_nKind = 0;
-    std::unique_ptr<std::uint8_t[]> m_pData;
-};
+using formula::PageHotKeyItem;
 
 class CKtPageInfoSetting : public CKtConfigBase {
 public:

@@ -6,7 +6,11 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "formula/data/ExchangeRecords.h"
 #include "formula/engine/SharedObjectTable.h"
+#include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/StockUserInfo.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/TreeView.h"
+#include "platform/ui/App.h"
 #include "platform/system/Library.h"
 #include "platform/ui/ModalHook.h"
 
@@ -256,10 +260,37 @@ TEST_F(QuillonExportsTest, TheKeyboardLookupIsMadeOnceThenPlacedAndShown)
     const std::intptr_t shown = Express(0x600, &place, plat::SW_SHOW, "6");
     plat::Window* lookup = plat::Window::fromId(static_cast<plat::WindowId>(shown));
     ASSERT_NE(lookup, nullptr);
-    EXPECT_EQ(lookup->parent(), &main);
+    EXPECT_EQ(lookup->owner(), main.id()); // a pop-up of the main window
     EXPECT_TRUE(lookup->style() & plat::WS_VISIBLE);
     EXPECT_EQ(Express(0x500), 0);
     EXPECT_EQ(Express(0x600, nullptr, plat::SW_HIDE), shown); // the same window
+}
+
+TEST_F(QuillonExportsTest, TheLookupTakesTheRangesAndSearchesTheFirstCharacter)
+{
+    ASSERT_NE(openCompile(static_cast<std::intptr_t>(main.id()), nullptr, 0), 0);
+    CKtBourseInfo bourse(0x1101);
+    bourse.PrepareStockArray(2);
+    const char* codes[] = {"600000", "000001"};
+    for (int i = 0; i < 2; ++i) {
+        bourse.GetStockAt(i)->key = CodeInfo(0x1101, codes[i]);
+        bourse.GetStockAt(i)->setName(i ? "平安银行" : "浦发银行");
+    }
+    formula::KtStockPosition range;
+    range.count = 2;
+    range.bourse = &bourse;
+    std::vector<formula::KtStockPosition*> ranges{&range};
+    EXPECT_EQ(Express(0x500, &ranges, 0x500), 0);
+    KeyboardLookupRecord place;
+    place.target = host->id();
+    plat::Window* lookup = plat::Window::fromId(static_cast<plat::WindowId>(Express(0x600, &place, plat::SW_SHOW, "6")));
+    ASSERT_NE(lookup, nullptr);
+    auto* list = dynamic_cast<plat::ListBox*>(lookup->childById(101));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 400 && list->getCount() == 0; ++i)
+        plat::App::processEvents(5);
+    ASSERT_EQ(list->getCount(), 1);
+    EXPECT_EQ(list->getText(0), "600000 浦发银行 ");
 }
 
 } // namespace

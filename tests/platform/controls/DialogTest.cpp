@@ -280,6 +280,16 @@ TEST_F(DialogTest, TypedKeysInDigitsOnlyEditAreFiltered) {
   host.destroy();
 }
 
+TEST_F(DialogTest, AnUpperCaseEditFoldsAsciiLettersOnly) {
+  ctltest::Host host;
+  ASSERT_TRUE(host.make());
+  Edit e;
+  ASSERT_TRUE(e.create(ES_UPPERCASE | WS_VISIBLE, Rect{10, 10, 110, 32}, host, 78));
+  e.setText("abé平z");
+  EXPECT_EQ(e.text(), "ABé平Z");
+  host.destroy();
+}
+
 }  // namespace
 
 namespace {
