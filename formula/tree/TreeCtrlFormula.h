@@ -256,7 +256,7 @@ private:
     void SerializeChildren(plat::Archive& ar, plat::TreeItem parent, uint8_t kind, int& count, int userPart,
                            bool directUnderRoot);
     bool IsChecked(plat::TreeItem item) const;
-    void OnSelectionChanged(plat::TreeItem item);
+    void OnSelectionChanged(plat::TreeItem item, plat::TreeItem previous);
     void OnActivate(plat::TreeItem item);
     plat::TreeItem GroupOfSelection() const;
     bool InBin(plat::TreeItem item) const;
