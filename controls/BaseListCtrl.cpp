@@ -1,6 +1,8 @@
 #include "controls/BaseListCtrl.h"
 
 #include "controls/ControlColorRefresh.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/Resources.h"
 
 namespace {
 
@@ -14,10 +16,19 @@ CBaseListCtrl::CBaseListCtrl() = default;
 
 CBaseListCtrl::~CBaseListCtrl() { destroy(); }
 
+void CBaseListCtrl::SetImageStrip(std::uint32_t bitmapId, std::string_view module)
+{
+    m_stripId = bitmapId;
+    m_stripModule = module;
+}
+
 int CBaseListCtrl::onCreate()
 {
     if (ListView::onCreate() == -1) return -1;
     if (m_ImageList.imageSize().cx <= 0) {
+        if (m_stripId)
+            if (const auto strip = plat::resources::bitmap(m_stripId, m_stripModule))
+                m_ImageList.createFromStrip(*strip, kBaseListStripCell, kBaseListStripMask);
         setImageList(&m_ImageList, plat::LVSIL_SMALL);
         setExtendedStyle(getExtendedStyle() | plat::LVS_EX_FULLROWSELECT | plat::LVS_EX_HEADERDRAGDROP);
     }
@@ -45,6 +56,12 @@ bool CBaseListCtrl::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, p
 {
     if (msg != plat::WM_NOTIFY || !l) return ListView::onReflect(msg, w, l, result);
     const auto* header = reinterpret_cast<const plat::NotifyHeader*>(l);
+    if (header->code == plat::NM_DBLCLK) {
+        const int row = reinterpret_cast<const plat::NmListView*>(l)->iItem;
+        if (plat::Window* up = parent())
+            up->send(kMsgBaseListDoubleClick, 0, row >= 0 ? static_cast<plat::LParam>(getItemData(row)) : 0);
+        return false; // the parent hears of the click as well
+    }
     const bool fromHeader = header->code <= kHeaderCodeFirst && header->code > kHeaderCodeFirst - kHeaderCodeCount;
     if (fromHeader && m_pHeader) m_pHeader->OnHeaderNotify(*reinterpret_cast<const plat::NmHeader*>(l));
     if (header->code != plat::HDN_ITEMCHANGEDA) return ListView::onReflect(msg, w, l, result);

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+namespace plat {
+class Window;
+struct Msg;
+}
+
 namespace formula {
 
 class SingleSelCondition;
@@ -124,6 +129,13 @@ struct WizardItem {
     int16_t id = -1;
     std::unique_ptr<WizardItemWindow> window;
     std::string text;
+};
+
+// "Compile Data" 0x17: a key typed into a dialog offered to the main program's keyboard lookup,
+// with the asking dialog's parent.
+struct KeyForwardRecord {
+    plat::Msg* msg = nullptr;
+    plat::Window* dialog = nullptr;
 };
 
 } // namespace formula

@@ -453,6 +453,14 @@ void CTreeCtrlFormula::Refresh(CTreeCtrlFormula* source, int flags, int styleFil
     }
 }
 
+plat::TreeItem CTreeCtrlFormula::AddSpecialRoot(const std::string& text, int image, int32_t specialKind)
+{
+    const plat::TreeItem root = insertItem(text, image, image, plat::TVI_ROOT, plat::TVI_LAST);
+    if (root)
+        NewRecord(kItemSpecialRoot, root, nullptr)->specialKind = specialKind;
+    return root;
+}
+
 void CTreeCtrlFormula::FreeRecordsUnder(plat::TreeItem item)
 {
     std::vector<const CTreeGroup*> gone;

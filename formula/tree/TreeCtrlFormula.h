@@ -147,6 +147,8 @@ public:
     int AddFormulaUnderSelection(const std::string& name, CExpValue* entry);
     plat::TreeItem AddOrUpdateFormula(const std::string& name, uint8_t kind, plat::TreeItem item, CMapVariabile* map);
     void Refresh(CTreeCtrlFormula* source, int flags, int styleFilter);
+    // A root of its own kind (the current screening, the combined conditions) at the end.
+    plat::TreeItem AddSpecialRoot(const std::string& text, int image, int32_t specialKind);
     void Clear();
     void RemoveEmptySiblings(plat::TreeItem item = 0);
 
