@@ -44,6 +44,17 @@ bool CBaseListCtrl::SubclassHeader(int value)
     return true;
 }
 
+void CBaseListCtrl::onLButtonDblClk(std::uint32_t flags, plat::Point p)
+{
+    const int row = hitTest(p);
+    if (row >= 0)
+        if (plat::Window* up = parent())
+            up->send(kMsgBaseListDoubleClick, 0, static_cast<plat::LParam>(getItemData(row)));
+    (void)flags;
+    if (exists())
+        defaultProc();
+}
+
 void CBaseListCtrl::onDestroy()
 {
     ListView::onDestroy();
@@ -56,12 +67,6 @@ bool CBaseListCtrl::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, p
 {
     if (msg != plat::WM_NOTIFY || !l) return ListView::onReflect(msg, w, l, result);
     const auto* header = reinterpret_cast<const plat::NotifyHeader*>(l);
-    if (header->code == plat::NM_DBLCLK) {
-        const int row = reinterpret_cast<const plat::NmListView*>(l)->iItem;
-        if (plat::Window* up = parent())
-            up->send(kMsgBaseListDoubleClick, 0, row >= 0 ? static_cast<plat::LParam>(getItemData(row)) : 0);
-        return false; // the parent hears of the click as well
-    }
     const bool fromHeader = header->code <= kHeaderCodeFirst && header->code > kHeaderCodeFirst - kHeaderCodeCount;
     if (fromHeader && m_pHeader) m_pHeader->OnHeaderNotify(*reinterpret_cast<const plat::NmHeader*>(l));
     if (header->code != plat::HDN_ITEMCHANGEDA) return ListView::onReflect(msg, w, l, result);

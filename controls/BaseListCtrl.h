@@ -35,6 +35,7 @@ public:
 protected:
     int onCreate() override;
     void onDestroy() override;
+    void onLButtonDblClk(std::uint32_t flags, plat::Point p) override;
     bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
 
 private:
