@@ -184,22 +184,23 @@ bool CDlgFormulaFind::StartSearch()
     m_run.store(true);
     SetSearching(true);
     const plat::WindowId me = id();
-    m_worker = std::thread([me, snapshot = std::move(snapshot), keyword, options = uint32_t(m_options),
+    const plat::WParam search = ++m_search;
+    m_worker = std::thread([me, search, snapshot = std::move(snapshot), keyword, options = uint32_t(m_options),
                             filter = m_kindFilter, &run = m_run] {
         FindInSnapshot(
             snapshot, keyword, options, filter, run,
-            [me](const FormulaFindEntry& entry) {
-                plat::postMessage(me, kMsgFindStatus, 0, std::make_unique<std::string>("正在查找 --" + entry.name));
+            [me, search](const FormulaFindEntry& entry) {
+                plat::postMessage(me, kMsgFindStatus, search, std::make_unique<std::string>("正在查找 --" + entry.name));
             },
-            [me](const FormulaFindEntry& entry, const std::string& line) {
+            [me, search](const FormulaFindEntry& entry, const std::string& line) {
                 auto row = std::make_unique<FormulaFindRow>();
                 row->key = entry.key;
                 row->name = FoundName(line);
                 row->description = FoundDescription(line);
                 row->kind = entry.kind;
-                plat::postMessage(me, kMsgFindRow, 0, std::move(row));
+                plat::postMessage(me, kMsgFindRow, search, std::move(row));
             });
-        plat::postMessage(me, kMsgFindDone, 0, 0);
+        plat::postMessage(me, kMsgFindDone, search, 0);
     });
     return true;
 }
@@ -286,6 +287,8 @@ bool CDlgFormulaFind::onNotify(plat::WParam w, plat::NotifyHeader* header, plat:
 
 plat::LParam CDlgFormulaFind::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
+    if ((msg == kMsgFindStatus || msg == kMsgFindRow || msg == kMsgFindDone) && w != m_search)
+        return 0; // from a search that has been stopped for another
     switch (msg) {
     case kMsgFindStatus:
         if (const auto* text = reinterpret_cast<const std::string*>(l))

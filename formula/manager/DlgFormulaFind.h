@@ -97,6 +97,8 @@ private:
     std::atomic<bool> m_run{false};
     bool m_searching = false;
     std::thread m_worker;
+    // Each search's number rides on its messages: a stopped search's late ones are dropped.
+    plat::WParam m_search = 0;
     std::vector<FormulaFindRow> m_rows;
 };
 

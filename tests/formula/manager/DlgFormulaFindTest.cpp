@@ -218,6 +218,21 @@ TEST_F(DlgFormulaFindTest, FormulasDeletedDuringASearchAreHarmlessAndClosingJoin
     EXPECT_EQ(second.FormulaOfRow(0), nullptr);
 }
 
+TEST_F(DlgFormulaFindTest, ANewSearchDropsWhatTheStoppedOneStillSends)
+{
+    for (int i = 0; i < 2000; ++i)
+        AddFormula("G" + std::to_string(i), 1);
+    Open(0xF);
+    OnlyScope(CDlgFormulaFind::kScopeName);
+    dialog->itemAs<plat::ComboBox>(kIdFindKeyword)->setText("G");
+    ASSERT_TRUE(dialog->StartSearch());
+    Search("G1"); // G1, G10-G19, G100-G199, G1000-G1999
+    EXPECT_EQ(dialog->RowCount(), 1111u);
+    EXPECT_EQ(dialog->getDlgItemText(kIdFindStatus), "找到 1111 个对象");
+    plat::App::processEvents(20);
+    EXPECT_EQ(dialog->RowCount(), 1111u);
+}
+
 TEST_F(DlgFormulaFindTest, TheManagersFindButtonOpensOneMoreDialogEachTime)
 {
     Library() = LibraryState();
