@@ -1,6 +1,8 @@
 #include "controls/BaseListCtrl.h"
 
 #include "controls/ControlColorRefresh.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/Resources.h"
 
 namespace {
 
@@ -14,10 +16,19 @@ CBaseListCtrl::CBaseListCtrl() = default;
 
 CBaseListCtrl::~CBaseListCtrl() { destroy(); }
 
+void CBaseListCtrl::SetImageStrip(std::uint32_t bitmapId, std::string_view module)
+{
+    m_stripId = bitmapId;
+    m_stripModule = module;
+}
+
 int CBaseListCtrl::onCreate()
 {
     if (ListView::onCreate() == -1) return -1;
     if (m_ImageList.imageSize().cx <= 0) {
+        if (m_stripId)
+            if (const auto strip = plat::resources::bitmap(m_stripId, m_stripModule))
+                m_ImageList.createFromStrip(*strip, kBaseListStripCell, kBaseListStripMask);
         setImageList(&m_ImageList, plat::LVSIL_SMALL);
         setExtendedStyle(getExtendedStyle() | plat::LVS_EX_FULLROWSELECT | plat::LVS_EX_HEADERDRAGDROP);
     }
@@ -31,6 +42,17 @@ bool CBaseListCtrl::SubclassHeader(int value)
     if (!header->SubclassWindow(*this)) return false;
     m_pHeader = std::move(header);
     return true;
+}
+
+void CBaseListCtrl::onLButtonDblClk(std::uint32_t flags, plat::Point p)
+{
+    const int row = hitTest(p);
+    if (row >= 0)
+        if (plat::Window* up = parent())
+            up->send(kMsgBaseListDoubleClick, 0, static_cast<plat::LParam>(getItemData(row)));
+    (void)flags;
+    if (exists())
+        defaultProc();
 }
 
 void CBaseListCtrl::onDestroy()

@@ -41,3 +41,25 @@ ControlColorTable ControlColors()
     std::lock_guard lock(g_lock);
     return g_table;
 }
+
+std::uint32_t ControlColorWord(int entry, int word)
+{
+    if (entry < 0 || entry >= kControlColorEntries || word < 0 || word >= int(kControlColorEntrySize / 4))
+        return 0;
+    const ControlColorTable colours = ControlColors();
+    const auto& bytes = colours.entries[std::size_t(entry)];
+    const std::size_t at = std::size_t(word) * 4;
+    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
+           std::uint32_t(bytes[at + 3]) << 24;
+}
+
+bool ControlColorEntrySet(int entry)
+{
+    if (entry < 0 || entry >= kControlColorEntries)
+        return false;
+    const ControlColorTable colours = ControlColors();
+    for (std::uint8_t b : colours.entries[std::size_t(entry)])
+        if (b != 0)
+            return true;
+    return false;
+}

@@ -21,3 +21,6 @@ struct ControlColorTable {
 void SetControlColor(int kind, const void* record);
 const void* CurrentControlColorSet();
 ControlColorTable ControlColors();
+// A 32-bit word of an entry of the table, as a colour; and whether an entry holds anything.
+std::uint32_t ControlColorWord(int entry, int word);
+bool ControlColorEntrySet(int entry);

@@ -2,6 +2,7 @@
 // drag cursors and the two splitter cursors.
 #include "controls/resources/ControlResources.h"
 
+#include "platform/controls/ReadyImage.h"
 #include "platform/paint/Bitmap.h"
 
 #include <mutex>
@@ -106,9 +107,12 @@ void RegisterListSplitterResources()
     std::lock_guard lock(mutex);
     if (plat::resources::contains(plat::ResourceKind::Bitmap, kIdbCheckStrip))
         return;
-    plat::resources::addBitmap(kIdbCheckStrip, DrawCheckStrip);
-    plat::resources::addCursor(kIdcDragInside, [] { return DrawDragCursor(0); }, plat::Point{0, 0});
-    plat::resources::addCursor(kIdcDragOutside, [] { return DrawDragCursor(1); }, plat::Point{0, 0});
-    plat::resources::addCursor(kIdcSplitAcross, [] { return DrawSplitCursor(true); }, plat::Point{7, 7});
-    plat::resources::addCursor(kIdcSplitDown, [] { return DrawSplitCursor(false); }, plat::Point{7, 7});
+    // Made now and handed over made: the formula library registers them too when it is first,
+    // and may be unloaded before the registry goes.
+    using plat::resources::readyImage;
+    plat::resources::addBitmap(kIdbCheckStrip, readyImage(DrawCheckStrip()));
+    plat::resources::addCursor(kIdcDragInside, readyImage(DrawDragCursor(0)), plat::Point{0, 0});
+    plat::resources::addCursor(kIdcDragOutside, readyImage(DrawDragCursor(1)), plat::Point{0, 0});
+    plat::resources::addCursor(kIdcSplitAcross, readyImage(DrawSplitCursor(true)), plat::Point{7, 7});
+    plat::resources::addCursor(kIdcSplitDown, readyImage(DrawSplitCursor(false)), plat::Point{7, 7});
 }

@@ -12,6 +12,10 @@
 #include <vector>
 
 class CKtBourseInfo;
+namespace plat {
+class Window;
+struct Msg;
+}
 
 namespace formula {
 
@@ -138,6 +142,13 @@ struct WizardItem {
     int16_t id = -1;
     std::unique_ptr<WizardItemWindow> window;
     std::string text;
+};
+
+// "Compile Data" 0x17: a key typed into a dialog offered to the main program's keyboard lookup,
+// with the asking dialog's parent.
+struct KeyForwardRecord {
+    plat::Msg* msg = nullptr;
+    plat::Window* dialog = nullptr;
 };
 
 } // namespace formula

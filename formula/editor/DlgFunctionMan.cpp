@@ -6,6 +6,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/functions/SystemFunctionTable.h"
 #include "formula/keyboard/OnlineList.h"
+#include "formula/manager/QuillonResources.h"
 #include "platform/controls/ControlConstants.h"
 
 namespace formula {
@@ -72,6 +73,9 @@ bool CDlgFunctionMan::onInitDialog()
     const uint32_t list = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER | plat::WS_TABSTOP | plat::LVS_SINGLESEL |
                           plat::LVS_SHOWSELALWAYS;
     // The categories show as a one-column list with their pictures.
+    RegisterQuillonResources();
+    m_categories.SetImageStrip(kIdbListImages, kQuillonModule);
+    m_functions.SetImageStrip(kIdbListImages, kQuillonModule);
     m_categories.create(list | plat::LVS_REPORT | plat::LVS_NOCOLUMNHEADER, mapDialogRect({7, 18, 78, 170}), *this,
                         kIdCategoryList);
     m_categories.insertColumn(0, std::string(), plat::LVCFMT_LEFT, mapDialogRect({0, 0, 74, 0}).right);
@@ -150,13 +154,9 @@ bool CDlgFunctionMan::onNotify(plat::WParam w, plat::NotifyHeader* header, plat:
             return true;
         }
     }
-    // A double-click hands the item's data over as the lists of the library do.
-    if (header->code == plat::NM_DBLCLK && (header->idFrom == kIdCategoryList || header->idFrom == kIdFunctionList)) {
-        CBaseListCtrl& list = header->idFrom == kIdCategoryList ? m_categories : m_functions;
-        const int index = nm->iItem;
-        send(kMsgListDoubleClick, 0, index >= 0 ? static_cast<plat::LParam>(list.getItemData(index)) : 0);
+    // A double-click has handed the item's data over already (the lists send it themselves).
+    if (header->code == plat::NM_DBLCLK && (header->idFrom == kIdCategoryList || header->idFrom == kIdFunctionList))
         return true;
-    }
     return COstBaseDialog::onNotify(w, header, result);
 }
 

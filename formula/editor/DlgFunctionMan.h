@@ -23,7 +23,7 @@ inline constexpr int kIdFunctionHelp = 1023;
 inline constexpr int kIdInsertFunction = 1094;
 inline constexpr int kBrowserCategories = 12;
 inline constexpr int kInsertTreeCategories = 11;
-inline constexpr plat::MsgId kMsgListDoubleClick = plat::WM_USER + 101;
+inline constexpr plat::MsgId kMsgListDoubleClick = kMsgBaseListDoubleClick;
 
 // The functions listed for the category at a position of the category table: every function
 // for "所有", else those of its number; never one whose identifier has bit 15 set.

@@ -42,20 +42,9 @@ std::vector<size_t> CharSizes(const std::string& text)
 }
 
 // A word of an entry of the control colour table, as a colour.
-plat::Color ColourWord(int entry, int word)
-{
-    const ControlColorTable colours = ControlColors();  // a copy: keep it while its bytes are read
-    const auto& bytes = colours.entries[entry];
-    const size_t at = static_cast<size_t>(word) * 4;
-    return plat::Color(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24);
-}
+plat::Color ColourWord(int entry, int word) { return plat::Color(ControlColorWord(entry, word)); }
 
-bool ColourEntrySet(int entry)
-{
-    const ControlColorTable colours = ControlColors();
-    const auto& bytes = colours.entries[entry];
-    return std::any_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b != 0; });
-}
+bool ColourEntrySet(int entry) { return ControlColorEntrySet(entry); }
 
 plat::Font WizardFont()
 {

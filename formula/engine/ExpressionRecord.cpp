@@ -6,6 +6,7 @@
 #include "formula/engine/ExpCalcContext.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/FormulaDrawParam.h"
+#include "formula/engine/FormulaFinder.h"
 #include "formula/engine/FormulaImportRecord.h"
 #include "formula/engine/FormulaText.h"
 #include "formula/engine/FunExpresion.h"
@@ -350,18 +351,7 @@ int CExpression::GetDrawParams(std::string& paramText, std::vector<std::unique_p
 
 bool CExpression::MatchText(const std::string& search, uint32_t scope, std::string& line) const
 {
-    const std::string source = GetSource();
-    const struct { uint32_t bit; std::string text; } scopes[] = {
-        {kMatchName, UpperAscii(m_name)}, {kMatchDescription, m_description}, {kMatchNotes, m_notes},
-        {kMatchWizard, m_wizard}, {kMatchSource, source},
-    };
-    bool found = false;
-    for (const auto& s : scopes)
-        if (!found && (scope & s.bit))
-            found = s.text.find(search) != std::string::npos;
-    line = TypedKey(m_name, m_kind) + "公式全名" + m_description + "公式描述" + m_notes + "公式注释" + m_wizard
-           + "参数精灵" + source + "公式表达式";
-    return found;
+    return MatchFindEntry(MakeFindEntry(*this, std::string(), kFindScopeAll), search, scope, line);
 }
 
 std::string SplitAtPosition(const std::string& text, int& position, std::string* rest)

@@ -1,7 +1,10 @@
 // A formula read from another program's file, as the formula manager's import hands it over.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,5 +29,12 @@ struct FormulaImportRecord {
     std::optional<std::string> source, description, notes, wizard;
     std::vector<FormulaImportParam> params;
 };
+
+// The value block of a foreign formula record: a 32-bit count and seven 32-bit floats.
+inline constexpr size_t kForeignValueBlockBytes = 32;
+inline constexpr int kForeignValueBlockFloats = 7;
+// Whether the first 32 bytes form a value block: no non-zero value below 1e-7 in size (nor one
+// that is no number), and as many non-zero values as the count says. False for fewer bytes.
+bool CheckForeignValueBlock(std::span<const uint8_t> block);
 
 } // namespace formula

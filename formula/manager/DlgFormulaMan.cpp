@@ -4,16 +4,23 @@
 #include "formula/blockanalysis/BlockAnalysisDialogs.h"
 #include "formula/data/ExchangeRecords.h"
 #include "formula/editor/DlgFormulaEdit.h"
+#include "formula/editor/DlgFormulaImportExport.h"
 #include "formula/editor/DlgNotesAndEidolon.h"
 #include "formula/keyboard/WndKeyboard.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
+#include "formula/engine/FormulaFileHead.h"
 #include "formula/engine/MapVariabile.h"
+#include "formula/manager/DlgFormulaFind.h"
+#include "formula/manager/DornFile.h"
 #include "formula/manager/LibraryState.h"
 #include "formula/manager/QuillonResources.h"
 #include "formula/manager/SharedObjects.h"
 #include "formula/tree/TreeCtrlFormula.h"
 #include "common/settings/FormulaLinks.h"
+#include "controls/OstFileDialogBase.h"
+#include "platform/base/Path.h"
+#include "platform/controls/MessageBox.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"
 #include "platform/base/Text.h"
@@ -364,6 +371,151 @@ int CDlgFormulaMan::AddFormula(TreeItemRecord& record, int flags)
     return 1;
 }
 
+int CDlgFormulaMan::AddDornFormula(CMapVariabile* map, int flags, const DornExpress& record, CTreeCtrlFormula* target)
+{
+    const std::string name = record.Name();
+    if (!map || name.empty())
+        return 0;
+    std::string key = DornKey(record);
+    std::string formulaName = name;
+    CValue* found = nullptr;
+    CExpValue* entry = nullptr;
+    if (map->Lookup(key, found)) {
+        if ((flags & 1) && (entry = dynamic_cast<CExpValue*>(found))) {
+            delete entry->Formula();
+            entry->SetFormula(nullptr);
+        } else {
+            key = MakeUniqueName(map, key, name);
+            formulaName = key.substr(1); // after the kind digit
+        }
+    }
+    const bool reused = entry != nullptr;
+    std::unique_ptr<CExpValue> made;
+    if (!entry) {
+        made = std::make_unique<CExpValue>();
+        entry = made.get();
+    }
+    auto formula = std::make_unique<CExpression>(nullptr, nullptr, nullptr);
+    formula->SetName(formulaName);
+    entry->SetFormula(formula.release());
+    const FormulaImportRecord imported = record.ToImportRecord();
+    entry->ImportFormula(&imported);
+    if (flags & kStyleTemporary)
+        entry->Formula()->SetStyle(kStyleTemporary);
+    if (made)
+        map->Add(key, made.release());
+    if (reused)
+        return 1;
+    const std::string group = record.hasLast && !record.Group().empty() ? record.Group() : std::string(kGroupOther);
+    const int32_t type = record.Type();
+    const char* treeName = type == 0 ? kTreeExplorer : type == 1 ? kTreeSystem : (type == 3 || type == 4) ? kTreeTech
+                           : type == 5                          ? kTreeKColor
+                                                                : kGroupOther;
+    const uint8_t kind = type == 0 ? 2 : type == 1 ? 4 : type == 5 ? 8 : 1;
+    std::string root = treeName;
+    if (!FindTreeByName(root))
+        root = kTreeTech;
+    CTreeCtrlFormula* tree = target ? target : FindTreeByName(root);
+    if (!FindTreeByName(root) || !tree)
+        return 1;
+    tree->AddItem(root, kind, group, entry, 0, tree->mode() == kTreeCheckBoxes ? 0x10 : 0);
+    return 1;
+}
+
+void CDlgFormulaMan::ExportFormulas()
+{
+    COstFileDialogBase dialog(false, "EXP", std::string(), plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,
+                              kFormulaFileFilter, this);
+    dialog.setTitle("输出公式");
+    if (dialog.doModal() != plat::IDOK || dialog.getPathName().empty())
+        return;
+    CDlgFormulaImportExport exporter(this);
+    exporter.SetManager(this);
+    exporter.SetImportFlags(static_cast<int16_t>(m_importFlags));
+    exporter.SetPath(dialog.getPathName());
+    exporter.SetImportMode(0);
+    exporter.DoModal();
+}
+
+int CDlgFormulaMan::ImportFormulas(bool temporary, const std::string& chosen)
+{
+    if (temporary)
+        m_importFlags |= kStyleTemporary;
+    const int result = [&] {
+        NotifyHost(nullptr, 0, 'd');
+        std::string path = chosen;
+        if (path.empty()) {
+            COstFileDialogBase dialog(true, "EXP", std::string(), plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,
+                                      kFormulaFileFilter, this);
+            dialog.setTitle("引入公式");
+            if (dialog.doModal() != plat::IDOK || dialog.getPathName().empty())
+                return 0;
+            path = dialog.getPathName();
+        }
+        std::string file;
+        if (!plat::readFile(path, file, kFormulaFileMaxBytes) || file.empty())
+            return 0;
+        std::vector<uint8_t> plain;
+        const bool unpacked = UnpackFormulaFile(file, plain);
+        file.clear();
+        auto version = [&] {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4 && plain.size() >= 8; ++i)
+                v |= uint32_t(plain[4 + i]) << (8 * i);
+            return v;
+        };
+        if (unpacked && version() == static_cast<uint32_t>(kFormulaFileVersion)) {
+            CDlgFormulaImportExport importer(this);
+            importer.SetManager(this);
+            importer.SetImportFlags(static_cast<int16_t>(m_importFlags));
+            importer.SetPath(path);
+            importer.SetImportMode(1);
+            if (importer.DoModal() != plat::IDOK)
+                return 0;
+            RefillOutsideTrees();
+            return 1;
+        }
+        std::optional<DornFile> foreign;
+        if (unpacked)
+            foreign = ParseDornFile(std::move(plain));
+        // A file whose every record failed its checks is no more use than an unknown one.
+        if (!foreign || foreign->records.empty()) {
+            plat::messageBox(this, kUnknownFileFormat, "提示", plat::MB_OK | plat::MB_ICONINFORMATION);
+            return 0;
+        }
+        CDlgFormulaImportExport importer(this);
+        importer.SetManager(this);
+        importer.SetImportFlags(static_cast<int16_t>(m_importFlags));
+        importer.SetForeignRecords(std::make_unique<DornFile>(std::move(*foreign)));
+        importer.SetImportMode(1);
+        if (importer.DoModal() != plat::IDOK)
+            return 0;
+        RefillOutsideTrees();
+        return 1;
+    }();
+    // The bit is for this one import: a later plain import must not mark its formulas unsaved.
+    m_importFlags &= static_cast<uint16_t>(~kStyleTemporary);
+    return result;
+}
+
+CDlgFormulaFind* CDlgFormulaMan::OpenFormulaFind(uint32_t kindFilter, plat::Window* parent)
+{
+    std::erase_if(m_finds, [](const std::unique_ptr<CDlgFormulaFind>& d) { return !d->exists(); });
+    plat::Window* owner = parent ? parent : plat::Window::fromId(Library().mainWindow);
+    auto dialog = std::make_unique<CDlgFormulaFind>(kindFilter, owner);
+    if (!dialog->Create(owner))
+        return nullptr;
+    dialog->show(plat::SW_SHOW);
+    m_finds.push_back(std::move(dialog));
+    return m_finds.back().get();
+}
+
+size_t CDlgFormulaMan::FindDialogCount() const
+{
+    return static_cast<size_t>(
+        std::count_if(m_finds.begin(), m_finds.end(), [](const std::unique_ptr<CDlgFormulaFind>& d) { return d->exists(); }));
+}
+
 CTreeCtrlFormula* CDlgFormulaMan::CreateOutsideTree(const ExpressRequest& request, plat::Window* window)
 {
     if (!window)
@@ -628,10 +780,14 @@ bool CDlgFormulaMan::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
         ShowParamsOf(SelectedFormula());
         return true;
     case kIdExport:
+        ExportFormulas();
+        return true;
     case kIdImport:
     case kIdTempImport:
+        ImportFormulas(id == kIdTempImport);
+        return true;
     case kIdFind:
-        // The import/export and find windows are not part of this library yet.
+        OpenFormulaFind(kFindAllKinds, this);
         return true;
     default:
         return COstBaseDialog::onCommand(id, code, from);
@@ -751,6 +907,7 @@ void CDlgFormulaMan::OnBeforeCancel()
     }
     m_blockAnalysis.reset();
     m_unions.clear();
+    m_finds.clear(); // each stops and joins its search
     m_keyboard.reset();
     m_outsideParams.clear();
     m_outside.clear();

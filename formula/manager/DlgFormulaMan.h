@@ -18,6 +18,9 @@ namespace formula {
 
 class CDlgAlarmMan;
 class CDlgBlockAnalysis;
+class CDlgFormulaFind;
+class CMapVariabile;
+struct DornExpress;
 class CDlgFormulaEdit;
 class CDlgNotesAndEidolon;
 class CDlgUniteAnalysis;
@@ -41,6 +44,12 @@ inline constexpr int kIdFind = 7003;
 inline constexpr int kIdClose = 2;
 inline constexpr int kIdFirstTree = 1001;
 inline constexpr int kManagerTabs = 4;
+// The formula file dialog of import and export.
+inline constexpr const char* kFormulaFileFilter =
+    "公式类型1 (*.EXP)|*.EXP|公式类型2 (*.FNC)|*.FNC|公式类型3 (*.DTA)|*.DTA|所有文件 (*.*)|*.*||";
+inline constexpr const char* kUnknownFileFormat = "不可识别的文件格式";
+// Every kind, for the find dialog the manager opens.
+inline constexpr uint32_t kFindAllKinds = 0xFFFF;
 
 // The tab of each kind: its tree name and kind.
 struct ManagerTab {
@@ -73,6 +82,19 @@ public:
     void SaveAll();
     // Stores a ticked formula anew; flag bit 0 replaces a formula of the same name and kind.
     int AddFormula(TreeItemRecord& record, int flags);
+    // Stores one foreign formula under its key in the map (flag bit 0 reuses an entry of that key,
+    // else a clash gets a unique name) and, unless reused, adds it to the target tree (none: the
+    // manager tree of its kind). 1 stored, 0 not.
+    int AddDornFormula(CMapVariabile* map, int flags, const DornExpress& record, CTreeCtrlFormula* target);
+    // Export (1084): the save dialog, then the export dialog on the chosen file.
+    void ExportFormulas();
+    // Import (1083) and temporary import (1085): the open dialog when no path is given, then the
+    // import dialog on the file. 1 imported, 0 not (cancelled, unreadable or unrecognised).
+    int ImportFormulas(bool temporary, const std::string& path = std::string());
+    uint16_t ImportFlags() const { return m_importFlags; }
+    // The find dialog (modeless; any number) as a child of the parent, else of the main window.
+    CDlgFormulaFind* OpenFormulaFind(uint32_t kindFilter, plat::Window* parent);
+    size_t FindDialogCount() const;
     CTreeCtrlFormula* CreateOutsideTree(const ExpressRequest& request, plat::Window* window);
     plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l);
     plat::LParam OnCompileData(plat::WParam w, plat::LParam l);
@@ -151,6 +173,7 @@ private:
     std::unique_ptr<CDlgAlarmMan> m_alarms;
     std::unique_ptr<CDlgBlockAnalysis> m_blockAnalysis;
     std::vector<std::unique_ptr<CDlgUniteAnalysis>> m_unions;
+    std::vector<std::unique_ptr<CDlgFormulaFind>> m_finds;
 };
 
 } // namespace formula

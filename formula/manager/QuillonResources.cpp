@@ -94,6 +94,18 @@ plat::Image DrawCompileMarks()
     });
 }
 
+plat::Image DrawListImages()
+{
+    // A small book per cell, its spine coloured by the index.
+    return DrawStrip(kListImageCells, kTreeImagesMask, [](plat::Dc& dc, int i) {
+        const plat::Rect book = Cell(i, 3);
+        dc.fillSolidRect(book, kWhite);
+        dc.frameRect(book, plat::Brush(kFrame));
+        const auto shade = static_cast<uint8_t>(60 + (i * 37) % 180);
+        dc.fillSolidRect({book.left, book.top, book.left + 3, book.bottom}, plat::rgb(shade, 64, static_cast<uint8_t>(255 - shade)));
+    });
+}
+
 plat::MenuTemplate EditMenu()
 {
     using plat::menuItem;
@@ -125,6 +137,7 @@ void RegisterQuillonResources()
     plat::resources::addBitmap(kIdbManagerTabs, plat::resources::readyImage(DrawTabs()), kQuillonModule);
     plat::resources::addBitmap(kIdbTreeImages, plat::resources::readyImage(DrawTreeImages()), kQuillonModule);
     plat::resources::addBitmap(kIdbCompileMarks, plat::resources::readyImage(DrawCompileMarks()), kQuillonModule);
+    plat::resources::addBitmap(kIdbListImages, plat::resources::readyImage(DrawListImages()), kQuillonModule);
     plat::resources::addMenu(kIdrEditMenu, EditMenu(), kQuillonModule);
     plat::resources::addAccelerators(kIdrEditAccelerators, EditAccelerators(), kQuillonModule);
 }

@@ -13,6 +13,8 @@ inline constexpr uint32_t kIdbTreeStates = 311;
 inline constexpr uint32_t kIdbManagerTabs = 264;
 inline constexpr uint32_t kIdbTreeImages = 28601;
 inline constexpr uint32_t kIdbCompileMarks = 134; // an error, a passed compile
+inline constexpr uint32_t kIdbListImages = 133;   // the function browser's lists
+inline constexpr int kListImageCells = 16;
 // The edit dialog's menu and its keys (F6, F7, Ctrl+Space), kept under the dialog's number.
 inline constexpr uint32_t kIdrEditMenu = 7125;
 inline constexpr uint32_t kIdrEditAccelerators = 314;

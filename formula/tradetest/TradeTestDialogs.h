@@ -2,19 +2,11 @@
 #pragma once
 
 #include "formula/manager/FormulaRequestDialog.h"
+#include "formula/tradetest/SheetExchMain.h"
 
 namespace formula {
 
-inline constexpr uint32_t kSheetExchMainId = 392;
 inline constexpr uint32_t kDlgExchOptimizeId = 393;
-
-class CSheetExchMain : public CFormulaRequestDialog {
-public:
-    CSheetExchMain(plat::Window* parent, const ExpressRequest* request)
-        : CFormulaRequestDialog(kSheetExchMainId, "交易系统测试", parent, request)
-    {
-    }
-};
 
 class CDlgExchOptimize : public CFormulaRequestDialog {
 public:

@@ -453,6 +453,14 @@ void CTreeCtrlFormula::Refresh(CTreeCtrlFormula* source, int flags, int styleFil
     }
 }
 
+plat::TreeItem CTreeCtrlFormula::AddSpecialRoot(const std::string& text, int image, int32_t specialKind)
+{
+    const plat::TreeItem root = insertItem(text, image, image, plat::TVI_ROOT, plat::TVI_LAST);
+    if (root)
+        NewRecord(kItemSpecialRoot, root, nullptr)->specialKind = specialKind;
+    return root;
+}
+
 void CTreeCtrlFormula::FreeRecordsUnder(plat::TreeItem item)
 {
     std::vector<const CTreeGroup*> gone;
@@ -944,9 +952,37 @@ int CTreeCtrlFormula::LoadOrSaveUserFile(int load, const std::string& path, int 
 
 // ---- events ----
 
-void CTreeCtrlFormula::OnSelectionChanged(plat::TreeItem item)
+void CTreeCtrlFormula::OnSelectionChanged(plat::TreeItem item, plat::TreeItem previous)
 {
-    if (m_mode == kTreeCheckBoxes || m_mode == kTreeViewTab || !m_owner)
+    if (m_mode == kTreeCheckBoxes) {
+        plat::Window* up = parent();
+        if (!item || !up)
+            return;
+        if (!AskPassword(item)) {
+            if (previous)
+                selectItem(previous);
+            return;
+        }
+        up->send(kMsgTreePick, 0, reinterpret_cast<plat::LParam>(RecordOf(item)));
+        return;
+    }
+    if (m_mode == kTreeViewTab) {
+        // The dialog that holds the tab control hears of it.
+        plat::Window* tab = parent();
+        plat::Window* dialog = tab ? tab->parent() : nullptr;
+        if (!dialog || !item)
+            return;
+        CTreeGroup* record = RecordOf(item);
+        const plat::TreeItem up = getParentItem(item);
+        if (up && !getParentItem(up) && getItemText(up) == kTreeCombined)
+            dialog->send(kMsgSelectFormula, kValueCombinedCondition, reinterpret_cast<plat::LParam>(record));
+        else if (CExpression* formula = FormulaOf(item))
+            dialog->send(kMsgSelectFormula, kValueFormula, reinterpret_cast<plat::LParam>(formula));
+        else
+            dialog->send(kMsgSelectFormula, 7, reinterpret_cast<plat::LParam>(record));
+        return;
+    }
+    if (!m_owner)
         return;
     CExpression* formula = FormulaOf(item);
     if (formula && !IsInKindRoot(item))
@@ -959,6 +995,12 @@ void CTreeCtrlFormula::OnActivate(plat::TreeItem item)
 {
     CExpression* formula = FormulaOf(item);
     // The pickers hand their choice to the window that opened them and step aside.
+    if (m_mode == kTreeCheckBoxes) {
+        if (!RecordOf(item))
+            if (plat::Window* up = parent())
+                up->send(kMsgTreePick, 0, 0);
+        return;
+    }
     if ((m_mode == kTreePickText || m_mode == kTreePickFormula) && item && getChildItem(item) == 0) {
         plat::Window* opener = parent();
         const CTreeGroup* record = RecordOf(item);
@@ -987,7 +1029,8 @@ bool CTreeCtrlFormula::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l
         return false;
     const auto* header = reinterpret_cast<const plat::NotifyHeader*>(l);
     if (header->code == plat::TVN_SELCHANGED) {
-        OnSelectionChanged(reinterpret_cast<const plat::NmTreeView*>(l)->itemNew.hItem);
+        const auto* change = reinterpret_cast<const plat::NmTreeView*>(l);
+        OnSelectionChanged(change->itemNew.hItem, change->itemOld.hItem);
     } else if (header->code == plat::TVN_BEGINLABELEDIT) {
         auto* info = reinterpret_cast<plat::NmTvDispInfo*>(l);
         const bool allowed = OnBeginLabelEdit(info->item.hItem);

@@ -147,6 +147,8 @@ public:
     int AddFormulaUnderSelection(const std::string& name, CExpValue* entry);
     plat::TreeItem AddOrUpdateFormula(const std::string& name, uint8_t kind, plat::TreeItem item, CMapVariabile* map);
     void Refresh(CTreeCtrlFormula* source, int flags, int styleFilter);
+    // A root of its own kind (the current screening, the combined conditions) at the end.
+    plat::TreeItem AddSpecialRoot(const std::string& text, int image, int32_t specialKind);
     void Clear();
     void RemoveEmptySiblings(plat::TreeItem item = 0);
 
@@ -256,7 +258,7 @@ private:
     void SerializeChildren(plat::Archive& ar, plat::TreeItem parent, uint8_t kind, int& count, int userPart,
                            bool directUnderRoot);
     bool IsChecked(plat::TreeItem item) const;
-    void OnSelectionChanged(plat::TreeItem item);
+    void OnSelectionChanged(plat::TreeItem item, plat::TreeItem previous);
     void OnActivate(plat::TreeItem item);
     plat::TreeItem GroupOfSelection() const;
     bool InBin(plat::TreeItem item) const;

@@ -23,6 +23,7 @@ struct FormulaParamInfo;
 struct DoubleValue;
 }
 
+using formula::KeyForwardRecord;
 using formula::SelStockRequest;
 using formula::StockArea;
 
@@ -192,10 +193,6 @@ struct BlockMemberQuery {
 struct BlockCopyRecord {
     const std::string* block = nullptr;
     std::vector<StockUserInfo*>* stocks = nullptr;
-};
-struct KeyForwardRecord {
-    plat::Msg* msg = nullptr;
-    plat::Window* dialog = nullptr;
 };
 // The progress record of 0x11.
 struct RunProgressRecord {

@@ -118,6 +118,8 @@ inline constexpr int LVN_INSERTITEM = -102;
 inline constexpr int LVN_DELETEITEM = -103;
 inline constexpr int LVN_DELETEALLITEMS = -104;
 inline constexpr int LVN_COLUMNCLICK = -108;
+// A row activated by a double click or Enter (NmItemActivate).
+inline constexpr int LVN_ITEMACTIVATE = -114;
 inline constexpr int LVN_BEGINDRAG = -109;
 inline constexpr int LVN_BEGINLABELEDIT = -175;
 inline constexpr int LVN_ENDLABELEDIT = -176;

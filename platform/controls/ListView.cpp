@@ -331,6 +331,7 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
   QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this, cellOf](QTreeWidgetItem* it, int col) {
     auto [row, c] = cellOf(it, col);
     notifyItem(NM_DBLCLK, row, c);
+    if (row >= 0 && exists()) notifyItem(LVN_ITEMACTIVATE, row, c);
   });
   t->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(t, &QWidget::customContextMenuRequested, t, [this](const QPoint& vp) {
@@ -1095,6 +1096,10 @@ void ListView::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t f
   kd.flags = flags;
   notifyParent(kd.hdr);
   if (!exists()) return;
+  if (vk == VK_RETURN && getSelectionMark() >= 0) {
+    notifyItem(LVN_ITEMACTIVATE, getSelectionMark(), 0);
+    if (!exists()) return;
+  }
   if (vk == VK_F2 && (lvStyle_ & LVS_EDITLABELS) && editRow_ < 0) {
     int i = getSelectionMark();
     if (i >= 0) editLabel(i);

@@ -137,6 +137,35 @@ TEST_F(ListViewTest, MovingTheFocusMarkIsAChangeOfItsOwn) {
   EXPECT_EQ(changes[1], (std::pair<int, std::uint32_t>{2, LVIS_SELECTED | LVIS_FOCUSED}));
 }
 
+TEST_F(ListViewTest, DoubleClickAndEnterActivateTheRow) {
+  std::vector<std::pair<int, std::uintptr_t>> activated;
+  host.onNotifyFn = [&](NotifyHeader* h) -> LParam {
+    if (h->code == LVN_ITEMACTIVATE) {
+      auto* nm = reinterpret_cast<NmItemActivate*>(h);
+      activated.push_back({nm->iItem, nm->lParam});
+    }
+    return 0;
+  };
+  Rect r;
+  ASSERT_TRUE(list.getItemRect(2, &r));
+  QWidget* vp = list.treeWidget()->viewport();
+  const QPoint at = vp->mapFrom(list.treeWidget(), QPoint(r.left + 10, (r.top + r.bottom) / 2));
+  auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, at, vp->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+  };
+  send(QEvent::MouseButtonPress, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, Qt::NoButton);
+  send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, Qt::NoButton);
+  ASSERT_EQ(activated.size(), 1u);
+  EXPECT_EQ(activated[0], (std::pair<int, std::uintptr_t>{2, 1002}));
+  list.setItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.send(WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_EQ(activated.size(), 2u);
+  EXPECT_EQ(activated[1], (std::pair<int, std::uintptr_t>{1, 1001}));
+}
+
 namespace {
 
 // A list that keeps what its mouse handlers saw and can keep the tree from selecting.
