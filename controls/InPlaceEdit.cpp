@@ -1,5 +1,6 @@
 #include "controls/InPlaceEdit.h"
 
+#include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
@@ -10,14 +11,6 @@
 namespace {
 
 constexpr int kGrowMargin = 5;
-
-int CharCount(const std::string& utf8)
-{
-    int n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 std::string Utf8Of(char32_t c)
 {
@@ -62,7 +55,7 @@ CInPlaceEdit::CInPlaceEdit(plat::Window* parent, const plat::Rect& rect, std::ui
     }
     setText(initialText);
     setFocus();
-    const int length = CharCount(initialText);
+    const int length = int(plat::utf8CharCount(initialText));
     switch (firstKey) {
     case kEditByClick:
     case plat::VK_RETURN:
