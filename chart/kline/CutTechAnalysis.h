@@ -339,6 +339,7 @@ private:
     void DropFigureDrawings();
     void ReloadFigureDrawings();
     void ReapplyFlip();
+    int AddObjectDropped(int target, std::intptr_t item);
     int NewSubChart(formula::CExpression* expression);
     int AddFormulaFigure(int kind, CDrawTechKLine* target, formula::CExpression* expression);
     int ReplaceFormula(CDrawTechKLine* target, formula::CExpression* expression);

@@ -218,9 +218,12 @@ void CCutTechAnalysis::ReloadFigureDrawings()
     StockUserInfo* stock = GetStock();
     if (!stock)
         return;
+    // Reading appends: what a figure still holds goes first, so a second reading adds nothing.
     for (CDrawTechKLine* figure : Figures())
-        if (!figure->IsKLineStyle())
+        if (!figure->IsKLineStyle()) {
+            figure->OnToolCursor(0, 3, 1);
             figure->SerializeDrawLines(stock, false);
+        }
 }
 
 void CCutTechAnalysis::BindFigure(CDrawTechKLine* figure, AnalisysObjData* data, int cursor)
@@ -337,6 +340,16 @@ int CCutTechAnalysis::FindFigureAtCursor(int, int)
 int CCutTechAnalysis::AddObject(int target, std::intptr_t item)
 {
     DropFigureDrawings();
+    const int result = AddObjectDropped(target, item);
+    // Every road reads the drawings back, not only those that change figures: a key or a
+    // question would otherwise leave the sub-charts without their drawings.
+    if (target != kPaneTargetSet)
+        ReloadFigureDrawings();
+    return result;
+}
+
+int CCutTechAnalysis::AddObjectDropped(int target, std::intptr_t item)
+{
     CKtView* view = GetView();
     if (CKtBaseMainFrame* frame = GetStockManager(view ? view->GetViewWnd() : nullptr))
         frame->AddPageCounter(1);
@@ -480,7 +493,6 @@ int CCutTechAnalysis::NewSubChart(formula::CExpression* expression)
         figure->SetStartIndex(view, klineFigure->GetStartIndex(), false);
     SelectFigure(figure);
     // The grid and interval switches of the figures come with the page options.
-    ReloadFigureDrawings();
     SaveIndicatorSet();
     return 0;
 }
@@ -498,7 +510,6 @@ int CCutTechAnalysis::ReplaceFormula(CDrawTechKLine* target, formula::CExpressio
     const int newest = GetBarCount() - target->GetVisibleCount();
     for (CDrawTechKLine* figure : Figures())
         figure->SetStartIndex(view, newest, false);
-    ReloadFigureDrawings();
     SaveIndicatorSet();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "chart/PainterTestSupport.h"
+#include "chart/drawing/DrawLine.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/TechPageTestSupport.h"
 #include "chart/objects/DragObjManager.h"
@@ -280,6 +281,24 @@ TEST_F(TechPanes, ForeignDropsAReplaceOnAKeptFigureAndAnAddToMikeChangeNothing)
     EXPECT_EQ(SetText(*page), before) << "nothing is added over MIKE";
     Drop(*page, IdIn(*page, 2), kDropReplaceFormula, F("KDJ"));
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;VOL;KDJ;MIKE;") << "from the own view it is taken";
+}
+
+TEST_F(TechPanes, ASubChartKeepsItsDrawingsThroughEveryAddObjectRoad)
+{
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    auto page = MakePage(stock);
+    CDrawTechKLine* macd = page->FindFigureById(IdIn(*page, 2));
+    std::unique_ptr<CDrawLine> line = macd->CreateDrawObj(30132, plat::Rect{10, 10, 50, 50});
+    ASSERT_NE(line, nullptr);
+    macd->DrawObjects().push_back(std::move(line));
+    ASSERT_TRUE(macd->SerializeDrawLines(stock, true));
+    std::string text;
+    page->AddObject(0x1016, reinterpret_cast<std::intptr_t>(&text));
+    EXPECT_EQ(macd->DrawObjects().size(), 1u) << "asked for the set text";
+    page->AddObject(0x4000000, 7);
+    EXPECT_EQ(macd->DrawObjects().size(), 1u) << "a key value the page does not take";
+    Drop(*page, 0x1002, kDropNewSubChart, F("KDJ"));
+    EXPECT_EQ(macd->DrawObjects().size(), 1u) << "read once, not twice";
 }
 
 // ---- moving and deleting ----
