@@ -30,29 +30,14 @@
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/Window.h"
+#include "view/core/OwnFormulaSupport.h"
 
 namespace techpagepanestest_local {
 
 using namespace techpagetest;
 
-// A formula of the table: kind, name and style; compiled so the table hands it out.
-class Formula : public formula::CExpression {
-public:
-    Formula(std::uint8_t kind, const std::string& name, std::uint32_t style = 0)
-    {
-        SetKind(kind);
-        SetName(name);
-        SetStyle(style);
-        Compile("1;");
-    }
-};
-
-// A table entry showing a formula the test owns.
-class Entry : public formula::CExpValue {
-public:
-    explicit Entry(formula::CExpression* formula) { SetFormula(formula); }
-    ~Entry() override { SetFormula(nullptr); }
-};
+using Formula = ownformula::OwnFormula;
+using Entry = ownformula::OwnValue;
 
 class TechPanes : public TechPageFixture {
 protected:
@@ -89,7 +74,7 @@ protected:
     }
     formula::CExpression* Add(std::uint8_t kind, const std::string& name)
     {
-        formulas[name] = std::make_unique<Formula>(kind, name);
+        formulas[name] = std::make_unique<Formula>(name, kind);
         entries[name] = std::make_unique<Entry>(formulas[name].get());
         GetPublicData()->GetVarMap1()->SetAt(FormulaTypedName(formulas[name].get()), entries[name].get());
         return formulas[name].get();
