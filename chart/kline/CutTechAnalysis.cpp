@@ -313,6 +313,10 @@ CDrawTechKLine* CCutTechAnalysis::CreateFigure(const std::string& name, Analisys
     figure->SetDataSource(&dataSource);
     figure->SetView(GetView());
     figure->SetParent(this);
+    if (name == "VOL")
+        figure->SetValueUnit(volumeUnit, 0, false);
+    else
+        figure->SetValueUnit(priceUnit, priceDecimals, false);
     AddOwnedFigure(std::move(made), true);
     if (pane) {
         auto group = std::make_unique<CDragObjManager>(plat::Rect{}, GetView(), this);

@@ -211,7 +211,9 @@ void CCutTechAnalysis::ShowIndicatorsInMainPane(const std::vector<std::string>& 
     for (const std::string& name : names) {
         if (name.empty() || name == shown)
             continue;
-        if (CDrawTechKLine* figure = CreateFigure(name, mainData, 0, false, true, false, nullptr))
+        // Made in a pane of its own, which the move then empties: a figure outside every pane
+        // would not be moved.
+        if (CDrawTechKLine* figure = CreateFigure(name, mainData, 0, true, true, false, nullptr))
             MoveFigure(figure->GetObjectId(), klineFigure->GetObjectId(), false);
     }
     ReattachToView();

@@ -242,6 +242,11 @@ TEST_F(TechPanes, AnOrdinaryIndicatorReplacesTheSelectedSubChartAndOpensANewOneW
     ReleaseCtrl();
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;VOL;KDJ;RSI;CCI;");
     EXPECT_GE(page->GetIndicatorSetSaves(), 3);
+    const CDrawTechKLine* cci = page->FindFigureById(IdIn(*page, 4));
+    EXPECT_EQ(cci->GetValueUnit(), page->GetPriceUnitOfPage());
+    Drop(*page, 0x1002, kDropNewSubChart, F("VOL"));
+    const CDrawTechKLine* volume = page->FindFigureById(IdIn(*page, 5));
+    EXPECT_EQ(volume->GetDecimals(), 0) << "a volume figure counts in volume units";
     ExpectConsistent(*page);
 }
 
@@ -401,6 +406,14 @@ TEST_F(TechPanes, IndicatorSetsAndTheirText)
     std::string text = "x";
     EXPECT_EQ(page->AddObject(0x1016, reinterpret_cast<std::intptr_t>(&text)), 1);
     EXPECT_EQ(text, "xKLINE,MA,净值;");
+
+    auto bare = Set({{"KLINE", {}}, {"VOL", {}}});
+    page->ApplyIndicatorSet(0, &bare);
+    page->ShowIndicatorsInMainPane({"MA", "", "VOL"});
+    EXPECT_EQ(SetText(*page), "KLINE,MA;VOL;") << "the selected figure's indicator is not doubled";
+    page->ShowIndicatorsInMainPane({"KDJ"});
+    EXPECT_EQ(SetText(*page), "KLINE,MA;VOL;") << "only while the main pane holds one figure";
+    ExpectConsistent(*page);
 }
 
 TEST_F(TechPanes, TheSubChartCountNeedsAsManyFormulasAndTheZoomStepsAndRounding)
