@@ -349,6 +349,7 @@ public:
     CDrawBitBut* GetButtonBarCreate();
     CDrawBitBut* GetButtonBar() override { return m_pButtonBar.get(); }
     int GetButtonBarWidth() const { return m_nButtonBarWidth; }
+    void SetButtonBarWidth(int width) { m_nButtonBarWidth = width; }
     // Set by the page for a figure whose title buttons it fills itself.
     void SetPageButtonBar(bool on) { m_bPageButtonBar = on; }
     // The main-chart bars [first, first + count) in the style record's form and colours.

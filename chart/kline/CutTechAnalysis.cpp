@@ -233,46 +233,7 @@ void CCutTechAnalysis::InitFromLayout(CKtView* view, std::vector<std::unique_ptr
     const CodeInfo code;
     dataSets.push_back(std::make_unique<AnalisysObjData>(this, 0, &code));
     mainData = dataSets.front().get();
-    ApplyIndicatorSet(list);
-}
-
-void CCutTechAnalysis::ApplyIndicatorSet(std::vector<std::unique_ptr<TechUnionItem>>* list)
-{
-    // The least form: each record's names in one pane, the first record the main K-line's.
-    m_indicators.clear();
-    if (!list)
-        return;
-    bool first = true;
-    for (const auto& item : *list) {
-        if (!item)
-            continue;
-        std::int32_t paneId = -1;
-        for (const std::string& name : item->indicators) {
-            m_indicators.push_back(name);
-            if (first && !klineFigure) {
-                klineFigure = CreateFigure("KLINE", mainData, kMainKLineObjectId, true, true, false, nullptr);
-                if (klineFigure)
-                    mainData->SetFigure(klineFigure);
-                paneId = klineFigure ? klineFigure->GetObjectId() : -1;
-                if (name == "KLINE")
-                    continue;
-            }
-            if (name == "KLINE")
-                continue;
-            CDrawTechKLine* figure = CreateFigure(name, mainData, 0, true, true, false, nullptr);
-            if (!figure)
-                continue;
-            if (paneId == -1) {
-                paneId = figure->GetObjectId();
-                secondFigure = figure;
-            } else {
-                figure->SetOverlaid(true);
-                MoveFigure(figure->GetObjectId(), paneId, false);
-            }
-        }
-        first = false;
-    }
-    UpdateFigureRatios(0);
+    ApplyIndicatorSet(0, list);
 }
 
 void CCutTechAnalysis::ApplyInitialIndicators(const std::string& text)
@@ -352,6 +313,10 @@ CDrawTechKLine* CCutTechAnalysis::CreateFigure(const std::string& name, Analisys
     figure->SetDataSource(&dataSource);
     figure->SetView(GetView());
     figure->SetParent(this);
+    if (name == "VOL")
+        figure->SetValueUnit(volumeUnit, 0, false);
+    else
+        figure->SetValueUnit(priceUnit, priceDecimals, false);
     AddOwnedFigure(std::move(made), true);
     if (pane) {
         auto group = std::make_unique<CDragObjManager>(plat::Rect{}, GetView(), this);
@@ -377,31 +342,6 @@ void CCutTechAnalysis::RenumberStacks()
         for (int i = 0; i < pane->GetObjCount(); ++i)
             if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i)))
                 figure->SetOverlaid(i > 0);
-}
-
-int CCutTechAnalysis::MoveFigure(std::int32_t src, std::int32_t dst, bool split)
-{
-    if (src == dst || src == -1 || dst == -1 || panes.empty() || !FindFigureById(src))
-        return 0;
-    CDragObjManager* from = FindPaneOf(src);
-    CDragObjManager* to = FindPaneOf(dst);
-    bool changed = false;
-    if (!split && from && to && from != to) {
-        // Splitting and the drop targets above and below the panes come with the pane commands.
-        from->RemoveObject(src, true);
-        if (from->GetObjCount() == 0) {
-            auto it = std::find_if(panes.begin(), panes.end(), [&](const auto& p) { return p.get() == from; });
-            auto& children = m_subObjects;
-            children.erase(std::remove(children.begin(), children.end(), from), children.end());
-            if (it != panes.end())
-                panes.erase(it);
-        }
-        to->AddObject(src, true);
-        changed = true;
-    }
-    if (changed)
-        RenumberStacks();
-    return 1;
 }
 
 void CCutTechAnalysis::UpdateFigureRatios(int fromHeights)
@@ -447,20 +387,6 @@ void CCutTechAnalysis::UpdateFigureRatios(int fromHeights)
     } else {
         paneRatios[0] = n < 3 ? unit * 2.8f : unit * 3.0f;
     }
-}
-
-void CCutTechAnalysis::InitFigures()
-{
-    // Overlaying the pending instrument belongs to the overlays; nothing is pending yet.
-}
-
-void CCutTechAnalysis::ChangeStock(StockUserInfo* stock)
-{
-    if (!stock || indexMode != 1 || dataSets.size() < 2)
-        return;
-    const StockUserInfo* index = GetIndexStock((stock->key.market & 0xFFF0) == 0x1100 ? 17 : 26);
-    if (index)
-        dataSets[1]->SetCode(&index->key);
 }
 
 CKtDrawObj* CCutTechAnalysis::SwitchStock(StockUserInfo* stock)

@@ -20,14 +20,18 @@
 #include "formula/data/KtDataSource.h"
 
 struct TechUnionItem;
+struct OstWizardData;
 struct InfoIndexSubList;
 struct ChuQuanData;
 struct LineTradeOrderRecord;
 class CDrawTechKLine;
 class CDragObjManager;
+class CTechAnalysisObj;
+struct ObjectBitButtom;
 
 namespace plat {
 class Window;
+class Dc;
 }
 namespace formula {
 class CExpression;
@@ -67,6 +71,26 @@ struct TechTickRecord {
     std::int32_t seconds = 0;
     std::int64_t absoluteTime = 0;
 };
+
+// What a drop or a command hands to the page's AddObject: the kind (a word, as the page view
+// reads the record), the window it comes from and the formula or instrument.
+struct DropItem {
+    std::intptr_t kind = 0;
+    void* source = nullptr;
+    void* data = nullptr;
+    bool IsValid() const { return kind != 0 && source && data; }
+};
+// Drop kinds and the add-object targets the page knows besides figure ids.
+inline constexpr int kDropFigureOnly = 4;
+inline constexpr int kDropAddFormula = 11;
+inline constexpr int kDropReplaceFormula = 12;
+inline constexpr int kDropOverlay = 13;
+inline constexpr int kDropFormula = 14;
+inline constexpr int kDropNewSubChart = 20;
+inline constexpr int kDropAboveFirstPane = -100;
+inline constexpr int kDropBelowLastPane = -200;
+inline constexpr int kTechMaxSubCharts = 5;
+inline constexpr int kTechMaxDataSets = 4;
 
 class CCutTechAnalysis : public CCutPane {
 public:
@@ -229,12 +253,108 @@ public:
     int GetExRightsAdjust() const { return m_nExRightsAdjust; }
     void SetExRightsAdjust(int flag) { m_nExRightsAdjust = flag; }
 
+    // --- panes, sub-charts, drops and the trade result line ---
+    int AddObject(int target, std::intptr_t item) override;
+    // The figure under the mouse for a drag over the page; -1 over none.
+    int FindFigureAtCursor(int highlight, int previous) override;
+    // Flags: bit 1 asks first, bit 2 lets the main K-line figure go. 2 when one was deleted.
+    int DeleteFigure(std::int32_t id, int flags);
+    int DeleteSubCharts(std::int32_t id, int mode);
+    int ToggleMaximizePane(CDrawTechKLine* figure);
+    void UpdatePaneButtons();
+    int GetIndicatorSetText(std::string* out) const;
+    int PaneHasIndicatorStyle(std::uint16_t bits, int selector) const;
+    int IsIndicatorInMainPane(const std::string& name) const;
+    int SetPaneButtonBarWidth(int pane, int width);
+    CDrawTechKLine* GetSelectedFigure() const;
+    void DrawTradeResult(plat::Dc* dc);
+    CDragObjManager* GetFirstPane() const { return panes.empty() ? nullptr : panes.front().get(); }
+    CDragObjManager* GetLastPane() const { return panes.empty() ? nullptr : panes.back().get(); }
+    // The pane holding the figure (the main K-line figure's for null); null when none.
+    CDragObjManager* FindPaneOfFigure(const CDrawTechKLine* figure) const;
+    std::int32_t FindExpressionInPanes(const formula::CExpression* expression) const;
+    bool IsInMainPane(const CDrawTechKLine* figure) const;
+    void SelectFigure(CDrawTechKLine* figure);
+    void SyncYZoom(int mode);
+    void BackupRatios() { savedRatios = paneRatios; }
+    void RemoveOverlayFigures();
+    // Installs the indicator in the figure (the selected one by default); 1 when installed or
+    // handed on as a drop.
+    int ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator, CKtView* view, CDrawTechKLine* target);
+    // The main-chart style of the name in the main K-line figure and every overlaid K-line.
+    void ApplyMainIndicator(const std::string& name, CKtView* view);
+    // The main chart type command (28724-28728, 28731); Ctrl counts as released when asked.
+    int RunMainChartCommand(int command, CKtView* view, bool ctrlReleased);
+    // Where the indicator combination is kept; counted until the options store it.
+    void SaveIndicatorSet() { ++m_nIndicatorSetSaves; }
+    int GetIndicatorSetSaves() const { return m_nIndicatorSetSaves; }
+    bool IsPaneMaximised() const { return paneMaximised != 0; }
+    const std::vector<std::unique_ptr<TechUnionItem>>& GetSavedPanes() const { return savedPanes; }
+    int GetRatioMode() const { return ratioMode; }
+    const float* GetSavedRatios() const { return savedRatios.data(); }
+    void SetPaneRatio(int index, float ratio)
+    {
+        if (index >= 0 && index < int(paneRatios.size()))
+            paneRatios[std::size_t(index)] = ratio;
+    }
+    plat::Rect GetTradeResultRect() const { return markRect; }
+    void SetCrossBarIndex(int index) { m_nCrossBarIndex = index; }
+    CDrawTechKLine* GetHitFigure() const { return hitFigure; }
+    // The figure whose title button this is (the button's owner or one of its bar's); null.
+    CDrawTechKLine* FindFigureOfButton(const ObjectBitButtom* button) const;
+
+    // --- indicator sets, sub-chart count and figure access ---
+    // Rebuilds every pane from the set; keep 1 keeps the saved panes of a maximised sub-chart.
+    int ApplyIndicatorSet(int keep, std::vector<std::unique_ptr<TechUnionItem>>* set);
+    int ApplyIndicatorSet(int keep, const std::vector<OstWizardData>& set);
+    int SetSubChartCount(int n);
+    void ShowIndicatorsInMainPane(const std::vector<std::string>& names);
+    void ApplyZoomStepToFigures(CKtView* view);
+    void AddLeftViewButton();
+    CDrawTechKLine* FindVisibleFigureAt(bool disabled, int x, int y) const;
+    CDrawTechKLine* GetFigureByKind(std::int32_t kind) const;
+    CDrawTechKLine* FindFigure(std::int32_t kind) const;
+    // The zoom steps of the page: fewer on the finance-indicator page (passive mode 1).
+    static int GetZoomStepCount(bool passive);
+    int GetZoomStepCount() const { return GetZoomStepCount(passiveMode == 1); }
+    int RepaintFigureAreas(int x1, int x2, int y);
+    int DrawFigureAreas(plat::Dc* dc, int x, int y);
+
+    // --- overlaid instruments ---
+    // 0 when the instrument is overlaid (mode 1: in a pane of its own under the target id).
+    int AddOverlay(const StockUserInfo* stock, std::int32_t target, const std::string& name, int mode,
+                   CDrawTechKLine** out);
+    bool HasDataSetFor(const StockUserInfo* stock) const;
+    AnalisysObjData* FindDataSetByCode(const CodeInfo* code) const;
+    bool IsOverlayNumberUsed(int n) const;
+    const StockUserInfo* GetPendingOverlay() const { return m_pendingOverlay.get(); }
+    void SetPendingOverlay(const StockUserInfo* stock);
+
+private:
+    // Pane bookkeeping shared by the moves and deletions.
+    void RemoveFigureObject(CDrawTechKLine* figure);
+    void RemoveOneSplitter();
+    void RenumberAndRaise();
+    void RestoreNormalCoordinates();
+    void DropFigureDrawings();
+    void ReloadFigureDrawings();
+    void ReapplyFlip();
+    int AddObjectDropped(int target, std::intptr_t item);
+    int NewSubChart(formula::CExpression* expression);
+    int AddFormulaFigure(int kind, CDrawTechKLine* target, formula::CExpression* expression);
+    int ReplaceFormula(CDrawTechKLine* target, formula::CExpression* expression);
+    bool CtrlHeld() const;
+    void BindFigure(CDrawTechKLine* figure, AnalisysObjData* data, int cursor);
+    void ReattachToView();
+    std::unique_ptr<StockUserInfo> m_pendingOverlay;
+    int m_nIndicatorSetSaves = 0;
+    bool m_bCtrlReleased = false;
+
 private:
     void InitMembers();
     void BuildButtonBars(CKtView* view);
     void CreateDefaultFigures(int figures, CKtView* view);
     void InitFromLayout(CKtView* view, std::vector<std::unique_ptr<TechUnionItem>>* list);
-    void ApplyIndicatorSet(std::vector<std::unique_ptr<TechUnionItem>>* list);
     void RenumberStacks();
     void ReadPeriodName();
     AnalisysObjData* FindDataSet(const CodeInfo& code) const;
@@ -357,6 +477,10 @@ bool IsNewBarRecord(const std::vector<std::uint8_t>& buffer, const std::uint8_t*
                     int multiType, int shown, int stored);
 void MergePushRecord(std::vector<std::uint8_t>& buffer, const std::uint8_t* pushed, int period, int multiType,
                      int shown, int stored);
+
+// Rounds half away from zero (2.5 to 3, -2.5 to -3); the float form computes in double.
+double RoundHalfAway(double x);
+float RoundHalfAwayF(float x);
 
 // The daily chart's initial indicator combination (price and volume).
 void LoadDefaultIndicatorSet(CCutTechAnalysis* container);

@@ -211,11 +211,22 @@ void CDragObjManager::RaiseBaseFigures()
     if (GetObjCount() < 2)
         return;
     try {
-        // The view keeps no draw-object order of its own yet: only the marks are cleared.
+        // The pane's first figure goes to the front of the view's list, so the others draw
+        // over it; a figure the view does not list stays out of it.
+        std::vector<CKtDrawObj*>* list = m_pView ? m_pView->GetDrawObjectList() : nullptr;
         for (CKtBase* member : Members()) {
             CDrawTechKLine* kline = AsKLine(member);
-            if (kline && !kline->IsOverlaid() && kline->GetLinear())
+            if (!kline)
+                continue;
+            if (kline->GetLinear())
                 kline->GetLinear()->ClearMarkRect();
+            if (kline->IsOverlaid() || !list)
+                continue;
+            const auto at = std::find(list->begin(), list->end(), static_cast<CKtDrawObj*>(kline));
+            if (at == list->end())
+                continue;
+            list->erase(at);
+            list->insert(list->begin(), kline);
         }
     } catch (const std::exception&) {
     }

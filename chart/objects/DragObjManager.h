@@ -44,7 +44,8 @@ public:
     std::int32_t FindByExpression(const formula::CExpression* expression, bool exact) const;
     std::int32_t FindByIndicatorStyle(std::uint32_t bits) const;
     void InvalidateWith(CKtBase* object);
-    // Clears the mark rectangle of the base K-line figures of groups of two or more.
+    // In groups of two or more: clears the figures' mark rectangles and puts the first figure
+    // at the front of the view's drawing list.
     void RaiseBaseFigures();
 
     void ToggleMemberScales(std::int32_t id);

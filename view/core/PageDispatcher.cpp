@@ -6,6 +6,7 @@
 #include "app/KtControlApp.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "chart/CutTechAnalysis.h"
+#include "chart/figures/DrawTechKLine.h"
 #include "controls/DrawBitBut.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
@@ -103,6 +104,9 @@ enum DispatchButtonCommand {
     kBtnDown = 6,
     kBtnUp = 7,
     kBtnQuickAlarm = 8,
+    kBtnAddSubChart = 11,
+    kBtnDeleteSubChart = 12,
+    kBtnMaximiseSubChart = 13,
     kBtnZoomUnit = 14,
     kBtnZoomView = 15,
     kBtnCompositeRight = 16,
@@ -347,6 +351,28 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         option->strValue = NextKLineMargin(option->strValue);
         SaveOptionValue(kOptionKLineMargin);
         RedrawContent();
+        break;
+    }
+    case kBtnAddSubChart:
+    case kBtnDeleteSubChart:
+    case kBtnMaximiseSubChart: {
+        auto* tech = dynamic_cast<CCutTechAnalysis*>(GetCurrentPane());
+        if (!tech) tech = dynamic_cast<CCutTechAnalysis*>(GetTrendPane(kViewKindStockTech));
+        CDrawTechKLine* figure = tech ? tech->FindFigureOfButton(button) : nullptr;
+        if (!figure) break;
+        if (button->commandId == kBtnDeleteSubChart) {
+            tech->DeleteFigure(figure->GetObjectId(), 1);
+        } else if (button->commandId == kBtnMaximiseSubChart) {
+            tech->ToggleMaximizePane(figure);
+        } else if (CTechAnalysisObj* object = figure->GetTechAnalysisObj()) {
+            formula::CExpression* expression = object->GetExpression();
+            if (!expression) expression = FindFormulaExpression("VOL", 1);
+            DropItem drop;
+            drop.kind = kDropNewSubChart;
+            drop.source = static_cast<plat::Window*>(this);
+            drop.data = expression;
+            tech->AddObject(figure->GetObjectId(), reinterpret_cast<std::intptr_t>(&drop));
+        }
         break;
     }
     case kBtnQuickAlarm:  // no quick-alarm service in this system

@@ -4,16 +4,17 @@
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 
+#include <cstdint>
 #include <string>
 
 namespace ownformula {
 
-// A compiled formula of kind 1.
+// A compiled formula, of kind 1 unless another is given.
 class OwnFormula : public formula::CExpression {
 public:
-    explicit OwnFormula(const std::string& name)
+    explicit OwnFormula(const std::string& name, std::uint8_t kind = 1)
     {
-        SetKind(1);
+        SetKind(kind);
         SetName(name);
         Compile("1;");
     }

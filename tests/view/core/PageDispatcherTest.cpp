@@ -3,6 +3,8 @@
 #include "view/ViewCutPage.h"
 
 #include "chart/CutTechAnalysis.h"
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/objects/DragObjManager.h"
 #include "controls/DrawBitBut.h"
 #include "app/ChildFrames.h"
 #include "common/instruments/StockUserInfo.h"
@@ -316,6 +318,48 @@ TEST_F(PageDispatcher, ButtonsToTheFrameAndTheRightMarginToggle)
     EXPECT_EQ(option->strValue, "100");
     EXPECT_EQ(page->DispatchPageMessage(-2, nullptr), 0);
     option->strValue = saved;
+}
+
+TEST_F(PageDispatcher, ASubChartsTitleButtonsDeleteItAfterAskingAndMaximiseIt)
+{
+    KeyPage* page = Page();
+    auto made = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 400, 300}, page, nullptr, 3, 6, 0, 0, nullptr);
+    CCutTechAnalysis* tech = made.get();
+    page->SetOwnPane(ViewPane::TechAnalysis, std::move(made));
+    page->SetCurrentPane(tech);
+    ASSERT_EQ(tech->GetPanes().size(), 3u);
+    auto figureIn = [&tech](std::size_t pane) { return tech->FindFigureById(tech->GetPanes()[pane]->GetMemberIds()[0]); };
+    ObjectBitButtom button;
+    button.commandId = 12;
+    button.owner = figureIn(2);
+    std::vector<std::string> asked;
+    plat::pushModalAnswer([&](const plat::ModalRequest& r) {
+        asked.push_back(r.text);
+        return plat::IDNO;
+    });
+    EXPECT_EQ(page->DispatchPageMessage(-2, &button), 0);
+    EXPECT_EQ(tech->GetPanes().size(), 3u) << "declined";
+    plat::pushModalAnswer([&](const plat::ModalRequest& r) {
+        asked.push_back(r.text);
+        return plat::IDYES;
+    });
+    page->DispatchPageMessage(-2, &button);
+    EXPECT_EQ(asked, (std::vector<std::string>{"您真的确定删除？", "您真的确定删除？"}));
+    EXPECT_EQ(tech->GetPanes().size(), 2u);
+
+    auto again = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 400, 300}, page, nullptr, 3, 6, 0, 0, nullptr);
+    tech = again.get();
+    page->SetOwnPane(ViewPane::TechAnalysis, std::move(again));
+    page->SetCurrentPane(tech);
+    button.commandId = 13;
+    button.owner = figureIn(2);
+    page->DispatchPageMessage(-2, &button);
+    EXPECT_TRUE(tech->IsPaneMaximised());
+    EXPECT_EQ(tech->GetPanes().size(), 2u);
+    button.owner = nullptr;
+    page->DispatchPageMessage(-2, &button);
+    EXPECT_TRUE(tech->IsPaneMaximised()) << "a button of no figure does nothing";
+    page->SetCurrentPane(nullptr);
 }
 
 TEST_F(PageDispatcher, UnitNumbersComeFromTheEnclosingUnit)

@@ -1,0 +1,349 @@
+// The technical-analysis page's indicator sets: all panes rebuilt from a set, the number of
+// sub-charts, indicators shown over the main chart, installing an indicator in a figure, and
+// the small operations through which others reach the page's figures.
+#include "chart/kline/CutTechAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/objects/DragObjManager.h"
+#include "chart/objects/WizardLayout.h"
+#include "chart/painter/KtLinear.h"
+#include "common/instruments/StockUserInfo.h"
+#include "common/settings/FormulaLinks.h"
+#include "dialogs/TechUnionItem.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "platform/paint/Dc.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+constexpr const char* kSetMainName = "KLINE";
+constexpr const char* kSetMainAverage = "MA";
+constexpr const char* kSetVolumeName = "VOL";
+constexpr const char* kSetNetValueName = "净值";
+constexpr const char* kSetLeftButton = "Left.bmp,0,23,2,,隐藏/显示左视图";
+constexpr int kSetDropFormulaTarget = 0x1002;
+
+// A set name split at ":": the formula name and its kind (1 without one).
+std::pair<std::string, int> SplitKind(const std::string& text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return {text, 1};
+    const int kind = std::atoi(text.c_str() + colon + 1);
+    return {text.substr(0, colon), kind > 0 && kind <= 255 ? kind : 1};
+}
+
+} // namespace
+
+double RoundHalfAway(double x) { return x > 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5); }
+
+float RoundHalfAwayF(float x) { return float(RoundHalfAway(double(x))); }
+
+int CCutTechAnalysis::GetZoomStepCount(bool passive) { return passive ? kWideZoomLevels : kNormalZoomLevels; }
+
+// ---- a whole set ----
+
+int CCutTechAnalysis::ApplyIndicatorSet(int keep, const std::vector<OstWizardData>& set)
+{
+    std::vector<std::unique_ptr<TechUnionItem>> records;
+    for (const OstWizardData& group : set)
+        records.push_back(std::make_unique<TechUnionItem>(TechUnionItem{group.name, group.members}));
+    return ApplyIndicatorSet(keep, &records);
+}
+
+int CCutTechAnalysis::ApplyIndicatorSet(int keep, std::vector<std::unique_ptr<TechUnionItem>>* set)
+{
+    if (!set)
+        return 0;
+    CKtView* view = GetView();
+    const int cursor = klineFigure ? klineFigure->GetEndIndex() - 1 : m_nCrossBarIndex;
+    // Taken first: the set may be the page's own saved panes.
+    std::vector<TechUnionItem> records;
+    for (const auto& record : *set)
+        if (record)
+            records.push_back(*record);
+    m_indicators.clear();
+    for (const TechUnionItem& record : records)
+        m_indicators.insert(m_indicators.end(), record.indicators.begin(), record.indicators.end());
+    RemoveOverlayFigures();
+    std::vector<std::int32_t> ids;
+    for (const auto& pane : panes)
+        ids.insert(ids.end(), pane->GetMemberIds().begin(), pane->GetMemberIds().end());
+    for (std::int32_t id : ids)
+        DeleteFigure(id, 2);
+    if (records.empty() || records.front().name != kSetMainName)
+        records.insert(records.begin(), TechUnionItem{kSetMainName, {kSetMainAverage}});
+    klineFigure = nullptr;
+    secondFigure = nullptr;
+    CDrawTechKLine* last = nullptr;
+    int klineRecords = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const TechUnionItem& record = records[i];
+        if (record.name.empty())
+            continue;
+        std::vector<std::string> names{record.name};
+        for (const std::string& further : record.indicators)
+            if (further != kSetMainName)
+                names.push_back(further);
+        if (record.name == kSetMainName)
+            ++klineRecords;
+        AnalisysObjData* block = klineRecords >= 2 && record.name == kSetMainName && compareShown && compareData
+                                     ? compareData.get()
+                                     : mainData;
+        const bool lastRecord = i + 1 == records.size();
+        const bool splitter = !(lastRecord && records.size() > 1);
+        std::int32_t paneId = -1;
+        for (std::size_t j = 0; j < names.size(); ++j) {
+            std::int32_t kind = klineFigure || last ? 0 : kMainKLineObjectId;
+            if (names[j] == kSetNetValueName)
+                kind = kTechFigureNetValue;
+            const auto [name, formulaKind] = SplitKind(names[j]);
+            formula::CExpression* expression = FindFormulaExpression(name, std::uint8_t(formulaKind));
+            CDrawTechKLine* figure = CreateFigure(name, block, kind, splitter, true, false, expression);
+            if (!figure)
+                continue;
+            if (!klineFigure && !last) {
+                klineFigure = figure;
+                if (block)
+                    block->SetFigure(figure);
+            } else if (lastRecord) {
+                secondFigure = figure;
+                figure->SetSelectionMark(1);
+            }
+            last = figure;
+            BindFigure(figure, block, -1);
+            if (m_nCrossBarIndex >= 0)
+                figure->SetCursorIndex(m_nCrossBarIndex, view, nullptr);
+            if (j == 0) {
+                paneId = figure->GetObjectId();
+            } else {
+                figure->SetOverlaid(true);
+                MoveFigure(figure->GetObjectId(), paneId, false);
+            }
+        }
+    }
+    if (!klineFigure)
+        klineFigure = last;
+    if (!secondFigure)
+        secondFigure = last;
+    if (CDrawTechKLine* net = FindFigureById(kTechFigureNetValue))
+        net->Show(GetStock() && IsStockType4Or8(GetStock()->key.market), nullptr, false);
+    ReattachToView();
+    UpdateFigureRatios(0);
+    int klines = 0;
+    for (CDrawTechKLine* figure : Figures()) {
+        const std::string name = figure->GetTechName();
+        if (name == kSetVolumeName) {
+            figure->SetValueUnit(volumeUnit, 0, false);
+        } else if (name == kSetMainName && compareData && ++klines == 2) {
+            const CodeInfo code = compareData->GetCode();
+            figure->SetValueUnit(GetPriceUnit(&code), GetPriceDecimals(&code), false);
+            klines = 0;
+        } else {
+            figure->SetValueUnit(priceUnit, priceDecimals, false);
+        }
+        if (cursor >= 0)
+            figure->SetCursorIndex(cursor, view, nullptr);
+        if (GetStock())
+            figure->SerializeDrawLines(GetStock(), false);
+    }
+    for (CDrawTechKLine* figure : Figures())
+        if ((figure == klineFigure && mainData && mainData->GetRawCount() == 0) || !figure->IsKLineStyle())
+            figure->OnToolCursor(0, 3, 1);
+    // The zoom history of the old figures means nothing to the new ones.
+    zoomSteps.clear();
+    RecalcIndicators();
+    ZoomKLine(0, view, 0);
+    SetPageRect(&m_rect, view, 0);
+    if (keep != 1)
+        savedPanes.clear();
+    return 1;
+}
+
+int CCutTechAnalysis::SetSubChartCount(int n)
+{
+    const int count = int(panes.size());
+    if (n == count)
+        return 1;
+    const formula::CMapVariabile* table = GetGlobalVariableMap();
+    if (n < 0 || !table || table->GetOrderCount() < n)
+        return 0;
+    RemoveOverlayFigures();
+    for (int c = int(panes.size()) - 1; c >= n && c >= 0; --c) {
+        if (c >= int(panes.size()))
+            continue;
+        const std::vector<std::int32_t> ids = panes[std::size_t(c)]->GetMemberIds();
+        if (std::find(ids.begin(), ids.end(), kMainKLineObjectId) != ids.end())
+            continue;
+        for (std::int32_t id : ids)
+            DeleteFigure(id, 0);
+    }
+    bool added = false;
+    for (int c = count; c < n; ++c) {
+        std::string name;
+        GetGlobalFormulaName(name, c - 1);
+        if (name.empty())
+            continue;
+        if (CDrawTechKLine* figure = CreateFigure(name, mainData, 0, true, true, false, nullptr)) {
+            BindFigure(figure, mainData, -1);
+            added = true;
+        }
+    }
+    if (!added)
+        return 0;
+    ReattachToView();
+    UpdateFigureRatios(0);
+    if (CKtView* view = GetView())
+        view->RecalcPageLayout(plat::Rect{}, -1);
+    return 1;
+}
+
+void CCutTechAnalysis::ShowIndicatorsInMainPane(const std::vector<std::string>& names)
+{
+    const CDragObjManager* first = GetFirstPane();
+    if (!first || first->GetObjCount() >= 2 || !klineFigure)
+        return;
+    CDrawTechKLine* selected = GetSelectedFigure();
+    const std::string shown = selected ? selected->GetTechName() : std::string();
+    for (const std::string& name : names) {
+        if (name.empty() || name == shown)
+            continue;
+        // Made in a pane of its own, which the move then empties: a figure outside every pane
+        // would not be moved.
+        if (CDrawTechKLine* figure = CreateFigure(name, mainData, 0, true, true, false, nullptr))
+            MoveFigure(figure->GetObjectId(), klineFigure->GetObjectId(), false);
+    }
+    ReattachToView();
+}
+
+// ---- installing an indicator ----
+
+int CCutTechAnalysis::ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator, CKtView* view,
+                                     CDrawTechKLine* target)
+{
+    if (!indicator)
+        return 0;
+    view = ViewOr(view);
+    if (!target)
+        target = selectFigure;
+    const bool mainChart = indicator->IsStyleCommand(-1) != 0;
+    if (mainChart) {
+        if (!target)
+            target = klineFigure;
+        if (!target)
+            target = GetSelectedFigure();
+        // The new bar form keeps the colours the figure had.
+        if (CTechAnalysisObj* old = target ? target->GetTechAnalysisObj() : nullptr)
+            if (!indicator->GetRiseColorEntry())
+                indicator->SetColorEntries(old->GetRiseColorEntry(), old->GetFallColorEntry());
+    }
+    if (!target) {
+        formula::CExpression* expression = indicator->GetExpression();
+        DropItem drop;
+        drop.kind = kDropFormula;
+        drop.source = view ? static_cast<void*>(view->GetViewWnd()) : nullptr;
+        drop.data = expression;
+        if (expression)
+            AddObject(kSetDropFormulaTarget, reinterpret_cast<std::intptr_t>(&drop));
+        return 1;
+    }
+    indicator->SetOwner(target);
+    target->ReplaceTechObj(view, std::move(indicator));
+    const std::string name = target->GetTechName();
+    CTechAnalysisObj* installed = target->GetTechAnalysisObj();
+    const std::string shown = installed && installed->GetExpression() ? installed->GetExpression()->GetName() : name;
+    if (shown.find(kSetVolumeName) != std::string::npos)
+        target->SetValueUnit(volumeUnit, 0, false);
+    else
+        target->SetValueUnit(priceUnit, priceDecimals, false);
+    plat::Rect own, main;
+    target->GetRect(&own);
+    if (klineFigure)
+        klineFigure->GetRect(&main);
+    const int start = klineFigure ? klineFigure->GetStartIndex() : target->GetStartIndex();
+    const bool apart = !klineFigure || !(own == main);
+    for (CDrawTechKLine* figure : Figures()) {
+        if (apart)
+            figure->SetIndicatorFlag(figure == target ? 1 : 0);
+        figure->SetStartIndex(view, start, false);
+    }
+    return 1;
+}
+
+// ---- figure access ----
+
+void CCutTechAnalysis::ApplyZoomStepToFigures(CKtView* view)
+{
+    view = ViewOr(view);
+    for (CDrawTechKLine* figure : Figures())
+        figure->SetBarWidthLevel(klineRatio, view, figure == klineFigure ? nullptr : klineFigure, -1);
+}
+
+void CCutTechAnalysis::AddLeftViewButton()
+{
+    ObjectBitButtom* button = UpperButtons().AddLabelButton(kSetLeftButton);
+    if (!button)
+        return;
+    auto second = std::make_unique<plat::Bitmap>();
+    if (LoadButtonPicture(*second, "Right.bmp"))
+        button->alternate = std::move(second);
+}
+
+CDrawTechKLine* CCutTechAnalysis::FindVisibleFigureAt(bool disabled, int x, int y) const
+{
+    if (disabled)
+        return nullptr;
+    return dynamic_cast<CDrawTechKLine*>(CCutBase::FindVisibleFigureAt(plat::Point{x, y}));
+}
+
+CDrawTechKLine* CCutTechAnalysis::FindFigure(std::int32_t kind) const
+{
+    if (kind == -1 && mainData)
+        return mainData->GetFigure();
+    return FindFigureById(kind);
+}
+
+CDrawTechKLine* CCutTechAnalysis::GetFigureByKind(std::int32_t kind) const
+{
+    if (kind != -1)
+        return FindFigure(kind);
+    for (CDrawTechKLine* figure : Figures())
+        if (figure->IsVisible() && figure->HasSelectionMark())
+            return figure;
+    return nullptr;
+}
+
+int CCutTechAnalysis::RepaintFigureAreas(int x1, int x2, int y)
+{
+    bool first = true;
+    for (const auto& pane : panes) {
+        auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetFirst());
+        if (!figure || !figure->GetTechAnalysisObj() || !figure->IsVisible() || !figure->GetLinear())
+            continue;
+        plat::Rect area = figure->GetLinear()->GetDrawRect();
+        area.left = std::max(area.left, x1);
+        area.right = std::min(area.right, x2);
+        area.top += first ? y : 0;
+        first = false;
+        RepaintFromMemDC(area);
+    }
+    return 1;
+}
+
+int CCutTechAnalysis::DrawFigureAreas(plat::Dc* dc, int x, int y)
+{
+    if (!dc)
+        return 1;
+    for (const auto& pane : panes) {
+        auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetFirst());
+        if (!figure || !figure->GetTechAnalysisObj() || !figure->IsVisible() || !figure->GetLinear())
+            continue;
+        const plat::Rect area = figure->GetLinear()->GetDrawRect();
+        dc->moveTo(x, area.top + y + 1);
+        dc->lineTo(x, area.bottom);
+    }
+    return 1;
+}

@@ -1,0 +1,291 @@
+// The technical-analysis page's overlaid instruments: further instruments drawn over the main
+// chart with their own data sets, their limits and refusals, their request, the instrument
+// kept aside by a switch, and the main chart's bar form shared with the overlaid K-lines.
+#include "chart/kline/CutTechAnalysis.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/objects/DragObjManager.h"
+#include "chart/objects/KtRequest.h"
+#include "chart/objects/RequestBatch.h"
+#include "chart/painter/KtLinear.h"
+#include "common/AppServices.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
+#include "common/settings/PublicData.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/ui/Window.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+constexpr const char* kOverlayZoomText = "Y轴缩放状态下不能进行叠加!";
+constexpr const char* kOverlayZoomCaption = "提示: ";
+constexpr const char* kOverlayLimitText = "超出最大叠加支数，不能再叠加！";
+constexpr const char* kOverlayLimitCaption = "叠加提示";
+constexpr const char* kOverlayName = "KLINE";
+constexpr std::uint32_t kOverlayFigureFlag = 0x40000;
+constexpr std::uint32_t kOverlayNormalCoords = 0x2000000;
+constexpr int kOverlaySeparatePane = 1;
+// Where the period record lies in the K-line request, and its fields.
+constexpr std::size_t kOverlayRecordAt = 20;
+constexpr std::size_t kOverlayOffsetAt = kOverlayRecordAt + 4;
+constexpr std::size_t kOverlayWantedAt = kOverlayRecordAt + 8;
+constexpr int kOverlayFewBars = 30;
+constexpr int kOverlayFewBarsAsked = 80;
+constexpr std::uint32_t kOverlaySendFlags = 1;
+
+struct MainChartCommand {
+    int command;
+    const char* name;
+};
+constexpr MainChartCommand kMainChartCommands[] = {
+    {kStyleCommandKLine, "KLINE"}, {kStyleCommandClose, "CLOSE"},     {kStyleCommandBar, "BAR"},
+    {kStyleCommandTower, "TWR"},   {kStyleCommandCompressed, "CNDEQV"}, {kStyleCommandXO, "XO"},
+};
+
+bool SameInstrument(const StockUserInfo& a, const StockUserInfo& b)
+{
+    return a.key == b.key && a.name == b.name && std::memcmp(a.pinyin, b.pinyin, sizeof a.pinyin) == 0 &&
+           a.preClose == b.preClose && a.volumeBase == b.volumeBase;
+}
+
+std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+           std::uint32_t(b[at + 3]) << 24;
+}
+
+void Set32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        b[at + i] = std::uint8_t(v >> (8 * i));
+}
+
+// The overlay's line colour on its indicator: its bars are drawn in it.
+void PaintOverlayColour(CDrawTechKLine* figure, int setNumber)
+{
+    CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
+    if (!object)
+        return;
+    ColorProperty* colour = GetPublicData()->GetIndicatorLineColor(setNumber);
+    object->SetColorEntries(colour, colour);
+}
+
+} // namespace
+
+// ---- the data sets ----
+
+bool CCutTechAnalysis::HasDataSetFor(const StockUserInfo* stock) const
+{
+    return stock && FindDataSetByCode(&stock->key) != nullptr;
+}
+
+AnalisysObjData* CCutTechAnalysis::FindDataSetByCode(const CodeInfo* code) const
+{
+    return code ? FindDataSet(*code) : nullptr;
+}
+
+bool CCutTechAnalysis::IsOverlayNumberUsed(int n) const
+{
+    for (std::size_t i = 1; i < dataSets.size(); ++i)
+        if (dataSets[i]->GetSetNumber() == n)
+            return true;
+    return false;
+}
+
+void CCutTechAnalysis::SetPendingOverlay(const StockUserInfo* stock)
+{
+    if (!stock) {
+        m_pendingOverlay.reset();
+        return;
+    }
+    auto copy = std::make_unique<StockUserInfo>();
+    copy->CopyFrom(stock);
+    m_pendingOverlay = std::move(copy);
+}
+
+// ---- overlaying ----
+
+int CCutTechAnalysis::AddOverlay(const StockUserInfo* stock, std::int32_t target, const std::string& name, int mode,
+                                 CDrawTechKLine** out)
+{
+    if (name.empty() || !stock || dataSets.empty())
+        return -1;
+    if (auto* first = dynamic_cast<CDrawTechKLine*>(GetFirstPane() ? GetFirstPane()->GetFirst() : nullptr)) {
+        formula::DoubleValue low{0.0}, high{0.0};
+        first->GetUserMinPrice(&low);
+        first->GetUserMaxPrice(&high);
+        if (low.value != 0.0 || high.value != 0.0) {
+            plat::messageBox(static_cast<plat::Window*>(nullptr), kOverlayZoomText, kOverlayZoomCaption, plat::MB_OK);
+            return -1;
+        }
+    }
+    if (mode != kOverlaySeparatePane) {
+        if (!mainData || mainData->GetCount() < 1)
+            return -1;
+        if (HasDataSetFor(stock))
+            return -1;
+        if (!(m_pendingOverlay && SameInstrument(*m_pendingOverlay, *stock))) {
+            const std::size_t limit = m_pendingOverlay ? kTechMaxDataSets - 1 : kTechMaxDataSets;
+            if (dataSets.size() >= limit) {
+                const AppServices* app = GetAppServices();
+                if (plat::Window* main = app ? app->GetMainWnd() : nullptr)
+                    plat::messageBox(main, kOverlayLimitText, kOverlayLimitCaption,
+                                     plat::MB_OK | plat::MB_ICONEXCLAMATION);
+                return -1;
+            }
+        }
+    }
+    int n = 1;
+    while (IsOverlayNumberUsed(n))
+        ++n;
+    auto made = std::make_unique<AnalisysObjData>(this, std::uint16_t(n), &stock->key);
+    AnalisysObjData* data = made.get();
+    std::uint8_t header[PeriodRecord::kSize];
+    request.ToBytes(header);
+    data->ReadFromLocalStore(header, mainData);
+    data->AlignTo(mainData);
+    CKtView* view = GetView();
+    if (dataSets.size() == 1)
+        RunMainChartCommand(kStyleCommandKLine, view, true);
+    dataSets.push_back(std::move(made));
+    CDrawTechKLine* figure =
+        CreateFigure(name, data, mode == kOverlaySeparatePane ? target : 0, true, true, false, nullptr);
+    if (!figure)
+        return -1;
+    if (mode == kOverlaySeparatePane && out)
+        *out = figure;
+    figure->AddFlags(kOverlayFigureFlag);
+    PaintOverlayColour(figure, n);
+    data->SetFigure(figure);
+    ReattachToView();
+    BindFigure(figure, data, -1);
+    if (!m_bCrossShown && data->GetCount() > 0) {
+        m_nCrossBarIndex = data->GetCount() - 1;
+        figure->SetCursorIndex(m_nCrossBarIndex, view, nullptr);
+    }
+    if (view)
+        view->InvalidateObject(this);
+    if (mode != kOverlaySeparatePane) {
+        CDragObjManager* first = GetFirstPane();
+        CDrawTechKLine* other = nullptr;
+        for (int i = 0; first && i < first->GetObjCount() && !other; ++i)
+            if (auto* each = dynamic_cast<CDrawTechKLine*>(first->GetObjectAt(i)); each && each != figure)
+                other = each;
+        if (other && other->GetLinear() && other->GetLinear()->TestState(kOverlayNormalCoords)) {
+            // Overlays are shown in percentage coordinates.
+            first->RemovePainterState(kOverlayNormalCoords);
+            if (CKtLinear* painter = figure->GetLinear())
+                painter->RemoveState(kOverlayNormalCoords);
+        }
+        MoveFigure(figure->GetObjectId(), target, false);
+    }
+    const std::uint8_t serial = NextRequestSerial(1);
+    std::vector<std::uint8_t> bytes = BuildKLineRequest(stock->key, serial, false);
+    if (bytes.size() < kOverlayWantedAt + 2)
+        return -1;
+    const std::int32_t offset = std::int32_t(Get32(bytes, kOverlayOffsetAt));
+    int wanted = int(std::uint16_t(bytes[kOverlayWantedAt] | bytes[kOverlayWantedAt + 1] << 8)) + offset;
+    if (wanted < kOverlayFewBars)
+        wanted = kOverlayFewBarsAsked;
+    wanted = std::clamp(wanted, 0, 0xFFFF);
+    bytes[kOverlayWantedAt] = std::uint8_t(wanted);
+    bytes[kOverlayWantedAt + 1] = std::uint8_t(wanted >> 8);
+    Set32(bytes, kOverlayOffsetAt, 0);
+    data->SetRequested(1);
+    std::vector<StockUserInfo*> codes;
+    if (CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr))
+        manager->BuildPageCodes(&codes, -1, nullptr, nullptr);
+    std::vector<CodeInfo> instruments;
+    for (const StockUserInfo* each : codes)
+        if (each && std::find(instruments.begin(), instruments.end(), each->key) == instruments.end())
+            instruments.push_back(each->key);
+    std::vector<KtRequestBuffer> packets{KtRequestBuffer(bytes.begin(), bytes.end())};
+    std::vector<std::uint16_t> lengths{std::uint16_t(bytes.size())};
+    SendBatchedRequests(serial, packets, lengths, instruments, kOverlaySendFlags);
+    return 0;
+}
+
+void CCutTechAnalysis::InitFigures()
+{
+    if (!m_pendingOverlay || dataSets.empty())
+        return;
+    // The pending instrument may be the page's own: the main code steps aside meanwhile.
+    AnalisysObjData* main = dataSets.front().get();
+    const CodeInfo kept = main->GetCode();
+    const CodeInfo none;
+    main->SetCode(&none);
+    AddOverlay(m_pendingOverlay.get(), kMainKLineObjectId, kOverlayName, 0, nullptr);
+    m_pendingOverlay.reset();
+    main->SetCode(&kept);
+}
+
+void CCutTechAnalysis::ChangeStock(StockUserInfo* stock)
+{
+    if (!stock)
+        return;
+    if (indexMode == 0) {
+        for (std::size_t i = 1; i < dataSets.size(); ++i) {
+            CDrawTechKLine* figure = dataSets[i]->GetFigure();
+            if (!figure || !(dataSets[i]->GetCode() == stock->key))
+                continue;
+            CKtView* view = GetView();
+            const StockUserInfo* record = stock;
+            if (GetStockManager(view ? view->GetViewWnd() : nullptr))
+                if (const StockUserInfo* listed = FindStockByCode(&stock->key, false))
+                    record = listed;
+            SetPendingOverlay(record);
+            DeleteFigure(figure->GetObjectId(), 0);
+            return;
+        }
+        return;
+    }
+    if (indexMode != 1 || dataSets.size() < 2)
+        return;
+    const StockUserInfo* index = GetIndexStock((stock->key.market & 0xFFF0) == 0x1100 ? 17 : 26);
+    if (index)
+        dataSets[1]->SetCode(&index->key);
+}
+
+// ---- the main chart's bar form ----
+
+void CCutTechAnalysis::ApplyMainIndicator(const std::string& name, CKtView* view)
+{
+    if (!klineFigure)
+        return;
+    std::unique_ptr<CTechAnalysisObj> object = CTechAnalysisObj::Create(name, false);
+    if (!object)
+        return;
+    ApplyIndicator(std::move(object), view, klineFigure);
+    std::size_t j = 1;
+    for (CDrawTechKLine* figure : Figures()) {
+        if (j >= dataSets.size())
+            break;
+        if (figure == klineFigure || !figure->HasStyle(kOverlayFigureFlag))
+            continue;
+        std::unique_ptr<CTechAnalysisObj> own = CTechAnalysisObj::Create(name, false);
+        if (!own)
+            continue;
+        const int number = dataSets[j]->GetSetNumber();
+        ApplyIndicator(std::move(own), view, figure);
+        PaintOverlayColour(figure, number);
+        ++j;
+    }
+}
+
+int CCutTechAnalysis::RunMainChartCommand(int command, CKtView* view, bool ctrlReleased)
+{
+    for (const MainChartCommand& each : kMainChartCommands)
+        if (each.command == command) {
+            const bool kept = m_bCtrlReleased;
+            m_bCtrlReleased = m_bCtrlReleased || ctrlReleased;
+            ApplyMainIndicator(each.name, ViewOr(view));
+            m_bCtrlReleased = kept;
+            return 1;
+        }
+    return 0;
+}

@@ -1,0 +1,866 @@
+// The technical-analysis page's panes: formulas and instruments dropped or applied on the page,
+// new sub-charts within their limit, moving figures between panes, deleting figures and
+// sub-charts, the maximised sub-chart, the pane lookups and the program-trading result line.
+#include "chart/kline/CutTechAnalysis.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "chart/drawing/DrawYSplitter.h"
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/objects/DragObjManager.h"
+#include "chart/painter/KtLinear.h"
+#include "common/AppServices.h"
+#include "controls/DrawBitBut.h"
+#include "common/instruments/StockUserInfo.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "dialogs/TechUnionItem.h"
+#include "dialogs/TradeRecords.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/paint/Dc.h"
+#include "platform/base/Text.h"
+#include "platform/paint/DcSelect.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+// Add-object targets other than figure ids.
+constexpr int kPaneTargetKeys = 0x4000000;
+constexpr int kPaneTargetMarks = 0x1018;
+constexpr int kPaneTargetSetText = 0x1016;
+constexpr int kPaneTargetSet = 0x1000;
+constexpr int kPaneTargetAtCursor = 1;
+constexpr int kPaneTargetSelected = 0x1004;
+constexpr int kPaneTargetKeepSame = 0x1005;
+constexpr int kPaneTargetSameFormula = 0x1006;
+// Formula types and style bits that decide where a formula goes.
+constexpr std::uint32_t kPaneTypeScreening = 2;
+constexpr std::uint32_t kPaneTypeTrading = 4;
+constexpr std::uint32_t kPaneTypeColour = 8;
+constexpr std::uint32_t kPaneStyleMainChart = 8;
+constexpr std::uint32_t kPaneStyleOwnPane = 16;
+// Painter states of the coordinates.
+constexpr std::uint32_t kPaneNormalCoords = 0x2000000;
+// Figure attribute that refuses a replaced indicator.
+constexpr std::uint16_t kPaneAttrKeepIndicator = 1;
+// Axis kinds a figure added over another takes over.
+constexpr int kPaneAxisKinds[] = {4, 5, 7, 8};
+// Trade flags of a bar that carries a trade record.
+constexpr std::int32_t kPaneTradeFlags = 0x4000 | 0x8000 | 0x10000 | 0x20000;
+// Title buttons of a sub-chart: maximise and add.
+constexpr int kPaneButtonMaximise = 13;
+constexpr int kPaneButtonAdd = 11;
+constexpr std::uint32_t kPaneButtonAddState = 0x20000;
+constexpr int kPaneVirtualDown = 0x28;
+constexpr int kPaneVirtualUp = 0x26;
+
+constexpr const char* kPaneLimitText = "最多可添加%d个副图!";
+constexpr const char* kPaneLimitCaption = "提示";
+constexpr const char* kPaneDeleteText = "您真的确定删除？";
+constexpr const char* kPaneDeleteCaption = "提示：";
+constexpr const char* kPaneTradeText = "总资金:%.2f,盈利:%.2f,手数:%.0f,手续费:%.2f";
+
+bool IsMainChartFormula(const formula::CExpression* expression)
+{
+    if (!expression)
+        return false;
+    const int type = expression->GetKind();
+    return type == 2 || type == 4 || type == 8 || expression->HasStyle(kPaneStyleMainChart);
+}
+
+// The name of the indicator a figure shows: its formula's, else the name it was made with.
+std::string PaneIndicatorName(CDrawTechKLine* figure)
+{
+    CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
+    if (!object)
+        return {};
+    if (const formula::CExpression* expression = object->GetExpression())
+        return expression->GetName();
+    return figure->GetTechName();
+}
+
+bool HasIndicator(CDrawTechKLine* figure) { return figure && figure->GetTechAnalysisObj(); }
+
+bool ShowsMike(CDrawTechKLine* figure)
+{
+    CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
+    return object && (dynamic_cast<CTechAnalysisMIKE*>(object) || plat::toUpperAscii(PaneIndicatorName(figure)) == "MIKE");
+}
+
+CDrawTechKLine* PaneFigureAt(const CDragObjManager* pane, int index)
+{
+    return pane ? dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(index)) : nullptr;
+}
+
+// The pane's record: its first figure's indicator, then those of the others.
+std::unique_ptr<TechUnionItem> PaneRecord(const CDragObjManager* pane)
+{
+    auto record = std::make_unique<TechUnionItem>();
+    for (int i = 0; i < pane->GetObjCount(); ++i) {
+        const std::string name = PaneIndicatorName(PaneFigureAt(pane, i));
+        if (i == 0)
+            record->name = name;
+        else
+            record->indicators.push_back(name);
+    }
+    return record;
+}
+
+} // namespace
+
+// ---- lookups ----
+
+CDragObjManager* CCutTechAnalysis::FindPaneOfFigure(const CDrawTechKLine* figure) const
+{
+    return FindPaneOf(figure ? figure->GetObjectId() : kMainKLineObjectId);
+}
+
+std::int32_t CCutTechAnalysis::FindExpressionInPanes(const formula::CExpression* expression) const
+{
+    if (!expression)
+        return -1;
+    for (const auto& pane : panes)
+        if (const std::int32_t id = pane->FindByExpression(expression, true); id != -1)
+            return id;
+    return -1;
+}
+
+bool CCutTechAnalysis::IsInMainPane(const CDrawTechKLine* figure) const
+{
+    const CDragObjManager* first = GetFirstPane();
+    return first && figure && first->Contains(figure->GetObjectId());
+}
+
+CDrawTechKLine* CCutTechAnalysis::GetSelectedFigure() const
+{
+    CDrawTechKLine* visible = nullptr;
+    for (CDrawTechKLine* figure : Figures()) {
+        if (figure->GetObjectId() == kMainKLineObjectId || !figure->IsVisible())
+            continue;
+        if (figure->HasSelectionMark())
+            return figure;
+        if (!visible)
+            visible = figure;
+    }
+    return visible;
+}
+
+void CCutTechAnalysis::SelectFigure(CDrawTechKLine* figure)
+{
+    for (CDrawTechKLine* each : Figures())
+        each->SetSelectionMark(each == figure ? 1 : 0);
+}
+
+void CCutTechAnalysis::SyncYZoom(int mode)
+{
+    // Mode 1 (a step of the vertical drag) comes with the page's mouse handling.
+    CDragObjManager* first = GetFirstPane();
+    CDrawTechKLine* current = PaneFigureAt(first, 0);
+    if (mode != 0 || !current)
+        return;
+    for (int i = 1; i < first->GetObjCount(); ++i) {
+        CDrawTechKLine* figure = PaneFigureAt(first, i);
+        if (!figure || std::any_of(dataSets.begin(), dataSets.end(),
+                                   [figure](const auto& data) { return data->GetFigure() == figure; }))
+            continue;
+        figure->SetUserMin(current->GetUserMin());
+        figure->SetUserMax(current->GetUserMax());
+    }
+}
+
+void CCutTechAnalysis::RemoveOverlayFigures()
+{
+    if (!mainData || dataSets.size() < 2)
+        return;
+    const CodeInfo main = mainData->GetCode();
+    for (CDrawTechKLine* figure : Figures()) {
+        const AnalisysObjData* data = DataOf(figure);
+        if (data && !(data->GetCode() == main))
+            DeleteFigure(figure->GetObjectId(), 2);
+    }
+}
+
+CDrawTechKLine* CCutTechAnalysis::FindFigureOfButton(const ObjectBitButtom* button) const
+{
+    if (!button)
+        return nullptr;
+    for (CDrawTechKLine* figure : Figures()) {
+        if (button->owner == static_cast<void*>(figure))
+            return figure;
+        if (const CDrawBitBut* bar = figure->GetButtonBar())
+            for (int i = 0; i < bar->GetLabelCount(); ++i)
+                if (bar->GetLabelButton(i) == button)
+                    return figure;
+    }
+    return nullptr;
+}
+
+bool CCutTechAnalysis::CtrlHeld() const
+{
+    return !m_bCtrlReleased && plat::getKeyState(plat::VK_CONTROL) < 0;
+}
+
+// ---- the bookkeeping every change shares ----
+
+void CCutTechAnalysis::DropFigureDrawings()
+{
+    for (CDrawTechKLine* figure : Figures())
+        if (!figure->IsKLineStyle())
+            figure->OnToolCursor(0, 3, 1);
+}
+
+void CCutTechAnalysis::ReloadFigureDrawings()
+{
+    StockUserInfo* stock = GetStock();
+    if (!stock)
+        return;
+    // Reading appends: what a figure still holds goes first, so a second reading adds nothing.
+    for (CDrawTechKLine* figure : Figures())
+        if (!figure->IsKLineStyle()) {
+            figure->OnToolCursor(0, 3, 1);
+            figure->SerializeDrawLines(stock, false);
+        }
+}
+
+void CCutTechAnalysis::BindFigure(CDrawTechKLine* figure, AnalisysObjData* data, int cursor)
+{
+    if (!figure || !data)
+        return;
+    KLineDataNotice notice;
+    notice.count = data->GetCount();
+    notice.bars = data->Bars().data();
+    figure->SetKLineData(notice, GetView(), cursor != -1, cursor);
+}
+
+void CCutTechAnalysis::ReattachToView()
+{
+    // A page being built is attached by the view that makes it.
+    if (CKtView* view = GetView(); view && !m_bConstructing) {
+        view->RemoveAllDrawObjects();
+        AttachToView(view, true);
+    }
+}
+
+void CCutTechAnalysis::ReapplyFlip()
+{
+    CDragObjManager* first = GetFirstPane();
+    if (!first)
+        return;
+    bool flipped = false;
+    for (int i = 0; i < first->GetObjCount(); ++i)
+        if (CDrawTechKLine* figure = PaneFigureAt(first, i); figure && figure->TestDrawStyle(kDrawStyleFlipped))
+            flipped = true;
+    if (flipped)
+        for (const auto& pane : panes)
+            pane->ApplyMemberScales(true);
+}
+
+void CCutTechAnalysis::RenumberAndRaise()
+{
+    RenumberStacks();
+    for (const auto& pane : panes)
+        pane->RaiseBaseFigures();
+}
+
+void CCutTechAnalysis::RestoreNormalCoordinates()
+{
+    CDragObjManager* first = GetFirstPane();
+    for (int i = 0; first && i < first->GetObjCount(); ++i)
+        if (CDrawTechKLine* figure = PaneFigureAt(first, i))
+            if (CKtLinear* painter = figure->GetLinear(); painter && !painter->TestState(kPaneNormalCoords))
+                painter->AddState(kPaneNormalCoords);
+}
+
+void CCutTechAnalysis::RemoveFigureObject(CDrawTechKLine* figure)
+{
+    const std::int32_t id = figure->GetObjectId();
+    if (CKtView* view = GetView())
+        view->RemoveDrawObject(figure);
+    if (CDragObjManager* pane = FindPaneOf(id)) {
+        pane->RemoveObject(id, true);
+        if (pane->GetObjCount() == 0) {
+            std::erase(m_subObjects, static_cast<CKtBase*>(pane));
+            std::erase_if(panes, [pane](const auto& p) { return p.get() == pane; });
+        }
+    }
+    std::erase(m_subObjects, static_cast<CKtBase*>(figure));
+    for (std::size_t i = 1; i < dataSets.size(); ++i)
+        if (dataSets[i]->GetFigure() == figure) {
+            if (mainData == dataSets[i].get())
+                mainData = dataSets.front().get();
+            dataSets.erase(dataSets.begin() + std::ptrdiff_t(i));
+            break;
+        }
+    for (const auto& data : dataSets)
+        if (data->GetFigure() == figure)
+            data->SetFigure(nullptr);
+    for (CDrawTechKLine** kept : {&hitFigure, &menuFigure, &selectFigure, &klineFigure, &secondFigure})
+        if (*kept == figure)
+            *kept = nullptr;
+    if (m_pZoomedFigure == figure)
+        m_pZoomedFigure = nullptr;
+    std::erase_if(m_figures, [figure](const auto& owned) { return owned.get() == figure; });
+    hitFigure = nullptr;
+    figureCount = std::int16_t(GetFigureCount());
+    if (!secondFigure) {
+        const std::vector<CDrawTechKLine*> left = Figures();
+        secondFigure = left.empty() ? nullptr : left.back();
+    }
+}
+
+void CCutTechAnalysis::RemoveOneSplitter()
+{
+    if (m_splitters.empty())
+        return;
+    CKtBase* first = m_splitters.front().get();
+    std::erase(m_subObjects, first);
+    m_splitters.erase(m_splitters.begin());
+}
+
+// ---- the add-object entry ----
+
+int CCutTechAnalysis::FindFigureAtCursor(int, int)
+{
+    // The visible figure under the mouse; the drop highlight and the places above and below
+    // the panes come with the page's mouse handling.
+    CKtView* view = GetView();
+    plat::Window* window = view ? view->GetViewWnd() : nullptr;
+    if (!window)
+        return -1;
+    plat::Point point = window->screenToClient(plat::getCursorPos());
+    view->DPtoLPPoint(&point);
+    CDrawTechKLine* figure = FindVisibleFigureAt(false, point.x, point.y);
+    return figure ? figure->GetObjectId() : -1;
+}
+
+int CCutTechAnalysis::AddObject(int target, std::intptr_t item)
+{
+    DropFigureDrawings();
+    const int result = AddObjectDropped(target, item);
+    // Every road reads the drawings back, not only those that change figures: a key or a
+    // question would otherwise leave the sub-charts without their drawings.
+    if (target != kPaneTargetSet)
+        ReloadFigureDrawings();
+    return result;
+}
+
+int CCutTechAnalysis::AddObjectDropped(int target, std::intptr_t item)
+{
+    CKtView* view = GetView();
+    if (CKtBaseMainFrame* frame = GetStockManager(view ? view->GetViewWnd() : nullptr))
+        frame->AddPageCounter(1);
+    if (target == kPaneTargetKeys) {
+        if (item == 2)
+            OnKeyDown(kPaneVirtualDown, 0, 0);
+        else if (item == 3)
+            OnKeyDown(kPaneVirtualUp, 0, 0);
+        return 0;
+    }
+    if (target == kPaneTargetMarks) {
+        if (!dataSets.empty()) {
+            if (AnalisysObjData* first = dataSets.front().get())
+                AttachBarMarks(nullptr, first->Bars().data(), first->GetCount());
+            if (view)
+                view->InvalidateObject(this);
+        }
+        return 0;
+    }
+    if (target == kPaneTargetSetText)
+        return item ? GetIndicatorSetText(reinterpret_cast<std::string*>(item)) : 0;
+    if (target == kPaneTargetSet)
+        return ApplyIndicatorSet(0, reinterpret_cast<std::vector<std::unique_ptr<TechUnionItem>>*>(item));
+    if (!item)
+        return 0;
+    if (target == -1)
+        return 0;  // the pan state belongs to the main figure's mouse handling
+    const auto* drop = reinterpret_cast<const DropItem*>(item);
+    const int given = target;
+    int kind = int(drop->kind);
+    auto* expression = static_cast<formula::CExpression*>(drop->data);
+    bool newSubChart = false;
+    if (kind == kDropFormula || kind == kDropNewSubChart) {
+        CDragObjManager* main = FindPaneOf(kMainKLineObjectId);
+        if (IsMainChartFormula(expression)) {
+            target = kMainKLineObjectId;
+            std::int32_t found = -1;
+            if (main && main->GetObjCount() > 1) {
+                const std::uint32_t type = expression->GetKind();
+                if (type == kPaneTypeColour || type == kPaneTypeTrading || type == kPaneTypeScreening)
+                    found = main->FindByIndicatorStyle(type);
+                else
+                    found = main->FindByExpression(expression, false);
+            }
+            if (found != -1) {
+                CDragObjManager* first = GetFirstPane();
+                for (int i = 0; first && i < first->GetObjCount(); ++i)
+                    if (PaneIndicatorName(PaneFigureAt(first, i)) == expression->GetName())
+                        return 0;
+                CDrawTechKLine* figure = FindFigureById(found);
+                CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
+                if (object && object->GetExpression() == expression &&
+                    (passiveMode == 1 || given == kPaneTargetKeepSame || given == kPaneTargetSameFormula))
+                    return 0;
+                target = found;
+                kind = CtrlHeld() ? kDropAddFormula : kDropReplaceFormula;
+            }
+        } else {
+            CDrawTechKLine* selected = GetSelectedFigure();
+            if (given == kPaneTargetAtCursor) {
+                target = FindFigureAtCursor(0, -1);
+            } else if (panes.size() <= 1 && expression && expression->HasStyle(kPaneStyleOwnPane)) {
+                target = -1;
+            } else if (!selected) {
+                target = -1;
+            } else if (given == kPaneTargetSelected) {
+                target = selected->GetObjectId();
+            } else if (given == kPaneTargetSameFormula) {
+                target = FindExpressionInPanes(expression);
+            } else if (selected == klineFigure || IsInMainPane(selected)) {
+                CDrawTechKLine* last = PaneFigureAt(GetLastPane(), 0);
+                target = (last ? last : selected)->GetObjectId();
+            } else {
+                target = selected->GetObjectId();
+            }
+            if (CtrlHeld() || kind == kDropNewSubChart)
+                target = -1;
+            if (target == -1)
+                newSubChart = true;
+            else if (given == kPaneTargetSelected)
+                kind = kDropAddFormula;
+            else if (target != kMainKLineObjectId)
+                kind = kDropReplaceFormula;
+        }
+    } else if (kind == kDropFigureOnly || kind == kDropAddFormula || kind == kDropReplaceFormula ||
+               kind == kDropOverlay) {
+        plat::Window* own = view ? view->GetViewWnd() : nullptr;
+        if (!drop->IsValid() || !own || drop->source != static_cast<void*>(own))
+            return 0;
+    } else {
+        return 0;
+    }
+    if (newSubChart)
+        return NewSubChart(expression);
+    if (target < 0)
+        return 0;
+    if (kind == kDropOverlay) {
+        const auto* stock = static_cast<const StockUserInfo*>(drop->data);
+        if (AddOverlay(stock, target, "KLINE", 0, nullptr) != 0 && stock)
+            OpenStock(stock);
+        return 0;
+    }
+    CDrawTechKLine* figure = FindFigureById(target);
+    if (!figure)
+        return 0;
+    if (kind == kDropReplaceFormula)
+        return ReplaceFormula(figure, expression);
+    return AddFormulaFigure(kind, figure, expression);
+}
+
+int CCutTechAnalysis::NewSubChart(formula::CExpression* expression)
+{
+    if (!expression)
+        return 0;
+    CKtView* view = GetView();
+    // Sub-chart figures are those outside the main K-line figure's pane.
+    const CDragObjManager* main = klineFigure ? FindPaneOf(kMainKLineObjectId) : nullptr;
+    int subCharts = 0;
+    for (CDrawTechKLine* figure : Figures())
+        if (!main || !main->Contains(figure->GetObjectId()))
+            ++subCharts;
+    if (subCharts >= kTechMaxSubCharts) {
+        if (plat::Window* window = view ? view->GetViewWnd() : nullptr) {
+            char text[64];
+            std::snprintf(text, sizeof text, kPaneLimitText, kTechMaxSubCharts);
+            plat::messageBox(window, text, kPaneLimitCaption, plat::MB_OK | plat::MB_ICONERROR);
+        }
+        return 0;
+    }
+    CDrawTechKLine* figure = CreateFigure(expression->GetName(), mainData, 0, true, true, false, nullptr);
+    if (!figure)
+        return 0;
+    BindFigure(figure, mainData, -1);
+    ReattachToView();
+    ReapplyFlip();
+    SyncYZoom(0);
+    UpdateFigureRatios(0);
+    if (view)
+        view->RecalcPageLayout(plat::Rect{}, -1);
+    if (klineFigure)
+        figure->SetStartIndex(view, klineFigure->GetStartIndex(), false);
+    SelectFigure(figure);
+    // The grid and interval switches of the figures come with the page options.
+    SaveIndicatorSet();
+    return 0;
+}
+
+int CCutTechAnalysis::ReplaceFormula(CDrawTechKLine* target, formula::CExpression* expression)
+{
+    if (target->TestAttr(kPaneAttrKeepIndicator))
+        return 0;
+    CKtView* view = GetView();
+    std::unique_ptr<CTechAnalysisObj> object = CTechAnalysisObj::Create(std::string(), false);
+    object->SetOwner(target);
+    object->SetExpression(expression);
+    ApplyIndicator(std::move(object), view, target);
+    RecalcIndicators();
+    const int newest = GetBarCount() - target->GetVisibleCount();
+    for (CDrawTechKLine* figure : Figures())
+        figure->SetStartIndex(view, newest, false);
+    SaveIndicatorSet();
+    return 0;
+}
+
+int CCutTechAnalysis::AddFormulaFigure(int kind, CDrawTechKLine* target, formula::CExpression* expression)
+{
+    if (ShowsMike(target))
+        return 0;
+    const bool formulaKind = kind == kDropFormula || kind == kDropNewSubChart;
+    if (formulaKind && !expression)
+        return 0;
+    CKtView* view = GetView();
+    CDrawTechKLine* figure = CreateFigure(formulaKind ? expression->GetName() : std::string(), mainData, 0, true, true,
+                                          false, formulaKind ? expression : nullptr);
+    if (!figure)
+        return 0;
+    if (kind == kDropAddFormula || kind == kDropFormula) {
+        CKtLinear* from = target->GetLinear();
+        CKtLinear* to = figure->GetLinear();
+        if (from && to)
+            for (int axis : kPaneAxisKinds)
+                if (from->IsScaleKind(axis)) {
+                    to->SetScaleKind(axis);
+                    break;
+                }
+        if (CTechAnalysisObj* object = figure->GetTechAnalysisObj(); object && expression)
+            object->SetExpression(expression);
+    }
+    CDragObjManager* first = GetFirstPane();
+    CDrawTechKLine* firstFigure = nullptr;
+    for (int i = 0; first && i < first->GetObjCount() && !firstFigure; ++i)
+        if (CDrawTechKLine* each = PaneFigureAt(first, i); each && each != figure)
+            firstFigure = each;
+    if (firstFigure && firstFigure->GetLinear() && !firstFigure->GetLinear()->TestState(kPaneNormalCoords)) {
+        first->RemovePainterState(kPaneNormalCoords);
+        if (CKtLinear* painter = figure->GetLinear())
+            painter->RemoveState(kPaneNormalCoords);
+    }
+    ReattachToView();
+    BindFigure(figure, mainData, -1);
+    figure->ScrollTo(nullptr, target->GetStartIndex(), 0);
+    if (view)
+        view->InvalidateObject(this);
+    MoveFigure(figure->GetObjectId(), target->GetObjectId(), false);
+    UpdateFigureRatios(0);
+    // The finance-indicator page builds its own bars with the finance figures.
+    RecalcIndicators();
+    ReapplyFlip();
+    SyncYZoom(0);
+    return 0;
+}
+
+// ---- moving and deleting ----
+
+int CCutTechAnalysis::MoveFigure(std::int32_t src, std::int32_t dst, bool split)
+{
+    if (src == dst || src == -1 || dst == -1 || panes.empty() || !FindFigureById(src))
+        return 0;
+    if (!FindChildById(dst)) {
+        CDragObjManager* edge = nullptr;
+        if (dst == kDropAboveFirstPane)
+            edge = panes.front().get();
+        else if (dst == kDropBelowLastPane)
+            edge = panes.back().get();
+        if (edge && edge->GetObjCount() > 0) {
+            dst = edge->GetMemberIds().front();
+            split = true;
+        }
+    }
+    if (auto* bar = dynamic_cast<CDrawYSplitter*>(FindChildById(dst)); bar && bar->TestAttr(1)) {
+        const std::int32_t above = bar->GetFirstLinkedId(true);
+        if (above != -1 && above != src)
+            dst = above;
+        else if (const std::int32_t below = bar->GetFirstLinkedId(false); below != -1)
+            dst = below;
+        split = true;
+    }
+    CDragObjManager* from = FindPaneOf(src);
+    CDragObjManager* to = FindPaneOf(dst);
+    bool changed = false;
+    if (split) {
+        CDrawTechKLine* source = FindFigureById(src);
+        CTechAnalysisObj* object = source->GetTechAnalysisObj();
+        const formula::CExpression* expression = object ? object->GetExpression() : nullptr;
+        const bool mainChart = expression && expression->HasStyle(kPaneStyleMainChart);
+        if (from && to && from->GetObjCount() > 1 && source != klineFigure && !mainChart) {
+            from->RemoveObject(src, true);
+            plat::Rect own;
+            source->GetRect(&own);
+            auto alone = std::make_unique<CDragObjManager>(own, GetView(), this);
+            alone->AddObject(src, false);
+            plat::Rect rect;
+            to->GetRect(&rect);
+            const int middle = rect.top + rect.height() / 2;
+            alone->MoveTo(plat::Rect{rect.left, rect.top, rect.right, middle});
+            to->MoveTo(plat::Rect{rect.left, middle, rect.right, rect.bottom});
+            const auto at = std::find_if(panes.begin(), panes.end(), [to](const auto& p) { return p.get() == to; });
+            AddSubObject(alone.get());
+            panes.insert(at, std::move(alone));
+            changed = true;
+        } else if (from && to && from != to) {
+            CDragObjManager kept;
+            kept.CopyFrom(from);
+            from->CopyFrom(to);
+            to->CopyFrom(&kept);
+            changed = true;
+        }
+    } else if (from && to && from != to) {
+        from->RemoveObject(src, true);
+        if (from->GetObjCount() == 0) {
+            std::erase(m_subObjects, static_cast<CKtBase*>(from));
+            std::erase_if(panes, [from](const auto& p) { return p.get() == from; });
+        }
+        to->AddObject(src, true);
+        changed = true;
+    }
+    if (changed) {
+        RenumberAndRaise();
+        SetPageRect(&m_rect, GetView(), 0);
+    }
+    return 1;
+}
+
+int CCutTechAnalysis::DeleteFigure(std::int32_t id, int flags)
+{
+    menuFigure = nullptr;
+    if (id == -1)
+        return 0;
+    if (id == -2) {
+        id = -1;
+        for (CDrawTechKLine* figure : Figures())
+            if (figure->GetLinear() && figure->GetLinear()->HasSelectedLine()) {
+                id = figure->GetObjectId();
+                break;
+            }
+    }
+    CDrawTechKLine* figure = id == -1 ? nullptr : FindFigureById(id);
+    if (!figure || (!(flags & 2) && figure->GetObjectId() == kMainKLineObjectId))
+        return 0;
+    if (mainData && mainData->GetFigure() == figure)
+        if (AnalisysObjData* main = DataOf(klineFigure))
+            mainData = main;
+    CKtView* view = GetView();
+    if (flags & 1) {
+        const int answer = plat::messageBox(view ? view->GetViewWnd() : nullptr, kPaneDeleteText, kPaneDeleteCaption,
+                                            plat::MB_YESNO | plat::MB_ICONQUESTION);
+        if (answer != plat::IDYES)
+            return 0;
+    }
+    RemoveFigureObject(figure);
+    RemoveOneSplitter();
+    RenumberAndRaise();
+    if (!HasOverlayData() && !m_pendingOverlay && !initialSetApplied)
+        RestoreNormalCoordinates();
+    UpdateFigureRatios(0);
+    SetPageRect(&m_rect, view, 0);
+    return 2;
+}
+
+int CCutTechAnalysis::DeleteSubCharts(std::int32_t id, int mode)
+{
+    if (id == -1)
+        return 0;
+    menuFigure = nullptr;
+    int klines = 0;
+    for (CDrawTechKLine* figure : Figures()) {
+        if (GetFigureCount() <= 1)
+            break;
+        if (mode == 0) {
+            const AnalisysObjData* data = DataOf(figure);
+            if (mainData && data && data->GetSetNumber() != mainData->GetSetNumber())
+                continue;
+            if (PaneIndicatorName(figure) == "KLINE" && ++klines >= 2 && compareData && compareShown) {
+                klines = 0;
+                continue;
+            }
+        }
+        if (!(mode & 2) && figure->GetObjectId() == kMainKLineObjectId)
+            continue;
+        if (mainData && mainData->GetFigure() == figure)
+            if (AnalisysObjData* main = DataOf(klineFigure))
+                mainData = main;
+        RemoveFigureObject(figure);
+        RemoveOneSplitter();
+        if (!HasOverlayData() && !m_pendingOverlay)
+            RestoreNormalCoordinates();
+    }
+    RenumberAndRaise();
+    SaveIndicatorSet();
+    UpdateFigureRatios(0);
+    SetPageRect(&m_rect, GetView(), 0);
+    return 2;
+}
+
+// ---- the maximised sub-chart ----
+
+int CCutTechAnalysis::ToggleMaximizePane(CDrawTechKLine* figure)
+{
+    if (!figure || figure->IsKLineStyle())
+        return 0;
+    CDragObjManager* pane = FindPaneOf(figure->GetObjectId());
+    if (!(pane || !savedPanes.empty()) || !(panes.size() > 2 || !savedPanes.empty()))
+        return 0;
+    if (klineFigure)
+        klineFigure->OnToolCursor(0, 3, 1);
+    if (ratioMode == 4) {
+        ratioMode = 0;
+        savedPanes.clear();
+    }
+    if (pane && savedPanes.empty()) {
+        for (const auto& each : panes)
+            savedPanes.push_back(PaneRecord(each.get()));
+        if (savedPanes.size() == panes.size() && panes.size() >= 2) {
+            paneMaximised = 1;
+            BackupRatios();
+        }
+        std::vector<std::unique_ptr<TechUnionItem>> shown;
+        shown.push_back(std::make_unique<TechUnionItem>(*savedPanes.front()));
+        shown.push_back(PaneRecord(pane));
+        ApplyIndicatorSet(1, &shown);
+    } else {
+        if (panes.size() == 2 && savedPanes.size() > 2) {
+            paneMaximised = 0;
+            ratioMode = 3;
+            paneRatios = savedRatios;
+        }
+        std::vector<std::unique_ptr<TechUnionItem>> restored = std::move(savedPanes);
+        savedPanes.clear();
+        ApplyIndicatorSet(1, &restored);
+    }
+    LoadExchangeMarks(GetStock(), klineFigure);
+    UpdatePaneButtons();
+    ReadGridLineOption();
+    ReadTimeLineOption();
+    return 1;
+}
+
+void CCutTechAnalysis::UpdatePaneButtons()
+{
+    if (panes.size() < 2)
+        return;
+    const bool on = !savedPanes.empty();
+    const CDragObjManager* second = panes[1].get();
+    for (int i = 0; i < second->GetObjCount(); ++i)
+        if (CDrawTechKLine* figure = PaneFigureAt(second, i)) {
+            CDrawBitBut* bar = figure->GetButtonBarCreate();
+            bar->SetButtonChecked(kPaneButtonMaximise, on);
+            bar->SetButtonChecked(kPaneButtonAdd, on);
+            bar->SetButtonFlags(kPaneButtonAdd, on, kPaneButtonAddState);
+        }
+}
+
+// ---- the indicator set and pane questions ----
+
+int CCutTechAnalysis::GetIndicatorSetText(std::string* out) const
+{
+    if (!out)
+        return 0;
+    std::string text;
+    for (const auto& pane : panes) {
+        std::vector<std::string> names;
+        for (int i = 0; i < pane->GetObjCount(); ++i)
+            if (CDrawTechKLine* figure = PaneFigureAt(pane.get(), i); HasIndicator(figure))
+                names.push_back(PaneIndicatorName(figure));
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text += names[i] + (i + 1 == names.size() ? ";" : ",");
+    }
+    *out += text;
+    return text.empty() ? 0 : 1;
+}
+
+int CCutTechAnalysis::PaneHasIndicatorStyle(std::uint16_t bits, int selector) const
+{
+    std::vector<CDrawTechKLine*> counted;
+    const CDragObjManager* pane = nullptr;
+    if (selector == kDropAboveFirstPane)
+        pane = GetFirstPane();
+    else if (selector == kDropBelowLastPane)
+        pane = GetLastPane();
+    if (selector == kDropAboveFirstPane || selector == kDropBelowLastPane) {
+        for (int i = 0; pane && i < pane->GetObjCount(); ++i)
+            if (CDrawTechKLine* figure = PaneFigureAt(pane, i))
+                counted.push_back(figure);
+    } else {
+        counted = Figures();
+    }
+    for (CDrawTechKLine* figure : counted)
+        if (CTechAnalysisObj* object = figure->GetTechAnalysisObj(); object && object->TestStyle(bits))
+            return 1;
+    return 0;
+}
+
+int CCutTechAnalysis::IsIndicatorInMainPane(const std::string& name) const
+{
+    const formula::CExpression* expression = FindFormulaExpression(name, 1);
+    const CDragObjManager* main = FindPaneOf(kMainKLineObjectId);
+    if (!expression || !main)
+        return 0;
+    const std::int32_t id = main->FindByExpression(expression, true);
+    CDrawTechKLine* figure = id == -1 ? nullptr : FindFigureById(id);
+    CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
+    return object && object->GetExpression() == expression ? 1 : 0;
+}
+
+int CCutTechAnalysis::SetPaneButtonBarWidth(int pane, int width)
+{
+    if (pane < 0 || pane >= int(panes.size()))
+        return 0;
+    const CDragObjManager* group = panes[std::size_t(pane)].get();
+    for (int i = 0; i < group->GetObjCount(); ++i)
+        if (CDrawTechKLine* figure = PaneFigureAt(group, i); figure && figure->GetButtonBarWidth() != width)
+            figure->SetButtonBarWidth(width);
+    return 1;
+}
+
+// ---- the program-trading result line ----
+
+void CCutTechAnalysis::DrawTradeResult(plat::Dc* dc)
+{
+    if (!dc)
+        return;
+    const ColorProperty* back = GetPublicData()->FindColorEntry("背景");
+    const plat::Color background = back ? back->crColor : plat::rgb(0, 0, 0);
+    const AnalisysObjData* data = dataSets.empty() ? nullptr : dataSets.front().get();
+    const StockDay* bar = data ? data->GetBar(m_nCrossBarIndex) : nullptr;
+    const auto* trade = bar && (bar->flags & kPaneTradeFlags) && bar->marks
+                            ? reinterpret_cast<const TradeRecord*>(bar->marks->value)
+                            : nullptr;
+    if (trade && trade->kind == 1.0f && klineFigure && klineFigure->GetLinear()) {
+        if (!markRect.isEmpty())
+            dc->fillSolidRect(markRect, background);
+        const plat::Color oldColor = dc->setTextColor(plat::rgb(255, 0, 0));
+        const int oldMode = dc->setBkMode(plat::TRANSPARENT);
+        {
+            plat::FontSelect font(*dc, CGraphics::FontOfKind(0));
+            char text[160];
+            std::snprintf(text, sizeof text, kPaneTradeText, double(trade->funds), double(trade->profit),
+                          double(trade->lots), double(trade->fees));
+            const plat::Rect area = klineFigure->GetLinear()->GetDrawRect();
+            plat::Rect measured = area;
+            dc->drawText(text, measured, plat::DT_CALCRECT | plat::DT_WORDBREAK);
+            plat::Rect line{area.left, area.top, area.left + measured.width(), area.top + measured.height()};
+            dc->drawText(text, line, plat::DT_SINGLELINE | plat::DT_LEFT | plat::DT_TOP);
+            markRect = line;
+        }
+        dc->setBkMode(oldMode);
+        dc->setTextColor(oldColor);
+        return;
+    }
+    if (!markRect.isEmpty()) {
+        dc->fillSolidRect(markRect, background);
+        markRect = plat::Rect{};
+    }
+}
