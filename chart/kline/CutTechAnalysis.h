@@ -20,7 +20,6 @@
 #include "formula/data/KtDataSource.h"
 
 struct TechUnionItem;
-struct OstWizardData;
 struct InfoIndexSubList;
 struct ChuQuanData;
 struct LineTradeOrderRecord;
@@ -306,7 +305,7 @@ public:
     // --- indicator sets, sub-chart count and figure access ---
     // Rebuilds every pane from the set; keep 1 keeps the saved panes of a maximised sub-chart.
     int ApplyIndicatorSet(int keep, std::vector<std::unique_ptr<TechUnionItem>>* set);
-    int ApplyIndicatorSet(int keep, const std::vector<OstWizardData>& set);
+    int ApplyIndicatorSet(int keep, const std::vector<TechUnionItem>& set);
     int SetSubChartCount(int n);
     void ShowIndicatorsInMainPane(const std::vector<std::string>& names);
     void ApplyZoomStepToFigures(CKtView* view);

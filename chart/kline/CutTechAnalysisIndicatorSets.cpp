@@ -46,11 +46,11 @@ int CCutTechAnalysis::GetZoomStepCount(bool passive) { return passive ? kWideZoo
 
 // ---- a whole set ----
 
-int CCutTechAnalysis::ApplyIndicatorSet(int keep, const std::vector<OstWizardData>& set)
+int CCutTechAnalysis::ApplyIndicatorSet(int keep, const std::vector<TechUnionItem>& set)
 {
     std::vector<std::unique_ptr<TechUnionItem>> records;
-    for (const OstWizardData& group : set)
-        records.push_back(std::make_unique<TechUnionItem>(TechUnionItem{group.name, group.members}));
+    for (const TechUnionItem& group : set)
+        records.push_back(std::make_unique<TechUnionItem>(group));
     return ApplyIndicatorSet(keep, &records);
 }
 
