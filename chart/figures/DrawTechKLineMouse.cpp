@@ -8,6 +8,7 @@
 
 #include "chart/drawing/DrawLine.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/resources/KLineMenuResources.h"
 #include "chart/resources/TrendResources.h"
@@ -78,6 +79,8 @@ int CDrawTechKLine::GetTipText(TipTextInfo* tip, int b, plat::Point point)
     if (IsTimeAxisFigure())
         return 0;
     CDragObjManager* pane = painter ? painter->FindLinkGroup(this) : nullptr;
+    if (!pane && m_pKLineData && m_pKLineData->GetPage())
+        pane = m_pKLineData->GetPage()->FindPaneOf(GetObjectId());
     if (!pane || pane->GetObjCount() == 0)
         return 0;
     CDrawTechKLine* remembered = nullptr;

@@ -263,6 +263,8 @@ public:
     int GetLastPriceY() const { return m_nLastPriceY; }
     const std::string& GetLastPriceText() const { return m_lastPriceText; }
     int GetPaneButtonWidth() const { return m_nPaneButtonWidth; }
+    // No ratios: the panes keep their shares or take the default division.
+    void ResetPaneRatios() { paneRatios.fill(0.0f); }
 
     // --- zoom records from the figures ---
     // A record of key 0x400 (stretch, reset) or 0x401 (selection): every figure applies it and
