@@ -108,6 +108,7 @@ TEST_F(TechLayout, EscTakesBackOneZoomStepPerPressBeforeTheCrossEnds)
     auto page = DayPage(bars);
     const plat::Rect rect{0, 0, 800, 600};
     page->SetRect(&rect, &view);
+    GetPublicData()->ClearOptions(kOptionCrossActive, 0);
     CDrawTechKLine* main = page->GetMainFigure();
     ASSERT_NE(main, nullptr);
     const float before = main->GetBarStep();
