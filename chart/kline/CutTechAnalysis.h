@@ -13,6 +13,7 @@
 #include "chart/CutPane.h"
 #include "chart/KLineData.h"
 #include "chart/figures/ZoomRecord.h"
+#include "chart/intraday/IntervalStatRange.h"
 #include "chart/kline/DataWindowBar.h"
 #include "chart/kline/PeriodRecord.h"
 #include "common/DataRecordHelpers.h"
@@ -278,6 +279,13 @@ public:
     void RememberDragStart(int start) { m_nDragStartIndex = start; }
     int GetDragStartIndex() const { return m_nDragStartIndex; }
 
+    // --- interval statistics ---
+    // The figure of the last right click (else the main figure) describes the interval: the
+    // mouse selection, or the window's bars when the frame asked.
+    bool GetSelectedRange(AreaStatRange* range) override;
+    const IntervalStatRange& GetIntervalStatRange() const { return m_intervalStat; }
+    void SetMenuFigure(CDrawTechKLine* figure) { menuFigure = figure; }
+
     // --- time and value texts ---
     // The next labelled bar from the index with its label; -1 when none.
     int FindTimeAxisLabel(int index, std::string* text) const;
@@ -418,6 +426,7 @@ private:
     int m_nHistoryRequests = 0;
     int m_nDragStartIndex = -1;
     int m_nLastPriceY = -1;
+    IntervalStatRange m_intervalStat;
     std::string m_lastPriceText;
     int m_nPaneButtonWidth = 0;
     // The separator between pane index and index + 1; null when there is none.

@@ -13,6 +13,7 @@
 #include "chart/painter/KtLinear.h"
 #include "chart/right/DrawBox.h"
 #include "common/ValueFormat.h"
+#include "dialogs/AreaStatisticsDlg.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/settings/PublicData.h"
 #include "platform/paint/Cursor.h"
@@ -552,4 +553,22 @@ void CCutTechAnalysis::RequestMoreHistory()
     request.barsWanted = std::uint16_t(std::min(mainData->GetCount() + 300, 0xFFFF));
     requestSent = 0;
     SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
+}
+
+// ---- interval statistics ----
+
+bool CCutTechAnalysis::GetSelectedRange(AreaStatRange* range)
+{
+    CDrawTechKLine* figure = menuFigure ? menuFigure : klineFigure;
+    if (!range || !figure)
+        return false;
+    IntervalStatRange asked;
+    std::fill(std::begin(asked.reserved), std::end(asked.reserved), std::uint8_t(0xFF));
+    asked.wholeWindow = range->fromFrame ? 1 : 0;
+    if (!figure->FillIntervalStatRange(&asked))
+        return false;
+    m_intervalStat = asked;
+    range->start = asked.startDate;
+    range->end = asked.endDate;
+    return true;
 }

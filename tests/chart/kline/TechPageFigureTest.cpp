@@ -16,6 +16,7 @@
 #include "chart/kline/TechPageTestSupport.h"
 #include "chart/painter/KtLinear.h"
 #include "common/ValueFormat.h"
+#include "dialogs/AreaStatisticsDlg.h"
 #include "common/settings/PublicData.h"
 #include "platform/base/Time.h"
 #include "platform/paint/Dc.h"
@@ -82,6 +83,27 @@ TEST_F(TechFigure, ASelectionGivesTheSameRecordEitherWayAndNeedsMoreThanOneBar)
     EXPECT_EQ(figure->SelectInterval(0, Over(figure, lastSlot), {-100, -100}, 1), 0);
     EXPECT_EQ(figure->SelectInterval(0, Over(figure, 4), Over(figure, 3), 1), 1) << "two bars on the bars";
     EXPECT_EQ(figure->SelectInterval(0, Over(figure, 5), Over(figure, 5), 1), 0);
+}
+
+TEST_F(TechFigure, TheViewsStatisticsRangeIsTheSelectionOrTheWindow)
+{
+    auto page = Page(Days(20240102, 200));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    ASSERT_EQ(figure->SelectInterval(0, Over(figure, 3), Over(figure, 10), 1), 1);
+    AreaStatRange range;
+    ASSERT_TRUE(page->GetSelectedRange(&range));
+    const std::vector<StockDay>& bars = page->GetMainData()->Bars();
+    const int first = int(page->GetIntervalStatRange().startIndex);
+    EXPECT_EQ(page->GetIntervalStatRange().summary.count, 8);
+    EXPECT_EQ(range.start, std::int32_t(bars[std::size_t(first)].date));
+    EXPECT_EQ(range.end, std::int32_t(bars[std::size_t(first + 7)].date));
+    EXPECT_EQ(first, figure->GetStartIndex() + 3 - 1 + 1) << "the bars under the two points";
+
+    AreaStatRange frame;
+    frame.fromFrame = 1;
+    ASSERT_TRUE(page->GetSelectedRange(&frame));
+    EXPECT_EQ(page->GetIntervalStatRange().startIndex, 0u);
+    EXPECT_EQ(frame.start, std::int32_t(bars.front().date));
 }
 
 TEST_F(TechFigure, ZoomRecordsStopAtTheTopStepOfTheirTable)
