@@ -419,7 +419,7 @@ bool CDrawTechKLine::OnCommand(std::uint32_t id, std::intptr_t value)
     if (id == kIdTrendCopyInterval)
         return m_pTechObj && m_pTechObj->CopyRangeToClipboard(this) != 0;
     const CKtLinear* painter = GetLinear();
-    if (m_pTechObj && ((painter && (painter->TestState(kPainterMarked) || painter->IsSelectedId(-1) == false)) ||
+    if (m_pTechObj && ((painter && (painter->TestState(kPainterMarked) || painter->HasSelectedLine())) ||
                        m_pTechObj->TestStyle(0x20000000u | 0x40000000u | 0x80000000u)))
         return m_pTechObj->OnCommand(int(id)) != 0;
     return false;
