@@ -310,8 +310,7 @@ void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
     if (!passiveMode) {
         const bool left = painter->TestState(kPainterAxisLeft);
         const plat::Rect box = left ? plat::Rect{fr.left, stripTop, fr.left + kPeriodBoxWidth, fr.bottom}
-                                    : plat::Rect{fr.right - margin.right - kPeriodBoxWidth + margin.right, stripTop,
-                                                 fr.right, fr.bottom};
+                                    : plat::Rect{fr.right - kPeriodBoxWidth, stripTop, fr.right, fr.bottom};
         dc->fillSolidRect(box, painter->GetBackColor().crColor);
         plat::Rect inner = box;
         dc->drawText(GetPeriodBoxText(), inner, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
