@@ -493,6 +493,9 @@ public:
     bool OnLButtonDown(std::uint32_t flags, int x, int y, std::uint8_t* hit);
     bool OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, std::uint8_t* hit);
     bool OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, std::uint8_t* hit);
+    using CKtMinuteFigure::OnLButtonDblClk;
+    // The frame's parameter editing, else (in the pan state) the drawings move with the chart.
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, std::uint8_t* hit);
     bool OnCommand(std::uint32_t id, std::intptr_t value) override;
     plat::Rect GetTitleStripRect() const;
     static bool IsCopyableDrawTool(const std::string& name);

@@ -408,6 +408,18 @@ bool CDrawTechKLine::OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* vie
     return true;
 }
 
+bool CDrawTechKLine::OnLButtonDblClk(std::uint32_t flags, int x, int y, std::uint8_t* hit)
+{
+    const int r = HandleFrameClick(flags, x, y, hit);
+    if (r == 2)
+        return false;
+    if (r == 1 && m_pTechObj && m_pTechObj->EditParams())
+        return true;
+    if (!TestViewFigureStyle(kFigureStylePan))
+        return false;
+    return DragScroll(flags, x, y, x, y, kScrollAxisFromRange) != 0;
+}
+
 // ---- commands and titles ----
 
 bool CDrawTechKLine::OnCommand(std::uint32_t id, std::intptr_t value)
