@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Period codes of the chart pages.
 inline constexpr int kPeriodDay = 6;
@@ -30,6 +31,12 @@ int LaterDayDate(int a, std::uint32_t b, int period, int multiType, int currentY
 int ClockToTradingMinute(int minuteOfDay, const std::int16_t (*segments)[2], int count);
 // The same within the market's type entry; -1 without one.
 int ClockToTradingMinuteOf(int minuteOfDay, int market);
+
+// A bar date with its weekday: "2024/06/28 星期五", a minute date "2024/06/28 10:30 五"; empty
+// when the date is no valid bar date.
+std::string& FormatBarDateText(std::string& out, std::uint32_t date);
+// A stock-category index market (exchange part set, type 0 or 14).
+bool IsStockIndexMarket(std::uint16_t market);
 
 // The calendar record of the next-bar helpers; weekday 0 = Monday ... 6 = Sunday.
 struct BarCalendar {

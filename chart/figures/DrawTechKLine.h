@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "chart/figures/KtMinuteFigure.h"
+#include "chart/intraday/IntervalStatRange.h"
 #include "chart/figures/TechAnalysisObj.h"
+#include "chart/figures/TipTextInfo.h"
+#include "chart/figures/ZoomRecord.h"
 #include "chart/DispMaxMinValue.h"
 #include "chart/KLineData.h"
 #include "common/instruments/StockDay.h"
@@ -50,6 +53,9 @@ struct KLineDataNotice {
     const void* extra = nullptr;
     std::int32_t value = 0;
 };
+
+// The mouse flags with which a figure asks itself for the interval menu.
+inline constexpr std::uint32_t kIntervalMenuFlags = 38;
 
 // The object id of the main K-line figure of a page.
 inline constexpr std::int32_t kMainKLineObjectId = 0x20000;
@@ -274,7 +280,7 @@ public:
     virtual void GetDisplayMin(formula::DoubleValue* out);
     virtual void GetDisplayMax(formula::DoubleValue* out);
     // The selection and stretch records of a drag; the zoom-record handling answers 0 here.
-    virtual int SelectInterval(int delta, plat::Point p1, plat::Point p2, std::uint8_t hit) { return 0; }
+    virtual int SelectInterval(int delta, plat::Point p1, plat::Point p2, std::uint8_t hit);
     // Starts a value-axis drag over [low, high]; 1 when the axis is then in manual mode.
     virtual int BeginAxisDrag(const formula::DoubleValue& low, const formula::DoubleValue& high, std::uint8_t hit);
     virtual int GetLowPixel() const { return int(m_dAxisLowPixel); }
@@ -436,7 +442,98 @@ private:
     bool m_bBare = false;
     int m_nTitleEnd = 0;
     std::vector<formula::CExpression*> m_colourFormulas;
+
+    // --- range selection, zoom records and dragging ---
+public:
+    // Applies the record to the bar geometry; *level gets the zoom level a kind 1 or 2 record
+    // chose (-1 otherwise). 1 when a stretch took.
+    virtual int ApplyZoomRecord(const ZoomRecord* record, int* level);
+    int StepZoom(const ZoomRecord& record);
+    int AnchoredZoom(const ZoomRecord& record);
+    // A drag of the chart from (x0, y0) to (x1, y1); 1 when the window moved.
+    virtual int DragScroll(std::uint32_t flags, int x0, int y0, int x1, int y1, std::uint8_t hit);
+    const ZoomRecord& GetZoomRecord() const { return m_zoomRecord; }
+    // The zoom the last record replaces (null before the first).
+    const ZoomRecord* GetReplacedZoom() const { return m_pReplacedZoom.get(); }
+    // The time of the last history request of any figure (the platform's clock, ms).
+    static std::uint64_t& LastHistoryRequest();
+
+    // --- interval statistics and date search ---
+    virtual int FillIntervalStatRange(IntervalStatRange* range);
+    // Texts 0-19 of a statistics form for the dates (YYYYMMDD); always 0.
+    virtual int FillIntervalStatTexts(std::vector<std::string>* texts, int startDate, int endDate);
+    virtual int FillSelectionStatTexts(std::vector<std::string>* texts);
+    virtual int CountBarsBetweenDates(std::uint32_t first, std::uint32_t last);
+    // The bar of the date, -1 when absent (*index the last earlier bar or -1), -2 without bars.
+    int FindBarOfDate(std::uint32_t date, int* lower) const;
+    bool FindBarAtOrAfter(std::uint32_t date, int* index) const;
+    int FindBarNearDate(std::uint32_t date) const;
+    // The tradable share capital of the instrument; 0 when unknown.
+    double GetTradableShares() const;
+
+    // --- history playback ---
+    void BeginReplay() override;
+    void EndReplay() override;
+    void ReplayStep(int steps) override;
+    bool GetReplayDate(int index, plat::DateTime* out) override;
+    int FindReplayIndex(const plat::DateTime& when) override;
+    // The bars up to the playback bar.
+    void DrawReplay(plat::Dc* dc, int value) override;
+    int GetReplayWindowFirst() const { return m_nReplayRequestedFrom; }
+    // The page's period code; the day period without a page.
+    int GetOwnerPeriod() const;
+
+    // --- tips, mouse, menus and commands ---
+    using CKtMinuteFigure::GetTipText;
+    int GetTipText(TipTextInfo* tip, int bar, plat::Point point) override;
+    // 0 not handled, 1 handled, 2 stop.
+    int HandleFrameClick(std::uint32_t flags, int x, int y, std::uint8_t* hit);
+    using CKtMinuteFigure::OnLButtonDown;
+    using CKtMinuteFigure::OnRButtonDown;
+    using CKtMinuteFigure::OnRButtonUp;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, std::uint8_t* hit);
+    bool OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, std::uint8_t* hit);
+    bool OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, std::uint8_t* hit);
+    using CKtMinuteFigure::OnLButtonDblClk;
+    // The frame's parameter editing, else (in the pan state) the drawings move with the chart.
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, std::uint8_t* hit);
+    bool OnCommand(std::uint32_t id, std::intptr_t value) override;
+    plat::Rect GetTitleStripRect() const;
+    static bool IsCopyableDrawTool(const std::string& name);
+    void SetTechName(const std::string& text) override;
+    virtual void SetTechTitle(const std::string& text, const std::string& text2);
+    // Set by a left click on a value axis of an axis-kind view; the page reads and clears it.
+    bool axisClicked = false;
+    // The menu the last click showed (0 none) and its checked item.
+    int GetLastMenu() const { return m_nLastMenu; }
+    int GetLastMenuChecked() const { return m_nLastMenuChecked; }
+    const std::vector<int>& GetLastMenuItems() const { return m_lastMenuItems; }
+
+private:
+    struct ReplaySaved {
+        float step = 0.0f;
+        float width = 0.0f;
+        bool wholeHistory = false;
+    } m_replaySaved;
+    ZoomRecord m_zoomRecord;
+    std::unique_ptr<ZoomRecord> m_pReplacedZoom;
+    int m_nLastMenu = 0;
+    bool m_bFrameMenuShown = false;
+    int m_nLastMenuChecked = 0;
+    std::vector<int> m_lastMenuItems;
+    // Hands a record to the page as the view's key message would.
+    void SendZoomRecord(std::uint32_t key, const ZoomRecord& record);
+    // Shows the menu through the view (or the page dispatcher for the figure menus).
+    int ShowFigureMenu(int menuId, int x, int y, bool lock);
+    // The bar count and end of the current mouse selection; false without one.
+    bool SelectionRange(int* start, int* end, int* count) const;
+    void FillStatTexts(std::vector<std::string>* texts, int start, int count) const;
 };
+
+// The packed date of a calendar time for a period type (1-5 minute form, 6-9 day form; 0
+// otherwise) and back.
+std::uint32_t PackPeriodDate(int type, const plat::DateTime& t);
+void UnpackPeriodDate(int type, std::uint32_t packed, plat::DateTime* t);
 
 // The page's main K-line figure (object id 0x20000) among the painter's figures; null for none.
 CDrawTechKLine* FindMainKLineFigure(const CKtLinear* painter);

@@ -42,6 +42,7 @@ public:
     bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override { return false; }
     bool OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, int extra) override { return false; }
     bool OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra) override { return false; }
+    using CKtDrawObj::GetTipText;
     int GetTipText(int a, int b, int c, int d) override { return 0; }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     void DrawOverlay(plat::Dc* dc, int mode) override;

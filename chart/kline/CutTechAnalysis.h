@@ -12,6 +12,9 @@
 
 #include "chart/CutPane.h"
 #include "chart/KLineData.h"
+#include "chart/figures/ZoomRecord.h"
+#include "chart/intraday/IntervalStatRange.h"
+#include "chart/kline/DataWindowBar.h"
 #include "chart/kline/PeriodRecord.h"
 #include "common/DataRecordHelpers.h"
 #include "common/UpdateProgramThread.h"
@@ -329,6 +332,78 @@ public:
     const StockUserInfo* GetPendingOverlay() const { return m_pendingOverlay.get(); }
     void SetPendingOverlay(const StockUserInfo* stock);
 
+    // --- layout, drawing and the cross cursor ---
+    // The data window docked at the top takes its room first; then the panes.
+    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    // The panes by their ratios, or their old shares, or the default division (mode unused).
+    bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
+    // The time axis, the button bars and the last-price label.
+    void Draw(plat::Dc* dc, const plat::Rect* clip) override;
+    void DrawCrossLayer(plat::Dc* dc, int value) override;
+    // 1 when Esc ended something of the page (a tool, the cross, blank slots, a zoom step).
+    int ExitCrossCursor() override;
+    void MoveCrossCursor(int barIndex, int y, CKtView* view) override;
+    // The cursor bar to the data window, the cost distribution and the view.
+    void UpdateCursorData(CKtView* view);
+    // The sum of the figures' answers to ScrollPastEnd.
+    int ScrollFiguresPastEnd(int step, bool reset);
+    void UpdateCostDistribution(AnalisysObjData* data, int barIndex);
+    // The period box under the second figure (100 x 20), as the clicks test it.
+    plat::Rect GetPeriodBoxRect() const;
+    // The box's text: the period name and the arrow.
+    std::string GetPeriodBoxText() const { return periodName + " ▲"; }
+    // The time and value texts the cross labels show.
+    void SetCrossTexts(const std::string& time, const std::string& value)
+    {
+        tipInfo.extra1 = time;
+        tipInfo.extra2 = value;
+    }
+    const std::string& GetCrossTimeText() const { return tipInfo.extra1; }
+    const std::string& GetCrossValueText() const { return tipInfo.extra2; }
+    // The last-price label's y (-1 when the close is outside the range) and text.
+    int GetLastPriceY() const { return m_nLastPriceY; }
+    const std::string& GetLastPriceText() const { return m_lastPriceText; }
+    int GetPaneButtonWidth() const { return m_nPaneButtonWidth; }
+    // No ratios: the panes keep their shares or take the default division.
+    void ResetPaneRatios() { paneRatios.fill(0.0f); }
+
+    // --- zoom records from the figures ---
+    // A record of key 0x400 (stretch, reset) or 0x401 (selection): every figure applies it and
+    // the undo record is kept as a zoom step that Esc takes back; the level is the answer.
+    int TakeZoomRecord(std::uint32_t key, const ZoomRecord& record, const ZoomRecord* undo);
+    int GetZoomStepCount() const { return int(zoomSteps.size()); }
+    // Asks for bars before the first one (a drag reached the left edge).
+    void RequestMoreHistory();
+    int GetHistoryRequests() const { return m_nHistoryRequests; }
+    // The start index a drag began with.
+    void RememberDragStart(int start) { m_nDragStartIndex = start; }
+    int GetDragStartIndex() const { return m_nDragStartIndex; }
+
+    // --- interval statistics ---
+    // The figure of the last right click (else the main figure) describes the interval: the
+    // mouse selection, or the window's bars when the frame asked.
+    bool GetSelectedRange(AreaStatRange* range) override;
+    const IntervalStatRange& GetIntervalStatRange() const { return m_intervalStat; }
+    void SetMenuFigure(CDrawTechKLine* figure) { menuFigure = figure; }
+
+    // --- time and value texts ---
+    // The next labelled bar from the index with its label; -1 when none.
+    int FindTimeAxisLabel(int index, std::string* text) const;
+    // The next bar that opens a new day, month or year; -1 when none.
+    int FindTimeLineBar(int index) const;
+    // The texts of the data window for the bar record and its layout word.
+    void FillDataWindowTexts(const DataWindowBar& bar);
+    const std::vector<std::string>& GetDataWindowTexts() const { return m_dataWindowTexts; }
+    std::uint32_t GetDataWindowLayout() const { return m_dataWindowLayout; }
+    // The tip time text of a packed date in the period (minute periods give the bar's span).
+    std::string& FormatBarTimeText(std::string& out, std::uint32_t date, int code, int multiType);
+    std::string& FormatBarTimeTextOf(std::string& out, const std::string& date);
+    // Period code in the low, multi-period type in the high 16 bits.
+    std::uint32_t GetPeriodState() const
+    {
+        return std::uint32_t(std::uint16_t(period)) | (std::uint32_t(std::uint16_t(multiPeriodType)) << 16);
+    }
+
 private:
     // Pane bookkeeping shared by the moves and deletions.
     void RemoveFigureObject(CDrawTechKLine* figure);
@@ -435,7 +510,7 @@ private:
     int searchDate = 0;
     int refreshNewest = 1;
     // Kept for the page's later parts (layout, cursor, mouse, options).
-    std::vector<std::vector<std::uint8_t>> zoomSteps;
+    std::vector<ZoomRecord> zoomSteps;
     std::array<std::int32_t, 4> crossLabelRect{};
     int cursorDate = 0;
     plat::Point dragStart{0, 0};
@@ -463,6 +538,20 @@ private:
     bool m_bGridLines = false;
     bool m_bTimeLines = false;
     int m_nExRightsAdjust = 0;
+
+    // What the layout, the texts and the zoom records keep.
+    std::vector<std::string> m_dataWindowTexts;
+    std::uint32_t m_dataWindowLayout = 0;
+    int m_nHistoryRequests = 0;
+    int m_nDragStartIndex = -1;
+    int m_nLastPriceY = -1;
+    IntervalStatRange m_intervalStat;
+    std::string m_lastPriceText;
+    int m_nPaneButtonWidth = 0;
+    // The separator between pane index and index + 1; null when there is none.
+    CKtDrawObj* FindSeparator(int index) const;
+    void DrawTimeAxis(plat::Dc* dc);
+    void DrawLastPriceLabel(plat::Dc* dc);
 };
 
 // A pushed money-flow record (120 bytes): an int32, then two halves of three groups of four

@@ -70,6 +70,8 @@ public:
     virtual bool HasNewStock() const { return m_nNewStock != 0; }
     virtual bool HasOverlays() const { return false; }
     virtual int FillDataWindow(CKtBase* object, int value, std::uint32_t flags, const void* record, int extra);
+    // The data window's texts (kept by the caller while shown) with the labels of the layout.
+    int SetDataWindowTexts(const std::vector<std::string>& texts, std::uint32_t layout);
     virtual int GetCursorIndex() const { return -1; }
     virtual CDrawTechKLine* GetMainFigure() const { return nullptr; }
     virtual CDrawTechKLine* GetSecondFigure() const { return nullptr; }
@@ -110,6 +112,10 @@ public:
     int GetFigureCount() const { return int(m_figures.size()); }
     CKtDrawObj* GetFigure(int index) const;
     int GetSplitterCount() const { return int(m_splitters.size()); }
+    CKtDrawObj* GetSplitter(int index) const
+    {
+        return index >= 0 && index < GetSplitterCount() ? m_splitters[std::size_t(index)].get() : nullptr;
+    }
     CKtDrawObj* GetZoomedFigure() const { return m_pZoomedFigure; }
 
     // --- the cross cursor, labels and data window ---
@@ -178,6 +184,7 @@ protected:
     plat::Rect m_rcMarkers[3];
 
     bool m_bFlashOn = false;
+    std::uint32_t m_dwDataWindowLayout = 0;
 
 private:
     // The margins of the main and second figures and the second figure's rectangle.

@@ -412,6 +412,14 @@ int CCutBase::FillDataWindow(CKtBase* object, int, std::uint32_t flags, const vo
     return 1;
 }
 
+int CCutBase::SetDataWindowTexts(const std::vector<std::string>& texts, std::uint32_t layout)
+{
+    if (m_pDataWindow && layout != m_dwDataWindowLayout)
+        m_pDataWindow->Configure(m_pView, layout);
+    m_dwDataWindowLayout = layout;
+    return FillDataWindow(this, 0, 0, &texts, 0);
+}
+
 void CCutBase::UpdateDataWindow(bool show, plat::Rect rect)
 {
     if (!m_pDataWindow)

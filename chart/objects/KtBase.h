@@ -49,6 +49,7 @@ plat::HandleTable& ChartObjectHandles();
 plat::TrackAction DragLoopAction(std::uint32_t message, std::uintptr_t wParam);
 
 struct AreaStatRange;
+struct TipTextInfo;
 class CKtBase : public CKtSuperAsk, public CKtHelpID {
 public:
     CKtBase();
@@ -160,6 +161,8 @@ public:
     virtual int OnToolCursor(int first, int second, int third) { return 0; }
     virtual int ShowInfoMine(int a, int b, int c, int d, int e) { return 0; }
     virtual int GetTipText(int a, int b, int c, int d) { return 0; }
+    // The tip of a figure at the bar and point; 0 when there is nothing to show.
+    virtual int GetTipText(TipTextInfo* tip, int bar, plat::Point point) { return 0; }
     virtual int ExitCrossCursor() { return 0; }
     virtual int GetDisplayMode() const { return 0; }
     virtual void SetDisplayMode(int mode) {}

@@ -25,7 +25,7 @@ public:
         const long long pos = (long long)m_nReplayPos + steps;
         m_nReplayPos = std::int32_t(std::clamp<long long>(pos, 0, std::max(0, m_nReplayBars)));
     }
-    virtual bool GetReplayDate(int index, std::uint32_t* out) { return false; }
+    virtual bool GetReplayDate(int index, plat::DateTime* out) { return false; }
     // The index of the bar at the date and time; -1 when there is none.
     virtual int FindReplayIndex(const plat::DateTime& when) { return -1; }
     virtual void DrawReplay(plat::Dc* dc, int value) {}

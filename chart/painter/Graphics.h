@@ -182,6 +182,7 @@ public:
     void SetKeepDC(std::uint8_t on) { m_bKeepDC = on; }
     void SetSelectedId(std::int16_t id) { m_nSelectedId = id; }
     bool IsSelectedId(int id) const { return m_nSelectedId == std::int16_t(id); }
+    bool HasSelectedLine() const { return !IsSelectedId(-1); }
     void SetScaleKind(int kind) { m_nScaleKind = kind; }
     bool IsScaleKind(int kind) const { return m_nScaleKind == kind; }
     void SetIntegerScale(bool on) { m_bIntegerScale = on ? 1 : 0; }

@@ -120,8 +120,6 @@ public:
     void SetMarkRect(int left, int top, int right, int bottom, CKtBase* figure, int mode);
     plat::Rect GetMarkRect() const;
     void ClearMarkRect();
-    // Whether one of the figure's lines is selected.
-    bool HasSelectedLine() const { return !IsSelectedId(-1); }
 
     // --- K-line bars, hit tests, event icons and shapes ---
     virtual void DrawKLines(KLineArgs args);

@@ -222,6 +222,14 @@ void CKtView::AddDrawObject(CKtDrawObj* object)
     object->SetDocument(GetViewDocument());
 }
 
+CKtDrawObj* CKtView::FindObjectById(std::int32_t id)
+{
+    if (id == 0) return m_pCurrentPane;
+    for (CKtDrawObj* object : m_drawObjects)
+        if (object && object->GetObjectId() == id) return object;
+    return nullptr;
+}
+
 int CKtView::RemoveDrawObject(CKtDrawObj* object)
 {
     const auto it = std::find(m_drawObjects.begin(), m_drawObjects.end(), object);

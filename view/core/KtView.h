@@ -221,6 +221,10 @@ public:
     }
     virtual int TestPageFlags(int mask) { return 0; }
     virtual void OnObjectNotify(int value) {}
+    // The object of the view with the id (0: the current pane); null when none.
+    virtual CKtDrawObj* FindObjectById(std::int32_t id);
+    // Whether a page draws its label buttons inside the plot; false unless a view says so.
+    virtual bool UseBarLayout() { return false; }
     virtual CKtDrawObj* RouteRightPaneCommand(std::uint32_t id) { return nullptr; }
     virtual int TestState(int mask) { return TestViewStyle(mask); }
     virtual int TestStateEx(int mask) { return TestViewStyle(mask); }

@@ -15,11 +15,18 @@
 
 namespace replaydlgtest_local {
 
-// A K-line figure whose replay runs over a number of bars; the 15th of a month is bar `found`.
+// A K-line figure whose replay runs over a number of bars (it has no bars of its own); the
+// 15th of a month is bar `found`.
 class ReplayFigure : public CDrawTechKLine {
 public:
-    ReplayFigure(int count, int found) : m_nFound(found) { m_nReplayBars = count; }
+    ReplayFigure(int count, int found) : m_nCount(count), m_nFound(found) { m_nReplayBars = count; }
+    void BeginReplay() override
+    {
+        CDrawTechKLine::BeginReplay();
+        m_nReplayBars = m_nCount;
+    }
     int FindReplayIndex(const plat::DateTime& when) override { return when.day == 15 ? m_nFound : -1; }
+    int m_nCount = 0;
     int m_nFound = -1;
 };
 

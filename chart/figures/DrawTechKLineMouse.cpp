@@ -1,0 +1,461 @@
+// The K-line figure's tips, clicks, context menus and commands: what a rest or a click on the
+// axes, the title, the frame buttons, an indicator line or a drawn line means, told to the page
+// by a hit code and shown by the matching menu.
+#include "chart/figures/DrawTechKLine.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "chart/drawing/DrawLine.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/objects/DragObjManager.h"
+#include "chart/painter/KtLinear.h"
+#include "chart/resources/KLineMenuResources.h"
+#include "chart/resources/TrendResources.h"
+#include "platform/base/Text.h"
+#include "common/ValueFormat.h"
+#include "common/settings/PublicData.h"
+#include "formula/engine/Expression.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/Resources.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+constexpr std::uint32_t kOptionLineHits = 0x1000;
+constexpr std::uint32_t kOptionAxisRight = 0x100000;
+constexpr std::uint32_t kOptionExRightsAfter = 0x80000;
+constexpr std::uint32_t kPainterMarked = 0x100000;
+constexpr std::uint32_t kPainterNormal = 0x2000000;
+constexpr std::uint32_t kOverlayFigure = 0x40000;
+constexpr std::uint32_t kExpressionFullTip = 0x10000000;
+constexpr std::uint32_t kExpressionLocked = 0x8000;
+constexpr std::uint32_t kLineInTips = 0x200000;
+constexpr std::uint32_t kObjectStyleSelect = 2;
+constexpr std::uint32_t kObjectStyleSystem = 4;
+constexpr std::uint32_t kObjectStyleColour = 8;
+constexpr int kViewKindTrend = 3;
+constexpr int kViewKindAxis = 4;
+constexpr int kPeriodMenu = 26033;
+constexpr int kIndicatorMenu = 26006;
+constexpr int kKLineMenu = 26009;
+constexpr int kOverlayMenu = 26080;
+constexpr int kFrameButtonDelete = 64;
+constexpr int kFrameButtonRestore = 512;
+constexpr int kAnchorReach = 3;
+constexpr std::uint32_t kForexClass = 0x8000;
+
+bool Option(std::uint32_t bits)
+{
+    const CPublicData* data = GetPublicData();
+    return data && data->HasOptions(bits, 0);
+}
+
+std::string Printf(const char* format, auto... values)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+bool IsMinutePeriod(const CCutTechAnalysis* page)
+{
+    return page && (page->GetPeriodCode() < 6 || (page->GetPeriodCode() == 9 && page->GetMultiPeriodType() == 1));
+}
+
+} // namespace
+
+// ---- tips ----
+
+int CDrawTechKLine::GetTipText(TipTextInfo* tip, int b, plat::Point point)
+{
+    if (!tip)
+        return 0;
+    if (b < 0)
+        return CKtMinuteFigure::GetTipText(tip, b, point);
+    tip->Clear();
+    tip->xText.clear();
+    CKtLinear* painter = GetLinear();
+    if (IsTimeAxisFigure())
+        return 0;
+    CDragObjManager* pane = painter ? painter->FindLinkGroup(this) : nullptr;
+    if (!pane && m_pKLineData && m_pKLineData->GetPage())
+        pane = m_pKLineData->GetPage()->FindPaneOf(GetObjectId());
+    if (!pane || pane->GetObjCount() == 0)
+        return 0;
+    CDrawTechKLine* remembered = nullptr;
+    for (int i = 0; i < pane->GetObjCount(); ++i) {
+        auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i));
+        if (!figure || !figure->IsKLineFigure())
+            continue;
+        AnalisysObjData* data = figure->GetKLineData();
+        if (!data || data->GetCount() == 0 || b >= data->GetCount()) {
+            remembered = nullptr;
+            continue;
+        }
+        remembered = figure;
+        CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+        if (!object)
+            continue;
+        formula::CLineProperty* hitLine = nullptr;
+        if (object->HitTest(figure, point, 0x4000, &hitLine) == -1)
+            continue;
+        const StockDay* bars = data->Bars().data();
+        const int decimals = figure->GetDecimals();
+        const formula::CExpression* expression = object->GetExpression();
+        const std::string name = figure->GetTechName();
+        if (!figure->IsKLineStyle() && expression && (expression->GetStyle() & kExpressionFullTip)) {
+            tip->title = Printf("%s 指标", name.c_str());
+            const std::string format = Printf("%%s:%%-10.%dlf \r\n", decimals);
+            tip->text = Printf("日   期:  %i \r\n", int(bars[b].date));
+            for (formula::CLineProperty* line : object->LinePointers())
+                if (line && line->series && (line->lineFlags & kLineInTips))
+                    tip->text += Printf(format.c_str(), line->name.c_str(), CTechAnalysisObj::LineValueAt(line, b));
+        } else if (!figure->IsKLineStyle() &&
+                   !object->TestStyle(kObjectStyleSelect | kObjectStyleSystem | kObjectStyleColour)) {
+            tip->title = Printf("%s 指标", name.c_str());
+            const std::string format = Printf("%%s:%%-10.%dlf ", decimals);
+            if (hitLine)
+                tip->text = Printf(format.c_str(), hitLine->name.c_str(), CTechAnalysisObj::LineValueAt(hitLine, b));
+        } else if (object->TestStyle(kObjectStyleSystem)) {
+            for (formula::CLineProperty* line : object->LinePointers()) {
+                if (!line || !line->series || !(line->lineFlags & kLineInTips))
+                    continue;
+                const double v = CTechAnalysisObj::LineValueAt(line, b);
+                if (v == formula::kNoValue || v == 0.0)
+                    continue;
+                tip->text = plat::equalsNoCase(line->name, "EXITLONG") ? "多头/空头卖出" : "多头/空头买入";
+            }
+            tip->title = name + "交易系统";
+        } else if (object->TestStyle(kObjectStyleSelect | kObjectStyleColour)) {
+            if (expression) {
+                tip->text = expression->GetDescription();
+                tip->title = expression->GetName() + (object->TestStyle(kObjectStyleSelect) ? "条件选股" : "五彩K线");
+            }
+        } else if (!figure->IsPageMode1()) {
+            tip->title = name;
+            const std::string format = Printf("%%s%%-10.%dlf  \r\n", decimals);
+            const double unit = figure->GetValueUnit() == 0 ? 1.0 : double(figure->GetValueUnit());
+            const StockDay& bar = bars[b];
+            const CCutTechAnalysis* page = data->GetPage();
+            const int date = IsMinutePeriod(page) ? int(bar.date % 1000000) : int(bar.date);
+            std::string& body = tip->text;
+            body = Printf("日   期:%i \r\n", date);
+            body += Printf(format.c_str(), "开   盘: ", bar.open / unit);
+            body += Printf(format.c_str(), "最   高: ", bar.high / unit);
+            body += Printf(format.c_str(), "最   低: ", bar.low / unit);
+            body += Printf(format.c_str(), "收   盘: ", bar.close / unit);
+            body += Printf("%s%d  \r\n", "成交量: ", int(bar.volume));
+            body += Printf(format.c_str(), "成交额(万): ", double(bar.amount / 10));
+            std::string change;
+            const std::int32_t previous = b > 0 ? bars[b - 1].close : 0;
+            if (previous == 0)
+                FormatLongValue(0, 0, 100, 2, change, kFmtPercent);
+            else if (bar.close == previous)
+                change = GetEmptyValueText();
+            else
+                FormatLongValue(std::int32_t((std::int64_t(bar.close) - previous) * 100), 0, previous, 2, change,
+                                kFmtPercent);
+            body += Printf("%s%s  \r\n", "涨跌幅: ", change.c_str());
+            const double shares = figure->GetTradableShares();
+            const std::string turnover = shares > 0.0 ? Printf("%.3f%%", bar.volume / shares * 100.0) : std::string();
+            body += Printf("%s%s  \r\n", "换手率: ", turnover.c_str());
+            if (body.size() >= 2)
+                body.resize(body.size() - 2);
+        }
+        break;
+    }
+    if (remembered) {
+        const AnalisysObjData* data = remembered->GetKLineData();
+        tip->xText = Printf("%i", int(data->Bars()[std::size_t(b)].date));
+    }
+    return 1;
+}
+
+// ---- clicks ----
+
+plat::Rect CDrawTechKLine::GetTitleStripRect() const
+{
+    const CKtLinear* painter = GetLinear();
+    if (!painter)
+        return {};
+    plat::Rect strip = painter->GetTitleRect();
+    strip.left += m_nTitleOffset;
+    if (m_nTitleEnd > strip.left)
+        strip.right = m_nTitleEnd;
+    return strip;
+}
+
+bool CDrawTechKLine::IsCopyableDrawTool(const std::string& name)
+{
+    for (const char* tool : {"线段", "趋势线", "射线", "水平线", "向上箭头", "向下箭头"})
+        if (name == tool)
+            return true;
+    return false;
+}
+
+int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
+{
+    m_nLastMenu = menuId;
+    m_nLastMenuChecked = 0;
+    m_lastMenuItems.clear();
+    if (!m_pView)
+        return 0;
+    if (menuId == kIndicatorMenu || menuId == kKLineMenu || menuId == kOverlayMenu) {
+        if (menuId == kKLineMenu && m_pTechObj)
+            m_nLastMenuChecked = m_pTechObj->GetStyleCommand();
+        plat::Point at{x, y};
+        std::uintptr_t record[3] = {lock ? 1u : 0u, std::uintptr_t(this), std::uintptr_t(&at)};
+        return m_pView->DispatchPageMessage(menuId, record);
+    }
+    RegisterKLineMenuResources();
+    RegisterTrendMenuResources();
+    std::optional<plat::Menu> loaded = plat::resources::menu(std::uint32_t(menuId));
+    if (!loaded)
+        return 0;
+    plat::Menu* menu = loaded->getSubMenu(0) ? loaded->getSubMenu(0) : &*loaded;
+    const CKtLinear* painter = GetLinear();
+    const std::uint16_t market = m_pKLineData ? m_pKLineData->GetCode().market : 0;
+    if ((market & 0xF000) != kForexClass) {
+        if (menuId == int(kIdrKLineAxisMenu))
+            menu->deleteMenu(28734, plat::MF_BYCOMMAND);
+        if (menuId == kPeriodMenu)
+            menu->deleteMenu(29853, plat::MF_BYCOMMAND);
+    }
+    if (menuId == int(kIdrKLineAxisMenu) && m_pTechObj) {
+        if (IsKLineStyle()) {
+            menu->deleteMenu(28722, plat::MF_BYCOMMAND);
+        } else {
+            for (std::uint32_t id : {28732u, 28733u, 28744u, 28745u, 28746u, 28747u, 28734u})
+                menu->deleteMenu(id, plat::MF_BYCOMMAND);
+            menu->deleteMenu(0, plat::MF_BYPOSITION);
+        }
+        std::uint32_t checked = 0;
+        if (painter && painter->TestState(kPainterNormal))
+            checked = 28732;
+        else
+            checked = 28733;
+        menu->checkMenuItem(checked, plat::MF_BYCOMMAND | plat::MF_CHECKED);
+        if (m_nDrawStyle & kDrawStyleFlipped)
+            menu->checkMenuItem(28736, plat::MF_BYCOMMAND | plat::MF_CHECKED);
+        m_nLastMenuChecked = int(checked);
+    }
+    if (menuId == int(kIdrKLineDrawLineMenu))
+        menu->setDefaultItem(kIdKLineLineProperties, plat::MF_BYCOMMAND);
+    if (menuId == int(kIdrKLineDrawLineMenu) && m_pCurrentDrawObj && IsCopyableDrawTool(m_pCurrentDrawObj->GetToolName())) {
+        menu->appendMenu(plat::MF_STRING, kIdKLineLineCopy, "复制画线");
+        m_pCurrentDrawObj->SetStartPoint(x, y);
+    }
+    for (int i = 0; i < menu->getMenuItemCount(); ++i)
+        m_lastMenuItems.push_back(menu->getMenuItemId(i));
+    m_pView->TrackPopup(this, x, y, menu, m_pView->GetViewWnd());
+    return 1;
+}
+
+int CDrawTechKLine::HandleFrameClick(std::uint32_t flags, int x, int y, std::uint8_t* hit)
+{
+    if (!m_pView)
+        return 0;
+    CKtLinear* painter = GetLinear();
+    if (!painter)
+        return 0;
+    const plat::Point p{x, y};
+    m_bFrameMenuShown = false;
+    if (flags == 1 || flags == 2) {
+        const plat::Rect a = painter->GetMarginRect(Option(kOptionAxisRight) ? kGfxRightMargin : kGfxLeftMargin);
+        const plat::Rect b = m_pView->IsViewKind(kViewKindTrend) ? plat::Rect{} : painter->GetMarginRect(kGfxRightMargin);
+        if (a.contains(p) || b.contains(p)) {
+            if (hit)
+                *hit = 14;
+            if (IsPageMode1())
+                return 1;
+            const CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
+            int menu = 0;
+            if (page && page->GetPeriodBoxRect().contains(p))
+                menu = kPeriodMenu;
+            else if (flags == 2)
+                menu = m_pView->IsViewKind(kViewKindTrend) ? int(kIdrKLineTrendAxisMenu) : int(kIdrKLineAxisMenu);
+            if (menu) {
+                ShowFigureMenu(menu, x, y, false);
+                m_bFrameMenuShown = true;
+            }
+            return 1;
+        }
+    }
+    if (painter->TestState(kPainterMarked) && painter->GetMarkRect().contains(p)) {
+        if (hit)
+            *hit = 15;
+        ShowFigureMenu(IsKLineStyle() ? kKLineMenu : kIndicatorMenu, x, y, false);
+        m_bFrameMenuShown = true;
+        return 1;
+    }
+    const plat::Rect strip = GetTitleStripRect();
+    if (strip.contains(p)) {
+        if (hit)
+            *hit = 14;
+        painter->SetMarkRect(strip.left, strip.top, strip.right, strip.bottom, this, 0);
+        return 1;
+    }
+    if (!m_pTechObj)
+        return 0;
+    const int button = painter->HitTestCornerButtons(x, y, m_nDrawStyle);
+    if (button == -1)
+        return 0;
+    const std::uint8_t before = hit ? *hit : 0;
+    if (hit)
+        *hit = 19;
+    if (button == kFrameButtonRestore && hit)
+        *hit = before;
+    return 1;
+}
+
+bool CDrawTechKLine::OnLButtonDown(std::uint32_t flags, int x, int y, std::uint8_t* hit)
+{
+    const int r = HandleFrameClick(flags, x, y, hit);
+    if (r == 1) {
+        if (m_pView && m_pView->IsViewKind(kViewKindAxis) && GetLinear()) {
+            plat::Rect area = GetLinear()->GetMarginRect(Option(kOptionAxisRight) ? kGfxRightMargin : kGfxLeftMargin);
+            area.bottom = m_rect.bottom;
+            if (area.contains({x, y}))
+                axisClicked = true;
+        }
+        return true;
+    }
+    if (r == 2 || !m_pTechObj)
+        return false;
+    if (Option(kOptionLineHits) && !TestViewFigureStyle(kFigureStylePan) && hit && *hit != 17) {
+        formula::CLineProperty* line = nullptr;
+        if (m_pTechObj->HitTest(this, {x, y}, 0, &line) != -1)
+            return true;
+    }
+    return false;
+}
+
+bool CDrawTechKLine::OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, std::uint8_t* hit)
+{
+    const int r = HandleFrameClick(flags, x, y, hit);
+    if (r == 1)
+        return true;
+    if (r == 2 || !m_pView)
+        return false;
+    if (CDrawLine* object = FindDrawObjAt(x, y, m_pView)) {
+        m_pCurrentDrawObj = object;
+        m_pView->InvalidateObject(object);
+        return true;
+    }
+    if (m_pTechObj && Option(kOptionLineHits) && hit && *hit != 1 && *hit != 18) {
+        formula::CLineProperty* line = nullptr;
+        if (m_pTechObj->HitTest(this, {x, y}, 0, &line) != -1) {
+            *hit = 0;
+            return true;
+        }
+    }
+    if (!hit || (*hit != 1 && *hit != 18))
+        return false;
+    if (*hit == 18)
+        return false;
+    *hit = 2;
+    return true;
+}
+
+bool CDrawTechKLine::OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, std::uint8_t* hit)
+{
+    if (!m_pView)
+        return false;
+    const int r = flags == kIntervalMenuFlags ? 0 : HandleFrameClick(flags, x, y, hit);
+    if (r == 2)
+        return false;
+    if (r == 1) {
+        if (m_bFrameMenuShown)
+            return true;
+        int menu = 0;
+        if (IsPageMode1() && m_pTechObj) {
+            const formula::CExpression* expression = m_pTechObj->GetExpression();
+            if (expression && (expression->GetStyle() & kExpressionFullTip))
+                menu = kIndicatorMenu;
+            else if (IsKLineStyle())
+                return true;
+        } else {
+            menu = HasStyle(kOverlayFigure) || IsOverlaid() ? kOverlayMenu : IsKLineStyle() ? kKLineMenu : kIndicatorMenu;
+        }
+        if (!menu)
+            return true;
+        const formula::CExpression* expression = m_pTechObj ? m_pTechObj->GetExpression() : nullptr;
+        return ShowFigureMenu(menu, x, y, expression && (expression->GetStyle() & kExpressionLocked)) != 0;
+    }
+    if (m_pCurrentDrawObj && flags != kIntervalMenuFlags) {
+        m_pView->InvalidateObject(m_pCurrentDrawObj);
+        plat::Rect ends;
+        m_pCurrentDrawObj->GetRect(&ends);
+        const std::string tool = m_pCurrentDrawObj->GetToolName();
+        const bool band = tool == "线性回归带" || tool == "回归通道";
+        const auto near = [&](int px, int py) {
+            return std::abs(x - px) <= kAnchorReach && (band || std::abs(y - py) <= kAnchorReach);
+        };
+        if ((near(ends.left, ends.top) || near(ends.right, ends.bottom)) &&
+            m_pCurrentDrawObj->OpenAnchorDialog(m_pView, x, y))
+            return true;
+        ShowFigureMenu(int(kIdrKLineDrawLineMenu), x, y, false);
+        return true;
+    }
+    if (flags == 0)
+        return false;
+    const int menu = flags == kIntervalMenuFlags                    ? int(kIdrTrendStatsMenu)
+                     : HasStyle(kOverlayFigure) || IsOverlaid()     ? kOverlayMenu
+                     : IsKLineStyle()                               ? kKLineMenu
+                                                                    : kIndicatorMenu;
+    ShowFigureMenu(menu, x, y, false);
+    return true;
+}
+
+bool CDrawTechKLine::OnLButtonDblClk(std::uint32_t flags, int x, int y, std::uint8_t* hit)
+{
+    const int r = HandleFrameClick(flags, x, y, hit);
+    if (r == 2)
+        return false;
+    if (r == 1 && m_pTechObj && m_pTechObj->EditParams())
+        return true;
+    if (!TestViewFigureStyle(kFigureStylePan))
+        return false;
+    return DragScroll(flags, x, y, x, y, kScrollAxisFromRange) != 0;
+}
+
+// ---- commands and titles ----
+
+bool CDrawTechKLine::OnCommand(std::uint32_t id, std::intptr_t value)
+{
+    if (id == kIdTrendZoom) {
+        SendZoomRecord(kZoomKeySelection, m_zoomRecord);
+        return true;
+    }
+    if (id == kIdTrendCopyInterval)
+        return m_pTechObj && m_pTechObj->CopyRangeToClipboard(this) != 0;
+    const CKtLinear* painter = GetLinear();
+    if (m_pTechObj && ((painter && (painter->TestState(kPainterMarked) || painter->HasSelectedLine())) ||
+                       m_pTechObj->TestStyle(0x20000000u | 0x40000000u | 0x80000000u)))
+        return m_pTechObj->OnCommand(int(id)) != 0;
+    return false;
+}
+
+void CDrawTechKLine::SetTechName(const std::string& text)
+{
+    if (!m_pTechObj) {
+        CKtMinuteFigure::SetTechName(text);
+        return;
+    }
+    SetTechTitle(text, std::string());
+}
+
+void CDrawTechKLine::SetTechTitle(const std::string& text, const std::string& text2)
+{
+    if (!m_pTechObj) {
+        CKtMinuteFigure::SetTechName(text + text2);
+        return;
+    }
+    if (!IsKLineStyle())
+        return;
+    IndicatorTitle& key = m_pTechObj->GetFormulaKey();
+    key.wFlags = kTitleNoName | kTitleObjectMark;
+    const std::string name = text.empty() && m_pKLineData ? m_pKLineData->GetStockName() : text;
+    key.strTitle = name + text2;
+}

@@ -1,0 +1,316 @@
+// The K-line figure on its page: range selection and zoom records, the drag for more history,
+// interval statistics, history playback, tips and the menus of its clicks.
+#include "chart/kline/CutTechAnalysis.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <tuple>
+
+#include "chart/KLineData.h"
+#include "chart/KLineDates.h"
+#include "chart/drawing/DrawLine.h"
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/kline/TechPageTestSupport.h"
+#include "chart/painter/KtLinear.h"
+#include "common/ValueFormat.h"
+#include "dialogs/AreaStatisticsDlg.h"
+#include "common/settings/PublicData.h"
+#include "platform/base/Time.h"
+#include "platform/paint/Dc.h"
+#include "tests/chart/PainterTestSupport.h"
+
+namespace techpagefiguretest_local {
+
+using namespace techpagetest;
+
+class TechFigure : public TechPageFixture {
+protected:
+    void SetUp() override
+    {
+        TechPageFixture::SetUp();
+        CDrawTechKLine::LastHistoryRequest() = std::numeric_limits<std::uint64_t>::max();
+    }
+    // n weekdays' bars from the date on, close 1000 + i.
+    static std::vector<WireBar> Days(int first, int n)
+    {
+        std::vector<WireBar> bars;
+        int d = first;
+        for (int i = 0; i < n; ++i) {
+            WireBar bar = Bar(std::uint32_t(d), 1000 + i);
+            bar.open = bar.close - 4;
+            bars.push_back(bar);
+            d = plat::addDays(d, plat::dayOfWeekPacked(d) == 5 ? 3 : 1);
+        }
+        return bars;
+    }
+    std::unique_ptr<CCutTechAnalysis> Page(const std::vector<WireBar>& bars, int period = 6)
+    {
+        auto page = MakePage(Stock(0x1101, "600000"), 3, period);
+        Deliver(*page, KLineReply(page->GetHandle(), code, period, bars), &view);
+        const plat::Rect rect{0, 0, 800, 600};
+        page->SetRect(&rect, &view);
+        return page;
+    }
+    // A point over the bar of the window slot, in the middle of the figure.
+    static plat::Point Over(CDrawTechKLine* figure, int slot)
+    {
+        const plat::Rect inner = figure->GetInnerRect();
+        return {figure->GetBarXAbs(figure->GetStartIndex() + slot), (inner.top + inner.bottom) / 2};
+    }
+    const CodeInfo code{0x1101, "600000"};
+};
+
+TEST_F(TechFigure, ASelectionGivesTheSameRecordEitherWayAndNeedsMoreThanOneBar)
+{
+    auto page = Page(Days(20240102, 200));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    ASSERT_GT(figure->GetVisibleCount(), 12);
+    ASSERT_EQ(figure->SelectInterval(0, Over(figure, 10), Over(figure, 3), 1), 1);
+    const ZoomRecord backwards = figure->GetZoomRecord();
+    ASSERT_EQ(figure->SelectInterval(0, Over(figure, 3), Over(figure, 10), 1), 1);
+    EXPECT_EQ(figure->GetZoomRecord().kind, kZoomSelection);
+    EXPECT_EQ(figure->GetZoomRecord().a, 8.0f);
+    EXPECT_EQ(backwards.a, figure->GetZoomRecord().a);
+    EXPECT_EQ(backwards.b, figure->GetZoomRecord().b);
+    ASSERT_NE(figure->GetReplacedZoom(), nullptr);
+    EXPECT_EQ(figure->GetReplacedZoom()->kind, kZoomSavedStep);
+
+    // Two bars with one end off the bars, and a single bar, are refused.
+    const int lastSlot = figure->GetEndIndex() - figure->GetStartIndex() - 1;
+    EXPECT_EQ(figure->SelectInterval(0, Over(figure, lastSlot), {-100, -100}, 1), 0);
+    EXPECT_EQ(figure->SelectInterval(0, Over(figure, 4), Over(figure, 3), 1), 1) << "two bars on the bars";
+    EXPECT_EQ(figure->SelectInterval(0, Over(figure, 5), Over(figure, 5), 1), 0);
+}
+
+TEST_F(TechFigure, TheViewsStatisticsRangeIsTheSelectionOrTheWindow)
+{
+    auto page = Page(Days(20240102, 200));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    ASSERT_EQ(figure->SelectInterval(0, Over(figure, 3), Over(figure, 10), 1), 1);
+    AreaStatRange range;
+    ASSERT_TRUE(page->GetSelectedRange(&range));
+    const std::vector<StockDay>& bars = page->GetMainData()->Bars();
+    const int first = int(page->GetIntervalStatRange().startIndex);
+    EXPECT_EQ(page->GetIntervalStatRange().summary.count, 8);
+    EXPECT_EQ(range.start, std::int32_t(bars[std::size_t(first)].date));
+    EXPECT_EQ(range.end, std::int32_t(bars[std::size_t(first + 7)].date));
+    EXPECT_EQ(first, figure->GetStartIndex() + 3 - 1 + 1) << "the bars under the two points";
+
+    AreaStatRange frame;
+    frame.fromFrame = 1;
+    ASSERT_TRUE(page->GetSelectedRange(&frame));
+    EXPECT_EQ(page->GetIntervalStatRange().startIndex, 0u);
+    EXPECT_EQ(frame.start, std::int32_t(bars.front().date));
+}
+
+TEST_F(TechFigure, ZoomRecordsStopAtTheTopStepOfTheirTable)
+{
+    auto page = Page(Days(20240102, 200));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    int level = -1;
+    const ZoomRecord two{kZoomSelection, 2.0f, 150.0f, 0};
+    figure->ApplyZoomRecord(&two, &level);
+    EXPECT_EQ(level, 23);
+    EXPECT_EQ(figure->GetBarStep(), 55.0f);
+
+    figure->SetPageMode1(true);
+    const float step = figure->GetBarStep();
+    const int visible = std::max(figure->GetEndIndex() - figure->GetStartIndex(), 1);
+    const ZoomRecord stretch{kZoomStretch, float((181.0f - step) * visible), 150.0f, 0};
+    EXPECT_EQ(figure->ApplyZoomRecord(&stretch, &level), 0) << "past 180 in the wide table";
+    EXPECT_EQ(figure->GetBarStep(), step);
+}
+
+TEST_F(TechFigure, ADragAtTheFirstBarAsksForHistoryAtMostOnceInTwoSeconds)
+{
+    plat::test::TestClockScope clock;
+    auto page = Page(Days(20240102, 200));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    figure->ScrollTo(&view, 0, CDrawTechKLine::kScrollWithRange);
+    ASSERT_EQ(figure->GetStartIndex(), 0);
+    const plat::Point a = Over(figure, 2), b = Over(figure, 6);
+    EXPECT_EQ(figure->DragScroll(1, a.x, a.y, b.x, b.y, 1), 0);
+    EXPECT_EQ(page->GetHistoryRequests(), 1);
+    figure->DragScroll(1, a.x, a.y, b.x, b.y, 1);
+    plat::test::advanceTestClock(1999);
+    figure->DragScroll(1, a.x, a.y, b.x, b.y, 1);
+    EXPECT_EQ(page->GetHistoryRequests(), 1);
+    plat::test::advanceTestClock(2);
+    figure->DragScroll(1, a.x, a.y, b.x, b.y, 1);
+    EXPECT_EQ(page->GetHistoryRequests(), 2);
+}
+
+TEST_F(TechFigure, IntervalStatisticsCountTheBarsBetweenTheDates)
+{
+    std::vector<WireBar> bars = Days(20240102, 10);
+    bars[3].high = bars[6].high = 5000;
+    auto page = Page(bars);
+    CDrawTechKLine* figure = page->GetMainFigure();
+
+    IntervalStatRange one;
+    one.startDate = one.endDate = std::int32_t(bars[2].date);
+    ASSERT_EQ(figure->FillIntervalStatRange(&one), 1);
+    EXPECT_EQ(one.summary.count, 1);
+    EXPECT_EQ(one.summary.high, bars[2].high);
+    EXPECT_EQ(one.startIndex, 2u);
+    EXPECT_EQ(one.summary.reference, bars[1].close);
+    std::vector<std::string> texts;
+    figure->FillIntervalStatTexts(&texts, one.startDate, one.endDate);
+    ASSERT_EQ(texts.size(), 20u);
+    std::string change;
+    FormatLongValue((bars[2].close - bars[2].open) * 100, 0, bars[2].open, 2, change, kFmtPercent);
+    EXPECT_EQ(texts[7], change) << "against its own open";
+    EXPECT_EQ(texts[19], "共1组数据");
+
+    IntervalStatRange wide;
+    wide.startDate = 20230101;
+    wide.endDate = 20250101;
+    ASSERT_EQ(figure->FillIntervalStatRange(&wide), 1);
+    EXPECT_EQ(wide.startIndex, 0u);
+    EXPECT_EQ(wide.summary.count, 10);
+    EXPECT_EQ(wide.summary.reference, bars[0].open) << "at bar 0 its own open";
+    EXPECT_EQ(wide.summary.high, 5000);
+    EXPECT_EQ(wide.summary.highTime, PackedDateToTime(bars[3].date)) << "the earlier of two equal highs";
+
+    IntervalStatRange reversed;
+    reversed.startDate = std::int32_t(bars[5].date);
+    reversed.endDate = std::int32_t(bars[2].date);
+    EXPECT_EQ(figure->FillIntervalStatRange(&reversed), 0);
+    EXPECT_EQ(figure->CountBarsBetweenDates(bars[2].date, bars[5].date), 4);
+
+    int lower = 0;
+    ASSERT_EQ(bars[3].date, 20240105u) << "a Friday";
+    EXPECT_EQ(figure->FindBarOfDate(bars[4].date, &lower), 4);
+    EXPECT_EQ(figure->FindBarOfDate(20240106, &lower), -1);
+    EXPECT_EQ(lower, 3);
+    int at = -1;
+    EXPECT_TRUE(figure->FindBarAtOrAfter(20240106, &at));
+    EXPECT_EQ(at, 4);
+    EXPECT_FALSE(figure->FindBarAtOrAfter(20200101, &at));
+}
+
+TEST_F(TechFigure, PlaybackStepsStayInsideTheBarsAndEndingGivesBackTheWidth)
+{
+    auto page = Page(Days(20150601, 40));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    const float width = figure->GetBarWidth(), step = figure->GetBarStep();
+    figure->BeginReplay();
+    ASSERT_TRUE(figure->IsReplaying());
+    const int count = figure->GetReplayCount();
+    figure->ReplayStep(3);
+    figure->ReplayStep(-10);
+    EXPECT_EQ(figure->GetReplayPos(), 0);
+    figure->ReplayStep(count + 5);
+    EXPECT_EQ(figure->GetReplayPos(), count);
+
+    plat::DateTime day{2015, 6, 15, 0, 0, 0};
+    const int found = figure->FindReplayIndex(day);
+    ASSERT_GE(found, 0);
+    plat::DateTime back;
+    ASSERT_TRUE(figure->GetReplayDate(found, &back));
+    EXPECT_EQ(back.day, 15);
+    // 13 June 2015 is a Saturday: the 12th and the 15th are as near; the earlier wins.
+    plat::DateTime saturday{2015, 6, 13, 0, 0, 0};
+    ASSERT_TRUE(figure->GetReplayDate(figure->FindReplayIndex(saturday), &back));
+    EXPECT_EQ(back.day, 12);
+    figure->EndReplay();
+    EXPECT_FALSE(figure->IsReplaying());
+    EXPECT_EQ(figure->GetBarWidth(), width);
+    EXPECT_EQ(figure->GetBarStep(), step);
+}
+
+TEST_F(TechFigure, PlaybackFindsTheBarsOfA2015FiveMinuteChart)
+{
+    std::vector<WireBar> bars;
+    for (int i = 0; i < 6; ++i)
+        bars.push_back(Bar(PackMinuteDateParts(2015, 6, 15, 9, 35 + 5 * i), 1000 + i));
+    auto page = Page(bars, 2);
+    CDrawTechKLine* figure = page->GetMainFigure();
+    ASSERT_EQ(page->GetBarCount(), 6);
+    EXPECT_EQ(PackPeriodDate(2, plat::DateTime{2015, 6, 15, 9, 45, 0}), bars[2].date) << "unsigned packing";
+    figure->BeginReplay();
+    EXPECT_EQ(figure->FindReplayIndex(plat::DateTime{2015, 6, 15, 9, 45, 0}), 2);
+    figure->EndReplay();
+}
+
+TEST_F(TechFigure, TheMainKLineTipShowsTheBarsValues)
+{
+    auto page = Page(Days(20240102, 30));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    TipTextInfo tip;
+    EXPECT_EQ(figure->GetTipText(&tip, -1, plat::Point{0, 0}), 0) << "the base tip";
+    QImage image = paintertest::BlackImage(800, 600);
+    plat::Dc dc(image);
+    figure->Draw(&dc, nullptr);
+    const int first = figure->GetStartIndex();
+    const StockDay& bar = page->GetMainData()->Bars()[std::size_t(first)];
+    const plat::Point at{figure->GetBarXAbs(first), figure->ValueToY((bar.open + bar.close) / 2.0)};
+    ASSERT_EQ(figure->GetTipText(&tip, first, at), 1);
+    ASSERT_FALSE(tip.text.empty()) << "the bar under the point";
+    EXPECT_EQ(tip.xText, std::to_string(bar.date));
+    EXPECT_NE(tip.text.find("日   期:" + std::to_string(bar.date)), std::string::npos);
+    EXPECT_NE(tip.text.find("换手率: "), std::string::npos);
+    EXPECT_EQ(tip.text.substr(tip.text.size() - std::string("换手率:   ").size()), "换手率:   ")
+        << "no share capital: an empty value";
+}
+
+TEST_F(TechFigure, RightClicksAskForTheMenusOfWhatTheyHit)
+{
+    auto page = Page(Days(20240102, 30));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    CKtLinear* painter = figure->GetLinear();
+    ASSERT_NE(painter, nullptr);
+
+    // The title strip of the main K-line: the K-line menu, its current form checked. (Without
+    // a window the margins are not measured: the test gives the figure its title row.)
+    painter->SetMargins(70, 18, 60, 0);
+    plat::Rect whole;
+    figure->GetRect(&whole);
+    painter->SetDrawRect(whole);
+    QImage image = paintertest::BlackImage(800, 600);
+    plat::Dc dc(image);
+    figure->Draw(&dc, nullptr);
+    const plat::Rect strip = figure->GetTitleStripRect();
+    ASSERT_FALSE(strip.isEmpty());
+    std::uint8_t hit = 1;
+    view.requests.clear();
+    EXPECT_TRUE(figure->OnRButtonUp(2, strip.left + 2, strip.top + 1, &view, &hit));
+    EXPECT_EQ(hit, 14);
+    ASSERT_FALSE(view.requests.empty());
+    EXPECT_EQ(view.requests.back().first, 26009);
+    EXPECT_EQ(figure->GetLastMenuChecked(), 28724);
+
+    // A page-mode-1 figure's value axis: hit 14 and no menu.
+    figure->SetPageMode1(true);
+    const plat::Rect axis =
+        painter->GetMarginRect(GetPublicData()->HasOptions(kOptionLabelsRight, 0) ? kGfxRightMargin : kGfxLeftMargin);
+    ASSERT_FALSE(axis.isEmpty());
+    view.requests.clear();
+    hit = 1;
+    figure->OnRButtonUp(2, axis.left + 1, (axis.top + axis.bottom) / 2, &view, &hit);
+    EXPECT_EQ(hit, 14);
+    EXPECT_TRUE(view.requests.empty());
+    figure->SetPageMode1(false);
+
+    // A drawn segment offers its copy, a text does not.
+    const plat::Rect inner = figure->GetInnerRect();
+    const plat::Rect place{inner.left + 100, inner.top + 40, inner.left + 200, inner.top + 80};
+    for (auto [tool, name, copy] : {std::tuple{30134, "线段", true}, std::tuple{30148, "文本", false}}) {
+        std::unique_ptr<CDrawLine> line = figure->CreateDrawObj(tool, place);
+        ASSERT_NE(line, nullptr);
+        line->SetToolName(name);
+        CDrawLine* made = line.get();
+        figure->DrawObjects().push_back(std::move(line));
+        figure->SelectDrawObj(made, &view, 0, 0);
+        hit = 1;
+        figure->OnRButtonUp(2, place.left + 50, place.top + 20, &view, &hit);
+        const auto& items = figure->GetLastMenuItems();
+        EXPECT_EQ(figure->GetLastMenu(), 26015);
+        EXPECT_EQ(std::count(items.begin(), items.end(), 30162), copy ? 1 : 0) << tool;
+    }
+}
+
+} // namespace techpagefiguretest_local
