@@ -371,7 +371,7 @@ public:
     // A record of key 0x400 (stretch, reset) or 0x401 (selection): every figure applies it and
     // the undo record is kept as a zoom step that Esc takes back; the level is the answer.
     int TakeZoomRecord(std::uint32_t key, const ZoomRecord& record, const ZoomRecord* undo);
-    int GetZoomStepCount() const { return int(zoomSteps.size()); }
+    int GetPendingZoomSteps() const { return int(zoomSteps.size()); }
     // Asks for bars before the first one (a drag reached the left edge).
     void RequestMoreHistory();
     int GetHistoryRequests() const { return m_nHistoryRequests; }

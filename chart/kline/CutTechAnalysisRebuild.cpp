@@ -9,6 +9,7 @@
 #include "chart/KLineDates.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/PeriodBars.h"
+#include "common/DateHelpers.h"
 #include "common/instruments/ExRightData.h"
 #include "common/instruments/NegativeIndex.h"
 #include "dialogs/TradeRecords.h"

@@ -118,12 +118,12 @@ TEST_F(TechLayout, EscTakesBackOneZoomStepPerPressBeforeTheCrossEnds)
     EXPECT_NE(first, before);
     const ZoomRecord undo2{kZoomSavedStep, first, 150.0f, 0};
     page->TakeZoomRecord(kZoomKeySelection, ZoomRecord{kZoomSelection, 10.0f, 150.0f, 0}, &undo2);
-    ASSERT_EQ(page->GetZoomStepCount(), 2);
+    ASSERT_EQ(page->GetPendingZoomSteps(), 2);
     EXPECT_EQ(page->ExitCrossCursor(), 1);
-    EXPECT_EQ(page->GetZoomStepCount(), 1);
+    EXPECT_EQ(page->GetPendingZoomSteps(), 1);
     EXPECT_EQ(main->GetBarStep(), first);
     EXPECT_EQ(page->ExitCrossCursor(), 1);
-    EXPECT_EQ(page->GetZoomStepCount(), 0);
+    EXPECT_EQ(page->GetPendingZoomSteps(), 0);
     EXPECT_EQ(main->GetBarStep(), before);
     // With the cross on, Esc ends the cross first.
     GetPublicData()->SetOptions(kOptionCrossActive, 0);
