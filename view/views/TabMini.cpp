@@ -1,0 +1,58 @@
+#include "view/views/TabMini.h"
+
+#include "info/news/ViewMini.h"
+#include "view/views/TabMutiInfo.h"
+#include "view/views/ViewMutiInfo.h"
+
+namespace {
+
+std::string tabTextOf(std::uint32_t code, const NewsPaneTab (&tabs)[3])
+{
+    for (const NewsPaneTab& tab : tabs)
+        if (tab.code == code) return tab.text;
+    return {};
+}
+
+} // namespace
+
+CTabMini::CTabMini() : CSelectingTabStrip(kCreateFlag)
+{
+    SetStyleWord(kStyleWord);
+    SetSkinName(kStripName);
+}
+
+void CTabMini::AttachTabs(plat::Window* owner, int keep, const NewsPaneTab (&tabs)[3])
+{
+    m_owner = owner ? owner->id() : 0;
+    if (!owner) return;
+    DeleteAllItems();
+    if (!keep)
+        for (int i = 0; i < 3; ++i) InsertItem(0, i, tabs[i].text, -1, tabs[i].code);
+    SetCurSel(0, 1);
+}
+
+void CTabMini::AttachPage(plat::Window* owner, int keep) { AttachTabs(owner, keep, kTabs); }
+
+void CTabMini::OnTabSelected(int index)
+{
+    CSelectingTabStrip::OnTabSelected(index);
+    if (auto* page = dynamic_cast<CViewMini*>(GetOwnerPage()); page && page->exists()) page->SelectPage(index);
+}
+
+std::string CTabMini::GetTabText(std::uint32_t code) { return tabTextOf(code, kTabs); }
+
+CTabMutiInfo::CTabMutiInfo() : CTabMini(kCreateFlag)
+{
+    SetStyleWord(kStyleWord);
+    SetSkinName(kStripName);
+}
+
+void CTabMutiInfo::AttachPage(plat::Window* owner, int keep) { AttachTabs(owner, keep, kTabs); }
+
+void CTabMutiInfo::OnTabSelected(int index)
+{
+    CSelectingTabStrip::OnTabSelected(index);
+    if (auto* page = dynamic_cast<CViewMutiInfo*>(GetOwnerPage()); page && page->exists()) page->SelectPage(index);
+}
+
+std::string CTabMutiInfo::GetTabText(std::uint32_t code) { return tabTextOf(code, kTabs); }
