@@ -36,7 +36,7 @@ protected:
     // A pushed record of `length` bytes with the display text and list position.
     static std::vector<std::uint8_t> Record(const std::string& text, std::int32_t index = 0, std::size_t length = 340)
     {
-        std::vector<std::uint8_t> r(length, 0);
+        std::vector<std::uint8_t> r(340, 0);
         r[0] = 0x06;
         r[1] = 0x09;
         for (int i = 0; i < 4; ++i) r[16 + i] = std::uint8_t(index >> (8 * i));
@@ -44,6 +44,7 @@ protected:
         std::memcpy(r.data() + 20, path.data(), std::min<std::size_t>(path.size(), 75));
         const std::string gbk = plat::toGbk(text);
         std::memcpy(r.data() + 95, gbk.data(), std::min<std::size_t>(gbk.size(), 64));
+        r.resize(length);
         return r;
     }
     void Push(const std::vector<std::uint8_t>& r)
