@@ -44,7 +44,7 @@ CViewRL::~CViewRL()
 int CViewRL::OnCreate()
 {
     m_strAddress = CalendarAddress();
-    if (m_strAddress.empty() || !plat::Browser::engineReady()) return 0;
+    if (m_strAddress.empty()) return 0;
     auto client = std::make_unique<ClientHandler>();
     if (client->CreateBrowser(*this, clientRect(), m_strAddress)) m_pClient = std::move(client);
     return 0;

@@ -14,6 +14,8 @@
 
 namespace mutiinfo_local {
 
+using namespace pagework;
+
 class HookedMutiInfo : public CViewMutiInfo {
 public:
     bool PreTranslate(plat::Msg& msg) { return preTranslateMessage(msg); }
