@@ -1,6 +1,7 @@
 // The RSS item viewer: dates for display, the template filled in its order with escaped
 // fields, the template's own encoding kept, one viewer reused, and Esc only hiding it.
 #include "info/FeedItem.h"
+#include "info/RSSDataBrowser.h"
 #include "info/RSSDetailInfo.h"
 #include "info/KtHtmlManView.h"
 
@@ -97,7 +98,10 @@ TEST_F(RssViewerTest, ASecondItemReusesTheViewerAndEscOnlyHidesIt)
     Template("<h1>『strTitle』</h1>");
     CFeedItem first;
     first.title = "第一条";
-    CRSSDetailInfo* viewer = ShowRssItemDetail(&first, false, false);
+    CRSSDataBrowser list;
+    list.m_items.push_back(first);
+    EXPECT_EQ(list.OnItemDoubleClick(1), nullptr);
+    CRSSDetailInfo* viewer = list.OnItemDoubleClick(0);
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->text(), "资讯内容浏览器");

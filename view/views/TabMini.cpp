@@ -25,7 +25,7 @@ void CTabMini::AttachTabs(plat::Window* owner, int keep, const NewsPaneTab (&tab
 {
     m_owner = owner ? owner->id() : 0;
     if (!owner) return;
-    DeleteAllItems();
+    RemoveAllTabs();
     if (!keep)
         for (int i = 0; i < 3; ++i) InsertItem(0, i, tabs[i].text, -1, tabs[i].code);
     SetCurSel(0, 1);

@@ -26,6 +26,7 @@ public:
     void AttachPage(plat::Window* owner, int keep) override;
     void OnTabSelected(int index) override;
     static std::string GetTabText(std::uint32_t code);
+    void RemoveAllTabs() { DeleteAllItems(); }
     plat::Window* GetOwnerPage() const { return plat::Window::fromId(m_owner); }
 
 protected:
