@@ -270,7 +270,7 @@ TEST_F(IndexPages, InfoMinesOfTheIndexTrendPage)
     EXPECT_TRUE(page->OnLButtonDblClk(0, x, plot.top + 5, &tipView));
     ASSERT_EQ(InfoBrowserRequestCount(), before + 2);
     ASSERT_NE(LastInfoBrowserRequest()->item, nullptr);
-    EXPECT_EQ(LastInfoBrowserRequest()->item->time, 93500);
+    EXPECT_EQ(LastInfoBrowserRequest()->item->time(), 93500);
 }
 
 TEST_F(IndexPages, ALeadPageDrawsTheIndexTheLeadLineAndTheLongShortBars)

@@ -271,7 +271,7 @@ TEST_F(TrendTitle, InfoMarksTipsAndTheBrowser)
     EXPECT_TRUE(page->OnLButtonDblClk(0, x, plot.top + 5, &titleView));
     SetInfoBrowserHandler(nullptr);
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->time, 94500);
+    EXPECT_EQ(opened->time(), 94500);
     EXPECT_NE(std::find(titleView.commands.begin(), titleView.commands.end(), 17u), titleView.commands.end());
 }
 
