@@ -16,8 +16,6 @@
 namespace {
 
 constexpr const char* kMiniQuoteTab = "自选";
-constexpr std::uint32_t kNewsPaneStripStyle =
-    plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN;
 
 } // namespace
 
@@ -76,29 +74,14 @@ CViewMini::~CViewMini()
 int CViewMini::OnCreate()
 {
     if (CViewCutPage::OnCreate() == -1) return -1;
-    const std::uint32_t style = plat::WS_CHILD | plat::WS_VISIBLE;
-    if (!m_pFlash) {
-        auto page = std::make_unique<CViewQuickInfoIndex>();
-        if (page->createView(*this, plat::Rect{}, 0, nullptr, style)) m_pFlash = std::move(page);
+    if (!m_pFlash) m_pFlash = MakeNewsPanePage<CViewQuickInfoIndex>(*this);
+    if (!m_pCalendar) m_pCalendar = MakeNewsPanePage<CViewRL>(*this);
+    if (!m_pQuote && (m_pQuote = MakeNewsPanePage<CGridTableTreeDisplay>(*this))) {
+        m_pQuote->OpenTab(kMiniQuoteTab);
+        m_pQuote->m_wndTree.m_dwOwnerFlags |= treepage::kMiniMode;
+        m_pQuote->RequestPageData();
     }
-    if (!m_pCalendar) {
-        auto page = std::make_unique<CViewRL>();
-        if (page->createView(*this, plat::Rect{}, 0, nullptr, style)) m_pCalendar = std::move(page);
-    }
-    if (!m_pQuote) {
-        auto page = std::make_unique<CGridTableTreeDisplay>();
-        if (page->createView(*this, plat::Rect{}, 0, nullptr, style)) {
-            page->OpenTab(kMiniQuoteTab);
-            page->m_wndTree.m_dwOwnerFlags |= treepage::kMiniMode;
-            page->RequestPageData();
-            m_pQuote = std::move(page);
-        }
-    }
-    if (!GetTabCtrl()) {
-        auto strip = std::make_unique<CTabMini>();
-        if (strip->Create(this, kNewsPaneStripStyle, std::uint32_t(-1))) SetTabCtrl(std::move(strip));
-    }
-    if (COstCoolTab* strip = GetTabCtrl()) strip->AttachPage(this, 0);
+    AttachNewsPaneStrip(*this, GetTabCtrl() ? nullptr : std::make_unique<CTabMini>());
     return 0;
 }
 
@@ -130,26 +113,9 @@ void CViewMini::ShowCurrentPage()
     LayoutCurrentPage();
 }
 
-void CViewMini::LayoutCurrentPage()
-{
-    plat::Window* page = GetCurrentPage();
-    if (!page) return;
-    plat::Rect r = clientRect();
-    r.top = std::min(r.bottom, kNewsTabBand);
-    page->moveWindow(r);
-    page->invalidate(true);
-}
+void CViewMini::LayoutCurrentPage() { PlaceNewsPanePage(*this, GetCurrentPage()); }
 
-void CViewMini::OnSize(std::uint32_t, int, int)
-{
-    if (COstCoolTab* strip = GetTabCtrl(); strip && strip->exists()) {
-        plat::Rect band = clientRect();
-        band.bottom = std::min(band.bottom, kNewsTabBand);
-        strip->moveWindow(band);
-    }
-    LayoutCurrentPage();
-    invalidate(false);
-}
+void CViewMini::OnSize(std::uint32_t, int, int) { LayoutNewsPane(*this, GetCurrentPage()); }
 
 int CViewMini::OnAcceptData(const CommEventRecord* record) { return CViewMini::OnAcceptData(0, record); }
 
@@ -172,14 +138,7 @@ int CViewMini::RefreshPage(int code, int arg)
 
 void CViewMini::SerializeSubView(plat::Archive& ar)
 {
-    if (ar.isStoring()) {
-        ar.writeString(m_strName);
-        ar.writeI32(m_nArchived);
-    } else {
-        ar.readString(m_strName);
-        std::int32_t v = 0;
-        if (ar.readI32(v)) m_nArchived = v;
-    }
+    SerializeNewsPaneName(ar, m_strName, m_nArchived);
     SerializeCodeRecord(ar, *GetCurrentCode());
 }
 

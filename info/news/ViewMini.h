@@ -17,7 +17,6 @@ class ClientHandler;
 inline constexpr std::uint32_t kNewsPageFlash = 4096;
 inline constexpr std::uint32_t kNewsPageQuotes = 8192;
 inline constexpr std::uint32_t kNewsPageCalendar = 0x4000;
-inline constexpr int kNewsTabBand = 20;
 // [快讯设置] CalendarHost of the news settings: the calendar service's host (and port).
 inline constexpr const char* kCalendarHostKey = "CalendarHost";
 inline constexpr const char* kCalendarHostDefault = "127.0.0.1:8932";

@@ -6,6 +6,10 @@
 #include "app/mainframe/FrameMessages.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/KtChildFrame.h"
+#include "platform/controls/ControlConstants.h"
+#include "tests/frame/FrameTestSupport.h"
 #include "info/InfoStore.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "platform/base/Profile.h"
@@ -210,4 +214,48 @@ TEST_F(AlarmLinesTest, RefusedPacketsAndItemsThatDoNotFitGiveNoLines)
     shortItem.resize(24 + 8 + 100);
     EXPECT_EQ(BuildAlarmTextLines(shortItem.data(), shortItem.size(), lines), 0);
     EXPECT_EQ(BuildAlarmTextLines(nullptr, 0, lines), 0);
+}
+
+namespace DlgAutoInfoPromptTest_local {
+
+// A frame that keeps the "Compile Drag Data" it is sent.
+class DragRecordingFrame : public CKtChildFrame {
+public:
+    std::vector<std::pair<plat::WParam, formula::DragDataInfo>> drags;
+    plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l) override
+    {
+        if (l) drags.emplace_back(w, *reinterpret_cast<const formula::DragDataInfo*>(l));
+        return 0;
+    }
+};
+
+class AutoInfoClickTest : public frametest::FrameTest {};
+
+} // namespace DlgAutoInfoPromptTest_local
+
+TEST_F(AutoInfoClickTest, AnAlarmClickShowsTheInstrumentThenHandsOnItsValueAndStaysOpen)
+{
+    auto* frame = Open<DragRecordingFrame>("alarm");
+    ASSERT_NE(frame, nullptr);
+    CDlgAutoInfoPrompt prompt(nullptr);
+    StockUserInfo stock;
+    stock.key = CodeInfo(0x1101, "600000");
+    const std::uint8_t value[4] = {9, 8, 7, 6};
+    prompt.AddSignalLine("[预警：浦发银行]条件：C>O", &stock, value);
+    const plat::Rect body = prompt.BodyRect();
+    ASSERT_FALSE(body.isEmpty());
+    prompt.send(plat::WM_LBUTTONDOWN, 1, plat::makeLParam(body.left + 2, body.top + 2));
+    ASSERT_EQ(frame->drags.size(), 2u);
+    EXPECT_EQ(frame->drags[0].first, plat::WParam(0x1000));
+    EXPECT_EQ(CodeInfo::fromBytes(frame->drags[0].second.code), stock.key);
+    EXPECT_EQ(frame->drags[1].first, plat::WParam(0x1017));
+    EXPECT_EQ(std::memcmp(frame->drags[1].second.text, value, 4), 0);
+    EXPECT_TRUE(prompt.exists());
+    // The close area ends it; Esc and Enter do not.
+    prompt.send(plat::WM_COMMAND, plat::IDCANCEL, 0);
+    prompt.send(plat::WM_COMMAND, plat::IDOK, 0);
+    EXPECT_TRUE(prompt.exists());
+    const plat::Rect close = prompt.CloseRect();
+    prompt.send(plat::WM_LBUTTONDOWN, 1, plat::makeLParam(close.left + 1, close.top + 1));
+    EXPECT_FALSE(prompt.exists());
 }

@@ -4,6 +4,8 @@
 #include "view/views/TabMutiInfo.h"
 #include "view/views/ViewMutiInfo.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string tabTextOf(std::uint32_t code, const NewsPaneTab (&tabs)[3])
@@ -13,7 +15,37 @@ std::string tabTextOf(std::uint32_t code, const NewsPaneTab (&tabs)[3])
     return {};
 }
 
+constexpr std::uint32_t kNewsPaneStripStyle =
+    plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN;
+
 } // namespace
+
+void AttachNewsPaneStrip(CViewCutPage& pane, std::unique_ptr<COstCoolTab> strip)
+{
+    if (!pane.GetTabCtrl() && strip && strip->Create(&pane, kNewsPaneStripStyle, std::uint32_t(-1)))
+        pane.SetTabCtrl(std::move(strip));
+    if (COstCoolTab* tabs = pane.GetTabCtrl()) tabs->AttachPage(&pane, 0);
+}
+
+void PlaceNewsPanePage(CViewCutPage& pane, plat::Window* page)
+{
+    if (!page || !page->exists()) return;
+    plat::Rect r = pane.clientRect();
+    r.top = std::min(r.bottom, kNewsPaneBand);
+    page->moveWindow(r);
+    page->invalidate(true);
+}
+
+void LayoutNewsPane(CViewCutPage& pane, plat::Window* page)
+{
+    if (COstCoolTab* strip = pane.GetTabCtrl(); strip && strip->exists()) {
+        plat::Rect band = pane.clientRect();
+        band.bottom = std::min(band.bottom, kNewsPaneBand);
+        strip->moveWindow(band);
+    }
+    PlaceNewsPanePage(pane, page);
+    pane.invalidate(false);
+}
 
 CTabMini::CTabMini() : CSelectingTabStrip(kCreateFlag)
 {

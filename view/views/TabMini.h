@@ -3,7 +3,10 @@
 
 #include "view/views/SelectingTabStrip.h"
 
+#include "view/ViewCutPage.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // One tab of a news pane's strip: its text and page code.
@@ -11,6 +14,20 @@ struct NewsPaneTab {
     const char* text;
     std::uint32_t code;
 };
+
+class CViewCutPage;
+
+// The pieces the news panes with a tab strip share: their page children, their strip, and the
+// layout of the 20-pixel strip with the current page below it.
+inline constexpr int kNewsPaneBand = 20;
+// A page made as a visible child of the pane with an empty rectangle; null when it fails.
+template <class Page>
+std::unique_ptr<Page> MakeNewsPanePage(CViewCutPage& pane, std::uint32_t id = 0);
+// Makes the pane's strip when it has none, then attaches it (which builds its tabs).
+void AttachNewsPaneStrip(CViewCutPage& pane, std::unique_ptr<COstCoolTab> strip);
+// The strip over the top 20 pixels of the client, the page (when it has a window) below it.
+void LayoutNewsPane(CViewCutPage& pane, plat::Window* page);
+void PlaceNewsPanePage(CViewCutPage& pane, plat::Window* page);
 
 class CTabMini : public CSelectingTabStrip {
 public:
@@ -34,3 +51,11 @@ protected:
     void AttachTabs(plat::Window* owner, int keep, const NewsPaneTab (&tabs)[3]);
     plat::WindowId m_owner = 0;
 };
+
+template <class Page>
+std::unique_ptr<Page> MakeNewsPanePage(CViewCutPage& pane, std::uint32_t id)
+{
+    auto page = std::make_unique<Page>();
+    if (!page->createView(pane, plat::Rect{}, id, nullptr, plat::WS_CHILD | plat::WS_VISIBLE)) return nullptr;
+    return page;
+}

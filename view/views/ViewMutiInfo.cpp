@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMutiInfoStripStyle =
-    plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN;
 constexpr std::uint32_t kMutiInfoCodes[] = {CViewMutiInfo::kModeFlashNews, CViewMutiInfo::kModeCalendar,
                                             CViewMutiInfo::kModeFloatQuotes};
 
@@ -52,28 +50,13 @@ plat::Window* CViewMutiInfo::GetCurrentPage() const { return PageOf(m_dwMode); }
 int CViewMutiInfo::OnCreate()
 {
     if (CViewCutPage::OnCreate() == -1) return -1;
-    const std::uint32_t style = plat::WS_CHILD | plat::WS_VISIBLE;
-    if (!m_pFlash) {
-        auto page = std::make_unique<CViewQuickInfoIndex>();
-        if (page->createView(*this, plat::Rect{}, 0, nullptr, style)) m_pFlash = std::move(page);
+    if (!m_pFlash) m_pFlash = MakeNewsPanePage<CViewQuickInfoIndex>(*this);
+    if (!m_pCalendar && (m_pCalendar = MakeNewsPanePage<CViewInfo>(*this))) {
+        const std::string address = CalendarAddress();
+        if (!address.empty()) m_pCalendar->OpenUrl(address, 1);
     }
-    if (!m_pCalendar) {
-        auto page = std::make_unique<CViewInfo>();
-        if (page->createView(*this, plat::Rect{}, 0, nullptr, style)) {
-            const std::string address = CalendarAddress();
-            if (!address.empty()) page->OpenUrl(address, 1);
-            m_pCalendar = std::move(page);
-        }
-    }
-    if (!m_pFloatView) {
-        auto view = std::make_unique<CViewUserDefIndex>();
-        if (view->createView(*this, plat::Rect{}, kFloatViewId, nullptr, style)) m_pFloatView = std::move(view);
-    }
-    if (!GetTabCtrl()) {
-        auto strip = std::make_unique<CTabMutiInfo>();
-        if (strip->Create(this, kMutiInfoStripStyle, std::uint32_t(-1))) SetTabCtrl(std::move(strip));
-    }
-    if (COstCoolTab* strip = GetTabCtrl()) strip->AttachPage(this, 0);
+    if (!m_pFloatView) m_pFloatView = MakeNewsPanePage<CViewUserDefIndex>(*this, kFloatViewId);
+    AttachNewsPaneStrip(*this, GetTabCtrl() ? nullptr : std::make_unique<CTabMutiInfo>());
     // Until the first tab choice only the current page stands in place; the others keep their
     // empty rectangles.
     for (std::uint32_t code : kMutiInfoCodes)
@@ -81,16 +64,7 @@ int CViewMutiInfo::OnCreate()
     return 0;
 }
 
-void CViewMutiInfo::OnSize(std::uint32_t, int, int)
-{
-    if (COstCoolTab* strip = GetTabCtrl(); strip && strip->exists()) {
-        plat::Rect band = clientRect();
-        band.bottom = std::min(band.bottom, kTabBand);
-        strip->moveWindow(band);
-    }
-    LayoutCurrentPage();
-    invalidate(false);
-}
+void CViewMutiInfo::OnSize(std::uint32_t, int, int) { LayoutNewsPane(*this, GetCurrentPage()); }
 
 void CViewMutiInfo::SelectPage(int index)
 {
@@ -104,15 +78,7 @@ void CViewMutiInfo::SelectPage(int index)
     LayoutCurrentPage();
 }
 
-void CViewMutiInfo::LayoutCurrentPage()
-{
-    plat::Window* page = GetCurrentPage();
-    if (!page) return;
-    plat::Rect r = clientRect();
-    r.top = std::min(r.bottom, kTabBand);
-    page->moveWindow(r);
-    page->invalidate(true);
-}
+void CViewMutiInfo::LayoutCurrentPage() { PlaceNewsPanePage(*this, GetCurrentPage()); }
 
 void CViewMutiInfo::ActivateInFrame()
 {
@@ -135,14 +101,7 @@ int CViewMutiInfo::RefreshPage(int code, int arg)
 
 void CViewMutiInfo::SerializeSubView(plat::Archive& ar)
 {
-    if (ar.isStoring()) {
-        ar.writeString(m_strName);
-        ar.writeI32(m_nArchived);
-    } else {
-        ar.readString(m_strName);
-        std::int32_t v = 0;
-        if (ar.readI32(v)) m_nArchived = v;
-    }
+    SerializeNewsPaneName(ar, m_strName, m_nArchived);
     SerializeCodeRecord(ar, *GetCurrentCode());
 }
 

@@ -20,7 +20,6 @@ public:
     static constexpr std::uint32_t kModeCalendar = 0x2000;
     static constexpr std::uint32_t kModeFloatQuotes = 0x4000;
     static constexpr std::uint32_t kFloatViewId = 0;
-    static constexpr int kTabBand = 20;
     static constexpr int kViewIndex = 22;
 
     CViewMutiInfo();
