@@ -84,7 +84,10 @@ void ShowNoticePrompt(int, const std::string& text, int mode)
         *slot = beginPromptThread(trimmed, mode, owner, slot);
         return;
     }
-    if (CDlgPrompt* notice = (*slot)->GetNotice()) notice->ShowText(trimmed, 1);
+    if (CDlgPrompt* notice = (*slot)->GetNotice()) {
+        notice->SetNotice(trimmed, false);
+        notice->ShowPrompt(plat::SW_SHOW);
+    }
 }
 
 COpenPromptThread* GetNoticeThread(int mode) { return *noticeSlot(mode); }

@@ -320,6 +320,12 @@ int LoadBmpFile(plat::Bitmap& bitmap, const std::string& path, void* palette)
     return LoadDibFile(bitmap, path, palette);
 }
 
+bool StretchBitmapTo(plat::Dc& dc, const plat::Rect& rect, const plat::Bitmap& bitmap)
+{
+    if (bitmap.isNull()) return false;
+    return dc.drawBitmap(rect, bitmap, plat::Rect{0, 0, bitmap.width(), bitmap.height()});
+}
+
 void AppendErrorLog(const char* data, int length)
 {
     if (!data || length <= 0) return;

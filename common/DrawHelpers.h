@@ -50,5 +50,7 @@ int DrawSignedText(plat::Dc& dc, const std::string& text, int x, int y, int64_t 
 bool DrawTriangleMark(plat::Dc& dc, int x, int y, int size, bool up);
 // Loads a .bmp file into the bitmap: LoadDibFile's result.
 int LoadBmpFile(plat::Bitmap& bitmap, const std::string& path, void* palette);
+// Stretches the whole bitmap over the rectangle; false when it holds no picture.
+bool StretchBitmapTo(plat::Dc& dc, const plat::Rect& rect, const plat::Bitmap& bitmap);
 // Appends "***DDhhmmss***" + data + a line break to error.dat in the program folder.
 void AppendErrorLog(const char* data, int length);

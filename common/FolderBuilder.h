@@ -22,6 +22,7 @@ constexpr int kFolderUserDefineIndexFile = 17;
 constexpr int kFolderFenshiDat = 18;
 constexpr int kFolderInitDat = 19;
 constexpr int kFolderSplitStockPool = 30;
+constexpr int kFolderRssItemData = 33;
 constexpr int kFolderTempData = 34;
 constexpr int kFolderExchangeProgram = 35;
 constexpr int kFolderIntelligentFile = 38;

@@ -1,16 +1,8 @@
 #include "common/InfoIndexReply.h"
 
-#include <cstring>
-
 #include "common/InfoIndexFile.h"
 #include "common/InfoIndexSubList.h"
 #include "common/comm/CommLibraryAbi.h"
-
-namespace {
-
-constexpr int kInfoItemTimeAt = 7;
-
-} // namespace
 
 bool ParseInfoIndexReply(const std::uint8_t* packet, int length, int pathKind, InfoIndexSubList* out)
 {
@@ -24,19 +16,6 @@ bool ParseInfoIndexReply(const std::uint8_t* packet, int length, int pathKind, I
     std::vector<InfoDateGroup> groups;
     if (!GetInfoFilePath(pathKind, &event, nullptr, &groups, false))
         return false;
-    out->days.clear();
-    for (const InfoDateGroup& group : groups) {
-        InfoIndexSubList::DayEntry day;
-        day.date = group.date;
-        for (const InfoIndex& item : group.items) {
-            InfoIndexSubList::Item entry;
-            std::int32_t time = 0;
-            std::memcpy(&time, item.bytes.data() + kInfoItemTimeAt, 4);
-            entry.time = time;
-            entry.bytes.assign(item.bytes.begin(), item.bytes.end());
-            day.items.push_back(std::move(entry));
-        }
-        out->days.push_back(std::move(day));
-    }
+    out->days = std::move(groups);
     return true;
 }

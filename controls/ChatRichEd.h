@@ -26,7 +26,7 @@ public:
     void AppendMessage(const std::string& text, plat::Color colour);
     // Appends at once; callers end their texts themselves.
     void AddLine(const std::string& text, plat::Color colour);
-    void SetTimeStamp(bool on) { m_bTimeStamp = on ? 1 : 0; }
+    void SetTimeStamps(bool on) { m_bTimeStamp = on ? 1 : 0; }
     const std::list<std::string>& QueuedMessages() const { return m_messages; }
     const plat::CharFormat& DefaultCharFormat() const { return m_cfDefault; }
 

@@ -16,6 +16,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtSplitterWnd.h"
+#include "controls/ControlColorRefresh.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "data/comm/CommDataManager.h"
 #include "data/comm/HostCallbacks.h"
@@ -252,6 +253,7 @@ int CKtChildFrame::onCreate()
     }
     InitFirstFrame();
     if (!g_bMainWindowRegistered) {
+        PushControlColors(0);
         const plat::MsgId getMain = plat::registerMessage(kMsgGetMain);
         send(getMain, plat::WParam(getMain) + kMainRequestBind, 0);
         g_bMainWindowRegistered = true;

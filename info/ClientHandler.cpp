@@ -9,6 +9,8 @@ ClientHandler::~ClientHandler() { CloseBrowser(); }
 bool ClientHandler::CreateBrowser(plat::Window& parent, const plat::Rect& rect, const std::string& startUrl,
                                   const ClientBrowserSettings& settings)
 {
+    // Without the engine (set up before the application, and off for root) panes stay empty.
+    if (!plat::Browser::engineReady()) return false;
     auto browser = std::make_unique<plat::Browser>();
     browser->setRestricted(settings.restricted);
     if (!settings.defaultEncoding.empty()) browser->setDefaultTextEncoding(settings.defaultEncoding);

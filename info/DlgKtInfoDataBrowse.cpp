@@ -23,6 +23,7 @@
 #include "info/InfoOperateRequest.h"
 #include "info/InfoStore.h"
 #include "info/InfoTextCtrl.h"
+#include "info/QRMStringArray.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -105,14 +106,12 @@ constexpr const char* kUpgradeTemplate =
 // The lines of the upgrade text joined; the template is written to a file that cannot be read.
 std::string ReadUpgradeGradeLines(const std::string& file)
 {
-    std::string bytes;
-    if (!plat::readFile(file, bytes)) {
-        plat::writeFileAtomic(file, kUpgradeTemplate);
-        bytes = kUpgradeTemplate;
-    }
-    // The lines (GBK) joined without their ends.
-    std::erase_if(bytes, [](char c) { return c == '\r' || c == '\n'; });
-    return plat::fromGbk(bytes);
+    CQRMStringArray lines;
+    // A missing file gets the template, which is then its text (the upgrade link shows at once).
+    if (!ReadTextLines(lines, file, kUpgradeTemplate)) ReadTextLines(lines, file, {});
+    std::string joined;
+    for (const std::string& line : lines) joined += line;
+    return joined;
 }
 
 constexpr int kListImageNoticeToday = 2;

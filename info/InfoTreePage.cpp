@@ -1,5 +1,8 @@
 #include "info/InfoTreePage.h"
 
+#include "common/FolderBuilder.h"
+#include "platform/base/Profile.h"
+
 #include <memory>
 
 namespace {
@@ -7,6 +10,7 @@ namespace {
 InfoTreePageHandler g_treePageHandler;
 std::unique_ptr<InfoOpenSummary> g_lastTreeRequest;
 int g_treeRequests = 0;
+std::unique_ptr<SpecialInfoRequest> g_lastSpecialRequest;
 
 } // namespace
 
@@ -34,3 +38,12 @@ void ResetInfoTreePageRequests()
     g_lastTreeRequest.reset();
     g_treeRequests = 0;
 }
+
+int DownloadSpecialInfo(const std::string& name, const std::string& section, CDlgKtInfoDataBrowse* browser)
+{
+    g_lastSpecialRequest = std::make_unique<SpecialInfoRequest>(SpecialInfoRequest{name, section, browser});
+    const std::string file = GetUserDataPath(kFolderSetting) + "InfoTree.ini";
+    return plat::profile::readString(section, name, "", file).empty() ? 0 : 1;
+}
+
+const SpecialInfoRequest* LastSpecialInfoRequest() { return g_lastSpecialRequest.get(); }

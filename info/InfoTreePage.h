@@ -39,3 +39,14 @@ struct InfoOpenSummary {
 const InfoOpenSummary* LastInfoTreePageRequest();
 int InfoTreePageRequestCount();
 void ResetInfoTreePageRequests();
+
+class CDlgKtInfoDataBrowse;
+// The special-info column that the InfoTree.ini entry (section, name) names, for the browser
+// that shows it. Its download dialog is not made yet: the call is kept (LastSpecialInfoRequest)
+// and 1 returned when the entry is there, 0 otherwise.
+int DownloadSpecialInfo(const std::string& name, const std::string& section, CDlgKtInfoDataBrowse* browser);
+struct SpecialInfoRequest {
+    std::string name, section;
+    CDlgKtInfoDataBrowse* browser = nullptr;
+};
+const SpecialInfoRequest* LastSpecialInfoRequest();

@@ -256,6 +256,12 @@ int COstCoolTab::FindItemByWnd(std::uintptr_t data) const
     return -1;
 }
 
+void COstCoolTab::LayoutInRect(const plat::Rect& rect, plat::Rect* second)
+{
+    if (exists()) moveWindow(rect);
+    if (second) second->bottom -= rect.height() + 1;
+}
+
 // ===== selection =====
 
 int COstCoolTab::GetCurSel() const

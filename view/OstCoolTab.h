@@ -208,9 +208,14 @@ public:
     // The strip's commands: 27881 edits the host's tab set or its fixed category.
     virtual void OnTabCommand(std::uint32_t command);
     // After a click selected a tab: the selection handler of the strips that have one.
-    virtual void OnSelectTab(int index) {}
-    virtual int FindTabByData(std::uintptr_t) { return -1; }
-    virtual void AttachOwner(std::uintptr_t, int) {}
+    virtual void OnTabSelected(int index) {}
+    // The index of the tab whose item data is the value; -1 when none.
+    virtual int FindTabByData(std::uintptr_t data) { return FindItemByWnd(data); }
+    // Records the page that owns the strip; strips with a tab set of their own build it here
+    // (none when keep is set).
+    virtual void AttachPage(plat::Window* owner, int keep) {}
+    // Places the strip in rect; a second rectangle loses the strip's height plus 1 at its bottom.
+    virtual void LayoutInRect(const plat::Rect& rect, plat::Rect* second);
     virtual void LoadTabs() {}
     virtual int OnMarketChanged() { return 0; }
 

@@ -336,7 +336,7 @@ void COstCoolTab::onLButtonDown(std::uint32_t flags, plat::Point p)
     }
     if (hit == m_nCurSel && !(item.state & kTabStateReselect)) return;
     SelectAndNotify(hit);
-    OnSelectTab(m_nCurSel);
+    OnTabSelected(m_nCurSel);
 }
 
 void COstCoolTab::onLButtonDblClk(std::uint32_t, plat::Point p)

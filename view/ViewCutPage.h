@@ -765,6 +765,11 @@ public:
     void ShowPageContextMenu(std::uint32_t flags, int x, int y, int reserved);
     // The table and report menu; mode 31906 asks for the tab-page menu.
     virtual void BuildContextMenu(std::uint32_t mode, int x, int y);
+    // The help tip at the screen point: the help mode on, the data tip of the help id with its
+    // text from HelpID.cfg, the help mode off again.
+    void ShowHelpTip(int x, int y, const std::string& helpId);
+    static constexpr std::uint32_t kHelpModeOption = 0x10000000;
+    static constexpr std::uint32_t kHelpTipFlags = 0x1000000;
     // The indicator, moving-average and view-combination sub-menus of a technical-analysis menu.
     void FillChartMenus(plat::Menu* menu);
     // The page kinds the menus and commands tell apart; the report pages override them.

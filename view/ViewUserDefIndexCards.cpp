@@ -37,8 +37,6 @@ constexpr int kArrowTop = 3;
 constexpr int kArrowBottom = 18;
 constexpr int kUpArrowClickRight = 21;
 constexpr int kUpArrowHoverRight = 35;
-constexpr std::uint32_t kHelpModeBit = 0x10000000;
-constexpr std::uint32_t kHelpTipFlags = 0x1000000;
 constexpr int kFaceCards = 3;
 constexpr int kFaceDarkAdd = 5;
 constexpr const char* kUpArrow = "向上_前.BMP";
@@ -245,14 +243,7 @@ void CViewUserDefIndex::UpdateItemColours(int slot, std::string* arrow)
     item.lowColour = FloatColourOf(item.low, item.reference);
 }
 
-void CViewUserDefIndex::ShowHelpTip(int x, int y)
-{
-    CPublicData* data = GetPublicData();
-    if (!data) return;
-    data->SetOptions(kHelpModeBit, 0);
-    ShowDataTipInfo(x, y, kHelpId, data->GetHelpText(kHelpId), 0, kHelpTipFlags);
-    data->ClearOptions(kHelpModeBit, 0);
-}
+void CViewUserDefIndex::ShowHelpTip(int x, int y) { CViewCutPage::ShowHelpTip(x, y, kHelpId); }
 
 int CViewUserDefIndex::SlotAt(plat::Point p) const
 {
@@ -310,7 +301,7 @@ void CViewUserDefIndex::OnLButtonDown(std::uint32_t flags, int x, int y)
 void CViewUserDefIndex::OnLButtonUp(std::uint32_t flags, int x, int y)
 {
     CPublicData* data = GetPublicData();
-    if (data && data->HasOptions(kHelpModeBit, 0)) {
+    if (data && data->HasOptions(CViewCutPage::kHelpModeOption, 0)) {
         const plat::Point screen = clientToScreen(plat::Point{x, y});
         ShowHelpTip(screen.x, screen.y);
     }

@@ -531,7 +531,7 @@ void CCutMajorIndexTrend::MarkInfoMines()
     for (const InfoIndexSubList::DayEntry& day : m_pInfoList->days)
         for (const InfoIndexSubList::Item& item : day.items) {
             // A time outside the trading segments marks minute 0.
-            const int i = std::max(m_pStock ? MinuteIndexOfTime(market, item.time / 100) : 0, 0);
+            const int i = std::max(m_pStock ? MinuteIndexOfTime(market, item.time() / 100) : 0, 0);
             if (i < m_nCapacity && std::size_t(i) < m_minutes.size()) {
                 m_minutes[std::size_t(i)].flags |= 1;
                 m_minutes[std::size_t(i)].group = &day;
@@ -582,7 +582,7 @@ std::string CCutMajorIndexTrend::InfoMineText(int minute) const
     int number = 0;
     for (std::size_t k = 0; k < day->items.size(); ++k) {
         const InfoIndexSubList::Item& item = day->items[k];
-        const int at = std::max(m_pStock ? MinuteIndexOfTime(market, item.time / 100) : 0, 0);
+        const int at = std::max(m_pStock ? MinuteIndexOfTime(market, item.time() / 100) : 0, 0);
         if (at != minute)
             continue;
         text += std::to_string(++number) + "、" + InfoItemTitle(item);

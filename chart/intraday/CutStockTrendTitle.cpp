@@ -234,7 +234,7 @@ void CCutStockTrend::ApplyInfoMines(TrendMinute* minutes, int count)
     const int market = StockMarket();
     for (const InfoIndexSubList::DayEntry& day : m_pInfoList->days)
         for (const InfoIndexSubList::Item& item : day.items) {
-            const int i = m_pStock ? MinuteIndexOfTime(market, item.time / 100) : 0;
+            const int i = m_pStock ? MinuteIndexOfTime(market, item.time() / 100) : 0;
             if (i >= 0 && i < count) {
                 minutes[i].flags = std::int16_t(minutes[i].flags | kTrendMinuteInfoMine);
                 minutes[i].dayEntry = &day;
@@ -278,7 +278,7 @@ int CCutStockTrend::ShowInfoMine(int, int x, int y, int, int)
     int number = 0;
     for (std::size_t k = 0; k < day->items.size(); ++k) {
         const InfoIndexSubList::Item& item = day->items[k];
-        if (MinuteIndexOfTime(market, item.time / 100) != i)
+        if (MinuteIndexOfTime(market, item.time() / 100) != i)
             continue;
         text += std::to_string(++number) + "、" + InfoItemTitle(item);
         if (k + 1 < day->items.size())

@@ -529,6 +529,12 @@ plat::Brush* CPublicData::GetSolidBrush(plat::Color colour)
     return m_brush.get();
 }
 
+const plat::Font* CPublicData::GetStandardTextFont()
+{
+    if (!m_fontStandard) m_fontStandard = CreateFontObject("宋体", 12, 0);
+    return m_fontStandard.get();
+}
+
 plat::Font* CPublicData::GetUnderlineFont(const plat::Font* font)
 {
     if (!font)

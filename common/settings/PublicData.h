@@ -227,6 +227,8 @@ public:
     int GetIndicatorParams(const std::string& key, const std::string& text, std::vector<int>* out);
     plat::Brush* GetSolidBrush(plat::Color colour);
     plat::Font* GetUnderlineFont(const plat::Font* font);
+    // The program's standard text font ("宋体" 12 pixels) of notices and plain text windows.
+    const plat::Font* GetStandardTextFont();
     void GetCodeText(std::string& out, const CodeInfo* code) const;
     std::string GetFavouriteBlockName() const { return m_strFavouriteBlock; }
     // The help text of a window's bracketed name in Setting/HelpID.cfg.
@@ -313,6 +315,7 @@ public:
     OptionFlagPair m_OptionFlags;
     // 16.
     std::unique_ptr<plat::Font> m_fontUnderline;
+    std::unique_ptr<plat::Font> m_fontStandard;
     // 17.-21.
     std::vector<ColorProperty*> m_ayColors;
     std::vector<FontProperty*> m_ayFonts;

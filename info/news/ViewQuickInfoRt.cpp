@@ -189,17 +189,19 @@ int CViewQuickInfoRt::RunSettingsDialog()
     return 0;
 }
 
-void CViewQuickInfoRt::SerializeSubView(plat::Archive& ar)
+void SerializeNewsPaneName(plat::Archive& ar, std::string& name, int& archived)
 {
     if (ar.isStoring()) {
-        ar.writeString(m_strName);
-        ar.writeI32(m_nArchived);
-    } else {
-        ar.readString(m_strName);
-        std::int32_t v = 0;
-        if (ar.readI32(v)) m_nArchived = v;
+        ar.writeString(name);
+        ar.writeI32(archived);
+        return;
     }
+    ar.readString(name);
+    std::int32_t v = 0;
+    if (ar.readI32(v)) archived = v;
 }
+
+void CViewQuickInfoRt::SerializeSubView(plat::Archive& ar) { SerializeNewsPaneName(ar, m_strName, m_nArchived); }
 
 plat::LParam CViewQuickInfoRt::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {

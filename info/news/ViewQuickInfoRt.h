@@ -22,6 +22,8 @@ inline constexpr std::uint32_t kRtNoticeTimerLast = 100000005;
 // "Info Module Operate Message": 0 for wParam 6 (clear), -1 for any other.
 plat::MsgId InfoModuleOperateMessage();
 plat::LParam OnInfoModuleOperate(plat::WParam w, plat::LParam l);
+// The page archive of the news panes: their name text and one archived integer.
+void SerializeNewsPaneName(plat::Archive& ar, std::string& name, int& archived);
 
 class CViewQuickInfoRt : public CViewCutPage, public CDlgRtOwner {
 public:

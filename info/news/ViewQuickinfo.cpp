@@ -326,7 +326,8 @@ int CViewQuickinfo::onCreate()
     m_nLastLoad = 0;
     LoadTheme();
     m_pPullClient = std::make_unique<CQuickInfoPullClient>(this);
-    if (!m_pDocument) {
+    // Without the engine (set up before the application, off for root) the list stays empty.
+    if (!m_pDocument && plat::Browser::engineReady()) {
         auto browser = std::make_unique<CHtmlViewCtrl>(this, &m_sink);
         browser->setContextMenuEnabled(false);
         browser->setPageEventsEnabled(true);

@@ -29,6 +29,8 @@ inline constexpr std::uint32_t CFE_AUTOCOLOR = 0x40000000;
 inline constexpr std::uint32_t ENM_CHANGE = 0x1;
 inline constexpr std::uint32_t ENM_SELCHANGE = 0x80000;
 inline constexpr std::uint32_t ENM_PROTECTED = 0x200000;
+// Link clicks (EN_LINK); the edit reports them with automatic link detection on.
+inline constexpr std::uint32_t ENM_LINK = 0x4000000;
 // The notice before a change of the text: EN_PROTECTED in WM_NOTIFY (an EnProtected record).
 inline constexpr int EN_PROTECTED = 0x0704;
 

@@ -43,7 +43,7 @@ TEST(InfoIndexReply, AnAnswerOfThePathKindFillsOneDayEntryPerDateWithTheItemsTim
     ASSERT_EQ(list.days.size(), 2u) << "an undated item goes nowhere";
     EXPECT_EQ(list.days[0].date, 20240101);
     ASSERT_EQ(list.days[0].items.size(), 2u);
-    EXPECT_EQ(list.days[0].items[1].time, 100000);
+    EXPECT_EQ(list.days[0].items[1].time(), 100000);
     EXPECT_EQ(list.days[0].items[1].bytes.size(), 256u);
     EXPECT_EQ(list.days[1].date, 20240102);
 }

@@ -60,7 +60,7 @@ std::string Lines(char c, int count)
 
 TEST_F(ChatLogTest, PastTheLimitTheFirstFiftyThousandGoAfterTheInsertion)
 {
-    log.SetTimeStamp(false);
+    log.SetTimeStamps(false);
     log.setText(Lines('a', 500) + Lines('b', 800)); // 130000 characters
     ASSERT_EQ(log.textLength(), 130000);
     log.AddLine("尾\n", rgb(0, 0, 255));
@@ -73,7 +73,7 @@ TEST_F(ChatLogTest, PastTheLimitTheFirstFiftyThousandGoAfterTheInsertion)
 
 TEST_F(ChatLogTest, AtTheLimitNothingIsDropped)
 {
-    log.SetTimeStamp(false);
+    log.SetTimeStamps(false);
     log.setText(Lines('a', 1250)); // 125000: not more than the limit
     log.AddLine("x", 0);
     EXPECT_EQ(log.textLength(), 125001);
@@ -87,14 +87,14 @@ TEST_F(ChatLogTest, LinesStartWithTheTimeUnlessTheFlagIsOff)
         << log.text();
     log.Clear();
     EXPECT_EQ(log.textLength(), 0);
-    log.SetTimeStamp(false);
+    log.SetTimeStamps(false);
     log.AddLine("原样 %s %d", 0);
     EXPECT_EQ(log.text(), "原样 %s %d");
 }
 
 TEST_F(ChatLogTest, ColourZeroIsBlackOverAnotherDefaultColour)
 {
-    log.SetTimeStamp(false);
+    log.SetTimeStamps(false);
     plat::CharFormat red;
     red.mask = plat::CFM_COLOR;
     red.color = rgb(255, 0, 0);
@@ -132,7 +132,7 @@ TEST_F(ChatLogTest, FrozenMessagesWaitWithoutTheirColour)
 
 TEST_F(ChatLogTest, OnlyWebLinksReachTheOpener)
 {
-    log.SetTimeStamp(false);
+    log.SetTimeStamps(false);
     log.AddLine("见 https://example.com/news 与 file:/etc/hosts 完\n", 0);
     plat::App::processEvents(10);
     Click(8);

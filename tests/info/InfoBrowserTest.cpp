@@ -15,13 +15,14 @@ TEST(InfoBrowser, TheRequestReachesTheInstalledHandlerOrTheOneBrowser)
 {
     newstest::EnsureApp();
     InfoIndexSubList list;
-    const auto record = [](const char* title) {
+    const auto record = [](std::int32_t time, const char* title) {
         InfoIndex item;
         item.setTitle(title);
         item.setDate(20240105);
-        return std::vector<std::uint8_t>(item.bytes.begin(), item.bytes.end());
+        item.setSecondKey(time);
+        return item;
     };
-    list.days.push_back({20240105, {InfoIndexSubList::Item {93000, record("甲")}, InfoIndexSubList::Item {100000, record("乙")}}});
+    list.days.push_back({20240105, {record(93000, "甲"), record(100000, "乙")}});
     const CodeInfo code(0x1101, "600000");
     SetInfoBrowserHandler({});
     const int before = InfoBrowserRequestCount();

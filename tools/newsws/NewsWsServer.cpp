@@ -226,6 +226,12 @@ void Server::stop()
     listenFd_ = -1;
 }
 
+int Server::calendarGets() const
+{
+    std::lock_guard lock(mutex_);
+    return calendarGets_;
+}
+
 std::vector<Request> Server::requests() const
 {
     std::lock_guard lock(mutex_);
@@ -287,6 +293,23 @@ void Server::serve(int fd)
 {
     std::string head, content;
     if (!standin::ReadHttpRequest(fd, kRequestMax, head, content)) return;
+    if (head.rfind("GET /getTent", 0) == 0) {
+        {
+            std::lock_guard lock(mutex_);
+            ++calendarGets_;
+        }
+        const std::string page = "<html><head><meta charset=\"utf-8\"><title>财经日历</title></head>"
+                                 "<body><h3 id=\"here\">财经日历</h3><p>今日无重要经济数据公布</p></body></html>";
+        const std::string out = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+            + std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
+        std::size_t sent = 0;
+        while (sent < out.size()) {
+            const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            sent += std::size_t(n);
+        }
+        return;
+    }
     Request r = ReadRequest(content, options_.key);
     Mode mode;
     std::string json;

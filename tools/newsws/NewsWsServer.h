@@ -1,5 +1,6 @@
 // A stand-in news web service on 127.0.0.1: it answers conditionalCatchNews over HTTP POST,
-// checking the envelope, the element order and the request key.
+// checking the envelope, the element order and the request key, and serves the financial
+// calendar page at GET /getTent.
 #pragma once
 
 #include <atomic>
@@ -43,6 +44,8 @@ public:
     void stop();
     std::uint16_t port() const { return port_; }
     std::vector<Request> requests() const;
+    // How many times the calendar page was asked for.
+    int calendarGets() const;
     void setMode(Mode mode);
     void setAnswerJson(const std::string& json);
     // While held, a request is read and recorded but its answer waits (for a slow service).
@@ -62,6 +65,7 @@ private:
     std::condition_variable released_;
     bool hold_ = false;
     std::vector<Request> requests_;
+    int calendarGets_ = 0;
 };
 
 // The parts of a request envelope (exposed for the program's self-check).

@@ -5,6 +5,7 @@
 #include "app/CodeLink.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
+#include "controls/KtDataTip.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
@@ -760,4 +761,13 @@ plat::LParam CViewCutPage::OnOpenTreeTab(plat::WParam, plat::LParam l)
     if (tree) tree->OpenTab(name);
     OnCodeSelected(34, GetCurrentStock(0), 1, 0);
     return 0;
+}
+
+void CViewCutPage::ShowHelpTip(int x, int y, const std::string& helpId)
+{
+    CPublicData* data = GetPublicData();
+    if (!data) return;
+    data->SetOptions(kHelpModeOption, 0);
+    ShowDataTipInfo(x, y, helpId, data->GetHelpText(helpId), 0, kHelpTipFlags);
+    data->ClearOptions(kHelpModeOption, 0);
 }

@@ -12,7 +12,7 @@ public:
     // What the owning pane does with a clicked tab (it switches its page or view).
     std::function<void(int index)> onSelect;
 
-    void OnSelectTab(int index) override
+    void OnTabSelected(int index) override
     {
         if (onSelect) onSelect(index);
     }

@@ -53,17 +53,7 @@ void CViewQuickInfoIndex::OnLButtonDown(std::uint32_t flags, int x, int y)
 
 void CViewQuickInfoIndex::BuildContextMenu(std::uint32_t mode, int x, int y) { ShowQuickInfoContextMenu(*this, x, y); }
 
-void CViewQuickInfoIndex::SerializeSubView(plat::Archive& ar)
-{
-    if (ar.isStoring()) {
-        ar.writeString(m_strName);
-        ar.writeI32(m_nArchived);
-        return;
-    }
-    ar.readString(m_strName);
-    std::int32_t v = 0;
-    if (ar.readI32(v)) m_nArchived = v;
-}
+void CViewQuickInfoIndex::SerializeSubView(plat::Archive& ar) { SerializeNewsPaneName(ar, m_strName, m_nArchived); }
 
 plat::LParam CViewQuickInfoIndex::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {

@@ -157,8 +157,7 @@ protected:
             list->days.push_back({kDate, {}});
             for (const auto& [time, title] : items) {
                 InfoIndexSubList::Item item;
-                item.time = time;
-                item.bytes.assign(256, 0);
+                item.setSecondKey(time);
                 const std::string gbk = plat::toGbk(title);
                 std::memcpy(item.bytes.data() + 11, gbk.data(), std::min<std::size_t>(gbk.size(), 200));
                 list->days.back().items.push_back(item);
@@ -271,7 +270,7 @@ TEST_F(IndexPages, InfoMinesOfTheIndexTrendPage)
     EXPECT_TRUE(page->OnLButtonDblClk(0, x, plot.top + 5, &tipView));
     ASSERT_EQ(InfoBrowserRequestCount(), before + 2);
     ASSERT_NE(LastInfoBrowserRequest()->item, nullptr);
-    EXPECT_EQ(LastInfoBrowserRequest()->item->time, 93500);
+    EXPECT_EQ(LastInfoBrowserRequest()->item->time(), 93500);
 }
 
 TEST_F(IndexPages, ALeadPageDrawsTheIndexTheLeadLineAndTheLongShortBars)

@@ -207,9 +207,7 @@ TEST_F(TrendTitle, TheDrawnTitleEndsWhereThePainterSays)
 InfoIndexSubList::Item InfoItem(std::int32_t hhmmss, const std::string& title, bool toTheEnd = false)
 {
     InfoIndexSubList::Item item;
-    item.time = hhmmss;
-    item.bytes.assign(256, 0);
-    std::memcpy(item.bytes.data() + 7, &hhmmss, 4);
+    item.setSecondKey(hhmmss);
     const std::string gbk = plat::toGbk(title);
     if (toTheEnd) {
         std::fill(item.bytes.begin() + 11, item.bytes.end(), std::uint8_t('A'));
@@ -273,7 +271,7 @@ TEST_F(TrendTitle, InfoMarksTipsAndTheBrowser)
     EXPECT_TRUE(page->OnLButtonDblClk(0, x, plot.top + 5, &titleView));
     SetInfoBrowserHandler(nullptr);
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->time, 94500);
+    EXPECT_EQ(opened->time(), 94500);
     EXPECT_NE(std::find(titleView.commands.begin(), titleView.commands.end(), 17u), titleView.commands.end());
 }
 

@@ -201,7 +201,9 @@ TEST_F(TechBars, InfoItemsMemosAndTradeRecordsMarkTheirBars)
     SetInfoPushDecoder([](const std::uint8_t*, int, InfoIndexSubList* list) {
         InfoIndexSubList::DayEntry day;
         day.date = 20230105;
-        day.items.push_back({93000, std::vector<std::uint8_t>(256, 0)});
+        InfoIndexSubList::Item item;
+        item.setSecondKey(93000);
+        day.items.push_back(item);
         list->days.push_back(day);
         return true;
     });

@@ -83,6 +83,7 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
+    const std::filesystem::path& path() const { return dir_; }
 
 private:
     std::filesystem::path dir_;
