@@ -3,11 +3,14 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CQRMStringArray : public std::vector<std::string> {
 public:
     using std::vector<std::string>::vector;
+    CQRMStringArray() = default;
+    CQRMStringArray(std::vector<std::string> lines) : std::vector<std::string>(std::move(lines)) {}
 };
 
 // The lines of the text file (split at "\r\n"; lines beginning with ";" or "；" dropped) in

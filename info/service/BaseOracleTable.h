@@ -2,13 +2,13 @@
 // the answer table it decodes; and the two splitting helpers the information windows share.
 #pragma once
 
+#include "info/QRMStringArray.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct TableReplyFrame;
-
-using CQRMStringArray = std::vector<std::string>;
 
 // The rows of an answer, one text per answer column in the answer's own order.
 class CQrmGridData {
