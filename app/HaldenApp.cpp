@@ -18,6 +18,7 @@
 #include "dialogs/DataDownload.h"
 #include "dialogs/DlgBlockManager.h"
 #include "dialogs/settings/SystemSetProSheet.h"
+#include "dialogs/tools/DlgUniteAnalysis.h"
 #include "dialogs/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
 #include "frame/ChildFrame.h"
@@ -200,6 +201,7 @@ void CHaldenApp::RegisterClasses()
     RegisterMenuPageViewClasses();
     // The dialogs the commands ask for by name.
     RegisterBlockManagerOpener();
+    RegisterUniteAnalysisOpener();
     RegisterHtmlDlgOpener();
     RegisterSystemSettingsOpeners();
     RegisterInfoSearchOpener();

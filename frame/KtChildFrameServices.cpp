@@ -12,6 +12,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/blocks/BlockIncludeDlg.h"
+#include "dialogs/tools/DlgUniteAnalysis.h"
 #include "dialogs/settings/StyleApply.h"
 #include "frame/bars/DlgFavorite.h"
 #include "frame/FrameServices.h"
@@ -171,6 +172,7 @@ void ReleaseProcessObjects()
     }
     ReleaseFavoritesBar();
     DestroyBlockIncludeDialog();
+    DestroyUniteAnalysisDialog();
     DisconnectLocalStore();
     // The status strip's window goes with its bar on the main frame.
     ReleaseExchangeRate();
