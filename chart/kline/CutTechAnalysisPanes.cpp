@@ -568,6 +568,7 @@ int CCutTechAnalysis::MoveFigure(std::int32_t src, std::int32_t dst, bool split)
 {
     if (src == dst || src == -1 || dst == -1 || panes.empty() || !FindFigureById(src))
         return 0;
+    const std::size_t paneCount = panes.size();
     if (!FindChildById(dst)) {
         CDragObjManager* edge = nullptr;
         if (dst == kDropAboveFirstPane)
@@ -628,6 +629,9 @@ int CCutTechAnalysis::MoveFigure(std::int32_t src, std::int32_t dst, bool split)
     }
     if (changed) {
         RenumberAndRaise();
+        // Ratios kept for another pane count would leave a split-off pane no room at all.
+        if (panes.size() != paneCount)
+            UpdateFigureRatios(0);
         SetPageRect(&m_rect, GetView(), 0);
     }
     return 1;

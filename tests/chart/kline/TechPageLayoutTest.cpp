@@ -25,7 +25,9 @@ class TechLayout : public TechPageFixture {
 protected:
     std::unique_ptr<CCutTechAnalysis> PageOfPanes(int n)
     {
-        auto page = MakePage(Stock(0x1101, "600000"), n >= 2 ? 2 : 1, 6);
+        // Made without a rectangle, so no pane has been laid out: the default division applies.
+        auto page = std::make_unique<CCutTechAnalysis>(plat::Rect{}, &view, Stock(0x1101, "600000"), n >= 2 ? 2 : 1,
+                                                       6, 0, 0, nullptr);
         for (int k = int(page->GetPanes().size()); k < n; ++k)
             page->CreateFigure("KDJ", page->GetMainData(), 0, true, true, false, nullptr);
         page->ResetPaneRatios();

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -115,6 +116,19 @@ protected:
     static std::int32_t IdIn(const CCutTechAnalysis& page, std::size_t pane, std::size_t index = 0)
     {
         return page.GetPanes().at(pane)->GetMemberIds().at(index);
+    }
+    // After the layout that follows a move the panes cover the page from top to bottom in order.
+    static void ExpectTiled(const CCutTechAnalysis& page)
+    {
+        int top = 0;
+        for (const auto& pane : page.GetPanes()) {
+            plat::Rect r;
+            pane->GetRect(&r);
+            EXPECT_LE(std::abs(r.top - top), 1) << "pane " << r.top << "-" << r.bottom << " after " << top;
+            EXPECT_GT(r.height(), 0);
+            top = r.bottom;
+        }
+        EXPECT_EQ(top, 600);
     }
     // Every pane is a child, every child is a figure, pane or splitter the page owns.
     static void ExpectConsistent(const CCutTechAnalysis& page)
@@ -300,9 +314,7 @@ TEST_F(TechPanes, MovingAboveTheFirstPaneExchangesASingleFigurePaneAndSplitsASta
     const std::int32_t macd = IdIn(*page, 2);
     EXPECT_EQ(page->MoveFigure(macd, kDropAboveFirstPane, false), 1);
     EXPECT_EQ(SetText(*page), "MACD;VOL;KLINE,MA,净值;") << "the two panes changed places";
-    plat::Rect rect;
-    page->GetPanes()[0]->GetRect(&rect);
-    EXPECT_EQ(rect, (plat::Rect{0, 200, 800, 300})) << "with their rectangles, until the next layout";
+    ExpectTiled(*page);
     ExpectConsistent(*page);
 
     auto stacked = MakePage(Stock(0x1101, "600000"));
@@ -313,10 +325,7 @@ TEST_F(TechPanes, MovingAboveTheFirstPaneExchangesASingleFigurePaneAndSplitsASta
     EXPECT_EQ(stacked->MoveFigure(added, kDropAboveFirstPane, false), 1);
     ASSERT_EQ(stacked->GetPanes().size(), 4u);
     EXPECT_EQ(IdIn(*stacked, 0), added);
-    stacked->GetPanes()[0]->GetRect(&rect);
-    EXPECT_EQ(rect, (plat::Rect{0, 0, 800, 50})) << "the top half of the first pane";
-    stacked->GetPanes()[1]->GetRect(&rect);
-    EXPECT_EQ(rect, (plat::Rect{0, 50, 800, 100}));
+    ExpectTiled(*stacked);
     EXPECT_FALSE(stacked->FindFigureById(added)->IsOverlaid());
     ExpectConsistent(*stacked);
     EXPECT_EQ(stacked->MoveFigure(added, added, false), 0);
@@ -343,8 +352,12 @@ TEST_F(TechPanes, TheMainFigureNeedsItsFlagAndADeclinedQuestionKeepsEverything)
     EXPECT_EQ(SetText(*page), "KLINE,MA,净值;VOL;");
     EXPECT_EQ(page->GetSplitterCount(), splitters - 1) << "one splitter goes with each figure";
     ExpectConsistent(*page);
+    CDrawTechKLine* main = page->GetMainFigure();
     EXPECT_EQ(page->DeleteFigure(kMainKLineObjectId, 2), 2);
-    EXPECT_EQ(page->GetMainFigure(), nullptr);
+    EXPECT_EQ(page->FindFigureById(kMainKLineObjectId), nullptr);
+    // The layout after it makes the first pane's figure the main one.
+    EXPECT_NE(page->GetMainFigure(), main);
+    EXPECT_EQ(page->GetMainFigure(), dynamic_cast<CDrawTechKLine*>(page->GetPanes().front()->GetFirst()));
     ExpectConsistent(*page);
 }
 

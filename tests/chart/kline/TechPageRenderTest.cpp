@@ -40,18 +40,7 @@ protected:
         top.destroy();
         TechPageFixture::TearDown();
     }
-    int DiffersFromMemory(const QImage& img)
-    {
-        const QImage* memory = real.GetMemBitmap()->image();
-        if (!memory)
-            return -1;
-        int n = 0;
-        for (int y = 0; y < img.height() && y < memory->height(); ++y)
-            for (int x = 0; x < img.width() && x < memory->width(); ++x)
-                if ((img.pixel(x, y) & 0xFFFFFF) != (memory->pixel(x, y) & 0xFFFFFF))
-                    ++n;
-        return n;
-    }
+    int DiffersFromMemory(const QImage& img) { return baseviewtest::DiffersFromMemory(real, img); }
 
     plat::Window top;
     CKtBaseView real;

@@ -138,18 +138,7 @@ protected:
         return n;
     }
     // Window pixels that differ from the memory bitmap.
-    int DiffersFromMemory(const QImage& img)
-    {
-        const QImage* memory = view.GetMemBitmap()->image();
-        if (!memory)
-            return -1;
-        int n = 0;
-        for (int y = 0; y < img.height() && y < memory->height(); ++y)
-            for (int x = 0; x < img.width() && x < memory->width(); ++x)
-                if ((img.pixel(x, y) & 0xFFFFFF) != (memory->pixel(x, y) & 0xFFFFFF))
-                    ++n;
-        return n;
-    }
+    int DiffersFromMemory(const QImage& img) { return baseviewtest::DiffersFromMemory(view, img); }
     bool ClickBar(int bar, int y)
     {
         const int x = page->main->GetBarXAbs(bar);
