@@ -28,8 +28,14 @@ constexpr const char* kCloseTip = "关闭提示";
 
 std::unique_ptr<CKtDataTip>& TheTipObject()
 {
-    static std::unique_ptr<CKtDataTip> tip;
-    return tip;
+    struct Holder {
+        // Static destruction comes after the window system's own: the window is left to the
+        // process's end.
+        ~Holder() { (void)tip.release(); }
+        std::unique_ptr<CKtDataTip> tip;
+    };
+    static Holder holder;
+    return holder.tip;
 }
 
 // Process-wide values of the tips.
