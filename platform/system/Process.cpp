@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -44,6 +45,19 @@ std::string readComm(ProcessId pid)
     std::string name;
     std::getline(in, name);
     return name;
+}
+
+// The parent from /proc/<pid>/stat (the field after the state); 0 when it can't be read.
+ProcessId procParent(ProcessId pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line))
+        return 0;
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 4 >= line.size())
+        return 0;
+    return ProcessId(std::atoi(line.c_str() + close + 4));
 }
 
 // State letter from /proc/<pid>/stat; 0 when the process is not there.
@@ -219,8 +233,17 @@ std::vector<ProcessInfo> listProcesses()
         info.name = info.exePath.empty() ? readComm(info.pid) : fs::path(info.exePath).filename().string();
         if (info.name.empty() && info.exePath.empty())
             continue;  // gone while we looked
+        info.parent = procParent(info.pid);
         out.push_back(std::move(info));
     }
+    return out;
+}
+
+std::vector<ProcessInfo> childProcesses(ProcessId parent)
+{
+    std::vector<ProcessInfo> out;
+    for (ProcessInfo& p : listProcesses())
+        if (p.parent == parent) out.push_back(std::move(p));
     return out;
 }
 

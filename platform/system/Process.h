@@ -37,10 +37,14 @@ struct ProcessInfo {
     ProcessId pid = 0;
     std::string name;     // file name of the executable, or the kernel's short name
     std::string exePath;  // resolved executable path; empty when it can't be read
+    ProcessId parent = 0;
 };
 
 // Every process the kernel shows us; exePath is empty for processes of other users.
 std::vector<ProcessInfo> listProcesses();
+
+// The processes whose parent is `parent` now.
+std::vector<ProcessInfo> childProcesses(ProcessId parent);
 
 // Processes whose executable resolves to the same file as `exePath`.
 std::vector<ProcessId> findProcessesByPath(const std::string& exePath);

@@ -1,6 +1,8 @@
 #include "platform/web/Browser.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include "platform/system/Process.h"
 #include "platform/ui/App.h"
 #include "platform/ui/WindowInternal.h"
 
@@ -36,6 +39,14 @@ namespace plat {
 namespace {
 
 bool g_initialised = false;
+
+// The engine's helper processes normally end with the engine; one that was still starting when
+// the program ended would stay behind, orphaned, for good. Whatever of them is left is ended.
+void EndEngineHelpers() {
+  for (const ProcessInfo& child : childProcesses(ProcessId(currentProcessId())))
+    if (child.name.rfind("QtWebEngineProc", 0) == 0) ::kill(child.pid, SIGKILL);
+}
+
 std::vector<std::string>& registeredSchemes() {
   static std::vector<std::string> s;
   return s;
@@ -256,6 +267,7 @@ bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
     return false;
   }
   g_initialised = true;
+  std::atexit(EndEngineHelpers);
   // The engine's child processes would need a sandbox and a GPU that tests and thin clients
   // lack; the flags the environment already sets win.
   if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))

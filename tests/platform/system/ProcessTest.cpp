@@ -126,9 +126,17 @@ TEST(Process, FoundByExecutablePathAndEnded)
             listed = true;
             EXPECT_EQ(p.exePath, std::filesystem::canonical(kHelper).string());
             EXPECT_EQ(p.name, helper.filename().string());
+            EXPECT_EQ(p.parent, ProcessId(currentProcessId()));
         }
     }
     EXPECT_TRUE(listed);
+    // It is among our children, and our own process is not.
+    bool child = false;
+    for (const ProcessInfo& p : childProcesses(ProcessId(currentProcessId()))) {
+        child = child || p.pid == *pid;
+        EXPECT_NE(p.pid, ProcessId(currentProcessId()));
+    }
+    EXPECT_TRUE(child);
 
     EXPECT_EQ(endProcess(*pid), EndResult::Ended);
     found = findProcessesByPath(kHelper);
