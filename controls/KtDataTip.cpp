@@ -26,12 +26,14 @@ constexpr const char* kPinOnTip = "取消总是显示锁定";
 constexpr const char* kPinOffTip = "打开总是显示锁定";
 constexpr const char* kCloseTip = "关闭提示";
 
+// Where the tip goes at exit: left to the process's end, still held.
+CKtDataTip* g_tipLeftAtExit = nullptr;
+
 std::unique_ptr<CKtDataTip>& TheTipObject()
 {
     struct Holder {
-        // Static destruction comes after the window system's own: the window is left to the
-        // process's end.
-        ~Holder() { (void)tip.release(); }
+        // Static destruction comes after the window system's own.
+        ~Holder() { g_tipLeftAtExit = tip.release(); }
         std::unique_ptr<CKtDataTip> tip;
     };
     static Holder holder;
