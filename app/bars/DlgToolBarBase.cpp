@@ -533,3 +533,15 @@ bool CDlgToolBarBase::preTranslateMessage(plat::Msg& msg)
     }
     return CDialogBarBase::preTranslateMessage(msg);
 }
+
+void CDlgToolBarBase::DrawDockEdgeLine(plat::Dc& dc, const plat::Rect& r, plat::Color colour) const
+{
+    if (TestStyle(kBarDockTop))
+        dc.fillSolidRect(plat::Rect{r.left, r.bottom - 1, r.right, r.bottom}, colour);
+    else if (TestStyle(kBarDockLeft))
+        dc.fillSolidRect(plat::Rect{r.right - 1, r.top, r.right, r.bottom}, colour);
+    else if (TestStyle(kBarDockRight))
+        dc.fillSolidRect(plat::Rect{r.left, r.top, r.left + 1, r.bottom}, colour);
+    else if (TestStyle(kBarDockBottom))
+        dc.fillSolidRect(plat::Rect{r.left, r.top, r.right, r.top + 1}, colour);
+}

@@ -125,6 +125,8 @@ protected:
     // The resize rectangles of the bars docked beside a page: kind 0 the size x size square at
     // the bottom-right corner, 2 the client less one pixel on the docked side, 1 the base's.
     plat::Cursor CalcSideResizeRect(plat::Rect& rect, int size, int kind) const;
+    // The one-pixel line on the bar's inner edge, on the side its docking gives.
+    void DrawDockEdgeLine(plat::Dc& dc, const plat::Rect& r, plat::Color colour) const;
     // Whether the bar's menu offers the left and right sides.
     virtual bool ShowsSideDockItems() const { return true; }
     // Sets the extent across the docking edge and lays out when it changed; true when changed.

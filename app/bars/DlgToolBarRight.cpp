@@ -154,13 +154,6 @@ bool CDlgToolBarRight::onEraseBkgnd(plat::Dc& dc)
     const plat::Rect r = clientRect();
     ColorProperty* c = GetPublicData()->FindColorEntry(kSeparatorColour);
     const plat::Color colour = c ? c->crColor : plat::rgb(128, 0, 0);
-    if (TestStyle(kBarDockTop))
-        dc.fillSolidRect(plat::Rect{r.left, r.bottom - 1, r.right, r.bottom}, colour);
-    else if (TestStyle(kBarDockLeft))
-        dc.fillSolidRect(plat::Rect{r.right - 1, r.top, r.right, r.bottom}, colour);
-    else if (TestStyle(kBarDockRight))
-        dc.fillSolidRect(plat::Rect{r.left, r.top, r.left + 1, r.bottom}, colour);
-    else if (TestStyle(kBarDockBottom))
-        dc.fillSolidRect(plat::Rect{r.left, r.top, r.right, r.top + 1}, colour);
+    DrawDockEdgeLine(dc, r, colour);
     return true;
 }

@@ -95,13 +95,6 @@ bool CLvl2Simple::onEraseBkgnd(plat::Dc& dc)
         dc.fillSolidRect(plat::Rect{r.right - 1, r.bottom - height, r.right, r.bottom}, fill);
     }
     const plat::Color line = GetBarLineColour();
-    if (TestStyle(kBarDockTop))
-        dc.fillSolidRect(plat::Rect{r.left, r.bottom - 1, r.right, r.bottom}, line);
-    else if (TestStyle(kBarDockLeft))
-        dc.fillSolidRect(plat::Rect{r.right - 1, r.top, r.right, r.bottom}, line);
-    else if (TestStyle(kBarDockRight))
-        dc.fillSolidRect(plat::Rect{r.left, r.top, r.left + 1, r.bottom}, line);
-    else if (TestStyle(kBarDockBottom))
-        dc.fillSolidRect(plat::Rect{r.left, r.top, r.right, r.top + 1}, line);
+    DrawDockEdgeLine(dc, r, line);
     return true;
 }
