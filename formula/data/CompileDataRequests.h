@@ -2,7 +2,12 @@
 // records their answers point at.
 #pragma once
 
+#include "formula/engine/DoubleValue.h"
+
 #include <cstdint>
+#include <string>
+
+struct CodeInfo;
 
 namespace formula {
 
@@ -97,6 +102,37 @@ inline constexpr int kMemberRecordMinSize = 138;
 struct BlockMemberList {
     const uint8_t* const* members = nullptr;
     int32_t count = 0;
+};
+
+// "Compile Data" 0x42: one instrument of a trading-system test. The library fills the request
+// and sizes the line arrays; the main program sets the bars and the line values in place while
+// the library waits inside the message. Both sides share the process, so this is a plain record.
+inline constexpr uintptr_t kRequestExchStock = 0x42;
+struct TExchLine {
+    int32_t count = 0;              // values the main program copied
+    DoubleValue* values = nullptr;  // capacity entries, the library's
+};
+struct TExchLineBuffers {
+    int32_t reserved = 0;
+    int32_t capacity = 0; // entries of each line array
+    TExchLine lines[3];   // the tested line, the line of value 1, the line of value 2
+};
+class CExpression;
+struct TExchStockRequest {
+    const CodeInfo* code = nullptr;
+    CExpression* formula = nullptr;
+    std::string lineName;   // empty: the formula's first line
+    std::string value1Text; // a number or a line name
+    std::string value2Text;
+    int32_t endDate = 0;    // yyyymmdd
+    int32_t startDate = 0;
+    int32_t lineCapacity = 0;
+    int32_t barCapacity = 0; // 0 in a request
+    int32_t reserved = 1;
+    int32_t periodCode = 6;
+    const uint8_t* bars = nullptr; // the first bar of the range, kBarRecordSize apart; the host's
+    TExchLineBuffers* lines = nullptr;
+    int32_t exRights = 1;
 };
 
 } // namespace formula
