@@ -110,7 +110,8 @@ int32_t ExchStockData::Close(int j) const
 
 int CExchCalcMain::ApplySettings(const TExchHead* settings)
 {
-    if (!settings || m_updateEnabled != 1)
+    // The worker reads the settings and the library-wide values while a run is active.
+    if (!settings || m_updateEnabled != 1 || RunState() != kRunStopped)
         return 1;
     switch (settings->Kind()) {
     case kExchKindExp: {
@@ -118,6 +119,7 @@ int CExchCalcMain::ApplySettings(const TExchHead* settings)
         if (!exp)
             return 0;
         m_exp.formula = exp->formula;
+        m_formulaKind = exp->formula ? exp->formula->GetKind() : 0;
         m_exp.periodCode = exp->periodCode;
         m_exp.exRights = exp->exRights;
         return 1;
@@ -160,9 +162,10 @@ int CExchCalcMain::ApplySettings(const TExchHead* settings)
 
 int CExchCalcMain::SetFormula(CExpression* formula)
 {
-    if (!formula)
+    if (!formula || RunState() != kRunStopped)
         return 0;
     m_exp.formula = formula;
+    m_formulaKind = formula->GetKind();
     return 1;
 }
 
@@ -172,6 +175,7 @@ void CExchCalcMain::LoadSettings()
     if (!ar.loadFile(GetUserDataPath(kFolderSetting) + kExchSettingsFile, kMaxSettingsBytes))
         return; // a missing file leaves the defaults
     ReadFormulaReference(ar, m_exp);
+    m_formulaKind = m_exp.formula ? m_exp.formula->GetKind() : 0;
     m_buy.Serialize(ar);
     m_sell.Serialize(ar);
     m_model.resolveStock = ResolveKnownStock;
