@@ -594,8 +594,17 @@ int CExchCalcMain::IsBuy(const ExchStockData& data, int j) const
         return 0;
     const double l = line[j];
     auto value = [&](const std::string& text, int which, double& out) {
-        if (ReadNumber(text, out))
+        // The texts stay the same over a run: read each once.
+        ParsedText& parsed = m_parsed[which - 1];
+        if (!parsed.read || parsed.text != text) {
+            parsed.text = text;
+            parsed.isNumber = ReadNumber(text, parsed.number);
+            parsed.read = true;
+        }
+        if (parsed.isNumber) {
+            out = parsed.number;
             return IsValid(out);
+        }
         const std::vector<double>& named = data.lines[which];
         out = j < static_cast<int>(named.size()) ? named[j] : kNoValue;
         return IsValid(out);
@@ -756,13 +765,14 @@ int CExchCalcMain::Close(TDealFlowStock* flow, const ExchStockData& data, int j,
         return 0;
     const double h = data.Close(j) / static_cast<double>(m_priceDivisor);
     const double proceeds = flow->heldVolume * h;
-    int64_t periodSum = 0;
-    int buys = 0;
-    for (const auto& d : flow->deals)
-        if (d && d->type == kDealBuy) {
-            periodSum += d->periods;
-            ++buys;
+    // The mean runs over every purchase of the flow: the closed ones are kept as totals.
+    for (auto it = flow->deals.rbegin(); it != flow->deals.rend() && (!*it || (*it)->type == kDealBuy); ++it)
+        if (*it) {
+            flow->closedBuyPeriods += (*it)->periods;
+            ++flow->closedBuys;
         }
+    const int64_t periodSum = flow->closedBuyPeriods;
+    const int buys = flow->closedBuys;
     auto deal = std::make_unique<TDealFlowItem>();
     deal->type = static_cast<int16_t>(type);
     deal->date = static_cast<int32_t>(data.Date(j));

@@ -204,6 +204,14 @@ private:
     std::map<std::string, std::string> m_heldStocks; // whole-market model: code -> "H"
 
     uint8_t m_formulaKind = 0; // taken at the start, for the worker
+    // The condition's value texts as the buy test last read them (number or line name).
+    struct ParsedText {
+        bool read = false;
+        std::string text;
+        bool isNumber = false;
+        double number = 0.0;
+    };
+    mutable ParsedText m_parsed[2];
     int m_lastProgress = -1;
     std::atomic<int> m_runState{kRunStopped};
     std::atomic<bool> m_workerDone{true};

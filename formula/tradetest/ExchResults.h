@@ -56,6 +56,10 @@ struct TDealFlowStock {
     int32_t eventCount = 0;
     double maxFloatProfit = 0.0;
     double maxFloatLoss = 0.0;
+    // The engine's running totals of the purchases before the last close (their periods no
+    // longer change), so a close need not walk every deal.
+    int64_t closedBuyPeriods = 0;
+    int32_t closedBuys = 0;
 
     TDealFlowItem* LastDeal() const { return deals.empty() ? nullptr : deals.back().get(); }
 };
