@@ -126,6 +126,7 @@ public:
     std::vector<std::unique_ptr<TDealFlowStock>>* GetFlows(int key) const;
     void AddRun(std::unique_ptr<TExchCaclResult> run) { m_runs.push_back(std::move(run)); }
     int GetRunCount() const { return static_cast<int>(m_runs.size()); }
+    TExchCaclResult* RunAt(int i) const { return i >= 0 && i < GetRunCount() ? m_runs[i].get() : nullptr; }
     TDealFlowStock* FindFlow(const CodeInfo* code) const;
     // Ranking by a result column (0 the key, 1 profit rate, 2 annual return, 3 win rate, 4 trade
     // count, 5 success rate, any other the profit rate).
