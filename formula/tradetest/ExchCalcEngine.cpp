@@ -159,8 +159,8 @@ intptr_t CExchCalcMain::AskMain(uintptr_t code, intptr_t argument, intptr_t noMa
 
 void CExchCalcMain::Notify(plat::WParam code, plat::LParam value)
 {
-    if (m_notifyEnabled && plat::isWindow(m_notifyWindow))
-        plat::postMessage(m_notifyWindow, m_notifyMessage, code, value);
+    if (notifyEnabled && plat::isWindow(notifyWindow))
+        plat::postMessage(notifyWindow, notifyMessage, code, value);
 }
 
 void CExchCalcMain::NotifyProgress(int value)
@@ -175,11 +175,11 @@ void CExchCalcMain::NotifyProgress(int value)
 
 bool CExchCalcMain::SaveFormulaParams()
 {
-    m_savedParams.clear();
+    savedParams.clear();
     if (!m_exp.formula)
         return false;
     for (const auto& [name, p] : NumericParams(*m_exp.formula))
-        m_savedParams.push_back(p ? p->GetValue(nullptr) : 0.0);
+        savedParams.push_back(p ? p->GetValue(nullptr) : 0.0);
     return true;
 }
 
@@ -189,11 +189,11 @@ bool CExchCalcMain::RestoreFormulaParams()
         return false;
     return OnUiThread([this]() -> intptr_t {
                const auto params = NumericParams(*m_exp.formula);
-               if (params.size() != m_savedParams.size())
+               if (params.size() != savedParams.size())
                    return 0;
                for (size_t i = 0; i < params.size(); ++i)
                    if (params[i].second)
-                       params[i].second->SetValue(m_savedParams[i]);
+                       params[i].second->SetValue(savedParams[i]);
                return 1;
            }) == 1;
 }
@@ -255,7 +255,7 @@ void CExchCalcMain::CaclMain()
                 return kExchNoData;
             Notify(kExchStarted, 0);
             const bool perStock = m_model.perStock != 0;
-            m_heldStocks.clear();
+            heldStocks.clear();
             const int64_t n = m_optimize.CombinationCount();
             auto walk = [&](int i, int count) { return perStock ? WalkPerStock(i, count) : WalkWholeMarket(i, count); };
             if (n < 1) {
@@ -432,7 +432,7 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         const int n = data.count();
         if (answer != 0 || n <= 0 || !flow)
             continue;
-        m_priceDivisor = data.divisor;
+        priceDivisor = data.divisor;
         SetFirstLast(flow, data, true);
         SetFirstLast(flow, data, false);
         bool holding = false;
@@ -445,7 +445,7 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
             if (IsBuy(data, j)) {
                 ++events;
                 CountSignal(flow, data, j, n);
-                if (AvailableCash(flow) >= data.Close(j) * 100.0 / m_priceDivisor) {
+                if (AvailableCash(flow) >= data.Close(j) * 100.0 / priceDivisor) {
                     bool bought = false;
                     if (repeat <= 0) {
                         repeat = 1;
@@ -530,7 +530,7 @@ int CExchCalcMain::WalkWholeMarket(int runIndex, int runCount)
                 continue;
             if (IsStopRequested())
                 return kExchStopped;
-            m_priceDivisor = u.data.divisor;
+            priceDivisor = u.data.divisor;
             UpdateFloating(u.flow, u.data, j);
             const int type = CheckClose(u.flow, u.data, j);
             if (type > 0) {
@@ -541,7 +541,7 @@ int CExchCalcMain::WalkWholeMarket(int runIndex, int runCount)
                 ++u.events;
                 ++u.buys;
                 CountSignal(u.flow, u.data, j, u.data.count());
-                if (AvailableCash(u.flow) >= static_cast<double>(u.data.Close(j)) / m_priceDivisor)
+                if (AvailableCash(u.flow) >= static_cast<double>(u.data.Close(j)) / priceDivisor)
                     u.signal = kDealBuy; // a purchase wish replaces a close of the same bar
             }
         }
@@ -551,7 +551,7 @@ int CExchCalcMain::WalkWholeMarket(int runIndex, int runCount)
                 continue;
             if (IsStopRequested())
                 return kExchStopped;
-            m_priceDivisor = u.data.divisor;
+            priceDivisor = u.data.divisor;
             if (u.signal == kDealBuy) {
                 if (!CanBuy(u.flow, boughtThisBar))
                     continue;
@@ -577,7 +577,7 @@ int CExchCalcMain::WalkWholeMarket(int runIndex, int runCount)
     for (Kept& u : kept) {
         u.flow->eventCount = u.events;
         if (u.held > 0) {
-            m_priceDivisor = u.data.divisor;
+            priceDivisor = u.data.divisor;
             Close(u.flow, u.data, u.data.count() - 1, kDealForcedClose);
         }
     }
@@ -693,7 +693,7 @@ int CExchCalcMain::Buy(TDealFlowStock* flow, const ExchStockData& data, int j, b
 {
     if (!flow || j < 0 || j >= data.count() || !InDateRange(data.Date(j)))
         return 0;
-    double h = data.Close(j) / static_cast<double>(m_priceDivisor);
+    double h = data.Close(j) / static_cast<double>(priceDivisor);
     if (h <= 0.0001)
         h = 1;
     const double cash = AvailableCash(flow);
@@ -755,7 +755,7 @@ int CExchCalcMain::Buy(TDealFlowStock* flow, const ExchStockData& data, int j, b
     flow->heldVolume += volume;
     flow->positionCost += h * volume;
     if (first && m_model.perStock == 0)
-        m_heldStocks[flow->code.codeText()] = "H";
+        heldStocks[flow->code.codeText()] = "H";
     return 1;
 }
 
@@ -763,7 +763,7 @@ int CExchCalcMain::Close(TDealFlowStock* flow, const ExchStockData& data, int j,
 {
     if (!flow || flow->heldVolume <= 0 || j < 0 || j >= data.count() || !InDateRange(data.Date(j)))
         return 0;
-    const double h = data.Close(j) / static_cast<double>(m_priceDivisor);
+    const double h = data.Close(j) / static_cast<double>(priceDivisor);
     const double proceeds = flow->heldVolume * h;
     // The mean runs over every purchase of the flow: the closed ones are kept as totals.
     for (auto it = flow->deals.rbegin(); it != flow->deals.rend() && (!*it || (*it)->type == kDealBuy); ++it)
@@ -786,7 +786,7 @@ int CExchCalcMain::Close(TDealFlowStock* flow, const ExchStockData& data, int j,
     MoveCash(proceeds, 0, flow);
     flow->positionCost = 0;
     if (m_model.perStock == 0)
-        m_heldStocks.erase(flow->code.codeText());
+        heldStocks.erase(flow->code.codeText());
     return 1;
 }
 
@@ -794,8 +794,8 @@ void CExchCalcMain::UpdateFloating(TDealFlowStock* flow, const ExchStockData& da
 {
     if (!flow || j < 0 || j >= data.count())
         return;
-    const double high = data.High(j) / static_cast<double>(m_priceDivisor);
-    const double low = data.Low(j) / static_cast<double>(m_priceDivisor);
+    const double high = data.High(j) / static_cast<double>(priceDivisor);
+    const double low = data.Low(j) / static_cast<double>(priceDivisor);
     for (auto it = flow->deals.rbegin(); it != flow->deals.rend(); ++it) {
         TDealFlowItem* d = it->get();
         if (!d)
@@ -877,9 +877,9 @@ int CExchCalcMain::CanBuy(const TDealFlowStock* flow, int boughtThisBar) const
 {
     if (m_model.buyAll == 0 && boughtThisBar >= m_model.maxBuyPerBar)
         return 0;
-    if (static_cast<int>(m_heldStocks.size()) < m_model.maxHeld)
+    if (static_cast<int>(heldStocks.size()) < m_model.maxHeld)
         return 1;
-    return flow && m_heldStocks.count(flow->code.codeText()) ? 1 : 0;
+    return flow && heldStocks.count(flow->code.codeText()) ? 1 : 0;
 }
 
 void CExchCalcMain::SetFirstLast(TDealFlowStock* flow, const ExchStockData& data, bool first) const

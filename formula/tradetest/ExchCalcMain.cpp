@@ -111,7 +111,7 @@ int32_t ExchStockData::Close(int j) const
 int CExchCalcMain::ApplySettings(const TExchHead* settings)
 {
     // The worker reads the settings and the library-wide values while a run is active.
-    if (!settings || m_updateEnabled != 1 || RunState() != kRunStopped)
+    if (!settings || updateEnabled != 1 || RunState() != kRunStopped)
         return 1;
     switch (settings->Kind()) {
     case kExchKindExp: {
@@ -205,7 +205,7 @@ bool CExchCalcMain::SaveSettings() const
 
 int CExchCalcMain::SaveResult(plat::Window* parent)
 {
-    plat::Window* owner = parent ? parent : plat::Window::fromId(m_notifyWindow);
+    plat::Window* owner = parent ? parent : plat::Window::fromId(notifyWindow);
     plat::FileDialog dialog(false, "exh", {}, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, kResultFilter, owner);
     if (dialog.doModal() != plat::IDOK)
         return 1;
@@ -270,7 +270,7 @@ int CExchCalcMain::SaveResultTo(const std::string& path, plat::Window* parent)
 
 int CExchCalcMain::ClearData()
 {
-    m_runs.clear();
+    runs.clear();
     return 1;
 }
 
@@ -278,7 +278,7 @@ TExchCaclResult* CExchCalcMain::GetRun(int key) const
 {
     if (key == -1)
         return LastRun();
-    for (const auto& run : m_runs)
+    for (const auto& run : runs)
         if (run && run->key == key)
             return run.get();
     return nullptr;
@@ -334,7 +334,7 @@ TExchCaclResult* CExchCalcMain::BestRun(int column) const
 {
     TExchCaclResult* best = nullptr;
     double bestValue = -1000000.0;
-    for (const auto& run : m_runs) {
+    for (const auto& run : runs) {
         const double v = GetRunValue(run.get(), column);
         if (run && v > bestValue) {
             bestValue = v;

@@ -94,14 +94,14 @@ public:
     // Copies the object by its kind: 1 copied or not allowed to (null, updates off), 0 for an
     // unknown or mismatched kind.
     int ApplySettings(const TExchHead* settings);
-    void SetUpdateEnabled(int flag) { m_updateEnabled = flag ? 1 : 0; }
+    void SetUpdateEnabled(int flag) { updateEnabled = flag ? 1 : 0; }
     int SetFormula(CExpression* formula);
     void SetNotifyTarget(plat::WindowId window, plat::MsgId message)
     {
-        m_notifyWindow = window;
-        m_notifyMessage = message;
+        notifyWindow = window;
+        notifyMessage = message;
     }
-    void SetNotifyEnabled(int enabled) { m_notifyEnabled = enabled; }
+    void SetNotifyEnabled(int enabled) { notifyEnabled = enabled; }
 
     const TExchExp& Exp() const { return m_exp; }
     const TExchModel& Model() const { return m_model; }
@@ -124,9 +124,9 @@ public:
     TExchCaclResult* GetRun(int key) const;
     TCaclOneStockResult* GetSummary(int key) const;
     std::vector<std::unique_ptr<TDealFlowStock>>* GetFlows(int key) const;
-    void AddRun(std::unique_ptr<TExchCaclResult> run) { m_runs.push_back(std::move(run)); }
-    int GetRunCount() const { return static_cast<int>(m_runs.size()); }
-    TExchCaclResult* RunAt(int i) const { return i >= 0 && i < GetRunCount() ? m_runs[i].get() : nullptr; }
+    void AddRun(std::unique_ptr<TExchCaclResult> run) { runs.push_back(std::move(run)); }
+    int GetRunCount() const { return static_cast<int>(runs.size()); }
+    TExchCaclResult* RunAt(int i) const { return i >= 0 && i < GetRunCount() ? runs[i].get() : nullptr; }
     TDealFlowStock* FindFlow(const CodeInfo* code) const;
     // Ranking by a result column (0 the key, 1 profit rate, 2 annual return, 3 win rate, 4 trade
     // count, 5 success rate, any other the profit rate).
@@ -154,7 +154,7 @@ public:
     void SetHostAnswer(HostAnswer answer) { m_host = std::move(answer); }
 
     // For the statistics and the walks (worker while a run is active).
-    TExchCaclResult* LastRun() const { return m_runs.empty() ? nullptr : m_runs.back().get(); }
+    TExchCaclResult* LastRun() const { return runs.empty() ? nullptr : runs.back().get(); }
 
 private:
     friend struct ExchEngineAccess;
@@ -194,15 +194,15 @@ private:
     TExchBuy m_buy;
     TExchSell m_sell;
     TExchOptimize m_optimize;
-    std::vector<std::unique_ptr<TExchCaclResult>> m_runs;
-    std::vector<double> m_savedParams; // the formula's own values while a run changes them
+    std::vector<std::unique_ptr<TExchCaclResult>> runs;
+    std::vector<double> savedParams; // the formula's own values while a run changes them
     bool m_paramsSaved = false;
-    plat::WindowId m_notifyWindow = 0;
-    plat::MsgId m_notifyMessage = 0;
-    int32_t m_notifyEnabled = 1;
-    uint8_t m_updateEnabled = 1;
-    int32_t m_priceDivisor = 1;
-    std::map<std::string, std::string> m_heldStocks; // whole-market model: code -> "H"
+    plat::WindowId notifyWindow = 0;
+    plat::MsgId notifyMessage = 0;
+    int32_t notifyEnabled = 1;
+    uint8_t updateEnabled = 1;
+    int32_t priceDivisor = 1;
+    std::map<std::string, std::string> heldStocks; // whole-market model: code -> "H"
 
     uint8_t m_formulaKind = 0; // taken at the start, for the worker
     // The condition's value texts as the buy test last read them (number or line name).
