@@ -2,6 +2,7 @@
 #include "ExchFixture.h"
 
 #include "platform/base/Archive.h"
+#include "platform/controls/FileDialog.h"
 #include "platform/ui/ModalHook.h"
 
 #include <fstream>
@@ -282,6 +283,27 @@ TEST_F(ExchSettingsTest, AResultFileThatCannotBeWrittenIsShownAndAnswersOne)
     });
     EXPECT_EQ(test->SaveResultTo((dir / "blocker" / "r.exh").string(), nullptr), 1);
     EXPECT_NE(shown.find("r.exh"), std::string::npos);
+    plat::clearModalAnswers();
+}
+
+TEST_F(ExchSettingsTest, SavingAsksForAnExhFileAndACancelledDialogWritesNothing)
+{
+    auto test = MakeTest(AddTestFormula("SYS", 4), {});
+    ASSERT_EQ(Run(*test), formula::kRunStopped);
+    size_t filters = 0;
+    plat::pushModalAnswer([&](const plat::ModalRequest&) {
+        auto* d = dynamic_cast<plat::FileDialog*>(plat::CommonDialog::running());
+        if (!d)
+            return plat::IDCANCEL;
+        filters = d->filters().size();
+        d->setAnswer((dir / "chosen.exh").string());
+        return plat::IDOK;
+    });
+    EXPECT_EQ(test->SaveResult(&notices), 0);
+    EXPECT_EQ(filters, 2u);
+    EXPECT_TRUE(std::filesystem::exists(dir / "chosen.exh"));
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
+    EXPECT_EQ(test->SaveResult(nullptr), 1);
     plat::clearModalAnswers();
 }
 
