@@ -116,6 +116,49 @@ TEST_F(ExchRulesTest, TheWholeMarketSharesOneCashPoolAndHoldsAtMostItsLimit)
     EXPECT_EQ(test->GetSummary(-1)->tradeCount, 1);
 }
 
+TEST_F(ExchRulesTest, TheWholeMarketBuysAtMostItsStocksPerBarAndNothingBelowOneHand)
+{
+    struct Case {
+        const char* what;
+        double capital;
+        int32_t buyAll;
+        int16_t perBar;
+        std::vector<size_t> deals; // per stock
+    };
+    const std::vector<Case> cases = {
+        {"two a bar", 100000, 0, 2, {2, 2, 0}},
+        {"no limit a bar", 100000, 1, 2, {2, 2, 2}},
+        {"one share affordable, no hand", 150, 1, 1, {0, 0, 0}},
+    };
+    ScriptedStock s;
+    s.closes = {1000, 1000, 1000};
+    s.line = {1, 0, 0};
+    std::vector<StockUserInfo*> stocks;
+    for (int i = 0; i < 3; ++i)
+        stocks.push_back(main.AddStock("60000" + std::to_string(i), "股票", s));
+    formula::CExpression* f = AddTestFormula("SYS", 4);
+    for (const Case& c : cases) {
+        auto test = MakeTest(f, stocks);
+        formula::TExchModel model = test->Model();
+        model.perStock = 0;
+        model.initialCapital = c.capital;
+        model.buyAll = c.buyAll;
+        model.maxBuyPerBar = c.perBar;
+        test->ApplySettings(&model);
+        formula::TExchBuy buy = test->Buy();
+        buy.buyMode = 1;
+        buy.buyAmount = 30;
+        test->ApplySettings(&buy);
+        ASSERT_EQ(Run(*test), formula::kRunStopped) << c.what;
+        ASSERT_EQ(LastNotice().first, formula::kExchFinished) << c.what;
+        std::vector<size_t> deals;
+        for (const auto& flow : *test->GetFlows(-1))
+            deals.push_back(flow->deals.size());
+        EXPECT_EQ(deals, c.deals) << c.what;
+        EXPECT_EQ(test->GetSummary(-1)->signalCount, 3) << c.what;
+    }
+}
+
 TEST_F(ExchRulesTest, WithoutAMainWindowNoStockHasDataAndFlowsAreNamedByCode)
 {
     ScriptedStock s;
