@@ -124,7 +124,8 @@ void AddResultRow(plat::ListView& list, const TCaclOneStockResult& result)
 void SetupDealColumns(plat::ListView& list)
 {
     PrepareList(list, true);
-    AddColumns(list, {{"成交日期", 80}, {"股票代码", 80}, {"交易类型", 70}, {"成交价", 70}, {"成交量", 70}, {"收益(元)", 80}});
+    AddColumns(
+        list, {{"成交日期", 80}, {"股票代码", 80}, {"交易类型", 70}, {"成交价", 70}, {"成交量", 70}, {"收益(元)", 80}});
 }
 
 void AddDealRow(plat::ListView& list, const TDealFlowStock& flow, const TDealFlowItem& deal)

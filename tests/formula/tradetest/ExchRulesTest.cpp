@@ -23,19 +23,71 @@ TEST_F(ExchRulesTest, TheFirstCloseRuleThatFiresGivesItsType)
         return s;
     };
     const std::vector<Case> cases = {
-        {"after the periods", sell([](auto& s) { s.closeAfterOn = 1, s.closeAfterPeriods = 3; }), {{10, 3}}, {1000}, {}, 1},
-        {"before the periods", sell([](auto& s) { s.closeAfterOn = 1, s.closeAfterPeriods = 3; }), {{10, 2}}, {1000}, {}, -1},
+        {"after the periods",
+         sell([](auto& s) { s.closeAfterOn = 1, s.closeAfterPeriods = 3; }),
+         {{10, 3}},
+         {1000},
+         {},
+         1},
+        {"before the periods",
+         sell([](auto& s) { s.closeAfterOn = 1, s.closeAfterPeriods = 3; }),
+         {{10, 2}},
+         {1000},
+         {},
+         -1},
         {"take profit", sell([](auto& s) { s.takeProfitOn = 1; }), {{10, 1}}, {1120}, {}, 5},
         {"take profit not yet", sell([](auto& s) { s.takeProfitOn = 1; }), {{10, 1}}, {1100}, {}, -1},
-        {"take profit from the newer price", sell([](auto& s) { s.takeProfitOn = 1; }), {{10, 2}, {11, 1}}, {1150}, {}, -1},
+        {"take profit from the newer price",
+         sell([](auto& s) { s.takeProfitOn = 1; }),
+         {{10, 2}, {11, 1}},
+         {1150},
+         {},
+         -1},
         {"stop loss", sell([](auto& s) { s.stopLossOn = 1; }), {{10, 1}}, {950}, {}, 4},
         {"stop loss not yet", sell([](auto& s) { s.stopLossOn = 1; }), {{10, 1}}, {970}, {}, -1},
-        {"drawdown from the highest close held", sell([](auto& s) { s.drawdownOn = 1; }), {{10, 3}}, {1000, 1050, 1000, 990}, {}, 6},
-        {"drawdown held too long", sell([](auto& s) { s.drawdownOn = 1; s.drawdownPeriods = 2; }), {{10, 3}}, {1000, 1050, 1000, 990}, {}, -1},
-        {"sideways at exactly its periods", sell([](auto& s) { s.sidewaysOn = 1; s.sidewaysPeriods = 2; }), {{10, 2}}, {1000, 1020}, {}, 7},
-        {"sideways before its periods", sell([](auto& s) { s.sidewaysOn = 1; s.sidewaysPeriods = 3; }), {{10, 2}}, {1000, 1020}, {}, -1},
+        {"drawdown from the highest close held",
+         sell([](auto& s) { s.drawdownOn = 1; }),
+         {{10, 3}},
+         {1000, 1050, 1000, 990},
+         {},
+         6},
+        {"drawdown held too long",
+         sell([](auto& s) {
+             s.drawdownOn = 1;
+             s.drawdownPeriods = 2;
+         }),
+         {{10, 3}},
+         {1000, 1050, 1000, 990},
+         {},
+         -1},
+        {"sideways at exactly its periods",
+         sell([](auto& s) {
+             s.sidewaysOn = 1;
+             s.sidewaysPeriods = 2;
+         }),
+         {{10, 2}},
+         {1000, 1020},
+         {},
+         7},
+        {"sideways before its periods",
+         sell([](auto& s) {
+             s.sidewaysOn = 1;
+             s.sidewaysPeriods = 3;
+         }),
+         {{10, 2}},
+         {1000, 1020},
+         {},
+         -1},
         {"the formula's sell signal", sell([](auto&) {}), {{10, 1}}, {1000}, {1}, 3},
-        {"nothing held", sell([](auto& s) { s.closeAfterOn = 1; s.drawdownOn = 1; }), {}, {1000}, {}, -1},
+        {"nothing held",
+         sell([](auto& s) {
+             s.closeAfterOn = 1;
+             s.drawdownOn = 1;
+         }),
+         {},
+         {1000},
+         {},
+         -1},
     };
     formula::CExchCalcMain test;
     test.SetFormula(AddTestFormula("SYS", 4));
@@ -69,7 +121,8 @@ TEST_F(ExchRulesTest, AFirstPurchaseBuysWholeHandsByTheBuyMode)
         int32_t volume;
     };
     // 100000 yuan less the fee rate leave 99650 to spend at 10 yuan a share.
-    const std::vector<Case> cases = {{0, 30, 9900}, {1, 30, 2900}, {2, 30000, 3000}, {2, 99700, 0}, {3, 1234, 1200}, {7, 1, 0}};
+    const std::vector<Case> cases = {{0, 30, 9900}, {1, 30, 2900},   {2, 30000, 3000},
+                                     {2, 99700, 0}, {3, 1234, 1200}, {7, 1, 0}};
     ScriptedStock s;
     s.closes = {1000, 1000};
     s.line = {1, 0};
