@@ -227,6 +227,49 @@ TEST_F(ExchEngineTest, AnOptimisedRunGivesOneRunPerCombinationAndTheFormulaGetsI
     EXPECT_EQ(FormatFormulaParams(*test), "(7,9)");
 }
 
+TEST_F(ExchEngineTest, TheStockRequestCarriesTheRulesAndLineArraysForThePeriodsBars)
+{
+    struct Case {
+        int32_t period;
+        const char* line;
+        const char* sentLine;
+        int32_t capacity;
+    };
+    // 400 calendar days and one more, times the bars of a day for the minute periods.
+    const std::vector<Case> cases = {
+        {6, "第1条指标线", "", 401}, {2, "ENTERLONG", "ENTERLONG", 401 * 48}, {1, "X", "X", 401 * 240}, {8, "X", "X", 401}};
+    ScriptedStock s;
+    s.closes = {1000};
+    s.line = {0};
+    StockUserInfo* stock = main.AddStock("600000", "浦发银行", s);
+    formula::CExpression* f = AddTestFormula("T", 4);
+    for (const Case& c : cases) {
+        auto test = MakeTest(f, {stock});
+        formula::TExchExp exp = test->Exp();
+        exp.periodCode = c.period;
+        exp.exRights = 0x40000;
+        test->ApplySettings(&exp);
+        formula::TExchBuy buy = test->Buy();
+        buy.lineName = c.line;
+        buy.condition = {3, "MA5", "10"};
+        test->ApplySettings(&buy);
+        ASSERT_EQ(Run(*test), formula::kRunStopped);
+        const StandInMain::Asked& a = main.asked;
+        EXPECT_EQ(a.lineName, c.sentLine) << c.period;
+        EXPECT_EQ(a.value1Text, "MA5");
+        EXPECT_EQ(a.value2Text, "10");
+        EXPECT_EQ(a.startDate, 20240102);
+        EXPECT_EQ(a.endDate, 20241231);
+        EXPECT_EQ(a.lineCapacity, c.capacity) << c.period;
+        EXPECT_EQ(a.buffersCapacity, c.capacity) << c.period;
+        EXPECT_EQ(a.barCapacity, 0);
+        EXPECT_EQ(a.reserved, 1);
+        EXPECT_EQ(a.periodCode, c.period);
+        EXPECT_EQ(a.exRights, 0x40000);
+        EXPECT_TRUE(a.formulaGiven);
+    }
+}
+
 TEST_F(ExchEngineTest, WithoutAFormulaTheRunFailsWith100)
 {
     auto test = MakeTest(nullptr, {});

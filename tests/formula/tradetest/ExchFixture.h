@@ -66,6 +66,13 @@ public:
     StockUserInfo defaultRecord;
     std::function<void(const std::string& code)> onStock; // called before each 0x42 answer
     int stockRequests = 0;
+    // What the last stock request asked for (its pointers are the engine's and stay out).
+    struct Asked {
+        std::string lineName, value1Text, value2Text;
+        int32_t endDate = 0, startDate = 0, lineCapacity = 0, barCapacity = -1, reserved = 0, periodCode = 0,
+                exRights = 0, buffersCapacity = 0;
+        bool formulaGiven = false;
+    } asked;
 
     StandInMain() { defaultRecord.key = CodeInfo(0x1101, "000001"); }
 
@@ -98,6 +105,9 @@ protected:
         ++stockRequests;
         auto* request = reinterpret_cast<formula::TExchStockRequest*>(l);
         const std::string code = request->code->codeText();
+        asked = {request->lineName,     request->value1Text, request->value2Text,  request->endDate,
+                 request->startDate,    request->lineCapacity, request->barCapacity, request->reserved,
+                 request->periodCode,   request->exRights,   request->lines->capacity, request->formula != nullptr};
         if (onStock)
             onStock(code);
         auto it = scripts.find(code);
