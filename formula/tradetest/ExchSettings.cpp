@@ -25,6 +25,19 @@ namespace {
 // More parameters than a formula can hold: a file asking for more is not believed.
 inline constexpr int32_t kMaxOptimizeParams = 1024;
 
+// The longest start of the GBK bytes within limit that ends on a character boundary.
+size_t GbkPrefixLength(const std::string& gbk, size_t limit)
+{
+    size_t at = 0;
+    while (at < gbk.size()) {
+        const size_t step = static_cast<uint8_t>(gbk[at]) >= 0x81 && at + 1 < gbk.size() ? 2 : 1;
+        if (at + step > limit)
+            break;
+        at += step;
+    }
+    return at;
+}
+
 } // namespace
 
 void TExchHead::Serialize(plat::Archive& ar)
@@ -342,7 +355,8 @@ void TExchOptimize::Serialize(plat::Archive& ar)
         ar.readF64(r.step);
         if (ar.failed())
             break;
-        std::memcpy(r.name, name.data(), std::min(name.size(), sizeof r.name - 1));
+        const size_t n = GbkPrefixLength(name, sizeof r.name - 1);
+        std::memcpy(r.name, name.data(), n);
         if (IsValid() && kept < capacity)
             ranges[kept++] = r;
     }

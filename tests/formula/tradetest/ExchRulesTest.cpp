@@ -212,6 +212,22 @@ TEST_F(ExchRulesTest, TheWholeMarketBuysAtMostItsStocksPerBarAndNothingBelowOneH
     }
 }
 
+TEST_F(ExchRulesTest, AWholeMarketRunWithoutBarsFailsWith100AndAPerStockOneSucceeds)
+{
+    formula::CExpression* f = AddTestFormula("SYS", 4);
+    for (int perStock : {0, 1}) {
+        auto test = MakeTest(f, {});
+        formula::TExchModel model = test->Model();
+        model.perStock = perStock;
+        test->ApplySettings(&model);
+        ASSERT_EQ(Run(*test), formula::kRunStopped);
+        const auto expected = perStock ? std::pair<plat::WParam, plat::LParam>{formula::kExchFinished, 0}
+                                       : std::pair<plat::WParam, plat::LParam>{formula::kExchFailed, formula::kExchNoData};
+        EXPECT_EQ(LastNotice(), expected) << perStock;
+        EXPECT_EQ(test->GetRunCount(), perStock) << perStock;
+    }
+}
+
 TEST_F(ExchRulesTest, WithoutAMainWindowNoStockHasDataAndFlowsAreNamedByCode)
 {
     ScriptedStock s;

@@ -159,8 +159,8 @@ TEST_F(ExchSettingsTest, MoreRangeRecordsThanTheCapacityKeepTheCapacity)
     ar.writeF64(0.0035);
     ar.writeI32(3);
     ar.writeI32(2);
-    for (const char* name : {"A", "B", "C"}) {
-        ar.writeGbkBytes(name);
+    for (const std::string& name : {std::string("A"), std::string(62, 'x') + "参数", std::string("C")}) {
+        ar.writeString(name);
         ar.writeF64(1);
         ar.writeF64(10);
         ar.writeF64(1);
@@ -171,7 +171,8 @@ TEST_F(ExchSettingsTest, MoreRangeRecordsThanTheCapacityKeepTheCapacity)
     ASSERT_TRUE(test.Optimize().IsValid());
     EXPECT_EQ(test.Optimize().capacity, 2);
     EXPECT_EQ(test.Optimize().paramCount, 2);
-    EXPECT_STREQ(test.Optimize().ranges[1].name, "B");
+    // A name past 63 bytes ends before the character that would not fit.
+    EXPECT_EQ(std::string(test.Optimize().ranges[1].name), std::string(62, 'x'));
     EXPECT_TRUE(test.Optimize().IsMarked(1));
 }
 
