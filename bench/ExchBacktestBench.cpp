@@ -68,9 +68,8 @@ void BM_ExchPerStockRun(benchmark::State& state)
         if (code != 0x42)
             return 0;
         auto* request = reinterpret_cast<formula::TExchStockRequest*>(argument);
-        const int n = std::min(kBars, request->lines->capacity);
-        std::copy_n(line.begin(), n, request->lines->lines[0].values);
-        request->lines->lines[0].count = n;
+        const int n = std::min(kBars, request->buffers->capacity);
+        request->buffers->SetLine(line.data(), n, 0);
         request->bars = bars.data();
         return 0;
     });

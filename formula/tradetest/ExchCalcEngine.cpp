@@ -334,7 +334,7 @@ TDealFlowStock* CExchCalcMain::GetFlowFormCode(StockUserInfo* stock)
 }
 
 bool CExchCalcMain::PrepareRequest(TExchStockRequest& request, TExchLineBuffers& lines,
-                                   std::vector<DoubleValue> (&arrays)[3]) const
+                                   RequestStore& store) const
 {
     int perDay = 1;
     if (m_exp.periodCode >= 1 && m_exp.periodCode <= static_cast<int>(std::size(kBarsPerDay)))
@@ -343,27 +343,32 @@ bool CExchCalcMain::PrepareRequest(TExchStockRequest& request, TExchLineBuffers&
     if (capacity > kMaxLineEntries)
         return false;
     try {
-        for (auto& a : arrays)
+        for (auto& a : store.arrays)
             a.assign(static_cast<size_t>(capacity), DoubleValue{});
     } catch (const std::bad_alloc&) {
         return false;
     }
     lines.reserved = 0;
     lines.capacity = static_cast<int32_t>(capacity);
-    for (int k = 0; k < 3; ++k)
-        lines.lines[k] = {0, arrays[k].data()};
-    request.formula = m_exp.formula;
-    request.lineName = m_buy.lineName == kFirstLineName ? std::string() : m_buy.lineName;
-    request.value1Text = m_buy.condition.value1;
-    request.value2Text = m_buy.condition.value2;
-    request.endDate = TestEndDate;
-    request.startDate = TestStartDate;
-    request.lineCapacity = lines.capacity;
-    request.barCapacity = 0;
-    request.reserved = 1;
-    request.periodCode = m_exp.periodCode;
-    request.lines = &lines;
-    request.exRights = m_exp.exRights;
+    lines.count1 = lines.count2 = lines.count3 = 0;
+    lines.line1 = store.arrays[0].data();
+    lines.line2 = store.arrays[1].data();
+    lines.line3 = store.arrays[2].data();
+    store.names[0] = m_buy.lineName == kFirstLineName ? std::string() : m_buy.lineName;
+    store.names[1] = m_buy.condition.value1;
+    store.names[2] = m_buy.condition.value2;
+    request.expression = m_exp.formula;
+    request.line1 = &store.names[0];
+    request.line2 = &store.names[1];
+    request.line3 = &store.names[2];
+    request.endDate = static_cast<uint32_t>(TestEndDate);
+    request.startDate = static_cast<uint32_t>(TestStartDate);
+    request.capacity = lines.capacity;
+    request.barBufferSize = 0;
+    request.fieldSelector = 1;
+    request.period = m_exp.periodCode;
+    request.buffers = &lines;
+    request.adjust = m_exp.exRights;
     return true;
 }
 
@@ -371,23 +376,26 @@ intptr_t CExchCalcMain::AskStock(TExchStockRequest& request, StockUserInfo* stoc
 {
     out = ExchStockData{};
     out.stock = stock;
-    request.code = &stock->key;
+    stock->key.toBytes(out.codeImage);
+    request.code = out.codeImage;
     request.bars = nullptr;
-    for (auto& line : request.lines->lines)
-        line.count = 0;
+    request.buffers->count1 = request.buffers->count2 = request.buffers->count3 = 0;
     // The bars and lines belong to the main program until its next read: copy them at once.
     auto ask = [&]() -> intptr_t {
         const intptr_t answer = AskMain(kRequestExchStock, reinterpret_cast<intptr_t>(&request), 1);
-        const int capacity = request.lines->capacity;
-        const int count = std::clamp(request.lines->lines[0].count, 0, capacity);
+        const TExchLineBuffers& lines = *request.buffers;
+        const int capacity = lines.capacity;
+        const int count = std::clamp(lines.count1, 0, capacity);
         if (count > 0 && request.bars) {
-            out.bars.assign(request.bars, request.bars + size_t(count) * kBarRecordSize);
+            const auto* bars = static_cast<const uint8_t*>(request.bars);
+            out.bars.assign(bars, bars + size_t(count) * kBarRecordSize);
+            const std::pair<int32_t, const DoubleValue*> got[3] = {
+                {lines.count1, lines.line1}, {lines.count2, lines.line2}, {lines.count3, lines.line3}};
             for (int k = 0; k < 3; ++k) {
-                const TExchLine& line = request.lines->lines[k];
-                const int n = std::clamp(line.count, 0, k == 0 ? count : capacity);
+                const int n = std::clamp(got[k].first, 0, k == 0 ? count : capacity);
                 out.lines[k].resize(n);
                 for (int i = 0; i < n; ++i)
-                    out.lines[k][i] = line.values[i].value;
+                    out.lines[k][i] = got[k].second[i].value;
             }
             const intptr_t divisor = AskMain(kExchAskDivisor, stock->key.market, 1);
             out.divisor = divisor > 0 && divisor <= std::numeric_limits<int32_t>::max() ? int32_t(divisor) : 1;
@@ -413,8 +421,8 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         return kExchNoData;
     TExchStockRequest request;
     TExchLineBuffers lines;
-    std::vector<DoubleValue> arrays[3];
-    if (!PrepareRequest(request, lines, arrays))
+    RequestStore store;
+    if (!PrepareRequest(request, lines, store))
         return kExchNoMemory;
     const int stocks = static_cast<int>(m_model.stocks.size());
     int events = 0;
@@ -488,8 +496,8 @@ int CExchCalcMain::WalkWholeMarket(int runIndex, int runCount)
         return kExchNoData;
     TExchStockRequest request;
     TExchLineBuffers lines;
-    std::vector<DoubleValue> arrays[3];
-    if (!PrepareRequest(request, lines, arrays))
+    RequestStore store;
+    if (!PrepareRequest(request, lines, store))
         return kExchNoMemory;
     struct Kept {
         ExchStockData data;

@@ -73,6 +73,7 @@ struct ExchStockData {
     std::vector<uint8_t> bars;       // count() records of kBarRecordSize bytes
     std::vector<double> lines[3];    // the tested line, the value-1 line, the value-2 line
     int32_t divisor = 1;             // the market's price divisor
+    uint8_t codeImage[kCodeInfoSize] = {}; // what the request's code points at while it is asked
 
     int count() const { return static_cast<int>(lines[0].size()); }
     uint32_t Date(int j) const;
@@ -165,8 +166,12 @@ private:
     TDealFlowStock* GetFlowFormCode(StockUserInfo* stock);
     int WalkPerStock(int runIndex, int runCount);
     int WalkWholeMarket(int runIndex, int runCount);
-    bool PrepareRequest(TExchStockRequest& request, TExchLineBuffers& lines,
-                        std::vector<DoubleValue> (&arrays)[3]) const;
+    // What a request points at: the line arrays and the three line names.
+    struct RequestStore {
+        std::vector<DoubleValue> arrays[3];
+        std::string names[3];
+    };
+    bool PrepareRequest(TExchStockRequest& request, TExchLineBuffers& lines, RequestStore& store) const;
     // 0x42 and 0x44 for the stock; the answer of 0x42, with what it filled copied into out.
     intptr_t AskStock(TExchStockRequest& request, StockUserInfo* stock, ExchStockData& out);
     intptr_t AskMain(uintptr_t code, intptr_t argument, intptr_t noMainWindow) const;

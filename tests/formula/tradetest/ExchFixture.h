@@ -104,10 +104,20 @@ protected:
             return 0;
         ++stockRequests;
         auto* request = reinterpret_cast<formula::TExchStockRequest*>(l);
-        const std::string code = request->code->codeText();
-        asked = {request->lineName,     request->value1Text, request->value2Text,  request->endDate,
-                 request->startDate,    request->lineCapacity, request->barCapacity, request->reserved,
-                 request->periodCode,   request->exRights,   request->lines->capacity, request->formula != nullptr};
+        const std::string code = CodeInfo::fromBytes(request->code).codeText();
+        auto text = [](const std::string* t) { return t ? *t : std::string("(none)"); };
+        asked = {text(request->line1),
+                 text(request->line2),
+                 text(request->line3),
+                 int32_t(request->endDate),
+                 int32_t(request->startDate),
+                 request->capacity,
+                 request->barBufferSize,
+                 request->fieldSelector,
+                 request->period,
+                 request->adjust,
+                 request->buffers->capacity,
+                 request->expression != nullptr};
         if (onStock)
             onStock(code);
         auto it = scripts.find(code);
@@ -116,12 +126,12 @@ protected:
         const ScriptedStock& s = it->second;
         bars_[code] = MakeData(s).bars;
         request->bars = bars_[code].data();
-        formula::TExchLineBuffers& lines = *request->lines;
+        formula::TExchLineBuffers& lines = *request->buffers;
         auto fill = [&](int k, const std::vector<double>& values) {
-            const int n = std::min<int>(int(values.size()), lines.capacity);
-            for (int i = 0; i < n; ++i)
-                lines.lines[k].values[i] = formula::DoubleValue(values[i]);
-            lines.lines[k].count = n;
+            std::vector<formula::DoubleValue> source;
+            for (size_t i = 0; i < std::min<size_t>(values.size(), size_t(lines.capacity)); ++i)
+                source.emplace_back(values[i]);
+            lines.SetLine(source.data(), int(source.size()), k);
         };
         fill(0, s.line);
         fill(1, s.line1);
