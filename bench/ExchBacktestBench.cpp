@@ -1,0 +1,95 @@
+// One back-test run, the per-stock walk and the statistics, over 1,000 stocks of 1,000 bars each,
+// with the stock requests answered in the worker from prepared lines (it should stay under 0.5 s).
+#include "QtBenchMain.h"
+
+#include "common/instruments/StockUserInfo.h"
+#include "formula/engine/Expression.h"
+#include "formula/tradetest/ExchCalcMain.h"
+#include "platform/base/Path.h"
+#include "platform/ui/App.h"
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kStocks = 1000;
+constexpr int kBars = 1000;
+
+void BM_ExchPerStockRun(benchmark::State& state)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orvex-exch-bench";
+    std::filesystem::create_directories(dir / "Setting");
+    plat::setProgramDirForTests(dir.string());
+
+    std::vector<std::unique_ptr<StockUserInfo>> table;
+    std::vector<StockUserInfo*> stocks;
+    for (int i = 0; i < kStocks; ++i) {
+        table.push_back(std::make_unique<StockUserInfo>());
+        table.back()->key = CodeInfo(0x1101, std::to_string(600000 + i));
+        stocks.push_back(table.back().get());
+    }
+    std::vector<uint8_t> bars(size_t(kBars) * formula::kBarRecordSize);
+    std::vector<formula::DoubleValue> line(kBars);
+    for (int j = 0; j < kBars; ++j) {
+        const uint32_t date = 20000101 + uint32_t(j);
+        const int32_t close = 1000 + (j * 37) % 200, high = close + 10, low = close - 10;
+        uint8_t* bar = bars.data() + size_t(j) * formula::kBarRecordSize;
+        std::memcpy(bar, &date, 4);
+        std::memcpy(bar + 8, &high, 4);
+        std::memcpy(bar + 12, &low, 4);
+        std::memcpy(bar + 16, &close, 4);
+        line[j] = formula::DoubleValue(j % 7 == 0 ? 1.0 : 0.0);
+    }
+
+    formula::CExpression formula;
+    formula.SetName("BENCH");
+    formula.SetKind(4);
+    auto test = std::make_unique<formula::CExchCalcMain>();
+    test->SetFormula(&formula);
+    formula::TExchModel model;
+    model.stocks = stocks;
+    test->ApplySettings(&model);
+    formula::TExchBuy buy;
+    buy.testDays = kBars;
+    buy.buyMode = 1;
+    buy.repeatMode = 1;
+    test->ApplySettings(&buy);
+    formula::TExchSell sell;
+    sell.closeAfterPeriods = 5;
+    sell.stopLossOn = 1;
+    test->ApplySettings(&sell);
+    test->SetHostAnswer([&](uintptr_t code, intptr_t argument) -> intptr_t {
+        if (code == 0x44)
+            return 100;
+        if (code != 0x42)
+            return 0;
+        auto* request = reinterpret_cast<formula::TExchStockRequest*>(argument);
+        const int n = std::min(kBars, request->buffers->capacity);
+        request->buffers->SetLine(line.data(), n, 0);
+        request->bars = bars.data();
+        return 0;
+    });
+
+    for (auto _ : state) {
+        if (test->Start() != 0) {
+            state.SkipWithError("the run did not start");
+            break;
+        }
+        while (!test->IsWorkerDone())
+            plat::App::processEvents(1);
+        benchmark::DoNotOptimize(test->GetSummary(-1));
+    }
+    test.reset();
+    plat::setProgramDirForTests("");
+    std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(BM_ExchPerStockRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }

@@ -1,0 +1,230 @@
+// A trading-system test: its settings, the settings and result files, the runs it made, and the
+// back-test engine that runs it on a worker thread.
+#pragma once
+
+#include "formula/data/CompileDataRequests.h"
+#include "formula/tradetest/ExchResults.h"
+#include "formula/tradetest/ExchSettings.h"
+#include "platform/ui/Messages.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace plat {
+class Window;
+}
+
+namespace formula {
+
+class CExchCalcMain;
+
+// Library-wide values of the tests; they change only while no run is active.
+extern int32_t TestStartDate;
+extern int32_t TestEndDate;
+extern int32_t CountForcedClose;
+extern double InitialCapital;
+extern double SharedCash;
+extern double CommissionRate;
+extern int32_t LastDealCount;
+// The current test; set by a test's construction and by Start, cleared by its destruction.
+CExchCalcMain* CurrentTest();
+void SetCurrentTest(CExchCalcMain* test);
+// "Compile Data" to the library's main window from any thread (waiting for the answer), or the
+// value for no main window.
+intptr_t AskMainWindow(uintptr_t code, intptr_t argument, intptr_t noMainWindow);
+// The main program's record of the code (0x13), or null when it does not know the code (it then
+// answers its default record).
+StockUserInfo* ResolveKnownStock(const CodeInfo* code);
+
+inline constexpr const char* kExchSettingsFile = "exchsetting.cfg";
+
+// Notices to the notification window (wParam).
+inline constexpr plat::WParam kExchProgress = 7770;
+inline constexpr plat::WParam kExchStarted = 7771;
+inline constexpr plat::WParam kExchFailed = 7773;
+inline constexpr plat::WParam kExchFinished = 7774;
+
+// Result codes of a run.
+inline constexpr int kExchOk = 0;
+inline constexpr int kExchParamError = 1;
+inline constexpr int kExchNoData = 100;
+inline constexpr int kExchNoMemory = 104;
+inline constexpr int kExchStatisticsFailed = 105;
+inline constexpr int kExchStopped = 106;
+
+// Run states.
+inline constexpr int kRunActive = 1;
+inline constexpr int kRunStopRequested = 0;
+inline constexpr int kRunStopped = -1;
+
+// "Compile Data" codes the engine sends to the main program.
+inline constexpr uintptr_t kExchAskStock = 0x13;
+inline constexpr uintptr_t kExchAskDivisor = 0x44;
+
+// A stock's bars and lines as the walks read them: a copy of what the main program answered.
+struct ExchStockData {
+    StockUserInfo* stock = nullptr;
+    std::vector<uint8_t> bars;       // count() records of kBarRecordSize bytes
+    std::vector<double> lines[3];    // the tested line, the value-1 line, the value-2 line
+    int32_t divisor = 1;             // the market's price divisor
+    uint8_t codeImage[kCodeInfoSize] = {}; // what the request's code points at while it is asked
+
+    int count() const { return static_cast<int>(lines[0].size()); }
+    uint32_t Date(int j) const;
+    int32_t High(int j) const;
+    int32_t Low(int j) const;
+    int32_t Close(int j) const;
+};
+
+class CExchCalcMain {
+public:
+    // Reads the settings file; becomes the current test. UI thread.
+    CExchCalcMain();
+    // Stops a run (handling messages until the worker has ended), writes the settings file.
+    ~CExchCalcMain();
+    CExchCalcMain(const CExchCalcMain&) = delete;
+    CExchCalcMain& operator=(const CExchCalcMain&) = delete;
+
+    // --- settings ---
+    // Copies the object by its kind: 1 copied or not allowed to (null, updates off), 0 for an
+    // unknown or mismatched kind.
+    int ApplySettings(const TExchHead* settings);
+    void SetUpdateEnabled(int flag) { updateEnabled = flag ? 1 : 0; }
+    int SetFormula(CExpression* formula);
+    void SetNotifyTarget(plat::WindowId window, plat::MsgId message)
+    {
+        notifyWindow = window;
+        notifyMessage = message;
+    }
+    void SetNotifyEnabled(int enabled) { notifyEnabled = enabled; }
+
+    const TExchExp& Exp() const { return m_exp; }
+    const TExchModel& Model() const { return m_model; }
+    const TExchBuy& Buy() const { return m_buy; }
+    const TExchSell& Sell() const { return m_sell; }
+    const TExchOptimize& Optimize() const { return m_optimize; }
+
+    // --- files ---
+    // exchsetting.cfg in the settings folder; a missing file leaves the defaults, a cut one keeps
+    // what was read before the cut.
+    void LoadSettings();
+    bool SaveSettings() const;
+    // Asks for a file name and writes the result file: 0 written, 1 cancelled or not written.
+    int SaveResult(plat::Window* parent);
+    // Writes the result file to the path; a failure is shown (owner the parent) and gives 1.
+    int SaveResultTo(const std::string& path, plat::Window* parent);
+
+    // --- runs ---
+    int ClearData();
+    TExchCaclResult* GetRun(int key) const;
+    TCaclOneStockResult* GetSummary(int key) const;
+    std::vector<std::unique_ptr<TDealFlowStock>>* GetFlows(int key) const;
+    void AddRun(std::unique_ptr<TExchCaclResult> run) { runs.push_back(std::move(run)); }
+    int GetRunCount() const { return static_cast<int>(runs.size()); }
+    TExchCaclResult* RunAt(int i) const { return i >= 0 && i < GetRunCount() ? runs[i].get() : nullptr; }
+    TDealFlowStock* FindFlow(const CodeInfo* code) const;
+    // Ranking by a result column (0 the key, 1 profit rate, 2 annual return, 3 win rate, 4 trade
+    // count, 5 success rate, any other the profit rate).
+    double GetRunValue(const TExchCaclResult* run, int column) const;
+    TExchCaclResult* BestRun(int column) const;
+    int CompareRuns(int key1, int key2, int column) const;
+
+    // --- engine ---
+    // Starts a run on a worker thread: 0 started, 1 not. UI thread.
+    int Start();
+    // Asks a running worker to stop; returns at once.
+    int RequestStop();
+    bool IsStopRequested() const { return m_runState.load() == kRunStopRequested; }
+    int RunState() const { return m_runState.load(); }
+    // True once the worker has left (or none was started).
+    bool IsWorkerDone() const { return m_workerDone.load(); }
+
+    // The buy condition at bar j: 0/1, or the line's own value for kinds 8 to 10.
+    int IsBuy(const ExchStockData& data, int j) const;
+    // The first close rule that fires at bar j, or -1 (the flow's last deal gives the price and
+    // the periods held).
+    int CheckClose(const TDealFlowStock* flow, const ExchStockData& data, int j) const;
+    // Answers the engine's requests to the main program in the asking thread (benchmarks).
+    using HostAnswer = std::function<intptr_t(uintptr_t code, intptr_t argument)>;
+    void SetHostAnswer(HostAnswer answer) { m_host = std::move(answer); }
+
+    // For the statistics and the walks (worker while a run is active).
+    TExchCaclResult* LastRun() const { return runs.empty() ? nullptr : runs.back().get(); }
+
+private:
+    friend struct ExchEngineAccess;
+
+    void CaclMain();
+    int StopWithCode(int code);
+    TExchCaclResult* BuildRun(int index, const TExchCaclResult* previous, int tag);
+    TDealFlowStock* GetFlowFormCode(StockUserInfo* stock);
+    int WalkPerStock(int runIndex, int runCount);
+    int WalkWholeMarket(int runIndex, int runCount);
+    // What a request points at: the line arrays and the three line names.
+    struct RequestStore {
+        std::vector<DoubleValue> arrays[3];
+        std::string names[3];
+    };
+    bool PrepareRequest(TExchStockRequest& request, TExchLineBuffers& lines, RequestStore& store) const;
+    // 0x42 and 0x44 for the stock; the answer of 0x42, with what it filled copied into out.
+    intptr_t AskStock(TExchStockRequest& request, StockUserInfo* stock, ExchStockData& out);
+    intptr_t AskMain(uintptr_t code, intptr_t argument, intptr_t noMainWindow) const;
+    void SetState(int state);
+    int Buy(TDealFlowStock* flow, const ExchStockData& data, int j, bool first);
+    int Close(TDealFlowStock* flow, const ExchStockData& data, int j, int type);
+    void UpdateFloating(TDealFlowStock* flow, const ExchStockData& data, int j);
+    int CountSignal(TDealFlowStock* flow, const ExchStockData& data, int j, int n) const;
+    void MoveCash(double amount, int op, TDealFlowStock* flow);
+    double AvailableCash(const TDealFlowStock* flow) const;
+    int SplitCount() const;
+    int CanBuy(const TDealFlowStock* flow, int boughtThisBar) const;
+    void SetFirstLast(TDealFlowStock* flow, const ExchStockData& data, bool first) const;
+    bool SaveFormulaParams();
+    bool RestoreFormulaParams();
+    bool ApplyRunValues(const TExchCaclResult* run);
+    void Notify(plat::WParam code, plat::LParam value);
+    void NotifyProgress(int value);
+    // Runs the call on the UI thread (at once there); 0 when the bridge window is gone.
+    intptr_t OnUiThread(const std::function<intptr_t()>& call);
+    void WaitForWorker();
+
+    TExchExp m_exp;
+    TExchModel m_model;
+    TExchBuy m_buy;
+    TExchSell m_sell;
+    TExchOptimize m_optimize;
+    std::vector<std::unique_ptr<TExchCaclResult>> runs;
+    std::vector<double> savedParams; // the formula's own values while a run changes them
+    bool m_paramsSaved = false;
+    plat::WindowId notifyWindow = 0;
+    plat::MsgId notifyMessage = 0;
+    int32_t notifyEnabled = 1;
+    uint8_t updateEnabled = 1;
+    int32_t priceDivisor = 1;
+    std::map<std::string, std::string> heldStocks; // whole-market model: code -> "H"
+
+    uint8_t m_formulaKind = 0; // taken at the start, for the worker
+    // The condition's value texts as the buy test last read them (number or line name).
+    struct ParsedText {
+        bool read = false;
+        std::string text;
+        bool isNumber = false;
+        double number = 0.0;
+    };
+    mutable ParsedText m_parsed[2];
+    int m_lastProgress = -1;
+    std::atomic<int> m_runState{kRunStopped};
+    std::atomic<bool> m_workerDone{true};
+    std::thread m_worker;
+    std::unique_ptr<plat::Window> m_bridge; // runs the worker's UI-thread calls
+    plat::WindowId m_bridgeId = 0;
+    HostAnswer m_host;
+};
+
+} // namespace formula

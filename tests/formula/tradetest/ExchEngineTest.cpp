@@ -1,0 +1,281 @@
+// The back-test engine: the buy condition, the per-stock walk over a stand-in main window, the
+// run's notices, stops and the formula's own values.
+#include "ExchFixture.h"
+
+#include <algorithm>
+
+namespace formulatest {
+namespace {
+
+using formula::kNoValue;
+
+class ExchEngineTest : public ExchTest {};
+
+TEST_F(ExchEngineTest, TheBuyConditionHoldsByKind)
+{
+    struct Case {
+        const char* what;
+        uint8_t kind;
+        const char* v1;
+        const char* v2;
+        std::vector<double> line;
+        std::vector<double> line1;
+        int bar;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"大于 above", 0, "5", "5", {6}, {}, 0, 1},
+        {"大于 equal is not above", 0, "5", "5", {5}, {}, 0, 0},
+        {"小于", 1, "5", "5", {4}, {}, 0, 1},
+        {"等于 3 and 5 differ", 2, "5", "5", {3}, {}, 0, 0},
+        {"等于 within the tolerance", 2, "5", "5", {5.00001}, {}, 0, 1},
+        {"等于 -5 and 5 differ", 2, "5", "5", {-5}, {}, 0, 0},
+        {"介于 inside", 3, "2", "8", {5}, {}, 0, 1},
+        {"介于 outside", 3, "2", "8", {9}, {}, 0, 0},
+        {"上穿 at the crossing bar", 4, "5", "5", {4, 6, 7}, {}, 1, 1},
+        {"上穿 not on the bar after", 4, "5", "5", {4, 6, 7}, {}, 2, 0},
+        {"上穿 not on the first bar", 4, "5", "5", {6}, {}, 0, 0},
+        {"下破 at the crossing bar", 5, "5", "5", {6, 4, 3}, {}, 1, 1},
+        {"下破 not on the bar after", 5, "5", "5", {6, 4, 3}, {}, 2, 0},
+        {"kind 6 with n 1", 6, "1", "5", {0, 5}, {}, 1, 1},
+        {"kind 6 with n 1 on bar 0", 6, "1", "5", {5}, {}, 0, 0},
+        {"kind 6 with n 3", 6, "3", "5", {9, 1, 2, 6}, {}, 3, 1},
+        {"kind 6 with n 3 and a high bar between", 6, "3", "5", {0, 1, 7, 6}, {}, 3, 0},
+        {"kind 6 before n bars", 6, "3", "5", {1, 6}, {}, 1, 0},
+        {"kind 7 with n 2", 7, "2", "5", {0, 9, 4}, {}, 2, 1},
+        {"kind 9 gives the line's own value", 9, "EXITLONG", "5", {2.7}, {}, 0, 2},
+        {"kind 9 below one is no buy", 9, "EXITLONG", "5", {0.4}, {}, 0, 0},
+        {"-0.5 is a number", 0, "-0.5", "5", {0}, {}, 0, 1},
+        {".5 is a number", 1, ".5", "5", {0.2}, {}, 0, 1},
+        {"a name gives the line's value", 0, "MA5", "5", {4}, {3}, 0, 1},
+        {"a name gives the line's value, below", 0, "MA5", "5", {2}, {3}, 0, 0},
+        {"a named line without values", 0, "MA5", "5", {4}, {}, 0, 0},
+        {"an invalid tested value", 0, "5", "5", {kNoValue}, {}, 0, 0},
+        {"an unknown kind", 11, "5", "5", {0}, {}, 0, 1},
+        {"a bar past the data", 0, "5", "5", {6}, {}, 1, 0},
+    };
+    formula::CExchCalcMain test;
+    for (const Case& c : cases) {
+        formula::TExchBuy buy;
+        buy.condition.kind = c.kind;
+        buy.condition.value1 = c.v1;
+        buy.condition.value2 = c.v2;
+        ASSERT_EQ(test.ApplySettings(&buy), 1);
+        ScriptedStock s;
+        s.closes.assign(c.line.size(), 1000);
+        s.line = c.line;
+        s.line1 = c.line1;
+        EXPECT_EQ(test.IsBuy(MakeData(s), c.bar), c.expected) << c.what;
+    }
+}
+
+TEST_F(ExchEngineTest, ASignalThatCannotPayOneHandBuysNothing)
+{
+    ScriptedStock s;
+    s.closes = {2000, 2000, 2000}; // 20 yuan: a hand costs 2000
+    s.line = {1, 0, 0};
+    StockUserInfo* stock = main.AddStock("600000", "浦发银行", s);
+    auto test = MakeTest(AddTestFormula("T", 4), {stock});
+    formula::TExchModel model = test->Model();
+    model.initialCapital = 2000;
+    test->ApplySettings(&model);
+    ASSERT_EQ(Run(*test), formula::kRunStopped);
+    ASSERT_EQ(LastNotice().first, formula::kExchFinished);
+    const auto* flows = test->GetFlows(-1);
+    ASSERT_TRUE(flows && flows->size() == 1);
+    EXPECT_TRUE((*flows)[0]->deals.empty());
+    EXPECT_EQ((*flows)[0]->signalCount, 1);
+}
+
+TEST_F(ExchEngineTest, IgnoredRepeatsBuyFromTheCountedSignalOnAndTheHeldStockClosesAtTheEnd)
+{
+    ScriptedStock s;
+    s.closes = {1000, 1000, 1000, 1000, 1000, 1100};
+    s.line = {1, 1, 1, 1, 1, 0};
+    StockUserInfo* stock = main.AddStock("600000", "浦发银行", s);
+    auto test = MakeTest(AddTestFormula("T", 4), {stock});
+    formula::TExchBuy buy = test->Buy();
+    buy.buyMode = 1; // 10 % of the cash
+    buy.buyAmount = 10;
+    buy.repeatMode = 1;
+    buy.ignoreRepeat = 1;
+    buy.ignoreCount = 3;
+    test->ApplySettings(&buy);
+    ASSERT_EQ(Run(*test), formula::kRunStopped);
+    ASSERT_EQ(LastNotice().first, formula::kExchFinished);
+    const auto& flow = *test->GetFlows(-1)->front();
+    EXPECT_EQ(flow.name, "浦发银行");
+    std::vector<int32_t> buyDates;
+    for (const auto& d : flow.deals)
+        if (d->type == formula::kDealBuy)
+            buyDates.push_back(d->date);
+    EXPECT_EQ(buyDates, (std::vector<int32_t>{20240102, 20240104, 20240105, 20240106}));
+    ASSERT_FALSE(flow.deals.empty());
+    const formula::TDealFlowItem& last = *flow.deals.back();
+    EXPECT_EQ(last.type, formula::kDealForcedClose);
+    EXPECT_EQ(last.date, 20240107);
+    EXPECT_DOUBLE_EQ(last.price, 11.0);
+    EXPECT_EQ(flow.heldVolume, 0);
+    // 10 % of 99650 yuan at 10 yuan is 900 shares (whole hands); the repeats buy as much again.
+    int32_t bought = 0;
+    for (const auto& d : flow.deals)
+        if (d->type == formula::kDealBuy)
+            bought += d->volume;
+    EXPECT_EQ(last.volume, bought);
+    EXPECT_EQ(test->GetSummary(-1)->tradeCount, 1);
+}
+
+TEST_F(ExchEngineTest, AFlowIsNamedByTheStocksNameOnlyWhenTheMainProgramKnowsTheCode)
+{
+    ScriptedStock s;
+    s.closes = {1000, 1000};
+    s.line = {0, 0};
+    StockUserInfo* known = main.AddStock("600000", "浦发银行", s);
+    StockUserInfo unknown;
+    unknown.key = CodeInfo(0x1101, "600999");
+    unknown.setName("别名");
+    main.scripts["600999"] = s;
+    auto test = MakeTest(AddTestFormula("T", 4), {known, &unknown});
+    ASSERT_EQ(Run(*test), formula::kRunStopped);
+    const auto* flows = test->GetFlows(-1);
+    ASSERT_TRUE(flows && flows->size() == 2);
+    EXPECT_EQ((*flows)[0]->name, "浦发银行");
+    EXPECT_EQ((*flows)[1]->name, "600999");
+}
+
+TEST_F(ExchEngineTest, NoticesArriveAsStartRisingProgressAndEnd)
+{
+    ScriptedStock s;
+    s.closes.assign(50, 1000);
+    s.line.assign(50, 0);
+    std::vector<StockUserInfo*> stocks;
+    for (int i = 0; i < 4; ++i)
+        stocks.push_back(main.AddStock("60000" + std::to_string(i), "股票", s));
+    auto test = MakeTest(AddTestFormula("T", 4), stocks);
+    ASSERT_EQ(Run(*test), formula::kRunStopped);
+    ASSERT_GE(notices.got.size(), 3u);
+    EXPECT_EQ(notices.got.front().first, formula::kExchStarted);
+    EXPECT_EQ(notices.got.back().first, formula::kExchFinished);
+    std::vector<plat::LParam> progress;
+    for (size_t i = 1; i + 1 < notices.got.size(); ++i) {
+        EXPECT_EQ(notices.got[i].first, formula::kExchProgress);
+        progress.push_back(notices.got[i].second);
+    }
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::adjacent_find(progress.begin(), progress.end(), std::greater_equal<>()) == progress.end());
+    EXPECT_EQ(progress.back(), 100);
+}
+
+TEST_F(ExchEngineTest, AStopInMidRunEndsWith106AndLeavesNoRuns)
+{
+    ScriptedStock s;
+    s.closes = {1000, 1000};
+    s.line = {1, 0};
+    std::vector<StockUserInfo*> stocks;
+    for (int i = 0; i < 3; ++i)
+        stocks.push_back(main.AddStock("60000" + std::to_string(i), "股票", s));
+    auto test = MakeTest(AddTestFormula("T", 4), stocks);
+    main.onStock = [&](const std::string& code) {
+        if (code == "600001")
+            test->RequestStop();
+    };
+    ASSERT_EQ(Run(*test), formula::kRunStopped);
+    EXPECT_EQ(LastNotice(), (std::pair<plat::WParam, plat::LParam>{formula::kExchFailed, formula::kExchStopped}));
+    EXPECT_EQ(test->GetRunCount(), 0);
+    EXPECT_EQ(main.stockRequests, 2);
+}
+
+TEST_F(ExchEngineTest, ATestDestroyedInMidRunStopsItsWorkerAndStoresItsSettings)
+{
+    ScriptedStock s;
+    s.closes.assign(200, 1000);
+    s.line.assign(200, 1);
+    std::vector<StockUserInfo*> stocks;
+    for (int i = 0; i < 300; ++i)
+        stocks.push_back(main.AddStock(std::to_string(600000 + i), "股票", s));
+    auto test = MakeTest(AddTestFormula("T", 4), stocks);
+    bool reached = false;
+    main.onStock = [&](const std::string& code) { reached = reached || code == "600002"; };
+    ASSERT_EQ(test->Start(), 0);
+    for (int i = 0; i < 100000 && !reached; ++i)
+        plat::App::processEvents(5);
+    ASSERT_TRUE(reached);
+    test.reset();
+    EXPECT_LT(main.stockRequests, 300);
+    EXPECT_TRUE(std::filesystem::exists(dir / "Setting" / "exchsetting.cfg"));
+}
+
+TEST_F(ExchEngineTest, AnOptimisedRunGivesOneRunPerCombinationAndTheFormulaGetsItsOwnValuesBack)
+{
+    ScriptedStock s;
+    s.closes = {1000, 1000};
+    s.line = {0, 0};
+    StockUserInfo* stock = main.AddStock("600000", "浦发银行", s);
+    formula::CExpression* f = AddTestFormula("T", 4, {{"N", 7, 1, 5, 2}, {"M", 9, 0, 20, 1}});
+    auto test = MakeTest(f, {stock});
+    formula::TExchOptimize optimize;
+    ASSERT_TRUE(optimize.LoadFromFormula(f, false));
+    optimize.marks[0] = formula::kMarkOptimised;
+    test->ApplySettings(&optimize);
+    ASSERT_EQ(Run(*test), formula::kRunStopped);
+    ASSERT_EQ(LastNotice().first, formula::kExchFinished);
+    ASSERT_EQ(test->GetRunCount(), 3);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(test->GetRun(k));
+        EXPECT_EQ(test->GetRun(k)->values, (std::vector<double>{1.0 + 2 * k, 9})) << k;
+    }
+    EXPECT_EQ(FormatFormulaParams(*test), "(7,9)");
+}
+
+TEST_F(ExchEngineTest, TheStockRequestCarriesTheRulesAndLineArraysForThePeriodsBars)
+{
+    struct Case {
+        int32_t period;
+        const char* line;
+        const char* sentLine;
+        int32_t capacity;
+    };
+    // 400 calendar days and one more, times the bars of a day for the minute periods.
+    const std::vector<Case> cases = {
+        {6, "第1条指标线", "", 401}, {2, "ENTERLONG", "ENTERLONG", 401 * 48}, {1, "X", "X", 401 * 240}, {8, "X", "X", 401}};
+    ScriptedStock s;
+    s.closes = {1000};
+    s.line = {0};
+    StockUserInfo* stock = main.AddStock("600000", "浦发银行", s);
+    formula::CExpression* f = AddTestFormula("T", 4);
+    for (const Case& c : cases) {
+        auto test = MakeTest(f, {stock});
+        formula::TExchExp exp = test->Exp();
+        exp.periodCode = c.period;
+        exp.exRights = 0x40000;
+        test->ApplySettings(&exp);
+        formula::TExchBuy buy = test->Buy();
+        buy.lineName = c.line;
+        buy.condition = {3, "MA5", "10"};
+        test->ApplySettings(&buy);
+        ASSERT_EQ(Run(*test), formula::kRunStopped);
+        const StandInMain::Asked& a = main.asked;
+        EXPECT_EQ(a.lineName, c.sentLine) << c.period;
+        EXPECT_EQ(a.value1Text, "MA5");
+        EXPECT_EQ(a.value2Text, "10");
+        EXPECT_EQ(a.startDate, 20240102);
+        EXPECT_EQ(a.endDate, 20241231);
+        EXPECT_EQ(a.lineCapacity, c.capacity) << c.period;
+        EXPECT_EQ(a.buffersCapacity, c.capacity) << c.period;
+        EXPECT_EQ(a.barCapacity, 0);
+        EXPECT_EQ(a.reserved, 1);
+        EXPECT_EQ(a.periodCode, c.period);
+        EXPECT_EQ(a.exRights, 0x40000);
+        EXPECT_TRUE(a.formulaGiven);
+    }
+}
+
+TEST_F(ExchEngineTest, WithoutAFormulaTheRunFailsWith100)
+{
+    auto test = MakeTest(nullptr, {});
+    ASSERT_EQ(Run(*test), formula::kRunStopped);
+    EXPECT_EQ(LastNotice(), (std::pair<plat::WParam, plat::LParam>{formula::kExchFailed, formula::kExchNoData}));
+}
+
+} // namespace
+} // namespace formulatest
