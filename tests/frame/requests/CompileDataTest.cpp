@@ -880,14 +880,14 @@ TEST_F(BlockStatTest, ProgressTextsFollowTheStageAndTheImportIsClamped)
 TEST_F(CompileDataTest, AnAlarmHitStartsTheLoopingSoundOnceAndShowsItsText)
 {
     frametest::WriteFile(dir / "Setting" / kAlarmSoundFile, "RIFF");
-    AlarmHit hit;
+    AlarmDisplayData hit;
     EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 0); // no alarm manager
     EXPECT_EQ(Ask(compile::kAlarmHit), -1);
     LibraryWindow* manager = Library();
     manager->answers[0] = 6;
     Ask(compile::kRegisterAlarmManager, manager);
     hit.time = 3030905;
-    hit.code = CodeInfo(0x1101, "600000");
+    hit.SetCode(0x1101, "600000");
     hit.condition = "C>O";
     EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 0);
     ASSERT_EQ(sink->calls().size(), 1u);
@@ -918,9 +918,9 @@ TEST_F(CompileDataTest, AnAlarmHitStartsTheLoopingSoundOnceAndShowsItsText)
 
 TEST_F(CompileDataTest, AlarmTextNamesTheTimeAsMonthDayHourMinute)
 {
-    AlarmHit hit;
+    AlarmDisplayData hit;
     hit.time = 3030905;
-    hit.code = CodeInfo(0x1101, "600000");
+    hit.SetCode(0x1101, "600000");
     hit.description = "放量";
     hit.condition = "V>MA(V,5)";
     EXPECT_EQ(FormatAlarmText(hit), "股票600000预警提示信息开始\r\n\r\n预警条件:V>MA(V,5)\r\n预警时间:03-03 09:05\r\n"
@@ -961,7 +961,7 @@ TEST_F(CompileDataTest, TheAlarmManagerIsKeptAndShownWhenVisible)
     // A manager that went away finds nothing.
     const plat::WindowId gone = manager->id();
     manager->destroy();
-    AlarmHit hit;
+    AlarmDisplayData hit;
     EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 0);
     EXPECT_EQ(GetCompileWindows().alarmManager, gone);
 }
