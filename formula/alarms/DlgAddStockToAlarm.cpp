@@ -86,15 +86,17 @@ bool CDlgAddStockToAlarm::onInitDialog()
             m_ayRows.push_back(int(i));
         }
     }
-    if (AskMain(kAlarmMainPageStocks, static_cast<plat::Window*>(this)) <= 0 || m_ayStock.empty()) {
+    if (AskMain(kAlarmMainPageStocks, static_cast<plat::Window*>(this)) <= 0) {
         endDialog(plat::IDCANCEL);
         return true;
     }
-    const StockUserInfo* first = m_ayStock.front();
-    const std::string name(plat::utf8FirstChars(first->name, kTitleNameChars));
-    char title[128];
-    std::snprintf(title, sizeof title, "将股票%s(%s)加入预警", name.c_str(), first->key.codeText().c_str());
-    setText(title);
+    if (!m_ayStock.empty() && m_ayStock.front()) {
+        const StockUserInfo* first = m_ayStock.front();
+        const std::string name(plat::utf8FirstChars(first->name, kTitleNameChars));
+        char title[128];
+        std::snprintf(title, sizeof title, "将股票%s(%s)加入预警", name.c_str(), first->key.codeText().c_str());
+        setText(title);
+    }
     EnableButtons(false);
     return true;
 }

@@ -163,10 +163,9 @@ CDlgAlarmMan::~CDlgAlarmMan()
 {
     if (exists())
         killTimer(kAlarmTimerId);
-    // Changes since the last write are kept, not only those before the last close.
+    // Both files, so that changes since the last close are kept too.
     if (m_bInitialised) {
-        if (m_bConditionsDirty)
-            WriteConditions();
+        WriteConditions();
         WriteHits();
     }
     m_conditionList.destroy();
@@ -215,8 +214,12 @@ int CDlgAlarmMan::ReadConditions()
     if (!plat::fileExists(m_strConditionPath))
         return 0;
     plat::Archive ar;
-    if (!ar.loadFile(m_strConditionPath, kAlarmFileMaxBytes))
+    if (!ar.loadFile(m_strConditionPath, kAlarmFileMaxBytes)) {
+        // Unreadable: kept aside, so that the next write does not replace it by an empty list.
+        WriteRunLog("AlarmCondition.dat cannot be read, kept as .bad");
+        plat::renameFile(m_strConditionPath, m_strConditionPath + ".bad");
         return 0;
+    }
     if (!ReadAlarmConditions(ar, m_ayConditions, AlarmCalcPeriod(), ResolveStock)) {
         // What came before the damage stays; the file is kept aside and rewritten from it.
         WriteRunLog("AlarmCondition.dat damaged at byte " + std::to_string(ar.position()) + ", kept as .bad");
@@ -243,8 +246,11 @@ int CDlgAlarmMan::ReadHits()
     if (!plat::fileExists(m_strHitPath))
         return 0;
     plat::Archive ar;
-    if (!ar.loadFile(m_strHitPath, kAlarmFileMaxBytes))
+    if (!ar.loadFile(m_strHitPath, kAlarmFileMaxBytes)) {
+        WriteRunLog("AlarmInfo.dat cannot be read, kept as .bad");
+        plat::renameFile(m_strHitPath, m_strHitPath + ".bad");
         return 0;
+    }
     m_ayHits.clear();
     m_nCurrentHit = -1;
     if (!ReadAlarmHits(ar, m_ayHits, m_wOptions)) {
@@ -624,6 +630,7 @@ void CDlgAlarmMan::ToggleConditions()
 void CDlgAlarmMan::CloseWindow()
 {
     WriteConditions();
+    WriteHits();
     AskMain(kAlarmMainPause, reinterpret_cast<const void*>(kAlarmPauseKeepGoing));
     if (plat::Window* main = plat::Window::fromId(Library().mainWindow))
         main->setFocus();

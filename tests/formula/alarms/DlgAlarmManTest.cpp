@@ -302,5 +302,60 @@ TEST_F(DlgAlarmManTest, ClosingWritesTheConditionsAndLetsTheEvaluationGoOn)
     EXPECT_EQ(std::filesystem::file_size(SettingFile("AlarmInfo.dat"), ec), 2u + 4u);
 }
 
+TEST_F(DlgAlarmManTest, HidingTheConditionsGivesTheHitListTheirPlace)
+{
+    Open();
+    const plat::Rect conditions = manager->screenToClient(manager->ConditionList().windowRect());
+    const plat::Rect before = manager->screenToClient(manager->HitList().windowRect());
+    Press(kIdAlarmHideConditions);
+    EXPECT_EQ(manager->getDlgItemText(kIdAlarmHideConditions), "显示条件");
+    EXPECT_FALSE(manager->ConditionList().isVisible() && manager->isVisible());
+    const plat::Rect hidden = manager->screenToClient(manager->HitList().windowRect());
+    EXPECT_EQ(hidden.top, conditions.top);
+    EXPECT_EQ(hidden.bottom, before.bottom);
+    EXPECT_EQ(hidden.right - hidden.left, before.right - before.left);
+    Press(kIdAlarmHideConditions);
+    EXPECT_EQ(manager->getDlgItemText(kIdAlarmHideConditions), "隐藏条件");
+    const plat::Rect shown = manager->screenToClient(manager->HitList().windowRect());
+    EXPECT_EQ(shown.top, conditions.bottom + 8);
+    EXPECT_EQ(shown.bottom, before.bottom);
+}
+
+TEST_F(DlgAlarmManTest, SettingsNeedAChosenConditionAndACombinedConditionDescribesItsGroups)
+{
+    Open();
+    AddCondition("甲", enabled, {pufa});
+    auto told = NextBox();
+    Press(kIdAlarmSettings);
+    EXPECT_EQ(*told, "请先选择一个预警条件!");
+
+    EXPECT_EQ(DescribeUnionCondition(nullptr), "");
+    UnionSelCondition joined;
+    for (const char* title : {"G1", "G2"}) {
+        auto group = std::make_unique<UnionSelConditionSub>();
+        group->title = title;
+        for (int i = 0; i < 2; ++i) {
+            group->conditions.push_back(std::make_unique<SingleSelCondition>());
+            group->conditions.back()->info.name = "X";
+            group->conditions.back()->info.kind = kSelKindLineCompare;
+        }
+        joined.groups.push_back(std::move(group));
+    }
+    std::string line;
+    joined.groups[0]->conditions[0]->Describe(line, "");
+    EXPECT_EQ(DescribeUnionCondition(&joined), "1.G1\r\n1.1" + line + "\r\n1.2" + line + "\r\n2.G2\r\n2.1" + line +
+                                                   "\r\n2.2" + line + "\r\n");
+    // A hit of a combined condition without a description gets that text.
+    auto& combined = AddCondition("乙", enabled, {pufa});
+    combined.m_nKind = kAlarmKindUnion;
+    combined.m_pUnion = std::make_unique<UnionSelCondition>();
+    combined.m_pUnion->Copy(joined);
+    AlarmDisplayData hit;
+    hit.conditionIndex = 1;
+    Hit(hit);
+    EXPECT_EQ(hit.description, DescribeUnionCondition(&joined));
+    EXPECT_EQ(manager->Hits().back()->description, ""); // the stored copy keeps what arrived
+}
+
 } // namespace
 } // namespace formulatest

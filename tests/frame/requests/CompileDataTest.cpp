@@ -907,7 +907,14 @@ TEST_F(CompileDataTest, AnAlarmHitStartsTheLoopingSoundOnceAndShowsItsText)
     ASSERT_TRUE(status.createChild(*frame, plat::Rect{0, 0, 600, 22}, 1001, 0x50000000));
     g_pStatusWnd = &status;
     manager->answers[0] = 8;
+    hit.values = {1.5, 2.5};
+    hit.conditionIndex = 1;
     EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 8);
+    // The manager gets the record itself: its values and the condition's index.
+    ASSERT_EQ(manager->got.back().w, 0u);
+    const auto* reached = reinterpret_cast<const AlarmDisplayData*>(manager->got.back().l);
+    EXPECT_EQ(reached->values, (std::vector<double>{1.5, 2.5}));
+    EXPECT_EQ(reached->conditionIndex, 1);
     EXPECT_TRUE(status.IsBlinking());
     EXPECT_EQ(Ask(compile::kAlarmPause, 1), 0);
     EXPECT_FALSE(status.IsBlinking());
