@@ -706,8 +706,9 @@ void CDlgAlarmMan::OnConditionMenu(int row)
     menu.appendMenu(running ? grey : plat::MF_STRING, kCmdAlarmAdd, "增加预警条件");
     menu.appendMenu(running ? grey : plat::MF_STRING, kCmdAlarmDelete, "删除预警条件");
     menu.appendMenu(plat::MF_STRING, kCmdAlarmClose, "关闭窗口");
+    // The states are set here: the command route has no update handlers for them.
     const plat::Point at = plat::getCursorPos();
-    if (const uint32_t chosen = menu.trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, at.x, at.y, this))
+    if (const uint32_t chosen = menu.trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD | plat::TPM_NONOTIFY, at.x, at.y, this))
         onCommand(chosen, 0, 0);
 }
 
@@ -721,7 +722,7 @@ void CDlgAlarmMan::OnHitMenu(int row)
     menu.appendMenu(plat::MF_STRING, kCmdAlarmDeleteAllHits, "删除全部");
     menu.appendMenu(plat::MF_STRING, kCmdAlarmCloseFromHits, "关闭窗口");
     const plat::Point at = plat::getCursorPos();
-    if (const uint32_t chosen = menu.trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, at.x, at.y, this))
+    if (const uint32_t chosen = menu.trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD | plat::TPM_NONOTIFY, at.x, at.y, this))
         onCommand(chosen, 0, 0);
 }
 

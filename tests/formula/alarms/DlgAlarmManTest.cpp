@@ -6,6 +6,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/Menu.h"
 
 #include <filesystem>
 #include <fstream>
@@ -302,20 +303,45 @@ TEST_F(DlgAlarmManTest, ClosingWritesTheConditionsAndLetsTheEvaluationGoOn)
     EXPECT_EQ(std::filesystem::file_size(SettingFile("AlarmInfo.dat"), ec), 2u + 4u);
 }
 
+TEST_F(DlgAlarmManTest, TheConditionMenuGreysWhatTheRunningAlarmsForbid)
+{
+    Open();
+    AddCondition("甲", enabled, {pufa});
+    Press(kIdAlarmStart);
+    std::vector<uint32_t> greyed;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) {
+        for (uint32_t id : {kCmdAlarmStartCurrent, kCmdAlarmStop, kCmdAlarmChange, kCmdAlarmAdd, kCmdAlarmDelete})
+            if (menu.getMenuState(id, plat::MF_BYCOMMAND) & plat::MF_GRAYED)
+                greyed.push_back(id);
+        return kCmdAlarmStop;
+    });
+    plat::NmListView nm;
+    nm.hdr.idFrom = kIdAlarmConditionList;
+    nm.hdr.code = plat::NM_RCLICK;
+    nm.iItem = 0;
+    manager->send(plat::WM_NOTIFY, kIdAlarmConditionList, reinterpret_cast<plat::LParam>(&nm));
+    plat::setMenuTrackHook(nullptr);
+    EXPECT_EQ(greyed, (std::vector<uint32_t>{kCmdAlarmStartCurrent, kCmdAlarmChange, kCmdAlarmAdd, kCmdAlarmDelete}));
+    EXPECT_EQ(manager->CurrentCondition(), 0);
+    EXPECT_EQ(AlarmRunning(), 0); // the chosen "关闭预警" stopped them
+}
+
 TEST_F(DlgAlarmManTest, HidingTheConditionsGivesTheHitListTheirPlace)
 {
     Open();
+    manager->ShowDialog(plat::SW_SHOW);
     const plat::Rect conditions = manager->screenToClient(manager->ConditionList().windowRect());
     const plat::Rect before = manager->screenToClient(manager->HitList().windowRect());
     Press(kIdAlarmHideConditions);
     EXPECT_EQ(manager->getDlgItemText(kIdAlarmHideConditions), "显示条件");
-    EXPECT_FALSE(manager->ConditionList().isVisible() && manager->isVisible());
+    EXPECT_FALSE(manager->ConditionList().isVisible());
     const plat::Rect hidden = manager->screenToClient(manager->HitList().windowRect());
     EXPECT_EQ(hidden.top, conditions.top);
     EXPECT_EQ(hidden.bottom, before.bottom);
     EXPECT_EQ(hidden.right - hidden.left, before.right - before.left);
     Press(kIdAlarmHideConditions);
     EXPECT_EQ(manager->getDlgItemText(kIdAlarmHideConditions), "隐藏条件");
+    EXPECT_TRUE(manager->ConditionList().isVisible());
     const plat::Rect shown = manager->screenToClient(manager->HitList().windowRect());
     EXPECT_EQ(shown.top, conditions.bottom + 8);
     EXPECT_EQ(shown.bottom, before.bottom);
