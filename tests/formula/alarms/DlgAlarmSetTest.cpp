@@ -4,9 +4,12 @@
 
 #include "formula/alarms/DlgAlarmParamSet.h"
 #include "formula/alarms/DlgAlarmSet.h"
+#include "formula/screening/DlgUnionList.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/SpinButton.h"
+
+#include <algorithm>
 
 using namespace formula;
 
@@ -164,6 +167,49 @@ TEST_F(DlgAlarmSetTest, ChoosingAFormulaNamesTheConditionAfterIt)
     editor->send(kMsgSelectFormula, kAlarmTreeFormula, reinterpret_cast<plat::LParam>(pick->Formula()));
     editor->send(plat::WM_COMMAND, plat::IDCANCEL, 0);
     EXPECT_EQ(condition.m_pSingle->info.name, "MACD"); // cancelled: unchanged
+}
+
+TEST_F(DlgAlarmSetTest, ACombinedConditionFromTheTreeBecomesTheCondition)
+{
+    auto saved = std::make_unique<UnionSelCondition>();
+    saved->name = "U";
+    saved->groups.push_back(std::make_unique<UnionSelConditionSub>());
+    saved->groups.back()->title = "G";
+    UnionSelCondition* chosen = saved.get();
+    CDlgUnionList::SavedConditions().push_back(std::move(saved));
+    Open(pufa);
+    editor->send(kMsgSelectFormula, kAlarmTreeUnion, reinterpret_cast<plat::LParam>(chosen));
+    CDlgUnionList::SavedConditions().clear();
+    EXPECT_EQ(editor->getDlgItemText(kIdAlarmSetName), "U系统");
+    EXPECT_EQ(editor->Kind(), kAlarmKindUnion);
+    editor->send(plat::WM_COMMAND, plat::IDOK, 0);
+    ASSERT_TRUE(condition.m_pUnion);
+    EXPECT_EQ(condition.m_pUnion->name, "U");
+    EXPECT_EQ(condition.m_nKind, kAlarmKindUnion);
+    EXPECT_TRUE(condition.m_pSingle == nullptr);
+    EXPECT_EQ(condition.TypeText(), "组合条件");
+}
+
+TEST_F(DlgAlarmSetTest, KeysGoToTheLookupExceptInTheNameAndInBlockMode)
+{
+    Open();
+    main.takeKeys = 1;
+    const auto offered = [this] {
+        const std::vector<plat::WParam> codes = main.Codes();
+        main.sent.clear();
+        return std::count(codes.begin(), codes.end(), plat::WParam(0x17));
+    };
+    offered();
+    editor->StockList().setFocus();
+    plat::test::injectKey(editor->StockList(), plat::WM_KEYDOWN, '6', 0, "6");
+    EXPECT_GE(offered(), 1);
+    editor->item(kIdAlarmSetName)->setFocus();
+    plat::test::injectKey(*editor->item(kIdAlarmSetName), plat::WM_KEYDOWN, '6', 0, "6");
+    EXPECT_EQ(offered(), 0);
+    editor->checkDlgButton(kIdAlarmSetBlockCheck, 1);
+    editor->StockList().setFocus();
+    plat::test::injectKey(editor->StockList(), plat::WM_KEYDOWN, '6', 0, "6");
+    EXPECT_EQ(offered(), 0);
 }
 
 class DlgAlarmParamSetTest : public AlarmTest {
