@@ -117,7 +117,9 @@ public:
     plat::ListView& HitList() { return m_hitList; }
 
     // The files: reading returns 1 when a file was read; a damaged one keeps what was read
-    // before the damage and is set aside as "<name>.bad". Writing is atomic; false on failure.
+    // before the damage, and it (or one that cannot be read) is set aside as "<name>.bad".
+    // Changes are written by the timer, at closing and at destruction; writing is atomic and
+    // false on failure.
     int ReadConditions();
     bool WriteConditions();
     int ReadHits();
