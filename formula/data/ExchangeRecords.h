@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CKtBourseInfo;
+struct StockUserInfo;
 namespace plat {
+class Archive;
 class Window;
 struct Msg;
 }
@@ -149,6 +152,68 @@ struct WizardItem {
 struct KeyForwardRecord {
     plat::Msg* msg = nullptr;
     plat::Window* dialog = nullptr;
+};
+
+// "Compile Data" 0x1E: a block's instruments copied into an array sized by 0x1F before.
+struct BlockCopyRecord {
+    const std::string* block = nullptr;
+    std::vector<StockUserInfo*>* stocks = nullptr;
+};
+
+// What an alarm condition does on a hit; the manager answers a hit with these bits.
+inline constexpr uint16_t kAlarmFlagBlock = 0x0001;  // the condition watches a block
+inline constexpr uint16_t kAlarmFlagSound = 0x0002;  // a hit plays the alarm sound
+inline constexpr uint16_t kAlarmFlagText = 0x0004;   // a hit pops up its text
+inline constexpr uint16_t kAlarmFlagAnswer = 0x0008; // keep watching after a hit
+inline constexpr uint16_t kAlarmFlagNewCondition = 0x0040;
+inline constexpr uint16_t kAlarmFlagEnabled = 0x4000; // takes part when the alarms start
+inline constexpr uint16_t kAlarmFlagActive = 0x8000;  // evaluated in the current run
+// A hit not seen yet.
+inline constexpr uint16_t kAlarmHitNew = 0x0001;
+
+// One alarm hit: the record the main program's evaluation fills and sends, and the one the
+// alarm manager keeps and stores.
+struct AlarmDisplayData {
+    int32_t time = 0;       // local MMDDhhmm: month*1000000 + day*10000 + hour*100 + minute
+    uint8_t code[8] = {};   // CodeInfo image: little-endian market word, 6 code characters
+    std::string description;
+    std::string condition;  // the firing condition's name
+    std::vector<double> values; // up to three, shown as the 5-, 10- and 20-day averages
+    int32_t conditionIndex = -1;
+    uint16_t flags = kAlarmHitNew;
+    std::unique_ptr<std::vector<uint8_t>> extension; // no part of the library fills it
+
+    // Now in local time, no values, index -1, flags new.
+    AlarmDisplayData();
+    AlarmDisplayData(const AlarmDisplayData& other);
+    AlarmDisplayData& operator=(const AlarmDisplayData& other);
+    AlarmDisplayData(AlarmDisplayData&&) = default;
+    AlarmDisplayData& operator=(AlarmDisplayData&&) = default;
+
+    uint16_t Market() const { return uint16_t(code[0] | code[1] << 8); }
+    // The code characters up to the first zero byte, at most 6.
+    std::string CodeText() const;
+    void SetCode(uint16_t market, std::string_view text);
+    // Storing writes the hit-file record with the new bit cleared; loading reads one (the code
+    // cut to 6 characters). False once the archive failed; a failed load may leave fields read.
+    bool Serialize(plat::Archive& ar);
+};
+// The local time of now in the hit form.
+int32_t AlarmTimeNow();
+// "MM-DD hh:mm" of a hit time.
+std::string FormatAlarmTime(int32_t time);
+
+// One entry of the evaluation list the alarm manager hands the main program ("Compile Data"
+// 0x19): one per condition, in the manager's order.
+struct AlarmCalcData {
+    std::unique_ptr<SelStockRequest> request; // its conditions are the alarm condition's own
+    std::vector<StockUserInfo*> stocks;       // the main program's table entries
+    int32_t enabled = 0;
+    int32_t rounds = 0; // evaluation rounds done, counted by the main program
+    int32_t reserved1 = 0;
+    int32_t reserved2 = 1;
+    int32_t period = 5; // seconds between rounds
+    std::string sound;
 };
 
 } // namespace formula

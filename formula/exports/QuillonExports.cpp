@@ -2,7 +2,8 @@
 #include "formula/exports/QuillonExports.h"
 
 #include "common/comm/CommLibraryAbi.h"
-#include "formula/alarms/AlarmDialogs.h"
+#include "formula/alarms/DlgAddStockToAlarm.h"
+#include "formula/alarms/DlgAlarmMan.h"
 #include "formula/blockanalysis/BlockAnalysisDialogs.h"
 #include "formula/data/ExchangeRecords.h"
 #include "formula/editor/DlgFormulaEdit.h"

@@ -26,7 +26,7 @@ namespace formula {
 namespace {
 
 constexpr plat::Color kKindColors[] = {0x0000FF, 0, 0xFF0000, 0x808040, 0, 0x000000, 0x000000};
-constexpr plat::Color kWhite = 0xFFFFFF;
+constexpr plat::Color kListWhite = 0xFFFFFF;
 
 std::vector<std::string> SplitFields(const std::string& text, char delimiter)
 {
@@ -60,7 +60,7 @@ void CListBoxKeyboard::DrawItem(const plat::DrawItemStruct& dis)
     if (selected && (dis.itemAction & (plat::ODA_DRAWENTIRE | plat::ODA_SELECT)))
         dc.fillSolidRect(dis.rcItem, plat::getSysColor(plat::COLOR_HIGHLIGHT));
     else if (!selected)
-        dc.fillSolidRect(dis.rcItem, kWhite);
+        dc.fillSolidRect(dis.rcItem, kListWhite);
     plat::Color color = 0;
     if (selected) {
         color = plat::getSysColor(plat::COLOR_HIGHLIGHTTEXT);

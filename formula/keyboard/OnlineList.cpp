@@ -7,6 +7,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListView.h"
 
 #include <algorithm>

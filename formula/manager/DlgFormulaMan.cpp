@@ -1,6 +1,6 @@
 #include "formula/manager/DlgFormulaMan.h"
 
-#include "formula/alarms/AlarmDialogs.h"
+#include "formula/alarms/DlgAlarmMan.h"
 #include "formula/blockanalysis/BlockAnalysisDialogs.h"
 #include "formula/data/ExchangeRecords.h"
 #include "formula/editor/DlgFormulaEdit.h"
@@ -926,7 +926,7 @@ CWndKeyboard* CDlgFormulaMan::EnsureKeyboard(plat::Window* main)
 CDlgAlarmMan* CDlgFormulaMan::EnsureAlarms(const ExpressRequest* request)
 {
     if (!m_alarms) {
-        auto alarms = std::make_unique<CDlgAlarmMan>(plat::Window::fromId(Library().mainWindow), request);
+        auto alarms = std::make_unique<CDlgAlarmMan>(plat::Window::fromId(Library().mainWindow));
         if (!alarms->Create(plat::Window::fromId(Library().mainWindow)))
             return nullptr;
         m_alarms = std::move(alarms);

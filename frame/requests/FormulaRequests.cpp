@@ -179,13 +179,13 @@ void FreeValueRecord(CompileValueRecord* record)
     delete record;
 }
 
-std::string FormatAlarmText(const AlarmHit& hit)
+std::string FormatAlarmText(const AlarmDisplayData& hit)
 {
-    const std::string code = CodeInfo::GetCodeText(&hit.code);
+    const std::string code = hit.CodeText();
     std::string time;
     FormatPackedTime(hit.time, time);
     std::string text = "股票" + code + "预警提示信息开始\r\n\r\n预警条件:";
-    text += hit.condition ? hit.condition : "";
+    text += hit.condition;
     text += "\r\n预警时间:";
     text += time;
     text += "\r\n预警描述:";

@@ -23,6 +23,8 @@ struct FormulaParamInfo;
 struct DoubleValue;
 }
 
+using formula::AlarmDisplayData;
+using formula::BlockCopyRecord;
 using formula::KeyForwardRecord;
 using formula::SelStockRequest;
 using formula::StockArea;
@@ -190,10 +192,6 @@ struct BlockMemberQuery {
     const std::string* block = nullptr;
     std::int32_t kind = 0;
 };
-struct BlockCopyRecord {
-    const std::string* block = nullptr;
-    std::vector<StockUserInfo*>* stocks = nullptr;
-};
 // The progress record of 0x11.
 struct RunProgressRecord {
     std::int32_t total = 0;
@@ -218,19 +216,13 @@ struct CompileValueRecord {
 CompileValueRecord* CopyValueRecord(const CompileValueRecord* source);
 void FreeValueRecord(CompileValueRecord* record);
 
-// Alarms and signals.
-struct AlarmHit {
-    std::int32_t time = 0; // MMDDhhmm
-    CodeInfo code;
-    std::string description;
-    const char* condition = nullptr;
-};
-inline constexpr std::uint16_t kAlarmFlagSound = 2;
-inline constexpr std::uint16_t kAlarmFlagText = 4;
-inline constexpr std::uint16_t kAlarmFlagAnswer = 8;
+// Alarms and signals: a hit is the library's AlarmDisplayData.
+using formula::kAlarmFlagAnswer;
+using formula::kAlarmFlagSound;
+using formula::kAlarmFlagText;
 inline constexpr const char* kAlarmSoundFile = "AlarmSound.wav";
 // The notice text of an alarm hit.
-std::string FormatAlarmText(const AlarmHit& hit);
+std::string FormatAlarmText(const AlarmDisplayData& hit);
 
 struct FormulaSignalSettings {
     const std::string* block = nullptr;

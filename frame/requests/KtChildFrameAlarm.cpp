@@ -34,7 +34,7 @@ void RefreshInfoBar(plat::WParam w)
     if (g_pStatusWnd) SendCompileDataTo(g_pStatusWnd->id(), w, 0);
 }
 
-std::intptr_t AlarmHitRequest(CKtChildFrame& frame, const AlarmHit* hit)
+std::intptr_t AlarmHitRequest(CKtChildFrame& frame, AlarmDisplayData* hit)
 {
     if (!hit) return -1;
     CompileWindowRegistry& w = GetCompileWindows();
@@ -147,7 +147,7 @@ bool OnAlarmRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, 
         RefreshInfoBar(1);
         return true;
     case kAlarmHit:
-        answer = AlarmHitRequest(frame, reinterpret_cast<const AlarmHit*>(l));
+        answer = AlarmHitRequest(frame, reinterpret_cast<AlarmDisplayData*>(l));
         return true;
     case kRegisterAlarmManager:
         if (l) w.alarmManager = reinterpret_cast<plat::Window*>(l)->id();

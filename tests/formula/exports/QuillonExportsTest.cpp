@@ -243,7 +243,7 @@ TEST_F(QuillonExportsTest, RequestKindsOpenTheirWindows)
     opened.clear();
     EXPECT_EQ(Express(0x1005), 0);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].first, 186u);
+    EXPECT_EQ(opened[0].first, 7110u);
     plat::setModalHook(nullptr);
 }
 

@@ -880,14 +880,14 @@ TEST_F(BlockStatTest, ProgressTextsFollowTheStageAndTheImportIsClamped)
 TEST_F(CompileDataTest, AnAlarmHitStartsTheLoopingSoundOnceAndShowsItsText)
 {
     frametest::WriteFile(dir / "Setting" / kAlarmSoundFile, "RIFF");
-    AlarmHit hit;
+    AlarmDisplayData hit;
     EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 0); // no alarm manager
     EXPECT_EQ(Ask(compile::kAlarmHit), -1);
     LibraryWindow* manager = Library();
     manager->answers[0] = 6;
     Ask(compile::kRegisterAlarmManager, manager);
     hit.time = 3030905;
-    hit.code = CodeInfo(0x1101, "600000");
+    hit.SetCode(0x1101, "600000");
     hit.condition = "C>O";
     EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 0);
     ASSERT_EQ(sink->calls().size(), 1u);
@@ -907,7 +907,14 @@ TEST_F(CompileDataTest, AnAlarmHitStartsTheLoopingSoundOnceAndShowsItsText)
     ASSERT_TRUE(status.createChild(*frame, plat::Rect{0, 0, 600, 22}, 1001, 0x50000000));
     g_pStatusWnd = &status;
     manager->answers[0] = 8;
+    hit.values = {1.5, 2.5};
+    hit.conditionIndex = 1;
     EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 8);
+    // The manager gets the record itself: its values and the condition's index.
+    ASSERT_EQ(manager->got.back().w, 0u);
+    const auto* reached = reinterpret_cast<const AlarmDisplayData*>(manager->got.back().l);
+    EXPECT_EQ(reached->values, (std::vector<double>{1.5, 2.5}));
+    EXPECT_EQ(reached->conditionIndex, 1);
     EXPECT_TRUE(status.IsBlinking());
     EXPECT_EQ(Ask(compile::kAlarmPause, 1), 0);
     EXPECT_FALSE(status.IsBlinking());
@@ -918,9 +925,9 @@ TEST_F(CompileDataTest, AnAlarmHitStartsTheLoopingSoundOnceAndShowsItsText)
 
 TEST_F(CompileDataTest, AlarmTextNamesTheTimeAsMonthDayHourMinute)
 {
-    AlarmHit hit;
+    AlarmDisplayData hit;
     hit.time = 3030905;
-    hit.code = CodeInfo(0x1101, "600000");
+    hit.SetCode(0x1101, "600000");
     hit.description = "放量";
     hit.condition = "V>MA(V,5)";
     EXPECT_EQ(FormatAlarmText(hit), "股票600000预警提示信息开始\r\n\r\n预警条件:V>MA(V,5)\r\n预警时间:03-03 09:05\r\n"
@@ -961,7 +968,7 @@ TEST_F(CompileDataTest, TheAlarmManagerIsKeptAndShownWhenVisible)
     // A manager that went away finds nothing.
     const plat::WindowId gone = manager->id();
     manager->destroy();
-    AlarmHit hit;
+    AlarmDisplayData hit;
     EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 0);
     EXPECT_EQ(GetCompileWindows().alarmManager, gone);
 }
