@@ -323,20 +323,6 @@ void CCutTechAnalysis::RemoveOneSplitter()
 
 // ---- the add-object entry ----
 
-int CCutTechAnalysis::FindFigureAtCursor(int, int)
-{
-    // The visible figure under the mouse; the drop highlight and the places above and below
-    // the panes come with the page's mouse handling.
-    CKtView* view = GetView();
-    plat::Window* window = view ? view->GetViewWnd() : nullptr;
-    if (!window)
-        return -1;
-    plat::Point point = window->screenToClient(plat::getCursorPos());
-    view->DPtoLPPoint(&point);
-    CDrawTechKLine* figure = FindVisibleFigureAt(false, point.x, point.y);
-    return figure ? figure->GetObjectId() : -1;
-}
-
 int CCutTechAnalysis::AddObject(int target, std::intptr_t item)
 {
     DropFigureDrawings();
