@@ -548,6 +548,10 @@ public:
     static constexpr int kBandMemo = 2;
     static constexpr int kBandInfo = 3;
     int MarkBandAt(int bar, plat::Point point) const;
+    // The bar (page index) whose slot holds x, or the bar under the point in the figure's exact
+    // test; -1 over none.
+    int GetBarAtX(int x) const;
+    int GetPageBarAt(int x, int y, bool exact) const;
 
 private:
     // Bar b when it has a mark list with a wanted flag, else the first such bar of b - 3 ..

@@ -127,6 +127,29 @@ int CDrawTechKLine::MarkBandAt(int bar, plat::Point point) const
     return 0;
 }
 
+int CDrawTechKLine::GetBarAtX(int x) const
+{
+    if (!m_pBars || m_barPositions.empty())
+        return -1;
+    const double half = std::max(double(m_fBarStep) / 2, 0.5);
+    const int end = std::min(GetEndIndex(), m_nDataCount);
+    for (int i = m_nStartIndex; i < end && std::size_t(i - m_nStartIndex) < m_barPositions.size(); ++i) {
+        const double centre = m_barPositions[std::size_t(i - m_nStartIndex)].x;
+        if (x >= centre - half && x < centre + half)
+            return i;
+    }
+    return -1;
+}
+
+int CDrawTechKLine::GetPageBarAt(int x, int y, bool exact) const
+{
+    const int slot = GetBarIndexAt(x, y, exact);
+    // A K-line figure's slots start at its first shown bar.
+    if (slot < 0)
+        return -1;
+    return IsKLineFigure() && !m_bIntradayLayout ? slot + m_nStartIndex : slot;
+}
+
 int CDrawTechKLine::FindMarkedBar(int bar, std::int32_t wanted) const
 {
     const StockDay& own = m_pBars[bar];
@@ -201,17 +224,18 @@ bool CDrawTechKLine::OnMarkBandDblClk(plat::Point point)
 {
     if (!IsKLineStyle() || !m_pBars)
         return false;
-    const int bar = GetBarNumberAt(point, false) - 1;
+    const int bar = GetBarAtX(point.x);
     if (bar < 0 || bar >= m_nDataCount)
         return false;
     CCutTechAnalysis* page = OwnerTechPage(this);
-    plat::Window* window = m_pView ? m_pView->GetViewWnd() : nullptr;
+    CKtView* view = m_pView ? m_pView : (page ? page->GetView() : nullptr);
+    plat::Window* window = view ? view->GetViewWnd() : nullptr;
     switch (MarkBandAt(bar, point)) {
     case kBandExRights: {
         const StockDay& marked = m_pBars[FindMarkedBar(bar, kMarkExRights)];
-        if (!(marked.flags & kMarkExRights) || !MarkNodeValue(marked, kMarkExRightsNode) || !m_pView)
+        if (!(marked.flags & kMarkExRights) || !MarkNodeValue(marked, kMarkExRightsNode) || !view)
             return false;
-        m_pView->DispatchPageMessage(int(kMarkCommandExRights), nullptr);
+        view->DispatchPageMessage(int(kMarkCommandExRights), nullptr);
         return true;
     }
     case kBandMemo: {

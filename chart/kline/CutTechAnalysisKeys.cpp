@@ -65,6 +65,7 @@ constexpr std::uint32_t kTkViewStyleSelecting = 0x8000;
 constexpr std::uint32_t kTkObjectsSelected = 0x20000;
 constexpr std::uint32_t kTkIndicatorStyleMainKinds = 14;
 constexpr int kTkDropCommandAdd = 4098;
+constexpr std::uint32_t kTkMainChartStyle = 8;
 constexpr int kTkPeriod180 = 10;
 constexpr int kTkPeriodMenu = 26033;
 constexpr int kTkPageMenuBase = 24400;
@@ -329,10 +330,22 @@ int CCutTechAnalysis::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, CKtView
         }
     std::unique_ptr<CTechAnalysisObj> indicator = text.empty() ? nullptr : CTechAnalysisObj::Create(text, false);
     CDrawTechKLine* target = nullptr;
-    if (indicator && indicator->GetExpression()) {
-        indicator->LoadFormula(text, indicator->GetExpression()->GetKind());
-        if (indicator->IsStyleCommand(-1))
-            target = klineFigure;
+    if (indicator && !indicator->IsStyleCommand(-1)) {
+        // Not a main-chart form: a formula of that name, else no indicator at all.
+        formula::CExpression* found = nullptr;
+        int kind = 0;
+        for (const int k : {1, 2, 4})
+            if ((found = FindFormulaExpression(text, std::uint8_t(k))) != nullptr) {
+                kind = k;
+                break;
+            }
+        if (found) {
+            indicator->LoadFormula(text, kind);
+            if (kind != 1 || found->HasStyle(kTkMainChartStyle))
+                target = klineFigure;
+        } else {
+            indicator.reset();
+        }
     }
     const int count = mainData ? mainData->GetCount() : 0;
     if (fromLookup) {
@@ -340,8 +353,7 @@ int CCutTechAnalysis::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, CKtView
             return 1;
         m_nPrevCrossBarIndex = count - 1;
     } else if (m_nPrevCrossBarIndex < 0 && klineFigure) {
-        const int n = klineFigure->GetBarNumberAt(dragEnd, false);
-        m_nPrevCrossBarIndex = n > 0 ? n - 1 : -1;
+        m_nPrevCrossBarIndex = klineFigure->GetBarAtX(dragEnd.x);
     }
     if (m_nPrevCrossBarIndex < 0)
         return 2;

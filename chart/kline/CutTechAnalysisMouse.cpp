@@ -305,8 +305,7 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* v
             DrawAxisLabel(dc, at, tipInfo.extra2, kTmValueLabel);
         }
     }
-    if (!(flags & kMoveFromPage))
-        BuildIndicatorTip(&tipInfo, this, x, y, flags);
+    BuildIndicatorTip(&tipInfo, (flags & kMoveFromPage) ? this : nullptr, x, y, flags & ~kMoveFromPage);
     DrawTradeResult(dc);
     if (dc)
         dc->setBkMode(plat::OPAQUE);
@@ -359,7 +358,7 @@ bool CCutTechAnalysis::OnRButtonDown(std::uint32_t flags, int x, int y, CKtView*
     if (code == kTmHitMenu) {
         int bar = m_nCrossBarIndex;
         if (bar == -1 && klineFigure)
-            bar = klineFigure->GetBarIndexAt(x, y, true);
+            bar = klineFigure->GetPageBarAt(x, y, true);
         m_nMenuBarIndex = bar;
         if (plat::Window* window = view ? view->GetViewWnd() : nullptr)
             plat::sendMessage(window->id(), plat::WM_RBUTTONUP, 0, 0);
@@ -536,7 +535,7 @@ int CCutTechAnalysis::HitTest(int x, int y, CKtView* view, int extra1, int extra
     if (!hitFigure)
         return 0;
     const int result = hitFigure->HitTest(x, y, view, extra1, extra2);
-    const int index = hitFigure->GetBarIndexAt(x, y, true) + 1;
+    const int index = hitFigure->GetPageBarAt(x, y, true) + 1;
     const int count = GetBarCount();
     if (TmOption(kOptionCrossActive)) {
         CDrawTechKLine* main = view ? dynamic_cast<CDrawTechKLine*>(view->GetMainFigure()) : nullptr;
@@ -577,7 +576,7 @@ bool CCutTechAnalysis::MoveHandle(int handle, int x, int y, CKtView* view)
         return true;
     if (handle < 0)
         return hitFigure->MoveHandle(handle, x, y, view);
-    const int index = hitFigure->GetBarIndexAt(x, y, true) + 1;
+    const int index = hitFigure->GetPageBarAt(x, y, true) + 1;
     if (index > 0 && TmOption(kOptionCrossActive)) {
         CDrawTechKLine* main = view ? dynamic_cast<CDrawTechKLine*>(view->GetMainFigure()) : nullptr;
         const bool keep = index == m_nCrossBarIndex + 1 && !(main && main->HasStyle(0x10000));

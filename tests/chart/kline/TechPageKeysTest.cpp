@@ -241,7 +241,8 @@ TEST_F(TechKeys, ADateBeforeTheBarsAsksForHistoryUntilItArrivesOrTellsOnceWhenNo
 {
     auto page = DayPage(100, nullptr);
     const std::vector<WireBar> older = DayBars(300, 20220103);
-    const std::uint32_t wanted = older[40].date;
+    // Well inside the new bars: a bar in the first half window would ask for still more.
+    const std::uint32_t wanted = older[150].date;
     sender.sent.clear();
     page->SearchByTime(int(wanted));
     EXPECT_TRUE(page->IsSearchPending());
@@ -249,8 +250,8 @@ TEST_F(TechKeys, ADateBeforeTheBarsAsksForHistoryUntilItArrivesOrTellsOnceWhenNo
     Deliver(*page, KLineReply(page->GetHandle(), CodeInfo(0x1101, "600000"), 6, older), &input);
     EXPECT_FALSE(page->IsSearchPending());
     CDrawTechKLine* main = page->GetMainFigure();
-    EXPECT_LE(main->GetStartIndex(), 40);
-    EXPECT_GT(main->GetStartIndex() + main->GetVisibleCount(), 40);
+    EXPECT_LE(main->GetStartIndex(), 150);
+    EXPECT_GT(main->GetStartIndex() + main->GetVisibleCount(), 150);
 
     // No older bars come: the repeated request is given up and the message shows once.
     int boxes = 0;

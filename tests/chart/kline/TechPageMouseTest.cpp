@@ -31,7 +31,7 @@ TEST_F(TechMouse, TwoClicksOnTheKLineTurnTheCrossOnAndOffAndSelectTheBottomFigur
 {
     auto page = DayPage(60);
     CDrawTechKLine* main = page->GetMainFigure();
-    const plat::Point at = Over(*page, main->GetEndIndex() - 5);
+    const plat::Point at{main->GetBarXAbs(main->GetEndIndex() - 5), Middle(main).y};
     page->HitTest(at.x, at.y, &input, 0, 0);
     ASSERT_EQ(page->GetHitFigure(), main);
     ASSERT_EQ(page->m_nCrossMode, 0);
@@ -50,7 +50,7 @@ TEST_F(TechMouse, ARightPressThatAsksForTheMenuTakesTheBarUnderTheMouseWithTheCr
     auto page = DayPage(60);
     CDrawTechKLine* main = page->GetMainFigure();
     const int bar = main->GetEndIndex() - 7;
-    const plat::Point at = Over(*page, bar);
+    const plat::Point at{main->GetBarXAbs(bar), Middle(main).y};
     ASSERT_EQ(page->GetCursorIndex(), -1);
     viewWindow.got.clear();
     page->OnRButtonDown(0, at.x, at.y, &input, 0);
