@@ -425,6 +425,8 @@ public:
     void SearchByTime(int date);
     void ClearZoomHistory() { zoomSteps.clear(); }
     void RedrawPage(CKtView* view);
+    // The name of the indicator a figure shows: its formula's, else the name it was made with.
+    static std::string IndicatorNameOf(CDrawTechKLine* figure);
     bool IsMinuteLikePeriod() const { return period < 6 || (period == 9 && multiPeriodType == 1); }
     bool IsSearchPending() const { return searchPending != 0; }
     int GetSearchDate() const { return searchDate; }

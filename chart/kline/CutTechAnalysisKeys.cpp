@@ -102,7 +102,11 @@ int TkCloseY(const CDrawTechKLine* figure, const StockDay& bar)
     return painter->GetDrawRect().bottom - painter->ValueToY(double(bar.close));
 }
 
-std::string TkIndicatorName(CDrawTechKLine* figure)
+} // namespace
+
+// ---- the chart keys ----
+
+std::string CCutTechAnalysis::IndicatorNameOf(CDrawTechKLine* figure)
 {
     CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
     if (!object)
@@ -111,10 +115,6 @@ std::string TkIndicatorName(CDrawTechKLine* figure)
         return expression->GetName();
     return figure->GetTechName();
 }
-
-} // namespace
-
-// ---- the chart keys ----
 
 int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_t b, CKtView* view)
 {
@@ -145,7 +145,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         CDrawTechKLine* ma = nullptr;
         if (CDragObjManager* pane = FindPaneOfFigure(nullptr))
             for (int i = 0; i < pane->GetObjCount() && !ma; ++i)
-                if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i)); TkIndicatorName(figure) == kTkMaName)
+                if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i)); IndicatorNameOf(figure) == kTkMaName)
                     ma = figure;
         if (ma) {
             DeleteFigure(ma->GetObjectId(), 0);

@@ -86,9 +86,11 @@ TEST_F(TechKeys, TabTakesMaOutOfTheMainPaneAndAsksTheFrameForItAgainWithoutNewRa
 
     EXPECT_EQ(page->OnToolKey(kTab, 1, 0, &input), 2);
     EXPECT_TRUE(frameWindow.Has(plat::registerMessage("Compile Drag Data"), 4098));
-    for (const auto& g : frameWindow.got)
-        if (g.msg == plat::registerMessage("Compile Drag Data"))
+    for (const auto& g : frameWindow.got) {
+        if (g.msg == plat::registerMessage("Compile Drag Data")) {
             EXPECT_EQ(reinterpret_cast<formula::CExpression*>(g.l), formulas.at("MA").get());
+        }
+    }
     EXPECT_EQ(std::vector<float>(page->GetSavedRatios(), page->GetSavedRatios() + 6),
               std::vector<float>(page->GetPaneRatios(), page->GetPaneRatios() + 6));
 }
