@@ -528,6 +528,36 @@ private:
     // The bar count and end of the current mouse selection; false without one.
     bool SelectionRange(int* start, int* end, int* count) const;
     void FillStatTexts(std::vector<std::string>* texts, int start, int count) const;
+
+    // --- bar marks, info mines and time lines ---
+public:
+    // The mark tip of the band under the point at bar b (ex-rights or pick, memo, info mine);
+    // 1 when a tip was made.
+    int GetMarkTipText(TipTextInfo* tip, int bar, plat::Point point);
+    // A double click on a mark band opens what the mark names; true when it did.
+    bool OnMarkBandDblClk(plat::Point point);
+    // Dotted lines at the time-axis labels (at least 20 px apart) and at the day, month and
+    // year boundaries (only with intervalLines).
+    virtual void DrawTimeAxisGrid(plat::Dc* dc);
+    virtual void DrawTimeIntervalLines(plat::Dc* dc);
+    // The page's grid-line and interval-line switches.
+    std::uint8_t gridLines = 0;
+    std::int32_t intervalLines = 0;
+    // The band of the point for bar b: 1 ex-rights, 2 memo, 3 info, 0 none.
+    static constexpr int kBandExRights = 1;
+    static constexpr int kBandMemo = 2;
+    static constexpr int kBandInfo = 3;
+    int MarkBandAt(int bar, plat::Point point) const;
+    // The bar (page index) whose slot holds x, or the bar under the point in the figure's exact
+    // test; -1 over none.
+    int GetBarAtX(int x) const;
+    int GetPageBarAt(int x, int y, bool exact) const;
+
+private:
+    // Bar b when it has a mark list with a wanted flag, else the first such bar of b - 3 ..
+    // b + 2; b when none has one.
+    int FindMarkedBar(int bar, std::int32_t wanted) const;
+    void DrawDottedLines(plat::Dc* dc, bool labels);
 };
 
 // The packed date of a calendar time for a period type (1-5 minute form, 6-9 day form; 0

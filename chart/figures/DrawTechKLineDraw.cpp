@@ -56,6 +56,9 @@ bool IsDayPeriodPage(const CCutTechAnalysis* page)
     return page && page->GetPeriodCode() == CCutTechAnalysis::kDayPeriod;
 }
 
+// The global option under which the figure draws its time-axis and time-interval lines.
+constexpr std::uint32_t kOptTimeAxisLines = 4;
+
 bool HasGlobalOption(std::uint32_t bits)
 {
     CPublicData* data = GetPublicData();
@@ -169,9 +172,12 @@ void CDrawTechKLine::Draw(plat::Dc* dc, const plat::Rect* clip)
     }
     const bool external = object && (object->GetFormulaKey().wFlags & kKeyExternalOutput);
     if (!m_bBare) {
-        // The time-axis grid and the day, month and year separators are the bar marks' drawing.
+        if (gridLines && HasGlobalOption(kOptTimeAxisLines))
+            DrawTimeAxisGrid(dc);
         if (!external)
             painter->DrawGrid();
+        if (intervalLines && HasGlobalOption(kOptTimeAxisLines))
+            DrawTimeIntervalLines(dc);
         if (!external)
             painter->DrawFrame(dc);
     }

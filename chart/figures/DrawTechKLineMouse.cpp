@@ -410,6 +410,8 @@ bool CDrawTechKLine::OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* vie
 
 bool CDrawTechKLine::OnLButtonDblClk(std::uint32_t flags, int x, int y, std::uint8_t* hit)
 {
+    if (OnMarkBandDblClk({x, y}))
+        return true;
     const int r = HandleFrameClick(flags, x, y, hit);
     if (r == 2)
         return false;

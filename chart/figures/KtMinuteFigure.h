@@ -220,6 +220,7 @@ public:
     std::int32_t GetCurrentHandle() const { return m_nCurrentHandle; }
     // Set by the drag tracker at its first mouse move.
     bool HasDragged() const { return m_cDragging != 0; }
+    void ClearDragged() { m_cDragging = 0; }
     // The drawings file of the instrument's code for this figure; empty when the code or the
     // figure name can't be a file name.
     std::string GetDrawFilePath(const std::string& codeText) const;

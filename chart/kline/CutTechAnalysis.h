@@ -372,8 +372,9 @@ public:
     // the undo record is kept as a zoom step that Esc takes back; the level is the answer.
     int TakeZoomRecord(std::uint32_t key, const ZoomRecord& record, const ZoomRecord* undo);
     int GetPendingZoomSteps() const { return int(zoomSteps.size()); }
-    // Asks for bars before the first one (a drag reached the left edge).
-    void RequestMoreHistory();
+    // Asks for more bars of the main instrument (a drag reached the left edge); false when no
+    // more history can come.
+    bool RequestMoreHistory();
     int GetHistoryRequests() const { return m_nHistoryRequests; }
     // The start index a drag began with.
     void RememberDragStart(int start) { m_nDragStartIndex = start; }
@@ -403,6 +404,75 @@ public:
     {
         return std::uint32_t(std::uint16_t(period)) | (std::uint32_t(std::uint16_t(multiPeriodType)) << 16);
     }
+
+    // --- keys, the keyboard lookup, search by time, mouse routing and the drop target ---
+    int OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_t b, CKtView* view) override;
+    bool OnKeyDown(std::uint32_t key, std::uint32_t a, std::uint32_t b) override;
+    // The keyboard-lookup result on the page (plain Space, or the lookup window with 13, 13).
+    int ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, CKtView* view);
+    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    void ApplyProperty(int handle, int unused) override;
+    int GetHandleCursor(int handle) const override;
+    // The text of the return item (a static text the caller only reads), null without items.
+    void* OnPrepareMenu(plat::Menu* menu) override;
+    int TrackPopupMenu(int flags, int x, int y) override;
+    // barsWanted of the request; 0 once the server delivered the whole history.
+    int GetMoreHistoryCount() const;
+    void RestoreCursorAtDate();
+    bool RestoreViewedDate();
+    // Centres every figure on the packed date; asks for history until it is loaded.
+    void SearchByTime(int date);
+    void ClearZoomHistory() { zoomSteps.clear(); }
+    void RedrawPage(CKtView* view);
+    // The name of the indicator a figure shows: its formula's, else the name it was made with.
+    static std::string IndicatorNameOf(CDrawTechKLine* figure);
+    bool IsMinuteLikePeriod() const { return period < 6 || (period == 9 && multiPeriodType == 1); }
+    bool IsSearchPending() const { return searchPending != 0; }
+    int GetSearchDate() const { return searchDate; }
+    int GetOpenedBarDate() const { return openedBarDate; }
+    int GetCursorDate() const { return cursorDate; }
+    int GetSecondCursorIndex() const { return m_nPrevCrossBarIndex; }
+    void SetSecondCursorIndex(int index) { m_nPrevCrossBarIndex = index; }
+    int GetMenuBarIndex() const { return m_nMenuBarIndex; }
+    const DataTipInfo& GetTipInfo() const { return tipInfo; }
+    DataTipInfo& TipInfo() { return tipInfo; }
+    const std::vector<MemoIndexRecord>& GetMemoRecords() const { return infoIndex; }
+    void SetMemoRecords(std::vector<MemoIndexRecord> records) { infoIndex = std::move(records); }
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
+    // flags carries kMoveFromPage when the page's own code moves the cross.
+    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, int extra) override;
+    bool OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra) override;
+    bool OnSetCursor(plat::Window* window, std::uint32_t hit, std::uint32_t message) override;
+    int OnToolCursor(int view, int mode, int value) override;
+    int ShowInfoMine(int unused, int x, int y, int unused2, int unused3) override;
+    void GetCrossRect(plat::Rect* out) const override;
+    int ResetCross() override;
+    int ResetCrossIfOutside();
+    // The point in the time-axis strip of the second figure.
+    bool IsInTimeAxisStrip(plat::Point point) const;
+    static constexpr std::uint32_t kMoveFromPage = 0x80000000u;
+    // The last drop highlight drawn (empty when none).
+    plat::Rect GetDropHighlight() const { return m_dropHighlight; }
+
+private:
+    void MoveCrossToBar(int index, CKtView* view);
+    void RunPeriodKey(std::uint32_t a, std::uint32_t b, CKtView* view, bool* declined);
+    void StepInstrument(int next, CKtView* view, bool* found);
+    void ZoomByKey(int direction, CKtView* view);
+    void AskMoreHistory();
+    void EndSearch(bool tell);
+    bool IsInDataWindowArea(int x, int y) const;
+    void ToggleCrossAt(int x, int y, CKtView* view);
+    void RedrawFigure(CDrawTechKLine* figure, CKtView* view);
+    // Where the page commands' ClearMainPaneUserRange runs after a zoom by key and a mouse move.
+    void ClearMainPaneUserRangeHook(CKtView* view);
+    int m_nMenuBarIndex = -1;
+    int m_nReportBarCount = 0;
+    plat::Rect m_dropHighlight;
 
 private:
     // Pane bookkeeping shared by the moves and deletions.

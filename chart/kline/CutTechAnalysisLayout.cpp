@@ -544,16 +544,6 @@ int CCutTechAnalysis::TakeZoomRecord(std::uint32_t key, const ZoomRecord& record
     return level;
 }
 
-void CCutTechAnalysis::RequestMoreHistory()
-{
-    if (!mainData || !moreHistory)
-        return;
-    ++m_nHistoryRequests;
-    request.barsWanted = std::uint16_t(std::min(mainData->GetCount() + 300, 0xFFFF));
-    requestSent = 0;
-    SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
-}
-
 // ---- interval statistics ----
 
 bool CCutTechAnalysis::GetSelectedRange(AreaStatRange* range)

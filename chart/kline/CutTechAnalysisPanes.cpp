@@ -72,16 +72,7 @@ bool IsMainChartFormula(const formula::CExpression* expression)
     return type == 2 || type == 4 || type == 8 || expression->HasStyle(kPaneStyleMainChart);
 }
 
-// The name of the indicator a figure shows: its formula's, else the name it was made with.
-std::string PaneIndicatorName(CDrawTechKLine* figure)
-{
-    CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
-    if (!object)
-        return {};
-    if (const formula::CExpression* expression = object->GetExpression())
-        return expression->GetName();
-    return figure->GetTechName();
-}
+std::string PaneIndicatorName(CDrawTechKLine* figure) { return CCutTechAnalysis::IndicatorNameOf(figure); }
 
 bool HasIndicator(CDrawTechKLine* figure) { return figure && figure->GetTechAnalysisObj(); }
 
@@ -322,20 +313,6 @@ void CCutTechAnalysis::RemoveOneSplitter()
 }
 
 // ---- the add-object entry ----
-
-int CCutTechAnalysis::FindFigureAtCursor(int, int)
-{
-    // The visible figure under the mouse; the drop highlight and the places above and below
-    // the panes come with the page's mouse handling.
-    CKtView* view = GetView();
-    plat::Window* window = view ? view->GetViewWnd() : nullptr;
-    if (!window)
-        return -1;
-    plat::Point point = window->screenToClient(plat::getCursorPos());
-    view->DPtoLPPoint(&point);
-    CDrawTechKLine* figure = FindVisibleFigureAt(false, point.x, point.y);
-    return figure ? figure->GetObjectId() : -1;
-}
 
 int CCutTechAnalysis::AddObject(int target, std::intptr_t item)
 {

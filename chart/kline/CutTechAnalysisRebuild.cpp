@@ -23,19 +23,12 @@ constexpr std::int32_t kTradeFlags[2][2] = {{0x4000, 0x8000}, {0x10000, 0x20000}
 constexpr int kTradeKinds[2] = {kTradeKindSignal, kTradeKindOrder};
 constexpr int kTradeSides[2] = {kTradeSideLong, kTradeSideShort};
 constexpr int kCompressionCommand = 28749;
-constexpr int kMemoDateAt = 195;
 
 int CalendarDate(std::uint32_t packed)
 {
     return packed >= kMinuteDateFloor ? MinuteDateToDayDate(packed) : int(packed);
 }
 
-std::int32_t MemoDate(const MemoIndexRecord& record)
-{
-    std::int32_t date = 0;
-    std::memcpy(&date, record.bytes.data() + kMemoDateAt, 4);
-    return date;
-}
 
 } // namespace
 
@@ -302,7 +295,7 @@ void CCutTechAnalysis::AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, S
         if (period == kPeriodDay) {
             ApplyExRights(bar, exRights, 0, priceUnit, &markPool);
             for (const MemoIndexRecord& memo : infoIndex)
-                if (MemoDate(memo) == d) {
+                if (memo.date() == d) {
                     bar.flags |= kBarMemoMark | kBarHasMark;
                     markOf(bar)->value = reinterpret_cast<std::intptr_t>(&memo);
                     break;

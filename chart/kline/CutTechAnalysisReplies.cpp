@@ -237,8 +237,12 @@ void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const Com
         else if (count > 0)
             UpdateLastBarTime(nullptr, block);
     }
-    if (searchPending)
+    if (!(arbitrageArrived && arbitrageData) && !(compareShown && compareData))
+        RestoreViewedDate();
+    if (searchPending) {
+        SearchByTime(searchDate);
         return;
+    }
     if (firstFill && !arbitrageArrived && !compareArrived)
         for (CDrawTechKLine* figure : Figures())
             figure->SerializeDrawLines(GetStock(), false);

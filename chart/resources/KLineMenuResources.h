@@ -1,5 +1,6 @@
 // The K-line figure's own menus: the value axis (26010, on an intraday view 26011) and the
-// drawn line (26015), registered by id in the platform resource registry.
+// drawn line (26015), and the finance-indicator page's menu (26034), registered by id in the
+// platform resource registry.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 inline constexpr std::uint32_t kIdrKLineAxisMenu = 26010;
 inline constexpr std::uint32_t kIdrKLineTrendAxisMenu = 26011;
 inline constexpr std::uint32_t kIdrKLineDrawLineMenu = 26015;
+inline constexpr std::uint32_t kIdrKLineFinancePageMenu = 26034;
 inline constexpr std::uint32_t kIdKLineAxisNormal = 28732;
 inline constexpr std::uint32_t kIdKLineAxisPercent = 28733;
 inline constexpr std::uint32_t kIdKLineAxisFlip = 28736;

@@ -6,6 +6,7 @@
 #include "app/KtControlApp.h"
 #include "app/mainframe/FrameMessages.h"
 #include "app/mainframe/MainFrame.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/blocks/BlockFiles.h"
@@ -15,6 +16,7 @@
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/MenuCommandState.h"
 #include "info/ViewInfo.h"
+#include "platform/controls/ControlConstants.h"
 #include "platform/frame/ControlBar.h"
 #include "platform/frame/ToolBarCtrl.h"
 #include "view/ViewCutPage.h"
@@ -38,7 +40,7 @@ constexpr DialogCommand kDialogCommands[] = {
     {29895, "CPhaseSortItem", false},   {29934, "CDlgChangeIcon", false},   {29992, "CDlgIndexUserDef", false},
     {30059, "CTorYKCalcDlg", false},    {30067, "CDlgQVZiXunInfo", false},  {30070, "CReplayDlg", true},
     {30071, "CFutureDlg", true},        {30019, "OpenFinanceDataDialog", true},
-    {30080, "CDlgGoToScheduleTime", false}, {30026, "CDownloadData", false}, {30077, "CPropertyPageLogin", false},
+    {30026, "CDownloadData", false}, {30077, "CPropertyPageLogin", false},
     {30034, "ShowUserGradeDialog", false}, {29927, "OpenFinanceDataDialog", true},
     {30058, "CTLFXdlg", true},
 };
@@ -108,6 +110,8 @@ std::intptr_t& alarmManagerWindow()
     return window;
 }
 
+constexpr std::uint32_t kGoToTimeCommand = 30080;
+
 // The replay panel has nothing to replay on an information page or the floating quote view.
 bool ReplayExcluded(std::uint32_t id, CViewCutPage* page)
 {
@@ -120,6 +124,14 @@ bool ReplayExcluded(std::uint32_t id, CViewCutPage* page)
 bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
 {
     MenuCommandServices& services = GetMenuCommandServices();
+    if (id == kGoToTimeCommand) {
+        // On OK the K-line page of the view (its technical-analysis pane) goes to the date.
+        int date = 0;
+        if (services.RunGoToTimeDialog(this, &date) == plat::IDOK && page)
+            if (auto* tech = dynamic_cast<CCutTechAnalysis*>(page->GetTrendPane(kViewKindStockTech)))
+                tech->SearchByTime(date);
+        return true;
+    }
     for (const DialogCommand& d : kDialogCommands) {
         if (d.id != id) continue;
         if ((!d.needsPage || page) && !ReplayExcluded(id, page)) services.RunDialog(d.dialogClass, this);

@@ -34,6 +34,13 @@ int MenuCommandServices::RunDialog(const std::string& dialogClass, plat::Window*
     return OpenDialog(dialogClass, owner, true);
 }
 
+int MenuCommandServices::RunGoToTimeDialog(plat::Window* owner, int* date)
+{
+    if (date)
+        *date = 0;
+    return RunDialog("CDlgGoToScheduleTime", owner);
+}
+
 void MenuCommandServices::ShowWindow(const std::string& windowClass, plat::Window* owner)
 {
     OpenDialog(windowClass, owner, false);

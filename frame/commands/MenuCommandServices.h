@@ -54,6 +54,9 @@ public:
     virtual void RefreshCurrentTechChart();
     // The menu-page action runner (a "kind;parameter" text).
     virtual void RunMenuAction(const std::string& action);
+    // The go-to-time dialog (30080): its end code, and on IDOK the date entered (YYYYMMDD or
+    // the packed minute form) in *date.
+    virtual int RunGoToTimeDialog(plat::Window* owner, int* date);
     // The info browser with records of info index files (kind 45: a favourites list).
     virtual void OpenInfoBrowser(plat::Window* owner, const std::string& title,
                                  const std::vector<InfoIndexRecord>& records, int kind);

@@ -1,0 +1,602 @@
+// The analysis page's keys: the chart keys after the view's own handling, the keyboard-lookup
+// result applied to the page, the instrument, period and zoom keys, the cross cursor put back on
+// its bar after a zoom, and the menus of a point.
+#include "chart/kline/CutTechAnalysis.h"
+
+#include <algorithm>
+
+#include "chart/KLineDates.h"
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/figures/TechAnalysisObj.h"
+#include "chart/kline/TechDetailReport.h"
+#include "chart/objects/DragObjManager.h"
+#include "chart/painter/KtLinear.h"
+#include "chart/resources/ChartCursorResources.h"
+#include "chart/resources/KLineMenuResources.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "formula/engine/Expression.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "frame/replay/ReplayRecord.h"
+#include "info/InfoBrowser.h"
+#include "info/InfoIndexSubList.h"
+#include "info/KeyInput.h"
+#include "platform/controls/Menu.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+constexpr std::uint32_t kTkKeyTab = 9;
+constexpr std::uint32_t kTkKeyEnter = 13;
+constexpr std::uint32_t kTkKeyShift = 0x10;
+constexpr std::uint32_t kTkKeyControl = 0x11;
+constexpr std::uint32_t kTkKeyAlt = 18;
+constexpr std::uint32_t kTkKeyEsc = 27;
+constexpr std::uint32_t kTkKeySpace = 32;
+constexpr std::uint32_t kTkKeyPageUp = 33;
+constexpr std::uint32_t kTkKeyPageDown = 34;
+constexpr std::uint32_t kTkKeyEnd = 35;
+constexpr std::uint32_t kTkKeyHome = 36;
+constexpr std::uint32_t kTkKeyLeft = 37;
+constexpr std::uint32_t kTkKeyUp = 38;
+constexpr std::uint32_t kTkKeyRight = 39;
+constexpr std::uint32_t kTkKeyDown = 40;
+constexpr std::uint32_t kTkKeyDelete = 46;
+constexpr std::uint32_t kTkKeyDivide = 111;
+constexpr std::uint32_t kTkKeyF1 = 112;
+constexpr std::uint32_t kTkKeyF2 = 113;
+constexpr std::uint32_t kTkKeyF8 = 119;
+constexpr std::uint32_t kTkKeySlash = 191;
+constexpr std::uint32_t kTkKeyZoomRecord = 1024;
+constexpr std::uint32_t kTkKeySelectionZoom = 1025;
+constexpr std::uint32_t kTkKeySubChartCount = 1026;
+// The second argument of a key the program sends itself.
+constexpr std::uint32_t kTkProgramKey = 0xFFFF;
+constexpr std::uint32_t kTkLookupWindow = 13;
+constexpr std::uint32_t kTkCommandShiftSpace = 29875;
+constexpr std::uint32_t kTkViewStyleSelecting = 0x8000;
+constexpr std::uint32_t kTkObjectsSelected = 0x20000;
+constexpr std::uint32_t kTkIndicatorStyleMainKinds = 14;
+constexpr int kTkDropCommandAdd = 4098;
+constexpr std::uint32_t kTkMainChartStyle = 8;
+constexpr int kTkPeriod180 = 10;
+constexpr int kTkPeriodMenu = 26033;
+constexpr int kTkPageMenuBase = 24400;
+constexpr const char* kTkReturnText = "返回(&B)";
+constexpr const char* kTkMaName = "MA";
+constexpr const char* kTkAfterHoursKey = "%s盘后资讯路径";
+constexpr const char* kTkAfterHoursFile = "infopath.ini";
+constexpr int kTkInfoBrowserMode = 2;
+
+bool TkKeyHeld(std::uint32_t vk) { return plat::getKeyState(vk) < 0; }
+
+bool TkCrossOptionOn()
+{
+    const CPublicData* data = GetPublicData();
+    return data && data->HasOptions(kOptionCrossActive, 0);
+}
+
+void TkSetCrossOption(bool on)
+{
+    if (CPublicData* data = GetPublicData()) {
+        if (on)
+            data->SetOptions(kOptionCrossActive, 0);
+        else
+            data->ClearOptions(kOptionCrossActive, 0);
+    }
+}
+
+// The y of the bar's close in the figure; -1 when the figure has no painter.
+int TkCloseY(const CDrawTechKLine* figure, const StockDay& bar)
+{
+    CKtLinear* painter = figure ? figure->GetLinear() : nullptr;
+    if (!painter)
+        return -1;
+    return painter->GetDrawRect().bottom - painter->ValueToY(double(bar.close));
+}
+
+} // namespace
+
+// ---- the chart keys ----
+
+std::string CCutTechAnalysis::IndicatorNameOf(CDrawTechKLine* figure)
+{
+    CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
+    if (!object)
+        return {};
+    if (const formula::CExpression* expression = object->GetExpression())
+        return expression->GetName();
+    return figure->GetTechName();
+}
+
+int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_t b, CKtView* view)
+{
+    if (hitFigure)
+        if (const int r = hitFigure->OnToolKey(key, a, b, view))
+            return r;
+    CDrawTechKLine* main = mainData ? mainData->GetFigure() : nullptr;
+    if (!main)
+        return 0;
+    const int s0 = main->GetStartIndex();
+    const int start = s0;
+    const int end = main->GetEndIndex();
+    const int visible = main->GetVisibleCount();
+    const int count = mainData->GetCount();
+    const bool typed = b != kTkProgramKey;
+    const bool ctrl = TkKeyHeld(kTkKeyControl);
+    const bool on = m_nCrossMode != 0;
+    int idx = m_nCrossBarIndex;
+    int result = 1;
+    const auto switchOn = [this]() {
+        TkSetCrossOption(true);
+        m_nCrossMode = 1;
+    };
+    switch (key) {
+    case kTkKeyTab: {
+        savedRatios = paneRatios;
+        ratioMode = 3;
+        CDrawTechKLine* ma = nullptr;
+        if (CDragObjManager* pane = FindPaneOfFigure(nullptr))
+            for (int i = 0; i < pane->GetObjCount() && !ma; ++i)
+                if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i)); IndicatorNameOf(figure) == kTkMaName)
+                    ma = figure;
+        if (ma) {
+            DeleteFigure(ma->GetObjectId(), 0);
+        } else if (formula::CExpression* expression = FindFormulaExpression(kTkMaName, 1)) {
+            CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
+            if (manager && manager->GetFrameWnd())
+                plat::sendMessage(manager->GetFrameWnd(), plat::registerMessage("Compile Drag Data"), kTkDropCommandAdd,
+                                  plat::LParam(expression));
+            if (CDragObjManager* pane = FindPaneOfFigure(nullptr))
+                pane->ResetLinks();
+            SyncYZoom(0);
+        }
+        ratioMode = 0;
+        return 2;
+    }
+    case kTkKeyEnter:
+        break;
+    case kTkKeyEsc:
+        if (view && view->TestFigureStyle(int(kTkViewStyleSelecting))) {
+            view->ClearObjectsFlag(int(kTkObjectsSelected), false);
+            for (CDrawTechKLine* figure : Figures())
+                figure->SetDrawingFlag(0);
+            view->ClearObjectsFlag(int(kTkViewStyleSelecting), false);
+            if (plat::Window* window = view->GetViewWnd())
+                OnSetCursor(window, 0, 0);
+        } else {
+            UpdateCursorData(view);
+            m_nCrossMode = 0;
+        }
+        break;
+    case kTkKeySpace:
+        if (period != kDayPeriod)
+            return 0;
+        if (!view)
+            return 1;
+        if (TkKeyHeld(kTkKeyShift)) {
+            CKtBaseMainFrame* manager = GetStockManager(view->GetViewWnd());
+            if (manager && manager->GetFrameWnd())
+                plat::sendMessage(manager->GetFrameWnd(), plat::WM_COMMAND, kTkCommandShiftSpace, 0);
+            return 1;
+        }
+        if (ctrl) {
+            const StockDay* bar = mainData->GetBar(m_nCrossBarIndex);
+            if (infoList && !markPool.empty() && bar && (bar->flags & kBarInfoMark)) {
+                const InfoIndexSubList::Item* item = nullptr;
+                const int date = bar->date >= kMinuteDateFloor ? MinuteDateToDayDate(bar->date) : int(bar->date);
+                for (const InfoIndexSubList::DayEntry& day : infoList->days)
+                    if (day.date == date && !day.items.empty())
+                        item = &day.items.front();
+                plat::Window* window = view->GetViewWnd();
+                OpenInfoBrowser(window ? window->id() : 0, kTkAfterHoursKey, item, m_pStock ? &m_pStock->key : nullptr,
+                                infoList.get(), {}, {}, {}, kTkAfterHoursFile, kTkInfoBrowserMode);
+            }
+            return 2;
+        }
+        return ConfirmKeyLookup(a, b, view);
+    case kTkKeyDivide:
+    case kTkKeySlash:
+        return 1;
+    case kTkKeyEnd:
+        if (on) {
+            idx = ctrl ? count - 1 : end - 1;
+        } else {
+            switchOn();
+            idx = end - 1;
+            if (idx > 0 && m_nFigureMode != 1 && m_nFigureMode != 2)
+                UpdateDataWindow(true, plat::Rect{});
+        }
+        break;
+    case kTkKeyHome:
+        if (on) {
+            idx = ctrl ? 0 : start;
+        } else {
+            switchOn();
+            idx = start;
+            if (idx >= 0 && m_nFigureMode != 1 && m_nFigureMode != 2)
+                UpdateDataWindow(true, plat::Rect{});
+        }
+        break;
+    case kTkKeyLeft:
+        if (!on || idx < 0) {
+            switchOn();
+            idx = end - 1;
+            m_nCrossBarIndex = -1;
+        } else {
+            idx -= ctrl ? visible / 4 : 1;
+            if (idx < 0) {
+                idx = 0;
+                if (s0 <= 0)
+                    return 0;
+            }
+            if (idx >= count)
+                idx = count - 1;
+        }
+        break;
+    case kTkKeyRight:
+        if (!on || idx < 0) {
+            switchOn();
+            idx = start;
+            m_nCrossBarIndex = -1;
+        } else {
+            idx += ctrl ? visible / 4 : 1;
+            if (idx >= count - 1) {
+                idx = count - 1;
+                const int kept = textMode;
+                textMode = 0;
+                UpdateFigures(mainData, view, false, -1, nullptr);
+                if (view)
+                    view->InvalidateObject(this);
+                textMode = kept ? kept : 1;
+            }
+        }
+        break;
+    case kTkKeyDelete:
+        SetPendingOverlay(nullptr);
+        if (typed) {
+            if (!mainData || HasOverlayData()) {
+                if (indexMode)
+                    return 1;
+                savedRatios = paneRatios;
+                ratioMode = 3;
+                RemoveOverlayFigures();
+                if (view && klineFigure)
+                    view->InvalidateObject(klineFigure);
+            }
+        }
+        for (CDrawTechKLine* figure : Figures()) {
+            CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+            if (object && object->TestStyle(kTkIndicatorStyleMainKinds) && figure != klineFigure)
+                DeleteFigure(figure->GetObjectId(), 0);
+        }
+        if (a == kTkProgramKey && b == kTkProgramKey)
+            DeleteSubCharts(0, 1);
+        else
+            DeleteFigure(-2, 0);
+        UpdateFigureRatios(0);
+        SetPageRect(&m_rect, view, 0);
+        return 1;
+    default:
+        return CCutPane::OnToolKey(key, a, b, view);
+    }
+    const bool moves = key == kTkKeyEsc || key == kTkKeyEnd || key == kTkKeyHome || key == kTkKeyLeft || key == kTkKeyRight;
+    if (moves && view && klineFigure && idx >= 0 && idx < count)
+        MoveCrossToBar(idx, view);
+    if (main->GetStartIndex() != s0)
+        RedrawPage(view);
+    return result;
+}
+
+void CCutTechAnalysis::MoveCrossToBar(int idx, CKtView* view)
+{
+    const StockDay& bar = mainData->Bars()[std::size_t(idx)];
+    const int y = TkCloseY(klineFigure, bar);
+    MoveCrossCursor(idx, y, view);
+    const plat::Point at{klineFigure->GetBarXAbs(idx), y};
+    TipTextInfo tip;
+    if (klineFigure->GetTipText(&tip, idx, at)) {
+        FormatBarTimeTextOf(tipInfo.extra1, tip.xText);
+        FormatIntValue(bar.close, bar.close, priceUnit, priceDecimals, tipInfo.extra2, 0);
+        tipInfo.text.clear();
+        OnMouseMove(kMoveFromPage, at.x, at.y, view);
+    } else {
+        tipInfo.extra1.clear();
+        tipInfo.extra2.clear();
+    }
+}
+
+// ---- the keyboard lookup ----
+
+int CCutTechAnalysis::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, CKtView* view)
+{
+    const std::string text = GetKeyInputBuffer();
+    const bool fromLookup = a == kTkLookupWindow && b == kTkLookupWindow;
+    if (!text.empty())
+        if (formula::CExpression* colour = FindFormulaExpression(text, 8); colour && colour->GetKind() == 8) {
+            DropItem drop;
+            drop.kind = kDropFormula;
+            drop.source = view ? static_cast<void*>(view->GetViewWnd()) : nullptr;
+            drop.data = colour;
+            AddObject(kTkDropCommandAdd, reinterpret_cast<std::intptr_t>(&drop));
+            return 1;
+        }
+    std::unique_ptr<CTechAnalysisObj> indicator = text.empty() ? nullptr : CTechAnalysisObj::Create(text, false);
+    CDrawTechKLine* target = nullptr;
+    if (indicator && !indicator->IsStyleCommand(-1)) {
+        // Not a main-chart form: a formula of that name, else no indicator at all.
+        formula::CExpression* found = nullptr;
+        int kind = 0;
+        for (const int k : {1, 2, 4})
+            if ((found = FindFormulaExpression(text, std::uint8_t(k))) != nullptr) {
+                kind = k;
+                break;
+            }
+        if (found) {
+            indicator->LoadFormula(text, kind);
+            if (kind != 1 || found->HasStyle(kTkMainChartStyle))
+                target = klineFigure;
+        } else {
+            indicator.reset();
+        }
+    }
+    const int count = mainData ? mainData->GetCount() : 0;
+    if (fromLookup) {
+        if (count == 0)
+            return 1;
+        m_nPrevCrossBarIndex = count - 1;
+    } else if (m_nPrevCrossBarIndex < 0 && klineFigure) {
+        m_nPrevCrossBarIndex = klineFigure->GetBarAtX(dragEnd.x);
+    }
+    if (m_nPrevCrossBarIndex < 0)
+        return 2;
+    const bool dayLike = period == kDayPeriod || period == kPeriodWeek || period == kPeriodMonth;
+    if (dayLike && count > 0 && (text.empty() || fromLookup)) {
+        if (!fromLookup && m_nPrevCrossBarIndex >= count - 1) {
+            m_nPrevCrossBarIndex = -1;
+            return 2;
+        }
+        const StockDay& bar = mainData->Bars()[std::size_t(fromLookup ? count - 1 : m_nPrevCrossBarIndex)];
+        const CKtBourseInfo* bourse = FindBourseOfMarket(mainData->GetCode().market);
+        if (bourse && bourse->record().date == std::int32_t(bar.date))
+            return kReplayCommand;
+        if (view) {
+            if (plat::Window* window = view->GetViewWnd())
+                plat::sendMessage(window->id(), plat::WM_COMMAND, kReplayCommand, 0);
+            openedBarDate = std::int32_t(bar.date);
+            ReplayRecord record;
+            record.day = std::int32_t(bar.date);
+            record.value = m_nPrevCrossBarIndex;
+            record.stock = m_pStock.get();
+            view->DispatchPageMessage(kReplayCommand, &record);
+        }
+        return kReplayCommand;
+    }
+    const bool made = indicator != nullptr;
+    if (made && ApplyIndicator(std::move(indicator), view, target))
+        return 1;
+    if (made)
+        return 1;
+    StockUserInfo* stock = FindStockByCode(nullptr, false);
+    if (!stock && !text.empty())
+        stock = FindStockByCodeText(text, 0, kFindByPinyin | kFindByName, false);
+    if (!stock) {
+        m_nPrevCrossBarIndex = -1;
+        return 0;
+    }
+    if (m_pStock && IsStockIndexMarket(m_pStock->key.market) != IsStockIndexMarket(stock->key.market))
+        return 0;
+    if (view)
+        view->FreeCodeList();
+    request.barsWanted = std::uint16_t(std::clamp(OpenStock(stock), 0, 0xFFFF));
+    AskData();
+    return 1;
+}
+
+// ---- the page keys ----
+
+bool CCutTechAnalysis::OnKeyDown(std::uint32_t key, std::uint32_t a, std::uint32_t b)
+{
+    CKtView* view = GetView();
+    if (key == kTkKeyEnter && GetKeyInputBuffer() == "08") {
+        SetKeyInputBuffer({});
+        key = kTkKeyF8;
+    }
+    bool found = false;
+    switch (key) {
+    case kTkKeyAlt:
+        return false;
+    case kTkKeyPageUp:
+    case kTkKeyPageDown:
+        StepInstrument(key == kTkKeyPageDown ? 1 : 0, view, &found);
+        return found;
+    case kTkKeyLeft:
+        if (GetMoreHistoryCount() > 0)
+            AskMoreHistory();
+        return false;
+    case kTkKeyUp:
+        ZoomByKey(1, view);
+        return false;
+    case kTkKeyDown:
+        ZoomByKey(-1, view);
+        return false;
+    case kTkKeyF1:
+    case kTkKeyF2: {
+        if (!view)
+            return true;
+        m_nReportBarCount = mainData ? mainData->GetCount() : 0;
+        TechDetailReportRequest report;
+        report.bars = mainData && !mainData->Bars().empty() ? mainData->Bars().data() : nullptr;
+        report.count = &m_nReportBarCount;
+        report.stock = m_pStock.get();
+        view->DispatchPageMessage(int(plat::registerMessage("OST_OPEN_DETAIL_REPORT")), &report);
+        return true;
+    }
+    case kTkKeyF8: {
+        bool declined = false;
+        RunPeriodKey(a, b, view, &declined);
+        return !declined;
+    }
+    case kTkKeyZoomRecord:
+    case kTkKeySelectionZoom:
+        // The figures hand their zoom records in-process (TakeZoomRecord): two 16-bit key
+        // arguments can't carry an address, so a record named only by them is refused.
+        return false;
+    case kTkKeySubChartCount:
+        if (a == b && a != 0)
+            SetSubChartCount(int(a));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CCutTechAnalysis::StepInstrument(int next, CKtView* view, bool* found)
+{
+    StockUserInfo* stepped = view ? view->StepCode(m_pStock.get(), next) : nullptr;
+    *found = stepped != nullptr;
+    if (!stepped)
+        return;
+    if (!dataSets.empty())
+        mainData = dataSets.front().get();
+    request.barsWanted = std::uint16_t(std::clamp(OpenStock(stepped), 0, 0xFFFF));
+    // The finance-indicator page rebuilds its bars from the finance formula, which is not built.
+    if (!(view && view->IsSpecialState()))
+        AskData();
+}
+
+void CCutTechAnalysis::RunPeriodKey(std::uint32_t a, std::uint32_t b, CKtView* view, bool* declined)
+{
+    if (view && (view->TestState(2) || (view->IsViewActive() && !view->IsInMultiViewFrame()))) {
+        *declined = true;
+        return;
+    }
+    reloadAll = 1;
+    if (!dataSets.empty())
+        mainData = dataSets.front().get();
+    int next = period;
+    if (a == b && a != 0)
+        next = int(b);
+    else if (period >= 1 && period <= 8)
+        next = period + 1;
+    else if (period == kPeriodMultiple)
+        next = 1;
+    else if (period == kTkPeriod180)
+        next = kDayPeriod;
+    request.barsWanted = std::uint16_t(std::clamp(SetPeriod(next, GetStock(), view, 0), 0, 0xFFFF));
+    if (!(view && view->IsSpecialState()))
+        AskData();
+}
+
+void CCutTechAnalysis::ZoomByKey(int direction, CKtView* view)
+{
+    const bool cross = m_nCrossMode != 0;
+    if (cross && mainData && m_nCrossBarIndex >= 0 && m_nCrossBarIndex < mainData->GetCount()) {
+        cursorDate = std::int32_t(mainData->Bars()[std::size_t(m_nCrossBarIndex)].date);
+        for (CDrawTechKLine* figure : Figures())
+            figure->SetGotoDate(std::uint32_t(cursorDate), 1);
+    }
+    if (direction > 0 && klineRatio < 0)
+        klineRatio = 0;
+    const int zoomed = ZoomKLine(direction, view, 0);
+    if (direction < 0 && zoomed >= 0 && GetMoreHistoryCount() > 0)
+        AskMoreHistory();
+    if (m_nCrossBarIndex > 0 && passiveMode == 0)
+        UpdateDataWindow(m_nCrossMode != 0, plat::Rect{});
+    if (cross) {
+        RestoreCursorAtDate();
+        for (CDrawTechKLine* figure : Figures())
+            figure->SetGotoDate(0, -1);
+    }
+    ClearMainPaneUserRangeHook(view);
+}
+
+void CCutTechAnalysis::ClearMainPaneUserRangeHook(CKtView*)
+{
+    // The page commands' ClearMainPaneUserRange empties the first pane's user ranges on a view of
+    // kind 4 when a figure has its range flag set; until it lands nothing is emptied here.
+}
+
+// ---- history, the cursor and the redraw ----
+
+int CCutTechAnalysis::GetMoreHistoryCount() const { return request.startOffset == -1 ? 0 : request.barsWanted; }
+
+void CCutTechAnalysis::AskMoreHistory()
+{
+    request.barsWanted = std::uint16_t(std::clamp(GetMoreHistoryCount(), 0, 0xFFFF));
+    requestSent = 0;
+    if (mainData)
+        SendPageRequests(mainData->GetCode(), 1, NextRequestSerial(1));
+}
+
+bool CCutTechAnalysis::RequestMoreHistory()
+{
+    if (!mainData || GetMoreHistoryCount() <= 0)
+        return false;
+    ++m_nHistoryRequests;
+    AskMoreHistory();
+    return true;
+}
+
+void CCutTechAnalysis::RestoreCursorAtDate()
+{
+    CKtView* view = GetView();
+    const int date = cursorDate;
+    cursorDate = 0;
+    if (!klineFigure || !mainData || mainData->GetCount() == 0 || !view || !TkCrossOptionOn() || date == 0)
+        return;
+    int lower = -1;
+    const int index = klineFigure->FindBarOfDate(std::uint32_t(date), &lower);
+    if (index < 0 || index >= mainData->GetCount())
+        return;
+    const StockDay& bar = mainData->Bars()[std::size_t(index)];
+    const int y = TkCloseY(klineFigure, bar);
+    MoveCrossCursor(index, y, view);
+    const int x = klineFigure->GetBarXAbs(index);
+    TipTextInfo tip;
+    if (klineFigure->GetTipText(&tip, index, {x, y})) {
+        FormatBarTimeTextOf(tipInfo.extra1, tip.xText);
+        tipInfo.text.clear();
+        OnMouseMove(kMoveFromPage, x, y, view);
+    } else {
+        tipInfo.extra1.clear();
+        tipInfo.extra2.clear();
+    }
+    plat::Point point{x, y};
+    view->LPtoDPPoint(&point);
+    if (plat::Window* window = view->GetViewWnd())
+        point = window->clientToScreen(point);
+    plat::setCursorPos(point);
+}
+
+void CCutTechAnalysis::RedrawPage(CKtView* view)
+{
+    view = ViewOr(view);
+    m_rectSaved = m_rect;
+    if (view)
+        view->InvalidateObject(this);
+}
+
+// ---- the menus of a point ----
+
+void* CCutTechAnalysis::OnPrepareMenu(plat::Menu* menu)
+{
+    static const std::string text = kTkReturnText;
+    return menu && menu->getMenuItemCount() > 0 ? const_cast<std::string*>(&text) : nullptr;
+}
+
+int CCutTechAnalysis::TrackPopupMenu(int, int x, int y)
+{
+    if (passiveMode == 1) {
+        RegisterKLineMenuResources();
+        return int(kIdrKLineFinancePageMenu);
+    }
+    return IsInTimeAxisStrip({x, y}) ? kTkPeriodMenu : kTkPageMenuBase;
+}

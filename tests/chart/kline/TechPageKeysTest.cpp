@@ -1,0 +1,289 @@
+// The analysis page's keys: the cross-cursor keys, Tab, Delete, Space and the keyboard lookup,
+// the period, instrument and detail keys, the zoom by key with the cursor kept on its date, and
+// the search by time with the viewed bar kept across a reload.
+#include "chart/kline/CutTechAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include "chart/kline/TechPageInputSupport.h"
+#include "chart/objects/DragObjManager.h"
+#include "dialogs/TechUnionItem.h"
+#include "common/instruments/StockUserInfo.h"
+
+namespace techpagekeystest_local {
+
+using namespace techinputtest;
+
+constexpr std::uint32_t kLeft = 37, kRight = 39, kUp = 38, kTab = 9, kSpace = 32, kDelete = 46, kEnter = 13;
+constexpr std::uint32_t kF1 = 112, kF8 = 119, kPageDown = 34;
+
+class TechKeys : public TechInputFixture {
+protected:
+    static bool MainPaneShows(CCutTechAnalysis& page, const std::string& name)
+    {
+        CDragObjManager* pane = page.GetFirstPane();
+        for (int i = 0; pane && i < pane->GetObjCount(); ++i)
+            if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i)))
+                if (CTechAnalysisObj* object = figure->GetTechAnalysisObj())
+                    if (object->GetExpression() && object->GetExpression()->GetName() == name)
+                        return true;
+        return false;
+    }
+};
+
+TEST_F(TechKeys, TheCrossCursorKeysMoveOneBarOrAQuarterOfTheWindowAndStopAtTheEnds)
+{
+    auto page = DayPage(200);
+    CDrawTechKLine* main = page->GetMainData()->GetFigure();
+    ASSERT_NE(main, nullptr);
+    const int count = page->GetBarCount();
+    const int visible = main->GetVisibleCount();
+    ASSERT_GT(visible / 4, 3);
+
+    // Right with the cross off switches it on at the first visible bar.
+    EXPECT_EQ(page->OnToolKey(kRight, 1, 0, &input), 1);
+    EXPECT_TRUE(GetPublicData()->HasOptions(kOptionCrossActive, 0));
+    EXPECT_EQ(page->GetCursorIndex(), main->GetStartIndex());
+
+    // On the last bar Right keeps the cursor there and hands the bars out again.
+    page->SetCrossBarIndex(count - 1);
+    input.invalidations.clear();
+    EXPECT_EQ(page->OnToolKey(kRight, 1, 0, &input), 1);
+    EXPECT_EQ(page->GetCursorIndex(), count - 1);
+    int redraws = 0;
+    for (const auto& i : input.invalidations)
+        redraws += i.object == page.get() ? 1 : 0;
+    EXPECT_GE(redraws, 1);
+
+    // Ctrl+Left moves a quarter of the visible bars; from index 3 it stops at 0.
+    page->SetCrossBarIndex(count - 1);
+    Hold(plat::VK_CONTROL);
+    EXPECT_EQ(page->OnToolKey(kLeft, 1, 0, &input), 1);
+    EXPECT_EQ(page->GetCursorIndex(), count - 1 - visible / 4);
+    page->SetCrossBarIndex(3);
+    EXPECT_EQ(page->OnToolKey(kLeft, 1, 0, &input), 1);
+    EXPECT_EQ(page->GetCursorIndex(), 0);
+    Release(plat::VK_CONTROL);
+    // At the first bar with the window at the start Left is not handled.
+    EXPECT_EQ(main->GetStartIndex(), 0);
+    EXPECT_EQ(page->OnToolKey(kLeft, 1, 0, &input), 0);
+    EXPECT_EQ(page->GetCursorIndex(), 0);
+}
+
+TEST_F(TechKeys, TabTakesMaOutOfTheMainPaneAndAsksTheFrameForItAgainWithoutNewRatios)
+{
+    auto page = DayPage(50);
+    std::vector<std::unique_ptr<TechUnionItem>> set;
+    set.push_back(std::make_unique<TechUnionItem>("KLINE", std::vector<std::string>{"MA"}));
+    set.push_back(std::make_unique<TechUnionItem>("VOL", std::vector<std::string>{}));
+    ASSERT_EQ(page->ApplyIndicatorSet(0, &set), 1);
+    ASSERT_TRUE(MainPaneShows(*page, "MA"));
+
+    EXPECT_EQ(page->OnToolKey(kTab, 1, 0, &input), 2);
+    EXPECT_FALSE(MainPaneShows(*page, "MA"));
+    EXPECT_EQ(page->GetRatioMode(), 0);
+    EXPECT_FALSE(frameWindow.Has(plat::registerMessage("Compile Drag Data"), 4098));
+
+    EXPECT_EQ(page->OnToolKey(kTab, 1, 0, &input), 2);
+    EXPECT_TRUE(frameWindow.Has(plat::registerMessage("Compile Drag Data"), 4098));
+    for (const auto& g : frameWindow.got) {
+        if (g.msg == plat::registerMessage("Compile Drag Data")) {
+            EXPECT_EQ(reinterpret_cast<formula::CExpression*>(g.l), formulas.at("MA").get());
+        }
+    }
+    EXPECT_EQ(std::vector<float>(page->GetSavedRatios(), page->GetSavedRatios() + 6),
+              std::vector<float>(page->GetPaneRatios(), page->GetPaneRatios() + 6));
+}
+
+TEST_F(TechKeys, AProgramSentDeleteRemovesTheSubChartsATypedOneKeepsThem)
+{
+    auto page = DayPage(50);
+    const int figures = page->GetFigureCount();
+    ASSERT_GT(figures, 1);
+    EXPECT_EQ(page->OnToolKey(kDelete, 1, 0, &input), 1);
+    EXPECT_EQ(page->GetFigureCount(), figures) << "no line is selected";
+    EXPECT_EQ(page->OnToolKey(kDelete, 0xFFFF, 0xFFFF, &input), 1);
+    EXPECT_EQ(page->GetFigureCount(), 1);
+    EXPECT_NE(page->GetMainFigure(), nullptr);
+}
+
+TEST_F(TechKeys, SpaceBelongsToTheDayPeriodAndShiftSpaceGoesToTheFrame)
+{
+    auto page = DayPage(30);
+    Hold(plat::VK_SHIFT);
+    EXPECT_EQ(page->OnToolKey(kSpace, 1, 0, &input), 1);
+    Release(plat::VK_SHIFT);
+    EXPECT_TRUE(frameWindow.Has(plat::WM_COMMAND, 29875));
+
+    page->SetPeriod(7, Stock(0x1101, "600000"), &input, 0);
+    EXPECT_EQ(page->OnToolKey(kSpace, 1, 0, &input), 0);
+}
+
+TEST_F(TechKeys, SpaceWithoutLookupTextReplaysAnEarlierBarButNotTheLast)
+{
+    auto page = DayPage(30);
+    page->SetSecondCursorIndex(5);
+    EXPECT_EQ(page->OnToolKey(kSpace, 1, 0, &input), kReplayCommand);
+    EXPECT_TRUE(viewWindow.Has(plat::WM_COMMAND, kReplayCommand));
+    const std::int32_t date = std::int32_t(page->GetMainData()->Bars()[5].date);
+    EXPECT_EQ(page->GetOpenedBarDate(), date);
+    ASSERT_EQ(input.replays.size(), 1u);
+    EXPECT_EQ(input.replays[0].day, date);
+    EXPECT_EQ(input.replays[0].stock, page->GetStock());
+
+    viewWindow.got.clear();
+    page->SetSecondCursorIndex(page->GetBarCount() - 1);
+    EXPECT_EQ(page->OnToolKey(kSpace, 1, 0, &input), 2);
+    EXPECT_EQ(page->GetSecondCursorIndex(), -1);
+    EXPECT_FALSE(viewWindow.Has(plat::WM_COMMAND, kReplayCommand));
+}
+
+TEST_F(TechKeys, TheLookupAddsAColourFormulaOpensAnInstrumentOrAnswersZero)
+{
+    auto page = DayPage(30, Stock(0x1101, "600004"));
+    SetKeyInputBuffer("COLORA");
+    EXPECT_EQ(page->OnToolKey(kSpace, 1, 0, &input), 1);
+    EXPECT_NE(page->FindExpressionInPanes(formulas.at("COLORA").get()), -1);
+
+    SetKeyInputBuffer("ZZZZ");
+    page->SetSecondCursorIndex(4);
+    EXPECT_EQ(page->OnToolKey(kSpace, 1, 0, &input), 0);
+    EXPECT_EQ(page->GetSecondCursorIndex(), -1);
+
+    SetKeyInputBuffer("600000");
+    SetKeyInputCode(CodeInfo(0x1101, "600000"));
+    page->SetSecondCursorIndex(4);
+    sender.sent.clear();
+    EXPECT_EQ(page->OnToolKey(kSpace, 1, 0, &input), 1);
+    EXPECT_EQ(page->GetStock()->key, CodeInfo(0x1101, "600000"));
+    EXPECT_FALSE(KLinePart(Round()).empty()) << "the new instrument asks for its bars";
+}
+
+TEST_F(TechKeys, ZeroEightEnterIsF8AndF8CyclesThePeriods)
+{
+    auto page = DayPage(30);
+    SetKeyInputBuffer("8");
+    EXPECT_FALSE(page->OnKeyDown(kEnter, 0, 0));
+    EXPECT_EQ(page->GetPeriodCode(), 6);
+    SetKeyInputBuffer("08");
+    EXPECT_TRUE(page->OnKeyDown(kEnter, 0, 0));
+    EXPECT_EQ(page->GetPeriodCode(), 7);
+    EXPECT_EQ(GetKeyInputBuffer(), "");
+
+    struct Case {
+        int from, to;
+    };
+    for (const Case& c : {Case{5, 6}, Case{10, 6}, Case{9, 1}, Case{13, 13}, Case{8, 9}}) {
+        page->SetPeriod(c.from, Stock(0x1101, "600000"), &input, 0);
+        EXPECT_TRUE(page->OnKeyDown(kF8, 0, 0)) << c.from;
+        EXPECT_EQ(page->GetPeriodCode(), c.to) << c.from;
+    }
+    // Both arguments equal choose the period.
+    EXPECT_TRUE(page->OnKeyDown(kF8, 3, 3));
+    EXPECT_EQ(page->GetPeriodCode(), 3);
+}
+
+TEST_F(TechKeys, PageDownWrapsToTheFirstInstrumentAndF1HandsTheViewKind101)
+{
+    auto page = DayPage(30, Stock(0x1101, "600004"));
+    std::vector<StockUserInfo*> list{Stock(0x1101, "600000"), Stock(0x1101, "600004")};
+    formula::FormulaParamInfo record = *input.GetCurrentCode();
+    input.SetCodeList(&record, &list, 1);
+    EXPECT_TRUE(page->OnKeyDown(kPageDown, 0, 0));
+    EXPECT_EQ(page->GetStock()->key, CodeInfo(0x1101, "600000"));
+
+    EXPECT_TRUE(page->OnKeyDown(kF1, 0, 0));
+    ASSERT_EQ(input.reports.size(), 1u);
+    EXPECT_EQ(input.reports[0].kind, 101);
+    EXPECT_EQ(input.reports[0].stock, page->GetStock());
+}
+
+TEST_F(TechKeys, ZoomRecordKeysNeverReadAnAddressFromTheirArguments)
+{
+    auto page = DayPage(30);
+    EXPECT_FALSE(page->OnKeyDown(1025, 0x1234, 0x5678));
+    EXPECT_FALSE(page->OnKeyDown(1024, 0x1234, 0x5678));
+    EXPECT_EQ(page->GetPendingZoomSteps(), 0);
+}
+
+TEST_F(TechKeys, UpKeepsTheCrossOnItsBarAndPutsThePointerOnTheClose)
+{
+    auto page = DayPage(200);
+    CDrawTechKLine* main = page->GetMainFigure();
+    GetPublicData()->SetOptions(kOptionCrossActive, 0);
+    page->m_nCrossMode = 1;
+    const int index = main->GetEndIndex() - 10;
+    page->MoveCrossCursor(index, 100, &input);
+    const std::uint32_t date = page->GetMainData()->Bars()[std::size_t(index)].date;
+    const float step = main->GetBarStep();
+
+    EXPECT_FALSE(page->OnKeyDown(kUp, 0, 0));
+    EXPECT_GT(main->GetBarStep(), step);
+    ASSERT_GE(page->GetCursorIndex(), 0);
+    EXPECT_EQ(page->GetMainData()->Bars()[std::size_t(page->GetCursorIndex())].date, date);
+    EXPECT_EQ(page->GetCursorDate(), 0);
+    const plat::Point expected = viewWindow.clientToScreen(Over(*page, page->GetCursorIndex()));
+    EXPECT_EQ(plat::getCursorPos(), expected);
+}
+
+// ---- search by time ----
+
+TEST_F(TechKeys, ADateInsideTheBarsCentresEveryFigure)
+{
+    auto page = DayPage(300);
+    const std::uint32_t date = page->GetMainData()->Bars()[150].date;
+    page->SearchByTime(int(date));
+    EXPECT_FALSE(page->IsSearchPending());
+    for (CDrawTechKLine* figure : page->Figures())
+        EXPECT_EQ(figure->GetStartIndex(), std::max(150 - figure->GetVisibleCount() / 2, 0));
+    EXPECT_EQ(page->GetCursorIndex(), page->GetMainFigure()->GetStartIndex());
+}
+
+TEST_F(TechKeys, ADateBeforeTheBarsAsksForHistoryUntilItArrivesOrTellsOnceWhenNoneComes)
+{
+    auto page = DayPage(100, nullptr);
+    const std::vector<WireBar> older = DayBars(300, 20220103);
+    // Well inside the new bars: a bar in the first half window would ask for still more.
+    const std::uint32_t wanted = older[150].date;
+    sender.sent.clear();
+    page->SearchByTime(int(wanted));
+    EXPECT_TRUE(page->IsSearchPending());
+    EXPECT_FALSE(KLinePart(Round()).empty());
+    Deliver(*page, KLineReply(page->GetHandle(), CodeInfo(0x1101, "600000"), 6, older), &input);
+    EXPECT_FALSE(page->IsSearchPending());
+    CDrawTechKLine* main = page->GetMainFigure();
+    EXPECT_LE(main->GetStartIndex(), 150);
+    EXPECT_GT(main->GetStartIndex() + main->GetVisibleCount(), 150);
+
+    // No older bars come: the repeated request is given up and the message shows once.
+    int boxes = 0;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        boxes += r.text == "查找时间不在数据范围！" ? 1 : 0;
+        return plat::IDOK;
+    });
+    page->SearchByTime(20100104);
+    for (int i = 0; i < 8 && page->IsSearchPending(); ++i) {
+        Round();
+        Deliver(*page, KLineReply(page->GetHandle(), CodeInfo(0x1101, "600000"), 6, older), &input);
+    }
+    EXPECT_FALSE(page->IsSearchPending());
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(page->GetSearchDate(), 0);
+}
+
+TEST_F(TechKeys, AReloadOfTheSameInstrumentKeepsTheViewedCentre)
+{
+    auto page = DayPage(300);
+    page->SetJumpToNewest(false);
+    CDrawTechKLine* main = page->GetMainFigure();
+    main->SetStartIndex(&input, 60, true);
+    const int centre = 60 + main->GetVisibleCount() / 2;
+    main->RememberCentreDate();
+    ASSERT_EQ(main->GetCentreDate(), page->GetMainData()->Bars()[std::size_t(centre)].date);
+    // The same instrument loaded again (the period set anew reloads it), and its bars come back.
+    page->SetPeriod(6, Stock(0x1101, "600000"), &input, 1);
+    Deliver(*page, KLineReply(page->GetHandle(), CodeInfo(0x1101, "600000"), 6, DayBars(300)), &input);
+    EXPECT_LE(std::abs(main->GetStartIndex() + main->GetVisibleCount() / 2 - centre), 1);
+}
+
+} // namespace techpagekeystest_local
