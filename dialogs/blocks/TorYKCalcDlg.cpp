@@ -418,7 +418,8 @@ bool CTorYKCalcDlg::ApplyTrade(bool add, bool recalcOnly, int index)
         }
     }
     const long double ps = r.m_fSellPrice, pb = r.m_fBuyPrice, s = r.m_nSellQuantity, rate = m_fTaxRate;
-    r.m_fProfit = float((ps - pb) * s - s * ps * rate / 1000 - s * pb * rate / 1000);
+    // + 0 turns the -0 of nothing sold into 0.
+    r.m_fProfit = float((ps - pb) * s - s * ps * rate / 1000 - s * pb * rate / 1000 + 0.0L);
     RequestPrices(recalcOnly ? &r.m_codeKey : &key, 1);
     const bool takeOut = !add && !recalcOnly;
     if (index < 0) {
