@@ -19,6 +19,7 @@
 #include "dialogs/DlgBlockManager.h"
 #include "dialogs/settings/SystemSetProSheet.h"
 #include "dialogs/tools/DlgUniteAnalysis.h"
+#include "dialogs/tools/CalculatorOpeners.h"
 #include "dialogs/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
 #include "frame/ChildFrame.h"
@@ -207,6 +208,7 @@ void CHaldenApp::RegisterClasses()
     RegisterInfoSearchOpener();
     RegisterDataDownloadOpeners();
     RegisterChartAidOpeners();
+    RegisterCalculatorOpeners();
 }
 
 void CHaldenApp::RegisterProgram()

@@ -10,22 +10,38 @@ bool IsUrlUnreserved(unsigned char c)
            c == '.' || c == '_' || c == '~';
 }
 
-} // namespace
-
-std::string UrlEncodeComponent(std::string_view text)
+std::string PercentEncode(std::string_view text, bool blankAsPlus)
 {
-    static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
         if (IsUrlUnreserved(c)) {
             out += static_cast<char>(c);
             continue;
         }
+        if (blankAsPlus && c == ' ') {
+            out += '+';
+            continue;
+        }
         out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
+        out += HexDigit(c >> 4);
+        out += HexDigit(c & 0xF);
     }
     return out;
+}
+
+} // namespace
+
+char HexDigit(unsigned value)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    return kHex[value & 0xF];
+}
+
+std::string UrlEncodeComponent(std::string_view text) { return PercentEncode(text, false); }
+
+std::string UrlEncode(const std::string& bytes)
+{
+    return PercentEncode(std::string_view(bytes).substr(0, bytes.find('\0')), true);
 }
 
 std::string GetUrlScheme(std::string_view url)

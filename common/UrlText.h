@@ -7,6 +7,11 @@
 
 // Every byte but the unreserved ones (letters, digits, "-", ".", "_", "~") as %XX.
 std::string UrlEncodeComponent(std::string_view text);
+// The form-value encoding of the web account requests: as UrlEncodeComponent, but a blank
+// becomes "+". The text ends at its first zero byte.
+std::string UrlEncode(const std::string& bytes);
+// "0"-"9" for 0-9, "A"-"F" for 10-15 (the value's low four bits).
+char HexDigit(unsigned value);
 // The scheme before "://" in lower case ("" when there is none).
 std::string GetUrlScheme(std::string_view url);
 // The host after "://" up to the port, path, query or fragment, in lower case; "" when none.

@@ -218,7 +218,7 @@ int ReadFileDigest(std::uint8_t* digest, const std::string& folder, const std::s
     return IniReadHexBlock(folder + fileName, "1", digest, 16, folder + indexFileName);
 }
 
-std::string ScrambleText(const std::string& text)
+std::string EncodeLoginPasswordOnce(const std::string& text)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     int draw = 0;
@@ -231,7 +231,7 @@ std::string ScrambleText(const std::string& text)
     return EncodeBytesAsLetters(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
-std::string ScrambleTextTwice(const std::string& text) { return ScrambleText(ScrambleText(text)); }
+std::string EncodeLoginPassword(const std::string& text) { return EncodeLoginPasswordOnce(EncodeLoginPasswordOnce(text)); }
 
 // ---------------------------------------------------------------------------------------------
 

@@ -46,10 +46,11 @@ bool WriteFileDigest(const std::uint8_t* digest, const std::string& folder, cons
 int ReadFileDigest(std::uint8_t* digest, const std::string& folder, const std::string& fileName,
                    const std::string& indexFileName);
 
-// Scrambling of passwords for the password-change request, in the form the quote server
-// reads: a random non-zero byte, then the text, each byte XOR-ed with the one before it.
-std::string ScrambleText(const std::string& text);
-std::string ScrambleTextTwice(const std::string& text);
+// The password of the password-change request in the form the quote server reads: one pass
+// is a random non-zero byte, then the text, each byte XOR-ed with the one before it, as
+// letter pairs; the request takes two passes.
+std::string EncodeLoginPasswordOnce(const std::string& text);
+std::string EncodeLoginPassword(const std::string& text);
 
 class CKtConfigBase {
 public:

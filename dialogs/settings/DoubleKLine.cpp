@@ -1,5 +1,6 @@
 #include "dialogs/settings/DoubleKLine.h"
 
+#include "app/ChildFrames.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/ComparePage.h"
 #include "dialogs/settings/TechUnion.h"

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cfloat>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/base/NumberText.h"
@@ -117,6 +119,24 @@ void ddxText(DataExchange& dx, int id, double& value) {
   double v = 0;
   if (!parseDialogDouble(dx.dialog().getDlgItemText(id), &v)) return refuse(dx, "请输入一个数字。");
   value = v;
+}
+
+std::string floatDialogText(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", double(value));
+  return text;
+}
+
+void ddxText(DataExchange& dx, int id, float& value) {
+  dx.prepareCtrl(id);
+  if (!dx.saving()) {
+    dx.dialog().setDlgItemText(id, floatDialogText(value));
+    return;
+  }
+  double v = 0;
+  if (!parseDialogDouble(dx.dialog().getDlgItemText(id), &v) || std::fabs(v) > double(FLT_MAX))
+    return refuse(dx, "请输入一个数字。");
+  value = float(v);
 }
 
 void ddxCheck(DataExchange& dx, int id, int& value) {

@@ -38,6 +38,10 @@ void ddxText(DataExchange& dx, int id, int& value);
 void ddxText(DataExchange& dx, int id, long& value);
 void ddxText(DataExchange& dx, int id, unsigned& value);
 void ddxText(DataExchange& dx, int id, double& value);
+// Shown with six significant digits ("%.6g"), as the original library shows floats; a text
+// that is no number or beyond the float range is refused.
+void ddxText(DataExchange& dx, int id, float& value);
+std::string floatDialogText(float value);
 void ddxCheck(DataExchange& dx, int id, int& value);
 void ddxCheck(DataExchange& dx, int id, bool& value);
 // Index of the checked radio button of the group that starts at firstId (-1: none).

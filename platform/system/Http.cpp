@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -48,6 +50,8 @@ struct Transfer {
     bool fileFailed = false;
     bool cancelled = false;
     bool headersTooLarge = false;
+    bool firstLine = false;   // stop at the body's first line feed
+    bool lineDone = false;    // stopped there (or at the cap): a complete exchange
     std::size_t headerBytes = 0;  // of the current answer
     const HttpProgress* progress = nullptr;
     std::vector<std::pair<std::string, std::string>> headers;
@@ -58,6 +62,27 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     const size_t len = size * count;
+    if (t->firstLine) {
+        const size_t room = static_cast<size_t>(t->cap - t->received);
+        const void* lf = std::memchr(data, '\n', len);
+        size_t take = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) + 1 : len;
+        bool done = lf != nullptr;
+        if (take >= room) {
+            take = room;
+            done = true;
+        }
+        t->received += take;
+        if (t->body)
+            t->body->append(data, take);
+        else if (!writeFully(t->fd, data, take)) {
+            t->fileFailed = true;
+            return 0;
+        }
+        if (!done)
+            return len;
+        t->lineDone = true;
+        return 0;  // ends the transfer here
+    }
     if (len > t->cap - t->received) {
         t->tooLarge = true;
         return 0;
@@ -157,6 +182,8 @@ HttpError errorOf(CURLcode code, const Transfer& t)
     case CURLE_ABORTED_BY_CALLBACK:
         return t.cancelled ? HttpError::Cancelled : HttpError::Transfer;
     case CURLE_WRITE_ERROR:
+        if (t.lineDone && !t.fileFailed)
+            return HttpError::None;
         if (t.tooLarge || t.headersTooLarge)
             return HttpError::TooLarge;
         return t.fileFailed ? HttpError::File : HttpError::Transfer;
@@ -177,15 +204,29 @@ long proxyTypeOf(ProxyType type)
     }
 }
 
-HttpResponse perform(const std::string& url, const std::string* postBody, const std::string& contentType,
-                     int fd, const HttpOptions& o)
+// Whether a failed exchange never reached the peer: worth another try.
+bool connectionNotMade(CURLcode code, CURL* c)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        return true;
+    case CURLE_OPERATION_TIMEDOUT: {
+        curl_off_t connected = 0;
+        return curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK && connected == 0;
+    }
+    default:
+        return false;
+    }
+}
+
+// One exchange within totalMs; *notConnected tells a failure before any connection stood.
+HttpResponse performOnce(const std::string& url, const std::string* postBody, const std::string& contentType,
+                         int fd, const HttpOptions& o, long totalMs, bool* notConnected)
 {
     HttpResponse r;
-    if (!isHttpUrl(url)) {
-        r.error = HttpError::BadUrl;
-        r.errorText = "not an http or https URL";
-        return r;
-    }
+    *notConnected = false;
     globalInit();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
@@ -197,6 +238,7 @@ HttpResponse perform(const std::string& url, const std::string* postBody, const 
     t.body = fd < 0 ? &r.body : nullptr;
     t.fd = fd;
     t.cap = o.maxBodyBytes;
+    t.firstLine = o.firstLineOnly;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -206,7 +248,9 @@ HttpResponse perform(const std::string& url, const std::string* postBody, const 
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(o.connectTimeoutMs, 1)));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, totalTimeoutOf(o));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, totalMs);
+    if (o.http10)
+        curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, o.followRedirects ? 1L : 0L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
     if (!o.userAgent.empty())
@@ -219,8 +263,9 @@ HttpResponse perform(const std::string& url, const std::string* postBody, const 
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
-    // An announced length over the cap stops before the body starts.
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(o.maxBodyBytes, INT64_MAX)));
+    // An announced length over the cap stops before the body starts (a first line is cut there).
+    if (!o.firstLineOnly)
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(o.maxBodyBytes, INT64_MAX)));
     if (o.progress) {
         t.progress = &o.progress;
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
@@ -259,6 +304,7 @@ HttpResponse perform(const std::string& url, const std::string* postBody, const 
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, raw);
 
     const CURLcode code = curl_easy_perform(c);
+    *notConnected = connectionNotMade(code, c);
     r.error = errorOf(code, t);
     if (code != CURLE_OK)
         r.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
@@ -273,6 +319,30 @@ HttpResponse perform(const std::string& url, const std::string* postBody, const 
     if (r.error != HttpError::None)
         r.body.clear();  // a cut-off body is no body
     return r;
+}
+
+HttpResponse perform(const std::string& url, const std::string* postBody, const std::string& contentType,
+                     int fd, const HttpOptions& o)
+{
+    HttpResponse r;
+    if (!isHttpUrl(url)) {
+        r.error = HttpError::BadUrl;
+        r.errorText = "not an http or https URL";
+        return r;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const long total = totalTimeoutOf(o);
+    for (int attempt = 0;; ++attempt) {
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const long left = total - static_cast<long>(spent.count());
+        if (attempt > 0 && left <= 0)
+            return r;  // the last try's failure stands
+        bool notConnected = false;
+        r = performOnce(url, postBody, contentType, fd, o, std::max(left, 1L), &notConnected);
+        r.tries = attempt + 1;
+        if (!notConnected || attempt >= o.connectRetries)
+            return r;
+    }
 }
 
 HttpResponse performToFile(const std::string& url, const std::string* postBody, const std::string& contentType,

@@ -50,6 +50,14 @@ struct HttpOptions {
     HttpProgress progress;
     // Offers "gzip, deflate" and decodes a body sent so; maxBodyBytes caps the decoded bytes.
     bool decodeContent = false;
+    // The request goes as HTTP/1.0 (old services answer nothing else).
+    bool http10 = false;
+    // More tries after a connection that could not be made (refused, not found, its time-out);
+    // all tries together stay within the total time-out.
+    int connectRetries = 0;
+    // The body ends at its first line feed (kept) or at maxBodyBytes, whichever comes first, and
+    // the exchange counts as complete: the rest is never read.
+    bool firstLineOnly = false;
 };
 
 enum class HttpError {
@@ -71,6 +79,7 @@ struct HttpResponse {
     std::string rawHeaders;  // the last answer's header block as received, status line included
     std::string body;       // empty when the body went to a file
     std::string effectiveUrl;
+    int tries = 0;          // exchanges started: 1, more after connections that were not made
 
     // The exchange completed with a 2xx status.
     bool ok() const { return error == HttpError::None && status >= 200 && status < 300; }

@@ -166,3 +166,19 @@ TEST(FolderBuilder, BackupZipNames) {
   EXPECT_EQ(GetBackupZipName(6), "");
   EXPECT_EQ(GetBackupZipName(-1), "");
 }
+
+TEST(FolderBuilder, TempSubFoldersAreNumberedAndTakeOnlyAPlainName) {
+  TempProgramDir dir;
+  const std::string made = GetTempSubDir(2, "N");
+  EXPECT_EQ(made, dir.path() + "Temp/N/2/");
+  EXPECT_TRUE(isDir(dir.path() + "Temp/N/2"));
+  EXPECT_EQ(GetTempSubDir(2, "N"), made) << "an existing folder is returned as well";
+  const struct {
+    int number;
+    const char* name;
+  } refused[] = {{0, "N"}, {-1, "N"}, {1, ""}, {1, "../x"}, {1, "a/b"}, {1, ".."}};
+  for (const auto& c : refused) EXPECT_EQ(GetTempSubDir(c.number, c.name), "") << c.number << " " << c.name;
+  EXPECT_FALSE(fs::exists(dir.path() + "x"));
+  EXPECT_FALSE(fs::exists(dir.path() + "Temp/a"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() + "Temp"), fs::directory_iterator()), 1);
+}

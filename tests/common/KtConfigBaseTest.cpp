@@ -261,11 +261,11 @@ TEST_F(KtConfigBaseTest, FileDigests)
     EXPECT_FALSE(plat::profile::hasSection(folder + "a.dat", folder + "index.cfg"));
 }
 
-TEST_F(KtConfigBaseTest, ScrambledTextsUnscrambleToTheText)
+TEST_F(KtConfigBaseTest, EncodedPasswordsDecodeToTheText)
 {
-    const std::string once = ScrambleText("abc");
+    const std::string once = EncodeLoginPasswordOnce("abc");
     EXPECT_EQ(once.size(), 8u);
-    EXPECT_EQ(ScrambleTextTwice("abc").size(), 18u);
+    EXPECT_EQ(EncodeLoginPassword("abc").size(), 18u);
     const std::vector<std::uint8_t> raw = DecodeHexLetters(once);
     ASSERT_EQ(raw.size(), 4u);
     EXPECT_NE(raw[0], 0) << "the random byte is never zero";

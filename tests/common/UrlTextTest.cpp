@@ -11,6 +11,26 @@ TEST(UrlText, EncodesAllButTheUnreservedBytes)
     EXPECT_EQ(UrlEncodeComponent(""), "");
 }
 
+TEST(UrlText, FormValuesTakeAPlusForABlank)
+{
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"a b~c", "a+b~c"},
+        {"x=1&y", "x%3D1%26y"},
+        {"\xD6\xD0", "%D6%D0"},  // each byte of a GBK character, never taken for a letter
+        {"-_.~AZaz09", "-_.~AZaz09"},
+        {"+%", "%2B%25"},
+        {std::string("ab\0cd", 5), "ab"},  // the text ends at its zero byte
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UrlEncode(c.in), c.out) << c.in;
+    EXPECT_EQ(HexDigit(0), '0');
+    EXPECT_EQ(HexDigit(9), '9');
+    EXPECT_EQ(HexDigit(10), 'A');
+    EXPECT_EQ(HexDigit(15), 'F');
+}
+
 TEST(UrlText, SchemeAndHost)
 {
     struct Case {

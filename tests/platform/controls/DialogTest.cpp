@@ -353,3 +353,46 @@ TEST_F(DialogTest, AControlThatWantsAllKeysKeepsEscAndReturn) {
 }
 
 }  // namespace
+
+// A float member: shown with six significant digits, read back whole or refused.
+class FloatDialog : public Dialog {
+ public:
+  FloatDialog() : Dialog(orderTemplate()) {}
+  float value = 0;
+
+ protected:
+  void doDataExchange(DataExchange& dx) override { ddxText(dx, IDC_NAME, value); }
+};
+
+TEST_F(DialogTest, AFloatShowsSixDigitsAndRefusesWhatIsNoFloat) {
+  const struct {
+    float value;
+    const char* shown;
+  } shown[] = {{0, "0"}, {12.5f, "12.5"}, {1234567.0f, "1.23457e+06"}, {-0.1f, "-0.1"}, {3061.0f, "3061"}};
+  for (const auto& c : shown) EXPECT_EQ(floatDialogText(c.value), c.shown);
+  const struct {
+    const char* text;
+    bool ok;
+    float value;
+  } cases[] = {{" 2.5 ", true, 2.5f}, {"abc", false, 7}, {"1e39", false, 7}, {"", false, 7}, {"-3", true, -3}};
+  for (const auto& c : cases) {
+    FloatDialog dlg;
+    dlg.value = 7;
+    std::string box;
+    pushModalAnswer([&](const ModalRequest& req) {
+      auto* d = dynamic_cast<FloatDialog*>(Window::fromId(req.window));
+      EXPECT_EQ(d->getDlgItemText(IDC_NAME), "7");
+      d->setDlgItemText(IDC_NAME, c.text);
+      return IDOK;
+    });
+    setModalHook([&](const ModalRequest& req) {
+      if (req.kind == ModalRequest::Kind::MessageBox) box = req.text;
+      return req.kind == ModalRequest::Kind::MessageBox ? IDOK : IDCANCEL;
+    });
+    const int r = dlg.doModal();
+    setModalHook(nullptr);
+    EXPECT_EQ(r, c.ok ? IDOK : IDCANCEL) << c.text;
+    EXPECT_EQ(box, c.ok ? "" : "请输入一个数字。") << c.text;
+    EXPECT_EQ(dlg.value, c.value) << c.text;
+  }
+}

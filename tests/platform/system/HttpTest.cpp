@@ -433,3 +433,65 @@ TEST(Http, RawHeadersKeepTheAnswerAsReceived)
     EXPECT_EQ(r.header("X-One"), "1");
     EXPECT_EQ(r.body, "hi");
 }
+
+TEST(Http, AnOldServiceIsAskedInHttp10)
+{
+    LoopbackHttpServer server;
+    HttpOptions o = quick();
+    o.http10 = true;
+    ASSERT_TRUE(httpPost(server.url("/echo"), "a=1", "text/plain", o).ok());
+    ASSERT_TRUE(httpGet(server.url("/hello"), quick()).ok());
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].version, "HTTP/1.0");
+    EXPECT_EQ(requests[0].body, "a=1");
+    EXPECT_EQ(requests[1].version, "HTTP/1.1");
+}
+
+TEST(Http, AFirstLineEndsTheBodyAtItsLineFeedOrTheCap)
+{
+    LoopbackHttpServer server;
+    server.setRawAnswer("/lines", "HTTP/1.1 200 OK\r\nContent-Length: 19\r\n\r\nfirst\r\nsecond\nthird");
+    server.setRawAnswer("/bare", "HTTP/1.1 200 OK\r\n\r\nno feed at all");
+    server.setRawAnswer("/gone", "HTTP/1.1 404 Not Found\r\nContent-Length: 7\r\n\r\nx\ny\nz\n!");
+    struct Case {
+        const char* path;
+        std::uint64_t cap;
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/lines", 1000, 200, "first\r\n"},  // the carriage return stays, nothing after the feed
+        {"/bare", 1000, 200, "no feed at all"},
+        {"/bare", 5, 200, "no fe"},          // cut at the cap, still complete
+        {"/gone", 1000, 404, "x\n"},
+        {"/big/100000", 10, 200, "xxxxxxxxxx"},  // an announced length over the cap is no failure
+    };
+    for (const Case& c : cases) {
+        HttpOptions o = quick();
+        o.firstLineOnly = true;
+        o.maxBodyBytes = c.cap;
+        HttpResponse r = httpGet(server.url(c.path), o);
+        EXPECT_EQ(r.error, HttpError::None) << c.path << ": " << r.errorText;
+        EXPECT_EQ(r.status, c.status) << c.path;
+        EXPECT_EQ(r.body, c.body) << c.path;
+    }
+}
+
+TEST(Http, OnlyAConnectionNotMadeIsTriedAgain)
+{
+    LoopbackHttpServer server;
+    HttpOptions o = quick();
+    o.connectRetries = 1;
+    HttpResponse refused = httpGet("http://127.0.0.1:" + std::to_string(closedPort()) + "/x", o);
+    EXPECT_EQ(refused.error, HttpError::Connect);
+    EXPECT_EQ(refused.tries, 2);
+    EXPECT_EQ(httpGet(server.url("/hello"), o).tries, 1);
+    EXPECT_EQ(httpGet(server.url("/missing"), o).tries, 1);
+    // A peer that took the connection and then kept silent is not asked twice.
+    o.totalTimeoutMs = 300;
+    HttpResponse slow = httpGet(server.url("/slow"), o);
+    EXPECT_EQ(slow.error, HttpError::Timeout);
+    EXPECT_EQ(slow.tries, 1);
+    EXPECT_EQ(httpGet("http://127.0.0.1:" + std::to_string(closedPort()) + "/x", quick()).tries, 1);
+}

@@ -26,6 +26,7 @@ namespace plat_test {
 struct RecordedRequest {
     std::string method;
     std::string target;
+    std::string version;  // "HTTP/1.1" as the request line ends
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     std::string socksTarget;  // host:port asked of the SOCKS front
@@ -278,6 +279,7 @@ private:
             return false;
         req.method = first.substr(0, s1);
         req.target = first.substr(s1 + 1, s2 - s1 - 1);
+        req.version = first.substr(s2 + 1);
         while (lineEnd != std::string::npos) {
             size_t next = head.find("\r\n", lineEnd + 2);
             const std::string line = head.substr(lineEnd + 2, next == std::string::npos ? std::string::npos : next - lineEnd - 2);

@@ -1,0 +1,17 @@
+#include "dialogs/tools/CalculatorOpeners.h"
+
+#include "dialogs/blocks/TorYKCalcDlg.h"
+#include "dialogs/tools/DlgFuturesCalc.h"
+#include "frame/commands/DialogOpeners.h"
+
+void RegisterCalculatorOpeners()
+{
+    RegisterDialogOpener("CTorYKCalcDlg", [](DialogRequest&) {
+        CTorYKCalcDlg dialog(nullptr);
+        return dialog.DoModal();
+    });
+    RegisterDialogOpener("CDlgFuturesCalc", [](DialogRequest&) {
+        CDlgFuturesCalc dialog(nullptr);
+        return dialog.DoModal();
+    });
+}
