@@ -38,6 +38,7 @@
 #include "view/TabManagerLock.h"
 #include "view/views/PageViewClasses.h"
 #include "view/views/ViewReport.h"
+#include "info/items/KtDlgZiXunSetting.h"
 
 #include <atomic>
 
@@ -207,6 +208,7 @@ void CHaldenApp::RegisterClasses()
     RegisterInfoSearchOpener();
     RegisterDataDownloadOpeners();
     RegisterChartAidOpeners();
+    RegisterInfoProviderOpener();
 }
 
 void CHaldenApp::RegisterProgram()
