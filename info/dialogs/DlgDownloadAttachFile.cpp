@@ -121,8 +121,10 @@ bool CDlgDownloadAttachFile::Create(plat::Window* parent)
     // comes with the frame's broadcast, addressed to this window.
     AddTopWindow(this);
     m_bSent = SendDataRequest(m_request.data(), int(m_request.size()), 1, 1) > 0;
-    if (m_bSent) StartTimer();
-    return m_bSent;
+    if (!m_bSent) return false;
+    m_request.clear();
+    StartTimer();
+    return true;
 }
 
 bool CDlgDownloadAttachFile::onInitDialog()
