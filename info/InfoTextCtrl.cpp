@@ -183,11 +183,11 @@ bool CInfoTextCtrl::Create(const plat::Rect& rect, plat::Window& parent, std::ui
     setReadOnly(true);
     // Text offered from outside is never taken.
     refuseOutsideDrops(true);
-    ApplyScreenColours();
+    ApplyInfoColours();
     return true;
 }
 
-void CInfoTextCtrl::SetText(const std::string& text)
+void CInfoTextCtrl::SetInfoText(const std::string& text)
 {
     if (!exists()) return;
     setText(text);
@@ -195,7 +195,7 @@ void CInfoTextCtrl::SetText(const std::string& text)
     scrollCaret();
 }
 
-void CInfoTextCtrl::SetPrintTextColours(int flag)
+void CInfoTextCtrl::ApplyInfoTextColour(int flag)
 {
     m_crText = flag == 1 ? plat::rgb(0, 0, 0)
                          : LookupPageColour(ViewerFrame(this), kF10TextKey, kF10Section, gridpaint::NamedColour(kInfoTextColourName, plat::rgb(212, 212, 127)));
@@ -213,17 +213,17 @@ void CInfoTextCtrl::SetPrintTextColours(int flag)
     setText(shown);  // the whole text takes the new colour
 }
 
-void CInfoTextCtrl::SetPrintBackground(int flag)
+void CInfoTextCtrl::ApplyInfoBackColour(int flag)
 {
     m_crBack = flag == 1 ? plat::rgb(255, 255, 255)
                          : LookupPageColour(ViewerFrame(this), kF10BackKey, kF10Section, gridpaint::NamedColour(kInfoBackColourName, plat::rgb(0, 0, 0)));
     if (exists()) setBackgroundColor(m_crBack);
 }
 
-void CInfoTextCtrl::ApplyScreenColours()
+void CInfoTextCtrl::ApplyInfoColours()
 {
-    SetPrintTextColours(0);
-    SetPrintBackground(0);
+    ApplyInfoBackColour(0);
+    ApplyInfoTextColour(0);
 }
 
 bool CInfoTextCtrl::OnCommData(const CommEventRecord* record)
@@ -245,7 +245,7 @@ bool CInfoTextCtrl::OnCommData(const CommEventRecord* record)
         m_pPage->ShowText(AnswerText(*record), -1, nullptr);
         return true;
     case kInfoSourceTextRequestType:
-        SetText(AnswerText(*record));
+        SetInfoText(AnswerText(*record));
         return true;
     default:
         return false;
@@ -273,8 +273,8 @@ bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
         return true;
     }
     switch (id) {
-    case kCmdApplyInfoTextColour: SetPrintTextColours(0); return true;
-    case kCmdApplyInfoBackColour: SetPrintBackground(0); return true;
+    case kCmdApplyInfoTextColour: ApplyInfoTextColour(0); return true;
+    case kCmdApplyInfoBackColour: ApplyInfoBackColour(0); return true;
     case kCmdScrollStop: StartAutoScroll(0); return true;
     case kCmdScrollLineUp: StartAutoScroll(-1); return true;
     case kCmdScrollLineDown: StartAutoScroll(1); return true;
@@ -330,7 +330,7 @@ void CInfoTextCtrl::OnPrint(plat::Dc& dc, plat::PrintInfo& info)
 plat::LParam CInfoTextCtrl::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg == kMsgInfoTextClear) {
-        if (w == kMsgInfoTextClear) SetText({});
+        if (w == kMsgInfoTextClear) SetInfoText({});
         return 0;
     }
     // Clipboard text is never taken.

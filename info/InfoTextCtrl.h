@@ -50,13 +50,13 @@ public:
     CInfoTextCtrl& operator=(const CInfoTextCtrl&) = delete;
     bool Create(const plat::Rect& rect, plat::Window& parent, std::uint32_t style, std::uint32_t id);
     // Replaces the whole text and scrolls to the top.
-    void SetText(const std::string& text);
+    void SetInfoText(const std::string& text);
     // 1: black text; 0: "F10前景颜色" of "system" (the info text colour by default). The font is
     // always "资讯浏览".
-    void SetPrintTextColours(int flag);
+    void ApplyInfoTextColour(int flag);
     // 1: white; 0: "F10背景颜色" (the info background colour by default).
-    void SetPrintBackground(int flag);
-    void ApplyScreenColours();
+    void ApplyInfoBackColour(int flag);
+    void ApplyInfoColours();
     // A colour of the profile ("r,g,b") for the F10 page (template 28491) only; else the default.
     static plat::Color LookupPageColour(const CKtChildFrame* frame, const std::string& section,
                                         const std::string& key, plat::Color fallback);

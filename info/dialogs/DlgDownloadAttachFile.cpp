@@ -2,6 +2,7 @@
 
 #include "chart/objects/KtRequest.h"
 #include "common/AppServices.h"
+#include "common/TextUtils.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "data/comm/ApiCommunication.h"
 #include "frame/TopWindows.h"
@@ -354,13 +355,7 @@ plat::LParam CDlgDownloadAttachFile::OnDownloadFile(plat::WParam w, plat::LParam
     if (marker == std::string::npos) return 1;
     const std::string url = text.substr(0, marker > 0 ? marker - 1 : 0);
     std::vector<std::string> pieces;
-    std::string rest = text.substr(marker);
-    for (std::size_t at = 0;;) {
-        const std::size_t amp = rest.find('&', at);
-        pieces.push_back(rest.substr(at, amp == std::string::npos ? std::string::npos : amp - at));
-        if (amp == std::string::npos) break;
-        at = amp + 1;
-    }
+    SplitStringToArray(text.substr(marker), "&", pieces);
     if (pieces.size() < 3 || pieces[1].empty()) return 1;
     int type = -1;
     if (!pieces[2].empty() && pieces[2].size() < 3 && std::isdigit(static_cast<unsigned char>(pieces[2][0])))
@@ -526,12 +521,7 @@ CDlgDownloadAttachFile* CDlgDownloadAttachFile::OpenHttpDocument(const std::stri
     dialog->m_strLabel = "文件名";
     // The second-to-last "&" field names the file.
     std::vector<std::string> fields;
-    for (std::size_t at = 0;;) {
-        const std::size_t amp = link.find('&', at);
-        fields.push_back(link.substr(at, amp == std::string::npos ? std::string::npos : amp - at));
-        if (amp == std::string::npos) break;
-        at = amp + 1;
-    }
+    SplitStringToArray(link, "&", fields);
     dialog->m_strName = fields.size() >= 2 ? fields[fields.size() - 2] : std::string();
     dialog->m_bHttpOnly = 1;
     if (!dialog->Create(nullptr)) {

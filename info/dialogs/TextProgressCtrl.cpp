@@ -108,13 +108,13 @@ void CTextProgressCtrl::paint(plat::Control&, plat::Dc& target, const plat::Rect
     constexpr unsigned kFormat = plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE;
     for (const auto& [clip, colour] : {std::pair {bar, m_crBarText}, std::pair {rest, m_crBackText}}) {
         if (clip.width() <= 0) continue;
-        const int saved = dc.saveDc();
+        dc.selectClipRgn(nullptr);
         dc.intersectClipRect(clip);
         dc.setTextColor(colour);
         plat::Rect r = client;
         dc.drawText(text, r, kFormat);
-        dc.restoreDc(saved);
     }
+    dc.selectClipRgn(nullptr);
 }
 
 plat::LParam CTextProgressCtrl::windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)

@@ -2,7 +2,7 @@
 // test clock, text from outside refused, and the F10 colours of their own page only.
 #include "info/InfoTextCtrl.h"
 
-#include "common/AppServices.h"
+#include "common/TestAppServices.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"
@@ -27,7 +27,7 @@ protected:
         plat::test::useSimulatedTimers(false);
         frametest::FrameTest::TearDown();
     }
-    AppServices app;
+    commontest::TestAppServices app;
 };
 
 TEST_F(InfoTextCtrlTest, StoredMarginsOfAnyOtherFormGiveTheDefaults)
@@ -51,7 +51,7 @@ TEST_F(InfoTextCtrlTest, PagingDownATextThatFitsStopsOnTheFirstTickAndPastingCha
     plat::test::useSimulatedTimers(true);
     CInfoTextCtrl viewer;
     ASSERT_TRUE(viewer.Create(plat::Rect {0, 0, 400, 300}, main, plat::WS_CHILD | plat::WS_VISIBLE, 1));
-    viewer.SetText("一行");
+    viewer.SetInfoText("一行");
     viewer.send(plat::WM_COMMAND, kCmdScrollPageDown, 0);
     EXPECT_GT(viewer.GetScrollStep(), 1);
     ASSERT_TRUE(plat::test::hasSimulatedTimer(viewer.id(), 0x6635));

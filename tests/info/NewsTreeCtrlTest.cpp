@@ -7,11 +7,13 @@
 #include "app/bars/InfoTreeFile.h"
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/StockLookup.h"
 #include "frame/InfoItems.h"
 #include "frame/commands/MenuCommandTestSupport.h"
 #include "frame/session/DataRequest.h"
 #include "info/InfoTreePage.h"
 #include "platform/base/Text.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 #include "tests/info/InfoAnswerTestSupport.h"
 #include "tests/info/news/NewsTestSupport.h"
@@ -29,6 +31,13 @@ namespace fs = std::filesystem;
 
 std::uint32_t U32(const std::uint8_t* p) { return std::uint32_t(p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24); }
 std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+
+// A page whose current instrument is the one given.
+class StockPage : public menutest::ProbePage {
+public:
+    StockUserInfo* GetCurrentStock(int, int) override { return stock; }
+    StockUserInfo* stock = nullptr;
+};
 
 class NewsTreeCtrlTest : public menutest::MenuCommandTest {
 protected:
@@ -58,12 +67,16 @@ protected:
         ASSERT_TRUE(bar->Create(main, "", kLeftDockBarStyle, kLeftDockBarType));
         tree = bar->GetInfoTree();
         ASSERT_NE(tree, nullptr);
-        ShowPage(1);
-        page.SetCurrentStock(FindStockByCodeText("600000", 0, 0, false));
+        const CodeInfo code(0x1101, "600000");
+        stockPage.stock = FindStockByCodeInfo(&code, false);
+        ASSERT_NE(stockPage.stock, nullptr);
+        ASSERT_TRUE(stockPage.createChild(*frame, plat::Rect {0, 0, 400, 300}, 2, plat::WS_CHILD | plat::WS_VISIBLE));
+        frame->setActiveView(&stockPage, false);
     }
     void TearDown() override
     {
         bar.reset();
+        if (stockPage.exists()) stockPage.destroy();
         SetInfoTreePageHandler(nullptr);
         SetDataRequestSenderForTests(nullptr);
         InfoItemMaps().first.clear();
@@ -107,6 +120,7 @@ protected:
     std::vector<int> pageModes;
     std::unique_ptr<CDlgToolBarInfoTree> bar;
     CNewsTreeCtrl* tree = nullptr;
+    StockPage stockPage;
 };
 
 TEST_F(NewsTreeCtrlTest, TheTreeFileGivesFoldersAndTheKindsOfItsLeaves)
@@ -239,6 +253,28 @@ TEST_F(NewsTreeCtrlTest, AScreeningAnswerBecomesABlockAndIsShown)
     EXPECT_EQ(frame->dragged.size(), 1u);
 }
 
+TEST_F(NewsTreeCtrlTest, TheStandInsScreeningAnswerGivesTheBlock)
+{
+    Write("Setting/SelectStockTree.ini", "[条件]\n突破=cond2;c\n无=none;c\n");
+    Write("Setting/SelectStockType.ini", "[交易所代码]\nSH=1100\n[类型代号]\n1=突破\n");
+    LoadInfoTreeFile(tree, "SelectStockTree.ini", nullptr);
+    tree->m_strTreeFile = "SelectStockTree.ini";
+    for (const char* label : {"突破", "无"}) {
+        sent.clear();
+        tree->OpenInfoTreeItem(tree->FindTreeItemByText(label, 0));
+        ASSERT_EQ(sent.size(), 1u) << label;
+        const std::vector<std::uint8_t> answer = quoteserver::ScreeningAnswer(SubRequest(sent[0]));
+        ASSERT_FALSE(answer.empty()) << label;
+        tree->OnCommData(answer.data(), int(answer.size()));
+    }
+    EXPECT_EQ(Read("Block/突破.blk"), "SELF\r\n1100.600000=浦发银行 [突破]\r\n");
+    // No lines: an empty block file and nothing shown.
+    ASSERT_TRUE(fs::exists(dir / "Block" / "无.blk"));
+    EXPECT_EQ(fs::file_size(dir / "Block" / "无.blk"), 0u);
+    ASSERT_EQ(frame->dragged.size(), 1u);
+    EXPECT_EQ(std::get<2>(frame->dragged[0]), "突破");
+}
+
 TEST_F(NewsTreeCtrlTest, BlockLabelsAndEmptyAnswers)
 {
     EXPECT_EQ(tree->ExportScreeningBlock("../a", "1,SH,600000\r\n"), "");
@@ -246,9 +282,10 @@ TEST_F(NewsTreeCtrlTest, BlockLabelsAndEmptyAnswers)
     EXPECT_EQ(tree->ExportScreeningBlock("空", ""), "");
     ASSERT_TRUE(fs::exists(dir / "Block" / "空.blk"));
     EXPECT_EQ(fs::file_size(dir / "Block" / "空.blk"), 0u);
-    // An exchange missing from the type file gives market 0: that instrument is unknown.
-    EXPECT_EQ(tree->ExportScreeningBlock("无", "1,XX,600000,注\r\n"), "无");
-    EXPECT_EQ(Read("Block/无.blk"), "SELF\r\n");
+    // An exchange missing from the type file gives market 0, which the table finds by the code
+    // alone; a code it doesn't know is skipped.
+    EXPECT_EQ(tree->ExportScreeningBlock("无", "1,XX,600000,注\r\n1,XX,999999\r\n"), "无");
+    EXPECT_EQ(Read("Block/无.blk"), "SELF\r\n0.600000=浦发银行 [注]\r\n");
 }
 
 TEST_F(NewsTreeCtrlTest, TheTreeOpensNothingOutsideTheLeftBar)

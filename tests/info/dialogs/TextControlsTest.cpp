@@ -6,6 +6,7 @@
 
 #include "platform/frame/Sound.h"
 #include "platform/paint/Color.h"
+#include "platform/paint/Screen.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/Window.h"
@@ -14,13 +15,15 @@
 
 #include <QImage>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace textcontrolstest_local {
 
 constexpr plat::Color kBar = plat::rgb(0, 0, 200);
 constexpr plat::Color kBarText = plat::rgb(255, 255, 0);
-constexpr plat::Color kBack = plat::rgb(255, 255, 255);
+constexpr plat::Color kBack = plat::rgb(230, 230, 170);
 constexpr plat::Color kBackText = plat::rgb(200, 0, 0);
 constexpr plat::Color kHostBack = plat::rgb(0, 128, 0);
 
@@ -39,12 +42,17 @@ protected:
         ASSERT_TRUE(host.createPopup(0, plat::Rect {0, 0, 320, 80}, plat::WS_POPUP | plat::WS_VISIBLE));
     }
     void TearDown() override { host.destroy(); }
-    // Pixels of a colour between two columns, in the bar's rows (or others).
+    // Pixels near a colour (text edges are smoothed) between two columns, in the bar's rows.
     int Count(const QImage& img, plat::Color c, int fromX, int toX, int fromY = 0, int toY = 30)
     {
+        auto near = [](plat::Color a, plat::Color b) {
+            return std::abs(int(plat::redOf(a)) - int(plat::redOf(b))) < 60 &&
+                   std::abs(int(plat::greenOf(a)) - int(plat::greenOf(b))) < 60 &&
+                   std::abs(int(plat::blueOf(a)) - int(plat::blueOf(b))) < 60;
+        };
         int n = 0;
         for (int y = fromY; y < toY; ++y)
-            for (int x = fromX; x < toX; ++x) n += At(img, x, y) == c;
+            for (int x = fromX; x < toX; ++x) n += near(At(img, x, y), c);
         return n;
     }
     void MakeBar(CTextProgressCtrl& bar)

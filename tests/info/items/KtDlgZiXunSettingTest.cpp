@@ -2,7 +2,7 @@
 // current one chosen, and what OK stores.
 #include "info/items/KtDlgZiXunSetting.h"
 
-#include "common/AppServices.h"
+#include "common/TestAppServices.h"
 #include "common/InfoPaths.h"
 #include "frame/FrameTestSupport.h"
 #include "platform/controls/ComboBox.h"
@@ -40,7 +40,7 @@ protected:
         std::ifstream in(dir / "Setting" / "Brannock.ini", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    AppServices app;
+    commontest::TestAppServices app;
 };
 
 TEST_F(ProviderDialogTest, TicksComeFromTheProfileAndOkWithoutAChoiceKeepsTheProvider)
