@@ -252,4 +252,32 @@ TEST_F(DownloadDialogTest, AnHttpLinkDownloadsItsDocumentAndANewLinkStopsTheOldO
     server.stop();
 }
 
+TEST_F(DownloadDialogTest, ThirtySecondsWithoutAnAnswerCloseTheDialogButTheFirstBlockStopsTheClock)
+{
+    struct SimulatedTimers {
+        SimulatedTimers() { plat::test::useSimulatedTimers(true); }
+        ~SimulatedTimers() { plat::test::useSimulatedTimers(false); }
+    } clock;
+    CDlgDownloadAttachFile* d = CDlgDownloadAttachFile::OpenAttachment("a.pdf", std::vector<std::uint8_t>(420, 0));
+    ASSERT_NE(d, nullptr);
+    const plat::WindowId id = d->id();
+    EXPECT_EQ(plat::test::simulatedTimerInterval(id, CDlgDownloadAttachFile::kTimeoutTimer), 30000u);
+    plat::test::advanceSimulatedTime(29999);
+    EXPECT_FALSE(Gone(id));
+    CommEventRecord first;
+    first.event = kCommEventData;
+    first.word4 = 1;
+    first.total = 1000;
+    d->OnCommData(&first);
+    plat::test::advanceSimulatedTime(60000);
+    EXPECT_FALSE(Gone(id));
+    // A new connection attempt arms the clock again.
+    CommEventRecord connecting;
+    connecting.event = kCommEventConnecting;
+    d->OnCommData(&connecting);
+    plat::test::advanceSimulatedTime(30000);
+    EXPECT_TRUE(Gone(id));
+    EXPECT_TRUE(opened.empty());
+}
+
 }  // namespace dlgdownloadattachfiletest_local
