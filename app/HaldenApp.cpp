@@ -39,6 +39,7 @@
 #include "view/TabManagerLock.h"
 #include "view/views/PageViewClasses.h"
 #include "view/views/ViewReport.h"
+#include "info/items/KtDlgZiXunSetting.h"
 
 #include <atomic>
 
@@ -209,6 +210,7 @@ void CHaldenApp::RegisterClasses()
     RegisterDataDownloadOpeners();
     RegisterChartAidOpeners();
     RegisterCalculatorOpeners();
+    RegisterInfoProviderOpener();
 }
 
 void CHaldenApp::RegisterProgram()

@@ -824,11 +824,14 @@ void CDlgKtInfoDataBrowse::SetCurrentNotice(int count, const InfoIndex* record)
 }
 
 namespace {
-// The one download window; it frees itself when closed.
-CDlgDownloadAttachFile* g_downloadWindow = nullptr;
+// The attachment dialog this browser opened last; it frees itself when closed.
+plat::WindowId g_downloadWindow = 0;
 }  // namespace
 
-CDlgDownloadAttachFile* CDlgKtInfoDataBrowse::GetDownloadWindow() const { return g_downloadWindow; }
+CDlgDownloadAttachFile* CDlgKtInfoDataBrowse::GetDownloadWindow() const
+{
+    return dynamic_cast<CDlgDownloadAttachFile*>(plat::Window::fromId(g_downloadWindow));
+}
 
 int CDlgKtInfoDataBrowse::DownloadAttachment(int n)
 {
@@ -858,22 +861,14 @@ int CDlgKtInfoDataBrowse::DownloadAttachment(int n)
     copy.setOffset(0);
     copy.setLength(0);
     const std::string name = m_attachments[std::size_t(i)].name;
-    // One download window at a time.
-    if (g_downloadWindow) g_downloadWindow->destroy();
-    auto window = std::make_unique<CDlgDownloadAttachFile>(&g_downloadWindow);
     const CodeInfo code = m_pStock ? m_pStock->key : CodeInfo {};
     auto request = LoadLocalInfoData(&code, NextRequestSerial(0), kInfoAttachmentType, m_strKeyPattern,
                                      std::int32_t(0), &copy, m_strSection, m_strKey, m_strIniFile);
     if (!request || request->empty()) return 0;
-    window->m_strCaption = "下载附件";
-    window->m_strLabel = "附件名称";
-    window->m_strName = name;
-    window->m_request = std::move(*request);
-    if (!window->Create(nullptr)) return 0;
-    g_downloadWindow = window.get();
-    window->DeleteWhenClosed();
-    window.release();
-    return 1;
+    // One download dialog at a time: the opener ends the one before.
+    CDlgDownloadAttachFile* window = CDlgDownloadAttachFile::OpenAttachment(name, std::move(*request));
+    g_downloadWindow = window ? window->id() : 0;
+    return window ? 1 : 0;
 }
 
 bool CDlgKtInfoDataBrowse::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)

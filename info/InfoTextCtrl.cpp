@@ -1,9 +1,11 @@
 #include "info/InfoTextCtrl.h"
 
 #include "chart/objects/KtRequest.h"
+#include "common/AppServices.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/settings/PublicData.h"
 #include "controls/grid/GridPaintSupport.h"
+#include "frame/KtChildFrame.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -15,6 +17,8 @@
 #include "platform/paint/PaintConstants.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -54,9 +58,12 @@ int PrintLineHeight(plat::Dc& dc, const std::string& line, int width)
     return dc.drawText(line.empty() ? std::string(" ") : line, rc, kPrintLineFormat | plat::DT_CALCRECT);
 }
 
-plat::Color ProfileColour(const char* key, plat::Color fallback)
+// The child frame the viewer lies in, or null.
+const CKtChildFrame* ViewerFrame(const plat::Window* w)
 {
-    return plat::Color(plat::profile::readInt(kF10Section, key, int(fallback), CPublicData::MainProfilePath()));
+    for (; w; w = w->parent())
+        if (const auto* frame = dynamic_cast<const CKtChildFrame*>(w)) return frame;
+    return nullptr;
 }
 
 // The text of an answer: its data bytes, as far as they are there; GBK unless valid UTF-8.
@@ -70,17 +77,117 @@ std::string AnswerText(const CommEventRecord& record)
     return plat::isValidUtf8(bytes) ? bytes : plat::fromGbk(bytes);
 }
 
+constexpr std::uint32_t kAutoScrollTimer = 0x6635;
+constexpr int kMarginBytes = 16;
+constexpr int kPageLinesFallback = 10;
+constexpr int kLineStepMs = 1000;
+
+std::int32_t MarginAt(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return std::int32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24);
+}
+
 }  // namespace
+
+CInfoTextCtrl::CInfoTextCtrl(CViewInfo* page)
+    : m_pPage(page)
+{
+    const AppServices* app = GetAppServices();
+    if (!app) return;
+    // A stored text of odd length is no binary value: the defaults stay.
+    const std::string stored = app->GetProfileString(kPageMarginSection, kPageMarginKey, "");
+    if (stored.empty() || stored.size() % 2 != 0) return;
+    const std::vector<std::uint8_t> bytes = app->GetProfileBinary(kPageMarginSection, kPageMarginKey);
+    if (bytes.size() != kMarginBytes) return;
+    m_rcMargin = {MarginAt(bytes, 0), MarginAt(bytes, 4), MarginAt(bytes, 8), MarginAt(bytes, 12)};
+}
+
+CInfoTextCtrl::~CInfoTextCtrl()
+{
+    if (AppServices* app = GetAppServices()) {
+        std::uint8_t bytes[kMarginBytes];
+        const std::int32_t values[4] = {m_rcMargin.left, m_rcMargin.top, m_rcMargin.right, m_rcMargin.bottom};
+        for (int i = 0; i < 4; ++i)
+            for (int b = 0; b < 4; ++b) bytes[4 * i + b] = std::uint8_t(std::uint32_t(values[i]) >> (8 * b));
+        app->WriteProfileBinary(kPageMarginSection, kPageMarginKey, bytes, sizeof bytes);
+    }
+    destroy();
+}
+
+plat::Color CInfoTextCtrl::LookupPageColour(const CKtChildFrame* frame, const std::string& section,
+                                            const std::string& key, plat::Color fallback)
+{
+    if (!frame || !frame->IsFrameViewType(kF10PageTemplate)) return fallback;
+    const AppServices* app = GetAppServices();
+    const std::string text = app ? app->GetProfileString(section, key, "") : std::string();
+    if (text.empty()) return fallback;
+    int parts[3] = {0, 0, 0};
+    std::size_t at = 0;
+    for (int i = 0; i < 3 && at <= text.size(); ++i) {
+        const std::size_t comma = text.find(',', at);
+        parts[i] = std::atoi(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at).c_str());
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return plat::rgb(std::uint8_t(parts[0]), std::uint8_t(parts[1]), std::uint8_t(parts[2]));
+}
+
+int CInfoTextCtrl::PageLines() const
+{
+    const int line = lineHeight();
+    const int lines = line > 0 ? (clientRect().height() - 5) / line : 0;
+    return lines > 0 ? lines + 1 : kPageLinesFallback;
+}
+
+int CInfoTextCtrl::AutoScrollInterval(int step)
+{
+    if (step == 1 || step == -1) return kLineStepMs;
+    CPublicData* data = GetPublicData();
+    OstSettingProperty* option = data ? data->LookupSetting(kScrollIntervalOption) : nullptr;
+    const double seconds = option ? std::atof(option->strValue.c_str()) : 0.0;
+    if (seconds * 1000.0 >= 1.0) return int(seconds * 1000.0);
+    if (option) option->strValue = "1";
+    return kLineStepMs;
+}
+
+void CInfoTextCtrl::StartAutoScroll(int step)
+{
+    m_nScrollStep = step;
+    if (!exists()) return;
+    killTimer(kAutoScrollTimer);
+    if (step != 0) setTimer(kAutoScrollTimer, std::uint32_t(AutoScrollInterval(step)));
+}
+
+void CInfoTextCtrl::OnAutoScrollTick()
+{
+    if (m_nScrollStep == 0 || !exists() || !isVisible()) return;
+    lineScroll(m_nScrollStep);
+    if (firstVisibleLine() == 0 || isScrolledToEnd()) StartAutoScroll(0);
+}
+
+void CInfoTextCtrl::onTimer(std::uint32_t id)
+{
+    if (id == kAutoScrollTimer) return OnAutoScrollTick();
+    plat::RichEdit::onTimer(id);
+}
+
+void CInfoTextCtrl::onDestroy()
+{
+    StartAutoScroll(0);
+    plat::RichEdit::onDestroy();
+}
 
 bool CInfoTextCtrl::Create(const plat::Rect& rect, plat::Window& parent, std::uint32_t style, std::uint32_t id)
 {
     if (!create(style | plat::WS_VSCROLL | plat::ES_MULTILINE | plat::ES_READONLY, rect, parent, id)) return false;
     setReadOnly(true);
-    ApplyScreenColours();
+    // Text offered from outside is never taken.
+    refuseOutsideDrops(true);
+    ApplyInfoColours();
     return true;
 }
 
-void CInfoTextCtrl::SetText(const std::string& text)
+void CInfoTextCtrl::SetInfoText(const std::string& text)
 {
     if (!exists()) return;
     setText(text);
@@ -88,10 +195,10 @@ void CInfoTextCtrl::SetText(const std::string& text)
     scrollCaret();
 }
 
-void CInfoTextCtrl::SetPrintTextColours(int flag)
+void CInfoTextCtrl::ApplyInfoTextColour(int flag)
 {
     m_crText = flag == 1 ? plat::rgb(0, 0, 0)
-                         : ProfileColour(kF10TextKey, gridpaint::NamedColour(kInfoTextColourName, plat::rgb(212, 212, 127)));
+                         : LookupPageColour(ViewerFrame(this), kF10TextKey, kF10Section, gridpaint::NamedColour(kInfoTextColourName, plat::rgb(212, 212, 127)));
     plat::CharFormat cf;
     cf.mask = plat::CFM_COLOR;
     cf.color = m_crText;
@@ -106,17 +213,17 @@ void CInfoTextCtrl::SetPrintTextColours(int flag)
     setText(shown);  // the whole text takes the new colour
 }
 
-void CInfoTextCtrl::SetPrintBackground(int flag)
+void CInfoTextCtrl::ApplyInfoBackColour(int flag)
 {
     m_crBack = flag == 1 ? plat::rgb(255, 255, 255)
-                         : ProfileColour(kF10BackKey, gridpaint::NamedColour(kInfoBackColourName, plat::rgb(0, 0, 0)));
+                         : LookupPageColour(ViewerFrame(this), kF10BackKey, kF10Section, gridpaint::NamedColour(kInfoBackColourName, plat::rgb(0, 0, 0)));
     if (exists()) setBackgroundColor(m_crBack);
 }
 
-void CInfoTextCtrl::ApplyScreenColours()
+void CInfoTextCtrl::ApplyInfoColours()
 {
-    SetPrintTextColours(0);
-    SetPrintBackground(0);
+    ApplyInfoBackColour(0);
+    ApplyInfoTextColour(0);
 }
 
 bool CInfoTextCtrl::OnCommData(const CommEventRecord* record)
@@ -138,7 +245,7 @@ bool CInfoTextCtrl::OnCommData(const CommEventRecord* record)
         m_pPage->ShowText(AnswerText(*record), -1, nullptr);
         return true;
     case kInfoSourceTextRequestType:
-        SetText(AnswerText(*record));
+        SetInfoText(AnswerText(*record));
         return true;
     default:
         return false;
@@ -164,6 +271,16 @@ bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
     if (id == kCmdSelectAll) {
         setSel(0, -1);
         return true;
+    }
+    switch (id) {
+    case kCmdApplyInfoTextColour: ApplyInfoTextColour(0); return true;
+    case kCmdApplyInfoBackColour: ApplyInfoBackColour(0); return true;
+    case kCmdScrollStop: StartAutoScroll(0); return true;
+    case kCmdScrollLineUp: StartAutoScroll(-1); return true;
+    case kCmdScrollLineDown: StartAutoScroll(1); return true;
+    case kCmdScrollPageUp: StartAutoScroll(-PageLines()); return true;
+    case kCmdScrollPageDown: StartAutoScroll(PageLines()); return true;
+    default: break;
     }
     return plat::RichEdit::onCommand(id, code, from);
 }
@@ -213,8 +330,10 @@ void CInfoTextCtrl::OnPrint(plat::Dc& dc, plat::PrintInfo& info)
 plat::LParam CInfoTextCtrl::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg == kMsgInfoTextClear) {
-        if (w == kMsgInfoTextClear) SetText({});
+        if (w == kMsgInfoTextClear) SetInfoText({});
         return 0;
     }
+    // Clipboard text is never taken.
+    if (msg == plat::WM_PASTE) return 0;
     return plat::RichEdit::onMessage(msg, w, l);
 }

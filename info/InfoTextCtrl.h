@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class CKtChildFrame;
 class CViewInfo;
 struct CommEventRecord;
 namespace plat {
@@ -22,22 +23,56 @@ inline constexpr const char* kInfoFontName = "资讯浏览";
 
 // Clears the viewer when wParam is the same value.
 inline constexpr plat::MsgId kMsgInfoTextClear = 0x2B13;
+// The page margins in the profile: 16 bytes, left, top, right and bottom in twips.
+inline constexpr const char* kPageMarginSection = "信息浏览-设置";
+inline constexpr const char* kPageMarginKey = "szPageMargin";
+inline constexpr int kDefaultMarginLeft = 612;
+inline constexpr int kDefaultMarginTop = 1440;
+inline constexpr int kDefaultMarginRight = 1179;
+inline constexpr int kDefaultMarginBottom = 1440;
+// The automatic scroll commands and the F10 page whose colours the viewer takes.
+inline constexpr std::uint32_t kCmdApplyInfoTextColour = 32791;
+inline constexpr std::uint32_t kCmdApplyInfoBackColour = 32792;
+inline constexpr std::uint32_t kCmdScrollStop = 32793;
+inline constexpr std::uint32_t kCmdScrollLineUp = 32794;
+inline constexpr std::uint32_t kCmdScrollLineDown = 32795;
+inline constexpr std::uint32_t kCmdScrollPageUp = 32798;
+inline constexpr std::uint32_t kCmdScrollPageDown = 32799;
+inline constexpr std::uint16_t kF10PageTemplate = 28491;
+inline constexpr std::int32_t kScrollIntervalOption = 0x6635;
 
 class CInfoTextCtrl : public plat::RichEdit {
 public:
-    explicit CInfoTextCtrl(CViewInfo* page = nullptr)
-        : m_pPage(page)
-    {
-    }
+    // Reads the page margins from the profile; the destructor writes them back.
+    explicit CInfoTextCtrl(CViewInfo* page = nullptr);
+    ~CInfoTextCtrl() override;
+    CInfoTextCtrl(const CInfoTextCtrl&) = delete;
+    CInfoTextCtrl& operator=(const CInfoTextCtrl&) = delete;
     bool Create(const plat::Rect& rect, plat::Window& parent, std::uint32_t style, std::uint32_t id);
     // Replaces the whole text and scrolls to the top.
-    void SetText(const std::string& text);
+    void SetInfoText(const std::string& text);
     // 1: black text; 0: "F10前景颜色" of "system" (the info text colour by default). The font is
     // always "资讯浏览".
-    void SetPrintTextColours(int flag);
+    void ApplyInfoTextColour(int flag);
     // 1: white; 0: "F10背景颜色" (the info background colour by default).
-    void SetPrintBackground(int flag);
-    void ApplyScreenColours();
+    void ApplyInfoBackColour(int flag);
+    void ApplyInfoColours();
+    // A colour of the profile ("r,g,b") for the F10 page (template 28491) only; else the default.
+    static plat::Color LookupPageColour(const CKtChildFrame* frame, const std::string& section,
+                                        const std::string& key, plat::Color fallback);
+    // The margins in twips (left, top, right, bottom).
+    const plat::Rect& GetPageMargins() const { return m_rcMargin; }
+    void SetPageMargins(const plat::Rect& margins) { m_rcMargin = margins; }
+    // Starts scrolling by the step (lines; negative up; 0 stops) on the timer.
+    void StartAutoScroll(int step);
+    int GetScrollStep() const { return m_nScrollStep; }
+    // Lines of one page of the text (10 when the font gives none).
+    int PageLines() const;
+    // The timer's interval for a step (ms).
+    static int AutoScrollInterval(int step);
+    // One tick of the automatic scroll; it stops at the top or the bottom.
+    void OnAutoScrollTick();
+    const std::string& GetLastText() const { return m_strLastText; }
     plat::Color GetTextColour() const { return m_crText; }
     plat::Color GetBackColour() const { return m_crBack; }
 
@@ -58,6 +93,8 @@ public:
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    void onTimer(std::uint32_t id) override;
+    void onDestroy() override;
 
 private:
     CViewInfo* m_pPage = nullptr;
@@ -66,4 +103,7 @@ private:
     // The lines of the printout and each page's first and past-last line.
     std::vector<std::string> m_printLines;
     std::vector<std::pair<int, int>> m_printPages;
+    plat::Rect m_rcMargin {kDefaultMarginLeft, kDefaultMarginTop, kDefaultMarginRight, kDefaultMarginBottom};
+    std::string m_strLastText;
+    int m_nScrollStep = 0;
 };

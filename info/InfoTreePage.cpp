@@ -1,6 +1,7 @@
 #include "info/InfoTreePage.h"
 
 #include "common/FolderBuilder.h"
+#include "info/InfoTreeDisp.h"
 #include "platform/base/Profile.h"
 
 #include <memory>
@@ -27,7 +28,9 @@ bool OpenInfoInTreePage(const InfoOpenRequest& request)
     }
     summary->count = request.count;
     g_lastTreeRequest = std::move(summary);
-    return g_treePageHandler && g_treePageHandler(request);
+    // Without a handler of its own the program's page shows it.
+    if (g_treePageHandler) return g_treePageHandler(request);
+    return ShowInInfoTreePage(request) != nullptr;
 }
 
 const InfoOpenSummary* LastInfoTreePageRequest() { return g_lastTreeRequest.get(); }

@@ -20,10 +20,12 @@ struct InfoOpenRequest {
     const std::vector<InfoIndexRecord>* records = nullptr;  // not owned
     int count = 0;
     std::uint8_t modes[2] = {0, 0};
+    // Heads of a server list to show (the first one selected); the browser takes copies.
+    std::vector<InfoIndex> heads;
 };
 
-// The tree page takes the request while it runs; until a page is installed the request is
-// only kept (its last one, without the pointers), so nothing opens.
+// A handler (tests install one) takes the request instead of the information tree page; the
+// last request is kept either way (without the pointers).
 using InfoTreePageHandler = std::function<bool(const InfoOpenRequest&)>;
 void SetInfoTreePageHandler(InfoTreePageHandler handler);
 // True when a page took the request.

@@ -1,16 +1,105 @@
 #include "info/NewsTreeCtrl.h"
 
+#include "app/ChildFrames.h"
+#include "app/bars/DlgToolBarInfoTree.h"
+#include "app/bars/InfoTreeFile.h"
+#include "chart/objects/KtRequest.h"
+#include "chart/objects/RequestBatch.h"
+#include "common/AppServices.h"
+#include "common/FolderBuilder.h"
+#include "common/InfoIndexFile.h"
+#include "common/TextUtils.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
+#include "common/settings/IniFile.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/KtChildFrame.h"
+#include "frame/commands/MenuCommandServices.h"
+#include "frame/info/ScreeningRequest.h"
+#include "info/InfoOperateRequest.h"
+#include "info/InfoTreePage.h"
+#include "platform/base/File.h"
+#include "platform/base/HandleTable.h"
+#include "platform/base/Path.h"
+#include "platform/base/Text.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/ui/Input.h"
+#include "view/ViewCutPage.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+constexpr plat::WParam kDragOpenUrl = 0x100B;
+constexpr plat::WParam kDragShowBlock = 0x1007;
+constexpr std::uint32_t kScreeningFlags = 2050;
+constexpr int kInfoListRequest = 0x0502;
+constexpr int kSecretListRequest = 0x0501;
+constexpr const char* kInfoKeyTemplate = "%s特色资讯路径";
+constexpr const char* kSecretTreeFile = "secrettree.ini";
+constexpr const char* kBaseTreeFile = "baseinfotree.ini";
+constexpr const char* kSelectionTypeFile = "SelectStockType.ini";
+constexpr const char* kExchangeSection = "交易所代码";
+constexpr const char* kTypeSection = "类型代号";
+constexpr const char* kSelectionSection = "UserData";
+constexpr const char* kPromptCaption = "提示";
+constexpr std::uint8_t kUserListMode = 45;
+constexpr std::uint8_t kNoKindMode = 255;
+constexpr std::uint8_t kTreePageMode = 2;
+// Class-5 answers: the text's length and the text.
+constexpr std::size_t kTreeAnswerLengthAt = 416;
+constexpr std::size_t kTreeAnswerDataAt = 420;
+
+// The screening requests name their item by a handle; a freed item's handle finds nothing.
+plat::HandleTable& TreeScreeningItems()
+{
+    static plat::HandleTable table;
+    return table;
+}
+
+std::uint32_t TreeLe32(const std::uint8_t* p) { return std::uint32_t(p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24); }
+
+std::string TreeAnswerText(std::string bytes)
+{
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
+    return plat::isValidUtf8(bytes) ? bytes : plat::fromGbk(bytes);
+}
+
+void SendTreeDragText(CKtChildFrame& frame, plat::WParam code, const std::string& text)
+{
+    formula::DragDataInfo info;
+    info.request = -1;
+    info.SetText(text);
+    frame.send(plat::registerMessage(kCompileDragDataMessage), code, plat::LParam(&info));
+}
+
+}  // namespace
+
+std::string FormatInfoTreeUrl(const std::string& url, const std::string& codeText)
+{
+    if (codeText.empty()) return url;
+    const std::size_t at = url.find("%s");
+    if (at == std::string::npos) return url;
+    return url.substr(0, at) + codeText + url.substr(at + 2);
+}
 
 CNewsTreeCtrl::~CNewsTreeCtrl()
 {
     destroy();
+    for (auto& [key, record] : m_records) TreeScreeningItems().releaseObject(record.get());
     m_records.clear();
 }
 
 bool CNewsTreeCtrl::Create(std::uint32_t style, const plat::Rect& rect, plat::Window& parent,
                            std::uint32_t id)
 {
-    return create(style, rect, parent, id);
+    if (!create(style, rect, parent, id)) return false;
+    setItemHeight(kInfoTreeItemHeight);
+    return true;
 }
 
 InfoTreeItemData* CNewsTreeCtrl::AttachItemData(plat::TreeItem item,
@@ -41,7 +130,10 @@ void CNewsTreeCtrl::ReleaseOne(plat::TreeItem item)
 {
     const std::uintptr_t key = getItemData(item);
     if (!key) return;
-    m_records.erase(key);
+    if (auto it = m_records.find(key); it != m_records.end()) {
+        TreeScreeningItems().releaseObject(it->second.get());
+        m_records.erase(it);
+    }
     setItemData(item, 0);
 }
 
@@ -52,9 +144,9 @@ void CNewsTreeCtrl::ReleaseSubtreeData(plat::TreeItem item)
     for (plat::TreeItem c = getChildItem(item); c; c = getNextSiblingItem(c)) ReleaseSubtreeData(c);
 }
 
-void CNewsTreeCtrl::ReleaseItemData(plat::TreeItem item)
+void CNewsTreeCtrl::FreeTreeItemData(plat::TreeItem item)
 {
-    if (m_nMode == kNewsTreeModePlain) return;
+    if (m_nMode == kNewsTreeModePlain || !exists()) return;
     if (!item) item = getRootItem();
     for (; item; item = getNextSiblingItem(item)) ReleaseSubtreeData(item);
 }
@@ -65,6 +157,54 @@ plat::TreeItem CNewsTreeCtrl::FindChildItem(const std::string& text, plat::TreeI
     for (; c; c = getNextSiblingItem(c))
         if (getItemText(c) == text) return c;
     return 0;
+}
+
+plat::TreeItem CNewsTreeCtrl::FindTreeItemByText(const std::string& text, plat::TreeItem start) const
+{
+    if (text.empty()) return 0;
+    for (plat::TreeItem item = start ? start : getRootItem(); item; item = getNextSiblingItem(item)) {
+        if (getItemText(item) == text) return item;
+        if (const plat::TreeItem child = getChildItem(item))
+            if (const plat::TreeItem found = FindTreeItemByText(text, child)) return found;
+    }
+    return 0;
+}
+
+bool CNewsTreeCtrl::TreeHasItemData(const InfoTreeItemData* data, plat::TreeItem start) const
+{
+    if (!data) return false;
+    for (plat::TreeItem item = start ? start : getRootItem(); item; item = getNextSiblingItem(item)) {
+        if (GetItemRecord(item) == data) return true;
+        if (const plat::TreeItem child = getChildItem(item))
+            if (TreeHasItemData(data, child)) return true;
+    }
+    return false;
+}
+
+plat::TreeItem CNewsTreeCtrl::AddInfoTreeItem(const std::string& parentText, const std::string& text, int kind,
+                                              const std::string& sectionOrFile, bool select)
+{
+    if (!exists() || text.empty()) return 0;
+    plat::TreeItem parent = FindTreeItemByText(parentText, 0);
+    if (!parent) {
+        // The user's own folder may not be in the tree file: it is made at the top.
+        parent = insertItem(parentText, 9, 9);
+        if (!parent) return 0;
+    } else if (FindTreeItemByText(text, parent)) {
+        return 0;
+    }
+    const plat::TreeItem item = insertItem(text, kInfoTreeItemImage, kInfoTreeItemSelectedImage, parent);
+    if (!item) return 0;
+    auto data = std::make_unique<InfoTreeItemData>();
+    data->m_cKind = std::uint8_t(kind);
+    data->m_strTarget = text;
+    data->m_strPath = sectionOrFile;
+    AttachItemData(item, std::move(data));
+    if (select) {
+        expand(parent, plat::TVE_EXPAND);
+        selectItem(item);
+    }
+    return item;
 }
 
 plat::TreeItem CNewsTreeCtrl::AddFolderItem(const std::string& folder, const std::string& caption,
@@ -88,11 +228,261 @@ plat::TreeItem CNewsTreeCtrl::AddFolderItem(const std::string& folder, const std
     return item;
 }
 
+void CNewsTreeCtrl::ExpandTreeRecursive(plat::TreeItem item, std::uint32_t action)
+{
+    if (!item) {
+        for (plat::TreeItem top = getRootItem(); top; top = getNextSiblingItem(top)) ExpandTreeRecursive(top, action);
+        return;
+    }
+    expand(item, action);
+    for (plat::TreeItem c = getChildItem(item); c; c = getNextSiblingItem(c)) ExpandTreeRecursive(c, action);
+}
+
+// ----- opening an item -----
+
+bool CNewsTreeCtrl::RepairTreeValue(const InfoTreeItemData& data, const std::string& treeFile)
+{
+    const std::string stored = IniGetStringDef(data.m_strPath, data.m_strCaption, "", treeFile);
+    if (!stored.empty() && stored == data.m_strRemembered) return true;
+    // Changed outside the program: the value the tree was filled with goes back.
+    if (IniWriteString(data.m_strPath, data.m_strCaption, data.m_strRemembered, treeFile)) return true;
+    plat::messageBox(this, kTreeFileDamagedText, kPromptCaption, plat::MB_ICONWARNING);
+    return false;
+}
+
+int CNewsTreeCtrl::OpenInfoTreeItem(plat::TreeItem item)
+{
+    if (!item || !dynamic_cast<CDlgToolBarInfoTree*>(parent())) return 0;
+    InfoTreeItemData* data = GetItemRecord(item);
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!data || !frame) return 0;
+    const std::string treeFile = GetUserDataPath(kFolderSetting) + m_strTreeFile;
+    if (data->m_cKind == kInfoItemStockSelection) {
+        RequestScreening(*data);
+        return 0;
+    }
+    const bool checkedFile = plat::equalsNoCase(m_strTreeFile, kSecretTreeFile) ||
+                             plat::equalsNoCase(m_strTreeFile, kBaseTreeFile);
+    const bool source = data->m_cKind == kInfoItemInformation || data->m_cKind == kInfoItemInstrumentInfo;
+    if (checkedFile && source && !RepairTreeValue(*data, treeFile)) return 0;
+    switch (data->m_cKind) {
+    case kInfoItemWebAddress: OpenWebLink(*data); break;
+    case kInfoItemUserList: OpenUserList(item, *data); break;
+    case kInfoItemInformation:
+    case kInfoItemInstrumentInfo: RequestInformation(*data); break;
+    case kInfoItemNoKind:
+        GetMenuCommandServices().OpenInfoBrowser(frame, data->m_strPath + " - " + data->m_strCaption, {}, kNoKindMode);
+        break;
+    default: break;
+    }
+    if (m_nMode == kNewsTreeModeFocus && exists()) setFocus();
+    return 0;
+}
+
+void CNewsTreeCtrl::OpenWebLink(const InfoTreeItemData& data)
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return;
+    const std::string url = data.m_strTarget.find('%') == std::string::npos
+        ? data.m_strTarget
+        : FormatInfoTreeUrl(data.m_strTarget, frame->ActivePageCodeText());
+    // Only web addresses go on to the browser page.
+    if (!plat::isWebUrl(url)) return;
+    SendTreeDragText(*frame, kDragOpenUrl, url);
+}
+
+void CNewsTreeCtrl::OpenUserList(plat::TreeItem item, const InfoTreeItemData& data)
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return;
+    const std::string label = getItemText(item);
+    const std::vector<InfoIndexRecord> records = ReadInfoIndexFile(data.m_strPath);
+    if (!records.empty()) {
+        GetMenuCommandServices().OpenInfoBrowser(frame, label, records, kUserListMode);
+        return;
+    }
+    plat::messageBox(this, kEmptyUserListText, kPromptCaption, plat::MB_ICONWARNING);
+    // Every information window drops the list; the left bar's own tree first.
+    const plat::MsgId msg = plat::registerMessage(kMsgInfoModuleOperate);
+    for (int operation : {kInfoOperateAddToInfoTree, kInfoOperateAddToFavouritesTree, kInfoOperateAddToTreePage}) {
+        InfoOperateRequest request;
+        request.window = id();
+        request.operation = operation;
+        request.message = msg;
+        request.item = {kMyInfoFolder, label, kInfoTreeItemRemove, {}, 0, 0};
+        frame->send(msg, 0, plat::LParam(&request));
+    }
+}
+
+void CNewsTreeCtrl::RequestInformation(const InfoTreeItemData& data)
+{
+    InfoOpenRequest page;
+    page.modes[0] = kTreePageMode;
+    OpenInfoInTreePage(page);
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return;
+    CodeInfo code;
+    const CodeInfo* codeOf = nullptr;
+    if (data.m_cKind == kInfoItemInstrumentInfo) {
+        CViewCutPage* active = frame->GetActivePage();
+        StockUserInfo* stock = active ? active->GetCurrentStock() : nullptr;
+        if (!stock) return;
+        code = stock->key;
+        codeOf = &code;
+    }
+    const int type = plat::equalsNoCase(m_strTreeFile, kSecretTreeFile) ? kSecretListRequest : kInfoListRequest;
+    auto request = LoadLocalInfoData(codeOf, NextRequestSerial(1), type, kInfoKeyTemplate, std::int32_t(id()), nullptr,
+                                     data.m_strPath, data.m_strCaption, m_strTreeFile);
+    if (request && !request->empty()) frame->PostRequest(request->data(), int(request->size()), 1, 0);
+}
+
+void CNewsTreeCtrl::RequestScreening(InfoTreeItemData& data)
+{
+    std::vector<std::uint8_t> request = BuildScreeningRequest(data.m_strTarget, NextRequestSerial(1), data.m_nValue2);
+    if (request.empty()) return;
+    // The answer names the item by this handle.
+    TreeScreeningItems().releaseObject(&data);
+    AddressScreeningRequest(request, TreeScreeningItems().add(&data));
+    std::vector<KtRequestBuffer> buffers {std::move(request)};
+    std::vector<std::uint16_t> lengths {std::uint16_t(buffers[0].size())};
+    BuildCombinedRequest(NextRequestSerial(0), buffers, lengths, {}, false, kScreeningFlags, 1, 0, nullptr);
+}
+
+// ----- screening answers -----
+
 std::intptr_t CNewsTreeCtrl::OnCommData(const std::uint8_t* packet, int length)
 {
-    // The answer's contents are read by the stock-selection pages; the tree only counts them.
-    if (packet && length >= 2) ++m_nSelectionPackets;
-    return 0;
+    if (!packet || length < 2) return 0;
+    ++m_nSelectionPackets;
+    const std::size_t size = std::size_t(length);
+    if (size < kTreeAnswerDataAt || (packet[0] | packet[1] << 8) != kStockSelectionPacket) return 0;
+    if (packet[kRequestSerialAt] != NextRequestSerial(0)) return 0;
+    auto* data = TreeScreeningItems().findAs<InfoTreeItemData>(TreeLe32(packet + kRequestOwnerAt));
+    if (!data || !TreeHasItemData(data, 0)) return 0;
+    const std::uint32_t textLength = TreeLe32(packet + kTreeAnswerLengthAt);
+    // The text's length is checked against the bytes received.
+    if (textLength > size - kTreeAnswerDataAt) return 0;
+    const std::string text = TreeAnswerText(std::string(reinterpret_cast<const char*>(packet + kTreeAnswerDataAt), textLength));
+    const std::string block = ExportScreeningBlock(data->m_strCaption, text);
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (block.empty() || !frame) return 0;
+    SendTreeDragText(*frame, kDragShowBlock, block);
+    return 1;
+}
+
+std::string CNewsTreeCtrl::ExportScreeningBlock(const std::string& label, const std::string& answerText)
+{
+    if (!plat::isSafeFileName(label)) return {};
+    const std::string path = GetUserDataPath(kFolderBlock) + label + ".blk";
+    const std::string types = GetUserDataPath(kFolderSetting) + kSelectionTypeFile;
+    std::vector<std::string> lines;
+    if (!answerText.empty()) SplitStringToArray(answerText, "\r\n", lines);
+    std::string bytes;
+    if (!lines.empty()) bytes = "SELF\r\n";
+    for (const std::string& line : lines) {
+        std::vector<std::string> fields;
+        if (SplitStringToArray(line, ",", fields) < 3) continue;
+        const std::uint16_t market =
+            std::uint16_t(std::strtoul(IniGetStringDef(kExchangeSection, fields[1], "0", types).c_str(), nullptr, 16));
+        std::string code = fields[2].substr(0, CodeInfo::kCodeLength);
+        for (char& c : code) c = char(std::toupper(static_cast<unsigned char>(c)));
+        const CodeInfo key(market, code);
+        const StockUserInfo* stock = FindStockByCodeInfo(&key, false);
+        if (!stock) continue;
+        std::string type = IniGetStringDef(kTypeSection, fields[0], "", types);
+        if (fields.size() > 3 && !fields[3].empty()) type += (type.empty() ? "" : "-") + fields[3];
+        std::string text = stock->GetName();
+        if (!type.empty()) text += " [" + type + "]";
+        char head[16];
+        std::snprintf(head, sizeof head, "%x.", unsigned(market));
+        bytes += head + code + "=" + text + "\r\n";
+    }
+    // The block is written whole or not at all.
+    if (!plat::writeFileAtomic(path, bytes)) return {};
+    return lines.empty() ? std::string() : label;
+}
+
+// ----- mouse, keys, commands -----
+
+void CNewsTreeCtrl::ToggleOrOpen(plat::TreeItem item)
+{
+    if (!item) item = getSelectedItem();
+    if (!item) return;
+    if (itemHasChildren(item)) {
+        expand(item, isExpanded(item) ? plat::TVE_COLLAPSE : plat::TVE_EXPAND);
+        ensureVisible(item);
+        return;
+    }
+    OpenInfoTreeItem(item);
+}
+
+plat::LParam CNewsTreeCtrl::OnInfoTreeCommData(plat::WParam w, plat::LParam l)
+{
+    const plat::MsgId msg = plat::registerMessage(kCommDataMessageName);
+    if (w == msg) {
+        ToggleOrOpen(plat::TreeItem(l));
+        return 0;
+    }
+    const auto* event = reinterpret_cast<const CommEventRecord*>(l);
+    if (!event || event->word4 != 4 || !event->data || event->received < 2) return 0;
+    return plat::LParam(OnCommData(event->data, event->received));
+}
+
+void CNewsTreeCtrl::onLButtonDown(std::uint32_t flags, plat::Point p)
+{
+    std::uint32_t where = 0;
+    const plat::TreeItem item = hitTest(p, &where);
+    plat::TreeView::onLButtonDown(flags, p);
+    if (item && (where & plat::TVHT_ONITEMLABEL)) OpenInfoTreeItem(item);
+}
+
+void CNewsTreeCtrl::onRButtonDown(std::uint32_t flags, plat::Point p)
+{
+    const plat::TreeItem item = hitTest(p, nullptr);
+    if (!item || !itemHasChildren(item)) return plat::TreeView::onRButtonDown(flags, p);
+    selectItem(item);
+    plat::Menu menu;
+    if (isExpanded(item))
+        menu.appendMenu(plat::MF_STRING, kCmdTreeCollapse, "折叠");
+    else
+        menu.appendMenu(plat::MF_STRING, kCmdTreeExpand, "展开");
+    const plat::Point screen = clientToScreen(p);
+    if (const std::uint32_t chosen = menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_LEFTALIGN, screen.x, screen.y, this))
+        send(plat::WM_COMMAND, chosen, 0);
+}
+
+void CNewsTreeCtrl::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (vk == plat::VK_RETURN) {
+        ToggleOrOpen(0);
+        return;
+    }
+    plat::TreeView::onKeyDown(vk, repeat, flags);
+}
+
+bool CNewsTreeCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    if (id == kCmdTreeExpand || id == kCmdTreeCollapse) {
+        if (const plat::TreeItem item = getSelectedItem())
+            ExpandTreeRecursive(item, id == kCmdTreeExpand ? plat::TVE_EXPAND : plat::TVE_COLLAPSE);
+        return true;
+    }
+    return plat::TreeView::onCommand(id, code, from);
+}
+
+plat::LParam CNewsTreeCtrl::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    if (msg == plat::registerMessage(kCommDataMessageName)) return OnInfoTreeCommData(w, l);
+    return plat::TreeView::onMessage(msg, w, l);
+}
+
+void CNewsTreeCtrl::onDestroy()
+{
+    // The selection is remembered per tree file.
+    if (const plat::TreeItem item = getSelectedItem())
+        if (AppServices* app = GetAppServices()) app->WriteProfileString(kSelectionSection, m_strTreeFile, getItemText(item));
+    FreeTreeItemData(0);
+    plat::TreeView::onDestroy();
 }
 
 void CNewsTreeCtrl::onItemDoubleClicked(plat::TreeItem item)

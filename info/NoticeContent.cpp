@@ -17,26 +17,12 @@
 
 namespace {
 
-constexpr std::uint16_t kAttachmentAnswer = 0x507;
-constexpr int kAnswerLengthAt = 416;
-constexpr int kAnswerDataAt = 420;
-constexpr std::uint32_t kLabelId = 1001;
 constexpr const char* kUnavailableText = "该功能暂不可用。";
 
 std::string ReadableText(std::string bytes)
 {
     if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
     return plat::isValidUtf8(bytes) ? bytes : plat::fromGbk(bytes);
-}
-
-plat::DialogTemplate DownloadTemplate()
-{
-    plat::DialogTemplate t;
-    t.id = int(CDlgDownloadAttachFile::kTemplateId);
-    t.caption = "下载附件";
-    t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU;
-    t.rect = {0, 0, 200, 60};
-    return t;
 }
 
 CZiXunUserGrade::Runner& GradeRunner()
@@ -82,75 +68,6 @@ std::string ParseNoticeContent(const InfoIndex* notice, const std::uint8_t* data
     std::string text(reinterpret_cast<const char*>(data), textLength);
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
     return ReadableText(std::move(text));
-}
-
-// ----- the attachment download window -----
-
-CDlgDownloadAttachFile::CDlgDownloadAttachFile(CDlgDownloadAttachFile** slot)
-    : COstBaseDialog(DownloadTemplate(), nullptr), m_ppSlot(slot)
-{
-}
-
-CDlgDownloadAttachFile::~CDlgDownloadAttachFile()
-{
-    RemoveTopWindow(this);
-    destroy();
-}
-
-bool CDlgDownloadAttachFile::Create(plat::Window* parent)
-{
-    if (m_request.empty() || !COstBaseDialog::Create(parent)) return false;
-    if (!m_strCaption.empty()) setText(m_strCaption);
-    // The answer comes with the frame's broadcast, addressed to this window.
-    AddTopWindow(this);
-    const std::int32_t self = std::int32_t(id());
-    if (m_request.size() >= std::size_t(kRequestOwnerAt + 4)) std::memcpy(m_request.data() + kRequestOwnerAt, &self, 4);
-    show(plat::SW_SHOW);
-    return SendDataRequest(m_request.data(), int(m_request.size()), 1, 1) > 0;
-}
-
-bool CDlgDownloadAttachFile::onInitDialog()
-{
-    COstBaseDialog::onInitDialog();
-    m_pLabel = std::make_unique<plat::Static>();
-    m_pLabel->create(m_strLabel + ": " + m_strName, plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect {8, 8, 300, 28}, *this,
-                     kLabelId);
-    return true;
-}
-
-void CDlgDownloadAttachFile::onDestroy()
-{
-    RemoveTopWindow(this);
-    if (m_ppSlot && *m_ppSlot == this) *m_ppSlot = nullptr;
-    COstBaseDialog::onDestroy();
-    if (m_bDeleteWhenClosed) {
-        m_bDeleteWhenClosed = false;
-        plat::deleteLater(std::unique_ptr<plat::Window>(this));
-    }
-}
-
-bool CDlgDownloadAttachFile::OnCommData(const CommEventRecord* record)
-{
-    if (!record || record->word4 != 4 || !record->data || record->total < kAnswerDataAt) return false;
-    const std::uint8_t* p = record->data;
-    std::uint16_t type = 0;
-    std::int32_t owner = 0, length = 0;
-    std::memcpy(&type, p, 2);
-    std::memcpy(&owner, p + kRequestOwnerAt, 4);
-    if (type != kAttachmentAnswer || plat::WindowId(owner) != id() || p[kRequestSerialAt] != m_request[kRequestSerialAt])
-        return false;
-    std::memcpy(&length, p + kAnswerLengthAt, 4);
-    // The length word must stay within the bytes received.
-    if (length < 0 || std::int64_t(kAnswerDataAt) + length > record->total) return true;
-    m_strOpened = OpenAttachmentData(p + kAnswerDataAt, std::size_t(length), plat::extensionOf(m_strName));
-    post(plat::WM_CLOSE, 0, 0);
-    return true;
-}
-
-plat::LParam CDlgDownloadAttachFile::windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)
-{
-    if (msg == plat::registerMessage(kMsgCommData)) return OnCommData(reinterpret_cast<const CommEventRecord*>(l)) ? 1 : 0;
-    return COstBaseDialog::windowProc(msg, w, l);
 }
 
 // ----- the info service's windows -----

@@ -5,6 +5,7 @@
 
 #include "common/InfoIndexFile.h"
 #include "controls/OstBaseDialog.h"
+#include "info/dialogs/DlgDownloadAttachFile.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,41 +35,6 @@ inline constexpr int kNoticeNameBytes = 80;
 // final CR LF. Without a notice the whole data is the text.
 std::string ParseNoticeContent(const InfoIndex* notice, const std::uint8_t* data, std::size_t length,
                                std::vector<tagZiXunNoticeAnnexInfo>* attachments);
-
-// The attachment download window (dialog 10289): sends its request, takes the 0x507 answer
-// addressed to it and opens the data.
-class CDlgDownloadAttachFile : public COstBaseDialog {
-public:
-    static constexpr std::uint32_t kTemplateId = 10289;
-    // The slot the window clears when it goes.
-    explicit CDlgDownloadAttachFile(CDlgDownloadAttachFile** slot = nullptr);
-    ~CDlgDownloadAttachFile() override;
-
-    std::string m_strCaption;
-    std::string m_strLabel;
-    std::string m_strName;
-    std::vector<std::uint8_t> m_request;
-
-    // Makes the window, centred and shown, and sends the request. False when either fails.
-    bool Create(plat::Window* parent);
-    // An answer: 0x507 of this window's request opens the data (its extension the name's). True
-    // when taken.
-    bool OnCommData(const CommEventRecord* record);
-    const std::string& GetOpenedPath() const { return m_strOpened; }
-    // The window frees itself once it is closed (a window made with new).
-    void DeleteWhenClosed() { m_bDeleteWhenClosed = true; }
-
-protected:
-    bool onInitDialog() override;
-    void onDestroy() override;
-    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
-
-private:
-    CDlgDownloadAttachFile** m_ppSlot = nullptr;
-    std::unique_ptr<plat::Static> m_pLabel;
-    std::string m_strOpened;
-    bool m_bDeleteWhenClosed = false;
-};
 
 // The grade application wizard of the info service; run modally.
 class CZiXunUserGrade {

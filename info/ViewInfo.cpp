@@ -418,7 +418,7 @@ void CViewInfo::BuildContextMenu(std::uint32_t, int x, int y)
 void CViewInfo::EnsureTextCtrl()
 {
     if (m_pTextCtrl && m_pTextCtrl->exists()) {
-        m_pTextCtrl->ApplyScreenColours();
+        m_pTextCtrl->ApplyInfoColours();
         return;
     }
     if (!exists()) return;
@@ -495,7 +495,7 @@ void CViewInfo::ShowText(const std::string& text, int html, const std::string* t
     if (!m_pTextCtrl || !m_pTextCtrl->exists()) return;
     Layout(plat::Rect {});
     m_strShownText = text;
-    m_pTextCtrl->SetText(text);
+    m_pTextCtrl->SetInfoText(text);
 }
 
 void CViewInfo::GetText(std::string* text, int* html) const
@@ -833,8 +833,8 @@ void CViewInfo::OnFilePrintPreview()
 {
     if (!m_pTextCtrl || !m_pTextCtrl->exists()) return;
     m_bPreview = 1;
-    m_pTextCtrl->SetPrintTextColours(1);
-    m_pTextCtrl->SetPrintBackground(1);
+    m_pTextCtrl->ApplyInfoTextColour(1);
+    m_pTextCtrl->ApplyInfoBackColour(1);
     // The page is the printed view; its printing goes to the viewer.
     if (RunPrintPreview(this)) return;
     ShowMessage(CommandFailedText(), {}, plat::MB_OK);
@@ -848,7 +848,7 @@ plat::LParam CViewInfo::OnPrintMessage(plat::WParam w, plat::LParam l)
     if (w == 0 && l == 0) {
         m_bPreview = 0;
         if (m_pTextCtrl) {
-            m_pTextCtrl->ApplyScreenColours();
+            m_pTextCtrl->ApplyInfoColours();
             m_pTextCtrl->OnEndPrinting();
         }
     }
@@ -886,7 +886,7 @@ int CViewInfo::ExportToFile(const std::string& path, int kind, int)
 
 int CViewInfo::RefreshPage(int, int)
 {
-    if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->ApplyScreenColours();
+    if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->ApplyInfoColours();
     if (m_pListWindow && m_pListWindow->exists()) {
         const plat::Color back = gridpaint::NamedColour(kInfoBackColourName, plat::rgb(0, 0, 0));
         m_pListWindow->setBkColor(back);
@@ -915,7 +915,7 @@ plat::LParam CViewInfo::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam 
             return 0;
         }
         m_strShownText = answer->text;
-        if (!answer->text.empty() && m_pTextCtrl) m_pTextCtrl->SetText(answer->text);
+        if (!answer->text.empty() && m_pTextCtrl) m_pTextCtrl->SetInfoText(answer->text);
         return 0;
     }
     if (msg == kMsgInfoListNotify) return OnListNotify(w, reinterpret_cast<const void*>(l));

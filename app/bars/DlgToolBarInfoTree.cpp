@@ -150,8 +150,9 @@ std::unique_ptr<CNewsTreeCtrl> CDlgToolBarInfoTree::MakeTree(int mode)
 
 void CDlgToolBarInfoTree::ReloadTree(CNewsTreeCtrl* tree, const std::string& file, plat::TreeItem* out)
 {
-    tree->ReleaseItemData(0);
+    tree->FreeTreeItemData(0);
     tree->deleteAllItems();
+    tree->m_strTreeFile = file;
     LoadInfoTreeFile(tree, file, out);
 }
 
@@ -284,7 +285,11 @@ plat::TreeItem CDlgToolBarInfoTree::AddTreeItem(const std::string& folder, const
                                                 int value, const std::string& target,
                                                 const std::string& extra)
 {
-    return m_pInfoTree ? m_pInfoTree->AddFolderItem(folder, caption, value, target, extra) : 0;
+    // A user list's record names its file as its section.
+    (void)extra;
+    return m_pInfoTree ? m_pInfoTree->AddInfoTreeItem(folder.empty() ? std::string(kMyInfoFolder) : folder, caption,
+                                                      value, target, false)
+                       : 0;
 }
 
 int CDlgToolBarInfoTree::DeleteTreeItem(const std::string& folder, const std::string& caption)

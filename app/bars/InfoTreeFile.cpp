@@ -99,6 +99,8 @@ int LoadInfoTreeFile(CNewsTreeCtrl* tree, const std::string& name, plat::TreeIte
             data->m_strTarget = fields[0];
             data->m_strPath = section;
             data->m_strCaption = key;
+            // What the file held, to find a value changed outside the program.
+            data->m_strRemembered = value;
             tree->AttachItemData(leaf, std::move(data));
             ++added;
         }

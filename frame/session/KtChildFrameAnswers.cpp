@@ -31,6 +31,7 @@
 #include "platform/system/Zip.h"
 #include "platform/ui/Messages.h"
 #include "quote/KtExchangeRate.h"
+#include "info/InfoTreeDisp.h"
 #include "view/KtFloatWnd.h"
 #include "view/ViewUserDefIndex.h"
 
@@ -216,11 +217,12 @@ void ProcessInfoPathAnswer(const CommEventRecord& record, const std::uint8_t* an
     FileAnswerView file;
     if (!ReadStartupFileAnswer(answer, length, file)) return;
     std::vector<InfoIndex> items;
-    // The answer to a user's information request opens in the information-tree page, which
-    // comes with the information services.
+    // The answer to a user's information request opens in the information-tree page.
     if (answer[2] == NextRequestSerial(0) && GetInfoFilePath(kInfoKindSpecial, &record, &items, nullptr, false) &&
-        !items.empty())
+        !items.empty()) {
+        OpenInfoListAnswer(record);
         return;
+    }
     std::string keyFormat, provider, key, settings;
     const char* source = reinterpret_cast<const char*>(answer + kInfoAnswerSourceAt);
     const void* end = std::memchr(source, 0, kInfoSourceBytes);

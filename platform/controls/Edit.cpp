@@ -73,6 +73,15 @@ bool Edit::create(std::uint32_t style, const Rect& rect, Window& parent, std::ui
     if ((style & 0x3) == ES_RIGHT) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (style & ES_NUMBER) l->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), l));
     line_ = l;
+    // Typed characters meet the filter before the line takes them (the validator keeps digits).
+    new detail::EventHook(l, [this](QEvent* e) {
+      if (e->type() != QEvent::KeyPress || !charFilter_) return false;
+      const QString t = static_cast<QKeyEvent*>(e)->text();
+      if (t.isEmpty() || !t.at(0).isPrint()) return false;
+      for (char32_t ch : t.toUcs4())
+        if (!accepts(ch)) return true;
+      return false;
+    });
     QObject::connect(l, &QLineEdit::textChanged, l, [this](const QString& t) {
       if (style_ & (ES_UPPERCASE | ES_LOWERCASE)) {
         // ASCII letters only, as the original's narrow edit folds them.
@@ -99,7 +108,16 @@ bool Edit::create(std::uint32_t style, const Rect& rect, Window& parent, std::ui
 
 bool Edit::accepts(char32_t ch) const {
   if ((style_ & ES_NUMBER) && !(ch >= '0' && ch <= '9')) return false;
+  if (charFilter_ && !charFilter_(ch)) {
+    if (charRefused_) charRefused_(ch);
+    return false;
+  }
   return true;
+}
+
+void Edit::setCharFilter(std::function<bool(char32_t)> accept, std::function<void(char32_t)> onRefused) {
+  charFilter_ = std::move(accept);
+  charRefused_ = std::move(onRefused);
 }
 
 void Edit::setText(const std::string& text) {

@@ -3,6 +3,8 @@
 
 #include "platform/controls/Control.h"
 
+#include <functional>
+
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -61,6 +63,8 @@ class Edit : public Control {
   std::uint32_t style_ = 0;
   int limit_ = 0;
   bool modified_ = false;
+  std::function<bool(char32_t)> charFilter_;
+  std::function<void(char32_t)> charRefused_;
 
   // Edits that own every change of their text (the numeric edit) and a text colour alone.
  public:
@@ -70,6 +74,9 @@ class Edit : public Control {
   void keepWidgetInputOut();
   void setTextColor(Color text);  // the background stays
   int caretIndex() const;  // the character the caret stands before (the moving end)
+  // A check on every typed character (and pasted, multi-line) beside the style's; a refused one is
+  // dropped and handed to onRefused (a beep, say). An empty check takes everything.
+  void setCharFilter(std::function<bool(char32_t)> accept, std::function<void(char32_t)> onRefused = {});
 
  protected:
   // WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR and EM_SETSEL; the defaults do the edit's own.

@@ -459,6 +459,31 @@ void RichEdit::setReadOnly(bool on) {
 
 int RichEdit::lineCount() const { return edit_ ? edit_->document()->blockCount() : 0; }
 
+int RichEdit::lineHeight() const {
+  return edit_ ? std::max(1, edit_->widget()->fontMetrics().lineSpacing()) : 1;
+}
+
+int RichEdit::lineScroll(int lines) {
+  if (!edit_ || lines == 0) return 0;
+  QScrollBar* bar = edit_->verticalScrollBar();
+  // A plain-text layout scrolls by lines, the rich one by pixels.
+  const int unit = qobject_cast<QPlainTextEdit*>(edit_->widget()) ? 1 : lineHeight();
+  const int before = bar->value();
+  bar->setValue(before + lines * unit);
+  return (bar->value() - before) / unit;
+}
+
+int RichEdit::firstVisibleLine() const {
+  if (!edit_) return 0;
+  return edit_->cursorForPosition(QPoint(0, 0)).blockNumber();
+}
+
+bool RichEdit::isScrolledToEnd() const {
+  if (!edit_) return true;
+  const QScrollBar* bar = edit_->verticalScrollBar();
+  return bar->value() >= bar->maximum();
+}
+
 int RichEdit::textLength() const { return edit_ ? edit_->document()->characterCount() - 1 : 0; }
 
 void RichEdit::trimToLines(int maxLines) {

@@ -140,6 +140,14 @@ class RichEdit : public Control {
   // Drops that don't come from the edit itself (other windows, other programs) are refused;
   // dragging the edit's own selection, typing and pasting stay as they are. After create.
   void refuseOutsideDrops(bool on);
+  // Scrolls the text by whole lines (negative: up) as far as it goes; the lines it moved.
+  int lineScroll(int lines);
+  // The line (paragraph) shown first at the top of the client area; 0 at the top.
+  int firstVisibleLine() const;
+  // The height of a text line in pixels (the font's line spacing).
+  int lineHeight() const;
+  // Whether the end of the text shows, so nothing is left to scroll down.
+  bool isScrolledToEnd() const;
   // Tab stops a fixed distance apart, in twips.
   void setTabStops(int twips);
   // With redraw off the edit paints nothing until it is turned on again (many changes in a row).

@@ -347,14 +347,14 @@ TEST_F(ViewInfoTest, TheViewerTakesOnlyAnswersToItsPage)
         {kInfoTextRequestType, serial, page->id(), 5000, true, ""},
     };
     for (const Case& c : cases) {
-        viewer->SetText("before");
+        viewer->SetInfoText("before");
         const std::string data = c.type == kInfoSourceTextRequestType ? "来源正文" : "正文";
         const std::vector<std::uint8_t> bytes = Answer(c.type, c.serial, c.owner, plat::toGbk(data), c.lengthWord);
         const CommEventRecord event = EventOf(bytes);
         EXPECT_EQ(page->OnAcceptData(&event), c.taken ? 1 : 0) << c.type << " " << int(c.serial);
         EXPECT_EQ(viewer->text(), c.taken ? c.shown : "before") << c.type << " " << int(c.serial);
     }
-    viewer->SetText("gone");
+    viewer->SetInfoText("gone");
     page->ClearItems(0);
     EXPECT_EQ(viewer->text(), "");
 }

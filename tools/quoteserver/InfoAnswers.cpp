@@ -267,6 +267,24 @@ Bytes InfoItemAnswer(const Bytes& request)
     return answer;
 }
 
+Bytes ScreeningAnswer(const Bytes& request)
+{
+    constexpr std::size_t kScreeningHeadSize = 28;
+    if (request.size() < kScreeningHeadSize || (request[0] | request[1] << 8) != 0x0506) return {};
+    const std::uint32_t textLength = std::uint32_t(request[24] | request[25] << 8 | request[26] << 16 |
+                                                   std::uint32_t(request[27]) << 24);
+    if (textLength > request.size() - kScreeningHeadSize) return {};
+    // The condition "none" finds nothing; any other finds two seeded lines: type, exchange,
+    // code and an optional note.
+    const std::string condition(reinterpret_cast<const char*>(request.data() + kScreeningHeadSize), textLength);
+    const std::string text = condition == "none" ? std::string() : "1,SH,600000\r\n2,SZ,000001,\xC1\xFA\xCD\xB7\r\n";
+    Bytes answer(kInfoRequestSize + text.size(), 0);
+    std::memcpy(answer.data(), request.data(), 20);
+    Put32At(answer, kInfoLengthAt, std::uint32_t(text.size()));
+    std::memcpy(answer.data() + kInfoRequestSize, text.data(), text.size());
+    return answer;
+}
+
 } // namespace quoteserver
 
 namespace quoteserver {

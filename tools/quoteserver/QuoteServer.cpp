@@ -1387,6 +1387,10 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(info));
         return;
     }
+    if (Bytes screening = ScreeningAnswer(payload); !screening.empty()) {
+        SendFramed(client, marker, std::move(screening));
+        return;
+    }
     if (type == 0x0905 || type == 0x1905) {
         SendFramed(client, marker, payload);
         return;

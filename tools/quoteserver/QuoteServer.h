@@ -151,6 +151,9 @@ std::vector<std::uint8_t> InfoServiceAnswer(const std::vector<std::uint8_t>& req
 // is the request's head with the source entry at 32, the data length at 416 and the data from
 // 420. Empty for any other request.
 std::vector<std::uint8_t> InfoItemAnswer(const std::vector<std::uint8_t>& request);
+// The server screening (0x0506): the request's header, the text length at 416 and from 420 the
+// matching lines "type,exchange,code[,note]" (none for the condition "none").
+std::vector<std::uint8_t> ScreeningAnswer(const std::vector<std::uint8_t>& request);
 
 // Rankings and single quotes (RankingAnswers.cpp). The composite ranking (0x0205): a 24-byte
 // head (mask of kinds at 16, items per kind at 18, period at 22), then for each kind asked, in bit

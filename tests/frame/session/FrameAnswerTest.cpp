@@ -7,6 +7,7 @@
 #include "app/OpenPromptThread.h"
 #include "app/mainframe/FrameMessages.h"
 #include "app/mainframe/KtStatusWnd.h"
+#include "common/InfoIndexFile.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
@@ -19,7 +20,9 @@
 #include "frame/ReportInfoCodes.h"
 #include "frame/TopWindows.h"
 #include "frame/bars/RadarEvent.h"
+#include "info/InfoTreePage.h"
 #include "frame/session/DataAnswer.h"
+#include "frame/session/DataRequest.h"
 #include "frame/session/LoginDeal.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -586,6 +589,39 @@ TEST_F(FrameAnswerTest, TheReportInformationListReplacesTheCodesWithReportInform
     EXPECT_FALSE(HasReportInfo("300001"));
     EXPECT_TRUE(HasReportInfo("600000"));
     ClearReportInfoCodes();
+}
+
+TEST_F(FrameAnswerTest, AnInformationListForTheCurrentRequestOpensInTheInformationTreePage)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    std::vector<InfoOpenRequest> shown;
+    SetInfoTreePageHandler([&shown](const InfoOpenRequest& r) {
+        shown.push_back(r);
+        return true;
+    });
+    std::string items;
+    for (const char* title : {"年报", "快讯"}) {
+        InfoIndex head;
+        head.setTitle(title);
+        head.setDate(20240105);
+        items.append(reinterpret_cast<const char*>(head.bytes.data()), head.bytes.size());
+    }
+    Bytes answer = FileAnswer(kAnswerInfoPath, "list.dat", items);
+    PutText(answer, 32, "%s特色资讯路径;栏目;名称;InfoTree.ini");
+    // An older request's list, and the current one.
+    answer[2] = std::uint8_t(NextRequestSerial(0) + 1);
+    CommEventRecord old = DataEvent(answer);
+    frame->ProcessAnswer(old, old.received, 0);
+    EXPECT_TRUE(shown.empty());
+    answer[2] = NextRequestSerial(0);
+    CommEventRecord r = DataEvent(answer);
+    frame->ProcessAnswer(r, r.received, 0);
+    SetInfoTreePageHandler(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0].heads.size(), 2u);
+    EXPECT_EQ(shown[0].heads[1].title(), "快讯");
+    EXPECT_EQ(shown[0].title, "栏目-名称");
 }
 
 TEST_F(FrameAnswerTest, TheCommentaryWindowIsMadeOnceAndClosedWhenItsFirstAnswerIsRefused)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -244,6 +245,27 @@ TEST_F(ControlsTest, EditSelectionLimitAndMultiLine) {
   e.setReadOnly(true);
   e.typeText("x");
   EXPECT_EQ(e.text(), "新");
+}
+
+TEST_F(ControlsTest, ACharFilterDropsAndReportsRefusedKeysOfBothEditKinds) {
+  Edit line, multi;
+  ASSERT_TRUE(line.create(ES_AUTOHSCROLL | WS_VISIBLE, Rect{0, 0, 200, 24}, host, 43));
+  ASSERT_TRUE(multi.create(ES_MULTILINE | WS_VISIBLE, Rect{0, 30, 200, 130}, host, 44));
+  std::u32string refused;
+  for (Edit* e : {&line, &multi}) {
+    e->setCharFilter([](char32_t ch) { return ch >= '0' && ch <= '9'; },
+                     [&refused](char32_t ch) { refused += ch; });
+    QWidget* w = e->widget();
+    for (const char* key : {"1", "a", "2"}) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(key));
+      QApplication::sendEvent(w, &press);
+    }
+    EXPECT_EQ(e->text(), "12");
+  }
+  EXPECT_EQ(refused, U"aa");
+  line.setCharFilter({});
+  line.typeText("b");
+  EXPECT_EQ(line.text(), "12b");
 }
 
 TEST_F(ControlsTest, AFontSetOnAnEditLaysItsTextOutInThatFont) {

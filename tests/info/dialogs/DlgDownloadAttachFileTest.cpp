@@ -1,0 +1,283 @@
+// The attachment download dialog: its connection texts, the attachment answer (opened, kept
+// for "打开", never run, a length past the packet ignored), the information list shown in the
+// tree page, and the HTTP document from the stand-in web service.
+#include "info/dialogs/DlgDownloadAttachFile.h"
+
+#include "chart/objects/KtRequest.h"
+#include "common/InfoIndexFile.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "frame/FrameTestSupport.h"
+#include "frame/session/DataRequest.h"
+#include "info/InfoTreePage.h"
+#include "info/dialogs/TextProgressCtrl.h"
+#include "platform/base/Path.h"
+#include "platform/base/Text.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/TestSupport.h"
+#include "tools/webserver/ResearchWebServer.h"
+
+#include "tests/info/news/NewsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace dlgdownloadattachfiletest_local {
+
+using newstest::WaitFor;
+
+std::vector<std::uint8_t> Answer(std::uint16_t type, plat::WindowId owner, const std::string& data,
+                                 std::int32_t length = -1)
+{
+    std::vector<std::uint8_t> a(420 + data.size(), 0);
+    a[0] = std::uint8_t(type);
+    a[1] = std::uint8_t(type >> 8);
+    a[2] = NextRequestSerial(0);
+    const std::uint32_t o = std::uint32_t(owner);
+    std::memcpy(a.data() + 4, &o, 4);
+    const std::int32_t n = length < 0 ? std::int32_t(data.size()) : length;
+    std::memcpy(a.data() + 416, &n, 4);
+    std::memcpy(a.data() + 420, data.data(), data.size());
+    return a;
+}
+
+CommEventRecord Data(const std::vector<std::uint8_t>& bytes)
+{
+    CommEventRecord r;
+    r.event = kCommEventData;
+    r.word4 = 4;
+    r.total = r.received = std::int32_t(bytes.size());
+    r.data = bytes.data();
+    return r;
+}
+
+class DownloadDialogTest : public frametest::FrameTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        newstest::EnsureApp();
+        frametest::FrameTest::SetUpTestSuite();
+    }
+    void SetUp() override
+    {
+        frametest::FrameTest::SetUp();
+        SetDataRequestSenderForTests([this](const std::uint8_t* p, int n, std::uint32_t, int) {
+            sent.emplace_back(p, p + n);
+            return n;
+        });
+        plat::setOpenLocalFileHookForTests([this](const std::string& path) { opened.push_back(path); });
+        SetInfoTreePageHandler([this](const InfoOpenRequest& r) {
+            shown.push_back(r);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SetInfoTreePageHandler(nullptr);
+        plat::setOpenLocalFileHookForTests(nullptr);
+        SetDataRequestSenderForTests(nullptr);
+        for (const std::string& p : opened) std::filesystem::remove(p);
+        frametest::FrameTest::TearDown();
+    }
+    bool Gone(plat::WindowId id)
+    {
+        plat::App::processEvents(0);
+        return plat::Window::fromId(id) == nullptr;
+    }
+    std::string ProgressText(CDlgDownloadAttachFile& d) { return d.GetProgress()->GetCustomText(); }
+    std::vector<std::vector<std::uint8_t>> sent;
+    std::vector<std::string> opened;
+    std::vector<InfoOpenRequest> shown;
+};
+
+TEST_F(DownloadDialogTest, TheFullFormShowsItsConnectionAndOpensOnlyItsOwnAttachment)
+{
+    CDlgDownloadAttachFile* d = CDlgDownloadAttachFile::OpenAttachment("年报.pdf", std::vector<std::uint8_t>(420, 0));
+    ASSERT_NE(d, nullptr);
+    const plat::WindowId id = d->id();
+    EXPECT_EQ(d->text(), "下载附件");
+    EXPECT_EQ(d->getDlgItemText(CDlgDownloadAttachFile::kNameCaptionId), "附件名称");
+    ASSERT_EQ(sent.size(), 1u);  // no connection of its own here: the frame's channel
+    CommEventRecord event;
+    for (const auto& [kind, text] : {std::pair {kCommEventConnecting, kTextConnecting},
+                                     std::pair {kCommEventConnected, kTextConnected},
+                                     std::pair {kCommEventFailed, kTextConnectFailed},
+                                     std::pair {kCommEventClosed, kTextDisconnected}}) {
+        event.event = kind;
+        EXPECT_TRUE(d->OnCommData(&event));
+        EXPECT_EQ(ProgressText(*d), text);
+    }
+    // Another dialog's attachment, and one whose length passes the packet: nothing.
+    const auto other = Answer(0x507, id + 1, "%PDF");
+    const auto longer = Answer(0x507, id, "%PDF", 5000);
+    for (const auto* bytes : {&other, &longer}) {
+        const CommEventRecord r = Data(*bytes);
+        d->OnCommData(&r);
+    }
+    EXPECT_TRUE(opened.empty());
+    ASSERT_FALSE(Gone(id));
+    const auto own = Answer(0x507, id, "%PDF-1.4");
+    const CommEventRecord r = Data(own);
+    d->OnCommData(&r);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(plat::extensionOf(opened[0]), ".pdf");
+    EXPECT_EQ(plat::fileName(opened[0]).rfind("attach", 0), 0u);
+    struct stat st {};
+    ASSERT_EQ(::stat(opened[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(Gone(id));
+}
+
+TEST_F(DownloadDialogTest, UncheckedTheDocumentWaitsForOpenAndARunnableTypeIsNeverOpened)
+{
+    CDlgDownloadAttachFile* d = CDlgDownloadAttachFile::OpenAttachment("说明.txt", std::vector<std::uint8_t>(420, 0));
+    ASSERT_NE(d, nullptr);
+    const plat::WindowId id = d->id();
+    d->checkDlgButton(CDlgDownloadAttachFile::kAutoOpenId, 0);
+    const auto own = Answer(0x507, id, "text");
+    const CommEventRecord r = Data(own);
+    d->OnCommData(&r);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(d->item(CDlgDownloadAttachFile::kOpenId)->isEnabled());
+    EXPECT_EQ(d->GetKeptBytes().size(), 4u);
+    d->send(plat::WM_COMMAND, CDlgDownloadAttachFile::kOpenId, 0);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(Gone(id));
+
+    CDlgDownloadAttachFile* run = CDlgDownloadAttachFile::OpenAttachment("run.sh", std::vector<std::uint8_t>(420, 0));
+    ASSERT_NE(run, nullptr);
+    const auto script = Answer(0x507, run->id(), "#!/bin/sh\necho hi\n");
+    const CommEventRecord s = Data(script);
+    run->OnCommData(&s);
+    EXPECT_EQ(opened.size(), 1u);
+    ASSERT_FALSE(run->GetOpenedPath().empty());
+    EXPECT_TRUE(std::filesystem::exists(run->GetOpenedPath()));
+    std::filesystem::remove(run->GetOpenedPath());
+}
+
+TEST_F(DownloadDialogTest, ACompactListForAStockKeepsTheHeadsThatNameItAndCloses)
+{
+    CDlgDownloadAttachFile* d = CDlgDownloadAttachFile::OpenInfoList("栏目", std::vector<std::uint8_t>(420, 0));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsCompact());
+    EXPECT_EQ(d->text(), "下载资讯标题");
+    std::string items;
+    for (const char* title : {"600000 年报", "其他公司", "浦发 600000 快讯"}) {
+        InfoIndex head;
+        head.setTitle(title);
+        head.setDate(20240105);
+        items.append(reinterpret_cast<const char*>(head.bytes.data()), head.bytes.size());
+    }
+    std::vector<std::uint8_t> answer = Answer(0x502, d->id(), items);
+    answer[8] = 0x01;
+    answer[9] = 0x11;
+    std::memcpy(answer.data() + 10, "600000", 6);
+    const std::string source = plat::toGbk("%s特色资讯路径;栏目;名称;InfoTree.ini");
+    std::memcpy(answer.data() + 32, source.data(), source.size());
+    // Another serial: nothing shown, the dialog closes all the same.
+    std::vector<std::uint8_t> old = answer;
+    old[2] = std::uint8_t(old[2] + 1);
+    const CommEventRecord o = Data(old);
+    const plat::WindowId first = d->id();
+    d->OnCommData(&o);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(Gone(first));
+
+    d = CDlgDownloadAttachFile::OpenInfoList("栏目", std::vector<std::uint8_t>(420, 0));
+    ASSERT_NE(d, nullptr);
+    const std::uint32_t owner = std::uint32_t(d->id());
+    std::memcpy(answer.data() + 4, &owner, 4);
+    const CommEventRecord r = Data(answer);
+    d->OnCommData(&r);
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0].heads.size(), 2u);
+    EXPECT_EQ(shown[0].heads[0].title(), "600000 年报");
+    EXPECT_EQ(shown[0].heads[1].title(), "浦发 600000 快讯");
+    EXPECT_EQ(shown[0].key, "%s特色资讯路径");
+    EXPECT_EQ(shown[0].title, "栏目-名称");
+    EXPECT_EQ(shown[0].kind, "InfoTree.ini");
+}
+
+TEST_F(DownloadDialogTest, AnHttpLinkDownloadsItsDocumentAndANewLinkStopsTheOldOne)
+{
+    webserver::Server server;
+    ASSERT_TRUE(server.start());
+    server.setDocument("A1", "%PDF-1.4 report");
+    const std::string link = server.url("/yjbg/file?wj=A1") + "&KTINFOKTURL&A1&2";
+    CDlgDownloadAttachFile* d = CDlgDownloadAttachFile::OpenHttpDocument(link);
+    ASSERT_NE(d, nullptr);
+    const plat::WindowId id = d->id();
+    EXPECT_EQ(d->getDlgItemText(CDlgDownloadAttachFile::kFileNameId), "A1");
+    EXPECT_FALSE(d->item(plat::IDOK)->isEnabled());
+    EXPECT_TRUE(sent.empty());
+    ASSERT_TRUE(WaitFor([&] { return Gone(id); }));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(plat::fileName(opened[0]).rfind("attach", 0), 0u);
+    EXPECT_EQ(plat::extensionOf(opened[0]), ".PDF");
+    std::string bytes;
+    ASSERT_TRUE(plat::readFile(opened[0], bytes));
+    EXPECT_EQ(bytes, "%PDF-1.4 report");
+
+    // A type outside 0-4 or no document: nothing starts.
+    d = CDlgDownloadAttachFile::OpenHttpDocument(server.url("/yjbg/file?wj=A1") + "&KTINFOKTURL&A1&5");
+    ASSERT_NE(d, nullptr);
+    plat::App::processEvents(0);
+    EXPECT_FALSE(d->IsDownloading());
+    const std::string empty = server.url("/x") + "&KTINFOKTURL&&1";
+    d->send(plat::registerMessage("HTML_MSG_CLICKURL"), 0, plat::LParam(&empty));
+    plat::App::processEvents(0);
+    EXPECT_FALSE(d->IsDownloading());
+
+    // A held download, then a second link: the first stops, the second is fetched.
+    server.setMode(webserver::Mode::holdBody);
+    server.setDocument("B2", std::string(4000, 'b'));
+    const std::string held = server.url("/yjbg/file?wj=B2") + "&KTINFOKTURL&B2&3";
+    d->send(plat::registerMessage("HTML_MSG_CLICKURL"), 0, plat::LParam(&held));
+    plat::App::processEvents(0);
+    ASSERT_TRUE(d->IsDownloading());
+    ASSERT_TRUE(server.waitForHeldBody(5000));
+    const std::string firstTarget = d->GetTargetPath();
+    server.setMode(webserver::Mode::answer);
+    const std::string next = server.url("/yjbg/file?wj=A1") + "&KTINFOKTURL&A1&0";
+    const plat::WindowId second = d->id();
+    d->send(plat::registerMessage("HTML_MSG_CLICKURL"), 0, plat::LParam(&next));
+    ASSERT_TRUE(WaitFor([&] { return Gone(second); }));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(plat::extensionOf(opened[1]), ".TXT");
+    EXPECT_NE(opened[1], firstTarget);
+    std::filesystem::remove(firstTarget);
+    server.stop();
+}
+
+TEST_F(DownloadDialogTest, ThirtySecondsWithoutAnAnswerCloseTheDialogButTheFirstBlockStopsTheClock)
+{
+    struct SimulatedTimers {
+        SimulatedTimers() { plat::test::useSimulatedTimers(true); }
+        ~SimulatedTimers() { plat::test::useSimulatedTimers(false); }
+    } clock;
+    CDlgDownloadAttachFile* d = CDlgDownloadAttachFile::OpenAttachment("a.pdf", std::vector<std::uint8_t>(420, 0));
+    ASSERT_NE(d, nullptr);
+    const plat::WindowId id = d->id();
+    EXPECT_EQ(plat::test::simulatedTimerInterval(id, CDlgDownloadAttachFile::kTimeoutTimer), 30000u);
+    plat::test::advanceSimulatedTime(29999);
+    EXPECT_FALSE(Gone(id));
+    CommEventRecord first;
+    first.event = kCommEventData;
+    first.word4 = 1;
+    first.total = 1000;
+    d->OnCommData(&first);
+    plat::test::advanceSimulatedTime(60000);
+    EXPECT_FALSE(Gone(id));
+    // A new connection attempt arms the clock again.
+    CommEventRecord connecting;
+    connecting.event = kCommEventConnecting;
+    d->OnCommData(&connecting);
+    plat::test::advanceSimulatedTime(30000);
+    EXPECT_TRUE(Gone(id));
+    EXPECT_TRUE(opened.empty());
+}
+
+}  // namespace dlgdownloadattachfiletest_local
