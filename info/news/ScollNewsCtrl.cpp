@@ -101,6 +101,7 @@ struct TickerShared {
     int notPaused = 1;
     int clickToggle = 0;
     std::map<int, TickerAction> actions;
+    bool loaded = false;  // the settings came from the profile this run
 };
 
 TickerShared& shared()
@@ -249,12 +250,19 @@ void CScollNewsCtrl::ReleaseShared()
     s.painter = nullptr;
     s.notPaused = 1;
     s.clickToggle = 0;
+    s.loaded = false;
 }
 
-void CScollNewsCtrl::LoadSettings() { shared().settings = LoadScrollNewsSettings(); }
+void CScollNewsCtrl::LoadSettings()
+{
+    shared().settings = LoadScrollNewsSettings();
+    shared().loaded = true;
+}
 
 void CScollNewsCtrl::SaveSettings()
 {
+    // Settings never read this run are the defaults: they must not replace the stored ones.
+    if (!shared().loaded) return;
     if (!SaveScrollNewsSettings(shared().settings, shared().columns)) WriteRunLog("跑马灯设置未能保存");
 }
 
@@ -464,7 +472,8 @@ void CScollNewsCtrl::LoadAnnouncementFile(int n)
 
 void CScollNewsCtrl::WriteAnnouncementFile() const
 {
-    if (m_notices.empty() && !plat::fileExists(TickerAnnouncementFile())) return;
+    // No list (announcements off, or none came) leaves the stored one as it is.
+    if (m_notices.empty()) return;
     std::string data;
     for (const auto& r : m_notices) {
         const auto bytes = EncodeInfoIndexRecord(r->item, nullptr, r->source);
@@ -666,9 +675,8 @@ int CScollNewsCtrl::HitTest(plat::Point p) const
     }
     const plat::Point q = multi ? plat::Point{across, s} : plat::Point{s, across};
     for (std::size_t i = 0; i < m_items.size(); ++i) {
-        plat::Rect r = m_items[i]->position;
-        if (multi) r.bottom -= 0;  // the gap lies after the bottom already
-        if (r.contains(q)) return int(i);
+        // The gap lies after an item's far edge already: the rectangle is its hit rectangle.
+        if (m_items[i]->position.contains(q)) return int(i);
     }
     return -1;
 }

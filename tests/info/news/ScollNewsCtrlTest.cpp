@@ -17,6 +17,7 @@
 #include "tests/common/TempProgramDir.h"
 #include "tests/common/TestAppServices.h"
 #include "tests/info/news/NewsTestSupport.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,8 @@ TEST_F(TickerTest, ARecordOfAnotherLengthGivesTheDefaultsAndTheStepIsAlwaysThree
     stored.block = "../x";
     const auto full = stored.Encode();
     ASSERT_TRUE(app.WriteProfileBinary(kScrollNewsSection, kScrollNewsEntry, full.data(), full.size()));
+    // Settings no ticker read this run are not written over the stored ones.
+    CScollNewsCtrl::SaveSettings();
     ScrollNewsSettings read = LoadScrollNewsSettings();
     EXPECT_EQ(read.interval, 33);
     EXPECT_EQ(read.step, 3);
@@ -292,6 +295,25 @@ TEST_F(TickerTest, AnAnnouncementListKeepsTheNewestTwentyAndRewritesItsFile)
     t->LoadAnnouncementFile(5);
     t->send(plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&other));
     EXPECT_EQ(t->Announcements().size(), 5u);
+}
+
+TEST_F(TickerTest, ATickerWithoutAnnouncementsLeavesTheStoredListAlone)
+{
+    InfoIndex item;
+    item.setTitle("旧公告");
+    const auto record = EncodeInfoIndexRecord(item, nullptr, "");
+    const std::string stored(reinterpret_cast<const char*>(record.data()), record.size());
+    WriteTestFile(TickerAnnouncementFile(), stored);
+    ASSERT_NE(Ticker(kTickerNews | kTickerSingleLine), nullptr);
+    CScollNewsCtrl::DestroyTickers(nullptr);
+    EXPECT_EQ(ReadTestFile(TickerAnnouncementFile()), stored);
+    // With announcements on, the list read comes back whole.
+    CScollNewsCtrl* t = Ticker(kTickerNotices | kTickerSingleLine);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->Announcements().size(), 1u);
+    EXPECT_EQ(t->Items().at(0)->title, "旧公告");
+    CScollNewsCtrl::DestroyTickers(t);
+    EXPECT_EQ(ReadTestFile(TickerAnnouncementFile()), stored);
 }
 
 // ---- quote cells ------------------------------------------------------------------------
@@ -496,6 +518,53 @@ TEST_F(TickerTest, TheSheetShowsFiftyForAStillTickerAndTheSlowEndStopsEveryTicke
     EXPECT_TRUE(restarted);
     EXPECT_EQ(CSetProperty::IntervalOfPosition(50), 51);
     EXPECT_EQ(CSetProperty::FontButtonText(), "宋体,14");
+}
+
+} // namespace scollnewstest
+
+// ---- the stand-in quote server's answers ------------------------------------------------
+
+namespace scollnewstest {
+
+TEST_F(TickerTest, TheStandInAnswersTheBlockRegistrationWithQuotesTheTickerTakes)
+{
+    CScollNewsCtrl::Columns() = {10047, 10049};
+    CScollNewsCtrl* t = Ticker(kTickerQuotes | kTickerSingleLine);
+    ASSERT_NE(t, nullptr);
+    std::int16_t serial = 7;
+    std::unique_ptr<std::uint8_t[]> request(reinterpret_cast<std::uint8_t*>(
+        t->send(plat::registerMessage(kMsgCompileData), 3, reinterpret_cast<plat::LParam>(&serial))));
+    ASSERT_NE(request, nullptr);
+    const std::vector<std::uint8_t> asked(request.get(), request.get() + serial);
+    const std::vector<std::uint8_t> answer = quoteserver::TickerQuoteAnswer(asked, 1);
+    ASSERT_GE(answer.size(), 20u);
+    EXPECT_EQ(answer[0] | answer[1] << 8, 0x0A03);
+    EXPECT_EQ(I32(&answer[4]), std::int32_t(t->GetOwnerWord()));
+    EXPECT_EQ(I32(&answer[16]), 2);
+    const CommEventRecord event = EventOf(answer);
+    t->OnCommData(0, &event);
+    for (const auto& item : t->Items()) EXPECT_NE(item->cells.at(10049), " -") << item->title;
+}
+
+TEST_F(TickerTest, TheStandInSendsTheNewsFileAndTheTickerReloadsOnIt)
+{
+    const auto request = BuildInfoFileRequest("dynnews.ini", 1, true, 0, 0);
+    ASSERT_NE(request, nullptr);
+    const std::vector<std::uint8_t> answer = quoteserver::TickerNewsFileAnswer(*request);
+    ASSERT_GT(answer.size(), 420u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&answer[224])), "dynnews.ini");
+    EXPECT_EQ(std::size_t(I32(&answer[416])), answer.size() - 420);
+    EXPECT_TRUE(quoteserver::TickerNewsFileAnswer(*BuildInfoFileRequest("welcome.htm", 1, true, 0, 0)).empty());
+    // Stored as the frame stores it, the ticker takes the file when its answer passes by.
+    WriteNews(std::string(answer.begin() + 420, answer.end()));
+    CScollNewsCtrl* t = Ticker(kTickerSingleLine);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->Items().empty());
+    CScollNewsCtrl::Settings().mode |= kTickerNews;
+    const CommEventRecord event = EventOf(answer);
+    t->OnCommData(0, &event);
+    ASSERT_EQ(t->Items().size(), 2u);
+    EXPECT_EQ(t->Items()[1]->link, "http://127.0.0.1/news/2.htm");
 }
 
 } // namespace scollnewstest
