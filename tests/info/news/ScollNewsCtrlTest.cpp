@@ -10,6 +10,7 @@
 #include "frame/requests/FormulaRequests.h"
 #include "info/news/ScollSetSheet.h"
 #include "platform/base/Text.h"
+#include "platform/controls/ColorDialog.h"
 #include "platform/controls/SliderCtrl.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ModalHook.h"
@@ -495,7 +496,7 @@ TEST_F(TickerTest, TheSheetShowsFiftyForAStillTickerAndTheSlowEndStopsEveryTicke
     CScollNewsCtrl::Settings().interval = 0;
     CScollSetSheet sheet("设置", one);
     int shown = -1, stored = -1;
-    bool stopped = false, restarted = false;
+    bool stopped = false, restarted = false, cancelledKept = false, chosen = false, missed = false;
     plat::pushModalAnswer([&](const plat::ModalRequest&) {
         CSetProperty& page = sheet.Page();
         auto* slider = dynamic_cast<plat::SliderCtrl*>(page.childById(CSetProperty::kSpeedSlider));
@@ -508,6 +509,19 @@ TEST_F(TickerTest, TheSheetShowsFiftyForAStillTickerAndTheSlowEndStopsEveryTicke
         slider->setPos(100);
         page.OnSpeedReleased();
         restarted = one->IsTimerRunning() && two->IsTimerRunning() && CScollNewsCtrl::Settings().interval == 1;
+        // A click on the strip swatch: a cancelled pick keeps the colour, a chosen one is kept.
+        plat::Window* swatch = page.childById(CSetProperty::kStripSwatch);
+        if (!swatch) return plat::IDCANCEL;
+        const plat::Point centre = swatch->windowRect().center();
+        plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
+        page.PickColourAt(centre);
+        cancelledKept = CScollNewsCtrl::Settings().stripBack == 0;
+        plat::pushModalAnswer([](const plat::ModalRequest&) {
+            if (auto* colour = dynamic_cast<plat::ColorDialog*>(plat::CommonDialog::running())) colour->setAnswer(0x123456);
+            return plat::IDOK;
+        });
+        chosen = page.PickColourAt(centre) && CScollNewsCtrl::Settings().stripBack == 0x123456;
+        missed = !page.PickColourAt(page.clientToScreen(plat::Point{1, 1}));
         return plat::IDOK;
     });
     // The sheet is opened while scrolling is off.
@@ -516,6 +530,9 @@ TEST_F(TickerTest, TheSheetShowsFiftyForAStillTickerAndTheSlowEndStopsEveryTicke
     EXPECT_EQ(stored, 51);
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(restarted);
+    EXPECT_TRUE(cancelledKept);
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(missed);
     EXPECT_EQ(CSetProperty::IntervalOfPosition(50), 51);
     EXPECT_EQ(CSetProperty::FontButtonText(), "宋体,14");
 }
