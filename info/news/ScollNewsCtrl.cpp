@@ -186,7 +186,7 @@ void ActivateMainWindow()
 
 std::int32_t ScaledInt(std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// Menu 115: the main-window pop-up sits at position 1.
+// The context menu (115): the main-window pop-up sits at position 1.
 plat::Menu BuildTickerMenu(bool floating)
 {
     plat::Menu menu;
@@ -487,7 +487,7 @@ void CScollNewsCtrl::WriteAnnouncementFile() const
 
 // ---- the strip --------------------------------------------------------------------------
 
-void CScollNewsCtrl::general_attribs::Measure(plat::Dc& dc, std::uint16_t mode)
+void CScollNewsCtrl::general_attribs::Measure(plat::Dc& dc)
 {
     plat::FontSelect font(dc, TickerFont());
     plat::Rect r = position;
@@ -503,9 +503,8 @@ void CScollNewsCtrl::general_attribs::Measure(plat::Dc& dc, std::uint16_t mode)
     position = r;
 }
 
-void CScollNewsCtrl::general_attribs::Draw(plat::Dc& dc, std::uint16_t mode, bool measure) const
+void CScollNewsCtrl::general_attribs::Draw(plat::Dc& dc, std::uint16_t mode) const
 {
-    if (measure) return const_cast<general_attribs*>(this)->Measure(dc, mode);
     plat::FontSelect font(dc, TickerFont());
     dc.setBkMode(plat::TRANSPARENT);
     plat::Rect r = position;
@@ -553,7 +552,7 @@ void CScollNewsCtrl::RenderStrip(const plat::Point* keep)
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         general_attribs& item = *m_items[i];
         item.position = multi ? plat::Rect{0, y, width, kStripFarEdge} : plat::Rect{x, 0, kStripFarEdge, height};
-        item.Measure(measure, set.mode);
+        item.Measure(measure);
         if (multi) {
             y = item.position.bottom + set.gap;
             m_nLength += item.position.height() + set.gap;
@@ -572,7 +571,7 @@ void CScollNewsCtrl::RenderStrip(const plat::Point* keep)
         plat::Dc dc;
         dc.selectBitmap(m_strip);
         dc.fillSolidRect(plat::Rect{0, 0, bw, bh}, AsColour(set.stripBack));
-        for (const auto& item : m_items) item->Draw(dc, set.mode, false);
+        for (const auto& item : m_items) item->Draw(dc, set.mode);
         dc.selectBitmap(plat::Bitmap());
     }
     if (wasRunning) StartTimer();
@@ -585,7 +584,7 @@ void CScollNewsCtrl::DrawItemInStrip(const general_attribs& item)
     plat::Dc dc;
     dc.selectBitmap(m_strip);
     dc.fillSolidRect(item.position, AsColour(shared().settings.stripBack));
-    item.Draw(dc, shared().settings.mode, false);
+    item.Draw(dc, shared().settings.mode);
     dc.selectBitmap(plat::Bitmap());
 }
 

@@ -53,7 +53,6 @@ inline constexpr std::uint32_t kTickerCmdNotices = 30;
 inline constexpr std::uint32_t kTickerCmdNoticeFirst = 1080;
 inline constexpr std::uint32_t kTickerCmdColumnFirst = 10000;
 inline constexpr std::uint32_t kTickerCmdColumnLast = 10100;
-inline constexpr std::uint32_t kTickerMenuId = 115;
 
 class CScollNewsCtrl : public plat::Window, public RequestOwner {
 public:
@@ -70,9 +69,9 @@ public:
         std::map<std::uint32_t, std::string> cells;  // column id -> text
 
         bool IsQuote() const { return !cells.empty(); }
-        // Measures the item into position (measure set) or draws it there.
-        void Draw(plat::Dc& dc, std::uint16_t mode, bool measure) const;
-        void Measure(plat::Dc& dc, std::uint16_t mode);
+        // Sizes position from its top-left corner, then draws the item there.
+        void Measure(plat::Dc& dc);
+        void Draw(plat::Dc& dc, std::uint16_t mode) const;
         // What a click on the item does; the owning ticker gives the main frame and floating.
         void Open(CScollNewsCtrl& owner) const;
     };

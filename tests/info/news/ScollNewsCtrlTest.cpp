@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -240,6 +243,27 @@ TEST_F(TickerTest, TheStripIsEmptyWithoutItemsAndOneItemAddsItsGapAndTwenty)
     ASSERT_EQ(t->Items().size(), 1u);
     EXPECT_EQ(t->StripLength(), t->Items()[0]->position.width() + CScollNewsCtrl::Settings().gap + 20);
     EXPECT_GT(t->Items()[0]->position.width(), 16);
+}
+
+TEST_F(TickerTest, ThePaintShowsTheStripOnItsBackgroundAndTheButtonColumnApart)
+{
+    WriteNews("[n]\na=一\nb=二\n");
+    StoreMode(kTickerNews | kTickerSingleLine);
+    CScollNewsCtrl::Settings().stripBack = 0x0000FF;  // red, as 0x00BBGGRR
+    CScollNewsCtrl::SaveSettings();
+    CScollNewsCtrl* t = CScollNewsCtrl::CreateNewsTicker(&host, main.id(), "", nullptr);
+    ASSERT_NE(t, nullptr);
+    t->moveWindow(plat::Rect{0, 0, 400, 26});
+    EXPECT_EQ(t->TextArea().right, 400 - kTickerButtonWidth);
+    const QImage shot = plat::test::renderWindow(*t);
+    ASSERT_FALSE(shot.isNull());
+    const QColor back = shot.pixelColor(t->TextArea().right - 2, 1);
+    EXPECT_EQ(back, QColor(255, 0, 0));
+    // Somewhere on the news line the text colour (white) shows.
+    bool text = false;
+    for (int x = 0; x < t->Items()[0]->position.right && !text; ++x)
+        for (int y = 0; y < 26 && !text; ++y) text = shot.pixelColor(x, y).lightness() > 200;
+    EXPECT_TRUE(text);
 }
 
 TEST_F(TickerTest, AQuoteTickerAsksForItsBlockAndBuildsThePushRequest)
