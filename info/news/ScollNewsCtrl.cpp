@@ -114,7 +114,11 @@ plat::MsgId CompileDataMsg() { return plat::registerMessage(kMsgCompileData); }
 plat::MsgId CompileDragMsg() { return plat::registerMessage(kMsgCompileDragData); }
 plat::MsgId CommDataMsg() { return plat::registerMessage(kMsgCommData); }
 
-std::int32_t I32(const std::uint8_t* p) { return std::int32_t(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24); }
+std::int32_t I32(const std::uint8_t* p)
+{
+    return std::int32_t(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                        std::uint32_t(p[3]) << 24);
+}
 std::uint32_t U32(const std::uint8_t* p) { return std::uint32_t(I32(p)); }
 std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 float F32(const std::uint8_t* p)
@@ -467,7 +471,8 @@ void CScollNewsCtrl::LoadAnnouncementFile(int n)
     std::vector<InfoIndexRecord> records = ReadInfoIndexFile(TickerAnnouncementFile());
     const std::size_t first = records.size() > std::size_t(n) ? records.size() - std::size_t(n) : 0;
     for (std::size_t i = first; i < records.size(); ++i)
-        if (!records[i].item.title().empty()) m_notices.push_back(std::make_unique<InfoIndexRecord>(std::move(records[i])));
+        if (!records[i].item.title().empty())
+            m_notices.push_back(std::make_unique<InfoIndexRecord>(std::move(records[i])));
 }
 
 void CScollNewsCtrl::WriteAnnouncementFile() const
@@ -641,11 +646,13 @@ void CScollNewsCtrl::Layout()
     if (floating && set.IsMultiLine()) {
         m_rcText.top += kTickerCaptionBand;
         if (m_pButton && m_pButton->exists())
-            m_pButton->moveWindow(plat::Rect{m_rcText.right - kTickerButtonWidth, 0, m_rcText.right, kTickerCaptionBand});
+            m_pButton->moveWindow(
+                plat::Rect{m_rcText.right - kTickerButtonWidth, 0, m_rcText.right, kTickerCaptionBand});
     } else if (floating || (m_pButton && m_pButton->exists())) {
         m_rcText.right -= kTickerButtonWidth;
         if (m_pButton && m_pButton->exists())
-            m_pButton->moveWindow(plat::Rect{m_rcText.right, 0, m_rcText.right + kTickerButtonWidth, clientRect().bottom});
+            m_pButton->moveWindow(
+                plat::Rect{m_rcText.right, 0, m_rcText.right + kTickerButtonWidth, clientRect().bottom});
     }
 }
 
@@ -685,8 +692,9 @@ bool CScollNewsCtrl::IsInMoveHandle(plat::Point p) const
     const ScrollNewsSettings& set = shared().settings;
     if (!set.IsFloating() || parent()) return false;
     const plat::Rect client = clientRect();
-    const plat::Rect handle = set.IsMultiLine() ? plat::Rect{0, 0, client.right - kTickerButtonWidth, kTickerCaptionBand}
-                                                : plat::Rect{0, 0, kMoveSquare, kMoveSquare};
+    const plat::Rect handle = set.IsMultiLine()
+                                  ? plat::Rect{0, 0, client.right - kTickerButtonWidth, kTickerCaptionBand}
+                                  : plat::Rect{0, 0, kMoveSquare, kMoveSquare};
     return handle.contains(p);
 }
 
@@ -1123,7 +1131,8 @@ plat::LParam CScollNewsCtrl::OnCommData(plat::WParam, const CommEventRecord* eve
         }
         if (!m_bTimer) invalidate(false);
     } else if (type == kAnswerInfoList) {
-        if ((mode & kTickerNotices) && length >= 8 && I32(packet + 4) == kAnswerInfoList) TakeNoticeList(event, packet, length);
+        if ((mode & kTickerNotices) && length >= 8 && I32(packet + 4) == kAnswerInfoList)
+            TakeNoticeList(event, packet, length);
     } else if (type == kAnswerFile) {
         if ((mode & kTickerNews) && length >= kFileNameAt + 1) {
             const std::size_t n = std::min(kFileNameBytes, length - kFileNameAt);

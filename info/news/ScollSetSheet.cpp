@@ -41,7 +41,8 @@ plat::DlgItem SwatchItem(int id, plat::DluRect r, std::int32_t ScrollNewsSetting
     item.kind = plat::DlgItemKind::Custom;
     item.id = id;
     item.rect = r;
-    item.factory = [field](plat::Dialog& dlg, const plat::Rect& rect, const plat::DlgItem& it) -> std::unique_ptr<plat::Window> {
+    item.factory = [field](plat::Dialog& dlg, const plat::Rect& rect,
+                           const plat::DlgItem& it) -> std::unique_ptr<plat::Window> {
         auto swatch = std::make_unique<ColourSwatch>(field);
         if (!swatch->createChild(dlg, rect, std::uint32_t(it.id), plat::WS_CHILD | plat::WS_VISIBLE)) return nullptr;
         return swatch;

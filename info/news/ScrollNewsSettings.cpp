@@ -98,7 +98,8 @@ std::vector<std::uint32_t> ParseTickerColumns(const std::string& text)
     return out;
 }
 
-std::array<std::uint8_t, ScrollNewsSettings::kColumnBytes> EncodeTickerColumns(const std::vector<std::uint32_t>& columns)
+std::array<std::uint8_t, ScrollNewsSettings::kColumnBytes>
+EncodeTickerColumns(const std::vector<std::uint32_t>& columns)
 {
     std::array<std::uint8_t, ScrollNewsSettings::kColumnBytes> field{};
     const std::size_t n = std::min(columns.size(), ScrollNewsSettings::kMaxColumns);
