@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace viewspecialtest_local {
@@ -129,6 +130,20 @@ TEST_F(SpecialPageTest, WithoutTheNewsLibraryTheReleaseCallsNothingAndFreesTheBi
     page->destroy();
     EXPECT_FALSE(CViewSpecial::HasNewsLibraryBinding());
 }
+
+#ifdef ORVEX_FAKE_INFO_PLUGIN
+// The stand-in library writes a number through the pointer it is given: the page frees only the
+// buffer it made, whatever the library left in its pointer.
+TEST_F(SpecialPageTest, WithTheNewsLibraryTheReleaseSendsTheCloseRequestAndUnloadsIt)
+{
+    std::filesystem::copy_file(ORVEX_FAKE_INFO_PLUGIN, dir / kNewsLibraryName);
+    ASSERT_TRUE(CViewSpecial::GetNewsLibrary()->IsLoaded());
+    page->ReleaseDrawObjects();
+    EXPECT_FALSE(CViewSpecial::HasNewsLibraryBinding());
+    page->destroy();  // releases twice more, loading the library each time
+    EXPECT_FALSE(CViewSpecial::HasNewsLibraryBinding());
+}
+#endif
 
 TEST(SearchPageClasses, ThePagesAndPanesAreMadeByName)
 {
