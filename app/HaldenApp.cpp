@@ -24,6 +24,8 @@
 #include "dialogs/StartupDownload.h"
 #include "frame/ChildFrame.h"
 #include "info/DlgInfoSearch.h"
+#include "info/ViewSearch.h"
+#include "info/ViewSpecial.h"
 #include "info/web/KtHtmlView.h"
 #include "info/web/SkinFolder.h"
 #include "view/ViewRight.h"
@@ -197,6 +199,8 @@ void CHaldenApp::RegisterClasses()
     RegisterHaldenDocClass();
     RegisterChildFrameClasses();
     RegisterHtmlViewClasses();
+    RegisterSearchPageClasses();
+    RegisterSpecialPageClass();
     RegisterReportViewClasses();
     RegisterQuoteViewClass();
     RegisterRightViewClass();

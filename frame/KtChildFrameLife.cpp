@@ -23,6 +23,7 @@
 #include "common/instruments/PinyinTable.h"
 #include "data/store/KtDiskCommunication.h"
 #include "frame/KtChildFrameMap.h"
+#include "frame/NewsTicker.h"
 #include "frame/bars/DialogBarRegistry.h"
 #include "info/UpdateCheck.h"
 #include "platform/base/Text.h"
@@ -285,6 +286,7 @@ int CKtChildFrame::InitFirstFrame()
     g_localStoreHandle = block.U32(CommConnectInfo::kHandleOut);
     services.SetAutoTimerFlag(0);
     services.OpenMarketConnections(g_hMainWnd);
+    CreateFrameNewsTicker(dynamic_cast<CMainFrame*>(main));
     CKtGridCtrl::RebuildFavouriteCodeMap();
     return 1;
 }

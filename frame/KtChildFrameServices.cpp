@@ -17,6 +17,7 @@
 #include "frame/bars/DlgFavorite.h"
 #include "frame/FrameServices.h"
 #include "frame/StatusStrip.h"
+#include "frame/NewsTicker.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/session/MarketInitQueue.h"
 #include "info/news/QuickInfoLibApp.h"
@@ -174,6 +175,7 @@ void ReleaseProcessObjects()
     DestroyBlockIncludeDialog();
     DestroyUniteAnalysisDialog();
     DisconnectLocalStore();
+    ReleaseNewsTickers();  // their settings are saved first
     // The status strip's window goes with its bar on the main frame.
     ReleaseExchangeRate();
 }

@@ -18,6 +18,7 @@
 #include "data/comm/CommDataManager.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
+#include "info/news/ScollNewsCtrl.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
@@ -232,6 +233,32 @@ void CKtStatusWnd::onPaint(plat::Dc& dc)
     plat::Rect status{m_rcStatus.left, m_rcStatus.top - 5, m_rcStatus.right, m_rcStatus.bottom + 5};
     // Centred both ways: drawn from the enlarged top, the glyphs' tops fell outside the window.
     if (!m_rcStatus.isEmpty()) dc.drawText(text(), status, plat::DT_CENTER | plat::DT_SINGLELINE | plat::DT_VCENTER);
+}
+
+void CKtStatusWnd::DrawIndexBand(plat::Dc& dc, const plat::Rect& band)
+{
+    const plat::Rect strip = m_rcStrip;
+    plat::Rect cells[20];
+    std::copy(std::begin(m_rcCells), std::end(m_rcCells), cells);
+    const int slots = m_nDrawnSlots;
+    m_rcStrip = band;
+    dc.setBkMode(plat::TRANSPARENT);
+    {
+        plat::FontSelect font(dc, StatusFont());
+        DrawStrip(dc);
+    }
+    m_rcStrip = strip;
+    std::copy(std::begin(cells), std::end(cells), m_rcCells);
+    m_nDrawnSlots = slots;
+}
+
+void CKtStatusWnd::ReloadScrollNews()
+{
+    ++m_nNewsReloads;
+    for (CScollNewsCtrl* ticker : CScollNewsCtrl::Instances()) {
+        ticker->LoadContent();
+        ticker->RenderStrip();
+    }
 }
 
 void CKtStatusWnd::DrawStrip(plat::Dc& dc)

@@ -70,6 +70,9 @@ public:
 
     // Layout: the areas worked out by the last layout.
     void RecalcLayout();
+    // The index cells drawn into another window's band (the floating ticker's caption); the
+    // status window's own layout stays as it is.
+    void DrawIndexBand(plat::Dc& dc, const plat::Rect& band);
     const plat::Rect& GetStatusRect() const { return m_rcStatus; }
     const plat::Rect& GetStripRect() const { return m_rcStrip; }
     const plat::Rect& GetIconRect() const { return m_rcIcons; }
@@ -133,8 +136,8 @@ public:
     virtual void OnPushedQuoteRecord(const std::uint8_t* record);
     // The whole 0x0A02 answer after its records.
     virtual void OnPushedQuoteAnswer(const std::uint8_t* answer, std::size_t length);
-    // A new news-ticker file arrived.
-    virtual void ReloadScrollNews() { ++m_nNewsReloads; }
+    // A new news-ticker file arrived: every ticker loads its content again.
+    virtual void ReloadScrollNews();
     int GetNewsReloads() const { return m_nNewsReloads; }
 
 private:

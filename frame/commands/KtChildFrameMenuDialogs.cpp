@@ -12,6 +12,7 @@
 #include "common/blocks/BlockFiles.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "frame/KtChildFrameMap.h"
+#include "frame/NewsTicker.h"
 #include "frame/commands/MenuCommandIds.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/MenuCommandState.h"
@@ -194,6 +195,9 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
             if (plat::ControlBar* bar = main->controlBar(kMainStatusBarId))
                 main->showControlBar(*bar, !main->isControlBarVisible(*bar));
         }
+        return true;
+    case kCmdTicker:
+        ToggleNewsTicker(dynamic_cast<CMainFrame*>(mainWindowOf(*this)));
         return true;
     default:
         return false;

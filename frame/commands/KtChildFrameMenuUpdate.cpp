@@ -8,6 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
 #include "frame/KtChildFrameMap.h"
+#include "frame/NewsTicker.h"
 #include "common/instruments/MarketCode.h"
 #include "frame/commands/MenuBuilders.h"
 #include "frame/commands/MenuCommandIds.h"
@@ -142,6 +143,9 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
             plat::ControlBar* bar = main->controlBar(kStatusBarId);
             ui.setCheck(bar && main->isControlBarVisible(*bar) ? 1 : 0);
         }
+        break;
+    case kCmdTicker:
+        UpdateNewsTickerCommand(main, ui);
         break;
     case kCmdCrossCursor:
         if (!page) break;

@@ -1382,6 +1382,12 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             return;
         }
     }
+    // The news ticker's block quotes and its news file.
+    if (Bytes ticker = type == 0x0A03 ? TickerQuoteAnswer(payload, m_options.seed) : TickerNewsFileAnswer(payload);
+        !ticker.empty()) {
+        SendFramed(client, marker, std::move(ticker));
+        return;
+    }
     // The seeded info tree's lists, texts and attachments.
     if (Bytes info = InfoItemAnswer(payload); !info.empty()) {
         SendFramed(client, marker, std::move(info));

@@ -155,6 +155,13 @@ std::vector<std::uint8_t> InfoItemAnswer(const std::vector<std::uint8_t>& reques
 // matching lines "type,exchange,code[,note]" (none for the condition "none").
 std::vector<std::uint8_t> ScreeningAnswer(const std::vector<std::uint8_t>& request);
 
+// The news ticker's answers (TickerAnswers.cpp). 0x0A03, the push registration of a block: the
+// request's head, the record count (32-bit) at 16 and one quote record per known code from 20,
+// as a quote list answers them. 0x0505 asking for "dynnews.ini" (its name at 228): the request's
+// head, the name at 224, the length at 416 and from 420 the seeded news lines. Else empty.
+std::vector<std::uint8_t> TickerQuoteAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+std::vector<std::uint8_t> TickerNewsFileAnswer(const std::vector<std::uint8_t>& request);
+
 // Rankings and single quotes (RankingAnswers.cpp). The composite ranking (0x0205): a 24-byte
 // head (mask of kinds at 16, items per kind at 18, period at 22), then for each kind asked, in bit
 // order, that many 16-byte items (code, price, value) of the market's seeded instruments. The

@@ -1,0 +1,94 @@
+#include "frame/NewsTicker.h"
+
+#include "app/bars/DlgToolBarPage.h"
+#include "app/mainframe/KtStatusWnd.h"
+#include "app/mainframe/MainFrame.h"
+#include "common/AppServices.h"
+#include "frame/TopWindows.h"
+#include "frame/requests/FormulaRequests.h"
+#include "info/news/ScollNewsCtrl.h"
+#include "platform/controls/CmdTarget.h"
+#include "view/OstCoolTab.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kShowSection = "system";
+constexpr const char* kShowEntry = "滚动条是否显示";
+constexpr int kShowUnset = -1;
+constexpr std::uint16_t kStatusBarType = 4099;
+
+// The status strip draws its index cells into the floating ticker's caption.
+void StatusStripPainter(plat::Dc* dc, plat::Rect* rect, int)
+{
+    if (!dc || !rect || !g_pStatusWnd) return;
+    g_pStatusWnd->DrawIndexBand(*dc, *rect);
+}
+
+bool StatusBarShown(CMainFrame* main)
+{
+    plat::ControlBar* bar = main ? main->controlBar(kStatusBarType) : nullptr;
+    return bar && main->isControlBarVisible(*bar);
+}
+
+} // namespace
+
+plat::Window* NewsTickerHost(CMainFrame* main)
+{
+    if (main) {
+        if (auto* bar = dynamic_cast<CDlgToolBarPage*>(main->FindBar(kBarTypePageTabs))) {
+            if (COstCoolTab* tabs = bar->GetTabs(); tabs && tabs->exists()) return tabs;
+        }
+    }
+    return g_pStatusWnd && g_pStatusWnd->exists() ? g_pStatusWnd : nullptr;
+}
+
+CScollNewsCtrl* CreateFrameNewsTicker(CMainFrame* main)
+{
+    plat::Window* host = NewsTickerHost(main);
+    if (!host) return nullptr;
+    CScollNewsCtrl* ticker = CScollNewsCtrl::CreateNewsTicker(host, main ? main->id() : 0, "", &StatusStripPainter);
+    if (!ticker) return nullptr;
+    GetCompileWindows().newsTicker = ticker->id();
+    AddTopWindow(ticker);
+    const AppServices* app = GetAppServices();
+    const int show = app ? app->GetProfileInt(kShowSection, kShowEntry, kShowUnset) : kShowUnset;
+    if (show != kShowUnset) ticker->show(show);
+    return ticker;
+}
+
+CScollNewsCtrl* GetNewsTicker()
+{
+    const plat::WindowId id = GetCompileWindows().newsTicker;
+    for (CScollNewsCtrl* t : CScollNewsCtrl::Instances())
+        if (t->id() == id) return t;
+    return nullptr;
+}
+
+bool ToggleNewsTicker(CMainFrame* main)
+{
+    CScollNewsCtrl* ticker = GetNewsTicker();
+    if (!ticker || !main) return false;
+    const bool show = !ticker->isVisible();
+    ticker->show(show ? plat::SW_SHOW : plat::SW_HIDE);
+    main->recalcLayout();
+    if (AppServices* app = GetAppServices()) app->WriteProfileInt(kShowSection, kShowEntry, show ? plat::SW_SHOW : 0);
+    return true;
+}
+
+void UpdateNewsTickerCommand(CMainFrame* main, plat::CmdUi& ui)
+{
+    CScollNewsCtrl* ticker = GetNewsTicker();
+    if (!ticker || !main) return;
+    const bool bar = StatusBarShown(main);
+    ui.setCheck(bar && ticker->isVisible() ? 1 : 0);
+    ui.enable(bar);
+}
+
+void ReleaseNewsTickers()
+{
+    if (CScollNewsCtrl* ticker = GetNewsTicker()) RemoveTopWindow(ticker);
+    GetCompileWindows().newsTicker = 0;
+    CScollNewsCtrl::DestroyTickers(nullptr);
+}

@@ -1,0 +1,10 @@
+#include "info/ViewSearch.h"
+
+#include "platform/base/ClassRegistry.h"
+
+void RegisterSearchPageClasses()
+{
+    plat::ClassRegistry::add<plat::View, CViewSearch>("CViewSearch");
+    plat::ClassRegistry::add<plat::View, CViewSearchIndex>("CViewSearchIndex");
+    plat::ClassRegistry::add<plat::View, CViewSearchContent>("CViewSearchContent");
+}

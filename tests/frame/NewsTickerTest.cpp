@@ -1,0 +1,81 @@
+// The frames' news ticker: made in the status window when there is no page-tab strip, on the
+// top-window list and in the watch slot, switched by the menu, reloaded by a news file, and
+// released with its settings saved.
+#include "frame/NewsTicker.h"
+
+#include "app/mainframe/KtStatusWnd.h"
+#include "app/mainframe/MainFrame.h"
+#include "app/resources/AppResources.h"
+#include "frame/FrameServices.h"
+#include "frame/FrameTestSupport.h"
+#include "frame/TopWindows.h"
+#include "frame/requests/FormulaRequests.h"
+#include "info/news/ScollNewsCtrl.h"
+#include "tests/common/TestAppServices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace newstickertest_local {
+
+using frametest::FrameTest;
+
+class NewsTickerTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        if (!GetAppServices()) app = std::make_unique<commontest::TestAppServices>();
+        CScollNewsCtrl::ReleaseShared();
+    }
+    void TearDown() override
+    {
+        ReleaseNewsTickers();
+        CScollNewsCtrl::ReleaseShared();
+        app.reset();
+        FrameTest::TearDown();
+    }
+    std::unique_ptr<commontest::TestAppServices> app;
+};
+
+TEST_F(NewsTickerTest, TheTickerLivesInTheStatusWindowAndTheMenuSwitchesIt)
+{
+    EXPECT_EQ(CreateFrameNewsTicker(nullptr), nullptr);  // no host: no ticker
+    RegisterAppResources();
+    CMainFrame mainFrame;
+    ASSERT_TRUE(mainFrame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+    mainFrame.show(plat::SW_SHOW);
+    ASSERT_TRUE(CreateStatusBar(&mainFrame));
+    ASSERT_NE(g_pStatusWnd, nullptr);
+    frametest::WriteFile(dir / "Setting" / "dynnews.ini", "[a]\nt=一\nx=二\n");
+
+    CScollNewsCtrl* ticker = CreateFrameNewsTicker(&mainFrame);
+    ASSERT_NE(ticker, nullptr);
+    EXPECT_EQ(ticker->parent(), g_pStatusWnd);
+    EXPECT_EQ(GetNewsTicker(), ticker);
+    EXPECT_EQ(GetCompileWindows().newsTicker, ticker->id());
+    const std::vector<plat::Window*> tops = GetTopWindows();
+    EXPECT_NE(std::find(tops.begin(), tops.end(), ticker), tops.end());
+    EXPECT_EQ(ticker->Items().size(), 1u);
+
+    ASSERT_TRUE(ToggleNewsTicker(&mainFrame));
+    EXPECT_FALSE(ticker->isVisible());
+    EXPECT_EQ(GetAppServices()->GetProfileInt("system", "滚动条是否显示", -1), 0);
+    ASSERT_TRUE(ToggleNewsTicker(&mainFrame));
+    EXPECT_EQ(GetAppServices()->GetProfileInt("system", "滚动条是否显示", -1), 5);
+
+    // A new news file from the server reaches every ticker.
+    frametest::WriteFile(dir / "Setting" / "dynnews.ini", "[a]\nt=一\nx=二\n[b]\nt=三\nx=四\n");
+    g_pStatusWnd->ReloadScrollNews();
+    EXPECT_EQ(ticker->Items().size(), 2u);
+
+    ReleaseNewsTickers();
+    EXPECT_TRUE(CScollNewsCtrl::Instances().empty());
+    EXPECT_EQ(GetCompileWindows().newsTicker, 0u);
+    EXPECT_EQ(GetAppServices()->GetProfileBinary(kScrollNewsSection, kScrollNewsEntry).size(), kScrollNewsSettingsSize);
+    EXPECT_FALSE(ToggleNewsTicker(&mainFrame));
+}
+
+} // namespace newstickertest_local
