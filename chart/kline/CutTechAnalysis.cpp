@@ -35,9 +35,6 @@
 
 namespace {
 
-// The daily chart's first two figures: the K-line with its averages and the volume.
-const char* const kTechDefaultDailyIndicators[] = {"MA", "VOL"};
-
 constexpr const char* kTechZoomSection = "k线缩放比例";
 constexpr const char* kTechZoomKey = "比例";
 constexpr const char* kTechInitialSection = "日线初始指标组合";
@@ -578,27 +575,4 @@ void CCutTechAnalysis::RequestRedraw()
         return;
     ++m_nRedrawRequests;
     owner->invalidate();
-}
-
-void LoadDefaultIndicatorSet(CCutTechAnalysis* container)
-{
-    if (!container)
-        return;
-    container->Indicators().assign(std::begin(kTechDefaultDailyIndicators), std::end(kTechDefaultDailyIndicators));
-}
-
-void CCutTechAnalysis::LoadKLineFlips()
-{
-    ++m_nFlipLoads;
-    m_bFirstLoad = false;
-}
-
-void CCutTechAnalysis::ReadGridLineOption()
-{
-    m_bGridLines = plat::profile::readInt("网格线显隐", "网格线", 0, GetUserSettingIniPath()) != 0;
-}
-
-void CCutTechAnalysis::ReadTimeLineOption()
-{
-    m_bTimeLines = plat::profile::readInt("时间间隔线显隐", "时间间隔线", 0, GetUserSettingIniPath()) != 0;
 }

@@ -73,15 +73,7 @@ bool IsMainChartFormula(const formula::CExpression* expression)
 }
 
 // The name of the indicator a figure shows: its formula's, else the name it was made with.
-std::string PaneIndicatorName(CDrawTechKLine* figure)
-{
-    CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
-    if (!object)
-        return {};
-    if (const formula::CExpression* expression = object->GetExpression())
-        return expression->GetName();
-    return figure->GetTechName();
-}
+std::string PaneIndicatorName(CDrawTechKLine* figure) { return CCutTechAnalysis::IndicatorNameOf(figure); }
 
 bool HasIndicator(CDrawTechKLine* figure) { return figure && figure->GetTechAnalysisObj(); }
 

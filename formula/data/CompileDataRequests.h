@@ -2,7 +2,10 @@
 // records their answers point at.
 #pragma once
 
+#include "formula/engine/DoubleValue.h"
+
 #include <cstdint>
+#include <string>
 
 namespace formula {
 
@@ -35,6 +38,56 @@ struct CompileBarsAnswer {
     const void* records = nullptr;
     int32_t count = 0;
     int32_t recordSize = kBarRecordSize;
+};
+
+// The per-instrument request of a trading-system test ("Compile Data" 0x42): the library makes
+// it, the main program reads it and fills the bars pointer while the library waits.
+struct TExchLineBuffers;
+class CExpression;
+struct TExchStockRequest {
+    const uint8_t* code = nullptr;            // the CodeInfo image, kCodeInfoSize bytes
+    const CExpression* expression = nullptr;  // the test's formula: its name and kind byte
+    const std::string* line1 = nullptr;       // empty: the formula's last variable
+    const std::string* line2 = nullptr;
+    const std::string* line3 = nullptr;
+    uint32_t endDate = 0;                     // YYYYMMDD
+    uint32_t startDate = 0;
+    int32_t capacity = 0;                     // values per result buffer
+    int32_t barBufferSize = 0;
+    int32_t fieldSelector = 1;
+    int32_t period = 1;
+    const void* bars = nullptr;               // written: the first tested bar (kBarRecordSize apart)
+    TExchLineBuffers* buffers = nullptr;
+    int32_t adjust = 0;                       // 0 none, 1 or 0x20000 forward, 0x40000 backward
+};
+
+// The three result lines of a 0x42 request; the library owns the buffers.
+struct TExchLineBuffers {
+    int32_t reserved = 0;
+    int32_t capacity = 0;  // 0 when the library could not allocate all three
+    int32_t count1 = 0;
+    DoubleValue* line1 = nullptr;
+    int32_t count2 = 0;
+    DoubleValue* line2 = nullptr;
+    int32_t count3 = 0;
+    DoubleValue* line3 = nullptr;
+
+    // Copies count values (numbers only, no host data) into the buffer of the line (1 the
+    // second, 2 the third, any other the first); 0 without source or buffer, or when they
+    // would not fit.
+    int SetLine(const DoubleValue* source, int count, int line)
+    {
+        DoubleValue* target = line == 1 ? line2 : line == 2 ? line3 : line1;
+        int32_t& n = line == 1 ? count2 : line == 2 ? count3 : count1;
+        if (!source || !target || count < 0 || count > capacity)
+            return 0;
+        for (int i = 0; i < count; ++i) {
+            target[i].value = source[i].value;
+            target[i].handle = 0;
+        }
+        n = count;
+        return 1;
+    }
 };
 
 // Answer of kRequestExRights: the host's ex-rights records, which stay the host's.
