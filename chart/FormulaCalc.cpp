@@ -244,7 +244,7 @@ int CFormulaCalc::CalcLines(const std::string& name, int kind, const std::string
         else if (entry->variable == data->lineValue3)
             data->lineEntry3 = entry.get();
         entry->line.dataSource = source;
-        entry->variable->CalcSeries(&entry->line, 0, 0, nullptr, nullptr);
+        entry->variable->CalcSeries(&entry->line, 0, count, nullptr, nullptr);
     }
     formula::SetDefaultDataSource(nullptr, 0);
     return count - 1;

@@ -341,7 +341,9 @@ void CCutTechAnalysis::LoadDefaultIndicators()
     }
     for (std::size_t m = 1; mains.size() >= 2 && m < mains.size(); ++m)
         if (formula::CExpression* expression = FindFormulaExpression(BeforeColon(mains[m]), kArbitrageKind)) {
-            DropItem drop{kDropOverMain, this, expression};
+            // An addition is taken from the page's own view only.
+            CKtView* view = GetView();
+            DropItem drop{kDropOverMain, view ? view->GetViewWnd() : nullptr, expression};
             AddObject(kMainKLineObjectId, reinterpret_cast<std::intptr_t>(&drop));
         }
     // Pages without figures keep the names for their construction; none stored: the default.

@@ -118,6 +118,8 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
         request.unitCode = unit;
         request.multiplier = multiple;
     }
+    // The deletions and moves below share the panes anew: the ratios come back at the end.
+    std::array<float, 36> ratios = paneRatios;
     RemoveOverlayFigures();
     for (CDrawTechKLine* figure : Figures())
         DeleteFigure(figure->GetObjectId(), 2);
@@ -127,11 +129,11 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
     if (!ar.readI32(paneCount) || paneCount < 0)
         return;
     if (version > kRatiosVersion) {
-        std::array<float, 36> ratios{};
-        for (float& each : ratios)
+        std::array<float, 36> read{};
+        for (float& each : read)
             if (!ar.readF32(each))
                 return;
-        paneRatios = ratios;
+        ratios = read;
     }
     CDrawTechKLine* last = nullptr;
     const bool fund = GetStock() && IsStockType4Or8(GetStock()->key.market);
@@ -152,7 +154,8 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
             if (!ar.readString(formulaName) || !ar.readI32(kind) || !ar.readI32(id))
                 break;
             formula::CExpression* expression = FindFormulaExpression(formulaName, std::uint8_t(kind));
-            CDrawTechKLine* figure = CreateFigure(formulaName, mainData, id, true, true, false, expression);
+            const bool splitter = !(p + 1 == paneCount && paneCount > 1);
+            CDrawTechKLine* figure = CreateFigure(formulaName, mainData, id, splitter, true, false, expression);
             if (!figure)
                 continue;
             if (figure->GetObjectId() == kMainKLineObjectId) {
@@ -180,6 +183,7 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
         secondFigure = last;
     for (CDrawTechKLine* figure : Figures())
         BindFigure(figure, DataOf(figure), -1);
+    paneRatios = ratios;
     m_bCrossShown = 0;
     m_nCrossBarIndex = -1;
     if (CKtView* view = GetView()) {

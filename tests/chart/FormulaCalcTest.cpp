@@ -28,7 +28,7 @@ namespace formulacalctest_local {
 constexpr std::uint32_t kDates[] = {20240102, 20240103, 20240104, 20240105, 20240108, 20240109, 20240110, 20240111};
 
 class FormulaCalcTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         charttest::EnsureApp();
@@ -46,9 +46,9 @@ protected:
         formula::BuildSystemFunctions(table);
         formula::SetSharedMaps(&formulas, &variables, &functions);
         GetFormulaCalcContext().formulas = &formulas;
-        Add("TRI", 1, "A:CLOSE;B:CLOSE*2;C:CLOSE+1;");
-        Add("TRI", 2, "A:CLOSE;");  // the same name of another kind
-        Add("NOLINES", 1, "A:=CLOSE;");
+        Add("TRI", 1, "L1:CLOSE;L2:CLOSE*2;L3:CLOSE+1;");
+        Add("TRI", 2, "L1:CLOSE;");  // the same name of another kind
+        Add("NOLINES", 1, "L1:=CLOSE;");
         WriteDays();
         key = CodeInfo(0x1101, "600000");
         key.toBytes(code);
@@ -56,9 +56,9 @@ protected:
     }
     void SetUpRequestAgain()
     {
-        names[0] = "A";
-        names[1] = "B";
-        names[2] = "C";
+        names[0] = "L1";
+        names[1] = "L2";
+        names[2] = "L3";
         buffers = formula::TExchLineBuffers();
         request = formula::TExchStockRequest();
         for (auto* line : {&values1, &values2, &values3})
@@ -125,7 +125,7 @@ protected:
     std::vector<formula::CExpression*> expressions;
     CodeInfo key;
     std::uint8_t code[formula::kCodeInfoSize] = {};
-    std::string names[3] = {"A", "B", "C"};
+    std::string names[3] = {"L1", "L2", "L3"};
     std::vector<formula::DoubleValue> values1, values2, values3;
     formula::TExchLineBuffers buffers;
     formula::TExchStockRequest request;
@@ -178,7 +178,7 @@ TEST_F(FormulaCalcTest, LinesAreFoundByNameOrTakeTheLastVariable)
     EXPECT_EQ(buffers.count2, -7);
     EXPECT_EQ(buffers.count3, -7);
     // Lower-case names are the formula's upper-case ones.
-    names[0] = "b";
+    names[0] = "l2";
     ASSERT_EQ(Send(), kExchCalcDone);
     EXPECT_DOUBLE_EQ(values1[0].value, 2 * Close(0));
 }
@@ -220,8 +220,9 @@ TEST_F(FormulaCalcTest, EveryFailureHasItsAnswer)
         c.change(*this);
         buffers.count1 = -7;
         EXPECT_EQ(Send(), c.answer);
-        if (c.answer != kExchCalcDone && c.answer != kExchCalcNoBuffer)
+        if (c.answer != kExchCalcDone && c.answer != kExchCalcNoBuffer) {
             EXPECT_EQ(buffers.count1, -7);
+        }
     }
     // Refused copies never write past the capacity.
     SetUpRequestAgain();
