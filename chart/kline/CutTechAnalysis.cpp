@@ -443,6 +443,7 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     ReadGridLineOption();
     OnFormulaChanged(view, nullptr, 0);
     ReadTimeLineOption();
+    ReadNewBarOption();
     if (view) {
         view->SetCurrentStock(&copy);
         view->OnStockChanged(&copy);
@@ -472,8 +473,10 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
             right->SwitchStock(const_cast<StockUserInfo*>(&copy));
         view->SetCurrentBourse(copy.key.market & 0xFFF0);
     }
-    if (arbitrageData)
+    if (arbitrageData) {
+        ApplyArbitrageFormula(&copy);
         arbitrageData->Reset();
+    }
     if (compareData)
         compareData->Reset();
     const int wanted = ZoomKLine(0, view, 1);

@@ -450,6 +450,10 @@ public:
     void SetRestoreOverlays(bool on) { restoreOverlays = on ? 1 : 0; }
     int AddOverlayKLine(const StockUserInfo* stock, std::int32_t target, const std::string& name, int mode,
                         CDrawTechKLine** out);
+    // An overlay's new figure marked, coloured, bound and, on the target, in percentage
+    // coordinates beside it.
+    void PlaceOverlayFigure(CDrawTechKLine* figure, AnalisysObjData* data, int number, std::int32_t target,
+                            bool onTarget);
     void OpenPairData(const StockUserInfo* stock, int kind);
     void RequestCompareData();
     // The arbitrage formula rewritten for the instrument and sent to the child frame; false

@@ -353,7 +353,6 @@ void CCutTechAnalysis::OnFormulaChanged(CKtView* view, formula::CExpression* exp
                 if (DataOf(figure) == data.get())
                     BindFigure(figure, data.get(), -1);
         }
-        expression = nullptr;
     }
     formula::SetDefaultDataSource(&dataSource, 0);
     CCutBase::OnFormulaChanged(view, expression, flag);

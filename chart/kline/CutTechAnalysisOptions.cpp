@@ -11,7 +11,6 @@
 
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/objects/DragObjManager.h"
-#include "chart/painter/KtLinear.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/instruments/StockLookup.h"
@@ -46,8 +45,6 @@ constexpr const char* kArbitrageMissing = "套利分析公式错误！请重新�
 constexpr const char* kArbitrageEmptyName = "空";
 constexpr plat::MsgId kArbitrageMessage = 0x790;
 constexpr const char* kOverlayName = "KLINE";
-constexpr std::uint32_t kOverlayFlag = 0x40000;
-constexpr std::uint32_t kNormalCoords = 0x2000000;
 constexpr int kMaxOverlays = 3;
 constexpr int kPairArbitrage = 1234;
 constexpr int kPairCompare = 1236;
@@ -479,33 +476,7 @@ int CCutTechAnalysis::AddOverlayKLine(const StockUserInfo* stock, std::int32_t t
     }
     if (mode != 0 && out)
         *out = figure;
-    figure->AddFlags(kOverlayFlag);
-    if (CTechAnalysisObj* object = figure->GetTechAnalysisObj()) {
-        ColorProperty* colour = GetPublicData() ? GetPublicData()->GetIndicatorLineColor(n) : nullptr;
-        object->SetColorEntries(colour, colour);
-    }
-    data->SetFigure(figure);
-    ReattachToView();
-    BindFigure(figure, data, -1);
-    if (!m_bCrossShown && data->GetCount() > 0) {
-        m_nCrossBarIndex = data->GetCount() - 1;
-        figure->SetCursorIndex(m_nCrossBarIndex, view, nullptr);
-    }
-    if (view)
-        view->InvalidateObject(this);
-    if (mode == 0) {
-        CDragObjManager* first = GetFirstPane();
-        CDrawTechKLine* other = nullptr;
-        for (int i = 0; first && i < first->GetObjCount() && !other; ++i)
-            if (CDrawTechKLine* each = FigureAt(first, i); each && each != figure)
-                other = each;
-        if (other && other->GetLinear() && other->GetLinear()->TestState(kNormalCoords)) {
-            first->RemovePainterState(kNormalCoords);
-            if (CKtLinear* painter = figure->GetLinear())
-                painter->RemoveState(kNormalCoords);
-        }
-        MoveFigure(figure->GetObjectId(), target, false);
-    }
+    PlaceOverlayFigure(figure, data, n, target, mode == 0);
     return 0;
 }
 

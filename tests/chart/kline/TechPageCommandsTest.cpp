@@ -393,6 +393,19 @@ TEST_F(TechPageFile, AStoredPageComesBackWithItsPeriodRatiosAndFormulas)
     loaded->BuildIndicatorSetText(&text);
     EXPECT_EQ(text, "KLINE,MA:1;VOL:1;MACD:1;");
 
+    // The split-layout entry: written only without a pointer.
+    SplitLayoutRecord record;
+    InitSplitLayoutRecord(record);
+    int marker = 0;
+    loaded->SaveLayout(&record, &marker);
+    EXPECT_EQ(record.GetInt(1), 0);
+    loaded->SaveLayout(&record, nullptr);
+    EXPECT_EQ(record.GetInt(1), 9) << "the period";
+    EXPECT_EQ(record.GetInt(41), 3) << "the pane count";
+    EXPECT_EQ(record.GetInt(45), 2) << "the main pane's two objects";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&record.bytes[50])), "KLINE");
+    EXPECT_EQ(record.GetInt(SplitLayoutRecord::kSecondValueOffset), 255) << "the record's own values stay";
+
     // Older files: version 4 has neither the multi-period fields nor the ratios, 5 the ratios.
     for (int version : {4, 5}) {
         const std::vector<std::uint8_t> old = Store(*page, version);
