@@ -422,6 +422,10 @@ public:
     void SendStockToView(CKtView* view, const StockUserInfo* stock);
     void ClearMainPaneUserRange();
     bool IsOutsideMainPlot(plat::Point point, int bottom) const;
+    // The main chart's bar form command (28724-28728), 0 for none; whether 28750 has
+    // something to delete.
+    int GetChartForm() const override;
+    bool HasIndications() const;
     // An unknown command: the figures in pane order (none is the menu figure's), then it.
     bool OfferToFigures(std::uint32_t id, std::intptr_t value);
     void DeleteMenuFigure();

@@ -336,6 +336,24 @@ void CCutTechAnalysis::AddSubChartFromMenu()
         view->InvalidateObject(this);
 }
 
+int CCutTechAnalysis::GetChartForm() const
+{
+    const CTechAnalysisObj* object = klineFigure ? klineFigure->GetTechAnalysisObj() : nullptr;
+    const int form = object && object->IsMainChartStyle() ? object->GetStyleCommand() : 0;
+    return form >= int(kCmdKLine) && form <= int(kCmdLastForm) ? form : 0;
+}
+
+bool CCutTechAnalysis::HasIndications() const
+{
+    for (CDrawTechKLine* figure : Figures()) {
+        const CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+        if ((object && object->TestStyle(kIndicationStyles)) ||
+            (figure->GetLinear() && figure->GetLinear()->HasSelectedLine()))
+            return true;
+    }
+    return false;
+}
+
 // ---- formula changes and the zoom bounds ----
 
 void CCutTechAnalysis::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)

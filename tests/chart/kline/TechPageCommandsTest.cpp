@@ -316,6 +316,8 @@ TEST_F(TechCommands, TheMainChartTypeReachesEveryOverlayAndDeletingAnOverlayForg
         EXPECT_EQ(after[i]->GetStyleCommand(), 28725) << "the close line";
     }
     EXPECT_NE(after[0], after[1]) << "each its own object";
+    EXPECT_EQ(page->GetChartForm(), 28725) << "the menu's radio mark";
+    EXPECT_FALSE(page->HasIndications()) << "nothing for 28750 to delete";
 
     page->OnCommand(28724, 0);
     CDrawTechKLine* overlay = page->GetDataSets()[1]->GetFigure();
