@@ -35,9 +35,6 @@
 
 namespace {
 
-// The daily chart's first two figures: the K-line with its averages and the volume.
-const char* const kTechDefaultDailyIndicators[] = {"MA", "VOL"};
-
 constexpr const char* kTechZoomSection = "k线缩放比例";
 constexpr const char* kTechZoomKey = "比例";
 constexpr const char* kTechInitialSection = "日线初始指标组合";
@@ -317,6 +314,9 @@ CDrawTechKLine* CCutTechAnalysis::CreateFigure(const std::string& name, Analisys
         figure->SetValueUnit(volumeUnit, 0, false);
     else
         figure->SetValueUnit(priceUnit, priceDecimals, false);
+    // A new figure follows the page's line options, as the figures already shown do.
+    figure->gridLines = m_bGridLines ? 1 : 0;
+    figure->intervalLines = m_bTimeLines ? 1 : 0;
     AddOwnedFigure(std::move(made), true);
     if (pane) {
         auto group = std::make_unique<CDragObjManager>(plat::Rect{}, GetView(), this);
@@ -446,6 +446,7 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     ReadGridLineOption();
     OnFormulaChanged(view, nullptr, 0);
     ReadTimeLineOption();
+    ReadNewBarOption();
     if (view) {
         view->SetCurrentStock(&copy);
         view->OnStockChanged(&copy);
@@ -475,8 +476,10 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
             right->SwitchStock(const_cast<StockUserInfo*>(&copy));
         view->SetCurrentBourse(copy.key.market & 0xFFF0);
     }
-    if (arbitrageData)
+    if (arbitrageData) {
+        ApplyArbitrageFormula(&copy);
         arbitrageData->Reset();
+    }
     if (compareData)
         compareData->Reset();
     const int wanted = ZoomKLine(0, view, 1);
@@ -578,27 +581,4 @@ void CCutTechAnalysis::RequestRedraw()
         return;
     ++m_nRedrawRequests;
     owner->invalidate();
-}
-
-void LoadDefaultIndicatorSet(CCutTechAnalysis* container)
-{
-    if (!container)
-        return;
-    container->Indicators().assign(std::begin(kTechDefaultDailyIndicators), std::end(kTechDefaultDailyIndicators));
-}
-
-void CCutTechAnalysis::LoadKLineFlips()
-{
-    ++m_nFlipLoads;
-    m_bFirstLoad = false;
-}
-
-void CCutTechAnalysis::ReadGridLineOption()
-{
-    m_bGridLines = plat::profile::readInt("网格线显隐", "网格线", 0, GetUserSettingIniPath()) != 0;
-}
-
-void CCutTechAnalysis::ReadTimeLineOption()
-{
-    m_bTimeLines = plat::profile::readInt("时间间隔线显隐", "时间间隔线", 0, GetUserSettingIniPath()) != 0;
 }

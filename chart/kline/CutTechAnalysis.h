@@ -30,6 +30,7 @@ class CDrawTechKLine;
 class CDragObjManager;
 class CTechAnalysisObj;
 struct ObjectBitButtom;
+struct SplitLayoutRecord;
 
 namespace plat {
 class Window;
@@ -287,8 +288,8 @@ public:
     void ApplyMainIndicator(const std::string& name, CKtView* view);
     // The main chart type command (28724-28728, 28731); Ctrl counts as released when asked.
     int RunMainChartCommand(int command, CKtView* view, bool ctrlReleased);
-    // Where the indicator combination is kept; counted until the options store it.
-    void SaveIndicatorSet() { ++m_nIndicatorSetSaves; }
+    // Writes the indicator combination to the profile (counted).
+    void SaveIndicatorSet();
     int GetIndicatorSetSaves() const { return m_nIndicatorSetSaves; }
     bool IsPaneMaximised() const { return paneMaximised != 0; }
     const std::vector<std::unique_ptr<TechUnionItem>>& GetSavedPanes() const { return savedPanes; }
@@ -405,6 +406,76 @@ public:
         return std::uint32_t(std::uint16_t(period)) | (std::uint32_t(std::uint16_t(multiPeriodType)) << 16);
     }
 
+    // --- commands, options, the page file and the text export ---
+    // 1 when the page or one of its figures took the command.
+    bool OnCommand(std::uint32_t id, std::intptr_t value) override;
+    void SetCrossMode(int mode) override {}
+    void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
+    int ResetZoomRatio() override;
+    // The widest value range around the reference of pane 0's price-scale objects.
+    void CalcPercentRange();
+    int ForwardToMenuFigure(IntervalStatRange* range);
+    std::uint32_t MainPainterHasState(std::uint32_t bits) const;
+    bool IsForwardAdjusted() const;
+    bool IsBackwardAdjusted() const;
+    static bool IsStockType3(std::uint16_t market);
+    void OnArrowItem(int item);
+    void SendStockToView(CKtView* view, const StockUserInfo* stock);
+    void ClearMainPaneUserRange();
+    bool IsOutsideMainPlot(plat::Point point, int bottom) const;
+    // The main chart's bar form command (28724-28728), 0 for none; whether 28750 has
+    // something to delete.
+    int GetChartForm() const override;
+    bool HasIndications() const;
+    // An unknown command: the figures in pane order (none is the menu figure's), then it.
+    bool OfferToFigures(std::uint32_t id, std::intptr_t value);
+    void DeleteMenuFigure();
+    void AddSubChartFromMenu();
+    // The indicator a figure shows and its formula kind (0 for the main chart's objects).
+    static std::string IndicatorNameOf(const CDrawTechKLine* figure);
+    static int IndicatorKindOf(const CDrawTechKLine* figure);
+    // The stored combination applied again (LoadDefaultIndicatorSet).
+    void LoadDefaultIndicators();
+    // Grid and time-interval lines: the options as stored, toggled and written back.
+    void ToggleGridLines();
+    void ToggleTimeLines();
+    void ApplyLineOptions();
+    int ReadNewBarOption();
+    void WriteNewBarOption();
+    void ToggleNewBarOption();
+    void ShowNewestBar();
+    // The indicator combination text of the panes; false when a figure shows the arbitrage
+    // formula or the view keeps no profile values.
+    bool BuildIndicatorSetText(std::string* out) const;
+    void SaveRatios();
+    static std::string FormatRatioText(int paneCount, const std::array<float, 36>& ratios);
+    // Adds ",MA:1" to the stored combination's main chart (1) or removes its overlays (0).
+    void SetMainPaneMA(int add);
+    void UpdateOverlayList(const StockUserInfo* stock, int add);
+    void RestoreOverlays();
+    void SetRestoreOverlays(bool on) { restoreOverlays = on ? 1 : 0; }
+    int AddOverlayKLine(const StockUserInfo* stock, std::int32_t target, const std::string& name, int mode,
+                        CDrawTechKLine** out);
+    // An overlay's new figure marked, coloured, bound and, on the target, in percentage
+    // coordinates beside it.
+    void PlaceOverlayFigure(CDrawTechKLine* figure, AnalisysObjData* data, int number, std::int32_t target,
+                            bool onTarget);
+    void OpenPairData(const StockUserInfo* stock, int kind);
+    void RequestCompareData();
+    // The arbitrage formula rewritten for the instrument and sent to the child frame; false
+    // when nothing was sent.
+    bool ApplyArbitrageFormula(const StockUserInfo* stock);
+    int IsPairAnalysis() const;
+    AnalisysObjData* GetArbitrageData() const { return arbitrageData.get(); }
+    AnalisysObjData* GetCompareData() const { return compareData.get(); }
+    void Serialize(plat::Archive& ar) override;
+    // The page's entry of a split layout; a non-null pointer writes nothing.
+    void SaveLayout(SplitLayoutRecord* record, void* pointer);
+    // Mode 2: the base's picture; otherwise the shown bars as text. 1 written, -1 failed.
+    int ExportData(const std::string& path, int kind, plat::Window* window) override;
+    // The export text of the shown bars and indicators; false without an instrument or bars.
+    bool BuildExportText(std::string* out);
+
     // --- keys, the keyboard lookup, search by time, mouse routing and the drop target ---
     int OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_t b, CKtView* view) override;
     bool OnKeyDown(std::uint32_t key, std::uint32_t a, std::uint32_t b) override;
@@ -425,8 +496,6 @@ public:
     void SearchByTime(int date);
     void ClearZoomHistory() { zoomSteps.clear(); }
     void RedrawPage(CKtView* view);
-    // The name of the indicator a figure shows: its formula's, else the name it was made with.
-    static std::string IndicatorNameOf(CDrawTechKLine* figure);
     bool IsMinuteLikePeriod() const { return period < 6 || (period == 9 && multiPeriodType == 1); }
     bool IsSearchPending() const { return searchPending != 0; }
     int GetSearchDate() const { return searchDate; }
@@ -468,8 +537,6 @@ private:
     bool IsInDataWindowArea(int x, int y) const;
     void ToggleCrossAt(int x, int y, CKtView* view);
     void RedrawFigure(CDrawTechKLine* figure, CKtView* view);
-    // Where the page commands' ClearMainPaneUserRange runs after a zoom by key and a mouse move.
-    void ClearMainPaneUserRangeHook(CKtView* view);
     int m_nMenuBarIndex = -1;
     int m_nReportBarCount = 0;
     plat::Rect m_dropHighlight;

@@ -106,16 +106,6 @@ int TkCloseY(const CDrawTechKLine* figure, const StockDay& bar)
 
 // ---- the chart keys ----
 
-std::string CCutTechAnalysis::IndicatorNameOf(CDrawTechKLine* figure)
-{
-    CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
-    if (!object)
-        return {};
-    if (const formula::CExpression* expression = object->GetExpression())
-        return expression->GetName();
-    return figure->GetTechName();
-}
-
 int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_t b, CKtView* view)
 {
     if (hitFigure)
@@ -515,13 +505,7 @@ void CCutTechAnalysis::ZoomByKey(int direction, CKtView* view)
         for (CDrawTechKLine* figure : Figures())
             figure->SetGotoDate(0, -1);
     }
-    ClearMainPaneUserRangeHook(view);
-}
-
-void CCutTechAnalysis::ClearMainPaneUserRangeHook(CKtView*)
-{
-    // The page commands' ClearMainPaneUserRange empties the first pane's user ranges on a view of
-    // kind 4 when a figure has its range flag set; until it lands nothing is emptied here.
+    ClearMainPaneUserRange();
 }
 
 // ---- history, the cursor and the redraw ----

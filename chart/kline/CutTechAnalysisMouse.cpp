@@ -268,7 +268,7 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* v
     dragEnd = {x, y};
     if (view && view->IsViewKind(kTmViewKindAxis))
         SyncYZoom(1);
-    ClearMainPaneUserRangeHook(view);
+    ClearMainPaneUserRange();
     if (CCutPane::OnMouseMove(flags, x, y, view))
         return false;
     plat::Window* window = view ? view->GetViewWnd() : nullptr;

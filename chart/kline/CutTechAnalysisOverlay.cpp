@@ -159,31 +159,7 @@ int CCutTechAnalysis::AddOverlay(const StockUserInfo* stock, std::int32_t target
         return -1;
     if (mode == kOverlaySeparatePane && out)
         *out = figure;
-    figure->AddFlags(kOverlayFigureFlag);
-    PaintOverlayColour(figure, n);
-    data->SetFigure(figure);
-    ReattachToView();
-    BindFigure(figure, data, -1);
-    if (!m_bCrossShown && data->GetCount() > 0) {
-        m_nCrossBarIndex = data->GetCount() - 1;
-        figure->SetCursorIndex(m_nCrossBarIndex, view, nullptr);
-    }
-    if (view)
-        view->InvalidateObject(this);
-    if (mode != kOverlaySeparatePane) {
-        CDragObjManager* first = GetFirstPane();
-        CDrawTechKLine* other = nullptr;
-        for (int i = 0; first && i < first->GetObjCount() && !other; ++i)
-            if (auto* each = dynamic_cast<CDrawTechKLine*>(first->GetObjectAt(i)); each && each != figure)
-                other = each;
-        if (other && other->GetLinear() && other->GetLinear()->TestState(kOverlayNormalCoords)) {
-            // Overlays are shown in percentage coordinates.
-            first->RemovePainterState(kOverlayNormalCoords);
-            if (CKtLinear* painter = figure->GetLinear())
-                painter->RemoveState(kOverlayNormalCoords);
-        }
-        MoveFigure(figure->GetObjectId(), target, false);
-    }
+    PlaceOverlayFigure(figure, data, n, target, mode != kOverlaySeparatePane);
     const std::uint8_t serial = NextRequestSerial(1);
     std::vector<std::uint8_t> bytes = BuildKLineRequest(stock->key, serial, false);
     if (bytes.size() < kOverlayWantedAt + 2)
@@ -208,6 +184,37 @@ int CCutTechAnalysis::AddOverlay(const StockUserInfo* stock, std::int32_t target
     std::vector<std::uint16_t> lengths{std::uint16_t(bytes.size())};
     SendBatchedRequests(serial, packets, lengths, instruments, kOverlaySendFlags);
     return 0;
+}
+
+void CCutTechAnalysis::PlaceOverlayFigure(CDrawTechKLine* figure, AnalisysObjData* data, int number,
+                                          std::int32_t target, bool onTarget)
+{
+    CKtView* view = GetView();
+    figure->AddFlags(kOverlayFigureFlag);
+    PaintOverlayColour(figure, number);
+    data->SetFigure(figure);
+    ReattachToView();
+    BindFigure(figure, data, -1);
+    if (!m_bCrossShown && data->GetCount() > 0) {
+        m_nCrossBarIndex = data->GetCount() - 1;
+        figure->SetCursorIndex(m_nCrossBarIndex, view, nullptr);
+    }
+    if (view)
+        view->InvalidateObject(this);
+    if (!onTarget)
+        return;
+    CDragObjManager* first = GetFirstPane();
+    CDrawTechKLine* other = nullptr;
+    for (int i = 0; first && i < first->GetObjCount() && !other; ++i)
+        if (auto* each = dynamic_cast<CDrawTechKLine*>(first->GetObjectAt(i)); each && each != figure)
+            other = each;
+    if (other && other->GetLinear() && other->GetLinear()->TestState(kOverlayNormalCoords)) {
+        // Overlays are shown in percentage coordinates.
+        first->RemovePainterState(kOverlayNormalCoords);
+        if (CKtLinear* painter = figure->GetLinear())
+            painter->RemoveState(kOverlayNormalCoords);
+    }
+    MoveFigure(figure->GetObjectId(), target, false);
 }
 
 void CCutTechAnalysis::InitFigures()

@@ -72,6 +72,7 @@ bool IsMainChartFormula(const formula::CExpression* expression)
     return type == 2 || type == 4 || type == 8 || expression->HasStyle(kPaneStyleMainChart);
 }
 
+// The name of the indicator a figure shows: its formula's, else the name it was made with.
 std::string PaneIndicatorName(CDrawTechKLine* figure) { return CCutTechAnalysis::IndicatorNameOf(figure); }
 
 bool HasIndicator(CDrawTechKLine* figure) { return figure && figure->GetTechAnalysisObj(); }

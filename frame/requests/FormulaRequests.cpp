@@ -2,6 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameMessages.h"
+#include "chart/FormulaCalc.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
 #include "quote/pages/GridSelStockResult.h"
@@ -10,6 +11,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/ProgressDlg.h"
+#include "formula/data/CompileDataRequests.h"
 #include "formula/engine/DoubleValue.h"
 #include "frame/KtChildFrame.h"
 #include "frame/bars/RadarEvent.h"
@@ -228,10 +230,17 @@ int FormulaRequestServices::CheckCalcRequest()
 {
     const FormulaCalcContext& c = GetFormulaCalcContext();
     CalcPauseCheck();
-    if (!c.request || !c.request->areas) return -1;
+    if (!c.request) return -1;
     if (c.request->options & (0x8000 | 0x4000 | 0x2000 | 0x400)) return 1;
+    if (!c.request->areas) return -1;
     if (c.stocks.empty()) return -2;
     return 0;
+}
+
+int FormulaRequestServices::RunTradeTestStock(void* record)
+{
+    CFormulaCalc::SetFormulaTable(GetFormulaCalcContext().formulas);
+    return CFormulaCalc::ExchCalcStock(static_cast<formula::TExchStockRequest*>(record));
 }
 
 void FormulaRequestServices::AppendAreaStocks(const StockArea& area, std::vector<StockUserInfo*>& out)

@@ -271,7 +271,8 @@ public:
     virtual void CalcPauseCheck();
     virtual int StartAlarmCalc(void* alarmSet);
     virtual void AlarmPauseCheck();
-    virtual int RunTradeTestStock(void* record) { return 101; }
+    // A trading-system test's instrument (a formula::TExchStockRequest) through the calculator.
+    virtual int RunTradeTestStock(void* record);
     virtual int GetMarketUnit(std::uint16_t market);
     // The stock list of a range entry of the stock-list provider (markets and categories).
     // The program's answer asks the stock-list provider for the market or category word.

@@ -4,6 +4,7 @@
 
 #include "app/ChildFrames.h"
 #include "chart/intraday/CutStockTrend.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "chart/right/CutRBottom.h"
 #include "chart/right/CutRMainManager.h"
 #include "chart/objects/KtDrawObj.h"
@@ -50,6 +51,9 @@ constexpr std::uint32_t kChartCmdMaNone = 29244;
 constexpr std::uint32_t kChartCmdLineColours = 28707;
 constexpr std::uint32_t kChartCmdKLineFirst = 28713;
 constexpr std::uint32_t kChartCmdKLineLast = 28751;
+constexpr std::uint32_t kChartCmdFormFirst = 28724;
+constexpr std::uint32_t kChartCmdFormLast = 28728;
+constexpr std::uint32_t kChartCmdDeleteIndications = 28750;
 constexpr std::uint32_t kChartCmdBottomTabFirst = 40000;
 constexpr std::uint32_t kChartCmdBottomTabLast = 40056;
 constexpr std::uint32_t kChartCmdKLineExtraFirst = 30042;
@@ -292,6 +296,11 @@ void CViewCutPage::OnUpdateKLineCommand(plat::CmdUi& ui)
         ui.setRadio(main && GetCurrentTool() == int(kChartCmdToolSelect));
     } else if (id == kChartCmdToolApply) {
         ui.enable(main && GetCurrentTool() == int(kChartCmdToolSelect));
+    } else if (id >= kChartCmdFormFirst && id <= kChartCmdFormLast) {
+        ui.setRadio(main && chart->GetChartForm() == int(id));
+    } else if (id == kChartCmdDeleteIndications) {
+        const auto* tech = dynamic_cast<const CCutTechAnalysis*>(chart);
+        ui.enable(main && tech && tech->HasIndications());
     }
 }
 

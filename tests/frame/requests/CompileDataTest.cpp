@@ -1378,9 +1378,12 @@ TEST_F(DataServiceTest, TheRunCheckTakesOnlySteppedRunsOverARange)
     FormulaCalcContext& c = GetFormulaCalcContext();
     c.request = nullptr;
     EXPECT_EQ(GetFormulaRequestServices().CheckCalcRequest(), -1);
+    // The stepped flags answer before the range is looked at.
     SelStockRequest noRange;
     noRange.options = 0x8000;
     c.request = &noRange;
+    EXPECT_EQ(GetFormulaRequestServices().CheckCalcRequest(), 1);
+    noRange.options = 0x0100;
     EXPECT_EQ(GetFormulaRequestServices().CheckCalcRequest(), -1);
     const struct {
         std::uint16_t options;

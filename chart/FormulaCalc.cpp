@@ -1,0 +1,334 @@
+// The trading-system test's lines of one instrument: the bars of the local store, the formula's
+// variables evaluated over them, the tested range copied into the library's buffers.
+#include "chart/FormulaCalc.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "chart/KLineData.h"
+#include "common/DateHelpers.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/instruments/StockDay.h"
+#include "data/files/DataExtraction.h"
+#include "data/store/DataManagerBase.h"
+#include "data/store/KtDisk.h"
+#include "data/store/StoreSources.h"
+#include "formula/data/CompileDataRequests.h"
+#include "formula/data/KtDataSource.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/engine/Value.h"
+
+namespace formulacalc_local {
+
+struct CalcState {
+    formula::CMapVariabile* formulas = nullptr;
+    std::unique_ptr<CKtDisk> disk;
+    std::unique_ptr<formula::CKtDataSource> source;
+    std::vector<StockDay> bars;
+};
+
+CalcState& State()
+{
+    static CalcState state;
+    return state;
+}
+
+// The store reads the whole file; the period's multiple is applied afterwards with the
+// ex-rights adjustment.
+constexpr int kWholeFile = 1;
+constexpr int kBarCountAt = 8;
+constexpr int kUnitAt = 10;
+constexpr int kCodeAt = 12;
+
+void PutU16(std::uint8_t* p, int at, std::uint16_t v)
+{
+    p[at] = std::uint8_t(v);
+    p[at + 1] = std::uint8_t(v >> 8);
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+int AdjustFlags(std::int32_t adjust)
+{
+    if (adjust == 1 || adjust == kExRightsForward)
+        return kExRightsForward;
+    return adjust == kExRightsBackward ? kExRightsBackward : 0;
+}
+
+// The instrument's whole bar file in the period, adjusted as asked; empty when none.
+std::vector<StockDay> ReadBars(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust)
+{
+    std::array<std::uint8_t, kBarRequestHeaderSize> header{};
+    PutU16(header.data(), 0, 1);
+    PutU16(header.data(), kBarCountAt, 0);
+    PutU16(header.data(), kUnitAt, unit);
+    AnalisysObjData block;
+    block.SetCode(&code);
+    const LocalStoreCommand command = block.BuildLocalStoreCommand(header.data());
+    std::vector<StockDay> raw = CDataManagerBase::ReadRequestFile(command.data(), int(command.size()), kWholeFile);
+    if (raw.empty())
+        return raw;
+    BarPeriod period;
+    period.multiple = multiple;
+    period.kind = unit;
+    period.code = code;
+    const std::vector<StockDay>* out =
+        ExtractDataForThread(raw.data(), int(raw.size()), &period, 0, (unit & 0xF0) == 0x10 ? adjust : 0, true);
+    return out ? *out : raw;
+}
+
+// The date of the first bar on or after the date: the lower bound over the unsigned dates.
+int LowerBound(std::uint32_t date, const StockDay* bars, int count)
+{
+    const StockDay* end = bars + count;
+    const StockDay* at =
+        std::lower_bound(bars, end, date, [](const StockDay& bar, std::uint32_t d) { return bar.date < d; });
+    return int(at - bars);
+}
+
+} // namespace formulacalc_local
+
+using namespace formulacalc_local;
+
+// ---- the calculation record ----
+
+void CFormulaCalc::CalcRetData::TrimLines(int n)
+{
+    if (n < 0)
+        n = 0;
+    while (int(entries.size()) > n) {
+        LineEntry* gone = entries.back().get();
+        if (lineEntry1 == gone)
+            lineEntry1 = nullptr;
+        if (lineEntry2 == gone)
+            lineEntry2 = nullptr;
+        if (lineEntry3 == gone)
+            lineEntry3 = nullptr;
+        entries.pop_back();
+    }
+}
+
+CFormulaCalc::CalcRetData::LineEntry* CFormulaCalc::CalcRetData::GetLine(int index) const
+{
+    return index >= 0 && index < int(entries.size()) ? entries[std::size_t(index)].get() : nullptr;
+}
+
+void CFormulaCalc::CalcRetData::PrepareLines(int n)
+{
+    for (auto& entry : entries) {
+        if (!entry)
+            entry = std::make_unique<LineEntry>();
+        entry->line.AllocSeries(n);
+    }
+}
+
+// ---- state ----
+
+void CFormulaCalc::SetFormulaTable(formula::CMapVariabile* table) { State().formulas = table; }
+
+formula::CMapVariabile* CFormulaCalc::GetFormulaTable() { return State().formulas; }
+
+const std::vector<StockDay>& CFormulaCalc::GetLastBars() { return State().bars; }
+
+int CFormulaCalc::InitCalcData()
+{
+    CalcState& s = State();
+    if (!s.disk)
+        s.disk = std::make_unique<CKtDisk>();
+    if (!s.source)
+        s.source = std::make_unique<formula::CKtDataSource>();
+    return 1;
+}
+
+void CFormulaCalc::ReleaseCalcData()
+{
+    CalcState& s = State();
+    s.disk.reset();
+    s.source.reset();
+    s.bars.clear();
+    s.bars.shrink_to_fit();
+}
+
+// ---- bars by date ----
+
+int CFormulaCalc::FindStartBar(std::uint32_t date, const StockDay* bars, int count)
+{
+    if (!bars || count <= 0)
+        return -1;
+    const int at = LowerBound(date, bars, count);
+    return at < count ? at : -1;
+}
+
+int CFormulaCalc::FindEndBar(std::uint32_t date, const StockDay* bars, int count)
+{
+    if (!bars || count <= 0)
+        return -1;
+    return LowerBound(date, bars, count);
+}
+
+// ---- lines ----
+
+formula::CValue* CFormulaCalc::FindLine(CalcRetData* data, std::string line, std::string name, int kind, bool build)
+{
+    name = Upper(name);
+    formula::CMapVariabile* table = State().formulas;
+    if (!data || !table)
+        return nullptr;
+    formula::CValue* value = nullptr;
+    if (!table->LookupTyped(name, kind, value) || !value)
+        return nullptr;
+    formula::CExpression* expression = value->GetValidExpression();
+    if (!expression)
+        return nullptr;
+    if (build) {
+        formula::CMapVariabile* variables = expression->GetVariables();
+        if (!variables || !variables->HasOrderList())
+            return nullptr;
+        int outputs = 0;
+        variables->CountOutputLines(outputs);
+        if (outputs == 0) {
+            data->TrimLines(0);
+            return nullptr;
+        }
+        const int n = variables->GetOrderCount();
+        data->TrimLines(n);
+        for (int i = 0; i < n; ++i) {
+            formula::CValue* variable = variables->GetAt(i);
+            if (!variable)
+                continue;
+            CalcRetData::LineEntry* entry = data->GetLine(i);
+            if (!entry) {
+                data->entries.push_back(std::make_unique<CalcRetData::LineEntry>());
+                entry = data->entries.back().get();
+            }
+            entry->line.dataSource = State().source.get();
+            entry->variable = variable;
+        }
+        if (line.empty())
+            return variables->GetAt(n - 1);
+    }
+    return line.empty() ? nullptr : expression->FindVariable(Upper(line));
+}
+
+int CFormulaCalc::CalcLines(const std::string& name, int kind, const std::string& line1, const std::string& line2,
+                            const std::string& line3, CalcRetData* data, int& first, int& count)
+{
+    if (!data)
+        return -1;
+    if (!data->resolved) {
+        data->resolved = 1;
+        data->lineValue1 = FindLine(data, line1, name, kind, true);
+        data->lineValue2 = FindLine(data, line2, name, kind, false);
+        data->lineValue3 = FindLine(data, line3, name, kind, false);
+    }
+    if (!data->lineValue1 || count < 1)
+        return -1;
+    data->PrepareLines(count - first);
+    formula::CKtDataSource* source = State().source.get();
+    formula::SetDefaultDataSource(source, 0);
+    for (auto& entry : data->entries) {
+        if (!entry || !entry->variable)
+            continue;
+        if (entry->variable == data->lineValue1)
+            data->lineEntry1 = entry.get();
+        else if (entry->variable == data->lineValue2)
+            data->lineEntry2 = entry.get();
+        else if (entry->variable == data->lineValue3)
+            data->lineEntry3 = entry.get();
+        entry->line.dataSource = source;
+        entry->variable->CalcSeries(&entry->line, 0, count, nullptr, nullptr);
+    }
+    formula::SetDefaultDataSource(nullptr, 0);
+    return count - 1;
+}
+
+// ---- the request ----
+
+int CFormulaCalc::ExchCalcStock(formula::TExchStockRequest* request)
+{
+    try {
+        return Calculate(request);
+    } catch (const std::exception&) {
+        formula::SetDefaultDataSource(nullptr, 0);
+        return kExchCalcNoBuffer;
+    }
+}
+
+int CFormulaCalc::Calculate(formula::TExchStockRequest* request)
+{
+    InitCalcData();
+    if (!request || !request->code)
+        return kExchCalcBadRequest;
+    std::int16_t multiple = 1;
+    std::uint16_t unit = 0;
+    if (request->period == kPeriodMulti) {
+        GetMultiPeriodInfo(request->period, &multiple, &unit, nullptr, nullptr);
+    } else if (!GetPeriodInfo(request->period, &multiple, &unit, nullptr)) {
+        return kExchCalcBadRequest;
+    }
+    const CodeInfo code = CodeInfo::fromBytes(request->code);
+    CalcState& s = State();
+    s.bars = ReadBars(code, multiple, unit, AdjustFlags(request->adjust));
+    int count = int(s.bars.size());
+    if (count <= 0)
+        return kExchCalcNoBars;
+    const int decimals = GetBourseDecimalsOfCode(&code);
+    const int priceUnit = GetBourseUnitOfCode(&code);
+    const int end = FindEndBar(request->endDate, s.bars.data(), count);
+    int start = FindStartBar(request->startDate, s.bars.data(), count);
+    if (start < 0 || start > end)
+        start = 0;
+    if (end <= 0)
+        return kExchCalcNoBars;
+    if (end < count)
+        count = end + 1;
+    request->bars = &s.bars[std::size_t(start)];
+
+    // The source's block: the period request (multiple, unit, code), then the code again.
+    formula::DataSourceCodeBlock block{};
+    PutU16(block.data(), 0, std::uint16_t(multiple));
+    PutU16(block.data(), kUnitAt, unit);
+    std::copy(request->code, request->code + formula::kCodeInfoSize, block.begin() + kCodeAt);
+    std::copy(request->code, request->code + formula::kCodeInfoSize, block.begin() + formula::kBlockMarketOffset);
+    s.source->SetPeriod(&block, request->period);
+    s.source->LoadBars(s.bars.data(), count, request->fieldSelector, 1, 0, priceUnit, std::int16_t(decimals),
+                       formula::kFieldAll, 0, int(sizeof(StockDay)));
+
+    const formula::CExpression* expression = request->expression;
+    if (!expression)
+        return kExchCalcNoLine;
+    CalcRetData data;
+    const std::string empty;
+    int first = 0;
+    const int last = CalcLines(expression->GetName(), expression->GetKind(), request->line1 ? *request->line1 : empty,
+                               request->line2 ? *request->line2 : empty, request->line3 ? *request->line3 : empty,
+                               &data, first, count);
+    if (last <= 0)
+        return kExchCalcNoLine;
+    const CalcRetData::LineEntry* line1 = data.lineEntry1;
+    if (!line1 || !line1->line.series || line1->line.count <= start)
+        return kExchCalcNoLine;
+    formula::TExchLineBuffers* buffers = request->buffers;
+    if (!buffers)
+        return kExchCalcNoBuffer;
+    // The copy never reads past what the line computed.
+    const auto copy = [&](const CalcRetData::LineEntry* entry, int number) {
+        const int n = std::min(count, entry->line.count) - start;
+        return buffers->SetLine(entry->line.series + start, std::max(n, 0), number) != 0;
+    };
+    if (!copy(line1, 0))
+        return kExchCalcNoBuffer;
+    for (const auto& [entry, number] : {std::pair{data.lineEntry2, 1}, std::pair{data.lineEntry3, 2}}) {
+        if (entry && entry->line.series && entry->line.count > 0 && !copy(entry, number))
+            return kExchCalcNoBuffer;
+    }
+    return kExchCalcDone;
+}

@@ -1,0 +1,97 @@
+// The main program's formula calculator: a formula's named lines over one instrument's local
+// bars, for the trading-system test of the formula library ("Compile Data" 0x42), and the
+// quick-alarm and signal entries that answer nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formula/engine/LineProperty.h"
+
+struct CodeInfo;
+struct StockDay;
+struct StockUserInfo;
+namespace formula {
+class CMapVariabile;
+class CValue;
+class CKtDataSource;
+struct TExchStockRequest;
+}
+
+// Answers of CFormulaCalc::ExchCalcStock.
+inline constexpr int kExchCalcDone = 0;
+inline constexpr int kExchCalcNoBuffer = 1;
+inline constexpr int kExchCalcNoBars = 100;
+inline constexpr int kExchCalcBadRequest = 101;
+inline constexpr int kExchCalcNoLine = 103;
+
+class CFormulaCalc {
+public:
+    // One calculation of a formula's named lines; made per request.
+    struct CalcRetData {
+        // One variable of the formula with the values computed for it.
+        struct LineEntry {
+            formula::CLineProperty line;
+            formula::CValue* variable = nullptr;
+        };
+        LineEntry* lineEntry1 = nullptr;
+        LineEntry* lineEntry2 = nullptr;
+        LineEntry* lineEntry3 = nullptr;
+        formula::CValue* lineValue1 = nullptr;
+        formula::CValue* lineValue3 = nullptr;
+        formula::CValue* lineValue2 = nullptr;
+        std::int32_t resolved = 0;
+        std::vector<std::unique_ptr<LineEntry>> entries;
+
+        // Keeps the first n entries.
+        void TrimLines(int n);
+        LineEntry* GetLine(int index) const;
+        // Every entry gets n values, all no value (n <= 0 frees them).
+        void PrepareLines(int n);
+    };
+
+    // The formula table the calculation looks formulas up in (the caller refreshes it before
+    // each request); not owned.
+    static void SetFormulaTable(formula::CMapVariabile* table);
+    static formula::CMapVariabile* GetFormulaTable();
+
+    // The lines of the request's formula over the instrument's local bars into the library's
+    // buffers; the answer codes above.
+    static int ExchCalcStock(formula::TExchStockRequest* request);
+    // Evaluates the formula's variables over bars 0 .. count - 1; the last bar's index, or -1
+    // when line 1 is not found or there are no bars.
+    static int CalcLines(const std::string& name, int kind, const std::string& line1, const std::string& line2,
+                         const std::string& line3, CalcRetData* data, int& first, int& count);
+    // The formula's variable of the line name (upper-cased; empty with build: the last
+    // variable); with build the calculation's entries are made too. Null when not found.
+    static formula::CValue* FindLine(CalcRetData* data, std::string line, std::string name, int kind, bool build);
+
+    // The first bar dated on or after the date (0 when the date precedes every bar); -1 when
+    // every bar is earlier or there are none.
+    static int FindStartBar(std::uint32_t date, const StockDay* bars, int count);
+    // The same, but the count when every bar is earlier.
+    static int FindEndBar(std::uint32_t date, const StockDay* bars, int count);
+
+    static int InitCalcData();
+    static void ReleaseCalcData();
+    // The bars the last request read (what offset 44 points into).
+    static const std::vector<StockDay>& GetLastBars();
+
+    // The quick-alarm menu and the trading-test results grid: nothing to show.
+    static int GetSignalList(const CodeInfo* code, const void* data, int kind, int side, int reserved, void* list)
+    {
+        return 0;
+    }
+    static int GetQuickAlarmNames(const std::string& name, std::vector<std::string>* names) { return 0; }
+    static int IsQuickAlarm(const std::string& name, double a, double b, double c, double d) { return 0; }
+    static int AddQuickAlarm(const std::string& name, const std::vector<StockUserInfo*>* stocks,
+                             std::uint16_t market, const void* bars, int a, int b, int c, int d, int e)
+    {
+        return 0;
+    }
+
+private:
+    static int Calculate(formula::TExchStockRequest* request);
+};

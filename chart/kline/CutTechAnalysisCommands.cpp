@@ -1,0 +1,484 @@
+// The technical-analysis page's commands from its menus, title buttons and keys: periods, main
+// chart types, axis kinds, reciprocal prices, flips, deletion, common indicators, zoom resets,
+// and the small pane and state helpers the commands share with the mouse and key handling.
+#include "chart/kline/CutTechAnalysis.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/objects/DragObjManager.h"
+#include "chart/painter/KtLinear.h"
+#include "common/DateHelpers.h"
+#include "common/instruments/ExRightData.h"
+#include "common/instruments/StockUserInfo.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "formula/engine/Expression.h"
+#include "platform/controls/Menu.h"
+#include "platform/ui/Messages.h"
+#include "view/core/KtView.h"
+
+namespace techcommands_local {
+
+constexpr const char* kParentMessage = "OST_PARENT_MSG";
+constexpr const char* kCompileUpdateMessage = "Compile Update Data";
+constexpr std::uint32_t kCmdScrollOn = 28705;
+constexpr std::uint32_t kCmdScrollBack = 28706;
+constexpr std::uint32_t kCmdMenuIndicator = 28707;
+constexpr std::uint32_t kCmdIntervalStat = 28716;
+constexpr std::uint32_t kCmdDelete = 28722;
+constexpr std::uint32_t kCmdKLine = 28724;
+constexpr std::uint32_t kCmdLastForm = 28728;
+constexpr std::uint32_t kCmdModifyData = 28729;
+constexpr std::uint32_t kCmdToggleLines = 28730;
+constexpr std::uint32_t kCmdXO = 28731;
+constexpr std::uint32_t kCmdNormalAxis = 28732;
+constexpr std::uint32_t kCmdPercentAxis = 28733;
+constexpr std::uint32_t kCmdReciprocal = 28734;
+constexpr std::uint32_t kCmdQuickFormula = 28735;
+constexpr std::uint32_t kCmdFlip = 28736;
+constexpr std::uint32_t kCmdLabelsLeft = 28737;
+constexpr std::uint32_t kCmdLabelsRight = 28738;
+constexpr std::uint32_t kCmdAddSubChart = 28740;
+constexpr std::uint32_t kCmdOverlayFlip = 28741;
+constexpr std::uint32_t kCmdLeft = 28742;
+constexpr std::uint32_t kCmdRight = 28743;
+constexpr std::uint32_t kCmdAxisFirst = 28744;
+constexpr std::uint32_t kCmdAxisLast = 28747;
+constexpr std::uint32_t kCmdTimeLines = 28748;
+constexpr std::uint32_t kCmdCompress = 28749;
+constexpr std::uint32_t kCmdDeleteIndications = 28750;
+constexpr std::uint32_t kCmdGridLines = 28751;
+constexpr std::uint32_t kCmdCommonSettings = 28826;
+constexpr std::uint32_t kCmdCommonFirst = 28827;
+constexpr std::uint32_t kCmdCommonLast = 28856;
+constexpr std::uint32_t kCmdMenuChecksFirst = 29249;
+constexpr std::uint32_t kCmdMenuChecksLast = 29250;
+constexpr std::uint32_t kCmdZoomIn = 30042;
+constexpr std::uint32_t kCmdZoomOut = 30043;
+constexpr int kAxisKinds[] = {4, 8, 5, 7};
+// The main-chart indicators whose menu items 29253-29257 are checked when shown.
+struct CheckedIndicator {
+    std::uint32_t item;
+    const char* name;
+};
+constexpr CheckedIndicator kCheckedIndicators[] = {
+    {29253, "红绿灯"}, {29254, "红白圈"}, {29255, "Kessel通道"}, {29256, "薛斯通道"}, {29257, "Kessel彩虹"}};
+constexpr std::uint32_t kNormalCoords = 0x2000000;
+constexpr std::uint32_t kOverlayFlag = 0x40000;
+constexpr std::uint32_t kIndicationStyles = 4 | 8;
+constexpr std::uint32_t kPriceScaleStyle = 0x100;
+constexpr int kKeyUp = 38;
+constexpr int kKeyDown = 40;
+constexpr int kCommonTarget = 0x1002;
+constexpr int kOwnKey = 0xFFFF;
+constexpr int kPageCommandFormula = 20;
+constexpr int kPageCommandStock = -3;
+constexpr std::uint16_t kStockCategory = 0x1000;
+
+CDrawTechKLine* FirstFigureOf(const CDragObjManager* pane)
+{
+    return pane ? dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(0)) : nullptr;
+}
+
+std::vector<CDrawTechKLine*> FiguresOf(const CDragObjManager* pane)
+{
+    std::vector<CDrawTechKLine*> out;
+    for (int i = 0; pane && i < pane->GetObjCount(); ++i)
+        if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i)))
+            out.push_back(figure);
+    return out;
+}
+
+} // namespace techcommands_local
+
+using namespace techcommands_local;
+
+bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
+{
+    CKtView* view = GetView();
+    if (id == plat::registerMessage(kParentMessage)) {
+        std::int16_t multiple = 1;
+        std::uint16_t unit = request.unitCode;
+        std::string name;
+        int type = multiPeriodType;
+        GetMultiPeriodInfo(int(value), &multiple, &unit, &name, &type);
+        request.multiplier = std::uint16_t(multiple);
+        if (value == kPeriodMulti) {
+            request.unitCode = unit;
+            periodName = name;
+            multiPeriodType = type;
+        }
+        return true;
+    }
+    switch (id) {
+    case kCmdScrollOn:
+    case kCmdScrollBack:
+        ScrollFiguresPastEnd(id == kCmdScrollOn ? 1 : -1, false);
+        return true;
+    case kCmdMenuIndicator:
+        if (!menuFigure || !menuFigure->IsVisible())
+            return false;
+        if (value)
+            *reinterpret_cast<CTechAnalysisObj**>(value) = menuFigure->GetTechAnalysisObj();
+        return true;
+    case kCmdCompress:
+        compressionMode = int(kCmdCompress);
+        for (const auto& data : dataSets)
+            UpdateFigures(data.get(), view, true, -1, nullptr);
+        return false;
+    case kCmdDeleteIndications: {
+        for (CDrawTechKLine* figure : Figures())
+            if (CTechAnalysisObj* object = figure->GetTechAnalysisObj(); object && object->TestStyle(kIndicationStyles))
+                DeleteFigure(figure->GetObjectId(), 0);
+        DeleteFigure(-2, 0);
+        return true;
+    }
+    case kCmdQuickFormula:
+        if (menuFigure && menuFigure->IsVisible() && menuFigure->OnCommand(id, value))
+            return true;
+        SetPageRect(&m_rect, view, 0);
+        return false;
+    case kCmdLeft:
+    case kCmdRight: {
+        const int step = klineFigure ? klineFigure->GetVisibleCount() / 4 : 0;
+        for (CDrawTechKLine* figure : Figures()) {
+            const int first = figure->GetStartIndex();
+            const int to = id == kCmdLeft ? first - step : first + figure->GetVisibleCount() + step;
+            figure->SetCursorIndex(to, view, nullptr);
+        }
+        return true;
+    }
+    case kCmdMenuChecksFirst:
+    case kCmdMenuChecksLast: {
+        auto* menu = reinterpret_cast<plat::Menu*>(value);
+        if (!menu)
+            return false;
+        const std::vector<CDrawTechKLine*> shown = FiguresOf(FindPaneOfFigure(klineFigure));
+        for (const CheckedIndicator& each : kCheckedIndicators) {
+            const bool on = std::any_of(shown.begin(), shown.end(),
+                                        [&](CDrawTechKLine* f) { return IndicatorNameOf(f) == each.name; });
+            menu->checkMenuItem(each.item, plat::MF_BYCOMMAND | (on ? plat::MF_CHECKED : plat::MF_UNCHECKED));
+        }
+        return false;
+    }
+    case kCmdZoomIn:
+    case kCmdZoomOut:
+        OnKeyDown(id == kCmdZoomIn ? kKeyUp : kKeyDown, kOwnKey, 0);
+        return true;
+    case kCmdCommonSettings:
+        return false;
+    case kCmdIntervalStat:
+        if (view)
+            view->DispatchPageMessage(int(id), static_cast<CKtBase*>(this));
+        return true;
+    case kCmdDelete:
+        DeleteMenuFigure();
+        return true;
+    case kCmdModifyData:
+        // No day-data editor in this program: the view is asked and nothing opens.
+        if (view) {
+            void* record[2] = {this, nullptr};
+            view->DispatchPageMessage(int(id), record);
+        }
+        return true;
+    case kCmdToggleLines:
+        if (CTechAnalysisObj* object = klineFigure ? klineFigure->GetTechAnalysisObj() : nullptr) {
+            object->SetLinesVisible(!object->IsLinesVisible());
+            if (view)
+                view->InvalidateObject(klineFigure);
+        }
+        return true;
+    case kCmdNormalAxis:
+    case kCmdPercentAxis: {
+        if (CDragObjManager* first = GetFirstPane())
+            first->SetPainterOption(2, 0);
+        CDragObjManager* pane = FindPaneOfFigure(menuFigure);
+        if (pane)
+            pane->SetPainterOption(id == kCmdNormalAxis ? 1 : -1, kNormalCoords);
+        SetPageRect(&m_rect, view, 0);
+        return false;
+    }
+    case kCmdReciprocal:
+        // Rebuilt from the raw bars as a bar update does, so two toggles give the prices back.
+        reciprocalShown = reciprocalShown ? 0 : 1;
+        for (const auto& data : dataSets)
+            UpdateFigures(data.get(), view, true, -1, nullptr);
+        if (view)
+            view->InvalidateObject(this);
+        return false;
+    case kCmdFlip:
+        for (const auto& pane : panes)
+            pane->ToggleMemberScales(0);
+        SetPageRect(&m_rect, view, 0);
+        return false;
+    case kCmdLabelsLeft:
+    case kCmdLabelsRight:
+        if (CPublicData* data = GetPublicData()) {
+            if (id == kCmdLabelsRight)
+                data->SetOptions(kOptionLabelsRight, 0);
+            else
+                data->ClearOptions(kOptionLabelsRight, 0);
+        }
+        SetPageRect(&m_rect, view, 0);
+        return false;
+    case kCmdAddSubChart:
+        AddSubChartFromMenu();
+        return false;
+    case kCmdOverlayFlip:
+        if (menuFigure && menuFigure->GetObjectId() >= 0) {
+            if (menuFigure->HasStyle(kOverlayFlag)) {
+                if (CDragObjManager* pane = FindPaneOfFigure(menuFigure))
+                    pane->ToggleMemberScales(menuFigure->GetObjectId());
+            } else {
+                for (const auto& pane : panes)
+                    pane->ToggleMemberScales(0);
+            }
+        }
+        SetPageRect(&m_rect, view, 0);
+        return true;
+    case kCmdGridLines:
+        ToggleGridLines();
+        return OfferToFigures(id, value);
+    case kCmdTimeLines:
+        ToggleTimeLines();
+        return OfferToFigures(id, value);
+    default:
+        break;
+    }
+    if (id >= kCmdKLine && (id <= kCmdLastForm || id == kCmdXO))
+        return RunMainChartCommand(int(id), view, false) != 0;
+    if (id >= kCmdAxisFirst && id <= kCmdAxisLast) {
+        if (CDragObjManager* first = GetFirstPane()) {
+            first->SetPainterOption(1, kNormalCoords);
+            first->SetPainterOption(2, std::uint32_t(kAxisKinds[id - kCmdAxisFirst]));
+        }
+        SetPageRect(&m_rect, view, 0);
+        return false;
+    }
+    if (id >= kCmdCommonFirst && id <= kCmdCommonLast) {
+        std::string name;
+        GetGlobalFormulaName(name, int(id - kCmdCommonFirst));
+        formula::CExpression* expression = name.empty() ? nullptr : FindFormulaExpression(name, 1);
+        if (!expression)
+            return false;
+        DropItem drop{kDropFormula, this, expression};
+        AddObject(kCommonTarget, reinterpret_cast<std::intptr_t>(&drop));
+        SaveIndicatorSet();
+        return false;
+    }
+    return OfferToFigures(id, value);
+}
+
+bool CCutTechAnalysis::OfferToFigures(std::uint32_t id, std::intptr_t value)
+{
+    if (!menuFigure) {
+        for (const auto& pane : panes)
+            for (CDrawTechKLine* figure : FiguresOf(pane.get()))
+                if (figure->IsVisible() && figure->OnCommand(id, value))
+                    return true;
+    }
+    return menuFigure && menuFigure->IsVisible() && menuFigure->OnCommand(id, value);
+}
+
+void CCutTechAnalysis::DeleteMenuFigure()
+{
+    if (!menuFigure) {
+        DeleteFigure(-2, 0);
+    } else {
+        const std::size_t count = panes.size();
+        if (!paneMaximised)
+            BackupRatios();
+        if (IndicatorNameOf(menuFigure) == "KLINE" && menuFigure != klineFigure && menuFigure->HasStyle(kOverlayFlag))
+            if (const AnalisysObjData* data = DataOf(menuFigure)) {
+                StockUserInfo stock;
+                stock.key = data->GetCode();
+                UpdateOverlayList(&stock, 0);
+            }
+        if (paneMaximised) {
+            LoadDefaultIndicators();
+            ratioMode = 0;
+        } else {
+            DeleteFigure(menuFigure->GetObjectId(), 0);
+            if (panes.size() == count) {
+                paneRatios = savedRatios;
+                ratioMode = 3;
+            } else {
+                ratioMode = 0;
+            }
+        }
+    }
+    RecalcIndicators();
+    UpdateFigureRatios(0);
+    SetPageRect(&m_rect, GetView(), 0);
+    SaveIndicatorSet();
+    SaveRatios();
+}
+
+void CCutTechAnalysis::AddSubChartFromMenu()
+{
+    CKtView* view = GetView();
+    CTechAnalysisObj* object = menuFigure ? menuFigure->GetTechAnalysisObj() : nullptr;
+    formula::CExpression* expression = object ? object->GetExpression() : nullptr;
+    if (!expression)
+        expression = FindFormulaExpression("VOL", 1);
+    if (expression) {
+        DropItem drop{kDropNewSubChart, this, expression};
+        AddObject(0, reinterpret_cast<std::intptr_t>(&drop));
+    }
+    const std::vector<CDrawTechKLine*> main = FiguresOf(GetFirstPane());
+    if (std::any_of(main.begin(), main.end(), [](CDrawTechKLine* f) { return f->TestDrawStyle(kDrawStyleFlipped); }))
+        for (const auto& pane : panes)
+            pane->ApplyMemberScales(true);
+    ReadTimeLineOption();
+    if (view)
+        view->InvalidateObject(this);
+}
+
+int CCutTechAnalysis::GetChartForm() const
+{
+    const CTechAnalysisObj* object = klineFigure ? klineFigure->GetTechAnalysisObj() : nullptr;
+    const int form = object && object->IsMainChartStyle() ? object->GetStyleCommand() : 0;
+    return form >= int(kCmdKLine) && form <= int(kCmdLastForm) ? form : 0;
+}
+
+bool CCutTechAnalysis::HasIndications() const
+{
+    for (CDrawTechKLine* figure : Figures()) {
+        const CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+        if ((object && object->TestStyle(kIndicationStyles)) ||
+            (figure->GetLinear() && figure->GetLinear()->HasSelectedLine()))
+            return true;
+    }
+    return false;
+}
+
+// ---- formula changes and the zoom bounds ----
+
+void CCutTechAnalysis::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)
+{
+    if (view)
+        view->DispatchPageMessage(kPageCommandFormula, nullptr);
+    // The message number of a formula update comes in the expression's place.
+    const auto message = static_cast<plat::MsgId>(reinterpret_cast<std::intptr_t>(expression));
+    const plat::MsgId update = plat::registerMessage(kCompileUpdateMessage);
+    if (mainData && message != 0 && (message == update || message + 1 == update)) {
+        for (const auto& data : dataSets) {
+            if (data.get() != mainData)
+                data->AlignTo(mainData);
+            for (CDrawTechKLine* figure : Figures())
+                if (DataOf(figure) == data.get())
+                    BindFigure(figure, data.get(), -1);
+        }
+    }
+    formula::SetDefaultDataSource(&dataSource, 0);
+    CCutBase::OnFormulaChanged(view, expression, flag);
+    formula::SetDefaultDataSource(nullptr, 0);
+}
+
+int CCutTechAnalysis::ResetZoomRatio()
+{
+    upperRatio = 50.0;
+    lowerRatio = -50.0;
+    if (klineFigure && !MainPainterHasState(kNormalCoords))
+        CalcPercentRange();
+    const CDragObjManager* first = GetFirstPane();
+    return first && first->GetObjCount() > 0 ? 1 : 0;
+}
+
+void CCutTechAnalysis::CalcPercentRange()
+{
+    double upper = formula::kNoValue;
+    double lower = formula::kNoValue;
+    for (CDrawTechKLine* figure : FiguresOf(GetFirstPane())) {
+        CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+        if (!object || !(object->IsMainChartStyle() || object->TestStyle(kPriceScaleStyle)))
+            continue;
+        double high = 0.0, low = 0.0;
+        if (!figure->GetVisibleRangePercent(&high, &low))
+            continue;
+        upper = upper == formula::kNoValue ? high : std::max(upper, high);
+        lower = lower == formula::kNoValue ? low : std::min(lower, low);
+    }
+    if (upper != formula::kNoValue) {
+        upperRatio = upper;
+        lowerRatio = lower;
+    }
+}
+
+int CCutTechAnalysis::ForwardToMenuFigure(IntervalStatRange* range)
+{
+    return menuFigure && menuFigure->IsVisible() ? menuFigure->FillIntervalStatRange(range) : 0;
+}
+
+// ---- state helpers ----
+
+std::uint32_t CCutTechAnalysis::MainPainterHasState(std::uint32_t bits) const
+{
+    const CKtLinear* painter = klineFigure ? klineFigure->GetLinear() : nullptr;
+    return painter ? painter->TestState(bits) : 0;
+}
+
+bool CCutTechAnalysis::IsForwardAdjusted() const
+{
+    const CPublicData* data = GetPublicData();
+    return period >= 6 && period <= 9 && data && data->HasOptions(0xC0000, 0) && m_nExRightsAdjust == kExRightForward;
+}
+
+bool CCutTechAnalysis::IsBackwardAdjusted() const
+{
+    const CPublicData* data = GetPublicData();
+    return period >= 6 && period <= 9 && data && data->HasOptions(0xC0000, 0) && m_nExRightsAdjust == kExRightBackward;
+}
+
+bool CCutTechAnalysis::IsStockType3(std::uint16_t market)
+{
+    return (market & 0xF000) == kStockCategory && (market & 0xF) == 3;
+}
+
+void CCutTechAnalysis::OnArrowItem(int item)
+{
+    if (item == 2)
+        OnKeyDown(kKeyDown, kOwnKey, 0);
+    else if (item == 3)
+        OnKeyDown(kKeyUp, kOwnKey, 0);
+}
+
+void CCutTechAnalysis::SendStockToView(CKtView* view, const StockUserInfo* stock)
+{
+    if (!view || !stock)
+        return;
+    StockUserInfo copy;
+    copy.CopyFrom(stock);
+    view->DispatchPageMessage(kPageCommandStock, &copy);
+}
+
+void CCutTechAnalysis::ClearMainPaneUserRange()
+{
+    CKtView* view = GetView();
+    if (!view || !view->IsViewKind(4))
+        return;
+    const std::vector<CDrawTechKLine*> all = Figures();
+    if (!std::any_of(all.begin(), all.end(), [](CDrawTechKLine* f) {
+            return f->IsVisible() && (f->GetUserMin().value != 0.0 || f->GetUserMax().value != 0.0);
+        }))
+        return;
+    for (CDrawTechKLine* figure : FiguresOf(GetFirstPane())) {
+        figure->SetUserMin(formula::DoubleValue(0.0));
+        figure->SetUserMax(formula::DoubleValue(0.0));
+    }
+}
+
+bool CCutTechAnalysis::IsOutsideMainPlot(plat::Point point, int bottom) const
+{
+    CDrawTechKLine* first = FirstFigureOf(GetFirstPane());
+    if (!first)
+        return true;
+    plat::Rect r;
+    first->GetRect(&r);
+    const plat::Rect margins = FigureMargins(first);
+    r.right -= margins.right;
+    r.bottom = bottom;
+    return !(point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom);
+}

@@ -1,0 +1,254 @@
+// The trading-system test's lines of one instrument over a small local store: the tested range
+// by its dates, the lines by name, the answer codes and the bounds of the library's buffers.
+#include "chart/FormulaCalc.h"
+
+#include "chart/objects/ChartObjectsTestSupport.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/instruments/StockDay.h"
+#include "data/store/DataFileName.h"
+#include "data/store/DataFolders.h"
+#include "data/store/StoreSources.h"
+#include "formula/data/CompileDataRequests.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/functions/SystemFunctionTable.h"
+#include "frame/requests/FormulaRequests.h"
+#include "platform/base/File.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace formulacalctest_local {
+
+// Eight day bars, closes 1000, 1100, ... 1700, dated across a weekend.
+constexpr std::uint32_t kDates[] = {20240102, 20240103, 20240104, 20240105, 20240108, 20240109, 20240110, 20240111};
+
+class FormulaCalcTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        charttest::EnsureApp();
+        instrtest::WireType shares{"A股", 0x1101, 2, 0};
+        ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20240515, 0, {shares},
+                                                        {{"甲", 0x1101, "600000", 1000, 0},
+                                                         {"乙", 0x1101, "600001", 1000, 0}})),
+                  nullptr);
+        ResetDataFoldersForTests();
+        InitDataFolders();
+        saved[0] = formula::SharedFormulaMap();
+        saved[1] = formula::SharedVariableMap();
+        saved[2] = formula::SharedFunctionMap();
+        formula::CMapVariabile* table = &functions;
+        formula::BuildSystemFunctions(table);
+        formula::SetSharedMaps(&formulas, &variables, &functions);
+        GetFormulaCalcContext().formulas = &formulas;
+        Add("TRI", 1, "L1:CLOSE;L2:CLOSE*2;L3:CLOSE+1;");
+        Add("TRI", 2, "L1:CLOSE;");  // the same name of another kind
+        Add("NOLINES", 1, "L1:=CLOSE;");
+        WriteDays();
+        key = CodeInfo(0x1101, "600000");
+        key.toBytes(code);
+        SetUpRequestAgain();
+    }
+    void SetUpRequestAgain()
+    {
+        names[0] = "L1";
+        names[1] = "L2";
+        names[2] = "L3";
+        buffers = formula::TExchLineBuffers();
+        request = formula::TExchStockRequest();
+        for (auto* line : {&values1, &values2, &values3})
+            line->assign(8, formula::DoubleValue(-1.0));
+        buffers.capacity = 8;
+        buffers.line1 = values1.data();
+        buffers.line2 = values2.data();
+        buffers.line3 = values3.data();
+        request.code = code;
+        request.expression = expressions[0];
+        request.line1 = &names[0];
+        request.line2 = &names[1];
+        request.line3 = &names[2];
+        request.period = 6;
+        request.startDate = 20230101;
+        request.endDate = 20250101;
+        request.buffers = &buffers;
+    }
+    void TearDown() override
+    {
+        CFormulaCalc::ReleaseCalcData();
+        GetFormulaCalcContext().formulas = nullptr;
+        formula::SetSharedMaps(saved[0], saved[1], saved[2]);
+        formula::FreeVariableMap(&formulas, false);
+        formula::FreeVariableMap(&functions, false);
+        ResetDataFoldersForTests();
+    }
+    void Add(const std::string& name, int kind, const std::string& text)
+    {
+        auto* value = new formula::CExpValue();
+        auto* expression = new formula::CExpression();
+        expression->SetName(name);
+        expression->SetKind(std::uint8_t(kind));
+        value->SetFormula(expression);
+        formulas.Add(formula::TypedKey(name, kind), value);
+        ASSERT_EQ(expression->Compile(text), 0) << text;
+        expressions.push_back(expression);
+    }
+    void WriteDays()
+    {
+        const CodeInfo k(0x1101, "600000");
+        const std::string path = MakeDataFileName(&k, kNameDayBars, 0, "", nullptr);
+        ASSERT_FALSE(path.empty());
+        std::vector<std::uint8_t> bytes(std::size(kDates) * StockDay::kImageSize);
+        for (std::size_t i = 0; i < std::size(kDates); ++i) {
+            StockDay bar;
+            bar.date = kDates[i];
+            bar.open = bar.high = bar.low = bar.close = 1000 + 100 * int(i);
+            bar.volume = 10;
+            StockDayToBytes(bar, bytes.data() + i * StockDay::kImageSize);
+        }
+        auto file = OpenDataFile(path, false);
+        ASSERT_TRUE(file);
+        file->write(bytes.data(), bytes.size());
+    }
+    // What 0x42 answers through the program's own services.
+    int Send() { return FormulaRequestServices().RunTradeTestStock(&request); }
+    double Close(int i) const { return double(1000 + 100 * i) / double(GetBourseUnitOfCode(&key)); }
+    std::uint32_t FirstTestedDate() const { return static_cast<const StockDay*>(request.bars)->date; }
+
+    instrtest::Sandbox box;
+    formula::CMapVariabile formulas, variables, functions;
+    formula::CMapVariabile* saved[3] = {};
+    std::vector<formula::CExpression*> expressions;
+    CodeInfo key;
+    std::uint8_t code[formula::kCodeInfoSize] = {};
+    std::string names[3] = {"L1", "L2", "L3"};
+    std::vector<formula::DoubleValue> values1, values2, values3;
+    formula::TExchLineBuffers buffers;
+    formula::TExchStockRequest request;
+};
+
+TEST_F(FormulaCalcTest, TheDatesChooseTheTestedBarsAndTheirLines)
+{
+    const struct {
+        const char* name;
+        std::uint32_t start, end;
+        int first, count;  // first tested bar, values copied
+    } cases[] = {
+        {"start before the first bar, end after the last", 20230101, 20250101, 0, 8},
+        {"start on a bar", 20240104, 20250101, 2, 6},
+        {"end between two bars keeps the bar after it", 20240104, 20240106, 2, 3},
+        {"end on a bar", 20240102, 20240108, 0, 5},
+        {"start after the end bar starts at 0", 20240110, 20240105, 0, 4},
+        {"start after every bar starts at 0", 20250101, 20240103, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        request.startDate = c.start;
+        request.endDate = c.end;
+        buffers.count1 = buffers.count2 = buffers.count3 = -7;
+        ASSERT_EQ(Send(), kExchCalcDone);
+        EXPECT_EQ(FirstTestedDate(), kDates[c.first]);
+        EXPECT_EQ(buffers.count1, c.count);
+        EXPECT_EQ(buffers.count2, c.count);
+        EXPECT_EQ(buffers.count3, c.count);
+        for (int i = 0; i < c.count; ++i) {
+            EXPECT_DOUBLE_EQ(values1[std::size_t(i)].value, Close(c.first + i));
+            EXPECT_DOUBLE_EQ(values2[std::size_t(i)].value, 2 * Close(c.first + i));
+            EXPECT_DOUBLE_EQ(values3[std::size_t(i)].value, Close(c.first + i) + 1);
+            EXPECT_EQ(values1[std::size_t(i)].handle, 0u);
+        }
+    }
+}
+
+TEST_F(FormulaCalcTest, LinesAreFoundByNameOrTakeTheLastVariable)
+{
+    // An empty first name takes the formula's last variable; names that are no variable of
+    // the formula leave their counts alone.
+    names[0].clear();
+    names[1] = "NONE";
+    names[2] = "close";  // a system function, not one of the formula's own
+    buffers.count2 = buffers.count3 = -7;
+    ASSERT_EQ(Send(), kExchCalcDone);
+    EXPECT_EQ(buffers.count1, 8);
+    EXPECT_DOUBLE_EQ(values1[7].value, Close(7) + 1);
+    EXPECT_EQ(buffers.count2, -7);
+    EXPECT_EQ(buffers.count3, -7);
+    // Lower-case names are the formula's upper-case ones.
+    names[0] = "l2";
+    ASSERT_EQ(Send(), kExchCalcDone);
+    EXPECT_DOUBLE_EQ(values1[0].value, 2 * Close(0));
+}
+
+TEST_F(FormulaCalcTest, EveryFailureHasItsAnswer)
+{
+    formula::CExpression otherKind;
+    otherKind.SetName("TRI");
+    otherKind.SetKind(4);
+    formula::CExpression unknown;
+    unknown.SetName("NOSUCH");
+    unknown.SetKind(1);
+    const CodeInfo empty(0x1101, "600001");
+    std::uint8_t emptyCode[formula::kCodeInfoSize] = {};
+    empty.toBytes(emptyCode);
+    const struct {
+        const char* name;
+        std::function<void(FormulaCalcTest&)> change;
+        int answer;
+    } cases[] = {
+        {"no bars of the code", [&](FormulaCalcTest& t) { t.request.code = emptyCode; }, kExchCalcNoBars},
+        {"end on the first bar", [](FormulaCalcTest& t) { t.request.endDate = 20240102; }, kExchCalcNoBars},
+        {"end before the first bar", [](FormulaCalcTest& t) { t.request.endDate = 20231231; }, kExchCalcNoBars},
+        {"unknown period", [](FormulaCalcTest& t) { t.request.period = 15; }, kExchCalcBadRequest},
+        {"no code", [](FormulaCalcTest& t) { t.request.code = nullptr; }, kExchCalcBadRequest},
+        {"the name under another kind", [&](FormulaCalcTest& t) { t.request.expression = &otherKind; },
+         kExchCalcNoLine},
+        {"an unknown formula", [&](FormulaCalcTest& t) { t.request.expression = &unknown; }, kExchCalcNoLine},
+        {"a formula without output lines", [](FormulaCalcTest& t) { t.request.expression = t.expressions[2]; },
+         kExchCalcNoLine},
+        {"no line of the first name", [](FormulaCalcTest& t) { t.names[0] = "NONE"; }, kExchCalcNoLine},
+        {"more values than the buffers hold", [](FormulaCalcTest& t) { t.buffers.capacity = 5; }, kExchCalcNoBuffer},
+        {"no buffers of the library", [](FormulaCalcTest& t) { t.request.buffers = nullptr; }, kExchCalcNoBuffer},
+        {"a missing second buffer", [](FormulaCalcTest& t) { t.buffers.line2 = nullptr; }, kExchCalcNoBuffer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpRequestAgain();
+        c.change(*this);
+        buffers.count1 = -7;
+        EXPECT_EQ(Send(), c.answer);
+        if (c.answer != kExchCalcDone && c.answer != kExchCalcNoBuffer) {
+            EXPECT_EQ(buffers.count1, -7);
+        }
+    }
+    // Refused copies never write past the capacity.
+    SetUpRequestAgain();
+    buffers.capacity = 5;
+    values1.assign(8, formula::DoubleValue(-1.0));
+    EXPECT_EQ(Send(), kExchCalcNoBuffer);
+    EXPECT_DOUBLE_EQ(values1[5].value, -1.0);
+    EXPECT_EQ(FormulaRequestServices().RunTradeTestStock(nullptr), kExchCalcBadRequest);
+}
+
+TEST(FormulaCalcBars, StartAndEndSearchTheSortedDates)
+{
+    std::vector<StockDay> bars(3);
+    bars[0].date = 10;
+    bars[1].date = 20;
+    bars[2].date = 0x90000000u;  // minute dates pass 2^31
+    const struct {
+        std::uint32_t date;
+        int start, end;
+    } cases[] = {{5, 0, 0}, {10, 0, 0}, {15, 1, 1}, {20, 1, 1}, {0x80000000u, 2, 2}, {0x90000001u, -1, 3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CFormulaCalc::FindStartBar(c.date, bars.data(), 3), c.start) << c.date;
+        EXPECT_EQ(CFormulaCalc::FindEndBar(c.date, bars.data(), 3), c.end) << c.date;
+    }
+    EXPECT_EQ(CFormulaCalc::FindStartBar(1, nullptr, 0), -1);
+    EXPECT_EQ(CFormulaCalc::FindEndBar(1, bars.data(), 0), -1);
+}
+
+} // namespace formulacalctest_local
