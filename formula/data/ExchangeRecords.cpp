@@ -29,4 +29,13 @@ bool StartSelStockRun(SelStockRequest& request, uintptr_t code)
     return SendCompileData(code, &request) != nullptr;
 }
 
+std::string FieldDictionary::NameOf(const std::string& group, uint16_t id) const
+{
+    const auto g = groups.find(group);
+    if (g == groups.end())
+        return {};
+    const auto f = g->second.find(id);
+    return f == g->second.end() ? std::string() : f->second;
+}
+
 } // namespace formula

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +150,15 @@ struct WizardItem {
 struct KeyForwardRecord {
     plat::Msg* msg = nullptr;
     plat::Window* dialog = nullptr;
+};
+
+// The field dictionary the main program shares in entry 7 of its table: per group ("股本数据",
+// "财务数据", "股票行情字段", "联动分析") the names of its fields by id.
+struct FieldDictionary {
+    std::map<std::string, std::map<uint16_t, std::string>> groups;
+
+    // The name of a field of a group; empty when the group or the field is unknown.
+    std::string NameOf(const std::string& group, uint16_t id) const;
 };
 
 } // namespace formula
