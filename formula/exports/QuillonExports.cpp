@@ -37,7 +37,7 @@ void EnsureProfile()
     if (done)
         return;
     done = true;
-    ProfilePath() = GetUserDataPath(kFolderSetting) + "Quillon.INI";
+    ProfilePath() = LibraryProfilePath();
 }
 
 CDlgFormulaMan* CreateManager(plat::WindowId parent, int** show, int mode, bool keepMode)

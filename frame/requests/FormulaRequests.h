@@ -286,7 +286,8 @@ public:
     virtual void AppendAreaStocks(const StockArea& area, std::vector<StockUserInfo*>& out);
     // Block dialogs: the manager returns IDOK (1) or not and the chosen block.
     virtual int ShowBlockManager(int mode, plat::Window* parent, std::string* chosen);
-    virtual void ShowStockRangeDialog(plat::Window* parent) {}
+    // The range picker on the asking window, which it asks for and tells the range.
+    virtual void ShowStockRangeDialog(plat::Window* parent);
     // The library's request kinds 0x9A0 / 0x9C0 of a signal: 1 when it takes them.
     virtual int OpenSignalRequest(int kind, plat::WindowId frame, void* record) { return 0; }
     // Local data of the formula calculation.
