@@ -67,7 +67,8 @@ bool RowIsEntry(const std::string& row, std::intptr_t data, const StockArea& ent
 
 } // namespace
 
-CDlgIncluedStock::CDlgIncluedStock(plat::Window* parent) : COstBaseDialog(IncluedStockTemplate(), parent)
+CDlgIncluedStock::CDlgIncluedStock(plat::Window* parent)
+    : COstBaseDialog(IncluedStockTemplate(), parent), m_pParent(parent)
 {
     bindControl(kListId, m_list);
 }
@@ -83,7 +84,7 @@ bool CDlgIncluedStock::OnInitDialog()
 {
     m_list.SetListType(18);
     m_list.insertColumn(0, {}, plat::LVCFMT_LEFT, m_list.clientRect().width() - 4);
-    if (!parent()) return true;
+    if (!m_pParent) return true;
     if (m_nMode == kCommonBlocksMode)
         FillCommonBlocks();
     else
@@ -94,7 +95,7 @@ bool CDlgIncluedStock::OnInitDialog()
 
 void CDlgIncluedStock::FillRanges()
 {
-    const std::vector<StockArea*>* range = AskParentsRange(parent(), this);
+    const std::vector<StockArea*>* range = AskParentsRange(m_pParent, this);
     std::vector<const StockArea*> entries;
     if (range)
         for (const StockArea* entry : *range)
@@ -103,9 +104,11 @@ void CDlgIncluedStock::FillRanges()
         return std::any_of(entries.begin(), entries.end(),
                            [&](const StockArea* e) { return RowIsEntry(text, data, *e); });
     };
+    std::vector<const CKtBourseInfo*> listed;  // a lookup that falls back to the category finds one twice
     for (std::uint16_t market : kRangeMarkets) {
         const CKtBourseInfo* table = FindBourse(market);
-        if (!table) continue;
+        if (!table || std::find(listed.begin(), listed.end(), table) != listed.end()) continue;
+        listed.push_back(table);
         const MarketRecord& record = table->record();
         const int count = std::min<int>(record.typeCount, MarketRecord::kTypeSlots);
         for (int i = 0; i < count; ++i) {
@@ -170,7 +173,7 @@ bool CDlgIncluedStock::SaveCommonBlocks()
 
 void CDlgIncluedStock::OnOK()
 {
-    if (!parent()) {
+    if (!m_pParent) {
         COstBaseDialog::OnOK();
         return;
     }
@@ -201,7 +204,7 @@ void CDlgIncluedStock::OnOK()
     }
     BuildStockRange(&areas);
     // The parent copies what it keeps: the list goes when the message returns.
-    parent()->send(plat::registerMessage(kMsgCompileData), kRangeChosenCode, reinterpret_cast<plat::LParam>(&areas));
+    m_pParent->send(plat::registerMessage(kMsgCompileData), kRangeChosenCode, reinterpret_cast<plat::LParam>(&areas));
     COstBaseDialog::OnOK();
 }
 

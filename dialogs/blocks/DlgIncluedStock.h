@@ -39,6 +39,8 @@ private:
     void OnSearch();
     void ShowTickedNames();
     bool SaveCommonBlocks();
+
+    plat::Window* m_pParent = nullptr;  // asked for its range and told the new one
 };
 
 // The section of UsrDefblock.def that holds the common blocks.

@@ -137,9 +137,10 @@ void CDlgUnionConSelStock::OnAdd()
     const UnionSelection at = SelectionOf(m_tree);
     if (!at.group)
         return;
-    plat::Window* owner = parent();
-    if (owner && owner->parent())
-        owner = owner->parent();
+    // The editor belongs to the owner of this dialog's owner (the screening dialog's own owner).
+    plat::Window* owner = plat::Window::fromId(this->owner());
+    if (plat::Window* above = owner ? plat::Window::fromId(owner->owner()) : nullptr)
+        owner = above;
     CDlgFormulaBrowser editor(owner, nullptr);
     editor.SetConditionMode(true);
     if (editor.DoModal() != plat::IDOK)
