@@ -241,7 +241,8 @@ void CDlgUnionList::UpdateButtons()
 
 void CDlgUnionList::OnAdd()
 {
-    if (plat::Window* up = parent())
+    plat::Window* up = parent() ? parent() : plat::Window::fromId(owner());
+    if (up)
         up->send(kMsgSelectFormula, kUpdateCurrentCondition, reinterpret_cast<plat::LParam>(this));
     const UnionSelection at = SelectionOf(m_tree);
     if (!at.group || !m_pCurrent)

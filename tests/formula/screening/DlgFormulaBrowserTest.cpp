@@ -23,6 +23,7 @@ protected:
         ScreeningTest::SetUp();
         Library() = LibraryState();
         macd = Compiled("MACD", 1, "DIF:1;DEA:2;MACD:DIF-DEA;");
+        macd->SetStyleWord(16 | 8); // one of the formulas the tree without groups (0x711) offers
         one = Compiled("ONE", 1, "1;");
         AddFormula("PICK", 2);
         pick = static_cast<CExpValue*>(Lookup("PICK", 2))->Formula();
@@ -65,7 +66,8 @@ protected:
             out.push_back(combo->getLBText(i));
         return out;
     }
-    static bool Shown(plat::Dialog& d, int id) { return d.item(id) && d.item(id)->isVisible(); }
+    // The control's own visibility (the dialog itself is not shown while the hook runs).
+    static bool Shown(plat::Dialog& d, int id) { return d.item(id) && (d.item(id)->style() & plat::WS_VISIBLE); }
     static void Pick(plat::Dialog& d, CExpression* formula) { Browser(d).Tabs().GetTree()->SelectExpression(formula); }
     // Runs a condition-mode browser on the condition with the script; its end code.
     int RunCondition(SingleSelCondition& condition, std::function<int(plat::Dialog&)> script)
@@ -196,7 +198,7 @@ TEST_F(DlgFormulaBrowserTest, OkWithoutAFormulaAsksForOneAndStays)
     EXPECT_EQ(boxes, (std::vector<std::string>{" 请选择一个公式! ", " 请选择一个公式! "}));
     // In request mode likewise.
     boxes.clear();
-    ExpressRequest request(0x701);
+    formula::ExpressRequest request(0x701);
     scripts[kDlgFormulaBrowserId] = [&](plat::Dialog& d) {
         auto* tree = Browser(d).Tabs().GetTree();
         tree->selectItem(tree->getRootItem());
@@ -247,7 +249,7 @@ TEST_F(DlgFormulaBrowserTest, RequestsGetTheFormulaByTheirClassAndSubMode)
     for (const auto& c : cases) {
         window.compileData.clear();
         drags.clear();
-        ExpressRequest request(c.kind);
+        formula::ExpressRequest request(c.kind);
         request.data = c.kind & 0xF ? macd : nullptr;
         std::string title = "标题";
         request.text = title.c_str();
@@ -289,6 +291,7 @@ TEST_F(DlgFormulaBrowserTest, TheFieldRootOffersTheDictionarysFieldsAndStoresThe
     table.support = &dictionary;
     entries = table.ToEntries();
     SetSystemFunctionBuilder(nullptr);
+    ForgetSharedObjects(); // taken anew, with this table
     InitSharedObjects([](uintptr_t code, void*) -> void* { return code == 0 ? &entries : nullptr; });
     struct Restore {
         ~Restore()

@@ -41,7 +41,7 @@ TEST_F(DlgUnionConSelStockTest, OkNeedsANameAndAnEmptyConditionIsConfirmed)
     Run(nullptr, [&](CDlgUnionConSelStock& d) {
         EXPECT_EQ(d.text(), "条件组合");
         EXPECT_EQ(d.ConditionTree().getItemText(Group(d, 0)), "下列条件同时成立");
-        EXPECT_FALSE(d.item(kIdUnionConToggle)->isVisible());
+        EXPECT_FALSE(d.item(kIdUnionConToggle)->style() & plat::WS_VISIBLE);
         EXPECT_EQ(d.getDlgItemText(kIdUnionConToggle), "高级设定&G>>");
         Press(d, plat::IDOK);
         endedWithoutName = d.hasEnded();
