@@ -17,7 +17,6 @@
 #include "common/settings/PublicData.h"
 #include "frame/KtSplitterWnd.h"
 #include "controls/ControlColorRefresh.h"
-#include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "data/comm/CommDataManager.h"
 #include "data/comm/HostCallbacks.h"
@@ -76,17 +75,6 @@ std::string g_strLastPromptUrl = "0";
 void* g_frameRecordWord = nullptr;
 formula::FieldDictionary g_fieldDictionary;
 
-// The names of the column groups the formula library's windows offer as fields.
-void FillFieldDictionary(formula::FieldDictionary& dictionary)
-{
-    BuildColumnDictionary();
-    for (const char* name : {"股本数据", "财务数据", "股票行情字段", "联动分析"}) {
-        std::map<std::uint16_t, std::string>& fields = dictionary.groups[name];
-        fields.clear();
-        if (const CMapWordToPtrEx* group = FindColumnGroup(name))
-            group->ForEach([&](std::uint16_t id, const COstTableColProperty& entry) { fields[id] = entry.title; });
-    }
-}
 
 FirstFrameServices& realFrameServices()
 {

@@ -90,10 +90,7 @@ bool CDlgUnionConSelStock::onInitDialog()
     m_edit.FreeGroups();
     m_edit.name.clear();
     if (m_bNewCondition || !m_pUnion) {
-        auto group = std::make_unique<UnionSelConditionSub>();
-        group->title = kGroupAllTitle;
-        group->join = kJoinAll;
-        m_edit.groups.push_back(std::move(group));
+        AddStartGroup(m_edit);
     } else {
         m_edit.Copy(*m_pUnion);
         setDlgItemText(kIdUnionConName, m_edit.name);

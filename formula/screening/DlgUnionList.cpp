@@ -166,10 +166,7 @@ bool CDlgUnionList::onInitDialog()
     m_tree.SetUp();
     m_tree.SetDeleteCommand(kIdUnionDelete);
     m_union.FreeGroups();
-    auto group = std::make_unique<UnionSelConditionSub>();
-    group->title = kGroupAllTitle;
-    group->join = kJoinAll;
-    m_union.groups.push_back(std::move(group));
+    AddStartGroup(m_union);
     RebuildTree();
     SerializeFile(1, std::string());
     UpdateButtons();

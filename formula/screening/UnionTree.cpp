@@ -85,6 +85,14 @@ std::string ConditionText(const SingleSelCondition& condition)
 
 int GroupImage(uint8_t join) { return join == kJoinAll ? kImageGroupAll : kImageGroupAny; }
 
+void AddStartGroup(UnionSelCondition& combined)
+{
+    auto group = std::make_unique<UnionSelConditionSub>();
+    group->title = kGroupAllTitle;
+    group->join = kJoinAll;
+    combined.groups.push_back(std::move(group));
+}
+
 bool UnionHasConditions(const UnionSelCondition* combined)
 {
     if (!combined)

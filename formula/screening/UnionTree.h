@@ -43,6 +43,8 @@ struct UnionSelection {
 // shows the field's name in place of its id.
 std::string ConditionText(const SingleSelCondition& condition);
 int GroupImage(uint8_t join);
+// Appends the group a new combined condition starts with: all of its conditions hold.
+void AddStartGroup(UnionSelCondition& combined);
 // True when some group of the union has a condition (false for none).
 bool UnionHasConditions(const UnionSelCondition* combined);
 

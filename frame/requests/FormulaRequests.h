@@ -120,6 +120,9 @@ FormulaCalcContext& GetFormulaCalcContext();
 void RefreshCalcPointers();
 // Empties the context's stock list and fills it from the range, each instrument once.
 void BuildStockRange(const std::vector<StockArea*>* range, int flags = 0);
+// The field dictionary of the shared table's entry 7: the names of the column groups "股本数据",
+// "财务数据", "股票行情字段" and "联动分析" by id (the column dictionary is built first).
+void FillFieldDictionary(formula::FieldDictionary& dictionary);
 
 // The library's windows and the program's own run windows, process-wide. Windows are held by
 // id, so a window that went away finds nothing.
