@@ -3,6 +3,7 @@
 #include "ScreeningFixture.h"
 
 #include "formula/data/ExchangeRecords.h"
+#include "formula/editor/DlgNotesAndEidolon.h"
 #include "formula/functions/SystemFunctionTable.h"
 #include "formula/manager/DlgFormulaMan.h"
 #include "formula/manager/SharedObjects.h"
@@ -210,6 +211,28 @@ TEST_F(DlgFormulaBrowserTest, OkWithoutAFormulaAsksForOneAndStays)
     browser.DoModal();
     EXPECT_FALSE(ended);
     EXPECT_EQ(boxes, std::vector<std::string>{" 请选择一个公式! "});
+}
+
+TEST_F(DlgFormulaBrowserTest, AFormulaFoundElsewhereIsSelectedAndTheNotesNeedAFormula)
+{
+    SingleSelCondition condition;
+    RunCondition(condition, [&](plat::Dialog& d) {
+        const plat::MsgId drag = plat::registerMessage(kMsgCompileDragData);
+        EXPECT_EQ(d.send(drag, 0x1003, reinterpret_cast<plat::LParam>(macd)), 0);
+        EXPECT_EQ(Browser(d).ChosenFormula(), nullptr);
+        EXPECT_EQ(d.send(drag, kDragSelect, reinterpret_cast<plat::LParam>(macd)), 1);
+        EXPECT_EQ(Browser(d).ChosenFormula(), macd);
+        EXPECT_EQ(Items(d, kIdBrowserLine), (std::vector<std::string>{"DIF", "DEA", "MACD"}));
+        d.send(plat::WM_COMMAND, kIdBrowserNotes, 0);
+        EXPECT_TRUE(boxes.empty());
+        CDlgNotesAndEidolon* notes = manager->GetNotesDlg(manager.get());
+        EXPECT_TRUE(notes && (notes->style() & plat::WS_VISIBLE));
+        auto* tree = Browser(d).Tabs().GetTree();
+        tree->selectItem(tree->getRootItem());
+        d.send(plat::WM_COMMAND, kIdBrowserNotes, 0);
+        EXPECT_EQ(boxes, std::vector<std::string>{" 请选择一个公式! "});
+        return int(plat::IDCANCEL);
+    });
 }
 
 TEST_F(DlgFormulaBrowserTest, RequestsGetTheFormulaByTheirClassAndSubMode)
