@@ -72,10 +72,10 @@ int g_nSwallowNextChar = 0;
 std::string g_strLastPromptText = "0";
 std::string g_strLastPromptUrl = "0";
 // The code map the formula library reads through entry 10 of the shared table (a pointer, null
-// until a code map exists), and the stand-in of the quote table's column name map until the quote
-// table brings its own.
+// until a code map exists), and the field dictionary of entry 7.
 void* g_frameRecordWord = nullptr;
-std::int32_t g_columnNameMapWord = 0;
+formula::FieldDictionary g_fieldDictionary;
+
 
 FirstFrameServices& realFrameServices()
 {
@@ -270,8 +270,9 @@ int CKtChildFrame::InitFirstFrame()
     LoadPinyinTable();
     plat::Window* main = mainWindowOf(*this);
     g_hMainWnd = main ? main->id() : 0;
+    FillFieldDictionary(g_fieldDictionary);
     BuildSharedObjectTable(GetPublicData(),
-                           {&g_columnNameMapWord, reinterpret_cast<void*>(&HostAllocate),
+                           {&g_fieldDictionary, reinterpret_cast<void*>(&HostAllocate),
                             reinterpret_cast<void*>(&HostFree), &g_frameRecordWord,
                             g_hMainWnd ? reinterpret_cast<void*>(&MainCompileDataCallback) : nullptr, nullptr});
     // The block writer tells the current frame of changes and asks it for the active page's codes.

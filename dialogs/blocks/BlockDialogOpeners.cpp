@@ -6,6 +6,7 @@
 #include "dialogs/blocks/BlockIncludeDlg.h"
 #include "dialogs/blocks/BlockSubTypeSelect.h"
 #include "dialogs/blocks/DlgAddBlock.h"
+#include "dialogs/blocks/DlgIncluedStock.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -40,6 +41,12 @@ void RegisterBlockDialogOpeners()
         const int answer = dialog.DoModal();
         if (answer == plat::IDOK) request.answer = dialog.m_strChosen;
         return answer;
+    });
+    // The range picker: "0" (or nothing) the range of the asking window, "2" the common blocks.
+    RegisterDialogOpener("CDlgIncluedStock", [](DialogRequest& request) {
+        CDlgIncluedStock dialog(request.owner);
+        if (request.arguments == "2") dialog.m_nMode = CDlgIncluedStock::kCommonBlocksMode;
+        return dialog.DoModal();
     });
     RegisterDialogOpener("CBlockIncludeDlg", [](DialogRequest& request) {
         StockUserInfo* stock = request.page ? request.page->GetCurrentStock() : nullptr;

@@ -2,5 +2,6 @@
 #pragma once
 
 // "CDlgAddBlock" (mode 2, no parent), "CBlockCalDlg", "CBlockBatch", "CBlockSubTypeSelect"
-// (answers the category) and the single window "CBlockIncludeDlg".
+// (answers the category), the range picker "CDlgIncluedStock" (mode in the arguments) and the
+// single window "CBlockIncludeDlg".
 void RegisterBlockDialogOpeners();

@@ -113,6 +113,14 @@ bool AlarmDisplayData::Serialize(plat::Archive& ar)
         values.push_back(v);
     }
     return ar.readU16(flags);
+
+std::string FieldDictionary::NameOf(const std::string& group, uint16_t id) const
+{
+    const auto g = groups.find(group);
+    if (g == groups.end())
+        return {};
+    const auto f = g->second.find(id);
+    return f == g->second.end() ? std::string() : f->second;
 }
 
 } // namespace formula

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -214,6 +215,14 @@ struct AlarmCalcData {
     int32_t reserved2 = 1;
     int32_t period = 5; // seconds between rounds
     std::string sound;
+
+// The field dictionary the main program shares in entry 7 of its table: per group ("股本数据",
+// "财务数据", "股票行情字段", "联动分析") the names of its fields by id.
+struct FieldDictionary {
+    std::map<std::string, std::map<uint16_t, std::string>> groups;
+
+    // The name of a field of a group; empty when the group or the field is unknown.
+    std::string NameOf(const std::string& group, uint16_t id) const;
 };
 
 } // namespace formula

@@ -10,8 +10,10 @@
 
 namespace formula {
 
-inline constexpr uint8_t kJoinAll = 0;
-inline constexpr uint8_t kJoinAny = 1;
+// The group's join as the combined-condition files store it: 1 all of its conditions hold
+// ("条件相与"), 0 one of them holds ("条件相或").
+inline constexpr uint8_t kJoinAll = 1;
+inline constexpr uint8_t kJoinAny = 0;
 
 class UnionSelConditionSub {
 public:

@@ -38,7 +38,7 @@ void EnsureProfile()
     if (done)
         return;
     done = true;
-    ProfilePath() = GetUserDataPath(kFolderSetting) + "Quillon.INI";
+    ProfilePath() = LibraryProfilePath();
 }
 
 CDlgFormulaMan* CreateManager(plat::WindowId parent, int** show, int mode, bool keepMode)
@@ -155,9 +155,10 @@ std::intptr_t OpenRequestWindow(CDlgFormulaMan& manager, const ExpressRequest& r
     switch (kind & 0xF00) {
     case 0x700:
     case 0x800: {
-        CDlgFormulaBrowser browser(main, &request);
-        if (const int32_t extra2 = RequestExtra2(request))
-            browser.SetExtra(extra2);
+        // The request is the caller's record: class 0x800 gets the chosen formula in it.
+        CDlgFormulaBrowser browser(&manager, const_cast<ExpressRequest*>(&request));
+        if (const int32_t target = RequestExtra2(request))
+            browser.SetTargetWindow(plat::WindowId(target));
         browser.DoModal();
         return 0;
     }

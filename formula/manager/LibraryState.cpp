@@ -1,5 +1,7 @@
 #include "formula/manager/LibraryState.h"
 
+#include "common/FolderBuilder.h"
+
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
@@ -11,6 +13,8 @@ LibraryState& Library()
     static LibraryState state;
     return state;
 }
+
+std::string LibraryProfilePath() { return GetUserDataPath(kFolderSetting) + kLibraryProfileFile; }
 
 plat::LParam SendCompileDataToMain(plat::WParam code, plat::LParam argument)
 {

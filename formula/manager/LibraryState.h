@@ -33,6 +33,10 @@ struct LibraryState {
 };
 LibraryState& Library();
 
+// The library's profile file: Setting/Quillon.INI.
+inline constexpr const char* kLibraryProfileFile = "Quillon.INI";
+std::string LibraryProfilePath();
+
 // Sends "Compile Data" to the main window; 0 without one.
 plat::LParam SendCompileDataToMain(plat::WParam code, plat::LParam argument);
 

@@ -68,9 +68,8 @@ void CSelUnionDlg::onOK()
     UnionSelCondition* condition = SelectedCondition();
     if (!condition || !m_owner)
         return; // nothing chosen: the dialog stays
-    m_owner->SelectCondition(condition);
-    m_owner->ClearConditionTree();
-    m_owner->RebuildConditionTree();
+    m_owner->LoadUnion(*condition);
+    m_owner->RebuildTree();
     endDialog(plat::IDOK);
 }
 
@@ -99,6 +98,13 @@ bool CSelUnionDlg::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
 }
 
 CDlgInputUnionName::CDlgInputUnionName(plat::Window* parent) : COstBaseDialog(InputUnionNameTemplate(), parent) {}
+
+bool CDlgInputUnionName::onInitDialog()
+{
+    COstBaseDialog::onInitDialog();
+    setDlgItemText(kIdUnionName, m_name);
+    return true;
+}
 
 void CDlgInputUnionName::onOK()
 {

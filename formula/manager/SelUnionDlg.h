@@ -37,10 +37,11 @@ inline constexpr int kIdUnionName = 1177;
 class CDlgInputUnionName : public COstBaseDialog {
 public:
     explicit CDlgInputUnionName(plat::Window* parent);
-    // The name typed, taken when the dialog ends with OK.
+    // The name proposed, and the name typed when the dialog ends with OK.
     std::string m_name;
 
 protected:
+    bool onInitDialog() override;
     void onOK() override;
 };
 

@@ -50,6 +50,8 @@ const SharedObjectTable& SharedObjects() { return g_table; }
 
 void* SharedCodeMap() { return g_codeMap; }
 
+const FieldDictionary* SharedFieldDictionary() { return static_cast<const FieldDictionary*>(g_table.support); }
+
 CMapVariabile* InitSharedObjects(const CompileDataSender& sendToMain)
 {
     if (g_ready)

@@ -9,6 +9,7 @@
 namespace formula {
 
 class CMapVariabile;
+struct FieldDictionary;
 
 // Once per process: asks the main window for the shared objects (an array of pointers laid out
 // as SharedObjectTable), or makes its own maps, fills the system-function map and records the
@@ -24,6 +25,8 @@ const SharedObjectTable& SharedObjects();
 // The code map: the pointer the host's variable of entry 10 held when the table was taken (a
 // string-keyed map of code texts to instrument records), or null.
 void* SharedCodeMap();
+// The host's field dictionary (entry 7), or null.
+const FieldDictionary* SharedFieldDictionary();
 
 // The main program's string of an id, asked through the host entries (the library keeps no
 // string table): false and out unchanged when the host has none (or there is no host).

@@ -2,21 +2,13 @@
 #pragma once
 
 #include "formula/manager/FormulaRequestDialog.h"
+#include "formula/screening/DlgFormulaBrowser.h"
 
 namespace formula {
 
-inline constexpr uint32_t kDlgFormulaBrowserId = 150;
 inline constexpr uint32_t kDlgConditionId = 175;
 inline constexpr uint32_t kDlgIndicatorSelStockId = 176;
 inline constexpr uint32_t kDlgIntelligentSelStockId = 177;
-
-class CDlgFormulaBrowser : public CFormulaRequestDialog {
-public:
-    CDlgFormulaBrowser(plat::Window* parent, const ExpressRequest* request)
-        : CFormulaRequestDialog(kDlgFormulaBrowserId, "公式浏览器", parent, request)
-    {
-    }
-};
 
 // mode 0 condition screening, 1 its second form.
 class CDlgCondition : public CFormulaRequestDialog {

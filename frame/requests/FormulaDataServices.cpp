@@ -170,6 +170,11 @@ plat::WindowId FormulaRequestServices::CreatePriceAlertSettings(plat::WindowId l
     return sheet ? sheet->id() : 0;
 }
 
+void FormulaRequestServices::ShowStockRangeDialog(plat::Window* parent)
+{
+    OpenDialog("CDlgIncluedStock 0", parent, true);
+}
+
 int FormulaRequestServices::ShowBlockManager(int mode, plat::Window* parent, std::string* chosen)
 {
     std::string picked;

@@ -5,6 +5,7 @@
 #include "chart/FormulaCalc.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
+#include "controls/grid/ColumnDictionary.h"
 #include "quote/pages/GridSelStockResult.h"
 #include "data/comm/HostCallbacks.h"
 #include "common/instruments/FinanceData.h"
@@ -92,6 +93,17 @@ void BuildStockRange(const std::vector<StockArea*>* range, int)
             GetFormulaRequestServices().AppendAreaStocks(*area, found);
         }
         for (StockUserInfo* s : found) add(s);
+    }
+}
+
+void FillFieldDictionary(formula::FieldDictionary& dictionary)
+{
+    BuildColumnDictionary();
+    for (const char* name : {"股本数据", "财务数据", "股票行情字段", "联动分析"}) {
+        std::map<std::uint16_t, std::string>& fields = dictionary.groups[name];
+        fields.clear();
+        if (const CMapWordToPtrEx* group = FindColumnGroup(name))
+            group->ForEach([&](std::uint16_t id, const COstTableColProperty& entry) { fields[id] = entry.title; });
     }
 }
 

@@ -122,6 +122,9 @@ FormulaCalcContext& GetFormulaCalcContext();
 void RefreshCalcPointers();
 // Empties the context's stock list and fills it from the range, each instrument once.
 void BuildStockRange(const std::vector<StockArea*>* range, int flags = 0);
+// The field dictionary of the shared table's entry 7: the names of the column groups "股本数据",
+// "财务数据", "股票行情字段" and "联动分析" by id (the column dictionary is built first).
+void FillFieldDictionary(formula::FieldDictionary& dictionary);
 
 // The library's windows and the program's own run windows, process-wide. Windows are held by
 // id, so a window that went away finds nothing.
@@ -279,7 +282,8 @@ public:
     virtual void AppendAreaStocks(const StockArea& area, std::vector<StockUserInfo*>& out);
     // Block dialogs: the manager returns IDOK (1) or not and the chosen block.
     virtual int ShowBlockManager(int mode, plat::Window* parent, std::string* chosen);
-    virtual void ShowStockRangeDialog(plat::Window* parent) {}
+    // The range picker on the asking window, which it asks for and tells the range.
+    virtual void ShowStockRangeDialog(plat::Window* parent);
     // The library's request kinds 0x9A0 / 0x9C0 of a signal: 1 when it takes them.
     virtual int OpenSignalRequest(int kind, plat::WindowId frame, void* record) { return 0; }
     // Local data of the formula calculation.

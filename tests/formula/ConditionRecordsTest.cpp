@@ -231,6 +231,9 @@ TEST_F(ConditionRecordsTest, ConditionsDescribeThemselvesByKind)
 
 TEST_F(ConditionRecordsTest, GroupTitles)
 {
+    // The files of the combined-condition dialogs store 1 for "all hold", 0 for "one holds".
+    EXPECT_EQ(UnionSelConditionSub::GroupTitle(0, 0, 1), "下列条件同时成立");
+    EXPECT_EQ(UnionSelConditionSub::GroupTitle(0, 0, 0), "下列条件之一成立");
     EXPECT_EQ(UnionSelConditionSub::GroupTitle(0, 0, kJoinAll), "下列条件同时成立");
     EXPECT_EQ(UnionSelConditionSub::GroupTitle(0, 0, kJoinAny), "下列条件之一成立");
     EXPECT_EQ(UnionSelConditionSub::GroupTitle(2, 5, kJoinAll), "向前2-5天之间,下列条件同时成立");

@@ -214,7 +214,7 @@ TEST_F(QuillonExportsTest, RequestKindsOpenTheirWindows)
     const struct {
         int kind;
         uint32_t dialog;
-    } cases[] = {{0x700, 150}, {0x800, 150}, {0x900, 175}, {0x920, 176}, {0x930, 177},
+    } cases[] = {{0x700, 7003}, {0x800, 7003}, {0x900, 175}, {0x920, 176}, {0x930, 177},
                  {0x950, 392}, {0x960, 393}, {0xA00, 175}};
     for (const auto& c : cases) {
         opened.clear();

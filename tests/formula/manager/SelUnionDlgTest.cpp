@@ -48,11 +48,13 @@ TEST_F(SelUnionDlgTest, OkSelectsTheChosenConditionAndRebuildsItsTree)
     EXPECT_EQ(list->getCurSel(), 0);
     list->setCurSel(1);
     chooser.send(plat::WM_COMMAND, plat::IDOK, 0);
-    ASSERT_NE(owner->Selected(), nullptr);
-    EXPECT_EQ(owner->Selected()->name, "弱势");
-    CTreeCtrlFormula& tree = owner->ConditionTree();
-    EXPECT_EQ(tree.getItemText(tree.getRootItem()), "弱势");
-    EXPECT_EQ(tree.getItemText(tree.getChildItem(tree.getRootItem())), "弱势组");
+    // The working condition is a copy of the chosen one, shown group by group.
+    EXPECT_EQ(owner->GetUnion()->name, "弱势");
+    ASSERT_EQ(owner->GetUnion()->Count(), 1);
+    EXPECT_NE(owner->GetUnion()->GetAt(0), CDlgUnionList::SavedConditions()[1]->GetAt(0));
+    plat::TreeView& tree = owner->ConditionTree();
+    EXPECT_EQ(tree.getItemText(tree.getRootItem()), "弱势组");
+    EXPECT_EQ(tree.getNextSiblingItem(tree.getRootItem()), 0u);
 }
 
 TEST_F(SelUnionDlgTest, DeleteReleasesTheConditionAndAnEmptyListClosesNothing)
@@ -71,7 +73,7 @@ TEST_F(SelUnionDlgTest, DeleteReleasesTheConditionAndAnEmptyListClosesNothing)
     chooser.send(plat::WM_COMMAND, plat::IDOK, 0);
     EXPECT_FALSE(chooser.hasEnded());
     EXPECT_TRUE(chooser.exists());
-    EXPECT_EQ(owner->Selected(), nullptr);
+    EXPECT_TRUE(owner->GetUnion()->name.empty());
 }
 
 TEST_F(SelUnionDlgTest, TheNamePromptTakesTheTypedName)

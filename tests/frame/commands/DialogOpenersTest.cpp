@@ -83,6 +83,8 @@ TEST_F(DialogOpenerTest, TheFramesRequestRunsTheRegisteredOpener)
 
 TEST_F(DialogOpenerTest, ANameWithoutOpenerIsLoggedOnceAndOpensNothing)
 {
+    // The block dialogs' openers, when an earlier test registered them, would open the picker.
+    RegisterDialogOpener("CDlgIncluedStock", nullptr);
     ShowPage(4);
     Command(29890);
     Command(29890);
