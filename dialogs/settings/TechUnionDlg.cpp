@@ -2,6 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameMessages.h"
+#include "common/AppServices.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/FormulaLinks.h"

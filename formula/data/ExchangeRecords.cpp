@@ -113,6 +113,7 @@ bool AlarmDisplayData::Serialize(plat::Archive& ar)
         values.push_back(v);
     }
     return ar.readU16(flags);
+}
 
 std::string FieldDictionary::NameOf(const std::string& group, uint16_t id) const
 {

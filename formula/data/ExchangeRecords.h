@@ -215,6 +215,7 @@ struct AlarmCalcData {
     int32_t reserved2 = 1;
     int32_t period = 5; // seconds between rounds
     std::string sound;
+};
 
 // The field dictionary the main program shares in entry 7 of its table: per group ("股本数据",
 // "财务数据", "股票行情字段", "联动分析") the names of its fields by id.

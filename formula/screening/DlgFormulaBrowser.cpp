@@ -7,6 +7,7 @@
 #include "formula/engine/FormulaText.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/manager/DlgFormulaMan.h"
+#include "formula/manager/FormulaRequestDialog.h"
 #include "formula/manager/LibraryState.h"
 #include "formula/manager/SharedObjects.h"
 #include "formula/tree/TreeCtrlFormula.h"

@@ -8,6 +8,7 @@
 #include "formula/engine/NumericValue.h"
 #include "formula/tradetest/ExchStatistics.h"
 #include "platform/base/NumberText.h"
+#include "platform/base/Text.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Window.h"
 

@@ -108,8 +108,8 @@ TEST_F(UnionFileTest, AUnionAndAnEmptySlotWriteTheirBytesAndReadBackEqual)
 
 TEST_F(UnionFileTest, DamagedFilesKeepWhatCameBeforeTheDamage)
 {
-    const std::string slots = Bytes({1}) + UnionA() + Bytes({0});
-    const std::string three = Header(3) + slots + Bytes({1}) + UnionA();
+    const std::string slotBytes = Bytes({1}) + UnionA() + Bytes({0});
+    const std::string three = Header(3) + slotBytes + Bytes({1}) + UnionA();
     const struct {
         const char* what;
         std::string bytes;
@@ -117,10 +117,10 @@ TEST_F(UnionFileTest, DamagedFilesKeepWhatCameBeforeTheDamage)
         size_t unions;
     } cases[] = {
         {"three slots", three, true, 2},
-        {"version 100001000", Header(2, 100001000) + slots, false, 0},
+        {"version 100001000", Header(2, 100001000) + slotBytes, false, 0},
         {"cut in the last condition", three.substr(0, three.size() - 4), false, 1},
-        {"more slots than bytes", Header(1000000) + slots, false, 1},
-        {"negative count", Header(-1) + slots, false, 0},
+        {"more slotBytes than bytes", Header(1000000) + slotBytes, false, 1},
+        {"negative count", Header(-1) + slotBytes, false, 0},
         {"header cut short", Header(2).substr(0, 6), false, 0},
     };
     for (const auto& c : cases) {
