@@ -68,8 +68,8 @@ void BM_ExchPerStockRun(benchmark::State& state)
         if (code != 0x42)
             return 0;
         auto* request = reinterpret_cast<formula::TExchStockRequest*>(argument);
-        const int n = std::min(kBars, request->buffers->capacity);
-        request->buffers->SetLine(line.data(), n, 0);
+        const int n = std::min(kBars, request->lines->capacity);
+        request->lines->SetLine(line.data(), n, 0);
         request->bars = bars.data();
         return 0;
     });

@@ -269,14 +269,14 @@ int CFormulaCalc::Calculate(formula::TExchStockRequest* request)
         return kExchCalcBadRequest;
     std::int16_t multiple = 1;
     std::uint16_t unit = 0;
-    if (request->period == kPeriodMulti) {
-        GetMultiPeriodInfo(request->period, &multiple, &unit, nullptr, nullptr);
-    } else if (!GetPeriodInfo(request->period, &multiple, &unit, nullptr)) {
+    if (request->periodCode == kPeriodMulti) {
+        GetMultiPeriodInfo(request->periodCode, &multiple, &unit, nullptr, nullptr);
+    } else if (!GetPeriodInfo(request->periodCode, &multiple, &unit, nullptr)) {
         return kExchCalcBadRequest;
     }
     const CodeInfo code = CodeInfo::fromBytes(request->code);
     CalcState& s = State();
-    s.bars = ReadBars(code, multiple, unit, AdjustFlags(request->adjust));
+    s.bars = ReadBars(code, multiple, unit, AdjustFlags(request->exRights));
     int count = int(s.bars.size());
     if (count <= 0)
         return kExchCalcNoBars;
@@ -298,25 +298,25 @@ int CFormulaCalc::Calculate(formula::TExchStockRequest* request)
     PutU16(block.data(), kUnitAt, unit);
     std::copy(request->code, request->code + formula::kCodeInfoSize, block.begin() + kCodeAt);
     std::copy(request->code, request->code + formula::kCodeInfoSize, block.begin() + formula::kBlockMarketOffset);
-    s.source->SetPeriod(&block, request->period);
-    s.source->LoadBars(s.bars.data(), count, request->fieldSelector, 1, 0, priceUnit, std::int16_t(decimals),
+    s.source->SetPeriod(&block, request->periodCode);
+    s.source->LoadBars(s.bars.data(), count, request->reserved, 1, 0, priceUnit, std::int16_t(decimals),
                        formula::kFieldAll, 0, int(sizeof(StockDay)));
 
-    const formula::CExpression* expression = request->expression;
+    const formula::CExpression* expression = request->formula;
     if (!expression)
         return kExchCalcNoLine;
     CalcRetData data;
     const std::string empty;
     int first = 0;
-    const int last = CalcLines(expression->GetName(), expression->GetKind(), request->line1 ? *request->line1 : empty,
-                               request->line2 ? *request->line2 : empty, request->line3 ? *request->line3 : empty,
+    const int last = CalcLines(expression->GetName(), expression->GetKind(), request->lineName ? *request->lineName : empty,
+                               request->value1Text ? *request->value1Text : empty, request->value2Text ? *request->value2Text : empty,
                                &data, first, count);
     if (last <= 0)
         return kExchCalcNoLine;
     const CalcRetData::LineEntry* line1 = data.lineEntry1;
     if (!line1 || !line1->line.series || line1->line.count <= start)
         return kExchCalcNoLine;
-    formula::TExchLineBuffers* buffers = request->buffers;
+    formula::TExchLineBuffers* buffers = request->lines;
     if (!buffers)
         return kExchCalcNoBuffer;
     // The copy never reads past what the line computed.

@@ -47,20 +47,22 @@ struct TExchLineBuffers;
 class CExpression;
 struct TExchStockRequest {
     const uint8_t* code = nullptr;            // the CodeInfo image, kCodeInfoSize bytes
-    const CExpression* expression = nullptr;  // the test's formula: its name and kind byte
-    const std::string* line1 = nullptr;       // empty: the formula's last variable
-    const std::string* line2 = nullptr;
-    const std::string* line3 = nullptr;
+    const CExpression* formula = nullptr;     // the test's formula: its name and kind byte
+    const std::string* lineName = nullptr;    // the tested line; empty: the formula's last variable
+    const std::string* value1Text = nullptr;  // the condition's value texts: numbers or line names
+    const std::string* value2Text = nullptr;
     uint32_t endDate = 0;                     // YYYYMMDD
     uint32_t startDate = 0;
-    int32_t capacity = 0;                     // values per result buffer
-    int32_t barBufferSize = 0;
-    int32_t fieldSelector = 1;
-    int32_t period = 1;
+    int32_t lineCapacity = 0;                 // values per result buffer
+    int32_t barCapacity = 0;                  // bars the record owns: 0 in a request
+    int32_t reserved = 1;                     // the bar-field selector of the data source's load
+    int32_t periodCode = 1;
     const void* bars = nullptr;               // written: the first tested bar (kBarRecordSize apart)
-    TExchLineBuffers* buffers = nullptr;
-    int32_t adjust = 0;                       // 0 none, 1 or 0x20000 forward, 0x40000 backward
+    TExchLineBuffers* lines = nullptr;
+    int32_t exRights = 0;                     // 0 none, 1 or 0x20000 forward, 0x40000 backward
 };
+// The trading-system test's name for the same record.
+using TCaclTemp = TExchStockRequest;
 
 // The three result lines of a 0x42 request; the library owns the buffers.
 struct TExchLineBuffers {

@@ -358,18 +358,18 @@ bool CExchCalcMain::PrepareRequest(TExchStockRequest& request, TExchLineBuffers&
     store.names[0] = m_buy.lineName == kFirstLineName ? std::string() : m_buy.lineName;
     store.names[1] = m_buy.condition.value1;
     store.names[2] = m_buy.condition.value2;
-    request.expression = m_exp.formula;
-    request.line1 = &store.names[0];
-    request.line2 = &store.names[1];
-    request.line3 = &store.names[2];
+    request.formula = m_exp.formula;
+    request.lineName = &store.names[0];
+    request.value1Text = &store.names[1];
+    request.value2Text = &store.names[2];
     request.endDate = static_cast<uint32_t>(TestEndDate);
     request.startDate = static_cast<uint32_t>(TestStartDate);
-    request.capacity = lines.capacity;
-    request.barBufferSize = 0;
-    request.fieldSelector = 1;
-    request.period = m_exp.periodCode;
-    request.buffers = &lines;
-    request.adjust = m_exp.exRights;
+    request.lineCapacity = lines.capacity;
+    request.barCapacity = 0;
+    request.reserved = 1;
+    request.periodCode = m_exp.periodCode;
+    request.lines = &lines;
+    request.exRights = m_exp.exRights;
     return true;
 }
 
@@ -380,11 +380,11 @@ intptr_t CExchCalcMain::AskStock(TExchStockRequest& request, StockUserInfo* stoc
     stock->key.toBytes(out.codeImage);
     request.code = out.codeImage;
     request.bars = nullptr;
-    request.buffers->count1 = request.buffers->count2 = request.buffers->count3 = 0;
+    request.lines->count1 = request.lines->count2 = request.lines->count3 = 0;
     // The bars and lines belong to the main program until its next read: copy them at once.
     auto ask = [&]() -> intptr_t {
         const intptr_t answer = AskMain(kRequestExchStock, reinterpret_cast<intptr_t>(&request), 1);
-        const TExchLineBuffers& lines = *request.buffers;
+        const TExchLineBuffers& lines = *request.lines;
         const int capacity = lines.capacity;
         const int count = std::clamp(lines.count1, 0, capacity);
         if (count > 0 && request.bars) {

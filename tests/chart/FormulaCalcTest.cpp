@@ -68,14 +68,14 @@ public:
         buffers.line2 = values2.data();
         buffers.line3 = values3.data();
         request.code = code;
-        request.expression = expressions[0];
-        request.line1 = &names[0];
-        request.line2 = &names[1];
-        request.line3 = &names[2];
-        request.period = 6;
+        request.formula = expressions[0];
+        request.lineName = &names[0];
+        request.value1Text = &names[1];
+        request.value2Text = &names[2];
+        request.periodCode = 6;
         request.startDate = 20230101;
         request.endDate = 20250101;
-        request.buffers = &buffers;
+        request.lines = &buffers;
     }
     void TearDown() override
     {
@@ -202,16 +202,16 @@ TEST_F(FormulaCalcTest, EveryFailureHasItsAnswer)
         {"no bars of the code", [&](FormulaCalcTest& t) { t.request.code = emptyCode; }, kExchCalcNoBars},
         {"end on the first bar", [](FormulaCalcTest& t) { t.request.endDate = 20240102; }, kExchCalcNoBars},
         {"end before the first bar", [](FormulaCalcTest& t) { t.request.endDate = 20231231; }, kExchCalcNoBars},
-        {"unknown period", [](FormulaCalcTest& t) { t.request.period = 15; }, kExchCalcBadRequest},
+        {"unknown period", [](FormulaCalcTest& t) { t.request.periodCode = 15; }, kExchCalcBadRequest},
         {"no code", [](FormulaCalcTest& t) { t.request.code = nullptr; }, kExchCalcBadRequest},
-        {"the name under another kind", [&](FormulaCalcTest& t) { t.request.expression = &otherKind; },
+        {"the name under another kind", [&](FormulaCalcTest& t) { t.request.formula = &otherKind; },
          kExchCalcNoLine},
-        {"an unknown formula", [&](FormulaCalcTest& t) { t.request.expression = &unknown; }, kExchCalcNoLine},
-        {"a formula without output lines", [](FormulaCalcTest& t) { t.request.expression = t.expressions[2]; },
+        {"an unknown formula", [&](FormulaCalcTest& t) { t.request.formula = &unknown; }, kExchCalcNoLine},
+        {"a formula without output lines", [](FormulaCalcTest& t) { t.request.formula = t.expressions[2]; },
          kExchCalcNoLine},
         {"no line of the first name", [](FormulaCalcTest& t) { t.names[0] = "NONE"; }, kExchCalcNoLine},
         {"more values than the buffers hold", [](FormulaCalcTest& t) { t.buffers.capacity = 5; }, kExchCalcNoBuffer},
-        {"no buffers of the library", [](FormulaCalcTest& t) { t.request.buffers = nullptr; }, kExchCalcNoBuffer},
+        {"no buffers of the library", [](FormulaCalcTest& t) { t.request.lines = nullptr; }, kExchCalcNoBuffer},
         {"a missing second buffer", [](FormulaCalcTest& t) { t.buffers.line2 = nullptr; }, kExchCalcNoBuffer},
     };
     for (const auto& c : cases) {

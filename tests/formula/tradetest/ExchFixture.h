@@ -106,18 +106,18 @@ protected:
         auto* request = reinterpret_cast<formula::TExchStockRequest*>(l);
         const std::string code = CodeInfo::fromBytes(request->code).codeText();
         auto text = [](const std::string* t) { return t ? *t : std::string("(none)"); };
-        asked = {text(request->line1),
-                 text(request->line2),
-                 text(request->line3),
+        asked = {text(request->lineName),
+                 text(request->value1Text),
+                 text(request->value2Text),
                  int32_t(request->endDate),
                  int32_t(request->startDate),
-                 request->capacity,
-                 request->barBufferSize,
-                 request->fieldSelector,
-                 request->period,
-                 request->adjust,
-                 request->buffers->capacity,
-                 request->expression != nullptr};
+                 request->lineCapacity,
+                 request->barCapacity,
+                 request->reserved,
+                 request->periodCode,
+                 request->exRights,
+                 request->lines->capacity,
+                 request->formula != nullptr};
         if (onStock)
             onStock(code);
         auto it = scripts.find(code);
@@ -126,7 +126,7 @@ protected:
         const ScriptedStock& s = it->second;
         bars_[code] = MakeData(s).bars;
         request->bars = bars_[code].data();
-        formula::TExchLineBuffers& lines = *request->buffers;
+        formula::TExchLineBuffers& lines = *request->lines;
         auto fill = [&](int k, const std::vector<double>& values) {
             std::vector<formula::DoubleValue> source;
             for (size_t i = 0; i < std::min<size_t>(values.size(), size_t(lines.capacity)); ++i)
