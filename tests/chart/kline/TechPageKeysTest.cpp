@@ -274,7 +274,9 @@ TEST_F(TechKeys, ADateBeforeTheBarsAsksForHistoryUntilItArrivesOrTellsOnceWhenNo
 TEST_F(TechKeys, AReloadOfTheSameInstrumentKeepsTheViewedCentre)
 {
     auto page = DayPage(300);
+    // The user's choice, which opening the instrument again reads back.
     page->SetJumpToNewest(false);
+    page->WriteNewBarOption();
     CDrawTechKLine* main = page->GetMainFigure();
     main->SetStartIndex(&input, 60, true);
     const int centre = 60 + main->GetVisibleCount() / 2;
