@@ -343,7 +343,9 @@ TEST_F(TechKeys, ADateBeforeTheBarsAsksForHistoryUntilItArrivesOrTellsOnceWhenNo
 TEST_F(TechKeys, AReloadOfTheSameInstrumentKeepsTheViewedCentre)
 {
     auto page = DayPage(300);
+    // Stored off: the reload reads the option again.
     page->SetJumpToNewest(false);
+    page->WriteNewBarOption();
     CDrawTechKLine* main = page->GetMainFigure();
     main->SetStartIndex(&input, 60, true);
     const int centre = 60 + main->GetVisibleCount() / 2;
@@ -353,6 +355,8 @@ TEST_F(TechKeys, AReloadOfTheSameInstrumentKeepsTheViewedCentre)
     page->SetPeriod(6, Stock(0x1101, "600000"), &input, 1);
     Deliver(*page, KLineReply(page->GetHandle(), CodeInfo(0x1101, "600000"), 6, DayBars(300)), &input);
     EXPECT_LE(std::abs(main->GetStartIndex() + main->GetVisibleCount() / 2 - centre), 1);
+    page->SetJumpToNewest(true);
+    page->WriteNewBarOption();
 }
 
 } // namespace techpagekeystest_local
