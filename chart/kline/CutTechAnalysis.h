@@ -95,6 +95,22 @@ inline constexpr int kDropBelowLastPane = -200;
 inline constexpr int kTechMaxSubCharts = 5;
 inline constexpr int kTechMaxDataSets = 4;
 
+// What the page tells about a point: the bar under it, the instrument, the value the data tip
+// shows and the period. Filled in-process: the four-int slot can't carry its address.
+struct TechPointInfo {
+    std::int32_t barIndex = -1;
+    bool hasBar = false;
+    StockDay bar{};
+    bool hasStock = false;
+    CodeInfo code{};
+    std::string name;
+    char pinyin[16] = {};
+    std::int32_t preClose = 0;
+    std::uint32_t volumeBase = 0;
+    std::int32_t tipValue = 0;
+    std::int32_t period = 0;
+};
+
 class CCutTechAnalysis : public CCutPane {
 public:
     CCutTechAnalysis();
@@ -482,6 +498,12 @@ public:
     // The keyboard-lookup result on the page (plain Space, or the lookup window with 13, 13).
     int ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, CKtView* view);
     int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    // The first shown figure under the point becomes current and fills the page's tip texts
+    // for the bar (a negative one is taken from the point); the bar used, -1 over no figure.
+    int UpdatePointInfo(int x, int y, int bar);
+    // The slot's record can't travel in its ints: it only updates the point's tip texts.
+    int GetPointInfo(int object, int x, int y, int record) override;
+    int GetPointInfo(int x, int y, TechPointInfo* out);
     bool MoveHandle(int handle, int x, int y, CKtView* view) override;
     void ApplyProperty(int handle, int unused) override;
     int GetHandleCursor(int handle) const override;
@@ -536,6 +558,9 @@ private:
     void EndSearch(bool tell);
     bool IsInDataWindowArea(int x, int y) const;
     void ToggleCrossAt(int x, int y, CKtView* view);
+    // The figure's tip for the bar into the page's tip texts, with its mark tip when it has no
+    // text of its own.
+    void ShowPointTip(CDrawTechKLine* figure, int bar, plat::Point at);
     void RedrawFigure(CDrawTechKLine* figure, CKtView* view);
     int m_nMenuBarIndex = -1;
     int m_nReportBarCount = 0;

@@ -60,6 +60,8 @@ constexpr std::uint32_t kTkKeySubChartCount = 1026;
 // The second argument of a key the program sends itself.
 constexpr std::uint32_t kTkProgramKey = 0xFFFF;
 constexpr std::uint32_t kTkLookupWindow = 13;
+// Left with this bit in its second argument scrolls by the step both arguments pack.
+constexpr std::uint32_t kTkPackedScroll = 0x8000;
 constexpr std::uint32_t kTkCommandShiftSpace = 29875;
 constexpr std::uint32_t kTkViewStyleSelecting = 0x8000;
 constexpr std::uint32_t kTkObjectsSelected = 0x20000;
@@ -137,6 +139,8 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
             for (int i = 0; i < pane->GetObjCount() && !ma; ++i)
                 if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(i)); IndicatorNameOf(figure) == kTkMaName)
                     ma = figure;
+        // The stored first set follows the toggle, so a new page opens as this one looks.
+        SetMainPaneMA(ma ? 0 : 1);
         if (ma) {
             DeleteFigure(ma->GetObjectId(), 0);
         } else if (formula::CExpression* expression = FindFormulaExpression(kTkMaName, 1)) {
@@ -216,6 +220,13 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         }
         break;
     case kTkKeyLeft:
+        if (typed && (b & kTkPackedScroll)) {
+            // The sender packs a negative bar step into the two arguments.
+            const int step = std::int32_t((b << 16) | (a & 0xFFFF));
+            for (CDrawTechKLine* figure : Figures())
+                figure->SetStartIndex(view, std::max(figure->GetStartIndex() + step, 0), false);
+            break;
+        }
         if (!on || idx < 0) {
             switchOn();
             idx = end - 1;
@@ -258,6 +269,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
                 savedRatios = paneRatios;
                 ratioMode = 3;
                 RemoveOverlayFigures();
+                UpdateOverlayList(nullptr, 0);
                 if (view && klineFigure)
                     view->InvalidateObject(klineFigure);
             }

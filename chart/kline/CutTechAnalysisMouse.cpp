@@ -4,12 +4,15 @@
 #include "chart/kline/CutTechAnalysis.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/resources/ChartCursorResources.h"
+#include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Dc.h"
@@ -550,8 +553,14 @@ int CCutTechAnalysis::HitTest(int x, int y, CKtView* view, int extra1, int extra
     CCutPane::GetCrossRect(&cross);
     if (!cross.contains({x, y}) || !view)
         return result;
+    ShowPointTip(hitFigure, index - 1, {x, y});
+    return result;
+}
+
+void CCutTechAnalysis::ShowPointTip(CDrawTechKLine* figure, int bar, plat::Point at)
+{
     TipTextInfo tip;
-    if (!hitFigure->GetTipText(&tip, index - 1, {x, y})) {
+    if (!figure->GetTipText(&tip, bar, at)) {
         tip.xText.clear();
         tip.yText.clear();
     } else {
@@ -560,14 +569,62 @@ int CCutTechAnalysis::HitTest(int x, int y, CKtView* view, int extra1, int extra
         tip.xText = time;
     }
     if (tip.title.empty() && tip.text.empty())
-        hitFigure->GetMarkTipText(&tip, index - 1, {x, y});
+        figure->GetMarkTipText(&tip, bar, at);
     tipInfo.extra1 = tip.xText;
     tipInfo.extra2 = tip.yText;
     if (!tip.text.empty()) {
         tipInfo.title = tip.title;
         tipInfo.text = tip.text;
     }
-    return result;
+}
+
+int CCutTechAnalysis::UpdatePointInfo(int x, int y, int bar)
+{
+    CDrawTechKLine* found = nullptr;
+    for (CDrawTechKLine* figure : Figures())
+        if (figure->IsVisible() && TmRectOf(figure).contains({x, y})) {
+            found = figure;
+            break;
+        }
+    if (!found)
+        return -1;
+    hitFigure = found;
+    if (bar < 0)
+        bar = found->GetPageBarAt(x, y, true);
+    ShowPointTip(found, bar, {x, y});
+    return bar;
+}
+
+int CCutTechAnalysis::GetPointInfo(int, int x, int y, int)
+{
+    return GetPointInfo(x, y, nullptr);
+}
+
+int CCutTechAnalysis::GetPointInfo(int x, int y, TechPointInfo* out)
+{
+    TechPointInfo info;
+    if (x > 0 && y > 0) {
+        info.barIndex = UpdatePointInfo(x, y, -1);
+        // A point right of the last bar names no bar to copy.
+        if (mainData && info.barIndex >= 0 && info.barIndex < mainData->GetCount()) {
+            info.hasBar = true;
+            info.bar = mainData->Bars()[std::size_t(info.barIndex)];
+        }
+    }
+    if (m_pStock) {
+        info.hasStock = true;
+        info.code = m_pStock->key;
+        info.name = m_pStock->name;
+        static_assert(sizeof(info.pinyin) == sizeof(m_pStock->pinyin));
+        std::memcpy(info.pinyin, m_pStock->pinyin, sizeof(info.pinyin));
+        info.preClose = m_pStock->preClose;
+        info.volumeBase = m_pStock->volumeBase;
+    }
+    info.tipValue = std::int32_t(std::strtol(tipInfo.extra2.c_str(), nullptr, 10));
+    info.period = period;
+    if (out)
+        *out = info;
+    return 1;
 }
 
 bool CCutTechAnalysis::MoveHandle(int handle, int x, int y, CKtView* view)

@@ -7,7 +7,10 @@
 
 #include "chart/kline/TechPageInputSupport.h"
 #include "chart/objects/DragObjManager.h"
+#include "common/AppServices.h"
+#include "common/FolderBuilder.h"
 #include "dialogs/TechUnionItem.h"
+#include "platform/base/Profile.h"
 #include "common/instruments/StockUserInfo.h"
 
 namespace techpagekeystest_local {
@@ -93,6 +96,72 @@ TEST_F(TechKeys, TabTakesMaOutOfTheMainPaneAndAsksTheFrameForItAgainWithoutNewRa
     }
     EXPECT_EQ(std::vector<float>(page->GetSavedRatios(), page->GetSavedRatios() + 6),
               std::vector<float>(page->GetPaneRatios(), page->GetPaneRatios() + 6));
+}
+
+TEST_F(TechKeys, TabTogglesTheAverageInTheStoredFirstSet)
+{
+    constexpr const char* kSet = "日线初始指标组合";
+    const auto stored = [&] { return GetAppServices()->GetProfileString(kSet, kSet, "<none>"); };
+    auto page = DayPage(50);
+    std::vector<std::unique_ptr<TechUnionItem>> set;
+    set.push_back(std::make_unique<TechUnionItem>("KLINE", std::vector<std::string>{"MA"}));
+    set.push_back(std::make_unique<TechUnionItem>("VOL", std::vector<std::string>{}));
+    ASSERT_EQ(page->ApplyIndicatorSet(0, &set), 1);
+    GetAppServices()->WriteProfileString(kSet, kSet, "KLINE,MA:1;VOL:1;");
+
+    EXPECT_EQ(page->OnToolKey(kTab, 1, 0, &input), 2);
+    EXPECT_EQ(stored(), "KLINE;VOL:1;") << "shown: the set drops it";
+    EXPECT_EQ(page->OnToolKey(kTab, 1, 0, &input), 2);
+    EXPECT_EQ(stored(), "KLINE,MA:1;VOL:1;") << "not shown: the set gains it";
+    GetAppServices()->WriteProfileString(kSet, kSet, "");
+}
+
+TEST_F(TechKeys, ATypedDeleteForgetsTheSavedOverlaysOnlyWhenItRemovesOverlays)
+{
+    const std::string flip = GetUserDataPath(kFolderSetting) + "UserSeting/KLineFlip.ini";
+    struct Case {
+        bool overlay;
+        std::uint32_t a, b;
+        const char* list;
+        std::size_t sets;
+    };
+    const Case cases[] = {
+        {true, 1, 0, "", 1},                        // typed with an overlay: both go
+        {false, 1, 0, "600004:4353", 1},            // nothing overlaid: the list stays
+        {true, 0xFFFF, 0xFFFF, "600004:4353", 1},   // sent by the program: the list stays
+    };
+    for (const Case& c : cases) {
+        auto page = DayPage(50);
+        if (c.overlay)
+            ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+        plat::profile::writeString("Flip", "Flip_Code", "600004:4353", flip);
+        EXPECT_EQ(page->OnToolKey(kDelete, c.a, c.b, &input), 1);
+        EXPECT_EQ(plat::profile::readString("Flip", "Flip_Code", "<none>", flip), c.list) << c.overlay << c.a;
+        EXPECT_EQ(page->GetDataSets().size(), c.sets) << c.overlay << c.a;
+    }
+    plat::profile::writeString("Flip", "Flip_Code", "", flip);
+}
+
+TEST_F(TechKeys, LeftWithThePackedBitScrollsByTheStepBothArgumentsPack)
+{
+    auto page = DayPage(400);
+    CDrawTechKLine* main = page->GetMainData()->GetFigure();
+    const int start = main->GetStartIndex();
+    ASSERT_GT(start, 0);
+    struct Case {
+        std::uint32_t a, b;
+        bool scrolls;
+    };
+    // 0x8000 makes the packed step negative; a program key (0xFFFF) is no typed scroll.
+    const Case cases[] = {{0, 0x7FFF, false}, {0xFFF6, 0xFFFF, false}, {0, 0x8000, true}};
+    for (const Case& c : cases) {
+        main->SetStartIndex(&input, start, true);
+        page->SetCrossBarIndex(-1);
+        page->m_nCrossMode = 0;
+        EXPECT_EQ(page->OnToolKey(kLeft, c.a, c.b, &input), 1);
+        EXPECT_EQ(main->GetStartIndex(), c.scrolls ? 0 : start) << c.b;
+        EXPECT_EQ(page->m_nCrossMode != 0, !c.scrolls) << "only a cursor step turns the cross on";
+    }
 }
 
 TEST_F(TechKeys, AProgramSentDeleteRemovesTheSubChartsATypedOneKeepsThem)
@@ -274,7 +343,7 @@ TEST_F(TechKeys, ADateBeforeTheBarsAsksForHistoryUntilItArrivesOrTellsOnceWhenNo
 TEST_F(TechKeys, AReloadOfTheSameInstrumentKeepsTheViewedCentre)
 {
     auto page = DayPage(300);
-    // The user's choice, which opening the instrument again reads back.
+    // Stored off: the reload reads the option again.
     page->SetJumpToNewest(false);
     page->WriteNewBarOption();
     CDrawTechKLine* main = page->GetMainFigure();
@@ -286,6 +355,8 @@ TEST_F(TechKeys, AReloadOfTheSameInstrumentKeepsTheViewedCentre)
     page->SetPeriod(6, Stock(0x1101, "600000"), &input, 1);
     Deliver(*page, KLineReply(page->GetHandle(), CodeInfo(0x1101, "600000"), 6, DayBars(300)), &input);
     EXPECT_LE(std::abs(main->GetStartIndex() + main->GetVisibleCount() / 2 - centre), 1);
+    page->SetJumpToNewest(true);
+    page->WriteNewBarOption();
 }
 
 } // namespace techpagekeystest_local

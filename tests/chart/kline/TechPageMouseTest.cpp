@@ -7,6 +7,9 @@
 
 #include "chart/kline/TechPageInputSupport.h"
 #include "chart/objects/DragObjManager.h"
+#include "chart/painter/KtLinear.h"
+#include "common/DataRecordHelpers.h"
+#include "common/instruments/StockUserInfo.h"
 
 namespace techpagemousetest_local {
 
@@ -111,6 +114,89 @@ TEST_F(TechMouse, TheTimeAxisStripOfTheBottomFigureGivesThePeriodMenu)
     EXPECT_TRUE(page->IsInTimeAxisStrip(strip));
     EXPECT_EQ(page->TrackPopupMenu(0, strip.x, strip.y), 26033);
     EXPECT_EQ(page->TrackPopupMenu(0, strip.x, r.top + 5), 24400);
+}
+
+TEST_F(TechMouse, ThePointInfoTakesTheFirstShownFigureUnderThePointAndTheBarOfThePoint)
+{
+    auto page = DayPage(60);
+    CDrawTechKLine* main = page->GetMainFigure();
+    CDrawTechKLine* second = page->GetSecondFigure();
+    ASSERT_NE(second, nullptr);
+    const int b = main->GetEndIndex() - 5;
+    const plat::Point at{main->GetBarXAbs(b), Middle(main).y};
+    const auto timeOf = [&](int i) {
+        std::string text;
+        return page->FormatBarTimeText(text, page->GetMainData()->Bars()[std::size_t(i)].date, 6, 0);
+    };
+    struct Case {
+        int asked, used;
+    };
+    for (const Case c : {Case{-1, b}, Case{b - 3, b - 3}}) {
+        page->SetCrossTexts("", "");
+        EXPECT_EQ(page->UpdatePointInfo(at.x, at.y, c.asked), c.used) << c.asked;
+        EXPECT_EQ(page->GetHitFigure(), main);
+        EXPECT_EQ(page->GetCrossTimeText(), timeOf(c.used)) << c.asked;
+    }
+
+    const plat::Point low = Middle(second);
+    EXPECT_GE(page->UpdatePointInfo(low.x, low.y, -1), 0);
+    EXPECT_EQ(page->GetHitFigure(), second);
+
+    // A hidden figure is passed over; a point over no figure changes nothing.
+    second->Show(false, nullptr, false);
+    page->SetCrossTexts("kept", "kept");
+    EXPECT_EQ(page->UpdatePointInfo(low.x, low.y, -1), -1);
+    EXPECT_EQ(page->GetCrossTimeText(), "kept");
+    EXPECT_EQ(page->UpdatePointInfo(-50, -50, 3), -1);
+}
+
+TEST_F(TechMouse, ThePointInfoShowsTheMarkTipOfAPickedBar)
+{
+    auto page = DayPage(60);
+    CDrawTechKLine* main = page->GetMainFigure();
+    const int b = main->GetEndIndex() - 6;
+    DataMarkLists pool;
+    const std::int32_t picked = 20150610;
+    StockDay& bar = page->GetMainData()->Bars()[std::size_t(b)];
+    bar.marks = NewDataMarkList(pool);
+    bar.flags |= 0x100;
+    bar.marks->GetAt(2)->value = reinterpret_cast<std::intptr_t>(&picked);
+    const plat::Point band{main->GetBarXAbs(b), main->GetLinear()->GetDrawRect().bottom - 5};
+    EXPECT_EQ(page->UpdatePointInfo(band.x, band.y, -1), b);
+    EXPECT_EQ(page->GetTipInfo().title, "选股提示");
+    EXPECT_EQ(page->GetTipInfo().text, "2015年06月10日 ");
+    bar.marks = nullptr;
+    FreeDataMarkLists(pool);
+}
+
+TEST_F(TechMouse, GetPointInfoNamesTheBarTheInstrumentAndThePeriod)
+{
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    auto page = DayPage(60, stock);
+    const int b = page->GetMainFigure()->GetEndIndex() - 4;
+    const plat::Point at{page->GetMainFigure()->GetBarXAbs(b), Middle(page->GetMainFigure()).y};
+    TechPointInfo info;
+    EXPECT_EQ(page->GetPointInfo(at.x, at.y, &info), 1);
+    EXPECT_EQ(info.barIndex, b);
+    ASSERT_TRUE(info.hasBar);
+    EXPECT_EQ(info.bar.date, page->GetMainData()->Bars()[std::size_t(b)].date);
+    ASSERT_TRUE(info.hasStock);
+    EXPECT_EQ(info.code.codeText(), "600000");
+    EXPECT_EQ(info.period, 6);
+    EXPECT_EQ(info.tipValue, std::atoi(page->GetCrossValueText().c_str()));
+
+    // A point that isn't one names no bar; the rest is still told.
+    struct Case {
+        plat::Point point;
+    };
+    for (const Case c : {Case{{0, at.y}}, Case{{at.x, 0}}, Case{{-5, 10}}}) {
+        TechPointInfo none;
+        EXPECT_EQ(page->GetPointInfo(c.point.x, c.point.y, &none), 1);
+        EXPECT_FALSE(none.hasBar) << c.point.x;
+        EXPECT_TRUE(none.hasStock);
+        EXPECT_EQ(none.period, 6);
+    }
+    EXPECT_EQ(page->GetPointInfo(0, at.x, at.y, 0), 1) << "the slot only updates the tip";
 }
 
 } // namespace techpagemousetest_local
