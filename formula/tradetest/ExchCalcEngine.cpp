@@ -415,16 +415,22 @@ intptr_t CExchCalcMain::AskStock(TExchStockRequest& request, StockUserInfo* stoc
 
 // --- walks ---
 
+// The request both walks ask every stock with; a result code when it can't be made.
+int CExchCalcMain::PrepareWalk(TExchStockRequest& request, TExchLineBuffers& lines, RequestStore& store) const
+{
+    if (!m_exp.formula)
+        return kExchNoData;
+    return PrepareRequest(request, lines, store) ? kExchOk : kExchNoMemory;
+}
+
 int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
 {
     const double share = 100.0 / runCount, base = runIndex * share;
-    if (!m_exp.formula)
-        return kExchNoData;
     TExchStockRequest request;
     TExchLineBuffers lines;
     RequestStore store;
-    if (!PrepareRequest(request, lines, store))
-        return kExchNoMemory;
+    if (const int failed = PrepareWalk(request, lines, store))
+        return failed;
     const int stocks = static_cast<int>(m_model.stocks.size());
     int events = 0;
     for (int i = 0; i < stocks; ++i) {
@@ -493,13 +499,11 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
 int CExchCalcMain::WalkWholeMarket(int runIndex, int runCount)
 {
     const double share = 100.0 / runCount, base = runIndex * share;
-    if (!m_exp.formula)
-        return kExchNoData;
     TExchStockRequest request;
     TExchLineBuffers lines;
     RequestStore store;
-    if (!PrepareRequest(request, lines, store))
-        return kExchNoMemory;
+    if (const int failed = PrepareWalk(request, lines, store))
+        return failed;
     struct Kept {
         ExchStockData data;
         TDealFlowStock* flow = nullptr;

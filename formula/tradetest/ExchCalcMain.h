@@ -172,6 +172,7 @@ private:
         std::string names[3];
     };
     bool PrepareRequest(TExchStockRequest& request, TExchLineBuffers& lines, RequestStore& store) const;
+    int PrepareWalk(TExchStockRequest& request, TExchLineBuffers& lines, RequestStore& store) const;
     // 0x42 and 0x44 for the stock; the answer of 0x42, with what it filled copied into out.
     intptr_t AskStock(TExchStockRequest& request, StockUserInfo* stock, ExchStockData& out);
     intptr_t AskMain(uintptr_t code, intptr_t argument, intptr_t noMainWindow) const;
