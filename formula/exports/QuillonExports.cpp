@@ -1,6 +1,7 @@
 // The seven functions the main program binds by name.
 #include "formula/exports/QuillonExports.h"
 
+#include "common/RunLog.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "formula/alarms/DlgAddStockToAlarm.h"
 #include "formula/alarms/DlgAlarmMan.h"
@@ -9,6 +10,7 @@
 #include "formula/editor/DlgFormulaEdit.h"
 #include "formula/keyboard/WndKeyboard.h"
 #include "formula/screening/ScreeningDialogs.h"
+#include "formula/tradetest/SheetExchMain.h"
 #include "formula/tradetest/TradeTestDialogs.h"
 #include "platform/controls/MessageBox.h"
 #include "formula/engine/ExpValue.h"
@@ -24,6 +26,7 @@
 #include "controls/ControlColors.h"
 
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -137,11 +140,14 @@ std::intptr_t OpenRequestWindow(CDlgFormulaMan& manager, const ExpressRequest& r
         return RunWithSlot(dialog, request);
     }
     case 0x950:
+        // The wizard's failure ends the wizard, not the caller.
         try {
-            CSheetExchMain wizard(main, &request);
+            CSheetExchMain wizard(&manager, &request);
             wizard.DoModal();
+        } catch (const std::exception& e) {
+            WriteRunLog(std::string("交易系统 other Exception: ") + e.what());
         } catch (...) {
-            // The wizard's failure ends the wizard, not the caller.
+            WriteRunLog("交易系统 other Exception: unknown");
         }
         return 0;
     case 0x960: {

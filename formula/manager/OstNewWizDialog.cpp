@@ -29,6 +29,17 @@ void COstNewWizDialog::AddPage(std::unique_ptr<COstNewWizPage> page, int32_t id)
     m_pages.push_back(std::move(page));
 }
 
+std::unique_ptr<COstNewWizPage> COstNewWizDialog::UnlinkPage(int32_t id)
+{
+    for (auto it = m_pages.begin(); it != m_pages.end(); ++it)
+        if ((*it)->m_pageId == id) {
+            std::unique_ptr<COstNewWizPage> page = std::move(*it);
+            m_pages.erase(it);
+            return page;
+        }
+    return nullptr;
+}
+
 int COstNewWizDialog::IndexOf(const COstNewWizPage* page) const
 {
     for (size_t i = 0; i < m_pages.size(); ++i)

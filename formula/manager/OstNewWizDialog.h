@@ -34,6 +34,10 @@ public:
     COstNewWizPage* GetFirstPage() const { return GetPage(0); }
     COstNewWizPage* GetLastPage() const { return GetPage(GetPageCount() - 1); }
     void SetFinishText(const std::string& text) { setDlgItemText(kIdWizardFinish, text); }
+    // Takes the page of that id out of the list (null when none has it); the caller ends it.
+    std::unique_ptr<COstNewWizPage> UnlinkPage(int32_t id);
+    // Shows the page at the index, leaving the active one in the direction; false when refused.
+    bool ActivatePage(int index, int direction) { return Activate(GetPage(index), direction); }
 
     virtual void OnWizardFinish();
     virtual void OnWizardBack();

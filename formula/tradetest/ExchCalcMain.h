@@ -49,6 +49,8 @@ inline constexpr plat::WParam kExchProgress = 7770;
 inline constexpr plat::WParam kExchStarted = 7771;
 inline constexpr plat::WParam kExchFailed = 7773;
 inline constexpr plat::WParam kExchFinished = 7774;
+// From the method page to the wizard: a formula was chosen (lParam the formula).
+inline constexpr plat::WParam kExchFormulaChosen = 7779;
 
 // Result codes of a run.
 inline constexpr int kExchOk = 0;
@@ -96,6 +98,7 @@ public:
     // unknown or mismatched kind.
     int ApplySettings(const TExchHead* settings);
     void SetUpdateEnabled(int flag) { updateEnabled = flag ? 1 : 0; }
+    int UpdateEnabled() const { return updateEnabled; }
     int SetFormula(CExpression* formula);
     void SetNotifyTarget(plat::WindowId window, plat::MsgId message)
     {
@@ -144,6 +147,8 @@ public:
     int RunState() const { return m_runState.load(); }
     // True once the worker has left (or none was started).
     bool IsWorkerDone() const { return m_workerDone.load(); }
+    // Serves the worker's UI-thread calls until it has left, then joins it.
+    void WaitForWorker();
 
     // The buy condition at bar j: 0/1, or the line's own value for kinds 8 to 10.
     int IsBuy(const ExchStockData& data, int j) const;
@@ -193,7 +198,6 @@ private:
     void NotifyProgress(int value);
     // Runs the call on the UI thread (at once there); 0 when the bridge window is gone.
     intptr_t OnUiThread(const std::function<intptr_t()>& call);
-    void WaitForWorker();
 
     TExchExp m_exp;
     TExchModel m_model;
