@@ -232,8 +232,10 @@ int CRichEditCtrlResult::ShowSettings(const CExchCalcMain* test, int flagA, int 
 
 int CRichEditCtrlResult::ShowResult(const CExchCalcMain* test, int subIndex, int key, int summary)
 {
+    if (!test)
+        return -1;
     Clear();
-    const TExchCaclResult* run = test ? test->GetRun(key) : nullptr;
+    const TExchCaclResult* run = test->GetRun(key);
     if (!run)
         return -1;
     const TCaclOneStockResult* r = &run->summary;

@@ -169,6 +169,24 @@ TEST_F(DataTipTest, ACloseRequestWithoutATipDoesNothing)
     EXPECT_FALSE(tip->IsShown());
 }
 
+TEST_F(DataTipTest, ADelayedShowWaitsTheSetPeriodAndAnAnchoredOneItsOwn)
+{
+    plat::test::useSimulatedTimers(true);
+    CKtDataTip::SetTimerPeriod(50);
+    ShowAt({320, 300}, "快");
+    EXPECT_EQ(plat::test::simulatedTimerInterval(tip->id(), tip->ShowTimerId()), 50u);
+    plat::test::advanceSimulatedTime(49);
+    EXPECT_FALSE(tip->IsShown());
+    plat::test::advanceSimulatedTime(1);
+    EXPECT_TRUE(tip->IsShown());
+    tip->Hide();
+    ShowAt({330, 300}, "定", kTipAnchored);
+    EXPECT_EQ(plat::test::simulatedTimerInterval(tip->id(), tip->ShowTimerId()), kTipAnchoredDelayMs);
+    tip->Hide();
+    CKtDataTip::SetTimerPeriod(kTipShowDelayMs);
+    plat::test::useSimulatedTimers(false);
+}
+
 class ControlHelpTest : public DataTipTest {
 protected:
     void SetUp() override

@@ -201,6 +201,13 @@ protected:
                                                      const std::vector<StockUserInfo*>& stocks)
     {
         auto test = std::make_unique<formula::CExchCalcMain>();
+        Configure(*test, formula, stocks);
+        return test;
+    }
+    // The same settings for a test made elsewhere (the wizard's own).
+    void Configure(formula::CExchCalcMain& target, formula::CExpression* formula, const std::vector<StockUserInfo*>& stocks)
+    {
+        formula::CExchCalcMain* test = &target;
         test->SetFormula(formula);
         formula::TExchModel model;
         model.stocks = stocks;
@@ -215,7 +222,6 @@ protected:
         sell.closeAfterOn = 0;
         test->ApplySettings(&sell);
         test->SetNotifyTarget(notices.id(), NoticeWindow::Message());
-        return test;
     }
 
     // Starts the run and serves the UI thread until the worker has left, then takes the notices.
