@@ -98,6 +98,9 @@ void CDlgSingleExchCalcResult::ShowRun(int runKey)
 
 void CDlgSingleExchCalcResult::ShowTab(int runKey)
 {
+    // The worker rebuilds the runs while a run is active: what is shown stays until it ends.
+    if (m_test && m_test->RunState() != kRunStopped)
+        return;
     const int key = runKey == -1 ? m_runKey : runKey;
     // Row 0 is the whole run: -1 stands for every stock.
     const int stock = std::max(m_stocks.getSelectionMark(), 0) - 1;
@@ -163,7 +166,7 @@ bool CDlgSingleExchCalcResult::onCommand(uint32_t id, uint32_t code, plat::Windo
 {
     switch (id) {
     case kIdSingleResultSave:
-        if (m_test)
+        if (m_test && m_test->RunState() == kRunStopped)
             m_test->SaveResult(this);
         return true;
     case kIdSingleResultClose: CloseWindow(); return true;

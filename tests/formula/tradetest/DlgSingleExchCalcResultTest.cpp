@@ -93,7 +93,8 @@ TEST_F(DlgSingleExchCalcResultTest, WithOneStockTheListIsHiddenAndTheReportFills
     const plat::Rect report = w.Report().rectInParent();
     EXPECT_EQ(report.bottom, w.clientRect().bottom - 5);
     EXPECT_EQ(report.right, w.clientRect().right - 6);
-    ChooseTab(kTabDeals);
+    // A tab the user picks.
+    ASSERT_TRUE(w.Tabs().chooseTab(kTabDeals));
     EXPECT_EQ(w.Content(), &w.Deals());
     EXPECT_TRUE(w.Deals().isVisible());
     EXPECT_FALSE(w.Report().isVisible());

@@ -292,10 +292,44 @@ TEST_F(SheetExchMainTest, ARunShowsTheSingleResultWindowTitledByTheFormulaAndIts
     result->send(plat::WM_COMMAND, kIdSingleResultClose, 0);
     EXPECT_FALSE(result->isVisible());
     EXPECT_TRUE(result->exists());
+    // While the next run is active a tab change leaves the report as it is.
+    const std::string before = result->Report().text();
+    bool changed = false;
+    main.onStock = [&](const std::string&) {
+        result->Tabs().chooseTab(kTabDetail);
+        changed = result->Report().text() != before;
+    };
     Press(kIdWizardFinish);
     RunToEnd();
+    EXPECT_FALSE(changed);
     EXPECT_EQ(wizard->SingleResult(), result);
     EXPECT_TRUE(result->isVisible());
+}
+
+TEST_F(SheetExchMainTest, APageHandsItsSettingsCopyToTheTestAndItsFormulasParameters)
+{
+    CExpression* ts = AddTestFormula("TS", 4, {{"N", 7, 1, 5, 2}, {"M", 9, 0, 20, 1}});
+    Make(nullptr, {});
+    auto* page = dynamic_cast<CWizPageExchSelIndicator*>(wizard->FindPage(kPageExchSelIndicator));
+    ASSERT_NE(page, nullptr);
+    TExchExp exp;
+    exp.formula = ts;
+    exp.periodCode = 5;
+    ASSERT_EQ(page->LoadPageSettings(&exp), 1);
+    EXPECT_EQ(page->LoadPageSettings(&wizard->Test().Buy()), 0); // another kind
+    EXPECT_EQ(page->ApplyFormulaToTest(nullptr), 1);
+    EXPECT_EQ(wizard->Test().Exp().formula, ts);
+    EXPECT_EQ(wizard->Test().Exp().periodCode, 5);
+    EXPECT_EQ(wizard->Test().Optimize().paramCount, 2);
+    // While a run is active the copies wait.
+    Notice(kExchStarted, 0);
+    exp.periodCode = 1;
+    page->LoadPageSettings(&exp);
+    page->ApplyToTest(nullptr);
+    EXPECT_EQ(wizard->Test().Exp().periodCode, 5);
+    Notice(kExchFailed, kExchStopped);
+    page->ApplyToTest(nullptr);
+    EXPECT_EQ(wizard->Test().Exp().periodCode, 1);
 }
 
 TEST_F(SheetExchMainTest, AnOptimisationRunAddsItsRunListAndBackTakesItAway)
