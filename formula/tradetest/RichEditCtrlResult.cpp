@@ -1,6 +1,7 @@
 #include "formula/tradetest/RichEditCtrlResult.h"
 
 #include "common/FolderBuilder.h"
+#include "common/TextFormat.h"
 #include "common/instruments/StockUserInfo.h"
 #include "controls/KtDataTip.h"
 #include "formula/data/SingleSelCondition.h"
@@ -8,7 +9,6 @@
 #include "formula/engine/Expression.h"
 #include "formula/tradetest/ExchCalcMain.h"
 #include "formula/tradetest/ExchStatistics.h"
-#include "platform/base/NumberText.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Input.h"
@@ -16,7 +16,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <cstdarg>
 #include <vector>
 
 namespace formula {
@@ -29,16 +28,6 @@ inline constexpr size_t kTipLineChars = 1024;
 inline constexpr const char* kSummaryRule = "------------------------------系统测试摘要-----------------------------------";
 inline constexpr const char* kDetailRule = "------------------------------系统测试详细结果-----------------------------------";
 inline constexpr const char* kSignalRule = "------------------------------买入信号统计-----------------------------------";
-
-std::string Fmt(const char* format, ...)
-{
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    plat::vformatC(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 // "%*s" and "%-*s" as the report's columns need them: a Chinese character takes two places.
 std::string PadLeft(const std::string& text, size_t width)
@@ -55,11 +44,11 @@ std::string PadRight(const std::string& text, size_t width)
 
 double NonZero(double v) { return v == 0.0 ? 1.0 : v; }
 
-std::string Yuan(double v) { return Fmt("%.2f元", v); }
-std::string Percent(double v) { return Fmt("%.2f%%", v); }
-std::string Times(int v) { return Fmt("%d次", v); }
-std::string TimesF(double v) { return Fmt("%.2f次", v); }
-std::string Ratio(double v) { return Fmt("%.2f", v); }
+std::string Yuan(double v) { return FormatText("%.2f元", v); }
+std::string Percent(double v) { return FormatText("%.2f%%", v); }
+std::string Times(int v) { return FormatText("%d次", v); }
+std::string TimesF(double v) { return FormatText("%.2f次", v); }
+std::string Ratio(double v) { return FormatText("%.2f", v); }
 
 std::string FormulaHead(const CExchCalcMain& test)
 {
@@ -74,11 +63,11 @@ bool IsWordChar(char32_t c) { return c >= 0x80 || std::isalnum(static_cast<int>(
 std::string CloseRuleText(const TExchSell& sell, int rule)
 {
     switch (rule) {
-    case 0: return Fmt("买入%.f周期平仓", double(sell.closeAfterPeriods));
-    case 1: return Fmt("利润达到%.f%%止赢", double(sell.takeProfitPercent));
-    case 2: return Fmt("亏损达到%.f%%止损", double(sell.stopLossPercent));
-    case 3: return Fmt("%d周期内回落亏损达到%d%%平仓", int(sell.drawdownPeriods), int(sell.drawdownPercent));
-    default: return Fmt("%d周期内横盘，振幅低于%d%%平仓", int(sell.sidewaysPeriods), int(sell.sidewaysPercent));
+    case 0: return FormatText("买入%.f周期平仓", double(sell.closeAfterPeriods));
+    case 1: return FormatText("利润达到%.f%%止赢", double(sell.takeProfitPercent));
+    case 2: return FormatText("亏损达到%.f%%止损", double(sell.stopLossPercent));
+    case 3: return FormatText("%d周期内回落亏损达到%d%%平仓", int(sell.drawdownPeriods), int(sell.drawdownPercent));
+    default: return FormatText("%d周期内横盘，振幅低于%d%%平仓", int(sell.sidewaysPeriods), int(sell.sidewaysPercent));
     }
 }
 
@@ -153,7 +142,7 @@ int CRichEditCtrlResult::ShowSettings(const CExchCalcMain* test, int flagA, int 
     AppendLine(FormulaHead(*test) + (formula ? FormatTestParams(*test, flagA != 0, flagB) : std::string()),
                kReportValue);
     AppendText("测试时间：", kReportLabel);
-    AppendLine(Fmt("%d-%d\t\t", int(TestStartDate), int(TestEndDate)) + (buy.excludeForced ? "不计强制平仓" : "计强制平仓"),
+    AppendLine(FormatText("%d-%d\t\t", int(TestStartDate), int(TestEndDate)) + (buy.excludeForced ? "不计强制平仓" : "计强制平仓"),
                kReportValue);
     AppendText("测试周期：", kReportLabel);
     AppendLine(PeriodName(test->Exp().periodCode), kReportValue);
@@ -161,7 +150,7 @@ int CRichEditCtrlResult::ShowSettings(const CExchCalcMain* test, int flagA, int 
     if (model.stocks.size() == 1 && model.stocks[0])
         AppendText(model.stocks[0]->GetName() + "\t\t", kReportValue);
     else
-        AppendText(Fmt("共%d支\t\t", int(model.stocks.size())), kReportValue);
+        AppendText(FormatText("共%d支\t\t", int(model.stocks.size())), kReportValue);
     AppendText("初始投入：", kReportLabel);
     AppendLine(Yuan(model.initialCapital), kReportValue);
     AppendText("买入条件：", kReportLabel);
@@ -170,9 +159,9 @@ int CRichEditCtrlResult::ShowSettings(const CExchCalcMain* test, int flagA, int 
     AppendText("  当条件满足时：", kReportLabel);
     std::string how;
     switch (buy.buyMode) {
-    case 1: how = Fmt("使用%.f%%资金买入", double(buy.buyAmount)); break;
-    case 2: how = Fmt("投入%.2f元购买", double(buy.buyAmount)); break;
-    case 3: how = Fmt("买入%.f股", double(buy.buyAmount)); break;
+    case 1: how = FormatText("使用%.f%%资金买入", double(buy.buyAmount)); break;
+    case 2: how = FormatText("投入%.2f元购买", double(buy.buyAmount)); break;
+    case 3: how = FormatText("买入%.f股", double(buy.buyAmount)); break;
     default: how = "使用全部资金买入"; break;
     }
     AppendLine("在本周期按照收盘价" + how, kReportValue);
@@ -182,12 +171,12 @@ int CRichEditCtrlResult::ShowSettings(const CExchCalcMain* test, int flagA, int 
     switch (buy.repeatMode) {
     case 0: repeat = "不再买入"; break;
     case 1: repeat = "与上一信号等同买入"; break;
-    case 2: repeat = Fmt("较前一信号减少%.2f%%买入", double(buy.repeatPercent)); break;
-    case 3: repeat = Fmt("较前一信号增加%.2f%%买入", double(buy.repeatPercent)); break;
+    case 2: repeat = FormatText("较前一信号减少%.2f%%买入", double(buy.repeatPercent)); break;
+    case 3: repeat = FormatText("较前一信号增加%.2f%%买入", double(buy.repeatPercent)); break;
     default: break;
     }
     if (buy.repeatMode != 0 && buy.ignoreRepeat == 1)
-        repeat += "," + Fmt("忽略%d周期内的连续信号", int(buy.ignoreCount));
+        repeat += "," + FormatText("忽略%d周期内的连续信号", int(buy.ignoreCount));
     AppendLine(repeat, kReportValue);
     AppendText("卖出条件：", kReportLabel);
     AppendLine(formula && formula->GetKind() == 4 ? "公式中定义的卖出条件" : "无卖出条件", kReportValue);
@@ -206,15 +195,15 @@ int CRichEditCtrlResult::ShowSettings(const CExchCalcMain* test, int flagA, int 
         AppendLine("采用全市场模型测试", kReportRule);
         AppendText("\t", kReportBlank);
         AppendText("最大持有股票数：", kReportLabel);
-        AppendLine(Fmt("%d支", int(model.maxHeld)), kReportValue);
+        AppendLine(FormatText("%d支", int(model.maxHeld)), kReportValue);
         AppendText("\t", kReportBlank);
         AppendText("最大单次买入股票数：", kReportLabel);
-        AppendLine(model.buyAll == 0 ? Fmt("%d支", int(model.maxBuyPerBar)) : std::string("全部买入"), kReportValue);
+        AppendLine(model.buyAll == 0 ? FormatText("%d支", int(model.maxBuyPerBar)) : std::string("全部买入"), kReportValue);
     }
     if (opt.MarkedCount() > 0) {
         AppendText("\r\n", kReportBlank);
         AppendText("系统将对以下参数进行优化:( 优化次数", kReportRule);
-        AppendText(Fmt("%lld", static_cast<long long>(opt.CombinationCount())), kReportValue);
+        AppendText(FormatText("%lld", static_cast<long long>(opt.CombinationCount())), kReportValue);
         AppendLine(")", kReportRule);
         for (int k = 0; k < opt.MarkedCount(); ++k) {
             const int i = opt.MarkedIndex(k);
@@ -223,7 +212,7 @@ int CRichEditCtrlResult::ShowSettings(const CExchCalcMain* test, int flagA, int 
             const TExchParamRange& range = opt.ranges[size_t(i)];
             const std::string name = plat::fromGbk(std::string(range.name, strnlen(range.name, sizeof range.name)));
             AppendText("\t", kReportBlank);
-            AppendLine(Fmt(" %s：范围( %.2f--%.2f )，步长：%.2f", name.c_str(), range.minValue, range.maxValue, range.step),
+            AppendLine(FormatText(" %s：范围( %.2f--%.2f )，步长：%.2f", name.c_str(), range.minValue, range.maxValue, range.step),
                        kReportValue);
         }
     }
@@ -254,7 +243,7 @@ int CRichEditCtrlResult::ShowResult(const CExchCalcMain* test, int subIndex, int
 
 void CRichEditCtrlResult::StockRow(const TCaclOneStockResult& r)
 {
-    const std::string value = r.IsSummary() ? Fmt("共%d支", int(r.stockCount)) : r.code.codeText();
+    const std::string value = r.IsSummary() ? FormatText("共%d支", int(r.stockCount)) : r.code.codeText();
     AppendRow("测试股票:", value, kReportLabel, kReportValue, true);
 }
 
@@ -272,7 +261,7 @@ void CRichEditCtrlResult::SummaryReport(const TCaclOneStockResult& r)
         TimesF(r.signalCount / (years == 0 ? 1 : years)), true);
     row("最大单次盈利", Yuan(r.maxWin), "最大单次亏损", Yuan(r.maxLoss), true);
     row("交易次数", Times(r.tradeCount), "盈利交易次数", Times(r.winCount), false);
-    AppendLine(Fmt("  (占%.2f%%)", r.winCount * 100.0 / (r.tradeCount == 0 ? 1 : r.tradeCount)), kReportRule);
+    AppendLine(FormatText("  (占%.2f%%)", r.winCount * 100.0 / (r.tradeCount == 0 ? 1 : r.tradeCount)), kReportRule);
 }
 
 void CRichEditCtrlResult::DetailReport(const TCaclOneStockResult& r)
@@ -288,7 +277,7 @@ void CRichEditCtrlResult::DetailReport(const TCaclOneStockResult& r)
     two("总盈利:", Yuan(r.grossProfit), "总亏损:", Yuan(r.grossLoss));
     blank();
     two("交易次数:", Times(r.tradeCount), "胜率:", Percent(r.winRate));
-    two("年均交易次数:", TimesF(r.tradesPerYear), "盈利/亏损交易次数:", Fmt("%d/%d", r.winCount, r.lossCount));
+    two("年均交易次数:", TimesF(r.tradesPerYear), "盈利/亏损交易次数:", FormatText("%d/%d", r.winCount, r.lossCount));
     blank();
     two("最大单次盈利:", Yuan(r.maxWin), "最大单次亏损:", Yuan(r.maxLoss));
     const double avgWin = r.grossProfit / (r.winCount == 0 ? 1 : r.winCount);
@@ -315,9 +304,9 @@ void CRichEditCtrlResult::DetailReport(const TCaclOneStockResult& r)
     two("总交易额:", Yuan(r.turnover), "交易费:", Yuan(r.fees));
     one("交易费/利润:", Ratio(r.fees / NonZero(r.netProfit)));
     blank();
-    two("测试时间:", Fmt("%d-%d", r.startDate, r.endDate), "测试周期数:", Fmt("%d", r.periodCount));
+    two("测试时间:", FormatText("%d-%d", r.startDate, r.endDate), "测试周期数:", FormatText("%d", r.periodCount));
     two("平均仓位:", Percent(r.avgPosition), "最大仓位:", Percent(r.maxPosition));
-    two("平均持仓量:", Fmt("%.2f股", r.avgVolume), "最大持仓量:", Fmt("%.2f股", r.maxVolume));
+    two("平均持仓量:", FormatText("%.2f股", r.avgVolume), "最大持仓量:", FormatText("%.2f股", r.maxVolume));
     blank();
     AppendLine(kSignalRule, kReportRule);
     AppendLine("(统计所有买入信号点情况，不考虑交易测试中资金及策略造成的信号删除问题)", kReportLabel);
@@ -325,7 +314,7 @@ void CRichEditCtrlResult::DetailReport(const TCaclOneStockResult& r)
     double perYear = r.periodCount / 250.0;
     if (std::fabs(perYear) < 0.001)
         perYear = 1.0;
-    two("信号数量:", Fmt("%.0f", r.signalCount), "年均信号数量:", Fmt("%.2f次/年", r.signalCount / perYear));
+    two("信号数量:", FormatText("%.0f", r.signalCount), "年均信号数量:", FormatText("%.2f次/年", r.signalCount / perYear));
     two("五日获利概率:", Percent(r.up5Rate), "十日获利概率:", Percent(r.up10Rate));
     two("二十日获利概率:", Percent(r.up20Rate), "目标周期获利概率:", Percent(r.upNRate));
 }

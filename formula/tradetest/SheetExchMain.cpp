@@ -93,19 +93,17 @@ bool CSheetExchMain::onInitDialog()
 {
     WizardTest = &m_test;
     m_test.SetNotifyTarget(id(), CompileDataMessage());
-    auto exp = std::make_unique<CWizPageExchSelIndicator>();
-    exp->LoadPageSettings(&m_test.Exp());
-    AddPage(std::move(exp), kPageExchSelIndicator);
-    auto buy = std::make_unique<CWizPageExchBuy>();
-    buy->LoadPageSettings(&m_test.Buy());
-    AddPage(std::move(buy), kPageExchBuy);
-    auto sell = std::make_unique<CWizPageExchSell>();
-    sell->LoadPageSettings(&m_test.Sell());
-    AddPage(std::move(sell), kPageExchSell);
-    auto model = std::make_unique<CWizPageExchModel>();
-    model->LoadPageSettings(&m_test.Model());
-    AddPage(std::move(model), kPageExchModel);
-    AddPage(std::make_unique<CWizPageExchResult>(), kPageExchResult);
+    // Each page edits a copy of the test's settings object of its kind.
+    auto add = [this](std::unique_ptr<CWizPageExchBase> page, int32_t id, const TExchHead* settings) {
+        if (settings)
+            page->LoadPageSettings(settings);
+        AddPage(std::move(page), id);
+    };
+    add(std::make_unique<CWizPageExchSelIndicator>(), kPageExchSelIndicator, &m_test.Exp());
+    add(std::make_unique<CWizPageExchBuy>(), kPageExchBuy, &m_test.Buy());
+    add(std::make_unique<CWizPageExchSell>(), kPageExchSell, &m_test.Sell());
+    add(std::make_unique<CWizPageExchModel>(), kPageExchModel, &m_test.Model());
+    add(std::make_unique<CWizPageExchResult>(), kPageExchResult, nullptr);
 
     m_progress.create(plat::WS_CHILD | plat::WS_VISIBLE | plat::PBS_SMOOTH, plat::Rect{0, 0, 10, 10}, *this,
                       kIdExchProgress);
