@@ -209,10 +209,11 @@ void CSheetExchMain::onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags)
 
 bool CSheetExchMain::preTranslateMessage(plat::Msg& msg)
 {
-    if (COstNewWizPage* page = GetActivePage(); page && page->exists() && static_cast<plat::Window*>(page)->preTranslateMessage(msg))
-        return true;
-    if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_RETURN) {
-        onKeyDown(plat::VK_RETURN, 1, 0);
+    // Input aimed into the active page has passed the page first; Enter anywhere else acts
+    // as it does there.
+    if ((msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_CHAR) && msg.wParam == plat::VK_RETURN) {
+        if (msg.message == plat::WM_KEYDOWN)
+            onKeyDown(plat::VK_RETURN, 1, 0);
         return true;
     }
     return COstNewWizDialog::preTranslateMessage(msg);

@@ -70,6 +70,11 @@ bool CWizPageExchBase::preTranslateMessage(plat::Msg& msg)
             m_wizard->send(plat::WM_KEYDOWN, plat::VK_RETURN, 0);
         return true;
     }
+    // Esc closes the wizard, not the page inside it.
+    if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_ESCAPE && m_wizard && m_wizard->exists()) {
+        m_wizard->pressButton(plat::IDCANCEL);
+        return true;
+    }
     return COstNewWizPage::preTranslateMessage(msg);
 }
 

@@ -208,6 +208,16 @@ TEST_F(SheetExchMainTest, EnterActsAsNextAndOnTheLastStepAsRun)
     EXPECT_EQ(wizard->Test().UpdateEnabled(), 1);
 }
 
+TEST_F(SheetExchMainTest, EscInAPageClosesTheWizard)
+{
+    Make(nullptr, {});
+    COstNewWizPage* page = wizard->GetActivePage();
+    page->setFocus();
+    plat::test::injectKeyStroke(*wizard, plat::VK_ESCAPE);
+    EXPECT_TRUE(wizard->hasEnded());
+    EXPECT_EQ(wizard->result(), plat::IDCANCEL);
+}
+
 TEST_F(SheetExchMainTest, NoticesSwitchTheButtonStripAndProgressAndShowTheFailures)
 {
     Make(nullptr, {});
