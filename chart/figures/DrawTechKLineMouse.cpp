@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "chart/drawing/DrawLine.h"
 #include "chart/kline/CutTechAnalysis.h"
@@ -230,11 +231,14 @@ int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
                 menu->deleteMenu(id, plat::MF_BYCOMMAND);
             menu->deleteMenu(0, plat::MF_BYPOSITION);
         }
+        // One axis item is checked: a special coordinate kind first, then normal or percentage.
         std::uint32_t checked = 0;
-        if (painter && painter->TestState(kPainterNormal))
-            checked = 28732;
-        else
-            checked = 28733;
+        constexpr std::pair<int, std::uint32_t> kAxisItems[] = {{8, 28745}, {7, 28747}, {5, 28746}, {4, 28744}};
+        for (const auto& [kind, item] : kAxisItems)
+            if (!checked && painter && painter->IsScaleKind(kind))
+                checked = item;
+        if (!checked)
+            checked = painter && painter->TestState(kPainterNormal) ? 28732 : 28733;
         menu->checkMenuItem(checked, plat::MF_BYCOMMAND | plat::MF_CHECKED);
         if (m_nDrawStyle & kDrawStyleFlipped)
             menu->checkMenuItem(28736, plat::MF_BYCOMMAND | plat::MF_CHECKED);

@@ -233,6 +233,18 @@ TEST_F(TechFigure, PlaybackFindsTheBarsOfA2015FiveMinuteChart)
     EXPECT_EQ(PackPeriodDate(2, plat::DateTime{2015, 6, 15, 9, 45, 0}), bars[2].date) << "unsigned packing";
     figure->BeginReplay();
     EXPECT_EQ(figure->FindReplayIndex(plat::DateTime{2015, 6, 15, 9, 45, 0}), 2);
+    // Drawn as a time-axis figure the bars are compared by month, day, hour and minute.
+    figure->SetDrawStyleBits(kDrawStyleKLine, false);
+    figure->SetDrawStyleBits(kDrawStyleTimeAxis, true);
+    struct Case {
+        plat::DateTime when;
+        int index;
+    };
+    for (const Case& c : {Case{{2015, 6, 15, 9, 47, 0}, 2}, Case{{2015, 6, 15, 9, 42, 30}, 1},
+                          Case{{2019, 6, 15, 9, 53, 0}, 4}, Case{{2015, 6, 14, 23, 59, 0}, 0}})
+        EXPECT_EQ(figure->FindReplayIndex(c.when), c.index) << c.when.hour << ":" << c.when.minute;
+    figure->SetDrawStyleBits(kDrawStyleTimeAxis, false);
+    figure->SetDrawStyleBits(kDrawStyleKLine, true);
     figure->EndReplay();
 }
 
@@ -255,6 +267,38 @@ TEST_F(TechFigure, TheMainKLineTipShowsTheBarsValues)
     EXPECT_NE(tip.text.find("换手率: "), std::string::npos);
     EXPECT_EQ(tip.text.substr(tip.text.size() - std::string("换手率:   ").size()), "换手率:   ")
         << "no share capital: an empty value";
+}
+
+TEST_F(TechFigure, TheValueAxisMenuChecksTheCoordinateKindBeforeNormalOrPercentage)
+{
+    auto page = Page(Days(20240102, 30));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    CKtLinear* painter = figure->GetLinear();
+    ASSERT_NE(painter, nullptr);
+    painter->SetMargins(70, 18, 60, 0);
+    plat::Rect whole;
+    figure->GetRect(&whole);
+    painter->SetDrawRect(whole);
+    const plat::Rect axis =
+        painter->GetMarginRect(GetPublicData()->HasOptions(kOptionLabelsRight, 0) ? kGfxRightMargin : kGfxLeftMargin);
+    ASSERT_FALSE(axis.isEmpty());
+    struct Case {
+        int kind;
+        bool normal;
+        int checked;
+    };
+    for (const Case c : {Case{8, true, 28745}, Case{7, true, 28747}, Case{5, false, 28746}, Case{4, true, 28744},
+                         Case{0, true, 28732}, Case{0, false, 28733}, Case{3, false, 28733}}) {
+        painter->SetScaleKind(c.kind);
+        if (c.normal)
+            painter->AddState(0x2000000);
+        else
+            painter->RemoveState(0x2000000);
+        std::uint8_t hit = 1;
+        figure->OnRButtonUp(2, axis.left + 1, (axis.top + axis.bottom) / 2, &view, &hit);
+        EXPECT_EQ(figure->GetLastMenuChecked(), c.checked) << c.kind << " " << c.normal;
+    }
+    painter->SetScaleKind(0);
 }
 
 TEST_F(TechFigure, RightClicksAskForTheMenusOfWhatTheyHit)
