@@ -4,6 +4,7 @@
 #include "chart/figures/DrawTechKLine.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -19,6 +20,8 @@
 #include "formula/engine/Expression.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
+#include "platform/paint/Dc.h"
+#include "platform/ui/Window.h"
 #include "view/core/KtView.h"
 
 namespace {
@@ -64,6 +67,23 @@ bool IsMinutePeriod(const CCutTechAnalysis* page)
     return page && (page->GetPeriodCode() < 6 || (page->GetPeriodCode() == 9 && page->GetMultiPeriodType() == 1));
 }
 
+// The painter's tip on a client context of the view's window that the view prepared.
+int PainterTip(CKtView* view, CKtLinear* painter, TipTextInfo* tip, int b, plat::Point point)
+{
+    if (!painter)
+        return 0;
+    plat::Window* window = view ? view->GetViewWnd() : nullptr;
+    std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr;
+    if (!client)
+        return painter->GetTipText(tip, b, point);
+    plat::Dc& dc = client->dc();
+    view->PrepareDC(&dc, 0);
+    painter->BeginDraw(&dc);
+    const int result = painter->GetTipText(tip, b, point);
+    painter->EndDraw();
+    return result;
+}
+
 } // namespace
 
 // ---- tips ----
@@ -78,7 +98,7 @@ int CDrawTechKLine::GetTipText(TipTextInfo* tip, int b, plat::Point point)
     tip->xText.clear();
     CKtLinear* painter = GetLinear();
     if (IsTimeAxisFigure())
-        return 0;
+        return PainterTip(m_pView, painter, tip, b, point);
     CDragObjManager* pane = painter ? painter->FindLinkGroup(this) : nullptr;
     if (!pane && m_pKLineData && m_pKLineData->GetPage())
         pane = m_pKLineData->GetPage()->FindPaneOf(GetObjectId());
@@ -169,6 +189,7 @@ int CDrawTechKLine::GetTipText(TipTextInfo* tip, int b, plat::Point point)
     if (remembered) {
         const AnalisysObjData* data = remembered->GetKLineData();
         tip->xText = Printf("%i", int(data->Bars()[std::size_t(b)].date));
+        PainterTip(m_pView, painter, tip, b, point);
     }
     return 1;
 }

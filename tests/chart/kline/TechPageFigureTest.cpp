@@ -248,6 +248,36 @@ TEST_F(TechFigure, PlaybackFindsTheBarsOfA2015FiveMinuteChart)
     figure->EndReplay();
 }
 
+TEST_F(TechFigure, ThePaintersTipGivesTheValueAtThePointForKLineAndTimeAxisFigures)
+{
+    auto page = Page(Days(20240102, 30));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    CKtLinear* painter = figure->GetLinear();
+    ASSERT_NE(painter, nullptr);
+    QImage image = paintertest::BlackImage(800, 600);
+    plat::Dc dc(image);
+    figure->Draw(&dc, nullptr);
+    const int first = figure->GetStartIndex();
+    const StockDay& bar = page->GetMainData()->Bars()[std::size_t(first)];
+    const plat::Point at{figure->GetBarXAbs(first), figure->ValueToY((bar.open + bar.close) / 2.0)};
+    std::string expected;
+    ASSERT_TRUE(painter->GetValueTextAtY(&expected, &at));
+    ASSERT_FALSE(expected.empty());
+    TipTextInfo tip;
+    ASSERT_EQ(figure->GetTipText(&tip, first, at), 1);
+    EXPECT_EQ(tip.yText, expected) << "after the indicator scan";
+
+    // A time-axis figure answers with the painter alone; above the plot there is no value.
+    figure->SetDrawStyleBits(kDrawStyleTimeAxis, true);
+    TipTextInfo axis;
+    EXPECT_EQ(figure->GetTipText(&axis, first, at), 1);
+    EXPECT_EQ(axis.yText, expected);
+    EXPECT_TRUE(axis.text.empty());
+    EXPECT_EQ(figure->GetTipText(&axis, first, plat::Point{at.x, painter->GetPlot().top - 5}), 0);
+    EXPECT_TRUE(axis.yText.empty());
+    figure->SetDrawStyleBits(kDrawStyleTimeAxis, false);
+}
+
 TEST_F(TechFigure, TheMainKLineTipShowsTheBarsValues)
 {
     auto page = Page(Days(20240102, 30));
