@@ -14,7 +14,9 @@
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/TechPageTestSupport.h"
+#include "chart/figures/TechAnalysisObj.h"
 #include "chart/painter/KtLinear.h"
+#include "formula/engine/LineProperty.h"
 #include "common/ValueFormat.h"
 #include "dialogs/AreaStatisticsDlg.h"
 #include "common/settings/PublicData.h"
@@ -276,6 +278,41 @@ TEST_F(TechFigure, ThePaintersTipGivesTheValueAtThePointForKLineAndTimeAxisFigur
     EXPECT_EQ(figure->GetTipText(&axis, first, plat::Point{at.x, painter->GetPlot().top - 5}), 0);
     EXPECT_TRUE(axis.yText.empty());
     figure->SetDrawStyleBits(kDrawStyleTimeAxis, false);
+}
+
+TEST_F(TechFigure, ATradingSystemsSignalTipsItsSideWhateverTheCaseOfExitLong)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    for (const Case c : {Case{"exitLong", "多头/空头卖出"}, Case{"ENTERLONG", "多头/空头买入"}}) {
+        SCOPED_TRACE(c.name);
+        auto page = Page(Days(20240102, 30));
+        CDrawTechKLine* figure = page->GetMainFigure();
+        QImage image = paintertest::BlackImage(800, 600);
+        plat::Dc dc(image);
+        figure->Draw(&dc, nullptr);
+        CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+        ASSERT_NE(object, nullptr);
+        const int first = figure->GetStartIndex();
+        const std::vector<StockDay>& bars = page->GetMainData()->Bars();
+        const StockDay& bar = bars[std::size_t(first)];
+        object->AddStyle(4);  // a trading system
+        object->SetRange(bar.low - 100.0, bar.high + 100.0);
+        // A signal line through the closes: the point on the first close hits it there.
+        formula::CLineProperty* line = object->AddLine();
+        line->name = c.name;
+        line->lineFlags = 0x200000;
+        ASSERT_TRUE(line->AllocSeries(int(bars.size())));
+        for (std::size_t i = 0; i < bars.size(); ++i)
+            line->series[i].value = double(bars[i].close);
+        const plat::Point at{figure->GetBarXAbs(first), figure->ValueToY(double(bar.close))};
+        TipTextInfo tip;
+        ASSERT_EQ(figure->GetTipText(&tip, first, at), 1);
+        EXPECT_EQ(tip.text, c.text);
+        EXPECT_EQ(tip.title, figure->GetTechName() + "交易系统");
+    }
 }
 
 TEST_F(TechFigure, TheMainKLineTipShowsTheBarsValues)
