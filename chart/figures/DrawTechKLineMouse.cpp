@@ -4,7 +4,9 @@
 #include "chart/figures/DrawTechKLine.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "chart/drawing/DrawLine.h"
 #include "chart/kline/CutTechAnalysis.h"
@@ -18,6 +20,8 @@
 #include "formula/engine/Expression.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
+#include "platform/paint/Dc.h"
+#include "platform/ui/Window.h"
 #include "view/core/KtView.h"
 
 namespace {
@@ -63,6 +67,23 @@ bool IsMinutePeriod(const CCutTechAnalysis* page)
     return page && (page->GetPeriodCode() < 6 || (page->GetPeriodCode() == 9 && page->GetMultiPeriodType() == 1));
 }
 
+// The painter's tip on a client context of the view's window that the view prepared.
+int PainterTip(CKtView* view, CKtLinear* painter, TipTextInfo* tip, int b, plat::Point point)
+{
+    if (!painter)
+        return 0;
+    plat::Window* window = view ? view->GetViewWnd() : nullptr;
+    std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr;
+    if (!client)
+        return painter->GetTipText(tip, b, point);
+    plat::Dc& dc = client->dc();
+    view->PrepareDC(&dc, 0);
+    painter->BeginDraw(&dc);
+    const int result = painter->GetTipText(tip, b, point);
+    painter->EndDraw();
+    return result;
+}
+
 } // namespace
 
 // ---- tips ----
@@ -77,7 +98,7 @@ int CDrawTechKLine::GetTipText(TipTextInfo* tip, int b, plat::Point point)
     tip->xText.clear();
     CKtLinear* painter = GetLinear();
     if (IsTimeAxisFigure())
-        return 0;
+        return PainterTip(m_pView, painter, tip, b, point);
     CDragObjManager* pane = painter ? painter->FindLinkGroup(this) : nullptr;
     if (!pane && m_pKLineData && m_pKLineData->GetPage())
         pane = m_pKLineData->GetPage()->FindPaneOf(GetObjectId());
@@ -168,6 +189,7 @@ int CDrawTechKLine::GetTipText(TipTextInfo* tip, int b, plat::Point point)
     if (remembered) {
         const AnalisysObjData* data = remembered->GetKLineData();
         tip->xText = Printf("%i", int(data->Bars()[std::size_t(b)].date));
+        PainterTip(m_pView, painter, tip, b, point);
     }
     return 1;
 }
@@ -230,11 +252,14 @@ int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
                 menu->deleteMenu(id, plat::MF_BYCOMMAND);
             menu->deleteMenu(0, plat::MF_BYPOSITION);
         }
+        // One axis item is checked: a special coordinate kind first, then normal or percentage.
         std::uint32_t checked = 0;
-        if (painter && painter->TestState(kPainterNormal))
-            checked = 28732;
-        else
-            checked = 28733;
+        constexpr std::pair<int, std::uint32_t> kAxisItems[] = {{8, 28745}, {7, 28747}, {5, 28746}, {4, 28744}};
+        for (const auto& [kind, item] : kAxisItems)
+            if (!checked && painter && painter->IsScaleKind(kind))
+                checked = item;
+        if (!checked)
+            checked = painter && painter->TestState(kPainterNormal) ? 28732 : 28733;
         menu->checkMenuItem(checked, plat::MF_BYCOMMAND | plat::MF_CHECKED);
         if (m_nDrawStyle & kDrawStyleFlipped)
             menu->checkMenuItem(28736, plat::MF_BYCOMMAND | plat::MF_CHECKED);

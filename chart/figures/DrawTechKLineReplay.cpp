@@ -126,6 +126,20 @@ bool CDrawTechKLine::GetReplayDate(int index, plat::DateTime* out)
 
 int CDrawTechKLine::FindReplayIndex(const plat::DateTime& when)
 {
+    if (m_nDrawStyle == kDrawStyleTimeAxis) {
+        // A time-axis figure's bar time reads MMDDhhmm: the minute-form date without its year.
+        const long long target = when.minute + when.hour * 100LL + when.day * 10000LL + when.month * 1000000LL;
+        int best = -1;
+        long long bestDistance = 0;
+        for (int j = std::max(m_nReplayStart, 0); m_pBars && j < m_nDataCount; ++j) {
+            const long long distance = std::llabs((long long)(m_pBars[j].date % 100000000u) - target);
+            if (best < 0 || distance < bestDistance) {
+                best = j;
+                bestDistance = distance;
+            }
+        }
+        return best < 0 ? -1 : best - m_nReplayStart;
+    }
     if (m_nDrawStyle != kDrawStyleKLine || !IsCandleStyle(m_pTechObj.get()) || HasStyle(kOverlayFlag) ||
         IsOverlaid() || !m_pKLineData)
         return -1;

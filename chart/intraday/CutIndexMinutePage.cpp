@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "chart/figures/TipTextInfo.h"
 #include "chart/drawing/SplitterDrag.h"
 #include "chart/drawing/DrawTip.h"
 #include "chart/drawing/DrawYSplitter.h"
@@ -186,13 +187,14 @@ void CCutIndexMinutePage::GetCrossRect(plat::Rect* out) const
             *out = painter->GetDrawRect();
 }
 
-void CCutIndexMinutePage::SetAxisLabels(int index, int valueIndex)
+void CCutIndexMinutePage::SetAxisLabels(int index, int valueIndex, plat::Point at)
 {
     if (m_pValueTip) {
         std::string text;
         auto* figure = dynamic_cast<CDrawTechKLine*>(m_pUnderMouse ? m_pUnderMouse : m_pTrend);
-        // The figures that give a tip text for the minute show its value.
-        if (figure && valueIndex >= 0 && valueIndex < m_nCount && figure->GetTipText(valueIndex, 0, 0, 0) && m_pStock)
+        // The figures that give a tip for the minute show its value.
+        TipTextInfo tip;
+        if (figure && valueIndex >= 0 && valueIndex < m_nCount && figure->GetTipText(&tip, valueIndex, at) && m_pStock)
             FormatIntValue(m_minutes[std::size_t(valueIndex)].value, m_nPrevClose, GetPriceUnit(&m_pStock->key),
                            std::int16_t(GetPriceDecimals(&m_pStock->key)), text, 0);
         m_pValueTip->SetText(text);
@@ -217,7 +219,7 @@ int CCutIndexMinutePage::HitTest(int x, int y, CKtView* view, int extra1, int ex
     int shown = answer;
     if (cross && (answer < 0 || answer > m_nCount))
         shown = m_nCrossBarIndex;
-    SetAxisLabels(shown, answer);
+    SetAxisLabels(shown, answer, plat::Point{x, y});
     return answer;
 }
 
@@ -478,7 +480,7 @@ int CCutIndexMinutePage::OnToolKey(std::uint32_t key, std::uint32_t repeat, std:
         CKtLinear* painter = m_pTrend->GetLinear();
         const int y = painter ? painter->ValueToY(double(m_minutes[std::size_t(i)].value)) : 0;
         MoveCrossCursor(i, y, view);
-        SetAxisLabels(i, i);
+        SetAxisLabels(i, i, plat::Point{m_pTrend->GetBarXAbs(i), y});
         TrackCross(m_pTrend->GetBarXAbs(i), y, view, true);
     }
     if (m_pTrend && m_pTrend->GetStartIndex() != first) {

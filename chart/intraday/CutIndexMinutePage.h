@@ -112,5 +112,5 @@ private:
     void RefreshDataWindowTexts();
     // The cross lines and both labels at the cursor minute (or the point itself).
     void TrackCross(int x, int y, CKtView* view, bool fromPage);
-    void SetAxisLabels(int index, int valueIndex);
+    void SetAxisLabels(int index, int valueIndex, plat::Point at);
 };

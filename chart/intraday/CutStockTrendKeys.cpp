@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "chart/figures/TipTextInfo.h"
 #include "chart/drawing/DrawTip.h"
 #include "chart/intraday/DrawTBuySellPower.h"
 #include "chart/intraday/DrawTStockTrend.h"
@@ -168,7 +169,8 @@ int CCutStockTrend::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint
         MoveCrossCursor(idx, at.y, view);
         if (!HasStyle(kKeyStyleNoTips)) {
             std::string valueText;
-            if (m_pTrend->GetTipText(idx, 0, 0, 0)) {
+            TipTextInfo tip;
+            if (m_pTrend->GetTipText(&tip, idx, at)) {
                 CKtView* owner = GetView();
                 if (m_pStock && GetStockManager(owner ? owner->GetViewWnd() : nullptr))
                     FormatIntValue(price, price, std::int32_t(m_fPriceUnit), std::int16_t(m_nDecimals), valueText, 0);

@@ -1,6 +1,7 @@
 // The intraday page follows the mouse: the figure under it, the cross cursor over the minutes
 // with its labels and marker dots, the data window's rows and the right button.
 #include "chart/intraday/CutStockTrend.h"
+#include "chart/figures/TipTextInfo.h"
 #include "chart/right/DrawBox.h"
 
 #include <algorithm>
@@ -91,9 +92,14 @@ int CCutStockTrend::HitTest(int x, int y, CKtView* view, int extra1, int extra2)
             MoveCrossCursor(answer, y, view);
     }
     if (!HasStyle(kTrendStyleCompactOrCaption)) {
-        // The figures give no tip texts of their own yet: the value tip stays empty then.
-        if (m_pValueTip && m_pActiveChild && m_pActiveChild->GetTipText(answer, x, y, 0) == 0)
-            m_pValueTip->m_strText.clear();
+        // The figure's painter tells the value at the point; without one the value tip is empty.
+        if (m_pValueTip && m_pActiveChild) {
+            TipTextInfo tip;
+            if (m_pActiveChild->GetTipText(&tip, answer, plat::Point{x, y}) == 0)
+                m_pValueTip->m_strText.clear();
+            else
+                m_pValueTip->m_strText = tip.yText;
+        }
         if (m_pTimeTip) {
             int n = answer;
             if (MouseCrossActive() && (answer < 0 || answer > m_nFilled))

@@ -8,6 +8,7 @@
 
 #include "chart/drawing/DrawYSplitter.h"
 #include "chart/figures/DrawTechKLine.h"
+#include "chart/figures/TechAnalysisObj.h"
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/right/CutRBottom.h"
@@ -23,6 +24,11 @@
 #include "common/settings/IniFile.h"
 #include "dialogs/LineTradeOrderRecord.h"
 #include "dialogs/TechUnionItem.h"
+#include "formula/data/KtDataSource.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/Lexer.h"
+#include "formula/engine/NodeElement.h"
 #include "frame/DiskCache.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/replay/HisMainWnd.h"
@@ -81,6 +87,24 @@ void TakeSecondPicture(ObjectBitButtom* button, const char* file)
 }
 
 bool NameHasVol(const std::string& name) { return name.find("VOL") != std::string::npos; }
+
+
+// The instrument codes a compiled formula switches to ("600000$MACD.DIF", "FUN.600000$MA"), in
+// tree order, with those of the formulas it references; period switches are not codes.
+constexpr int kMaxReferenceDepth = 16;
+
+void CollectSwitchCodes(const formula::nodElement* node, int depth, std::vector<std::string>* out)
+{
+    if (!node || depth > kMaxReferenceDepth)
+        return;
+    if (node->code == formula::kNodeDataSource && node->HasName() && !formula::IsPeriodName(node->NameText()))
+        out->push_back(node->NameText());
+    if (const formula::FormulaReference* reference = node->Reference(); reference && reference->value)
+        if (const formula::CExpression* referenced = reference->value->GetExpression())
+            CollectSwitchCodes(referenced->GetTree(), depth + 1, out);
+    CollectSwitchCodes(node->left, depth, out);
+    CollectSwitchCodes(node->right, depth, out);
+}
 
 } // namespace
 
@@ -544,8 +568,31 @@ int CCutTechAnalysis::LoadExchangeMarks(const StockUserInfo* stock, CDrawTechKLi
 
 int CCutTechAnalysis::GetFormulaCodes(std::vector<std::uint8_t>* list)
 {
-    // The formulas' referenced codes come with the formula data; no formula lists any yet.
-    return 0;
+    CKtView* view = GetView();
+    if (!GetStock() || !GetStockManager(view ? view->GetViewWnd() : nullptr))
+        return 0;
+    int n = 0;
+    for (CDrawTechKLine* figure : Figures()) {
+        const CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+        const formula::CExpression* expression = object ? object->GetExpression() : nullptr;
+        if (!expression)
+            continue;
+        std::vector<std::string> codes;
+        CollectSwitchCodes(expression->GetTree(), 0, &codes);
+        for (const std::string& text : codes) {
+            // A code the stock table lacks can't be asked for; the engine keeps no count.
+            const StockUserInfo* stock = FindStockByCode(text, 0);
+            if (!stock)
+                continue;
+            ++n;
+            if (!list)
+                continue;
+            const std::size_t at = list->size();
+            list->resize(at + 16, 0);
+            stock->key.toBytes(list->data() + at + 4);
+        }
+    }
+    return n;
 }
 
 int CCutTechAnalysis::GetPushCodes(std::vector<std::uint8_t>* list)

@@ -225,6 +225,9 @@ public:
     void RebuildBarsPlain(AnalisysObjData* block, CKtView* view);
     void AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, StockDay* bars, int count);
     void MergeDirectionRuns(AnalisysObjData* block);
+    // The finance-indicator page: the first main-block indicator with values gives one empty bar
+    // (close "no value") per dated entry, then the figures are computed and zoomed one step in.
+    void BuildFinanceModeBars();
     void RefreshFigures();
     // The figures after another part changed the block's bars (the bar-appending tool): the
     // instrument's lists and the data source taken again without a rebuild, the overlays read
@@ -333,6 +336,9 @@ public:
     CDrawTechKLine* FindVisibleFigureAt(bool disabled, int x, int y) const;
     CDrawTechKLine* GetFigureByKind(std::int32_t kind) const;
     CDrawTechKLine* FindFigure(std::int32_t kind) const;
+    // The view's option word reaches every figure (each hands it to its indicator).
+    void SetFiguresState(int value);
+    void ForwardOption(int option) override { SetFiguresState(option); }
     // The zoom steps of the page: fewer on the finance-indicator page (passive mode 1).
     static int GetZoomStepCount(bool passive);
     int GetZoomStepCount() const { return GetZoomStepCount(passiveMode == 1); }
@@ -600,6 +606,7 @@ private:
     void OnQuoteListReply(const std::uint8_t* p, int length);
     void ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, CKtView* view);
     void SaveToLocalStore(AnalisysObjData* block);
+    void SetSourcePeriod(AnalisysObjData* block);
     void LoadDataSource(AnalisysObjData* block);
     void ComputeFiguresOf(AnalisysObjData* block, int cursor);
     bool ShowsLastBar(const CDrawTechKLine* figure, const AnalisysObjData* block) const;

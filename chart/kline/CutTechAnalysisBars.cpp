@@ -15,6 +15,7 @@
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
+#include "common/settings/PublicData.h"
 #include "data/store/SecondBarAlign.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/Time.h"
@@ -95,6 +96,7 @@ void CCutTechAnalysis::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRe
 {
     if (!block || quote.last == 0)
         return;
+    ShowNewestBar();
     const std::uint16_t category = block->GetCode().market & 0xF000;
     if (category != kForex && category != kForeign && block->m_nLastTotalVolume == 0 &&
         block->m_fLastTotalAmount == 0.0f) {
@@ -113,7 +115,11 @@ void CCutTechAnalysis::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRe
     const int opened = MergeQuoteIntoBar(&bar, quote, minuteIndex, tick, block);
     if (opened < 0)
         return;
+    const bool mainBlock = block == mainData;
     if (opened == 0 && !raw.empty()) {
+        if (mainBlock && m_nCrossBarIndex >= 0 && m_nCrossBarIndex < block->GetCount())
+            FormatBarTimeText(tipInfo.extra1, block->Bars()[std::size_t(m_nCrossBarIndex)].date, period,
+                              multiPeriodType);
         const bool same = bar.open == before.open && bar.high == before.high && bar.low == before.low &&
                           bar.close == before.close;
         const bool quiet = category == kFutures || category == kForeign || category == kForex ||
@@ -128,14 +134,23 @@ void CCutTechAnalysis::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRe
         grown.push_back(bar);
         if (!block->SetBackupBars(grown.data(), int(grown.size())))
             return;
-        if (block == mainData && klineFigure && ShowsLastBar(klineFigure, block))
+        if (mainBlock && klineFigure && ShowsLastBar(klineFigure, block))
             klineFigure->SetStartIndex(ViewOr(view), klineFigure->GetStartIndex() + 1, false);
     }
-    if (arbitrageArrived || (block == compareData.get() && compareShown))
-        return;
-    textMode = 0;
-    UpdateFigures(block, ViewOr(view), true, 0, &block->RawBars().back());
-    textMode = 1;
+    if (!(arbitrageArrived || (block == compareData.get() && compareShown))) {
+        textMode = 0;
+        UpdateFigures(block, ViewOr(view), true, 0, &block->RawBars().back());
+        textMode = 1;
+    }
+    // A new bar takes the cross cursor along when it stood at the end of the chart.
+    const CPublicData* options = GetPublicData();
+    const bool crossOn = options && options->HasOptions(kOptionCrossActive, 0);
+    if (opened == 1 && mainBlock && crossOn && m_nCrossBarIndex >= 0 && klineFigure && block->GetCount() > 0 &&
+        ShowsLastBar(klineFigure, block)) {
+        const int last = block->GetCount() - 1;
+        MoveCrossCursor(last, 0, ViewOr(view));
+        FormatBarTimeText(tipInfo.extra1, block->Bars()[std::size_t(last)].date, period, multiPeriodType);
+    }
 }
 
 int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote, int minuteIndex,

@@ -306,6 +306,12 @@ CDrawTechKLine* CCutTechAnalysis::FindFigure(std::int32_t kind) const
     return FindFigureById(kind);
 }
 
+void CCutTechAnalysis::SetFiguresState(int value)
+{
+    for (CDrawTechKLine* figure : Figures())
+        figure->ForwardOption(value);
+}
+
 CDrawTechKLine* CCutTechAnalysis::GetFigureByKind(std::int32_t kind) const
 {
     if (kind != -1)

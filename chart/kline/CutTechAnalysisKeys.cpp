@@ -469,7 +469,8 @@ void CCutTechAnalysis::StepInstrument(int next, CKtView* view, bool* found)
     if (!dataSets.empty())
         mainData = dataSets.front().get();
     request.barsWanted = std::uint16_t(std::clamp(OpenStock(stepped), 0, 0xFFFF));
-    // The finance-indicator page rebuilds its bars from the finance formula, which is not built.
+    if (passiveMode == 1)
+        BuildFinanceModeBars();
     if (!(view && view->IsSpecialState()))
         AskData();
 }

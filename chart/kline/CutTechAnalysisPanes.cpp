@@ -470,7 +470,18 @@ int CCutTechAnalysis::NewSubChart(formula::CExpression* expression)
     if (klineFigure)
         figure->SetStartIndex(view, klineFigure->GetStartIndex(), false);
     SelectFigure(figure);
-    // The grid and interval switches of the figures come with the page options.
+    // Every figure takes the first figure's grid and interval switches, the page refreshing
+    // after each.
+    if (CDrawTechKLine* lead = PaneFigureAt(GetFirstPane(), 0)) {
+        const std::uint8_t grid = lead->gridLines ? 1 : 0;
+        const std::int32_t interval = lead->intervalLines ? 1 : 0;
+        for (CDrawTechKLine* each : Figures()) {
+            each->gridLines = grid;
+            each->intervalLines = interval;
+            OnFormulaChanged(view, nullptr, 0);
+        }
+    }
+    ReloadFigureDrawings();
     SaveIndicatorSet();
     return 0;
 }
@@ -488,6 +499,7 @@ int CCutTechAnalysis::ReplaceFormula(CDrawTechKLine* target, formula::CExpressio
     const int newest = GetBarCount() - target->GetVisibleCount();
     for (CDrawTechKLine* figure : Figures())
         figure->SetStartIndex(view, newest, false);
+    ReloadFigureDrawings();
     SaveIndicatorSet();
     return 0;
 }
@@ -533,7 +545,8 @@ int CCutTechAnalysis::AddFormulaFigure(int kind, CDrawTechKLine* target, formula
         view->InvalidateObject(this);
     MoveFigure(figure->GetObjectId(), target->GetObjectId(), false);
     UpdateFigureRatios(0);
-    // The finance-indicator page builds its own bars with the finance figures.
+    if (passiveMode == 1)
+        BuildFinanceModeBars();
     RecalcIndicators();
     ReapplyFlip();
     SyncYZoom(0);

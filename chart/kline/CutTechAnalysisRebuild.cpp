@@ -8,12 +8,14 @@
 
 #include "chart/KLineDates.h"
 #include "chart/figures/DrawTechKLine.h"
+#include "chart/figures/TechAnalysisObj.h"
 #include "chart/kline/PeriodBars.h"
 #include "common/DateHelpers.h"
 #include "common/instruments/ExRightData.h"
 #include "common/instruments/NegativeIndex.h"
 #include "dialogs/TradeRecords.h"
 #include "info/InfoIndexSubList.h"
+#include "formula/engine/LineProperty.h"
 #include "view/core/KtView.h"
 
 namespace {
@@ -34,10 +36,8 @@ int CalendarDate(std::uint32_t packed)
 
 // ---- the data source and the figures ----
 
-void CCutTechAnalysis::LoadDataSource(AnalisysObjData* block)
+void CCutTechAnalysis::SetSourcePeriod(AnalisysObjData* block)
 {
-    if (!block)
-        return;
     formula::DataSourceCodeBlock code{};
     request.ToBytes(code.data());
     const CodeInfo key = block->GetCode();
@@ -45,6 +45,13 @@ void CCutTechAnalysis::LoadDataSource(AnalisysObjData* block)
     code[formula::kBlockMarketOffset + 1] = std::uint8_t(key.market >> 8);
     std::memcpy(code.data() + formula::kBlockCodeOffset, key.code, sizeof key.code);
     dataSource.SetPeriod(&code, period);
+}
+
+void CCutTechAnalysis::LoadDataSource(AnalisysObjData* block)
+{
+    if (!block)
+        return;
+    SetSourcePeriod(block);
     dataSource.LoadBars(block->Bars().data(), block->GetCount(), volumeUnit, 0, 0, priceUnit, priceDecimals,
                         formula::kFieldAll, 0, int(sizeof(StockDay)));
 }
@@ -358,4 +365,60 @@ void CCutTechAnalysis::MergeDirectionRuns(AnalisysObjData* block)
     }
     flush(bars.size());
     block->SetBars(out.data(), int(out.size()));
+}
+
+namespace {
+
+// The first line of the indicator that holds a value, null when none does.
+const formula::CLineProperty* FirstValueLine(const CTechAnalysisObj* object)
+{
+    for (int i = 0; object && i < object->GetLineCount(); ++i) {
+        const formula::CLineProperty* line = object->GetLine(i);
+        if (!line || !line->series)
+            continue;
+        for (int j = 0; j < line->count; ++j)
+            if (line->series[j].value != formula::kNoValue)
+                return line;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CCutTechAnalysis::BuildFinanceModeBars()
+{
+    klineRatio = 2;
+    if (!mainData)
+        return;
+    SetSourcePeriod(mainData);
+    CKtView* view = GetView();
+    for (CDrawTechKLine* figure : Figures()) {
+        CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+        if (DataOf(figure) != mainData || !object)
+            continue;
+        object->Compute(figure, 0, mainData->GetCount(), 0);
+        const formula::CLineProperty* line = FirstValueLine(object);
+        if (!line)
+            continue;
+        // A finance value list is dated: each entry's number is its report date.
+        std::vector<StockDay> bars;
+        for (int i = 0; i < line->count; ++i) {
+            const double date = line->series[i].value;
+            if (date == formula::kNoValue || !(date > 0.0) || date >= 4294967296.0)
+                continue;
+            StockDay bar{};
+            bar.date = std::uint32_t(date);
+            bar.close = formula::kNoValueInt;
+            bars.push_back(bar);
+        }
+        mainData->SetBars(bars.data(), int(bars.size()));
+        figure->SetOverlaid(false);
+        break;
+    }
+    ComputeFiguresOf(mainData, -1);
+    if (klineFigure)
+        klineFigure->SetOverlaid(true);
+    if (view)
+        view->InvalidateObject(this);
+    ZoomKLine(1, view, 0);
 }

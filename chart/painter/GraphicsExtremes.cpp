@@ -8,6 +8,7 @@
 #include "chart/KLineData.h"
 #include "chart/KLineStyleRecord.h"
 #include "chart/figures/DrawTechKLine.h"
+#include "chart/figures/TipTextInfo.h"
 #include "chart/painter/GraphicsSupport.h"
 #include "chart/painter/KtLinear.h"
 
@@ -71,6 +72,16 @@ void CKtLinear::DrawExtremeLabel(const KLineStyleRecord* style, int x, int yHigh
     plat::TextColorSelect textColour(dc, colour);
     dc.drawText(text, label, plat::DT_SINGLELINE | plat::DT_VCENTER);
     ReportText(label.left, label.top, text, colour);
+}
+
+int CKtLinear::GetTipText(TipTextInfo* tip, int, plat::Point point)
+{
+    if (!tip)
+        return 0;
+    tip->yText.clear();
+    if (point.y < m_plot.top)
+        return 0;
+    return GetValueTextAtY(&tip->yText, &point) ? 1 : 0;
 }
 
 bool CKtLinear::GetValueTextAtY(std::string* out, const plat::Point* point)

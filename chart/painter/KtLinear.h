@@ -21,6 +21,7 @@ class CKtBaseDC;
 class CTechAnalysisObj;
 struct IndicatorTitle;
 struct StarFieldItem;
+struct TipTextInfo;
 
 // Kinds of CKtLinear::DrawMark; a combination of them draws nothing.
 enum MarkKind : int {
@@ -150,6 +151,9 @@ public:
     void DrawExtremeLabel(const KLineStyleRecord* style, int x, int yHigh, int yLow, plat::Rect unused,
                           const CDispMaxMinValue* low, const CDispMaxMinValue* high);
     bool GetValueTextAtY(std::string* out, const plat::Point* point);
+    // The painter's own tip: the value axis text at the point's height into the tip's value
+    // text; 1 when there is one (the bar index is the caller's, the painter needs none).
+    int GetTipText(TipTextInfo* tip, int index, plat::Point point);
     // The owner's indicator object's rise (up) or fall colour entry; null without one.
     ColorProperty* GetStyleColorEntry(bool up) const;
     // The owner K-line figure's rise (up) or fall line record; null without one.

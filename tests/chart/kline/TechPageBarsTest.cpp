@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include "chart/KLineData.h"
+#include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/TechPageTestSupport.h"
+#include "common/settings/PublicData.h"
 #include "common/FolderBuilder.h"
 #include "dialogs/TradeRecords.h"
 #include "info/InfoIndexSubList.h"
@@ -237,6 +239,43 @@ TEST_F(TechBars, ReciprocalPricesComeBackExactlyAfterAnUpdate)
     page->SetReciprocalShown(false);
     page->RefreshFigures();
     EXPECT_EQ(page->GetMainData()->Bars()[0].close, 12340);
+}
+
+} // namespace techpagebarstest_local
+
+namespace techpagebarstest_local {
+
+TEST_F(TechBars, APushShowsTheNewestBarWhileTheOptionIsOnAndANewBarTakesTheCursorAlong)
+{
+    for (const bool newest : {true, false}) {
+        SCOPED_TRACE(newest);
+        auto page = PageWith(6, DaysUpTo(kDate, 600));
+        page->SetJumpToNewest(newest);
+        for (CDrawTechKLine* figure : page->Figures())
+            figure->SetStartIndex(&view, 0, false);
+        Push(*page, {1000, 1050, 950, 1040, 50000, 5.0e6f, 0});
+        const CDrawTechKLine* main = page->GetMainFigure();
+        ASSERT_GT(main->GetVisibleCount(), 0);
+        ASSERT_LT(main->GetVisibleCount(), 600);
+        EXPECT_EQ(main->GetStartIndex(), newest ? 600 - main->GetVisibleCount() : 0);
+    }
+
+    CPublicData* options = GetPublicData();
+    ASSERT_NE(options, nullptr);
+    const bool wasOn = options->HasOptions(kOptionCrossActive, 0);
+    options->SetOptions(kOptionCrossActive, 0);
+    const std::uint32_t first = PackDayMinuteDate(kDate, 9 * 60 + 31);
+    auto page = PageWith(1, {Bar(PackDayMinuteDate(kDate, 9 * 60 + 30), 1000), Bar(first, 1001)});
+    page->SetCrossBarIndex(1);
+    Push(*page, {1000, 1010, 990, 1002, 1000, 1.0e5f, 0});
+    Push(*page, {1000, 1010, 990, 1006, 2100, 2.1e5f, 1});
+    ASSERT_EQ(page->GetMainData()->GetCount(), 3);
+    EXPECT_EQ(page->GetCursorIndex(), 2) << "the cursor moves onto the new last bar";
+    std::string time;
+    page->FormatBarTimeText(time, page->GetMainData()->Bars()[2].date, 1, 0);
+    EXPECT_EQ(page->GetCrossTimeText(), time);
+    if (!wasOn)
+        options->ClearOptions(kOptionCrossActive, 0);
 }
 
 } // namespace techpagebarstest_local

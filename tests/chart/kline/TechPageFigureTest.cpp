@@ -14,7 +14,9 @@
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/TechPageTestSupport.h"
+#include "chart/figures/TechAnalysisObj.h"
 #include "chart/painter/KtLinear.h"
+#include "formula/engine/LineProperty.h"
 #include "common/ValueFormat.h"
 #include "dialogs/AreaStatisticsDlg.h"
 #include "common/settings/PublicData.h"
@@ -233,7 +235,84 @@ TEST_F(TechFigure, PlaybackFindsTheBarsOfA2015FiveMinuteChart)
     EXPECT_EQ(PackPeriodDate(2, plat::DateTime{2015, 6, 15, 9, 45, 0}), bars[2].date) << "unsigned packing";
     figure->BeginReplay();
     EXPECT_EQ(figure->FindReplayIndex(plat::DateTime{2015, 6, 15, 9, 45, 0}), 2);
+    // Drawn as a time-axis figure the bars are compared by month, day, hour and minute.
+    figure->SetDrawStyleBits(kDrawStyleKLine, false);
+    figure->SetDrawStyleBits(kDrawStyleTimeAxis, true);
+    struct Case {
+        plat::DateTime when;
+        int index;
+    };
+    for (const Case& c : {Case{{2015, 6, 15, 9, 47, 0}, 2}, Case{{2015, 6, 15, 9, 42, 30}, 1},
+                          Case{{2019, 6, 15, 9, 53, 0}, 4}, Case{{2015, 6, 14, 23, 59, 0}, 0}})
+        EXPECT_EQ(figure->FindReplayIndex(c.when), c.index) << c.when.hour << ":" << c.when.minute;
+    figure->SetDrawStyleBits(kDrawStyleTimeAxis, false);
+    figure->SetDrawStyleBits(kDrawStyleKLine, true);
     figure->EndReplay();
+}
+
+TEST_F(TechFigure, ThePaintersTipGivesTheValueAtThePointForKLineAndTimeAxisFigures)
+{
+    auto page = Page(Days(20240102, 30));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    CKtLinear* painter = figure->GetLinear();
+    ASSERT_NE(painter, nullptr);
+    QImage image = paintertest::BlackImage(800, 600);
+    plat::Dc dc(image);
+    figure->Draw(&dc, nullptr);
+    const int first = figure->GetStartIndex();
+    const StockDay& bar = page->GetMainData()->Bars()[std::size_t(first)];
+    const plat::Point at{figure->GetBarXAbs(first), figure->ValueToY((bar.open + bar.close) / 2.0)};
+    std::string expected;
+    ASSERT_TRUE(painter->GetValueTextAtY(&expected, &at));
+    ASSERT_FALSE(expected.empty());
+    TipTextInfo tip;
+    ASSERT_EQ(figure->GetTipText(&tip, first, at), 1);
+    EXPECT_EQ(tip.yText, expected) << "after the indicator scan";
+
+    // A time-axis figure answers with the painter alone; above the plot there is no value.
+    figure->SetDrawStyleBits(kDrawStyleTimeAxis, true);
+    TipTextInfo axis;
+    EXPECT_EQ(figure->GetTipText(&axis, first, at), 1);
+    EXPECT_EQ(axis.yText, expected);
+    EXPECT_TRUE(axis.text.empty());
+    EXPECT_EQ(figure->GetTipText(&axis, first, plat::Point{at.x, painter->GetPlot().top - 5}), 0);
+    EXPECT_TRUE(axis.yText.empty());
+    figure->SetDrawStyleBits(kDrawStyleTimeAxis, false);
+}
+
+TEST_F(TechFigure, ATradingSystemsSignalTipsItsSideWhateverTheCaseOfExitLong)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    for (const Case c : {Case{"exitLong", "多头/空头卖出"}, Case{"ENTERLONG", "多头/空头买入"}}) {
+        SCOPED_TRACE(c.name);
+        auto page = Page(Days(20240102, 30));
+        CDrawTechKLine* figure = page->GetMainFigure();
+        QImage image = paintertest::BlackImage(800, 600);
+        plat::Dc dc(image);
+        figure->Draw(&dc, nullptr);
+        CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+        ASSERT_NE(object, nullptr);
+        const int first = figure->GetStartIndex();
+        const std::vector<StockDay>& bars = page->GetMainData()->Bars();
+        const StockDay& bar = bars[std::size_t(first)];
+        object->AddStyle(4);  // a trading system
+        object->SetRange(bar.low - 100.0, bar.high + 100.0);
+        // A signal line through the closes: the point on the first close hits it there.
+        formula::CLineProperty* line = object->AddLine();
+        line->name = c.name;
+        line->lineFlags = 0x200000;
+        ASSERT_TRUE(line->AllocSeries(int(bars.size())));
+        for (std::size_t i = 0; i < bars.size(); ++i)
+            line->series[i].value = double(bars[i].close);
+        const plat::Point at{figure->GetBarXAbs(first), figure->ValueToY(double(bar.close))};
+        TipTextInfo tip;
+        ASSERT_EQ(figure->GetTipText(&tip, first, at), 1);
+        EXPECT_EQ(tip.text, c.text);
+        EXPECT_EQ(tip.title, figure->GetTechName() + "交易系统");
+    }
 }
 
 TEST_F(TechFigure, TheMainKLineTipShowsTheBarsValues)
@@ -255,6 +334,38 @@ TEST_F(TechFigure, TheMainKLineTipShowsTheBarsValues)
     EXPECT_NE(tip.text.find("换手率: "), std::string::npos);
     EXPECT_EQ(tip.text.substr(tip.text.size() - std::string("换手率:   ").size()), "换手率:   ")
         << "no share capital: an empty value";
+}
+
+TEST_F(TechFigure, TheValueAxisMenuChecksTheCoordinateKindBeforeNormalOrPercentage)
+{
+    auto page = Page(Days(20240102, 30));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    CKtLinear* painter = figure->GetLinear();
+    ASSERT_NE(painter, nullptr);
+    painter->SetMargins(70, 18, 60, 0);
+    plat::Rect whole;
+    figure->GetRect(&whole);
+    painter->SetDrawRect(whole);
+    const plat::Rect axis =
+        painter->GetMarginRect(GetPublicData()->HasOptions(kOptionLabelsRight, 0) ? kGfxRightMargin : kGfxLeftMargin);
+    ASSERT_FALSE(axis.isEmpty());
+    struct Case {
+        int kind;
+        bool normal;
+        int checked;
+    };
+    for (const Case c : {Case{8, true, 28745}, Case{7, true, 28747}, Case{5, false, 28746}, Case{4, true, 28744},
+                         Case{0, true, 28732}, Case{0, false, 28733}, Case{3, false, 28733}}) {
+        painter->SetScaleKind(c.kind);
+        if (c.normal)
+            painter->AddState(0x2000000);
+        else
+            painter->RemoveState(0x2000000);
+        std::uint8_t hit = 1;
+        figure->OnRButtonUp(2, axis.left + 1, (axis.top + axis.bottom) / 2, &view, &hit);
+        EXPECT_EQ(figure->GetLastMenuChecked(), c.checked) << c.kind << " " << c.normal;
+    }
+    painter->SetScaleKind(0);
 }
 
 TEST_F(TechFigure, RightClicksAskForTheMenusOfWhatTheyHit)

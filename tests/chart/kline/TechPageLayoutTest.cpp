@@ -8,6 +8,7 @@
 #include "chart/KLineDates.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/TechPageTestSupport.h"
+#include "frame/provider/KtBaseMainFrame.h"
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
 #include "common/AppServices.h"
@@ -174,6 +175,18 @@ TEST_F(TechLayout, TimeLinesOf240MinuteBarsComeAtMonthChanges)
     ASSERT_EQ(page->GetBarCount(), 4);
     EXPECT_EQ(page->FindTimeLineBar(1), 2);
     EXPECT_EQ(page->FindTimeLineBar(3), -1);
+}
+
+TEST_F(TechLayout, WithoutAMainFrameTheDataWindowTextsStayAsTheyWere)
+{
+    auto page = DayPage({Bar(20240628, 1000)});
+    page->FillDataWindowTexts(DataWindowBar{20240628, 1000, 1100, 900, 1050, 50000, 100, 0, 0});
+    const std::vector<std::string> before = page->GetDataWindowTexts();
+    ASSERT_FALSE(before.empty());
+    tech.reset();
+    ASSERT_EQ(GetStockManager(nullptr), nullptr);
+    page->FillDataWindowTexts(DataWindowBar{20240701, 2000, 2100, 1900, 2050, 70000, 300, 0, 1000});
+    EXPECT_EQ(page->GetDataWindowTexts(), before);
 }
 
 TEST_F(TechLayout, TheDataWindowTextsFollowTheBarAndTheMarket)

@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -15,6 +16,8 @@
 #include "chart/PainterTestSupport.h"
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/DrawTechKLine.h"
+#include "chart/figures/OutDrawDisp.h"
+#include "chart/figures/TechAnalysisObj.h"
 #include "chart/kline/TechPageTestSupport.h"
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
@@ -215,6 +218,53 @@ TEST_F(TechPanes, FiveSubChartFiguresInAnyArrangementBlockASixth)
         ExpectConsistent(*page);
         plat::setModalHook(nullptr);
     }
+}
+
+TEST_F(TechPanes, ANewSubChartGivesEveryFigureTheFirstFiguresLineSwitchesRefreshingAfterEach)
+{
+    struct Case {
+        std::uint8_t grid;
+        std::int32_t interval;
+    };
+    for (const Case c : {Case{1, 0}, Case{0, 7}}) {
+        SCOPED_TRACE(int(c.grid));
+        auto page = MakePage(Stock(0x1101, "600000"));
+        for (CDrawTechKLine* figure : page->Figures()) {
+            figure->gridLines = std::uint8_t(1 - c.grid);
+            figure->intervalLines = c.interval ? 0 : 3;
+        }
+        CDrawTechKLine* lead = page->FindFigureById(IdIn(*page, 0));
+        lead->gridLines = c.grid;
+        lead->intervalLines = c.interval;
+        view.requests.clear();
+        Drop(*page, 0x1002, kDropNewSubChart, F("RSI"));
+        const std::vector<CDrawTechKLine*> figures = page->Figures();
+        ASSERT_EQ(page->GetPanes().size(), 4u);
+        for (CDrawTechKLine* figure : figures) {
+            EXPECT_EQ(figure->gridLines, c.grid) << figure->GetTechName();
+            EXPECT_EQ(figure->intervalLines, c.interval ? 1 : 0) << figure->GetTechName() << ": as 0 or 1";
+        }
+        const auto refreshes = std::count_if(view.requests.begin(), view.requests.end(),
+                                             [](const auto& r) { return r.first == 20; });
+        EXPECT_GE(refreshes, std::ptrdiff_t(figures.size())) << "one refresh after each figure";
+    }
+}
+
+TEST_F(TechPanes, TheViewsOptionWordReachesTheIndicatorOfEveryFigure)
+{
+    auto page = MakePage(Stock(0x1101, "600000"));
+    std::vector<COutDrawDisp*> sinks;
+    for (CDrawTechKLine* figure : page->Figures())
+        if (CTechAnalysisObj* object = figure->GetTechAnalysisObj())
+            sinks.push_back(object->EnsureOutSink());
+    ASSERT_GE(sinks.size(), 4u);
+    CKtDrawObj* asObject = page.get();
+    asObject->ForwardOption(1);
+    for (COutDrawDisp* sink : sinks)
+        EXPECT_FALSE(sink->IsShown());
+    page->SetFiguresState(0);
+    for (COutDrawDisp* sink : sinks)
+        EXPECT_TRUE(sink->IsShown());
 }
 
 TEST_F(TechPanes, AColourFormulaReplacesTheOtherOneAddsBesideItWithCtrlAndIsNotAddedTwice)

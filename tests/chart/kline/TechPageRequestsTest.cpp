@@ -13,6 +13,12 @@
 #include "chart/objects/KtRequest.h"
 #include "common/InfoPaths.h"
 #include "dialogs/TechUnionItem.h"
+#include "chart/figures/TechAnalysisObj.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/LineProperty.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/functions/SystemFunctionTable.h"
 
 namespace techpagerequeststest_local {
 
@@ -152,6 +158,127 @@ TEST_F(TechPage, AnIntradayWishBeyond4320SendsNothingAndAnExtendedOneStopsAt4319
     EXPECT_EQ(U16At(bytes, 28), 4319);
     EXPECT_EQ(page->HasMoreHistory(), 1);
     EXPECT_EQ(U16At(bytes, 30), 0xC0) << "one-minute bars";
+}
+
+// A figure's formula compiled against the system functions; the shared maps come back after.
+class TechFormulaCodes : public TechPage {
+protected:
+    void SetUp() override
+    {
+        TechPage::SetUp();
+        savedFormulas = formula::SharedFormulaMap();
+        savedVariables = formula::SharedVariableMap();
+        savedFunctions = formula::SharedFunctionMap();
+        formula::CMapVariabile* table = &functions;
+        formula::BuildSystemFunctions(table);
+        formula::SetSharedMaps(&formulas, &variables, &functions);
+        auto* value = new formula::CExpValue();
+        auto* macd = new formula::CExpression();
+        macd->SetName("MACD");
+        macd->SetKind(1);
+        value->SetFormula(macd);
+        formulas.Add("1MACD", value);
+        ASSERT_EQ(macd->Compile("DIF:CLOSE-OPEN;DEA:MA(DIF,9);"), 0);
+    }
+    void TearDown() override
+    {
+        formula::SetSharedMaps(savedFormulas, savedVariables, savedFunctions);
+        formula::FreeVariableMap(&formulas, false);
+        formula::FreeVariableMap(&functions, false);
+        TechPage::TearDown();
+    }
+    formula::CExpression* Compile(const std::string& text)
+    {
+        auto e = std::make_unique<formula::CExpression>();
+        e->SetName("TESTCODES");
+        e->SetKind(1);
+        EXPECT_EQ(e->Compile(text), 0) << text;
+        expressions.push_back(std::move(e));
+        return expressions.back().get();
+    }
+    formula::CMapVariabile formulas, variables, functions;
+    formula::CMapVariabile *savedFormulas = nullptr, *savedVariables = nullptr, *savedFunctions = nullptr;
+    std::vector<std::unique_ptr<formula::CExpression>> expressions;
+};
+
+TEST_F(TechFormulaCodes, CodeSwitchesOfTheFiguresFormulasAskForTheirDataAndPushes)
+{
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    auto page = MakePage(stock);
+    Round();
+    EXPECT_EQ(page->GetFormulaCodes(nullptr), 0) << "the initial indicators switch to no code";
+    // Two switches to 600004, one to a period, one to 00005 through a referenced formula.
+    formula::CExpression* e = Compile("A:\"600004$CLOSE\";B:\"FUN.600004$MA\"(CLOSE,5);"
+                                      "D:\"MACD.DIF#WEEK\";E:\"00005$MACD.DEA\";");
+    CDrawTechKLine* figure = page->GetSecondFigure();
+    ASSERT_NE(figure, nullptr);
+    ASSERT_NE(figure->GetTechAnalysisObj(), nullptr);
+    figure->GetTechAnalysisObj()->SetExpression(e);
+
+    std::vector<std::uint8_t> entries;
+    ASSERT_EQ(page->GetFormulaCodes(&entries), 3);
+    ASSERT_EQ(entries.size(), 48u);
+    const CodeInfo expected[] = {CodeInfo(0x1101, "600004"), CodeInfo(0x1101, "600004"), CodeInfo(0x2101, "00005")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(U32At(entries, std::size_t(16 * i)), 0u) << i;
+        EXPECT_EQ(CodeInfo::fromBytes(entries.data() + 16 * i + 4), expected[i]) << i;
+    }
+
+    page->SetRequestSent(0);
+    page->SendPageRequests(stock->key, 0, -1);
+    const auto parts = Round();
+    std::vector<std::uint8_t> formulaRequest, codePush;
+    for (const auto& p : parts) {
+        if (U16At(p, 0) == 0x1401)
+            formulaRequest = p;
+        if (U16At(p, 0) == 0x0A10 && p.size() > 20 && U32At(p, 8) == 0x3F)
+            codePush = p;
+    }
+    ASSERT_EQ(formulaRequest.size(), 12u * 3 + 36);
+    EXPECT_EQ(U16At(formulaRequest, 20), 0x0E42);
+    EXPECT_EQ(U16At(formulaRequest, 22), 3);
+    EXPECT_EQ(CodeInfo::fromBytes(formulaRequest.data() + 8), stock->key);
+    EXPECT_EQ(CodeInfo::fromBytes(formulaRequest.data() + 28 + 12), expected[0]);
+    EXPECT_EQ(CodeInfo::fromBytes(formulaRequest.data() + 28 + 12 + 16), expected[2]);
+    ASSERT_EQ(codePush.size(), 20u + 8 * 2) << "each code once";
+    EXPECT_EQ(U16At(codePush, 16), 2);
+    EXPECT_EQ(CodeInfo::fromBytes(codePush.data() + 20), expected[0]);
+    EXPECT_EQ(CodeInfo::fromBytes(codePush.data() + 28), expected[2]);
+}
+
+} // namespace techpagerequeststest_local
+
+namespace techpagerequeststest_local {
+
+TEST_F(TechPage, TheFinancePageMakesAnEmptyBarOfEveryDatedValueOfItsFirstIndicatorWithValues)
+{
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    auto page = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 800, 600}, &view, stock, 3, 6, 0, 1, nullptr);
+    ASSERT_EQ(page->GetZoomStepCount(), 17) << "a finance-indicator page";
+    // The page's only figure carries the finance indicator here.
+    CDrawTechKLine* finance = page->GetMainFigure();
+    ASSERT_NE(finance, nullptr);
+    CTechAnalysisObj* object = finance->GetTechAnalysisObj();
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->GetExpression(), nullptr) << "no formula table: the lines stay as filled here";
+    object->GetFormulaKey().wFlags &= std::uint16_t(~kKeyReload);  // the finance formula is loaded
+    formula::CLineProperty* line = object->AddLine();
+    ASSERT_TRUE(line->AllocSeries(4));
+    const double dates[] = {20231231.0, 20240331.0, formula::kNoValue, 20240630.0};
+    for (int i = 0; i < 4; ++i)
+        line->series[i].value = dates[i];
+    finance->SetOverlaid(false);
+
+    page->BuildFinanceModeBars();
+    const std::vector<StockDay>& bars = page->GetMainData()->Bars();
+    ASSERT_EQ(bars.size(), 3u) << "a value without a date makes no bar";
+    const std::uint32_t expected[] = {20231231, 20240331, 20240630};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(bars[i].date, expected[i]);
+        EXPECT_EQ(bars[i].close, 0x7FFFFFFF);
+        EXPECT_EQ(bars[i].open | bars[i].high | bars[i].low | bars[i].amount | std::int32_t(bars[i].volume), 0);
+    }
+    EXPECT_TRUE(page->GetMainFigure()->IsOverlaid()) << "the main K-line figure is marked overlaid last";
 }
 
 } // namespace techpagerequeststest_local
