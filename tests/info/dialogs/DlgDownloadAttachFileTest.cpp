@@ -153,6 +153,14 @@ TEST_F(DownloadDialogTest, TheFullFormIsCentredAndShowsItsFileTypesPicture)
 
     CDlgDownloadAttachFile* list = CDlgDownloadAttachFile::OpenInfoList("栏目", std::vector<std::uint8_t>(420, 0));
     ASSERT_NE(list, nullptr);
+    // While the library waits (event 512) the queue goes on being served.
+    bool served = false;
+    ASSERT_TRUE(plat::App::postTask([&] { served = true; }));
+    CommEventRecord idle;
+    idle.event = 512;
+    EXPECT_TRUE(list->OnCommData(&idle));
+    EXPECT_TRUE(served);
+    ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->icon(false), nullptr);
     const plat::WindowId listId = list->id();
     list->send(plat::WM_COMMAND, plat::IDCANCEL, 0);
