@@ -55,6 +55,8 @@ CScollNewsCtrl* CreateFrameNewsTicker(CMainFrame* main)
     const AppServices* app = GetAppServices();
     const int show = app ? app->GetProfileInt(kShowSection, kShowEntry, kShowUnset) : kShowUnset;
     if (show != kShowUnset) ticker->show(show);
+    // The page-tab strip keeps the ticker in its free middle whenever it is sized.
+    if (auto* tabs = dynamic_cast<COstCoolTab*>(host)) tabs->SetInnerWindow(ticker);
     return ticker;
 }
 

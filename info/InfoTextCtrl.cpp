@@ -1,12 +1,18 @@
 #include "info/InfoTextCtrl.h"
 
+#include "app/ChildFrames.h"
+#include "app/mainframe/FrameHelpers.h"
 #include "chart/objects/KtRequest.h"
 #include "common/AppServices.h"
 #include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
+#include "controls/KtDataTip.h"
+#include "controls/OstBaseDialog.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "frame/KtChildFrame.h"
 #include "info/ViewInfo.h"
+#include "info/resources/InfoMenuResources.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -14,12 +20,23 @@
 #include "platform/frame/Print.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Font.h"
+#include "platform/controls/Resources.h"
+#include "platform/paint/Cursor.h"
+#include "platform/paint/DcSelect.h"
 #include "platform/paint/PaintConstants.h"
+#include "platform/paint/Pen.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ipc.h"
+#include "view/KtSplitViewBase.h"
+#include "view/OstCoolTab.h"
+#include "view/core/MarketPageName.h"
+#include "view/core/PageOpenServices.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -30,6 +47,14 @@ constexpr int kAnswerLengthAt = 416;
 constexpr int kAnswerDataAt = 420;
 constexpr std::uint32_t kCmdCopy = 32790;
 constexpr std::uint32_t kCmdSelectAll = 32789;
+constexpr std::uint32_t kMenuFlags = 2049;
+constexpr int kViewFrame = -1;
+constexpr int kTrendPageKind = 30013;
+constexpr plat::MsgId kMsgTreePageProbe = plat::WM_USER + 10;
+constexpr plat::WParam kTreePagePanel = 30872;
+constexpr plat::LParam kLookupCharFlags = plat::LParam(0xFFFF0000u);
+constexpr int kMarginLineLength = 10000;
+constexpr int kTwipsPerInch = 1440;
 constexpr unsigned kPrintLineFormat = plat::DT_LEFT | plat::DT_WORDBREAK | plat::DT_NOPREFIX | plat::DT_EXPANDTABS;
 
 // The text's lines, at "\r\n", "\r" or "\n".
@@ -85,6 +110,26 @@ constexpr int kLineStepMs = 1000;
 std::int32_t MarginAt(const std::vector<std::uint8_t>& bytes, std::size_t at)
 {
     return std::int32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24);
+}
+
+bool InsideSplitPage(const plat::Window* w)
+{
+    for (; w; w = w->parent())
+        if (dynamic_cast<const CKtSplitViewBase*>(w)) return true;
+    return false;
+}
+
+bool InHelpMode()
+{
+    CPublicData* data = GetPublicData();
+    return data && data->HasOptions(CViewCutPage::kHelpModeOption, 0);
+}
+
+// The keys the rich edit keeps for itself, before any dialog around it sees them.
+bool IsOwnEditKey(std::uint32_t key)
+{
+    const bool ctrl = (plat::getKeyState(plat::VK_CONTROL) & 0x8000) != 0;
+    return ctrl && (key == 'A' || key == 'C' || key == plat::VK_NUMPAD1 || key == plat::VK_NUMPAD3);
 }
 
 }  // namespace
@@ -255,11 +300,139 @@ bool CInfoTextCtrl::OnCommData(const CommEventRecord* record)
 void CInfoTextCtrl::ShowContextMenu(int x, int y)
 {
     if (!exists()) return;
-    plat::Menu menu;
-    menu.appendMenu(plat::MF_STRING, kCmdCopy, "复制(&C)");
-    menu.appendMenu(plat::MF_STRING, kCmdSelectAll, "全选(&A)");
-    if (const std::uint32_t chosen = menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_LEFTALIGN, x, y, this))
-        send(plat::WM_COMMAND, chosen, 0);
+    if (InsideSplitPage(this)) {
+        plat::Menu windows;
+        CKtChildFrame::BuildFrameMenu(&windows, m_pPage, 0);
+        if (windows.getMenuItemCount() > 0) {
+            plat::Menu menu;
+            menu.appendPopup("__", windows);
+            if (const std::uint32_t chosen = TrackPopupMenuEx(this, &menu, x, y, kMenuFlags))
+                send(plat::WM_COMMAND, chosen, 0);
+            return;
+        }
+    }
+    RegisterInfoMenuResources();
+    std::optional<plat::Menu> loaded = plat::resources::menu(IDR_MENU_INFO_LIST);
+    plat::Menu* popup = loaded ? loaded->getSubMenu(0) : nullptr;
+    if (!popup) return;
+    ActivateOwningPage();
+    CKtChildFrame::BuildFrameMenu(popup, m_pPage, 0);
+    int start = 0, end = 0;
+    getSel(&start, &end);
+    if (start == end) popup->enableMenuItem(kCmdCopy, plat::MF_BYCOMMAND | plat::MF_GRAYED);
+    if (firstVisibleLine() == 0)
+        for (std::uint32_t up : {kCmdScrollLineUp, kCmdScrollPageUp}) popup->enableMenuItem(up, plat::MF_BYCOMMAND | plat::MF_GRAYED);
+    if (isScrolledToEnd())
+        for (std::uint32_t down : {kCmdScrollLineDown, kCmdScrollPageDown})
+            popup->enableMenuItem(down, plat::MF_BYCOMMAND | plat::MF_GRAYED);
+    if (const std::uint32_t chosen = TrackPopupMenuEx(this, popup, x, y, kMenuFlags)) send(plat::WM_COMMAND, chosen, 0);
+}
+
+void CInfoTextCtrl::ActivateOwningPage()
+{
+    CKtChildFrame* frame = m_pPage ? m_pPage->GetChildFrame() : nullptr;
+    if (frame && frame->GetFocusView() != m_pPage) frame->SetFocusView(m_pPage);
+}
+
+void CInfoTextCtrl::PassKeyToViewFrame(std::uint32_t key)
+{
+    CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kViewFrame, true);
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock(0) : nullptr;
+    if (!page || !page->exists()) return;
+    if (stock) page->ShowStock(stock, 1, 0, 0);
+    if (key) page->send(plat::WM_KEYDOWN, key, 0);
+}
+
+bool CInfoTextCtrl::OnInfoKey(std::uint32_t key)
+{
+    if (IsOwnEditKey(key)) return false;
+    switch (key) {
+    case plat::VK_RETURN:
+        if (plat::Window* up = parent()) up->send(plat::WM_KEYDOWN, key, 0);
+        return true;
+    case plat::VK_ESCAPE:
+        send(plat::WM_COMMAND, kCmdInfoTextBack, 0);
+        return true;
+    case plat::VK_F1:
+    case plat::VK_F2:
+    case plat::VK_F6:
+        PassKeyToViewFrame(key);
+        return true;
+    case plat::VK_F5: {
+        StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock(0) : nullptr;
+        std::string name;
+        if (stock && GetMarketPageName(&stock->key, kTrendPageKind, name) == 1) {
+            if (CKtChildFrame* frame = GetCurrentChildFrame()) GetPageOpenServices().LoadLayout(frame, name, &stock->key);
+            return true;
+        }
+        PassKeyToViewFrame(0);
+        return true;
+    }
+    case plat::VK_F12:
+        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, kCmdInfoTextTrade, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CInfoTextCtrl::preTranslateMessage(plat::Msg& msg)
+{
+    // Esc and the edit's own keys reach the viewer before a dialog around it takes them.
+    if (msg.message == plat::WM_KEYDOWN && (msg.wParam == plat::VK_ESCAPE || IsOwnEditKey(std::uint32_t(msg.wParam)))) {
+        dispatchPreTranslated(msg);
+        return true;
+    }
+    return plat::RichEdit::preTranslateMessage(msg);
+}
+
+void CInfoTextCtrl::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (OnInfoKey(vk)) return;
+    plat::RichEdit::onKeyDown(vk, repeat, flags);
+}
+
+void CInfoTextCtrl::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (ch == '\t' && m_pPage && m_pPage->exists()) m_pPage->send(plat::WM_CHAR, ch, 0);
+    // Typing goes to the keyboard lookup of the current child frame.
+    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_CHAR, ch, kLookupCharFlags);
+    plat::RichEdit::onChar(ch, repeat, flags);
+}
+
+void CInfoTextCtrl::onMouseMove(std::uint32_t flags, plat::Point p)
+{
+    plat::setCursor(plat::Cursor::standard(InHelpMode() ? plat::IDC_HELP : plat::IDC_ARROW));
+    plat::RichEdit::onMouseMove(flags, p);
+}
+
+void CInfoTextCtrl::onLButtonDown(std::uint32_t flags, plat::Point p)
+{
+    if (InHelpMode()) return;
+    ActivateOwningPage();
+    plat::RichEdit::onLButtonDown(flags, p);
+}
+
+void CInfoTextCtrl::onLButtonUp(std::uint32_t flags, plat::Point p)
+{
+    if (!InHelpMode()) return plat::RichEdit::onLButtonUp(flags, p);
+    CPublicData* data = GetPublicData();
+    const plat::Point at = clientToScreen(p);
+    ShowDataTipInfo(at.x, at.y, kInfoTextHelpKey, data->GetHelpText(kInfoTextHelpKey), 0, CViewCutPage::kHelpTipFlags);
+    data->ClearOptions(CViewCutPage::kHelpModeOption, 0);
+}
+
+void CInfoTextCtrl::OnBack()
+{
+    plat::Window* up = parent();
+    plat::Window* outer = up ? up->parent() : nullptr;
+    const bool treePage = outer && outer->send(kMsgTreePageProbe, kTreePagePanel, 0) == plat::LParam(kTreePagePanel);
+    if (!outer || treePage || !dynamic_cast<COstBaseDialog*>(outer)) {
+        if (up) up->send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+        return;
+    }
+    outer->send(plat::WM_CLOSE, 0, 0);
 }
 
 bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
@@ -270,6 +443,24 @@ bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
     }
     if (id == kCmdSelectAll) {
         setSel(0, -1);
+        return true;
+    }
+    if (id == kCmdInfoTextBack) {
+        OnBack();
+        return true;
+    }
+    // The page's chart and info commands go through its child frame with the page active.
+    if ((id >= 40500 && id <= 40820) || (id >= 29982 && id <= 29986)) {
+        ActivateOwningPage();
+        if (CKtChildFrame* frame = m_pPage ? m_pPage->GetChildFrame() : nullptr) frame->send(plat::WM_COMMAND, id, 0);
+        return true;
+    }
+    if (id >= 28464 && id <= 28489) {
+        if (CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kViewFrame, true)) frame->send(plat::WM_COMMAND, id, 0);
+        return true;
+    }
+    if (id == 29996) {
+        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, id, 0);
         return true;
     }
     switch (id) {
@@ -325,15 +516,51 @@ void CInfoTextCtrl::OnPrint(plat::Dc& dc, plat::PrintInfo& info)
         y += line.empty() ? PrintLineHeight(dc, line, rc.width()) : dc.drawText(line, rc, kPrintLineFormat);
     }
     dc.selectFont(old);
+    if (info.preview) DrawPreviewMargins(dc);
+}
+
+void CInfoTextCtrl::DrawPreviewMargins(plat::Dc& dc) const
+{
+    const int dpiX = dc.getDeviceCaps(plat::LOGPIXELSX), dpiY = dc.getDeviceCaps(plat::LOGPIXELSY);
+    const int width = dc.getDeviceCaps(plat::HORZRES), height = dc.getDeviceCaps(plat::VERTRES);
+    const int left = m_rcMargin.left * dpiX / kTwipsPerInch;
+    const int right = width - m_rcMargin.right * dpiX / kTwipsPerInch;
+    const int top = m_rcMargin.top * dpiY / kTwipsPerInch;
+    const int bottom = height - m_rcMargin.bottom * dpiY / kTwipsPerInch;
+    plat::PenSelect pen(dc, plat::Pen(plat::PS_DOT, 0, dc.textColor()));
+    for (int x : {left, right}) {
+        dc.moveTo(x, 0);
+        dc.lineTo(x, kMarginLineLength);
+    }
+    for (int y : {top, bottom}) {
+        dc.moveTo(0, y);
+        dc.lineTo(kMarginLineLength, y);
+    }
 }
 
 plat::LParam CInfoTextCtrl::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
-    if (msg == kMsgInfoTextClear) {
-        if (w == kMsgInfoTextClear) SetInfoText({});
-        return 0;
-    }
+    if (msg == kMsgInfoTextClear) return OnPageMessage(w, l);
     // Clipboard text is never taken.
     if (msg == plat::WM_PASTE) return 0;
     return plat::RichEdit::onMessage(msg, w, l);
+}
+
+plat::LParam CInfoTextCtrl::OnPageMessage(plat::WParam w, plat::LParam l)
+{
+    if (w == plat::WParam(kMsgInfoTextClear)) {
+        SetInfoText({});
+        return 0;
+    }
+    // lParam is an address: only a sender in this process passes one.
+    COstCoolTab* strip = m_pPage ? m_pPage->m_pTabStrip : nullptr;
+    if (!l || !strip || plat::Ipc::cameFromOutside(kMsgInfoTextClear, w, l)) return 0;
+    if (w == kInfoTextSetCode) {
+        const CodeInfo code = CodeInfo::fromBytes(reinterpret_cast<const std::uint8_t*>(l));
+        strip->SetCode(code.market, code.codeText());
+        return 0;
+    }
+    m_strLastText = reinterpret_cast<const char*>(l);
+    strip->SetFixedItemText(kInfoTextTabId, m_strLastText);
+    return 1;
 }

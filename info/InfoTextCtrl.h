@@ -21,8 +21,12 @@ inline constexpr const char* kInfoBackColourName = "资讯背景颜色";
 inline constexpr const char* kInfoTextColourName = "资讯前景颜色";
 inline constexpr const char* kInfoFontName = "资讯浏览";
 
-// Clears the viewer when wParam is the same value.
+// The information page's message to the viewer: wParam the same value clears the text; with a
+// text or code in lParam, kInfoTextSetCode hands the tab strip a code record (8 bytes) and any
+// other wParam makes the text the label of the strip's tab 4096.
 inline constexpr plat::MsgId kMsgInfoTextClear = 0x2B13;
+inline constexpr plat::WParam kInfoTextSetCode = 0x2B14;
+inline constexpr std::int32_t kInfoTextTabId = 4096;
 // The page margins in the profile: 16 bytes, left, top, right and bottom in twips.
 inline constexpr const char* kPageMarginSection = "信息浏览-设置";
 inline constexpr const char* kPageMarginKey = "szPageMargin";
@@ -40,6 +44,11 @@ inline constexpr std::uint32_t kCmdScrollPageUp = 32798;
 inline constexpr std::uint32_t kCmdScrollPageDown = 32799;
 inline constexpr std::uint16_t kF10PageTemplate = 28491;
 inline constexpr std::int32_t kScrollIntervalOption = 0x6635;
+// The help key whose text a click in help mode shows.
+inline constexpr const char* kInfoTextHelpKey = "[个股资料]";
+// Commands the viewer passes on: "返回", the trade command of F12, and the ranges it routes.
+inline constexpr std::uint32_t kCmdInfoTextBack = 30009;
+inline constexpr std::uint32_t kCmdInfoTextTrade = 28912;
 
 class CInfoTextCtrl : public plat::RichEdit {
 public:
@@ -81,7 +90,9 @@ public:
     // the viewer. False when the answer is not for this viewer.
     bool OnCommData(const CommEventRecord* record);
 
-    // Its own menu: 复制 and 全选, at a screen point.
+    // The menu at a screen point: inside a split page the frame's window menu when it has
+    // entries, else menu 7003 with the frame's window menu added, 复制 greyed without a
+    // selection and the scroll commands greyed at the end they would run into.
     void ShowContextMenu(int x, int y);
     // Printing as a rich-edit view: the text broken into pages of the printable rectangle
     // (the page count into the print information), one page drawn per call.
@@ -90,13 +101,30 @@ public:
     void OnEndPrinting() { m_printPages.clear(); m_printLines.clear(); }
     int GetPrintPageCount() const { return int(m_printPages.size()); }
 
+    // Keys: Enter to the parent, Esc as "返回", F1/F2/F6 and F5 to the pages of the page's
+    // instrument, F12 to the current child frame; false when the rich edit's own handling runs.
+    bool OnInfoKey(std::uint32_t key);
+
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     void onTimer(std::uint32_t id) override;
     void onDestroy() override;
+    bool preTranslateMessage(plat::Msg& msg) override;
+    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+    void onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override;
+    void onLButtonUp(std::uint32_t flags, plat::Point p) override;
+    void onMouseMove(std::uint32_t flags, plat::Point p) override;
 
 private:
+    plat::LParam OnPageMessage(plat::WParam w, plat::LParam l);
+    // The four margins as dotted lines across the previewed page.
+    void DrawPreviewMargins(plat::Dc& dc) const;
+    void OnBack();
+    // The page's instrument shown in the view frame's page, which then gets the key.
+    void PassKeyToViewFrame(std::uint32_t key);
+    void ActivateOwningPage();
     CViewInfo* m_pPage = nullptr;
     plat::Color m_crText = 0;
     plat::Color m_crBack = 0xFFFFFF;

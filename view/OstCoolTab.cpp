@@ -503,6 +503,29 @@ void COstCoolTab::onSize(std::uint32_t, int, int)
     }
     m_nFirstVisible = 0;
     EnsureVisible(m_nCurSel);
+    PlaceInnerWindow();
+}
+
+void COstCoolTab::SetInnerWindow(plat::Window* window)
+{
+    m_inner = window ? window->id() : 0;
+    PlaceInnerWindow();
+}
+
+plat::Rect COstCoolTab::InnerWindowRect()
+{
+    constexpr int kInnerLeft = 400;
+    const plat::Rect client = exists() ? clientRect() : plat::Rect{};
+    const int right = client.right - GetRightGroupWidth() - 3;
+    // A strip narrower than the left part leaves the window no width rather than a negative one.
+    return plat::Rect{kInnerLeft, client.top + 3, std::max(kInnerLeft, right), std::max(client.top + 3, client.bottom - 2)};
+}
+
+void COstCoolTab::PlaceInnerWindow()
+{
+    plat::Window* inner = GetInnerWindow();
+    if (!inner || !inner->exists() || !exists() || IsListMode()) return;
+    inner->moveWindow(InnerWindowRect());
 }
 
 // ===== mouse =====

@@ -267,6 +267,8 @@ public:
         m_codeMarket = market;
         m_strCode = code;
     }
+    std::uint16_t GetCodeMarket() const { return m_codeMarket; }
+    const std::string& GetCodeText() const { return m_strCode; }
 
     // The item under a client point: group 0 fixed left, 1 tabs, 2 fixed right; -1 when none.
     int HitTest(plat::Point p, int* group = nullptr) const;
@@ -378,12 +380,20 @@ public:
     // Shows or hides the layout button (child 1211).
     void ShowLayoutButton(bool show);
     plat::Window* GetCompanion() const { return plat::Window::fromId(m_companion); }
+    // A window laid out inside the strip (the news ticker), not owned: from x 400 to the right
+    // group, 3 pixels below the top to 2 above the bottom. Null takes it away.
+    void SetInnerWindow(plat::Window* window);
+    plat::Window* GetInnerWindow() const { return plat::Window::fromId(m_inner); }
+    // Where the inner window goes in the current client area.
+    plat::Rect InnerWindowRect();
     // Adds the fixed market items of the flag bits, each once, in the strip's order.
     void BuildMarketTabs(std::uint32_t flags, const void* bitmap = nullptr);
 
 private:
     plat::WindowId m_companion = 0;
     bool m_bShowCompanion = false;
+    plat::WindowId m_inner = 0;
+    void PlaceInnerWindow();
 
     // Formula tab groups: the mode buttons (formula list, templates) and the tab under the mouse.
 public:

@@ -18,6 +18,7 @@
 #include "data/comm/CommDataManager.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
+#include "frame/NewsTicker.h"
 #include "info/news/ScollNewsCtrl.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -212,6 +213,11 @@ void CKtStatusWnd::RecalcLayout()
     m_rcStrip = plat::Rect{m_rcStatus.right, 0, m_rcIcons.left - 202, r.bottom};
     if (m_pEdit && m_pEdit->exists())
         m_pEdit->moveWindow(plat::Rect{m_rcIcons.left - 160, m_rcIcons.top, m_rcIcons.left - 40, m_rcIcons.bottom});
+    // The frames' ticker, when it lives in this window, gives the strip its place.
+    if (CScollNewsCtrl* ticker = GetNewsTicker(); ticker && ticker->exists() && ticker->parent() == this) {
+        ticker->moveWindow(plat::Rect{});
+        ticker->show(plat::SW_HIDE);
+    }
     invalidate();
 }
 

@@ -17,6 +17,8 @@
 #include "dialogs/settings/DlgCloseNote.h"
 #include "dialogs/DlgToolBarInfoXiaDan.h"
 #include "frame/KtChildFrame.h"
+#include "frame/NewsTicker.h"
+#include "info/news/ScollNewsCtrl.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/ControlBar.h"
 #include "platform/frame/HotKey.h"
@@ -110,6 +112,7 @@ void CMainFrame::OnClose()
 
     // Only when the process could not end itself: the framework's own close path.
     show(plat::SW_HIDE);
+    if (CScollNewsCtrl* ticker = GetNewsTicker(); ticker && ticker->exists()) ticker->show(plat::SW_HIDE);
     GetCommDataManager().CloseAllConnections();
     for (auto& [key, bar] : m_mapBars)
         if (bar && bar->exists()) bar->destroy();

@@ -5,6 +5,8 @@
 #include "common/TextUtils.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "data/comm/ApiCommunication.h"
+#include "dialogs/SiteConnectBlock.h"
+#include "dialogs/blocks/DialogPlacement.h"
 #include "frame/TopWindows.h"
 #include "frame/session/DataAnswer.h"
 #include "frame/session/DataRequest.h"
@@ -19,8 +21,10 @@
 #include "platform/base/Text.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/Static.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Screen.h"
+#include "platform/ui/App.h"
 #include "platform/ui/DeferredDelete.h"
 #include "platform/ui/Desktop.h"
 
@@ -36,6 +40,7 @@ constexpr std::int32_t kConnectExtraFlags = 0x1000;
 constexpr int kEventIdlePump = 512;
 constexpr int kEventIgnoredA = 256;
 constexpr int kEventIgnoredB = 1024;
+constexpr int kTypeIconSize = 16;
 constexpr plat::Color kLinkBlue = 0xFF0000;  // 0x00BBGGRR
 constexpr plat::Color kWarnRed = 0x0000FF;
 constexpr plat::Color kLightBack = 0xFFF7F7;
@@ -116,6 +121,7 @@ CDlgDownloadAttachFile::~CDlgDownloadAttachFile()
 bool CDlgDownloadAttachFile::Create(plat::Window* parent)
 {
     if ((m_request.empty() && !m_bHttpOnly) || !COstBaseDialog::Create(parent)) return false;
+    CenterDialogOnScreen(this);
     show(plat::SW_SHOW);
     if (m_bHttpOnly || m_bOwnConnection) return true;
     // Without a connection of its own the request goes on the frame's channel, and the answer
@@ -157,6 +163,10 @@ bool CDlgDownloadAttachFile::onInitDialog()
                 m_pHint->SetLink(true);
             }
         }
+        // The desktop's picture of the file's type, found by the name alone.
+        const plat::Icon icon = plat::fileTypeIcon(m_strName, kTypeIconSize);
+        setIcon(icon, false);
+        if (auto* picture = dynamic_cast<plat::Static*>(item(kIconId))) picture->setImage(icon.image());
         checkDlgButton(kAutoOpenId, 1);
         if (plat::Window* open = item(kOpenId)) open->enable(false);
     }
@@ -170,8 +180,11 @@ void CDlgDownloadAttachFile::OpenOwnConnection()
     m_connections.SetAutoTimerFlag(0);
     m_connections.OpenMarketConnections(id(), 1, 0, 1, 1, 1, 1, 1);
     const int kind = CountEnabledMarkets();
-    if (!m_connections.GetConnection(kind)) return;
-    // The kind's configured site, as the communication settings give it.
+    CommConnection* connection = m_connections.GetConnection(kind);
+    if (!connection) return;
+    // The kind's configured site; without one there is nowhere to connect to.
+    if (!LoadSiteConnectBlock(m_connectBlock, kind)) return;
+    connection->block = m_connectBlock;
     ConnectMarketServer(&m_connections, kind, true, nullptr, kConnectExtraFlags);
     m_bOwnConnection = true;
 }
@@ -255,6 +268,9 @@ bool CDlgDownloadAttachFile::OnCommData(const CommEventRecord* record)
         default: SetProgressText(kTextReceiveError); return true;
         }
     case kEventIdlePump:
+        // The connection waits for the library: what is queued meanwhile goes on being served.
+        plat::App::processEvents();
+        return true;
     case kEventIgnoredA:
     case kEventIgnoredB: return true;
     default:

@@ -120,6 +120,7 @@ private:
     std::unique_ptr<CLabel> m_pHint;
     std::unique_ptr<CTextProgressCtrl> m_pProgress;
     CCommDataManager m_connections;
+    CommConnectInfo m_connectBlock;  // the site of the default server kind
     bool m_bOwnConnection = false;
     bool m_bSent = false;
     bool m_bTimer = false;

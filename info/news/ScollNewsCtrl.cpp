@@ -25,6 +25,9 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/PropertySheet.h"
+#include "platform/controls/Resources.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Image.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Dc.h"
@@ -39,6 +42,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -155,6 +159,31 @@ std::unique_ptr<plat::ImageList> MakeItemImages()
         list->add(plat::Image(bmp), kMask);
     }
     return list;
+}
+
+// The operation button's picture: three menu lines over a drop mark, on the classic button grey
+// that the button maps to the system's face colour.
+plat::Image DrawOperationBitmap()
+{
+    constexpr int kSize = 12;
+    plat::Bitmap b(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) b.setPixel(x, y, plat::rgb(192, 192, 192));
+    for (int y = 1; y <= 5; y += 2)
+        for (int x = 2; x < kSize - 2; ++x) b.setPixel(x, y, plat::rgb(0, 0, 0));
+    for (int row = 0; row < 3; ++row)
+        for (int x = 3 + row; x < kSize - 3 - row; ++x) b.setPixel(x, 7 + row, plat::rgb(0, 0, 0));
+    return plat::Image(b);
+}
+
+void RegisterOperationBitmap()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The program may carry the picture already (other panels' buttons use the same one).
+        if (!plat::resources::contains(plat::ResourceKind::Bitmap, kTickerButtonBitmap))
+            plat::resources::addBitmap(kTickerButtonBitmap, DrawOperationBitmap);
+    });
 }
 
 bool ValidIcon(int index) { return index >= 0 && shared().images && index < shared().images->count(); }
@@ -377,6 +406,8 @@ int CScollNewsCtrl::onCreate()
     m_pButton->create("", plat::WS_CHILD | plat::WS_VISIBLE | plat::BS_OWNERDRAW,
                       plat::Rect{0, 0, kTickerButtonWidth, kTickerCaptionBand}, *this, kTickerButtonId);
     m_pButton->SetTooltipText(kButtonTip);
+    RegisterOperationBitmap();
+    m_pButton->LoadBitmaps(kTickerButtonBitmap);
     return 0;
 }
 

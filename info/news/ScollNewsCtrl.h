@@ -30,6 +30,7 @@ using TickerCaptionPainter = void (*)(plat::Dc* dc, plat::Rect* rect, int flags)
 using TickerAction = std::function<void(const char* argument)>;
 
 inline constexpr std::uint32_t kTickerButtonId = 4097;
+inline constexpr std::uint32_t kTickerButtonBitmap = 10105;
 inline constexpr int kTickerNoticeKind = 2048;
 inline constexpr int kTickerNoticeKeep = 20;
 inline constexpr int kTickerMinWidth = 300;

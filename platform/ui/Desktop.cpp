@@ -2,7 +2,13 @@
 
 #include "platform/base/Path.h"
 
+#include "platform/paint/Bitmap.h"
+
 #include <QDesktopServices>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QString>
 #include <QUrl>
 
@@ -259,6 +265,45 @@ bool hasDefaultApplication(const std::string& fileName) {
       }
   }
   return false;
+}
+
+std::string mimeTypeOfFileName(const std::string& fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || dot + 1 == fileName.size()) return {};
+  return mimeTypeOfExtension(fileName.substr(dot));
+}
+
+Icon fileTypeIcon(const std::string& fileName, int size) {
+  size = std::clamp(size, 8, 256);
+  const std::string type = mimeTypeOfFileName(fileName);
+  std::vector<std::string> names;
+  if (!type.empty()) {
+    std::string own = type;
+    std::replace(own.begin(), own.end(), '/', '-');
+    names.push_back(own);
+    names.push_back(type.substr(0, type.find('/')) + "-x-generic");
+  }
+  names.push_back("text-x-generic");
+  for (const std::string& name : names) {
+    const QIcon icon = QIcon::fromTheme(QString::fromStdString(name));
+    if (icon.isNull()) continue;
+    const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (!image.isNull()) return Icon(Image(Bitmap(image.scaled(size, size))));
+  }
+  // A white page with a folded corner, outlined in grey.
+  QImage page(size, size, QImage::Format_ARGB32);
+  page.fill(Qt::transparent);
+  {
+    QPainter painter(&page);
+    const int l = size / 8, r = size - 1 - size / 8, fold = size / 4;
+    const QPoint outline[] = {{l, 0}, {r - fold, 0}, {r, fold}, {r, size - 1}, {l, size - 1}};
+    painter.setPen(QColor(96, 96, 96));
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(outline, 5);
+    painter.drawLine(r - fold, 0, r - fold, fold);
+    painter.drawLine(r - fold, fold, r, fold);
+  }
+  return Icon(Image(Bitmap(page)));
 }
 
 bool isNetworkAvailable() {

@@ -1,6 +1,8 @@
 // The desktop's opener for web links, and whether the machine has a network to reach.
 #pragma once
 
+#include "platform/paint/Image.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +29,13 @@ void setOpenLocalFileHookForTests(std::function<void(const std::string&)> hook);
 // too), its application from mimeapps.list, mimeinfo.cache or the desktop entries' MimeType=,
 // and that entry must exist with a command. False for a name without an extension.
 bool hasDefaultApplication(const std::string& fileName);
+
+// The desktop's type of a file name by its extension alone ("application/pdf"; the file is
+// never opened), from the shared MIME globs of the XDG data folders; empty when none is known.
+std::string mimeTypeOfFileName(const std::string& fileName);
+// The icon theme's picture for files of the name's type, size by size pixels: the type's own
+// icon, else its generic one; a plain page when the theme has neither.
+Icon fileTypeIcon(const std::string& fileName, int size = 16);
 
 // True when an interface other than loopback is up and has an address.
 bool isNetworkAvailable();

@@ -6,6 +6,7 @@
 #include "app/mainframe/KtStatusWnd.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
+#include "controls/OstButton.h"
 #include "frame/FrameServices.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/TopWindows.h"
@@ -37,18 +38,22 @@ protected:
         app.reset();
         FrameTest::TearDown();
     }
+    // The main frame shown with its status bar and status window.
+    static bool OpenWithStatusBar(CMainFrame& mainFrame)
+    {
+        RegisterAppResources();
+        if (!mainFrame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle)) return false;
+        mainFrame.show(plat::SW_SHOW);
+        return CreateStatusBar(&mainFrame) && g_pStatusWnd;
+    }
     std::unique_ptr<commontest::TestAppServices> app;
 };
 
 TEST_F(NewsTickerTest, TheTickerLivesInTheStatusWindowAndTheMenuSwitchesIt)
 {
     EXPECT_EQ(CreateFrameNewsTicker(nullptr), nullptr);  // no host: no ticker
-    RegisterAppResources();
     CMainFrame mainFrame;
-    ASSERT_TRUE(mainFrame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
-    mainFrame.show(plat::SW_SHOW);
-    ASSERT_TRUE(CreateStatusBar(&mainFrame));
-    ASSERT_NE(g_pStatusWnd, nullptr);
+    ASSERT_TRUE(OpenWithStatusBar(mainFrame));
     frametest::WriteFile(dir / "Setting" / "dynnews.ini", "[a]\nt=一\nx=二\n");
 
     CScollNewsCtrl* ticker = CreateFrameNewsTicker(&mainFrame);
@@ -76,6 +81,24 @@ TEST_F(NewsTickerTest, TheTickerLivesInTheStatusWindowAndTheMenuSwitchesIt)
     EXPECT_EQ(GetCompileWindows().newsTicker, 0u);
     EXPECT_EQ(GetAppServices()->GetProfileBinary(kScrollNewsSection, kScrollNewsEntry).size(), kScrollNewsSettingsSize);
     EXPECT_FALSE(ToggleNewsTicker(&mainFrame));
+}
+
+// The status window gives its strip the room: a ticker living in it is moved to an empty
+// rectangle and hidden whenever the window is laid out; its operation button has its picture.
+TEST_F(NewsTickerTest, TheStatusWindowLayoutHidesItsTicker)
+{
+    CMainFrame mainFrame;
+    ASSERT_TRUE(OpenWithStatusBar(mainFrame));
+    CScollNewsCtrl* ticker = CreateFrameNewsTicker(&mainFrame);
+    ASSERT_NE(ticker, nullptr);
+    ASSERT_NE(ticker->Button(), nullptr);
+    EXPECT_FALSE(ticker->Button()->PictureSize().cx == 0);
+    EXPECT_TRUE(ticker->Button()->isVisible());
+
+    const plat::Rect status = g_pStatusWnd->rectInParent();
+    g_pStatusWnd->moveWindow(plat::Rect{status.left, status.top, status.right + 40, status.bottom});
+    EXPECT_FALSE(ticker->isVisible());
+    EXPECT_TRUE(ticker->rectInParent().isEmpty());
 }
 
 } // namespace newstickertest_local

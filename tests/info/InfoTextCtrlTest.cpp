@@ -5,13 +5,26 @@
 #include "common/TestAppServices.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/KtChildFrame.h"
+#include "common/settings/PublicData.h"
+#include "controls/KtDataTip.h"
+#include "info/ViewInfo.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/Menu.h"
+#include "platform/frame/Print.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Dc.h"
+#include "view/OstCoolTab.h"
+#include "view/core/PageOpenServices.h"
 #include "platform/paint/Clipboard.h"
 #include "platform/ui/TestSupport.h"
 
 #include "tests/info/news/NewsTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace infotextctrltest_local {
 
@@ -85,6 +98,184 @@ TEST_F(InfoTextCtrlTest, TheF10ColoursApplyOnlyUnderTheirPage)
     EXPECT_EQ(CInfoTextCtrl::LookupPageColour(f10, "F10背景颜色", "system", fallback), fallback);
     app.WriteProfileString("F10前景颜色", "system", "7");
     EXPECT_EQ(CInfoTextCtrl::LookupPageColour(f10, "F10前景颜色", "system", fallback), plat::rgb(7, 0, 0));
+}
+
+// A window that keeps the keys it gets.
+class KeyWindow : public plat::Window {
+public:
+    std::vector<std::uint32_t> keys;
+    bool Create()
+    {
+        plat::CreateParams p;
+        p.style = plat::WS_POPUP | plat::WS_VISIBLE;
+        p.rect = plat::Rect {0, 0, 500, 400};
+        return create(p);
+    }
+
+protected:
+    void onKeyDown(std::uint32_t vk, std::uint32_t, std::uint32_t) override { keys.push_back(vk); }
+};
+
+// The page services as the keys ask them: every view type asked and every layout opened.
+class RecordingPageServices : public PageOpenServices {
+public:
+    std::vector<int> frames;
+    std::vector<std::string> layouts;
+    CKtChildFrame* OpenViewFrame(int viewType, bool) override
+    {
+        frames.push_back(viewType);
+        return nullptr;
+    }
+    CKtChildFrame* LoadLayout(CKtChildFrame*, const std::string& name, const CodeInfo*) override
+    {
+        layouts.push_back(name);
+        return nullptr;
+    }
+};
+
+TEST_F(InfoTextCtrlTest, TheInformationPageClearsTheTextGivesTheStripItsCodeAndLabelsItsTab)
+{
+    CViewInfo page;
+    std::unique_ptr<COstCoolTab> strip = CreateCoolTab(&main, 0, "");
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(strip->InsertItem(kTabStateFixed, 0, "资讯", kInfoTextTabId), 0);
+    CInfoTextCtrl viewer(&page);
+    ASSERT_TRUE(viewer.Create(plat::Rect {0, 0, 400, 300}, main, plat::WS_CHILD | plat::WS_VISIBLE, 1));
+    viewer.SetInfoText("旧的");
+    const std::string label = "公司公告";
+    const CodeInfo code(0x1101, "600000");
+    std::uint8_t codeBytes[8];
+    code.toBytes(codeBytes);
+
+    // Without a tab strip only the clearing works.
+    EXPECT_EQ(viewer.send(kMsgInfoTextClear, 99, plat::LParam(label.c_str())), 0);
+    EXPECT_EQ(viewer.send(kMsgInfoTextClear, kMsgInfoTextClear, 0), 0);
+    EXPECT_EQ(viewer.text(), "");
+    page.m_pTabStrip = strip.get();
+    struct Case {
+        plat::WParam w;
+        plat::LParam l;
+        plat::LParam result;
+    };
+    const Case cases[] = {
+        {99, 0, 0},                                    // no text: nothing
+        {kInfoTextSetCode, plat::LParam(codeBytes), 0},  // the code record goes to the strip
+        {99, plat::LParam(label.c_str()), 1},            // the text labels tab 4096
+    };
+    for (const Case& c : cases) EXPECT_EQ(viewer.send(kMsgInfoTextClear, c.w, c.l), c.result) << c.w;
+    EXPECT_EQ(strip->GetCodeMarket(), 0x1101);
+    EXPECT_EQ(strip->GetCodeText(), "600000");
+    EXPECT_TRUE(strip->HasFixedItem(kInfoTextTabId, label));
+    EXPECT_EQ(viewer.GetLastText(), label);
+    page.m_pTabStrip = nullptr;
+}
+
+TEST_F(InfoTextCtrlTest, KeysGoToTheParentTheViewFrameOrTheRichEdit)
+{
+    RecordingPageServices services;
+    SetPageOpenServicesForTests(&services);
+    KeyWindow parent;
+    ASSERT_TRUE(parent.Create());
+    CInfoTextCtrl viewer;
+    ASSERT_TRUE(viewer.Create(plat::Rect {0, 0, 400, 300}, parent, plat::WS_CHILD | plat::WS_VISIBLE, 1));
+    // Enter to the parent; Esc is "返回", which presses Esc on a parent without a parent.
+    viewer.send(plat::WM_KEYDOWN, plat::VK_RETURN, 0);
+    viewer.send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+    EXPECT_EQ(parent.keys, (std::vector<std::uint32_t> {plat::VK_RETURN, plat::VK_ESCAPE}));
+    // F1, F2, F6 and (without a configured page) F5 ask for the view frame; other keys stay here.
+    for (std::uint32_t key : {plat::VK_F1, plat::VK_F2, plat::VK_F6, plat::VK_F5}) viewer.send(plat::WM_KEYDOWN, key, 0);
+    EXPECT_EQ(services.frames, (std::vector<int> {-1, -1, -1, -1}));
+    EXPECT_FALSE(viewer.OnInfoKey(plat::VK_F3));
+    EXPECT_FALSE(viewer.OnInfoKey(plat::VK_DOWN));
+    EXPECT_TRUE(services.layouts.empty());
+    SetPageOpenServicesForTests(nullptr);
+    viewer.destroy();
+    parent.destroy();
+}
+
+TEST_F(InfoTextCtrlTest, TheMenuGreysCopyWithoutASelectionAndTheScrollsThatCannotMove)
+{
+    CInfoTextCtrl viewer;
+    ASSERT_TRUE(viewer.Create(plat::Rect {0, 0, 400, 300}, main, plat::WS_CHILD | plat::WS_VISIBLE, 1));
+    viewer.SetInfoText("一行");
+    std::optional<plat::Menu> shown;
+    plat::setMenuTrackHook([&](const plat::Menu& m) {
+        shown = m;
+        return 0u;
+    });
+    viewer.ShowContextMenu(10, 10);
+    ASSERT_TRUE(shown);
+    const auto greyed = [&](std::uint32_t id) { return (shown->getMenuState(id, plat::MF_BYCOMMAND) & plat::MF_GRAYED) != 0; };
+    EXPECT_EQ(shown->getMenuItemId(0), 57636);
+    // A text that fits: at the top and at the bottom at once.
+    for (std::uint32_t id : {32790u, kCmdScrollLineUp, kCmdScrollPageUp, kCmdScrollLineDown, kCmdScrollPageDown})
+        EXPECT_TRUE(greyed(id)) << id;
+    EXPECT_FALSE(greyed(32789));
+    EXPECT_FALSE(greyed(kCmdScrollStop));
+
+    std::string longText;
+    for (int i = 0; i < 200; ++i) longText += "第" + std::to_string(i) + "行\n";
+    viewer.SetInfoText(longText);
+    viewer.setSel(0, 4);
+    shown.reset();
+    viewer.ShowContextMenu(10, 10);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(greyed(32790));
+    EXPECT_TRUE(greyed(kCmdScrollLineUp));
+    EXPECT_FALSE(greyed(kCmdScrollLineDown));
+    EXPECT_FALSE(greyed(kCmdScrollPageDown));
+    plat::setMenuTrackHook({});
+}
+
+TEST_F(InfoTextCtrlTest, InHelpModeAClickShowsTheHelpTextAndEndsHelpMode)
+{
+    CInfoTextCtrl viewer;
+    ASSERT_TRUE(viewer.Create(plat::Rect {0, 0, 400, 300}, main, plat::WS_CHILD | plat::WS_VISIBLE, 1));
+    CPublicData* data = GetPublicData();
+    ASSERT_NE(data, nullptr);
+    data->SetOptions(CViewCutPage::kHelpModeOption, 0);
+    viewer.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(20, 20));
+    EXPECT_TRUE(data->HasOptions(CViewCutPage::kHelpModeOption, 0));  // the press does nothing
+    viewer.send(plat::WM_LBUTTONUP, 0, plat::makeLParam(20, 20));
+    EXPECT_FALSE(data->HasOptions(CViewCutPage::kHelpModeOption, 0));
+    HideDataTip();
+}
+
+// In the preview the four margins are dotted lines across the page at the margins' pixels.
+TEST_F(InfoTextCtrlTest, ThePreviewDrawsTheMarginsAsDottedLines)
+{
+    CInfoTextCtrl viewer;
+    ASSERT_TRUE(viewer.Create(plat::Rect {0, 0, 400, 300}, main, plat::WS_CHILD | plat::WS_VISIBLE, 1));
+    viewer.ApplyInfoTextColour(1);
+    viewer.SetInfoText("正文");
+    for (const bool preview : {false, true}) {
+        plat::Bitmap page = plat::Bitmap::create(800, 1100);
+        plat::Dc dc;
+        dc.selectBitmap(page);
+        dc.fillSolidRect(plat::Rect {0, 0, 800, 1100}, plat::rgb(255, 255, 255));
+        plat::PrintInfo info;
+        info.preview = preview;
+        info.drawRect = plat::Rect {200, 300, 600, 800};
+        viewer.OnBeginPrinting(dc, info);
+        info.curPage = 1;
+        viewer.OnPrint(dc, info);
+        const int dpi = dc.getDeviceCaps(plat::LOGPIXELSX);
+        const int left = kDefaultMarginLeft * dpi / 1440, top = kDefaultMarginTop * dpi / 1440;
+        const int right = 800 - kDefaultMarginRight * dpi / 1440;
+        int onLeft = 0, onRight = 0, onTop = 0;
+        for (int i = 0; i < 40; ++i) {
+            onLeft += dc.getPixel(left, i) == plat::rgb(0, 0, 0);
+            onRight += dc.getPixel(right, i) == plat::rgb(0, 0, 0);
+            onTop += dc.getPixel(i, top) == plat::rgb(0, 0, 0);
+        }
+        EXPECT_EQ(onLeft > 0, preview);
+        EXPECT_EQ(onRight > 0, preview);
+        EXPECT_EQ(onTop > 0, preview);
+        // Dotted: not every pixel of the line.
+        EXPECT_LT(onLeft, 40);
+        viewer.OnEndPrinting();
+        dc.selectBitmap(plat::Bitmap());
+    }
 }
 
 }  // namespace infotextctrltest_local

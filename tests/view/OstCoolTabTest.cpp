@@ -320,3 +320,45 @@ TEST(OstCoolTab, RecordWritesEveryTabButTheSelected)
 }
 
 } // namespace cool_tab_test
+
+namespace cool_tab_test {
+
+// A window handed to the strip (the news ticker) sits between x 400 and the right group, inset
+// 3 at the top and 2 at the bottom, and follows every size change; a narrow strip gives it no width.
+TEST(OstCoolTab, InnerWindowFollowsTheStripSize)
+{
+    StripFixture f(0, 700, 24);
+    ASSERT_TRUE(f.strip);
+    plat::Window inner;
+    plat::CreateParams p;
+    p.style = plat::WS_CHILD | plat::WS_VISIBLE;
+    p.rect = plat::Rect{0, 0, 300, 26};
+    p.parent = f.strip.get();
+    ASSERT_TRUE(inner.create(p));
+    const int right = f.strip->GetRightGroupWidth();
+    f.strip->SetInnerWindow(&inner);
+    struct Case {
+        int width, height;
+        plat::Rect expected;
+    };
+    const Case cases[] = {
+        {700, 24, {400, 3, 700 - right - 3, 22}},
+        {900, 30, {400, 3, 900 - right - 3, 28}},
+        {300, 24, {400, 3, 400, 22}},
+    };
+    for (const Case& c : cases) {
+        f.strip->moveWindow(plat::Rect{0, 0, c.width, c.height});
+        const plat::Rect r = inner.rectInParent();
+        EXPECT_EQ(r.left, c.expected.left) << c.width;
+        EXPECT_EQ(r.top, c.expected.top) << c.width;
+        EXPECT_EQ(r.right, c.expected.right) << c.width;
+        EXPECT_EQ(r.bottom, c.expected.bottom) << c.width;
+    }
+    // Taken away, the window stays where it was.
+    f.strip->SetInnerWindow(nullptr);
+    f.strip->moveWindow(plat::Rect{0, 0, 700, 24});
+    EXPECT_EQ(inner.rectInParent().right, 400);
+    inner.destroy();
+}
+
+} // namespace cool_tab_test

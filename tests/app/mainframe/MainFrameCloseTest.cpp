@@ -6,6 +6,9 @@
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgClose.h"
 #include "dialogs/settings/DlgCloseNote.h"
+#include "frame/NewsTicker.h"
+#include "frame/requests/FormulaRequests.h"
+#include "info/news/ScollNewsCtrl.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/system/ExitProcess.h"
 #include "platform/ui/Ipc.h"
@@ -190,4 +193,28 @@ TEST_F(MainFrameCloseTest, FailingStateWriteLeavesTheOldFile)
     EXPECT_TRUE(frame.SaveBarState());
     EXPECT_NE(apptest::ReadFile(dir / "Setting/Brannock.UIstate"), "old");
     frame.destroy();
+}
+
+// When the process does not end itself, the close path hides the frames' ticker with the frame.
+TEST_F(MainFrameCloseTest, TheFallbackCloseHidesTheTicker)
+{
+    plat::Window host;
+    plat::CreateParams p;
+    p.style = plat::WS_POPUP | plat::WS_VISIBLE;
+    p.rect = plat::Rect{0, 0, 400, 30};
+    ASSERT_TRUE(host.create(p));
+    CScollNewsCtrl* ticker = CScollNewsCtrl::CreateNewsTicker(&host, 0, "", nullptr);
+    ASSERT_NE(ticker, nullptr);
+    GetCompileWindows().newsTicker = ticker->id();
+    ASSERT_TRUE(ticker->isVisible());
+
+    CMainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+    frame.send(plat::WM_CLOSE);
+    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_TRUE(ticker->exists());
+    EXPECT_FALSE(ticker->isVisible());
+    ReleaseNewsTickers();
+    CScollNewsCtrl::ReleaseShared();
+    host.destroy();
 }

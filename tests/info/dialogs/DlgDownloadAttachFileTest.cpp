@@ -13,6 +13,8 @@
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/Static.h"
+#include "platform/paint/Screen.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/TestSupport.h"
 #include "tools/webserver/ResearchWebServer.h"
@@ -129,6 +131,40 @@ TEST_F(DownloadDialogTest, TheFullFormShowsItsConnectionAndOpensOnlyItsOwnAttach
     ASSERT_EQ(::stat(opened[0].c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_TRUE(Gone(id));
+}
+
+// The full form stands in the middle of the screen and shows the picture of its file's type,
+// as its own small icon too; the compact form has no picture.
+TEST_F(DownloadDialogTest, TheFullFormIsCentredAndShowsItsFileTypesPicture)
+{
+    CDlgDownloadAttachFile* d = CDlgDownloadAttachFile::OpenAttachment("年报.pdf", std::vector<std::uint8_t>(420, 0));
+    ASSERT_NE(d, nullptr);
+    const plat::Rect r = d->windowRect();
+    EXPECT_NEAR((r.left + r.right) / 2, plat::getSystemMetrics(plat::SM_CXFULLSCREEN) / 2, 1);
+    EXPECT_NEAR((r.top + r.bottom) / 2, plat::getSystemMetrics(plat::SM_CYFULLSCREEN) / 2, 1);
+    auto* picture = dynamic_cast<plat::Static*>(d->item(CDlgDownloadAttachFile::kIconId));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->image().size(), (plat::Size {16, 16}));
+    ASSERT_NE(d->icon(false), nullptr);
+    EXPECT_TRUE(d->icon(false)->image().samePixels(picture->image()));
+    const plat::WindowId id = d->id();
+    d->send(plat::WM_COMMAND, plat::IDCANCEL, 0);
+    EXPECT_TRUE(Gone(id));
+
+    CDlgDownloadAttachFile* list = CDlgDownloadAttachFile::OpenInfoList("栏目", std::vector<std::uint8_t>(420, 0));
+    ASSERT_NE(list, nullptr);
+    // While the library waits (event 512) the queue goes on being served.
+    bool served = false;
+    ASSERT_TRUE(plat::App::postTask([&] { served = true; }));
+    CommEventRecord idle;
+    idle.event = 512;
+    EXPECT_TRUE(list->OnCommData(&idle));
+    EXPECT_TRUE(served);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->icon(false), nullptr);
+    const plat::WindowId listId = list->id();
+    list->send(plat::WM_COMMAND, plat::IDCANCEL, 0);
+    EXPECT_TRUE(Gone(listId));
 }
 
 TEST_F(DownloadDialogTest, UncheckedTheDocumentWaitsForOpenAndARunnableTypeIsNeverOpened)

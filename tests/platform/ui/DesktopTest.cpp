@@ -9,6 +9,10 @@
 
 #include "platform/base/Path.h"
 #include "platform/ui/Desktop.h"
+#include "platform/paint/Bitmap.h"
+
+#include <QIcon>
+#include <QImage>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,3 +161,49 @@ TEST_F(DefaultApplicationTest, ATypeOpensOnlyThroughAnEntryThatExistsWithAComman
 }
 
 }  // namespace
+
+// A file type's picture comes from the icon theme by the type of the name's extension, falling
+// back to the type's generic icon and then to a drawn page; every answer has the asked size.
+TEST_F(DefaultApplicationTest, FileTypeIconsComeFromTheThemeByTheNamesType) {
+  write("icons/fixture/index.theme",
+        "[Icon Theme]\nName=fixture\nDirectories=16x16/mimetypes\n\n[16x16/mimetypes]\nSize=16\nType=Fixed\n");
+  ASSERT_TRUE(plat::makeFileDirs(root_ + "/icons/fixture/16x16/mimetypes/x"));
+  const auto paint = [&](const char* name, QColor colour) {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(QString::fromStdString(root_ + "/icons/fixture/16x16/mimetypes/" + name + ".png")));
+  };
+  paint("application-pdf", QColor(255, 0, 0));
+  paint("text-x-generic", QColor(0, 0, 255));
+  const QStringList savedPaths = QIcon::themeSearchPaths();
+  const QString savedTheme = QIcon::themeName();
+  QIcon::setThemeSearchPaths({QString::fromStdString(root_ + "/icons")});
+  QIcon::setThemeName("fixture");
+
+  EXPECT_EQ(plat::mimeTypeOfFileName("报告.PDF"), "application/pdf");
+  EXPECT_EQ(plat::mimeTypeOfFileName("noextension"), "");
+  struct Case {
+    const char* name;
+    plat::Color centre;
+  };
+  const Case cases[] = {
+      {"a.pdf", plat::rgb(255, 0, 0)},        // the type's own icon
+      {"a.c", plat::rgb(0, 0, 255)},          // text/x-csrc: the generic text icon
+      {"unknown.zzz", plat::rgb(0, 0, 255)},  // no type: the generic text icon
+  };
+  for (const Case& c : cases) {
+    const plat::Icon icon = plat::fileTypeIcon(c.name, 16);
+    ASSERT_FALSE(icon.isNull()) << c.name;
+    EXPECT_EQ(icon.size(), (plat::Size{16, 16})) << c.name;
+    EXPECT_EQ(icon.image().pixel(8, 8), c.centre) << c.name;
+  }
+  // A theme without the pictures: a drawn page of the size, white inside.
+  QIcon::setThemeName("none-such");
+  const plat::Icon page = plat::fileTypeIcon("a.pdf", 32);
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(page.size(), (plat::Size{32, 32}));
+  EXPECT_EQ(page.image().pixel(12, 20), plat::rgb(255, 255, 255));
+
+  QIcon::setThemeSearchPaths(savedPaths);
+  QIcon::setThemeName(savedTheme);
+}
