@@ -27,9 +27,3 @@ std::string CleanLinkAddress(const std::string& text);
 // kind 2: an indicator's name. Placed on the current chart page, or on a new chart frame of the
 // current instrument; 1 when something was sent.
 int DropFormulaOnPage(int kind, const std::string& name);
-
-// The FilterMenu.cfg menus of a section, shown through the menu manager at (x, y); each answers
-// 1, but the command and period menus 0 when an item was chosen and no child frame takes it.
-int ShowLayoutMenu(CSelfMenuManager* manager, int x, int y, const std::string& section);
-int ShowCommandMenu(CSelfMenuManager* manager, int x, int y, const std::string& section);
-int ShowPeriodMenu(CSelfMenuManager* manager, int x, int y, const std::string& section);

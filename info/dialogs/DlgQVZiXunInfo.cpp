@@ -245,7 +245,7 @@ void CDlgQVZiXunInfo::OnSubmit()
 void CDlgQVZiXunInfo::ShowMessage(const std::string& text, int send)
 {
     m_message.text = text;
-    m_message.caption = text();
+    m_message.caption = this->text();
     m_message.style = plat::MB_ICONINFORMATION;
     if (send) this->send(kShowMessageMsg, 1, plat::LParam(&m_message));
     else post(kShowMessageMsg, 1, plat::LParam(&m_message));

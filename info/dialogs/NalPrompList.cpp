@@ -16,6 +16,7 @@
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"
 
 #include <algorithm>
@@ -83,7 +84,13 @@ CNalPrompList::~CNalPrompList()
 
 bool CNalPrompList::OnInitDialog()
 {
-    centerWindow();
+    if (plat::Window* main = GetMainFrameWindow(); main && main->exists()) {
+        const plat::Rect m = main->windowRect();
+        const plat::Rect r = windowRect();
+        const int left = m.left + (m.width() - r.width()) / 2;
+        const int top = m.top + (m.height() - r.height()) / 2;
+        moveWindow(plat::Rect{left, top, left + r.width(), top + r.height()});
+    }
     setText("信息列表");
     LoadList();
     return true;

@@ -22,7 +22,7 @@
 namespace {
 
 // A child frame that keeps what "Compile Drag Data" brought it.
-class DragFrame : public CKtChildFrame {
+class PopupDragFrame : public CKtChildFrame {
 public:
     struct Drag {
         plat::WParam code = 0;
@@ -38,7 +38,7 @@ public:
     }
 };
 
-std::string HexOfGbk(const std::string& utf8)
+std::string PopupHexOfGbk(const std::string& utf8)
 {
     static const char* digits = "0123456789ABCDEF";
     std::string out;
@@ -55,7 +55,7 @@ protected:
     {
         frametest::FrameTest::SetUp();
         plat::test::useSimulatedTimers(true);
-        frame = Open<DragFrame>("child", plat::Rect{100, 50, 900, 650});
+        frame = Open<PopupDragFrame>("child", plat::Rect{100, 50, 900, 650});
         ASSERT_NE(frame, nullptr);
         plat::setOpenUrlHookForTests([this](const std::string& url) { opened.push_back(url); });
     }
@@ -90,7 +90,7 @@ protected:
         const plat::MsgId m = plat::registerMessage(kHtmlClickUrlMsg);
         dlg.send(m, m, plat::LParam(m) + offset);
     }
-    DragFrame* frame = nullptr;
+    PopupDragFrame* frame = nullptr;
     std::vector<std::string> opened;
 };
 
@@ -209,7 +209,7 @@ TEST_F(HtmlInfoDlgTest, ToolBarLinksOfATrustedPage)
     EXPECT_EQ(Click(*dlg, "x&nothing&here"), 0);
     EXPECT_EQ(Click(*dlg, "x&y"), 0);
     // The two-field form carries the command hex-encoded: it hides, then closes after 200 ms.
-    EXPECT_EQ(Click(*dlg, "x&" + HexOfGbk("工具条&-109")), 1);
+    EXPECT_EQ(Click(*dlg, "x&" + PopupHexOfGbk("工具条&-109")), 1);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(CHtmlInfoDlg::GetAlertPopup(), dlg);
     plat::test::advanceSimulatedTime(200);
@@ -243,9 +243,12 @@ TEST_F(HtmlInfoDlgTest, RightsPeriodMenusAndLinkKinds)
     EXPECT_EQ(frame->drags[1].request, 2);
     EXPECT_EQ(frame->drags[1].text, "www.example.test/x?a&b");
 
+    // "URL" is the link kind "url" (any case), which comes first: it goes to the child frame too.
     EXPECT_EQ(Click(*dlg, "x&a&URL&https:||example.test|p"), 1);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], "https://example.test|p");
+    ASSERT_EQ(frame->drags.size(), 3u);
+    EXPECT_EQ(frame->drags[2].request, 1);
+    EXPECT_EQ(frame->drags[2].text, "https://example.test/p");
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(HtmlInfoDlgTest, AWebPageKeepsOnlyItsWebLinks)
@@ -264,7 +267,8 @@ TEST_F(HtmlInfoDlgTest, AWebPageKeepsOnlyItsWebLinks)
     ASSERT_EQ(frame->drags.size(), 1u);
     EXPECT_EQ(frame->drags[0].text, "https://example.test/a");
     EXPECT_EQ(Click(dlg, "x&a&URL&https:||example.test"), 1);
-    EXPECT_EQ(opened, std::vector<std::string>{"https://example.test"});
+    ASSERT_EQ(frame->drags.size(), 2u);
+    EXPECT_EQ(frame->drags[1].text, "https://example.test");
 }
 
 TEST_F(HtmlInfoDlgTest, AccountPlaceholdersFillThePasswordOnlyForTheAccountHostOverHttps)
@@ -285,7 +289,7 @@ TEST_F(HtmlInfoDlgTest, HexDecodingDropsAnOddLastDigit)
 {
     EXPECT_EQ(HexDecodeText("414"), "A");
     EXPECT_EQ(HexDecodeText("4G42"), std::string("\x40") + "B");
-    EXPECT_EQ(HexDecodeText(HexOfGbk("工具条")), "工具条");
+    EXPECT_EQ(HexDecodeText(PopupHexOfGbk("工具条")), "工具条");
     EXPECT_TRUE(IsWebAddress("HTTP://a"));
     EXPECT_TRUE(IsWebAddress("www.a"));
     EXPECT_FALSE(IsWebAddress("https://a"));

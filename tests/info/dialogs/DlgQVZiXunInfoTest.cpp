@@ -107,7 +107,8 @@ TEST_F(ReservationTest, TheListFillsThePreselectedServiceIsShownAndAReservationI
     const plat::TreeItem selected = tree->getSelectedItem();
     ASSERT_NE(selected, 0u);
     EXPECT_EQ(tree->getItemData(selected), 7u);
-    EXPECT_EQ(dlg.GetDescription()->text(), "名称: 电话回访 \r\n说明: 预约服务");
+    // The edit box keeps its lines with "\n".
+    EXPECT_EQ(dlg.GetDescription()->text(), "名称: 电话回访 \n说明: 预约服务");
 
     // A bad telephone keeps the dialog and sends nothing.
     dlg.setDlgItemText(CDlgQVZiXunInfo::kTelId, "123456");
@@ -144,7 +145,7 @@ TEST_F(ReservationTest, WithoutAConnectionTheDescriptionSaysSo)
 
 // --- the pushed-prompt list ---
 
-std::string Letters(const std::vector<std::uint8_t>& bytes)
+std::string PromptLetters(const std::vector<std::uint8_t>& bytes)
 {
     std::string out;
     for (std::uint8_t b : bytes) {
@@ -154,7 +155,7 @@ std::string Letters(const std::vector<std::uint8_t>& bytes)
     return out;
 }
 
-std::vector<std::uint8_t> PromptRecord(int date, int time, const std::string& title, const std::string& path, int infoId)
+std::vector<std::uint8_t> MakePromptRecord(int date, int time, const std::string& title, const std::string& path, int infoId)
 {
     std::vector<std::uint8_t> b(340, 0);
     auto put32 = [&](std::size_t at, int v) { std::memcpy(b.data() + at, &v, 4); };
@@ -197,8 +198,8 @@ protected:
 
 TEST_F(PromptListTest, TheListShowsTheStoredPromptsNewestFirstAndOpensAnAllowedOne)
 {
-    WriteList("0=" + Letters(PromptRecord(20240101, 93000, "早", "x/早报.txt", 0)) + "\n2=" +
-              Letters(PromptRecord(20240102, 80102, "晚", "x/a=b.txt", 0)) + "\n1=AB\n");
+    WriteList("0=" + PromptLetters(MakePromptRecord(20240101, 93000, "早", "x/早报.txt", 0)) + "\n2=" +
+              PromptLetters(MakePromptRecord(20240102, 80102, "晚", "x/a=b.txt", 0)) + "\n1=AB\n");
     CNalPrompList dlg(nullptr);
     ASSERT_TRUE(dlg.createModeless(nullptr));
     COstListCtrlBase& list = dlg.GetList();
@@ -213,8 +214,8 @@ TEST_F(PromptListTest, TheListShowsTheStoredPromptsNewestFirstAndOpensAnAllowedO
 
 TEST_F(PromptListTest, AnAllowedItemWritesItsEntryAndADeniedOneAsksForTheGrade)
 {
-    WriteList("0=" + Letters(PromptRecord(20240101, 93000, "早", "x/早报.txt", 0)) + "\n2=" +
-              Letters(PromptRecord(20240102, 80102, "晚", "x/晚报.txt", 55)) + "\n");
+    WriteList("0=" + PromptLetters(MakePromptRecord(20240101, 93000, "早", "x/早报.txt", 0)) + "\n2=" +
+              PromptLetters(MakePromptRecord(20240102, 80102, "晚", "x/晚报.txt", 55)) + "\n");
     {
         CNalPrompList dlg(nullptr);
         ASSERT_TRUE(dlg.createModeless(nullptr));

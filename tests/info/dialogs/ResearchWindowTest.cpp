@@ -22,7 +22,7 @@ using newstest::WaitFor;
 
 namespace {
 
-constexpr const char* kTemplates =
+constexpr const char* kResearchTemplates =
     "[HTML_BODY]<html><title>@@@TITLE@@@</title>@@@CODE@@@</html>[END]\r\n"
     "[BODY_TABLE]<table>@@@CODE@@@</table>[END]\r\n"
     "[TABLE_TR]<tr>@@@CODE@@@</tr>[END]\r\n"
@@ -30,7 +30,7 @@ constexpr const char* kTemplates =
     "[TABLE_CODETD]<td>@@@CODE@@@</td>[END]\r\n"
     "[TABLE_HREFTD]<td><a href=\"@@@HREFADDRESS@@@\">@@@CODE@@@</a></td>[END]\r\n";
 
-class ShowFrame : public CKtChildFrame {
+class ResearchShowFrame : public CKtChildFrame {
 public:
     std::vector<std::pair<plat::WParam, std::string>> shown;
     plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l) override
@@ -50,10 +50,10 @@ protected:
     void SetUp() override
     {
         frametest::FrameTest::SetUp();
-        frame = Open<ShowFrame>("child", plat::Rect{0, 0, 600, 400});
+        frame = Open<ResearchShowFrame>("child", plat::Rect{0, 0, 600, 400});
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(server.start());
-        std::ofstream(dir / "Setting" / "Style_HTML.dat", std::ios::binary) << kTemplates;
+        std::ofstream(dir / "Setting" / "Style_HTML.dat", std::ios::binary) << kResearchTemplates;
         std::ofstream(dir / "Setting" / "Brannock.ini", std::ios::binary)
             << "[SETURL]\nCodeUrl=/yjbg/list?codes=[CODES]&topcount=[TOPCOUNT]\nFileUrl=/yjbg/file?wj=[WJ]\n";
         CInfoServiceUser& user = GetInfoServiceUser();
@@ -79,7 +79,7 @@ protected:
         for (auto& s : stocks) list.push_back(s.get());
         return list;
     }
-    ShowFrame* frame = nullptr;
+    ResearchShowFrame* frame = nullptr;
     webserver::Server server;
     std::vector<std::unique_ptr<StockUserInfo>> stocks;
 };
