@@ -389,10 +389,10 @@ void CNalStockYjbg::StartWorker()
     if (!m_settings.dataFile.empty() && !plat::isSafeFileName(m_settings.dataFile)) m_settings.dataFile.clear();
     m_nWindowId = exists() ? id() : 0;
     m_bWorkerActive = true;
-    m_worker = std::thread([this] { RunWorker(); });
+    m_worker = std::thread([this] { ResearchReportWorker(); });
 }
 
-void CNalStockYjbg::RunWorker()
+void CNalStockYjbg::ResearchReportWorker()
 {
     m_nRunState = kWorkerRunning;
     const std::string page = m_strPagePath.empty() ? std::string() : FetchPage(m_strCodes, m_strPagePath);

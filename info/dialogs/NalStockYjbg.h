@@ -87,7 +87,7 @@ protected:
 private:
     void SetStatus(const std::string& text) const;
     void StartWorker();
-    void RunWorker();
+    void ResearchReportWorker();
     void JoinWorker();
     std::string AssemblePage(const std::string& rows) const;
 

@@ -154,8 +154,12 @@ TEST_F(HtmlInfoDlgTest, TheAlertPopUpTakesItsTitleAndShowsAtTheChildFramesCorner
     EXPECT_EQ(r.bottom, f.bottom - 4);
     EXPECT_EQ(r.width(), 320);
     EXPECT_EQ(r.height(), 160);
-    // A second alert reuses the one pop-up.
-    EXPECT_EQ(Alert("next"), dlg);
+    // A second alert reuses the one pop-up; the alarm lines' markup (escaped parts) stays.
+    AlartTextData line;
+    line.text = "[a&amp;b]<br>x";
+    line.isMarkup = true;
+    EXPECT_EQ(CHtmlInfoDlg::ShowAlertPopup(line), dlg);
+    EXPECT_EQ(dlg->m_strDisplayText, "[a&amp;b]<br>x");
 }
 
 TEST_F(HtmlInfoDlgTest, APageWithoutSettingsTakesTheDefaultsAndAMissingPageAsksForADoubleClick)

@@ -222,6 +222,11 @@ TEST_F(PromptListTest, AnAllowedItemWritesItsEntryAndADeniedOneAsksForTheGrade)
         dlg.GetList().setItemState(1, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
         dlg.OnOpenItem();
         EXPECT_NE(InfoTree().find("早报=早报\\早报;早报\\%s"), std::string::npos);
+        // The download dialog asks for the column's information list.
+        bool listAsked = false;
+        for (const auto& packet : sent)
+            listAsked = listAsked || (packet.size() >= 2 && (packet[0] | packet[1] << 8) == 0x0502);
+        EXPECT_TRUE(listAsked);
     }
     CNalPrompList dlg(nullptr);
     ASSERT_TRUE(dlg.createModeless(nullptr));
