@@ -41,6 +41,7 @@
 #include "view/TabManagerLock.h"
 #include "view/views/PageViewClasses.h"
 #include "view/views/ViewReport.h"
+#include "info/dialogs/DlgQVZiXunInfo.h"
 #include "info/items/KtDlgZiXunSetting.h"
 
 #include <atomic>
@@ -215,6 +216,7 @@ void CHaldenApp::RegisterClasses()
     RegisterChartAidOpeners();
     RegisterCalculatorOpeners();
     RegisterInfoProviderOpener();
+    RegisterReservationOpener();
 }
 
 void CHaldenApp::RegisterProgram()

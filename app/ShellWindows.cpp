@@ -3,6 +3,9 @@
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "app/title/TitleServices.h"
 #include "dialogs/DlgPrompt.h"
+#include "app/mainframe/KtStatusWnd.h"
+#include "info/browser/HtmlInfoDlg.h"
+#include "info/dialogs/NalPrompList.h"
 #include "frame/bars/DialogBarRegistry.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -40,4 +43,12 @@ void ConnectShellWindows()
             if (auto* tree = dynamic_cast<CDlgToolBarInfoTree*>(&bar)) tree->SelectTab(page);
         },
         [](CMainFrame& frame) -> plat::ControlBar* { return CreateLeftDockBar(frame); });
+    // The title bar's panels are hypertext dialogs that test clicks for express downloads.
+    SetHypertextWindowFactory([](plat::Window& parent, const std::string& page, int face, int kind) {
+        auto dlg = std::make_unique<CHtmlInfoDlg>(&parent, nullptr, page, face, kind, CHtmlInfoDlg::kPanelTemplate, 1);
+        if (!dlg->exists()) return std::unique_ptr<plat::Window>();
+        dlg->m_bExpressLinks = 1;
+        return std::unique_ptr<plat::Window>(std::move(dlg));
+    });
+    SetPromptListRunner(RunPromptList);
 }

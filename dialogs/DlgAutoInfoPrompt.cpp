@@ -175,6 +175,7 @@ int BuildAlarmTextLines(const void* packet, std::size_t length, std::vector<std:
         auto line = std::make_unique<AlartTextData>();
         line->stock.CopyFrom(stock);
         line->value = std::int32_t(le32(data + kAlarmValueAt));
+        line->isMarkup = true;
         line->text = "[" + HtmlEscapeText(stock->GetName()) + "]<br>条件：" +
                      HtmlEscapeText(gbkField(data + kAlarmConditionAt, kAlarmConditionBytes)) + " <br>现价/盈亏：" +
                      HtmlEscapeText(gbkField(data + kAlarmPriceAt, kAlarmPriceBytes)) + " ";

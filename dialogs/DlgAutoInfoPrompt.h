@@ -40,6 +40,8 @@ struct AlartTextData {
     std::string text;
     StockUserInfo stock;
     std::int32_t value = 0;
+    // The text is markup made of escaped parts (the alarm lines), not plain text.
+    bool isMarkup = false;
 };
 // Appends the lines of an alarm-text packet of `length` bytes (int16 1 at 18, int32 total at
 // 20, items {int32 kind, int32 length, data} from 24; kind 1 names an instrument of the stock

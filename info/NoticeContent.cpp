@@ -31,12 +31,6 @@ CZiXunUserGrade::Runner& GradeRunner()
     return runner;
 }
 
-CDlgQVZiXunInfo::Runner& ColumnRunner()
-{
-    static CDlgQVZiXunInfo::Runner runner;
-    return runner;
-}
-
 CSpZXClickJourSet::Sender& JournalSender()
 {
     static CSpZXClickJourSet::Sender sender;
@@ -80,15 +74,6 @@ int CZiXunUserGrade::ShowModal(plat::Window* owner, int mode)
 }
 
 void CZiXunUserGrade::SetRunner(Runner runner) { GradeRunner() = std::move(runner); }
-
-int CDlgQVZiXunInfo::DoModal()
-{
-    if (ColumnRunner()) return ColumnRunner()(m_nMode, m_nColumnId);
-    plat::messageBox(m_pParent, kUnavailableText, "资讯栏目", plat::MB_OK);
-    return 0;
-}
-
-void CDlgQVZiXunInfo::SetRunner(Runner runner) { ColumnRunner() = std::move(runner); }
 
 bool CSpZXClickJourSet::Send() const { return JournalSender() && JournalSender()(*this); }
 

@@ -3,6 +3,7 @@
 // The info service's own windows stand behind hooks until they are built.
 #pragma once
 
+#include "info/dialogs/DlgQVZiXunInfo.h"
 #include "common/InfoIndexFile.h"
 #include "controls/OstBaseDialog.h"
 #include "info/dialogs/DlgDownloadAttachFile.h"
@@ -43,20 +44,6 @@ public:
     int ShowModal(plat::Window* owner, int mode);
     // What runs in its place until the wizard is built (tests record it); null shows a notice.
     using Runner = std::function<int(int mode)>;
-    static void SetRunner(Runner runner);
-
-private:
-    plat::Window* m_pParent = nullptr;
-};
-
-// The info-column reservation dialog; its mode and column id are set before DoModal.
-class CDlgQVZiXunInfo {
-public:
-    explicit CDlgQVZiXunInfo(plat::Window* parent = nullptr) : m_pParent(parent) {}
-    int m_nMode = 0;
-    int m_nColumnId = 0;
-    int DoModal();
-    using Runner = std::function<int(int mode, int columnId)>;
     static void SetRunner(Runner runner);
 
 private:

@@ -13,7 +13,7 @@
 #include "frame/InfoItems.h"
 #include "frame/TopWindows.h"
 #include "info/DlgKtInfoDataBrowse.h"
-#include "info/HtmlInfoDlg.h"
+#include "info/browser/HtmlInfoDlg.h"
 #include "info/NewsTreeCtrl.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -213,7 +213,7 @@ void CDlgToolBarInfoTree::AddHypertextTab()
         m_pHtmlDlg = nullptr;
         return;
     }
-    dlg->m_bEmbedded = 1;
+    dlg->m_bExpressLinks = 1;
     m_pHtmlDlgOwned = std::move(dlg);
     AddTab(m_pHtmlDlgOwned.get(), name, kTabKindHypertext);
 }

@@ -4,7 +4,7 @@
 #include "app/mainframe/FrameHelpers.h"
 #include "app/resources/AppResources.h"
 #include "common/settings/IniFile.h"
-#include "info/HtmlInfoDlg.h"
+#include "info/browser/HtmlInfoDlg.h"
 #include "platform/controls/Resources.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/paint/PaintConstants.h"
@@ -97,6 +97,7 @@ int CHtmlToolBar::onCreate()
                                                   kHtmlDisplayKind, kHtmlToolBarTemplate, 1);
         if (dlg->exists()) {
             dlg->GetHtmlView()->m_nDisplayMode = kHtmlViewMode;
+            dlg->GetHtmlView()->m_nDragMode = CKtHtmlView::kDragWhole;
             m_pHtmlDlgOwned = std::move(dlg);
         } else {
             m_pHtmlDlg = nullptr;

@@ -31,6 +31,8 @@ inline constexpr plat::WParam kDragCodeRequest = 0x1000;
 // "OST Comm Data" wParam of the login dialog's change-password choice, and its command.
 inline constexpr plat::WParam kCommDataChangePassword = 1030;
 inline constexpr std::uint32_t kChangePasswordCommand = 30057;
+// "OST Comm Data" wParam of an alarm-text packet (lParam a CommEventRecord of the packet).
+inline constexpr plat::WParam kCommDataAlarmText = 1032;
 // Commands the frame handles itself.
 inline constexpr std::uint32_t kHelpFileCommand = 30448;
 inline constexpr std::uint32_t kContextHelpCommand = 57669;

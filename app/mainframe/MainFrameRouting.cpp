@@ -8,6 +8,9 @@
 #include "app/CodeLink.h"
 #include "app/mainframe/FrameMessages.h"
 #include "common/RunLog.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "dialogs/DlgAutoInfoPrompt.h"
+#include "info/browser/HtmlInfoDlg.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/KtBourseInfo.h"
@@ -139,8 +142,17 @@ plat::LParam CMainFrame::OnCommData(plat::WParam w, plat::LParam l)
     return forward(this, w, l);
 }
 
-int CMainFrame::PreHandleCommData(plat::WParam w, plat::LParam)
+int CMainFrame::PreHandleCommData(plat::WParam w, plat::LParam l)
 {
+    if (w == kCommDataAlarmText) {
+        const auto* record = reinterpret_cast<const CommEventRecord*>(l);
+        if (!record || fromOutside(w, l) || !record->data || record->received <= 0) return 1;
+        // The newest line goes to the alert pop-up, which keeps its own copy.
+        std::vector<std::unique_ptr<AlartTextData>> lines;
+        if (BuildAlarmTextLines(record->data, std::size_t(record->received), lines) > 0)
+            CHtmlInfoDlg::ShowAlertPopup(*lines.back());
+        return 1;
+    }
     if (w != kCommDataChangePassword) return 0;
     if (CKtChildFrame* child = routeTarget(this))
         child->post(plat::WM_COMMAND, kChangePasswordCommand, 0);

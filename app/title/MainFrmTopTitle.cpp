@@ -69,15 +69,9 @@ constexpr long kClickMarketPage = 102;
 constexpr long kClickFinanceInfo = 103;
 constexpr long kClickShowInstrument = -104;
 
-constexpr const char* kUserNameMark = "%username%";
-constexpr const char* kPasswordMark = "%password%";
 constexpr const char* kExchangeAccountMark = "%ExchangeUserAccount%";
 constexpr const char* kExchangeAddressMark = "%ExchangeAddress%";
 constexpr const char* kPayMark = "type=pay";
-// Where the password may go: https hosts listed in the profile, by default the account server.
-constexpr const char* kTitleServerIpSection = "服务器IP";
-constexpr const char* kTitleServerIpKey = "ip";
-constexpr const char* kPasswordHostsKey = "密码网址主机";
 
 void ReplaceAllInTitleUrl(std::string& text, const std::string& what, const std::string& with)
 {
@@ -115,24 +109,6 @@ void SendTitleDragRequest(plat::WParam w, formula::DragDataInfo& info)
                       reinterpret_cast<plat::LParam>(&info));
 }
 
-// The hosts that may receive the user's password in an https address.
-std::vector<std::string> TitlePasswordHosts()
-{
-    const std::string profile = CPublicData::MainProfilePath();
-    std::string listed = IniReadString(kTitleServerIpSection, kPasswordHostsKey, "", profile);
-    if (listed.empty()) {
-        const std::string ip = IniReadString(kTitleServerIpSection, kTitleServerIpKey, "", profile);
-        listed = ip.find("://") == std::string::npos ? GetUrlHost("http://" + ip) : GetUrlHost(ip);
-    }
-    std::vector<std::string> hosts;
-    for (std::size_t start = 0; start <= listed.size();) {
-        const std::size_t end = std::min(listed.find(',', start), listed.size());
-        std::string host = plat::toLowerAscii(plat::trimWhite(std::string_view(listed).substr(start, end - start)));
-        if (!host.empty()) hosts.push_back(std::move(host));
-        start = end + 1;
-    }
-    return hosts;
-}
 
 void ShowTitlePrompt(plat::Window* owner, const char* text)
 {
@@ -343,15 +319,8 @@ std::optional<std::string> CMainFrmTopTitle::ExpandClickUrl(const std::string& u
 {
     const std::string scheme = GetUrlScheme(url);
     if (scheme != "http" && scheme != "https") return std::nullopt;
-    std::string text = url;
-    ReplaceAllInTitleUrl(text, kUserNameMark, UrlEncodeComponent(g_szUserName));
-    if (text.find(kPasswordMark) != std::string::npos) {
-        // The password goes only to the hosts that take it, and only over https.
-        const std::vector<std::string> hosts = TitlePasswordHosts();
-        const bool allowed = scheme == "https" &&
-                             std::find(hosts.begin(), hosts.end(), GetUrlHost(url)) != hosts.end();
-        ReplaceAllInTitleUrl(text, kPasswordMark, allowed ? UrlEncodeComponent(g_szUserPassword) : std::string());
-    }
+    // The password goes only to the hosts that take it, and only over https.
+    std::string text = ExpandAccountPlaceholders(url);
     const std::size_t account = text.find(kExchangeAccountMark);
     if (account != std::string::npos && account > 0) {
         const TradingLoginRecord& login = GetTradingLoginRecord();

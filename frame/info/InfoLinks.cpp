@@ -5,6 +5,7 @@
 #include "app/mainframe/FilterMenuPath.h"
 #include "platform/base/Path.h"
 #include "common/UrlText.h"
+#include "frame/LoginCredentials.h"
 #include "frame/session/DataRequest.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr const char* kPasswordHostSection = "选项";
-constexpr const char* kPasswordHostKey = "资讯口令站点";
 
 std::string lowerLinkText(std::string text)
 {
@@ -151,22 +150,7 @@ std::string ResolveProgramLink(const std::string& link)
     return resolved.string();
 }
 
-std::vector<std::string> InfoPasswordHosts()
-{
-    std::vector<std::string> hosts;
-    const std::string list = IniGetStringDef(kPasswordHostSection, kPasswordHostKey, "", GetFilterMenuCfgPath());
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t end = list.find(',', start);
-        if (end == std::string::npos) end = list.size();
-        std::string host = list.substr(start, end - start);
-        host.erase(0, host.find_first_not_of(' '));
-        host.erase(host.find_last_not_of(' ') + 1);
-        if (!host.empty()) hosts.push_back(lowerLinkText(host));
-        start = end + 1;
-    }
-    return hosts;
-}
+std::vector<std::string> InfoPasswordHosts() { return AccountPasswordHosts(); }
 
 LinkFill LoginLinkFill(const std::string& code)
 {

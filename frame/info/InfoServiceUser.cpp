@@ -32,6 +32,11 @@ void CInfoServiceUser::ResetUserRecord()
     m_nValueM = 1;
     m_mapServiceNames.clear();
     m_strGradeList.clear();
+    m_strResearchUrl.clear();
+    m_nResearchMaxCodes = 0;
+    m_nResearchTopCount = 0;
+    m_bInfoRightsLoaded = false;
+    m_mapInfoRights.clear();
 }
 
 void CInfoServiceUser::ClearServiceTables()
@@ -120,4 +125,17 @@ bool IsUserInfoLevel(int level)
 {
     const InfoLevelData& data = GetInfoLevelData();
     return level == data.userLevel || level == data.generalLevel;
+}
+
+int CInfoServiceUser::IsInfoDenied(int infoId) const
+{
+    if (!m_bInfoRightsLoaded) return 1;
+    const auto it = m_mapInfoRights.find(infoId);
+    return it == m_mapInfoRights.end() || it->second == 0 ? 1 : 0;
+}
+
+void CInfoServiceUser::SetInfoRight(int infoId, int value)
+{
+    m_mapInfoRights[infoId] = value;
+    m_bInfoRightsLoaded = true;
 }

@@ -78,8 +78,20 @@ public:
     std::int32_t m_nValueL = 1;
     std::int32_t m_nValueM = 1;
     std::string m_strGradeList;
+    // The research-report service: its address (the base of every research URL), the most codes
+    // a search may carry (0: no limit) and the number of reports asked for.
+    std::string m_strResearchUrl;
+    std::int32_t m_nResearchMaxCodes = 0;
+    std::int32_t m_nResearchTopCount = 0;
+
+    // Non-zero when the information rights are not loaded, or the id has none or 0.
+    int IsInfoDenied(int infoId) const;
+    void SetInfoRight(int infoId, int value);
+    void SetInfoRightsLoaded(bool loaded) { m_bInfoRightsLoaded = loaded; }
 
 private:
+    bool m_bInfoRightsLoaded = false;
+    std::map<int, int> m_mapInfoRights;
     std::int8_t m_bTablesLoaded = 0;
     std::map<std::string, std::unique_ptr<InfoServiceRecord>> m_mapItemServices;
     std::map<int, int> m_mapTitleFlags;

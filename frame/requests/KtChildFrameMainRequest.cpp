@@ -25,6 +25,7 @@
 #include "frame/KtChildFrameMap.h"
 #include "frame/download/DownloadMessages.h"
 #include "frame/requests/FrameRequests.h"
+#include "info/dialogs/NalStockYjbg.h"
 #include "frame/requests/KeyboardOrder.h"
 #include "frame/session/LoginSession.h"
 #include "platform/controls/ControlConstants.h"
@@ -131,9 +132,16 @@ int FrameRequestWindows::ShowByebye(const std::string&, int, int flag, int* chec
     return plat::IDCANCEL;
 }
 bool FrameRequestWindows::SendGradeApplication(const std::uint8_t*, std::size_t) { return false; }
-void FrameRequestWindows::ShowStockReports(int, const std::vector<StockUserInfo*>&)
+void FrameRequestWindows::ShowStockReports(int mode, const std::vector<StockUserInfo*>& list)
 {
-    WriteRunLog("研究报告: 窗口未提供");
+    CNalStockYjbg* window = GetResearchReportWindow(nullptr, true);
+    if (!window || !window->exists()) {
+        WriteRunLog("研究报告: 窗口未能建立");
+        return;
+    }
+    window->m_nKind = mode;
+    window->show(plat::SW_SHOW);
+    window->StartSearch(list);
 }
 
 namespace {

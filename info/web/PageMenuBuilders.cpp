@@ -1,5 +1,101 @@
 #include "info/web/PageMenuBuilders.h"
 
-int ShowLayoutMenu(CSelfMenuManager*, int, int, const std::string&) { return 0; }
-int ShowCommandMenu(CSelfMenuManager*, int, int, const std::string&) { return 0; }
-int ShowPeriodMenu(CSelfMenuManager*, int, int, const std::string&) { return 0; }
+#include "app/ChildFrames.h"
+#include "app/mainframe/FilterMenuPath.h"
+#include "app/mainframe/FrameMessages.h"
+#include "common/TextUtils.h"
+#include "common/settings/IniFile.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/KtChildFrame.h"
+#include "info/web/SelfMenuManager.h"
+#include "platform/base/Text.h"
+#include "platform/controls/Menu.h"
+#include "platform/ui/Messages.h"
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+using formula::DragDataInfo;
+
+namespace {
+
+constexpr std::uint32_t kMenuShowFlags = 0xE86;
+constexpr std::uint32_t kLayoutSaveCommand = 40504;
+constexpr std::uint32_t kLayoutSaveAsCommand = 40505;
+constexpr plat::WParam kPeriodChartSwitch = 0x1014;
+
+// The values of the section's keys that are not empty, with their key names.
+std::vector<std::pair<std::string, std::string>> MenuEntries(const std::string& section)
+{
+    const std::string file = GetFilterMenuCfgPath();
+    std::vector<std::string> keys;
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (!IniGetKeyNames(section.c_str(), keys, file)) return entries;
+    for (const std::string& key : keys)
+        if (std::string value = IniGetStringDef(section, key, "", file); !value.empty()) entries.emplace_back(key, value);
+    return entries;
+}
+
+} // namespace
+
+int ShowLayoutMenu(CSelfMenuManager* manager, int x, int y, const std::string& section)
+{
+    const auto entries = MenuEntries(section);
+    if (entries.empty() || !manager) return 1;
+    plat::Menu menu;
+    for (std::size_t i = 0; i < entries.size(); ++i) menu.appendMenu(plat::MF_STRING, std::uint32_t(i + 1), entries[i].second);
+    menu.appendSeparator();
+    menu.appendMenu(plat::MF_STRING, kLayoutSaveCommand, "保存");
+    const int choice = manager->ShowMenu(section, &menu, x, y, kMenuShowFlags);
+    if (choice <= 0) return 1;
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return 1;
+    if (std::uint32_t(choice) == kLayoutSaveCommand || std::uint32_t(choice) == kLayoutSaveAsCommand)
+        frame->send(plat::WM_COMMAND, plat::WParam(choice), 0);
+    else if (std::size_t(choice) <= entries.size())
+        frame->OpenLayout(entries[std::size_t(choice) - 1].second, 0);
+    return 1;
+}
+
+int ShowCommandMenu(CSelfMenuManager* manager, int x, int y, const std::string& section)
+{
+    const auto entries = MenuEntries(section);
+    if (entries.empty() || !manager) return 1;
+    plat::Menu menu;
+    for (const auto& [key, value] : entries) menu.appendMenu(plat::MF_STRING, std::uint32_t(std::atoi(key.c_str())), value);
+    const int choice = manager->ShowMenu(section, &menu, x, y, kMenuShowFlags);
+    if (choice <= 0) return 1;
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return 0;
+    frame->send(plat::WM_COMMAND, plat::WParam(choice), 0);
+    return 1;
+}
+
+int ShowPeriodMenu(CSelfMenuManager* manager, int x, int y, const std::string& section)
+{
+    std::vector<std::vector<std::string>> items;
+    plat::Menu menu;
+    for (const auto& entry : MenuEntries(section)) {
+        std::vector<std::string> parts;
+        if (SplitStringToArray(entry.second, ",", parts) < 3) continue;
+        items.push_back(parts);
+        menu.appendMenu(plat::MF_STRING, std::uint32_t(items.size()), parts[0]);
+    }
+    if (items.empty() || !manager) return 1;
+    const int choice = manager->ShowMenu(section, &menu, x, y, kMenuShowFlags);
+    if (choice <= 0 || std::size_t(choice) > items.size()) return 1;
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return 0;
+    const std::vector<std::string>& item = items[std::size_t(choice) - 1];
+    if (std::atoi(item[1].c_str()) == 1) {
+        frame->send(plat::WM_COMMAND, plat::WParam(std::atoi(item[2].c_str())), 0);
+        return 1;
+    }
+    DragDataInfo record;
+    record.SetText("," + plat::toUpperAscii(item[2]));
+    record.request = std::int32_t(kPeriodChartSwitch);
+    frame->send(plat::registerMessage(kMsgCompileDragData), kPeriodChartSwitch, plat::LParam(&record));
+    return 1;
+}
+

@@ -90,6 +90,16 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The research window asks the web stand-in of the demo run (scripts/run starts it on 8933).
+    const std::string profile = folder + "/Brannock.ini";
+    if (IniGetStringDef("SETURL", "URL", "", profile).empty() &&
+        !(IniWriteString("SETURL", "URL", "http://127.0.0.1:8933", profile) &&
+          IniWriteString("SETURL", "CodeUrl", "/yjbg/list?codes=[CODES]&topcount=[TOPCOUNT]", profile) &&
+          IniWriteString("SETURL", "FileUrl", "/yjbg/file?wj=[WJ]", profile))) {
+        std::fprintf(stderr, "democonfig: cannot write %s\n", profile.c_str());
+        return 1;
+    }
+
     CKtConfigBase config;
     CommSiteInfo site;
     site.Reset();

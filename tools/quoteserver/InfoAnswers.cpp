@@ -406,8 +406,9 @@ Bytes InfoServiceAnswer(const Bytes& request, const Options& options)
         }
         std::vector<Row> rows = table.rows;
         if (procedure == 20105) {
+            // Number 0 asks for the whole list.
             const std::string wanted = RequestValue(fields, "l_reservation_no");
-            std::erase_if(rows, [&](const Row& r) { return r[0] != wanted; });
+            if (wanted != "0") std::erase_if(rows, [&](const Row& r) { return r[0] != wanted; });
         }
         return TableFrameAnswer(request, procedure, requester, 0, true, 0x20240102, TableText(table.columns, rows));
     }

@@ -3,7 +3,7 @@
 #include "app/bars/HtmlToolBar.h"
 
 #include "app/AppTestSupport.h"
-#include "info/HtmlInfoDlg.h"
+#include "info/browser/HtmlInfoDlg.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/FrameWindow.h"
 
@@ -78,16 +78,20 @@ TEST_F(HtmlToolBarTest, TheMenuStripFollowsTheAlignment)
 TEST_F(HtmlToolBarTest, ThePageCoversTheStripButWhereTheMenuLies)
 {
     Settings("Align=2\nLeft=10\n");
+    // The page is a file of the tool bar's face folder.
+    apptest::WriteFile(dir / "Face" / "1" / "10" / "htmlToolbar.htm", "<html></html>");
+    const std::string pagePath = GetPopupFolder(1, 10) + "htmlToolbar.htm";
     CHtmlToolBar bar;
     ASSERT_TRUE(bar.Create(frame, kHtmlToolBarTemplate, kHtmlToolBarStyle, kHtmlToolBarId,
                            plat::Size{800, 30}));
     bar.Layout();
     CHtmlInfoDlg* page = bar.GetHtmlDlg();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->GetPage(), "htmlToolbar.htm");
+    EXPECT_EQ(page->GetPage(), pagePath);
     EXPECT_EQ(page->GetHtmlView()->m_nDisplayMode, 3);
     ASSERT_FALSE(page->GetHtmlView()->GetNavigations().empty());
-    EXPECT_EQ(page->GetHtmlView()->GetNavigations()[0], "htmlToolbar.htm");
+    EXPECT_EQ(page->GetHtmlView()->GetNavigations()[0], pagePath);
+    EXPECT_EQ(page->GetHtmlView()->m_nDragMode, CKtHtmlView::kDragWhole);
     const plat::Rect pageRect = page->rectInParent();
     EXPECT_EQ(pageRect.top, -4);
     EXPECT_EQ(pageRect.height(), bar.clientRect().height() + 8);
