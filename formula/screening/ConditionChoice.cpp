@@ -8,6 +8,9 @@
 #include "formula/engine/FormulaText.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/manager/SharedObjects.h"
+#include "formula/screening/DlgSetStockAndTime.h"
+#include "formula/screening/DlgUnionList.h"
+#include "formula/tree/TreeCtrlFormula.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlConstants.h"
@@ -169,6 +172,26 @@ void ReadConditionControls(const plat::Dialog& dialog, SelConditionInfo& c)
     c.compare.second = dialog.getDlgItemText(kIdCondValue2);
 }
 
+UnionSelCondition* SavedUnionOfItem(const CTreeCtrlFormula& tree, plat::TreeItem item)
+{
+    const plat::TreeItem up = item ? tree.getParentItem(item) : 0;
+    if (!up || tree.getParentItem(up) || tree.getItemText(up) != kTreeCombined)
+        return nullptr;
+    int index = 0;
+    for (plat::TreeItem c = tree.getChildItem(up); c && c != item; c = tree.getNextSiblingItem(c))
+        ++index;
+    for (const auto& condition : CDlgUnionList::SavedConditions())
+        if (condition && index-- == 0)
+            return condition.get();
+    return nullptr;
+}
+
+void SaveUnionsOfTree(const CTreeCtrlFormula* tree)
+{
+    if (tree && tree->FindRoot(kTreeCombined))
+        WriteUnionFile(UnionFilePath(), CDlgUnionList::SavedConditions());
+}
+
 void AppendDefaultRanges(std::vector<StockArea*>& areas)
 {
     for (size_t i = 0; i < std::size(kDefaultRangeIds); ++i)
@@ -185,7 +208,7 @@ std::string RangeNames(const std::vector<StockArea*>& areas)
             names += ",";
         names += area->name;
     }
-    return names.empty() ? "上海Ａ股,深圳Ａ股" : names;
+    return names.empty() ? kDefaultRangeText : names;
 }
 
 int32_t TodayNumber() { return plat::packDate(plat::marketTime(plat::nowUtc())); }

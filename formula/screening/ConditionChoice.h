@@ -2,6 +2,8 @@
 // output lines, the field list of the current-data group and the operator list.
 #pragma once
 
+#include "platform/controls/TreeView.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ class Dialog;
 namespace formula {
 
 class CExpression;
+class CTreeCtrlFormula;
+class UnionSelCondition;
 struct StockArea;
 
 // The controls of a condition on a line, as the screening dialogs place them.
@@ -62,6 +66,12 @@ struct SelConditionInfo;
 // The line (a field by its item data), operator and values of the controls into the condition;
 // kinds without a line (2, 4, 8) get an empty line and empty values.
 void ReadConditionControls(const plat::Dialog& dialog, SelConditionInfo& c);
+
+// The saved combined condition an item under the tree's "组合条件" stands for (the group lists
+// them in their order); null for any other item.
+UnionSelCondition* SavedUnionOfItem(const CTreeCtrlFormula& tree, plat::TreeItem item);
+// Writes the saved combined conditions to Union.exp, only while the tree lists them.
+void SaveUnionsOfTree(const CTreeCtrlFormula* tree);
 
 // Appends {4353, "上证Ａ股"} and {4609, "深证Ａ股"}.
 void AppendDefaultRanges(std::vector<StockArea*>& areas);

@@ -276,21 +276,8 @@ void CDlgCondition::OnTreeMessage(plat::WParam w, plat::LParam l)
 
 UnionSelCondition* CDlgCondition::SelectedUnion() const
 {
-    CTreeCtrlFormula* tree = const_cast<CExpTabCtrl&>(m_tabs).GetTree();
-    if (!tree)
-        return nullptr;
-    const plat::TreeItem item = tree->getSelectedItem();
-    const plat::TreeItem up = item ? tree->getParentItem(item) : 0;
-    if (!up || tree->getParentItem(up) || tree->getItemText(up) != kTreeCombined)
-        return nullptr;
-    // The group lists the saved conditions in their order.
-    int index = 0;
-    for (plat::TreeItem c = tree->getChildItem(up); c && c != item; c = tree->getNextSiblingItem(c))
-        ++index;
-    for (const auto& condition : CDlgUnionList::SavedConditions())
-        if (condition && index-- == 0)
-            return condition.get();
-    return nullptr;
+    const CTreeCtrlFormula* tree = const_cast<CExpTabCtrl&>(m_tabs).GetTree();
+    return tree ? SavedUnionOfItem(*tree, tree->getSelectedItem()) : nullptr;
 }
 
 void CDlgCondition::OnCombinedChosen(bool withCondition)
@@ -665,14 +652,7 @@ void CDlgCondition::EditUnion()
     SaveUnions();
 }
 
-void CDlgCondition::SaveUnions()
-{
-    // Only a tree that lists the saved conditions stands for them.
-    CTreeCtrlFormula* tree = m_tabs.GetTree();
-    if (!tree || !tree->FindRoot(kTreeCombined))
-        return;
-    WriteUnionFile(UnionFilePath(), CDlgUnionList::SavedConditions());
-}
+void CDlgCondition::SaveUnions() { SaveUnionsOfTree(m_tabs.GetTree()); }
 
 // ---- messages -----------------------------------------------------------------------------------
 

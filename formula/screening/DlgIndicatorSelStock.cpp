@@ -117,7 +117,7 @@ bool CDlgIndicatorSelStock::onInitDialog()
         m_panel.show(plat::SW_SHOW);
         m_panel.EnableButton(0, false);
     }
-    setDlgItemText(kIdIndicatorRangeText, std::string(kIndNoHistoryText) + "\r\n" + "上海Ａ股,深圳Ａ股");
+    setDlgItemText(kIdIndicatorRangeText, std::string(kIndNoHistoryText) + "\r\n" + kDefaultRangeText);
     return true;
 }
 
@@ -264,16 +264,8 @@ void CDlgIndicatorSelStock::Run(bool keepBlock)
     } else {
         CTreeCtrlFormula* tree = m_tabs.GetTree();
         const plat::TreeItem selected = tree ? tree->getSelectedItem() : 0;
-        const plat::TreeItem up = selected ? tree->getParentItem(selected) : 0;
-        const UnionSelCondition* chosen = nullptr;
-        if (m_single.info.kind == kKindCombined && up && tree->getItemText(up) == kTreeCombined) {
-            int index = 0;
-            for (plat::TreeItem c = tree->getChildItem(up); c && c != selected; c = tree->getNextSiblingItem(c))
-                ++index;
-            for (const auto& condition : CDlgUnionList::SavedConditions())
-                if (condition && index-- == 0)
-                    chosen = condition.get();
-        }
+        const UnionSelCondition* chosen =
+            m_single.info.kind == kKindCombined && tree ? SavedUnionOfItem(*tree, selected) : nullptr;
         if (m_single.info.kind == kSelKindUnset || (m_single.info.kind == kKindCombined && !chosen)) {
             plat::messageBox(this, kIndicatorNoCriterionText, "提示", plat::MB_OK | plat::MB_ICONINFORMATION);
             return;
@@ -300,13 +292,7 @@ void CDlgIndicatorSelStock::Run(bool keepBlock)
         EndDialog(plat::IDOK);
 }
 
-void CDlgIndicatorSelStock::SaveUnions()
-{
-    CTreeCtrlFormula* tree = m_tabs.GetTree();
-    if (!tree || !tree->FindRoot(kTreeCombined))
-        return;
-    WriteUnionFile(UnionFilePath(), CDlgUnionList::SavedConditions());
-}
+void CDlgIndicatorSelStock::SaveUnions() { SaveUnionsOfTree(m_tabs.GetTree()); }
 
 void CDlgIndicatorSelStock::onCancel()
 {

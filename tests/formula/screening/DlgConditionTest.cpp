@@ -18,6 +18,8 @@
 #include "platform/base/Time.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/ProgressCtrl.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/ui/App.h"
 
 #include <cstring>
@@ -521,6 +523,51 @@ TEST_F(DlgConditionTest, ACombinedConditionRunsAsOneAndClosingInSortModeLeavesUn
         },
         1);
     EXPECT_EQ(Bytes(UnionFilePath()), before);
+}
+
+TEST_F(DlgConditionTest, AQuoteUpdateFollowsOnlyTheEventsOfItsOwnRequests)
+{
+    main.answer = [](plat::WParam w, plat::LParam) -> plat::LParam { return w == 0x74AB ? 1 : 0; };
+    std::vector<std::pair<int, bool>> seen;
+    std::string preselected;
+    Run(
+        [&](plat::Dialog& d) {
+            preselected = Dialog(d).Single().info.name;
+            Press(d, kIdConditionUpdate);
+            auto* bar = d.itemAs<plat::ProgressCtrl>(kIdConditionProgress);
+            const struct {
+                int event;
+                uint16_t type;
+                uint32_t owner;
+                int received, total;
+            } events[] = {
+                {kCommEventData, 0x8001, 0, 1, 4},          // shared: taken
+                {kCommEventData, 0x0201, d.id(), 2, 4},     // its own: taken
+                {kCommEventData, 0x0201, d.id() + 1, 3, 4}, // another window's: not
+                {kCommEventConnected, 0x8001, 0, 3, 4},     // no data event: not
+                {kCommEventData, 0x8001, 0, 4, 4},          // done: the bar goes
+            };
+            for (const auto& e : events) {
+                uint8_t header[8] = {uint8_t(e.type), uint8_t(e.type >> 8), 0, 0,
+                                     uint8_t(e.owner), uint8_t(e.owner >> 8), uint8_t(e.owner >> 16),
+                                     uint8_t(e.owner >> 24)};
+                CommEventRecord record;
+                record.size = 36;
+                record.event = e.event;
+                record.total = e.total;
+                record.received = e.received;
+                record.data = header;
+                d.send(plat::registerMessage(kCommDataMessageName), 0, reinterpret_cast<plat::LParam>(&record));
+                seen.emplace_back(bar->getPos(), Shown(d, kIdConditionProgress));
+            }
+            return int(plat::IDCANCEL);
+        },
+        0, "PICK");
+    EXPECT_EQ(preselected, "PICK"); // the request's formula is chosen at start
+    EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{250, true}, {500, true}, {500, true}, {500, true}, {1000, false}}));
+    const auto updates = std::count_if(main.compileData.begin(), main.compileData.end(),
+                                       [](const auto& m) { return m.first == 0x74AB; });
+    EXPECT_EQ(updates, 1);
 }
 
 } // namespace
