@@ -51,13 +51,6 @@ uint16_t le16(const std::string& b, size_t at)
     return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
 }
 
-std::string magicBytes()
-{
-    std::string m(4, '\0');
-    for (int i = 0; i < 4; ++i) m[i] = static_cast<char>((kBlockFileMagic >> (8 * i)) & 0xFF);
-    return m;
-}
-
 bool sameKey(const CodeInfo& a, const CodeInfo& b) { return a == b; }
 
 // Code text of both, 6 characters, without regard to case.
@@ -183,12 +176,6 @@ std::string favouriteName()
 
 void SetBlockFrameHooks(BlockFrameHooks h) { hooks() = std::move(h); }
 
-bool IsUsableBlockName(const std::string& name)
-{
-    return !name.empty() && plat::isSafeFileName(name + ".blk");
-}
-
-std::string BlockFolder() { return GetUserDataPath(kFolderBlock, 0); }
 std::string BlockFilePath(const std::string& name) { return BlockFolder() + name + ".blk"; }
 std::string BlockDefPath() { return blockFolderFile(kBlockDefFile); }
 std::string UserBlockDefPath() { return blockFolderFile(kUserBlockDefFile); }
@@ -202,16 +189,6 @@ std::vector<CodeInfo> BlockEntriesOf(const std::string& image)
     return out;
 }
 
-std::string BlockImageOf(const std::vector<CodeInfo>& entries)
-{
-    std::string out = magicBytes();
-    uint8_t buf[CodeInfo::kImageSize];
-    for (const CodeInfo& e : entries) {
-        e.toBytes(buf);
-        out.append(reinterpret_cast<const char*>(buf), sizeof buf);
-    }
-    return out;
-}
 
 int ReadBlockFile(std::vector<StockUserInfo*>* stocks, const std::string& blockName, int search,
                   const CodeInfo* find, std::vector<std::string>* names)

@@ -99,6 +99,12 @@ struct ExpressRequest {
 
     explicit ExpressRequest(int32_t requestKind = 0) : kind(requestKind) {}
 };
+// The screening kinds (0x900, 0xA00, 0x920, 0x930) take in data the caller's slot: the open
+// dialog's id while it runs, 0 after.
+inline plat::WindowId* CallerSlotOf(const ExpressRequest& request)
+{
+    return static_cast<plat::WindowId*>(request.data);
+}
 
 // Options of a screening run.
 inline constexpr uint16_t kSelAlarmRun = 0x10;
@@ -136,6 +142,16 @@ struct SelStockRequest {
 
 // Hands the run to the main program ("Compile Data" with the code); true when it started.
 bool StartSelStockRun(SelStockRequest& request, uintptr_t code = kRequestSelStock);
+
+// "Compile Data" code 4 to the condition screening window: one instrument of the run examined.
+struct SelStockResult {
+    StockUserInfo* stock = nullptr; // the main program's table entry
+};
+struct SelStockProgress {
+    int32_t total = 0; // instruments of the run
+    int32_t done = 0;
+    const SelStockResult* result = nullptr; // the instrument when it passed, else null
+};
 
 // An item of the parameter wizard: its window object goes with it.
 class WizardItemWindow {

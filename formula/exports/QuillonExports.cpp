@@ -100,15 +100,13 @@ int Recompile(CExpression* dragged, const char* text)
     return 1;
 }
 
-// A modal screening dialog: the request's slot holds it while it runs.
-int RunWithSlot(CFormulaRequestDialog& dialog, const ExpressRequest& request)
+// A modal screening dialog: it puts its id into the request's slot when it starts (the main
+// program reaches it by id only); the slot is 0 again once it has gone.
+int RunWithSlot(COstBaseDialog& dialog, const ExpressRequest& request)
 {
-    auto** slot = static_cast<void**>(request.data);
-    if (slot)
-        *slot = &dialog;
     dialog.DoModal();
-    if (slot)
-        *slot = nullptr;
+    if (plat::WindowId* slot = CallerSlotOf(request))
+        *slot = 0;
     return 0;
 }
 
@@ -128,15 +126,15 @@ std::intptr_t OpenRequestWindow(CDlgFormulaMan& manager, const ExpressRequest& r
     }
     switch (kind) {
     case 0x900: {
-        CDlgCondition dialog(main, &request, 0, nullptr, kDlgConditionId);
+        CDlgCondition dialog(main, &request, 0);
         return RunWithSlot(dialog, request);
     }
     case 0x920: {
-        CDlgIndicatorSelStock dialog(main, &request, nullptr);
+        CDlgIndicatorSelStock dialog(main, &request);
         return RunWithSlot(dialog, request);
     }
     case 0x930: {
-        CDlgIntelligentSelStock dialog(main, &request, nullptr);
+        CDlgIntelligentSelStock dialog(main, &request);
         return RunWithSlot(dialog, request);
     }
     case 0x950:
@@ -169,7 +167,7 @@ std::intptr_t OpenRequestWindow(CDlgFormulaMan& manager, const ExpressRequest& r
         return 0;
     }
     case 0xA00: {
-        CDlgCondition dialog(main, &request, 1, nullptr, kDlgConditionId);
+        CDlgCondition dialog(main, &request, 1);
         return RunWithSlot(dialog, request);
     }
     case 0xB00:

@@ -27,12 +27,6 @@ constexpr const char* kConditionTitle = "选择条件";
 constexpr const char* kLineLabel = "指标线";
 constexpr const char* kFieldLabel = "财务指标";
 constexpr int kPseudoImage = 3;
-constexpr int kAllOperators = 6;
-constexpr int kFieldOperators = 4;
-// The fixed operator codes of the kinds that compare no line.
-constexpr uint8_t kOperatorOfExplorer = 8;
-constexpr uint8_t kOperatorOfSystem = 9;
-constexpr uint8_t kOperatorOfKColor = 10;
 // Request classes, sub-modes and the codes of the choice.
 constexpr int kClassPick = 0x700;
 constexpr int kClassReturn = 0x800;
@@ -45,7 +39,6 @@ constexpr plat::WParam kDragChoice = 0x1003;
 constexpr plat::WParam kDragChoiceNoGroups = 0x1004;
 constexpr int kNoGroupFlags = 0x90008;
 constexpr uint32_t kLargeValue = 0xFFFFFF;
-constexpr const char* kFieldGroups[] = {"股本数据", "财务数据"};
 
 // The controls that make the formula a condition.
 constexpr int kConditionControls[] = {kIdBrowserPeriodLabel, kIdBrowserPeriod,  kIdBrowserLineLabel,
@@ -81,36 +74,6 @@ plat::DialogTemplate BrowserTemplate()
     t.defPushButton("确定&Q", plat::IDOK, {282, 210, 50, 14});
     t.pushButton("取消&T", plat::IDCANCEL, {338, 210, 50, 14});
     return t;
-}
-
-CExpression* LookupFormula(const std::string& name, int kind)
-{
-    CMapVariabile* map = SharedFormulaMap();
-    CValue* found = nullptr;
-    if (!map || !map->LookupTyped(name, kind, found) || !found)
-        return nullptr;
-    auto* entry = dynamic_cast<CExpValue*>(found);
-    return entry ? entry->Formula() : nullptr;
-}
-
-// The output line names in order; an only unnamed line, or none, is "第1条指标线".
-std::vector<std::string> OutputLines(CExpression* formula)
-{
-    std::vector<std::string> lines;
-    std::string paramText;
-    std::vector<std::unique_ptr<CFormulaDrawParam>> params;
-    if (formula)
-        formula->GetDrawParams(paramText, params);
-    for (const auto& p : params)
-        lines.emplace_back(p->name, strnlen(p->name, sizeof p->name));
-    if (lines.empty() || (lines.size() == 1 && lines[0].empty()))
-        return {kFirstLineText};
-    return lines;
-}
-
-bool IsLeftOut(uint16_t id)
-{
-    return std::find(std::begin(kFieldsLeftOut), std::end(kFieldsLeftOut), id) != std::end(kFieldsLeftOut);
 }
 
 } // namespace
@@ -255,15 +218,8 @@ void CDlgFormulaBrowser::InitConditionMode()
 
 void CDlgFormulaBrowser::FillOperators(int count)
 {
-    auto* operators = itemAs<plat::ComboBox>(kIdBrowserOperator);
-    if (!operators)
-        return;
-    operators->resetContent();
-    int all = 0;
-    const std::vector<std::string>& names = GetConditionOperatorNames(all);
-    for (int i = 0; i < count && i < all; ++i)
-        operators->addString(names[size_t(i)]);
-    operators->setCurSel(0);
+    if (auto* operators = itemAs<plat::ComboBox>(kIdBrowserOperator))
+        FillOperatorCombo(*operators, count);
 }
 
 void CDlgFormulaBrowser::FillLines(CExpression* formula)
@@ -329,23 +285,8 @@ void CDlgFormulaBrowser::OnNodeSelected(const CTreeGroup* record)
     setDlgItemText(kIdBrowserLineLabel, kFieldLabel);
     for (int id : kCompareControls)
         ShowItem(id, true);
-    if (auto* lines = itemAs<plat::ComboBox>(kIdBrowserLine)) {
-        lines->resetContent();
-        if (const FieldDictionary* dictionary = SharedFieldDictionary())
-            for (const char* group : kFieldGroups) {
-                const auto g = dictionary->groups.find(group);
-                if (g == dictionary->groups.end())
-                    continue;
-                for (const auto& [id, name] : g->second) {
-                    if (IsLeftOut(id))
-                        continue;
-                    const int at = lines->addString(name);
-                    lines->setItemData(at, id);
-                    if (id == kFieldSelectedFirst)
-                        lines->setCurSel(at);
-                }
-            }
-    }
+    if (auto* lines = itemAs<plat::ComboBox>(kIdBrowserLine))
+        FillFieldCombo(*lines, false);
     FillOperators(kFieldOperators);
     OnOperatorChanged();
 }
@@ -425,23 +366,8 @@ bool CDlgFormulaBrowser::ConditionOk()
     }
     SelConditionInfo& c = m_condition.info;
     c.period = int16_t(PeriodIndexFromName(getDlgItemText(kIdBrowserPeriod)));
-    if (c.kind == kKindExplorer || c.kind == kKindSystem || c.kind == kKindKColor) {
-        c.lineName.clear();
-        c.compare.first.clear();
-        c.compare.second.clear();
-        return true;
-    }
-    const auto* lines = itemAs<plat::ComboBox>(kIdBrowserLine);
-    const int line = lines ? lines->getCurSel() : -1;
-    const std::uintptr_t field = line >= 0 ? lines->getItemData(line) : 0;
-    c.lineName = field ? std::to_string(field) : getDlgItemText(kIdBrowserLine);
-    if (c.lineName == kFirstLineText)
-        c.lineName.clear();
-    const auto* operators = itemAs<plat::ComboBox>(kIdBrowserOperator);
-    const int op = operators ? operators->getCurSel() : -1;
-    c.compare.op = op >= 0 ? uint8_t(op) : kCompareNone;
-    c.compare.first = getDlgItemText(kIdBrowserValue1);
-    c.compare.second = getDlgItemText(kIdBrowserValue2);
+    // The browser's line list holds the line names, or the fields by their ids.
+    ReadConditionControls(*this, c);
     return true;
 }
 

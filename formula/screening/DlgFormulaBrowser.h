@@ -8,6 +8,7 @@
 #include "formula/data/SingleSelCondition.h"
 #include "formula/editor/EditEidolon.h"
 #include "formula/manager/ExpTabCtrl.h"
+#include "formula/screening/ConditionChoice.h"
 
 #include <cstdint>
 #include <string>
@@ -38,12 +39,8 @@ inline constexpr int kIdBrowserModify = 1073;
 
 inline constexpr const char* kPickFormulaText = " 请选择一个公式! ";
 inline constexpr const char* kPickFormulaCaption = " 提示 ";
-inline constexpr const char* kFirstLineText = "第1条指标线";
 // Answers of the report codes when the browser was cancelled.
 inline constexpr plat::LParam kBrowserCancelled = -12;
-// The fields the pseudo formula offers never include these.
-inline constexpr uint16_t kFieldsLeftOut[] = {10047, 10058, 10068, 10073, 10074, 10125};
-inline constexpr uint16_t kFieldSelectedFirst = 11151;
 
 class CDlgFormulaBrowser : public COstBaseDialog {
 public:

@@ -1,6 +1,7 @@
 #include "formula/screening/DlgSetStockAndTime.h"
 
 #include "formula/manager/LibraryState.h"
+#include "formula/screening/ConditionChoice.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ControlConstants.h"
@@ -116,16 +117,7 @@ void CDlgSetStockAndTime::SetFlag(uint16_t bit, bool on)
 
 void CDlgSetStockAndTime::ShowRangeNames()
 {
-    std::string names;
-    if (m_pAreas)
-        for (const StockArea* area : *m_pAreas) {
-            if (!area)
-                continue;
-            if (!names.empty())
-                names += ",";
-            names += area->name;
-        }
-    setDlgItemText(kIdRangeNames, names.empty() ? kDefaultRangeText : names);
+    setDlgItemText(kIdRangeNames, m_pAreas ? RangeNames(*m_pAreas) : std::string(kDefaultRangeText));
 }
 
 void CDlgSetStockAndTime::TakeRange(const std::vector<StockArea*>& given)

@@ -20,6 +20,7 @@
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/info/ChatLauncher.h"
 #include "frame/info/InfoLinks.h"
+#include "frame/requests/FormulaRequests.h"
 #include "info/InfoOperateRequest.h"
 #include "frame/session/LoginDeal.h"
 #include "platform/base/File.h"
@@ -253,7 +254,8 @@ int CKtChildFrame::OpenServiceItem(const std::string& link, const std::string& s
         if (f[2] == kServiceSelectWord) {
             ExpressRequest request;
             request.text = f[0].c_str();
-            request.record = current;
+            // The library keeps the open dialog's id there, which the run's answers go to.
+            request.record = &GetCompileWindows().selDialog;
             request.kind = kServiceScreeningKind;
             return int(api->OpenExpress(0, &request) != 0);
         }

@@ -178,6 +178,22 @@ void CreateResultGrid(plat::Window* host)
     w.resultGrid = std::move(grid);
 }
 
+// The result grid shows the list's instruments in order (the list stays the sender's).
+void FillResultGrid(const std::vector<StockUserInfo*>* list)
+{
+    CGridSelStockResult* grid = GetCompileWindows().resultGrid.get();
+    if (!grid) return;
+    grid->DeleteNonFixedRows();
+    grid->ResetRows();
+    if (list)
+        for (StockUserInfo* stock : *list)
+            if (stock) grid->AddStock(stock);
+    GridTableInfo info;
+    info.flags = kTableQuoteRows;
+    grid->SetupTable(&info);
+    grid->RequestListedQuotes();
+}
+
 } // namespace selstockrun_local
 
 std::vector<std::vector<StockUserInfo*>> SplitQuoteList(const std::vector<StockUserInfo*>& list)
@@ -254,7 +270,7 @@ bool OnSelStockRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t 
         CreateResultGrid(reinterpret_cast<plat::Window*>(l));
         return true;
     case kResultClear:
-        if (w.resultGrid) w.resultGrid->DeleteNonFixedRows();
+        FillResultGrid(reinterpret_cast<const std::vector<StockUserInfo*>*>(l));
         return true;
     case kResultToBlock:
         if (w.resultGrid) w.resultGrid->OnAddToBlock();

@@ -204,17 +204,17 @@ TEST_F(QuillonExportsTest, RequestKindsOpenTheirWindows)
 {
     ASSERT_NE(openCompile(static_cast<std::intptr_t>(main.id()), nullptr, 0), 0);
     std::vector<std::pair<uint32_t, std::string>> opened;
-    void* slot = nullptr;
+    plat::WindowId slot = 0;
     bool slotHeld = false;
     plat::setModalHook([&](const plat::ModalRequest& r) {
         opened.emplace_back(r.templateId, r.kind == plat::ModalRequest::Kind::MessageBox ? r.text : r.caption);
-        slotHeld = slot != nullptr;
+        slotHeld = slot != 0 && slot == r.window;
         return 2;
     });
     const struct {
         int kind;
         uint32_t dialog;
-    } cases[] = {{0x700, 7003}, {0x800, 7003}, {0x900, 175}, {0x920, 176}, {0x930, 177},
+    } cases[] = {{0x700, 7003}, {0x800, 7003}, {0x900, 175}, {0x920, 7081}, {0x930, 7082},
                  {0x950, 392}, {0x960, 393}, {0xA00, 175}};
     for (const auto& c : cases) {
         opened.clear();
@@ -222,11 +222,13 @@ TEST_F(QuillonExportsTest, RequestKindsOpenTheirWindows)
         ASSERT_EQ(opened.size(), 1u) << std::hex << c.kind;
         EXPECT_EQ(opened[0].first, c.dialog) << std::hex << c.kind;
     }
-    // The screening dialogs sit in the caller's slot while they run, and leave it afterwards.
-    opened.clear();
-    Express(0x920, &slot);
-    EXPECT_TRUE(slotHeld);
-    EXPECT_EQ(slot, nullptr);
+    // The screening dialogs sit in the caller's slot by id while they run, and leave it afterwards.
+    for (int kind : {0x900, 0xA00, 0x920, 0x930}) {
+        slotHeld = false;
+        Express(kind, &slot);
+        EXPECT_TRUE(slotHeld) << std::hex << kind;
+        EXPECT_EQ(slot, 0u) << std::hex << kind;
+    }
     opened.clear();
     EXPECT_EQ(Express(0x901, &slot), 0);
     EXPECT_EQ(Express(0x9FF, &slot), 0);

@@ -701,6 +701,32 @@ TEST_F(CompileDataTest, TheResultGridIsMadeOnlyForARegisteredScreeningDialog)
     EXPECT_EQ(services.blockDialogs[0].second, grid);
 }
 
+TEST_F(CompileDataTest, AScreeningsListFillsTheResultGridInOrder)
+{
+    // The intelligent screening asks each code without a market word, then hands the list over.
+    const CodeInfo first(0, CodeOf(7)), second(0, CodeOf(3));
+    std::vector<StockUserInfo*> list;
+    for (const CodeInfo* code : {&first, &second})
+        list.push_back(reinterpret_cast<StockUserInfo*>(Ask(compile::kStockByCodeInfo, code)));
+    EXPECT_EQ(list, (std::vector<StockUserInfo*>{Stock(7), Stock(3)}));
+    EXPECT_EQ(Ask(compile::kResultClear, &list), 0); // no grid yet: nothing happens
+    LibraryWindow* host = Library();
+    GetCompileWindows().selDialog = Library()->id();
+    EXPECT_EQ(Ask(compile::kResultGrid, host), 0);
+    CGridSelStockResult* grid = GetCompileWindows().resultGrid.get();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(Ask(compile::kResultClear, &list), 0);
+    const int fixed = grid->GetFixedRowCount();
+    EXPECT_EQ(grid->GetRowCount(), fixed + 2);
+    EXPECT_EQ(grid->GetRowStock(fixed), Stock(7));
+    EXPECT_EQ(grid->GetRowStock(fixed + 1), Stock(3));
+    // A later list replaces the rows; an empty one leaves none.
+    const std::vector<StockUserInfo*> none;
+    EXPECT_EQ(Ask(compile::kResultClear, &none), 0);
+    EXPECT_EQ(grid->GetRowCount(), fixed);
+    EXPECT_EQ(grid->GetRowStock(fixed), nullptr);
+}
+
 TEST_F(CompileDataTest, AnInstrumentGoesIntoTheBlockChosenInTheDialog)
 {
     WriteBlock("Picked", 0, 0);
