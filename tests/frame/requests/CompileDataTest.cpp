@@ -1362,13 +1362,13 @@ TEST_F(DataServiceTest, AlarmRequestsStartTheAlarmsAndTakeAskedPauses)
     // No alarm thread of an earlier start: the alarms are set to start, the answer is 0.
     EXPECT_EQ(Ask(compile::kAlarmCalc, &alarmSet), 0);
     EXPECT_EQ(AlarmCalcState().load(), kAlarmCalcStarting);
-    AlarmCalcState() = kCalcPauseAsked;
+    AlarmCalcState() = kCalcRunning;
     EXPECT_EQ(Ask(compile::kAlarmCalc, &alarmSet), 1);
     EXPECT_EQ(Ask(compile::kAlarmPause, 0), 0);
-    EXPECT_EQ(AlarmCalcState().load(), kCalcPaused);
-    FormulaCalcState() = kCalcPauseAsked;
+    EXPECT_EQ(AlarmCalcState().load(), kCalcStopped);
+    FormulaCalcState() = kCalcRunning;
     EXPECT_EQ(Ask(compile::kCalcPause), 0);
-    EXPECT_EQ(FormulaCalcState().load(), kCalcPaused);
+    EXPECT_EQ(FormulaCalcState().load(), kCalcStopped);
     AlarmCalcState() = 0;
     FormulaCalcState() = 0;
 }
