@@ -6,6 +6,7 @@
 #include "formula/data/ExchangeRecords.h"
 #include "formula/data/SingleSelCondition.h"
 #include "formula/data/UnionSelCondition.h"
+#include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "frame/requests/FormulaRequests.h"
 #include "platform/base/Time.h"
@@ -86,7 +87,8 @@ void CFormulaCalcAlarm::Stop()
     std::unique_ptr<CFormulaCalcAlarm> self = std::move(run.rounds);
     self->killTimer(kRoundTimer);
     self->m_list = nullptr;
-    if (AlarmCalcState().load() == kCalcRunning || AlarmCalcState().load() == kCalcStopped) AlarmCalcState() = 0;
+    // A stopped word stays so until the next start.
+    if (AlarmCalcState().load() == kCalcRunning) AlarmCalcState() = kCalcStopped;
     // Stopping may happen inside this window's own timer handler.
     plat::deleteLater(std::unique_ptr<plat::Window>(self.release()));
 }

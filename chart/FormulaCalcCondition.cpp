@@ -188,7 +188,9 @@ Trace FormulaTrace(const SingleSelCondition& condition, const StockUserInfo& sto
     trace.first = trace.test;
     if (range.history) {
         const int start = CFormulaCalc::FindStartBar(range.startDate, CFormulaCalc::GetLastBars().data(), bars);
-        trace.first = start < 0 ? trace.test + 1 : start;
+        // No bar from the start date on: nothing to test.
+        if (start < 0) trace.test = -1;
+        trace.first = start < 0 ? 0 : start;
     }
     return trace;
 }

@@ -135,12 +135,15 @@ bool SelStockCalculator::StartScreening(plat::WindowId target, const formula::Se
 {
     Stop();
     auto calculator = std::make_unique<SelStockCalculator>();
-    if ((request.options & formula::kSelCombinedCondition) && request.combined) {
-        calculator->m_union = std::make_unique<formula::UnionSelCondition>();
-        calculator->m_union->Copy(*request.combined);
-    } else if (request.single) {
+    // Indicator screening sets 0x0200 always and 0x0100 too when its single condition is used.
+    const bool single = request.single && ((request.options & formula::kSelSingleCondition) ||
+                                           !(request.options & formula::kSelCombinedCondition) || !request.combined);
+    if (single) {
         calculator->m_single = std::make_unique<formula::SingleSelCondition>();
         calculator->m_single->Copy(request.single->info);
+    } else if (request.combined) {
+        calculator->m_union = std::make_unique<formula::UnionSelCondition>();
+        calculator->m_union->Copy(*request.combined);
     } else {
         return false;
     }
@@ -149,6 +152,8 @@ bool SelStockCalculator::StartScreening(plat::WindowId target, const formula::Se
     calculator->m_target = target;
     calculator->m_stocks = std::move(stocks);
     calculator->m_range = SelTestRange::Of(request);
+    // A run that ends in the frame shows the frame's progress window: closing it stops the run.
+    calculator->m_watchProgress = end && CGridReportAnalysisBase::LiveReportProgress() != nullptr;
     calculator->m_end = std::move(end);
     return Install(std::move(calculator));
 }
