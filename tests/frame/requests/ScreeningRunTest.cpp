@@ -270,6 +270,8 @@ TEST_F(ScreeningRunTest, TheRunLeavesTheEventLoopFreeOverALargeRange)
         }
     } ticker;
     ASSERT_TRUE(ticker.createPopup(0, plat::Rect{0, 0, 1, 1}));
+    // Past the first slice, which reads the formula and the first files cold.
+    while (dialog.steps.empty() && SelStockCalculator::IsRunning()) plat::App::processEvents(0);
     const auto armed = std::chrono::steady_clock::now();
     ASSERT_TRUE(ticker.setTimer(7, 10));
     while (ticker.fired == std::chrono::steady_clock::time_point{} && SelStockCalculator::IsRunning())
