@@ -94,6 +94,36 @@ int LowerBound(std::uint32_t date, const StockDay* bars, int count)
     return int(at - bars);
 }
 
+// The period of the bars from the period code; false for one the store cannot serve.
+bool PeriodOf(int periodCode, std::int16_t& multiple, std::uint16_t& unit)
+{
+    multiple = 1;
+    unit = 0;
+    if (periodCode == kPeriodMulti) {
+        GetMultiPeriodInfo(periodCode, &multiple, &unit, nullptr, nullptr);
+        return true;
+    }
+    return GetPeriodInfo(periodCode, &multiple, &unit, nullptr);
+}
+
+// The first count bars of the state into the source, with the period's request block.
+void LoadSource(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int periodCode, std::int32_t volumeUnit,
+                int count)
+{
+    CalcState& s = State();
+    std::uint8_t image[formula::kCodeInfoSize];
+    code.toBytes(image);
+    // The source's block: the period request (multiple, unit, code), then the code again.
+    formula::DataSourceCodeBlock block{};
+    PutU16(block.data(), 0, std::uint16_t(multiple));
+    PutU16(block.data(), kUnitAt, unit);
+    std::copy(image, image + formula::kCodeInfoSize, block.begin() + kCodeAt);
+    std::copy(image, image + formula::kCodeInfoSize, block.begin() + formula::kBlockMarketOffset);
+    s.source->SetPeriod(&block, periodCode);
+    s.source->LoadBars(s.bars.data(), count, volumeUnit, 1, 0, GetBourseUnitOfCode(&code),
+                       std::int16_t(GetBourseDecimalsOfCode(&code)), formula::kFieldAll, 0, int(sizeof(StockDay)));
+}
+
 } // namespace formulacalc_local
 
 using namespace formulacalc_local;
@@ -172,6 +202,27 @@ int CFormulaCalc::FindEndBar(std::uint32_t date, const StockDay* bars, int count
     if (!bars || count <= 0)
         return -1;
     return LowerBound(date, bars, count);
+}
+
+int CFormulaCalc::LoadStockBars(const CodeInfo& code, int periodCode, bool exRights, std::uint32_t endDate)
+{
+    InitCalcData();
+    std::int16_t multiple = 1;
+    std::uint16_t unit = 0;
+    if (!PeriodOf(periodCode, multiple, unit))
+        return -1;
+    CalcState& s = State();
+    s.bars = ReadBars(code, multiple, unit, exRights ? kExRightsForward : 0);
+    // The bars dated after the end date are not looked at.
+    if (endDate > 0) {
+        const auto after = std::upper_bound(s.bars.begin(), s.bars.end(), endDate,
+                                            [](std::uint32_t d, const StockDay& bar) { return d < bar.date; });
+        s.bars.erase(after, s.bars.end());
+    }
+    const int count = int(s.bars.size());
+    if (count > 0)
+        LoadSource(code, multiple, unit, periodCode, 0, count);
+    return count;
 }
 
 // ---- lines ----
@@ -269,19 +320,14 @@ int CFormulaCalc::Calculate(formula::TExchStockRequest* request)
         return kExchCalcBadRequest;
     std::int16_t multiple = 1;
     std::uint16_t unit = 0;
-    if (request->periodCode == kPeriodMulti) {
-        GetMultiPeriodInfo(request->periodCode, &multiple, &unit, nullptr, nullptr);
-    } else if (!GetPeriodInfo(request->periodCode, &multiple, &unit, nullptr)) {
+    if (!PeriodOf(request->periodCode, multiple, unit))
         return kExchCalcBadRequest;
-    }
     const CodeInfo code = CodeInfo::fromBytes(request->code);
     CalcState& s = State();
     s.bars = ReadBars(code, multiple, unit, AdjustFlags(request->exRights));
     int count = int(s.bars.size());
     if (count <= 0)
         return kExchCalcNoBars;
-    const int decimals = GetBourseDecimalsOfCode(&code);
-    const int priceUnit = GetBourseUnitOfCode(&code);
     const int end = FindEndBar(request->endDate, s.bars.data(), count);
     int start = FindStartBar(request->startDate, s.bars.data(), count);
     if (start < 0 || start > end)
@@ -291,16 +337,7 @@ int CFormulaCalc::Calculate(formula::TExchStockRequest* request)
     if (end < count)
         count = end + 1;
     request->bars = &s.bars[std::size_t(start)];
-
-    // The source's block: the period request (multiple, unit, code), then the code again.
-    formula::DataSourceCodeBlock block{};
-    PutU16(block.data(), 0, std::uint16_t(multiple));
-    PutU16(block.data(), kUnitAt, unit);
-    std::copy(request->code, request->code + formula::kCodeInfoSize, block.begin() + kCodeAt);
-    std::copy(request->code, request->code + formula::kCodeInfoSize, block.begin() + formula::kBlockMarketOffset);
-    s.source->SetPeriod(&block, request->periodCode);
-    s.source->LoadBars(s.bars.data(), count, request->reserved, 1, 0, priceUnit, std::int16_t(decimals),
-                       formula::kFieldAll, 0, int(sizeof(StockDay)));
+    LoadSource(code, multiple, unit, request->periodCode, request->reserved, count);
 
     const formula::CExpression* expression = request->formula;
     if (!expression)

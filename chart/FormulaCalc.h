@@ -60,6 +60,10 @@ public:
     // The lines of the request's formula over the instrument's local bars into the library's
     // buffers; the answer codes above.
     static int ExchCalcStock(formula::TExchStockRequest* request);
+    // The instrument's bars of the period (forward ex-rights with exRights) dated up to the end
+    // date (0: all), read from the local store into the calculation's source; their count, -1
+    // for a period the store cannot serve.
+    static int LoadStockBars(const CodeInfo& code, int periodCode, bool exRights, std::uint32_t endDate);
     // Evaluates the formula's variables over bars 0 .. count - 1; the last bar's index, or -1
     // when line 1 is not found or there are no bars.
     static int CalcLines(const std::string& name, int kind, const std::string& line1, const std::string& line2,

@@ -1,15 +1,12 @@
 #include "chart/FormulaCalcStates.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
-void TakePauseIfAsked(std::atomic<int>& state)
+// The runs are on the UI thread, so nobody waits here for the run to see the word.
+void StopIfRunning(std::atomic<int>& state)
 {
-    int asked = kCalcPauseAsked;
-    if (state.compare_exchange_strong(asked, kCalcPaused))
-        std::this_thread::sleep_for(std::chrono::milliseconds(kCalcPauseMs));
+    int running = kCalcRunning;
+    state.compare_exchange_strong(running, kCalcStopped);
 }
 
 } // namespace
@@ -26,13 +23,13 @@ std::atomic<int>& AlarmCalcState()
     return state;
 }
 
-void CalcPauseCheck() { TakePauseIfAsked(FormulaCalcState()); }
+void CalcPauseCheck() { StopIfRunning(FormulaCalcState()); }
 
-void AlarmPauseCheck() { TakePauseIfAsked(AlarmCalcState()); }
+void AlarmPauseCheck() { StopIfRunning(AlarmCalcState()); }
 
 int StartAlarmCalc()
 {
-    if (AlarmCalcState().load() == kCalcPauseAsked) return 1;
+    if (AlarmCalcState().load() == kCalcRunning) return 1;
     AlarmCalcState().store(kAlarmCalcStarting);
     return -1;
 }

@@ -1,22 +1,20 @@
 // The run states of the formula calculation and of the alarm calculation: the requests that
-// pause and restart them and the threads that run them meet in these two words.
+// stop and restart them and the runs on the UI thread meet in these two words.
 #pragma once
 
 #include <atomic>
 
-// A pause was asked for; the running thread answers by going to the paused state.
-inline constexpr int kCalcPauseAsked = -2;
-inline constexpr int kCalcPaused = 2;
+// A run sets its word to running and reads it between two instruments; a stop request turns a
+// running word into stopped, and the run ends at its next instrument.
+inline constexpr int kCalcRunning = -2;
+inline constexpr int kCalcStopped = 2;
 inline constexpr int kAlarmCalcStarting = 1;
-// How long a thread that takes a pause sleeps at a time.
-inline constexpr int kCalcPauseMs = 100;
 
 std::atomic<int>& FormulaCalcState();
 std::atomic<int>& AlarmCalcState();
 
-// When a pause is asked for: the state becomes paused and the caller sleeps a while.
+// A running word becomes stopped; any other stays.
 void CalcPauseCheck();
 void AlarmPauseCheck();
-// 1 while a pause of the alarms is asked for; otherwise the alarms are set to start and the
-// answer is -1, as no alarm thread of an earlier start is held.
+// 1 while the alarms run; otherwise the alarms are set to start and the answer is -1.
 int StartAlarmCalc();

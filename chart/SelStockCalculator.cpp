@@ -1,6 +1,9 @@
 #include "chart/SelStockCalculator.h"
 
+#include "chart/FormulaCalc.h"
+#include "chart/FormulaCalcStates.h"
 #include "common/RunLog.h"
+#include "common/instruments/FinanceData.h"
 #include "common/instruments/StockDay.h"
 #include "common/instruments/StockUserInfo.h"
 #include "data/store/DataFileName.h"
@@ -8,6 +11,7 @@
 #include "formula/data/ExchangeRecords.h"
 #include "formula/data/KtDataSource.h"
 #include "formula/data/SingleSelCondition.h"
+#include "formula/data/UnionSelCondition.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
@@ -19,9 +23,17 @@
 #include "quote/reports/GridPhaseReport.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
+
+// Screening and block runs look their formulas up at every instrument in the shared table.
+void UseSharedFormulas()
+{
+    formula::CMapVariabile* table = formula::SharedFormulaMap();
+    CFormulaCalc::SetFormulaTable(table ? table : GetFormulaCalcContext().formulas);
+}
 
 // A day file above this is no day file of ours.
 constexpr std::uint64_t kMaxDayFileBytes = 64u << 20;
@@ -108,6 +120,57 @@ bool SelStockCalculator::Start(plat::WindowId target, const formula::SelStockReq
     return true;
 }
 
+bool SelStockCalculator::Install(std::unique_ptr<SelStockCalculator> calculator)
+{
+    if (!calculator->createPopup(0, plat::Rect{0, 0, 0, 0})) return false;
+    if (!calculator->setTimer(kSliceTimer, 1)) return false;
+    // A stop request turns the word to stopped; the run reads it before every instrument.
+    FormulaCalcState() = kCalcRunning;
+    CalculatorSlot() = std::move(calculator);
+    return true;
+}
+
+bool SelStockCalculator::StartScreening(plat::WindowId target, const formula::SelStockRequest& request,
+                                        std::vector<StockUserInfo*> stocks, ScreeningEnd end)
+{
+    Stop();
+    auto calculator = std::make_unique<SelStockCalculator>();
+    // Indicator screening sets 0x0200 always and 0x0100 too when its single condition is used.
+    const bool single = request.single && ((request.options & formula::kSelSingleCondition) ||
+                                           !(request.options & formula::kSelCombinedCondition) || !request.combined);
+    if (single) {
+        calculator->m_single = std::make_unique<formula::SingleSelCondition>();
+        calculator->m_single->Copy(request.single->info);
+    } else if (request.combined) {
+        calculator->m_union = std::make_unique<formula::UnionSelCondition>();
+        calculator->m_union->Copy(*request.combined);
+    } else {
+        return false;
+    }
+    calculator->m_kind = (request.options & formula::kSelSecondModeSingle) && calculator->m_single ? Kind::Sort
+                                                                                                  : Kind::Select;
+    calculator->m_target = target;
+    calculator->m_stocks = std::move(stocks);
+    calculator->m_range = SelTestRange::Of(request);
+    // A run that ends in the frame shows the frame's progress window: closing it stops the run.
+    calculator->m_watchProgress = end && CGridReportAnalysisBase::LiveReportProgress() != nullptr;
+    calculator->m_end = std::move(end);
+    return Install(std::move(calculator));
+}
+
+bool SelStockCalculator::StartBlockCalc(std::vector<StockUserInfo*> stocks, std::vector<std::string> formulas,
+                                        std::uint32_t date, BlockValues values)
+{
+    Stop();
+    auto calculator = std::make_unique<SelStockCalculator>();
+    calculator->m_kind = Kind::Block;
+    calculator->m_stocks = std::move(stocks);
+    calculator->m_formulas = std::move(formulas);
+    calculator->m_date = date;
+    calculator->m_blockValues = std::move(values);
+    return Install(std::move(calculator));
+}
+
 bool SelStockCalculator::Stop()
 {
     SelStockCalculator* running = Current();
@@ -166,9 +229,68 @@ bool SelStockCalculator::Begin(plat::WindowId target, const formula::SelStockReq
 
 bool SelStockCalculator::StepOne()
 {
+    if (m_kind != Kind::Report && FormulaCalcState().load() == kCalcStopped) return false;
     if (m_next >= m_stocks.size()) return false;
-    ComputeOne(m_stocks[m_next++]);
+    StockUserInfo* stock = m_stocks[m_next++];
+    switch (m_kind) {
+    case Kind::Report: ComputeOne(stock); break;
+    case Kind::Select:
+    case Kind::Sort: ScreenOne(stock); break;
+    case Kind::Block: BlockOne(stock); break;
+    }
     return true;
+}
+
+void SelStockCalculator::ScreenOne(StockUserInfo* stock)
+{
+    UseSharedFormulas();
+    formula::SelStockResultEntry entry;
+    entry.stock = stock;
+    bool passed = false;
+    if (stock && m_kind == Kind::Sort) {
+        double value = 0;
+        if (CFormulaCalcCondition::LineValue(*m_single, *stock, m_range, value)) m_sorted.emplace_back(value, stock);
+    } else if (stock) {
+        passed = m_union ? CFormulaCalcCondition::Holds(*m_union, *stock, m_range)
+                         : CFormulaCalcCondition::Holds(*m_single, *stock, m_range);
+    }
+    if (passed) m_passed.push_back(stock);
+    formula::SelStockProgress progress;
+    progress.total = std::int32_t(m_stocks.size());
+    progress.done = std::int32_t(m_next);
+    progress.entry = passed ? &entry : nullptr;
+    SendCompileDataTo(m_target, reportcode::kResultRow, reinterpret_cast<std::intptr_t>(&progress));
+}
+
+void SelStockCalculator::ReportSorted()
+{
+    std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const std::vector<std::pair<double, StockUserInfo*>> sorted = std::move(m_sorted);
+    for (const auto& [value, stock] : sorted) {
+        formula::SelStockResultEntry entry{stock, value};
+        formula::SelStockProgress progress;
+        progress.total = std::int32_t(m_stocks.size());
+        progress.done = progress.total;
+        progress.entry = &entry;
+        m_passed.push_back(stock);
+        SendCompileDataTo(m_target, reportcode::kResultRow, reinterpret_cast<std::intptr_t>(&progress));
+    }
+}
+
+void SelStockCalculator::BlockOne(StockUserInfo* stock)
+{
+    UseSharedFormulas();
+    std::vector<double> values;
+    values.reserve(m_formulas.size() + 1);
+    for (const std::string& name : m_formulas) {
+        double value = 0;
+        // A formula without a value at the bar counts 0, so the columns stay in step.
+        if (!stock || !CFormulaCalcCondition::FirstLineValue(name, *stock, m_date, value)) value = 0;
+        values.push_back(value);
+    }
+    const double shares = stock ? GetFinanceFieldValueEx(FindFinanceData(&stock->key), &stock->key) : 0;
+    values.push_back(shares == kInvalidFinanceValue ? 0 : shares);
+    if (m_blockValues) m_blockValues(std::int32_t(m_next), &values);
 }
 
 void SelStockCalculator::ComputeOne(StockUserInfo* stock)
@@ -209,7 +331,14 @@ void SelStockCalculator::Finish()
 {
     killTimer(kSliceTimer);
     std::unique_ptr<SelStockCalculator> self = std::move(CalculatorSlot());
-    SendCompileDataTo(m_target, reportcode::kRunEnd, 0);
+    if (m_kind != Kind::Report) FormulaCalcState() = 0;
+    if (m_kind == Kind::Sort) ReportSorted();
+    if (m_kind == Kind::Block) {
+        if (m_blockValues) m_blockValues(std::int32_t(m_stocks.size()) + 1, nullptr);
+    } else {
+        SendCompileDataTo(m_target, reportcode::kRunEnd, 0);
+    }
+    if (m_end) m_end(m_passed);
     // Finishing may happen inside this window's own timer handler.
     if (self) plat::deleteLater(std::unique_ptr<plat::Window>(self.release()));
 }

@@ -1,19 +1,24 @@
-// The analysis reports' calculation: the report's columns and indicator lines for each instrument
-// of the run's stock list over its local day bars, computed on the UI thread in short slices
-// driven by a timer (formulas and bars are UI-thread data), the results sent to the report grid
-// as "Compile Data" 30 (columns), 4 (one instrument) and 5 (the end).
+// The main program's formula runs over a stock list, computed on the UI thread in short slices
+// driven by a timer (formulas and bars are UI-thread data): the analysis reports' columns and
+// indicator lines ("Compile Data" 30, 4 and 5 to the report grid), a screening or a sort by a
+// condition (4 per instrument and 5 to the screening dialog) and the block analysis' values.
 #pragma once
 
+#include "chart/FormulaCalcCondition.h"
 #include "quote/reports/ReportSliceRun.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct StockUserInfo;
 namespace formula {
 class CExpression;
+class SingleSelCondition;
+class UnionSelCondition;
 struct SelStockRequest;
 }
 
@@ -29,6 +34,21 @@ public:
     // stopped first); false when the request carries no column block.
     static bool Start(plat::WindowId target, const formula::SelStockRequest& request,
                       std::vector<StockUserInfo*> stocks);
+    // What a screening's end is handed: the instruments reported as passed, in their order.
+    using ScreeningEnd = std::function<void(const std::vector<StockUserInfo*>& passed)>;
+    // A screening of the stocks by the request's condition (its combined condition with 0x0200,
+    // else its single one), or with 0x0400 a sort by the condition's line: the target gets
+    // code 4 per instrument and code 5 at the end, also after a stop; then the end is called.
+    // The conditions are copied, so the request may go once this returns. False when the
+    // request names no condition.
+    static bool StartScreening(plat::WindowId target, const formula::SelStockRequest& request,
+                               std::vector<StockUserInfo*> stocks, ScreeningEnd end = {});
+    // One instrument's block-analysis values (1-based index; the first line of each formula,
+    // then the float shares); after the last one the index is the count + 1 with no values.
+    using BlockValues = std::function<void(std::int32_t index, const std::vector<double>* values)>;
+    // The block analysis of the stocks at the date's bar.
+    static bool StartBlockCalc(std::vector<StockUserInfo*> stocks, std::vector<std::string> formulas,
+                               std::uint32_t date, BlockValues values);
     // Stops the run between two instruments; the target gets its end (code 5). False when none
     // runs. Closing the run's progress dialog stops it too.
     static bool Stop();
@@ -45,6 +65,7 @@ protected:
     void Finish() override;
 
 private:
+    enum class Kind { Report, Select, Sort, Block };
     struct Column {
         int id = 0;
         std::string title;
@@ -55,6 +76,23 @@ private:
     void AddColumn(const std::string& title, const std::string& text);
     // The instrument's values, sent to the target as code 4.
     void ComputeOne(StockUserInfo* stock);
+    // Screening: whether it passed (sort: its line value) and the progress to the target.
+    void ScreenOne(StockUserInfo* stock);
+    void BlockOne(StockUserInfo* stock);
+    // Sort: the instruments with a value, highest first, as code 4 each.
+    void ReportSorted();
+    static bool Install(std::unique_ptr<SelStockCalculator> calculator);
+
+    Kind m_kind = Kind::Report;
+    std::unique_ptr<formula::SingleSelCondition> m_single;
+    std::unique_ptr<formula::UnionSelCondition> m_union;
+    SelTestRange m_range;
+    std::vector<StockUserInfo*> m_passed;
+    std::vector<std::pair<double, StockUserInfo*>> m_sorted;
+    ScreeningEnd m_end;
+    BlockValues m_blockValues;
+    std::vector<std::string> m_formulas;
+    std::uint32_t m_date = 0;
 
     plat::WindowId m_target = 0;
     std::vector<StockUserInfo*> m_stocks;

@@ -233,6 +233,18 @@ struct AlarmCalcData {
     std::string sound;
 };
 
+// An instrument that passed a screening run, as its progress carries it.
+struct SelStockResultEntry {
+    StockUserInfo* stock = nullptr; // the main program's table entry
+    double value = 0;               // the line value in a sort run
+};
+// "Compile Data" 4 of a screening run: one instrument examined.
+struct SelStockProgress {
+    int32_t total = 0; // instruments of the run
+    int32_t done = 0;
+    const SelStockResultEntry* entry = nullptr; // null when the instrument did not pass
+};
+
 // The field dictionary the main program shares in entry 7 of its table: per group ("股本数据",
 // "财务数据", "股票行情字段", "联动分析") the names of its fields by id.
 struct FieldDictionary {

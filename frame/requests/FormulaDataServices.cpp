@@ -4,6 +4,7 @@
 // the price-alert settings sheet and the block manager (through the dialog openers).
 #include "frame/requests/FormulaRequests.h"
 
+#include "chart/FormulaCalcAlarm.h"
 #include "chart/FormulaCalcStates.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
@@ -137,9 +138,17 @@ bool FormulaRequestServices::ShowSignalPrompt(const std::string& line, const For
 
 void FormulaRequestServices::CalcPauseCheck() { ::CalcPauseCheck(); }
 
-int FormulaRequestServices::StartAlarmCalc(void*) { return ::StartAlarmCalc(); }
+int FormulaRequestServices::StartAlarmCalc(void* alarmSet)
+{
+    return CFormulaCalcAlarm::Start(static_cast<CFormulaCalcAlarm::CalcList*>(alarmSet));
+}
 
-void FormulaRequestServices::AlarmPauseCheck() { ::AlarmPauseCheck(); }
+void FormulaRequestServices::AlarmPauseCheck()
+{
+    ::AlarmPauseCheck();
+    // The manager may rebuild its list once the rounds are stopped: they read it no more.
+    CFormulaCalcAlarm::Stop();
+}
 
 CKtChildFrame* FormulaRequestServices::OpenReportFrame() { return GetPageOpenServices().OpenViewFrame(kReportViewType, true); }
 

@@ -3,6 +3,8 @@
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameMessages.h"
 #include "chart/FormulaCalc.h"
+#include "chart/FormulaCalcAlarm.h"
+#include "chart/SelStockCalculator.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
 #include "controls/grid/ColumnDictionary.h"
@@ -115,6 +117,8 @@ CompileWindowRegistry& GetCompileWindows()
 
 void ResetCompileWindows()
 {
+    SelStockCalculator::Stop();
+    CFormulaCalcAlarm::Stop();
     CompileWindowRegistry& r = GetCompileWindows();
     r.runProgress.reset();
     r.runProgressSlot = nullptr;
@@ -246,6 +250,8 @@ int FormulaRequestServices::CheckCalcRequest()
     if (c.request->options & (0x8000 | 0x4000 | 0x2000 | 0x400)) return 1;
     if (!c.request->areas) return -1;
     if (c.stocks.empty()) return -2;
+    // A screening by a single or a combined condition over a range runs too.
+    if (c.request->options & (formula::kSelSingleCondition | formula::kSelCombinedCondition)) return 1;
     return 0;
 }
 

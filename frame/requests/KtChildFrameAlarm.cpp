@@ -3,6 +3,7 @@
 #include "frame/requests/FormulaRequests.h"
 
 #include "app/mainframe/KtStatusWnd.h"
+#include "chart/FormulaCalcAlarm.h"
 #include "common/FolderBuilder.h"
 #include "common/ValueFormat.h"
 #include "common/blocks/BlockFiles.h"
@@ -140,10 +141,13 @@ bool OnAlarmRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, 
     case kAlarmCalc:
         if (l == 0) return true;
         RefreshCalcPointers();
+        CFormulaCalcAlarm::SetHitTarget(frame.id());
         answer = services.StartAlarmCalc(reinterpret_cast<void*>(l)) == 1 ? 1 : 0;
         return true;
     case kAlarmPause:
+        // 0 stops, the manager pauses the rounds while it changes its list, 1 lets them go on.
         if (l == 0) services.AlarmPauseCheck();
+        else if (l != 1) CFormulaCalcAlarm::Pause();
         RefreshInfoBar(1);
         return true;
     case kAlarmHit:

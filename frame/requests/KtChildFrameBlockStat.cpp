@@ -2,6 +2,8 @@
 // the stock list of a type, the values handed over per instrument and the progress dialog.
 #include "frame/requests/FormulaRequests.h"
 
+#include "chart/SelStockCalculator.h"
+#include "common/DateHelpers.h"
 #include "common/blocks/BlockFiles.h"
 #include "dialogs/ProgressDlg.h"
 #include "frame/KtChildFrame.h"
@@ -85,6 +87,16 @@ void PrepareType(CKtChildFrame& frame, std::intptr_t index)
     type->otherData.clear();
     RefreshCalcPointers();
     c.target = frame.id();
+    // Today's first-line values of the tab's formulas and the weight of each instrument come
+    // back as 0x0F, which fills the tab and tells the dialog at the end.
+    std::vector<std::string> formulas;
+    if (type->formulaNames) formulas = *type->formulaNames;
+    SelStockCalculator::StartBlockCalc(type->stocks, std::move(formulas), std::uint32_t(GetDateYYYYMMDD()),
+                                       [frame = frame.id()](std::int32_t index, const std::vector<double>* values) {
+                                           BlockStockResult record{index, values};
+                                           SendCompileDataTo(frame, compile::kBlockStockResult,
+                                                             reinterpret_cast<std::intptr_t>(&record));
+                                       });
 }
 
 void StockResult(CKtChildFrame& frame, const BlockStockResult* record)

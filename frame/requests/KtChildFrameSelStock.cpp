@@ -4,6 +4,11 @@
 
 #include "chart/SelStockCalculator.h"
 #include "chart/objects/KtRequest.h"
+#include "common/RunLog.h"
+#include "common/blocks/BlockFiles.h"
+#include "common/instruments/StockUserInfo.h"
+#include "formula/data/DragDataInfo.h"
+#include "platform/base/Path.h"
 #include "quote/GridTableInfo.h"
 #include "quote/pages/GridSelStockResult.h"
 #include "dialogs/ProgressDlg.h"
@@ -39,6 +44,46 @@ void CloseRunProgress()
     w.runProgressSlot = nullptr;
 }
 
+// The passed instruments of a run whose dialog has closed: the result block, and the block the
+// request named when it makes a usable block file; the frame then shows the result block.
+void EndClosedDialogRun(plat::WindowId frame, const std::string& block, const std::vector<StockUserInfo*>& passed)
+{
+    CloseRunProgress();
+    if (passed.empty()) return;
+    std::vector<CodeInfo> codes;
+    for (const StockUserInfo* stock : passed)
+        if (stock) codes.push_back(stock->key);
+    const std::string image = BlockImageOf(codes);
+    if (!plat::writeFileAtomic(BlockFilePath(kSelectionBlock), image))
+        WriteRunLog("screening result not written: " + BlockFilePath(kSelectionBlock));
+    if (!block.empty() && block != kSelectionBlock && IsUsableBlockName(block) &&
+        !plat::writeFileAtomic(BlockFilePath(block), image))
+        WriteRunLog("screening result not written: " + BlockFilePath(block));
+    formula::DragDataInfo info;
+    info.SetText(kSelectionBlock);
+    if (plat::isWindow(frame))
+        plat::sendMessage(frame, plat::registerMessage(kMsgCompileDragData), plat::WParam(kDragShowBlock),
+                          reinterpret_cast<plat::LParam>(&info));
+}
+
+// A screening or sort by a condition starts its run; other accepted kinds are run elsewhere.
+bool StartConditionRun(CKtChildFrame& frame, std::uintptr_t code, const SelStockRequest& request)
+{
+    if (!(request.options & (formula::kSelSingleCondition | formula::kSelCombinedCondition |
+                             formula::kSelSecondModeSingle)))
+        return true;
+    FormulaCalcContext& c = GetFormulaCalcContext();
+    if (code != formula::kRequestSelStockC)
+        return SelStockCalculator::StartScreening(c.target, request, c.stocks);
+    // Indicator screening closes its dialog once the request is sent: the frame takes the end.
+    const auto* name = static_cast<const std::string*>(request.extra);
+    SelStockCalculator::ScreeningEnd end = [frame = frame.id(), block = name ? *name : std::string()](
+                                               const std::vector<StockUserInfo*>& passed) {
+        EndClosedDialogRun(frame, block, passed);
+    };
+    return SelStockCalculator::StartScreening(0, request, c.stocks, std::move(end));
+}
+
 std::intptr_t ScreeningRun(CKtChildFrame& frame, std::uintptr_t code, SelStockRequest* request)
 {
     if (!request) return 0;
@@ -52,6 +97,10 @@ std::intptr_t ScreeningRun(CKtChildFrame& frame, std::uintptr_t code, SelStockRe
     }
     if (PrepareCalcRun(request, false) != 1) return 0;
     if (code != formula::kRequestSelStock) ShowRunProgress(frame, kRunKindScreening);
+    if (!StartConditionRun(frame, code, *request)) {
+        CloseRunProgress();
+        return 0;
+    }
     return 1;
 }
 

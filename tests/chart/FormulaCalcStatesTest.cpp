@@ -1,4 +1,4 @@
-// The pause and start checks of the formula and alarm calculation states.
+// The stop and start checks of the formula and alarm calculation states.
 #include "chart/FormulaCalcStates.h"
 
 #include <gtest/gtest.h>
@@ -10,24 +10,24 @@ namespace formulacalcstatestest_local {
 struct StateCase {
     int before;
     int after;
-    bool sleeps;
 };
 
 } // namespace formulacalcstatestest_local
 using namespace formulacalcstatestest_local;
 
-TEST(FormulaCalcStatesTest, APauseIsTakenOnlyWhenAskedFor)
+TEST(FormulaCalcStatesTest, OnlyARunningWordStopsAndNobodyWaits)
 {
     for (auto check : {&CalcPauseCheck, &AlarmPauseCheck}) {
         std::atomic<int>& state = check == &CalcPauseCheck ? FormulaCalcState() : AlarmCalcState();
-        for (const StateCase& c : {StateCase{kCalcPauseAsked, kCalcPaused, true}, StateCase{0, 0, false},
-                                   StateCase{kCalcPaused, kCalcPaused, false}, StateCase{1, 1, false}}) {
+        for (const StateCase& c : {StateCase{kCalcRunning, kCalcStopped}, StateCase{0, 0},
+                                   StateCase{kCalcStopped, kCalcStopped}, StateCase{1, 1}}) {
             state = c.before;
             const auto start = std::chrono::steady_clock::now();
             check();
             const auto took = std::chrono::steady_clock::now() - start;
             EXPECT_EQ(state.load(), c.after) << c.before;
-            EXPECT_EQ(took >= std::chrono::milliseconds(kCalcPauseMs), c.sleeps) << c.before;
+            // The run is on the UI thread: the request must not sleep for it.
+            EXPECT_LT(took, std::chrono::milliseconds(50)) << c.before;
         }
         state = 0;
     }
@@ -35,9 +35,9 @@ TEST(FormulaCalcStatesTest, APauseIsTakenOnlyWhenAskedFor)
 
 TEST(FormulaCalcStatesTest, AlarmsStartUnlessAPauseIsAsked)
 {
-    AlarmCalcState() = kCalcPauseAsked;
+    AlarmCalcState() = kCalcRunning;
     EXPECT_EQ(StartAlarmCalc(), 1);
-    EXPECT_EQ(AlarmCalcState().load(), kCalcPauseAsked);
+    EXPECT_EQ(AlarmCalcState().load(), kCalcRunning);
     AlarmCalcState() = 0;
     EXPECT_EQ(StartAlarmCalc(), -1);
     EXPECT_EQ(AlarmCalcState().load(), kAlarmCalcStarting);

@@ -20,6 +20,7 @@
 #include "data/store/DataFolders.h"
 #include "data/store/DiskIndicateData.h"
 #include "data/store/StoreSources.h"
+#include "chart/FormulaCalcAlarm.h"
 #include "chart/FormulaCalcStates.h"
 #include "formula/data/CompileDataRequests.h"
 #include "common/instruments/BourseRegistry.h"
@@ -1383,18 +1384,17 @@ TEST_F(DataServiceTest, ASignalLineGoesToTheInfoPopUpWithItsInstrumentOnlyWhenDa
 
 TEST_F(DataServiceTest, AlarmRequestsStartTheAlarmsAndTakeAskedPauses)
 {
-    int alarmSet = 0;
+    CFormulaCalcAlarm::CalcList alarmSet;
     AlarmCalcState() = 0;
-    // No alarm thread of an earlier start: the alarms are set to start, the answer is 0.
+    // No rounds of an earlier start: they start, the answer is 0.
     EXPECT_EQ(Ask(compile::kAlarmCalc, &alarmSet), 0);
-    EXPECT_EQ(AlarmCalcState().load(), kAlarmCalcStarting);
-    AlarmCalcState() = kCalcPauseAsked;
+    EXPECT_EQ(AlarmCalcState().load(), kCalcRunning);
     EXPECT_EQ(Ask(compile::kAlarmCalc, &alarmSet), 1);
     EXPECT_EQ(Ask(compile::kAlarmPause, 0), 0);
-    EXPECT_EQ(AlarmCalcState().load(), kCalcPaused);
-    FormulaCalcState() = kCalcPauseAsked;
+    EXPECT_EQ(AlarmCalcState().load(), kCalcStopped);
+    FormulaCalcState() = kCalcRunning;
     EXPECT_EQ(Ask(compile::kCalcPause), 0);
-    EXPECT_EQ(FormulaCalcState().load(), kCalcPaused);
+    EXPECT_EQ(FormulaCalcState().load(), kCalcStopped);
     AlarmCalcState() = 0;
     FormulaCalcState() = 0;
 }
@@ -1411,12 +1411,13 @@ TEST_F(DataServiceTest, TheRunCheckTakesOnlySteppedRunsOverARange)
     EXPECT_EQ(GetFormulaRequestServices().CheckCalcRequest(), 1);
     noRange.options = 0x0100;
     EXPECT_EQ(GetFormulaRequestServices().CheckCalcRequest(), -1);
+    // A screening by a single or a combined condition runs over a range with instruments.
     const struct {
         std::uint16_t options;
         int count;
         int answer;
-    } cases[] = {{0x8000, 2, 1}, {0x4000, 2, 1}, {0x2000, 2, 1}, {0x400, 2, 1},
-                 {0x400, 0, 1}, {0x0200, 2, 0}, {0, 2, 0},       {0, 0, -2}};
+    } cases[] = {{0x8000, 2, 1}, {0x4000, 2, 1}, {0x2000, 2, 1}, {0x400, 2, 1},  {0x400, 0, 1},
+                 {0x0200, 2, 1}, {0x0100, 2, 1}, {0x0300, 0, -2}, {0, 2, 0},       {0, 0, -2}};
     for (const auto& k : cases) {
         CodeRange(0, k.count);
         request.options = k.options;

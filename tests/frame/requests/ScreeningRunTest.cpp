@@ -1,0 +1,406 @@
+// The main program's formula runs through the child frame: screenings and sorts reported to the
+// screening dialog, the stop, indicator screening into result blocks, the block analysis'
+// values and the alarm rounds with their hits.
+#include "app/mainframe/FrameMessages.h"
+#include "chart/FormulaCalcAlarm.h"
+#include "chart/FormulaCalcStates.h"
+#include "chart/SelStockCalculator.h"
+#include "common/blocks/BlockFiles.h"
+#include "common/instruments/BourseRegistry.h"
+#include "dialogs/ProgressDlg.h"
+#include "formula/data/DragDataInfo.h"
+#include "formula/data/ExchangeRecords.h"
+#include "formula/data/UnionSelCondition.h"
+#include "frame/KtChildFrame.h"
+#include "platform/base/Path.h"
+#include "platform/base/Time.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TestSupport.h"
+#include "tests/chart/FormulaCalcTestSupport.h"
+#include "tests/frame/requests/RequestTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+
+namespace screeningruntest_local {
+
+using namespace formula;
+using screeningtest::ScreeningStore;
+
+// The screening dialog: what each "Compile Data" 4 and 5 brought.
+class ProbeDialog : public plat::Window {
+public:
+    struct Step {
+        int total = 0, done = 0;
+        std::string passed;  // the code of the entry, empty without one
+    };
+    std::vector<Step> steps;
+    int ends = 0;
+    CKtChildFrame* stopThrough = nullptr;  // sends code 9 there after the first step
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg != plat::registerMessage(kMsgCompileData)) return plat::Window::onMessage(msg, w, l);
+        if (w == 4) {
+            const auto* p = reinterpret_cast<const SelStockProgress*>(l);
+            steps.push_back({p->total, p->done, p->entry ? p->entry->stock->key.codeText() : std::string()});
+            if (stopThrough) stopThrough->OnCompileData(9, 0);
+        }
+        if (w == 5) ++ends;
+        return 0;
+    }
+};
+
+// A frame that records the dragged records it is sent.
+class DragFrame : public CKtChildFrame {
+public:
+    plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l) override
+    {
+        if (l) drags.emplace_back(w, reinterpret_cast<const DragDataInfo*>(l)->GetText());
+        return 0;
+    }
+    std::vector<std::pair<plat::WParam, std::string>> drags;
+};
+
+// The alarm manager: the hits it is sent and the flags it answers per condition.
+class ProbeManager : public plat::Window {
+public:
+    struct Hit {
+        int index;
+        std::string code;
+    };
+    std::vector<Hit> hits;
+    std::map<int, plat::LParam> flags;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg != plat::registerMessage(kMsgCompileData)) return plat::Window::onMessage(msg, w, l);
+        if (w != 0 || !l) return 0;
+        const auto* hit = reinterpret_cast<const AlarmDisplayData*>(l);
+        hits.push_back({hit->conditionIndex, hit->CodeText()});
+        return flags.count(hit->conditionIndex) ? flags[hit->conditionIndex] : kAlarmFlagAnswer;
+    }
+};
+
+class ScreeningRunTest : public requesttest::RequestFrameTest, public ScreeningStore {
+protected:
+    void SetUp() override
+    {
+        RequestFrameTest::SetUp();
+        ScreeningStore::SetUp();
+        SetFormulaRequestServicesForTests(nullptr);
+        std::filesystem::create_directories(BlockFolder());
+        plat::test::useSimulatedTimers(true);
+        // MA(5) at the last bar: 12.70, 5.70 and 22.70.
+        WriteDays("600000", Closes(30, 10.0, 0.1));
+        WriteDays("600001", Closes(30, 3.0, 0.1));
+        WriteDays("600002", Closes(30, 20.0, 0.1));
+        Add("MA5", kKindTech, "MA5:MA(CLOSE,5);");
+        Add("PRICE", kKindTech, "C1:CLOSE;");
+        for (const char* code : {"600000", "600001", "600002"}) {
+            store.push_back(std::make_unique<StockArea>(StockArea{code, kCodeStockArea}));
+            areas.push_back(store.back().get());
+        }
+        request.areas = &areas;
+        request.endDate = std::int32_t(screeningtest::DateOf(29));
+        ASSERT_TRUE(dialog.createPopup(0, plat::Rect{0, 0, 10, 10}));
+        GetCompileWindows().selDialog = dialog.id();
+    }
+    void TearDown() override
+    {
+        ResetCompileWindows();
+        FormulaCalcState() = 0;
+        AlarmCalcState() = 0;
+        plat::App::processEvents(0);
+        dialog.destroy();
+        manager.destroy();
+        plat::test::useSimulatedTimers(false);
+        ScreeningStore::TearDown();
+        ClearAllBourses();
+        RequestFrameTest::TearDown();
+    }
+    std::intptr_t Ask(CKtChildFrame& to, std::uintptr_t code, const void* l)
+    {
+        return to.OnCompileData(code, reinterpret_cast<std::intptr_t>(l));
+    }
+    static std::vector<CodeInfo> BlockCodes(const std::string& name)
+    {
+        std::string bytes;
+        if (!plat::readFile(BlockFilePath(name), bytes, 1 << 20)) return {};
+        return BlockEntriesOf(bytes);
+    }
+
+    std::vector<std::unique_ptr<StockArea>> store;
+    std::vector<StockArea*> areas;
+    SelStockRequest request;
+    ProbeDialog dialog;
+    ProbeManager manager;
+};
+
+TEST_F(ScreeningRunTest, ASingleOrCombinedConditionReportsEveryInstrumentThenTheEnd)
+{
+    const auto single = Condition("MA5", kKindTech, "MA5", kCompareAbove, "10");
+    UnionSelCondition combined;
+    combined.groups.push_back(std::make_unique<UnionSelConditionSub>());
+    combined.groups[0]->conditions.push_back(Condition("MA5", kKindTech, "MA5", kCompareAbove, "10"));
+    for (const std::uint16_t options : {kSelSingleCondition, kSelCombinedCondition}) {
+        dialog.steps.clear();
+        dialog.ends = 0;
+        request.options = options;
+        request.single = options == kSelSingleCondition ? single.get() : nullptr;
+        request.combined = options == kSelCombinedCondition ? &combined : nullptr;
+        ASSERT_EQ(Ask(*frame, kRequestSelStock, &request), 1) << options;
+        EXPECT_TRUE(dialog.steps.empty());  // the run goes on the timer
+        plat::test::advanceSimulatedTime(1);
+        ASSERT_EQ(dialog.steps.size(), 3u) << options;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(dialog.steps[std::size_t(i)].total, 3);
+            EXPECT_EQ(dialog.steps[std::size_t(i)].done, i + 1);
+        }
+        EXPECT_EQ(dialog.steps[0].passed, "600000");
+        EXPECT_EQ(dialog.steps[1].passed, "");
+        EXPECT_EQ(dialog.steps[2].passed, "600002");
+        EXPECT_EQ(dialog.ends, 1);
+        EXPECT_FALSE(SelStockCalculator::IsRunning());
+    }
+    // Without any condition flag nothing runs and nothing is reported.
+    request.options = 0;
+    dialog.steps.clear();
+    EXPECT_EQ(Ask(*frame, kRequestSelStock, &request), 0);
+    plat::test::advanceSimulatedTime(1);
+    EXPECT_TRUE(dialog.steps.empty());
+}
+
+TEST_F(ScreeningRunTest, AStopEndsTheRunAfterTheInstrumentAndStillEnds)
+{
+    const auto single = Condition("MA5", kKindTech, "MA5", kCompareAbove, "10");
+    request.options = kSelSingleCondition;
+    request.single = single.get();
+    dialog.stopThrough = frame;
+    ASSERT_EQ(Ask(*frame, kRequestSelStock, &request), 1);
+    EXPECT_EQ(FormulaCalcState().load(), kCalcRunning);
+    plat::test::advanceSimulatedTime(1);
+    EXPECT_EQ(dialog.steps.size(), 1u);
+    EXPECT_EQ(dialog.ends, 1);
+    EXPECT_FALSE(SelStockCalculator::IsRunning());
+    EXPECT_EQ(FormulaCalcState().load(), 0);
+}
+
+TEST_F(ScreeningRunTest, ASortReportsTheInstrumentsByTheirLineHighestFirst)
+{
+    const auto line = Condition("MA5", kKindTech, "MA5", kCompareNone);
+    request.options = kSelSecondModeSingle;
+    request.single = line.get();
+    ASSERT_EQ(Ask(*frame, kRequestSelStock, &request), 1);
+    plat::test::advanceSimulatedTime(1);
+    std::vector<std::string> order;
+    for (const auto& step : dialog.steps)
+        if (!step.passed.empty()) order.push_back(step.passed);
+    EXPECT_EQ(order, (std::vector<std::string>{"600002", "600000", "600001"}));
+    EXPECT_EQ(dialog.ends, 1);
+}
+
+TEST_F(ScreeningRunTest, IndicatorScreeningWritesTheResultBlocksAndShowsThem)
+{
+    DragFrame* drags = Open<DragFrame>("drags", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(drags, nullptr);
+    const auto single = Condition("MA5", kKindTech, "MA5", kCompareAbove, "10");
+    const struct {
+        const char* block;
+        bool ownFile;
+    } cases[] = {{"Mine", true}, {"a/b", false}, {"", false}};
+    for (const auto& c : cases) {
+        for (const auto& entry : std::filesystem::directory_iterator(BlockFolder())) std::filesystem::remove(entry);
+        drags->drags.clear();
+        const std::string block = c.block;
+        {
+            // The dialog goes as soon as it has asked: the run keeps what it needs.
+            auto condition = std::make_unique<SingleSelCondition>();
+            condition->Copy(single->info);
+            SelStockRequest asked;
+            asked.options = kSelCombinedCondition | kSelSingleCondition;
+            asked.areas = &areas;
+            asked.single = condition.get();
+            asked.extra = const_cast<std::string*>(&block);
+            asked.endDate = request.endDate;
+            ASSERT_EQ(Ask(*drags, kRequestSelStockC, &asked), 1) << c.block;
+        }
+        CProgressDlg* progress = GetCompileWindows().runProgress.get();
+        ASSERT_NE(progress, nullptr);
+        EXPECT_EQ(progress->GetStatusText(), kTextRunning);
+        plat::test::advanceSimulatedTime(1);
+        const std::vector<CodeInfo> passed{CodeInfo(0x1101, "600000"), CodeInfo(0x1101, "600002")};
+        EXPECT_EQ(BlockCodes(kSelectionBlock), passed) << c.block;
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(BlockFolder())) ++files;
+        EXPECT_EQ(files, c.ownFile ? 2u : 1u) << c.block;
+        if (c.ownFile) {
+            EXPECT_EQ(BlockCodes(c.block), passed);
+        }
+        ASSERT_EQ(drags->drags.size(), 1u) << c.block;
+        EXPECT_EQ(drags->drags[0].first, kDragShowBlock);
+        EXPECT_EQ(drags->drags[0].second, kSelectionBlock);
+        EXPECT_EQ(GetCompileWindows().runProgress, nullptr);
+        // The dialog was not told: it has gone.
+        EXPECT_TRUE(dialog.steps.empty());
+    }
+}
+
+TEST_F(ScreeningRunTest, TheRunLeavesTheEventLoopFreeOverALargeRange)
+{
+    plat::test::useSimulatedTimers(false);
+    // The three instruments over and over: 5,000 entries to test.
+    std::vector<StockUserInfo*> stocks;
+    for (int i = 0; i < 5000; ++i) stocks.push_back(Stock(i % 3 == 0 ? "600000" : i % 3 == 1 ? "600001" : "600002"));
+    const auto single = Condition("MA5", kKindTech, "MA5", kCompareAbove, "10");
+    request.options = kSelSingleCondition;
+    request.single = single.get();
+    ASSERT_TRUE(SelStockCalculator::StartScreening(dialog.id(), request, stocks));
+    class Ticker : public plat::Window {
+    public:
+        std::chrono::steady_clock::time_point fired{};
+        void onTimer(std::uint32_t) override
+        {
+            if (fired == std::chrono::steady_clock::time_point{}) fired = std::chrono::steady_clock::now();
+        }
+    } ticker;
+    ASSERT_TRUE(ticker.createPopup(0, plat::Rect{0, 0, 1, 1}));
+    // Past the first slice, which reads the formula and the first files cold.
+    while (dialog.steps.empty() && SelStockCalculator::IsRunning()) plat::App::processEvents(0);
+    const auto armed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ticker.setTimer(7, 10));
+    while (ticker.fired == std::chrono::steady_clock::time_point{} && SelStockCalculator::IsRunning())
+        plat::App::processEvents(0);
+    ASSERT_NE(ticker.fired, std::chrono::steady_clock::time_point{});
+    EXPECT_LT(ticker.fired - armed, std::chrono::milliseconds(100));
+    EXPECT_TRUE(SelStockCalculator::IsRunning()) << "the run ended before the timer could show it";
+    ticker.destroy();
+}
+
+TEST_F(ScreeningRunTest, BlockAnalysisHandsEachInstrumentsValuesAndWeightToItsTab)
+{
+    std::filesystem::remove_all(BlockFolder());
+    std::filesystem::create_directories(BlockFolder());
+    ASSERT_TRUE(plat::writeFileAtomic(BlockFilePath("B1"),
+                                      BlockImageOf({CodeInfo(0x1101, "600000"), CodeInfo(0x1101, "600001")})));
+    ASSERT_TRUE(plat::writeFileAtomic(BlockFilePath("B2"), BlockImageOf({CodeInfo(0x1101, "600002")})));
+    for (const char* code : {"600000", "600001", "600002"}) SetFinance(code, 9, 2.5f);
+    class Analysis : public plat::Window {
+    public:
+        std::vector<std::pair<plat::WParam, plat::LParam>> got;
+
+    protected:
+        plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+        {
+            if (msg == plat::registerMessage(kMsgCompileData)) got.emplace_back(w, l);
+            return plat::Window::onMessage(msg, w, l);
+        }
+    } window;
+    ASSERT_TRUE(window.createPopup(0, plat::Rect{0, 0, 10, 10}));
+    Ask(*frame, compile::kRegisterBlockAnalysis, &window);
+    Ask(*frame, compile::kBlockTypes, nullptr);
+    ASSERT_TRUE(GetBlockStatState().types);
+    BlockTypeInfo& all = *(*GetBlockStatState().types)[0];
+    // The two blocks, with any the store lists of its own (empty here).
+    ASSERT_GE(all.blocks.size(), 2u);
+    const std::vector<std::string> formulas = {"MA5", "PRICE"};
+    all.formulaNames = &formulas;
+    // The values are for today: the bars of the fixture are all before it.
+    Ask(*frame, compile::kBlockPrepare, nullptr);
+    ASSERT_EQ(all.stocks.size(), 3u);
+    EXPECT_TRUE(all.results.empty());
+    plat::test::advanceSimulatedTime(1);
+    ASSERT_EQ(all.results.size(), 3u);
+    ASSERT_EQ(all.otherData.size(), 3u);
+    const std::map<std::string, std::vector<double>> expected = {
+        {"600000", {12.7, 12.9}}, {"600001", {5.7, 5.9}}, {"600002", {22.7, 22.9}}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::vector<double>& want = expected.at(all.stocks[i]->key.codeText());
+        ASSERT_EQ(all.results[i]->size(), 2u);
+        EXPECT_NEAR((*all.results[i])[0], want[0], 1e-9) << i;
+        EXPECT_NEAR((*all.results[i])[1], want[1], 1e-9) << i;
+        EXPECT_DOUBLE_EQ(all.otherData[i]->value, 250.0) << i;
+    }
+    // The last instrument's progress is the second stage's start; then the tab is told.
+    CProgressDlg* progress = GetCompileWindows().blockProgress.get();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->GetStatusText(), kTextBlockCalc);
+    ASSERT_FALSE(window.got.empty());
+    EXPECT_EQ(window.got.back(), (std::pair<plat::WParam, plat::LParam>{1, 0}));
+    window.destroy();
+}
+
+TEST_F(ScreeningRunTest, AlarmRoundsRaiseAHitWhenAConditionTurnsTrue)
+{
+    ASSERT_TRUE(manager.createPopup(0, plat::Rect{0, 0, 10, 10}));
+    Ask(*frame, compile::kRegisterAlarmManager, &manager);
+    const auto above = Condition("PRICE", kKindTech, "C1", kCompareAbove, "12");
+    const auto other = Condition("MA5", kKindTech, "MA5", kCompareAbove, "12");
+    auto entry = [](const SingleSelCondition* condition, std::vector<StockUserInfo*> stocks) {
+        auto e = std::make_unique<AlarmCalcData>();
+        e->request = std::make_unique<SelStockRequest>();
+        e->request->options = kSelAlarmRun;
+        e->request->single = const_cast<SingleSelCondition*>(condition);
+        e->stocks = std::move(stocks);
+        e->enabled = 1;
+        e->period = 1;
+        return e;
+    };
+    CFormulaCalcAlarm::CalcList list;
+    list.push_back(entry(above.get(), {Stock("600000"), Stock("600001")}));
+    list.push_back(entry(other.get(), {Stock("600000"), Stock("600002")}));
+    // The second condition does not keep watching.
+    manager.flags[1] = 0;
+    EXPECT_EQ(Ask(*frame, compile::kAlarmCalc, &list), 0);
+    EXPECT_TRUE(CFormulaCalcAlarm::IsRunning());
+    plat::test::advanceSimulatedTime(1000);
+    EXPECT_EQ(list[0]->rounds, 1);
+    // 600000 holds for both; the second entry stopped at its first hit.
+    ASSERT_EQ(manager.hits.size(), 2u);
+    EXPECT_EQ(manager.hits[0].index, 0);
+    EXPECT_EQ(manager.hits[0].code, "600000");
+    EXPECT_EQ(manager.hits[1].index, 1);
+    EXPECT_EQ(manager.hits[1].code, "600000");
+    plat::test::advanceSimulatedTime(1000);
+    EXPECT_EQ(list[0]->rounds, 2);
+    EXPECT_EQ(list[1]->rounds, 1);
+    EXPECT_EQ(manager.hits.size(), 2u);  // still true: no new hit
+    // 600001 crosses: one hit; 600000 falls and rises again: a hit after a false round.
+    WriteDays("600001", Closes(30, 10.0, 0.1));
+    WriteDays("600000", Closes(30, 3.0, 0.1));
+    plat::test::advanceSimulatedTime(1000);
+    ASSERT_EQ(manager.hits.size(), 3u);
+    EXPECT_EQ(manager.hits[2].code, "600001");
+    WriteDays("600000", Closes(30, 10.0, 0.1));
+    plat::test::advanceSimulatedTime(1000);
+    ASSERT_EQ(manager.hits.size(), 4u);
+    EXPECT_EQ(manager.hits[3].code, "600000");
+    EXPECT_EQ(list[0]->rounds, 4);
+
+    // The manager pauses while it changes its list, and hands over the new one.
+    EXPECT_EQ(Ask(*frame, compile::kAlarmPause, &manager), 0);
+    EXPECT_TRUE(CFormulaCalcAlarm::IsPaused());
+    list.clear();
+    plat::test::advanceSimulatedTime(2000);
+    CFormulaCalcAlarm::CalcList rebuilt;
+    rebuilt.push_back(entry(above.get(), {Stock("600000")}));
+    EXPECT_EQ(Ask(*frame, compile::kAlarmCalc, &rebuilt), 1);
+    plat::test::advanceSimulatedTime(1000);
+    EXPECT_EQ(rebuilt[0]->rounds, 1);
+    EXPECT_EQ(manager.hits.size(), 4u);  // 600000 held before the pause
+    // Closing the manager's window lets the rounds go on; 0 stops them.
+    Ask(*frame, compile::kAlarmPause, reinterpret_cast<const void*>(1));
+    plat::test::advanceSimulatedTime(1000);
+    EXPECT_EQ(rebuilt[0]->rounds, 2);
+    Ask(*frame, compile::kAlarmPause, nullptr);
+    EXPECT_FALSE(CFormulaCalcAlarm::IsRunning());
+    plat::test::advanceSimulatedTime(2000);
+    EXPECT_EQ(rebuilt[0]->rounds, 2);
+}
+
+} // namespace screeningruntest_local
