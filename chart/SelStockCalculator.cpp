@@ -244,7 +244,7 @@ bool SelStockCalculator::StepOne()
 void SelStockCalculator::ScreenOne(StockUserInfo* stock)
 {
     UseSharedFormulas();
-    formula::SelStockResultEntry entry;
+    formula::SelStockResult entry;
     entry.stock = stock;
     bool passed = false;
     if (stock && m_kind == Kind::Sort) {
@@ -258,7 +258,7 @@ void SelStockCalculator::ScreenOne(StockUserInfo* stock)
     formula::SelStockProgress progress;
     progress.total = std::int32_t(m_stocks.size());
     progress.done = std::int32_t(m_next);
-    progress.entry = passed ? &entry : nullptr;
+    progress.result = passed ? &entry : nullptr;
     SendCompileDataTo(m_target, reportcode::kResultRow, reinterpret_cast<std::intptr_t>(&progress));
 }
 
@@ -267,11 +267,11 @@ void SelStockCalculator::ReportSorted()
     std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const std::vector<std::pair<double, StockUserInfo*>> sorted = std::move(m_sorted);
     for (const auto& [value, stock] : sorted) {
-        formula::SelStockResultEntry entry{stock, value};
+        formula::SelStockResult entry{stock, value};
         formula::SelStockProgress progress;
         progress.total = std::int32_t(m_stocks.size());
         progress.done = progress.total;
-        progress.entry = &entry;
+        progress.result = &entry;
         m_passed.push_back(stock);
         SendCompileDataTo(m_target, reportcode::kResultRow, reinterpret_cast<std::intptr_t>(&progress));
     }

@@ -146,6 +146,7 @@ bool StartSelStockRun(SelStockRequest& request, uintptr_t code = kRequestSelStoc
 // "Compile Data" code 4 to the condition screening window: one instrument of the run examined.
 struct SelStockResult {
     StockUserInfo* stock = nullptr; // the main program's table entry
+    double value = 0;               // the line value in a sort run
 };
 struct SelStockProgress {
     int32_t total = 0; // instruments of the run
@@ -231,18 +232,6 @@ struct AlarmCalcData {
     int32_t reserved2 = 1;
     int32_t period = 5; // seconds between rounds
     std::string sound;
-};
-
-// An instrument that passed a screening run, as its progress carries it.
-struct SelStockResultEntry {
-    StockUserInfo* stock = nullptr; // the main program's table entry
-    double value = 0;               // the line value in a sort run
-};
-// "Compile Data" 4 of a screening run: one instrument examined.
-struct SelStockProgress {
-    int32_t total = 0; // instruments of the run
-    int32_t done = 0;
-    const SelStockResultEntry* entry = nullptr; // null when the instrument did not pass
 };
 
 // The field dictionary the main program shares in entry 7 of its table: per group ("股本数据",

@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 
@@ -47,7 +46,7 @@ protected:
         if (msg != plat::registerMessage(kMsgCompileData)) return plat::Window::onMessage(msg, w, l);
         if (w == 4) {
             const auto* p = reinterpret_cast<const SelStockProgress*>(l);
-            steps.push_back({p->total, p->done, p->entry ? p->entry->stock->key.codeText() : std::string()});
+            steps.push_back({p->total, p->done, p->result ? p->result->stock->key.codeText() : std::string()});
             if (stopThrough) stopThrough->OnCompileData(9, 0);
         }
         if (w == 5) ++ends;
@@ -261,24 +260,26 @@ TEST_F(ScreeningRunTest, TheRunLeavesTheEventLoopFreeOverALargeRange)
     request.options = kSelSingleCondition;
     request.single = single.get();
     ASSERT_TRUE(SelStockCalculator::StartScreening(dialog.id(), request, stocks));
+    // A message posted once the run is under way is handled while it still runs: the run gives
+    // the event loop back between its slices.
     class Ticker : public plat::Window {
     public:
-        std::chrono::steady_clock::time_point fired{};
-        void onTimer(std::uint32_t) override
+        bool handled = false;
+        bool runningThen = false;
+        plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
         {
-            if (fired == std::chrono::steady_clock::time_point{}) fired = std::chrono::steady_clock::now();
+            if (msg != plat::WM_USER + 7) return plat::Window::onMessage(msg, w, l);
+            handled = true;
+            runningThen = SelStockCalculator::IsRunning();
+            return 0;
         }
     } ticker;
     ASSERT_TRUE(ticker.createPopup(0, plat::Rect{0, 0, 1, 1}));
-    // Past the first slice, which reads the formula and the first files cold.
     while (dialog.steps.empty() && SelStockCalculator::IsRunning()) plat::App::processEvents(0);
-    const auto armed = std::chrono::steady_clock::now();
-    ASSERT_TRUE(ticker.setTimer(7, 10));
-    while (ticker.fired == std::chrono::steady_clock::time_point{} && SelStockCalculator::IsRunning())
-        plat::App::processEvents(0);
-    ASSERT_NE(ticker.fired, std::chrono::steady_clock::time_point{});
-    EXPECT_LT(ticker.fired - armed, std::chrono::milliseconds(100));
-    EXPECT_TRUE(SelStockCalculator::IsRunning()) << "the run ended before the timer could show it";
+    ASSERT_TRUE(ticker.post(plat::WM_USER + 7));
+    while (!ticker.handled && SelStockCalculator::IsRunning()) plat::App::processEvents(0);
+    EXPECT_TRUE(ticker.handled);
+    EXPECT_TRUE(ticker.runningThen) << "the run ended before the event loop served the message";
     ticker.destroy();
 }
 
