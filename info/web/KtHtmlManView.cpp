@@ -307,7 +307,10 @@ std::string CKtHtmlManView::GetLocationName() const
 std::string CKtHtmlManView::GetCurrentUrl() const
 {
     CKtIEView* tab = GetActiveTab();
-    return tab ? tab->GetLocationUrl() : std::string();
+    if (!tab) return {};
+    // Before the page stands (or without a browser) the address asked for.
+    const std::string shown = tab->GetLocationUrl();
+    return shown.empty() ? tab->GetRequestedUrl() : shown;
 }
 
 void CKtHtmlManView::SetAddressText(const std::string& address)
@@ -405,7 +408,11 @@ void CKtHtmlManView::OnTimer(std::uint32_t id)
 
 bool CKtHtmlManView::SerializeLayout(plat::Archive& ar, const std::string& title)
 {
-    if (!CKtTabManagerView::SerializeLayout(ar, title)) return false;
+    return CKtTabManagerView::SerializeLayout(ar, title) && SerializePageStrings(ar);
+}
+
+bool CKtHtmlManView::SerializePageStrings(plat::Archive& ar)
+{
     if (ar.isStoring()) {
         ar.writeString(GetCurrentUrl());
         ar.writeString(m_pair.caption);

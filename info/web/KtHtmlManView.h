@@ -181,6 +181,9 @@ public:
     plat::Rect GetInnerRect() override;
     void LayoutInnerView() override;
     bool SerializeLayout(plat::Archive& ar, const std::string& title = std::string()) override;
+    // After the container's data: the shown address, the caption and the association; loading
+    // goes to the address and gives the split view's tab the caption. False on a cut archive.
+    bool SerializePageStrings(plat::Archive& ar);
     int OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
     int OnCreate() override;
     void OnTimer(std::uint32_t id) override;

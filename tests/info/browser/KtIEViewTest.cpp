@@ -8,6 +8,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/web/Browser.h"
+#include "tests/platform/system/LoopbackHttpServer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -134,12 +135,13 @@ TEST_F(IEViewTest, StatusTextsEqualToTheTitleOrProgressWordsAreEmptied)
 TEST_F(IEViewTest, NetworkFailuresLoadTheDefaultPageAndAStopIsOnlyCancelled)
 {
     const std::string def = (dir / "Setting" / "default.htm").string();
-    tab->NavigateTo("http://a.cn/");
+    // The tab itself shows a blank page, so that no real failure comes in between.
+    tab->NavigateTo("about:blank");
     bool cancel = false;
     tab->OnNavigateError("http://a.cn/", {}, plat::Browser::kErrorConnectionRefused, &cancel);
     EXPECT_TRUE(cancel);
     plat::App::processEvents(0);
-    EXPECT_EQ(tab->GetRequestedUrl(), "http://a.cn/");  // no default page there
+    EXPECT_EQ(tab->GetRequestedUrl(), "about:blank");  // no default page there
 
     ASSERT_TRUE(plat::writeFileAtomic(def, "<html><body>default</body></html>"));
     const struct {
@@ -148,13 +150,24 @@ TEST_F(IEViewTest, NetworkFailuresLoadTheDefaultPageAndAStopIsOnlyCancelled)
     } cases[] = {{plat::Browser::kErrorAborted, false}, {plat::Browser::kErrorNameNotResolved, true},
                  {plat::Browser::kErrorConnectionRefused, true}, {404, false}};
     for (const auto& c : cases) {
-        tab->NavigateTo("http://a.cn/");
+        tab->NavigateTo("about:blank");
         cancel = false;
         tab->OnNavigateError("http://a.cn/", {}, c.status, &cancel);
         EXPECT_TRUE(cancel);
         newstest::WaitFor([&] { return tab->GetRequestedUrl() == def; }, 200);
         EXPECT_EQ(tab->GetRequestedUrl() == def, c.loadsDefault) << c.status;
     }
+
+    // A real refused connection (a loopback port nobody listens on) ends on the default page.
+    if (!newstest::EngineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment";
+    int port = 0;
+    {
+        plat_test::LoopbackHttpServer server;
+        port = server.port();
+    }
+    ASSERT_GT(port, 0);
+    tab->NavigateTo("http://127.0.0.1:" + std::to_string(port) + "/x");
+    EXPECT_TRUE(newstest::WaitFor([&] { return tab->GetRequestedUrl() == def; }, 15000));
 }
 
 TEST_F(IEViewTest, ANewWindowBecomesANewTabThatLoads)
@@ -168,9 +181,11 @@ TEST_F(IEViewTest, ANewWindowBecomesANewTabThatLoads)
     ASSERT_TRUE(plat::writeFileAtomic(second, "<html><head><title>second</title></head><body>2</body></html>"));
     const std::string first = (dir / "first.htm").string();
     ASSERT_TRUE(plat::writeFileAtomic(first, "<html><head><title>first</title></head><body>1</body></html>"));
+    CKtIEView* shown = page->GetActiveTab();  // the new tab, as the newest is activated
+    ASSERT_NE(shown, nullptr);
     page->OpenUrl(first);
-    ASSERT_TRUE(newstest::WaitFor([&] { return tab->GetBrowserTitle() == "first"; }, 15000));
-    tab->GetBrowser()->runScript("window.open('second.htm')");
+    ASSERT_TRUE(newstest::WaitFor([&] { return shown->GetBrowserTitle() == "first"; }, 15000));
+    shown->GetBrowser()->runScript("window.open('second.htm')");
     ASSERT_TRUE(newstest::WaitFor([&] { return page->GetInnerViews().size() == 3u; }, 15000));
     auto* opened = dynamic_cast<CKtIEView*>(page->GetInnerViews().back());
     ASSERT_NE(opened, nullptr);

@@ -201,29 +201,34 @@ TEST_F(HtmlManTest, TabMenuMarksTheZoomAndTogglesTheNewestTabOption)
     CKtIEView* hidden = page->NewTab(false);
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(page->GetActiveTab(), tab);
-    EXPECT_EQ(page->NewTab(true), page->GetActiveTab());
+    CKtIEView* shown = page->NewTab(true);
+    EXPECT_EQ(shown, page->GetActiveTab());
 }
 
 TEST_F(HtmlManTest, PageFileAndRecordKeepAddressCaptionAndAssociation)
 {
     ASSERT_NE(page->NewTab(true), nullptr);
     page->GetRelationPair() = {"行情页", "http://q.cn/?code=%s"};
+    page->GetActiveTab()->NavigateTo("http://q.cn/?code=600000");
     plat::Archive out;
-    ASSERT_TRUE(page->SerializeLayout(out));
+    ASSERT_TRUE(page->SerializePageStrings(out));
     const std::vector<std::uint8_t> bytes = out.data();
 
     CodedPage loaded;
     ASSERT_TRUE(loaded.createView(*child, plat::Rect {0, 0, 320, 200}, 0xE902, nullptr));
     plat::Archive in(bytes.data(), bytes.size());
-    ASSERT_TRUE(loaded.SerializeLayout(in));
+    ASSERT_TRUE(loaded.SerializePageStrings(in));
     EXPECT_EQ(loaded.GetRelationPair().caption, "行情页");
     EXPECT_EQ(loaded.GetAssociationString(), "http://q.cn/?code=%s");
+    ASSERT_NE(loaded.GetActiveTab(), nullptr);
+    EXPECT_EQ(loaded.GetActiveTab()->GetRequestedUrl(), "http://q.cn/?code=600000");
 
-    // A cut page file fails cleanly.
+    // A cut page file fails cleanly and changes nothing.
     plat::Archive cut(bytes.data(), bytes.size() - 3);
     CodedPage other;
     ASSERT_TRUE(other.createView(*child, plat::Rect {0, 0, 320, 200}, 0xE903, nullptr));
-    EXPECT_FALSE(other.SerializeLayout(cut));
+    EXPECT_FALSE(other.SerializePageStrings(cut));
+    EXPECT_EQ(other.GetRelationPair().caption, "");
 
     // The record: GBK fields cut at a character boundary.
     WebPageRecord record;
