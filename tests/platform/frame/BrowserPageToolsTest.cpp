@@ -23,19 +23,6 @@
 
 namespace {
 
-bool pageToolsEngineWorks() {
-  static int state = -1;
-  if (state >= 0) return state == 1;
-  plat::Window host;
-  host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 200, 100}});
-  plat::Browser b;
-  b.createBrowser(host, host.clientRect());
-  b.loadHtml("<html><body>x</body></html>");
-  std::string r;
-  state = b.waitForDocument(15000) && b.runScriptAndWait("1+1", &r, 10000) && r == "2" ? 1 : 0;
-  return state == 1;
-}
-
 int innerWidth(plat::Browser& b) {
   std::string r;
   if (!b.runScriptAndWait("String(window.innerWidth)", &r, 10000)) return -1;
@@ -89,7 +76,7 @@ TEST(BrowserPageToolsTest, ZoomLevelsAreFixedFactorsAndStayInRange) {
 }
 
 TEST(BrowserPageToolsTest, ZoomChangesTheShownPage) {
-  if (!pageToolsEngineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment";
+  if (!frametest::engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment";
   plat::Window host;
   ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 420, 200}}));
   plat::Browser b;
@@ -105,7 +92,7 @@ TEST(BrowserPageToolsTest, ZoomChangesTheShownPage) {
 }
 
 TEST(BrowserPageToolsTest, PrintWritesPdfAndSaveWritesThePage) {
-  if (!pageToolsEngineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment";
+  if (!frametest::engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment";
   QTemporaryDir dir;
   plat::Window host;
   ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 300, 200}}));
@@ -146,7 +133,7 @@ TEST(BrowserPageToolsTest, NetworkFailuresAreToldApartFromAStop) {
                {plat::Browser::kErrorAborted, false}, {404, false}, {-6 /* file not found */, false}, {0, false}};
   for (const auto& c : cases) EXPECT_EQ(plat::Browser::isNetworkFailure(c.status), c.network) << c.status;
 
-  if (!pageToolsEngineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment";
+  if (!frametest::engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment";
   // A loopback port nobody listens on: the connection is refused.
   const int port = closedLoopbackPort();
   ASSERT_GT(port, 0);
