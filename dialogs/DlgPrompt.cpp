@@ -8,7 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/ControlBinding.h"
 #include "controls/OstFileDialogBase.h"
-#include "info/KtHtmlManView.h"
+#include "info/web/KtHtmlManView.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"

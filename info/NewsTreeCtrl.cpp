@@ -26,6 +26,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Input.h"
 #include "view/ViewCutPage.h"
 

@@ -3,7 +3,7 @@
 #include "common/FolderBuilder.h"
 #include "common/UrlText.h"
 #include "info/FeedItem.h"
-#include "info/KtHtmlManView.h"
+#include "info/web/KtHtmlManView.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "app/ChildFrames.h"
@@ -143,8 +143,7 @@ void CRSSDetailInfo::ShowItem(const CFeedItem* item, bool openLink, bool useCurr
     const std::string html = BuildItemHtml(*item);
     const std::string path = WriteDisplayFile(html);
     if (useCurrentPage) {
-        auto* view = reinterpret_cast<plat::Browser*>(m_pBrowser->send(kMsgGetHtmlView, 1, 0));
-        if (!view) return;
+        if (!m_pBrowser->GetHtmlView()) return;
     }
     if (!path.empty()) m_pBrowser->Navigate(path);
 }

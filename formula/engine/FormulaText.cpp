@@ -1,5 +1,7 @@
 #include "formula/engine/FormulaText.h"
 
+#include <algorithm>
+
 #include "formula/engine/GbkText.h"
 
 #include <strings.h>
@@ -54,6 +56,37 @@ void EnsureTrailingSemicolon(std::string& text)
                           && text.compare(text.size() - kFullWidth.size(), kFullWidth.size(), kFullWidth) == 0);
     if (!ends)
         text += ";";
+}
+
+namespace {
+
+// Bytes of the UTF-8 character that starts with lead (1 for a stray continuation byte).
+std::size_t Utf8CharLength(unsigned char lead)
+{
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+} // namespace
+
+std::string CutTextAtLength(const std::string& text, int maxBytes)
+{
+    std::string out;
+    int taken = 0;
+    for (std::size_t i = 0; i < text.size() && taken < maxBytes;) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t n = std::min(Utf8CharLength(lead), text.size() - i);
+        if (lead < 0x20 || lead == 0x7F) {
+            ++i;
+            continue;
+        }
+        out.append(text, i, n);
+        taken += lead < 0x80 ? 1 : 2;
+        i += n;
+    }
+    return out;
 }
 
 std::string TrimNumberText(std::string text)

@@ -15,6 +15,10 @@ std::string JoinTokens(const std::string& text, const std::string& delimiters, c
 void EnsureTrailingSemicolon(std::string& text);
 // Drops trailing zeros of a decimal number and a leading zero of "0x": 12.500 -> 12.5.
 std::string TrimNumberText(std::string text);
+// The start of a UTF-8 text counted in GBK bytes (a character outside ASCII takes two): whole
+// characters are taken while fewer than maxBytes bytes have been taken, so the last one may
+// pass the limit by one byte; control characters are dropped.
+std::string CutTextAtLength(const std::string& text, int maxBytes);
 
 // The nine period names in table order ("1分钟线" .. "多日线").
 const std::vector<std::string>& PeriodNames();

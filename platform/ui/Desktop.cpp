@@ -36,6 +36,7 @@ struct DesktopState {
   std::mutex mutex;
   std::function<void(const std::string&)> openHook;
   std::function<void(const std::string&)> fileHook;
+  std::function<void(const std::string&)> folderHook;
   std::optional<bool> network;
 };
 
@@ -103,6 +104,26 @@ bool openLocalFile(const std::string& path) {
 void setOpenLocalFileHookForTests(std::function<void(const std::string&)> hook) {
   std::lock_guard lock(desktopState().mutex);
   desktopState().fileHook = std::move(hook);
+}
+
+bool openFolder(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  std::function<void(const std::string&)> hook;
+  {
+    std::lock_guard lock(desktopState().mutex);
+    hook = desktopState().folderHook;
+  }
+  if (hook) {
+    hook(path);
+    return true;
+  }
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void setOpenFolderHookForTests(std::function<void(const std::string&)> hook) {
+  std::lock_guard lock(desktopState().mutex);
+  desktopState().folderHook = std::move(hook);
 }
 
 void setOpenUrlHookForTests(std::function<void(const std::string&)> hook) {

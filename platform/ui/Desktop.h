@@ -24,6 +24,11 @@ bool openLocalFile(const std::string& path);
 bool isSafeToOpenLocally(const std::string& path);
 void setOpenLocalFileHookForTests(std::function<void(const std::string&)> hook);
 
+// Opens an existing folder in the desktop's file manager; false (nothing opened) for anything
+// that is not a folder, a link included. A test hook receives the path instead.
+bool openFolder(const std::string& path);
+void setOpenFolderHookForTests(std::function<void(const std::string&)> hook);
+
 // Whether the desktop names an application to open files of the name's type ("a.pdf" or a bare
 // ".pdf"): the type from the shared MIME globs of the XDG data folders (a type's parents count
 // too), its application from mimeapps.list, mimeinfo.cache or the desktop entries' MimeType=,

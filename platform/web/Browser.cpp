@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QDir>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -27,11 +29,14 @@
 #include <QWebEngineView>
 
 #include "platform/system/Process.h"
+#include "platform/web/VisitedPages.h"
 #include "platform/ui/App.h"
 #include "platform/ui/WindowInternal.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 namespace plat {
@@ -380,6 +385,7 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
     page->scripts().insert(script);
   }
   view->setPage(page);
+  page->setZoomFactor(zoomFactorOf(zoomLevel_));
   view->setContextMenuPolicy(contextMenu_ ? Qt::DefaultContextMenu : Qt::NoContextMenu);
   b_->view = view;
   b_->page = page;
@@ -399,7 +405,11 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
   });
   QObject::connect(page, &QWebEnginePage::loadFinished, view, [this](bool ok) {
     b_->loading = false;
-    if (ok) onDocumentComplete(b_->page->url().toString().toStdString());
+    if (!ok) return;
+    const std::string url = b_->page->url().toString().toStdString();
+    if (!VisitedPageStore::file().empty() && VisitedPageStore::isRecordable(url))
+      VisitedPageStore::record(url, b_->page->title().toStdString(), std::time(nullptr));
+    onDocumentComplete(url);
   });
   CreateParams p;
   p.parent = &parent;
@@ -478,6 +488,68 @@ void Browser::stop() {
 }
 bool Browser::canGoBack() const { return b_->page && b_->page->history()->canGoBack(); }
 bool Browser::canGoForward() const { return b_->page && b_->page->history()->canGoForward(); }
+double Browser::zoomFactorOf(int level) {
+  static constexpr double kFactors[kZoomLevels] = {0.7, 0.85, 1.0, 1.2, 1.4};
+  return kFactors[std::clamp(level, 0, kZoomLevels - 1)];
+}
+
+void Browser::setZoomLevel(int level) {
+  zoomLevel_ = std::clamp(level, 0, kZoomLevels - 1);
+  if (b_->page) b_->page->setZoomFactor(zoomFactorOf(zoomLevel_));
+}
+
+void Browser::printToPdf(const std::string& path, std::function<void(bool)> done) {
+  if (!b_->page || path.empty()) {
+    if (done) done(false);
+    return;
+  }
+  QWebEnginePage* page = b_->page;
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(page, &QWebEnginePage::pdfPrintingFinished, page,
+                                 [connection, done](const QString&, bool ok) {
+                                   QObject::disconnect(*connection);
+                                   if (done) done(ok);
+                                 });
+  page->printToPdf(QString::fromStdString(path));
+}
+
+bool Browser::savePage(const std::string& path, std::function<void(bool)> done) {
+  if (!b_->page || path.empty()) return false;
+  QWebEngineProfile* profile = b_->page->profile();
+  const QString target = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(profile, &QWebEngineProfile::downloadRequested, b_->view,
+                                 [connection, target, done](QWebEngineDownloadRequest* request) {
+                                   if (!request->isSavePageDownload()) return;
+                                   QObject::disconnect(*connection);
+                                   QObject::connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request,
+                                                    [request, done] {
+                                                      if (!request->isFinished()) return;
+                                                      if (done)
+                                                        done(request->state() ==
+                                                             QWebEngineDownloadRequest::DownloadCompleted);
+                                                    });
+                                 });
+  b_->page->save(target, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+  return true;
+}
+
+bool Browser::isNetworkFailure(int status) {
+  switch (status) {
+    case kErrorTimedOut:
+    case kErrorConnectionRefused:
+    case kErrorAddressUnreachable:
+    case kErrorNameNotResolved:
+    case kErrorConnectionTimedOut:
+    case -104:  // connection failed
+    case -106:  // internet disconnected
+    case -137:  // name resolution failed
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool Browser::isBusy() const { return b_->loading; }
 std::string Browser::locationUrl() const { return b_->page ? b_->page->url().toString().toStdString() : std::string(); }
 std::string Browser::title() const { return b_->page ? b_->page->title().toStdString() : std::string(); }

@@ -64,6 +64,27 @@ class Browser : public Window {
   void stop();
   bool canGoBack() const;
   bool canGoForward() const;
+  // Text size levels 0 (smallest) to 4 (largest); 2 is the page's own size. A level outside is
+  // brought inside.
+  static constexpr int kZoomLevels = 5;
+  static constexpr int kDefaultZoomLevel = 2;
+  static double zoomFactorOf(int level);
+  void setZoomLevel(int level);
+  int zoomLevel() const { return zoomLevel_; }
+  // Printing writes PDF: the page as shown goes to the file; done gets whether it was written.
+  void printToPdf(const std::string& path, std::function<void(bool)> done = {});
+  // Saves the page with what it shows (a file and a folder of its parts beside it); done gets
+  // whether the file was written. False at once without a page or a path.
+  bool savePage(const std::string& path, std::function<void(bool)> done = {});
+  // Navigate-error statuses: a navigation the program or the user stopped, and the failures of
+  // the network itself (host unknown, connection refused or unreachable, timed out).
+  static constexpr int kErrorAborted = -3;
+  static constexpr int kErrorTimedOut = -7;
+  static constexpr int kErrorConnectionRefused = -102;
+  static constexpr int kErrorAddressUnreachable = -109;
+  static constexpr int kErrorNameNotResolved = -105;
+  static constexpr int kErrorConnectionTimedOut = -118;
+  static bool isNetworkFailure(int status);
   bool isBusy() const;
   std::string locationUrl() const;
   std::string title() const;
@@ -127,6 +148,7 @@ class Browser : public Window {
   bool pageEvents_ = false;
   bool restricted_ = false;
   bool textFocus_ = false;
+  int zoomLevel_ = kDefaultZoomLevel;
   std::string defaultEncoding_;
   std::string allowedFolder_;  // restricted: the folder local pages may come from
 };

@@ -3,7 +3,7 @@
 #include "info/FeedItem.h"
 #include "info/RSSDataBrowser.h"
 #include "info/RSSDetailInfo.h"
-#include "info/KtHtmlManView.h"
+#include "info/web/KtHtmlManView.h"
 
 #include "news/NewsTestSupport.h"
 #include "platform/base/Text.h"

@@ -8,7 +8,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "controls/KtDataTip.h"
 #include "frame/KtChildFrame.h"
-#include "info/KtIEView.h"
+#include "info/browser/KtIEView.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"
@@ -272,6 +272,7 @@ bool CKtTabManagerView::RemoveTab(int index)
 {
     if (index < 0 || index >= int(m_listViews.size())) return false;
     plat::View* view = m_listViews[std::size_t(index)];
+    m_busyViews.erase(std::remove(m_busyViews.begin(), m_busyViews.end(), view), m_busyViews.end());
     if (view == m_pActiveView) {
         m_pActiveView = nullptr;
         SetInnerView(nullptr);
@@ -544,12 +545,25 @@ plat::LParam CKtTabManagerView::onMessage(plat::MsgId msg, plat::WParam w, plat:
     static const plat::MsgId change = plat::registerMessage(kTabChangeMessage);
     static const plat::MsgId rbutton = plat::registerMessage(kTabRButtonUpMessage);
     if (msg == change) return OnChangeActiveTab(w, reinterpret_cast<const TabStripNotification*>(l));
+    if (msg == kMsgTabDocumentComplete) return OnTabDocumentComplete(w, l);
     if (msg == rbutton) {
         const auto* note = reinterpret_cast<const TabStripNotification*>(l);
         if (OnTabRButtonUp(w, note) == 0) return OnChangeActiveTab(w, note);
         return 1;
     }
     return CViewCutPage::onMessage(msg, w, l);
+}
+
+void CKtTabManagerView::SetTabBusy(plat::Window* view, bool busy)
+{
+    const auto it = std::find(m_busyViews.begin(), m_busyViews.end(), view);
+    if (busy && it == m_busyViews.end()) m_busyViews.push_back(view);
+    else if (!busy && it != m_busyViews.end()) m_busyViews.erase(it);
+}
+
+bool CKtTabManagerView::IsTabBusy(const plat::Window* view) const
+{
+    return std::find(m_busyViews.begin(), m_busyViews.end(), view) != m_busyViews.end();
 }
 
 bool CKtTabManagerView::SerializeLayout(plat::Archive& ar, const std::string& title)

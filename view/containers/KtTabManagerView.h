@@ -20,6 +20,8 @@ inline constexpr int kTabViewStyleStrip = 16;      // the strip is shown (two ta
 inline constexpr int kTabViewStylePairLink = 0x8000;  // the shown page gets the paired instrument
 // The container hears that its last tab closed (WM_USER+20).
 inline constexpr plat::MsgId kMsgLastTabClosed = plat::WM_USER + 20;
+// A tab's document is complete (WM_USER+21, sent by the tab's view).
+inline constexpr plat::MsgId kMsgTabDocumentComplete = plat::WM_USER + 21;
 // Strip notification codes the container reacts to.
 inline constexpr int kTabCodeCloseRequest = -2;
 inline constexpr int kTabCodeClick = -3;
@@ -87,6 +89,16 @@ public:
     void OnSize(std::uint32_t type, int cx, int cy) override;
     void onDraw(plat::Dc& dc) override {}
 
+    // What a tab's browser view reports: its address, its busy state, a completed document.
+    virtual void SetAddressText(const std::string& address) {}
+    virtual void SetTabBusy(plat::Window* view, bool busy);
+    bool IsTabBusy(const plat::Window* view) const;
+    virtual plat::LParam OnTabDocumentComplete(plat::WParam w, plat::LParam l) { return 0; }
+    // The tab context menu at a screen point (the strip's right-button menu by default).
+    virtual void ShowTabContextMenu(plat::Point screenPt) { OnTabRButtonUp(0, nullptr); }
+    // Empties the shown tab (nothing for a plain container).
+    virtual void ClearActiveTab() {}
+
     // The rectangle the shown page fills (client area less the strip).
     virtual plat::Rect GetInnerRect();
     // Places the shown page in the inner rectangle.
@@ -105,6 +117,7 @@ private:
     int m_nActiveIndex = -1;
     bool m_bActiveNewWnd = true;
     std::vector<std::unique_ptr<plat::View>> m_ownedViews;
+    std::vector<const plat::Window*> m_busyViews;
 };
 
 // Tab texts of one family: the title itself or the title, ":" and a number.

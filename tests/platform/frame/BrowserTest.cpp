@@ -55,19 +55,7 @@ class WebView : public plat::View {
 
 plat::ClassRegistration<plat::View, WebView> regWeb("CTestWebView");
 
-bool engineWorks() {
-  static int state = -1;
-  if (state >= 0) return state == 1;
-  plat::Window host;
-  host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 200, 100}});
-  plat::Browser b;
-  b.createBrowser(host, host.clientRect());
-  b.loadHtml("<html><body>x</body></html>");
-  const bool ok = b.waitForDocument(15000);
-  std::string r;
-  state = ok && b.runScriptAndWait("1+1", &r, 10000) && r == "2" ? 1 : 0;
-  return state == 1;
-}
+using frametest::engineWorks;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // file type's application is found in the XDG folders.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -207,3 +208,30 @@ TEST_F(DefaultApplicationTest, FileTypeIconsComeFromTheThemeByTheNamesType) {
   QIcon::setThemeSearchPaths(savedPaths);
   QIcon::setThemeName(savedTheme);
 }
+
+namespace {
+
+// Only a real folder goes to the file manager: a file, a link to a folder and a missing path don't.
+TEST(DesktopTest, OnlyFoldersGoToTheFileManager) {
+  std::vector<std::string> opened;
+  plat::setOpenFolderHookForTests([&](const std::string& path) { opened.push_back(path); });
+  char pattern[] = "/tmp/deskfolderXXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const std::string file = dir + "/a.txt";
+  { std::ofstream(file) << "x"; }
+  const std::string link = dir + "/link";
+  ASSERT_EQ(::symlink(dir.c_str(), link.c_str()), 0);
+  EXPECT_TRUE(plat::openFolder(dir));
+  EXPECT_FALSE(plat::openFolder(file));
+  EXPECT_FALSE(plat::openFolder(link));
+  EXPECT_FALSE(plat::openFolder(dir + "/missing"));
+  EXPECT_FALSE(plat::openFolder(""));
+  plat::setOpenFolderHookForTests(nullptr);
+  EXPECT_EQ(opened, std::vector<std::string>{dir});
+  ::unlink(link.c_str());
+  ::unlink(file.c_str());
+  ::rmdir(dir.c_str());
+}
+
+}  // namespace
