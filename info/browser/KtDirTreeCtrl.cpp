@@ -6,7 +6,6 @@
 #include "platform/web/VisitedPages.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -19,12 +18,6 @@ bool IsHidden(const std::string& name) { return !name.empty() && name[0] == '.';
 bool IsShortcutName(const std::string& name)
 {
     return name.size() > 4 && plat::equalsNoCase(std::string_view(name).substr(name.size() - 4), ".url");
-}
-
-std::string Upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
 }
 
 } // namespace
@@ -125,10 +118,10 @@ std::string CKtDirTreeCtrl::GetFullPath(plat::TreeItem item) const
 bool CKtDirTreeCtrl::SetSelPath(const std::string& path)
 {
     if (!plat::pathExists(path)) return false;
-    const std::string upper = Upper(path);
+    const std::string upper = plat::toUpperAscii(path);
     bool under = false;
     for (plat::TreeItem top = getRootItem(); top; top = getNextSiblingItem(top))
-        if (upper.rfind(Upper(m_strRoot + getItemText(top)), 0) == 0 || upper.rfind(Upper(getItemText(top)), 0) == 0)
+        if (upper.rfind(plat::toUpperAscii(m_strRoot + getItemText(top)), 0) == 0 || upper.rfind(plat::toUpperAscii(getItemText(top)), 0) == 0)
             under = true;
     if (!under) return false;
     std::string rest = path.rfind(m_strRoot, 0) == 0 ? path.substr(m_strRoot.size()) : path;

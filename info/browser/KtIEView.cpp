@@ -22,7 +22,6 @@
 #include "view/core/KtBaseView.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -32,12 +31,6 @@ constexpr const char* kVisitedPagesFile = "VisitedPages.txt";
 constexpr std::uint32_t kCmdFavorites = 33161;
 constexpr std::uint32_t kCmdAddFavorite = 33162;
 constexpr std::uint32_t kCmdGoAddress = 33165;
-
-std::string Upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
 
 std::vector<std::string> SplitAtAmpersand(const std::string& text)
 {
@@ -246,7 +239,7 @@ void CKtIEView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags, c
         return;
     }
     if (*cancel) return;
-    const std::string upper = Upper(url);
+    const std::string upper = plat::toUpperAscii(url);
     if (upper.find("CLOSEWINDOW") != std::string::npos) {
         if (CKtHtmlManView* manager = GetHtmlManView()) {
             *cancel = true;

@@ -235,7 +235,7 @@ constexpr const char* kSetUrlSection = "SETURL";
 constexpr const char* kDefaultCodeUrl = "/YCPJ/YJBGByCodes.aspx?codes=[CODES]&topcount=[TOPCOUNT]";
 constexpr const char* kDefaultFileUrl = "/YCPJ/YCPJYW.aspx?wjs=[WJ]";
 constexpr const char* kDefaultSearchTitle = "研报检索";
-constexpr const char* kDefaultPageFile = "SearChHtml.html";
+constexpr const char* kDefaultSearchPageFile = "SearChHtml.html";
 constexpr const char* kStartText = "开始";
 constexpr const char* kStopText = "停止";
 constexpr plat::WParam kDragOpenPage = 0x100B;
@@ -285,7 +285,7 @@ ResearchSettings ResearchSettings::Read()
     s.codeUrl = IniReadString(kSetUrlSection, "CodeUrl", kDefaultCodeUrl, profile);
     s.fileUrl = IniReadString(kSetUrlSection, "FileUrl", kDefaultFileUrl, profile);
     s.title = IniReadString(kSetUrlSection, "SearchTitle", kDefaultSearchTitle, profile);
-    s.fileName = IniReadString(kSetUrlSection, "FILENAME", kDefaultPageFile, profile);
+    s.fileName = IniReadString(kSetUrlSection, "FILENAME", kDefaultSearchPageFile, profile);
     s.dataFile = IniReadString(kSetUrlSection, "DataFile", "", profile);
     const CInfoServiceUser& user = GetInfoServiceUser();
     // Without a session address the profile's "URL" serves (empty by default).

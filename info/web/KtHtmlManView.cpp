@@ -34,7 +34,6 @@
 #include "view/resources/ViewMenuResources.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace {
@@ -67,16 +66,10 @@ void SetSplitTabCaption(plat::Window* page, plat::Window* window, const std::str
     strip->invalidate();
 }
 
-std::string Lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
 // Position of needle in text ignoring ASCII case, npos when absent.
 std::size_t FindNoCase(const std::string& text, const std::string& needle)
 {
-    return Lower(text).find(Lower(needle));
+    return plat::toLowerAscii(text).find(plat::toLowerAscii(needle));
 }
 
 bool EndsWithNoCase(const std::string& text, const std::string& tail)
@@ -315,11 +308,11 @@ std::string CKtHtmlManView::GetCurrentUrl() const
 
 void CKtHtmlManView::SetAddressText(const std::string& address)
 {
-    std::string seen = Lower(address);
+    std::string seen = plat::toLowerAscii(address);
     for (char& c : seen)
         if (c == '/') c = '\\';
     for (std::size_t p; (p = seen.find("%20")) != std::string::npos;) seen.replace(p, 3, " ");
-    std::string page = Lower(CKtIEView::DefaultPagePath());
+    std::string page = plat::toLowerAscii(CKtIEView::DefaultPagePath());
     for (char& c : page)
         if (c == '/') c = '\\';
     if (seen.find(page) != std::string::npos) return;
