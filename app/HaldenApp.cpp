@@ -26,6 +26,7 @@
 #include "info/DlgInfoSearch.h"
 #include "info/ViewSearch.h"
 #include "info/ViewSpecial.h"
+#include "info/browser/MemoInfoDataBrowseDlg.h"
 #include "info/web/KtHtmlView.h"
 #include "info/web/SkinFolder.h"
 #include "view/ViewRight.h"
@@ -215,6 +216,7 @@ void CHaldenApp::RegisterClasses()
     RegisterChartAidOpeners();
     RegisterCalculatorOpeners();
     RegisterInfoProviderOpener();
+    RegisterMemoBrowserOpener();
 }
 
 void CHaldenApp::RegisterProgram()

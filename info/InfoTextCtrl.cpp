@@ -1,12 +1,15 @@
 #include "info/InfoTextCtrl.h"
 
+#include "app/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "common/AppServices.h"
 #include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "frame/KtChildFrame.h"
 #include "info/ViewInfo.h"
+#include "info/browser/MemoInfoDataBrowseDlg.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -30,6 +33,7 @@ constexpr int kAnswerLengthAt = 416;
 constexpr int kAnswerDataAt = 420;
 constexpr std::uint32_t kCmdCopy = 32790;
 constexpr std::uint32_t kCmdSelectAll = 32789;
+constexpr std::uint32_t kCmdMemo = 10019;
 constexpr unsigned kPrintLineFormat = plat::DT_LEFT | plat::DT_WORDBREAK | plat::DT_NOPREFIX | plat::DT_EXPANDTABS;
 
 // The text's lines, at "\r\n", "\r" or "\n".
@@ -280,6 +284,13 @@ bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
     case kCmdScrollLineDown: StartAutoScroll(1); return true;
     case kCmdScrollPageUp: StartAutoScroll(-PageLines()); return true;
     case kCmdScrollPageDown: StartAutoScroll(PageLines()); return true;
+    case kCmdMemo: {
+        // The memo browser of the page's instrument.
+        StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock() : nullptr;
+        plat::Window* main = GetMainFrameWindow();
+        OpenMemoBrowser(main ? main->id() : id(), stock ? stock->key.codeText() : std::string(), false, false);
+        return true;
+    }
     default: break;
     }
     return plat::RichEdit::onCommand(id, code, from);
