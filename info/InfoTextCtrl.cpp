@@ -14,6 +14,7 @@
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
+#include "platform/frame/MdiFrame.h"
 #include "platform/frame/Print.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Font.h"
@@ -287,8 +288,8 @@ bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
     case kCmdMemo: {
         // The memo browser of the page's instrument.
         StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock() : nullptr;
-        plat::Window* main = GetMainFrameWindow();
-        OpenMemoBrowser(main ? main->id() : id(), stock ? stock->key.codeText() : std::string(), false, false);
+        plat::MdiFrame* main = GetMainFrameWindow();
+        OpenMemoBrowser(main ? main->id() : this->id(), stock ? stock->key.codeText() : std::string(), false, false);
         return true;
     }
     default: break;

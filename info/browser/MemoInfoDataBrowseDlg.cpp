@@ -64,7 +64,7 @@ plat::DialogTemplate MemoTemplate()
 std::string CodeEntryText(const std::string& code)
 {
     const std::string six = code.substr(0, CodeInfo::kCodeLength);
-    StockUserInfo* stock = FindStockByCodeText(six, 0, 0, false);
+    StockUserInfo* stock = FindStockByCode(six, 0);
     const std::string name = stock ? stock->GetName() : std::string();
     return name.empty() ? six : six + " " + name;
 }
@@ -73,7 +73,7 @@ std::string CodeEntryText(const std::string& code)
 CodeInfo CodeOfText(const std::string& code)
 {
     const std::string six = code.substr(0, CodeInfo::kCodeLength);
-    if (StockUserInfo* stock = FindStockByCodeText(six, 0, 0, false)) return stock->key;
+    if (StockUserInfo* stock = FindStockByCode(six, 0)) return stock->key;
     return CodeInfo(0, six);
 }
 
@@ -319,7 +319,11 @@ int CMemoInfoDataBrowseDlg::SaveText(MemoIndexRecord* record, const std::string&
 {
     if (!record) return -1;
     const std::string path = TextPath(record);
-    plat::makeFileDirs(path);
+    // The first note of an instrument makes its folder, which the code box then lists.
+    if (!plat::dirExists(plat::folderOf(path))) {
+        plat::makeDirs(plat::folderOf(path));
+        AddCodeEntry(CodeText());
+    }
     if (!plat::writeFileAtomic(path, text)) {
         WriteRunLog("memo: cannot write " + path);
         return 0;
@@ -331,6 +335,12 @@ int CMemoInfoDataBrowseDlg::SaveText(MemoIndexRecord* record, const std::string&
 
 void CMemoInfoDataBrowseDlg::SaveCurrent(bool keepDate)
 {
+    const int row = m_list.getNextItem(-1, plat::LVNI_SELECTED);
+    SaveBoxesInto(row >= 0 ? reinterpret_cast<MemoIndexRecord*>(m_list.getItemData(row)) : nullptr, keepDate);
+}
+
+void CMemoInfoDataBrowseDlg::SaveBoxesInto(MemoIndexRecord* record, bool keepDate)
+{
     std::string text = m_pTextEdit ? m_pTextEdit->text() : std::string();
     if (text.empty()) text = kMemoEmptyText;
     m_strText = text;
@@ -341,8 +351,6 @@ void CMemoInfoDataBrowseDlg::SaveCurrent(bool keepDate)
         if (m_pTitleEdit) m_pTitleEdit->setText(title);
         --m_nQuiet;
     }
-    const int row = m_list.getNextItem(-1, plat::LVNI_SELECTED);
-    MemoIndexRecord* record = row >= 0 ? reinterpret_cast<MemoIndexRecord*>(m_list.getItemData(row)) : nullptr;
     std::unique_ptr<MemoIndexRecord> made;
     if (!record) {
         made = std::make_unique<MemoIndexRecord>();
@@ -356,15 +364,19 @@ void CMemoInfoDataBrowseDlg::SaveCurrent(bool keepDate)
         m_pRecords.push_back(std::move(made));
         AddRow(record);
         SelectRow(m_list.getItemCount() - 1);
-    } else {
+    } else if (const int row = m_list.findItemByData(reinterpret_cast<std::uintptr_t>(record)); row >= 0) {
         UpdateRow(row, record);
     }
 }
 
+bool CMemoInfoDataBrowseDlg::BoxesHoldText() const
+{
+    return (m_pTitleEdit && !m_pTitleEdit->text().empty()) || (m_pTextEdit && !m_pTextEdit->text().empty());
+}
+
 void CMemoInfoDataBrowseDlg::UpdateButtons(const MemoIndexRecord* record)
 {
-    const bool hasText = (m_pTitleEdit && !m_pTitleEdit->text().empty()) || (m_pTextEdit && !m_pTextEdit->text().empty());
-    if (plat::Window* save = item(kMemoSaveButton)) save->enable(hasText);
+    if (plat::Window* save = item(kMemoSaveButton)) save->enable(BoxesHoldText());
     if (plat::Window* del = item(kMemoDeleteButton)) del->enable(record != nullptr);
 }
 
@@ -420,15 +432,7 @@ void CMemoInfoDataBrowseDlg::ShowRecord(MemoIndexRecord* record)
 void CMemoInfoDataBrowseDlg::OnRowSelected(MemoIndexRecord* record)
 {
     // The boxes still show the record selected before: a change of it is saved into it.
-    if (m_pShown && m_pShown != record && m_pShown->state == MemoIndexRecord::kChanged) {
-        const int row = m_list.findItemByData(reinterpret_cast<std::uintptr_t>(m_pShown));
-        std::string text = m_pTextEdit ? m_pTextEdit->text() : std::string();
-        if (text.empty()) text = kMemoEmptyText;
-        std::string title = m_pTitleEdit ? m_pTitleEdit->text() : std::string();
-        if (title.empty()) title = TitleOfText(text);
-        m_pShown->title = plat::fromGbk(plat::gbkCut(plat::toGbk(title), MemoIndexRecord::kTitleBytes));
-        if (SaveText(m_pShown, text) > 0 && row >= 0) UpdateRow(row, m_pShown);
-    }
+    if (m_pShown && m_pShown != record && m_pShown->state == MemoIndexRecord::kChanged) SaveBoxesInto(m_pShown, true);
     if (record || m_list.getNextItem(-1, plat::LVNI_SELECTED) < 0) ShowRecord(record);
     UpdateButtons(record);
 }
@@ -450,7 +454,8 @@ void CMemoInfoDataBrowseDlg::OnContentChanged()
 
 void CMemoInfoDataBrowseDlg::OnNewNote()
 {
-    if (m_list.getItemCount() == 0) SaveCurrent(false);
+    // What was typed before there was a note becomes the first one; empty boxes make none.
+    if (m_list.getItemCount() == 0 && BoxesHoldText()) SaveCurrent(false);
     auto record = std::make_unique<MemoIndexRecord>();
     // Each note names its own text file: a note made in the same second as another of the
     // instrument moves on to the next free second.
@@ -529,8 +534,7 @@ void CMemoInfoDataBrowseDlg::OnCodeChosen()
 void CMemoInfoDataBrowseDlg::OnCloseDialog()
 {
     MemoIndexRecord* record = SelectedRecord();
-    const bool hasText = (m_pTitleEdit && !m_pTitleEdit->text().empty()) || (m_pTextEdit && !m_pTextEdit->text().empty());
-    if ((record && record->state == MemoIndexRecord::kChanged) || hasText) SaveCurrent(false);
+    if ((record && record->state == MemoIndexRecord::kChanged) || BoxesHoldText()) SaveCurrent(false);
     SaveIndex();
     ++m_nQuiet;
     m_list.deleteAllItems();
@@ -583,7 +587,7 @@ void CMemoInfoDataBrowseDlg::Layout()
     setWindowPos(0, 0, 0, outer.width(), clientHeight + frame, plat::SWP_NOMOVE | plat::SWP_NOZORDER);
     if (!m_bCompact && m_list.columnCount() >= 2) {
         plat::ClientDc cdc(*this);
-        plat::FontSelect font(cdc.dc(), dialogFont());
+        plat::FontSelect font(cdc.dc(), &dialogFont());
         const int a = std::max(1, cdc.dc().getTextExtent("A").cx);
         m_list.setColumnWidth(0, std::max(0, client.width() - 26 * a - kColumnSlack));
         m_list.setColumnWidth(1, 15 * a);

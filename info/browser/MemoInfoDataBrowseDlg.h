@@ -95,6 +95,9 @@ protected:
     void OnCancel() override;
 
 private:
+    // Saves the boxes as the record (a new one for null), keeping its date when asked.
+    void SaveBoxesInto(MemoIndexRecord* record, bool keepDate);
+    bool BoxesHoldText() const;
     void FillCodeCombo();
     void AddCodeEntry(const std::string& code);
     void Layout();

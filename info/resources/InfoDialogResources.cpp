@@ -7,7 +7,7 @@
 namespace {
 
 // The branch offices of the select are the operating firm's; these stand for them.
-constexpr const char* kAddAccountPage = R"(<html><head><meta http-equiv="Content-Type" content="text/html; charset=gb2312">
+constexpr const char* kAddAccountPage = R"page(<html><head><meta http-equiv="Content-Type" content="text/html; charset=gb2312">
 <title>添加账户</title>
 <script>
 function verify() {
@@ -41,7 +41,7 @@ function verify() {
 <tr><td>简短说明</td><td><textarea name="comment" rows="5" cols="40"></textarea></td></tr>
 <tr><td></td><td><input type="submit" value="确认/添加"> <input type="reset" value="重新填写"></td></tr>
 </table></form></td></tr></table></body></html>
-)";
+)page";
 
 } // namespace
 

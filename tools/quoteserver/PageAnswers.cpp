@@ -12,54 +12,54 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint16_t kAddAccountType = 0x0B30;
-constexpr std::uint16_t kPageListType = 8;
-constexpr std::uint16_t kFileFetchType = 9;
-constexpr std::size_t kHeadSize = 16;
-constexpr std::size_t kAddAccountSize = 190;
-constexpr std::size_t kPathWidth = 260;
-constexpr std::size_t kPageListSize = 16 + kPathWidth;
-constexpr std::size_t kFetchPathsAt = 20;
-constexpr std::size_t kEntriesAt = 20;
+constexpr std::uint16_t kPageAddAccountType = 0x0B30;
+constexpr std::uint16_t kPageListKind = 8;
+constexpr std::uint16_t kPageFileFetchType = 9;
+constexpr std::size_t kPageHeadSize = 16;
+constexpr std::size_t kPageAddAccountSize = 190;
+constexpr std::size_t kPagePathWidth = 260;
+constexpr std::size_t kPageListBytes = 16 + kPagePathWidth;
+constexpr std::size_t kPageFetchPathsAt = 20;
+constexpr std::size_t kPageEntriesAt = 20;
 // The most paths one fetch may name here: a stand-in need not serve more.
-constexpr std::int32_t kMostPaths = 64;
+constexpr std::int32_t kPageMostPaths = 64;
 
-std::uint16_t Type(const Bytes& b) { return b.size() < 2 ? 0 : std::uint16_t(b[0] | b[1] << 8); }
+std::uint16_t PageType(const Bytes& b) { return b.size() < 2 ? 0 : std::uint16_t(b[0] | b[1] << 8); }
 
-std::int32_t Read32(const std::uint8_t* p)
+std::int32_t PageRead32(const std::uint8_t* p)
 {
     return std::int32_t(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
                         std::uint32_t(p[3]) << 24);
 }
 
-void Put32(Bytes& b, std::size_t at, std::int32_t v)
+void PagePut32(Bytes& b, std::size_t at, std::int32_t v)
 {
     for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(std::uint32_t(v) >> (8 * i));
 }
 
 // The text of a zero-padded field (the whole field when it has no terminator).
-std::string FieldText(const std::uint8_t* p, std::size_t width)
+std::string PageFieldText(const std::uint8_t* p, std::size_t width)
 {
     const char* c = reinterpret_cast<const char*>(p);
     return std::string(c, strnlen(c, width));
 }
 
 // One entry: the name in 260 bytes, the 32-bit length, the data and one zero byte.
-void AppendEntry(Bytes& answer, const std::string& name, const std::string& data)
+void PageAppendEntry(Bytes& answer, const std::string& name, const std::string& data)
 {
     const std::size_t at = answer.size();
-    answer.resize(at + kPathWidth + 4 + data.size() + 1, 0);
-    std::memcpy(answer.data() + at, name.data(), std::min(name.size(), kPathWidth));
-    Put32(answer, at + kPathWidth, std::int32_t(data.size()));
-    std::memcpy(answer.data() + at + kPathWidth + 4, data.data(), data.size());
+    answer.resize(at + kPagePathWidth + 4 + data.size() + 1, 0);
+    std::memcpy(answer.data() + at, name.data(), std::min(name.size(), kPagePathWidth));
+    PagePut32(answer, at + kPagePathWidth, std::int32_t(data.size()));
+    std::memcpy(answer.data() + at + kPagePathWidth + 4, data.data(), data.size());
 }
 
 // The answer's head: the request's first 16 bytes, the entry count at 16.
-Bytes AnswerHead(const Bytes& request, std::int32_t count)
+Bytes PageAnswerHead(const Bytes& request, std::int32_t count)
 {
-    Bytes answer(kEntriesAt, 0);
-    std::memcpy(answer.data(), request.data(), kHeadSize);
-    Put32(answer, 16, count);
+    Bytes answer(kPageEntriesAt, 0);
+    std::memcpy(answer.data(), request.data(), kPageHeadSize);
+    PagePut32(answer, 16, count);
     return answer;
 }
 
@@ -67,43 +67,43 @@ Bytes AnswerHead(const Bytes& request, std::int32_t count)
 
 bool ReadAddAccount(const Bytes& request, AddedAccount* account)
 {
-    if (request.size() < kAddAccountSize || Type(request) != kAddAccountType) return false;
+    if (request.size() < kPageAddAccountSize || PageType(request) != kPageAddAccountType) return false;
     if (!account) return true;
     account->sequence = request[2];
     account->records = std::uint16_t(request[16] | request[17] << 8);
     account->branch = request[18];
-    account->user = FieldText(request.data() + 23, 16);
-    account->password = FieldText(request.data() + 39, 16);
+    account->user = PageFieldText(request.data() + 23, 16);
+    account->password = PageFieldText(request.data() + 39, 16);
     account->limit = request[56];
     account->overtime = request[57];
-    account->comment = FieldText(request.data() + 62, 128);
+    account->comment = PageFieldText(request.data() + 62, 128);
     return true;
 }
 
 Bytes PageFileAnswer(const Bytes& request)
 {
-    const std::uint16_t type = Type(request);
-    if (type == kPageListType) {
-        if (request.size() < kPageListSize) return {};
+    const std::uint16_t type = PageType(request);
+    if (type == kPageListKind) {
+        if (request.size() < kPageListBytes) return {};
         // The list is one page named as asked, linking the two files of the demo.
-        const std::string name = FieldText(request.data() + 16, kPathWidth);
-        Bytes answer = AnswerHead(request, 1);
-        AppendEntry(answer, name,
+        const std::string name = PageFieldText(request.data() + 16, kPagePathWidth);
+        Bytes answer = PageAnswerHead(request, 1);
+        PageAppendEntry(answer, name,
                     "<html><head><meta charset='gb2312'></head><body>"
                     "<a href='?OstExpressCommandAB'>a</a> <a href='?OstExpressCommandAC'>b</a></body></html>");
         return answer;
     }
-    if (type != kFileFetchType || request.size() < kFetchPathsAt) return {};
-    const std::int32_t n = Read32(request.data() + 16);
-    if (n < 0 || n > kMostPaths || request.size() < kFetchPathsAt + std::size_t(n) * kPathWidth) return {};
+    if (type != kPageFileFetchType || request.size() < kPageFetchPathsAt) return {};
+    const std::int32_t n = PageRead32(request.data() + 16);
+    if (n < 0 || n > kPageMostPaths || request.size() < kPageFetchPathsAt + std::size_t(n) * kPagePathWidth) return {};
     std::vector<std::string> paths;
     for (std::int32_t i = 0; i < n; ++i) {
-        std::string path = FieldText(request.data() + kFetchPathsAt + std::size_t(i) * kPathWidth, kPathWidth);
+        std::string path = PageFieldText(request.data() + kPageFetchPathsAt + std::size_t(i) * kPagePathWidth, kPagePathWidth);
         if (!path.empty()) paths.push_back(std::move(path));
     }
     // Each named file comes back under the name asked for, its data saying which it is.
-    Bytes answer = AnswerHead(request, std::int32_t(paths.size()));
-    for (const std::string& path : paths) AppendEntry(answer, path, "file " + path + "\r\n");
+    Bytes answer = PageAnswerHead(request, std::int32_t(paths.size()));
+    for (const std::string& path : paths) PageAppendEntry(answer, path, "file " + path + "\r\n");
     return answer;
 }
 

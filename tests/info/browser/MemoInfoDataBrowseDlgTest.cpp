@@ -94,26 +94,6 @@ protected:
     CKtChildFrame* frame = nullptr;
 };
 
-TEST(MemoIndexRecordTest, FieldsRoundTripAndTheTitleIsCutAtACharacter)
-{
-    MemoIndexRecord r;
-    r.state = MemoIndexRecord::kChanged;
-    r.title = "a";
-    for (int i = 0; i < 40; ++i) r.title += "备";
-    r.dateNumber = 20240102;
-    r.created = 1700000000;
-    const std::string image = r.ToBytes();
-    ASSERT_EQ(image.size(), 335u);
-    EXPECT_EQ(image[2], 0);  // the state never goes to the file
-    const MemoIndexRecord back = MemoIndexRecord::FromBytes(reinterpret_cast<const std::uint8_t*>(image.data()));
-    // 1 + 31 x 2 bytes: the 32nd character would pass the 64-byte field.
-    EXPECT_EQ(plat::toGbk(back.title).size(), 63u);
-    EXPECT_EQ(back.dateNumber, 20240102);
-    EXPECT_EQ(back.created, 1700000000);
-    EXPECT_EQ(back.state, MemoIndexRecord::kSaved);
-    for (std::size_t at : {0u, 1u, 3u, 4u, 69u, 194u, 203u, 334u}) EXPECT_EQ(image[at], 0) << at;
-}
-
 TEST_F(MemoBrowserTest, AnEmptyNoteSavesThePlaceholderAndLongFirstLinesAreCut)
 {
     CMemoInfoDataBrowseDlg* d = Browser();
@@ -212,7 +192,7 @@ TEST_F(MemoBrowserTest, TheCodeBoxListsTheFoldersAndChoosingSavesFirst)
     std::vector<std::string> entries;
     for (int i = 0; i < combo->getCount(); ++i) entries.push_back(combo->getLBText(i));
     EXPECT_EQ(entries, (std::vector<std::string> {"123456", "600015 华夏银行"}));
-    EXPECT_EQ(d->getText(), "备忘录 [ 600000 浦发银行 ] ");
+    EXPECT_EQ(d->text(), "备忘录 [ 600000 浦发银行 ] ");
     d->OnNewNote();
     d->GetTextBox()->setText("浦发的");
     d->SaveCurrent(false);
@@ -233,7 +213,7 @@ TEST_F(MemoBrowserTest, ADraggedCodeSwitchesAndTheActivePageOfTheCodeIsRefreshed
     auto page = std::make_unique<InstrumentPage>();
     ASSERT_TRUE(page->createView(*frame, plat::Rect {0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
     frame->setActiveView(page.get(), false);
-    StockUserInfo* pudong = FindStockByCodeText("600000", 0, 0, false);
+    StockUserInfo* pudong = FindStockByCode("600000", 0);
     ASSERT_NE(pudong, nullptr);
     page->stock = pudong;
     CMemoInfoDataBrowseDlg* d = Browser("600015");

@@ -63,7 +63,7 @@ Bytes AddAccount(const std::string& query)
 
 // A page answer of the type with entries (name, length word, data).
 Bytes Answer(std::uint16_t type, const std::vector<std::pair<std::string, std::string>>& entries,
-             std::int32_t lastLength = -1)
+             std::optional<std::int32_t> lastLength = std::nullopt)
 {
     Bytes b(20, 0);
     b[0] = std::uint8_t(type);
@@ -74,7 +74,7 @@ Bytes Answer(std::uint16_t type, const std::vector<std::pair<std::string, std::s
         const std::size_t at = b.size();
         b.resize(at + 265 + data.size(), 0);
         std::memcpy(b.data() + at, name.data(), name.size());
-        const std::int32_t length = i + 1 == entries.size() && lastLength >= 0 ? lastLength : std::int32_t(data.size());
+        const std::int32_t length = i + 1 == entries.size() && lastLength ? *lastLength : std::int32_t(data.size());
         std::memcpy(b.data() + at + 260, &length, 4);
         std::memcpy(b.data() + at + 264, data.data(), data.size());
     }
