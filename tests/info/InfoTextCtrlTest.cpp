@@ -5,6 +5,7 @@
 #include "common/TestAppServices.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/KtChildFrame.h"
+#include "info/browser/MemoInfoDataBrowseDlg.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Clipboard.h"
 #include "platform/ui/TestSupport.h"
@@ -85,6 +86,22 @@ TEST_F(InfoTextCtrlTest, TheF10ColoursApplyOnlyUnderTheirPage)
     EXPECT_EQ(CInfoTextCtrl::LookupPageColour(f10, "F10背景颜色", "system", fallback), fallback);
     app.WriteProfileString("F10前景颜色", "system", "7");
     EXPECT_EQ(CInfoTextCtrl::LookupPageColour(f10, "F10前景颜色", "system", fallback), plat::rgb(7, 0, 0));
+}
+
+TEST_F(InfoTextCtrlTest, TheMemoCommandShowsTheOneMemoBrowser)
+{
+    CInfoTextCtrl viewer;
+    ASSERT_TRUE(viewer.Create(plat::Rect {0, 0, 400, 300}, main, plat::WS_CHILD | plat::WS_VISIBLE, 1));
+    viewer.send(plat::WM_COMMAND, 10019, 0);
+    CMemoInfoDataBrowseDlg* memo = GetMemoBrowser();
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->isVisible());
+    memo->show(plat::SW_MINIMIZE);
+    viewer.send(plat::WM_COMMAND, 10019, 0);
+    EXPECT_EQ(GetMemoBrowser(), memo);
+    EXPECT_EQ(memo->style() & plat::WS_MINIMIZE, 0u);
+    memo->destroy();  // it frees itself and its slot
+    EXPECT_EQ(GetMemoBrowser(), nullptr);
 }
 
 }  // namespace infotextctrltest_local

@@ -4,8 +4,10 @@
 
 #include "app/mainframe/FrameMessages.h"
 #include "common/instruments/BourseRegistry.h"
+#include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/FrameTestSupport.h"
+#include "frame/commands/DialogOpeners.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
@@ -235,6 +237,22 @@ TEST_F(MemoBrowserTest, ADraggedCodeSwitchesAndTheActivePageOfTheCodeIsRefreshed
     ASSERT_TRUE(d->SaveIndex());
     EXPECT_EQ(page->refreshes, (std::vector<int> {int(plat::registerMessage(kMsgCompileUpdateData))}));
     frame->setActiveView(nullptr, false);
+}
+
+TEST_F(MemoBrowserTest, TheMenuCommandsOpenerShowsTheActivePagesInstrument)
+{
+    RegisterMemoBrowserOpener();
+    auto page = std::make_unique<InstrumentPage>();
+    ASSERT_TRUE(page->createView(*frame, plat::Rect {0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->setActiveView(page.get(), false);
+    page->stock = FindStockByCode("600015", 0);
+    ASSERT_NE(page->stock, nullptr);
+    EXPECT_EQ(OpenDialog("CMemoInfoDataBrowseDlg", frame, false), plat::IDOK);
+    ASSERT_NE(GetMemoBrowser(), nullptr);
+    EXPECT_EQ(GetMemoBrowser()->GetCode().codeText(), "600015");
+    EXPECT_TRUE(GetMemoBrowser()->isVisible());
+    frame->setActiveView(nullptr, false);
+    RegisterDialogOpener("CMemoInfoDataBrowseDlg", nullptr);
 }
 
 TEST_F(MemoBrowserTest, CtrlEnterClosesAsTheCloseButtonAndTheOpenerRestores)
