@@ -26,6 +26,7 @@
 #include "info/DlgInfoSearch.h"
 #include "info/ViewSearch.h"
 #include "info/ViewSpecial.h"
+#include "info/browser/MemoInfoDataBrowseDlg.h"
 #include "info/web/KtHtmlView.h"
 #include "info/web/SkinFolder.h"
 #include "view/ViewRight.h"
@@ -217,6 +218,7 @@ void CHaldenApp::RegisterClasses()
     RegisterCalculatorOpeners();
     RegisterInfoProviderOpener();
     RegisterReservationOpener();
+    RegisterMemoBrowserOpener();
 }
 
 void CHaldenApp::RegisterProgram()

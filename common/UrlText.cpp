@@ -2,6 +2,8 @@
 
 #include "platform/base/Text.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsUrlUnreserved(unsigned char c)
@@ -97,6 +99,13 @@ std::string UrlDecodeText(std::string_view text)
         out += text[i];
     }
     return out;
+}
+
+std::string UrlDecodeFormValue(std::string_view text)
+{
+    std::string blanks(text);
+    std::replace(blanks.begin(), blanks.end(), '+', ' ');
+    return UrlDecodeText(blanks);
 }
 
 std::string LocalPathOfFileUrl(std::string_view url)

@@ -20,6 +20,9 @@ std::string GetUrlHost(std::string_view url);
 std::string GetUrlOrigin(std::string_view url);
 // %XX sequences decoded (a malformed one stays as it is).
 std::string UrlDecodeText(std::string_view text);
+// A value of a submitted form: "+" is a blank, then %XX sequences decoded as UrlDecodeText does.
+// The bytes come out as the page encoded them (GBK for the program's own pages).
+std::string UrlDecodeFormValue(std::string_view text);
 // The local path of a "file:" address, decoded, without query or fragment; "" for another
 // address.
 std::string LocalPathOfFileUrl(std::string_view url);

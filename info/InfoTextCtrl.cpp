@@ -13,10 +13,12 @@
 #include "frame/KtChildFrame.h"
 #include "info/ViewInfo.h"
 #include "info/resources/InfoMenuResources.h"
+#include "info/browser/MemoInfoDataBrowseDlg.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
+#include "platform/frame/MdiFrame.h"
 #include "platform/frame/Print.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Font.h"
@@ -55,6 +57,7 @@ constexpr plat::WParam kTreePagePanel = 30872;
 constexpr plat::LParam kLookupCharFlags = plat::LParam(0xFFFF0000u);
 constexpr int kMarginLineLength = 10000;
 constexpr int kTwipsPerInch = 1440;
+constexpr std::uint32_t kCmdMemo = 10019;
 constexpr unsigned kPrintLineFormat = plat::DT_LEFT | plat::DT_WORDBREAK | plat::DT_NOPREFIX | plat::DT_EXPANDTABS;
 
 // The text's lines, at "\r\n", "\r" or "\n".
@@ -471,6 +474,13 @@ bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
     case kCmdScrollLineDown: StartAutoScroll(1); return true;
     case kCmdScrollPageUp: StartAutoScroll(-PageLines()); return true;
     case kCmdScrollPageDown: StartAutoScroll(PageLines()); return true;
+    case kCmdMemo: {
+        // The memo browser of the page's instrument.
+        StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock() : nullptr;
+        plat::MdiFrame* main = GetMainFrameWindow();
+        OpenMemoBrowser(main ? main->id() : this->id(), stock ? stock->key.codeText() : std::string(), false, false);
+        return true;
+    }
     default: break;
     }
     return plat::RichEdit::onCommand(id, code, from);

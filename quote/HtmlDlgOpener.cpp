@@ -2,7 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "frame/commands/DialogOpeners.h"
-#include "info/KtHtmlDlg.h"
+#include "info/web/KtHtmlDlg.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/MdiFrame.h"
 
@@ -25,6 +25,8 @@ COstBaseDialog* ShowHtmlDlg(int showCommand)
     g_pHtmlDlg = dialog.release();
     return g_pHtmlDlg;
 }
+
+COstBaseDialog* GetHtmlDlg() { return g_pHtmlDlg; }
 
 void RegisterHtmlDlgOpener()
 {

@@ -117,9 +117,9 @@ int ReadMemoIndexFile(const CodeInfo* key, std::vector<MemoIndexRecord>& records
     std::string bytes;
     if (!plat::readFile(GetUserDataPath(13) + code + "/" + code + ".idx", bytes)) return 0;
     const size_t n = bytes.size() / MemoIndexRecord::kImageSize;
-    records.resize(n);
+    records.reserve(n);
     for (size_t i = 0; i < n; ++i)
-        std::copy_n(bytes.data() + i * MemoIndexRecord::kImageSize, MemoIndexRecord::kImageSize,
-                    records[i].bytes.begin());
+        records.push_back(MemoIndexRecord::FromBytes(
+            reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * MemoIndexRecord::kImageSize));
     return static_cast<int>(n);
 }

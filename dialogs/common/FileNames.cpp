@@ -37,17 +37,18 @@ std::string MakeSafeFileName(const std::string& name, std::string& extension)
     return name.substr(0, dot);
 }
 
-std::string MakeUniqueFileName(const std::string& name)
+std::string MakeUniqueFileName(const std::string& name, const std::string& folder)
 {
     const std::string proposed =
         IsPlainName(name) ? name : std::string(kFallbackBase) + "." + kFallbackExtension;
-    if (!plat::fileExists(proposed))
+    const std::string in = folder.empty() ? std::string() : plat::withSlash(folder);
+    if (!plat::fileExists(in + proposed))
         return proposed;
     std::string extension;
     const std::string base = MakeSafeFileName(proposed, extension);
     for (int n = 1;; ++n) {
         const std::string candidate = base + std::to_string(n) + "." + extension;
-        if (!plat::fileExists(candidate))
+        if (!plat::fileExists(in + candidate))
             return candidate;
     }
 }

@@ -8,6 +8,7 @@
 // character, or is "." or "..", gives "临时" with the extension "tmp".
 std::string MakeSafeFileName(const std::string& name, std::string& extension);
 
-// The name when no file of it exists (relative to the current folder), else the first of
-// base1.ext, base2.ext, ... that does not; an unsafe name stands for "临时.tmp".
-std::string MakeUniqueFileName(const std::string& name);
+// The name when no file of it exists (relative to the current folder, or in folder when one is
+// given), else the first of base1.ext, base2.ext, ... that does not; an unsafe name stands for
+// "临时.tmp". The result is a name only, without the folder.
+std::string MakeUniqueFileName(const std::string& name, const std::string& folder = {});

@@ -15,6 +15,7 @@ class CApiDownLoad;
 class CKtBourseInfo;
 class CKtChildFrame;
 class CViewCutPage;
+struct CommEventRecord;
 struct StockUserInfo;
 namespace plat {
 class Window;
@@ -101,6 +102,14 @@ int FindInstrumentInAnswer(const std::string& code, std::uint8_t* out, std::size
 // Reloads the style templates when the current colour (font) template is not `previous`; 1
 // then, else 0.
 int ReapplyStyleTemplates(const std::string& previous, bool refresh, bool font);
+// The information server's address prefix of a page-list address; there is no configured
+// address in this system, so it is empty and the address stays relative to the page shown.
+std::string GetInfoServerPrefix(const std::string& path, int extra);
+// An answer of the information server's page requests (type 8 or 9) goes to the open
+// add-account dialog as "OST_DOWNLOADDATA_Other_MSG" (event 1024 with the packet); true when the
+// packet was one, whether or not a dialog was there to take it.
+bool PassPageAnswer(const CommEventRecord& record, const std::uint8_t* packet);
+
 // The document template of a page type, null when none.
 plat::DocTemplate* FindPageTemplate(int pageType);
 int GetDefaultPageType();

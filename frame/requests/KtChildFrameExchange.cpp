@@ -6,6 +6,7 @@
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/FrameMessages.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"
 #include "common/bindings/ApiDownLoad.h"
@@ -18,9 +19,11 @@
 #include "dialogs/settings/StyleTemplate.h"
 #include "frame/KeyboardSpirit.h"
 #include "frame/requests/FrameRequests.h"
+#include "info/web/KtHtmlDlg.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Ipc.h"
+#include "quote/HtmlDlgOpener.h"
 #include "view/ViewCutPage.h"
 #include "view/pagefile/KtDocManager.h"
 
@@ -88,6 +91,22 @@ plat::LParam CKtChildFrame::OnWindowDataExchange(plat::WParam w, plat::LParam l)
 int CKtChildFrame::PostInfoRequest(void* buffer, int length)
 {
     return PostRequest(buffer, length, kInfoRequestFlags, 0);
+}
+
+std::string GetInfoServerPrefix(const std::string&, int) { return {}; }
+
+bool PassPageAnswer(const CommEventRecord& record, const std::uint8_t* packet)
+{
+    if (!packet || record.received < 2) return false;
+    const std::uint16_t type = ExchangeHalf(packet);
+    if (type != kPageListRequest && type != kFileFetchRequest) return false;
+    COstBaseDialog* dialog = GetHtmlDlg();
+    if (!dialog || !dialog->exists()) return true;
+    CommEventRecord answer = record;
+    answer.event = kPageAnswerEvent;
+    answer.data = packet;
+    dialog->send(plat::registerMessage(kMsgDownloadOther), 0, reinterpret_cast<plat::LParam>(&answer));
+    return true;
 }
 
 int CKtChildFrame::InstallListFile(const ReceivedFileRecord* record)

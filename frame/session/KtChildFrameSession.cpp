@@ -10,6 +10,7 @@
 #include "common/RunLog.h"
 #include "common/SessionState.h"
 #include "frame/TopWindows.h"
+#include "frame/requests/FrameRequests.h"
 #include "app/OpenPromptThread.h"
 #include "controls/KtDataTip.h"
 #include "app/mainframe/MainFrame.h"
@@ -198,6 +199,11 @@ void CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64
     left -= std::int64_t(expanded.size());
     const std::uint16_t type = AnswerType(data, record.received);
     if (!data) ReportUnpackFailure(saved, error);
+    // The information server's page answers have types below every data answer's.
+    if (data && PassPageAnswer(record, data)) {
+        record = saved;
+        return;
+    }
     // A combined answer inside a part is not split again, even when the part came compressed.
     if (!data || type < 0x0100 || type > 0x8FFF || (nesting > 0 && type == kAnswerCombined)) {
         record = saved;

@@ -79,3 +79,19 @@ TEST(UrlText, HtmlEscapeKeepsTagsAndQuotesOutOfAPage)
     EXPECT_EQ(HtmlEscapeText("<b>\"A&B\"</b> 'x' 上证"), "&lt;b&gt;&quot;A&amp;B&quot;&lt;/b&gt; &#39;x&#39; 上证");
     EXPECT_EQ(HtmlEscapeText(""), "");
 }
+
+TEST(UrlText, FormValuesDecodeToThePagesBytes)
+{
+    const struct {
+        const char* in;
+        std::string out;
+    } cases[] = {
+        {"%C4%E3%BA%C3+x", "\xC4\xE3\xBA\xC3 x"},  // 你好 x in GBK, as a browser sends it
+        {"a%2Bb+c", "a+b c"},                      // an encoded plus stays a plus
+        {"100%", "100%"},                          // a malformed escape stays as it is
+        {"%4", "%4"},
+        {"%zz", "%zz"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UrlDecodeFormValue(c.in), c.out) << c.in;
+}

@@ -8,6 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
 #include "info/ViewInfo.h"
+#include "info/browser/MemoInfoDataBrowseDlg.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/Print.h"
@@ -276,6 +277,22 @@ TEST_F(InfoTextCtrlTest, ThePreviewDrawsTheMarginsAsDottedLines)
         viewer.OnEndPrinting();
         dc.selectBitmap(plat::Bitmap());
     }
+}
+
+TEST_F(InfoTextCtrlTest, TheMemoCommandShowsTheOneMemoBrowser)
+{
+    CInfoTextCtrl viewer;
+    ASSERT_TRUE(viewer.Create(plat::Rect {0, 0, 400, 300}, main, plat::WS_CHILD | plat::WS_VISIBLE, 1));
+    viewer.send(plat::WM_COMMAND, 10019, 0);
+    CMemoInfoDataBrowseDlg* memo = GetMemoBrowser();
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->isVisible());
+    memo->show(plat::SW_MINIMIZE);
+    viewer.send(plat::WM_COMMAND, 10019, 0);
+    EXPECT_EQ(GetMemoBrowser(), memo);
+    EXPECT_EQ(memo->style() & plat::WS_MINIMIZE, 0u);
+    memo->destroy();  // it frees itself and its slot
+    EXPECT_EQ(GetMemoBrowser(), nullptr);
 }
 
 }  // namespace infotextctrltest_local

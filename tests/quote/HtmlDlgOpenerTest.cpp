@@ -1,7 +1,7 @@
 // The one HTML dialog: made once, restored, made again after closing, retried after a failure.
 #include "tests/quote/GridTableTestSupport.h"
 
-#include "info/KtHtmlDlg.h"
+#include "info/web/KtHtmlDlg.h"
 #include "info/resources/InfoDialogResources.h"
 #include "quote/HtmlDlgOpener.h"
 

@@ -314,6 +314,12 @@ int Server::Logins() const
     return m_logins;
 }
 
+std::vector<AddedAccount> Server::Accounts() const
+{
+    std::lock_guard lock(m_lock);
+    return m_accounts;
+}
+
 void Server::DropClients()
 {
     {
@@ -1395,6 +1401,16 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     }
     if (Bytes screening = ScreeningAnswer(payload); !screening.empty()) {
         SendFramed(client, marker, std::move(screening));
+        return;
+    }
+    // The information server's page requests: accounts are kept, files and page lists answered.
+    if (AddedAccount account; ReadAddAccount(payload, &account)) {
+        std::lock_guard lock(m_lock);
+        m_accounts.push_back(std::move(account));
+        return;
+    }
+    if (Bytes files = PageFileAnswer(payload); !files.empty()) {
+        SendFramed(client, marker, std::move(files));
         return;
     }
     if (type == 0x0905 || type == 0x1905) {

@@ -155,6 +155,26 @@ std::vector<std::uint8_t> InfoItemAnswer(const std::vector<std::uint8_t>& reques
 // matching lines "type,exchange,code[,note]" (none for the condition "none").
 std::vector<std::uint8_t> ScreeningAnswer(const std::vector<std::uint8_t>& request);
 
+// The information server's page requests (PageAnswers.cpp). An add-account record (0x0B30,
+// 190 bytes) as it came: the sequence at 2, the record count at 16, the branch at 18, the user
+// and password (16 bytes each) at 23 and 39, the logins at 56, the time-out at 57, the comment
+// (128 bytes) at 62.
+struct AddedAccount {
+    std::uint8_t sequence = 0;
+    std::uint16_t records = 0;
+    std::uint8_t branch = 0;
+    std::string user, password;
+    std::uint8_t limit = 0, overtime = 0;
+    std::string comment;
+};
+// Whether the request is an add-account record; its fields into *account when one is given.
+bool ReadAddAccount(const std::vector<std::uint8_t>& request, AddedAccount* account);
+// The file fetch (9: the path count at 16, 260-byte paths from 20) and the page list (8: the
+// list's path at 16): the request's first 16 bytes, the entry count at 16 and from 20 the entries,
+// each a 260-byte name, a 32-bit length, the data and a zero byte. A fetch answers one entry per
+// non-empty path, named as asked; a page list one page named by its path. Empty for anything else.
+std::vector<std::uint8_t> PageFileAnswer(const std::vector<std::uint8_t>& request);
+
 // The news ticker's answers (TickerAnswers.cpp). 0x0A03, the push registration of a block: the
 // request's head, the record count (32-bit) at 16 and one quote record per known code from 20,
 // as a quote list answers them. 0x0505 asking for "dynnews.ini" (its name at 228): the request's
@@ -192,6 +212,8 @@ public:
     void DropClients();
     // Number of logins checked and accepted so far.
     int Logins() const;
+    // The add-account records taken so far, in order.
+    std::vector<AddedAccount> Accounts() const;
 
     // The password text the client writes for a password and key (for checks).
     static std::string Encipher(const std::string& password, const std::string& key);
@@ -230,6 +252,7 @@ private:
     std::vector<std::unique_ptr<Client>> m_clients;
     bool m_dropClients = false;
     int m_logins = 0;
+    std::vector<AddedAccount> m_accounts;
     std::uint32_t m_random = 1;
 };
 

@@ -71,8 +71,8 @@ protected:
     static MemoIndexRecord Memo(const std::string& text, std::int32_t date)
     {
         MemoIndexRecord record;
-        std::memcpy(record.bytes.data() + MemoIndexRecord::kTextAt, text.data(), text.size());
-        std::memcpy(record.bytes.data() + MemoIndexRecord::kDateAt, &date, 4);
+        record.title = text;
+        record.dateNumber = date;
         return record;
     }
 

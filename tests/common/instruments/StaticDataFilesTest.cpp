@@ -396,7 +396,7 @@ TEST_F(StaticData, MemoIndexFile)
     ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Memo/600000/600000.idx",
                                       std::string(335, 'a') + std::string(335, 'b') + "cut"));
     EXPECT_EQ(ReadMemoIndexFile(&key, records), 2);
-    EXPECT_EQ(records[1].bytes[334], 'b');
+    EXPECT_EQ(records[1].title, std::string(MemoIndexRecord::kTitleBytes, 'b'));  // a title without terminator
     EXPECT_EQ(ReadMemoIndexFile(nullptr, records), 0);
 }
 

@@ -83,6 +83,7 @@ TEST_F(CommonResourcesTest, ImageStripHasSixteenPixelCellsOnTheMaskColour)
 TEST(CommonResourcesRunLogTest, ASecondRegistrationIsWrittenToTheRunLog)
 {
     TempProgramDir dir;
+    CloseRunLog();  // a log an earlier test left open lies in its own folder
     RegisterCommonResources();
     EXPECT_FALSE(plat::resources::addString(kStrInfoDataPathKey, "别的"));
     EXPECT_EQ(*plat::resources::string(kStrInfoDataPathKey), "当前缺省资讯数据路径");

@@ -42,6 +42,16 @@ TEST(FileNamesTest, ATakenNameGetsTheFirstFreeNumber)
     std::filesystem::current_path(previous);
 }
 
+TEST(FileNamesTest, AFolderGivenIsWhereTheNameIsChecked)
+{
+    TempProgramDir dir;
+    std::filesystem::create_directories(dir / "SelfTemp");
+    std::ofstream(dir / "SelfTemp/临时.tmp") << "x";
+    std::ofstream(dir / "page.htm") << "x";  // beside the folder, not in it
+    EXPECT_EQ(MakeUniqueFileName("a|b", dir / "SelfTemp"), "临时1.tmp");
+    EXPECT_EQ(MakeUniqueFileName("page.htm", dir / "SelfTemp"), "page.htm");
+}
+
 TEST(IniEnumerationTest, SectionsAndKeysAreAppendedInFileOrder)
 {
     TempProgramDir dir;
