@@ -71,8 +71,9 @@ intptr_t AskMainWindow(uintptr_t code, intptr_t argument, intptr_t noMainWindow)
 StockUserInfo* ResolveKnownStock(const CodeInfo* code)
 {
     auto* stock = reinterpret_cast<StockUserInfo*>(AskMainWindow(kExchAskStock, reinterpret_cast<intptr_t>(code), 0));
-    // The main program answers an unknown code with its default record.
-    if (!stock || !code || stock->key.codeText() != code->codeText())
+    // The main program answers an unknown code with its default record: the whole code (market
+    // word too) tells it apart, as 000001 is both a Shanghai index and a Shenzhen stock.
+    if (!stock || !code || !(stock->key == *code))
         return nullptr;
     return stock;
 }

@@ -230,19 +230,24 @@ void CSheetExchMain::OnExecute()
         if (text == kExchTextStop) {
             m_test.RequestStop(); // the button changes with the end notice
         } else if (text == kExchTextRun) {
-            if (m_test.Start() != 0)
+            if (StartRun() != 0)
                 plat::messageBox(this, "开始交易评测计算失败!", kExchCaption, plat::MB_OK | plat::MB_ICONWARNING);
-            else
-                m_endPending = true;
         } else if (auto* list = dynamic_cast<CWizPageUnionExchCaclResult*>(FindPage(kPageUnionExchResult))) {
-            if (const TExchCaclResult* run = m_test.GetRun(list->SelectedRunKey()))
-                ShowSingleResult(run);
+            list->ShowSelectedRun();
         }
     } catch (const std::exception& e) {
         WriteRunLog(std::string("交易系统 Exception: ") + e.what());
     } catch (...) {
         WriteRunLog("交易系统 Exception");
     }
+}
+
+int CSheetExchMain::StartRun()
+{
+    const int result = m_test.Start();
+    if (result == 0)
+        m_endPending = true;
+    return result;
 }
 
 void CSheetExchMain::SetRunState(bool running)
@@ -317,7 +322,7 @@ bool CSheetExchMain::OnExchNotice(plat::WParam code, plat::LParam value)
         if (auto* page = dynamic_cast<CWizPageExchBuy*>(FindPage(kPageExchBuy))) {
             page->LoadPageSettings(&m_test.Buy());
             if (page->exists())
-                page->RefreshControls();
+                page->Refresh();
         }
         return true;
     }
@@ -328,16 +333,20 @@ bool CSheetExchMain::OnExchNotice(plat::WParam code, plat::LParam value)
 bool CSheetExchMain::ShowOptimizeResults()
 {
     auto* list = dynamic_cast<CWizPageUnionExchCaclResult*>(FindPage(kPageUnionExchResult));
-    if (!list) {
-        auto made = std::make_unique<CWizPageUnionExchCaclResult>();
-        list = made.get();
-        AddPage(std::move(made), kPageUnionExchResult);
+    const bool made = !list;
+    if (made) {
+        auto page = std::make_unique<CWizPageUnionExchCaclResult>();
+        list = page.get();
+        AddPage(std::move(page), kPageUnionExchResult);
     }
     ShowLastPage();
-    if (!list->FillRuns(m_test)) {
+    // A new page prepares its list when its window is made.
+    if (made && (!list->exists() || GetActivePage() != list)) {
         plat::messageBox(this, "显示计算结果失败!", kExchCaption, plat::MB_OK | plat::MB_ICONWARNING);
         return false;
     }
+    list->ClearList();
+    list->FillList();
     return true;
 }
 

@@ -40,6 +40,8 @@ public:
     // null: the test's single run.
     void ShowSingleResult(const TExchCaclResult* run);
     bool RemovePage(int32_t id);
+    // Starts the test's run: 0 started.
+    int StartRun();
 
     CExchCalcMain& Test() { return m_test; }
     CTabCtrlExch& Strip() { return m_strip; }

@@ -1,27 +1,16 @@
 #include "formula/tradetest/WizPageExchBase.h"
 
-#include "controls/BaseListCtrl.h"
+#include "formula/engine/Expression.h"
 #include "formula/manager/OstNewWizDialog.h"
 #include "formula/tradetest/ExchCalcMain.h"
-#include "formula/tradetest/ExchResultLists.h"
-#include "platform/controls/Control.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/MessageBox.h"
 
 namespace formula {
 
 CExchCalcMain* WizardTest = nullptr;
 
 namespace {
-
-plat::DialogTemplate PageTemplate(int32_t id, const std::string& title)
-{
-    plat::DialogTemplate t;
-    t.id = static_cast<uint32_t>(id);
-    t.style = plat::WS_CHILD;
-    t.rect = {0, 0, 289, 201};
-    t.ltext(title, kIdExchPageTitle, {7, 4, 200, 12});
-    return t;
-}
 
 bool IsEnter(const plat::Msg& msg)
 {
@@ -30,15 +19,42 @@ bool IsEnter(const plat::Msg& msg)
 
 } // namespace
 
-CWizPageExchBase::CWizPageExchBase(int32_t id, const std::string& title) : COstNewWizPage(PageTemplate(id, title)) {}
+CWizPageExchBase::CWizPageExchBase(plat::DialogTemplate tpl, const std::string& title)
+    : COstNewWizPage(std::move(tpl)), m_title(title)
+{
+}
 
 CWizPageExchBase::~CWizPageExchBase() { destroy(); }
 
-bool CWizPageExchBase::OnInitPage()
+bool CWizPageExchBase::OnInitPage() { return true; }
+
+std::string CWizPageExchBase::WizardCaption() const
 {
-    if (auto* title = itemAs<plat::Control>(kIdExchPageTitle))
-        title->setFont(TitleFont());
-    return true;
+    const CExpression* formula = WizardTest ? WizardTest->Exp().formula : nullptr;
+    return formula ? "系统评测-" + formula->GetName() + "-" + m_title : "系统评测-" + m_title;
+}
+
+void CWizPageExchBase::SetWizardCaption()
+{
+    if (m_wizard && m_wizard->exists())
+        m_wizard->setText(WizardCaption());
+}
+
+void CWizPageExchBase::ShowItem(int id, bool show)
+{
+    if (plat::Window* w = item(id))
+        w->show(show ? plat::SW_SHOW : plat::SW_HIDE);
+}
+
+void CWizPageExchBase::EnableItem(int id, bool on)
+{
+    if (plat::Window* w = item(id))
+        w->enable(on);
+}
+
+void CWizPageExchBase::Warn(const std::string& text)
+{
+    plat::messageBox(this, text, kExchPrompt, plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 int CWizPageExchBase::ApplyToTest(CExchCalcMain* test)
@@ -85,57 +101,6 @@ void CWizPageExchBase::onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags)
         return;
     }
     COstNewWizPage::onKeyDown(vk, repeat, flags);
-}
-
-CWizPageExchResult::CWizPageExchResult() : CWizPageExchBase(kPageExchResult, "测试设置") {}
-
-bool CWizPageExchResult::OnInitPage()
-{
-    if (!WizardTest)
-        WizardTest = CurrentTest();
-    return CWizPageExchBase::OnInitPage();
-}
-
-CWizPageUnionExchCaclResult::CWizPageUnionExchCaclResult()
-    : CWizPageExchBase(kPageUnionExchResult, "参数优化"), m_list(std::make_unique<CBaseListCtrl>())
-{
-}
-
-CWizPageUnionExchCaclResult::~CWizPageUnionExchCaclResult()
-{
-    m_list->destroy();
-    destroy();
-}
-
-bool CWizPageUnionExchCaclResult::OnInitPage()
-{
-    CWizPageExchBase::OnInitPage();
-    const plat::Rect client = clientRect();
-    const uint32_t style = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER | plat::LVS_REPORT |
-                           plat::LVS_SHOWSELALWAYS | plat::LVS_SINGLESEL;
-    if (!m_list->create(style, plat::Rect{6, 24, client.right - 6, client.bottom - 6}, *this, kIdExchRunList))
-        return false;
-    SetupRunColumns(*m_list);
-    return true;
-}
-
-bool CWizPageUnionExchCaclResult::FillRuns(const CExchCalcMain& test)
-{
-    if (!m_list->exists())
-        return false;
-    m_list->deleteAllItems();
-    FillRunList(*m_list, test);
-    return true;
-}
-
-int CWizPageUnionExchCaclResult::SelectedRunKey() const
-{
-    if (!m_list->exists() || m_list->getItemCount() == 0)
-        return -1;
-    int row = m_list->getNextItem(-1, plat::LVNI_SELECTED);
-    if (row < 0)
-        row = 0;
-    return static_cast<int>(static_cast<int32_t>(m_list->getItemData(row)));
 }
 
 } // namespace formula

@@ -215,7 +215,7 @@ TEST_F(QuillonExportsTest, RequestKindsOpenTheirWindows)
         int kind;
         uint32_t dialog;
     } cases[] = {{0x700, 7003}, {0x800, 7003}, {0x900, 175}, {0x920, 7081}, {0x930, 7082},
-                 {0x950, 392}, {0x960, 393}, {0xA00, 175}};
+                 {0x950, 392}, {0x960, 7124}, {0xA00, 175}};
     for (const auto& c : cases) {
         opened.clear();
         EXPECT_EQ(Express(c.kind, &slot), 0);

@@ -53,6 +53,10 @@ protected:
     {
         wizard = std::make_unique<CSheetExchMain>(host.get());
         Configure(wizard->Test(), f, stocks);
+        // The close page lets no test go without a rule: one that flat prices never meet.
+        TExchSell sell = wizard->Test().Sell();
+        sell.drawdownOn = 1;
+        wizard->Test().ApplySettings(&sell);
         EXPECT_TRUE(wizard->Create(host.get()));
         wizard->show(plat::SW_SHOW);
         return *wizard;
@@ -102,7 +106,8 @@ protected:
 TEST_F(SheetExchMainTest, ItOpensOnStepOneAndTheStripLaysOutAndPaintsItsSteps)
 {
     Make(nullptr, {});
-    EXPECT_EQ(wizard->text(), "系统测试平台");
+    // The page shown names itself in the caption.
+    EXPECT_EQ(wizard->text(), "系统评测-选择方法");
     EXPECT_EQ(ActiveId(), kPageExchSelIndicator);
     EXPECT_EQ(Buttons(), "010");
     EXPECT_EQ(FinishText(), kExchTextRun);
@@ -151,7 +156,7 @@ TEST_F(SheetExchMainTest, ItOpensOnStepOneAndTheStripLaysOutAndPaintsItsSteps)
 
 TEST_F(SheetExchMainTest, StepsClickedAndNextAndBackMoveThePagesAndTheButtons)
 {
-    Make(nullptr, {});
+    Make(AddTestFormula("TS", 4), {Stock("600000")});
     ClickStep(0); // the current step
     EXPECT_EQ(ActiveId(), kPageExchSelIndicator);
     EXPECT_EQ(Buttons(), "010");
@@ -184,26 +189,21 @@ TEST_F(SheetExchMainTest, StepsClickedAndNextAndBackMoveThePagesAndTheButtons)
 
 TEST_F(SheetExchMainTest, EnterActsAsNextAndOnTheLastStepAsRun)
 {
-    Make(nullptr, {});
+    Make(AddTestFormula("TS", 4), {Stock("600000")});
     wizard->GetActivePage()->setFocus();
     plat::test::injectKeyStroke(*wizard, plat::VK_RETURN);
     EXPECT_EQ(ActiveId(), kPageExchBuy);
     for (int i = 0; i < 3; ++i)
         plat::test::injectKeyStroke(*wizard, plat::VK_RETURN);
     EXPECT_EQ(ActiveId(), kPageExchResult);
-    // "执行" without a formula: the run ends with 100 and its message.
-    std::vector<std::pair<std::string, std::string>> shown;
-    plat::setModalHook([&](const plat::ModalRequest& r) {
-        shown.emplace_back(r.text, r.caption);
-        return plat::IDOK;
-    });
+    // On the last step Enter runs the test, which shows its single result.
+    const int boxes = plat::modalRequestCount();
     wizard->item(kIdWizardFinish)->setFocus();
     plat::test::injectKeyStroke(*wizard, plat::VK_RETURN);
     RunToEnd();
-    plat::setModalHook(nullptr);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].first, "计算失败:没有用于计算的数据!");
-    EXPECT_EQ(shown[0].second, "评测系统提示");
+    EXPECT_EQ(plat::modalRequestCount(), boxes);
+    ASSERT_NE(wizard->SingleResult(), nullptr);
+    EXPECT_TRUE(wizard->SingleResult()->isVisible());
     EXPECT_EQ(FinishText(), kExchTextRun);
     EXPECT_EQ(wizard->Test().UpdateEnabled(), 1);
 }
