@@ -65,6 +65,8 @@ public:
     std::vector<std::unique_ptr<StockUserInfo>> table;
     StockUserInfo defaultRecord;
     std::function<void(const std::string& code)> onStock; // called before each 0x42 answer
+    // Answers the codes the stand-in does not serve itself (0 without it).
+    std::function<plat::LParam(plat::WParam w, plat::LParam l)> onOther;
     int stockRequests = 0;
     // What the last stock request asked for (its pointers are the engine's and stay out).
     struct Asked {
@@ -101,7 +103,7 @@ protected:
             return reinterpret_cast<plat::LParam>(&defaultRecord);
         }
         if (w != 0x42)
-            return 0;
+            return onOther ? onOther(w, l) : 0;
         ++stockRequests;
         auto* request = reinterpret_cast<formula::TExchStockRequest*>(l);
         const std::string code = CodeInfo::fromBytes(request->code).codeText();

@@ -1,6 +1,6 @@
 // The trading-system test wizard over a stand-in main window: its buttons and step strip, Enter,
 // the engine's notices, runs with and without optimisation, and closing during a run.
-#include "ExchFixture.h"
+#include "WizardFixture.h"
 
 #include "formula/tradetest/DlgSingleExchCalcResult.h"
 #include "formula/tradetest/SheetExchMain.h"
@@ -34,74 +34,6 @@ int PixelsNear(const QImage& image, const plat::Rect& r, plat::Color c)
         }
     return n;
 }
-
-class SheetExchMainTest : public ExchTest {
-protected:
-    void SetUp() override
-    {
-        ExchTest::SetUp();
-        plat::test::resetInjectedState();
-    }
-    void TearDown() override
-    {
-        wizard.reset();
-        plat::clearModalAnswers();
-        ExchTest::TearDown();
-    }
-
-    CSheetExchMain& Make(CExpression* f, const std::vector<StockUserInfo*>& stocks)
-    {
-        wizard = std::make_unique<CSheetExchMain>(host.get());
-        Configure(wizard->Test(), f, stocks);
-        // The close page lets no test go without a rule: one that flat prices never meet.
-        TExchSell sell = wizard->Test().Sell();
-        sell.drawdownOn = 1;
-        wizard->Test().ApplySettings(&sell);
-        EXPECT_TRUE(wizard->Create(host.get()));
-        wizard->show(plat::SW_SHOW);
-        return *wizard;
-    }
-    // A stock whose line buys on the first bar.
-    StockUserInfo* Stock(const std::string& code)
-    {
-        ScriptedStock s;
-        s.closes.assign(20, 1000);
-        s.line.assign(20, 0);
-        s.line[0] = 1;
-        return main.AddStock(code, "浦发银行", s);
-    }
-    // Back, Next, "执行" enabled.
-    std::string Buttons() const
-    {
-        std::string s;
-        for (int id : {kIdWizardBack, kIdWizardNext, kIdWizardFinish})
-            s += wizard->item(id)->isEnabled() ? "1" : "0";
-        return s;
-    }
-    std::string FinishText() const { return wizard->getDlgItemText(kIdWizardFinish); }
-    void Press(int id) { wizard->send(plat::WM_COMMAND, static_cast<plat::WParam>(id), 0); }
-    plat::LParam Notice(plat::WParam w, plat::LParam l)
-    {
-        return wizard->send(plat::registerMessage("Compile Data"), w, l);
-    }
-    void ClickStep(int index)
-    {
-        const plat::Rect r = wizard->Strip().GetItem(index)->rect;
-        const plat::Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        plat::test::injectMouse(wizard->Strip(), plat::WM_LBUTTONDOWN, p);
-        plat::test::injectMouse(wizard->Strip(), plat::WM_LBUTTONUP, p);
-    }
-    // Serves the UI thread until the run has ended and its end notice was handled.
-    void RunToEnd()
-    {
-        for (int i = 0; i < 100000 && (!wizard->Test().IsWorkerDone() || FinishText() == kExchTextStop); ++i)
-            plat::App::processEvents(5);
-        plat::App::processEvents();
-    }
-    int ActiveId() const { return wizard->GetActivePage() ? wizard->GetActivePage()->m_pageId : 0; }
-
-    std::unique_ptr<CSheetExchMain> wizard;
-};
 
 TEST_F(SheetExchMainTest, ItOpensOnStepOneAndTheStripLaysOutAndPaintsItsSteps)
 {
