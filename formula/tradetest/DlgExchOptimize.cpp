@@ -250,14 +250,17 @@ int CDlgExchOptimize::StopSelection()
 void CDlgExchOptimize::NextFormula(int index)
 {
     for (int i = index + 1;; ++i) {
+        // A selection that has tested its last formula no longer runs: the next start starts.
         if (index == -1 && i == 0) {
             if (m_test.selected.empty()) {
+                SelectionState = 0;
                 Notify(kSelectDone);
                 return;
             }
             Notify(kSelectBegun);
         }
         if (i >= static_cast<int>(m_test.selected.size())) {
+            SelectionState = 0;
             Notify(kSelectDone);
             return;
         }
