@@ -13,8 +13,7 @@ namespace formula {
 
 namespace {
 
-// "Compile Data" codes to the main program: a key for the lookup, an instrument by its code.
-constexpr plat::WParam kCompileForwardKey = 0x17;
+// "Compile Data" to the main program: an instrument by its code.
 constexpr plat::WParam kCompileStockByCode = 0x13;
 
 plat::DialogTemplate StockListTemplate()
@@ -102,13 +101,7 @@ int CDlgStockList::DeleteRow(int row)
     return 1;
 }
 
-bool CDlgStockList::OfferKey(plat::Msg& msg)
-{
-    KeyForwardRecord record;
-    record.msg = &msg;
-    record.dialog = parent();
-    return SendCompileDataToMain(kCompileForwardKey, reinterpret_cast<plat::LParam>(&record)) != 0;
-}
+bool CDlgStockList::OfferKey(plat::Msg& msg) { return SendKeyToKeyboardLookup(parent(), msg) != 0; }
 
 bool CDlgStockList::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
 {

@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <string>
 
+namespace plat {
+class Window;
+struct Msg;
+}
+
 namespace formula {
 
 class CDlgFormulaMan;
@@ -39,6 +44,9 @@ std::string LibraryProfilePath();
 
 // Sends "Compile Data" to the main window; 0 without one.
 plat::LParam SendCompileDataToMain(plat::WParam code, plat::LParam argument);
+// Offers a key message to the main program's keyboard lookup ("Compile Data" 0x17) for the
+// asking window, to which the chosen instrument returns; non-zero when the lookup took it.
+plat::LParam SendKeyToKeyboardLookup(plat::Window* asker, plat::Msg& msg);
 
 // The host notification ('+', '-', '&', '!', 'd'); nothing without a callback. For '+' and '-'
 // from a tree the formula's expression-map entry goes, looked up by name and kind, and nothing

@@ -16,10 +16,9 @@ namespace formula {
 
 namespace {
 
-// "Compile Data" codes of the page: the stock of a code, a key for the keyboard lookup, the
-// stocks of the test groups, the range picker; and the picker's two questions.
+// "Compile Data" codes of the page: the stock of a code, the stocks of the test groups, the
+// range picker; and the picker's two questions.
 inline constexpr plat::WParam kModelAskStock = 0x13;
-inline constexpr plat::WParam kModelForwardKey = 0x17;
 inline constexpr plat::WParam kModelGroupStocks = 0x43;
 inline constexpr plat::WParam kModelRangePicker = 2;
 inline constexpr plat::WParam kModelRangeTaken = 1;
@@ -200,13 +199,7 @@ void CWizPageExchModel::FillList()
     }
 }
 
-bool CWizPageExchModel::OfferKey(plat::Msg& msg)
-{
-    KeyForwardRecord record;
-    record.msg = &msg;
-    record.dialog = parent();
-    return SendCompileDataToMain(kModelForwardKey, reinterpret_cast<plat::LParam>(&record)) != 0;
-}
+bool CWizPageExchModel::OfferKey(plat::Msg& msg) { return SendKeyToKeyboardLookup(parent(), msg) != 0; }
 
 plat::LParam CWizPageExchModel::OnStockChosen(plat::LParam l)
 {
