@@ -64,21 +64,21 @@ plat::DialogTemplate SelectTemplate()
     return t;
 }
 
-plat::MsgId CompileData() { return plat::registerMessage(kMsgCompileData); }
+plat::MsgId SelectCompileData() { return plat::registerMessage(kMsgCompileData); }
 
 // Every formula entry of the tree, in tree order.
-void CollectFormulas(const CTreeCtrlFormula& tree, plat::TreeItem item, std::vector<CExpression*>& out)
+void SelectCollectFormulas(const CTreeCtrlFormula& tree, plat::TreeItem item, std::vector<CExpression*>& out)
 {
     for (; item; item = tree.getNextSiblingItem(item)) {
         const CTreeGroup* record = tree.RecordOf(item);
         CExpression* formula = tree.FormulaOf(item);
         if (formula && (!record || record->type != kItemGroup))
             out.push_back(formula);
-        CollectFormulas(tree, tree.getChildItem(item), out);
+        SelectCollectFormulas(tree, tree.getChildItem(item), out);
     }
 }
 
-std::string Cell(double value)
+std::string SelectCell(double value)
 {
     char text[64];
     plat::formatC(text, sizeof text, "%.02f", value);
@@ -156,7 +156,7 @@ bool CDlgExchOptimize::onInitDialog()
     setDlgItemText(kIdSelectStart, kSelectStartText);
     m_progress.setRange(0, 100);
     m_progress.show(plat::SW_HIDE);
-    m_test.SetNotifyTarget(id(), CompileData());
+    m_test.SetNotifyTarget(id(), SelectCompileData());
     m_test.listControl = &m_list;
     m_test.progressControl = &m_progress;
     m_list.setExtendedStyle(m_list.getExtendedStyle() | plat::LVS_EX_FULLROWSELECT | plat::LVS_EX_CHECKBOXES);
@@ -165,7 +165,7 @@ bool CDlgExchOptimize::onInitDialog()
     m_test.candidates.clear();
     if (CDlgFormulaMan* manager = Library().manager)
         if (const CTreeCtrlFormula* tree = manager->FindTree(kKindSystem))
-            CollectFormulas(*tree, tree->getRootItem(), m_test.candidates);
+            SelectCollectFormulas(*tree, tree->getRootItem(), m_test.candidates);
     FillFormulaList();
     checkDlgButton(kIdSelectAllData, 1);
     if (auto* target = itemAs<plat::ComboBox>(kIdSelectTarget)) {
@@ -216,13 +216,13 @@ void CDlgExchOptimize::SetFormulaRow(CExpression* formula, int row)
     if (run != &kUntested)
         m_list.setItemText(row, 1, FormatRunValues(run));
     for (int column = 1; column <= 5; ++column)
-        m_list.setItemText(row, column + 1, Cell(m_test.GetRunValue(run, column)));
+        m_list.setItemText(row, column + 1, SelectCell(m_test.GetRunValue(run, column)));
 }
 
 void CDlgExchOptimize::Notify(plat::WParam code)
 {
     if (exists())
-        send(CompileData(), code, 0);
+        send(SelectCompileData(), code, 0);
 }
 
 int CDlgExchOptimize::StartSelection()
@@ -439,7 +439,7 @@ bool CDlgExchOptimize::onCommand(uint32_t id, uint32_t code, plat::WindowId from
 
 plat::LParam CDlgExchOptimize::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
-    if (msg == CompileData()) {
+    if (msg == SelectCompileData()) {
         OnTestNotify(w, l);
         return 0;
     }

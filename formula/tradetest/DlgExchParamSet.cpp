@@ -36,7 +36,7 @@ plat::DialogTemplate ParamSetTemplate()
     return t;
 }
 
-std::string TwoDecimals(double value)
+std::string ParamSetText(double value)
 {
     char text[64];
     plat::formatC(text, sizeof text, "%.2f", value);
@@ -93,13 +93,13 @@ bool CDlgExchParamSet::onInitDialog()
             continue;
         const TExchParamRange& range = m_working.ranges[r];
         setDlgItemText(kIdParamSetMark + r, ReadGbkField(range.name, sizeof range.name));
-        setDlgItemText(kIdParamSetEdit + kParamSetRowStep * r, TwoDecimals(range.minValue));
-        setDlgItemText(kIdParamSetEdit + kParamSetRowStep * r + 1, TwoDecimals(range.maxValue));
+        setDlgItemText(kIdParamSetEdit + kParamSetRowStep * r, ParamSetText(range.minValue));
+        setDlgItemText(kIdParamSetEdit + kParamSetRowStep * r + 1, ParamSetText(range.maxValue));
         // No step shows a twentieth of the range; the settings keep theirs.
         const double step = std::fabs(range.step) <= kParamSetNoStep
                                 ? std::trunc(std::fabs(range.maxValue - range.minValue) / 20 + 0.5)
                                 : range.step;
-        setDlgItemText(kIdParamSetEdit + kParamSetRowStep * r + 2, TwoDecimals(step));
+        setDlgItemText(kIdParamSetEdit + kParamSetRowStep * r + 2, ParamSetText(step));
         const bool marked = m_working.IsMarked(r);
         checkDlgButton(kIdParamSetMark + r, marked ? 1 : 0);
         EnableRow(r, marked);

@@ -69,7 +69,7 @@ plat::DialogTemplate BuyTemplate()
     return t;
 }
 
-plat::DateTime DayOfNumber(int32_t date)
+plat::DateTime BuyDayOf(int32_t date)
 {
     plat::DateTime day{};
     int y = 0, m = 0, d = 0;
@@ -81,7 +81,7 @@ plat::DateTime DayOfNumber(int32_t date)
     return day;
 }
 
-std::string FormatNumber(const char* format, double value)
+std::string BuyNumberText(const char* format, double value)
 {
     char text[64];
     plat::formatC(text, sizeof text, format, value);
@@ -90,7 +90,7 @@ std::string FormatNumber(const char* format, double value)
 
 // The combo's entry equal to the text; otherwise the text in its edit field, the first entry for
 // an empty one.
-void SelectOrWrite(plat::ComboBox* combo, const std::string& text)
+void BuySelectOrWrite(plat::ComboBox* combo, const std::string& text)
 {
     if (!combo)
         return;
@@ -131,9 +131,9 @@ bool CWizPageExchBuy::OnInitPage()
     const plat::DateTime today = plat::marketTime(plat::nowUtc());
     if (m_settings.testDays != 0) {
         if (start)
-            start->setTime(DayOfNumber(TestStartDate));
+            start->setTime(BuyDayOf(TestStartDate));
         if (end)
-            end->setTime(DayOfNumber(TestEndDate));
+            end->setTime(BuyDayOf(TestEndDate));
     } else {
         if (start)
             start->setTime(DayAYearBefore(today));
@@ -189,12 +189,12 @@ void CWizPageExchBuy::Refresh()
     LayOutCondition();
     LayOutAmount(true);
     checkDlgButton(kIdBuyExcludeForced, m_settings.excludeForced ? 1 : 0);
-    SelectOrWrite(itemAs<plat::ComboBox>(kIdBuyValue1), m_settings.condition.value1);
-    SelectOrWrite(itemAs<plat::ComboBox>(kIdBuyValue2), m_settings.condition.value2);
-    setDlgItemText(kIdBuyAmount, FormatNumber("%.2f", m_settings.buyAmount));
+    BuySelectOrWrite(itemAs<plat::ComboBox>(kIdBuyValue1), m_settings.condition.value1);
+    BuySelectOrWrite(itemAs<plat::ComboBox>(kIdBuyValue2), m_settings.condition.value2);
+    setDlgItemText(kIdBuyAmount, BuyNumberText("%.2f", m_settings.buyAmount));
     if (auto* repeat = itemAs<plat::ComboBox>(kIdBuyRepeat))
         repeat->setCurSel(std::clamp<int>(m_settings.repeatMode, 0, 3));
-    setDlgItemText(kIdBuyRepeatPercent, FormatNumber("%.2f", m_settings.repeatPercent));
+    setDlgItemText(kIdBuyRepeatPercent, BuyNumberText("%.2f", m_settings.repeatPercent));
     checkDlgButton(kIdBuyIgnore, m_settings.ignoreRepeat ? 1 : 0);
     setDlgItemText(kIdBuyIgnoreCount, std::to_string(m_settings.ignoreCount));
     EnableRepeat();

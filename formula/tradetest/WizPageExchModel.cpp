@@ -77,7 +77,7 @@ plat::DialogTemplate ModelTemplate()
     return t;
 }
 
-std::string CapitalText(double value)
+std::string ModelCapitalText(double value)
 {
     char text[64];
     plat::formatC(text, sizeof text, "%.f", value);
@@ -137,7 +137,7 @@ bool CWizPageExchModel::OnInitPage()
     }
     setDlgItemText(kIdModelMaxHeld, std::to_string(m_settings.maxHeld));
     setDlgItemText(kIdModelMaxBuy, std::to_string(m_settings.maxBuyPerBar));
-    setDlgItemText(kIdModelCapital, CapitalText(m_settings.initialCapital));
+    setDlgItemText(kIdModelCapital, ModelCapitalText(m_settings.initialCapital));
     ShowGroupNames();
     ShowIndicator();
     char fee[64];

@@ -35,7 +35,7 @@ plat::DialogTemplate RunsTemplate()
     return t;
 }
 
-CSheetExchMain* SheetOf(COstNewWizDialog* wizard) { return dynamic_cast<CSheetExchMain*>(wizard); }
+CSheetExchMain* ResultSheetOf(COstNewWizDialog* wizard) { return dynamic_cast<CSheetExchMain*>(wizard); }
 
 } // namespace
 
@@ -62,7 +62,7 @@ bool CWizPageExchResult::OnInitPage()
 {
     CWizPageExchBase::OnInitPage();
     if (!WizardTest)
-        if (CSheetExchMain* sheet = SheetOf(m_wizard))
+        if (CSheetExchMain* sheet = ResultSheetOf(m_wizard))
             WizardTest = &sheet->Test();
     if (WizardTest)
         m_optimize = WizardTest->Optimize();
@@ -178,7 +178,7 @@ void CWizPageUnionExchCaclResult::ShowSelectedRun()
         return;
     const int key = static_cast<int>(static_cast<int32_t>(m_list.getItemData(row)));
     const TExchCaclResult* run = WizardTest->GetRun(key);
-    if (CSheetExchMain* sheet = SheetOf(m_wizard); sheet && run)
+    if (CSheetExchMain* sheet = ResultSheetOf(m_wizard); sheet && run)
         sheet->ShowSingleResult(run);
 }
 
@@ -223,7 +223,7 @@ bool CWizPageUnionExchCaclResult::onCommand(uint32_t id, uint32_t code, plat::Wi
     if (dialog.DoModal() != plat::IDOK)
         return true;
     WizardTest->ApplySettings(&settings);
-    CSheetExchMain* sheet = SheetOf(m_wizard);
+    CSheetExchMain* sheet = ResultSheetOf(m_wizard);
     if (sheet ? sheet->StartRun() == 0 : WizardTest->Start() == 0) {
         ClearList();
         FillList();

@@ -3,6 +3,8 @@
 #include "platform/base/NumberText.h"
 #include "platform/controls/ControlConstants.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace formula {
@@ -38,7 +40,7 @@ plat::DialogTemplate SellTemplate()
     return t;
 }
 
-std::string NoDecimals(float value)
+std::string SellNoDecimals(float value)
 {
     char text[64];
     plat::formatC(text, sizeof text, "%.f", static_cast<double>(value));
@@ -58,9 +60,9 @@ void CWizPageExchSell::OnSetActive()
     checkDlgButton(kIdSellStopLoss, s.stopLossOn ? 1 : 0);
     checkDlgButton(kIdSellDrawdown, s.drawdownOn ? 1 : 0);
     checkDlgButton(kIdSellSideways, s.sidewaysOn ? 1 : 0);
-    setDlgItemText(kIdSellCloseAfterPeriods, NoDecimals(s.closeAfterPeriods));
-    setDlgItemText(kIdSellTakeProfitPercent, NoDecimals(s.takeProfitPercent));
-    setDlgItemText(kIdSellStopLossPercent, NoDecimals(s.stopLossPercent));
+    setDlgItemText(kIdSellCloseAfterPeriods, SellNoDecimals(s.closeAfterPeriods));
+    setDlgItemText(kIdSellTakeProfitPercent, SellNoDecimals(s.takeProfitPercent));
+    setDlgItemText(kIdSellStopLossPercent, SellNoDecimals(s.stopLossPercent));
     setDlgItemText(kIdSellDrawdownPeriods, std::to_string(s.drawdownPeriods));
     setDlgItemText(kIdSellDrawdownPercent, std::to_string(s.drawdownPercent));
     setDlgItemText(kIdSellSidewaysPeriods, std::to_string(s.sidewaysPeriods));
@@ -114,14 +116,16 @@ int CWizPageExchSell::SaveControls()
     s.drawdownOn = isDlgButtonChecked(kIdSellDrawdown) ? 1 : 0;
     s.sidewaysOn = isDlgButtonChecked(kIdSellSideways) ? 1 : 0;
     auto whole = [this](int id) { return std::atol(getDlgItemText(id).c_str()); };
-    auto cut = [this](int id) { return static_cast<int16_t>(std::atof(getDlgItemText(id).c_str())); };
+    // The short fields keep what they can hold.
+    auto shortOf = [](double v) { return static_cast<int16_t>(std::clamp<double>(v, INT16_MIN, INT16_MAX)); };
+    auto cut = [this, shortOf](int id) { return shortOf(std::atof(getDlgItemText(id).c_str())); };
     // The three first values are whole numbers: a fraction is dropped.
     s.closeAfterPeriods = static_cast<float>(whole(kIdSellCloseAfterPeriods));
     s.takeProfitPercent = static_cast<float>(whole(kIdSellTakeProfitPercent));
     s.stopLossPercent = static_cast<float>(whole(kIdSellStopLossPercent));
-    s.drawdownPeriods = static_cast<int16_t>(whole(kIdSellDrawdownPeriods));
+    s.drawdownPeriods = shortOf(static_cast<double>(whole(kIdSellDrawdownPeriods)));
     s.drawdownPercent = cut(kIdSellDrawdownPercent);
-    s.sidewaysPeriods = static_cast<int16_t>(whole(kIdSellSidewaysPeriods));
+    s.sidewaysPeriods = shortOf(static_cast<double>(whole(kIdSellSidewaysPeriods)));
     s.sidewaysPercent = cut(kIdSellSidewaysPercent);
     return ApplyToTest(nullptr);
 }
