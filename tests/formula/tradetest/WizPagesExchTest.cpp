@@ -98,6 +98,15 @@ TEST_F(WizPagesExchTest, StepOneRefusesToGoOnWithoutAFormulaButNeverAsksGoingBac
     EXPECT_EQ(wizard->Test().Exp().periodCode, 5);
     EXPECT_EQ(wizard->Test().Exp().exRights, 0);
     EXPECT_EQ(wizard->text(), "系统评测-TS-买入设置");
+
+    // The find window's formula is taken as a choice in the tree; other drags are not.
+    CExpression* other = AddTestFormula("KD", 1);
+    const plat::MsgId drag = plat::registerMessage("Compile Drag Data");
+    EXPECT_EQ(page->send(drag, 0x1000, reinterpret_cast<plat::LParam>(other)), 0);
+    EXPECT_EQ(wizard->Test().Exp().formula, ts);
+    EXPECT_EQ(page->send(drag, 0x1002, reinterpret_cast<plat::LParam>(other)), 1);
+    EXPECT_EQ(wizard->Test().Exp().formula, other);
+    EXPECT_EQ(wizard->Test().Optimize().paramCount, 0);
 }
 
 TEST_F(WizPagesExchTest, StepTwoOfATradingSystemHidesTheConditionAndTestsItsOwnLines)
@@ -385,6 +394,28 @@ TEST_F(WizPagesExchTest, StepFourWithoutAKnownFirstStockNeedsOneAndDeletesAndFor
     EXPECT_EQ(ListCodes(page->List()), (std::vector<std::string>{"600001"}));
     EXPECT_FALSE(Enabled(*page, kIdModelDelete));
     EXPECT_EQ(page->List().getSelectionMark(), 0);
+}
+
+TEST_F(WizPagesExchTest, WhileARunIsActiveThePagesLeaveTheLibraryWideDatesAndFeeAlone)
+{
+    Make(AddTestFormula("TS", 4), {Stock("600000")});
+    ClickStep(1);
+    auto* buy = Page<CWizPageExchBuy>(kPageExchBuy);
+    ClickStep(3);
+    auto* model = Page<CWizPageExchModel>(kPageExchModel);
+    ASSERT_TRUE(buy && model);
+    SetDate(*buy, kIdBuyStart, 2023, 5, 1);
+    model->setDlgItemText(kIdModelFee, "0.01");
+    Notice(kExchStarted, 0);
+    buy->SaveControls();
+    model->SaveControls();
+    EXPECT_EQ(TestStartDate, 20240102);
+    EXPECT_DOUBLE_EQ(CommissionRate, 0.0035);
+    Notice(kExchFailed, kExchStopped);
+    buy->SaveControls();
+    model->SaveControls();
+    EXPECT_EQ(TestStartDate, 20230501);
+    EXPECT_DOUBLE_EQ(CommissionRate, 0.01);
 }
 
 TEST_F(WizPagesExchTest, TheTestGroupsAreTheRangePickersAndTheirStocksJoinTheTest)
