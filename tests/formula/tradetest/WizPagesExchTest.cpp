@@ -5,14 +5,18 @@
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/engine/Value.h"
+#include "formula/manager/DlgFormulaMan.h"
 #include "formula/manager/LibraryState.h"
+#include "formula/tree/TreeCtrlFormula.h"
 #include "formula/tradetest/DlgExchParamSet.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/DateTimeCtrl.h"
 #include "platform/controls/ListView.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace formulatest {
 namespace {
@@ -107,6 +111,44 @@ TEST_F(WizPagesExchTest, StepOneRefusesToGoOnWithoutAFormulaButNeverAsksGoingBac
     EXPECT_EQ(page->send(drag, 0x1002, reinterpret_cast<plat::LParam>(other)), 1);
     EXPECT_EQ(wizard->Test().Exp().formula, other);
     EXPECT_EQ(wizard->Test().Optimize().paramCount, 0);
+}
+
+TEST_F(WizPagesExchTest, StepOnesTreeHoldsTheManagersIndicatorsTradingSystemsAndConditions)
+{
+    AddTestFormula("MACD", 1);
+    CExpression* ts = AddTestFormula("TS", 4);
+    AddTestFormula("PICK", 2);
+    AddTestFormula("COLOUR", 8);
+    auto manager = std::make_unique<CDlgFormulaMan>(nullptr);
+    ASSERT_TRUE(manager->Create(nullptr));
+    Library().manager = manager.get();
+    Make(nullptr, {Stock("600000")});
+    auto* page = Page<CWizPageExchSelIndicator>(kPageExchSelIndicator);
+    ASSERT_NE(page, nullptr);
+    CTreeCtrlFormula* tree = page->Tabs().GetTree();
+    ASSERT_NE(tree, nullptr);
+    std::vector<std::string> names;
+    plat::TreeItem found = 0;
+    std::function<void(plat::TreeItem)> walk = [&](plat::TreeItem item) {
+        for (; item; item = tree->getNextSiblingItem(item)) {
+            if (CExpression* f = tree->FormulaOf(item)) {
+                names.push_back(f->GetName());
+                if (f == ts)
+                    found = item;
+            }
+            walk(tree->getChildItem(item));
+        }
+    };
+    walk(tree->getRootItem());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"MACD", "PICK", "TS"}));
+    // Choosing it in the tree makes it the test's formula.
+    ASSERT_NE(found, 0u);
+    tree->selectItem(found);
+    EXPECT_EQ(wizard->Test().Exp().formula, ts);
+    wizard.reset();
+    manager.reset();
+    Library().manager = nullptr;
 }
 
 TEST_F(WizPagesExchTest, StepTwoOfATradingSystemHidesTheConditionAndTestsItsOwnLines)
