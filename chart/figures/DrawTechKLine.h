@@ -27,6 +27,7 @@ struct KLineStyleRecord;
 class CCutStockTrend;
 class CCutTechAnalysis;
 class CDrawBitBut;
+class CDragObjManager;
 
 // Draw styles of the figure.
 inline constexpr int kDrawStyleTimeAxis = 1;
@@ -397,6 +398,13 @@ private:
     void ApplyStart(CKtView* view, int index);
     int SetKLineBarWidthLevel(int level, CKtView* view, CDrawTechKLine* linked);
     void RecalcKLineLayout(int keep);
+    // The row grid over the layout height: fixed rows give the row height, a row height the
+    // rows, else fallbackRows; y positions from the bottom up, the last one the top (the two
+    // ends stay without rows when fallbackRows is not 0).
+    void RebuildRowGrid(int fallbackRows);
+    // The painter's coordinate space, inner rectangle and grid counts from the layout.
+    void PassLayoutToPainter();
+    std::vector<CDragObjManager*> PanesHoldingThis() const;
     int ExactBarOfDate(std::uint32_t date) const;
     int LayoutCountOfBlock() const;
 
@@ -452,6 +460,9 @@ public:
     int AnchoredZoom(const ZoomRecord& record);
     // A drag of the chart from (x0, y0) to (x1, y1); 1 when the window moved.
     virtual int DragScroll(std::uint32_t flags, int x0, int y0, int x1, int y1, std::uint8_t hit);
+    // The tracker's moves and final rectangle: scrolls and stretches, and the range selection.
+    int OnDragMove(int mode, int x0, int y0, int x1, int y1, int dragCode) override;
+    bool OnDragRect(int x0, int y0, int x1, int y1, int dragCode) override;
     const ZoomRecord& GetZoomRecord() const { return m_zoomRecord; }
     // The zoom the last record replaces (null before the first).
     const ZoomRecord* GetReplacedZoom() const { return m_pReplacedZoom.get(); }

@@ -21,6 +21,7 @@
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Dc.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 #include "view/core/KtView.h"
 
@@ -48,6 +49,12 @@ constexpr int kFrameButtonDelete = 64;
 constexpr int kFrameButtonRestore = 512;
 constexpr int kAnchorReach = 3;
 constexpr std::uint32_t kForexClass = 0x8000;
+// Hit codes of the presses the page hands on.
+constexpr std::uint8_t kHitPlain = 1;
+constexpr std::uint8_t kHitNothingTracked = 2;
+constexpr std::uint8_t kHitTracked = 16;
+constexpr std::uint8_t kHitPlacing = 17;
+constexpr std::uint8_t kHitTimeAxisRight = 18;
 
 bool Option(std::uint32_t bits)
 {
@@ -99,7 +106,7 @@ int CDrawTechKLine::GetTipText(TipTextInfo* tip, int b, plat::Point point)
     CKtLinear* painter = GetLinear();
     if (IsTimeAxisFigure())
         return PainterTip(m_pView, painter, tip, b, point);
-    CDragObjManager* pane = painter ? painter->FindLinkGroup(this) : nullptr;
+    CDragObjManager* pane = painter ? painter->GetFigureList(this) : nullptr;
     if (!pane && m_pKLineData && m_pKLineData->GetPage())
         pane = m_pKLineData->GetPage()->FindPaneOf(GetObjectId());
     if (!pane || pane->GetObjCount() == 0)
@@ -348,11 +355,13 @@ bool CDrawTechKLine::OnLButtonDown(std::uint32_t flags, int x, int y, std::uint8
     }
     if (r == 2 || !m_pTechObj)
         return false;
-    if (Option(kOptionLineHits) && !TestViewFigureStyle(kFigureStylePan) && hit && *hit != 17) {
+    if (Option(kOptionLineHits) && !TestViewFigureStyle(kFigureStylePan) && hit && *hit != kHitPlacing) {
         formula::CLineProperty* line = nullptr;
         if (m_pTechObj->HitTest(this, {x, y}, 0, &line) != -1)
             return true;
     }
+    if (hit && (*hit == kHitPlacing || (*hit == kHitPlain && TestViewFigureStyle(kFigureStylePan))))
+        return TrackDrawObj(flags, x, y, hit) != 0;
     return false;
 }
 
@@ -363,9 +372,12 @@ bool CDrawTechKLine::OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* v
         return true;
     if (r == 2 || !m_pView)
         return false;
-    if (CDrawLine* object = FindDrawObjAt(x, y, m_pView)) {
-        m_pCurrentDrawObj = object;
-        m_pView->InvalidateObject(object);
+    // The drawing under the point becomes the current one, or none.
+    if (m_pCurrentDrawObj)
+        m_pView->InvalidateObject(m_pCurrentDrawObj);
+    m_pCurrentDrawObj = FindDrawObjAt(x, y, m_pView);
+    if (m_pCurrentDrawObj) {
+        m_pView->InvalidateObject(m_pCurrentDrawObj);
         return true;
     }
     if (m_pTechObj && Option(kOptionLineHits) && hit && *hit != 1 && *hit != 18) {
@@ -375,11 +387,15 @@ bool CDrawTechKLine::OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* v
             return true;
         }
     }
-    if (!hit || (*hit != 1 && *hit != 18))
+    if (!hit || (*hit != kHitPlain && *hit != kHitTimeAxisRight))
         return false;
-    if (*hit == 18)
+    if ((flags & plat::MK_RBUTTON) && TrackDrawObj(flags, x, y, hit)) {
+        *hit = kHitTracked;
+        return true;
+    }
+    if (*hit == kHitTimeAxisRight)
         return false;
-    *hit = 2;
+    *hit = kHitNothingTracked;
     return true;
 }
 

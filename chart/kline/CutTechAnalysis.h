@@ -365,6 +365,8 @@ public:
     void DrawCrossLayer(plat::Dc* dc, int value) override;
     // 1 when Esc ended something of the page (a tool, the cross, blank slots, a zoom step).
     int ExitCrossCursor() override;
+    // A show request counts only while the cross cursor is on or the window is always shown.
+    void UpdateDataWindow(bool show, plat::Rect rect) override;
     void MoveCrossCursor(int barIndex, int y, CKtView* view) override;
     // The cursor bar to the data window, the cost distribution and the view.
     void UpdateCursorData(CKtView* view);
