@@ -499,6 +499,8 @@ public:
     int GetTipText(TipTextInfo* tip, int bar, plat::Point point) override;
     // 0 not handled, 1 handled, 2 stop.
     int HandleFrameClick(std::uint32_t flags, int x, int y, std::uint8_t* hit);
+    // The frame's delete button: the page deletes the figure, without asking, after the click.
+    void DeleteFromPageLater();
     using CKtMinuteFigure::OnLButtonDown;
     using CKtMinuteFigure::OnRButtonDown;
     using CKtMinuteFigure::OnRButtonUp;

@@ -18,9 +18,11 @@
 #include "common/ValueFormat.h"
 #include "common/settings/PublicData.h"
 #include "formula/engine/Expression.h"
+#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Dc.h"
+#include "platform/ui/App.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 #include "view/core/KtView.h"
@@ -49,6 +51,11 @@ constexpr int kFrameButtonDelete = 64;
 constexpr int kFrameButtonRestore = 512;
 constexpr int kAnchorReach = 3;
 constexpr std::uint32_t kForexClass = 0x8000;
+constexpr std::uint32_t kIdPeriodMenuIntraday = 30013;
+constexpr std::uint32_t kIdAxisExRightsAfter = 29926;
+constexpr std::uint32_t kIdAxisLabelsLeft = 28737;
+constexpr std::uint32_t kIdAxisLabelsRight = 28738;
+constexpr std::uint32_t kIdAxisReciprocal = 28734;
 // Hit codes of the presses the page hands on.
 constexpr std::uint8_t kHitPlain = 1;
 constexpr std::uint8_t kHitNothingTracked = 2;
@@ -251,6 +258,10 @@ int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
         if (menuId == kPeriodMenu)
             menu->deleteMenu(29853, plat::MF_BYCOMMAND);
     }
+    if (menuId == kPeriodMenu && m_pView->GetLinkedView() && m_pView->IsSpecialState()) {
+        menu->deleteMenu(kIdPeriodMenuIntraday, plat::MF_BYCOMMAND);
+        menu->deleteMenu(0, plat::MF_BYPOSITION);
+    }
     if (menuId == int(kIdrKLineAxisMenu) && m_pTechObj) {
         if (IsKLineStyle()) {
             menu->deleteMenu(28722, plat::MF_BYCOMMAND);
@@ -268,8 +279,15 @@ int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
         if (!checked)
             checked = painter && painter->TestState(kPainterNormal) ? 28732 : 28733;
         menu->checkMenuItem(checked, plat::MF_BYCOMMAND | plat::MF_CHECKED);
+        if (Option(kOptionExRightsAfter))
+            menu->checkMenuItem(kIdAxisExRightsAfter, plat::MF_BYCOMMAND | plat::MF_CHECKED);
+        menu->checkMenuRadioItem(kIdAxisLabelsLeft, kIdAxisLabelsRight,
+                                 Option(kOptionAxisRight) ? kIdAxisLabelsRight : kIdAxisLabelsLeft, plat::MF_BYCOMMAND);
         if (m_nDrawStyle & kDrawStyleFlipped)
             menu->checkMenuItem(28736, plat::MF_BYCOMMAND | plat::MF_CHECKED);
+        const CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
+        if (page && page->IsReciprocalShown())
+            menu->checkMenuItem(kIdAxisReciprocal, plat::MF_BYCOMMAND | plat::MF_CHECKED);
         m_nLastMenuChecked = int(checked);
     }
     if (menuId == int(kIdrKLineDrawLineMenu))
@@ -280,7 +298,13 @@ int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
     }
     for (int i = 0; i < menu->getMenuItemCount(); ++i)
         m_lastMenuItems.push_back(menu->getMenuItemId(i));
-    m_pView->TrackPopup(this, x, y, menu, m_pView->GetViewWnd());
+    // The period menu belongs to the main frame, except on an intraday view.
+    plat::Window* owner = m_pView->GetViewWnd();
+    if (menuId == kPeriodMenu && !m_pView->IsViewKind(kViewKindTrend))
+        if (CKtBaseMainFrame* frame = GetStockManager(owner); frame && frame->GetFrameWnd())
+            if (plat::Window* window = plat::Window::fromId(frame->GetFrameWnd()))
+                owner = window;
+    m_pView->TrackPopup(this, x, y, menu, owner);
     return 1;
 }
 
@@ -338,7 +362,24 @@ int CDrawTechKLine::HandleFrameClick(std::uint32_t flags, int x, int y, std::uin
         *hit = 19;
     if (button == kFrameButtonRestore && hit)
         *hit = before;
+    if (button == kFrameButtonDelete)
+        DeleteFromPageLater();
     return 1;
+}
+
+void CDrawTechKLine::DeleteFromPageLater()
+{
+    // The click's handlers, the figure's and the page's, still use the figure: it goes once
+    // they are over, if its page is still there.
+    CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
+    if (!page)
+        return;
+    const std::weak_ptr<void> alive = page->GetLifeToken();
+    const std::int32_t id = GetObjectId();
+    plat::App::postTask([alive, page, id] {
+        if (!alive.expired())
+            page->DeleteFigure(id, 0);
+    });
 }
 
 bool CDrawTechKLine::OnLButtonDown(std::uint32_t flags, int x, int y, std::uint8_t* hit)

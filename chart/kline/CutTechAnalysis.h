@@ -281,6 +281,8 @@ public:
     int FindFigureAtCursor(int highlight, int previous) override;
     // Flags: bit 1 asks first, bit 2 lets the main K-line figure go. 2 when one was deleted.
     int DeleteFigure(std::int32_t id, int flags);
+    // Expires when the page goes: work queued for later checks it first.
+    std::weak_ptr<void> GetLifeToken() const { return m_lifeToken; }
     int DeleteSubCharts(std::int32_t id, int mode);
     int ToggleMaximizePane(CDrawTechKLine* figure);
     void UpdatePaneButtons();
@@ -664,6 +666,7 @@ private:
     double lowerRatio = -50.0;
     std::uint8_t passiveMode = 0;
     std::uint8_t reciprocalShown = 0;
+    std::shared_ptr<void> m_lifeToken = std::make_shared<int>(0);
     std::uint8_t indexMode = 0;
     std::unique_ptr<AnalisysObjData> arbitrageData;
     std::uint8_t arbitrageArrived = 0;

@@ -23,6 +23,7 @@
 #include "common/settings/PublicData.h"
 #include "platform/base/Time.h"
 #include "platform/paint/Dc.h"
+#include "platform/ui/App.h"
 #include "tests/chart/PainterTestSupport.h"
 
 namespace techpagefiguretest_local {
@@ -551,6 +552,50 @@ TEST_F(TechFigure, TheChangeLineOfTheFirstAndOfAnUnchangedBarAndTheMinuteDate)
     const std::string minuteTip = tipOf(minuteFigure, first);
     EXPECT_NE(minuteTip.find("日   期:" + std::to_string(date % 1000000) + " \r\n"), std::string::npos)
         << minuteTip;
+}
+
+TEST_F(TechFigure, TheFramesDeleteButtonDeletesTheFigureAfterTheClickWithoutAsking)
+{
+    // The delete button's point on a figure given its button row (no window measures it here).
+    const auto deleteButtonOf = [](CDrawTechKLine* f) {
+        CKtLinear* painter = f->GetLinear();
+        painter->SetMargins(70, 18, 60, 0);
+        plat::Rect whole;
+        f->GetRect(&whole);
+        painter->SetDrawRect(whole);
+        painter->AddState(kGfxLeftMargin);
+        f->SetDrawStyleBits(kCornerThirdB, true);
+        for (int y = whole.top; y < whole.top + 18; ++y)
+            for (int x = whole.left; x < whole.right; ++x)
+                if (painter->HitTestCornerButtons(x, y, f->GetDrawStyle()) == kCornerThirdB)
+                    return plat::Point{x, y};
+        return plat::Point{-1, -1};
+    };
+    auto page = Page(Days(20240102, 30));
+    ASSERT_GE(page->GetPanes().size(), 2u);
+    CDrawTechKLine* sub = dynamic_cast<CDrawTechKLine*>(page->GetPanes()[1]->GetFirst());
+    ASSERT_NE(sub, nullptr);
+    const std::int32_t id = sub->GetObjectId();
+    const int figures = page->GetFigureCount();
+    const plat::Point at = deleteButtonOf(sub);
+    ASSERT_GE(at.x, 0);
+    std::uint8_t hit = 1;
+    EXPECT_EQ(sub->HandleFrameClick(0, at.x, at.y, &hit), 1);
+    EXPECT_EQ(hit, 19);
+    EXPECT_EQ(page->GetFigureCount(), figures) << "the figure outlives its click";
+    plat::App::processEvents();
+    EXPECT_EQ(page->GetFigureCount(), figures - 1);
+    EXPECT_EQ(page->FindFigureById(id), nullptr);
+
+    // A page that goes before the queued deletion runs is left alone.
+    auto gone = Page(Days(20240102, 30));
+    CDrawTechKLine* other = dynamic_cast<CDrawTechKLine*>(gone->GetPanes()[1]->GetFirst());
+    ASSERT_NE(other, nullptr);
+    const plat::Point there = deleteButtonOf(other);
+    hit = 1;
+    EXPECT_EQ(other->HandleFrameClick(0, there.x, there.y, &hit), 1);
+    gone.reset();
+    plat::App::processEvents();
 }
 
 } // namespace techpagefiguretest_local
