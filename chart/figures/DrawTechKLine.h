@@ -497,6 +497,9 @@ public:
     // --- tips, mouse, menus and commands ---
     using CKtMinuteFigure::GetTipText;
     int GetTipText(TipTextInfo* tip, int bar, plat::Point point) override;
+    // A changed formula that the indicator uses (by its expression or its name) is computed
+    // again over all bars, its range taken over the window and the window kept.
+    void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
     // 0 not handled, 1 handled, 2 stop.
     int HandleFrameClick(std::uint32_t flags, int x, int y, std::uint8_t* hit);
     // The frame's delete button: the page deletes the figure, without asking, after the click.

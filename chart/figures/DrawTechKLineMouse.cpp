@@ -521,6 +521,29 @@ bool CDrawTechKLine::OnCommand(std::uint32_t id, std::intptr_t value)
     return false;
 }
 
+void CDrawTechKLine::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)
+{
+    // The program keeps no serial of formula edits: the formula's name says whom it concerns.
+    if (!m_pTechObj || !expression || !m_pBars || m_nDataCount <= 0)
+        return;
+    const bool uses = m_pTechObj->GetExpression() == expression ||
+                      (!expression->GetName().empty() && m_pTechObj->GetFormulaKey().strName == expression->GetName());
+    if (!uses)
+        return;
+    const int start = m_nStartIndex;
+    m_pTechObj->SetValueLength(m_nDataCount);
+    m_pTechObj->Compute(this, 0, m_nDataCount, 0);
+    m_pTechObj->SetValid(true);
+    if (!TestViewFigureStyle(kFigureStylePan))
+        m_pTechObj->CalcVisibleRange(this, start, GetEndIndex(), 0);
+    m_valueMin = m_pTechObj->GetMin();
+    m_valueMax = m_pTechObj->GetMax();
+    SetStartIndex(view ? view : m_pView, start, false);
+    m_rectSaved = m_rect;
+    if (m_pView)
+        m_pView->InvalidateObject(this);
+}
+
 void CDrawTechKLine::SetTechName(const std::string& text)
 {
     if (!m_pTechObj) {

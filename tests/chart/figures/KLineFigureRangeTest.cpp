@@ -432,4 +432,32 @@ TEST_F(KLineRange, AZoomStepRebuildsTheRowGridFromTheRowsOrTheRowHeight)
     EXPECT_TRUE(f.GetRowPositions().empty());
 }
 
+TEST_F(KLineRange, AChangedFormulaRecomputesOnlyTheIndicatorsThatUseItAndKeepsTheWindow)
+{
+    auto f = Figure();
+    f->SetView(&view);
+    Bind(*f, 30);
+    formula::CExpression expression;
+    expression.SetName("TESTCHANGED");
+    expression.SetKind(1);
+    f->SetIndicatorByExpression("", &expression);
+    ASSERT_NE(f->GetTechAnalysisObj(), nullptr);
+    f->ScrollTo(&view, 4, CDrawTechKLine::kScrollPlain);
+    const int start = f->GetStartIndex();
+    CTechAnalysisObj* object = f->GetTechAnalysisObj();
+    object->SetValid(false);
+
+    formula::CExpression other;
+    other.SetName("TESTOTHER");
+    f->OnFormulaChanged(&view, &other, 1);
+    f->OnFormulaChanged(&view, nullptr, 0);
+    EXPECT_FALSE(object->IsValid()) << "another formula, or none, leaves it";
+
+    f->OnFormulaChanged(&view, &expression, 1);
+    EXPECT_TRUE(object->IsValid());
+    EXPECT_EQ(object->GetValueLength(), 30);
+    EXPECT_EQ(f->GetStartIndex(), start);
+    EXPECT_DOUBLE_EQ(f->GetMinValue().value, object->GetMin().value);
+}
+
 } // namespace KLineFigureRangeTest_local
