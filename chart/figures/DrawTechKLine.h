@@ -27,6 +27,7 @@ struct KLineStyleRecord;
 class CCutStockTrend;
 class CCutTechAnalysis;
 class CDrawBitBut;
+class CDragObjManager;
 
 // Draw styles of the figure.
 inline constexpr int kDrawStyleTimeAxis = 1;
@@ -397,6 +398,13 @@ private:
     void ApplyStart(CKtView* view, int index);
     int SetKLineBarWidthLevel(int level, CKtView* view, CDrawTechKLine* linked);
     void RecalcKLineLayout(int keep);
+    // The row grid over the layout height: fixed rows give the row height, a row height the
+    // rows, else fallbackRows; y positions from the bottom up, the last one the top (the two
+    // ends stay without rows when fallbackRows is not 0).
+    void RebuildRowGrid(int fallbackRows);
+    // The painter's coordinate space, inner rectangle and grid counts from the layout.
+    void PassLayoutToPainter();
+    std::vector<CDragObjManager*> PanesHoldingThis() const;
     int ExactBarOfDate(std::uint32_t date) const;
     int LayoutCountOfBlock() const;
 
@@ -452,6 +460,9 @@ public:
     int AnchoredZoom(const ZoomRecord& record);
     // A drag of the chart from (x0, y0) to (x1, y1); 1 when the window moved.
     virtual int DragScroll(std::uint32_t flags, int x0, int y0, int x1, int y1, std::uint8_t hit);
+    // The tracker's moves and final rectangle: scrolls and stretches, and the range selection.
+    int OnDragMove(int mode, int x0, int y0, int x1, int y1, int dragCode) override;
+    bool OnDragRect(int x0, int y0, int x1, int y1, int dragCode) override;
     const ZoomRecord& GetZoomRecord() const { return m_zoomRecord; }
     // The zoom the last record replaces (null before the first).
     const ZoomRecord* GetReplacedZoom() const { return m_pReplacedZoom.get(); }
@@ -486,8 +497,13 @@ public:
     // --- tips, mouse, menus and commands ---
     using CKtMinuteFigure::GetTipText;
     int GetTipText(TipTextInfo* tip, int bar, plat::Point point) override;
+    // A changed formula that the indicator uses (by its expression or its name) is computed
+    // again over all bars, its range taken over the window and the window kept.
+    void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
     // 0 not handled, 1 handled, 2 stop.
     int HandleFrameClick(std::uint32_t flags, int x, int y, std::uint8_t* hit);
+    // The frame's delete button: the page deletes the figure, without asking, after the click.
+    void DeleteFromPageLater();
     using CKtMinuteFigure::OnLButtonDown;
     using CKtMinuteFigure::OnRButtonDown;
     using CKtMinuteFigure::OnRButtonUp;

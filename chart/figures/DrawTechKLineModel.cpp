@@ -237,19 +237,7 @@ void CDrawTechKLine::RecalcKLineLayout(int keep)
     slots.push_back({float(m_rcLayout.right), m_rcLayout.right});
     SetBarPositions(std::move(slots));
 
-    // Rows.
-    if (m_bRowsFixed && m_nRows > 0)
-        m_nRowHeight = height / m_nRows;
-    else if (m_nRowHeight > 0)
-        m_nRows = height / m_nRowHeight;
-    else
-        m_nRows = 1;
-    std::vector<std::int32_t> rows;
-    rows.push_back(m_rcLayout.bottom);
-    for (int k = 1; k < m_nRows; ++k)
-        rows.push_back(m_rcLayout.bottom - int(std::lround(double(k) * height / m_nRows)));
-    rows.push_back(m_rcLayout.top);
-    SetRowPositions(std::move(rows));
+    RebuildRowGrid(1);
 
     // The window.
     if (!m_bFixedMargins) {
@@ -276,13 +264,38 @@ void CDrawTechKLine::RecalcKLineLayout(int keep)
         ApplyStart(m_pView, start);
     }
     m_nLayoutCount = m_nDataCount;
+    PassLayoutToPainter();
+}
 
-    if (painter) {
-        painter->SetMapRange(0, 0, width, height);
-        painter->SetDrawRect(m_rcFigure);
-        painter->SetGridColumns(m_nDivisions);
-        painter->SetGridRows(m_nRows);
+void CDrawTechKLine::RebuildRowGrid(int fallbackRows)
+{
+    const int height = std::max(m_rcLayout.height(), 0);
+    if (m_bRowsFixed && m_nRows > 0)
+        m_nRowHeight = height / m_nRows;
+    else if (m_nRowHeight > 0)
+        m_nRows = height / m_nRowHeight;
+    else
+        m_nRows = fallbackRows;
+    // The layout keeps the bottom and top lines even without rows; a zoom step draws none.
+    std::vector<std::int32_t> rows;
+    if (m_nRows > 0 || fallbackRows > 0) {
+        rows.push_back(m_rcLayout.bottom);
+        for (int k = 1; k < m_nRows; ++k)
+            rows.push_back(m_rcLayout.bottom - int(std::lround(double(k) * height / m_nRows)));
+        rows.push_back(m_rcLayout.top);
     }
+    SetRowPositions(std::move(rows));
+}
+
+void CDrawTechKLine::PassLayoutToPainter()
+{
+    CKtLinear* painter = GetLinear();
+    if (!painter)
+        return;
+    painter->SetMapRange(0, 0, std::max(m_rcLayout.width(), 0), std::max(m_rcLayout.height(), 0));
+    painter->SetDrawRect(m_rcFigure);
+    painter->SetGridColumns(m_nDivisions);
+    painter->SetGridRows(m_nRows);
 }
 
 void CDrawTechKLine::ApplyStart(CKtView* view, int index)
@@ -745,7 +758,7 @@ void CDrawTechKLine::ScrollTo(CKtView* view, int position, std::uint8_t code)
         BeginAxisDrag(m_pTechObj->GetSharedMin(), m_pTechObj->GetSharedMax(), code);
     } else if (code == kScrollShiftRange && m_bAxisManual) {
         ShiftValueRange(position);
-        const std::vector<CKtBase*>* linked = painter ? painter->GetLinkedFigureList() : nullptr;
+        const std::vector<CKtBase*>* linked = painter ? painter->GetLinkedFigures() : nullptr;
         for (CKtBase* base : linked ? *linked : std::vector<CKtBase*>{})
             if (auto* figure = dynamic_cast<CDrawTechKLine*>(base); figure && figure != this)
                 figure->ShiftValueRange(position);
@@ -756,7 +769,7 @@ void CDrawTechKLine::ScrollTo(CKtView* view, int position, std::uint8_t code)
                position != 0) {
         SelectInterval(position, plat::Point{}, plat::Point{}, code);
         if (code == kScrollStretchLinked) {
-            const std::vector<CKtBase*>* linked = painter ? painter->GetLinkedFigureList() : nullptr;
+            const std::vector<CKtBase*>* linked = painter ? painter->GetLinkedFigures() : nullptr;
             for (CKtBase* base : linked ? *linked : std::vector<CKtBase*>{})
                 if (auto* figure = dynamic_cast<CDrawTechKLine*>(base); figure && figure != this)
                     figure->ScrollTo(view, m_nStartIndex, kScrollPlain);
@@ -882,7 +895,7 @@ bool CDrawTechKLine::SetRect(const plat::Rect* rect, CKtView* view)
 
 CDrawTechKLine* FindMainKLineFigure(const CKtLinear* painter)
 {
-    const std::vector<CKtBase*>* figures = painter ? painter->GetLinkedFigureList() : nullptr;
+    const std::vector<CKtBase*>* figures = painter ? painter->GetLinkedFigures() : nullptr;
     if (!figures)
         return nullptr;
     for (CKtBase* figure : *figures)
@@ -896,7 +909,7 @@ namespace {
 // Whether the painter's first overlay group holds the figure.
 bool InFirstLinkGroup(const CKtLinear* painter, const CKtBase* figure)
 {
-    const std::vector<CDragObjManager*>* groups = painter ? painter->GetLinkGroupList() : nullptr;
+    const std::vector<CDragObjManager*>* groups = painter ? painter->GetDragManagers() : nullptr;
     return groups && !groups->empty() && groups->front() && groups->front()->Contains(figure->GetObjectId());
 }
 
@@ -980,7 +993,7 @@ void CDrawTechKLine::ShiftValueRange(int pixels)
     // A price figure's range is in price units; the range shared by linked figures is divided
     // by them, so the shift goes back into price units.
     const double unit = m_pTechObj->IsPriceScale() && GetValueUnit() != 0 ? double(GetValueUnit()) : 1.0;
-    const std::vector<CKtBase*>* linked = GetLinear() ? GetLinear()->GetLinkedFigureList() : nullptr;
+    const std::vector<CKtBase*>* linked = GetLinear() ? GetLinear()->GetLinkedFigures() : nullptr;
     const double scale = linked && linked->size() > 1 ? unit : 1.0;
     m_pTechObj->SetRange(objectMin - shift * scale, objectMax - shift * scale);
     m_valueMin = formula::DoubleValue(m_valueMin.value - shift * scale);

@@ -18,9 +18,12 @@
 #include "common/ValueFormat.h"
 #include "common/settings/PublicData.h"
 #include "formula/engine/Expression.h"
+#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Dc.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 #include "view/core/KtView.h"
 
@@ -48,6 +51,17 @@ constexpr int kFrameButtonDelete = 64;
 constexpr int kFrameButtonRestore = 512;
 constexpr int kAnchorReach = 3;
 constexpr std::uint32_t kForexClass = 0x8000;
+constexpr std::uint32_t kIdPeriodMenuIntraday = 30013;
+constexpr std::uint32_t kIdAxisExRightsAfter = 29926;
+constexpr std::uint32_t kIdAxisLabelsLeft = 28737;
+constexpr std::uint32_t kIdAxisLabelsRight = 28738;
+constexpr std::uint32_t kIdAxisReciprocal = 28734;
+// Hit codes of the presses the page hands on.
+constexpr std::uint8_t kHitPlain = 1;
+constexpr std::uint8_t kHitNothingTracked = 2;
+constexpr std::uint8_t kHitTracked = 16;
+constexpr std::uint8_t kHitPlacing = 17;
+constexpr std::uint8_t kHitTimeAxisRight = 18;
 
 bool Option(std::uint32_t bits)
 {
@@ -99,7 +113,7 @@ int CDrawTechKLine::GetTipText(TipTextInfo* tip, int b, plat::Point point)
     CKtLinear* painter = GetLinear();
     if (IsTimeAxisFigure())
         return PainterTip(m_pView, painter, tip, b, point);
-    CDragObjManager* pane = painter ? painter->FindLinkGroup(this) : nullptr;
+    CDragObjManager* pane = painter ? painter->GetFigureList(this) : nullptr;
     if (!pane && m_pKLineData && m_pKLineData->GetPage())
         pane = m_pKLineData->GetPage()->FindPaneOf(GetObjectId());
     if (!pane || pane->GetObjCount() == 0)
@@ -244,6 +258,10 @@ int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
         if (menuId == kPeriodMenu)
             menu->deleteMenu(29853, plat::MF_BYCOMMAND);
     }
+    if (menuId == kPeriodMenu && m_pView->GetLinkedView() && m_pView->IsSpecialState()) {
+        menu->deleteMenu(kIdPeriodMenuIntraday, plat::MF_BYCOMMAND);
+        menu->deleteMenu(0, plat::MF_BYPOSITION);
+    }
     if (menuId == int(kIdrKLineAxisMenu) && m_pTechObj) {
         if (IsKLineStyle()) {
             menu->deleteMenu(28722, plat::MF_BYCOMMAND);
@@ -261,8 +279,15 @@ int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
         if (!checked)
             checked = painter && painter->TestState(kPainterNormal) ? 28732 : 28733;
         menu->checkMenuItem(checked, plat::MF_BYCOMMAND | plat::MF_CHECKED);
+        if (Option(kOptionExRightsAfter))
+            menu->checkMenuItem(kIdAxisExRightsAfter, plat::MF_BYCOMMAND | plat::MF_CHECKED);
+        menu->checkMenuRadioItem(kIdAxisLabelsLeft, kIdAxisLabelsRight,
+                                 Option(kOptionAxisRight) ? kIdAxisLabelsRight : kIdAxisLabelsLeft, plat::MF_BYCOMMAND);
         if (m_nDrawStyle & kDrawStyleFlipped)
             menu->checkMenuItem(28736, plat::MF_BYCOMMAND | plat::MF_CHECKED);
+        const CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
+        if (page && page->IsReciprocalShown())
+            menu->checkMenuItem(kIdAxisReciprocal, plat::MF_BYCOMMAND | plat::MF_CHECKED);
         m_nLastMenuChecked = int(checked);
     }
     if (menuId == int(kIdrKLineDrawLineMenu))
@@ -273,7 +298,13 @@ int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
     }
     for (int i = 0; i < menu->getMenuItemCount(); ++i)
         m_lastMenuItems.push_back(menu->getMenuItemId(i));
-    m_pView->TrackPopup(this, x, y, menu, m_pView->GetViewWnd());
+    // The period menu belongs to the main frame, except on an intraday view.
+    plat::Window* owner = m_pView->GetViewWnd();
+    if (menuId == kPeriodMenu && !m_pView->IsViewKind(kViewKindTrend))
+        if (CKtBaseMainFrame* frame = GetStockManager(owner); frame && frame->GetFrameWnd())
+            if (plat::Window* window = plat::Window::fromId(frame->GetFrameWnd()))
+                owner = window;
+    m_pView->TrackPopup(this, x, y, menu, owner);
     return 1;
 }
 
@@ -331,7 +362,24 @@ int CDrawTechKLine::HandleFrameClick(std::uint32_t flags, int x, int y, std::uin
         *hit = 19;
     if (button == kFrameButtonRestore && hit)
         *hit = before;
+    if (button == kFrameButtonDelete)
+        DeleteFromPageLater();
     return 1;
+}
+
+void CDrawTechKLine::DeleteFromPageLater()
+{
+    // The click's handlers, the figure's and the page's, still use the figure: it goes once
+    // they are over, if its page is still there.
+    CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
+    if (!page)
+        return;
+    const std::weak_ptr<void> alive = page->GetLifeToken();
+    const std::int32_t id = GetObjectId();
+    plat::App::postTask([alive, page, id] {
+        if (!alive.expired())
+            page->DeleteFigure(id, 0);
+    });
 }
 
 bool CDrawTechKLine::OnLButtonDown(std::uint32_t flags, int x, int y, std::uint8_t* hit)
@@ -348,11 +396,13 @@ bool CDrawTechKLine::OnLButtonDown(std::uint32_t flags, int x, int y, std::uint8
     }
     if (r == 2 || !m_pTechObj)
         return false;
-    if (Option(kOptionLineHits) && !TestViewFigureStyle(kFigureStylePan) && hit && *hit != 17) {
+    if (Option(kOptionLineHits) && !TestViewFigureStyle(kFigureStylePan) && hit && *hit != kHitPlacing) {
         formula::CLineProperty* line = nullptr;
         if (m_pTechObj->HitTest(this, {x, y}, 0, &line) != -1)
             return true;
     }
+    if (hit && (*hit == kHitPlacing || (*hit == kHitPlain && TestViewFigureStyle(kFigureStylePan))))
+        return TrackDrawObj(flags, x, y, hit) != 0;
     return false;
 }
 
@@ -363,9 +413,12 @@ bool CDrawTechKLine::OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* v
         return true;
     if (r == 2 || !m_pView)
         return false;
-    if (CDrawLine* object = FindDrawObjAt(x, y, m_pView)) {
-        m_pCurrentDrawObj = object;
-        m_pView->InvalidateObject(object);
+    // The drawing under the point becomes the current one, or none.
+    if (m_pCurrentDrawObj)
+        m_pView->InvalidateObject(m_pCurrentDrawObj);
+    m_pCurrentDrawObj = FindDrawObjAt(x, y, m_pView);
+    if (m_pCurrentDrawObj) {
+        m_pView->InvalidateObject(m_pCurrentDrawObj);
         return true;
     }
     if (m_pTechObj && Option(kOptionLineHits) && hit && *hit != 1 && *hit != 18) {
@@ -375,11 +428,15 @@ bool CDrawTechKLine::OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* v
             return true;
         }
     }
-    if (!hit || (*hit != 1 && *hit != 18))
+    if (!hit || (*hit != kHitPlain && *hit != kHitTimeAxisRight))
         return false;
-    if (*hit == 18)
+    if ((flags & plat::MK_RBUTTON) && TrackDrawObj(flags, x, y, hit)) {
+        *hit = kHitTracked;
+        return true;
+    }
+    if (*hit == kHitTimeAxisRight)
         return false;
-    *hit = 2;
+    *hit = kHitNothingTracked;
     return true;
 }
 
@@ -462,6 +519,29 @@ bool CDrawTechKLine::OnCommand(std::uint32_t id, std::intptr_t value)
                        m_pTechObj->TestStyle(0x20000000u | 0x40000000u | 0x80000000u)))
         return m_pTechObj->OnCommand(int(id)) != 0;
     return false;
+}
+
+void CDrawTechKLine::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)
+{
+    // The program keeps no serial of formula edits: the formula's name says whom it concerns.
+    if (!m_pTechObj || !expression || !m_pBars || m_nDataCount <= 0)
+        return;
+    const bool uses = m_pTechObj->GetExpression() == expression ||
+                      (!expression->GetName().empty() && m_pTechObj->GetFormulaKey().strName == expression->GetName());
+    if (!uses)
+        return;
+    const int start = m_nStartIndex;
+    m_pTechObj->SetValueLength(m_nDataCount);
+    m_pTechObj->Compute(this, 0, m_nDataCount, 0);
+    m_pTechObj->SetValid(true);
+    if (!TestViewFigureStyle(kFigureStylePan))
+        m_pTechObj->CalcVisibleRange(this, start, GetEndIndex(), 0);
+    m_valueMin = m_pTechObj->GetMin();
+    m_valueMax = m_pTechObj->GetMax();
+    SetStartIndex(view ? view : m_pView, start, false);
+    m_rectSaved = m_rect;
+    if (m_pView)
+        m_pView->InvalidateObject(this);
 }
 
 void CDrawTechKLine::SetTechName(const std::string& text)

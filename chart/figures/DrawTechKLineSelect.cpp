@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
 #include "platform/base/Time.h"
 #include "view/core/KtView.h"
@@ -21,6 +22,9 @@ constexpr int kWideTopLevel = 16;
 constexpr std::uint64_t kHistoryIntervalMs = 2000;
 constexpr int kHistoryEdge = 5;
 constexpr std::uint64_t kNeverRequested = std::numeric_limits<std::uint64_t>::max();
+// The tracker's codes of a final band: without and with the band drawn.
+constexpr int kDragRectPlain = 12;
+constexpr int kDragRectBand = 13;
 
 // The steps of the normal zoom table, as the geometry uses them.
 constexpr float kSelectSteps[kNormalZoomLevels] = {0.01f, 0.1f, 0.5f, 0.8f, 1,  2,  3,  4,  5,  6,  7,  8,
@@ -191,8 +195,10 @@ int CDrawTechKLine::StepZoom(const ZoomRecord& record)
     m_bWholeHistory = false;
     m_nVisibleCount = visible;
     SetBarPositions(AnchoredSlots(m_rcLayout, m_fBarStep, m_fBarWidth, visible, true));
+    RebuildRowGrid(0);
     m_nCursorIndex = int(record.b);
     m_nStartIndex = std::clamp(int(record.b) - visible, 0, std::max(m_nDataCount - 1, 0));
+    PassLayoutToPainter();
     RecalcVisibleRange();
     m_rectSaved = m_rect;
     if (m_pView)
@@ -218,9 +224,11 @@ int CDrawTechKLine::AnchoredZoom(const ZoomRecord& record)
     m_bWholeHistory = false;
     m_nVisibleCount = visible;
     SetBarPositions(AnchoredSlots(m_rcLayout, m_fBarStep, m_fBarWidth, visible, right));
+    RebuildRowGrid(0);
     m_nCursorIndex = int(record.b);
     if (right)
         m_nStartIndex = std::clamp(int(record.b) - visible, 0, std::max(m_nDataCount - 1, 0));
+    PassLayoutToPainter();
     if (!IsTimeAxisFigure()) {
         RecalcVisibleRange();
         double axis = 0.0;
@@ -230,6 +238,25 @@ int CDrawTechKLine::AnchoredZoom(const ZoomRecord& record)
     if (m_pView)
         m_pView->InvalidateObject(this);
     return 1;
+}
+
+// The panes of the painter that hold this figure; a painter the page gave no panes has the
+// owner page's pane of the figure.
+std::vector<CDragObjManager*> CDrawTechKLine::PanesHoldingThis() const
+{
+    std::vector<CDragObjManager*> panes;
+    const CKtLinear* painter = GetLinear();
+    const std::vector<CDragObjManager*>* all = painter ? painter->GetDragManagers() : nullptr;
+    if (!all) {
+        const CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
+        if (CDragObjManager* pane = page ? page->FindPaneOf(GetObjectId()) : nullptr)
+            panes.push_back(pane);
+        return panes;
+    }
+    for (CDragObjManager* pane : *all)
+        if (pane && pane->Contains(GetObjectId()))
+            panes.push_back(pane);
+    return panes;
 }
 
 int CDrawTechKLine::DragScroll(std::uint32_t, int x0, int y0, int x1, int y1, std::uint8_t hit)
@@ -249,16 +276,32 @@ int CDrawTechKLine::DragScroll(std::uint32_t, int x0, int y0, int x1, int y1, st
             return 0;
         }
     }
+    const auto redraw = [this] {
+        m_rectSaved = m_rect;
+        if (m_pView)
+            m_pView->InvalidateObject(this);
+    };
     int target = m_nStartIndex;
     if (hit != kScrollKeepAxis && hit != kScrollRangeOnly) {
         if (hit == kScrollAxisFromRange) {
-            m_rectSaved = m_rect;
-            if (m_pView)
-                m_pView->InvalidateObject(this);
+            // A double click in the pan state: the pane's figures take their range again.
+            const std::vector<CDragObjManager*> panes = PanesHoldingThis();
+            if (!panes.empty())
+                panes.front()->MoveObjects(m_pView, m_nStartIndex, &hit);
+            redraw();
             return 1;
         }
-        const auto slotAt = [&](int x, int y) { return GetBarIndexAt(x, y, false); };
-        const int i0 = slotAt(x0, y0), i1 = slotAt(x1, y1);
+        if (hit != kScrollWithRange && hit != kScrollStretchLinked && y0 != y1) {
+            // The vertical part moves the value axis of every pane that holds the figure.
+            const std::uint8_t code = hit == kScrollStretch ? kScrollAxisOffset : kScrollShiftRange;
+            for (CDragObjManager* pane : PanesHoldingThis())
+                pane->MoveObjects(m_pView, y0 - y1, &code);
+            redraw();
+        }
+        // The window slot under x: the held cursor may leave the figure vertically.
+        const int middle = (m_rcFigure.top + m_rcFigure.bottom) / 2;
+        const auto slotAt = [&](int x) { return GetBarIndexAt(x, middle, true); };
+        const int i0 = slotAt(x0), i1 = slotAt(x1);
         if (i0 == -1 || i1 == -1)
             return 0;
         if (IsStretchCode(hit)) {
@@ -272,9 +315,10 @@ int CDrawTechKLine::DragScroll(std::uint32_t, int x0, int y0, int x1, int y1, st
         if (m_pBars && (m_nDataCount < target + std::min(m_nDataCount - m_nStartIndex, m_nVisibleCount) || target <= 0))
             return 0;
     }
+    // A plain drag (no code of its own) scrolls with the visible range.
     const std::uint8_t code = hit == kScrollKeepAxis || hit == kScrollRangeOnly ? hit : kScrollWithRange;
     CKtLinear* painter = GetLinear();
-    const std::vector<CKtBase*>* linked = painter ? painter->GetLinkedFigureList() : nullptr;
+    const std::vector<CKtBase*>* linked = painter ? painter->GetLinkedFigures() : nullptr;
     bool self = false;
     for (CKtBase* base : linked ? *linked : std::vector<CKtBase*>{})
         if (auto* figure = dynamic_cast<CDrawTechKLine*>(base)) {
@@ -283,8 +327,19 @@ int CDrawTechKLine::DragScroll(std::uint32_t, int x0, int y0, int x1, int y1, st
         }
     if (!self)
         ScrollTo(m_pView, target, code);
-    m_rectSaved = m_rect;
-    if (m_pView)
-        m_pView->InvalidateObject(this);
+    redraw();
     return 1;
+}
+
+int CDrawTechKLine::OnDragMove(int mode, int x0, int y0, int x1, int y1, int dragCode)
+{
+    return DragScroll(std::uint32_t(mode), x0, y0, x1, y1, std::uint8_t(dragCode));
+}
+
+bool CDrawTechKLine::OnDragRect(int x0, int y0, int x1, int y1, int dragCode)
+{
+    // Only a right-button band selects; the left button's end has nothing to select.
+    if (dragCode != kDragRectPlain && dragCode != kDragRectBand)
+        return false;
+    return SelectInterval(x1 - x0, {x0, y0}, {x1, y1}, std::uint8_t(dragCode)) != 0;
 }

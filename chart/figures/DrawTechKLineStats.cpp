@@ -197,9 +197,9 @@ int CDrawTechKLine::FillIntervalStatRange(IntervalStatRange* range)
     }
     s.close = bars[std::size_t(last)].close;
     s.closeTime = PackedDateToTime(bars[std::size_t(last)].date);
-    range->totalVolume = SumBarRange(5, bars.data(), start, last);
-    range->totalAmount = SumBarRange(6, bars.data(), start, last);
-    range->closeSum = SumBarRange(4, bars.data(), start, last);
+    SumBarField(5, bars.data(), start, last, &range->totalVolume);
+    SumBarField(6, bars.data(), start, last, &range->totalAmount);
+    SumBarField(4, bars.data(), start, last, &range->closeSum);
     range->shares = GetTradableShares();
     return 1;
 }
@@ -232,9 +232,10 @@ void CDrawTechKLine::FillStatTexts(std::vector<std::string>* texts, int start, i
     if (minIndex >= 0)
         out[2] = price(std::int32_t(low));
     out[3] = price(close);
-    const double volume = SumBarRange(5, bars.data(), start, last);
-    const double amount = SumBarRange(6, bars.data(), start, last);
-    const double closes = SumBarRange(4, bars.data(), start, last);
+    double volume = 0.0, amount = 0.0, closes = 0.0;
+    SumBarField(5, bars.data(), start, last, &volume);
+    SumBarField(6, bars.data(), start, last, &amount);
+    SumBarField(4, bars.data(), start, last, &closes);
     const bool haveVolume = volume != double(INT_MIN);
     const bool haveAmount = amount != double(INT_MIN);
     if (haveVolume)

@@ -75,6 +75,10 @@ public:
     // The modal drag tracker: mode bit 1 drag cursor, bit 2 right-button rubber band; the code
     // (17 left, 18 right: a drag on the time axis) may be null. 4 when the drag was taken.
     virtual int TrackDrag(int mode, int x, int y, std::uint8_t* dragCode);
+    // The drag after a press on the figure while its button is held: the left button drags
+    // (the hit code 17 on the time axis), the right one draws a selection band. 1 when the
+    // mouse moved or the drag was taken; 0, without a loop, once the button is up.
+    int TrackDrawObj(std::uint32_t flags, int x, int y, std::uint8_t* hit);
     virtual bool OnDragRect(int x0, int y0, int x1, int y1, int dragCode) { return false; }
     virtual bool ApplyBarSpacing(const BarSpacing* record, BarSpacing* out) { return false; }
     virtual void SetTechName(const std::string& text) { m_technique.strName = text; }
@@ -134,6 +138,12 @@ public:
     static void ScanBarRange(int field, const StockDay* bars, int from, int to, int* maxIndex, int* minIndex,
                              double* max, double* min);
     static double SumBarRange(int field, const StockDay* bars, int from, int to);
+    // The same sum over [from, last] into *out (nothing without out).
+    static void SumBarField(int field, const StockDay* bars, int from, int last, double* out)
+    {
+        if (out)
+            *out = SumBarRange(field, bars, from, last);
+    }
     static std::int32_t ScanMaxInt(const std::int32_t* values, int from, int to, std::int32_t max, std::int32_t* min);
     static void ScanValueRange(const formula::DoubleValue* values, int from, int to, RangeHit* max, RangeHit* min);
     static formula::DoubleValue ScanValueMax(const formula::DoubleValue* values, int from, int to,

@@ -222,3 +222,14 @@ int CKtMinuteFigure::TrackDrag(int mode, int x0, int y0, std::uint8_t* dragCode)
         window->invalidate(false);
     return result;
 }
+
+int CKtMinuteFigure::TrackDrawObj(std::uint32_t flags, int x, int y, std::uint8_t* hit)
+{
+    const bool right = (flags & plat::MK_RBUTTON) != 0;
+    // A press that is already over has nothing to track: no loop waits for its release.
+    if (plat::getKeyState(right ? plat::VK_RBUTTON : plat::VK_LBUTTON) >= 0)
+        return 0;
+    m_cDragging = 0;
+    const int taken = TrackDrag(right ? kDragModeBand : kDragModeCursor, x, y, hit);
+    return taken != 0 || m_cDragging != 0 ? 1 : 0;
+}

@@ -184,7 +184,7 @@ std::vector<const CDrawTechKLine*> PriceScaleFigures(const CDrawTechKLine* owner
 {
     std::vector<const CDrawTechKLine*> out;
     const CGraphics* painter = owner ? owner->GetLinear() : nullptr;
-    const std::vector<CKtBase*>* linked = painter ? painter->GetLinkedFigureList() : nullptr;
+    const std::vector<CKtBase*>* linked = painter ? painter->GetLinkedFigures() : nullptr;
     if (!linked || linked->size() <= 1)
         return out;
     for (CKtBase* base : *linked) {

@@ -281,6 +281,8 @@ public:
     int FindFigureAtCursor(int highlight, int previous) override;
     // Flags: bit 1 asks first, bit 2 lets the main K-line figure go. 2 when one was deleted.
     int DeleteFigure(std::int32_t id, int flags);
+    // Expires when the page goes: work queued for later checks it first.
+    std::weak_ptr<void> GetLifeToken() const { return m_lifeToken; }
     int DeleteSubCharts(std::int32_t id, int mode);
     int ToggleMaximizePane(CDrawTechKLine* figure);
     void UpdatePaneButtons();
@@ -365,6 +367,8 @@ public:
     void DrawCrossLayer(plat::Dc* dc, int value) override;
     // 1 when Esc ended something of the page (a tool, the cross, blank slots, a zoom step).
     int ExitCrossCursor() override;
+    // A show request counts only while the cross cursor is on or the window is always shown.
+    void UpdateDataWindow(bool show, plat::Rect rect) override;
     void MoveCrossCursor(int barIndex, int y, CKtView* view) override;
     // The cursor bar to the data window, the cost distribution and the view.
     void UpdateCursorData(CKtView* view);
@@ -662,6 +666,7 @@ private:
     double lowerRatio = -50.0;
     std::uint8_t passiveMode = 0;
     std::uint8_t reciprocalShown = 0;
+    std::shared_ptr<void> m_lifeToken = std::make_shared<int>(0);
     std::uint8_t indexMode = 0;
     std::unique_ptr<AnalisysObjData> arbitrageData;
     std::uint8_t arbitrageArrived = 0;

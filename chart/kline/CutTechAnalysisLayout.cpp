@@ -400,8 +400,16 @@ int CCutTechAnalysis::ExitCrossCursor()
             return 1;
         }
     }
-    if (data && data->HasOptions(kOptionCrossActive, 0)) {
-        data->ClearOptions(kOptionCrossActive, 0);
+    // A figure's own mode ends first, one per press.
+    bool ended = false;
+    for (CDrawTechKLine* figure : Figures())
+        if (figure->IsVisible() && figure->ExitCrossCursor() != 0) {
+            ended = true;
+            break;
+        }
+    if (ended || (data && data->HasOptions(kOptionCrossActive, 0))) {
+        if (data)
+            data->ClearOptions(kOptionCrossActive, 0);
         return 1;
     }
     if (ScrollFiguresPastEnd(0, true) > 0)
@@ -439,6 +447,14 @@ int CCutTechAnalysis::ExitCrossCursor()
     if (restored >= 0)
         klineRatio = restored;
     return 1;
+}
+
+void CCutTechAnalysis::UpdateDataWindow(bool show, plat::Rect rect)
+{
+    const bool crossOn = Option(kOptionCrossActive) && m_nCrossMode != 0;
+    if (!crossOn && !(m_dwDataWindowFlags & kDataWindowAlways))
+        show = false;
+    CCutPane::UpdateDataWindow(show, rect);
 }
 
 void CCutTechAnalysis::MoveCrossCursor(int barIndex, int y, CKtView* view)

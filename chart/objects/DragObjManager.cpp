@@ -148,20 +148,38 @@ void CDragObjManager::SetPainterOption(int kind, std::uint32_t value)
     }
 }
 
-void CDragObjManager::Scroll(int a, int b, const std::uint8_t* command)
+std::vector<CDrawTechKLine*> CDragObjManager::ScrolledMembers(const std::uint8_t* command) const
 {
+    // No command or kind 7 reaches every K-line member, kinds 8 and 11 the pane's base figure.
     const int kind = command ? command[0] : -1;
     const bool all = !command || kind == kScrollAllMembers;
     const bool baseOnly = kind == kScrollBaseOnlyA || kind == kScrollBaseOnlyB;
+    std::vector<CDrawTechKLine*> members;
     if (!all && !baseOnly)
-        return;
+        return members;
+    for (CKtBase* member : Members()) {
+        CDrawTechKLine* kline = AsKLine(member);
+        if (kline && !(baseOnly && kline->IsOverlaid()))
+            members.push_back(kline);
+    }
+    return members;
+}
+
+void CDragObjManager::Scroll(int a, int b, const std::uint8_t* command)
+{
     try {
-        for (CKtBase* member : Members()) {
-            CDrawTechKLine* kline = AsKLine(member);
-            if (!kline || (baseOnly && kline->IsOverlaid()))
-                continue;
+        for (CDrawTechKLine* kline : ScrolledMembers(command))
             kline->OnViewCommand(a, b, command);
-        }
+    } catch (const std::exception&) {
+        ShowErrorBox("CDragObjManager::Scroll");
+    }
+}
+
+void CDragObjManager::MoveObjects(CKtView* view, int value, const std::uint8_t* hit)
+{
+    try {
+        for (CDrawTechKLine* kline : ScrolledMembers(hit))
+            kline->ScrollTo(view, value, hit ? *hit : CDrawTechKLine::kScrollPlain);
     } catch (const std::exception&) {
         ShowErrorBox("CDragObjManager::Scroll");
     }

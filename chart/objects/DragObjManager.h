@@ -12,6 +12,7 @@ namespace formula {
 class CExpression;
 }
 class CKtMinuteFigure;
+class CDrawTechKLine;
 
 class CDragObjManager : public CKtBase {
 public:
@@ -41,6 +42,9 @@ public:
     // Kind 2 sets the scale kind, -1 removes and 1 adds state bits.
     void SetPainterOption(int kind, std::uint32_t value);
     void Scroll(int a, int b, const std::uint8_t* command);
+    // The pane's K-line figures scroll to the value with the hit code (null: a plain scroll of
+    // every one; 7 every one; 8 and 11 the base figure only; any other code none).
+    void MoveObjects(CKtView* view, int value, const std::uint8_t* hit);
     std::int32_t FindByExpression(const formula::CExpression* expression, bool exact) const;
     std::int32_t FindByIndicatorStyle(std::uint32_t bits) const;
     void InvalidateWith(CKtBase* object);
@@ -56,6 +60,7 @@ private:
     // The members that exist, in order.
     std::vector<CKtBase*> Members() const;
     std::vector<CKtMinuteFigure*> FigureMembers() const;
+    std::vector<CDrawTechKLine*> ScrolledMembers(const std::uint8_t* command) const;
 
     std::vector<std::int32_t> m_members;
 };

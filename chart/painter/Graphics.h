@@ -175,6 +175,7 @@ public:
     void SetYDivisions(int n);
     void SetGridColumns(int n) { m_nGridColumns = n; }
     void SetGridRows(int n) { m_nGridRows = n; }
+    int GetGridRows() const { return m_nGridRows; }
     void SetGridColors(const ColorProperty* vertical, const ColorProperty* horizontal);
     // The entry the scale texts are drawn in; null keeps the current one.
     void SetScaleTextColor(const ColorProperty* entry);
@@ -224,9 +225,9 @@ public:
     plat::Rect GetDrawRect() const { return {m_plot.left, m_plot.top, m_plot.right, m_plot.bottom}; }
     plat::Point GetLastPoint() const { return m_ptLast; }
 
-    // The page's figures and overlay groups as the page gave them; null when none.
-    const std::vector<CKtBase*>* GetLinkedFigureList() const { return m_pLinkedFigures; }
-    const std::vector<CDragObjManager*>* GetLinkGroupList() const { return m_pLinkGroups; }
+    // The page's figures and panes as the page gave them; null when none.
+    const std::vector<CKtBase*>* GetLinkedFigures() const { return m_pLinkedFigures; }
+    const std::vector<CDragObjManager*>* GetDragManagers() const { return m_pLinkGroups; }
     // The horizontal reference lines of the figure's formula (drawn with the grid).
     void ClearReferenceValues() { m_aReferenceValues.clear(); }
     void AddReferenceValue(double v) { m_aReferenceValues.push_back(v); }

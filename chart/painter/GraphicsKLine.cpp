@@ -65,7 +65,7 @@ CTechAnalysisObj* CKtLinear::GetCurrentIndicator() const
     if (!m_pOwner)
         return nullptr;
     // A group's first member carries the indicator the group shows.
-    if (CDragObjManager* group = FindLinkGroup(m_pOwner))
+    if (CDragObjManager* group = GetFigureList(m_pOwner))
         if (auto* first = dynamic_cast<CKtMinuteFigure*>(group->GetFirst()))
             if (CTechAnalysisObj* object = first->GetTechAnalysisObj())
                 return object;
@@ -86,7 +86,7 @@ void CKtLinear::DrawKLines(KLineArgs args)
 
     CDrawTechKLine* kline = GetKLineOwner();
     const AnalisysObjData* data = kline ? kline->GetKLineData() : nullptr;
-    CDragObjManager* group = m_pOwner ? FindLinkGroup(m_pOwner) : nullptr;
+    CDragObjManager* group = m_pOwner ? GetFigureList(m_pOwner) : nullptr;
     std::vector<CDispMaxMinValue> maxima, minima;
     int visibleFirst = 0, visibleLast = 0;
     const bool extremes = !(args.pStyle && (args.pStyle->dwFlags & kKLineNoExtremes));

@@ -131,7 +131,7 @@ CKtBase* CKtLinear::FindLinkedFigure(const CKtBase* figure, bool forward) const
     return nullptr;
 }
 
-CDragObjManager* CKtLinear::FindLinkGroup(const CKtBase* figure) const
+CDragObjManager* CKtLinear::GetFigureList(const CKtBase* figure) const
 {
     if (!m_pLinkGroups)
         return nullptr;

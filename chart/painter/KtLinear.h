@@ -116,7 +116,8 @@ public:
     }
     // The next (forward) or previous visible member after the figure in its link group.
     CKtBase* FindLinkedFigure(const CKtBase* figure, bool forward) const;
-    CDragObjManager* FindLinkGroup(const CKtBase* figure) const;
+    // The first pane holding the figure (null: the painter's own figure); null when none.
+    CDragObjManager* GetFigureList(const CKtBase* figure) const;
     // Mode 0 selects, 1 follows a shown mark, 2 does nothing, 3 only stores.
     void SetMarkRect(int left, int top, int right, int bottom, CKtBase* figure, int mode);
     plat::Rect GetMarkRect() const;

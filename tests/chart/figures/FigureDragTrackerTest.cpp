@@ -253,4 +253,33 @@ TEST_F(DragTracker, ALeftButtonDragOnTheTimeAxisReportsEachMoveWithItsCode)
     ASSERT_EQ(figure.rects.size(), 1u);
 }
 
+TEST_F(DragTracker, TrackingAPressNeedsItsButtonHeldAndAnswersOneForAMoveOrATakenBand)
+{
+    // A press already over: no loop waits for its release.
+    std::uint8_t code = 17;
+    EXPECT_EQ(figure.TrackDrawObj(plat::MK_LBUTTON, 250, 210, &code), 0);
+    EXPECT_TRUE(figure.moves.empty());
+    EXPECT_EQ(plat::Window::capture(), 0u);
+
+    // The left button on the time axis: the tracker itself answers 0, the moves count.
+    plat::test::injectMouse(script, plat::WM_LBUTTONDOWN, {1, 1});
+    script.Start({MoveTo(Device({200, 210})), MoveTo(Device({180, 212})),
+                  [this] { plat::test::injectMouse(view, plat::WM_LBUTTONUP, Device({180, 212})); }});
+    EXPECT_EQ(figure.TrackDrawObj(plat::MK_LBUTTON, 250, 210, &code), 1);
+    EXPECT_EQ(figure.moves, (std::vector<int>{17, 17}));
+
+    // The right button draws a band; a release where it was pressed moves nothing.
+    figure.rects.clear();
+    std::uint8_t plain = 1;
+    plat::test::injectMouse(script, plat::WM_RBUTTONDOWN, {1, 1});
+    script.Start({MoveTo(Device({150, 150})), Release(Device({150, 150}))});
+    EXPECT_EQ(figure.TrackDrawObj(plat::MK_RBUTTON, 250, 100, &plain), 1);
+    ASSERT_EQ(figure.rects.size(), 1u);
+    EXPECT_EQ(figure.rects[0].code, 13);
+    plat::test::injectMouse(script, plat::WM_RBUTTONDOWN, {1, 1});
+    script.Start({Release(Device({250, 100}))});
+    EXPECT_EQ(figure.TrackDrawObj(plat::MK_RBUTTON, 250, 100, &plain), 0);
+    EXPECT_EQ(figure.rects.size(), 1u);
+}
+
 } // namespace figuredragtrackertest_local

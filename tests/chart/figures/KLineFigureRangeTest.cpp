@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <vector>
 
 #include "chart/CutTechAnalysis.h"
 #include "chart/KLineData.h"
 #include "chart/figures/DoubleValueMath.h"
+#include "chart/figures/ZoomRecord.h"
 #include "formula/engine/Expression.h"
 #include "chart/objects/ChartObjectsTestSupport.h"
 #include "chart/objects/DragObjManager.h"
@@ -375,6 +377,87 @@ TEST_F(KLineRange, AnExpressionTogglesTheIndicatorAndRepliesMarkItValid)
     f->SetIndicatorByExpression("", &expression);
     EXPECT_EQ(f->GetTechAnalysisObj(), nullptr) << "the same expression again removes it";
     f->OnBarsReplaced(reply, nullptr, &view, 0);  // nothing without an object
+}
+
+// A figure whose row settings the test can put in place without a new layout.
+class RowKLine : public CDrawTechKLine {
+public:
+    using CDrawTechKLine::CDrawTechKLine;
+    void PutRows(int rows, int rowHeight)
+    {
+        m_nRows = rows;
+        m_nRowHeight = rowHeight;
+    }
+};
+
+TEST_F(KLineRange, AZoomStepRebuildsTheRowGridFromTheRowsOrTheRowHeight)
+{
+    RowKLine f(plat::Rect{0, 0, 600, 300}, plat::Rect{}, "KLINE", 9, nullptr, nullptr);
+    f.SetKLineDataBlock(&block);
+    Bind(f, 400);
+    const plat::Rect layout = f.GetLayoutRect();
+    const int height = layout.height();
+    ASSERT_GT(height, 100);
+    // Each record widens the bars by one pixel: a bar step never repeats.
+    const auto widen = [&](std::int32_t kind) {
+        const int visible = f.GetEndIndex() - f.GetStartIndex();
+        const ZoomRecord r{kind, float(visible), float(f.GetEndIndex()), 0};
+        return f.ApplyZoomRecord(&r, nullptr);
+    };
+    const auto expectGrid = [&](int rows) {
+        EXPECT_EQ(f.GetRows(), rows);
+        EXPECT_EQ(f.GetLinear()->GetGridRows(), rows);
+        const std::vector<std::int32_t>& y = f.GetRowPositions();
+        ASSERT_EQ(y.size(), std::size_t(rows + 1));
+        EXPECT_EQ(y.front(), layout.bottom);
+        for (int k = 1; k < rows; ++k)
+            EXPECT_EQ(y[std::size_t(k)], layout.bottom - int(std::lround(double(k) * height / rows))) << k;
+        EXPECT_EQ(y.back(), layout.top);
+    };
+
+    f.PutRows(0, 50);
+    ASSERT_EQ(widen(kZoomStretch), 1);
+    expectGrid(height / 50);
+
+    f.SetRowsFixed(true);
+    f.PutRows(7, 0);
+    ASSERT_EQ(widen(kZoomAnchorRight), 1);
+    expectGrid(7);
+    EXPECT_EQ(f.GetRowHeight(), height / 7) << "fixed rows give the row height";
+
+    f.SetRowsFixed(false);
+    f.PutRows(3, 0);
+    ASSERT_EQ(widen(kZoomStretch), 1);
+    EXPECT_EQ(f.GetRows(), 0) << "neither fixed rows nor a row height: no rows";
+    EXPECT_TRUE(f.GetRowPositions().empty());
+}
+
+TEST_F(KLineRange, AChangedFormulaRecomputesOnlyTheIndicatorsThatUseItAndKeepsTheWindow)
+{
+    auto f = Figure();
+    f->SetView(&view);
+    Bind(*f, 30);
+    formula::CExpression expression;
+    expression.SetName("TESTCHANGED");
+    expression.SetKind(1);
+    f->SetIndicatorByExpression("", &expression);
+    ASSERT_NE(f->GetTechAnalysisObj(), nullptr);
+    f->ScrollTo(&view, 4, CDrawTechKLine::kScrollPlain);
+    const int start = f->GetStartIndex();
+    CTechAnalysisObj* object = f->GetTechAnalysisObj();
+    object->SetValid(false);
+
+    formula::CExpression other;
+    other.SetName("TESTOTHER");
+    f->OnFormulaChanged(&view, &other, 1);
+    f->OnFormulaChanged(&view, nullptr, 0);
+    EXPECT_FALSE(object->IsValid()) << "another formula, or none, leaves it";
+
+    f->OnFormulaChanged(&view, &expression, 1);
+    EXPECT_TRUE(object->IsValid());
+    EXPECT_EQ(object->GetValueLength(), 30);
+    EXPECT_EQ(f->GetStartIndex(), start);
+    EXPECT_DOUBLE_EQ(f->GetMinValue().value, object->GetMin().value);
 }
 
 } // namespace KLineFigureRangeTest_local

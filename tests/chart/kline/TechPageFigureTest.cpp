@@ -16,12 +16,14 @@
 #include "chart/kline/TechPageTestSupport.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/painter/KtLinear.h"
+#include "chart/resources/TrendResources.h"
 #include "formula/engine/LineProperty.h"
 #include "common/ValueFormat.h"
 #include "dialogs/AreaStatisticsDlg.h"
 #include "common/settings/PublicData.h"
 #include "platform/base/Time.h"
 #include "platform/paint/Dc.h"
+#include "platform/ui/App.h"
 #include "tests/chart/PainterTestSupport.h"
 
 namespace techpagefiguretest_local {
@@ -422,6 +424,178 @@ TEST_F(TechFigure, RightClicksAskForTheMenusOfWhatTheyHit)
         EXPECT_EQ(figure->GetLastMenu(), 26015);
         EXPECT_EQ(std::count(items.begin(), items.end(), 30162), copy ? 1 : 0) << tool;
     }
+}
+
+TEST_F(TechFigure, ADragsVerticalPartMovesItsPanesValueAxisAndADoubleClickTakesTheRangeAgain)
+{
+    auto page = Page(Days(20240102, 200));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(page->FindPaneOf(figure->GetObjectId()), nullptr);
+    figure->ScrollTo(&view, 10, CDrawTechKLine::kScrollWithRange);
+    ASSERT_EQ(figure->GetStartIndex(), 10) << "far from the history edge";
+    ASSERT_EQ(figure->BeginAxisDrag(object->GetSharedMin(), object->GetSharedMax(), 5), 1);
+    const plat::Point a = Over(figure, 20);
+    const double before = figure->GetMinValue().value;
+    EXPECT_EQ(figure->DragScroll(0, a.x, a.y, a.x, a.y + 10, 1), 0) << "no bar between the points";
+    const double moved = figure->GetMinValue().value;
+    EXPECT_GT(moved, before) << "dragged down: the values come up";
+    figure->DragScroll(0, a.x, a.y, a.x, a.y + 10, CDrawTechKLine::kScrollWithRange);
+    EXPECT_EQ(figure->GetMinValue().value, moved) << "a drag on the time axis has no vertical part";
+
+    figure->EndAxisDrag();
+    EXPECT_EQ(figure->DragScroll(0, a.x, a.y, a.x, a.y, CDrawTechKLine::kScrollAxisFromRange), 1);
+    EXPECT_TRUE(figure->IsAxisManual()) << "the pane's figures start the axis drag on their range";
+}
+
+TEST_F(TechFigure, TheTrackersBandSelectsAndItsMovesScroll)
+{
+    auto page = Page(Days(20240102, 200));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    figure->ScrollTo(&view, 10, CDrawTechKLine::kScrollWithRange);
+    const plat::Point from = Over(figure, 10), to = Over(figure, 3);
+    EXPECT_FALSE(figure->OnDragRect(from.x, from.y, to.x, to.y, 0)) << "the left button's end selects nothing";
+    ASSERT_TRUE(figure->OnDragRect(to.x, to.y, from.x, from.y, 13));
+    EXPECT_EQ(figure->GetZoomRecord().kind, kZoomSelection);
+    EXPECT_EQ(figure->GetZoomRecord().a, 8.0f);
+    EXPECT_EQ(figure->GetLastMenu(), int(kIdrTrendStatsMenu)) << "the band ends in the interval menu";
+
+    const int start = figure->GetStartIndex();
+    EXPECT_EQ(figure->OnDragMove(1, from.x, from.y, to.x, to.y, CDrawTechKLine::kScrollWithRange), 1);
+    EXPECT_EQ(figure->GetStartIndex(), start + 7) << "dragged left by seven bars";
+}
+
+TEST_F(TechFigure, ARightPressAwayFromTheDrawingsDropsTheCurrentOneAndAsksForTheMenu)
+{
+    auto page = Page(Days(20240102, 30));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    const plat::Rect inner = figure->GetInnerRect();
+    const plat::Rect place{inner.left + 100, inner.top + 40, inner.left + 200, inner.top + 80};
+    std::unique_ptr<CDrawLine> line = figure->CreateDrawObj(30134, place);
+    ASSERT_NE(line, nullptr);
+    CDrawLine* made = line.get();
+    figure->DrawObjects().push_back(std::move(line));
+    figure->SelectDrawObj(made, &view, 0, 0);
+    ASSERT_EQ(figure->GetCurrentDrawObj(), made);
+    std::uint8_t hit = 1;
+    EXPECT_TRUE(figure->OnRButtonDown(2, inner.left + 300, inner.bottom - 5, &view, &hit));
+    EXPECT_EQ(figure->GetCurrentDrawObj(), nullptr);
+    EXPECT_EQ(hit, 2) << "no button held: nothing tracked, the page shows the menu";
+    hit = 18;
+    EXPECT_FALSE(figure->OnRButtonDown(2, inner.left + 300, inner.bottom - 5, &view, &hit));
+}
+
+TEST_F(TechFigure, ARegressionChannelOpensItsAnchorsBesideAnEndAtAnyHeight)
+{
+    auto page = Page(Days(20240102, 30));
+    CDrawTechKLine* figure = page->GetMainFigure();
+    static int opened = 0;
+    opened = 0;
+    CDrawLine::AnchorDialog() = [](CKtView*, CDrawLine*, int, int) {
+        ++opened;
+        return 1;
+    };
+    const plat::Rect inner = figure->GetInnerRect();
+    const plat::Rect place{inner.left + 100, inner.top + 40, inner.left + 200, inner.top + 80};
+    for (auto [tool, name, reached] : {std::tuple{30142, "回归通道", true}, std::tuple{30134, "线段", false}}) {
+        std::unique_ptr<CDrawLine> line = figure->CreateDrawObj(tool, place);
+        ASSERT_NE(line, nullptr);
+        line->SetToolName(name);
+        CDrawLine* made = line.get();
+        figure->DrawObjects().push_back(std::move(line));
+        figure->SelectDrawObj(made, &view, 0, 0);
+        plat::Rect ends;
+        made->GetRect(&ends);
+        opened = 0;
+        std::uint8_t hit = 1;
+        EXPECT_TRUE(figure->OnRButtonUp(2, ends.left - 3, ends.top + 150, &view, &hit));
+        EXPECT_EQ(opened, reached ? 1 : 0) << name;
+        EXPECT_EQ(figure->GetLastMenu(), reached ? 0 : 26015) << name;
+    }
+    CDrawLine::AnchorDialog() = nullptr;
+}
+
+TEST_F(TechFigure, TheChangeLineOfTheFirstAndOfAnUnchangedBarAndTheMinuteDate)
+{
+    std::vector<WireBar> bars = Days(20240102, 30);
+    bars[5].close = bars[4].close;
+    auto page = Page(bars);
+    CDrawTechKLine* figure = page->GetMainFigure();
+    figure->ScrollTo(&view, 0, CDrawTechKLine::kScrollWithRange);
+    QImage image = paintertest::BlackImage(800, 600);
+    plat::Dc dc(image);
+    figure->Draw(&dc, nullptr);
+    ASSERT_EQ(figure->GetStartIndex(), 0);
+    const auto tipOf = [&](CDrawTechKLine* f, int index) {
+        const StockDay& bar = f->GetKLineData()->Bars()[std::size_t(index)];
+        TipTextInfo tip;
+        f->GetTipText(&tip, index, plat::Point{f->GetBarXAbs(index), f->ValueToY((bar.open + bar.close) / 2.0)});
+        return tip.text;
+    };
+    std::string zero;
+    FormatLongValue(0, 0, 100, 2, zero, kFmtPercent);
+    EXPECT_NE(tipOf(figure, 0).find("涨跌幅: " + zero + "  \r\n"), std::string::npos) << "no previous close";
+    EXPECT_NE(tipOf(figure, 5).find("涨跌幅: " + GetEmptyValueText() + "  \r\n"), std::string::npos);
+
+    std::vector<WireBar> minutes;
+    for (int i = 0; i < 30; ++i)
+    {
+        minutes.push_back(Bar(PackMinuteDateParts(2024, 10, 28, 10, i), 1000 + i));
+        minutes.back().open = minutes.back().close - 4;
+    }
+    auto minutePage = Page(minutes, 1);
+    CDrawTechKLine* minuteFigure = minutePage->GetMainFigure();
+    minuteFigure->Draw(&dc, nullptr);
+    const int first = minuteFigure->GetStartIndex();
+    const std::uint32_t date = minutePage->GetMainData()->Bars()[std::size_t(first)].date;
+    const std::string minuteTip = tipOf(minuteFigure, first);
+    EXPECT_NE(minuteTip.find("日   期:" + std::to_string(date % 1000000) + " \r\n"), std::string::npos)
+        << minuteTip;
+}
+
+TEST_F(TechFigure, TheFramesDeleteButtonDeletesTheFigureAfterTheClickWithoutAsking)
+{
+    // The delete button's point on a figure given its button row (no window measures it here).
+    const auto deleteButtonOf = [](CDrawTechKLine* f) {
+        CKtLinear* painter = f->GetLinear();
+        painter->SetMargins(70, 18, 60, 0);
+        plat::Rect whole;
+        f->GetRect(&whole);
+        painter->SetDrawRect(whole);
+        painter->AddState(kGfxLeftMargin);
+        f->SetDrawStyleBits(kCornerThirdB, true);
+        for (int y = whole.top; y < whole.top + 18; ++y)
+            for (int x = whole.left; x < whole.right; ++x)
+                if (painter->HitTestCornerButtons(x, y, f->GetDrawStyle()) == kCornerThirdB)
+                    return plat::Point{x, y};
+        return plat::Point{-1, -1};
+    };
+    auto page = Page(Days(20240102, 30));
+    ASSERT_GE(page->GetPanes().size(), 2u);
+    CDrawTechKLine* sub = dynamic_cast<CDrawTechKLine*>(page->GetPanes()[1]->GetFirst());
+    ASSERT_NE(sub, nullptr);
+    const std::int32_t id = sub->GetObjectId();
+    const int figures = page->GetFigureCount();
+    const plat::Point at = deleteButtonOf(sub);
+    ASSERT_GE(at.x, 0);
+    std::uint8_t hit = 1;
+    EXPECT_EQ(sub->HandleFrameClick(0, at.x, at.y, &hit), 1);
+    EXPECT_EQ(hit, 19);
+    EXPECT_EQ(page->GetFigureCount(), figures) << "the figure outlives its click";
+    plat::App::processEvents();
+    EXPECT_EQ(page->GetFigureCount(), figures - 1);
+    EXPECT_EQ(page->FindFigureById(id), nullptr);
+
+    // A page that goes before the queued deletion runs is left alone.
+    auto gone = Page(Days(20240102, 30));
+    CDrawTechKLine* other = dynamic_cast<CDrawTechKLine*>(gone->GetPanes()[1]->GetFirst());
+    ASSERT_NE(other, nullptr);
+    const plat::Point there = deleteButtonOf(other);
+    hit = 1;
+    EXPECT_EQ(other->HandleFrameClick(0, there.x, there.y, &hit), 1);
+    gone.reset();
+    plat::App::processEvents();
 }
 
 } // namespace techpagefiguretest_local

@@ -9,7 +9,9 @@
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/TechPageTestSupport.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "chart/objects/CutBase.h"
 #include "chart/objects/DragObjManager.h"
+#include "chart/right/DrawBox.h"
 #include "chart/painter/KtLinear.h"
 #include "common/AppServices.h"
 #include "common/ValueFormat.h"
@@ -103,6 +105,15 @@ TEST_F(TechLayout, AZoomStepPastTheTableKeepsTheRatio)
     EXPECT_EQ(GetAppServices()->GetProfileInt("k线缩放比例", "比例", 0), 23) << "24 is past the 24 levels";
 }
 
+TEST_F(TechLayout, APassivePagesZoomStepStopsAtSeventeen)
+{
+    auto page = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 800, 600}, &view, Stock(0x1101, "600000"), 3, 6,
+                                                   0, 1, nullptr);
+    GetAppServices()->WriteProfileInt("k线缩放比例", "比例", 16);
+    EXPECT_EQ(page->ZoomKLine(1, &view, 0), 0);
+    EXPECT_EQ(GetAppServices()->GetProfileInt("k线缩放比例", "比例", 0), 16) << "17 is past the 17 levels";
+}
+
 TEST_F(TechLayout, EscTakesBackOneZoomStepPerPressBeforeTheCrossEnds)
 {
     std::vector<WireBar> bars;
@@ -132,6 +143,80 @@ TEST_F(TechLayout, EscTakesBackOneZoomStepPerPressBeforeTheCrossEnds)
     GetPublicData()->SetOptions(kOptionCrossActive, 0);
     EXPECT_EQ(page->ExitCrossCursor(), 1);
     EXPECT_FALSE(GetPublicData()->HasOptions(kOptionCrossActive, 0));
+}
+
+// A figure with a mode of its own that Esc ends, one per press.
+class OwnModeFigure : public CDrawTechKLine {
+public:
+    OwnModeFigure() : CDrawTechKLine(plat::Rect{0, 0, 10, 10}, plat::Rect{}) {}
+    int ExitCrossCursor() override
+    {
+        ++asked;
+        if (modes == 0)
+            return 0;
+        --modes;
+        return 1;
+    }
+    int modes = 0;
+    int asked = 0;
+};
+
+class OwnModePage : public CCutTechAnalysis {
+public:
+    using CCutTechAnalysis::CCutTechAnalysis;
+    OwnModeFigure* AddOwnModeFigure()
+    {
+        auto figure = std::make_unique<OwnModeFigure>();
+        OwnModeFigure* raw = figure.get();
+        m_figures.push_back(std::move(figure));
+        return raw;
+    }
+    // The page keeps its cross mode from the view's setter; the test puts it in place.
+    void PutCrossMode(int mode) { m_nCrossMode = mode; }
+};
+
+TEST_F(TechLayout, EscEndsAFiguresOwnModeFirstAndAHiddenFigureIsNotAsked)
+{
+    OwnModePage page(plat::Rect{0, 0, 800, 600}, &view, Stock(0x1101, "600000"), 3, 6, 0, 0, nullptr);
+    OwnModeFigure* own = page.AddOwnModeFigure();
+    own->modes = 1;
+    GetPublicData()->ClearOptions(kOptionCrossActive, 0);
+    EXPECT_EQ(page.ExitCrossCursor(), 1);
+    EXPECT_EQ(own->modes, 0);
+    own->modes = 1;
+    own->AddStyle(kKtStyleHidden);
+    own->asked = 0;
+    page.ExitCrossCursor();
+    EXPECT_EQ(own->asked, 0);
+    EXPECT_EQ(own->modes, 1);
+}
+
+TEST_F(TechLayout, TheDataWindowShowsOnlyWithTheCrossOnOrWhenAlwaysShown)
+{
+    auto page = std::make_unique<OwnModePage>(plat::Rect{0, 0, 800, 600}, &view, Stock(0x1101, "600000"), 3, 6, 0, 0,
+                                              nullptr);
+    Deliver(*page, KLineReply(page->GetHandle(), code, 6, {Bar(20240628, 1000), Bar(20240701, 1010)}), &view);
+    page->EnsureDataWindow(kDataWindowDocked, &view);
+    CDrawBox* box = page->GetDataWindow();
+    ASSERT_NE(box, nullptr);
+    struct Case {
+        bool option;
+        int mode;
+        std::uint32_t flags;
+        bool shown;
+    };
+    for (const Case c : {Case{true, 1, kDataWindowDocked, true}, Case{false, 1, kDataWindowDocked, false},
+                         Case{true, 0, kDataWindowDocked, false}, Case{false, 0, kDataWindowAlways, true}}) {
+        if (c.option)
+            GetPublicData()->SetOptions(kOptionCrossActive, 0);
+        else
+            GetPublicData()->ClearOptions(kOptionCrossActive, 0);
+        page->PutCrossMode(c.mode);
+        page->SetDataWindowFlags(c.flags);
+        page->UpdateDataWindow(true, plat::Rect{});
+        EXPECT_EQ(box->IsVisible(), c.shown) << c.option << " " << c.mode << " " << std::hex << c.flags;
+    }
+    GetPublicData()->ClearOptions(kOptionCrossActive, 0);
 }
 
 // ---- texts ----
@@ -229,6 +314,34 @@ TEST_F(TechLayout, TheDataWindowTextsFollowTheBarAndTheMarket)
     EXPECT_TRUE(forex->GetDataWindowLayout() & 0x40);
     EXPECT_EQ(forex->GetDataWindowTexts().size(), 9u)
         << "date, four prices, change, per cent, amplitude and the per cent again: no volume or amount";
+}
+
+TEST_F(TechLayout, AFundsDataWindowAddsItsNetValueWithLayoutSixteenAndABondThirtyTwo)
+{
+    using instrtest::WireMarket;
+    ASSERT_NE(instrtest::Load(WireMarket("深圳", 0x1200, kDate, 1,
+                                         {{"基金", 0x1204, 3, 0, 1000}, {"ETF", 0x1208, 3, 0, 1000},
+                                          {"债券", 0x1203, 3, 0, 1000}},
+                                         {{"基金一号", 0x1204, "184688", 1000, 0},
+                                          {"基金二号", 0x1208, "159901", 1000, 0},
+                                          {"国债一号", 0x1203, "101606", 1000, 0}})),
+              nullptr);
+    const DataWindowBar bar{20240628, 1000, 1100, 900, 1050, 5000, 100, 1234, 1000};
+    auto stock = MakePage(Stock(0x1101, "600000"), 3, 6);
+    stock->FillDataWindowTexts(bar);
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        std::uint32_t layout;
+    };
+    for (const Case c : {Case{0x1204, "184688", 16u}, Case{0x1208, "159901", 16u}, Case{0x1203, "101606", 32u}}) {
+        StockUserInfo* info = Stock(c.market, c.code);
+        ASSERT_NE(info, nullptr) << c.code;
+        auto page = MakePage(info, 3, 6);
+        page->FillDataWindowTexts(bar);
+        EXPECT_EQ(page->GetDataWindowLayout() & 0x30u, c.layout) << std::hex << c.market;
+        EXPECT_EQ(page->GetDataWindowTexts().size(), stock->GetDataWindowTexts().size() + 1) << std::hex << c.market;
+    }
 }
 
 TEST_F(TechLayout, ATipTimeTextOfADayBarHasItsWeekday)

@@ -139,6 +139,25 @@ TEST_F(Groups, ScrollCommandsReachTheMembersTheirKindChooses)
     EXPECT_EQ(overlaid->commands, (std::vector<int>{7, -1}));
 }
 
+TEST_F(Groups, MovingTheObjectsScrollsTheMembersTheHitCodeChooses)
+{
+    RecordingKLine* base = AddFigure({0, 0, 10, 10});
+    RecordingKLine* overlaid = AddFigure({0, 0, 10, 10});
+    overlaid->SetOverlaid(true);
+    for (RecordingKLine* f : {base, overlaid}) {
+        f->SetDataCount(50);
+        group.AddObject(f->GetObjectId(), false);
+    }
+    group.MoveObjects(&view, 20, nullptr);
+    EXPECT_EQ(base->GetStartIndex(), 20) << "no hit code: a plain scroll of every member";
+    EXPECT_EQ(overlaid->GetStartIndex(), 20);
+    const std::uint8_t pan[] = {17};
+    group.MoveObjects(&view, 30, pan);
+    EXPECT_EQ(base->GetStartIndex(), 20) << "a code of no pane move reaches nobody";
+    EXPECT_EQ(overlaid->GetStartIndex(), 20);
+    EXPECT_TRUE(base->commands.empty()) << "the figures scroll; no view command";
+}
+
 TEST_F(Groups, PainterStatesOptionsAndIndicatorLookups)
 {
     RecordingKLine* a = AddFigure({0, 0, 10, 10});

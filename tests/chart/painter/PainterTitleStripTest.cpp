@@ -135,8 +135,8 @@ TEST_F(TitleStrip, LinkedFiguresSkipHiddenMembersAndTheFirstGroupShowsPercentSca
     EXPECT_EQ(p.FindLinkedFigure(c.get(), false), a.get());
     EXPECT_EQ(p.FindLinkedFigure(a.get(), true), c.get());
     EXPECT_EQ(p.FindLinkedFigure(c.get(), true), nullptr);
-    EXPECT_EQ(p.FindLinkGroup(nullptr), &first);
-    EXPECT_EQ(p.FindLinkGroup(&page), nullptr);
+    EXPECT_EQ(p.GetFigureList(nullptr), &first);
+    EXPECT_EQ(p.GetFigureList(&page), nullptr);
 
     // In the first link group the left scale shows percent against the base value.
     p.SetYDivisions(2);
