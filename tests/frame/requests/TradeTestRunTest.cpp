@@ -81,6 +81,8 @@ protected:
     {
         plat::setModalHook(nullptr);
         if (close) close(0);
+        // The sender the library set is the library's code: it goes before the library is unloaded.
+        formula::SetCompileDataSender({});
         main.destroy();
         if (CPublicData* data = GetPublicData()) data->GetSharedObjects() = savedShared;
         ScreeningStore::TearDown();
