@@ -47,6 +47,16 @@ void SetBlockFrameHooks(BlockFrameHooks hooks);
 bool IsUsableBlockName(const std::string& name);
 // Block folder (ending with "/") and the paths of its files.
 std::string BlockFolder();
+// The screening result blocks' folder: the formula library's setting "选股结果路径" (section
+// "选股-时间-股票范围-选项" of its profile Setting/Quillon.INI), else the block folder. It ends
+// with "/" and is made when missing.
+inline constexpr const char* kFormulaLibraryProfile = "Quillon.INI";
+inline constexpr const char* kScreeningSettingsSection = "选股-时间-股票范围-选项";
+inline constexpr const char* kScreeningResultFolderKey = "选股结果路径";
+// What a screening shows for a result block it could not write (caption "选股").
+inline constexpr const char* kScreeningBlockFailedText = "板块%s写入失败!";
+inline constexpr const char* kScreeningCaption = "选股";
+std::string ScreeningResultFolder();
 std::string BlockFilePath(const std::string& name);
 std::string BlockDefPath();
 std::string UserBlockDefPath();

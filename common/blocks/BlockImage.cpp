@@ -5,6 +5,7 @@
 #include "common/FolderBuilder.h"
 #include "common/instruments/CodeInfo.h"
 #include "platform/base/Path.h"
+#include "platform/base/Profile.h"
 
 bool IsUsableBlockName(const std::string& name)
 {
@@ -12,6 +13,19 @@ bool IsUsableBlockName(const std::string& name)
 }
 
 std::string BlockFolder() { return GetUserDataPath(kFolderBlock, 0); }
+
+std::string ScreeningResultFolder()
+{
+    std::string folder = plat::profile::readString(kScreeningSettingsSection, kScreeningResultFolderKey, "",
+                                                   GetUserDataPath(kFolderSetting) + kFormulaLibraryProfile);
+    if (folder.empty())
+        folder = BlockFolder();
+    // File names are appended to it directly.
+    if (folder.back() != '/')
+        folder += '/';
+    MakeDirectories(folder, true);
+    return folder;
+}
 
 std::string BlockImageOf(const std::vector<CodeInfo>& entries)
 {

@@ -124,17 +124,19 @@ std::intptr_t OpenRequestWindow(CDlgFormulaMan& manager, const ExpressRequest& r
         add.DoModal();
         return 0;
     }
+    // The screening dialogs sit over the formula manager while the user has it open.
+    plat::Window* screeningParent = manager.isVisible() ? &manager : main;
     switch (kind) {
     case 0x900: {
-        CDlgCondition dialog(main, &request, 0);
+        CDlgCondition dialog(screeningParent, &request, 0);
         return RunWithSlot(dialog, request);
     }
     case 0x920: {
-        CDlgIndicatorSelStock dialog(main, &request);
+        CDlgIndicatorSelStock dialog(screeningParent, &request);
         return RunWithSlot(dialog, request);
     }
     case 0x930: {
-        CDlgIntelligentSelStock dialog(main, &request);
+        CDlgIntelligentSelStock dialog(screeningParent, &request);
         return RunWithSlot(dialog, request);
     }
     case 0x950:
@@ -167,7 +169,7 @@ std::intptr_t OpenRequestWindow(CDlgFormulaMan& manager, const ExpressRequest& r
         return 0;
     }
     case 0xA00: {
-        CDlgCondition dialog(main, &request, 1);
+        CDlgCondition dialog(screeningParent, &request, 1);
         return RunWithSlot(dialog, request);
     }
     case 0xB00:

@@ -2,6 +2,7 @@
 // mode of the last OstOpenCompile, and the host notification.
 #pragma once
 
+#include "common/blocks/BlockFiles.h"
 #include "formula/engine/SharedObjectTable.h"
 #include "platform/ui/Messages.h"
 
@@ -39,7 +40,7 @@ struct LibraryState {
 LibraryState& Library();
 
 // The library's profile file: Setting/Quillon.INI.
-inline constexpr const char* kLibraryProfileFile = "Quillon.INI";
+inline constexpr const char* kLibraryProfileFile = ::kFormulaLibraryProfile;
 std::string LibraryProfilePath();
 
 // Sends "Compile Data" to the main window; 0 without one.

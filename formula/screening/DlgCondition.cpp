@@ -39,7 +39,7 @@ constexpr const char* kCondCaption = "选股";
 constexpr const char* kCondBadConditionText = "请设置合理的条件!";
 constexpr const char* kCondAskStopText = "是否中止选股？";
 constexpr const char* kCondDailyDataText = "选股在盘后下载的日线中进行，请确保数据完整!";
-constexpr const char* kCondWriteFailedText = "板块%s写入失败!";
+constexpr const char* kCondWriteFailedText = kScreeningBlockFailedText;
 constexpr const char* kCondUnionChosenText = "选出满足下列组合条件的股票:";
 constexpr const char* kCondFieldChosenText = "选出财务指标满足条件的股票:";
 constexpr const char* kCondFieldLabel = "财务指标";
@@ -155,12 +155,7 @@ void CDlgCondition::ShowItem(int id, bool show)
 void CDlgCondition::ReadSettings()
 {
     const std::string profile = LibraryProfilePath();
-    m_resultFolder = plat::profile::readString(kScreeningSection, kScreeningResultKey, "", profile);
-    if (m_resultFolder.empty())
-        m_resultFolder = BlockFolder();
-    if (m_resultFolder.back() != '/')
-        m_resultFolder += '/';
-    MakeDirectories(m_resultFolder, true);
+    m_resultFolder = ScreeningResultFolder();
     std::vector<std::string> parts;
     SplitStringToArray(plat::profile::readString(kScreeningSection, kScreeningTimeKey, "", profile), ";", parts);
     if (parts.size() >= 2) {

@@ -4,6 +4,7 @@
 // The same dialog sorts by an indicator line in its second mode.
 #pragma once
 
+#include "common/blocks/BlockFiles.h"
 #include "controls/OstBaseDialog.h"
 #include "formula/data/ExchangeRecords.h"
 #include "formula/data/SingleSelCondition.h"
@@ -42,7 +43,7 @@ inline constexpr int kIdConditionUpdate = 1813;
 inline constexpr const char* kConditionRunText = "执行选股&Z";
 inline constexpr const char* kConditionStopText = "中止选股&Z";
 inline constexpr const char* kConditionResultBlock = "条件选股";
-inline constexpr const char* kScreeningResultKey = "选股结果路径";
+inline constexpr const char* kScreeningResultKey = ::kScreeningResultFolderKey;
 // The registered message that hands a field to the main program's grid (wParam: its id + 4).
 inline constexpr const char* kMsgGetOstMain = "OST_GET_OSTMAIN";
 inline constexpr plat::WParam kDragShowBlock = 0x1007;

@@ -2,6 +2,7 @@
 // kept as the screening settings of the library's profile.
 #pragma once
 
+#include "common/blocks/BlockFiles.h"
 #include "controls/OstBaseDialog.h"
 #include "formula/data/ExchangeRecords.h"
 
@@ -19,7 +20,7 @@ inline constexpr int kIdRangeChange = 1654;
 inline constexpr int kIdRangeNames = 1364;
 inline constexpr int kIdRangeExactExRights = 7106;
 inline constexpr int kIdRangeMarkOnChart = 7049;
-inline constexpr const char* kScreeningSection = "选股-时间-股票范围-选项";
+inline constexpr const char* kScreeningSection = ::kScreeningSettingsSection;
 inline constexpr const char* kScreeningTimeKey = "时间";
 inline constexpr const char* kScreeningRangeKey = "股票范围";
 inline constexpr const char* kScreeningOptionKey = "选项";

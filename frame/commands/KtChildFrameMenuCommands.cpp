@@ -44,7 +44,8 @@ constexpr const char* kMultiDayKey = "多日分时参数";
 // Ids the handler reaches and leaves without action.
 constexpr std::array<std::uint32_t, 15> kIdleIds = {29795, 29800, 29805, 29807, 29816, 29817, 29819, 29875,
                                                     29877, 29902, 29931, 29932, 30035, 30052, 30056};
-constexpr std::uint32_t kIdleRangeFirst = 29864, kIdleRangeLast = 29867;
+// The screening menu commands open the formula library's screening dialogs.
+constexpr std::uint32_t kScreeningCommandFirst = 29864, kScreeningCommandLast = 29867;
 constexpr std::uint32_t kOptionQueryFirst = 30182, kOptionQueryLast = 30192;
 
 // A key sent to a page: the id, the key and its lParam.
@@ -78,7 +79,6 @@ constexpr std::uint32_t kGridFieldsCommand = 27442;
 
 bool isIdleId(std::uint32_t id)
 {
-    if (id >= kIdleRangeFirst && id <= kIdleRangeLast) return true;
     return std::find(kIdleIds.begin(), kIdleIds.end(), id) != kIdleIds.end();
 }
 
@@ -115,6 +115,7 @@ bool CKtChildFrame::OnMenuCommandRange(std::uint32_t id)
     if (RunMenuSessionCommand(id)) return true;
     if (RunMenuPageCommand(id, page)) return true;
     if (RunMenuDialogCommand(id, page)) return true;
+    if (id >= kScreeningCommandFirst && id <= kScreeningCommandLast) return OpenLibraryWindowOfCommand(id);
     if (isIdleId(id)) return true;
     if (RouteReportCommand(*this, id)) return true;
     if (id >= kOptionQueryFirst && id <= kOptionQueryLast) {

@@ -11,7 +11,6 @@
 #include "common/InfoPaths.h"
 #include "common/RunLog.h"
 #include "common/bindings/ApiCompile.h"
-#include "common/bindings/ExpressRequest.h"
 #include "common/settings/IniFile.h"
 #include "common/instruments/StockUserInfo.h"
 #include "data/store/DataManagerBase.h"
@@ -251,14 +250,7 @@ int CKtChildFrame::OpenServiceItem(const std::string& link, const std::string& s
             if (formula) current->send(plat::registerMessage(kCompileDragDataMessage), kServiceDragFormula, formula);
             return formula ? 1 : 0;
         }
-        if (f[2] == kServiceSelectWord) {
-            ExpressRequest request;
-            request.text = f[0].c_str();
-            // The library keeps the open dialog's id there, which the run's answers go to.
-            request.record = &GetCompileWindows().selDialog;
-            request.kind = kServiceScreeningKind;
-            return int(api->OpenExpress(0, &request) != 0);
-        }
+        if (f[2] == kServiceSelectWord) return int(OpenLibraryExpress(kServiceScreeningKind, f[0].c_str()) != 0);
         return 0;
     }
     if (f[1] == kServiceInfoWord) {

@@ -144,6 +144,14 @@ struct CompileWindowRegistry {
     bool alarmSounding = false;
 };
 CompileWindowRegistry& GetCompileWindows();
+// The formula library's window of a screening or chooser command, opened through its request
+// kind: 29864-29867 the screenings (0x900, 0x910, 0x920, 0x930), 29870 and 29871 the indicator
+// choosers (0x721, 0x731, with their prompts). False for any other command.
+bool OpenLibraryWindowOfCommand(std::uint32_t command);
+// Opens a formula library window of the kind (text as the request's first pointer); the screening
+// kinds get the slot of the open screening dialog, to which the runs answer. Without a loadable
+// library nothing opens and the answer is 0.
+std::intptr_t OpenLibraryExpress(std::int32_t kind, const char* text = nullptr);
 // Drops every registration and owned window (tests, and the end of the program).
 void ResetCompileWindows();
 // The progress dialog of the slot when its window is still alive, else null.

@@ -45,7 +45,9 @@ void CloseRunProgress()
 }
 
 // The passed instruments of a run whose dialog has closed: the result block, and the block the
-// request named when it makes a usable block file; the frame then shows the result block.
+// request named when it makes a usable block file, in the screenings' result folder; the frame
+// then shows the result block. A block that cannot be written is shown to the user, and a result
+// block not written is not shown.
 void EndClosedDialogRun(plat::WindowId frame, const std::string& block, const std::vector<StockUserInfo*>& passed)
 {
     CloseRunProgress();
@@ -54,16 +56,23 @@ void EndClosedDialogRun(plat::WindowId frame, const std::string& block, const st
     for (const StockUserInfo* stock : passed)
         if (stock) codes.push_back(stock->key);
     const std::string image = BlockImageOf(codes);
-    if (!plat::writeFileAtomic(BlockFilePath(kSelectionBlock), image))
-        WriteRunLog("screening result not written: " + BlockFilePath(kSelectionBlock));
-    if (!block.empty() && block != kSelectionBlock && IsUsableBlockName(block) &&
-        !plat::writeFileAtomic(BlockFilePath(block), image))
-        WriteRunLog("screening result not written: " + BlockFilePath(block));
+    const std::string folder = ScreeningResultFolder();
+    std::vector<std::string> names{kSelectionBlock};
+    if (!block.empty() && block != kSelectionBlock && IsUsableBlockName(block)) names.push_back(block);
+    bool resultWritten = true;
+    for (const std::string& name : names) {
+        if (plat::writeFileAtomic(folder + name + ".blk", image)) continue;
+        WriteRunLog("screening result not written: " + folder + name + ".blk");
+        char text[160];
+        std::snprintf(text, sizeof text, kScreeningBlockFailedText, name.c_str());
+        plat::messageBox(frame, text, kScreeningCaption, plat::MB_OK | plat::MB_ICONWARNING);
+        if (name == kSelectionBlock) resultWritten = false;
+    }
+    if (!resultWritten || !plat::isWindow(frame)) return;
     formula::DragDataInfo info;
     info.SetText(kSelectionBlock);
-    if (plat::isWindow(frame))
-        plat::sendMessage(frame, plat::registerMessage(kMsgCompileDragData), plat::WParam(kDragShowBlock),
-                          reinterpret_cast<plat::LParam>(&info));
+    plat::sendMessage(frame, plat::registerMessage(kMsgCompileDragData), plat::WParam(kDragShowBlock),
+                      reinterpret_cast<plat::LParam>(&info));
 }
 
 // A screening or sort by a condition starts its run; other accepted kinds are run elsewhere.

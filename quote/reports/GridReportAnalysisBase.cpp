@@ -309,18 +309,8 @@ CGridReportAnalysisBase::~CGridReportAnalysisBase() = default;
 
 void CGridReportAnalysisBase::OpenExpressForCommand(std::uint32_t command)
 {
-    // The formula library's chooser windows are reached through their dialog opener.
-    static const struct {
-        std::uint32_t command;
-        const char* request;
-    } kKinds[] = {{29864, "OpenExpress 0x900"},
-                  {29865, "OpenExpress 0x910"},
-                  {29866, "OpenExpress 0x920"},
-                  {29867, "OpenExpress 0x930"},
-                  {29870, "OpenExpress 0x721 请选择技术指标"},
-                  {29871, "OpenExpress 0x731 请选择添加技术指标"}};
-    for (const auto& k : kKinds)
-        if (k.command == command) OpenDialog(k.request, this, true);
+    // The formula library's chooser and screening windows, by the command's request kind.
+    OpenLibraryWindowOfCommand(command);
 }
 
 void CGridReportAnalysisBase::ChooseStockRange(std::uint32_t, std::intptr_t)

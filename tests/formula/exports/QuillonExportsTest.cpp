@@ -249,6 +249,31 @@ TEST_F(QuillonExportsTest, RequestKindsOpenTheirWindows)
     plat::setModalHook(nullptr);
 }
 
+TEST_F(QuillonExportsTest, TheScreeningsSitOverTheManagerWhileTheUserHasItOpen)
+{
+    const std::intptr_t window = openCompile(static_cast<std::intptr_t>(main.id()), nullptr, 2);
+    plat::Window* manager = plat::Window::fromId(static_cast<plat::WindowId>(window));
+    ASSERT_NE(manager, nullptr);
+    std::vector<plat::WindowId> owners;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        plat::Window* dialog = plat::Window::fromId(r.window);
+        owners.push_back(dialog ? dialog->owner() : 0);
+        return 2;
+    });
+    plat::WindowId slot = 0;
+    const int kinds[] = {0x900, 0xA00, 0x920, 0x930};
+    manager->show(plat::SW_HIDE);
+    for (int kind : kinds)
+        Express(kind, &slot);
+    manager->show(plat::SW_SHOW);
+    for (int kind : kinds)
+        Express(kind, &slot);
+    manager->show(plat::SW_HIDE);
+    plat::setModalHook(nullptr);
+    const plat::WindowId m = main.id(), f = manager->id();
+    EXPECT_EQ(owners, (std::vector<plat::WindowId>{m, m, m, m, f, f, f, f}));
+}
+
 TEST_F(QuillonExportsTest, TheKeyboardLookupIsMadeOnceThenPlacedAndShown)
 {
     ASSERT_NE(openCompile(static_cast<std::intptr_t>(main.id()), nullptr, 0), 0);

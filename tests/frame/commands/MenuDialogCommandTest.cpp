@@ -1,10 +1,13 @@
 // The main menu's commands that open other parts' dialogs and windows (stand-ins here), the
-// settings sheet at its page, and the formula library's windows with their requests.
+// settings sheet at its page, and the formula library's windows with their requests (the
+// screenings' with the open dialog's slot).
 #include "frame/commands/MenuCommandTestSupport.h"
 
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
+#include "frame/requests/FormulaRequests.h"
 #include "platform/system/Library.h"
+#include "quote/pages/GridSelStockResult.h"
 #include "view/ViewUserDefIndex.h"
 
 #include <gtest/gtest.h>
@@ -115,4 +118,41 @@ TEST_F(MenuDialogTest, TheTestWindowsGoWithoutTitleOrOwner)
     EXPECT_EQ(r.kind, 0x950);
     EXPECT_EQ(r.text, nullptr);
     EXPECT_EQ(r.reserved[0], 0);
+}
+
+TEST_F(MenuDialogTest, TheScreeningCommandsAndTheReportsOpenTheScreeningsWithTheDialogSlot)
+{
+    auto kindAt = [this](int i) { return fake.resolveFunction<int(int)>("FakeQuillonExpressKindAt")(i); };
+    auto recordAt = [this](int i) { return fake.resolveFunction<std::intptr_t(int)>("FakeQuillonRecordAt")(i); };
+    auto textAt = [this](int i) { return std::string(fake.resolveFunction<const char*(int)>("FakeQuillonTextAt")(i)); };
+    const auto slot = reinterpret_cast<std::intptr_t>(&GetCompileWindows().selDialog);
+    ShowPage(4);
+    // The menu's screening commands: condition, custom, indicator and intelligent screening.
+    for (std::uint32_t id : {29864u, 29865u, 29866u, 29867u}) Command(id);
+    ASSERT_EQ(Calls(), 4);
+    const std::int32_t kinds[] = {0x900, 0x910, 0x920, 0x930};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(kindAt(i), kinds[i]) << i;
+        EXPECT_EQ(recordAt(i), slot) << i;
+    }
+    EXPECT_TRUE(page.received.empty());
+
+    // The analysis report's title commands reach the same windows, and its indicator choosers
+    // carry their prompts and no slot.
+    CGridSelStockResult grid;
+    ASSERT_TRUE(grid.Create(plat::Rect{0, 0, 200, 100}, frame, 1001, plat::WS_CHILD));
+    fake.resolveFunction<void()>("FakeQuillonReset")();
+    for (plat::WParam command : {10237, 29866, 10224, 10228, 29999})
+        grid.send(plat::WM_USER + 10, command, 0);
+    ASSERT_EQ(Calls(), 4);
+    EXPECT_EQ(kindAt(0), 0x900);
+    EXPECT_EQ(recordAt(0), slot);
+    EXPECT_EQ(kindAt(1), 0x920);
+    EXPECT_EQ(recordAt(1), slot);
+    EXPECT_EQ(kindAt(2), 0x731);
+    EXPECT_EQ(textAt(2), "请选择添加技术指标");
+    EXPECT_EQ(recordAt(2), 0);
+    EXPECT_EQ(kindAt(3), 0x721);
+    EXPECT_EQ(textAt(3), "请选择技术指标");
+    grid.destroy();
 }

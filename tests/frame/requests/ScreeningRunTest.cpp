@@ -5,6 +5,7 @@
 #include "chart/FormulaCalcAlarm.h"
 #include "chart/FormulaCalcStates.h"
 #include "chart/SelStockCalculator.h"
+#include "common/FolderBuilder.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/BourseRegistry.h"
 #include "dialogs/ProgressDlg.h"
@@ -13,8 +14,10 @@
 #include "formula/data/UnionSelCondition.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Path.h"
+#include "platform/base/Profile.h"
 #include "platform/base/Time.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 #include "tests/chart/FormulaCalcTestSupport.h"
 #include "tests/frame/requests/RequestTestSupport.h"
@@ -248,6 +251,70 @@ TEST_F(ScreeningRunTest, IndicatorScreeningWritesTheResultBlocksAndShowsThem)
         // The dialog was not told: it has gone.
         EXPECT_TRUE(dialog.steps.empty());
     }
+}
+
+TEST_F(ScreeningRunTest, IndicatorScreeningWritesIntoTheResultFolderAndShowsABlockItCouldNotWrite)
+{
+    DragFrame* drags = Open<DragFrame>("drags", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(drags, nullptr);
+    const auto single = Condition("MA5", kKindTech, "MA5", kCompareAbove, "10");
+    const std::string profile = GetUserDataPath(kFolderSetting) + kFormulaLibraryProfile;
+    const std::filesystem::path root = std::filesystem::path(BlockFolder()).parent_path().parent_path();
+    // A plain file where the folder would be: nothing can be written under it, not even by root.
+    const std::filesystem::path blocked = root / "blocked";
+    ASSERT_TRUE(plat::writeFileAtomic(blocked.string(), "x"));
+    std::vector<std::string> boxes;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        boxes.push_back(r.caption + "|" + r.text);
+        return plat::IDOK;
+    });
+    const struct {
+        const char* name;
+        std::string folder;  // the setting, empty for none
+        std::string block;
+        std::vector<std::string> boxes;
+        bool shown;
+    } cases[] = {
+        {"the setting's folder, made when missing", (root / "results" / "sel").string(), "Mine", {}, true},
+        {"a setting ending with its slash", (root / "results2").string() + "/", "", {}, true},
+        {"an unwritable folder", (blocked / "sel").string(), "Mine",
+         {"选股|板块条件选股写入失败!", "选股|板块Mine写入失败!"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::profile::writeString(kScreeningSettingsSection, kScreeningResultFolderKey, c.folder, profile);
+        for (const auto& entry : std::filesystem::directory_iterator(BlockFolder())) std::filesystem::remove(entry);
+        drags->drags.clear();
+        boxes.clear();
+        {
+            auto condition = std::make_unique<SingleSelCondition>();
+            condition->Copy(single->info);
+            SelStockRequest asked;
+            asked.options = kSelCombinedCondition | kSelSingleCondition;
+            asked.areas = &areas;
+            asked.single = condition.get();
+            asked.extra = const_cast<std::string*>(&c.block);
+            asked.endDate = request.endDate;
+            ASSERT_EQ(Ask(*drags, kRequestSelStockC, &asked), 1);
+        }
+        plat::test::advanceSimulatedTime(1);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(GetCompileWindows().runProgress, nullptr);
+        // Nothing goes to the block folder itself.
+        EXPECT_TRUE(std::filesystem::is_empty(BlockFolder()));
+        EXPECT_EQ(drags->drags.size(), c.shown ? 1u : 0u);
+        if (!c.shown) continue;
+        std::string folder = c.folder;
+        if (folder.back() != '/') folder += '/';
+        const std::vector<CodeInfo> passed{CodeInfo(0x1101, "600000"), CodeInfo(0x1101, "600002")};
+        for (const std::string& name : {std::string(kSelectionBlock), c.block}) {
+            if (name.empty()) continue;
+            std::string bytes;
+            ASSERT_TRUE(plat::readFile(folder + name + ".blk", bytes, 1 << 20)) << name;
+            EXPECT_EQ(BlockEntriesOf(bytes), passed) << name;
+        }
+    }
+    plat::setModalHook(nullptr);
 }
 
 TEST_F(ScreeningRunTest, TheRunLeavesTheEventLoopFreeOverALargeRange)
