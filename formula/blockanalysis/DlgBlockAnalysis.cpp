@@ -39,7 +39,7 @@ plat::DialogTemplate BlockAnalysisTemplate()
     t.pushButton("增加项目", kIdBlockAdd, {225, 240, 50, 14});
     t.pushButton("保存结果", kIdBlockSave, {280, 240, 50, 14});
     t.pushButton("关闭", kIdBlockClose, {340, 240, 50, 14});
-    t.ltext("双击表或右键单击表头！", kIdBlockHint, {10, 242, 120, 9}, plat::WS_DISABLED);
+    t.ltext("双击表或右键单击表头！", kIdBlockHint, {10, 242, 120, 9});
     return t;
 }
 
@@ -112,6 +112,8 @@ bool CDlgBlockAnalysis::onInitDialog()
         m_tabs.Create(plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect{10, 10, client.right - 10, 35}, *this, kIdBlockTabs);
         m_list.create(plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER | plat::LVS_REPORT | plat::LVS_SHOWSELALWAYS,
                       plat::Rect{10, 40, client.right - 10, client.bottom - 30}, *this, kIdBlockList);
+        if (plat::Window* hint = item(kIdBlockHint))
+            hint->show(plat::SW_HIDE);
         Layout();
         SendCompileDataToMain(kBlockRegister, reinterpret_cast<plat::LParam>(this));
         SendCompileDataToMain(kBlockAskTabs, 0);
@@ -460,6 +462,8 @@ void CDlgBlockAnalysis::OnListDoubleClick(int row, int column)
     for (size_t b = 0; b < type->blocks.size(); ++b) {
         if (!type->blocks[b] || type->blocks[b]->name != name)
             continue;
+        // Charts closed by the user go now.
+        std::erase_if(m_charts, [](const std::unique_ptr<CDlgBlockPicAnalysis>& c) { return !c || !c->exists(); });
         auto chart = std::make_unique<CDlgBlockPicAnalysis>(this, type, m_indexes[size_t(tab)].get(), int(b), column);
         if (!chart->Create(this))
             return;

@@ -41,10 +41,13 @@ plat::DialogTemplate PicTemplate()
     return t;
 }
 
-// The values of an instrument that hold the project, else null.
+// The values of an instrument that hold every project (as the statistics take them), else null.
 const BlockCalcRet* ProjectValues(const BlockTypeInfo& tab, int index, int formula)
 {
-    return formula < 0 ? nullptr : ValuesOf(tab, index, size_t(formula) + 1);
+    if (formula < 0)
+        return nullptr;
+    const size_t projects = tab.formulaNames ? tab.formulaNames->size() : 0;
+    return ValuesOf(tab, index, std::max(projects, size_t(formula) + 1));
 }
 
 // "%.1f" without trailing zeros and point.

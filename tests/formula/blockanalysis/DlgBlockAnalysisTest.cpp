@@ -12,6 +12,9 @@
 #include "platform/ui/App.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTreeWidget>
 
 using namespace formula;
 
@@ -262,10 +265,11 @@ TEST_F(DlgBlockAnalysisTest, TheHeaderMenuOpensOnProjectColumnsOnlyAndItsCommand
     QApplication::processEvents();
     ASSERT_NE(d.List().GetHeader(), nullptr);
     std::vector<uint32_t> offered;
-    plat::setMenuTrackHook([&offered](const plat::Menu& menu) {
+    uint32_t pick = kCmdBlockDeleteColumn;
+    plat::setMenuTrackHook([&offered, &pick](const plat::Menu& menu) {
         for (int i = 0; i < menu.getMenuItemCount(); ++i)
             offered.push_back(uint32_t(menu.getMenuItemId(i)));
-        return kCmdBlockDeleteColumn;
+        return pick;
     });
     plat::Rect r;
     ASSERT_TRUE(d.List().getHeaderItemRect(1, &r));
@@ -279,6 +283,17 @@ TEST_F(DlgBlockAnalysisTest, TheHeaderMenuOpensOnProjectColumnsOnlyAndItsCommand
     for (int i = 0; i < 5 && asked->empty(); ++i)
         QApplication::processEvents();
     EXPECT_EQ(*asked, "确实要删除第3列:\"加权\"吗？");
+    // The right button pressed on the header itself comes the same way.
+    offered.clear();
+    pick = 0;
+    ASSERT_TRUE(d.List().getHeaderItemRect(4, &r));
+    QWidget* header = d.List().treeWidget()->header()->viewport();
+    const QPointF at(r.left + 3, r.top + 3);
+    QMouseEvent press(QEvent::MouseButtonPress, at, header->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(header, &press);
+    EXPECT_EQ(d.CurrentColumn(), 4);
+    EXPECT_EQ(offered.size(), 3u);
 }
 
 TEST_F(DlgBlockAnalysisTest, DoubleClicksSendTheBlockNameOrOpenAChartThatGoesWithTheDialog)
