@@ -3,11 +3,15 @@
 #include "formula/blockanalysis/BlockAnalysisFixture.h"
 
 #include "formula/blockanalysis/DlgUniteAnalysis.h"
+#include "formula/data/CompileDataRequests.h"
 #include "formula/functions/SystemFunctionTable.h"
 #include "formula/manager/SharedObjects.h"
 #include "platform/base/Archive.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
+
+#include <array>
+#include <cstring>
 
 using namespace formula;
 
@@ -245,6 +249,48 @@ TEST_F(DlgUniteAnalysisTest, TextSortingReversesOnASecondClickAndTheDoubleClickF
     EXPECT_EQ(main.ArgumentsOf(0x14), (std::vector<plat::LParam>{reinterpret_cast<plat::LParam>(h1),
                                                                  reinterpret_cast<plat::LParam>(b1)}));
     (void)d;
+}
+
+TEST_F(DlgUniteAnalysisTest, FieldValuesComeFromTheDayBarsAndTheFinanceRecord)
+{
+    // Three day bars closing at 10.00, 11.00 and 12.10 (price unit 100), the last with 5000 traded;
+    // total shares 1000, float 500, earnings 0.5, net assets 3, return on equity 12.5.
+    static std::vector<uint8_t> bars(3 * 40, 0);
+    const int32_t closes[] = {1000, 1100, 1210};
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t date = 20260101 + uint32_t(i);
+        std::memcpy(bars.data() + i * 40, &date, 4);
+        std::memcpy(bars.data() + i * 40 + 16, &closes[i], 4);
+    }
+    const uint32_t volume = 5000;
+    std::memcpy(bars.data() + 2 * 40 + 24, &volume, 4);
+    static CompileBarsAnswer answer;
+    answer.records = bars.data();
+    answer.count = 3;
+    static std::array<uint8_t, kFinanceRecordSize> finance{};
+    const uint32_t loaded = 1;
+    std::memcpy(finance.data(), &loaded, 4);
+    const std::pair<int, float> fields[] = {{12, 1000.0f}, {36, 500.0f}, {140, 0.5f}, {144, 3.0f}, {156, 12.5f}};
+    for (const auto& [at, v] : fields)
+        std::memcpy(finance.data() + at, &v, 4);
+    SetCompileDataSender([](uintptr_t code, void*) -> void* {
+        switch (code) {
+        case kRequestBars: return &answer;
+        case kRequestPriceUnit: return reinterpret_cast<void*>(intptr_t(100));
+        case kRequestFinance: return finance.data();
+        default: return nullptr;
+        }
+    });
+    WriteColumns({{11225, "A股最新价"}, {11226, "A股成交量"}, {11227, "A股流通盘"}, {11229, "A股涨幅"},
+                  {11230, "A股5日涨幅"}, {11234, "A股市盈率"}, {11235, "A股换手率"}, {11236, "A股流通盘市值"},
+                  {11267, "总股本"}, {11268, "每股收益"}, {11269, "每股净资产"}, {11270, "净资产收益率%"}});
+    auto real = std::make_unique<CDlgUniteAnalysis>(&main, nullptr);
+    ASSERT_TRUE(real->Create(&main));
+    std::vector<std::string> row;
+    for (int c = 0; c < 12; ++c)
+        row.push_back(real->List().getItemText(0, c));
+    EXPECT_EQ(row, (std::vector<std::string>{"12", "5000", "500", "10", "0.00", "24", "10", "6050", "1000.00", "0.50",
+                                             "3.00", "12.50"}));
 }
 
 TEST(UniteMarketOfType, NumbersAreMarketWordsAndTextTakesItsFirstCharacter)
