@@ -7,6 +7,8 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/KtChildFrame.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/SharedObjectTable.h"
 #include "platform/controls/Dialog.h"
 #include "platform/controls/TabCtrl.h"
 #include "platform/system/Library.h"
@@ -43,7 +45,20 @@ TEST_F(BlockAnalysisLibraryTest, TheTabsAreAllBlocksAndTheDefinitionFilesSection
     ForwardingMain host;
     host.frame = frame;
     ASSERT_TRUE(host.create(plat::CreateParams{}));
+    // The library takes over the engine's shared state; it is handed back before it is unloaded.
+    struct EngineState {
+        formula::CMapVariabile* formulas = formula::SharedFormulaMap();
+        formula::CMapVariabile* variables = formula::SharedVariableMap();
+        formula::CMapVariabile* functions = formula::SharedFunctionMap();
+        ~EngineState()
+        {
+            formula::SetCompileDataSender({});
+            formula::SetHostEntries(nullptr, nullptr);
+            formula::SetSharedMaps(formulas, variables, functions);
+        }
+    };
     plat::Library library;
+    EngineState engine;
     // The build puts the library into bin/, beside the tests' folder.
     const std::filesystem::path built =
         std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "libQuillon.so";
