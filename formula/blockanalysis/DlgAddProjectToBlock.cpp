@@ -47,10 +47,9 @@ int RunProjectFormulaEditor(CDlgFormulaEdit& editor)
 {
     if (!editor.exists())
         return editor.ShowDialog(1) == plat::IDOK && editor.Saved() ? 1 : 0;
+    // Shown when the loop is first idle; hiding it (saved or cancelled) ends the loop.
     editor.m_nModalResult = -1;
-    editor.ShowWithHelpers(plat::SW_SHOW);
-    editor.m_nFlags = WF_CONTINUEMODAL;
-    editor.RunModalLoop(MLF_NOIDLEMSG);
+    editor.RunModalLoop(MLF_NOIDLEMSG | MLF_SHOWONIDLE);
     return editor.Saved() ? 1 : 0;
 }
 

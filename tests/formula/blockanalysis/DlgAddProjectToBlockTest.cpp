@@ -3,6 +3,7 @@
 #include "formula/blockanalysis/BlockAnalysisFixture.h"
 
 #include "formula/blockanalysis/DlgAddProjectToBlock.h"
+#include "formula/editor/DlgFormulaEdit.h"
 #include "formula/engine/Expression.h"
 #include "formula/manager/DlgFormulaMan.h"
 #include "platform/controls/ComboBox.h"
@@ -142,6 +143,22 @@ TEST_F(DlgAddProjectTest, WithoutAManagerTheFormulaButtonsDoNothing)
     Command(kIdProjectNew);
     EXPECT_EQ(d.askedKind, 0);
     EXPECT_EQ(d.item(kIdProjectFormula)->text(), "");
+}
+
+TEST_F(DlgAddProjectTest, ANewFormulaLeftWithoutSavingChangesNothing)
+{
+    ProjectDialog& d = Open(1, 0, "", "", "");
+    Type("新");
+    // The editor is run until it goes away: here its cancel, already waiting.
+    CDlgFormulaEdit* editor = manager->PrepareNewFormula(1, 4);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->exists());
+    EXPECT_EQ(editor->OptionWord(), 4);
+    editor->post(plat::WM_COMMAND, plat::IDCANCEL, 0);
+    Command(kIdProjectNew);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(d.item(kIdProjectFormula)->text(), "");
+    EXPECT_FALSE(OkEnabled());
 }
 
 } // namespace
