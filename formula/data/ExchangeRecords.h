@@ -243,4 +243,29 @@ struct FieldDictionary {
     std::string NameOf(const std::string& group, uint16_t id) const;
 };
 
+// The tab records of block analysis, owned by the main program (code 0x0A builds them) and read
+// in place by the library's window until it sends 0x0C.
+struct BlockInfo {
+    std::string name;
+    std::vector<StockUserInfo*> stocks;
+};
+// The weight of one instrument (its float shares).
+struct BlockOtherData {
+    double value = 0;
+};
+// One instrument's values, one per formula of the tab's formula list.
+using BlockCalcRet = std::vector<double>;
+// One block group (a tab): its blocks and, from 0x0B on, the union of their instruments with a
+// weight and the values of each (parallel to the instruments; an instrument without values has
+// an empty entry).
+struct BlockTypeInfo {
+    std::string name;
+    std::vector<std::unique_ptr<BlockInfo>> blocks;
+    std::vector<StockUserInfo*> stocks;
+    std::vector<std::unique_ptr<BlockOtherData>> otherData;
+    std::vector<std::unique_ptr<BlockCalcRet>> results;
+    const std::vector<std::string>* formulaNames = nullptr; // the library's, lent
+};
+using BlockTypeList = std::vector<std::unique_ptr<BlockTypeInfo>>;
+
 } // namespace formula

@@ -685,6 +685,18 @@ CDlgFormulaEdit* CDlgFormulaMan::OpenNewFormula(int kind, int16_t option)
     return editor;
 }
 
+CDlgFormulaEdit* CDlgFormulaMan::PrepareNewFormula(int kind, int16_t mode)
+{
+    CDlgFormulaEdit* editor = GetFormulaEditor();
+    if (!editor)
+        return nullptr;
+    editor->SetTitleFor(kind, "新建");
+    editor->SetKind(kind);
+    editor->ResetForNewFormula();
+    editor->SetOptionWord(mode);
+    return editor;
+}
+
 CExpression* CDlgFormulaMan::SelectedFormula() const
 {
     CTreeCtrlFormula* tree = GetCurrentTree();
@@ -936,6 +948,9 @@ CDlgAlarmMan* CDlgFormulaMan::EnsureAlarms(const ExpressRequest* request)
 
 CDlgBlockAnalysis* CDlgFormulaMan::EnsureBlockAnalysis(const ExpressRequest* request)
 {
+    // A closed window leaves its object: the next request makes a new one.
+    if (m_blockAnalysis && !m_blockAnalysis->exists())
+        m_blockAnalysis.reset();
     if (!m_blockAnalysis) {
         auto block = std::make_unique<CDlgBlockAnalysis>(plat::Window::fromId(Library().mainWindow), request);
         if (!block->Create(plat::Window::fromId(Library().mainWindow)))
@@ -947,6 +962,7 @@ CDlgBlockAnalysis* CDlgFormulaMan::EnsureBlockAnalysis(const ExpressRequest* req
 
 CDlgUniteAnalysis* CDlgFormulaMan::AddUniteAnalysis(const ExpressRequest* request)
 {
+    std::erase_if(m_unions, [](const std::unique_ptr<CDlgUniteAnalysis>& d) { return !d || !d->exists(); });
     auto unite = std::make_unique<CDlgUniteAnalysis>(plat::Window::fromId(Library().mainWindow), request);
     if (!unite->Create(plat::Window::fromId(Library().mainWindow)))
         return nullptr;

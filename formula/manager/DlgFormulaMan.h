@@ -131,6 +131,9 @@ public:
     void ShowEditor(const CExpression* formula);
     // The editor on a new formula of a kind, with an option word.
     CDlgFormulaEdit* OpenNewFormula(int kind, int16_t option);
+    // The editor set up for a new formula of a kind (title "新建", the mode as its option word),
+    // made once and not shown: the caller runs it.
+    CDlgFormulaEdit* PrepareNewFormula(int kind, int16_t mode);
     // The notes and parameter flows of a formula (buttons 1077, 1093; request kinds 0x200, 0x300).
     int ShowNotesOf(CExpression* formula);
     int ShowParamsOf(CExpression* formula);

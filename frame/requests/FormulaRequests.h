@@ -163,24 +163,12 @@ CProgressDlg* LiveOrNewProgress(std::unique_ptr<CProgressDlg>& dialog, CProgress
 // Sends "Compile Data" (w, l) to a live window; 0 for none.
 std::intptr_t SendCompileDataTo(plat::WindowId window, std::uintptr_t w, std::intptr_t l);
 
-// Block statistics.
-struct BlockInfo {
-    std::string name;
-    std::vector<StockUserInfo*> stocks;
-};
-struct BlockOtherData {
-    double value = 0;
-};
-using BlockCalcRet = std::vector<double>;
-struct BlockTypeInfo {
-    std::string name;
-    std::vector<std::unique_ptr<BlockInfo>> blocks;
-    std::vector<StockUserInfo*> stocks;
-    std::vector<std::unique_ptr<BlockOtherData>> otherData;
-    std::vector<std::unique_ptr<BlockCalcRet>> results;
-    const std::vector<std::string>* formulaNames = nullptr;
-};
-using BlockTypeList = std::vector<std::unique_ptr<BlockTypeInfo>>;
+// Block statistics: the tab records are the library's (it reads them in place).
+using formula::BlockCalcRet;
+using formula::BlockInfo;
+using formula::BlockOtherData;
+using formula::BlockTypeInfo;
+using formula::BlockTypeList;
 inline constexpr const char* kAllBlocksType = "所有板块";
 inline constexpr int kBlockStockArea = -1;
 inline constexpr int kCodeStockArea = -2;

@@ -108,12 +108,17 @@ void StockResult(CKtChildFrame& frame, const BlockStockResult* record)
         SendToAnalysis(1, GetBlockStatState().current);
         return;
     }
-    // A type without instruments cannot give a share, and an empty list has no last value.
-    if (n == 0 || !record->values || record->values->empty()) return;
-    const std::vector<double>& values = *record->values;
-    type->results.push_back(std::make_unique<BlockCalcRet>(values.begin(), values.end() - 1));
+    if (n == 0) return;
+    // An answer without values keeps its place with an empty entry and no weight, so the
+    // values stay parallel to the instruments.
     auto other = std::make_unique<BlockOtherData>();
-    other->value = values.back();
+    if (!record->values || record->values->empty()) {
+        type->results.push_back(std::make_unique<BlockCalcRet>());
+    } else {
+        const std::vector<double>& values = *record->values;
+        type->results.push_back(std::make_unique<BlockCalcRet>(values.begin(), values.end() - 1));
+        other->value = values.back();
+    }
     type->otherData.push_back(std::move(other));
     frame.OnCompileData(compile::kBlockProgress, std::intptr_t(record->index) * 100 / n);
 }

@@ -299,6 +299,7 @@ inline constexpr std::uint32_t LVS_EX_HEADERDRAGDROP = 0x10;
 inline constexpr std::uint32_t LVS_EX_FULLROWSELECT = 0x20;
 inline constexpr std::uint32_t LVS_EX_ONECLICKACTIVATE = 0x40;
 inline constexpr std::uint32_t LVS_EX_TWOCLICKACTIVATE = 0x80;
+inline constexpr std::uint32_t LVS_EX_FLATSB = 0x100;  // kept; the scroll bars look as they do
 inline constexpr std::uint32_t LVS_EX_UNDERLINEHOT = 0x800;
 inline constexpr std::uint32_t LVIS_FOCUSED = 0x1;
 inline constexpr std::uint32_t LVIS_SELECTED = 0x2;

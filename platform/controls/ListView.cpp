@@ -1185,6 +1185,13 @@ bool ListView::headerMouseEvent(QEvent* e) {
   if (!h) return false;
   MsgId msg = WM_MOUSEMOVE;
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+    if (me->button() == Qt::RightButton && type != QEvent::MouseButtonDblClick) {
+      // The right button reaches the hook alone (a header menu); pressed items are the left's.
+      if (!headerMouse_) return false;
+      HeaderMouseFn fn = headerMouse_;
+      const std::uint32_t rflags = type == QEvent::MouseButtonPress ? MK_RBUTTON : 0;
+      return fn(type == QEvent::MouseButtonPress ? WM_RBUTTONDOWN : WM_RBUTTONUP, rflags, Point{at.x(), at.y()});
+    }
     if (me->button() != Qt::LeftButton) return false;
     msg = type == QEvent::MouseButtonPress ? WM_LBUTTONDOWN : type == QEvent::MouseButtonRelease ? WM_LBUTTONUP : WM_LBUTTONDBLCLK;
   }

@@ -285,6 +285,7 @@ class ListView : public Control {
  public:
   // A press, release, double click or move of the left button (moves also without it) on
   // the header, in header client coordinates (MK_LBUTTON in flags while the button is down);
+  // the right button's press and release come as WM_RBUTTONDOWN and WM_RBUTTONUP;
   // true keeps it from the header's own handling (clicks, divider drags, the cursor). While
   // the button is held, moves outside the header come here too (the header has the capture).
   using HeaderMouseFn = std::function<bool(MsgId msg, std::uint32_t flags, Point pt)>;

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace formula {
 struct BlockInfo;
+}
+using formula::BlockInfo;
 struct ReportColumnDef;
 struct StockUserInfo;
 namespace formula {

@@ -320,5 +320,29 @@ TEST_F(QuillonExportsTest, TheLookupTakesTheRangesAndSearchesTheFirstCharacter)
     EXPECT_EQ(list->getText(0), "600000 浦发银行 ");
 }
 
+TEST_F(QuillonExportsTest, BlockAnalysisIsOneWindowAndEachLinkedAnalysisANewOne)
+{
+    ASSERT_NE(openCompile(static_cast<std::intptr_t>(main.id()), nullptr, 0), 0);
+    std::vector<std::string> boxes;
+    plat::setModalHook([&boxes](const plat::ModalRequest& r) {
+        boxes.push_back(r.text);
+        return plat::IDOK;
+    });
+    main.codes.clear();
+    EXPECT_EQ(Express(0xB00), 0);
+    EXPECT_EQ(main.codes, (std::vector<plat::WParam>{0x16, 0x0A}));
+    EXPECT_EQ(Express(0xB00), 0);
+    EXPECT_EQ(main.codes.size(), 2u);
+    // Without its lines file each linked analysis tells so: two requests, two windows.
+    EXPECT_EQ(Express(0xC00), 0);
+    EXPECT_EQ(Express(0xC00), 0);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("UniteAnalyseStock.ini不存在!"), std::string::npos);
+    plat::setModalHook(nullptr);
+    // The block analysis goes with the manager and says so.
+    close(0);
+    EXPECT_EQ(main.codes.back(), 0x0C);
+}
+
 } // namespace
 } // namespace formulatest

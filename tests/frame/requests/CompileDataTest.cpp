@@ -850,11 +850,14 @@ TEST_F(BlockStatTest, ValuesAreKeptUpToTheLastInstrumentThenTheWindowIsTold)
     EXPECT_EQ(all->results.size(), 1u);
     EXPECT_EQ(analysis->got.back().w, 1);
     EXPECT_EQ(analysis->got.back().l, 0);
-    // An empty value list stores nothing.
+    // An empty value list keeps its place: an empty entry with no weight.
     const std::vector<double> empty;
     BlockStockResult e{1, &empty};
     EXPECT_EQ(Ask(compile::kBlockStockResult, &e), 0);
-    EXPECT_EQ(all->results.size(), 1u);
+    ASSERT_EQ(all->results.size(), 2u);
+    EXPECT_TRUE(all->results[1]->empty());
+    ASSERT_EQ(all->otherData.size(), 2u);
+    EXPECT_EQ(all->otherData[1]->value, 0.0);
     // Release frees the block range the preparation built.
     ASSERT_NE(GetBlockStatState().range, nullptr);
     EXPECT_EQ(Ask(compile::kBlockRelease), 0);

@@ -88,4 +88,20 @@ TEST_F(ListViewHeaderWindow, ItemRectanglesDividersAndTheOverlay) {
   EXPECT_NE(img.pixelColor(50, 3), QColor(0, 0, 0, 0));
 }
 
+TEST_F(ListViewHeaderWindow, TheRightButtonReachesTheHookWithoutPressingAnItem) {
+  list.setHeaderMouseHook([&](MsgId msg, std::uint32_t flags, Point pt) {
+    got.push_back({msg, flags, pt});
+    return false;
+  });
+  Send(QEvent::MouseButtonPress, 150, Qt::RightButton, Qt::RightButton);
+  EXPECT_EQ(list.headerPressedItem(), -1);
+  Send(QEvent::MouseButtonRelease, 150, Qt::RightButton, Qt::NoButton);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].msg, WM_RBUTTONDOWN);
+  EXPECT_EQ(got[0].flags & MK_RBUTTON, MK_RBUTTON);
+  EXPECT_EQ(got[0].pt.x, 150);
+  EXPECT_EQ(got[1].msg, WM_RBUTTONUP);
+  EXPECT_EQ(host.countNotify(LVN_COLUMNCLICK), 0);
+}
+
 }  // namespace ListViewHeaderWindowTest_local
