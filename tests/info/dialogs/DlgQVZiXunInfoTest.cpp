@@ -242,4 +242,38 @@ TEST_F(PromptListTest, AnAllowedItemWritesItsEntryAndADeniedOneAsksForTheGrade)
     EXPECT_TRUE(dlg.exists());
 }
 
+// A child frame that keeps the main requests posted to it.
+class MainRequestFrame : public CKtChildFrame {
+public:
+    std::vector<std::pair<plat::WParam, plat::LParam>> requests;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage("OST_GET_OSTMAIN")) {
+            requests.emplace_back(w, l);
+            return 0;
+        }
+        return CKtChildFrame::onMessage(msg, w, l);
+    }
+};
+
+TEST_F(PromptListTest, YesToTheGradeQuestionAsksTheChildFrameForTheGradeApplication)
+{
+    WriteList("0=" + PromptLetters(MakePromptRecord(20240102, 80102, "晚", "x/晚报.txt", 55)) + "\n");
+    MainRequestFrame* frame = Open<MainRequestFrame>("grade");
+    ASSERT_NE(frame, nullptr);
+    CNalPrompList dlg(nullptr);
+    ASSERT_TRUE(dlg.createModeless(nullptr));
+    dlg.GetList().setItemState(0, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+    plat::setModalHook([](const plat::ModalRequest&) { return plat::IDYES; });
+    dlg.OnOpenItem();
+    plat::App::processEvents(0);
+    const plat::MsgId m = plat::registerMessage("OST_GET_OSTMAIN");
+    ASSERT_EQ(frame->requests.size(), 1u);
+    EXPECT_EQ(frame->requests[0], (std::pair<plat::WParam, plat::LParam>(plat::WParam(m) + 108, 38)));
+    EXPECT_EQ(InfoTree().find("晚报"), std::string::npos);
+    EXPECT_TRUE(dlg.exists());
+}
+
 } // namespace
