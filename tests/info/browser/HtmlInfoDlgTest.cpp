@@ -279,6 +279,17 @@ protected:
     }
 };
 
+// An indicator formula of a name, compiled.
+class PopupFormula : public formula::CExpression {
+public:
+    explicit PopupFormula(const std::string& name)
+    {
+        SetKind(1);
+        SetName(name);
+        Compile("1;");
+    }
+};
+
 // A map value showing a formula the test owns.
 class PopupShownValue : public formula::CExpValue {
 public:
@@ -291,7 +302,7 @@ TEST_F(HtmlInfoDlgTest, ATechLinkPlacesTheIndicatorOnTheChartPageWithoutARightsT
     Write("Face/1/5/PopupMsg.htm", "<html></html>");
     CPublicData* data = GetPublicData();
     BuildSharedObjectTable(data, {});
-    formula::CExpression macd(1, "MACD", true);
+    PopupFormula macd("MACD");
     PopupShownValue value(&macd);
     data->GetVarMap1()->SetAt(FormulaTypedName(&macd), &value);
     auto page = std::make_unique<DropQuotePage>();
@@ -340,7 +351,9 @@ TEST_F(HtmlInfoDlgTest, ASectionOfEmptyValuesShowsAnEmptyMenuAndAMissingOneNone)
         shown.clear();
         EXPECT_EQ(Click(*dlg, c.link), 1) << c.link;
         ASSERT_EQ(shown.size(), c.shows ? 1u : 0u) << c.link;
-        if (c.shows) EXPECT_EQ(shown[0], c.ids) << c.link;
+        if (c.shows) {
+            EXPECT_EQ(shown[0], c.ids) << c.link;
+        }
     }
 }
 
