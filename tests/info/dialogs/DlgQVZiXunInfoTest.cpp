@@ -8,6 +8,7 @@
 #include "frame/FrameTestSupport.h"
 #include "frame/info/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"
+#include "info/InfoTreePage.h"
 #include "info/dialogs/NalPrompList.h"
 #include "info/service/InfoServiceRequests.h"
 #include "platform/base/Text.h"
@@ -240,6 +241,24 @@ TEST_F(PromptListTest, AnAllowedItemWritesItsEntryAndADeniedOneAsksForTheGrade)
     EXPECT_EQ(boxes.back(), "您目前的级别已经不够看该条资讯，是否马上提升你的级别？");
     EXPECT_EQ(InfoTree().find("晚报"), std::string::npos);
     EXPECT_TRUE(dlg.exists());
+}
+
+TEST_F(PromptListTest, AnOpenedItemAsksForTheInformationTreePageByItsModeByte)
+{
+    WriteList("0=" + PromptLetters(MakePromptRecord(20240101, 93000, "早", "x/早报.txt", 0)) + "\n");
+    std::vector<int> modes, values;
+    SetInfoTreePageHandler([&](const InfoOpenRequest& r) {
+        modes.push_back(r.modes[0]);
+        values.push_back(r.values[0]);
+        return true;
+    });
+    CNalPrompList dlg(nullptr);
+    ASSERT_TRUE(dlg.createModeless(nullptr));
+    dlg.GetList().setItemState(0, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+    dlg.OnOpenItem();
+    SetInfoTreePageHandler(nullptr);
+    EXPECT_EQ(modes, std::vector<int> {2});
+    EXPECT_EQ(values, std::vector<int> {0});
 }
 
 // A child frame that keeps the main requests posted to it.
