@@ -4,11 +4,14 @@
 
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/KtConfigBase.h"
+#include "data/comm/CommDataManager.h"
 #include "platform/base/Text.h"
 #include "platform/system/Protect.h"
 #include "tests/common/TempProgramDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -16,6 +19,10 @@ TEST(SiteConnectBlock, TheCurrentServerOfTheKindFillsTheBlockAndNoneLeavesItAsIt
 {
     TempProgramDir dir;
     plat::setProtectKeyDir(dir / "key");
+    // The settings file the program reads (its path is kept from the first use).
+    const std::string ini = CommIniPath();
+    std::filesystem::remove(ini);
+    std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
     // No settings file and no server in the block: nothing to reach.
     CommConnectInfo empty;
     EXPECT_FALSE(LoadSiteConnectBlock(empty, 1));
@@ -25,13 +32,13 @@ TEST(SiteConnectBlock, TheCurrentServerOfTheKindFillsTheBlockAndNoneLeavesItAsIt
     CommSiteInfo site;
     site.SetU8(CommSiteInfo::kUseSiteLogin, 1);
     site.SetRawText(CommSiteInfo::kUser, 64, "siteuser");
-    ASSERT_TRUE(config.WriteSiteInfo(site));
-    ASSERT_TRUE(config.SetCurrentServer("行情一", 9));
+    ASSERT_TRUE(config.WriteSiteInfo(site, ini));
+    ASSERT_TRUE(config.SetCurrentServer("行情一", 9, ini));
     CommConnectInfo server;
     server.SetRawText(CommConnectInfo::kName, 128, plat::toGbk("行情一"));
     server.SetRawText(CommConnectInfo::kAddress, 128, "127.0.0.1");
     server.SetU16(CommConnectInfo::kPort, 7001);
-    ASSERT_TRUE(config.WriteServerInfo("行情一", server));
+    ASSERT_TRUE(config.WriteServerInfo("行情一", server, ini));
 
     for (const int kind : {1, -1}) {
         CommConnectInfo loaded;
@@ -47,6 +54,7 @@ TEST(SiteConnectBlock, TheCurrentServerOfTheKindFillsTheBlockAndNoneLeavesItAsIt
     EXPECT_FALSE(LoadSiteConnectBlock(kept, 2));
     EXPECT_EQ(kept.Address(), "10.0.0.9");
     EXPECT_EQ(kept.Port(), 9);
+    std::filesystem::remove(ini);
     plat::setProtectKeyDir("");
 }
 
