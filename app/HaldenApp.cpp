@@ -43,6 +43,7 @@
 #include "view/views/PageViewClasses.h"
 #include "view/views/ViewReport.h"
 #include "info/dialogs/DlgQVZiXunInfo.h"
+#include "info/dialogs/NalStockYjbg.h"
 #include "info/items/KtDlgZiXunSetting.h"
 
 #include <atomic>
@@ -307,6 +308,7 @@ bool CHaldenApp::InitInstance()
 
 int CHaldenApp::ExitInstance()
 {
+    CloseResearchReportWindows();
     ForceExitProcess(plat::currentProcessId());
     return CKtControlApp::ExitInstance();
 }

@@ -43,11 +43,11 @@ void ConnectShellWindows()
             if (auto* tree = dynamic_cast<CDlgToolBarInfoTree*>(&bar)) tree->SelectTab(page);
         },
         [](CMainFrame& frame) -> plat::ControlBar* { return CreateLeftDockBar(frame); });
-    // The title bar's panels are hypertext dialogs that test clicks for express downloads.
+    // The title bar's panels are hypertext dialogs (only the left bar's panel tests clicks for
+    // express downloads).
     SetHypertextWindowFactory([](plat::Window& parent, const std::string& page, int face, int kind) {
         auto dlg = std::make_unique<CHtmlInfoDlg>(&parent, nullptr, page, face, kind, CHtmlInfoDlg::kPanelTemplate, 1);
         if (!dlg->exists()) return std::unique_ptr<plat::Window>();
-        dlg->m_bExpressLinks = 1;
         return std::unique_ptr<plat::Window>(std::move(dlg));
     });
     SetPromptListRunner(RunPromptList);

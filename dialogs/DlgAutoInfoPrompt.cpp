@@ -463,7 +463,7 @@ void CDlgAutoInfoPrompt::onLButtonDown(std::uint32_t flags, plat::Point p)
 void CDlgAutoInfoPrompt::OpenPushedRecord()
 {
     InfoOpenRequest request;
-    request.values[0] = 2;
+    request.modes[0] = 2;  // the information tree page
     OpenInfoInTreePage(request);
     CDlgKtInfoDataBrowse* browser = CDlgKtInfoDataBrowse::GetInstance();
     if (browser) browser->SetListMode(m_nRecordReceived);

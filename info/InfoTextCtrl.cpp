@@ -8,6 +8,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
+#include "controls/MenuXP.h"
 #include "controls/OstBaseDialog.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "frame/KtChildFrame.h"
@@ -20,6 +21,7 @@
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/Print.h"
+#include "platform/frame/View.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Font.h"
 #include "platform/controls/Resources.h"
@@ -58,6 +60,13 @@ constexpr plat::LParam kLookupCharFlags = plat::LParam(0xFFFF0000u);
 constexpr int kMarginLineLength = 10000;
 constexpr int kTwipsPerInch = 1440;
 constexpr std::uint32_t kCmdMemo = 10019;
+// The formatting rectangle: the client area less these on the left and the top.
+constexpr int kTextInsetLeft = 10;
+constexpr int kTextInsetTop = 5;
+// Messages the viewer answers with 0 and nothing more.
+constexpr plat::MsgId kMsgQuietA = 0x2B12;
+constexpr plat::MsgId kMsgQuietB = 0xBC19;
+constexpr int kMouseActivate = 1;  // MA_ACTIVATE
 constexpr unsigned kPrintLineFormat = plat::DT_LEFT | plat::DT_WORDBREAK | plat::DT_NOPREFIX | plat::DT_EXPANDTABS;
 
 // The text's lines, at "\r\n", "\r" or "\n".
@@ -231,6 +240,8 @@ bool CInfoTextCtrl::Create(const plat::Rect& rect, plat::Window& parent, std::ui
     setReadOnly(true);
     // Text offered from outside is never taken.
     refuseOutsideDrops(true);
+    setTextInset(kTextInsetLeft, kTextInsetTop);
+    MenuXpEnableWindow(this, true);
     ApplyInfoColours();
     return true;
 }
@@ -426,6 +437,30 @@ void CInfoTextCtrl::onLButtonUp(std::uint32_t flags, plat::Point p)
     data->ClearOptions(CViewCutPage::kHelpModeOption, 0);
 }
 
+void CInfoTextCtrl::onLButtonDblClk(std::uint32_t flags, plat::Point p)
+{
+    if (OfferDoubleClickToPage(flags, p)) return;
+    plat::RichEdit::onLButtonDblClk(flags, p);
+}
+
+bool CInfoTextCtrl::OfferDoubleClickToPage(std::uint32_t flags, plat::Point p)
+{
+    if (!m_pPage || !m_pPage->exists()) return false;
+    // The page in list mode takes it (it moves the focus between its list and the text).
+    const bool takes = m_pPage->IsListMode();
+    const plat::Point at = m_pPage->screenToClient(clientToScreen(p));
+    m_pPage->send(plat::WM_LBUTTONDBLCLK, flags, plat::makeLParam(at.x, at.y));
+    return takes;
+}
+
+int CInfoTextCtrl::OnMouseActivate(plat::Window* top, int, plat::MsgId)
+{
+    // Only under a view; in a dialog or a bare frame the click activates nothing.
+    if (!top || !dynamic_cast<plat::View*>(top)) return 0;
+    ActivateOwningPage();
+    return kMouseActivate;
+}
+
 void CInfoTextCtrl::OnBack()
 {
     plat::Window* up = parent();
@@ -478,7 +513,8 @@ bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
         // The memo browser of the page's instrument.
         StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock() : nullptr;
         plat::MdiFrame* main = GetMainFrameWindow();
-        OpenMemoBrowser(main ? main->id() : this->id(), stock ? stock->key.codeText() : std::string(), false, false);
+        OpenMemoBrowser(main ? main->id() : this->id(), stock ? stock->key.codeText() : std::string(), false, false,
+                        selectedText());
         return true;
     }
     default: break;
@@ -552,7 +588,15 @@ plat::LParam CInfoTextCtrl::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
 {
     if (msg == kMsgInfoTextClear) return OnPageMessage(w, l);
     // Clipboard text is never taken.
-    if (msg == plat::WM_PASTE) return 0;
+    if (msg == plat::WM_PASTE || msg == kMsgQuietA || msg == kMsgQuietB) return 0;
+    // The pop-up menus draw in the program's menu look.
+    plat::LParam result = 0;
+    if (msg == plat::WM_INITMENUPOPUP) {
+        result = plat::RichEdit::onMessage(msg, w, l);
+        MenuXpRouteMessage(this, msg, w, l, &result);
+        return result;
+    }
+    if (MenuXpRouteMessage(this, msg, w, l, &result)) return result;
     return plat::RichEdit::onMessage(msg, w, l);
 }
 

@@ -104,6 +104,11 @@ public:
     // Keys: Enter to the parent, Esc as "返回", F1/F2/F6 and F5 to the pages of the page's
     // instrument, F12 to the current child frame; false when the rich edit's own handling runs.
     bool OnInfoKey(std::uint32_t key);
+    // A double click goes to the owning page first; true when the page took it (its list mode).
+    bool OfferDoubleClickToPage(std::uint32_t flags, plat::Point p);
+    // Mouse activation as a view answers it: only under a top-level view (the page active, then
+    // MA_ACTIVATE); 0 otherwise.
+    int OnMouseActivate(plat::Window* top, int hitCode, plat::MsgId message);
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
@@ -115,6 +120,7 @@ protected:
     void onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
     void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     void onLButtonUp(std::uint32_t flags, plat::Point p) override;
+    void onLButtonDblClk(std::uint32_t flags, plat::Point p) override;
     void onMouseMove(std::uint32_t flags, plat::Point p) override;
 
 private:

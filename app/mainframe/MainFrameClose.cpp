@@ -18,6 +18,7 @@
 #include "dialogs/DlgToolBarInfoXiaDan.h"
 #include "frame/KtChildFrame.h"
 #include "frame/NewsTicker.h"
+#include "info/dialogs/NalStockYjbg.h"
 #include "info/news/ScollNewsCtrl.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/ControlBar.h"
@@ -108,6 +109,8 @@ void CMainFrame::OnClose()
     SaveDrawToolBarPos();
     CloseLinkedPrograms();
     m_trayIcon.remove();
+    // The research windows' workers end before the process does.
+    CloseResearchReportWindows();
     ForceExitProcess(plat::currentProcessId());
 
     // Only when the process could not end itself: the framework's own close path.

@@ -32,19 +32,6 @@ constexpr std::uint32_t kCmdFavorites = 33161;
 constexpr std::uint32_t kCmdAddFavorite = 33162;
 constexpr std::uint32_t kCmdGoAddress = 33165;
 
-std::vector<std::string> SplitAtAmpersand(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t amp = text.find('&', at);
-        parts.push_back(text.substr(at, amp == std::string::npos ? std::string::npos : amp - at));
-        if (amp == std::string::npos) break;
-        at = amp + 1;
-    }
-    return parts;
-}
-
 plat::ClassRegistration<plat::View, CKtIEView> regIEView("CKtIEView");
 
 } // namespace
@@ -78,6 +65,7 @@ protected:
         m_view.OnNavigateError(url, std::string(), status, cancel);
     }
     plat::Browser* onNewWindow() override { return m_view.OnNewWindow2(); }
+    void onProgressChange(int progress, int progressMax) override { m_view.OnProgressChange(progress, progressMax); }
 
 private:
     CKtIEView& m_view;
@@ -133,8 +121,9 @@ void CKtIEView::SetSilent(bool silent)
 
 void CKtIEView::onInitialUpdate()
 {
-    // No home page. The offline state is left to callers: switching it on here would cancel
-    // every page the tab manager asks for.
+    // No home page. A view on its own goes offline; the tab manager's tabs load what they are
+    // asked for and what their links bring, so they never do.
+    if (!GetTabManager() && !IsOffline()) SetOfflineMode(1);
     plat::View::onInitialUpdate();
 }
 
@@ -229,7 +218,7 @@ void CKtIEView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags, c
 {
     bool ignored = false;
     if (!cancel) cancel = &ignored;
-    if (m_bOffline || IsFilteredAddress(url)) {
+    if (OfflineRefuses() || IsFilteredAddress(url)) {
         *cancel = true;
         return;
     }
@@ -250,8 +239,9 @@ void CKtIEView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags, c
     }
     if (upper.find("KTINFOKTURL") != std::string::npos) {
         *cancel = true;
-        // The dialog fetches over HTTP only; the file is named by the second-to-last part.
-        if (SplitAtAmpersand(url).size() > 1) CDlgDownloadAttachFile::OpenHttpDocument(url);
+        // The dialog fetches over HTTP only; the file is named by the second-to-last part. A
+        // link without one ends the dialog before and opens none.
+        CDlgDownloadAttachFile::OpenHttpDocument(url);
         return;
     }
     if (upper.find("KTINFOATTATCH") != std::string::npos || upper.find("KTINFOQUICKUPDATE") != std::string::npos ||
@@ -271,7 +261,13 @@ void CKtIEView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags, c
         return;
     }
     if (CKtTabManagerView* manager = GetTabManager()) manager->RecalcPageLayout(plat::Rect{}, 0);
-    if (m_bOffline) *cancel = true;
+    if (OfflineRefuses()) *cancel = true;
+}
+
+bool CKtIEView::OfflineRefuses() const
+{
+    // Offline, only the program's own loads (its pages, the default page) still go.
+    return m_bOffline && !m_bProgramLoad;
 }
 
 void CKtIEView::OnNavigateComplete2(const std::string& url)

@@ -60,7 +60,8 @@ public:
     void PrintPage();
     // Asks for a file name and saves the page there; nothing without a document.
     void SavePageAs();
-    // While set, every navigation is cancelled. Callers set it; the view never does by itself.
+    // While set, every navigation but the program's own (NavigateTo) is cancelled. A view's
+    // initial update sets it unless the view is a tab of a tab manager.
     void SetOfflineMode(int flag) { m_bOffline = flag != 0; }
     bool IsOffline() const { return m_bOffline; }
     std::string GetLocationUrl() const;
@@ -83,6 +84,8 @@ public:
                                    const std::vector<std::uint8_t>& postData, const std::string& headers, bool* cancel);
     virtual void OnNavigateComplete2(const std::string& url);
     virtual void OnStatusTextChange(const std::string& text);
+    // The load's progress: the tab shows its busy state instead, so nothing is done here.
+    virtual void OnProgressChange(int progress, int progressMax) {}
     virtual void OnCommandStateChange(int command, bool enable);
     virtual void OnDownloadBegin();
     void OnDownloadComplete() override;
@@ -114,6 +117,7 @@ private:
     class Browser;
     bool IsTrustedNavigation(const std::string& url) const;
     bool IsFilteredAddress(const std::string& url) const;
+    bool OfflineRefuses() const;
     std::unique_ptr<Browser> m_pBrowser;
     std::string m_strTitle;
     std::string m_strStatusText;

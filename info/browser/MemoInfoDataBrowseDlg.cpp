@@ -354,7 +354,7 @@ void CMemoInfoDataBrowseDlg::SaveBoxesInto(MemoIndexRecord* record, bool keepDat
     std::unique_ptr<MemoIndexRecord> made;
     if (!record) {
         made = std::make_unique<MemoIndexRecord>();
-        made->created = std::int32_t(plat::nowUtc());
+        made->created = UniqueCreatedTime();
         record = made.get();
     }
     if (!keepDate) record->dateNumber = PickerDate();
@@ -367,6 +367,20 @@ void CMemoInfoDataBrowseDlg::SaveBoxesInto(MemoIndexRecord* record, bool keepDat
     } else if (const int row = m_list.findItemByData(reinterpret_cast<std::uintptr_t>(record)); row >= 0) {
         UpdateRow(row, record);
     }
+}
+
+std::int32_t CMemoInfoDataBrowseDlg::UniqueCreatedTime() const
+{
+    // Each note names its own text file: a note made in the same second as another of the
+    // instrument moves on to the next free second.
+    std::int32_t created = std::int32_t(plat::nowUtc());
+    auto taken = [this](std::int32_t t) {
+        for (int row = 0; row < m_list.getItemCount(); ++row)
+            if (auto* r = reinterpret_cast<MemoIndexRecord*>(m_list.getItemData(row)); r && r->created == t) return true;
+        return false;
+    };
+    while (taken(created)) ++created;
+    return created;
 }
 
 bool CMemoInfoDataBrowseDlg::BoxesHoldText() const
@@ -454,19 +468,10 @@ void CMemoInfoDataBrowseDlg::OnContentChanged()
 
 void CMemoInfoDataBrowseDlg::OnNewNote()
 {
-    // What was typed before there was a note becomes the first one; empty boxes make none.
-    if (m_list.getItemCount() == 0 && BoxesHoldText()) SaveCurrent(false);
+    // What the boxes hold before there is a note becomes the first one.
+    if (m_list.getItemCount() == 0) SaveCurrent(false);
     auto record = std::make_unique<MemoIndexRecord>();
-    // Each note names its own text file: a note made in the same second as another of the
-    // instrument moves on to the next free second.
-    std::int32_t created = std::int32_t(plat::nowUtc());
-    auto taken = [this](std::int32_t t) {
-        for (int row = 0; row < m_list.getItemCount(); ++row)
-            if (auto* r = reinterpret_cast<MemoIndexRecord*>(m_list.getItemData(row)); r && r->created == t) return true;
-        return false;
-    };
-    while (taken(created)) ++created;
-    record->created = created;
+    record->created = UniqueCreatedTime();
     const plat::DateTime shown = m_datePicker.getTime();
     record->dateNumber = plat::isValidDate(shown.year, shown.month, shown.day) ? plat::packDate(shown) : Today();
     MemoIndexRecord* added = record.get();
@@ -705,7 +710,17 @@ bool CMemoInfoDataBrowseDlg::preTranslateMessage(plat::Msg& msg)
 
 CMemoInfoDataBrowseDlg* GetMemoBrowser() { return static_cast<CMemoInfoDataBrowseDlg*>(g_pMemoBrowser); }
 
-CMemoInfoDataBrowseDlg* OpenMemoBrowser(plat::WindowId parent, const std::string& code, bool listOnly, bool hide)
+void CMemoInfoDataBrowseDlg::TakeSelection(const std::string& text)
+{
+    if (text.empty()) return;
+    // Before the first note the boxes are that note; otherwise the text starts a new one.
+    if (m_list.getItemCount() > 0) OnNewNote();
+    if (m_pTextEdit) m_pTextEdit->setText(text);
+    UpdateButtons(SelectedRecord());
+}
+
+CMemoInfoDataBrowseDlg* OpenMemoBrowser(plat::WindowId parent, const std::string& code, bool listOnly, bool hide,
+                                        const std::string& selection)
 {
     const bool given = !code.empty();
     const CodeInfo key = given ? CodeOfText(code) : CodeInfo();
@@ -718,6 +733,7 @@ CMemoInfoDataBrowseDlg* OpenMemoBrowser(plat::WindowId parent, const std::string
     }
     CMemoInfoDataBrowseDlg* browser = GetMemoBrowser();
     browser->SetInstrument(given ? &key : nullptr, listOnly);
+    if (!listOnly) browser->TakeSelection(selection);
     if (hide) browser->show(plat::SW_HIDE);
     else browser->ShowWindowEx(plat::SW_SHOW);
     return browser;

@@ -70,6 +70,8 @@ public:
     void OnMoreRecords();
     void OnCodeChosen();
     void OnCloseDialog();
+    // Text chosen elsewhere: the boxes take it as a new note, unsaved until 保存 or 关闭.
+    void TakeSelection(const std::string& text);
 
     // The folder of the notes (Memo/) and the note files of a record.
     static std::string MemoFolder();
@@ -98,6 +100,8 @@ private:
     // Saves the boxes as the record (a new one for null), keeping its date when asked.
     void SaveBoxesInto(MemoIndexRecord* record, bool keepDate);
     bool BoxesHoldText() const;
+    // Now, or the next second no listed note was made in.
+    std::int32_t UniqueCreatedTime() const;
     void FillCodeCombo();
     void AddCodeEntry(const std::string& code);
     void Layout();
@@ -129,8 +133,10 @@ private:
 
 // The one memo browser: made on first use under the parent, then handed the code (a 6-character
 // instrument code, or empty to keep the one shown) and shown (hidden with hide, restored when
-// minimised). Null when it could not be made.
-CMemoInfoDataBrowseDlg* OpenMemoBrowser(plat::WindowId parent, const std::string& code, bool listOnly, bool hide);
+// minimised). A selection (text chosen in another window) is put in the text box as a new note.
+// Null when it could not be made.
+CMemoInfoDataBrowseDlg* OpenMemoBrowser(plat::WindowId parent, const std::string& code, bool listOnly, bool hide,
+                                        const std::string& selection = {});
 // The open memo browser, or null.
 CMemoInfoDataBrowseDlg* GetMemoBrowser();
 // Registers the opener of the name "CMemoInfoDataBrowseDlg": the active page's instrument.

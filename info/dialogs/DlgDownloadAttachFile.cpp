@@ -268,9 +268,8 @@ bool CDlgDownloadAttachFile::OnCommData(const CommEventRecord* record)
         default: SetProgressText(kTextReceiveError); return true;
         }
     case kEventIdlePump:
-        // The connection waits for the library: what is queued meanwhile goes on being served.
-        plat::App::processEvents();
-        return true;
+        // The library waits: the program idles meanwhile, and 1 tells it messages are waiting.
+        return plat::App::idleUntilMessage();
     case kEventIgnoredA:
     case kEventIgnoredB: return true;
     default:
@@ -533,12 +532,16 @@ CDlgDownloadAttachFile* CDlgDownloadAttachFile::OpenInfoList(const std::string& 
 CDlgDownloadAttachFile* CDlgDownloadAttachFile::OpenHttpDocument(const std::string& link)
 {
     CDlgDownloadAttachFile* dialog = MakeInSlot(&g_httpDialog, kCompactTemplateId);
-    dialog->m_strCaption = "下载...";
-    dialog->m_strLabel = "文件名";
-    // The second-to-last "&" field names the file.
+    // The second-to-last "&" field names the file; a link without one only ends the dialog before.
     std::vector<std::string> fields;
     SplitStringToArray(link, "&", fields);
-    dialog->m_strName = fields.size() >= 2 ? fields[fields.size() - 2] : std::string();
+    if (fields.size() < 2) {
+        delete dialog;
+        return nullptr;
+    }
+    dialog->m_strCaption = "下载...";
+    dialog->m_strLabel = "文件名";
+    dialog->m_strName = fields[fields.size() - 2];
     dialog->m_bHttpOnly = 1;
     if (!dialog->Create(nullptr)) {
         if (!dialog->exists()) delete dialog;

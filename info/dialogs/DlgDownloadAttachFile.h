@@ -93,7 +93,8 @@ public:
     static CDlgDownloadAttachFile* OpenAttachment(const std::string& fileName, std::vector<std::uint8_t> request);
     // An information list (compact form).
     static CDlgDownloadAttachFile* OpenInfoList(const std::string& columnName, std::vector<std::uint8_t> request);
-    // A research document over HTTP (compact form); the link is handed on as a click.
+    // A research document over HTTP (compact form); the link is handed on as a click. A link
+    // without "&" opens nothing (null), but the dialog before still ends.
     static CDlgDownloadAttachFile* OpenHttpDocument(const std::string& link);
 
 protected:

@@ -139,7 +139,7 @@ void CNalPrompList::OnOpenItem()
         return;
     }
     InfoOpenRequest request;
-    request.values[0] = 2;
+    request.modes[0] = 2;  // the information tree page
     OpenInfoInTreePage(request);
     CDlgKtInfoDataBrowse* browser = CDlgKtInfoDataBrowse::GetInstance();
     const std::string name = item->record.ItemName();

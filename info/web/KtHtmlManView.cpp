@@ -28,6 +28,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Ipc.h"
 #include "platform/web/Browser.h"
 #include "view/KtSplitViewBase.h"
 #include "view/OstCoolTab.h"
@@ -164,7 +165,7 @@ bool CDialogBarIE::Create(plat::Window& owner)
     if (!createChild(owner, plat::Rect{0, 0, 300, CKtHtmlManView::kBarHeight}, kBarId)) return false;
     auto label = std::make_unique<plat::Static>();
     label->create("地址", plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect{6, 8, 40, 24}, *this, plat::IDC_STATIC);
-    auto combo = std::make_unique<plat::ComboBox>();
+    auto combo = std::make_unique<CComboBoxExAddress>();
     combo->create(plat::WS_CHILD | plat::WS_VISIBLE | plat::CBS_DROPDOWN | plat::CBS_AUTOHSCROLL,
                   plat::Rect{45, 3, 200, 27}, *this, kComboId);
     auto go = std::make_unique<plat::Button>();
@@ -723,9 +724,9 @@ plat::LParam CKtHtmlManView::OnClickUrl(plat::WParam w, plat::LParam l)
         CloseActiveTab();
         return 1;
     }
-    const auto* link = reinterpret_cast<const std::string*>(l);
-    if (!link) return 0;
-    const std::string& address = *link;
+    // lParam is an address: only a sender in this process passes one.
+    if (!l || plat::Ipc::cameFromOutside(click, w, l)) return 0;
+    const std::string& address = *reinterpret_cast<const std::string*>(l);
     const std::size_t p = FindNoCase(address, kTextMarker);
     if (p == std::string::npos || p < 2) return 1;
     if (address.find('&') == std::string::npos) return 0;
@@ -774,6 +775,11 @@ bool CKtHtmlManView::onCommand(std::uint32_t id, std::uint32_t code, plat::Windo
     case kCmdFavoritesDialog:
         ShowFavoritesDialog();
         return true;
+    case kFavoriteLabelId:
+        if (code == plat::STN_CLICKED) AddFavorite();
+        return true;
+    case kAddressBoxId:
+        return true;  // the page's address box: its choices do nothing
     default:
         return CKtTabManagerView::onCommand(id, code, from);
     }

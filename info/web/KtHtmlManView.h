@@ -5,6 +5,10 @@
 // the bar.
 #pragma once
 
+#include "controls/OstShadeButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Static.h"
+#include "platform/paint/ImageList.h"
 #include "view/containers/KtTabManagerView.h"
 
 #include <array>
@@ -60,6 +64,19 @@ struct WebPageRecord {
 };
 static_assert(WebPageRecord::kSize == 640);
 
+// The program's extended combo box: a combo box with an image list for its items' pictures.
+class COstComboBoxEx : public plat::ComboBox {
+public:
+    void SetImageList(plat::ImageList* images) { m_pImages = images; }
+    plat::ImageList* GetImageList() const { return m_pImages; }
+
+private:
+    plat::ImageList* m_pImages = nullptr;  // not owned
+};
+
+// The address bar's box of addresses.
+class CComboBoxExAddress : public COstComboBoxEx {};
+
 // The address bar: "地址", the address box and "转到".
 class CDialogBarIE : public plat::Window {
 public:
@@ -69,7 +86,7 @@ public:
     CDialogBarIE();
     ~CDialogBarIE() override;
     bool Create(plat::Window& owner);
-    plat::ComboBox* GetCombo() const { return m_pCombo.get(); }
+    CComboBoxExAddress* GetCombo() const { return m_pCombo.get(); }
     // The typed address to the owning page (nothing for an empty text).
     void GoToTypedAddress();
 
@@ -79,7 +96,7 @@ protected:
 
 private:
     std::unique_ptr<plat::Window> m_pLabel;
-    std::unique_ptr<plat::ComboBox> m_pCombo;
+    std::unique_ptr<CComboBoxExAddress> m_pCombo;
     std::unique_ptr<plat::Window> m_pGo;
 };
 
@@ -197,6 +214,18 @@ protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     bool onUpdateCommand(plat::CmdUi& ui) override;
+
+public:
+    // The page's own address box (its selection changes do nothing), its image list, the
+    // favourites button and the favourites label, whose click adds the shown page. The page lays
+    // out only the address bar: these are for a host that creates them (ids below).
+    static constexpr std::uint32_t kAddressBoxId = 1002;
+    static constexpr std::uint32_t kFavoriteLabelId = 1003;
+    static constexpr std::uint32_t kFavoriteButtonId = 1004;
+    COstComboBoxEx m_comboAddress;
+    plat::ImageList m_imageList;
+    COstShadeButton m_btnFavorite;
+    plat::Static m_stcFavorite;
 
 private:
     void RunFrameMenu(plat::Point screenPt);

@@ -25,24 +25,28 @@ constexpr std::uint32_t kLayoutSaveCommand = 40504;
 constexpr std::uint32_t kLayoutSaveAsCommand = 40505;
 constexpr plat::WParam kPeriodChartSwitch = 0x1014;
 
-// The values of the section's keys that are not empty, with their key names.
-std::vector<std::pair<std::string, std::string>> MenuEntries(const std::string& section)
+using MenuEntryList = std::vector<std::pair<std::string, std::string>>;
+
+// The values of the section's keys that are not empty, with their key names; false when the
+// section is missing or has no keys (then no menu is shown, while keys that are all empty still
+// show an empty one).
+bool MenuEntries(const std::string& section, MenuEntryList& entries)
 {
     const std::string file = GetFilterMenuCfgPath();
     std::vector<std::string> keys;
-    std::vector<std::pair<std::string, std::string>> entries;
-    if (!IniGetKeyNames(section.c_str(), keys, file)) return entries;
+    entries.clear();
+    if (!IniGetKeyNames(section.c_str(), keys, file) || keys.empty()) return false;
     for (const std::string& key : keys)
         if (std::string value = IniGetStringDef(section, key, "", file); !value.empty()) entries.emplace_back(key, value);
-    return entries;
+    return true;
 }
 
 } // namespace
 
 int ShowLayoutMenu(CSelfMenuManager* manager, int x, int y, const std::string& section)
 {
-    const auto entries = MenuEntries(section);
-    if (entries.empty() || !manager) return 1;
+    MenuEntryList entries;
+    if (!MenuEntries(section, entries) || !manager) return 1;
     plat::Menu menu;
     for (std::size_t i = 0; i < entries.size(); ++i) menu.appendMenu(plat::MF_STRING, std::uint32_t(i + 1), entries[i].second);
     menu.appendSeparator();
@@ -60,8 +64,8 @@ int ShowLayoutMenu(CSelfMenuManager* manager, int x, int y, const std::string& s
 
 int ShowCommandMenu(CSelfMenuManager* manager, int x, int y, const std::string& section)
 {
-    const auto entries = MenuEntries(section);
-    if (entries.empty() || !manager) return 1;
+    MenuEntryList entries;
+    if (!MenuEntries(section, entries) || !manager) return 1;
     plat::Menu menu;
     for (const auto& [key, value] : entries) menu.appendMenu(plat::MF_STRING, std::uint32_t(std::atoi(key.c_str())), value);
     const int choice = manager->ShowMenu(section, &menu, x, y, kMenuShowFlags);
@@ -76,13 +80,14 @@ int ShowPeriodMenu(CSelfMenuManager* manager, int x, int y, const std::string& s
 {
     std::vector<std::vector<std::string>> items;
     plat::Menu menu;
-    for (const auto& entry : MenuEntries(section)) {
+    MenuEntryList entries;
+    if (!MenuEntries(section, entries) || !manager) return 1;
+    for (const auto& entry : entries) {
         std::vector<std::string> parts;
         if (SplitStringToArray(entry.second, ",", parts) < 3) continue;
         items.push_back(parts);
         menu.appendMenu(plat::MF_STRING, std::uint32_t(items.size()), parts[0]);
     }
-    if (items.empty() || !manager) return 1;
     const int choice = manager->ShowMenu(section, &menu, x, y, kMenuShowFlags);
     if (choice <= 0 || std::size_t(choice) > items.size()) return 1;
     CKtChildFrame* frame = GetCurrentChildFrame();

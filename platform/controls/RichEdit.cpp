@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTextOption>
@@ -209,7 +211,29 @@ void RichEdit::setText(const std::string& text) {
   if (!edit_) return;
   noticeChange(WM_SETTEXT);
   edit_->setPlainText(QString::fromStdString(text));
+  applyInset();
   syncText(text);
+}
+
+void RichEdit::setTextInset(int left, int top) {
+  insetLeft_ = std::max(0, left);
+  insetTop_ = std::max(0, top);
+  applyInset();
+}
+
+void RichEdit::applyInset() {
+  if (!edit_ || insetLeft_ < 0) return;
+  QTextDocument* doc = edit_->document();
+  if (qobject_cast<QPlainTextEdit*>(edit_->widget())) {
+    // The line-by-line layout knows one margin for all sides only.
+    doc->setDocumentMargin(std::max(insetLeft_, insetTop_));
+    return;
+  }
+  QTextFrameFormat f = doc->rootFrame()->frameFormat();
+  f.setMargin(0);
+  f.setLeftMargin(insetLeft_);
+  f.setTopMargin(insetTop_);
+  doc->rootFrame()->setFrameFormat(f);
 }
 
 std::string RichEdit::text() const { return edit_ ? edit_->toPlainText().toStdString() : std::string(); }

@@ -150,6 +150,9 @@ class RichEdit : public Control {
   bool isScrolledToEnd() const;
   // Tab stops a fixed distance apart, in twips.
   void setTabStops(int twips);
+  // The text starts this many pixels in from the left and top edges of the client area (the
+  // formatting rectangle's inset), in the edit's background; it stays for every new text.
+  void setTextInset(int left, int top);
   // With redraw off the edit paints nothing until it is turned on again (many changes in a row).
   void setRedraw(bool on);
   // The notices sent (ENM_*): EN_PROTECTED goes only with ENM_PROTECTED; EN_CHANGE always.
@@ -184,6 +187,9 @@ class RichEdit : public Control {
   std::uint32_t eventMask_ = ENM_CHANGE;
   bool typingByChar_ = false;
   int autoTrim_ = 0;
+  int insetLeft_ = -1;  // -1: the edit's own margins
+  int insetTop_ = -1;
+  void applyInset();
   // Links.
   bool linkMouse(MsgId msg, Point client, std::uint32_t flags);
   void markLinks();

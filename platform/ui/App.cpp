@@ -1,5 +1,6 @@
 // The application object, nested local loops, idle processing and drag tracking.
 #include "platform/ui/App.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/QueueHandOff.h"
 
 #include <QAbstractEventDispatcher>
@@ -316,6 +317,25 @@ void App::processEvents(int waitMs) {
   QEventLoop loop;
   QTimer::singleShot(waitMs, &loop, [&loop] { loop.exit(0); });
   loop.exec();
+}
+
+bool App::idleUntilMessage() {
+  App* app = g_app;
+  if (app && isUiThread() && app->d_->idle && !app->d_->inIdle) {
+    Impl* d = app->d_.get();
+    for (long count = 0; !postedMessagesWaiting(); ++count) {
+      d->inIdle = true;
+      bool more = false;
+      try {
+        more = d->idle(count);
+      } catch (...) {
+        qWarning("plat::App: exception in the idle handler");
+      }
+      d->inIdle = false;
+      if (!more) break;
+    }
+  }
+  return postedMessagesWaiting();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -48,6 +48,10 @@ class App {
 
   // Handles what is waiting (and, with waitMs > 0, what arrives within it) and returns.
   static void processEvents(int waitMs = 0);
+  // For code that waits inside a handler: while no posted message waits, the idle handler gets
+  // its turns (count from 0, until it has no more to do); then whether a posted message waits.
+  // Nothing is handled here.
+  static bool idleUntilMessage();
 
   // Runs once when this application object goes, after its windows and before Qt: objects
   // that hold fonts or pictures for the whole run let them go here. Last added runs first.

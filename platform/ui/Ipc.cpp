@@ -1,6 +1,7 @@
 // Messages between programs over owner-only Unix-domain sockets, with a per-program index of
 // published windows in the user's runtime folder.
 #include "platform/ui/Ipc.h"
+#include "platform/ui/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -491,5 +492,9 @@ bool Ipc::postCopyData(const RemoteWindow& to, WindowId from, std::intptr_t kind
   return exchange(to, ipc::kCopyData, ipc::copyDataBody(fromHandle, std::uint64_t(kind), bytes), nullptr,
                   kDefaultTimeoutMs, false);
 }
+
+namespace test {
+LParam sendAsFromOutside(WindowId window, MsgId msg, WParam w, LParam l) { return sendFromOutside(window, msg, w, l); }
+}  // namespace test
 
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -39,10 +40,22 @@ MessageNames& messageNames() {
 const QEvent::Type kPostedType = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type kSentType = QEvent::Type(QEvent::registerEventType());
 
+// Posted messages not yet handled (or dropped).
+std::atomic<int> g_postedWaiting{0};
+
 class PostedEvent : public QEvent {
  public:
   PostedEvent(MsgId m, WParam w, LParam l, Payload p)
-      : QEvent(kPostedType), msg(m), wParam(w), lParam(l), payload(std::move(p)) {}
+      : QEvent(kPostedType), msg(m), wParam(w), lParam(l), payload(std::move(p)) {
+    ++g_postedWaiting;
+  }
+  ~PostedEvent() override { taken(); }
+  // Its handling begins: it waits no longer.
+  void taken() {
+    if (waiting) --g_postedWaiting;
+    waiting = false;
+  }
+  bool waiting = true;
   MsgId msg;
   WParam wParam;
   LParam lParam;
@@ -97,6 +110,7 @@ class Mailbox : public QObject {
   bool event(QEvent* e) override {
     if (e->type() == kPostedType) {
       auto* pe = static_cast<PostedEvent*>(e);
+      pe->taken();
       if (!d_ || !d_->id) return true;  // the window is gone: the event frees its payload
       WindowPrivate* d = d_;
       auto keep = d->alive;
@@ -220,6 +234,8 @@ void takeOverFromQueue() {}
 #endif
 
 bool postMessage(WindowId to, MsgId msg, WParam w, LParam l) { return postImpl(to, msg, w, l, Payload()); }
+
+bool postedMessagesWaiting() { return g_postedWaiting.load() > 0; }
 
 bool postMessage(WindowId to, MsgId msg, WParam w, Payload payload) {
   const LParam l = LParam(payload.get());  // before the payload moves on

@@ -266,6 +266,8 @@ bool postMessage(WindowId to, MsgId msg, WParam w, std::unique_ptr<T> payload) {
 // Both an lParam of its own and a payload (the receiver reaches it with Window::payload or
 // Window::takePayload).
 bool postMessage(WindowId to, MsgId msg, WParam w, LParam l, Payload payload);
+// Whether a message posted to a window (postMessage, from any thread) still waits to be handled.
+bool postedMessagesWaiting();
 // Synchronous: on the UI thread the handler runs at once; from another thread the caller
 // blocks until the UI thread has handled it. A window that is gone answers 0.
 LParam sendMessage(WindowId to, MsgId msg, WParam w = 0, LParam l = 0);

@@ -50,4 +50,8 @@ bool hasSimulatedTimer(WindowId window, std::uint32_t timerId);
 // The period of a running simulated timer in ms; 0 when the window runs no such timer.
 std::uint32_t simulatedTimerInterval(WindowId window, std::uint32_t timerId);
 
+// Sends a registered message as another program's would arrive: while its handler runs,
+// Ipc::cameFromOutside reports it.
+LParam sendAsFromOutside(WindowId window, MsgId msg, WParam w, LParam l);
+
 }  // namespace plat::test

@@ -393,6 +393,8 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
     b_->loading = true;
     textFocus_ = false;
   });
+  QObject::connect(page, &QWebEnginePage::loadProgress, view,
+                   [this](int percent) { onProgressChange(std::clamp(percent, 0, kProgressMax), kProgressMax); });
   QObject::connect(page, &QWebEnginePage::urlChanged, view,
                    [this](const QUrl& u) { onNavigateComplete(u.toString().toStdString()); });
   QObject::connect(page, &QWebEnginePage::titleChanged, view,
@@ -622,6 +624,9 @@ void Browser::onDocumentComplete(const std::string& url) {
 }
 void Browser::onTitleChange(const std::string& title) {
   if (b_->events.titleChange) b_->events.titleChange(title);
+}
+void Browser::onProgressChange(int progress, int progressMax) {
+  if (b_->events.progressChange) b_->events.progressChange(progress, progressMax);
 }
 void Browser::onPageEvent(const std::string& name, const std::string& data) {
   if (b_->events.pageEvent) b_->events.pageEvent(name, data);

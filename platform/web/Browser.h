@@ -24,6 +24,7 @@ struct BrowserEvents {
   std::function<void(const std::string& title)> titleChange;
   std::function<void(const std::string& url, int status, bool* cancel)> navigateError;
   std::function<void(const std::string& name, const std::string& data)> pageEvent;
+  std::function<void(int progress, int progressMax)> progressChange;
 };
 
 class Browser : public Window {
@@ -85,6 +86,8 @@ class Browser : public Window {
   static constexpr int kErrorNameNotResolved = -105;
   static constexpr int kErrorConnectionTimedOut = -118;
   static bool isNetworkFailure(int status);
+  // The whole of a load's progress (onProgressChange).
+  static constexpr int kProgressMax = 100;
   bool isBusy() const;
   std::string locationUrl() const;
   std::string title() const;
@@ -132,6 +135,9 @@ class Browser : public Window {
   virtual void onNavigateError(const std::string& url, int status, bool* cancel);
   // A page event (see setPageEventsEnabled).
   virtual void onPageEvent(const std::string& name, const std::string& data);
+  // The load of the page in progress: progress of progressMax (kProgressMax) as it goes, from a
+  // start at 0 to the whole at the end.
+  virtual void onProgressChange(int progress, int progressMax);
   // A page opens a new window: the browser to show it in (null: it is not opened).
   virtual Browser* onNewWindow() { return nullptr; }
 

@@ -7,10 +7,12 @@
 #include "frame/KtChildFrame.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
+#include "controls/MenuXP.h"
 #include "info/ViewInfo.h"
 #include "info/browser/MemoInfoDataBrowseDlg.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
+#include "platform/controls/OwnerDraw.h"
 #include "platform/frame/Print.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
@@ -293,6 +295,74 @@ TEST_F(InfoTextCtrlTest, TheMemoCommandShowsTheOneMemoBrowser)
     EXPECT_EQ(memo->style() & plat::WS_MINIMIZE, 0u);
     memo->destroy();  // it frees itself and its slot
     EXPECT_EQ(GetMemoBrowser(), nullptr);
+}
+
+TEST_F(InfoTextCtrlTest, TheMemoCommandHandsTheSelectionToTheMemoBrowser)
+{
+    CInfoTextCtrl viewer;
+    ASSERT_TRUE(viewer.Create(plat::Rect {0, 0, 400, 300}, main, plat::WS_CHILD | plat::WS_VISIBLE, 1));
+    viewer.SetInfoText("公告正文：分红方案");
+    viewer.setSel(5, 9);
+    viewer.send(plat::WM_COMMAND, 10019, 0);
+    CMemoInfoDataBrowseDlg* memo = GetMemoBrowser();
+    ASSERT_NE(memo, nullptr);
+    ASSERT_NE(memo->GetTextBox(), nullptr);
+    EXPECT_EQ(memo->GetTextBox()->text(), "分红方案");
+    // Without a selection the boxes are left as the instrument's list shows them.
+    viewer.setSel(0, 0);
+    viewer.send(plat::WM_COMMAND, 10019, 0);
+    EXPECT_EQ(memo->GetTextBox()->text(), "");
+    memo->destroy();
+}
+
+// A page that keeps the double clicks it gets.
+class DoubleClickPage : public CViewInfo {
+public:
+    std::vector<plat::Point> clicks;
+    ~DoubleClickPage() override { destroy(); }
+    void OnLButtonDblClk(std::uint32_t flags, int x, int y) override
+    {
+        clicks.push_back({x, y});
+        CViewInfo::OnLButtonDblClk(flags, x, y);
+    }
+};
+
+TEST_F(InfoTextCtrlTest, ADoubleClickGoesToThePageFirstAndMenusAndActivationFollowTheProgram)
+{
+    CKtChildFrame* frame = Open<CKtChildFrame>("info", plat::Rect {0, 0, 600, 400});
+    ASSERT_NE(frame, nullptr);
+    DoubleClickPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect {0, 0, 500, 350}, 0xE901, nullptr));
+    CInfoTextCtrl viewer(&page);
+    ASSERT_TRUE(viewer.Create(plat::Rect {20, 10, 420, 310}, page, plat::WS_CHILD | plat::WS_VISIBLE, 1));
+    viewer.SetInfoText("abc def");
+    // Outside its list mode the page does not take it: the viewer's own handling follows.
+    EXPECT_FALSE(viewer.OfferDoubleClickToPage(0, plat::Point {5, 6}));
+    viewer.send(plat::WM_LBUTTONDBLCLK, 0, plat::makeLParam(5, 6));
+    ASSERT_EQ(page.clicks.size(), 2u);
+    // In the page's own coordinates.
+    EXPECT_EQ(page.clicks[1], page.screenToClient(viewer.clientToScreen(plat::Point {5, 6})));
+    EXPECT_GT(page.clicks[1].x, 25);
+
+    // The pop-up menus are the program's owner-drawn ones.
+    EXPECT_TRUE(MenuXpIsEnabled(&viewer));
+    plat::Menu menu;
+    menu.appendMenu(plat::MF_STRING, 57636, "查找(&F)...");
+    plat::MeasureItemStruct mis;
+    mis.ctlType = plat::ODT_MENU;
+    mis.itemId = 57636;
+    mis.menu = &menu;
+    EXPECT_EQ(viewer.send(plat::WM_MEASUREITEM, 0, plat::LParam(&mis)), 1);
+    EXPECT_GT(mis.itemWidth, 0);
+    EXPECT_EQ(viewer.send(0x2B12, 1, 1), 0);
+    EXPECT_EQ(viewer.send(0xBC19, 1, 1), 0);
+
+    // Activation by the mouse only under a view.
+    EXPECT_EQ(viewer.OnMouseActivate(nullptr, 1, plat::WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(viewer.OnMouseActivate(&main, 1, plat::WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(viewer.OnMouseActivate(&page, 1, plat::WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(frame->GetFocusView(), &page);
+    viewer.destroy();
 }
 
 }  // namespace infotextctrltest_local

@@ -8,6 +8,7 @@
 #include "dialogs/settings/DlgCloseNote.h"
 #include "frame/NewsTicker.h"
 #include "frame/requests/FormulaRequests.h"
+#include "info/dialogs/NalStockYjbg.h"
 #include "info/news/ScollNewsCtrl.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/system/ExitProcess.h"
@@ -171,6 +172,18 @@ TEST_F(MainFrameCloseTest, AskOnCloseClearedShowsNoDialogs)
     frame.send(plat::WM_CLOSE);
     EXPECT_TRUE(dialogs.empty());
     EXPECT_EQ(exits, std::vector<int>{0});
+}
+
+TEST_F(MainFrameCloseTest, TheResearchWindowsCloseBeforeTheProcessEnds)
+{
+    g_bAskOnClose = false;
+    ASSERT_NE(GetResearchReportWindow(nullptr, true), nullptr);
+    ASSERT_EQ(ResearchReportWindows().size(), 1u);
+    CMainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+    frame.send(plat::WM_CLOSE);
+    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_TRUE(ResearchReportWindows().empty());
 }
 
 TEST_F(MainFrameCloseTest, FailingStateWriteLeavesTheOldFile)

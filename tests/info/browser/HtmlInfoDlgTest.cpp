@@ -3,7 +3,14 @@
 #include "info/browser/HtmlInfoDlg.h"
 
 #include "../../frame/FrameTestSupport.h"
+#include "app/mainframe/FrameMessages.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/ExpValue.h"
+#include "platform/frame/FrameWindow.h"
+#include "view/views/ViewQuote.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/LoginCredentials.h"
 #include "info/browser/HtmlInfoLinks.h"
@@ -253,6 +260,101 @@ TEST_F(HtmlInfoDlgTest, RightsPeriodMenusAndLinkKinds)
     EXPECT_EQ(frame->drags[2].request, 1);
     EXPECT_EQ(frame->drags[2].text, "https://example.test/p");
     EXPECT_TRUE(opened.empty());
+}
+
+// A chart page that keeps the drags it gets.
+class DropQuotePage : public CViewQuote {
+public:
+    std::vector<std::pair<plat::WParam, plat::LParam>> drops;
+    ~DropQuotePage() override { destroy(); }
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgCompileDragData)) {
+            drops.emplace_back(w, l);
+            return 1;
+        }
+        return CViewQuote::onMessage(msg, w, l);
+    }
+};
+
+// An indicator formula of a name, compiled.
+class PopupFormula : public formula::CExpression {
+public:
+    explicit PopupFormula(const std::string& name)
+    {
+        SetKind(1);
+        SetName(name);
+        Compile("1;");
+    }
+};
+
+// A map value showing a formula the test owns.
+class PopupShownValue : public formula::CExpValue {
+public:
+    explicit PopupShownValue(formula::CExpression* formula) { SetFormula(formula); }
+    ~PopupShownValue() override { SetFormula(nullptr); }
+};
+
+TEST_F(HtmlInfoDlgTest, ATechLinkPlacesTheIndicatorOnTheChartPageWithoutARightsTest)
+{
+    Write("Face/1/5/PopupMsg.htm", "<html></html>");
+    CPublicData* data = GetPublicData();
+    BuildSharedObjectTable(data, {});
+    PopupFormula macd("MACD");
+    PopupShownValue value(&macd);
+    data->GetVarMap1()->SetAt(FormulaTypedName(&macd), &value);
+    auto page = std::make_unique<DropQuotePage>();
+    page->SetViewKind(4);
+    ASSERT_TRUE(page->createView(*frame, plat::Rect {0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->setActiveView(page.get(), false);
+    CHtmlInfoDlg* dlg = Alert("x");
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(Click(*dlg, "x&OPENTECHSYS&tech&MACD"), 1);
+    ASSERT_EQ(page->drops.size(), 1u);
+    EXPECT_EQ(page->drops[0].first, 0x1005u);
+    EXPECT_EQ(page->drops[0].second, plat::LParam(&macd));
+    EXPECT_TRUE(boxes.empty());
+    // An indicator that is not there sends nothing.
+    EXPECT_EQ(Click(*dlg, "x&OPENTECHSYS&tech&KDJ"), 1);
+    EXPECT_EQ(page->drops.size(), 1u);
+    frame->setActiveView(nullptr, false);
+    ClearVariableMap(data->GetVarMap1());
+}
+
+TEST_F(HtmlInfoDlgTest, ASectionOfEmptyValuesShowsAnEmptyMenuAndAMissingOneNone)
+{
+    Write("Face/1/5/PopupMsg.htm", "<html></html>");
+    Write("Setting/FilterMenu.cfg", "[多图组合页面名称0]\na=\nb=\n[画线工具条0]\nc=\n[多周期0]\nd=\n[多周期1]\n");
+    CHtmlInfoDlg* dlg = Alert("x");
+    ASSERT_NE(dlg, nullptr);
+    std::vector<std::vector<int>> shown;
+    SetPageMenuTrackerForTests([&](plat::Menu* menu, int, int, std::uint32_t) {
+        std::vector<int> ids;
+        for (int i = 0; i < menu->getMenuItemCount(); ++i) ids.push_back(menu->getMenuItemId(i));
+        shown.push_back(ids);
+        return 0u;
+    });
+    const struct {
+        const char* link;
+        bool shows;
+        std::vector<int> ids;
+    } cases[] = {
+        {"x&工具条&-106&m&0&0&0", true, {0, 40504}},  // a separator and 保存
+        {"x&工具条&-111&m&0&0&0", true, {}},
+        {"x&工具条&-112&m&0&0&0", true, {}},
+        {"x&工具条&-112&m&0&0&1", false, {}},  // a section without keys
+        {"x&工具条&-106&m&0&0&7", false, {}},  // no section
+    };
+    for (const auto& c : cases) {
+        shown.clear();
+        EXPECT_EQ(Click(*dlg, c.link), 1) << c.link;
+        ASSERT_EQ(shown.size(), c.shows ? 1u : 0u) << c.link;
+        if (c.shows) {
+            EXPECT_EQ(shown[0], c.ids) << c.link;
+        }
+    }
 }
 
 TEST_F(HtmlInfoDlgTest, AWebPageKeepsOnlyItsWebLinks)

@@ -78,11 +78,28 @@ TEST_F(IEViewTest, ListedAddressesAreFilteredExactly)
     } cases[] = {{"http://bad.cn/x", true}, {"http://ok.cn/x", false}, {"http://bad.cn/x/", false},
                  {"http://BAD.cn/x", false}, {"http://other.cn/", false}};
     for (const auto& c : cases) EXPECT_EQ(Cancelled(c.url), c.cancelled) << c.url;
-    // While offline (a caller's choice) everything is cancelled.
+    // While offline everything but the program's own loads is cancelled.
     tab->SetOfflineMode(1);
     EXPECT_TRUE(Cancelled("http://other.cn/"));
     tab->SetOfflineMode(0);
     EXPECT_FALSE(Cancelled("http://other.cn/"));
+}
+
+TEST_F(IEViewTest, AViewOnItsOwnGoesOfflineButATabAndTheProgramsOwnLoadsDoNot)
+{
+    EXPECT_FALSE(tab->IsOffline());  // the tab manager's initial update left it online
+    CKtIEView alone;
+    ASSERT_TRUE(alone.createView(*child, plat::Rect {0, 0, 200, 100}, 0xE902, nullptr));
+    alone.onInitialUpdate();
+    EXPECT_TRUE(alone.IsOffline());
+    bool cancel = false;
+    alone.OnBeforeNavigate2("http://a.cn/link", 0, {}, {}, {}, &cancel);
+    EXPECT_TRUE(cancel);
+    alone.NavigateTo(CKtIEView::DefaultPagePath());
+    cancel = false;
+    alone.OnBeforeNavigate2("file://" + CKtIEView::DefaultPagePath(), 0, {}, {}, {}, &cancel);
+    EXPECT_FALSE(cancel);
+    alone.destroy();
 }
 
 TEST_F(IEViewTest, CloseWindowAsksThePageAndTextLinksWithoutPartsOpenNothing)

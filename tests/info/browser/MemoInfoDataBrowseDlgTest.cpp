@@ -73,16 +73,16 @@ protected:
         return d;
     }
     fs::path Memo(const std::string& rest = {}) const { return dir / "Memo" / rest; }
-    // Two saved notes of 600000, made a minute apart.
+    // Two saved notes of 600000, made a minute apart: the first typed before there is a note.
     void WriteTwoNotes()
     {
         CMemoInfoDataBrowseDlg* d = Browser();
-        for (const char* text : {"第一条", "第二条"}) {
-            d->OnNewNote();
-            d->GetTextBox()->setText(text);
-            d->SaveCurrent(false);
-            plat::test::setTestWallClock(plat::nowUtc() + 60);
-        }
+        d->GetTextBox()->setText("第一条");
+        d->SaveCurrent(false);
+        plat::test::setTestWallClock(plat::nowUtc() + 60);
+        d->OnNewNote();
+        d->GetTextBox()->setText("第二条");
+        d->SaveCurrent(false);
         ASSERT_TRUE(d->SaveIndex());
     }
     std::vector<MemoIndexRecord> Index(const std::string& code = "600000") const
@@ -99,11 +99,10 @@ protected:
 TEST_F(MemoBrowserTest, AnEmptyNoteSavesThePlaceholderAndLongFirstLinesAreCut)
 {
     CMemoInfoDataBrowseDlg* d = Browser();
+    // 新建 on an empty list saves the (empty) boxes first.
     d->OnNewNote();
-    d->SaveCurrent(false);
     std::string line;
     for (int i = 0; i < 40; ++i) line += "长";
-    d->OnNewNote();
     d->GetTextBox()->setText(line + "\nsecond line");
     d->SaveCurrent(false);
     ASSERT_TRUE(d->SaveIndex());
@@ -119,19 +118,26 @@ TEST_F(MemoBrowserTest, AnEmptyNoteSavesThePlaceholderAndLongFirstLinesAreCut)
 TEST_F(MemoBrowserTest, NotesOfOneSecondKeepTheirOwnFilesAndANewUnsavedNoteIsLeftOut)
 {
     CMemoInfoDataBrowseDlg* d = Browser();
-    d->OnNewNote();
     d->GetTextBox()->setText("one");
-    d->SaveCurrent(false);
-    d->OnNewNote();  // the same second
+    d->OnNewNote();  // saves "one" first, then the new note in the same second
     d->GetTextBox()->setText("two");
+    d->SaveCurrent(false);
+    // With no row selected, the boxes saved make a further note: in the same second too.
+    d->GetList().setItemState(-1, 0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+    ASSERT_EQ(d->SelectedRecord(), nullptr);
+    d->GetTextBox()->setText("three");
+    d->GetTitleBox()->setText("");
     d->SaveCurrent(false);
     d->OnNewNote();  // never saved
     ASSERT_TRUE(d->SaveIndex());
     const std::vector<MemoIndexRecord> index = Index();
-    ASSERT_EQ(index.size(), 2u);
+    ASSERT_EQ(index.size(), 3u);
     EXPECT_NE(index[0].created, index[1].created);
+    EXPECT_NE(index[0].created, index[2].created);
+    EXPECT_NE(index[1].created, index[2].created);
     EXPECT_EQ(Read(Memo("600000/" + std::to_string(index[0].created) + ".cnt")), "one");
     EXPECT_EQ(Read(Memo("600000/" + std::to_string(index[1].created) + ".cnt")), "two");
+    EXPECT_EQ(Read(Memo("600000/" + std::to_string(index[2].created) + ".cnt")), "three");
 }
 
 TEST_F(MemoBrowserTest, AnIndexIsReadByWholeRecordsAndDeletingTheLastNoteRemovesTheFolder)
@@ -195,7 +201,6 @@ TEST_F(MemoBrowserTest, TheCodeBoxListsTheFoldersAndChoosingSavesFirst)
     for (int i = 0; i < combo->getCount(); ++i) entries.push_back(combo->getLBText(i));
     EXPECT_EQ(entries, (std::vector<std::string> {"123456", "600015 华夏银行"}));
     EXPECT_EQ(d->text(), "备忘录 [ 600000 浦发银行 ] ");
-    d->OnNewNote();
     d->GetTextBox()->setText("浦发的");
     d->SaveCurrent(false);
     d->GetTextBox()->setText("浦发的, 改过");
@@ -219,7 +224,6 @@ TEST_F(MemoBrowserTest, ADraggedCodeSwitchesAndTheActivePageOfTheCodeIsRefreshed
     ASSERT_NE(pudong, nullptr);
     page->stock = pudong;
     CMemoInfoDataBrowseDlg* d = Browser("600015");
-    d->OnNewNote();
     d->GetTextBox()->setText("华夏");
     d->SaveCurrent(false);
     d->SaveIndex();
@@ -231,7 +235,6 @@ TEST_F(MemoBrowserTest, ADraggedCodeSwitchesAndTheActivePageOfTheCodeIsRefreshed
     EXPECT_EQ(d->send(plat::registerMessage(kMsgCompileDragData), 0, reinterpret_cast<plat::LParam>(&drag)), 0);
     EXPECT_EQ(d->GetCode().codeText(), "600000");
     EXPECT_EQ(plat::Window::focus(), d->GetCodeCombo()->id());
-    d->OnNewNote();
     d->GetTextBox()->setText("浦发");
     d->SaveCurrent(false);
     ASSERT_TRUE(d->SaveIndex());
@@ -262,7 +265,6 @@ TEST_F(MemoBrowserTest, CtrlEnterClosesAsTheCloseButtonAndTheOpenerRestores)
     EXPECT_EQ(Browser("600015"), d);
     EXPECT_EQ(d->style() & plat::WS_MINIMIZE, 0u);
     EXPECT_EQ(d->GetCode().codeText(), "600015");
-    d->OnNewNote();
     d->GetTextBox()->setText("关前写的");
     d->GetTextBox()->setFocus();
     plat::test::injectKey(*d->GetTextBox(), plat::WM_KEYDOWN, plat::VK_CONTROL, plat::MK_CONTROL);

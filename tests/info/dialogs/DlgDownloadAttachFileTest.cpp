@@ -153,13 +153,15 @@ TEST_F(DownloadDialogTest, TheFullFormIsCentredAndShowsItsFileTypesPicture)
 
     CDlgDownloadAttachFile* list = CDlgDownloadAttachFile::OpenInfoList("栏目", std::vector<std::uint8_t>(420, 0));
     ASSERT_NE(list, nullptr);
-    // While the library waits (event 512) the queue goes on being served.
-    bool served = false;
-    ASSERT_TRUE(plat::App::postTask([&] { served = true; }));
+    // While the library waits (event 512) the program idles; 1 only while messages wait.
+    plat::App::processEvents();
     CommEventRecord idle;
     idle.event = 512;
+    EXPECT_FALSE(list->OnCommData(&idle));
+    list->post(plat::WM_NULL);
     EXPECT_TRUE(list->OnCommData(&idle));
-    EXPECT_TRUE(served);
+    plat::App::processEvents();
+    EXPECT_FALSE(list->OnCommData(&idle));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->icon(false), nullptr);
     const plat::WindowId listId = list->id();
@@ -285,6 +287,13 @@ TEST_F(DownloadDialogTest, AnHttpLinkDownloadsItsDocumentAndANewLinkStopsTheOldO
     EXPECT_EQ(plat::extensionOf(opened[1]), ".TXT");
     EXPECT_NE(opened[1], firstTarget);
     std::filesystem::remove(firstTarget);
+
+    // A link without "&" opens nothing, but the dialog before it still ends.
+    d = CDlgDownloadAttachFile::OpenHttpDocument(server.url("/yjbg/file?wj=A1") + "&KTINFOKTURL&A1&5");
+    ASSERT_NE(d, nullptr);
+    const plat::WindowId idle = d->id();
+    EXPECT_EQ(CDlgDownloadAttachFile::OpenHttpDocument("http://a.cn/KTINFOKTURL"), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return Gone(idle); }));
     server.stop();
 }
 

@@ -8,6 +8,7 @@
 #include "frame/FrameTestSupport.h"
 #include "frame/info/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"
+#include "info/InfoTreePage.h"
 #include "info/dialogs/NalPrompList.h"
 #include "info/service/InfoServiceRequests.h"
 #include "platform/base/Text.h"
@@ -238,6 +239,58 @@ TEST_F(PromptListTest, AnAllowedItemWritesItsEntryAndADeniedOneAsksForTheGrade)
     dlg.OnOpenItem();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "您目前的级别已经不够看该条资讯，是否马上提升你的级别？");
+    EXPECT_EQ(InfoTree().find("晚报"), std::string::npos);
+    EXPECT_TRUE(dlg.exists());
+}
+
+TEST_F(PromptListTest, AnOpenedItemAsksForTheInformationTreePageByItsModeByte)
+{
+    WriteList("0=" + PromptLetters(MakePromptRecord(20240101, 93000, "早", "x/早报.txt", 0)) + "\n");
+    std::vector<int> modes, values;
+    SetInfoTreePageHandler([&](const InfoOpenRequest& r) {
+        modes.push_back(r.modes[0]);
+        values.push_back(r.values[0]);
+        return true;
+    });
+    CNalPrompList dlg(nullptr);
+    ASSERT_TRUE(dlg.createModeless(nullptr));
+    dlg.GetList().setItemState(0, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+    dlg.OnOpenItem();
+    SetInfoTreePageHandler(nullptr);
+    EXPECT_EQ(modes, std::vector<int> {2});
+    EXPECT_EQ(values, std::vector<int> {0});
+}
+
+// A child frame that keeps the main requests posted to it.
+class MainRequestFrame : public CKtChildFrame {
+public:
+    std::vector<std::pair<plat::WParam, plat::LParam>> requests;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage("OST_GET_OSTMAIN")) {
+            requests.emplace_back(w, l);
+            return 0;
+        }
+        return CKtChildFrame::onMessage(msg, w, l);
+    }
+};
+
+TEST_F(PromptListTest, YesToTheGradeQuestionAsksTheChildFrameForTheGradeApplication)
+{
+    WriteList("0=" + PromptLetters(MakePromptRecord(20240102, 80102, "晚", "x/晚报.txt", 55)) + "\n");
+    MainRequestFrame* frame = Open<MainRequestFrame>("grade");
+    ASSERT_NE(frame, nullptr);
+    CNalPrompList dlg(nullptr);
+    ASSERT_TRUE(dlg.createModeless(nullptr));
+    dlg.GetList().setItemState(0, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+    plat::setModalHook([](const plat::ModalRequest&) { return plat::IDYES; });
+    dlg.OnOpenItem();
+    plat::App::processEvents(0);
+    const plat::MsgId m = plat::registerMessage("OST_GET_OSTMAIN");
+    ASSERT_EQ(frame->requests.size(), 1u);
+    EXPECT_EQ(frame->requests[0], (std::pair<plat::WParam, plat::LParam>(plat::WParam(m) + 108, 38)));
     EXPECT_EQ(InfoTree().find("晚报"), std::string::npos);
     EXPECT_TRUE(dlg.exists());
 }

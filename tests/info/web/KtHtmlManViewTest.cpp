@@ -6,6 +6,7 @@
 #include "WebTestSupport.h"
 #include "common/instruments/StockUserInfo.h"
 #include "info/browser/KtIEView.h"
+#include "platform/ui/TestSupport.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
@@ -134,6 +135,10 @@ TEST_F(HtmlManTest, TextDownloadSavesTheSourceUnderOutTxtAndShowsIt)
         {base + "/missing&KTINFOKTURL&missing", 0},       // nothing came
     };
     for (const auto& c : refused) EXPECT_EQ(send(c.link), c.result) << c.link;
+    // From another program lParam is no address of ours: refused unread.
+    const std::string outside = base + "/view.asp?id=5&KTINFOKTURL&outside";
+    EXPECT_EQ(plat::test::sendAsFromOutside(page->id(), click, 0, plat::LParam(&outside)), 0);
+    EXPECT_FALSE(plat::pathExists((dir / "Setting" / "OutTxt" / "outside.txt").string()));
     EXPECT_FALSE(plat::pathExists((dir / "Setting" / "x.txt").string()));
     EXPECT_FALSE(plat::pathExists((dir / "Setting" / "OutTxt" / "missing.txt").string()));
     EXPECT_EQ(page->GetActiveTab()->GetRequestedUrl(), saved);

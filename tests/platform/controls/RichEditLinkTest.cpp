@@ -111,3 +111,26 @@ TEST_F(RichEditLinkTest, CharactersAndPointsMeet) {
 }
 
 }  // namespace
+
+// The formatting rectangle's inset moves the text in from the left and top, and a new text
+// keeps it.
+TEST(RichEditInsetTest, TheTextStartsAtTheInsetAndKeepsItForNewText) {
+  ctltest::Host host;
+  ASSERT_TRUE(host.make(400, 200));
+  RichEdit plain, inset;
+  ASSERT_TRUE(plain.create(WS_VISIBLE, Rect{0, 0, 300, 80}, host, 61));
+  ASSERT_TRUE(inset.create(WS_VISIBLE, Rect{0, 90, 300, 170}, host, 62));
+  plain.setText("abc");
+  inset.setTextInset(10, 5);
+  inset.setText("abc");
+  const Point a = plain.posFromChar(0), b = inset.posFromChar(0);
+  EXPECT_GE(b.x, 10);
+  EXPECT_GE(b.y, 5);
+  EXPECT_GT(b.x, a.x);
+  inset.setText("new text");
+  EXPECT_EQ(inset.posFromChar(0).x, b.x);
+  EXPECT_EQ(inset.posFromChar(0).y, b.y);
+  inset.destroy();
+  plain.destroy();
+  host.destroy();
+}

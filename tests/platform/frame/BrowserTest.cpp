@@ -169,6 +169,29 @@ TEST(BrowserTest, FailedLoadReportsTheAddressAskedFor) {
   EXPECT_EQ(documents, 0);
 }
 
+TEST(BrowserTest, TheLoadsProgressRunsToTheWholeOfIt) {
+  if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
+  plat::Window host;
+  ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 300, 200}}));
+  plat::Browser b;
+  ASSERT_TRUE(b.createBrowser(host, host.clientRect()));
+  std::vector<int> steps;
+  int documents = 0;
+  plat::BrowserEvents ev;
+  ev.progressChange = [&](int progress, int max) {
+    EXPECT_EQ(max, plat::Browser::kProgressMax);
+    steps.push_back(progress);
+  };
+  ev.documentComplete = [&](const std::string&) { ++documents; };
+  b.setEvents(ev);
+  b.loadHtml("<html><body>p</body></html>");
+  ASSERT_TRUE(frametest::waitUntil([&] { return documents > 0; }, 15000));
+  frametest::settle();
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), plat::Browser::kProgressMax);
+  for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_GE(steps[i], 0);
+}
+
 TEST(BrowserTest, ScrollEventsReachTheProgramAndTheContextMenuCanBeOff) {
   if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
   plat::Window host;

@@ -21,6 +21,7 @@
 
 #include "platform/ui/App.h"
 #include "platform/ui/Ipc.h"
+#include "platform/ui/TestSupport.h"
 #include "platform/ui/Window.h"
 #include "UiTestUtil.h"
 
@@ -472,3 +473,22 @@ TEST_F(IpcTest, AChildThatAsksTakesCopyDataFromAnotherProgramButIsNotListed) {
   ASSERT_TRUE(Ipc::post(listed[0], "Peer Quit", 0, 0));
   if (!peer.waitForFinished(5000)) peer.kill();
 }
+
+namespace {
+
+// Tests of handlers that must refuse addresses from outside send the message as if it came so.
+TEST(IpcTestSupport, AMessageSentAsFromOutsideCarriesTheMarkOnlyWhileItIsHandled) {
+  MarkReceiver me;
+  CreateParams p;
+  p.style = WS_POPUP;
+  p.rect = {0, 0, 10, 10};
+  ASSERT_TRUE(me.create(p));
+  EXPECT_EQ(test::sendAsFromOutside(me.id(), registerMessage("Local Mark"), 3, 9), 5);
+  EXPECT_EQ(me.send(registerMessage("Local Mark"), 4, 9), 5);
+  ASSERT_EQ(me.marks.size(), 2u);
+  EXPECT_EQ(me.marks[0], std::make_pair(3, true));
+  EXPECT_EQ(me.marks[1], std::make_pair(4, false));
+  EXPECT_FALSE(Ipc::cameFromOutside(registerMessage("Local Mark"), 3, 9));
+}
+
+}  // namespace

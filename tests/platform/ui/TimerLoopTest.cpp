@@ -135,6 +135,47 @@ TEST(Loops, IdleHandlerCountsUpWhileItHasWork) {
   for (long i = 0; i < 4; ++i) EXPECT_EQ(counts[counts.size() - 4 + i], i);
 }
 
+// A handler that waits inside (a connection's idle event) idles only while nothing is posted,
+// and learns whether a posted message waits; it handles none itself.
+TEST(Loops, IdleUntilMessageIdlesWhileNothingIsPostedAndTellsWhatWaits) {
+  App* app = App::instance();
+  TimerWindow w;
+  ASSERT_TRUE(createTop(w));
+  App::processEvents();
+  std::vector<long> counts;
+  app->setIdleHandler([&](long n) {
+    counts.push_back(n);
+    return n < 2;
+  });
+  EXPECT_FALSE(App::idleUntilMessage());
+  EXPECT_EQ(counts, (std::vector<long>{0, 1, 2}));
+  counts.clear();
+  // Idle work that posts stops the idling at once.
+  app->setIdleHandler([&](long n) {
+    counts.push_back(n);
+    w.post(WM_USER + 7);
+    return true;
+  });
+  EXPECT_TRUE(App::idleUntilMessage());
+  EXPECT_EQ(counts, (std::vector<long>{0}));
+  // With a message waiting there is no idling, and the message is still there afterwards.
+  counts.clear();
+  EXPECT_TRUE(App::idleUntilMessage());
+  EXPECT_TRUE(counts.empty());
+  app->setIdleHandler(nullptr);
+  App::processEvents();
+  EXPECT_FALSE(postedMessagesWaiting());
+  // A message to a window that went before it was handled waits no longer.
+  {
+    TimerWindow gone;
+    ASSERT_TRUE(createTop(gone));
+    gone.post(WM_USER + 8);
+    EXPECT_TRUE(postedMessagesWaiting());
+  }
+  App::processEvents();
+  EXPECT_FALSE(postedMessagesWaiting());
+}
+
 TEST(Loops, LocalLoopIdlesFromZeroAndInputStartsTheCountAgain) {
   App::instance()->resetQuit();
   TimerWindow w;
