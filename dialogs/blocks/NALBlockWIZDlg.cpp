@@ -179,8 +179,14 @@ void NALBlockPPageBlock::FillGroups()
         for (int r = 0; r < m_listGroups.getItemCount(); ++r)
             if (m_listGroups.getItemText(r, 0) == m_strGroupName) row = r;
     }
+    const std::string caller = m_strBlockName;
     SelectRow(m_listGroups, row);
     FillBlocks(m_listGroups.getItemText(row, 0));
+    // The lists only show where the caller's block stands: the block stays the caller's (none
+    // when it named none, so "下一步" asks for one).
+    m_strBlockName = caller;
+    m_nNewBlock = 0;
+    updateData(false);
 }
 
 void NALBlockPPageBlock::FillBlocks(const std::string& groupIn)
@@ -215,12 +221,6 @@ void NALBlockPPageBlock::FillBlocks(const std::string& groupIn)
     int row = -1;
     for (int r = 0; r < m_listBlocks.getItemCount(); ++r)
         if (m_listBlocks.getItemText(r, 0) == m_strBlockName) row = r;
-    // A block the caller named stays the block even when its group doesn't list it; otherwise
-    // its contract management would rewrite the group's first block.
-    if (row < 0 && !m_strBlockName.empty() && !m_nNewBlock) {
-        updateData(false);
-        return;
-    }
     SelectRow(m_listBlocks, row < 0 ? 0 : row);
 }
 

@@ -80,6 +80,9 @@ bool NalTabPropertySet::OnInitDialog()
 
 void NalTabPropertySet::ReadDefinition()
 {
+    m_nPageFlag = -1;
+    m_strMarketName.clear();
+    m_strMenuName.clear();
     std::vector<std::string> fields;
     formula::TokenizeToArray(m_strDefinition, ";", fields);
     if (fields.size() < 3) return;

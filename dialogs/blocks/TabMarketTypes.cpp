@@ -69,10 +69,17 @@ std::string MarketTypeNameOf(std::uint16_t market)
 {
     const CKtBourseInfo* table = FindBourse(market & 0xFFF0);
     if (!table) return {};
+    const MarketRecord& rec = table->record();
+    const int types = std::clamp(int(rec.typeCount), 0, MarketRecord::kTypeSlots);
+    // The entry that carries the word; the word's type field when none does.
+    for (int i = 0; i < MarketRecord::kTypeSlots; ++i) {
+        const bool listed = i < types || (i >= kTabSyntheticFirst && i <= kTabSyntheticLast);
+        if (listed && rec.types[std::size_t(i)].market == market)
+            return std::string(plat::trimBlanks(RawTypeName(rec, i)));
+    }
     const int type = GetMarketTypeIndex(table, market);
-    if (type < 0 || type >= MarketRecord::kTypeSlots) return {};
-    if (type >= table->record().typeCount && (type < kTabSyntheticFirst || type > kTabSyntheticLast)) return {};
-    return std::string(plat::trimBlanks(RawTypeName(table->record(), type)));
+    if (type < 0 || type >= types) return {};
+    return std::string(plat::trimBlanks(RawTypeName(rec, type)));
 }
 
 std::string TabMarketHex(unsigned market)

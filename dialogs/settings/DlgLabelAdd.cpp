@@ -116,8 +116,8 @@ void CDlgLabelAdd::BuildFunctionList(int mode)
     m_ayFunctions.clear();
     const auto add = [&](const LabelFunctionRow& row) {
         auto f = std::make_unique<FunNameAndID>();
-        f->kind = row.kind;
-        f->id = row.id;
+        f->reserved = row.kind;
+        f->market = row.id;
         f->name = row.name;
         m_ayFunctions.push_back(std::move(f));
     };
@@ -130,7 +130,7 @@ void CDlgLabelAdd::BuildFunctionList(int mode)
 const FunNameAndID* CDlgLabelAdd::FindFunction(std::int32_t kind, std::int32_t id) const
 {
     for (const auto& f : m_ayFunctions)
-        if (f->kind == kind && f->id == id) return f.get();
+        if (f->reserved == kind && f->market == id) return f.get();
     return nullptr;
 }
 
@@ -139,7 +139,7 @@ bool CDlgLabelAdd::IsFunctionUsed(const FunNameAndID& function) const
     if (!m_pUsedList) return false;
     for (int r = 0; r < m_pUsedList->getItemCount(); ++r) {
         const std::string text = m_pUsedList->getItemText(r, 0);
-        if (!text.empty() && std::atol(text.c_str()) == function.id) return true;
+        if (!text.empty() && std::atol(text.c_str()) == function.market) return true;
     }
     return false;
 }
@@ -209,8 +209,8 @@ void CDlgLabelAdd::OnOK()
     if (m_nMode != kModeTabLabel && m_pRecord->picture.empty()) return;
     const auto* function = reinterpret_cast<const FunNameAndID*>(m_comboFunction.getItemData(sel));
     if (!function) return;
-    m_pRecord->functionKind = function->kind;
-    m_pRecord->functionId = function->id;
+    m_pRecord->functionKind = function->reserved;
+    m_pRecord->functionId = function->market;
     m_pRecord->functionName = function->name;
     COstBaseDialog::OnOK();
 }

@@ -2,6 +2,7 @@
 // picks one tab label of the right panel's bottom tabs.
 #pragma once
 
+#include "chart/drawing/IndicatorTabs.h"
 #include "chart/drawing/LabelObject.h"
 #include "controls/OstBaseDialog.h"
 #include "platform/controls/ComboBox.h"
@@ -18,12 +19,8 @@ class ListView;
 // The button record the dialog edits in place is the label strip's row.
 using FunctionButtonInfo = LabelObject;
 
-// One choosable function: kind 0 a number the caller reads itself, 512 a menu command.
-struct FunNameAndID {
-    std::int32_t kind = 0;
-    std::int32_t id = 0;
-    std::string name;
-};
+// A choosable function is a FunNameAndID: its first word the kind (0 a number the caller reads
+// itself, 512 a menu command), its second the function's id.
 
 class CDlgLabelAdd : public COstBaseDialog {
 public:

@@ -67,7 +67,7 @@ std::string CDlgRightTabSetting::FilePath() { return GetUserDataPath(kFolderSett
 std::string CDlgRightTabSetting::KeyOf(const FunNameAndID& kind)
 {
     char key[32];
-    std::snprintf(key, sizeof key, "%d-%x", int(kind.kind), unsigned(kind.id) & 0xFFFFu);
+    std::snprintf(key, sizeof key, "%d-%x", int(kind.reserved), unsigned(kind.market) & 0xFFFFu);
     return key;
 }
 
@@ -77,8 +77,8 @@ void CDlgRightTabSetting::LoadPageKinds()
     for (std::int32_t flag : {0, 1})
         for (const RightTabMarket& m : kRightTabMarkets) {
             auto kind = std::make_unique<FunNameAndID>();
-            kind->kind = flag;
-            kind->id = m.market;
+            kind->reserved = flag;
+            kind->market = m.market;
             kind->name = std::string(m.name) + (flag ? kRightTabSecondSuffix : "");
             m_ayPageKinds.push_back(std::move(kind));
         }
@@ -105,7 +105,7 @@ bool CDlgRightTabSetting::OnInitDialog()
         const int at = m_comboKinds.addString(kind->name);
         m_comboKinds.setItemData(at, reinterpret_cast<std::uintptr_t>(kind.get()));
         // Compared as 16-bit words: the signed market kind of forex is negative.
-        if (market >= 0 && std::uint16_t(GetMarketKind(market)) == std::uint16_t(kind->id) && kind->kind == flag)
+        if (market >= 0 && std::uint16_t(GetMarketKind(market)) == std::uint16_t(kind->market) && kind->reserved == flag)
             selected = at;
     }
     if (m_comboKinds.getCount() > 0) m_comboKinds.setCurSel(selected);

@@ -25,7 +25,7 @@ public:
 
     explicit CDlgRightTabSetting(plat::Window* parent = nullptr);
 
-    // The page kinds: kind the page flag (0, 1), id the market kind.
+    // The page kinds: the first word the page flag (0, 1), the second the market kind.
     std::vector<std::unique_ptr<FunNameAndID>> m_ayPageKinds;
     plat::ComboBox m_comboKinds;
     plat::ListView m_list;

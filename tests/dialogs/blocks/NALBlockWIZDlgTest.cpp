@@ -34,6 +34,7 @@ protected:
     }
     int Run(const std::string& group, const std::string& block, std::function<int(NALBlockWIZDlg&, int)> body)
     {
+        script.rounds.clear();
         script.dialogs[NALBlockWIZDlg::kDialogId] = [body](plat::Dialog& d, int round) {
             return body(dynamic_cast<NALBlockWIZDlg&>(d), round);
         };

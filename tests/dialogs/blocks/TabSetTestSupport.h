@@ -19,15 +19,16 @@ inline void GiveTypeCommands()
             table->record().commandIds[std::size_t(i)] = std::uint32_t(30000 + i);
 }
 
-// The first item with the text under parent (the roots for TVI_ROOT), depth first; 0 when none.
+// The item with the text under parent (the roots for TVI_ROOT): a child of the level itself
+// first, then the levels below in order; 0 when none.
 inline plat::TreeItem FindTreeItem(const plat::TreeView& tree, const std::string& text,
                                    plat::TreeItem parent = plat::TVI_ROOT)
 {
-    plat::TreeItem item = parent == plat::TVI_ROOT ? tree.getRootItem() : tree.getChildItem(parent);
-    for (; item; item = tree.getNextSiblingItem(item)) {
+    const plat::TreeItem first = parent == plat::TVI_ROOT ? tree.getRootItem() : tree.getChildItem(parent);
+    for (plat::TreeItem item = first; item; item = tree.getNextSiblingItem(item))
         if (tree.getItemText(item) == text) return item;
+    for (plat::TreeItem item = first; item; item = tree.getNextSiblingItem(item))
         if (plat::TreeItem below = FindTreeItem(tree, text, item)) return below;
-    }
     return 0;
 }
 

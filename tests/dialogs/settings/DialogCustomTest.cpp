@@ -26,6 +26,7 @@ protected:
     void Choose(std::vector<std::uint16_t> markets)
     {
         chosen = std::move(markets);
+        next = 0;
         script.dialogs[CDlgSelStockType::kDialogId] = [this](plat::Dialog& d, int) {
             if (next >= chosen.size() || chosen[next] == 0) {
                 ++next;
