@@ -4,6 +4,8 @@
 
 #include "dialogs/blocks/BlockDialogOpeners.h"
 #include "tests/dialogs/blocks/TabSetTestSupport.h"
+#include "view/TableBaseWnd.h"
+#include "view/views/MiniQuoteWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -176,16 +178,50 @@ TEST_F(BlockWizard, TheSearchListsCodesThenNamesAndAMarketOffersTheCategoriesItH
     EXPECT_EQ(gold, (std::vector<std::string>{"AU9999 黄金"}));
 }
 
-TEST_F(BlockWizard, TheContractCommandEditsTheBlockOfTheQuoteTableAndRefreshesIt)
+class MiniProbe : public MiniQuoteWindow {
+public:
+    void RefreshTree(int a, int b) override { refreshes.emplace_back(a, b); }
+    void ShowQuoteRecord(const StuTreeQuotedata&) override {}
+    std::vector<std::pair<int, int>> refreshes;
+};
+
+TEST_F(BlockWizard, TheContractCommandEditsTheBlockOfTheQuoteTableAndRefreshesTheMiniWindow)
 {
     WriteForexBlock("乙", {"EURUSD"});
+    formula::FormulaParamInfo shown;
+    shown.market = 0x8101;
+    shown.SetName("乙");
+    CTableBaseWnd host;
+    ASSERT_TRUE(host.Create(shown, plat::Rect{0, 0, 300, 200}, page.get(), 101));
+    page->SetHostedTable(&host);
+    MiniProbe mini;
+    SetMiniQuoteWindow(&mini);
     std::string opened;
+    script.dialogs[NALBlockWIZDlg::kDialogId] = [&](plat::Dialog& d, int) {
+        auto& w = dynamic_cast<NALBlockWIZDlg&>(d);
+        opened = w.m_strBlockName;
+        w.m_page2.m_listFound.setCurSel(w.m_page2.m_listFound.findString(-1, "USDJPY"));
+        w.m_page2.pressButton(NALBlockPPageT::kAddId);
+        return plat::IDOK;
+    };
+    EXPECT_EQ(RunContractManager(page.get()), plat::IDOK);
+    EXPECT_EQ(opened, "乙");
+    EXPECT_EQ(Codes("乙"), (std::vector<std::string>{"EURUSD", "USDJPY"}));
+    EXPECT_EQ(mini.refreshes, (std::vector<std::pair<int, int>>{{1, 0}}));
+    EXPECT_EQ(host.GetGridRequestInfo()->GetName(), "乙") << "the table shows its block again";
+
+    // Without a page the wizard opens on no block and asks for one.
+    script.boxes.clear();
     script.dialogs[NALBlockWIZDlg::kDialogId] = [&](plat::Dialog& d, int) {
         opened = dynamic_cast<NALBlockWIZDlg&>(d).m_strBlockName;
         return plat::IDCANCEL;
     };
     EXPECT_EQ(RunContractManager(nullptr), plat::IDCANCEL);
-    EXPECT_EQ(opened, "") << "no page: a wizard without block";
+    EXPECT_EQ(opened, "");
+    EXPECT_EQ(script.boxes, (std::vector<std::string>{"请输入或选择维护的板块"}));
+    EXPECT_EQ(mini.refreshes.size(), 1u);
+    SetMiniQuoteWindow(nullptr);
+    page->SetHostedTable(nullptr);
 }
 
 } // namespace block_wizard_test
