@@ -6,7 +6,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "dialogs/DlgNewBlock.h"
-#include "dialogs/NALBlockWIZDlg.h"
+#include "dialogs/blocks/NALBlockWIZDlg.h"
 #include "dialogs/blocks/BlockDialogOpeners.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "formula/data/DragDataInfo.h"

@@ -2,6 +2,7 @@
 
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/StockLookup.h"
+#include "dialogs/blocks/TabMarketTypes.h"
 #include "platform/controls/ControlConstants.h"
 
 #include <algorithm>
@@ -91,5 +92,6 @@ void CDlgSelStockType::onOK()
     const unsigned long value = std::strtoul(typed.c_str(), &end, 0);
     if (typed.empty() || !end || *end != 0 || value == 0 || value > 0xFFFF) return;
     m_wMarket = std::uint16_t(value);
+    m_strName = MarketTypeNameOf(m_wMarket);
     COstBaseDialog::onOK();
 }

@@ -44,6 +44,8 @@ public:
     explicit CDlgSelStockType(plat::Window* parent = nullptr);
 
     std::uint16_t m_wMarket = 0;
+    // The chosen market's name (its type's name in the market tables; empty when unknown).
+    std::string m_strName;
 
 protected:
     void onOK() override;

@@ -10,7 +10,7 @@
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "dialogs/DlgBlockManager.h"
-#include "dialogs/NalTabManageSet.h"
+#include "dialogs/blocks/NalTabManageSet.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/LayoutCommands.h"
@@ -364,31 +364,6 @@ void COstCoolTab::onRButtonDown(std::uint32_t, plat::Point p)
 
 // ===== commands =====
 
-namespace {
-
-struct CategoryName {
-    const char* code;
-    const char* name;
-};
-constexpr CategoryName kCategoryNames[] = {
-    {"1000", "沪深股票"}, {"2000", "香港股市"}, {"4000", "国内期货"}, {"5000", "国际指数"}, {"8000", "外汇市场"}};
-
-std::string CategoryToName(const std::string& code)
-{
-    for (const CategoryName& c : kCategoryNames)
-        if (code == c.code) return c.name;
-    return code;
-}
-
-std::string NameToCategory(const std::string& name)
-{
-    for (const CategoryName& c : kCategoryNames)
-        if (name == c.name) return c.code;
-    return name;
-}
-
-} // namespace
-
 void COstCoolTab::OnTabCommand(std::uint32_t command)
 {
     if (command != kTabSetupCommand) return;
@@ -399,8 +374,8 @@ void COstCoolTab::OnTabCommand(std::uint32_t command)
     if (host->HasUserTabs()) {
         CNalTabManageSet dialog;
         dialog.m_tabLines = host->GetTabLines();
-        dialog.m_bHostEdit = true;
-        if (dialog.doModal() != plat::IDOK) return;
+        dialog.m_nMode = CNalTabManageSet::kModeCallerList;
+        if (dialog.DoModal() != plat::IDOK) return;
         CViewCutPage* page = host->GetOwnerPage();
         host->LoadTabs(&record, 2, std::string(), &dialog.m_tabLines, page ? page->EnsurePageTabSettings() : nullptr);
         return;
@@ -408,9 +383,9 @@ void COstCoolTab::OnTabCommand(std::uint32_t command)
     CKtChildFrame* frame = host->GetParentChildFrame();
     if (!frame) frame = GetCurrentChildFrame();
     CNalTabManageSet dialog;
-    dialog.m_strCategory = CategoryToName(CTableBaseWnd::GetTabTitleOfRecord(&record, frame));
-    if (dialog.doModal() != plat::IDOK) return;
-    const std::string code = NameToCategory(dialog.m_strCategory);
+    dialog.m_strCategory = CNalTabManageSet::DisplayOfSection(CTableBaseWnd::GetTabTitleOfRecord(&record, frame));
+    if (dialog.DoModal() != plat::IDOK) return;
+    const std::string code = CNalTabManageSet::SectionOfSet(dialog.m_strCategory);
     if (frame) {
         frame->GetPageRecord().m_strTabName = code;
         GetPageInfoSetting().SavePageInfo(&frame->GetPageRecord(), true);

@@ -16,7 +16,7 @@
 #include "quote/KtGridTable.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 #include "view/ViewCutPage.h"
-#include "dialogs/NalTabManageSet.h"
+#include "dialogs/blocks/NalTabManageSet.h"
 #include "info/web/KtHtmlView.h"
 #include "view/pagefile/PageFile.h"
 
@@ -487,8 +487,8 @@ void CTableBaseWnd::EditTabLines()
 {
     CNalTabManageSet dialog;
     dialog.m_tabLines = m_tabLines;
-    dialog.m_bHostEdit = true;
-    if (dialog.doModal() != plat::IDOK) return;
+    dialog.m_nMode = CNalTabManageSet::kModeCallerList;
+    if (dialog.DoModal() != plat::IDOK) return;
     CViewCutPage* page = GetOwnerPage();
     if (!page) return;
     formula::FormulaParamInfo record = *page->GetCurrentCode();

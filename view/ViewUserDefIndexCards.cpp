@@ -8,7 +8,7 @@
 #include "controls/CustomsMemDC.h"
 #include "controls/KtDataTip.h"
 #include "controls/SkinBitmaps.h"
-#include "dialogs/NALBlockWIZDlg.h"
+#include "dialogs/blocks/NALBlockWIZDlg.h"
 #include "frame/KtChildFrame.h"
 #include "view/FloatQuoteSkins.h"
 #include "info/news/ViewQuickInfoRt.h"

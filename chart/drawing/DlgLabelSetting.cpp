@@ -2,7 +2,7 @@
 
 #include "chart/resources/LabelSettingResources.h"
 #include "common/FileUtils.h"
-#include "dialogs/DlgLabelAdd.h"
+#include "dialogs/settings/DlgLabelAdd.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"
@@ -95,7 +95,7 @@ bool CDlgLabelSetting::Save()
 bool CDlgLabelSetting::AddButton()
 {
     auto record = std::make_unique<LabelObject>();
-    CDlgLabelAdd dialog(this, record.get(), false);
+    CDlgLabelAdd dialog(this, record.get(), CDlgLabelAdd::kModeAdd);
     if (dialog.DoModal() != plat::IDOK)
         return false;
     AppendRow(*record);
@@ -110,7 +110,7 @@ bool CDlgLabelSetting::ModifySelected()
     if (row < 0 || row >= int(m_rows.size()))
         return false;
     LabelObject edited = *m_rows[std::size_t(row)];
-    CDlgLabelAdd dialog(this, &edited, true);
+    CDlgLabelAdd dialog(this, &edited, CDlgLabelAdd::kModeModify);
     if (dialog.DoModal() != plat::IDOK)
         return false;
     *m_rows[std::size_t(row)] = edited;

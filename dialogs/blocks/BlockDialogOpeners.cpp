@@ -7,12 +7,16 @@
 #include "dialogs/blocks/BlockSubTypeSelect.h"
 #include "dialogs/blocks/DlgAddBlock.h"
 #include "dialogs/blocks/DlgIncluedStock.h"
+#include "dialogs/blocks/NALBlockWIZDlg.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
+#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/TableBaseWnd.h"
 #include "view/ViewCutPage.h"
 #include "view/ViewSuspensionPage.h"
 #include "view/ViewUserDefIndex.h"
+#include "view/views/MiniQuoteWindow.h"
 
 void RegisterBlockDialogOpeners()
 {
@@ -52,4 +56,28 @@ void RegisterBlockDialogOpeners()
         StockUserInfo* stock = request.page ? request.page->GetCurrentStock() : nullptr;
         return ShowBlockIncludeDialog(stock, request.owner) ? plat::IDOK : plat::IDCANCEL;
     });
+    // "合约管理": the block of the active quote table, or the current tab of the tree quote page.
+    RegisterDialogOpener("NALBlockWIZDlg", [](DialogRequest& request) { return RunContractManager(request.page); });
+}
+
+int RunContractManager(CViewCutPage* page)
+{
+    auto* tree = dynamic_cast<CGridTableTreeDisplay*>(page);
+    CTableBaseWnd* host = page && !tree ? page->GetHostedTable() : nullptr;
+    std::string block;
+    if (tree) block = tree->m_strCurrentTab;
+    else if (host) block = host->GetGridRequestInfo()->GetName();
+    NALBlockWIZDlg wizard;
+    wizard.m_strGroupName = block;
+    wizard.m_strBlockName = block;
+    const int answer = wizard.DoModal();
+    if (answer != plat::IDOK) return answer;
+    if (tree) {
+        tree->OpenTab({});
+    } else if (host) {
+        const formula::FormulaParamInfo shown = *host->GetGridRequestInfo();
+        host->ShowMarket(shown, 0, 1);
+    }
+    if (MiniQuoteWindow* mini = GetMiniQuoteWindow()) mini->RefreshTree(1, 0);
+    return answer;
 }

@@ -5,3 +5,8 @@
 // (answers the category), the range picker "CDlgIncluedStock" (mode in the arguments) and the
 // single window "CBlockIncludeDlg".
 void RegisterBlockDialogOpeners();
+// "NALBlockWIZDlg" (command 30072): the block wizard on the block of the page's quote table or
+// the tree quote page's tab; after IDOK the table shows its request again or the tree page
+// reopens its tab, and the mini window refreshes. The wizard's end code.
+class CViewCutPage;
+int RunContractManager(CViewCutPage* page);

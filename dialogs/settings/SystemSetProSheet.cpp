@@ -1,7 +1,10 @@
 #include "dialogs/settings/SystemSetProSheet.h"
 
 #include "app/mainframe/KtStatusWnd.h"
+#include "app/title/TitleServices.h"
 #include "dialogs/settings/CommonTechSetDlg.h"
+#include "dialogs/settings/DialogCustom.h"
+#include "dialogs/settings/DlgRightTabSetting.h"
 #include "dialogs/settings/DlgColorSetting.h"
 #include "dialogs/settings/DlgIndexUserDef.h"
 #include "dialogs/settings/DlgTableSetting.h"
@@ -119,6 +122,16 @@ void RegisterSystemSettingsOpeners()
     RegisterDoubleKLineOpener();
     SetIndexStripDialogRunner([](int& seconds) {
         CDlgIndexUserDef dialog(&seconds);
+        return dialog.DoModal() == plat::IDOK ? 1 : 0;
+    });
+    // The right panel's bottom tabs (27194), without parent; the result is not used.
+    RegisterDialogOpener("CDlgRightTabSetting", [](DialogRequest&) {
+        CDlgRightTabSetting dialog;
+        return dialog.DoModal();
+    });
+    // The title bar's "自定义": its market buttons and drop-down, modal without owner.
+    SetTitleCustomizeDialog([] {
+        CDialogCustom dialog;
         return dialog.DoModal() == plat::IDOK ? 1 : 0;
     });
 }

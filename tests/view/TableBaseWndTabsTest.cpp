@@ -4,7 +4,7 @@
 #include "view/TableBaseWnd.h"
 
 #include "app/ChildFrames.h"
-#include "dialogs/NalTabManageSet.h"
+#include "dialogs/blocks/NalTabManageSet.h"
 #include "info/web/KtHtmlView.h"
 #include "common/FileUtils.h"
 #include "common/settings/PublicData.h"
@@ -323,8 +323,9 @@ TEST_F(TableTabs, AClickWithoutGridOpensTheTabDialogAndLoadsItsLines)
         auto* dialog = dynamic_cast<CNalTabManageSet*>(plat::Window::fromId(request.window));
         if (!dialog) return int(plat::IDCANCEL);
         seen = dialog->m_tabLines;
-        EXPECT_TRUE(dialog->m_bHostEdit);
-        dialog->setDlgItemText(kNalTabLinesEdit, "甲=82;100;1101\r\n\r\n乙=82;100;1102\r\n");
+        EXPECT_EQ(dialog->m_nMode, CNalTabManageSet::kModeCallerList);
+        dialog->AppendEntry("甲", "82;100;1101");
+        dialog->AppendEntry("乙", "82;100;1102");
         return int(plat::IDOK);
     });
     h->send(plat::WM_LBUTTONDOWN, 0, plat::makeLParam(10, 10));
@@ -605,15 +606,18 @@ TEST_F(StripMouse, TheSetupCommandNeedsAHostAndStoresTheCategoryCode)
     plat::pushModalAnswer([&](const plat::ModalRequest& request) {
         auto* dialog = dynamic_cast<CNalTabManageSet*>(plat::Window::fromId(request.window));
         if (!dialog) return int(plat::IDCANCEL);
-        shown = dialog->getDlgItemText(kNalTabLinesEdit);
-        dialog->setDlgItemText(kNalTabLinesEdit, "外汇市场");
+        shown = dialog->m_strCategory;
+        const int stocks = dialog->m_comboSets.findStringExact(-1, "沪深股票");
+        if (stocks < 0) return int(plat::IDCANCEL);
+        dialog->m_comboSets.chooseItem(stocks);
         return int(plat::IDOK);
     });
+    WriteReportTab("[1000]\n全部=82;8100;1101;\n[8000]\n外汇=82;8100;8101;\n");
     formula::FormulaParamInfo r = Quote(0x8101);
     h->ShowMarket(r, 0, 1);
     h->GetTabStrip()->send(plat::WM_COMMAND, kTabSetupCommand, 0);
     EXPECT_EQ(shown, "外汇市场");  // the request's category, by its name
-    EXPECT_EQ(frame->GetPageRecord().m_strTabName, "8000");
+    EXPECT_EQ(frame->GetPageRecord().m_strTabName, "1000");  // the set chosen in the dialog
 }
 
 } // namespace table_tabs_test

@@ -14,7 +14,7 @@
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/DlgLabelAdd.h"
+#include "dialogs/settings/DlgLabelAdd.h"
 #include "formula/engine/Expression.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/base/Profile.h"
@@ -215,20 +215,20 @@ TEST_F(LabelSettings, TheButtonDialogEditsTheTechnicalSectionForATechnicalPage)
         if (!add)
             return int(plat::IDCANCEL);
         add->setDlgItemText(CDlgLabelAdd::kPictureId, "c.bmp");
-        add->setDlgItemText(CDlgLabelAdd::kFunctionIdId, "7");
+        add->m_comboFunction.setCurSel(add->m_comboFunction.findStringExact(-1, "后一走势"));
         add->setDlgItemText(CDlgLabelAdd::kTipId, "新");
         add->pressButton(plat::IDOK);
         return int(plat::IDOK);
     });
     EXPECT_TRUE(dlg.AddButton());
-    EXPECT_EQ(Value(kTechLabelSection, "3"), "c.bmp,7,0,,,新,");
+    EXPECT_EQ(Value(kTechLabelSection, "3"), "c.bmp,7,0,,,新,后一走势");
     plat::pushModalAnswer([](const plat::ModalRequest&) { return int(plat::IDCANCEL); });
     EXPECT_FALSE(dlg.AddButton()) << "cancelled";
     EXPECT_EQ(dlg.GetRows().size(), 3u);
 
     dlg.SelectRow(2);
     EXPECT_TRUE(dlg.MoveSelected(-1));
-    EXPECT_EQ(Value(kTechLabelSection, "2"), "c.bmp,7,0,,,新,");
+    EXPECT_EQ(Value(kTechLabelSection, "2"), "c.bmp,7,0,,,新,后一走势");
     EXPECT_EQ(Value(kTechLabelSection, "3"), "b.bmp,3,4,,,看资料,资料");
     dlg.DeleteAll();
     EXPECT_TRUE(plat::profile::keyNames(kTechLabelSection, File()).empty());
