@@ -89,7 +89,7 @@ protected:
         RequestFrameTest::TearDown();
     }
     // The settings the wizard's test starts from (exchsetting.cfg, in the library's order): the
-    // formula, a buy on its ENTER line above 0, no close rule, one stock per model, and no
+    // formula, a buy on its ENTER line above 0, a drawdown close, one stock per model, and no
     // optimisation.
     static void WriteTestSettings(const std::string& formula, std::uint8_t kind, const std::string& code)
     {
@@ -113,7 +113,9 @@ protected:
         ar.writeF32(50.0f);
         ar.writeI32(0);
         ar.writeI16(10);
-        for (int i = 0; i < 5; ++i) ar.writeI32(0);  // the close rules, all off
+        // The close rules: only the drawdown, which closes that only rise never meet (the close
+        // page lets no test go without a rule).
+        for (std::int32_t on : {0, 0, 0, 1, 0}) ar.writeI32(on);
         for (float f : {20.0f, 10.0f, 4.0f}) ar.writeF32(f);
         for (std::int16_t v : {4, 4, 10, 20}) ar.writeI16(v);
         ar.writeI32(1);  // per stock
