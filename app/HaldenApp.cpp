@@ -19,6 +19,7 @@
 #include "dialogs/DlgBlockManager.h"
 #include "dialogs/settings/SystemSetProSheet.h"
 #include "dialogs/tools/DlgUniteAnalysis.h"
+#include "dialogs/blocks/TorQZReportDlg.h"
 #include "dialogs/tools/CalculatorOpeners.h"
 #include "dialogs/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
@@ -220,6 +221,7 @@ void CHaldenApp::RegisterClasses()
     RegisterInfoProviderOpener();
     RegisterReservationOpener();
     RegisterMemoBrowserOpener();
+    RegisterTorQZReportOpener();
 }
 
 void CHaldenApp::RegisterProgram()

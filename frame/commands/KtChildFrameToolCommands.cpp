@@ -372,7 +372,7 @@ void CKtChildFrame::OnHelpFile()
     auto progress = std::make_unique<CProgressDlg>(this, nullptr);
     if (!progress->Create()) return;
     progress->SetStatusText(kHelpDownloadText);
-    progress->m_nMode = kHelpProgressMode;
+    progress->cancelKind = kHelpProgressMode;
     SetDataTaskProgressDlg(std::move(progress));
 }
 

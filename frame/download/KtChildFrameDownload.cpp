@@ -121,7 +121,7 @@ plat::LParam CKtChildFrame::OnDownloadDataMessage(plat::WParam w, plat::LParam l
             }
             if (g_progressDlg) {
                 g_progressDlg->SetStatusText(kProgressPrepareText);
-                g_progressDlg->m_nMode = CProgressDlg::kModeDataTask;
+                g_progressDlg->cancelKind = CProgressDlg::kModeDataTask;
                 g_progressDlg->m_pTaskFlag = &DataTaskBusyFlag();
             }
             DataTaskBusyFlag() = 1;

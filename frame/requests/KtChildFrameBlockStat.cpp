@@ -154,7 +154,7 @@ void ProgressDialog(const std::string* text)
         LiveOrNewProgress(w.blockProgress, w.blockProgressSlot, plat::Window::fromId(w.blockAnalysis));
     if (!dialog) return;
     dialog->SetStatusText(*text);
-    dialog->m_nMode = kBlockProgressKind;
+    dialog->cancelKind = kBlockProgressKind;
     dialog->show(plat::SW_SHOW);
 }
 

@@ -216,7 +216,7 @@ std::intptr_t StopRun()
     if (!dialog) return 0;
     // Closed without asking: the task flag goes first.
     dialog->m_pTaskFlag = nullptr;
-    dialog->m_nMode = 0;
+    dialog->cancelKind = 0;
     dialog->send(plat::WM_COMMAND, plat::IDCANCEL, 0);
     return 1;
 }
@@ -275,7 +275,7 @@ CProgressDlg* ShowRunProgress(CKtChildFrame& frame, int kind)
         dialog->show(plat::SW_SHOW);
     }
     dialog->SetStatusText(kTextRunning);
-    dialog->m_nMode = kind;
+    dialog->cancelKind = kind;
     return dialog;
 }
 

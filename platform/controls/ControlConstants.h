@@ -342,6 +342,7 @@ inline constexpr std::uint32_t TVHT_ONITEM = 0x46;
 inline constexpr std::uint32_t TVHT_ONITEMINDENT = 0x8;
 inline constexpr std::uint32_t TVHT_ONITEMBUTTON = 0x10;
 inline constexpr std::uint32_t TVHT_ONITEMRIGHT = 0x20;
+inline constexpr std::uint32_t TVHT_ONITEMSTATEICON = 0x40;
 inline constexpr std::uint32_t TVE_COLLAPSE = 0x1;
 inline constexpr std::uint32_t TVE_EXPAND = 0x2;
 inline constexpr std::uint32_t TVE_TOGGLE = 0x3;

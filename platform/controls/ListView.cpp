@@ -414,6 +414,10 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
     notifyParent(nm.hdr);
   });
   if (!createControl(parent, rect, id, style | WS_TABSTOP, exStyle, t, "SysListView32")) return false;
+  // Sideways scrolling reaches the list itself as WM_HSCROLL (lParam 0), after the rows moved.
+  QObject::connect(t->horizontalScrollBar(), &QScrollBar::valueChanged, t, [this](int pos) {
+    if (exists()) send(WM_HSCROLL, makeWParam(std::uint32_t(SB_THUMBPOSITION), std::uint32_t(pos)), 0);
+  });
   applyColors();
   if (ownerDrawRows()) measureRows();
   return true;

@@ -165,6 +165,8 @@ class ListView : public Control {
   int findItemByData(std::uintptr_t data) const;
   bool ensureVisible(int index);
   // Scrolls the rows by dx pixels sideways and dy pixels down (whole rows), as LVM_SCROLL.
+  // Any sideways move then reaches the list as WM_HSCROLL (SB_THUMBPOSITION, the pixel
+  // position; lParam 0) for its onMessage.
   bool scroll(int dx, int dy);
   int getTopIndex() const;
   int getCountPerPage() const;

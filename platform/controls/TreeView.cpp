@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -138,7 +139,13 @@ bool TreeView::create(std::uint32_t style, const Rect& rect, Window& parent, std
   };
   QObject::connect(t, &QTreeWidget::itemExpanded, t, [expanding](QTreeWidgetItem* it) { expanding(it, true); });
   QObject::connect(t, &QTreeWidget::itemCollapsed, t, [expanding](QTreeWidgetItem* it) { expanding(it, false); });
-  QObject::connect(t, &QTreeWidget::itemClicked, t, [this](QTreeWidgetItem*, int) { notifyParent(NM_CLICK); });
+  QObject::connect(t, &QTreeWidget::itemClicked, t, [this](QTreeWidgetItem* it, int) {
+    // A click on a check box toggles it unless the parent (or the tree, by reflection) answers
+    // NM_CLICK with non-zero.
+    const bool onBox = (tvStyle_ & TVS_CHECKBOXES) && (lastPressFlags_ & TVHT_ONITEMSTATEICON);
+    const TreeItem item = handleOf(it);
+    if (notifyParent(NM_CLICK) == 0 && onBox && items_.count(item)) setCheck(item, !getCheck(item));
+  });
   QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this](QTreeWidgetItem* it, int) {
     const TreeItem item = handleOf(it);
     notifyParent(NM_DBLCLK);
@@ -157,6 +164,8 @@ bool TreeView::create(std::uint32_t style, const Rect& rect, Window& parent, std
     if (e->type() == QEvent::MouseButtonPress) {
       auto* me = static_cast<QMouseEvent*>(e);
       *press = {me->position().toPoint(), me->button() == Qt::LeftButton || me->button() == Qt::RightButton};
+      const QPoint at = tree_->viewport()->mapTo(tree_, me->position().toPoint());
+      hitTest(Point{at.x(), at.y()}, &lastPressFlags_);
     } else if (e->type() == QEvent::MouseButtonRelease) {
       press->second = false;
     } else if (e->type() == QEvent::MouseMove && press->second && !(tvStyle_ & TVS_DISABLEDRAGDROP)) {
@@ -223,6 +232,12 @@ TreeItem TreeView::insertItem(const std::string& text, int image, int selectedIm
   it->setData(0, kDataRole, QVariant::fromValue<qulonglong>(0));
   it->setData(0, kImageRole, image);
   it->setData(0, kSelImageRole, selectedImage);
+  if (tvStyle_ & TVS_CHECKBOXES) {
+    // A check-box tree starts every item clear (state image 1); the tree toggles it, not Qt.
+    it->setFlags(it->flags() & ~Qt::ItemIsUserCheckable);
+    it->setData(0, kStateImageRole, 1u);
+    it->setCheckState(0, Qt::Unchecked);
+  }
   const int count = p ? p->childCount() : tree_->topLevelItemCount();
   auto childAt = [&](int i) { return p ? p->child(i) : tree_->topLevelItem(i); };
   int at = count;
@@ -411,6 +426,7 @@ bool TreeView::getItemRect(TreeItem item, Rect* r, bool textOnly) const {
   if (q.isEmpty()) return false;
   if (textOnly) {
     if (images_) q.setLeft(q.left() + images_->imageSize().cx + 2);
+    q.setLeft(q.left() + checkBoxWidth());
     q.setWidth(std::min(q.width(), tree_->fontMetrics().horizontalAdvance(it->text(0)) + 6));
   } else {
     q.setLeft(0);
@@ -433,12 +449,28 @@ TreeItem TreeView::hitTest(Point p, std::uint32_t* flags) const {
     QRect cell = tree_->visualItemRect(it);
     int iconW = images_ ? images_->imageSize().cx + 2 : 0;
     int textW = tree_->fontMetrics().horizontalAdvance(it->text(0)) + 6;
+    // The image, then the check box the item's painting puts before the text.
+    const int boxW = checkBoxWidth();
     if (vp.x() < cell.left()) *flags = (it->childCount() && vp.x() >= cell.left() - tree_->indentation()) ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
     else if (vp.x() < cell.left() + iconW) *flags = TVHT_ONITEMICON;
-    else if (vp.x() < cell.left() + iconW + textW) *flags = TVHT_ONITEMLABEL;
+    else if (vp.x() < cell.left() + iconW + boxW) *flags = TVHT_ONITEMSTATEICON;
+    else if (vp.x() < cell.left() + iconW + boxW + textW) *flags = TVHT_ONITEMLABEL;
     else *flags = TVHT_ONITEMRIGHT;
   }
   return handleOf(it);
+}
+
+int TreeView::checkBoxWidth() const {
+  if (!tree_ || !(tvStyle_ & TVS_CHECKBOXES)) return 0;
+  return tree_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, tree_) + 4;
+}
+
+bool TreeView::getCheck(TreeItem item) const {
+  return ((getItemState(item, TVIS_STATEIMAGEMASK) >> 12) & 0xF) == 2;
+}
+
+bool TreeView::setCheck(TreeItem item, bool check) {
+  return setItemState(item, (check ? 2u : 1u) << 12, TVIS_STATEIMAGEMASK);
 }
 
 TreeItem TreeView::findItemByData(std::uintptr_t data, TreeItem from) const {

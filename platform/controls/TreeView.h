@@ -128,6 +128,13 @@ class TreeView : public Control {
   bool getItemRect(TreeItem item, Rect* r, bool textOnly) const;
   // The item under a client point, with TVHT_* flags.
   TreeItem hitTest(Point p, std::uint32_t* flags = nullptr) const;
+  // TVS_CHECKBOXES: each item has a check box left of its image (state image 1 clear, 2
+  // checked); a point on it tests as TVHT_ONITEMSTATEICON, and a click toggles it unless
+  // NM_CLICK is answered non-zero.
+  bool getCheck(TreeItem item) const;
+  bool setCheck(TreeItem item, bool check = true);
+  // The TVHT_* flags of the last mouse press on the items.
+  std::uint32_t lastPressFlags() const { return lastPressFlags_; }
   TreeItem findItemByData(std::uintptr_t data, TreeItem from = TVI_ROOT) const;
   bool sortChildren(TreeItem item);
 
@@ -208,6 +215,8 @@ class TreeView : public Control {
 
  private:
   void setSelectedBit(TreeItem item, bool on);
+  int checkBoxWidth() const;
+  std::uint32_t lastPressFlags_ = 0;
   QObject* selfDrawHook_ = nullptr;  // lives with the viewport
 };
 

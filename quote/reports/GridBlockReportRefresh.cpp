@@ -164,7 +164,7 @@ void CGridBlockReport::StartBlockRefresh()
         if (plat::Window* cancel = dialog->item(plat::IDCANCEL)) cancel->show(plat::SW_HIDE);
         if (made) PlaceWindowByMainFrame(dialog, kPlaceCentreOnMain);
         dialog->SetStatusText(kTextRefreshingBlocks);
-        dialog->m_nMode = CProgressDlg::kModeDataTask;
+        dialog->cancelKind = CProgressDlg::kModeDataTask;
         dialog->m_pTaskFlag = &flag;
     }
     // Set here, on the UI thread, so a second command finds it at once.

@@ -63,7 +63,7 @@ TEST_F(DownloadMessagesTest, TheProgressDialogFollowsTheNotices)
     CProgressDlg* dlg = GetDataTaskProgressDlg();
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->GetStatusText(), "准备...");
-    EXPECT_EQ(dlg->m_nMode, 4);
+    EXPECT_EQ(dlg->cancelKind, 4);
     EXPECT_FALSE(dlg->isVisible());
 
     EXPECT_EQ(Progress(kNoticeRunning), 0);
@@ -79,7 +79,7 @@ TEST_F(DownloadMessagesTest, TheProgressDialogFollowsTheNotices)
     EXPECT_EQ(Progress(kNoticeTerminate), 0);
     EXPECT_EQ(GetDataTaskProgressDlg(), nullptr);
     EXPECT_FALSE(plat::isWindow(dlgId));
-    EXPECT_EQ(DataTaskBusyFlag().load(), 1);  // only the user clears it
+    EXPECT_EQ(DataTaskBusyFlag().load(), 0);  // the window takes the busy flag down with it
 }
 
 TEST_F(DownloadMessagesTest, CancellingTheDialogAsksBeforeItStopsTheTask)

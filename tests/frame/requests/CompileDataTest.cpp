@@ -502,11 +502,11 @@ TEST_F(CompileDataTest, AScreeningRunReusesTheOpenProgressDialog)
     EXPECT_NEAR((own.left + own.right) / 2, (outer.left + outer.right) / 2, 1);
     EXPECT_NEAR((own.top + own.bottom) / 2, (outer.top + outer.bottom) / 2, 1);
     dialog->SetStatusText("other");
-    dialog->m_nMode = 0;
+    dialog->cancelKind = 0;
     EXPECT_EQ(Ask(formula::kRequestSelStockB, &request), 1);
     EXPECT_EQ(GetCompileWindows().runProgress.get(), dialog);
     EXPECT_EQ(dialog->GetStatusText(), kTextRunning);
-    EXPECT_EQ(dialog->m_nMode, kRunKindScreening);
+    EXPECT_EQ(dialog->cancelKind, kRunKindScreening);
     // A refusal of the calculation shows nothing and answers 0.
     services.check = 0;
     EXPECT_EQ(Ask(formula::kRequestSelStockC, &request), 0);
@@ -543,7 +543,7 @@ TEST_F(CompileDataTest, ProgressShowsDoneOfTotalAndStopNeedsADialog)
     ASSERT_EQ(Ask(compile::kMainRun, &request), 1);
     CProgressDlg* dialog = GetCompileWindows().runProgress.get();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->m_nMode, kRunKindMain);
+    EXPECT_EQ(dialog->cancelKind, kRunKindMain);
     EXPECT_EQ(GetFormulaCalcContext().target, frame->id());
     RunProgressRecord progress{40, 10};
     EXPECT_EQ(Ask(compile::kRunProgress, &progress), 0);
@@ -625,7 +625,7 @@ TEST_F(CompileDataTest, APostedBlockAnalysisAsksTheGridShowsTheRunDialogAndStart
     CProgressDlg* dialog = GetCompileWindows().runProgress.get();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetStatusText(), kTextRunning);
-    EXPECT_EQ(dialog->m_nMode, kRunKindScreening);
+    EXPECT_EQ(dialog->cancelKind, kRunKindScreening);
 
     // A run that does not start ends the report's run at once.
     grid->got.clear();
@@ -830,7 +830,7 @@ TEST_F(BlockStatTest, ValuesAreKeptUpToTheLastInstrumentThenTheWindowIsTold)
     EXPECT_EQ(Ask(compile::kBlockPrepare, 0), 0);
     CProgressDlg* dialog = GetCompileWindows().blockProgress.get();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->m_nMode, kBlockProgressKind);
+    EXPECT_EQ(dialog->cancelKind, kBlockProgressKind);
     BlockTypeInfo* all = Type(0);
     ASSERT_EQ(all->stocks.size(), 6u);
     EXPECT_EQ(GetBlockStatState().rangeView.size(), 4u);

@@ -336,7 +336,7 @@ TEST_F(BlockReportFixture, TheRefreshDialogHasNoCancelButton)
     CProgressDlg* dialog = GetCompileWindows().runProgress.get();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetStatusText(), kTextRefreshingBlocks);
-    EXPECT_EQ(dialog->m_nMode, CProgressDlg::kModeDataTask);
+    EXPECT_EQ(dialog->cancelKind, CProgressDlg::kModeDataTask);
     ASSERT_NE(dialog->item(plat::IDCANCEL), nullptr);
     EXPECT_EQ(dialog->item(plat::IDCANCEL)->style() & plat::WS_VISIBLE, 0u);
     for (int i = 0; i < 400 && BlockRefreshFlag().load(); ++i) plat::App::processEvents(5);
