@@ -22,6 +22,7 @@
 #include "dialogs/tools/CalculatorOpeners.h"
 #include "dialogs/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
+#include "dialogs/datamaint/DataMaintOpeners.h"
 #include "frame/ChildFrame.h"
 #include "info/DlgInfoSearch.h"
 #include "info/ViewSearch.h"
@@ -219,6 +220,7 @@ void CHaldenApp::RegisterClasses()
     RegisterInfoProviderOpener();
     RegisterReservationOpener();
     RegisterMemoBrowserOpener();
+    RegisterDataMaintOpeners();
 }
 
 void CHaldenApp::RegisterProgram()
