@@ -404,7 +404,7 @@ int CViewCutPage::OnIntervalStatistics(int kind, void* record)
     CKtDrawObj* klinePane = GetTrendPane(kViewKindStockTech);
     if (!klinePane) klinePane = GetTrendPane(kViewKindIndexTech);
     auto* tech = dynamic_cast<CCutTechAnalysis*>(klinePane);
-    if (!tech || tech->GetBarArray().empty() || !tech->GetMainData()) return 0;
+    if (!tech || tech->GetBarArray().empty()) return 0;
     const int mode = IntervalStatisticsMode(tech->GetPeriodCode(), tech->GetPeriodRecordWord());
     if (mode < 0) return 1;
     // The chart page keeps the bars of the range it filled.

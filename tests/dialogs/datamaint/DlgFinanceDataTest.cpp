@@ -108,7 +108,7 @@ protected:
     std::vector<ChuQuanData*> Records()
     {
         std::vector<ChuQuanData*> out;
-        GetExRightList(&Share(0)->key, out);
+        GetExRightData(&Share(0)->key, out);
         return out;
     }
     int Updates() const

@@ -799,7 +799,8 @@ TEST_F(PageDispatcher, IntervalStatisticsOpenTheDialogWithTheModeOfThePeriod)
         }
         ASSERT_EQ(seen.size(), 1u) << c.period;
         EXPECT_EQ(seen[0].mode, c.mode) << c.period;
-        EXPECT_TRUE(seen[0].firstBar);
+        // The dialog reads the page's own data set (none in this bare pane).
+        EXPECT_EQ(seen[0].firstBar, pane->GetMainData() != nullptr);
         EXPECT_EQ(seen[0].range.start, c.mode == 2 ? 20100517 : 2005171030) << c.period;
         EXPECT_EQ(seen[0].range.endTime, c.mode == 2 ? 1455 : -1) << c.period;
         EXPECT_EQ(seen[0].range.end, c.mode == 2 ? 20100517 : 2005171455) << c.period;
