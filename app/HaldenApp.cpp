@@ -23,6 +23,7 @@
 #include "dialogs/tools/CalculatorOpeners.h"
 #include "dialogs/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
+#include "dialogs/datamaint/DataMaintOpeners.h"
 #include "frame/ChildFrame.h"
 #include "info/DlgInfoSearch.h"
 #include "info/ViewSearch.h"
@@ -222,6 +223,7 @@ void CHaldenApp::RegisterClasses()
     RegisterReservationOpener();
     RegisterMemoBrowserOpener();
     RegisterTorQZReportOpener();
+    RegisterDataMaintOpeners();
 }
 
 void CHaldenApp::RegisterProgram()

@@ -2,6 +2,7 @@
 
 #include "controls/ControlHost.h"
 #include "controls/resources/ControlResources.h"
+#include "formula/data/ExchangeRecords.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/OwnerDraw.h"
@@ -125,6 +126,19 @@ int COstListCtrlBase::GetCheckedItems(std::vector<std::unique_ptr<CheckedListIte
         record->text = FirstColumnText(i, kCheckedTextChars);
         record->data = item.lParam;
         out.push_back(std::move(record));
+    }
+    return int(out.size());
+}
+
+int COstListCtrlBase::GetCheckedAreas(std::vector<formula::StockArea*>& out) const
+{
+    std::vector<std::unique_ptr<CheckedListItem>> ticked;
+    GetCheckedItems(ticked);
+    for (const auto& item : ticked) {
+        auto area = std::make_unique<formula::StockArea>();
+        area->name = item->text;
+        area->id = std::int32_t(std::intptr_t(item->data));
+        out.push_back(area.release());
     }
     return int(out.size());
 }

@@ -14,6 +14,9 @@
 namespace plat {
 struct DrawItemStruct;
 }
+namespace formula {
+struct StockArea;
+}
 
 // A record an owner attaches to an item (its address is the item's data); the list frees it.
 struct ListItemData {
@@ -56,6 +59,9 @@ public:
     int GetListType() const { return m_nListType; }
     // Appends a record per checked item (image index 1); the array's new count.
     int GetCheckedItems(std::vector<std::unique_ptr<CheckedListItem>>& out) const;
+    // Appends a range entry {row text, row data} per ticked row, in row order; the array's size.
+    // The caller owns the entries.
+    int GetCheckedAreas(std::vector<formula::StockArea*>& out) const;
 
     // The list keeps the record until its window goes; the address is the item's data.
     std::uintptr_t AttachItemData(std::unique_ptr<ListItemData> record);

@@ -92,23 +92,11 @@ void ChuQuanData::Compute()
 
 std::string ExRightPath() { return GetUserDataPath(kFolderSetting) + kExRightFileName; }
 
-int LoadExRightData(const std::string& given)
-{
-    const std::string def = ExRightPath();
-    auto& map = exRightMap();
-    if (!given.empty() && strcasecmp(given.c_str(), def.c_str()) == 0) {
-        if (!plat::writeFileAtomic(def, save(map.get())))
-            WriteRunLog("ex-rights file not written: " + def);
-        return 0;
-    }
-    if (!map) map = std::make_unique<ExRightMap>();
-    map->clear();
-    const std::string path = given.empty() ? def : given;
-    std::string bytes;
-    if (!plat::readFile(path, bytes)) return 0;
-    if (!given.empty() && !plat::writeFileAtomic(def, bytes))
-        WriteRunLog("ex-rights file not replaced: " + def);
+namespace {
 
+// The groups of a *.PWR image; a cut group header or record at the end is dropped.
+int32_t ParseExRights(const std::string& bytes, ExRightMap& map)
+{
     plat::RecordReader in(bytes);
     if (!in.skip(kExRightFileHeader)) return 0;
     int32_t newest = 0;
@@ -122,18 +110,54 @@ int LoadExRightData(const std::string& given)
         in.skip(kExRightBlockHeader);
         ExRightList events;
         int32_t stamp = 0;
-        while (in.i32(stamp) && stamp != -1) {
+        while (in.has(4) && in.i32(stamp) && stamp != -1) {
+            if (!in.has(kExRightEventSize - 4)) {
+                in.skip(in.remaining());  // a cut record is dropped
+                break;
+            }
             auto e = std::make_unique<ChuQuanData>();
-            if (!in.f32(e->bonus) || !in.f32(e->rights) || !in.f32(e->rightsPrice) ||
-                !in.f32(e->dividend))
-                break;  // a cut event is dropped
+            in.f32(e->bonus);
+            in.f32(e->rights);
+            in.f32(e->rightsPrice);
+            in.f32(e->dividend);
             e->date = dateOfTime(static_cast<uint32_t>(stamp));
             e->Compute();
             if (e->date > newest) newest = e->date;
             events.push_back(std::move(e));
         }
-        if (!map->count(code)) map->emplace(code, std::move(events));  // the first block is kept
+        if (!map.count(code)) map.emplace(code, std::move(events));  // the first group is kept
     }
+    return newest;
+}
+
+} // namespace
+
+int LoadExRightData(const std::string& given)
+{
+    const std::string def = ExRightPath();
+    auto& map = exRightMap();
+    if (!given.empty() && strcasecmp(given.c_str(), def.c_str()) == 0) {
+        if (!plat::writeFileAtomic(def, save(map.get())))
+            WriteRunLog("ex-rights file not written: " + def);
+        return 0;
+    }
+    if (!map) map = std::make_unique<ExRightMap>();
+    const std::string path = given.empty() ? def : given;
+    std::string bytes;
+    const bool read = plat::readFile(path, bytes);
+    // An import goes to a table of its own first: a file that gives no code changes nothing,
+    // neither the table nor default.PWR.
+    auto loaded = std::make_unique<ExRightMap>();
+    const int32_t newest = read ? ParseExRights(bytes, *loaded) : 0;
+    if (!given.empty()) {
+        if (loaded->empty()) {
+            WriteRunLog("ex-rights import gave no code: " + given);
+            return 0;
+        }
+        if (!plat::writeFileAtomic(def, bytes))
+            WriteRunLog("ex-rights file not replaced: " + def);
+    }
+    map = std::move(loaded);
     if (newest > 0) {
         char text[16];
         std::snprintf(text, sizeof text, "%04d%02d%02d", newest / 10000, newest / 100 % 100, newest % 100);

@@ -41,6 +41,8 @@ void FreeExRights(bool deleteMap);
 // The events of the key's code; an empty list is made when there is none. Null without a map.
 ExRightList* FindExRightData(const CodeInfo* key);
 int GetExRightList(const CodeInfo* key, std::vector<ChuQuanData*>& out);
+// The same under the name the data dialogs use.
+inline int GetExRightData(const CodeInfo* key, std::vector<ChuQuanData*>& out) { return GetExRightList(key, out); }
 std::string ExRightPath();
 
 // Adjusts one bar by the events (mode kExRightForward or kExRightBackward; other modes only

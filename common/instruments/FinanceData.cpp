@@ -73,38 +73,48 @@ int LoadCurFinance(const std::string& given)
     const std::string path = given.empty() ? def : given;
     std::string bytes;
     if (!plat::readFile(path, bytes)) {
-        map->clear();
+        if (given.empty()) map->clear();
         return 0;
     }
     // Two layouts share the name: the file's own, and the downloaded table's. A file that fits
-    // neither is cut or foreign: what was loaded before stays.
+    // neither is read in the file's own layout up to its last whole record.
     const bool fileLayout = fitsLayout(bytes.size(), kFinanceFileHeader, kFinanceFileRecord);
     const bool answerLayout = fitsLayout(bytes.size(), kFinanceAnswerHeader, kFinanceAnswerRecord);
-    if (!bytes.empty() && !fileLayout && !answerLayout) {
-        WriteRunLog("finance file refused, its size fits no layout: " + path + " (" +
-                    std::to_string(bytes.size()) + " bytes)");
-        return static_cast<int>(map->size());
-    }
-    map->clear();
-    if (!given.empty() && !plat::writeFileAtomic(def, bytes))
-        WriteRunLog("finance file not replaced: " + def);
     // Where both fit, the file's own zero header decides.
     const bool zeroHead = bytes.size() >= size_t(kFinanceFileHeader) &&
                           bytes.find_first_not_of('\0') >= size_t(kFinanceFileHeader);
-    if (answerLayout && !(fileLayout && zeroHead))
+    if (answerLayout && !(fileLayout && zeroHead)) {
         bytes = FinanceFileImageFromAnswer(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    if (bytes.size() < size_t(kFinanceFileHeader)) return 0;
-    const size_t count = (bytes.size() - kFinanceFileHeader) / kFinanceFileRecord;
+    } else if (!fileLayout && bytes.size() > size_t(kFinanceFileHeader)) {
+        WriteRunLog("finance file cut, its partial record dropped: " + path + " (" +
+                    std::to_string(bytes.size()) + " bytes)");
+        bytes.resize(kFinanceFileHeader +
+                     (bytes.size() - kFinanceFileHeader) / kFinanceFileRecord * kFinanceFileRecord);
+    }
+    std::map<std::string, HisFinanceData> loaded;
+    const size_t count = bytes.size() < size_t(kFinanceFileHeader)
+                             ? 0
+                             : (bytes.size() - kFinanceFileHeader) / kFinanceFileRecord;
     for (size_t i = 0; i < count; ++i) {
         const char* rec = bytes.data() + kFinanceFileHeader + i * kFinanceFileRecord;
         const std::string code = codeField(rec + 4);
-        if (map->count(code)) continue;  // the first entry of a code is kept
+        if (loaded.count(code)) continue;  // the first entry of a code is kept
         HisFinanceData data;
         data.flag = 1;
         plat::RecordReader r(reinterpret_cast<const uint8_t*>(rec + 10), kFinanceValueCount * 4);
         for (float& v : data.values) r.f32(v);
-        map->emplace(code, data);
+        loaded.emplace(code, data);
     }
+    // An import that gives no code changes neither the table nor curfinance.fin.
+    if (!given.empty()) {
+        if (loaded.empty()) {
+            WriteRunLog("finance import gave no code: " + given);
+            return 0;
+        }
+        if (!plat::writeFileAtomic(def, bytes))
+            WriteRunLog("finance file not replaced: " + def);
+    }
+    *map = std::move(loaded);
     return static_cast<int>(map->size());
 }
 

@@ -246,3 +246,11 @@ int MatchNamePrefix(const StockUserInfo* record, std::string_view text)
     const std::string_view usable(initials.c_str());
     return usable.substr(0, text.size()) == text && usable.size() >= text.size() ? 0 : -1;
 }
+
+int StockUserInfo::MatchInitials(const StockUserInfo* stock, const std::string& initials)
+{
+    if (!stock) return -1;
+    const std::string name = stock->GetName();
+    if (name.empty()) return -1;
+    return GetPinyinInitials(name).compare(0, initials.size(), initials) == 0 ? 0 : -1;
+}

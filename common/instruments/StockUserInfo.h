@@ -31,6 +31,9 @@ struct StockUserInfo {
 
     // The name trimmed of white space at both ends; empty when the field is empty.
     virtual std::string GetName() const;
+    // 0 when the pinyin initials of the trimmed name begin with the initials, else -1 (also
+    // for no instrument or an empty name).
+    static int MatchInitials(const StockUserInfo* stock, const std::string& initials);
     // Copies key, name, pinyin and both numbers; a null source changes nothing.
     virtual void CopyFrom(const StockUserInfo* src);
     // Archive form: counted GBK strings, little-endian numbers. Loading fails on a short input

@@ -120,7 +120,7 @@ bool CDialogCustom::ChooseMarket(std::string& name, std::uint16_t& market)
     CDlgSelStockType chooser(nullptr);
     if (chooser.DoModal() != plat::IDOK) return false;
     name = chooser.m_strName;
-    market = chooser.m_wMarket;
+    market = std::uint16_t(chooser.m_nMarket);
     // The name becomes a field of a comma-separated line of an ini file.
     if (name.empty() || name.find_first_of(",\r\n") != std::string::npos) {
         plat::messageBox(this, kNoMarketText, kCustomBoxCaption, plat::MB_OK | plat::MB_ICONERROR);

@@ -36,13 +36,13 @@ struct DialogCommand {
 };
 constexpr DialogCommand kDialogCommands[] = {
     {29810, "CBlockCalDlg", false},     {29818, "CDlgFuturesCalc", false},  {29878, "CDlgSelStock", false},
-    {29879, "CDlgSelStock", false},     {29890, "CDlgIncluedStock 2", false}, {29998, "CDlgAddBlock", false},
+    {29879, "CDlgSelStockOverlay", false},     {29890, "CDlgIncluedStock 2", false}, {29998, "CDlgAddBlock", false},
     {30039, "CBlockBatch", false},      {30023, "CDlgBlockManager", false}, {30072, "NALBlockWIZDlg", false},
     {29895, "CPhaseSortItem", false},   {29934, "CDlgChangeIcon", false},   {29992, "CDlgIndexUserDef", false},
     {30059, "CTorYKCalcDlg", false},    {30067, "CDlgQVZiXunInfo", false},  {30070, "CReplayDlg", true},
     {30071, "CFutureDlg", true},        {30019, "OpenFinanceDataDialog", true},
     {30026, "CDownloadData", false}, {30077, "CPropertyPageLogin", false},
-    {30034, "ShowUserGradeDialog", false}, {29927, "OpenFinanceDataDialog", true},
+    {30034, "ShowUserGradeDialog", false}, {29927, "OpenFinanceDataDialog 1", true},
     {30058, "CTLFXdlg", true},
 };
 

@@ -75,6 +75,8 @@ void RefreshCalcPointers()
     c.fourth = at(formula::kSharedDataSource);
 }
 
+std::vector<StockUserInfo*>& CalcRangeStocks() { return GetFormulaCalcContext().stocks; }
+
 void BuildStockRange(const std::vector<StockArea*>* range, int)
 {
     std::vector<StockUserInfo*>& out = GetFormulaCalcContext().stocks;

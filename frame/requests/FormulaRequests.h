@@ -122,6 +122,8 @@ FormulaCalcContext& GetFormulaCalcContext();
 void RefreshCalcPointers();
 // Empties the context's stock list and fills it from the range, each instrument once.
 void BuildStockRange(const std::vector<StockArea*>* range, int flags = 0);
+// The instruments of the last range built (the context's stock list).
+std::vector<StockUserInfo*>& CalcRangeStocks();
 // The field dictionary of the shared table's entry 7: the names of the column groups "股本数据",
 // "财务数据", "股票行情字段" and "联动分析" by id (the column dictionary is built first).
 void FillFieldDictionary(formula::FieldDictionary& dictionary);

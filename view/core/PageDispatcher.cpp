@@ -18,7 +18,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/AreaStatisticsDlg.h"
 #include "dialogs/DlgDrawObjList.h"
-#include "dialogs/DlgFinanceData.h"
+#include "dialogs/datamaint/DlgFinanceData.h"
 #include "quote/KtGridTable.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
@@ -396,8 +396,9 @@ int CViewCutPage::OnIntervalStatistics(int kind, void* record)
     StockUserInfo* stock = GetCurrentStock(0);
     const int viewKind = GetViewKind(nullptr);
     if (viewKind != kViewKindStockTech && viewKind != kViewKindIndexTech) {
-        CAreaStatisticsDlg dialog(stock, nullptr, 0, range, this);
-        dialog.doModal();
+        CAreaStatisticsDlg dialog(stock, static_cast<COstBaseDialog**>(nullptr), this);
+        dialog.SetRange(range);
+        dialog.DoModal();
         return 0;
     }
     CKtDrawObj* klinePane = GetTrendPane(kViewKindStockTech);
@@ -406,6 +407,11 @@ int CViewCutPage::OnIntervalStatistics(int kind, void* record)
     if (!tech || tech->GetBarArray().empty()) return 0;
     const int mode = IntervalStatisticsMode(tech->GetPeriodCode(), tech->GetPeriodRecordWord());
     if (mode < 0) return 1;
+    // The chart page keeps the bars of the range it filled.
+    if (static_cast<CKtBase*>(tech) == container) {
+        range.startIndex = std::int32_t(tech->GetIntervalStatRange().startIndex);
+        range.endIndex = tech->GetIntervalStatRange().endIndex;
+    }
     if (mode == 2) {
         // Minute stamps: the dates become YYYYMMDD, the times of day go to their own fields.
         range.startTime = std::int32_t(std::uint32_t(range.start) % 10000);
@@ -413,8 +419,9 @@ int CViewCutPage::OnIntervalStatistics(int kind, void* record)
         range.start = PackedTimeToDate(std::uint32_t(range.start));
         range.end = PackedTimeToDate(std::uint32_t(range.end));
     }
-    CAreaStatisticsDlg dialog(stock, &tech->GetBarArray().front(), mode, range, this);
-    dialog.doModal();
+    CAreaStatisticsDlg dialog(stock, tech->GetMainData(), mode, this);
+    dialog.SetRange(range);
+    dialog.DoModal();
     return 0;
 }
 
@@ -604,14 +611,14 @@ void CViewCutPage::UpdatePageTitle(int)
 int CViewCutPage::OpenFinanceDialog(bool modal, StockUserInfo* stock)
 {
     if (modal) {
-        CDlgFinanceData dialog(this);
+        CDlgFinanceData dialog(GetTopLevelMainWindow(), nullptr, CDlgFinanceData::kModalMode);
         dialog.SetStock(stock);
-        return dialog.doModal();
+        return dialog.DoModal();
     }
     std::unique_ptr<CDlgFinanceData>& dialog = FinanceDialogInstance();
     if (dialog && !plat::Window::fromId(dialog->id())) dialog.reset();
     if (!dialog) {
-        auto made = std::make_unique<CDlgFinanceData>(GetTopLevelMainWindow());
+        auto made = std::make_unique<CDlgFinanceData>(GetTopLevelMainWindow(), nullptr, CDlgFinanceData::kModelessMode);
         if (!made->createModeless(GetTopLevelMainWindow())) return 0;
         made->setText(kFinanceDialogCaption);
         dialog = std::move(made);

@@ -12,7 +12,7 @@
 #include "controls/CustomsMemDC.h"
 #include "controls/KtDataTip.h"
 #include "controls/OstMessageBox.h"
-#include "dialogs/DataOutput.h"
+#include "dialogs/datamaint/DataOutput.h"
 #include "frame/KtChildFrame.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "info/KeyInput.h"
@@ -595,9 +595,9 @@ int CKtGraphicFinanceView::OnKeyDown(std::uint32_t key, std::uint32_t repeat, st
 
 void CKtGraphicFinanceView::OnExportData()
 {
-    CDataOutput dialog(this, 4);
-    if (dialog.doModal() != plat::IDOK || dialog.m_strPath.empty()) return;
-    const std::string& path = dialog.m_strPath;
+    CDataOutput dialog(this, CDataOutput::kBitmap);
+    if (dialog.DoModal() != plat::IDOK || dialog.m_strFileName.empty()) return;
+    const std::string& path = dialog.m_strFileName;
     char text[1024];
     if (plat::fileExists(path))
         std::snprintf(text, sizeof text, "文件：%s已存在，确定要覆盖吗？", path.c_str());

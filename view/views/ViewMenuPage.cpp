@@ -388,7 +388,7 @@ int RunMenuCommand(const std::string& command)
         if (dialog.DoModal() != plat::IDOK) break;
         if (auto* view = dynamic_cast<CKtView*>(frame->GetMainFrame())) record = *view->GetCurrentCode();
         record.second = 0x8100;
-        record.market = dialog.m_wMarket;
+        record.market = std::uint16_t(dialog.m_nMarket);
         ClearSubMarkets(&record);
         ExpandMarketGroup(&record);
         success = true;

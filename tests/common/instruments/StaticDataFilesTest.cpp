@@ -110,17 +110,26 @@ TEST_F(StaticData, FinanceFilesOfEitherLayoutLoadAndOthersAreRefused)
     ASSERT_NE(FindFinanceData(&pf), nullptr);
     EXPECT_FLOAT_EQ(FindFinanceData(&pf)->values[0], 11);
 
-    // A cut file fits neither: refused, the loaded map and the default file stay.
+    // A cut file fits neither: its partial record is dropped, the whole one replaces the table
+    // and, without the tail, the default file.
     CloseRunLog();  // the log of this program folder, whatever an earlier test opened
-    const std::string before = instrtest::ReadAll(CurFinancePath());
-    const std::string cut = std::string(8, '\0') + financeRecord("300001", 0) + "tail";
-    ASSERT_TRUE(plat::writeFileAtomic(path, cut));
-    EXPECT_EQ(LoadCurFinance(path), 2);
-    EXPECT_NE(FindFinanceData(&pf), nullptr);
-    EXPECT_EQ(instrtest::ReadAll(CurFinancePath()), before);
+    const std::string whole = std::string(8, '\0') + financeRecord("300001", 0);
+    ASSERT_TRUE(plat::writeFileAtomic(path, whole + "tail"));
+    EXPECT_EQ(LoadCurFinance(path), 1);
+    EXPECT_EQ(FindFinanceData(&pf), nullptr);
+    EXPECT_EQ(instrtest::ReadAll(CurFinancePath()), whole);
     CloseRunLog();
-    EXPECT_NE(instrtest::ReadAll(box.dir() + "Setting/runlog.dat").find("finance file refused"),
+    EXPECT_NE(instrtest::ReadAll(box.dir() + "Setting/runlog.dat").find("partial record dropped"),
               std::string::npos);
+
+    // An import that gives no code (empty, or a header alone) leaves table and file alone.
+    for (const std::string& bad : {std::string(), std::string(8, '\0'), std::string("short")}) {
+        ASSERT_TRUE(plat::writeFileAtomic(path, bad));
+        EXPECT_EQ(LoadCurFinance(path), 0) << bad.size();
+        const CodeInfo kept(0x1101, "300001");
+        EXPECT_NE(FindFinanceData(&kept), nullptr) << bad.size();
+        EXPECT_EQ(instrtest::ReadAll(CurFinancePath()), whole) << bad.size();
+    }
 }
 
 TEST_F(StaticData, ExRightsRoundTripAndForwardAdjustment)

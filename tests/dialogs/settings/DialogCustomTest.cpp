@@ -4,6 +4,7 @@
 
 #include "app/title/TitleServices.h"
 #include "dialogs/DlgSelStock.h"
+#include "dialogs/blocks/TabMarketTypes.h"
 #include "dialogs/settings/SystemSetProSheet.h"
 #include "tests/dialogs/blocks/TabSetTestSupport.h"
 
@@ -22,7 +23,8 @@ constexpr const char* kMenu = "[更多行情]\n1=m.bmp,128,1,102,5901,黄金现�
 class TitleCustom : public TabDialogTest {
 protected:
     std::string File() const { return (dir / "Setting" / "TopTitleButton.cfg").string(); }
-    // The market chooser answers the market words in turn (0: cancelled).
+    // The market chooser answers the market words in turn (0: cancelled): each is offered as an
+    // exchange row named as the market tables name it, and taken.
     void Choose(std::vector<std::uint16_t> markets)
     {
         chosen = std::move(markets);
@@ -32,7 +34,14 @@ protected:
                 ++next;
                 return plat::IDCANCEL;
             }
-            d.setDlgItemText(CDlgSelStockType::kMarketEditId, std::to_string(chosen[next++]));
+            auto& chooser = dynamic_cast<CDlgSelStockType&>(d);
+            const std::uint16_t market = chosen[next++];
+            chooser.m_exchangeList.deleteAllItems();
+            const int row = chooser.m_exchangeList.insertItem(0, MarketTypeNameOf(market));
+            chooser.m_exchangeList.setItemData(row, market);
+            chooser.m_exchangeList.setItemState(row, plat::LVIS_SELECTED | plat::LVIS_FOCUSED,
+                                                plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+            chooser.m_nLastClicked = CDlgSelStockType::kExchangeListId;
             return plat::IDOK;
         };
     }

@@ -10,7 +10,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/AreaStatisticsDlg.h"
 #include "dialogs/DlgDrawObjList.h"
-#include "dialogs/DlgFinanceData.h"
+#include "dialogs/datamaint/DlgFinanceData.h"
 #include "dialogs/DlgGannParams.h"
 #include "chart/figures/KtMinuteFigure.h"
 #include "formula/data/DragDataInfo.h"
@@ -738,6 +738,8 @@ struct RangePane : CCutPane {
         if (!selected) return false;
         range->start = std::int32_t(2005171030);
         range->end = std::int32_t(2005171455);
+        range->startIndex = 0;
+        range->endIndex = 1;
         return true;
     }
     bool selected = true;
@@ -758,7 +760,7 @@ TEST_F(PageDispatcher, IntervalStatisticsOpenTheDialogWithTheModeOfThePeriod)
     std::vector<StatsSeen> seen;
     plat::setModalHook([&](const plat::ModalRequest& r) {
         if (auto* dialog = dynamic_cast<CAreaStatisticsDlg*>(plat::Window::fromId(r.window)))
-            seen.push_back({dialog->m_nMode, dialog->m_range, dialog->m_bHasFirstBar});
+            seen.push_back({dialog->m_nPeriodClass, dialog->m_range, dialog->m_pBars != nullptr});
         return plat::IDOK;
     });
     // No selection: nothing.
@@ -797,12 +799,16 @@ TEST_F(PageDispatcher, IntervalStatisticsOpenTheDialogWithTheModeOfThePeriod)
         }
         ASSERT_EQ(seen.size(), 1u) << c.period;
         EXPECT_EQ(seen[0].mode, c.mode) << c.period;
-        EXPECT_TRUE(seen[0].firstBar);
+        // The dialog reads the page's own data set (none in this bare pane).
+        EXPECT_EQ(seen[0].firstBar, pane->GetMainData() != nullptr);
         EXPECT_EQ(seen[0].range.start, c.mode == 2 ? 20100517 : 2005171030) << c.period;
         EXPECT_EQ(seen[0].range.endTime, c.mode == 2 ? 1455 : -1) << c.period;
         EXPECT_EQ(seen[0].range.end, c.mode == 2 ? 20100517 : 2005171455) << c.period;
         EXPECT_EQ(seen[0].range.startTime, c.mode == 2 ? 1030 : -1) << c.period;
         EXPECT_EQ(seen[0].range.fromFrame, 0) << c.period;
+        // The dialog holds the page's range of bars.
+        EXPECT_EQ(seen[0].range.startIndex, 0) << c.period;
+        EXPECT_EQ(seen[0].range.endIndex, 1) << c.period;
     }
     plat::setModalHook(nullptr);
 }

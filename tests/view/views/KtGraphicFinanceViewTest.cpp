@@ -10,7 +10,7 @@
 #include "platform/base/BinaryRecord.h"
 #include "platform/ui/ScrollInfo.h"
 #include "tools/quoteserver/FinanceAnswers.h"
-#include "dialogs/DataOutput.h"
+#include "dialogs/datamaint/DataOutput.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
@@ -214,7 +214,7 @@ TEST_F(FinanceViewTest, ExportAsksForTheFileConfirmsAndWritesThePicture)
     const auto answer = [&](int confirm) {
         plat::setModalHook([&, confirm](const plat::ModalRequest& r) {
             if (auto* output = dynamic_cast<CDataOutput*>(plat::Window::fromId(r.window))) {
-                output->setDlgItemText(kDlgDataOutputPathEdit, path);
+                output->setDlgItemText(CDataOutput::kNameEditId, path);
                 return plat::IDOK;
             }
             asked.push_back(r.text.empty() ? r.caption : r.text);

@@ -1,0 +1,54 @@
+#include "dialogs/datamaint/DataMaintOpeners.h"
+
+#include "app/ChildFrames.h"
+#include "common/instruments/MarketWord.h"
+#include "common/instruments/StockUserInfo.h"
+#include "dialogs/datamaint/DlgSelStock.h"
+#include "dialogs/datamaint/DownloadData.h"
+#include "formula/data/FormulaParamInfo.h"
+#include "frame/KtChildFrame.h"
+#include "frame/commands/DialogOpeners.h"
+#include "platform/controls/ControlConstants.h"
+#include "view/ViewCutPage.h"
+
+namespace {
+
+CViewCutPage* PageOfRequest(const DialogRequest& request)
+{
+    if (request.page) return request.page;
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    return frame ? frame->GetActivePage() : nullptr;
+}
+
+} // namespace
+
+void RegisterDataMaintOpeners()
+{
+    // "选择合约...": the instrument opens in the current page.
+    RegisterDialogOpener("CDlgSelStock", [](DialogRequest& request) {
+        formula::FormulaParamInfo record;
+        CDlgSelStock dialog(request.owner);
+        dialog.m_nOption = CDlgSelStock::kOpenInPage;
+        dialog.m_pRecord = &record;
+        return dialog.DoModal();
+    });
+    // "叠加股票": overlaid on the current chart; the kind follows the page's instrument.
+    RegisterDialogOpener("CDlgSelStockOverlay", [](DialogRequest& request) {
+        CDlgSelStock dialog(request.owner);
+        dialog.m_nOption = CDlgSelStock::kOverlay;
+        CViewCutPage* page = PageOfRequest(request);
+        StockUserInfo* stock = page ? page->GetCurrentStock(0) : nullptr;
+        dialog.m_nOverlayMarket = stock ? std::uint16_t(GetMarketKind(stock->key.market)) : 0;
+        return dialog.DoModal();
+    });
+    // The finance and ex-rights data: "1" the modal dialog with the instrument list, else the
+    // one modeless window.
+    RegisterDialogOpener("OpenFinanceDataDialog", [](DialogRequest& request) {
+        CViewCutPage* page = PageOfRequest(request);
+        if (!page) return int(plat::IDCANCEL);
+        const bool modal = request.arguments == "1";
+        const int answer = page->OpenFinanceDialog(modal, page->GetCurrentStock(0));
+        return modal ? answer : (answer ? int(plat::IDOK) : int(plat::IDCANCEL));
+    });
+    RegisterDialogOpener("CDownloadData", [](DialogRequest& request) { return RunDownloadDataSheet(request.owner); });
+}

@@ -1,0 +1,159 @@
+// The instrument picker: several rows collected in mode 0x2000 (a double click keeps it open),
+// OK disabled until a row is marked, market groups without a table left out, the overlay
+// caption; the market-family chooser's words.
+#include "dialogs/datamaint/DlgSelStock.h"
+
+#include "tests/dialogs/datamaint/DataMaintTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace selstocktest {
+
+using D = CDlgSelStock;
+
+class SelStockTest : public datamainttest::DataMaintTest {
+protected:
+    void SetUp() override
+    {
+        DataMaintTest::SetUp();
+        std::vector<instrtest::WireStock> pairs;
+        for (const char* code : {"EURUSD", "GBPUSD", "USDJPY"}) pairs.push_back({code, 0x8101, code, 100, 0});
+        ASSERT_NE(instrtest::Load(instrtest::WireMarket("外汇", 0x8100, 20240102, 3, {{"直盘", 0x8101, 3, 0}}, pairs)),
+                  nullptr);
+        ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海黄金", 0x5900, 20240102, 4, {{"黄金", 0x5901, 1, 0}},
+                                                        {{"AU9999", 0x5901, "AU9999", 100, 0}})),
+                  nullptr);
+    }
+    void Run(D& dialog, const std::function<int(D&, int)>& body)
+    {
+        script.rounds.erase(D::kDialogId);
+        script.dialogs[D::kDialogId] = [body](plat::Dialog& d, int round) { return body(dynamic_cast<D&>(d), round); };
+        result = dialog.DoModal();
+    }
+    static void Select(COstListCtrlBase& list, int row)
+    {
+        list.setItemState(row, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+    }
+    static bool OkEnabled(D& d) { return d.item(plat::IDOK) && d.item(plat::IDOK)->isEnabled(); }
+    int result = 0;
+};
+
+TEST_F(SelStockTest, SeveralRowsAreCollectedAndADoubleClickKeepsItOpen)
+{
+    std::vector<StockUserInfo*> chosen{Share(5)};
+    D dialog(nullptr);
+    dialog.m_nOption = D::kMultiple;
+    dialog.m_pList = &chosen;
+    std::vector<std::string> groups;
+    bool okBefore = true, openAfterDoubleClick = false, okAfter = false;
+    Run(dialog, [&](D& d, int round) {
+        if (round > 0) return int(plat::IDCANCEL);
+        groups = blocktest::Rows(d.m_groupList);
+        okBefore = OkEnabled(d);
+        Select(d.m_groupList, 0);  // "直盘"
+        d.OnGroupChosen(0x8100);
+        EXPECT_EQ(blocktest::Rows(d.m_stockList), (std::vector<std::string>{"EURUSD", "GBPUSD", "USDJPY"}));
+        Select(d.m_stockList, 0);
+        Select(d.m_stockList, 2);
+        d.send(WM_KICKIDLE, 0, 0);
+        okAfter = OkEnabled(d);
+        d.send(kListOwnerMessage, 2, plat::LParam(d.m_stockList.getItemData(0)));
+        openAfterDoubleClick = !d.hasEnded();
+        return int(plat::IDOK);
+    });
+    EXPECT_EQ(result, plat::IDOK);
+    EXPECT_EQ(groups, (std::vector<std::string>{"直盘", "上海黄金交易所"})) << "groups without a table are left out";
+    EXPECT_FALSE(okBefore);
+    EXPECT_TRUE(okAfter);
+    EXPECT_TRUE(openAfterDoubleClick);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0]->key.codeText(), "EURUSD");
+    EXPECT_EQ(chosen[1]->key.codeText(), "USDJPY");
+}
+
+TEST_F(SelStockTest, ASingleChoiceGoesIntoTheRecordAndASearchMatchesInitials)
+{
+    formula::FormulaParamInfo record;
+    D dialog(nullptr);
+    dialog.m_nOption = D::kSingleStock;
+    dialog.m_pRecord = &record;
+    std::vector<std::string> found, none;
+    Run(dialog, [&](D& d, int round) {
+        if (round > 0) return int(plat::IDCANCEL);
+        d.setDlgItemText(D::kSearchEditId, "GB");
+        d.OnSearch();
+        found = blocktest::Rows(d.m_stockList);
+        d.setDlgItemText(D::kSearchEditId, "ZZ");
+        d.OnSearch();
+        none = blocktest::Rows(d.m_stockList);
+        d.setDlgItemText(D::kSearchEditId, "");
+        d.OnGroupChosen(0x8100);
+        Select(d.m_stockList, 1);
+        d.send(WM_KICKIDLE, 0, 0);
+        return int(plat::IDOK);
+    });
+    EXPECT_EQ(found, std::vector<std::string>{"GBPUSD"});
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(result, plat::IDOK);
+    EXPECT_EQ(record.market, 0x8101);
+    EXPECT_EQ(std::string(record.code, 6), "GBPUSD");
+}
+
+TEST_F(SelStockTest, TheOverlayCaptionNamesTheKindOfTheChart)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* caption;
+        int tabs;
+    } cases[] = {{0x1101, "叠加股票", 2}, {0x8101, "叠加货币", 1}, {0x4101, "叠加合约", 1}, {0, "叠加股票", 2}};
+    for (const Case& c : cases) {
+        D dialog(nullptr);
+        dialog.m_nOption = D::kOverlay;
+        dialog.m_nOverlayMarket = c.market;
+        std::string caption;
+        int tabs = 0;
+        Run(dialog, [&](D& d, int) {
+            caption = d.text();
+            tabs = d.m_tab.getItemCount();
+            return int(plat::IDCANCEL);
+        });
+        EXPECT_EQ(caption, c.caption) << c.market;
+        EXPECT_EQ(tabs, c.tabs) << c.market;
+    }
+}
+
+TEST_F(SelStockTest, TheFamilyChooserGivesTheFirstExchangeOfAFamily)
+{
+    struct Case {
+        int row;
+        bool exchange;
+        const char* name;
+        int market;
+    } cases[] = {{1, false, "黄金市场", 0x5900}, {0, false, "外汇市场", 0x8100}, {2, false, "原油市场", 0x5380},
+                 {1, true, "上海黄金交易所", 0x5900}};
+    for (const Case& c : cases) {
+        CDlgSelStockType dialog(nullptr);
+        std::vector<std::string> exchanges;
+        script.rounds.erase(CDlgSelStockType::kDialogId);
+        script.dialogs[CDlgSelStockType::kDialogId] = [&](plat::Dialog& d, int round) {
+            if (round > 0) return int(plat::IDCANCEL);
+            auto& t = dynamic_cast<CDlgSelStockType&>(d);
+            Select(t.m_marketList, c.row);
+            const std::string text = t.m_marketList.getItemText(c.row, 0);
+            t.FillExchanges(text);
+            exchanges = blocktest::Rows(t.m_exchangeList);
+            if (c.exchange) {
+                Select(t.m_exchangeList, 0);
+                t.m_nLastClicked = CDlgSelStockType::kExchangeListId;
+            }
+            return int(plat::IDOK);
+        };
+        ASSERT_EQ(dialog.DoModal(), plat::IDOK) << c.name;
+        EXPECT_EQ(dialog.m_strName, c.name);
+        EXPECT_EQ(dialog.m_nMarket, c.market) << c.name;
+        if (c.row == 1) EXPECT_EQ(exchanges, std::vector<std::string>{"上海黄金交易所"});
+        if (c.row == 0) EXPECT_EQ(exchanges, std::vector<std::string>{"外汇"});
+    }
+}
+
+} // namespace selstocktest
