@@ -44,6 +44,8 @@
 #include "view/views/ViewReport.h"
 #include "info/dialogs/DlgQVZiXunInfo.h"
 #include "info/items/KtDlgZiXunSetting.h"
+#include "info/items/InfoSend.h"
+#include "info/service/ZiXunUserGrade.h"
 
 #include <atomic>
 
@@ -219,6 +221,8 @@ void CHaldenApp::RegisterClasses()
     RegisterInfoProviderOpener();
     RegisterReservationOpener();
     RegisterMemoBrowserOpener();
+    RegisterInfoSendOpener();
+    RegisterUserGradeOpener();
 }
 
 void CHaldenApp::RegisterProgram()
