@@ -510,11 +510,11 @@ void CInfoSend::OnListMessage(plat::WParam w, plat::LParam l)
 bool CInfoSend::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)
 {
     if (header && header->idFrom == std::uintptr_t(kItemListId)) {
-        if (header->code == std::uint32_t(plat::LVN_COLUMNCLICK)) {
+        if (header->code == plat::LVN_COLUMNCLICK) {
             SortByColumn(reinterpret_cast<plat::NmListView*>(header)->iSubItem);
             return true;
         }
-        if (header->code == std::uint32_t(plat::NM_CUSTOMDRAW)) {
+        if (header->code == plat::NM_CUSTOMDRAW) {
             auto* cd = reinterpret_cast<plat::NmLvCustomDraw*>(header);
             if (cd->drawStage == plat::CDDS_PREPAINT) {
                 if (result) *result = plat::CDRF_NOTIFYITEMDRAW;

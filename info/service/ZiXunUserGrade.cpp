@@ -38,6 +38,7 @@ constexpr int kGradeNotifyError = 1;
 constexpr int kGradeNotifyDone = 3;
 constexpr int kGradeNotifyReady = 4;
 constexpr int kGradeNotifyAssets = 5;
+constexpr int kGradeDefaultColumnWidth = 80;
 constexpr const char* kGradePeriods[] = {"季度", "半年", "一年"};
 constexpr const char* kGradeIntro =
     "Delbrook资讯服务由Marlow证券面向全体投资者推出的证券投资资讯分级服务，您可以在允许的范围内申请相应的服务等级，"
@@ -98,28 +99,6 @@ std::string GradeReplaceBreaks(const std::string& text)
         else out += c;
     }
     return out;
-}
-
-void FillGradeList(plat::ListView* list, const CQrmGrid& grid, const std::vector<int>* widths, int selection,
-                   int fullRow, int defaultWidth)
-{
-    if (!list || grid.empty() || grid[0].empty()) return;
-    list->deleteAllItems();
-    while (list->columnCount() > 0) list->deleteColumn(0);
-    if (fullRow == 1) list->setExtendedStyle(list->getExtendedStyle() | plat::LVS_EX_FULLROWSELECT);
-    for (std::size_t c = 0; c < grid[0].size(); ++c) {
-        const int width = widths && c < widths->size() ? (*widths)[c] : defaultWidth;
-        list->insertColumn(int(c), grid[0][c], plat::LVCFMT_LEFT, width);
-    }
-    for (std::size_t r = 1; r < grid.size(); ++r) {
-        if (grid[r].empty()) continue;
-        const int row = list->insertItem(-1, grid[r][0]);
-        for (std::size_t c = 1; c < grid[r].size(); ++c) list->setItemText(row, int(c), grid[r][c]);
-    }
-    if (selection >= 0 && selection < list->getItemCount()) {
-        list->setItemState(selection, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-        list->ensureVisible(selection);
-    }
 }
 
 const tagZXSrvInfoValue* GradeEntryOfOrdinal(const CZXSrvInfoMap& map, int ordinal, std::int32_t* key)
@@ -310,6 +289,28 @@ void CZiXunUserGrade::onTimer(std::uint32_t timerId)
     SendApplyCheck(-1.0);
 }
 
+void CZiXunUserGrade::FillListFromGrid(plat::ListView* list, const CQrmGrid& grid, const std::vector<int>* widths,
+                                       int selection, int fullRow)
+{
+    if (!list || grid.empty() || grid[0].empty()) return;
+    list->deleteAllItems();
+    while (list->columnCount() > 0) list->deleteColumn(0);
+    if (fullRow == 1) list->setExtendedStyle(list->getExtendedStyle() | plat::LVS_EX_FULLROWSELECT);
+    for (std::size_t c = 0; c < grid[0].size(); ++c) {
+        const int width = widths && c < widths->size() ? (*widths)[c] : kGradeDefaultColumnWidth;
+        list->insertColumn(int(c), grid[0][c], plat::LVCFMT_LEFT, width);
+    }
+    for (std::size_t r = 1; r < grid.size(); ++r) {
+        if (grid[r].empty()) continue;
+        const int row = list->insertItem(-1, grid[r][0]);
+        for (std::size_t c = 1; c < grid[r].size(); ++c) list->setItemText(row, int(c), grid[r][c]);
+    }
+    if (selection >= 0 && selection < list->getItemCount()) {
+        list->setItemState(selection, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+        list->ensureVisible(selection);
+    }
+}
+
 // ----- answers -----
 
 bool CZiXunUserGrade::OnCommData(const CommEventRecord* record)
@@ -416,8 +417,8 @@ void CZiXunUserGrade::OnGradeAnswer()
         }
         FillComboFromMap(m_gradeMap, itemAs<plat::ComboBox>(kGradeComboId), 0, true);
         const std::vector<int> widths(4, 20 * m_nUnitWidth);
-        FillGradeList(itemAs<plat::ListView>(kGradeListId), m_gradeGrid, &widths, -1, 1, 80);
-        FillGradeList(itemAs<plat::ListView>(kFeeListId), m_feeGrid, &widths, -1, 1, 80);
+        FillListFromGrid(itemAs<plat::ListView>(kGradeListId), m_gradeGrid, &widths, -1, 1);
+        FillListFromGrid(itemAs<plat::ListView>(kFeeListId), m_feeGrid, &widths, -1, 1);
     }
     SendProcedure(CSpServiceRankListQuery::BuildRequest(GradeRequestDepartment(), 0, 0, 0, "", 0),
                   CSpServiceRankListQuery::kFuncNo);
@@ -466,7 +467,7 @@ void CZiXunUserGrade::OnServiceListAnswer()
             std::string& entry = m_visibleColumns[grade->second.text];
             entry = entry.empty() ? line : entry + "\r\n" + line;
         }
-        FillGradeList(itemAs<plat::ListView>(kMatrixListId), m_serviceMatrix, nullptr, -1, 1, 80);
+        FillListFromGrid(itemAs<plat::ListView>(kMatrixListId), m_serviceMatrix, nullptr, -1, 1);
     }
     m_nServicesReady = 2;
     PostNotification({}, kGradeNotifyReady);
@@ -701,7 +702,7 @@ bool CZiXunUserGrade::onCommand(std::uint32_t id, std::uint32_t code, plat::Wind
 bool CZiXunUserGrade::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)
 {
     if (header && (header->idFrom == std::uintptr_t(kGradeListId) || header->idFrom == std::uintptr_t(kFeeListId)) &&
-        (header->code == std::uint32_t(plat::NM_CLICK) || header->code == std::uint32_t(plat::LVN_ITEMCHANGED))) {
+        (header->code == plat::NM_CLICK || header->code == plat::LVN_ITEMCHANGED)) {
         const auto* nm = reinterpret_cast<const plat::NmListView*>(header);
         auto* combo = itemAs<plat::ComboBox>(kGradeComboId);
         if (combo && nm->iItem >= 0) {

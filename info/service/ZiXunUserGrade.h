@@ -15,6 +15,9 @@
 #include <vector>
 
 struct CommEventRecord;
+namespace plat {
+class ListView;
+}
 
 // The container's assets question and answer ("OSTKTMSG"): the request's 9 bytes and the
 // answer, which holds at least 16; the container answers the window its property of the
@@ -65,6 +68,11 @@ public:
     // Until a runner is set the dialog itself runs (tests put theirs in).
     using Runner = std::function<int(int mode)>;
     static void SetRunner(Runner runner);
+
+    // The list gets a column per cell of the grid's row 0 (the widths, else 80 pixels) and a row
+    // per further grid row; nothing for no list or an empty grid.
+    static void FillListFromGrid(plat::ListView* list, const CQrmGrid& grid, const std::vector<int>* widths,
+                                 int selection, int fullRow);
 
     // The handlers, reachable for tests.
     bool OnCommData(const CommEventRecord* record);
