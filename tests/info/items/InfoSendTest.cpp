@@ -23,6 +23,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/TestSupport.h"
+#include "tools/quoteserver/FramedClient.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 #include "tests/info/news/NewsTestSupport.h"
@@ -421,6 +422,62 @@ TEST_F(InfoSendTest, TheListHoldsTheUsersItemsNewestFirstSortsAndVoids)
         if (plat::readGbkField(item.head.data() + 11, 64) == "[晨会纪要] old")
             voided = (I32(item.head, 199 + 4) & kZiXunVoided) != 0;
     EXPECT_TRUE(voided);
+}
+
+// The running stand-in keeps what the window submits, lists it back and voids it.
+TEST_F(InfoSendTest, TheRunningStandInKeepsASubmissionListsItAndVoidsIt)
+{
+    CInfoSend& w = Make();
+    quoteserver::Options options;
+    options.compress = false;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    quoteserver::FramedClient client(server.Port());
+    ASSERT_TRUE(client.Connected());
+    // Every payload the requests bring back, a combined answer taken apart.
+    auto exchange = [&](std::uint16_t type) {
+        std::vector<Bytes> answers;
+        for (const Sent& s : OfType(type)) {
+            EXPECT_TRUE(client.Send(s.bytes));
+            for (int tries = 0; tries < 4 && answers.empty(); ++tries)
+                for (Bytes& answer : client.Receive(500)) {
+                    if (U16(answer, 0) == 0x8FFE)
+                        for (Bytes& part : Parts(answer)) answers.push_back(std::move(part));
+                    else
+                        answers.push_back(std::move(answer));
+                }
+        }
+        return answers;
+    };
+
+    w.itemAs<plat::ComboBox>(CInfoSend::kColumnId)->setCurSel(0);
+    w.setDlgItemText(CInfoSend::kTitleId, "net");
+    w.GetEditor()->SetHtmlSource("<p>n</p>");
+    ASSERT_TRUE(w.AddAttachmentFile(File("n.txt", "nn")));
+    Command(plat::IDOK);
+    const auto submitted = exchange(kInfoSubmitType);
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(U16(submitted[0], 0), kInfoSubmitType);
+    Deliver(submitted[0]);
+    EXPECT_EQ(w.getDlgItemText(CInfoSend::kTitleId), "");
+    ASSERT_EQ(server.Items().Items().size(), 1u);
+    EXPECT_EQ(server.Items().Items()[0].column, 101);
+
+    sent.clear();
+    Command(CInfoSend::kRefreshId);
+    for (const Bytes& answer : exchange(0x8FFE)) Deliver(answer);
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_NE(Rows()[0].find("net"), std::string::npos);
+
+    sent.clear();
+    w.GetItemList()->setItemState(0, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+    Command(CInfoSend::kVoidId);
+    ASSERT_EQ(OfType(kInfoVoidType).size(), 1u);
+    exchange(kInfoVoidType);
+    const auto kept = server.Items().Items();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(I32(kept[0].head, 199 + 4) & kZiXunVoided, kZiXunVoided);
+    server.Stop();
 }
 
 TEST_F(InfoSendTest, AHeadListMustHoldWholeHeadsOfTheUsersOwn)
