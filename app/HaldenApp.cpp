@@ -47,6 +47,8 @@
 #include "info/dialogs/DlgQVZiXunInfo.h"
 #include "info/dialogs/NalStockYjbg.h"
 #include "info/items/KtDlgZiXunSetting.h"
+#include "info/items/InfoSend.h"
+#include "info/service/ZiXunUserGrade.h"
 
 #include <atomic>
 
@@ -224,6 +226,8 @@ void CHaldenApp::RegisterClasses()
     RegisterMemoBrowserOpener();
     RegisterTorQZReportOpener();
     RegisterDataMaintOpeners();
+    RegisterInfoSendOpener();
+    RegisterUserGradeOpener();
 }
 
 void CHaldenApp::RegisterProgram()

@@ -1,5 +1,7 @@
 #include "info/DlgKtInfoDataBrowse.h"
 
+#include "info/service/ZiXunUserGrade.h"
+
 #include "app/ChildFrames.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/objects/KtRequest.h"
@@ -813,7 +815,7 @@ int CDlgKtInfoDataBrowse::OnClickUrl(const std::string* link)
 void CDlgKtInfoDataBrowse::OnUpgradeGrade()
 {
     CZiXunUserGrade wizard(nullptr);
-    wizard.ShowModal(nullptr, 0);
+    wizard.ShowModal();
 }
 
 void CDlgKtInfoDataBrowse::SetCurrentNotice(int count, const InfoIndex* record)

@@ -17,18 +17,10 @@
 
 namespace {
 
-constexpr const char* kUnavailableText = "该功能暂不可用。";
-
 std::string ReadableText(std::string bytes)
 {
     if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
     return plat::isValidUtf8(bytes) ? bytes : plat::fromGbk(bytes);
-}
-
-CZiXunUserGrade::Runner& GradeRunner()
-{
-    static CZiXunUserGrade::Runner runner;
-    return runner;
 }
 
 CSpZXClickJourSet::Sender& JournalSender()
@@ -65,15 +57,6 @@ std::string ParseNoticeContent(const InfoIndex* notice, const std::uint8_t* data
 }
 
 // ----- the info service's windows -----
-
-int CZiXunUserGrade::ShowModal(plat::Window* owner, int mode)
-{
-    if (GradeRunner()) return GradeRunner()(mode);
-    plat::messageBox(owner ? owner : m_pParent, kUnavailableText, "资讯等级申请", plat::MB_OK);
-    return 0;
-}
-
-void CZiXunUserGrade::SetRunner(Runner runner) { GradeRunner() = std::move(runner); }
 
 bool CSpZXClickJourSet::Send() const { return JournalSender() && JournalSender()(*this); }
 

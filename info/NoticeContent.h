@@ -37,19 +37,6 @@ inline constexpr int kNoticeNameBytes = 80;
 std::string ParseNoticeContent(const InfoIndex* notice, const std::uint8_t* data, std::size_t length,
                                std::vector<tagZiXunNoticeAnnexInfo>* attachments);
 
-// The grade application wizard of the info service; run modally.
-class CZiXunUserGrade {
-public:
-    explicit CZiXunUserGrade(plat::Window* parent = nullptr) : m_pParent(parent) {}
-    int ShowModal(plat::Window* owner, int mode);
-    // What runs in its place until the wizard is built (tests record it); null shows a notice.
-    using Runner = std::function<int(int mode)>;
-    static void SetRunner(Runner runner);
-
-private:
-    plat::Window* m_pParent = nullptr;
-};
-
 // The click journal's stored-procedure request: notice number, date text, column id and title.
 class CSpZXClickJourSet {
 public:

@@ -19,6 +19,7 @@ void CInfoServiceUser::ResetUserRecord()
     m_nValueD = 1;
     m_strGradeName.clear();
     m_strUserName.clear();
+    m_strUserNumber.clear();
     m_nValueE = 0;
     m_nValueF = 0;
     m_strTextG.clear();

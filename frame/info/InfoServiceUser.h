@@ -64,6 +64,8 @@ public:
     std::int32_t m_nValueD = 1;
     std::string m_strGradeName;
     std::string m_strUserName;
+    // The user's number at the service (decimal text): the author id of the user's items.
+    std::string m_strUserNumber;
     std::int32_t m_nValueE = 0;
     std::int32_t m_nValueF = 0;
     std::string m_strTextG;

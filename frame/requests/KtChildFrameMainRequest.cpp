@@ -25,6 +25,8 @@
 #include "frame/KtChildFrameMap.h"
 #include "frame/download/DownloadMessages.h"
 #include "frame/requests/FrameRequests.h"
+
+#include "frame/commands/DialogOpeners.h"
 #include "info/dialogs/NalStockYjbg.h"
 #include "frame/requests/KeyboardOrder.h"
 #include "frame/session/LoginSession.h"
@@ -125,7 +127,7 @@ void FrameRequestWindows::CreateAlarmList(CKtChildFrame* frame)
     }
     SetAlarmListWindow(list->id());
 }
-void FrameRequestWindows::ShowUserGrade(CKtChildFrame*) { WriteRunLog("资讯等级: 窗口未提供"); }
+void FrameRequestWindows::ShowUserGrade(CKtChildFrame* frame) { OpenDialog("ShowUserGradeDialog", frame, true); }
 int FrameRequestWindows::ShowByebye(const std::string&, int, int flag, int* checkValue)
 {
     if (checkValue) *checkValue = flag;

@@ -14,6 +14,7 @@
 #include "info/browser/KtIEView.h"
 #include "info/dialogs/InfoDownload.h"
 #include "info/web/KtIERelationStrSetDlg.h"
+#include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"

@@ -3,6 +3,8 @@
 
 #include "platform/controls/ControlMessages.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -189,6 +191,15 @@ void ComboBox::showDropDown(bool show) {
 }
 
 bool ComboBox::getDroppedState() const { return combo_ && combo_->view() && combo_->view()->isVisible(); }
+
+void ComboBox::setDroppedWidth(int width) {
+  if (combo_ && combo_->view()) combo_->view()->setMinimumWidth(width > 0 ? width : 0);
+}
+
+int ComboBox::getDroppedWidth() const {
+  if (!combo_ || !combo_->view()) return 0;
+  return std::max(combo_->view()->minimumWidth(), combo_->width());
+}
 
 void ComboBox::setItemHeight(int height) {
   if (!combo_) return;

@@ -32,6 +32,9 @@ class ComboBox : public Control {
   std::uintptr_t getItemData(int index) const;  // 0 when out of range
   void showDropDown(bool show = true);
   bool getDroppedState() const;
+  // The width of the opened list in pixels (at least the control's own); 0 when there is none.
+  void setDroppedWidth(int width);
+  int getDroppedWidth() const;
   void setItemHeight(int height);
   // The edit part's text (the selected item's for a drop-list).
   void setText(const std::string& text) override;

@@ -12,6 +12,7 @@
 #include "frame/session/DataRequest.h"
 #include "info/InfoOperateRequest.h"
 #include "info/InfoStore.h"
+#include "info/service/ZiXunUserGrade.h"
 #include "info/NoticeContent.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Path.h"

@@ -320,7 +320,10 @@ const std::vector<SeededTable>& SeededTables()
          {"l_depart_no", "l_rank_no", "vc_rank_name", "l_service_no", "l_title", "vc_service_name", "vc_kind_link",
           "vc_service_site", "vc_service_type", "vc_service_content"},
          {{"10000", "2", SILVER, "101", "1", "\xB3\xBF\xBB\xE1\xBC\xCD\xD2\xAA", "", "A1", "1", ""},
-          {"10000", "3", GOLD, "102", "1", "\xB8\xF6\xB9\xC9\xB5\xE3\xC6\xC0", "", "A2", "1", ""}}},
+          {"10000", "3", GOLD, "102", "1", "\xB8\xF6\xB9\xC9\xB5\xE3\xC6\xC0", "", "A2", "1", ""},
+          // 研究报告 under grades 1 (titles) and 2 (in full), on a one-character site
+          {"10000", "1", BRONZE, "104", "0", "\xD1\xD0\xBE\xBF\xB1\xA8\xB8\xE6", "", "B", "1", "\xC8\xD5\xB1\xA8"},
+          {"10000", "2", SILVER, "104", "1", "\xD1\xD0\xBE\xBF\xB1\xA8\xB8\xE6", "", "B", "1", "\xC8\xD5\xB1\xA8"}}},
         {20030, {"error_no", "error_info"}, {{"0", "\xC9\xEA\xC7\xEB\xB3\xC9\xB9\xA6"}}},
         {20111, {"vc_answer", "vc_applicate_rank"}, {{"1", SILVER "\r\n2"}}},
         {20105, {"l_reservation_no", "vc_reservation_name", "vc_comments"},

@@ -1394,6 +1394,16 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(ticker));
         return;
     }
+    // The published items: submissions, voids and their lists, bodies and attachments.
+    if (type == 0x0C06 || type == 0x0C08) {
+        if (Bytes answer = type == 0x0C06 ? m_items.Submit(payload) : m_items.Void(payload); !answer.empty())
+            SendFramed(client, marker, std::move(answer));
+        return;
+    }
+    if (Bytes mine = m_items.Answer(payload); !mine.empty()) {
+        SendFramed(client, marker, std::move(mine));
+        return;
+    }
     // The seeded info tree's lists, texts and attachments.
     if (Bytes info = InfoItemAnswer(payload); !info.empty()) {
         SendFramed(client, marker, std::move(info));
@@ -1536,6 +1546,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = FinanceAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = RankingFamilyAnswer(part, m_options.seed);
+            if (quotes.empty())
+                quotes = m_items.Answer(part);
             if (quotes.size() > 20)
                 answers.push_back(std::move(quotes));
             for (Bytes& flow : MoneyFlowAnswers(part, m_options.seed, m_options.extraFlowKinds))

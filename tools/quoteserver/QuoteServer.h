@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -195,6 +196,43 @@ std::vector<std::uint8_t> PagedRankingAnswer(const std::vector<std::uint8_t>& re
 std::vector<std::uint8_t> StockQuoteAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
 std::vector<std::uint8_t> RankingFamilyAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
 
+
+// The information server's store of published items (PublishAnswers.cpp), kept by author (slot 9
+// of the head): a submission (0x0C06: 4 zero bytes, the 256-byte head, the body length, five
+// attachment sizes, the body, the contents, a zero byte) is kept with a new information id in
+// slot 0 and its column found by the "[name]" its title begins with; a void (0x0C08: 4 zero
+// bytes, the position, the head) sets bit 4 of the kept head's status. The information requests
+// of the category 资讯类别 are answered from it: 0x0502 for a column (its id the source's key): a
+// 16-byte list header and the column's heads; 0x0503 for an id: the body as submitted; 0x0507
+// for an id and "<name stem><attachment id>" at 228: the contents. Answers copy the request's
+// head (serial, requester) as the info tree's do. Every count and length is checked against the
+// bytes that came.
+class InfoItemStore {
+public:
+    struct Item {
+        std::int32_t id = 0;
+        std::int32_t author = 0;
+        std::int32_t column = 0;
+        std::vector<std::uint8_t> head;  // 256 bytes
+        std::vector<std::uint8_t> body;
+        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> attachments;  // GBK name, contents
+    };
+    // The answer to a submission (the request's 20-byte head, the new id at 20) or a void (the
+    // request's head); empty for any other packet or one that does not hold together.
+    std::vector<std::uint8_t> Submit(const std::vector<std::uint8_t>& request);
+    std::vector<std::uint8_t> Void(const std::vector<std::uint8_t>& request);
+    // The answer to an information request of the store's category; empty for others.
+    std::vector<std::uint8_t> Answer(const std::vector<std::uint8_t>& request) const;
+    // Puts a head in as it stands (tests: other authors', returned and reviewed items).
+    void Put(Item item);
+    std::vector<Item> Items() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::map<std::int32_t, std::vector<Item>> m_byAuthor;
+    std::int32_t m_nextId = 1000;
+};
+
 class Server {
 public:
     explicit Server(Options options);
@@ -214,6 +252,8 @@ public:
     int Logins() const;
     // The add-account records taken so far, in order.
     std::vector<AddedAccount> Accounts() const;
+    // The published items (submissions and voids answered from it).
+    InfoItemStore& Items() { return m_items; }
 
     // The password text the client writes for a password and key (for checks).
     static std::string Encipher(const std::string& password, const std::string& key);
@@ -253,6 +293,7 @@ private:
     bool m_dropClients = false;
     int m_logins = 0;
     std::vector<AddedAccount> m_accounts;
+    InfoItemStore m_items;
     std::uint32_t m_random = 1;
 };
 

@@ -176,6 +176,17 @@ TEST_F(ControlsTest, ARoutedListHearsTheMouseOnItsRowsAndSetsItsCursor) {
   EXPECT_EQ(lb.heard.size(), 3u);
 }
 
+TEST_F(ControlsTest, AComboBoxListOpensAtLeastAsWideAsAsked) {
+  ComboBox narrow;
+  ASSERT_TRUE(narrow.create(CBS_DROPDOWNLIST | WS_VISIBLE, Rect{0, 0, 20, 200}, host, 32));
+  EXPECT_EQ(narrow.getDroppedWidth(), narrow.rectInParent().width());
+  narrow.setDroppedWidth(90);
+  EXPECT_EQ(narrow.getDroppedWidth(), 90);
+  // Never narrower than the field itself.
+  narrow.setDroppedWidth(5);
+  EXPECT_EQ(narrow.getDroppedWidth(), narrow.rectInParent().width());
+}
+
 TEST_F(ControlsTest, ComboBoxEditPartSelectionAndNotifications) {
   ComboBox drop, list;
   ASSERT_TRUE(drop.create(CBS_DROPDOWN | WS_VISIBLE, Rect{0, 0, 150, 200}, host, 30));
