@@ -47,7 +47,12 @@ protected:
     }
 };
 
-class TorListTest : public ::testing::Test {
+// The application comes before the fixture's controls: they read the system colours when made.
+struct AppBeforeControls {
+    AppBeforeControls() { ctltest::EnsureApp(); }
+};
+
+class TorListTest : public ::testing::Test, private AppBeforeControls {
 protected:
     void SetUp() override
     {
