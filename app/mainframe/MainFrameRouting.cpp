@@ -10,6 +10,7 @@
 #include "common/RunLog.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
+#include "dialogs/tools/JibBiDetail.h"
 #include "info/browser/HtmlInfoDlg.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
@@ -138,12 +139,24 @@ plat::LParam CMainFrame::windowProc(plat::MsgId msg, plat::WParam w, plat::LPara
 
 plat::LParam CMainFrame::OnCommData(plat::WParam w, plat::LParam l)
 {
+    // A pushed account record is the frame's own, with or without a page frame.
+    if (w == plat::WParam(kCommNoticeAccountRecord)) {
+        PreHandleCommData(w, l);
+        return 0;
+    }
     if (routeTarget(this) && PreHandleCommData(w, l) != 0) return 0;
     return forward(this, w, l);
 }
 
 int CMainFrame::PreHandleCommData(plat::WParam w, plat::LParam l)
 {
+    if (w == plat::WParam(kCommNoticeAccountRecord)) {
+        // Only the library's posted copy says how long it is; nothing else is read.
+        const CommPushedPacket* packet = payload<CommPushedPacket>();
+        if (packet && l == reinterpret_cast<plat::LParam>(packet))
+            ShowCoinSpendRecord(this, packet->bytes.data(), packet->bytes.size());
+        return 1;
+    }
     if (w == kCommDataAlarmText) {
         const auto* record = reinterpret_cast<const CommEventRecord*>(l);
         if (!record || fromOutside(w, l) || !record->data || record->received <= 0) return 1;

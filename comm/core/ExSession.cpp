@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -942,6 +943,13 @@ bool CExSession::CompletePacket(CommBytes& packet)
     const std::size_t size = packet.size();
     if (size == kCommLinkTestSize && CommGetU16(packet.data()) == kCommTypeLinkTest)
         m_lastActivity = Now();
+    // A pushed account record goes to the window as a copy of its own as well, so the window
+    // reads it whenever it gets to it.
+    if (size >= 2 && CommGetU16(packet.data()) == kCommTypeAccountRecord && !(m_flags & kCommFlagNoEvents)) {
+        auto copy = std::make_unique<CommPushedPacket>();
+        copy->bytes.assign(packet.begin(), packet.begin() + std::ptrdiff_t(size));
+        plat::postMessage(NotifyWindow(), Message(), plat::WParam(kCommNoticeAccountRecord), std::move(copy));
+    }
     // Three zero bytes behind the payload, so a text payload can be read as a C string.
     packet.resize(size + 3, 0);
     return DeliverData(kDataComplete, 0, int(size), int(size), packet.data(), Kind()) && *alive;

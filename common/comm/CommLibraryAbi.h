@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Registered message name of the library's events.
 inline constexpr const char* kCommDataMessageName = "OST Comm Data";
@@ -15,6 +16,15 @@ constexpr int kCommEventClosed = 8;
 constexpr int kCommEventData = 32;
 constexpr int kCommEventData2 = 64;
 constexpr int kCommEventProgress = 256;
+
+// An account record the server pushes (packet type 0x010C) also reaches the caller's window as
+// "OST Comm Data" with this wParam, posted with a copy of the packet the receiver owns (the
+// message's payload, a CommPushedPacket).
+constexpr int kCommNoticeAccountRecord = 1035;
+constexpr std::uint16_t kCommTypeAccountRecord = 0x010C;
+struct CommPushedPacket {
+    std::vector<std::uint8_t> bytes;
+};
 
 // Library connection states of OstGetConnectStatus.
 constexpr int kCommStatusClosed = 0;

@@ -1344,6 +1344,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         // The information server tells its clients to ask for their service list.
         if (accepted && m_options.infoServer)
             SendFramed(client, marker, InfoLoginNotice());
+        if (accepted && m_options.coinDetail)
+            SendFramed(client, marker, CoinDetailPush(user));
         return;
     }
     if (type == kTypeLink) {

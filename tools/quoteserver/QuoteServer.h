@@ -38,6 +38,8 @@ struct Options {
     // quote push (0x0A01) each second and a minute push (0x0A06) at each minute boundary.
     int marketTime = -1;
     int minuteMs = 60000;
+    // A coin spending detail (0x010C, record kind 3, two items) for the user after its login.
+    bool coinDetail = false;
 };
 
 // One packet the server took from a client.
@@ -232,6 +234,11 @@ private:
     std::map<std::int32_t, std::vector<Item>> m_byAuthor;
     std::int32_t m_nextId = 1000;
 };
+
+// The coin spending detail pushed after a login with coinDetail (0x010C): the record kind 3 at
+// 4, the user's name at 16 (132 bytes), the count 2 at 148, then two 304-byte items (coins,
+// valid days, a GBK name of 64 and description of 128 bytes, date, time, ip of 32 and mac of 64).
+std::vector<std::uint8_t> CoinDetailPush(const std::string& user);
 
 class Server {
 public:

@@ -45,6 +45,8 @@ int main(int argc, char** argv)
             options.infoFailProcedure = std::int16_t(std::atoi(argv[++i]));
         else if (arg == "--info-fail-status" && hasValue)
             options.infoFailStatus = std::atoi(argv[++i]);
+        else if (arg == "--coin-detail")
+            options.coinDetail = true;
         else if (arg == "--no-compress")
             options.compress = false;
         else if (arg == "--print-day" && hasValue) {

@@ -7,7 +7,9 @@
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/FrameMessages.h"
 #include "app/resources/AppResources.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "common/settings/FormulaLinks.h"
+#include "dialogs/tools/JibBiDetail.h"
 #include "common/settings/PublicData.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "common/instruments/StockLookup.h"
@@ -38,6 +40,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -470,4 +474,38 @@ TEST_F(MainFrameRouting, CommandsGoToTheActiveChildFirst)
     child->ClearReceivedCommands();
     frame.OnContextHelp();
     EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{kContextHelpCommand}));
+}
+
+TEST_F(MainFrameRouting, APushedCoinDetailOpensItsWindowFromThePostedCopyOnly)
+{
+    // The library's copy: a kind-3 record of the account "demo" with one whole item and a count
+    // that says three.
+    std::vector<std::uint8_t> record(152 + 304 + 100, 0);
+    record[0] = 0x0C;
+    record[1] = 0x01;
+    record[4] = 3;
+    std::memcpy(record.data() + 16, "demo", 4);
+    record[148] = 3;
+    std::memcpy(record.data() + 152 + 8, "item", 4);
+    RecordingChild* child = NewChild("page");
+    ASSERT_NE(child, nullptr);
+
+    // A sent record without the library's copy is not read.
+    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCommData), kCommNoticeAccountRecord,
+                                reinterpret_cast<plat::LParam>(record.data())), 0);
+    EXPECT_EQ(FindCoinSpendDetail(), nullptr);
+
+    auto copy = std::make_unique<CommPushedPacket>();
+    copy->bytes = record;
+    ASSERT_TRUE(plat::postMessage(frame.id(), Id(kMsgCommData), kCommNoticeAccountRecord, std::move(copy)));
+    plat::App::processEvents(0);
+    CJibBiDetail* window = FindCoinSpendDetail();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->text(), "账号 \"demo\" 金币消费明细");
+    ASSERT_EQ(window->List().getItemCount(), 1);
+    EXPECT_EQ(window->List().getItemText(0, 1), "item");
+    // The frame keeps the record to itself.
+    EXPECT_TRUE(child->received.empty());
+    window->destroy();
+    EXPECT_EQ(FindCoinSpendDetail(), nullptr);
 }
