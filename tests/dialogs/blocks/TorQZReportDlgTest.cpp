@@ -244,7 +244,7 @@ TEST(TorQZRecords, ArraysReadBackWholeRecordsOnly)
     std::vector<KtQQStockRealTime> back;
     ASSERT_TRUE(DeserializeOptionQuotes(bytes, back));
     ASSERT_EQ(back.size(), 2u);
-    EXPECT_EQ(back[1].strike, 7.5f);
+    EXPECT_EQ(float(back[1].strike), 7.5f);  // a copy: the record is packed
     bytes.pop_back();
     EXPECT_FALSE(DeserializeOptionQuotes(bytes, back));
     EXPECT_EQ(back.size(), 2u);
