@@ -159,12 +159,3 @@ IndexPageCode IndexIdToCode(int id)
     return {};
 }
 
-const char* GetInstrumentKindName(int market)
-{
-    switch (market & 0xF000) {
-    case 0x8000: return "货币";
-    case 0x4000:
-    case 0x5000: return "合约";
-    default: return "股票";
-    }
-}

@@ -37,8 +37,6 @@ int GetMarketExchange(int market);
 // The type index of a market word in its table: the type field (the table is not consulted).
 int GetMarketTypeIndex(const CKtBourseInfo* table, int market);
 bool IsMarketCategory(int a, int b);
-// "货币" for the category 0x8000, "合约" for 0x4000 and 0x5000, else "股票".
-const char* GetInstrumentKindName(int market);
 // The word's category is one of the five the client keeps tables of (stocks, Hong Kong, futures,
 // foreign markets, forex); the reserved category and unused ones are not.
 bool IsKnownMarketCategory(int market);

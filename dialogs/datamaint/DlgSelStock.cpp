@@ -1,5 +1,6 @@
 #include "dialogs/datamaint/DlgSelStock.h"
 
+#include "common/DateHelpers.h"
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameMessages.h"
 #include "common/FolderBuilder.h"
@@ -217,7 +218,7 @@ bool CDlgSelStock::OnInitDialog()
     if (m_nOption & kBlockMode) m_stockList.show(plat::SW_HIDE);
     else PrepareList(m_stockList, 2);
     if (m_nOption & kOverlay)
-        setText(std::string("叠加") + GetInstrumentKindName(m_nOverlayMarket));
+        setText("叠加" + GetInstrumentWord(m_nOverlayMarket));
     else
         setText(kSelStockCaption);
     if (OverlayTakesBlocks()) {

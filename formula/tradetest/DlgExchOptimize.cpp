@@ -1,5 +1,6 @@
 #include "formula/tradetest/DlgExchOptimize.h"
 
+#include "common/TextFormat.h"
 #include "common/instruments/StockUserInfo.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
@@ -78,12 +79,6 @@ void SelectCollectFormulas(const CTreeCtrlFormula& tree, plat::TreeItem item, st
     }
 }
 
-std::string SelectCell(double value)
-{
-    char text[64];
-    plat::formatC(text, sizeof text, "%.02f", value);
-    return text;
-}
 
 } // namespace
 
@@ -216,7 +211,7 @@ void CDlgExchOptimize::SetFormulaRow(CExpression* formula, int row)
     if (run != &kUntested)
         m_list.setItemText(row, 1, FormatRunValues(run));
     for (int column = 1; column <= 5; ++column)
-        m_list.setItemText(row, column + 1, SelectCell(m_test.GetRunValue(run, column)));
+        m_list.setItemText(row, column + 1, FormatText("%.02f", m_test.GetRunValue(run, column)));
 }
 
 void CDlgExchOptimize::Notify(plat::WParam code)

@@ -1,5 +1,6 @@
 #include "formula/tradetest/DlgExchParamSet.h"
 
+#include "common/TextFormat.h"
 #include "formula/data/GbkField.h"
 #include "platform/base/NumberText.h"
 #include "platform/controls/ControlConstants.h"
@@ -36,12 +37,6 @@ plat::DialogTemplate ParamSetTemplate()
     return t;
 }
 
-std::string ParamSetText(double value)
-{
-    char text[64];
-    plat::formatC(text, sizeof text, "%.2f", value);
-    return text;
-}
 
 } // namespace
 
@@ -56,9 +51,7 @@ std::string CDlgExchParamSet::CountText() const
 {
     if (!m_working.IsValid())
         return "无参数，无法进行优化设置!";
-    char text[64];
-    plat::formatC(text, sizeof text, "总共要进行%lld次计算", static_cast<long long>(m_working.CombinationCount()));
-    return text;
+    return FormatText("总共要进行%lld次计算", static_cast<long long>(m_working.CombinationCount()));
 }
 
 void CDlgExchParamSet::EnableRow(int row, bool on)
@@ -93,13 +86,13 @@ bool CDlgExchParamSet::onInitDialog()
             continue;
         const TExchParamRange& range = m_working.ranges[r];
         setDlgItemText(kIdParamSetMark + r, ReadGbkField(range.name, sizeof range.name));
-        setDlgItemText(kIdParamSetEdit + kParamSetRowStep * r, ParamSetText(range.minValue));
-        setDlgItemText(kIdParamSetEdit + kParamSetRowStep * r + 1, ParamSetText(range.maxValue));
+        setDlgItemText(kIdParamSetEdit + kParamSetRowStep * r, FormatText("%.2f", range.minValue));
+        setDlgItemText(kIdParamSetEdit + kParamSetRowStep * r + 1, FormatText("%.2f", range.maxValue));
         // No step shows a twentieth of the range; the settings keep theirs.
         const double step = std::fabs(range.step) <= kParamSetNoStep
                                 ? std::trunc(std::fabs(range.maxValue - range.minValue) / 20 + 0.5)
                                 : range.step;
-        setDlgItemText(kIdParamSetEdit + kParamSetRowStep * r + 2, ParamSetText(step));
+        setDlgItemText(kIdParamSetEdit + kParamSetRowStep * r + 2, FormatText("%.2f", step));
         const bool marked = m_working.IsMarked(r);
         checkDlgButton(kIdParamSetMark + r, marked ? 1 : 0);
         EnableRow(r, marked);
@@ -129,8 +122,7 @@ void CDlgExchParamSet::Accept()
         EndDialog(plat::IDOK);
         return;
     }
-    char text[128];
-    plat::formatC(text, sizeof text, "优化计算次数不能大于%d次!\n请您重新设置!", static_cast<int>(kMaxCombinations));
+    const std::string text = FormatText("优化计算次数不能大于%d次!\n请您重新设置!", static_cast<int>(kMaxCombinations));
     plat::messageBox(this, text, "评测系统提示", plat::MB_OK | plat::MB_ICONWARNING);
 }
 

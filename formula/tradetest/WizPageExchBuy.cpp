@@ -1,4 +1,5 @@
 #include "formula/engine/Expression.h"
+#include "common/TextFormat.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/manager/OstNewWizDialog.h"
 #include "formula/screening/ConditionChoice.h"
@@ -81,12 +82,6 @@ plat::DateTime BuyDayOf(int32_t date)
     return day;
 }
 
-std::string BuyNumberText(const char* format, double value)
-{
-    char text[64];
-    plat::formatC(text, sizeof text, format, value);
-    return text;
-}
 
 // The combo's entry equal to the text; otherwise the text in its edit field, the first entry for
 // an empty one.
@@ -191,10 +186,10 @@ void CWizPageExchBuy::Refresh()
     checkDlgButton(kIdBuyExcludeForced, m_settings.excludeForced ? 1 : 0);
     BuySelectOrWrite(itemAs<plat::ComboBox>(kIdBuyValue1), m_settings.condition.value1);
     BuySelectOrWrite(itemAs<plat::ComboBox>(kIdBuyValue2), m_settings.condition.value2);
-    setDlgItemText(kIdBuyAmount, BuyNumberText("%.2f", m_settings.buyAmount));
+    setDlgItemText(kIdBuyAmount, FormatText("%.2f", m_settings.buyAmount));
     if (auto* repeat = itemAs<plat::ComboBox>(kIdBuyRepeat))
         repeat->setCurSel(std::clamp<int>(m_settings.repeatMode, 0, 3));
-    setDlgItemText(kIdBuyRepeatPercent, BuyNumberText("%.2f", m_settings.repeatPercent));
+    setDlgItemText(kIdBuyRepeatPercent, FormatText("%.2f", m_settings.repeatPercent));
     checkDlgButton(kIdBuyIgnore, m_settings.ignoreRepeat ? 1 : 0);
     setDlgItemText(kIdBuyIgnoreCount, std::to_string(m_settings.ignoreCount));
     EnableRepeat();

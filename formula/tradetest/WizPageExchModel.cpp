@@ -1,4 +1,5 @@
 #include "common/instruments/StockUserInfo.h"
+#include "common/TextFormat.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/engine/FormulaText.h"
 #include "formula/manager/LibraryState.h"
@@ -77,12 +78,6 @@ plat::DialogTemplate ModelTemplate()
     return t;
 }
 
-std::string ModelCapitalText(double value)
-{
-    char text[64];
-    plat::formatC(text, sizeof text, "%.f", value);
-    return text;
-}
 
 } // namespace
 
@@ -137,12 +132,10 @@ bool CWizPageExchModel::OnInitPage()
     }
     setDlgItemText(kIdModelMaxHeld, std::to_string(m_settings.maxHeld));
     setDlgItemText(kIdModelMaxBuy, std::to_string(m_settings.maxBuyPerBar));
-    setDlgItemText(kIdModelCapital, ModelCapitalText(m_settings.initialCapital));
+    setDlgItemText(kIdModelCapital, FormatText("%.f", m_settings.initialCapital));
     ShowGroupNames();
     ShowIndicator();
-    char fee[64];
-    plat::formatC(fee, sizeof fee, "%.4f", CommissionRate);
-    setDlgItemText(kIdModelFee, fee);
+    setDlgItemText(kIdModelFee, FormatText("%.4f", CommissionRate));
     FillList();
     ShowWholeMarket(!m_settings.perStock);
     EnableItem(kIdModelDelete, false);

@@ -1,4 +1,5 @@
 #include "formula/manager/OstNewWizDialog.h"
+#include "common/TextFormat.h"
 #include "formula/tradetest/WizPageExchBase.h"
 #include "platform/base/NumberText.h"
 #include "platform/controls/ControlConstants.h"
@@ -40,12 +41,6 @@ plat::DialogTemplate SellTemplate()
     return t;
 }
 
-std::string SellNoDecimals(float value)
-{
-    char text[64];
-    plat::formatC(text, sizeof text, "%.f", static_cast<double>(value));
-    return text;
-}
 
 } // namespace
 
@@ -60,9 +55,9 @@ void CWizPageExchSell::OnSetActive()
     checkDlgButton(kIdSellStopLoss, s.stopLossOn ? 1 : 0);
     checkDlgButton(kIdSellDrawdown, s.drawdownOn ? 1 : 0);
     checkDlgButton(kIdSellSideways, s.sidewaysOn ? 1 : 0);
-    setDlgItemText(kIdSellCloseAfterPeriods, SellNoDecimals(s.closeAfterPeriods));
-    setDlgItemText(kIdSellTakeProfitPercent, SellNoDecimals(s.takeProfitPercent));
-    setDlgItemText(kIdSellStopLossPercent, SellNoDecimals(s.stopLossPercent));
+    setDlgItemText(kIdSellCloseAfterPeriods, FormatText("%.f", double(s.closeAfterPeriods)));
+    setDlgItemText(kIdSellTakeProfitPercent, FormatText("%.f", double(s.takeProfitPercent)));
+    setDlgItemText(kIdSellStopLossPercent, FormatText("%.f", double(s.stopLossPercent)));
     setDlgItemText(kIdSellDrawdownPeriods, std::to_string(s.drawdownPeriods));
     setDlgItemText(kIdSellDrawdownPercent, std::to_string(s.drawdownPercent));
     setDlgItemText(kIdSellSidewaysPeriods, std::to_string(s.sidewaysPeriods));

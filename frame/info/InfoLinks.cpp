@@ -150,9 +150,8 @@ std::string ResolveProgramLink(const std::string& link)
     return resolved.string();
 }
 
-std::vector<std::string> InfoPasswordHosts() { return AccountPasswordHosts(); }
 
 LinkFill LoginLinkFill(const std::string& code)
 {
-    return LinkFill{GetLoginUserName(), GetLoginPassword(), code, InfoPasswordHosts()};
+    return LinkFill{GetLoginUserName(), GetLoginPassword(), code, AccountPasswordHosts()};
 }

@@ -51,5 +51,3 @@ std::string FindTreeItemLink(const std::string& file, int index, std::string* ti
 // The file a program link names below the program folder (a relative path, or an absolute one
 // inside it); empty when it lies outside or does not exist as a regular file.
 std::string ResolveProgramLink(const std::string& link);
-// Hosts that may receive the login password: the account rule's list (AccountPasswordHosts).
-std::vector<std::string> InfoPasswordHosts();

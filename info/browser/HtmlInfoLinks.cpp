@@ -1,5 +1,6 @@
 #include "info/browser/HtmlInfoLinks.h"
 
+#include "common/InfoPaths.h"
 #include "app/ChildFrames.h"
 #include "app/CmdUIEx.h"
 #include "app/mainframe/FilterMenuPath.h"
@@ -86,13 +87,6 @@ int HexDigit(char c)
     return 0;
 }
 
-std::string ReplaceInLink(std::string text, const std::string& what, const std::string& with)
-{
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
-
 int Number(const std::vector<std::string>& f, std::size_t i) { return f.size() > i ? std::atoi(f[i].c_str()) : 0; }
 
 void SendDrag(plat::Window& target, plat::WParam code, DragDataInfo& record)
@@ -157,7 +151,7 @@ std::string MissingRightText()
 
 std::string CleanLinkAddress(const std::string& text)
 {
-    return ExpandAccountPlaceholders(ReplaceInLink(ReplaceInLink(ReplaceInLink(text, "＆", "&"), "？", "?"), "|", "/"));
+    return ExpandAccountPlaceholders(ReplaceAllText(ReplaceAllText(ReplaceAllText(text, "＆", "&"), "？", "?"), "|", "/"));
 }
 
 int DropFormulaOnPage(int kind, const std::string& name)
@@ -260,7 +254,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
     }
     if (f[2] == "URL") {
         // Only web addresses go to the desktop's opener.
-        if (f.size() >= 4) plat::openUrl(ReplaceInLink(f[3], "||", "//"));
+        if (f.size() >= 4) plat::openUrl(ReplaceAllText(f[3], "||", "//"));
         return 1;
     }
     if (!trusted && (f[1] == kLinkInfoTreeWord || f[1] == kLinkToolBarWord)) {

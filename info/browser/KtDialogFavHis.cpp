@@ -23,6 +23,8 @@ plat::DialogTemplate FavHisTemplate()
     t.id = CKtDialogFavHis::kTemplateId;
     t.caption = "收藏/历史";
     t.rect = {0, 0, 166, 263};
+    t.fontFace = "宋体";
+    t.fontPointSize = 9;
     t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_MINIMIZEBOX;
     t.pushButton("收藏", CKtDialogFavHis::kFavoritesButtonId, {0, 0, 30, 12});
     t.pushButton("历史", CKtDialogFavHis::kHistoryButtonId, {31, 0, 30, 12});

@@ -1,5 +1,6 @@
 #include "info/service/ZiXunUserGrade.h"
 
+#include "common/InfoPaths.h"
 #include "app/bars/ApiXiaDan.h"
 #include "common/TableRequest.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -89,16 +90,6 @@ std::string GradeFirstLine(const std::string& text)
 {
     const std::size_t end = text.find("\r\n");
     return end == std::string::npos ? text : text.substr(0, end);
-}
-
-std::string GradeReplaceBreaks(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\x03') out += "\r\n";
-        else out += c;
-    }
-    return out;
 }
 
 const tagZXSrvInfoValue* GradeEntryOfOrdinal(const CZXSrvInfoMap& map, int ordinal, std::int32_t* key)
@@ -407,7 +398,7 @@ void CZiXunUserGrade::OnGradeAnswer()
             value.order = n;
             value.text = m_rankQuery.CellOf(n, Q::kRankName);
             value.spare = std::int32_t(std::strtol(m_rankQuery.CellOf(n, Q::kRankTs).c_str(), nullptr, 10));
-            value.extra = GradeReplaceBreaks(m_rankQuery.CellOf(n, Q::kAgreement));
+            value.extra = ReplaceAllText(m_rankQuery.CellOf(n, Q::kAgreement), "\x03", "\r\n");
             m_gradeMap[number] = value;
             const std::string kind = m_rankQuery.CellOf(n, Q::kIndexType);
             m_gradeGrid[std::size_t(n) + 1] = {value.text, kind == "1" ? "日均资产" : kind == "2" ? "日均交易量" : "",
