@@ -596,6 +596,8 @@ bool Window::setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, st
     Rect cur = rectInParent();
     if (flags & SWP_NOMOVE) { x = cur.left; y = cur.top; }
     if (flags & SWP_NOSIZE) { cx = cur.width(); cy = cur.height(); }
+    if (d_->maxTrack.cx > 0) cx = std::min(cx, d_->maxTrack.cx);
+    if (d_->maxTrack.cy > 0) cy = std::min(cy, d_->maxTrack.cy);
     cx = std::max(d_->minTrack.cx, cx);
     cy = std::max(d_->minTrack.cy, cy);
     if (w->isWindow()) {
@@ -634,6 +636,26 @@ void Window::setMinTrackSize(int cx, int cy) {
 }
 
 Size Window::minTrackSize() const { return d_->minTrack; }
+
+void Window::setMaxTrackSize(int cx, int cy) {
+  d_->maxTrack = Size{std::max(0, cx), std::max(0, cy)};
+  QWidget* w = d_->widget;
+  if (!w) return;
+  int extraW = 0, extraH = 0;
+  if (w->isWindow()) {
+    extraW = w->frameGeometry().width() - w->geometry().width();
+    extraH = w->frameGeometry().height() - w->geometry().height();
+  }
+  w->setMaximumSize(d_->maxTrack.cx > 0 ? std::max(w->minimumWidth(), d_->maxTrack.cx - extraW) : QWIDGETSIZE_MAX,
+                    d_->maxTrack.cy > 0 ? std::max(w->minimumHeight(), d_->maxTrack.cy - extraH) : QWIDGETSIZE_MAX);
+  const Rect r = windowRect();
+  const int cxNow = d_->maxTrack.cx > 0 ? std::min(r.width(), d_->maxTrack.cx) : r.width();
+  const int cyNow = d_->maxTrack.cy > 0 ? std::min(r.height(), d_->maxTrack.cy) : r.height();
+  if (cxNow != r.width() || cyNow != r.height())
+    setWindowPos(0, 0, 0, cxNow, cyNow, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Size Window::maxTrackSize() const { return d_->maxTrack; }
 
 void WindowPrivate::syncGeometry() {
   QWidget* w = widget;
@@ -1130,19 +1152,55 @@ LParam WindowPrivate::deliver(QEvent* e, const Msg& m) {
 }
 
 void Window::onNcLButtonDown(int hitTest, Point screenPt) {
-  if (hitTest == HTCAPTION && !isChild()) dragMove(screenPt);
+  if (isChild()) return;
+  if (hitTest == HTCAPTION) dragMove(screenPt);
+  else if (hitTest >= HTLEFT && hitTest <= HTBOTTOMRIGHT) dragResize(hitTest, screenPt);
 }
 
 void Window::dragMove(Point screenPt) {
-  if (!exists() || (widget() && widget()->isMaximized())) return;
   const Rect start = rectInParent();
+  trackPointerFrom(screenPt, [&](int dx, int dy) {
+    moveWindow(Rect{start.left + dx, start.top + dy, start.right + dx, start.bottom + dy});
+  });
+}
+
+Rect Window::resizedRect(const Rect& start, int hitTest, int dx, int dy, Size minTrack, Size maxTrack) {
+  const bool left = hitTest == HTLEFT || hitTest == HTTOPLEFT || hitTest == HTBOTTOMLEFT;
+  const bool right = hitTest == HTRIGHT || hitTest == HTTOPRIGHT || hitTest == HTBOTTOMRIGHT;
+  const bool top = hitTest == HTTOP || hitTest == HTTOPLEFT || hitTest == HTTOPRIGHT;
+  const bool bottom = hitTest == HTBOTTOM || hitTest == HTBOTTOMLEFT || hitTest == HTBOTTOMRIGHT;
+  auto clamp = [](int v, int lo, int hi) { return std::max(lo, hi > 0 ? std::min(v, hi) : v); };
+  Rect r = start;
+  if (left || right) {
+    const int w = clamp(start.width() + (left ? -dx : dx), minTrack.cx, maxTrack.cx);
+    if (left) r.left = start.right - w;
+    else r.right = start.left + w;
+  }
+  if (top || bottom) {
+    const int h = clamp(start.height() + (top ? -dy : dy), minTrack.cy, maxTrack.cy);
+    if (top) r.top = start.bottom - h;
+    else r.bottom = start.top + h;
+  }
+  return r;
+}
+
+void Window::dragResize(int hitTest, Point screenPt) {
+  if (hitTest < HTLEFT || hitTest > HTBOTTOMRIGHT) return;
+  const Rect start = rectInParent();
+  trackPointerFrom(screenPt, [&](int dx, int dy) {
+    moveWindow(resizedRect(start, hitTest, dx, dy, d_->minTrack, d_->maxTrack));
+  });
+}
+
+// Follows the pointer from a press at a screen point while the left button is held, handing
+// each move's offset to step; Esc or the release ends it. A maximized window stays.
+void Window::trackPointerFrom(Point screenPt, const std::function<void(int dx, int dy)>& step) {
+  if (!exists() || (widget() && widget()->isMaximized())) return;
   setCapture();
   trackInput(*this, [&](Msg& m) {
     if (m.message == WM_MOUSEMOVE) {
       const Point now = clientToScreen(Point{xFromLParam(m.lParam), yFromLParam(m.lParam)});
-      const int dx = now.x - screenPt.x;
-      const int dy = now.y - screenPt.y;
-      moveWindow(Rect{start.left + dx, start.top + dy, start.right + dx, start.bottom + dy});
+      step(now.x - screenPt.x, now.y - screenPt.y);
       return TrackAction::Consume;
     }
     if (m.message == WM_LBUTTONUP || (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE)) return TrackAction::Stop;
