@@ -412,7 +412,7 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
   b_->page = page;
   applyContextMenuPolicy();
   QObject::connect(view, &QWidget::customContextMenuRequested, view, [this](const QPoint& pos) {
-    if (onContextMenu(Point{pos.x(), pos.y()}) || !contextMenu_ || !b_->view) return;
+    if (onPageContextMenu(Point{pos.x(), pos.y()}) || !contextMenu_ || !b_->view) return;
     // The engine's menu is made from the page's own request (none for a request made by hand).
     if (!b_->view->lastContextMenuRequest()) return;
     QMenu* menu = b_->view->createStandardContextMenu();
@@ -682,7 +682,7 @@ void Browser::onProgressChange(int progress, int progressMax) {
 void Browser::onPageEvent(const std::string& name, const std::string& data) {
   if (b_->events.pageEvent) b_->events.pageEvent(name, data);
 }
-bool Browser::onContextMenu(const Point& point) {
+bool Browser::onPageContextMenu(const Point& point) {
   return b_->events.contextMenu && b_->events.contextMenu(point);
 }
 void Browser::onNavigateError(const std::string& url, int status, bool* cancel) {

@@ -128,7 +128,7 @@ class Browser : public Window {
   // content of the document changed (typing, paste, a command) and "selection" after its
   // selection moved, each as it happens and without data. Off by default; set before createBrowser.
   void setEditEventsEnabled(bool on) { editEvents_ = on; }
-  // Each context menu is offered to the program first (onContextMenu); the engine's own shows
+  // Each context menu is offered to the program first (onPageContextMenu); the engine's own shows
   // only when the program leaves it and the menu is enabled. May be set before or after createBrowser.
   void setContextMenuOffered(bool on);
 
@@ -163,7 +163,7 @@ class Browser : public Window {
   virtual Browser* onNewWindow() { return nullptr; }
   // A context menu at a client point, when setContextMenuOffered is on; true: handled, the
   // engine shows none.
-  virtual bool onContextMenu(const Point& point);
+  virtual bool onPageContextMenu(const Point& point);
 
  private:
   friend class BrowserPage;
