@@ -171,7 +171,7 @@ const char* RuleAttribute(int kind)
 
 } // namespace htmlelement_detail
 
-bool CHtmlEditor::cHtmlHR::IsValid() const { return cHtmlElement::IsValid() && GetTagName() == "HR"; }
+bool CHtmlEditor::cHtmlHR::IsValid() const { return cHtmlElement::IsValid() && m_pNode->TagName() == "HR"; }
 
 std::string CHtmlEditor::cHtmlHR::GetProperty(int kind) const
 {
@@ -207,7 +207,7 @@ void CHtmlEditor::cHtmlHR::SetShaded(bool shaded)
 
 // --- Image ---
 
-bool CHtmlEditor::cHtmlImg::IsValid() const { return cHtmlElement::IsValid() && GetTagName() == "IMG"; }
+bool CHtmlEditor::cHtmlImg::IsValid() const { return cHtmlElement::IsValid() && m_pNode->TagName() == "IMG"; }
 
 std::string CHtmlEditor::cHtmlImg::GetHref() const
 {
@@ -226,7 +226,7 @@ constexpr const char* kAlignWords[] = {"", "left", "right", "center", "justify"}
 
 } // namespace htmlelement_detail
 
-bool CHtmlEditor::cHtmlParagraph::IsValid() const { return cHtmlElement::IsValid() && GetTagName() == "P"; }
+bool CHtmlEditor::cHtmlParagraph::IsValid() const { return cHtmlElement::IsValid() && m_pNode->TagName() == "P"; }
 
 int CHtmlEditor::cHtmlParagraph::GetAlign() const
 {

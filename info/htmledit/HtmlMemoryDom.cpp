@@ -7,6 +7,7 @@
 #include "platform/system/HtmlParser.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace htmlmem_detail {
@@ -116,6 +117,39 @@ std::string WriteRules(const std::vector<CssRule>& rules)
     for (const CssRule& r : rules)
         out += "\r\n" + r.selector + " { " + WriteDecls(r.decls) + " }";
     if (!out.empty()) out += "\r\n";
+    return out;
+}
+
+// A character beyond the basic plane arrives as two references to its surrogates, which the
+// browser reads as one character; the parser wants the one reference.
+std::string CombineSurrogateReferences(const std::string& bytes)
+{
+    auto unitAt = [&](std::size_t i, unsigned& unit) {
+        if (i + 8 > bytes.size() || bytes.compare(i, 3, "&#x") != 0 || bytes[i + 7] != ';') return false;
+        unit = 0;
+        for (std::size_t d = i + 3; d < i + 7; ++d) {
+            const char c = bytes[d];
+            const int v = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+            if (v < 0) return false;
+            unit = unit * 16 + unsigned(v);
+        }
+        return true;
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        unsigned high = 0;
+        unsigned low = 0;
+        if (bytes[i] == '&' && unitAt(i, high) && high >= 0xD800 && high <= 0xDBFF && unitAt(i + 8, low) && low >= 0xDC00 &&
+            low <= 0xDFFF) {
+            char ref[16];
+            std::snprintf(ref, sizeof ref, "&#x%X;", 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00));
+            out += ref;
+            i += 16;
+        } else {
+            out += bytes[i++];
+        }
+    }
     return out;
 }
 
@@ -412,9 +446,9 @@ public:
             break;
         }
         WriteStartTag(out);
-        if (plat::isVoidHtmlTag(m_name)) return;
+        // A void element takes no end tag; what the parser put inside one still shows behind it.
         for (const NodePtr& c : m_children) c->Write(out);
-        out += "</" + TagName() + ">";
+        if (!plat::isVoidHtmlTag(m_name)) out += "</" + TagName() + ">";
     }
     void WriteStartTag(std::string& out) const
     {
@@ -605,7 +639,10 @@ public:
         const PageOrder order(*m_dom->m_document);
         const NodePtr common = Common();
         std::string out;
-        for (const NodePtr& c : common->Children()) WriteRange(*c, order, out);
+        if (common->IsText())
+            WriteRange(*common, order, out);
+        else
+            for (const NodePtr& c : common->Children()) WriteRange(*c, order, out);
         return out;
     }
     std::optional<std::string> Text() const override
@@ -986,7 +1023,8 @@ bool HtmlMemoryDom::Load(const std::string& bytes)
     // The document node stays; everything below it leaves the page.
     if (!m_document) m_document = std::make_shared<MemNode>(this, HtmlDomNode::Kind::Document);
     for (const HtmlNodeRef& n : m_document->ChildNodes()) n->RemoveNode(true);
-    for (const NodePtr& n : BuildNodes(plat::parseHtmlDocument(bytes))) m_document->InsertBefore(n, nullptr);
+    for (const NodePtr& n : BuildNodes(plat::parseHtmlDocument(CombineSurrogateReferences(bytes))))
+        m_document->InsertBefore(n, nullptr);
     return true;
 }
 

@@ -44,7 +44,7 @@ using namespace htmltable_detail;
 bool CHtmlEditor::cHtmlTableCell::IsValid() const
 {
     if (!cHtmlElement::IsValid()) return false;
-    const std::string tag = GetTagName();
+    const std::string tag = m_pNode->TagName(); // not GetTagName, which asks IsValid
     return tag == "TD" || tag == "TH";
 }
 
@@ -115,7 +115,7 @@ void CHtmlEditor::cHtmlTableCell::Split()
 
 // --- Row ---
 
-bool CHtmlEditor::cHtmlTableRow::IsValid() const { return cHtmlElement::IsValid() && GetTagName() == "TR"; }
+bool CHtmlEditor::cHtmlTableRow::IsValid() const { return cHtmlElement::IsValid() && m_pNode->TagName() == "TR"; }
 
 std::vector<HtmlNodeRef> CHtmlEditor::cHtmlTableRow::Cells() const
 {
@@ -214,7 +214,7 @@ CHtmlEditor::cHtmlTable CHtmlEditor::cHtmlElement::GetTable() const
     return cHtmlTable(FindAncestorByTag("TABLE").GetNode());
 }
 
-bool CHtmlEditor::cHtmlTable::IsValid() const { return cHtmlElement::IsValid() && GetTagName() == "TABLE"; }
+bool CHtmlEditor::cHtmlTable::IsValid() const { return cHtmlElement::IsValid() && m_pNode->TagName() == "TABLE"; }
 
 std::vector<HtmlNodeRef> CHtmlEditor::cHtmlTable::Rows() const
 {

@@ -130,19 +130,42 @@ std::vector<HtmlParsedNode> parseHtmlFragment(std::string_view html)
     return body ? body->children : std::vector<HtmlParsedNode>();
 }
 
+namespace htmlparse_detail {
+
+// Tags browsers know beyond the parser's HTML 4 table; the void ones have no end tag.
+constexpr const char* kBrowserTags[] = {"nobr", "layer", "ilayer", "marquee", "blink", "xmp", "listing", "plaintext",
+                                        "multicol", "noembed", "comment", "ruby", "rt", "rp", "section", "article",
+                                        "nav", "header", "footer", "aside", "main", "figure", "figcaption", "mark",
+                                        "time", "video", "audio", "canvas", "picture", "template", "details",
+                                        "summary", "dialog", "output", "progress", "meter", "datalist", "svg", "math"};
+constexpr const char* kBrowserVoidTags[] = {"wbr", "bgsound", "spacer", "keygen", "nextid", "source", "track"};
+
+template <std::size_t N>
+bool inTable(const char* const (&table)[N], const std::string& lower)
+{
+    for (const char* t : table)
+        if (lower == t) return true;
+    return false;
+}
+
+} // namespace htmlparse_detail
+
 bool isKnownHtmlTag(std::string_view tag)
 {
+    using namespace htmlparse_detail;
     if (tag.empty()) return false;
     const std::string lower = toLowerAscii(tag);
-    return htmlTagLookup(reinterpret_cast<const xmlChar*>(lower.c_str())) != nullptr;
+    return htmlTagLookup(reinterpret_cast<const xmlChar*>(lower.c_str())) != nullptr || inTable(kBrowserTags, lower) ||
+           inTable(kBrowserVoidTags, lower);
 }
 
 bool isVoidHtmlTag(std::string_view tag)
 {
+    using namespace htmlparse_detail;
     if (tag.empty()) return false;
     const std::string lower = toLowerAscii(tag);
     const htmlElemDesc* desc = htmlTagLookup(reinterpret_cast<const xmlChar*>(lower.c_str()));
-    return desc && desc->empty;
+    return (desc && desc->empty) || inTable(kBrowserVoidTags, lower);
 }
 
 bool isRawTextHtmlTag(std::string_view tag) { return equalsNoCase(tag, "script") || equalsNoCase(tag, "style"); }

@@ -70,10 +70,12 @@ TEST(HtmlParserTest, TagTables)
 {
     EXPECT_TRUE(plat::isKnownHtmlTag("TABLE"));
     EXPECT_TRUE(plat::isKnownHtmlTag("font"));
+    EXPECT_TRUE(plat::isKnownHtmlTag("NOBR")); // browsers' own beyond HTML 4
     EXPECT_FALSE(plat::isKnownHtmlTag("widget"));
     EXPECT_FALSE(plat::isKnownHtmlTag(""));
     EXPECT_TRUE(plat::isVoidHtmlTag("BR"));
     EXPECT_TRUE(plat::isVoidHtmlTag("img"));
+    EXPECT_TRUE(plat::isVoidHtmlTag("wbr"));
     EXPECT_FALSE(plat::isVoidHtmlTag("P"));
     EXPECT_TRUE(plat::isRawTextHtmlTag("SCRIPT"));
     EXPECT_FALSE(plat::isRawTextHtmlTag("B"));
