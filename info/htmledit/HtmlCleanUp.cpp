@@ -121,8 +121,6 @@ void StripAttributes(CHtmlEditor::cHtmlElement& element)
 
 } // namespace htmlcleanup_detail
 
-using namespace htmlcleanup_detail;
-
 void CHtmlEditor::cHtmlDocument::CleanUp()
 {
     GetBodyElement(true);
@@ -130,7 +128,7 @@ void CHtmlEditor::cHtmlDocument::CleanUp()
     ApplyTagPolicy(GetHtmlElement(), report);
     if (m_pEditor) m_pEditor->NotifyHost(CHtmlEditor::kNotifyApplyDefaults, false);
     if (!report.empty())
-        plat::messageBox(MessageOwner(), kRemovedText + report, kRemovedCaption, plat::MB_OK | plat::MB_ICONWARNING);
+        plat::messageBox(MessageOwner(), htmlcleanup_detail::kRemovedText + report, htmlcleanup_detail::kRemovedCaption, plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 void CHtmlEditor::cHtmlDocument::ApplyTagPolicy(const cHtmlElement& element, std::string& report)
@@ -139,7 +137,7 @@ void CHtmlEditor::cHtmlDocument::ApplyTagPolicy(const cHtmlElement& element, std
     const std::string tag = e.GetTagName();
     if (!e.IsValid() || tag.empty()) return;
     const std::string t = "<" + tag + ">";
-    if (HtmlTagInList(kRemoveTags, tag)) {
+    if (HtmlTagInList(htmlcleanup_detail::kRemoveTags, tag)) {
         e.Remove();
     } else if (t == "<STYLE>") {
         e.Remove();
@@ -151,11 +149,11 @@ void CHtmlEditor::cHtmlDocument::ApplyTagPolicy(const cHtmlElement& element, std
         cHtmlElement row = e.GetParent();
         if (row.GetTagName() == "TR") row.Remove();
     } else {
-        StripAttributes(e);
+        htmlcleanup_detail::StripAttributes(e);
         HtmlCollection children;
         const int count = e.GetChildCount(children);
         for (int i = count - 1; i >= 0; --i) ApplyTagPolicy(e.GetChild(children, i), report);
-        if (HtmlTagInList(kHeadingTags, tag)) {
+        if (HtmlTagInList(htmlcleanup_detail::kHeadingTags, tag)) {
             ConvertHeading(t, e);
             return;
         }
@@ -167,11 +165,11 @@ void CHtmlEditor::cHtmlDocument::ApplyTagPolicy(const cHtmlElement& element, std
             NormaliseTable(e);
             return;
         }
-        if (HtmlTagInList(kDropWhenEmptyTags, tag)) {
+        if (HtmlTagInList(htmlcleanup_detail::kDropWhenEmptyTags, tag)) {
             if (e.IsContentEmpty()) e.Remove();
             return;
         }
-        if (HtmlTagInList(kKeepTags, tag)) return;
+        if (HtmlTagInList(htmlcleanup_detail::kKeepTags, tag)) return;
         e.Unwrap();
     }
     // A stray end tag's pseudo-element ("/FOO") goes unreported.
@@ -182,7 +180,7 @@ bool CHtmlEditor::cHtmlDocument::ConvertHeading(const std::string& tag, const cH
 {
     cHtmlElement e = element;
     char head[64];
-    std::snprintf(head, sizeof head, "<P><FONT size=%d><B>", HeadingFontSize(tag));
+    std::snprintf(head, sizeof head, "<P><FONT size=%d><B>", htmlcleanup_detail::HeadingFontSize(tag));
     const std::string html = head + e.GetInnerHtml() + "</B></FONT></P>";
     if (!e.InsertAdjacentHtml(html, false, false)) return false;
     return e.Remove();
@@ -236,15 +234,15 @@ bool CHtmlEditor::cHtmlDocument::NormaliseTable(const cHtmlElement& element)
         std::string newValue;
         const std::size_t m = value.find("border-collapse");
         if (m == std::string::npos) {
-            newValue = value + "; " + kCollapse;
+            newValue = value + "; " + htmlcleanup_detail::kCollapse;
         } else {
             const std::size_t n = value.find(';', m);
-            newValue = n == std::string::npos ? value.substr(0, m) + kCollapse
-                                              : value.substr(0, m) + " " + kCollapse + ";" + value.substr(n);
+            newValue = n == std::string::npos ? value.substr(0, m) + htmlcleanup_detail::kCollapse
+                                              : value.substr(0, m) + " " + htmlcleanup_detail::kCollapse + ";" + value.substr(n);
         }
         rewritten = outer.substr(0, a + s) + newValue + outer.substr(a + eq);
     } else {
-        rewritten = outer.substr(0, a) + " style=\"" + kCollapse + "\"" + outer.substr(a);
+        rewritten = outer.substr(0, a) + " style=\"" + htmlcleanup_detail::kCollapse + "\"" + outer.substr(a);
     }
     return e.SetOuterHtml(rewritten);
 }

@@ -26,21 +26,19 @@ void WriteOffset(std::string& text, const char* name, std::size_t value)
 
 } // namespace htmlclipboard_detail
 
-using namespace htmlclipboard_detail;
-
 std::string BuildHtmlClipboardText(const std::string& html)
 {
-    std::string text = std::string(kHeader) + kOpening;
-    const std::size_t startHtml = std::string(kHeader).size();
+    std::string text = std::string(htmlclipboard_detail::kHeader) + htmlclipboard_detail::kOpening;
+    const std::size_t startHtml = std::string(htmlclipboard_detail::kHeader).size();
     const std::size_t startFragment = startHtml + text.substr(startHtml).find("<!--StartFragment");
     text += html;
     const std::size_t endFragment = text.size() + 2; // behind the closing's line break
-    text += kClosing;
+    text += htmlclipboard_detail::kClosing;
     // The offsets are those of our own markers, whatever the fragment holds.
-    WriteOffset(text, "StartHTML", startHtml);
-    WriteOffset(text, "EndHTML", text.size());
-    WriteOffset(text, "StartFragment", startFragment);
-    WriteOffset(text, "EndFragment", endFragment);
+    htmlclipboard_detail::WriteOffset(text, "StartHTML", startHtml);
+    htmlclipboard_detail::WriteOffset(text, "EndHTML", text.size());
+    htmlclipboard_detail::WriteOffset(text, "StartFragment", startFragment);
+    htmlclipboard_detail::WriteOffset(text, "EndFragment", endFragment);
     return text;
 }
 

@@ -20,8 +20,6 @@ HtmlNodeRef SiblingElement(HtmlNodeRef node, bool next)
 
 } // namespace htmlelement_detail
 
-using namespace htmlelement_detail;
-
 bool HtmlTagInList(const std::string& list, const std::string& tag)
 {
     return list.find("<" + tag + ">") != std::string::npos;
@@ -35,12 +33,12 @@ bool CHtmlEditor::cHtmlDomNode::Unwrap() { return IsValid() && m_pNode->RemoveNo
 
 CHtmlEditor::cHtmlElement CHtmlEditor::cHtmlDomNode::NextSiblingElement() const
 {
-    return cHtmlElement(IsValid() ? SiblingElement(m_pNode, true) : nullptr);
+    return cHtmlElement(IsValid() ? htmlelement_detail::SiblingElement(m_pNode, true) : nullptr);
 }
 
 CHtmlEditor::cHtmlElement CHtmlEditor::cHtmlDomNode::PreviousSiblingElement() const
 {
-    return cHtmlElement(IsValid() ? SiblingElement(m_pNode, false) : nullptr);
+    return cHtmlElement(IsValid() ? htmlelement_detail::SiblingElement(m_pNode, false) : nullptr);
 }
 
 CHtmlEditor::cHtmlElement CHtmlEditor::cHtmlDomNode::AppendChild(const cHtmlElement& element)
@@ -104,7 +102,7 @@ bool CHtmlEditor::cHtmlElement::SetOuterHtml(const std::string& html) { return I
 
 bool CHtmlEditor::cHtmlElement::SetParagraphContent(const std::string& html) { return SetInnerHtml("<P>" + html + "</P>"); }
 
-bool CHtmlEditor::cHtmlElement::IsContentEmpty() const { return IsBlank(GetInnerHtml()); }
+bool CHtmlEditor::cHtmlElement::IsContentEmpty() const { return htmlelement_detail::IsBlank(GetInnerHtml()); }
 
 CHtmlEditor::cHtmlElement CHtmlEditor::cHtmlElement::GetParent() const
 {
@@ -175,7 +173,7 @@ bool CHtmlEditor::cHtmlHR::IsValid() const { return cHtmlElement::IsValid() && m
 
 std::string CHtmlEditor::cHtmlHR::GetProperty(int kind) const
 {
-    const char* name = RuleAttribute(kind);
+    const char* name = htmlelement_detail::RuleAttribute(kind);
     if (!name || !IsValid()) return {};
     std::string value = GetAttribute(name);
     // The browser gives no value as null or zero.
@@ -188,7 +186,7 @@ std::string CHtmlEditor::cHtmlHR::GetProperty(int kind) const
 
 void CHtmlEditor::cHtmlHR::SetProperty(int kind, const std::string& value)
 {
-    if (const char* name = RuleAttribute(kind)) SetAttribute(name, value);
+    if (const char* name = htmlelement_detail::RuleAttribute(kind)) SetAttribute(name, value);
 }
 
 bool CHtmlEditor::cHtmlHR::IsShaded() const
@@ -235,12 +233,12 @@ int CHtmlEditor::cHtmlParagraph::GetAlign() const
     if (value.type == HtmlVariant::Type::Empty) return -1;
     const std::string word = VariantToText(value);
     for (int i = 0; i < 5; ++i)
-        if (plat::equalsNoCase(word, kAlignWords[i])) return i;
+        if (plat::equalsNoCase(word, htmlelement_detail::kAlignWords[i])) return i;
     return -1;
 }
 
 bool CHtmlEditor::cHtmlParagraph::SetAlign(int align)
 {
     if (!IsValid()) return false;
-    return SetAttribute("align", align >= 0 && align < 5 ? kAlignWords[align] : "");
+    return SetAttribute("align", align >= 0 && align < 5 ? htmlelement_detail::kAlignWords[align] : "");
 }

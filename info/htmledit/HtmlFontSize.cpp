@@ -24,8 +24,6 @@ constexpr Unit kUnits[] = {{"pt", 4, 3}, {"mm", 38, 10}, {"cm", 38, 1}, {"pc", 1
 
 } // namespace htmlfontsize_detail
 
-using namespace htmlfontsize_detail;
-
 unsigned ToPixels(const std::string& length)
 {
     std::size_t i = 0;
@@ -38,7 +36,7 @@ unsigned ToPixels(const std::string& length)
     if (negative) n = -n;
     if (n == 0) return 0;
     long long pixels = n;
-    for (const Unit& u : kUnits)
+    for (const htmlfontsize_detail::Unit& u : htmlfontsize_detail::kUnits)
         if (length.find(u.name, 1) != std::string::npos) {
             pixels = n * u.multiply / u.divide;
             break;
@@ -48,10 +46,10 @@ unsigned ToPixels(const std::string& length)
 
 int CHtmlEditor::cHtmlDocument::GetBodyFontSize()
 {
-    if (m_nBodyFontSize >= kSmallestBodySize) return m_nBodyFontSize;
+    if (m_nBodyFontSize >= htmlfontsize_detail::kSmallestBodySize) return m_nBodyFontSize;
     const cHtmlStyle body = GetStyleSheet().FindRuleStyle("BODY");
     m_nBodyFontSize = int(ToPixels(body.Get(kStyleFontSize)));
-    if (m_nBodyFontSize < kSmallestBodySize) m_nBodyFontSize = kDefaultBodySize;
+    if (m_nBodyFontSize < htmlfontsize_detail::kSmallestBodySize) m_nBodyFontSize = htmlfontsize_detail::kDefaultBodySize;
     return m_nBodyFontSize;
 }
 
@@ -66,7 +64,7 @@ int CHtmlEditor::cHtmlDocument::GetFontSizeAtSelection()
             if (const unsigned px = ToPixels(style.Get(kStyleFontSize))) return int(px);
         }
         const int size = std::atoi(element.GetAttribute("size").c_str());
-        if (size >= 1 && size <= 7) return kFontSizePixels[size - 1];
+        if (size >= 1 && size <= 7) return htmlfontsize_detail::kFontSizePixels[size - 1];
         element = element.GetParent();
     }
 }

@@ -828,8 +828,6 @@ private:
 
 } // namespace htmlmem_detail
 
-using namespace htmlmem_detail;
-
 // --- The page ---------------------------------------------------------------------------------
 
 HtmlMemoryDom::HtmlMemoryDom() { Load({}); }
@@ -846,17 +844,17 @@ std::vector<HtmlMemoryDom::NodePtr> HtmlMemoryDom::BuildNodes(const std::vector<
         NodePtr n;
         switch (p.kind) {
         case plat::HtmlParsedNode::Kind::Element:
-            n = std::make_shared<MemNode>(this, HtmlDomNode::Kind::Element);
+            n = std::make_shared<htmlmem_detail::MemNode>(this, HtmlDomNode::Kind::Element);
             n->SetName(plat::isKnownHtmlTag(p.name) ? plat::toLowerAscii(p.name) : p.name);
             for (const auto& [name, value] : p.attributes) n->AddAttribute(name, value);
             for (const NodePtr& c : BuildNodes(p.children)) n->InsertBefore(c, nullptr);
             break;
         case plat::HtmlParsedNode::Kind::Text:
-            n = std::make_shared<MemNode>(this, HtmlDomNode::Kind::Text);
+            n = std::make_shared<htmlmem_detail::MemNode>(this, HtmlDomNode::Kind::Text);
             n->SetText(p.text);
             break;
         case plat::HtmlParsedNode::Kind::Comment:
-            n = std::make_shared<MemNode>(this, HtmlDomNode::Kind::Comment);
+            n = std::make_shared<htmlmem_detail::MemNode>(this, HtmlDomNode::Kind::Comment);
             n->SetText(p.text);
             break;
         }
@@ -894,14 +892,14 @@ void HtmlMemoryDom::RepairSelection(const NodePtr& place, std::size_t index)
 bool HtmlMemoryDom::FindText(const std::string& text, const NodePtr& from, std::size_t fromOffset, Point& at) const
 {
     if (text.empty()) return false;
-    const PageOrder order(*m_document);
+    const htmlmem_detail::PageOrder order(*m_document);
     std::size_t first = from ? order.index.at(from.get()) : 0;
     for (std::size_t i = first; i < order.nodes.size(); ++i) {
-        MemNode* n = order.nodes[i];
+        htmlmem_detail::MemNode* n = order.nodes[i];
         if (!n->IsText()) continue;
         const std::size_t pos = n->Text().find(text, i == first && from ? fromOffset : 0);
         if (pos == std::string::npos) continue;
-        at = {std::static_pointer_cast<MemNode>(n->shared_from_this()), pos};
+        at = {std::static_pointer_cast<htmlmem_detail::MemNode>(n->shared_from_this()), pos};
         return true;
     }
     return false;
@@ -935,7 +933,7 @@ bool HtmlMemoryDom::PlaceCaret(const std::string& text, std::size_t offset)
 
 bool HtmlMemoryDom::PlaceCaretIn(const HtmlNodeRef& element)
 {
-    auto node = std::dynamic_pointer_cast<MemNode>(element);
+    auto node = std::dynamic_pointer_cast<htmlmem_detail::MemNode>(element);
     if (!IsInPage(node) || node->GetKind() != HtmlDomNode::Kind::Element) return false;
     m_selection = Selection::Text;
     m_controls.clear();
@@ -945,7 +943,7 @@ bool HtmlMemoryDom::PlaceCaretIn(const HtmlNodeRef& element)
 
 bool HtmlMemoryDom::SelectControl(const HtmlNodeRef& element)
 {
-    auto node = std::dynamic_pointer_cast<MemNode>(element);
+    auto node = std::dynamic_pointer_cast<htmlmem_detail::MemNode>(element);
     if (!IsInPage(node) || node->GetKind() != HtmlDomNode::Kind::Element) return false;
     m_selection = Selection::Control;
     m_controls = {node};
@@ -965,8 +963,8 @@ HtmlNodeRef HtmlMemoryDom::DocumentNode() { return m_document; }
 HtmlCollection HtmlMemoryDom::GetElementsByTagName(const std::string& tag)
 {
     HtmlCollection out;
-    const PageOrder order(*m_document);
-    for (MemNode* n : order.nodes)
+    const htmlmem_detail::PageOrder order(*m_document);
+    for (htmlmem_detail::MemNode* n : order.nodes)
         if (n->GetKind() == HtmlDomNode::Kind::Element && plat::equalsNoCase(n->TagName(), tag))
             out.push_back(n->shared_from_this());
     return out;
@@ -975,7 +973,7 @@ HtmlCollection HtmlMemoryDom::GetElementsByTagName(const std::string& tag)
 HtmlNodeRef HtmlMemoryDom::CreateElement(const std::string& tag)
 {
     if (tag.empty()) return nullptr;
-    auto n = std::make_shared<MemNode>(this, HtmlDomNode::Kind::Element);
+    auto n = std::make_shared<htmlmem_detail::MemNode>(this, HtmlDomNode::Kind::Element);
     n->SetName(plat::isKnownHtmlTag(tag) ? plat::toLowerAscii(tag) : tag);
     return n;
 }
@@ -983,13 +981,13 @@ HtmlNodeRef HtmlMemoryDom::CreateElement(const std::string& tag)
 std::vector<HtmlSheetRef> HtmlMemoryDom::StyleSheets()
 {
     std::vector<HtmlSheetRef> sheets;
-    const PageOrder order(*m_document);
-    for (MemNode* n : order.nodes) {
+    const htmlmem_detail::PageOrder order(*m_document);
+    for (htmlmem_detail::MemNode* n : order.nodes) {
         if (n->IsElementNamed("style")) {
-            sheets.push_back(std::make_shared<MemStyleSheet>(std::static_pointer_cast<MemNode>(n->shared_from_this()), ""));
-        } else if (n->IsElementNamed("link") && plat::equalsNoCase(AttrText(n->GetAttribute("rel")), "stylesheet")) {
-            sheets.push_back(std::make_shared<MemStyleSheet>(std::static_pointer_cast<MemNode>(n->shared_from_this()),
-                                                             ResolveUrl(AttrText(n->GetAttribute("href")))));
+            sheets.push_back(std::make_shared<htmlmem_detail::MemStyleSheet>(std::static_pointer_cast<htmlmem_detail::MemNode>(n->shared_from_this()), ""));
+        } else if (n->IsElementNamed("link") && plat::equalsNoCase(htmlmem_detail::AttrText(n->GetAttribute("rel")), "stylesheet")) {
+            sheets.push_back(std::make_shared<htmlmem_detail::MemStyleSheet>(std::static_pointer_cast<htmlmem_detail::MemNode>(n->shared_from_this()),
+                                                             ResolveUrl(htmlmem_detail::AttrText(n->GetAttribute("href")))));
         }
     }
     return sheets;
@@ -1021,9 +1019,9 @@ bool HtmlMemoryDom::Load(const std::string& bytes)
 {
     ClearSelection();
     // The document node stays; everything below it leaves the page.
-    if (!m_document) m_document = std::make_shared<MemNode>(this, HtmlDomNode::Kind::Document);
+    if (!m_document) m_document = std::make_shared<htmlmem_detail::MemNode>(this, HtmlDomNode::Kind::Document);
     for (const HtmlNodeRef& n : m_document->ChildNodes()) n->RemoveNode(true);
-    for (const NodePtr& n : BuildNodes(plat::parseHtmlDocument(CombineSurrogateReferences(bytes))))
+    for (const NodePtr& n : BuildNodes(plat::parseHtmlDocument(htmlmem_detail::CombineSurrogateReferences(bytes))))
         m_document->InsertBefore(n, nullptr);
     return true;
 }
@@ -1033,9 +1031,9 @@ HtmlRangeRef HtmlMemoryDom::CreateSelectionRange()
     switch (m_selection) {
     case Selection::Text:
         if (!IsInPage(m_start.node) || !IsInPage(m_end.node)) return nullptr;
-        return std::make_shared<MemRange>(this, m_start, m_end);
+        return std::make_shared<htmlmem_detail::MemRange>(this, m_start, m_end);
     case Selection::Control:
-        return std::make_shared<MemRange>(this, m_controls);
+        return std::make_shared<htmlmem_detail::MemRange>(this, m_controls);
     default:
         return nullptr;
     }
@@ -1044,10 +1042,10 @@ HtmlRangeRef HtmlMemoryDom::CreateSelectionRange()
 bool HtmlMemoryDom::WrapInFont(const std::string& size)
 {
     if (m_selection == Selection::Control) return false;
-    auto range = std::dynamic_pointer_cast<MemRange>(CreateSelectionRange());
+    auto range = std::dynamic_pointer_cast<htmlmem_detail::MemRange>(CreateSelectionRange());
     if (!range) return false;
     std::vector<NodePtr> wrapped;
-    for (const MemRange::Run& run : range->Runs()) {
+    for (const htmlmem_detail::MemRange::Run& run : range->Runs()) {
         NodePtr text = run.node;
         NodePtr parent = text->Parent();
         if (!parent) continue;
@@ -1060,13 +1058,13 @@ bool HtmlMemoryDom::WrapInFont(const std::string& size)
         }
         const std::string all = text->Text();
         NodePtr after = parent->ChildAfter(text.get());
-        auto font = std::make_shared<MemNode>(this, HtmlDomNode::Kind::Element);
+        auto font = std::make_shared<htmlmem_detail::MemNode>(this, HtmlDomNode::Kind::Element);
         font->SetName("font");
         font->AddAttribute("size", size);
         NodePtr middle = font->AppendText(all.substr(run.from, run.to - run.from));
         parent->InsertBefore(font, after);
         if (run.to < all.size()) {
-            auto rest = std::make_shared<MemNode>(this, HtmlDomNode::Kind::Text);
+            auto rest = std::make_shared<htmlmem_detail::MemNode>(this, HtmlDomNode::Kind::Text);
             rest->SetText(all.substr(run.to));
             parent->InsertBefore(rest, after);
         }

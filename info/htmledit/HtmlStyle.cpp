@@ -18,11 +18,9 @@ bool RuleOffers(int index) { return index >= 0 && index <= kLastRuleProperty; }
 
 } // namespace htmlstyle_detail
 
-using namespace htmlstyle_detail;
-
 std::string HtmlStylePropertyName(int index)
 {
-    return index >= 0 && index < kStylePropertyCount ? kPropertyNames[index] : "";
+    return index >= 0 && index < kStylePropertyCount ? htmlstyle_detail::kPropertyNames[index] : "";
 }
 
 CHtmlEditor::cHtmlStyle CHtmlEditor::cHtmlStyle::FromInline(HtmlStyleRef style)
@@ -43,20 +41,20 @@ std::string CHtmlEditor::cHtmlStyle::Get(int index) const
 {
     std::optional<std::string> value;
     if (m_pStyle) {
-        if (InlineOffers(index)) value = m_pStyle->GetProperty(kPropertyNames[index]);
+        if (htmlstyle_detail::InlineOffers(index)) value = m_pStyle->GetProperty(htmlstyle_detail::kPropertyNames[index]);
     } else if (m_pRuleStyle) {
-        if (RuleOffers(index)) value = m_pRuleStyle->GetProperty(kPropertyNames[index]);
+        if (htmlstyle_detail::RuleOffers(index)) value = m_pRuleStyle->GetProperty(htmlstyle_detail::kPropertyNames[index]);
     } else if (m_pStyle2) {
-        if (index == kStyleBorderCollapse) value = m_pStyle2->GetProperty(kPropertyNames[index]);
+        if (index == kStyleBorderCollapse) value = m_pStyle2->GetProperty(htmlstyle_detail::kPropertyNames[index]);
     }
     return value.value_or(std::string());
 }
 
 bool CHtmlEditor::cHtmlStyle::Set(int index, const std::string& value)
 {
-    if (m_pStyle) return InlineOffers(index) && m_pStyle->SetProperty(kPropertyNames[index], value);
-    if (m_pRuleStyle) return RuleOffers(index) && m_pRuleStyle->SetProperty(kPropertyNames[index], value);
-    if (m_pStyle2) return index == kStyleBorderCollapse && m_pStyle2->SetProperty(kPropertyNames[index], value);
+    if (m_pStyle) return htmlstyle_detail::InlineOffers(index) && m_pStyle->SetProperty(htmlstyle_detail::kPropertyNames[index], value);
+    if (m_pRuleStyle) return htmlstyle_detail::RuleOffers(index) && m_pRuleStyle->SetProperty(htmlstyle_detail::kPropertyNames[index], value);
+    if (m_pStyle2) return index == kStyleBorderCollapse && m_pStyle2->SetProperty(htmlstyle_detail::kPropertyNames[index], value);
     return false;
 }
 

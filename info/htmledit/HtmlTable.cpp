@@ -37,8 +37,6 @@ std::string AttributeOr(const CHtmlEditor::cHtmlElement& e, const char* name, co
 
 } // namespace htmltable_detail
 
-using namespace htmltable_detail;
-
 // --- Cell ---
 
 bool CHtmlEditor::cHtmlTableCell::IsValid() const
@@ -48,9 +46,9 @@ bool CHtmlEditor::cHtmlTableCell::IsValid() const
     return tag == "TD" || tag == "TH";
 }
 
-int CHtmlEditor::cHtmlTableCell::GetRowSpan() const { return IsValid() ? SpanOf(m_pNode, "rowspan") : 1; }
+int CHtmlEditor::cHtmlTableCell::GetRowSpan() const { return IsValid() ? htmltable_detail::SpanOf(m_pNode, "rowspan") : 1; }
 
-int CHtmlEditor::cHtmlTableCell::GetColSpan() const { return IsValid() ? SpanOf(m_pNode, "colspan") : 1; }
+int CHtmlEditor::cHtmlTableCell::GetColSpan() const { return IsValid() ? htmltable_detail::SpanOf(m_pNode, "colspan") : 1; }
 
 bool CHtmlEditor::cHtmlTableCell::SetColSpan(int span)
 {
@@ -122,7 +120,7 @@ std::vector<HtmlNodeRef> CHtmlEditor::cHtmlTableRow::Cells() const
     std::vector<HtmlNodeRef> cells;
     if (!IsValid()) return cells;
     for (const HtmlNodeRef& n : m_pNode->ChildNodes())
-        if (IsTag(n, "TD") || IsTag(n, "TH")) cells.push_back(n);
+        if (htmltable_detail::IsTag(n, "TD") || htmltable_detail::IsTag(n, "TH")) cells.push_back(n);
     return cells;
 }
 
@@ -222,11 +220,11 @@ std::vector<HtmlNodeRef> CHtmlEditor::cHtmlTable::Rows() const
     std::vector<HtmlNodeRef> rows;
     if (!IsValid()) return rows;
     for (const HtmlNodeRef& n : m_pNode->ChildNodes()) {
-        if (IsTag(n, "TR"))
+        if (htmltable_detail::IsTag(n, "TR"))
             rows.push_back(n);
-        else if (IsTag(n, "THEAD") || IsTag(n, "TBODY") || IsTag(n, "TFOOT"))
+        else if (htmltable_detail::IsTag(n, "THEAD") || htmltable_detail::IsTag(n, "TBODY") || htmltable_detail::IsTag(n, "TFOOT"))
             for (const HtmlNodeRef& r : n->ChildNodes())
-                if (IsTag(r, "TR")) rows.push_back(r);
+                if (htmltable_detail::IsTag(r, "TR")) rows.push_back(r);
     }
     return rows;
 }
@@ -266,7 +264,7 @@ CHtmlEditor::cHtmlTableRow CHtmlEditor::cHtmlTable::InsertRow(int index, int cel
     } else {
         cHtmlElement body;
         for (const HtmlNodeRef& n : m_pNode->ChildNodes())
-            if (IsTag(n, "TBODY")) {
+            if (htmltable_detail::IsTag(n, "TBODY")) {
                 body = cHtmlElement(n);
                 break;
             }
@@ -322,9 +320,9 @@ void CHtmlEditor::cHtmlTable::ShowError(const std::string& text) const
 {
     const std::uint32_t type = plat::MB_OK | plat::MB_ICONERROR;
     if (m_pOwnerWindow)
-        plat::messageBox(m_pOwnerWindow, text, kErrorCaption, type);
+        plat::messageBox(m_pOwnerWindow, text, htmltable_detail::kErrorCaption, type);
     else
-        plat::messageBox(plat::WindowId(GetRequestMainWindow()), text, kErrorCaption, type);
+        plat::messageBox(plat::WindowId(GetRequestMainWindow()), text, htmltable_detail::kErrorCaption, type);
 }
 
 bool CHtmlEditor::cHtmlTable::BuildSpanMatrix(int& rows, int& width, std::vector<int>& matrix) const
@@ -341,7 +339,7 @@ bool CHtmlEditor::cHtmlTable::BuildSpanMatrix(int& rows, int& width, std::vector
             const cHtmlTableCell cell = row.GetCell(i);
             if (cell.GetRowSpan() > 1) {
                 matrix.clear();
-                ShowError(kRowSpanRefused);
+                ShowError(htmltable_detail::kRowSpanRefused);
                 return false;
             }
             const int span = cell.GetColSpan();
@@ -350,7 +348,7 @@ bool CHtmlEditor::cHtmlTable::BuildSpanMatrix(int& rows, int& width, std::vector
         }
         if (pos != width) {
             matrix.clear();
-            ShowError(kRowWidthsRefused);
+            ShowError(htmltable_detail::kRowWidthsRefused);
             return false;
         }
     }
@@ -372,31 +370,31 @@ void CHtmlEditor::cHtmlTable::RemoveEmptyColumns()
 
 std::string CHtmlEditor::cHtmlTable::GetBgColor() const { return GetAttribute("bgcolor"); }
 bool CHtmlEditor::cHtmlTable::SetBgColor(const std::string& value) { return IsValid() && SetAttribute("bgcolor", value); }
-std::string CHtmlEditor::cHtmlTable::GetCellSpacing() const { return AttributeOr(*this, "cellspacing", "2"); }
+std::string CHtmlEditor::cHtmlTable::GetCellSpacing() const { return htmltable_detail::AttributeOr(*this, "cellspacing", "2"); }
 bool CHtmlEditor::cHtmlTable::SetCellSpacing(const std::string& value) { return IsValid() && SetAttribute("cellspacing", value); }
-std::string CHtmlEditor::cHtmlTable::GetCellPadding() const { return AttributeOr(*this, "cellpadding", "1"); }
+std::string CHtmlEditor::cHtmlTable::GetCellPadding() const { return htmltable_detail::AttributeOr(*this, "cellpadding", "1"); }
 bool CHtmlEditor::cHtmlTable::SetCellPadding(const std::string& value) { return IsValid() && SetAttribute("cellpadding", value); }
-std::string CHtmlEditor::cHtmlTable::GetBorder() const { return AttributeOr(*this, "border", "0"); }
+std::string CHtmlEditor::cHtmlTable::GetBorder() const { return htmltable_detail::AttributeOr(*this, "border", "0"); }
 bool CHtmlEditor::cHtmlTable::SetBorder(const std::string& value) { return IsValid() && SetAttribute("border", value); }
 std::string CHtmlEditor::cHtmlTable::GetBorderColor() const { return plat::toUpperAscii(GetAttribute("bordercolor")); }
 bool CHtmlEditor::cHtmlTable::SetBorderColor(const std::string& value) { return IsValid() && SetAttribute("bordercolor", value); }
 
 namespace htmltable_detail {
 constexpr const char* kRulesWords[] = {"all", "rows", "cols", "none"};
-}
+} // namespace htmltable_detail
 
 int CHtmlEditor::cHtmlTable::GetRules() const
 {
     const std::string value = GetAttribute("rules");
     for (int i = 0; i < 4; ++i)
-        if (plat::equalsNoCase(value, kRulesWords[i])) return i;
+        if (plat::equalsNoCase(value, htmltable_detail::kRulesWords[i])) return i;
     return kRulesAll;
 }
 
 bool CHtmlEditor::cHtmlTable::SetRules(int rules)
 {
     if (!IsValid() || rules < 0 || rules > 3) return false;
-    return SetAttribute("rules", kRulesWords[rules]);
+    return SetAttribute("rules", htmltable_detail::kRulesWords[rules]);
 }
 
 // --- The document's table commands ---
@@ -420,12 +418,12 @@ CHtmlEditor::cHtmlTableCell CHtmlEditor::cHtmlDocument::GetCurrentCell()
     const std::string tag = element.GetTagName();
     const std::uint32_t type = plat::MB_OK | plat::MB_ICONERROR;
     if (tag == "TR" || tag == "TBODY" || tag == "TABLE") {
-        plat::messageBox(MessageOwner(), kMultiCellRefused, kErrorCaption, type);
+        plat::messageBox(MessageOwner(), htmltable_detail::kMultiCellRefused, htmltable_detail::kErrorCaption, type);
         return {};
     }
     const cHtmlElement cell = element.FindAncestorByTag("TD");
     if (!cell.IsValid()) {
-        plat::messageBox(MessageOwner(), kNoCellRefused, kErrorCaption, type);
+        plat::messageBox(MessageOwner(), htmltable_detail::kNoCellRefused, htmltable_detail::kErrorCaption, type);
         return {};
     }
     return cHtmlTableCell(cell.GetNode());

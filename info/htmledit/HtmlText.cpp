@@ -65,8 +65,6 @@ void WriteRegistryValue(int root, const std::string& subKey, const std::string& 
 
 } // namespace htmltext_detail
 
-using namespace htmltext_detail;
-
 std::string WideToEscapedAnsi(const std::u16string& text)
 {
     std::string out;
@@ -106,27 +104,27 @@ std::string EscapedAnsiToAnsi(const std::string& text)
     out.reserve(text.size());
     char32_t pendingHigh = 0;
     auto flushHigh = [&] {
-        if (pendingHigh) out += plat::utf8OfCodePoint(kReplacement);
+        if (pendingHigh) out += plat::utf8OfCodePoint(htmltext_detail::kReplacement);
         pendingHigh = 0;
     };
     std::size_t i = 0;
     while (i < text.size()) {
-        if (!IsReference(text, i)) {
+        if (!htmltext_detail::IsReference(text, i)) {
             flushHigh();
             out += text[i++]; // other bytes pass as they are, so program text survives too
             continue;
         }
         char32_t unit = 0;
-        for (std::size_t d = 3; d < 7; ++d) unit = unit * 16 + char32_t(std::max(HexDigit(text[i + d]), 0));
-        i += kReferenceLength;
-        if (IsHighSurrogate(unit)) {
+        for (std::size_t d = 3; d < 7; ++d) unit = unit * 16 + char32_t(std::max(htmltext_detail::HexDigit(text[i + d]), 0));
+        i += htmltext_detail::kReferenceLength;
+        if (htmltext_detail::IsHighSurrogate(unit)) {
             flushHigh();
             pendingHigh = unit;
-        } else if (IsLowSurrogate(unit)) {
+        } else if (htmltext_detail::IsLowSurrogate(unit)) {
             if (pendingHigh)
                 out += plat::utf8OfCodePoint(0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
             else
-                out += plat::utf8OfCodePoint(kReplacement);
+                out += plat::utf8OfCodePoint(htmltext_detail::kReplacement);
             pendingHigh = 0;
         } else {
             flushHigh();
@@ -142,8 +140,8 @@ std::string UrlDecode(const std::string& text)
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
-            out += char(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+        if (text[i] == '%' && i + 2 < text.size() && htmltext_detail::HexDigit(text[i + 1]) >= 0 && htmltext_detail::HexDigit(text[i + 2]) >= 0) {
+            out += char(htmltext_detail::HexDigit(text[i + 1]) * 16 + htmltext_detail::HexDigit(text[i + 2]));
             i += 2;
         } else {
             out += text[i];
@@ -154,7 +152,7 @@ std::string UrlDecode(const std::string& text)
 
 std::string StripOuterTag(const std::string& html, const std::string& tag)
 {
-    const std::string trimmed = Trimmed(html);
+    const std::string trimmed = htmltext_detail::Trimmed(html);
     const std::string open = "<" + plat::toUpperAscii(tag);
     const std::string close = "</" + plat::toUpperAscii(tag) + ">";
     const std::string upper = plat::toUpperAscii(trimmed);
@@ -247,10 +245,10 @@ std::string VariantToText(const HtmlVariant& value)
 
 void SetRegistryString(int root, const std::string& subKey, const std::string& valueName, const std::string& value)
 {
-    WriteRegistryValue(root, subKey, valueName, value);
+    htmltext_detail::WriteRegistryValue(root, subKey, valueName, value);
 }
 
 void SetRegistryDword(int root, const std::string& subKey, const std::string& valueName, std::uint32_t value)
 {
-    WriteRegistryValue(root, subKey, valueName, std::to_string(value));
+    htmltext_detail::WriteRegistryValue(root, subKey, valueName, std::to_string(value));
 }
