@@ -2,6 +2,8 @@
 // tables, and the script hooks and foreign addresses a published page must not keep.
 #include "HtmlEditTestSupport.h"
 
+#include "platform/ui/Window.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,7 +113,7 @@ TEST(HtmlCleanUpTest, ScriptHooksAndForeignAddressesGo)
 {
     Page page("<body><p onfocus=x()><img src=\"javascript:alert(1)\" onerror=\"alert(2)\" style=\"width: 2px\">"
               "<a href=\"java\tscript:alert(3)\" onMouseOver=y()>link</a><a href=\"https://ok.example/\">ok</a>"
-              "<a href=\"mailto:a@b.example\">mail</a><a href=\"page2.htm\">rel</a>"
+              "<a href=\"mailto:a@b.example\">mail</a><a href=\"page2.htm\">rel</a><a href=\" JavaScript:z()\">js</a>"
               "<img src=\"data:image/png;base64,AAAA\" style=\"width: expression(alert(4)); height: 3px\">"
               "<font style=\"background: url(http://x/t.gif)\" color=red>f</font></p>"
               "<table background=\"vbscript:x\"><tr><td>t</td></tr></table></body>");
@@ -123,10 +125,31 @@ TEST(HtmlCleanUpTest, ScriptHooksAndForeignAddressesGo)
     EXPECT_EQ(page.Nth("A", 1).GetAttribute("href"), "https://ok.example/");
     EXPECT_EQ(page.Nth("A", 2).GetAttribute("href"), "mailto:a@b.example");
     EXPECT_EQ(page.Nth("A", 3).GetAttribute("href"), "page2.htm");
+    EXPECT_EQ(page.Nth("A", 4).GetAttribute("href"), "");
     EXPECT_EQ(page.Nth("IMG", 0).GetAttribute("style"), "width: 2px");
     EXPECT_EQ(page.Nth("IMG", 1).GetAttribute("style"), "height: 3px");
     EXPECT_EQ(page.First("FONT").GetAttribute("style"), "");
     EXPECT_EQ(page.First("FONT").GetAttribute("color"), "red");
+}
+
+TEST(HtmlCleanUpTest, TheToolBarHearsAtOnceThatThePageDefaultsApply)
+{
+    newstest::EnsureApp();
+    struct Host : plat::Window {
+        std::vector<plat::WParam> codes;
+        plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+        {
+            if (msg == CHyperToolBar::kToolBarMessage) codes.push_back(w);
+            return plat::Window::onMessage(msg, w, l);
+        }
+    } host;
+    ASSERT_TRUE(host.createPopup(0, plat::Rect{0, 0, 10, 10}));
+    CHtmlEditor editor;
+    editor.SetNotifyWindow(&host);
+    CHtmlEditor::cHtmlDocument doc(&editor);
+    doc.Attach(std::make_shared<HtmlMemoryDom>());
+    doc.CleanUp(); // sent: handled before CleanUp returns
+    EXPECT_EQ(host.codes, (std::vector<plat::WParam>{CHtmlEditor::kNotifyApplyDefaults}));
 }
 
 TEST(HtmlCleanUpTest, ABlankPageGetsAParagraph)

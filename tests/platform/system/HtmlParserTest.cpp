@@ -52,6 +52,19 @@ TEST(HtmlParserTest, BlankOrBrokenInputStillGivesAPage)
     EXPECT_EQ(style->children.at(0).text, "p{}");
 }
 
+TEST(HtmlParserTest, HostileNestingEndsTheTreeInsteadOfTheProgram)
+{
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<div>";
+    const auto nodes = plat::parseHtmlDocument("<html><body>" + deep + "x</body></html>");
+    const HtmlParsedNode* html = child(nodes, "html");
+    ASSERT_NE(html, nullptr);
+    int depth = 0;
+    for (const HtmlParsedNode* n = html; n && !n->children.empty(); n = &n->children.front()) ++depth;
+    EXPECT_LT(depth, 1000); // the parser stops at its own depth limit
+    EXPECT_FALSE(plat::parseHtmlFragment(deep).empty());
+}
+
 TEST(HtmlParserTest, AFragmentKeepsItsNodesInOrderWhereTheyAreWritten)
 {
     const auto nodes = plat::parseHtmlFragment("x<!-- c --><TD>cell</TD><style>b{}</style><br>y");
