@@ -216,6 +216,7 @@ public:
         NodePtr parent = m_parent.lock();
         if (m_dead || !parent || m_kind == Kind::Document) return false;
         const std::size_t index = parent->IndexOf(this);
+        if (index >= parent->m_children.size()) return false;
         auto self = shared_from_this();
         parent->m_children.erase(parent->m_children.begin() + std::ptrdiff_t(index));
         m_parent.reset();
@@ -393,8 +394,11 @@ public:
     }
     void Detach()
     {
-        if (NodePtr parent = m_parent.lock()) parent->m_children.erase(parent->m_children.begin() +
-                                                                        std::ptrdiff_t(parent->IndexOf(this)));
+        if (NodePtr parent = m_parent.lock()) {
+            const std::size_t index = parent->IndexOf(this);
+            if (index < parent->m_children.size())
+                parent->m_children.erase(parent->m_children.begin() + std::ptrdiff_t(index));
+        }
         m_parent.reset();
     }
     void SetName(std::string name) { m_name = std::move(name); }
@@ -812,7 +816,9 @@ private:
             n->Kill();
         }
         if (start.node == end.node && start.node->IsText()) {
-            start.node->Text().erase(start.offset, end.offset - start.offset);
+            std::string& text = start.node->Text();
+            const std::size_t from = std::min(start.offset, text.size());
+            text.erase(from, end.offset > from ? end.offset - from : 0);
         } else {
             if (start.node->IsText()) start.node->Text().erase(std::min(start.offset, start.node->Text().size()));
             if (end.node->IsText()) end.node->Text().erase(0, end.offset);
