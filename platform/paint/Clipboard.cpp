@@ -94,4 +94,27 @@ void emptyClipboard()
         cb->clear();
 }
 
+bool setClipboardHtml(const std::string& html, bool keepOthers)
+{
+    QClipboard* cb = board();
+    if (!cb)
+        return false;
+    auto* data = new QMimeData;
+    if (keepOthers) {
+        if (const QMimeData* old = cb->mimeData())
+            for (const QString& f : old->formats())
+                data->setData(f, old->data(f));
+    }
+    data->setHtml(QString::fromUtf8(html.data(), qsizetype(html.size())));
+    cb->setMimeData(data); // the clipboard owns it
+    return true;
+}
+
+std::string getClipboardHtml()
+{
+    QClipboard* cb = board();
+    const QMimeData* data = cb ? cb->mimeData() : nullptr;
+    return data && data->hasHtml() ? data->html().toStdString() : std::string();
+}
+
 } // namespace plat

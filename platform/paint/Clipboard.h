@@ -21,4 +21,10 @@ bool getClipboardData(const std::string& formatName, std::vector<std::uint8_t>& 
 bool isClipboardFormatAvailable(const std::string& formatName);
 void emptyClipboard();
 
+// The clipboard's HTML entry (text/html, UTF-8), which other programs paste as formatted text;
+// keepOthers keeps what the clipboard held, so the plain text and private formats go along.
+bool setClipboardHtml(const std::string& html, bool keepOthers = false);
+// The HTML entry; empty when there is none.
+std::string getClipboardHtml();
+
 } // namespace plat
