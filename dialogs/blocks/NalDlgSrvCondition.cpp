@@ -116,7 +116,7 @@ std::vector<CodeInfo> ReadScreeningCodes(const std::uint8_t* data, std::size_t s
 }
 
 NalDlgSrvCondition::NalDlgSrvCondition(plat::Window* parent, COstBaseDialog** slot)
-    : COstBaseDialog(ScreeningTemplate(), parent)
+    : COstBaseDialog(ScreeningTemplate(), parent), m_pCreator(parent)
 {
     bindControl(kTabId, m_tab);
     bindControl(kConditionListId, m_conditions);
@@ -156,7 +156,7 @@ bool NalDlgSrvCondition::OnInitDialog()
     ShowDescriptionOrList();
     OnGroupChosen();
     Layout();
-    CenterDialogOnWindow(this, parent());
+    CenterDialogOnWindow(this, m_pCreator);
     return true;
 }
 
@@ -429,7 +429,10 @@ bool NalDlgSrvCondition::onNotify(plat::WParam w, plat::NotifyHeader* header, pl
     if (header && header->idFrom == std::uintptr_t(kConditionListId) && header->code == plat::LVN_ITEMCHANGED) {
         const auto* nm = reinterpret_cast<const plat::NmListView*>(header);
         const std::uint32_t both = plat::LVIS_SELECTED | plat::LVIS_FOCUSED;
-        if (nm->uNewState == both && parent()) OnConditionChosen(nm->iItem);
+        // The list tells the selection and the focus one after the other: the item is chosen
+        // when it has both for the first time.
+        if ((nm->uNewState & both) == both && (nm->uOldState & both) != both)
+            OnConditionChosen(nm->iItem);
         return true;
     }
     return COstBaseDialog::onNotify(w, header, result);

@@ -92,6 +92,7 @@ private:
     bool m_bDescriptionShown = false;
     std::vector<StockUserInfo*> m_stocks;
     plat::HandleTable::Handle m_hTag = plat::HandleTable::kNoHandle;
+    plat::Window* m_pCreator = nullptr;  // the child frame it was made for
     plat::TabCtrl m_tab;
     plat::ListView m_conditions;
     COstListCtrlBase m_results;
