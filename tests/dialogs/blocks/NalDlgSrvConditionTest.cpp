@@ -16,7 +16,9 @@
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
+#include "tests/dialogs/StandInSession.h"
 #include "tests/frame/FrameTestSupport.h"
+#include "tools/quoteserver/FramedClient.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +269,36 @@ TEST_F(ScreeningTest, TheStandInsAnswerFillsTheRowsAndTheirPrices)
     lying[2] = NextRequestSerial(0);
     Deliver(lying);
     EXPECT_EQ(d->Results().getItemCount(), 0);
+}
+
+TEST_F(ScreeningTest, OverTheWireTheStandInsCodesAreTheStockTablesInstruments)
+{
+    ClearAllBourses();
+    quoteserver::Options options;
+    options.compress = false;
+    options.push = true;
+    options.seed = 5;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    quoteserver::FramedClient client(server.Port());
+    dialogtest::LogInToStandIn(client);
+
+    NalDlgSrvCondition* d = OpenScreening();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(frame->sent.size(), 1u);
+    ASSERT_TRUE(client.Send(frame->sent[0]));
+    const Bytes answer = dialogtest::ReceiveOfType(client, 0x0408);
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ(U32(answer, 4), d->Tag());
+    EXPECT_EQ(U32(answer, 52), 888u);
+    EXPECT_EQ(plat::fromGbk(std::string(reinterpret_cast<const char*>(answer.data() + 16), 8)), "放量上攻");
+    Deliver(answer);
+    const std::size_t found = ReadScreeningCodes(answer.data(), answer.size()).size();
+    ASSERT_GE(found, 3u);
+    // Every code is one of the installed A shares.
+    EXPECT_EQ(d->Results().getItemCount(), int(found));
+    EXPECT_EQ(frame->sent.size(), 2u);
+    server.Stop();
 }
 
 TEST(ScreeningCodes, TheLengthAt48MustHoldWholeCodesInsideThePacket)

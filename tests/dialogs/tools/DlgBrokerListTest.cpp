@@ -13,7 +13,9 @@
 #include "platform/base/BinaryRecord.h"
 #include "platform/controls/ControlConstants.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
+#include "tests/dialogs/StandInSession.h"
 #include "tests/frame/FrameTestSupport.h"
+#include "tools/quoteserver/FramedClient.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +211,43 @@ TEST_F(BrokerListTest, AnEmptySeatUnknownSeatsAndAnotherBroker)
     char unknown[5] = "8888";
     EXPECT_EQ(frame->HandleInfoRequest(0x100F, unknown), -1);
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(BrokerListTest, OverTheWireTheStandInAnswersEveryAskedSeat)
+{
+    ClearAllBourses();
+    quoteserver::Options options;
+    options.compress = false;
+    options.push = true;
+    options.seed = 3;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    quoteserver::FramedClient client(server.Port());
+    dialogtest::LogInToStandIn(client);
+
+    CDlgBrokerList* list = GetBrokerList(frame);
+    ASSERT_NE(list, nullptr);
+    list->ShowWindowEx(plat::SW_SHOW);
+    ASSERT_TRUE(list->ShowSeat("1234", false));
+    list->SeatList().setCurSel(0);
+    list->send(plat::WM_COMMAND, plat::makeWParam(CDlgBrokerList::kSeatListId, plat::LBN_SELCHANGE), 0);
+    ASSERT_EQ(frame->posted.size(), 2u);
+    ASSERT_TRUE(client.Send(frame->posted[1]));
+    const Bytes answer = dialogtest::ReceiveOfType(client, 0x0805);
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ(TagOf(answer), list->Tag());
+    EXPECT_EQ(answer[2], list->RequestCounter());
+    const std::vector<BrokerSeatBlock> blocks = ReadBrokerSeatAnswer(answer.data(), answer.size());
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[2].seat, "1236");
+    Deliver(answer);
+    // The installed Hong Kong shares give every row its name.
+    const auto buy = Expected(answer, true);
+    ASSERT_FALSE(buy.empty());
+    EXPECT_FALSE(buy[0][1].empty());
+    EXPECT_EQ(Rows(list->BuyList()), buy);
+    EXPECT_EQ(Rows(list->SellList()), Expected(answer, false));
+    server.Stop();
 }
 
 TEST(BrokerSeatAnswer, BlocksAreReadOnlyWhileTheBytesHoldThem)
