@@ -19,7 +19,9 @@
 #include "dialogs/DlgBlockManager.h"
 #include "dialogs/settings/SystemSetProSheet.h"
 #include "dialogs/tools/DlgUniteAnalysis.h"
+#include "dialogs/blocks/NalDlgSrvCondition.h"
 #include "dialogs/blocks/TorQZReportDlg.h"
+#include "dialogs/tools/DlgBrokerList.h"
 #include "dialogs/tools/CalculatorOpeners.h"
 #include "dialogs/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
@@ -225,6 +227,8 @@ void CHaldenApp::RegisterClasses()
     RegisterReservationOpener();
     RegisterMemoBrowserOpener();
     RegisterTorQZReportOpener();
+    RegisterServerScreeningOpener();
+    RegisterBrokerListOpener();
     RegisterDataMaintOpeners();
     RegisterInfoSendOpener();
     RegisterUserGradeOpener();

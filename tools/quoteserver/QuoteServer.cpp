@@ -1484,6 +1484,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         for (Bytes& order : orders) SendFramed(client, marker, std::move(order));
         return;
     }
+    // Server screening and broker seats (ScreeningAnswers.cpp).
+    if (Bytes screened = ScreeningFamilyAnswer(payload, m_options.seed); !screened.empty()) {
+        SendFramed(client, marker, std::move(screened));
+        return;
+    }
     // Rankings and single quotes (RankingAnswers.cpp).
     if (Bytes ranked = RankingFamilyAnswer(payload, m_options.seed); !ranked.empty()) {
         SendFramed(client, marker, std::move(ranked));
@@ -1548,6 +1553,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = FinanceAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = RankingFamilyAnswer(part, m_options.seed);
+            if (quotes.empty())
+                quotes = ScreeningFamilyAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = m_items.Answer(part);
             if (quotes.size() > 20)

@@ -240,6 +240,12 @@ private:
 // valid days, a GBK name of 64 and description of 128 bytes, date, time, ip of 32 and mac of 64).
 std::vector<std::uint8_t> CoinDetailPush(const std::string& user);
 
+// The server screening answer (0x0408: the head's first 16 bytes, the asked name at 16, the
+// length of the code list + 4 at 48, 888 at 52, seeded A-share codes from 56, for any name) and
+// the Hong Kong broker seat answer (0x0805: the block count at 16, one block per asked seat with
+// buy and sell entries; a seat ending in 0 has none). Empty for other requests.
+std::vector<std::uint8_t> ScreeningFamilyAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+
 class Server {
 public:
     explicit Server(Options options);
