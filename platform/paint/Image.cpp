@@ -68,13 +68,21 @@ ImageFormat formatForPath(const std::string& path)
 
 } // namespace
 
-bool Image::load(const std::string& path)
+namespace {
+
+// Reads a file whole and hands its bytes to a loader from memory.
+template <typename Target>
+bool loadFileInto(Target& target, const std::string& path, std::string& error)
 {
     QByteArray bytes;
-    if (!readFile(path, bytes, error_))
+    if (!readFile(path, bytes, error))
         return false;
-    return loadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+    return target.loadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
 }
+
+} // namespace
+
+bool Image::load(const std::string& path) { return loadFileInto(*this, path, error_); }
 
 bool Image::loadFromMemory(const std::uint8_t* data, std::size_t size)
 {
@@ -223,13 +231,7 @@ void Image::draw(Dc& dc, const Rect& dest, int constantAlpha) const
 
 // --- icons ---
 
-bool ImageFrames::load(const std::string& path)
-{
-    QByteArray bytes;
-    if (!readFile(path, bytes, error_))
-        return false;
-    return loadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
-}
+bool ImageFrames::load(const std::string& path) { return loadFileInto(*this, path, error_); }
 
 bool ImageFrames::loadFromMemory(const std::uint8_t* data, std::size_t size)
 {

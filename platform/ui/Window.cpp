@@ -620,25 +620,19 @@ bool Window::setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, st
 
 void Window::setMinTrackSize(int cx, int cy) {
   d_->minTrack = Size{std::max(0, cx), std::max(0, cy)};
-  QWidget* w = d_->widget;
-  if (!w) return;
-  // The user's resize goes by the widget's own least size, which leaves out the frame.
-  int extraW = 0, extraH = 0;
-  if (w->isWindow()) {
-    extraW = w->frameGeometry().width() - w->geometry().width();
-    extraH = w->frameGeometry().height() - w->geometry().height();
-  }
-  w->setMinimumSize(std::max(0, d_->minTrack.cx - extraW), std::max(0, d_->minTrack.cy - extraH));
-  const Rect r = windowRect();
-  if (r.width() < d_->minTrack.cx || r.height() < d_->minTrack.cy)
-    setWindowPos(0, 0, 0, std::max(r.width(), d_->minTrack.cx), std::max(r.height(), d_->minTrack.cy),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  applyTrackSizes();
 }
 
 Size Window::minTrackSize() const { return d_->minTrack; }
 
 void Window::setMaxTrackSize(int cx, int cy) {
   d_->maxTrack = Size{std::max(0, cx), std::max(0, cy)};
+  applyTrackSizes();
+}
+
+// The user's resize goes by the widget's own least and largest sizes, which leave out the
+// frame; a window outside them is brought inside at once (the least size wins).
+void Window::applyTrackSizes() {
   QWidget* w = d_->widget;
   if (!w) return;
   int extraW = 0, extraH = 0;
@@ -646,13 +640,18 @@ void Window::setMaxTrackSize(int cx, int cy) {
     extraW = w->frameGeometry().width() - w->geometry().width();
     extraH = w->frameGeometry().height() - w->geometry().height();
   }
-  w->setMaximumSize(d_->maxTrack.cx > 0 ? std::max(w->minimumWidth(), d_->maxTrack.cx - extraW) : QWIDGETSIZE_MAX,
-                    d_->maxTrack.cy > 0 ? std::max(w->minimumHeight(), d_->maxTrack.cy - extraH) : QWIDGETSIZE_MAX);
+  const Size least = d_->minTrack, most = d_->maxTrack;
+  const int minW = std::max(0, least.cx - extraW), minH = std::max(0, least.cy - extraH);
+  w->setMinimumSize(minW, minH);
+  w->setMaximumSize(most.cx > 0 ? std::max(minW, most.cx - extraW) : QWIDGETSIZE_MAX,
+                    most.cy > 0 ? std::max(minH, most.cy - extraH) : QWIDGETSIZE_MAX);
   const Rect r = windowRect();
-  const int cxNow = d_->maxTrack.cx > 0 ? std::min(r.width(), d_->maxTrack.cx) : r.width();
-  const int cyNow = d_->maxTrack.cy > 0 ? std::min(r.height(), d_->maxTrack.cy) : r.height();
-  if (cxNow != r.width() || cyNow != r.height())
-    setWindowPos(0, 0, 0, cxNow, cyNow, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  int cx = most.cx > 0 ? std::min(r.width(), most.cx) : r.width();
+  int cy = most.cy > 0 ? std::min(r.height(), most.cy) : r.height();
+  cx = std::max(cx, least.cx);
+  cy = std::max(cy, least.cy);
+  if (cx != r.width() || cy != r.height())
+    setWindowPos(0, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Size Window::maxTrackSize() const { return d_->maxTrack; }

@@ -373,6 +373,7 @@ class Window {
   friend struct WindowPrivate;
   Payload* currentPayload();
   void trackPointerFrom(Point screenPt, const std::function<void(int dx, int dy)>& step);
+  void applyTrackSizes();
   std::unique_ptr<struct WindowPrivate> d_;
 
  protected:
