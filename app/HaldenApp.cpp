@@ -21,6 +21,7 @@
 #include "dialogs/tools/DlgUniteAnalysis.h"
 #include "dialogs/blocks/TorQZReportDlg.h"
 #include "dialogs/tools/CalculatorOpeners.h"
+#include "dialogs/tools/ToolDialogOpeners.h"
 #include "dialogs/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
 #include "dialogs/datamaint/DataMaintOpeners.h"
@@ -221,6 +222,7 @@ void CHaldenApp::RegisterClasses()
     RegisterDataDownloadOpeners();
     RegisterChartAidOpeners();
     RegisterCalculatorOpeners();
+    RegisterToolDialogOpeners();
     RegisterInfoProviderOpener();
     RegisterReservationOpener();
     RegisterMemoBrowserOpener();

@@ -21,4 +21,10 @@ bool getClipboardData(const std::string& formatName, std::vector<std::uint8_t>& 
 bool isClipboardFormatAvailable(const std::string& formatName);
 void emptyClipboard();
 
+class Bitmap;
+// Pictures: replaces the clipboard's content with a bitmap (the clipboard keeps its own copy);
+// the picture it holds, null when it holds none.
+bool setClipboardBitmap(const Bitmap& bitmap);
+Bitmap getClipboardBitmap();
+
 } // namespace plat
