@@ -193,7 +193,8 @@ void CCatchScreenDlg::onMouseMove(std::uint32_t flags, plat::Point p)
         m_tracker.trackTo(p);
         InvalidateOutsideGuide();
     } else if (m_bDrawing) {
-        m_tracker.rect = {m_start.x + 1, m_start.y + 1, p.x, p.y};
+        // From the press to the cursor, whichever way the mouse went.
+        m_tracker.rect = {m_start.x, m_start.y, p.x, p.y};
         m_bSelected = true;
         InvalidateOutsideGuide();
     }

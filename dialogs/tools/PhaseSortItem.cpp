@@ -92,7 +92,9 @@ void CPhaseSortItem::doDataExchange(plat::DataExchange& dx)
         for (std::size_t i = 0; i < kSortIds.size(); ++i)
             if (isDlgButtonChecked(kSortIds[i])) m_nSortType = int(i);
     } else {
-        checkRadioButton(kSortIds.front(), kSortIds.back(), kSortIds[std::size_t(m_nSortType)]);
+        // The ids are not one run of numbers: each button is set on its own.
+        for (std::size_t i = 0; i < kSortIds.size(); ++i)
+            checkDlgButton(kSortIds[i], int(i) == m_nSortType ? plat::BST_CHECKED : plat::BST_UNCHECKED);
     }
     plat::ddxCheck(dx, kExactId, m_nExactRights);
 }

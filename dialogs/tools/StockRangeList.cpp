@@ -3,6 +3,8 @@
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameMessages.h"
 #include "common/ValueFormat.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketClass.h"
 #include "frame/KtChildFrame.h"
 #include "platform/ui/Messages.h"
@@ -40,9 +42,13 @@ void StockRangeList::NameMarketEntries()
     for (formula::StockArea* e : m_view) {
         if (e->id == -1) continue;
         std::string name;
-        const auto market = std::uint16_t(MarketClassOf(e->id));
-        GetExchangeName(name, market);
-        e->name = name.empty() ? ExchangeNameOfWord(market) : name;
+        GetExchangeName(name, std::uint16_t(e->id));
+        if (name.empty()) GetExchangeName(name, std::uint16_t(MarketClassOf(e->id)));
+        if (name.empty()) name = ExchangeNameOfWord(std::uint16_t(e->id));
+        // Share markets have no exchange word of their own: their table's name.
+        if (name.empty())
+            if (const CKtBourseInfo* table = FindBourseOfMarket(e->id)) name = table->record().name;
+        e->name = name;
     }
 }
 
