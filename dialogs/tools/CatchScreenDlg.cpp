@@ -74,7 +74,6 @@ CCatchScreenDlg::CCatchScreenDlg(plat::Bitmap snapshot) : COstBaseDialog(CatchSc
     m_nScreenWidth = screen.cx;
     m_nScreenHeight = screen.cy;
     m_snapshot = snapshot.isNull() ? plat::captureScreen({0, 0, screen.cx, screen.cy}) : snapshot;
-    m_tracker.style = plat::RectTracker::kSolidLine | plat::RectTracker::kResizeInside;
     m_guide.screenWidth = m_nScreenWidth;
     bindControl(kGuideId, m_guide);
 }

@@ -21,6 +21,12 @@ public:
     static constexpr int kBandStep = 25;
     static constexpr int kGuideJumpWidth = 180;
 
+    // The rubber band: the platform's tracker with the capture's handles inside the rectangle.
+    class CTrack : public plat::RectTracker {
+    public:
+        CTrack() : plat::RectTracker({-1, -1, -1, -1}, kSolidLine | kResizeInside) {}
+    };
+
     // The guide box: jumps to the other top corner when the mouse comes over it.
     class CMyEdit : public COstEdit {
     public:
@@ -88,7 +94,7 @@ private:
     bool m_bSelected = false;
     plat::Point m_start;
     plat::Point m_cursor;
-    plat::RectTracker m_tracker;
+    CTrack m_tracker;
     CMyEdit m_guide;
     std::string m_title;
     std::string m_source;

@@ -282,14 +282,28 @@ void CFutureDlg::OnStepForward()
         return;
     }
     m_baseBar = m_editBar;
+    m_editBar = MakeNextBar();
+    m_nCurrentDate = m_editBar.date;
+    ExchangeBar(false);
+    WriteBar(m_editBar);
+}
+
+StockDay CFutureDlg::MakeNextBar()
+{
     StockDay next = m_baseBar;
     next.open = next.high = next.low = m_baseBar.close;
     next.date = NextBarDateOfKind(PeriodKindOf(m_pData), m_baseBar.date);
+    // The marks stay with the bar they belong to.
     next.marks = nullptr;
-    m_editBar = next;
-    m_nCurrentDate = next.date;
-    ShowBar();
-    WriteBar(m_editBar);
+    return next;
+}
+
+void CFutureDlg::ExchangeBar(bool reading)
+{
+    if (reading)
+        ReadBar();
+    else
+        ShowBar();
 }
 
 void CFutureDlg::WriteBar(const StockDay& bar)
@@ -352,7 +366,7 @@ void CFutureDlg::ReadBar()
 void CFutureDlg::Apply()
 {
     if (!m_bModified) return;
-    ReadBar();
+    ExchangeBar(true);
     WriteBar(m_editBar);
     m_bModified = false;
 }

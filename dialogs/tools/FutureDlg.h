@@ -63,8 +63,12 @@ protected:
     virtual void AfterWrite(AnalisysObjData* data);
 
 private:
+    // Fields from the edited bar (showing) or the edited bar from the fields (reading).
+    void ExchangeBar(bool reading);
     void ShowBar();
     void ReadBar();
+    // A copy of the base bar opening, topping and bottoming at its close, dated one period on.
+    StockDay MakeNextBar();
     void WriteBar(const StockDay& bar);
     void OnFieldChanged(int id);
     void StepPercent(int field, bool up);

@@ -143,9 +143,14 @@ bool CPhaseSortItem::OnInitDialog()
     }
     m_nExactRights = 1;
     updateData(false);
-    range.NameMarketEntries();
+    NameRangeEntries();
     SetRange(nullptr, false);
     return true;
+}
+
+void CPhaseSortItem::NameRangeEntries()
+{
+    if (PhaseSortRange()) PhaseSortRange()->NameMarketEntries();
 }
 
 void CPhaseSortItem::SetRange(const std::vector<formula::StockArea*>* entries, bool copy)
@@ -233,7 +238,7 @@ void CPhaseSortItem::OnOK()
     }
     if (!updateData(true)) return;
     if (!PhaseSortRange()) PhaseSortRange() = std::make_unique<StockRangeList>();
-    PhaseSettingsRecord request;
+    PhaseSortRequest request;
     request.endDate = end;
     request.beginDate = start;
     request.kind = kSortKinds[std::size_t(m_nSortType)];

@@ -5,6 +5,7 @@
 #include "controls/OstBaseDialog.h"
 #include "dialogs/tools/StockRangeList.h"
 #include "platform/controls/DateTimeCtrl.h"
+#include "quote/reports/GridPhaseReport.h"
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,9 @@ class CExpression;
 }
 struct ExpressRequest;
 struct StockUserInfo;
+
+// The record handed to the child frame and on to the period report (the report's own record).
+using PhaseSortRequest = PhaseSettingsRecord;
 
 class CPhaseSortItem : public COstBaseDialog {
 public:
@@ -62,6 +66,8 @@ private:
     void OnSortType();
     void ChooseFormula();
     void EnableFormulaText();
+    // Every entry with a market id takes its market's name.
+    void NameRangeEntries();
 
     plat::DateTimeCtrl m_start;
     plat::DateTimeCtrl m_end;

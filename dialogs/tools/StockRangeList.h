@@ -4,13 +4,13 @@
 
 #include "formula/data/ExchangeRecords.h"
 
-namespace plat {
-class Window;
-}
-
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace plat {
+class Window;
+}
 
 class StockRangeList {
 public:

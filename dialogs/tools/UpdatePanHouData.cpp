@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -76,6 +77,17 @@ CUpdatePanHouData::CUpdatePanHouData(plat::Window* parent, PanHouBarSender* send
 }
 
 CUpdatePanHouData::~CUpdatePanHouData() { destroy(); }
+
+CUpdatePanHouData* CUpdatePanHouData::Open(plat::Window* parent, PanHouBarSender* sender, int periodKind,
+                                           CUpdatePanHouData** ownerSlot)
+{
+    auto dialog = std::make_unique<CUpdatePanHouData>(parent, sender, ownerSlot, periodKind);
+    if (!dialog->Create(parent)) return nullptr;
+    dialog->show(plat::SW_SHOW);
+    dialog->m_bSelfOwned = true;
+    if (ownerSlot) *ownerSlot = dialog.get();
+    return dialog.release();
+}
 
 void CUpdatePanHouData::describeModal(plat::ModalRequest& req) const
 {
@@ -181,4 +193,5 @@ void CUpdatePanHouData::onNcDestroy()
 {
     if (m_ppSlot && *m_ppSlot == this) *m_ppSlot = nullptr;
     COstBaseDialog::onNcDestroy();
+    if (m_bSelfOwned) delete this;
 }

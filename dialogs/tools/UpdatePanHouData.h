@@ -28,6 +28,11 @@ public:
     // cleared when the window goes. Nothing is created here: Create or DoModal shows it.
     CUpdatePanHouData(plat::Window* parent, PanHouBarSender* sender, CUpdatePanHouData** ownerSlot, int periodKind);
     ~CUpdatePanHouData() override;
+    // What the download dialog does for a period choice: a new window of its own, shown at once,
+    // that deletes itself when closed (ownerSlot, when given, is cleared then). Null when the
+    // window can't be made.
+    static CUpdatePanHouData* Open(plat::Window* parent, PanHouBarSender* sender, int periodKind,
+                                   CUpdatePanHouData** ownerSlot = nullptr);
 
     // "修改" and the name of the period kind ("修改" alone for an unknown kind).
     static std::string CaptionOfKind(int periodKind);
@@ -53,4 +58,5 @@ private:
     CUpdatePanHouData** m_ppSlot = nullptr;
     int m_nPeriodKind = 0;
     StockUserInfo m_stock;
+    bool m_bSelfOwned = false;
 };

@@ -140,6 +140,16 @@ TEST_F(UpdatePanHouDataTest, ClosingAModelessDialogClearsItsOwnerSlot)
     owned->send(plat::WM_COMMAND, plat::makeWParam(plat::IDCANCEL, plat::BN_CLICKED), 0);
     EXPECT_EQ(slot, nullptr);
     EXPECT_FALSE(owned->exists());
+
+    // Opened by the download dialog: its own window, gone with its close.
+    CUpdatePanHouData* opened = nullptr;
+    ASSERT_NE(D::Open(nullptr, &sender, 128, &opened), nullptr);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->text(), "修改月线");
+    const plat::WindowId window = opened->id();
+    opened->send(plat::WM_COMMAND, plat::makeWParam(plat::IDCANCEL, plat::BN_CLICKED), 0);
+    EXPECT_EQ(opened, nullptr);
+    EXPECT_EQ(plat::Window::fromId(window), nullptr);
 }
 
 } // namespace UpdatePanHouDataTest_local
