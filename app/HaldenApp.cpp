@@ -23,6 +23,7 @@
 #include "dialogs/blocks/TorQZReportDlg.h"
 #include "dialogs/tools/DlgBrokerList.h"
 #include "dialogs/tools/CalculatorOpeners.h"
+#include "dialogs/tools/ToolDialogOpeners.h"
 #include "dialogs/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
 #include "dialogs/datamaint/DataMaintOpeners.h"
@@ -223,6 +224,7 @@ void CHaldenApp::RegisterClasses()
     RegisterDataDownloadOpeners();
     RegisterChartAidOpeners();
     RegisterCalculatorOpeners();
+    RegisterToolDialogOpeners();
     RegisterInfoProviderOpener();
     RegisterReservationOpener();
     RegisterMemoBrowserOpener();

@@ -1,7 +1,10 @@
 // Clipboard on QClipboard; private formats travel as MIME types of our own.
 #include "platform/paint/Clipboard.h"
 
+#include "platform/paint/Bitmap.h"
+
 #include <QClipboard>
+#include <QImage>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <map>
@@ -115,6 +118,24 @@ std::string getClipboardHtml()
     QClipboard* cb = board();
     const QMimeData* data = cb ? cb->mimeData() : nullptr;
     return data && data->hasHtml() ? data->html().toStdString() : std::string();
+}
+
+bool setClipboardBitmap(const Bitmap& bitmap)
+{
+    QClipboard* cb = board();
+    if (!cb || bitmap.isNull())
+        return false;
+    cb->setImage(bitmap.image()->copy());
+    return true;
+}
+
+Bitmap getClipboardBitmap()
+{
+    QClipboard* cb = board();
+    if (!cb)
+        return {};
+    const QImage image = cb->image();
+    return image.isNull() ? Bitmap() : Bitmap(image);
 }
 
 } // namespace plat

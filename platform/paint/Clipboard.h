@@ -26,5 +26,10 @@ void emptyClipboard();
 bool setClipboardHtml(const std::string& html, bool keepOthers = false);
 // The HTML entry; empty when there is none.
 std::string getClipboardHtml();
+class Bitmap;
+// Pictures: replaces the clipboard's content with a bitmap (the clipboard keeps its own copy);
+// the picture it holds, null when it holds none.
+bool setClipboardBitmap(const Bitmap& bitmap);
+Bitmap getClipboardBitmap();
 
 } // namespace plat
