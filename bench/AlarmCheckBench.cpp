@@ -54,8 +54,10 @@ void BM_AlarmCheckOfOneAnswer(benchmark::State& state)
     }
     std::vector<std::unique_ptr<HqAlarmData>> triggered;
     for (auto _ : state) {
+        // As a check does it: the records found once, then every armed entry over them.
         int hits = 0;
-        for (const auto& entry : entries) hits += EvaluatePacket(entry.get(), packet.data(), packet.size(), triggered);
+        const AlarmAnswerIndex records = IndexAnswerRecords(packet.data(), packet.size());
+        for (const auto& entry : entries) hits += EvaluateIndexedPacket(entry.get(), packet.data(), records, triggered);
         benchmark::DoNotOptimize(hits);
     }
     state.SetItemsProcessed(state.iterations() * kRecords * kAlarms);

@@ -160,8 +160,9 @@ int CDlgHQAlarmList::OnCommData(const CommEventRecord* record)
     if (!m_bRunning) return 0;
     try {
         int hits = 0;
+        const AlarmAnswerIndex records = IndexAnswerRecords(record->data, std::size_t(record->received));
         for (const auto& entry : m_conditions)
-            if (entry->Copy().IsArmed() && EvaluatePacket(entry.get(), record->data, std::size_t(record->received), m_triggered) != 0)
+            if (entry->Copy().IsArmed() && EvaluateIndexedPacket(entry.get(), record->data, records, m_triggered) != 0)
                 ++hits;
         if (hits == 0) return 1;
         SyncAlarmStatus();

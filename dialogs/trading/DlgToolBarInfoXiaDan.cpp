@@ -55,22 +55,28 @@ std::vector<std::string> CDlgToolBarInfoXiaDan::ClientArguments() const
     return {"/" + std::to_string(RemoteHandle()), "/1", "/1", "/Class:Quote" + std::to_string(plat::currentProcessId())};
 }
 
+int CDlgToolBarInfoXiaDan::ReadDockedHeight()
+{
+    int height = 0;
+    if (IniGetInt(orderbar_detail::kHeightSection, orderbar_detail::kHeightKey, height, ConfigFile()) && height > 0)
+        return height;
+    return kDefaultHeight;
+}
+
 bool CDlgToolBarInfoXiaDan::CreateBar(plat::FrameWindow& frame, std::uint32_t style, std::uint32_t id, int width)
 {
-    if (!Create(frame, {}, style, id, plat::Size{width, kDefaultHeight})) return false;
-    // The height read at creation wins over the default the docking kit started with.
+    // The docking kit starts the bar at the stored height, so no other height is ever saved.
+    if (!Create(frame, {}, style, id, plat::Size{width, ReadDockedHeight()})) return false;
     setBarSize(plat::Size{width, m_nDockedHeight});
     return true;
 }
 
 int CDlgToolBarInfoXiaDan::OnCreate()
 {
-    using namespace orderbar_detail;
     // The client hands over its records to this window as copy data.
     plat::Ipc::acceptCopyDataAtChild(id());
     StartClient();
-    int height = 0;
-    m_nDockedHeight = IniGetInt(kHeightSection, kHeightKey, height, ConfigFile()) && height > 0 ? height : kDefaultHeight;
+    m_nDockedHeight = ReadDockedHeight();
     m_nSavedHeight = m_nDockedHeight;
     ReadInstruments();
     return 0;

@@ -40,6 +40,8 @@ public:
     std::optional<plat::RemoteWindow> ClientWindow() const;
     // Exchange/Setting/Config.ini below the program folder.
     static std::string ConfigFile();
+    // [高度] 模拟高度 of it, 180 when missing.
+    static int ReadDockedHeight();
     // The client program and the arguments it is started with.
     std::string ClientProgram() const;
     std::vector<std::string> ClientArguments() const;

@@ -177,7 +177,8 @@ void CHQAlarmSetPageStock::AddListRow(const HqAlarmStockPriData& record)
 {
     using namespace alarmpage_detail;
     if (!GetCurrentChildFrame() || !m_list.exists()) return;
-    const StockUserInfo* stock = FindStockInfo(&record.m_code);
+    // A code the table does not know shows as it is stored, without a name.
+    const StockUserInfo* stock = FindStockByCodeInfo(&record.m_code, false);
     const std::string code = stock ? stock->key.codeText() : record.m_code.codeText();
     const int row = m_list.insertItem(-1, code, 0);
     m_list.setItemText(row, 1, stock ? stock->name : std::string());

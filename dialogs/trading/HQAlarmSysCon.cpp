@@ -75,26 +75,51 @@ int CheckAlarmRecord(CHQAlarmSysCon* entry, const std::uint8_t* record, int quot
     return 1;
 }
 
-int EvaluatePacket(CHQAlarmSysCon* entry, const std::uint8_t* packet, std::size_t length,
-                   std::vector<std::unique_ptr<HqAlarmData>>& triggered)
+std::uint64_t AlarmCodeKey(const CodeInfo& code)
+{
+    std::uint64_t key = code.market;
+    for (int i = 0; i < CodeInfo::kCodeLength && code.code[i] != 0; ++i)
+        key |= std::uint64_t(std::uint8_t(code.code[i])) << (16 + 8 * i);
+    return key;
+}
+
+AlarmAnswerIndex IndexAnswerRecords(const std::uint8_t* packet, std::size_t length)
 {
     using namespace alarmcheck_detail;
-    if (!entry || !packet || length < kAlarmAnswerHead) return 0;
+    AlarmAnswerIndex index;
+    if (!packet || length < kAlarmAnswerHead) return index;
     const std::uint32_t count = U32(packet + kAlarmAnswerCountAt);
     std::size_t at = kAlarmAnswerHead;
-    int hits = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (length - at < std::size_t(kQuoteRecordPrefix)) break;
-        const std::uint8_t* record = packet + at;
-        const CodeInfo code = CodeInfo::fromBytes(record);
+        const CodeInfo code = CodeInfo::fromBytes(packet + at);
         const int quoteSize = RealTimeRecordSize(&code);
         // A record of no known size can't be stepped over: the rest of the answer is unread.
         if (quoteSize <= 0 || length - at < std::size_t(kQuoteRecordPrefix + quoteSize)) break;
+        index.byCode[AlarmCodeKey(code)].push_back({at, quoteSize});
         at += std::size_t(kQuoteRecordPrefix + quoteSize);
+    }
+    return index;
+}
+
+int EvaluateIndexedPacket(CHQAlarmSysCon* entry, const std::uint8_t* packet, const AlarmAnswerIndex& records,
+                          std::vector<std::unique_ptr<HqAlarmData>>& triggered)
+{
+    if (!entry || !packet) return 0;
+    const auto found = records.byCode.find(AlarmCodeKey(entry->Copy().m_code));
+    if (found == records.byCode.end()) return 0;
+    int hits = 0;
+    for (const AlarmRecordSpan& span : found->second) {
         HqAlarmData hit;
-        if (CheckAlarmRecord(entry, record, quoteSize, &hit) == 0) continue;
+        if (CheckAlarmRecord(entry, packet + span.at, span.quoteSize, &hit) == 0) continue;
         triggered.push_back(std::make_unique<HqAlarmData>(std::move(hit)));
         hits = 1;
     }
     return hits;
+}
+
+int EvaluatePacket(CHQAlarmSysCon* entry, const std::uint8_t* packet, std::size_t length,
+                   std::vector<std::unique_ptr<HqAlarmData>>& triggered)
+{
+    return EvaluateIndexedPacket(entry, packet, IndexAnswerRecords(packet, length), triggered);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dialogs/trading/HqAlarmStockPriData.h"
@@ -57,3 +58,20 @@ int CheckAlarmRecord(CHQAlarmSysCon* entry, const std::uint8_t* record, int quot
 // the end of the bytes.
 int EvaluatePacket(CHQAlarmSysCon* entry, const std::uint8_t* packet, std::size_t length,
                    std::vector<std::unique_ptr<HqAlarmData>>& triggered);
+
+// Where the whole records of an answer lie, by instrument (market word and code text), found
+// once for all entries of a check: each entry then visits only its own instrument's records,
+// in answer order.
+struct AlarmRecordSpan {
+    std::size_t at = 0;
+    int quoteSize = 0;
+};
+struct AlarmAnswerIndex {
+    std::unordered_map<std::uint64_t, std::vector<AlarmRecordSpan>> byCode;
+};
+// Market word and code text up to its first zero byte, as one key.
+std::uint64_t AlarmCodeKey(const CodeInfo& code);
+AlarmAnswerIndex IndexAnswerRecords(const std::uint8_t* packet, std::size_t length);
+// EvaluatePacket over records found before.
+int EvaluateIndexedPacket(CHQAlarmSysCon* entry, const std::uint8_t* packet, const AlarmAnswerIndex& records,
+                          std::vector<std::unique_ptr<HqAlarmData>>& triggered);
