@@ -192,6 +192,11 @@ struct Server::Client {
     std::string brokerMarker, depthMarker, flowMarker;
     std::uint32_t rightTick = 0;
     std::chrono::steady_clock::time_point lastRightPush{};
+    // The codes of the last watch registration (0x0A03), pushed each second.
+    std::vector<Bytes> watchCodes;
+    std::string watchMarker;
+    std::chrono::steady_clock::time_point lastWatchPush{};
+    std::uint32_t watchTick = 0;
 };
 
 std::string Server::Encipher(const std::string& password, const std::string& key)
@@ -428,6 +433,12 @@ void Server::PushAskedCodes()
         client->lastCommentaryPush = now;
         SendFramed(*client, client->floatMarker,
                    CommentaryPush(kCommentaryCategory, m_options.seed, ++client->commentaryTick, std::int64_t(std::time(nullptr))));
+    }
+    for (auto& client : m_clients) {
+        if (client->watchCodes.empty() || client->http || now - client->lastWatchPush < std::chrono::seconds(1))
+            continue;
+        client->lastWatchPush = now;
+        SendFramed(*client, client->watchMarker, WatchQuotesPush(client->watchCodes, m_options.seed, ++client->watchTick));
     }
     for (auto& client : m_clients)
         PushClockRecords(*client);
@@ -1394,6 +1405,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     if (Bytes ticker = type == 0x0A03 ? TickerQuoteAnswer(payload, m_options.seed) : TickerNewsFileAnswer(payload);
         !ticker.empty()) {
         SendFramed(client, marker, std::move(ticker));
+        if (type == 0x0A03) {
+            client.watchCodes = WatchCodes(payload);
+            client.watchMarker = marker;
+            client.lastWatchPush = std::chrono::steady_clock::now();
+        }
         return;
     }
     // The published items: submissions, voids and their lists, bodies and attachments.
@@ -1526,6 +1542,14 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             }
             if (std::vector<Bytes> orders = BigOrderAnswers(part, m_options.seed); !orders.empty()) {
                 for (Bytes& order : orders) answers.push_back(std::move(order));
+                continue;
+            }
+            // The watched codes (0x0A03): answered, then pushed each second.
+            if (part.size() >= 20 && U16(part.data()) == 0x0A03) {
+                answers.push_back(TickerQuoteAnswer(part, m_options.seed));
+                client.watchCodes = WatchCodes(part);
+                client.watchMarker = marker;
+                client.lastWatchPush = std::chrono::steady_clock::now();
                 continue;
             }
             RememberAskedCodes(client, marker, part);
