@@ -21,7 +21,8 @@
 #include "dialogs/tools/DlgUniteAnalysis.h"
 #include "dialogs/blocks/TorQZReportDlg.h"
 #include "dialogs/tools/CalculatorOpeners.h"
-#include "dialogs/DlgLogin.h"
+#include "dialogs/accounts/AccountSkinFiles.h"
+#include "dialogs/accounts/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
 #include "dialogs/datamaint/DataMaintOpeners.h"
 #include "frame/ChildFrame.h"
@@ -269,8 +270,9 @@ bool CHaldenApp::InitInstance()
     ConnectShellWindows();
     // The connecting window runs modeless on this thread, so start-up never waits for it.
     CreateMessageWindow();
+    EnsureAccountSkinFiles();
     CDlgLogin& login = GetLoginDialog();
-    if (login.Create()) login.ShowDialog(plat::SW_SHOW);
+    if (login.Create()) login.ShowWindowEx(plat::SW_SHOW);
 
     RunStartupDownload(-1);
 
@@ -325,7 +327,7 @@ void CHaldenApp::OnShowLogin()
 {
     CDlgLogin& login = GetLoginDialog();
     if (!login.exists()) login.Create();
-    login.ShowDialog(plat::SW_SHOW);
+    login.ShowWindowEx(plat::SW_SHOW);
 }
 
 void CHaldenApp::OnLoginStatus(const std::string& text)
@@ -339,7 +341,7 @@ void CHaldenApp::OnLoginStatus(const std::string& text)
 void CHaldenApp::OnHideLogin()
 {
     CDlgLogin& login = GetLoginDialog();
-    if (login.exists()) login.CountAndHide();
+    if (login.exists()) login.HideSplash();
 }
 
 void CHaldenApp::OnHelpOverlay(plat::WParam w, const std::string& chart) { ShowHelpOverlays(w, chart); }
