@@ -21,6 +21,8 @@ struct ControlItem {
     int id = 0;
     std::string text;
 };
+// The registration and password windows name the same record so.
+using Re_ControlItem = ControlItem;
 
 // Setting/LoginPos.cfg under the program folder.
 std::string GetLoginPosPath();

@@ -84,15 +84,16 @@ std::string TrimRight(std::string text, char c)
 
 }  // namespace accountrequests_detail
 
-using namespace accountrequests_detail;
+namespace acctreq = accountrequests_detail;
+
 
 AccountServiceSettings ReadAccountServiceSettings()
 {
     AccountServiceSettings s;
-    s.webService = Setting(kWebServiceKey, kDefaultWebService);
-    s.accountServer = Setting(kAccountServerKey, kDefaultAccountServer);
-    s.salt = Setting(kDigestSaltKey, kDefaultDigestSalt);
-    s.registerKey = Setting(kRegisterKeyKey, kDefaultRegisterKey);
+    s.webService = acctreq::Setting(kWebServiceKey, kDefaultWebService);
+    s.accountServer = acctreq::Setting(kAccountServerKey, kDefaultAccountServer);
+    s.salt = acctreq::Setting(kDigestSaltKey, kDefaultDigestSalt);
+    s.registerKey = acctreq::Setting(kRegisterKeyKey, kDefaultRegisterKey);
     return s;
 }
 
@@ -100,12 +101,12 @@ std::string RequestTimeText()
 {
     // The clock gives whole seconds; the milliseconds would fall behind the tenth digit anyway.
     const std::int64_t ms = plat::nowUtc() * 1000;
-    return std::to_string(ms).substr(0, kTimeTextChars);
+    return std::to_string(ms).substr(0, acctreq::kTimeTextChars);
 }
 
 std::string RequestDigest(const std::string& salt, const std::string& keyText, const std::string& timeText)
 {
-    return Md5HexDigest(salt + keyText + timeText.substr(0, kDigestTimeChars));
+    return Md5HexDigest(salt + keyText + timeText.substr(0, acctreq::kDigestTimeChars));
 }
 
 std::string MaskText(const std::string& text)
@@ -119,12 +120,12 @@ std::string MaskText(const std::string& text)
 
 bool IsValidMobileNumber(const std::string& text)
 {
-    if (text.size() != kMobileChars)
+    if (text.size() != acctreq::kMobileChars)
         return false;
     for (char c : text)
         if (c < '0' || c > '9')
             return false;
-    for (const char* prefix : kMobilePrefixes)
+    for (const char* prefix : acctreq::kMobilePrefixes)
         if (text.compare(0, 3, prefix) == 0)
             return true;
     return false;
@@ -137,7 +138,7 @@ bool CheckMobileNumber(const plat::Dialog& dialog)
 
 bool IsValidAccountPassword(const std::string& text)
 {
-    if (text.size() < kPasswordMin || text.size() > kPasswordMax)
+    if (text.size() < acctreq::kPasswordMin || text.size() > acctreq::kPasswordMax)
         return false;
     for (unsigned char c : text)
         if (c < 0x21 || c > 0x7E || c == '#')
@@ -216,12 +217,12 @@ CAccountRequests::CAccountRequests(AccountServiceSettings settings, plat::Window
 
 std::string CAccountRequests::WebUrl(const char* path) const
 {
-    return TrimRight(m_settings.webService, '/') + path;
+    return acctreq::TrimRight(m_settings.webService, '/') + path;
 }
 
 std::string CAccountRequests::AccountServerUrl(const std::string& pathAndQuery) const
 {
-    std::string host = TrimRight(m_settings.accountServer, '/');
+    std::string host = acctreq::TrimRight(m_settings.accountServer, '/');
     if (host.find("://") == std::string::npos)
         host = "http://" + host;
     // A host without a port reaches the server's own port.
@@ -243,17 +244,17 @@ bool CAccountRequests::VerifyWebAccount(const std::string& account, const std::s
 {
     m_strReplyLine.clear();
     m_strReplyMessage.clear();
-    const bool trace = TraceOn();
+    const bool trace = acctreq::TraceOn();
     if (trace) {
-        Trace(kTraceStart);
-        Trace(kTraceCheckStart);
-        Trace(account);
-        Trace(MaskText(password));
-        Trace(kTraceCheckEnd);
+        acctreq::Trace(acctreq::kTraceStart);
+        acctreq::Trace(acctreq::kTraceCheckStart);
+        acctreq::Trace(account);
+        acctreq::Trace(MaskText(password));
+        acctreq::Trace(acctreq::kTraceCheckEnd);
     }
     if (account.empty() || password.empty()) {
         if (trace)
-            Trace(kTraceEmpty);
+            acctreq::Trace(acctreq::kTraceEmpty);
         return false;
     }
     const std::string time = RequestTimeText();
@@ -261,13 +262,13 @@ bool CAccountRequests::VerifyWebAccount(const std::string& account, const std::s
     const std::string tail = "&time=" + time + "&cipherText=" + digest;
     const std::string body = "Account=" + UrlEncode(account) + "&Psw=" + UrlEncode(password) + tail;
     if (trace) {
-        Trace(kTraceLoginStart);
-        Trace("Account=" + UrlEncode(account) + "&Psw=" + MaskText(password) + tail);
+        acctreq::Trace(acctreq::kTraceLoginStart);
+        acctreq::Trace("Account=" + UrlEncode(account) + "&Psw=" + MaskText(password) + tail);
     }
     Send(WebUrl("/auth/softWareLogin"), body, true);
     if (trace) {
-        Trace(MaskReplySecrets(TrimRight(m_strReplyLine, '\r')));
-        Trace(kTraceLoginEnd);
+        acctreq::Trace(acctreq::MaskReplySecrets(acctreq::TrimRight(m_strReplyLine, '\r')));
+        acctreq::Trace(acctreq::kTraceLoginEnd);
     }
     return IsWebLoginReply(m_strReplyLine, m_strReplyMessage);
 }
@@ -316,7 +317,7 @@ bool CAccountRequests::RegisterTradingAccount(const std::string& mobile, const s
     Send(AccountServerUrl("/Register.ashx?name=" + UrlEncode(mobile) + "&pass=" + UrlEncode(password) +
                           "&key=" + UrlEncode(m_settings.registerKey)),
          {}, false);
-    return IsTradingRegisterReply(TrimRight(m_strReplyLine, '\r'));
+    return IsTradingRegisterReply(acctreq::TrimRight(m_strReplyLine, '\r'));
 }
 
 bool CAccountRequests::ResetTradingPassword(const std::string& mobile, const std::string& newPassword)

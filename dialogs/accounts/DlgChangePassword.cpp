@@ -56,9 +56,10 @@ void PutField(std::uint8_t* field, std::size_t size, const std::string& bytes)
 
 }  // namespace dlgchangepassword_detail
 
-using namespace dlgchangepassword_detail;
+namespace changepwd = dlgchangepassword_detail;
 
-CDlgChangePassword::CDlgChangePassword(plat::Window* parent) : COstBaseDialog(ChangePasswordTemplate(), parent) {}
+
+CDlgChangePassword::CDlgChangePassword(plat::Window* parent) : COstBaseDialog(changepwd::ChangePasswordTemplate(), parent) {}
 
 CDlgChangePassword::~CDlgChangePassword()
 {
@@ -70,17 +71,17 @@ void CDlgChangePassword::describeModal(plat::ModalRequest& req) const
 {
     req.className = "CDlgChangePassword";
     req.templateId = kDialogId;
-    req.caption = kCaption;
+    req.caption = changepwd::kCaption;
 }
 
 void CDlgChangePassword::SetUserName(const std::string& name)
 {
-    PutField(m_record.data(), kFieldSize, plat::toGbk(name));
+    changepwd::PutField(m_record.data(), kFieldSize, plat::toGbk(name));
 }
 
 bool CDlgChangePassword::OnInitDialog()
 {
-    setDlgItemText(kIdcUserName, plat::fromGbk(FieldText(m_record.data(), kFieldSize)));
+    setDlgItemText(kIdcUserName, plat::fromGbk(changepwd::FieldText(m_record.data(), kFieldSize)));
     if (plat::Window* old = item(kIdcOldPassword))
         gotoDlgCtrl(old);
     return false;
@@ -88,7 +89,7 @@ bool CDlgChangePassword::OnInitDialog()
 
 void CDlgChangePassword::Refuse(int editId, const char* text)
 {
-    plat::messageBox(this, text, kPrompt, plat::MB_OK | plat::MB_ICONWARNING);
+    plat::messageBox(this, text, changepwd::kPrompt, plat::MB_OK | plat::MB_ICONWARNING);
     if (auto* edit = itemAs<plat::Edit>(editId)) {
         edit->setSel(0, -1);
         gotoDlgCtrl(edit);
@@ -99,26 +100,26 @@ void CDlgChangePassword::OnOK()
 {
     const std::string user = plat::toGbk(getDlgItemText(kIdcUserName));
     if (user.empty() || user.size() > kFieldSize) {
-        Refuse(kIdcUserName, kBadUserName);
+        Refuse(kIdcUserName, changepwd::kBadUserName);
         return;
     }
-    PutField(m_record.data(), kFieldSize, user);
+    changepwd::PutField(m_record.data(), kFieldSize, user);
     // A longer password would reach the server cut, as a password nobody can type.
     const std::string fresh = plat::toGbk(getDlgItemText(kIdcNewPassword));
     if (fresh.empty() || fresh.size() > kMaxPasswordBytes) {
-        Refuse(kIdcNewPassword, kBadPassword);
+        Refuse(kIdcNewPassword, changepwd::kBadPassword);
         return;
     }
     const std::string old = plat::toGbk(getDlgItemText(kIdcOldPassword));
     if (old.size() > kMaxPasswordBytes) {
-        Refuse(kIdcOldPassword, kBadPassword);
+        Refuse(kIdcOldPassword, changepwd::kBadPassword);
         return;
     }
     if (plat::toGbk(getDlgItemText(kIdcRepeatPassword)) != fresh) {
-        Refuse(kIdcNewPassword, kNoMatch);
+        Refuse(kIdcNewPassword, changepwd::kNoMatch);
         return;
     }
-    PutField(m_record.data() + kNewPasswordAt, kFieldSize, EncodeLoginPassword(fresh));
-    PutField(m_record.data() + kOldPasswordAt, kFieldSize, EncodeLoginPassword(old));
+    changepwd::PutField(m_record.data() + kNewPasswordAt, kFieldSize, EncodeLoginPassword(fresh));
+    changepwd::PutField(m_record.data() + kOldPasswordAt, kFieldSize, EncodeLoginPassword(old));
     COstBaseDialog::OnOK();
 }

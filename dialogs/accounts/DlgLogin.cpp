@@ -30,9 +30,10 @@ std::string SplashPath(const char* name) { return GetUserDataPath(kFolderSetting
 
 }  // namespace dlglogin_detail
 
-using namespace dlglogin_detail;
+namespace loginsplash = dlglogin_detail;
 
-CDlgLogin::CDlgLogin() : CSkinnedDialog(SplashTemplate()) {}
+
+CDlgLogin::CDlgLogin() : CSkinnedDialog(loginsplash::SplashTemplate()) {}
 
 CDlgLogin::~CDlgLogin() { destroy(); }
 
@@ -53,19 +54,19 @@ bool CDlgLogin::Create()
 bool CDlgLogin::OnInitDialog()
 {
     if (!m_pFont)
-        m_pFont = CreateFontObject(kFontFace, kFontHeight, 0);
-    m_strStatus = kFirstStatus;
+        m_pFont = CreateFontObject(loginsplash::kFontFace, loginsplash::kFontHeight, 0);
+    m_strStatus = loginsplash::kFirstStatus;
     setWindowPos(plat::HWND_TOPMOST, 0, 0, 0, 0, plat::SWP_NOSIZE | plat::SWP_NOMOVE);
     m_items.clear();
     m_nHover = 0;
     m_bHover = 0;
-    if (!LoadBackground(SplashPath(kSplashImage)))
+    if (!LoadBackground(loginsplash::SplashPath(kSplashImage)))
         return true;
     AddItem(kIdPosHtml, "Pos_HTML");
     AddItem(kIdClose, "CLOSE");
     m_rcText = clientRect();
-    m_rcText.left = m_rcText.width() / 2 - kTextLeftBeforeMiddle;
-    m_rcText.top = m_rcText.height() - kTextTopAboveBottom;
+    m_rcText.left = m_rcText.width() / 2 - loginsplash::kTextLeftBeforeMiddle;
+    m_rcText.top = m_rcText.height() - loginsplash::kTextTopAboveBottom;
     int zero = 0;
     m_nShowCount.compare_exchange_strong(zero, 1);
     return true;
@@ -103,10 +104,10 @@ void CDlgLogin::onPaint(plat::Dc& dc)
     dc.drawBitmap(0, 0, m_bmpBack);
     // The pressed-look picture shows only over the close area, the one rectangle hover changes.
     plat::Bitmap second;
-    if (!LoadDibFile(second, SplashPath(m_bHover ? kSplashDownImage : kSplashImage)) || second.isNull())
+    if (!LoadDibFile(second, loginsplash::SplashPath(m_bHover ? kSplashDownImage : kSplashImage)) || second.isNull())
         return;
-    if (m_bHover && m_items.size() > kCloseItem) {
-        const plat::Rect r = m_items[kCloseItem].rect;
+    if (m_bHover && m_items.size() > loginsplash::kCloseItem) {
+        const plat::Rect r = m_items[loginsplash::kCloseItem].rect;
         dc.drawBitmap(r, second, r);
     } else {
         dc.drawBitmap(0, 0, second);
@@ -120,9 +121,9 @@ void CDlgLogin::onPaint(plat::Dc& dc)
 
 void CDlgLogin::onMouseMove(std::uint32_t, plat::Point p)
 {
-    if (m_items.size() <= kCloseItem)
+    if (m_items.size() <= loginsplash::kCloseItem)
         return;
-    const plat::Rect& close = m_items[kCloseItem].rect;
+    const plat::Rect& close = m_items[loginsplash::kCloseItem].rect;
     const int hover = close.contains(p) ? 1 : 0;
     if (hover == m_bHover)
         return;
@@ -132,9 +133,9 @@ void CDlgLogin::onMouseMove(std::uint32_t, plat::Point p)
 
 void CDlgLogin::onLButtonDown(std::uint32_t, plat::Point p)
 {
-    if (m_items.size() <= kCloseItem)
+    if (m_items.size() <= loginsplash::kCloseItem)
         return;
-    if (m_items[kCloseItem].rect.contains(p))
+    if (m_items[loginsplash::kCloseItem].rect.contains(p))
         OnCloseArea();
     if (exists())
         post(plat::WM_NCLBUTTONDOWN, plat::WParam(plat::HTCAPTION), plat::makeLParam(p.x, p.y));
