@@ -74,7 +74,8 @@ void WriteDatedLog(const std::string& text, const std::string& fileName, const s
                 return;
             continue;
         }
-        std::fprintf(file, "%04d-%02d-%02d %02d:%02d:%02d\t", t.year, t.month, t.day, t.hour, t.minute, t.second);
+        std::fprintf(file, "%04d-%02d-%02d %02d:%02d:%02d\t", t.year, t.month, t.day, t.hour, t.minute,
+                     t.second);
         std::fwrite(text.data(), 1, text.size(), file);
         std::fputs("\r\n", file);
         std::fclose(file);

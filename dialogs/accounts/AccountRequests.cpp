@@ -276,22 +276,28 @@ bool CAccountRequests::VerifyWebAccount(const std::string& account, const std::s
 std::string CAccountRequests::SendCode(const std::string& mobile, const char* sentType)
 {
     const std::string time = RequestTimeText();
-    const std::string body = "time=" + time + "&mobile=" + UrlEncode(mobile) +
-                             "&cipherText=" + RequestDigest(m_settings.salt, mobile, time) + "&sentType=" + sentType;
+    const std::string body = "time=" + time + "&mobile=" + UrlEncode(mobile) + "&cipherText=" +
+                             RequestDigest(m_settings.salt, mobile, time) + "&sentType=" + sentType;
     Send(WebUrl("/auth/sendSms"), body, true);
     return m_strReplyMessage;
 }
 
-bool CAccountRequests::SendRegisterCode(const std::string& mobile) { return SendCode(mobile, "100") == kReplySuccess; }
+bool CAccountRequests::SendRegisterCode(const std::string& mobile)
+{
+    return SendCode(mobile, "100") == kReplySuccess;
+}
 
-bool CAccountRequests::SendResetCode(const std::string& mobile) { return SendCode(mobile, "2") == kReplySuccess; }
+bool CAccountRequests::SendResetCode(const std::string& mobile)
+{
+    return SendCode(mobile, "2") == kReplySuccess;
+}
 
 std::string CAccountRequests::RegisterWebAccount(const std::string& mobile, const std::string& password,
                                                  const std::string& code)
 {
     const std::string time = RequestTimeText();
-    const std::string body = "time=" + time + "&Account=" + UrlEncode(mobile) + "&Psw=" + UrlEncode(password) +
-                             "&cipherText=" + RequestDigest(m_settings.salt, mobile, time) +
+    const std::string body = "time=" + time + "&Account=" + UrlEncode(mobile) +
+                             "&Psw=" + UrlEncode(password) + "&cipherText=" + RequestDigest(m_settings.salt, mobile, time) +
                              "&ActivationCode=" + UrlEncode(code) + "&DataFrom=orvex";
     Send(WebUrl("/auth/register"), body, true);
     return m_strReplyMessage;
@@ -326,7 +332,7 @@ bool CAccountRequests::ResetTradingPassword(const std::string& mobile, const std
     m_strReplyMessage.clear();
     if (mobile.empty() || newPassword.empty())
         return false;
-    Send(AccountServerUrl("/ResetPass.ashx?name=" + UrlEncode(mobile) + "&pass=" + UrlEncode(newPassword)), {},
-         false);
+    const std::string query = "?name=" + UrlEncode(mobile) + "&pass=" + UrlEncode(newPassword);
+    Send(AccountServerUrl("/ResetPass.ashx" + query), {}, false);
     return IsTradingResetReply(m_strReplyLine);
 }

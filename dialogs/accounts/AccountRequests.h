@@ -82,9 +82,11 @@ public:
     bool SendRegisterCode(const std::string& mobile);
     bool SendResetCode(const std::string& mobile);
     // POST /auth/register: the reply message ("成功" is a registration).
-    std::string RegisterWebAccount(const std::string& mobile, const std::string& password, const std::string& code);
+    std::string RegisterWebAccount(const std::string& mobile, const std::string& password,
+                                   const std::string& code);
     // POST /auth/updatePwd: true when the message is "成功".
-    bool UpdateWebPassword(const std::string& mobile, const std::string& newPassword, const std::string& code);
+    bool UpdateWebPassword(const std::string& mobile, const std::string& newPassword,
+                           const std::string& code);
     // GET /Register.ashx and /ResetPass.ashx of the account server; nothing is sent for an
     // empty number or password.
     bool RegisterTradingAccount(const std::string& mobile, const std::string& password);

@@ -59,7 +59,10 @@ void PutField(std::uint8_t* field, std::size_t size, const std::string& bytes)
 namespace changepwd = dlgchangepassword_detail;
 
 
-CDlgChangePassword::CDlgChangePassword(plat::Window* parent) : COstBaseDialog(changepwd::ChangePasswordTemplate(), parent) {}
+CDlgChangePassword::CDlgChangePassword(plat::Window* parent)
+    : COstBaseDialog(changepwd::ChangePasswordTemplate(), parent)
+{
+}
 
 CDlgChangePassword::~CDlgChangePassword()
 {

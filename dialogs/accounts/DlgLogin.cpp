@@ -104,7 +104,8 @@ void CDlgLogin::onPaint(plat::Dc& dc)
     dc.drawBitmap(0, 0, m_bmpBack);
     // The pressed-look picture shows only over the close area, the one rectangle hover changes.
     plat::Bitmap second;
-    if (!LoadDibFile(second, loginsplash::SplashPath(m_bHover ? kSplashDownImage : kSplashImage)) || second.isNull())
+    const std::string secondPath = loginsplash::SplashPath(m_bHover ? kSplashDownImage : kSplashImage);
+    if (!LoadDibFile(second, secondPath) || second.isNull())
         return;
     if (m_bHover && m_items.size() > loginsplash::kCloseItem) {
         const plat::Rect r = m_items[loginsplash::kCloseItem].rect;
