@@ -4,7 +4,7 @@
 #include "chart/CutRMainManager.h"
 #include "chart/right/RightPaneRecord.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/WndAlarmList.h"
+#include "dialogs/trading/WndAlarmList.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/WndPieChart.h"
