@@ -25,12 +25,6 @@ namespace xiadan_detail {
 
 constexpr double kSpinMaximum = 999999999;
 constexpr double kDefaultUnit = 1000;
-constexpr std::size_t kReplyCanOpenAt = 58;
-constexpr std::size_t kReplyHoldingAt = 90;
-constexpr std::size_t kReplyBalanceAt = 122;
-constexpr std::size_t kReplyTextBytes = 32;
-constexpr std::size_t kReplyClosableFirstAt = 154;
-constexpr std::size_t kReplyClosableSecondAt = 158;
 constexpr const char* kNoClosableText = "可平仓数为 0，无法平仓。";
 constexpr std::uint32_t kSpinStyle = plat::UDS_ALIGNRIGHT | plat::UDS_ARROWKEYS;
 constexpr std::uint32_t kReadOnly = plat::ES_READONLY;
@@ -330,7 +324,7 @@ void CDrawLineForXiaDan::QueryPosition()
     if (!m_pOrder)
         return;
     TradeWindowLink link;
-    if (!FindTradeWindow(m_pOrder->Core().GetAccount(), &link) || !link.window.valid())
+    if (!FindTradeWindow(GetOrderAccount(*m_pOrder), &link) || !link.window.valid())
         return;
     const std::string code = m_pOrder->GetCodeText();
     if (code.empty())
@@ -347,10 +341,11 @@ bool CDrawLineForXiaDan::onCopyData(std::uint64_t from, const plat::CopyData& da
     if (!data.data || data.size < kReplySize)
         return true;
     std::memcpy(m_reply.data(), data.data, kReplySize);
-    auto text = [this](std::size_t at) { return plat::readGbkField(m_reply.data() + at, xiadan_detail::kReplyTextBytes); };
-    setDlgItemText(kCanOpenId, text(xiadan_detail::kReplyCanOpenAt));
-    setDlgItemText(kBalanceId, text(xiadan_detail::kReplyBalanceAt));
-    setDlgItemText(kHoldingId, text(xiadan_detail::kReplyHoldingAt));
+    PositionReply reply;
+    PositionReply::Read(m_reply.data(), m_reply.size(), &reply);
+    setDlgItemText(kCanOpenId, reply.strCanOpen);
+    setDlgItemText(kBalanceId, reply.strBalance);
+    setDlgItemText(kHoldingId, reply.strHolding);
     ShowClosable();
     return true;
 }
@@ -359,16 +354,12 @@ void CDrawLineForXiaDan::ShowClosable()
 {
     if (!IsCloseTicket())
         return;
-    auto at = [this](std::size_t offset) {
-        std::int32_t v = 0;
-        plat::RecordReader in(m_reply.data() + offset, 4);
-        in.i32(v);
-        return v;
-    };
+    PositionReply reply;
+    PositionReply::Read(m_reply.data(), m_reply.size(), &reply);
     std::string text;
     if (isDlgButtonChecked(kSideFirstId))
-        text = std::to_string(at(xiadan_detail::kReplyClosableFirstAt));
+        text = std::to_string(reply.nClosableFirst);
     else if (isDlgButtonChecked(kSideSecondId))
-        text = std::to_string(at(xiadan_detail::kReplyClosableSecondAt));
+        text = std::to_string(reply.nClosableSecond);
     setDlgItemText(kClosableId, text);
 }

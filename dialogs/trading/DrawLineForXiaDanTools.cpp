@@ -138,7 +138,7 @@ void CDrawLineForXiaDanTools::Activate()
 void CDrawLineForXiaDanTools::SendTrigger()
 {
     TradeWindowLink link;
-    if (!FindTradeWindow(m_order.Core().GetAccount(), &link) || !link.window.valid())
+    if (!FindTradeWindow(GetOrderAccount(m_order), &link) || !link.window.valid())
         return;
     const auto record = LineOrderTrigger(id(), m_order, link.accountText);
     plat::LParam answer = 0;
@@ -148,7 +148,7 @@ void CDrawLineForXiaDanTools::SendTrigger()
 void CDrawLineForXiaDanTools::CancelOrder()
 {
     TradeWindowLink link;
-    if (!FindTradeWindow(m_order.Core().GetAccount(), &link) || !link.window.valid())
+    if (!FindTradeWindow(GetOrderAccount(m_order), &link) || !link.window.valid())
         return;
     const auto record = LineOrderCancel(id(), m_order, link.accountText);
     plat::LParam answer = 0;
@@ -219,8 +219,11 @@ int CDrawLineForXiaDanTools::OpenTicket(std::uint32_t templateId, int side, std:
     plat::formatC(text, sizeof text, xiadantools_detail::kPendingFormat, double(m_order.GetPrice()), label.c_str(),
                   int(lots));
     m_order.SetStatus(text);
-    if (m_pLine)
-        m_pLine->SetShortFlags(std::uint16_t(m_pLine->GetShortFlags() | CDrawLExchangeLine::kFlagOrderLocked));
+    if (m_pLine) {
+        std::uint16_t flags = m_pLine->GetShortFlags();
+        AddShortFlags(&flags, CDrawLExchangeLine::kFlagOrderLocked);
+        m_pLine->SetShortFlags(flags);
+    }
     show(plat::SW_HIDE);
     return result;
 }

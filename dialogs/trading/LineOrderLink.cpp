@@ -52,6 +52,25 @@ bool FindTradeWindow(const std::string& account, TradeWindowLink* found)
 
 void SetTradeWindowFinderForTests(TradeWindowFinder finder) { lineorderlink_detail::FinderSlot() = std::move(finder); }
 
+std::string GetOrderAccount(const LineOrder& order) { return order.Core().GetAccount(); }
+
+bool PositionReply::Read(const void* data, std::size_t size, PositionReply* out)
+{
+    if (!data || size < kPositionReplySize)
+        return false;
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    PositionReply r;
+    r.strCanOpen = plat::readGbkField(p + kCanOpenAt, kTextBytes);
+    r.strHolding = plat::readGbkField(p + kHoldingAt, kTextBytes);
+    r.strBalance = plat::readGbkField(p + kBalanceAt, kTextBytes);
+    plat::RecordReader in(p, size);
+    in.seek(kClosableFirstAt);
+    in.i32(r.nClosableFirst);
+    in.i32(r.nClosableSecond);
+    *out = std::move(r);
+    return in.ok();
+}
+
 std::int32_t NextLineOrderSerial()
 {
     AppServices* app = GetAppServices();

@@ -22,6 +22,9 @@ bool FindTradeWindow(const std::string& account, TradeWindowLink* found);
 using TradeWindowFinder = std::function<bool(const std::string& account, TradeWindowLink* found)>;
 void SetTradeWindowFinderForTests(TradeWindowFinder finder);
 
+// The account an order belongs to: at most 80 characters, blanks trimmed at both ends.
+std::string GetOrderAccount(const LineOrder& order);
+
 // [画线交易] 起始编号 of the application profile plus 1, written back and returned.
 std::int32_t NextLineOrderSerial();
 // "hh:mm..." as today's date (market time) at that hour and minute, seconds 0; 0 without a colon.
@@ -48,6 +51,25 @@ std::array<std::uint8_t, kLineOrderTriggerSize> LineOrderTrigger(plat::WindowId 
 // The cancel of an order: its core's first block, the tool window, the account, the trader's block.
 std::array<std::uint8_t, kLineOrderCancelSize> LineOrderCancel(plat::WindowId tool, const LineOrder& order,
                                                                const std::string& accountText);
+
+// The trading window's answer to a position query (162 bytes).
+struct PositionReply {
+    static constexpr std::size_t kCanOpenAt = 58;
+    static constexpr std::size_t kHoldingAt = 90;
+    static constexpr std::size_t kBalanceAt = 122;
+    static constexpr std::size_t kTextBytes = 32;
+    static constexpr std::size_t kClosableFirstAt = 154;
+    static constexpr std::size_t kClosableSecondAt = 158;
+    static_assert(kClosableSecondAt + 4 == kPositionReplySize);
+
+    std::string strCanOpen;
+    std::string strHolding;
+    std::string strBalance;
+    std::int32_t nClosableFirst = 0;   // with the first side button checked
+    std::int32_t nClosableSecond = 0;  // with the second
+    // False for fewer than kPositionReplySize bytes.
+    static bool Read(const void* data, std::size_t size, PositionReply* out);
+};
 
 // A result record of the trading window.
 struct LineOrderResult {
