@@ -124,6 +124,7 @@ CDrawLineForXiaDan::CDrawLineForXiaDan(std::uint32_t templateId, plat::Window* p
     bindControl(kPriceEditId, m_priceEdit);
     bindControl(kLotsEditId, m_lotsEdit);
     bindControl(kPriceSpinId, m_priceSpin);
+    m_priceSpin.beforeStep = [this] { OnPriceStep(); };
     bindControl(kLotsSpinId, m_lotsSpin);
     if (!IsCloseTicket())
         for (int i = 0; xiadan_detail::kConditionSpins[i]; ++i)
@@ -298,17 +299,25 @@ bool CDrawLineForXiaDan::onCommand(std::uint32_t id, std::uint32_t code, plat::W
     return COstBaseDialog::onCommand(id, code, from);
 }
 
-bool CDrawLineForXiaDan::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)
+bool CLinePriceSpin::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result)
 {
-    if (header && header->idFrom == std::uint32_t(kPriceSpinId) && header->code == plat::UDN_DELTAPOS && m_pLine) {
-        // The price shown now moves the line; the step itself goes ahead.
-        const double value = EditNumber(kPriceEditId) * std::max(1.0, m_dPriceUnit);
-        m_pLine->m_segment.first.y = value;
-        m_pLine->m_segment.second.y = value;
-        if (m_pView)
-            m_pView->InvalidateObject(m_pLine);
+    if (msg == plat::WM_NOTIFY && l && beforeStep) {
+        const auto* header = reinterpret_cast<const plat::NotifyHeader*>(l);
+        if (header->code == plat::UDN_DELTAPOS && header->from == id())
+            beforeStep();
     }
-    return COstBaseDialog::onNotify(w, header, result);
+    return CNumSpinCtrl::onReflect(msg, w, l, result);
+}
+
+void CDrawLineForXiaDan::OnPriceStep()
+{
+    if (!m_pLine)
+        return;
+    const double value = EditNumber(kPriceEditId) * std::max(1.0, m_dPriceUnit);
+    m_pLine->m_segment.first.y = value;
+    m_pLine->m_segment.second.y = value;
+    if (m_pView)
+        m_pView->InvalidateObject(m_pLine);
 }
 
 void CDrawLineForXiaDan::onTimer(std::uint32_t timerId)

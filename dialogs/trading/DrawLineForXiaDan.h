@@ -8,12 +8,23 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class CDrawLine;
 class CDrawLineForXiaDanTools;
 class CKtMinuteFigure;
 class CKtView;
 struct LineOrder;
+
+// The ticket's price spin: it tells the ticket before each step, while the price shown is the
+// one the step starts from.
+class CLinePriceSpin : public CNumSpinCtrl {
+public:
+    std::function<void()> beforeStep;
+
+protected:
+    bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
+};
 
 class CDrawLineForXiaDan : public COstBaseDialog {
 public:
@@ -68,12 +79,13 @@ protected:
     bool OnInitDialog() override;
     void OnOK() override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
-    bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
     bool onCopyData(std::uint64_t from, const plat::CopyData& data) override;
     void onTimer(std::uint32_t timerId) override;
 
 private:
     void EnableConditions();
+    // The price shown moves the line to it at both ends.
+    void OnPriceStep();
     double EditNumber(int id) const;
 
     std::uint32_t m_nTemplate;
@@ -88,7 +100,7 @@ private:
     int m_nDecimals = 0;
     CQdNumericEdit m_priceEdit;
     CQdNumericEdit m_lotsEdit;
-    CNumSpinCtrl m_priceSpin;
+    CLinePriceSpin m_priceSpin;
     CNumSpinCtrl m_lotsSpin;
     CNumSpinCtrl m_conditionSpins[5];
 };

@@ -264,6 +264,25 @@ TEST_F(DrawLineTrading, ACloseTicketWithoutClosableLotsRefuses)
     EXPECT_EQ(submitted, 0);
 }
 
+TEST_F(DrawLineTrading, AStepOfThePriceSpinMovesTheLineToTheShownPrice)
+{
+    std::string after;
+    plat::pushModalAnswer([&](const plat::ModalRequest& r) {
+        auto* ticket = dynamic_cast<CDrawLineForXiaDan*>(plat::Window::fromId(r.window));
+        ticket->setDlgItemText(CDrawLineForXiaDan::kPriceEditId, "10.30");
+        if (auto* spin = dynamic_cast<CNumSpinCtrl*>(ticket->item(CDrawLineForXiaDan::kPriceSpinId)))
+            spin->step(true);
+        after = ticket->getDlgItemText(CDrawLineForXiaDan::kPriceEditId);
+        return plat::IDCANCEL;
+    });
+    Click(CDrawLineForXiaDanTools::kOpenLongId);
+    EXPECT_DOUBLE_EQ(figure.line->m_segment.first.y, 10300) << "the price shown before the step";
+    EXPECT_DOUBLE_EQ(figure.line->m_segment.second.y, 10300);
+    EXPECT_EQ(after, "10.35") << "the step goes ahead";
+    ASSERT_FALSE(view.invalidated.empty());
+    EXPECT_EQ(view.invalidated.back(), static_cast<void*>(figure.line.get()));
+}
+
 TEST(DrawLineTradingTime, TheCloseTimeIsTodayInMarketTime)
 {
     // 2024-01-05 10:00 in UTC+8.
