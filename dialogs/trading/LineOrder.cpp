@@ -241,9 +241,10 @@ bool StoreLineOrder(const LineOrder& order)
             WriteRunLog("line orders: " + path + " is damaged; the order is not stored");
             return false;
         }
+        // A record of the same order (one restored from the file) is replaced, not doubled.
         const std::int64_t now = plat::nowUtc();
         for (LineOrder& r : records)
-            if (r.IsValid(now))
+            if (r.IsValid(now) && r.Core().GetSerial() != order.Core().GetSerial())
                 kept.push_back(std::move(r));
     }
     kept.push_back(order);

@@ -149,7 +149,8 @@ std::string LineOrderFilePath(const std::string& code);
 // The records of an order file; false for a missing, unreadable or damaged file (its length
 // no multiple of the record size).
 bool ReadLineOrderFile(const std::string& path, std::vector<LineOrder>* records);
-// Adds an order to its instrument's file, rewritten whole with the valid records it held. A
+// Adds an order to its instrument's file, rewritten whole with the valid records it held (one of
+// the same serial is replaced). A
 // damaged file is left as it is and nothing is stored (logged); false then, and for a refused code.
 bool StoreLineOrder(const LineOrder& order);
 // Rewrites the file of a code whole with the valid records whose serial differs; no record left

@@ -29,6 +29,8 @@ TEST_F(LineOrderFiles, StoredOrdersAreRemovedOneByOneAndTheLastTakesTheFile)
     ASSERT_TRUE(StoreLineOrder(Order("600000", 1)));
     ASSERT_TRUE(StoreLineOrder(Order("600000", 2)));
     EXPECT_EQ(tradingtest::ReadBytes(File("600000")).size(), 2u * LineOrder::kSize);
+    ASSERT_TRUE(StoreLineOrder(Order("600000", 2)));
+    EXPECT_EQ(tradingtest::ReadBytes(File("600000")).size(), 2u * LineOrder::kSize) << "the same order once";
     ASSERT_TRUE(RemoveStoredLineOrder("600000", 1));
     std::vector<LineOrder> left;
     ASSERT_TRUE(ReadLineOrderFile(File("600000").string(), &left));
