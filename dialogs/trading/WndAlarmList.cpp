@@ -89,7 +89,7 @@ CWndAlarmList::~CWndAlarmList()
 {
     auto& set = wndalarmlist_detail::ListSet(m_nKind);
     set.erase(std::remove(set.begin(), set.end(), this), set.end());
-    m_pOwner = nullptr;
+    m_hOwner = 0;
     m_list.destroy();
     m_items.clear();
 }
@@ -191,8 +191,16 @@ plat::LParam CWndAlarmList::OnOwnerMessage(plat::WParam w, plat::LParam l)
     if (w != plat::WParam(wndalarmlist_detail::CommDataMessage()) ||
         plat::Ipc::cameFromOutside(wndalarmlist_detail::CommDataMessage(), w, l))
         return 0;
-    m_pOwner = reinterpret_cast<CRightDispBase*>(l);
+    const auto* owner = reinterpret_cast<const CRightDispBase*>(l);
+    m_hOwner = owner ? owner->GetHandle() : 0;
     return 0;
+}
+
+CRightDispBase* CWndAlarmList::GetOwner() const
+{
+    if (m_hOwner == 0)
+        return nullptr;
+    return dynamic_cast<CRightDispBase*>(static_cast<CKtBase*>(ChartObjectHandles().find(m_hOwner)));
 }
 
 plat::LParam CWndAlarmList::OnCustomDraw(plat::NmLvCustomDraw& draw) const
@@ -248,9 +256,10 @@ void CWndAlarmList::OnContextMenu(plat::Window*, plat::Point point)
     menu.appendMenu(plat::MF_STRING, kCmdClear, "清空列表");
     if (page)
         CKtChildFrame::BuildFrameMenu(&menu, page, 0);
-    if (m_nKind == kShortEventKind && m_pOwner) {
+    CRightDispBase* owner = m_nKind == kShortEventKind ? GetOwner() : nullptr;
+    if (owner) {
         menu.appendSeparator();
-        const std::int32_t mask = m_pOwner->GetFilterMask();
+        const std::int32_t mask = owner->GetFilterMask();
         for (int bit = 0; bit < wndalarmlist_detail::kEventTypeBits; ++bit) {
             const std::string name = GetRadarEventTypeName(bit);
             if (name.empty())
@@ -285,13 +294,14 @@ void CWndAlarmList::OnMenuCommand(std::uint32_t command)
         ClearRows();
         return;
     }
-    if (m_nKind == kShortEventKind && m_pOwner && command >= kCmdEventTypeFirst &&
+    CRightDispBase* owner = m_nKind == kShortEventKind ? GetOwner() : nullptr;
+    if (owner && command >= kCmdEventTypeFirst &&
         command < kCmdEventTypeFirst + wndalarmlist_detail::kEventTypeBits &&
         !GetRadarEventTypeName(int(command - kCmdEventTypeFirst)).empty()) {
         const std::uint32_t bit = std::uint32_t(1) << (command - kCmdEventTypeFirst);
-        const std::int32_t mask = std::int32_t(std::uint32_t(m_pOwner->GetFilterMask()) ^ bit);
+        const std::int32_t mask = std::int32_t(std::uint32_t(owner->GetFilterMask()) ^ bit);
         ClearRows();
-        m_pOwner->SetFilterMask(mask);
+        owner->SetFilterMask(mask);
         return;
     }
     if (CKtChildFrame* frame = FindAncestorChildFrame())

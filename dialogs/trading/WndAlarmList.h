@@ -57,7 +57,8 @@ public:
 
     plat::ListView& GetList() { return m_list; }
     const std::vector<std::unique_ptr<IndicateResultSend>>& Items() const { return m_items; }
-    CRightDispBase* GetOwner() const { return m_pOwner; }
+    // The owner while it lives (held by its handle, so a gone owner is none).
+    CRightDispBase* GetOwner() const;
 
 protected:
     int onCreate() override;
@@ -69,7 +70,7 @@ private:
     std::uint32_t m_nKind;
     plat::ListView m_list;
     std::vector<std::unique_ptr<IndicateResultSend>> m_items;
-    CRightDispBase* m_pOwner = nullptr;
+    std::uint32_t m_hOwner = 0;
 };
 
 // The three feeds: each passes the item to every list of its kind; 0.
