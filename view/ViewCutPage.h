@@ -778,6 +778,10 @@ public:
     virtual bool IsReportAnalysisPage() const { return false; }
     // The child frame's own context menu, shown instead of the page's; false when it has none.
     virtual bool ShowFrameContextMenu(int x, int y) { return false; }
+    // The quick-alert pop-up: the store's alerts, then 9999 清除所有快速预警, 9998 查看所有快速预警
+    // (the quick alert list) and 9997 预警结果 (the child frame's 29903); the chosen command.
+    std::uint32_t ShowQuickAlertMenu(int x, int y);
+    void OnQuickAlertCommand(std::uint32_t command);
     // The menu last shown by the page (tests and the frame read it).
     const plat::Menu* GetLastShownMenu() const { return m_lastShownMenu.get(); }
 

@@ -2,9 +2,11 @@
 
 #include "app/ChildFrames.h"
 #include "chart/CutRMainManager.h"
+#include "chart/right/CutRBottom.h"
+#include "chart/right/RightDispBase.h"
 #include "chart/right/RightPaneRecord.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/WndAlarmList.h"
+#include "dialogs/trading/WndAlarmList.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/WndPieChart.h"
@@ -240,8 +242,20 @@ void CViewRight::ShowPanel(int id)
         if (auto* host = dynamic_cast<CDefRightBase*>(window))
             if (host->exists()) host->OnStockCommand(std::uint32_t(id), GetCurrentStock(0));
     }
-    if (CCutRMainManager* manager = GetPanelManager()) manager->ShowPanel(id);
+    if (CCutRMainManager* manager = GetPanelManager()) {
+        manager->ShowPanel(id);
+        if (id == int(CWndAlarmList::kShortEventKind)) GiveEventListItsOwner(manager);
+    }
     invalidate();
+}
+
+void CViewRight::GiveEventListItsOwner(CCutRMainManager* manager)
+{
+    // The short-term event list filters through the pane's event object, which asks for the events.
+    CCutRBottom* pane = manager ? manager->GetStockPane() : nullptr;
+    auto* owner = pane ? dynamic_cast<CRightDispBase*>(pane->DisplayObject(CRightDispBase::kEventListTab, false)) : nullptr;
+    plat::Window* list = FindPanelWindow(CRightDispBase::kEventListTab);
+    if (owner && list) list->send(CommDataMessage(), CommDataMessage(), reinterpret_cast<plat::LParam>(owner));
 }
 
 plat::Window* CViewRight::GetPanelWindow(int id, plat::Window* window)

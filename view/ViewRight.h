@@ -80,6 +80,8 @@ public:
     // The window of the id (the pie chart made on first use); a given window is sent
     // "OST Comm Data" through it.
     plat::Window* GetPanelWindow(int id, plat::Window* window);
+    // Hands the short-term event list the pane's event object, whose filter it shows.
+    void GiveEventListItsOwner(CCutRMainManager* manager);
     // The right-hand window of the id: the pie chart of 40035 is made on first use and kept;
     // other ids answer the window registered under them, or none. The window is not passed on.
     plat::Window* GetRightWindow(int id, plat::Window* window) override;

@@ -3,8 +3,8 @@
 #include "chart/figures/KtMinuteFigure.h"
 #include "chart/painter/Graphics.h"
 #include "chart/painter/KtLinear.h"
-#include "dialogs/DrawLineForXiaDanTools.h"
-#include "dialogs/NotiFyBase.h"
+#include "dialogs/trading/DrawLineForXiaDanTools.h"
+#include "dialogs/trading/NotiFyBase.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
@@ -35,7 +35,7 @@ CDrawLExchangeLine::~CDrawLExchangeLine()
 {
     if (CNotiFyBase* window = m_pTradeWindow) {
         m_pTradeWindow = nullptr;
-        window->Close();
+        window->Release();
     }
 }
 
@@ -87,7 +87,7 @@ bool CDrawLExchangeLine::GetMathLine(CMathBreakLine* out, int)
 
 void CDrawLExchangeLine::HideTradeWindow()
 {
-    plat::Window* window = m_pTradeWindow ? m_pTradeWindow->GetWnd() : nullptr;
+    plat::Window* window = m_pTradeWindow ? m_pTradeWindow->GetWindow() : nullptr;
     if (window && window->isVisible())
         window->show(plat::SW_HIDE);
 }
@@ -130,7 +130,7 @@ void CDrawLExchangeLine::DrawShape(plat::Dc* dc)
             }
             // A locked line shows its window only while it is selected.
             if (m_pOwnerFigure->IsCurrentDrawObj(this)) {
-                m_pTradeWindow->Notify(CNotiFyBase::kRefresh, nullptr);
+                m_pTradeWindow->Notify(CNotiFyBase::kActivate, nullptr);
                 PlaceTradeWindow();
             } else {
                 HideTradeWindow();
@@ -174,7 +174,7 @@ CNotiFyBase* CDrawLExchangeLine::GetTradeWindow()
 
 void CDrawLExchangeLine::PlaceTradeWindow()
 {
-    plat::Window* window = m_pTradeWindow ? m_pTradeWindow->GetWnd() : nullptr;
+    plat::Window* window = m_pTradeWindow ? m_pTradeWindow->GetWindow() : nullptr;
     CKtView* view = GetView();
     if (!window || !m_pOwnerFigure || !view)
         return;

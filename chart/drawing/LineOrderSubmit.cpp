@@ -1,5 +1,27 @@
 #include "chart/drawing/LineOrderSubmit.h"
 
-std::string SubmitOpenOrder(const LineOrderDetails&) { return kOpenOrderFailedText; }
+namespace lineordersubmit_detail {
 
-std::string SubmitCloseOrder(const LineOrderDetails&) { return kCloseOrderFailedText; }
+LineOrderSubmitHook& HookSlot()
+{
+    static LineOrderSubmitHook hook;
+    return hook;
+}
+
+} // namespace lineordersubmit_detail
+
+std::string SubmitOpenOrder(const LineOrderDetails& details)
+{
+    if (const LineOrderSubmitHook& hook = lineordersubmit_detail::HookSlot())
+        return hook(false, details);
+    return kOpenOrderFailedText;
+}
+
+std::string SubmitCloseOrder(const LineOrderDetails& details)
+{
+    if (const LineOrderSubmitHook& hook = lineordersubmit_detail::HookSlot())
+        return hook(true, details);
+    return kCloseOrderFailedText;
+}
+
+void SetLineOrderSubmitHookForTests(LineOrderSubmitHook hook) { lineordersubmit_detail::HookSlot() = std::move(hook); }

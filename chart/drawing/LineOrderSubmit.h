@@ -2,17 +2,22 @@
 // they send nothing and answer their failure text (an empty answer would mean it went through).
 #pragma once
 
+#include "platform/ui/Messages.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-struct LineTradeOrderRecord;
+struct LineOrder;
 
-// What the order dialog hands over: its handle, the price, the order record and its texts.
+// What the order dialog hands over: the order (with its core), the price, the serial, the tool
+// window and the dialog's further texts.
 struct LineOrderDetails {
-    std::int32_t dialog = 0;
+    const LineOrder* order = nullptr;
     float price = 0;
-    const LineTradeOrderRecord* order = nullptr;
+    std::int32_t serial = 0;
+    plat::WindowId tool = 0;
     std::vector<std::string> texts;
 };
 
@@ -21,3 +26,7 @@ inline constexpr const char* kCloseOrderFailedText = "提交平仓数据到交�
 
 std::string SubmitOpenOrder(const LineOrderDetails& details);
 std::string SubmitCloseOrder(const LineOrderDetails& details);
+
+// Tests: answers both submissions in their place (close tells which); null restores them.
+using LineOrderSubmitHook = std::function<std::string(bool close, const LineOrderDetails& details)>;
+void SetLineOrderSubmitHookForTests(LineOrderSubmitHook hook);

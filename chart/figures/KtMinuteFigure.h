@@ -16,7 +16,7 @@
 
 class CDrawLine;
 class CKtLinear;
-struct LineTradeOrderRecord;
+struct LineOrder;
 class CTechAnalysisObj;
 struct StockDay;
 
@@ -223,7 +223,7 @@ public:
     // and for 30152.
     std::unique_ptr<CDrawLine> CreateDrawObj(std::int32_t toolId, const plat::Rect& rect);
     // Recreates the line of a stored line-trading order.
-    void PlaceExchangeLine(const LineTradeOrderRecord& order);
+    void PlaceExchangeLine(const LineOrder& order);
     // Runs the attribute settings of all lines through a temporary attribute object.
     void OpenDrawAttributes(CKtView* view);
     CDrawLine* GetCurrentDrawObj() const { return m_pCurrentDrawObj; }

@@ -30,9 +30,9 @@
 #include "chart/drawing/DrawLTriangle.h"
 #include "chart/drawing/DrawLWarning.h"
 #include "chart/drawing/DrawLWaveBandLine.h"
-#include "dialogs/NotiFyBase.h"
+#include "dialogs/trading/NotiFyBase.h"
 #include "chart/figures/DrawToolTable.h"
-#include "dialogs/LineTradeOrderRecord.h"
+#include "dialogs/trading/LineOrder.h"
 #include "dialogs/trading/PriceAlertList.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/controls/Resources.h"
@@ -472,7 +472,7 @@ bool CKtMinuteFigure::CloneDrawObj(CDrawLine* source, CKtView* view)
     return true;
 }
 
-void CKtMinuteFigure::PlaceExchangeLine(const LineTradeOrderRecord& order)
+void CKtMinuteFigure::PlaceExchangeLine(const LineOrder& order)
 {
     if (!m_pView || !IsLineTradingEnabled())
         return;

@@ -22,7 +22,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/IniFile.h"
-#include "dialogs/LineTradeOrderRecord.h"
+#include "dialogs/trading/LineOrder.h"
 #include "dialogs/TechUnionItem.h"
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/ExpValue.h"
@@ -520,17 +520,7 @@ bool CCutTechAnalysis::IsStockType4Or8(std::uint16_t market)
 
 // ---- draw-line trading orders ----
 
-bool IsTodayRecord(const LineTradeOrderRecord& record)
-{
-    if (record.bytes[kExchangeValidAt] == 0)
-        return false;
-    std::int64_t t = 0;
-    for (int i = 7; i >= 0; --i)
-        t = (t << 8) | record.bytes[std::size_t(kExchangeTimeAt + i)];
-    if (t == 0)
-        return true;
-    return plat::packDate(plat::marketTime(t)) == plat::packDate(plat::marketTime(plat::nowUtc()));
-}
+bool IsTodayRecord(const LineOrder& record) { return record.IsValid(plat::nowUtc()); }
 
 int CCutTechAnalysis::LoadExchangeMarks(const StockUserInfo* stock, CDrawTechKLine* figure)
 {
@@ -552,7 +542,7 @@ int CCutTechAnalysis::LoadExchangeMarks(const StockUserInfo* stock, CDrawTechKLi
     }
     int handed = 0;
     for (std::size_t at = 0; at + kExchangeRecordSize <= bytes.size(); at += kExchangeRecordSize) {
-        LineTradeOrderRecord record;
+        LineOrder record;
         const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.data()) + at;
         if (!record.Assign({first, std::size_t(kExchangeRecordSize)}) || !IsTodayRecord(record))
             continue;

@@ -25,7 +25,7 @@
 struct TechUnionItem;
 struct InfoIndexSubList;
 struct ChuQuanData;
-struct LineTradeOrderRecord;
+struct LineOrder;
 class CDrawTechKLine;
 class CDragObjManager;
 class CTechAnalysisObj;
@@ -747,4 +747,4 @@ float RoundHalfAwayF(float x);
 // The daily chart's initial indicator combination (price and volume).
 void LoadDefaultIndicatorSet(CCutTechAnalysis* container);
 // A ".exchange" record of today (its time 0 or today's date) that is marked valid.
-bool IsTodayRecord(const LineTradeOrderRecord& record);
+bool IsTodayRecord(const LineOrder& record);

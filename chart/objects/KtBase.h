@@ -27,6 +27,9 @@ struct CodeInfo;
 struct StockUserInfo;
 
 // Style word bits this layer and the page layer read.
+// Sets the mask's bits in an object's short flag word.
+inline void AddShortFlags(std::uint16_t* word, std::uint16_t mask) { *word = std::uint16_t(*word | mask); }
+
 inline constexpr std::uint32_t kKtStyleSelected = 0x4;
 inline constexpr std::uint32_t kKtStyleNoIntersect = 0x8;
 inline constexpr std::uint32_t kKtStyleFigureMark = 0x100000;

@@ -45,6 +45,17 @@ RadarEventEntry RadarEventEntry::FromBytes(const std::uint8_t* bytes)
     return entry;
 }
 
+std::string GetRadarEventTypeName(int bit)
+{
+    if (bit < 0 || bit > 31)
+        return {};
+    const std::uint32_t flag = std::uint32_t(1) << bit;
+    for (const RadarEventName& n : kRadarEventNames)
+        if (n.flag == flag)
+            return n.name;
+    return {};
+}
+
 std::string GetRadarEventText(const RadarEventEntry& entry)
 {
     if (entry.flags == 0) return {};

@@ -36,6 +36,8 @@ struct RadarEventItem {
 
 // The event's name and value; empty when no known flag is set.
 std::string GetRadarEventText(const RadarEventEntry& entry);
+// The name of the event type of one flag bit; empty for a bit without a name.
+std::string GetRadarEventTypeName(int bit);
 
 // The plug-in file header: "DllFile" in a 10-byte field, then the 285 answer bytes.
 inline constexpr std::size_t kPluginMarkerSize = 10;

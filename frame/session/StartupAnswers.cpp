@@ -5,7 +5,9 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
+#include "dialogs/trading/WndAlarmList.h"
 #include "frame/bars/RadarEvent.h"
+#include "frame/session/IndicateResultSend.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Text.h"
 
@@ -133,5 +135,11 @@ void SetRadarEventSink(RadarEventSink sink) { RadarSinkSlot() = std::move(sink);
 
 void PublishRadarEvent(const RadarEventItem& item)
 {
-    if (RadarSinkSlot()) RadarSinkSlot()(item);
+    if (RadarSinkSlot()) {
+        RadarSinkSlot()(item);
+        return;
+    }
+    // Without a sink of their own the items go to the short-term event lists.
+    IndicateResultSend row = IndicateResultFromRadarEvent(item);
+    ShortEventDispatch(0, &row);
 }

@@ -93,7 +93,8 @@ std::int32_t ShanghaiTradeDate();
 // [LastUpdated] key = the trade date, when there is one; true when written.
 bool WriteTradeDateVersion(const std::string& key);
 
-// Where the frame hands the short-term event items (the alarm lists); tests put their own.
+// Where the frame hands the short-term event items; without a sink (null) they go to the
+// short-term event lists. Tests put their own.
 using RadarEventSink = std::function<void(const RadarEventItem& item)>;
 void SetRadarEventSink(RadarEventSink sink);
 void PublishRadarEvent(const RadarEventItem& item);

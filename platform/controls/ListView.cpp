@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -809,6 +810,14 @@ int ListView::getSelectedCount() const { return tree_ ? int(tree_->selectedItems
 int ListView::getSelectionMark() const {
   if (!tree_ || !tree_->currentItem()) return getNextItem(-1, LVNI_SELECTED);
   return tree_->indexOfTopLevelItem(tree_->currentItem());
+}
+
+int ListView::setSelectionMark(int index) {
+  const int old = getSelectionMark();
+  QTreeWidgetItem* it = itemAt(index);
+  if (!tree_ || !it) return old;
+  tree_->setCurrentItem(it, 0, QItemSelectionModel::NoUpdate);
+  return old;
 }
 
 bool ListView::setCheck(int index, bool check) {

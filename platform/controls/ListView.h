@@ -160,6 +160,9 @@ class ListView : public Control {
   int getNextItem(int start, std::uint32_t flags) const;  // LVNI_SELECTED / LVNI_FOCUSED
   int getSelectedCount() const;
   int getSelectionMark() const;
+  // Moves the selection mark (the current item) to a row without changing the selection; the old
+  // mark, or -1. A row that is not there leaves it.
+  int setSelectionMark(int index);
   bool setCheck(int index, bool check = true);
   bool getCheck(int index) const;
   int findItemByData(std::uintptr_t data) const;

@@ -1,6 +1,6 @@
 // The stored line-trading order: its size, the segment's place and byte order in the record,
 // and the alert list the alert lines look up.
-#include "dialogs/LineTradeOrderRecord.h"
+#include "dialogs/trading/LineOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 
 namespace linetradeorderrecordtest_local {
 
-TEST(LineTradeOrderRecord, TheSegmentLiesLittleEndianAtItsOffset)
+TEST(LineOrderRecord, TheSegmentLiesLittleEndianAtItsOffset)
 {
-    static_assert(LineTradeOrderRecord::kSize == 17516);
-    LineTradeOrderRecord order;
+    static_assert(LineOrder::kSize == 17516);
+    LineOrder order;
     const std::int32_t pixels[4] = {-2, 0x01020304, 300, 400};
     const double points[4] = {20240105.0, 12.5, 20240110.0, -1.0};
     order.SetSegment(pixels, points);
@@ -32,9 +32,9 @@ TEST(LineTradeOrderRecord, TheSegmentLiesLittleEndianAtItsOffset)
     }
 }
 
-TEST(LineTradeOrderRecord, OnlyAWholeRecordIsTaken)
+TEST(LineOrderRecord, OnlyAWholeRecordIsTaken)
 {
-    LineTradeOrderRecord order;
+    LineOrder order;
     order.bytes[0] = 9;
     const struct {
         std::size_t size;

@@ -5,7 +5,11 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "frame/WndPieChart.h"
+#include "chart/right/RightDispBase.h"
 #include "chart/right/RightPaneRecord.h"
+#include "dialogs/trading/WndAlarmList.h"
+#include "chart/right/CutRMainManager.h"
+#include "chart/right/CutRBottom.h"
 #include "platform/ui/Messages.h"
 #include "quote/right/DefBuySellOrder.h"
 #include "view/TabRight.h"
@@ -166,6 +170,25 @@ TEST_F(RightPanel, TheOrderBookTabOfTheBottomPaneMakesItsHostAndRequest)
     // Hidden again when the pane leaves the tab.
     view->DispatchPageMessage(40031, nullptr);
     EXPECT_FALSE(book->isVisible());
+}
+
+} // namespace viewrightpaneltest_local
+
+namespace viewrightpaneltest_local {
+
+TEST_F(RightPanel, TheShortTermEventListGetsThePanesEventObjectAsItsOwner)
+{
+    Make();
+    view->ShowPanel(40038);
+    auto* list = dynamic_cast<CWndAlarmList*>(view->FindPanelWindow(40038));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetOwner(), nullptr);
+    // The manager of the panel's panes makes the tab's event object when it shows the tab.
+    CCutRMainManager manager;
+    manager.ShowPanel(40038);
+    view->GiveEventListItsOwner(&manager);
+    ASSERT_NE(list->GetOwner(), nullptr);
+    EXPECT_EQ(list->GetOwner()->GetTab(), 40038);
 }
 
 } // namespace viewrightpaneltest_local

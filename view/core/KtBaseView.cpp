@@ -5,7 +5,7 @@
 #include "chart/objects/KtDrawObj.h"
 #include "common/BusyCounterGuard.h"
 #include "common/settings/PublicData.h"
-#include "dialogs/DrawLineForXiaDanTools.h"
+#include "dialogs/trading/DrawLineForXiaDanTools.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Cursor.h"

@@ -15,7 +15,7 @@
 #include "common/FolderBuilder.h"
 #include "controls/KtPropertySheetBase.h"
 #include "controls/OstMenu.h"
-#include "dialogs/DrawLineForXiaDanTools.h"
+#include "dialogs/trading/DrawLineForXiaDanTools.h"
 #include "dialogs/settings/LineStatPage.h"
 #include "dialogs/settings/SetLWarning.h"
 #include "frame/KtChildFrame.h"

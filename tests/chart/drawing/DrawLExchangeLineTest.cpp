@@ -8,7 +8,7 @@
 
 #include "chart/figures/DrawToolsTestSupport.h"
 #include "chart/painter/KtLinear.h"
-#include "dialogs/NotiFyBase.h"
+#include "dialogs/trading/NotiFyBase.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
 

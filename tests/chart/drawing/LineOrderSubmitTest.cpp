@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/LineTradeOrderRecord.h"
+#include "dialogs/trading/LineOrder.h"
 
 namespace lineordersubmittest_local {
 
 TEST(LineOrderSubmit, BothOrdersAnswerTheirFailureText)
 {
-    LineTradeOrderRecord order;
-    const LineOrderDetails details{7, 10.5f, &order, {"600000", "浦发银行"}};
+    LineOrder order;
+    const LineOrderDetails details{&order, 10.5f, 7, 0, {"600000", "浦发银行"}};
     EXPECT_EQ(SubmitOpenOrder(details), "提交开仓数据到交易失败");
     EXPECT_EQ(SubmitCloseOrder(details), "提交平仓数据到交易失败");
     EXPECT_EQ(SubmitOpenOrder({}), "提交开仓数据到交易失败") << "whatever the details";

@@ -6,7 +6,7 @@
 #include "chart/drawing/DrawLGoldenLine.h"
 #include "chart/drawing/DrawLWarning.h"
 #include "chart/figures/DrawToolsTestSupport.h"
-#include "dialogs/LineTradeOrderRecord.h"
+#include "dialogs/trading/LineOrder.h"
 #include "dialogs/trading/PriceAlertList.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
@@ -359,7 +359,7 @@ TEST_F(DrawTools, GoldenLinesAreNumberedInTurn)
 
 TEST_F(DrawTools, AStoredOrderRecreatesItsLineAndLeavesNoToolPicked)
 {
-    LineTradeOrderRecord order;
+    LineOrder order;
     for (std::size_t i = 0; i < order.bytes.size(); ++i)
         order.bytes[i] = std::uint8_t(i * 7);
     const std::int32_t pixels[4] = {1, 2, 3, 4};

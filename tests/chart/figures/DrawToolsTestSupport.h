@@ -23,7 +23,7 @@
 #include "chart/figures/KtMinuteFigure.h"
 #include "common/BusyCounterGuard.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/NotiFyBase.h"
+#include "dialogs/trading/NotiFyBase.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewTestSupport.h"
@@ -48,8 +48,8 @@ public:
             order.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + 17516);
         return code == kStatusText ? reinterpret_cast<std::intptr_t>(status.c_str()) : 0;
     }
-    plat::Window* GetWnd() override { return &window; }
-    void Close() override { ++closes; }
+    plat::Window* GetWindow() override { return &window; }
+    void Release() override { ++closes; }
     std::vector<int> codes;
     std::vector<std::uint8_t> order;
     std::string status;

@@ -12,7 +12,7 @@
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/TechPageTestSupport.h"
 #include "common/FolderBuilder.h"
-#include "dialogs/LineTradeOrderRecord.h"
+#include "dialogs/trading/LineOrder.h"
 #include "platform/base/Path.h"
 #include "platform/base/Time.h"
 
@@ -23,7 +23,7 @@ using namespace techpagetest;
 // A record placed (byte 17000) or not, with its 64-bit time at 16992.
 std::string Record(bool placed, std::int64_t time)
 {
-    std::string r(LineTradeOrderRecord::kSize, '\0');
+    std::string r(LineOrder::kSize, '\0');
     r[17000] = placed ? 1 : 0;
     for (int i = 0; i < 8; ++i)
         r[std::size_t(16992 + i)] = char(std::uint64_t(time) >> (8 * i));

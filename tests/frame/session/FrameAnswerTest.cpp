@@ -16,6 +16,7 @@
 #include "common/instruments/FinanceData.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
+#include "dialogs/trading/WndAlarmList.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/FrameServices.h"
 #include "frame/ReportInfoCodes.h"
@@ -529,6 +530,31 @@ TEST_F(FrameAnswerTest, ShortTermEventsOfKnownInstrumentsReachTheEventLists)
     EXPECT_EQ(items[0].strPrice, "10.500");
     EXPECT_EQ(items[0].nUp, 1);
     EXPECT_EQ(items[0].nFirst, -1);
+}
+
+TEST_F(FrameAnswerTest, WithoutASinkShortTermEventsBecomeRowsOfTheEventLists)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Shanghai(20240105);
+    SetRadarEventSink(nullptr);
+    CWndAlarmList events(CWndAlarmList::kShortEventKind);
+    CWndAlarmList alarms(CWndAlarmList::kAlarmKind);
+    ASSERT_TRUE(events.CreatePanel(host, plat::Rect{0, 0, 300, 200}, CWndAlarmList::kShortEventKind));
+    ASSERT_TRUE(alarms.CreatePanel(host, plat::Rect{0, 0, 300, 200}, CWndAlarmList::kAlarmKind));
+    Bytes answer(20 + RadarEventEntry::kSize, 0);
+    Put16(answer, 0, kAnswerRadarEvents);
+    Put16(answer, kRecordCountAt, 1);
+    CodeInfo(0x1101, "600000").toBytes(&answer[20]);
+    Put32(answer, 28, 0x1);
+    Put32(answer, 32, 1704159900);
+    Put32(answer, 36, 10500);
+    CommEventRecord r = DataEvent(answer);
+    frame->ProcessAnswer(r, r.received, 0);
+    ASSERT_EQ(events.GetList().getItemCount(), 1);
+    EXPECT_EQ(events.GetList().getItemText(0, 1), "大幅放量");
+    EXPECT_EQ(events.GetList().getItemText(0, 2), "10.500");
+    EXPECT_EQ(alarms.GetList().getItemCount(), 0) << "only the short-term event lists";
 }
 
 TEST_F(FrameAnswerTest, AReceivedCommunicationIniReplacesOrMergesOnlyTheSettingsFile)

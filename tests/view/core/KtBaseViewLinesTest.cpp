@@ -6,7 +6,8 @@
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/KtMinuteFigure.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/DrawLineForXiaDanTools.h"
+#include "dialogs/trading/DrawLineForXiaDanTools.h"
+#include "platform/ui/DeferredDelete.h"
 #include "dialogs/settings/LineStatPage.h"
 #include "dialogs/settings/SetLWarning.h"
 #include "platform/base/Archive.h"
@@ -273,15 +274,17 @@ TEST_F(BaseViewLinesTest, TradingRecordOpensTheTradingWindowInsteadOfASheet)
     const int before = plat::modalRequestCount();
     const std::intptr_t answer = view.EditAllDrawLines(records);
     EXPECT_EQ(plat::modalRequestCount(), before);
-    ASSERT_EQ(CDrawLineForXiaDanTools::Windows().size(), 1u);
-    CDrawLineForXiaDanTools* window = CDrawLineForXiaDanTools::Windows().back().get();
+    ASSERT_EQ(CDrawLineForXiaDanTools::Tools().size(), 1u);
+    CDrawLineForXiaDanTools* window = CDrawLineForXiaDanTools::Tools().back();
     EXPECT_EQ(answer, reinterpret_cast<std::intptr_t>(static_cast<CNotiFyBase*>(window)));
-    EXPECT_EQ(view.childById(CDrawLineForXiaDanTools::kWindowId), window);
+    EXPECT_NE(window->owner(), 0u) << "a pop-up owned by the view's window";
+    EXPECT_EQ(window->GetView(), static_cast<CKtView*>(&view));
     EXPECT_FALSE(window->isVisible());
     field = window;
-    window->Close();
-    EXPECT_TRUE(CDrawLineForXiaDanTools::Windows().empty());
+    window->Release();
+    EXPECT_TRUE(CDrawLineForXiaDanTools::Tools().empty());
     EXPECT_EQ(field, nullptr) << "the window clears the line's field";
+    plat::flushDeferredDeletes();
 }
 
 // A K-line figure that records what the view asked of it.

@@ -1,0 +1,41 @@
+#include "frame/session/IndicateResultSend.h"
+
+#include "common/instruments/StockUserInfo.h"
+#include "frame/bars/RadarEvent.h"
+#include "platform/base/BinaryRecord.h"
+#include "platform/base/Text.h"
+
+#include <algorithm>
+#include <cstring>
+
+void IndicateResultSend::SetStock(const StockUserInfo& info)
+{
+    plat::RecordWriter out(kStockBytes);
+    info.StockUserInfo::WriteImage(out);
+    stock.fill(0);
+    std::memcpy(stock.data(), out.data().data(), std::min(out.size(), kStockBytes));
+}
+
+CodeInfo IndicateResultSend::GetCode() const
+{
+    CodeInfo code;
+    code.market = std::uint16_t(stock[kCodeAt] | stock[kCodeAt + 1] << 8);
+    std::memcpy(code.code, stock.data() + kCodeAt + 2, CodeInfo::kCodeLength);
+    return code;
+}
+
+std::string IndicateResultSend::GetName() const
+{
+    return std::string(plat::trimWhite(plat::readGbkField(stock.data() + kNameAt, kNameBytes)));
+}
+
+IndicateResultSend IndicateResultFromRadarEvent(const RadarEventItem& item)
+{
+    IndicateResultSend r;
+    r.SetStock(item.stock);
+    r.strCondition = item.strEvent;
+    r.strTime = item.strTime;
+    r.strValue = item.strPrice;
+    r.nFlag = item.nUp;
+    return r;
+}

@@ -1,0 +1,67 @@
+// The page's quick-alert pop-up menu over the quick-alert store.
+#include "view/ViewCutPage.h"
+
+#include "app/mainframe/FrameHelpers.h"
+#include "dialogs/trading/QuickAlertStore.h"
+#include "dialogs/trading/ShortIndicateDlg.h"
+#include "frame/KtChildFrame.h"
+#include "platform/controls/Menu.h"
+
+namespace cutpagequickalert_detail {
+
+constexpr std::uint32_t kCmdClearAll = 9999;
+constexpr std::uint32_t kCmdShowAll = 9998;
+constexpr std::uint32_t kCmdResults = 9997;
+// The child frame's 新版预警系统.
+constexpr std::uint32_t kFrameCmdAlarmSystem = 29903;
+constexpr std::uint32_t kMenuFlags = plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON;
+// The alerts are listed, not commands of their own.
+constexpr std::uint32_t kAlertItemFirst = 9000;
+
+} // namespace cutpagequickalert_detail
+
+std::uint32_t CViewCutPage::ShowQuickAlertMenu(int x, int y)
+{
+    using namespace cutpagequickalert_detail;
+    plat::Menu menu;
+    std::uint32_t next = kAlertItemFirst;
+    const std::vector<const QuickAlert*> alerts = GetQuickAlertStore().GetAlerts();
+    for (const QuickAlert* alert : alerts) {
+        if (next >= kCmdResults)
+            break;
+        menu.appendMenu(plat::MF_STRING | plat::MF_GRAYED, next++, alert->strName);
+    }
+    if (!alerts.empty())
+        menu.appendSeparator();
+    menu.appendMenu(plat::MF_STRING, kCmdClearAll, "清除所有快速预警");
+    menu.appendMenu(plat::MF_STRING, kCmdShowAll, "查看所有快速预警");
+    menu.appendMenu(plat::MF_STRING, kCmdResults, "预警结果");
+    const std::uint32_t chosen = TrackPopupMenuEx(this, &menu, x, y, kMenuFlags);
+    if (chosen)
+        OnQuickAlertCommand(chosen);
+    return chosen;
+}
+
+void CViewCutPage::OnQuickAlertCommand(std::uint32_t command)
+{
+    using namespace cutpagequickalert_detail;
+    switch (command) {
+    case kCmdClearAll: {
+        CQuickAlertStore& store = GetQuickAlertStore();
+        QuickAlertStoreLock lock(store);
+        store.RemoveAll();
+        return;
+    }
+    case kCmdShowAll: {
+        CShortIndicateDlg dialog(this);
+        dialog.DoModal();
+        return;
+    }
+    case kCmdResults:
+        if (CKtChildFrame* frame = GetChildFrame())
+            frame->send(plat::WM_COMMAND, kFrameCmdAlarmSystem, 0);
+        return;
+    default:
+        return;
+    }
+}
