@@ -10,6 +10,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/ModalHook.h"
+#include "platform/ui/TestSupport.h"
 #include "tests/dialogs/trading/TradingTestSupport.h"
 
 #include <gtest/gtest.h>
