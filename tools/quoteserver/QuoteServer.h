@@ -240,6 +240,12 @@ private:
 // valid days, a GBK name of 64 and description of 128 bytes, date, time, ip of 32 and mac of 64).
 std::vector<std::uint8_t> CoinDetailPush(const std::string& user);
 
+// The operator tools' answers (OperatorAnswers.cpp): the download command 0x0403 (the market
+// list, files of seeded bars, deletions, today's twelve server files, the finished answer and
+// 0x0104 texts), the relay 0x0406 with a 0x0C03 process report, and the market initialisation
+// asked by 0x0101 (alone or in a combined request of such). Empty for any other request.
+std::vector<std::vector<std::uint8_t>> OperatorAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+
 class Server {
 public:
     explicit Server(Options options);

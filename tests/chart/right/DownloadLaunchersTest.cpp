@@ -2,8 +2,8 @@
 // download threads that start with their dialog on the UI loop.
 #include "chart/right/DownloadLaunchers.h"
 
-#include "dialogs/DataDownload.h"
-#include "dialogs/DataDownloadTempl.h"
+#include "dialogs/operator/DataDownload.h"
+#include "dialogs/operator/DataDownloadTempl.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
