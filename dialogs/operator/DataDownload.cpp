@@ -164,6 +164,11 @@ void CDataDownload::SetBarEditorOpener(BarEditorOpener opener) { BarEditor() = s
 CDataDownload::CDataDownload() : COstBaseDialog(DownloadTemplate(), nullptr), m_rows(DownloadOperationRows(IsServerMode()))
 {
     m_manager.SetAutoTimerFlag(0);
+    bindControl(kTreeId, m_tree);
+    bindControl(kComboId, m_combo);
+    bindControl(kFromId, m_from);
+    bindControl(kToId, m_to);
+    bindControl(kProgressBarId, m_progressBar);
 }
 
 CDataDownload::~CDataDownload()
@@ -228,11 +233,6 @@ void CDataDownload::SetSwitches(bool skipToday, bool ticks, bool largeStruct, bo
 
 bool CDataDownload::OnInitDialog()
 {
-    bindControl(kTreeId, m_tree);
-    bindControl(kComboId, m_combo);
-    bindControl(kFromId, m_from);
-    bindControl(kToId, m_to);
-    bindControl(kProgressBarId, m_progressBar);
     DataDownloadShared& shared = GetDataDownloadShared();
     if (!m_bCounted) {
         ++shared.openWindows;
@@ -312,7 +312,7 @@ void CDataDownload::EnableControls(bool enable)
 
 void CDataDownload::Reconnect()
 {
-    m_manager.CloseAllConnections();
+    oper::DisconnectAll(m_manager);
     ConnectMarketServer(&m_manager, CountEnabledMarkets(), false, m_block.data(), kConnectFlags);
 }
 
@@ -756,7 +756,7 @@ bool CDataDownload::onCommand(std::uint32_t ctl, std::uint32_t code, plat::Windo
         return true;
     case kWholeHistoryId: EnableControls(true); return true;
     case kCommSettingsId:
-        m_manager.CloseAllConnections();
+        oper::DisconnectAll(m_manager);
         GetMenuCommandServices().RunCommSettings();
         oper::LoadConfiguredSite(m_block, CountEnabledMarkets());
         return true;
@@ -803,7 +803,8 @@ plat::LParam CDataDownload::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
     }
     if (msg == DownloadCommDataMessage()) {
         if (plat::Ipc::cameFromOutside(msg, w, l)) return 0;
-        return m_manager.OnCommMessage(this, w, l);
+        // The library's events carry the login type as their kind; the window reads them itself.
+        return OnQuoteEvent(w, l);
     }
     if (msg == DownloadDragDataMessage()) {
         if (plat::Ipc::cameFromOutside(msg, w, l)) return 0;
@@ -825,7 +826,7 @@ void CDataDownload::OnCancel()
         }
     }
     m_items.clear();
-    m_manager.CloseAllConnections();
+    oper::DisconnectAll(m_manager);
     destroy();
 }
 
@@ -837,7 +838,9 @@ void CDataDownload::onDestroy()
     }
     m_relayOwner.reset();
     m_pRelay = nullptr;
-    m_manager.CloseAllConnections();
+    // The connections go in the destructor: the window's queued events carry the library's
+    // records, which must be freed while it is loaded.
+    oper::DisconnectAll(m_manager);
     COstBaseDialog::onDestroy();
     // A worker posts to an id that is gone by now: its posts are dropped.
     JoinWorker();

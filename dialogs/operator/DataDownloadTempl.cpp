@@ -182,6 +182,11 @@ void CDataDownloadTempl::ConnectToKind(std::int32_t extraFlags, const oper::Conn
     CommConnection* connection = m_manager.GetConnection(m_wServerKind);
     if (!connection) return;
     oper::ConnectBlock block;
+    if (connection->block.TextEmpty(CommConnectInfo::kAddress)) {
+        // A fresh connection holds no site yet: the kind's configured server is its site.
+        CKtConfigBase config;
+        config.LoadCurrentServer(connection->block, m_wServerKind, &CommSiteRecord(), CommIniPath());
+    }
     const CommConnectInfo& site = connection->block;
     if (m_pAddressList) {
         std::string address;
@@ -201,6 +206,7 @@ void CDataDownloadTempl::ConnectToKind(std::int32_t extraFlags, const oper::Conn
     }
     block.SetUser(BlockText(site, CommConnectInfo::kUser, CommConnectInfo::kUserWidth));
     block.SetPassword(BlockText(site, CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth));
+    oper::FillLoginFromSite(block);
     char title[512];
     std::snprintf(title, sizeof title, "%s-%i-%s:%i", ServerKindName(m_wServerKind).c_str(), m_nExtraFlags,
                   site.Name().c_str(), block.Port());
@@ -238,7 +244,7 @@ void CDataDownloadTempl::SendQueue()
 
 void CDataDownloadTempl::TearDown()
 {
-    m_manager.CloseAllConnections();
+    oper::DisconnectAll(m_manager);
     m_pending.clear();
     m_saved.clear();
     if (exists()) {
@@ -269,7 +275,7 @@ void CDataDownloadTempl::onTimer(std::uint32_t timerId)
             SendQueue();
             return;
         }
-        m_manager.CloseAllConnections();
+        oper::DisconnectAll(m_manager);
         oper::ConnectBlock main;
         bool haveMain = false;
         if (!m_pAddressList) {
@@ -285,13 +291,13 @@ void CDataDownloadTempl::onTimer(std::uint32_t timerId)
     case kWatchdogTimer:
         if (plat::tickCount() - m_lastAnswerMs >= kSilenceMs) {
             killTimer(kWatchdogTimer);
-            m_manager.CloseAllConnections();
+            oper::DisconnectAll(m_manager);
             setText("网络已断！");
         }
         return;
     case kDisconnectTimer:
         killTimer(kDisconnectTimer);
-        m_manager.CloseAllConnections();
+        oper::DisconnectAll(m_manager);
         return;
     case kInitTimer:
         killTimer(kInitTimer);
@@ -443,5 +449,6 @@ plat::LParam CDataDownloadTempl::onMessage(plat::MsgId msg, plat::WParam w, plat
         }
         return 1;
     }
-    return m_manager.OnCommMessage(this, w, l);
+    // The library's events carry the login type as their kind; the window reads them itself.
+    return OnQuoteEvent(w, l);
 }

@@ -3,6 +3,7 @@
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/comm/CommLibraryAbi.h"
+#include "common/settings/ConnectBlockCopy.h"
 #include "common/settings/KtConfigBase.h"
 #include "dialogs/DlgPrompt.h"
 #include "dialogs/operator/DataDownload.h"
@@ -84,6 +85,7 @@ oper::ConnectBlock BlockOfServer(const CommConnectInfo& server)
 
 CDataToSrv::CDataToSrv(CDataDownload* owner) : COstBaseDialog(RelayTemplate(), nullptr), m_pOwner(owner)
 {
+    bindControl(kListId, m_list);
     if (Create(nullptr)) show(plat::SW_SHOW);
 }
 
@@ -96,7 +98,6 @@ CDataToSrv::~CDataToSrv()
 
 bool CDataToSrv::OnInitDialog()
 {
-    bindControl(kListId, m_list);
     if (plat::Window* status = childById(kStatusId)) status->show(plat::SW_HIDE);
     if (plat::Window* start = childById(kStartConnectId)) start->show(plat::SW_HIDE);
     m_list.setExtendedStyle(plat::LVS_EX_FULLROWSELECT);
@@ -176,7 +177,7 @@ void CDataToSrv::OpenConnections(Target& target)
     target.connections = std::make_unique<CCommDataManager>();
     target.connections->SetAutoTimerFlag(0);
     target.connections->OpenMarketConnections(id(), 1, 0, 1, 1, 1, 1, 1);
-    target.connections->CloseAllConnections();
+    oper::DisconnectAll(*target.connections);
 }
 
 bool CDataToSrv::AddTarget(const oper::ConnectBlock& block, std::int32_t password, std::int32_t option,
@@ -243,11 +244,15 @@ int CDataToSrv::LoadTargets(const std::string& file)
     RemoveAll();
     const int kind = CountEnabledMarkets();
     CKtConfigBase config;
+    CommSiteInfo site;
     CommConnectInfo server;
-    if (!config.LoadCurrentServer(server, kind, nullptr, file)) return 0;
+    if (!config.LoadCurrentServer(server, kind, &site, file)) return 0;
     // The list is walked from the current server until it wraps back to one already listed.
     for (int guard = 0; guard < 10000; ++guard) {
-        const oper::ConnectBlock block = BlockOfServer(server);
+        // Each server logs in with the site's user as the current one does.
+        CommConnectInfo merged;
+        CopySiteToConnectBlock(&merged, &server, &site);
+        const oper::ConnectBlock block = BlockOfServer(merged);
         if (HasRowFor(block) || (m_bHasSource && block.SameServer(m_source))) break;
         AddTarget(block, 0, 0, &server);
         CommConnectInfo next;
@@ -262,7 +267,7 @@ void CDataToSrv::ConnectTarget(std::size_t row)
     if (row >= m_targets.size()) return;
     Target& target = *m_targets[row];
     if (!target.connections) return;
-    target.connections->CloseAllConnections();
+    oper::DisconnectAll(*target.connections);
     target.block.SetOption(target.savedOption);
     ConnectMarketServer(target.connections.get(), CountEnabledMarkets(), false, target.block.data(),
                         kTargetConnectFlags);
@@ -271,7 +276,7 @@ void CDataToSrv::ConnectTarget(std::size_t row)
 void CDataToSrv::DisconnectTarget(std::size_t row)
 {
     if (row >= m_targets.size()) return;
-    if (m_targets[row]->connections) m_targets[row]->connections->CloseAllConnections();
+    if (m_targets[row]->connections) oper::DisconnectAll(*m_targets[row]->connections);
     SetCell(row, kColInfo, kStoppedText);
 }
 
@@ -406,7 +411,7 @@ plat::LParam CDataToSrv::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam
     const std::size_t row = RowOfEvent(*event);
     if (row == kNoRow) return 0;
     m_eventRow = row;
-    return m_targets[row]->connections->OnCommMessage(this, w, l);
+    return OnQuoteEvent(w, l);
 }
 
 int CDataToSrv::SelectedRow() const
@@ -464,13 +469,15 @@ void CDataToSrv::OnOK() { RemoveAll(); }
 
 void CDataToSrv::OnCancel()
 {
-    RemoveAll();
     destroy();
+    RemoveAll();
 }
 
 void CDataToSrv::onDestroy()
 {
-    RemoveAll();
+    // The targets' connections go in the destructor, after the window's queued events.
+    for (const auto& target : m_targets)
+        if (target->connections) oper::DisconnectAll(*target->connections);
     if (m_pOwner) m_pOwner->ForgetRelay();
     m_pOwner = nullptr;
     COstBaseDialog::onDestroy();

@@ -139,7 +139,27 @@ bool LoadConfiguredSite(ConnectBlock& block, int kind)
     block.SetAddress(server.RawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth));
     block.SetUser(server.RawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth));
     block.SetPassword(server.RawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth));
+    if (block.bytes[ConnectBlock::kUser] == 0) {
+        block.SetUser(site.RawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth));
+        block.SetPassword(site.RawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth));
+    }
     return true;
+}
+
+void FillLoginFromSite(ConnectBlock& block)
+{
+    if (block.bytes[ConnectBlock::kUser] != 0) return;
+    CommSiteInfo site;
+    CKtConfigBase config;
+    if (config.ReadSiteInfo(site, CommIniPath()) == 0) return;
+    block.SetUser(site.RawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth));
+    block.SetPassword(site.RawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth));
+}
+
+void DisconnectAll(CCommDataManager& manager)
+{
+    for (const auto& owner : manager.owners)
+        if (owner->connection && owner->connection->handle != 0) owner->connection->Disconnect();
 }
 
 ItemRecord ItemRecord::Market(std::uint16_t market)

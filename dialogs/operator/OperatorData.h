@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class CCommDataManager;
+
 namespace oper {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -67,6 +69,11 @@ struct ConnectBlock {
 // Setting/Communication.ini into the block's port, address, user name and password; false (the
 // block untouched) when the kind has none.
 bool LoadConfiguredSite(ConnectBlock& block, int kind);
+
+// Disconnects every connection of a manager and keeps them for the next connect.
+void DisconnectAll(CCommDataManager& manager);
+// The site's user name and password for a block whose server entry names none.
+void FillLoginFromSite(ConnectBlock& block);
 
 // Little-endian fields.
 std::int16_t Get16(const std::uint8_t* p);

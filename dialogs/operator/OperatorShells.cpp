@@ -48,15 +48,14 @@ std::unique_ptr<CSrvManager>& ServerManagerSlot()
 
 } // namespace
 
-CUserTechDistribute::CUserTechDistribute(plat::Window* parent) : COstBaseDialog(DistributeTemplate(), parent) {}
+CUserTechDistribute::CUserTechDistribute(plat::Window* parent) : COstBaseDialog(DistributeTemplate(), parent)
+{
+    bindControl(kGroupId, m_groups);
+}
 
 CUserTechDistribute::~CUserTechDistribute() { destroy(); }
 
-bool CUserTechDistribute::OnInitDialog()
-{
-    bindControl(kGroupId, m_groups);
-    return true;
-}
+bool CUserTechDistribute::OnInitDialog() { return true; }
 
 void CUserTechDistribute::OnOK()
 {
