@@ -6,6 +6,7 @@
 #include "common/FolderBuilder.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "data/comm/CommDataManager.h"
+#include "data/store/DataFolders.h"
 #include "tests/dialogs/blocks/BlockTestSupport.h"
 #include "tests/frame/session/StandInLoopback.h"
 #include "platform/ui/Desktop.h"
@@ -60,6 +61,9 @@ protected:
     void SetUp() override
     {
         BlockDialogTest::SetUp();
+        // The data roots below this test's program folder, not the current directory.
+        ResetDataFoldersForTests();
+        InitDataFolders();
         savedSite = CommSiteRecord();
         plat::setNetworkAvailableForTests(true);
 #if defined(ORVEX_TESSEL_LIB)
@@ -78,6 +82,7 @@ protected:
         if (!writtenIni.empty()) std::filesystem::remove(writtenIni);
         SetCommLibraryFolder({});
         plat::setNetworkAvailableForTests(std::nullopt);
+        ResetDataFoldersForTests();
         BlockDialogTest::TearDown();
     }
 #if defined(ORVEX_TESSEL_LIB)
