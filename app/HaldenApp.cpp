@@ -20,8 +20,11 @@
 #include "dialogs/DlgBlockManager.h"
 #include "dialogs/settings/SystemSetProSheet.h"
 #include "dialogs/tools/DlgUniteAnalysis.h"
+#include "dialogs/blocks/NalDlgSrvCondition.h"
 #include "dialogs/blocks/TorQZReportDlg.h"
+#include "dialogs/tools/DlgBrokerList.h"
 #include "dialogs/tools/CalculatorOpeners.h"
+#include "dialogs/tools/ToolDialogOpeners.h"
 #include "dialogs/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
 #include "dialogs/datamaint/DataMaintOpeners.h"
@@ -223,10 +226,13 @@ void CHaldenApp::RegisterClasses()
     RegisterOperatorOpeners();
     RegisterChartAidOpeners();
     RegisterCalculatorOpeners();
+    RegisterToolDialogOpeners();
     RegisterInfoProviderOpener();
     RegisterReservationOpener();
     RegisterMemoBrowserOpener();
     RegisterTorQZReportOpener();
+    RegisterServerScreeningOpener();
+    RegisterBrokerListOpener();
     RegisterDataMaintOpeners();
     RegisterInfoSendOpener();
     RegisterUserGradeOpener();

@@ -1,6 +1,7 @@
 // The bar data set of an instrument on a K-line page.
 #include "chart/KLineData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +147,27 @@ void AnalisysObjData::RestoreBackup()
 {
     if (!m_rawBars.empty())
         SetBars(m_rawBars.data(), GetRawCount());
+}
+
+int AnalisysObjData::PutBar(const StockDay& bar)
+{
+    const auto at = std::lower_bound(m_bars.begin(), m_bars.end(), bar.date,
+                                     [](const StockDay& b, std::uint32_t date) { return b.date < date; });
+    const int index = int(at - m_bars.begin());
+    if (at != m_bars.end() && at->date == bar.date) {
+        *at = bar;
+        return index;
+    }
+    std::vector<StockDay> temporary;
+    try {
+        temporary.reserve(m_bars.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    temporary = m_bars;
+    temporary.insert(temporary.begin() + index, bar);
+    if (!SetBars(temporary.data(), int(temporary.size()))) return -1;
+    return index;
 }
 
 void AnalisysObjData::PutLastBar(const StockDay& bar)

@@ -88,6 +88,10 @@ public:
     void RestoreBackup();
     // Replaces the last bar when the dates agree, else appends.
     void PutLastBar(const StockDay& bar);
+    // Replaces the bar of the same date wherever it stands, else puts the bar in date order
+    // (behind the last bar for a later date), so the series stays sorted. The index written;
+    // -1 when the memory can't be had (the bars stay as they were).
+    int PutBar(const StockDay& bar);
     // Re-indexes the bars on the reference's dates; missing dates become filler bars.
     void AlignTo(const AnalisysObjData* reference);
     // The page's bar loader takes the source's bars; without source or page nothing.

@@ -216,7 +216,7 @@ int DayOfWeek(int year, int month, int day)
     return (plat::dayOfWeek(year, month, day) + 6) % 7;
 }
 
-void AddMonths(BarCalendar& rec, int n)
+void AddCalendarMonths(BarCalendar& rec, int n)
 {
     int year = rec.year, month = rec.month;
     MoveMonths(year, month, n);
@@ -224,13 +224,13 @@ void AddMonths(BarCalendar& rec, int n)
     rec.month = std::int16_t(month);
 }
 
-void AddTradingDays(BarCalendar& rec, int n)
+void AddCalendarDays(BarCalendar& rec, int n)
 {
     const auto carry = [&rec](int days) {
         int day = rec.day + days;
         while (day > plat::daysInMonth(rec.year, rec.month)) {
             day -= plat::daysInMonth(rec.year, rec.month);
-            AddMonths(rec, 1);
+            AddCalendarMonths(rec, 1);
         }
         rec.day = std::int16_t(day);
     };
@@ -260,14 +260,14 @@ constexpr SessionRow TradingTimeTable[] = {
 
 } // namespace
 
-void NextBarTime(BarCalendar& rec, int code)
+void NextMinuteBarTime(BarCalendar& rec, int code)
 {
     if (code < 1 || code > 5)
         return;
     const SessionRow& row = TradingTimeTable[code - 1];
     const int hhmm = rec.hour * 100 + rec.minute;
     if (hhmm == row.last) {
-        AddTradingDays(rec, 1);
+        AddCalendarDays(rec, 1);
         rec.hour = std::int16_t(row.first / 100);
         rec.minute = std::int16_t(row.first % 100);
         return;
@@ -296,7 +296,7 @@ std::uint32_t NextBarDate(std::uint32_t packed, int code)
         rec.day = std::int16_t(day % 100);
         rec.hour = std::int16_t(packed / 100 % 100);
         rec.minute = std::int16_t(packed % 100);
-        NextBarTime(rec, code);
+        NextMinuteBarTime(rec, code);
         return PackMinuteDateParts(rec.year, rec.month, rec.day, rec.hour, rec.minute);
     }
     if (code < kPeriodDay || code > kPeriodMultiple)
@@ -307,11 +307,11 @@ std::uint32_t NextBarDate(std::uint32_t packed, int code)
     if (code == kPeriodWeek) {
         return std::uint32_t(plat::addDays(int(packed), 7));
     } else if (code == kPeriodMonth) {
-        AddMonths(rec, 1);
+        AddCalendarMonths(rec, 1);
         // The 31st of a shorter month is its last day.
         rec.day = std::int16_t(std::min<int>(rec.day, plat::daysInMonth(rec.year, rec.month)));
     } else {
-        AddTradingDays(rec, 1);
+        AddCalendarDays(rec, 1);
     }
     return std::uint32_t(plat::packDate(rec.year, rec.month, rec.day));
 }

@@ -52,11 +52,11 @@ struct BarCalendar {
 // 0 = Monday ... 5 = Saturday, 6 = Sunday. (The days of a month: DaysInMonth of
 // common/DateNumbers.h, with a month index.)
 int DayOfWeek(int year, int month, int day);
-void AddMonths(BarCalendar& rec, int n);
+void AddCalendarMonths(BarCalendar& rec, int n);
 // Days on with month and year carry; a Saturday moves on to the Monday.
-void AddTradingDays(BarCalendar& rec, int n);
+void AddCalendarDays(BarCalendar& rec, int n);
 // The next bar's time of a minute code 1-5 on the fixed session table.
-void NextBarTime(BarCalendar& rec, int code);
+void NextMinuteBarTime(BarCalendar& rec, int code);
 // The date of the bar after a packed date: codes 1-5 minute form, 6-9 day form; 0 otherwise.
 std::uint32_t NextBarDate(std::uint32_t packed, int code);
 

@@ -620,6 +620,9 @@ public:
 // Appends the stocks of the mini window's embedded page that the list does not hold yet (code
 // text, any case); nothing while no mini window shows a page.
 void AddMiniWindowCodes(CKtChildFrame* frame, std::vector<StockUserInfo*>* codes);
+// Appends the order-entry bar's instruments the list does not hold yet, while the bar exists
+// and is visible.
+void AddOrderBarCodes(std::vector<StockUserInfo*>* codes);
 
 // --- the frame map by page name (UI thread) ---
 // Registers the frame under the name unless another holds it (that one is answered); a frame

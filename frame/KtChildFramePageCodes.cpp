@@ -6,6 +6,8 @@
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/instruments/StockUserInfo.h"
+#include "app/mainframe/MainFrame.h"
+#include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/PageCodes.h"
 #include "platform/base/Text.h"
 #include "view/KtSplitViewBase.h"
@@ -95,7 +97,8 @@ int CKtChildFrame::CollectPageCodes(std::vector<StockUserInfo*>* codes, int kind
         collectFromView(page, kind, 0, nullptr, nullptr, list);
         collectFromFigure(page, kind, list);
     }
-    // The order-entry bar lists no codes of its own yet.
+    // The order-entry bar's instruments while the bar shows.
+    AddOrderBarCodes(list);
     if (!rebuild) AddMiniWindowCodes(this, list);
     return int(list->size());
 }
@@ -152,6 +155,15 @@ void CKtChildFrame::RefreshCodeLists()
     for (const StockUserInfo* stock : stocks)
         if (stock) codes.push_back(stock->key);
     BuildCombinedRequest(serial, packets, lengths, codes, false, 1, 0, 0, nullptr);
+}
+
+void AddOrderBarCodes(std::vector<StockUserInfo*>* codes)
+{
+    CMainFrame* main = ::GetMainFrame();
+    auto* bar = main ? dynamic_cast<CDlgToolBarInfoXiaDan*>(main->FindBar(kOrderEntryBarKey)) : nullptr;
+    if (!codes || !bar || !bar->exists() || !bar->isVisible()) return;
+    for (StockUserInfo* stock : bar->Instruments())
+        if (stock && std::find(codes->begin(), codes->end(), stock) == codes->end()) codes->push_back(stock);
 }
 
 void AddMiniWindowCodes(CKtChildFrame*, std::vector<StockUserInfo*>* codes)

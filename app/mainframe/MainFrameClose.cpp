@@ -15,7 +15,7 @@
 #include "data/comm/CommDataManager.h"
 #include "dialogs/DlgClose.h"
 #include "dialogs/settings/DlgCloseNote.h"
-#include "dialogs/DlgToolBarInfoXiaDan.h"
+#include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/KtChildFrame.h"
 #include "frame/NewsTicker.h"
 #include "info/dialogs/NalStockYjbg.h"
@@ -139,9 +139,9 @@ void CMainFrame::CloseLinkedPrograms()
 {
     if (IniGetIntDef(kFrameChatSection, kFrameChatQuitKey, 1, GetFilterMenuCfgPath()) != 0)
         closeChatProgram(id());
-    // The order-entry bar's trading window is told to cancel when the bar exists.
+    // The order-entry bar's trading client is told to close when the bar exists.
     if (auto* order = dynamic_cast<CDlgToolBarInfoXiaDan*>(FindBar(kOrderEntryBarKey)))
-        order->CancelTradingWindow();
+        order->CloseClient();
     // Only a library the session loaded hears of the end; loading it now would only end the
     // program with the missing library's status when it is not there.
     if (ApiCompileInstance() && ApiCompileInstance()->IsLoaded()) SendExpressRequest(kExpressClosing, true);

@@ -7,8 +7,9 @@
 #include "common/FolderBuilder.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
-#include "dialogs/DlgHQAlarmList.h"
-#include "dialogs/PriceAlertList.h"
+#include "dialogs/trading/DlgHQAlarmList.h"
+#include "dialogs/trading/HQAlarmSetSheet.h"
+#include "dialogs/trading/PriceAlertList.h"
 #include "frame/FrameServices.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/Archive.h"
@@ -178,28 +179,24 @@ void CDrawLWarning::RegisterAlert()
     }
     PriceAlertList& list = PriceAlertList::Instance();
     const plat::MsgId compile = plat::registerMessage(kMsgCompileData);
-    if (PriceAlertEntry* entry = list.FindByAlertId(m_nAlertId)) {
-        entry->values[0] = entry->values[1] = std::int32_t(scaled);
-        entry->upperPrice = upper ? p : 0.0;
-        entry->lowerPrice = upper ? 0.0 : p;
-    } else {
-        PriceAlertEntry made;
-        made.code = stock->key;
-        made.upperPrice = upper ? p : 0.0;
-        made.lowerPrice = upper ? 0.0 : p;
-        made.values[0] = made.values[1] = std::int32_t(scaled);
-        made.values[2] = made.values[3] = -1;
-        made.status = PriceAlertEntry::kStatusWatching;
-        made.alertId = m_nAlertId;
+    HqAlarmStockPriData* record = list.FindByLineId(m_nAlertId);
+    if (!record) {
+        record = list.Add(HqAlarmStockPriData{});
+        record->m_code = stock->key;
+        record->m_nVolumeMark = record->m_nSpare = -1;
+        record->m_nLineId = m_nAlertId;
         m_bRegistered = 1;
-        list.Add(made);
     }
+    record->m_nRefPrice = record->m_nRefPriceCopy = std::int32_t(scaled);
+    record->m_dUpperPrice = upper ? p : 0.0;
+    record->m_dLowerPrice = upper ? 0.0 : p;
+    record->m_byStatus = HqAlarmStockPriData::kArmed;
     // A moved or re-priced alert is written too, so that it comes back at its new price.
     plat::sendMessage(plat::WindowId(window), compile, CDlgHQAlarmList::kRefreshRows, 0);
     const std::string path = CDlgHQAlarmList::AlertFilePath();
     plat::sendMessage(plat::WindowId(window), compile, CDlgHQAlarmList::kWriteFile,
                       plat::LParam(reinterpret_cast<std::intptr_t>(path.c_str())));
-    // The price-alert settings sheet has no instrument page here, so there is nothing to refresh.
+    if (CHQAlarmSetSheet* sheet = CHQAlarmSetSheet::GetInstance({}, nullptr, false)) sheet->RefillStockPage();
 }
 
 int CDrawLWarning::GetPriceDigits(int* unitDigits, std::int16_t* displayDecimals) const
@@ -267,8 +264,8 @@ bool HasOpenAlertEntry(const CDrawLine& line, const PriceAlertList& list)
         return false;
     if (list.IsEmpty())
         return true;
-    for (const PriceAlertEntry& entry : list.Entries())
-        if (entry.alertId == line.m_nAlertId && entry.status == PriceAlertEntry::kStatusFired)
+    for (const auto& record : list.Records())
+        if (record->m_nLineId == line.m_nAlertId && record->m_byStatus == HqAlarmStockPriData::kFired)
             return true;
     return false;
 }

@@ -33,7 +33,7 @@
 #include "dialogs/NotiFyBase.h"
 #include "chart/figures/DrawToolTable.h"
 #include "dialogs/LineTradeOrderRecord.h"
-#include "dialogs/PriceAlertList.h"
+#include "dialogs/trading/PriceAlertList.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Cursor.h"

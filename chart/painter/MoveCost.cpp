@@ -155,6 +155,13 @@ MoveCostColors* GetMoveCostColors()
     return &colors;
 }
 
+plat::Color MoveCostLayerColor(bool before, plat::Color base, int place)
+{
+    const int R = plat::redOf(base), B = plat::blueOf(base);
+    if (before) return place == 0 ? MoveCostRgb(R, 255, 0) : MoveCostRgb(R, 28 * (place - 1), B);
+    return place == 10 ? MoveCostRgb(R, 255, 0) : MoveCostRgb(R, 28 * place, 255 - 28 * place);
+}
+
 void ApplyMoveCostColors()
 {
     MoveCostColors* colors = GetMoveCostColors();
@@ -178,10 +185,8 @@ void ApplyMoveCostColors()
     const int R = plat::redOf(base->crColor), G = plat::greenOf(base->crColor), B = plat::blueOf(base->crColor);
     for (int i = 0; i < kMoveCostLayers; ++i) {
         plat::Color& c = colors->layers[std::size_t(i)]->clrLayer;
-        if (name == std::string("火焰山"))
-            c = i == 0 ? MoveCostRgb(R, 255, 0) : MoveCostRgb(R, 28 * (i - 1), B);
-        else if (name == std::string("活跃度"))
-            c = i == 10 ? MoveCostRgb(R, 255, 0) : MoveCostRgb(R, 28 * i, 255 - 28 * i);
+        if (name == std::string("火焰山") || name == std::string("活跃度"))
+            c = MoveCostLayerColor(name == std::string("火焰山"), base->crColor, i);
         else
             c = i == 10 ? EntryColor(NamedColor("背景")) : MoveCostRgb(R + 20 * i, G + 20 * i, B + 20 * i);
     }

@@ -65,6 +65,9 @@ bool LoadMoveCostSettings();
 bool SaveMoveCostSettings();
 // The program's layer colours, and their recolouring from the current mode's base entry.
 MoveCostColors* GetMoveCostColors();
+// The colour of the line at a place (0-10) of the 火焰山 (before) or 活跃度 list from the mode's
+// base colour.
+plat::Color MoveCostLayerColor(bool before, plat::Color base, int place);
 void ApplyMoveCostColors();
 // What a new child frame does: the stored settings read, then the layer colours made.
 void ApplyStoredMoveCostSettings();

@@ -146,7 +146,7 @@ std::vector<uint8_t> MinuteItems(const uint8_t* p, const std::vector<uint8_t>& b
     pkt::Put<int16_t>(answer.data(), 16, int16_t(m));
     const uint8_t* minutes = block.data() + kTickHeadSize;
     for (int i = 0; i < m; ++i)
-        std::memcpy(answer.data() + 20 + std::size_t(width) * i, minutes + kMinuteRecordSize * i + from, width);
+        std::memcpy(answer.data() + 20 + std::size_t(width) * i, minutes + kStoredMinuteRecordSize * i + from, width);
     return answer;
 }
 
@@ -166,7 +166,7 @@ void CDataManagerBase::AnswerTrend(const uint8_t* p, int n)
     std::memcpy(answer.data() + 44, record + kRealTimeAt, kRealTimeMaxSize);
     const uint8_t* minutes = block.data() + kTickHeadSize;
     for (int i = 0; i < m; ++i)
-        std::memcpy(answer.data() + 156 + 8 * i, minutes + kMinuteRecordSize * i, 8);
+        std::memcpy(answer.data() + 156 + 8 * i, minutes + kStoredMinuteRecordSize * i, 8);
     PostAnswer(answer.data(), int(answer.size()));
 }
 
@@ -332,7 +332,7 @@ void CDataManagerBase::AnswerMarketTrend(const uint8_t* p, int n)
     pkt::Put<uint16_t>(answer.data(), 96, uint16_t(m));
     const uint8_t* minutes = block.data() + kTickHeadSize;
     for (int i = 0; i < m; ++i) {
-        const uint8_t* from = minutes + std::size_t(kMinuteRecordSize) * i;
+        const uint8_t* from = minutes + std::size_t(kStoredMinuteRecordSize) * i;
         uint8_t* item = answer.data() + 100 + std::size_t(w) * i;
         std::memcpy(item, from, 4);
         std::memcpy(item + 4, from + 4, 4);

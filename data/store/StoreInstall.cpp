@@ -118,7 +118,7 @@ bool WriteMinuteData(const CodeInfo& code, const uint8_t* realTime, const uint8_
         }
         const int capacity = MinuteCapacity(code);
         thread_local std::vector<uint8_t> scratch;
-        scratch.assign(kTickHeadSize + std::size_t(kMinuteRecordSize) * capacity, 0);
+        scratch.assign(kTickHeadSize + std::size_t(kStoredMinuteRecordSize) * capacity, 0);
         int copied = 0;
         if (ticks && tickCount > 0) {
             if (tickCount < kTickHeadCount + 1)
@@ -130,10 +130,10 @@ bool WriteMinuteData(const CodeInfo& code, const uint8_t* realTime, const uint8_
             if (!minutes || minuteCount < 1)
                 return false;
             copied = std::min(capacity, minuteCount);
-            std::memcpy(scratch.data() + kTickHeadSize, minutes, std::size_t(kMinuteRecordSize) * copied);
+            std::memcpy(scratch.data() + kTickHeadSize, minutes, std::size_t(kStoredMinuteRecordSize) * copied);
         }
-        return file->WriteStockData(&code, scratch, kTickHeadSize + kMinuteRecordSize * copied,
-                                    kTickHeadSize + kMinuteRecordSize * capacity);
+        return file->WriteStockData(&code, scratch, kTickHeadSize + kStoredMinuteRecordSize * copied,
+                                    kTickHeadSize + kStoredMinuteRecordSize * capacity);
     } catch (...) {
         // A failure is reported as one: the block may not have been written.
         return false;
@@ -495,12 +495,12 @@ void CDataManagerBase::InstallTrendAnswer(const uint8_t* p, int n)
     uint8_t record[kStoredRecordSize];
     int existing = 0;
     ReadMinuteBlock(code, block, record, existing);
-    std::vector<uint8_t> minutes(std::size_t(kMinuteRecordSize) * m, 0);
+    std::vector<uint8_t> minutes(std::size_t(kStoredMinuteRecordSize) * m, 0);
     const int keep = std::min(existing, m);
     if (keep > 0)
-        std::memcpy(minutes.data(), block.data() + kTickHeadSize, std::size_t(kMinuteRecordSize) * keep);
+        std::memcpy(minutes.data(), block.data() + kTickHeadSize, std::size_t(kStoredMinuteRecordSize) * keep);
     const auto set = [&](int i, int to, const uint8_t* value, int bytes) {
-        std::memcpy(minutes.data() + std::size_t(kMinuteRecordSize) * i + to, value, bytes);
+        std::memcpy(minutes.data() + std::size_t(kStoredMinuteRecordSize) * i + to, value, bytes);
     };
     if (market)
         WriteStockRecordPart(code, p + 16, kOtherDataSize, 80);

@@ -64,7 +64,7 @@ bool ReadMinuteBlock(const CodeInfo& code, std::vector<uint8_t>& block, uint8_t*
     if (!file || !file->ReadStockData(&code, block, record, kStoredRecordSize))
         return false;
     if (block.size() > std::size_t(kTickHeadSize))
-        minutes = int((block.size() - kTickHeadSize) / kMinuteRecordSize);
+        minutes = int((block.size() - kTickHeadSize) / kStoredMinuteRecordSize);
     return true;
 }
 

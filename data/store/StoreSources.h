@@ -19,7 +19,7 @@ constexpr int kRealTimeMaxSize = 112;
 constexpr int kTickHeadSize = 432;
 constexpr int kTickRecordSize = 24;
 constexpr int kTickHeadCount = 18;
-constexpr int kMinuteRecordSize = 36;
+constexpr int kStoredMinuteRecordSize = 36;
 
 // Finance field of the tradable equity, used by the ranking and the snapshot.
 constexpr int kFinanceEquityField = 11195;

@@ -3,6 +3,7 @@
 // a data task to the current child frame, which runs it in the local store's worker.
 #pragma once
 
+#include "common/instruments/CodeInfo.h"
 #include "controls/KtPropertySheetBase.h"
 #include "controls/OstEdit.h"
 #include "controls/OstListCtrlBase.h"

@@ -14,6 +14,7 @@
 #include "dialogs/DlgPrompt.h"
 #include "dialogs/datamaint/DataOutput.h"
 #include "dialogs/operator/DataToSrv.h"
+#include "dialogs/tools/UpdatePanHouData.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KeyboardSpirit.h"
 #include "frame/commands/DialogOpeners.h"
@@ -38,7 +39,6 @@ constexpr const char* kStartText = "&B开始";
 constexpr const char* kStopText = "&S终止";
 constexpr const char* kNoServerText = "没有连接服务器，请关闭重新打开!";
 constexpr const char* kNotConnectedText = "没有连接服务器，请重新连接!";
-constexpr const char* kConfirmModifyText = "您执行了修改服务器数据的操作，确认是否继续?";
 constexpr const char* kConfirmDeleteText = "您执行了删除服务器数据的操作，确认是否继续?";
 constexpr const char* kTodayFolderName = "时时数据路径/";
 constexpr std::int32_t kConnectFlags = 4096;
@@ -94,12 +94,6 @@ plat::MsgId DownloadDragDataMessage()
 {
     static const plat::MsgId id = plat::registerMessage("Compile Drag Data");
     return id;
-}
-
-CDataDownload::BarEditorOpener& BarEditor()
-{
-    static CDataDownload::BarEditorOpener opener;
-    return opener;
 }
 
 bool IsDayItem(int item) { return (item >= 108 && item <= 110) || (item >= 117 && item <= 119); }
@@ -159,7 +153,6 @@ DataDownloadShared& GetDataDownloadShared()
     return shared;
 }
 
-void CDataDownload::SetBarEditorOpener(BarEditorOpener opener) { BarEditor() = std::move(opener); }
 
 CDataDownload::CDataDownload() : COstBaseDialog(DownloadTemplate(), nullptr), m_rows(DownloadOperationRows(IsServerMode()))
 {
@@ -173,6 +166,8 @@ CDataDownload::CDataDownload() : COstBaseDialog(DownloadTemplate(), nullptr), m_
 
 CDataDownload::~CDataDownload()
 {
+    // The correction window sends through this one: it goes first.
+    if (m_pBarEditor) m_pBarEditor->destroy();
     destroy();
     m_relayOwner.reset();
     m_pPrompt.reset();
@@ -327,8 +322,9 @@ void CDataDownload::StopRunning(const std::string& status)
 
 int CDataDownload::SendBarModification(int comboItem, const CodeInfo& code, const std::uint8_t* bars, int barCount)
 {
+    const std::vector<DownloadOperationRow> rows = DownloadOperationRows(true);
     const DownloadOperationRow* row = nullptr;
-    for (const DownloadOperationRow& r : DownloadOperationRows(true))
+    for (const DownloadOperationRow& r : rows)
         if (r.item == comboItem && r.operation == oper::kOpModify) row = &r;
     if (!row || !bars || barCount <= 0) return 0;
     CommConnection* connection = m_manager.GetConnection(CountEnabledMarkets());
@@ -336,7 +332,7 @@ int CDataDownload::SendBarModification(int comboItem, const CodeInfo& code, cons
         SetStatus(kNoServerText);
         return 0;
     }
-    if (plat::messageBox(this, kConfirmModifyText, {}, plat::MB_YESNO | plat::MB_ICONERROR | plat::MB_DEFBUTTON2) !=
+    if (plat::messageBox(this, oper::kConfirmModifyText, {}, plat::MB_YESNO | plat::MB_ICONERROR | plat::MB_DEFBUTTON2) !=
         plat::IDYES)
         return 0;
     const std::string password = getDlgItemText(kPasswordId);
@@ -344,6 +340,17 @@ int CDataDownload::SendBarModification(int comboItem, const CodeInfo& code, cons
         std::uint32_t(id()), row->period, row->multiple, std::atoi(password.c_str()), code,
         oper::Bytes(bars, bars + std::size_t(barCount) * oper::kBarSize));
     return connection->SendData(packet.data(), int(packet.size())) > 0 ? 1 : 0;
+}
+
+int CDataDownload::SendPanHouBars(int periodKind, const CodeInfo& code, const PanHouBar* bars, int count)
+{
+    if (!bars || count <= 0) return 0;
+    oper::Bytes images;
+    for (int i = 0; i < count; ++i) {
+        const auto image = bars[i].ToBytes();
+        images.insert(images.end(), image.begin(), image.end());
+    }
+    return SendBarModification(periodKind, code, images.data(), count);
 }
 
 bool CDataDownload::ReadDates(const DownloadOperationRow& row)
@@ -750,7 +757,10 @@ bool CDataDownload::onCommand(std::uint32_t ctl, std::uint32_t code, plat::Windo
     case kComboId:
         if (code == plat::CBN_SELCHANGE) {
             const DownloadOperationRow* row = CurrentRow();
-            if (row && row->item >= 121 && row->item <= 129 && BarEditor()) BarEditor()(*this, row->item);
+            if (row && row->item >= 121 && row->item <= 129) {
+                if (m_pBarEditor) m_pBarEditor->destroy();
+                CUpdatePanHouData::Open(this, this, row->item, &m_pBarEditor);
+            }
             EnableControls(true);
         }
         return true;

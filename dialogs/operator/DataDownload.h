@@ -9,6 +9,7 @@
 #include "data/comm/CommDataManager.h"
 #include "dialogs/blocks/TorTreeCtrl.h"
 #include "dialogs/operator/OperatorData.h"
+#include "dialogs/tools/PanHouBar.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/DateTimeCtrl.h"
 #include "platform/controls/ProgressCtrl.h"
@@ -49,7 +50,9 @@ struct DataDownloadShared {
 };
 DataDownloadShared& GetDataDownloadShared();
 
-class CDataDownload : public COstBaseDialog, public CCommDataNotify {
+class CUpdatePanHouData;
+
+class CDataDownload : public COstBaseDialog, public CCommDataNotify, public PanHouBarSender {
 public:
     static constexpr std::uint32_t kStartId = 1006;
     static constexpr std::uint32_t kComboId = 1007;
@@ -71,10 +74,6 @@ public:
 
     // The worker of a launcher: runs off the UI thread and reports to the dialog's window id.
     using Work = std::function<void(plat::WindowId dialog)>;
-    // Opens the server bar editor of a combo item 121-129 (the editor registers itself).
-    using BarEditorOpener = std::function<void(CDataDownload& owner, int comboItem)>;
-    static void SetBarEditorOpener(BarEditorOpener opener);
-
     CDataDownload();
     ~CDataDownload() override;
 
@@ -84,6 +83,10 @@ public:
     // Builds and sends the bar modification of a combo item 121-129 after the user's yes; 1
     // when it was sent.
     int SendBarModification(int comboItem, const CodeInfo& code, const std::uint8_t* bars, int barCount);
+    // The bar correction window's bars: sent as above.
+    int SendPanHouBars(int periodKind, const CodeInfo& code, const PanHouBar* bars, int count) override;
+    // The bar correction window of the chosen item (null when none is open).
+    CUpdatePanHouData* GetBarEditor() const { return m_pBarEditor; }
 
     // The text of the status line and of the progress text.
     const std::string& GetStatusText() const { return m_strStatus; }
@@ -163,6 +166,7 @@ private:
     std::vector<std::string> m_rawFiles;
     bool m_bSkipToday = false, m_bTicks = false, m_bLargeStruct = false, m_bSunLinux = false;
     CDataToSrv* m_pRelay = nullptr;  // owned: destroyed with this window
+    CUpdatePanHouData* m_pBarEditor = nullptr;  // deletes itself; closed with this window
     std::unique_ptr<CDataToSrv> m_relayOwner;
     bool m_bRunning = false;
     std::string m_strStatus;

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kConfirmModifyText = "您执行了修改服务器数据的操作，确认是否继续?";
 constexpr const char* kFileFilter = "数据文件 (*.day;*.min;*.nmn)|*.day;*.min;*.nmn|所有文件 (*.*)|*.*||";
 
 plat::DialogTemplate DayDataTemplate()
@@ -348,7 +347,7 @@ int CDayDataUpdate::SendToServer()
         plat::messageBox(this, "没有连接服务器，请关闭重新打开!");
         return 0;
     }
-    if (plat::messageBox(this, kConfirmModifyText, {}, plat::MB_YESNO | plat::MB_ICONERROR | plat::MB_DEFBUTTON2) !=
+    if (plat::messageBox(this, oper::kConfirmModifyText, {}, plat::MB_YESNO | plat::MB_ICONERROR | plat::MB_DEFBUTTON2) !=
         plat::IDYES)
         return 0;
     std::int32_t period = 0;

@@ -44,6 +44,8 @@ inline constexpr std::int32_t kPeriodDay = 16;
 inline constexpr std::int32_t kPeriodHistoryMinutes = 772;
 
 inline constexpr std::size_t kBarSize = 40;
+// The question before a change of the server's bars.
+inline constexpr const char* kConfirmModifyText = "您执行了修改服务器数据的操作，确认是否继续?";
 inline constexpr std::uint32_t kWholeHistory = 0xFFFFFFFFu;
 
 // The 423-byte connect block: user name, password, port, address and the extra option.

@@ -34,6 +34,9 @@ namespace formula {
 
 namespace {
 
+// The main program's command of its linked-analysis window.
+constexpr plat::WParam kMainUniteAnalysisCommand = 29809;
+
 // The profile of the library: Setting/Quillon.INI, made once per process.
 void EnsureProfile()
 {
@@ -177,8 +180,8 @@ std::intptr_t OpenRequestWindow(CDlgFormulaMan& manager, const ExpressRequest& r
             block->ShowDialog(plat::SW_SHOW);
         return 0;
     case 0xC00:
-        if (CDlgUniteAnalysis* unite = manager.AddUniteAnalysis(&request))
-            unite->ShowDialog(plat::SW_SHOW);
+        // The linked analysis is the main program's one window: its own command opens it.
+        plat::sendMessage(Library().mainWindow, plat::WM_COMMAND, kMainUniteAnalysisCommand, 0);
         return 0;
     case 0xE00: {
         CDlgAlarmMan* alarms = manager.EnsureAlarms(&request);

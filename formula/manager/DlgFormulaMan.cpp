@@ -918,7 +918,6 @@ void CDlgFormulaMan::OnBeforeCancel()
         slot->reset();
     }
     m_blockAnalysis.reset();
-    m_unions.clear();
     m_finds.clear(); // each stops and joins its search
     m_keyboard.reset();
     m_outsideParams.clear();
@@ -960,14 +959,5 @@ CDlgBlockAnalysis* CDlgFormulaMan::EnsureBlockAnalysis(const ExpressRequest* req
     return m_blockAnalysis.get();
 }
 
-CDlgUniteAnalysis* CDlgFormulaMan::AddUniteAnalysis(const ExpressRequest* request)
-{
-    std::erase_if(m_unions, [](const std::unique_ptr<CDlgUniteAnalysis>& d) { return !d || !d->exists(); });
-    auto unite = std::make_unique<CDlgUniteAnalysis>(plat::Window::fromId(Library().mainWindow), request);
-    if (!unite->Create(plat::Window::fromId(Library().mainWindow)))
-        return nullptr;
-    m_unions.push_back(std::move(unite));
-    return m_unions.back().get();
-}
 
 } // namespace formula

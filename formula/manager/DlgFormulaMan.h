@@ -23,7 +23,6 @@ class CMapVariabile;
 struct DornExpress;
 class CDlgFormulaEdit;
 class CDlgNotesAndEidolon;
-class CDlgUniteAnalysis;
 class CExpression;
 class CTreeCtrlFormula;
 class CWndKeyboard;
@@ -145,7 +144,6 @@ public:
     CWndKeyboard* EnsureKeyboard(plat::Window* main);
     CDlgAlarmMan* EnsureAlarms(const ExpressRequest* request);
     CDlgBlockAnalysis* EnsureBlockAnalysis(const ExpressRequest* request);
-    CDlgUniteAnalysis* AddUniteAnalysis(const ExpressRequest* request);
 
     // The release before the window goes (alarm, editor and note windows, maps, outside trees).
     void OnBeforeCancel() override;
@@ -175,7 +173,6 @@ private:
     std::unique_ptr<CDlgNotesAndEidolon> m_eidolon;
     std::unique_ptr<CDlgAlarmMan> m_alarms;
     std::unique_ptr<CDlgBlockAnalysis> m_blockAnalysis;
-    std::vector<std::unique_ptr<CDlgUniteAnalysis>> m_unions;
     std::vector<std::unique_ptr<CDlgFormulaFind>> m_finds;
 };
 

@@ -10,7 +10,7 @@
 #include "chart/right/Lvl2Simple.h"
 #include "frame/ChildFrame.h"
 #include "frame/KtChildFrame.h"
-#include "dialogs/DlgToolBarInfoXiaDan.h"
+#include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/bars/DialogBarBaseEx.h"
 #include "platform/frame/FrameWindow.h"
 
@@ -22,6 +22,7 @@ constexpr std::uint32_t kInfoTreeBarStyle = 0x5000143C;
 constexpr std::uint32_t kInfoTreeBarSides = 0x5000;
 constexpr std::uint32_t kOrderEntryBarStyle = 0x5000823C;
 constexpr std::uint32_t kOrderEntryBarSides = 0xA000;
+constexpr int kOrderEntryBarWidth = 400;
 
 struct DialogBarKind {
     std::uint16_t type;
@@ -69,10 +70,9 @@ plat::ControlBar* CreateDockingKitBar(BarMap* map, plat::FrameWindow* frame, std
         return StoreDialogBar(map, frame, type, std::move(bar));
     }
     auto bar = std::make_unique<CDlgToolBarInfoXiaDan>();
-    if (!bar->createChild(*frame, plat::Rect{0, 0, 400, 60}, kBarTypeOrderEntry)) return nullptr;
-    bar->setBarStyle(kOrderEntryBarStyle & 0xFFFF);
+    // Docked at the bottom at the height the client's settings file keeps.
+    if (!bar->CreateBar(*frame, kOrderEntryBarStyle, kBarTypeOrderEntry, kOrderEntryBarWidth)) return nullptr;
     bar->enableDocking(kOrderEntryBarSides);
-    frame->dockControlBar(*bar, plat::DockSide::Bottom);
     return StoreDialogBar(map, frame, type, std::move(bar));
 }
 

@@ -10,6 +10,7 @@
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/blocks/BlockFiles.h"
+#include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "frame/KtChildFrameMap.h"
 #include "frame/NewsTicker.h"
@@ -112,6 +113,7 @@ std::intptr_t& alarmManagerWindow()
 }
 
 constexpr std::uint32_t kGoToTimeCommand = 30080;
+constexpr std::uint32_t kUserLoginCommand = 30077;
 
 // The replay panel has nothing to replay on an information page or the floating quote view.
 bool ReplayExcluded(std::uint32_t id, CViewCutPage* page)
@@ -135,7 +137,13 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
     }
     for (const DialogCommand& d : kDialogCommands) {
         if (d.id != id) continue;
-        if ((!d.needsPage || page) && !ReplayExcluded(id, page)) services.RunDialog(d.dialogClass, this);
+        if ((d.needsPage && !page) || ReplayExcluded(id, page)) return true;
+        const int result = services.RunDialog(d.dialogClass, this);
+        // After the account login the trading client logs in with the account just stored.
+        if (id == kUserLoginCommand && result == plat::IDOK)
+            if (CMainFrame* main = ::GetMainFrame())
+                if (auto* order = dynamic_cast<CDlgToolBarInfoXiaDan*>(main->FindBar(kOrderEntryBarKey)))
+                    order->NotifyClientLogin();
         return true;
     }
     for (const WindowCommand& w : kWindowCommands) {

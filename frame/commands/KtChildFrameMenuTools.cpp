@@ -220,11 +220,12 @@ bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
     case kCmdAlarmList:
         OnCompileData(41, 1);
         return true;
-    case kCmdIntervalReport:
-        // The dialog takes the dates; it comes with the analysis reports.
-        GetIntervalReportDates(GetDateYYYYMMDD());
-        services.RunDialog("CPhaseSortItem", this);
+    case kCmdIntervalReport: {
+        // The weekday before today and 30 days before it; the opener copies the active report's range.
+        const IntervalDates d = GetIntervalReportDates(GetDateYYYYMMDD());
+        services.RunDialog("CPhaseSortItem " + std::to_string(d.start) + " " + std::to_string(d.end), mainWindowOf(*this));
         return true;
+    }
     case kCmdDoubleKLine: {
         if (!isKLinePage(page)) return true;
         const int period = page->GetPeriod();

@@ -61,7 +61,7 @@ constexpr std::uint32_t kToolServerDownload = 27200;
 constexpr std::uint32_t kToolTarvish = 27201;
 constexpr std::uint32_t kToolNothing = 26227;
 constexpr std::uint32_t kToolColumnGroups = 27220;
-constexpr std::uint32_t kToolStockPool = 27190;
+constexpr std::uint32_t kToolStockPool = kStockPoolRequestTag;
 constexpr std::uint32_t kToolPasswordRetrieval = 27196;
 constexpr std::uint32_t kToolMultiAction = 27331;
 constexpr std::uint32_t kToolReportFirst = 27221;
@@ -71,7 +71,7 @@ constexpr std::uint32_t kToolBlockDefLast = 26575;
 constexpr std::uint16_t kToolReportView = 26201;
 constexpr int kToolPasswordDialogs = 256;
 constexpr std::uint16_t kStockPoolRequestType = 0x0408;
-constexpr const char* kStockPoolName = "系统股票池";
+constexpr const char* kStockPoolName = kStockPoolRequestName;
 constexpr plat::WParam kToolDragBlock = 0x1007;
 constexpr const char* kToolMultiActionText = "272;74";
 constexpr std::uint16_t kPeriodFrameView = std::uint16_t(-1);
@@ -196,7 +196,7 @@ void startTarvish(plat::Window* owner)
 
 } // namespace
 
-std::vector<std::uint8_t> BuildStockPoolRequest(std::uint8_t serial)
+std::vector<std::uint8_t> BuildStockPoolRequest(std::uint8_t serial, std::uint32_t tag, const std::string& utf8Name)
 {
     std::vector<std::uint8_t> packet(kStockPoolRequestSize, 0);
     auto put16 = [&](std::size_t at, std::uint16_t v) {
@@ -205,10 +205,9 @@ std::vector<std::uint8_t> BuildStockPoolRequest(std::uint8_t serial)
     };
     put16(0, kStockPoolRequestType);
     put16(2, serial);
-    const std::uint32_t command = kToolStockPool;
-    for (int i = 0; i < 4; ++i) packet[4 + std::size_t(i)] = std::uint8_t(command >> (8 * i));
+    for (int i = 0; i < 4; ++i) packet[4 + std::size_t(i)] = std::uint8_t(tag >> (8 * i));
     put16(16, std::uint16_t(kStockPoolRequestSize));
-    const std::string name = plat::toGbk(kStockPoolName);
+    const std::string name = plat::toGbk(utf8Name);
     std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 32), packet.begin() + 24);
     return packet;
 }

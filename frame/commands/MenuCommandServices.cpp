@@ -19,6 +19,8 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Window.h"
 
+#include <cstdlib>
+
 namespace {
 
 MenuCommandServices*& installedMenuServices()
@@ -38,7 +40,12 @@ int MenuCommandServices::RunGoToTimeDialog(plat::Window* owner, int* date)
 {
     if (date)
         *date = 0;
-    return RunDialog("CDlgGoToScheduleTime", owner);
+    // The dialog answers the chosen moment in the minute form.
+    std::string answer;
+    const int result = OpenDialog("CDlgGoToScheduleTime", owner, true, &answer);
+    if (date && result == plat::IDOK)
+        *date = int(std::strtoul(answer.c_str(), nullptr, 10));
+    return result;
 }
 
 void MenuCommandServices::ShowWindow(const std::string& windowClass, plat::Window* owner)

@@ -10,7 +10,7 @@
 #include "chart/objects/RequestBatch.h"
 #include "data/files/NewStockPosition.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
-#include "dialogs/HQAlarmSetSheet.h"
+#include "dialogs/trading/HQAlarmSetSheet.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
 #include "quote/reports/GridReportAnalysisBase.h"
@@ -123,8 +123,19 @@ void FormulaRequestServices::SubscribeWatched(const std::vector<StockUserInfo*>&
     for (std::size_t i = 0; i < codes.size(); ++i)
         codes[i].toBytes(packet.data() + kRequestCodesAt + CodeInfo::kImageSize * i);
     std::vector<KtRequestBuffer> packets;
-    packets.push_back(std::move(packet));
-    std::vector<std::uint16_t> lengths{std::uint16_t(packets.front().size())};
+    // The quotes of the same codes at once, so that a price already past a bound is seen
+    // before the first push.
+    if (!codes.empty()) {
+        KtRequestBuffer list = packet;
+        list[kRequestTypeAt] = std::uint8_t(kRequestWatchQuoteList & 0xFF);
+        list[kRequestTypeAt + 1] = std::uint8_t(kRequestWatchQuoteList >> 8);
+        packets.push_back(std::move(packet));
+        packets.push_back(std::move(list));
+    } else {
+        packets.push_back(std::move(packet));
+    }
+    std::vector<std::uint16_t> lengths;
+    for (const KtRequestBuffer& p : packets) lengths.push_back(std::uint16_t(p.size()));
     BuildCombinedRequest(serial, packets, lengths, codes, false, kWatchSubscribeFlags, 0, 0, nullptr);
 }
 

@@ -328,6 +328,8 @@ void InstallBlockFrameHooks();
 // A range above this many instruments goes out as several quote requests.
 inline constexpr std::size_t kMaxQuoteRequestCodes = 4093;
 inline constexpr std::uint16_t kRequestWatchSubscribe = 0x0A03;
+// The quote list of the watched codes that goes with their subscription.
+inline constexpr std::uint16_t kRequestWatchQuoteList = 0x0201;
 inline constexpr std::uint32_t kWatchSubscribeFlags = 0x800;
 inline constexpr int kReportViewType = 26024;
 inline constexpr std::int32_t kPhaseReportPageKind = 136;

@@ -69,6 +69,7 @@ void CollectWatchedInstruments()
     std::vector<StockUserInfo*> stocks;
     SendCompileDataTo(plat::WindowId(GetAlarmListWindow()), kAskWatchedList, reinterpret_cast<std::intptr_t>(&stocks));
     SendCompileDataTo(w.newsTicker, kAskWatchedList, reinterpret_cast<std::intptr_t>(&stocks));
+    AddOrderBarCodes(&stocks);
     GetFormulaRequestServices().SubscribeWatched(stocks);
 }
 

@@ -14,6 +14,7 @@
 #include "controls/KtDataTip.h"
 #include "controls/grid/GridDragNotify.h"
 #include "dialogs/settings/TechUnion.h"
+#include "dialogs/tools/DlgBrokerList.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/info/InfoLinks.h"
 #include "common/instruments/MarketCode.h"
@@ -186,9 +187,12 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
         if (tip && !tip->empty()) ShowDataTipInfo(0, 0, title ? *title : std::string(), *tip, 0, 0);
         return 0;
     }
-    case kInfoBrokers:
-        // The broker list window comes with the settings dialogs.
-        return -1;
+    case kInfoBrokers: {
+        // The record is the seat number: four characters, terminated or not.
+        const char* seat = static_cast<const char*>(data);
+        if (!seat) return -1;
+        return ShowBrokerSeat(this, std::string(seat, strnlen(seat, 4)));
+    }
     case kInfoTypedCode: {
         if (!record || record->params.name[0] != '\0') return -1;
         const CodeInfo code = CodeInfo::fromBytes(record->code);

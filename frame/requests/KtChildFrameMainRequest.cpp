@@ -19,7 +19,7 @@
 #include "data/comm/ConnectionAddress.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "data/store/DataManagerBase.h"
-#include "dialogs/DlgHQAlarmList.h"
+#include "dialogs/trading/DlgHQAlarmList.h"
 #include "frame/FloatWatchCodes.h"
 #include "frame/FrameServices.h"
 #include "frame/KtChildFrameMap.h"
@@ -126,6 +126,8 @@ void FrameRequestWindows::CreateAlarmList(CKtChildFrame* frame)
         return;
     }
     SetAlarmListWindow(list->id());
+    // The armed alarms' quotes are asked for once the window can name them.
+    if (frame && frame->exists()) frame->OnCompileData(CDlgHQAlarmList::kFrameSubscribe, -1);
 }
 void FrameRequestWindows::ShowUserGrade(CKtChildFrame* frame) { OpenDialog("ShowUserGradeDialog", frame, true); }
 int FrameRequestWindows::ShowByebye(const std::string&, int, int flag, int* checkValue)

@@ -4,6 +4,7 @@
 
 #include "app/HaldenApp.h"
 #include "app/mainframe/FrameMessages.h"
+#include "frame/FrameServices.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
@@ -15,7 +16,7 @@
 #include "controls/KtDataTip.h"
 #include "app/mainframe/MainFrame.h"
 #include "dialogs/DlgMini.h"
-#include "dialogs/DlgToolBarInfoXiaDan.h"
+#include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/session/DataAnswer.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "frame/session/DataRequest.h"
@@ -229,6 +230,9 @@ void CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64
         if (!IsUnkeptAnswerType(type) && !IsLocalStoreRecord(record))
             StoreAnswerLocally(data, record.received, record.received);
         DeliverDataEvent(record);
+        // The price alarm monitor checks every whole answer while it exists.
+        if (const auto list = plat::WindowId(GetAlarmListWindow()); list && plat::isWindow(list))
+            plat::sendMessage(list, plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&record));
     }
     record = saved;
 }
@@ -370,7 +374,7 @@ void CKtChildFrame::ApplyLoginOptions(const CommEventRecord&)
     // come with those bars; an existing order-entry bar is told about the login.
     CMainFrame* main = ::GetMainFrame();
     if (auto* order = main ? dynamic_cast<CDlgToolBarInfoXiaDan*>(main->FindBar(kOrderEntryBarKey)) : nullptr)
-        order->OnUserLogin();
+        order->NotifyClientLogin();
 }
 
 void CKtChildFrame::OnPageOpened()

@@ -60,6 +60,15 @@ bool CHtmlEditor::ExecCommand(int id)
     return true;
 }
 
+void CHtmlEditor::NotifyHost(int code, bool post)
+{
+    if (!m_pNotifyWindow || !m_pNotifyWindow->exists()) return;
+    if (post)
+        m_pNotifyWindow->post(CHyperToolBar::kToolBarMessage, plat::WParam(code), 0);
+    else
+        m_pNotifyWindow->send(CHyperToolBar::kToolBarMessage, plat::WParam(code), 0);
+}
+
 std::string CHtmlEditor::EditParagraph()
 {
     CHyperParagraphProp dialog(m_pOwnerWindow);

@@ -14,6 +14,23 @@ class Edit;
 
 class CHtmlEditor {
 public:
+    // The page model (HtmlElement.h, HtmlTable.h, HtmlStyle.h, HtmlDocument.h).
+    class cMisc;
+    class cHtmlDomNode;
+    class cHtmlElement;
+    class cHtmlHR;
+    class cHtmlImg;
+    class cHtmlParagraph;
+    class cHtmlTable;
+    class cHtmlTableRow;
+    class cHtmlTableCell;
+    class cHtmlStyle;
+    class cHtmlStyleSheet;
+    class cHtmlDocument;
+
+    // The codes of message 867 to the notify window.
+    static constexpr int kNotifyApplyDefaults = 5003;
+
     static constexpr int kCmdNewDocument = 4109;
     static constexpr int kCmdSaveDocument = 33;
     static constexpr std::uint32_t kEditorControlId = 468;
@@ -36,9 +53,20 @@ public:
     // The paragraph dialog; on OK its style text, else empty.
     std::string EditParagraph();
 
+    // What the page model borrows: the owner of its message boxes, the notification of the tool
+    // bar (message 867, sent or posted to the notify window), and the ready timer after a load,
+    // which cleans the page once it has loaded.
+    plat::Window* GetMessageOwner() const { return m_pOwnerWindow; }
+    void SetNotifyWindow(plat::Window* window) { m_pNotifyWindow = window; }
+    void NotifyHost(int code, bool post);
+    void StartReadyTimer() { m_bCleanAfterLoad = true; }
+    bool IsCleanAfterLoad() const { return m_bCleanAfterLoad; }
+
 private:
     std::unique_ptr<plat::Edit> m_edit;
     plat::Window* m_pOwnerWindow = nullptr;
+    plat::Window* m_pNotifyWindow = nullptr;
+    bool m_bCleanAfterLoad = false;
 };
 
 // The editor's tool bar over the publishing window: its command range and its message.

@@ -5,8 +5,14 @@
 #include "platform/base/Text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <mutex>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace plat::profile {
 
@@ -14,6 +20,41 @@ namespace {
 
 // One lock for every profile call: a write is read-modify-write of the whole file.
 std::recursive_mutex g_mutex;
+
+// Files that other processes rewrite too (resolved paths, under g_mutex).
+std::set<std::string> g_sharedFiles;
+
+// Held around a rewrite of a shared file: an flock on ".<name>.lock" beside it, so two
+// processes' rewrites follow one another instead of one losing the other's keys. The file
+// itself can't carry the lock, as each rewrite replaces it by a rename.
+class SharedFileLock {
+public:
+    SharedFileLock() = default;
+    SharedFileLock(const SharedFileLock&) = delete;
+    SharedFileLock& operator=(const SharedFileLock&) = delete;
+    ~SharedFileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    void acquire(const std::string& path)
+    {
+        if (m_fd >= 0 || !g_sharedFiles.count(path))
+            return;
+        const std::size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::string lockPath = folder + "." + name + ".lock";
+        m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            return; // a folder we can't write: the rewrite fails the same way
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+
+private:
+    int m_fd = -1;
+};
 
 enum class Kind { blank, comment, section, key };
 
@@ -370,11 +411,14 @@ namespace {
 
 // The file of a rewrite, read into lines under the caller's lock: false when the path is bad or
 // the file can't be read (a missing file is empty, `exists` false).
-bool loadForRewrite(std::string_view file, std::string& path, Doc& doc, bool& exists)
+bool loadForRewrite(std::string_view file, std::string& path, Doc& doc, bool& exists,
+                    SharedFileLock* lock = nullptr)
 {
     path = resolvePath(file);
     if (path.empty())
         return false;
+    if (lock)
+        lock->acquire(path);
     std::string text;
     exists = false;
     if (!loadText(path, text, exists))
@@ -397,7 +441,8 @@ bool writeString(std::string_view section, std::optional<std::string_view> key,
     std::string path;
     Doc doc;
     bool exists = false;
-    if (!loadForRewrite(file, path, doc, exists))
+    SharedFileLock shared;
+    if (!loadForRewrite(file, path, doc, exists, &shared))
         return false;
     if (!exists && !value)
         return true; // nothing to delete, and no file to create
@@ -453,11 +498,21 @@ bool Document::save()
     if (m_path.empty())
         return false;
     std::lock_guard lock(g_mutex);
+    SharedFileLock shared;
+    shared.acquire(m_path);
     if (!writeFileAtomic(m_path, join(Doc{m_lines, m_eol})))
         return false;
     m_dirty = false;
     m_exists = true;
     return true;
+}
+
+void shareWithOtherProcesses(std::string_view file)
+{
+    std::lock_guard lock(g_mutex);
+    const std::string path = resolvePath(file);
+    if (!path.empty())
+        g_sharedFiles.insert(path);
 }
 
 bool writeInt(std::string_view section, std::string_view key, int value, std::string_view file)
@@ -495,7 +550,8 @@ bool replaceSection(std::string_view section,
     std::string path;
     Doc doc;
     bool exists = false;
-    if (!loadForRewrite(file, path, doc, exists))
+    SharedFileLock shared;
+    if (!loadForRewrite(file, path, doc, exists, &shared))
         return false;
     const Span span = findSection(doc.lines, sec);
     if (!span.found) {
@@ -521,7 +577,8 @@ bool orderSections(const std::vector<std::string>& order, std::string_view file)
     std::string path;
     Doc doc;
     bool exists = false;
-    if (!loadForRewrite(file, path, doc, exists))
+    SharedFileLock shared;
+    if (!loadForRewrite(file, path, doc, exists, &shared))
         return false;
     if (!exists)
         return true;

@@ -13,7 +13,8 @@
 //   as UTF-8, the whole file rewritten atomically, keeping the order of lines and comments and
 //   the file's line ends (CRLF for a new file).
 // - Paths may use "\\" and are looked up case-insensitively (plat::resolvePath).
-// - Calls are serialised inside the process, so threads can read and write one file at a time.
+// - Calls are serialised inside the process, so threads can read and write one file at a time;
+//   between processes only for files marked with shareWithOtherProcesses.
 //
 // "Null" arguments of the original are std::nullopt here: writeString with a null key deletes
 // the section, with a null value deletes the key.
@@ -54,6 +55,12 @@ int readInt(std::string_view section, std::string_view key, int def, std::string
 bool writeString(std::string_view section, std::optional<std::string_view> key,
                  std::optional<std::string_view> value, std::string_view file);
 bool writeInt(std::string_view section, std::string_view key, int value, std::string_view file);
+
+// Marks a file that other processes rewrite too (a settings file two programs share): from now
+// on each rewrite of it in this process holds a lock between processes, taken before the file is
+// read and released after the new file is in place, so concurrent writers lose no keys. The
+// lock file, ".<name>.lock" (mode 0600), stays beside it.
+void shareWithOtherProcesses(std::string_view file);
 
 // Shorthands for the two null cases of writeString.
 bool deleteSection(std::string_view section, std::string_view file);

@@ -1,7 +1,10 @@
 // Clipboard on QClipboard; private formats travel as MIME types of our own.
 #include "platform/paint/Clipboard.h"
 
+#include "platform/paint/Bitmap.h"
+
 #include <QClipboard>
+#include <QImage>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <map>
@@ -92,6 +95,47 @@ void emptyClipboard()
 {
     if (QClipboard* cb = board())
         cb->clear();
+}
+
+bool setClipboardHtml(const std::string& html, bool keepOthers)
+{
+    QClipboard* cb = board();
+    if (!cb)
+        return false;
+    auto* data = new QMimeData;
+    if (keepOthers) {
+        if (const QMimeData* old = cb->mimeData())
+            for (const QString& f : old->formats())
+                data->setData(f, old->data(f));
+    }
+    data->setHtml(QString::fromUtf8(html.data(), qsizetype(html.size())));
+    cb->setMimeData(data); // the clipboard owns it
+    return true;
+}
+
+std::string getClipboardHtml()
+{
+    QClipboard* cb = board();
+    const QMimeData* data = cb ? cb->mimeData() : nullptr;
+    return data && data->hasHtml() ? data->html().toStdString() : std::string();
+}
+
+bool setClipboardBitmap(const Bitmap& bitmap)
+{
+    QClipboard* cb = board();
+    if (!cb || bitmap.isNull())
+        return false;
+    cb->setImage(bitmap.image()->copy());
+    return true;
+}
+
+Bitmap getClipboardBitmap()
+{
+    QClipboard* cb = board();
+    if (!cb)
+        return {};
+    const QImage image = cb->image();
+    return image.isNull() ? Bitmap() : Bitmap(image);
 }
 
 } // namespace plat

@@ -21,4 +21,15 @@ bool getClipboardData(const std::string& formatName, std::vector<std::uint8_t>& 
 bool isClipboardFormatAvailable(const std::string& formatName);
 void emptyClipboard();
 
+// The clipboard's HTML entry (text/html, UTF-8), which other programs paste as formatted text;
+// keepOthers keeps what the clipboard held, so the plain text and private formats go along.
+bool setClipboardHtml(const std::string& html, bool keepOthers = false);
+// The HTML entry; empty when there is none.
+std::string getClipboardHtml();
+class Bitmap;
+// Pictures: replaces the clipboard's content with a bitmap (the clipboard keeps its own copy);
+// the picture it holds, null when it holds none.
+bool setClipboardBitmap(const Bitmap& bitmap);
+Bitmap getClipboardBitmap();
+
 } // namespace plat

@@ -190,6 +190,26 @@ bool Font::isFamilyInstalled(const std::string& family)
     return !family.empty() && installed(QString::fromStdString(family));
 }
 
+std::vector<std::string> Font::installedFamilies()
+{
+    std::vector<std::string> out;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return out;
+    for (const QString& f : QFontDatabase::families())
+        out.push_back(f.toStdString());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+bool Font::isFaceAvailable(const std::string& face)
+{
+    if (isFamilyInstalled(face))
+        return true;
+    const FaceMap* f = lookupFace(face);
+    return f && installed(QString::fromUtf8(f->family));
+}
+
 std::string Font::resolvedFamily() const
 {
     return QFontInfo(qfont()).family().toStdString();

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/paint/PaintConstants.h"
 
@@ -67,6 +68,11 @@ public:
     static void setMenuFontForTests(const LogFont* lf);
     // Whether a font family of that name is installed (no stand-in counts).
     static bool isFamilyInstalled(const std::string& family);
+    // The installed font families, sorted, each once (empty before the application exists).
+    static std::vector<std::string> installedFamilies();
+    // Whether text in that face shows in its own family or in the installed one standing in
+    // for it (a face the system knows no stand-in for counts only when installed itself).
+    static bool isFaceAvailable(const std::string& face);
 
 private:
     LogFont lf_;

@@ -1,6 +1,8 @@
 // Images and icons: checked loading through Qt's decoders, BMP/PNG saving, transparency.
 #include "platform/paint/Image.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -66,13 +68,21 @@ ImageFormat formatForPath(const std::string& path)
 
 } // namespace
 
-bool Image::load(const std::string& path)
+namespace {
+
+// Reads a file whole and hands its bytes to a loader from memory.
+template <typename Target>
+bool loadFileInto(Target& target, const std::string& path, std::string& error)
 {
     QByteArray bytes;
-    if (!readFile(path, bytes, error_))
+    if (!readFile(path, bytes, error))
         return false;
-    return loadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+    return target.loadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
 }
+
+} // namespace
+
+bool Image::load(const std::string& path) { return loadFileInto(*this, path, error_); }
 
 bool Image::loadFromMemory(const std::uint8_t* data, std::size_t size)
 {
@@ -220,6 +230,51 @@ void Image::draw(Dc& dc, const Rect& dest, int constantAlpha) const
 }
 
 // --- icons ---
+
+bool ImageFrames::load(const std::string& path) { return loadFileInto(*this, path, error_); }
+
+bool ImageFrames::loadFromMemory(const std::uint8_t* data, std::size_t size)
+{
+    const ImageFormat fmt = sniffImageFormat(data, size);
+    if (!checkImageData(fmt, data, size, error_))
+        return false;
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf, imageFormatName(fmt));
+    reader.setAutoTransform(false);
+    std::vector<Frame> frames;
+    while (int(frames.size()) < kMaxFrames) {
+        QImage img = reader.read();
+        if (img.isNull())
+            break;
+        Frame f;
+        f.image = Image(Bitmap(img));
+        const int delay = reader.nextImageDelay();
+        f.delayMs = delay <= 0 ? kDefaultDelayMs : std::max(delay, kMinDelayMs);
+        frames.push_back(std::move(f));
+        if (!reader.jumpToNextImage() && reader.imageCount() <= int(frames.size()))
+            break;
+    }
+    if (frames.empty()) {
+        error_ = "image cannot be decoded: " + reader.errorString().toStdString();
+        return false;
+    }
+    frames_ = std::move(frames);
+    error_.clear();
+    return true;
+}
+
+const Image& ImageFrames::frame(int i) const
+{
+    static const Image none;
+    return i >= 0 && i < count() ? frames_[std::size_t(i)].image : none;
+}
+
+int ImageFrames::delayMs(int i) const
+{
+    return i >= 0 && i < count() ? frames_[std::size_t(i)].delayMs : 0;
+}
 
 bool Icon::load(const std::string& path, int size)
 {

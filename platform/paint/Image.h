@@ -62,6 +62,37 @@ private:
     mutable std::string error_;
 };
 
+// The frames of an animated image (a GIF's, or the one frame of a still image), each with the
+// time it shows before the next.
+class ImageFrames {
+public:
+    // Frames past this many are not read (a file cannot make the program hold without end).
+    static constexpr int kMaxFrames = 1000;
+    // A frame that names no delay, or less than this, shows this long (as browsers do).
+    static constexpr int kMinDelayMs = 20;
+    static constexpr int kDefaultDelayMs = 100;
+
+    // As Image's loaders: checked first, refused whole (keeping what was loaded) on failure.
+    bool load(const std::string& path);
+    bool loadFromMemory(const std::uint8_t* data, std::size_t size);
+    const std::string& error() const { return error_; }
+
+    int count() const { return int(frames_.size()); }
+    bool isNull() const { return frames_.empty(); }
+    // Frame i, or a null image outside.
+    const Image& frame(int i) const;
+    // How long frame i shows in milliseconds (0 outside).
+    int delayMs(int i) const;
+
+private:
+    struct Frame {
+        Image image;
+        int delayMs = kDefaultDelayMs;
+    };
+    std::vector<Frame> frames_;
+    std::string error_;
+};
+
 // An icon: the best-sized image of an ICO file, drawn with its transparency.
 class Icon {
 public:

@@ -285,5 +285,14 @@ inline constexpr MsgId WM_NCMOUSEMOVE = 0x00A0;
 inline constexpr MsgId WM_NCRBUTTONDOWN = 0x00A4;
 inline constexpr MsgId WM_NCMBUTTONDOWN = 0x00A7;
 inline constexpr int HTBORDER = 18;
+// Hit-test codes of a window's sizing edges and corners: a press there resizes the window.
+inline constexpr int HTLEFT = 10;
+inline constexpr int HTRIGHT = 11;
+inline constexpr int HTTOP = 12;
+inline constexpr int HTTOPLEFT = 13;
+inline constexpr int HTTOPRIGHT = 14;
+inline constexpr int HTBOTTOM = 15;
+inline constexpr int HTBOTTOMLEFT = 16;
+inline constexpr int HTBOTTOMRIGHT = 17;
 
 }  // namespace plat

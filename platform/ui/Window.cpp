@@ -596,6 +596,8 @@ bool Window::setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, st
     Rect cur = rectInParent();
     if (flags & SWP_NOMOVE) { x = cur.left; y = cur.top; }
     if (flags & SWP_NOSIZE) { cx = cur.width(); cy = cur.height(); }
+    if (d_->maxTrack.cx > 0) cx = std::min(cx, d_->maxTrack.cx);
+    if (d_->maxTrack.cy > 0) cy = std::min(cy, d_->maxTrack.cy);
     cx = std::max(d_->minTrack.cx, cx);
     cy = std::max(d_->minTrack.cy, cy);
     if (w->isWindow()) {
@@ -618,22 +620,41 @@ bool Window::setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, st
 
 void Window::setMinTrackSize(int cx, int cy) {
   d_->minTrack = Size{std::max(0, cx), std::max(0, cy)};
+  applyTrackSizes();
+}
+
+Size Window::minTrackSize() const { return d_->minTrack; }
+
+void Window::setMaxTrackSize(int cx, int cy) {
+  d_->maxTrack = Size{std::max(0, cx), std::max(0, cy)};
+  applyTrackSizes();
+}
+
+// The user's resize goes by the widget's own least and largest sizes, which leave out the
+// frame; a window outside them is brought inside at once (the least size wins).
+void Window::applyTrackSizes() {
   QWidget* w = d_->widget;
   if (!w) return;
-  // The user's resize goes by the widget's own least size, which leaves out the frame.
   int extraW = 0, extraH = 0;
   if (w->isWindow()) {
     extraW = w->frameGeometry().width() - w->geometry().width();
     extraH = w->frameGeometry().height() - w->geometry().height();
   }
-  w->setMinimumSize(std::max(0, d_->minTrack.cx - extraW), std::max(0, d_->minTrack.cy - extraH));
+  const Size least = d_->minTrack, most = d_->maxTrack;
+  const int minW = std::max(0, least.cx - extraW), minH = std::max(0, least.cy - extraH);
+  w->setMinimumSize(minW, minH);
+  w->setMaximumSize(most.cx > 0 ? std::max(minW, most.cx - extraW) : QWIDGETSIZE_MAX,
+                    most.cy > 0 ? std::max(minH, most.cy - extraH) : QWIDGETSIZE_MAX);
   const Rect r = windowRect();
-  if (r.width() < d_->minTrack.cx || r.height() < d_->minTrack.cy)
-    setWindowPos(0, 0, 0, std::max(r.width(), d_->minTrack.cx), std::max(r.height(), d_->minTrack.cy),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  int cx = most.cx > 0 ? std::min(r.width(), most.cx) : r.width();
+  int cy = most.cy > 0 ? std::min(r.height(), most.cy) : r.height();
+  cx = std::max(cx, least.cx);
+  cy = std::max(cy, least.cy);
+  if (cx != r.width() || cy != r.height())
+    setWindowPos(0, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-Size Window::minTrackSize() const { return d_->minTrack; }
+Size Window::maxTrackSize() const { return d_->maxTrack; }
 
 void WindowPrivate::syncGeometry() {
   QWidget* w = widget;
@@ -1130,19 +1151,55 @@ LParam WindowPrivate::deliver(QEvent* e, const Msg& m) {
 }
 
 void Window::onNcLButtonDown(int hitTest, Point screenPt) {
-  if (hitTest == HTCAPTION && !isChild()) dragMove(screenPt);
+  if (isChild()) return;
+  if (hitTest == HTCAPTION) dragMove(screenPt);
+  else if (hitTest >= HTLEFT && hitTest <= HTBOTTOMRIGHT) dragResize(hitTest, screenPt);
 }
 
 void Window::dragMove(Point screenPt) {
-  if (!exists() || (widget() && widget()->isMaximized())) return;
   const Rect start = rectInParent();
+  trackPointerFrom(screenPt, [&](int dx, int dy) {
+    moveWindow(Rect{start.left + dx, start.top + dy, start.right + dx, start.bottom + dy});
+  });
+}
+
+Rect Window::resizedRect(const Rect& start, int hitTest, int dx, int dy, Size minTrack, Size maxTrack) {
+  const bool left = hitTest == HTLEFT || hitTest == HTTOPLEFT || hitTest == HTBOTTOMLEFT;
+  const bool right = hitTest == HTRIGHT || hitTest == HTTOPRIGHT || hitTest == HTBOTTOMRIGHT;
+  const bool top = hitTest == HTTOP || hitTest == HTTOPLEFT || hitTest == HTTOPRIGHT;
+  const bool bottom = hitTest == HTBOTTOM || hitTest == HTBOTTOMLEFT || hitTest == HTBOTTOMRIGHT;
+  auto clamp = [](int v, int lo, int hi) { return std::max(lo, hi > 0 ? std::min(v, hi) : v); };
+  Rect r = start;
+  if (left || right) {
+    const int w = clamp(start.width() + (left ? -dx : dx), minTrack.cx, maxTrack.cx);
+    if (left) r.left = start.right - w;
+    else r.right = start.left + w;
+  }
+  if (top || bottom) {
+    const int h = clamp(start.height() + (top ? -dy : dy), minTrack.cy, maxTrack.cy);
+    if (top) r.top = start.bottom - h;
+    else r.bottom = start.top + h;
+  }
+  return r;
+}
+
+void Window::dragResize(int hitTest, Point screenPt) {
+  if (hitTest < HTLEFT || hitTest > HTBOTTOMRIGHT) return;
+  const Rect start = rectInParent();
+  trackPointerFrom(screenPt, [&](int dx, int dy) {
+    moveWindow(resizedRect(start, hitTest, dx, dy, d_->minTrack, d_->maxTrack));
+  });
+}
+
+// Follows the pointer from a press at a screen point while the left button is held, handing
+// each move's offset to step; Esc or the release ends it. A maximized window stays.
+void Window::trackPointerFrom(Point screenPt, const std::function<void(int dx, int dy)>& step) {
+  if (!exists() || (widget() && widget()->isMaximized())) return;
   setCapture();
   trackInput(*this, [&](Msg& m) {
     if (m.message == WM_MOUSEMOVE) {
       const Point now = clientToScreen(Point{xFromLParam(m.lParam), yFromLParam(m.lParam)});
-      const int dx = now.x - screenPt.x;
-      const int dy = now.y - screenPt.y;
-      moveWindow(Rect{start.left + dx, start.top + dy, start.right + dx, start.bottom + dy});
+      step(now.x - screenPt.x, now.y - screenPt.y);
       return TrackAction::Consume;
     }
     if (m.message == WM_LBUTTONUP || (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE)) return TrackAction::Stop;

@@ -185,9 +185,17 @@ class Window {
   // The least size of the window rectangle: moves and the user's resizing keep to it.
   void setMinTrackSize(int cx, int cy);
   Size minTrackSize() const;
+  // The largest size of the window rectangle (0: no limit in that direction), kept as the least.
+  void setMaxTrackSize(int cx, int cy);
+  Size maxTrackSize() const;
   // Moves the window with the pointer while the left button is held, from a press at a screen
   // point (a caption press; a maximized window stays). Esc or the release ends it.
   void dragMove(Point screenPt);
+  // Resizes the window by the edge or corner of a hit-test code (HTLEFT ... HTBOTTOMRIGHT) with
+  // the pointer, as dragMove moves it; the track sizes hold, the opposite edges stay.
+  void dragResize(int hitTest, Point screenPt);
+  // The rectangle such a resize gives for a pointer moved by (dx, dy) from the press.
+  static Rect resizedRect(const Rect& start, int hitTest, int dx, int dy, Size minTrack, Size maxTrack);
 
   // --- state ---
   bool show(int cmd = SW_SHOW);  // returns whether it was visible before
@@ -325,7 +333,7 @@ class Window {
   virtual void onMouseLeave() {}  // the pointer left the client area
   // A press outside the client area, or on the context-help button (HTHELP); screen point.
   // The default drags a top-level window by a caption press (HTCAPTION), as a posted
-  // WM_NCLBUTTONDOWN with HTCAPTION does.
+  // WM_NCLBUTTONDOWN with HTCAPTION does, and resizes it by a press on a sizing edge or corner.
   virtual void onNcLButtonDown(int hitTest, Point screenPt);
   // delta in WHEEL_DELTA units, point in screen coordinates; false passes it to the parent.
   virtual bool onMouseWheel(std::uint32_t flags, int delta, Point screenPt);
@@ -364,6 +372,8 @@ class Window {
   friend class ClientDc;
   friend struct WindowPrivate;
   Payload* currentPayload();
+  void trackPointerFrom(Point screenPt, const std::function<void(int dx, int dy)>& step);
+  void applyTrackSizes();
   std::unique_ptr<struct WindowPrivate> d_;
 
  protected:

@@ -63,6 +63,7 @@ struct WindowPrivate {
   bool published = false;
   Size lastSize{-1, -1};
   Size minTrack{0, 0};  // the least window size a move or the user's resize gives
+  Size maxTrack{0, 0};  // the largest (0: none)
   Point lastPos{-0x7FFFFFFF, -0x7FFFFFFF};
   std::unique_ptr<QCursor> classCursor;
   std::unique_ptr<Cursor> classCursorValue;

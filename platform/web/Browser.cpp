@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
@@ -130,6 +131,17 @@ const char* kTextFocusScript =
     "console.log('\\u0001orvex-event:textfocus '+(isText(document.activeElement)?1:0));});"
     "if(isText(document.activeElement))console.log('\\u0001orvex-event:textfocus 1');})();";
 const char* kTextFocusEvent = "textfocus";
+
+// Edits and selection moves of the document, told from the program's world.
+const char* kEditEventScript =
+    "(function(){if(window.__orvexEdit)return;window.__orvexEdit=1;"
+    "document.addEventListener('input',function(){console.log('\\u0001orvex-event:input');},true);"
+    "document.addEventListener('selectionchange',function(){console.log('\\u0001orvex-event:selection');});})();";
+
+constexpr quint32 worldOf(Browser::ScriptWorld w) {
+  return w == Browser::ScriptWorld::Program ? quint32(QWebEngineScript::ApplicationWorld)
+                                            : quint32(QWebEngineScript::MainWorld);
+}
 
 QUrl toUrl(const std::string& s) {
   const QString q = QString::fromStdString(s);
@@ -357,6 +369,7 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
   installSchemeHandlers(page->profile());
   page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
   page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, !restricted_);
+  if (!pageScripts_) page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   if (restricted_) {
     page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -384,11 +397,28 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
     script.setRunsOnSubFrames(false);
     page->scripts().insert(script);
   }
+  if (editEvents_) {
+    QWebEngineScript script;
+    script.setName(QStringLiteral("orvex-edit-events"));
+    script.setSourceCode(QString::fromUtf8(kEditEventScript));
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    page->scripts().insert(script);
+  }
   view->setPage(page);
   page->setZoomFactor(zoomFactorOf(zoomLevel_));
-  view->setContextMenuPolicy(contextMenu_ ? Qt::DefaultContextMenu : Qt::NoContextMenu);
   b_->view = view;
   b_->page = page;
+  applyContextMenuPolicy();
+  QObject::connect(view, &QWidget::customContextMenuRequested, view, [this](const QPoint& pos) {
+    if (onPageContextMenu(Point{pos.x(), pos.y()}) || !contextMenu_ || !b_->view) return;
+    // The engine's menu is made from the page's own request (none for a request made by hand).
+    if (!b_->view->lastContextMenuRequest()) return;
+    QMenu* menu = b_->view->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(b_->view->mapToGlobal(pos));
+  });
   QObject::connect(page, &QWebEnginePage::loadStarted, view, [this] {
     b_->loading = true;
     textFocus_ = false;
@@ -437,7 +467,25 @@ void Browser::setScrollBars(bool show) {
 
 void Browser::setContextMenuEnabled(bool on) {
   contextMenu_ = on;
-  if (b_->view) b_->view->setContextMenuPolicy(on ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+  applyContextMenuPolicy();
+}
+
+void Browser::setContextMenuOffered(bool on) {
+  contextOffered_ = on;
+  applyContextMenuPolicy();
+}
+
+// An offered menu comes through the custom request, which then shows the engine's own itself.
+void Browser::applyContextMenuPolicy() {
+  if (!b_->view) return;
+  b_->view->setContextMenuPolicy(contextOffered_ ? Qt::CustomContextMenu
+                                 : contextMenu_  ? Qt::DefaultContextMenu
+                                                 : Qt::NoContextMenu);
+}
+
+void Browser::setPageScriptsEnabled(bool on) {
+  pageScripts_ = on;
+  if (b_->page) b_->page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on && !restricted_);
 }
 
 void Browser::navigate(const std::string& urlOrPath) {
@@ -556,20 +604,20 @@ bool Browser::isBusy() const { return b_->loading; }
 std::string Browser::locationUrl() const { return b_->page ? b_->page->url().toString().toStdString() : std::string(); }
 std::string Browser::title() const { return b_->page ? b_->page->title().toStdString() : std::string(); }
 
-void Browser::runScript(const std::string& script, std::function<void(const std::string&)> done) {
+void Browser::runScript(const std::string& script, std::function<void(const std::string&)> done, ScriptWorld world) {
   if (!b_->page) {
     if (done) done({});
     return;
   }
   if (!done) {
-    b_->page->runJavaScript(QString::fromStdString(script));
+    b_->page->runJavaScript(QString::fromStdString(script), worldOf(world));
     return;
   }
-  b_->page->runJavaScript(QString::fromStdString(script),
+  b_->page->runJavaScript(QString::fromStdString(script), worldOf(world),
                           [done = std::move(done)](const QVariant& v) { done(v.toString().toStdString()); });
 }
 
-bool Browser::runScriptAndWait(const std::string& script, std::string* result, int timeoutMs) {
+bool Browser::runScriptAndWait(const std::string& script, std::string* result, int timeoutMs, ScriptWorld world) {
   if (!b_->page) return false;
   // The answer may come after a time-out, when this frame is gone: it then finds no loop.
   struct Wait {
@@ -582,11 +630,14 @@ bool Browser::runScriptAndWait(const std::string& script, std::string* result, i
   QTimer timer;
   timer.setSingleShot(true);
   QObject::connect(&timer, &QTimer::timeout, [&loop] { loop.exit(1); });
-  runScript(script, [state](const std::string& r) {
-    state->done = true;
-    state->result = r;
-    if (state->loop && state->loop->isRunning()) state->loop->exit(0);
-  });
+  runScript(
+      script,
+      [state](const std::string& r) {
+        state->done = true;
+        state->result = r;
+        if (state->loop && state->loop->isRunning()) state->loop->exit(0);
+      },
+      world);
   if (!state->done) {
     state->loop = &loop;
     timer.start(timeoutMs);
@@ -630,6 +681,9 @@ void Browser::onProgressChange(int progress, int progressMax) {
 }
 void Browser::onPageEvent(const std::string& name, const std::string& data) {
   if (b_->events.pageEvent) b_->events.pageEvent(name, data);
+}
+bool Browser::onPageContextMenu(const Point& point) {
+  return b_->events.contextMenu && b_->events.contextMenu(point);
 }
 void Browser::onNavigateError(const std::string& url, int status, bool* cancel) {
   if (b_->events.navigateError) b_->events.navigateError(url, status, cancel);

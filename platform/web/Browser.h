@@ -25,6 +25,8 @@ struct BrowserEvents {
   std::function<void(const std::string& url, int status, bool* cancel)> navigateError;
   std::function<void(const std::string& name, const std::string& data)> pageEvent;
   std::function<void(int progress, int progressMax)> progressChange;
+  // A context menu asked for at a client point (see setContextMenuOffered); true: handled.
+  std::function<bool(const Point& point)> contextMenu;
 };
 
 class Browser : public Window {
@@ -117,10 +119,29 @@ class Browser : public Window {
   // happen, so the answer follows a focus change a moment later.
   bool textInputFocused() const { return textFocus_; }
 
+  // The page's own scripts (on by default, off in a restricted browser). The program's scripts
+  // in the program's world run either way. May be set before or after createBrowser (then for
+  // the pages loaded after).
+  void setPageScriptsEnabled(bool on);
+  bool pageScriptsEnabled() const { return pageScripts_; }
+  // Edit events to the program (onPageEvent), from the program's world: "input" after the
+  // content of the document changed (typing, paste, a command) and "selection" after its
+  // selection moved, each as it happens and without data. Off by default; set before createBrowser.
+  void setEditEventsEnabled(bool on) { editEvents_ = on; }
+  // Each context menu is offered to the program first (onPageContextMenu); the engine's own shows
+  // only when the program leaves it and the menu is enabled. May be set before or after createBrowser.
+  void setContextMenuOffered(bool on);
+
+  // Where a script runs: the page's own world (it sees the page's script objects), or the
+  // program's, isolated from the page's scripts and running while they are off; both see the
+  // one document.
+  enum class ScriptWorld { Page, Program };
   // Runs script in the page; done gets the result as text (empty for none).
-  void runScript(const std::string& script, std::function<void(const std::string&)> done = {});
+  void runScript(const std::string& script, std::function<void(const std::string&)> done = {},
+                 ScriptWorld world = ScriptWorld::Page);
   // Runs script and waits for the result (a nested loop) up to timeoutMs; false on time-out.
-  bool runScriptAndWait(const std::string& script, std::string* result, int timeoutMs = 5000);
+  bool runScriptAndWait(const std::string& script, std::string* result, int timeoutMs = 5000,
+                        ScriptWorld world = ScriptWorld::Page);
   // Waits (a nested loop) until the page in progress has loaded; false on time-out.
   bool waitForDocument(int timeoutMs = 10000);
 
@@ -140,18 +161,25 @@ class Browser : public Window {
   virtual void onProgressChange(int progress, int progressMax);
   // A page opens a new window: the browser to show it in (null: it is not opened).
   virtual Browser* onNewWindow() { return nullptr; }
+  // A context menu at a client point, when setContextMenuOffered is on; true: handled, the
+  // engine shows none.
+  virtual bool onPageContextMenu(const Point& point);
 
  private:
   friend class BrowserPage;
   friend class BrowserInputRelay;
   // Whether a restricted browser may go to the address (always true unrestricted).
   bool allowsInRestriction(const QUrl& url) const;
+  void applyContextMenuPolicy();
   struct Impl;
   std::unique_ptr<Impl> b_;
   bool silent_ = false;
   bool scrollBars_ = true;
   bool contextMenu_ = true;
   bool pageEvents_ = false;
+  bool pageScripts_ = true;
+  bool editEvents_ = false;
+  bool contextOffered_ = false;
   bool restricted_ = false;
   bool textFocus_ = false;
   int zoomLevel_ = kDefaultZoomLevel;

@@ -86,6 +86,23 @@ TEST(AnalisysObjData, TheNewestBarReplacesTheLastOfItsDateElseIsAppended)
     EXPECT_EQ(DatesOf(empty), (std::vector<std::uint32_t>{20240105}));
 }
 
+TEST(AnalisysObjData, APutBarReplacesItsDateAnywhereElseKeepsTheDateOrder)
+{
+    AnalisysObjData block;
+    block.SetBars(std::vector<StockDay>{Bar(20240101, 10), Bar(20240103, 11), Bar(20240105, 12)}.data(), 3);
+    EXPECT_EQ(block.PutBar(Bar(20240103, 20)), 1);
+    EXPECT_EQ(DatesOf(block), (std::vector<std::uint32_t>{20240101, 20240103, 20240105}));
+    EXPECT_EQ(block.Bars()[1].close, 20) << "an earlier bar is replaced in place";
+    EXPECT_EQ(block.PutBar(Bar(20240104, 30)), 2);
+    EXPECT_EQ(block.PutBar(Bar(20240108, 40)), 4);
+    EXPECT_EQ(block.PutBar(Bar(20231229, 50)), 0);
+    EXPECT_EQ(DatesOf(block),
+              (std::vector<std::uint32_t>{20231229, 20240101, 20240103, 20240104, 20240105, 20240108}));
+    AnalisysObjData empty;
+    EXPECT_EQ(empty.PutBar(Bar(20240105, 1)), 0);
+    EXPECT_EQ(empty.GetCount(), 1);
+}
+
 TEST(AnalisysObjData, AnOverlayTakesTheMainDatesWithFillerBarsWhereItHasNone)
 {
     AnalisysObjData main, overlay;

@@ -59,19 +59,19 @@ TEST(KLineDates, CalendarHelpers)
     EXPECT_EQ(DayOfWeek(2015, 6, 12), 4) << "Friday, counted from Monday";
     EXPECT_EQ(DayOfWeek(2015, 6, 14), 6);
     BarCalendar june{2015, 6, 0, 30};
-    AddTradingDays(june, 1);
+    AddCalendarDays(june, 1);
     EXPECT_EQ(june.month, 7);
     EXPECT_EQ(june.day, 1);
     BarCalendar friday{2015, 6, 0, 12};
-    AddTradingDays(friday, 1);
+    AddCalendarDays(friday, 1);
     EXPECT_EQ(friday.day, 15) << "Saturday moves on to Monday";
     BarCalendar december{2015, 12, 0, 31};
-    AddTradingDays(december, 1);
+    AddCalendarDays(december, 1);
     EXPECT_EQ(december.year, 2016);
     EXPECT_EQ(december.month, 1);
     EXPECT_EQ(december.day, 1);
     BarCalendar months{2015, 11, 0, 1};
-    AddMonths(months, 14);
+    AddCalendarMonths(months, 14);
     EXPECT_EQ(months.year, 2017);
     EXPECT_EQ(months.month, 1);
 }
@@ -90,7 +90,7 @@ TEST(KLineDates, TheNextBarTimeFollowsTheSessionTable)
     for (const auto& c : cases) {
         BarCalendar rec{std::int16_t(c.day / 10000), std::int16_t(c.day / 100 % 100), 0, std::int16_t(c.day % 100),
                         std::int16_t(c.hhmm / 100), std::int16_t(c.hhmm % 100)};
-        NextBarTime(rec, c.code);
+        NextMinuteBarTime(rec, c.code);
         EXPECT_EQ(rec.year * 10000 + rec.month * 100 + rec.day, c.nextDay) << c.code << " " << c.hhmm;
         EXPECT_EQ(rec.hour * 100 + rec.minute, c.nextHhmm) << c.code << " " << c.hhmm;
     }

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "dialogs/PriceAlertList.h"
 
 namespace linetradeorderrecordtest_local {
 
@@ -47,18 +46,6 @@ TEST(LineTradeOrderRecord, OnlyAWholeRecordIsTaken)
         EXPECT_EQ(order.bytes[0], c.taken ? 7 : 9) << c.size;
         order.bytes[0] = 9;
     }
-}
-
-TEST(PriceAlertList, EntriesAreFoundByTheirAlertId)
-{
-    PriceAlertList& list = PriceAlertList::Instance();
-    list.Clear();
-    EXPECT_TRUE(list.IsEmpty());
-    list.Add({CodeInfo(0x1101, "600000"), 1, 0x0102030405060708ull});
-    ASSERT_NE(list.FindByAlertId(0x0102030405060708ull), nullptr);
-    EXPECT_EQ(list.FindByAlertId(0x0102030405060708ull)->status, 1);
-    EXPECT_EQ(list.FindByAlertId(0x08), nullptr) << "all eight bytes count";
-    list.Clear();
 }
 
 } // namespace linetradeorderrecordtest_local

@@ -192,6 +192,11 @@ struct Server::Client {
     std::string brokerMarker, depthMarker, flowMarker;
     std::uint32_t rightTick = 0;
     std::chrono::steady_clock::time_point lastRightPush{};
+    // The codes of the last watch registration (0x0A03), pushed each second.
+    std::vector<Bytes> watchCodes;
+    std::string watchMarker;
+    std::chrono::steady_clock::time_point lastWatchPush{};
+    std::uint32_t watchTick = 0;
 };
 
 std::string Server::Encipher(const std::string& password, const std::string& key)
@@ -428,6 +433,12 @@ void Server::PushAskedCodes()
         client->lastCommentaryPush = now;
         SendFramed(*client, client->floatMarker,
                    CommentaryPush(kCommentaryCategory, m_options.seed, ++client->commentaryTick, std::int64_t(std::time(nullptr))));
+    }
+    for (auto& client : m_clients) {
+        if (client->watchCodes.empty() || client->http || now - client->lastWatchPush < std::chrono::seconds(1))
+            continue;
+        client->lastWatchPush = now;
+        SendFramed(*client, client->watchMarker, WatchQuotesPush(client->watchCodes, m_options.seed, ++client->watchTick));
     }
     for (auto& client : m_clients)
         PushClockRecords(*client);
@@ -1398,6 +1409,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     if (Bytes ticker = type == 0x0A03 ? TickerQuoteAnswer(payload, m_options.seed) : TickerNewsFileAnswer(payload);
         !ticker.empty()) {
         SendFramed(client, marker, std::move(ticker));
+        if (type == 0x0A03) {
+            client.watchCodes = WatchCodes(payload);
+            client.watchMarker = marker;
+            client.lastWatchPush = std::chrono::steady_clock::now();
+        }
         return;
     }
     // The published items: submissions, voids and their lists, bodies and attachments.
@@ -1488,6 +1504,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         for (Bytes& order : orders) SendFramed(client, marker, std::move(order));
         return;
     }
+    // Server screening and broker seats (ScreeningAnswers.cpp).
+    if (Bytes screened = ScreeningFamilyAnswer(payload, m_options.seed); !screened.empty()) {
+        SendFramed(client, marker, std::move(screened));
+        return;
+    }
     // Rankings and single quotes (RankingAnswers.cpp).
     if (Bytes ranked = RankingFamilyAnswer(payload, m_options.seed); !ranked.empty()) {
         SendFramed(client, marker, std::move(ranked));
@@ -1527,6 +1548,14 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 for (Bytes& order : orders) answers.push_back(std::move(order));
                 continue;
             }
+            // The watched codes (0x0A03): answered, then pushed each second.
+            if (part.size() >= 20 && U16(part.data()) == 0x0A03) {
+                answers.push_back(TickerQuoteAnswer(part, m_options.seed));
+                client.watchCodes = WatchCodes(part);
+                client.watchMarker = marker;
+                client.lastWatchPush = std::chrono::steady_clock::now();
+                continue;
+            }
             RememberAskedCodes(client, marker, part);
             Bytes quotes = QuoteListAnswer(part, m_options.seed);
             if (quotes.empty())
@@ -1552,6 +1581,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = FinanceAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = RankingFamilyAnswer(part, m_options.seed);
+            if (quotes.empty())
+                quotes = ScreeningFamilyAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = m_items.Answer(part);
             if (quotes.size() > 20)

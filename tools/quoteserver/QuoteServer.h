@@ -183,6 +183,12 @@ std::vector<std::uint8_t> PageFileAnswer(const std::vector<std::uint8_t>& reques
 // as a quote list answers them. 0x0505 asking for "dynnews.ini" (its name at 228): the request's
 // head, the name at 224, the length at 416 and from 420 the seeded news lines. Else empty.
 std::vector<std::uint8_t> TickerQuoteAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+// The watched codes of a 0x0A03 registration (WatchPushAnswers.cpp), and what is pushed of them
+// each second after its answer: a 0x0A03 head with the 32-bit count at 16 and one quote record
+// per code, its latest price moved by the tick as in the quote push.
+std::vector<std::vector<std::uint8_t>> WatchCodes(const std::vector<std::uint8_t>& request);
+std::vector<std::uint8_t> WatchQuotesPush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
+                                          std::uint32_t tick);
 std::vector<std::uint8_t> TickerNewsFileAnswer(const std::vector<std::uint8_t>& request);
 
 // Rankings and single quotes (RankingAnswers.cpp). The composite ranking (0x0205): a 24-byte
@@ -245,6 +251,12 @@ std::vector<std::uint8_t> CoinDetailPush(const std::string& user);
 // 0x0104 texts), the relay 0x0406 with a 0x0C03 process report, and the market initialisation
 // asked by 0x0101 (alone or in a combined request of such). Empty for any other request.
 std::vector<std::vector<std::uint8_t>> OperatorAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+
+// The server screening answer (0x0408: the head's first 16 bytes, the asked name at 16, the
+// length of the code list + 4 at 48, 888 at 52, seeded A-share codes from 56, for any name) and
+// the Hong Kong broker seat answer (0x0805: the block count at 16, one block per asked seat with
+// buy and sell entries; a seat ending in 0 has none). Empty for other requests.
+std::vector<std::uint8_t> ScreeningFamilyAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
 
 class Server {
 public:

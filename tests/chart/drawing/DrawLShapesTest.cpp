@@ -15,9 +15,9 @@
 #include "chart/figures/DrawToolsTestSupport.h"
 #include "chart/painter/Graphics.h"
 #include "common/FolderBuilder.h"
-#include "dialogs/DlgHQAlarmList.h"
+#include "dialogs/trading/DlgHQAlarmList.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "dialogs/PriceAlertList.h"
+#include "dialogs/trading/PriceAlertList.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
@@ -46,8 +46,8 @@ public:
     {
         if (msg != plat::registerMessage(kMsgCompileData))
             return plat::Window::onMessage(msg, w, l);
-        const auto& entries = PriceAlertList::Instance().Entries();
-        const double price = entries.empty() ? 0.0 : entries.back().upperPrice + entries.back().lowerPrice;
+        const auto& entries = PriceAlertList::Instance().Records();
+        const double price = entries.empty() ? 0.0 : entries.back()->m_dUpperPrice + entries.back()->m_dLowerPrice;
         requests.push_back({w, w == 9 && l ? std::string(reinterpret_cast<const char*>(l)) : std::string(), price});
         return 0;
     }
@@ -320,18 +320,18 @@ TEST_F(AlertTest, AboveTheLastCloseAnUpperBreakBelowAndAtItALowerOne)
         list.requests.clear();
         auto line = Make<CDrawLWarning>({30, c.y, 130, c.y});
         line->NotifyChanged();
-        ASSERT_EQ(PriceAlertList::Instance().Entries().size(), 1u) << c.y;
-        const PriceAlertEntry& e = PriceAlertList::Instance().Entries()[0];
+        ASSERT_EQ(PriceAlertList::Instance().Size(), 1u) << c.y;
+        const HqAlarmStockPriData& e = *PriceAlertList::Instance().At(0);
         const double p = (200.0 - c.y) / Scale();
-        EXPECT_EQ(e.upperPrice, c.upper ? p : 0.0) << c.y;
-        EXPECT_EQ(e.lowerPrice, c.upper ? 0.0 : p) << c.y;
-        EXPECT_EQ(e.values[0], std::int32_t(p * 1000));
-        EXPECT_EQ(e.values[1], std::int32_t(p * 1000));
-        EXPECT_EQ(e.values[2], -1);
-        EXPECT_EQ(e.values[3], -1);
-        EXPECT_EQ(e.status, 1);
-        EXPECT_EQ(e.alertId, line->m_nAlertId);
-        EXPECT_TRUE(e.code == view.stock.key);
+        EXPECT_EQ(e.m_dUpperPrice, c.upper ? p : 0.0) << c.y;
+        EXPECT_EQ(e.m_dLowerPrice, c.upper ? 0.0 : p) << c.y;
+        EXPECT_EQ(e.m_nRefPrice, std::int32_t(p * 1000));
+        EXPECT_EQ(e.m_nRefPriceCopy, std::int32_t(p * 1000));
+        EXPECT_EQ(e.m_nVolumeMark, -1);
+        EXPECT_EQ(e.m_nSpare, -1);
+        EXPECT_EQ(e.m_byStatus, 1);
+        EXPECT_EQ(e.m_nLineId, line->m_nAlertId);
+        EXPECT_TRUE(e.m_code == view.stock.key);
         EXPECT_EQ(line->m_bRegistered, 1);
         ASSERT_EQ(list.requests.size(), 2u);
         EXPECT_EQ(list.requests[0].w, 10u);
@@ -349,10 +349,10 @@ TEST_F(AlertTest, AMoveUpdatesTheSameEntryAndRewritesTheFile)
     ASSERT_EQ(line->HitTest(80, 150, &view, 1, 0), -1);
     Release();
     ASSERT_TRUE(line->MoveHandle(-1, 80, 50, &view));
-    ASSERT_EQ(PriceAlertList::Instance().Entries().size(), 1u);
-    const PriceAlertEntry& e = PriceAlertList::Instance().Entries()[0];
-    EXPECT_EQ(e.upperPrice, 150.0 / Scale());
-    EXPECT_EQ(e.lowerPrice, 0.0);
+    ASSERT_EQ(PriceAlertList::Instance().Size(), 1u);
+    const HqAlarmStockPriData& e = *PriceAlertList::Instance().At(0);
+    EXPECT_EQ(e.m_dUpperPrice, 150.0 / Scale());
+    EXPECT_EQ(e.m_dLowerPrice, 0.0);
     ASSERT_EQ(list.requests.size(), 2u);
     EXPECT_EQ(list.requests[1].w, 9u);
     EXPECT_EQ(list.requests[1].price, 150.0 / Scale()) << "the file is written with the new price";
@@ -395,8 +395,8 @@ TEST_F(AlertTest, APriceEditedInTheSheetMovesTheWholeLine)
     EXPECT_EQ(line->m_segment.first.y, 60.0);
     EXPECT_EQ(line->m_segment.second.y, 60.0);
     EXPECT_EQ(line->m_bApplied, 0);
-    ASSERT_EQ(PriceAlertList::Instance().Entries().size(), 1u) << "registered at the new price";
-    EXPECT_EQ(PriceAlertList::Instance().Entries()[0].lowerPrice, 60.0 / Scale());
+    ASSERT_EQ(PriceAlertList::Instance().Size(), 1u) << "registered at the new price";
+    EXPECT_EQ(PriceAlertList::Instance().At(0)->m_dLowerPrice, 60.0 / Scale());
 }
 
 TEST_F(AlertTest, StatusZeroRemovesItAtTheNextDrawingButNotBeforeTheListHasLoaded)
@@ -406,22 +406,22 @@ TEST_F(AlertTest, StatusZeroRemovesItAtTheNextDrawingButNotBeforeTheListHasLoade
     line->SetToolName("预警线");
     line->SetView(&view);
     line->NotifyChanged();
-    ASSERT_EQ(PriceAlertList::Instance().Entries().size(), 1u);
+    ASSERT_EQ(PriceAlertList::Instance().Size(), 1u);
     PriceAlertList::Instance().Clear();
     plat::Dc dc(image);
     figure.DrawOverlay(&dc, 0);
     EXPECT_EQ(figure.DrawObjects().size(), 1u) << "the list has not read its file: the line stays";
 
     PriceAlertList::Instance().SetLoaded(true);
-    PriceAlertEntry other;
-    other.alertId = 1;
-    other.status = 0;
+    HqAlarmStockPriData other;
+    other.m_nLineId = 1;
+    other.m_byStatus = 0;
     PriceAlertList::Instance().Add(other);
     figure.DrawOverlay(&dc, 0);
     EXPECT_EQ(figure.DrawObjects().size(), 1u) << "another alarm's state says nothing";
-    PriceAlertEntry own;
-    own.alertId = line->m_nAlertId;
-    own.status = 0;
+    HqAlarmStockPriData own;
+    own.m_nLineId = line->m_nAlertId;
+    own.m_byStatus = 0;
     PriceAlertList::Instance().Add(own);
     figure.DrawOverlay(&dc, 0);
     EXPECT_TRUE(figure.DrawObjects().empty()) << "its alarm fired";
@@ -457,56 +457,6 @@ TEST_F(AlertTest, TheRecordKeepsTheAlertIdAndTheRegisteredFlag)
     plat::Archive shortIn(out.data().data(), out.data().size() - 6);
     cut->Serialize(shortIn);
     EXPECT_EQ(cut->m_nAlertId, before);
-}
-
-TEST_F(AlertTest, TheListWritesEveryEntryToItsFileWhole)
-{
-    PriceAlertEntry e;
-    e.code = view.stock.key;
-    e.upperPrice = 12.5;
-    e.values[0] = 12500;
-    e.status = 1;
-    e.alertId = 77;
-    PriceAlertList::Instance().Add(e);
-    PriceAlertList::Instance().Add(e);
-    const std::string path = (m_dir / "HqAlarm.Dat").string();
-    ASSERT_TRUE(CDlgHQAlarmList::WriteAlertFile(path));
-    const std::string bytes = ReadBytes(path);
-    ASSERT_EQ(bytes.size(), 2u * 49u);
-    double upper = 0;
-    std::memcpy(&upper, bytes.data() + 8, 8);
-    EXPECT_EQ(upper, 12.5);
-    EXPECT_EQ(std::uint8_t(bytes[40]), 1);
-    EXPECT_EQ(std::uint8_t(bytes[41]), 77);
-}
-
-TEST_F(AlertTest, ReadingTheFileDropsACutRecordAndKeepsEntriesAddedBeforeIt)
-{
-    PriceAlertEntry e;
-    e.code = view.stock.key;
-    e.upperPrice = 9.5;
-    e.alertId = 5;
-    PriceAlertList::Instance().Add(e);
-    const std::string path = (m_dir / "HqAlarm.Dat").string();
-    ASSERT_TRUE(CDlgHQAlarmList::WriteAlertFile(path));
-    {
-        std::string bytes = ReadBytes(path);
-        bytes.append(20, '\x01');  // a cut second record
-        ASSERT_TRUE(plat::writeFileAtomic(path, bytes));
-    }
-    PriceAlertList::Instance().Clear();
-    PriceAlertList::Instance().SetLoaded(false);
-    PriceAlertEntry pending;
-    pending.code = view.stock.key;
-    pending.alertId = 6;  // drawn before the list read its file
-    PriceAlertList::Instance().Add(pending);
-    ASSERT_TRUE(CDlgHQAlarmList::ReadAlertFile(path));
-    const auto& entries = PriceAlertList::Instance().Entries();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].alertId, 5u);
-    EXPECT_EQ(entries[0].upperPrice, 9.5);
-    EXPECT_EQ(entries[1].alertId, 6u);
-    EXPECT_TRUE(PriceAlertList::Instance().IsLoaded());
 }
 
 // --- the plain lines and the level line ---

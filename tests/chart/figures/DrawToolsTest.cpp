@@ -7,7 +7,7 @@
 #include "chart/drawing/DrawLWarning.h"
 #include "chart/figures/DrawToolsTestSupport.h"
 #include "dialogs/LineTradeOrderRecord.h"
-#include "dialogs/PriceAlertList.h"
+#include "dialogs/trading/PriceAlertList.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
@@ -415,8 +415,12 @@ TEST_F(DrawTools, RegisteredAlertLinesWithAnOpenEntryGoWhenTheFigureDrawsItsObje
     alerts.Clear();
     alerts.SetLoaded(true);
     EXPECT_TRUE(HasOpenAlertEntry(*closed, alerts)) << "an empty list";
-    alerts.Add({CodeInfo(0x1101, "600000"), 1, 0x1122334455667788ull});
-    alerts.Add({CodeInfo(0x1101, "600000"), 0, 7});
+    for (const auto& [status, line] : {std::pair<std::uint8_t, std::uint64_t>{1, 0x1122334455667788ull}, {0, 7}}) {
+        HqAlarmStockPriData* record = alerts.Add(HqAlarmStockPriData{});
+        record->m_code = CodeInfo(0x1101, "600000");
+        record->m_byStatus = status;
+        record->m_nLineId = line;
+    }
     EXPECT_FALSE(HasOpenAlertEntry(*closed, alerts));
     EXPECT_TRUE(HasOpenAlertEntry(*listed, alerts));
 

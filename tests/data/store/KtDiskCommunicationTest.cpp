@@ -186,12 +186,12 @@ TEST_F(DiskChannelTest, TotalHoldingAndRecentTicksFromTheMinuteBlock)
     CKtTrendFile* file = ReadyTable({"600000"});
     ASSERT_NE(file, nullptr);
     const CodeInfo code(0x1100, "600000");
-    std::vector<uint8_t> block(kTickHeadSize + 3 * kMinuteRecordSize, 0);
+    std::vector<uint8_t> block(kTickHeadSize + 3 * kStoredMinuteRecordSize, 0);
     for (int i = 0; i < 3; ++i)
-        pkt::Put<int32_t>(block.data(), kTickHeadSize + kMinuteRecordSize * i + 20, 100 + i);
+        pkt::Put<int32_t>(block.data(), kTickHeadSize + kStoredMinuteRecordSize * i + 20, 100 + i);
     for (int i = 0; i < kTickHeadCount; ++i)
         pkt::Put<int32_t>(block.data(), kTickRecordSize * i, 1000 + i);
-    ASSERT_TRUE(file->WriteStockData(&code, block, int32_t(block.size()), kTickHeadSize + 10 * kMinuteRecordSize));
+    ASSERT_TRUE(file->WriteStockData(&code, block, int32_t(block.size()), kTickHeadSize + 10 * kStoredMinuteRecordSize));
 
     EXPECT_EQ(Ask(Request(0x060B, 1, CodeBytes(0x1100, "600000"))), 1);
     ASSERT_EQ(window.events.size(), 2u);

@@ -370,8 +370,8 @@ TEST_F(StoreAnswersTest, MarketTrendItemsByType)
     CKtTrendFile* file = ReadyTable({"600000"});
     ASSERT_NE(file, nullptr);
     const CodeInfo code(0x1100, "600000");
-    std::vector<uint8_t> block(kTickHeadSize + 2 * kMinuteRecordSize, 0);
-    const std::vector<uint8_t> minutes = storetest::Pattern(2 * kMinuteRecordSize, 1);
+    std::vector<uint8_t> block(kTickHeadSize + 2 * kStoredMinuteRecordSize, 0);
+    const std::vector<uint8_t> minutes = storetest::Pattern(2 * kStoredMinuteRecordSize, 1);
     std::memcpy(block.data() + kTickHeadSize, minutes.data(), minutes.size());
     ASSERT_TRUE(file->WriteStockData(&code, block, int32_t(block.size()), int32_t(block.size())));
     Store(file, code, std::vector<uint8_t>(24, 0), storetest::Pattern(112, 40));

@@ -6,6 +6,7 @@
 #include "common/instruments/MarketName.h"
 #include "data/store/DataFileName.h"
 #include "dialogs/operator/DataToSrv.h"
+#include "dialogs/tools/UpdatePanHouData.h"
 #include "platform/base/Text.h"
 #include "tests/dialogs/operator/OperatorTestSupport.h"
 
@@ -294,6 +295,36 @@ TEST_F(DownloadTest, FromTheStandInTheListArrivesAndAMinuteDownloadWritesItsByte
     EXPECT_EQ(bytes.size(), 120u);
     const Bytes expected = quoteserver::OperatorAnswers(download, 1).front();
     EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), Bytes(expected.begin() + 26, expected.end()));
+}
+TEST_F(DownloadTest, TheBarCorrectionsBarReachesTheStandInAfterTheUsersYes)
+{
+    // The modification items are listed in server mode only, which this program doesn't have:
+    // the correction window's bars are handed over directly.
+    ASSERT_TRUE(StartStandIn());
+    CDataDownload& w = Open();
+    ASSERT_TRUE(operatortest::Pump([&] { return w.HasMarketList(); })) << w.GetStatusText();
+    EXPECT_EQ(w.GetBarEditor(), nullptr);
+
+    PanHouBar bar;
+    bar.date = 20240105;
+    bar.close = 1050;
+    w.setDlgItemText(CDataDownload::kPasswordId, "1234");
+    script.boxAnswer = plat::IDNO;
+    EXPECT_EQ(w.SendPanHouBars(129, CodeInfo(0x1101, "600000"), &bar, 1), 0);
+    script.boxAnswer = plat::IDYES;
+    EXPECT_EQ(w.SendPanHouBars(129, CodeInfo(0x1101, "600000"), &bar, 1), 1);
+    oper::Bytes sent;
+    ASSERT_TRUE(operatortest::Pump([&] {
+        for (const auto& p : Seen(0x0403))
+            if (p.size() == 365u && oper::Get16(&p[20]) == 2) sent = p;
+        return !sent.empty();
+    }));
+    EXPECT_EQ(oper::Get32(&sent[22]), 16);
+    EXPECT_EQ(oper::Get32(&sent[34]), 1234);
+    EXPECT_EQ(oper::Get32(&sent[304]), 40);
+    EXPECT_EQ(std::uint32_t(oper::Get32(&sent[308])), 20240105u);
+    EXPECT_EQ(oper::Get32(&sent[308 + 16]), 1050);
+    EXPECT_EQ(w.SendPanHouBars(130, CodeInfo(0x1101, "600000"), &bar, 1), 0) << "not a modification item";
 }
 #endif
 

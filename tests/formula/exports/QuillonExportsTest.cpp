@@ -31,9 +31,15 @@ class HostWindow : public plat::Window {
 public:
     std::vector<void*> entries;
     std::vector<plat::WParam> codes;
+    std::vector<std::uint32_t> commands;
     plat::LParam alarmAnswer = 0; // the answer to code 0x20
 
 protected:
+    bool onCommand(std::uint32_t id, std::uint32_t, plat::WindowId) override
+    {
+        commands.push_back(id);
+        return true;
+    }
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
         if (msg == plat::registerMessage("Compile Data")) {
@@ -320,7 +326,7 @@ TEST_F(QuillonExportsTest, TheLookupTakesTheRangesAndSearchesTheFirstCharacter)
     EXPECT_EQ(list->getText(0), "600000 浦发银行 ");
 }
 
-TEST_F(QuillonExportsTest, BlockAnalysisIsOneWindowAndEachLinkedAnalysisANewOne)
+TEST_F(QuillonExportsTest, BlockAnalysisIsOneWindowAndTheLinkedAnalysisIsTheMainPrograms)
 {
     ASSERT_NE(openCompile(static_cast<std::intptr_t>(main.id()), nullptr, 0), 0);
     std::vector<std::string> boxes;
@@ -333,11 +339,12 @@ TEST_F(QuillonExportsTest, BlockAnalysisIsOneWindowAndEachLinkedAnalysisANewOne)
     EXPECT_EQ(main.codes, (std::vector<plat::WParam>{0x16, 0x0A}));
     EXPECT_EQ(Express(0xB00), 0);
     EXPECT_EQ(main.codes.size(), 2u);
-    // Without its lines file each linked analysis tells so: two requests, two windows.
+    // The linked analysis is the main program's window: each request asks for its command, and
+    // the library opens no window of its own.
     EXPECT_EQ(Express(0xC00), 0);
     EXPECT_EQ(Express(0xC00), 0);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_NE(boxes[0].find("UniteAnalyseStock.ini不存在!"), std::string::npos);
+    EXPECT_EQ(main.commands, (std::vector<std::uint32_t>{29809, 29809}));
+    EXPECT_TRUE(boxes.empty());
     plat::setModalHook(nullptr);
     // The block analysis goes with the manager and says so.
     close(0);

@@ -3,7 +3,7 @@
 
 #include "../FrameTestSupport.h"
 #include "app/bars/DlgToolBarInfoTree.h"
-#include "dialogs/DlgToolBarInfoXiaDan.h"
+#include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/bars/DialogBarBaseEx.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,15 @@
 // Command 27197 shows and hides the main frame's order-entry bar and keeps its state in the
 // filter menu settings.
 #include "app/AppTestSupport.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/StockUserInfo.h"
+#include "dialogs/trading/DlgToolBarInfoXiaDan.h"
+#include "frame/commands/MenuCommandServices.h"
+#include "platform/base/Path.h"
+#include "platform/base/Time.h"
+#include "platform/system/Process.h"
+#include "platform/ui/App.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 #include "app/mainframe/FilterMenuPath.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
@@ -11,6 +20,9 @@
 #include "platform/ui/ModalHook.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace OrderBarCommandTest_local {
 
@@ -49,5 +61,64 @@ TEST_F(OrderBarCommandTest, TwiceLeavesTheBarHiddenAndTheSettingZero)
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(Shown(), "1");
 }
+
+#if defined(ORVEX_STANDIN_EXCHANGE)
+// The dialogs of the menu answer OK without showing.
+struct OkDialogs : MenuCommandServices {
+    int RunDialog(const std::string& dialogClass, plat::Window*) override
+    {
+        ran.push_back(dialogClass);
+        return plat::IDOK;
+    }
+    std::vector<std::string> ran;
+};
+
+TEST_F(OrderBarCommandTest, TheBarsClientHearsTheMenuLoginAndTheMainFramesCloseAndItsCodesJoinThePages)
+{
+    ClearAllBourses();
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20051215, 1, {{"A股", 0x1101, 2, 0}},
+                                                    {{"浦发银行", 0x1101, "600000", 1000, 0},
+                                                     {"华夏银行", 0x1101, "600015", 1000, 0}})),
+              nullptr);
+    const std::string exchange = (dir / "Exchange").string();
+    std::filesystem::create_directories(exchange + "/Setting");
+    std::filesystem::copy_file(ORVEX_STANDIN_EXCHANGE, exchange + "/exchange");
+    {
+        std::ofstream ini(exchange + "/Setting/Config.ini");
+        ini << "[CodeList]\n600015=A,a,1\n";
+    }
+    child.OnToolCommand(27197);
+    auto* bar = dynamic_cast<CDlgToolBarInfoXiaDan*>(frame.FindBar(kBarTypeOrderEntry));
+    ASSERT_NE(bar, nullptr);
+    const std::uint64_t end = plat::tickCount() + 10000;
+    while (!bar->ClientWindow() && plat::tickCount() < end) plat::App::processEvents(10);
+    ASSERT_TRUE(bar->ClientWindow().has_value()) << "the client did not announce itself";
+    const int pid = int(bar->ClientWindow()->pid);
+
+    // While the bar shows, its instruments join the pages' code lists.
+    std::vector<StockUserInfo*> codes;
+    AddOrderBarCodes(&codes);
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0]->key.codeText(), "600015");
+    child.OnToolCommand(27197);
+    codes.clear();
+    AddOrderBarCodes(&codes);
+    EXPECT_TRUE(codes.empty()) << "a hidden bar adds nothing";
+
+    OkDialogs dialogs;
+    SetMenuCommandServicesForTests(&dialogs);
+    child.OnCommandRange(30077);
+    SetMenuCommandServicesForTests(nullptr);
+    EXPECT_EQ(dialogs.ran, std::vector<std::string>{"CPropertyPageLogin"});
+    frame.CloseLinkedPrograms();
+    std::string log;
+    EXPECT_TRUE(plat::readFile(exchange + "/log.txt", log));
+    EXPECT_EQ(log, "command 2035\ncommand 2\n");
+    const std::uint64_t gone = plat::tickCount() + 5000;
+    while (plat::isProcessAlive(pid) && plat::tickCount() < gone) plat::App::processEvents(20);
+    if (plat::isProcessAlive(pid)) plat::endProcess(pid, 500);
+    ClearAllBourses();
+}
+#endif
 
 } // namespace OrderBarCommandTest_local

@@ -29,9 +29,9 @@
 #include "dialogs/DlgBlockManager.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/controls/ListBox.h"
-#include "dialogs/DlgHQAlarmList.h"
-#include "dialogs/HQAlarmSetSheet.h"
-#include "dialogs/PriceAlertList.h"
+#include "dialogs/trading/DlgHQAlarmList.h"
+#include "dialogs/trading/HQAlarmSetSheet.h"
+#include "dialogs/trading/PriceAlertList.h"
 #include "dialogs/ProgressDlg.h"
 #include "quote/pages/GridSelStockResult.h"
 #include "quote/reports/GridTechSortResult.h"
@@ -1042,18 +1042,21 @@ TEST_F(CompileDataTest, TheProgramsOwnAlertListSwitchesAndNamesItsInstruments)
 {
     SetFrameRequestWindowsForTests(nullptr);
     PriceAlertList::Instance().Clear();
-    PriceAlertList::Instance().Add({Stock(8)->key, 0, 1});
+    HqAlarmStockPriData* armed = PriceAlertList::Instance().Add(HqAlarmStockPriData{});
+    armed->m_code = Stock(8)->key;
+    armed->m_byStatus = HqAlarmStockPriData::kArmed;
     EXPECT_EQ(Ask(compile::kPriceAlertsSwitch, 1), 0);
     ASSERT_TRUE(IsAlarmListAlive());
     auto* list = dynamic_cast<CDlgHQAlarmList*>(plat::Window::fromId(plat::WindowId(GetAlarmListWindow())));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->AlertsOn());
-    // The switch asked the current frame for the watched quotes.
-    ASSERT_EQ(services.subscribed.size(), 1u);
+    // The new list and the switch asked the current frame for the watched quotes.
+    ASSERT_EQ(services.subscribed.size(), 2u);
     EXPECT_EQ(services.subscribed[0], std::vector<StockUserInfo*>{Stock(8)});
+    EXPECT_EQ(services.subscribed[1], std::vector<StockUserInfo*>{Stock(8)});
     EXPECT_EQ(Ask(compile::kPriceAlertsSwitch, 0), 0);
     EXPECT_FALSE(list->AlertsOn());
-    EXPECT_EQ(services.subscribed.size(), 2u);
+    EXPECT_EQ(services.subscribed.size(), 3u);
     // The same list is used again.
     EXPECT_EQ(Ask(compile::kPriceAlertList, 1), 0);
     EXPECT_EQ(plat::Window::fromId(plat::WindowId(GetAlarmListWindow())), list);
@@ -1336,14 +1339,20 @@ TEST_F(DataServiceTest, TheWatchedInstrumentsGoOutAsOneSubscriptionWithoutPushRe
     ASSERT_EQ(sent.size(), 1u);
     const std::vector<std::uint8_t>& p = sent[0].bytes;
     EXPECT_EQ(sent[0].flags, kWatchSubscribeFlags);
-    // One combined request holding one 0x0A03 request with the ticker's instrument.
-    ASSERT_GE(p.size(), std::size_t(kCombinedHeadSize + 2 + kPushRegistrationBase + CodeInfo::kImageSize));
+    // One combined request holding a 0x0A03 request with the ticker's instrument and the quote
+    // list (0x0201) of the same instrument.
+    const std::size_t part = kPushRegistrationBase + CodeInfo::kImageSize;
+    ASSERT_EQ(p.size(), std::size_t(kCombinedHeadSize + 4 + 2 * part));
     EXPECT_EQ(p[0] | (p[1] << 8), kRequestCombined);
-    EXPECT_EQ(p[kRequestCountAt] | (p[kRequestCountAt + 1] << 8), 1);
-    const std::uint8_t* sub = p.data() + kCombinedHeadSize + 2;
-    EXPECT_EQ(sub[0] | (sub[1] << 8), kRequestWatchSubscribe);
-    EXPECT_EQ(sub[kRequestCountAt], 1);
-    EXPECT_EQ(CodeInfo::fromBytes(sub + kRequestCodesAt), Stock(21)->key);
+    EXPECT_EQ(p[kRequestCountAt] | (p[kRequestCountAt + 1] << 8), 2);
+    const std::uint16_t types[] = {kRequestWatchSubscribe, 0x0201};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(p[kCombinedHeadSize + 2 * i] | (p[kCombinedHeadSize + 2 * i + 1] << 8), int(part));
+        const std::uint8_t* sub = p.data() + kCombinedHeadSize + 4 + part * std::size_t(i);
+        EXPECT_EQ(sub[0] | (sub[1] << 8), types[i]);
+        EXPECT_EQ(sub[kRequestCountAt], 1);
+        EXPECT_EQ(CodeInfo::fromBytes(sub + kRequestCodesAt), Stock(21)->key);
+    }
     // Asked again through 0x2C and 0x2F: one request each.
     EXPECT_EQ(Ask(compile::kWatchSubscribeToo), 1);
     EXPECT_EQ(Ask(compile::kWatchSubscribeAll), 1);

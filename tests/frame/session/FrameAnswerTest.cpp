@@ -17,6 +17,7 @@
 #include "common/instruments/KtBourseInfo.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "formula/data/DragDataInfo.h"
+#include "frame/FrameServices.h"
 #include "frame/ReportInfoCodes.h"
 #include "frame/TopWindows.h"
 #include "frame/bars/RadarEvent.h"
@@ -685,6 +686,60 @@ TEST_F(FrameAnswerTest, InformationPromptsGoToTheOwnerlessPopUpMadeOnFirstUse)
     EXPECT_EQ(prompt->GetAnswerCount(), 2);
     EXPECT_EQ(prompt->GetLastAnswerType(), 0x0906);
     prompt->destroy();
+}
+
+// What the price alarm monitor would hear: a window that records its "OST Comm Data".
+class AlarmListProbe : public plat::Window {
+public:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg != plat::registerMessage(kMsgCommData)) return plat::Window::onMessage(msg, w, l);
+        const auto* r = reinterpret_cast<const CommEventRecord*>(l);
+        heard.push_back({w, r && r->received >= 2 ? std::uint16_t(r->data[0] | r->data[1] << 8) : std::uint16_t(0),
+                         r ? r->received : 0});
+        return 1;
+    }
+    struct Heard {
+        plat::WParam w;
+        std::uint16_t type;
+        int length;
+    };
+    std::vector<Heard> heard;
+};
+
+TEST_F(FrameAnswerTest, TheAlarmListHearsEveryPartOfACombinedAnswerWhileItExists)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    AlarmListProbe probe;
+    plat::CreateParams p;
+    p.style = plat::WS_POPUP;
+    ASSERT_TRUE(probe.create(p));
+    SetAlarmListWindow(probe.id());
+    // A combined answer of a 0x0A03 push (28 bytes) and a 0x0201 list (20 bytes).
+    Bytes push(28, 0), list(20, 0);
+    Put16(push, 0, 0x0A03);
+    Put16(list, 0, 0x0201);
+    Bytes combined(18 + 4, 0);
+    Put16(combined, 0, 0x8FFE);
+    Put16(combined, 16, 2);
+    Put16(combined, 18, 28);
+    Put16(combined, 20, 20);
+    combined.insert(combined.end(), push.begin(), push.end());
+    combined.insert(combined.end(), list.begin(), list.end());
+    CommEventRecord r = DataEvent(combined);
+    frame->OnDataEvent(r);
+    ASSERT_EQ(probe.heard.size(), 2u);
+    EXPECT_EQ(probe.heard[0].w, 0u);
+    EXPECT_EQ(probe.heard[0].type, 0x0A03);
+    EXPECT_EQ(probe.heard[0].length, 28);
+    EXPECT_EQ(probe.heard[1].type, 0x0201);
+    EXPECT_EQ(probe.heard[1].length, 20);
+    // Gone, nothing is handed over.
+    probe.destroy();
+    frame->OnDataEvent(r);
+    EXPECT_EQ(probe.heard.size(), 2u);
+    SetAlarmListWindow(0);
 }
 
 } // namespace frameanswertest_local

@@ -7,6 +7,9 @@
 
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace profile = plat::profile;
 using plattest::readAll;
 
@@ -262,3 +265,37 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing)
 }
 
 } // namespace
+
+// Two processes rewriting one shared file at once: every key of both is there afterwards.
+TEST(ProfileSharedTest, TwoProcessesWritingAtOnceLoseNoKey)
+{
+    plattest::TempDir dir;
+    const std::string file = dir / "Config.ini";
+    ASSERT_TRUE(profile::writeString("Base", "k", std::string_view("v"), file));
+    constexpr int kKeys = 100;
+    pid_t children[2] = {};
+    for (int c = 0; c < 2; ++c) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            profile::shareWithOtherProcesses(file);
+            bool ok = true;
+            for (int i = 0; i < kKeys; ++i)
+                ok = profile::writeInt("Codes", "p" + std::to_string(c) + "_" + std::to_string(i), i, file) && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children[c] = pid;
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(profile::keyNames("Codes", file).size(), 2u * kKeys);
+    EXPECT_EQ(profile::readInt("Codes", "p1_99", -1, file), 99);
+    EXPECT_EQ(profile::readString("Base", "k", "", file), "v");
+    EXPECT_TRUE(plat::fileExists(dir / ".Config.ini.lock"));
+    // A file nobody marked gets no lock file.
+    ASSERT_TRUE(profile::writeString("A", "b", std::string_view("c"), dir / "Other.ini"));
+    EXPECT_FALSE(plat::fileExists(dir / ".Other.ini.lock"));
+}

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -420,4 +421,89 @@ TEST(BrowserTest, TheProgramsResourcePagesAreServedUnderTheirScheme) {
   b.navigate(plat::Browser::resourceUrl("no-such-page"));
   b.waitForDocument(15000);
   EXPECT_TRUE(frametest::waitUntil([&] { return !failed.empty(); }, 15000));
+}
+
+TEST(BrowserTest, TheProgramsScriptsRunWithThePagesOwnOffAndTellItsEdits) {
+  if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
+  plat::Window host;
+  ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 300, 200}}));
+  plat::Browser b;
+  b.setPageScriptsEnabled(false);
+  b.setEditEventsEnabled(true);
+  std::vector<std::string> events;
+  plat::BrowserEvents ev;
+  ev.pageEvent = [&](const std::string& name, const std::string&) { events.push_back(name); };
+  b.setEvents(ev);
+  ASSERT_TRUE(b.createBrowser(host, host.clientRect()));
+  b.loadHtml("<html><head><title>page</title></head><body contenteditable='true'><p id='p'>ab</p>"
+             "<script>document.title='scripted';</script></body></html>");
+  ASSERT_TRUE(b.waitForDocument(15000));
+  frametest::settle();
+  EXPECT_EQ(b.title(), "page");
+  using World = plat::Browser::ScriptWorld;
+  std::string r;
+  ASSERT_TRUE(b.runScriptAndWait("document.title='program'; 'ran'", &r, 10000, World::Program));
+  EXPECT_EQ(r, "ran");
+  EXPECT_TRUE(frametest::waitUntil([&] { return b.title() == "program"; })) << b.title();
+
+  // A selection move, then an edit by command, each reach the program.
+  ASSERT_TRUE(b.runScriptAndWait("var t=document.getElementById('p').firstChild;"
+                                 "getSelection().setBaseAndExtent(t,1,t,1); 1",
+                                 &r, 10000, World::Program));
+  EXPECT_TRUE(frametest::waitUntil(
+      [&] { return std::find(events.begin(), events.end(), "selection") != events.end(); }, 10000));
+  EXPECT_EQ(std::find(events.begin(), events.end(), "input"), events.end());
+  ASSERT_TRUE(b.runScriptAndWait("document.execCommand('insertText', false, 'x'); "
+                                 "document.getElementById('p').textContent",
+                                 &r, 10000, World::Program));
+  EXPECT_EQ(r, "axb");
+  EXPECT_TRUE(frametest::waitUntil(
+      [&] { return std::find(events.begin(), events.end(), "input") != events.end(); }, 10000));
+
+  // Turned back on, the page's own scripts run again in the next page.
+  b.setPageScriptsEnabled(true);
+  b.loadHtml("<html><head><title>page</title></head><body><script>document.title='scripted';</script></body></html>");
+  ASSERT_TRUE(b.waitForDocument(15000));
+  EXPECT_TRUE(frametest::waitUntil([&] { return b.title() == "scripted"; })) << b.title();
+}
+
+TEST(BrowserTest, AnOfferedContextMenuGoesToTheProgramFirst) {
+  if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
+  plat::Window host;
+  ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 300, 200}}));
+  plat::Browser b;
+  std::vector<plat::Point> asked;
+  bool take = true;
+  plat::BrowserEvents ev;
+  ev.contextMenu = [&](const plat::Point& p) {
+    asked.push_back(p);
+    return take;
+  };
+  b.setEvents(ev);
+  ASSERT_TRUE(b.createBrowser(host, host.clientRect()));
+  EXPECT_EQ(b.widget()->contextMenuPolicy(), Qt::DefaultContextMenu);
+  b.setContextMenuOffered(true);
+  EXPECT_EQ(b.widget()->contextMenuPolicy(), Qt::CustomContextMenu);
+  b.loadHtml("<html><body>x</body></html>");
+  ASSERT_TRUE(b.waitForDocument(15000));
+
+  emit b.widget()->customContextMenuRequested(QPoint(7, 9));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].x, 7);
+  EXPECT_EQ(asked[0].y, 9);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  // Left by the program, a request the page did not make shows nothing (the engine's menu is
+  // made from the page's request).
+  take = false;
+  emit b.widget()->customContextMenuRequested(QPoint(3, 4));
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  b.setContextMenuEnabled(false);
+  EXPECT_EQ(b.widget()->contextMenuPolicy(), Qt::CustomContextMenu);
+  emit b.widget()->customContextMenuRequested(QPoint(3, 4));
+  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  b.setContextMenuOffered(false);
+  EXPECT_EQ(b.widget()->contextMenuPolicy(), Qt::NoContextMenu);
 }

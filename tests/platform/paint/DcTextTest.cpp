@@ -1,4 +1,5 @@
 // Text: draw-text flags, text out alignment, extents, and Chinese faces resolved to real glyphs.
+#include <algorithm>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QRawFont>
@@ -247,6 +248,15 @@ TEST(DcText, TheMenuFontAndInstalledFamilies)
     EXPECT_FALSE(Font::isFamilyInstalled("No Such Family 42"));
     EXPECT_FALSE(Font::isFamilyInstalled(""));
     EXPECT_EQ(Font::familyFor("Noto Sans CJK SC"), "Noto Sans CJK SC");
+    const std::vector<std::string> families = Font::installedFamilies();
+    EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
+    EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end());
+    EXPECT_NE(std::find(families.begin(), families.end(), "DejaVu Sans"), families.end());
+    EXPECT_EQ(std::find(families.begin(), families.end(), "宋体"), families.end());
+    // A face the system lacks counts through its stand-in; a face with none does not.
+    EXPECT_TRUE(Font::isFaceAvailable("宋体"));
+    EXPECT_TRUE(Font::isFaceAvailable("DejaVu Sans"));
+    EXPECT_FALSE(Font::isFaceAvailable("No Such Family 42"));
     EXPECT_EQ(QFontDatabase::writingSystems("Noto Sans CJK SC").contains(QFontDatabase::SimplifiedChinese), true);
 
     LogFont given;

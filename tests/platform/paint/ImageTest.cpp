@@ -244,3 +244,50 @@ TEST(Icon, LoadsTheClosestSizeAndDrawsWithTransparency)
     Icon bad;
     EXPECT_FALSE(bad.loadFromMemory(p, std::size_t(joined.size()) - 10));
 }
+
+namespace {
+
+// A GIF of 1 × 1 frames, one per (palette index, delay in hundredths of a second).
+std::vector<std::uint8_t> animatedGif(const std::vector<std::pair<int, int>>& frames)
+{
+    std::vector<std::uint8_t> g = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
+                                   0, 0, 0, 0xFF, 0xFF, 0xFF}; // black and white
+    for (auto [index, delay] : frames) {
+        const std::uint8_t gce[] = {0x21, 0xF9, 4, 0, std::uint8_t(delay), std::uint8_t(delay >> 8), 0, 0};
+        g.insert(g.end(), std::begin(gce), std::end(gce));
+        const std::uint8_t desc[] = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0};
+        g.insert(g.end(), std::begin(desc), std::end(desc));
+        // Code size 2: clear, the pixel's index, end.
+        const std::uint8_t lzw[] = {2, 2, std::uint8_t(index ? 0x4C : 0x44), 0x01, 0};
+        g.insert(g.end(), std::begin(lzw), std::end(lzw));
+    }
+    g.push_back(0x3B);
+    return g;
+}
+
+} // namespace
+
+TEST(ImageFrames, ReadsEachFrameWithItsDelay)
+{
+    ImageFrames frames;
+    const auto gif = animatedGif({{0, 10}, {1, 20}, {0, 0}});
+    ASSERT_TRUE(frames.loadFromMemory(gif.data(), gif.size())) << frames.error();
+    ASSERT_EQ(frames.count(), 3);
+    EXPECT_EQ(frames.frame(0).pixel(0, 0) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(frames.frame(1).pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(frames.delayMs(0), 100);
+    EXPECT_EQ(frames.delayMs(1), 200);
+    EXPECT_EQ(frames.delayMs(2), ImageFrames::kDefaultDelayMs); // no delay named
+    EXPECT_TRUE(frames.frame(3).isNull());
+    EXPECT_EQ(frames.delayMs(-1), 0);
+
+    // A still image is one frame; a cut file is refused and the frames loaded stay.
+    const auto png = encoded("PNG");
+    ImageFrames still;
+    ASSERT_TRUE(still.loadFromMemory(png.data(), png.size()));
+    EXPECT_EQ(still.count(), 1);
+    EXPECT_EQ(still.frame(0).width(), 6);
+    EXPECT_FALSE(frames.loadFromMemory(gif.data(), 8));
+    EXPECT_FALSE(frames.error().empty());
+    EXPECT_EQ(frames.count(), 3);
+}

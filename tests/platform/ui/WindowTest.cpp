@@ -329,3 +329,44 @@ TEST(WindowIcon, BigAndSmallIconsAreKeptApartAndReachTheTopLevelWidget) {
 }
 
 }  // namespace
+
+TEST(Window, AResizeByAnEdgeOrCornerKeepsTheOppositeEdgesAndTheTrackSizes) {
+  const Rect start{100, 100, 400, 300};  // 300 x 200
+  const Size least{282, 80}, most{328, 614};
+  const struct {
+    int hit, dx, dy;
+    Rect want;
+  } cases[] = {
+      {HTRIGHT, 20, 50, {100, 100, 420, 300}},
+      {HTRIGHT, 100, 0, {100, 100, 428, 300}},      // stops at the largest width
+      {HTLEFT, 10, 0, {110, 100, 400, 300}},
+      {HTLEFT, 40, 0, {118, 100, 400, 300}},        // stops at the least width, right edge kept
+      {HTTOP, 0, -30, {100, 70, 400, 300}},
+      {HTBOTTOM, 0, -500, {100, 100, 400, 180}},    // the least height
+      {HTTOPLEFT, -20, 150, {80, 220, 400, 300}},   // the least height, bottom kept
+      {HTBOTTOMRIGHT, 500, 900, {100, 100, 428, 714}},
+      {HTTOPRIGHT, 5, -5, {100, 95, 405, 300}},
+      {HTBOTTOMLEFT, -5, 5, {95, 100, 400, 305}},
+      {HTCAPTION, 50, 50, {100, 100, 400, 300}},    // not a sizing code
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Window::resizedRect(start, c.hit, c.dx, c.dy, least, most), c.want) << c.hit << " " << c.dx;
+  // No largest size: no limit.
+  EXPECT_EQ(Window::resizedRect(start, HTRIGHT, 1000, 0, least, Size{0, 0}), (Rect{100, 100, 1400, 300}));
+}
+
+TEST(Window, ALargestSizeHoldsForMoves) {
+  Logged top("T");
+  ASSERT_TRUE(top.create(topParams({100, 80, 500, 780})));
+  top.setMinTrackSize(282, 80);
+  top.setMaxTrackSize(328, 614);  // smaller than now: the window shrinks at once
+  EXPECT_EQ(top.windowRect(), (Rect{100, 80, 428, 694}));
+  EXPECT_EQ(top.maxTrackSize(), (Size{328, 614}));
+  top.moveWindow(0, 0, 1000, 1000);
+  EXPECT_EQ(top.windowRect(), (Rect{0, 0, 328, 614}));
+  top.moveWindow(0, 0, 10, 10);
+  EXPECT_EQ(top.windowRect(), (Rect{0, 0, 282, 80}));
+  top.setMaxTrackSize(0, 0);
+  top.moveWindow(0, 0, 1000, 700);
+  EXPECT_EQ(top.windowRect(), (Rect{0, 0, 1000, 700}));
+}

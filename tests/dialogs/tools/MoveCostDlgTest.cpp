@@ -1,0 +1,136 @@
+// The cost distribution settings: the tab the mode picks, adding in order, the limit of ten,
+// deleting, the algorithm, and every change redrawing the chart.
+#include "dialogs/tools/MoveCostDlg.h"
+
+#include "app/AppTestSupport.h"
+#include "common/settings/PublicData.h"
+#include "frame/commands/MenuCommandServices.h"
+#include "info/AskInputText.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/ui/ModalHook.h"
+
+#include <gtest/gtest.h>
+
+namespace MoveCostDlgTest_local {
+
+using D = CMoveCostDlg;
+
+class CountingServices : public MenuCommandServices {
+public:
+    void RefreshCurrentTechChart() override { ++redraws; }
+    int redraws = 0;
+};
+
+class MoveCostDlgTest : public apptest::ProgramDirTest {
+protected:
+    void SetUp() override
+    {
+        ProgramDirTest::SetUp();
+        saved = *GetMoveCostSettings();
+        options = GetPublicData()->GetOptionFlags();
+        SetMenuCommandServicesForTests(&services);
+        plat::setModalHook([this](const plat::ModalRequest& r) {
+            if (r.kind == plat::ModalRequest::Kind::MessageBox) {
+                boxes.push_back(r.text);
+                return int(plat::IDOK);
+            }
+            auto* d = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window));
+            if (r.className != "CDlgPublicInput" || !d || typed.empty()) return int(plat::IDCANCEL);
+            asked.push_back(r.caption);
+            d->setDlgItemText(kAskInputTextEdit, typed.front());
+            typed.erase(typed.begin());
+            return int(plat::IDOK);
+        });
+    }
+    void TearDown() override
+    {
+        plat::setModalHook(nullptr);
+        SetMenuCommandServicesForTests(nullptr);
+        *GetMoveCostSettings() = saved;
+        GetPublicData()->AssignOptions(options);
+        ProgramDirTest::TearDown();
+    }
+    static void EmptyLists()
+    {
+        MoveCostSettings* s = GetMoveCostSettings();
+        s->aDaysBefore.fill(-1);
+        s->aDaysWithin.fill(-1);
+        s->nDaysBefore = s->nDaysWithin = 0;
+    }
+    static std::vector<std::string> Rows(D& d)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < d.GetList().getCount(); ++i) out.push_back(d.GetList().getText(i));
+        return out;
+    }
+    static void Press(D& d, int id) { d.send(plat::WM_COMMAND, plat::makeWParam(id, plat::BN_CLICKED), 0); }
+    static std::int32_t WordAt(const MoveCostSettings& s, std::size_t at)
+    {
+        const auto bytes = s.ToBytes();
+        return std::int32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24);
+    }
+    MoveCostSettings saved;
+    OptionFlagPair options;
+    CountingServices services;
+    std::vector<std::string> typed, asked, boxes;
+};
+
+TEST_F(MoveCostDlgTest, AddedDaysAreListedInOrderAndKeptInTheBlock)
+{
+    EmptyLists();
+    GetPublicData()->ClearOptions(kOptMoveCostBefore | kOptMoveCostWithin | kOptMoveCostPlain, 0);
+    GetPublicData()->SetOptions(kOptMoveCostBefore, 0);
+    D d;
+    ASSERT_TRUE(d.Create(nullptr));
+    EXPECT_EQ(d.GetTab().getCurSel(), 0);
+    const int opened = services.redraws;
+    typed = {"30", "5", "10", "10", "0"};
+    for (int i = 0; i < 6; ++i) Press(d, D::kAddId);
+    EXPECT_EQ(asked.front(), "添加成本分布");
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"5天前成本分布", "10天前成本分布", "30天前成本分布"}));
+    EXPECT_TRUE(boxes.empty()) << "a repeated or non-positive value is ignored silently";
+    const MoveCostSettings& s = *GetMoveCostSettings();
+    EXPECT_EQ(WordAt(s, 60), 5);
+    EXPECT_EQ(WordAt(s, 64), 10);
+    EXPECT_EQ(WordAt(s, 68), 30);
+    EXPECT_EQ(WordAt(s, 72), -1);
+    EXPECT_EQ(WordAt(s, 96), -1);
+    EXPECT_EQ(WordAt(s, 140), 3);
+    EXPECT_EQ(services.redraws - opened, 3) << "one redraw per added value";
+
+    // The first entry deleted: the new first is selected.
+    d.GetList().setCurSel(0);
+    Press(d, D::kDeleteId);
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"10天前成本分布", "30天前成本分布"}));
+    EXPECT_EQ(d.GetList().getCurSel(), 0);
+    EXPECT_EQ(WordAt(s, 60), 10);
+    EXPECT_EQ(WordAt(s, 140), 2);
+}
+
+TEST_F(MoveCostDlgTest, AnEleventhValueIsRefusedAndTheActivityModeOpensItsTab)
+{
+    GetPublicData()->ClearOptions(kOptMoveCostBefore | kOptMoveCostWithin | kOptMoveCostPlain, 0);
+    GetPublicData()->SetOptions(kOptMoveCostWithin, 0);
+    D d;
+    ASSERT_TRUE(d.Create(nullptr));
+    EXPECT_EQ(d.GetTab().getCurSel(), 1);
+    EXPECT_EQ(Rows(d).front(), "10天内成本分布") << "the defaults fill all ten";
+    typed = {"7"};
+    Press(d, D::kAddId);
+    EXPECT_EQ(boxes, std::vector<std::string>{"现在最多只能设置10组数据"});
+    EXPECT_EQ(GetMoveCostSettings()->nDaysWithin, 10);
+
+    Press(d, D::kEvenId);
+    EXPECT_EQ(GetMoveCostSettings()->nMode, kMoveCostUniform);
+    Press(d, D::kTriangularId);
+    EXPECT_EQ(GetMoveCostSettings()->nMode, kMoveCostTriangular);
+}
+
+TEST(MoveCostOrder, UsedValuesComeFirstInAscendingOrder)
+{
+    std::array<std::int32_t, kMoveCostLimits> days{30, -1, 5, -1, 10, -1, -1, -1, -1, -1};
+    OrderMoveCostDays(days, 3);
+    EXPECT_EQ(days, (std::array<std::int32_t, kMoveCostLimits>{5, 10, 30, -1, -1, -1, -1, -1, -1, -1}));
+}
+
+} // namespace MoveCostDlgTest_local

@@ -1,0 +1,160 @@
+// The alarm monitor's check of forwarded quote answers: a break fires once per alarm and
+// records its reason, lots and time; the sound plays once per answer with hits; other types,
+// other markets and a record count past the bytes fire nothing and read nothing past the end.
+#include "tests/dialogs/trading/AlarmTestSupport.h"
+
+#include "app/mainframe/FrameMessages.h"
+#include "platform/ui/Messages.h"
+
+#include <gtest/gtest.h>
+
+namespace alarmevaluation_test {
+
+using namespace alarmtest;
+
+class AlarmEvaluation : public AlarmWindowTest {
+protected:
+    void SetUp() override
+    {
+        AlarmWindowTest::SetUp();
+        unit = GetMarketPriceUnit(0x1101);
+        Arm(CodeInfo(0x1101, "600000"), 10.50, 0.0);
+        ASSERT_NE(MakeList(), nullptr);
+    }
+    int Send(const std::vector<std::uint8_t>& packet)
+    {
+        CommEventRecord record = Whole(packet);
+        return int(plat::sendMessage(list->id(), plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&record)));
+    }
+    QuoteRow Row(std::uint16_t market, std::int32_t price) const
+    {
+        QuoteRow row;
+        row.code = CodeInfo(market, "600000");
+        row.price = price;
+        row.currentVolume = 12345;
+        row.totalVolume = 99000;
+        row.timeOffset = 30;
+        return row;
+    }
+    std::int32_t unit = 1000;
+};
+
+TEST_F(AlarmEvaluation, OneUnitAboveTheUpperPriceFiresOnceWithItsReasonLotsAndTime)
+{
+    ASSERT_EQ(list->Conditions().size(), 1u);
+    const std::int32_t bound = std::int32_t(10.50 * unit);
+    EXPECT_EQ(Send(Answer(0x0A03, {Row(0x1101, bound)})), 1);
+    EXPECT_TRUE(list->Triggered().empty()) << "at the bound exactly";
+    EXPECT_EQ(list->Conditions()[0]->Copy().m_nVolumeMark, 99000) << "the volume follows every record of the code";
+    EXPECT_EQ(Plays(), 0);
+
+    EXPECT_EQ(Send(Answer(0x0A03, {Row(0x1101, bound + 1)})), 1);
+    ASSERT_EQ(list->Triggered().size(), 1u);
+    const HqAlarmData& hit = *list->Triggered()[0];
+    EXPECT_EQ(hit.m_strReason, "冲破上破价预警");
+    EXPECT_EQ(hit.m_nLots, 123) << "the current volume in lots of 100";
+    EXPECT_EQ(hit.m_nTime, MarketTimeToHHMM(0x1101, 30));
+    EXPECT_DOUBLE_EQ(hit.m_dPrice, double(bound + 1) / unit);
+    EXPECT_EQ(Plays(), 1);
+    // The record fired: its state is in the list and in the file at once.
+    EXPECT_EQ(PriceAlertList::Instance().At(0)->m_byStatus, 0);
+    PriceAlertList copy;
+    ASSERT_TRUE(copy.ReadFile(CDlgHQAlarmList::AlertFilePath()));
+    EXPECT_EQ(copy.At(0)->m_byStatus, 0);
+    // The window came up at the corner with the row.
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_EQ(list->List().getItemCount(), 1);
+    EXPECT_EQ(list->List().getItemText(0, 0), "600000");
+    EXPECT_EQ(list->List().getItemText(0, 1), "浦发银行");
+    EXPECT_EQ(list->List().getItemText(0, 2), FormatAlarmTime(hit.m_nTime));
+    EXPECT_EQ(list->List().getItemText(0, 4), "123");
+    EXPECT_EQ(list->List().getItemText(0, 5), "冲破上破价预警");
+
+    // Fired: a further answer beyond the bound adds nothing.
+    EXPECT_EQ(Send(Answer(0x0A03, {Row(0x1101, bound + 50)})), 1);
+    EXPECT_EQ(list->Triggered().size(), 1u);
+    EXPECT_EQ(Plays(), 1);
+}
+
+TEST_F(AlarmEvaluation, TheCodeTwiceInOneAnswerAddsTwoAndSoundsOnce)
+{
+    const std::int32_t above = std::int32_t(10.50 * unit) + 1;
+    EXPECT_EQ(Send(Answer(0x0201, {Row(0x1101, above), Row(0x1101, above + 5)})), 1);
+    EXPECT_EQ(list->Triggered().size(), 2u);
+    EXPECT_EQ(Plays(), 1);
+}
+
+TEST_F(AlarmEvaluation, AnotherMarketOrTypeFiresNothing)
+{
+    const std::int32_t above = std::int32_t(10.50 * unit) * 2;
+    EXPECT_EQ(Send(Answer(0x0A03, {Row(0x1201, above)})), 1) << "Shenzhen 600000 is not the alarm's";
+    EXPECT_EQ(Send(Answer(0x0301, {Row(0x1101, above)})), 0) << "not an answer the monitor checks";
+    EXPECT_TRUE(list->Triggered().empty());
+    EXPECT_EQ(Plays(), 0);
+}
+
+TEST_F(AlarmEvaluation, ACountPastTheBytesStopsTheWalkAtTheLastWholeRecord)
+{
+    const std::int32_t above = std::int32_t(10.50 * unit) + 1;
+    std::vector<std::uint8_t> packet = Answer(0x0A03, {Row(0x1101, above), Row(0x1101, above)}, 1000);
+    // The second record cut in its quote part.
+    packet.resize(packet.size() - 10);
+    EXPECT_EQ(Send(packet), 1);
+    EXPECT_EQ(list->Triggered().size(), 1u);
+    // A head alone, and a head cut short.
+    EXPECT_EQ(Send(Answer(0x0A03, {}, 50)), 1);
+    std::vector<std::uint8_t> shortHead(12, 0);
+    shortHead[0] = 0x03;
+    shortHead[1] = 0x0A;
+    EXPECT_EQ(Send(shortHead), 0);
+    EXPECT_EQ(list->Triggered().size(), 1u);
+}
+
+TEST_F(AlarmEvaluation, AStoppedMonitorChecksNothingAndSaysItIsOff)
+{
+    const plat::MsgId compile = plat::registerMessage(kMsgCompileData);
+    EXPECT_EQ(plat::sendMessage(list->id(), compile, CDlgHQAlarmList::kAlive, 0), 1);
+    EXPECT_EQ(plat::sendMessage(list->id(), compile, CDlgHQAlarmList::kAlertsOff, 0), 1);
+    EXPECT_EQ(plat::sendMessage(list->id(), compile, CDlgHQAlarmList::kAlive, 0), 0);
+    EXPECT_FALSE(IsAlarmListAlive()) << "the alarm switch shows off";
+    EXPECT_EQ(Send(Answer(0x0A03, {Row(0x1101, std::int32_t(10.50 * unit) + 1)})), 0);
+    EXPECT_TRUE(list->Triggered().empty());
+    EXPECT_EQ(plat::sendMessage(list->id(), compile, CDlgHQAlarmList::kAlertsOn, 0), 1);
+    EXPECT_TRUE(IsAlarmListAlive());
+    EXPECT_EQ(Send(Answer(0x0A03, {Row(0x1101, std::int32_t(10.50 * unit) + 1)})), 1);
+    EXPECT_EQ(list->Triggered().size(), 1u);
+    // Code 6 sets the state as well; code 7 names the armed copies' instruments.
+    EXPECT_EQ(plat::sendMessage(list->id(), compile, CDlgHQAlarmList::kSetRunning, 0), 0);
+    EXPECT_EQ(plat::sendMessage(list->id(), compile, CDlgHQAlarmList::kAlive, 0), 0);
+    EXPECT_EQ(plat::sendMessage(list->id(), compile, CDlgHQAlarmList::kSetRunning, 1), 0);
+    Arm(CodeInfo(0x1101, "600015"), 20.0, 0.0);
+    plat::sendMessage(list->id(), compile, CDlgHQAlarmList::kRefreshRows, 0);
+    std::vector<StockUserInfo*> watched;
+    plat::sendMessage(list->id(), compile, CDlgHQAlarmList::kWatched, reinterpret_cast<plat::LParam>(&watched));
+    ASSERT_EQ(watched.size(), 1u) << "the fired alarm is not watched";
+    EXPECT_EQ(watched[0]->key, CodeInfo(0x1101, "600015"));
+}
+
+TEST_F(AlarmEvaluation, ClearAnsweredNoKeepsTheRowsAndYesEmptiesThem)
+{
+    Send(Answer(0x0A03, {Row(0x1101, std::int32_t(10.50 * unit) + 1)}));
+    ASSERT_EQ(list->List().getItemCount(), 1);
+    std::vector<std::string> asked;
+    int answer = plat::IDNO;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        asked.push_back(r.text);
+        return answer;
+    });
+    list->send(plat::WM_COMMAND, CDlgHQAlarmList::kClearId, 0);
+    EXPECT_EQ(list->Triggered().size(), 1u);
+    EXPECT_EQ(list->List().getItemCount(), 1);
+    answer = plat::IDYES;
+    list->send(plat::WM_COMMAND, CDlgHQAlarmList::kClearId, 0);
+    EXPECT_TRUE(list->Triggered().empty());
+    EXPECT_EQ(list->List().getItemCount(), 0);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "确实在清空所有预警信息吗？");
+    EXPECT_FALSE(list->item(CDlgHQAlarmList::kClearId)->isEnabled());
+}
+
+} // namespace alarmevaluation_test
