@@ -15,7 +15,8 @@
 #include "common/bindings/ProcessManager.h"
 #include "common/settings/IniFile.h"
 #include "controls/VerInfoDlg.h"
-#include "dialogs/DataDownload.h"
+#include "dialogs/operator/DataDownload.h"
+#include "dialogs/operator/OperatorOpeners.h"
 #include "dialogs/DlgBlockManager.h"
 #include "dialogs/settings/SystemSetProSheet.h"
 #include "dialogs/tools/DlgUniteAnalysis.h"
@@ -223,6 +224,7 @@ void CHaldenApp::RegisterClasses()
     RegisterSystemSettingsOpeners();
     RegisterInfoSearchOpener();
     RegisterDataDownloadOpeners();
+    RegisterOperatorOpeners();
     RegisterChartAidOpeners();
     RegisterCalculatorOpeners();
     RegisterToolDialogOpeners();

@@ -2,8 +2,8 @@
 
 #include "common/RunLog.h"
 #include "controls/KtUiThread.h"
-#include "dialogs/DataDownload.h"
-#include "dialogs/DataDownloadTempl.h"
+#include "dialogs/operator/DataDownload.h"
+#include "dialogs/operator/DataDownloadTempl.h"
 #include "platform/base/ClassRegistry.h"
 
 #include <vector>

@@ -942,6 +942,12 @@ void ConnectMarketServer(CCommDataManager* manager, int kind, bool force, const 
     conn->Connect();
 }
 
+void CloseKindConnection(CCommDataManager* manager, int kind)
+{
+    if (manager)
+        manager->DisconnectKind(kind);
+}
+
 int ConnectWithLoginEntry(CommConnection* connection, const std::uint8_t* loginEntry)
 {
     if (!connection)

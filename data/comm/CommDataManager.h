@@ -186,6 +186,8 @@ int CountEnabledMarkets();
 void ConnectMarketServer(CCommDataManager* manager, int kind, bool force, const std::uint8_t* loginEntry,
                          std::int32_t extraFlags);
 int ConnectWithLoginEntry(CommConnection* connection, const std::uint8_t* loginEntry);
+// Closes the manager's connection of one server kind (the kind's low four bits) when it is up.
+void CloseKindConnection(CCommDataManager* manager, int kind);
 // The server submenu of a kind; false when the kind has one server or none.
 bool BuildServerSubmenu(plat::Menu& menu, int kind, const std::string& currentName, const std::string& action);
 

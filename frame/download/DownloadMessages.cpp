@@ -4,6 +4,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
+#include "frame/commands/DialogOpeners.h"
 #include "frame/download/UpgradeCheck.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
@@ -109,8 +110,8 @@ bool StartDownloadedInstaller(CKtChildFrame& frame)
     return true;
 }
 
-bool OpenServerManager(CKtChildFrame* /*frame*/)
+bool OpenServerManager(CKtChildFrame* frame)
 {
-    // The operator tools' server manager (dialog 10198) isn't part of this program yet.
-    return false;
+    // The operator tools' panel: it is made once and shows no window.
+    return OpenDialog("CSrvManager", frame, false) == plat::IDOK;
 }

@@ -98,7 +98,7 @@ bool StartDownloadedInstaller(CKtChildFrame& frame);
 // The installer's path (its name a setting, "Setup" by default).
 std::string GetInstallerPath();
 
-// The server manager of the operator tools; false while the tools aren't there.
+// The server manager of the operator tools (made through its opener); false without one.
 bool OpenServerManager(CKtChildFrame* frame);
 
 // The formula library's import, replaced in tests.

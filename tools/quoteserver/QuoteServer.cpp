@@ -1383,6 +1383,10 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, PasswordQueryAnswer(payload));
         return;
     }
+    if (std::vector<Bytes> operatorAnswers = OperatorAnswers(payload, m_options.seed); !operatorAnswers.empty()) {
+        for (Bytes& answer : operatorAnswers) SendFramed(client, marker, std::move(answer));
+        return;
+    }
     if (type == 0x0A02) {
         SendFramed(client, marker, FloatQuotesAnswer(payload, m_options.seed));
         client.floatCodes = FloatCodes(payload);

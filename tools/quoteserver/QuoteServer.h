@@ -246,6 +246,12 @@ private:
 // valid days, a GBK name of 64 and description of 128 bytes, date, time, ip of 32 and mac of 64).
 std::vector<std::uint8_t> CoinDetailPush(const std::string& user);
 
+// The operator tools' answers (OperatorAnswers.cpp): the download command 0x0403 (the market
+// list, files of seeded bars, deletions, today's twelve server files, the finished answer and
+// 0x0104 texts), the relay 0x0406 with a 0x0C03 process report, and the market initialisation
+// asked by 0x0101 (alone or in a combined request of such). Empty for any other request.
+std::vector<std::vector<std::uint8_t>> OperatorAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+
 // The server screening answer (0x0408: the head's first 16 bytes, the asked name at 16, the
 // length of the code list + 4 at 48, 888 at 52, seeded A-share codes from 56, for any name) and
 // the Hong Kong broker seat answer (0x0805: the block count at 16, one block per asked seat with

@@ -2,8 +2,9 @@
 // download threads that start with their dialog on the UI loop.
 #include "chart/right/DownloadLaunchers.h"
 
-#include "dialogs/DataDownload.h"
-#include "dialogs/DataDownloadTempl.h"
+#include "data/comm/ApiCommunication.h"
+#include "dialogs/operator/DataDownload.h"
+#include "dialogs/operator/DataDownloadTempl.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
@@ -18,9 +19,19 @@ protected:
     void SetUp() override
     {
         ProgramDirTest::SetUp();
+#if defined(ORVEX_FAKE_TESSEL)
+        // The windows connect when they open: a stand-in library in the program folder.
+        std::filesystem::copy_file(ORVEX_FAKE_TESSEL, dir / kCommLibraryName);
+#endif
         // Every modal run of a download window is ended as its end answer would.
         plat::setModalHook([this](const plat::ModalRequest& r) {
+            if (r.kind == plat::ModalRequest::Kind::MessageBox) {
+                boxes.push_back(r.text);
+                return plat::IDOK;
+            }
             ++runs;
+            // The window has no button of its own to press: its run is ended as its answer does.
+            if (auto* dialog = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window))) dialog->endDialog(plat::IDOK);
             return plat::IDOK;
         });
     }
@@ -37,6 +48,7 @@ protected:
         for (int i = 0; i < 3; ++i) plat::App::processEvents(0);
     }
     int runs = 0;
+    std::vector<std::string> boxes;
 };
 
 // A thread class that isn't the download's.
