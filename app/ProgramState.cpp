@@ -117,6 +117,8 @@ std::string DescribeProgramState()
         strip += cell.text;
     }
     AddLine(out, "strip", strip);
+    plat::Window* focused = plat::Window::fromId(plat::Window::focus());
+    AddLine(out, "focuswindow", focused ? ProgramStateClassName(*focused) : std::string());
     AddLine(out, "frames", std::to_string(GetChildFrames().size()));
     CKtChildFrame* frame = GetCurrentChildFrame();
     AddLine(out, "view", frame ? std::to_string(frame->GetViewTypeId()) : std::string());
