@@ -9,6 +9,7 @@
 #include "data/comm/CommDataManager.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Path.h"
+#include "platform/controls/ListBox.h"
 #include "platform/frame/MdiFrame.h"
 #include "quote/KtGridTable.h"
 #include "view/TableBaseWnd.h"
@@ -101,6 +102,21 @@ void DescribePage(std::string& out, CViewCutPage* page)
     DescribeGrid(out, table ? table->GetGrid() : nullptr);
 }
 
+// The keyboard lookup "键盘精灵" while its edit field has the focus: the typed text, the number
+// of lines its list shows and the first of them.
+std::string DescribeLookup(plat::Window* focused)
+{
+    plat::Window* window = focused ? focused->parent() : nullptr;
+    if (!window || ProgramStateClassName(*window).find("WndKeyboard") == std::string::npos) return {};
+    for (plat::Window* child : window->children()) {
+        auto* list = dynamic_cast<plat::ListBox*>(child);
+        if (!list) continue;
+        const int count = list->getCount();
+        return focused->text() + '|' + std::to_string(count) + '|' + (count > 0 ? list->getText(0) : std::string());
+    }
+    return {};
+}
+
 } // namespace
 
 std::string DescribeProgramState()
@@ -119,6 +135,7 @@ std::string DescribeProgramState()
     AddLine(out, "strip", strip);
     plat::Window* focused = plat::Window::fromId(plat::Window::focus());
     AddLine(out, "focuswindow", focused ? ProgramStateClassName(*focused) : std::string());
+    AddLine(out, "lookup", DescribeLookup(focused));
     AddLine(out, "frames", std::to_string(GetChildFrames().size()));
     CKtChildFrame* frame = GetCurrentChildFrame();
     AddLine(out, "view", frame ? std::to_string(frame->GetViewTypeId()) : std::string());
