@@ -2,6 +2,7 @@
 // object, its start-up and the message loop.
 #include "app/CrashReporter.h"
 #include "app/HaldenApp.h"
+#include "app/ProgramState.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
 #include "common/SharedUiResources.h"
@@ -11,6 +12,7 @@
 #include "platform/web/Browser.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ namespace {
 // that time has passed after start-up.
 constexpr const char* kQuitAfterVariable = "ORVEX_QUIT_AFTER_MS";
 constexpr std::uint32_t kQuitTimerId = 1;
+// For checks that drive the running program: ORVEX_STATE_FILE=<path> keeps a picture of what
+// the program shows in that file (app/ProgramState.h).
+constexpr const char* kStateFileVariable = "ORVEX_STATE_FILE";
 
 class QuitTimer : public plat::Window {
 public:
@@ -70,6 +75,11 @@ int main(int argc, char** argv)
     if (const int ms = quitAfterMs(); ms >= 0) {
         quitTimer.createPopup(0, plat::Rect{0, 0, 1, 1}, plat::WS_POPUP);
         quitTimer.setTimer(kQuitTimerId, std::uint32_t(ms), true);
+    }
+    std::unique_ptr<CProgramStateWriter> stateWriter;
+    if (const char* path = std::getenv(kStateFileVariable); path && *path) {
+        stateWriter = std::make_unique<CProgramStateWriter>(path);
+        if (!stateWriter->Start()) stateWriter.reset();
     }
     app.run();
     return theApp.ExitInstance();

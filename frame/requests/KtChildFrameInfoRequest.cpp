@@ -2,6 +2,7 @@
 // numbered page, fetches the instrument's info item, opens a block, a tip or the broker list,
 // or goes on to the page and its panes.
 #include "frame/KtChildFrame.h"
+#include "info/KeyInput.h"
 
 #include "app/KtControlApp.h"
 #include "app/mainframe/FrameMessages.h"
@@ -17,12 +18,16 @@
 #include "dialogs/tools/DlgBrokerList.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/info/InfoLinks.h"
+#include "common/instruments/MarketClass.h"
 #include "common/instruments/MarketCode.h"
+#include "common/instruments/StockLookup.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/requests/FrameRequests.h"
 #include "info/web/KtHtmlView.h"
 #include "info/ViewInfo.h"
 #include "platform/ui/Input.h"
+#include "quote/KtGridTable.h"
+#include "view/TableBaseWnd.h"
 #include "view/ViewCutPage.h"
 #include "view/views/ViewQuote.h"
 
@@ -30,6 +35,8 @@
 #include <cstring>
 
 namespace {
+
+constexpr std::int16_t kPickedBlockClass = 0x1400;
 
 constexpr std::uint32_t kInfoShow = 0x1000;
 constexpr std::uint32_t kInfoPageA = 0x1002;
@@ -64,6 +71,23 @@ std::string InfoTreeKeyOf(const StockUserInfo* stock)
     const std::uint16_t market = stock->key.market;
     if ((market & 0xF000) != 0x1000) return std::string();
     return (market & 0x0F00) == 0x0100 ? kHandleInfoShanghaiInfo : kHandleInfoShenzhenInfo;
+}
+
+// On the quote table a picked instrument opens its chart: the table has located its row, so
+// Enter on that row opens it as a double click would; an instrument the table does not list
+// opens on its own page. A block (class 0x1400) stays a table.
+void OpenPickedInstrument(CViewCutPage& page, const CodeInfo& code)
+{
+    StockUserInfo* stock = FindStockByCodeInfo(&code, false);
+    if (!stock || MarketClassOf(stock->key.market) == kPickedBlockClass) return;
+    CTableBaseWnd* table = page.GetHostedTable();
+    CKtGridTable* grid = table ? table->GetGrid() : nullptr;
+    const StockUserInfo* focused = grid ? grid->GetFocusRowData() : nullptr;
+    if (focused && focused->key == stock->key) {
+        grid->send(plat::WM_KEYDOWN, plat::VK_RETURN, 0);
+        return;
+    }
+    page.OpenCodePage(stock, true);
 }
 
 } // namespace
@@ -123,6 +147,8 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
         if (!current || !page) return plat::LParam(id());
         FormulaParamInfo copy = *current;
         const CodeInfo code = CodeInfo::fromBytes(record->code);
+        // The picked instrument is the typed input that the page's F9 below runs on.
+        if (!code.codeText().empty()) SetKeyInputCode(code);
         copy.market = code.market;
         std::memcpy(copy.code, record->code + 2, sizeof copy.code);
         page->SetCurrentCode(&copy);
@@ -134,6 +160,7 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
             return 0;
         }
         page->send(plat::WM_KEYDOWN, plat::VK_F9, kInfoKeyLParam);
+        if (page->exists() && page->IsReportView() && !code.codeText().empty()) OpenPickedInstrument(*page, code);
         return plat::LParam(id());
     }
     case kInfoPageA:

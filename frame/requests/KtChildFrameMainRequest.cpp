@@ -32,6 +32,7 @@
 #include "frame/session/LoginSession.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
+#include "quote/KtGridTable.h"
 #include "platform/ui/Ipc.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewCutPage.h"
@@ -326,7 +327,12 @@ void CKtChildFrame::SendRefreshRequest(bool full)
         if (CKtChildFrame* report = FindOpenFrameOfType(kViewReport))
             if (CViewCutPage* reportPage = report->GetActivePage())
                 if (CTableBaseWnd* table = reportPage->GetHostedTable())
-                    if (const FormulaParamInfo* shown = table->GetGridRequestInfo()) table->ShowMarket(*shown, 0, 1);
+                    if (const FormulaParamInfo* shown = table->GetGridRequestInfo()) {
+                        table->ShowMarket(*shown, 0, 1);
+                        // Rows listed anew (the market tables came after the page) ask their
+                        // quotes themselves: the page's request above was built before them.
+                        if (CKtGridTable* grid = table->GetGrid()) grid->post(kGridRefreshMessage, 0, 0);
+                    }
         // The key names the market of the instrument shown (Shanghai without one).
         const StockUserInfo* shown = GetActivePage() ? GetActivePage()->GetCurrentStock() : nullptr;
         const CodeInfo market = shown ? shown->key : CodeInfo(kMainReqDefaultMarket, "");

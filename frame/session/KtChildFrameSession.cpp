@@ -400,8 +400,16 @@ bool CKtChildFrame::StartSession()
 
 plat::LParam CKtChildFrame::OnMarketInitStaged(plat::WParam, plat::LParam)
 {
-    if (auto staged = takePayload<MarketInitStages>()) return ApplyMarketInitStages(*staged);
-    return 0;
+    auto staged = takePayload<MarketInitStages>();
+    if (!staged) return 0;
+    const int applied = ApplyMarketInitStages(*staged);
+    // New market tables reach the keyboard lookup's lists and the report's rows through the
+    // frame's full refresh, which also asks the shown page's data again.
+    if (applied > 0) {
+        const plat::MsgId getMain = plat::registerMessage(kMsgGetMain);
+        post(getMain, plat::WParam(getMain) + kMainRequestRefresh, 0);
+    }
+    return applied;
 }
 
 int CKtChildFrame::Logout(int)

@@ -25,8 +25,8 @@ bool MdiChild::createChild(MdiFrame& main, const std::string& title, const Rect&
   setText(title);
   client->added(this);
   if (style & WS_VISIBLE) show(SW_SHOW);
-  // A new frame opens maximised when the active one is.
-  if (client->maximized()) maximize();
+  // A new frame opens maximised when asked to by its style or when the active one is.
+  if ((style & WS_MAXIMIZE) || client->maximized()) maximize();
   return true;
 }
 
@@ -48,7 +48,7 @@ void MdiChild::restore() {
   if (client_) client_->restore(this);
 }
 
-bool MdiChild::isMaximized() const { return client_ && client_->maximized() && !normalRect_.isEmpty(); }
+bool MdiChild::isMaximized() const { return client_ && client_->maximized() && zoomed_; }
 
 WindowPlacement MdiChild::windowPlacement() const {
   WindowPlacement p;

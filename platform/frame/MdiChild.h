@@ -63,6 +63,8 @@ class MdiChild : public FrameWindow {
   MdiFrame* main_ = nullptr;
   MdiClient* client_ = nullptr;
   Rect normalRect_;
+  // Maximised in its client (the normal rectangle may be empty: a frame made maximised).
+  bool zoomed_ = false;
 };
 
 }  // namespace plat

@@ -117,6 +117,7 @@ void MdiClient::next(bool previous) {
 void MdiClient::maximize(MdiChild* child) {
   if (!child || !child->exists()) return;
   if (!child->isMaximized()) child->normalRect_ = child->rectInParent();
+  child->zoomed_ = true;
   maximized_ = true;
   child->moveWindow(clientRect());
   if (child != active_) setActive(child);
@@ -127,6 +128,7 @@ void MdiClient::restore(MdiChild* child) {
   if (child == active_) maximized_ = false;
   if (!child->normalRect_.isEmpty()) child->moveWindow(child->normalRect_);
   child->normalRect_ = Rect{};
+  child->zoomed_ = false;
 }
 
 void MdiClient::destroyChild(MdiChild* child) {

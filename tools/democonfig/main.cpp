@@ -1,7 +1,8 @@
 // Writes Setting/Communication.ini of a program folder for the demo run: the stock server
 // switched on and connected at start, user "demo", the stand-in quote server on 127.0.0.1:7709.
-// The start page becomes the built-in main-menu page unless FilterMenu.cfg names one. Without a
-// status strip file, the strip shows the Shanghai and Shenzhen indices.
+// FilterMenu.cfg is left alone: without a page named there the terminal starts on its quote
+// report of Shanghai A shares. Without a status strip file, the strip shows the Shanghai and
+// Shenzhen indices.
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
@@ -21,9 +22,6 @@ constexpr const char* kDemoServerName = "行情-本地演示";
 constexpr const char* kDemoUser = "demo";
 // The stand-in's own default account (its --password); nothing real is behind it.
 constexpr const char* kDemoPassword = "demo";
-constexpr const char* kStartPageSection = "启动首页";
-constexpr const char* kStartPageKey = "定制页面";
-constexpr const char* kStartPageName = "主菜单";
 constexpr const char* kDemoAddress = "127.0.0.1";
 constexpr std::uint16_t kDemoPort = 7709;
 constexpr std::int32_t kStockLoginType = 0x0102;
@@ -81,15 +79,6 @@ int main(int argc, char** argv)
     plat::makeDirs(folder);
     const std::string file = folder + "/Communication.ini";
     if (plat::fileExists(file)) return 0;
-    // The first page frame starts the session; the main-menu page is one the program can always
-    // make, whatever page kinds a build carries.
-    const std::string filterMenu = folder + "/FilterMenu.cfg";
-    if (IniGetStringDef(kStartPageSection, kStartPageKey, "", filterMenu).empty() &&
-        !IniWriteString(kStartPageSection, kStartPageKey, kStartPageName, filterMenu)) {
-        std::fprintf(stderr, "democonfig: cannot write %s\n", filterMenu.c_str());
-        return 1;
-    }
-
     // The research window asks the web stand-in of the demo run (scripts/run starts it on 8933).
     const std::string profile = folder + "/Brannock.ini";
     if (IniGetStringDef("SETURL", "URL", "", profile).empty() &&

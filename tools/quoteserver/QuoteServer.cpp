@@ -806,10 +806,16 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
     std::uint32_t h = seed * 2654435761u;
     for (int i = 0; i < 8; ++i)
         h = (h ^ code[i]) * 16777619u;
-    const std::int32_t close = 1000 + std::int32_t(h % 9000);
+    // A code of the seeded markets quotes its seeded day (the previous close of the market
+    // tables, the day's open, range and latest price), so the lists agree with its charts.
+    std::string text(reinterpret_cast<const char*>(code + 2), 6);
+    text.erase(text.find_last_not_of(std::string(1, '\0')) + 1);
+    const SeededDay day = IntradayDay(market, text, seed);
+    const bool seeded = !day.minutes.empty();
+    const std::int32_t close = seeded ? day.prevClose : 1000 + std::int32_t(h % 9000);
     // Each tick moves the latest price a little, some codes more than others.
     const std::int32_t step = tick ? std::int32_t(((h >> 3) + tick * 7u) % 11) - 5 : 0;
-    const std::int32_t last = close + std::int32_t((h >> 16) % 201) - 100 + step;
+    const std::int32_t last = (seeded ? day.latest : close + std::int32_t((h >> 16) % 201) - 100) + step;
     Bytes r(32, 0);
     std::memcpy(r.data(), code, 8);
     Put32(r, 12, std::int32_t(1 + (h >> 8) % 500));  // the latest deal
@@ -817,14 +823,14 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
     const bool forex = (market & 0xF000) == 0x8000;
     QuoteFigures f;
     const std::int32_t spread = forex ? 5 : 7;
-    f.open = close;
-    f.high = std::max(close, last) + spread;
-    f.low = std::min(close, last) - spread;
+    f.open = seeded ? day.open : close;
+    f.high = seeded ? std::max(day.high, last) : std::max(close, last) + spread;
+    f.low = seeded ? std::min(day.low, last) : std::min(close, last) - spread;
     f.last = last;
     f.bid = last - 1;
     f.ask = last + 1;
     if (!forex) {
-        f.volume = 100000 + h % 5000000;
+        f.volume = seeded ? day.volume : 100000 + h % 5000000;
         f.bidVolume = 100 * (1 + h % 90);
         f.askVolume = 100 * (1 + (h >> 4) % 90);
         f.lot = (market & 0xF000) == 0x1000 ? 100 : (market & 0xF000) == 0x2000 ? 1000 : 1;

@@ -552,7 +552,9 @@ int CViewCutPage::OnKeyToggleDailyIntraday(plat::Window* target)
     if (frame) {
         std::string name;
         const CodeInfo code = KbCodeOf(m_currentCode);
-        EnsureMarketPage(&code, m_currentCode.first == kPageKindIntraday ? kMarketPageTech : kMarketPageTrend, name);
+        // Only a layout the user has goes the named way: asking for a new page at each F5 left
+        // the chart where it was.
+        FindMarketPage(&code, m_currentCode.first == kPageKindIntraday ? kMarketPageTech : kMarketPageTrend, name);
         if (!name.empty()) {
             HandRecordToLayout(name);
             return kKeyHandled;
@@ -641,10 +643,11 @@ int CViewCutPage::OnKeyAction9(plat::Window* target)
     if (frame) {
         std::string name;
         const CodeInfo code = KbCodeOf(m_currentCode);
-        EnsureMarketPage(&code, kMarketPageTech, name);
-        GetPageOpenServices().PostPageHint("k线图");
-        if (!name.empty()) HandRecordToLayout(name);
-        return kKeyHandled;
+        if (FindMarketPage(&code, kMarketPageTech, name)) {
+            GetPageOpenServices().PostPageHint("k线图");
+            HandRecordToLayout(name);
+            return kKeyHandled;
+        }
     }
     return ToggleRecordByKind();
 }

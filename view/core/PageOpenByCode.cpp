@@ -135,7 +135,8 @@ bool OpenIgnoresChartCommands(plat::Window* page)
 int CViewCutPage::OpenNamedLayout(std::uint32_t command, StockUserInfo* stock, CKtChildFrame** loaded)
 {
     std::string name;
-    if (EnsureMarketPage(&stock->key, int(command), name) != 1) return 0;
+    // A market layout the user has not made is no reason to stop: the page shows the code itself.
+    if (FindMarketPage(&stock->key, int(command), name) != 1) return 0;
     CKtChildFrame* frame = GetChildFrame();
     if (!frame) return -1;
     *loaded = GetPageOpenServices().LoadLayout(frame, name, &stock->key);

@@ -83,9 +83,11 @@ TEST_F(KeyboardOrderTest, UnlistedAndEmptyTypesAreLeftOutExceptAtTheFirstPlace)
     AddTable(0x2300, {{0x2302, 0, "首位"}, {0x2302, 6, "不列"}, {0x2305, 0, "空的"}, {0x2306, 3, "列出"}});
     const KeyboardPositionList list = BuildKeyboardOrderList();
     EXPECT_EQ(Types(list), (std::vector<std::uint16_t>{0x2306, 0x2302}));
-    // Mainland tables (0x1000 without 0x5000) take no part.
+    // The stock exchanges take part, so a typed share code is found; the other tables of a
+    // category with 0x1000 but without 0x5000 do not.
     AddTable(0x1100, {{0x1101, 5, "上A"}, {0x1102, 5, "上B"}});
-    EXPECT_EQ(BuildKeyboardOrderList().size(), 2u);
+    AddTable(0x3100, {{0x3101, 5, "其它"}});
+    EXPECT_EQ(Types(BuildKeyboardOrderList()), (std::vector<std::uint16_t>{0x2306, 0x2302, 0x1102, 0x1101}));
 }
 
 TEST_F(KeyboardOrderTest, NewTypesAreAppendedWithTheirNames)

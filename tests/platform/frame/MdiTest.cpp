@@ -169,6 +169,20 @@ TEST_F(MdiTest, MaximiseCarriesOverToTheNextActiveChild) {
   EXPECT_EQ(a->rectInParent(), (plat::Rect{10, 10, 210, 160}));
 }
 
+TEST_F(MdiTest, AFrameMadeMaximisedFollowsItsClientsSize) {
+  // Made with the maximise style before the main window had its size (the start page does).
+  LoggingChild zoomed;
+  ASSERT_TRUE(zoomed.createChild(main, "Z", plat::Rect{}, plat::WS_CHILD | plat::WS_MAXIMIZE));
+  EXPECT_TRUE(zoomed.isMaximized());
+  main.moveWindow(plat::Rect{0, 0, 1000, 700});
+  frametest::settle();
+  EXPECT_EQ(zoomed.rectInParent(), main.mdiClient()->clientRect());
+  EXPECT_GT(zoomed.rectInParent().width(), 800);
+  main.mdiRestore(&zoomed);
+  EXPECT_FALSE(zoomed.isMaximized());
+  zoomed.destroy();
+}
+
 TEST_F(MdiTest, CommandsReachTheActiveViewThenItsFrameThenTheMainFrameAndTheApp) {
   AppTarget app;
   plat::FrameWindow::setAppTarget(&app);

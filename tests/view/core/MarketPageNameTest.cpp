@@ -146,3 +146,24 @@ TEST_F(EnsurePage, AnUnknownNameIsOfferedAsANewPageAndStillAnswered)
     EXPECT_EQ(services.offers.size(), 1u);
     style.nStyleId = saved;
 }
+
+TEST_F(EnsurePage, FindAnswersOnlyAPageTheAttributesKnowAndOffersNothing)
+{
+    PageStyleInfo& style = GetPublicData()->GetPageStyle();
+    const int saved = style.nStyleId;
+    style.nStyleId = 0x80;
+    const CodeInfo stock(0x1101, "600000");
+    std::string name = "unchanged";
+    EXPECT_EQ(FindMarketPage(&stock, 30012, name), 0);
+    EXPECT_EQ(name, "unchanged");
+    EXPECT_TRUE(services.offers.empty());
+
+    const std::filesystem::path file = GetPageInfoSetting().GetFileName();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "[股票技术]\nViewType=26043\n";
+    EXPECT_EQ(FindMarketPage(&stock, 30012, name), 1);
+    EXPECT_EQ(name, "股票技术");
+    EXPECT_EQ(FindMarketPage(&stock, 30013, name), 0);  // 股票分时 is not known
+    EXPECT_TRUE(services.offers.empty());
+    style.nStyleId = saved;
+}

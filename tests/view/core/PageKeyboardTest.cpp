@@ -10,8 +10,12 @@
 #include "quote/KtGridTable.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/PageWorkTestSupport.h"
+#include "view/pagefile/KtPageInfoSetting.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace pagekeyboardtest_local {
 
@@ -257,12 +261,26 @@ TEST_F(PageKeys, F8OnAnIntradayPageTogglesToTheKLine)
     style.nStyleId = savedStyle;
 }
 
-TEST_F(PageKeys, AMarketLayoutTakesTheToggle)
+TEST_F(PageKeys, AMarketLayoutTakesTheToggleOnlyWhenThePageExists)
 {
+    // Family C names the layout "股票技术"; no page of that name yet: the page toggles in place.
+    PageStyleInfo& style = GetPublicData()->GetPageStyle();
+    const std::int32_t savedStyle = style.nStyleId;
+    style.nStyleId = 0x80;
+    SetRecord(96, "600000", 0x30);
+    EXPECT_EQ(page->OnKeyToggleDailyIntraday(nullptr), 1);
+    EXPECT_EQ(Kind(), 105);
+    EXPECT_TRUE(services.layouts.empty());
+
+    // Once the page attributes know the layout, it takes the toggle.
+    const std::filesystem::path file = GetPageInfoSetting().GetFileName();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "[股票技术]\nViewType=26043\n";
     SetRecord(96, "600000", 0x30);
     EXPECT_EQ(page->OnKeyToggleDailyIntraday(nullptr), 1024);
     EXPECT_EQ(Kind(), 96);
     EXPECT_EQ(services.layouts.size(), 1u);
+    style.nStyleId = savedStyle;
 }
 
 TEST_F(PageKeys, EnterAnswersAreActedOn)

@@ -9,10 +9,13 @@
 #include "view/TableBaseWnd.h"
 #include "view/ViewRight.h"
 #include "view/core/PageWorkTestSupport.h"
+#include "view/pagefile/KtPageInfoSetting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace pageopenbycodetest_local {
 
@@ -125,7 +128,7 @@ TEST_F(OpenByCode, IntradayVariantsInAnotherFrameAndInTheSameFrame)
     EXPECT_EQ(source->GetViewKind(nullptr), kViewKindStockTrend);
 }
 
-TEST_F(OpenByCode, ThePlaceholderOpensNothingAndAMissingLayoutIsReported)
+TEST_F(OpenByCode, ThePlaceholderOpensNothingAndAMissingLayoutOpensThePageItself)
 {
     StockUserInfo* placeholder = GetDefaultRecord();
     ASSERT_EQ(placeholder->key.codeText(), "000001");
@@ -138,10 +141,17 @@ TEST_F(OpenByCode, ThePlaceholderOpensNothingAndAMissingLayoutIsReported)
     GetPublicData()->GetPageStyle().nStyleId = 0x80;
     boxes.clear();
     source->OpenCodePage(Stock("600000"), true);
+    EXPECT_TRUE(services.layouts.empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(services.opened.empty());
+
+    // A layout the page attributes know is opened by name.
+    const std::filesystem::path file = GetPageInfoSetting().GetFileName();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "[股票技术]\nViewType=26043\n";
+    services.opened.clear();
+    source->OpenCodePage(Stock("600000"), true);
     EXPECT_EQ(services.layouts, (std::vector<std::string>{"股票技术"}));
-    EXPECT_EQ(boxes, (std::vector<std::string>{"页面文件 [股票技术] 不存在,请重新建立！"}));
-    EXPECT_TRUE(services.opened.empty());
-    EXPECT_TRUE(services.hints.empty());
 }
 
 TEST_F(OpenByCode, FromTheRightViewEveryKindCommandOpensTheActivePagesIntraday)

@@ -1,0 +1,168 @@
+#include "app/ProgramState.h"
+
+#include "app/ChildFrames.h"
+#include "app/mainframe/IndexStrip.h"
+#include "app/mainframe/KtStatusWnd.h"
+#include "chart/intraday/CutStockTrend.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "common/instruments/StockUserInfo.h"
+#include "data/comm/CommDataManager.h"
+#include "frame/KtChildFrame.h"
+#include "platform/base/Path.h"
+#include "platform/controls/ListBox.h"
+#include "platform/frame/MdiFrame.h"
+#include "quote/KtGridTable.h"
+#include "view/TableBaseWnd.h"
+#include "view/ViewCutPage.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+constexpr std::uint32_t kStateTimerId = 1;
+constexpr std::uint32_t kStateTimerMs = 100;
+// The table's first rows in the picture: enough to see a sort and a paging step.
+constexpr int kStateRows = 3;
+
+template <class T>
+std::string ProgramStateClassName(const T& object)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(typeid(object).name());
+}
+
+// Line breaks inside a value would start a new item.
+std::string ProgramStateValue(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+void AddLine(std::string& out, const char* key, const std::string& value)
+{
+    out += key;
+    out += '=';
+    out += ProgramStateValue(value);
+    out += '\n';
+}
+
+std::string GridRowText(CKtGridTable& grid, int row)
+{
+    std::string line;
+    for (int col = 0; col < grid.GetColumnCount(); ++col) {
+        if (col) line += '|';
+        line += grid.GetItemText(row, col);
+    }
+    return line;
+}
+
+void DescribeGrid(std::string& out, CKtGridTable* grid)
+{
+    if (!grid) {
+        AddLine(out, "rows", "");
+        return;
+    }
+    const int fixed = grid->GetFixedRowCount();
+    AddLine(out, "rows", std::to_string(grid->GetRowCount() - fixed));
+    AddLine(out, "header", fixed > 0 ? GridRowText(*grid, 0) : std::string());
+    for (int i = 0; i < kStateRows; ++i) {
+        const std::string key = "row" + std::to_string(i + 1);
+        const int row = fixed + i;
+        AddLine(out, key.c_str(), row < grid->GetRowCount() ? GridRowText(*grid, row) : std::string());
+    }
+    AddLine(out, "focus", std::to_string(grid->GetFocusCell().row - fixed));
+    AddLine(out, "sort", std::to_string(grid->m_nSortCol));
+    const StockUserInfo* focused = grid->GetFocusRowData();
+    AddLine(out, "focuscode", focused ? focused->key.codeText() : std::string());
+}
+
+void DescribePage(std::string& out, CViewCutPage* page)
+{
+    AddLine(out, "page", page ? ProgramStateClassName(*page) : std::string());
+    if (!page) return;
+    const StockUserInfo* stock = page->GetCurrentStock(0);
+    AddLine(out, "code", stock ? stock->key.codeText() : std::string());
+    AddLine(out, "name", stock ? stock->name : std::string());
+    CKtDrawObj* pane = page->GetCurrentPane();
+    AddLine(out, "pane", pane ? ProgramStateClassName(*pane) : std::string());
+    if (auto* trend = dynamic_cast<CCutStockTrend*>(pane)) {
+        AddLine(out, "minutes", std::to_string(trend->GetMinuteCount()));
+    } else if (auto* tech = dynamic_cast<CCutTechAnalysis*>(pane)) {
+        AddLine(out, "period", std::to_string(tech->GetPeriodCode()));
+        AddLine(out, "bars", std::to_string(tech->GetBarCount()));
+    }
+    CTableBaseWnd* table = page->GetHostedTable();
+    DescribeGrid(out, table ? table->GetGrid() : nullptr);
+}
+
+// The keyboard lookup "键盘精灵" while its edit field has the focus: the typed text, the number
+// of lines its list shows and the first of them.
+std::string DescribeLookup(plat::Window* focused)
+{
+    plat::Window* window = focused ? focused->parent() : nullptr;
+    if (!window || ProgramStateClassName(*window).find("WndKeyboard") == std::string::npos) return {};
+    for (plat::Window* child : window->children()) {
+        auto* list = dynamic_cast<plat::ListBox*>(child);
+        if (!list) continue;
+        const int count = list->getCount();
+        return focused->text() + '|' + std::to_string(count) + '|' + (count > 0 ? list->getText(0) : std::string());
+    }
+    return {};
+}
+
+} // namespace
+
+std::string DescribeProgramState()
+{
+    std::string out;
+    plat::MdiFrame* main = GetMainFrameWindow();
+    AddLine(out, "caption", main && main->exists() ? main->text() : std::string());
+    AddLine(out, "connected", GetCommDataManager().CountConnections() > 0 ? "1" : "0");
+    AddLine(out, "status", g_pStatusWnd && g_pStatusWnd->exists() ? g_pStatusWnd->text() : std::string());
+    std::string strip;
+    for (const DrawIndexInfo& cell : GetIndexStripCells()) {
+        if (cell.text.empty()) continue;
+        if (!strip.empty()) strip += '|';
+        strip += cell.text;
+    }
+    AddLine(out, "strip", strip);
+    plat::Window* focused = plat::Window::fromId(plat::Window::focus());
+    AddLine(out, "focuswindow", focused ? ProgramStateClassName(*focused) : std::string());
+    AddLine(out, "lookup", DescribeLookup(focused));
+    AddLine(out, "frames", std::to_string(GetChildFrames().size()));
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    AddLine(out, "view", frame ? std::to_string(frame->GetViewTypeId()) : std::string());
+    AddLine(out, "pagename", frame ? frame->GetPageRecord().m_strName : std::string());
+    DescribePage(out, frame ? frame->GetActivePage() : nullptr);
+    return out;
+}
+
+CProgramStateWriter::CProgramStateWriter(std::string path) : m_strPath(std::move(path)) {}
+
+bool CProgramStateWriter::Start()
+{
+    if (!createPopup(0, plat::Rect{0, 0, 1, 1}, plat::WS_POPUP)) return false;
+    setTimer(kStateTimerId, kStateTimerMs);
+    return true;
+}
+
+bool CProgramStateWriter::WriteNow()
+{
+    std::string state = DescribeProgramState();
+    if (state == m_strLast) return true;
+    if (!plat::writeFileAtomic(m_strPath, state)) return false;
+    m_strLast = std::move(state);
+    return true;
+}
+
+void CProgramStateWriter::onTimer(std::uint32_t timerId)
+{
+    if (timerId == kStateTimerId) WriteNow();
+}

@@ -1,0 +1,31 @@
+// A plain-text picture of what the terminal shows (the active page, its table, instrument and
+// period, the connection, caption and index strip), written for checks that drive the running
+// program from outside and read its state instead of its pixels.
+#pragma once
+
+#include "platform/ui/Window.h"
+
+#include <string>
+
+// One "key=value" line per item, in a fixed order; empty values where the page has none.
+std::string DescribeProgramState();
+
+// Writes DescribeProgramState() to a file whenever it changed, checked on a short timer; the
+// file is replaced atomically, so a reader never sees half of it.
+class CProgramStateWriter : public plat::Window {
+public:
+    explicit CProgramStateWriter(std::string path);
+    CProgramStateWriter(const CProgramStateWriter&) = delete;
+    CProgramStateWriter& operator=(const CProgramStateWriter&) = delete;
+    // Makes the hidden window and starts the timer; false when the window can't be made.
+    bool Start();
+    // Writes the state now when it changed; true when the file holds the current state.
+    bool WriteNow();
+
+protected:
+    void onTimer(std::uint32_t timerId) override;
+
+private:
+    std::string m_strPath;
+    std::string m_strLast;
+};
