@@ -42,7 +42,7 @@ list.forEach(function(n){var i=n.data.indexOf(S);if(i>=0){n.deleteData(i,1);s=[n
 i=n.data.indexOf(E);if(i>=0){n.deleteData(i,1);e=[n,i];}});
 if(s){var r=document.createRange();r.setStart(s[0],s[1]);if(e)r.setEnd(e[0],e[1]);else r.collapse(true);
 var sel=document.getSelection();sel.removeAllRanges();sel.addRange(r);}
-return 1;})JS";
+return 1;}))JS";
 
 // The HTML element's content of a page the mirror writes.
 std::string InnerOfHtmlElement(const std::string& html)
