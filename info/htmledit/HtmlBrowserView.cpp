@@ -110,7 +110,8 @@ public:
         m_pDom->SetUrl("about:blank");
         if (GetEvents().navigateComplete) GetEvents().navigateComplete();
     }
-    bool IsBusy() const override { return m_bLoading || isBusy() || m_nPending > 0; }
+    // Busy too while the mirror's changes wait to go out.
+    bool IsBusy() const override { return m_bLoading || isBusy() || m_nPending > 0 || m_bFlushPosted; }
     void GoBack() override
     {
         if (!m_bDesign) goBack();
