@@ -294,6 +294,9 @@ bool MirrorDom::ExecCommand(int command, bool prompt, const HtmlVariant* in, Htm
         script = std::string("document.queryCommandValue('") + name + "')";
         std::string value;
         if (!m_pView->RunPageScript(script, &value)) return false;
+        // A face name comes quoted when it holds blanks.
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
         *out = HtmlVariant::String(value);
         return true;
     }
