@@ -1106,3 +1106,78 @@ std::uint32_t HtmlMemoryDom::QueryCommandStatus(int command)
     if (m_bRefuseCommands || command != kHtmlCmdFontSize) return 0;
     return kHtmlCmdSupported | kHtmlCmdEnabled;
 }
+
+std::string HtmlMemoryDom::MarkedHtml(const std::string& startMark, const std::string& endMark)
+{
+    struct Undo {
+        NodePtr text;     // a text node whose text was changed
+        std::string was;
+        NodePtr inserted; // or a text node put in
+    };
+    std::vector<Undo> undo;
+    auto mark = [&](const Point& at, const std::string& m) {
+        if (!at.node || !IsInPage(at.node)) return;
+        if (at.node->IsText()) {
+            undo.push_back({at.node, at.node->Text(), nullptr});
+            at.node->Text().insert(std::min(at.offset, at.node->Text().size()), m);
+            return;
+        }
+        auto t = std::make_shared<htmlmem_detail::MemNode>(this, HtmlDomNode::Kind::Text);
+        t->SetText(m);
+        const auto& kids = at.node->Children();
+        NodePtr before = at.offset < kids.size() ? kids[at.offset] : nullptr;
+        at.node->InsertBefore(t, before);
+        undo.push_back({nullptr, {}, t});
+    };
+    const Selection selection = m_selection;
+    const Point start = m_start;
+    const Point end = m_end;
+    if (selection == Selection::Text) {
+        const bool caret = start.node == end.node && start.offset == end.offset;
+        if (!caret) mark(end, endMark);
+        mark(start, startMark);
+    }
+    std::string html;
+    for (const HtmlNodeRef& n : m_document->ChildNodes()) {
+        if (n->GetKind() == HtmlDomNode::Kind::Element) html += n->OuterHtml();
+    }
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        if (it->text) it->text->Text() = it->was;
+        if (it->inserted) {
+            it->inserted->Detach();
+            it->inserted->Kill();
+        }
+    }
+    m_selection = selection;
+    m_start = start;
+    m_end = end;
+    return html;
+}
+
+bool HtmlMemoryDom::TakeSelectionMarks(const std::string& startMark, const std::string& endMark)
+{
+    Point start;
+    Point end;
+    const htmlmem_detail::PageOrder order(*m_document);
+    for (htmlmem_detail::MemNode* n : order.nodes) {
+        if (!n->IsText()) continue;
+        const NodePtr node = std::static_pointer_cast<htmlmem_detail::MemNode>(n->shared_from_this());
+        for (const auto* m : {&startMark, &endMark}) {
+            const std::size_t at = n->Text().find(*m);
+            if (m->empty() || at == std::string::npos) continue;
+            n->Text().erase(at, m->size());
+            // The start mark comes first, so the end's offset is that of the text without both.
+            if (m == &startMark) start = {node, at};
+            else end = {node, at};
+        }
+    }
+    if (!start.node) {
+        ClearSelection();
+        return false;
+    }
+    m_selection = Selection::Text;
+    m_controls.clear();
+    m_start = start;
+    m_end = end.node ? end : start;
+    return true;
+}

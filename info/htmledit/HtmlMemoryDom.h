@@ -41,6 +41,12 @@ public:
     bool PlaceCaretIn(const HtmlNodeRef& element);
     bool SelectControl(const HtmlNodeRef& element);
     void ClearSelection();
+    // The page's HTML (its top nodes) with the text selection's ends marked inside the text
+    // (a caret by the start mark alone); the page is left as it was.
+    std::string MarkedHtml(const std::string& startMark, const std::string& endMark);
+    // Takes the marks out of the page's text and selects between them (a caret at a lone start
+    // mark); false when there is no start mark.
+    bool TakeSelectionMarks(const std::string& startMark, const std::string& endMark);
 
     HtmlNodeRef DocumentNode() override;
     HtmlCollection GetElementsByTagName(const std::string& tag) override;

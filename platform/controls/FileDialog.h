@@ -29,6 +29,8 @@ class FileDialog : public CommonDialog {
   void setInitialDir(const std::string& dir) { initialDir_ = dir; }
   const std::string& initialDir() const { return initialDir_; }
   bool isOpen() const { return open_; }
+  // The file name proposed when the dialog opens.
+  const std::string& fileName() const { return fileName_; }
   std::uint32_t flags() const { return flags_; }
   // (name, patterns) pairs of the filter; patterns are ";"-separated ("*.txt;*.csv").
   const std::vector<std::pair<std::string, std::string>>& filters() const { return filters_; }

@@ -234,7 +234,9 @@ TEST_F(InfoSendTest, TheSubmissionCarriesTheHeadTheBodyTheSignatureAndTheContent
     EXPECT_EQ(slot(8), 1);
     EXPECT_EQ(slot(9), kUser);
     // The body: text, the author block, CR LF, two name lines.
-    const std::string text = "<p>x</p>";
+    // The editor's whole page.
+    const std::string text = w.GetEditor()->GetHtmlSource();
+    EXPECT_NE(text.find("<P>x</P>"), std::string::npos) << text;
     const std::int32_t bodyLength = I32(p, 280);
     EXPECT_EQ(bodyLength, std::int32_t(text.size() + 70 + 2 + 164));
     const std::int32_t sizes[] = {3, 5, 0, 0, 0};
@@ -266,7 +268,7 @@ TEST_F(InfoSendTest, TheSubmissionCarriesTheHeadTheBodyTheSignatureAndTheContent
     EXPECT_EQ(store.Items()[0].author, kUser);
     Deliver(answer);
     EXPECT_EQ(w.getDlgItemText(CInfoSend::kTitleId), "");
-    EXPECT_EQ(w.GetEditor()->GetHtmlSource(), "");
+    EXPECT_EQ(w.GetEditor()->GetHtmlSource(), CHtmlEditor::EmptyPage(true));
     EXPECT_TRUE(w.GetAttachments().empty());
 }
 
@@ -574,7 +576,7 @@ TEST_F(InfoSendTest, ALoadedItemFetchesItsAttachmentsInRowOrderIntoTheirOwnRows)
     EXPECT_EQ(w.getDlgItemText(CInfoSend::kTitleId), "three");
     Deliver(reviewed.Answer(bodies[0].bytes));
     ASSERT_EQ(w.GetAttachments().size(), 3u);
-    EXPECT_EQ(w.GetEditor()->GetHtmlSource(), "<p>body</p>");
+    EXPECT_NE(w.GetEditor()->GetHtmlSource().find("<P>body</P>"), std::string::npos);
     EXPECT_EQ(w.getDlgItemText(CInfoSend::kSignNameId), "李");
     EXPECT_EQ(w.itemAs<plat::ComboBox>(CInfoSend::kRoleId)->getCurSel(), 1);
     const char* names[] = {"a.pdf", "b.xls", "资讯退回信息.txt"};

@@ -52,6 +52,7 @@ TEST_F(CommonDialogTest, FilterParsesAndSaveAddsTheDefaultExtension) {
   FileDialog save(false, "txt", "新建", OFN_OVERWRITEPROMPT, "文本文件|*.txt||");
   answer<FileDialog>([&](FileDialog& d) {
     EXPECT_FALSE(d.isOpen());
+    EXPECT_EQ(d.fileName(), "新建");
     d.setAnswer((dir / "报表").string());
   });
   EXPECT_EQ(save.doModal(), IDOK);
