@@ -24,7 +24,8 @@
 #include "dialogs/tools/DlgBrokerList.h"
 #include "dialogs/tools/CalculatorOpeners.h"
 #include "dialogs/tools/ToolDialogOpeners.h"
-#include "dialogs/DlgLogin.h"
+#include "dialogs/accounts/AccountSkinFiles.h"
+#include "dialogs/accounts/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
 #include "dialogs/datamaint/DataMaintOpeners.h"
 #include "frame/ChildFrame.h"
@@ -275,8 +276,9 @@ bool CHaldenApp::InitInstance()
     ConnectShellWindows();
     // The connecting window runs modeless on this thread, so start-up never waits for it.
     CreateMessageWindow();
+    EnsureAccountSkinFiles();
     CDlgLogin& login = GetLoginDialog();
-    if (login.Create()) login.ShowDialog(plat::SW_SHOW);
+    if (login.Create()) login.ShowWindowEx(plat::SW_SHOW);
 
     RunStartupDownload(-1);
 
@@ -331,7 +333,7 @@ void CHaldenApp::OnShowLogin()
 {
     CDlgLogin& login = GetLoginDialog();
     if (!login.exists()) login.Create();
-    login.ShowDialog(plat::SW_SHOW);
+    login.ShowWindowEx(plat::SW_SHOW);
 }
 
 void CHaldenApp::OnLoginStatus(const std::string& text)
@@ -345,7 +347,7 @@ void CHaldenApp::OnLoginStatus(const std::string& text)
 void CHaldenApp::OnHideLogin()
 {
     CDlgLogin& login = GetLoginDialog();
-    if (login.exists()) login.CountAndHide();
+    if (login.exists()) login.HideSplash();
 }
 
 void CHaldenApp::OnHelpOverlay(plat::WParam w, const std::string& chart) { ShowHelpOverlays(w, chart); }

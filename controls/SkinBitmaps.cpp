@@ -145,3 +145,8 @@ bool DrawSkinBitmap(plat::Dc& dc, int x, int y, int width, int height, const std
     memory.selectBitmap(old);
     return ok;
 }
+
+bool DrawSkinImage(plat::Dc& dc, const plat::Rect& rect, const std::string& name)
+{
+    return DrawSkinBitmap(dc, rect.left, rect.top, rect.width(), rect.height(), name, kSkinnedWindowFace);
+}

@@ -25,3 +25,9 @@ int EnsureCaptionButtonSkins();
 // FALSE when it does not load.
 bool DrawSkinBitmap(plat::Dc& dc, int x, int y, int width, int height, const std::string& name,
                     int face);
+
+// The skinned windows' images are those of face 3.
+inline constexpr int kSkinnedWindowFace = 3;
+// Stretches the face-3 image of the name over the rectangle; nothing is drawn (FALSE) when it
+// does not load.
+bool DrawSkinImage(plat::Dc& dc, const plat::Rect& rect, const std::string& name);

@@ -221,7 +221,8 @@ bool CConnectLoginPage::OnInitDialog()
     m_items.clear();
     m_items.push_back(ControlItem{});
     for (std::size_t i = 0; i < kKeysBeforeProfiles; ++i)
-        PlaceSkinnedControl(*this, kLoginPosKeys[i].id, kLoginPosKeys[i].key, m_items, 0);
+        AddControlItem(this, kLoginPosKeys[i].id, kLoginPosSection, kLoginPosKeys[i].key, m_items,
+                       ControlPosFlag::HideWhenZero);
     if (m_items.back().id == kIdcLoginHtml && !m_items.back().text.empty()) {
         std::unique_ptr<CHtmlCtrl>& html = SharedHtml();
         if (!html) {
@@ -233,7 +234,8 @@ bool CConnectLoginPage::OnInitDialog()
             html->Navigate(m_items.back().text);
     }
     for (std::size_t i = kKeysBeforeProfiles; i < kLoginPosKeyCount; ++i)
-        PlaceSkinnedControl(*this, kLoginPosKeys[i].id, kLoginPosKeys[i].key, m_items, 0);
+        AddControlItem(this, kLoginPosKeys[i].id, kLoginPosSection, kLoginPosKeys[i].key, m_items,
+                       ControlPosFlag::HideWhenZero);
     FillAddressCombo();
     checkDlgButton(kIdcSaveAccount, site.U8(CommSiteInfo::kSaveAccount) ? 1 : 0);
 

@@ -2,7 +2,7 @@
 // the quote server of the main login kind and a line profile, stored for the connection.
 #pragma once
 
-#include "comm/settings/LoginPos.h"
+#include "controls/LoginPos.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "controls/OstBaseDialog.h"
 #include "controls/OstEdit.h"

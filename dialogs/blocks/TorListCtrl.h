@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/controls/ListView.h"
+#include "platform/controls/OwnerDraw.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/ImageList.h"
 

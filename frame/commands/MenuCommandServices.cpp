@@ -5,6 +5,7 @@
 #include "app/KtControlApp.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/KtConfigBase.h"
+#include "dialogs/accounts/DlgChangePassword.h"
 #include "frame/KtChildFrame.h"
 #include "frame/KtChildFrameMap.h"
 #include "frame/commands/DialogOpeners.h"
@@ -19,7 +20,9 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -53,9 +56,16 @@ void MenuCommandServices::ShowWindow(const std::string& windowClass, plat::Windo
     OpenDialog(windowClass, owner, false);
 }
 
-int MenuCommandServices::RunChangePassword(PasswordBlock&, plat::Window* owner)
+int MenuCommandServices::RunChangePassword(PasswordBlock& block, plat::Window* owner)
 {
-    return RunDialog("CDlgChangePassword", owner);
+    static_assert(CDlgChangePassword::kRecordSize == kPasswordBlockSize);
+    CDlgChangePassword dialog(owner);
+    const auto* name = reinterpret_cast<const char*>(block.data());
+    dialog.SetUserName(std::string(name, strnlen(name, CDlgChangePassword::kFieldSize)));
+    const int result = dialog.DoModal();
+    if (result == plat::IDOK)
+        std::copy(dialog.Record().begin(), dialog.Record().end(), block.begin());
+    return result;
 }
 
 int MenuCommandServices::RunDataDownload(plat::Window* owner, int)

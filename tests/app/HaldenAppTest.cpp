@@ -2,7 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "common/settings/PublicData.h"
-#include "dialogs/DlgLogin.h"
+#include "dialogs/accounts/DlgLogin.h"
 #include "platform/system/ExitProcess.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +133,7 @@ TEST_F(HaldenAppTest, ThreadMessagesDriveTheConnectingWindow)
     CDlgLogin& login = GetLoginDialog();
     login.destroy();
     ASSERT_TRUE(login.Create());
-    const int ready = login.GetReadyCount();
+    const int ready = login.GetShowCount();
     EXPECT_GE(ready, 1);
 
     std::thread worker([] {
@@ -148,7 +148,7 @@ TEST_F(HaldenAppTest, ThreadMessagesDriveTheConnectingWindow)
     EXPECT_TRUE(PostAppMessage(kMsgHideLogin));
     plat::App::processEvents(50);
     EXPECT_FALSE(login.isVisible());
-    EXPECT_EQ(login.GetReadyCount(), ready + 1);
+    EXPECT_EQ(login.GetShowCount(), ready + 1);
 
     // A closed window is made again when it is asked for.
     login.destroy();

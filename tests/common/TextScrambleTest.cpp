@@ -13,6 +13,7 @@ TEST(TextScramble, ScramblesToMirroredBase64AndBack)
         {"abc", "Jjwy"},       // YWJj, reversed jJWY, case swapped
         {"", ""},
         {"a", "==qy"},         // YQ== reversed and swapped: padding stays
+        {"ab", "=iwy"},
         {"Pass1234", "=qZmYeZCZfgu"},
     };
     for (const auto& c : cases) {
@@ -27,7 +28,7 @@ TEST(TextScramble, ScramblesToMirroredBase64AndBack)
 
 TEST(TextScramble, DamagedTextUnscramblesToNothing)
 {
-    for (const std::string& bad : {std::string("abcde"), std::string("Jjw"), std::string("Jj*y"), std::string("Jjwy Jjwy")})
+    for (const std::string& bad : {std::string("abcde"), std::string("Jjw"), std::string("Jj*y"), std::string("Jjwy Jjwy"), std::string("Jj y")})
         EXPECT_EQ(UnscrambleText(bad), "") << bad;
     // Padding decodes to zero bytes, which end the text.
     EXPECT_EQ(UnscrambleText("===="), "");

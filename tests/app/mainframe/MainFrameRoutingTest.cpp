@@ -236,7 +236,10 @@ TEST_F(MainFrameRouting, CompileMessagesReachTheChildFrames)
     second->received.clear();
     EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCommData), kCommDataChangePassword, 0), 0);
     EXPECT_TRUE(second->received.empty());
+    // The command opens the password dialog, which the user cancels.
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
     plat::App::processEvents(0);
+    plat::clearModalAnswers();
     EXPECT_EQ(second->GetReceivedCommands(), (std::vector<std::uint32_t>{kChangePasswordCommand}));
     EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCommData), 2, 0), 7);
 }

@@ -1,7 +1,7 @@
-// The login position file and the HTML control of the login page: entries placed, hidden and
-// rewritten, "app:" links kept from navigating, and a failed page replaced by adv.html once.
+// The HTML control of the login page: it takes the placeholder's place, "app:" links are kept
+// from navigating, and a failed page is replaced by adv.html once.
 #include "comm/settings/HtmlCtrl.h"
-#include "comm/settings/LoginPos.h"
+#include "controls/LoginPos.h"
 #include "SettingsTestSupport.h"
 #include "platform/ui/App.h"
 
@@ -61,69 +61,6 @@ protected:
     std::string file;
     std::unique_ptr<plat::Dialog> dialog;
 };
-
-TEST_F(LoginPosTest, EntriesGiveRectangleVisibilityAndText)
-{
-    struct Case {
-        const char* value;
-        plat::Rect rect;
-        int visible;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"10,20,100,30", {10, 20, 110, 50}, 1, ""},
-        {"10,20,100,30,0", {10, 20, 110, 50}, 0, ""},
-        {"1,2,3,4,1,http://127.0.0.1/a.html", {1, 2, 4, 6}, 1, "http://127.0.0.1/a.html"},
-        {"x,2,3,4", {0, 2, 3, 6}, 1, ""},
-    };
-    for (const Case& c : cases) {
-        Entry("Key", c.value);
-        int visible = 1;
-        std::string text = "old";
-        const plat::Rect r = ReadLoginPos("Key", visible, text);
-        EXPECT_EQ(r, c.rect) << c.value;
-        EXPECT_EQ(visible, c.visible) << c.value;
-        EXPECT_EQ(text, c.text) << c.value;
-    }
-}
-
-TEST_F(LoginPosTest, PlacedControlsAndHotAreas)
-{
-    Entry("User", "10,20,100,30");
-    Entry("CLOSE", "200,0,20,20");
-    std::vector<ControlItem> items;
-    PlaceSkinnedControl(*dialog, kIdcEdit, "User", items, 0);
-    PlaceSkinnedControl(*dialog, -9999, "CLOSE", items, 0);
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].rect, (plat::Rect{10, 20, 110, 50}));
-    EXPECT_EQ(items[0].id, kIdcEdit);
-    EXPECT_EQ(items[1].id, -9999);
-    EXPECT_EQ(dialog->item(kIdcEdit)->rectInParent(), (plat::Rect{10, 20, 110, 50}));
-    EXPECT_TRUE(Shown(kIdcEdit));
-    // A fifth field 0 places the item and hides the control; so does mode 1.
-    Entry("User", "10,20,100,30,0");
-    PlaceSkinnedControl(*dialog, kIdcEdit, "User", items, 0);
-    EXPECT_EQ(items.size(), 3u);
-    EXPECT_FALSE(Shown(kIdcEdit));
-    Entry("User", "10,20,100,30");
-    PlaceSkinnedControl(*dialog, kIdcEdit, "User", items, 0);
-    EXPECT_TRUE(Shown(kIdcEdit));
-    PlaceSkinnedControl(*dialog, kIdcEdit, "User", items, 1);
-    EXPECT_FALSE(Shown(kIdcEdit));
-}
-
-TEST_F(LoginPosTest, ShortOrMissingEntriesAreWrittenEmptyAndPlaceNothing)
-{
-    Entry("PWD", "1,2,3");
-    std::vector<ControlItem> items;
-    PlaceSkinnedControl(*dialog, kIdcEdit, "PWD", items, 0);
-    PlaceSkinnedControl(*dialog, -9911, "Connect", items, 0);
-    EXPECT_TRUE(items.empty());
-    EXPECT_FALSE(Shown(kIdcEdit));
-    EXPECT_TRUE(plat::profile::hasKey(kLoginPosSection, "PWD", file));
-    EXPECT_TRUE(plat::profile::hasKey(kLoginPosSection, "Connect", file));
-    EXPECT_EQ(plat::profile::readString(kLoginPosSection, "PWD", "x", file), "");
-}
 
 TEST_F(LoginPosTest, HtmlControlTakesThePlaceholdersPlace)
 {

@@ -1,0 +1,84 @@
+#include "common/DatedLog.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Time.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+
+namespace datedlog_detail {
+
+// The request workers and the UI thread may write one log at the same time.
+std::mutex g_datedLogLock;
+
+plat::DateTime LocalNow()
+{
+    const std::int64_t now = plat::nowUtc();
+    return plat::localTime(now, plat::machineUtcOffsetMinutes(now));
+}
+
+std::string WithSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// One level; an existing directory is fine, errors are left to the open that follows.
+void MakeLevel(const std::string& dir)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        std::filesystem::create_directory(dir, ec);
+}
+
+// The rotated name; a second rotation within the same second gets a number, so it never
+// replaces the first.
+std::string RotatedPath(const std::string& day, const std::string& fileName, const plat::DateTime& t)
+{
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d_", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    std::string path = day + stamp + fileName;
+    for (int n = 1; plat::fileExists(path) && n < 1000; ++n)
+        path = day + stamp + std::to_string(n) + "_" + fileName;
+    return path;
+}
+
+}  // namespace datedlog_detail
+
+void WriteDatedLog(const std::string& text, const std::string& fileName, const std::string& folder)
+{
+    using namespace datedlog_detail;
+    if (fileName.empty() || folder.empty())
+        return;
+    std::lock_guard guard(g_datedLogLock);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const plat::DateTime t = LocalNow();
+        const std::string base = WithSlash(folder);
+        char dayName[16];
+        std::snprintf(dayName, sizeof dayName, "%d%02d%02d", t.year, t.month, t.day);
+        const std::string day = base + dayName + "/";
+        MakeLevel(base);
+        MakeLevel(day);
+        const std::string path = day + fileName;
+        std::FILE* file = std::fopen(path.c_str(), "ab");
+        if (!file)
+            return;
+        if (attempt == 0 && plat::fileSize(path) > kDatedLogMaxBytes) {
+            std::fclose(file);
+            std::error_code ec;
+            std::filesystem::rename(path, RotatedPath(day, fileName, t), ec);
+            if (ec)
+                return;
+            continue;
+        }
+        std::fprintf(file, "%04d-%02d-%02d %02d:%02d:%02d\t", t.year, t.month, t.day, t.hour, t.minute,
+                     t.second);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fputs("\r\n", file);
+        std::fclose(file);
+        return;
+    }
+}
