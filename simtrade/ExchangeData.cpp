@@ -1,5 +1,7 @@
 #include "simtrade/ExchangeData.h"
 
+#include "common/DatedLog.h"
+
 const ServerInfo* ExchangeData::CurrentServer() const
 {
     if (servers.empty()) return nullptr;
@@ -32,6 +34,7 @@ void LoadExchangeData(ExchangeData& data, const std::string& clientDir)
     data.resourceMarker = data.clientDir + "Res/Main/back.png";
     data.configFile = ExchangeConfigPathOfClient(data.clientDir);
     data.logFolder = data.clientDir + "Log";
+    data.writeLog = [folder = data.logFolder](const std::string& line) { WriteDatedLog(line, "OrderInfo.txt", folder); };
     data.servers = LoadServerList(data.configFile);
     data.serverIndex = LoadServerId(data.configFile);
     if (data.serverIndex < 0 || data.serverIndex >= int(data.servers.size())) data.serverIndex = 0;
