@@ -1,0 +1,190 @@
+// The trading window's login, keep-alive, polling and records against the stand-in servers.
+#include "simtrade/trading/ExchangeDlg.h"
+
+#include "common/TextScramble.h"
+#include "common/comm/ExchangeLink.h"
+#include "common/comm/ExchangeRecords.h"
+#include "simtrade/ExchangeData.h"
+#include "simtrade/request/DownloadFileCtrl.h"
+#include "simtrade/request/ExchangeRequests.h"
+#include "tools/simtradeserver/SimTradeServer.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
+#include "platform/system/Protect.h"
+#include "platform/ui/App.h"
+#include "platform/ui/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace {
+
+class ExchangeDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = (std::filesystem::temp_directory_path() / ("orvex-exdlg-" + std::to_string(::getpid()))).string() + "/";
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir + "Setting");
+        plat::setProgramDirForTests(m_dir);
+        plat::setProtectKeyDir(m_dir + "keys");
+        ASSERT_TRUE(m_server.start());
+        std::ofstream(m_dir + "Setting/Config.ini")
+            << "[ServerInfo0]\nAddrType=1\nOrderAddress=127.0.0.1\nInfoAddress=127.0.0.1\nOrderPort=" << m_server.orderPort()
+            << "\nInfoPort=" << m_server.infoPort() << "\nMobile=139 0000 0000\nPellamAccount=" << ScrambleText("pass99")
+            << "\nNickName=\n[CodeList]\nEURUSD=EURUSD,欧元美元,0.0010\n[Error]\n12=保证金不足\n";
+        LoadExchangeData(m_data, m_dir);
+        plat::test::useSimulatedTimers(true);
+        m_dlg.showNotice = [this](const std::string& t) { m_notices.push_back(t); };
+        m_dlg.openTicket = [this](const OrderParam& p) { m_tickets.push_back(p); };
+        m_dlg.onEnd = [this] { m_ended = true; };
+    }
+    void TearDown() override
+    {
+        m_dlg.destroy();
+        plat::test::useSimulatedTimers(false);
+        m_server.stop();
+        plat::setProtectKeyDir("");
+        plat::setProgramDirForTests("");
+        std::filesystem::remove_all(m_dir);
+    }
+    bool WaitFor(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            plat::App::processEvents(20);
+        }
+        return true;
+    }
+    bool Settle()
+    {
+        return WaitFor([this] { return m_dlg.RequestWindow()->RunningRequests() == 0 && !plat::postedMessagesWaiting(); });
+    }
+    int Seen(const std::string& part) const
+    {
+        const auto r = m_server.requests();
+        return int(std::count_if(r.begin(), r.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; }));
+    }
+
+    std::string m_dir;
+    SimTradeServer m_server{"13900000000", "pass99"};
+    ExchangeData m_data;
+    CExchangeDlg m_dlg{m_data};
+    std::vector<std::string> m_notices;
+    std::vector<OrderParam> m_tickets;
+    bool m_ended = false;
+};
+
+} // namespace
+
+TEST_F(ExchangeDlgTest, LogsInAloneKeepsAliveAndLogsInAgainAfterADrop)
+{
+    ASSERT_TRUE(m_dlg.Create("/0"));
+    EXPECT_FALSE(m_dlg.Embedded());
+    ASSERT_TRUE(WaitFor([&] { return m_data.loginToken == "T1"; }));
+    ASSERT_TRUE(Settle());
+    const auto payloads = m_server.decodedPayloads();
+    EXPECT_NE(std::find(payloads.begin(), payloads.end(), "login=13900000000|pass99"), payloads.end());
+    EXPECT_EQ(m_data.displayName, "13900000000");
+    // The account is written protected after the login.
+    const std::string stored = plat::profile::readString("ServerInfo0", "Account", "", m_data.configFile);
+    EXPECT_EQ(ReadAccountValue(stored), (std::pair<std::string, std::string>{"13900000000", ScrambleText("pass99")}));
+    EXPECT_EQ(Seen("getnewpriceall"), 1);
+    EXPECT_DOUBLE_EQ(m_data.instruments[0].buyPrice, 1.2);
+    EXPECT_DOUBLE_EQ(m_data.instruments[0].spread, 0.0002);
+    // The poll runs on its timer (150 ms after the login start, then every second on tab 0).
+    EXPECT_EQ(Seen("GetUserData.aspx"), 0);
+    plat::test::advanceSimulatedTime(150);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("GetUserData.aspx"), 1);
+    EXPECT_EQ(m_dlg.RequestWindow()->CachedReply(0).value_or(""), "13900000000|100000.00|0.00|100000.00|0.00|0.00|0.00|0.00");
+
+    plat::test::advanceSimulatedTime(kKeepAliveMs);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("active="), 1);
+    EXPECT_EQ(m_data.loginToken, "T1");
+
+    m_server.dropSessions();
+    plat::test::advanceSimulatedTime(kKeepAliveMs);
+    ASSERT_TRUE(WaitFor([&] { return m_data.loginToken == "T2"; }));
+    EXPECT_GE(Seen("logout="), 1);
+
+    // Tab 2: one order-list request per trigger, no polling.
+    ASSERT_TRUE(Settle());
+    m_dlg.SelectTab(2);
+    ASSERT_TRUE(Settle());
+    const int before = Seen("type=2");
+    EXPECT_EQ(before, 1);
+    plat::test::advanceSimulatedTime(3000);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("type=2"), before);
+}
+
+TEST_F(ExchangeDlgTest, PasswordChangeSuccessStaysLoggedOut)
+{
+    ASSERT_TRUE(m_dlg.Create(""));
+    ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
+    m_dlg.RequestWindow()->StartRequest(ChangePasswordUrl(m_data, "newpass1"));
+    ASSERT_TRUE(WaitFor([&] { return !m_notices.empty(); }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_notices.back(), "密码修改成功，请重新登录交易系统！");
+    EXPECT_EQ(m_server.password(), "newpass1");
+    EXPECT_TRUE(m_data.loginToken.empty());
+    const int logins = Seen("login=");
+    plat::test::advanceSimulatedTime(3 * kKeepAliveMs);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("login="), logins);
+
+    // Logged out: a ticket request is refused with the notice, the new-order button too.
+    const auto ticket = TicketRequest{true, "EURUSD"}.ToBytes();
+    plat::CopyData cd{exchangelink::kTicketKind, ticket.data(), ticket.size()};
+    EXPECT_EQ(m_dlg.send(plat::WM_COPYDATA, 0, plat::LParam(&cd)), 0);
+    m_dlg.send(plat::WM_COMMAND, kCmdNewOrder, 0);
+    EXPECT_EQ(m_notices.back(), "请先登录交易系统！");
+    EXPECT_TRUE(m_tickets.empty());
+}
+
+TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
+{
+    ASSERT_TRUE(m_dlg.Create(""));
+    ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
+    ASSERT_TRUE(Settle());
+    const auto send = [&](std::intptr_t kind, const std::vector<std::uint8_t>& bytes, std::size_t size) {
+        plat::CopyData cd{kind, bytes.data(), size};
+        return m_dlg.send(plat::WM_COPYDATA, 0, plat::LParam(&cd));
+    };
+    auto push = PricePush{"EURUSD", 0.05f, 1234.0f}.ToBytes();
+    EXPECT_EQ(send(100, push, push.size()), 0);
+    EXPECT_DOUBLE_EQ(m_data.instruments[0].buyPrice, 1.2);
+    push = PricePush{"EURUSD", 1234.5f, 1234.3f}.ToBytes();
+    EXPECT_EQ(send(100, push, 26), 0);
+    EXPECT_EQ(send(100, push, push.size()), 1);
+    EXPECT_NEAR(m_data.instruments[0].buyPrice, 1.2345, 1e-6);
+    EXPECT_EQ(send(316, push, push.size()), 1);
+
+    auto ticket = TicketRequest{false, "EURUSD"}.ToBytes();
+    ticket[0] = 4;
+    EXPECT_EQ(send(106, ticket, 12), 0);
+    EXPECT_EQ(send(106, ticket, ticket.size()), 1);
+    ASSERT_EQ(m_tickets.size(), 1u);
+    EXPECT_EQ(m_tickets[0].name, "EURUSD");
+    EXPECT_EQ(m_tickets[0].side, 1);
+    EXPECT_EQ(m_tickets[0].lots, "1");
+    EXPECT_EQ(m_tickets[0].stopLoss, "0.00");
+
+    // Command 2 from the bar's message: logs out and ends.
+    plat::test::sendAsFromOutside(m_dlg.id(), plat::registerMessage(exchangelink::kCommandMessage), kCmdClose, 0);
+    ASSERT_TRUE(WaitFor([&] { return m_ended; }));
+    ASSERT_TRUE(Settle());
+    EXPECT_GE(Seen("logout="), 1);
+    EXPECT_EQ(CExchangeDlg::BarOfArgument("/0").valid(), false);
+    EXPECT_EQ(CExchangeDlg::BarOfArgument("/12x").valid(), false);
+}
