@@ -184,7 +184,7 @@ void CExchangeDlg::SendLogin()
     m_data.infoHost = s->infoAddress;
     m_data.orderPort = s->orderPort;
     m_data.infoPort = s->infoPort;
-    const std::string password = plat::fromGbk(UnscrambleText(m_data.storedPassword));
+    const std::string password = ReadStoredPassword(m_data.storedPassword);
     if (password.empty()) return;
     m_data.loginResultWindow = id();
     m_request->StartRequest(LoginUrl(m_data, m_data.account, password));

@@ -1,5 +1,6 @@
 // The real client program started by a test bar window, in a temp program folder.
 #include "common/TextScramble.h"
+#include "common/comm/ExchangeConfig.h"
 #include "common/comm/ExchangeLink.h"
 #include "common/comm/ExchangeRecords.h"
 #include "tools/simtradeserver/SimTradeServer.h"
@@ -56,10 +57,11 @@ protected:
         for (const auto& entry : fs::directory_iterator(exe.parent_path().parent_path()))
             if (entry.path().extension() == ".so") fs::create_symlink(entry.path(), m_root + entry.path().filename().string());
         setenv("XDG_CONFIG_HOME", (m_root + "config").c_str(), 1);  // the child's protection key
+        plat::setProtectKeyDir(m_root + "config/orvex");
         ASSERT_TRUE(m_server.start());
         std::ofstream(m_root + "Exchange/Setting/Config.ini")
             << "[ServerInfo0]\nAddrType=1\nOrderAddress=127.0.0.1\nInfoAddress=127.0.0.1\nOrderPort=" << m_server.orderPort()
-            << "\nInfoPort=" << m_server.infoPort() << "\nMobile=139 0000 0000\nPellamAccount=" << ScrambleText("pass99")
+            << "\nInfoPort=" << m_server.infoPort() << "\nMobile=139 0000 0000\nPellamAccount=" << ProtectStoredPassword("pass99")
             << "\n[CodeList]\nEURUSD=EURUSD,欧元美元,0.0010\n";
         ASSERT_TRUE(m_bar.createPopup(0, plat::Rect{0, 0, 300, 100}));
         ASSERT_TRUE(plat::Ipc::publish(m_bar.id()));
@@ -70,6 +72,7 @@ protected:
         m_bar.destroy();
         m_server.stop();
         unsetenv("XDG_CONFIG_HOME");
+        plat::setProtectKeyDir("");
         fs::remove_all(m_root);
     }
     bool WaitFor(const std::function<bool()>& done, int seconds = 20)
