@@ -1,5 +1,6 @@
 // The trading window's login, keep-alive, polling and records against the stand-in servers.
 #include "simtrade/trading/ExchangeDlg.h"
+#include "simtrade/ticket/OrderCheck.h"
 
 #include "common/TextScramble.h"
 #include "common/comm/ExchangeLink.h"
@@ -179,6 +180,19 @@ TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
     EXPECT_EQ(m_tickets[0].side, 1);
     EXPECT_EQ(m_tickets[0].lots, "1");
     EXPECT_EQ(m_tickets[0].stopLoss, "0.00");
+
+    // Two quick submissions of one ticket: one order reaches the server, the log holds no token.
+    std::vector<std::string> log;
+    m_data.writeLog = [&log](const std::string& line) { log.push_back(line); };
+    OrderSubmission submission;
+    const std::string payload = "MarketOpen|EURUSD|1|1.2|0|13900000000|" + m_data.loginToken;
+    EXPECT_TRUE(SendOrder(m_data, submission, payload, m_dlg.id()));
+    EXPECT_FALSE(SendOrder(m_data, submission, payload, m_dlg.id()));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("placeorder="), 1);
+    const auto payloads = m_server.decodedPayloads();
+    EXPECT_EQ(payloads.back(), "placeorder=" + payload);
+    EXPECT_EQ(log, (std::vector<std::string>{"Request: MarketOpen|EURUSD|1|1.2|0|13900000000", "Response_Finished: placeorder="}));
 
     // Command 2 from the bar's message: logs out and ends.
     plat::test::sendAsFromOutside(m_dlg.id(), plat::registerMessage(exchangelink::kCommandMessage), kCmdClose, 0);
