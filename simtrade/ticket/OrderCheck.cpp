@@ -129,7 +129,7 @@ bool OrderSubmission::Begin()
 bool SendOrder(ExchangeData& data, OrderSubmission& submission, const std::string& payload, plat::WindowId resultWindow)
 {
     if (!data.requestWindow || !submission.Begin()) return false;
-    if (data.writeLog) data.writeLog(OrderLogLine(payload));
+    WriteOrderLog(data, OrderLogLine(payload));
     data.orderResultWindow = resultWindow;
     data.requestWindow->StartRequest(PlaceOrderUrl(data, payload));
     return true;

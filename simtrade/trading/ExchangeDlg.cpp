@@ -69,13 +69,24 @@ bool CExchangeDlg::Create(const std::string& firstArgument)
     return true;
 }
 
-int CExchangeDlg::onCreate()
+int CExchangeDlg::onCreate() { return SetupWindow() ? 0 : -1; }
+
+bool CExchangeDlg::SetupWindow()
 {
     m_request = std::make_unique<CDownloadFileCtrl>(m_data);
-    if (!m_request->Create(*this)) return -1;
+    if (!m_request->Create(*this)) return false;
     m_request->SetMainWindow(id());
     m_data.requestWindow = m_request.get();
-    return 0;
+    return true;
+}
+
+void CExchangeDlg::OpenMappedTicket(int keyAndSide)
+{
+    if (!LoggedIn() || !openTicket) return;
+    OrderParam param;
+    param.name = LoadMappedInstrument(m_data.configFile, keyAndSide / 10);
+    param.side = keyAndSide % 10;
+    openTicket(param);
 }
 
 void CExchangeDlg::onDestroy()
@@ -141,14 +152,7 @@ bool CExchangeDlg::onCommand(std::uint32_t cmd, std::uint32_t, plat::WindowId fr
         return true;
     case kCmdRefresh: plat::postMessage(id(), plat::WM_TIMER, kPollTimer, 0); return true;
     case kCmdLoginStart: LoginStart(); return true;
-    case kCmdMappedTicket:
-        if (LoggedIn() && openTicket) {
-            OrderParam param;
-            param.name = LoadMappedInstrument(m_data.configFile, value / 10);
-            param.side = value % 10;
-            openTicket(param);
-        }
-        return true;
+    case kCmdMappedTicket: OpenMappedTicket(value); return true;
     default: return false;
     }
 }

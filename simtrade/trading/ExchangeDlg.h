@@ -70,6 +70,8 @@ protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
 private:
+    bool SetupWindow();
+    void OpenMappedTicket(int keyAndSide);
     bool LoggedIn() const;
     void Notice(const std::string& text);
     void LoginStart();

@@ -194,6 +194,12 @@ TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
     EXPECT_EQ(payloads.back(), "placeorder=" + payload);
     EXPECT_EQ(log, (std::vector<std::string>{"Request: MarketOpen|EURUSD|1|1.2|0|13900000000", "Response_Finished: placeorder="}));
 
+    // Command 2043: the instrument of section map under key lParam / 10, side lParam % 10.
+    m_dlg.send(plat::WM_COMMAND, kCmdMappedTicket, 31);
+    ASSERT_EQ(m_tickets.size(), 2u);
+    EXPECT_EQ(m_tickets[1].name, "AUDUSD");
+    EXPECT_EQ(m_tickets[1].side, 1);
+
     // Command 2 from the bar's message: logs out and ends.
     plat::test::sendAsFromOutside(m_dlg.id(), plat::registerMessage(exchangelink::kCommandMessage), kCmdClose, 0);
     ASSERT_TRUE(WaitFor([&] { return m_ended; }));
