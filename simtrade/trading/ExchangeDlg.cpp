@@ -1,5 +1,6 @@
 #include "simtrade/trading/ExchangeDlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/TextScramble.h"
@@ -12,6 +13,9 @@
 #include "simtrade/ExchangeData.h"
 #include "simtrade/request/DownloadFileCtrl.h"
 #include "simtrade/request/ExchangeRequests.h"
+#include "simtrade/views/AccountViews.h"
+#include "platform/paint/Dc.h"
+#include "platform/controls/ControlConstants.h"
 
 namespace exchange_dlg_detail {
 
@@ -77,7 +81,58 @@ bool CExchangeDlg::SetupWindow()
     if (!m_request->Create(*this)) return false;
     m_request->SetMainWindow(id());
     m_data.requestWindow = m_request.get();
+    if (!m_list.create(plat::LVS_REPORT, plat::Rect{1, 27, 800, 240}, *this, kListId)) return false;
     return true;
+}
+
+void CExchangeDlg::onSize(std::uint32_t, int cx, int cy)
+{
+    if (m_list.exists()) m_list.moveWindow(plat::Rect{1, 27, cx, cy});
+}
+
+void CExchangeDlg::onPaint(plat::Dc& dc)
+{
+    dc.setTextColor(plat::rgb(230, 230, 230));
+    if (!LoggedIn()) {
+        dc.textOut(50, 50, kLoggedOutText);
+        return;
+    }
+    const auto fields = m_tab == 0 && m_request->CachedReply(0) ? AccountFields(*m_request->CachedReply(0), m_data.displayName)
+                                                                : decltype(AccountFields("", "")){};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const int y = 50 + int(i % 4) * 30;
+        const int x = i < 4 ? 50 : 350;
+        const int right = i < 4 ? 250 : 550;
+        dc.textOut(x, y, fields[i].first);
+        dc.textOut(right - 8 * int(plat::gbkLength(fields[i].second)), y, fields[i].second);
+    }
+}
+
+void CExchangeDlg::RefreshList()
+{
+    if (!LoggedIn()) m_tab = 0;
+    if (m_tab == 0) {
+        m_list.show(plat::SW_HIDE);
+        invalidate();
+        return;
+    }
+    const auto titles = TabColumns(m_tab);
+    if (m_list.columnCount() != int(titles.size())) {
+        m_list.deleteAllItems();
+        while (m_list.columnCount() > 0) m_list.deleteColumn(0);
+        const auto widths = ColumnWidths(m_tab, clientRect().width());
+        for (std::size_t c = 0; c < titles.size(); ++c) m_list.insertColumn(int(c), titles[c], plat::LVCFMT_LEFT, widths[c]);
+    }
+    if (const auto& reply = m_request->CachedReply(std::size_t(m_tab))) {
+        const int lines = int(std::count(reply->begin(), reply->end(), '\n'));
+        if (lines - 2 != m_list.getItemCount()) m_list.deleteAllItems();
+        const auto rows = ListRows(m_tab, *reply, m_data.instruments);
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            if (m_list.getItemCount() < int(k) + 1) m_list.insertItem(int(k), rows[k][0]);
+            for (std::size_t c = 0; c < rows[k].size(); ++c) m_list.setItemText(int(k), int(c), rows[k][c]);
+        }
+    }
+    m_list.show(plat::SW_SHOW);
 }
 
 void CExchangeDlg::OpenMappedTicket(int keyAndSide)
@@ -109,6 +164,7 @@ void CExchangeDlg::SelectTab(int tab)
 {
     if (tab < 0 || tab > 3) return;
     m_tab = tab;
+    RefreshList();
     plat::postMessage(id(), plat::WM_TIMER, kPollTimer, 0);
 }
 
@@ -126,7 +182,7 @@ bool CExchangeDlg::onCommand(std::uint32_t cmd, std::uint32_t, plat::WindowId fr
         }
         return true;
     case kCmdLoginFailed: return true;
-    case kCmdDataChanged: invalidate(); return true;
+    case kCmdDataChanged: RefreshList(); return true;
     case kCmdKeepAliveFailed:
         if (!m_data.account.empty()) {
             LoginReset();

@@ -129,6 +129,34 @@ TEST_F(ExchangeDlgTest, LogsInAloneKeepsAliveAndLogsInAgainAfterADrop)
     EXPECT_EQ(Seen("type=2"), before);
 }
 
+TEST_F(ExchangeDlgTest, TabsRebuildTheirColumnsAndRefillInPlace)
+{
+    ASSERT_TRUE(m_dlg.Create(""));
+    // Logged out: the lists fall back to tab 0.
+    m_dlg.SelectTab(2);
+    EXPECT_EQ(m_dlg.CurrentTab(), 0);
+    ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
+    ASSERT_TRUE(Settle());
+    std::string row;
+    for (int k = 0; k < 17; ++k) row += (k ? "|" : "") + std::string(k == 5 ? "EURUSD" : k == 8 ? "1.2" : "f" + std::to_string(k));
+    m_server.setOrderList(1, "header\n" + row + "\n" + row + "\n");
+    m_dlg.SelectTab(1);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_dlg.List().columnCount(), 13);
+    ASSERT_EQ(m_dlg.List().getItemCount(), 2);
+    EXPECT_EQ(m_dlg.List().getItemText(0, 3), "欧元美元");
+    EXPECT_EQ(m_dlg.List().getItemText(0, 6), "1.2000");
+    // The same number of rows: updated in place.
+    m_server.setOrderList(1, "header\n" + row + "\n" + row.substr(0, row.size() - 3) + "|X\n");
+    m_dlg.RequestWindow()->StartRequest(OrderListUrl(m_data, 1));
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(m_dlg.List().getItemCount(), 2);
+    m_dlg.SelectTab(2);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_dlg.List().columnCount(), 11);
+    EXPECT_EQ(m_dlg.List().getItemCount(), 0);  // the header row alone
+}
+
 TEST_F(ExchangeDlgTest, PasswordChangeSuccessStaysLoggedOut)
 {
     ASSERT_TRUE(m_dlg.Create(""));
