@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     CExchangeDlg dlg(data);
     dlg.onEnd = [&app] { app.quit(0); };
     if (!dlg.Create(argc > 1 ? std::string(argv[1]) : std::string())) return 1;
-    if (!dlg.Embedded()) dlg.show(plat::SW_SHOW);
+    dlg.show(plat::SW_SHOW);  // embedded, the bar takes the shown window into its own
     const int code = app.run();
     dlg.destroy();
     return code;

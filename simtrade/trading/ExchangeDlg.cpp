@@ -54,14 +54,16 @@ plat::RemoteWindow CExchangeDlg::BarOfArgument(const std::string& firstArgument)
 
 bool CExchangeDlg::Create(const std::string& firstArgument)
 {
+    // Embedded the bar holds the window, so it has no frame; alone it is a window of its own.
+    const plat::RemoteWindow bar = BarOfArgument(firstArgument);
+    const bool barLives = bar.valid() && plat::isProcessAlive(plat::ProcessId(bar.pid));
     plat::CreateParams p;
     p.text = "Exchange";
-    p.style = plat::WS_POPUP;
+    p.style = barLives ? plat::WS_POPUP : plat::WS_OVERLAPPEDWINDOW;
     p.rect = plat::Rect{0, 0, 800, 240};
     if (!create(p)) return false;
     plat::Ipc::publish(id(), {exchangelink::kCommandMessage});
-    const plat::RemoteWindow bar = BarOfArgument(firstArgument);
-    if (bar.valid()) {
+    if (barLives) {
         // The bar lives when it takes record 5; otherwise the client runs alone.
         const auto record = ClientAttachInfo{id(), plat::currentProcessId()}.ToBytes();
         plat::LParam result = 0;
@@ -278,6 +280,8 @@ void CExchangeDlg::onTimer(std::uint32_t timerId)
     else if (timerId == kKeepAliveTimer)
         m_request->StartRequest(KeepAliveUrl(m_data));
 }
+
+void CExchangeDlg::onClose() { Close(); }
 
 void CExchangeDlg::Close()
 {

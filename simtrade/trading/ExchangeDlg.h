@@ -69,6 +69,7 @@ protected:
     int onCreate() override;
     void onDestroy() override;
     void onPaint(plat::Dc& dc) override;
+    void onClose() override;
     void onSize(std::uint32_t type, int cx, int cy) override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     void onTimer(std::uint32_t timerId) override;

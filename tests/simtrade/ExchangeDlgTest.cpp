@@ -90,6 +90,7 @@ TEST_F(ExchangeDlgTest, LogsInAloneKeepsAliveAndLogsInAgainAfterADrop)
 {
     ASSERT_TRUE(m_dlg.Create("/0"));
     EXPECT_FALSE(m_dlg.Embedded());
+    EXPECT_EQ(m_dlg.style() & plat::WS_CAPTION, plat::WS_CAPTION);  // alone: a window of its own
     ASSERT_TRUE(WaitFor([&] { return m_data.loginToken == "T1"; }));
     ASSERT_TRUE(Settle());
     const auto payloads = m_server.decodedPayloads();
@@ -179,6 +180,10 @@ TEST_F(ExchangeDlgTest, PasswordChangeSuccessStaysLoggedOut)
     m_dlg.send(plat::WM_COMMAND, kCmdNewOrder, 0);
     EXPECT_EQ(m_notices.back(), "请先登录交易系统！");
     EXPECT_TRUE(m_tickets.empty());
+
+    // The frame's close button ends the client as command 2 does.
+    m_dlg.send(plat::WM_CLOSE, 0, 0);
+    EXPECT_TRUE(m_ended);
 }
 
 TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
@@ -227,6 +232,13 @@ TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
     ASSERT_EQ(m_tickets.size(), 2u);
     EXPECT_EQ(m_tickets[1].name, "AUDUSD");
     EXPECT_EQ(m_tickets[1].side, 1);
+
+    // Escape, F1 and Alt+F4 do nothing.
+    m_dlg.send(plat::WM_KEYDOWN, 0x1B, 0);
+    m_dlg.send(plat::WM_KEYDOWN, 0x70, 0);
+    m_dlg.send(plat::WM_SYSKEYDOWN, 0x73, 0);
+    EXPECT_TRUE(m_dlg.exists());
+    EXPECT_FALSE(m_ended);
 
     // Command 2 from the bar's message: logs out and ends.
     plat::test::sendAsFromOutside(m_dlg.id(), plat::registerMessage(exchangelink::kCommandMessage), kCmdClose, 0);
