@@ -14,6 +14,7 @@
 #include "simtrade/request/DownloadFileCtrl.h"
 #include "simtrade/request/ExchangeRequests.h"
 #include "simtrade/views/AccountViews.h"
+#include "simtrade/password/ChangePwdDlg.h"
 #include "platform/paint/Dc.h"
 #include "platform/controls/ControlConstants.h"
 
@@ -148,6 +149,7 @@ void CExchangeDlg::OpenMappedTicket(int keyAndSide)
 
 void CExchangeDlg::onDestroy()
 {
+    m_password.reset();
     if (m_data.requestWindow == m_request.get()) m_data.requestWindow = nullptr;
     plat::Window::onDestroy();
 }
@@ -201,6 +203,19 @@ bool CExchangeDlg::onCommand(std::uint32_t cmd, std::uint32_t, plat::WindowId fr
         }
         return true;
     case kCmdLoginReset: LoginReset(); return true;
+    case kCmdChangePassword:
+        if (!m_password) {
+            m_password = std::make_unique<CChangePwdDlg>(m_data);
+            if (!m_password->Create(*this)) {
+                m_password.reset();
+                return true;
+            }
+            m_password->showNotice = [this](const std::string& t) { Notice(t); };
+        }
+        m_password->NewPassword().setText("");
+        m_password->Confirmation().setText("");
+        m_password->show(plat::SW_SHOW);
+        return true;
     case kCmdNewOrder:
         if (!LoggedIn()) {
             Notice("请先登录交易系统！");

@@ -13,6 +13,7 @@
 
 struct ExchangeData;
 class CDownloadFileCtrl;
+class CChangePwdDlg;
 
 // What an order ticket is opened with.
 struct OrderParam {
@@ -53,6 +54,8 @@ public:
     // Fills the current tab's view from the cached replies (tab 0 while logged out).
     void RefreshList();
     const plat::ListView& List() const { return m_list; }
+    // The password change window once command 1149 opened it, else null.
+    CChangePwdDlg* PasswordWindow() const { return m_password.get(); }
 
     // Where notices go (a message box by default) and what opens the order ticket.
     std::function<void(const std::string&)> showNotice;
@@ -93,6 +96,7 @@ private:
     plat::RemoteWindow m_bar;
     std::unique_ptr<CDownloadFileCtrl> m_request;
     plat::ListView m_list;
+    std::unique_ptr<CChangePwdDlg> m_password;
     int m_tab = 0;
     bool m_ended = false;
 };

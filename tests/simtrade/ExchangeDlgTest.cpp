@@ -1,6 +1,7 @@
 // The trading window's login, keep-alive, polling and records against the stand-in servers.
 #include "simtrade/trading/ExchangeDlg.h"
 #include "simtrade/ticket/OrderCheck.h"
+#include "simtrade/password/ChangePwdDlg.h"
 
 #include "common/TextScramble.h"
 #include "common/comm/ExchangeLink.h"
@@ -162,11 +163,28 @@ TEST_F(ExchangeDlgTest, PasswordChangeSuccessStaysLoggedOut)
 {
     ASSERT_TRUE(m_dlg.Create(""));
     ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
-    m_dlg.RequestWindow()->StartRequest(ChangePasswordUrl(m_data, "newpass1"));
+    m_dlg.send(plat::WM_COMMAND, kCmdChangePassword, 0);
+    CChangePwdDlg* pwd = m_dlg.PasswordWindow();
+    ASSERT_NE(pwd, nullptr);
+    const struct {
+        const char *pass, *confirm, *notice;
+    } refused[] = {{"Abc123", "abc123", "两次新密码不一致，请重新输入！"}, {"abc12", "abc12", "请输入6-16位字母或数字！"}};
+    for (const auto& r : refused) {
+        pwd->NewPassword().setText(r.pass);
+        pwd->Confirmation().setText(r.confirm);
+        EXPECT_FALSE(pwd->Submit());
+        EXPECT_EQ(m_notices.back(), r.notice);
+    }
+    m_notices.clear();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("chpass="), 0);
+    pwd->NewPassword().setText("newpass1newpass1");
+    pwd->Confirmation().setText("newpass1newpass1");
+    EXPECT_TRUE(pwd->Submit());
     ASSERT_TRUE(WaitFor([&] { return !m_notices.empty(); }));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(m_notices.back(), "密码修改成功，请重新登录交易系统！");
-    EXPECT_EQ(m_server.password(), "newpass1");
+    EXPECT_EQ(m_server.password(), "newpass1newpass1");
     EXPECT_TRUE(m_data.loginToken.empty());
     const int logins = Seen("login=");
     plat::test::advanceSimulatedTime(3 * kKeepAliveMs);
