@@ -15,6 +15,7 @@
 #include "simtrade/request/ExchangeRequests.h"
 #include "simtrade/views/AccountViews.h"
 #include "simtrade/password/ChangePwdDlg.h"
+#include "simtrade/ticket/OrderDlg.h"
 #include "platform/paint/Dc.h"
 #include "platform/controls/ControlConstants.h"
 
@@ -85,7 +86,19 @@ bool CExchangeDlg::SetupWindow()
     m_request->SetMainWindow(id());
     m_data.requestWindow = m_request.get();
     if (!m_list.create(plat::LVS_REPORT, plat::Rect{1, 27, 800, 240}, *this, kListId)) return false;
+    m_ticket = std::make_unique<COrderDlg>(m_data);
+    if (!m_ticket->Create(*this)) return false;
+    m_ticket->showNotice = [this](const std::string& t) { Notice(t); };
+    m_ticket->onOrderDone = [this] { plat::postMessage(id(), plat::WM_TIMER, kPollTimer, 0); };
     return true;
+}
+
+void CExchangeDlg::OpenTicket(const OrderParam& param)
+{
+    if (openTicket)
+        openTicket(param);
+    else if (m_ticket)
+        m_ticket->Open(param);
 }
 
 void CExchangeDlg::onSize(std::uint32_t, int cx, int cy)
@@ -140,16 +153,17 @@ void CExchangeDlg::RefreshList()
 
 void CExchangeDlg::OpenMappedTicket(int keyAndSide)
 {
-    if (!LoggedIn() || !openTicket) return;
+    if (!LoggedIn()) return;
     OrderParam param;
     param.name = LoadMappedInstrument(m_data.configFile, keyAndSide / 10);
     param.side = keyAndSide % 10;
-    openTicket(param);
+    OpenTicket(param);
 }
 
 void CExchangeDlg::onDestroy()
 {
     m_password.reset();
+    m_ticket.reset();
     if (m_data.requestWindow == m_request.get()) m_data.requestWindow = nullptr;
     plat::Window::onDestroy();
 }
@@ -221,7 +235,7 @@ bool CExchangeDlg::onCommand(std::uint32_t cmd, std::uint32_t, plat::WindowId fr
             Notice("请先登录交易系统！");
             return true;
         }
-        if (openTicket) openTicket(OrderParam{});
+        OpenTicket(OrderParam{});
         return true;
     case kCmdRefresh: plat::postMessage(id(), plat::WM_TIMER, kPollTimer, 0); return true;
     case kCmdLoginStart: LoginStart(); return true;
@@ -332,6 +346,7 @@ bool CExchangeDlg::onCopyData(std::uint64_t, const plat::CopyData& data)
         if (CodeItem* item = m_data.FindCode(push->code)) {
             item->buyPrice = double(push->buyThousandths) / 1000;
             item->sellPrice = double(push->sellThousandths) / 1000;
+            if (m_ticket && m_ticket->isVisible()) plat::postMessage(m_ticket->id(), plat::WM_COMMAND, kTicketShowPrice, 0);
         }
         return true;
     }
@@ -346,7 +361,7 @@ bool CExchangeDlg::onCopyData(std::uint64_t, const plat::CopyData& data)
             OrderParam param;
             param.name = item->name;
             param.side = ticket->buy ? 0 : 1;
-            if (openTicket) openTicket(param);
+            OpenTicket(param);
         }
         return true;
     }

@@ -14,6 +14,7 @@
 struct ExchangeData;
 class CDownloadFileCtrl;
 class CChangePwdDlg;
+class COrderDlg;
 
 // What an order ticket is opened with.
 struct OrderParam {
@@ -54,10 +55,12 @@ public:
     // Fills the current tab's view from the cached replies (tab 0 while logged out).
     void RefreshList();
     const plat::ListView& List() const { return m_list; }
+    COrderDlg* Ticket() const { return m_ticket.get(); }
     // The password change window once command 1149 opened it, else null.
     CChangePwdDlg* PasswordWindow() const { return m_password.get(); }
 
-    // Where notices go (a message box by default) and what opens the order ticket.
+    // Where notices go (a message box by default) and what opens the order ticket (the ticket
+    // window by default).
     std::function<void(const std::string&)> showNotice;
     std::function<void(const OrderParam&)> openTicket;
     // Called when the window ends (command 2); the program quits there.
@@ -86,6 +89,7 @@ private:
     void OpenMappedTicket(int keyAndSide);
     bool LoggedIn() const;
     void Notice(const std::string& text);
+    void OpenTicket(const OrderParam& param);
     void LoginStart();
     void SendLogin();
     void LoginReset();
@@ -97,6 +101,7 @@ private:
     std::unique_ptr<CDownloadFileCtrl> m_request;
     plat::ListView m_list;
     std::unique_ptr<CChangePwdDlg> m_password;
+    std::unique_ptr<COrderDlg> m_ticket;
     int m_tab = 0;
     bool m_ended = false;
 };

@@ -2,6 +2,7 @@
 #include "simtrade/trading/ExchangeDlg.h"
 #include "simtrade/ticket/OrderCheck.h"
 #include "simtrade/password/ChangePwdDlg.h"
+#include "simtrade/ticket/OrderDlg.h"
 
 #include "common/TextScramble.h"
 #include "common/comm/ExchangeLink.h"
@@ -157,6 +158,14 @@ TEST_F(ExchangeDlgTest, TabsRebuildTheirColumnsAndRefillInPlace)
     ASSERT_TRUE(Settle());
     EXPECT_EQ(m_dlg.List().columnCount(), 11);
     EXPECT_EQ(m_dlg.List().getItemCount(), 0);  // the header row alone
+
+    // Without a hook, "下单" shows the ticket window with the instrument's price.
+    m_dlg.openTicket = nullptr;
+    ASSERT_NE(m_dlg.Ticket(), nullptr);
+    EXPECT_FALSE(m_dlg.Ticket()->isVisible());
+    m_dlg.send(plat::WM_COMMAND, kCmdNewOrder, 0);
+    EXPECT_TRUE(m_dlg.Ticket()->isVisible());
+    EXPECT_EQ(m_dlg.Ticket()->Price().text(), "1.20000");  // no decimals entry in this file: 5
 }
 
 TEST_F(ExchangeDlgTest, PasswordChangeSuccessStaysLoggedOut)
