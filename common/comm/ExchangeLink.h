@@ -19,6 +19,11 @@ inline constexpr std::size_t kSessionSize = 268;
 inline constexpr std::intptr_t kTicketKind = 106;        // TicketRequest
 inline constexpr std::size_t kTicketSize = 52;
 inline constexpr std::intptr_t kPricePushKind = 100;     // PricePush (the bar sends none)
+inline constexpr std::size_t kPricePushReadSize = 27;    // what the client reads of it
+inline constexpr std::size_t kTicketReadSize = 13;       // side byte and instrument code
+inline constexpr std::size_t kTicketSideAt = 0;
+inline constexpr std::size_t kTicketCodeAt = 7;
+inline constexpr std::uint8_t kTicketSideBuy = 5;        // any other side byte is a sell
 // Commands (WM_COMMAND ids in the client).
 inline constexpr std::uintptr_t kCommandClose = 2;
 inline constexpr std::uintptr_t kCommandLogin = 2035;

@@ -607,4 +607,10 @@ std::string writePrivateTempFile(std::string_view prefix, std::string_view exten
     return path;
 }
 
+bool restrictToOwner(std::string_view path)
+{
+    const std::string resolved = resolvePath(path);
+    return ::chmod(resolved.c_str(), S_IRUSR | S_IWUSR) == 0;
+}
+
 } // namespace plat

@@ -117,6 +117,10 @@ void setCopyFileHookForTests(std::function<int(std::string_view to)> hook);
 // or an empty text when the file cannot be made or written (nothing is left then).
 std::string writePrivateTempFile(std::string_view prefix, std::string_view extension, std::string_view data);
 
+// Lets only the user read and write an existing file (mode 0600): settings that hold protected
+// secrets. False when the file is missing or its mode can't be changed.
+bool restrictToOwner(std::string_view path);
+
 // The one check for outside text that becomes part of a path: true only for a single file-name
 // component (not empty, not "." or "..", no "/" or "\\", no control characters, at most 255 bytes).
 bool isSafeFileName(std::string_view name);

@@ -1,0 +1,111 @@
+#include "common/comm/ExchangeRecords.h"
+
+#include <algorithm>
+
+#include "platform/base/BinaryRecord.h"
+#include "platform/base/Text.h"
+
+namespace exchange_records_detail {
+
+// The 6 code bytes as text, up to a zero byte.
+std::string CodeText(const std::uint8_t* p)
+{
+    std::string code(reinterpret_cast<const char*>(p), 6);
+    return code.substr(0, code.find('\0'));
+}
+
+} // namespace exchange_records_detail
+
+using namespace exchange_records_detail;
+
+std::vector<std::uint8_t> ClientAttachInfo::ToBytes() const
+{
+    plat::RecordWriter w(kSize);
+    w.i32(1);
+    w.i32(0);
+    w.u32(window);
+    w.u32(processId);
+    w.i32(1);
+    return w.take();
+}
+
+std::optional<ClientAttachInfo> ClientAttachInfo::FromBytes(const void* data, std::size_t size)
+{
+    if (!data || size < kSize) return std::nullopt;
+    plat::RecordReader r(data, kSize);
+    ClientAttachInfo info;
+    r.seek(exchangelink::kAttachWindowAt);
+    r.u32(info.window);
+    r.u32(info.processId);
+    if (!r.ok()) return std::nullopt;
+    return info;
+}
+
+std::vector<std::uint8_t> ClientSessionInfo::ToBytes() const
+{
+    plat::RecordWriter w(kSize);
+    w.i32(0);
+    w.i32(addrType);
+    w.gbkText(std::string(plat::utf8FirstChars(infoAddress, kTextChars)), kTextField);
+    w.gbkText(std::string(plat::utf8FirstChars(account, kTextChars)), kTextField);
+    w.i32(0);
+    return w.take();
+}
+
+std::optional<ClientSessionInfo> ClientSessionInfo::FromBytes(const void* data, std::size_t size)
+{
+    if (!data || size < kSize) return std::nullopt;
+    plat::RecordReader r(data, kSize);
+    ClientSessionInfo info;
+    r.skip(4);
+    r.i32(info.addrType);
+    r.gbkText(info.infoAddress, kTextField);
+    r.gbkText(info.account, kTextField);
+    if (!r.ok()) return std::nullopt;
+    return info;
+}
+
+std::vector<std::uint8_t> PricePush::ToBytes() const
+{
+    std::vector<std::uint8_t> out(kReadSize, 0);
+    plat::writeGbkField(out.data(), 6, code);
+    plat::RecordWriter w;
+    w.f32(buyThousandths);
+    std::copy(w.data().begin(), w.data().end(), out.begin() + kBuyAt);
+    plat::RecordWriter s;
+    s.f32(sellThousandths);
+    std::copy(s.data().begin(), s.data().end(), out.begin() + kSellAt);
+    return out;
+}
+
+std::optional<PricePush> PricePush::FromBytes(const void* data, std::size_t size)
+{
+    if (!data || size < kReadSize) return std::nullopt;
+    plat::RecordReader r(data, kReadSize);
+    PricePush push;
+    push.code = CodeText(static_cast<const std::uint8_t*>(data));
+    r.seek(kBuyAt);
+    r.f32(push.buyThousandths);
+    r.seek(kSellAt);
+    r.f32(push.sellThousandths);
+    if (!r.ok()) return std::nullopt;
+    return push;
+}
+
+std::vector<std::uint8_t> TicketRequest::ToBytes() const
+{
+    std::vector<std::uint8_t> out(kSize, 0);
+    out[exchangelink::kTicketSideAt] = buy ? exchangelink::kTicketSideBuy : 0;
+    plat::writeGbkField(out.data() + exchangelink::kTicketCodeAt, 6, code);
+    return out;
+}
+
+std::optional<TicketRequest> TicketRequest::FromBytes(const void* data, std::size_t size)
+{
+    if (!data || size < kReadSize) return std::nullopt;
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    TicketRequest t;
+    t.buy = p[exchangelink::kTicketSideAt] == exchangelink::kTicketSideBuy;
+    t.code = CodeText(p + exchangelink::kTicketCodeAt);
+    return t;
+}

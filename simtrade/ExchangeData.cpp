@@ -1,0 +1,67 @@
+#include "simtrade/ExchangeData.h"
+
+#include "common/DatedLog.h"
+
+const ServerInfo* ExchangeData::CurrentServer() const
+{
+    if (servers.empty()) return nullptr;
+    return serverIndex >= 0 && serverIndex < int(servers.size()) ? &servers[std::size_t(serverIndex)] : &servers[0];
+}
+
+std::string ExchangeData::ErrorText(int code) const
+{
+    auto it = errorTexts.find(code);
+    return it == errorTexts.end() ? std::string() : it->second;
+}
+
+CodeItem* ExchangeData::FindCode(const std::string& code)
+{
+    for (CodeItem& item : instruments)
+        if (item.code == code.substr(0, 6)) return &item;
+    return nullptr;
+}
+
+void WriteOrderLog(const ExchangeData& data, const std::string& text)
+{
+    if (data.writeLog) data.writeLog(text);
+}
+
+ExchangeData& GetExchangeData()
+{
+    static ExchangeData data;
+    return data;
+}
+
+void LoadExchangeData(ExchangeData& data, const std::string& clientDir)
+{
+    data.clientDir = clientDir;
+    if (!data.clientDir.empty() && data.clientDir.back() != '/') data.clientDir += '/';
+    data.resourceMarker = data.clientDir + "Res/Main/back.png";
+    data.configFile = ExchangeConfigPathOfClient(data.clientDir);
+    data.logFolder = data.clientDir + "Log";
+    data.writeLog = [folder = data.logFolder](const std::string& line) { WriteDatedLog(line, "OrderInfo.txt", folder); };
+    data.servers = LoadServerList(data.configFile);
+    data.serverIndex = LoadServerId(data.configFile);
+    if (data.serverIndex < 0 || data.serverIndex >= int(data.servers.size())) data.serverIndex = 0;
+    if (const ServerInfo* s = data.CurrentServer()) {
+        data.addrType = s->addrType;
+        data.orderHost = s->orderAddress;
+        data.infoHost = s->infoAddress;
+        data.orderPort = s->orderPort;
+        data.infoPort = s->infoPort;
+    } else {
+        data.addrType = -1;
+        data.orderHost.clear();
+        data.infoHost.clear();
+    }
+    data.instruments = LoadCodeList(data.configFile);
+    data.errorTexts = LoadErrorTexts(data.configFile);
+}
+
+void LoadExchangeLogin(ExchangeData& data)
+{
+    const ExchangeLoginKeys keys = LoadLoginKeys(data.configFile);
+    data.account = keys.mobile;
+    data.storedPassword = keys.pellamAccount;
+    data.displayName = keys.nickName;
+}

@@ -1,0 +1,277 @@
+// The trading window's login, keep-alive, polling and records against the stand-in servers.
+#include "simtrade/trading/ExchangeDlg.h"
+#include "simtrade/ticket/OrderCheck.h"
+#include "simtrade/password/ChangePwdDlg.h"
+#include "simtrade/ticket/OrderDlg.h"
+
+#include "common/TextScramble.h"
+#include "common/comm/ExchangeLink.h"
+#include "common/comm/ExchangeRecords.h"
+#include "simtrade/ExchangeData.h"
+#include "simtrade/request/DownloadFileCtrl.h"
+#include "simtrade/request/ExchangeRequests.h"
+#include "tools/simtradeserver/SimTradeServer.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
+#include "platform/system/Protect.h"
+#include "platform/ui/App.h"
+#include "platform/ui/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace {
+
+class ExchangeDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = (std::filesystem::temp_directory_path() / ("orvex-exdlg-" + std::to_string(::getpid()))).string() + "/";
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir + "Setting");
+        plat::setProgramDirForTests(m_dir);
+        plat::setProtectKeyDir(m_dir + "keys");
+        ASSERT_TRUE(m_server.start());
+        std::ofstream(m_dir + "Setting/Config.ini")
+            << "[ServerInfo0]\nAddrType=1\nOrderAddress=127.0.0.1\nInfoAddress=127.0.0.1\nOrderPort=" << m_server.orderPort()
+            << "\nInfoPort=" << m_server.infoPort() << "\nMobile=139 0000 0000\nPellamAccount=" << ScrambleText("pass99")
+            << "\nNickName=\n[CodeList]\nEURUSD=EURUSD,欧元美元,0.0010\n[Error]\n12=保证金不足\n";
+        LoadExchangeData(m_data, m_dir);
+        plat::test::useSimulatedTimers(true);
+        m_dlg.showNotice = [this](const std::string& t) { m_notices.push_back(t); };
+        m_dlg.openTicket = [this](const OrderParam& p) { m_tickets.push_back(p); };
+        m_dlg.onEnd = [this] { m_ended = true; };
+    }
+    void TearDown() override
+    {
+        m_dlg.destroy();
+        plat::test::useSimulatedTimers(false);
+        m_server.stop();
+        plat::setProtectKeyDir("");
+        plat::setProgramDirForTests("");
+        std::filesystem::remove_all(m_dir);
+    }
+    bool WaitFor(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            plat::App::processEvents(20);
+        }
+        return true;
+    }
+    bool Settle()
+    {
+        return WaitFor([this] { return m_dlg.RequestWindow()->RunningRequests() == 0 && !plat::postedMessagesWaiting(); });
+    }
+    int Seen(const std::string& part) const
+    {
+        const auto r = m_server.requests();
+        return int(std::count_if(r.begin(), r.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; }));
+    }
+
+    std::string m_dir;
+    SimTradeServer m_server{"13900000000", "pass99"};
+    ExchangeData m_data;
+    CExchangeDlg m_dlg{m_data};
+    std::vector<std::string> m_notices;
+    std::vector<OrderParam> m_tickets;
+    bool m_ended = false;
+};
+
+} // namespace
+
+TEST_F(ExchangeDlgTest, LogsInAloneKeepsAliveAndLogsInAgainAfterADrop)
+{
+    ASSERT_TRUE(m_dlg.Create("/0"));
+    EXPECT_FALSE(m_dlg.Embedded());
+    EXPECT_EQ(m_dlg.style() & plat::WS_CAPTION, plat::WS_CAPTION);  // alone: a window of its own
+    ASSERT_TRUE(WaitFor([&] { return m_data.loginToken == "T1"; }));
+    ASSERT_TRUE(Settle());
+    const auto payloads = m_server.decodedPayloads();
+    EXPECT_NE(std::find(payloads.begin(), payloads.end(), "login=13900000000|pass99"), payloads.end());
+    EXPECT_EQ(m_data.displayName, "13900000000");
+    // The account is written protected after the login.
+    const std::string stored = plat::profile::readString("ServerInfo0", "Account", "", m_data.configFile);
+    EXPECT_EQ(ReadAccountValue(stored), (std::pair<std::string, std::string>{"13900000000", ScrambleText("pass99")}));
+    EXPECT_EQ(Seen("getnewpriceall"), 1);
+    EXPECT_DOUBLE_EQ(m_data.instruments[0].buyPrice, 1.2);
+    EXPECT_DOUBLE_EQ(m_data.instruments[0].spread, 0.0002);
+    // The poll runs on its timer (150 ms after the login start, then every second on tab 0).
+    EXPECT_EQ(Seen("GetUserData.aspx"), 0);
+    plat::test::advanceSimulatedTime(150);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("GetUserData.aspx"), 1);
+    EXPECT_EQ(m_dlg.RequestWindow()->CachedReply(0).value_or(""), "13900000000|100000.00|0.00|100000.00|0.00|0.00|0.00|0.00");
+
+    plat::test::advanceSimulatedTime(kKeepAliveMs);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("active="), 1);
+    EXPECT_EQ(m_data.loginToken, "T1");
+
+    m_server.dropSessions();
+    plat::test::advanceSimulatedTime(kKeepAliveMs);
+    ASSERT_TRUE(WaitFor([&] { return m_data.loginToken == "T2"; }));
+    EXPECT_GE(Seen("logout="), 1);
+
+    // Tab 2: one order-list request per trigger, no polling.
+    ASSERT_TRUE(Settle());
+    m_dlg.SelectTab(2);
+    ASSERT_TRUE(Settle());
+    const int before = Seen("type=2");
+    EXPECT_EQ(before, 1);
+    plat::test::advanceSimulatedTime(3000);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("type=2"), before);
+}
+
+TEST_F(ExchangeDlgTest, TabsRebuildTheirColumnsAndRefillInPlace)
+{
+    ASSERT_TRUE(m_dlg.Create(""));
+    // Logged out: the lists fall back to tab 0.
+    m_dlg.SelectTab(2);
+    EXPECT_EQ(m_dlg.CurrentTab(), 0);
+    ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
+    ASSERT_TRUE(Settle());
+    std::string row;
+    for (int k = 0; k < 17; ++k) row += (k ? "|" : "") + std::string(k == 5 ? "EURUSD" : k == 8 ? "1.2" : "f" + std::to_string(k));
+    m_server.setOrderList(1, "header\n" + row + "\n" + row + "\n");
+    m_dlg.SelectTab(1);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_dlg.List().columnCount(), 13);
+    ASSERT_EQ(m_dlg.List().getItemCount(), 2);
+    EXPECT_EQ(m_dlg.List().getItemText(0, 3), "欧元美元");
+    EXPECT_EQ(m_dlg.List().getItemText(0, 6), "1.2000");
+    // The same number of rows: updated in place.
+    m_server.setOrderList(1, "header\n" + row + "\n" + row.substr(0, row.size() - 3) + "|X\n");
+    m_dlg.RequestWindow()->StartRequest(OrderListUrl(m_data, 1));
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(m_dlg.List().getItemCount(), 2);
+    m_dlg.SelectTab(2);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_dlg.List().columnCount(), 11);
+    EXPECT_EQ(m_dlg.List().getItemCount(), 0);  // the header row alone
+
+    // Without a hook, "下单" shows the ticket window with the instrument's price.
+    m_dlg.openTicket = nullptr;
+    ASSERT_NE(m_dlg.Ticket(), nullptr);
+    EXPECT_FALSE(m_dlg.Ticket()->isVisible());
+    m_dlg.send(plat::WM_COMMAND, kCmdNewOrder, 0);
+    EXPECT_TRUE(m_dlg.Ticket()->isVisible());
+    EXPECT_EQ(m_dlg.Ticket()->Price().text(), "1.20000");  // no decimals entry in this file: 5
+}
+
+TEST_F(ExchangeDlgTest, PasswordChangeSuccessStaysLoggedOut)
+{
+    ASSERT_TRUE(m_dlg.Create(""));
+    ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
+    m_dlg.send(plat::WM_COMMAND, kCmdChangePassword, 0);
+    CChangePwdDlg* pwd = m_dlg.PasswordWindow();
+    ASSERT_NE(pwd, nullptr);
+    const struct {
+        const char *pass, *confirm, *notice;
+    } refused[] = {{"Abc123", "abc123", "两次新密码不一致，请重新输入！"}, {"abc12", "abc12", "请输入6-16位字母或数字！"}};
+    for (const auto& r : refused) {
+        pwd->NewPassword().setText(r.pass);
+        pwd->Confirmation().setText(r.confirm);
+        EXPECT_FALSE(pwd->Submit());
+        EXPECT_EQ(m_notices.back(), r.notice);
+    }
+    m_notices.clear();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("chpass="), 0);
+    pwd->NewPassword().setText("newpass1newpass1");
+    pwd->Confirmation().setText("newpass1newpass1");
+    EXPECT_TRUE(pwd->Submit());
+    ASSERT_TRUE(WaitFor([&] { return !m_notices.empty(); }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_notices.back(), "密码修改成功，请重新登录交易系统！");
+    EXPECT_EQ(m_server.password(), "newpass1newpass1");
+    EXPECT_TRUE(m_data.loginToken.empty());
+    const int logins = Seen("login=");
+    plat::test::advanceSimulatedTime(3 * kKeepAliveMs);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("login="), logins);
+
+    // Logged out: a ticket request is refused with the notice, the new-order button too.
+    const auto ticket = TicketRequest{true, "EURUSD"}.ToBytes();
+    plat::CopyData cd{exchangelink::kTicketKind, ticket.data(), ticket.size()};
+    EXPECT_EQ(m_dlg.send(plat::WM_COPYDATA, 0, plat::LParam(&cd)), 0);
+    m_dlg.send(plat::WM_COMMAND, kCmdNewOrder, 0);
+    EXPECT_EQ(m_notices.back(), "请先登录交易系统！");
+    EXPECT_TRUE(m_tickets.empty());
+
+    // The frame's close button ends the client as command 2 does.
+    m_dlg.send(plat::WM_CLOSE, 0, 0);
+    EXPECT_TRUE(m_ended);
+}
+
+TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
+{
+    ASSERT_TRUE(m_dlg.Create(""));
+    ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
+    ASSERT_TRUE(Settle());
+    const auto send = [&](std::intptr_t kind, const std::vector<std::uint8_t>& bytes, std::size_t size) {
+        plat::CopyData cd{kind, bytes.data(), size};
+        return m_dlg.send(plat::WM_COPYDATA, 0, plat::LParam(&cd));
+    };
+    auto push = PricePush{"EURUSD", 0.05f, 1234.0f}.ToBytes();
+    EXPECT_EQ(send(100, push, push.size()), 0);
+    EXPECT_DOUBLE_EQ(m_data.instruments[0].buyPrice, 1.2);
+    push = PricePush{"EURUSD", 1234.5f, 1234.3f}.ToBytes();
+    EXPECT_EQ(send(100, push, 26), 0);
+    EXPECT_EQ(send(100, push, push.size()), 1);
+    EXPECT_NEAR(m_data.instruments[0].buyPrice, 1.2345, 1e-6);
+    EXPECT_EQ(send(316, push, push.size()), 1);
+
+    auto ticket = TicketRequest{false, "EURUSD"}.ToBytes();
+    ticket[0] = 4;
+    EXPECT_EQ(send(106, ticket, 12), 0);
+    EXPECT_EQ(send(106, ticket, ticket.size()), 1);
+    ASSERT_EQ(m_tickets.size(), 1u);
+    EXPECT_EQ(m_tickets[0].name, "EURUSD");
+    EXPECT_EQ(m_tickets[0].side, 1);
+    EXPECT_EQ(m_tickets[0].lots, "1");
+    EXPECT_EQ(m_tickets[0].stopLoss, "0.00");
+
+    // Two quick submissions of one ticket: one order reaches the server, the log holds no token.
+    std::vector<std::string> log;
+    m_data.writeLog = [&log](const std::string& line) { log.push_back(line); };
+    OrderSubmission submission;
+    const std::string payload = "MarketOpen|EURUSD|1|1.2|0|13900000000|" + m_data.loginToken;
+    EXPECT_TRUE(SendOrder(m_data, submission, payload, m_dlg.id()));
+    EXPECT_FALSE(SendOrder(m_data, submission, payload, m_dlg.id()));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("placeorder="), 1);
+    const auto payloads = m_server.decodedPayloads();
+    EXPECT_EQ(payloads.back(), "placeorder=" + payload);
+    EXPECT_EQ(log, (std::vector<std::string>{"Request: MarketOpen|EURUSD|1|1.2|0|13900000000", "Response_Finished: placeorder="}));
+
+    // Command 2043: the instrument of section map under key lParam / 10, side lParam % 10.
+    m_dlg.send(plat::WM_COMMAND, kCmdMappedTicket, 31);
+    ASSERT_EQ(m_tickets.size(), 2u);
+    EXPECT_EQ(m_tickets[1].name, "AUDUSD");
+    EXPECT_EQ(m_tickets[1].side, 1);
+
+    // Escape, F1 and Alt+F4 do nothing.
+    m_dlg.send(plat::WM_KEYDOWN, 0x1B, 0);
+    m_dlg.send(plat::WM_KEYDOWN, 0x70, 0);
+    m_dlg.send(plat::WM_SYSKEYDOWN, 0x73, 0);
+    EXPECT_TRUE(m_dlg.exists());
+    EXPECT_FALSE(m_ended);
+
+    // Command 2 from the bar's message: logs out and ends.
+    plat::test::sendAsFromOutside(m_dlg.id(), plat::registerMessage(exchangelink::kCommandMessage), kCmdClose, 0);
+    ASSERT_TRUE(WaitFor([&] { return m_ended; }));
+    ASSERT_TRUE(Settle());
+    EXPECT_GE(Seen("logout="), 1);
+    EXPECT_EQ(CExchangeDlg::BarOfArgument("/0").valid(), false);
+    EXPECT_EQ(CExchangeDlg::BarOfArgument("/12x").valid(), false);
+}

@@ -1,0 +1,68 @@
+// The stand-in order and information servers of the simulated-trading client on 127.0.0.1.
+// Usage:
+//   simtradeserver [--port N] [--order-port N] [--info-port N] [--account ACCOUNT|PASSWORD] [--utf8]
+// --port sets both ports' base: the order server on N, the information server on N + 8 (0: two
+// free ports). Prints "<order port> <info port>" on the first line, then serves until SIGTERM or
+// SIGINT; SIGUSR1 ends every session (the client's next keep-alive fails).
+#include "tools/simtradeserver/SimTradeServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <pthread.h>
+
+int main(int argc, char** argv)
+{
+    int orderPort = 8078, infoPort = 8086;
+    std::string account = "13900000000|demo123";
+    bool utf8 = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue) {
+            orderPort = std::atoi(argv[++i]);
+            infoPort = orderPort ? orderPort + 8 : 0;
+        } else if (arg == "--order-port" && hasValue) {
+            orderPort = std::atoi(argv[++i]);
+        } else if (arg == "--info-port" && hasValue) {
+            infoPort = std::atoi(argv[++i]);
+        } else if (arg == "--account" && hasValue) {
+            account = argv[++i];
+        } else if (arg == "--utf8") {
+            utf8 = true;
+        } else {
+            std::fprintf(stderr, "simtradeserver: unknown argument %s\n", arg.c_str());
+            return 2;
+        }
+    }
+    const std::size_t bar = account.find('|');
+    if (bar == std::string::npos || bar == 0) {
+        std::fprintf(stderr, "simtradeserver: --account wants ACCOUNT|PASSWORD\n");
+        return 2;
+    }
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // the serving threads inherit the mask
+
+    SimTradeServer server(account.substr(0, bar), account.substr(bar + 1));
+    server.setUtf8(utf8);
+    if (!server.start(orderPort, infoPort)) {
+        std::fprintf(stderr, "simtradeserver: can't listen on 127.0.0.1:%d and %d\n", orderPort, infoPort);
+        return 1;
+    }
+    std::printf("%d %d\n", server.orderPort(), server.infoPort());
+    std::fflush(stdout);
+    while (true) {
+        int sig = 0;
+        sigwait(&signals, &sig);
+        if (sig != SIGUSR1) break;
+        server.dropSessions();
+    }
+    server.stop();
+    return 0;
+}
