@@ -21,6 +21,11 @@ CodeItem* ExchangeData::FindCode(const std::string& code)
     return nullptr;
 }
 
+void WriteOrderLog(const ExchangeData& data, const std::string& text)
+{
+    if (data.writeLog) data.writeLog(text);
+}
+
 ExchangeData& GetExchangeData()
 {
     static ExchangeData data;

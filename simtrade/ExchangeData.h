@@ -49,6 +49,9 @@ struct ExchangeData {
     CodeItem* FindCode(const std::string& code);
 };
 
+// One line of the request log (nothing without a log sink); never a payload's token or password.
+void WriteOrderLog(const ExchangeData& data, const std::string& text);
+
 // Created on first use, gone at process end.
 ExchangeData& GetExchangeData();
 

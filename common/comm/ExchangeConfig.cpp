@@ -151,6 +151,15 @@ std::pair<std::string, std::string> ReadAccountValue(const std::string& stored)
     return {plain.substr(0, bar), plain.substr(bar + 1)};
 }
 
+std::string ProtectStoredPassword(const std::string& password) { return plat::protectText(password); }
+
+std::string ReadStoredPassword(const std::string& stored)
+{
+    if (stored.empty()) return {};
+    if (auto text = plat::unprotectText(stored)) return *text;
+    return plat::fromGbk(UnscrambleText(stored));
+}
+
 bool WriteLoginAccount(const std::string& file, int serverIndex, const std::string& account,
                        const std::string& storedPassword)
 {

@@ -73,6 +73,11 @@ std::string LoadMappedInstrument(const std::string& file, int key);
 std::string ProtectAccountValue(const std::string& account, const std::string& storedPassword);
 std::pair<std::string, std::string> ReadAccountValue(const std::string& stored);
 
+// PellamAccount: the password protected for this user; the older scrambled form still reads.
+// Empty when the value is neither.
+std::string ProtectStoredPassword(const std::string& password);
+std::string ReadStoredPassword(const std::string& stored);
+
 // After a successful login: the protected Account of the server in use and Default/ServerID,
 // the file made owner-only. False when the file can't be written.
 bool WriteLoginAccount(const std::string& file, int serverIndex, const std::string& account,

@@ -58,7 +58,7 @@ bool CDownloadFileCtrl::OnCheckTime(const std::string&, const std::string&) { re
 
 void CDownloadFileCtrl::Log(const std::string& line) const
 {
-    if (m_data.writeLog) m_data.writeLog(line);
+    WriteOrderLog(m_data, line);
 }
 
 void CDownloadFileCtrl::Post(plat::WindowId to, std::uint32_t command, plat::LParam value) const

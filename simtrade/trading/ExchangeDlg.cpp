@@ -1,5 +1,6 @@
 #include "simtrade/trading/ExchangeDlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/TextScramble.h"
@@ -12,6 +13,10 @@
 #include "simtrade/ExchangeData.h"
 #include "simtrade/request/DownloadFileCtrl.h"
 #include "simtrade/request/ExchangeRequests.h"
+#include "simtrade/views/AccountViews.h"
+#include "simtrade/password/ChangePwdDlg.h"
+#include "platform/paint/Dc.h"
+#include "platform/controls/ControlConstants.h"
 
 namespace exchange_dlg_detail {
 
@@ -50,14 +55,16 @@ plat::RemoteWindow CExchangeDlg::BarOfArgument(const std::string& firstArgument)
 
 bool CExchangeDlg::Create(const std::string& firstArgument)
 {
+    // Embedded the bar holds the window, so it has no frame; alone it is a window of its own.
+    const plat::RemoteWindow bar = BarOfArgument(firstArgument);
+    const bool barLives = bar.valid() && plat::isProcessAlive(plat::ProcessId(bar.pid));
     plat::CreateParams p;
     p.text = "Exchange";
-    p.style = plat::WS_POPUP;
+    p.style = barLives ? plat::WS_POPUP : plat::WS_OVERLAPPEDWINDOW;
     p.rect = plat::Rect{0, 0, 800, 240};
     if (!create(p)) return false;
     plat::Ipc::publish(id(), {exchangelink::kCommandMessage});
-    const plat::RemoteWindow bar = BarOfArgument(firstArgument);
-    if (bar.valid()) {
+    if (barLives) {
         // The bar lives when it takes record 5; otherwise the client runs alone.
         const auto record = ClientAttachInfo{id(), plat::currentProcessId()}.ToBytes();
         plat::LParam result = 0;
@@ -69,17 +76,80 @@ bool CExchangeDlg::Create(const std::string& firstArgument)
     return true;
 }
 
-int CExchangeDlg::onCreate()
+int CExchangeDlg::onCreate() { return SetupWindow() ? 0 : -1; }
+
+bool CExchangeDlg::SetupWindow()
 {
     m_request = std::make_unique<CDownloadFileCtrl>(m_data);
-    if (!m_request->Create(*this)) return -1;
+    if (!m_request->Create(*this)) return false;
     m_request->SetMainWindow(id());
     m_data.requestWindow = m_request.get();
-    return 0;
+    if (!m_list.create(plat::LVS_REPORT, plat::Rect{1, 27, 800, 240}, *this, kListId)) return false;
+    return true;
+}
+
+void CExchangeDlg::onSize(std::uint32_t, int cx, int cy)
+{
+    if (m_list.exists()) m_list.moveWindow(plat::Rect{1, 27, cx, cy});
+}
+
+void CExchangeDlg::onPaint(plat::Dc& dc)
+{
+    dc.setTextColor(plat::rgb(230, 230, 230));
+    if (!LoggedIn()) {
+        dc.textOut(50, 50, kLoggedOutText);
+        return;
+    }
+    const auto fields = m_tab == 0 && m_request->CachedReply(0) ? AccountFields(*m_request->CachedReply(0), m_data.displayName)
+                                                                : decltype(AccountFields("", "")){};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const int y = 50 + int(i % 4) * 30;
+        const int x = i < 4 ? 50 : 350;
+        const int right = i < 4 ? 250 : 550;
+        dc.textOut(x, y, fields[i].first);
+        dc.textOut(right - 8 * int(plat::gbkLength(fields[i].second)), y, fields[i].second);
+    }
+}
+
+void CExchangeDlg::RefreshList()
+{
+    if (!LoggedIn()) m_tab = 0;
+    if (m_tab == 0) {
+        m_list.show(plat::SW_HIDE);
+        invalidate();
+        return;
+    }
+    const auto titles = TabColumns(m_tab);
+    if (m_list.columnCount() != int(titles.size())) {
+        m_list.deleteAllItems();
+        while (m_list.columnCount() > 0) m_list.deleteColumn(0);
+        const auto widths = ColumnWidths(m_tab, clientRect().width());
+        for (std::size_t c = 0; c < titles.size(); ++c) m_list.insertColumn(int(c), titles[c], plat::LVCFMT_LEFT, widths[c]);
+    }
+    if (const auto& reply = m_request->CachedReply(std::size_t(m_tab))) {
+        const int lines = int(std::count(reply->begin(), reply->end(), '\n'));
+        if (lines - 2 != m_list.getItemCount()) m_list.deleteAllItems();
+        const auto rows = ListRows(m_tab, *reply, m_data.instruments);
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            if (m_list.getItemCount() < int(k) + 1) m_list.insertItem(int(k), rows[k][0]);
+            for (std::size_t c = 0; c < rows[k].size(); ++c) m_list.setItemText(int(k), int(c), rows[k][c]);
+        }
+    }
+    m_list.show(plat::SW_SHOW);
+}
+
+void CExchangeDlg::OpenMappedTicket(int keyAndSide)
+{
+    if (!LoggedIn() || !openTicket) return;
+    OrderParam param;
+    param.name = LoadMappedInstrument(m_data.configFile, keyAndSide / 10);
+    param.side = keyAndSide % 10;
+    openTicket(param);
 }
 
 void CExchangeDlg::onDestroy()
 {
+    m_password.reset();
     if (m_data.requestWindow == m_request.get()) m_data.requestWindow = nullptr;
     plat::Window::onDestroy();
 }
@@ -98,6 +168,7 @@ void CExchangeDlg::SelectTab(int tab)
 {
     if (tab < 0 || tab > 3) return;
     m_tab = tab;
+    RefreshList();
     plat::postMessage(id(), plat::WM_TIMER, kPollTimer, 0);
 }
 
@@ -115,7 +186,7 @@ bool CExchangeDlg::onCommand(std::uint32_t cmd, std::uint32_t, plat::WindowId fr
         }
         return true;
     case kCmdLoginFailed: return true;
-    case kCmdDataChanged: invalidate(); return true;
+    case kCmdDataChanged: RefreshList(); return true;
     case kCmdKeepAliveFailed:
         if (!m_data.account.empty()) {
             LoginReset();
@@ -132,6 +203,19 @@ bool CExchangeDlg::onCommand(std::uint32_t cmd, std::uint32_t, plat::WindowId fr
         }
         return true;
     case kCmdLoginReset: LoginReset(); return true;
+    case kCmdChangePassword:
+        if (!m_password) {
+            m_password = std::make_unique<CChangePwdDlg>(m_data);
+            if (!m_password->Create(*this)) {
+                m_password.reset();
+                return true;
+            }
+            m_password->showNotice = [this](const std::string& t) { Notice(t); };
+        }
+        m_password->NewPassword().setText("");
+        m_password->Confirmation().setText("");
+        m_password->show(plat::SW_SHOW);
+        return true;
     case kCmdNewOrder:
         if (!LoggedIn()) {
             Notice("请先登录交易系统！");
@@ -141,14 +225,7 @@ bool CExchangeDlg::onCommand(std::uint32_t cmd, std::uint32_t, plat::WindowId fr
         return true;
     case kCmdRefresh: plat::postMessage(id(), plat::WM_TIMER, kPollTimer, 0); return true;
     case kCmdLoginStart: LoginStart(); return true;
-    case kCmdMappedTicket:
-        if (LoggedIn() && openTicket) {
-            OrderParam param;
-            param.name = LoadMappedInstrument(m_data.configFile, value / 10);
-            param.side = value % 10;
-            openTicket(param);
-        }
-        return true;
+    case kCmdMappedTicket: OpenMappedTicket(value); return true;
     default: return false;
     }
 }
@@ -184,7 +261,7 @@ void CExchangeDlg::SendLogin()
     m_data.infoHost = s->infoAddress;
     m_data.orderPort = s->orderPort;
     m_data.infoPort = s->infoPort;
-    const std::string password = plat::fromGbk(UnscrambleText(m_data.storedPassword));
+    const std::string password = ReadStoredPassword(m_data.storedPassword);
     if (password.empty()) return;
     m_data.loginResultWindow = id();
     m_request->StartRequest(LoginUrl(m_data, m_data.account, password));
@@ -218,6 +295,8 @@ void CExchangeDlg::onTimer(std::uint32_t timerId)
     else if (timerId == kKeepAliveTimer)
         m_request->StartRequest(KeepAliveUrl(m_data));
 }
+
+void CExchangeDlg::onClose() { Close(); }
 
 void CExchangeDlg::Close()
 {

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/controls/ListView.h"
 #include "platform/ui/Ipc.h"
 #include "platform/ui/Window.h"
 
 struct ExchangeData;
 class CDownloadFileCtrl;
+class CChangePwdDlg;
 
 // What an order ticket is opened with.
 struct OrderParam {
@@ -34,6 +36,8 @@ inline constexpr std::uint32_t kCmdMappedTicket = 2043;
 inline constexpr std::uint32_t kPollTimer = 0;
 inline constexpr std::uint32_t kKeepAliveTimer = 1;
 inline constexpr std::uint32_t kKeepAliveMs = 7000;
+inline constexpr std::uint32_t kListId = 1008;
+inline constexpr const char* kLoggedOutText = "交易功能需要账号登录后才能使用！";
 
 class CExchangeDlg : public plat::Window {
 public:
@@ -47,6 +51,11 @@ public:
     CDownloadFileCtrl* RequestWindow() const { return m_request.get(); }
     int CurrentTab() const { return m_tab; }
     void SelectTab(int tab);
+    // Fills the current tab's view from the cached replies (tab 0 while logged out).
+    void RefreshList();
+    const plat::ListView& List() const { return m_list; }
+    // The password change window once command 1149 opened it, else null.
+    CChangePwdDlg* PasswordWindow() const { return m_password.get(); }
 
     // Where notices go (a message box by default) and what opens the order ticket.
     std::function<void(const std::string&)> showNotice;
@@ -62,6 +71,9 @@ public:
 protected:
     int onCreate() override;
     void onDestroy() override;
+    void onPaint(plat::Dc& dc) override;
+    void onClose() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     void onTimer(std::uint32_t timerId) override;
     bool onCopyData(std::uint64_t from, const plat::CopyData& data) override;
@@ -70,6 +82,8 @@ protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
 private:
+    bool SetupWindow();
+    void OpenMappedTicket(int keyAndSide);
     bool LoggedIn() const;
     void Notice(const std::string& text);
     void LoginStart();
@@ -81,6 +95,8 @@ private:
     ExchangeData& m_data;
     plat::RemoteWindow m_bar;
     std::unique_ptr<CDownloadFileCtrl> m_request;
+    plat::ListView m_list;
+    std::unique_ptr<CChangePwdDlg> m_password;
     int m_tab = 0;
     bool m_ended = false;
 };

@@ -1,5 +1,7 @@
 // The trading window's login, keep-alive, polling and records against the stand-in servers.
 #include "simtrade/trading/ExchangeDlg.h"
+#include "simtrade/ticket/OrderCheck.h"
+#include "simtrade/password/ChangePwdDlg.h"
 
 #include "common/TextScramble.h"
 #include "common/comm/ExchangeLink.h"
@@ -89,6 +91,7 @@ TEST_F(ExchangeDlgTest, LogsInAloneKeepsAliveAndLogsInAgainAfterADrop)
 {
     ASSERT_TRUE(m_dlg.Create("/0"));
     EXPECT_FALSE(m_dlg.Embedded());
+    EXPECT_EQ(m_dlg.style() & plat::WS_CAPTION, plat::WS_CAPTION);  // alone: a window of its own
     ASSERT_TRUE(WaitFor([&] { return m_data.loginToken == "T1"; }));
     ASSERT_TRUE(Settle());
     const auto payloads = m_server.decodedPayloads();
@@ -128,15 +131,60 @@ TEST_F(ExchangeDlgTest, LogsInAloneKeepsAliveAndLogsInAgainAfterADrop)
     EXPECT_EQ(Seen("type=2"), before);
 }
 
+TEST_F(ExchangeDlgTest, TabsRebuildTheirColumnsAndRefillInPlace)
+{
+    ASSERT_TRUE(m_dlg.Create(""));
+    // Logged out: the lists fall back to tab 0.
+    m_dlg.SelectTab(2);
+    EXPECT_EQ(m_dlg.CurrentTab(), 0);
+    ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
+    ASSERT_TRUE(Settle());
+    std::string row;
+    for (int k = 0; k < 17; ++k) row += (k ? "|" : "") + std::string(k == 5 ? "EURUSD" : k == 8 ? "1.2" : "f" + std::to_string(k));
+    m_server.setOrderList(1, "header\n" + row + "\n" + row + "\n");
+    m_dlg.SelectTab(1);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_dlg.List().columnCount(), 13);
+    ASSERT_EQ(m_dlg.List().getItemCount(), 2);
+    EXPECT_EQ(m_dlg.List().getItemText(0, 3), "欧元美元");
+    EXPECT_EQ(m_dlg.List().getItemText(0, 6), "1.2000");
+    // The same number of rows: updated in place.
+    m_server.setOrderList(1, "header\n" + row + "\n" + row.substr(0, row.size() - 3) + "|X\n");
+    m_dlg.RequestWindow()->StartRequest(OrderListUrl(m_data, 1));
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(m_dlg.List().getItemCount(), 2);
+    m_dlg.SelectTab(2);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_dlg.List().columnCount(), 11);
+    EXPECT_EQ(m_dlg.List().getItemCount(), 0);  // the header row alone
+}
+
 TEST_F(ExchangeDlgTest, PasswordChangeSuccessStaysLoggedOut)
 {
     ASSERT_TRUE(m_dlg.Create(""));
     ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
-    m_dlg.RequestWindow()->StartRequest(ChangePasswordUrl(m_data, "newpass1"));
+    m_dlg.send(plat::WM_COMMAND, kCmdChangePassword, 0);
+    CChangePwdDlg* pwd = m_dlg.PasswordWindow();
+    ASSERT_NE(pwd, nullptr);
+    const struct {
+        const char *pass, *confirm, *notice;
+    } refused[] = {{"Abc123", "abc123", "两次新密码不一致，请重新输入！"}, {"abc12", "abc12", "请输入6-16位字母或数字！"}};
+    for (const auto& r : refused) {
+        pwd->NewPassword().setText(r.pass);
+        pwd->Confirmation().setText(r.confirm);
+        EXPECT_FALSE(pwd->Submit());
+        EXPECT_EQ(m_notices.back(), r.notice);
+    }
+    m_notices.clear();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("chpass="), 0);
+    pwd->NewPassword().setText("newpass1newpass1");
+    pwd->Confirmation().setText("newpass1newpass1");
+    EXPECT_TRUE(pwd->Submit());
     ASSERT_TRUE(WaitFor([&] { return !m_notices.empty(); }));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(m_notices.back(), "密码修改成功，请重新登录交易系统！");
-    EXPECT_EQ(m_server.password(), "newpass1");
+    EXPECT_EQ(m_server.password(), "newpass1newpass1");
     EXPECT_TRUE(m_data.loginToken.empty());
     const int logins = Seen("login=");
     plat::test::advanceSimulatedTime(3 * kKeepAliveMs);
@@ -150,6 +198,10 @@ TEST_F(ExchangeDlgTest, PasswordChangeSuccessStaysLoggedOut)
     m_dlg.send(plat::WM_COMMAND, kCmdNewOrder, 0);
     EXPECT_EQ(m_notices.back(), "请先登录交易系统！");
     EXPECT_TRUE(m_tickets.empty());
+
+    // The frame's close button ends the client as command 2 does.
+    m_dlg.send(plat::WM_CLOSE, 0, 0);
+    EXPECT_TRUE(m_ended);
 }
 
 TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
@@ -179,6 +231,32 @@ TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
     EXPECT_EQ(m_tickets[0].side, 1);
     EXPECT_EQ(m_tickets[0].lots, "1");
     EXPECT_EQ(m_tickets[0].stopLoss, "0.00");
+
+    // Two quick submissions of one ticket: one order reaches the server, the log holds no token.
+    std::vector<std::string> log;
+    m_data.writeLog = [&log](const std::string& line) { log.push_back(line); };
+    OrderSubmission submission;
+    const std::string payload = "MarketOpen|EURUSD|1|1.2|0|13900000000|" + m_data.loginToken;
+    EXPECT_TRUE(SendOrder(m_data, submission, payload, m_dlg.id()));
+    EXPECT_FALSE(SendOrder(m_data, submission, payload, m_dlg.id()));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("placeorder="), 1);
+    const auto payloads = m_server.decodedPayloads();
+    EXPECT_EQ(payloads.back(), "placeorder=" + payload);
+    EXPECT_EQ(log, (std::vector<std::string>{"Request: MarketOpen|EURUSD|1|1.2|0|13900000000", "Response_Finished: placeorder="}));
+
+    // Command 2043: the instrument of section map under key lParam / 10, side lParam % 10.
+    m_dlg.send(plat::WM_COMMAND, kCmdMappedTicket, 31);
+    ASSERT_EQ(m_tickets.size(), 2u);
+    EXPECT_EQ(m_tickets[1].name, "AUDUSD");
+    EXPECT_EQ(m_tickets[1].side, 1);
+
+    // Escape, F1 and Alt+F4 do nothing.
+    m_dlg.send(plat::WM_KEYDOWN, 0x1B, 0);
+    m_dlg.send(plat::WM_KEYDOWN, 0x70, 0);
+    m_dlg.send(plat::WM_SYSKEYDOWN, 0x73, 0);
+    EXPECT_TRUE(m_dlg.exists());
+    EXPECT_FALSE(m_ended);
 
     // Command 2 from the bar's message: logs out and ends.
     plat::test::sendAsFromOutside(m_dlg.id(), plat::registerMessage(exchangelink::kCommandMessage), kCmdClose, 0);

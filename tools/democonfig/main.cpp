@@ -65,6 +65,8 @@ bool WriteDemoStrip(const std::string& programFolder)
 
 } // namespace
 
+bool WriteExchangeDemoConfig(const std::string& programFolder);  // ExchangeDemoConfig.cpp
+
 int main(int argc, char** argv)
 {
     // A port other than the demo's is for checks that run beside another stand-in.
@@ -75,6 +77,10 @@ int main(int argc, char** argv)
     }
     if (!WriteDemoStrip(argv[1])) {
         std::fprintf(stderr, "democonfig: cannot write the status strip file\n");
+        return 1;
+    }
+    if (!WriteExchangeDemoConfig(argv[1])) {
+        std::fprintf(stderr, "democonfig: cannot write Exchange/Setting/Config.ini\n");
         return 1;
     }
     const std::string folder = std::string(argv[1]) + "/Setting";

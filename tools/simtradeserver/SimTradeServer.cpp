@@ -66,9 +66,8 @@ using namespace simtradeserver_detail;
 SimTradeServer::SimTradeServer(std::string account, std::string password)
     : m_account(std::move(account)), m_password(std::move(password))
 {
-    m_orderLists[1] = "订单号|a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p\n";
-    m_orderLists[2] = "委托单号|a|b|c|d|e|f|g|h|i|j|k|l|m\n";
-    m_orderLists[3] = "成交单号|a|b|c|d|e|f|g|h|i|j|k|l|m\n";
+    // A header row of fewer fields than any shown row, and no orders yet.
+    for (int type = 1; type <= 3; ++type) m_orderLists[type] = "单号|时间|商品|买卖|数量|价格\n";
 }
 
 SimTradeServer::~SimTradeServer() { stop(); }

@@ -134,6 +134,13 @@ TEST_F(ExchangeConfigTest, AccountIsStoredProtectedAndOldScrambledFormStillReads
     EXPECT_EQ(servers[0].password, stored);
     EXPECT_EQ(LoadServerId(m_file), 0);
 
+    // The login keys' password: protected, or in the older scrambled form.
+    const std::string protectedPassword = ProtectStoredPassword("密码99");
+    EXPECT_EQ(protectedPassword.find("99"), std::string::npos);
+    EXPECT_EQ(ReadStoredPassword(protectedPassword), "密码99");
+    EXPECT_EQ(ReadStoredPassword(ScrambleText(plat::toGbk("密码99"))), "密码99");
+    EXPECT_EQ(ReadStoredPassword("a b"), "");
+
     // Neither form: two empty halves.
     EXPECT_EQ(ReadAccountValue("not a value!"), (std::pair<std::string, std::string>{}));
 }

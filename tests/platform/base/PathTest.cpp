@@ -437,3 +437,18 @@ TEST(PathTest, PrivateTempFilesAreTheUsersAloneAndNeverReused)
     ::unlink(a.c_str());
     ::unlink(b.c_str());
 }
+
+TEST(RestrictToOwner, LeavesOnlyTheUsersBitsAndLaterRewritesKeepThem)
+{
+    TempDir t;
+    put(t / "f", "secret");
+    ASSERT_EQ(::chmod((t / "f").c_str(), 0664), 0);
+    EXPECT_TRUE(plat::restrictToOwner(t / "F"));  // looked up as any path
+    struct stat st;
+    ASSERT_EQ(::stat((t / "f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(plat::writeFileAtomic(t / "f", "rewritten"));
+    ASSERT_EQ(::stat((t / "f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(plat::restrictToOwner(t / "missing"));
+}

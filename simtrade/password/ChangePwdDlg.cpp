@@ -1,0 +1,61 @@
+#include "simtrade/password/ChangePwdDlg.h"
+
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/paint/Dc.h"
+#include "simtrade/ExchangeData.h"
+#include "simtrade/ticket/OrderCheck.h"
+
+CChangePwdDlg::CChangePwdDlg(ExchangeData& data) : m_data(data) {}
+
+CChangePwdDlg::~CChangePwdDlg() { destroy(); }
+
+bool CChangePwdDlg::Create(plat::Window& owner)
+{
+    const plat::Rect o = owner.windowRect();
+    const int w = 300, h = 200;
+    const int x = o.left + (o.width() - w) / 2, y = o.top + (o.height() - h) / 2;
+    if (!createPopup(owner.id(), plat::Rect{x, y, x + w, y + h}, plat::WS_POPUP | plat::WS_CAPTION, 0, "修改密码"))
+        return false;
+    return m_account.create(plat::ES_READONLY, plat::Rect{110, 35, 270, 61}, *this, kPwdAccountEdit) &&
+           m_new.create(plat::ES_PASSWORD, plat::Rect{110, 70, 270, 96}, *this, kPwdNewEdit) &&
+           m_confirm.create(plat::ES_PASSWORD, plat::Rect{110, 105, 270, 131}, *this, kPwdConfirmEdit) &&
+           m_ok.create("确   定", plat::BS_DEFPUSHBUTTON, plat::Rect{50, h - 40, 136, h - 10}, *this, kPwdSubmit) &&
+           m_cancel.create("取   消", plat::BS_PUSHBUTTON, plat::Rect{160, h - 40, 246, h - 10}, *this, kPwdCancel) &&
+           (m_account.setText(m_data.account), true);
+}
+
+bool CChangePwdDlg::Submit()
+{
+    const std::string error = CheckNewPassword(m_new.text(), m_confirm.text());
+    if (!error.empty()) {
+        if (showNotice)
+            showNotice(error);
+        else
+            plat::messageBox(this, error);
+        return false;
+    }
+    if (!SendPasswordChange(m_data, m_new.text())) return false;
+    show(plat::SW_HIDE);
+    return true;
+}
+
+bool CChangePwdDlg::onCommand(std::uint32_t id, std::uint32_t, plat::WindowId)
+{
+    if (id == kPwdSubmit) {
+        Submit();
+        return true;
+    }
+    if (id == kPwdCancel) {
+        show(plat::SW_HIDE);
+        return true;
+    }
+    return false;
+}
+
+void CChangePwdDlg::onPaint(plat::Dc& dc)
+{
+    dc.textOut(22, 39, "账号");
+    dc.textOut(22, 74, "新密码");
+    dc.textOut(22, 109, "确认新密码");
+}

@@ -1,0 +1,143 @@
+#include "simtrade/ticket/OrderCheck.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "simtrade/ExchangeData.h"
+#include "simtrade/request/DownloadFileCtrl.h"
+#include "simtrade/request/ExchangeRequests.h"
+
+namespace order_check_detail {
+
+constexpr double kTiny = 0.000001;
+
+std::string Join(std::initializer_list<std::string> fields)
+{
+    std::string out;
+    for (const std::string& f : fields) {
+        if (!out.empty()) out += '|';
+        out += f;
+    }
+    return out;
+}
+
+bool AllDigits(const std::string& text)
+{
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+} // namespace order_check_detail
+
+using namespace order_check_detail;
+
+bool IsPriceText(const std::string& text)
+{
+    if (text.empty() || text.front() == '.' || text.back() == '.') return false;
+    int points = 0;
+    for (char c : text) {
+        if (c == '.')
+            ++points;
+        else if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return points <= 1;
+}
+
+OrderCheck CheckOrder(const OrderInput& in, const OrderParam& param, const ExchangeData& data)
+{
+    const std::string name = in.instrumentName.substr(0, CodeItem::kNameChars);
+    const CodeItem* item = nullptr;
+    for (const CodeItem& c : data.instruments)
+        if (c.name == name) item = &c;
+    if (!item) return {"指定交易品种不符合条件！", {}};
+    const double p = std::atof(in.price.c_str());
+    if (!IsPriceText(in.price) || p < kTiny) return {"指定交易价格不符合条件！", {}};
+    if (!IsPriceText(in.stopLoss)) return {"止损价格不符合条件！", {}};
+    if (!IsPriceText(in.takeProfit)) return {"止盈价格不符合条件！", {}};
+    if (!AllDigits(in.lots) || std::atoll(in.lots.c_str()) == 0) return {"交易手数必须为正整数！", {}};
+
+    const double d = item->stopDistance, s = item->spread;
+    const double sl = std::atof(in.stopLoss.c_str()), tp = std::atof(in.takeProfit.c_str());
+    const bool checkSl = sl > kTiny, checkTp = tp > kTiny;
+    const std::string side = std::to_string(in.side);
+    const std::string& account = data.account;
+    const std::string& token = data.loginToken;
+    if (in.typeText == "市价建仓")
+        return {{}, Join({kOrderKindNames[0], item->name, in.lots, in.price, side, account, token})};
+    if (in.typeText == "市价平仓") {
+        if (std::atoll(in.lots.c_str()) > std::atoll(param.lots.c_str())) return {"平仓手数不符合条件！", {}};
+        return {{}, Join({kOrderKindNames[1], item->name, in.lots, in.price, side, param.orderId, account, token})};
+    }
+    if (in.typeText == "指价建仓") {
+        if (item->sellPrice - d < p && p < item->buyPrice + d) return {"指定价格不符合条件！", {}};
+        const bool slBad = in.side == 0 ? !(sl < p - d - s) : !(sl > p + d + s);
+        const bool tpBad = in.side == 0 ? !(tp > p + d - s) : !(tp < p - d + s);
+        if (checkSl && slBad) return {"止损价格不符合条件！", {}};
+        if (checkTp && tpBad) return {"止盈价格不符合条件！", {}};
+        return {{}, Join({kOrderKindNames[2], item->name, in.lots, in.price, side, in.stopLoss, in.takeProfit, account, token})};
+    }
+    if (in.typeText == "指价平仓") {
+        const bool slBad = in.side == 0 ? !(sl < p - d) : !(sl > p + d);
+        const bool tpBad = in.side == 0 ? !(tp > p + d) : !(tp < p - d);
+        if (checkSl && slBad) return {"止损价格不符合条件！", {}};
+        if (checkTp && tpBad) return {"止盈价格不符合条件！", {}};
+        return {{}, Join({kOrderKindNames[3], item->name, in.lots, in.price, side, in.stopLoss, in.takeProfit,
+                          param.orderId, account, token})};
+    }
+    if (in.typeText == "撤销委托单")
+        return {{}, Join({kOrderKindNames[4], item->name, in.lots, in.price, side, param.orderId, account, token})};
+    return {"订单类型有误，请重新输入！", {}};
+}
+
+std::string OrderLogLine(const std::string& payload)
+{
+    const std::size_t bar = payload.rfind('|');
+    return "Request: " + (bar == std::string::npos ? payload : payload.substr(0, bar));
+}
+
+std::string OrderSuccessText(const OrderParam& param)
+{
+    const int kind = param.kind >= 0 && param.kind < 5 ? param.kind : 0;
+    if (param.orderId == "0") return std::string("新订单 ") + kOrderKindNames[kind] + "    成功！";
+    return "订单" + param.orderId + " " + kOrderKindNames[kind] + "    成功！";
+}
+
+std::string OrderFailureText(int value, const ExchangeData& data)
+{
+    const std::string text = data.ErrorText(value);
+    return "提交失败:" + (text.empty() ? std::to_string(value) : text);
+}
+
+std::string CheckNewPassword(const std::string& newPassword, const std::string& confirmation)
+{
+    if (newPassword.empty() || confirmation.empty()) return "请完成两次新密码的输入！";
+    if (newPassword != confirmation) return "两次新密码不一致，请重新输入！";
+    if (newPassword.size() < 6 || newPassword.size() > 16) return "请输入6-16位字母或数字！";
+    return {};
+}
+
+bool OrderSubmission::Begin()
+{
+    if (m_loading) return false;
+    m_loading = true;
+    return true;
+}
+
+bool SendOrder(ExchangeData& data, OrderSubmission& submission, const std::string& payload, plat::WindowId resultWindow)
+{
+    if (!data.requestWindow || !submission.Begin()) return false;
+    WriteOrderLog(data, OrderLogLine(payload));
+    data.orderResultWindow = resultWindow;
+    data.requestWindow->StartRequest(PlaceOrderUrl(data, payload));
+    return true;
+}
+
+bool SendPasswordChange(ExchangeData& data, const std::string& newPassword)
+{
+    if (!data.requestWindow) return false;
+    data.requestWindow->StartRequest(ChangePasswordUrl(data, newPassword));
+    return true;
+}
