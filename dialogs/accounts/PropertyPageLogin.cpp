@@ -1,7 +1,6 @@
 #include "dialogs/accounts/PropertyPageLogin.h"
 
 #include "common/FolderBuilder.h"
-#include "common/TextScramble.h"
 #include "common/UiHelpers.h"
 #include "common/comm/ExchangeConfig.h"
 #include "controls/ControlBinding.h"
@@ -11,7 +10,6 @@
 #include "dialogs/accounts/DlgRegister.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
-#include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/paint/Dc.h"
@@ -83,18 +81,6 @@ bool WriteTradingLoginKeys(const std::string& mobile, const std::string& nickNam
     return ok;
 }
 
-std::string ReadRememberedPassword(const std::string& stored)
-{
-    if (stored.empty())
-        return {};
-    if (std::optional<std::string> plain = plat::unprotectText(stored))
-        return *plain;
-    // Earlier installations kept the keyless scramble of the GBK bytes.
-    const std::string bytes = UnscrambleText(stored);
-    return plat::isValidUtf8(bytes) ? bytes : plat::fromGbk(bytes);
-}
-
-
 CPropertyPageLogin::CPropertyPageLogin(int mode, plat::Window* parent)
     : CSkinnedDialog(pagelogin::LoginTemplate(), parent), m_nMode(mode)
 {
@@ -158,7 +144,7 @@ void CPropertyPageLogin::LoadAccount()
     checkDlgButton(kIdcSaveAccount, save != 0 ? 1 : 0);
     if (save != 0)
         m_editPassword.setText(
-            ReadRememberedPassword(plat::profile::readString(kLoginSettingSection, pagelogin::kPassKey, "", file)));
+            ReadStoredPassword(plat::profile::readString(kLoginSettingSection, pagelogin::kPassKey, "", file)));
     const std::string user = plat::profile::readString(kLoginSettingSection, pagelogin::kUserKey, "", file);
     m_editAccount.setText(user);
     if (user.empty())

@@ -83,5 +83,3 @@ std::string TradingConfigPath();
 // Writes PellamAccount (the password protected for this user), Mobile and NickName, the file
 // made owner-only; empty texts empty the keys. False when a write fails.
 bool WriteTradingLoginKeys(const std::string& mobile, const std::string& nickName, const std::string& password);
-// The remembered password of a stored value: the protected form, else the older scrambled one.
-std::string ReadRememberedPassword(const std::string& stored);
