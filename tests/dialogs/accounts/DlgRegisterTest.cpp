@@ -6,6 +6,10 @@
 #include "AccountWindowsTestSupport.h"
 #include "platform/controls/ControlConstants.h"
 
+#include <QImage>
+
+#include <cstdlib>
+
 namespace dlgregistertest_local {
 
 using accountwindowstest::AccountWindowsTest;
@@ -154,4 +158,57 @@ TEST_F(DlgRegisterTest, TheCancelAreaEndsWithCancel)
     Click(dialog, ItemCentre(dialog, CDlgRegister::kIdCancel));
     EXPECT_EQ(dialog.m_nModalResult, plat::IDCANCEL);
     EXPECT_TRUE(server.Requests().empty());
+}
+
+namespace dlgregistertest_local {
+
+// Red and grey text pixels inside a rectangle of the rendered dialog.
+struct TextPixels {
+    int red = 0, grey = 0;
+};
+TextPixels CountText(const QImage& shot, const plat::Rect& r)
+{
+    TextPixels n;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const QRgb c = shot.pixel(x, y);
+            if (qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90)
+                ++n.red;
+            else if (std::abs(qRed(c) - 153) < 30 && std::abs(qGreen(c) - 153) < 30 && std::abs(qBlue(c) - 153) < 30)
+                ++n.grey;
+        }
+    return n;
+}
+
+plat::Rect ItemRect(const CDlgRegister& dialog, int id)
+{
+    for (const ControlItem& item : dialog.Items())
+        if (item.id == id)
+            return item.rect;
+    return {};
+}
+
+}  // namespace dlgregistertest_local
+
+TEST_F(DlgRegisterTest, TheNoticeIsRedAndThePromptRedOnlyWhileCounting)
+{
+    CDlgRegister dialog;
+    Open(dialog);
+    const plat::Rect notice = ItemRect(dialog, CDlgRegister::kIdcNotice);
+    const plat::Rect prompt = ItemRect(dialog, CDlgRegister::kIdcPrompt);
+    dialog.setDlgItemText(CDlgRegister::kIdcMobile, "1391234567");
+    Click(dialog, ItemCentre(dialog, CDlgRegister::kIdSendCode));
+    QImage shot = plat::test::renderWindow(dialog);
+    EXPECT_GT(CountText(shot, notice).red, 10);
+    EXPECT_EQ(CountText(shot, prompt).red, 0);
+    EXPECT_GT(CountText(shot, prompt).grey, 10);
+
+    dialog.setDlgItemText(CDlgRegister::kIdcMobile, "13912345678");
+    Click(dialog, ItemCentre(dialog, CDlgRegister::kIdSendCode));
+    shot = plat::test::renderWindow(dialog);
+    EXPECT_EQ(CountText(shot, notice).red, 0);
+    EXPECT_GT(CountText(shot, prompt).red, 10);
+    plat::test::advanceSimulatedTime(120 * 1000);
+    shot = plat::test::renderWindow(dialog);
+    EXPECT_EQ(CountText(shot, prompt).red, 0);
 }
