@@ -71,8 +71,8 @@ std::string TradingConfigPath() { return ExchangeConfigPathOfMainProgram(plat::p
 
 bool WriteTradingLoginKeys(const std::string& mobile, const std::string& nickName, const std::string& password)
 {
+    // The client's folder comes with the client: without it the writes fail quietly.
     const std::string file = TradingConfigPath();
-    plat::makeFileDirs(file);
     const std::string pellam = password.empty() ? std::string() : plat::protectText(password);
     bool ok = plat::profile::writeString(kTradingLoginSection, pagelogin::kPellamKey, pellam, file);
     ok = plat::profile::writeString(kTradingLoginSection, pagelogin::kMobileKey, mobile, file) && ok;

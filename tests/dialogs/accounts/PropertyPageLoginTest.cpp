@@ -11,6 +11,7 @@
 #include "dialogs/accounts/DlgRegister.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/base/Path.h"
 #include "platform/controls/Dialog.h"
 #include "platform/system/Protect.h"
 
@@ -23,6 +24,11 @@ using accountwindowstest::AccountWindowsTest;
 
 class PropertyPageLoginTest : public AccountWindowsTest {
 protected:
+    void SetUp() override
+    {
+        AccountWindowsTest::SetUp();
+        plat::makeFileDirs(TradingConfigPath());
+    }
     void Open(CPropertyPageLogin& login)
     {
         ASSERT_TRUE(login.createModeless(nullptr));
@@ -58,7 +64,6 @@ using namespace propertypagelogintest_local;
 
 TEST_F(PropertyPageLoginTest, AFirstStartShowsEmptyEditsAndEmptiesTheTradingKeys)
 {
-    plat::makeFileDirs(TradingConfigPath());
     plat::profile::writeString(kTradingLoginSection, "Mobile", "13900000000", TradingConfigPath());
     plat::profile::writeString(kTradingLoginSection, "AddrType", "0", TradingConfigPath());
     CPropertyPageLogin login(CPropertyPageLogin::kModeFirstLogin);
