@@ -25,6 +25,7 @@
 #include "dialogs/tools/DlgBrokerList.h"
 #include "dialogs/tools/CalculatorOpeners.h"
 #include "dialogs/tools/ToolDialogOpeners.h"
+#include "dialogs/accounts/AccountDialogOpeners.h"
 #include "dialogs/accounts/AccountSkinFiles.h"
 #include "dialogs/accounts/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
@@ -237,6 +238,7 @@ void CHaldenApp::RegisterClasses()
     RegisterDataMaintOpeners();
     RegisterInfoSendOpener();
     RegisterUserGradeOpener();
+    RegisterAccountDialogOpeners();
 }
 
 void CHaldenApp::RegisterProgram()

@@ -158,6 +158,10 @@ bool IsTradingRegisterReply(const std::string& line)
 
 bool IsTradingResetReply(const std::string& line) { return line.find('0') != std::string::npos; }
 
+bool IsLoginTraceOn() { return acctreq::TraceOn(); }
+
+void WriteLoginTrace(const std::string& text) { acctreq::Trace(text); }
+
 void RunWhileWaiting(plat::Window* window, const std::function<void()>& work)
 {
     if (!window || !window->exists() || !plat::App::instance()) {

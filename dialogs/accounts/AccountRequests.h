@@ -29,6 +29,9 @@ inline constexpr const char* kLoginTraceSection = "登录设置";
 inline constexpr const char* kLoginTraceKey = "Login";
 inline constexpr const char* kLoginTraceFile = "Log.txt";
 inline constexpr int kFolderExternExeProgram = 49;
+// Read at each call: the trace switch, and one dated line into the trace file.
+bool IsLoginTraceOn();
+void WriteLoginTrace(const std::string& text);
 
 // The mobile number edit of the registration and reset dialogs.
 inline constexpr int kIdcMobileNumber = 10484;

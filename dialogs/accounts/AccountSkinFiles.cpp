@@ -4,6 +4,7 @@
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
 #include "controls/LoginPos.h"
+#include "dialogs/accounts/AccountWindowPictures.h"
 #include "platform/base/Profile.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/DcSelect.h"
@@ -14,8 +15,10 @@
 
 // The places fit the pictures of the windows as drawn by the program (the splash here: 480 by
 // 300; the login window 400 by 300, the registration window 400 by 320, the reset window 400
-// by 340, the exit prompt 350 by 200, the mini window's strip 313 wide). The placeholders
-// ("TEMP", "Blank") take a rectangle so the real items never get index 0.
+// by 340, the exit prompt 350 by 200, the mini window's strip 313 wide). AccountWindowPictures
+// draws the account windows' buttons at these places; a prompt lies beside its send area, never
+// over it, as a text control would take the area's presses. The placeholders ("TEMP", "Blank")
+// take a rectangle so the real items never get index 0.
 const LoginPosDefault kLoginPosDefaults[] = {
     {kLoginPosSection, "Pos_HTML", "0,0,480,230"},
     {kLoginPosSection, "CLOSE", "448,8,24,24"},
@@ -54,12 +57,12 @@ const LoginPosDefault kLoginPosDefaults[] = {
     {"REGISTERSeting", "SendCode", "240,120,80,24"},
     {"REGISTERSeting", "OK", "120,260,95,32"},
     {"REGISTERSeting", "Notice", "60,200,280,20"},
-    {"REGISTERSeting", "Timer", "240,120,80,24"},
+    {"REGISTERSeting", "Timer", "120,146,200,14"},
     {"ForGetPwd", "Phone", "120,70,200,24"},
     {"ForGetPwd", "PhoneCode", "120,110,110,24"},
     {"ForGetPwd", "Pwd", "120,150,200,24"},
     {"ForGetPwd", "Pwd1", "120,190,200,24"},
-    {"ForGetPwd", "Timer", "240,110,80,24"},
+    {"ForGetPwd", "Timer", "120,136,200,14"},
     {"ForGetPwd", "Notice", "60,228,280,20"},
     {"ForGetPwd", "OK", "120,280,95,32"},
     {"ForGetPwd", "Cancel", "225,280,95,32"},
@@ -150,5 +153,5 @@ int EnsureAccountSkinFiles()
         ++written;
     if (SaveImageIfMissing(folder + kSplashDownImage, [] { return DrawSplash(true); }))
         ++written;
-    return written + WriteLoginPosDefaults();
+    return written + EnsureAccountWindowPictures() + WriteLoginPosDefaults();
 }

@@ -22,6 +22,6 @@ extern const std::size_t kLoginPosDefaultCount;
 // Writes every default entry whose key the file lacks (a user's entry, also an empty one, is
 // kept); the number written.
 int WriteLoginPosDefaults();
-// Draws and saves the splash pictures that are missing, then the missing LoginPos.cfg
+// Draws and saves the splash and account window pictures that are missing, then the missing LoginPos.cfg
 // entries; the number of files and entries written.
 int EnsureAccountSkinFiles();

@@ -8,7 +8,7 @@
 #include "common/settings/KtConfigBase.h"
 #include "common/instruments/StockUserInfo.h"
 #include "app/ChildFrames.h"
-#include "dialogs/PropertyPageLogin.h"
+#include "dialogs/accounts/PropertyPageLogin.h"
 #include "frame/session/LoginSession.h"
 #include "info/news/QuickInfoLibApp.h"
 #include "info/news/ViewQuickInfoRt.h"
@@ -118,17 +118,11 @@ int CKtChildFrame::Login(int)
     const std::string ini = CommIniPath();
     if (!g_loginWindowShown) {
         std::thread(WebLoginThread, id()).detach();
-        config.ReadSiteInfo(site, ini);
-        CPropertyPageLogin window(1, site.RawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth), this);
-        if (window.doModal() != plat::IDOK) {
+        // The web account's login; the quote login keeps the site record's account.
+        CPropertyPageLogin window(CPropertyPageLogin::kModeFirstLogin);
+        if (window.DoModal() == plat::IDCANCEL) {
             if (plat::App* app = plat::App::instance()) app->quit(0);
             return 0;
-        }
-        // The library logs in with the site record's account.
-        if (config.ReadSiteInfo(site, ini)) {
-            site.SetRawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth, window.GetUserName());
-            site.SetRawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth, window.GetPassword());
-            config.WriteSiteInfo(site, ini);
         }
         // The flash news start with the run's first login: the push client, then delivery.
         if (CQuickInfoLibApp* news = EnsureQuickInfoLibApp()) news->StartDelivery();

@@ -55,7 +55,8 @@ TEST_F(DlgLoginTest, FirstStartWritesThePicturesAndOnlyTheMissingPositions)
 {
     plat::profile::writeString(kLoginPosSection, "CLOSE", "1,2,3,4", GetLoginPosPath());
     plat::profile::writeString("MiniSetting", "MAX", "", GetLoginPosPath());
-    EXPECT_EQ(EnsureAccountSkinFiles(), 2 + int(kLoginPosDefaultCount) - 2);
+    // The splash pictures and the six of the login, registration and reset windows.
+    EXPECT_EQ(EnsureAccountSkinFiles(), 2 + 6 + int(kLoginPosDefaultCount) - 2);
     EXPECT_TRUE(std::filesystem::exists(Path("Setting/SplashScreen.bmp")));
     EXPECT_TRUE(std::filesystem::exists(Path("Setting/SplashScreen_down.bmp")));
     EXPECT_EQ(plat::profile::readString(kLoginPosSection, "CLOSE", "", GetLoginPosPath()), "1,2,3,4");

@@ -24,7 +24,11 @@
 #include "data/comm/CommDataManager.h"
 #include "common/settings/KtConfigBase.h"
 #include "app/OpenPromptThread.h"
-#include "dialogs/PropertyPageLogin.h"
+#include "dialogs/accounts/AccountSkinFiles.h"
+#include "dialogs/accounts/PropertyPageLogin.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/TestSupport.h"
 #include "frame/KtChildFrameMap.h"
 #include "platform/controls/Dialog.h"
 #include "platform/ui/App.h"
@@ -806,33 +810,36 @@ TEST_F(SessionFrameTest, TheFirstLoginAsksTheAccountOnceAndTheSiteRecordKeepsIt)
     manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
     manager.owners.back()->connection = std::make_unique<CommConnection>();
     ResetLoginForTests();
+    EnsureAccountSkinFiles();
+    plat::setNetworkAvailableForTests(true);
     const std::string ini = CommIniPath();
     std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
     CKtConfigBase config;
     CommSiteInfo site;
     site.Reset();
     site.SetRawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth, "old");
+    site.SetRawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth, "oldpass");
     ASSERT_TRUE(config.WriteSiteInfo(site, ini));
 
-    std::string shownUser;
-    int asked = 0;
+    int asked = 0, mode = -1;
     plat::setModalHook([&](const plat::ModalRequest& r) {
-        auto* dialog = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window));
-        if (r.templateId == CPropertyPageLogin::kDialogId && dialog) {
+        auto* login = dynamic_cast<CPropertyPageLogin*>(plat::Window::fromId(r.window));
+        if (r.templateId == CPropertyPageLogin::kDialogId && login) {
             ++asked;
-            shownUser = dialog->getDlgItemText(CPropertyPageLogin::kIdcUser);
-            dialog->setDlgItemText(CPropertyPageLogin::kIdcUser, "u1");
-            dialog->setDlgItemText(CPropertyPageLogin::kIdcPassword, "p1");
+            mode = login->GetMode();
+            // The visitor entry of the window's own picture.
+            plat::test::injectMouse(*login, plat::WM_LBUTTONDOWN, {150, 255}, plat::MK_LBUTTON);
+            plat::test::injectMouse(*login, plat::WM_LBUTTONUP, {150, 255});
         }
-        return plat::IDOK;
+        return plat::IDCANCEL;
     });
     EXPECT_EQ(frame->Login(0), 1);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(shownUser, "old");
+    EXPECT_EQ(mode, CPropertyPageLogin::kModeFirstLogin);
     CommSiteInfo back;
     ASSERT_NE(config.ReadSiteInfo(back, ini), 0);
-    EXPECT_EQ(back.RawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth), "u1");
-    EXPECT_EQ(back.RawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth), "p1");
+    EXPECT_EQ(back.RawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth), "old");
+    EXPECT_EQ(back.RawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth), "oldpass");
     EXPECT_TRUE(IsLoginWindowShown());
     // Later logins show the connecting window, not the login window.
     EXPECT_EQ(frame->Login(0), 1);
@@ -844,6 +851,7 @@ TEST_F(SessionFrameTest, TheFirstLoginAsksTheAccountOnceAndTheSiteRecordKeepsIt)
     EXPECT_EQ(frame->Login(0), 0);
     EXPECT_TRUE(plat::App::instance()->quitRequested());
     plat::App::instance()->resetQuit();
+    plat::setNetworkAvailableForTests(std::nullopt);
     manager.owners.pop_back();
 }
 

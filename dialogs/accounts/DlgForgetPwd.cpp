@@ -1,0 +1,298 @@
+#include "dialogs/accounts/DlgForgetPwd.h"
+
+#include "common/UiHelpers.h"
+#include "controls/SkinBitmaps.h"
+#include "dialogs/accounts/AccountRequests.h"
+#include "dialogs/accounts/AccountWindowPictures.h"
+#include "platform/base/Time.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/Static.h"
+#include "platform/paint/Dc.h"
+#include "platform/ui/ModalHook.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace dlgforgetpwd_detail {
+
+constexpr const char* kSection = "ForGetPwd";
+constexpr const char* kEnterCode = "请输入验证码";
+constexpr const char* kResendAfter = "请(%d)秒后再发送";
+constexpr const char* kBadMobileSend = "手机号码错误";
+constexpr const char* kNoMobile = "请检测输入的手机号码";
+constexpr const char* kBadCode = "验证码输入错误";
+constexpr const char* kNoPassword = "输入的密码有误";
+constexpr const char* kNoMatch = "输入密码不一致";
+constexpr const char* kBadPassword = "输入密码不符合要求";
+constexpr const char* kRequestFailed = "网络请求失败！";
+constexpr const char* kTraceSendStart = "开始发送验证码";
+constexpr const char* kTraceTimer = "计时器 %d";
+constexpr const char* kTraceSendEnd = "验证码发送完毕 耗时 %ld (ms)";
+constexpr const char* kTraceResetStart = "修改密码：*************************************";
+constexpr const char* kTraceWebStart = "开始网络HTTp 修改密码";
+constexpr const char* kTraceFields = "账户：%s,密码：%s,校验码：%s";
+constexpr const char* kTraceWebEnd = "网络密码修改完毕，开始修改模拟交易密码";
+constexpr const char* kTraceDone = "模拟交易修改密码完毕，修改密码完成";
+const plat::Color kNoticeColor = plat::rgb(255, 0, 0);
+const plat::Color kPromptIdleColor = plat::rgb(153, 153, 153);
+
+plat::DialogTemplate ForgetPwdTemplate()
+{
+    using D = CDlgForgetPwd;
+    plat::DialogTemplate t;
+    t.id = D::kDialogId;
+    t.caption = "找回密码";
+    t.style = plat::WS_POPUP;
+    t.rect = {0, 0, 200, 170};
+    t.editText(D::kIdcMobile, {60, 20, 100, 12}, plat::ES_NUMBER);
+    t.editText(D::kIdcCode, {60, 40, 60, 12});
+    t.editText(D::kIdcPassword, {60, 60, 100, 12}, plat::ES_PASSWORD);
+    t.editText(D::kIdcRepeat, {60, 80, 100, 12}, plat::ES_PASSWORD);
+    t.ltext("", D::kIdcPrompt, {130, 40, 60, 12});
+    t.ltext("", D::kIdcNotice, {10, 115, 180, 10});
+    return t;
+}
+
+const plat::Font* EditFont()
+{
+    static const std::unique_ptr<plat::Font> font = CreateFontObject("宋体", 16, 0);
+    return font.get();
+}
+const plat::Font* StaticFont()
+{
+    static const std::unique_ptr<plat::Font> font = CreateFontObject("微软雅黑", 14, 0);
+    return font.get();
+}
+
+std::string Format(const char* format, const std::string& a, const std::string& b, const std::string& c)
+{
+    std::string out = format;
+    for (const std::string* field : {&a, &b, &c}) {
+        const std::size_t at = out.find("%s");
+        if (at == std::string::npos)
+            break;
+        out.replace(at, 2, *field);
+    }
+    return out;
+}
+
+}  // namespace dlgforgetpwd_detail
+
+namespace forgetpwd = dlgforgetpwd_detail;
+
+
+CDlgForgetPwd::CDlgForgetPwd(plat::Window* parent) : CSkinnedDialog(forgetpwd::ForgetPwdTemplate(), parent) {}
+
+CDlgForgetPwd::~CDlgForgetPwd() { destroy(); }
+
+const char* CDlgForgetPwd::PosSection() const { return forgetpwd::kSection; }
+
+void CDlgForgetPwd::describeModal(plat::ModalRequest& req) const
+{
+    req.className = "CDlgForgetPwd";
+    req.templateId = kDialogId;
+}
+
+bool CDlgForgetPwd::OnInitDialog()
+{
+    for (int id : {kIdcMobile, kIdcCode, kIdcPassword, kIdcRepeat})
+        if (auto* edit = itemAs<plat::Control>(id); edit && forgetpwd::EditFont())
+            edit->setFont(*forgetpwd::EditFont());
+    for (int id : {kIdcPrompt, kIdcNotice})
+        if (auto* text = itemAs<plat::Control>(id); text && forgetpwd::StaticFont())
+            text->setFont(*forgetpwd::StaticFont());
+    if (auto* notice = itemAs<plat::Static>(kIdcNotice))
+        notice->setTextColor(forgetpwd::kNoticeColor);
+    m_nCountdown = 0;
+    m_items.clear();
+    m_nHover = 0;
+    if (!LoadBackground(GetSkinImagePath(kForgetPwdImage, kForgetPwdFace)))
+        return true;
+    AddItem(kIdcMobile, "Phone");
+    AddItem(kIdcCode, "PhoneCode");
+    AddItem(kIdcPassword, "Pwd");
+    AddItem(kIdcRepeat, "Pwd1");
+    AddItem(kIdcPrompt, "Timer");
+    AddItem(kIdcNotice, "Notice");
+    AddItem(kIdConfirm, "OK");
+    AddItem(kIdCancel, "Cancel");
+    AddItem(kIdSendCode, "SendCode");
+    ShowPrompt();
+    SetItemText({}, kIdcNotice);
+    return true;
+}
+
+bool CDlgForgetPwd::IsHotItem(const ControlItem& item) const
+{
+    return item.id >= kHotFirst && item.id <= kHotLast;
+}
+
+void CDlgForgetPwd::OnItemClick(int id)
+{
+    switch (id) {
+    case kIdSendCode:
+        OnSendCode();
+        break;
+    case kIdConfirm:
+        OnOK();
+        break;
+    case kIdCancel:
+        OnCancel();
+        break;
+    default:
+        break;
+    }
+}
+
+void CDlgForgetPwd::SetItemText(const std::string& text, int id)
+{
+    setDlgItemText(id, text);
+    if (plat::Window* w = item(id))
+        w->invalidate();
+}
+
+void CDlgForgetPwd::ShowPrompt()
+{
+    std::string text = forgetpwd::kEnterCode;
+    if (m_nCountdown > 0) {
+        char line[64];
+        std::snprintf(line, sizeof line, forgetpwd::kResendAfter, m_nCountdown);
+        text = line;
+    }
+    if (auto* prompt = itemAs<plat::Static>(kIdcPrompt))
+        prompt->setTextColor(m_nCountdown > 0 ? forgetpwd::kNoticeColor : forgetpwd::kPromptIdleColor);
+    SetItemText(text, kIdcPrompt);
+}
+
+bool CDlgForgetPwd::SendResetCode()
+{
+    const std::string mobile = getDlgItemText(kIdcMobile);
+    if (mobile.empty() || !CheckMobileNumber(*this)) {
+        SetItemText(forgetpwd::kBadMobileSend, kIdcNotice);
+        return false;
+    }
+    CAccountRequests requests(this);
+    const bool sent = requests.SendResetCode(mobile);
+    // Whatever came back, the next code waits its time.
+    m_nCountdown = kCountdownSeconds;
+    setTimer(kCountdownTimer, 1000);
+    ShowPrompt();
+    if (!sent)
+        SetItemText(requests.LastReplyMessage(), kIdcNotice);
+    return sent;
+}
+
+void CDlgForgetPwd::OnSendCode()
+{
+    const bool trace = IsLoginTraceOn();
+    const std::uint64_t start = plat::tickCount();
+    if (trace) {
+        WriteLoginTrace(forgetpwd::kTraceSendStart);
+        char line[64];
+        std::snprintf(line, sizeof line, forgetpwd::kTraceTimer, m_nCountdown);
+        WriteLoginTrace(line);
+    }
+    if (m_nCountdown > 0)
+        return;
+    SendResetCode();
+    if (trace) {
+        char line[96];
+        std::snprintf(line, sizeof line, forgetpwd::kTraceSendEnd, long(plat::tickCount() - start));
+        WriteLoginTrace(line);
+    }
+}
+
+bool CDlgForgetPwd::UpdateWebPassword(const std::string& mobile, const std::string& password, const std::string& code)
+{
+    CAccountRequests requests(this);
+    const bool updated = requests.UpdateWebPassword(mobile, password, code);
+    const std::string message = requests.LastReplyMessage();
+    if (IsLoginTraceOn())
+        WriteLoginTrace(message);
+    if (!updated)
+        SetItemText(message.empty() ? std::string(forgetpwd::kRequestFailed) : message, kIdcNotice);
+    return updated;
+}
+
+bool CDlgForgetPwd::ResetTradingPassword(const std::string& mobile, const std::string& password)
+{
+    if (mobile.empty() || password.empty())
+        return false;
+    CAccountRequests requests(this);
+    const bool reset = requests.ResetTradingPassword(mobile, password);
+    if (IsLoginTraceOn())
+        WriteLoginTrace(requests.LastReplyLine());
+    return reset;
+}
+
+bool CDlgForgetPwd::ResetPassword()
+{
+    const bool trace = IsLoginTraceOn();
+    if (trace)
+        WriteLoginTrace(forgetpwd::kTraceResetStart);
+    const std::string mobile = getDlgItemText(kIdcMobile);
+    const std::string code = getDlgItemText(kIdcCode);
+    const std::string password = getDlgItemText(kIdcPassword);
+    const std::string repeat = getDlgItemText(kIdcRepeat);
+    if (mobile.empty()) {
+        SetItemText(forgetpwd::kNoMobile, kIdcNotice);
+        return false;
+    }
+    if (code.empty()) {
+        SetItemText(forgetpwd::kBadCode, kIdcNotice);
+        return false;
+    }
+    if (password.empty() || repeat.empty()) {
+        SetItemText(forgetpwd::kNoPassword, kIdcNotice);
+        return false;
+    }
+    if (password != repeat) {
+        SetItemText(forgetpwd::kNoMatch, kIdcNotice);
+        return false;
+    }
+    if (!IsValidAccountPassword(password)) {
+        SetItemText(forgetpwd::kBadPassword, kIdcNotice);
+        return false;
+    }
+    if (trace) {
+        WriteLoginTrace(forgetpwd::kTraceWebStart);
+        WriteLoginTrace(forgetpwd::Format(forgetpwd::kTraceFields, mobile, MaskText(password), MaskText(code)));
+    }
+    if (!UpdateWebPassword(mobile, password, code))
+        return false;
+    if (trace)
+        WriteLoginTrace(forgetpwd::kTraceWebEnd);
+    // The web password is changed already; a failed trading reset leaves the dialog open.
+    if (!ResetTradingPassword(mobile, password))
+        return false;
+    if (trace)
+        WriteLoginTrace(forgetpwd::kTraceDone);
+    return true;
+}
+
+void CDlgForgetPwd::OnOK()
+{
+    SetItemText({}, kIdcNotice);
+    if (ResetPassword())
+        COstBaseDialog::OnOK();
+}
+
+void CDlgForgetPwd::onTimer(std::uint32_t timerId)
+{
+    if (timerId != kCountdownTimer) {
+        CSkinnedDialog::onTimer(timerId);
+        return;
+    }
+    if (m_nCountdown > 0)
+        --m_nCountdown;
+    if (m_nCountdown <= 0) {
+        m_nCountdown = 0;
+        killTimer(kCountdownTimer);
+    }
+    ShowPrompt();
+}
+
+void CDlgForgetPwd::onPaint(plat::Dc& dc)
+{
+    PaintSkin(dc, GetSkinImagePath(kForgetPwdHotImage, kForgetPwdFace));
+}

@@ -1,0 +1,56 @@
+// "找回密码": a user who forgot the password sets a new one with an SMS code; the web account
+// and then the simulated-trading account get it.
+#pragma once
+
+#include "controls/SkinnedDialog.h"
+
+#include <cstdint>
+#include <string>
+
+class CDlgForgetPwd : public CSkinnedDialog {
+public:
+    static constexpr std::uint32_t kDialogId = 10371;
+    static constexpr int kIdcMobile = 10484;
+    static constexpr int kIdcCode = 10535;
+    static constexpr int kIdcPassword = 10536;
+    static constexpr int kIdcRepeat = 10537;
+    static constexpr int kIdcPrompt = 10491;
+    static constexpr int kIdcNotice = 10538;
+    static constexpr int kIdConfirm = 8193;
+    static constexpr int kIdCancel = 8194;
+    static constexpr int kIdSendCode = 8195;
+    static constexpr int kHotFirst = 8193;
+    static constexpr int kHotLast = 8196;
+    static constexpr std::uint32_t kCountdownTimer = 1;
+    static constexpr int kCountdownSeconds = 120;
+
+    explicit CDlgForgetPwd(plat::Window* parent = nullptr);
+    ~CDlgForgetPwd() override;
+
+    int GetCountdown() const { return m_nCountdown; }
+
+    // Sets the control's text and repaints it.
+    void SetItemText(const std::string& text, int id);
+    // The code request for the mobile edit's number; true on "成功".
+    bool SendResetCode();
+    // The form's checks and both password changes; true when both went through.
+    bool ResetPassword();
+    bool UpdateWebPassword(const std::string& mobile, const std::string& password, const std::string& code);
+    bool ResetTradingPassword(const std::string& mobile, const std::string& password);
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void onTimer(std::uint32_t timerId) override;
+    void onPaint(plat::Dc& dc) override;
+    void describeModal(plat::ModalRequest& req) const override;
+    const char* PosSection() const override;
+    bool IsHotItem(const ControlItem& item) const override;
+    void OnItemClick(int id) override;
+
+    void OnSendCode();
+    void ShowPrompt();
+
+private:
+    int m_nCountdown = 0;
+};
