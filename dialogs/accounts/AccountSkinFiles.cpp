@@ -4,6 +4,7 @@
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
 #include "controls/LoginPos.h"
+#include "dialogs/accounts/PromptSkinFiles.h"
 #include "platform/base/Profile.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/DcSelect.h"
@@ -150,5 +151,6 @@ int EnsureAccountSkinFiles()
         ++written;
     if (SaveImageIfMissing(folder + kSplashDownImage, [] { return DrawSplash(true); }))
         ++written;
+    written += EnsurePromptSkinFiles();
     return written + WriteLoginPosDefaults();
 }
