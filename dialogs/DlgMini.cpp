@@ -1,6 +1,7 @@
 #include "dialogs/DlgMini.h"
 
 #include "common/DibFile.h"
+#include "common/instruments/StockLookup.h"
 #include "common/ValueFormat.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
@@ -14,6 +15,7 @@
 #include "platform/paint/Screen.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
+#include "quote/tree/StuTreeQuotedata.h"
 #include "view/views/ViewCtrl.h"
 
 #include <algorithm>
@@ -82,6 +84,7 @@ CDlgMini::CDlgMini(plat::Window* owner) : COstBaseDialog(miniTemplate(), owner),
 
 CDlgMini::~CDlgMini()
 {
+    if (GetMiniQuoteWindow() == this) SetMiniQuoteWindow(nullptr);
     m_pView.reset();
     m_items.clear();
     if (g_pDlgMini == this) g_pDlgMini = nullptr;
@@ -137,6 +140,7 @@ bool CDlgMini::OnInitDialog()
         place->moveWindow(plat::Rect{1, kStripHeight, client.width() - 1, client.height() - 1});
     m_pView = EmbedViewInDialog(this, kIdcView);
     Layout(client.width(), client.height());
+    SetMiniQuoteWindow(this);
     return true;
 }
 
@@ -189,6 +193,22 @@ void CDlgMini::SetQuoteRecord(const QuoteFields& row)
     m_quote = row;
     m_bHasQuote = true;
     if (exists()) invalidateRect(plat::Rect{0, 0, kMiniQuoteRight, kStripHeight}, false);
+}
+
+void CDlgMini::ShowQuoteRecord(const StuTreeQuotedata& row)
+{
+    QuoteFields q;
+    q.name = row.m_StockInfo.GetName();
+    q.code = row.m_StockInfo.key.codeText();
+    q.market = row.m_StockInfo.key.market;
+    q.latest = row.NewPrice();
+    q.firstReference = row.RefPrice1();
+    q.secondReference = row.RefPrice2();
+    q.prevClose = row.m_StockInfo.preClose;
+    if (const StockUserInfo* table = FindStockByCodeInfo(&row.m_StockInfo.key, false)) q.tablePrevClose = table->preClose;
+    q.decimals = row.m_nDecimals;
+    q.divisor = row.m_nUnit;
+    SetQuoteRecord(q);
 }
 
 void CDlgMini::RefreshView(int code, int arg)

@@ -7,6 +7,7 @@
 #include "controls/LoginPos.h"
 #include "controls/OstBaseDialog.h"
 #include "platform/paint/Bitmap.h"
+#include "view/views/MiniQuoteWindow.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +16,7 @@
 
 class CViewCtrl;
 
-class CDlgMini : public COstBaseDialog {
+class CDlgMini : public COstBaseDialog, public MiniQuoteWindow {
 public:
     static constexpr std::uint32_t kDialogId = 10364;
     static constexpr int kIdcView = 10465;
@@ -68,10 +69,15 @@ public:
     int HoverIndex() const { return m_nHover; }
     plat::Rect ButtonStrip() const { return m_rcButtons; }
     bool HasQuote() const { return m_bHasQuote; }
+    const QuoteFields& Quote() const { return m_quote; }
 
     void SetQuoteRecord(const QuoteFields& row);
     void RefreshView(int code, int arg);
     void AcceptData(plat::WParam w, plat::LParam l);
+    // What the tree quote page tells the open mini window: refreshes go to the view, the row
+    // of the selected instrument becomes the strip's copy.
+    void RefreshTree(int a, int b) override { RefreshView(a, b); }
+    void ShowQuoteRecord(const StuTreeQuotedata& row) override;
 
     // The sizing code of a screen point of the window rectangle (edges within 3 pixels, then
     // corners within 10 on both axes), HTCLIENT elsewhere.

@@ -12,6 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/Window.h"
+#include "quote/tree/StuTreeQuotedata.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,29 @@ TEST_F(DlgMiniTest, TheStripsReferenceAndPercentage)
     q.prevClose = 0;
     q.latest = 5;
     EXPECT_EQ(CDlgMini::PercentText(q), "+500.00%");
+}
+
+TEST_F(DlgMiniTest, TheTreePagesRowBecomesTheStripsCopy)
+{
+    {
+        CDlgMini mini;
+        ASSERT_TRUE(mini.Create());
+        ASSERT_EQ(GetMiniQuoteWindow(), &mini);
+        StuTreeQuotedata row;
+        row.m_StockInfo.key = CodeInfo(0x1100, "600000");
+        row.m_StockInfo.name = "浦发银行";
+        row.m_StockInfo.preClose = 1000;
+        row.SetNewPrice(1050);
+        row.m_nDecimals = 2;
+        row.m_nUnit = 100;
+        GetMiniQuoteWindow()->ShowQuoteRecord(row);
+        EXPECT_TRUE(mini.HasQuote());
+        // The copy holds after the page dropped its row.
+        row.SetNewPrice(0);
+        EXPECT_EQ(CDlgMini::PercentText(mini.Quote()), "+5.00%");
+        EXPECT_EQ(mini.Quote().code, "600000");
+    }
+    EXPECT_EQ(GetMiniQuoteWindow(), nullptr);
 }
 
 TEST_F(DlgMiniTest, WithoutItsPictureItHasNoItemsNoViewAndKeepsItsTemplate)
