@@ -9,6 +9,7 @@
 #include "controls/SkinBitmaps.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/ToolTip.h"
 #include "platform/controls/DialogTemplate.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/DcSelect.h"
@@ -85,6 +86,7 @@ CDlgMini::CDlgMini(plat::Window* owner) : COstBaseDialog(miniTemplate(), owner),
 CDlgMini::~CDlgMini()
 {
     if (GetMiniQuoteWindow() == this) SetMiniQuoteWindow(nullptr);
+    m_pTip.reset();
     m_pView.reset();
     m_items.clear();
     if (g_pDlgMini == this) g_pDlgMini = nullptr;
@@ -135,6 +137,15 @@ bool CDlgMini::OnInitDialog()
     AddItem(kIdClose, "CLOSE");
     AddItem(kIdMini, "MINI");
     AddItem(kIdMax, "MAX");
+    m_pTip = std::make_unique<plat::ToolTip>();
+    if (m_pTip->create(this)) {
+        m_pTip->addTool(*this, "打开主窗口");
+        m_pTip->setDelayTime(200);
+        m_pTip->setTipColors(0xFF0000, 0xFFFFFF);
+        m_pTip->activate(true);
+    } else {
+        m_pTip.reset();
+    }
     const plat::Rect client = clientRect();
     if (plat::Window* place = item(kIdcView))
         place->moveWindow(plat::Rect{1, kStripHeight, client.width() - 1, client.height() - 1});
@@ -376,6 +387,15 @@ bool CDlgMini::onSetCursor(plat::WindowId window, int hitTest, plat::MsgId mouse
     }
     plat::setCursor(plat::Cursor::standard(cursor));
     return true;
+}
+
+bool CDlgMini::preTranslateMessage(plat::Msg& msg)
+{
+    // The tip over "MAX" hears the mouse moving over it.
+    if (m_pTip && msg.message == plat::WM_MOUSEMOVE && msg.window == id() && m_items.size() > 3 &&
+        m_items[3]->rect.contains(screenToClient(msg.pt)))
+        m_pTip->relayEvent(msg);
+    return COstBaseDialog::preTranslateMessage(msg);
 }
 
 CDlgMini* GetMiniDialog() { return CDlgMini::GetInstance(); }

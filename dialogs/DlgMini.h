@@ -15,6 +15,9 @@
 #include <vector>
 
 class CViewCtrl;
+namespace plat {
+class ToolTip;
+}
 
 class CDlgMini : public COstBaseDialog, public MiniQuoteWindow {
 public:
@@ -99,6 +102,7 @@ protected:
     void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     void OnNcLButtonDown(int hitTest, plat::Point screenPt) override;
     bool onSetCursor(plat::WindowId window, int hitTest, plat::MsgId mouseMsg) override;
+    bool preTranslateMessage(plat::Msg& msg) override;
 
 private:
     void Hide();
@@ -113,6 +117,10 @@ private:
     int m_nHover = 0;
     std::vector<std::unique_ptr<ControlItem>> m_items;
     plat::Rect m_rcButtons;
+    std::unique_ptr<plat::ToolTip> m_pTip;
+
+public:
+    plat::ToolTip* ToolTip() const { return m_pTip.get(); }
 };
 
 // The one mini window (null until made).

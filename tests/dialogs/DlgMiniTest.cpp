@@ -9,6 +9,7 @@
 #include "dialogs/accounts/AccountSkinFiles.h"
 #include "dialogs/accounts/PromptSkinFiles.h"
 #include "platform/base/Profile.h"
+#include "platform/controls/ToolTip.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/Window.h"
@@ -121,6 +122,9 @@ TEST_F(DlgMiniTest, OnlyAnItemWithATipAsksForOne)
     mini.show(plat::SW_SHOW);
     plat::App::processEvents(0);
     EXPECT_EQ(mini.Items()[3]->tip, "打开主窗口");
+    ASSERT_NE(mini.ToolTip(), nullptr);
+    EXPECT_EQ(mini.ToolTip()->getText(mini), "打开主窗口");
+    EXPECT_TRUE(mini.ToolTip()->isActive());
     const plat::Rect close = mini.Items()[1]->rect;
     const plat::Rect max = mini.Items()[3]->rect;
     plat::test::injectMouse(mini, plat::WM_MOUSEMOVE, {40, 40});
