@@ -4,7 +4,9 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
+#include "controls/grid/GridPaintSupport.h"
 #include "dialogs/DlgTransparent.h"
+#include "dialogs/accounts/PromptSkinFiles.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -54,6 +56,11 @@ int RunOverlay(const OverlayPage& page, const std::string& colourTemplate)
         GetProgramDir() + "Face/" + std::to_string(kOverlayFace) + "/" + "images/" + file;
     prompt.m_nPlaceFlags = page.mode;
     prompt.m_strSectionName = page.name;
+    // What has the background colour is cut out of the guide.
+    prompt.m_clrKey = gridpaint::NamedColour("背景", 0);
+    std::string title = page.prefix;
+    if (!title.empty() && title.back() == '-') title.pop_back();
+    EnsureGuidePicture(prompt.m_strPicturePath, title + "：点击“下一步”继续，点击“关闭”结束引导。", prompt.m_clrKey);
     return prompt.DoModal();
 }
 

@@ -87,7 +87,7 @@ void CDialogFloat::PlaceCascaded(int position, const plat::Rect& viewClient)
                  main.top + kCascadeStep * position + kPlaceTop);
 }
 
-bool CDialogFloat::PlaceInGrid(int position, const plat::Rect& viewClient)
+bool CDialogFloat::PlaceTiled(int position, const plat::Rect& viewClient)
 {
     const plat::Rect main = MainWindowRect();
     const plat::Rect client = clientRect();
@@ -101,6 +101,25 @@ bool CDialogFloat::PlaceInGrid(int position, const plat::Rect& viewClient)
     const int column = position % perRow;
     MoveClientTo(R + main.left + (w + kGridColumnGap) * column + kPlaceLeft, main.top + row * (h + kGridRowGap) + kPlaceTop);
     return true;
+}
+
+CDialogFloat::Layout CDialogFloat::LayoutFor(const plat::Rect& client)
+{
+    const int H = client.height();
+    const int W = client.width();
+    const int a = (4 * H - 80) / 15, s = (2 * H - 40) / 5, c = (H - 20) / 6;
+    Layout l;
+    int y = client.top + 10;
+    l.name = plat::Rect{client.left, y, client.right, client.bottom};
+    y += a;
+    l.price = plat::Rect{client.left + W / 2 - 65, y, client.left + W / 2 + 65, y + 26};
+    y += s;
+    l.high = plat::Rect{40, y, client.right, y + c};
+    l.low = plat::Rect{client.right - 60, y, client.right, y + c};
+    y += c;
+    l.change = plat::Rect{40, y, client.right, client.bottom};
+    l.percent = plat::Rect{client.right - 60, y, client.right, client.bottom};
+    return l;
 }
 
 plat::Rect CDialogFloat::CloseRect() const
@@ -123,19 +142,13 @@ void CDialogFloat::onPaint(plat::Dc& target)
     const std::vector<UserItemData>& items = FloatItemList();
     if (m_nIndex < 0 || m_nIndex >= int(items.size())) return;
     const UserItemData& item = items[m_nIndex];
-    const int H = client.height();
-    const int W = client.width();
-    const int a = (4 * H - 80) / 15, s = (2 * H - 40) / 5, c = (H - 20) / 6;
-    int y = client.top + 10;
-    const plat::Rect name{client.left, y, client.right, client.bottom};
-    y += a;
-    const plat::Rect price{client.left + W / 2 - 65, y, client.left + W / 2 + 65, y + 26};
-    y += s;
-    const plat::Rect high{40, y, client.right, y + c};
-    const plat::Rect low{client.right - 60, y, client.right, y + c};
-    y += c;
-    const plat::Rect change{40, y, client.right, client.bottom};
-    const plat::Rect percent{client.right - 60, y, client.right, client.bottom};
+    const Layout layout = LayoutFor(client);
+    const plat::Rect& name = layout.name;
+    const plat::Rect& price = layout.price;
+    const plat::Rect& high = layout.high;
+    const plat::Rect& low = layout.low;
+    const plat::Rect& change = layout.change;
+    const plat::Rect& percent = layout.percent;
     const plat::Font* title = m_fonts[0].get();
     const plat::Font* big = m_fonts[1].get();
     const plat::Font* small = m_fonts[2].get();
@@ -196,6 +209,11 @@ bool CDialogFloat::preTranslateMessage(plat::Msg& msg)
 {
     // Enter and Esc do not close the window; only its close box hides it.
     if (msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_SYSKEYDOWN) return true;
+    // A window its close box hid stays hidden when something asks it to paint.
+    if (msg.message == plat::WM_PAINT && m_bCreated && !m_bOpen && msg.window == id()) {
+        show(plat::SW_HIDE);
+        return true;
+    }
     return COstBaseDialog::preTranslateMessage(msg);
 }
 

@@ -34,9 +34,15 @@ public:
     // answers false when not one window fits a row (no valid place); it leaves the window
     // where it is when the main window has no room beside the view.
     void PlaceCascaded(int position, const plat::Rect& viewClient);
-    bool PlaceInGrid(int position, const plat::Rect& viewClient);
+    bool PlaceTiled(int position, const plat::Rect& viewClient);
     // The close box in client coordinates.
     plat::Rect CloseRect() const;
+
+    // The text rectangles of a client area: name, price, high, low, change and percentage.
+    struct Layout {
+        plat::Rect name, price, high, low, change, percent;
+    };
+    static Layout LayoutFor(const plat::Rect& client);
 
 protected:
     bool OnInitDialog() override;
@@ -45,6 +51,8 @@ protected:
     void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     void onMouseMove(std::uint32_t flags, plat::Point p) override;
     bool preTranslateMessage(plat::Msg& msg) override;
+    // A window-manager close (Alt+F4) leaves the window as it is.
+    void onClose() override {}
 
 private:
     // Name, price, and labels and values: made with the window.

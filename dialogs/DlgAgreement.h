@@ -1,19 +1,25 @@
-// The agreement dialog: a caption, the agreement's text to read, and the user's acceptance.
+// The agreement dialog (9972 "和约"): an agreement text to read, accepted with "同意".
 #pragma once
 
 #include "controls/OstBaseDialog.h"
 
 #include <string>
 
+class CChatRichEd;
+
 class CDlgAgreement : public COstBaseDialog {
 public:
     static constexpr std::uint32_t kDialogId = 9972;
-    static constexpr int kTextId = 9973;
+    static constexpr int kTextId = 1309;
+    static constexpr const char* kTemplateCaption = "和约";
 
     explicit CDlgAgreement(plat::Window* parent = nullptr);
 
-    // Runs the dialog with the caption and the text; 1 when the user accepted, else 0.
-    int ShowAgreement(const std::string& caption, const std::string& text, int reserved1, int reserved2);
+    // Takes the caption and the text when given, then runs the dialog: IDOK when the user
+    // accepted, IDCANCEL otherwise. The extra integers are not used.
+    int ShowAgreement(const std::string& caption, const std::string& text, int reserved1 = 0, int reserved2 = 0);
+    // The rich edit of the text, null before the window exists.
+    CChatRichEd* TextView() const;
 
 protected:
     bool OnInitDialog() override;

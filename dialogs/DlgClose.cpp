@@ -1,40 +1,100 @@
 #include "dialogs/DlgClose.h"
 
+#include "common/FolderBuilder.h"
+#include "info/web/HtmlCtrl.h"
+#include "platform/base/Path.h"
+#include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
-#include "view/views/ViewCtrl.h"
+#include "platform/controls/DialogTemplate.h"
+#include "platform/paint/Screen.h"
+
+#include <filesystem>
 
 namespace {
 
-constexpr plat::DluRect kCloseDlgRect{0, 0, 200, 70};
-constexpr plat::DluRect kCloseDlgTextRect{10, 10, 180, 24};
-constexpr plat::DluRect kCloseDlgOkRect{46, 46, 50, 14};
-constexpr plat::DluRect kCloseDlgCancelRect{104, 46, 50, 14};
-
-// A line of text with OK and Cancel.
-plat::DialogTemplate closeQuestionTemplate(std::uint32_t id, const char* caption, const char* text)
+plat::DialogTemplate closePromptTemplate()
 {
-    plat::DialogTemplate tpl;
-    tpl.id = id;
-    tpl.caption = caption;
-    tpl.rect = kCloseDlgRect;
-    tpl.add(plat::DlgItemKind::Static, plat::IDC_STATIC, text, kCloseDlgTextRect);
-    tpl.add(plat::DlgItemKind::Button, plat::IDOK, "确定", kCloseDlgOkRect, plat::BS_DEFPUSHBUTTON);
-    tpl.add(plat::DlgItemKind::Button, plat::IDCANCEL, "取消", kCloseDlgCancelRect);
-    return tpl;
+    plat::DialogTemplate t;
+    t.id = CDlgClose::kDialogId;
+    t.rect = {0, 0, 359, 208};
+    t.style = plat::WS_POPUP;
+    t.ltext("", CDlgClose::kIdcPage, {0, 0, 359, 208});
+    return t;
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix)
+{
+    const std::string lower = plat::toLowerAscii(text.substr(0, std::string(prefix).size()));
+    return lower == prefix;
 }
 
 } // namespace
 
-CDlgClose::CDlgClose(plat::Window* parent)
-    : plat::Dialog(closeQuestionTemplate(kDialogId, "退出程序", "确定要退出程序吗?"), parent)
+CDlgClose::CDlgClose(plat::Window* parent) : CSkinnedDialog(closePromptTemplate(), parent) {}
+
+CDlgClose::~CDlgClose() { m_pPage.reset(); }
+
+bool CDlgClose::IsPageAddressAllowed(const std::string& address)
 {
+    if (StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://"))
+        return address.size() > 8;
+    std::string path = address;
+    if (StartsWithNoCase(path, "file://")) path = path.substr(7);
+    if (path.empty()) return false;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::path(GetProgramDir()), ec);
+    if (ec) return false;
+    const fs::path file = fs::weakly_canonical(fs::path(path).is_absolute() ? fs::path(path) : root / path, ec);
+    if (ec || !fs::is_regular_file(file, ec)) return false;
+    // Inside the program folder: the relative path does not climb out of it.
+    const fs::path rel = file.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
 }
 
-CDlgClose::~CDlgClose() { m_pView.reset(); }
-
-bool CDlgClose::onInitDialog()
+bool CDlgClose::OnInitDialog()
 {
-    plat::Dialog::onInitDialog();
-    m_pView = EmbedViewInDialog(this);
+    const std::string folder = GetUserDataPath(kFolderSetting);
+    if (!LoadBackground(folder + kPicture)) return true;
+    AddItem(kIdTemp, "TEMP");
+    AddItem(kIdOk, "OK");
+    AddItem(kIdCancel, "Cancel");
+    AddItem(kIdcPage, "Pos_HTML");
+    if (!m_items.empty() && m_items.back().id == kIdcPage && !m_items.back().text.empty()) {
+        const ControlItem& page = m_items.back();
+        plat::Window* place = item(kIdcPage);
+        // An address the prompt may not load leaves the place empty.
+        if (place && IsPageAddressAllowed(page.text)) {
+            auto html = std::make_unique<CHtmlCtrl>();
+            // The page takes the place's rectangle and id; the place itself stays hidden.
+            place->show(plat::SW_HIDE);
+            if (html->Create(*this, page.rect, kIdcPage)) {
+                html->navigate(page.text);
+                m_pPage = std::move(html);
+            }
+        } else if (place) {
+            place->show(plat::SW_HIDE);
+        }
+    } else if (plat::Window* place = item(kIdcPage)) {
+        place->show(plat::SW_HIDE);
+    }
+    const int cx = m_bmpBack.width(), cy = m_bmpBack.height();
+    const int left = plat::getSystemMetrics(plat::SM_CXSCREEN) / 2 - cx / 2;
+    const int top = plat::getSystemMetrics(plat::SM_CYSCREEN) / 2 - cy / 2;
+    moveWindow(left, top, cx, cy);
     return true;
+}
+
+void CDlgClose::OnItemClick(int id)
+{
+    if (id == kIdOk)
+        OnOK();
+    else if (id == kIdCancel)
+        OnCancel();
+}
+
+void CDlgClose::onPaint(plat::Dc& dc)
+{
+    dc.setBkMode(plat::TRANSPARENT);
+    PaintSkin(dc, GetUserDataPath(kFolderSetting) + kHotPicture);
 }

@@ -586,7 +586,7 @@ void CViewUserDefIndex::ShowFloatWindow(int index, bool atStart)
     }
     const plat::Rect client = clientRect();
     // Where the grid has no column (a main window partly off the screen) the cascade places it.
-    if (!atStart || !wnd.PlaceInGrid(position, client)) wnd.PlaceCascaded(position, client);
+    if (!atStart || !wnd.PlaceTiled(position, client)) wnd.PlaceCascaded(position, client);
     wnd.m_bOpen = true;
     wnd.show(plat::SW_SHOWNOACTIVATE);
 }

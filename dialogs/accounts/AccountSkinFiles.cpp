@@ -5,6 +5,7 @@
 #include "common/UiHelpers.h"
 #include "controls/LoginPos.h"
 #include "dialogs/accounts/AccountWindowPictures.h"
+#include "dialogs/accounts/PromptSkinFiles.h"
 #include "platform/base/Profile.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/DcSelect.h"
@@ -15,10 +16,11 @@
 
 // The places fit the pictures of the windows as drawn by the program (the splash here: 480 by
 // 300; the login window 400 by 300, the registration window 400 by 320, the reset window 400
-// by 340, the exit prompt 350 by 200, the mini window's strip 313 wide). AccountWindowPictures
-// draws the account windows' buttons at these places; a prompt lies beside its send area, never
-// over it, as a text control would take the area's presses. The placeholders ("TEMP", "Blank")
-// take a rectangle so the real items never get index 0.
+// by 340, the exit prompt 350 by 200, the mini window 313 by 300 with 24-pixel buttons, the
+// help guide pages 480 by 240). AccountWindowPictures draws the account windows' buttons at
+// these places; a prompt lies beside its send area, never over it, as a text control would take
+// the area's presses. The placeholders ("TEMP", "Blank") take a rectangle so the real items never
+// get index 0.
 const LoginPosDefault kLoginPosDefaults[] = {
     {kLoginPosSection, "Pos_HTML", "0,0,480,230"},
     {kLoginPosSection, "CLOSE", "448,8,24,24"},
@@ -72,9 +74,9 @@ const LoginPosDefault kLoginPosDefaults[] = {
     {"CLOSESeting", "Cancel", "190,150,90,30"},
     {"CLOSESeting", "Pos_HTML", "10,40,330,100"},
     {"MiniSetting", "Blank", "0,0,1,1"},
-    {"MiniSetting", "CLOSE", "293,2,16,16"},
-    {"MiniSetting", "MINI", "275,2,16,16"},
-    {"MiniSetting", "MAX", "257,2,16,16,1,,打开主窗口"},
+    {"MiniSetting", "CLOSE", "288,1,24,24"},
+    {"MiniSetting", "MINI", "264,1,24,24"},
+    {"MiniSetting", "MAX", "240,1,24,24,1,,打开主窗口"},
     {"CDlgTransparent_Multi_Report", "Pos_Ok", "300,200,80,28"},
     {"CDlgTransparent_Multi_Report", "Pos_Cancel", "390,200,80,28"},
     {"CDlgTransparent_Multi_QuickInfo", "Pos_Ok", "300,200,80,28"},
@@ -153,5 +155,6 @@ int EnsureAccountSkinFiles()
         ++written;
     if (SaveImageIfMissing(folder + kSplashDownImage, [] { return DrawSplash(true); }))
         ++written;
+    written += EnsurePromptSkinFiles();
     return written + EnsureAccountWindowPictures() + WriteLoginPosDefaults();
 }

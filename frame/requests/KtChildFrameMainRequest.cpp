@@ -19,6 +19,7 @@
 #include "data/comm/ConnectionAddress.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "data/store/DataManagerBase.h"
+#include "dialogs/accounts/DlgByebye.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
 #include "frame/FloatWatchCodes.h"
 #include "frame/FrameServices.h"
@@ -131,10 +132,13 @@ void FrameRequestWindows::CreateAlarmList(CKtChildFrame* frame)
     if (frame && frame->exists()) frame->OnCompileData(CDlgHQAlarmList::kFrameSubscribe, -1);
 }
 void FrameRequestWindows::ShowUserGrade(CKtChildFrame* frame) { OpenDialog("ShowUserGradeDialog", frame, true); }
-int FrameRequestWindows::ShowByebye(const std::string&, int, int flag, int* checkValue)
+int FrameRequestWindows::ShowByebye(const std::string& text, int count, int flag, int* checkValue)
 {
-    if (checkValue) *checkValue = flag;
-    return plat::IDCANCEL;
+    CDlgByebye prompt(text, count, 0, GetMainFrameWindow());
+    prompt.m_nNoPrompt = flag;
+    const int answer = prompt.DoModal();
+    if (checkValue) *checkValue = prompt.m_nNoPrompt;
+    return answer;
 }
 bool FrameRequestWindows::SendGradeApplication(const std::uint8_t*, std::size_t) { return false; }
 void FrameRequestWindows::ShowStockReports(int mode, const std::vector<StockUserInfo*>& list)

@@ -139,7 +139,7 @@ void CViewQuickInfoRt::Restack()
     }
 }
 
-void CViewQuickInfoRt::ClosePopup(CDlgRt* notice)
+void CViewQuickInfoRt::OnNewsPopupClosed(CDlgRt* notice)
 {
     if (!notice) return;
     if (takeOut(m_active, notice)) m_free.push_back(notice);
@@ -158,7 +158,7 @@ void CViewQuickInfoRt::OnTimer(std::uint32_t id)
     CViewCutPage::OnTimer(id);
 }
 
-void CViewQuickInfoRt::ShowSettingsWindow()
+void CViewQuickInfoRt::ShowNewsSettings()
 {
     if (!m_pSettings) {
         m_pSettings = std::make_unique<CDlgNewsSet>();

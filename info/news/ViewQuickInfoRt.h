@@ -33,8 +33,8 @@ public:
     void ReadSettings();
     void OnNewsNotice(int level);
     void ShowNotice();
-    void ClosePopup(CDlgRt* notice) override;
-    void ShowSettingsWindow() override;
+    void OnNewsPopupClosed(CDlgRt* notice) override;
+    void ShowNewsSettings() override;
     void BuildContextMenu(std::uint32_t mode, int x, int y) override { ShowQuickInfoContextMenu(*this, x, y); }
     // Runs the settings dialog modally, then reads the settings again.
     int RunSettingsDialog();

@@ -605,7 +605,7 @@ bool CZiXunUserGrade::ShowConfirmPage()
     if (const auto visible = m_visibleColumns.find(found->second.text); visible != m_visibleColumns.end())
         agreement += "您可浏览的栏目列表为：\r\n" + visible->second;
     CDlgAgreement dialog(this);
-    if (dialog.ShowAgreement(kGradeAgreementTitle, agreement, 0, 0) != 1) return fail();
+    if (dialog.ShowAgreement(kGradeAgreementTitle, agreement) != plat::IDOK) return fail();
     m_strChosenGrade = found->second.text;
     const std::string request = CSpRankApplicationSet::BuildRequest(
         GradeRequestDepartment(), m_strUserNumber, char('1' + m_nFeePeriod), fee, '3',

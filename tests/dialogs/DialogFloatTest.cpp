@@ -80,16 +80,58 @@ TEST_F(DialogFloatTest, CascadeAndGridPlacesFollowTheMainWindow)
     EXPECT_EQ(ClientAt(), (plat::Point{300 + m.left + 10 + 8, m.top + 10 + 38}));
     const int perRow = (m.right - 300 + 28) / (w + 20);
     ASSERT_GT(perRow, 0);
-    EXPECT_TRUE(wnd.PlaceInGrid(perRow + 1, view));
+    EXPECT_TRUE(wnd.PlaceTiled(perRow + 1, view));
     EXPECT_EQ(ClientAt(), (plat::Point{300 + m.left + (w + 20) + 8, m.top + (h + 10) + 38}));
     // A main window without room beside the view leaves the window where it is.
     main.moveWindow(plat::Rect{100, 50, 100 + 300 + w, 700});
     const plat::Point before = ClientAt();
-    EXPECT_TRUE(wnd.PlaceInGrid(0, view));
+    EXPECT_TRUE(wnd.PlaceTiled(0, view));
     EXPECT_EQ(ClientAt(), before);
     // Partly off the screen's left edge no column fits: no grid place.
     main.moveWindow(plat::Rect{-2000, 50, 300, 700});
-    EXPECT_FALSE(wnd.PlaceInGrid(0, view));
+    EXPECT_FALSE(wnd.PlaceTiled(0, view));
+}
+
+TEST_F(DialogFloatTest, TheLayoutOfA192By115WindowAndTheTextsOfItsValues)
+{
+    const CDialogFloat::Layout l = CDialogFloat::LayoutFor(plat::Rect{0, 0, 192, 115});
+    EXPECT_EQ(l.name, (plat::Rect{0, 10, 192, 115}));
+    EXPECT_EQ(l.price, (plat::Rect{31, 35, 161, 61}));
+    EXPECT_EQ(l.high, (plat::Rect{40, 73, 192, 88}));
+    EXPECT_EQ(l.low, (plat::Rect{132, 73, 192, 88}));
+    EXPECT_EQ(l.change, (plat::Rect{40, 88, 192, 115}));
+    EXPECT_EQ(l.percent, (plat::Rect{132, 88, 192, 115}));
+
+    UserItemData item;
+    item.priceUnit = 100;
+    item.decimals = 2;
+    struct Case {
+        int change;
+        double percent;
+        const char* changeText;
+        const char* percentText;
+    } cases[] = {{-120, -0.4, "-1.20", "-0.40%"}, {120, 0.4, "1.20", "0.40%"}, {5, 0.0, "0.05", "-"}, {0, 0.0, "-", "-"}};
+    for (const Case& c : cases) {
+        item.change = c.change;
+        item.changePercent = c.percent;
+        EXPECT_EQ(FloatChangeText(item), c.changeText) << c.change;
+        EXPECT_EQ(FloatPercentText(item), c.percentText) << c.change;
+    }
+}
+
+TEST_F(DialogFloatTest, EnterEscAndAltF4LeaveItShown)
+{
+    wnd.m_bCreated = wnd.m_bOpen = true;
+    wnd.show(plat::SW_SHOW);
+    wnd.setFocus();
+    plat::test::injectKeyStroke(wnd, plat::VK_RETURN);
+    plat::test::injectKeyStroke(wnd, plat::VK_ESCAPE);
+    plat::test::injectKeyStroke(wnd, plat::VK_F4, plat::test::kAltKey);
+    wnd.send(plat::WM_CLOSE, 0, 0);
+    plat::App::processEvents(0);
+    EXPECT_TRUE(wnd.exists());
+    EXPECT_TRUE(wnd.isVisible());
+    EXPECT_TRUE(wnd.m_bOpen);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // bottom, the close area that ends the copies before the first hide and only hides after it,
 // a splash without its picture or without "Pos_HTML", and keys that never end it.
 #include "dialogs/accounts/DlgLogin.h"
+#include "dialogs/accounts/PromptSkinFiles.h"
 
 #include "app/AppTestSupport.h"
 #include "app/UpdateCheck.h"
@@ -55,8 +56,8 @@ TEST_F(DlgLoginTest, FirstStartWritesThePicturesAndOnlyTheMissingPositions)
 {
     plat::profile::writeString(kLoginPosSection, "CLOSE", "1,2,3,4", GetLoginPosPath());
     plat::profile::writeString("MiniSetting", "MAX", "", GetLoginPosPath());
-    // The splash pictures and the six of the login, registration and reset windows.
-    EXPECT_EQ(EnsureAccountSkinFiles(), 2 + 6 + int(kLoginPosDefaultCount) - 2);
+    // The splash pictures, the prompts' and the six of the login, registration and reset windows.
+    EXPECT_EQ(EnsureAccountSkinFiles(), 2 + kPromptSkinFileCount + 6 + int(kLoginPosDefaultCount) - 2);
     EXPECT_TRUE(std::filesystem::exists(Path("Setting/SplashScreen.bmp")));
     EXPECT_TRUE(std::filesystem::exists(Path("Setting/SplashScreen_down.bmp")));
     EXPECT_EQ(plat::profile::readString(kLoginPosSection, "CLOSE", "", GetLoginPosPath()), "1,2,3,4");

@@ -2,6 +2,7 @@
 // block it keeps, the search and the categories of a market.
 #include "dialogs/blocks/NALBlockWIZDlg.h"
 
+#include "dialogs/blocks/BlockDialogCommon.h"
 #include "dialogs/blocks/BlockDialogOpeners.h"
 #include "tests/dialogs/blocks/TabSetTestSupport.h"
 #include "view/TableBaseWnd.h"

@@ -114,7 +114,7 @@ TEST_F(QuickInfoRtTest, NewTimeZeroStaysEightSecondsAndForeverStaysUntilClosed)
     IniWriteString(kNewsSetSection, "NewTimeForever", "1", NewsSettingsFile());
     Deliver("b");
     EXPECT_FALSE(plat::test::hasSimulatedTimer(view->id(), view->ActiveNotices().front()->m_nTimerId));
-    view->ClosePopup(view->ActiveNotices().front());
+    view->OnNewsPopupClosed(view->ActiveNotices().front());
     EXPECT_TRUE(view->ActiveNotices().empty());
 }
 

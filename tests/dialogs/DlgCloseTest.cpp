@@ -1,0 +1,119 @@
+// The exit prompt: the buttons placed from "CLOSESeting" of its own picture, the placeholder
+// rule (without "TEMP" the OK item never lights but still acts), the drag posted by every
+// click, Enter and Esc without a picture, and the page addresses it agrees to load.
+#include "dialogs/DlgClose.h"
+
+#include "app/AppTestSupport.h"
+#include "controls/LoginPos.h"
+#include "dialogs/accounts/PromptSkinFiles.h"
+#include "platform/base/Profile.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace dlgclosetest_local {
+
+class ProbeClose : public CDlgClose {
+public:
+    int drags = 0;
+    using CDlgClose::HoverIndex;
+
+protected:
+    void OnNcLButtonDown(int hitTest, plat::Point p) override
+    {
+        if (hitTest == plat::HTCAPTION) ++drags;
+    }
+};
+
+class DlgCloseTest : public apptest::ProgramDirTest {
+protected:
+    void TearDown() override
+    {
+        plat::test::resetInjectedState();
+        apptest::ProgramDirTest::TearDown();
+    }
+    void Section(const std::string& body)
+    {
+        std::ofstream(Path("Setting/LoginPos.cfg")) << "[CLOSESeting]\n" << body;
+    }
+};
+
+} // namespace dlgclosetest_local
+using namespace dlgclosetest_local;
+
+TEST_F(DlgCloseTest, WithoutTempOkNeverLightsAndBothActWithTheDragPosted)
+{
+    EnsurePromptSkinFiles();
+    Section("OK=70,150,90,30\nCancel=190,150,90,30\n");
+    ProbeClose d;
+    ASSERT_TRUE(d.createModeless(nullptr));
+    EXPECT_EQ(d.clientRect().width(), kClosePromptWidth);
+    EXPECT_EQ(d.clientRect().height(), kClosePromptHeight);
+    ASSERT_EQ(d.Items().size(), 2u);
+    EXPECT_EQ(d.Items()[0].id, CDlgClose::kIdOk);
+    plat::test::injectMouse(d, plat::WM_MOUSEMOVE, {100, 160});
+    EXPECT_EQ(d.HoverIndex(), 0);
+    plat::test::injectMouse(d, plat::WM_MOUSEMOVE, {200, 160});
+    EXPECT_EQ(d.HoverIndex(), 1);
+    // "Pos_HTML" is missing: its place is hidden and no page is made.
+    EXPECT_EQ(d.GetPage(), nullptr);
+    EXPECT_FALSE(d.item(CDlgClose::kIdcPage)->isVisible());
+
+    plat::test::injectMouse(d, plat::WM_LBUTTONDOWN, {100, 160});
+    plat::test::injectMouse(d, plat::WM_LBUTTONUP, {100, 160});
+    EXPECT_EQ(d.m_nModalResult, plat::IDOK);
+    plat::App::processEvents(0);
+    EXPECT_EQ(d.drags, 1);
+
+    ProbeClose c;
+    ASSERT_TRUE(c.createModeless(nullptr));
+    plat::test::injectMouse(c, plat::WM_LBUTTONDOWN, {200, 160});
+    EXPECT_EQ(c.m_nModalResult, plat::IDCANCEL);
+    // A press beside the buttons only drags.
+    ProbeClose e;
+    ASSERT_TRUE(e.createModeless(nullptr));
+    plat::test::injectMouse(e, plat::WM_LBUTTONDOWN, {10, 10});
+    plat::App::processEvents(0);
+    EXPECT_EQ(e.m_nModalResult, -1);
+    EXPECT_EQ(e.drags, 1);
+}
+
+TEST_F(DlgCloseTest, WithoutThePictureEnterAndEscStillAnswer)
+{
+    Section("TEMP=0,0,1,1\nOK=70,150,90,30\nCancel=190,150,90,30\n");
+    for (auto [vk, result] : {std::pair{plat::VK_RETURN, plat::IDOK}, std::pair{plat::VK_ESCAPE, plat::IDCANCEL}}) {
+        CDlgClose d;
+        ASSERT_TRUE(d.createModeless(nullptr));
+        EXPECT_TRUE(d.Items().empty());
+        d.show(plat::SW_SHOW);
+        d.setFocus();
+        plat::test::injectKeyStroke(d, vk);
+        EXPECT_EQ(d.m_nModalResult, result) << vk;
+    }
+}
+
+TEST_F(DlgCloseTest, OnlyWebAddressesAndFilesOfTheProgramFolderAreLoaded)
+{
+    std::ofstream(Path("Setting/page.html")) << "<p>x</p>";
+    struct Case {
+        std::string address;
+        bool allowed;
+    } cases[] = {
+        {"http://127.0.0.1/exit.html", true},
+        {"HTTPS://example.invalid/x", true},
+        {"http://", false},
+        {Path("Setting/page.html"), true},
+        {"file://" + Path("Setting/page.html"), true},
+        {"Setting/page.html", true},
+        {Path("Setting/missing.html"), false},
+        {Path("Setting/../../etc/passwd"), false},
+        {"/etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CDlgClose::IsPageAddressAllowed(c.address), c.allowed) << c.address;
+}

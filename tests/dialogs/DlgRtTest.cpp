@@ -1,0 +1,133 @@
+// The real-time news pop-up: the slide in steps of 30 pixels every 50 ms on the test clock,
+// the stack upwards from the work area's bottom, typing in the text doing nothing, and "more"
+// opening only a web link.
+#include "dialogs/DlgRt.h"
+
+#include "app/AppTestSupport.h"
+#include "platform/paint/Screen.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace dlgrttest_local {
+
+// Closing restacks the shown ones from 0, as the news view does.
+class Owner : public CDlgRtOwner {
+public:
+    std::vector<CDlgRt*> shown;
+    int settings = 0;
+    void OnNewsPopupClosed(CDlgRt* notice) override
+    {
+        std::erase(shown, notice);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            shown[i]->m_nStackIndex = int(i);
+            shown[i]->SlideStep();
+        }
+    }
+    void ShowNewsSettings() override { ++settings; }
+};
+
+class DlgRtTest : public apptest::ProgramDirTest {
+protected:
+    void SetUp() override
+    {
+        apptest::ProgramDirTest::SetUp();
+        plat::test::useSimulatedTimers(true);
+        plat::setOpenUrlHookForTests([this](const std::string& url) { opened.push_back(url); });
+    }
+    void TearDown() override
+    {
+        plat::setOpenUrlHookForTests(nullptr);
+        plat::test::useSimulatedTimers(false);
+        plat::test::resetInjectedState();
+        apptest::ProgramDirTest::TearDown();
+    }
+    static void Make(CDlgRt& d, Owner* owner)
+    {
+        d.m_pOwner = owner;
+        ASSERT_TRUE(d.CreateNotice());
+        d.moveWindow(0, 0, 300, 150);
+    }
+    std::vector<std::string> opened;
+};
+
+} // namespace dlgrttest_local
+using namespace dlgrttest_local;
+
+TEST_F(DlgRtTest, ThreeHundredPixelsSlideInOverTenTicks)
+{
+    CDlgRt d;
+    Make(d, nullptr);
+    const plat::Rect work = plat::workArea();
+    d.ShowAt(0);
+    std::vector<int> offsets;
+    for (int tick = 0; tick < 12; ++tick) {
+        offsets.push_back(work.right - d.windowRect().left);
+        plat::test::advanceSimulatedTime(CDlgRt::kSlideMs);
+    }
+    EXPECT_EQ(offsets, (std::vector<int>{0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 300}));
+    EXPECT_EQ(d.m_nSlideOffset, 300);
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(d.id(), CDlgRt::kSlideTimer));
+    EXPECT_EQ(d.windowRect().bottom, work.bottom);
+    EXPECT_EQ(CDlgRt::SlideRect(work, 300, 150, 2, 300), (plat::Rect{work.right - 300, work.bottom - 450, work.right, work.bottom - 300}));
+}
+
+TEST_F(DlgRtTest, TheSecondSitsOneHeightAboveAndComesDownWhenTheFirstCloses)
+{
+    Owner owner;
+    CDlgRt first, second;
+    Make(first, &owner);
+    Make(second, &owner);
+    owner.shown = {&first, &second};
+    first.ShowAt(0);
+    second.ShowAt(1);
+    plat::test::advanceSimulatedTime(1000);
+    EXPECT_EQ(second.windowRect().bottom, first.windowRect().top);
+    const int bottom = first.windowRect().bottom;
+    // The close button at the top right.
+    plat::test::injectMouse(first, plat::WM_LBUTTONDOWN, {290, 10});
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_EQ(second.m_nStackIndex, 0);
+    EXPECT_EQ(second.windowRect().bottom, bottom);
+    // The settings button asks the owner.
+    plat::test::injectMouse(second, plat::WM_LBUTTONUP, {290, 10});
+    plat::test::injectMouse(second, plat::WM_LBUTTONDOWN, {255, 10});
+    EXPECT_EQ(owner.settings, 1);
+}
+
+TEST_F(DlgRtTest, TypingChangesNothingAndMoreOpensOnlyAWebLink)
+{
+    CDlgRt d;
+    Make(d, nullptr);
+    d.m_record.title = "快讯正文";
+    d.ShowNewsItem();
+    d.ShowAt(0);
+    plat::Window* text = d.item(IDC_RT_TEXT);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "快讯正文");
+    text->setFocus();
+    plat::test::injectKeyStroke(*text, 'A', 0, "a");
+    plat::test::injectKeyStroke(*text, plat::VK_BACK);
+    EXPECT_EQ(text->text(), "快讯正文");
+
+    const plat::Rect more = d.MoreRect();
+    const plat::Point at{more.left + 10, more.top + 10};
+    struct Case {
+        int kind;
+        std::string link;
+        bool opens;
+    } cases[] = {{2, "http://127.0.0.1/content/7", true}, {2, "file:///etc/passwd", false}, {0, "http://127.0.0.1/x", false}};
+    for (const Case& c : cases) {
+        opened.clear();
+        d.m_record.kind = c.kind;
+        d.m_record.link = c.link;
+        plat::test::injectMouse(d, plat::WM_LBUTTONDOWN, at);
+        plat::test::injectMouse(d, plat::WM_LBUTTONUP, at);
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.link;
+        EXPECT_TRUE(d.isVisible());
+    }
+}
