@@ -18,6 +18,8 @@ plat::DialogTemplate closePromptTemplate()
     t.id = CDlgClose::kDialogId;
     t.rect = {0, 0, 359, 208};
     t.style = plat::WS_POPUP;
+    // No caption bar shows; the title names the window for the task list and other programs.
+    t.caption = "退出程序";
     t.ltext("", CDlgClose::kIdcPage, {0, 0, 359, 208});
     return t;
 }
