@@ -8,6 +8,7 @@
 #include "dialogs/accounts/AccountWindowPictures.h"
 #include "dialogs/accounts/DlgForgetPwd.h"
 #include "dialogs/accounts/DlgRegister.h"
+#include "info/web/HtmlCtrl.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
@@ -90,6 +91,7 @@ CPropertyPageLogin::CPropertyPageLogin(int mode, plat::Window* parent)
 
 CPropertyPageLogin::~CPropertyPageLogin()
 {
+    m_pHtml.reset();
     destroy();
     m_strTradePassword.assign(m_strTradePassword.size(), '\0');
 }
@@ -127,10 +129,19 @@ bool CPropertyPageLogin::OnInitDialog()
     AddItem(kIdVisitor, "TOUR", ControlPosFlag::HideWhenZero);
     AddItem(kIdLogin, "OK", ControlPosFlag::HideWhenZero);
     AddItem(kIdcHtml, "Pos_HTML", ControlPosFlag::HideWhenZero);
-    // The page of "Pos_HTML" needs the embedded browser control, which this window does not
-    // carry; the place stays empty.
-    if (plat::Window* html = item(kIdcHtml))
-        html->show(plat::SW_HIDE);
+    // The page of "Pos_HTML" takes the place of its static; only a web address is loaded (the
+    // file is the user's to edit, and a local page could run anything in the window).
+    if (plat::Window* place = item(kIdcHtml)) {
+        place->show(plat::SW_HIDE);
+        const bool last = !m_items.empty() && m_items.back().id == kIdcHtml;
+        if (last && plat::isWebUrl(m_items.back().text) && plat::Browser::engineReady() && !m_pHtml) {
+            auto page = std::make_unique<CHtmlCtrl>();
+            if (page->Create(*this, m_items.back().rect, kIdcHtml)) {
+                page->navigate(m_items.back().text);
+                m_pHtml = std::move(page);
+            }
+        }
+    }
     if (m_nMode == kModeFirstLogin && isDlgButtonChecked(kIdcAutoLogin))
         setTimer(kAutoLoginTimer, kAutoLoginDelayMs);
     // With no account remembered the account edit has the focus.

@@ -7,7 +7,10 @@
 #include "controls/SkinnedDialog.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class CHtmlCtrl;
 
 class CPropertyPageLogin : public CSkinnedDialog {
 public:
@@ -34,6 +37,8 @@ public:
     ~CPropertyPageLogin() override;
 
     int GetMode() const { return m_nMode; }
+    // The page of "Pos_HTML", or null (no web address there, or no browser engine).
+    CHtmlCtrl* HtmlPage() const { return m_pHtml.get(); }
     int GetWebLoginFlag() const { return m_nWebLogin; }
 
     // The edits and boxes from [登录设置] of UserSeting.ini.
@@ -71,6 +76,7 @@ private:
     std::string m_strTradePassword;
     COstEdit m_editAccount;
     COstEdit m_editPassword;
+    std::unique_ptr<CHtmlCtrl> m_pHtml;
 };
 
 // [登录设置] of Setting/UserSeting/UserSeting.ini.

@@ -14,6 +14,8 @@
 #include "platform/base/Path.h"
 #include "platform/controls/Dialog.h"
 #include "platform/system/Protect.h"
+#include "platform/web/Browser.h"
+#include "controls/LoginPos.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -237,4 +239,26 @@ TEST_F(PropertyPageLoginTest, TheMenuOpenerRunsTheLoginAgainWindow)
     };
     EXPECT_EQ(OpenDialog("CPropertyPageLogin", nullptr, true), plat::IDCANCEL);
     EXPECT_EQ(mode, CPropertyPageLogin::kModeLoginAgain);
+}
+
+TEST_F(PropertyPageLoginTest, OnlyAWebAddressOfPosHtmlIsLoaded)
+{
+    const struct {
+        const char* value;
+        bool page;
+    } cases[] = {
+        {"0,0,400,96,1,file:///etc/passwd", false},
+        {"0,0,400,96,1,Setting/adv.html", false},
+        {"0,0,400,96,1,", false},
+        {"0,0,400,96,1,http://127.0.0.1:9/", true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(plat::profile::writeString("UserLoginPostionSetting", "Pos_HTML", std::string_view(c.value),
+                                               GetLoginPosPath()));
+        CPropertyPageLogin login(CPropertyPageLogin::kModeLoginAgain);
+        Open(login);
+        // The place's static never shows; a page comes only for a web address (and a browser engine).
+        EXPECT_FALSE(login.item(CPropertyPageLogin::kIdcHtml)->isVisible()) << c.value;
+        EXPECT_EQ(login.HtmlPage() != nullptr, c.page && plat::Browser::engineReady()) << c.value;
+    }
 }
