@@ -3,6 +3,7 @@
 #include "app/mainframe/FrameMessages.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
+#include "common/comm/ExchangeConfig.h"
 #include "common/comm/ExchangeLink.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
@@ -21,7 +22,6 @@ namespace orderbar_detail {
 constexpr const char* kHeightSection = "高度";
 constexpr const char* kHeightKey = "模拟高度";
 constexpr const char* kCodeSection = "CodeList";
-constexpr const char* kConfigFile = "Exchange/Setting/Config.ini";
 // The key names of CodeList are read at once into this many bytes, as the client reads them.
 constexpr std::size_t kCodeListBytes = 512;
 constexpr std::size_t kTicketCodeAt = 5;
@@ -38,7 +38,8 @@ CDlgToolBarInfoXiaDan::CDlgToolBarInfoXiaDan() : m_foreign(std::make_unique<plat
 
 CDlgToolBarInfoXiaDan::~CDlgToolBarInfoXiaDan() { destroy(); }
 
-std::string CDlgToolBarInfoXiaDan::ConfigFile() { return GetProgramDir() + orderbar_detail::kConfigFile; }
+// The file the client writes too: its path marks it shared, so the two programs' rewrites take turns.
+std::string CDlgToolBarInfoXiaDan::ConfigFile() { return ExchangeConfigPathOfMainProgram(GetProgramDir()); }
 
 std::string CDlgToolBarInfoXiaDan::ClientProgram() const { return GetUserDataPath(kFolderExchangeProgram); }
 
