@@ -545,7 +545,9 @@ plat::Font* CPublicData::GetUnderlineFont(const plat::Font* font)
         lf = plat::Font::defaultGui().logFont();
     if (lf.faceName.empty() || plat::equalsNoCase(lf.faceName, "System")) {
         lf.faceName = "宋体";
-        lf.height = -lf.height;
+        // A cell height becomes a character height; one that already is stays so (the
+        // settings make their fonts by character height, negated it would shrink the face).
+        lf.height = -std::abs(lf.height);
         lf.width = 0;
         lf.charSet = plat::DEFAULT_CHARSET;
     }

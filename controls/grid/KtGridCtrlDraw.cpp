@@ -685,7 +685,8 @@ bool CKtGridCtrl::DrawCellText(GridDrawRequest& req, GridItemInfo& item)
     }
     const int w = dc.getTextExtent(plain).cx;
     if (link) {
-        plat::FontSelect underline(dc, &*link);
+        // The underlined font is the decimals' only: the whole part stays in the cell font,
+        // else a price reads as one small underlined number without its point.
         if (!HasMarkup(markup))
             rect.left = DrawAlignedText(dc, plain, -1, rect, cellFormat, &*link, false);
         else

@@ -386,6 +386,10 @@ TEST_F(PublicDataTest, UnderlineFontOfASystemFont)
     EXPECT_EQ(underlined->logFont().faceName, "宋体");
     EXPECT_EQ(underlined->logFont().height, -10);
     EXPECT_TRUE(underlined->logFont().underline);
+    // The settings' own "System" fonts carry a character height: it stays one.
+    lf.height = -16;
+    plat::Font named(lf);
+    EXPECT_EQ(data.GetUnderlineFont(&named)->logFont().height, -14);
 
     lf.faceName = "Arial";
     lf.height = -14;

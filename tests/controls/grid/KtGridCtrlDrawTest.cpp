@@ -34,6 +34,7 @@ protected:
         AddColumn(grid, 10004, kMark | kLink);
         AddColumn(grid, 10005, 0, kLeftFormat);
         AddColumn(grid, 10006, kHorzBar);
+        AddColumn(grid, 10007, kLink);
         grid.SetFixedColumnCount(1);
         for (auto& c : grid.m_columns) c->text.clear();
         image = QImage(400, 100, QImage::Format_RGB32);
@@ -277,6 +278,54 @@ TEST_F(CellDrawing, ExtentsKeepTheirOnePixelMargins)
     grid.SetItemText(2, 1, "12.5");
     EXPECT_EQ(grid.GetTextExtent(2, 1, &dc).cx, text.cx + 4);
     EXPECT_EQ(grid.GetTextExtent(2, 1, nullptr).cx, grid.GetStdColWidth());
+}
+
+// The underline (decimal) attribute of the price columns: the whole part in the cell font,
+// only the decimals in the smaller underlined one (a price once came out as one tiny
+// underlined number without its point).
+TEST_F(CellDrawing, AnUnderlinedPriceKeepsItsWholePartInTheCellFont)
+{
+    struct Box {
+        int left = 1000, top = 1000, right = -1, bottom = -1;
+    };
+    auto box = [](const std::set<std::pair<int, int>>& ink, int from, int to) {
+        Box b;
+        for (auto [x, y] : ink) {
+            if (x < from || x >= to) continue;
+            b.left = std::min(b.left, x);
+            b.right = std::max(b.right, x);
+            b.top = std::min(b.top, y);
+            b.bottom = std::max(b.bottom, y);
+        }
+        return b;
+    };
+    const Box plain = box(Ink(Body(2, "+15.38"), kCell, Back()), 0, 1000);
+    ASSERT_GE(plain.right, 0);
+
+    plat::Dc probe(image);
+    int whole = 0;
+    {
+        plat::FontSelect font(probe, grid.GetCellFont(kRow, 7));
+        whole = probe.getTextExtent("15").cx;
+    }
+    const auto ink = Ink(Body(7, "+15.38"), kCell, Back());
+    const Box all = box(ink, 0, 1000);
+    ASSERT_GE(all.right, 0);
+    const int split = all.left + whole;  // where the decimals begin
+    const Box integer = box(ink, 0, split - 1);
+    const Box decimals = box(ink, split + 1, 1000);
+    ASSERT_GE(integer.right, 0);
+    ASSERT_GE(decimals.right, 0);
+    EXPECT_EQ(integer.top, plain.top) << "the whole part is as tall as a plain value";
+    EXPECT_LE(integer.bottom, plain.bottom) << "and not underlined";
+    EXPECT_GT(decimals.top, plain.top) << "the decimals are smaller";
+    EXPECT_GT(decimals.bottom, plain.bottom) << "and underlined";
+    // The decimals' font is a character height two pixels below the cell font's.
+    const plat::Font* cell = grid.GetCellFont(kRow, 7);
+    ASSERT_NE(cell, nullptr);
+    const plat::Font* underlined = GetPublicData()->GetUnderlineFont(cell);
+    ASSERT_NE(underlined, nullptr);
+    EXPECT_EQ(underlined->logFont().height, cell->logFont().height + 2);
 }
 
 TEST_F(CellDrawing, CellDataAndTheFirstEmptyRow)

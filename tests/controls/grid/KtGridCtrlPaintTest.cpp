@@ -111,6 +111,35 @@ TEST_F(GridPaint, VerticalLinesRunAtTheColumnsRightEdges)
     EXPECT_NE(At(70, 30), VertLine());
 }
 
+// A title takes the click where it is drawn: the painted column edges are the hit test's,
+// with unequal widths, and the sort fill lands on the title that was hit.
+TEST_F(GridPaint, TheTitleHitIsTheDrawnColumn)
+{
+    ColourOverride sort("报表升序加亮", kSortFill);
+    LineStyle(kGridLineVert);
+    grid.m_arColWidth = {72, 44, 88, 61};
+    grid.SetFlags(kGridHeaderSort, false);
+    grid.m_bSortUp = true;
+    PaintNow(grid);
+    std::vector<int> edges;
+    for (int x = 1; x < 300; ++x)  // x = 0 holds the grid's left line
+        if (At(x, 150) == VertLine()) edges.push_back(x);
+    ASSERT_EQ(edges, (std::vector<int>{71, 115, 203, 264}));
+    int left = 0;
+    for (int col = 0; col < 4; ++col) {
+        EXPECT_EQ(grid.GetCellFromPt(left + 1, 5, true).col, col) << left;
+        EXPECT_EQ(grid.GetCellFromPt(edges[col], 5, true).col, col) << edges[col];
+        left = edges[col] + 1;
+    }
+    for (int col = 1; col < 4; ++col) {
+        const int x = (edges[col - 1] + edges[col]) / 2;
+        grid.m_nSortCol = grid.GetCellFromPt(x, 5, true).col;
+        PaintNow(grid);
+        EXPECT_EQ(At(x, 3), kSortFill) << x;
+        EXPECT_NE(At(edges[col - 1] - 3, 3), kSortFill) << x;
+    }
+}
+
 TEST_F(GridPaint, APrintingDcIsDrawnIntoDirectly)
 {
     ColourOverride back("背景", 0x224466);
