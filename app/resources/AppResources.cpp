@@ -2,6 +2,7 @@
 
 #include "app/KtControlApp.h"
 #include "app/resources/ShellResources.h"
+#include "frame/resources/MainMenuResources.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
@@ -17,18 +18,32 @@ const plat::StringResource kStrings[] = {
     {IDS_CLIENT_TITLE, kProgramTitle},
 };
 
+// The bar: the application's file commands with the page frames' 系统 items before 退出, the
+// page frames' command pop-ups, then 帮助. The page frames' items are enabled by the active
+// frame's update handler; without a frame nobody handles them and they stay grey.
 plat::MenuTemplate mainMenu()
 {
     using plat::menuItem;
     using plat::menuPopup;
     using plat::menuSeparator;
-    return {{
-        menuPopup("系统", {menuItem(kCmdFileNew, "新建(&N)"), menuItem(kCmdFileOpen, "打开(&O)..."),
-                           menuItem(kCmdNewQuoteFrame, "行情报价"), menuSeparator(),
-                           menuItem(kCmdPrintSetup, "打印设置..."), menuSeparator(),
-                           menuItem(kCmdAppExit, "退出(&X)")}),
-        menuPopup("帮助", {menuItem(kCmdAppAbout, "关于...")}),
-    }};
+    std::vector<plat::MenuTemplateItem> system = {
+        menuItem(kCmdFileNew, "新建(&N)"), menuItem(kCmdFileOpen, "打开(&O)..."),
+        menuItem(kCmdNewQuoteFrame, "行情报价"), menuSeparator()};
+    std::vector<plat::MenuTemplateItem> bar;
+    for (plat::MenuTemplateItem& popup : MainMenuCommandPopups()) {
+        if (popup.text == "系统") {
+            for (plat::MenuTemplateItem& item : popup.children) system.push_back(std::move(item));
+            system.push_back(menuSeparator());
+        } else {
+            bar.push_back(std::move(popup));
+        }
+    }
+    system.push_back(menuItem(kCmdPrintSetup, "打印设置..."));
+    system.push_back(menuSeparator());
+    system.push_back(menuItem(kCmdAppExit, "退出(&X)"));
+    bar.insert(bar.begin(), menuPopup("系统", std::move(system)));
+    bar.push_back(menuPopup("帮助", {menuItem(kCmdAppAbout, "关于...")}));
+    return {std::move(bar)};
 }
 
 std::vector<plat::Accel> mainAccelerators()

@@ -49,7 +49,10 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                    menuItem(kCmdDeleteOverlay, "删除叠加\tDel"), menuItem(kCmdDeleteIndicators, "删除所有指标"),
                    menuItem(kCmdDeleteDrawings, "删除所有画线"), menuItem(kCmdDrawAlarm, "画线预警"),
                    menuItem(kCmdIntervalStats, "区间统计"), menuItem(30080, "转到指定时间..."),
-                   menuItem(29881, "10%分时图坐标")}),
+                   menuItem(29881, "10%分时图坐标"), menuSeparator(),
+                   // Last of its pop-up: its update replaces what follows with the page's
+                   // indicator combinations.
+                   menuItem(kCmdDefineScreen, "定义画面...")}),
         menuPopup("排名",
                   {menuPopup("沪深综合排名", {menuItem(kCmdShSzRanking, "无")}),
                    menuPopup("港股综合排名", {menuItem(kCmdHkRanking, "无")}),
@@ -82,7 +85,7 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                    menuItem(30025, "数据下载(&L)..."), menuItem(30026, "数据维护(&M)..."),
                    menuItem(kCmdReinitialise, "重新初始化数据(&R)"), menuItem(30019, "财务/除权数据(&F)..."),
                    menuSeparator(), menuItem(kCmdSystemSettings, "系统设置(&S)..."),
-                   menuItem(kCmdDefineScreen, "定义画面..."), menuItem(29993, "字体设置..."),
+                   menuItem(29993, "字体设置..."),
                    menuPopup("配色模板", {menuItem(kCmdTemplateBlack, "黑色经典"),
                                           menuItem(kCmdTemplateWhite, "白色经典")}),
                    menuSeparator(), menuItem(30021, "自动升级(&U)..."), menuItem(kCmdUpdateNotes, "升级说明"),

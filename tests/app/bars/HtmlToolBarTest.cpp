@@ -56,7 +56,7 @@ TEST_F(HtmlToolBarTest, TheMenuStripFollowsTheAlignment)
             << c.name;
         plat::ToolBarCtrl* menu = bar.GetMenuBar();
         ASSERT_NE(menu, nullptr) << c.name;
-        EXPECT_EQ(menu->buttonCount(), 2) << c.name;  // the main menu's two pop-ups
+        EXPECT_EQ(menu->buttonCount(), 6) << c.name;  // the main menu's six pop-ups
         bar.Layout();
         const int width = bar.clientRect().width();
         const int height = bar.clientRect().height();
@@ -66,7 +66,7 @@ TEST_F(HtmlToolBarTest, TheMenuStripFollowsTheAlignment)
         switch (bar.m_nAlign) {
         case 2: EXPECT_EQ(r.left, (width - size.cx) / 2 + 10) << c.name; break;
         case 1: EXPECT_EQ(r.left, bar.m_nLeft) << c.name; break;
-        default: EXPECT_EQ(r.left, width - size.cx) << c.name; break;
+        default: EXPECT_EQ(r.left, std::max(0, width - size.cx)) << c.name; break;  // a wider strip starts at 0
         }
         if (bar.m_nVAlign == 3)
             EXPECT_EQ(r.top, std::max(0, height - size.cy)) << c.name;
