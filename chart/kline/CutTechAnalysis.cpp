@@ -9,6 +9,7 @@
 #include "chart/drawing/DrawYSplitter.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/TechAnalysisObj.h"
+#include "chart/kline/TechDayDataFigure.h"
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/right/CutRBottom.h"
@@ -36,6 +37,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Time.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 #include "view/core/KtView.h"
 
@@ -166,6 +168,9 @@ CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, CKtView* view, const 
 
 CCutTechAnalysis::~CCutTechAnalysis()
 {
+    // A bar data maintenance window working on this page goes with it.
+    if (CDayDataUpdate* window = TechDayDataWindow(); window && m_pDayDataFigure && window->GetFigure() == m_pDayDataFigure.get())
+        window->send(plat::registerMessage("Compile Data"), 0, 0);
     // The store keeps every data set's bars under the page's period record.
     if (GetDiskCache())
         for (const auto& data : dataSets)

@@ -29,6 +29,7 @@ struct LineOrder;
 class CDrawTechKLine;
 class CDragObjManager;
 class CTechAnalysisObj;
+class CTechDayDataFigure;
 struct ObjectBitButtom;
 struct SplitLayoutRecord;
 
@@ -136,6 +137,8 @@ public:
     void ChangeStock(StockUserInfo* stock) override;
     bool HasOverlays() const override { return HasOverlayData(); }
     int GetCursorIndex() const override { return m_nCrossBarIndex; }
+    // This page as the bar data maintenance window works on it (made on first use).
+    CTechDayDataFigure* GetDayDataFigure();
     CDrawTechKLine* GetMainFigure() const override { return klineFigure; }
     CDrawTechKLine* GetSecondFigure() const override { return secondFigure; }
     CDrawTechKLine* GetKLineFigure() const override { return hitFigure; }
@@ -722,6 +725,7 @@ private:
     IntervalStatRange m_intervalStat;
     std::string m_lastPriceText;
     int m_nPaneButtonWidth = 0;
+    std::unique_ptr<CTechDayDataFigure> m_pDayDataFigure;
     // The separator between pane index and index + 1; null when there is none.
     CKtDrawObj* FindSeparator(int index) const;
     void DrawTimeAxis(plat::Dc* dc);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "chart/figures/DrawTechKLine.h"
+#include "chart/kline/TechDayDataFigure.h"
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
 #include "common/DateHelpers.h"
@@ -177,10 +178,15 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
         DeleteMenuFigure();
         return true;
     case kCmdModifyData:
-        // No day-data editor in this program: the view is asked and nothing opens.
-        if (view) {
-            void* record[2] = {this, nullptr};
-            view->DispatchPageMessage(int(id), record);
+        // One maintenance window at a time: an open one only takes the focus.
+        if (CDayDataUpdate* window = TechDayDataWindow()) {
+            window->setFocus();
+        } else if (view) {
+            DayDataWindowRecord record;
+            record.page = this;
+            record.window = &TechDayDataWindow();
+            record.value = GetDayDataFigure();
+            view->DispatchPageMessage(int(id), &record);
         }
         return true;
     case kCmdToggleLines:

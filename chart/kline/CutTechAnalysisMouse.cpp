@@ -9,6 +9,7 @@
 
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/TechAnalysisObj.h"
+#include "chart/kline/TechDayDataFigure.h"
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/resources/ChartCursorResources.h"
@@ -256,7 +257,11 @@ bool CCutTechAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtVie
         if (figure->OnLButtonDblClk(flags, x, y, &code))
             return true;
     }
-    // The data-edit window of the K-line (command 28729) is not in the tree: nothing waits on it.
+    // While the bar data maintenance window is shown, a double click on the K-line picks a bar
+    // for it and leaves the panes as they are.
+    if (hitFigure && hitFigure == klineFigure)
+        if (CDayDataUpdate* window = TechDayDataWindow(); window && window->isVisible())
+            return false;
     const int result = ToggleMaximizePane(hitFigure);
     ZoomKLine(0, view, 1);
     ReapplyFlip();
@@ -648,8 +653,12 @@ void CCutTechAnalysis::ApplyProperty(int handle, int unused)
         hitFigure->ApplyProperty(handle, unused);
         return;
     }
-    // The day-data editor that command 28729 opens is not in the tree: no window waits for
-    // "Compile Data" here.
+    // A shown bar data maintenance window takes the cursor bar instead of the cross cursor.
+    if (CDayDataUpdate* window = TechDayDataWindow(); window && window->isVisible() && m_nCrossBarIndex >= 0) {
+        static const plat::MsgId compileData = plat::registerMessage("Compile Data");
+        window->send(compileData, 0, reinterpret_cast<plat::LParam>(static_cast<CDayDataFigure*>(GetDayDataFigure())));
+        return;
+    }
     CKtView* view = GetView();
     CPublicData* data = GetPublicData();
     if (TmOption(kOptionCrossActive)) {

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -150,6 +151,14 @@ CDayDataUpdate::~CDayDataUpdate()
 {
     destroy();
     if (m_ppSlot && *m_ppSlot == this) *m_ppSlot = nullptr;
+}
+
+CDayDataUpdate* CDayDataUpdate::Open(CDayDataFigure* figure, plat::Window* parent, CDayDataUpdate** slot)
+{
+    auto window = std::make_unique<CDayDataUpdate>(figure, parent, slot);
+    if (!window->exists()) return nullptr;
+    window->m_bSelfOwned = true;
+    return window.release();
 }
 
 bool CDayDataUpdate::ShowBar(int index)
@@ -434,4 +443,10 @@ void CDayDataUpdate::onDestroy()
     if (m_ppSlot && *m_ppSlot == this) *m_ppSlot = nullptr;
     m_ppSlot = nullptr;
     COstBaseDialog::onDestroy();
+}
+
+void CDayDataUpdate::onNcDestroy()
+{
+    COstBaseDialog::onNcDestroy();
+    if (m_bSelfOwned) delete this;
 }

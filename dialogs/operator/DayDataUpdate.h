@@ -58,6 +58,9 @@ public:
     // Creates the window modeless and shows it; *slot points at it until it goes.
     CDayDataUpdate(CDayDataFigure* figure, plat::Window* parent, CDayDataUpdate** slot);
     ~CDayDataUpdate() override;
+    // The chart's window: it frees itself once destroyed (closed, or told so by its chart);
+    // null when it could not be made.
+    static CDayDataUpdate* Open(CDayDataFigure* figure, plat::Window* parent, CDayDataUpdate** slot);
 
     // Shows a bar (-1: the figure's selected one); false (no selection) when there is none.
     bool ShowBar(int index = -1);
@@ -83,6 +86,7 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     void onDestroy() override;
+    void onNcDestroy() override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
@@ -100,4 +104,5 @@ private:
     std::size_t m_nSelectedCount = 0;
     bool m_bModified = false;
     bool m_bFilling = false;
+    bool m_bSelfOwned = false;
 };

@@ -7,6 +7,7 @@
 #include "app/mainframe/FrameHelpers.h"
 #include "chart/CutTechAnalysis.h"
 #include "chart/figures/DrawTechKLine.h"
+#include "chart/kline/TechDayDataFigure.h"
 #include "controls/DrawBitBut.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
@@ -63,6 +64,7 @@ constexpr int kDispatchInfoMine = 30010;
 constexpr int kDispatchHistoryReplay = 40003;
 constexpr int kDispatchDrawingList = 30159;
 constexpr int kDispatchFinanceDialog = 30019;
+constexpr int kDispatchDayDataWindow = 28729;
 constexpr const char* kFinanceDialogCaption = "高级复权";
 constexpr std::uint32_t kTabModeFormulas = 0x2000000;
 constexpr std::uint32_t kTabModeTemplates = 0x4000000;
@@ -270,6 +272,12 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
     }
     case kDispatchRightPanel:
         return OnRightPanelWindow(record);
+    case kDispatchDayDataWindow: {
+        auto* request = static_cast<DayDataWindowRecord*>(record);
+        if (!request || !request->window) return 0;
+        *request->window = CDayDataUpdate::Open(request->value, this, request->window);
+        return 1;
+    }
     default:
         break;
     }

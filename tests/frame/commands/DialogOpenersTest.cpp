@@ -97,3 +97,26 @@ TEST_F(DialogOpenerTest, ANameWithoutOpenerIsLoggedOnceAndOpensNothing)
     EXPECT_EQ(Logged("window not available yet: CDataDownload\r\n"), 1);
     EXPECT_TRUE(boxes.empty());
 }
+
+TEST_F(DialogOpenerTest, TheOperatorToolsCommandsReachTheirWindowsOpeners)
+{
+    const char* names[] = {"CDataDownload", "CDataDownloadTempl", "CUserTechDistribute"};
+    for (const char* name : names)
+        RegisterDialogOpener(name, [this](DialogRequest& r) {
+            seen.push_back(r);
+            return plat::IDOK;
+        });
+    ShowPage(4);
+    Command(30025);
+    Command(27195);
+    // The re-initialisation (29894) and the connection settings run the download through this.
+    EXPECT_EQ(GetMenuCommandServices().RunDataDownload(frame, 1), plat::IDOK);
+    std::vector<std::string> opened;
+    for (const DialogRequest& r : seen) opened.push_back(r.name);
+    EXPECT_EQ(opened, (std::vector<std::string>{"CDataDownload", "CUserTechDistribute", "CDataDownloadTempl"}));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_FALSE(seen[0].modal) << "the download window is modeless";
+    EXPECT_TRUE(seen[1].modal);
+    EXPECT_TRUE(seen[2].modal);
+    for (const char* name : names) RegisterDialogOpener(name, nullptr);
+}

@@ -4,9 +4,11 @@
 
 #include "chart/CutTechAnalysis.h"
 #include "chart/figures/DrawTechKLine.h"
+#include "chart/kline/TechDayDataFigure.h"
 #include "chart/objects/DragObjManager.h"
 #include "controls/DrawBitBut.h"
 #include "app/ChildFrames.h"
+#include "frame/provider/KtBaseMainFrame.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/AreaStatisticsDlg.h"
 #include "dialogs/DlgDrawObjList.h"
@@ -954,4 +956,69 @@ TEST_F(PageDispatcher, FileCommandsGoToTheTopPagesDocument)
     page->send(plat::WM_COMMAND, 57603, 0);
     EXPECT_EQ(document.ids.size(), 3u);
     page.reset();
+}
+
+TEST_F(PageDispatcher, ModifyDataOpensOneMaintenanceWindowOnThePagesInstrumentAndPeriod)
+{
+    StockUserInfo* stock = Stock("600000");
+    ASSERT_NE(stock, nullptr);
+    struct Case {
+        int period;
+    } cases[] = {{6}, {1}};
+    for (const Case& c : cases) {
+        KeyPage* page = Page();
+        auto made = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 400, 300}, page, stock, 3, c.period, 0, 0, nullptr);
+        CCutTechAnalysis* tech = made.get();
+        page->SetOwnPane(ViewPane::TechAnalysis, std::move(made));
+        page->SetCurrentPane(tech);
+        ASSERT_NE(tech->GetMainData(), nullptr);
+        StockDay first{}, second{};
+        first.date = 20240102;
+        first.close = 10000;
+        second.date = 20240103;
+        second.close = 11000;
+        tech->GetMainData()->SetBars(std::vector<StockDay>{first, second}.data(), 2);
+        tech->SetCrossBarIndex(1);
+
+        ASSERT_EQ(TechDayDataWindow(), nullptr);
+        EXPECT_TRUE(tech->OnCommand(28729, 0));
+        CDayDataUpdate* window = TechDayDataWindow();
+        ASSERT_NE(window, nullptr) << c.period;
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_EQ(window->GetFigure(), tech->GetDayDataFigure());
+        EXPECT_TRUE(window->GetFigure()->GetRequestInstrument() == stock->key) << c.period;
+        EXPECT_EQ(window->GetFigure()->GetPeriodKind(), c.period);
+        EXPECT_EQ(window->GetSelected(), 1) << "the page's cursor bar";
+        EXPECT_EQ(window->getDlgItemText(CDayDataUpdate::kDateId), "20240103");
+
+        // Asked again, the open window is kept.
+        EXPECT_TRUE(tech->OnCommand(28729, 0));
+        EXPECT_EQ(TechDayDataWindow(), window);
+
+        // A corrected bar lands in the page's bars.
+        window->setDlgItemText(CDayDataUpdate::kCloseId, "12.5");
+        window->SetModified(true);
+        ASSERT_TRUE(window->ReplaceSelected());
+        ASSERT_EQ(tech->GetBarArray().size(), 2u);
+        EXPECT_EQ(tech->GetBarArray()[1].close, std::int32_t(12.5 * GetPriceUnit(&stock->key)));
+        EXPECT_EQ(tech->GetBarArray()[0].close, 10000);
+
+        // The page's cursor bar reaches the shown window.
+        tech->SetCrossBarIndex(0);
+        tech->ApplyProperty(1, 0);
+        EXPECT_EQ(window->GetSelected(), 0);
+        EXPECT_EQ(window->getDlgItemText(CDayDataUpdate::kDateId), "20240102");
+
+        if (c.period == 6) {
+            // Closed, it frees its slot and the command opens a new one.
+            window->send(plat::WM_COMMAND, plat::IDCANCEL, 0);
+            EXPECT_EQ(TechDayDataWindow(), nullptr);
+            EXPECT_TRUE(tech->OnCommand(28729, 0));
+            EXPECT_NE(TechDayDataWindow(), nullptr);
+        }
+        // The page going takes its window along.
+        page->SetCurrentPane(nullptr);
+        page->SetOwnPane(ViewPane::TechAnalysis, nullptr);
+        EXPECT_EQ(TechDayDataWindow(), nullptr) << c.period;
+    }
 }
