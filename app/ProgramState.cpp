@@ -94,6 +94,7 @@ void DescribePage(std::string& out, CViewCutPage* page)
     AddLine(out, "pane", pane ? ProgramStateClassName(*pane) : std::string());
     if (auto* trend = dynamic_cast<CCutStockTrend*>(pane)) {
         AddLine(out, "minutes", std::to_string(trend->GetMinuteCount()));
+        AddLine(out, "filled", std::to_string(trend->GetFilled()));
     } else if (auto* tech = dynamic_cast<CCutTechAnalysis*>(pane)) {
         AddLine(out, "period", std::to_string(tech->GetPeriodCode()));
         AddLine(out, "bars", std::to_string(tech->GetBarCount()));

@@ -72,6 +72,9 @@ void ActivationHandToPage(CViewCutPage* page, StockUserInfo* instrument, int fla
     std::vector<StockUserInfo*> list;
     if (grid) grid->CollectRequestStocks(&list);
     page->SetCodeList(page->GetCurrentCode(), &list, -1);
+    // Shown without a redraw (flag 0), the new chart has asked for nothing yet: it asks now,
+    // or it would show its grid without the day's data until a key asks.
+    if ((flag & 0xFFFF) == 0) page->RedrawContent();
 }
 
 void ActivationSendToFrame(std::uint32_t command, bool post)
