@@ -1,9 +1,9 @@
 #include "simtrade/request/DownloadFileCtrl.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 
+#include "platform/base/Text.h"
 #include "simtrade/ExchangeData.h"
 #include "simtrade/request/ExchangeRequests.h"
 
@@ -14,12 +14,6 @@ bool Holds(const std::string& url, const char* text)
 {
     const std::size_t at = url.find(text);
     return at != std::string::npos && at > 0;
-}
-
-std::string Upper(std::string s)
-{
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 constexpr const char* kDataKinds[4] = {"GetUserData.aspx", "type=1", "type=2", "type=3"};
@@ -79,14 +73,14 @@ void CDownloadFileCtrl::OnDownloadFinished(const std::string& url, const std::st
     if (Holds(url, "?login")) {
         Log("Response_Finished: " + query);
         const plat::WindowId to = plat::isWindow(m_data.loginResultWindow) ? m_data.loginResultWindow : m_mainWindow;
-        if (Upper(reply).rfind("OK", 0) == 0) {
+        if (plat::toUpperAscii(reply).rfind("OK", 0) == 0) {
             m_data.loginToken = reply.size() > 3 ? reply.substr(3) : std::string();
             Post(to, kCmdLoginOk, 0);
         } else {
             Post(to, kCmdLoginFailed, ReplyValue(reply));
         }
     } else if (Holds(url, "?active")) {
-        if (Upper(reply).find("TRUE") == std::string::npos) {
+        if (plat::toUpperAscii(reply).find("TRUE") == std::string::npos) {
             Log("Response_Finished: " + query + " Ret:" + reply);
             Post(m_mainWindow, kCmdKeepAliveFailed, ReplyValue(reply));
         }

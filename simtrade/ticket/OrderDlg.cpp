@@ -1,8 +1,8 @@
 #include "simtrade/ticket/OrderDlg.h"
 
-#include <cctype>
 #include <cstdio>
 
+#include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "simtrade/ExchangeData.h"
@@ -12,14 +12,6 @@ namespace order_dlg_detail {
 
 constexpr std::uint32_t kTypeId = 1009, kInstrumentId = 1010, kLotsId = 1024, kBuyId = 1018, kSellId = 1019;
 constexpr std::uint32_t kPriceId = 1023, kStopLossId = 1017, kTakeProfitId = 1020;
-
-bool SameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 
 } // namespace order_dlg_detail
 
@@ -89,7 +81,7 @@ void COrderDlg::ApplyParam()
     m_status.clear();
     int index = m_param.name.empty() ? 0 : -1;
     for (std::size_t i = 0; index < 0 && i < m_data.instruments.size(); ++i)
-        if (SameName(m_data.instruments[i].name, m_param.name)) index = int(i);
+        if (plat::equalsNoCase(m_data.instruments[i].name, m_param.name)) index = int(i);
     m_instrument.setCurSel(index);
     m_stopLoss.setText(m_param.stopLoss);
     m_takeProfit.setText(m_param.takeProfit);

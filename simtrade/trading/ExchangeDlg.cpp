@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/TextScramble.h"
+#include "common/TextUtils.h"
 #include "common/comm/ExchangeLink.h"
 #include "common/comm/ExchangeRecords.h"
 #include "platform/base/Text.h"
@@ -21,16 +22,11 @@
 
 namespace exchange_dlg_detail {
 
-std::vector<std::string> SplitAt(const std::string& text, char sep)
+std::vector<std::string> SplitAt(const std::string& text, const char* sep)
 {
     std::vector<std::string> out;
-    std::size_t at = 0;
-    while (true) {
-        const std::size_t next = text.find(sep, at);
-        out.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
-        if (next == std::string::npos) return out;
-        at = next + 1;
-    }
+    SplitStringToArray(text, sep, out);
+    return out;
 }
 
 constexpr std::uint32_t kVkEscape = 0x1B;
@@ -324,8 +320,8 @@ void CExchangeDlg::Close()
 
 void CExchangeDlg::ApplyPrices(ExchangeData& data, const std::string& reply)
 {
-    for (const std::string& row : SplitAt(reply, '\n')) {
-        const auto f = SplitAt(row, '|');
+    for (const std::string& row : SplitAt(reply, "\n")) {
+        const auto f = SplitAt(row, "|");
         if (f.size() < 9) continue;
         for (CodeItem& item : data.instruments) {
             if (item.name != f[0].substr(0, CodeItem::kNameChars)) continue;

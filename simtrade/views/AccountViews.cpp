@@ -1,29 +1,19 @@
 #include "simtrade/views/AccountViews.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/TextUtils.h"
 #include "common/comm/ExchangeConfig.h"
+#include "platform/base/Text.h"
 
 namespace account_views_detail {
 
-std::vector<std::string> Split(const std::string& text, char sep)
+std::vector<std::string> Split(const std::string& text, const char* sep)
 {
     std::vector<std::string> out;
-    std::size_t at = 0;
-    while (true) {
-        const std::size_t next = text.find(sep, at);
-        out.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
-        if (next == std::string::npos) return out;
-        at = next + 1;
-    }
-}
-
-std::string Upper(std::string s)
-{
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+    SplitStringToArray(text, sep, out);
+    return out;
 }
 
 std::string TwoDecimals(const std::string& field)
@@ -70,7 +60,7 @@ using namespace account_views_detail;
 
 int DecimalsOf(const std::string& name)
 {
-    const std::string n = account_views_detail::Upper(name);
+    const std::string n = plat::toUpperAscii(name);
     for (const char* four : {"AUDUSD", "EURUSD", "GBPUSD", "NZDUSD", "USDCAD", "USDCHF"})
         if (n == four) return 4;
     if (n == "USDJPY") return 3;
@@ -93,7 +83,7 @@ std::vector<std::pair<std::string, std::string>> AccountFields(const std::string
     if (reply.empty() || reply.front() == '|') return {};
     std::string line = reply.substr(0, reply.find('\n'));
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto fields = account_views_detail::Split(line, '|');
+    const auto fields = account_views_detail::Split(line, "|");
     if (fields.size() < 8) return {};
     std::vector<std::pair<std::string, std::string>> out;
     for (int i = 0; i < 8; ++i) out.emplace_back(kLabels[i], i == 0 ? displayName : fields[std::size_t(i)]);
@@ -125,9 +115,9 @@ std::vector<std::vector<std::string>> ListRows(int tab, const std::string& reply
     const std::size_t minFields = tab == 1 ? 17 : 14;
     std::vector<std::vector<std::string>> rows;
     int decimals = 0;  // a row outside the instrument list keeps the row before's
-    for (std::string line : account_views_detail::Split(reply, '\n')) {
+    for (std::string line : account_views_detail::Split(reply, "\n")) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto f = account_views_detail::Split(line, '|');
+        const auto f = account_views_detail::Split(line, "|");
         if (columns.empty() || f.size() < minFields) continue;
         const std::string& name = f[5];
         const CodeItem* item = nullptr;
