@@ -17,10 +17,10 @@ bool CChangePwdDlg::Create(plat::Window& owner)
     const int x = o.left + (o.width() - w) / 2, y = o.top + (o.height() - h) / 2;
     if (!createPopup(owner.id(), plat::Rect{x, y, x + w, y + h}, plat::WS_POPUP | plat::WS_CAPTION, 0, "修改密码"))
         return false;
-    return m_account.create(plat::ES_READONLY, plat::Rect{110, 35, 270, 61}, *this, kPwdAccountEdit) &&
+    return m_account.create(0, plat::Rect{110, 35, 270, 61}, *this, kPwdAccountEdit) &&
            m_new.create(plat::ES_PASSWORD, plat::Rect{110, 70, 270, 96}, *this, kPwdNewEdit) &&
            m_confirm.create(plat::ES_PASSWORD, plat::Rect{110, 105, 270, 131}, *this, kPwdConfirmEdit) &&
-           m_ok.create("确   定", plat::BS_DEFPUSHBUTTON, plat::Rect{50, h - 40, 136, h - 10}, *this, kPwdSubmit) &&
+           m_ok.create("提   交", plat::BS_DEFPUSHBUTTON, plat::Rect{40, h - 40, 126, h - 10}, *this, kPwdSubmit) &&
            m_cancel.create("取   消", plat::BS_PUSHBUTTON, plat::Rect{160, h - 40, 246, h - 10}, *this, kPwdCancel) &&
            (m_account.setText(m_data.account), true);
 }
@@ -35,7 +35,7 @@ bool CChangePwdDlg::Submit()
             plat::messageBox(this, error);
         return false;
     }
-    if (!SendPasswordChange(m_data, m_new.text())) return false;
+    if (!SendPasswordChange(m_data, m_account.text(), m_new.text())) return false;
     show(plat::SW_HIDE);
     return true;
 }

@@ -1,4 +1,4 @@
-// The password change window: the account, the new password twice; a submission that passes
+// The password change window: the account (editable), the new password twice; a submission that passes
 // the rules sends the change and closes the window. The result comes to the trading window.
 #pragma once
 
@@ -13,9 +13,9 @@ struct ExchangeData;
 
 inline constexpr std::uint32_t kPwdSubmit = 2041;
 inline constexpr std::uint32_t kPwdCancel = 2042;
-inline constexpr std::uint32_t kPwdAccountEdit = 1001;
-inline constexpr std::uint32_t kPwdNewEdit = 1002;
-inline constexpr std::uint32_t kPwdConfirmEdit = 1003;
+inline constexpr std::uint32_t kPwdAccountEdit = 1002;
+inline constexpr std::uint32_t kPwdNewEdit = 1003;
+inline constexpr std::uint32_t kPwdConfirmEdit = 1004;
 
 class CChangePwdDlg : public plat::Window {
 public:
@@ -24,6 +24,7 @@ public:
 
     // A window owned by the trading window, centred on it.
     bool Create(plat::Window& owner);
+    plat::Edit& Account() { return m_account; }
     plat::Edit& NewPassword() { return m_new; }
     plat::Edit& Confirmation() { return m_confirm; }
     // Checks and sends; true when sent (the window then closes).

@@ -135,9 +135,9 @@ bool SendOrder(ExchangeData& data, OrderSubmission& submission, const std::strin
     return true;
 }
 
-bool SendPasswordChange(ExchangeData& data, const std::string& newPassword)
+bool SendPasswordChange(ExchangeData& data, const std::string& account, const std::string& newPassword)
 {
     if (!data.requestWindow) return false;
-    data.requestWindow->StartRequest(ChangePasswordUrl(data, newPassword));
+    data.requestWindow->StartRequest(ChangePasswordUrl(data, account, newPassword));
     return true;
 }

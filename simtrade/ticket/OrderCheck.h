@@ -63,4 +63,4 @@ private:
 bool SendOrder(ExchangeData& data, OrderSubmission& submission, const std::string& payload,
                plat::WindowId resultWindow);
 // Sends the password change ("account|new password|token"); false without a request window.
-bool SendPasswordChange(ExchangeData& data, const std::string& newPassword);
+bool SendPasswordChange(ExchangeData& data, const std::string& account, const std::string& newPassword);

@@ -201,7 +201,7 @@ TEST_F(DownloadFileCtrlTest, FailedRequestsTellTheirWindowAndLogTheQueryName)
     m_server.stop();  // nothing answers now
     m_data.loginToken = "T1";
     m_ctrl.StartRequest(PlaceOrderUrl(m_data, "MarketOpen|EURUSD|1|1.2|0|13900000000|T1"));
-    m_ctrl.StartRequest(ChangePasswordUrl(m_data, "secret1"));
+    m_ctrl.StartRequest(ChangePasswordUrl(m_data, m_data.account, "secret1"));
     m_ctrl.StartRequest(AccountDataUrl(m_data));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(m_main.count(kCmdOrderResult), 1);

@@ -175,6 +175,14 @@ TEST_F(ExchangeDlgTest, PasswordChangeSuccessStaysLoggedOut)
     m_dlg.send(plat::WM_COMMAND, kCmdChangePassword, 0);
     CChangePwdDlg* pwd = m_dlg.PasswordWindow();
     ASSERT_NE(pwd, nullptr);
+    // The controls the window's ids name, the account filled in and editable.
+    EXPECT_EQ(pwd->childById(1002), &pwd->Account());
+    EXPECT_EQ(pwd->childById(1003), &pwd->NewPassword());
+    EXPECT_EQ(pwd->childById(1004), &pwd->Confirmation());
+    EXPECT_EQ(pwd->Account().text(), m_data.account);
+    EXPECT_EQ(pwd->Account().style() & plat::ES_READONLY, 0u);
+    ASSERT_NE(pwd->childById(kPwdSubmit), nullptr);
+    EXPECT_EQ(pwd->childById(kPwdSubmit)->text(), "提   交");
     const struct {
         const char *pass, *confirm, *notice;
     } refused[] = {{"Abc123", "abc123", "两次新密码不一致，请重新输入！"}, {"abc12", "abc12", "请输入6-16位字母或数字！"}};
