@@ -222,6 +222,7 @@ bool CExchangeDlg::onCommand(std::uint32_t cmd, std::uint32_t, plat::WindowId fr
             }
             m_password->showNotice = [this](const std::string& t) { Notice(t); };
         }
+        m_password->Account().setText(m_data.account);
         m_password->NewPassword().setText("");
         m_password->Confirmation().setText("");
         m_password->show(plat::SW_SHOW);

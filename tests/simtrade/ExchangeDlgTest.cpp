@@ -192,6 +192,10 @@ TEST_F(ExchangeDlgTest, PasswordChangeSuccessStaysLoggedOut)
         EXPECT_FALSE(pwd->Submit());
         EXPECT_EQ(m_notices.back(), r.notice);
     }
+    // Opened again, it shows the logged-in account, not what was typed before.
+    pwd->Account().setText("someone");
+    m_dlg.send(plat::WM_COMMAND, kCmdChangePassword, 0);
+    EXPECT_EQ(pwd->Account().text(), m_data.account);
     m_notices.clear();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Seen("chpass="), 0);
