@@ -54,6 +54,11 @@ TEST(AccountViews, RowsNeedTheirFieldCountAndShowTheirInstrumentsDecimals)
     EXPECT_EQ(ListRows(3, Row(14, "EURUSD"), items).at(0).at(0), "f0");
     EXPECT_EQ(ListRows(2, Row(14, "EURUSD"), items).at(0).at(0), "f2");
     EXPECT_TRUE(ListRows(2, Row(13, "EURUSD"), items).empty());
+    // Each deals column takes its own field: entry 8, held 12, deal 9, result 10.
+    const auto deal = ListRows(3, "7|f1|f2|f3|t4|EURUSD|1|3|1.1|1.3|5|f11|1.4|f13", items);
+    ASSERT_EQ(deal.size(), 1u);
+    EXPECT_EQ(deal[0], (std::vector<std::string>{"7", "t4", "EURUSD", "欧元美元", "卖", "3", "1.1000", "1.4000",
+                                                 "1.3000", "5.00"}));
     EXPECT_TRUE(ListRows(0, Row(20, "EURUSD"), items).empty());
 }
 
@@ -67,6 +72,10 @@ TEST(AccountViews, ColumnsDecimalsAndAccountValues)
     ASSERT_EQ(widths.size(), 10u);
     EXPECT_EQ(widths[0], 880 * 80 / 880);
     EXPECT_EQ(widths[1], 880 * 120 / 880);
+    EXPECT_EQ(widths[3], 120);
+    EXPECT_EQ(widths[9], 80);
+    // Positions: weights 80, 120, 80, 120 and nine of 80 share 1000 - 20.
+    EXPECT_EQ(ColumnWidths(1, 1000), (std::vector<int>{70, 105, 70, 105, 70, 70, 70, 70, 70, 70, 70, 70, 70}));
 
     EXPECT_EQ(DecimalsOf("eurusd"), 4);
     EXPECT_EQ(DecimalsOf("USDJPY"), 3);
