@@ -41,10 +41,7 @@ public:
     {
         if (m_fd >= 0 || !g_sharedFiles.count(path))
             return;
-        const std::size_t slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        const std::string lockPath = folder + "." + name + ".lock";
+        const std::string lockPath = folderOf(path) + "." + fileName(path) + ".lock";
         m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd < 0)
             return; // a folder we can't write: the rewrite fails the same way

@@ -6,21 +6,22 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/Pen.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace plat {
 
 Rect RectTracker::normalized() const
 {
-    return {std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
-            std::max(rect.top, rect.bottom)};
+    Rect r = rect;
+    r.normalize();
+    return r;
 }
 
 Rect RectTracker::trueRect() const
 {
     Rect r = normalized();
-    return {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
+    r.inflate(1, 1);
+    return r;
 }
 
 std::uint32_t RectTracker::handleMask() const
@@ -64,11 +65,10 @@ int RectTracker::hitTest(Point p) const
         const std::uint32_t mask = handleMask();
         for (int h = kHitTopLeft; h <= kHitLeft; ++h) {
             if (!(mask & (1u << h))) continue;
-            const Rect box = handleRect(h);
-            if (p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom) return h;
+            if (handleRect(h).contains(p)) return h;
         }
     }
-    if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) return kHitMiddle;
+    if (r.contains(p)) return kHitMiddle;
     return kHitNothing;
 }
 
@@ -109,7 +109,7 @@ void RectTracker::trackTo(Point p)
     const bool top = tracking_ == kHitTopLeft || tracking_ == kHitTopRight || tracking_ == kHitTop;
     const bool bottom = tracking_ == kHitBottomLeft || tracking_ == kHitBottomRight || tracking_ == kHitBottom;
     if (tracking_ == kHitMiddle) {
-        r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+        r.offset(dx, dy);
     } else {
         if (left) r.left += dx;
         if (right) r.right += dx;

@@ -21,6 +21,13 @@ TEST(ListViewSelectionMark, MovesTheMarkButNotTheSelection) {
   EXPECT_EQ(list.getSelectedCount(), 0) << "the selection stays as it was";
   EXPECT_EQ(list.setSelectionMark(7), 2) << "no such row";
   EXPECT_EQ(list.getSelectionMark(), 2);
+  // A selected row stays selected, and the row marked is not selected by it.
+  ASSERT_TRUE(list.setItemState(0, LVIS_SELECTED, LVIS_SELECTED));
+  list.setSelectionMark(1);
+  EXPECT_EQ(list.getSelectionMark(), 1);
+  EXPECT_EQ(list.getItemState(0, LVIS_SELECTED), LVIS_SELECTED);
+  EXPECT_EQ(list.getItemState(1, LVIS_SELECTED), 0u);
+  EXPECT_EQ(list.getSelectedCount(), 1);
 }
 
 }  // namespace ListViewSelectionMarkTest_local

@@ -270,15 +270,17 @@ std::vector<std::uint8_t> animatedGif(const std::vector<std::pair<int, int>>& fr
 TEST(ImageFrames, ReadsEachFrameWithItsDelay)
 {
     ImageFrames frames;
-    const auto gif = animatedGif({{0, 10}, {1, 20}, {0, 0}});
+    const auto gif = animatedGif({{0, 10}, {1, 20}, {0, 0}, {1, 1}, {0, 30}});
     ASSERT_TRUE(frames.loadFromMemory(gif.data(), gif.size())) << frames.error();
-    ASSERT_EQ(frames.count(), 3);
+    ASSERT_EQ(frames.count(), 5);
     EXPECT_EQ(frames.frame(0).pixel(0, 0) & 0xFFFFFF, 0x000000u);
     EXPECT_EQ(frames.frame(1).pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(frames.delayMs(0), 100);
     EXPECT_EQ(frames.delayMs(1), 200);
     EXPECT_EQ(frames.delayMs(2), ImageFrames::kDefaultDelayMs); // no delay named
-    EXPECT_TRUE(frames.frame(3).isNull());
+    EXPECT_GE(frames.delayMs(3), ImageFrames::kMinDelayMs); // a 10 ms frame never flashes by
+    EXPECT_EQ(frames.delayMs(4), 300);
+    EXPECT_TRUE(frames.frame(5).isNull());
     EXPECT_EQ(frames.delayMs(-1), 0);
 
     // A still image is one frame; a cut file is refused and the frames loaded stay.
@@ -289,5 +291,5 @@ TEST(ImageFrames, ReadsEachFrameWithItsDelay)
     EXPECT_EQ(still.frame(0).width(), 6);
     EXPECT_FALSE(frames.loadFromMemory(gif.data(), 8));
     EXPECT_FALSE(frames.error().empty());
-    EXPECT_EQ(frames.count(), 3);
+    EXPECT_EQ(frames.count(), 5);
 }
