@@ -28,9 +28,11 @@ void WriteOffset(std::string& text, const char* name, std::size_t value)
 
 std::string BuildHtmlClipboardText(const std::string& html)
 {
-    std::string text = std::string(htmlclipboard_detail::kHeader) + htmlclipboard_detail::kOpening;
-    const std::size_t startHtml = std::string(htmlclipboard_detail::kHeader).size();
-    const std::size_t startFragment = startHtml + text.substr(startHtml).find("<!--StartFragment");
+    const std::string opening = htmlclipboard_detail::kOpening;
+    std::string text = htmlclipboard_detail::kHeader;
+    const std::size_t startHtml = text.size();
+    const std::size_t startFragment = startHtml + opening.find("<!--StartFragment");
+    text += opening;
     text += html;
     const std::size_t endFragment = text.size() + 2; // behind the closing's line break
     text += htmlclipboard_detail::kClosing;

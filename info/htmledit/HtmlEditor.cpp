@@ -1,5 +1,6 @@
 #include "info/htmledit/HtmlEditor.h"
 
+#include "common/InfoPaths.h"
 #include "controls/OstFileDialogBase.h"
 #include "info/AskInputText.h"
 #include "info/htmledit/HtmlBrowserView.h"
@@ -41,13 +42,6 @@ CHtmlEditor::ViewFactory& Factory()
 {
     static CHtmlEditor::ViewFactory factory;
     return factory;
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 // An address as an attribute value in double quotes.
@@ -237,11 +231,11 @@ void CHtmlEditor::SetViewMode(bool source, bool design)
             m_pDocument->CleanUp();
             const std::string text =
                 m_bBodyOnly ? m_pDocument->GetBodyElement(true).GetInnerHtml() : m_pDocument->GetHtml();
-            m_pSourceView->setText(hed::ReplaceAll(text, "<BR>", "\r\n<BR>"));
+            m_pSourceView->setText(ReplaceAllText(text, "<BR>", "\r\n<BR>"));
         } else {
             // The line breaks the source view put before each <BR> go again.
             const std::string text =
-                hed::ReplaceAll(hed::ReplaceAll(m_pSourceView->text(), "\r\n<BR>", "<BR>"), "\n<BR>", "<BR>");
+                ReplaceAllText(ReplaceAllText(m_pSourceView->text(), "\r\n<BR>", "<BR>"), "\n<BR>", "<BR>");
             if (m_bBodyOnly) {
                 m_pDocument->GetBodyElement(true).SetInnerHtml(text);
                 m_pDocument->CleanUp();

@@ -3,6 +3,7 @@
 #include "info/dialogs/HyperParagraphProp.h"
 #include "info/htmledit/HtmlDocument.h"
 #include "info/htmledit/HtmlEditor.h"
+#include "info/htmledit/HtmlStyle.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlConstants.h"
@@ -246,8 +247,8 @@ void CHyperToolBar::EditTableProperties()
     dialog.m_strCellSpacing = table.GetCellSpacing();
     dialog.m_strCellPadding = table.GetCellPadding();
     CHtmlEditor::cHtmlStyle style = table.GetStyle();
-    dialog.m_strWidth = hpd::WithoutPx(style.Get(7));
-    dialog.m_strHeight = hpd::WithoutPx(style.Get(8));
+    dialog.m_strWidth = hpd::WithoutPx(style.Get(kStyleWidth));
+    dialog.m_strHeight = hpd::WithoutPx(style.Get(kStyleHeight));
     if (dialog.DoModal() != plat::IDOK) return;
     table.SetRules(dialog.m_nRules);
     table.SetBgColor(dialog.m_strBgColour);
@@ -259,8 +260,8 @@ void CHyperToolBar::EditTableProperties()
         if (!text.empty() && text.find('%') == std::string::npos) text += "px";
         return text;
     };
-    style.Set(7, withUnit(dialog.m_strWidth));
-    style.Set(8, withUnit(dialog.m_strHeight));
+    style.Set(kStyleWidth, withUnit(dialog.m_strWidth));
+    style.Set(kStyleHeight, withUnit(dialog.m_strHeight));
 }
 
 void CHyperToolBar::InsertTableDialog()
@@ -286,21 +287,21 @@ void CHyperToolBar::EditParagraph()
     }
     CHtmlEditor::cHtmlStyle style = paragraph.GetStyle();
     CHyperParagraphProp dialog;
-    dialog.m_strSpaceBefore = style.Get(12);
-    dialog.m_strSpaceAfter = style.Get(14);
-    dialog.m_strLeftIndent = style.Get(13);
-    dialog.m_strRightIndent = style.Get(15);
-    dialog.m_strTextIndent = style.Get(16);
-    dialog.m_strLineHeight = style.Get(17);
-    dialog.m_strLetterSpacing = style.Get(18);
+    dialog.m_strSpaceBefore = style.Get(kStyleMarginTop);
+    dialog.m_strSpaceAfter = style.Get(kStyleMarginBottom);
+    dialog.m_strLeftIndent = style.Get(kStyleMarginLeft);
+    dialog.m_strRightIndent = style.Get(kStyleMarginRight);
+    dialog.m_strTextIndent = style.Get(kStyleTextIndent);
+    dialog.m_strLineHeight = style.Get(kStyleLineHeight);
+    dialog.m_strLetterSpacing = style.Get(kStyleLetterSpacing);
     dialog.m_nAlign = paragraph.GetAlign();
     if (dialog.DoModal() != plat::IDOK) return;
-    style.Set(12, dialog.m_strSpaceBefore);
-    style.Set(14, dialog.m_strSpaceAfter);
-    style.Set(13, dialog.m_strLeftIndent);
-    style.Set(15, dialog.m_strRightIndent);
-    style.Set(16, dialog.m_strTextIndent);
-    style.Set(17, dialog.m_strLineHeight);
-    style.Set(18, dialog.m_strLetterSpacing);
+    style.Set(kStyleMarginTop, dialog.m_strSpaceBefore);
+    style.Set(kStyleMarginBottom, dialog.m_strSpaceAfter);
+    style.Set(kStyleMarginLeft, dialog.m_strLeftIndent);
+    style.Set(kStyleMarginRight, dialog.m_strRightIndent);
+    style.Set(kStyleTextIndent, dialog.m_strTextIndent);
+    style.Set(kStyleLineHeight, dialog.m_strLineHeight);
+    style.Set(kStyleLetterSpacing, dialog.m_strLetterSpacing);
     paragraph.SetAlign(dialog.m_nAlign);
 }

@@ -1,5 +1,6 @@
 #include "info/htmledit/HtmlText.h"
 
+#include "common/UrlText.h"
 #include "common/bindings/ClientRegistration.h"
 #include "info/htmledit/HtmlDom.h"
 #include "platform/base/Text.h"
@@ -135,20 +136,7 @@ std::string EscapedAnsiToAnsi(const std::string& text)
     return out;
 }
 
-std::string UrlDecode(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && htmltext_detail::HexDigit(text[i + 1]) >= 0 && htmltext_detail::HexDigit(text[i + 2]) >= 0) {
-            out += char(htmltext_detail::HexDigit(text[i + 1]) * 16 + htmltext_detail::HexDigit(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
+std::string UrlDecode(const std::string& text) { return UrlDecodeText(text); }
 
 std::string StripOuterTag(const std::string& html, const std::string& tag)
 {

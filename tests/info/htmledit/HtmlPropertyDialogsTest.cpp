@@ -4,7 +4,11 @@
 
 #include "info/dialogs/HyperParagraphProp.h"
 #include "info/htmledit/HtmlPropertyDialogs.h"
+#include "info/htmledit/HtmlStyle.h"
+#include "platform/base/Text.h"
+#include "platform/controls/ControlConstants.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -116,6 +120,8 @@ TEST(HtmlPropertyDialogs, TableProperties)
     rig.bar->ExecuteCode(4099);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Please set the cursor into a table!");
+    EXPECT_EQ(boxes.shown[0].caption, "Error");
+    EXPECT_EQ(boxes.shown[0].type & 0xF0u, std::uint32_t(plat::MB_ICONERROR));
 }
 
 TEST(HtmlPropertyDialogs, RuleProperties)
@@ -138,10 +144,14 @@ TEST(HtmlPropertyDialogs, RuleProperties)
         readFormat(dialog);
         dialog.setDlgItemText(CHyperHrProperties::kColourId, "red");
         dialog.setDlgItemText(CHyperHrProperties::kLengthId, "50%");
+        dialog.setDlgItemText(CHyperHrProperties::kHeightId, "3");
     });
     rig.bar->ExecuteCode(4097);
     EXPECT_EQ(shown, "无阴影");
     EXPECT_EQ(CHtmlEditor::cHtmlHR(rules[1]).GetProperty(CHtmlEditor::cHtmlHR::kWidth), "50%");
+    // The page keeps a colour name in its own case.
+    EXPECT_EQ(plat::toLowerAscii(CHtmlEditor::cHtmlHR(rules[1]).GetProperty(CHtmlEditor::cHtmlHR::kColor)), "red");
+    EXPECT_EQ(CHtmlEditor::cHtmlHR(rules[1]).GetProperty(CHtmlEditor::cHtmlHR::kSize), "3");
     EXPECT_TRUE(CHtmlEditor::cHtmlHR(rules[1]).IsShaded());
     rig.Load("<html><body><p>x</p></body></html>");
     ASSERT_TRUE(rig.Dom().PlaceCaret("x", 0));
@@ -149,29 +159,42 @@ TEST(HtmlPropertyDialogs, RuleProperties)
     rig.bar->ExecuteCode(4097);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Please select a <HR> element. (horizontal line)");
+    EXPECT_EQ(boxes.shown[0].caption, "Error");
+    EXPECT_EQ(boxes.shown[0].type & 0xF0u, std::uint32_t(plat::MB_ICONERROR));
 }
 
 TEST(HtmlPropertyDialogs, ParagraphCommand)
 {
     EditorRig rig;
     rig.Tick();
-    rig.Raw("<html><body><table><tr><td>cell</td></tr></table><p style=\"margin-top: 4px\" align=center>para</p></body></html>");
+    rig.Raw("<html><body><table><tr><td>cell</td></tr></table>"
+            "<p style=\"margin-top: 4px; margin-bottom: 5px; margin-left: 6px; margin-right: 7px\" align=center>para</p>"
+            "</body></html>");
     ASSERT_TRUE(rig.Dom().PlaceCaret("cell", 1));
     {
         Boxes boxes;
         rig.bar->ExecuteCode(4115);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].text, "Please set the cursor into a paragraph!");
+        EXPECT_EQ(boxes.shown[0].caption, "Error");
+        EXPECT_EQ(boxes.shown[0].type & 0xF0u, std::uint32_t(plat::MB_ICONERROR));
     }
     ASSERT_TRUE(rig.Dom().PlaceCaret("para", 1));
     AnswerDialog([](COstBaseDialog& dialog) {
         EXPECT_EQ(dialog.getDlgItemText(CHyperParagraphProp::kSpaceBeforeId), "4px");
+        EXPECT_EQ(dialog.getDlgItemText(CHyperParagraphProp::kSpaceAfterId), "5px");
+        EXPECT_EQ(dialog.getDlgItemText(CHyperParagraphProp::kLeftIndentId), "6px");
+        EXPECT_EQ(dialog.getDlgItemText(CHyperParagraphProp::kRightIndentId), "7px");
+        dialog.setDlgItemText(CHyperParagraphProp::kSpaceAfterId, "9px");
         dialog.setDlgItemText(CHyperParagraphProp::kTextIndentId, "2em");
     });
     rig.bar->ExecuteCode(4115);
     const CHtmlEditor::cHtmlElement p(rig.Dom().GetElementsByTagName("P").back());
     EXPECT_EQ(p.GetStyle().Get(16), "2em");
     EXPECT_EQ(p.GetStyle().Get(12), "4px");
+    EXPECT_EQ(p.GetStyle().Get(kStyleMarginBottom), "9px");
+    EXPECT_EQ(p.GetStyle().Get(kStyleMarginLeft), "6px");
+    EXPECT_EQ(p.GetStyle().Get(kStyleMarginRight), "7px");
     EXPECT_EQ(CHtmlEditor::cHtmlParagraph(p.GetNode()).GetAlign(), 3);
 }
 

@@ -1,6 +1,9 @@
 // The clipboard's HTML entry: set alone or beside the text and private formats.
 #include "platform/paint/Clipboard.h"
 
+#include <cstdint>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 TEST(ClipboardHtml, TheHtmlEntryGoesAloneOrBesideTheTextAndFormats)
@@ -11,7 +14,9 @@ TEST(ClipboardHtml, TheHtmlEntryGoesAloneOrBesideTheTextAndFormats)
     ASSERT_TRUE(setClipboardHtml("<B>加粗</B> text", true));
     EXPECT_EQ(getClipboardHtml(), "<B>加粗</B> text");
     EXPECT_EQ(getClipboardText(), "加粗 text");
-    EXPECT_TRUE(isClipboardFormatAvailable("HTML Format"));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(getClipboardData("HTML Format", bytes));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{'V', 0}));
 
     // Alone it replaces everything; the text entry is then gone.
     ASSERT_TRUE(setClipboardHtml("<I>x</I>"));
