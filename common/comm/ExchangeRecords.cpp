@@ -5,19 +5,6 @@
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Text.h"
 
-namespace exchange_records_detail {
-
-// The 6 code bytes as text, up to a zero byte.
-std::string CodeText(const std::uint8_t* p)
-{
-    std::string code(reinterpret_cast<const char*>(p), 6);
-    return code.substr(0, code.find('\0'));
-}
-
-} // namespace exchange_records_detail
-
-using namespace exchange_records_detail;
-
 std::vector<std::uint8_t> ClientAttachInfo::ToBytes() const
 {
     plat::RecordWriter w(kSize);
@@ -67,15 +54,13 @@ std::optional<ClientSessionInfo> ClientSessionInfo::FromBytes(const void* data, 
 
 std::vector<std::uint8_t> PricePush::ToBytes() const
 {
-    std::vector<std::uint8_t> out(kReadSize, 0);
-    plat::writeGbkField(out.data(), 6, code);
-    plat::RecordWriter w;
+    plat::RecordWriter w(kReadSize);
+    w.gbkText(code, 6);
+    w.fill(kBuyAt - 6);
     w.f32(buyThousandths);
-    std::copy(w.data().begin(), w.data().end(), out.begin() + kBuyAt);
-    plat::RecordWriter s;
-    s.f32(sellThousandths);
-    std::copy(s.data().begin(), s.data().end(), out.begin() + kSellAt);
-    return out;
+    w.fill(kSellAt - kBuyAt - 4);
+    w.f32(sellThousandths);
+    return w.take();
 }
 
 std::optional<PricePush> PricePush::FromBytes(const void* data, std::size_t size)
@@ -83,7 +68,7 @@ std::optional<PricePush> PricePush::FromBytes(const void* data, std::size_t size
     if (!data || size < kReadSize) return std::nullopt;
     plat::RecordReader r(data, kReadSize);
     PricePush push;
-    push.code = CodeText(static_cast<const std::uint8_t*>(data));
+    push.code = plat::readGbkField(data, 6);
     r.seek(kBuyAt);
     r.f32(push.buyThousandths);
     r.seek(kSellAt);
@@ -106,6 +91,6 @@ std::optional<TicketRequest> TicketRequest::FromBytes(const void* data, std::siz
     const auto* p = static_cast<const std::uint8_t*>(data);
     TicketRequest t;
     t.buy = p[exchangelink::kTicketSideAt] == exchangelink::kTicketSideBuy;
-    t.code = CodeText(p + exchangelink::kTicketCodeAt);
+    t.code = plat::readGbkField(p + exchangelink::kTicketCodeAt, 6);
     return t;
 }

@@ -30,8 +30,10 @@ constexpr std::uint32_t kSpinStyle = plat::UDS_ALIGNRIGHT | plat::UDS_ARROWKEYS;
 constexpr std::uint32_t kReadOnly = plat::ES_READONLY;
 
 // The exit-condition spins and their edits, in one order.
-constexpr int kConditionSpins[5] = {10129, 10130, 10136, 10138, 0};
-constexpr int kConditionEdits[5] = {10037, 10038, 10048, 10049, 0};
+constexpr int kConditionSpins[5] = {CDrawLineForXiaDan::kStopLossSpinId, CDrawLineForXiaDan::kTakeProfitSpinId,
+                                     CDrawLineForXiaDan::kTrailingSpinId, CDrawLineForXiaDan::kFallBackSpinId, 0};
+constexpr int kConditionEdits[5] = {CDrawLineForXiaDan::kStopLossEditId, CDrawLineForXiaDan::kTakeProfitEditId,
+                                     CDrawLineForXiaDan::kTrailingEditId, CDrawLineForXiaDan::kFallBackEditId, 0};
 
 void AddPositionTexts(plat::DialogTemplate& tpl, int top)
 {
@@ -54,56 +56,66 @@ void AddPriceAndLots(plat::DialogTemplate& tpl, const char* priceLabel)
     tpl.add(plat::DlgItemKind::Spin, D::kLotsSpinId, {}, {188, 24, 10, 12}, kSpinStyle);
 }
 
-plat::DialogTemplate OpenTemplate()
+// The top of both tickets: caption, the two sides, price, lots and the position texts.
+plat::DialogTemplate TicketTemplate(std::uint32_t id, const char* caption, int height, const char* firstSide,
+                                    const char* secondSide, const char* priceLabel)
 {
     using D = CDrawLineForXiaDan;
     plat::DialogTemplate tpl;
-    tpl.id = D::kOpenTemplateId;
-    tpl.caption = "画线下单-开仓";
-    tpl.rect = {0, 0, 226, 176};
-    tpl.radioButton("买入", D::kSideFirstId, {8, 8, 40, 10}, 0x00020000 /*WS_GROUP*/);
-    tpl.radioButton("卖出", D::kSideSecondId, {56, 8, 40, 10});
-    AddPriceAndLots(tpl, "开仓价");
+    tpl.id = id;
+    tpl.caption = caption;
+    tpl.rect = {0, 0, 226, height};
+    tpl.radioButton(firstSide, D::kSideFirstId, {8, 8, 40, 10}, 0x00020000 /*WS_GROUP*/);
+    tpl.radioButton(secondSide, D::kSideSecondId, {56, 8, 40, 10});
+    AddPriceAndLots(tpl, priceLabel);
     AddPositionTexts(tpl, 42);
+    return tpl;
+}
+
+void AddConfirmButtons(plat::DialogTemplate& tpl, int top)
+{
+    tpl.defPushButton("确认", plat::IDOK, {120, top, 48, 14});
+    tpl.pushButton("取消", plat::IDCANCEL, {172, top, 48, 14});
+}
+
+// One exit-condition row: its check (or a plain label), the points edit with its spin, and the tail text.
+void AddConditionRow(plat::DialogTemplate& tpl, int top, const char* label, int checkId, int editId, int spinId,
+                     const char* tail)
+{
+    if (checkId)
+        tpl.checkBox(label, checkId, {8, top + 1, 64, 10});
+    else
+        tpl.ltext(label, plat::IDC_STATIC, {20, top + 1, 20, 8});
+    tpl.editText(editId, {74, top, 40, 12});
+    tpl.add(plat::DlgItemKind::Spin, spinId, {}, {114, top, 10, 12}, kSpinStyle);
+    if (tail)
+        tpl.ltext(tail, plat::IDC_STATIC, {128, top + 2, 60, 8});
+}
+
+plat::DialogTemplate OpenTemplate()
+{
+    using D = CDrawLineForXiaDan;
+    plat::DialogTemplate tpl = TicketTemplate(D::kOpenTemplateId, "画线下单-开仓", 176, "买入", "卖出", "开仓价");
     tpl.groupBox("下列条件之一成立，则平仓：", plat::IDC_STATIC, {4, 58, 218, 94});
-    tpl.checkBox("与开仓价相差:", D::kStopLossCheckId, {8, 70, 64, 10});
-    tpl.editText(D::kStopLossEditId, {74, 69, 40, 12});
-    tpl.add(plat::DlgItemKind::Spin, D::kStopLossSpinId, {}, {114, 69, 10, 12}, kSpinStyle);
-    tpl.ltext("点时，则止损。", plat::IDC_STATIC, {128, 71, 60, 8});
-    tpl.checkBox("与开仓价相差:", D::kTakeProfitCheckId, {8, 86, 64, 10});
-    tpl.editText(D::kTakeProfitEditId, {74, 85, 40, 12});
-    tpl.add(plat::DlgItemKind::Spin, D::kTakeProfitSpinId, {}, {114, 85, 10, 12}, kSpinStyle);
-    tpl.ltext("点时，则止盈。", plat::IDC_STATIC, {128, 87, 60, 8});
-    tpl.checkBox("追踪止盈点数:", D::kTrailingCheckId, {8, 102, 64, 10});
-    tpl.editText(D::kTrailingEditId, {74, 101, 40, 12});
-    tpl.add(plat::DlgItemKind::Spin, D::kTrailingSpinId, {}, {114, 101, 10, 12}, kSpinStyle);
-    tpl.ltext("回落", plat::IDC_STATIC, {20, 118, 20, 8});
-    tpl.editText(D::kFallBackEditId, {74, 117, 40, 12});
-    tpl.add(plat::DlgItemKind::Spin, D::kFallBackSpinId, {}, {114, 117, 10, 12}, kSpinStyle);
-    tpl.ltext("点时，则止盈。", plat::IDC_STATIC, {128, 119, 60, 8});
+    AddConditionRow(tpl, 69, "与开仓价相差:", D::kStopLossCheckId, D::kStopLossEditId, D::kStopLossSpinId, "点时，则止损。");
+    AddConditionRow(tpl, 85, "与开仓价相差:", D::kTakeProfitCheckId, D::kTakeProfitEditId, D::kTakeProfitSpinId,
+                    "点时，则止盈。");
+    AddConditionRow(tpl, 101, "追踪止盈点数:", D::kTrailingCheckId, D::kTrailingEditId, D::kTrailingSpinId, nullptr);
+    AddConditionRow(tpl, 117, "回落", 0, D::kFallBackEditId, D::kFallBackSpinId, "点时，则止盈。");
     tpl.checkBox("收市前平仓，平仓时间为:", D::kCloseTimeCheckId, {8, 134, 100, 10});
     tpl.comboBox(D::kCloseTimeComboId, {110, 133, 50, 60});
     tpl.ltext("(这个时间必须为交易时间)", plat::IDC_STATIC, {8, 146, 120, 8});
-    tpl.defPushButton("确认", plat::IDOK, {120, 158, 48, 14});
-    tpl.pushButton("取消", plat::IDCANCEL, {172, 158, 48, 14});
+    AddConfirmButtons(tpl, 158);
     return tpl;
 }
 
 plat::DialogTemplate CloseTemplate()
 {
     using D = CDrawLineForXiaDan;
-    plat::DialogTemplate tpl;
-    tpl.id = D::kCloseTemplateId;
-    tpl.caption = "画线下单-平仓";
-    tpl.rect = {0, 0, 226, 96};
-    tpl.radioButton("卖出", D::kSideFirstId, {8, 8, 40, 10}, 0x00020000 /*WS_GROUP*/);
-    tpl.radioButton("买入", D::kSideSecondId, {56, 8, 40, 10});
-    AddPriceAndLots(tpl, "平仓价");
-    AddPositionTexts(tpl, 42);
+    plat::DialogTemplate tpl = TicketTemplate(D::kCloseTemplateId, "画线下单-平仓", 96, "卖出", "买入", "平仓价");
     tpl.ltext("可平仓", plat::IDC_STATIC, {8, 60, 30, 8});
     tpl.editText(D::kClosableId, {40, 58, 40, 12}, kReadOnly);
-    tpl.defPushButton("确认", plat::IDOK, {120, 78, 48, 14});
-    tpl.pushButton("取消", plat::IDCANCEL, {172, 78, 48, 14});
+    AddConfirmButtons(tpl, 78);
     return tpl;
 }
 

@@ -179,6 +179,15 @@ TEST(ExchangeRecords, PricePushAndTicketRequestReadWhatTheClientReads)
     PricePush push{"EURUSD", 1234.5f, 1234.3f};
     auto bytes = push.ToBytes();
     ASSERT_EQ(bytes.size(), 27u);
+    // The code at 0, the buy price at 15 and the sell price at 23, all else zero.
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "EURUSD");
+    float buy = 0, sell = 0;
+    std::memcpy(&buy, &bytes[15], 4);
+    std::memcpy(&sell, &bytes[23], 4);
+    EXPECT_FLOAT_EQ(buy, 1234.5f);
+    EXPECT_FLOAT_EQ(sell, 1234.3f);
+    for (std::size_t i : {6u, 10u, 14u, 19u, 22u})
+        EXPECT_EQ(bytes[i], 0) << i;
     auto read = PricePush::FromBytes(bytes.data(), bytes.size());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->code, "EURUSD");

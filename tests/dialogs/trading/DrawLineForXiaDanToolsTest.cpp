@@ -292,6 +292,86 @@ TEST(DrawLineTradingTime, TheCloseTimeIsTodayInMarketTime)
     EXPECT_EQ(ParseCloseTime("", now), 0);
 }
 
+TEST(DrawLineTradingTicket, BothTicketsCarryTheirCaptionsTextsAndIds)
+{
+    using D = CDrawLineForXiaDan;
+    using Kind = plat::DlgItemKind;
+    struct Item {
+        Kind kind;
+        int id;
+        std::string text;
+    };
+    auto items = [](const plat::DialogTemplate& tpl) {
+        std::vector<Item> out;
+        for (const auto& it : tpl.items)
+            if (it.kind != Kind::Static || !it.text.empty())
+                out.push_back({it.kind, it.id, it.text});
+        return out;
+    };
+    auto expect = [](const std::vector<Item>& got, const std::vector<Item>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(int(got[i].kind), int(want[i].kind)) << i;
+            EXPECT_EQ(got[i].id, want[i].id) << i;
+            EXPECT_EQ(got[i].text, want[i].text) << i;
+        }
+    };
+    constexpr int S = plat::IDC_STATIC;
+    D open(D::kOpenTemplateId, nullptr);
+    EXPECT_EQ(open.dialogTemplate().caption, "画线下单-开仓");
+    D close(D::kCloseTemplateId, nullptr);
+    EXPECT_EQ(close.dialogTemplate().caption, "画线下单-平仓");
+    std::vector<Item> openItems = items(open.dialogTemplate());
+    std::vector<Item> closeItems = items(close.dialogTemplate());
+    // Side radios first, then the price and lots with their spins.
+    for (auto* list : {&openItems, &closeItems}) {
+        ASSERT_GE(list->size(), 13u);
+        EXPECT_EQ((*list)[0].id, D::kSideFirstId);
+        EXPECT_EQ((*list)[1].id, D::kSideSecondId);
+        EXPECT_EQ((*list)[3].id, D::kPriceEditId);
+        EXPECT_EQ((*list)[4].id, D::kPriceSpinId);
+        EXPECT_EQ((*list)[5].text, "手数");
+        EXPECT_EQ((*list)[6].id, D::kLotsEditId);
+        EXPECT_EQ((*list)[7].id, D::kLotsSpinId);
+        EXPECT_EQ((*list)[9].id, D::kCanOpenId);
+        EXPECT_EQ((*list)[11].id, D::kHoldingId);
+        EXPECT_EQ((*list)[13].id, D::kBalanceId);
+    }
+    EXPECT_EQ(openItems[0].text, "买入");
+    EXPECT_EQ(openItems[1].text, "卖出");
+    EXPECT_EQ(openItems[2].text, "开仓价");
+    EXPECT_EQ(closeItems[0].text, "卖出");
+    EXPECT_EQ(closeItems[1].text, "买入");
+    EXPECT_EQ(closeItems[2].text, "平仓价");
+    expect({openItems.begin() + 14, openItems.end()},
+           {{Kind::Button, S, "下列条件之一成立，则平仓："},
+            {Kind::Button, D::kStopLossCheckId, "与开仓价相差:"},
+            {Kind::Edit, D::kStopLossEditId, ""},
+            {Kind::Spin, D::kStopLossSpinId, ""},
+            {Kind::Static, S, "点时，则止损。"},
+            {Kind::Button, D::kTakeProfitCheckId, "与开仓价相差:"},
+            {Kind::Edit, D::kTakeProfitEditId, ""},
+            {Kind::Spin, D::kTakeProfitSpinId, ""},
+            {Kind::Static, S, "点时，则止盈。"},
+            {Kind::Button, D::kTrailingCheckId, "追踪止盈点数:"},
+            {Kind::Edit, D::kTrailingEditId, ""},
+            {Kind::Spin, D::kTrailingSpinId, ""},
+            {Kind::Static, S, "回落"},
+            {Kind::Edit, D::kFallBackEditId, ""},
+            {Kind::Spin, D::kFallBackSpinId, ""},
+            {Kind::Static, S, "点时，则止盈。"},
+            {Kind::Button, D::kCloseTimeCheckId, "收市前平仓，平仓时间为:"},
+            {Kind::ComboBox, D::kCloseTimeComboId, ""},
+            {Kind::Static, S, "(这个时间必须为交易时间)"},
+            {Kind::Button, plat::IDOK, "确认"},
+            {Kind::Button, plat::IDCANCEL, "取消"}});
+    expect({closeItems.begin() + 14, closeItems.end()},
+           {{Kind::Static, S, "可平仓"},
+            {Kind::Edit, D::kClosableId, ""},
+            {Kind::Button, plat::IDOK, "确认"},
+            {Kind::Button, plat::IDCANCEL, "取消"}});
+}
+
 TEST_F(DrawLineTrading, ThePositionQueryAndItsReplyFillTheCloseTicket)
 {
     UseTradingWindow();
