@@ -200,7 +200,8 @@ bool ExportProgramIcon(const std::string& icoPath)
 
 int ReplaceProgramIcon(const std::string& programCopy, const std::string& icoPath)
 {
-    if (programCopy.empty() || icoPath.empty()) return 0;
+    // No program path is a bad argument; an empty icon path is an icon file that can't be opened.
+    if (programCopy.empty()) return 0;
     if (!plat::fileExists(programCopy)) return -1;
     std::string icoFile;
     if (!plat::readFile(icoPath, icoFile, kMaxIconFile)) return -2;

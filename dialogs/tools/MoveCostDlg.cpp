@@ -81,11 +81,11 @@ bool CMoveCostDlg::OnInitDialog()
     return true;
 }
 
-std::int32_t* CMoveCostDlg::SelectedDays(std::int32_t** count)
+std::array<std::int32_t, kMoveCostLimits>* CMoveCostDlg::SelectedDays(std::int32_t** count)
 {
     switch (m_tab.getCurSel()) {
-    case 0: *count = &m_pSettings->nDaysBefore; return m_pSettings->aDaysBefore.data();
-    case 1: *count = &m_pSettings->nDaysWithin; return m_pSettings->aDaysWithin.data();
+    case 0: *count = &m_pSettings->nDaysBefore; return &m_pSettings->aDaysBefore;
+    case 1: *count = &m_pSettings->nDaysWithin; return &m_pSettings->aDaysWithin;
     default: *count = nullptr; return nullptr;
     }
 }
@@ -132,20 +132,18 @@ void CMoveCostDlg::OnAdd()
     const int n = std::atoi(text.c_str());
     if (text.empty() || n <= 0) return;
     std::int32_t* count = nullptr;
-    std::int32_t* days = SelectedDays(&count);
+    auto* days = SelectedDays(&count);
     if (!days) return;
     if (*count >= kMoveCostLimits) {
         plat::messageBox(this, "现在最多只能设置10组数据");
         return;
     }
     *count = std::max<std::int32_t>(*count, 0);
-    if (std::find(days, days + *count, n) != days + *count) return;
-    days[*count] = n;
+    const auto used = days->begin() + *count;
+    if (std::find(days->begin(), used, n) != used) return;
+    (*days)[std::size_t(*count)] = n;
     *count += 1;
-    std::array<std::int32_t, kMoveCostLimits> ordered;
-    std::copy(days, days + kMoveCostLimits, ordered.begin());
-    OrderMoveCostDays(ordered, *count);
-    std::copy(ordered.begin(), ordered.end(), days);
+    OrderMoveCostDays(*days, *count);
     ChangedList();
 }
 
@@ -155,20 +153,15 @@ void CMoveCostDlg::OnDelete()
     if (selected < 0) return;
     const CKtListBox::ListData* record = m_list.GetRecord(selected);
     std::int32_t* count = nullptr;
-    std::int32_t* days = SelectedDays(&count);
+    auto* days = SelectedDays(&count);
     if (!record || !days) return;
     const int slot = int(record->dwId);
     if (slot < 0 || slot >= std::clamp(int(*count), 0, kMoveCostLimits)) return;
-    days[slot] = -1;
+    (*days)[std::size_t(slot)] = -1;
     *count -= 1;
-    std::array<std::int32_t, kMoveCostLimits> ordered;
-    std::copy(days, days + kMoveCostLimits, ordered.begin());
-    OrderMoveCostDays(ordered, *count);
-    std::copy(ordered.begin(), ordered.end(), days);
-    FillSelectedList();
+    OrderMoveCostDays(*days, *count);
+    ChangedList();
     if (m_list.getCount() > 0) m_list.setCurSel(std::max(selected - 1, 0));
-    RedrawChart();
-    SaveMoveCostSettings();
 }
 
 bool CMoveCostDlg::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)

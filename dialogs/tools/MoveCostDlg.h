@@ -27,7 +27,7 @@ public:
     CKtListBox& GetList() { return m_list; }
     plat::TabCtrl& GetTab() { return m_tab; }
     // The selected tab's list and its count; null without a selected tab.
-    std::int32_t* SelectedDays(std::int32_t** count);
+    std::array<std::int32_t, kMoveCostLimits>* SelectedDays(std::int32_t** count);
     void OnAdd();
     void OnDelete();
 

@@ -96,6 +96,7 @@ TEST(ProgramIcon, ReplacingChecksTheIcoAgainstTheCopysGroup)
     EXPECT_EQ(ReplaceProgramIcon(copy, ico), -1);
     ASSERT_TRUE(plat::writeFileAtomic(copy, "program"));
     EXPECT_EQ(ReplaceProgramIcon(copy, ico), -2);
+    EXPECT_EQ(ReplaceProgramIcon(copy, ""), -2) << "no icon chosen is an icon file that can't be opened";
     ASSERT_TRUE(plat::writeFileAtomic(ico, OneImageIco(10).substr(0, 20)));  // truncated
     EXPECT_EQ(ReplaceProgramIcon(copy, ico), -2);
 

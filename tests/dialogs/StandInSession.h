@@ -4,6 +4,7 @@
 
 #include "frame/session/MarketInitQueue.h"
 #include "tools/quoteserver/FramedClient.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,16 @@
 #include <vector>
 
 namespace dialogtest {
+
+// The stand-in as the program meets it: plain answers, and the markets pushed after the login.
+inline quoteserver::Options StandInOptions(std::uint32_t seed)
+{
+    quoteserver::Options options;
+    options.compress = false;
+    options.push = true;
+    options.seed = seed;
+    return options;
+}
 
 // The login packet of the stand-in's user "demo" with its plain password.
 inline std::vector<std::uint8_t> StandInLogin()

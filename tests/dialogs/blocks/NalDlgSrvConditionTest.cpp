@@ -274,11 +274,7 @@ TEST_F(ScreeningTest, TheStandInsAnswerFillsTheRowsAndTheirPrices)
 TEST_F(ScreeningTest, OverTheWireTheStandInsCodesAreTheStockTablesInstruments)
 {
     ClearAllBourses();
-    quoteserver::Options options;
-    options.compress = false;
-    options.push = true;
-    options.seed = 5;
-    quoteserver::Server server(options);
+    quoteserver::Server server(dialogtest::StandInOptions(5));
     ASSERT_TRUE(server.Start());
     quoteserver::FramedClient client(server.Port());
     dialogtest::LogInToStandIn(client);

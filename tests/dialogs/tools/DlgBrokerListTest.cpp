@@ -216,11 +216,7 @@ TEST_F(BrokerListTest, AnEmptySeatUnknownSeatsAndAnotherBroker)
 TEST_F(BrokerListTest, OverTheWireTheStandInAnswersEveryAskedSeat)
 {
     ClearAllBourses();
-    quoteserver::Options options;
-    options.compress = false;
-    options.push = true;
-    options.seed = 3;
-    quoteserver::Server server(options);
+    quoteserver::Server server(dialogtest::StandInOptions(3));
     ASSERT_TRUE(server.Start());
     quoteserver::FramedClient client(server.Port());
     dialogtest::LogInToStandIn(client);

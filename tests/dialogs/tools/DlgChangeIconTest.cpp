@@ -136,6 +136,11 @@ TEST_F(DlgChangeIconTest, AnIconOfAnotherLayoutIsRefusedAndNoCopyIsLeft)
     ASSERT_TRUE(ExportProgramIcon(pattern));
     std::string ico;
     ASSERT_TRUE(plat::readFile(pattern, ico));
+    // No icon chosen yet: the copy is made, then refused for the missing (empty) icon path.
+    boxes.clear();
+    Press(d, plat::IDOK);
+    EXPECT_EQ(boxes, std::vector<std::string>{"更改提示:更改失败：文件不存在或不能打开!"});
+    EXPECT_FALSE(plat::fileExists(Path("Fennick")));
     const struct {
         bool extra;
         int result;

@@ -3,6 +3,7 @@
 #include "dialogs/tools/MoveCostDlg.h"
 
 #include "app/AppTestSupport.h"
+#include "app/KtControlApp.h"
 #include "common/settings/PublicData.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "info/AskInputText.h"
@@ -26,6 +27,7 @@ protected:
     void SetUp() override
     {
         ProgramDirTest::SetUp();
+        app.SetProfileFile(Path("Setting/Brannock.ini"));
         saved = *GetMoveCostSettings();
         options = GetPublicData()->GetOptionFlags();
         SetMenuCommandServicesForTests(&services);
@@ -69,6 +71,14 @@ protected:
         const auto bytes = s.ToBytes();
         return std::int32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24);
     }
+    // What the profile holds of the block; empty when nothing was saved.
+    std::vector<std::uint8_t> Stored() const { return app.GetProfileBinary(kMoveCostSection, kMoveCostEntry); }
+    static std::vector<std::uint8_t> InMemory()
+    {
+        const auto bytes = GetMoveCostSettings()->ToBytes();
+        return {bytes.begin(), bytes.end()};
+    }
+    CKtControlApp app;
     MoveCostSettings saved;
     OptionFlagPair options;
     CountingServices services;
@@ -97,6 +107,7 @@ TEST_F(MoveCostDlgTest, AddedDaysAreListedInOrderAndKeptInTheBlock)
     EXPECT_EQ(WordAt(s, 96), -1);
     EXPECT_EQ(WordAt(s, 140), 3);
     EXPECT_EQ(services.redraws - opened, 3) << "one redraw per added value";
+    EXPECT_EQ(Stored(), InMemory()) << "every add is saved at once";
 
     // The first entry deleted: the new first is selected.
     d.GetList().setCurSel(0);
@@ -105,6 +116,16 @@ TEST_F(MoveCostDlgTest, AddedDaysAreListedInOrderAndKeptInTheBlock)
     EXPECT_EQ(d.GetList().getCurSel(), 0);
     EXPECT_EQ(WordAt(s, 60), 10);
     EXPECT_EQ(WordAt(s, 140), 2);
+    EXPECT_EQ(Stored(), InMemory());
+
+    // The last entry deleted: the one before it is selected.
+    d.GetList().setCurSel(1);
+    Press(d, D::kDeleteId);
+    EXPECT_EQ(Rows(d), std::vector<std::string>{"10天前成本分布"});
+    EXPECT_EQ(d.GetList().getCurSel(), 0);
+    EXPECT_EQ(WordAt(s, 64), -1);
+    EXPECT_EQ(WordAt(s, 140), 1);
+    EXPECT_EQ(Stored(), InMemory());
 }
 
 TEST_F(MoveCostDlgTest, AnEleventhValueIsRefusedAndTheActivityModeOpensItsTab)
@@ -119,11 +140,13 @@ TEST_F(MoveCostDlgTest, AnEleventhValueIsRefusedAndTheActivityModeOpensItsTab)
     Press(d, D::kAddId);
     EXPECT_EQ(boxes, std::vector<std::string>{"现在最多只能设置10组数据"});
     EXPECT_EQ(GetMoveCostSettings()->nDaysWithin, 10);
+    EXPECT_TRUE(Stored().empty()) << "a refused value saves nothing";
 
     Press(d, D::kEvenId);
     EXPECT_EQ(GetMoveCostSettings()->nMode, kMoveCostUniform);
     Press(d, D::kTriangularId);
     EXPECT_EQ(GetMoveCostSettings()->nMode, kMoveCostTriangular);
+    EXPECT_TRUE(Stored().empty()) << "the algorithm reaches the profile with the next add or delete";
 }
 
 TEST(MoveCostOrder, UsedValuesComeFirstInAscendingOrder)
