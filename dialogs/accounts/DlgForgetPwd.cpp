@@ -81,7 +81,7 @@ std::string Format(const char* format, const std::string& a, const std::string& 
 namespace forgetpwd = dlgforgetpwd_detail;
 
 
-CDlgForgetPwd::CDlgForgetPwd(plat::Window* parent) : CSkinnedDialog(forgetpwd::ForgetPwdTemplate(), parent) {}
+CDlgForgetPwd::CDlgForgetPwd(plat::Window* parent) : CCodeCountdownDialog(forgetpwd::ForgetPwdTemplate(), parent) {}
 
 CDlgForgetPwd::~CDlgForgetPwd() { destroy(); }
 
@@ -127,23 +127,6 @@ bool CDlgForgetPwd::IsHotItem(const ControlItem& item) const
     return item.id >= kHotFirst && item.id <= kHotLast;
 }
 
-void CDlgForgetPwd::OnItemClick(int id)
-{
-    switch (id) {
-    case kIdSendCode:
-        OnSendCode();
-        break;
-    case kIdConfirm:
-        OnOK();
-        break;
-    case kIdCancel:
-        OnCancel();
-        break;
-    default:
-        break;
-    }
-}
-
 void CDlgForgetPwd::SetItemText(const std::string& text, int id)
 {
     setDlgItemText(id, text);
@@ -174,8 +157,7 @@ bool CDlgForgetPwd::SendResetCode()
     CAccountRequests requests(this);
     const bool sent = requests.SendResetCode(mobile);
     // Whatever came back, the next code waits its time.
-    m_nCountdown = kCountdownSeconds;
-    setTimer(kCountdownTimer, 1000);
+    StartCountdown();
     ShowPrompt();
     if (!sent)
         SetItemText(requests.LastReplyMessage(), kIdcNotice);
@@ -275,21 +257,6 @@ void CDlgForgetPwd::OnOK()
     SetItemText({}, kIdcNotice);
     if (ResetPassword())
         COstBaseDialog::OnOK();
-}
-
-void CDlgForgetPwd::onTimer(std::uint32_t timerId)
-{
-    if (timerId != kCountdownTimer) {
-        CSkinnedDialog::onTimer(timerId);
-        return;
-    }
-    if (m_nCountdown > 0)
-        --m_nCountdown;
-    if (m_nCountdown <= 0) {
-        m_nCountdown = 0;
-        killTimer(kCountdownTimer);
-    }
-    ShowPrompt();
 }
 
 void CDlgForgetPwd::onPaint(plat::Dc& dc)

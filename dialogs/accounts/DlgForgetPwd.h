@@ -2,12 +2,12 @@
 // and then the simulated-trading account get it.
 #pragma once
 
-#include "controls/SkinnedDialog.h"
+#include "dialogs/accounts/CodeCountdownDialog.h"
 
 #include <cstdint>
 #include <string>
 
-class CDlgForgetPwd : public CSkinnedDialog {
+class CDlgForgetPwd : public CCodeCountdownDialog {
 public:
     static constexpr std::uint32_t kDialogId = 10371;
     static constexpr int kIdcMobile = 10484;
@@ -16,18 +16,9 @@ public:
     static constexpr int kIdcRepeat = 10537;
     static constexpr int kIdcPrompt = 10491;
     static constexpr int kIdcNotice = 10538;
-    static constexpr int kIdConfirm = 8193;
-    static constexpr int kIdCancel = 8194;
-    static constexpr int kIdSendCode = 8195;
-    static constexpr int kHotFirst = 8193;
-    static constexpr int kHotLast = 8196;
-    static constexpr std::uint32_t kCountdownTimer = 1;
-    static constexpr int kCountdownSeconds = 120;
 
     explicit CDlgForgetPwd(plat::Window* parent = nullptr);
     ~CDlgForgetPwd() override;
-
-    int GetCountdown() const { return m_nCountdown; }
 
     // Sets the control's text and repaints it.
     void SetItemText(const std::string& text, int id);
@@ -41,16 +32,11 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
-    void onTimer(std::uint32_t timerId) override;
     void onPaint(plat::Dc& dc) override;
     void describeModal(plat::ModalRequest& req) const override;
     const char* PosSection() const override;
     bool IsHotItem(const ControlItem& item) const override;
-    void OnItemClick(int id) override;
 
-    void OnSendCode();
-    void ShowPrompt();
-
-private:
-    int m_nCountdown = 0;
+    void OnSendCode() override;
+    void ShowPrompt() override;
 };

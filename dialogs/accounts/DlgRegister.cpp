@@ -64,7 +64,7 @@ std::string SettingPicture(const char* name) { return GetUserDataPath(kFolderSet
 namespace dlgregister = dlgregister_detail;
 
 
-CDlgRegister::CDlgRegister(plat::Window* parent) : CSkinnedDialog(dlgregister::RegisterTemplate(), parent) {}
+CDlgRegister::CDlgRegister(plat::Window* parent) : CCodeCountdownDialog(dlgregister::RegisterTemplate(), parent) {}
 
 CDlgRegister::~CDlgRegister() { destroy(); }
 
@@ -114,23 +114,6 @@ bool CDlgRegister::IsHotItem(const ControlItem& item) const
     return !(item.id == kIdSendCode && m_nCountdown > 0);
 }
 
-void CDlgRegister::OnItemClick(int id)
-{
-    switch (id) {
-    case kIdSendCode:
-        OnSendCode();
-        break;
-    case kIdConfirm:
-        OnConfirm();
-        break;
-    case kIdCancel:
-        OnCancel();
-        break;
-    default:
-        break;
-    }
-}
-
 void CDlgRegister::ShowNotice(const std::string& text)
 {
     setDlgItemText(kIdcNotice, text);
@@ -159,8 +142,7 @@ bool CDlgRegister::SendRegisterCode(std::string* message)
     CAccountRequests requests(this);
     const bool sent = requests.SendRegisterCode(getDlgItemText(kIdcMobile));
     // Whatever came back, the next code waits its time.
-    m_nCountdown = kCountdownSeconds;
-    setTimer(kCountdownTimer, 1000);
+    StartCountdown();
     if (message)
         *message = requests.LastReplyMessage();
     return sent;
@@ -232,18 +214,10 @@ void CDlgRegister::OnOK() { OnConfirm(); }
 
 void CDlgRegister::onTimer(std::uint32_t timerId)
 {
-    if (timerId != kCountdownTimer) {
-        CSkinnedDialog::onTimer(timerId);
-        return;
-    }
-    if (m_nCountdown > 0)
-        --m_nCountdown;
-    if (m_nCountdown <= 0) {
-        m_nCountdown = 0;
-        killTimer(kCountdownTimer);
-    }
-    ShowPrompt();
-    updateWindow();
+    CCodeCountdownDialog::onTimer(timerId);
+    // Each second's prompt is painted at once.
+    if (timerId == kCountdownTimer)
+        updateWindow();
 }
 
 void CDlgRegister::onPaint(plat::Dc& dc)

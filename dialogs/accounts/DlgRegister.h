@@ -2,13 +2,13 @@
 // password, and the web account and the simulated-trading account registered on confirm.
 #pragma once
 
-#include "controls/SkinnedDialog.h"
+#include "dialogs/accounts/CodeCountdownDialog.h"
 #include "platform/paint/Font.h"
 
 #include <cstdint>
 #include <string>
 
-class CDlgRegister : public CSkinnedDialog {
+class CDlgRegister : public CCodeCountdownDialog {
 public:
     static constexpr std::uint32_t kDialogId = 10355;
     static constexpr int kIdcMobile = 10484;
@@ -19,13 +19,6 @@ public:
     static constexpr int kIdcSpareCheck = 10489;
     static constexpr int kIdcNotice = 10490;
     static constexpr int kIdcPrompt = 10491;
-    static constexpr int kIdConfirm = 8193;
-    static constexpr int kIdCancel = 8194;
-    static constexpr int kIdSendCode = 8195;
-    static constexpr int kHotFirst = 8193;
-    static constexpr int kHotLast = 8196;
-    static constexpr std::uint32_t kCountdownTimer = 1;
-    static constexpr int kCountdownSeconds = 120;
 
     explicit CDlgRegister(plat::Window* parent = nullptr);
     ~CDlgRegister() override;
@@ -33,7 +26,6 @@ public:
     // The registered number and password, valid after IDOK.
     const std::string& GetMobile() const { return m_strMobile; }
     const std::string& GetPassword() const { return m_strPassword; }
-    int GetCountdown() const { return m_nCountdown; }
 
     // Sets the notice and repaints it at once.
     void ShowNotice(const std::string& text);
@@ -52,17 +44,15 @@ protected:
     void describeModal(plat::ModalRequest& req) const override;
     const char* PosSection() const override;
     bool IsHotItem(const ControlItem& item) const override;
-    void OnItemClick(int id) override;
 
-    void OnSendCode();
+    void OnSendCode() override;
     // The confirm area and Enter: the checks, both registrations, IDOK.
     void OnConfirm();
     // The prompt's text and colour for the countdown state.
-    void ShowPrompt();
+    void ShowPrompt() override;
 
 private:
     std::string m_strMobile;
     std::string m_strPassword;
     std::string m_strSpare;
-    int m_nCountdown = 0;
 };

@@ -62,7 +62,7 @@ TEST_F(DlgForgetPwdTest, TheFormIsCheckedInOrderBeforeAnyRequest)
     Fill(dialog, "1390000000", "246810", "secret1", "secret1");
     Click(dialog, ItemCentre(dialog, CDlgForgetPwd::kIdConfirm));
     EXPECT_EQ(RequestsTo(accountweb::kUpdatePwdPath), 1u);
-    EXPECT_NE(dialog.getDlgItemText(CDlgForgetPwd::kIdcNotice), "");
+    EXPECT_EQ(dialog.getDlgItemText(CDlgForgetPwd::kIdcNotice), "该手机号未注册");
     EXPECT_EQ(dialog.m_nModalResult, -1);
 }
 
@@ -88,7 +88,7 @@ TEST_F(DlgForgetPwdTest, BothPasswordsChangeAndAReplyWithAZeroIsSuccess)
     Open(wrongCode);
     Fill(wrongCode, "13900000000", "000000", "other12", "other12");
     Click(wrongCode, ItemCentre(wrongCode, CDlgForgetPwd::kIdConfirm));
-    EXPECT_NE(wrongCode.getDlgItemText(CDlgForgetPwd::kIdcNotice), "");
+    EXPECT_EQ(wrongCode.getDlgItemText(CDlgForgetPwd::kIdcNotice), "验证码错误");
     EXPECT_EQ(wrongCode.m_nModalResult, -1);
     server.SetDown(true);
     Click(wrongCode, ItemCentre(wrongCode, CDlgForgetPwd::kIdConfirm));
@@ -109,7 +109,7 @@ TEST_F(DlgForgetPwdTest, SendCodeChecksTheNumberAndCountsDownAfterAnyReply)
     dialog.setDlgItemText(CDlgForgetPwd::kIdcMobile, "13912345670");
     Click(dialog, send);
     EXPECT_EQ(RequestsTo(accountweb::kSmsPath), 1u);
-    EXPECT_NE(dialog.getDlgItemText(CDlgForgetPwd::kIdcNotice), "");
+    EXPECT_EQ(dialog.getDlgItemText(CDlgForgetPwd::kIdcNotice), "该手机号未注册");
     EXPECT_EQ(dialog.GetCountdown(), 120);
     plat::test::advanceSimulatedTime(2000);
     EXPECT_EQ(dialog.getDlgItemText(CDlgForgetPwd::kIdcPrompt), "请(118)秒后再发送");

@@ -80,7 +80,7 @@ TEST_F(DlgRegisterTest, AFailedCodeRequestStillStartsTheCountdownAndTheSendAreaR
     dialog.setDlgItemText(CDlgRegister::kIdcMobile, "13900000000");
     Click(dialog, send);
     EXPECT_EQ(RequestsTo(accountweb::kSmsPath), sent + 1);
-    EXPECT_NE(dialog.getDlgItemText(CDlgRegister::kIdcNotice), "");
+    EXPECT_EQ(dialog.getDlgItemText(CDlgRegister::kIdcNotice), "该手机号已注册");
     EXPECT_EQ(dialog.GetCountdown(), 120);
 }
 
@@ -113,7 +113,7 @@ TEST_F(DlgRegisterTest, ConfirmChecksTheNumberAndPasswordAndLeavesTheCodeToTheSe
     EXPECT_EQ(seen[0].path, accountweb::kRegisterPath);
     EXPECT_EQ(accountweb::FormValue(seen[0].body, "ActivationCode"), "");
     EXPECT_NE(seen[0].body.find("ActivationCode=&"), std::string::npos) << seen[0].body;
-    EXPECT_NE(dialog.getDlgItemText(CDlgRegister::kIdcNotice), "");
+    EXPECT_EQ(dialog.getDlgItemText(CDlgRegister::kIdcNotice), "验证码错误");
     EXPECT_EQ(dialog.m_nModalResult, -1);
 
     // A web service that says nothing: "错误原因未知!".
