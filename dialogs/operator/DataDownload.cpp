@@ -293,7 +293,7 @@ void CDataDownload::EnableControls(bool enable)
         set(kWholeHistoryId, false);
         set(kFromId, false);
         set(kToId, false);
-    } else if (item >= 102 && item <= 110 && item != 101) {
+    } else if (item >= 102 && item <= 110) {
         set(kWholeHistoryId, true);
         const bool pick = isDlgButtonChecked(kWholeHistoryId) == 0;
         set(kFromId, pick);

@@ -11,6 +11,7 @@
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/session/DataAnswer.h"
 #include "platform/base/Path.h"
+#include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/FileDialog.h"
 #include "platform/controls/MessageBox.h"
@@ -61,14 +62,6 @@ std::string PasswordText(std::int32_t password)
     char text[32];
     std::snprintf(text, sizeof text, "%ld", long(password));
     return text;
-}
-
-std::string TrimText(const std::string& s)
-{
-    const char* ws = " \t\r\n";
-    const std::size_t a = s.find_first_not_of(ws);
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(ws) - a + 1);
 }
 
 oper::ConnectBlock BlockOfServer(const CommConnectInfo& server)
@@ -296,7 +289,7 @@ void CDataToSrv::RemoveAll()
 std::string CDataToSrv::ReportPath(std::size_t row) const
 {
     if (row >= m_targets.size()) return {};
-    const std::string address = TrimText(m_targets[row]->block.Address());
+    const std::string address(plat::trimWhite(m_targets[row]->block.Address()));
     const std::string name = std::to_string(row) + "." + address + ".srvProcessinfo";
     // The address comes from a settings file: only a plain name below Setting/ is written.
     if (address.empty() || !plat::isSafeFileName(name)) return {};

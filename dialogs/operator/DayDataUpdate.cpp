@@ -5,6 +5,7 @@
 #include "common/instruments/StockLookup.h"
 #include "data/comm/CommDataManager.h"
 #include "data/store/DataFileName.h"
+#include "data/store/StoreSources.h"
 #include "dialogs/operator/OperatorData.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/Path.h"
@@ -95,49 +96,12 @@ const char* PeriodFolder(int kind)
     }
 }
 
+constexpr const char* kOnlyBasePeriodsSaveText = "只有一分钟、五分钟、日线才能够保存，其他周期只是参照产生！";
+constexpr const char* kOnlyBasePeriodsLoadText = "只有一分钟、五分钟、日线才能够装入！";
+
 double EditNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
-void PutLe(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
-}
-
-std::uint32_t GetLe(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-
 } // namespace
-
-void PutStockDayImage(const StockDay& bar, std::uint8_t* out)
-{
-    const std::uint32_t fields[] = {bar.date,
-                                    std::uint32_t(bar.open),
-                                    std::uint32_t(bar.high),
-                                    std::uint32_t(bar.low),
-                                    std::uint32_t(bar.close),
-                                    std::uint32_t(bar.amount),
-                                    bar.volume,
-                                    std::uint32_t(bar.further),
-                                    std::uint32_t(bar.flags),
-                                    0};
-    for (int i = 0; i < 10; ++i) PutLe(out + 4 * i, fields[i]);
-}
-
-StockDay StockDayFromImage(const std::uint8_t* in)
-{
-    StockDay bar;
-    bar.date = GetLe(in);
-    bar.open = std::int32_t(GetLe(in + 4));
-    bar.high = std::int32_t(GetLe(in + 8));
-    bar.low = std::int32_t(GetLe(in + 12));
-    bar.close = std::int32_t(GetLe(in + 16));
-    bar.amount = std::int32_t(GetLe(in + 20));
-    bar.volume = GetLe(in + 24);
-    bar.further = std::int32_t(GetLe(in + 28));
-    bar.flags = std::int32_t(GetLe(in + 32));
-    return bar;
-}
 
 CDayDataUpdate::CDayDataUpdate(CDayDataFigure* figure, plat::Window* parent, CDayDataUpdate** slot)
     : COstBaseDialog(DayDataTemplate(), parent), m_pFigure(figure), m_ppSlot(slot)
@@ -286,7 +250,7 @@ std::string CDayDataUpdate::StoreFilePath() const
 bool CDayDataUpdate::DeleteAll()
 {
     if (!PeriodAllowed()) {
-        plat::messageBox(this, "只有一分钟、五分钟、日线才能够保存，其他周期只是参照产生！");
+        plat::messageBox(this, kOnlyBasePeriodsSaveText);
         return false;
     }
     const std::string path = StoreFilePath();
@@ -300,21 +264,21 @@ bool CDayDataUpdate::DeleteAll()
 bool CDayDataUpdate::SaveToFile(const std::string& path)
 {
     if (!PeriodAllowed()) {
-        plat::messageBox(this, "只有一分钟、五分钟、日线才能够保存，其他周期只是参照产生！");
+        plat::messageBox(this, kOnlyBasePeriodsSaveText);
         return false;
     }
     const std::vector<StockDay>* bars = m_pFigure->GetBars();
     if (!bars || bars->empty()) return false;
     std::string data(bars->size() * oper::kBarSize, '\0');
     for (std::size_t i = 0; i < bars->size(); ++i)
-        PutStockDayImage((*bars)[i], reinterpret_cast<std::uint8_t*>(&data[i * oper::kBarSize]));
+        StockDayToBytes((*bars)[i], reinterpret_cast<std::uint8_t*>(&data[i * oper::kBarSize]));
     return plat::writeFileAtomic(path, data);
 }
 
 bool CDayDataUpdate::LoadFromFile(const std::string& path)
 {
     if (!PeriodAllowed()) {
-        plat::messageBox(this, "只有一分钟、五分钟、日线才能够装入！");
+        plat::messageBox(this, kOnlyBasePeriodsLoadText);
         return false;
     }
     std::string data;
@@ -334,7 +298,7 @@ bool CDayDataUpdate::LoadFromFile(const std::string& path)
     }
     std::vector<StockDay> bars;
     for (std::size_t at = 0; at < data.size(); at += oper::kBarSize)
-        bars.push_back(StockDayFromImage(reinterpret_cast<const std::uint8_t*>(data.data() + at)));
+        bars.push_back(StockDayFromBytes(reinterpret_cast<const std::uint8_t*>(data.data() + at)));
     m_pFigure->SetInstrument(code);
     ApplyBars(std::move(bars));
     m_pFigure->MarkBarsFromFile();
@@ -368,7 +332,7 @@ int CDayDataUpdate::SendToServer()
         return 0;
     }
     std::vector<std::uint8_t> image(oper::kBarSize, 0);
-    PutStockDayImage(bar, image.data());
+    StockDayToBytes(bar, image.data());
     const oper::Bytes packet = oper::BuildBarModificationRequest(std::uint32_t(id()), period, multiple,
                                                                  std::atoi(password.c_str()), code, image);
     return connection->SendData(packet.data(), int(packet.size())) > 0 ? 1 : 0;
@@ -377,8 +341,7 @@ int CDayDataUpdate::SendToServer()
 void CDayDataUpdate::ChooseFile(bool save)
 {
     if (!PeriodAllowed()) {
-        plat::messageBox(this, save ? "只有一分钟、五分钟、日线才能够保存，其他周期只是参照产生！"
-                                    : "只有一分钟、五分钟、日线才能够装入！");
+        plat::messageBox(this, save ? kOnlyBasePeriodsSaveText : kOnlyBasePeriodsLoadText);
         return;
     }
     const std::string store = StoreFilePath();

@@ -31,10 +31,6 @@ public:
     virtual void AskData() = 0;
 };
 
-// A bar's 40-byte file and wire image and back.
-void PutStockDayImage(const StockDay& bar, std::uint8_t* out);
-StockDay StockDayFromImage(const std::uint8_t* in);
-
 class CDayDataUpdate : public COstBaseDialog {
 public:
     static constexpr std::uint32_t kDialogId = 196;

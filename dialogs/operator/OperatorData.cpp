@@ -55,14 +55,6 @@ void PutText(std::uint8_t* p, std::size_t width, const std::string& text)
     std::memcpy(p, text.data(), std::min(text.size(), width - 1));
 }
 
-std::string Trim(const std::string& s)
-{
-    const char* ws = " \t\r\n";
-    const std::size_t a = s.find_first_not_of(ws);
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(ws) - a + 1);
-}
-
 Bytes Head(std::size_t size, std::uint16_t type, std::uint32_t requester, std::int32_t field16)
 {
     Bytes b(size, 0);
@@ -311,7 +303,7 @@ bool ParseTextMessage(const std::uint8_t* p, int length, std::string& out)
     if (!p || length < 20 || std::uint16_t(Get16(p)) != kTypeText) return false;
     const std::int32_t n = Get32(p + 16);
     if (n < 0 || n > length - 20) return false;
-    out = Trim(plat::fromGbk(FieldText(p + 20, std::size_t(n))));
+    out = std::string(plat::trimWhite(plat::fromGbk(FieldText(p + 20, std::size_t(n)))));
     return true;
 }
 
@@ -326,7 +318,7 @@ bool ParseProcessReport(const std::uint8_t* p, int length, std::vector<ReportLin
     if (std::size_t(count) > (std::size_t(length) - kReportRecordsAt) / record) return false;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::uint8_t* r = p + kReportRecordsAt + record * std::size_t(i);
-        out.push_back({Get32(r), Trim(plat::fromGbk(FieldText(r + 4, std::size_t(textLength))))});
+        out.push_back({Get32(r), std::string(plat::trimWhite(plat::fromGbk(FieldText(r + 4, std::size_t(textLength)))))});
     }
     return true;
 }

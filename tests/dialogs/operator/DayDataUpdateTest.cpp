@@ -3,6 +3,7 @@
 #include "dialogs/operator/DayDataUpdate.h"
 
 #include "common/instruments/MarketTypes.h"
+#include "data/store/StoreSources.h"
 #include "dialogs/operator/OperatorData.h"
 #include "tests/data/comm/CommDataWindow.h"
 #include "tests/dialogs/operator/OperatorTestSupport.h"
@@ -123,7 +124,7 @@ TEST_F(DayDataTest, BarFilesLoadInWholeRecordsAndOnlyForTheStoredPeriods)
     std::string image(120, '\0');
     for (int i = 0; i < 3; ++i) {
         StockDay d = Day(20240110 + std::uint32_t(i));
-        PutStockDayImage(d, reinterpret_cast<std::uint8_t*>(&image[std::size_t(i) * 40]));
+        StockDayToBytes(d, reinterpret_cast<std::uint8_t*>(&image[std::size_t(i) * 40]));
     }
     ASSERT_TRUE(plat::writeFileAtomic(good, image));
     ASSERT_TRUE(w.LoadFromFile(good));

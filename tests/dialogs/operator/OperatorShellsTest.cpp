@@ -45,6 +45,15 @@ TEST_F(ShellsTest, TheAssignmentAsksForTheAccountThenTheGroupThenEnds)
     EXPECT_EQ(OpenDialog("CUserTechDistribute", frame, true), plat::IDOK);
     EXPECT_EQ(statuses, (std::vector<std::string>{"请输入分配的行情帐号", "请选择指标组名称"}));
     EXPECT_EQ(endedWith, plat::IDOK);
+
+    // Cancel closes it with nothing typed.
+    script.dialogs[CUserTechDistribute::kDialogId] = [&](plat::Dialog& d, int) {
+        d.send(plat::WM_COMMAND, plat::makeWParam(plat::IDCANCEL, plat::BN_CLICKED), 0);
+        endedWith = d.result();
+        return d.result();
+    };
+    EXPECT_EQ(OpenDialog("CUserTechDistribute", frame, true), plat::IDCANCEL);
+    EXPECT_EQ(endedWith, plat::IDCANCEL);
 }
 
 TEST_F(ShellsTest, TheServerPanelIsMadeOnceAndShowsNoWindow)

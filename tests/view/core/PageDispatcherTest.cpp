@@ -10,6 +10,7 @@
 #include "app/ChildFrames.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "common/instruments/StockUserInfo.h"
+#include "data/store/DataFolders.h"
 #include "dialogs/AreaStatisticsDlg.h"
 #include "dialogs/DlgDrawObjList.h"
 #include "dialogs/datamaint/DlgFinanceData.h"
@@ -960,6 +961,9 @@ TEST_F(PageDispatcher, FileCommandsGoToTheTopPagesDocument)
 
 TEST_F(PageDispatcher, ModifyDataOpensOneMaintenanceWindowOnThePagesInstrumentAndPeriod)
 {
+    // The window's corrected bars go to the store below the test's program folder.
+    ResetDataFoldersForTests();
+    InitDataFolders();
     StockUserInfo* stock = Stock("600000");
     ASSERT_NE(stock, nullptr);
     struct Case {
@@ -1021,4 +1025,5 @@ TEST_F(PageDispatcher, ModifyDataOpensOneMaintenanceWindowOnThePagesInstrumentAn
         page->SetOwnPane(ViewPane::TechAnalysis, nullptr);
         EXPECT_EQ(TechDayDataWindow(), nullptr) << c.period;
     }
+    ResetDataFoldersForTests();
 }
