@@ -1,11 +1,13 @@
 #include "dialogs/DlgClose.h"
 
+#include "common/DibFile.h"
 #include "common/FolderBuilder.h"
 #include "info/web/HtmlCtrl.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DialogTemplate.h"
+#include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 
 #include <filesystem>
@@ -98,5 +100,11 @@ void CDlgClose::OnItemClick(int id)
 void CDlgClose::onPaint(plat::Dc& dc)
 {
     dc.setBkMode(plat::TRANSPARENT);
-    PaintSkin(dc, GetUserDataPath(kFolderSetting) + kHotPicture);
+    if (m_bmpBack.isNull()) return;
+    dc.drawBitmap(0, 0, m_bmpBack);
+    // The lit picture shows both buttons lit: it covers the whole window while either is hovered.
+    plat::Bitmap over;
+    const std::string folder = GetUserDataPath(kFolderSetting);
+    if (LoadDibFile(over, folder + (m_nHover != 0 ? kHotPicture : kPicture)) && !over.isNull())
+        dc.drawBitmap(0, 0, over);
 }

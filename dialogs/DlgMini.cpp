@@ -4,7 +4,6 @@
 #include "common/instruments/StockLookup.h"
 #include "common/ValueFormat.h"
 #include "common/settings/FormulaLinks.h"
-#include "common/settings/PublicData.h"
 #include "controls/CustomsMemDC.h"
 #include "controls/SkinBitmaps.h"
 #include "controls/grid/GridPaintSupport.h"
@@ -55,16 +54,10 @@ constexpr std::uint16_t kMiniFirstReferenceClasses[] = {
     0x5210, 0x5300, 0x5350, 0x5360, 0x5400, 0x5500, 0x5700, 0x5810, 0x5820, 0x5830, 0x5840,
     0x5850, 0x5900, 0x5D80, 0x5D90, 0x5DA0, 0x5DB0, 0x5DC0, 0x5DD0, 0x5DE0, 0x5E10, 0x5E20};
 
-const plat::Font* MiniFont(const char* name)
-{
-    FontProperty* entry = GetPublicData() ? GetPublicData()->FindFontEntry(name) : nullptr;
-    return entry ? entry->GetFont() : nullptr;
-}
-
 void MiniText(plat::Dc& dc, const char* fontName, plat::Color colour, const std::string& text, plat::Rect r,
               unsigned format)
 {
-    const plat::Font* font = MiniFont(fontName);
+    const plat::Font* font = gridpaint::NamedFont(fontName);
     plat::FontSelect select(dc, font);
     plat::TextColorSelect c(dc, colour);
     dc.drawText(text, r, format | plat::DT_SINGLELINE);
@@ -72,7 +65,7 @@ void MiniText(plat::Dc& dc, const char* fontName, plat::Color colour, const std:
 
 int MiniTextWidth(plat::Dc& dc, const char* fontName, const std::string& text)
 {
-    plat::FontSelect select(dc, MiniFont(fontName));
+    plat::FontSelect select(dc, gridpaint::NamedFont(fontName));
     return dc.getTextExtent(text).cx;
 }
 

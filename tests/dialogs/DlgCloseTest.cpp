@@ -4,10 +4,12 @@
 #include "dialogs/DlgClose.h"
 
 #include "app/AppTestSupport.h"
+#include "common/DibFile.h"
 #include "controls/LoginPos.h"
 #include "dialogs/accounts/PromptSkinFiles.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestSupport.h"
 
@@ -21,6 +23,7 @@ class ProbeClose : public CDlgClose {
 public:
     int drags = 0;
     using CDlgClose::HoverIndex;
+    using CDlgClose::onPaint;
 
 protected:
     void OnNcLButtonDown(int hitTest, plat::Point p) override
@@ -80,6 +83,33 @@ TEST_F(DlgCloseTest, WithoutTempOkNeverLightsAndBothActWithTheDragPosted)
     plat::App::processEvents(0);
     EXPECT_EQ(e.m_nModalResult, -1);
     EXPECT_EQ(e.drags, 1);
+}
+
+TEST_F(DlgCloseTest, HoveringEitherButtonPaintsTheWholeLitPicture)
+{
+    EnsurePromptSkinFiles();
+    Section("TEMP=0,0,1,1\nOK=70,150,90,30\nCancel=190,150,90,30\n");
+    plat::Bitmap plain, lit;
+    ASSERT_TRUE(LoadDibFile(plain, Path("Setting/close.bmp")));
+    ASSERT_TRUE(LoadDibFile(lit, Path("Setting/close_down.bmp")));
+    const plat::Point inCancel{195, 155};
+    ASSERT_NE(plain.pixel(inCancel.x, inCancel.y), lit.pixel(inCancel.x, inCancel.y));
+
+    ProbeClose d;
+    ASSERT_TRUE(d.createModeless(nullptr));
+    const auto paintAt = [&](plat::Point p) {
+        plat::Bitmap canvas(kClosePromptWidth, kClosePromptHeight);
+        plat::Dc dc;
+        dc.selectBitmap(canvas);
+        d.onPaint(dc);
+        dc.selectBitmap(plat::Bitmap());
+        return canvas.pixel(p.x, p.y);
+    };
+    EXPECT_EQ(paintAt(inCancel), plain.pixel(inCancel.x, inCancel.y));
+    // Hovering OK lights Cancel too: the lit picture is drawn over the whole window.
+    plat::test::injectMouse(d, plat::WM_MOUSEMOVE, {100, 160});
+    ASSERT_EQ(d.HoverIndex(), 1);
+    EXPECT_EQ(paintAt(inCancel), lit.pixel(inCancel.x, inCancel.y));
 }
 
 TEST_F(DlgCloseTest, WithoutThePictureEnterAndEscStillAnswer)

@@ -96,10 +96,14 @@ TEST_F(DlgMiniTest, MaxShowsTheOwnerOnlyWhenThereIsOneAndCloseHides)
     ASSERT_TRUE(mini.Create(&owner));
     mini.show(plat::SW_SHOW);
     const plat::Rect max = mini.Items()[3]->rect;
+    ASSERT_FALSE(owner.isVisible());
+    plat::test::injectMouse(mini, plat::WM_MOUSEMOVE, {max.left + 5, max.top + 5});
+    ASSERT_EQ(mini.HoverIndex(), 3);
     plat::test::injectMouse(mini, plat::WM_LBUTTONDOWN, {max.left + 5, max.top + 5});
     plat::test::injectMouse(mini, plat::WM_LBUTTONUP, {max.left + 5, max.top + 5});
     EXPECT_TRUE(owner.isVisible());
     EXPECT_TRUE(mini.isVisible());
+    EXPECT_EQ(mini.HoverIndex(), 0);
 
     CDlgMini lone;
     ASSERT_TRUE(lone.Create());
