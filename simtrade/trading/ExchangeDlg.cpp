@@ -19,6 +19,8 @@
 #include "simtrade/ticket/OrderDlg.h"
 #include "platform/paint/Dc.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/ui/DeferWindowPos.h"
+#include "simtrade/skin/RenderManager.h"
 
 namespace exchange_dlg_detail {
 
@@ -33,11 +35,22 @@ constexpr std::uint32_t kVkEscape = 0x1B;
 constexpr std::uint32_t kVkF1 = 0x70;
 constexpr std::uint32_t kVkF4 = 0x73;
 
+constexpr std::uint32_t kNewOrderId = kCmdNewOrder;
+constexpr std::uint32_t kRefreshId = kCmdRefresh;
+constexpr const char* kTabHot = "Res\\main\\tab_dots_highlight.png";
+constexpr const char* kTabDown = "Res\\main\\tab_dots_down.png";
+constexpr plat::Color kTextColor = plat::rgb(230, 230, 230);
+
+// The list's and the buttons' places for a client area of that size.
+plat::Rect ListRect(int cx, int cy) { return plat::Rect{1, 27, cx, cy}; }
+plat::Rect NewOrderRect(int cx) { return plat::Rect{cx - 200, 0, cx - 200 + 49, 26}; }
+plat::Rect RefreshRect(int cx) { return plat::Rect{cx - 150, 0, cx - 150 + 45, 26}; }
+
 } // namespace exchange_dlg_detail
 
 using namespace exchange_dlg_detail;
 
-CExchangeDlg::CExchangeDlg(ExchangeData& data) : m_data(data) {}
+CExchangeDlg::CExchangeDlg(ExchangeData& data) : CSkinManager(102, nullptr), m_data(data) {}
 
 CExchangeDlg::~CExchangeDlg() { destroy(); }
 
@@ -57,8 +70,10 @@ bool CExchangeDlg::Create(const std::string& firstArgument)
     const bool barLives = bar.valid() && plat::isProcessAlive(plat::ProcessId(bar.pid));
     plat::CreateParams p;
     p.text = "Exchange";
-    p.style = barLives ? plat::WS_POPUP : plat::WS_OVERLAPPEDWINDOW;
+    // No system caption either way: alone the frame draws its own buttons.
+    p.style = barLives ? plat::WS_POPUP : plat::WS_POPUP | plat::WS_MINIMIZEBOX | plat::WS_MAXIMIZEBOX;
     p.rect = plat::Rect{0, 0, 800, 240};
+    SetFrameMode(barLives ? kFrameEmbedded : kFrameAlone);
     if (!create(p)) return false;
     plat::Ipc::publish(id(), {exchangelink::kCommandMessage});
     if (barLives) {
@@ -68,6 +83,8 @@ bool CExchangeDlg::Create(const std::string& firstArgument)
         if (plat::Ipc::sendCopyData(bar, id(), exchangelink::kAttachKind, record.data(), record.size(), &result,
                                     exchangelink::kSendTimeoutMs))
             m_bar = bar;
+        else
+            SetFrameMode(kFrameAlone);  // the bar did not take it: a window of its own
     }
     plat::postMessage(id(), plat::WM_COMMAND, kCmdLoginStart, 0);
     return true;
@@ -77,11 +94,51 @@ int CExchangeDlg::onCreate() { return SetupWindow() ? 0 : -1; }
 
 bool CExchangeDlg::SetupWindow()
 {
+    if (!InitFrame(m_data.resourceMarker)) return false;
+    CRenderManager& skin = *CRenderManager::GetInstance();
+    const int font0 = skin.AddFont("微软雅黑", 14, true);
+    const int font1 = skin.AddFont("微软雅黑", 13, false);
+    skin.AddFont("微软雅黑", 18, false);
+    const int w = clientRect().width(), h = clientRect().height();
+
+    if (!m_tabs.Create(plat::Rect{1, 1, 401, 27}, *this, kTabId)) return false;
+    for (const char* caption : {"账户信息", "持仓单", "委托单", "成交单"}) m_tabs.insertItem(m_tabs.getItemCount(), caption);
+    m_tabs.SetItemSize(80, 25);
+    m_tabs.setFont(skin.GetFont(font0));
+    m_tabs.SetTextColor(kTextColor);
+    m_tabs.SetItemBackImage(kTabHot, kTabDown);
+    m_tabs.setCurSel(0);
+
+    const struct {
+        CSkinButton& button;
+        const char* text;
+        plat::Rect rect;
+        std::uint32_t id;
+        plat::Color color;
+    } buttons[] = {{m_newOrder, "下单", NewOrderRect(w), kNewOrderId, plat::rgb(200, 255, 0)},
+                   {m_refresh, "刷新", RefreshRect(w), kRefreshId, kTextColor}};
+    for (const auto& b : buttons) {
+        if (!b.button.Create(b.text, plat::WS_CHILD | plat::WS_VISIBLE, b.rect, *this, b.id)) return false;
+        b.button.SetTextColor(b.color);
+        b.button.SetBackImage(kTabHot, kTabDown, kTabDown, kTabHot);
+    }
+
+    if (!m_list.Create(plat::LVS_REPORT, ListRect(w, h), *this, kListId)) return false;
+    m_list.SetHeaderImages("Res\\ListCtrl\\folder_nav_item_bg_hover.png", "Res\\ListCtrl\\folder_nav_item_bg_pressed.png",
+                           "Res\\ListCtrl\\category_sep.png");
+    m_list.SetHeaderHeight(30);
+    m_list.SetItemImages("Res\\ListCtrl\\item_bg_hover.png", "Res\\ListCtrl\\item_bg_selected.png");
+    m_list.SetScrollImage("Res\\ScrollBar\\SKIN_SCROLL.bmp");
+    m_list.setFont(skin.GetFont(font1));
+    m_list.SetRowHeight(24);
+    m_list.SetColors(plat::rgb(200, 200, 200), kTextColor);
+    m_list.SetScrollColors(plat::rgb(32, 32, 32), kTextColor);
+    m_list.show(plat::SW_HIDE);
+
     m_request = std::make_unique<CDownloadFileCtrl>(m_data);
     if (!m_request->Create(*this)) return false;
     m_request->SetMainWindow(id());
     m_data.requestWindow = m_request.get();
-    if (!m_list.create(plat::LVS_REPORT, plat::Rect{1, 27, 800, 240}, *this, kListId)) return false;
     m_ticket = std::make_unique<COrderDlg>(m_data);
     if (!m_ticket->Create(*this)) return false;
     m_ticket->showNotice = [this](const std::string& t) { Notice(t); };
@@ -97,18 +154,30 @@ void CExchangeDlg::OpenTicket(const OrderParam& param)
         m_ticket->Open(param);
 }
 
-void CExchangeDlg::onSize(std::uint32_t, int cx, int cy)
+void CExchangeDlg::onSize(std::uint32_t type, int cx, int cy)
 {
-    if (m_list.exists()) m_list.moveWindow(plat::Rect{1, 27, cx, cy});
+    CSkinManager::onSize(type, cx, cy);
+    if (!m_list.exists() || !m_newOrder.exists() || !m_refresh.exists()) return;
+    plat::DeferredWindowPos batch = plat::beginDeferWindowPos(3);
+    plat::deferWindowPos(batch, m_list, ListRect(cx, cy));
+    plat::deferWindowPos(batch, m_newOrder, NewOrderRect(cx));
+    plat::deferWindowPos(batch, m_refresh, RefreshRect(cx));
+    plat::endDeferWindowPos(batch);
 }
 
-void CExchangeDlg::onPaint(plat::Dc& dc)
+void CExchangeDlg::DrawFrame(plat::Dc& dc, int width, int height)
 {
-    dc.setTextColor(plat::rgb(230, 230, 230));
+    CSkinManager::DrawFrame(dc, width, height);
+    const CRenderManager& skin = *CRenderManager::GetInstance();
+    dc.setBkMode(plat::TRANSPARENT);
+    dc.setTextColor(kTextColor);
     if (!LoggedIn()) {
+        dc.selectFont(skin.GetFont(2));
         dc.textOut(50, 50, kLoggedOutText);
         return;
     }
+    dc.selectFont(skin.GetFont(1));
+    dc.textOut(width - 8 * int(plat::gbkLength(m_data.displayName)) - 215, 3, m_data.displayName);
     const auto fields = m_tab == 0 && m_request->CachedReply(0) ? AccountFields(*m_request->CachedReply(0), m_data.displayName)
                                                                 : decltype(AccountFields("", "")){};
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -123,6 +192,7 @@ void CExchangeDlg::onPaint(plat::Dc& dc)
 void CExchangeDlg::RefreshList()
 {
     if (!LoggedIn()) m_tab = 0;
+    if (m_tabs.exists() && m_tabs.getCurSel() != m_tab) m_tabs.setCurSel(m_tab);
     if (m_tab == 0) {
         m_list.show(plat::SW_HIDE);
         invalidate();
@@ -182,10 +252,14 @@ void CExchangeDlg::SelectTab(int tab)
     plat::postMessage(id(), plat::WM_TIMER, kPollTimer, 0);
 }
 
-bool CExchangeDlg::onCommand(std::uint32_t cmd, std::uint32_t, plat::WindowId from)
+bool CExchangeDlg::onCommand(std::uint32_t cmd, std::uint32_t code, plat::WindowId from)
 {
+    if (CSkinManager::onCommand(cmd, code, from)) return true;
     const int value = std::int32_t(from);
     switch (cmd) {
+    case kCmdMarketClose:
+    case kCmdLimitClose:
+    case kCmdCancelOrder: OpenRowTicket(cmd); return true;
     case kCmdClose: Close(); return true;
     case kCmdLoginOk:
         if (const ServerInfo* s = m_data.CurrentServer()) {
@@ -316,6 +390,8 @@ void CExchangeDlg::Close()
     if (LoggedIn()) m_request->StartRequest(LogoutUrl(m_data));
     killTimer(kPollTimer);
     killTimer(kKeepAliveTimer);
+    CRenderManager::GetInstance()->ClearImage();
+    m_ticket.reset();
     if (onEnd) onEnd();
 }
 
@@ -365,16 +441,91 @@ bool CExchangeDlg::onCopyData(std::uint64_t, const plat::CopyData& data)
     return true;
 }
 
+bool CExchangeDlg::IsFilteredKey(plat::MsgId msg, std::uint32_t vk)
+{
+    return (msg == plat::WM_KEYDOWN && (vk == kVkEscape || vk == kVkF1)) || (msg == plat::WM_SYSKEYDOWN && vk == kVkF4);
+}
+
+bool CExchangeDlg::preTranslateMessage(plat::Msg& msg)
+{
+    if (IsFilteredKey(msg.message, std::uint32_t(msg.wParam))) return true;
+    return CSkinManager::preTranslateMessage(msg);
+}
+
 void CExchangeDlg::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (vk == kVkEscape || vk == kVkF1) return;
-    plat::Window::onKeyDown(vk, repeat, flags);
+    if (IsFilteredKey(plat::WM_KEYDOWN, vk)) return;
+    CSkinManager::onKeyDown(vk, repeat, flags);
 }
 
 void CExchangeDlg::onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
 {
-    if (vk == kVkF4) return;
-    plat::Window::onSysKeyDown(vk, repeat, flags);
+    if (IsFilteredKey(plat::WM_SYSKEYDOWN, vk)) return;
+    CSkinManager::onSysKeyDown(vk, repeat, flags);
+}
+
+bool CExchangeDlg::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)
+{
+    if (!header) return false;
+    if (w == kTabId && header->code == plat::TCN_SELCHANGE) {
+        SelectTab(m_tabs.getCurSel());
+        return true;
+    }
+    if (w == kListId && header->code == plat::NM_RCLICK) {
+        ShowContextMenu();
+        return true;
+    }
+    if (w == kListId && header->code == plat::NM_DBLCLK) {
+        if (m_tab == 1 && m_list.getSelectionMark() != -1) plat::postMessage(id(), plat::WM_COMMAND, kCmdMarketClose, 0);
+        return true;
+    }
+    return CSkinManager::onNotify(w, header, result);
+}
+
+std::vector<MenuEntry> CExchangeDlg::ContextMenuEntries(int tab)
+{
+    if (tab == 1) return {{kCmdNewOrder, "新订单"}, {0, ""}, {kCmdMarketClose, "市价平仓"}, {kCmdLimitClose, "指价平仓"}};
+    if (tab == 2) return {{kCmdNewOrder, "新订单"}, {0, ""}, {kCmdCancelOrder, "撤销委托单"}};
+    return {};
+}
+
+void CExchangeDlg::ShowContextMenu()
+{
+    if (m_list.getSelectionMark() == -1) return;
+    CSkinMenu menu;
+    menu.SetMenuImages("Res\\Menu\\menu_left_bg.png", "Res\\Menu\\menu_right_bg.png", "Res\\Menu\\menu_selected.png",
+                       "Res\\Menu\\menu_separtor.png");
+    for (const MenuEntry& e : ContextMenuEntries(m_tab)) {
+        if (e.first == 0)
+            menu.appendSeparator();
+        else
+            menu.appendMenu(plat::MF_STRING, e.first, e.second);
+    }
+    const plat::Point at = plat::getCursorPos();
+    menu.Track(at.x, at.y, *this);
+}
+
+OrderParam CExchangeDlg::RowTicket(std::uint32_t command, const std::vector<std::string>& columns)
+{
+    const auto column = [&columns](std::size_t c) { return c < columns.size() ? columns[c] : std::string(); };
+    OrderParam param;
+    param.kind = command == kCmdMarketClose ? 1 : command == kCmdLimitClose ? 3 : 4;
+    param.orderId = column(0);
+    param.name = column(2);
+    param.side = plat::equalsNoCase(column(4), "买") ? 0 : 1;
+    param.lots = column(5);
+    param.stopLoss = column(7);
+    param.takeProfit = column(8);
+    return param;
+}
+
+void CExchangeDlg::OpenRowTicket(std::uint32_t command)
+{
+    const int row = m_list.getSelectionMark();
+    if (row < 0 || row >= m_list.getItemCount()) return;
+    std::vector<std::string> columns;
+    for (int c = 0; c < m_list.columnCount(); ++c) columns.push_back(m_list.getItemText(row, c));
+    OpenTicket(RowTicket(command, columns));
 }
 
 plat::LParam CExchangeDlg::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)

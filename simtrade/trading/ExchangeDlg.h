@@ -7,9 +7,12 @@
 #include <memory>
 #include <string>
 
+#include <utility>
+#include <vector>
+
 #include "platform/controls/ListView.h"
 #include "platform/ui/Ipc.h"
-#include "platform/ui/Window.h"
+#include "simtrade/frame/SkinManager.h"
 
 struct ExchangeData;
 class CDownloadFileCtrl;
@@ -28,6 +31,9 @@ struct OrderParam {
 };
 
 inline constexpr std::uint32_t kCmdClose = 2;
+inline constexpr std::uint32_t kCmdMarketClose = 1145;
+inline constexpr std::uint32_t kCmdLimitClose = 1146;
+inline constexpr std::uint32_t kCmdCancelOrder = 1147;
 inline constexpr std::uint32_t kCmdLoginReset = 1148;
 inline constexpr std::uint32_t kCmdChangePassword = 1149;
 inline constexpr std::uint32_t kCmdNewOrder = 2032;
@@ -38,9 +44,13 @@ inline constexpr std::uint32_t kPollTimer = 0;
 inline constexpr std::uint32_t kKeepAliveTimer = 1;
 inline constexpr std::uint32_t kKeepAliveMs = 7000;
 inline constexpr std::uint32_t kListId = 1008;
+inline constexpr std::uint32_t kTabId = 2030;
 inline constexpr const char* kLoggedOutText = "交易功能需要账号登录后才能使用！";
 
-class CExchangeDlg : public plat::Window {
+// One item of the list's context menu: a command id, or 0 for a separator.
+using MenuEntry = std::pair<std::uint32_t, std::string>;
+
+class CExchangeDlg : public CSkinManager {
 public:
     explicit CExchangeDlg(ExchangeData& data);
     ~CExchangeDlg() override;
@@ -55,6 +65,11 @@ public:
     // Fills the current tab's view from the cached replies (tab 0 while logged out).
     void RefreshList();
     const plat::ListView& List() const { return m_list; }
+    plat::ListView& List() { return m_list; }
+    const CSkinTabCtrl& Tabs() const { return m_tabs; }
+    CSkinTabCtrl& Tabs() { return m_tabs; }
+    CSkinButton& NewOrderButton() { return m_newOrder; }
+    CSkinButton& RefreshButton() { return m_refresh; }
     COrderDlg* Ticket() const { return m_ticket.get(); }
     // The password change window once command 1149 opened it, else null.
     CChangePwdDlg* PasswordWindow() const { return m_password.get(); }
@@ -70,11 +85,19 @@ public:
     static plat::RemoteWindow BarOfArgument(const std::string& firstArgument);
     // Rows of 9 fields and more: buy, sell, stop distance and spread of listed instruments.
     static void ApplyPrices(ExchangeData& data, const std::string& reply);
+    // The list's context menu items on a tab (none outside tabs 1 and 2).
+    static std::vector<MenuEntry> ContextMenuEntries(int tab);
+    // The ticket of command 1145, 1146 or 1147 for a row of the list (its column texts).
+    static OrderParam RowTicket(std::uint32_t command, const std::vector<std::string>& columns);
+    // Escape and F1 pressed, or Alt+F4: keys the window swallows.
+    static bool IsFilteredKey(plat::MsgId msg, std::uint32_t vk);
 
 protected:
     int onCreate() override;
     void onDestroy() override;
-    void onPaint(plat::Dc& dc) override;
+    void DrawFrame(plat::Dc& dc, int width, int height) override;
+    bool preTranslateMessage(plat::Msg& msg) override;
+    bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
     void onClose() override;
     void onSize(std::uint32_t type, int cx, int cy) override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
@@ -87,6 +110,8 @@ protected:
 private:
     bool SetupWindow();
     void OpenMappedTicket(int keyAndSide);
+    void OpenRowTicket(std::uint32_t command);
+    void ShowContextMenu();
     bool LoggedIn() const;
     void Notice(const std::string& text);
     void OpenTicket(const OrderParam& param);
@@ -99,7 +124,9 @@ private:
     ExchangeData& m_data;
     plat::RemoteWindow m_bar;
     std::unique_ptr<CDownloadFileCtrl> m_request;
-    plat::ListView m_list;
+    CSkinTabCtrl m_tabs;
+    CSkinListCtrl m_list;
+    CSkinButton m_newOrder, m_refresh;
     std::unique_ptr<CChangePwdDlg> m_password;
     std::unique_ptr<COrderDlg> m_ticket;
     int m_tab = 0;

@@ -92,7 +92,10 @@ TEST_F(ExchangeDlgTest, LogsInAloneKeepsAliveAndLogsInAgainAfterADrop)
 {
     ASSERT_TRUE(m_dlg.Create("/0"));
     EXPECT_FALSE(m_dlg.Embedded());
-    EXPECT_EQ(m_dlg.style() & plat::WS_CAPTION, plat::WS_CAPTION);  // alone: a window of its own
+    // Alone: a window of its own without a system caption; the frame draws its buttons.
+    EXPECT_FALSE(m_dlg.isChild());
+    EXPECT_EQ(m_dlg.style() & plat::WS_CAPTION, 0u);
+    EXPECT_NE(m_dlg.CaptionButton(kFrameClose), nullptr);
     ASSERT_TRUE(WaitFor([&] { return m_data.loginToken == "T1"; }));
     ASSERT_TRUE(Settle());
     const auto payloads = m_server.decodedPayloads();

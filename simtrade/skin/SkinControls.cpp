@@ -1,0 +1,266 @@
+#include "simtrade/skin/SkinControls.h"
+
+#include "platform/paint/Dc.h"
+#include "simtrade/skin/RenderManager.h"
+
+namespace {
+
+CImageEx* SkinImage(const std::string& path) { return path.empty() ? nullptr : CRenderManager::GetInstance()->GetImage(path); }
+
+// The colour of an image's top-left pixel: the frame colour of the frame pictures.
+plat::Color EdgeColor(const std::string& path, plat::Color fallback)
+{
+    const CImageEx* image = SkinImage(path);
+    return image && !image->IsNull() ? image->Image().pixel(0, 0) : fallback;
+}
+
+void DrawCentredText(plat::Dc& dc, const std::string& text, plat::Rect r, const plat::Font& font, plat::Color color)
+{
+    dc.selectFont(font);
+    dc.setTextColor(color);
+    dc.setBkMode(plat::TRANSPARENT);
+    dc.drawText(text, r, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
+}
+
+} // namespace
+
+// --- CSkinButton ---
+
+CSkinButton::~CSkinButton()
+{
+    setPainter(nullptr);
+    destroy();
+}
+
+bool CSkinButton::Create(const std::string& text, std::uint32_t style, const plat::Rect& rect, plat::Window& parent,
+                         std::uint32_t id)
+{
+    const std::uint32_t kind = m_type == kRadio ? plat::BS_AUTORADIOBUTTON : plat::BS_PUSHBUTTON;
+    if (!create(text, (style & ~0xFu) | kind, rect, parent, id)) return false;
+    setPainter(this);
+    return true;
+}
+
+void CSkinButton::SetBackImage(const std::string& normal, const std::string& hot, const std::string& pressed,
+                               const std::string& focus, const plat::Rect* part)
+{
+    m_back = {normal, hot, pressed, focus};
+    m_hasPart = part != nullptr;
+    if (part) m_part = *part;
+    if (exists()) invalidate(false);
+}
+
+void CSkinButton::SetButtonType(int type)
+{
+    if (type != kPush && type != kRadio) type = kPush;
+    if (type == m_type) return;
+    m_type = type;
+    if (!exists() || !parent()) return;
+    // The widget's kind is fixed at creation: make it again with the same place, text and font.
+    plat::Window& owner = *parent();
+    const std::string caption = text();
+    const plat::Rect rect = rectInParent();
+    const std::uint32_t id = controlId(), windowStyle = style();
+    const plat::Font f = font();
+    setPainter(nullptr);
+    destroy();
+    if (Create(caption, windowStyle, rect, owner, id)) setFont(f);
+}
+
+void CSkinButton::SetSize(int width, int height)
+{
+    const plat::Rect r = rectInParent();
+    moveWindow(r.left, r.top, width, height);
+}
+
+void CSkinButton::SetCheckImage(const std::string& normal, const std::string& hot, const std::string& tickNormal,
+                                const std::string& tickHot)
+{
+    m_check = {normal, hot, tickNormal, tickHot};
+    if (exists()) invalidate(false);
+}
+
+void CSkinButton::SetTextColor(plat::Color color)
+{
+    m_textColor = color;
+    if (exists()) invalidate(false);
+}
+
+std::string CSkinButton::ImageForState(std::uint32_t state) const
+{
+    const bool hot = (state & plat::ODS_HOTLIGHT) != 0;
+    if (m_type == kRadio) return m_check[((state & plat::ODS_CHECKED) ? 2 : 0) + (hot ? 1 : 0)];
+    if (state & plat::ODS_SELECTED) return m_back[2];
+    if (hot) return m_back[1];
+    if (state & plat::ODS_FOCUS) return m_back[3];
+    return m_back[0];
+}
+
+void CSkinButton::paint(plat::Control&, plat::Dc& dc, const plat::Rect& rect, std::uint32_t state)
+{
+    CImageEx* image = SkinImage(ImageForState(state));
+    plat::Rect textRect = rect;
+    if (m_type == kRadio) {
+        if (image) {
+            const int y = rect.top + (rect.height() - image->GetHeight()) / 2;
+            image->DrawImage(dc, rect.left, y);
+            textRect.left += image->GetWidth() + 4;
+        }
+        dc.selectFont(font());
+        dc.setTextColor(m_textColor);
+        dc.setBkMode(plat::TRANSPARENT);
+        dc.drawText(text(), textRect, plat::DT_LEFT | plat::DT_VCENTER | plat::DT_SINGLELINE);
+        return;
+    }
+    if (image) image->DrawExtrude(dc, m_hasPart ? m_part : rect);
+    DrawCentredText(dc, text(), textRect, font(), (state & plat::ODS_DISABLED) ? plat::rgb(128, 128, 128) : m_textColor);
+}
+
+// --- CSkinTabCtrl ---
+
+CSkinTabCtrl::~CSkinTabCtrl()
+{
+    setPainter(nullptr);
+    destroy();
+}
+
+bool CSkinTabCtrl::Create(const plat::Rect& rect, plat::Window& parent, std::uint32_t id)
+{
+    if (!create(0, rect, parent, id)) return false;
+    setPainter(this);
+    return true;
+}
+
+void CSkinTabCtrl::SetItemSize(int width, int height)
+{
+    m_itemSize = plat::Size{width, height};
+    if (exists()) invalidate(false);
+}
+
+void CSkinTabCtrl::SetItemBackImage(const std::string& hot, const std::string& selected)
+{
+    m_hot = hot;
+    m_selected = selected;
+    if (exists()) invalidate(false);
+}
+
+plat::Rect CSkinTabCtrl::ItemRect(int index) const
+{
+    plat::Rect r;
+    if (m_itemSize.cx <= 0 || m_itemSize.cy <= 0) {
+        getItemRect(index, &r);
+        return r;
+    }
+    return plat::Rect{index * m_itemSize.cx, 0, (index + 1) * m_itemSize.cx, m_itemSize.cy};
+}
+
+void CSkinTabCtrl::paint(plat::Control&, plat::Dc& dc, const plat::Rect& rect, std::uint32_t)
+{
+    dc.fillSolidRect(rect, plat::rgb(32, 32, 32));
+    const int selected = getCurSel();
+    for (int i = 0; i < getItemCount(); ++i) {
+        plat::Rect r;
+        getItemRect(i, &r);  // where the strip takes the clicks
+        if (m_itemSize.cx > 0 && m_itemSize.cy > 0) r = plat::Rect{r.left, r.top, r.left + m_itemSize.cx, r.top + m_itemSize.cy};
+        if (CImageEx* image = SkinImage(i == selected ? m_selected : (getItemState(i) & plat::TCIS_HIGHLIGHTED) ? m_hot : ""))
+            image->DrawExtrude(dc, r);
+        DrawCentredText(dc, getItemText(i), r, font(), m_textColor);
+    }
+}
+
+// --- CSkinListCtrl ---
+
+bool CSkinListCtrl::Create(std::uint32_t style, const plat::Rect& rect, plat::Window& parent, std::uint32_t id)
+{
+    if (!create(style, rect, parent, id, 0)) return false;
+    setExtendedStyle(getExtendedStyle() | plat::LVS_EX_FULLROWSELECT);
+    setHeaderOverlay([this](plat::Dc& dc) { DrawHeader(dc); });
+    return true;
+}
+
+void CSkinListCtrl::SetHeaderImages(const std::string& back, const std::string& pressed, const std::string& separator)
+{
+    m_headerBack = back;
+    m_headerPressed = pressed;
+    m_headerSeparator = separator;
+    if (exists()) invalidateHeader();
+}
+
+void CSkinListCtrl::SetItemImages(const std::string& hover, const std::string& selected)
+{
+    m_hover = hover;
+    m_selected = selected;
+    // The rows show the selected image's colour under the selection.
+    if (exists()) setTextBkColor(plat::kNoColor);
+}
+
+void CSkinListCtrl::SetColors(plat::Color back, plat::Color text)
+{
+    setBkColor(back);
+    setTextColor(text);
+}
+
+void CSkinListCtrl::SetScrollColors(plat::Color back, plat::Color text)
+{
+    m_scrollBack = back;
+    m_scrollText = text;
+}
+
+void CSkinListCtrl::DrawHeader(plat::Dc& dc) const
+{
+    const plat::Rect all = headerClientRect();
+    if (CImageEx* back = SkinImage(m_headerBack)) back->DrawExtrude(dc, all);
+    CImageEx* separator = SkinImage(m_headerSeparator);
+    for (int c = 0; c < columnCount(); ++c) {
+        plat::Rect r;
+        if (!getHeaderItemRect(c, &r)) continue;
+        if (c == headerPressedItem())
+            if (CImageEx* pressed = SkinImage(m_headerPressed)) pressed->DrawExtrude(dc, r);
+        if (separator) separator->DrawExtrude(dc, plat::Rect{r.right - 1, r.top, r.right + 1, r.bottom});
+        plat::Rect textRect{r.left + 6, r.top, r.right - 2, r.bottom};
+        dc.selectFont(font());
+        dc.setTextColor(m_headerText);
+        dc.setBkMode(plat::TRANSPARENT);
+        dc.drawText(getColumnText(c), textRect, plat::DT_LEFT | plat::DT_VCENTER | plat::DT_SINGLELINE);
+    }
+}
+
+// --- CSkinComboBox, CSkinEdit ---
+
+void CSkinComboBox::SetFrameImages(const std::string& normal, const std::string& hot)
+{
+    m_frameNormal = normal;
+    m_frameHot = hot;
+    setFrameColor(EdgeColor(normal, plat::rgb(160, 160, 160)));
+}
+
+void CSkinComboBox::SetArrowImages(const std::string& normal, const std::string& hot, const std::string& pressed)
+{
+    m_arrowNormal = normal;
+    m_arrowHot = hot;
+    m_arrowPressed = pressed;
+}
+
+void CSkinEdit::SetFrameImages(const std::string& normal, const std::string& hot)
+{
+    m_frameNormal = normal;
+    m_frameHot = hot;
+    setFrameColor(EdgeColor(normal, plat::rgb(160, 160, 160)));
+}
+
+// --- CSkinMenu ---
+
+void CSkinMenu::SetMenuImages(const std::string& bar, const std::string& back, const std::string& hover,
+                              const std::string& separator)
+{
+    m_bar = bar;
+    m_back = back;
+    m_hover = hover;
+    m_separator = separator;
+    setPopupBackground(EdgeColor(back, plat::kNoColor));
+}
+
+std::uint32_t CSkinMenu::Track(int x, int y, plat::Window& owner)
+{
+    return trackPopupMenu(plat::TPM_LEFTALIGN | plat::TPM_RIGHTBUTTON, x, y, &owner);
+}
