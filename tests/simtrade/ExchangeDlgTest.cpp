@@ -3,6 +3,9 @@
 #include "simtrade/ticket/OrderCheck.h"
 #include "simtrade/password/ChangePwdDlg.h"
 #include "simtrade/ticket/OrderDlg.h"
+#include "simtrade/skin/RenderManager.h"
+#include "simtrade/skin/SkinResources.h"
+#include "platform/controls/Menu.h"
 
 #include "common/TextScramble.h"
 #include "common/comm/ExchangeLink.h"
@@ -289,4 +292,127 @@ TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
     EXPECT_GE(Seen("logout="), 1);
     EXPECT_EQ(CExchangeDlg::BarOfArgument("/0").valid(), false);
     EXPECT_EQ(CExchangeDlg::BarOfArgument("/12x").valid(), false);
+}
+
+TEST_F(ExchangeDlgTest, TheSkinnedWindowsTabsLayoutAndKeys)
+{
+    ASSERT_GT(EnsureSkinResources(m_dir), 0);
+    ASSERT_TRUE(m_dlg.Create("/0"));
+    EXPECT_EQ(m_dlg.FrameMode(), kFrameAlone);
+    EXPECT_EQ(m_dlg.childById(kTabId), &m_dlg.Tabs());
+    ASSERT_EQ(m_dlg.Tabs().getItemCount(), 4);
+    const char* captions[] = {"账户信息", "持仓单", "委托单", "成交单"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(m_dlg.Tabs().getItemText(i), captions[i]);
+    EXPECT_EQ(m_dlg.Tabs().getCurSel(), 0);
+    EXPECT_EQ(m_dlg.Tabs().ItemSize(), (plat::Size{80, 25}));
+    EXPECT_EQ(m_dlg.Tabs().rectInParent(), (plat::Rect{1, 1, 401, 27}));
+    EXPECT_EQ(m_dlg.NewOrderButton().text(), "下单");
+    EXPECT_EQ(m_dlg.NewOrderButton().TextColor(), plat::rgb(200, 255, 0));
+    EXPECT_EQ(m_dlg.RefreshButton().text(), "刷新");
+    EXPECT_EQ(m_dlg.List().style() & plat::WS_VISIBLE, 0u);
+
+    // The layout of WM_SIZE: list, buttons and caption buttons from the new size.
+    m_dlg.send(plat::WM_SIZE, 0, plat::makeLParam(600, 300));
+    EXPECT_EQ(m_dlg.List().rectInParent(), (plat::Rect{1, 27, 600, 300}));
+    EXPECT_EQ(m_dlg.NewOrderButton().rectInParent(), (plat::Rect{400, 0, 449, 26}));
+    EXPECT_EQ(m_dlg.RefreshButton().rectInParent(), (plat::Rect{450, 0, 495, 26}));
+    ASSERT_NE(m_dlg.CaptionButton(kFrameClose), nullptr);
+    EXPECT_EQ(m_dlg.CaptionButton(kFrameClose)->rectInParent().left, 559);
+
+    // Escape, F1 and Alt+F4 are swallowed before any child sees them; other keys pass.
+    const struct {
+        plat::MsgId msg;
+        std::uint32_t vk;
+        bool swallowed;
+    } keys[] = {{plat::WM_KEYDOWN, 0x1B, true},   {plat::WM_KEYDOWN, 0x70, true}, {plat::WM_SYSKEYDOWN, 0x73, true},
+                {plat::WM_KEYDOWN, 0x73, false},  {plat::WM_KEYDOWN, 0x41, false}, {plat::WM_KEYUP, 0x1B, false}};
+    for (const auto& k : keys) {
+        plat::Msg msg{m_dlg.List().id(), k.msg, k.vk, 0, {}};
+        EXPECT_EQ(m_dlg.List().preTranslateChain(msg), k.swallowed) << k.msg << " " << k.vk;
+    }
+
+    // A tab click (TCN_SELCHANGE) refills the list: logged in, tab 1 shows positions.
+    ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
+    ASSERT_TRUE(Settle());
+    std::string row;
+    for (int k = 0; k < 17; ++k) row += (k ? "|" : "") + std::string(k == 5 ? "EURUSD" : k == 6 ? "0" : "f" + std::to_string(k));
+    m_server.setOrderList(1, "header\n" + row + "\n");
+    EXPECT_TRUE(m_dlg.Tabs().chooseTab(1));
+    EXPECT_EQ(m_dlg.CurrentTab(), 1);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_dlg.List().columnCount(), 13);
+    ASSERT_EQ(m_dlg.List().getItemCount(), 1);
+    EXPECT_NE(m_dlg.List().style() & plat::WS_VISIBLE, 0u);
+
+    // Right-click without a selected row: no menu.
+    std::vector<std::vector<MenuEntry>> shown;
+    std::uint32_t choose = 0;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) {
+        std::vector<MenuEntry> items;
+        for (const auto& item : menu.items()) items.emplace_back(item.id, item.text);
+        shown.push_back(items);
+        return choose;
+    });
+    plat::NmListView nm;
+    nm.hdr.code = plat::NM_RCLICK;
+    nm.hdr.idFrom = kListId;
+    m_dlg.send(plat::WM_NOTIFY, kListId, plat::LParam(&nm));
+    EXPECT_TRUE(shown.empty());
+    // With a row: the tab's items; choosing one opens the ticket for the row.
+    m_dlg.List().setItemState(0, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+    m_dlg.List().setSelectionMark(0);
+    choose = kCmdLimitClose;
+    m_dlg.send(plat::WM_NOTIFY, kListId, plat::LParam(&nm));
+    plat::setMenuTrackHook(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], CExchangeDlg::ContextMenuEntries(1));
+    ASSERT_TRUE(WaitFor([&] { return m_tickets.size() == 1; }));  // the chosen command is posted
+    EXPECT_EQ(m_tickets[0].kind, 3);
+    EXPECT_EQ(m_tickets[0].orderId, "f2");
+    EXPECT_EQ(m_tickets[0].name, "EURUSD");
+    EXPECT_EQ(m_tickets[0].side, 0);
+    EXPECT_EQ(m_tickets[0].lots, "f7");
+
+    // A double click on tab 1 posts 1145: a market close of the row.
+    nm.hdr.code = plat::NM_DBLCLK;
+    m_dlg.send(plat::WM_NOTIFY, kListId, plat::LParam(&nm));
+    ASSERT_TRUE(WaitFor([&] { return m_tickets.size() == 2; }));
+    EXPECT_EQ(m_tickets[1].kind, 1);
+    EXPECT_EQ(m_tickets[1].orderId, "f2");
+
+    // Closing releases the image cache.
+    EXPECT_GT(CRenderManager::GetInstance()->ImageCount(), 0u);
+    m_dlg.send(plat::WM_COMMAND, kCmdClose, 0);
+    EXPECT_TRUE(m_ended);
+    EXPECT_EQ(CRenderManager::GetInstance()->ImageCount(), 0u);
+}
+
+TEST(ExchangeDlgRows, ContextMenuItemsAndRowTickets)
+{
+    const std::vector<MenuEntry> none;
+    EXPECT_EQ(CExchangeDlg::ContextMenuEntries(0), none);
+    EXPECT_EQ(CExchangeDlg::ContextMenuEntries(3), none);
+    EXPECT_EQ(CExchangeDlg::ContextMenuEntries(1),
+              (std::vector<MenuEntry>{{2032, "新订单"}, {0, ""}, {1145, "市价平仓"}, {1146, "指价平仓"}}));
+    EXPECT_EQ(CExchangeDlg::ContextMenuEntries(2), (std::vector<MenuEntry>{{2032, "新订单"}, {0, ""}, {1147, "撤销委托单"}}));
+
+    const std::vector<std::string> row = {"77", "t", "XAUUSD", "黄金", "卖", "3", "1.5", "1.40", "1.90", "x"};
+    const struct {
+        std::uint32_t command;
+        int kind;
+    } cases[] = {{kCmdMarketClose, 1}, {kCmdLimitClose, 3}, {kCmdCancelOrder, 4}};
+    for (const auto& c : cases) {
+        const OrderParam p = CExchangeDlg::RowTicket(c.command, row);
+        EXPECT_EQ(p.kind, c.kind);
+        EXPECT_EQ(p.orderId, "77");
+        EXPECT_EQ(p.name, "XAUUSD");
+        EXPECT_EQ(p.side, 1);
+        EXPECT_EQ(p.lots, "3");
+        EXPECT_EQ(p.stopLoss, "1.40");
+        EXPECT_EQ(p.takeProfit, "1.90");
+    }
+    // A short row gives empty fields, never a read past its end.
+    const OrderParam shortRow = CExchangeDlg::RowTicket(kCmdMarketClose, {"1", "2", "EURUSD"});
+    EXPECT_EQ(shortRow.name, "EURUSD");
+    EXPECT_EQ(shortRow.lots, "");
 }

@@ -136,6 +136,8 @@ TEST_F(ExchangeProgramTest, SlashZeroRunsAloneAndSendsNoRecord)
 {
     Start("/0");
     ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+    // The first start wrote the client's skin pictures, the resource marker among them.
+    EXPECT_TRUE(fs::is_regular_file(m_root + "Exchange/Res/Main/back.png"));
     plat::RemoteWindow client;
     ASSERT_TRUE(WaitFor([&] {
         for (const auto& w : plat::Ipc::findWindows("", ""))
