@@ -48,8 +48,15 @@ std::vector<QToolButton*> scrollButtons(const QTabBar* bar) {
 class TabBarWidget : public QTabBar {
  public:
   std::function<void()> laidOut;
+  QSize fixedSize;  // every tab's size when valid
 
  protected:
+  QSize tabSizeHint(int index) const override {
+    return fixedSize.isValid() ? fixedSize : QTabBar::tabSizeHint(index);
+  }
+  QSize minimumTabSizeHint(int index) const override {
+    return fixedSize.isValid() ? fixedSize : QTabBar::minimumTabSizeHint(index);
+  }
   void tabLayoutChange() override {
     QTabBar::tabLayoutChange();
     if (laidOut) laidOut();
@@ -95,6 +102,18 @@ bool TabCtrl::deleteAllItems() {
   QSignalBlocker b(bar_);
   while (bar_->count()) bar_->removeTab(0);
   return true;
+}
+
+Size TabCtrl::setItemSize(int cx, int cy) {
+  auto* b = static_cast<TabBarWidget*>(bar_);
+  if (!b) return {};
+  const Size old = b->fixedSize.isValid() ? Size{b->fixedSize.width(), b->fixedSize.height()} : Size{};
+  b->fixedSize = cx > 0 && cy > 0 ? QSize(cx, cy) : QSize();
+  // The strip measures its tabs again.
+  b->setIconSize(b->iconSize());
+  b->updateGeometry();
+  b->update();
+  return old;
 }
 
 int TabCtrl::getItemCount() const { return bar_ ? bar_->count() : 0; }

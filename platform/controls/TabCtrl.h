@@ -27,6 +27,9 @@ class TabCtrl : public Control {
   int insertItem(int index, const std::string& text, std::uintptr_t data = 0);
   bool deleteItem(int index);
   bool deleteAllItems();
+  // Gives every tab the same size (as a fixed-width strip's item size); 0 goes back to tabs
+  // sized by their text. The size set before (0 by 0 for none).
+  Size setItemSize(int cx, int cy);
   int getItemCount() const;
   int getCurSel() const;  // -1 when none
   int setCurSel(int index);  // the previous selection; no notification, as the original's

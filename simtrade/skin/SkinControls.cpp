@@ -134,7 +134,7 @@ bool CSkinTabCtrl::Create(const plat::Rect& rect, plat::Window& parent, std::uin
 void CSkinTabCtrl::SetItemSize(int width, int height)
 {
     m_itemSize = plat::Size{width, height};
-    if (exists()) invalidate(false);
+    setItemSize(width, height);
 }
 
 void CSkinTabCtrl::SetItemBackImage(const std::string& hot, const std::string& selected)
@@ -144,14 +144,21 @@ void CSkinTabCtrl::SetItemBackImage(const std::string& hot, const std::string& s
     if (exists()) invalidate(false);
 }
 
-plat::Rect CSkinTabCtrl::ItemRect(int index) const
+void CSkinTabCtrl::onMouseMove(std::uint32_t flags, plat::Point p)
 {
-    plat::Rect r;
-    if (m_itemSize.cx <= 0 || m_itemSize.cy <= 0) {
-        getItemRect(index, &r);
-        return r;
+    const int hot = hitTest(p);
+    if (hot != m_hotItem) {
+        m_hotItem = hot;
+        invalidate(false);
     }
-    return plat::Rect{index * m_itemSize.cx, 0, (index + 1) * m_itemSize.cx, m_itemSize.cy};
+    plat::TabCtrl::onMouseMove(flags, p);
+}
+
+void CSkinTabCtrl::onMouseLeave()
+{
+    if (m_hotItem != -1) invalidate(false);
+    m_hotItem = -1;
+    plat::TabCtrl::onMouseLeave();
 }
 
 void CSkinTabCtrl::paint(plat::Control&, plat::Dc& dc, const plat::Rect& rect, std::uint32_t)
@@ -160,9 +167,9 @@ void CSkinTabCtrl::paint(plat::Control&, plat::Dc& dc, const plat::Rect& rect, s
     const int selected = getCurSel();
     for (int i = 0; i < getItemCount(); ++i) {
         plat::Rect r;
-        getItemRect(i, &r);  // where the strip takes the clicks
-        if (m_itemSize.cx > 0 && m_itemSize.cy > 0) r = plat::Rect{r.left, r.top, r.left + m_itemSize.cx, r.top + m_itemSize.cy};
-        if (CImageEx* image = SkinImage(i == selected ? m_selected : (getItemState(i) & plat::TCIS_HIGHLIGHTED) ? m_hot : ""))
+        if (!getItemRect(i, &r)) continue;
+        const bool hot = i == m_hotItem || (getItemState(i) & plat::TCIS_HIGHLIGHTED) != 0;
+        if (CImageEx* image = SkinImage(i == selected ? m_selected : hot ? m_hot : ""))
             image->DrawExtrude(dc, r);
         DrawCentredText(dc, getItemText(i), r, font(), m_textColor);
     }

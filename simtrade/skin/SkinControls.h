@@ -61,13 +61,17 @@ public:
     plat::Size ItemSize() const { return m_itemSize; }
     void SetItemBackImage(const std::string& hot, const std::string& selected);
     void SetTextColor(plat::Color color) { m_textColor = color; }
-    // Where item i is drawn (items of the set size side by side; the strip's own rectangles
-    // until a size is set).
-    plat::Rect ItemRect(int index) const;
+    // The tab under the pointer (-1 none); it shows the hot image.
+    int HotItem() const { return m_hotItem; }
+
+protected:
+    void onMouseMove(std::uint32_t flags, plat::Point p) override;
+    void onMouseLeave() override;
 
 private:
     void paint(plat::Control& control, plat::Dc& dc, const plat::Rect& rect, std::uint32_t state) override;
     plat::Size m_itemSize;
+    int m_hotItem = -1;
     std::string m_hot, m_selected;
     plat::Color m_textColor = plat::rgb(230, 230, 230);
 };

@@ -305,6 +305,10 @@ TEST_F(ExchangeDlgTest, TheSkinnedWindowsTabsLayoutAndKeys)
     for (int i = 0; i < 4; ++i) EXPECT_EQ(m_dlg.Tabs().getItemText(i), captions[i]);
     EXPECT_EQ(m_dlg.Tabs().getCurSel(), 0);
     EXPECT_EQ(m_dlg.Tabs().ItemSize(), (plat::Size{80, 25}));
+    plat::Rect third;
+    ASSERT_TRUE(m_dlg.Tabs().getItemRect(2, &third));
+    EXPECT_EQ(third.width(), 80);
+    EXPECT_EQ(m_dlg.Tabs().hitTest(plat::Point{third.left + 5, 10}), 2);
     EXPECT_EQ(m_dlg.Tabs().rectInParent(), (plat::Rect{1, 1, 401, 27}));
     EXPECT_EQ(m_dlg.NewOrderButton().text(), "下单");
     EXPECT_EQ(m_dlg.NewOrderButton().TextColor(), plat::rgb(200, 255, 0));
