@@ -51,6 +51,7 @@ class ListDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize s = QStyledItemDelegate::sizeHint(option, index);
     if (view_->ownerDrawRows() && view_->ownerRowHeight() > 0) s.setHeight(view_->ownerRowHeight());
+    else if (view_->rowHeight() > 0) s.setHeight(view_->rowHeight());
     return s;
   }
 
@@ -1280,6 +1281,21 @@ bool ListView::isScrollBarCtrlEnabled(int bar) const {
 
 void ListView::setHeaderArrowCursor() {
   if (tree_) tree_->header()->viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void ListView::setRowHeight(int height) {
+  rowHeight_ = std::max(0, height);
+  if (tree_) tree_->doItemsLayout();
+}
+
+void ListView::setHeaderHeight(int height) {
+  if (!tree_) return;
+  if (height > 0)
+    tree_->header()->setFixedHeight(height);
+  else {
+    tree_->header()->setMinimumHeight(0);
+    tree_->header()->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
 }
 
 }  // namespace plat

@@ -190,6 +190,11 @@ class ListView : public Control {
   void setTextColor(Color c);
   void setTextBkColor(Color c);
   Color bkColor() const { return bk_; }
+  // Every row this many pixels high (0: by its font; owner-drawn rows keep their measured
+  // height); the header's height (0: by its font).
+  void setRowHeight(int height);
+  int rowHeight() const { return rowHeight_; }
+  void setHeaderHeight(int height);
   Color textColor() const { return text_; }
 
   // Header sections drawn by the parent through WM_DRAWITEM (ODT_HEADER, itemId the column).
@@ -281,6 +286,7 @@ class ListView : public Control {
   bool trackRefused_ = false;   // and the parent refused it
   bool restoringWidth_ = false;
   int ownerRowHeight_ = 0;
+  int rowHeight_ = 0;
   Rect paintRect_;
   bool paintEmpty_ = false;
   bool viewportMouse_ = false;

@@ -82,13 +82,11 @@ public:
     bool Create(std::uint32_t style, const plat::Rect& rect, plat::Window& parent, std::uint32_t id);
     // Header back, pressed and separator images; the header is drawn from them.
     void SetHeaderImages(const std::string& back, const std::string& pressed, const std::string& separator);
-    void SetHeaderHeight(int height) { m_headerHeight = height; }
-    int HeaderHeight() const { return m_headerHeight; }
+    void SetHeaderHeight(int height) { setHeaderHeight(height); }
     // Hovered and selected row images.
     void SetItemImages(const std::string& hover, const std::string& selected);
     void SetScrollImage(const std::string& path) { m_scrollImage = path; }
-    void SetRowHeight(int height) { m_rowHeight = height; }
-    int RowHeight() const { return m_rowHeight; }
+    void SetRowHeight(int height) { setRowHeight(height); }
     void SetColors(plat::Color back, plat::Color text);
     void SetScrollColors(plat::Color back, plat::Color text);
     void SetHeaderTextColor(plat::Color color) { m_headerText = color; }
@@ -96,7 +94,6 @@ public:
 private:
     void DrawHeader(plat::Dc& dc) const;
     std::string m_headerBack, m_headerPressed, m_headerSeparator, m_hover, m_selected, m_scrollImage;
-    int m_headerHeight = 24, m_rowHeight = 20;
     plat::Color m_headerText = plat::rgb(230, 230, 230);
     plat::Color m_scrollBack = plat::rgb(32, 32, 32), m_scrollText = plat::rgb(230, 230, 230);
 };

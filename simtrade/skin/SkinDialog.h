@@ -23,7 +23,8 @@ protected:
     // Draws the whole client area; called at every paint with the client width and height.
     virtual void DrawFrame(plat::Dc& dc, int width, int height) {}
 
-    void onPaint(plat::Dc& dc) override;
+    // Final: a derived window draws in DrawFrame, so every skinned window paints one way.
+    void onPaint(plat::Dc& dc) final;
     bool onEraseBkgnd(plat::Dc&) override { return true; }
 
 private:

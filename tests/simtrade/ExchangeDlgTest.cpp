@@ -314,6 +314,11 @@ TEST_F(ExchangeDlgTest, TheSkinnedWindowsTabsLayoutAndKeys)
     EXPECT_EQ(m_dlg.NewOrderButton().TextColor(), plat::rgb(200, 255, 0));
     EXPECT_EQ(m_dlg.RefreshButton().text(), "刷新");
     EXPECT_EQ(m_dlg.List().style() & plat::WS_VISIBLE, 0u);
+    EXPECT_EQ(m_dlg.List().rowHeight(), 24);
+    EXPECT_NE(m_dlg.List().getExtendedStyle() & plat::LVS_EX_FULLROWSELECT, 0u);
+    EXPECT_EQ(m_dlg.List().bkColor(), plat::rgb(200, 200, 200));
+    EXPECT_EQ(m_dlg.List().textColor(), plat::rgb(230, 230, 230));
+    EXPECT_EQ(m_dlg.List().font().logFont().height, -13);  // font 1
 
     // The layout of WM_SIZE: list, buttons and caption buttons from the new size.
     m_dlg.send(plat::WM_SIZE, 0, plat::makeLParam(600, 300));
