@@ -35,9 +35,14 @@ void SetImages(CSkinButton& button, const char* name)
 
 CSkinManager::CSkinManager(std::uint32_t templateId, plat::Window* parent) : CSkinDialog(templateId, parent) {}
 
-CSkinManager::~CSkinManager()
+CSkinManager::~CSkinManager() { destroy(); }
+
+void CSkinManager::onDestroy()
 {
+    // The background goes back to the cache; a frame still open fetches it again when it paints.
     if (!m_background.empty()) CRenderManager::GetInstance()->RemoveImage(m_background);
+    for (auto& b : m_caption) b.reset();
+    CSkinDialog::onDestroy();
 }
 
 const plat::Rect& CSkinManager::RestoreRect() { return g_restoreRect; }

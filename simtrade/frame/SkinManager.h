@@ -45,6 +45,7 @@ protected:
     void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     void onLButtonDblClk(std::uint32_t flags, plat::Point p) override;
     void onSize(std::uint32_t type, int cx, int cy) override;
+    void onDestroy() override;
 
 private:
     bool CreateCaptionButtons();

@@ -231,7 +231,7 @@ void CExchangeDlg::onDestroy()
     m_password.reset();
     m_ticket.reset();
     if (m_data.requestWindow == m_request.get()) m_data.requestWindow = nullptr;
-    plat::Window::onDestroy();
+    CSkinManager::onDestroy();
 }
 
 bool CExchangeDlg::LoggedIn() const { return !m_data.loginToken.empty(); }

@@ -160,8 +160,10 @@ TEST_F(SkinnedFrameTest, PaintsTheDarkFillAndTheStretchedBackgroundThroughTheHoo
     shot = plat::test::renderWindow(m_frame);
     EXPECT_EQ(QColor(shot.pixel(200, 120)), QColor(200, 0, 0));
     EXPECT_EQ(QColor(shot.pixel(5, 195)), QColor(200, 0, 0));
-    // The frame's image goes back to the cache's keeping when the frame goes.
+    // The frame's image leaves the cache when the frame goes.
     EXPECT_EQ(CRenderManager::GetInstance()->ImageCount(), 1u);
+    m_frame.destroy();
+    EXPECT_EQ(CRenderManager::GetInstance()->ImageCount(), 0u);
 }
 
 TEST_F(SkinnedFrameTest, SwitchingModesOnALiveFrameAddsOrRemovesTheButtons)
