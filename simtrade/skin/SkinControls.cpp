@@ -213,6 +213,32 @@ void CSkinListCtrl::SetScrollColors(plat::Color back, plat::Color text)
     m_scrollText = text;
 }
 
+bool CSkinListCtrl::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result)
+{
+    auto* header = reinterpret_cast<plat::NotifyHeader*>(l);
+    if (msg != plat::WM_NOTIFY || !header || header->code != plat::NM_CUSTOMDRAW || m_selected.empty())
+        return plat::ListView::onReflect(msg, w, l, result);
+    auto& cd = *reinterpret_cast<plat::NmLvCustomDraw*>(l);
+    const bool selected = (cd.itemState & plat::ODS_SELECTED) != 0;
+    if (cd.drawStage == plat::CDDS_PREPAINT)
+        *result = plat::CDRF_NOTIFYITEMDRAW;
+    else if (cd.drawStage == (plat::CDDS_ITEMPREPAINT | plat::CDDS_SUBITEM))
+        *result = selected ? plat::CDRF_NOTIFYPOSTPAINT : plat::CDRF_DODEFAULT;
+    else if (cd.drawStage == (plat::CDDS_ITEMPOSTPAINT | plat::CDDS_SUBITEM) && selected && cd.dc) {
+        CImageEx* image = SkinImage(m_selected);
+        if (!image) return true;
+        image->DrawExtrude(*cd.dc, cd.rc);
+        plat::Rect textRect{cd.rc.left + 6, cd.rc.top, cd.rc.right - 2, cd.rc.bottom};
+        cd.dc->selectFont(font());
+        cd.dc->setTextColor(textColor());
+        cd.dc->setBkMode(plat::TRANSPARENT);
+        cd.dc->drawText(getItemText(int(cd.itemSpec), cd.iSubItem), textRect, plat::DT_LEFT | plat::DT_VCENTER | plat::DT_SINGLELINE);
+        *result = plat::CDRF_DODEFAULT;
+    } else
+        *result = plat::CDRF_DODEFAULT;
+    return true;
+}
+
 void CSkinListCtrl::DrawHeader(plat::Dc& dc) const
 {
     const plat::Rect all = headerClientRect();

@@ -91,6 +91,10 @@ public:
     void SetScrollColors(plat::Color back, plat::Color text);
     void SetHeaderTextColor(plat::Color color) { m_headerText = color; }
 
+protected:
+    // Selected rows are drawn from the selected image (the custom-draw rounds of the list).
+    bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
+
 private:
     void DrawHeader(plat::Dc& dc) const;
     std::string m_headerBack, m_headerPressed, m_headerSeparator, m_hover, m_selected, m_scrollImage;

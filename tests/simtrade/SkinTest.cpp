@@ -9,6 +9,10 @@
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Image.h"
 #include "platform/ui/App.h"
+#include "platform/ui/TestSupport.h"
+
+#include <QColor>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -176,4 +180,31 @@ TEST_F(SkinTest, ARadioTypeMadeAfterCreationKeepsItsPlaceAndClearsItsSibling)
     EXPECT_EQ(buy.getCheck(), plat::BST_UNCHECKED);
     sell.SetSize(80, 20);
     EXPECT_EQ(sell.rectInParent(), (plat::Rect{200, 160, 280, 180}));
+}
+
+TEST_F(SkinTest, TheListDrawsItsSelectedRowFromTheImageAndItsHeaderHeight)
+{
+    WritePicture("Res/ListCtrl/item_bg_selected.png", plat::rgb(0, 160, 0));
+    plat::Window parent;
+    ASSERT_TRUE(parent.createPopup(0, plat::Rect{0, 0, 300, 200}));
+    CSkinListCtrl list;
+    ASSERT_TRUE(list.Create(plat::LVS_REPORT | plat::WS_VISIBLE, plat::Rect{0, 0, 300, 200}, parent, 1008));
+    list.SetItemImages("Res\\ListCtrl\\item_bg_hover.png", "Res\\ListCtrl\\item_bg_selected.png");
+    list.SetColors(plat::rgb(200, 200, 200), plat::rgb(230, 230, 230));
+    list.SetHeaderHeight(30);
+    list.SetRowHeight(24);
+    list.insertColumn(0, "持仓单号", plat::LVCFMT_LEFT, 200);
+    list.insertItem(0, "a");
+    list.insertItem(1, "b");
+    list.setItemState(1, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+    parent.show(plat::SW_SHOW);
+    const QImage shot = plat::test::renderWindow(list);
+    plat::Rect selected, other;
+    ASSERT_TRUE(list.getItemRect(1, &selected));
+    ASSERT_TRUE(list.getItemRect(0, &other));
+    EXPECT_EQ(selected.height(), 24);
+    EXPECT_EQ(list.headerClientRect().height(), 30);
+    const int x = 180;
+    EXPECT_EQ(QColor(shot.pixel(x, (selected.top + selected.bottom) / 2)), QColor(0, 160, 0));
+    EXPECT_NE(QColor(shot.pixel(x, (other.top + other.bottom) / 2)), QColor(0, 160, 0));  // rows not selected keep their look
 }
