@@ -19,11 +19,12 @@ bool CChangePwdDlg::Create(plat::Window& owner)
     if (!createPopup(owner.id(), plat::Rect{x, y, x + w, y + h}, plat::WS_POPUP | plat::WS_CAPTION, 0, "修改密码"))
         return false;
     m_titleImage = LoadTicketImage(m_data, kTicketTitleImage);
-    return m_account.create(0, plat::Rect{110, 35, 270, 61}, *this, kPwdAccountEdit) &&
-           m_new.create(plat::ES_PASSWORD, plat::Rect{110, 70, 270, 96}, *this, kPwdNewEdit) &&
-           m_confirm.create(plat::ES_PASSWORD, plat::Rect{110, 105, 270, 131}, *this, kPwdConfirmEdit) &&
-           m_ok.create("提   交", plat::BS_DEFPUSHBUTTON, plat::Rect{40, h - 40, 126, h - 10}, *this, kPwdSubmit) &&
-           m_cancel.create("取   消", plat::BS_PUSHBUTTON, plat::Rect{160, h - 40, 246, h - 10}, *this, kPwdCancel) &&
+    constexpr std::uint32_t shown = plat::WS_VISIBLE | plat::WS_TABSTOP;
+    return m_account.create(shown, plat::Rect{110, 35, 270, 61}, *this, kPwdAccountEdit) &&
+           m_new.create(shown | plat::ES_PASSWORD, plat::Rect{110, 70, 270, 96}, *this, kPwdNewEdit) &&
+           m_confirm.create(shown | plat::ES_PASSWORD, plat::Rect{110, 105, 270, 131}, *this, kPwdConfirmEdit) &&
+           m_ok.create("提   交", shown | plat::BS_DEFPUSHBUTTON, plat::Rect{40, h - 40, 126, h - 10}, *this, kPwdSubmit) &&
+           m_cancel.create("取   消", shown | plat::BS_PUSHBUTTON, plat::Rect{160, h - 40, 246, h - 10}, *this, kPwdCancel) &&
            (m_account.setText(m_data.account), true);
 }
 

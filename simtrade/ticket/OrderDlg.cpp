@@ -46,18 +46,20 @@ bool COrderDlg::Create(plat::Window& owner)
     // is dragged by its body.
     if (!createPopup(owner.id(), plat::Rect{o.left + 40, o.top + 20, o.left + 40 + w, o.top + 20 + h}, plat::WS_POPUP))
         return false;
+    // Every control shows and takes the focus; the stop fields hide again for the kinds without them.
+    constexpr std::uint32_t shown = plat::WS_VISIBLE | plat::WS_TABSTOP;
     const bool made =
-        m_type.create(plat::CBS_DROPDOWNLIST, plat::Rect{100, 40, 280, 140}, *this, kTypeId) &&
-        m_instrument.create(plat::CBS_DROPDOWNLIST, plat::Rect{100, 80, 280, 180}, *this, kInstrumentId) &&
-        m_lots.create(plat::CBS_DROPDOWN, plat::Rect{100, 120, 280, 220}, *this, kLotsId) &&
-        m_buy.create("买入", plat::BS_AUTORADIOBUTTON, plat::Rect{100, 160, 200, 186}, *this, kBuyId) &&
-        m_sell.create("卖出", plat::BS_AUTORADIOBUTTON, plat::Rect{200, 160, 300, 186}, *this, kSellId) &&
-        m_price.create(0, plat::Rect{100, 200, 200, 226}, *this, kPriceId) &&
-        m_stopLoss.create(0, plat::Rect{100, 240, 200, 266}, *this, kStopLossId) &&
-        m_takeProfit.create(0, plat::Rect{100, 280, 200, 306}, *this, kTakeProfitId) &&
-        m_close.create({}, plat::BS_PUSHBUTTON, plat::Rect{w - 28, 1, w - 1, 28}, *this, kTicketClose) &&
-        m_submit.create("提   交", plat::BS_DEFPUSHBUTTON, plat::Rect{60, h - 40, 146, h - 10}, *this, kTicketSubmit) &&
-        m_cancel.create("取   消", plat::BS_PUSHBUTTON, plat::Rect{180, h - 40, 266, h - 10}, *this, kTicketCancel);
+        m_type.create(shown | plat::CBS_DROPDOWNLIST, plat::Rect{100, 40, 280, 140}, *this, kTypeId) &&
+        m_instrument.create(shown | plat::CBS_DROPDOWNLIST, plat::Rect{100, 80, 280, 180}, *this, kInstrumentId) &&
+        m_lots.create(shown | plat::CBS_DROPDOWN, plat::Rect{100, 120, 280, 220}, *this, kLotsId) &&
+        m_buy.create("买入", shown | plat::BS_AUTORADIOBUTTON, plat::Rect{100, 160, 200, 186}, *this, kBuyId) &&
+        m_sell.create("卖出", shown | plat::BS_AUTORADIOBUTTON, plat::Rect{200, 160, 300, 186}, *this, kSellId) &&
+        m_price.create(shown, plat::Rect{100, 200, 200, 226}, *this, kPriceId) &&
+        m_stopLoss.create(shown, plat::Rect{100, 240, 200, 266}, *this, kStopLossId) &&
+        m_takeProfit.create(shown, plat::Rect{100, 280, 200, 306}, *this, kTakeProfitId) &&
+        m_close.create({}, shown | plat::BS_PUSHBUTTON, plat::Rect{w - 28, 1, w - 1, 28}, *this, kTicketClose) &&
+        m_submit.create("提   交", shown | plat::BS_DEFPUSHBUTTON, plat::Rect{60, h - 40, 146, h - 10}, *this, kTicketSubmit) &&
+        m_cancel.create("取   消", shown | plat::BS_PUSHBUTTON, plat::Rect{180, h - 40, 266, h - 10}, *this, kTicketCancel);
     if (!made) return false;
     m_type.setFont(TicketFont(0));
     for (plat::Control* c : std::initializer_list<plat::Control*>{&m_instrument, &m_lots, &m_buy, &m_sell, &m_price,

@@ -3,6 +3,8 @@
 
 #include "simtrade/ExchangeData.h"
 
+#include "platform/ui/Messages.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,4 +113,91 @@ TEST(OrderCheck, NewPasswordRules)
         {"abc123", "abc123", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(CheckNewPassword(c.pass, c.confirm), c.error) << c.pass;
+}
+
+TEST(OrderCheck, PriceAndNewPasswordKeys)
+{
+    using namespace plat;
+    const struct {
+        std::uint32_t vk;
+        bool price, password;
+        const char* name;
+    } cases[] = {
+        {'0', true, true, "0"},
+        {'9', true, true, "9"},
+        {VK_NUMPAD0, true, true, "keypad 0"},
+        {VK_NUMPAD9, true, true, "keypad 9"},
+        {VK_BACK, true, true, "Backspace"},
+        {VK_DELETE, true, true, "Delete"},
+        {VK_LEFT, true, true, "left"},
+        {VK_UP, true, true, "up"},
+        {VK_RIGHT, true, true, "right"},
+        {VK_DOWN, true, true, "down"},
+        {VK_DECIMAL, true, false, "keypad point"},
+        {VK_OEM_PERIOD, true, false, "period"},
+        {'A', false, true, "A"},
+        {'Z', false, true, "Z"},
+        {VK_TAB, false, true, "Tab"},
+        {VK_ADD, false, false, "keypad plus"},
+        {VK_SUBTRACT, false, false, "keypad minus"},
+        {VK_OEM_MINUS, false, false, "minus"},
+        {VK_OEM_COMMA, false, false, "comma"},
+        {VK_SPACE, false, false, "space"},
+        {VK_RETURN, false, false, "Return"},
+        {VK_HOME, false, false, "Home"},
+        {VK_F1, false, false, "F1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TicketPriceKeyPasses(c.vk), c.price) << c.name;
+        EXPECT_EQ(NewPasswordKeyPasses(c.vk), c.password) << c.name;
+    }
+}
+
+TEST(OrderCheck, TicketTitlesAndLabels)
+{
+    EXPECT_EQ(TicketTitle(0, "0"), "市价建仓单");
+    EXPECT_EQ(TicketTitle(2, "0"), "指价建仓单");
+    for (int kind : {1, 3, 4}) EXPECT_EQ(TicketTitle(kind, "8812"), "单号：8812") << kind;
+    const std::vector<std::string> plain = {"单据类型", "交易品种", "交易手数", "方    向", "价    格"};
+    std::vector<std::string> limits = plain;
+    limits.insert(limits.end(), {"止    损", "止    盈"});
+    for (int kind : {0, 1, 4}) EXPECT_EQ(TicketLabels(kind), plain) << kind;
+    for (int kind : {2, 3}) EXPECT_EQ(TicketLabels(kind), limits) << kind;
+}
+
+TEST(OrderCheck, TicketLimitsByKindAndSide)
+{
+    const ExchangeData data = TicketData();  // buy 1.2000, sell 1.1998, distance 0.0010, spread 0.0002
+    const CodeItem& eur = data.instruments[0];
+    CodeItem tiny = eur;
+    tiny.buyPrice = tiny.sellPrice = 0.0005;
+    CodeItem wide = eur;
+    wide.stopDistance = 0.05;
+    const struct {
+        const char* name;
+        int kind, side;
+        bool enabled;
+        double price;
+        const CodeItem& item;
+        int decimals;
+        TicketLimits want;
+    } cases[] = {
+        {"limit open buy", 2, 0, true, 1.19, eur, 4, {"< 1.1988", "> 1.2010", "< 1.1888", "> 1.1908"}},
+        {"limit open sell", 2, 1, true, 1.21, eur, 4, {"< 1.1988", "> 1.2010", "> 1.2112", "< 1.2092"}},
+        {"limit open without a price", 2, 0, true, 0, eur, 4, {"< 1.1988", "> 1.2010", "", ""}},
+        {"limit close of a buy", 3, 0, false, 1.1998, eur, 4, {"", "", "< 1.1988", "> 1.2008"}},
+        {"limit close of a sell", 3, 1, false, 1.2, eur, 4, {"", "", "> 1.2010", "< 1.1990"}},
+        {"negative stop shows 0", 3, 0, false, 0.0005, eur, 4, {"", "", "< 0.0000", "> 0.0015"}},
+        {"negative take shows 0", 2, 1, true, 0.0005, tiny, 4, {"< 0.0000", "> 0.0015", "> 0.0017", "< 0.0000"}},
+        {"two decimals", 3, 0, false, 1.5, wide, 2, {"", "", "< 1.45", "> 1.55"}},
+        {"market open shows none", 0, 0, false, 1.2, eur, 4, {}},
+        {"cancel shows none", 4, 1, false, 1.2, eur, 4, {}},
+    };
+    for (const auto& c : cases) {
+        const TicketLimits got = ComputeTicketLimits(c.kind, c.side, c.enabled, c.price, c.item, c.decimals);
+        EXPECT_EQ(got.priceBelow, c.want.priceBelow) << c.name;
+        EXPECT_EQ(got.priceAbove, c.want.priceAbove) << c.name;
+        EXPECT_EQ(got.stopLoss, c.want.stopLoss) << c.name;
+        EXPECT_EQ(got.takeProfit, c.want.takeProfit) << c.name;
+    }
 }
