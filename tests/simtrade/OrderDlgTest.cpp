@@ -331,3 +331,27 @@ TEST_F(OrderDlgTest, PaintsTheTitleLabelsAndLimitsOfTheKind)
     m_ticket.Open(close);
     EXPECT_EQ(TicketTitle(m_ticket.Param().kind, m_ticket.Param().orderId), "单号：77");
 }
+
+TEST_F(OrderDlgTest, ControlsStandInTheirPlaces)
+{
+    const plat::Rect client = m_ticket.clientRect();
+    const int w = client.width(), h = client.height();
+    const struct {
+        std::uint32_t id;
+        plat::Rect place;
+    } places[] = {
+        {1018, {100, 160, 200, 186}},      {1019, {200, 160, 300, 186}},
+        {1023, {100, 200, 200, 226}},      {1017, {100, 240, 200, 266}},
+        {1020, {100, 280, 200, 306}},      {kTicketClose, {w - 28, 1, w - 1, 28}},
+        {kTicketSubmit, {60, h - 40, 146, h - 10}}, {kTicketCancel, {180, h - 40, 266, h - 10}},
+    };
+    for (const auto& p : places) {
+        const plat::Window* control = m_ticket.childById(p.id);
+        ASSERT_NE(control, nullptr) << p.id;
+        EXPECT_EQ(control->rectInParent(), p.place) << p.id;
+    }
+    for (std::uint32_t combo : {1009u, 1010u, 1024u}) {
+        ASSERT_NE(m_ticket.childById(combo), nullptr) << combo;
+        EXPECT_EQ(m_ticket.childById(combo)->rectInParent().left, 100) << combo;
+    }
+}
