@@ -101,8 +101,10 @@ OrderCheck CheckOrder(const OrderInput& in, const OrderParam& param, const Excha
         return {{}, Join({kOrderKindNames[2], item->name, in.lots, in.price, side, in.stopLoss, in.takeProfit, account, token})};
     }
     if (in.typeText == "指价平仓") {
-        const bool slBad = in.side == 0 ? !(sl < p - d) : !(sl > p + d);
-        const bool tpBad = in.side == 0 ? !(tp > p + d) : !(tp < p - d);
+        // The radio shows the closing deal's direction; the limits belong to the position's side.
+        const bool buyPosition = param.side == 0;
+        const bool slBad = buyPosition ? !(sl < p - d) : !(sl > p + d);
+        const bool tpBad = buyPosition ? !(tp > p + d) : !(tp < p - d);
         if (checkSl && slBad) return {"止损价格不符合条件！", {}};
         if (checkTp && tpBad) return {"止盈价格不符合条件！", {}};
         return {{}, Join({kOrderKindNames[3], item->name, in.lots, in.price, side, in.stopLoss, in.takeProfit,

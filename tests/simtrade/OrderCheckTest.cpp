@@ -60,9 +60,6 @@ TEST(OrderCheck, LimitOpenPriceStopAndTakeAgainstTheDistanceAndSpread)
         {OrderInput{"市价建仓", "GBPUSD", "1", 0, "1.3", "0.00", "0.00"}, "指定交易品种不符合条件！"},
         {OrderInput{"市价建仓", "EURUSD", "0", 0, "1.2", "0.00", "0.00"}, "交易手数必须为正整数！"},
         {OrderInput{"市价建仓", "EURUSD", "1x", 0, "1.2", "0.00", "0.00"}, "交易手数必须为正整数！"},
-        // A sell limit position: the stop above p + d, the take below p - d.
-        {Input("指价平仓", "1.2000", "1.2005", "0.00", 1), "止损价格不符合条件！"},
-        {Input("指价平仓", "1.2000", "1.2020", "1.1980", 1), ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckOrder(c.in, param, data).error, c.error) << c.in.typeText << " " << c.in.price << " " << c.in.stopLoss
@@ -70,6 +67,37 @@ TEST(OrderCheck, LimitOpenPriceStopAndTakeAgainstTheDistanceAndSpread)
     EXPECT_EQ(CheckOrder(Input("市价建仓", "1.2000"), param, data).payload, "MarketOpen|EURUSD|1|1.2000|0|13900000000|T1");
     EXPECT_EQ(CheckOrder(Input("指价建仓", "1.1900", "1.1880", "1.1920"), param, data).payload,
               "LimitOpen|EURUSD|1|1.1900|0|1.1880|1.1920|13900000000|T1");
+}
+
+TEST(OrderCheck, LimitCloseChecksThePositionsSideNotTheClosingDirection)
+{
+    const ExchangeData data = TicketData();
+    // The ticket checks the closing direction: sell for a buy position, buy for a sell one.
+    const struct {
+        int positionSide;
+        const char *sl, *tp, *error;
+    } cases[] = {
+        {0, "1.1985", "1.2015", ""},  // a buy position: stop below p - d, take above p + d
+        {0, "1.2005", "0.00", "止损价格不符合条件！"},
+        {0, "0.00", "1.1980", "止盈价格不符合条件！"},
+        {1, "1.2015", "1.1985", ""},  // a sell position: the other way round
+        {1, "1.1985", "0.00", "止损价格不符合条件！"},
+        {1, "0.00", "1.2015", "止盈价格不符合条件！"},
+    };
+    for (const auto& c : cases) {
+        OrderParam position;
+        position.kind = 3;
+        position.side = c.positionSide;
+        position.orderId = "77";
+        const OrderCheck check = CheckOrder(Input("指价平仓", "1.2000", c.sl, c.tp, 1 - c.positionSide), position, data);
+        EXPECT_EQ(check.error, c.error) << c.positionSide << " " << c.sl << " " << c.tp;
+    }
+    OrderParam buyPosition;
+    buyPosition.kind = 3;
+    buyPosition.orderId = "77";
+    // The closing direction shown by the radio is what goes to the server.
+    EXPECT_EQ(CheckOrder(Input("指价平仓", "1.2000", "1.1985", "1.2015", 1), buyPosition, data).payload,
+              "LimitClose|EURUSD|1|1.2000|1|1.1985|1.2015|77|13900000000|T1");
 }
 
 TEST(OrderCheck, ClosingLotsResultsAndTheLogLine)
