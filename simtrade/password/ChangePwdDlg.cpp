@@ -5,6 +5,7 @@
 #include "platform/paint/Dc.h"
 #include "simtrade/ExchangeData.h"
 #include "simtrade/ticket/OrderCheck.h"
+#include "simtrade/ticket/TicketPaint.h"
 
 CChangePwdDlg::CChangePwdDlg(ExchangeData& data) : m_data(data) {}
 
@@ -17,11 +18,13 @@ bool CChangePwdDlg::Create(plat::Window& owner)
     const int x = o.left + (o.width() - w) / 2, y = o.top + (o.height() - h) / 2;
     if (!createPopup(owner.id(), plat::Rect{x, y, x + w, y + h}, plat::WS_POPUP | plat::WS_CAPTION, 0, "修改密码"))
         return false;
-    return m_account.create(0, plat::Rect{110, 35, 270, 61}, *this, kPwdAccountEdit) &&
-           m_new.create(plat::ES_PASSWORD, plat::Rect{110, 70, 270, 96}, *this, kPwdNewEdit) &&
-           m_confirm.create(plat::ES_PASSWORD, plat::Rect{110, 105, 270, 131}, *this, kPwdConfirmEdit) &&
-           m_ok.create("提   交", plat::BS_DEFPUSHBUTTON, plat::Rect{40, h - 40, 126, h - 10}, *this, kPwdSubmit) &&
-           m_cancel.create("取   消", plat::BS_PUSHBUTTON, plat::Rect{160, h - 40, 246, h - 10}, *this, kPwdCancel) &&
+    m_titleImage = LoadTicketImage(m_data, kTicketTitleImage);
+    constexpr std::uint32_t shown = plat::WS_VISIBLE | plat::WS_TABSTOP;
+    return m_account.create(shown, plat::Rect{110, 35, 270, 61}, *this, kPwdAccountEdit) &&
+           m_new.create(shown | plat::ES_PASSWORD, plat::Rect{110, 70, 270, 96}, *this, kPwdNewEdit) &&
+           m_confirm.create(shown | plat::ES_PASSWORD, plat::Rect{110, 105, 270, 131}, *this, kPwdConfirmEdit) &&
+           m_ok.create("提   交", shown | plat::BS_DEFPUSHBUTTON, plat::Rect{40, h - 40, 126, h - 10}, *this, kPwdSubmit) &&
+           m_cancel.create("取   消", shown | plat::BS_PUSHBUTTON, plat::Rect{160, h - 40, 246, h - 10}, *this, kPwdCancel) &&
            (m_account.setText(m_data.account), true);
 }
 
@@ -55,7 +58,29 @@ bool CChangePwdDlg::onCommand(std::uint32_t id, std::uint32_t, plat::WindowId)
 
 void CChangePwdDlg::onPaint(plat::Dc& dc)
 {
+    const plat::Rect client = clientRect();
+    DrawFrame(dc, client.width(), client.height());
+}
+
+void CChangePwdDlg::DrawFrame(plat::Dc& dc, int width, int height)
+{
+    DrawTicketTitle(dc, width, m_titleImage, "修改密码");
+    const plat::Font oldFont = dc.selectFont(TicketFont(1));
+    const plat::Color oldColor = dc.setTextColor(plat::rgb(0, 0, 0));
+    const int oldMode = dc.setBkMode(plat::TRANSPARENT);
     dc.textOut(22, 39, "账号");
     dc.textOut(22, 74, "新密码");
     dc.textOut(22, 109, "确认新密码");
+    dc.setBkMode(oldMode);
+    dc.setTextColor(oldColor);
+    dc.selectFont(oldFont);
+    DrawTicketFrame(dc, width, height);
+}
+
+bool CChangePwdDlg::preTranslateMessage(plat::Msg& msg)
+{
+    // Swallowed before the window sees them: the new password is letters and digits only.
+    if (msg.message != plat::WM_KEYDOWN || msg.window == 0) return false;
+    const bool passwordField = msg.window == m_new.id() || msg.window == m_confirm.id();
+    return passwordField && !NewPasswordKeyPasses(std::uint32_t(msg.wParam));
 }

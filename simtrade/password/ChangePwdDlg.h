@@ -7,6 +7,7 @@
 
 #include "platform/controls/Button.h"
 #include "platform/controls/Edit.h"
+#include "platform/paint/Image.h"
 #include "platform/ui/Window.h"
 
 struct ExchangeData;
@@ -32,12 +33,17 @@ public:
 
     std::function<void(const std::string&)> showNotice;
 
+    // The window's own painting over a window of that size: title bar, labels, frame.
+    void DrawFrame(plat::Dc& dc, int width, int height);
+
 protected:
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     void onPaint(plat::Dc& dc) override;
+    bool preTranslateMessage(plat::Msg& msg) override;
 
 private:
     ExchangeData& m_data;
     plat::Edit m_account, m_new, m_confirm;
     plat::Button m_ok, m_cancel;
+    plat::Image m_titleImage;
 };

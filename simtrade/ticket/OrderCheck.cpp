@@ -1,11 +1,14 @@
 #include "simtrade/ticket/OrderCheck.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "simtrade/ExchangeData.h"
 #include "simtrade/request/DownloadFileCtrl.h"
 #include "simtrade/request/ExchangeRequests.h"
+
+#include "platform/ui/Messages.h"
 
 namespace order_check_detail {
 
@@ -27,6 +30,24 @@ bool AllDigits(const std::string& text)
     for (char c : text)
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     return true;
+}
+
+bool IsDigitKey(std::uint32_t vk)
+{
+    return (vk >= '0' && vk <= '9') || (vk >= plat::VK_NUMPAD0 && vk <= plat::VK_NUMPAD9);
+}
+
+bool IsEditingKey(std::uint32_t vk)
+{
+    return vk == plat::VK_BACK || vk == plat::VK_DELETE || (vk >= plat::VK_LEFT && vk <= plat::VK_DOWN);
+}
+
+// A limit with the instrument's decimals; a negative one shows as 0.
+std::string LimitText(const char* sign, double value, int decimals)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s%.*f", sign, decimals, value < 0 ? 0.0 : value);
+    return buf;
 }
 
 } // namespace order_check_detail
@@ -80,8 +101,10 @@ OrderCheck CheckOrder(const OrderInput& in, const OrderParam& param, const Excha
         return {{}, Join({kOrderKindNames[2], item->name, in.lots, in.price, side, in.stopLoss, in.takeProfit, account, token})};
     }
     if (in.typeText == "指价平仓") {
-        const bool slBad = in.side == 0 ? !(sl < p - d) : !(sl > p + d);
-        const bool tpBad = in.side == 0 ? !(tp > p + d) : !(tp < p - d);
+        // The radio shows the closing deal's direction; the limits belong to the position's side.
+        const bool buyPosition = param.side == 0;
+        const bool slBad = buyPosition ? !(sl < p - d) : !(sl > p + d);
+        const bool tpBad = buyPosition ? !(tp > p + d) : !(tp < p - d);
         if (checkSl && slBad) return {"止损价格不符合条件！", {}};
         if (checkTp && tpBad) return {"止盈价格不符合条件！", {}};
         return {{}, Join({kOrderKindNames[3], item->name, in.lots, in.price, side, in.stopLoss, in.takeProfit,
@@ -140,4 +163,50 @@ bool SendPasswordChange(ExchangeData& data, const std::string& account, const st
     if (!data.requestWindow) return false;
     data.requestWindow->StartRequest(ChangePasswordUrl(data, account, newPassword));
     return true;
+}
+
+bool TicketPriceKeyPasses(std::uint32_t vk)
+{
+    return IsDigitKey(vk) || IsEditingKey(vk) || vk == plat::VK_DECIMAL || vk == plat::VK_OEM_PERIOD;
+}
+
+bool NewPasswordKeyPasses(std::uint32_t vk)
+{
+    return IsDigitKey(vk) || IsEditingKey(vk) || (vk >= 'A' && vk <= 'Z') || vk == plat::VK_TAB;
+}
+
+std::string TicketTitle(int kind, const std::string& orderId)
+{
+    if (kind == 0) return "市价建仓单";
+    if (kind == 2) return "指价建仓单";
+    return "单号：" + orderId;
+}
+
+std::vector<std::string> TicketLabels(int kind)
+{
+    std::vector<std::string> labels = {"单据类型", "交易品种", "交易手数", "方    向", "价    格"};
+    if (kind == 2 || kind == 3) labels.insert(labels.end(), {"止    损", "止    盈"});
+    return labels;
+}
+
+TicketLimits ComputeTicketLimits(int kind, int side, bool priceEnabled, double p, const CodeItem& item, int decimals)
+{
+    TicketLimits out;
+    if (kind != 2 && kind != 3) return out;
+    const double d = item.stopDistance, s = item.spread;
+    if (priceEnabled && kind == 2) {
+        out.priceBelow = LimitText("< ", item.sellPrice - d, decimals);
+        out.priceAbove = LimitText("> ", item.buyPrice + d, decimals);
+    }
+    if (!(p > 0)) return out;
+    // The limit open's limits take the spread in, as its submission checks do.
+    const double spread = kind == 2 ? (side == 0 ? -s : s) : 0.0;
+    if (side == 0) {
+        out.stopLoss = LimitText("< ", p - d + spread, decimals);
+        out.takeProfit = LimitText("> ", p + d + spread, decimals);
+    } else {
+        out.stopLoss = LimitText("> ", p + d + spread, decimals);
+        out.takeProfit = LimitText("< ", p - d + spread, decimals);
+    }
+    return out;
 }

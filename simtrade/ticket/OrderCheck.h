@@ -1,8 +1,11 @@
 // The order ticket's submission rules and the password change's input rules, apart from their
-// windows: what is refused with which text, and the payload of what is sent.
+// windows: what is refused with which text, the payload of what is sent, the keys the fields
+// take and the texts the ticket shows.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "simtrade/trading/ExchangeDlg.h"
 
@@ -64,3 +67,26 @@ bool SendOrder(ExchangeData& data, OrderSubmission& submission, const std::strin
                plat::WindowId resultWindow);
 // Sends the password change ("account|new password|token"); false without a request window.
 bool SendPasswordChange(ExchangeData& data, const std::string& account, const std::string& newPassword);
+
+// Keys the ticket's price, stop-loss and take-profit fields take: digits (main and keypad),
+// Backspace, the four arrows, Delete, the keypad point and the period; the rest are swallowed.
+bool TicketPriceKeyPasses(std::uint32_t vk);
+// Keys the password change's two new-password fields take: letters, digits (main and keypad),
+// Backspace, Tab, the four arrows and Delete.
+bool NewPasswordKeyPasses(std::uint32_t vk);
+
+// The ticket's title: "市价建仓单" (kind 0), "指价建仓单" (kind 2), else "单号：" and the order id.
+std::string TicketTitle(int kind, const std::string& orderId);
+// The labels down the ticket's left side, one a row; the limit kinds (2, 3) add stop loss and take profit.
+std::vector<std::string> TicketLabels(int kind);
+
+// The limits a limit ticket shows beside its fields, formatted with the instrument's decimals
+// and never below 0; an empty text is not shown.
+struct TicketLimits {
+    std::string priceBelow, priceAbove;  // a limit open's price lies below the first or above the second
+    std::string stopLoss, takeProfit;
+};
+// kind 2 (side 0 buy, 1 sell, as the radio shows) or 3 (side of the position); price is the
+// price field's value, priceEnabled whether the field takes input. Other kinds show none.
+TicketLimits ComputeTicketLimits(int kind, int side, bool priceEnabled, double price, const CodeItem& item,
+                                 int decimals);

@@ -1,17 +1,34 @@
 #include "simtrade/ticket/OrderDlg.h"
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/paint/Brush.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/Pen.h"
 #include "simtrade/ExchangeData.h"
 #include "simtrade/request/DownloadFileCtrl.h"
+#include "simtrade/request/ExchangeRequests.h"
+#include "simtrade/ticket/TicketPaint.h"
 
 namespace order_dlg_detail {
 
 constexpr std::uint32_t kTypeId = 1009, kInstrumentId = 1010, kLotsId = 1024, kBuyId = 1018, kSellId = 1019;
 constexpr std::uint32_t kPriceId = 1023, kStopLossId = 1017, kTakeProfitId = 1020;
+constexpr int kTicketWidth = 320, kTicketHeight = 400;
+constexpr int kLabelX = 40, kLabelTop = 44, kRowStep = 40;
+// What a change of the limit price repaints: the limits beside the price and stop fields.
+constexpr plat::Rect kLimitArea{220, 160, 300, 300};
+constexpr plat::Color kStatusColor = plat::rgb(200, 0, 0);
+constexpr const char* kCloseNormalImage = "Res\\button\\button_close_normal.png";
+
+// The status text's box at the ticket's foot, and where the loading animation shows.
+plat::Rect StatusArea(int width, int height) { return plat::Rect{1, height - 70, width, height}; }
+constexpr int kAnimationX = 1, kAnimationFromBottom = 50;
 
 } // namespace order_dlg_detail
 
@@ -24,22 +41,32 @@ COrderDlg::~COrderDlg() { destroy(); }
 bool COrderDlg::Create(plat::Window& owner)
 {
     const plat::Rect o = owner.windowRect();
-    const int w = 320, h = 400;
-    if (!createPopup(owner.id(), plat::Rect{o.left + 40, o.top + 20, o.left + 40 + w, o.top + 20 + h},
-                     plat::WS_POPUP | plat::WS_CAPTION))
+    const int w = kTicketWidth, h = kTicketHeight;
+    // No caption of the window system's: the ticket draws its title bar and close button and
+    // is dragged by its body.
+    if (!createPopup(owner.id(), plat::Rect{o.left + 40, o.top + 20, o.left + 40 + w, o.top + 20 + h}, plat::WS_POPUP))
         return false;
+    // Every control shows and takes the focus; the stop fields hide again for the kinds without them.
+    constexpr std::uint32_t shown = plat::WS_VISIBLE | plat::WS_TABSTOP;
     const bool made =
-        m_type.create(plat::CBS_DROPDOWNLIST, plat::Rect{100, 40, 280, 140}, *this, kTypeId) &&
-        m_instrument.create(plat::CBS_DROPDOWNLIST, plat::Rect{100, 80, 280, 180}, *this, kInstrumentId) &&
-        m_lots.create(plat::CBS_DROPDOWN, plat::Rect{100, 120, 280, 220}, *this, kLotsId) &&
-        m_buy.create("买入", plat::BS_AUTORADIOBUTTON, plat::Rect{100, 160, 200, 186}, *this, kBuyId) &&
-        m_sell.create("卖出", plat::BS_AUTORADIOBUTTON, plat::Rect{200, 160, 300, 186}, *this, kSellId) &&
-        m_price.create(0, plat::Rect{100, 200, 200, 226}, *this, kPriceId) &&
-        m_stopLoss.create(0, plat::Rect{100, 240, 200, 266}, *this, kStopLossId) &&
-        m_takeProfit.create(0, plat::Rect{100, 280, 200, 306}, *this, kTakeProfitId) &&
-        m_submit.create("提   交", plat::BS_DEFPUSHBUTTON, plat::Rect{60, h - 40, 146, h - 10}, *this, kTicketSubmit) &&
-        m_cancel.create("取   消", plat::BS_PUSHBUTTON, plat::Rect{180, h - 40, 266, h - 10}, *this, kTicketCancel);
+        m_type.create(shown | plat::CBS_DROPDOWNLIST, plat::Rect{100, 40, 280, 140}, *this, kTypeId) &&
+        m_instrument.create(shown | plat::CBS_DROPDOWNLIST, plat::Rect{100, 80, 280, 180}, *this, kInstrumentId) &&
+        m_lots.create(shown | plat::CBS_DROPDOWN, plat::Rect{100, 120, 280, 220}, *this, kLotsId) &&
+        m_buy.create("买入", shown | plat::BS_AUTORADIOBUTTON, plat::Rect{100, 160, 200, 186}, *this, kBuyId) &&
+        m_sell.create("卖出", shown | plat::BS_AUTORADIOBUTTON, plat::Rect{200, 160, 300, 186}, *this, kSellId) &&
+        m_price.create(shown, plat::Rect{100, 200, 200, 226}, *this, kPriceId) &&
+        m_stopLoss.create(shown, plat::Rect{100, 240, 200, 266}, *this, kStopLossId) &&
+        m_takeProfit.create(shown, plat::Rect{100, 280, 200, 306}, *this, kTakeProfitId) &&
+        m_close.create({}, shown | plat::BS_PUSHBUTTON, plat::Rect{w - 28, 1, w - 1, 28}, *this, kTicketClose) &&
+        m_submit.create("提   交", shown | plat::BS_DEFPUSHBUTTON, plat::Rect{60, h - 40, 146, h - 10}, *this, kTicketSubmit) &&
+        m_cancel.create("取   消", shown | plat::BS_PUSHBUTTON, plat::Rect{180, h - 40, 266, h - 10}, *this, kTicketCancel);
     if (!made) return false;
+    m_type.setFont(TicketFont(0));
+    for (plat::Control* c : std::initializer_list<plat::Control*>{&m_instrument, &m_lots, &m_buy, &m_sell, &m_price,
+                                                                  &m_stopLoss, &m_takeProfit})
+        c->setFont(TicketFont(1));
+    const plat::Image closeImage = LoadTicketImage(m_data, kCloseNormalImage);
+    if (!closeImage.isNull()) m_close.setImage(closeImage);
     m_type.addString("市价建仓");
     m_type.addString("指价建仓");
     m_type.setCurSel(0);
@@ -48,6 +75,8 @@ bool COrderDlg::Create(plat::Window& owner)
     for (const char* lots : {"1", "2", "5", "10"}) m_lots.addString(lots);
     m_lots.setCurSel(0);
     m_buy.setCheck(1);
+    m_titleImage = LoadTicketImage(m_data, kTicketTitleImage);
+    m_loadingImage.Load(plat::resolvePath(m_data.clientDir + plat::nativePath(kTicketLoadingImage)));
     LoadDecimals();
     ApplyParam();
     return true;
@@ -55,11 +84,15 @@ bool COrderDlg::Create(plat::Window& owner)
 
 void COrderDlg::LoadDecimals() { m_decimals = LoadPriceDecimals(m_data.configFile); }
 
+int COrderDlg::DecimalsOf(std::size_t index) const
+{
+    return index < m_decimals.size() ? m_decimals[index] : kExchangeDefaultDecimals;
+}
+
 std::string COrderDlg::FormatTicketPrice(double price, std::size_t index) const
 {
-    const int decimals = index < m_decimals.size() ? m_decimals[index] : kExchangeDefaultDecimals;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, price);
+    std::snprintf(buf, sizeof buf, "%.*f", DecimalsOf(index), price);
     return buf;
 }
 
@@ -73,7 +106,21 @@ void COrderDlg::Open(const OrderParam& param)
 {
     m_param = param;
     ApplyParam();
+    CentreOnOwner();
+    if (m_priceRefresh) {
+        setTimer(kTicketPriceTimer, kTicketPriceMs);
+        m_priceRefresh = false;
+    }
     show(plat::SW_SHOW);
+}
+
+void COrderDlg::CentreOnOwner()
+{
+    const plat::Window* owner = plat::Window::fromId(this->owner());
+    if (!owner) return;
+    const plat::Rect o = owner->windowRect(), r = windowRect();
+    const int x = o.left + (o.width() - r.width()) / 2, y = o.top + (o.height() - r.height()) / 2;
+    setWindowPos(0, x, y, 0, 0, plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
 }
 
 void COrderDlg::ApplyParam()
@@ -108,6 +155,7 @@ void COrderDlg::ApplyParam()
     m_stopLoss.enable(limits);
     m_takeProfit.enable(limits);
     RefreshPrice();
+    invalidate();
 }
 
 void COrderDlg::RefreshPrice()
@@ -115,11 +163,29 @@ void COrderDlg::RefreshPrice()
     const int index = SelectedInstrument();
     if (index < 0) return;
     if (m_type.getCurSel() == 1 && m_param.kind == 2) {
-        invalidate();
+        invalidateRect(kLimitArea);
         return;
     }
     const CodeItem& item = m_data.instruments[std::size_t(index)];
     m_price.setText(FormatTicketPrice(BuyChecked() ? item.buyPrice : item.sellPrice, std::size_t(index)));
+}
+
+void COrderDlg::TypeChanged()
+{
+    // Only the two openings are the user's to choose; the other kinds keep their type.
+    if (m_param.kind != 0 && m_param.kind != 2) return;
+    m_param.kind = m_type.getCurSel() == 1 ? 2 : 0;
+    const bool limit = m_param.kind == 2;
+    invalidate();
+    m_price.enable(limit);
+    m_stopLoss.show(limit ? plat::SW_SHOW : plat::SW_HIDE);
+    m_takeProfit.show(limit ? plat::SW_SHOW : plat::SW_HIDE);
+    m_stopLoss.enable(limit);
+    m_takeProfit.enable(limit);
+    if (limit)
+        m_price.setText("0.00");
+    else
+        RefreshPrice();
 }
 
 void COrderDlg::Notice(const std::string& text)
@@ -151,7 +217,9 @@ bool COrderDlg::Submit()
         return false;
     }
     m_param.lots = in.lots;
-    return SendOrder(m_data, m_submission, check.payload, id());
+    if (!SendOrder(m_data, m_submission, check.payload, id())) return false;
+    setTimer(kTicketLoadingTimer, kTicketLoadingMs);
+    return true;
 }
 
 void COrderDlg::OrderResult(int value)
@@ -164,11 +232,14 @@ void COrderDlg::OrderResult(int value)
         return;
     }
     m_status = OrderFailureText(value, m_data);
-    invalidate();
+    const plat::Rect client = clientRect();
+    invalidateRect(StatusArea(client.width(), client.height()));
 }
 
 bool COrderDlg::onCommand(std::uint32_t cmd, std::uint32_t code, plat::WindowId from)
 {
+    // Any command, a control's notification too, stops the loading animation where it is.
+    killTimer(kTicketLoadingTimer);
     switch (cmd) {
     case kCmdOrderResult: OrderResult(std::int32_t(from)); return true;
     case kTicketShowPrice: RefreshPrice(); return true;
@@ -179,17 +250,95 @@ bool COrderDlg::onCommand(std::uint32_t cmd, std::uint32_t code, plat::WindowId 
     case kSellId:
     case kInstrumentId: RefreshPrice(); return false;
     case kTypeId:
-        if (code == plat::CBN_SELCHANGE && (m_param.kind == 0 || m_param.kind == 2)) {
-            m_param.kind = m_type.getCurSel() == 1 ? 2 : 0;
-            m_price.enable(m_param.kind == 2);
-            m_stopLoss.show(m_param.kind == 2 ? plat::SW_SHOW : plat::SW_HIDE);
-            m_takeProfit.show(m_param.kind == 2 ? plat::SW_SHOW : plat::SW_HIDE);
-            m_stopLoss.enable(m_param.kind == 2);
-            m_takeProfit.enable(m_param.kind == 2);
-            if (m_param.kind == 2) m_price.setText("0.00");
-            RefreshPrice();
-        }
+        if (code == plat::CBN_SELCHANGE) TypeChanged();
+        return false;
+    case kPriceId:
+        if (code == plat::EN_CHANGE && (m_param.kind == 2 || m_param.kind == 3)) invalidateRect(kLimitArea);
         return false;
     default: return false;
     }
+}
+
+void COrderDlg::onTimer(std::uint32_t timerId)
+{
+    const plat::Rect client = clientRect();
+    if (timerId == kTicketLoadingTimer) {
+        m_loadingImage.NextFrame();
+        const plat::Size s = m_loadingImage.FrameSize();
+        const int top = client.height() - kAnimationFromBottom;
+        invalidateRect(plat::Rect{kAnimationX, top, kAnimationX + s.cx, top + s.cy});
+        return;
+    }
+    if (timerId == kTicketPriceTimer && m_param.kind == 0) {
+        if (m_data.requestWindow) m_data.requestWindow->StartRequest(PricesUrl(m_data));
+        RefreshPrice();
+        m_price.invalidate();
+    }
+}
+
+void COrderDlg::onPaint(plat::Dc& dc)
+{
+    const plat::Rect client = clientRect();
+    DrawFrame(dc, client.width(), client.height());
+}
+
+void COrderDlg::DrawFrame(plat::Dc& dc, int width, int height)
+{
+    const int kind = m_param.kind;
+    DrawTicketTitle(dc, width, m_titleImage, TicketTitle(kind, m_param.orderId));
+
+    const plat::Font oldFont = dc.selectFont(TicketFont(1));
+    const plat::Color oldColor = dc.setTextColor(plat::rgb(0, 0, 0));
+    const int oldMode = dc.setBkMode(plat::TRANSPARENT);
+    const std::vector<std::string> labels = TicketLabels(kind);
+    for (std::size_t row = 0; row < labels.size(); ++row)
+        dc.textOut(kLabelX, kLabelTop + kRowStep * int(row), labels[row]);
+
+    const int index = SelectedInstrument();
+    if ((kind == 2 || kind == 3) && index >= 0) {
+        // A limit open's direction is the radio's; a limit close's is the position's.
+        const int side = kind == 2 ? (BuyChecked() ? 0 : 1) : m_param.side;
+        const TicketLimits limits =
+            ComputeTicketLimits(kind, side, m_price.isEnabled(), std::atof(m_price.text().c_str()),
+                                m_data.instruments[std::size_t(index)], DecimalsOf(std::size_t(index)));
+        const struct {
+            int x, y;
+            const std::string& text;
+        } places[] = {{210, 196, limits.priceBelow}, {210, 211, limits.priceAbove},
+                      {220, 244, limits.stopLoss}, {220, 284, limits.takeProfit}};
+        for (const auto& place : places)
+            if (!place.text.empty()) dc.textOut(place.x, place.y, place.text);
+    }
+
+    if (!m_status.empty()) {
+        const plat::Pen oldPen = dc.selectPen(plat::Pen(plat::PS_SOLID, 1, kTicketFrameColor));
+        const plat::Brush oldBrush = dc.selectBrush(plat::Brush::null());
+        dc.roundRect(plat::Rect{3, height - 70, width - 3, height - 3}, 6, 6);
+        dc.selectBrush(oldBrush);
+        dc.selectPen(oldPen);
+        dc.setTextColor(kStatusColor);
+        dc.textOut(5, height - 65, m_status);
+    } else if (m_submission.Loading()) {
+        m_loadingImage.Draw(dc, kAnimationX, height - kAnimationFromBottom);
+    }
+    dc.setBkMode(oldMode);
+    dc.setTextColor(oldColor);
+    dc.selectFont(oldFont);
+
+    DrawTicketFrame(dc, width, height);
+}
+
+void COrderDlg::onLButtonDown(std::uint32_t, plat::Point p)
+{
+    // The body drags the ticket, as its caption would.
+    const plat::Point screen = clientToScreen(p);
+    post(plat::WM_NCLBUTTONDOWN, plat::HTCAPTION, plat::makeLParam(screen.x, screen.y));
+}
+
+bool COrderDlg::preTranslateMessage(plat::Msg& msg)
+{
+    if (msg.message != plat::WM_KEYDOWN) return false;
+    const bool priceField = msg.window != 0 && (msg.window == m_price.id() || msg.window == m_stopLoss.id() ||
+                                                 msg.window == m_takeProfit.id());
+    return priceField && !TicketPriceKeyPasses(std::uint32_t(msg.wParam));
 }

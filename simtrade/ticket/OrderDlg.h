@@ -10,7 +10,10 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Edit.h"
+#include "platform/paint/Image.h"
 #include "platform/ui/Window.h"
+#include "simtrade/ticket/FlashContrlSink.h"
+#include "simtrade/ticket/GIFImage.h"
 #include "simtrade/ticket/OrderCheck.h"
 
 struct ExchangeData;
@@ -19,15 +22,24 @@ inline constexpr std::uint32_t kTicketShowPrice = 1131;
 inline constexpr std::uint32_t kTicketClose = 2040;
 inline constexpr std::uint32_t kTicketSubmit = 2041;
 inline constexpr std::uint32_t kTicketCancel = 2042;
+inline constexpr std::uint32_t kTicketLoadingTimer = 101;  // the loading animation's next frame
+inline constexpr std::uint32_t kTicketLoadingMs = 150;
+inline constexpr std::uint32_t kTicketPriceTimer = 103;  // the market-open ticket's live price
+inline constexpr std::uint32_t kTicketPriceMs = 1000;
+inline constexpr const char* kTicketLoadingImage = "Res\\main\\loading.gif";
 
-class COrderDlg : public plat::Window {
+class COrderDlg : public plat::Window, public IFlashContrlSink {
 public:
     explicit COrderDlg(ExchangeData& data);
     ~COrderDlg() override;
 
     bool Create(plat::Window& owner);
-    // Applies the order's fields and shows the ticket.
+    // Applies the order's fields, centres the ticket on its owner and shows it; the first
+    // opening after SetPriceRefresh starts the live price of a market-open ticket.
     void Open(const OrderParam& param);
+    // Set by the trading window before it opens the ticket from its order button.
+    void SetPriceRefresh(bool on) { m_priceRefresh = on; }
+    bool PriceRefresh() const { return m_priceRefresh; }
     // Checks and sends the order (command 2041); false when refused or still waiting.
     bool Submit();
 
@@ -41,6 +53,13 @@ public:
     plat::Edit& TakeProfit() { return m_takeProfit; }
     bool BuyChecked() const { return m_buy.getCheck() != 0; }
     bool Loading() const { return m_submission.Loading(); }
+    const CGIFImage& LoadingImage() const { return m_loadingImage; }
+
+    // The ticket's own painting over a window of that size: title, labels, limits, status or
+    // the loading animation, frame.
+    void DrawFrame(plat::Dc& dc, int width, int height);
+    // The ticket hosts no flash control.
+    void OnFlashCommand(const std::string&, const std::string&) override {}
 
     std::function<void(const std::string&)> showNotice;
     // Asked after a successful order (the trading window polls at once).
@@ -51,6 +70,10 @@ public:
 
 protected:
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    void onTimer(std::uint32_t timerId) override;
+    void onPaint(plat::Dc& dc) override;
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override;
+    bool preTranslateMessage(plat::Msg& msg) override;
 
 private:
     void LoadDecimals();
@@ -59,6 +82,9 @@ private:
     int SelectedInstrument() const;
     void Notice(const std::string& text);
     void OrderResult(int value);
+    void TypeChanged();
+    void CentreOnOwner();
+    int DecimalsOf(std::size_t index) const;
 
     ExchangeData& m_data;
     OrderParam m_param;
@@ -66,6 +92,9 @@ private:
     std::vector<int> m_decimals;
     std::string m_status;
     plat::ComboBox m_type, m_instrument, m_lots;
-    plat::Button m_buy, m_sell, m_submit, m_cancel;
+    plat::Button m_buy, m_sell, m_close, m_submit, m_cancel;
     plat::Edit m_price, m_stopLoss, m_takeProfit;
+    CGIFImage m_loadingImage;
+    plat::Image m_titleImage;
+    bool m_priceRefresh = false;
 };

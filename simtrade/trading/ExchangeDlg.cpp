@@ -306,6 +306,7 @@ bool CExchangeDlg::onCommand(std::uint32_t cmd, std::uint32_t code, plat::Window
             Notice("请先登录交易系统！");
             return true;
         }
+        if (m_ticket) m_ticket->SetPriceRefresh(true);
         OpenTicket(OrderParam{});
         return true;
     case kCmdRefresh: plat::postMessage(id(), plat::WM_TIMER, kPollTimer, 0); return true;

@@ -3,6 +3,8 @@
 
 #include "simtrade/ExchangeData.h"
 
+#include "platform/ui/Messages.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,9 +60,6 @@ TEST(OrderCheck, LimitOpenPriceStopAndTakeAgainstTheDistanceAndSpread)
         {OrderInput{"市价建仓", "GBPUSD", "1", 0, "1.3", "0.00", "0.00"}, "指定交易品种不符合条件！"},
         {OrderInput{"市价建仓", "EURUSD", "0", 0, "1.2", "0.00", "0.00"}, "交易手数必须为正整数！"},
         {OrderInput{"市价建仓", "EURUSD", "1x", 0, "1.2", "0.00", "0.00"}, "交易手数必须为正整数！"},
-        // A sell limit position: the stop above p + d, the take below p - d.
-        {Input("指价平仓", "1.2000", "1.2005", "0.00", 1), "止损价格不符合条件！"},
-        {Input("指价平仓", "1.2000", "1.2020", "1.1980", 1), ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckOrder(c.in, param, data).error, c.error) << c.in.typeText << " " << c.in.price << " " << c.in.stopLoss
@@ -68,6 +67,37 @@ TEST(OrderCheck, LimitOpenPriceStopAndTakeAgainstTheDistanceAndSpread)
     EXPECT_EQ(CheckOrder(Input("市价建仓", "1.2000"), param, data).payload, "MarketOpen|EURUSD|1|1.2000|0|13900000000|T1");
     EXPECT_EQ(CheckOrder(Input("指价建仓", "1.1900", "1.1880", "1.1920"), param, data).payload,
               "LimitOpen|EURUSD|1|1.1900|0|1.1880|1.1920|13900000000|T1");
+}
+
+TEST(OrderCheck, LimitCloseChecksThePositionsSideNotTheClosingDirection)
+{
+    const ExchangeData data = TicketData();
+    // The ticket checks the closing direction: sell for a buy position, buy for a sell one.
+    const struct {
+        int positionSide;
+        const char *sl, *tp, *error;
+    } cases[] = {
+        {0, "1.1985", "1.2015", ""},  // a buy position: stop below p - d, take above p + d
+        {0, "1.2005", "0.00", "止损价格不符合条件！"},
+        {0, "0.00", "1.1980", "止盈价格不符合条件！"},
+        {1, "1.2015", "1.1985", ""},  // a sell position: the other way round
+        {1, "1.1985", "0.00", "止损价格不符合条件！"},
+        {1, "0.00", "1.2015", "止盈价格不符合条件！"},
+    };
+    for (const auto& c : cases) {
+        OrderParam position;
+        position.kind = 3;
+        position.side = c.positionSide;
+        position.orderId = "77";
+        const OrderCheck check = CheckOrder(Input("指价平仓", "1.2000", c.sl, c.tp, 1 - c.positionSide), position, data);
+        EXPECT_EQ(check.error, c.error) << c.positionSide << " " << c.sl << " " << c.tp;
+    }
+    OrderParam buyPosition;
+    buyPosition.kind = 3;
+    buyPosition.orderId = "77";
+    // The closing direction shown by the radio is what goes to the server.
+    EXPECT_EQ(CheckOrder(Input("指价平仓", "1.2000", "1.1985", "1.2015", 1), buyPosition, data).payload,
+              "LimitClose|EURUSD|1|1.2000|1|1.1985|1.2015|77|13900000000|T1");
 }
 
 TEST(OrderCheck, ClosingLotsResultsAndTheLogLine)
@@ -111,4 +141,91 @@ TEST(OrderCheck, NewPasswordRules)
         {"abc123", "abc123", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(CheckNewPassword(c.pass, c.confirm), c.error) << c.pass;
+}
+
+TEST(OrderCheck, PriceAndNewPasswordKeys)
+{
+    using namespace plat;
+    const struct {
+        std::uint32_t vk;
+        bool price, password;
+        const char* name;
+    } cases[] = {
+        {'0', true, true, "0"},
+        {'9', true, true, "9"},
+        {VK_NUMPAD0, true, true, "keypad 0"},
+        {VK_NUMPAD9, true, true, "keypad 9"},
+        {VK_BACK, true, true, "Backspace"},
+        {VK_DELETE, true, true, "Delete"},
+        {VK_LEFT, true, true, "left"},
+        {VK_UP, true, true, "up"},
+        {VK_RIGHT, true, true, "right"},
+        {VK_DOWN, true, true, "down"},
+        {VK_DECIMAL, true, false, "keypad point"},
+        {VK_OEM_PERIOD, true, false, "period"},
+        {'A', false, true, "A"},
+        {'Z', false, true, "Z"},
+        {VK_TAB, false, true, "Tab"},
+        {VK_ADD, false, false, "keypad plus"},
+        {VK_SUBTRACT, false, false, "keypad minus"},
+        {VK_OEM_MINUS, false, false, "minus"},
+        {VK_OEM_COMMA, false, false, "comma"},
+        {VK_SPACE, false, false, "space"},
+        {VK_RETURN, false, false, "Return"},
+        {VK_HOME, false, false, "Home"},
+        {VK_F1, false, false, "F1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TicketPriceKeyPasses(c.vk), c.price) << c.name;
+        EXPECT_EQ(NewPasswordKeyPasses(c.vk), c.password) << c.name;
+    }
+}
+
+TEST(OrderCheck, TicketTitlesAndLabels)
+{
+    EXPECT_EQ(TicketTitle(0, "0"), "市价建仓单");
+    EXPECT_EQ(TicketTitle(2, "0"), "指价建仓单");
+    for (int kind : {1, 3, 4}) EXPECT_EQ(TicketTitle(kind, "8812"), "单号：8812") << kind;
+    const std::vector<std::string> plain = {"单据类型", "交易品种", "交易手数", "方    向", "价    格"};
+    std::vector<std::string> limits = plain;
+    limits.insert(limits.end(), {"止    损", "止    盈"});
+    for (int kind : {0, 1, 4}) EXPECT_EQ(TicketLabels(kind), plain) << kind;
+    for (int kind : {2, 3}) EXPECT_EQ(TicketLabels(kind), limits) << kind;
+}
+
+TEST(OrderCheck, TicketLimitsByKindAndSide)
+{
+    const ExchangeData data = TicketData();  // buy 1.2000, sell 1.1998, distance 0.0010, spread 0.0002
+    const CodeItem& eur = data.instruments[0];
+    CodeItem tiny = eur;
+    tiny.buyPrice = tiny.sellPrice = 0.0005;
+    CodeItem wide = eur;
+    wide.stopDistance = 0.05;
+    const struct {
+        const char* name;
+        int kind, side;
+        bool enabled;
+        double price;
+        const CodeItem& item;
+        int decimals;
+        TicketLimits want;
+    } cases[] = {
+        {"limit open buy", 2, 0, true, 1.19, eur, 4, {"< 1.1988", "> 1.2010", "< 1.1888", "> 1.1908"}},
+        {"limit open sell", 2, 1, true, 1.21, eur, 4, {"< 1.1988", "> 1.2010", "> 1.2112", "< 1.2092"}},
+        {"limit open without a price", 2, 0, true, 0, eur, 4, {"< 1.1988", "> 1.2010", "", ""}},
+        {"limit close of a buy", 3, 0, false, 1.1998, eur, 4, {"", "", "< 1.1988", "> 1.2008"}},
+        {"limit close of a sell", 3, 1, false, 1.2, eur, 4, {"", "", "> 1.2010", "< 1.1990"}},
+        {"negative stop shows 0", 3, 0, false, 0.0005, eur, 4, {"", "", "< 0.0000", "> 0.0015"}},
+        {"negative take shows 0", 2, 1, true, 0.0005, tiny, 4, {"< 0.0000", "> 0.0015", "> 0.0017", "< 0.0000"}},
+        {"two decimals", 3, 0, false, 1.5, wide, 2, {"", "", "< 1.45", "> 1.55"}},
+        {"market open shows none", 0, 0, false, 1.2, eur, 4, {}},
+        {"cancel shows none", 4, 1, false, 1.2, eur, 4, {}},
+    };
+    for (const auto& c : cases) {
+        const TicketLimits got = ComputeTicketLimits(c.kind, c.side, c.enabled, c.price, c.item, c.decimals);
+        EXPECT_EQ(got.priceBelow, c.want.priceBelow) << c.name;
+        EXPECT_EQ(got.priceAbove, c.want.priceAbove) << c.name;
+        EXPECT_EQ(got.stopLoss, c.want.stopLoss) << c.name;
+        EXPECT_EQ(got.takeProfit, c.want.takeProfit) << c.name;
+    }
 }

@@ -4,12 +4,20 @@
 #include "simtrade/ExchangeData.h"
 #include "simtrade/request/DownloadFileCtrl.h"
 #include "simtrade/request/ExchangeRequests.h"
+#include "simtrade/ticket/TicketPaint.h"
 #include "tools/simtradeserver/SimTradeServer.h"
 
+#include "TicketGif.h"
+
 #include "platform/base/Path.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
+#include "platform/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +36,11 @@ protected:
         m_dir = (std::filesystem::temp_directory_path() / ("orvex-ticket-" + std::to_string(::getpid()))).string() + "/";
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir + "Setting");
+        std::filesystem::create_directories(m_dir + "Res/main");
+        const auto gif = ticket_test::ThreeFrameGif();
+        std::ofstream(m_dir + "Res/main/loading.gif", std::ios::binary)
+            .write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
+        plat::test::useSimulatedTimers(true);
         std::ofstream(m_dir + "Setting/Config.ini")
             << "[ServerInfo0]\nAddrType=1\nOrderAddress=127.0.0.1\nOrderPort=" << 1 << "\nCodeNumber=1\n[valid]\n0=4\n"
             << "[CodeList]\nEURUSD=EURUSD,欧元美元,0.0010\nGBPUSD=GBPUSD,英镑美元,0.0010\n[Error]\n12=保证金不足\n";
@@ -35,6 +48,8 @@ protected:
         LoadExchangeData(m_data, m_dir);
         m_data.orderPort = m_server.orderPort();
         m_data.orderHost = "127.0.0.1";
+        m_data.infoHost = "127.0.0.1";
+        m_data.infoPort = m_server.infoPort();
         m_data.account = "13900000000";
         m_data.writeLog = nullptr;
         m_data.instruments[0].buyPrice = 1.2;
@@ -56,6 +71,7 @@ protected:
         m_request.destroy();
         m_owner.destroy();
         m_server.stop();
+        plat::test::useSimulatedTimers(false);
         std::filesystem::remove_all(m_dir);
     }
     bool Settle()
@@ -67,10 +83,39 @@ protected:
         }
         return true;
     }
-    int Orders() const
+    static bool WaitFor(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            plat::App::processEvents(10);
+        }
+        return true;
+    }
+    int Seen(const std::string& what) const
     {
         const auto r = m_server.requests();
-        return int(std::count_if(r.begin(), r.end(), [](const std::string& t) { return t.find("placeorder=") != std::string::npos; }));
+        return int(std::count_if(r.begin(), r.end(), [&](const std::string& t) { return t.find(what) != std::string::npos; }));
+    }
+    int Orders() const { return Seen("placeorder="); }
+    bool TimerRuns(std::uint32_t timer) const { return plat::test::hasSimulatedTimer(m_ticket.id(), timer); }
+    // The ticket's own painting on a white page of its size.
+    QImage Painted()
+    {
+        const plat::Rect r = m_ticket.clientRect();
+        QImage page(r.width(), r.height(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        plat::Dc dc(page);
+        m_ticket.DrawFrame(dc, r.width(), r.height());
+        return page;
+    }
+    // Pixels of a colour in a band of rows.
+    static int CountColour(const QImage& page, int top, int bottom, plat::Color c)
+    {
+        int n = 0;
+        for (int y = std::max(0, top); y < std::min(page.height(), bottom); ++y)
+            for (int x = 0; x < page.width(); ++x) n += plat::fromPixel(page.pixel(x, y)) == c;
+        return n;
     }
 
     std::string m_dir;
@@ -142,4 +187,171 @@ TEST_F(OrderDlgTest, ClosingAndLimitTicketsCheckTheirFields)
     EXPECT_EQ(m_notices.back(), "交易手数必须为正整数！");
     EXPECT_EQ(m_ticket.Lots().text(), "1");
     EXPECT_EQ(Orders(), 0);
+}
+
+TEST_F(OrderDlgTest, TheLoadingAnimationRunsFromTheSubmitUntilAnyCommand)
+{
+    const plat::Color red = plat::rgb(255, 0, 0), green = plat::rgb(0, 255, 0);
+    ASSERT_EQ(m_ticket.LoadingImage().FrameCount(), 3);
+    const int h = m_ticket.clientRect().height();
+    m_server.setOrderReply("12");
+    m_ticket.Open(OrderParam{});
+    EXPECT_FALSE(TimerRuns(kTicketLoadingTimer));
+    ASSERT_TRUE(m_ticket.Submit());
+    EXPECT_EQ(plat::test::simulatedTimerInterval(m_ticket.id(), kTicketLoadingTimer), kTicketLoadingMs);
+    EXPECT_EQ(plat::fromPixel(Painted().pixel(1, h - 50)), red);  // the first frame while loading
+    plat::test::advanceSimulatedTime(kTicketLoadingMs);
+    EXPECT_EQ(m_ticket.LoadingImage().CurrentFrame(), 1);
+    EXPECT_EQ(plat::fromPixel(Painted().pixel(1, h - 50)), green);
+    plat::test::advanceSimulatedTime(2 * kTicketLoadingMs);
+    EXPECT_EQ(m_ticket.LoadingImage().CurrentFrame(), 0);  // back to the first after the last
+
+    // A control's notification stops the animation where it is; the ticket still loads.
+    m_ticket.send(plat::WM_COMMAND, plat::makeWParam(1024, plat::CBN_EDITCHANGE), plat::LParam(m_ticket.Lots().id()));
+    EXPECT_FALSE(TimerRuns(kTicketLoadingTimer));
+    plat::test::advanceSimulatedTime(kTicketLoadingMs);
+    EXPECT_EQ(m_ticket.LoadingImage().CurrentFrame(), 0);
+    EXPECT_TRUE(m_ticket.Loading());
+
+    // The result (1128) ends the loading: the status text shows in red instead of the frame.
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(m_ticket.Loading());
+    EXPECT_EQ(m_ticket.StatusText(), "提交失败:保证金不足");
+    const QImage page = Painted();
+    EXPECT_NE(plat::fromPixel(page.pixel(1, h - 50)), red);
+    EXPECT_GT(CountColour(page, h - 66, h - 45, plat::rgb(200, 0, 0)), 0);
+    EXPECT_GT(CountColour(page, h - 70, h - 69, kTicketFrameColor), 100);  // the rounded box's top
+
+    // A new submit starts it again and the result stops it too.
+    ASSERT_TRUE(m_ticket.Submit());
+    EXPECT_TRUE(TimerRuns(kTicketLoadingTimer));
+    m_ticket.send(plat::WM_COMMAND, plat::makeWParam(kCmdOrderResult, 0), plat::LParam(12));
+    EXPECT_FALSE(TimerRuns(kTicketLoadingTimer));
+    EXPECT_FALSE(m_ticket.Loading());
+    ASSERT_TRUE(Settle());
+}
+
+TEST_F(OrderDlgTest, ThePriceTimerRunsAfterAnOpeningWithTheRefreshFlagAndAsksOnlyForMarketOpen)
+{
+    m_ticket.Open(OrderParam{});
+    EXPECT_FALSE(TimerRuns(kTicketPriceTimer));
+    plat::test::advanceSimulatedTime(3 * kTicketPriceMs);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("getnewpriceall"), 0);
+
+    m_ticket.SetPriceRefresh(true);
+    m_ticket.Open(OrderParam{});
+    EXPECT_FALSE(m_ticket.PriceRefresh());  // one opening takes the flag
+    EXPECT_EQ(plat::test::simulatedTimerInterval(m_ticket.id(), kTicketPriceTimer), kTicketPriceMs);
+    m_data.instruments[0].buyPrice = 1.2345;
+    plat::test::advanceSimulatedTime(kTicketPriceMs);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("getnewpriceall"), 1);
+    EXPECT_EQ(m_ticket.Price().text(), "1.2345");
+
+    // The timer runs on, but a limit ticket keeps its own price and asks for none.
+    OrderParam limit;
+    limit.kind = 2;
+    m_ticket.Open(limit);
+    m_ticket.Price().setText("1.1000");
+    plat::test::advanceSimulatedTime(2 * kTicketPriceMs);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("getnewpriceall"), 1);
+    EXPECT_EQ(m_ticket.Price().text(), "1.1000");
+    EXPECT_TRUE(TimerRuns(kTicketPriceTimer));
+}
+
+TEST_F(OrderDlgTest, TheTypeListSwitchesBetweenMarketAndLimitOpen)
+{
+    m_ticket.Open(OrderParam{});
+    m_ticket.TypeList().chooseItem(1);
+    EXPECT_EQ(m_ticket.Param().kind, 2);
+    EXPECT_TRUE(m_ticket.Price().isEnabled());
+    EXPECT_EQ(m_ticket.Price().text(), "0.00");
+    EXPECT_TRUE(m_ticket.StopLoss().isVisible());
+    EXPECT_TRUE(m_ticket.TakeProfit().isEnabled());
+    m_ticket.TypeList().chooseItem(0);
+    EXPECT_EQ(m_ticket.Param().kind, 0);
+    EXPECT_FALSE(m_ticket.Price().isEnabled());
+    EXPECT_EQ(m_ticket.Price().text(), "1.2000");
+    EXPECT_FALSE(m_ticket.StopLoss().isVisible());
+
+    // A closing ticket's type is its own: the list is not the user's to change.
+    OrderParam close;
+    close.kind = 3;
+    m_ticket.Open(close);
+    EXPECT_FALSE(m_ticket.TypeList().isEnabled());
+    EXPECT_EQ(m_ticket.TypeList().text(), "指价平仓");
+}
+
+TEST_F(OrderDlgTest, PriceFieldsTakeOnlyDigitsAndThePoint)
+{
+    m_ticket.Open(OrderParam{});
+    m_ticket.TypeList().chooseItem(1);
+    for (plat::Edit* field : {&m_ticket.Price(), &m_ticket.StopLoss(), &m_ticket.TakeProfit()}) {
+        field->setText("");
+        field->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return plat::Window::focus() == field->id(); })) << field->controlId();
+        const struct {
+            std::uint32_t vk;
+            const char* text;
+        } keys[] = {{'1', "1"},
+                    {'A', "a"},
+                    {plat::VK_OEM_PERIOD, "."},
+                    {plat::VK_ADD, "+"},
+                    {plat::VK_NUMPAD5, "5"},
+                    {plat::VK_SPACE, " "},
+                    {plat::VK_OEM_MINUS, "-"},
+                    {plat::VK_DECIMAL, "."},
+                    {plat::VK_BACK, ""}};
+        for (const auto& k : keys) plat::test::injectKeyStroke(m_ticket, k.vk, 0, k.text);
+        EXPECT_EQ(field->text(), "1.5");  // the last point typed and taken back
+    }
+}
+
+TEST_F(OrderDlgTest, PaintsTheTitleLabelsAndLimitsOfTheKind)
+{
+    // The pure texts are checked in OrderCheckTest; here the ticket hands them its own state.
+    const QImage market = Painted();
+    const int w = market.width(), h = market.height();
+    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, h - 1}})
+        EXPECT_EQ(plat::fromPixel(market.pixel(x, y)), kTicketFrameColor) << x << "," << y;
+    const plat::Color black = plat::rgb(0, 0, 0);
+    EXPECT_GT(CountColour(market, 5, 25, black), 0);    // the title
+    EXPECT_EQ(CountColour(market, 244, 300, black), 0);  // no stop rows for a market open
+
+    m_ticket.TypeList().chooseItem(1);
+    m_ticket.Price().setText("1.1900");
+    EXPECT_GT(CountColour(Painted(), 244, 300, black), 0);  // the stop rows' labels and limits
+
+    // A closing ticket is titled with its order id.
+    OrderParam close;
+    close.kind = 1;
+    close.orderId = "77";
+    m_ticket.Open(close);
+    EXPECT_EQ(TicketTitle(m_ticket.Param().kind, m_ticket.Param().orderId), "单号：77");
+}
+
+TEST_F(OrderDlgTest, ControlsStandInTheirPlaces)
+{
+    const plat::Rect client = m_ticket.clientRect();
+    const int w = client.width(), h = client.height();
+    const struct {
+        std::uint32_t id;
+        plat::Rect place;
+    } places[] = {
+        {1018, {100, 160, 200, 186}},      {1019, {200, 160, 300, 186}},
+        {1023, {100, 200, 200, 226}},      {1017, {100, 240, 200, 266}},
+        {1020, {100, 280, 200, 306}},      {kTicketClose, {w - 28, 1, w - 1, 28}},
+        {kTicketSubmit, {60, h - 40, 146, h - 10}}, {kTicketCancel, {180, h - 40, 266, h - 10}},
+    };
+    for (const auto& p : places) {
+        const plat::Window* control = m_ticket.childById(p.id);
+        ASSERT_NE(control, nullptr) << p.id;
+        EXPECT_EQ(control->rectInParent(), p.place) << p.id;
+    }
+    for (std::uint32_t combo : {1009u, 1010u, 1024u}) {
+        ASSERT_NE(m_ticket.childById(combo), nullptr) << combo;
+        EXPECT_EQ(m_ticket.childById(combo)->rectInParent().left, 100) << combo;
+    }
 }

@@ -1,0 +1,97 @@
+// The password change window's new-password keys, button places and painting.
+#include "simtrade/password/ChangePwdDlg.h"
+
+#include "simtrade/ExchangeData.h"
+#include "simtrade/ticket/TicketPaint.h"
+
+#include "platform/paint/Dc.h"
+#include "platform/ui/App.h"
+#include "platform/ui/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+class ChangePwdDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_data.account = "13900000000";
+        ASSERT_TRUE(m_owner.createPopup(0, plat::Rect{0, 0, 400, 300}));
+        ASSERT_TRUE(m_dlg.Create(m_owner));
+        m_dlg.show(plat::SW_SHOW);
+    }
+    void TearDown() override
+    {
+        m_dlg.destroy();
+        m_owner.destroy();
+    }
+    static bool WaitFor(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            plat::App::processEvents(10);
+        }
+        return true;
+    }
+    // Types each key into a field as the user would.
+    std::string Typed(plat::Edit& field)
+    {
+        field.setText("");
+        field.setFocus();
+        if (!WaitFor([&] { return plat::Window::focus() == field.id(); })) return "(no focus)";
+        const struct {
+            std::uint32_t vk;
+            const char* text;
+        } keys[] = {{'A', "a"},          {'1', "1"},          {plat::VK_ADD, "+"}, {plat::VK_NUMPAD7, "7"},
+                    {plat::VK_OEM_PERIOD, "."}, {plat::VK_SPACE, " "}, {plat::VK_OEM_MINUS, "-"}, {'Z', "Z"}};
+        for (const auto& k : keys) plat::test::injectKeyStroke(m_dlg, k.vk, 0, k.text);
+        return field.text();
+    }
+
+    ExchangeData m_data;
+    plat::Window m_owner;
+    CChangePwdDlg m_dlg{m_data};
+};
+
+} // namespace
+
+TEST_F(ChangePwdDlgTest, NewPasswordFieldsTakeLettersAndDigitsOnly)
+{
+    EXPECT_EQ(Typed(m_dlg.NewPassword()), "a17Z");  // keypad plus, point, blank and minus insert nothing
+    EXPECT_EQ(Typed(m_dlg.Confirmation()), "a17Z");
+    EXPECT_EQ(Typed(m_dlg.Account()), "a1+7. -Z");  // the account is not filtered
+}
+
+TEST_F(ChangePwdDlgTest, ButtonsAndPainting)
+{
+    const plat::Rect client = m_dlg.clientRect();
+    const int w = client.width(), h = client.height();
+    EXPECT_EQ(m_dlg.childById(kPwdSubmit)->rectInParent(), (plat::Rect{40, h - 40, 126, h - 10}));
+    EXPECT_EQ(m_dlg.childById(kPwdCancel)->rectInParent(), (plat::Rect{160, h - 40, 246, h - 10}));
+
+    QImage page(w, h, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        plat::Dc dc(page);
+        m_dlg.DrawFrame(dc, w, h);
+    }
+    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+        EXPECT_EQ(plat::fromPixel(page.pixel(x, y)), kTicketFrameColor) << x << "," << y;
+    // Ink in the title row and beside each field, left of the fields (x 22 on).
+    auto inked = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 2; x < 100; ++x)
+                if (plat::fromPixel(page.pixel(x, y)) == plat::rgb(0, 0, 0)) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(5, 25));
+    for (int y : {39, 74, 109}) EXPECT_TRUE(inked(y, y + 18)) << y;
+    EXPECT_FALSE(inked(140, h - 2));
+}
