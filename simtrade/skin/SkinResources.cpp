@@ -27,6 +27,7 @@ constexpr plat::Color kGrey = plat::rgb(160, 160, 160);
 
 const Picture kPictures[] = {
     {"Res/Main/back.png", 64, 64, kDark, kDark, Glyph::None},
+    {"Res/Main/icon.png", 32, 32, kDown, kText, Glyph::Max},
     {"Res/Main/title_back.png", 64, 26, plat::rgb(210, 210, 215), plat::rgb(190, 190, 195), Glyph::Line},
     {"Res/Main/tab_dots_highlight.png", 80, 25, kHot, kText, Glyph::None},
     {"Res/Main/tab_dots_down.png", 80, 25, kDown, kText, Glyph::None},

@@ -40,6 +40,7 @@ constexpr std::uint32_t kRefreshId = kCmdRefresh;
 constexpr const char* kTabHot = "Res\\main\\tab_dots_highlight.png";
 constexpr const char* kTabDown = "Res\\main\\tab_dots_down.png";
 constexpr plat::Color kTextColor = plat::rgb(230, 230, 230);
+constexpr const char* kIconImage = "Res\\Main\\icon.png";
 
 // The list's and the buttons' places for a client area of that size.
 plat::Rect ListRect(int cx, int cy) { return plat::Rect{1, 27, cx, cy}; }
@@ -100,6 +101,11 @@ bool CExchangeDlg::SetupWindow()
     const int font1 = skin.AddFont("微软雅黑", 13, false);
     skin.AddFont("微软雅黑", 18, false);
     const int w = clientRect().width(), h = clientRect().height();
+    if (const CImageEx* icon = skin.GetImage(kIconImage)) {
+        const plat::Icon picture(icon->Image());
+        setIcon(picture, true);
+        setIcon(picture, false);
+    }
 
     if (!m_tabs.Create(plat::Rect{1, 1, 401, 27}, *this, kTabId)) return false;
     for (const char* caption : {"账户信息", "持仓单", "委托单", "成交单"}) m_tabs.insertItem(m_tabs.getItemCount(), caption);
@@ -168,6 +174,12 @@ void CExchangeDlg::onSize(std::uint32_t type, int cx, int cy)
 void CExchangeDlg::DrawFrame(plat::Dc& dc, int width, int height)
 {
     CSkinManager::DrawFrame(dc, width, height);
+    if (isIconic()) {
+        // Minimised: the icon centred, nothing else.
+        if (const plat::Icon* icon = this->icon(true); icon && !icon->isNull())
+            icon->draw(dc, (width - icon->size().cx + 1) / 2, (height - icon->size().cy + 1) / 2);
+        return;
+    }
     const CRenderManager& skin = *CRenderManager::GetInstance();
     dc.setBkMode(plat::TRANSPARENT);
     dc.setTextColor(kTextColor);

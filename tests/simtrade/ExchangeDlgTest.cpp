@@ -310,6 +310,9 @@ TEST_F(ExchangeDlgTest, TheSkinnedWindowsTabsLayoutAndKeys)
     EXPECT_EQ(third.width(), 80);
     EXPECT_EQ(m_dlg.Tabs().hitTest(plat::Point{third.left + 5, 10}), 2);
     EXPECT_EQ(m_dlg.Tabs().rectInParent(), (plat::Rect{1, 1, 401, 27}));
+    ASSERT_NE(m_dlg.icon(true), nullptr);  // the client's icon, big and small
+    EXPECT_EQ(m_dlg.icon(true)->size(), (plat::Size{32, 32}));
+    ASSERT_NE(m_dlg.icon(false), nullptr);
     EXPECT_EQ(m_dlg.NewOrderButton().text(), "下单");
     EXPECT_EQ(m_dlg.NewOrderButton().TextColor(), plat::rgb(200, 255, 0));
     EXPECT_EQ(m_dlg.RefreshButton().text(), "刷新");
