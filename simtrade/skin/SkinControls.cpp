@@ -197,8 +197,7 @@ void CSkinListCtrl::SetItemImages(const std::string& hover, const std::string& s
 {
     m_hover = hover;
     m_selected = selected;
-    // The rows show the selected image's colour under the selection.
-    if (exists()) setTextBkColor(plat::kNoColor);
+    if (exists()) invalidate(false);
 }
 
 void CSkinListCtrl::SetColors(plat::Color back, plat::Color text)
