@@ -92,11 +92,15 @@ TEST(Messages, PayloadsOfTenThousandPostsAreFreedOnceAndArriveInOrder) {
   EXPECT_FALSE(doomed.exists());
   EXPECT_FALSE(isWindow(b));
   EXPECT_EQ(doomed.seen.size(), std::size_t(kPosts / 4));
-  EXPECT_LT(acceptedByB.load(), kPosts);  // later posts found the window gone
+  // Whether the worker outran the window's end depends on the scheduler; either way a post
+  // after the end is refused.
+  EXPECT_LE(acceptedByB.load(), kPosts);
   for (int i = 0; i < kPosts; ++i) ASSERT_EQ(survivor.seen[i], i) << "out of order at " << i;
   EXPECT_TRUE(survivor.lParamWasPayload);
   EXPECT_TRUE(doomed.lParamWasPayload);
   for (int i = 0; i < 2 * kPosts; ++i) ASSERT_EQ(g_freed[i].load(), 1) << "payload " << i;
+  EXPECT_FALSE(postMessage(b, kDataMsg, 0, std::make_unique<Packet>(kPosts)));
+  EXPECT_EQ(g_freed[kPosts].load(), 2);  // the refused payload is freed at once
 }
 
 TEST(Messages, PostToAGoneWindowFreesThePayloadAtOnce) {
