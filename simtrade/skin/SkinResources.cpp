@@ -4,6 +4,7 @@
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Image.h"
+#include "simtrade/skin/RenderManager.h"
 
 namespace {
 
@@ -152,4 +153,12 @@ int EnsureSkinResources(const std::string& workDir)
         if (plat::makeFileDirs(plat::resolvePath(path)) && image.save(plat::resolvePath(path))) ++written;
     }
     return written;
+}
+
+void AddClientFonts()
+{
+    CRenderManager& skin = *CRenderManager::GetInstance();
+    skin.AddFont("微软雅黑", 14, true);
+    skin.AddFont("微软雅黑", 13, false);
+    skin.AddFont("微软雅黑", 18, false);
 }

@@ -4,6 +4,8 @@
 #include "simtrade/ExchangeData.h"
 #include "simtrade/request/DownloadFileCtrl.h"
 #include "simtrade/request/ExchangeRequests.h"
+#include "simtrade/skin/RenderManager.h"
+#include "simtrade/skin/SkinResources.h"
 #include "simtrade/ticket/TicketPaint.h"
 #include "tools/simtradeserver/SimTradeServer.h"
 
@@ -40,6 +42,7 @@ protected:
         const auto gif = ticket_test::ThreeFrameGif();
         std::ofstream(m_dir + "Res/main/loading.gif", std::ios::binary)
             .write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
+        plat::setProgramDirForTests(m_dir);  // the skin's work directory
         plat::test::useSimulatedTimers(true);
         std::ofstream(m_dir + "Setting/Config.ini")
             << "[ServerInfo0]\nAddrType=1\nOrderAddress=127.0.0.1\nOrderPort=" << 1 << "\nCodeNumber=1\n[valid]\n0=4\n"
@@ -72,6 +75,8 @@ protected:
         m_owner.destroy();
         m_server.stop();
         plat::test::useSimulatedTimers(false);
+        CRenderManager::GetInstance()->ClearImage();
+        plat::setProgramDirForTests("");
         std::filesystem::remove_all(m_dir);
     }
     bool Settle()
