@@ -4,10 +4,12 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/paint/Dc.h"
 #include "simtrade/ExchangeData.h"
+#include "simtrade/skin/RenderManager.h"
+#include "simtrade/skin/SkinResources.h"
 #include "simtrade/ticket/OrderCheck.h"
 #include "simtrade/ticket/TicketPaint.h"
 
-CChangePwdDlg::CChangePwdDlg(ExchangeData& data) : m_data(data) {}
+CChangePwdDlg::CChangePwdDlg(ExchangeData& data) : CSkinDialog(kPwdTemplate, nullptr), m_data(data) {}
 
 CChangePwdDlg::~CChangePwdDlg() { destroy(); }
 
@@ -16,16 +18,27 @@ bool CChangePwdDlg::Create(plat::Window& owner)
     const plat::Rect o = owner.windowRect();
     const int w = 300, h = 200;
     const int x = o.left + (o.width() - w) / 2, y = o.top + (o.height() - h) / 2;
-    if (!createPopup(owner.id(), plat::Rect{x, y, x + w, y + h}, plat::WS_POPUP | plat::WS_CAPTION, 0, "修改密码"))
-        return false;
-    m_titleImage = LoadTicketImage(m_data, kTicketTitleImage);
-    constexpr std::uint32_t shown = plat::WS_VISIBLE | plat::WS_TABSTOP;
-    return m_account.create(shown, plat::Rect{110, 35, 270, 61}, *this, kPwdAccountEdit) &&
-           m_new.create(shown | plat::ES_PASSWORD, plat::Rect{110, 70, 270, 96}, *this, kPwdNewEdit) &&
-           m_confirm.create(shown | plat::ES_PASSWORD, plat::Rect{110, 105, 270, 131}, *this, kPwdConfirmEdit) &&
-           m_ok.create("提   交", shown | plat::BS_DEFPUSHBUTTON, plat::Rect{40, h - 40, 126, h - 10}, *this, kPwdSubmit) &&
-           m_cancel.create("取   消", shown | plat::BS_PUSHBUTTON, plat::Rect{160, h - 40, 246, h - 10}, *this, kPwdCancel) &&
-           (m_account.setText(m_data.account), true);
+    SetParentWindow(&owner);
+    AddClientFonts();
+    // The title stays the window's name for the task bar; the window draws its own.
+    if (!createPopup(owner.id(), plat::Rect{x, y, x + w, y + h}, plat::WS_POPUP, 0, "修改密码")) return false;
+    constexpr std::uint32_t shown = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_TABSTOP;
+    const bool made =
+        m_account.create(shown, plat::Rect{110, 35, 270, 61}, *this, kPwdAccountEdit) &&
+        m_new.create(shown | plat::ES_PASSWORD, plat::Rect{110, 70, 270, 96}, *this, kPwdNewEdit) &&
+        m_confirm.create(shown | plat::ES_PASSWORD, plat::Rect{110, 105, 270, 131}, *this, kPwdConfirmEdit) &&
+        m_ok.Create("提   交", shown, plat::Rect{40, h - 40, 126, h - 10}, *this, kPwdSubmit) &&
+        m_cancel.Create("取   消", shown, plat::Rect{160, h - 40, 246, h - 10}, *this, kPwdCancel);
+    if (!made) return false;
+    const plat::Font font = CRenderManager::GetInstance()->GetFont(1);
+    for (CSkinEdit* edit : {&m_account, &m_new, &m_confirm}) {
+        SkinTicketEdit(*edit);
+        edit->setFont(font);
+    }
+    SkinTicketButton(m_ok);
+    SkinTicketButton(m_cancel);
+    m_account.setText(m_data.account);
+    return true;
 }
 
 bool CChangePwdDlg::Submit()
@@ -56,16 +69,10 @@ bool CChangePwdDlg::onCommand(std::uint32_t id, std::uint32_t, plat::WindowId)
     return false;
 }
 
-void CChangePwdDlg::onPaint(plat::Dc& dc)
-{
-    const plat::Rect client = clientRect();
-    DrawFrame(dc, client.width(), client.height());
-}
-
 void CChangePwdDlg::DrawFrame(plat::Dc& dc, int width, int height)
 {
-    DrawTicketTitle(dc, width, m_titleImage, "修改密码");
-    const plat::Font oldFont = dc.selectFont(TicketFont(1));
+    DrawTicketTitle(dc, width, height, "修改密码");
+    const plat::Font oldFont = dc.selectFont(CRenderManager::GetInstance()->GetFont(1));
     const plat::Color oldColor = dc.setTextColor(plat::rgb(0, 0, 0));
     const int oldMode = dc.setBkMode(plat::TRANSPARENT);
     dc.textOut(22, 39, "账号");
@@ -75,6 +82,13 @@ void CChangePwdDlg::DrawFrame(plat::Dc& dc, int width, int height)
     dc.setTextColor(oldColor);
     dc.selectFont(oldFont);
     DrawTicketFrame(dc, width, height);
+}
+
+void CChangePwdDlg::onLButtonDown(std::uint32_t, plat::Point p)
+{
+    // The body drags the window, as its caption would.
+    const plat::Point screen = clientToScreen(p);
+    post(plat::WM_NCLBUTTONDOWN, plat::HTCAPTION, plat::makeLParam(screen.x, screen.y));
 }
 
 bool CChangePwdDlg::preTranslateMessage(plat::Msg& msg)

@@ -5,10 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/controls/Button.h"
-#include "platform/controls/Edit.h"
-#include "platform/paint/Image.h"
-#include "platform/ui/Window.h"
+#include "simtrade/skin/SkinControls.h"
+#include "simtrade/skin/SkinDialog.h"
 
 struct ExchangeData;
 
@@ -17,33 +15,37 @@ inline constexpr std::uint32_t kPwdCancel = 2042;
 inline constexpr std::uint32_t kPwdAccountEdit = 1002;
 inline constexpr std::uint32_t kPwdNewEdit = 1003;
 inline constexpr std::uint32_t kPwdConfirmEdit = 1004;
+inline constexpr std::uint32_t kPwdTemplate = 131;
 
-class CChangePwdDlg : public plat::Window {
+class CChangePwdDlg : public CSkinDialog {
 public:
     explicit CChangePwdDlg(ExchangeData& data);
     ~CChangePwdDlg() override;
 
-    // A window owned by the trading window, centred on it.
+    // A window owned by the trading window, centred on it, without a caption of the window
+    // system's: it draws its own title and is dragged by its body.
     bool Create(plat::Window& owner);
-    plat::Edit& Account() { return m_account; }
-    plat::Edit& NewPassword() { return m_new; }
-    plat::Edit& Confirmation() { return m_confirm; }
+    CSkinEdit& Account() { return m_account; }
+    CSkinEdit& NewPassword() { return m_new; }
+    CSkinEdit& Confirmation() { return m_confirm; }
+    CSkinButton& SubmitButton() { return m_ok; }
+    CSkinButton& CancelButton() { return m_cancel; }
     // Checks and sends; true when sent (the window then closes).
     bool Submit();
 
     std::function<void(const std::string&)> showNotice;
 
-    // The window's own painting over a window of that size: title bar, labels, frame.
-    void DrawFrame(plat::Dc& dc, int width, int height);
+    // The window's own painting over a window of that size (the skinned paint's hook): body and
+    // title bar, labels, frame.
+    void DrawFrame(plat::Dc& dc, int width, int height) override;
 
 protected:
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
-    void onPaint(plat::Dc& dc) override;
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     bool preTranslateMessage(plat::Msg& msg) override;
 
 private:
     ExchangeData& m_data;
-    plat::Edit m_account, m_new, m_confirm;
-    plat::Button m_ok, m_cancel;
-    plat::Image m_titleImage;
+    CSkinEdit m_account, m_new, m_confirm;
+    CSkinButton m_ok, m_cancel;
 };

@@ -273,6 +273,12 @@ void CSkinComboBox::SetArrowImages(const std::string& normal, const std::string&
     m_arrowPressed = pressed;
 }
 
+void CSkinComboBox::SetItemHeight(int height)
+{
+    m_itemHeight = height;
+    setItemHeight(height);
+}
+
 void CSkinEdit::SetFrameImages(const std::string& normal, const std::string& hot)
 {
     m_frameNormal = normal;

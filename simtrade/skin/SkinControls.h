@@ -38,6 +38,8 @@ public:
     plat::Color TextColor() const { return m_textColor; }
     // The back image (0 normal, 1 hot, 2 pressed, 3 focus).
     const std::string& BackImage(int which) const { return m_back[std::size_t(which & 3)]; }
+    // The check image (0 normal, 1 hot, 2 ticked, 3 ticked hot).
+    const std::string& CheckImage(int which) const { return m_check[std::size_t(which & 3)]; }
     // The image a paint in that ODS_* state uses.
     std::string ImageForState(std::uint32_t state) const;
 
@@ -109,16 +111,29 @@ public:
     void SetArrowImages(const std::string& normal, const std::string& hot, const std::string& pressed);
     void SetArrowWidth(int width) { m_arrowWidth = width; }
     int ArrowWidth() const { return m_arrowWidth; }
+    // The height of the opened list's items.
+    void SetItemHeight(int height);
+    int ItemHeight() const { return m_itemHeight; }
+    // 0 normal, 1 hot.
+    const std::string& FrameImage(int which) const { return which == 1 ? m_frameHot : m_frameNormal; }
+    // 0 normal, 1 hot, 2 pressed.
+    const std::string& ArrowImage(int which) const
+    {
+        return which == 2 ? m_arrowPressed : which == 1 ? m_arrowHot : m_arrowNormal;
+    }
 
 private:
     std::string m_frameNormal, m_frameHot, m_arrowNormal, m_arrowHot, m_arrowPressed;
     int m_arrowWidth = 20;
+    int m_itemHeight = 0;
 };
 
 // An edit in a skinned frame.
 class CSkinEdit : public plat::Edit {
 public:
     void SetFrameImages(const std::string& normal, const std::string& hot);
+    // 0 normal, 1 hot.
+    const std::string& FrameImage(int which) const { return which == 1 ? m_frameHot : m_frameNormal; }
 
 private:
     std::string m_frameNormal, m_frameHot;

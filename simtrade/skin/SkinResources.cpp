@@ -1,9 +1,13 @@
 #include "simtrade/skin/SkinResources.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/base/Path.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Image.h"
+#include "simtrade/skin/RenderManager.h"
 
 namespace {
 
@@ -72,6 +76,80 @@ const Picture kPictures[] = {
     {"Res/Menu/menu_separtor.png", 120, 3, plat::rgb(250, 250, 250), kGrey, Glyph::Line},
 };
 
+// The loading animation: eight dots on a ring, one lit per frame, over the ticket's body colour.
+constexpr const char* kLoadingPath = "Res/Main/loading.gif";
+constexpr int kLoadingSize = 32, kLoadingFrames = 8, kLoadingDelay = 15;  // hundredths of a second
+
+// Colour index of a pixel of a frame: 0 body, 1 dot, 2 the lit dot.
+int LoadingPixel(int frame, int x, int y)
+{
+    const double c = (kLoadingSize - 1) / 2.0;
+    for (int dot = 0; dot < kLoadingFrames; ++dot) {
+        const double angle = dot * 6.283185307179586 / kLoadingFrames;
+        const double dx = x - (c + 10 * std::cos(angle)), dy = y - (c + 10 * std::sin(angle));
+        if (dx * dx + dy * dy <= 7.0) return dot == frame ? 2 : 1;
+    }
+    return 0;
+}
+
+void PutWord(std::string& out, int v)
+{
+    out += char(v & 0xFF);
+    out += char((v >> 8) & 0xFF);
+}
+
+// A looping GIF of the animation. The picture data uses a code size of 7, so every code is one
+// byte; a clear code before the table would widen the codes keeps them at eight bits.
+std::string LoadingGif()
+{
+    std::string out = "GIF89a";
+    PutWord(out, kLoadingSize);
+    PutWord(out, kLoadingSize);
+    out += char(0x91);  // a colour table of four entries
+    out += '\0';
+    out += '\0';
+    for (plat::Color c : {plat::rgb(240, 240, 240), plat::rgb(190, 190, 190), plat::rgb(0, 122, 204), plat::rgb(0, 0, 0)}) {
+        out += char(plat::redOf(c));
+        out += char(plat::greenOf(c));
+        out += char(plat::blueOf(c));
+    }
+    out += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // loop for ever
+    constexpr unsigned char kClear = 128, kEnd = 129;
+    constexpr int kCodesPerClear = 120;
+    for (int frame = 0; frame < kLoadingFrames; ++frame) {
+        out += std::string("\x21\xF9\x04\x00", 4);
+        PutWord(out, kLoadingDelay);
+        out += std::string("\x00\x00", 2);
+        out += '\x2C';
+        PutWord(out, 0);
+        PutWord(out, 0);
+        PutWord(out, kLoadingSize);
+        PutWord(out, kLoadingSize);
+        out += '\0';
+        out += '\x07';
+        std::string codes(1, char(kClear));
+        int sinceClear = 0;
+        for (int y = 0; y < kLoadingSize; ++y)
+            for (int x = 0; x < kLoadingSize; ++x) {
+                if (sinceClear == kCodesPerClear) {
+                    codes += char(kClear);
+                    sinceClear = 0;
+                }
+                codes += char(LoadingPixel(frame, x, y));
+                ++sinceClear;
+            }
+        codes += char(kEnd);
+        for (std::size_t at = 0; at < codes.size(); at += 255) {
+            const std::size_t n = std::min<std::size_t>(255, codes.size() - at);
+            out += char(n);
+            out += codes.substr(at, n);
+        }
+        out += '\0';
+    }
+    out += '\x3B';
+    return out;
+}
+
 void DrawGlyph(plat::Dc& dc, const Picture& p)
 {
     const int w = p.width, h = p.height, cx = w / 2, cy = h / 2;
@@ -127,6 +205,7 @@ const std::vector<std::string>& SkinResourcePaths()
     static const std::vector<std::string> paths = [] {
         std::vector<std::string> out;
         for (const Picture& p : kPictures) out.emplace_back(p.path);
+        out.emplace_back(kLoadingPath);
         return out;
     }();
     return paths;
@@ -151,5 +230,18 @@ int EnsureSkinResources(const std::string& workDir)
         if (p.glyph == Glyph::Radio || p.glyph == Glyph::RadioTick) image.setKeyColor(plat::rgb(255, 0, 255));
         if (plat::makeFileDirs(plat::resolvePath(path)) && image.save(plat::resolvePath(path))) ++written;
     }
+    // The image saver writes no GIF: the animation is put together here.
+    const std::string loading = dir + kLoadingPath;
+    if (!plat::fileExists(loading) && plat::makeFileDirs(plat::resolvePath(loading)) &&
+        plat::writeFileAtomic(plat::resolvePath(loading), LoadingGif()))
+        ++written;
     return written;
+}
+
+void AddClientFonts()
+{
+    CRenderManager& skin = *CRenderManager::GetInstance();
+    skin.AddFont("微软雅黑", 14, true);
+    skin.AddFont("微软雅黑", 13, false);
+    skin.AddFont("微软雅黑", 18, false);
 }

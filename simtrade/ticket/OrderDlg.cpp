@@ -3,16 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
-#include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
-#include "platform/paint/Pen.h"
 #include "simtrade/ExchangeData.h"
 #include "simtrade/request/DownloadFileCtrl.h"
 #include "simtrade/request/ExchangeRequests.h"
+#include "simtrade/skin/RenderManager.h"
+#include "simtrade/skin/SkinResources.h"
 #include "simtrade/ticket/TicketPaint.h"
 
 namespace order_dlg_detail {
@@ -24,7 +23,6 @@ constexpr int kLabelX = 40, kLabelTop = 44, kRowStep = 40;
 // What a change of the limit price repaints: the limits beside the price and stop fields.
 constexpr plat::Rect kLimitArea{220, 160, 300, 300};
 constexpr plat::Color kStatusColor = plat::rgb(200, 0, 0);
-constexpr const char* kCloseNormalImage = "Res\\button\\button_close_normal.png";
 
 // The status text's box at the ticket's foot, and where the loading animation shows.
 plat::Rect StatusArea(int width, int height) { return plat::Rect{1, height - 70, width, height}; }
@@ -34,12 +32,14 @@ constexpr int kAnimationX = 1, kAnimationFromBottom = 50;
 
 using namespace order_dlg_detail;
 
-COrderDlg::COrderDlg(ExchangeData& data) : m_data(data) {}
+COrderDlg::COrderDlg(ExchangeData& data) : CSkinDialog(kTicketTemplate, nullptr), m_data(data) {}
 
 COrderDlg::~COrderDlg() { destroy(); }
 
 bool COrderDlg::Create(plat::Window& owner)
 {
+    SetParentWindow(&owner);
+    AddClientFonts();
     const plat::Rect o = owner.windowRect();
     const int w = kTicketWidth, h = kTicketHeight;
     // No caption of the window system's: the ticket draws its title bar and close button and
@@ -47,26 +47,34 @@ bool COrderDlg::Create(plat::Window& owner)
     if (!createPopup(owner.id(), plat::Rect{o.left + 40, o.top + 20, o.left + 40 + w, o.top + 20 + h}, plat::WS_POPUP))
         return false;
     // Every control shows and takes the focus; the stop fields hide again for the kinds without them.
-    constexpr std::uint32_t shown = plat::WS_VISIBLE | plat::WS_TABSTOP;
+    constexpr std::uint32_t shown = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_TABSTOP;
+    m_buy.SetButtonType(CSkinButton::kRadio);
+    m_sell.SetButtonType(CSkinButton::kRadio);
     const bool made =
         m_type.create(shown | plat::CBS_DROPDOWNLIST, plat::Rect{100, 40, 280, 140}, *this, kTypeId) &&
         m_instrument.create(shown | plat::CBS_DROPDOWNLIST, plat::Rect{100, 80, 280, 180}, *this, kInstrumentId) &&
         m_lots.create(shown | plat::CBS_DROPDOWN, plat::Rect{100, 120, 280, 220}, *this, kLotsId) &&
-        m_buy.create("买入", shown | plat::BS_AUTORADIOBUTTON, plat::Rect{100, 160, 200, 186}, *this, kBuyId) &&
-        m_sell.create("卖出", shown | plat::BS_AUTORADIOBUTTON, plat::Rect{200, 160, 300, 186}, *this, kSellId) &&
+        m_buy.Create("买入", shown, plat::Rect{100, 160, 200, 186}, *this, kBuyId) &&
+        m_sell.Create("卖出", shown, plat::Rect{200, 160, 300, 186}, *this, kSellId) &&
         m_price.create(shown, plat::Rect{100, 200, 200, 226}, *this, kPriceId) &&
         m_stopLoss.create(shown, plat::Rect{100, 240, 200, 266}, *this, kStopLossId) &&
         m_takeProfit.create(shown, plat::Rect{100, 280, 200, 306}, *this, kTakeProfitId) &&
-        m_close.create({}, shown | plat::BS_PUSHBUTTON, plat::Rect{w - 28, 1, w - 1, 28}, *this, kTicketClose) &&
-        m_submit.create("提   交", shown | plat::BS_DEFPUSHBUTTON, plat::Rect{60, h - 40, 146, h - 10}, *this, kTicketSubmit) &&
-        m_cancel.create("取   消", shown | plat::BS_PUSHBUTTON, plat::Rect{180, h - 40, 266, h - 10}, *this, kTicketCancel);
+        m_close.Create({}, shown, plat::Rect{w - 28, 1, w - 1, 28}, *this, kTicketClose) &&
+        m_submit.Create("提   交", shown, plat::Rect{60, h - 40, 146, h - 10}, *this, kTicketSubmit) &&
+        m_cancel.Create("取   消", shown, plat::Rect{180, h - 40, 266, h - 10}, *this, kTicketCancel);
     if (!made) return false;
-    m_type.setFont(TicketFont(0));
+    for (CSkinComboBox* combo : {&m_type, &m_instrument, &m_lots}) SkinTicketCombo(*combo);
+    for (CSkinEdit* edit : {&m_price, &m_stopLoss, &m_takeProfit}) SkinTicketEdit(*edit);
+    SkinTicketRadio(m_buy);
+    SkinTicketRadio(m_sell);
+    SkinTicketClose(m_close);
+    SkinTicketButton(m_submit);
+    SkinTicketButton(m_cancel);
+    const CRenderManager& skin = *CRenderManager::GetInstance();
+    m_type.setFont(skin.GetFont(0));
     for (plat::Control* c : std::initializer_list<plat::Control*>{&m_instrument, &m_lots, &m_buy, &m_sell, &m_price,
                                                                   &m_stopLoss, &m_takeProfit})
-        c->setFont(TicketFont(1));
-    const plat::Image closeImage = LoadTicketImage(m_data, kCloseNormalImage);
-    if (!closeImage.isNull()) m_close.setImage(closeImage);
+        c->setFont(skin.GetFont(1));
     m_type.addString("市价建仓");
     m_type.addString("指价建仓");
     m_type.setCurSel(0);
@@ -75,8 +83,7 @@ bool COrderDlg::Create(plat::Window& owner)
     for (const char* lots : {"1", "2", "5", "10"}) m_lots.addString(lots);
     m_lots.setCurSel(0);
     m_buy.setCheck(1);
-    m_titleImage = LoadTicketImage(m_data, kTicketTitleImage);
-    m_loadingImage.Load(plat::resolvePath(m_data.clientDir + plat::nativePath(kTicketLoadingImage)));
+    m_loadingImage.Load(skin.FullPath(kTicketLoadingImage));
     LoadDecimals();
     ApplyParam();
     return true;
@@ -276,18 +283,12 @@ void COrderDlg::onTimer(std::uint32_t timerId)
     }
 }
 
-void COrderDlg::onPaint(plat::Dc& dc)
-{
-    const plat::Rect client = clientRect();
-    DrawFrame(dc, client.width(), client.height());
-}
-
 void COrderDlg::DrawFrame(plat::Dc& dc, int width, int height)
 {
     const int kind = m_param.kind;
-    DrawTicketTitle(dc, width, m_titleImage, TicketTitle(kind, m_param.orderId));
+    DrawTicketTitle(dc, width, height, TicketTitle(kind, m_param.orderId));
 
-    const plat::Font oldFont = dc.selectFont(TicketFont(1));
+    const plat::Font oldFont = dc.selectFont(CRenderManager::GetInstance()->GetFont(1));
     const plat::Color oldColor = dc.setTextColor(plat::rgb(0, 0, 0));
     const int oldMode = dc.setBkMode(plat::TRANSPARENT);
     const std::vector<std::string> labels = TicketLabels(kind);
@@ -311,11 +312,7 @@ void COrderDlg::DrawFrame(plat::Dc& dc, int width, int height)
     }
 
     if (!m_status.empty()) {
-        const plat::Pen oldPen = dc.selectPen(plat::Pen(plat::PS_SOLID, 1, kTicketFrameColor));
-        const plat::Brush oldBrush = dc.selectBrush(plat::Brush::null());
-        dc.roundRect(plat::Rect{3, height - 70, width - 3, height - 3}, 6, 6);
-        dc.selectBrush(oldBrush);
-        dc.selectPen(oldPen);
+        CRenderManager::DrawRoundRect(dc, plat::Rect{3, height - 70, width - 3, height - 3}, 1, kTicketFrameColor, 6, 6);
         dc.setTextColor(kStatusColor);
         dc.textOut(5, height - 65, m_status);
     } else if (m_submission.Loading()) {

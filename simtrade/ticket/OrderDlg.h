@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/Button.h"
-#include "platform/controls/ComboBox.h"
-#include "platform/controls/Edit.h"
-#include "platform/paint/Image.h"
-#include "platform/ui/Window.h"
+#include "simtrade/skin/SkinControls.h"
+#include "simtrade/skin/SkinDialog.h"
 #include "simtrade/ticket/FlashContrlSink.h"
 #include "simtrade/ticket/GIFImage.h"
 #include "simtrade/ticket/OrderCheck.h"
@@ -28,7 +25,9 @@ inline constexpr std::uint32_t kTicketPriceTimer = 103;  // the market-open tick
 inline constexpr std::uint32_t kTicketPriceMs = 1000;
 inline constexpr const char* kTicketLoadingImage = "Res\\main\\loading.gif";
 
-class COrderDlg : public plat::Window, public IFlashContrlSink {
+inline constexpr std::uint32_t kTicketTemplate = 130;
+
+class COrderDlg : public CSkinDialog, public IFlashContrlSink {
 public:
     explicit COrderDlg(ExchangeData& data);
     ~COrderDlg() override;
@@ -46,18 +45,24 @@ public:
     const OrderParam& Param() const { return m_param; }
     const std::string& StatusText() const { return m_status; }
     const std::vector<int>& Decimals() const { return m_decimals; }
-    plat::ComboBox& TypeList() { return m_type; }
-    plat::ComboBox& Lots() { return m_lots; }
-    plat::Edit& Price() { return m_price; }
-    plat::Edit& StopLoss() { return m_stopLoss; }
-    plat::Edit& TakeProfit() { return m_takeProfit; }
+    CSkinComboBox& TypeList() { return m_type; }
+    CSkinComboBox& Instrument() { return m_instrument; }
+    CSkinComboBox& Lots() { return m_lots; }
+    CSkinEdit& Price() { return m_price; }
+    CSkinEdit& StopLoss() { return m_stopLoss; }
+    CSkinEdit& TakeProfit() { return m_takeProfit; }
+    CSkinButton& BuyButton() { return m_buy; }
+    CSkinButton& SellButton() { return m_sell; }
+    CSkinButton& CloseButton() { return m_close; }
+    CSkinButton& SubmitButton() { return m_submit; }
+    CSkinButton& CancelButton() { return m_cancel; }
     bool BuyChecked() const { return m_buy.getCheck() != 0; }
     bool Loading() const { return m_submission.Loading(); }
     const CGIFImage& LoadingImage() const { return m_loadingImage; }
 
-    // The ticket's own painting over a window of that size: title, labels, limits, status or
-    // the loading animation, frame.
-    void DrawFrame(plat::Dc& dc, int width, int height);
+    // The ticket's own painting over a window of that size (the skinned paint's hook): body and
+    // title, labels, limits, status or the loading animation, frame.
+    void DrawFrame(plat::Dc& dc, int width, int height) override;
     // The ticket hosts no flash control.
     void OnFlashCommand(const std::string&, const std::string&) override {}
 
@@ -71,7 +76,6 @@ public:
 protected:
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     void onTimer(std::uint32_t timerId) override;
-    void onPaint(plat::Dc& dc) override;
     void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     bool preTranslateMessage(plat::Msg& msg) override;
 
@@ -91,10 +95,9 @@ private:
     OrderSubmission m_submission;
     std::vector<int> m_decimals;
     std::string m_status;
-    plat::ComboBox m_type, m_instrument, m_lots;
-    plat::Button m_buy, m_sell, m_close, m_submit, m_cancel;
-    plat::Edit m_price, m_stopLoss, m_takeProfit;
+    CSkinComboBox m_type, m_instrument, m_lots;
+    CSkinButton m_buy, m_sell, m_close, m_submit, m_cancel;
+    CSkinEdit m_price, m_stopLoss, m_takeProfit;
     CGIFImage m_loadingImage;
-    plat::Image m_titleImage;
     bool m_priceRefresh = false;
 };

@@ -1,30 +1,17 @@
 #include "simtrade/ticket/TicketPaint.h"
 
-#include "platform/base/Path.h"
-#include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
-#include "simtrade/ExchangeData.h"
+#include "simtrade/skin/RenderManager.h"
+#include "simtrade/skin/SkinControls.h"
 
-plat::Font TicketFont(int index)
+void DrawTicketTitle(plat::Dc& dc, int width, int height, const std::string& title)
 {
-    plat::LogFont lf;
-    lf.faceName = "微软雅黑";
-    lf.height = index == 0 ? -14 : index == 2 ? -18 : -13;
-    lf.weight = index == 0 ? plat::FW_BOLD : plat::FW_NORMAL;
-    return plat::Font(lf);
-}
-
-plat::Image LoadTicketImage(const ExchangeData& data, const std::string& storedName)
-{
-    plat::Image image;
-    if (!image.load(plat::resolvePath(data.clientDir + plat::nativePath(storedName)))) return {};
-    return image;
-}
-
-void DrawTicketTitle(plat::Dc& dc, int width, const plat::Image& image, const std::string& title)
-{
-    if (!image.isNull()) image.draw(dc, plat::Rect{1, 1, width - 1, kTicketTitleHeight});
-    const plat::Font old = dc.selectFont(TicketFont(0));
+    // Nothing is erased before the skinned paint: the body fill covers the client area.
+    dc.fillSolidRect(plat::Rect{0, 0, width, height}, kTicketBodyColor);
+    CRenderManager& skin = *CRenderManager::GetInstance();
+    if (const CImageEx* image = skin.GetImage(kTicketTitleImage))
+        image->DrawImage(dc, plat::Rect{1, 1, width - 1, kTicketTitleHeight});
+    const plat::Font old = dc.selectFont(skin.GetFont(0));
     const plat::Color oldColor = dc.setTextColor(plat::rgb(0, 0, 0));
     const int oldMode = dc.setBkMode(plat::TRANSPARENT);
     dc.textOut(5, 5, title);
@@ -35,5 +22,34 @@ void DrawTicketTitle(plat::Dc& dc, int width, const plat::Image& image, const st
 
 void DrawTicketFrame(plat::Dc& dc, int width, int height)
 {
-    dc.frameRect(plat::Rect{0, 0, width, height}, plat::Brush(kTicketFrameColor));
+    CRenderManager::DrawRect(dc, plat::Rect{0, 0, width, height}, 1, kTicketFrameColor);
 }
+
+void SkinTicketButton(CSkinButton& button)
+{
+    const auto& i = kTicketButtonImages;
+    button.SetBackImage(i[0], i[1], i[2], i[3]);
+}
+
+void SkinTicketRadio(CSkinButton& button)
+{
+    const auto& i = kTicketRadioImages;
+    button.SetCheckImage(i[0], i[1], i[2], i[3]);
+}
+
+void SkinTicketClose(CSkinButton& button)
+{
+    // No pressed or focus picture of its own: the normal one stands for them.
+    button.SetBackImage(kTicketCloseNormalImage, kTicketCloseHotImage, kTicketCloseHotImage, kTicketCloseNormalImage);
+}
+
+void SkinTicketCombo(CSkinComboBox& combo)
+{
+    combo.SetFrameImages(kTicketComboFrameImages[0], kTicketComboFrameImages[1]);
+    const auto& a = kTicketComboArrowImages;
+    combo.SetArrowImages(a[0], a[1], a[2]);
+    combo.SetArrowWidth(kTicketComboArrowWidth);
+    combo.SetItemHeight(kTicketComboItemHeight);
+}
+
+void SkinTicketEdit(CSkinEdit& edit) { edit.SetFrameImages(kTicketEditFrameImages[0], kTicketEditFrameImages[1]); }

@@ -1,28 +1,56 @@
-// What the ticket and the password change paint alike: their fonts, title bar and frame.
+// What the ticket and the password change paint alike: their title bar and frame. Fonts and
+// images come from the skin cache (CRenderManager).
 #pragma once
 
 #include <string>
 
 #include "platform/paint/Color.h"
-#include "platform/paint/Font.h"
-#include "platform/paint/Image.h"
 
 namespace plat {
 class Dc;
 }
 
-struct ExchangeData;
+class CSkinButton;
+class CSkinComboBox;
+class CSkinEdit;
 
 inline constexpr plat::Color kTicketFrameColor = plat::rgb(160, 160, 160);
+// The body behind the controls: the fill that covers the client area before anything is drawn.
+inline constexpr plat::Color kTicketBodyColor = plat::rgb(240, 240, 240);
 inline constexpr int kTicketTitleHeight = 27;
 inline constexpr const char* kTicketTitleImage = "Res\\Main\\title_back.png";
 
-// Font 0 the title (14 bold), 1 the labels and fields (13), 2 large text (18).
-plat::Font TicketFont(int index);
-// A skin image below the client folder by its stored name ("Res\Main\title_back.png"); a null
-// image when the file is missing or unreadable, which leaves its area unpainted.
-plat::Image LoadTicketImage(const ExchangeData& data, const std::string& storedName);
-// The title image over (1, 1) to (width - 1, 27) and the title in font 0, black, at (5, 5).
-void DrawTicketTitle(plat::Dc& dc, int width, const plat::Image& image, const std::string& title);
+// The body fill, the title image over (1, 1) to (width - 1, 27) and the title in font 0, black,
+// at (5, 5). A missing title image leaves the body colour there.
+void DrawTicketTitle(plat::Dc& dc, int width, int height, const std::string& title);
 // The 1-pixel frame around the whole window.
 void DrawTicketFrame(plat::Dc& dc, int width, int height);
+
+// The looks both windows give their controls.
+inline constexpr const char* kTicketCloseNormalImage = "Res\\button\\button_close_normal.png";
+inline constexpr const char* kTicketCloseHotImage = "Res\\button\\button_close_hot.png";
+inline constexpr const char* kTicketButtonImages[4] = {
+    "Res\\Button\\login_btn_normal.png", "Res\\Button\\login_btn_highlight.png",
+    "Res\\Button\\login_btn_down.png", "Res\\Button\\login_btn_focus.png"};
+inline constexpr const char* kTicketRadioImages[4] = {
+    "Res\\Button\\radiobtn_normal.png", "Res\\Button\\radiobtn_highlight.png",
+    "Res\\Button\\radiobtn_tick_normal.png", "Res\\Button\\radiobtn_tick_highlight.png"};
+inline constexpr const char* kTicketComboFrameImages[2] = {"Res\\ComboBox\\frameBorderEffect_normalDraw.png",
+                                                           "Res\\ComboBox\\frameBorderEffect_mouseDownDraw.png"};
+inline constexpr const char* kTicketComboArrowImages[3] = {"Res\\ComboBox\\login_inputbtn_normal.png",
+                                                           "Res\\ComboBox\\login_inputbtn_highlight.png",
+                                                           "Res\\ComboBox\\login_inputbtn_down.png"};
+inline constexpr const char* kTicketEditFrameImages[2] = {"Res\\Edit\\frameBorderEffect_normalDraw.png",
+                                                          "Res\\Edit\\frameBorderEffect_mouseDownDraw.png"};
+inline constexpr int kTicketComboArrowWidth = 23;
+inline constexpr int kTicketComboItemHeight = 24;
+
+// Submit and cancel: the login button images.
+void SkinTicketButton(CSkinButton& button);
+// A radio button with the radio images (the button must be of the radio type already).
+void SkinTicketRadio(CSkinButton& button);
+// The close button at the title's right.
+void SkinTicketClose(CSkinButton& button);
+// Frame and arrow images, arrow width 23, item height 24.
+void SkinTicketCombo(CSkinComboBox& combo);
+void SkinTicketEdit(CSkinEdit& edit);

@@ -21,6 +21,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/DeferWindowPos.h"
 #include "simtrade/skin/RenderManager.h"
+#include "simtrade/skin/SkinResources.h"
 
 namespace exchange_dlg_detail {
 
@@ -97,9 +98,8 @@ bool CExchangeDlg::SetupWindow()
 {
     if (!InitFrame(m_data.resourceMarker)) return false;
     CRenderManager& skin = *CRenderManager::GetInstance();
-    const int font0 = skin.AddFont("微软雅黑", 14, true);
-    const int font1 = skin.AddFont("微软雅黑", 13, false);
-    skin.AddFont("微软雅黑", 18, false);
+    AddClientFonts();
+    constexpr int font0 = 0, font1 = 1;
     const int w = clientRect().width(), h = clientRect().height();
     if (const CImageEx* icon = skin.GetImage(kIconImage)) {
         const plat::Icon picture(icon->Image());

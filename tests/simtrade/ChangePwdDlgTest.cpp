@@ -2,8 +2,12 @@
 #include "simtrade/password/ChangePwdDlg.h"
 
 #include "simtrade/ExchangeData.h"
+#include "simtrade/skin/RenderManager.h"
+#include "simtrade/skin/SkinResources.h"
 #include "simtrade/ticket/TicketPaint.h"
 
+#include "platform/base/Path.h"
+#include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
 #include "platform/ui/TestSupport.h"
@@ -13,7 +17,10 @@
 #include <QImage>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +28,10 @@ class ChangePwdDlgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_dir = (std::filesystem::temp_directory_path() / ("orvex-pwd-" + std::to_string(::getpid()))).string() + "/";
+        std::filesystem::remove_all(m_dir);
+        plat::setProgramDirForTests(m_dir);
+        EnsureSkinResources(m_dir);
         m_data.account = "13900000000";
         ASSERT_TRUE(m_owner.createPopup(0, plat::Rect{0, 0, 400, 300}));
         ASSERT_TRUE(m_dlg.Create(m_owner));
@@ -30,6 +41,9 @@ protected:
     {
         m_dlg.destroy();
         m_owner.destroy();
+        CRenderManager::GetInstance()->ClearImage();
+        plat::setProgramDirForTests("");
+        std::filesystem::remove_all(m_dir);
     }
     static bool WaitFor(const std::function<bool()>& done)
     {
@@ -55,6 +69,7 @@ protected:
         return field.text();
     }
 
+    std::string m_dir;
     ExchangeData m_data;
     plat::Window m_owner;
     CChangePwdDlg m_dlg{m_data};
@@ -94,4 +109,39 @@ TEST_F(ChangePwdDlgTest, ButtonsAndPainting)
     EXPECT_TRUE(inked(5, 25));
     for (int y : {39, 74, 109}) EXPECT_TRUE(inked(y, y + 18)) << y;
     EXPECT_FALSE(inked(140, h - 2));
+    // The whole window is covered (nothing of the white page left), the title from the cache.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_NE(plat::fromPixel(page.pixel(x, y)), plat::rgb(255, 255, 255)) << x << "," << y;
+    const CImageEx* title = CRenderManager::GetInstance()->GetImage(kTicketTitleImage);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(plat::fromPixel(page.pixel(w - 20, 13)), title->Image().pixel(title->GetWidth() / 2, title->GetHeight() / 2));
+}
+
+TEST_F(ChangePwdDlgTest, IsASkinnedWindowWithTheSkinsControls)
+{
+    EXPECT_EQ(m_dlg.TemplateId(), kPwdTemplate);
+    EXPECT_EQ(m_dlg.style() & plat::WS_CAPTION, 0u);  // it draws its own title
+    const char* login[4] = {"Res\\Button\\login_btn_normal.png", "Res\\Button\\login_btn_highlight.png",
+                            "Res\\Button\\login_btn_down.png", "Res\\Button\\login_btn_focus.png"};
+    for (CSkinButton* b : {&m_dlg.SubmitButton(), &m_dlg.CancelButton()}) {
+        EXPECT_EQ(b->ButtonType(), CSkinButton::kPush);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(b->BackImage(i), login[i]) << b->controlId() << " " << i;
+    }
+    EXPECT_EQ(m_dlg.SubmitButton().text(), "提   交");
+    for (CSkinEdit* e : {&m_dlg.Account(), &m_dlg.NewPassword(), &m_dlg.Confirmation()})
+        EXPECT_EQ(e->FrameImage(0), "Res\\Edit\\frameBorderEffect_normalDraw.png") << e->controlId();
+    EXPECT_NE(m_dlg.NewPassword().style() & plat::ES_PASSWORD, 0u);
+    EXPECT_EQ(m_dlg.Account().text(), "13900000000");
+    // The real paint goes through the skinned hook.
+    const QImage shown = plat::test::renderWindow(m_dlg);
+    EXPECT_EQ(plat::fromPixel(shown.pixel(0, shown.height() / 2)), kTicketFrameColor);
+
+    // A press on the body asks for the caption drag; the window goes before it could start.
+    for (int i = 0; i < 20 && plat::postedMessagesWaiting(); ++i) plat::App::processEvents();
+    ASSERT_FALSE(plat::postedMessagesWaiting());
+    m_dlg.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(200, 150));
+    EXPECT_TRUE(plat::postedMessagesWaiting());
+    m_dlg.destroy();
+    for (int i = 0; i < 20 && plat::postedMessagesWaiting(); ++i) plat::App::processEvents();
 }

@@ -4,6 +4,8 @@
 #include "simtrade/ExchangeData.h"
 #include "simtrade/request/DownloadFileCtrl.h"
 #include "simtrade/request/ExchangeRequests.h"
+#include "simtrade/skin/RenderManager.h"
+#include "simtrade/skin/SkinResources.h"
 #include "simtrade/ticket/TicketPaint.h"
 #include "tools/simtradeserver/SimTradeServer.h"
 
@@ -36,10 +38,12 @@ protected:
         m_dir = (std::filesystem::temp_directory_path() / ("orvex-ticket-" + std::to_string(::getpid()))).string() + "/";
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir + "Setting");
-        std::filesystem::create_directories(m_dir + "Res/main");
+        std::filesystem::create_directories(m_dir + "Res/Main");
         const auto gif = ticket_test::ThreeFrameGif();
-        std::ofstream(m_dir + "Res/main/loading.gif", std::ios::binary)
+        std::ofstream(m_dir + "Res/Main/loading.gif", std::ios::binary)
             .write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
+        plat::setProgramDirForTests(m_dir);  // the skin's work directory
+        EnsureSkinResources(m_dir);          // the test's animation stays
         plat::test::useSimulatedTimers(true);
         std::ofstream(m_dir + "Setting/Config.ini")
             << "[ServerInfo0]\nAddrType=1\nOrderAddress=127.0.0.1\nOrderPort=" << 1 << "\nCodeNumber=1\n[valid]\n0=4\n"
@@ -72,6 +76,8 @@ protected:
         m_owner.destroy();
         m_server.stop();
         plat::test::useSimulatedTimers(false);
+        CRenderManager::GetInstance()->ClearImage();
+        plat::setProgramDirForTests("");
         std::filesystem::remove_all(m_dir);
     }
     bool Settle()
@@ -354,4 +360,108 @@ TEST_F(OrderDlgTest, ControlsStandInTheirPlaces)
         ASSERT_NE(m_ticket.childById(combo), nullptr) << combo;
         EXPECT_EQ(m_ticket.childById(combo)->rectInParent().left, 100) << combo;
     }
+}
+
+TEST_F(OrderDlgTest, TheControlsAreTheSkinsWithTheImagesOfTheTable)
+{
+    EXPECT_EQ(m_ticket.TemplateId(), kTicketTemplate);
+    EXPECT_EQ(m_ticket.style() & plat::WS_CAPTION, 0u);
+    const std::string login[4] = {"Res\\Button\\login_btn_normal.png", "Res\\Button\\login_btn_highlight.png",
+                                  "Res\\Button\\login_btn_down.png", "Res\\Button\\login_btn_focus.png"};
+    const struct {
+        CSkinButton& button;
+        std::string normal, hot;
+    } pushes[] = {{m_ticket.SubmitButton(), login[0], login[1]},
+                  {m_ticket.CancelButton(), login[0], login[1]},
+                  {m_ticket.CloseButton(), "Res\\button\\button_close_normal.png", "Res\\button\\button_close_hot.png"}};
+    for (const auto& p : pushes) {
+        EXPECT_EQ(p.button.ButtonType(), CSkinButton::kPush) << p.button.controlId();
+        EXPECT_EQ(p.button.BackImage(0), p.normal) << p.button.controlId();
+        EXPECT_EQ(p.button.BackImage(1), p.hot) << p.button.controlId();
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(m_ticket.SubmitButton().BackImage(i), login[i]) << i;
+    const std::string radio[4] = {"Res\\Button\\radiobtn_normal.png", "Res\\Button\\radiobtn_highlight.png",
+                                  "Res\\Button\\radiobtn_tick_normal.png", "Res\\Button\\radiobtn_tick_highlight.png"};
+    for (CSkinButton* b : {&m_ticket.BuyButton(), &m_ticket.SellButton()}) {
+        EXPECT_EQ(b->ButtonType(), CSkinButton::kRadio) << b->controlId();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(b->CheckImage(i), radio[i]) << b->controlId();
+    }
+    EXPECT_TRUE(m_ticket.BuyChecked());
+
+    const CRenderManager& skin = *CRenderManager::GetInstance();
+    const struct {
+        CSkinComboBox& combo;
+        int font;
+    } combos[] = {{m_ticket.TypeList(), 0}, {m_ticket.Instrument(), 1}, {m_ticket.Lots(), 1}};
+    for (const auto& c : combos) {
+        EXPECT_EQ(c.combo.FrameImage(0), "Res\\ComboBox\\frameBorderEffect_normalDraw.png");
+        EXPECT_EQ(c.combo.FrameImage(1), "Res\\ComboBox\\frameBorderEffect_mouseDownDraw.png");
+        EXPECT_EQ(c.combo.ArrowImage(0), "Res\\ComboBox\\login_inputbtn_normal.png");
+        EXPECT_EQ(c.combo.ArrowImage(2), "Res\\ComboBox\\login_inputbtn_down.png");
+        EXPECT_EQ(c.combo.ArrowWidth(), 23);
+        EXPECT_EQ(c.combo.ItemHeight(), 24);
+        EXPECT_EQ(c.combo.font().logFont(), skin.GetFont(c.font).logFont()) << c.combo.controlId();
+    }
+    for (CSkinEdit* e : {&m_ticket.Price(), &m_ticket.StopLoss(), &m_ticket.TakeProfit()}) {
+        EXPECT_EQ(e->FrameImage(0), "Res\\Edit\\frameBorderEffect_normalDraw.png");
+        EXPECT_EQ(e->FrameImage(1), "Res\\Edit\\frameBorderEffect_mouseDownDraw.png");
+        EXPECT_EQ(e->font().logFont(), skin.GetFont(1).logFont());
+    }
+    // The fonts are the client's, registered by the ticket alone (no trading window here).
+    EXPECT_EQ(skin.GetFont(0).logFont().height, -14);
+    EXPECT_EQ(skin.GetFont(2).logFont().height, -18);
+
+    // Every picture the ticket names is one the client writes when it is missing.
+    std::vector<std::string> named{kTicketTitleImage, kTicketLoadingImage};
+    for (const auto& p : pushes)
+        for (int i = 0; i < 4; ++i) named.push_back(p.button.BackImage(i));
+    for (const std::string& r : radio) named.push_back(r);
+    for (int i = 0; i < 3; ++i) named.push_back(m_ticket.Lots().ArrowImage(i));
+    for (int i = 0; i < 2; ++i) named.push_back(m_ticket.Lots().FrameImage(i)), named.push_back(m_ticket.Price().FrameImage(i));
+    std::filesystem::remove(m_dir + "Res/Main/loading.gif");
+    CRenderManager::GetInstance()->ClearImage();
+    std::filesystem::remove_all(m_dir + "Res");
+    EnsureSkinResources(m_dir);
+    for (const std::string& path : named) EXPECT_NE(CRenderManager::GetInstance()->GetImage(path), nullptr) << path;
+    // The written animation runs: eight frames, the lit dot moving on.
+    CGIFImage loading;
+    ASSERT_TRUE(loading.Load(CRenderManager::GetInstance()->FullPath(kTicketLoadingImage)));
+    ASSERT_EQ(loading.FrameCount(), 8);
+    EXPECT_EQ(loading.FrameSize(), (plat::Size{32, 32}));
+    auto frame = [&] {
+        QImage page(32, 32, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        plat::Dc dc(page);
+        loading.Draw(dc, 0, 0);
+        return page;
+    };
+    const QImage first = frame();
+    loading.NextFrame();
+    const QImage second = frame();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(plat::fromPixel(first.pixel(0, 0)), kTicketBodyColor);
+    EXPECT_GT(CountColour(first, 0, 32, plat::rgb(0, 122, 204)), 0);  // the lit dot
+}
+
+TEST_F(OrderDlgTest, TheSkinnedPaintCoversTheTicketAndDrawsTheTitleFromTheCache)
+{
+    const CImageEx* title = CRenderManager::GetInstance()->GetImage(kTicketTitleImage);
+    ASSERT_NE(title, nullptr);
+    const plat::Color titleColour = title->Image().pixel(title->GetWidth() / 2, title->GetHeight() / 2);
+    const QImage page = Painted();
+    const int w = page.width(), h = page.height();
+    EXPECT_EQ(plat::fromPixel(page.pixel(w - 40, 13)), titleColour);
+    // Nothing of the white page is left: the fill comes first.
+    EXPECT_EQ(CountColour(page, 0, h, plat::rgb(255, 255, 255)), 0);
+    EXPECT_EQ(plat::fromPixel(page.pixel(w / 2, h - 60)), kTicketBodyColor);
+
+    // The picture is the cache's: gone from the disk, the ticket still paints it.
+    std::filesystem::remove(m_dir + "Res/Main/title_back.png");
+    EXPECT_EQ(plat::fromPixel(Painted().pixel(w - 40, 13)), titleColour);
+
+    // The real paint goes through the skinned hook too.
+    m_ticket.Open(OrderParam{});
+    const QImage shown = plat::test::renderWindow(m_ticket);
+    EXPECT_EQ(plat::fromPixel(shown.pixel(w - 40, 13)), titleColour);
+    EXPECT_EQ(plat::fromPixel(shown.pixel(0, h / 2)), kTicketFrameColor);
 }
