@@ -126,7 +126,7 @@ CSkinTabCtrl::~CSkinTabCtrl()
 
 bool CSkinTabCtrl::Create(const plat::Rect& rect, plat::Window& parent, std::uint32_t id)
 {
-    if (!create(0, rect, parent, id)) return false;
+    if (!create(plat::WS_CHILD | plat::WS_VISIBLE, rect, parent, id)) return false;
     setPainter(this);
     return true;
 }

@@ -310,6 +310,7 @@ TEST_F(ExchangeDlgTest, TheSkinnedWindowsTabsLayoutAndKeys)
     EXPECT_EQ(third.width(), 80);
     EXPECT_EQ(m_dlg.Tabs().hitTest(plat::Point{third.left + 5, 10}), 2);
     EXPECT_EQ(m_dlg.Tabs().rectInParent(), (plat::Rect{1, 1, 401, 27}));
+    EXPECT_NE(m_dlg.Tabs().style() & plat::WS_VISIBLE, 0u);  // shown with the window
     ASSERT_NE(m_dlg.icon(true), nullptr);  // the client's icon, big and small
     EXPECT_EQ(m_dlg.icon(true)->size(), (plat::Size{32, 32}));
     ASSERT_NE(m_dlg.icon(false), nullptr);
