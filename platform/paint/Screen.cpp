@@ -1,6 +1,8 @@
 // Screen, system colours and metrics from the Qt screen, palette and style hints.
 #include "platform/paint/Screen.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -113,6 +115,15 @@ Color getSysColor(int index)
     case COLOR_INFOBK: return fromQ(pal.color(QPalette::ToolTipBase));
     default: return 0;
     }
+}
+
+Rect centredWithin(const Rect& around, int cx, int cy, const Rect& bounds)
+{
+    int x = around.left + (around.width() - cx) / 2;
+    int y = around.top + (around.height() - cy) / 2;
+    x = std::max(bounds.left, std::min(x, bounds.right - cx));
+    y = std::max(bounds.top, std::min(y, bounds.bottom - cy));
+    return {x, y, x + cx, y + cy};
 }
 
 int getSystemMetrics(int index)

@@ -98,6 +98,9 @@ int logicalDpi();
 // Size of the primary screen and of its work area (without panels), in pixels.
 Size screenSize();
 Rect workArea();
+// A cx-by-cy rectangle centred on around, then moved into bounds as far as it fits (its top
+// left stays inside when it is the larger): a window centred on a small owner stays reachable.
+Rect centredWithin(const Rect& around, int cx, int cy, const Rect& bounds);
 // The colour of a system colour index (from the application palette); black when unknown.
 Color getSysColor(int index);
 // Sets what getSysColor answers for an index from now on, over the palette (tests give known

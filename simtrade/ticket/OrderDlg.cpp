@@ -7,6 +7,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/Screen.h"
 #include "simtrade/ExchangeData.h"
 #include "simtrade/request/DownloadFileCtrl.h"
 #include "simtrade/request/ExchangeRequests.h"
@@ -125,9 +126,10 @@ void COrderDlg::CentreOnOwner()
 {
     const plat::Window* owner = plat::Window::fromId(this->owner());
     if (!owner) return;
-    const plat::Rect o = owner->windowRect(), r = windowRect();
-    const int x = o.left + (o.width() - r.width()) / 2, y = o.top + (o.height() - r.height()) / 2;
-    setWindowPos(0, x, y, 0, 0, plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+    // The ticket is taller than the trading window: kept on the screen, its title reachable.
+    const plat::Rect r = windowRect();
+    const plat::Rect at = plat::centredWithin(owner->windowRect(), r.width(), r.height(), plat::workArea());
+    setWindowPos(0, at.left, at.top, 0, 0, plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
 }
 
 void COrderDlg::ApplyParam()

@@ -35,6 +35,8 @@ void SkinTicketRadio(CSkinButton& button)
 {
     const auto& i = kTicketRadioImages;
     button.SetCheckImage(i[0], i[1], i[2], i[3]);
+    // Black like the labels: the skin's light text would vanish on the ticket's light body.
+    button.SetTextColor(plat::rgb(0, 0, 0));
 }
 
 void SkinTicketClose(CSkinButton& button)

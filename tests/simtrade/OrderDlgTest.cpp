@@ -385,6 +385,7 @@ TEST_F(OrderDlgTest, TheControlsAreTheSkinsWithTheImagesOfTheTable)
     for (CSkinButton* b : {&m_ticket.BuyButton(), &m_ticket.SellButton()}) {
         EXPECT_EQ(b->ButtonType(), CSkinButton::kRadio) << b->controlId();
         for (int i = 0; i < 4; ++i) EXPECT_EQ(b->CheckImage(i), radio[i]) << b->controlId();
+        EXPECT_EQ(b->TextColor(), plat::rgb(0, 0, 0)) << "readable on the light body";
     }
     EXPECT_TRUE(m_ticket.BuyChecked());
 

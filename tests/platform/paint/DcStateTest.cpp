@@ -183,3 +183,21 @@ TEST(DcScreen, MetricsAndSystemColoursAreSensible)
     EXPECT_NE(getSysColor(COLOR_HIGHLIGHT), getSysColor(COLOR_HIGHLIGHTTEXT));
     EXPECT_NE(getSysColor(COLOR_3DHILIGHT), getSysColor(COLOR_3DSHADOW));
 }
+
+TEST(DcScreen, ACentredRectangleIsKeptInsideItsBounds)
+{
+    const Rect bounds{0, 0, 1024, 768};
+    const struct {
+        Rect around;
+        int cx, cy;
+        Rect expected;
+    } cases[] = {
+        {{100, 100, 500, 500}, 200, 100, {200, 250, 400, 350}},  // fits: plainly centred
+        {{0, 0, 800, 240}, 320, 400, {240, 0, 560, 400}},        // taller than its owner at the top
+        {{900, 600, 1024, 768}, 320, 400, {704, 368, 1024, 768}}, // near the bottom right corner
+        {{0, 0, 100, 100}, 2000, 1000, {0, 0, 2000, 1000}},       // larger than the bounds: top left inside
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(centredWithin(c.around, c.cx, c.cy, bounds), c.expected)
+            << c.around.left << "," << c.around.top << " " << c.cx << "x" << c.cy;
+}
