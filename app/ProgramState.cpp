@@ -101,6 +101,8 @@ void DescribeGrid(std::string& out, CKtGridTable* grid)
         AddLine(out, key.c_str(), row < grid->GetRowCount() ? GridRowText(*grid, row) : std::string());
     }
     AddLine(out, "focus", std::to_string(grid->GetFocusCell().row - fixed));
+    // The first row scrolled into view (0 at the top).
+    AddLine(out, "top", std::to_string(grid->GetTopleftNonFixedCell().row - fixed));
     AddLine(out, "sort", std::to_string(grid->m_nSortCol));
     AddLine(out, "price1", DescribePriceCell(*grid));
     AddLine(out, "flashes", std::to_string(grid->GetPushFlashCount()));
