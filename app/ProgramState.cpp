@@ -6,8 +6,10 @@
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
 #include "frame/KtChildFrame.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ListBox.h"
 #include "platform/frame/MdiFrame.h"
@@ -63,6 +65,27 @@ std::string GridRowText(CKtGridTable& grid, int row)
     return line;
 }
 
+// A drawn colour by the name of the sign colour it is, else as "#bbggrr".
+std::string ColourName(plat::Color colour)
+{
+    if (CPublicData* data = GetPublicData())
+        for (const char* name : {"上涨", "下跌", "平盘"})
+            if (const ColorProperty* entry = data->FindColorEntry(name); entry && entry->crColor == colour) return name;
+    char hex[16];
+    plat::formatC(hex, sizeof hex, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
+    return hex;
+}
+
+// The first row's price as drawn: its text, its text colour, and "flash" while a push flashes it.
+std::string DescribePriceCell(CKtGridTable& grid)
+{
+    const int row = grid.GetFixedRowCount();
+    const int col = grid.LookupColumnIndex(quotecol::kPrice);
+    if (col < 0 || row >= grid.GetRowCount()) return {};
+    return grid.GetItemText(row, col) + '|' + ColourName(grid.GetDrawnTextColour(row, col)) + '|' +
+           (grid.GetPushFlash(row, col) ? "flash" : "");
+}
+
 void DescribeGrid(std::string& out, CKtGridTable* grid)
 {
     if (!grid) {
@@ -78,7 +101,11 @@ void DescribeGrid(std::string& out, CKtGridTable* grid)
         AddLine(out, key.c_str(), row < grid->GetRowCount() ? GridRowText(*grid, row) : std::string());
     }
     AddLine(out, "focus", std::to_string(grid->GetFocusCell().row - fixed));
+    // The first row scrolled into view (0 at the top).
+    AddLine(out, "top", std::to_string(grid->GetTopleftNonFixedCell().row - fixed));
     AddLine(out, "sort", std::to_string(grid->m_nSortCol));
+    AddLine(out, "price1", DescribePriceCell(*grid));
+    AddLine(out, "flashes", std::to_string(grid->GetPushFlashCount()));
     const StockUserInfo* focused = grid->GetFocusRowData();
     AddLine(out, "focuscode", focused ? focused->key.codeText() : std::string());
 }

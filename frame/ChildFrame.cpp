@@ -186,7 +186,7 @@ bool CChildFrame::LoadFrame(std::uint32_t resourceId, std::uint32_t style, plat:
 {
     std::string title = plat::resources::string(resourceId).value_or(std::string());
     if (const std::size_t nl = title.find('\n'); nl != std::string::npos) title.resize(nl);
-    if (!createChild(main, title, plat::Rect{}, PreCreateWindow(style | plat::WS_CHILD))) return false;
+    if (!createChild(main, title, plat::Rect{}, style | plat::WS_CHILD)) return false;
     if (auto icon = plat::resources::icon(resourceId)) {
         setIcon(*icon, false);
         setIcon(*icon, true);

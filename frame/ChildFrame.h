@@ -52,6 +52,8 @@ public:
     bool ApplyFramePlacement(FramePlacement placement, int screenWidth);
     // The style the frame is made with: no thick frame or border, maximised.
     static std::uint32_t PreCreateWindow(std::uint32_t style);
+    // Every way of making the frame (the page templates too) takes that style.
+    std::uint32_t creationStyle(std::uint32_t style) const override { return PreCreateWindow(style); }
     // Makes the frame in the main frame's client: the title is the first line of the string
     // resource of the id, the icon the id's icon when there is one. False when it can't be made.
     bool LoadFrame(std::uint32_t resourceId, std::uint32_t style, plat::MdiFrame& main);

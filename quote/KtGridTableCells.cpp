@@ -71,6 +71,16 @@ float StockInfoFigure(const StockInfoData& info, int index)
     return value;
 }
 
+// The record for a pushed cell no rise or fall was decided for: it flashes, its text keeps its
+// own colour (the record's rise or fall colour is another cell's).
+std::optional<PushHighlight> OwnTextColour(const PushHighlight* record)
+{
+    if (!record) return std::nullopt;
+    PushHighlight copy = *record;
+    copy.marker = nullptr;
+    return copy;
+}
+
 bool IsCapitalOrFinanceColumn(std::uint16_t id)
 {
     return (id >= quotecol::kFirstCapital && id <= quotecol::kLastCapital) ||
@@ -100,13 +110,14 @@ int CKtGridTable::SetCellText(int row, int col, std::int32_t value, std::int32_t
     if (text == old) return 1;
     std::optional<PushHighlight> copy;
     if (record) {
-        copy = *record;
+        copy = OwnTextColour(record);
         if (qzTableColume* column = GetColumn(col)) {
             const std::uint16_t id = column->columnId;
             if (id == quotecol::kChange || id == quotecol::kChangePercent || id == quotecol::kPrice) {
                 const double before = id == quotecol::kPrice ? PriceTextValue(old) : plat::atofC(old.c_str());
                 const double after = id == quotecol::kPrice ? PriceTextValue(text) : plat::atofC(text.c_str());
                 const bool rise = before < after;
+                copy = *record;
                 if (copy->flash) *copy->flash = NamedColourValue(rise ? kFlashRise : kFlashFall);
                 if (copy->marker) *copy->marker = NamedColourValue(rise ? kRiseColour : kFallColour);
             }
@@ -128,7 +139,8 @@ int CKtGridTable::SetCellNumber(int row, int col, const float* value, std::int32
     FormatDoubleValue(v, reference, divisor, decimals, text, 0);
     if (flags & kCellPlainCompare) FormatDoubleValue(v, reference, divisor, decimals, text, 0);
     if (text == GetItemText(row, col)) return 1;
-    if (!CKtGridCtrl::SetItemText(row, col, text, flags, record)) return -1;
+    const std::optional<PushHighlight> copy = OwnTextColour(record);
+    if (!CKtGridCtrl::SetItemText(row, col, text, flags, copy ? &*copy : nullptr)) return -1;
     UpdateColumnWidth(col, (flags & kCellWiden) ? ColumnTextLength(text) : 0);
     return 1;
 }
@@ -140,7 +152,8 @@ int CKtGridTable::SetCellMarkupText(int row, int col, std::string text, std::uin
     col = ResolveColumn(col, flags);
     if (static_cast<unsigned>(col) >= static_cast<unsigned>(m_nColCount)) return -1;
     if (text == GetItemText(row, col)) return row;
-    if (!CKtGridCtrl::SetItemText(row, col, text, flags, record)) return -1;
+    const std::optional<PushHighlight> copy = OwnTextColour(record);
+    if (!CKtGridCtrl::SetItemText(row, col, text, flags, copy ? &*copy : nullptr)) return -1;
     if (row < m_nFixedRowCount)
         if (qzTableColume* column = GetColumn(col)) column->text = text;
     UpdateColumnWidth(col, (flags & kCellWiden) ? ColumnTextLength(RemoveSubMarkup(text)) : 0);

@@ -56,6 +56,8 @@ void CKtGridTable::SetDataRowCount(int count, int fromStart)
 void CKtGridTable::SetDataRange(PAGEINFO* page)
 {
     if (!page) return;
+    // The rows take other instruments: a flash stays with the one a push changed.
+    ClearPushFlashes();
     if (!SetRowCountChecked(page->last - page->first + 1 + m_nFixedRowCount)) return;
     if (m_cellFocus.row < m_nFixedRowCount) SetFocusCell(m_nFixedRowCount, m_nFixedColCount);
     if (!m_pSaveData) m_pSaveData = std::make_unique<COstGridSaveData>();

@@ -431,13 +431,22 @@ bool CKtGridCtrl::SetItemText(int row, int col, const std::string& text, std::ui
     // Marked, not painted: the paint that follows draws every marked cell at once.
     const std::uint64_t key = PushedCellKey(row, col);
     if (hint->flash)
-        m_pushFlashes[key] = *hint->flash;
+        m_pushFlashes[key] = PushFlash{*hint->flash, hint->marker ? *hint->marker : kGridAutoColor};
     else
         m_pushFlashes.erase(key);
     InvalidateCell(CCellID(row, col));
     for (int c = 0; c < m_nFixedColCount; ++c)
         if (c != col) InvalidateCell(CCellID(row, c));
     return true;
+}
+
+std::optional<CKtGridCtrl::PushFlash> CKtGridCtrl::GetPushFlash(int row, int col) const
+{
+    if (m_pPushHint && m_pPushHint->flash)
+        return PushFlash{*m_pPushHint->flash, m_pPushHint->marker ? *m_pPushHint->marker : kGridAutoColor};
+    const auto pushed = m_pushFlashes.find(PushedCellKey(row, col));
+    if (pushed == m_pushFlashes.end()) return std::nullopt;
+    return pushed->second;
 }
 
 bool CKtGridCtrl::RedrawCell(int row, int col, plat::Dc* dc, const PushHighlight* hint)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -618,13 +619,25 @@ public:
     // A further id of the grid's timer table (apart from GetSelfTimerId's); it lives as long
     // as the grid.
     std::uint32_t AddTimerHandle();
-    // As SetItemText; with flag 0x04 the cell is marked with the push highlight record's flash
-    // colour and, with the row's fixed cells, left for the grid's next paint: a push of many
+    // As SetItemText; with flag 0x04 the cell is marked with the push highlight record's
+    // colours and, with the row's fixed cells, left for the grid's next paint: a push of many
     // records paints once. The flash lasts until ClearPushFlashes.
     bool SetItemText(int row, int col, const std::string& text, std::uint32_t flags, const PushHighlight* hint);
     // Ends the flashes of the pushed cells; the caller repaints the grid.
     void ClearPushFlashes() { m_pushFlashes.clear(); }
     bool HasPushFlashes() const { return !m_pushFlashes.empty(); }
+    int GetPushFlashCount() const { return static_cast<int>(m_pushFlashes.size()); }
+    // A flashing cell is laid on the record's flash colour; its text takes the record's rise or
+    // fall colour, or kGridAutoColor for the cell's own.
+    struct PushFlash {
+        plat::Color back;
+        plat::Color text;
+    };
+    // The flash a pushed cell shows now (the cell being redrawn with a record first), if any.
+    std::optional<PushFlash> GetPushFlash(int row, int col) const;
+    // The colour a body cell's text is drawn in on screen: its sign colour, or the cell's or its
+    // column's own, or the flash's.
+    plat::Color GetDrawnTextColour(int row, int col);
     // As RedrawCell, the cell's text in the record's flash colour.
     bool RedrawCell(int row, int col, plat::Dc* dc, const PushHighlight* hint);
     // Rows set by count without the row-count timer.
@@ -640,7 +653,7 @@ private:
     {
         return (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(col);
     }
-    std::unordered_map<std::uint64_t, plat::Color> m_pushFlashes;
+    std::unordered_map<std::uint64_t, PushFlash> m_pushFlashes;
 
 public:
 

@@ -143,6 +143,14 @@ bool ColumnColourWins(qzTableColume* column)
     return entry && entry->colorId != -1;
 }
 
+// A body text's colour: the cell's own, else its column's when that wins, else the sign colour.
+plat::Color BodyTextColour(const GridItemInfo& item, qzTableColume* column, const std::string& plain)
+{
+    if (item.GetTextColor() != kGridAutoColor) return item.GetTextColor();
+    if (ColumnColourWins(column)) return column->GetTextColor();
+    return BodySignColour(plain.empty() ? ' ' : plain[0]);
+}
+
 // The description a painter reads a cell into, with the words its references point at.
 struct DrawnCell {
     DrawnCell(int row, int col)
@@ -625,15 +633,20 @@ bool CKtGridCtrl::DrawCellText(GridDrawRequest& req, GridItemInfo& item)
     std::string plain = StripMarkup(markup);
     if (plain.empty()) plain = " ";
     const bool down = plain[0] == '-';
-    plat::Color text = BodySignColour(plain[0]);
-    if (item.GetTextColor() != kGridAutoColor)
-        text = item.GetTextColor();
-    else if (ColumnColourWins(req.column))
-        text = req.column->GetTextColor();
+    plat::Color text = BodyTextColour(item, req.column, plain);
+    // A pushed change flashes: its cell laid on the flash colour, its text in the change's.
+    const std::optional<PushFlash> flash = printing ? std::nullopt : GetPushFlash(req.row, req.col);
+    if (flash && flash->text != kGridAutoColor) text = flash->text;
     if (printing && text == kWhite) text = kPrintText;
 
     const int oldMode = dc.setBkMode(plat::TRANSPARENT);
     PaintTextCellBack(req, item);
+    if (flash) {
+        const Offsets o = BodyOffsets(style, item.state & kStateHighlighted);
+        Shift(rect, o, 1);
+        dc.fillSolidRect(rect, flash->back);
+        Shift(rect, o, -1);
+    }
     dc.setTextColor(text);
 
     plat::FontSelect select(dc, req.font ? req.font : GetCellFont(req.row, req.col));
@@ -733,16 +746,10 @@ bool CKtGridCtrl::DrawCellValue(GridDrawRequest& req, GridItemInfo& item)
     std::string plain = StripMarkup(item.text);
     if (plain.empty()) plain = " ";
     const double v = plat::strtodC(plain.c_str(), nullptr);
-    plat::Color sign = BodySignColour(plain[0]);
-    if (item.GetTextColor() != kGridAutoColor)
-        sign = item.GetTextColor();
-    else if (ColumnColourWins(req.column))
-        sign = req.column->GetTextColor();
-    // A pushed change flashes.
-    if (m_pPushHint && m_pPushHint->flash)
-        sign = *m_pPushHint->flash;
-    else if (const auto pushed = m_pushFlashes.find(PushedCellKey(req.row, req.col)); pushed != m_pushFlashes.end())
-        sign = pushed->second;
+    plat::Color sign = BodyTextColour(item, req.column, plain);
+    // A pushed change flashes, as in a text cell.
+    const std::optional<PushFlash> flash = printing ? std::nullopt : GetPushFlash(req.row, req.col);
+    if (flash && flash->text != kGridAutoColor) sign = flash->text;
     if (printing) sign = kPrintText;
 
     const int oldMode = dc.setBkMode(plat::TRANSPARENT);
@@ -752,7 +759,8 @@ bool CKtGridCtrl::DrawCellValue(GridDrawRequest& req, GridItemInfo& item)
         const Offsets o = sortColumn && !highlighted ? SortValueOffsets(style) : BodyOffsets(style, highlighted);
         Shift(rect, o, 1);
         const bool lit = highlighted || sortColumn;
-        dc.fillSolidRect(rect, lit ? NamedColour(kHighlightBack, kHighlightBackDefault) : GetGridBackColour());
+        dc.fillSolidRect(rect, flash ? flash->back
+                                     : lit ? NamedColour(kHighlightBack, kHighlightBackDefault) : GetGridBackColour());
         Shift(rect, o, -1);
         if (item.state & kStateDropTarget) FrameDropTarget(dc, rect);
     }
@@ -943,4 +951,16 @@ int CKtGridCtrl::DrawColumnValueText(plat::Dc& dc, const std::string& value, std
     plat::Rect rc = rect;
     dc.drawText(text, rc, format | plat::DT_SINGLELINE | plat::DT_VCENTER);
     return rect.right;
+}
+
+plat::Color CKtGridCtrl::GetDrawnTextColour(int row, int col)
+{
+    DrawnCell described(row, col);
+    if (!GetItemInfo(&described.item)) return kGridAutoColor;
+    std::string plain = StripMarkup(described.item.text);
+    if (plain.empty()) plain = " ";
+    plat::Color colour = BodyTextColour(described.item, GetColumnRecord(col), plain);
+    if (const std::optional<PushFlash> flash = GetPushFlash(row, col); flash && flash->text != kGridAutoColor)
+        colour = flash->text;
+    return colour;
 }

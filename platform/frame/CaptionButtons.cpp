@@ -3,11 +3,13 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QImage>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTimer>
 
 #include "platform/controls/ControlConstants.h"
@@ -84,7 +86,8 @@ int paintRank(CaptionButtonKind k) {
 // The group's widget in the menu bar's corner.
 class CaptionButtonGroup : public QWidget {
  public:
-  explicit CaptionButtonGroup(MdiFrame* frame) : frame_(frame), alive_(frame->id()) {
+  // Made in its bar: shown before, it would be a window of its own at the screen's corner.
+  CaptionButtonGroup(MdiFrame* frame, QWidget* bar) : QWidget(bar), frame_(frame), alive_(frame->id()) {
     setMouseTracking(true);
     auto* timer = new QTimer(this);
     QObject::connect(timer, &QTimer::timeout, this, [this] { refresh(); });
@@ -109,13 +112,21 @@ class CaptionButtonGroup : public QWidget {
   void refresh() {
     const auto list = buttons();
     const QSize want = list.empty() ? QSize(0, 0) : QSize(list.back().rect.right, list.back().rect.bottom);
-    if (want != size()) {
-      setFixedSize(want);
-      if (auto* bar = qobject_cast<QMenuBar*>(parentWidget())) bar->updateGeometry();
-    }
+    const bool changed = want != size() || isHidden() != list.empty();
+    if (want != size()) setFixedSize(want);
     setVisible(!list.empty());
+    // The bar places its corner widget only when it lays its items out: a new size or a
+    // group shown under a bar laid out before would stay where it was (at the bar's left).
+    if (changed)
+      if (auto* bar = qobject_cast<QMenuBar*>(parentWidget())) {
+        bar->updateGeometry();
+        QResizeEvent relayout(bar->size(), bar->size());
+        QCoreApplication::sendEvent(bar, &relayout);
+      }
     update();
   }
+
+  QSize sizeHint() const override { return size(); }
 
   // Paints the group into a Dc at its origin.
   void paintInto(Dc& dc) const {
@@ -272,8 +283,13 @@ void MdiFrame::actOnCaptionButton(const CaptionButtonInfo& button, Point screenP
 }
 
 void MdiFrame::onMenuBarBuilt(QMenuBar* bar) {
-  auto* group = new CaptionButtonGroup(this);
-  bar->setCornerWidget(group, Qt::TopRightCorner);
+  // The main window hands the corner widget of the bar it replaces to the new one: a second
+  // group would leave the first one lying over the bar's first menus.
+  auto* group = dynamic_cast<CaptionButtonGroup*>(bar->cornerWidget(Qt::TopRightCorner));
+  if (!group) {
+    group = new CaptionButtonGroup(this, bar);
+    bar->setCornerWidget(group, Qt::TopRightCorner);
+  }
   caption_->group = group;
   group->refresh();
 }

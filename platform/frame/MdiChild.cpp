@@ -15,6 +15,7 @@ bool MdiChild::createChild(MdiFrame& main, const std::string& title, const Rect&
   MdiClient* client = main.mdiClient();
   if (!client || !client->exists()) return false;
   main_ = &main;
+  style = creationStyle(style);
   CreateParams p;
   p.parent = client;
   p.text = title;

@@ -35,6 +35,10 @@ class MdiChild : public FrameWindow {
   // filling the frame.
   virtual View* onCreateClient(const std::string& viewClass, Document* doc);
 
+  // The style the frame is made with, from the one asked for (a frame class that always opens
+  // maximised adds WS_MAXIMIZE). Default: unchanged.
+  virtual std::uint32_t creationStyle(std::uint32_t style) const { return style; }
+
   // Activation inside the MDI client (WM_MDIACTIVATE): the frame losing it hears first.
   virtual void onMdiActivate(bool activate, MdiChild* activated, MdiChild* deactivated) {}
 

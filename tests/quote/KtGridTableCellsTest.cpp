@@ -77,6 +77,11 @@ TEST_F(KtGridTableCellsTest, PushedPricesFlashByTheirDirection)
         EXPECT_EQ(grid.GetItemText(1, 1), c.text);
         EXPECT_EQ(*record.flash, Named(c.flash)) << c.text;
         EXPECT_EQ(*record.marker, Named(c.marker)) << c.text;
+        // Drawn so until the flashes end.
+        const auto flash = grid.GetPushFlash(1, 1);
+        ASSERT_TRUE(flash.has_value()) << c.text;
+        EXPECT_EQ(flash->back, Named(c.flash)) << c.text;
+        EXPECT_EQ(grid.GetDrawnTextColour(1, 1), Named(c.marker)) << c.text;
     }
     EXPECT_EQ(Named("上涨"), riseBefore);
 
@@ -86,9 +91,21 @@ TEST_F(KtGridTableCellsTest, PushedPricesFlashByTheirDirection)
     EXPECT_EQ(push(1030, 1020), 1);
     EXPECT_EQ(grid.cellDraws, 0);
     EXPECT_EQ(*record.flash, 7u);
-    // Another column leaves the record's colours alone.
+    // Another column leaves the record's colours alone; it flashes, its text in its own sign
+    // colour (the record's rise or fall is the price's).
+    *record.marker = Named("下跌");
     EXPECT_EQ(grid.SetCellText(1, 3, 5, 0, 1, 0, kCellByIndex | kCellRedraw, &record), 1);
     EXPECT_EQ(*record.flash, 7u);
+    ASSERT_TRUE(grid.GetPushFlash(1, 3).has_value());
+    EXPECT_EQ(grid.GetPushFlash(1, 3)->back, 7u);
+    EXPECT_EQ(grid.GetDrawnTextColour(1, 3), Named("上涨"));
+    EXPECT_EQ(grid.SetCellMarkupText(1, 3, "-6", kCellByIndex | kCellRedraw, &record), 1);
+    EXPECT_EQ(grid.GetDrawnTextColour(1, 3), Named("下跌"));
+    *record.marker = Named("上涨");
+    EXPECT_EQ(grid.GetDrawnTextColour(1, 3), Named("下跌"));
+    // The grid's repaint ends them: the price is drawn by its marker again.
+    grid.ClearPushFlashes();
+    EXPECT_EQ(grid.GetDrawnTextColour(1, 1), Named("上涨"));
 }
 
 // A push marks what changed; the cells are drawn at the grid's next paint, all at once.

@@ -1,6 +1,8 @@
 // The quote grid's row ranges, row lookups, selections, block removal and automatic paging.
 #include "tests/quote/GridTableTestSupport.h"
 
+#include "common/settings/PushHighlight.h"
+
 #include "common/settings/PublicData.h"
 #include "tests/platform/ui/UiTestUtil.h"
 
@@ -45,6 +47,23 @@ TEST_F(KtGridTableRowsTest, ADataRangeLaysOutItsPositionsWithSequenceNumbers)
     EXPECT_EQ(grid.GetRowCodeItem(20), Share(39));
     grid.SetDataRange(nullptr);
     EXPECT_EQ(grid.GetRowCount(), 21);
+}
+
+// A flash belongs to the instrument a push changed: another page's rows start plain.
+TEST_F(KtGridTableRowsTest, ANewDataRangeEndsThePushFlashesOfTheRowsBefore)
+{
+    ShowShares(40);
+    grid.Setup(kTableColumns);
+    grid.m_nPageRows = 20;
+    PAGEINFO first{1, 20};
+    grid.SetDataRange(&first);
+    PushHighlight record;
+    ASSERT_EQ(grid.SetCellText(1, quotecol::kPrice, 1025, 1000, 100, 2, kCellById | kCellRedraw, &record), 1);
+    ASSERT_TRUE(grid.GetPushFlash(1, 2).has_value());
+    PAGEINFO second{21, 40};
+    grid.SetDataRange(&second);
+    EXPECT_EQ(grid.GetRowCodeItem(1), Share(20));
+    EXPECT_FALSE(grid.HasPushFlashes());
 }
 
 TEST_F(KtGridTableRowsTest, ARangeLongerThanTheListLeavesTheRestEmpty)

@@ -3,6 +3,7 @@
 #include "tests/controls/grid/PaintTestSupport.h"
 
 #include "common/ValueFormat.h"
+#include "common/settings/PushHighlight.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Screen.h"
 
@@ -77,6 +78,52 @@ TEST_F(CellDrawing, SignedNumbersLoseTheirSignAndTakeTheSignColour)
 
     // Without the strip flag the sign stays.
     EXPECT_NE(Ink(Body(1, "+1.25"), kCell, Back()), unsignedInk);
+}
+
+// A pushed change is drawn on the record's flash colour, its text in the record's rise or fall
+// colour (or its own sign colour when the record gives none), until the flashes end.
+TEST_F(CellDrawing, APushedCellFlashesUntilTheFlashesEnd)
+{
+    const plat::Color rise = Colour("上涨").crColor, fall = Colour("下跌").crColor;
+    const plat::Color flashBack = 0x402010;
+    PushHighlight record;
+    *record.flash = flashBack;
+    *record.marker = fall;
+    PushHighlight ownColour = record;
+    ownColour.marker = nullptr;
+    const struct {
+        int col;
+        const PushHighlight* hint;
+        plat::Color text;  // drawn while the flash lasts
+    } cases[] = {
+        {2, &record, fall},      // a rising value that fell since the last push
+        {7, &record, fall},      // an underlined price likewise
+        {2, &ownColour, rise},   // no change colour: the sign colour stays
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(grid.SetItemText(kRow, c.col, "+1.25", kGridRedrawNow, c.hint));
+        ASSERT_TRUE(grid.GetPushFlash(kRow, c.col).has_value());
+        EXPECT_EQ(grid.GetDrawnTextColour(kRow, c.col), c.text);
+        Clear();
+        plat::Dc dc(image);
+        grid.DrawCell(&dc, kRow, c.col, kCell, 0, 0, false, 0);
+        EXPECT_GT(CountColour(image, kCell, flashBack), kCell.width() * kCell.height() / 2) << c.col;
+        EXPECT_GT(CountColour(image, kCell, c.text), 0) << c.col;
+        EXPECT_EQ(CountColour(image, kCell, c.text == rise ? fall : rise), 0) << c.col;
+    }
+    // A text set without a record leaves another cell's flash alone; ending the flashes
+    // draws the plain cell in its sign colour again.
+    EXPECT_EQ(grid.GetPushFlashCount(), 2);
+    grid.ClearPushFlashes();
+    EXPECT_FALSE(grid.GetPushFlash(kRow, 2).has_value());
+    EXPECT_EQ(grid.GetDrawnTextColour(kRow, 2), rise);
+    Body(2, "+1.25");
+    EXPECT_EQ(CountColour(image, kCell, flashBack), 0);
+    EXPECT_GT(CountColour(image, kCell, rise), 0);
+    // A printed grid shows no flash.
+    ASSERT_TRUE(grid.SetItemText(kRow, 2, "+1.26", kGridRedrawNow, &record));
+    Body(2, "+1.26", kCell, 0, true);
+    EXPECT_EQ(CountColour(image, kCell, flashBack), 0);
 }
 
 TEST_F(CellDrawing, AMarkedFallingValueGetsADownTriangleLeftOfItsText)

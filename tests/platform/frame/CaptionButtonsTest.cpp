@@ -2,6 +2,9 @@
 // the child's styles give, the size, paint and click hooks, and the group's own actions.
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
+#include <QMenuBar>
+
 #include "FrameTestUtil.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
@@ -131,6 +134,47 @@ TEST_F(CaptionButtonsTest, SizeHookAndLayout) {
   EXPECT_EQ(list[0].command, SC_MINIMIZE);
   EXPECT_EQ(list[1].command, SC_RESTORE);
   EXPECT_EQ(list[2].command, SC_CLOSE);
+}
+
+// The group sits at the right end of the menu bar, clear of the menus: when a frame is
+// maximised under a bar laid out before, and when the bar is made again (a new menu) while a
+// frame is maximised.
+TEST_F(CaptionButtonsTest, TheGroupSitsAtTheRightEndOfTheMenuBar) {
+  frame.show(SW_SHOW);
+  frametest::settle();
+  auto* main = qobject_cast<QMainWindow*>(frame.widget());
+  ASSERT_NE(main, nullptr);
+  auto check = [&](const char* when) {
+    frametest::settle();
+    auto* bar = qobject_cast<QMenuBar*>(main->menuWidget());
+    ASSERT_NE(bar, nullptr) << when;
+    QWidget* group = bar->cornerWidget(Qt::TopRightCorner);
+    ASSERT_NE(group, nullptr) << when;
+    EXPECT_TRUE(group->isVisible()) << when;
+    EXPECT_FALSE(group->isWindow()) << when;
+    EXPECT_EQ(group->width(), frame.captionButtons().back().rect.right) << when;
+    EXPECT_GT(group->x(), bar->width() / 2) << when;
+    QAction* menu = bar->actions().value(0);
+    ASSERT_NE(menu, nullptr) << when;
+    EXPECT_FALSE(bar->actionGeometry(menu).intersects(group->geometry())) << when;
+    // One group: none left lying over the menus.
+    int shown = 0;
+    for (QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (child->isVisible() && child->metaObject() == group->metaObject() && child->width() == group->width() &&
+          child->height() == group->height())
+        ++shown;
+    EXPECT_EQ(shown, 1) << when;
+  };
+  ASSERT_NE(maximisedChild(), nullptr);
+  frame.setCaptionButtonHooks(nullptr);  // the group looks again, as its poll does
+  check("maximised");
+  Menu file;
+  file.appendMenu(MF_STRING, 100, "打开");
+  Menu bar;
+  bar.appendPopup("文件", file);
+  bar.appendPopup("窗口", file);
+  frame.setMenu(bar);
+  check("a new menu bar");
 }
 
 TEST_F(CaptionButtonsTest, PaintHookOrFallback) {

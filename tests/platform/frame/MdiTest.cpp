@@ -183,6 +183,25 @@ TEST_F(MdiTest, AFrameMadeMaximisedFollowsItsClientsSize) {
   zoomed.destroy();
 }
 
+// A frame class that always opens maximised does so however it is made (the page templates
+// make frames with the default style), and then follows its client as the main window shrinks.
+TEST_F(MdiTest, AFrameClassesOwnStyleMakesItMaximisedThroughTheDefaultStyle) {
+  class ZoomingChild : public LoggingChild {
+   public:
+    std::uint32_t creationStyle(std::uint32_t style) const override { return style | plat::WS_MAXIMIZE; }
+  };
+  ZoomingChild zoomed;
+  ASSERT_TRUE(zoomed.createChild(main, "Z"));
+  EXPECT_TRUE(zoomed.isMaximized());
+  for (const plat::Rect size : {plat::Rect{0, 0, 1000, 700}, plat::Rect{0, 0, 900, 300}}) {
+    main.moveWindow(size);
+    frametest::settle();
+    EXPECT_EQ(zoomed.rectInParent(), main.mdiClient()->clientRect());
+  }
+  EXPECT_LT(zoomed.rectInParent().height(), 300);
+  zoomed.destroy();
+}
+
 TEST_F(MdiTest, CommandsReachTheActiveViewThenItsFrameThenTheMainFrameAndTheApp) {
   AppTarget app;
   plat::FrameWindow::setAppTarget(&app);
