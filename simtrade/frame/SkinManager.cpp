@@ -146,8 +146,7 @@ void CSkinManager::onLButtonDown(std::uint32_t, plat::Point p)
 {
     // The system drags the window as it would by its caption.
     if (!DragsOnPress() || isChild()) return;
-    const plat::Point screen = clientToScreen(p);
-    post(plat::WM_NCLBUTTONDOWN, plat::HTCAPTION, plat::makeLParam(screen.x, screen.y));
+    DragByBody(p);
 }
 
 void CSkinManager::onLButtonDblClk(std::uint32_t, plat::Point)

@@ -86,9 +86,7 @@ void CChangePwdDlg::DrawFrame(plat::Dc& dc, int width, int height)
 
 void CChangePwdDlg::onLButtonDown(std::uint32_t, plat::Point p)
 {
-    // The body drags the window, as its caption would.
-    const plat::Point screen = clientToScreen(p);
-    post(plat::WM_NCLBUTTONDOWN, plat::HTCAPTION, plat::makeLParam(screen.x, screen.y));
+    DragByBody(p);
 }
 
 bool CChangePwdDlg::preTranslateMessage(plat::Msg& msg)

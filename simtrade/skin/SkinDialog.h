@@ -23,6 +23,10 @@ protected:
     // Draws the whole client area; called at every paint with the client width and height.
     virtual void DrawFrame(plat::Dc& dc, int width, int height) {}
 
+    // Drags the window as a press on its caption would (p in client coordinates): the skinned
+    // windows have no caption of the window system's.
+    void DragByBody(plat::Point p);
+
     // Final: a derived window draws in DrawFrame, so every skinned window paints one way.
     void onPaint(plat::Dc& dc) final;
     bool onEraseBkgnd(plat::Dc&) override { return true; }

@@ -329,9 +329,7 @@ void COrderDlg::DrawFrame(plat::Dc& dc, int width, int height)
 
 void COrderDlg::onLButtonDown(std::uint32_t, plat::Point p)
 {
-    // The body drags the ticket, as its caption would.
-    const plat::Point screen = clientToScreen(p);
-    post(plat::WM_NCLBUTTONDOWN, plat::HTCAPTION, plat::makeLParam(screen.x, screen.y));
+    DragByBody(p);
 }
 
 bool COrderDlg::preTranslateMessage(plat::Msg& msg)
