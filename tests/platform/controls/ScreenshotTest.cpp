@@ -1,7 +1,10 @@
-// Rendered windows: a message box with Chinese text, and a property sheet in tree style.
+// Rendered windows: message boxes with Chinese text, owned or not, and a property sheet in tree style.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
+#include <QWidget>
 
 #include "ControlsTestUtil.h"
 #include "platform/controls/MessageBox.h"
@@ -44,6 +47,57 @@ TEST(MessageBoxTest, ChineseTextIsRenderedAndTheHookAnswers) {
   // Sixteen CJK glyphs leave plenty of ink; tofu boxes or nothing would not.
   EXPECT_GT(ink, 200);
   clearModalAnswers();
+}
+
+// A box with an owner, run by the real modal loop from a posted message: its own widget paints
+// the dialog face and the text, and Return ends it.
+TEST(MessageBoxTest, AnOwnedBoxFromAPostedMessagePaintsAndReturnEndsIt) {
+  const std::string text = "委托已提交";
+  for (std::uint32_t ownerStyle : {WS_OVERLAPPEDWINDOW, WS_POPUP}) {
+    ctltest::Host owner;
+    CreateParams p;
+    p.style = ownerStyle;
+    p.rect = Rect{40, 40, 640, 440};
+    ASSERT_TRUE(owner.create(p));
+    owner.show();
+    int answer = -1, ink = 0, blackRows = 0;
+    bool face = false;
+    WindowId boxOwner = 0;
+    owner.onMessageFn = [&](MsgId m, WParam, LParam) -> LParam {
+      if (m != WM_APP) return 0;
+      QTimer::singleShot(0, [&] {
+        Window* box = Window::fromId(findWindow("#32770", "下单回报"));
+        if (!box) {
+          ADD_FAILURE() << "the box is not there";
+          if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+          return;
+        }
+        boxOwner = box->owner();
+        const QImage img = box->widget()->grab().toImage();
+        for (int y = 0; y < img.height(); ++y) {
+          bool black = true;
+          for (int x = 0; x < img.width() && black; ++x) black = img.pixel(x, y) == qRgb(0, 0, 0);
+          blackRows += black;
+        }
+        face = img.pixel(2, 2) == qRgb(240, 240, 240);
+        for (Window* c : box->children())
+          if (auto* s = dynamic_cast<Static*>(c); s && s->text() == text) {
+            const Rect r = s->rectInParent();
+            ink = ctltest::inkPixels(img, QRect(r.left, r.top, r.width(), r.height()), qRgb(240, 240, 240));
+          }
+        test::injectKeyStroke(*box, VK_RETURN);
+      });
+      answer = messageBox(&owner, text, "下单回报");
+      return 1;
+    };
+    ASSERT_TRUE(owner.post(WM_APP));
+    ASSERT_TRUE(ctltest::waitFor([&] { return answer != -1; })) << ownerStyle;
+    EXPECT_EQ(answer, IDOK) << ownerStyle;
+    EXPECT_EQ(boxOwner, owner.id()) << ownerStyle;
+    EXPECT_TRUE(face) << ownerStyle;
+    EXPECT_EQ(blackRows, 0) << ownerStyle;
+    EXPECT_GT(ink, 50) << ownerStyle;
+  }
 }
 
 TEST(MessageBoxTest, ButtonsOfEachTypeAndTheirResults) {
