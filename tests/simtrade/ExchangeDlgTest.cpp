@@ -310,6 +310,21 @@ TEST_F(ExchangeDlgTest, PasswordWindowEndsWithOkOnlyAfterQueuingTheChange)
     EXPECT_EQ(m_server.password(), "Abc123");
 }
 
+TEST_F(ExchangeDlgTest, TheTradingWindowGoingEndsAPasswordRun)
+{
+    ASSERT_TRUE(m_dlg.Create(""));
+    bool running = false;
+    plat::pushModalAnswer([&](const plat::ModalRequest&) {
+        running = m_dlg.PasswordWindow() && m_dlg.PasswordWindow()->InModalRun();
+        m_dlg.destroy();
+        return int(kPwdSubmit);
+    });
+    m_dlg.send(plat::WM_COMMAND, kCmdChangePassword, 0);
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(m_dlg.exists());
+    EXPECT_EQ(m_dlg.PasswordWindow(), nullptr);
+}
+
 TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
 {
     ASSERT_TRUE(m_dlg.Create(""));
