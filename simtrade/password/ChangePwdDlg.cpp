@@ -52,8 +52,15 @@ bool CChangePwdDlg::Submit()
         return false;
     }
     if (!SendPasswordChange(m_data, m_account.text(), m_new.text())) return false;
-    show(plat::SW_HIDE);
+    EndDialog(plat::IDOK);
     return true;
+}
+
+void CChangePwdDlg::OnInitModal()
+{
+    m_account.setText(m_data.account);
+    m_new.setText("");
+    m_confirm.setText("");
 }
 
 bool CChangePwdDlg::onCommand(std::uint32_t id, std::uint32_t, plat::WindowId)
@@ -63,7 +70,7 @@ bool CChangePwdDlg::onCommand(std::uint32_t id, std::uint32_t, plat::WindowId)
         return true;
     }
     if (id == kPwdCancel) {
-        show(plat::SW_HIDE);
+        EndDialog(plat::IDCANCEL);
         return true;
     }
     return false;

@@ -1,5 +1,6 @@
-// The password change window: the account (editable), the new password twice; a submission that passes
-// the rules sends the change and closes the window. The result comes to the trading window.
+// The password change window, run modally: the account (editable), the new password twice; a
+// submission that passes the rules sends the change and ends the run with IDOK, cancel with IDCANCEL.
+// The result of the change comes to the trading window.
 #pragma once
 
 #include <functional>
@@ -30,7 +31,7 @@ public:
     CSkinEdit& Confirmation() { return m_confirm; }
     CSkinButton& SubmitButton() { return m_ok; }
     CSkinButton& CancelButton() { return m_cancel; }
-    // Checks and sends; true when sent (the window then closes).
+    // Checks and sends; true when sent (the window then ends with IDOK).
     bool Submit();
 
     std::function<void(const std::string&)> showNotice;
@@ -40,6 +41,8 @@ public:
     void DrawFrame(plat::Dc& dc, int width, int height) override;
 
 protected:
+    // Each run starts from the account of the data and empty new-password fields.
+    void OnInitModal() override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     bool preTranslateMessage(plat::Msg& msg) override;

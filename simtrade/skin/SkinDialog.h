@@ -6,6 +6,10 @@
 
 #include "platform/ui/Window.h"
 
+namespace plat {
+class LocalLoop;
+}
+
 class CSkinDialog : public plat::Window {
 public:
     // templateId names the window as the ids of its controls do; parent is the window it is
@@ -19,7 +23,21 @@ public:
     plat::Window* ParentWindow() const { return m_parentWindow; }
     void SetParentWindow(plat::Window* parent) { m_parentWindow = parent; }
 
+    // Runs the created window modally (shown, the whole application waiting) until EndDialog,
+    // then hides it. An answer a test has waiting presses that command id. Returns the result
+    // given to EndDialog (cancelled when the window goes during the run), or -1 when the window
+    // does not exist or already runs.
+    int DoModal();
+    // Ends the modal run with result; outside a run it hides the window.
+    void EndDialog(int result);
+    bool InModalRun() const { return m_modal; }
+
 protected:
+    // Called by DoModal just before the run, to set the fields up for it.
+    virtual void OnInitModal() {}
+    // A window that goes while it runs ends the run as cancelled.
+    void onDestroy() override;
+
     // Draws the whole client area; called at every paint with the client width and height.
     virtual void DrawFrame(plat::Dc& dc, int width, int height) {}
 
@@ -34,4 +52,8 @@ protected:
 private:
     std::uint32_t m_templateId;
     plat::Window* m_parentWindow;
+    bool m_modal = false;
+    bool m_ended = false;
+    int m_result = -1;
+    plat::LocalLoop* m_loop = nullptr;
 };

@@ -240,13 +240,25 @@ void CExchangeDlg::OpenMappedTicket(int keyAndSide)
 
 void CExchangeDlg::onDestroy()
 {
-    m_password.reset();
+    // A running password window goes with this window (it is owned by it) and ends its run.
     m_ticket.reset();
     if (m_data.requestWindow == m_request.get()) m_data.requestWindow = nullptr;
     CSkinManager::onDestroy();
 }
 
 bool CExchangeDlg::LoggedIn() const { return !m_data.loginToken.empty(); }
+
+void CExchangeDlg::ChangePassword()
+{
+    // One run at a time: a second request while the window runs finds it open.
+    if (m_password) return;
+    CChangePwdDlg dlg(m_data);
+    if (!dlg.Create(*this)) return;
+    dlg.showNotice = [this](const std::string& t) { Notice(t); };
+    m_password = &dlg;
+    dlg.DoModal();
+    m_password = nullptr;
+}
 
 void CExchangeDlg::Notice(const std::string& text)
 {
@@ -299,20 +311,7 @@ bool CExchangeDlg::onCommand(std::uint32_t cmd, std::uint32_t code, plat::Window
         }
         return true;
     case kCmdLoginReset: LoginReset(); return true;
-    case kCmdChangePassword:
-        if (!m_password) {
-            m_password = std::make_unique<CChangePwdDlg>(m_data);
-            if (!m_password->Create(*this)) {
-                m_password.reset();
-                return true;
-            }
-            m_password->showNotice = [this](const std::string& t) { Notice(t); };
-        }
-        m_password->Account().setText(m_data.account);
-        m_password->NewPassword().setText("");
-        m_password->Confirmation().setText("");
-        m_password->show(plat::SW_SHOW);
-        return true;
+    case kCmdChangePassword: ChangePassword(); return true;
     case kCmdNewOrder:
         if (!LoggedIn()) {
             Notice("请先登录交易系统！");

@@ -71,8 +71,8 @@ public:
     CSkinButton& NewOrderButton() { return m_newOrder; }
     CSkinButton& RefreshButton() { return m_refresh; }
     COrderDlg* Ticket() const { return m_ticket.get(); }
-    // The password change window once command 1149 opened it, else null.
-    CChangePwdDlg* PasswordWindow() const { return m_password.get(); }
+    // The password change window while command 1149 runs it modally, else null.
+    CChangePwdDlg* PasswordWindow() const { return m_password; }
 
     // Where notices go (a message box by default) and what opens the order ticket (the ticket
     // window by default).
@@ -114,6 +114,7 @@ private:
     void ShowContextMenu();
     bool LoggedIn() const;
     void Notice(const std::string& text);
+    void ChangePassword();
     void OpenTicket(const OrderParam& param);
     void LoginStart();
     void SendLogin();
@@ -127,7 +128,7 @@ private:
     CSkinTabCtrl m_tabs;
     CSkinListCtrl m_list;
     CSkinButton m_newOrder, m_refresh;
-    std::unique_ptr<CChangePwdDlg> m_password;
+    CChangePwdDlg* m_password = nullptr;
     std::unique_ptr<COrderDlg> m_ticket;
     int m_tab = 0;
     bool m_ended = false;

@@ -10,6 +10,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
+#include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ protected:
     }
     void TearDown() override
     {
+        plat::clearModalAnswers();
         m_dlg.destroy();
         m_owner.destroy();
         CRenderManager::GetInstance()->ClearImage();
@@ -144,4 +146,59 @@ TEST_F(ChangePwdDlgTest, IsASkinnedWindowWithTheSkinsControls)
     EXPECT_TRUE(plat::postedMessagesWaiting());
     m_dlg.destroy();
     for (int i = 0; i < 20 && plat::postedMessagesWaiting(); ++i) plat::App::processEvents();
+}
+
+TEST_F(ChangePwdDlgTest, RunsModallyFromTheAccountAndEmptyFieldsUntilItEnds)
+{
+    m_dlg.Account().setText("someone");
+    m_dlg.NewPassword().setText("abc123");
+    m_dlg.Confirmation().setText("abc123");
+    m_data.account = "13900000001";
+    bool asked = false;
+    plat::pushModalAnswer([&](const plat::ModalRequest& req) {
+        asked = true;
+        EXPECT_EQ(req.window, m_dlg.id());
+        EXPECT_EQ(req.templateId, kPwdTemplate);
+        EXPECT_TRUE(m_dlg.InModalRun());
+        EXPECT_EQ(m_dlg.Account().text(), "13900000001");
+        EXPECT_EQ(m_dlg.NewPassword().text(), "");
+        EXPECT_EQ(m_dlg.Confirmation().text(), "");
+        EXPECT_EQ(m_dlg.DoModal(), -1);  // already running
+        return int(kPwdCancel);
+    });
+    EXPECT_EQ(m_dlg.DoModal(), plat::IDCANCEL);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(m_dlg.InModalRun());
+    EXPECT_FALSE(m_dlg.isVisible());
+
+    // Without an answer waiting the window runs its own loop, shown, until a command ends it.
+    bool shownInRun = false;
+    m_dlg.showNotice = [&](const std::string&) { shownInRun = m_dlg.isVisible() && m_dlg.InModalRun(); };
+    plat::postMessage(m_dlg.id(), plat::WM_COMMAND, kPwdSubmit, 0);  // refused: empty fields
+    plat::postMessage(m_dlg.id(), plat::WM_COMMAND, kPwdCancel, 0);
+    EXPECT_EQ(m_dlg.DoModal(), plat::IDCANCEL);
+    EXPECT_TRUE(shownInRun);
+    EXPECT_FALSE(m_dlg.isVisible());
+}
+
+TEST_F(ChangePwdDlgTest, AWindowThatGoesWhileRunningEndsAsCancelled)
+{
+    // A submission that passes the checks but finds no request window is not sent: the run goes on.
+    std::vector<std::string> notices;
+    m_dlg.showNotice = [&](const std::string& t) { notices.push_back(t); };
+    plat::pushModalAnswer([&](const plat::ModalRequest&) {
+        m_dlg.NewPassword().setText("abc123");
+        m_dlg.Confirmation().setText("abc123");
+        return int(kPwdSubmit);
+    });
+    plat::pushModalAnswer([&](const plat::ModalRequest&) {
+        EXPECT_TRUE(m_dlg.InModalRun());
+        m_owner.destroy();  // the owner takes its owned window with it
+        return int(kPwdSubmit);
+    });
+    EXPECT_EQ(m_dlg.DoModal(), plat::IDCANCEL);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_FALSE(m_dlg.exists());
+    EXPECT_FALSE(m_dlg.InModalRun());
+    EXPECT_EQ(m_dlg.DoModal(), -1);
 }

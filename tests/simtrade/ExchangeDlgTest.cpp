@@ -19,6 +19,7 @@
 #include "platform/base/Profile.h"
 #include "platform/system/Protect.h"
 #include "platform/ui/App.h"
+#include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ protected:
     }
     void TearDown() override
     {
+        plat::clearModalAnswers();
         m_dlg.destroy();
         plat::test::useSimulatedTimers(false);
         m_server.stop();
@@ -174,42 +176,85 @@ TEST_F(ExchangeDlgTest, TabsRebuildTheirColumnsAndRefillInPlace)
     EXPECT_EQ(m_dlg.Ticket()->Price().text(), "1.20000");  // no decimals entry in this file: 5
 }
 
-TEST_F(ExchangeDlgTest, PasswordChangeSuccessStaysLoggedOut)
+TEST_F(ExchangeDlgTest, PasswordChangeRunsModallyAndSuccessStaysLoggedOut)
 {
     ASSERT_TRUE(m_dlg.Create(""));
     ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
-    m_dlg.send(plat::WM_COMMAND, kCmdChangePassword, 0);
-    CChangePwdDlg* pwd = m_dlg.PasswordWindow();
-    ASSERT_NE(pwd, nullptr);
-    // The controls the window's ids name, the account filled in and editable.
-    EXPECT_EQ(pwd->childById(1002), &pwd->Account());
-    EXPECT_EQ(pwd->childById(1003), &pwd->NewPassword());
-    EXPECT_EQ(pwd->childById(1004), &pwd->Confirmation());
-    EXPECT_EQ(pwd->Account().text(), m_data.account);
-    EXPECT_EQ(pwd->Account().style() & plat::ES_READONLY, 0u);
-    ASSERT_NE(pwd->childById(kPwdSubmit), nullptr);
-    EXPECT_EQ(pwd->childById(kPwdSubmit)->text(), "提   交");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_dlg.PasswordWindow(), nullptr);
+    // Command 1149 returns only when the window's run ends; each answer below is asked while it runs.
     const struct {
         const char *pass, *confirm, *notice;
-    } refused[] = {{"Abc123", "abc123", "两次新密码不一致，请重新输入！"}, {"abc12", "abc12", "请输入6-16位字母或数字！"}};
-    for (const auto& r : refused) {
-        pwd->NewPassword().setText(r.pass);
-        pwd->Confirmation().setText(r.confirm);
-        EXPECT_FALSE(pwd->Submit());
-        EXPECT_EQ(m_notices.back(), r.notice);
-    }
-    // Opened again, it shows the logged-in account, not what was typed before.
-    pwd->Account().setText("someone");
+    } refused[] = {{"Abc123", "abc124", "两次新密码不一致，请重新输入！"}, {"abc12", "abc12", "请输入6-16位字母或数字！"}};
+    int asked = 0;
+    plat::pushModalAnswer([&](const plat::ModalRequest& req) {
+        ++asked;
+        CChangePwdDlg* pwd = m_dlg.PasswordWindow();
+        if (!pwd) return int(kPwdCancel);
+        EXPECT_EQ(req.window, pwd->id());
+        EXPECT_EQ(req.templateId, kPwdTemplate);
+        EXPECT_TRUE(pwd->InModalRun());
+        // The controls the window's ids name, the account filled in and editable.
+        EXPECT_EQ(pwd->childById(1002), &pwd->Account());
+        EXPECT_EQ(pwd->childById(1003), &pwd->NewPassword());
+        EXPECT_EQ(pwd->childById(1004), &pwd->Confirmation());
+        EXPECT_EQ(pwd->Account().text(), m_data.account);
+        EXPECT_EQ(pwd->Account().style() & plat::ES_READONLY, 0u);
+        EXPECT_EQ(pwd->SubmitButton().text(), "提   交");
+        return int(kPwdCancel);
+    });
+    // Refused submissions keep the window running: the next answer finds the notice.
+    for (const auto& r : refused)
+        plat::pushModalAnswer([&](const plat::ModalRequest&) {
+            ++asked;
+            CChangePwdDlg* pwd = m_dlg.PasswordWindow();
+            if (!pwd) return int(kPwdCancel);
+            pwd->NewPassword().setText(r.pass);
+            pwd->Confirmation().setText(r.confirm);
+            return int(kPwdSubmit);
+        });
+    plat::pushModalAnswer([&](const plat::ModalRequest&) {
+        ++asked;
+        if (CChangePwdDlg* pwd = m_dlg.PasswordWindow()) pwd->Account().setText("someone");
+        return int(kPwdCancel);
+    });
+    // The first answer cancels: 1149 returns and the window is gone.
     m_dlg.send(plat::WM_COMMAND, kCmdChangePassword, 0);
-    EXPECT_EQ(pwd->Account().text(), m_data.account);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(m_dlg.PasswordWindow(), nullptr);
+    m_dlg.send(plat::WM_COMMAND, kCmdChangePassword, 0);
+    EXPECT_EQ(asked, 4);
+    ASSERT_EQ(m_notices.size(), 2u);
+    EXPECT_EQ(m_notices[0], refused[0].notice);
+    EXPECT_EQ(m_notices[1], refused[1].notice);
     m_notices.clear();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Seen("chpass="), 0);
-    pwd->NewPassword().setText("newpass1newpass1");
-    pwd->Confirmation().setText("newpass1newpass1");
-    EXPECT_TRUE(pwd->Submit());
+
+    // Opened again, it shows the logged-in account, not what was typed before, and empty fields; a
+    // submission that passes sends the change and ends the run (the answer after it is not asked).
+    bool askedAfterSubmit = false;
+    plat::pushModalAnswer([&](const plat::ModalRequest&) {
+        CChangePwdDlg* pwd = m_dlg.PasswordWindow();
+        if (!pwd) return int(kPwdCancel);
+        EXPECT_EQ(pwd->Account().text(), m_data.account);
+        EXPECT_EQ(pwd->NewPassword().text(), "");
+        EXPECT_EQ(pwd->Confirmation().text(), "");
+        pwd->NewPassword().setText("newpass1newpass1");
+        pwd->Confirmation().setText("newpass1newpass1");
+        return int(kPwdSubmit);
+    });
+    plat::pushModalAnswer([&](const plat::ModalRequest&) {
+        askedAfterSubmit = true;
+        return int(kPwdCancel);
+    });
+    m_dlg.send(plat::WM_COMMAND, kCmdChangePassword, 0);
+    EXPECT_FALSE(askedAfterSubmit);
+    plat::clearModalAnswers();
+    EXPECT_EQ(m_dlg.PasswordWindow(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return !m_notices.empty(); }));
     ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("chpass="), 1);
     EXPECT_EQ(m_notices.back(), "密码修改成功，请重新登录交易系统！");
     EXPECT_EQ(m_server.password(), "newpass1newpass1");
     EXPECT_TRUE(m_data.loginToken.empty());
@@ -229,6 +274,55 @@ TEST_F(ExchangeDlgTest, PasswordChangeSuccessStaysLoggedOut)
     // The frame's close button ends the client as command 2 does.
     m_dlg.send(plat::WM_CLOSE, 0, 0);
     EXPECT_TRUE(m_ended);
+}
+
+TEST_F(ExchangeDlgTest, PasswordWindowEndsWithOkOnlyAfterQueuingTheChange)
+{
+    ASSERT_TRUE(m_dlg.Create(""));
+    ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
+    ASSERT_TRUE(Settle());
+    CChangePwdDlg pwd(m_data);
+    EXPECT_EQ(pwd.DoModal(), -1);  // not created
+    ASSERT_TRUE(pwd.Create(m_dlg));
+    pwd.showNotice = [this](const std::string& t) { m_notices.push_back(t); };
+    const struct {
+        std::uint32_t press;
+        const char *pass, *confirm;
+        int result;
+    } cases[] = {
+        {kPwdCancel, "abc123", "abc123", plat::IDCANCEL},
+        {kPwdSubmit, "", "", plat::IDCANCEL},  // refused: the run ends as cancelled, nothing sent
+        {kPwdSubmit, "Abc123", "Abc123", plat::IDOK},
+    };
+    for (const auto& c : cases) {
+        plat::pushModalAnswer([&](const plat::ModalRequest&) {
+            pwd.NewPassword().setText(c.pass);
+            pwd.Confirmation().setText(c.confirm);
+            return int(c.press);
+        });
+        EXPECT_EQ(pwd.DoModal(), c.result) << c.press << " " << c.pass;
+        EXPECT_FALSE(pwd.InModalRun());
+        EXPECT_FALSE(pwd.isVisible());
+    }
+    EXPECT_EQ(m_notices, std::vector<std::string>{"请完成两次新密码的输入！"});
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Seen("chpass="), 1);
+    EXPECT_EQ(m_server.password(), "Abc123");
+}
+
+TEST_F(ExchangeDlgTest, TheTradingWindowGoingEndsAPasswordRun)
+{
+    ASSERT_TRUE(m_dlg.Create(""));
+    bool running = false;
+    plat::pushModalAnswer([&](const plat::ModalRequest&) {
+        running = m_dlg.PasswordWindow() && m_dlg.PasswordWindow()->InModalRun();
+        m_dlg.destroy();
+        return int(kPwdSubmit);
+    });
+    m_dlg.send(plat::WM_COMMAND, kCmdChangePassword, 0);
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(m_dlg.exists());
+    EXPECT_EQ(m_dlg.PasswordWindow(), nullptr);
 }
 
 TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
