@@ -58,7 +58,7 @@ std::int32_t PutHtmlOnClipboard(const std::string& html, const std::string& text
 
 std::int32_t CHtmlEditor::cHtmlDocument::CopySelectionToClipboard()
 {
-    const HtmlRangeRef range = m_pDom ? m_pDom->CreateSelectionRange() : nullptr;
+    const HtmlRangeRef range = SelectionRange();
     if (!range) return kHtmlClipboardFail;
     std::string html;
     std::string text;

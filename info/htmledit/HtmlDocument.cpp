@@ -59,7 +59,7 @@ std::string CHtmlEditor::cHtmlDocument::GetUrl() const { return m_pDom ? m_pDom-
 
 CHtmlEditor::cHtmlElement CHtmlEditor::cHtmlDocument::GetSelectedElement(bool caretAllowed) const
 {
-    const HtmlRangeRef range = m_pDom ? m_pDom->CreateSelectionRange() : nullptr;
+    const HtmlRangeRef range = SelectionRange();
     if (!range) return {};
     if (range->GetKind() == HtmlDomRange::Kind::Control) return cHtmlElement(range->Item(0));
     if (!caretAllowed && range->Text().value_or(std::string()).empty()) return {};
@@ -68,21 +68,21 @@ CHtmlEditor::cHtmlElement CHtmlEditor::cHtmlDocument::GetSelectedElement(bool ca
 
 bool CHtmlEditor::cHtmlDocument::InsertHtml(const std::string& html)
 {
-    HtmlRangeRef range = m_pDom ? m_pDom->CreateSelectionRange() : nullptr;
+    HtmlRangeRef range = SelectionRange();
     if (!range) return false;
     if (range->GetKind() == HtmlDomRange::Kind::Control) {
         std::vector<HtmlNodeRef> items;
         for (int i = 0; i < range->Length(); ++i)
             if (HtmlNodeRef item = range->Item(i)) items.push_back(item);
         for (const HtmlNodeRef& item : items) item->RemoveNode(true);
-        range = m_pDom->CreateSelectionRange();
+        range = SelectionRange();
     }
     return range && range->GetKind() == HtmlDomRange::Kind::Text && range->PasteHtml(html);
 }
 
 bool CHtmlEditor::cHtmlDocument::WrapSelection(const std::string& prefix, const std::string& suffix)
 {
-    const HtmlRangeRef range = m_pDom ? m_pDom->CreateSelectionRange() : nullptr;
+    const HtmlRangeRef range = SelectionRange();
     if (!range || range->GetKind() != HtmlDomRange::Kind::Text) return false;
     const std::optional<std::string> html = range->HtmlText();
     if (!html) return false;
@@ -103,7 +103,7 @@ CHtmlEditor::cHtmlElement CHtmlEditor::cHtmlDocument::EnsureParagraphBlock(const
 
 int CHtmlEditor::cHtmlDocument::GetSelectedBlocks(std::vector<cHtmlElement>& blocks, int& count)
 {
-    const HtmlRangeRef range = m_pDom ? m_pDom->CreateSelectionRange() : nullptr;
+    const HtmlRangeRef range = SelectionRange();
     if (range && range->GetKind() == HtmlDomRange::Kind::Control) {
         for (int i = 0; i < range->Length(); ++i) {
             const cHtmlElement block = EnsureParagraphBlock(cHtmlElement(range->Item(i)));

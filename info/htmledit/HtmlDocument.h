@@ -47,6 +47,8 @@ public:
     cHtmlElement GetBodyElement(bool create);
     std::string GetUrl() const;
 
+    // The selection as a range; nothing without a page or a selection.
+    HtmlRangeRef SelectionRange() const { return m_pDom ? m_pDom->CreateSelectionRange() : nullptr; }
     // The element that holds the selection; with a bare caret only when caretAllowed.
     cHtmlElement GetSelectedElement(bool caretAllowed) const;
     // At the caret, replacing selected controls.

@@ -343,7 +343,7 @@ bool CHtmlEditor::AskAndInsertLink(bool picture)
     if (target.empty()) return false;
     const std::string quoted = hed::AttributeText(target);
     if (picture) return m_pDocument->InsertHtml("<IMG src=\"" + quoted + "\">");
-    const HtmlRangeRef range = m_pDocument->GetDom() ? m_pDocument->GetDom()->CreateSelectionRange() : nullptr;
+    const HtmlRangeRef range = m_pDocument->SelectionRange();
     const bool hasText = range && range->GetKind() == HtmlDomRange::Kind::Text && !range->Text().value_or("").empty();
     if (hasText) return m_pDocument->WrapSelection("<A href=\"" + quoted + "\">", "</A>");
     return m_pDocument->InsertHtml("<A href=\"" + quoted + "\">" + hed::AttributeText(address) + "</A>");
