@@ -1,6 +1,7 @@
 #include "info/htmledit/HtmlEditor.h"
 
 #include "common/InfoPaths.h"
+#include "common/UrlText.h"
 #include "controls/OstFileDialogBase.h"
 #include "info/AskInputText.h"
 #include "info/htmledit/HtmlBrowserView.h"
@@ -44,35 +45,10 @@ CHtmlEditor::ViewFactory& Factory()
     return factory;
 }
 
-// An address as an attribute value in double quotes.
-std::string AttributeText(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
+// Plain text as HTML: escaped, each line break a <BR>.
 std::string PlainTextAsHtml(const std::string& text)
 {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r') continue;
-        if (c == '\n') out += "<BR>";
-        else if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
-    }
-    return out;
+    return ReplaceAllText(HtmlEscapeText(ReplaceAllText(text, "\r", "")), "\n", "<BR>");
 }
 
 bool HasScheme(const std::string& address, std::initializer_list<const char*> schemes)
@@ -341,12 +317,12 @@ bool CHtmlEditor::AskAndInsertLink(bool picture)
         target = address;
     }
     if (target.empty()) return false;
-    const std::string quoted = hed::AttributeText(target);
+    const std::string quoted = HtmlEscapeText(target);
     if (picture) return m_pDocument->InsertHtml("<IMG src=\"" + quoted + "\">");
     const HtmlRangeRef range = m_pDocument->SelectionRange();
     const bool hasText = range && range->GetKind() == HtmlDomRange::Kind::Text && !range->Text().value_or("").empty();
     if (hasText) return m_pDocument->WrapSelection("<A href=\"" + quoted + "\">", "</A>");
-    return m_pDocument->InsertHtml("<A href=\"" + quoted + "\">" + hed::AttributeText(address) + "</A>");
+    return m_pDocument->InsertHtml("<A href=\"" + quoted + "\">" + HtmlEscapeText(address) + "</A>");
 }
 
 void CHtmlEditor::OpenFile()

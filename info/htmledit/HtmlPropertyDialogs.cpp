@@ -1,5 +1,6 @@
 #include "info/htmledit/HtmlPropertyDialogs.h"
 
+#include "common/InfoPaths.h"
 #include "info/dialogs/HyperParagraphProp.h"
 #include "info/htmledit/HtmlDocument.h"
 #include "info/htmledit/HtmlEditor.h"
@@ -81,11 +82,7 @@ unsigned LeadingNumber(const std::string& text)
     return n;
 }
 
-std::string WithoutPx(std::string text)
-{
-    for (std::size_t at = text.find("px"); at != std::string::npos; at = text.find("px", at)) text.erase(at, 2);
-    return text;
-}
+std::string WithoutPx(const std::string& text) { return ReplaceAllText(text, "px", ""); }
 
 std::string Format(const char* format, unsigned n)
 {
