@@ -428,7 +428,7 @@ bool CHtmlEditor::CMsieWnd::OnKeyDown(std::uint32_t vk, bool ctrl, bool shift, b
         default: break;
         }
     }
-    if (vk == plat::VK_SPACE && !ctrl && !alt) {
+    if (vk == plat::VK_SPACE) {
         doc.InsertHtml("&nbsp;");
         return true;
     }

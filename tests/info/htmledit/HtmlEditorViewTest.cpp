@@ -83,6 +83,11 @@ TEST(HtmlEditorView, ShortcutsWhileEditing)
     EXPECT_EQ(rig.Body(), "<P>ab</P>");
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(hook.OnKeyDown(plat::VK_SPACE, false, false, false));
     EXPECT_EQ(Count(rig.Body(), "&nbsp;"), 3u) << rig.Body();
+    // With any modifier the space bar still inserts one.
+    EXPECT_TRUE(hook.OnKeyDown(plat::VK_SPACE, true, false, false));
+    EXPECT_TRUE(hook.OnKeyDown(plat::VK_SPACE, false, true, false));
+    EXPECT_TRUE(hook.OnKeyDown(plat::VK_SPACE, false, false, true));
+    EXPECT_EQ(Count(rig.Body(), "&nbsp;"), 6u) << rig.Body();
     EXPECT_TRUE(hook.OnKeyDown('T', true, false, false));
     const HtmlCollection tables = rig.Dom().GetElementsByTagName("TABLE");
     ASSERT_EQ(tables.size(), 1u);
