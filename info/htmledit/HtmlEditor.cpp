@@ -78,8 +78,6 @@ CHtmlEditor::~CHtmlEditor()
 
 void CHtmlEditor::SetViewFactoryForTests(ViewFactory factory) { hed::Factory() = std::move(factory); }
 
-void CHtmlEditor::ResetInstanceCounterForTests() { hed::g_nextInstance = 0; }
-
 std::string CHtmlEditor::EmptyPage(bool themeCompatible)
 {
     char text[160];

@@ -70,7 +70,6 @@ public:
     // else one that holds the page in memory. Tests put their own.
     using ViewFactory = std::function<std::unique_ptr<HtmlEditView>()>;
     static void SetViewFactoryForTests(ViewFactory factory);
-    static void ResetInstanceCounterForTests();
 
     bool CreateEditor(plat::Window* placeholder, plat::Window* notifyWindow, plat::Window* ownerWindow, bool bodyOnly,
                       bool themeCompatible, bool designAtStart);

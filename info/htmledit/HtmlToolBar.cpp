@@ -477,10 +477,10 @@ void CHyperToolBar::OnEditorNotify(int code)
         break;
     }
     case CHtmlEditor::kNotifyApplyDefaults: {
-        doc.SetStyleSheetRule("BODY", 5, "16");
-        doc.SetStyleSheetRule("TABLE", 5, "16");
-        doc.SetStyleSheetRule("BODY", 6, "宋体");
-        doc.SetStyleSheetRule("TABLE", 6, "宋体");
+        doc.SetStyleSheetRule("BODY", kStyleFontSize, "16");
+        doc.SetStyleSheetRule("TABLE", kStyleFontSize, "16");
+        doc.SetStyleSheetRule("BODY", kStyleFontFamily, "宋体");
+        doc.SetStyleSheetRule("TABLE", kStyleFontFamily, "宋体");
         CHtmlEditor::cHtmlElement body = doc.GetBodyElement(false);
         if (body.IsValid()) {
             body.SetAttribute("topMargin", "2");
