@@ -49,7 +49,7 @@ TEST(HtmlCleanUpTest, HeadingsBecomeBoldFontParagraphs)
     struct Case {
         const char* tag;
         int size;
-    } cases[] = {{"h1", 6}, {"h2", 5}, {"h3", 4}, {"h6", 1}};
+    } cases[] = {{"h1", 6}, {"h2", 5}, {"h3", 4}, {"h4", 3}, {"h5", 2}, {"h6", 1}};
     for (const Case& c : cases) {
         Page page(std::string("<body><") + c.tag + ">word</" + c.tag + "></body>");
         page.doc.CleanUp();

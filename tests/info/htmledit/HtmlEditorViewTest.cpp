@@ -101,6 +101,43 @@ TEST(HtmlEditorView, ShortcutsWhileEditing)
     EXPECT_EQ(rig.Dom().GetElementsByTagName("TABLE").size(), 1u);
 }
 
+TEST(HtmlEditorView, CtrlShortcutsRunTheirCommands)
+{
+    EditorRig rig(false);
+    rig.Tick();
+    rig.Raw("<html><body><table><tr><td>a</td></tr></table></body></html>");
+    CHtmlEditor::CMsieWnd& hook = rig.editor->GetHook();
+    std::vector<int> runs;
+    bool refuse = false;
+    // A refused command falls to the in-memory page, which runs none of these.
+    rig.Dom().commands = [&](int command, const HtmlVariant* in, HtmlVariant* out) {
+        if (!in || out) return false;
+        runs.push_back(command);
+        return !refuse;
+    };
+    const std::pair<std::uint32_t, int> keys[] = {{'H', 2150}, {'Y', 29}, {'Z', 43}};
+    for (const auto& [key, command] : keys) {
+        runs.clear();
+        EXPECT_TRUE(hook.OnKeyDown(key, true, false, false)) << char(key);
+        EXPECT_EQ(runs, std::vector<int>{command}) << char(key);
+    }
+    // A refused command lets the key go on to the page.
+    refuse = true;
+    EXPECT_FALSE(hook.OnKeyDown('Z', true, false, false));
+    refuse = false;
+
+    // Ctrl+O and Ctrl+R add a column and a row behind the caret's cell.
+    ASSERT_TRUE(rig.Dom().PlaceCaret("a", 0));
+    EXPECT_TRUE(hook.OnKeyDown('O', true, false, false));
+    EXPECT_TRUE(hook.OnKeyDown('R', true, false, false));
+    const HtmlCollection tables = rig.Dom().GetElementsByTagName("TABLE");
+    ASSERT_EQ(tables.size(), 1u);
+    const CHtmlEditor::cHtmlTable table(tables[0]);
+    EXPECT_EQ(table.GetRowCount(), 2);
+    EXPECT_EQ(table.GetColumnCount(), 2);
+    EXPECT_EQ(table.GetCellAt(0, 0, false).GetInnerText(), "a");
+}
+
 TEST(HtmlEditorView, ContextMenuOnlyOutsideDesignMode)
 {
     EditorRig rig(false);
