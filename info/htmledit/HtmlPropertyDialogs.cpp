@@ -10,7 +10,6 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DataExchange.h"
 #include "platform/controls/DialogTemplate.h"
-#include "platform/controls/MessageBox.h"
 
 #include <cctype>
 #include <cstdio>
@@ -90,8 +89,6 @@ std::string Format(const char* format, unsigned n)
     std::snprintf(text, sizeof text, format, n);
     return text;
 }
-
-void ShowError(plat::Window* owner, const char* text) { plat::messageBox(owner, text, "Error", plat::MB_ICONERROR); }
 
 } // namespace htmlprops_detail
 
@@ -210,7 +207,7 @@ void CHyperToolBar::EditRuleProperties()
     if (!m_pEditor) return;
     CHtmlEditor::cHtmlHR rule(m_pEditor->GetDocument().GetSelectedElement(true).GetElementReference());
     if (!rule.IsValid()) {
-        hpd::ShowError(this, "Please select a <HR> element. (horizontal line)");
+        ShowError("Please select a <HR> element. (horizontal line)");
         return;
     }
     CHyperHrProperties dialog(this);
@@ -231,7 +228,7 @@ void CHyperToolBar::EditTableProperties()
     CHtmlEditor::cHtmlTable table(
         m_pEditor->GetDocument().GetSelectedElement(true).FindAncestorByTag("TABLE").GetElementReference());
     if (!table.IsValid()) {
-        hpd::ShowError(this, "Please set the cursor into a table!");
+        ShowError("Please set the cursor into a table!");
         return;
     }
     CHyperTableProperties dialog(this);
@@ -279,7 +276,7 @@ void CHyperToolBar::EditParagraph()
     m_pEditor->GetDocument().GetSelectedBlocks(blocks, count);
     CHtmlEditor::cHtmlParagraph paragraph(blocks.empty() ? nullptr : blocks.front().GetElementReference());
     if (!paragraph.IsValid()) {
-        hpd::ShowError(this, "Please set the cursor into a paragraph!");
+        ShowError("Please set the cursor into a paragraph!");
         return;
     }
     CHtmlEditor::cHtmlStyle style = paragraph.GetStyle();
