@@ -1,5 +1,6 @@
 #include "info/htmledit/HtmlBrowserView.h"
 
+#include "platform/base/Text.h"
 #include "platform/web/Browser.h"
 
 #include <cstdlib>
@@ -270,7 +271,7 @@ std::vector<HtmlSheetRef> MirrorDom::StyleSheets()
 bool MirrorDom::SetDesignMode(const std::string& mode)
 {
     if (!HtmlMemoryDom::SetDesignMode(mode)) return false;
-    m_pView->SetDesign(GetDesignMode() == "On" || GetDesignMode() == "on");
+    m_pView->SetDesign(plat::equalsNoCase(GetDesignMode(), "On"));
     return true;
 }
 bool MirrorDom::Load(const std::string& bytes)
