@@ -106,11 +106,23 @@ TEST(HtmlPropertyDialogs, TableProperties)
         EXPECT_EQ(dialog.getDlgItemText(D::kWidthId), "80%");
         EXPECT_EQ(dialog.getDlgItemText(D::kHeightId), "30");
         EXPECT_EQ(dialog.getDlgItemText(D::kBorderId), "2");
+        EXPECT_EQ(dialog.getDlgItemText(D::kColumnsId), "1");
+        EXPECT_EQ(dialog.getDlgItemText(D::kSpacingId), "2"); // the defaults of a table without them
+        EXPECT_EQ(dialog.getDlgItemText(D::kPaddingId), "1");
+        EXPECT_EQ(dialog.getDlgItemText(D::kBgColourId), "");
         dialog.setDlgItemText(D::kHeightId, "120");
+        dialog.setDlgItemText(D::kBorderColourId, "#00ff00");
+        dialog.setDlgItemText(D::kBgColourId, "yellow");
+        dialog.setDlgItemText(D::kBorderId, "3");
     });
     rig.bar->ExecuteCode(4099);
     CHtmlEditor::cHtmlTable table(rig.Dom().GetElementsByTagName("TABLE").at(0));
     EXPECT_EQ(table.GetAttribute("rules"), "all");
+    EXPECT_EQ(table.GetAttribute("cellspacing"), "2");
+    EXPECT_EQ(table.GetAttribute("cellpadding"), "1");
+    EXPECT_EQ(table.GetBorder(), "3");
+    EXPECT_EQ(table.GetBorderColor(), "#00FF00");
+    EXPECT_EQ(table.GetBgColor(), "yellow");
     EXPECT_EQ(table.GetStyle().Get(7), "80%");
     EXPECT_EQ(table.GetStyle().Get(8), "120px");
     // Outside a table.
@@ -142,6 +154,10 @@ TEST(HtmlPropertyDialogs, RuleProperties)
     ASSERT_TRUE(rig.Dom().SelectControl(rules[1]));
     AnswerDialog([&](COstBaseDialog& dialog) {
         readFormat(dialog);
+        // A rule without size or width shows their defaults.
+        EXPECT_EQ(dialog.getDlgItemText(CHyperHrProperties::kLengthId), "100%");
+        EXPECT_EQ(dialog.getDlgItemText(CHyperHrProperties::kHeightId), "2");
+        EXPECT_EQ(dialog.getDlgItemText(CHyperHrProperties::kColourId), "");
         dialog.setDlgItemText(CHyperHrProperties::kColourId, "red");
         dialog.setDlgItemText(CHyperHrProperties::kLengthId, "50%");
         dialog.setDlgItemText(CHyperHrProperties::kHeightId, "3");
