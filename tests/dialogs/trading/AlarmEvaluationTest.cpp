@@ -102,6 +102,36 @@ TEST_F(AlarmEvaluation, BelowTheLowerPriceFiresAndTheHiddenWindowComesUpAtTheWor
     EXPECT_EQ(list->List().getItemText(0, 5), "冲破下破价预警");
 }
 
+TEST_F(AlarmEvaluation, NewRowsAreMarkedAndTheFirstNewOrElseTheLastRowIsSelected)
+{
+    Arm(CodeInfo(0x1101, "600015"), 0.0, 20.0);
+    plat::sendMessage(list->id(), plat::registerMessage(kMsgCompileData), CDlgHQAlarmList::kRefreshRows, 0);
+    auto image = [&](int row) {
+        plat::LvItem item;
+        item.mask = plat::LVIF_IMAGE;
+        item.iItem = row;
+        return list->List().getItem(item) ? item.iImage : -2;
+    };
+    auto selected = [&]() { return list->List().getNextItem(-1, plat::LVNI_SELECTED); };
+    EXPECT_EQ(Send(Answer(0x0A03, {Row(0x1101, std::int32_t(10.50 * unit) + 1)})), 1);
+    QuoteRow low = Row(0x1101, std::int32_t(20.0 * unit) - 1);
+    low.code = CodeInfo(0x1101, "600015");
+    EXPECT_EQ(Send(Answer(0x0A03, {low, low})), 1);
+    ASSERT_EQ(list->List().getItemCount(), 3);
+    EXPECT_EQ(image(0), 0) << "listed before";
+    EXPECT_EQ(image(1), 3) << "new";
+    EXPECT_EQ(image(2), 3) << "new";
+    EXPECT_EQ(selected(), 1) << "the first new row";
+    list->FillList(true);
+    EXPECT_EQ(image(1), 0) << "nothing is new now";
+    EXPECT_EQ(image(2), 0);
+    EXPECT_EQ(selected(), 2) << "nothing new: the last row";
+    list->List().setItemState(-1, 0, plat::LVIS_SELECTED);
+    list->FillList(false);
+    EXPECT_EQ(selected(), 2);
+    EXPECT_EQ(image(0), 0);
+}
+
 TEST_F(AlarmEvaluation, TheCodeTwiceInOneAnswerAddsTwoAndSoundsOnce)
 {
     const std::int32_t above = std::int32_t(10.50 * unit) + 1;
