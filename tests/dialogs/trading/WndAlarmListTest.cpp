@@ -73,6 +73,9 @@ TEST_F(EventList, NewEventsAppendRowsAndUpdatesChangeTheValueOfTheLastRowOfTheCo
     list->AddEvent(&unlisted);
     EXPECT_EQ(Rows(), 2) << "an update of an unlisted code changes nothing";
     EXPECT_EQ(list->AddEvent(nullptr), 0);
+    list->OnMenuCommand(CWndAlarmList::kCmdClear);  // 清空列表
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(list->Items().empty());
 }
 
 TEST_F(EventList, PastAThousandRowsTheNextEventClearsTheList)
