@@ -3,40 +3,16 @@
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/instruments/CodeInfo.h"
+#include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
-#include <cstring>
 #include <unordered_map>
 
 namespace coderelate_detail {
 
 // The file is small (one record per tradeable contract); a larger one is not taken.
 constexpr std::uint64_t kMaxFileBytes = 64ull << 20;
-
-std::int32_t ReadI32(const std::uint8_t* p)
-{
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | p[i];
-    return std::int32_t(v);
-}
-
-double ReadF64(const std::uint8_t* p)
-{
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = v << 8 | p[i];
-    double d = 0;
-    std::memcpy(&d, &v, sizeof d);
-    return d;
-}
-
-std::string ReadText(const std::uint8_t* p, std::size_t bytes)
-{
-    const char* s = reinterpret_cast<const char*>(p);
-    return plat::fromGbk(std::string_view(s, ::strnlen(s, bytes)));
-}
 
 std::unordered_map<std::string, CodeRelateInfo>& RecordTable()
 {
@@ -69,22 +45,36 @@ std::string ReadRecords()
 } // namespace coderelate_detail
 
 
+// The fields read one after the other lie one after the other.
+static_assert(CodeRelateInfo::kSecondAt == CodeRelateInfo::kCodeAt + CodeRelateInfo::kCodeBytes);
+static_assert(CodeRelateInfo::kTradeCodeAt == CodeRelateInfo::kSecondAt + CodeRelateInfo::kSecondBytes);
+static_assert(CodeRelateInfo::kPriceStepAt == CodeRelateInfo::kMultiplierAt + 4);
+static_assert(CodeRelateInfo::kOpenFeeAt == CodeRelateInfo::kOpenFeeRateAt + 8 &&
+              CodeRelateInfo::kCloseFeeRateAt == CodeRelateInfo::kOpenFeeAt + 8 &&
+              CodeRelateInfo::kCloseFeeAt == CodeRelateInfo::kCloseFeeRateAt + 8);
+
 CodeRelateInfo CodeRelateInfo::FromBytes(const std::uint8_t* p)
 {
     CodeRelateInfo r;
-    r.strCode = coderelate_detail::ReadText(p + kCodeAt, kCodeBytes);
-    r.strSecond = coderelate_detail::ReadText(p + kSecondAt, kSecondBytes);
-    r.strTradeCode = coderelate_detail::ReadText(p + kTradeCodeAt, kTradeCodeBytes);
-    r.nMultiplier = coderelate_detail::ReadI32(p + kMultiplierAt);
-    r.dPriceStep = coderelate_detail::ReadF64(p + kPriceStepAt);
-    r.nAltDecimals = coderelate_detail::ReadI32(p + kAltDecimalsAt);
-    r.dLongMargin = coderelate_detail::ReadF64(p + kLongMarginAt);
-    r.dShortMargin = coderelate_detail::ReadF64(p + kShortMarginAt);
-    r.dOpenFeeRate = coderelate_detail::ReadF64(p + kOpenFeeRateAt);
-    r.dOpenFee = coderelate_detail::ReadF64(p + kOpenFeeAt);
-    r.dCloseFeeRate = coderelate_detail::ReadF64(p + kCloseFeeRateAt);
-    r.dCloseFee = coderelate_detail::ReadF64(p + kCloseFeeAt);
-    r.nDecimals = coderelate_detail::ReadI32(p + kDecimalsAt);
+    plat::RecordReader in(p, kSize);
+    in.gbkText(r.strCode, kCodeBytes);
+    in.gbkText(r.strSecond, kSecondBytes);
+    in.gbkText(r.strTradeCode, kTradeCodeBytes);
+    in.i32(r.nMultiplier);
+    in.f64(r.dPriceStep);
+    in.seek(kAltDecimalsAt);
+    in.i32(r.nAltDecimals);
+    in.seek(kLongMarginAt);
+    in.f64(r.dLongMargin);
+    in.seek(kShortMarginAt);
+    in.f64(r.dShortMargin);
+    in.seek(kOpenFeeRateAt);
+    in.f64(r.dOpenFeeRate);
+    in.f64(r.dOpenFee);
+    in.f64(r.dCloseFeeRate);
+    in.f64(r.dCloseFee);
+    in.seek(kDecimalsAt);
+    in.i32(r.nDecimals);
     return r;
 }
 
@@ -120,7 +110,7 @@ int LoadTradeCodes()
     const std::string bytes = coderelate_detail::ReadRecords();
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
     for (std::size_t at = 0; at + CodeRelateInfo::kSize <= bytes.size(); at += CodeRelateInfo::kSize) {
-        std::string stored = coderelate_detail::ReadText(p + at + CodeRelateInfo::kTradeCodeAt, CodeRelateInfo::kTradeCodeBytes);
+        std::string stored = plat::readGbkField(p + at + CodeRelateInfo::kTradeCodeAt, CodeRelateInfo::kTradeCodeBytes);
         std::string key(plat::trimWhite(plat::toUpperAscii(stored)));
         table[key] = std::move(stored);
     }

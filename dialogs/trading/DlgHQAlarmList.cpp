@@ -167,12 +167,9 @@ int CDlgHQAlarmList::OnCommData(const CommEventRecord* record)
         if (hits == 0) return 1;
         SyncAlarmStatus();
         // The fired states are kept at once, so that a later start does not fire them again.
-        if (!SaveAlarmFile(AlertFilePath())) WriteRunLog("预警列表: 预警文件未能写入");
+        SaveAlarmsNow();
         FillList(true);
-        if (!isVisible()) {
-            MoveToWorkAreaCorner();
-            show(plat::SW_SHOW);
-        }
+        ShowAtCornerIfHidden();
         if (CHQAlarmSetSheet* sheet = CHQAlarmSetSheet::GetInstance({}, nullptr, false)) sheet->RefillStockPage();
         plat::playSound(GetUserDataPath(kFolderSetting) + kAlarmSound,
                         plat::SND_FILENAME | plat::SND_ASYNC | plat::SND_NODEFAULT);
@@ -242,6 +239,18 @@ void CDlgHQAlarmList::MoveToWorkAreaCorner()
     moveWindow(work.right - w.width(), work.bottom - w.height(), w.width(), w.height());
 }
 
+void CDlgHQAlarmList::ShowAtCornerIfHidden()
+{
+    if (isVisible()) return;
+    MoveToWorkAreaCorner();
+    show(plat::SW_SHOW);
+}
+
+void CDlgHQAlarmList::SaveAlarmsNow()
+{
+    if (!SaveAlarmFile(AlertFilePath())) WriteRunLog("预警列表: 预警文件未能写入");
+}
+
 void CDlgHQAlarmList::OnClear()
 {
     using namespace alarmlist_detail;
@@ -295,13 +304,10 @@ plat::LParam CDlgHQAlarmList::OnCompileData(plat::WParam code, plat::LParam l, b
     case kRefreshRows:
         RebuildConditions();
         // Every change of the records is kept at once, not only when the sheet closes.
-        if (!SaveAlarmFile(AlertFilePath())) WriteRunLog("预警列表: 预警文件未能写入");
+        SaveAlarmsNow();
         return 0;
     case kShowAtCorner:
-        if (!isVisible()) {
-            MoveToWorkAreaCorner();
-            show(plat::SW_SHOW);
-        }
+        ShowAtCornerIfHidden();
         return 0;
     default:
         return 0;

@@ -81,6 +81,9 @@ private:
     plat::LParam OnCompileData(plat::WParam code, plat::LParam l, bool fromOutside);
     void OnClear();
     void OnRowDoubleClick(int index);
+    void ShowAtCornerIfHidden();
+    // The records into the alarm file at once (a failure is logged).
+    void SaveAlarmsNow();
     // "Compile Data" 0x2B to the current child frame; false without one.
     bool AskFrameToSubscribe();
 

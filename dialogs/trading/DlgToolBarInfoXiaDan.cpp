@@ -5,6 +5,7 @@
 #include "common/RunLog.h"
 #include "common/comm/ExchangeConfig.h"
 #include "common/comm/ExchangeLink.h"
+#include "common/comm/ExchangeRecords.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/IniFile.h"
@@ -26,11 +27,6 @@ constexpr const char* kCodeSection = "CodeList";
 constexpr std::size_t kCodeListBytes = 512;
 constexpr std::size_t kTicketCodeAt = 5;
 constexpr int kFindLookupFlags = 1;
-
-std::uint32_t U32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
 
 } // namespace orderbar_detail
 
@@ -115,9 +111,11 @@ int CDlgToolBarInfoXiaDan::GetCodes(std::vector<StockUserInfo*>* codes) const
 std::optional<plat::RemoteWindow> CDlgToolBarInfoXiaDan::ClientWindow() const
 {
     if (!m_pClientRecord) return std::nullopt;
+    const std::optional<ClientAttachInfo> info = ClientAttachInfo::FromBytes(m_pClientRecord->data(), m_pClientRecord->size());
+    if (!info) return std::nullopt;
     plat::RemoteWindow client;
-    client.window = plat::WindowId(orderbar_detail::U32(m_pClientRecord->data() + exchangelink::kAttachWindowAt));
-    client.pid = std::int64_t(orderbar_detail::U32(m_pClientRecord->data() + exchangelink::kAttachProcessAt));
+    client.window = plat::WindowId(info->window);
+    client.pid = std::int64_t(info->processId);
     if (!client.valid()) return std::nullopt;
     return client;
 }

@@ -267,7 +267,7 @@ void CDrawLineForXiaDan::OnOK()
         core.SetStopLoss(points(kStopLossCheckId, kStopLossEditId));
         core.SetTakeProfit(points(kTakeProfitCheckId, kTakeProfitEditId));
         const bool trail = isDlgButtonChecked(kTrailingCheckId) != 0;
-        core.SetTrailing(trail ? points(kTrailingCheckId, kTrailingEditId) : 0);
+        core.SetTrailing(points(kTrailingCheckId, kTrailingEditId));
         const double fallBack = trail ? EditNumber(kFallBackEditId) : 0;
         core.SetFallBack(fallBack < 1 ? 0 : std::int32_t(fallBack));
         const std::string closeTime = getDlgItemText(kCloseTimeComboId);

@@ -21,8 +21,9 @@ namespace xiadantools_detail {
 constexpr int kSelectDelete = 2;
 // In order mode the window ends this far right of the second button.
 constexpr int kOrderModeRightGap = 4;
-constexpr const char* kPendingFormat = "在 %.2f 价 %s %i 手（下单中）";
-constexpr const char* kResultFormat = "在 %.2f 价 %s %i 手（%s）";
+// The status of an order beside its line; a submitted order's state reads 下单中.
+constexpr const char* kStatusFormat = "在 %.2f 价 %s %i 手（%s）";
+constexpr const char* kPendingState = "下单中";
 
 std::vector<CDrawLineForXiaDanTools*>& ToolSet()
 {
@@ -212,13 +213,7 @@ int CDrawLineForXiaDanTools::OpenTicket(std::uint32_t templateId, int side, std:
     m_pTicket = nullptr;
     if (result != plat::IDOK)
         return result;
-    std::string label;
-    std::int32_t lots = 0;
-    OrderLabel(&label, &lots);
-    char text[LineOrder::kStatusBytes];
-    plat::formatC(text, sizeof text, xiadantools_detail::kPendingFormat, double(m_order.GetPrice()), label.c_str(),
-                  int(lots));
-    m_order.SetStatus(text);
+    SetStatusText(xiadantools_detail::kPendingState);
     if (m_pLine) {
         std::uint16_t flags = m_pLine->GetShortFlags();
         AddShortFlags(&flags, CDrawLExchangeLine::kFlagOrderLocked);
@@ -228,17 +223,21 @@ int CDrawLineForXiaDanTools::OpenTicket(std::uint32_t templateId, int side, std:
     return result;
 }
 
-void CDrawLineForXiaDanTools::SetResultText(const std::string& message)
+void CDrawLineForXiaDanTools::SetStatusText(const std::string& state)
 {
-    if (message.empty())
-        return;
     std::string label;
     std::int32_t lots = 0;
     OrderLabel(&label, &lots);
     char text[LineOrder::kStatusBytes];
-    plat::formatC(text, sizeof text, xiadantools_detail::kResultFormat, double(m_order.GetPrice()), label.c_str(),
-                  int(lots), message.c_str());
+    plat::formatC(text, sizeof text, xiadantools_detail::kStatusFormat, double(m_order.GetPrice()), label.c_str(),
+                  int(lots), state.c_str());
     m_order.SetStatus(text);
+}
+
+void CDrawLineForXiaDanTools::SetResultText(const std::string& message)
+{
+    if (!message.empty())
+        SetStatusText(message);
 }
 
 bool CDrawLineForXiaDanTools::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)

@@ -84,6 +84,9 @@ private:
     CDrawLineForXiaDanTools();
     // The label and lots of the order as the status texts show them.
     void OrderLabel(std::string* label, std::int32_t* lots) const;
+    // "在 <price> 价 <label> <lots> 手（<state>）".
+    void SetStatusText(const std::string& state);
+    // The status with the trading window's message; an empty message leaves it.
     void SetResultText(const std::string& message);
     void OnLineOrderResult(const plat::CopyData& data);
     // Leaves the set and has the figure delete the line (whose destructor releases this tool).

@@ -35,6 +35,7 @@ constexpr const char* kClearQuestion = "真的清空所有股票吗?";
 constexpr const char* kClearCaption = "确认";
 constexpr const char* kOn = "开启";
 constexpr const char* kOff = "关闭";
+constexpr const char* kListRowFailed = "列出预警数据发生异常!";
 constexpr int kBottomGap = 30;
 constexpr double kNewAlarmRatio = 0.05;
 constexpr std::uintptr_t kFrameForwardKey = 0x17;
@@ -177,15 +178,19 @@ void CHQAlarmSetPageStock::AddListRow(const HqAlarmStockPriData& record)
 {
     using namespace alarmpage_detail;
     if (!GetCurrentChildFrame() || !m_list.exists()) return;
-    // A code the table does not know shows as it is stored, without a name.
-    const StockUserInfo* stock = FindStockByCodeInfo(&record.m_code, false);
-    const std::string code = stock ? stock->key.codeText() : record.m_code.codeText();
-    const int row = m_list.insertItem(-1, code, 0);
-    m_list.setItemText(row, 1, stock ? stock->name : std::string());
-    const int decimals = GetPriceDecimals(&record.m_code);
-    m_list.setItemText(row, 2, FormatFixedPrice(record.m_dUpperPrice, decimals));
-    m_list.setItemText(row, 3, FormatFixedPrice(record.m_dLowerPrice, decimals));
-    m_list.setItemText(row, 4, record.IsArmed() ? kOn : kOff);
+    try {
+        // A code the table does not know shows as it is stored, without a name.
+        const StockUserInfo* stock = FindStockByCodeInfo(&record.m_code, false);
+        const std::string code = stock ? stock->key.codeText() : record.m_code.codeText();
+        const int row = m_list.insertItem(-1, code, 0);
+        m_list.setItemText(row, 1, stock ? stock->name : std::string());
+        const int decimals = GetPriceDecimals(&record.m_code);
+        m_list.setItemText(row, 2, FormatFixedPrice(record.m_dUpperPrice, decimals));
+        m_list.setItemText(row, 3, FormatFixedPrice(record.m_dLowerPrice, decimals));
+        m_list.setItemText(row, 4, record.IsArmed() ? kOn : kOff);
+    } catch (...) {
+        WriteRunLog(kListRowFailed);
+    }
 }
 
 void CHQAlarmSetPageStock::UpdateButtons()
@@ -221,8 +226,7 @@ bool CHQAlarmSetPageStock::EditRecord(int row)
     CDlgHQAlarmParam dialog(this, record);
     if (dialog.DoModal() != plat::IDOK) return false;
     record->m_byStatus = HqAlarmStockPriData::kArmed;
-    RefillList();
-    SelectRow(row);
+    // Refills the list too.
     NotifyAlarmList();
     SelectRow(row);
     m_list.setFocus();

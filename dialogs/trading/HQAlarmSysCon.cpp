@@ -21,6 +21,13 @@ std::uint32_t U32(const std::uint8_t* p)
 }
 std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
+// The record's new price in real units (the integer price by its market's price unit).
+double NewPrice(const std::uint8_t* record, std::uint16_t market)
+{
+    const auto raw = std::int32_t(U32(record + kQuoteRecordPrefix + kNewPriceAt));
+    return double(raw) / double(GetMarketPriceUnit(market));
+}
+
 } // namespace alarmcheck_detail
 
 std::uint32_t GetLotSize(const std::uint8_t* record, int quoteSize)
@@ -47,9 +54,7 @@ int CheckBreakPrice(const HqAlarmStockPriData& copy, const std::uint8_t* record,
 {
     using namespace alarmcheck_detail;
     const CodeInfo code = CodeInfo::fromBytes(record);
-    const auto raw = std::int32_t(U32(record + kQuoteRecordPrefix + kNewPriceAt));
-    const double price = double(raw) / double(GetMarketPriceUnit(code.market));
-    const int c = copy.CheckPrice(price);
+    const int c = copy.CheckPrice(NewPrice(record, code.market));
     if (reason && c != 0) *reason = c > 0 ? kAlarmReasonUpper : kAlarmReasonLower;
     return c;
 }
@@ -65,9 +70,8 @@ int CheckAlarmRecord(CHQAlarmSysCon* entry, const std::uint8_t* record, int quot
     const int c = CheckBreakPrice(copy, record, &reason);
     copy.m_nVolumeMark = std::int32_t(U32(record + kQuoteRecordPrefix + kTotalVolumeAt));
     if (c == 0) return 0;
-    const auto raw = std::int32_t(U32(record + kQuoteRecordPrefix + kNewPriceAt));
     out->m_code = code;
-    out->m_dPrice = double(raw) / double(GetMarketPriceUnit(code.market));
+    out->m_dPrice = NewPrice(record, code.market);
     out->m_nLots = std::int32_t(GetCurrentLots(record, quoteSize));
     out->m_nTime = MarketTimeToHHMM(code.market, U16(record + kTimeOffsetAt));
     out->m_strReason = reason;

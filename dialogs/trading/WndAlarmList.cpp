@@ -2,6 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
+#include "app/mainframe/FrameMessages.h"
 #include "chart/right/RightDispBase.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
@@ -52,7 +53,7 @@ int DispatchTo(std::uint32_t kind, IndicateResultSend* item)
 
 plat::MsgId CommDataMessage()
 {
-    static const plat::MsgId id = plat::registerMessage("OST Comm Data");
+    static const plat::MsgId id = plat::registerMessage(kMsgCommData);
     return id;
 }
 

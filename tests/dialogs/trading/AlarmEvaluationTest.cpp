@@ -4,6 +4,7 @@
 #include "tests/dialogs/trading/AlarmTestSupport.h"
 
 #include "app/mainframe/FrameMessages.h"
+#include "platform/paint/Screen.h"
 #include "platform/ui/Messages.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,61 @@ TEST_F(AlarmEvaluation, OneUnitAboveTheUpperPriceFiresOnceWithItsReasonLotsAndTi
     EXPECT_EQ(Send(Answer(0x0A03, {Row(0x1101, bound + 50)})), 1);
     EXPECT_EQ(list->Triggered().size(), 1u);
     EXPECT_EQ(Plays(), 1);
+}
+
+TEST_F(AlarmEvaluation, BelowTheLowerPriceFiresAndTheHiddenWindowComesUpAtTheWorkAreaCorner)
+{
+    Arm(CodeInfo(0x1101, "600015"), 0.0, 20.0);
+    plat::sendMessage(list->id(), plat::registerMessage(kMsgCompileData), CDlgHQAlarmList::kRefreshRows, 0);
+    ASSERT_EQ(list->Conditions().size(), 2u);
+    // Shown once and closed (关闭), so that its frame is known when it is placed again.
+    list->show(plat::SW_SHOW);
+    list->send(plat::WM_COMMAND, CDlgHQAlarmList::kCloseId, 0);
+    ASSERT_FALSE(list->isVisible());
+    QuoteRow row = Row(0x1101, std::int32_t(20.0 * unit) - 1);
+    row.code = CodeInfo(0x1101, "600015");
+    EXPECT_EQ(Send(Answer(0x0A03, {row})), 1);
+    ASSERT_EQ(list->Triggered().size(), 1u);
+    EXPECT_EQ(list->Triggered()[0]->m_code, CodeInfo(0x1101, "600015"));
+    EXPECT_EQ(list->Triggered()[0]->m_strReason, "冲破下破价预警");
+    EXPECT_TRUE(list->Conditions()[0]->Copy().IsArmed()) << "the other alarm is untouched";
+    EXPECT_FALSE(list->Conditions()[1]->Copy().IsArmed());
+    EXPECT_TRUE(list->isVisible());
+    const plat::Rect work = plat::workArea();
+    const plat::Rect at = list->windowRect();
+    EXPECT_EQ(at.right, work.right);
+    EXPECT_EQ(at.bottom, work.bottom);
+    EXPECT_EQ(list->List().getItemText(0, 5), "冲破下破价预警");
+}
+
+TEST_F(AlarmEvaluation, NewRowsAreMarkedAndTheFirstNewOrElseTheLastRowIsSelected)
+{
+    Arm(CodeInfo(0x1101, "600015"), 0.0, 20.0);
+    plat::sendMessage(list->id(), plat::registerMessage(kMsgCompileData), CDlgHQAlarmList::kRefreshRows, 0);
+    auto image = [&](int row) {
+        plat::LvItem item;
+        item.mask = plat::LVIF_IMAGE;
+        item.iItem = row;
+        return list->List().getItem(item) ? item.iImage : -2;
+    };
+    auto selected = [&]() { return list->List().getNextItem(-1, plat::LVNI_SELECTED); };
+    EXPECT_EQ(Send(Answer(0x0A03, {Row(0x1101, std::int32_t(10.50 * unit) + 1)})), 1);
+    QuoteRow low = Row(0x1101, std::int32_t(20.0 * unit) - 1);
+    low.code = CodeInfo(0x1101, "600015");
+    EXPECT_EQ(Send(Answer(0x0A03, {low, low})), 1);
+    ASSERT_EQ(list->List().getItemCount(), 3);
+    EXPECT_EQ(image(0), 0) << "listed before";
+    EXPECT_EQ(image(1), 3) << "new";
+    EXPECT_EQ(image(2), 3) << "new";
+    EXPECT_EQ(selected(), 1) << "the first new row";
+    list->FillList(true);
+    EXPECT_EQ(image(1), 0) << "nothing is new now";
+    EXPECT_EQ(image(2), 0);
+    EXPECT_EQ(selected(), 2) << "nothing new: the last row";
+    list->List().setItemState(-1, 0, plat::LVIS_SELECTED);
+    list->FillList(false);
+    EXPECT_EQ(selected(), 2);
+    EXPECT_EQ(image(0), 0);
 }
 
 TEST_F(AlarmEvaluation, TheCodeTwiceInOneAnswerAddsTwoAndSoundsOnce)

@@ -426,6 +426,10 @@ TEST_F(DrawLineTrading, TheCancelAndTheTriggerGoToTheTradingWindow)
 {
     ConfirmOpenOrder();
     UseTradingWindow();
+    std::span<std::uint8_t> block = tool->GetOrder().TraderBlock();
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = std::uint8_t(i * 3 + 1);
+    const std::vector<std::uint8_t> sentBlock(block.begin(), block.end());
     tool->Notify(CNotiFyBase::kActivate, nullptr);
     Click(CDrawLineForXiaDanTools::kOpenLongId);  // 撤单
     tool->Notify(CNotiFyBase::kSendTrigger, nullptr);
@@ -439,11 +443,15 @@ TEST_F(DrawLineTrading, TheCancelAndTheTriggerGoToTheTradingWindow)
     EXPECT_EQ(std::uint32_t(I32(cancel, 289)), tool->id());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&cancel[469])), "acct01");
     EXPECT_EQ(I32(cancel, 1525), 1);
+    EXPECT_EQ(std::vector<std::uint8_t>(cancel.begin() + 1529, cancel.begin() + 1529 + 544), sentBlock);
     EXPECT_EQ(trading.received[1].first, 316);
     const auto& trigger = trading.received[1].second;
     ASSERT_EQ(trigger.size(), 588u);
+    EXPECT_EQ(std::uint32_t(I32(trigger, 0)), tool->id());
     EXPECT_EQ(I32(trigger, 4), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&trigger[8])), "acct01");
     EXPECT_EQ(I32(trigger, 40), 1);
+    EXPECT_EQ(std::vector<std::uint8_t>(trigger.begin() + 44, trigger.end()), sentBlock);
 }
 
 TEST_F(DrawLineTrading, FinishingRemovesTheStoredOrderAndDeletesTheLineAfterASecond)

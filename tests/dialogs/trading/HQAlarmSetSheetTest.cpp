@@ -161,6 +161,33 @@ TEST_F(AlarmSheet, WithoutRecordsDeleteModifyAndClearAreOffAndEveryActionIsInThe
     plat::setModalHook(nullptr);
 }
 
+TEST_F(AlarmSheet, ModifyConfirmedArmsAFiredAlarmAgainAndKeepsItsRowSelected)
+{
+    Arm(CodeInfo(0x1101, "600015"), 20.0, 0.0);
+    HqAlarmStockPriData* fired = Arm(CodeInfo(0x1101, "600000"), 10.5, 9.5);
+    fired->m_byStatus = HqAlarmStockPriData::kFired;
+    page->NotifyAlarmList();
+    ASSERT_EQ(Row(1)[4], "关闭");
+    ASSERT_FALSE(list->Conditions()[1]->Copy().IsArmed());
+    page->List().setItemState(1, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+    std::string shownUpper;
+    plat::pushModalAnswer([&](const plat::ModalRequest& r) {
+        EXPECT_EQ(r.templateId, CDlgHQAlarmParam::kDialogId);
+        if (auto* dialog = dynamic_cast<CDlgHQAlarmParam*>(plat::Window::fromId(r.window))) shownUpper = dialog->getDlgItemText(CDlgHQAlarmParam::kUpperId);
+        return plat::IDOK;  // the prices as they were
+    });
+    page->OnModify();
+    EXPECT_EQ(shownUpper, "10.50");
+    EXPECT_EQ(fired->m_byStatus, HqAlarmStockPriData::kArmed) << "armed even with the prices unchanged";
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"600000", "浦发银行", "10.50", "9.50", "开启"}));
+    EXPECT_EQ(page->List().getNextItem(-1, plat::LVNI_SELECTED), 1) << "the same row selected again";
+    EXPECT_TRUE(list->Conditions()[1]->Copy().IsArmed()) << "the monitor was told";
+    PriceAlertList copy;
+    ASSERT_TRUE(copy.ReadFile(PriceAlertList::DefaultPath()));
+    ASSERT_EQ(copy.Size(), 2u);
+    EXPECT_EQ(copy.At(1)->m_byStatus, HqAlarmStockPriData::kArmed);
+}
+
 TEST_F(AlarmSheet, AutoStartWritesTheUserSettingAndTheCloseBoxOnlyHides)
 {
     page->checkDlgButton(CHQAlarmSetPageStock::kAutoStartId, plat::BST_CHECKED);

@@ -5,10 +5,13 @@
 
 #include "app/mainframe/FrameMessages.h"
 #include "common/FolderBuilder.h"
+#include "common/comm/ExchangeRecords.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/IniFile.h"
+#include "dialogs/TradingLoginRecord.h"
 #include "platform/paint/Dc.h"
 #include "platform/system/Process.h"
+#include "platform/ui/Ipc.h"
 #include "platform/ui/Messages.h"
 #include "tests/common/TempProgramDir.h"
 #include "tests/frame/session/StandInLoopback.h"
@@ -99,6 +102,45 @@ TEST_F(OrderEntryBar, TheCodeListGivesItsKnownInstrumentsInFileOrder)
     ASSERT_EQ(codes.size(), 2u);
     EXPECT_EQ(codes[0]->key.codeText(), "600015");
     EXPECT_EQ(codes[1]->key.codeText(), "600000");
+}
+
+TEST_F(OrderEntryBar, TheClientRecordNamesTheClientAndTheLastSessionRecordIsKept)
+{
+    CDlgToolBarInfoXiaDan* bar = Make();
+    ASSERT_NE(bar, nullptr);
+    const plat::RemoteWindow me{std::int64_t(plat::currentProcessId()), bar->id(), {}, {}};
+    auto send = [&](std::intptr_t kind, const std::vector<std::uint8_t>& record) {
+        plat::LParam answer = 0;
+        return plat::Ipc::sendCopyData(me, 0, kind, record.data(), record.size(), &answer);
+    };
+    ClientAttachInfo attach;
+    attach.window = 77;
+    attach.processId = std::uint32_t(plat::currentProcessId());
+    std::vector<std::uint8_t> shortAttach = attach.ToBytes();
+    shortAttach.pop_back();
+    ASSERT_TRUE(send(5, shortAttach));
+    EXPECT_FALSE(bar->ClientWindow().has_value()) << "a record shorter than 20 bytes is not taken";
+    ASSERT_TRUE(send(5, attach.ToBytes()));
+    ASSERT_TRUE(bar->ClientWindow().has_value());
+    EXPECT_EQ(bar->ClientWindow()->window, 77u);
+    EXPECT_EQ(bar->ClientWindow()->pid, std::int64_t(plat::currentProcessId()));
+
+    ClientSessionInfo first, second;
+    first.addrType = 1;
+    first.infoAddress = "info.one";
+    first.account = "first";
+    second.addrType = 2;
+    second.infoAddress = "info.two";
+    second.account = "second";
+    ASSERT_TRUE(send(312, first.ToBytes()));
+    ASSERT_TRUE(send(312, second.ToBytes()));
+    std::vector<std::uint8_t> cut = first.ToBytes();
+    cut.resize(267);
+    ASSERT_TRUE(send(312, cut));
+    EXPECT_EQ(GetTradingLoginRecord().nLoginKind, 2) << "the second whole record only";
+    EXPECT_EQ(GetTradingLoginRecord().strAddress, "info.two");
+    EXPECT_EQ(GetTradingLoginRecord().strAccount, "second");
+    GetTradingLoginRecord() = TradingLoginRecord{};
 }
 
 #if defined(ORVEX_STANDIN_EXCHANGE)

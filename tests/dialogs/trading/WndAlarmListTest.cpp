@@ -73,6 +73,9 @@ TEST_F(EventList, NewEventsAppendRowsAndUpdatesChangeTheValueOfTheLastRowOfTheCo
     list->AddEvent(&unlisted);
     EXPECT_EQ(Rows(), 2) << "an update of an unlisted code changes nothing";
     EXPECT_EQ(list->AddEvent(nullptr), 0);
+    list->OnMenuCommand(CWndAlarmList::kCmdClear);  // 清空列表
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(list->Items().empty());
 }
 
 TEST_F(EventList, PastAThousandRowsTheNextEventClearsTheList)
@@ -183,12 +186,19 @@ TEST_F(EventList, EachFeedReachesTheListsOfItsKindOnly)
 {
     CWndAlarmList alarms(CWndAlarmList::kAlarmKind);
     ASSERT_TRUE(alarms.CreatePanel(host, plat::Rect{0, 0, 300, 200}, CWndAlarmList::kAlarmKind));
+    CWndAlarmList signalList(CWndAlarmList::kSignalKind);
+    ASSERT_TRUE(signalList.CreatePanel(host, plat::Rect{0, 0, 300, 200}, CWndAlarmList::kSignalKind));
     EXPECT_EQ(alarms.GetList().getColumnText(2), "现价/盈亏");
+    EXPECT_EQ(signalList.GetList().getColumnText(2), "现价/盈亏");
     EXPECT_EQ(list->GetList().getColumnText(2), "现价");
     IndicateResultSend e = Item("600000", "浦发银行", "条件", "1.00");
     AlarmResultCallback(0, &e);
-    SignalResultCallback(0, &e);
-    EXPECT_EQ(alarms.GetList().getItemCount(), 1);
+    IndicateResultSend s = Item("600036", "招商银行", "信号", "2.00");
+    SignalResultCallback(0, &s);
+    ASSERT_EQ(alarms.GetList().getItemCount(), 1);
+    EXPECT_EQ(alarms.GetList().getItemText(0, 1), "条件");
+    ASSERT_EQ(signalList.GetList().getItemCount(), 1);
+    EXPECT_EQ(signalList.GetList().getItemText(0, 1), "信号");
     EXPECT_EQ(Rows(), 0);
     // A short-term event of the frame, with no sink of a test's, reaches the 40038 lists.
     SetRadarEventSink(nullptr);
@@ -203,6 +213,7 @@ TEST_F(EventList, EachFeedReachesTheListsOfItsKindOnly)
     EXPECT_EQ(list->GetList().getItemText(0, 1), "巨额买入:1234 万");
     EXPECT_EQ(list->Items()[0]->nFlag, 1);
     EXPECT_EQ(alarms.GetList().getItemCount(), 1);
+    EXPECT_EQ(signalList.GetList().getItemCount(), 1);
 }
 
 } // namespace wndalarmlisttest_local
