@@ -115,7 +115,7 @@ protected:
     {
         for (int sortId : CPhaseSortItem::kSortIds) d.checkDlgButton(sortId, sortId == id ? 1 : 0);
     }
-    static void Pick(plat::DateTimeCtrl& picker, int day) { picker.setTime(DayToDateTime(day)); }
+    static void Pick(plat::DateTimeCtrl& picker, int day) { picker.setTime(plat::fromPacked(day)); }
     plat::test::TestClockScope clock{kWednesdayMorning};
     RecordingFrame frame;
     std::vector<std::string> boxes;
@@ -278,7 +278,7 @@ TEST_F(PhaseSortAndDatesTest, TheGoToMomentIsNeverLaterThanNow)
     d.send(plat::WM_NOTIFY, CDlgGoToScheduleTime::kTimeId, reinterpret_cast<plat::LParam>(&nm));
     EXPECT_EQ(d.GetSelectedTime(), now) << "a later hour today gives the current moment";
 
-    d.DatePicker().setTime(DayToDateTime(20240603));
+    d.DatePicker().setTime(plat::fromPacked(20240603));
     d.send(plat::WM_NOTIFY, CDlgGoToScheduleTime::kDateId, reinterpret_cast<plat::LParam>(&nm));
     EXPECT_EQ(d.GetSelectedTime(), 3406031430u) << "an earlier day at the picked hour";
 }
