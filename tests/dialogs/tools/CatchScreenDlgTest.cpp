@@ -143,6 +143,9 @@ TEST_F(CatchScreenDlgTest, EscClearsASelectionFirstAndTheRightButtonHidesTheInpu
     Drag(d, 100, 80, 110, 90);
     EXPECT_EQ(d.Tracker().normalized(), (plat::Rect{60, 60, 160, 130}));
 
+    d.send(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
+    EXPECT_FALSE(d.hasEnded()) << "Enter does nothing";
+    EXPECT_TRUE(d.HasSelection());
     d.send(plat::WM_COMMAND, plat::makeWParam(plat::IDCANCEL, plat::BN_CLICKED), 0);
     EXPECT_FALSE(d.HasSelection());
     EXPECT_FALSE(d.hasEnded()) << "the first Esc only clears the selection";
