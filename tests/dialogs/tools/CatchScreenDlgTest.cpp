@@ -123,7 +123,11 @@ TEST_F(CatchScreenDlgTest, BandsGrowWithTheTextsAndTheBmpKeepsItsLayout)
     EXPECT_EQ(u32(10), 54u);
     EXPECT_EQ(u32(14), 40u);
     EXPECT_EQ(u32(18), 61u);
+    EXPECT_EQ(u32(22), std::uint32_t(picture.height()));
+    EXPECT_EQ(std::uint8_t(bmp[26]) | std::uint8_t(bmp[27]) << 8, 1) << "one plane";
     EXPECT_EQ(std::uint8_t(bmp[28]), 24);
+    EXPECT_EQ(u32(30), 0u) << "no compression";
+    EXPECT_EQ(u32(6), 0u) << "reserved words";
     // Bottom-up: the first row is the white source band; the last, the title band's top row.
     EXPECT_EQ(std::uint8_t(bmp[54]), 255);
     EXPECT_EQ(std::uint8_t(bmp[54 + 183]), 0) << "row padding";
