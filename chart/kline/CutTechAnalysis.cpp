@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/mainframe/FrameMessages.h"
 #include "chart/drawing/DrawYSplitter.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/TechAnalysisObj.h"
@@ -170,7 +171,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
 {
     // A bar data maintenance window working on this page goes with it.
     if (CDayDataUpdate* window = TechDayDataWindow(); window && m_pDayDataFigure && window->GetFigure() == m_pDayDataFigure.get())
-        window->send(plat::registerMessage("Compile Data"), 0, 0);
+        window->send(plat::registerMessage(kMsgCompileData), 0, 0);
     // The store keeps every data set's bars under the page's period record.
     if (GetDiskCache())
         for (const auto& data : dataSets)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/mainframe/FrameMessages.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/kline/TechDayDataFigure.h"
@@ -655,7 +656,7 @@ void CCutTechAnalysis::ApplyProperty(int handle, int unused)
     }
     // A shown bar data maintenance window takes the cursor bar instead of the cross cursor.
     if (CDayDataUpdate* window = TechDayDataWindow(); window && window->isVisible() && m_nCrossBarIndex >= 0) {
-        static const plat::MsgId compileData = plat::registerMessage("Compile Data");
+        static const plat::MsgId compileData = plat::registerMessage(kMsgCompileData);
         window->send(compileData, 0, reinterpret_cast<plat::LParam>(static_cast<CDayDataFigure*>(GetDayDataFigure())));
         return;
     }

@@ -79,13 +79,6 @@ plat::DialogTemplate ScreeningTemplate()
     return tpl;
 }
 
-std::uint16_t ScreeningU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-std::int32_t ScreeningI32(const std::uint8_t* p)
-{
-    return std::int32_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                        (std::uint32_t(p[3]) << 24));
-}
-
 // Sizes kept from the first layout of the process: the close button's height and width and the
 // condition list's width.
 struct ScreeningLayoutSizes {
@@ -106,7 +99,7 @@ std::vector<CodeInfo> ReadScreeningCodes(const std::uint8_t* data, std::size_t s
 {
     std::vector<CodeInfo> codes;
     if (!data || size < kScreeningLengthAt + 4) return codes;
-    const std::int32_t length = ScreeningI32(data + kScreeningLengthAt);
+    const std::int32_t length = GetAnswerI32(data + kScreeningLengthAt);
     if (length < 4 || (length - 4) % CodeInfo::kImageSize != 0) return codes;
     const std::size_t bytes = std::size_t(length) - 4;
     if (size < kScreeningCodesAt || bytes > size - kScreeningCodesAt) return codes;
@@ -213,13 +206,13 @@ int NalDlgSrvCondition::OnCommData(const CommEventRecord* event)
     const std::uint8_t* data = event->data;
     const std::size_t size = std::size_t(event->received);
     if (!IsCurrentReply(data, event->received)) return 0;
-    const std::uint16_t type = ScreeningU16(data);
+    const std::uint16_t type = GetAnswerU16(data);
     if (type == kScreeningPushType) {
         UpdatePushedPrices(data, size);
         return 1;
     }
     // Answers carry back the tag the request was given: another window's are not ours.
-    if (std::uint32_t(ScreeningI32(data + kScreeningTagAt)) != m_hTag) return 0;
+    if (std::uint32_t(GetAnswerI32(data + kScreeningTagAt)) != m_hTag) return 0;
     if (type == kScreeningRequestType) {
         ShowResults(data, size);
         return 1;
@@ -303,7 +296,7 @@ void NalDlgSrvCondition::SetPriceCells(int row, const StockUserInfo& stock, std:
 void NalDlgSrvCondition::UpdatePrices(const std::uint8_t* data, std::size_t size)
 {
     if (size < kScreeningHeadSize) return;
-    const int count = std::int16_t(ScreeningU16(data + kScreeningCountAt));
+    const int count = std::int16_t(GetAnswerU16(data + kScreeningCountAt));
     const std::uint8_t* at = data + kScreeningHeadSize;
     const std::uint8_t* end = data + size;
     // The walk stops at the count, at the bytes received and at a step that does not advance.
@@ -314,8 +307,8 @@ void NalDlgSrvCondition::UpdatePrices(const std::uint8_t* data, std::size_t size
         if (step <= 0 || std::size_t(end - at) < std::size_t(step)) break;
         const int row = RowOfCode(code);
         if (row >= 0 && std::size_t(step) >= kScreeningLastAt + 4 && row < m_results.getItemCount())
-            SetPriceCells(row, *m_stocks[std::size_t(row)], ScreeningI32(at + kScreeningLastAt),
-                          ScreeningI32(at + kScreeningOpenAt), true);
+            SetPriceCells(row, *m_stocks[std::size_t(row)], GetAnswerI32(at + kScreeningLastAt),
+                          GetAnswerI32(at + kScreeningOpenAt), true);
         at += step;
     }
 }
@@ -323,14 +316,14 @@ void NalDlgSrvCondition::UpdatePrices(const std::uint8_t* data, std::size_t size
 void NalDlgSrvCondition::UpdatePushedPrices(const std::uint8_t* data, std::size_t size)
 {
     if (size < kScreeningHeadSize || m_stocks.empty()) return;
-    const std::size_t count = ScreeningU16(data + kScreeningCountAt);
+    const std::size_t count = GetAnswerU16(data + kScreeningCountAt);
     const std::size_t whole = (size - kScreeningHeadSize) / kScreeningPushRecord;
     for (std::size_t i = 0; i < std::min(count, whole); ++i) {
         const std::uint8_t* record = data + kScreeningHeadSize + i * kScreeningPushRecord;
         const int row = RowOfCode(CodeInfo::fromBytes(record));
         if (row < 0 || row >= m_results.getItemCount()) continue;
-        const std::int32_t open = ScreeningI32(record + kScreeningPushOpenAt);
-        SetPriceCells(row, *m_stocks[std::size_t(row)], ScreeningI32(record + kScreeningPushLastAt), open, open != 0);
+        const std::int32_t open = GetAnswerI32(record + kScreeningPushOpenAt);
+        SetPriceCells(row, *m_stocks[std::size_t(row)], GetAnswerI32(record + kScreeningPushLastAt), open, open != 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/tools/CatchScreenDlg.h"
 
 #include "frame/commands/DialogOpeners.h"
+#include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -43,11 +44,6 @@ plat::DialogTemplate CatchScreenTemplate()
     t.ltext("请输入图片标题和来源,按确定保存", D::kPromptId, {0, 0, 150, 10});
     t.pushButton("确定", D::kSaveId, {0, 0, 40, 14});
     return t;
-}
-
-void PutLe(std::string& out, std::uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
 }
 
 } // namespace
@@ -334,30 +330,29 @@ std::string CCatchScreenDlg::BitmapFileBytes(const plat::Bitmap& bitmap)
     const int width = bitmap.width(), height = bitmap.height();
     const std::uint32_t rowSize = std::uint32_t((24 * width + 31) / 32 * 4);
     const std::uint32_t pixelSize = rowSize * std::uint32_t(height);
-    std::string out;
-    out.reserve(kBmpHeaderSize + pixelSize);
-    out += "BM";
-    PutLe(out, std::uint32_t(kBmpHeaderSize) + pixelSize, 4);
-    PutLe(out, 0, 4);
-    PutLe(out, std::uint32_t(kBmpHeaderSize), 4);
-    PutLe(out, 40, 4);
-    PutLe(out, std::uint32_t(width), 4);
-    PutLe(out, std::uint32_t(height), 4);
-    PutLe(out, 1, 2);
-    PutLe(out, 24, 2);
-    for (int i = 0; i < 6; ++i) PutLe(out, 0, 4);
+    plat::RecordWriter out(kBmpHeaderSize + pixelSize);
+    out.bytes("BM", 2);
+    out.u32(std::uint32_t(kBmpHeaderSize) + pixelSize);
+    out.u32(0);
+    out.u32(std::uint32_t(kBmpHeaderSize));
+    out.u32(40);
+    out.u32(std::uint32_t(width));
+    out.u32(std::uint32_t(height));
+    out.u16(1);
+    out.u16(24);
+    out.fill(6 * 4);
     // Bottom-up rows of blue, green and red, padded to four bytes.
     for (int y = height - 1; y >= 0; --y) {
-        const std::size_t start = out.size();
         for (int x = 0; x < width; ++x) {
             const plat::Color c = bitmap.pixel(x, y);
-            out.push_back(char(plat::blueOf(c)));
-            out.push_back(char(plat::greenOf(c)));
-            out.push_back(char(plat::redOf(c)));
+            out.u8(plat::blueOf(c));
+            out.u8(plat::greenOf(c));
+            out.u8(plat::redOf(c));
         }
-        out.append(rowSize - (out.size() - start), '\0');
+        out.fill(rowSize - 3 * std::uint32_t(width));
     }
-    return out;
+    const std::vector<std::uint8_t>& bytes = out.data();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 bool CCatchScreenDlg::SaveBitmapFile(const plat::Bitmap& bitmap, const std::string& path)

@@ -14,6 +14,7 @@
 #include "platform/base/BinaryRecord.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
+#include "quote/QuoteListRequest.h"
 
 #include <cstring>
 
@@ -266,12 +267,12 @@ int CDlgBrokerList::OnCommData(const CommEventRecord* event)
 {
     if (!event || event->word4 != 4 || !event->data || event->received < 2) return 0;
     const std::uint8_t* data = event->data;
-    const std::uint16_t type = std::uint16_t(data[0] | (data[1] << 8));
+    const std::uint16_t type = GetAnswerU16(data);
     if (type == kBrokerQueuePushType) return 1;
     if (type != kBrokerSeatRequestType || event->received < int(kBrokerSeatHeadSize)) return 0;
     // Only the answer to this list's last request: an older one, or another window's, would
     // show seats that are no longer asked for.
-    const std::uint32_t tag = std::uint32_t(data[4] | (data[5] << 8) | (data[6] << 16)) | (std::uint32_t(data[7]) << 24);
+    const std::uint32_t tag = std::uint32_t(GetAnswerI32(data + 4));
     if (tag != m_hTag || data[2] != m_nRequestCounter) return 0;
     m_answer.assign(data, data + event->received);
     ShowAnswer();

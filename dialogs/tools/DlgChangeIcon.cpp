@@ -2,6 +2,7 @@
 
 #include "common/BitmapExport.h"
 #include "common/FolderBuilder.h"
+#include "common/TextFormat.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"
@@ -10,7 +11,6 @@
 #include "platform/system/Process.h"
 #include "platform/ui/ModalHook.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -80,9 +80,8 @@ void CDlgChangeIcon::OnChange()
     const std::string target = TargetPath();
     // The copy never replaces a file already there.
     if (plat::fileExists(target) || !plat::copyFile(source, target)) {
-        char text[1024];
-        std::snprintf(text, sizeof text, "不能将文件%s复制到%s", source.c_str(), target.c_str());
-        plat::messageBox(this, text, "失败", plat::MB_ICONERROR);
+        plat::messageBox(this, FormatText("不能将文件%s复制到%s", source.c_str(), target.c_str()), "失败",
+                         plat::MB_ICONERROR);
         return;
     }
     // The copy's icon group is the program's, beside it, until the new one replaces it.

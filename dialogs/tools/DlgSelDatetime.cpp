@@ -3,6 +3,7 @@
 #include "app/mainframe/FrameMessages.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/base/Time.h"
 #include "platform/controls/DataExchange.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/ModalHook.h"
@@ -35,20 +36,7 @@ plat::DialogTemplate SelDatetimeTemplate()
 
 } // namespace
 
-int PickerDay(const plat::DateTimeCtrl& picker)
-{
-    const plat::DateTime t = picker.getTime();
-    return plat::packDate(t.year, t.month, t.day);
-}
-
-plat::DateTime DayToDateTime(int yyyymmdd)
-{
-    plat::DateTime t;
-    t.year = yyyymmdd / 10000;
-    t.month = yyyymmdd / 100 % 100;
-    t.day = yyyymmdd % 100;
-    return t;
-}
+int PickerDay(const plat::DateTimeCtrl& picker) { return plat::packDate(picker.getTime()); }
 
 CDlgSelDatetime::CDlgSelDatetime(plat::Window* parent, ReportPeriodSettings* settings, StockRangeList* range)
     : COstBaseDialog(SelDatetimeTemplate(), parent), m_pSettings(settings), m_pRange(range)
@@ -74,12 +62,12 @@ bool CDlgSelDatetime::OnInitDialog()
     COstBaseDialog::OnInitDialog();
     for (int id : {kAllQualifyId, kTogetherId})
         if (plat::Window* w = item(id)) w->show(plat::SW_HIDE);
-    const plat::DateTime first = DayToDateTime(19780101), last = DayToDateTime(20380101);
+    const plat::DateTime first = plat::fromPacked(19780101), last = plat::fromPacked(20380101);
     m_end.setRange(&first, &last);
     m_start.setRange(&first, &last);
-    if (m_pSettings->endDate != 0) m_end.setTime(DayToDateTime(m_pSettings->endDate));
+    if (m_pSettings->endDate != 0) m_end.setTime(plat::fromPacked(m_pSettings->endDate));
     if (!SingleDate()) {
-        m_start.setTime(DayToDateTime(m_pSettings->startDate));
+        m_start.setTime(plat::fromPacked(m_pSettings->startDate));
     } else {
         for (int id : {kToLabelId, kFromLabelId, kStartId})
             if (plat::Window* w = item(id)) w->show(plat::SW_HIDE);

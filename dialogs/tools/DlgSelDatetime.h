@@ -58,9 +58,8 @@ private:
     int m_nExactRights = 1;
 };
 
-// Day form (YYYYMMDD) of a picker's value, and the picker's value of a day form.
+// Day form (YYYYMMDD) of a picker's value (plat::fromPacked gives the picker's value of a day form).
 int PickerDay(const plat::DateTimeCtrl& picker);
-plat::DateTime DayToDateTime(int yyyymmdd);
 
 // Registers "CDlgSelDatetime": the owner is the report grid whose period and range it edits.
 void RegisterSelDatetimeOpener();

@@ -5,6 +5,7 @@
 #include "chart/objects/KtRequest.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
+#include "common/TextFormat.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/FinanceData.h"
 #include "common/instruments/StockLookup.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/App.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -99,13 +99,6 @@ double UniteFinance(const HisFinanceData* record, int field)
 {
     const double v = GetFinanceFieldValue(record, field);
     return v == kInvalidFinanceValue || !std::isfinite(v) ? 0.0 : v;
-}
-
-std::string UniteFormat(const char* format, double v)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, v);
-    return text;
 }
 
 } // namespace
@@ -302,13 +295,13 @@ void CDlgUniteAnalysis::ComputeColumn(std::size_t column)
         if (!record) continue;
         const double total = UniteFinance(record, kFinanceTotalShares);
         if (id == kUniteTotalShares) {
-            text = UniteFormat("%f", total);
+            text = FormatText("%f", total);
             continue;
         }
         const int field = id == kUniteRatioA ? kFinanceFloatA : id == kUniteRatioB ? kFinanceFloatB : kFinanceFloatH;
         // No total (absent or 0) gives 0, never a division by it.
         const double ratio = total != 0 ? UniteFinance(record, field) / total * 100 : 0.0;
-        text = UniteFormat("%2.2f%%", ratio);
+        text = FormatText("%2.2f%%", ratio);
     }
 }
 

@@ -1,7 +1,5 @@
 #include "dialogs/tools/PanHouBar.h"
 
-#include "platform/base/BinaryRecord.h"
-
 std::array<std::uint8_t, PanHouBar::kImageSize> PanHouBar::ToBytes() const
 {
     std::array<std::uint8_t, kImageSize> out{};

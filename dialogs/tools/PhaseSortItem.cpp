@@ -12,6 +12,7 @@
 #include "frame/commands/DialogOpeners.h"
 #include "frame/requests/FormulaRequests.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/base/Time.h"
 #include "platform/controls/DataExchange.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/ModalHook.h"
@@ -54,8 +55,6 @@ plat::DialogTemplate PhaseSortTemplate()
     t.pushButton("取消", plat::IDCANCEL, {120, 150, 50, 14});
     return t;
 }
-
-int DayOfPicker(const plat::DateTimeCtrl& picker) { return PickerDay(picker); }
 
 } // namespace
 
@@ -122,14 +121,14 @@ bool CPhaseSortItem::OnInitDialog()
     if (!PhaseSortRange()) PhaseSortRange() = std::make_unique<StockRangeList>();
     if (plat::Window* amount = item(kSortIds[4])) amount->show(plat::SW_HIDE);
     OnSortType();
-    const plat::DateTime first = DayToDateTime(19780101), last = DayToDateTime(20380101);
+    const plat::DateTime first = plat::fromPacked(19780101), last = plat::fromPacked(20380101);
     for (plat::DateTimeCtrl* picker : {&m_start, &m_end}) {
         picker->setRange(&first, &last);
         picker->setFormat("yyyy年MM月dd日");
     }
     const int today = GetDateYYYYMMDD();
-    m_start.setTime(DayToDateTime(m_nStartDate ? m_nStartDate : today));
-    m_end.setTime(DayToDateTime(m_nEndDate ? m_nEndDate : today));
+    m_start.setTime(plat::fromPacked(m_nStartDate ? m_nStartDate : today));
+    m_end.setTime(plat::fromPacked(m_nEndDate ? m_nEndDate : today));
     if (!TargetFrame()) return true;
     StockRangeList& range = *PhaseSortRange();
     StockUserInfo* stock = nullptr;
@@ -230,8 +229,8 @@ void CPhaseSortItem::OnOK()
 {
     plat::Window* frame = TargetFrame();
     if (!frame) return;
-    const int start = DayOfPicker(m_start);
-    const int end = DayOfPicker(m_end);
+    const int start = PickerDay(m_start);
+    const int end = PickerDay(m_end);
     if (start > end) {
         plat::messageBox(this, "起始时间设置错误", "提示", plat::MB_ICONWARNING);
         return;

@@ -127,7 +127,8 @@ PanHouBar CUpdatePanHouData::ReadBar(int priceUnit) const
 
 void CUpdatePanHouData::SendBar()
 {
-    if (getDlgItemText(kCodeId).empty()) {
+    // Text typed into the code field is no instrument: only a chosen one is sent.
+    if (m_stock.key.codeText().empty()) {
         gotoDlgCtrl(item(kCodeId));
         return;
     }

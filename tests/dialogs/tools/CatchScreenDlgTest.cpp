@@ -123,7 +123,11 @@ TEST_F(CatchScreenDlgTest, BandsGrowWithTheTextsAndTheBmpKeepsItsLayout)
     EXPECT_EQ(u32(10), 54u);
     EXPECT_EQ(u32(14), 40u);
     EXPECT_EQ(u32(18), 61u);
+    EXPECT_EQ(u32(22), std::uint32_t(picture.height()));
+    EXPECT_EQ(std::uint8_t(bmp[26]) | std::uint8_t(bmp[27]) << 8, 1) << "one plane";
     EXPECT_EQ(std::uint8_t(bmp[28]), 24);
+    EXPECT_EQ(u32(30), 0u) << "no compression";
+    EXPECT_EQ(u32(6), 0u) << "reserved words";
     // Bottom-up: the first row is the white source band; the last, the title band's top row.
     EXPECT_EQ(std::uint8_t(bmp[54]), 255);
     EXPECT_EQ(std::uint8_t(bmp[54 + 183]), 0) << "row padding";
@@ -143,6 +147,9 @@ TEST_F(CatchScreenDlgTest, EscClearsASelectionFirstAndTheRightButtonHidesTheInpu
     Drag(d, 100, 80, 110, 90);
     EXPECT_EQ(d.Tracker().normalized(), (plat::Rect{60, 60, 160, 130}));
 
+    d.send(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
+    EXPECT_FALSE(d.hasEnded()) << "Enter does nothing";
+    EXPECT_TRUE(d.HasSelection());
     d.send(plat::WM_COMMAND, plat::makeWParam(plat::IDCANCEL, plat::BN_CLICKED), 0);
     EXPECT_FALSE(d.HasSelection());
     EXPECT_FALSE(d.hasEnded()) << "the first Esc only clears the selection";

@@ -140,9 +140,29 @@ TEST_F(FutureDlgTest, VolumeAndAmountReadBackAsShownAndABaseOfZeroGivesZero)
     EXPECT_EQ(data.Bars().back().amount, 250000);
 }
 
+TEST_F(FutureDlgTest, TheAmountTakesTheUnitOfItsSize)
+{
+    const struct {
+        int amount;
+        const char* text;
+        const char* unit;
+    } cases[] = {{5, "5", "千"}, {12345, "1234", "万"}, {123456, "1.23", "亿"}, {250000000, "2.50", "千亿"}};
+    for (const auto& c : cases) {
+        AnalisysObjData data;
+        data.PutLastBar(Bar(20240607, 1000, 1000, c.amount));
+        TestFuture d({{"测试/CS : 600000", &data}});
+        ASSERT_TRUE(d.Create(nullptr));
+        EXPECT_EQ(Value(d, D::kAmount), c.text) << c.amount;
+        EXPECT_EQ(d.getDlgItemText(D::kUnitLabelId), c.unit) << c.amount;
+    }
+}
+
 TEST(FutureDates, NextBarDatesAndTexts)
 {
     EXPECT_EQ(NextBarDateOfKind(6, 20240607), 20240610u);
+    EXPECT_EQ(NextBarDateOfKind(6, 20240606), 20240607u);
+    EXPECT_EQ(NextBarDateOfKind(9, 20240607), 20240610u) << "the multi-day period steps by days";
+    EXPECT_EQ(NextBarDateOfKind(7, 20240607), 20240614u) << "a week";
     EXPECT_EQ(NextBarDateOfKind(8, 20240131), 20240229u);
     EXPECT_EQ(NextBarDateOfKind(12, 20240607), 0u);
     EXPECT_EQ(FutureDateText(1, 1803050935u), "2008/3/5 9:35");

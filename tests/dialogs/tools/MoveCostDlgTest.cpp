@@ -5,6 +5,7 @@
 #include "app/AppTestSupport.h"
 #include "app/KtControlApp.h"
 #include "common/settings/PublicData.h"
+#include "dialogs/settings/DlgPublicInput.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "info/AskInputText.h"
 #include "platform/controls/ControlConstants.h"
@@ -39,6 +40,7 @@ protected:
             auto* d = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window));
             if (r.className != "CDlgPublicInput" || !d || typed.empty()) return int(plat::IDCANCEL);
             asked.push_back(r.caption);
+            prompts.push_back(d->getDlgItemText(int(CDlgPublicInput::kPromptId)));
             d->setDlgItemText(kAskInputTextEdit, typed.front());
             typed.erase(typed.begin());
             return int(plat::IDOK);
@@ -82,7 +84,7 @@ protected:
     MoveCostSettings saved;
     OptionFlagPair options;
     CountingServices services;
-    std::vector<std::string> typed, asked, boxes;
+    std::vector<std::string> typed, asked, prompts, boxes;
 };
 
 TEST_F(MoveCostDlgTest, AddedDaysAreListedInOrderAndKeptInTheBlock)
@@ -97,6 +99,7 @@ TEST_F(MoveCostDlgTest, AddedDaysAreListedInOrderAndKeptInTheBlock)
     typed = {"30", "5", "10", "10", "0"};
     for (int i = 0; i < 6; ++i) Press(d, D::kAddId);
     EXPECT_EQ(asked.front(), "添加成本分布");
+    EXPECT_EQ(prompts.front(), "输入数值N，表示N天前（后）成本分布：");
     EXPECT_EQ(Rows(d), (std::vector<std::string>{"5天前成本分布", "10天前成本分布", "30天前成本分布"}));
     EXPECT_TRUE(boxes.empty()) << "a repeated or non-positive value is ignored silently";
     const MoveCostSettings& s = *GetMoveCostSettings();

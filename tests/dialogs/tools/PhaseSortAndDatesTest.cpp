@@ -115,7 +115,7 @@ protected:
     {
         for (int sortId : CPhaseSortItem::kSortIds) d.checkDlgButton(sortId, sortId == id ? 1 : 0);
     }
-    static void Pick(plat::DateTimeCtrl& picker, int day) { picker.setTime(DayToDateTime(day)); }
+    static void Pick(plat::DateTimeCtrl& picker, int day) { picker.setTime(plat::fromPacked(day)); }
     plat::test::TestClockScope clock{kWednesdayMorning};
     RecordingFrame frame;
     std::vector<std::string> boxes;
@@ -249,6 +249,18 @@ TEST_F(PhaseSortAndDatesTest, ThePeriodDialogChangesOnlyWhatWasChanged)
         ASSERT_EQ(range.Size(), 1u);
         EXPECT_EQ(range.Entries()[0]->name, "深圳");
     }
+    {
+        // Only the ex-rights box changed: that alone is a change, and the other flags stay.
+        ReportPeriodSettings exact{0x20 | 0x1, 20240611, 20240510};
+        CDlgSelDatetime d(nullptr, &exact, nullptr);
+        ASSERT_TRUE(d.Create(nullptr));
+        d.checkDlgButton(CDlgSelDatetime::kExactId, 0);
+        Press(d, plat::IDOK);
+        EXPECT_EQ(d.result(), int(plat::IDOK));
+        EXPECT_EQ(exact.flags, 0x1);
+        EXPECT_EQ(exact.endDate, 20240611);
+        EXPECT_EQ(exact.startDate, 20240510);
+    }
     // A single date: the start picker goes and any date is taken.
     ReportPeriodSettings single{0, 20240611, 0};
     CDlgSelDatetime d(nullptr, &single, nullptr);
@@ -278,7 +290,7 @@ TEST_F(PhaseSortAndDatesTest, TheGoToMomentIsNeverLaterThanNow)
     d.send(plat::WM_NOTIFY, CDlgGoToScheduleTime::kTimeId, reinterpret_cast<plat::LParam>(&nm));
     EXPECT_EQ(d.GetSelectedTime(), now) << "a later hour today gives the current moment";
 
-    d.DatePicker().setTime(DayToDateTime(20240603));
+    d.DatePicker().setTime(plat::fromPacked(20240603));
     d.send(plat::WM_NOTIFY, CDlgGoToScheduleTime::kDateId, reinterpret_cast<plat::LParam>(&nm));
     EXPECT_EQ(d.GetSelectedTime(), 3406031430u) << "an earlier day at the picked hour";
 }

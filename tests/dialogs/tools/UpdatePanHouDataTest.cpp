@@ -106,6 +106,10 @@ TEST_F(UpdatePanHouDataTest, ADateWithEmptyValuesGoesToTheSenderAndClearingKeeps
     d.setDlgItemText(D::kDateId, "20060412");
     Press(d, D::kSendId);
     EXPECT_TRUE(sender.sent.empty()) << "nothing without an instrument";
+    d.setDlgItemText(D::kCodeId, "600000");
+    Press(d, D::kSendId);
+    EXPECT_TRUE(sender.sent.empty()) << "a typed code is no chosen instrument";
+    d.setDlgItemText(D::kCodeId, "");
 
     Choose(d, "999999");
     EXPECT_EQ(d.getDlgItemText(D::kCodeId), "") << "an unknown code changes nothing";
