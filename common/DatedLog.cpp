@@ -4,7 +4,6 @@
 #include "platform/base/Time.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <mutex>
 
 namespace datedlog_detail {
@@ -18,19 +17,11 @@ plat::DateTime LocalNow()
     return plat::localTime(now, plat::machineUtcOffsetMinutes(now));
 }
 
-std::string WithSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
 // One level; an existing directory is fine, errors are left to the open that follows.
 void MakeLevel(const std::string& dir)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
-        std::filesystem::create_directory(dir, ec);
+    if (!plat::dirExists(dir))
+        plat::makeDir(dir);
 }
 
 // The rotated name; a second rotation within the same second gets a number, so it never
@@ -56,7 +47,7 @@ void WriteDatedLog(const std::string& text, const std::string& fileName, const s
     std::lock_guard guard(g_datedLogLock);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const plat::DateTime t = LocalNow();
-        const std::string base = WithSlash(folder);
+        const std::string base = plat::withSlash(folder);
         char dayName[16];
         std::snprintf(dayName, sizeof dayName, "%d%02d%02d", t.year, t.month, t.day);
         const std::string day = base + dayName + "/";
@@ -68,9 +59,7 @@ void WriteDatedLog(const std::string& text, const std::string& fileName, const s
             return;
         if (attempt == 0 && plat::fileSize(path) > kDatedLogMaxBytes) {
             std::fclose(file);
-            std::error_code ec;
-            std::filesystem::rename(path, RotatedPath(day, fileName, t), ec);
-            if (ec)
+            if (!plat::renameFile(path, RotatedPath(day, fileName, t)))
                 return;
             continue;
         }

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr plat::DluRect kFloatRect{0, 0, 128, 71};
-constexpr int kFloatSkinFace = 3;
 constexpr int kCloseSize = 16;
 constexpr int kCascadeStep = 5;
 constexpr int kPlaceLeft = 8;
@@ -135,9 +134,8 @@ void CDialogFloat::onPaint(plat::Dc& target)
     plat::Dc& dc = mem.dc();
     dc.setBkMode(plat::TRANSPARENT);
     dc.fillSolidRect(client, 0xFFFFFF);
-    DrawSkinBitmap(dc, 0, 0, client.width(), client.height(), kBackBitmap, kFloatSkinFace);
-    const plat::Rect close = CloseRect();
-    DrawSkinBitmap(dc, close.left, close.top, close.width(), close.height(), m_strCloseBitmap, kFloatSkinFace);
+    DrawSkinImage(dc, client, kBackBitmap);
+    DrawSkinImage(dc, CloseRect(), m_strCloseBitmap);
     // An index outside the list (the list emptied while the window stays) paints no item.
     const std::vector<UserItemData>& items = FloatItemList();
     if (m_nIndex < 0 || m_nIndex >= int(items.size())) return;

@@ -41,7 +41,7 @@ plat::DialogTemplate AgreementTemplate()
 
 CDlgAgreement::CDlgAgreement(plat::Window* parent) : COstBaseDialog(AgreementTemplate(), parent) {}
 
-int CDlgAgreement::ShowAgreement(const std::string& caption, const std::string& text, int, int)
+int CDlgAgreement::ShowAgreement(const std::string& caption, const std::string& text)
 {
     if (!caption.empty()) m_strCaption = caption;
     if (!text.empty()) m_strText = text;

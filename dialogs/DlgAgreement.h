@@ -16,8 +16,8 @@ public:
     explicit CDlgAgreement(plat::Window* parent = nullptr);
 
     // Takes the caption and the text when given, then runs the dialog: IDOK when the user
-    // accepted, IDCANCEL otherwise. The extra integers are not used.
-    int ShowAgreement(const std::string& caption, const std::string& text, int reserved1 = 0, int reserved2 = 0);
+    // accepted, IDCANCEL otherwise.
+    int ShowAgreement(const std::string& caption, const std::string& text);
     // The rich edit of the text, null before the window exists.
     CChatRichEd* TextView() const;
 

@@ -9,6 +9,7 @@
 #include "platform/controls/DialogTemplate.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
+#include "platform/web/Browser.h"
 
 #include <filesystem>
 
@@ -64,23 +65,19 @@ bool CDlgClose::OnInitDialog()
     AddItem(kIdOk, "OK");
     AddItem(kIdCancel, "Cancel");
     AddItem(kIdcPage, "Pos_HTML");
-    if (!m_items.empty() && m_items.back().id == kIdcPage && !m_items.back().text.empty()) {
-        const ControlItem& page = m_items.back();
-        plat::Window* place = item(kIdcPage);
-        // An address the prompt may not load leaves the place empty.
-        if (place && IsPageAddressAllowed(page.text)) {
+    // The page takes the place's rectangle and id; the place itself stays hidden, and an
+    // address the prompt may not load leaves it empty.
+    if (plat::Window* place = item(kIdcPage)) {
+        place->show(plat::SW_HIDE);
+        const bool last = !m_items.empty() && m_items.back().id == kIdcPage;
+        if (last && IsPageAddressAllowed(m_items.back().text) && plat::Browser::engineReady()) {
+            const ControlItem& page = m_items.back();
             auto html = std::make_unique<CHtmlCtrl>();
-            // The page takes the place's rectangle and id; the place itself stays hidden.
-            place->show(plat::SW_HIDE);
             if (html->Create(*this, page.rect, kIdcPage)) {
                 html->navigate(page.text);
                 m_pPage = std::move(html);
             }
-        } else if (place) {
-            place->show(plat::SW_HIDE);
         }
-    } else if (plat::Window* place = item(kIdcPage)) {
-        place->show(plat::SW_HIDE);
     }
     const int cx = m_bmpBack.width(), cy = m_bmpBack.height();
     const int left = plat::getSystemMetrics(plat::SM_CXSCREEN) / 2 - cx / 2;

@@ -287,7 +287,8 @@ void CDlgMini::onPaint(plat::Dc& target)
                                : q.latest < q.prevClose ? gridpaint::NamedColour("下跌", plat::rgb(0, 128, 0))
                                                         : plat::Color(0);
     std::string price;
-    FormatLongValue(q.latest, 0, q.divisor, q.decimals, price, 1);
+    // The sign position of a price is a blank, dropped.
+    FormatLongValue(q.latest, 0, q.divisor, q.decimals, price, kFmtNoPlus);
     if (!price.empty()) price = price.substr(1);
     price += q.latest > q.prevClose ? "↑" : q.latest < q.prevClose ? "↓" : "";
     const int priceWidth = MiniTextWidth(dc, "悬浮窗最新价", price);

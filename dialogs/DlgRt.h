@@ -31,7 +31,7 @@ struct RtNewsRecord {
     std::string link;
     std::string title;
     std::string newsId;
-    int level = 0;
+    int level = 1;
     int kind = 0;
     std::string timeText;
 };

@@ -46,18 +46,6 @@ std::string Setting(const char* key, const char* fallback)
     return IniGetStringDef(kAccountServiceSection, key, fallback, BrannockPath());
 }
 
-bool TraceOn()
-{
-    std::string value;
-    IniGetString(kLoginTraceSection, kLoginTraceKey, value, BrannockPath());
-    return value.substr(0, kTraceSwitchChars) == "1";
-}
-
-void Trace(const std::string& text)
-{
-    WriteDatedLog(text, kLoginTraceFile, GetUserDataPath(kFolderExternExeProgram));
-}
-
 // Values of members that look like secrets (tokens, passwords) are masked in the reply trace.
 std::string MaskReplySecrets(const std::string& line)
 {
@@ -158,9 +146,17 @@ bool IsTradingRegisterReply(const std::string& line)
 
 bool IsTradingResetReply(const std::string& line) { return line.find('0') != std::string::npos; }
 
-bool IsLoginTraceOn() { return acctreq::TraceOn(); }
+bool IsLoginTraceOn()
+{
+    std::string value;
+    IniGetString(kLoginTraceSection, kLoginTraceKey, value, acctreq::BrannockPath());
+    return value.substr(0, acctreq::kTraceSwitchChars) == "1";
+}
 
-void WriteLoginTrace(const std::string& text) { acctreq::Trace(text); }
+void WriteLoginTrace(const std::string& text)
+{
+    WriteDatedLog(text, kLoginTraceFile, GetUserDataPath(kFolderExternExeProgram));
+}
 
 void RunWhileWaiting(plat::Window* window, const std::function<void()>& work)
 {
@@ -248,17 +244,17 @@ bool CAccountRequests::VerifyWebAccount(const std::string& account, const std::s
 {
     m_strReplyLine.clear();
     m_strReplyMessage.clear();
-    const bool trace = acctreq::TraceOn();
+    const bool trace = IsLoginTraceOn();
     if (trace) {
-        acctreq::Trace(acctreq::kTraceStart);
-        acctreq::Trace(acctreq::kTraceCheckStart);
-        acctreq::Trace(account);
-        acctreq::Trace(MaskText(password));
-        acctreq::Trace(acctreq::kTraceCheckEnd);
+        WriteLoginTrace(acctreq::kTraceStart);
+        WriteLoginTrace(acctreq::kTraceCheckStart);
+        WriteLoginTrace(account);
+        WriteLoginTrace(MaskText(password));
+        WriteLoginTrace(acctreq::kTraceCheckEnd);
     }
     if (account.empty() || password.empty()) {
         if (trace)
-            acctreq::Trace(acctreq::kTraceEmpty);
+            WriteLoginTrace(acctreq::kTraceEmpty);
         return false;
     }
     const std::string time = RequestTimeText();
@@ -266,13 +262,13 @@ bool CAccountRequests::VerifyWebAccount(const std::string& account, const std::s
     const std::string tail = "&time=" + time + "&cipherText=" + digest;
     const std::string body = "Account=" + UrlEncode(account) + "&Psw=" + UrlEncode(password) + tail;
     if (trace) {
-        acctreq::Trace(acctreq::kTraceLoginStart);
-        acctreq::Trace("Account=" + UrlEncode(account) + "&Psw=" + MaskText(password) + tail);
+        WriteLoginTrace(acctreq::kTraceLoginStart);
+        WriteLoginTrace("Account=" + UrlEncode(account) + "&Psw=" + MaskText(password) + tail);
     }
     Send(WebUrl("/auth/softWareLogin"), body, true);
     if (trace) {
-        acctreq::Trace(acctreq::MaskReplySecrets(acctreq::TrimRight(m_strReplyLine, '\r')));
-        acctreq::Trace(acctreq::kTraceLoginEnd);
+        WriteLoginTrace(acctreq::MaskReplySecrets(acctreq::TrimRight(m_strReplyLine, '\r')));
+        WriteLoginTrace(acctreq::kTraceLoginEnd);
     }
     return IsWebLoginReply(m_strReplyLine, m_strReplyMessage);
 }

@@ -120,7 +120,7 @@ int EnsureAccountWindowPictures()
     const std::string paths[][2] = {
         {setting + kLoginImage, setting + kLoginHotImage},
         {setting + kRegisterImage, setting + kRegisterHotImage},
-        {GetSkinImagePath(kForgetPwdImage, kForgetPwdFace), GetSkinImagePath(kForgetPwdHotImage, kForgetPwdFace)},
+        {GetSkinImagePath(kForgetPwdImage, kSkinnedWindowFace), GetSkinImagePath(kForgetPwdHotImage, kSkinnedWindowFace)},
     };
     int written = 0;
     for (std::size_t i = 0; i < pictures.size(); ++i) {

@@ -8,8 +8,8 @@ inline constexpr const char* kRegisterImage = "register.bmp";
 inline constexpr const char* kRegisterHotImage = "register_Adv.bmp";
 inline constexpr const char* kForgetPwdImage = "ForGetPwd.bmp";
 inline constexpr const char* kForgetPwdHotImage = "ForGetPwd_down.bmp";
-// The reset window's pictures lie in the skin folder of this face.
-inline constexpr int kForgetPwdFace = 3;
+// The reset window's pictures lie in the skin folder of the skinned windows' face
+// (kSkinnedWindowFace).
 
 inline constexpr int kLoginImageWidth = 400;
 inline constexpr int kLoginImageHeight = 300;

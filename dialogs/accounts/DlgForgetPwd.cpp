@@ -1,5 +1,6 @@
 #include "dialogs/accounts/DlgForgetPwd.h"
 
+#include "common/TextFormat.h"
 #include "common/UiHelpers.h"
 #include "controls/SkinBitmaps.h"
 #include "dialogs/accounts/AccountRequests.h"
@@ -10,14 +11,11 @@
 #include "platform/paint/Dc.h"
 #include "platform/ui/ModalHook.h"
 
-#include <cstdio>
-#include <memory>
 
 namespace dlgforgetpwd_detail {
 
 constexpr const char* kSection = "ForGetPwd";
 constexpr const char* kEnterCode = "请输入验证码";
-constexpr const char* kResendAfter = "请(%d)秒后再发送";
 constexpr const char* kBadMobileSend = "手机号码错误";
 constexpr const char* kNoMobile = "请检测输入的手机号码";
 constexpr const char* kBadCode = "验证码输入错误";
@@ -33,8 +31,6 @@ constexpr const char* kTraceWebStart = "开始网络HTTp 修改密码";
 constexpr const char* kTraceFields = "账户：%s,密码：%s,校验码：%s";
 constexpr const char* kTraceWebEnd = "网络密码修改完毕，开始修改模拟交易密码";
 constexpr const char* kTraceDone = "模拟交易修改密码完毕，修改密码完成";
-const plat::Color kNoticeColor = plat::rgb(255, 0, 0);
-const plat::Color kPromptIdleColor = plat::rgb(153, 153, 153);
 
 plat::DialogTemplate ForgetPwdTemplate()
 {
@@ -51,29 +47,6 @@ plat::DialogTemplate ForgetPwdTemplate()
     t.ltext("", D::kIdcPrompt, {130, 40, 60, 12});
     t.ltext("", D::kIdcNotice, {10, 115, 180, 10});
     return t;
-}
-
-const plat::Font* EditFont()
-{
-    static const std::unique_ptr<plat::Font> font = CreateFontObject("宋体", 16, 0);
-    return font.get();
-}
-const plat::Font* StaticFont()
-{
-    static const std::unique_ptr<plat::Font> font = CreateFontObject("微软雅黑", 14, 0);
-    return font.get();
-}
-
-std::string Format(const char* format, const std::string& a, const std::string& b, const std::string& c)
-{
-    std::string out = format;
-    for (const std::string* field : {&a, &b, &c}) {
-        const std::size_t at = out.find("%s");
-        if (at == std::string::npos)
-            break;
-        out.replace(at, 2, *field);
-    }
-    return out;
 }
 
 }  // namespace dlgforgetpwd_detail
@@ -96,17 +69,17 @@ void CDlgForgetPwd::describeModal(plat::ModalRequest& req) const
 bool CDlgForgetPwd::OnInitDialog()
 {
     for (int id : {kIdcMobile, kIdcCode, kIdcPassword, kIdcRepeat})
-        if (auto* edit = itemAs<plat::Control>(id); edit && forgetpwd::EditFont())
-            edit->setFont(*forgetpwd::EditFont());
+        if (auto* edit = itemAs<plat::Control>(id); edit && EditFont())
+            edit->setFont(*EditFont());
     for (int id : {kIdcPrompt, kIdcNotice})
-        if (auto* text = itemAs<plat::Control>(id); text && forgetpwd::StaticFont())
-            text->setFont(*forgetpwd::StaticFont());
+        if (auto* text = itemAs<plat::Control>(id); text && TextFont())
+            text->setFont(*TextFont());
     if (auto* notice = itemAs<plat::Static>(kIdcNotice))
-        notice->setTextColor(forgetpwd::kNoticeColor);
+        notice->setTextColor(kNoticeColor);
     m_nCountdown = 0;
     m_items.clear();
     m_nHover = 0;
-    if (!LoadBackground(GetSkinImagePath(kForgetPwdImage, kForgetPwdFace)))
+    if (!LoadBackground(GetSkinImagePath(kForgetPwdImage, kSkinnedWindowFace)))
         return true;
     AddItem(kIdcMobile, "Phone");
     AddItem(kIdcCode, "PhoneCode");
@@ -134,18 +107,7 @@ void CDlgForgetPwd::SetItemText(const std::string& text, int id)
         w->invalidate();
 }
 
-void CDlgForgetPwd::ShowPrompt()
-{
-    std::string text = forgetpwd::kEnterCode;
-    if (m_nCountdown > 0) {
-        char line[64];
-        std::snprintf(line, sizeof line, forgetpwd::kResendAfter, m_nCountdown);
-        text = line;
-    }
-    if (auto* prompt = itemAs<plat::Static>(kIdcPrompt))
-        prompt->setTextColor(m_nCountdown > 0 ? forgetpwd::kNoticeColor : forgetpwd::kPromptIdleColor);
-    SetItemText(text, kIdcPrompt);
-}
+const char* CDlgForgetPwd::IdlePrompt() const { return forgetpwd::kEnterCode; }
 
 bool CDlgForgetPwd::SendResetCode()
 {
@@ -170,17 +132,13 @@ void CDlgForgetPwd::OnSendCode()
     const std::uint64_t start = plat::tickCount();
     if (trace) {
         WriteLoginTrace(forgetpwd::kTraceSendStart);
-        char line[64];
-        std::snprintf(line, sizeof line, forgetpwd::kTraceTimer, m_nCountdown);
-        WriteLoginTrace(line);
+        WriteLoginTrace(FormatText(forgetpwd::kTraceTimer, m_nCountdown));
     }
     if (m_nCountdown > 0)
         return;
     SendResetCode();
     if (trace) {
-        char line[96];
-        std::snprintf(line, sizeof line, forgetpwd::kTraceSendEnd, long(plat::tickCount() - start));
-        WriteLoginTrace(line);
+        WriteLoginTrace(FormatText(forgetpwd::kTraceSendEnd, long(plat::tickCount() - start)));
     }
 }
 
@@ -238,7 +196,8 @@ bool CDlgForgetPwd::ResetPassword()
     }
     if (trace) {
         WriteLoginTrace(forgetpwd::kTraceWebStart);
-        WriteLoginTrace(forgetpwd::Format(forgetpwd::kTraceFields, mobile, MaskText(password), MaskText(code)));
+        WriteLoginTrace(FormatText(forgetpwd::kTraceFields, mobile.c_str(), MaskText(password).c_str(),
+                                   MaskText(code).c_str()));
     }
     if (!UpdateWebPassword(mobile, password, code))
         return false;
@@ -261,5 +220,5 @@ void CDlgForgetPwd::OnOK()
 
 void CDlgForgetPwd::onPaint(plat::Dc& dc)
 {
-    PaintSkin(dc, GetSkinImagePath(kForgetPwdHotImage, kForgetPwdFace));
+    PaintSkin(dc, GetSkinImagePath(kForgetPwdHotImage, kSkinnedWindowFace));
 }

@@ -14,7 +14,6 @@ public:
     static constexpr int kIdcCode = 10535;
     static constexpr int kIdcPassword = 10536;
     static constexpr int kIdcRepeat = 10537;
-    static constexpr int kIdcPrompt = 10491;
     static constexpr int kIdcNotice = 10538;
 
     explicit CDlgForgetPwd(plat::Window* parent = nullptr);
@@ -38,5 +37,5 @@ protected:
     bool IsHotItem(const ControlItem& item) const override;
 
     void OnSendCode() override;
-    void ShowPrompt() override;
+    const char* IdlePrompt() const override;
 };

@@ -9,22 +9,16 @@
 #include "platform/paint/Dc.h"
 #include "platform/ui/ModalHook.h"
 
-#include <cstdio>
-#include <memory>
-
 namespace dlgregister_detail {
 
 constexpr const char* kSection = "REGISTERSeting";
 constexpr const char* kEnterMobile = "请输入手机号码";
-constexpr const char* kResendAfter = "请(%d)秒后再发送";
 constexpr const char* kBadMobileSend = "手机号码格式不正确!";
 constexpr const char* kBadMobile = "您输入的手机号码格式不正确!";
 constexpr const char* kBadPassword = "您输入密码格式不正确!";
 constexpr const char* kUnknownError = "错误原因未知!";
 constexpr const char* kEmptyAccount = "输入的账户密码有误";
 constexpr const char* kTradingFailed = "模拟交易账户注册失败";
-const plat::Color kNoticeColor = plat::rgb(255, 0, 0);
-const plat::Color kPromptIdleColor = plat::rgb(153, 153, 153);
 
 plat::DialogTemplate RegisterTemplate()
 {
@@ -43,18 +37,6 @@ plat::DialogTemplate RegisterTemplate()
     t.ltext("", D::kIdcNotice, {10, 115, 180, 10});
     t.ltext("", D::kIdcPrompt, {130, 40, 60, 12});
     return t;
-}
-
-// The fonts are made once for the process and live as long as it.
-const plat::Font* EditFont()
-{
-    static const std::unique_ptr<plat::Font> font = CreateFontObject("宋体", 16, 0);
-    return font.get();
-}
-const plat::Font* PromptFont()
-{
-    static const std::unique_ptr<plat::Font> font = CreateFontObject("微软雅黑", 14, 0);
-    return font.get();
 }
 
 std::string SettingPicture(const char* name) { return GetUserDataPath(kFolderSetting) + name; }
@@ -79,12 +61,12 @@ void CDlgRegister::describeModal(plat::ModalRequest& req) const
 bool CDlgRegister::OnInitDialog()
 {
     for (int id : {kIdcMobile, kIdcCode, kIdcSpare, kIdcPassword})
-        if (auto* edit = itemAs<plat::Control>(id); edit && dlgregister::EditFont())
-            edit->setFont(*dlgregister::EditFont());
-    if (auto* prompt = itemAs<plat::Control>(kIdcPrompt); prompt && dlgregister::PromptFont())
-        prompt->setFont(*dlgregister::PromptFont());
+        if (auto* edit = itemAs<plat::Control>(id); edit && EditFont())
+            edit->setFont(*EditFont());
+    if (auto* prompt = itemAs<plat::Control>(kIdcPrompt); prompt && TextFont())
+        prompt->setFont(*TextFont());
     if (auto* notice = itemAs<plat::Static>(kIdcNotice))
-        notice->setTextColor(dlgregister::kNoticeColor);
+        notice->setTextColor(kNoticeColor);
     setDlgItemText(kIdcNotice, {});
     m_nCountdown = 0;
     ShowPrompt();
@@ -122,20 +104,7 @@ void CDlgRegister::ShowNotice(const std::string& text)
     updateWindow();
 }
 
-void CDlgRegister::ShowPrompt()
-{
-    std::string text = dlgregister::kEnterMobile;
-    if (m_nCountdown > 0) {
-        char line[64];
-        std::snprintf(line, sizeof line, dlgregister::kResendAfter, m_nCountdown);
-        text = line;
-    }
-    if (auto* prompt = itemAs<plat::Static>(kIdcPrompt)) {
-        prompt->setTextColor(m_nCountdown > 0 ? dlgregister::kNoticeColor : dlgregister::kPromptIdleColor);
-        prompt->setText(text);
-        prompt->invalidate();
-    }
-}
+const char* CDlgRegister::IdlePrompt() const { return dlgregister::kEnterMobile; }
 
 bool CDlgRegister::SendRegisterCode(std::string* message)
 {

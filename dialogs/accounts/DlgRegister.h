@@ -3,7 +3,6 @@
 #pragma once
 
 #include "dialogs/accounts/CodeCountdownDialog.h"
-#include "platform/paint/Font.h"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +17,6 @@ public:
     static constexpr int kIdcSpareStatic = 10488;
     static constexpr int kIdcSpareCheck = 10489;
     static constexpr int kIdcNotice = 10490;
-    static constexpr int kIdcPrompt = 10491;
 
     explicit CDlgRegister(plat::Window* parent = nullptr);
     ~CDlgRegister() override;
@@ -48,8 +46,7 @@ protected:
     void OnSendCode() override;
     // The confirm area and Enter: the checks, both registrations, IDOK.
     void OnConfirm();
-    // The prompt's text and colour for the countdown state.
-    void ShowPrompt() override;
+    const char* IdlePrompt() const override;
 
 private:
     std::string m_strMobile;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -81,4 +82,26 @@ TEST_F(DatedLogTest, ALargeFileIsSetAsideAndTheLineStartsANewOne)
     WriteDatedLog("kept", "Log.txt", Folder());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Day()), {}), 2);
     EXPECT_NE(Read(Day() / "Log.txt").find("\tkept\r\n"), std::string::npos);
+}
+
+TEST_F(DatedLogTest, ASecondRotationNeverReplacesTheFirst)
+{
+    std::filesystem::create_directories(Day());
+    const std::string first(600 * 1024, 'a'), second(600 * 1024, 'b');
+    std::ofstream(Day() / "Log.txt", std::ios::binary) << first;
+    WriteDatedLog("one", "Log.txt", Folder());
+    std::ofstream(Day() / "Log.txt", std::ios::binary | std::ios::trunc) << second;
+    WriteDatedLog("two", "Log.txt", Folder());
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(Day())) {
+        const std::string name = entry.path().filename().string();
+        if (name == "Log.txt")
+            continue;
+        // Within one second the second name gets a number: "<stamp>_1_Log.txt".
+        EXPECT_TRUE(std::regex_match(name, std::regex("\\d{14}_(1_)?Log\\.txt"))) << name;
+        kept.push_back(Read(entry.path()));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{first, second}));
+    EXPECT_TRUE(std::regex_match(Read(Day() / "Log.txt"), std::regex("[^\t]+\ttwo\r\n")));
 }

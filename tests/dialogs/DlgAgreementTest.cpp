@@ -48,10 +48,12 @@ TEST_F(DlgAgreementTest, AnEmptyCaptionKeepsTheTemplatesAndTheTextIsPlain)
     EXPECT_EQ(dialog.ShowAgreement("", "<b>条款</b>\r\n第二行"), plat::IDOK);
     EXPECT_EQ(caption, "和约");
     EXPECT_EQ(text.find("<b>条款</b>"), 0u);
+    EXPECT_NE(text.find("第二行"), std::string::npos);
     EXPECT_TRUE(readOnly);
 
     AnswerWith(plat::IDCANCEL, &caption, &text, &readOnly);
     CDlgAgreement second;
     EXPECT_EQ(second.ShowAgreement("资讯等级申请协议", "t"), plat::IDCANCEL);
     EXPECT_EQ(caption, "资讯等级申请协议");
+    EXPECT_EQ(text, "t");
 }

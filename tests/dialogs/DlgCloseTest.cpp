@@ -12,6 +12,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestSupport.h"
+#include "platform/web/Browser.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ TEST_F(DlgCloseTest, WithoutTempOkNeverLightsAndBothActWithTheDragPosted)
     // "Pos_HTML" is missing: its place is hidden and no page is made.
     EXPECT_EQ(d.GetPage(), nullptr);
     EXPECT_FALSE(d.item(CDlgClose::kIdcPage)->isVisible());
+    EXPECT_EQ(d.item(CDlgClose::kIdcPage)->style() & plat::WS_VISIBLE, 0u);
 
     plat::test::injectMouse(d, plat::WM_LBUTTONDOWN, {100, 160});
     plat::test::injectMouse(d, plat::WM_LBUTTONUP, {100, 160});
@@ -123,6 +125,31 @@ TEST_F(DlgCloseTest, WithoutThePictureEnterAndEscStillAnswer)
         d.setFocus();
         plat::test::injectKeyStroke(d, vk);
         EXPECT_EQ(d.m_nModalResult, result) << vk;
+    }
+}
+
+TEST_F(DlgCloseTest, ThePageTakesPosHtmlsPlaceOnlyForAnAddressItMayLoad)
+{
+    EnsurePromptSkinFiles();
+    const struct {
+        const char* value;
+        bool page;
+    } cases[] = {
+        {"10,40,330,100,1,http://127.0.0.1:9/", true},
+        {"10,40,330,100,1,javascript:alert(1)", false},
+        {"10,40,330,100,1,", false},
+        {"10,40,330,100", false},
+    };
+    for (const auto& c : cases) {
+        Section(std::string("TEMP=0,0,1,1\nOK=70,150,90,30\nCancel=190,150,90,30\nPos_HTML=") + c.value + "\n");
+        CDlgClose d;
+        ASSERT_TRUE(d.createModeless(nullptr));
+        ASSERT_EQ(d.Items().size(), 4u) << c.value;
+        EXPECT_EQ(d.Items().back().id, CDlgClose::kIdcPage);
+        EXPECT_EQ(d.Items().back().rect, (plat::Rect{10, 40, 340, 140}));
+        // The place's static never shows; a page comes only for a loadable address (and an engine).
+        EXPECT_EQ(d.item(CDlgClose::kIdcPage)->style() & plat::WS_VISIBLE, 0u) << c.value;
+        EXPECT_EQ(d.GetPage() != nullptr, c.page && plat::Browser::engineReady()) << c.value;
     }
 }
 

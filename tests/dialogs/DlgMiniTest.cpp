@@ -202,3 +202,18 @@ TEST_F(DlgMiniTest, WithoutItsPictureItHasNoItemsNoViewAndKeepsItsTemplate)
     EXPECT_TRUE(mini.Items().empty());
     EXPECT_EQ(mini.GetView(), nullptr);
 }
+
+TEST_F(DlgMiniTest, MiniMinimisesAndForgetsTheHoveredButton)
+{
+    CDlgMini mini;
+    ASSERT_TRUE(mini.Create());
+    mini.show(plat::SW_SHOW);
+    const plat::Rect button = mini.Items()[2]->rect;
+    const plat::Point at{button.left + 5, button.top + 5};
+    plat::test::injectMouse(mini, plat::WM_MOUSEMOVE, at);
+    ASSERT_EQ(mini.HoverIndex(), 2);
+    plat::test::injectMouse(mini, plat::WM_LBUTTONDOWN, at);
+    plat::test::injectMouse(mini, plat::WM_LBUTTONUP, at);
+    EXPECT_TRUE(mini.isIconic());
+    EXPECT_EQ(mini.HoverIndex(), 0);
+}

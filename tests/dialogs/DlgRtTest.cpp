@@ -4,6 +4,9 @@
 #include "dialogs/DlgRt.h"
 
 #include "app/AppTestSupport.h"
+#include "dialogs/accounts/PromptSkinFiles.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"
@@ -53,6 +56,21 @@ protected:
         d.moveWindow(0, 0, 300, 150);
     }
     std::vector<std::string> opened;
+};
+
+// Paints the pop-up into a canvas of its client size.
+class ProbeRt : public CDlgRt {
+public:
+    plat::Bitmap Paint()
+    {
+        const plat::Rect c = clientRect();
+        plat::Bitmap canvas(c.width(), c.height());
+        plat::Dc dc;
+        dc.selectBitmap(canvas);
+        onPaint(dc);
+        dc.selectBitmap(plat::Bitmap());
+        return canvas;
+    }
 };
 
 } // namespace dlgrttest_local
@@ -130,4 +148,38 @@ TEST_F(DlgRtTest, TypingChangesNothingAndMoreOpensOnlyAWebLink)
         EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.link;
         EXPECT_TRUE(d.isVisible());
     }
+}
+
+TEST_F(DlgRtTest, ThePicturesLieInTheirPlacesAndTheButtonsLightUnderTheMouse)
+{
+    // The pictures the program draws when missing: solid colours with a centred mark.
+    EnsurePromptSkinFiles();
+    ProbeRt d;
+    Make(d, nullptr);
+    d.show(plat::SW_SHOW);
+    const plat::Rect c = d.clientRect();
+    const plat::Rect more = d.MoreRect();
+    const plat::Point moreCorner{more.left + 1, more.top + 1}, closeCorner{c.right - 29, 2},
+        settingsCorner{c.right - 59, 2}, textArea{c.left + 5, c.bottom - 5};
+    const plat::Color back = plat::rgb(250, 250, 252), moreColour = plat::rgb(46, 98, 178);
+    d.m_record.kind = 0;
+    plat::Bitmap shot = d.Paint();
+    EXPECT_EQ(shot.pixel(textArea.x, textArea.y), back);
+    EXPECT_EQ(shot.pixel(moreCorner.x, moreCorner.y), back);  // no link: no "more"
+    EXPECT_EQ(shot.pixel(closeCorner.x, closeCorner.y), plat::rgb(30, 58, 112));
+    EXPECT_EQ(shot.pixel(settingsCorner.x, settingsCorner.y), plat::rgb(30, 58, 112));
+    d.m_record.kind = CDlgRt::kLinkKind;
+    EXPECT_EQ(d.Paint().pixel(moreCorner.x, moreCorner.y), moreColour);
+
+    // Over the close button its lit picture; over the settings button that one's, the close plain.
+    const int w = c.width();
+    plat::test::injectMouse(d, plat::WM_MOUSEMOVE, {w - 15, 15});
+    EXPECT_EQ(d.m_strCloseImage, "实时关闭_后.bmp");
+    EXPECT_EQ(d.Paint().pixel(closeCorner.x, closeCorner.y), plat::rgb(220, 70, 60));
+    plat::test::injectMouse(d, plat::WM_MOUSEMOVE, {w - 45, 15});
+    EXPECT_EQ(d.m_strCloseImage, "实时关闭_前.bmp");
+    EXPECT_EQ(d.m_strSettingsImage, "实时设置_后.bmp");
+    shot = d.Paint();
+    EXPECT_EQ(shot.pixel(closeCorner.x, closeCorner.y), plat::rgb(30, 58, 112));
+    EXPECT_EQ(shot.pixel(settingsCorner.x, settingsCorner.y), plat::rgb(46, 98, 178));
 }

@@ -88,6 +88,53 @@ TEST_F(AccountRequestsTest, TheLoginBodyCarriesTheTimeAndTheSaltedDigest)
     EXPECT_EQ(server.Requests().size(), 3u);
 }
 
+TEST_F(AccountRequestsTest, EachRequestSendsItsFieldsInItsOrderWithItsDigest)
+{
+    CAccountRequests requests(settings, nullptr);
+    const std::string mobile = "13812345678", code = accountweb::Options{}.code;
+    EXPECT_TRUE(requests.SendRegisterCode(mobile));
+    EXPECT_EQ(requests.RegisterWebAccount(mobile, "secret1", code), kReplySuccess);
+    EXPECT_TRUE(requests.RegisterTradingAccount(mobile, "secret1"));
+    EXPECT_TRUE(requests.SendResetCode(mobile));
+    EXPECT_TRUE(requests.UpdateWebPassword(mobile, "secret2", code));
+    EXPECT_TRUE(requests.ResetTradingPassword(mobile, "secret2"));
+    const auto seen = server.Requests();
+    ASSERT_EQ(seen.size(), 6u);
+    // (method, path, body or query); "T" stands for the time text, "D" for the digest.
+    const struct {
+        const char* method;
+        const char* path;
+        std::string form;
+    } expected[] = {
+        {"POST", accountweb::kSmsPath, "time=T&mobile=" + mobile + "&cipherText=D&sentType=100"},
+        {"POST", accountweb::kRegisterPath,
+         "time=T&Account=" + mobile + "&Psw=secret1&cipherText=D&ActivationCode=" + code + "&DataFrom=orvex"},
+        {"GET", accountweb::kTradingRegisterPath, "name=" + mobile + "&pass=secret1&key=" + settings.registerKey},
+        {"POST", accountweb::kSmsPath, "time=T&mobile=" + mobile + "&cipherText=D&sentType=2"},
+        {"POST", accountweb::kUpdatePwdPath,
+         "Account=" + mobile + "&newPsw=secret2&ActivationCode=" + code + "&time=T&cipherText=D"},
+        {"GET", accountweb::kTradingResetPath, "name=" + mobile + "&pass=secret2"},
+    };
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const accountweb::Request& r = seen[i];
+        EXPECT_EQ(r.method, expected[i].method) << i;
+        EXPECT_EQ(r.path, expected[i].path) << i;
+        const bool get = r.method == "GET";
+        EXPECT_EQ(r.port, get ? server.AccountPort() : server.WebPort()) << i;
+        std::string pattern = std::regex_replace(expected[i].form, std::regex("[+.?]"), "\\$&");
+        pattern = std::regex_replace(pattern, std::regex("=T&"), "=([0-9]{10})&");
+        pattern = std::regex_replace(pattern, std::regex("=D(&|$)"), "=([0-9a-f]{32})$1");
+        const std::string sent = get ? r.query : r.body;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(sent, m, std::regex(pattern))) << sent;
+        if (!get) {
+            // The time text always goes before the digest.
+            ASSERT_EQ(m.size(), 3u);
+            EXPECT_EQ(m.str(2), Md5HexDigest(settings.salt + mobile + m.str(1).substr(0, 9))) << i;
+        }
+    }
+}
+
 TEST_F(AccountRequestsTest, TheTimeTextIsTheWholeSeconds)
 {
     plat::test::TestClockScope clock;

@@ -36,7 +36,7 @@ using namespace dlgforgetpwdtest_local;
 
 TEST_F(DlgForgetPwdTest, TheFormIsCheckedInOrderBeforeAnyRequest)
 {
-    EXPECT_TRUE(std::filesystem::exists(GetSkinImagePath(kForgetPwdImage, kForgetPwdFace)));
+    EXPECT_TRUE(std::filesystem::exists(GetSkinImagePath(kForgetPwdImage, kSkinnedWindowFace)));
     CDlgForgetPwd dialog;
     Open(dialog);
     EXPECT_EQ(dialog.clientRect().width(), kForgetPwdImageWidth);
