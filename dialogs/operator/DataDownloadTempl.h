@@ -68,8 +68,6 @@ public:
 
     // "行情", "期货", "外汇", "港股", "外盘" for the kinds 1, 2, 4, 5, 6; empty for others.
     static std::string ServerKindName(std::uint16_t kind);
-    // "%s-%i-%s:%i": the kind's name, the extra flags, the site's name and port.
-    std::string GetTitleText() const;
 
     void QueueRequest(std::vector<std::uint8_t> data, std::int32_t flags);
     void SaveRequest(const std::uint8_t* data, std::int32_t length);

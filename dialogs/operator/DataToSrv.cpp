@@ -64,16 +64,6 @@ std::string PasswordText(std::int32_t password)
     return text;
 }
 
-oper::ConnectBlock BlockOfServer(const CommConnectInfo& server)
-{
-    oper::ConnectBlock block;
-    block.SetPort(server.Port());
-    block.SetAddress(server.RawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth));
-    block.SetUser(server.RawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth));
-    block.SetPassword(server.RawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth));
-    return block;
-}
-
 } // namespace
 
 CDataToSrv::CDataToSrv(CDataDownload* owner) : COstBaseDialog(RelayTemplate(), nullptr), m_pOwner(owner)
@@ -245,7 +235,7 @@ int CDataToSrv::LoadTargets(const std::string& file)
         // Each server logs in with the site's user as the current one does.
         CommConnectInfo merged;
         CopySiteToConnectBlock(&merged, &server, &site);
-        const oper::ConnectBlock block = BlockOfServer(merged);
+        const oper::ConnectBlock block = oper::BlockOfServer(merged);
         if (HasRowFor(block) || (m_bHasSource && block.SameServer(m_source))) break;
         AddTarget(block, 0, 0, &server);
         CommConnectInfo next;

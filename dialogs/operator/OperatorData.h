@@ -11,6 +11,7 @@
 #include <vector>
 
 class CCommDataManager;
+struct CommConnectInfo;
 
 namespace oper {
 
@@ -71,6 +72,8 @@ struct ConnectBlock {
 // Setting/Communication.ini into the block's port, address, user name and password; false (the
 // block untouched) when the kind has none.
 bool LoadConfiguredSite(ConnectBlock& block, int kind);
+// A block with a server entry's port, address, user name and password.
+ConnectBlock BlockOfServer(const CommConnectInfo& server);
 
 // Disconnects every connection of a manager and keeps them for the next connect.
 void DisconnectAll(CCommDataManager& manager);
