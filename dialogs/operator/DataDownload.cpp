@@ -8,6 +8,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/MarketClass.h"
 #include "common/instruments/MarketName.h"
 #include "common/instruments/StockLookup.h"
 #include "data/store/DataFileName.h"
@@ -30,7 +31,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -439,7 +439,7 @@ void CDataDownload::OnStart()
             continue;
         }
         const std::uint16_t market = item.Code().market;
-        if (CKtBourseInfo* bourse = FindBourse(std::int16_t(market & 0xFFF0))) m_nExpected += bourse->GetStockCount();
+        if (CKtBourseInfo* bourse = FindBourse(MarketClassOf(market))) m_nExpected += bourse->GetStockCount();
     }
     m_progressBar.setRange(0, m_command.operation == oper::kOpToday ? 100 : m_nExpected);
     m_progressBar.setPos(0);
