@@ -170,6 +170,12 @@ bool CDataToSrv::AddTarget(const oper::ConnectBlock& block, std::int32_t passwor
         plat::messageBox(this, "使用了和源相同地址,请重新设置...");
         return false;
     }
+    return AppendTarget(block, password, option, server);
+}
+
+bool CDataToSrv::AppendTarget(const oper::ConnectBlock& block, std::int32_t password, std::int32_t option,
+                              const CommConnectInfo* server)
+{
     if (HasRowFor(block)) return false;
     auto target = std::make_unique<Target>();
     target->block = block;
@@ -236,8 +242,8 @@ int CDataToSrv::LoadTargets(const std::string& file)
         CommConnectInfo merged;
         CopySiteToConnectBlock(&merged, &server, &site);
         const oper::ConnectBlock block = oper::BlockOfServer(merged);
-        if (HasRowFor(block) || (m_bHasSource && block.SameServer(m_source))) break;
-        AddTarget(block, 0, 0, &server);
+        if (HasRowFor(block)) break;
+        AppendTarget(block, 0, 0, &server);
         CommConnectInfo next;
         if (!config.PickNextServer(server.Name(), next, kind, file)) break;
         server = next;
