@@ -238,6 +238,29 @@ TEST_F(DownloadTest, TheOperationsFollowTheModeAndTodaysFilesInstallWhenComplete
     int modify = 0;
     for (const auto& r : all) modify += r.operation == oper::kOpModify ? 1 : 0;
     EXPECT_EQ(modify, 8);
+    std::vector<int> items;
+    for (const auto& r : all) items.push_back(r.item);
+    EXPECT_EQ(items, (std::vector<int>{100, 0, 102, 103, 110, 0, 104, 105, 106, 0, 108, 109, 0, 101, 0, 111, 112, 119,
+                                       0, 113, 114, 115, 0, 117, 118, 0, 121, 122, 129, 0, 123, 124, 125, 0, 127, 128}));
+    EXPECT_EQ((std::vector<int>{plain[0].item, plain[1].item, plain[2].item}), (std::vector<int>{102, 103, 110}));
+    // Operation, period and multiple of each kind of row.
+    struct Row {
+        int item;
+        std::int16_t operation;
+        std::int32_t period;
+        std::int16_t multiple;
+    } const expected[] = {{100, 4, 0, 0},   {102, 1, 192, 0},  {103, 1, 48, 0},   {110, 1, 16, 0},  {106, 1, 48, 12},
+                          {109, 1, 16, 30}, {101, 1, 772, 0},  {119, 16, 16, 0},  {113, 16, 48, 3}, {117, 16, 16, 7},
+                          {122, 2, 48, 0},  {125, 2, 48, 12},  {128, 2, 16, 30}};
+    for (const Row& e : expected)
+        for (const auto& r : all)
+            if (r.item == e.item) {
+                EXPECT_EQ(r.operation, e.operation) << e.item;
+                EXPECT_EQ(r.period, e.period) << e.item;
+                EXPECT_EQ(r.multiple, e.multiple) << e.item;
+            }
+    for (const auto& r : all)
+        if (r.item == 0) EXPECT_STREQ(r.text, "------------------------------------------------------");
 
     CDataDownload& w = Open();
     GetDataDownloadShared().todayPath = (dir / "today").string() + "/";
