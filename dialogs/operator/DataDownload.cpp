@@ -557,15 +557,10 @@ void CDataDownload::OnPacket(const std::uint8_t* packet, int length)
         SetStatus("接收端网络断开,需要确定网络。");
         return;
     }
-    CommEventRecord record;
-    record.event = kCommEventData;
-    record.word4 = kEventSubKindWhole;
-    record.total = record.received = length;
-    record.data = packet;
-    std::vector<std::uint8_t> expanded;
-    const std::uint8_t* data = UnpackCompressedPacket(packet, &record, expanded);
-    if (!data) return;
-    HandleAnswer(data, std::min(record.total, record.received));
+    oper::Bytes expanded;
+    int unpacked = 0;
+    if (const std::uint8_t* data = oper::UnpackWholePacket(packet, length, expanded, unpacked))
+        HandleAnswer(data, unpacked);
 }
 
 void CDataDownload::HandleAnswer(const std::uint8_t* p, int length)

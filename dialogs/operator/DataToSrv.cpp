@@ -295,16 +295,10 @@ std::string CDataToSrv::ReportPath(std::size_t row) const
 void CDataToSrv::OnTargetPacket(std::size_t row, const std::uint8_t* packet, int length)
 {
     if (row >= m_targets.size()) return;
-    CommEventRecord record;
-    record.event = kCommEventData;
-    record.word4 = kEventSubKindWhole;
-    record.total = record.received = length;
-    record.data = packet;
-    std::vector<std::uint8_t> expanded;
-    const std::uint8_t* p = UnpackCompressedPacket(packet, &record, expanded);
-    if (!p) return;
-    const int n = std::min(record.total, record.received);
-    if (n < 2) return;
+    oper::Bytes expanded;
+    int n = 0;
+    const std::uint8_t* p = oper::UnpackWholePacket(packet, length, expanded, n);
+    if (!p || n < 2) return;
     const std::uint16_t type = std::uint16_t(oper::Get16(p));
     if (type == oper::kTypeProcessReport) {
         std::vector<oper::ReportLine> lines;

@@ -1,10 +1,12 @@
 #include "dialogs/operator/OperatorData.h"
 
+#include "common/comm/CommLibraryAbi.h"
 #include "common/comm/RequestHeader.h"
 #include "common/instruments/MarketName.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/KtConfigBase.h"
 #include "data/comm/CommDataManager.h"
+#include "frame/session/DataAnswer.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -148,6 +150,19 @@ void DisconnectAll(CCommDataManager& manager)
 {
     for (const auto& owner : manager.owners)
         if (owner->connection && owner->connection->handle != 0) owner->connection->Disconnect();
+}
+
+const std::uint8_t* UnpackWholePacket(const std::uint8_t* packet, int received, Bytes& expanded, int& length)
+{
+    length = 0;
+    CommEventRecord record;
+    record.event = kCommEventData;
+    record.word4 = kEventSubKindWhole;
+    record.total = record.received = received;
+    record.data = packet;
+    const std::uint8_t* data = UnpackCompressedPacket(packet, &record, expanded);
+    if (data) length = std::min(record.total, record.received);
+    return data;
 }
 
 ItemRecord ItemRecord::Market(std::uint16_t market)

@@ -80,6 +80,10 @@ void DisconnectAll(CCommDataManager& manager);
 // The site's user name and password for a block whose server entry names none.
 void FillLoginFromSite(ConnectBlock& block);
 
+// A whole packet as it came from a connection, unpacked: its bytes (in expanded when it was
+// compressed) and their number in length; null when it cannot be unpacked.
+const std::uint8_t* UnpackWholePacket(const std::uint8_t* packet, int received, Bytes& expanded, int& length);
+
 // Little-endian fields.
 std::int16_t Get16(const std::uint8_t* p);
 std::int32_t Get32(const std::uint8_t* p);

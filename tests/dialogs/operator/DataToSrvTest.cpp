@@ -11,17 +11,26 @@
 
 namespace datatosrvtest {
 
-class RelayTest : public operatortest::OperatorTest {};
+class RelayTest : public operatortest::OperatorTest {
+protected:
+    // Three servers of the main kind on ports 7001-7003, the second one current.
+    std::string WriteThreeServers()
+    {
+        const std::string ini = (dir / "Setting" / "targets.ini").string();
+        for (int i = 1; i <= 3; ++i)
+            operatortest::WriteServerRecord("行情主站" + std::to_string(i), std::uint16_t(7000 + i), ini);
+        CKtConfigBase config;
+        CommSiteInfo site;
+        site.SetU8(CommSiteInfo::kKindSwitches, 1);
+        EXPECT_TRUE(config.WriteSiteInfo(site, ini));
+        EXPECT_TRUE(config.SetCurrentServer("行情主站2", 1, ini));
+        return ini;
+    }
+};
 
 TEST_F(RelayTest, AFileOfThreeServersGivesThreeRowsAndStopsWhereTheListWraps)
 {
-    const std::string ini = (dir / "Setting" / "targets.ini").string();
-    for (int i = 1; i <= 3; ++i) operatortest::WriteServerRecord("行情主站" + std::to_string(i), std::uint16_t(7000 + i), ini);
-    CKtConfigBase config;
-    CommSiteInfo site;
-    site.SetU8(CommSiteInfo::kKindSwitches, 1);
-    ASSERT_TRUE(config.WriteSiteInfo(site, ini));
-    ASSERT_TRUE(config.SetCurrentServer("行情主站2", 1, ini));
+    const std::string ini = WriteThreeServers();
 
     CDataToSrv relay(nullptr);
     ASSERT_TRUE(relay.exists());
@@ -44,13 +53,7 @@ TEST_F(RelayTest, ALoadedListKeepsTheSourcesServerAmongItsRows)
 {
     // The relay of a download window has that window's server as its source, which is usually
     // the current server of the file: the list is still walked whole and without a message.
-    const std::string ini = (dir / "Setting" / "targets.ini").string();
-    for (int i = 1; i <= 3; ++i) operatortest::WriteServerRecord("行情主站" + std::to_string(i), std::uint16_t(7000 + i), ini);
-    CKtConfigBase config;
-    CommSiteInfo site;
-    site.SetU8(CommSiteInfo::kKindSwitches, 1);
-    ASSERT_TRUE(config.WriteSiteInfo(site, ini));
-    ASSERT_TRUE(config.SetCurrentServer("行情主站2", 1, ini));
+    const std::string ini = WriteThreeServers();
 
     CDataToSrv relay(nullptr);
     oper::ConnectBlock source;
