@@ -299,13 +299,13 @@ void CDataDownloadTempl::onDestroy()
 bool CDataDownloadTempl::OnServerPacket(const std::uint8_t* packet, int length)
 {
     if (!packet || length < 2) return false;
-    const std::uint16_t type = std::uint16_t(packet[0] | packet[1] << 8);
+    const std::uint16_t type = std::uint16_t(oper::Get16(packet));
     if (type == oper::kTypeEcho && length == 4) {
         --m_nOutstanding;
         if (m_nWatchdogMs > 0 && exists()) setTimer(kWatchdogTimer, std::uint32_t(m_nWatchdogMs));
         return false;
     }
-    if (type != kDownloadDoneAnswer) return false;
+    if (type != oper::kTypeMarketInit) return false;
     if (exists()) killTimer(kInitTimer);
     SetStatus("初始化板块数据.", false);
     Splash("初始化板块数据...");

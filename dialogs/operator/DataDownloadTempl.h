@@ -13,7 +13,6 @@
 #include <vector>
 
 inline constexpr std::uint32_t kDataDownloadTemplId = 30882;
-inline constexpr std::uint16_t kDownloadDoneAnswer = 0x0101;
 
 // The address list of Setting/<file>: section "TCP/IP", the current entry "默认项" (from 1),
 // "Address%i" and "Port%i" per entry.

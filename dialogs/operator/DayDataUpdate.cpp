@@ -76,14 +76,12 @@ bool PeriodOfKind(int kind, std::int32_t& period, std::int16_t& multiple)
     }
 }
 
+// The period of a kind kept in a store file of its own (its base period, no multiple); else 0.
 std::int32_t StoredPeriod(int kind)
 {
-    switch (kind) {
-    case 1: return oper::kPeriodMinute;
-    case 2: return oper::kPeriodFiveMinutes;
-    case 6: return oper::kPeriodDay;
-    default: return 0;
-    }
+    std::int32_t period = 0;
+    std::int16_t multiple = 0;
+    return PeriodOfKind(kind, period, multiple) && multiple == 0 ? period : 0;
 }
 
 const char* PeriodFolder(int kind)
