@@ -219,9 +219,15 @@ TEST_F(DownloadTest, ARelayWithoutAConnectedTargetStopsTheDownload)
     const Bytes packet = BarsOf({1}, 1);
     EXPECT_EQ(relay->RelayPacket(packet.data(), int(packet.size()), 1), 0);
     EXPECT_EQ(relay->TargetAt(0).cells[CDataToSrv::kColInfo], "没有连接！");
+    // As while a download runs: the button offers the stop and the controls are off.
+    w.setDlgItemText(CDataDownload::kStartId, "&S终止");
+    w.childById(CDataDownload::kComboId)->enable(false);
     w.OnPacket(packet.data(), int(packet.size()));
     EXPECT_EQ(w.GetStatusText(), "接收端网络断开,需要确定网络。");
     EXPECT_FALSE(w.IsRunning());
+    EXPECT_EQ(w.getDlgItemText(CDataDownload::kStartId), "&B开始");
+    EXPECT_EQ(w.GetProgressText(), "");
+    EXPECT_TRUE(w.childById(CDataDownload::kComboId)->isEnabled()) << "the controls are enabled again";
     // The relay goes with its download window.
     window.reset();
 }
