@@ -255,16 +255,22 @@ TEST_F(DownloadTest, TheOperationsFollowTheModeAndTodaysFilesInstallWhenComplete
         std::int16_t operation;
         std::int32_t period;
         std::int16_t multiple;
-    } const expected[] = {{100, 4, 0, 0},   {102, 1, 192, 0},  {103, 1, 48, 0},   {110, 1, 16, 0},  {106, 1, 48, 12},
-                          {109, 1, 16, 30}, {101, 1, 772, 0},  {119, 16, 16, 0},  {113, 16, 48, 3}, {117, 16, 16, 7},
-                          {122, 2, 48, 0},  {125, 2, 48, 12},  {128, 2, 16, 30}};
+    } const expected[] = {
+        {100, 4, 0, 0},    {102, 1, 192, 0},  {103, 1, 48, 0},   {110, 1, 16, 0},  {104, 1, 48, 3},  {105, 1, 48, 6},
+        {106, 1, 48, 12},  {108, 1, 16, 7},   {109, 1, 16, 30},  {101, 1, 772, 0}, {111, 16, 192, 0}, {112, 16, 48, 0},
+        {119, 16, 16, 0},  {113, 16, 48, 3},  {114, 16, 48, 6},  {115, 16, 48, 12}, {117, 16, 16, 7}, {118, 16, 16, 30},
+        {121, 2, 192, 0},  {122, 2, 48, 0},   {129, 2, 16, 0},   {123, 2, 48, 3},  {124, 2, 48, 6},  {125, 2, 48, 12},
+        {127, 2, 16, 7},   {128, 2, 16, 30}};
+    std::size_t checked = 0;
     for (const Row& e : expected)
         for (const auto& r : all)
             if (r.item == e.item) {
+                ++checked;
                 EXPECT_EQ(r.operation, e.operation) << e.item;
                 EXPECT_EQ(r.period, e.period) << e.item;
                 EXPECT_EQ(r.multiple, e.multiple) << e.item;
             }
+    EXPECT_EQ(checked, std::size(expected));
     for (const auto& r : all)
         if (r.item == 0) EXPECT_STREQ(r.text, "------------------------------------------------------");
 
