@@ -8,6 +8,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/MarketClass.h"
 #include "common/instruments/MarketName.h"
 #include "common/instruments/StockLookup.h"
 #include "data/store/DataFileName.h"
@@ -30,7 +31,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -102,49 +102,48 @@ const char* kDashes = "------------------------------------------------------";
 
 } // namespace
 
+namespace {
+
+// The eight periods each operation lists, in its order: one-minute, five-minute and day; the
+// 15-, 30- and 60-minute multiples; week and month. Dashes part the three groups.
+constexpr std::pair<std::int32_t, std::int16_t> kGroupPeriods[8] = {{192, 0}, {48, 0}, {16, 0}, {48, 3},
+                                                                     {48, 6},  {48, 12}, {16, 7}, {16, 30}};
+using GroupEntries = std::pair<int, const char*>[8];
+
+void AddOperationGroup(std::vector<DownloadOperationRow>& rows, std::int16_t operation, const GroupEntries& entries)
+{
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (i == 3 || i == 6) rows.push_back({0, kDashes, 0, 0, 0});
+        rows.push_back({entries[i].first, entries[i].second, operation, kGroupPeriods[i].first, kGroupPeriods[i].second});
+    }
+}
+
+} // namespace
+
 std::vector<DownloadOperationRow> DownloadOperationRows(bool serverMode)
 {
-    using R = DownloadOperationRow;
-    const R dash{0, kDashes, 0, 0, 0};
-    if (!serverMode)
-        return {R{102, "1分钟数据", oper::kOpDownload, 192, 0}, R{103, "5分钟数据", oper::kOpDownload, 48, 0},
-                R{110, "日线", oper::kOpDownload, 16, 0}};
-    return {R{100, "当日数据(服务器使用)", oper::kOpToday, 0, 0},
-            dash,
-            R{102, "1分钟数据", oper::kOpDownload, 192, 0},
-            R{103, "5分钟数据", oper::kOpDownload, 48, 0},
-            R{110, "日线", oper::kOpDownload, 16, 0},
-            dash,
-            R{104, "15分钟数据", oper::kOpDownload, 48, 3},
-            R{105, "30分钟数据", oper::kOpDownload, 48, 6},
-            R{106, "60分钟数据", oper::kOpDownload, 48, 12},
-            dash,
-            R{108, "周线", oper::kOpDownload, 16, 7},
-            R{109, "月线", oper::kOpDownload, 16, 30},
-            dash,
-            R{101, "历史分时(服务器使用)", oper::kOpDownload, 772, 0},
-            dash,
-            R{111, "删除1分钟数据(针对服务器)", oper::kOpDelete, 192, 0},
-            R{112, "删除5分钟数据(针对服务器)", oper::kOpDelete, 48, 0},
-            R{119, "删除日线(针对服务器)", oper::kOpDelete, 16, 0},
-            dash,
-            R{113, "删除15分钟数据(针对服务器)", oper::kOpDelete, 48, 3},
-            R{114, "删除30分钟数据(针对服务器)", oper::kOpDelete, 48, 6},
-            R{115, "删除60分钟数据(针对服务器)", oper::kOpDelete, 48, 12},
-            dash,
-            R{117, "删除周线(针对服务器)", oper::kOpDelete, 16, 7},
-            R{118, "删除月线(针对服务器)", oper::kOpDelete, 16, 30},
-            dash,
-            R{121, "修改1分钟数据到服务器", oper::kOpModify, 192, 0},
-            R{122, "修改5分钟数据到服务器", oper::kOpModify, 48, 0},
-            R{129, "修改服务器端日线数据", oper::kOpModify, 16, 0},
-            dash,
-            R{123, "修改15分钟数据到服务器", oper::kOpModify, 48, 3},
-            R{124, "修改30分钟数据到服务器", oper::kOpModify, 48, 6},
-            R{125, "修改60分钟数据到服务器", oper::kOpModify, 48, 12},
-            dash,
-            R{127, "修改服务器端周线数据", oper::kOpModify, 16, 7},
-            R{128, "修改服务器端月线数据", oper::kOpModify, 16, 30}};
+    const GroupEntries downloads = {{102, "1分钟数据"},  {103, "5分钟数据"},  {110, "日线"}, {104, "15分钟数据"},
+                                    {105, "30分钟数据"}, {106, "60分钟数据"}, {108, "周线"}, {109, "月线"}};
+    std::vector<DownloadOperationRow> rows;
+    if (!serverMode) {
+        AddOperationGroup(rows, oper::kOpDownload, downloads);
+        rows.resize(3);
+        return rows;
+    }
+    const DownloadOperationRow dash{0, kDashes, 0, 0, 0};
+    rows = {{100, "当日数据(服务器使用)", oper::kOpToday, 0, 0}, dash};
+    AddOperationGroup(rows, oper::kOpDownload, downloads);
+    rows.insert(rows.end(), {dash, {101, "历史分时(服务器使用)", oper::kOpDownload, 772, 0}, dash});
+    AddOperationGroup(rows, oper::kOpDelete,
+                      {{111, "删除1分钟数据(针对服务器)"}, {112, "删除5分钟数据(针对服务器)"}, {119, "删除日线(针对服务器)"},
+                       {113, "删除15分钟数据(针对服务器)"}, {114, "删除30分钟数据(针对服务器)"},
+                       {115, "删除60分钟数据(针对服务器)"}, {117, "删除周线(针对服务器)"}, {118, "删除月线(针对服务器)"}});
+    rows.push_back(dash);
+    AddOperationGroup(rows, oper::kOpModify,
+                      {{121, "修改1分钟数据到服务器"}, {122, "修改5分钟数据到服务器"}, {129, "修改服务器端日线数据"},
+                       {123, "修改15分钟数据到服务器"}, {124, "修改30分钟数据到服务器"}, {125, "修改60分钟数据到服务器"},
+                       {127, "修改服务器端周线数据"}, {128, "修改服务器端月线数据"}});
+    return rows;
 }
 
 DataDownloadShared& GetDataDownloadShared()
@@ -439,7 +438,7 @@ void CDataDownload::OnStart()
             continue;
         }
         const std::uint16_t market = item.Code().market;
-        if (CKtBourseInfo* bourse = FindBourse(std::int16_t(market & 0xFFF0))) m_nExpected += bourse->GetStockCount();
+        if (CKtBourseInfo* bourse = FindBourse(MarketClassOf(market))) m_nExpected += bourse->GetStockCount();
     }
     m_progressBar.setRange(0, m_command.operation == oper::kOpToday ? 100 : m_nExpected);
     m_progressBar.setPos(0);
@@ -557,15 +556,10 @@ void CDataDownload::OnPacket(const std::uint8_t* packet, int length)
         SetStatus("接收端网络断开,需要确定网络。");
         return;
     }
-    CommEventRecord record;
-    record.event = kCommEventData;
-    record.word4 = kEventSubKindWhole;
-    record.total = record.received = length;
-    record.data = packet;
-    std::vector<std::uint8_t> expanded;
-    const std::uint8_t* data = UnpackCompressedPacket(packet, &record, expanded);
-    if (!data) return;
-    HandleAnswer(data, std::min(record.total, record.received));
+    oper::Bytes expanded;
+    int unpacked = 0;
+    if (const std::uint8_t* data = oper::UnpackWholePacket(packet, length, expanded, unpacked))
+        HandleAnswer(data, unpacked);
 }
 
 void CDataDownload::HandleAnswer(const std::uint8_t* p, int length)

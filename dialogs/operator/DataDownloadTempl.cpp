@@ -46,13 +46,6 @@ plat::MsgId TemplCommDataMessage()
     return id;
 }
 
-std::string BlockText(const CommConnectInfo& block, std::size_t at, std::size_t width)
-{
-    std::string text = block.RawText(at, width);
-    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-    return text;
-}
-
 } // namespace
 
 std::string CUserCheckAddr::Path() const { return GetUserDataPath(kFolderSetting) + m_strFile; }
@@ -103,23 +96,6 @@ std::string CDataDownloadTempl::ServerKindName(std::uint16_t kind)
     case 6: return "外盘";
     default: return {};
     }
-}
-
-std::string CDataDownloadTempl::GetTitleText() const
-{
-    std::string name;
-    int port = 0;
-    auto& manager = const_cast<CCommDataManager&>(m_manager);
-    CommConnection* connection = manager.GetConnection(m_wServerKind);
-    if (!connection) connection = GetCommDataManager().GetConnection(m_wServerKind);
-    if (connection) {
-        name = connection->block.Name();
-        port = connection->block.Port();
-    }
-    char text[512];
-    std::snprintf(text, sizeof text, "%s-%i-%s:%i", ServerKindName(m_wServerKind).c_str(), m_nExtraFlags, name.c_str(),
-                  port);
-    return text;
 }
 
 void CDataDownloadTempl::QueueRequest(std::vector<std::uint8_t> data, std::int32_t flags)
@@ -181,13 +157,14 @@ void CDataDownloadTempl::ConnectToKind(std::int32_t extraFlags, const oper::Conn
 {
     CommConnection* connection = m_manager.GetConnection(m_wServerKind);
     if (!connection) return;
-    oper::ConnectBlock block;
     if (connection->block.TextEmpty(CommConnectInfo::kAddress)) {
         // A fresh connection holds no site yet: the kind's configured server is its site.
         CKtConfigBase config;
         config.LoadCurrentServer(connection->block, m_wServerKind, &CommSiteRecord(), CommIniPath());
     }
     const CommConnectInfo& site = connection->block;
+    // The site's login always; its server unless the address list or the main link names another.
+    oper::ConnectBlock block = oper::BlockOfServer(site);
     if (m_pAddressList) {
         std::string address;
         int port = 0;
@@ -200,12 +177,7 @@ void CDataDownloadTempl::ConnectToKind(std::int32_t extraFlags, const oper::Conn
     } else if (main) {
         block.SetAddress(main->Address());
         block.SetPort(main->Port());
-    } else {
-        block.SetAddress(BlockText(site, CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth));
-        block.SetPort(site.Port());
     }
-    block.SetUser(BlockText(site, CommConnectInfo::kUser, CommConnectInfo::kUserWidth));
-    block.SetPassword(BlockText(site, CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth));
     oper::FillLoginFromSite(block);
     char title[512];
     std::snprintf(title, sizeof title, "%s-%i-%s:%i", ServerKindName(m_wServerKind).c_str(), m_nExtraFlags,
@@ -280,7 +252,7 @@ void CDataDownloadTempl::onTimer(std::uint32_t timerId)
         bool haveMain = false;
         if (!m_pAddressList) {
             if (CommConnection* theirs = GetCommDataManager().GetConnection(m_wServerKind)) {
-                main.SetAddress(BlockText(theirs->block, CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth));
+                main.SetAddress(theirs->block.RawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth));
                 main.SetPort(theirs->block.Port());
                 haveMain = true;
             }
@@ -327,13 +299,13 @@ void CDataDownloadTempl::onDestroy()
 bool CDataDownloadTempl::OnServerPacket(const std::uint8_t* packet, int length)
 {
     if (!packet || length < 2) return false;
-    const std::uint16_t type = std::uint16_t(packet[0] | packet[1] << 8);
+    const std::uint16_t type = std::uint16_t(oper::Get16(packet));
     if (type == oper::kTypeEcho && length == 4) {
         --m_nOutstanding;
         if (m_nWatchdogMs > 0 && exists()) setTimer(kWatchdogTimer, std::uint32_t(m_nWatchdogMs));
         return false;
     }
-    if (type != kDownloadDoneAnswer) return false;
+    if (type != oper::kTypeMarketInit) return false;
     if (exists()) killTimer(kInitTimer);
     SetStatus("初始化板块数据.", false);
     Splash("初始化板块数据...");

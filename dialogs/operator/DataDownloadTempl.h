@@ -13,7 +13,6 @@
 #include <vector>
 
 inline constexpr std::uint32_t kDataDownloadTemplId = 30882;
-inline constexpr std::uint16_t kDownloadDoneAnswer = 0x0101;
 
 // The address list of Setting/<file>: section "TCP/IP", the current entry "默认项" (from 1),
 // "Address%i" and "Port%i" per entry.
@@ -68,8 +67,6 @@ public:
 
     // "行情", "期货", "外汇", "港股", "外盘" for the kinds 1, 2, 4, 5, 6; empty for others.
     static std::string ServerKindName(std::uint16_t kind);
-    // "%s-%i-%s:%i": the kind's name, the extra flags, the site's name and port.
-    std::string GetTitleText() const;
 
     void QueueRequest(std::vector<std::uint8_t> data, std::int32_t flags);
     void SaveRequest(const std::uint8_t* data, std::int32_t length);

@@ -64,16 +64,6 @@ std::string PasswordText(std::int32_t password)
     return text;
 }
 
-oper::ConnectBlock BlockOfServer(const CommConnectInfo& server)
-{
-    oper::ConnectBlock block;
-    block.SetPort(server.Port());
-    block.SetAddress(server.RawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth));
-    block.SetUser(server.RawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth));
-    block.SetPassword(server.RawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth));
-    return block;
-}
-
 } // namespace
 
 CDataToSrv::CDataToSrv(CDataDownload* owner) : COstBaseDialog(RelayTemplate(), nullptr), m_pOwner(owner)
@@ -180,6 +170,12 @@ bool CDataToSrv::AddTarget(const oper::ConnectBlock& block, std::int32_t passwor
         plat::messageBox(this, "使用了和源相同地址,请重新设置...");
         return false;
     }
+    return AppendTarget(block, password, option, server);
+}
+
+bool CDataToSrv::AppendTarget(const oper::ConnectBlock& block, std::int32_t password, std::int32_t option,
+                              const CommConnectInfo* server)
+{
     if (HasRowFor(block)) return false;
     auto target = std::make_unique<Target>();
     target->block = block;
@@ -245,9 +241,9 @@ int CDataToSrv::LoadTargets(const std::string& file)
         // Each server logs in with the site's user as the current one does.
         CommConnectInfo merged;
         CopySiteToConnectBlock(&merged, &server, &site);
-        const oper::ConnectBlock block = BlockOfServer(merged);
-        if (HasRowFor(block) || (m_bHasSource && block.SameServer(m_source))) break;
-        AddTarget(block, 0, 0, &server);
+        const oper::ConnectBlock block = oper::BlockOfServer(merged);
+        if (HasRowFor(block)) break;
+        AppendTarget(block, 0, 0, &server);
         CommConnectInfo next;
         if (!config.PickNextServer(server.Name(), next, kind, file)) break;
         server = next;
@@ -299,16 +295,10 @@ std::string CDataToSrv::ReportPath(std::size_t row) const
 void CDataToSrv::OnTargetPacket(std::size_t row, const std::uint8_t* packet, int length)
 {
     if (row >= m_targets.size()) return;
-    CommEventRecord record;
-    record.event = kCommEventData;
-    record.word4 = kEventSubKindWhole;
-    record.total = record.received = length;
-    record.data = packet;
-    std::vector<std::uint8_t> expanded;
-    const std::uint8_t* p = UnpackCompressedPacket(packet, &record, expanded);
-    if (!p) return;
-    const int n = std::min(record.total, record.received);
-    if (n < 2) return;
+    oper::Bytes expanded;
+    int n = 0;
+    const std::uint8_t* p = oper::UnpackWholePacket(packet, length, expanded, n);
+    if (!p || n < 2) return;
     const std::uint16_t type = std::uint16_t(oper::Get16(p));
     if (type == oper::kTypeProcessReport) {
         std::vector<oper::ReportLine> lines;

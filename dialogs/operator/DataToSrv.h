@@ -93,6 +93,10 @@ private:
     void SetCell(std::size_t row, Column column, const std::string& text);
     int SelectedRow() const;
     bool HasRowFor(const oper::ConnectBlock& block) const;
+    // Appends a row unless one has the block's server (no source check: a loaded list keeps its
+    // servers as written).
+    bool AppendTarget(const oper::ConnectBlock& block, std::int32_t password, std::int32_t option,
+                      const CommConnectInfo* server);
     bool IsTargetConnected(std::size_t row);
     void OpenConnections(Target& target);
     std::size_t RowOfEvent(const CommEventRecord& event) const;

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -77,14 +76,12 @@ bool PeriodOfKind(int kind, std::int32_t& period, std::int16_t& multiple)
     }
 }
 
+// The period of a kind kept in a store file of its own (its base period, no multiple); else 0.
 std::int32_t StoredPeriod(int kind)
 {
-    switch (kind) {
-    case 1: return oper::kPeriodMinute;
-    case 2: return oper::kPeriodFiveMinutes;
-    case 6: return oper::kPeriodDay;
-    default: return 0;
-    }
+    std::int32_t period = 0;
+    std::int16_t multiple = 0;
+    return PeriodOfKind(kind, period, multiple) && multiple == 0 ? period : 0;
 }
 
 const char* PeriodFolder(int kind)
@@ -254,8 +251,7 @@ bool CDayDataUpdate::DeleteAll()
         return false;
     }
     const std::string path = StoreFilePath();
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove(path, ec);
+    if (!path.empty()) plat::removeFile(path);
     ApplyBars({});
     m_pFigure->AskData();
     return true;
@@ -345,11 +341,11 @@ void CDayDataUpdate::ChooseFile(bool save)
         return;
     }
     const std::string store = StoreFilePath();
-    const std::filesystem::path file(store);
-    const std::string folder = file.parent_path().string() + "/" + PeriodFolder(m_pFigure->GetPeriodKind());
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    plat::FileDialog dialog(!save, {}, file.filename().string(),
+    // An instrument that names no store file has no folder to start in (not the root's).
+    if (store.empty()) return;
+    const std::string folder = plat::folderOf(store) + PeriodFolder(m_pFigure->GetPeriodKind());
+    plat::makeDirs(folder);
+    plat::FileDialog dialog(!save, {}, plat::fileName(store),
                             save ? plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT : plat::OFN_HIDEREADONLY,
                             kFileFilter, this);
     dialog.setInitialDir(folder);

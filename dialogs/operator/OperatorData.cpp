@@ -1,17 +1,19 @@
 #include "dialogs/operator/OperatorData.h"
 
+#include "common/comm/CommLibraryAbi.h"
 #include "common/comm/RequestHeader.h"
 #include "common/instruments/MarketName.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/KtConfigBase.h"
 #include "data/comm/CommDataManager.h"
+#include "frame/session/DataAnswer.h"
+#include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace oper {
 
@@ -69,17 +71,15 @@ std::uint32_t Swap32(std::uint32_t v)
     return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
 }
 
-std::int32_t FileSize(const std::string& path)
-{
-    std::error_code ec;
-    const auto n = std::filesystem::file_size(path, ec);
-    return ec ? -1 : std::int32_t(std::min<std::uintmax_t>(n, INT32_MAX));
-}
-
 bool NonEmptyMultiple(const std::string& path, std::size_t unit)
 {
-    const std::int32_t n = FileSize(path);
-    return n > 0 && std::size_t(n) % unit == 0;
+    const std::int64_t n = plat::fileSize(path);
+    return n > 0 && std::uint64_t(n) % unit == 0;
+}
+
+void Store32(std::uint8_t* p, std::int32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(std::uint32_t(v) >> (8 * i));
 }
 
 }  // namespace opdetail
@@ -97,10 +97,7 @@ void Put16(Bytes& b, std::size_t at, std::int32_t v)
     b[at] = std::uint8_t(v);
     b[at + 1] = std::uint8_t(v >> 8);
 }
-void Put32(Bytes& b, std::size_t at, std::int32_t v)
-{
-    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(std::uint32_t(v) >> (8 * i));
-}
+void Put32(Bytes& b, std::size_t at, std::int32_t v) { Store32(b.data() + at, v); }
 
 std::string ConnectBlock::Address() const { return FieldText(bytes.data() + kAddress, kAddressWidth); }
 std::int32_t ConnectBlock::Port() const { return Get32(bytes.data() + kPort); }
@@ -111,14 +108,8 @@ void ConnectBlock::SetPassword(const std::string& password)
 {
     PutText(bytes.data() + kPassword, kTextWidth, password);
 }
-void ConnectBlock::SetPort(std::int32_t port)
-{
-    for (int i = 0; i < 4; ++i) bytes[kPort + std::size_t(i)] = std::uint8_t(std::uint32_t(port) >> (8 * i));
-}
-void ConnectBlock::SetOption(std::int32_t option)
-{
-    for (int i = 0; i < 4; ++i) bytes[kOption + std::size_t(i)] = std::uint8_t(std::uint32_t(option) >> (8 * i));
-}
+void ConnectBlock::SetPort(std::int32_t port) { Store32(bytes.data() + kPort, port); }
+void ConnectBlock::SetOption(std::int32_t option) { Store32(bytes.data() + kOption, option); }
 
 bool LoadConfiguredSite(ConnectBlock& block, int kind)
 {
@@ -127,15 +118,22 @@ bool LoadConfiguredSite(ConnectBlock& block, int kind)
     CommSiteInfo site;
     CKtConfigBase config;
     if (!config.LoadCurrentServer(server, kind, &site, CommIniPath())) return false;
-    block.SetPort(server.Port());
-    block.SetAddress(server.RawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth));
-    block.SetUser(server.RawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth));
-    block.SetPassword(server.RawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth));
+    block = BlockOfServer(server);
     if (block.bytes[ConnectBlock::kUser] == 0) {
         block.SetUser(site.RawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth));
         block.SetPassword(site.RawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth));
     }
     return true;
+}
+
+ConnectBlock BlockOfServer(const CommConnectInfo& server)
+{
+    ConnectBlock block;
+    block.SetPort(server.Port());
+    block.SetAddress(server.RawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth));
+    block.SetUser(server.RawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth));
+    block.SetPassword(server.RawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth));
+    return block;
 }
 
 void FillLoginFromSite(ConnectBlock& block)
@@ -152,6 +150,19 @@ void DisconnectAll(CCommDataManager& manager)
 {
     for (const auto& owner : manager.owners)
         if (owner->connection && owner->connection->handle != 0) owner->connection->Disconnect();
+}
+
+const std::uint8_t* UnpackWholePacket(const std::uint8_t* packet, int received, Bytes& expanded, int& length)
+{
+    length = 0;
+    CommEventRecord record;
+    record.event = kCommEventData;
+    record.word4 = kEventSubKindWhole;
+    record.total = record.received = received;
+    record.data = packet;
+    const std::uint8_t* data = UnpackCompressedPacket(packet, &record, expanded);
+    if (data) length = std::min(record.total, record.received);
+    return data;
 }
 
 ItemRecord ItemRecord::Market(std::uint16_t market)
@@ -263,7 +274,7 @@ bool ParseMarketList(const std::uint8_t* p, int length, std::vector<MarketEntry>
     if (count < 0 || std::size_t(count) > (std::size_t(length) - 26) / kEntrySize) return false;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::uint8_t* e = p + 26 + kEntrySize * std::size_t(i);
-        out.push_back({std::uint16_t(Get16(e)), plat::fromGbk(FieldText(e + 2, kEntryNameWidth))});
+        out.push_back({std::uint16_t(Get16(e)), plat::readGbkField(e + 2, kEntryNameWidth)});
     }
     return true;
 }
@@ -286,7 +297,7 @@ bool ParseRawFile(const std::uint8_t* p, int length, RawFileAnswer& out)
     if (AnswerSubType(p, length) != kSubRawFile || length < int(kRawDataAt)) return false;
     out.length = std::uint32_t(Get32(p + 22));
     if (out.length > std::size_t(length) - kRawDataAt) return false;
-    out.name = plat::fromGbk(FieldText(p + kRawNameAt, kRawNameWidth));
+    out.name = plat::readGbkField(p + kRawNameAt, kRawNameWidth);
     out.data = p + kRawDataAt;
     return true;
 }
@@ -303,7 +314,7 @@ bool ParseTextMessage(const std::uint8_t* p, int length, std::string& out)
     if (!p || length < 20 || std::uint16_t(Get16(p)) != kTypeText) return false;
     const std::int32_t n = Get32(p + 16);
     if (n < 0 || n > length - 20) return false;
-    out = std::string(plat::trimWhite(plat::fromGbk(FieldText(p + 20, std::size_t(n)))));
+    out = std::string(plat::trimWhite(plat::readGbkField(p + 20, std::size_t(n))));
     return true;
 }
 
@@ -318,7 +329,7 @@ bool ParseProcessReport(const std::uint8_t* p, int length, std::vector<ReportLin
     if (std::size_t(count) > (std::size_t(length) - kReportRecordsAt) / record) return false;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::uint8_t* r = p + kReportRecordsAt + record * std::size_t(i);
-        out.push_back({Get32(r), std::string(plat::trimWhite(plat::fromGbk(FieldText(r + 4, std::size_t(textLength)))))});
+        out.push_back({Get32(r), std::string(plat::trimWhite(plat::readGbkField(r + 4, std::size_t(textLength))))});
     }
     return true;
 }
@@ -366,8 +377,7 @@ Bytes SwapBarWords(const std::uint8_t* data, std::size_t length)
     for (std::size_t r = 0; r + kBarSize <= length; r += kBarSize)
         for (std::size_t w = 0; w < kSwappedWords; ++w) {
             std::uint8_t* p = out.data() + r + 4 * w;
-            const std::uint32_t v = Swap32(std::uint32_t(Get32(p)));
-            for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
+            Store32(p, std::int32_t(Swap32(std::uint32_t(Get32(p)))));
         }
     return out;
 }
@@ -404,16 +414,16 @@ bool TodayFilesComplete(const std::string& folder, std::uint16_t market, bool ti
 {
     auto path = [&](const char* kind) { return TodayFileName(folder, market, kind); };
     for (const char* kind : {"real", "bourseinfo", "trend", "stockinfo", "initinfo", "other"})
-        if (FileSize(path(kind)) < 0) return false;
-    if (ticks && FileSize(path("tick")) < 0) return false;
-    return FileSize(path("trend")) > 0 && NonEmptyMultiple(path("real"), kRealRecord) &&
+        if (plat::fileSize(path(kind)) < 0) return false;
+    if (ticks && plat::fileSize(path("tick")) < 0) return false;
+    return plat::fileSize(path("trend")) > 0 && NonEmptyMultiple(path("real"), kRealRecord) &&
            NonEmptyMultiple(path("stockinfo"), kStockInfoRecord) &&
            NonEmptyMultiple(path("initinfo"), kInitInfoRecord) && NonEmptyMultiple(path("other"), kOtherRecord);
 }
 
 bool WriteEmptyTickFile(const std::string& folder, std::uint16_t market)
 {
-    const std::int32_t real = FileSize(TodayFileName(folder, market, "real"));
+    const std::int64_t real = plat::fileSize(TodayFileName(folder, market, "real"));
     if (real < 0) return false;
     const std::size_t records = std::size_t(real) / kRealRecord;
     std::string data(records * kTickRecord, '\0');
@@ -429,18 +439,14 @@ int CopyTodayFiles(const std::string& from, const std::string& to, std::uint16_t
     std::vector<std::string> copied;
     for (const char* kind : kOrder) {
         const std::string source = TodayFileName(from, market, kind);
-        const std::string name = std::filesystem::path(source).filename().string();
-        if (plat::copyFile(source, to + name))
+        if (plat::copyFile(source, to + plat::fileName(source)))
             copied.push_back(source);
-        else if (kept && FileSize(source) >= 0)
+        else if (kept && plat::fileSize(source) >= 0)
             kept->push_back(source);
     }
     // Only files whose copy is in place leave the folder: a failed one stays to be copied by hand.
     if (copied.size() > 5)
-        for (const std::string& path : copied) {
-            std::error_code ec;
-            std::filesystem::remove(path, ec);
-        }
+        for (const std::string& path : copied) plat::removeFile(path);
     return int(copied.size());
 }
 

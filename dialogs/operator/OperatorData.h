@@ -11,6 +11,7 @@
 #include <vector>
 
 class CCommDataManager;
+struct CommConnectInfo;
 
 namespace oper {
 
@@ -71,11 +72,17 @@ struct ConnectBlock {
 // Setting/Communication.ini into the block's port, address, user name and password; false (the
 // block untouched) when the kind has none.
 bool LoadConfiguredSite(ConnectBlock& block, int kind);
+// A block with a server entry's port, address, user name and password.
+ConnectBlock BlockOfServer(const CommConnectInfo& server);
 
 // Disconnects every connection of a manager and keeps them for the next connect.
 void DisconnectAll(CCommDataManager& manager);
 // The site's user name and password for a block whose server entry names none.
 void FillLoginFromSite(ConnectBlock& block);
+
+// A whole packet as it came from a connection, unpacked: its bytes (in expanded when it was
+// compressed) and their number in length; null when it cannot be unpacked.
+const std::uint8_t* UnpackWholePacket(const std::uint8_t* packet, int received, Bytes& expanded, int& length);
 
 // Little-endian fields.
 std::int16_t Get16(const std::uint8_t* p);

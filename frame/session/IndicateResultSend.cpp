@@ -16,13 +16,7 @@ void IndicateResultSend::SetStock(const StockUserInfo& info)
     std::memcpy(stock.data(), out.data().data(), std::min(out.size(), kStockBytes));
 }
 
-CodeInfo IndicateResultSend::GetCode() const
-{
-    CodeInfo code;
-    code.market = std::uint16_t(stock[kCodeAt] | stock[kCodeAt + 1] << 8);
-    std::memcpy(code.code, stock.data() + kCodeAt + 2, CodeInfo::kCodeLength);
-    return code;
-}
+CodeInfo IndicateResultSend::GetCode() const { return CodeInfo::fromBytes(stock.data() + kCodeAt); }
 
 std::string IndicateResultSend::GetName() const
 {

@@ -77,15 +77,16 @@ OpBytes OpText(const OpBytes& request, const std::string& gbk)
     return out;
 }
 
-// Three seeded bars of an instrument: day dates from 20240102 or minute numbers of that day.
-OpBytes OpSeededBars(const std::uint8_t* code, std::int32_t period, std::uint32_t seed, std::uint32_t firstDate)
+// Three seeded bars of an instrument on consecutive dates (day numbers or minute numbers) from
+// firstDate.
+OpBytes OpSeededBars(const std::uint8_t* code, std::uint32_t seed, std::uint32_t firstDate)
 {
     OpBytes bars(kOpBarSize * 3, 0);
     std::uint32_t h = seed * 2654435761u;
     for (int i = 0; i < 6; ++i) h = h * 31 + code[2 + i];
     for (int i = 0; i < 3; ++i) {
         const std::size_t at = kOpBarSize * std::size_t(i);
-        const std::uint32_t date = period == 16 ? firstDate + std::uint32_t(i) : firstDate + std::uint32_t(i);
+        const std::uint32_t date = firstDate + std::uint32_t(i);
         h = h * 1103515245u + 12345u;
         const std::uint32_t close = 10000 + (h >> 16) % 5000;
         OpPut32(bars, at, date);
@@ -199,7 +200,7 @@ std::vector<OpBytes> OpDownloadAnswers(const OpBytes& request, std::uint32_t see
             // A dated range comes as bars to merge; the whole history as a file to write.
             const bool ranged = start != 0xFFFFFFFFu;
             const std::uint32_t first = period == 16 ? (ranged ? start : 20240102u) : (ranged ? start : 1401020930u);
-            const OpBytes bars = OpSeededBars(code.data(), period, seed, first);
+            const OpBytes bars = OpSeededBars(code.data(), seed, first);
             OpBytes out = OpAnswer(request, ranged ? 8 : 1, 26 + bars.size());
             std::memcpy(out.data() + 8, code.data(), 8);
             OpPut16(out, 18, std::uint16_t(period));

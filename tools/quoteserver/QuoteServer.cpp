@@ -388,6 +388,13 @@ void Server::Run()
     }
 }
 
+void Server::RememberWatchCodes(Client& client, const std::string& marker, const Bytes& request)
+{
+    client.watchCodes = WatchCodes(request);
+    client.watchMarker = marker;
+    client.lastWatchPush = std::chrono::steady_clock::now();
+}
+
 void Server::RememberAskedCodes(Client& client, const std::string& marker, const Bytes& request)
 {
     std::vector<Bytes> codes = AskedCodes(request);
@@ -1415,11 +1422,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     if (Bytes ticker = type == 0x0A03 ? TickerQuoteAnswer(payload, m_options.seed) : TickerNewsFileAnswer(payload);
         !ticker.empty()) {
         SendFramed(client, marker, std::move(ticker));
-        if (type == 0x0A03) {
-            client.watchCodes = WatchCodes(payload);
-            client.watchMarker = marker;
-            client.lastWatchPush = std::chrono::steady_clock::now();
-        }
+        if (type == 0x0A03)
+            RememberWatchCodes(client, marker, payload);
         return;
     }
     // The published items: submissions, voids and their lists, bodies and attachments.
@@ -1557,9 +1561,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             // The watched codes (0x0A03): answered, then pushed each second.
             if (part.size() >= 20 && U16(part.data()) == 0x0A03) {
                 answers.push_back(TickerQuoteAnswer(part, m_options.seed));
-                client.watchCodes = WatchCodes(part);
-                client.watchMarker = marker;
-                client.lastWatchPush = std::chrono::steady_clock::now();
+                RememberWatchCodes(client, marker, part);
                 continue;
             }
             RememberAskedCodes(client, marker, part);

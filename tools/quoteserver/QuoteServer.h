@@ -297,6 +297,8 @@ private:
                       std::vector<std::vector<std::uint8_t>> answers);
     // The last quote list's codes of a client are pushed to it each second (0x0A01).
     void RememberAskedCodes(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request);
+    // The codes of a watch registration (0x0A03) are pushed to it each second.
+    void RememberWatchCodes(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request);
     void PushAskedCodes();
     // The right-hand pane's event list, broker queues, static figures and depth books
     // (RightPaneAnswers.cpp, BookAnswers.cpp); broker and depth codes are pushed each second.

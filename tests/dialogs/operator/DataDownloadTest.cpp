@@ -219,9 +219,15 @@ TEST_F(DownloadTest, ARelayWithoutAConnectedTargetStopsTheDownload)
     const Bytes packet = BarsOf({1}, 1);
     EXPECT_EQ(relay->RelayPacket(packet.data(), int(packet.size()), 1), 0);
     EXPECT_EQ(relay->TargetAt(0).cells[CDataToSrv::kColInfo], "没有连接！");
+    // As while a download runs: the button offers the stop and the controls are off.
+    w.setDlgItemText(CDataDownload::kStartId, "&S终止");
+    w.childById(CDataDownload::kComboId)->enable(false);
     w.OnPacket(packet.data(), int(packet.size()));
     EXPECT_EQ(w.GetStatusText(), "接收端网络断开,需要确定网络。");
     EXPECT_FALSE(w.IsRunning());
+    EXPECT_EQ(w.getDlgItemText(CDataDownload::kStartId), "&B开始");
+    EXPECT_EQ(w.GetProgressText(), "");
+    EXPECT_TRUE(w.childById(CDataDownload::kComboId)->isEnabled()) << "the controls are enabled again";
     // The relay goes with its download window.
     window.reset();
 }
@@ -238,6 +244,35 @@ TEST_F(DownloadTest, TheOperationsFollowTheModeAndTodaysFilesInstallWhenComplete
     int modify = 0;
     for (const auto& r : all) modify += r.operation == oper::kOpModify ? 1 : 0;
     EXPECT_EQ(modify, 8);
+    std::vector<int> items;
+    for (const auto& r : all) items.push_back(r.item);
+    EXPECT_EQ(items, (std::vector<int>{100, 0, 102, 103, 110, 0, 104, 105, 106, 0, 108, 109, 0, 101, 0, 111, 112, 119,
+                                       0, 113, 114, 115, 0, 117, 118, 0, 121, 122, 129, 0, 123, 124, 125, 0, 127, 128}));
+    EXPECT_EQ((std::vector<int>{plain[0].item, plain[1].item, plain[2].item}), (std::vector<int>{102, 103, 110}));
+    // Operation, period and multiple of each kind of row.
+    struct Row {
+        int item;
+        std::int16_t operation;
+        std::int32_t period;
+        std::int16_t multiple;
+    } const expected[] = {
+        {100, 4, 0, 0},    {102, 1, 192, 0},  {103, 1, 48, 0},   {110, 1, 16, 0},  {104, 1, 48, 3},  {105, 1, 48, 6},
+        {106, 1, 48, 12},  {108, 1, 16, 7},   {109, 1, 16, 30},  {101, 1, 772, 0}, {111, 16, 192, 0}, {112, 16, 48, 0},
+        {119, 16, 16, 0},  {113, 16, 48, 3},  {114, 16, 48, 6},  {115, 16, 48, 12}, {117, 16, 16, 7}, {118, 16, 16, 30},
+        {121, 2, 192, 0},  {122, 2, 48, 0},   {129, 2, 16, 0},   {123, 2, 48, 3},  {124, 2, 48, 6},  {125, 2, 48, 12},
+        {127, 2, 16, 7},   {128, 2, 16, 30}};
+    std::size_t checked = 0;
+    for (const Row& e : expected)
+        for (const auto& r : all)
+            if (r.item == e.item) {
+                ++checked;
+                EXPECT_EQ(r.operation, e.operation) << e.item;
+                EXPECT_EQ(r.period, e.period) << e.item;
+                EXPECT_EQ(r.multiple, e.multiple) << e.item;
+            }
+    EXPECT_EQ(checked, std::size(expected));
+    for (const auto& r : all)
+        if (r.item == 0) EXPECT_STREQ(r.text, "------------------------------------------------------");
 
     CDataDownload& w = Open();
     GetDataDownloadShared().todayPath = (dir / "today").string() + "/";

@@ -11,17 +11,26 @@
 
 namespace datatosrvtest {
 
-class RelayTest : public operatortest::OperatorTest {};
+class RelayTest : public operatortest::OperatorTest {
+protected:
+    // Three servers of the main kind on ports 7001-7003, the second one current.
+    std::string WriteThreeServers()
+    {
+        const std::string ini = (dir / "Setting" / "targets.ini").string();
+        for (int i = 1; i <= 3; ++i)
+            operatortest::WriteServerRecord("行情主站" + std::to_string(i), std::uint16_t(7000 + i), ini);
+        CKtConfigBase config;
+        CommSiteInfo site;
+        site.SetU8(CommSiteInfo::kKindSwitches, 1);
+        EXPECT_TRUE(config.WriteSiteInfo(site, ini));
+        EXPECT_TRUE(config.SetCurrentServer("行情主站2", 1, ini));
+        return ini;
+    }
+};
 
 TEST_F(RelayTest, AFileOfThreeServersGivesThreeRowsAndStopsWhereTheListWraps)
 {
-    const std::string ini = (dir / "Setting" / "targets.ini").string();
-    for (int i = 1; i <= 3; ++i) operatortest::WriteServerRecord("行情主站" + std::to_string(i), std::uint16_t(7000 + i), ini);
-    CKtConfigBase config;
-    CommSiteInfo site;
-    site.SetU8(CommSiteInfo::kKindSwitches, 1);
-    ASSERT_TRUE(config.WriteSiteInfo(site, ini));
-    ASSERT_TRUE(config.SetCurrentServer("行情主站2", 1, ini));
+    const std::string ini = WriteThreeServers();
 
     CDataToSrv relay(nullptr);
     ASSERT_TRUE(relay.exists());
@@ -37,6 +46,31 @@ TEST_F(RelayTest, AFileOfThreeServersGivesThreeRowsAndStopsWhereTheListWraps)
     // Loading again replaces the rows; a missing file gives none.
     EXPECT_EQ(relay.LoadTargets(ini), 3);
     EXPECT_EQ(relay.LoadTargets((dir / "Setting" / "none.ini").string()), 0);
+    EXPECT_EQ(relay.TargetCount(), 0u);
+}
+
+TEST_F(RelayTest, ALoadedListKeepsTheSourcesServerAmongItsRows)
+{
+    // The relay of a download window has that window's server as its source, which is usually
+    // the current server of the file: the list is still walked whole and without a message.
+    const std::string ini = WriteThreeServers();
+
+    CDataToSrv relay(nullptr);
+    oper::ConnectBlock source;
+    source.SetAddress("127.0.0.1");
+    source.SetPort(7002);
+    relay.SetSource(source);
+    const std::size_t boxes = script.boxes.size();
+    EXPECT_EQ(relay.LoadTargets(ini), 3);
+    ASSERT_EQ(relay.TargetCount(), 3u);
+    EXPECT_EQ(relay.TargetAt(0).block.Port(), 7002);
+    EXPECT_EQ(relay.TargetAt(1).block.Port(), 7003);
+    EXPECT_EQ(relay.TargetAt(2).block.Port(), 7001);
+    EXPECT_EQ(script.boxes.size(), boxes) << "no message while loading";
+    // Adding the source's server by hand is still refused.
+    relay.RemoveAll();
+    EXPECT_FALSE(relay.AddTarget(source, 1, 0));
+    EXPECT_EQ(script.boxes.back(), "使用了和源相同地址,请重新设置...");
     EXPECT_EQ(relay.TargetCount(), 0u);
 }
 
@@ -70,6 +104,10 @@ TEST_F(RelayTest, ThePasswordTextCarriesTheOptionAfterASemicolon)
     EXPECT_EQ(relay.TargetAt(0).savedOption, 5);
     EXPECT_TRUE(relay.ChangePassword(0, "99"));
     EXPECT_EQ(relay.TargetAt(0).cells[CDataToSrv::kColPassword], "99");
+    EXPECT_EQ(relay.TargetAt(0).password, 99);
+    EXPECT_EQ(relay.TargetAt(0).savedOption, 5) << "a new password keeps the option";
+    EXPECT_FALSE(relay.ChangePassword(0, "x"));
+    EXPECT_EQ(relay.TargetAt(0).password, 99) << "no number keeps the password";
     EXPECT_EQ(relay.ReportPath(0), GetUserDataPath(kFolderSetting) + "0.127.0.0.1.srvProcessinfo");
     // An address that would leave Setting/ makes no report file.
     oper::ConnectBlock odd;

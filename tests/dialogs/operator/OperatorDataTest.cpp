@@ -301,6 +301,7 @@ TEST_F(TodayFilesTest, CopiedFilesLeaveTheFolderAndAFailedCopyStays)
     EXPECT_TRUE(plat::fileExists(oper::TodayFileName(from, 0x1100, "trend")));
     EXPECT_FALSE(plat::fileExists(oper::TodayFileName(from, 0x1100, "real")));
     ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], oper::TodayFileName(from, 0x1100, "trend"));
     // Five copies are not enough: everything stays.
     plat::setCopyFileHookForTests(nullptr);
     Write("trend", 5);
@@ -308,6 +309,11 @@ TEST_F(TodayFilesTest, CopiedFilesLeaveTheFolderAndAFailedCopyStays)
     std::filesystem::remove(oper::TodayFileName(from, 0x1100, "trend"));
     EXPECT_EQ(oper::CopyTodayFiles(from, to, 0x1100, nullptr), 2);
     EXPECT_TRUE(plat::fileExists(oper::TodayFileName(from, 0x1100, "real")));
+    // Exactly five copies are still not enough.
+    for (const char* kind : {"cdp", "broker", "other"}) Write(kind, 24);
+    EXPECT_EQ(oper::CopyTodayFiles(from, to, 0x1100, nullptr), 5);
+    for (const char* kind : {"real", "stockinfo", "cdp", "broker", "other"})
+        EXPECT_TRUE(plat::fileExists(oper::TodayFileName(from, 0x1100, kind))) << kind;
 }
 
 }  // namespace operatordatatest

@@ -65,6 +65,7 @@ TEST_F(ShellsTest, TheServerPanelIsMadeOnceAndShowsNoWindow)
     CSrvManager* first = GetServerManager();
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->exists() && first->isVisible());
+    EXPECT_FALSE(first->exists()) << "the panel makes no window at all";
     OpenDialog("CSrvManager", frame, false);
     EXPECT_EQ(GetServerManager(), first);
     EXPECT_EQ(CreateServerManager(), first);
