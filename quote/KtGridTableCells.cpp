@@ -110,17 +110,17 @@ int CKtGridTable::SetCellText(int row, int col, std::int32_t value, std::int32_t
     if (text == old) return 1;
     std::optional<PushHighlight> copy;
     if (record) {
-        copy = OwnTextColour(record);
-        if (qzTableColume* column = GetColumn(col)) {
-            const std::uint16_t id = column->columnId;
-            if (id == quotecol::kChange || id == quotecol::kChangePercent || id == quotecol::kPrice) {
-                const double before = id == quotecol::kPrice ? PriceTextValue(old) : plat::atofC(old.c_str());
-                const double after = id == quotecol::kPrice ? PriceTextValue(text) : plat::atofC(text.c_str());
-                const bool rise = before < after;
-                copy = *record;
-                if (copy->flash) *copy->flash = NamedColourValue(rise ? kFlashRise : kFlashFall);
-                if (copy->marker) *copy->marker = NamedColourValue(rise ? kRiseColour : kFallColour);
-            }
+        const qzTableColume* column = GetColumn(col);
+        const std::uint16_t id = column ? column->columnId : 0;
+        if (id == quotecol::kChange || id == quotecol::kChangePercent || id == quotecol::kPrice) {
+            const double before = id == quotecol::kPrice ? PriceTextValue(old) : plat::atofC(old.c_str());
+            const double after = id == quotecol::kPrice ? PriceTextValue(text) : plat::atofC(text.c_str());
+            const bool rise = before < after;
+            copy = *record;
+            if (copy->flash) *copy->flash = NamedColourValue(rise ? kFlashRise : kFlashFall);
+            if (copy->marker) *copy->marker = NamedColourValue(rise ? kRiseColour : kFallColour);
+        } else {
+            copy = OwnTextColour(record);
         }
     }
     if (!CKtGridCtrl::SetItemText(row, col, text, flags, copy ? &*copy : nullptr)) return -1;

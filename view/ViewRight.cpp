@@ -244,7 +244,7 @@ void CViewRight::ShowPanel(int id)
     }
     if (CCutRMainManager* manager = GetPanelManager()) {
         manager->ShowPanel(id);
-        if (id == int(CWndAlarmList::kShortEventKind)) GiveEventListItsOwner(manager);
+        if (id == CRightDispBase::kEventListTab) GiveEventListItsOwner(manager);
     }
     invalidate();
 }

@@ -424,6 +424,11 @@ CKtGridCtrl::TimerHandles::~TimerHandles()
     for (std::uint32_t id : ids) selfTimerIds().release(id);
 }
 
+CKtGridCtrl::PushFlash CKtGridCtrl::FlashOf(const PushHighlight& hint)
+{
+    return PushFlash{*hint.flash, hint.marker ? *hint.marker : kGridAutoColor};
+}
+
 bool CKtGridCtrl::SetItemText(int row, int col, const std::string& text, std::uint32_t flags, const PushHighlight* hint)
 {
     if (!hint || !(flags & kGridRedrawNow)) return SetItemText(row, col, text, flags);
@@ -431,7 +436,7 @@ bool CKtGridCtrl::SetItemText(int row, int col, const std::string& text, std::ui
     // Marked, not painted: the paint that follows draws every marked cell at once.
     const std::uint64_t key = PushedCellKey(row, col);
     if (hint->flash)
-        m_pushFlashes[key] = PushFlash{*hint->flash, hint->marker ? *hint->marker : kGridAutoColor};
+        m_pushFlashes[key] = FlashOf(*hint);
     else
         m_pushFlashes.erase(key);
     InvalidateCell(CCellID(row, col));
@@ -442,8 +447,7 @@ bool CKtGridCtrl::SetItemText(int row, int col, const std::string& text, std::ui
 
 std::optional<CKtGridCtrl::PushFlash> CKtGridCtrl::GetPushFlash(int row, int col) const
 {
-    if (m_pPushHint && m_pPushHint->flash)
-        return PushFlash{*m_pPushHint->flash, m_pPushHint->marker ? *m_pPushHint->marker : kGridAutoColor};
+    if (m_pPushHint && m_pPushHint->flash) return FlashOf(*m_pPushHint);
     const auto pushed = m_pushFlashes.find(PushedCellKey(row, col));
     if (pushed == m_pushFlashes.end()) return std::nullopt;
     return pushed->second;

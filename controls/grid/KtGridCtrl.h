@@ -648,6 +648,8 @@ public:
     const PushHighlight* m_pPushHint = nullptr;
 
 private:
+    // The colours a record with a flash colour gives a pushed cell.
+    static PushFlash FlashOf(const PushHighlight& hint);
     // The flash colours of the cells pushes changed, by row and column.
     static std::uint64_t PushedCellKey(int row, int col)
     {

@@ -143,9 +143,12 @@ bool ColumnColourWins(qzTableColume* column)
     return entry && entry->colorId != -1;
 }
 
-// A body text's colour: the cell's own, else its column's when that wins, else the sign colour.
-plat::Color BodyTextColour(const GridItemInfo& item, qzTableColume* column, const std::string& plain)
+// A body text's colour: a flash's change colour, else the cell's own, else its column's when that
+// wins, else the sign colour.
+plat::Color BodyTextColour(const GridItemInfo& item, qzTableColume* column, const std::string& plain,
+                           const std::optional<CKtGridCtrl::PushFlash>& flash)
 {
+    if (flash && flash->text != kGridAutoColor) return flash->text;
     if (item.GetTextColor() != kGridAutoColor) return item.GetTextColor();
     if (ColumnColourWins(column)) return column->GetTextColor();
     return BodySignColour(plain.empty() ? ' ' : plain[0]);
@@ -633,10 +636,9 @@ bool CKtGridCtrl::DrawCellText(GridDrawRequest& req, GridItemInfo& item)
     std::string plain = StripMarkup(markup);
     if (plain.empty()) plain = " ";
     const bool down = plain[0] == '-';
-    plat::Color text = BodyTextColour(item, req.column, plain);
     // A pushed change flashes: its cell laid on the flash colour, its text in the change's.
     const std::optional<PushFlash> flash = printing ? std::nullopt : GetPushFlash(req.row, req.col);
-    if (flash && flash->text != kGridAutoColor) text = flash->text;
+    plat::Color text = BodyTextColour(item, req.column, plain, flash);
     if (printing && text == kWhite) text = kPrintText;
 
     const int oldMode = dc.setBkMode(plat::TRANSPARENT);
@@ -746,10 +748,9 @@ bool CKtGridCtrl::DrawCellValue(GridDrawRequest& req, GridItemInfo& item)
     std::string plain = StripMarkup(item.text);
     if (plain.empty()) plain = " ";
     const double v = plat::strtodC(plain.c_str(), nullptr);
-    plat::Color sign = BodyTextColour(item, req.column, plain);
     // A pushed change flashes, as in a text cell.
     const std::optional<PushFlash> flash = printing ? std::nullopt : GetPushFlash(req.row, req.col);
-    if (flash && flash->text != kGridAutoColor) sign = flash->text;
+    plat::Color sign = BodyTextColour(item, req.column, plain, flash);
     if (printing) sign = kPrintText;
 
     const int oldMode = dc.setBkMode(plat::TRANSPARENT);
@@ -957,10 +958,6 @@ plat::Color CKtGridCtrl::GetDrawnTextColour(int row, int col)
 {
     DrawnCell described(row, col);
     if (!GetItemInfo(&described.item)) return kGridAutoColor;
-    std::string plain = StripMarkup(described.item.text);
-    if (plain.empty()) plain = " ";
-    plat::Color colour = BodyTextColour(described.item, GetColumnRecord(col), plain);
-    if (const std::optional<PushFlash> flash = GetPushFlash(row, col); flash && flash->text != kGridAutoColor)
-        colour = flash->text;
-    return colour;
+    return BodyTextColour(described.item, GetColumnRecord(col), StripMarkup(described.item.text),
+                          GetPushFlash(row, col));
 }

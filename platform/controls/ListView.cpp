@@ -1296,6 +1296,9 @@ void ListView::setHeaderHeight(int height) {
     tree_->header()->setMinimumHeight(0);
     tree_->header()->setMaximumHeight(QWIDGETSIZE_MAX);
   }
+  // The view places its header and rows again now: freed limits alone leave the header as high
+  // as it was.
+  tree_->doItemsLayout();
 }
 
 }  // namespace plat

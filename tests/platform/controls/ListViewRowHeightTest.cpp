@@ -30,6 +30,9 @@ TEST(ListViewRowHeight, RowsAndHeaderTakeTheSetHeights) {
   ASSERT_TRUE(list.getItemRect(0, &byFont));
   EXPECT_NE(byFont.height(), 24);
   EXPECT_EQ(list.rowHeight(), 0);
+  list.setHeaderHeight(0);
+  EXPECT_NE(list.headerClientRect().height(), 30) << "the header goes back to its font's height";
+  EXPECT_GT(list.headerClientRect().height(), 0);
 }
 
 }  // namespace ListViewRowHeightTest_local

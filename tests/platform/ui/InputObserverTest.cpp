@@ -134,6 +134,47 @@ TEST(DragMove, ACaptionPressPostedToAPopupDragsItWithThePointer) {
   EXPECT_NE(Window::capture(), w.id());
 }
 
+// A press on a sizing corner or edge, posted as a frame body posts it: the window follows the
+// pointer by that corner or edge, its opposite edges stay and its track sizes hold.
+TEST(DragResize, ASizingPressResizesByThatEdgeWithinTheTrackSizes) {
+  const struct {
+    int hit;
+    Point press, to;  // client points
+    Rect want;
+  } cases[] = {
+      {HTBOTTOMRIGHT, {148, 78}, {188, 108}, {100, 100, 270, 210}},  // wider than the largest: 170
+      {HTTOPLEFT, {1, 1}, {101, -9}, {160, 90, 250, 180}},           // narrower than the least: 90
+      {HTLEFT, {1, 40}, {-19, 90}, {80, 100, 250, 180}},             // the height stays
+  };
+  for (const auto& c : cases) {
+    Window w;
+    ASSERT_TRUE(makePopup(w, {100, 100, 250, 180}));
+    w.setMinTrackSize(90, 40);
+    w.setMaxTrackSize(170, 200);
+    test::resetInjectedState();
+    test::injectMouse(w, WM_LBUTTONDOWN, c.press);
+    const Point start = w.clientToScreen(c.press);
+    ASSERT_TRUE(w.post(WM_NCLBUTTONDOWN, WParam(c.hit), makeLParam(start.x, start.y)));
+    int ticks = 0;
+    struct Ticker : public Window {
+      std::function<void()> tick;
+      void onTimer(std::uint32_t) override { if (tick) tick(); }
+    } ticker;
+    ASSERT_TRUE(makePopup(ticker, {0, 0, 5, 5}));
+    ticker.tick = [&] {
+      ++ticks;
+      if (ticks == 1) test::injectMouse(w, WM_MOUSEMOVE, c.to, MK_LBUTTON);
+      if (ticks == 2) test::injectMouse(w, WM_LBUTTONUP, c.to);
+      if (ticks >= 2) ticker.killTimer(1);
+    };
+    ticker.setTimer(1, 20);
+    uitest::waitFor([&] { return ticks >= 2; });
+    App::processEvents(20);
+    EXPECT_EQ(w.windowRect(), c.want) << c.hit;
+    EXPECT_NE(Window::capture(), w.id()) << c.hit;
+  }
+}
+
 // A window that draws its own caption keeps it in its own member.
 class OwnCaption : public Window {
  public:

@@ -144,6 +144,10 @@ TEST_F(OpenByCode, ThePlaceholderOpensNothingAndAMissingLayoutOpensThePageItself
     EXPECT_TRUE(services.layouts.empty());
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(services.opened.empty());
+    // Without a quote frame to go to, the page itself shows the instrument's K-line.
+    EXPECT_EQ(std::string(source->GetCurrentCode()->code, 6), "600000");
+    EXPECT_EQ(source->GetCurrentCode()->first, 105);
+    EXPECT_EQ(services.hints, (std::vector<std::string>{"k线图"}));
 
     // A layout the page attributes know is opened by name.
     const std::filesystem::path file = GetPageInfoSetting().GetFileName();
