@@ -98,6 +98,22 @@ std::string CDataDownloadTempl::ServerKindName(std::uint16_t kind)
     }
 }
 
+std::string CDataDownloadTempl::TitleOf(const std::string& serverName, int port) const
+{
+    char text[512];
+    std::snprintf(text, sizeof text, "%s-%i-%s:%i", ServerKindName(m_wServerKind).c_str(), m_nExtraFlags,
+                  serverName.c_str(), port);
+    return text;
+}
+
+std::string CDataDownloadTempl::GetTitleText() const
+{
+    auto& manager = const_cast<CCommDataManager&>(m_manager);
+    CommConnection* connection = manager.GetConnection(m_wServerKind);
+    if (!connection) connection = GetCommDataManager().GetConnection(m_wServerKind);
+    return connection ? TitleOf(connection->block.Name(), connection->block.Port()) : TitleOf("", 0);
+}
+
 void CDataDownloadTempl::QueueRequest(std::vector<std::uint8_t> data, std::int32_t flags)
 {
     if (!data.empty()) m_pending.push_back(std::move(data));
@@ -179,10 +195,7 @@ void CDataDownloadTempl::ConnectToKind(std::int32_t extraFlags, const oper::Conn
         block.SetPort(main->Port());
     }
     oper::FillLoginFromSite(block);
-    char title[512];
-    std::snprintf(title, sizeof title, "%s-%i-%s:%i", ServerKindName(m_wServerKind).c_str(), m_nExtraFlags,
-                  site.Name().c_str(), block.Port());
-    if (exists()) setText(title);
+    if (exists()) setText(TitleOf(site.Name(), block.Port()));
     if (!block.Address().empty() && block.Port() > 0)
         ConnectMarketServer(&m_manager, m_wServerKind, false, block.data(), extraFlags);
 }

@@ -68,6 +68,9 @@ public:
     // "行情", "期货", "外汇", "港股", "外盘" for the kinds 1, 2, 4, 5, 6; empty for others.
     static std::string ServerKindName(std::uint16_t kind);
 
+    // "<kind>-<flags>-<server>:<port>", the window's title; of the kind's connection before any.
+    std::string GetTitleText() const;
+
     void QueueRequest(std::vector<std::uint8_t> data, std::int32_t flags);
     void SaveRequest(const std::uint8_t* data, std::int32_t length);
     void SetAddressList(const std::string& fileName);
@@ -102,6 +105,7 @@ protected:
     plat::LParam OnQuoteEvent(plat::WParam w, plat::LParam l) override;
 
 private:
+    std::string TitleOf(const std::string& serverName, int port) const;
     // main: the port and address to use instead of the site entry's (the send timer's retry).
     void ConnectToKind(std::int32_t extraFlags, const oper::ConnectBlock* main = nullptr);
     void ReconnectToAnotherServer();
