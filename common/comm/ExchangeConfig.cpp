@@ -70,6 +70,19 @@ CodeItem ParseCodeItem(const std::string& key, const std::string& value)
     return item;
 }
 
+const CodeItem* FindCodeByName(const std::vector<CodeItem>& items, const std::string& name)
+{
+    const std::string_view wanted = plat::utf8FirstChars(name, CodeItem::kNameChars);
+    for (const CodeItem& item : items)
+        if (item.name == wanted) return &item;
+    return nullptr;
+}
+
+CodeItem* FindCodeByName(std::vector<CodeItem>& items, const std::string& name)
+{
+    return const_cast<CodeItem*>(FindCodeByName(std::as_const(items), name));
+}
+
 std::vector<ServerInfo> LoadServerList(const std::string& file)
 {
     std::vector<ServerInfo> servers;

@@ -69,10 +69,7 @@ bool IsPriceText(const std::string& text)
 
 OrderCheck CheckOrder(const OrderInput& in, const OrderParam& param, const ExchangeData& data)
 {
-    const std::string name = in.instrumentName.substr(0, CodeItem::kNameChars);
-    const CodeItem* item = nullptr;
-    for (const CodeItem& c : data.instruments)
-        if (c.name == name) item = &c;
+    const CodeItem* item = FindCodeByName(data.instruments, in.instrumentName);
     if (!item) return {"指定交易品种不符合条件！", {}};
     const double p = std::atof(in.price.c_str());
     if (!IsPriceText(in.price) || p < kTiny) return {"指定交易价格不符合条件！", {}};

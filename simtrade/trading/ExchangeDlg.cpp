@@ -412,14 +412,12 @@ void CExchangeDlg::ApplyPrices(ExchangeData& data, const std::string& reply)
     for (const std::string& row : SplitAt(reply, "\n")) {
         const auto f = SplitAt(row, "|");
         if (f.size() < 9) continue;
-        for (CodeItem& item : data.instruments) {
-            if (item.name != f[0].substr(0, CodeItem::kNameChars)) continue;
-            item.buyPrice = std::atof(f[1].c_str());
-            item.sellPrice = std::atof(f[2].c_str());
-            item.stopDistance = std::atof(f[6].c_str());
-            item.spread = std::atof(f[7].c_str());
-            break;
-        }
+        CodeItem* item = FindCodeByName(data.instruments, f[0]);
+        if (!item) continue;
+        item->buyPrice = std::atof(f[1].c_str());
+        item->sellPrice = std::atof(f[2].c_str());
+        item->stopDistance = std::atof(f[6].c_str());
+        item->spread = std::atof(f[7].c_str());
     }
 }
 
