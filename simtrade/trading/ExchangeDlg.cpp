@@ -351,13 +351,8 @@ void CExchangeDlg::SendLogin()
     LoadExchangeLogin(m_data);
     if (m_data.displayName.empty()) m_data.displayName = m_data.account.empty() ? "游客" : m_data.account;
     if (m_data.account.empty() || m_data.storedPassword.empty()) return;
-    const ServerInfo* s = m_data.CurrentServer();
-    if (!s) return;  // no server loaded: no login can start
-    m_data.addrType = s->addrType;
-    m_data.orderHost = s->orderAddress;
-    m_data.infoHost = s->infoAddress;
-    m_data.orderPort = s->orderPort;
-    m_data.infoPort = s->infoPort;
+    if (!m_data.CurrentServer()) return;  // no server loaded: no login can start
+    m_data.UseCurrentServer();
     const std::string password = ReadStoredPassword(m_data.storedPassword);
     if (password.empty()) return;
     m_data.loginResultWindow = id();
