@@ -42,6 +42,13 @@ bool IsEditingKey(std::uint32_t vk)
     return vk == plat::VK_BACK || vk == plat::VK_DELETE || (vk >= plat::VK_LEFT && vk <= plat::VK_DOWN);
 }
 
+// The prefix and the Error section's text of a reply value, or the value itself without one.
+std::string ReplyFailureText(const char* prefix, int value, const ExchangeData& data)
+{
+    const std::string text = data.ErrorText(value);
+    return prefix + (text.empty() ? std::to_string(value) : text);
+}
+
 // A limit with the instrument's decimals; a negative one shows as 0.
 std::string LimitText(const char* sign, double value, int decimals)
 {
@@ -125,10 +132,11 @@ std::string OrderSuccessText(const OrderParam& param)
     return "订单" + param.orderId + " " + kOrderKindNames[kind] + "    成功！";
 }
 
-std::string OrderFailureText(int value, const ExchangeData& data)
+std::string OrderFailureText(int value, const ExchangeData& data) { return ReplyFailureText("提交失败:", value, data); }
+
+std::string PasswordFailureText(int value, const ExchangeData& data)
 {
-    const std::string text = data.ErrorText(value);
-    return "提交失败:" + (text.empty() ? std::to_string(value) : text);
+    return ReplyFailureText("密码修改失败:", value, data);
 }
 
 std::string CheckNewPassword(const std::string& newPassword, const std::string& confirmation)

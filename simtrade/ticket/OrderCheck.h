@@ -44,6 +44,8 @@ std::string OrderLogLine(const std::string& payload);
 // The result texts of an order reply: the success notice, or the status text of a refusal.
 std::string OrderSuccessText(const OrderParam& param);
 std::string OrderFailureText(int value, const ExchangeData& data);
+// The notice of a password change the server refused.
+std::string PasswordFailureText(int value, const ExchangeData& data);
 
 // The password change's refusal text, empty when the new password may be sent. The
 // confirmation must equal the new password exactly.

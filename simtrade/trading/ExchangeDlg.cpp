@@ -32,10 +32,6 @@ std::vector<std::string> SplitAt(const std::string& text, const char* sep)
     return out;
 }
 
-constexpr std::uint32_t kVkEscape = 0x1B;
-constexpr std::uint32_t kVkF1 = 0x70;
-constexpr std::uint32_t kVkF4 = 0x73;
-
 constexpr std::uint32_t kNewOrderId = kCmdNewOrder;
 constexpr std::uint32_t kRefreshId = kCmdRefresh;
 constexpr const char* kTabHot = "Res\\main\\tab_dots_highlight.png";
@@ -302,12 +298,11 @@ bool CExchangeDlg::onCommand(std::uint32_t cmd, std::uint32_t code, plat::Window
         }
         return true;
     case kCmdPasswordChanged:
-        if (value == -1029) {
+        if (value == kPasswordChanged) {
             plat::postMessage(id(), plat::WM_COMMAND, kCmdLoginReset, 0);
             Notice("密码修改成功，请重新登录交易系统！");
         } else {
-            const std::string text = m_data.ErrorText(value);
-            Notice("密码修改失败:" + (text.empty() ? std::to_string(value) : text));
+            Notice(PasswordFailureText(value, m_data));
         }
         return true;
     case kCmdLoginReset: LoginReset(); return true;
@@ -448,7 +443,8 @@ bool CExchangeDlg::onCopyData(std::uint64_t, const plat::CopyData& data)
 
 bool CExchangeDlg::IsFilteredKey(plat::MsgId msg, std::uint32_t vk)
 {
-    return (msg == plat::WM_KEYDOWN && (vk == kVkEscape || vk == kVkF1)) || (msg == plat::WM_SYSKEYDOWN && vk == kVkF4);
+    return (msg == plat::WM_KEYDOWN && (vk == plat::VK_ESCAPE || vk == plat::VK_F1)) ||
+           (msg == plat::WM_SYSKEYDOWN && vk == plat::VK_F4);
 }
 
 bool CExchangeDlg::preTranslateMessage(plat::Msg& msg)
