@@ -213,7 +213,7 @@ bool COrderDlg::Submit()
     in.typeText = m_type.text();
     const std::string instrument = m_instrument.text();
     const std::size_t comma = instrument.find(',');
-    in.instrumentName = comma == std::string::npos ? m_param.name : instrument.substr(0, comma);
+    in.instrumentName = comma == std::string::npos ? std::string() : instrument.substr(0, comma);
     in.lots = m_lots.text();
     in.side = BuyChecked() ? 0 : 1;
     in.price = m_price.text();
