@@ -79,15 +79,9 @@ bool CChangePwdDlg::onCommand(std::uint32_t id, std::uint32_t, plat::WindowId)
 void CChangePwdDlg::DrawFrame(plat::Dc& dc, int width, int height)
 {
     DrawTicketTitle(dc, width, height, "修改密码");
-    const plat::Font oldFont = dc.selectFont(CRenderManager::GetInstance()->GetFont(1));
-    const plat::Color oldColor = dc.setTextColor(plat::rgb(0, 0, 0));
-    const int oldMode = dc.setBkMode(plat::TRANSPARENT);
-    dc.textOut(22, 39, "账号");
-    dc.textOut(22, 74, "新密码");
-    dc.textOut(22, 109, "确认新密码");
-    dc.setBkMode(oldMode);
-    dc.setTextColor(oldColor);
-    dc.selectFont(oldFont);
+    DrawTicketText(dc, 22, 39, "账号");
+    DrawTicketText(dc, 22, 74, "新密码");
+    DrawTicketText(dc, 22, 109, "确认新密码");
     DrawTicketFrame(dc, width, height);
 }
 

@@ -290,12 +290,9 @@ void COrderDlg::DrawFrame(plat::Dc& dc, int width, int height)
     const int kind = m_param.kind;
     DrawTicketTitle(dc, width, height, TicketTitle(kind, m_param.orderId));
 
-    const plat::Font oldFont = dc.selectFont(CRenderManager::GetInstance()->GetFont(1));
-    const plat::Color oldColor = dc.setTextColor(plat::rgb(0, 0, 0));
-    const int oldMode = dc.setBkMode(plat::TRANSPARENT);
     const std::vector<std::string> labels = TicketLabels(kind);
     for (std::size_t row = 0; row < labels.size(); ++row)
-        dc.textOut(kLabelX, kLabelTop + kRowStep * int(row), labels[row]);
+        DrawTicketText(dc, kLabelX, kLabelTop + kRowStep * int(row), labels[row]);
 
     const int index = SelectedInstrument();
     if ((kind == 2 || kind == 3) && index >= 0) {
@@ -310,19 +307,15 @@ void COrderDlg::DrawFrame(plat::Dc& dc, int width, int height)
         } places[] = {{210, 196, limits.priceBelow}, {210, 211, limits.priceAbove},
                       {220, 244, limits.stopLoss}, {220, 284, limits.takeProfit}};
         for (const auto& place : places)
-            if (!place.text.empty()) dc.textOut(place.x, place.y, place.text);
+            if (!place.text.empty()) DrawTicketText(dc, place.x, place.y, place.text);
     }
 
     if (!m_status.empty()) {
         CRenderManager::DrawRoundRect(dc, plat::Rect{3, height - 70, width - 3, height - 3}, 1, kTicketFrameColor, 6, 6);
-        dc.setTextColor(kStatusColor);
-        dc.textOut(5, height - 65, m_status);
+        DrawTicketText(dc, 5, height - 65, m_status, kStatusColor);
     } else if (m_submission.Loading()) {
         m_loadingImage.Draw(dc, kAnimationX, height - kAnimationFromBottom);
     }
-    dc.setBkMode(oldMode);
-    dc.setTextColor(oldColor);
-    dc.selectFont(oldFont);
 
     DrawTicketFrame(dc, width, height);
 }

@@ -177,23 +177,22 @@ void CExchangeDlg::DrawFrame(plat::Dc& dc, int width, int height)
         return;
     }
     const CRenderManager& skin = *CRenderManager::GetInstance();
-    dc.setBkMode(plat::TRANSPARENT);
-    dc.setTextColor(kTextColor);
     if (!LoggedIn()) {
-        dc.selectFont(skin.GetFont(2));
-        dc.textOut(50, 50, kLoggedOutText);
+        CRenderManager::TextOut(dc, 50, 50, kLoggedOutText, skin.GetFont(2), kTextColor);
         return;
     }
-    dc.selectFont(skin.GetFont(1));
-    dc.textOut(width - 8 * int(plat::gbkLength(m_data.displayName)) - 215, 3, m_data.displayName);
+    const auto text = [&dc, font = skin.GetFont(1)](int x, int y, const std::string& t) {
+        CRenderManager::TextOut(dc, x, y, t, font, kTextColor);
+    };
+    text(width - 8 * int(plat::gbkLength(m_data.displayName)) - 215, 3, m_data.displayName);
     const auto fields = m_tab == 0 && m_request->CachedReply(0) ? AccountFields(*m_request->CachedReply(0), m_data.displayName)
                                                                 : decltype(AccountFields("", "")){};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const int y = 50 + int(i % 4) * 30;
         const int x = i < 4 ? 50 : 350;
         const int right = i < 4 ? 250 : 550;
-        dc.textOut(x, y, fields[i].first);
-        dc.textOut(right - 8 * int(plat::gbkLength(fields[i].second)), y, fields[i].second);
+        text(x, y, fields[i].first);
+        text(right - 8 * int(plat::gbkLength(fields[i].second)), y, fields[i].second);
     }
 }
 
