@@ -325,6 +325,27 @@ TEST_F(ExchangeDlgTest, TheTradingWindowGoingEndsAPasswordRun)
     EXPECT_EQ(m_dlg.PasswordWindow(), nullptr);
 }
 
+TEST_F(ExchangeDlgTest, ARefusedPasswordChangeNamesItsErrorAndKeepsTheLogin)
+{
+    ASSERT_TRUE(m_dlg.Create(""));
+    ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
+    ASSERT_TRUE(Settle());
+    const int logins = Seen("login=");
+    const struct {
+        int value;
+        const char* notice;
+    } cases[] = {{12, "密码修改失败:保证金不足"}, {7, "密码修改失败:7"}, {-1, "密码修改失败:-1"}};
+    for (const auto& c : cases) {
+        m_dlg.send(plat::WM_COMMAND, kCmdPasswordChanged, plat::LParam(std::intptr_t(c.value)));
+        ASSERT_FALSE(m_notices.empty());
+        EXPECT_EQ(m_notices.back(), c.notice) << c.value;
+    }
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_data.loginToken, "T1");  // only -1029 logs out
+    EXPECT_EQ(Seen("logout="), 0);
+    EXPECT_EQ(Seen("login="), logins);
+}
+
 TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
 {
     ASSERT_TRUE(m_dlg.Create(""));
