@@ -85,11 +85,6 @@ void CChangePwdDlg::DrawFrame(plat::Dc& dc, int width, int height)
     DrawTicketFrame(dc, width, height);
 }
 
-void CChangePwdDlg::onLButtonDown(std::uint32_t, plat::Point p)
-{
-    DragByBody(p);
-}
-
 bool CChangePwdDlg::preTranslateMessage(plat::Msg& msg)
 {
     // Swallowed before the window sees them: the new password is letters and digits only.

@@ -44,7 +44,6 @@ protected:
     // Each run starts from the account of the data and empty new-password fields.
     void OnInitModal() override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
-    void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     bool preTranslateMessage(plat::Msg& msg) override;
 
 private:

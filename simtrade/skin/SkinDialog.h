@@ -44,6 +44,8 @@ protected:
     // Drags the window as a press on its caption would (p in client coordinates): the skinned
     // windows have no caption of the window system's.
     void DragByBody(plat::Point p);
+    // A press on the body drags the window; a window that must not move overrides it.
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override { DragByBody(p); }
 
     // Final: a derived window draws in DrawFrame, so every skinned window paints one way.
     void onPaint(plat::Dc& dc) final;

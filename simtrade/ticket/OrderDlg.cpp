@@ -320,11 +320,6 @@ void COrderDlg::DrawFrame(plat::Dc& dc, int width, int height)
     DrawTicketFrame(dc, width, height);
 }
 
-void COrderDlg::onLButtonDown(std::uint32_t, plat::Point p)
-{
-    DragByBody(p);
-}
-
 bool COrderDlg::preTranslateMessage(plat::Msg& msg)
 {
     if (msg.message != plat::WM_KEYDOWN) return false;

@@ -76,7 +76,6 @@ public:
 protected:
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     void onTimer(std::uint32_t timerId) override;
-    void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     bool preTranslateMessage(plat::Msg& msg) override;
 
 private:
