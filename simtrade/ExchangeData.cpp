@@ -1,6 +1,7 @@
 #include "simtrade/ExchangeData.h"
 
 #include "common/DatedLog.h"
+#include "platform/base/Path.h"
 
 const ServerInfo* ExchangeData::CurrentServer() const
 {
@@ -44,8 +45,7 @@ ExchangeData& GetExchangeData()
 
 void LoadExchangeData(ExchangeData& data, const std::string& clientDir)
 {
-    data.clientDir = clientDir;
-    if (!data.clientDir.empty() && data.clientDir.back() != '/') data.clientDir += '/';
+    data.clientDir = plat::withSlash(clientDir);
     data.resourceMarker = data.clientDir + "Res/Main/back.png";
     data.configFile = ExchangeConfigPathOfClient(data.clientDir);
     data.logFolder = data.clientDir + "Log";
