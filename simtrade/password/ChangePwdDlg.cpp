@@ -88,7 +88,5 @@ void CChangePwdDlg::DrawFrame(plat::Dc& dc, int width, int height)
 bool CChangePwdDlg::preTranslateMessage(plat::Msg& msg)
 {
     // Swallowed before the window sees them: the new password is letters and digits only.
-    if (msg.message != plat::WM_KEYDOWN || msg.window == 0) return false;
-    const bool passwordField = msg.window == m_new.id() || msg.window == m_confirm.id();
-    return passwordField && !NewPasswordKeyPasses(std::uint32_t(msg.wParam));
+    return RefusedFieldKey(msg, {&m_new, &m_confirm}, NewPasswordKeyPasses);
 }

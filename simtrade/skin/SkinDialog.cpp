@@ -30,6 +30,15 @@ void CSkinDialog::DragByBody(plat::Point p)
     post(plat::WM_NCLBUTTONDOWN, plat::HTCAPTION, plat::makeLParam(screen.x, screen.y));
 }
 
+bool CSkinDialog::RefusedFieldKey(const plat::Msg& msg, std::initializer_list<const plat::Window*> fields,
+                                  bool (*passes)(std::uint32_t vk))
+{
+    if (msg.message != plat::WM_KEYDOWN || msg.window == 0) return false;
+    for (const plat::Window* field : fields)
+        if (field->id() == msg.window) return !passes(std::uint32_t(msg.wParam));
+    return false;
+}
+
 void CSkinDialog::onPaint(plat::Dc& dc)
 {
     const plat::Rect r = clientRect();

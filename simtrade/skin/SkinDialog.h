@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/ui/Window.h"
 
@@ -44,6 +45,10 @@ protected:
     // Drags the window as a press on its caption would (p in client coordinates): the skinned
     // windows have no caption of the window system's.
     void DragByBody(plat::Point p);
+    // Whether a key press in one of the fields is refused by the fields' rule (the window then
+    // swallows it before the field sees it).
+    static bool RefusedFieldKey(const plat::Msg& msg, std::initializer_list<const plat::Window*> fields,
+                                bool (*passes)(std::uint32_t vk));
     // A press on the body drags the window; a window that must not move overrides it.
     void onLButtonDown(std::uint32_t flags, plat::Point p) override { DragByBody(p); }
 

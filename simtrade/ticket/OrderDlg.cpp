@@ -322,8 +322,5 @@ void COrderDlg::DrawFrame(plat::Dc& dc, int width, int height)
 
 bool COrderDlg::preTranslateMessage(plat::Msg& msg)
 {
-    if (msg.message != plat::WM_KEYDOWN) return false;
-    const bool priceField = msg.window != 0 && (msg.window == m_price.id() || msg.window == m_stopLoss.id() ||
-                                                 msg.window == m_takeProfit.id());
-    return priceField && !TicketPriceKeyPasses(std::uint32_t(msg.wParam));
+    return RefusedFieldKey(msg, {&m_price, &m_stopLoss, &m_takeProfit}, TicketPriceKeyPasses);
 }
