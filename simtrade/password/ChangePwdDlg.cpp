@@ -1,7 +1,6 @@
 #include "simtrade/password/ChangePwdDlg.h"
 
 #include "platform/controls/ControlConstants.h"
-#include "platform/controls/MessageBox.h"
 #include "platform/paint/Dc.h"
 #include "simtrade/ExchangeData.h"
 #include "simtrade/skin/RenderManager.h"
@@ -45,10 +44,7 @@ bool CChangePwdDlg::Submit()
 {
     const std::string error = CheckNewPassword(m_new.text(), m_confirm.text());
     if (!error.empty()) {
-        if (showNotice)
-            showNotice(error);
-        else
-            plat::messageBox(this, error);
+        Notice(error);
         return false;
     }
     if (!SendPasswordChange(m_data, m_account.text(), m_new.text())) return false;

@@ -34,8 +34,6 @@ public:
     // Checks and sends; true when sent (the window then ends with IDOK).
     bool Submit();
 
-    std::function<void(const std::string&)> showNotice;
-
     // The window's own painting over a window of that size (the skinned paint's hook): body and
     // title bar, labels, frame.
     void DrawFrame(plat::Dc& dc, int width, int height) override;

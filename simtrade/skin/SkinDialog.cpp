@@ -2,6 +2,7 @@
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/MessageBox.h"
 #include "platform/controls/ModalRun.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
@@ -23,6 +24,14 @@ void PressCommand(plat::Window& window, int id)
 }
 
 } // namespace
+
+void CSkinDialog::Notice(const std::string& text)
+{
+    if (showNotice)
+        showNotice(text);
+    else
+        plat::messageBox(this, text);
+}
 
 void CSkinDialog::DragByBody(plat::Point p)
 {

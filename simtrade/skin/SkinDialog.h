@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "platform/ui/Window.h"
 
@@ -33,7 +35,12 @@ public:
     void EndDialog(int result);
     bool InModalRun() const { return m_modal; }
 
+    // Where the window's notices go (a message box over it by default).
+    std::function<void(const std::string&)> showNotice;
+
 protected:
+    // A notice with an OK button (through showNotice when set).
+    void Notice(const std::string& text);
     // Called by DoModal just before the run, to set the fields up for it.
     virtual void OnInitModal() {}
     // A window that goes while it runs ends the run as cancelled.

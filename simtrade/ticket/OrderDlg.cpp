@@ -5,7 +5,6 @@
 
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
-#include "platform/controls/MessageBox.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 #include "simtrade/ExchangeData.h"
@@ -195,14 +194,6 @@ void COrderDlg::TypeChanged()
         m_price.setText("0.00");
     else
         RefreshPrice();
-}
-
-void COrderDlg::Notice(const std::string& text)
-{
-    if (showNotice)
-        showNotice(text);
-    else
-        plat::messageBox(this, text);
 }
 
 bool COrderDlg::Submit()

@@ -66,7 +66,6 @@ public:
     // The ticket hosts no flash control.
     void OnFlashCommand(const std::string&, const std::string&) override {}
 
-    std::function<void(const std::string&)> showNotice;
     // Asked after a successful order (the trading window polls at once).
     std::function<void()> onOrderDone;
 
@@ -83,7 +82,6 @@ private:
     void ApplyParam();
     void RefreshPrice();
     int SelectedInstrument() const;
-    void Notice(const std::string& text);
     void OrderResult(int value);
     void TypeChanged();
     void CentreOnOwner();

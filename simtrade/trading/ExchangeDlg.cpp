@@ -8,7 +8,6 @@
 #include "common/comm/ExchangeLink.h"
 #include "common/comm/ExchangeRecords.h"
 #include "platform/base/Text.h"
-#include "platform/controls/MessageBox.h"
 #include "platform/system/Process.h"
 #include "platform/ui/Input.h"
 #include "simtrade/ExchangeData.h"
@@ -253,14 +252,6 @@ void CExchangeDlg::ChangePassword()
     m_password = &dlg;
     dlg.DoModal();
     m_password = nullptr;
-}
-
-void CExchangeDlg::Notice(const std::string& text)
-{
-    if (showNotice)
-        showNotice(text);
-    else
-        plat::messageBox(this, text);
 }
 
 void CExchangeDlg::SelectTab(int tab)

@@ -74,9 +74,7 @@ public:
     // The password change window while command 1149 runs it modally, else null.
     CChangePwdDlg* PasswordWindow() const { return m_password; }
 
-    // Where notices go (a message box by default) and what opens the order ticket (the ticket
-    // window by default).
-    std::function<void(const std::string&)> showNotice;
+    // What opens the order ticket (the ticket window by default).
     std::function<void(const OrderParam&)> openTicket;
     // Called when the window ends (command 2); the program quits there.
     std::function<void()> onEnd;
@@ -113,7 +111,6 @@ private:
     void OpenRowTicket(std::uint32_t command);
     void ShowContextMenu();
     bool LoggedIn() const;
-    void Notice(const std::string& text);
     void ChangePassword();
     void OpenTicket(const OrderParam& param);
     void LoginStart();
