@@ -13,22 +13,12 @@
 #include "platform/controls/ListView.h"
 #include "platform/ui/Ipc.h"
 #include "simtrade/frame/SkinManager.h"
+#include "simtrade/ticket/OrderCheck.h"
 
 struct ExchangeData;
 class CDownloadFileCtrl;
 class CChangePwdDlg;
 class COrderDlg;
-
-// What an order ticket is opened with.
-struct OrderParam {
-    int kind = 0;  // 0 market open, 1 market close, 2 limit open, 3 limit close, 4 cancel
-    std::string name;
-    int side = 0;  // 0 buy, 1 sell
-    std::string lots = "1";
-    std::string stopLoss = "0.00";
-    std::string takeProfit = "0.00";
-    std::string orderId = "0";
-};
 
 inline constexpr std::uint32_t kCmdClose = 2;
 inline constexpr std::uint32_t kCmdMarketClose = 1145;
