@@ -8,6 +8,7 @@
 #include "simtrade/request/DownloadFileCtrl.h"
 #include "simtrade/request/ExchangeRequests.h"
 
+#include "platform/base/Text.h"
 #include "platform/ui/Messages.h"
 
 namespace order_check_detail {
@@ -143,7 +144,9 @@ std::string CheckNewPassword(const std::string& newPassword, const std::string& 
 {
     if (newPassword.empty() || confirmation.empty()) return "请完成两次新密码的输入！";
     if (newPassword != confirmation) return "两次新密码不一致，请重新输入！";
-    if (newPassword.size() < 6 || newPassword.size() > 16) return "请输入6-16位字母或数字！";
+    // Counted in the bytes it is sent as.
+    const std::size_t bytes = plat::gbkLength(newPassword);
+    if (bytes < 6 || bytes > 16) return "请输入6-16位字母或数字！";
     return {};
 }
 

@@ -163,6 +163,10 @@ TEST(OrderCheck, NewPasswordRules)
         {"abcdefgh12345678", "abcdefgh12345678", ""},
         {"abcdefgh123456789", "abcdefgh123456789", "请输入6-16位字母或数字！"},
         {"abc123", "abc123", ""},
+        // GBK bytes count: 6 Chinese characters are 12 bytes, 9 are 18.
+        {"密码密码密码", "密码密码密码", ""},
+        {"密码密码密码密码密", "密码密码密码密码密", "请输入6-16位字母或数字！"},
+        {"密码", "密码", "请输入6-16位字母或数字！"},
     };
     for (const auto& c : cases) EXPECT_EQ(CheckNewPassword(c.pass, c.confirm), c.error) << c.pass;
 }
