@@ -544,3 +544,25 @@ TEST(ExchangeDlgRows, ContextMenuItemsAndRowTickets)
     EXPECT_EQ(shortRow.name, "EURUSD");
     EXPECT_EQ(shortRow.lots, "");
 }
+
+TEST(ExchangeDlgRows, PriceRowsOfNineFieldsUpdateTheirInstrument)
+{
+    ExchangeData data;
+    CodeItem eur, gbp;
+    eur.name = "EURUSD";
+    gbp.name = "GBPUSD";
+    gbp.buyPrice = 9;
+    data.instruments = {eur, gbp};
+    CExchangeDlg::ApplyPrices(data, "EURUSD|1.2|1.1|x|x|x|0.001|0.0002|x\n"
+                                    "GBPUSD|1.3|1.2|x|x|x|0.001|0.0003\n"  // 8 fields: skipped
+                                    "XAUUSD|1800|1799|x|x|x|1|0.5|x\n"
+                                    "EURUSD|abc");
+    EXPECT_DOUBLE_EQ(data.instruments[0].buyPrice, 1.2);
+    EXPECT_DOUBLE_EQ(data.instruments[0].sellPrice, 1.1);
+    EXPECT_DOUBLE_EQ(data.instruments[0].stopDistance, 0.001);
+    EXPECT_DOUBLE_EQ(data.instruments[0].spread, 0.0002);
+    EXPECT_DOUBLE_EQ(data.instruments[1].buyPrice, 9);
+    CExchangeDlg::ApplyPrices(data, "EURUSD|no|1.0|x|x|x|0|0|x|extra");  // no number reads 0
+    EXPECT_DOUBLE_EQ(data.instruments[0].buyPrice, 0);
+    EXPECT_DOUBLE_EQ(data.instruments[0].sellPrice, 1.0);
+}
