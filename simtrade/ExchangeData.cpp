@@ -1,6 +1,7 @@
 #include "simtrade/ExchangeData.h"
 
 #include "common/DatedLog.h"
+#include "platform/base/Path.h"
 
 const ServerInfo* ExchangeData::CurrentServer() const
 {
@@ -12,6 +13,16 @@ std::string ExchangeData::ErrorText(int code) const
 {
     auto it = errorTexts.find(code);
     return it == errorTexts.end() ? std::string() : it->second;
+}
+
+void ExchangeData::UseCurrentServer()
+{
+    const ServerInfo* s = CurrentServer();
+    addrType = s ? s->addrType : -1;
+    orderHost = s ? s->orderAddress : std::string();
+    infoHost = s ? s->infoAddress : std::string();
+    orderPort = s ? s->orderPort : kExchangeOrderPort;
+    infoPort = s ? s->infoPort : kExchangeInfoPort;
 }
 
 CodeItem* ExchangeData::FindCode(const std::string& code)
@@ -34,8 +45,7 @@ ExchangeData& GetExchangeData()
 
 void LoadExchangeData(ExchangeData& data, const std::string& clientDir)
 {
-    data.clientDir = clientDir;
-    if (!data.clientDir.empty() && data.clientDir.back() != '/') data.clientDir += '/';
+    data.clientDir = plat::withSlash(clientDir);
     data.resourceMarker = data.clientDir + "Res/Main/back.png";
     data.configFile = ExchangeConfigPathOfClient(data.clientDir);
     data.logFolder = data.clientDir + "Log";
@@ -43,17 +53,7 @@ void LoadExchangeData(ExchangeData& data, const std::string& clientDir)
     data.servers = LoadServerList(data.configFile);
     data.serverIndex = LoadServerId(data.configFile);
     if (data.serverIndex < 0 || data.serverIndex >= int(data.servers.size())) data.serverIndex = 0;
-    if (const ServerInfo* s = data.CurrentServer()) {
-        data.addrType = s->addrType;
-        data.orderHost = s->orderAddress;
-        data.infoHost = s->infoAddress;
-        data.orderPort = s->orderPort;
-        data.infoPort = s->infoPort;
-    } else {
-        data.addrType = -1;
-        data.orderHost.clear();
-        data.infoHost.clear();
-    }
+    data.UseCurrentServer();
     data.instruments = LoadCodeList(data.configFile);
     data.errorTexts = LoadErrorTexts(data.configFile);
 }

@@ -43,6 +43,8 @@ struct ExchangeData {
 
     // The server in use, or null when none is loaded.
     const ServerInfo* CurrentServer() const;
+    // The kind, hosts and ports of the server in use; no kind (-1) and no hosts without one.
+    void UseCurrentServer();
     // Text of a server error code, empty when the Error section has none.
     std::string ErrorText(int code) const;
     // The instrument with that 6-character code, or null.

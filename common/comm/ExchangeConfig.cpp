@@ -17,12 +17,6 @@ std::string SharedPath(std::string path)
     return path;
 }
 
-std::string WithSlash(std::string dir)
-{
-    if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
-    return dir;
-}
-
 std::string ServerSection(int n) { return "ServerInfo" + std::to_string(n); }
 
 int PortOf(const std::string& file, const std::string& section, const char* key, int def)
@@ -44,12 +38,12 @@ using namespace exchange_config_detail;
 
 std::string ExchangeConfigPathOfMainProgram(const std::string& programDir)
 {
-    return SharedPath(WithSlash(programDir) + "Exchange/Setting/Config.ini");
+    return SharedPath(plat::withSlash(programDir) + "Exchange/Setting/Config.ini");
 }
 
 std::string ExchangeConfigPathOfClient(const std::string& clientDir)
 {
-    return SharedPath(WithSlash(clientDir) + "Setting/Config.ini");
+    return SharedPath(plat::withSlash(clientDir) + "Setting/Config.ini");
 }
 
 CodeItem ParseCodeItem(const std::string& key, const std::string& value)
@@ -68,6 +62,19 @@ CodeItem ParseCodeItem(const std::string& key, const std::string& value)
         item.name = std::string(plat::utf8FirstChars(value, CodeItem::kNameChars));
     }
     return item;
+}
+
+const CodeItem* FindCodeByName(const std::vector<CodeItem>& items, const std::string& name)
+{
+    const std::string_view wanted = plat::utf8FirstChars(name, CodeItem::kNameChars);
+    for (const CodeItem& item : items)
+        if (item.name == wanted) return &item;
+    return nullptr;
+}
+
+CodeItem* FindCodeByName(std::vector<CodeItem>& items, const std::string& name)
+{
+    return const_cast<CodeItem*>(FindCodeByName(std::as_const(items), name));
 }
 
 std::vector<ServerInfo> LoadServerList(const std::string& file)

@@ -55,6 +55,10 @@ std::string ExchangeConfigPathOfClient(const std::string& clientDir);
 // "name,text,distance" (see CodeItem); a value without an inner comma is only the name.
 CodeItem ParseCodeItem(const std::string& key, const std::string& value);
 
+// The first instrument whose name is the first 10 characters of name (letter case kept), or null.
+const CodeItem* FindCodeByName(const std::vector<CodeItem>& items, const std::string& name);
+CodeItem* FindCodeByName(std::vector<CodeItem>& items, const std::string& name);
+
 // ServerInfo0 upwards, ending at the first section without an AddrType (or -1).
 std::vector<ServerInfo> LoadServerList(const std::string& file);
 int LoadServerId(const std::string& file);

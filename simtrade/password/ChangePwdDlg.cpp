@@ -1,7 +1,6 @@
 #include "simtrade/password/ChangePwdDlg.h"
 
 #include "platform/controls/ControlConstants.h"
-#include "platform/controls/MessageBox.h"
 #include "platform/paint/Dc.h"
 #include "simtrade/ExchangeData.h"
 #include "simtrade/skin/RenderManager.h"
@@ -45,10 +44,7 @@ bool CChangePwdDlg::Submit()
 {
     const std::string error = CheckNewPassword(m_new.text(), m_confirm.text());
     if (!error.empty()) {
-        if (showNotice)
-            showNotice(error);
-        else
-            plat::messageBox(this, error);
+        Notice(error);
         return false;
     }
     if (!SendPasswordChange(m_data, m_account.text(), m_new.text())) return false;
@@ -79,27 +75,14 @@ bool CChangePwdDlg::onCommand(std::uint32_t id, std::uint32_t, plat::WindowId)
 void CChangePwdDlg::DrawFrame(plat::Dc& dc, int width, int height)
 {
     DrawTicketTitle(dc, width, height, "修改密码");
-    const plat::Font oldFont = dc.selectFont(CRenderManager::GetInstance()->GetFont(1));
-    const plat::Color oldColor = dc.setTextColor(plat::rgb(0, 0, 0));
-    const int oldMode = dc.setBkMode(plat::TRANSPARENT);
-    dc.textOut(22, 39, "账号");
-    dc.textOut(22, 74, "新密码");
-    dc.textOut(22, 109, "确认新密码");
-    dc.setBkMode(oldMode);
-    dc.setTextColor(oldColor);
-    dc.selectFont(oldFont);
+    DrawTicketText(dc, 22, 39, "账号");
+    DrawTicketText(dc, 22, 74, "新密码");
+    DrawTicketText(dc, 22, 109, "确认新密码");
     DrawTicketFrame(dc, width, height);
-}
-
-void CChangePwdDlg::onLButtonDown(std::uint32_t, plat::Point p)
-{
-    DragByBody(p);
 }
 
 bool CChangePwdDlg::preTranslateMessage(plat::Msg& msg)
 {
     // Swallowed before the window sees them: the new password is letters and digits only.
-    if (msg.message != plat::WM_KEYDOWN || msg.window == 0) return false;
-    const bool passwordField = msg.window == m_new.id() || msg.window == m_confirm.id();
-    return passwordField && !NewPasswordKeyPasses(std::uint32_t(msg.wParam));
+    return RefusedFieldKey(msg, {&m_new, &m_confirm}, NewPasswordKeyPasses);
 }

@@ -34,8 +34,6 @@ public:
     // Checks and sends; true when sent (the window then ends with IDOK).
     bool Submit();
 
-    std::function<void(const std::string&)> showNotice;
-
     // The window's own painting over a window of that size (the skinned paint's hook): body and
     // title bar, labels, frame.
     void DrawFrame(plat::Dc& dc, int width, int height) override;
@@ -44,7 +42,6 @@ protected:
     // Each run starts from the account of the data and empty new-password fields.
     void OnInitModal() override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
-    void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     bool preTranslateMessage(plat::Msg& msg) override;
 
 private:

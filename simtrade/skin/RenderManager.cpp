@@ -99,6 +99,42 @@ plat::Font CRenderManager::GetFont(int number) const
     return m_fonts[std::size_t(number)];
 }
 
+namespace render_manager_detail {
+
+// Selects the font and colour for drawing text over what is there, and gives the DC's own back.
+class TextStyle {
+public:
+    TextStyle(plat::Dc& dc, const plat::Font& font, plat::Color color) : m_dc(dc), m_saved(dc.saveDc())
+    {
+        dc.selectFont(font);
+        dc.setTextColor(color);
+        dc.setBkMode(plat::TRANSPARENT);
+    }
+    ~TextStyle() { m_dc.restoreDc(m_saved); }
+    TextStyle(const TextStyle&) = delete;
+    TextStyle& operator=(const TextStyle&) = delete;
+
+private:
+    plat::Dc& m_dc;
+    int m_saved;
+};
+
+} // namespace render_manager_detail
+
+void CRenderManager::DrawText(plat::Dc& dc, const std::string& text, plat::Rect r, const plat::Font& font,
+                              plat::Color color, unsigned format)
+{
+    const render_manager_detail::TextStyle style(dc, font, color);
+    dc.drawText(text, r, format);
+}
+
+void CRenderManager::TextOut(plat::Dc& dc, int x, int y, const std::string& text, const plat::Font& font,
+                             plat::Color color)
+{
+    const render_manager_detail::TextStyle style(dc, font, color);
+    dc.textOut(x, y, text);
+}
+
 void CRenderManager::DrawRect(plat::Dc& dc, const plat::Rect& r, int penWidth, plat::Color color)
 {
     const plat::Pen oldPen = dc.selectPen(plat::Pen(plat::PS_SOLID, penWidth, color));

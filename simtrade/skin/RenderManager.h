@@ -62,6 +62,12 @@ public:
     // The full path of a skin path as GetImage reads it.
     std::string FullPath(const std::string& path) const;
 
+    // Text in that font and colour over what is there (no background); the DC keeps its own font,
+    // colour and mode. DrawText formats it into r with the DT_* flags.
+    static void DrawText(plat::Dc& dc, const std::string& text, plat::Rect r, const plat::Font& font, plat::Color color,
+                         unsigned format);
+    static void TextOut(plat::Dc& dc, int x, int y, const std::string& text, const plat::Font& font, plat::Color color);
+
     // Outlines (nothing filled) with a pen of that width and colour.
     static void DrawRect(plat::Dc& dc, const plat::Rect& r, int penWidth, plat::Color color);
     static void DrawRoundRect(plat::Dc& dc, const plat::Rect& r, int penWidth, plat::Color color, int radiusX,

@@ -14,13 +14,8 @@ plat::Color EdgeColor(const std::string& path, plat::Color fallback)
     return image && !image->IsNull() ? image->Image().pixel(0, 0) : fallback;
 }
 
-void DrawCentredText(plat::Dc& dc, const std::string& text, plat::Rect r, const plat::Font& font, plat::Color color)
-{
-    dc.selectFont(font);
-    dc.setTextColor(color);
-    dc.setBkMode(plat::TRANSPARENT);
-    dc.drawText(text, r, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
-}
+constexpr unsigned kCentred = plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE;
+constexpr unsigned kLeft = plat::DT_LEFT | plat::DT_VCENTER | plat::DT_SINGLELINE;
 
 } // namespace
 
@@ -106,14 +101,12 @@ void CSkinButton::paint(plat::Control&, plat::Dc& dc, const plat::Rect& rect, st
             image->DrawImage(dc, rect.left, y);
             textRect.left += image->GetWidth() + 4;
         }
-        dc.selectFont(font());
-        dc.setTextColor(m_textColor);
-        dc.setBkMode(plat::TRANSPARENT);
-        dc.drawText(text(), textRect, plat::DT_LEFT | plat::DT_VCENTER | plat::DT_SINGLELINE);
+        CRenderManager::DrawText(dc, text(), textRect, font(), m_textColor, kLeft);
         return;
     }
     if (image) image->DrawExtrude(dc, m_hasPart ? m_part : rect);
-    DrawCentredText(dc, text(), textRect, font(), (state & plat::ODS_DISABLED) ? plat::rgb(128, 128, 128) : m_textColor);
+    const plat::Color color = (state & plat::ODS_DISABLED) ? plat::rgb(128, 128, 128) : m_textColor;
+    CRenderManager::DrawText(dc, text(), textRect, font(), color, kCentred);
 }
 
 // --- CSkinTabCtrl ---
@@ -171,7 +164,7 @@ void CSkinTabCtrl::paint(plat::Control&, plat::Dc& dc, const plat::Rect& rect, s
         const bool hot = i == m_hotItem || (getItemState(i) & plat::TCIS_HIGHLIGHTED) != 0;
         if (CImageEx* image = SkinImage(i == selected ? m_selected : hot ? m_hot : ""))
             image->DrawExtrude(dc, r);
-        DrawCentredText(dc, getItemText(i), r, font(), m_textColor);
+        CRenderManager::DrawText(dc, getItemText(i), r, font(), m_textColor, kCentred);
     }
 }
 
@@ -227,11 +220,8 @@ bool CSkinListCtrl::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, p
         CImageEx* image = SkinImage(m_selected);
         if (!image) return true;
         image->DrawExtrude(*cd.dc, cd.rc);
-        plat::Rect textRect{cd.rc.left + 6, cd.rc.top, cd.rc.right - 2, cd.rc.bottom};
-        cd.dc->selectFont(font());
-        cd.dc->setTextColor(textColor());
-        cd.dc->setBkMode(plat::TRANSPARENT);
-        cd.dc->drawText(getItemText(int(cd.itemSpec), cd.iSubItem), textRect, plat::DT_LEFT | plat::DT_VCENTER | plat::DT_SINGLELINE);
+        const plat::Rect textRect{cd.rc.left + 6, cd.rc.top, cd.rc.right - 2, cd.rc.bottom};
+        CRenderManager::DrawText(*cd.dc, getItemText(int(cd.itemSpec), cd.iSubItem), textRect, font(), textColor(), kLeft);
         *result = plat::CDRF_DODEFAULT;
     } else
         *result = plat::CDRF_DODEFAULT;
@@ -249,11 +239,8 @@ void CSkinListCtrl::DrawHeader(plat::Dc& dc) const
         if (c == headerPressedItem())
             if (CImageEx* pressed = SkinImage(m_headerPressed)) pressed->DrawExtrude(dc, r);
         if (separator) separator->DrawExtrude(dc, plat::Rect{r.right - 1, r.top, r.right + 1, r.bottom});
-        plat::Rect textRect{r.left + 6, r.top, r.right - 2, r.bottom};
-        dc.selectFont(font());
-        dc.setTextColor(m_headerText);
-        dc.setBkMode(plat::TRANSPARENT);
-        dc.drawText(getColumnText(c), textRect, plat::DT_LEFT | plat::DT_VCENTER | plat::DT_SINGLELINE);
+        const plat::Rect textRect{r.left + 6, r.top, r.right - 2, r.bottom};
+        CRenderManager::DrawText(dc, getColumnText(c), textRect, font(), m_headerText, kLeft);
     }
 }
 

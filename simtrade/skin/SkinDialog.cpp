@@ -2,6 +2,7 @@
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/MessageBox.h"
 #include "platform/controls/ModalRun.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
@@ -24,10 +25,27 @@ void PressCommand(plat::Window& window, int id)
 
 } // namespace
 
+void CSkinDialog::Notice(const std::string& text)
+{
+    if (showNotice)
+        showNotice(text);
+    else
+        plat::messageBox(this, text);
+}
+
 void CSkinDialog::DragByBody(plat::Point p)
 {
     const plat::Point screen = clientToScreen(p);
     post(plat::WM_NCLBUTTONDOWN, plat::HTCAPTION, plat::makeLParam(screen.x, screen.y));
+}
+
+bool CSkinDialog::RefusedFieldKey(const plat::Msg& msg, std::initializer_list<const plat::Window*> fields,
+                                  bool (*passes)(std::uint32_t vk))
+{
+    if (msg.message != plat::WM_KEYDOWN || msg.window == 0) return false;
+    for (const plat::Window* field : fields)
+        if (field->id() == msg.window) return !passes(std::uint32_t(msg.wParam));
+    return false;
 }
 
 void CSkinDialog::onPaint(plat::Dc& dc)

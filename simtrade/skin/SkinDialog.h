@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
 
 #include "platform/ui/Window.h"
 
@@ -32,7 +35,12 @@ public:
     void EndDialog(int result);
     bool InModalRun() const { return m_modal; }
 
+    // Where the window's notices go (a message box over it by default).
+    std::function<void(const std::string&)> showNotice;
+
 protected:
+    // A notice with an OK button (through showNotice when set).
+    void Notice(const std::string& text);
     // Called by DoModal just before the run, to set the fields up for it.
     virtual void OnInitModal() {}
     // A window that goes while it runs ends the run as cancelled.
@@ -44,6 +52,12 @@ protected:
     // Drags the window as a press on its caption would (p in client coordinates): the skinned
     // windows have no caption of the window system's.
     void DragByBody(plat::Point p);
+    // Whether a key press in one of the fields is refused by the fields' rule (the window then
+    // swallows it before the field sees it).
+    static bool RefusedFieldKey(const plat::Msg& msg, std::initializer_list<const plat::Window*> fields,
+                                bool (*passes)(std::uint32_t vk));
+    // A press on the body drags the window; a window that must not move overrides it.
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override { DragByBody(p); }
 
     // Final: a derived window draws in DrawFrame, so every skinned window paints one way.
     void onPaint(plat::Dc& dc) final;

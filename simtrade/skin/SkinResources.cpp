@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/base/Path.h"
 #include "platform/paint/Bitmap.h"
@@ -28,6 +29,8 @@ constexpr plat::Color kDown = plat::rgb(0, 122, 204);
 constexpr plat::Color kText = plat::rgb(230, 230, 230);
 constexpr plat::Color kRed = plat::rgb(200, 40, 40);
 constexpr plat::Color kGrey = plat::rgb(160, 160, 160);
+// The radio pictures' corners, made transparent when saved.
+constexpr plat::Color kKeyColor = plat::rgb(255, 0, 255);
 
 const Picture kPictures[] = {
     {"Res/Main/back.png", 64, 64, kDark, kDark, Glyph::None},
@@ -176,7 +179,7 @@ void DrawGlyph(plat::Dc& dc, const Picture& p)
         break;
     case Glyph::Radio:
     case Glyph::RadioTick:
-        dc.fillSolidRect(0, 0, w, h, plat::rgb(255, 0, 255));  // keyed out when drawn
+        dc.fillSolidRect(0, 0, w, h, kKeyColor);
         dc.selectBrush(plat::Brush(p.back));
         dc.ellipse(1, 1, w - 1, h - 1);
         if (p.glyph == Glyph::RadioTick) {
@@ -198,6 +201,31 @@ void DrawGlyph(plat::Dc& dc, const Picture& p)
     }
 }
 
+bool IsRadio(const Picture& p) { return p.glyph == Glyph::Radio || p.glyph == Glyph::RadioTick; }
+
+plat::Image DrawPicture(const Picture& p)
+{
+    plat::Bitmap bitmap(p.width, p.height);
+    {
+        plat::Dc dc;
+        dc.selectBitmap(bitmap);
+        dc.fillSolidRect(0, 0, p.width, p.height, p.back);
+        DrawGlyph(dc, p);
+        dc.selectBitmap(plat::Bitmap());
+    }
+    plat::Image image(bitmap);
+    if (IsRadio(p)) image.setKeyColor(kKeyColor);
+    return image;
+}
+
+// Saves a picture at a path that has none yet, with the folders on the way; true when written.
+bool WriteIfMissing(const std::string& path, const std::function<bool(const std::string&)>& save)
+{
+    if (plat::fileExists(path)) return false;
+    const std::string target = plat::resolvePath(path);
+    return plat::makeFileDirs(target) && save(target);
+}
+
 } // namespace
 
 const std::vector<std::string>& SkinResourcePaths()
@@ -215,26 +243,10 @@ int EnsureSkinResources(const std::string& workDir)
 {
     const std::string dir = plat::withSlash(workDir);
     int written = 0;
-    for (const Picture& p : kPictures) {
-        const std::string path = dir + p.path;
-        if (plat::fileExists(path)) continue;
-        plat::Bitmap bitmap(p.width, p.height);
-        {
-            plat::Dc dc;
-            dc.selectBitmap(bitmap);
-            dc.fillSolidRect(0, 0, p.width, p.height, p.back);
-            DrawGlyph(dc, p);
-            dc.selectBitmap(plat::Bitmap());
-        }
-        plat::Image image(bitmap);
-        if (p.glyph == Glyph::Radio || p.glyph == Glyph::RadioTick) image.setKeyColor(plat::rgb(255, 0, 255));
-        if (plat::makeFileDirs(plat::resolvePath(path)) && image.save(plat::resolvePath(path))) ++written;
-    }
+    for (const Picture& p : kPictures)
+        written += WriteIfMissing(dir + p.path, [&p](const std::string& to) { return DrawPicture(p).save(to); });
     // The image saver writes no GIF: the animation is put together here.
-    const std::string loading = dir + kLoadingPath;
-    if (!plat::fileExists(loading) && plat::makeFileDirs(plat::resolvePath(loading)) &&
-        plat::writeFileAtomic(plat::resolvePath(loading), LoadingGif()))
-        ++written;
+    written += WriteIfMissing(dir + kLoadingPath, [](const std::string& to) { return plat::writeFileAtomic(to, LoadingGif()); });
     return written;
 }
 

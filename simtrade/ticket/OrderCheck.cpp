@@ -8,6 +8,7 @@
 #include "simtrade/request/DownloadFileCtrl.h"
 #include "simtrade/request/ExchangeRequests.h"
 
+#include "platform/base/Text.h"
 #include "platform/ui/Messages.h"
 
 namespace order_check_detail {
@@ -42,6 +43,13 @@ bool IsEditingKey(std::uint32_t vk)
     return vk == plat::VK_BACK || vk == plat::VK_DELETE || (vk >= plat::VK_LEFT && vk <= plat::VK_DOWN);
 }
 
+// The prefix and the Error section's text of a reply value, or the value itself without one.
+std::string ReplyFailureText(const char* prefix, int value, const ExchangeData& data)
+{
+    const std::string text = data.ErrorText(value);
+    return prefix + (text.empty() ? std::to_string(value) : text);
+}
+
 // A limit with the instrument's decimals; a negative one shows as 0.
 std::string LimitText(const char* sign, double value, int decimals)
 {
@@ -69,10 +77,7 @@ bool IsPriceText(const std::string& text)
 
 OrderCheck CheckOrder(const OrderInput& in, const OrderParam& param, const ExchangeData& data)
 {
-    const std::string name = in.instrumentName.substr(0, CodeItem::kNameChars);
-    const CodeItem* item = nullptr;
-    for (const CodeItem& c : data.instruments)
-        if (c.name == name) item = &c;
+    const CodeItem* item = FindCodeByName(data.instruments, in.instrumentName);
     if (!item) return {"指定交易品种不符合条件！", {}};
     const double p = std::atof(in.price.c_str());
     if (!IsPriceText(in.price) || p < kTiny) return {"指定交易价格不符合条件！", {}};
@@ -128,17 +133,20 @@ std::string OrderSuccessText(const OrderParam& param)
     return "订单" + param.orderId + " " + kOrderKindNames[kind] + "    成功！";
 }
 
-std::string OrderFailureText(int value, const ExchangeData& data)
+std::string OrderFailureText(int value, const ExchangeData& data) { return ReplyFailureText("提交失败:", value, data); }
+
+std::string PasswordFailureText(int value, const ExchangeData& data)
 {
-    const std::string text = data.ErrorText(value);
-    return "提交失败:" + (text.empty() ? std::to_string(value) : text);
+    return ReplyFailureText("密码修改失败:", value, data);
 }
 
 std::string CheckNewPassword(const std::string& newPassword, const std::string& confirmation)
 {
     if (newPassword.empty() || confirmation.empty()) return "请完成两次新密码的输入！";
     if (newPassword != confirmation) return "两次新密码不一致，请重新输入！";
-    if (newPassword.size() < 6 || newPassword.size() > 16) return "请输入6-16位字母或数字！";
+    // Counted in the bytes it is sent as.
+    const std::size_t bytes = plat::gbkLength(newPassword);
+    if (bytes < 6 || bytes > 16) return "请输入6-16位字母或数字！";
     return {};
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "simtrade/trading/ExchangeDlg.h"
+#include "platform/ui/Messages.h"
 
 struct CodeItem;
 struct ExchangeData;
@@ -15,6 +15,17 @@ struct ExchangeData;
 inline constexpr const char* kOrderKindNames[5] = {"MarketOpen", "MarketClose", "LimitOpen", "LimitClose", "Cancelled"};
 inline constexpr int kOrderSuccess = -1018;
 inline constexpr int kPasswordChanged = -1029;
+
+// What an order ticket is opened with.
+struct OrderParam {
+    int kind = 0;  // 0 market open, 1 market close, 2 limit open, 3 limit close, 4 cancel
+    std::string name;
+    int side = 0;  // 0 buy, 1 sell
+    std::string lots = "1";
+    std::string stopLoss = "0.00";
+    std::string takeProfit = "0.00";
+    std::string orderId = "0";
+};
 
 // What the ticket's fields hold at submission.
 struct OrderInput {
@@ -44,6 +55,8 @@ std::string OrderLogLine(const std::string& payload);
 // The result texts of an order reply: the success notice, or the status text of a refusal.
 std::string OrderSuccessText(const OrderParam& param);
 std::string OrderFailureText(int value, const ExchangeData& data);
+// The notice of a password change the server refused.
+std::string PasswordFailureText(int value, const ExchangeData& data);
 
 // The password change's refusal text, empty when the new password may be sent. The
 // confirmation must equal the new password exactly.

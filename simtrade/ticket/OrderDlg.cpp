@@ -5,7 +5,6 @@
 
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
-#include "platform/controls/MessageBox.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 #include "simtrade/ExchangeData.h"
@@ -197,14 +196,6 @@ void COrderDlg::TypeChanged()
         RefreshPrice();
 }
 
-void COrderDlg::Notice(const std::string& text)
-{
-    if (showNotice)
-        showNotice(text);
-    else
-        plat::messageBox(this, text);
-}
-
 bool COrderDlg::Submit()
 {
     if (m_submission.Loading()) return false;  // one order until its result
@@ -213,7 +204,7 @@ bool COrderDlg::Submit()
     in.typeText = m_type.text();
     const std::string instrument = m_instrument.text();
     const std::size_t comma = instrument.find(',');
-    in.instrumentName = comma == std::string::npos ? m_param.name : instrument.substr(0, comma);
+    in.instrumentName = comma == std::string::npos ? std::string() : instrument.substr(0, comma);
     in.lots = m_lots.text();
     in.side = BuyChecked() ? 0 : 1;
     in.price = m_price.text();
@@ -290,12 +281,9 @@ void COrderDlg::DrawFrame(plat::Dc& dc, int width, int height)
     const int kind = m_param.kind;
     DrawTicketTitle(dc, width, height, TicketTitle(kind, m_param.orderId));
 
-    const plat::Font oldFont = dc.selectFont(CRenderManager::GetInstance()->GetFont(1));
-    const plat::Color oldColor = dc.setTextColor(plat::rgb(0, 0, 0));
-    const int oldMode = dc.setBkMode(plat::TRANSPARENT);
     const std::vector<std::string> labels = TicketLabels(kind);
     for (std::size_t row = 0; row < labels.size(); ++row)
-        dc.textOut(kLabelX, kLabelTop + kRowStep * int(row), labels[row]);
+        DrawTicketText(dc, kLabelX, kLabelTop + kRowStep * int(row), labels[row]);
 
     const int index = SelectedInstrument();
     if ((kind == 2 || kind == 3) && index >= 0) {
@@ -310,32 +298,20 @@ void COrderDlg::DrawFrame(plat::Dc& dc, int width, int height)
         } places[] = {{210, 196, limits.priceBelow}, {210, 211, limits.priceAbove},
                       {220, 244, limits.stopLoss}, {220, 284, limits.takeProfit}};
         for (const auto& place : places)
-            if (!place.text.empty()) dc.textOut(place.x, place.y, place.text);
+            if (!place.text.empty()) DrawTicketText(dc, place.x, place.y, place.text);
     }
 
     if (!m_status.empty()) {
         CRenderManager::DrawRoundRect(dc, plat::Rect{3, height - 70, width - 3, height - 3}, 1, kTicketFrameColor, 6, 6);
-        dc.setTextColor(kStatusColor);
-        dc.textOut(5, height - 65, m_status);
+        DrawTicketText(dc, 5, height - 65, m_status, kStatusColor);
     } else if (m_submission.Loading()) {
         m_loadingImage.Draw(dc, kAnimationX, height - kAnimationFromBottom);
     }
-    dc.setBkMode(oldMode);
-    dc.setTextColor(oldColor);
-    dc.selectFont(oldFont);
 
     DrawTicketFrame(dc, width, height);
 }
 
-void COrderDlg::onLButtonDown(std::uint32_t, plat::Point p)
-{
-    DragByBody(p);
-}
-
 bool COrderDlg::preTranslateMessage(plat::Msg& msg)
 {
-    if (msg.message != plat::WM_KEYDOWN) return false;
-    const bool priceField = msg.window != 0 && (msg.window == m_price.id() || msg.window == m_stopLoss.id() ||
-                                                 msg.window == m_takeProfit.id());
-    return priceField && !TicketPriceKeyPasses(std::uint32_t(msg.wParam));
+    return RefusedFieldKey(msg, {&m_price, &m_stopLoss, &m_takeProfit}, TicketPriceKeyPasses);
 }

@@ -66,7 +66,6 @@ public:
     // The ticket hosts no flash control.
     void OnFlashCommand(const std::string&, const std::string&) override {}
 
-    std::function<void(const std::string&)> showNotice;
     // Asked after a successful order (the trading window polls at once).
     std::function<void()> onOrderDone;
 
@@ -76,7 +75,6 @@ public:
 protected:
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     void onTimer(std::uint32_t timerId) override;
-    void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     bool preTranslateMessage(plat::Msg& msg) override;
 
 private:
@@ -84,7 +82,6 @@ private:
     void ApplyParam();
     void RefreshPrice();
     int SelectedInstrument() const;
-    void Notice(const std::string& text);
     void OrderResult(int value);
     void TypeChanged();
     void CentreOnOwner();

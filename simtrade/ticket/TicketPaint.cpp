@@ -11,13 +11,12 @@ void DrawTicketTitle(plat::Dc& dc, int width, int height, const std::string& tit
     CRenderManager& skin = *CRenderManager::GetInstance();
     if (const CImageEx* image = skin.GetImage(kTicketTitleImage))
         image->DrawImage(dc, plat::Rect{1, 1, width - 1, kTicketTitleHeight});
-    const plat::Font old = dc.selectFont(skin.GetFont(0));
-    const plat::Color oldColor = dc.setTextColor(plat::rgb(0, 0, 0));
-    const int oldMode = dc.setBkMode(plat::TRANSPARENT);
-    dc.textOut(5, 5, title);
-    dc.setBkMode(oldMode);
-    dc.setTextColor(oldColor);
-    dc.selectFont(old);
+    CRenderManager::TextOut(dc, 5, 5, title, skin.GetFont(0), kTicketTextColor);
+}
+
+void DrawTicketText(plat::Dc& dc, int x, int y, const std::string& text, plat::Color color)
+{
+    CRenderManager::TextOut(dc, x, y, text, CRenderManager::GetInstance()->GetFont(1), color);
 }
 
 void DrawTicketFrame(plat::Dc& dc, int width, int height)

@@ -17,12 +17,16 @@ class CSkinEdit;
 inline constexpr plat::Color kTicketFrameColor = plat::rgb(160, 160, 160);
 // The body behind the controls: the fill that covers the client area before anything is drawn.
 inline constexpr plat::Color kTicketBodyColor = plat::rgb(240, 240, 240);
+// The title's and the labels' colour.
+inline constexpr plat::Color kTicketTextColor = plat::rgb(0, 0, 0);
 inline constexpr int kTicketTitleHeight = 27;
 inline constexpr const char* kTicketTitleImage = "Res\\Main\\title_back.png";
 
 // The body fill, the title image over (1, 1) to (width - 1, 27) and the title in font 0, black,
 // at (5, 5). A missing title image leaves the body colour there.
 void DrawTicketTitle(plat::Dc& dc, int width, int height, const std::string& title);
+// A label or notice in font 1 with its top left at (x, y).
+void DrawTicketText(plat::Dc& dc, int x, int y, const std::string& text, plat::Color color = kTicketTextColor);
 // The 1-pixel frame around the whole window.
 void DrawTicketFrame(plat::Dc& dc, int width, int height);
 

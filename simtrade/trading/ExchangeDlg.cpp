@@ -8,7 +8,6 @@
 #include "common/comm/ExchangeLink.h"
 #include "common/comm/ExchangeRecords.h"
 #include "platform/base/Text.h"
-#include "platform/controls/MessageBox.h"
 #include "platform/system/Process.h"
 #include "platform/ui/Input.h"
 #include "simtrade/ExchangeData.h"
@@ -31,10 +30,6 @@ std::vector<std::string> SplitAt(const std::string& text, const char* sep)
     SplitStringToArray(text, sep, out);
     return out;
 }
-
-constexpr std::uint32_t kVkEscape = 0x1B;
-constexpr std::uint32_t kVkF1 = 0x70;
-constexpr std::uint32_t kVkF4 = 0x73;
 
 constexpr std::uint32_t kNewOrderId = kCmdNewOrder;
 constexpr std::uint32_t kRefreshId = kCmdRefresh;
@@ -181,23 +176,22 @@ void CExchangeDlg::DrawFrame(plat::Dc& dc, int width, int height)
         return;
     }
     const CRenderManager& skin = *CRenderManager::GetInstance();
-    dc.setBkMode(plat::TRANSPARENT);
-    dc.setTextColor(kTextColor);
     if (!LoggedIn()) {
-        dc.selectFont(skin.GetFont(2));
-        dc.textOut(50, 50, kLoggedOutText);
+        CRenderManager::TextOut(dc, 50, 50, kLoggedOutText, skin.GetFont(2), kTextColor);
         return;
     }
-    dc.selectFont(skin.GetFont(1));
-    dc.textOut(width - 8 * int(plat::gbkLength(m_data.displayName)) - 215, 3, m_data.displayName);
+    const auto text = [&dc, font = skin.GetFont(1)](int x, int y, const std::string& t) {
+        CRenderManager::TextOut(dc, x, y, t, font, kTextColor);
+    };
+    text(width - 8 * int(plat::gbkLength(m_data.displayName)) - 215, 3, m_data.displayName);
     const auto fields = m_tab == 0 && m_request->CachedReply(0) ? AccountFields(*m_request->CachedReply(0), m_data.displayName)
                                                                 : decltype(AccountFields("", "")){};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const int y = 50 + int(i % 4) * 30;
         const int x = i < 4 ? 50 : 350;
         const int right = i < 4 ? 250 : 550;
-        dc.textOut(x, y, fields[i].first);
-        dc.textOut(right - 8 * int(plat::gbkLength(fields[i].second)), y, fields[i].second);
+        text(x, y, fields[i].first);
+        text(right - 8 * int(plat::gbkLength(fields[i].second)), y, fields[i].second);
     }
 }
 
@@ -260,14 +254,6 @@ void CExchangeDlg::ChangePassword()
     m_password = nullptr;
 }
 
-void CExchangeDlg::Notice(const std::string& text)
-{
-    if (showNotice)
-        showNotice(text);
-    else
-        plat::messageBox(this, text);
-}
-
 void CExchangeDlg::SelectTab(int tab)
 {
     if (tab < 0 || tab > 3) return;
@@ -302,12 +288,11 @@ bool CExchangeDlg::onCommand(std::uint32_t cmd, std::uint32_t code, plat::Window
         }
         return true;
     case kCmdPasswordChanged:
-        if (value == -1029) {
+        if (value == kPasswordChanged) {
             plat::postMessage(id(), plat::WM_COMMAND, kCmdLoginReset, 0);
             Notice("密码修改成功，请重新登录交易系统！");
         } else {
-            const std::string text = m_data.ErrorText(value);
-            Notice("密码修改失败:" + (text.empty() ? std::to_string(value) : text));
+            Notice(PasswordFailureText(value, m_data));
         }
         return true;
     case kCmdLoginReset: LoginReset(); return true;
@@ -351,13 +336,8 @@ void CExchangeDlg::SendLogin()
     LoadExchangeLogin(m_data);
     if (m_data.displayName.empty()) m_data.displayName = m_data.account.empty() ? "游客" : m_data.account;
     if (m_data.account.empty() || m_data.storedPassword.empty()) return;
-    const ServerInfo* s = m_data.CurrentServer();
-    if (!s) return;  // no server loaded: no login can start
-    m_data.addrType = s->addrType;
-    m_data.orderHost = s->orderAddress;
-    m_data.infoHost = s->infoAddress;
-    m_data.orderPort = s->orderPort;
-    m_data.infoPort = s->infoPort;
+    if (!m_data.CurrentServer()) return;  // no server loaded: no login can start
+    m_data.UseCurrentServer();
     const std::string password = ReadStoredPassword(m_data.storedPassword);
     if (password.empty()) return;
     m_data.loginResultWindow = id();
@@ -412,14 +392,12 @@ void CExchangeDlg::ApplyPrices(ExchangeData& data, const std::string& reply)
     for (const std::string& row : SplitAt(reply, "\n")) {
         const auto f = SplitAt(row, "|");
         if (f.size() < 9) continue;
-        for (CodeItem& item : data.instruments) {
-            if (item.name != f[0].substr(0, CodeItem::kNameChars)) continue;
-            item.buyPrice = std::atof(f[1].c_str());
-            item.sellPrice = std::atof(f[2].c_str());
-            item.stopDistance = std::atof(f[6].c_str());
-            item.spread = std::atof(f[7].c_str());
-            break;
-        }
+        CodeItem* item = FindCodeByName(data.instruments, f[0]);
+        if (!item) continue;
+        item->buyPrice = std::atof(f[1].c_str());
+        item->sellPrice = std::atof(f[2].c_str());
+        item->stopDistance = std::atof(f[6].c_str());
+        item->spread = std::atof(f[7].c_str());
     }
 }
 
@@ -455,7 +433,8 @@ bool CExchangeDlg::onCopyData(std::uint64_t, const plat::CopyData& data)
 
 bool CExchangeDlg::IsFilteredKey(plat::MsgId msg, std::uint32_t vk)
 {
-    return (msg == plat::WM_KEYDOWN && (vk == kVkEscape || vk == kVkF1)) || (msg == plat::WM_SYSKEYDOWN && vk == kVkF4);
+    return (msg == plat::WM_KEYDOWN && (vk == plat::VK_ESCAPE || vk == plat::VK_F1)) ||
+           (msg == plat::WM_SYSKEYDOWN && vk == plat::VK_F4);
 }
 
 bool CExchangeDlg::preTranslateMessage(plat::Msg& msg)

@@ -13,22 +13,12 @@
 #include "platform/controls/ListView.h"
 #include "platform/ui/Ipc.h"
 #include "simtrade/frame/SkinManager.h"
+#include "simtrade/ticket/OrderCheck.h"
 
 struct ExchangeData;
 class CDownloadFileCtrl;
 class CChangePwdDlg;
 class COrderDlg;
-
-// What an order ticket is opened with.
-struct OrderParam {
-    int kind = 0;  // 0 market open, 1 market close, 2 limit open, 3 limit close, 4 cancel
-    std::string name;
-    int side = 0;  // 0 buy, 1 sell
-    std::string lots = "1";
-    std::string stopLoss = "0.00";
-    std::string takeProfit = "0.00";
-    std::string orderId = "0";
-};
 
 inline constexpr std::uint32_t kCmdClose = 2;
 inline constexpr std::uint32_t kCmdMarketClose = 1145;
@@ -74,9 +64,7 @@ public:
     // The password change window while command 1149 runs it modally, else null.
     CChangePwdDlg* PasswordWindow() const { return m_password; }
 
-    // Where notices go (a message box by default) and what opens the order ticket (the ticket
-    // window by default).
-    std::function<void(const std::string&)> showNotice;
+    // What opens the order ticket (the ticket window by default).
     std::function<void(const OrderParam&)> openTicket;
     // Called when the window ends (command 2); the program quits there.
     std::function<void()> onEnd;
@@ -113,7 +101,6 @@ private:
     void OpenRowTicket(std::uint32_t command);
     void ShowContextMenu();
     bool LoggedIn() const;
-    void Notice(const std::string& text);
     void ChangePassword();
     void OpenTicket(const OrderParam& param);
     void LoginStart();

@@ -119,10 +119,7 @@ std::vector<std::vector<std::string>> ListRows(int tab, const std::string& reply
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto f = account_views_detail::Split(line, "|");
         if (columns.empty() || f.size() < minFields) continue;
-        const std::string& name = f[5];
-        const CodeItem* item = nullptr;
-        for (const CodeItem& c : instruments)
-            if (c.name == name.substr(0, CodeItem::kNameChars)) item = &c;
+        const CodeItem* item = FindCodeByName(instruments, f[5]);
         if (item) decimals = DecimalsOf(item->name);
         std::vector<std::string> cells;
         for (const Column& c : columns) {

@@ -67,7 +67,14 @@ TEST(AccountViews, ColumnsDecimalsAndAccountValues)
     EXPECT_EQ(TabColumns(1).size(), 13u);
     EXPECT_EQ(TabColumns(2).size(), 11u);
     EXPECT_EQ(TabColumns(3).size(), 10u);
-    EXPECT_EQ(TabColumns(2)[0], "委托单号");
+    EXPECT_EQ(TabColumns(1), (std::vector<std::string>{"持仓单号", "建仓时间", "商品代码", "商品名称", "买/卖", "持仓数量",
+                                                     "建仓价", "止损价", "止盈价", "持仓价", "平仓价", "当日浮动盈亏",
+                                                     "占用保证金"}));
+    EXPECT_EQ(TabColumns(2), (std::vector<std::string>{"委托单号", "时间", "商品代码", "商品名称", "买/卖", "数量", "委托价",
+                                                     "止损价", "止盈价", "冻结保证金", "冻结手续费"}));
+    EXPECT_EQ(TabColumns(3), (std::vector<std::string>{"成交单号", "成交时间", "商品代码", "商品名称", "买/卖", "数量",
+                                                     "入场价", "持仓价", "成交价", "盈亏"}));
+    EXPECT_TRUE(TabColumns(0).empty());
     const auto widths = ColumnWidths(3, 900);
     ASSERT_EQ(widths.size(), 10u);
     EXPECT_EQ(widths[0], 880 * 80 / 880);
@@ -88,7 +95,11 @@ TEST(AccountViews, ColumnsDecimalsAndAccountValues)
     const auto fields = AccountFields("13900000000|1|2|3|4|5|6|7", "Tom");
     ASSERT_EQ(fields.size(), 8u);
     EXPECT_EQ(fields[0], (std::pair<std::string, std::string>{"账户名称", "Tom"}));
-    EXPECT_EQ(fields[7], (std::pair<std::string, std::string>{"风险率（%）", "7"}));
+    const char* labels[8] = {"账户名称", "当前权益", "浮动盈亏", "可用保证金", "占用保证金", "冻结保证金", "冻结手续费", "风险率（%）"};
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(fields[i].first, labels[i]) << i;
+        if (i > 0) EXPECT_EQ(fields[i].second, std::to_string(i)) << i;  // values as received, in order
+    }
     EXPECT_TRUE(AccountFields("a|1|2|3|4|5|6", "Tom").empty());
     EXPECT_TRUE(AccountFields("|1|2|3|4|5|6|7", "Tom").empty());
     EXPECT_EQ(AccountFields("a|1|2|3|4|5||", "Tom").size(), 8u);  // empty fields count

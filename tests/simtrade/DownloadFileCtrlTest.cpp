@@ -229,3 +229,35 @@ TEST(ExchangeRequests, ScrambledPayloadsArePercentEncoded)
     for (const auto& [text, value] : {std::pair<const char*, int>{" -1018x", -1018}, {"+12", 12}, {"abc", 0}, {"", 0}, {"OK|T", 0}})
         EXPECT_EQ(CDownloadFileCtrl::ReplyValue(text), value) << text;
 }
+
+TEST(ExchangeRequests, EachRequestHasItsServerPortPathAndPayload)
+{
+    ExchangeData data;
+    data.orderHost = "o.example";
+    data.infoHost = "i.example";
+    data.account = "13900000000";
+    data.loginToken = "T5";
+    const struct {
+        std::string url, prefix, payload;  // payload: the unscrambled query value, empty when plain
+    } cases[] = {
+        {LoginUrl(data, "13900000000", "pw1"), "http://o.example:8078/index.aspx?login=", "13900000000|pw1"},
+        {KeepAliveUrl(data), "http://o.example:8078/index.aspx?active=", "13900000000|T5"},
+        {LogoutUrl(data), "http://o.example:8078/index.aspx?logout=", "13900000000"},
+        {PlaceOrderUrl(data, "MarketOpen|EURUSD|1|1.2|0|13900000000|T5"), "http://o.example:8078/index.aspx?placeorder=",
+         "MarketOpen|EURUSD|1|1.2|0|13900000000|T5"},
+        {ChangePasswordUrl(data, "13900000001", "abc123"), "http://o.example:8078/index.aspx?chpass=",
+         "13900000001|abc123|T5"},
+        {AccountDataUrl(data), "http://i.example:8086/GetUserData.aspx?userid=13900000000", ""},
+        {OrderListUrl(data, 2), "http://i.example:8086/GetOrderData.aspx?userid=13900000000&type=2&from=1", ""},
+        {PricesUrl(data), "http://i.example:8086/getnewpriceall.aspx", ""},
+    };
+    for (const auto& c : cases) {
+        if (c.payload.empty()) {
+            EXPECT_EQ(c.url, c.prefix);
+            continue;
+        }
+        ASSERT_EQ(c.url.rfind(c.prefix, 0), 0u) << c.url;
+        EXPECT_EQ(SimTradeServer::Unscramble(SimTradeServer::PercentDecode(c.url.substr(c.prefix.size()))), c.payload)
+            << c.prefix;
+    }
+}

@@ -325,6 +325,27 @@ TEST_F(ExchangeDlgTest, TheTradingWindowGoingEndsAPasswordRun)
     EXPECT_EQ(m_dlg.PasswordWindow(), nullptr);
 }
 
+TEST_F(ExchangeDlgTest, ARefusedPasswordChangeNamesItsErrorAndKeepsTheLogin)
+{
+    ASSERT_TRUE(m_dlg.Create(""));
+    ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
+    ASSERT_TRUE(Settle());
+    const int logins = Seen("login=");
+    const struct {
+        int value;
+        const char* notice;
+    } cases[] = {{12, "密码修改失败:保证金不足"}, {7, "密码修改失败:7"}, {-1, "密码修改失败:-1"}};
+    for (const auto& c : cases) {
+        m_dlg.send(plat::WM_COMMAND, kCmdPasswordChanged, plat::LParam(std::intptr_t(c.value)));
+        ASSERT_FALSE(m_notices.empty());
+        EXPECT_EQ(m_notices.back(), c.notice) << c.value;
+    }
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_data.loginToken, "T1");  // only -1029 logs out
+    EXPECT_EQ(Seen("logout="), 0);
+    EXPECT_EQ(Seen("login="), logins);
+}
+
 TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
 {
     ASSERT_TRUE(m_dlg.Create(""));
@@ -522,4 +543,26 @@ TEST(ExchangeDlgRows, ContextMenuItemsAndRowTickets)
     const OrderParam shortRow = CExchangeDlg::RowTicket(kCmdMarketClose, {"1", "2", "EURUSD"});
     EXPECT_EQ(shortRow.name, "EURUSD");
     EXPECT_EQ(shortRow.lots, "");
+}
+
+TEST(ExchangeDlgRows, PriceRowsOfNineFieldsUpdateTheirInstrument)
+{
+    ExchangeData data;
+    CodeItem eur, gbp;
+    eur.name = "EURUSD";
+    gbp.name = "GBPUSD";
+    gbp.buyPrice = 9;
+    data.instruments = {eur, gbp};
+    CExchangeDlg::ApplyPrices(data, "EURUSD|1.2|1.1|x|x|x|0.001|0.0002|x\n"
+                                    "GBPUSD|1.3|1.2|x|x|x|0.001|0.0003\n"  // 8 fields: skipped
+                                    "XAUUSD|1800|1799|x|x|x|1|0.5|x\n"
+                                    "EURUSD|abc");
+    EXPECT_DOUBLE_EQ(data.instruments[0].buyPrice, 1.2);
+    EXPECT_DOUBLE_EQ(data.instruments[0].sellPrice, 1.1);
+    EXPECT_DOUBLE_EQ(data.instruments[0].stopDistance, 0.001);
+    EXPECT_DOUBLE_EQ(data.instruments[0].spread, 0.0002);
+    EXPECT_DOUBLE_EQ(data.instruments[1].buyPrice, 9);
+    CExchangeDlg::ApplyPrices(data, "EURUSD|no|1.0|x|x|x|0|0|x|extra");  // no number reads 0
+    EXPECT_DOUBLE_EQ(data.instruments[0].buyPrice, 0);
+    EXPECT_DOUBLE_EQ(data.instruments[0].sellPrice, 1.0);
 }

@@ -67,6 +67,20 @@ TEST(OrderCheck, LimitOpenPriceStopAndTakeAgainstTheDistanceAndSpread)
     EXPECT_EQ(CheckOrder(Input("市价建仓", "1.2000"), param, data).payload, "MarketOpen|EURUSD|1|1.2000|0|13900000000|T1");
     EXPECT_EQ(CheckOrder(Input("指价建仓", "1.1900", "1.1880", "1.1920"), param, data).payload,
               "LimitOpen|EURUSD|1|1.1900|0|1.1880|1.1920|13900000000|T1");
+    // A limit sell: stop above p + d + s, take below p - d + s.
+    EXPECT_EQ(CheckOrder(Input("指价建仓", "1.2100", "1.2113", "1.2091", 1), param, data).payload,
+              "LimitOpen|EURUSD|1|1.2100|1|1.2113|1.2091|13900000000|T1");
+    EXPECT_EQ(CheckOrder(Input("指价建仓", "1.2100", "1.2111", "0.00", 1), param, data).error, "止损价格不符合条件！");
+    EXPECT_EQ(CheckOrder(Input("指价建仓", "1.2100", "0.00", "1.2093", 1), param, data).error, "止盈价格不符合条件！");
+    // Only the first 10 characters of a name count.
+    ExchangeData longNames = data;
+    longNames.instruments[0].name = "EURUSD.MIN";
+    EXPECT_EQ(CheckOrder(OrderInput{"市价建仓", "EURUSD.MINI", "1", 0, "1.2", "0.00", "0.00"}, param, longNames).payload,
+              "MarketOpen|EURUSD.MIN|1|1.2|0|13900000000|T1");
+    EXPECT_EQ(CheckOrder(OrderInput{"市价建仓", "eurusd", "1", 0, "1.2", "0.00", "0.00"}, param, data).error,
+              "指定交易品种不符合条件！");  // letter case kept
+    EXPECT_EQ(CheckOrder(OrderInput{"市价建仓", "", "1", 0, "1.2", "0.00", "0.00"}, param, data).error,
+              "指定交易品种不符合条件！");
 }
 
 TEST(OrderCheck, LimitCloseChecksThePositionsSideNotTheClosingDirection)
@@ -118,6 +132,16 @@ TEST(OrderCheck, ClosingLotsResultsAndTheLogLine)
     EXPECT_EQ(OrderSuccessText(position), "订单77 MarketClose    成功！");
     EXPECT_EQ(OrderFailureText(12, data), "提交失败:可用保证金不足");
     EXPECT_EQ(OrderFailureText(-1, data), "提交失败:-1");
+    EXPECT_EQ(PasswordFailureText(12, data), "密码修改失败:可用保证金不足");
+    EXPECT_EQ(PasswordFailureText(-1, data), "密码修改失败:-1");
+
+    OrderParam order;
+    order.kind = 4;
+    order.side = 1;
+    order.orderId = "91";
+    const OrderInput cancel{"撤销委托单", "EURUSD", "2", 0, "1.1990", "0.00", "0.00"};
+    EXPECT_EQ(CheckOrder(cancel, order, data).payload, "Cancelled|EURUSD|2|1.1990|0|91|13900000000|T1");
+    EXPECT_EQ(OrderSuccessText(order), "订单91 Cancelled    成功！");
 
     // A second submission while the first waits is ignored until its result.
     OrderSubmission submission;
@@ -139,6 +163,10 @@ TEST(OrderCheck, NewPasswordRules)
         {"abcdefgh12345678", "abcdefgh12345678", ""},
         {"abcdefgh123456789", "abcdefgh123456789", "请输入6-16位字母或数字！"},
         {"abc123", "abc123", ""},
+        // GBK bytes count: 6 Chinese characters are 12 bytes, 9 are 18.
+        {"密码密码密码", "密码密码密码", ""},
+        {"密码密码密码密码密", "密码密码密码密码密", "请输入6-16位字母或数字！"},
+        {"密码", "密码", "请输入6-16位字母或数字！"},
     };
     for (const auto& c : cases) EXPECT_EQ(CheckNewPassword(c.pass, c.confirm), c.error) << c.pass;
 }

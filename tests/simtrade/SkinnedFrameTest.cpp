@@ -31,14 +31,39 @@ public:
     }
     int paints = 0;
     plat::Size painted;
+    // Caption presses that reached the window (the drag itself is the platform's).
+    int captionPresses = 0;
+    plat::Point pressedAt;
 
 protected:
+    void onNcLButtonDown(int hitTest, plat::Point screenPt) override
+    {
+        if (hitTest != plat::HTCAPTION) return;
+        ++captionPresses;
+        pressedAt = screenPt;
+    }
     int onCreate() override { return InitFrame("Res\\Main\\back.png") ? 0 : -1; }
     void DrawFrame(plat::Dc& dc, int width, int height) override
     {
         CSkinManager::DrawFrame(dc, width, height);
         ++paints;
         painted = plat::Size{width, height};
+    }
+};
+
+// The base of the ticket and the password window.
+class TestDialog : public CSkinDialog {
+public:
+    TestDialog() : CSkinDialog(130) {}
+    int captionPresses = 0;
+    plat::Point pressedAt;
+
+protected:
+    void onNcLButtonDown(int hitTest, plat::Point screenPt) override
+    {
+        if (hitTest != plat::HTCAPTION) return;
+        ++captionPresses;
+        pressedAt = screenPt;
     }
 };
 
@@ -84,6 +109,8 @@ TEST_F(SkinnedFrameTest, EmbeddedHasNoCaptionButtonsNoDragAndNoMaximise)
     Drain();
     m_frame.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(50, 50));
     EXPECT_FALSE(plat::postedMessagesWaiting());  // no caption press to drag with
+    Drain();
+    EXPECT_EQ(m_frame.captionPresses, 0);
     m_frame.send(plat::WM_LBUTTONDBLCLK, plat::MK_LBUTTON, plat::makeLParam(50, 50));
     EXPECT_FALSE(m_frame.IsMaximized());
     EXPECT_EQ(m_frame.windowRect(), before);
@@ -113,6 +140,9 @@ TEST_F(SkinnedFrameTest, AloneTheCaptionButtonsFollowTheWidth)
     Drain();
     m_frame.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(50, 50));
     EXPECT_TRUE(plat::postedMessagesWaiting());
+    Drain();
+    EXPECT_EQ(m_frame.captionPresses, 1);
+    EXPECT_EQ(m_frame.pressedAt, m_frame.clientToScreen(plat::Point{50, 50}));
     m_frame.destroy();  // the drag never starts
     Drain();
 }
@@ -136,6 +166,8 @@ TEST_F(SkinnedFrameTest, MaximiseCoversTheWorkAreaAndRestoresTheStoredRectangle)
     Drain();
     m_frame.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(50, 50));
     EXPECT_FALSE(plat::postedMessagesWaiting());
+    Drain();
+    EXPECT_EQ(m_frame.captionPresses, 0);
 
     // A double click toggles back.
     m_frame.send(plat::WM_LBUTTONDBLCLK, plat::MK_LBUTTON, plat::makeLParam(50, 50));
@@ -175,4 +207,16 @@ TEST_F(SkinnedFrameTest, SwitchingModesOnALiveFrameAddsOrRemovesTheButtons)
     EXPECT_EQ(m_frame.CaptionButton(kFrameClose)->rectInParent(), (plat::Rect{359, 0, 398, 20}));
     m_frame.SetFrameMode(kFrameEmbedded);
     EXPECT_EQ(m_frame.childById(kFrameClose), nullptr);
+}
+
+TEST_F(SkinnedFrameTest, ASkinnedDialogIsDraggedByItsBody)
+{
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.createPopup(0, plat::Rect{20, 20, 220, 120}, plat::WS_POPUP));
+    Drain();
+    dlg.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(30, 40));
+    Drain();
+    EXPECT_EQ(dlg.captionPresses, 1);
+    EXPECT_EQ(dlg.pressedAt, dlg.clientToScreen(plat::Point{30, 40}));
+    dlg.destroy();
 }

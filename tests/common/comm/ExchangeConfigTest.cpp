@@ -95,6 +95,22 @@ TEST_F(ExchangeConfigTest, CodeListValuesAndEveryKeyRead)
     EXPECT_EQ(errors.at(-1), "网络");
 }
 
+TEST(ExchangeConfig, InstrumentsAreFoundByTheFirstTenCharactersOfTheirName)
+{
+    std::vector<CodeItem> items(3);
+    items[0].name = "EURUSD";
+    items[1].name = "ABCDEFGHIJ";  // a name is at most 10 characters
+    items[2].name = "EURUSD";
+    items[2].text = "second";
+    EXPECT_EQ(FindCodeByName(items, "EURUSD"), &items[0]);  // the first of equal names
+    EXPECT_EQ(FindCodeByName(items, "ABCDEFGHIJKL"), &items[1]);
+    EXPECT_EQ(FindCodeByName(items, "ABCDEFGHI"), nullptr);
+    EXPECT_EQ(FindCodeByName(items, "eurusd"), nullptr);  // letter case kept
+    EXPECT_EQ(FindCodeByName(items, ""), nullptr);
+    const std::vector<CodeItem>& constItems = items;
+    EXPECT_EQ(FindCodeByName(constItems, "EURUSD"), &items[0]);
+}
+
 TEST_F(ExchangeConfigTest, DecimalsMappedInstrumentAndLoginKeys)
 {
     Write("[ServerInfo0]\nMobile=139 0000 0000\nPellamAccount=Jjwy\nNickName=Tom\n[map]\n3=EURUSD\n");
