@@ -169,7 +169,9 @@ Trace FormulaTrace(const SingleSelCondition& condition, const StockUserInfo& sto
     auto at = [](const CFormulaCalc::CalcRetData::LineEntry* entry, int j) -> std::optional<double> {
         if (!entry || !entry->line.series || j < 0 || j >= entry->line.count) return std::nullopt;
         const formula::DoubleValue& v = entry->line.series[j];
-        return IsValid(v) ? std::optional<double>(v.value) : std::nullopt;
+        // The values are packed (12 bytes): the member is read by value, never bound by reference.
+        const double value = v.value;
+        return IsValid(v) ? std::optional<double>(value) : std::nullopt;
     };
     trace.truth.assign(std::size_t(bars), 0);
     for (int j = 0; j < bars; ++j) {
