@@ -131,11 +131,18 @@ std::string LogFileSetting()
     return app ? app->GetString(kCommLogSection, kCommLogFileKey, "") : std::string();
 }
 
+std::int64_t FrameStallSetting()
+{
+    CCommunicationDllApp* app = GetCommApp();
+    const int seconds = app ? app->GetInt(kCommLogSection, kFrameStallKey, 0) : 0;
+    return seconds > 0 ? std::int64_t(seconds) * 1000 : kSessionFrameStallLimitMs;
+}
+
 }  // namespace
 
 CExSession::CExSession(plat::WindowId notifyWindow, plat::MsgId message)
     : CSession(notifyWindow, message), m_login(LoginSettings::FromLibrary()), m_logLevel(LogLevelSetting()),
-      m_log(LogFileSetting())
+      m_log(LogFileSetting()), m_frameStallLimit(FrameStallSetting())
 {
 }
 
@@ -845,7 +852,10 @@ void CExSession::OnReceive()
                 DeliverData(kDataComplete, 0, int(size), int(size), chunk, Kind());
                 return;
             }
-            m_lastActivity = m_lastReceive = Now();
+            // Bytes alone are no proof of life: only whole frames are (see CompletePacket).
+            m_lastReceive = Now();
+            if (m_lastActivity < 0 || !m_heartbeat || getTunnel || m_proxy || (m_flags & kCommFlagTextLogin))
+                m_lastActivity = m_lastReceive;
             if (getTunnel) {
                 ReceiveHttp(chunk, size, (m_flags & kCommFlagRawMode) != 0);
             } else if (m_proxy && m_socks5Stage != 0 && Socks5Step(chunk, size)) {
@@ -983,8 +993,15 @@ void CExSession::ReceiveFramed(const std::uint8_t* data, std::size_t size)
 {
     auto alive = m_alive;
     FrameHunter::Events events;
-    events.started = [this](std::int32_t length) { DeliverData(kDataStarted, 0, length, 0, nullptr, Kind()); };
-    events.complete = [this](CommBytes& packet) { return CompletePacket(packet); };
+    events.started = [this](std::int32_t length) {
+        m_frameStartedAt = Now();
+        DeliverData(kDataStarted, 0, length, 0, nullptr, Kind());
+    };
+    events.complete = [this](CommBytes& packet) {
+        m_frameStartedAt = -1;
+        m_lastActivity = Now();
+        return CompletePacket(packet);
+    };
     events.secondAnswer = [this, alive](const CommBytes& packet) {
         HandleSecondAnswer(packet);
         return bool(*alive);
@@ -1157,8 +1174,19 @@ int CExSession::Heartbeat()
         const std::int64_t now = Now();
         if (m_lastActivity < 0)
             m_lastActivity = now;
-        if (now - m_lastActivity > kSessionSilenceLimitMs)
+        if (now - m_lastActivity > kSessionSilenceLimitMs) {
+            WriteRunLog("行情连接 " + m_address + ":" + std::to_string(m_port) + " " +
+                        std::to_string(kSessionSilenceLimitMs / 1000) + " 秒内没有收到完整的数据包, 重新连接");
             return 0;
+        }
+        if (m_hunter.InProgress() && m_frameStartedAt >= 0 && now - m_frameStartedAt > m_frameStallLimit) {
+            WriteRunLog("行情连接 " + m_address + ":" + std::to_string(m_port) + " 数据包 " +
+                        std::to_string(m_hunter.Filled()) + "/" + std::to_string(m_hunter.Expected()) + " 字节 " +
+                        std::to_string(m_frameStallLimit / 1000) + " 秒未收完, 重新连接");
+            m_hunter.Reset();
+            m_frameStartedAt = -1;
+            return 0;
+        }
         const CommBytes probe = CommLinkTestPacket();
         SendData(probe.data(), int(probe.size()), 0);
     } else {

@@ -24,8 +24,12 @@ constexpr std::size_t kSessionSendPiece = 30720;
 constexpr std::size_t kSessionReadChunk = 30590;
 // A socket that answers "would block" this long fails the connection.
 constexpr std::int64_t kSessionWouldBlockLimitMs = 20000;
-// Without any traffic this long the heartbeat poll reports the link as dead.
+// Without a whole frame this long the heartbeat poll reports the link as dead.
 constexpr std::int64_t kSessionSilenceLimitMs = 240000;
+// A frame still incomplete this long after its head ends the link: a head that lies about its
+// length would otherwise swallow every later byte. The settings can give other seconds.
+constexpr std::int64_t kSessionFrameStallLimitMs = 60000;
+inline constexpr const char* kFrameStallKey = "帧超时";
 // The smallest login answer looked at.
 constexpr std::size_t kLoginAnswerMinimum = 25;
 constexpr std::uint16_t kLoginRefusedType = 0x0104;
@@ -195,6 +199,8 @@ private:
     HttpAnswerReader m_http;
     std::int64_t m_lastActivity = -1;
     std::int64_t m_lastReceive = -1;
+    std::int64_t m_frameStartedAt = -1;
+    std::int64_t m_frameStallLimit = kSessionFrameStallLimitMs;
     std::int64_t m_lastLoginAnswer = -1;
 
     std::recursive_mutex m_queueLock;

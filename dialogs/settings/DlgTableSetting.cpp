@@ -269,7 +269,10 @@ void CDlgTableSetting::FillGroupCombo(plat::ComboBox& combo, const std::string& 
 {
     combo.resetContent();
     const bool starMap = (mode == 0 ? g_nTableSettingMode : mode) == int(kStarMapTemplateId);
-    for (const auto& [name, group] : g_ColumnGroups) {
+    // Named references, not a structured binding: the lambdas below capture the name.
+    for (const auto& entry : g_ColumnGroups) {
+        const std::string& name = entry.first;
+        const auto& group = entry.second;
         if (!group || group->GetKind() == kGroupKindInternal) continue;
         if (std::any_of(leaveOut.begin(), leaveOut.end(),
                         [&](const std::string& out) { return plat::equalsNoCase(out, name); }))

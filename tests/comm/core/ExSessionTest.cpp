@@ -301,6 +301,53 @@ TEST(ExSession, HeartbeatPoll)
     EXPECT_EQ(rig.script.sends.size(), 1u);
 }
 
+// A head that announces a length it never sends, followed by live traffic (pushes, link-test
+// echoes): every later byte goes into that frame, so neither bytes nor that frame are life. The
+// heartbeat ends the link once the frame has stalled past its limit, and the run log says why.
+TEST(ExSession, AFrameThatNeverCompletesEndsTheLinkAndIsLogged)
+{
+    ProgramFolder folder("stalledframe");
+    CloseRunLog();  // the run log follows the program folder
+    plat::test::TestClockScope clock;
+    Rig rig;
+    rig.LogIn();
+    CommBytes head = Str("0419");
+    head.resize(8);
+    CommPutI32(head.data() + 4, 104857599);
+    rig.Read(head);
+    for (int second = 1; second <= 59; ++second) {
+        plat::test::advanceTestClock(1000);
+        rig.Read(FrameOf("0419", CommLinkTestPacket()));  // swallowed by the open frame
+        if (second % 10 == 0) EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 1) << second;
+    }
+    plat::test::advanceTestClock(2000);
+    rig.Read(FrameOf("0419", CommLinkTestPacket()));
+    EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 0);
+    std::string log;
+    ASSERT_TRUE(plat::readFile(plat::resolvePath(GetUserDataPath(kFolderSetting) + "runlog.dat"), log));
+    EXPECT_NE(log.find("/104857599"), std::string::npos);
+    // The hunter starts afresh: the next whole frame is taken as one.
+    rig.Read(FrameOf("0419", CommLinkTestPacket()));
+    EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 1);
+    CloseRunLog();
+}
+
+// Bytes that never make a whole frame (a peer sending noise) don't keep the link alive.
+TEST(ExSession, BytesWithoutAWholeFrameAreNoProofOfLife)
+{
+    plat::test::TestClockScope clock;
+    Rig rig;
+    rig.LogIn();
+    for (int i = 0; i < 23; ++i) {
+        plat::test::advanceTestClock(10000);
+        rig.Read(Str("xyzw"));
+        ASSERT_EQ(rig.s->SendData(nullptr, -1, 0), 1) << i;
+    }
+    plat::test::advanceTestClock(11000);
+    rig.Read(Str("xyzw"));
+    EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 0);
+}
+
 TEST(ExSession, CompressedAnswersInflateOnlyWithTheFlag)
 {
     const CommBytes plain = Payload(400);
