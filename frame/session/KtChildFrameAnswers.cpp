@@ -8,6 +8,7 @@
 #include "app/mainframe/KtStatusWnd.h"
 #include "chart/objects/KtRequest.h"
 #include "common/FolderBuilder.h"
+#include "common/RunLog.h"
 #include "common/InfoIndexFile.h"
 #include "common/InfoPaths.h"
 #include "common/TextUtils.h"
@@ -139,6 +140,11 @@ void ProcessUserArchive(const std::uint8_t* answer, std::size_t length)
 
 void ProcessFinanceRecords(const std::uint8_t* answer, std::size_t length)
 {
+    // A cut answer neither replaces curfinance.fin nor is stamped as today's data.
+    if (!CountedAnswerWhole(answer, length, kFinanceRecordSize)) {
+        WriteRunLog("finance answer cut short, kept the stored data (" + std::to_string(length) + " bytes)");
+        return;
+    }
     for (const std::uint8_t* rec : CountedRecords(answer, length, kFinanceRecordSize)) {
         const CodeInfo code = CodeInfo::fromBytes(rec);
         HisFinanceData* entry = FinanceRecordForEdit(code.codeText());
@@ -152,7 +158,14 @@ void ProcessFinanceRecords(const std::uint8_t* answer, std::size_t length)
 
 void ProcessExRightRecords(const std::uint8_t* answer, std::size_t length)
 {
-    for (ExRightGroup& group : WalkExRightGroups(answer, length)) {
+    bool whole = false;
+    std::vector<ExRightGroup> groups = WalkExRightGroups(answer, length, &whole);
+    // A cut answer neither replaces default.PWR nor is stamped as today's data.
+    if (!whole) {
+        WriteRunLog("ex-rights answer cut short, kept the stored data (" + std::to_string(length) + " bytes)");
+        return;
+    }
+    for (ExRightGroup& group : groups) {
         if (group.items.empty()) continue;
         ExRightList* list = FindExRightData(&group.code);
         if (!list) continue;

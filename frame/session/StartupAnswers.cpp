@@ -72,6 +72,13 @@ std::vector<const std::uint8_t*> CountedRecords(const std::uint8_t* answer, std:
     return records;
 }
 
+bool CountedAnswerWhole(const std::uint8_t* answer, std::size_t length, std::size_t recordSize)
+{
+    if (!answer || length < kRecordsAt || recordSize == 0) return false;
+    const std::size_t count = std::size_t(std::uint16_t(answer[kRecordCountAt] | answer[kRecordCountAt + 1] << 8));
+    return count <= (length - kRecordsAt) / recordSize;
+}
+
 ChuQuanData ChuQuanFromItem(const std::uint8_t* item)
 {
     ChuQuanData e;
@@ -86,13 +93,15 @@ ChuQuanData ChuQuanFromItem(const std::uint8_t* item)
     return e;
 }
 
-std::vector<ExRightGroup> WalkExRightGroups(const std::uint8_t* answer, std::size_t length)
+std::vector<ExRightGroup> WalkExRightGroups(const std::uint8_t* answer, std::size_t length, bool* whole)
 {
     std::vector<ExRightGroup> groups;
+    if (whole) *whole = false;
     if (!answer || length < kRecordsAt) return groups;
     const std::int32_t declared = AnswerInt32(answer + kExRightLengthAt);
     // The walk ends at the declared length or at the bytes received, whichever comes first.
     std::size_t end = length - kRecordsAt;
+    const bool cut = declared < 0 || std::size_t(declared) > end;
     if (declared >= 0 && std::size_t(declared) < end) end = std::size_t(declared);
     const std::uint8_t* base = answer + kRecordsAt;
     std::size_t at = 0;
@@ -112,9 +121,12 @@ std::vector<ExRightGroup> WalkExRightGroups(const std::uint8_t* answer, std::siz
             group.items.push_back(ChuQuanFromItem(base + at));
             at += kExRightItemSize;
         }
-        if (!closed) break;  // cut short: dropped with the rest
+        if (!closed) return groups;  // cut short: dropped with the rest
         groups.push_back(std::move(group));
     }
+    // Whole: the declared bytes arrived and nothing but a closing mark or less than a group head
+    // is left after the last closed group.
+    if (whole) *whole = !cut;
     return groups;
 }
 

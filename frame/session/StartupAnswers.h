@@ -77,6 +77,9 @@ std::string PlainFileAnswerName(const std::string& name);
 
 // The records of a counted answer that lie whole inside it (the count is cut to the bytes).
 std::vector<const std::uint8_t*> CountedRecords(const std::uint8_t* answer, std::size_t length, std::size_t recordSize);
+// True when every record the answer counts lies inside it: only such an answer may replace a
+// stored file.
+bool CountedAnswerWhole(const std::uint8_t* answer, std::size_t length, std::size_t recordSize);
 
 // One ex-rights group of a 0x0803 answer.
 struct ExRightGroup {
@@ -84,7 +87,8 @@ struct ExRightGroup {
     std::vector<ChuQuanData> items;
 };
 // Walks the groups inside the bytes and the declared length; a group cut short is dropped.
-std::vector<ExRightGroup> WalkExRightGroups(const std::uint8_t* answer, std::size_t length);
+// `whole` (when given) tells whether the answer held its declared length with every group closed.
+std::vector<ExRightGroup> WalkExRightGroups(const std::uint8_t* answer, std::size_t length, bool* whole = nullptr);
 // The event of one 20-byte item {date; f0, f1, f2, f3}.
 ChuQuanData ChuQuanFromItem(const std::uint8_t* item);
 

@@ -421,6 +421,39 @@ TEST_F(FrameAnswerTest, FinanceRecordsFillTheMapWhenThereIsOne)
     EXPECT_TRUE(std::filesystem::exists(dir / "Setting" / "curfinance.fin"));
 }
 
+// Start-up answers cut short (a count or a declared length the bytes don't hold) leave the
+// stored files and their [LastUpdated] dates as they were.
+TEST_F(FrameAnswerTest, CutStartUpAnswersNeitherReplaceNorStampTheStoredFiles)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Shanghai(20240105);
+    LoadCurFinance({});
+    LoadExRightData({});
+    const auto finance = dir / "Setting" / "curfinance.fin";
+    const auto exrights = dir / "Setting" / "default.PWR";
+    std::filesystem::remove(finance);
+    std::filesystem::remove(exrights);
+
+    Bytes claims(20 + 8, 0);  // 65,535 finance records counted, none whole
+    Put16(claims, 0, kAnswerFinanceRecords);
+    Put16(claims, kRecordCountAt, 0xFFFF);
+    CommEventRecord f = DataEvent(claims);
+    frame->ProcessAnswer(f, f.received, 0);
+    EXPECT_FALSE(std::filesystem::exists(finance));
+    EXPECT_EQ(Profile("curfinance.fin"), "");
+
+    Bytes cut(20 + 16 + 12, 0);  // declares a group with an item and its closing mark
+    Put16(cut, 0, kAnswerExRightRecords);
+    Put32(cut, 16, 16 + 20 + 4 + 4);
+    CodeInfo(0x1101, "600000").toBytes(&cut[20]);
+    Put32(cut, 36, 20240102);
+    CommEventRecord e = DataEvent(cut);
+    frame->OnDataEvent(e);
+    EXPECT_FALSE(std::filesystem::exists(exrights));
+    EXPECT_EQ(Profile("exright.dat"), "");
+}
+
 TEST_F(FrameAnswerTest, AForcedDisconnectionAskingForItEndsInTheReconnectCommand)
 {
     CKtChildFrame* frame = Open();
