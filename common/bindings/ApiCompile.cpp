@@ -38,13 +38,13 @@ bool CApiCompile::TryLoadCompiler()
 
 void CApiCompile::ResolveExports()
 {
-    m_close = m_library.resolveFunction<void(int)>("OstCloseCompile");
-    m_openExpress = reinterpret_cast<OpenExpressFn>(m_library.resolve("OstOpenExpress"));
-    m_openCompile = reinterpret_cast<OpenCompileFn>(m_library.resolve("OstOpenCompile"));
-    m_onMessage = reinterpret_cast<OnMessageFn>(m_library.resolve("OstOnMessage"));
-    m_setColor = reinterpret_cast<SetColorFn>(m_library.resolve("SetControlColor"));
-    m_show = reinterpret_cast<ShowFn>(m_library.resolve("KtShowExpression"));
-    m_find = reinterpret_cast<FindFn>(m_library.resolve("KtFindExpression"));
+    m_close = reinterpret_cast<OstCloseCompileFn>(m_library.resolve("OstCloseCompile"));
+    m_openExpress = reinterpret_cast<OstOpenExpressFn>(m_library.resolve("OstOpenExpress"));
+    m_openCompile = reinterpret_cast<OstOpenCompileFn>(m_library.resolve("OstOpenCompile"));
+    m_onMessage = reinterpret_cast<OstOnMessageFn>(m_library.resolve("OstOnMessage"));
+    m_setColor = reinterpret_cast<SetControlColorFn>(m_library.resolve("SetControlColor"));
+    m_show = reinterpret_cast<KtShowExpressionFn>(m_library.resolve("KtShowExpression"));
+    m_find = reinterpret_cast<KtFindExpressionFn>(m_library.resolve("KtFindExpression"));
 }
 
 std::intptr_t CApiCompile::OpenExpress(int mode, void* request)
@@ -67,7 +67,7 @@ std::intptr_t CApiCompile::OpenExpressIfBound(int mode, void* request)
 
 std::intptr_t CApiCompile::OpenCompile(std::intptr_t window, void* data, int flag)
 {
-    return m_openCompile ? m_openCompile(window, data, flag) : 0;
+    return m_openCompile ? m_openCompile(window, static_cast<int**>(data), flag) : 0;
 }
 
 std::intptr_t CApiCompile::OnMessage(std::intptr_t a, std::intptr_t b, std::intptr_t c)
@@ -81,7 +81,10 @@ void CApiCompile::SetControlColor(int kind, void* table)
         m_setColor(kind, table);
 }
 
-std::intptr_t CApiCompile::FindExpression(const std::string* name) { return m_find ? m_find(name) : 0; }
+std::intptr_t CApiCompile::FindExpression(const std::string* name)
+{
+    return m_find ? reinterpret_cast<std::intptr_t>(m_find(name)) : 0;
+}
 
 void CApiCompile::CloseCompile(int a)
 {

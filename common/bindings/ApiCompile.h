@@ -1,6 +1,7 @@
 // Binding of the formula library: formula requests, the formula manager and its colours.
 #pragma once
 
+#include "common/bindings/QuillonAbi.h"
 #include "platform/system/Library.h"
 
 #include <cstdint>
@@ -37,22 +38,14 @@ public:
 
 private:
     void ResolveExports();
-    using CloseFn = void (*)(int);
-    using OpenExpressFn = std::intptr_t (*)(int, void*);
-    using OpenCompileFn = std::intptr_t (*)(std::intptr_t, void*, int);
-    using OnMessageFn = std::intptr_t (*)(std::intptr_t, std::intptr_t, std::intptr_t);
-    using SetColorFn = void (*)(int, void*);
-    using ShowFn = std::intptr_t (*)(void*);
-    using FindFn = std::intptr_t (*)(const std::string*);
-
     plat::Library m_library;
-    CloseFn m_close = nullptr;
-    OpenExpressFn m_openExpress = nullptr;
-    OpenCompileFn m_openCompile = nullptr;
-    OnMessageFn m_onMessage = nullptr;
-    SetColorFn m_setColor = nullptr;
-    ShowFn m_show = nullptr;
-    FindFn m_find = nullptr;
+    OstCloseCompileFn m_close = nullptr;
+    OstOpenExpressFn m_openExpress = nullptr;
+    OstOpenCompileFn m_openCompile = nullptr;
+    OstOnMessageFn m_onMessage = nullptr;
+    SetControlColorFn m_setColor = nullptr;
+    KtShowExpressionFn m_show = nullptr;
+    KtFindExpressionFn m_find = nullptr;
 };
 
 // The one instance of the process (null after the close handling deleted it).

@@ -29,6 +29,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace formula {
 
@@ -386,3 +387,13 @@ void SetControlColor(int selector, void* colors)
 }
 
 } // extern "C"
+
+// Each export has exactly the type the programs call it through.
+static_assert(std::is_same_v<decltype(&OstOpenCompile), OstOpenCompileFn>);
+static_assert(std::is_same_v<decltype(&OstCloseCompile), OstCloseCompileFn>);
+static_assert(std::is_same_v<decltype(&OstOpenExpress), OstOpenExpressFn>);
+static_assert(std::is_same_v<decltype(&OstOnMessage), OstOnMessageFn>);
+static_assert(std::is_same_v<decltype(&KtShowExpression), KtShowExpressionFn>);
+static_assert(std::is_same_v<decltype(&KtFindExpression), KtFindExpressionFn>);
+// (SetControlColor has a C++ namesake of another type: the export is taken by that type.)
+static_assert(std::is_same_v<decltype(static_cast<SetControlColorFn>(&SetControlColor)), SetControlColorFn>);

@@ -1,6 +1,8 @@
 // The formula library's exported functions, as the main program binds them.
 #pragma once
 
+#include "common/bindings/QuillonAbi.h"
+
 #include <cstdint>
 #include <string>
 
