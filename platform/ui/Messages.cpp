@@ -273,6 +273,13 @@ bool sendMessageTimeout(WindowId to, MsgId msg, WParam w, LParam l, int timeoutM
   if (timeoutMs < 0) {
     state->cv.wait(lock, [&] { return state->done; });
   } else if (!state->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return state->done; })) {
+    // Timed out: a message not yet begun is withdrawn, so it never runs after the sender has
+    // returned (what lParam points to may be gone by then); one that has begun is waited for.
+    if (!state->started) {
+      state->withdrawn = true;
+      return false;
+    }
+    state->cv.wait(lock, [&] { return state->done; });
     return false;
   }
   if (result) *result = state->result;

@@ -271,7 +271,7 @@ bool postedMessagesWaiting();
 // Synchronous: on the UI thread the handler runs at once; from another thread the caller
 // blocks until the UI thread has handled it. A window that is gone answers 0.
 LParam sendMessage(WindowId to, MsgId msg, WParam w = 0, LParam l = 0);
-// As sendMessage, but gives up after timeoutMs (then *result is untouched and it answers false).
+// As sendMessage, but gives up after timeoutMs (*result untouched, false): the message is withdrawn.
 bool sendMessageTimeout(WindowId to, MsgId msg, WParam w, LParam l, int timeoutMs, LParam* result);
 // As sendMessage from a worker, but every sliceMs it asks stop(); on true, before the handler
 // has begun, the message is withdrawn (it never runs) and the call answers false. A handler

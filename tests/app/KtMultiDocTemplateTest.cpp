@@ -28,8 +28,13 @@ protected:
     {
         ProgramDirTest::SetUp();
         CHaldenApp::RegisterClasses();
-        for (const char* name : {"CKtSplitViewBase", "CViewTLFX"})
+        // Stand-ins only where no real page class is registered: removing a real one at the end
+        // would leave it missing for the tests after this one.
+        for (const char* name : {"CKtSplitViewBase", "CViewTLFX"}) {
+            if (plat::ClassRegistry::contains<plat::View>(name)) continue;
             plat::ClassRegistry::add<plat::View, PageStandIn>(name);
+            standIns.push_back(name);
+        }
         ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
         app.SetMainWnd(&frame);
         ASSERT_EQ(app.CreateDocTemplates(), 20);
@@ -46,7 +51,8 @@ protected:
         SetHelpOverlayPosterForTests(nullptr);
         if (app.GetDocManager()) app.GetDocManager()->closeAllDocuments();
         frame.destroy();
-        for (const char* name : {"CKtSplitViewBase", "CViewTLFX"}) plat::ClassRegistry::remove(name);
+        for (const std::string& name : standIns) plat::ClassRegistry::remove(name);
+        standIns.clear();
         ProgramDirTest::TearDown();
     }
     CKtMultiDocTemplate* Template(std::uint16_t viewType)
@@ -65,6 +71,7 @@ protected:
     CMainFrame frame;
     CHaldenApp app{{}};
     std::vector<std::pair<plat::MsgId, plat::WParam>> posts;
+    std::vector<std::string> standIns;
     int modalsBefore = 0;
 };
 

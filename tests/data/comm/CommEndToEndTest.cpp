@@ -119,13 +119,15 @@ protected:
         ASSERT_FALSE(CApiCommunication::IsLibraryLoaded());
         const std::string folder = s_dir + "built/";
         std::filesystem::create_directories(folder);
+        // Copied once per process: a library an earlier test left mapped (the web library is
+        // never unloaded) must not be overwritten in place under the loader.
         std::filesystem::copy_file(ORVEX_TESSEL_LIB, folder + kCommLibraryName,
-                                   std::filesystem::copy_options::overwrite_existing);
+                                   std::filesystem::copy_options::skip_existing);
         // The library's login page needs the web platform library, which this program doesn't
         // load; the rest of the platform it finds loaded already.
         std::filesystem::copy_file(ORVEX_PLAT_WEB_LIB,
                                    folder + std::filesystem::path(ORVEX_PLAT_WEB_LIB).filename().string(),
-                                   std::filesystem::copy_options::overwrite_existing);
+                                   std::filesystem::copy_options::skip_existing);
         SetCommLibraryFolder(folder);
     }
     void TearDown() override

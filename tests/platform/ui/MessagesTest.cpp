@@ -166,7 +166,11 @@ TEST(Messages, SendTimeoutGivesUpWhenTheUiThreadIsBusy) {
   });
   worker.join();  // the UI thread is blocked here, so nobody answers
   EXPECT_FALSE(ok);
+  // The message was withdrawn: it never runs after the sender gave up (its lParam may point
+  // at what the sender has freed by then).
+  const int before = w.seen;
   App::processEvents();
+  EXPECT_EQ(w.seen, before);
 }
 
 TEST(Messages, SendUnlessStoppedIsWithdrawnWhenStoppedAndAnswersOtherwise) {
