@@ -157,15 +157,16 @@ TEST_F(SelfButtonActionsTest, PlainNotifyAndPageButtons)
     plain.OnClick(child, 0, 0, nullptr);
     EXPECT_EQ(opened, (std::vector<std::pair<std::uint16_t, std::size_t>>{{26201, 0}}));
     EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{28768}));
-    // Another id goes straight to the target; id 0 and no target do nothing.
-    plain.m_nId = 30000;
+    // Another id goes straight to the target; id 0 and no target do nothing. (An id that is no
+    // command of the frame: 30000 opens the settings once another test registered its opener.)
+    plain.m_nId = 33333;
     plain.OnClick(child, 0, 0, nullptr);
     EXPECT_EQ(opened.size(), 1u);
     plain.m_nId = 0;
     EXPECT_EQ(plain.OnClick(child, 0, 0, nullptr), 0);
     plain.m_nId = 5;
     EXPECT_EQ(plain.OnClick(nullptr, 0, 0, nullptr), 0);
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{28768, 30000}));
+    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{28768, 33333}));
     // A notify button sends 1124 with its id; a page command runs its text in the frame.
     CSelfButton notify;
     notify.m_dwFlags = kSelfNotify;
