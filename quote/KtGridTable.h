@@ -12,6 +12,7 @@
 #include "data/comm/RequestOwner.h"
 #include "quote/FinancialCalc.h"
 #include "quote/GridTableInfo.h"
+#include "quote/QuoteRecordMerge.h"
 #include "quote/RequestInfo.h"
 
 class CKtChildFrame;
@@ -371,6 +372,8 @@ public:
     std::uint8_t skipNextServerSort = 0;
     // The answer length of the record being filled (a body is read only inside it).
     int fillBodySize = 0;
+    // The last body each instrument's row showed.
+    QuoteRecordMerge shownBodies;
 
 protected:
     RequestOwner requestOwner;

@@ -609,10 +609,10 @@ int CTableBaseWnd::LoadTabs(formula::FormulaParamInfo* record, int mode, const s
         }
         return 1;
     }
-    const std::string section =
-        plat::profile::readString(kStartSection, kCustomPageKey, "", GetFilterMenuCfgPath());
+    std::string section = plat::profile::readString(kStartSection, kCustomPageKey, "", GetFilterMenuCfgPath());
     const std::string file = GetReportTabIniPath();
-    if (section.empty()) return 1;
+    // Without a custom page the table offers the market tabs of the default section.
+    if (section.empty()) section = kDefaultReportTabSection;
     m_wndTab.SetOrderStore(file, section);
     for (const auto& [key, value] : plat::profile::sectionEntries(section, file)) {
         if (value.empty()) continue;

@@ -1034,6 +1034,8 @@ double RankingKey(const Bytes& record, std::int32_t column, bool* byCode)
 
 // The instruments the market tables list under a type word (8-byte images, in table order).
 std::vector<Bytes> ListedCodesOf(std::uint16_t market);
+// The price unit of the exchange of a market word (1000 for one the tables don't list).
+std::int32_t SeededPriceUnit(std::uint16_t market);
 
 }  // namespace
 
@@ -1302,6 +1304,14 @@ std::string SeededMarketsText()
 
 namespace {
 
+std::int32_t SeededPriceUnit(std::uint16_t market)
+{
+    for (const SeededMarket& m : SeededMarkets())
+        if ((m.word & 0xFF00) == (market & 0xFF00))
+            return m.priceUnit;
+    return 1000;
+}
+
 std::vector<Bytes> ListedCodesOf(std::uint16_t market)
 {
     std::vector<Bytes> codes;
@@ -1362,14 +1372,20 @@ static Bytes FloatQuotesRecords(Bytes head, const std::vector<Bytes>& codes, std
         std::uint32_t h = seed * 2654435761u + std::uint32_t(std::atoi(text.c_str()));
         h = h * 1103515245u + 12345u;
         const std::int32_t rate = ForexRatePrice(code.data());
-        const std::int32_t close = rate ? rate : std::int32_t(3000 + (h >> 16) % 47000);
         std::uint32_t moved = h + tick * 2246822519u;
         moved = moved * 1103515245u + 12345u;
         const std::int32_t step = tick ? std::int32_t((moved >> 16) % 41) - 20 : 0;
+        // An instrument of the markets floats its own quote (prices x 1000), as the lists give it.
+        const Bytes record = rate ? Bytes() : QuoteListRecord(code.data(), seed, tick);
+        const double toThousandths = 1000.0 / std::max<double>(1.0, SeededPriceUnit(U16(code.data())));
+        const std::int32_t close =
+            rate ? rate : record.size() >= 48 ? std::int32_t(I32(record.data() + 24) * toThousandths) : 0;
+        const std::int32_t last =
+            rate ? rate + step : record.size() >= 48 ? std::int32_t(I32(record.data() + 32 + 12) * toThousandths) : 0;
         const std::size_t at = head.size();
         head.resize(at + kFloatRecord, 0);
         std::memcpy(head.data() + at, code.data(), kCodeImage);
-        Put32(head, at + kCodeImage, rate ? rate + step : close + std::int32_t(h % 200) - 100 + step * 10);
+        Put32(head, at + kCodeImage, last);
         Put32(head, at + kCodeImage + 8, std::int32_t(1000 + h % 100000 + tick * 100));
         Put32(head, at + kCodeImage + 12, close);
     }
