@@ -80,6 +80,7 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
         QuoteLine(out, "qcolour" + std::to_string(shown), colours);
     }
     QuoteLine(out, "qrows", std::to_string(shown));
+    QuoteLine(out, "qempty", grid.EmptyHintText());
     const int sortCol = grid.m_nSortCol;
     QuoteLine(out, "qsort", sortCol >= 0 && sortCol < grid.GetColumnCount()
                                 ? ColumnTitle(grid, sortCol) + (grid.m_bSortUp ? "|up" : "|down")

@@ -374,6 +374,10 @@ public:
     int fillBodySize = 0;
     // The last body each instrument's row showed.
     QuoteRecordMerge shownBodies;
+    // What the table says over its empty rows: a block or list without instruments says so;
+    // empty when it shows rows or is no list.
+    std::string EmptyHintText() const;
+    void OnDraw(plat::Dc& dc) override;
 
 protected:
     RequestOwner requestOwner;
