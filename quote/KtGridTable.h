@@ -426,6 +426,8 @@ public:
     virtual bool NotifyBlockPage(StockUserInfo* instrument, int flag);
     // --- menus, export, report tabs and block commands ---
     virtual void OnTableMenuCommand(std::uint32_t id);
+    // The column chooser asked for by a frame or page menu comes as a command.
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     virtual std::string GetGridInfoDir();
     // The grid's text as SaveGridInfo/<grid name>.TXT; false when not written.
     virtual bool ExportText();
