@@ -31,6 +31,8 @@
 #include "dialogs/StartupDownload.h"
 #include "dialogs/datamaint/DataMaintOpeners.h"
 #include "frame/ChildFrame.h"
+#include "frame/KtChildFrame.h"
+#include "frame/commands/FrameToolCommands.h"
 #include "info/DlgInfoSearch.h"
 #include "info/ViewSearch.h"
 #include "info/ViewSpecial.h"
@@ -55,6 +57,7 @@
 #include "info/items/KtDlgZiXunSetting.h"
 #include "info/items/InfoSend.h"
 #include "info/service/ZiXunUserGrade.h"
+#include "view/views/ReportTabPaths.h"
 
 #include <atomic>
 
@@ -69,6 +72,8 @@ constexpr const char* kCommunicationFile = "Communication.ini";
 constexpr const char* kUserCheckFile = "userCheckAddr.cfg";
 constexpr const char* kLoginSection = "登录框";
 constexpr const char* kHideMainKey = "是否隐藏主窗口";
+// The market a new quote frame opens on: the Shanghai A shares, as the start page.
+constexpr std::uint16_t kNewQuoteFrameMarket = 0x1101;
 constexpr const char* kDocumentClass = "CHaldenDoc";
 constexpr const char* kCreateDocFailed = "创建空文档失败。";
 
@@ -281,6 +286,7 @@ bool CHaldenApp::InitInstance()
     // The connecting window runs modeless on this thread, so start-up never waits for it.
     CreateMessageWindow();
     EnsureAccountSkinFiles();
+    EnsureDefaultReportTabs();
     CDlgLogin& login = GetLoginDialog();
     if (login.Create()) login.ShowWindowEx(plat::SW_SHOW);
 
@@ -361,6 +367,10 @@ void CHaldenApp::OnNewQuoteFrame()
     if (!m_pDefaultTemplate) return;
     if (plat::Document* doc = m_pDefaultTemplate->openDocumentFile({}, false)) {
         m_pDefaultTemplate->InitialUpdateFrame(nullptr, doc);
+        // The new page shows the quote table the start page shows, never an empty page.
+        if (!doc->frames().empty())
+            if (auto* frame = dynamic_cast<CKtChildFrame*>(doc->frames().front()))
+                ShowMarketInFrame(frame, kNewQuoteFrameMarket);
         return;
     }
     plat::messageBox(GetMainWnd(), kCreateDocFailed);

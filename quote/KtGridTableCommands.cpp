@@ -166,6 +166,15 @@ int CKtGridTable::WriteBlockText(const std::string& path)
     return count;
 }
 
+bool CKtGridTable::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    if (id == kColumnSettingsCommand) {
+        OnTableMenuCommand(id);
+        return true;
+    }
+    return CKtGridCtrl::onCommand(id, code, from);
+}
+
 void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
 {
     if (id >= kFirstLayoutCommand && id <= kLastLayoutCommand) {

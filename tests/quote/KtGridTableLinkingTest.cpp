@@ -323,6 +323,28 @@ TEST_F(KtGridTableLinkingTest, TheColumnSettingsRunTheirDialogAndLayTheTableWind
     window.destroy();
 }
 
+TEST_F(KtGridTableLinkingTest, TheFieldsCommandSentByAMenuRunsTheColumnDialog)
+{
+    // A frame or page menu hands "设置显示字段" to the table as a command message.
+    CTableBaseWnd window;
+    ASSERT_TRUE(window.createChild(host, plat::Rect{0, 0, 500, 400}, 1010, plat::WS_CHILD | plat::WS_VISIBLE));
+    TestGridTable inWindow;
+    inWindow.Create(plat::Rect{0, 0, 400, 300}, &window, 1011);
+    window.SetGrid(&inWindow);
+    std::vector<std::uint32_t> templates;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        templates.push_back(r.templateId);
+        return plat::IDCANCEL;
+    });
+    inWindow.send(plat::WM_COMMAND, plat::makeWParam(27442, 0), 0);
+    EXPECT_EQ(templates, (std::vector<std::uint32_t>{10002}));
+    // Another command is not the dialog's.
+    inWindow.send(plat::WM_COMMAND, plat::makeWParam(27470 + 1000, 0), 0);
+    EXPECT_EQ(templates.size(), 1u);
+    inWindow.destroy();
+    window.destroy();
+}
+
 TEST_F(KtGridTableLinkingTest, TheColumnFormatDialogUpdatesTheColumnsOnOkOnly)
 {
     table.menuColumn = table.GetColumnIndexById(quotecol::kPrice);

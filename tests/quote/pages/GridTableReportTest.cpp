@@ -88,6 +88,7 @@ public:
     int sends = 0;
     int lastSortColumn = -2;
     bool HasCodeSource() override { return true; }
+    bool HasMarketType(std::uint16_t market) override { return markets.find(market) != markets.end(); }
     int EnumerateRequestCodes(const RequestInfo& record, std::vector<StockUserInfo*>* out, int*) override
     {
         ++enumerations;
@@ -158,6 +159,20 @@ TEST_F(GridTableReportTest, ShenzhenAListsAlsoHoldTheOtherTwoMarkets)
     EXPECT_EQ(report.rowStocks[fixed + 1], Share(3));
     EXPECT_EQ(report.rowStocks[fixed + 3], Share(5));
     EXPECT_EQ(report.enumerations, 3);
+}
+
+TEST_F(GridTableReportTest, ShenzhenAListsOnlyTheBoardsTheExchangeHasEachInstrumentOnce)
+{
+    // Without the third board, and with a share the exchange lists twice.
+    report.markets.erase(0x120B);
+    report.markets[0x1206] = {Share(3), Stock("000001", 0x1201), Share(3)};
+    const RequestInfo r = Market(0x1201);
+    report.OpenRequest(&r, 0);
+    const int fixed = report.GetFixedRowCount();
+    ASSERT_EQ(report.rowStocks.size(), static_cast<std::size_t>(fixed) + 2);
+    EXPECT_EQ(report.rowStocks[fixed], Stock("000001", 0x1201));
+    EXPECT_EQ(report.rowStocks[fixed + 1], Share(3));
+    EXPECT_EQ(report.enumerations, 2) << "a board the exchange lacks is not asked for";
 }
 
 TEST_F(GridTableReportTest, TheRankingViewStartsRankedByChangePercent)
