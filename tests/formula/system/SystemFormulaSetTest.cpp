@@ -205,6 +205,34 @@ Series Select(const Series& cond, const Series& yes, const Series& no)
 }
 Series Const(size_t n, double v) { return Series(n, v); }
 
+// Wilder's parabolic stop: started on the first n bars' range, the factor from step up to most.
+Series Sar(const Series& h, const Series& l, int n, double step, double most)
+{
+    Series out(h.size(), NaN);
+    const size_t s = size_t(n - 1);
+    const double hi = *std::max_element(h.begin(), h.begin() + n), lo = *std::min_element(l.begin(), l.begin() + n);
+    bool rising = h[s] >= h[s - 1];
+    double stop = rising ? lo : hi, ep = rising ? hi : lo, af = step;
+    out[s] = stop;
+    for (size_t i = s + 1; i < h.size(); ++i) {
+        double next = stop + af * (ep - stop);
+        next = rising ? std::min({next, l[i - 1], l[i - 2]}) : std::max({next, h[i - 1], h[i - 2]});
+        const bool turns = rising ? l[i] < next : h[i] > next;
+        if (turns) {
+            next = ep;
+            rising = !rising;
+            ep = rising ? h[i] : l[i];
+            af = step;
+        } else if (rising ? h[i] > ep : l[i] < ep) {
+            ep = rising ? h[i] : l[i];
+            af = std::min(af + step, most);
+        }
+        stop = next;
+        out[i] = stop;
+    }
+    return out;
+}
+
 using Lines = std::map<std::string, Series>;
 
 // The standard definition of each shipped indicator with its default parameters.
@@ -230,6 +258,8 @@ std::map<std::string, Lines> Expected(const FixtureBars& b)
     e["BBI"] = {{"BBI", (Ma(C, 3) + Ma(C, 6) + Ma(C, 12) + Ma(C, 24)) * 0.25}};
     const Series mid = Ma(C, 20);
     e["BOLL"] = {{"BOLL", mid}, {"UB", mid + Std(C, 20) * 2}, {"LB", mid - Std(C, 20) * 2}};
+
+    e["SAR"] = {{"SAR1", Sar(H, L, 10, 0.02, 0.2)}};
 
     e["VOL"] = {{"VOLUME", V}, {"MAVOL1", Ma(V, 5)}, {"MAVOL2", Ma(V, 10)}};
     const Series dif = Ema(C, 12) - Ema(C, 26);
