@@ -170,7 +170,7 @@ std::string DescribeProgramState()
     AddLine(out, "view", frame ? std::to_string(frame->GetViewTypeId()) : std::string());
     AddLine(out, "pagename", frame ? frame->GetPageRecord().m_strName : std::string());
     DescribePage(out, frame ? frame->GetActivePage() : nullptr);
-    DescribeIndicatorPanes(out, frame ? frame->GetActivePage() : nullptr);
+    DescribeIndicatorState(out, frame ? frame->GetActivePage() : nullptr);
     return out;
 }
 
