@@ -31,6 +31,22 @@ void SetKind(int* kind, int k)
         *kind = k;
 }
 
+// The opening of a series function over three arguments: a malformed call gives 0 of kind 0,
+// a missing argument 0; with all three there the result starts as no value.
+bool ThreeArguments(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    SetResult(r, 0.0);
+    if (!args || args->arguments.Count() < 3 || !e || !frame) {
+        SetKind(kind, 0);
+        return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!ArgumentAt(args, i))
+            return false;
+    SetResult(r, kNoValue);
+    return true;
+}
+
 // The bars of the formula's own data source.
 struct Bars {
     CKtDataSource* source = nullptr;
@@ -545,15 +561,8 @@ DoubleValue* FunBlockCalc(DoubleValue* r, CExpression* e, FunctionParam* args, F
 
 DoubleValue* FunPeakBars(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
-    SetResult(r, 0.0);
-    if (!args || args->arguments.Count() < 3 || !e || !frame) {
-        SetKind(kind, 0);
+    if (!ThreeArguments(r, e, args, frame, kind))
         return r;
-    }
-    for (int i = 0; i < 3; ++i)
-        if (!ArgumentAt(args, i))
-            return r;
-    SetResult(r, kNoValue);
     const Bars b = BarsOf(e);
     if (!b.source || b.count < 1)
         return r;
@@ -630,15 +639,8 @@ DoubleValue* FunPeakBars(DoubleValue* r, CExpression* e, FunctionParam* args, Fr
 
 DoubleValue* FunSar(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
-    SetResult(r, 0.0);
-    if (!args || args->arguments.Count() < 3 || !e || !frame) {
-        SetKind(kind, 0);
+    if (!ThreeArguments(r, e, args, frame, kind))
         return r;
-    }
-    for (int i = 0; i < 3; ++i)
-        if (!ArgumentAt(args, i))
-            return r;
-    SetResult(r, kNoValue);
     // The bars of the line's own data source, as the price functions read them.
     CKtDataSource* source = CSystemFun::GetCallDataSource(frame, e);
     const Bars b{source, source ? source->GetBarCount() : 0};

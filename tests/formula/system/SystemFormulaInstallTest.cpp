@@ -7,21 +7,16 @@
 #include "formula/functions/SystemFunctionTable.h"
 #include "formula/system/SystemFormulaSet.h"
 #include "tests/formula/tree/FormulaTreeFixture.h"
+#include "tests/platform/system/TempDir.h"
 
+#include <cstdio>
 #include <fstream>
-#include <iterator>
 
 using namespace formula;
 
 namespace systemformulainstalltest {
 
 using formulatest::FormulaTreeTest;
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string Hex(uint32_t v)
 {
@@ -112,11 +107,11 @@ TEST_F(SystemFormulaInstallTest, AFreshSettingsFolderGetsTheFourTreesFilled)
 TEST_F(SystemFormulaInstallTest, ASecondStartChangesNothing)
 {
     Install();
-    const std::string before = ReadBytes(Indicators() + "技术指标.exp");
+    const std::string before = plat_test::readFileText(Indicators() + "技术指标.exp");
     const SystemInstallResult again = Install();
     EXPECT_EQ(again.filesWritten, 0);
     EXPECT_EQ(again.formulasAdded + again.formulasUpdated, 0);
-    EXPECT_EQ(ReadBytes(Indicators() + "技术指标.exp"), before);
+    EXPECT_EQ(plat_test::readFileText(Indicators() + "技术指标.exp"), before);
 }
 
 TEST_F(SystemFormulaInstallTest, TheUsersEditsAndDeletionsSurviveAndUntouchedOnesTakeTheNewVersion)
@@ -176,7 +171,7 @@ TEST_F(SystemFormulaInstallTest, AnUnreadableFileIsLeftAsItIs)
         std::ofstream(Indicators() + "技术指标.exp", std::ios::binary) << c.bytes;
         const SystemInstallResult result = Install();
         EXPECT_EQ(result.filesRefused, 1);
-        EXPECT_EQ(ReadBytes(Indicators() + "技术指标.exp"), c.bytes);
+        EXPECT_EQ(plat_test::readFileText(Indicators() + "技术指标.exp"), c.bytes);
         // The other trees are written all the same.
         EXPECT_TRUE(std::filesystem::exists(Indicators() + "交易系统.exp"));
     }
