@@ -277,6 +277,26 @@ void CKeyboardDataList::onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags)
     if ((vk == plat::VK_LEFT || vk == plat::VK_RIGHT) && m_owner &&
         m_owner->send(kMsgKeyboardKey, vk, reinterpret_cast<plat::LParam>(this)))
         return;
+    // The moving keys are the list's own, also when the edit field hands one over by message.
+    const int count = getCount();
+    if (count > 0 && (vk == plat::VK_UP || vk == plat::VK_DOWN || vk == plat::VK_PRIOR || vk == plat::VK_NEXT ||
+                      vk == plat::VK_HOME || vk == plat::VK_END)) {
+        plat::Rect item;
+        const int height = getItemRect(0, &item) && item.height() > 0 ? item.height() : 1;
+        const int page = std::max(1, clientRect().height() / height - 1);
+        const int at = getCurSel();
+        int to = at < 0 ? 0 : at;
+        switch (vk) {
+        case plat::VK_UP: to = at < 0 ? 0 : to - 1; break;
+        case plat::VK_DOWN: to = at < 0 ? 0 : to + 1; break;
+        case plat::VK_PRIOR: to -= page; break;
+        case plat::VK_NEXT: to += page; break;
+        case plat::VK_HOME: to = 0; break;
+        default: to = count - 1; break;
+        }
+        setCurSel(std::clamp(to, 0, count - 1));
+        return;
+    }
     CListBoxKeyboard::onKeyDown(vk, repeat, flags);
 }
 

@@ -103,6 +103,36 @@ TEST_F(KeyboardDataListTest, EnterOnTheNoMatchLineSendsAnEmptyCode)
     EXPECT_EQ(std::memcmp(target.got[1].record.code, code, 8), 0);
 }
 
+TEST_F(KeyboardDataListTest, TheMovingKeysMoveTheHighlightAndEnterSendsTheHighlightedLine)
+{
+    MakeKeyboard();
+    AimAtTarget();
+    CKeyboardDataList& list = keyboard->List();
+    const std::vector<std::string> lines = Search(0x20, "6");
+    ASSERT_GE(lines.size(), 2u);
+    const int last = int(lines.size()) - 1;
+    // Sent as the edit field hands them over, from the first line.
+    const struct {
+        uint32_t key;
+        int from, to;
+    } cases[] = {
+        {plat::VK_DOWN, 0, 1}, {plat::VK_UP, 1, 0}, {plat::VK_UP, 0, 0},      {plat::VK_END, 0, last},
+        {plat::VK_DOWN, last, last}, {plat::VK_HOME, last, 0}, {plat::VK_NEXT, 0, last}, {plat::VK_PRIOR, last, 0},
+    };
+    for (const auto& c : cases) {
+        list.setCurSel(c.from);
+        list.send(plat::WM_KEYDOWN, c.key, 0);
+        EXPECT_EQ(list.getCurSel(), c.to) << "key " << c.key << " from " << c.from;
+    }
+    // Enter takes the line the highlight is on, with its market.
+    list.setCurSel(1);
+    Enter();
+    ASSERT_EQ(target.got.size(), 1u);
+    const std::string chosen = lines[1];
+    const std::string code = chosen.substr(chosen.find_first_not_of(' '), 6);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.got[0].record.code) + 2, 6), code) << chosen;
+}
+
 TEST_F(KeyboardDataListTest, AFormulaLineSendsTheFormulaWhileItStillExists)
 {
     MakeKeyboard();
