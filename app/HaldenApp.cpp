@@ -55,6 +55,7 @@
 #include "info/items/KtDlgZiXunSetting.h"
 #include "info/items/InfoSend.h"
 #include "info/service/ZiXunUserGrade.h"
+#include "view/views/ReportTabPaths.h"
 
 #include <atomic>
 
@@ -281,6 +282,7 @@ bool CHaldenApp::InitInstance()
     // The connecting window runs modeless on this thread, so start-up never waits for it.
     CreateMessageWindow();
     EnsureAccountSkinFiles();
+    EnsureDefaultReportTabs();
     CDlgLogin& login = GetLoginDialog();
     if (login.Create()) login.ShowWindowEx(plat::SW_SHOW);
 

@@ -2,6 +2,7 @@
 #include "app/ProgramStateCharts.h"
 
 #include "app/ChildFrames.h"
+#include "app/ProgramStateQuotes.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "chart/intraday/CutStockTrend.h"
@@ -171,6 +172,7 @@ std::string DescribeProgramState()
     AddLine(out, "pagename", frame ? frame->GetPageRecord().m_strName : std::string());
     DescribePage(out, frame ? frame->GetActivePage() : nullptr);
     DescribeCharts(out, frame ? frame->GetActivePage() : nullptr);
+    DescribeQuoteTable(out);
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "data/comm/RequestOwner.h"
 #include "quote/FinancialCalc.h"
 #include "quote/GridTableInfo.h"
+#include "quote/QuoteRecordMerge.h"
 #include "quote/RequestInfo.h"
 
 class CKtChildFrame;
@@ -371,6 +372,12 @@ public:
     std::uint8_t skipNextServerSort = 0;
     // The answer length of the record being filled (a body is read only inside it).
     int fillBodySize = 0;
+    // The last body each instrument's row showed.
+    QuoteRecordMerge shownBodies;
+    // What the table says over its empty rows: a block or list without instruments says so;
+    // empty when it shows rows or is no list.
+    std::string EmptyHintText() const;
+    void OnDraw(plat::Dc& dc) override;
 
 protected:
     RequestOwner requestOwner;

@@ -155,12 +155,15 @@ bool CKtGridTable::FillRecordRow(const std::uint8_t* record, int size, int row, 
                                  const PushHighlight* highlight, std::uint16_t flags)
 {
     const std::uint8_t* header = record + kRealTimeHeaderAt;
+    // A record without its prices keeps what the row showed; one with some merges into it.
+    std::vector<std::uint8_t> body;
+    if (!shownBodies.Merge(stock->key, record + kRealTimeHeadSize, size, &body)) return false;
     ApplyHeadPreviousClose(header, &stock->preClose, GetServerOptionWord());
     std::int32_t unit = 1;
     std::int16_t decimals = 0;
     if (!GetQuotePriceFormat(&stock->key, &unit, &decimals)) return false;
     fillBodySize = size;
-    FillRow(row, stock, unit, decimals, stock->preClose, record + kRealTimeHeadSize, header, highlight, flags);
+    FillRow(row, stock, unit, decimals, stock->preClose, body.data(), header, highlight, flags);
     fillBodySize = 0;
     SaveRowCells(stock, row);
     return true;

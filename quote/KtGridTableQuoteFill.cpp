@@ -182,6 +182,9 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
     const bool foreignFutures = IsForeignFuturesMarket(&stock->key);
     const bool futuresLike = futures || foreignFutures;
     const bool globalIndex = market == kGlobalIndexMarket;
+    // An index of the stock markets has no best prices: its record holds the market's breadth
+    // where a share's holds them.
+    const bool stockIndex = (market & 0xF000) == 0x1000 && !HasStockRecord(market);
     const bool virtualStock = (market & 0xFF00) == kVirtualCurrencyFamily;
     const bool virtualGrid = (requestInfo.market & 0xFF00) == kVirtualCurrencyFamily;
     const std::int32_t N = b.I32(forex ? kBodyLast : kBodyLast);
@@ -242,13 +245,13 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
         if ((col = column(side.id)) < 0) continue;
         if (!own.empty()) text(col, own);
         else if (forex) price(col, b.I32(side.forexAt));
-        else if (globalIndex) empty(col);
+        else if (globalIndex || stockIndex) empty(col);
         else value(col, b.I32(side.at), P, D, K);
     }
     for (const Side side : {Side{10160, 0, best.bidVolume}, Side{10161, 0, best.askVolume}}) {
         if ((col = column(side.id)) < 0) continue;
         if (!own.empty()) text(col, own);
-        else if (forex || globalIndex) empty(col);
+        else if (forex || globalIndex || stockIndex) empty(col);
         else value(col, b.I32(side.at), 0, H, 0);
     }
     if ((col = column(quotecol::kChangePercent)) >= 0) {

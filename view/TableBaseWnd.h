@@ -202,6 +202,9 @@ public:
     using TabNode = COstCoolTab::TabItemData;
     // Shows the record (node: the tab's node or null; first: a first show); 1 shown, 0 not.
     int ShowContent(formula::FormulaParamInfo* record, TabNode* node, int first);
+    // The way back: shows the content shown before the current one (its tab selected when it
+    // has one); false when the host showed nothing before.
+    bool ShowPreviousContent();
     // The grid for the record's kind (reused while its class fits); null for other kinds.
     virtual CKtGridTable* CreateGrid(const std::string& layoutName, const formula::FormulaParamInfo& record,
                                      TabNode* node, int id, int, int, const std::string& title);
@@ -267,6 +270,11 @@ protected:
     std::unique_ptr<CKtHtmlView> m_ownedHtmlView;
 
 protected:
+    // Keeps what the grid shows before another content replaces it, for the way back.
+    void RememberShownContent(const formula::FormulaParamInfo& next);
+    std::vector<formula::FormulaParamInfo> m_backHistory;
+    bool m_bGoingBack = false;
+
     COstCoolTab m_wndTab{kTabStyleTop};
     std::vector<std::string> m_tabLines;
     std::vector<std::unique_ptr<COstCoolTab::TabItemData>> m_tabData;

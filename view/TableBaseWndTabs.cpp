@@ -195,9 +195,62 @@ std::string CTableBaseWnd::LookupGroupTitle(std::uint16_t market)
     return std::string();
 }
 
+namespace {
+
+// The way back remembers this many contents.
+constexpr std::size_t kBackHistoryDepth = 20;
+
+bool IsSameContent(const formula::FormulaParamInfo& a, const formula::FormulaParamInfo& b)
+{
+    return a.first == b.first && a.second == b.second && a.market == b.market && a.GetName() == b.GetName();
+}
+
+} // namespace
+
+void CTableBaseWnd::RememberShownContent(const formula::FormulaParamInfo& next)
+{
+    CKtGridTable* grid = GetGrid();
+    if (m_bGoingBack || !grid || grid->requestInfo.first == 0) return;
+    const formula::FormulaParamInfo shown = grid->requestInfo;
+    if (IsSameContent(shown, next)) return;
+    if (!m_backHistory.empty() && IsSameContent(m_backHistory.back(), shown)) return;
+    m_backHistory.push_back(shown);
+    if (m_backHistory.size() > kBackHistoryDepth) m_backHistory.erase(m_backHistory.begin());
+}
+
+bool CTableBaseWnd::ShowPreviousContent()
+{
+    if (m_backHistory.empty() || !m_wndTab.exists()) return false;
+    formula::FormulaParamInfo record = m_backHistory.back();
+    m_backHistory.pop_back();
+    m_bGoingBack = true;
+    int index = -1;
+    // A content of a tab comes back on its tab; another one as it was shown.
+    bool onTab = false;
+    for (int i = 0; i < m_wndTab.GetItemCount() && !onTab; ++i) {
+        const auto* data = reinterpret_cast<const TabNode*>(m_wndTab.GetItemPtr(i)->data);
+        if (data && data != &m_looseTab && data->request.first == record.first &&
+            data->request.market == record.market &&
+            (RequestClassBits(data->request) & kSourceClassMask) == (RequestClassBits(record) & kSourceClassMask)) {
+            index = i;
+            onTab = true;
+        }
+    }
+    if (onTab && GetGrid()) {
+        m_wndTab.SetCurSel(index);
+        OnTabChanged(plat::WParam(index), 0);
+    } else {
+        ShowContent(&record, nullptr, 1);
+        if (CKtGridTable* grid = GetGrid()) grid->RequestRowData();
+    }
+    m_bGoingBack = false;
+    return true;
+}
+
 int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node, int first)
 {
     if (!record) return 0;
+    RememberShownContent(*record);
     if (record->market == 0x6000) SetRequestClassBits(*record, kSourceCodeList);
     const bool block = IsBlockClass(RequestClassBits(*record));
     const std::uint16_t category = record->market & 0xF000;
@@ -434,6 +487,7 @@ int CTableBaseWnd::OnTabChanged(plat::WParam, plat::LParam l)
     CKtGridTable* grid = GetGrid();
     if (grid) grid->setFocus();
     if (IsBlockClass(RequestClassBits(node->request))) node->request.SetName(node->name);
+    RememberShownContent(node->request);
     if (!grid) {
         formula::FormulaParamInfo record = node->request;
         ShowContent(&record, nullptr, 0);
@@ -609,10 +663,10 @@ int CTableBaseWnd::LoadTabs(formula::FormulaParamInfo* record, int mode, const s
         }
         return 1;
     }
-    const std::string section =
-        plat::profile::readString(kStartSection, kCustomPageKey, "", GetFilterMenuCfgPath());
+    std::string section = plat::profile::readString(kStartSection, kCustomPageKey, "", GetFilterMenuCfgPath());
     const std::string file = GetReportTabIniPath();
-    if (section.empty()) return 1;
+    // Without a custom page the table offers the market tabs of the default section.
+    if (section.empty()) section = kDefaultReportTabSection;
     m_wndTab.SetOrderStore(file, section);
     for (const auto& [key, value] : plat::profile::sectionEntries(section, file)) {
         if (value.empty()) continue;

@@ -5,6 +5,9 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/MarketTypeIndex.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "frame/KtChildFrame.h"
@@ -235,6 +238,14 @@ int CGridTableReport::EnumerateRequestCodes(const RequestInfo& record, std::vect
 
 bool CGridTableReport::HasCodeSource() { return GetCurrentChildFrame() != nullptr; }
 
+bool CGridTableReport::HasMarketType(std::uint16_t market)
+{
+    const CKtBourseInfo* table = FindBourseOfMarket(market);
+    const int type = TypeIndexOfMarket(market);
+    return table && type >= 0 && type < table->record().typeCount &&
+           table->record().types[std::size_t(type)].market == market;
+}
+
 int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool forceReload)
 {
     currentStockIndex = -1;
@@ -256,12 +267,23 @@ int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool for
         for (std::uint16_t extraMarket : {std::uint16_t(0x1206), std::uint16_t(0x120B)}) {
             RequestInfo more = requestInfo;
             more.market = static_cast<std::uint16_t>(0x1200 | (extraMarket & 0xFF));
+            // Only boards the exchange lists: a type it lacks would stand for the whole exchange.
+            if (!HasMarketType(more.market)) continue;
             int none = -1;
             count += EnumerateRequestCodes(more, &found, &none);
         }
     }
     found.erase(std::remove_if(found.begin(), found.end(),
                                [](StockUserInfo* s) { return !s || s->key.market == 0 || s->key.code[0] == '\0'; }),
+                found.end());
+    // One row per instrument, in the order found.
+    std::vector<StockUserInfo*> seen;
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&seen](StockUserInfo* s) {
+                                   if (std::find(seen.begin(), seen.end(), s) != seen.end()) return true;
+                                   seen.push_back(s);
+                                   return false;
+                               }),
                 found.end());
     if (found.empty()) {
         ResetRows();

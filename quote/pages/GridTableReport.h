@@ -65,6 +65,8 @@ public:
     void LoadColumns(const std::string& layoutName) override;
     void CopyStocksFrom(CKtGridTable* grid, int flag) override;
     int OpenRequest(const RequestInfo* record, int extra, bool forceReload = false) override;
+    // Whether the exchange of the market word lists that type (board).
+    static bool HasMarketType(std::uint16_t market);
     void OnRankMenuCommand(std::uint32_t id) override;
     bool IsReportGrid() const override { return true; }
     // Rewrites the tab layout's section of TableColGroup.cfg with the columns in their order.

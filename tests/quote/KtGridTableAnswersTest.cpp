@@ -353,7 +353,7 @@ namespace kt_grid_table_answers_local {
 
 // The stand-in quotes a share one step below and above its price: the grid shows that ask under
 // 卖价, not the second bid that precedes the asks in the record.
-TEST_F(KtGridTableAnswersTest, TheStandInServersSharesShowTheirAskAboveTheirPrice)
+TEST_F(KtGridTableAnswersTest, TheStandInServersSharesShowTheirBidAndAskAroundTheirPrice)
 {
     grid.layout = {quotecol::kName, quotecol::kCode, quotecol::kPrice, 10055, 10056};
     Show(10);
@@ -369,8 +369,12 @@ TEST_F(KtGridTableAnswersTest, TheStandInServersSharesShowTheirAskAboveTheirPric
     };
     for (int row = 1; row < 10; ++row) {
         ASSERT_GT(number(row, quotecol::kPrice), 0.0) << row;
-        EXPECT_NEAR(number(row, 10056) - number(row, quotecol::kPrice), 0.01, 1e-9) << row;
-        EXPECT_NEAR(number(row, quotecol::kPrice) - number(row, 10055), 0.01, 1e-9) << row;
+        // The latest deal was at the best bid or the best ask, one price step apart.
+        const double bid = number(row, 10055), ask = number(row, 10056), price = number(row, quotecol::kPrice);
+        EXPECT_LT(bid, ask) << row;
+        EXPECT_LE(bid, price) << row;
+        EXPECT_GE(ask, price) << row;
+        EXPECT_TRUE(price - bid < 1e-9 || ask - price < 1e-9) << row;
     }
 }
 

@@ -221,6 +221,29 @@ TEST_F(KtGridTableQuoteFillTest, AGlobalIndexShowsNoOrderBook)
     EXPECT_EQ(Cell(10055), "+10.99");
 }
 
+TEST_F(KtGridTableQuoteFillTest, AnIndexOfTheStockMarketsShowsNoBestPrices)
+{
+    // The index record keeps the rising, falling and listed counts where a share's bid is.
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        bool book;
+    };
+    for (const Case c : {Case{0x1100, "000001", false}, Case{0x1200, "399001", false}, Case{0x1101, "600000", true}}) {
+        StockUserInfo& s = Instrument(c.market, c.code, 3000000);
+        Quote q(c.book ? 112 : 80);
+        q.Last(3010000).Set(24, (20 << 16) | 0).Set(28, 300);
+        if (c.book) q.Set(24, 3009990).Set(64, 3010000).Set(68, 500);
+        Fill(s, q, 1000, 2);
+        EXPECT_EQ(Cell(quotecol::kPrice), "+3010.00") << c.code;
+        for (std::uint16_t id : {10055, 10056, 10160, 10161})
+            if (c.book)
+                EXPECT_NE(Cell(id), NoValueText()) << c.code << " " << id;
+            else
+                EXPECT_EQ(Cell(id), NoValueText()) << c.code << " " << id;
+    }
+}
+
 TEST_F(KtGridTableQuoteFillTest, TheInverseRateOfForexChoosesItsDecimals)
 {
     struct Case {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <mutex>
 
 #include "tools/quoteserver/QuoteServer.h"
 
@@ -100,7 +102,18 @@ std::int32_t DaysBack(int i)
 // The previous close the market tables give the code; 0 when they don't list it.
 std::int32_t TablePrevClose(std::uint16_t market, const std::string& code, std::uint32_t seed, std::uint16_t* found)
 {
-    const DayBytes init = MarketInitAnswer(seed, false);
+    // Every answer looks its instruments up here: the tables are built once per seed and day.
+    static std::mutex lock;
+    static std::map<std::pair<std::uint32_t, std::int32_t>, DayBytes> tables;
+    const DayBytes* table = nullptr;
+    {
+        std::lock_guard hold(lock);
+        DayBytes& kept = tables[{seed, TodayInMarketTime()}];
+        if (kept.empty())
+            kept = MarketInitAnswer(seed, false);
+        table = &kept;  // map nodes stay in place and a kept table is never changed
+    }
+    const DayBytes& init = *table;
     if (init.size() < kInitHead)
         return 0;
     const int markets = DayU16(init.data() + 16);
@@ -305,51 +318,153 @@ std::uint16_t IntradayMarketOf(const std::string& code, std::uint32_t seed)
     return found;
 }
 
-SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date)
+namespace {
+
+// The smallest price step of a market word's instruments in its price unit: a cent of the stock
+// markets' thousandths, one unit elsewhere.
+std::int32_t PriceTick(std::uint16_t market) { return (market & 0xF000) == 0x1000 ? 10 : 1; }
+
+std::int64_t RoundToTick(std::int64_t price, std::int32_t tick)
+{
+    return std::max<std::int64_t>(tick, (price + tick / 2) / tick * tick);
+}
+
+// The exchange's own code of an index the tables also list under a second code, so that both
+// codes quote one index.
+std::uint32_t SeedNumberOf(const std::string& code)
+{
+    if (code.compare(0, 6, "1A0001") == 0)
+        return 1;
+    if (code.compare(0, 4, "2A01") == 0 && (code.size() < 5 || code[4] == ' ' || code[4] == '\0'))
+        return 399001;
+    return std::uint32_t(std::atoi(code.c_str()));
+}
+
+// One trading day of the instrument from its previous close. With a target close (a past day)
+// the walk is bent so that its last minute closes there, so that the next day opens from it.
+SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date,
+                  std::int32_t prevClose, std::int32_t target)
 {
     SeededDay day;
-    std::uint16_t found = 0;
-    const std::int32_t close = TablePrevClose(market, code, seed, &found);
-    if (close <= 0)
-        return day;
-    day.date = date ? date : TodayInMarketTime();
-    day.prevClose = close;
-    std::uint32_t h = seed * 2246822519u + std::uint32_t(std::atoi(code.c_str())) * 2654435761u +
-                      std::uint32_t(day.date) * 3266489917u + market;
+    day.date = date;
+    day.prevClose = prevClose;
+    const std::int32_t tick = PriceTick(market);
+    std::uint32_t h = seed * 2246822519u + SeedNumberOf(code) * 2654435761u + std::uint32_t(date) * 3266489917u +
+                      market;
     const auto next = [&h]() {
         h = h * 1103515245u + 12345u;
         return h >> 8;
     };
     // A walk of at most 0.2% a minute around the previous close; every minute trades.
-    std::int64_t price = close + std::int64_t(next() % 21) - 10;
-    std::uint32_t total = 0;
-    double amount = 0.0;
-    day.high = day.low = std::int32_t(price);
+    std::vector<std::int64_t> walk;
+    std::int64_t price = prevClose + std::int64_t(next() % 21) - 10;
+    const std::int64_t step = std::max<std::int64_t>(prevClose / 500, 1);
+    std::vector<std::int32_t> volumes;
     for (int i = 0; i < kDayMinutes; ++i) {
-        const std::int64_t step = std::max<std::int64_t>(close / 500, 1);
         price += std::int64_t(next() % std::uint32_t(2 * step + 1)) - step;
         price = std::max<std::int64_t>(price, 1);
+        walk.push_back(price);
+        volumes.push_back(std::int32_t(100 * (1 + next() % 500)));
+    }
+    const std::int64_t bend = target > 0 ? target - walk.back() : 0;
+    std::uint32_t total = 0;
+    double amount = 0.0;
+    for (int i = 0; i < kDayMinutes; ++i) {
         DayMinute m;
-        m.price = std::int32_t(price);
-        m.volume = std::int32_t(100 * (1 + next() % 500));
+        m.price = std::int32_t(RoundToTick(walk[std::size_t(i)] + bend * (i + 1) / kDayMinutes, tick));
+        if (target > 0 && i == kDayMinutes - 1)
+            m.price = target;
+        m.volume = volumes[std::size_t(i)];
         total += std::uint32_t(m.volume);
         m.total = total;
         amount += double(m.price) * m.volume;
         m.average = std::int32_t(std::trunc(amount / total + 0.5));
         m.buyPower = std::int32_t(next() % 100000);
         m.sellPower = std::int32_t(next() % 100000);
-        day.high = std::max(day.high, m.price);
-        day.low = std::min(day.low, m.price);
         day.minutes.push_back(m);
     }
     // The opening trade is the first minute's.
     day.open = day.minutes.front().price;
-    day.high = std::max(day.high, day.open);
-    day.low = std::min(day.low, day.open);
+    day.high = day.low = day.open;
+    for (const DayMinute& m : day.minutes) {
+        day.high = std::max(day.high, m.price);
+        day.low = std::min(day.low, m.price);
+    }
     day.latest = day.minutes.back().price;
     day.volume = total;
     day.amount = amount;
     return day;
+}
+
+// The close of a past day moved back by its seeded change (at most 3% a day), kept within a
+// band around the tables' previous close so that a long history stays in a sensible range.
+std::int32_t CloseBefore(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date,
+                         std::int32_t close, std::int32_t anchor)
+{
+    std::uint32_t h = seed * 374761393u + SeedNumberOf(code) * 668265263u +
+                      std::uint32_t(date) * 2246822519u + market;
+    h = (h ^ (h >> 15)) * 2654435761u;
+    std::int64_t change = std::int64_t((h >> 8) % 601) - 300;  // parts of 10,000
+    if ((close > anchor * 2 && change > 0) || (close < anchor / 2 && change < 0))
+        change = -change;
+    return std::int32_t(RoundToTick(std::int64_t(close) * 10000 / (10000 + change), PriceTick(market)));
+}
+
+}  // namespace
+
+std::vector<std::int32_t> SeededHistoryDates(int count)
+{
+    std::vector<std::int32_t> dates;
+    if (count <= 0)
+        return dates;
+    dates.push_back(TodayInMarketTime());
+    std::time_t t = std::time(nullptr) + 8 * 3600 - 86400;
+    while (int(dates.size()) < count) {
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        if (tm.tm_wday != 0 && tm.tm_wday != 6)
+            dates.push_back((tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday);
+        t -= 86400;
+    }
+    return dates;
+}
+
+std::vector<SeededDay> SeededHistory(std::uint16_t market, const std::string& code, std::uint32_t seed, int count)
+{
+    std::vector<SeededDay> days;
+    std::uint16_t found = 0;
+    const std::int32_t prevClose = TablePrevClose(market, code, seed, &found);
+    if (prevClose <= 0 || count <= 0)
+        return days;
+    const std::vector<std::int32_t> dates = SeededHistoryDates(count);
+    // closes[k] is the close of dates[k]; yesterday's is the tables' previous close.
+    std::vector<std::int32_t> closes(dates.size() + 1, 0);
+    if (closes.size() > 1)
+        closes[1] = prevClose;
+    for (std::size_t k = 2; k < closes.size(); ++k)
+        closes[k] = CloseBefore(market, code, seed, dates[k - 1], closes[k - 1], prevClose);
+    for (std::size_t k = 0; k < dates.size(); ++k)
+        days.push_back(WalkDay(market, code, seed, dates[k], k + 1 < closes.size() ? closes[k + 1] : prevClose,
+                               k == 0 ? 0 : closes[k]));
+    return days;
+}
+
+SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date)
+{
+    std::uint16_t found = 0;
+    const std::int32_t close = TablePrevClose(market, code, seed, &found);
+    if (close <= 0)
+        return {};
+    const std::int32_t today = TodayInMarketTime();
+    if (date == 0 || date == today)
+        return WalkDay(market, code, seed, today, close, 0);
+    // A past trading day of the history, so that its bars and its minutes agree.
+    const std::vector<std::int32_t> dates = SeededHistoryDates(kSeededHistoryDays);
+    const auto at = std::find(dates.begin(), dates.end(), date);
+    if (at == dates.end())
+        return WalkDay(market, code, seed, date, close, 0);
+    std::vector<SeededDay> days = SeededHistory(market, code, seed, int(at - dates.begin()) + 1);
+    return days.empty() ? SeededDay{} : days.back();
 }
 
 std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed, int lastMinute)
@@ -526,11 +641,18 @@ std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::ui
         const DayMinute& m = day.minutes[std::size_t(minute)];
         QuoteFigures figures;
         figures.open = day.open;
-        figures.last = m.price + std::int32_t(tick % 3);
+        // The minute's price; the best prices a step either side of it, the tick's deal at one.
+        const std::int32_t step = PriceTick(DayU16(code.data()));
+        figures.last = m.price;
         figures.high = std::max(high, figures.last);
         figures.low = std::min(low, figures.last);
         figures.volume = m.total;
         figures.prevClose = day.prevClose;
+        figures.bid = tick % 2 ? m.price : m.price - step;
+        figures.ask = figures.bid + step;
+        figures.bidVolume = 100 * (1 + (tick * 7 + std::uint32_t(m.volume)) % 90);
+        figures.askVolume = 100 * (1 + (tick * 11 + std::uint32_t(m.volume)) % 90);
+        figures.lot = (DayU16(code.data()) & 0xF000) == 0x1000 ? 100 : 0;
         // The body of the code's class, so that every record after it stays in place.
         DayBytes body = QuoteBody(DayU16(code.data()), figures);
         if (body.empty())

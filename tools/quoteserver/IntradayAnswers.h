@@ -34,9 +34,19 @@ inline constexpr std::size_t kTickSize = 24;
 // The day's trades, four a minute (at seconds 0, 15, 30 and 45), each kTickSize bytes.
 std::vector<std::uint8_t> DayTicks(const SeededDay& day);
 
-// The seeded day of the instrument (240 minutes from its previous close in the market tables);
-// day 0 is today in UTC+8, another date gives that date's day.
+// How many trading days of history the stand-in keeps per instrument.
+inline constexpr int kSeededHistoryDays = 1000;
+// The seeded day of the instrument (240 minutes from its previous close); day 0 is today in
+// UTC+8, a past weekday of the history that day as SeededHistory makes it, another date a day
+// from the tables' previous close.
 SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date = 0);
+// The trading dates of the history, newest first: today (UTC+8, the market tables' date), then
+// the weekdays before it.
+std::vector<std::int32_t> SeededHistoryDates(int count);
+// The instrument's last `count` trading days on those dates, newest first, as one series: today
+// opens from the tables' previous close, which is yesterday's close, and each earlier day closes
+// where the day after it opens from. Empty for a code the seeded markets don't list.
+std::vector<SeededDay> SeededHistory(std::uint16_t market, const std::string& code, std::uint32_t seed, int count);
 // The market word of the first seeded market listing the code; 0 when none does.
 std::uint16_t IntradayMarketOf(const std::string& code, std::uint32_t seed);
 // The answer of an intraday request (0x0301, 0x0E06's minutes, 0x0302, 0x0303, 0x060B, 0x0304,

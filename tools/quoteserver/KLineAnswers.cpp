@@ -85,19 +85,52 @@ void KLinePutBar(KLineBytes& b, std::uint32_t date, std::int32_t open, std::int3
 
 } // namespace
 
-std::vector<std::int32_t> KLineHistoryDates(int count)
+std::vector<std::int32_t> KLineHistoryDates(int count) { return SeededHistoryDates(count); }
+
+namespace {
+
+// Today's day as far as the market clock has run (the whole day while it is off).
+void CutToClock(SeededDay& day, int lastMinute)
 {
-    std::time_t t = std::time(nullptr) + 8 * 3600;
-    std::vector<std::int32_t> dates;
-    while (int(dates.size()) < count) {
-        std::tm tm{};
-        gmtime_r(&t, &tm);
-        if (tm.tm_wday != 0 && tm.tm_wday != 6)
-            dates.push_back((tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday);
-        t -= 86400;
+    if (lastMinute < 0 || std::size_t(lastMinute) + 1 >= day.minutes.size())
+        return;
+    day.minutes.resize(std::size_t(lastMinute) + 1);
+    day.latest = day.minutes.back().price;
+    day.volume = day.minutes.back().total;
+    day.high = day.low = day.open;
+    day.amount = 0.0;
+    for (const DayMinute& m : day.minutes) {
+        day.high = std::max(day.high, m.price);
+        day.low = std::min(day.low, m.price);
+        day.amount += double(m.price) * m.volume;
     }
-    return dates;
 }
+
+// The bars of `step` minutes of one day, the last one open while the day still runs.
+void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int step)
+{
+    const int minutes = int(day.minutes.size());
+    for (int first = 0; first < minutes; first += step) {
+        const int end = std::min(first + step, minutes);
+        std::int32_t open = day.minutes[std::size_t(first)].price, high = open, low = open, close = open;
+        std::uint32_t volume = 0;
+        double amount = 0.0;
+        for (int i = first; i < end; ++i) {
+            const DayMinute& m = day.minutes[std::size_t(i)];
+            high = std::max(high, m.price);
+            low = std::min(low, m.price);
+            close = m.price;
+            volume += std::uint32_t(m.volume);
+            amount += double(m.price) * m.volume;
+        }
+        KLineBytes one;
+        KLinePutBar(one, KLinePackMinute(day.date, KLineClockAfter(first + step - 1)), open, high, low, close,
+                    std::int32_t(amount / 1000.0), volume);
+        made.push_back(std::move(one));
+    }
+}
+
+}  // namespace
 
 KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMinute)
 {
@@ -112,7 +145,15 @@ KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMi
     const int wanted = KLineU16(request.data() + 28);
     const std::uint16_t unit = KLineU16(request.data() + 30);
     KLineBytes answer(request.begin(), request.begin() + 16);
-    if (offset >= kKLineHistoryDays) {
+    // Day bars for every period of days (weeks, months and longer are made of them), bars of
+    // one minute (0xC0) or five (0x30) for the minute periods, as the pages convert them.
+    const bool days = unit == 0x10;
+    const int step = unit == 0x30 ? 5 : 1;
+    const int perDay = days ? 1 : (kKLineDayMinutes + step - 1) / step;
+    const int todayMinutes = lastMinute >= 0 ? std::min(lastMinute + 1, kKLineDayMinutes) : kKLineDayMinutes;
+    const int todayBars = days ? 1 : (todayMinutes + step - 1) / step;
+    const int capacity = todayBars + perDay * (kKLineHistoryDays - 1);
+    if (offset >= capacity) {
         KLinePut16(answer, 0, kKLineNoHistory);
         answer.resize(kKLineBarsAt, 0);
         return answer;
@@ -120,40 +161,24 @@ KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMi
     answer.resize(kKLineBarsAt, 0);
     KLineBytes bars;
     int count = 0;
-    if (unit == 0x10) {
-        const int n = std::min(wanted, kKLineHistoryDays - offset);
-        const std::vector<std::int32_t> dates = KLineHistoryDates(offset + n);
-        for (int i = offset + n - 1; i >= offset; --i) {
-            const SeededDay day = IntradayDay(market, code, seed, dates[std::size_t(i)]);
-            if (day.minutes.empty())
-                continue;
-            KLinePutBar(bars, std::uint32_t(day.date), day.open, day.high, day.low, day.latest,
-                   std::int32_t(day.amount / 1000.0), day.volume);
-            ++count;
-        }
-    } else if (unit == 0xC0 || unit == 0x30) {
-        // Today's minutes (five-minute bars for unit 0x30), the newest `wanted` after the offset.
-        const SeededDay day = IntradayDay(market, code, seed);
-        const int minutes = lastMinute >= 0 ? std::min(lastMinute + 1, kKLineDayMinutes) : kKLineDayMinutes;
-        const int step = unit == 0x30 ? 5 : 1;
+    if (days || unit == 0xC0 || unit == 0x30) {
+        const int reach = std::min(offset + wanted, capacity);
+        const int dayCount = reach <= todayBars ? 1 : 1 + (reach - todayBars + perDay - 1) / perDay;
+        std::vector<SeededDay> history = SeededHistory(market, code, seed, std::min(dayCount, kKLineHistoryDays));
+        if (!history.empty())
+            CutToClock(history.front(), lastMinute);
         std::vector<KLineBytes> made;
-        for (int first = 0; first + step <= minutes; first += step) {
-            std::int32_t open = day.minutes[std::size_t(first)].price, high = open, low = open, close = open;
-            std::uint32_t volume = 0;
-            double amount = 0.0;
-            for (int i = first; i < first + step; ++i) {
-                const DayMinute& m = day.minutes[std::size_t(i)];
-                high = std::max(high, m.price);
-                low = std::min(low, m.price);
-                close = m.price;
-                volume += std::uint32_t(m.volume);
-                amount += double(m.price) * m.volume;
+        for (auto day = history.rbegin(); day != history.rend(); ++day) {
+            if (days) {
+                KLineBytes one;
+                KLinePutBar(one, std::uint32_t(day->date), day->open, day->high, day->low, day->latest,
+                            std::int32_t(day->amount / 1000.0), day->volume);
+                made.push_back(std::move(one));
+            } else {
+                AppendMinuteBars(made, *day, step);
             }
-            KLineBytes one;
-            KLinePutBar(one, KLinePackMinute(day.date, KLineClockAfter(first + step - 1)), open, high, low, close,
-                   std::int32_t(amount / 1000.0), volume);
-            made.push_back(std::move(one));
         }
+        // The newest `wanted` bars before the offset, oldest first.
         const int total = int(made.size());
         const int last = std::max(0, total - offset);
         const int from = std::max(0, last - wanted);

@@ -1,24 +1,28 @@
-// The stand-in's K-line answers (0x0E07): day bars made from its seeded days of past dates and
-// minute bars from today's seeded minutes, asked from an offset back in history.
+// The stand-in's K-line answers (0x0E07): day bars and minute bars of its seeded history, one
+// series that runs into today's bars, asked from an offset back from the newest bar.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "tools/quoteserver/IntradayAnswers.h"
+
 namespace quoteserver {
 
-// How many weekdays of history the stand-in keeps per instrument.
-inline constexpr int kKLineHistoryDays = 1000;
+// How many trading days of history the stand-in keeps per instrument.
+inline constexpr int kKLineHistoryDays = kSeededHistoryDays;
 
 // The answer of a 44-byte K-line request: the request's head, the 32-bit bar count at 16, the
 // last time 0 at 20, the next offset at 24, the period code at 28 and 32-byte bars from 32
-// (date, open, high, low, close, amount, volume, 0), oldest first. An offset at or past the
-// history gives a 0x0206 answer (the head and 16 zero bytes); empty for another request or an
-// unknown code. With lastMinute >= 0 today's minutes end at that minute.
+// (date, open, high, low, close, amount, volume, 0), oldest first: day bars for unit 0x10 (the
+// pages make weeks, months, quarters and years of them), one-minute bars for 0xC0 and five-minute
+// bars for 0x30 (made into 15, 30, 60 and more minutes), over days before today too. An offset at
+// or past the history gives a 0x0206 answer (the head and 16 zero bytes); empty for another
+// request or an unknown code. With lastMinute >= 0 today's bars end at that minute, the last
+// one still open.
 std::vector<std::uint8_t> KLineAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
                                       int lastMinute = -1);
-// The weekday dates (yyyymmdd) of the stand-in's history, newest first, from today (UTC+8)
-// on a weekday, else from the weekday before.
+// The dates (yyyymmdd) of the stand-in's history, newest first: today (UTC+8), then weekdays.
 std::vector<std::int32_t> KLineHistoryDates(int count);
 
 }  // namespace quoteserver

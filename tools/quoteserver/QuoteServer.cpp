@@ -3,6 +3,7 @@
 #include "tools/quoteserver/OrderBookAnswers.h"
 #include "tools/quoteserver/BigOrderAnswers.h"
 #include "tools/quoteserver/KLineAnswers.h"
+#include "tools/quoteserver/LiveQuotes.h"
 #include "tools/quoteserver/TickAnswers.h"
 #include "tools/quoteserver/BookAnswers.h"
 #include "tools/quoteserver/RightPaneAnswers.h"
@@ -53,9 +54,7 @@ constexpr std::uint16_t kTypePushQuotes = 0x0A01;
 constexpr std::chrono::seconds kFloatPushInterval{2};
 constexpr std::chrono::seconds kCommentaryPushInterval{30};
 constexpr std::uint16_t kCommentaryCategory = 258;
-constexpr std::int32_t kPushedPrice = 10000;  // the latest price of a registration's first push
 constexpr std::uint16_t kTypePushFutures = 0x0A0A;
-constexpr std::size_t kPushExtension = 24;     // behind the code of each pushed record
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -412,7 +411,10 @@ void Server::PushAskedCodes()
         if (client->askedCodes.empty() || client->http || now - client->lastPush < std::chrono::seconds(1))
             continue;
         client->lastPush = now;
-        SendFramed(*client, client->askedMarker, AskedCodesPush(client->askedCodes, m_options.seed, ++client->pushTick, ClockMinute()));
+        // As a market does: only the instruments that changed, each on its own beat.
+        const std::vector<Bytes> changed = ChangingCodes(client->askedCodes, m_options.seed, ++client->pushTick);
+        if (!changed.empty())
+            SendFramed(*client, client->askedMarker, AskedCodesPush(changed, m_options.seed, client->pushTick, ClockMinute()));
     }
     for (auto& client : m_clients) {
         if ((client->brokerCodes.empty() && client->depthCodes.empty() && client->flowCodes.empty()) || client->http ||
@@ -641,28 +643,6 @@ static bool TakePushRegistrations(const Bytes& request, std::map<std::pair<std::
     return true;
 }
 
-// One quote push of the registered codes: count at 16, then code, extension and the body of
-// the code's class with only its latest price; codes of other classes are left out.
-static Bytes QuotePush(const std::vector<Bytes>& codes, std::int32_t price)
-{
-    Bytes push(20, 0);
-    Put16(push, 0, kTypePushQuotes);
-    std::int32_t count = 0;
-    QuoteFigures figures;
-    figures.last = price;
-    for (const Bytes& code : codes) {
-        const Bytes body = QuoteBody(U16(code.data()), figures);
-        if (body.empty())
-            continue;
-        push.insert(push.end(), code.begin(), code.end());
-        push.resize(push.size() + kPushExtension, 0);
-        push.insert(push.end(), body.begin(), body.end());
-        ++count;
-    }
-    Put32(push, 16, count);
-    return push;
-}
-
 // The sub-requests of a combined request (stamps taken off); malformed tables give what was whole.
 static std::vector<Bytes> CombinedParts(const Bytes& request)
 {
@@ -814,32 +794,52 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
     for (int i = 0; i < 8; ++i)
         h = (h ^ code[i]) * 16777619u;
     // A code of the seeded markets quotes its seeded day (the previous close of the market
-    // tables, the day's open, range and latest price), so the lists agree with its charts.
+    // tables, the day's open, range and latest price) as the running market has moved it by the
+    // tick, so that the lists, the pushes and the charts agree.
     std::string text(reinterpret_cast<const char*>(code + 2), 6);
     text.erase(text.find_last_not_of(std::string(1, '\0')) + 1);
     const SeededDay day = IntradayDay(market, text, seed);
-    const bool seeded = !day.minutes.empty();
-    const std::int32_t close = seeded ? day.prevClose : 1000 + std::int32_t(h % 9000);
-    // Each tick moves the latest price a little, some codes more than others.
-    const std::int32_t step = tick ? std::int32_t(((h >> 3) + tick * 7u) % 11) - 5 : 0;
-    const std::int32_t last = (seeded ? day.latest : close + std::int32_t((h >> 16) % 201) - 100) + step;
-    Bytes r(32, 0);
-    std::memcpy(r.data(), code, 8);
-    Put32(r, 12, std::int32_t(1 + (h >> 8) % 500));  // the latest deal
-    Put32(r, 24, close);
     const bool forex = (market & 0xF000) == 0x8000;
     QuoteFigures f;
-    const std::int32_t spread = forex ? 5 : 7;
-    f.open = seeded ? day.open : close;
-    f.high = seeded ? std::max(day.high, last) : std::max(close, last) + spread;
-    f.low = seeded ? std::min(day.low, last) : std::min(close, last) - spread;
-    f.last = last;
-    f.bid = last - 1;
-    f.ask = last + 1;
-    if (!forex) {
-        f.volume = seeded ? day.volume : 100000 + h % 5000000;
+    std::int32_t close = 0, deal = 0;
+    if (!day.minutes.empty()) {
+        const LiveQuote q = LiveQuoteAt(day, code, seed, tick);
+        close = q.prevClose;
+        deal = q.deal;
+        f.open = q.open;
+        f.high = q.high;
+        f.low = q.low;
+        f.last = q.last;
+        f.bid = q.bid;
+        f.ask = q.ask;
+        f.volume = q.volume;
+        f.amount = float(q.amount);
+        f.bidVolume = q.bidVolume;
+        f.askVolume = q.askVolume;
+    } else {
+        // Another code of a known class: a quote of its own around a seeded close.
+        close = 1000 + std::int32_t(h % 9000);
+        const std::int32_t step = tick ? std::int32_t(((h >> 3) + tick * 7u) % 11) - 5 : 0;
+        const std::int32_t spread = forex ? 5 : 7;
+        f.last = close + std::int32_t((h >> 16) % 201) - 100 + step;
+        f.open = close;
+        f.high = std::max(close, f.last) + spread;
+        f.low = std::min(close, f.last) - spread;
+        f.bid = f.last - 1;
+        f.ask = f.last + 1;
+        f.volume = 100000 + h % 5000000;
         f.bidVolume = 100 * (1 + h % 90);
         f.askVolume = 100 * (1 + (h >> 4) % 90);
+        deal = std::int32_t(100 * (1 + (h >> 8) % 50));
+    }
+    Bytes r(32, 0);
+    std::memcpy(r.data(), code, 8);
+    Put32(r, 12, forex ? 0 : deal);  // the latest deal
+    Put32(r, 24, close);
+    if (forex) {
+        f.volume = 0;
+        f.bidVolume = f.askVolume = 0;
+    } else {
         f.lot = (market & 0xF000) == 0x1000 ? 100 : (market & 0xF000) == 0x2000 ? 1000 : 1;
         f.prevClose = close;
     }
@@ -848,7 +848,7 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
     return r;
 }
 
-Bytes QuoteListAnswer(const Bytes& request, std::uint32_t seed)
+Bytes QuoteListAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick)
 {
     constexpr std::size_t kHead = 20, kCode = 8;
     if (request.size() < kHead)
@@ -863,7 +863,7 @@ Bytes QuoteListAnswer(const Bytes& request, std::uint32_t seed)
         const std::uint8_t* code = request.data() + kHead + kCode * i;
         if (U16(code) == 0)
             continue;
-        const Bytes record = QuoteListRecord(code, seed);
+        const Bytes record = QuoteListRecord(code, seed, tick);
         if (record.empty())
             continue;
         answer.insert(answer.end(), record.begin(), record.end());
@@ -1001,7 +1001,45 @@ Bytes SeededCode(std::uint16_t market, int index)
     return code;
 }
 
-Bytes RankingAnswer(const Bytes& request, std::uint32_t seed)
+namespace {
+
+// The value a ranking orders a real-time record by: the column's field of the record (the code's
+// text for the code column and any column the record does not hold, so that the order is whole).
+double RankingKey(const Bytes& record, std::int32_t column, bool* byCode)
+{
+    const std::uint16_t market = U16(record.data());
+    const std::size_t body = 32;
+    const auto at = [&](std::size_t offset) { return double(I32(record.data() + body + offset)); };
+    const double close = I32(record.data() + 24), last = at(12);
+    *byCode = false;
+    const bool stock = HasStockBody(market);
+    switch (column) {
+    case 10057: return close > 0 && last > 0 ? (last - close) / close : 0.0;
+    case 10050: return last > 0 ? last - close : 0.0;
+    case 10049: return last;
+    case 10048: return at(0);
+    case 10053: return at(4);
+    case 10054: return at(8);
+    case 10059: return close;
+    case 10171: return double(std::uint32_t(I32(record.data() + body + 16)));
+    case 10052: return I32(record.data() + 12);
+    case 10070: return close > 0 ? (at(4) - at(8)) / close : 0.0;
+    case 10055: return stock ? at(24) : 0.0;
+    case 10056: return stock ? at(64) : 0.0;
+    case 10160: return stock ? at(28) : 0.0;
+    case 10161: return stock ? at(68) : 0.0;
+    default: *byCode = true; return 0.0;
+    }
+}
+
+// The instruments the market tables list under a type word (8-byte images, in table order).
+std::vector<Bytes> ListedCodesOf(std::uint16_t market);
+// The price unit of the exchange of a market word (1000 for one the tables don't list).
+std::int32_t SeededPriceUnit(std::uint16_t market);
+
+}  // namespace
+
+Bytes RankingAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick)
 {
     constexpr std::size_t kBody = 20, kCodesAt = 36;
     if (request.size() < kCodesAt || U16(request.data()) != 0x0203)
@@ -1017,26 +1055,37 @@ Bytes RankingAnswer(const Bytes& request, std::uint32_t seed)
         for (std::size_t i = 0; i < n && kCodesAt + 8 * (i + 1) <= request.size(); ++i)
             codes.emplace_back(request.begin() + std::ptrdiff_t(kCodesAt + 8 * i),
                                request.begin() + std::ptrdiff_t(kCodesAt + 8 * (i + 1)));
-    } else if ((market & 0xF000) == 0x1000) {
+    } else if (codes = ListedCodesOf(market); codes.empty() && (market & 0xF000) == 0x1000) {
+        // A stock market word the tables don't list: the long run of seeded codes.
         for (int i = 0; i < kSeededStocks; ++i)
             codes.push_back(SeededCode(market, i));
     }
-    std::vector<std::pair<double, Bytes>> ranked;
+    struct Ranked {
+        double key;
+        std::string code;
+        Bytes record;
+    };
+    std::vector<Ranked> ranked;
+    bool byCode = false;
     for (const Bytes& code : codes) {
-        const Bytes record = QuoteListRecord(code.data(), seed);
+        const Bytes record = QuoteListRecord(code.data(), seed, tick);
         if (record.empty())
             continue;
-        const double close = I32(record.data() + 24), last = I32(record.data() + 32 + 12);
-        const double key = column == 10057 ? (last - close) / close : column == 10050 ? last - close : last;
-        ranked.emplace_back(key, record);
+        const double key = RankingKey(record, column, &byCode);
+        ranked.push_back({key, std::string(record.begin() + 2, record.begin() + 8), record});
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [descending](const auto& a, const auto& b) {
-        return descending ? a.first > b.first : a.first < b.first;
-    });
+    // Equal values keep the order of their codes, so that every page of the ranking holds together.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.code < b.code; });
+    if (!byCode)
+        std::stable_sort(ranked.begin(), ranked.end(), [descending](const Ranked& a, const Ranked& b) {
+            return descending ? a.key > b.key : a.key < b.key;
+        });
+    else if (descending)
+        std::reverse(ranked.begin(), ranked.end());
     Bytes answer(request.begin(), request.begin() + 20);
     std::uint16_t count = 0;
     for (std::size_t i = first; i < ranked.size() && i < first + rows; ++i, ++count)
-        answer.insert(answer.end(), ranked[i].second.begin(), ranked[i].second.end());
+        answer.insert(answer.end(), ranked[i].record.begin(), ranked[i].record.end());
     Put16(answer, 16, count);
     Put16(answer, 18, std::uint16_t(std::min<std::size_t>(ranked.size(), 0x7FFF)));
     return answer;
@@ -1066,6 +1115,10 @@ struct SeededType {
     const char* nameGbk;
     std::vector<std::string> codes;
     std::vector<const char*> namesGbk;  // per code; without them shares are "股票" and their code
+    // Previous closes in the market's price unit: a level per code (indices, named instruments),
+    // else a band the type's codes are spread over.
+    std::vector<std::int32_t> levels = {};
+    std::int32_t low = 3000, high = 50000;
 };
 
 // One market of the initialisation: its word, names, price unit and decimals, and its two
@@ -1112,41 +1165,61 @@ const std::vector<SeededMarket>& SeededMarkets()
            {"000001", "1A0001", "1A0002", "1A0003", "1B0001", "1B0002", "1B0004", "1B0005", "1B0006"},
            {"\xc9\xcf\xd6\xa4\xd6\xb8\xca\xfd", "\xc9\xcf\xd6\xa4\xd6\xb8\xca\xfd", "A\xb9\xc9\xd6\xb8\xca\xfd",
             "B\xb9\xc9\xd6\xb8\xca\xfd", "\xb9\xfa\xd5\xae\xd6\xb8\xca\xfd", "\xb9\xa4\xd2\xb5\xd6\xb8\xca\xfd",
-            "\xc9\xcc\xd2\xb5\xd6\xb8\xca\xfd", "\xb5\xd8\xb2\xfa\xd6\xb8\xca\xfd", "\xb9\xab\xd3\xc3\xd6\xb8\xca\xfd"}},
-          {0x1101, "A\xb9\xc9", NumberedCodes(600000, 20), {}},
-          {0x1102, "B\xb9\xc9", NumberedCodes(900901, 5), {}}}},
+            "\xc9\xcc\xd2\xb5\xd6\xb8\xca\xfd", "\xb5\xd8\xb2\xfa\xd6\xb8\xca\xfd", "\xb9\xab\xd3\xc3\xd6\xb8\xca\xfd"},
+           {3050000, 3050000, 3197000, 258000, 205000, 2480000, 2900000, 1850000, 2350000}},
+          {0x1101, "A\xb9\xc9", NumberedCodes(600000, 20), {}, {}, 3000, 60000},
+          {0x1102, "B\xb9\xc9", NumberedCodes(900901, 5), {}, {}, 300, 1500}}},
         {0x1200, "\xc9\xee\xdb\xda", "Shenzhen", 1000, 2, {{570, 690}, {780, 900}},
          {{0x1200, "\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8",
            {"399001", "2A01  ", "2A02  ", "2A03  ", "2C01  ", "2D01  ", "2C02  ", "2C03  ", "2C04  ", "2C05  "},
            {"\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8", "\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8",
             "\xb3\xc9\xb7\xdd" "A" "\xd6\xb8", "\xb3\xc9\xb7\xdd" "B" "\xd6\xb8", "\xc9\xee\xd6\xa4\xd7\xdb\xd6\xb8",
             "\xc9\xee\xd6\xa4\xd0\xc2\xd6\xb8", "\xc9\xee\xd6\xa4\xb9\xa4\xd2\xb5", "\xc9\xee\xd6\xa4\xc9\xcc\xd2\xb5",
-            "\xc9\xee\xd6\xa4\xb5\xd8\xb2\xfa", "\xc9\xee\xd6\xa4\xb9\xab\xd3\xc3"}},
-          {0x1201, "A\xb9\xc9", NumberedCodes(1, 20), {}},
-          {0x1202, "B\xb9\xc9", NumberedCodes(200002, 5), {}}}},
+            "\xc9\xee\xd6\xa4\xb5\xd8\xb2\xfa", "\xc9\xee\xd6\xa4\xb9\xab\xd3\xc3"},
+           {10150000, 10150000, 10620000, 5400000, 1910000, 5600000, 2100000, 1800000, 1450000, 2250000}},
+          {0x1201, "A\xb9\xc9", NumberedCodes(1, 20), {}, {}, 3000, 60000},
+          {0x1202, "B\xb9\xc9", NumberedCodes(200002, 5), {}, {}, 2000, 15000}}},
         {0x4200, "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5", "Shanghai futures", 1, 0, {{540, 690}, {810, 900}},
-         {{0x4201, "\xcd\xad", {"CU0701", "CU0702"}, {"\xbb\xa6\xcd\xad" "0701", "\xbb\xa6\xcd\xad" "0702"}},
-          {0x4202, "\xc2\xc1", {"AL0701", "AL0702"}, {"\xbb\xa6\xc2\xc1" "0701", "\xbb\xa6\xc2\xc1" "0702"}},
-          {0x4203, "\xcf\xf0\xbd\xba", {"RU0701"}, {"\xcf\xf0\xbd\xba" "0701"}}}},
+         {{0x4201, "\xcd\xad", {"CU0701", "CU0702"}, {"\xbb\xa6\xcd\xad" "0701", "\xbb\xa6\xcd\xad" "0702"}, {}, 68000, 72000},
+          {0x4202, "\xc2\xc1", {"AL0701", "AL0702"}, {"\xbb\xa6\xc2\xc1" "0701", "\xbb\xa6\xc2\xc1" "0702"}, {}, 18500, 19500},
+          {0x4203, "\xcf\xf0\xbd\xba", {"RU0701"}, {"\xcf\xf0\xbd\xba" "0701"}, {}, 14000, 16000}}},
         {0x8100, "\xcd\xe2\xbb\xe3", "forex", 10000, 4, {{540, 690}, {780, 870}},
          {{0x8101, "\xbb\xf9\xb1\xbe\xbb\xe3\xc2\xca", {"USDJPY", "EURUSD", "GBPUSD", "USDCHF", "AUDUSD"},
            {"\xc3\xc0\xd4\xaa\xc8\xd5\xd4\xaa", "\xc5\xb7\xd4\xaa\xc3\xc0\xd4\xaa", "\xd3\xa2\xb0\xf7\xc3\xc0\xd4\xaa",
-            "\xc3\xc0\xd4\xaa\xc8\xf0\xc0\xc9", "\xb0\xc4\xd4\xaa\xc3\xc0\xd4\xaa"}}}},
+            "\xc3\xc0\xd4\xaa\xc8\xf0\xc0\xc9", "\xb0\xc4\xd4\xaa\xc3\xc0\xd4\xaa"},
+           {1500000, 10850, 12700, 8800, 6600}}}},
         {0x2100, "\xcf\xe3\xb8\xdb", "Hong Kong", 1000, 3, {{600, 750}, {870, 960}},
          {{0x2101, "\xd6\xf7\xb0\xe5", {"00001", "00002", "00003", "00005", "00011"},
            {"\xb3\xa4\xbd\xad\xca\xb5\xd2\xb5", "\xd6\xd0\xb5\xe7\xbf\xd8\xb9\xc9",
             "\xcf\xe3\xb8\xdb\xd6\xd0\xbb\xaa\xc3\xba\xc6\xf8", "\xbb\xe3\xb7\xe1\xbf\xd8\xb9\xc9",
-            "\xba\xe3\xc9\xfa\xd2\xf8\xd0\xd0"}}}},
+            "\xba\xe3\xc9\xfa\xd2\xf8\xd0\xd0"},
+           {40000, 65000, 7000, 65000, 110000}}}},
         // The depth-book markets of the futures forms, after the others so that their order stays.
         {0x4400, "\xb4\xf3\xc1\xac\xc6\xda\xbb\xf5", "Dalian futures", 1, 0, {{540, 690}, {810, 900}},
-         {{0x4401, "\xb6\xb9\xd2\xbb", {"A0701", "A0703"}, {"\xb6\xb9\xd2\xbb" "0701", "\xb6\xb9\xd2\xbb" "0703"}},
-          {0x4402, "\xb6\xb9\xc6\xc9", {"M0701"}, {"\xb6\xb9\xc6\xc9" "0701"}}}},
+         {{0x4401, "\xb6\xb9\xd2\xbb", {"A0701", "A0703"}, {"\xb6\xb9\xd2\xbb" "0701", "\xb6\xb9\xd2\xbb" "0703"}, {}, 4000, 4400},
+          {0x4402, "\xb6\xb9\xc6\xc9", {"M0701"}, {"\xb6\xb9\xc6\xc9" "0701"}, {}, 2900, 3300}}},
         {0x4900, "\xd6\xd0\xbd\xf0\xc6\xda\xbb\xf5", "financial futures", 1, 1, {{570, 690}, {780, 900}},
-         {{0x4901, "\xb9\xc9\xd6\xb8", {"IF0701", "IF0703"}, {"\xb9\xc9\xd6\xb8" "0701", "\xb9\xc9\xd6\xb8" "0703"}}}},
+         {{0x4901, "\xb9\xc9\xd6\xb8", {"IF0701", "IF0703"}, {"\xb9\xc9\xd6\xb8" "0701", "\xb9\xc9\xd6\xb8" "0703"}, {}, 3400, 3600}}},
         {0x5900, "\xcd\xe2\xc5\xcc\xc6\xda\xbb\xf5", "foreign futures", 1, 0, {{540, 690}, {780, 870}},
-         {{0x5901, "\xc2\xd7\xcd\xad", {"CAD3M"}, {"\xc2\xd7\xcd\xad\xc8\xfd\xd4\xc2"}}}},
+         {{0x5901, "\xc2\xd7\xcd\xad", {"CAD3M"}, {"\xc2\xd7\xcd\xad\xc8\xfd\xd4\xc2"}, {}, 8800, 9200}}},
     };
     return markets;
+}
+
+// A code's previous close: its level moved by up to 1% (one index under two codes moves the
+// same), or a place in its type's band; stock markets quote whole cents.
+std::int32_t SeededPrevClose(std::uint16_t market, const SeededType& type, std::size_t i, std::uint32_t h)
+{
+    const std::int32_t tick = (market & 0xF000) == 0x1000 ? 10 : 1;
+    std::int64_t close = 0;
+    if (i < type.levels.size()) {
+        const std::int32_t level = type.levels[i];
+        const std::uint32_t v = (std::uint32_t(level) * 2654435761u) >> 16;
+        close = std::int64_t(level) + std::int64_t(level) * (std::int64_t(v % 201) - 100) / 10000;
+    } else {
+        close = type.low + std::int64_t((h >> 16) % std::uint32_t(std::max(type.high - type.low, 1)));
+    }
+    return std::int32_t(std::max<std::int64_t>(tick, close / tick * tick));
 }
 
 void AppendMarketRecord(Bytes& out, const SeededMarket& market, std::uint32_t seed)
@@ -1192,7 +1265,7 @@ void AppendMarketRecord(Bytes& out, const SeededMarket& market, std::uint32_t se
             Put16(out, r + 16, type.word);
             std::memcpy(out.data() + r + 18, code.data(), std::min<std::size_t>(code.size(), 6));
             h = h * 1103515245u + 12345u;
-            Put32(out, r + 24, std::int32_t(3000 + (h >> 16) % 47000));  // in the market's price unit
+            Put32(out, r + 24, SeededPrevClose(market.word, type, i, h));  // in the market's price unit
             Put32(out, r + 28, 100);
         }
 }
@@ -1230,6 +1303,29 @@ std::string SeededMarketsText()
 }
 
 namespace {
+
+std::int32_t SeededPriceUnit(std::uint16_t market)
+{
+    for (const SeededMarket& m : SeededMarkets())
+        if ((m.word & 0xFF00) == (market & 0xFF00))
+            return m.priceUnit;
+    return 1000;
+}
+
+std::vector<Bytes> ListedCodesOf(std::uint16_t market)
+{
+    std::vector<Bytes> codes;
+    for (const SeededMarket& m : SeededMarkets())
+        for (const SeededType& type : m.types)
+            if (type.word == market)
+                for (const std::string& listed : type.codes) {
+                    Bytes code(8, 0);
+                    Put16(code, 0, market);
+                    std::memcpy(code.data() + 2, listed.data(), std::min<std::size_t>(listed.size(), 6));
+                    codes.push_back(std::move(code));
+                }
+    return codes;
+}
 
 // Whether the seeded markets list the code (6 bytes) in the exchange of the market word.
 bool IsSeededMarketCode(std::uint16_t market, const std::string& code)
@@ -1276,14 +1372,20 @@ static Bytes FloatQuotesRecords(Bytes head, const std::vector<Bytes>& codes, std
         std::uint32_t h = seed * 2654435761u + std::uint32_t(std::atoi(text.c_str()));
         h = h * 1103515245u + 12345u;
         const std::int32_t rate = ForexRatePrice(code.data());
-        const std::int32_t close = rate ? rate : std::int32_t(3000 + (h >> 16) % 47000);
         std::uint32_t moved = h + tick * 2246822519u;
         moved = moved * 1103515245u + 12345u;
         const std::int32_t step = tick ? std::int32_t((moved >> 16) % 41) - 20 : 0;
+        // An instrument of the markets floats its own quote (prices x 1000), as the lists give it.
+        const Bytes record = rate ? Bytes() : QuoteListRecord(code.data(), seed, tick);
+        const double toThousandths = 1000.0 / std::max<double>(1.0, SeededPriceUnit(U16(code.data())));
+        const std::int32_t close =
+            rate ? rate : record.size() >= 48 ? std::int32_t(I32(record.data() + 24) * toThousandths) : 0;
+        const std::int32_t last =
+            rate ? rate + step : record.size() >= 48 ? std::int32_t(I32(record.data() + 32 + 12) * toThousandths) : 0;
         const std::size_t at = head.size();
         head.resize(at + kFloatRecord, 0);
         std::memcpy(head.data() + at, code.data(), kCodeImage);
-        Put32(head, at + kCodeImage, rate ? rate + step : close + std::int32_t(h % 200) - 100 + step * 10);
+        Put32(head, at + kCodeImage, last);
         Put32(head, at + kCodeImage + 8, std::int32_t(1000 + h % 100000 + tick * 100));
         Put32(head, at + kCodeImage + 12, close);
     }
@@ -1460,7 +1562,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         return;
     }
     if (type == 0x0203) {
-        SendFramed(client, marker, RankingAnswer(payload, m_options.seed));
+        SendFramed(client, marker, RankingAnswer(payload, m_options.seed, client.pushTick));
         return;
     }
     if (type == 0x0202) {
@@ -1527,7 +1629,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     if (type == 0x0E05 || type == 0x0201)
         RememberAskedCodes(client, marker, payload);
     if (type == 0x0E05 || type == 0x0201) {
-        Bytes quotes = QuoteListAnswer(payload, m_options.seed);
+        Bytes quotes = QuoteListAnswer(payload, m_options.seed, client.pushTick);
         if (U16(quotes.data() + 16) > 0 || type == 0x0E05) {
             SendFramed(client, marker, std::move(quotes));
             for (Bytes& flow : MoneyFlowAnswers(payload, m_options.seed, m_options.extraFlowKinds))
@@ -1565,9 +1667,9 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 continue;
             }
             RememberAskedCodes(client, marker, part);
-            Bytes quotes = QuoteListAnswer(part, m_options.seed);
+            Bytes quotes = QuoteListAnswer(part, m_options.seed, client.pushTick);
             if (quotes.empty())
-                quotes = RankingAnswer(part, m_options.seed);
+                quotes = RankingAnswer(part, m_options.seed, client.pushTick);
             if (quotes.empty())
                 quotes = StarFieldAnswer(part, m_options.seed);
             // The intraday answers (IntradayAnswers.cpp), then rankings and single quotes.
@@ -1608,8 +1710,9 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         for (const auto& [key, codes] : client.pushCodes)
             if (key.first == kTypePushQuotes)
                 pushed.insert(pushed.end(), codes.begin(), codes.end());
+        // The registered codes' quotes as they stand, so that the first push agrees with the lists.
         if (!pushed.empty())
-            SendFramed(client, marker, QuotePush(pushed, kPushedPrice));
+            SendFramed(client, marker, AskedCodesPush(pushed, m_options.seed, client.pushTick, ClockMinute()));
         return;
     }
     // A quote list of no known codes: its head back with a run of generated quote records.

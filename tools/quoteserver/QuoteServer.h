@@ -77,14 +77,18 @@ std::vector<std::uint8_t> QuoteBody(std::uint16_t market, const QuoteFigures& fi
 
 // The answer to a quote list of the grid (0x0E05) or of a list (0x0201): the request's head
 // with the 16-bit count of records, then one real-time record per code slot that holds a code,
-// with a 32-byte head and a body of the code's market class, prices seeded by the code. Empty
-// for any other request.
-std::vector<std::uint8_t> QuoteListAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+// with a 32-byte head and a body of the code's market class, prices seeded by the code as the
+// running market stands at the push tick (LiveQuotes.h). Empty for any other request.
+std::vector<std::uint8_t> QuoteListAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                          std::uint32_t tick = 0);
 
-// The answer to a ranking (0x0203): one page of the market's seeded instruments (or of the
-// codes the request lists for market 0x800) ranked by the asked column, the count at 16 and
-// the total at 18. Empty for any other request.
-std::vector<std::uint8_t> RankingAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+// The answer to a ranking (0x0203): one page of the instruments the tables list under the
+// market word (of the long run of seeded codes for a stock market word they don't list, of the
+// codes the request lists for market 0x800) ranked by the asked column's value at the push
+// tick (by code for a column the record holds no value of; equal values in code order), the
+// count at 16 and the total at 18. Empty for any other request.
+std::vector<std::uint8_t> RankingAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                        std::uint32_t tick = 0);
 // The seeded instruments of a stock market word: 5,200 codes from 600000 (0x11xx) or 000001.
 std::vector<std::uint8_t> SeededCode(std::uint16_t market, int index);
 

@@ -128,22 +128,16 @@ TickBytes HongKongTickPush(const std::vector<TickBytes>& codes, std::uint32_t se
 
 void AdvanceAskedRecord(TickBytes& record, std::uint32_t tick, int clockMinute)
 {
-    // Code, extension, then a body with the total volume at 16.
-    constexpr std::size_t kBodyAt = kTickCodeSize + kTickExtension;
-    if (tick == 0 || record.size() < kBodyAt + 20)
+    // Code, then the extension: the minute index at 0, the second at 2, the deal count at 20;
+    // the record's quote itself (its latest deal and totals) is the running market's.
+    if (tick == 0 || record.size() < kTickCodeSize + kTickExtension + 20)
         return;
-    const std::uint16_t market = TickU16(record.data());
-    const std::uint32_t lot = (market & 0xF000) == 0x1000 ? 100 : (market & 0xF000) == 0x2000 ? 1000 : 1;
     const std::uint32_t minute = clockMinute >= 0 ? std::uint32_t(clockMinute)
                                                   : std::min<std::uint32_t>(tick / 60, kTickDayMinutes - 1);
     record[kTickCodeSize] = std::uint8_t(minute);
     record[kTickCodeSize + 1] = std::uint8_t(minute >> 8);
     record[kTickCodeSize + 2] = std::uint8_t(clockMinute < 0 && tick / 60 >= kTickDayMinutes ? 59 : tick % 60);
-    TickPut32(record, kTickCodeSize + 4, lot);
     TickPut32(record, kTickCodeSize + 20, tick);
-    // Forex bodies carry no volume.
-    if ((market & 0xF000) != 0x8000)
-        TickPut32(record, kBodyAt + 16, TickU32(record.data() + kBodyAt + 16) + lot * tick);
 }
 
 }  // namespace quoteserver

@@ -244,6 +244,8 @@ bool CViewCutPage::RefreshData(int how)
     }
     if (HasHostedTable())
         if (CKtGridTable* grid = GetGridTable(); grid && grid->ClearSortColumn()) return true;
+    // A table comes back to the content it showed before (another market, a block).
+    if (CTableBaseWnd* host = GetHostedTable(); host && host->ShowPreviousContent()) return true;
 
     plat::MdiFrame* main = GetMainFrameWindow();
     if (!main) return false;

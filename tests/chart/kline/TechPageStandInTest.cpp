@@ -175,7 +175,8 @@ TEST_F(TechPageStandIn, ADayPageHoldsTheStandInsBarsAndItsLastCloseFollowsAPush)
 
     // The quote list's totals primed the accumulators: the first push of the asked code moves
     // the newest bar's close.
-    ASSERT_TRUE(PumpUntil([&] { return page->GetMainData()->RawBars().back().close != newest.latest; }, 2000));
+    // The instrument changes on its own beat, every 2 to 6 s.
+    ASSERT_TRUE(PumpUntil([&] { return page->GetMainData()->RawBars().back().close != newest.latest; }, 15000));
     server.Stop();
 }
 

@@ -27,6 +27,7 @@
 #include "platform/base/BinaryRecord.h"
 #include "platform/ui/Input.h"
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/LiveQuotes.h"
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/TickAnswers.h"
 #include "platform/controls/CmdTarget.h"
@@ -838,14 +839,18 @@ TEST_F(RightPanel, TheStandInsTradesFillTheListAndItsPushesAddALineEach)
     const int listed = tick->GetDataRowCount();
     EXPECT_GT(listed, 0);
 
-    // The asked codes' pushes run on a market second each: after the first (which may only
-    // take the quote's own volume) every push is one more trade.
+    // The asked codes' pushes come when the instrument changes, a market second each: after the
+    // first (which may only take the quote's own volume) every push is one more trade.
     std::vector<std::uint8_t> code(8);
     shanghai->key.toBytes(code.data());
-    Feed(*tick, quoteserver::AskedCodesPush({code}, 7, 1, kClockMinute));
+    std::vector<std::uint32_t> changes;
+    for (std::uint32_t t = 1; t <= 60 && changes.size() < 4; ++t)
+        if (quoteserver::LiveQuoteChanges(code.data(), 7, t)) changes.push_back(t);
+    ASSERT_EQ(changes.size(), 4u);
+    Feed(*tick, quoteserver::AskedCodesPush({code}, 7, changes[0], kClockMinute));
     const int afterFirst = tick->GetDataRowCount();
-    for (std::uint32_t t = 2; t <= 4; ++t)
-        Feed(*tick, quoteserver::AskedCodesPush({code}, 7, t, kClockMinute));
+    for (std::size_t i = 1; i < changes.size(); ++i)
+        Feed(*tick, quoteserver::AskedCodesPush({code}, 7, changes[i], kClockMinute));
     EXPECT_EQ(tick->GetDataRowCount(), afterFirst + 3);
 
     // Another request, another day: a past date, and a code the seeded markets don't list.

@@ -1,0 +1,130 @@
+#include "app/ProgramStateQuotes.h"
+
+#include "app/ChildFrames.h"
+#include "common/settings/PublicData.h"
+#include "controls/grid/TableColume.h"
+#include "frame/KtChildFrame.h"
+#include "platform/base/NumberText.h"
+#include "quote/KtGridTable.h"
+#include "view/OstCoolTab.h"
+#include "view/TableBaseWnd.h"
+#include "view/ViewCutPage.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// The rows of a table as many as a tall window shows; the road checks read each.
+constexpr int kShownRows = 60;
+// The columns whose text carries a sign against the previous close.
+constexpr std::uint16_t kSignedColumns[] = {quotecol::kPrice, quotecol::kChange, quotecol::kChangePercent,
+                                            10048, 10053, 10054, 10055, 10056};
+
+void QuoteLine(std::string& out, const std::string& key, const std::string& value)
+{
+    out += key;
+    out += '=';
+    for (const char c : value) out += (c == '\n' || c == '\r') ? ' ' : c;
+    out += '\n';
+}
+
+std::string SignColourName(plat::Color colour)
+{
+    if (CPublicData* data = GetPublicData())
+        for (const char* name : {"上涨", "下跌", "平盘"})
+            if (const ColorProperty* entry = data->FindColorEntry(name); entry && entry->crColor == colour) return name;
+    char hex[16];
+    plat::formatC(hex, sizeof hex, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
+    return hex;
+}
+
+std::string ColumnTitle(CKtGridTable& grid, int col)
+{
+    const int header = grid.GetFixedRowCount() > 0 ? 0 : -1;
+    return header < 0 ? std::string() : grid.GetItemText(header, col);
+}
+
+void DescribeRows(std::string& out, CKtGridTable& grid)
+{
+    const int fixed = grid.GetFixedRowCount();
+    std::string titles;
+    for (int col = 0; col < grid.GetColumnCount(); ++col) titles += (col ? "|" : "") + ColumnTitle(grid, col);
+    QuoteLine(out, "qheader", titles);
+    // Where each title sits on the screen (centre x, and the title row's centre y), for clicks.
+    std::string xs;
+    int y = -1;
+    for (int col = 0; col < grid.GetColumnCount(); ++col) {
+        plat::Rect r;
+        const bool shownCol = fixed > 0 && grid.GetCellClientRect(0, col, &r) && r.right > r.left;
+        const plat::Rect screen = shownCol ? grid.clientToScreen(r) : plat::Rect{};
+        if (shownCol && y < 0) y = (screen.top + screen.bottom) / 2;
+        xs += (col ? "|" : "") + (shownCol ? std::to_string((screen.left + screen.right) / 2) : std::string("-"));
+    }
+    QuoteLine(out, "qheadx", xs);
+    QuoteLine(out, "qheady", std::to_string(y));
+    int shown = 0;
+    for (int row = fixed; row < grid.GetRowCount() && shown < kShownRows; ++row) {
+        std::string text, colours;
+        for (int col = 0; col < grid.GetColumnCount(); ++col) text += (col ? "|" : "") + grid.GetItemText(row, col);
+        for (const std::uint16_t id : kSignedColumns) {
+            const int col = grid.LookupColumnIndex(id);
+            if (col < 0) continue;
+            if (!colours.empty()) colours += ';';
+            colours += ColumnTitle(grid, col) + ':' + grid.GetItemText(row, col) + ':' +
+                       SignColourName(grid.GetDrawnTextColour(row, col)) + ':' +
+                       (grid.GetPushFlash(row, col) ? "flash" : "");
+        }
+        ++shown;
+        QuoteLine(out, "qrow" + std::to_string(shown), text);
+        QuoteLine(out, "qcolour" + std::to_string(shown), colours);
+    }
+    QuoteLine(out, "qrows", std::to_string(shown));
+    QuoteLine(out, "qempty", grid.EmptyHintText());
+    const int sortCol = grid.m_nSortCol;
+    QuoteLine(out, "qsort", sortCol >= 0 && sortCol < grid.GetColumnCount()
+                                ? ColumnTitle(grid, sortCol) + (grid.m_bSortUp ? "|up" : "|down")
+                                : std::string());
+}
+
+void DescribeTabs(std::string& out, CTableBaseWnd& table)
+{
+    COstCoolTab* strip = table.GetTabStrip();
+    std::string tabs, xs;
+    int y = -1;
+    if (strip && strip->exists())
+        for (int i = 0; i < strip->GetItemCount(); ++i) {
+            const COstCoolTab::OstTCItem* item = strip->GetItemPtr(i);
+            if (!item) continue;
+            tabs += (i ? "|" : "") + item->text;
+            // Where a click selects the tab: its centre on the screen, "-" while it is not laid out.
+            const bool placed = item->rect.right > item->rect.left && strip->isVisible();
+            const plat::Rect screen = placed ? strip->clientToScreen(item->rect) : plat::Rect{};
+            if (placed && y < 0) y = (screen.top + screen.bottom) / 2;
+            xs += (i ? "|" : "") + (placed ? std::to_string((screen.left + screen.right) / 2) : std::string("-"));
+        }
+    QuoteLine(out, "qtabs", tabs);
+    QuoteLine(out, "qtabx", xs);
+    QuoteLine(out, "qtaby", std::to_string(y));
+    const COstCoolTab::OstTCItem* current = strip && strip->exists() ? strip->GetCurItemPtr() : nullptr;
+    QuoteLine(out, "qtab", current ? current->text : std::string());
+}
+
+}  // namespace
+
+void DescribeQuoteTable(std::string& out)
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    CTableBaseWnd* table = page ? page->GetHostedTable() : nullptr;
+    CKtGridTable* grid = table ? table->GetGrid() : nullptr;
+    if (!table) {
+        QuoteLine(out, "qrows", "");
+        return;
+    }
+    DescribeTabs(out, *table);
+    char market[8] = {};
+    if (grid) plat::formatC(market, sizeof market, "%04x", unsigned(grid->requestInfo.market));
+    QuoteLine(out, "qmarket", market);
+    if (grid) DescribeRows(out, *grid);
+}

@@ -1,0 +1,38 @@
+// The quote grid's word over an empty block: a list without instruments tells the user so
+// instead of showing bare striped rows.
+#include "quote/KtGridTable.h"
+
+#include "platform/paint/Dc.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kEmptyBlockText = "该板块中没有股票";
+
+} // namespace
+
+std::string CKtGridTable::EmptyHintText() const
+{
+    const std::uint32_t source = RequestSourceClass(requestInfo);
+    if (source != kSourceBlock && source != kSourceCodeList) return {};
+    const bool listed = std::any_of(rowStocks.begin(), rowStocks.end(), [](const StockUserInfo* s) { return s; }) ||
+                        std::any_of(requestStocks.begin(), requestStocks.end(), [](const StockUserInfo* s) { return s; });
+    return listed ? std::string() : std::string(kEmptyBlockText);
+}
+
+void CKtGridTable::OnDraw(plat::Dc& dc)
+{
+    CKtGridCtrl::OnDraw(dc);
+    const std::string hint = EmptyHintText();
+    if (hint.empty()) return;
+    plat::Rect grid;
+    GetGridRect(&grid);
+    // Below the title row, across the grid.
+    plat::Rect line{grid.left, grid.top + std::max(GetRowHeight(0), 0) + 8, grid.right,
+                    grid.top + std::max(GetRowHeight(0), 0) + 40};
+    dc.setBkMode(plat::TRANSPARENT);
+    const plat::Color old = dc.setTextColor(plat::rgb(192, 192, 192));
+    dc.drawText(hint, line, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
+    dc.setTextColor(old);
+}

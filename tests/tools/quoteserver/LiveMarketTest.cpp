@@ -1,0 +1,330 @@
+// The stand-in quote server keeps one consistent market: quotes around each instrument's own
+// previous close, best prices around the latest, pushes of the instruments that changed, and a
+// history whose day and minute bars run into today's without a jump.
+#include "tools/quoteserver/QuoteServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/KLineAnswers.h"
+#include "tools/quoteserver/LiveQuotes.h"
+
+namespace livemarkettest_local {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t kSeed = 7;
+
+std::uint16_t U16(const Bytes& b, std::size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
+std::int32_t I32(const Bytes& b, std::size_t at)
+{
+    return std::int32_t(std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16) |
+                        (std::uint32_t(b[at + 3]) << 24));
+}
+void Put16(Bytes& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+void Put32(Bytes& b, std::size_t at, std::int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + std::size_t(i)] = std::uint8_t(std::uint32_t(v) >> (8 * i));
+}
+
+Bytes Code(std::uint16_t market, const std::string& code)
+{
+    Bytes image(8, 0);
+    Put16(image, 0, market);
+    std::copy(code.begin(), code.begin() + std::min<std::size_t>(code.size(), 6), image.begin() + 2);
+    return image;
+}
+
+// The stock markets' instruments as the market initialisation lists them.
+std::vector<Bytes> StockMarketCodes()
+{
+    std::vector<Bytes> codes;
+    for (const std::uint16_t index : {0x1100, 0x1200})
+        for (const char* code : {"000001", "1A0001", "1A0002", "399001", "2A01  ", "2A02  ", "2C01  "})
+            if (quoteserver::IntradayDay(index, code, kSeed).minutes.size() == 240)
+                codes.push_back(Code(index, code));
+    for (int i = 0; i < 20; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%06d", 600000 + i);
+        codes.push_back(Code(0x1101, text));
+        std::snprintf(text, sizeof text, "%06d", 1 + i);
+        codes.push_back(Code(0x1201, text));
+    }
+    return codes;
+}
+
+Bytes QuoteListRequest(const std::vector<Bytes>& codes)
+{
+    Bytes request(20, 0);
+    Put16(request, 0, 0x0201);
+    Put16(request, 16, std::uint16_t(codes.size()));
+    for (const Bytes& code : codes)
+        request.insert(request.end(), code.begin(), code.end());
+    return request;
+}
+
+// One real-time record of a list answer or a push, read where its class puts the fields.
+struct Record {
+    std::string code;
+    std::uint16_t market = 0;
+    std::int32_t deal = 0, prevClose = 0;
+    std::int32_t open = 0, high = 0, low = 0, last = 0;
+    std::uint32_t volume = 0;
+    std::int32_t bid = 0, ask = 0;
+};
+
+bool IsIndex(std::uint16_t market) { return !quoteserver::HasStockBody(market); }
+
+std::vector<Record> Records(const Bytes& answer, std::size_t first, std::size_t count)
+{
+    std::vector<Record> out;
+    std::size_t at = first;
+    for (std::size_t i = 0; i < count && at + 32 <= answer.size(); ++i) {
+        Record r;
+        r.market = U16(answer, at);
+        r.code = std::string(answer.begin() + std::ptrdiff_t(at + 2), answer.begin() + std::ptrdiff_t(at + 8));
+        r.deal = I32(answer, at + 12);
+        r.prevClose = I32(answer, at + 24);
+        const std::size_t body = at + 32;
+        r.open = I32(answer, body);
+        r.high = I32(answer, body + 4);
+        r.low = I32(answer, body + 8);
+        r.last = I32(answer, body + 12);
+        r.volume = std::uint32_t(I32(answer, body + 16));
+        if (!IsIndex(r.market)) {
+            r.bid = I32(answer, body + 24);
+            r.ask = I32(answer, body + 64);
+        }
+        out.push_back(r);
+        at = body + (IsIndex(r.market) ? 80 : 112);
+    }
+    return out;
+}
+
+TEST(LiveMarket, EveryQuoteMovesFromItsOwnPreviousCloseWithItsBestPricesAroundTheLatest)
+{
+    const std::vector<Bytes> codes = StockMarketCodes();
+    const Bytes answer = quoteserver::QuoteListAnswer(QuoteListRequest(codes), kSeed);
+    ASSERT_EQ(U16(answer, 16), codes.size());
+    const std::vector<Record> records = Records(answer, 20, codes.size());
+    ASSERT_EQ(records.size(), codes.size());
+    std::set<std::int32_t> deals;
+    for (const Record& r : records) {
+        SCOPED_TRACE(r.code);
+        ASSERT_GT(r.prevClose, 0);
+        // Within the day's limits of its own previous close, never a placeholder.
+        EXPECT_LT(std::abs(r.last - r.prevClose), r.prevClose / 10);
+        EXPECT_LT(std::abs(r.open - r.prevClose), r.prevClose / 10);
+        EXPECT_LE(r.low, std::min(r.open, r.last));
+        EXPECT_GE(r.high, std::max(r.open, r.last));
+        EXPECT_GT(r.volume, 0u);
+        EXPECT_GT(r.deal, 0);
+        deals.insert(r.deal);
+        if (!IsIndex(r.market)) {
+            EXPECT_LT(r.bid, r.ask);
+            EXPECT_LE(r.bid, r.last);
+            EXPECT_GE(r.ask, r.last);
+            EXPECT_EQ(r.last % 10, 0) << "whole cents";
+        }
+    }
+    EXPECT_GT(deals.size(), records.size() / 2) << "the latest deals differ from one instrument to the next";
+}
+
+TEST(LiveMarket, IndicesStandAtTheirLevelsAndOneIndexUnderTwoCodesQuotesTheSame)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        const char* alias;
+        std::int32_t low, high;  // x 1000
+    };
+    for (const Case c : {Case{0x1100, "000001", "1A0001", 2500000, 3600000},
+                         Case{0x1200, "399001", "2A01  ", 8500000, 12000000}}) {
+        SCOPED_TRACE(c.code);
+        const Bytes answer =
+            quoteserver::QuoteListAnswer(QuoteListRequest({Code(c.market, c.code), Code(c.market, c.alias)}), kSeed);
+        const std::vector<Record> records = Records(answer, 20, 2);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_GT(records[0].prevClose, c.low);
+        EXPECT_LT(records[0].prevClose, c.high);
+        EXPECT_EQ(records[1].prevClose, records[0].prevClose);
+        EXPECT_EQ(records[1].last, records[0].last);
+    }
+}
+
+TEST(LiveMarket, PushesCarryTheInstrumentsThatChangedOnABeatOfTheirOwn)
+{
+    const std::vector<Bytes> codes = StockMarketCodes();
+    const std::vector<Record> listed =
+        Records(quoteserver::QuoteListAnswer(QuoteListRequest(codes), kSeed), 20, codes.size());
+    std::map<std::string, Record> seen;
+    for (const Record& r : listed)
+        seen[std::to_string(r.market) + r.code] = r;
+    std::map<std::string, std::uint32_t> lastChange;
+    std::set<std::int32_t> deals;
+    constexpr std::uint32_t kTicks = 60;
+    for (std::uint32_t tick = 1; tick <= kTicks; ++tick) {
+        const std::vector<Bytes> changed = quoteserver::ChangingCodes(codes, kSeed, tick);
+        EXPECT_LT(changed.size(), codes.size()) << "not every instrument at once, tick " << tick;
+        const Bytes push = quoteserver::AskedCodesPush(changed, kSeed, tick);
+        ASSERT_EQ(U16(push, 0), 0x0A01);
+        ASSERT_EQ(std::size_t(I32(push, 16)), changed.size());
+        for (const Record& r : Records(push, 20, changed.size())) {
+            const std::string key = std::to_string(r.market) + r.code;
+            SCOPED_TRACE(key + " at tick " + std::to_string(tick));
+            const Record& before = seen[key];
+            EXPECT_EQ(r.prevClose, before.prevClose);
+            EXPECT_EQ(r.open, before.open);
+            EXPECT_GE(r.high, before.high);
+            EXPECT_LE(r.low, before.low);
+            EXPECT_GT(r.volume, before.volume) << "a change is a deal";
+            EXPECT_LT(std::abs(r.last - before.last), std::max(before.last / 200, 20)) << "a small step";
+            EXPECT_LT(std::abs(r.last - r.prevClose), r.prevClose / 10);
+            if (!IsIndex(r.market))
+                EXPECT_LT(r.bid, r.ask);
+            deals.insert(r.deal);
+            seen[key] = r;
+            lastChange[key] = tick;
+        }
+        // Every instrument changes at least every six seconds.
+        for (const Record& r : listed) {
+            const std::string key = std::to_string(r.market) + r.code;
+            EXPECT_LE(tick - lastChange[key], 6u) << key << " at tick " << tick;
+        }
+    }
+    EXPECT_GT(deals.size(), 20u);
+}
+
+Bytes KLineRequest(std::uint16_t market, const std::string& code, std::uint16_t unit, std::uint16_t multiple,
+                   std::int32_t offset, std::uint16_t wanted)
+{
+    Bytes request(44, 0);
+    Put16(request, 0, 0x0E07);
+    Put16(request, 8, market);
+    std::copy(code.begin(), code.end(), request.begin() + 10);
+    Put16(request, 16, 3);
+    Put16(request, 18, 0xC0);
+    Put16(request, 20, multiple);
+    Put32(request, 24, offset);
+    Put16(request, 28, wanted);
+    Put16(request, 30, unit);
+    return request;
+}
+
+struct Bar {
+    std::uint32_t date = 0;
+    std::int32_t open = 0, high = 0, low = 0, close = 0;
+    std::uint32_t volume = 0;
+};
+
+std::vector<Bar> Bars(const Bytes& answer)
+{
+    std::vector<Bar> bars;
+    if (answer.size() < 32 || U16(answer, 0) != 0x0E07)
+        return bars;
+    const std::size_t n = std::size_t(I32(answer, 16));
+    for (std::size_t i = 0; i < n && 32 + 32 * (i + 1) <= answer.size(); ++i) {
+        const std::size_t at = 32 + 32 * i;
+        bars.push_back({std::uint32_t(I32(answer, at)), I32(answer, at + 4), I32(answer, at + 8), I32(answer, at + 12),
+                        I32(answer, at + 16), std::uint32_t(I32(answer, at + 24))});
+    }
+    return bars;
+}
+
+// Every bar whole and in order, each opening near where the one before closed.
+void ExpectOneSeries(const std::vector<Bar>& bars, std::int32_t jump)
+{
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        SCOPED_TRACE("bar " + std::to_string(i));
+        EXPECT_LE(bars[i].low, std::min(bars[i].open, bars[i].close));
+        EXPECT_GE(bars[i].high, std::max(bars[i].open, bars[i].close));
+        EXPECT_GT(bars[i].volume, 0u);
+        if (i == 0)
+            continue;
+        EXPECT_GT(bars[i].date, bars[i - 1].date);
+        EXPECT_LE(std::abs(bars[i].open - bars[i - 1].close), std::max(bars[i - 1].close * jump / 1000, 30))
+            << bars[i - 1].close << " then " << bars[i].open;
+    }
+}
+
+TEST(LiveMarket, TheHistoryOfEveryPeriodRunsIntoTodaysBarsWithoutAJump)
+{
+    const std::string code = "600000";
+    const quoteserver::SeededDay today = quoteserver::IntradayDay(0x1101, code, kSeed);
+    ASSERT_EQ(today.minutes.size(), 240u);
+    struct Case {
+        const char* name;
+        std::uint16_t unit, multiple, wanted;
+        std::int32_t jump;   // the largest gap from one close to the next open, parts of 1,000
+        std::size_t perDay;  // bars of a whole day
+    };
+    for (const Case c : {Case{"day", 0x10, 1, 300, 12, 1}, Case{"week", 0x10, 7, 300, 12, 1},
+                         Case{"month", 0x10, 30, 400, 12, 1}, Case{"1 minute", 0xC0, 1, 600, 12, 240},
+                         Case{"5 minutes", 0x30, 1, 300, 12, 48}, Case{"15 minutes", 0x30, 3, 300, 12, 48},
+                         Case{"60 minutes", 0x30, 12, 300, 12, 48}}) {
+        SCOPED_TRACE(c.name);
+        const Bytes answer = quoteserver::KLineAnswer(KLineRequest(0x1101, code, c.unit, c.multiple, 0, c.wanted), kSeed);
+        const std::vector<Bar> bars = Bars(answer);
+        ASSERT_EQ(bars.size(), c.wanted);
+        EXPECT_EQ(I32(answer, 24), c.wanted) << "the next offset";
+        ExpectOneSeries(bars, c.jump);
+        // The newest bar closes at today's latest price; the history reaches past today.
+        EXPECT_EQ(bars.back().close, today.latest);
+        EXPECT_GT(bars.size(), c.perDay);
+        const Bar& yesterday = bars[bars.size() - 1 - c.perDay];
+        EXPECT_EQ(yesterday.close, today.prevClose) << "yesterday closed at today's previous close";
+
+        // The next page ends right before the first one begins.
+        const std::vector<Bar> older =
+            Bars(quoteserver::KLineAnswer(KLineRequest(0x1101, code, c.unit, c.multiple, c.wanted, 50), kSeed));
+        ASSERT_EQ(older.size(), 50u);
+        EXPECT_LT(older.back().date, bars.front().date);
+        std::vector<Bar> joined = older;
+        joined.insert(joined.end(), bars.begin(), bars.end());
+        ExpectOneSeries(joined, c.jump);
+    }
+}
+
+TEST(LiveMarket, WithTheMarketClockTodaysBarsEndAtItsMinute)
+{
+    const quoteserver::SeededDay today = quoteserver::IntradayDay(0x1201, "000002", kSeed);
+    constexpr int kMinute = 32;
+    const std::vector<Bar> days = Bars(quoteserver::KLineAnswer(KLineRequest(0x1201, "000002", 0x10, 1, 0, 5), kSeed, kMinute));
+    ASSERT_EQ(days.size(), 5u);
+    EXPECT_EQ(days.back().close, today.minutes[kMinute].price);
+    const std::vector<Bar> fives = Bars(quoteserver::KLineAnswer(KLineRequest(0x1201, "000002", 0x30, 1, 0, 60), kSeed, kMinute));
+    ASSERT_EQ(fives.size(), 60u);
+    // 33 minutes: six whole bars and the open seventh.
+    EXPECT_EQ(fives.back().close, today.minutes[kMinute].price);
+    EXPECT_EQ(fives.back().open, today.minutes[30].price);
+    ExpectOneSeries(fives, 12);
+}
+
+TEST(LiveMarket, APastDaysMinutesAgreeWithItsDayBar)
+{
+    const std::vector<Bar> days = Bars(quoteserver::KLineAnswer(KLineRequest(0x1101, "600003", 0x10, 1, 0, 10), kSeed));
+    ASSERT_EQ(days.size(), 10u);
+    const Bar& bar = days[4];
+    const quoteserver::SeededDay day = quoteserver::IntradayDay(0x1101, "600003", kSeed, std::int32_t(bar.date));
+    ASSERT_EQ(day.minutes.size(), 240u);
+    EXPECT_EQ(day.open, bar.open);
+    EXPECT_EQ(day.high, bar.high);
+    EXPECT_EQ(day.low, bar.low);
+    EXPECT_EQ(day.latest, bar.close);
+    EXPECT_EQ(day.prevClose, days[3].close);
+}
+
+}  // namespace livemarkettest_local

@@ -1,0 +1,116 @@
+// The running quotes of the stand-in quote server, made from its seeded days.
+#include "tools/quoteserver/LiveQuotes.h"
+
+#include <algorithm>
+
+namespace quoteserver {
+
+namespace {
+
+std::uint16_t LiveU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+
+std::uint32_t CodeHash(const std::uint8_t* code, std::uint32_t seed)
+{
+    std::uint32_t h = seed * 2166136261u + 0x9E3779B9u;
+    for (int i = 0; i < 8; ++i)
+        h = (h ^ code[i]) * 16777619u;
+    return h;
+}
+
+std::uint32_t Mix(std::uint32_t h, std::uint32_t j)
+{
+    h ^= j * 2654435761u;
+    h = (h ^ (h >> 16)) * 2246822519u;
+    h = (h ^ (h >> 13)) * 3266489917u;
+    return h ^ (h >> 16);
+}
+
+// A beat of 2 to 6 ticks and its phase.
+void Beat(std::uint32_t h, std::uint32_t* period, std::uint32_t* phase)
+{
+    *period = 2 + h % 5;
+    *phase = (h >> 8) % *period;
+}
+
+std::uint32_t ChangesUpTo(std::uint32_t h, std::uint32_t tick)
+{
+    std::uint32_t period = 0, phase = 0;
+    Beat(h, &period, &phase);
+    return (tick + phase) / period;
+}
+
+}  // namespace
+
+bool LiveQuoteChanges(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick)
+{
+    if (tick == 0)
+        return false;
+    const std::uint32_t h = CodeHash(code, seed);
+    return ChangesUpTo(h, tick) != ChangesUpTo(h, tick - 1);
+}
+
+std::vector<std::vector<std::uint8_t>> ChangingCodes(const std::vector<std::vector<std::uint8_t>>& codes,
+                                                     std::uint32_t seed, std::uint32_t tick)
+{
+    std::vector<std::vector<std::uint8_t>> out;
+    for (const auto& code : codes)
+        if (code.size() >= 8 && LiveQuoteChanges(code.data(), seed, tick))
+            out.push_back(code);
+    return out;
+}
+
+LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick)
+{
+    LiveQuote q;
+    if (day.minutes.empty())
+        return q;
+    const std::uint16_t market = LiveU16(code);
+    const std::uint16_t category = market & 0xF000;
+    const bool stockMarket = category == 0x1000;
+    const bool index = stockMarket && (market & 0x0F00) != 0 && ((market & 0xF) == 0 || (market & 0xF) == 14);
+    const bool forex = category == 0x8000;
+    const std::int32_t step = stockMarket ? 10 : 1;
+    // Shares of a deal's lot; an index counts the whole market's deals.
+    const std::uint32_t lot = category == 0x1000 ? 100 : category == 0x2000 ? 1000 : 1;
+    const double unit = category == 0x1000 || category == 0x2000 ? 1000.0 : 1.0;
+    const std::uint32_t h = CodeHash(code, seed);
+    // Up to 0.2% either side of the day's latest price, in whole price steps.
+    const std::int32_t reach = std::max<std::int32_t>(1, std::int32_t(std::int64_t(day.latest) * 2 / 1000 / step));
+    const auto noise = [&](std::uint32_t j) {
+        return j == 0 ? 0 : std::int32_t(Mix(h, j) % std::uint32_t(2 * reach + 1)) - reach;
+    };
+    q.prevClose = day.prevClose;
+    q.open = day.open;
+    q.high = day.high;
+    q.low = day.low;
+    q.last = day.latest;
+    q.volume = day.volume;
+    q.amount = day.amount / unit;
+    q.changes = ChangesUpTo(h, tick) - ChangesUpTo(h, 0);
+    q.deal = std::int32_t(day.minutes.back().volume);
+    for (std::uint32_t j = 1; j <= q.changes; ++j) {
+        // A smoothed walk: the mean of the last four draws, so that a change moves a step or two.
+        const std::int32_t mean = (noise(j) + (j > 1 ? noise(j - 1) : 0) + (j > 2 ? noise(j - 2) : 0) +
+                                   (j > 3 ? noise(j - 3) : 0)) / 4;
+        q.last = std::max(step, day.latest + mean * step);
+        q.high = std::max(q.high, q.last);
+        q.low = std::min(q.low, q.last);
+        const std::uint32_t r = Mix(h ^ 0x5bd1e995u, j);
+        q.deal = std::int32_t(lot * (index ? 2000 + r % 60000 : 1 + r % 60));
+        if (!forex) {
+            q.volume += std::uint32_t(q.deal);
+            q.amount += double(q.deal) * q.last / unit;
+        }
+    }
+    const std::uint32_t side = Mix(h ^ 0x27d4eb2fu, q.changes);
+    // The latest deal was at the bid or at the ask.
+    q.bid = side & 1 ? q.last : std::max(step, q.last - step);
+    q.ask = q.bid + step;
+    q.bidVolume = lot * (1 + (side >> 4) % 90);
+    q.askVolume = lot * (1 + (side >> 12) % 90);
+    if (forex)
+        q.volume = 0;
+    return q;
+}
+
+}  // namespace quoteserver

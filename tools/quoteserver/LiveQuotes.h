@@ -1,0 +1,34 @@
+// The stand-in's running market between its seeded minutes: each instrument's quote changes on a
+// beat of its own, a few seconds apart, a few price steps around its seeded day's latest price.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/quoteserver/IntradayAnswers.h"
+
+namespace quoteserver {
+
+struct LiveQuote {
+    std::int32_t prevClose = 0;
+    std::int32_t open = 0, high = 0, low = 0, last = 0;
+    std::int32_t bid = 0, ask = 0;            // best prices, a price step apart around the latest
+    std::uint32_t bidVolume = 0, askVolume = 0;
+    std::uint32_t volume = 0;                 // the day's total, shares
+    double amount = 0.0;                      // the day's total, in money
+    std::int32_t deal = 0;                    // the latest deal, shares
+    std::uint32_t changes = 0;                // changes the pushes made up to the tick
+};
+
+// Whether the instrument of an 8-byte code image changes at a push tick (one a second from 1):
+// every 2 to 6 ticks, each code on its own beat. Tick 0 (the list's answer) changes nothing.
+bool LiveQuoteChanges(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick);
+// The codes of a list that change at the tick, in the list's order.
+std::vector<std::vector<std::uint8_t>> ChangingCodes(const std::vector<std::vector<std::uint8_t>>& codes,
+                                                     std::uint32_t seed, std::uint32_t tick);
+// The quote of the code's seeded day after the changes up to the tick: its latest price within a
+// few steps of the day's latest, the high and low holding every price it reached, the volume and
+// amount grown by each change's deal.
+LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick);
+
+}  // namespace quoteserver
