@@ -3,6 +3,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/ProgramStateQuotes.h"
+#include "app/ProgramStateIndicators.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "chart/intraday/CutStockTrend.h"
@@ -173,6 +174,7 @@ std::string DescribeProgramState()
     DescribePage(out, frame ? frame->GetActivePage() : nullptr);
     DescribeCharts(out, frame ? frame->GetActivePage() : nullptr);
     DescribeQuoteTable(out);
+    DescribeIndicatorState(out, frame ? frame->GetActivePage() : nullptr);
     return out;
 }
 

@@ -200,6 +200,15 @@ CExpression* FindFormulaExpression(const std::string& name, uint8_t kind)
     if (!formulas->LookupTyped(plat::toUpperAscii(name), kind, value) || !value)
         return nullptr;
     // Only the value's own usable formula counts.
+    if (CExpression* formula = value->GetValidExpression())
+        return formula;
+    // A formula read from its file is compiled when first asked for; one that failed keeps its
+    // error position and is not parsed again.
+    auto* entry = dynamic_cast<CExpValue*>(value);
+    CExpression* stored = entry ? entry->Formula() : nullptr;
+    if (!stored || stored->GetTree() || stored->GetErrorPos() != 0 || stored->SourceBytes().empty())
+        return nullptr;
+    stored->Parse();
     return value->GetValidExpression();
 }
 

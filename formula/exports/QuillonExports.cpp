@@ -18,6 +18,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/manager/DlgFormulaMan.h"
 #include "formula/manager/LibraryState.h"
+#include "formula/system/SystemFormulaInstall.h"
 #include "formula/tree/TreeCtrlFormula.h"
 #include "platform/base/Text.h"
 #include "platform/ui/App.h"
@@ -236,6 +237,8 @@ std::intptr_t OstOpenCompile(std::intptr_t parent, int** show, int mode)
         manager->ShowDialog(1);
         return ManagerAnswer(manager);
     }
+    // The shipped formulas are in their files before the trees read them.
+    InstallSystemFormulas(GetUserDataPath(kFolderSetting) + kFormulaFolder, LibraryProfilePath());
     CDlgFormulaMan* manager = CreateManager(static_cast<plat::WindowId>(parent), show, mode, false);
     return manager ? ManagerAnswer(manager) : 0;
 }

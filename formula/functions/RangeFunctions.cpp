@@ -628,4 +628,72 @@ DoubleValue* FunPeakBars(DoubleValue* r, CExpression* e, FunctionParam* args, Fr
     return SetResult(r, kSeriesMarker);
 }
 
+DoubleValue* FunSar(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    SetResult(r, 0.0);
+    if (!args || args->arguments.Count() < 3 || !e || !frame) {
+        SetKind(kind, 0);
+        return r;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!ArgumentAt(args, i))
+            return r;
+    SetResult(r, kNoValue);
+    // The bars of the line's own data source, as the price functions read them.
+    CKtDataSource* source = CSystemFun::GetCallDataSource(frame, e);
+    const Bars b{source, source ? source->GetBarCount() : 0};
+    const DoubleValue* high = b.Field(kFieldHigh);
+    const DoubleValue* low = b.Field(kFieldLow);
+    if (!high || !low)
+        return r;
+    const double n = EvaluateInPlace(e, ArgumentAt(args, 0), frame);
+    const double step = EvaluateInPlace(e, ArgumentAt(args, 1), frame) / 100.0;
+    const double most = EvaluateInPlace(e, ArgumentAt(args, 2), frame) / 100.0;
+    if (!IsValidNumber(n) || !IsValidNumber(step) || !IsValidNumber(most) || n < 1 || step <= 0 || most < step)
+        return r;
+    const int first = ClampInt(n) - 1;
+    if (first >= b.count || first < 1)
+        return r;
+    auto valid = [&](int i) { return IsValidNumber(high[i].value) && IsValidNumber(low[i].value); };
+    for (int i = 0; i <= first; ++i)
+        if (!valid(i))
+            return r;
+    DoubleValue* out = ResultSeries(frame, b.count);
+    if (!out)
+        return r;
+    // The start: the N-bar low under a rising market (its last high above the one before), else
+    // the N-bar high; the extreme is the other end of the range.
+    double hi = high[0].value, lo = low[0].value;
+    for (int i = 1; i <= first; ++i) {
+        hi = std::max(hi, high[i].value);
+        lo = std::min(lo, low[i].value);
+    }
+    bool up = high[first].value >= high[first - 1].value;
+    double sar = up ? lo : hi, extreme = up ? hi : lo, factor = step;
+    out[first].value = sar;
+    for (int i = first + 1; i < b.count; ++i) {
+        if (!valid(i))
+            break;
+        double next = sar + factor * (extreme - sar);
+        // Never inside the last two bars' range.
+        if (up)
+            next = std::min({next, low[i - 1].value, low[std::max(i - 2, 0)].value});
+        else
+            next = std::max({next, high[i - 1].value, high[std::max(i - 2, 0)].value});
+        if (up ? low[i].value < next : high[i].value > next) {
+            // Reversed: the stop jumps to the extreme of the trend that ended.
+            up = !up;
+            next = extreme;
+            extreme = up ? high[i].value : low[i].value;
+            factor = step;
+        } else if (up ? high[i].value > extreme : low[i].value < extreme) {
+            extreme = up ? high[i].value : low[i].value;
+            factor = std::min(factor + step, most);
+        }
+        sar = next;
+        out[i].value = sar;
+    }
+    return SetResult(r, kSeriesMarker);
+}
+
 } // namespace formula

@@ -38,5 +38,9 @@ DoubleValue* FunBkLingDie(DoubleValue*, CExpression*, FunctionParam*, ExpCalcCon
 DoubleValue* FunBkNum(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
 DoubleValue* FunBlockCalc(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
 DoubleValue* FunPeakBars(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+// SAR(N, STEP, MAX): the parabolic stop-and-reverse over the highs and lows, started on the N-bar
+// range; the acceleration starts at STEP percent, grows by STEP with every new extreme and
+// stops at MAX percent. No value before bar N - 1.
+DoubleValue* FunSar(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
 
 } // namespace formula

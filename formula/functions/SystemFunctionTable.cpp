@@ -141,7 +141,7 @@ const FunctionRow kRows[] = {
     {305, "COST", 1, StubZero}, // zero
     {306, "PEAK", 3, StubZero}, // zero
     {307, "PEAKBARS", 3, FunPeakBars}, // range and block
-    {308, "SAR", 3, StubZero}, // zero
+    {308, "SAR", 3, FunSar}, // range and block
     {309, "SARTURN", 3, StubZero}, // zero
     {310, "TROUGH", 3, StubZero}, // zero
     {311, "TROUGHBARS", 3, StubZero}, // zero

@@ -1,0 +1,96 @@
+#include "app/ProgramStateIndicators.h"
+
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/figures/TechAnalysisObj.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/objects/DragObjManager.h"
+#include "formula/engine/DoubleValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/engine/Value.h"
+#include "formula/engine/LineProperty.h"
+#include "platform/base/NumberText.h"
+#include "platform/controls/ListBox.h"
+#include "view/ViewCutPage.h"
+
+#include <typeinfo>
+
+namespace {
+
+// The indicator object's mark of a line it draws (hidden and reference lines lack it).
+constexpr std::uint32_t kDrawnLine = 0x200000;
+
+// As a line's value reads in a title: two decimals, "-" for a bar without a value.
+std::string LineValue(const formula::CLineProperty& line)
+{
+    if (!line.series || line.count <= 0) return "-";
+    const double v = line.series[line.count - 1].value;
+    if (v == formula::kNoValue) return "-";
+    char text[48];
+    plat::formatC(text, sizeof text, "%.2f", v);
+    return text;
+}
+
+// "NAME(params) LINE:value ..." of the figure's indicator; the K-line figure is "KLINE".
+std::string DescribeFigure(CDrawTechKLine& figure)
+{
+    CTechAnalysisObj* indicator = figure.GetTechAnalysisObj();
+    const std::string name = indicator ? indicator->GetTitle().strName : std::string();
+    if (name.empty()) return figure.IsKLineFigure() ? "KLINE" : "?";
+    std::string out = name;
+    // The parameters as the formula holds them now, "(12,26,9)".
+    const formula::CExpression* expression = indicator->GetExpression();
+    formula::CMapVariabile* params = expression ? expression->GetParamMap() : nullptr;
+    std::string values;
+    for (int i = 0; params && i < params->GetOrderCount(); ++i)
+        if (formula::CValue* v = params->GetAt(i)) {
+            char text[32];
+            plat::formatC(text, sizeof text, "%g", v->GetValue(nullptr));
+            values += (values.empty() ? "" : ",") + std::string(text);
+        }
+    if (!values.empty()) out += '(' + values + ')';
+    for (int i = 0; i < indicator->GetLineCount(); ++i) {
+        const formula::CLineProperty* line = indicator->GetLine(i);
+        if (!line || line->name.empty() || !(line->lineFlags & kDrawnLine)) continue;
+        out += ' ' + line->name + ':' + LineValue(*line);
+    }
+    return out;
+}
+
+// The highlighted line of the lookup "键盘精灵" whose edit field has the focus.
+std::string LookupSelection()
+{
+    plat::Window* focused = plat::Window::fromId(plat::Window::focus());
+    plat::Window* window = focused ? focused->parent() : nullptr;
+    // The window lives in the formula library: known by its class name, as the lookup's line is.
+    if (!window || std::string(typeid(*window).name()).find("WndKeyboard") == std::string::npos) return {};
+    for (plat::Window* child : window->children())
+        if (auto* list = dynamic_cast<plat::ListBox*>(child)) {
+            const int at = list->getCurSel();
+            return at >= 0 && at < list->getCount() ? list->getText(at) : std::string();
+        }
+    return {};
+}
+
+} // namespace
+
+void DescribeIndicatorState(std::string& out, CViewCutPage* page)
+{
+    out += "lookupselected=" + LookupSelection() + '\n';
+    auto* tech = page ? dynamic_cast<CCutTechAnalysis*>(page->GetCurrentPane()) : nullptr;
+    if (!tech) return;
+    const auto& panes = tech->GetPanes();
+    out += "panes=" + std::to_string(panes.size()) + '\n';
+    const std::vector<CDrawTechKLine*> figures = tech->Figures();
+    for (size_t p = 0; p < panes.size(); ++p) {
+        std::string line;
+        for (CDrawTechKLine* figure : figures) {
+            if (!figure || !figure->IsVisible() || tech->FindPaneOfFigure(figure) != panes[p].get()) continue;
+            if (!line.empty()) line += "; ";
+            line += DescribeFigure(*figure);
+        }
+        for (char& c : line)
+            if (c == '\n' || c == '\r') c = ' ';
+        out += "pane" + std::to_string(p + 1) + '=' + line + '\n';
+    }
+}

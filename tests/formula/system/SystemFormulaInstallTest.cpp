@@ -1,0 +1,185 @@
+// Installing the shipped formulas into the formula files: a fresh settings folder gets the four
+// trees filled; a later start or an update keeps what the user edited or deleted, takes the new
+// version of what the user left alone and adds what is new; an unreadable file is left as it is.
+#include "formula/system/SystemFormulaInstall.h"
+
+#include "common/settings/IniFile.h"
+#include "formula/functions/SystemFunctionTable.h"
+#include "formula/system/SystemFormulaSet.h"
+#include "tests/formula/tree/FormulaTreeFixture.h"
+
+#include <fstream>
+#include <iterator>
+
+using namespace formula;
+
+namespace systemformulainstalltest {
+
+using formulatest::FormulaTreeTest;
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Hex(uint32_t v)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", v);
+    return text;
+}
+
+class SystemFormulaInstallTest : public FormulaTreeTest {
+protected:
+    void SetUp() override
+    {
+        FormulaTreeTest::SetUp();
+        CMapVariabile* table = &functions;
+        BuildSystemFunctions(table);
+    }
+    std::string Profile() const { return (dir / "Setting" / "Quillon.INI").string(); }
+    SystemInstallResult Install() { return InstallSystemFormulas(Indicators(), Profile()); }
+
+    // A tree read from its files, as the formula manager reads it.
+    std::unique_ptr<CTreeCtrlFormula> Load(const std::string& caption)
+    {
+        auto tree = MakeTree(caption, kTreeManager);
+        tree->setName(caption);
+        EXPECT_EQ(tree->LoadOrSave(1, std::string(), nullptr, 0), 1) << caption;
+        return tree;
+    }
+
+    // Empties the shared map, as a new start of the program has it.
+    void Restart()
+    {
+        formula::SetSharedMaps(nullptr, nullptr, nullptr);
+        formula::FreeVariableMap(formulas, true);
+        formulas = new formula::CMapVariabile;
+        formula::SetSharedMaps(formulas, &variables, &functions);
+    }
+
+    CExpression* Find(const std::string& name, int kind)
+    {
+        CValue* found = nullptr;
+        if (!formulas->LookupTyped(name, kind, found))
+            return nullptr;
+        auto* value = dynamic_cast<CExpValue*>(found);
+        return value ? value->Formula() : nullptr;
+    }
+
+    // The item of the formula in the tree, and the text of the group it is under.
+    plat::TreeItem ItemOf(const CTreeCtrlFormula& tree, const std::string& name, std::string* group = nullptr,
+                          plat::TreeItem parent = plat::TVI_ROOT)
+    {
+        for (plat::TreeItem c = tree.getChildItem(parent); c; c = tree.getNextSiblingItem(c)) {
+            if (const CExpression* f = tree.FormulaOf(c); f && f->GetName() == name) {
+                if (group)
+                    *group = tree.getItemText(tree.getParentItem(c));
+                return c;
+            }
+            if (plat::TreeItem inner = ItemOf(tree, name, group, c))
+                return inner;
+        }
+        return 0;
+    }
+
+    std::string ShippedText(const std::string& name) { return FindSystemFormula(name, 1)->text; }
+};
+
+TEST_F(SystemFormulaInstallTest, AFreshSettingsFolderGetsTheFourTreesFilled)
+{
+    const SystemInstallResult result = Install();
+    EXPECT_EQ(result.filesWritten, 4);
+    EXPECT_EQ(result.formulasAdded, int(SystemFormulaSet().size()));
+    for (const SystemFormula& f : SystemFormulaSet()) {
+        const std::string tree = SystemTreeName(f.kind);
+        SCOPED_TRACE(std::string(f.name) + " in " + tree);
+        auto loaded = Load(tree);
+        std::string group;
+        ASSERT_NE(ItemOf(*loaded, f.name, &group), 0u);
+        EXPECT_EQ(group, f.group);
+        CExpression* e = Find(f.name, f.kind);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetSource(), f.text);
+        EXPECT_EQ(e->GetDescription(), f.description);
+        EXPECT_EQ(e->GetParamCount(), int(f.params.size()));
+        EXPECT_EQ(e->HasStyle(1) != 0, f.common);
+        Restart();
+    }
+}
+
+TEST_F(SystemFormulaInstallTest, ASecondStartChangesNothing)
+{
+    Install();
+    const std::string before = ReadBytes(Indicators() + "技术指标.exp");
+    const SystemInstallResult again = Install();
+    EXPECT_EQ(again.filesWritten, 0);
+    EXPECT_EQ(again.formulasAdded + again.formulasUpdated, 0);
+    EXPECT_EQ(ReadBytes(Indicators() + "技术指标.exp"), before);
+}
+
+TEST_F(SystemFormulaInstallTest, TheUsersEditsAndDeletionsSurviveAndUntouchedOnesTakeTheNewVersion)
+{
+    Install();
+    const std::string edited = "MA1:MA(CLOSE,M1)*1.01;";
+    const std::string older = "DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);";
+    {
+        auto tree = Load(kTreeTech);
+        // The user edits MA and deletes KDJ for good.
+        ASSERT_EQ(Find("MA", 1)->Compile(edited), 0);
+        tree->deleteItem(ItemOf(*tree, "KDJ"));
+        // MACD stands as an older program shipped it, and EMV is new in this version.
+        CExpression* macd = Find("MACD", 1);
+        ASSERT_EQ(macd->Compile(older), 0);
+        IniWriteString(kShippedSection, "1:MACD", Hex(FormulaDigest(*macd)), Profile());
+        tree->deleteItem(ItemOf(*tree, "EMV"));
+        IniWriteString(kShippedSection, "1:EMV", "", Profile());
+        ASSERT_EQ(tree->Save(), 1);
+    }
+    Restart();
+    const SystemInstallResult update = Install();
+    EXPECT_EQ(update.formulasUpdated, 1);
+    EXPECT_EQ(update.formulasAdded, 1);
+    auto tree = Load(kTreeTech);
+    ASSERT_NE(Find("MA", 1), nullptr);
+    EXPECT_EQ(Find("MA", 1)->GetSource(), edited);
+    EXPECT_EQ(Find("KDJ", 1), nullptr);
+    ASSERT_NE(Find("MACD", 1), nullptr);
+    EXPECT_EQ(Find("MACD", 1)->GetSource(), ShippedText("MACD"));
+    std::string group;
+    EXPECT_NE(ItemOf(*tree, "EMV", &group), 0u);
+    EXPECT_EQ(group, FindSystemFormula("EMV", 1)->group);
+
+    // And the next start keeps all of it.
+    tree.reset();
+    Restart();
+    const SystemInstallResult next = Install();
+    EXPECT_EQ(next.formulasAdded + next.formulasUpdated, 0);
+    tree = Load(kTreeTech);
+    EXPECT_EQ(Find("MA", 1)->GetSource(), edited);
+    EXPECT_EQ(Find("KDJ", 1), nullptr);
+}
+
+TEST_F(SystemFormulaInstallTest, AnUnreadableFileIsLeftAsItIs)
+{
+    std::filesystem::create_directories(Indicators());
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"not an archive", "old formulas"},
+        {"a compressed block cut short", std::string("!@#$%^&*()QWAZXSDDCFVGH-1971") + std::string(40, '\x01')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(Indicators() + "技术指标.exp", std::ios::binary) << c.bytes;
+        const SystemInstallResult result = Install();
+        EXPECT_EQ(result.filesRefused, 1);
+        EXPECT_EQ(ReadBytes(Indicators() + "技术指标.exp"), c.bytes);
+        // The other trees are written all the same.
+        EXPECT_TRUE(std::filesystem::exists(Indicators() + "交易系统.exp"));
+    }
+}
+
+} // namespace systemformulainstalltest
