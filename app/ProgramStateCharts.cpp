@@ -8,6 +8,7 @@
 #include "chart/right/CutRBottom.h"
 #include "chart/right/CutRMainManager.h"
 #include "chart/right/DrawBox.h"
+#include "chart/right/DrawRStockForm.h"
 #include "chart/right/DrawRTable.h"
 #include "common/instruments/StockUserInfo.h"
 #include "chart/objects/KtBase.h"
@@ -15,6 +16,7 @@
 #include "platform/base/NumberText.h"
 #include "view/ViewCutPage.h"
 #include "view/ViewRight.h"
+#include "frame/KtChildFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,8 +151,16 @@ void DescribeCross(std::string& out, CKtBase* page)
 // texts of its form.
 void DescribeRightPanel(std::string& out, CViewCutPage* view)
 {
-    auto* right = view ? dynamic_cast<CViewRight*>(view->GetRightView()) : nullptr;
-    CCutRMainManager* manager = right ? right->GetPanelManager() : nullptr;
+    // The chart view's own panel, else the panel view of a page that has one.
+    CCutRMainManager* manager = view ? dynamic_cast<CCutRMainManager*>(view->GetRightManager()) : nullptr;
+    if (!manager)
+        if (auto* right = view ? dynamic_cast<CViewRight*>(view->GetRightView()) : nullptr)
+            manager = right->GetPanelManager();
+    // The panel view beside the chart in the child frame's splitter.
+    if (CKtChildFrame* frame = !manager && view ? view->GetChildFrame() : nullptr)
+        for (CKtView* split : frame->GetSplitPageViews())
+            if (auto* right = dynamic_cast<CViewRight*>(split); right && !manager)
+                manager = right->GetPanelManager();
     CCutRBottom* stockPane = manager ? manager->GetStockPane() : nullptr;
     std::string kind;
     const CDrawRTable* form = nullptr;
@@ -175,6 +185,26 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
                               : kind + '|' + (stock ? stock->key.codeText() : std::string()) + '|' +
                                     (stock ? stock->name : std::string()));
     AddChartLine(out, "rpanel_form", TableTexts(form, 24));
+    // The stock form's book: the five asks (lines 1-5) and bids (6-10) that show a price and a
+    // volume (the volumes in the second block of lines).
+    std::string levels;
+    if (auto* book = dynamic_cast<const CDrawRStockForm*>(form)) {
+        const int lines = book->LineCount();
+        const auto shown = [&](int line) {
+            std::string price, volume;
+            book->GetCellText(0, line, price);
+            book->GetCellText(0, lines + line, volume);
+            double p = 0.0, v = 0.0;
+            return LabelNumber(price, &p) && p > 0.0 && LabelNumber(volume, &v) && v > 0.0;
+        };
+        int asks = 0, bids = 0;
+        for (int i = 0; i < 5; ++i) {
+            asks += shown(1 + i) ? 1 : 0;
+            bids += shown(6 + i) ? 1 : 0;
+        }
+        levels = std::to_string(asks) + '|' + std::to_string(bids);
+    }
+    AddChartLine(out, "rpanel_levels", levels);
     AddChartLine(out, "rpanel_tab", stockPane ? std::to_string(stockPane->GetCurrentTab()) : std::string());
 }
 

@@ -119,6 +119,14 @@ void CGraphics::DrawText(int x, int y, const char* text, int flags)
         y -= size.cy / 2;
     else if (m_nTextVAlign == 8)
         y -= size.cy;
+    // An axis text stays inside the figure: the end rows of a scale and the time texts are
+    // moved in rather than drawn over the next pane.
+    if (m_nLabelSide >= 0 && m_nLabelSide <= 3 && m_rcFigure.height() > size.cy) {
+        if (y + size.cy > m_rcFigure.bottom)
+            y = m_rcFigure.bottom - size.cy;
+        if (y < m_rcFigure.top)
+            y = m_rcFigure.top;
+    }
     if (flags & 0x2) {
         plat::PenSelect pen(*m_pDC, EntryPen(m_ppFrameColor[0]));
         DrawRectOutline(x, y, x + size.cx, y + size.cy - 3);
