@@ -1,4 +1,5 @@
 #include "app/ProgramState.h"
+#include "app/ProgramStateCharts.h"
 
 #include "app/ChildFrames.h"
 #include "app/ProgramStateQuotes.h"
@@ -171,6 +172,7 @@ std::string DescribeProgramState()
     AddLine(out, "view", frame ? std::to_string(frame->GetViewTypeId()) : std::string());
     AddLine(out, "pagename", frame ? frame->GetPageRecord().m_strName : std::string());
     DescribePage(out, frame ? frame->GetActivePage() : nullptr);
+    DescribeCharts(out, frame ? frame->GetActivePage() : nullptr);
     DescribeQuoteTable(out);
     DescribeIndicatorState(out, frame ? frame->GetActivePage() : nullptr);
     return out;

@@ -304,7 +304,13 @@ void MeasureMenuItem(plat::MeasureItemStruct& mis)
 bool DrawMenuItem(plat::DrawItemStruct& dis, plat::Window* /*owner*/)
 {
     if (dis.ctlType != plat::ODT_MENU || !dis.dc || !plat::isMenu(dis.menu)) return false;
-    const CXpMenuItem item(*dis.menu, dis.itemId, true);
+    // An entry that opens a sub-menu has no command id: it is found by its sub-menu.
+    int position = -1;
+    if (dis.subMenu)
+        for (int pos = 0; pos < dis.menu->getMenuItemCount(); ++pos)
+            if (dis.menu->items()[std::size_t(pos)].popup.get() == dis.subMenu) position = pos;
+    const CXpMenuItem item = position >= 0 ? CXpMenuItem(*dis.menu, std::uint32_t(position), false)
+                                           : CXpMenuItem(*dis.menu, dis.itemId, true);
     if (!item.IsValid()) return false;
     CBufferDC dc(*dis.dc, dis.rcItem);
     CStockFontSelector font(dc, plat::DEFAULT_GUI_FONT);

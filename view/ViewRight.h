@@ -59,9 +59,6 @@ public:
     const StockUserInfo* GetPageStock() const { return m_pStock; }
     void SetPageStock(const StockUserInfo* stock) { m_pStock = stock; }
 
-protected:
-    void onDraw(plat::Dc& dc) override {}
-
 public:
     // ===== the right-hand panel: its tab strip, panel windows and panel manager =====
     // The panel window of an id, null when there is none.

@@ -35,6 +35,15 @@ bool CrossLabelsOnRight()
 
 } // namespace
 
+plat::Color LabelTextColour(plat::Color back, plat::Color text)
+{
+    if ((text & 0xFFFFFF) != (back & 0xFFFFFF))
+        return text;
+    // The default settings give both the same grey: white or black, whichever reads on the box.
+    const int luma = (plat::redOf(back) * 299 + plat::greenOf(back) * 587 + plat::blueOf(back) * 114) / 1000;
+    return luma < 160 ? plat::rgb(255, 255, 255) : plat::rgb(0, 0, 0);
+}
+
 plat::Font SelectLabelFont(plat::Dc* dc)
 {
     CPublicData* data = GetPublicData();
@@ -48,8 +57,9 @@ void DrawLabelBox(plat::Dc* dc, const plat::Rect& box, const std::string& text, 
 {
     if (!dc)
         return;
-    dc->fillSolidRect(box, TipColorOf("最新价背景块颜色", plat::rgb(128, 128, 128)));
-    const plat::Color oldText = dc->setTextColor(TipColorOf("最新价字体颜色", plat::rgb(255, 255, 255)));
+    const plat::Color back = TipColorOf("最新价背景块颜色", plat::rgb(128, 128, 128));
+    dc->fillSolidRect(box, back);
+    const plat::Color oldText = dc->setTextColor(LabelTextColour(back, TipColorOf("最新价字体颜色", plat::rgb(255, 255, 255))));
     const int oldMode = dc->setBkMode(plat::TRANSPARENT);
     plat::Rect inner = textRect;
     dc->drawText(text, inner, format);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "chart/objects/KtDrawObj.h"
+#include "platform/paint/Color.h"
 #include "platform/paint/Font.h"
 #include "platform/ui/Messages.h"
 
@@ -19,6 +20,9 @@ inline constexpr std::uint32_t kTipStyleValue = 0x4000;
 // Paints a label box: the label background, the text in the label colour with transparent
 // background inside textRect, then the frame with its left edge at frameLeft (the box's left
 // when frameLeft is the box's left). The caller selects the font.
+// The colour a label's text is drawn in on its box: the text entry's, unless it is the box's own
+// colour (then white or black, whichever reads).
+plat::Color LabelTextColour(plat::Color back, plat::Color text);
 void DrawLabelBox(plat::Dc* dc, const plat::Rect& box, const std::string& text, const plat::Rect& textRect,
                   unsigned format, int frameLeft);
 // Selects the label font on the Dc; answers the font that was selected before.

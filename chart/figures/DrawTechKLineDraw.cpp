@@ -149,12 +149,16 @@ void CDrawTechKLine::Draw(plat::Dc* dc, const plat::Rect* clip)
         minimum = m_userMin.value;
         maximum = m_userMax.value;
     }
+    // No bar or no valid value yet: the reset markers are no range to scale.
+    const bool ranged = minimum <= maximum;
     if (m_nDrawStyle & kDrawStyleFlipped)
         std::swap(minimum, maximum);
     m_valueMin = formula::DoubleValue(minimum);
     m_valueMax = formula::DoubleValue(maximum);
     CTechAnalysisObj* object = m_pTechObj.get();
-    if (object) {
+    if (object && !ranged) {
+        painter->SetValueRange(0, 0, 0, 0, -1, -1, 0);
+    } else if (object) {
         object->SetPainterRange(this, painter, minimum, maximum);
         if (object->IsPriceScale() && m_pView && !m_pView->IsSpecialState() && IsDayPeriodPage(page) &&
             HasGlobalOption(kOptMoveCostInChart)) {

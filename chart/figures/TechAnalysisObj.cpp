@@ -116,7 +116,8 @@ void CTechAnalysisObj::CalcVisibleRange(CDrawTechKLine* figure, int first, int l
         double lineMax = kEmptyRangeMax, lineMin = kEmptyRangeMin;
         for (int i = first; i < last; ++i) {
             const double v = LineValueAt(line.get(), i);
-            if (v == formula::kNoValue)
+            // Neither no-value marker nor a value that is no number widens the range.
+            if (v == formula::kNoValue || v == double(kChartMissing) || !std::isfinite(v))
                 continue;
             lineMax = std::max(lineMax, v);
             lineMin = std::min(lineMin, v);
@@ -210,8 +211,10 @@ formula::DoubleValue CTechAnalysisObj::GetSharedMin() const
     if (figures.empty())
         return formula::DoubleValue(m_minValue.value);
     double low = kEmptyRangeMin;
+    // A figure without a range yet has only the reset markers, which are no values.
     for (const CDrawTechKLine* figure : figures)
-        low = std::min(low, const_cast<CDrawTechKLine*>(figure)->GetTechAnalysisObj()->GetMin().value / UnitOf(figure));
+        if (const CTechAnalysisObj* object = const_cast<CDrawTechKLine*>(figure)->GetTechAnalysisObj(); object->HasRange())
+            low = std::min(low, object->GetMin().value / UnitOf(figure));
     return formula::DoubleValue(low);
 }
 
@@ -222,19 +225,24 @@ formula::DoubleValue CTechAnalysisObj::GetSharedMax() const
         return formula::DoubleValue(m_maxValue.value);
     double high = kEmptyRangeMax;
     for (const CDrawTechKLine* figure : figures)
-        high = std::max(high, const_cast<CDrawTechKLine*>(figure)->GetTechAnalysisObj()->GetMax().value / UnitOf(figure));
+        if (const CTechAnalysisObj* object = const_cast<CDrawTechKLine*>(figure)->GetTechAnalysisObj(); object->HasRange())
+            high = std::max(high, object->GetMax().value / UnitOf(figure));
     return formula::DoubleValue(high);
 }
 
 formula::DoubleValue CTechAnalysisObj::GetSharedMin(const CDrawTechKLine*, double percent) const
 {
     const double low = GetSharedMin().value, high = GetSharedMax().value;
+    if (low > high)
+        return formula::DoubleValue(kEmptyRangeMin);  // nothing to stretch
     return formula::DoubleValue(low - (high - low) * std::abs(percent) / 100.0);
 }
 
 formula::DoubleValue CTechAnalysisObj::GetSharedMax(const CDrawTechKLine*, double percent) const
 {
     const double low = GetSharedMin().value, high = GetSharedMax().value;
+    if (low > high)
+        return formula::DoubleValue(kEmptyRangeMax);
     return formula::DoubleValue(high + (high - low) * std::abs(percent) / 100.0);
 }
 

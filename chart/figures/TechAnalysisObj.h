@@ -154,6 +154,9 @@ public:
         m_maxValue = formula::DoubleValue(maximum);
     }
     void ResetRange() { SetRange(kEmptyRangeMin, kEmptyRangeMax); }
+    // Whether a range was found: a reset range (no bar, no valid value) has its minimum above
+    // its maximum.
+    bool HasRange() const { return m_minValue.value <= m_maxValue.value; }
     // The value range over the bars [first, last) of the figure; reset starts it afresh.
     virtual void CalcVisibleRange(CDrawTechKLine* figure, int first, int last, int reset);
     // The largest parameter; 0 without parameters.

@@ -141,6 +141,11 @@ bool CCutStockTrend::SetPageRect(const plat::Rect* rect, CKtView* view, int keep
     m_pVolume->SetRect(&volumeRect, view);
     ApplyKindVisibility(view);
     ApplyPainterStates(view);
+    // The states decide the margins of the scale texts: the plots follow them.
+    for (CDrawTMinuteSeries* figure : {static_cast<CDrawTMinuteSeries*>(m_pTrend), static_cast<CDrawTMinuteSeries*>(m_pVolume),
+                                       ThirdFigure(), static_cast<CDrawTMinuteSeries*>(m_pHolding)})
+        if (figure)
+            figure->RecalAxisScalePos(0);
 
     if (CKtBase* first = FindChildById(kLayoutSplitterFirst)) {
         const plat::Rect r{rect->left, trendBottom, rect->right - m_bNarrow, trendBottom + kLayoutSplitterHeight};

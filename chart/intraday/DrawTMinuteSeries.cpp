@@ -3,11 +3,16 @@
 #include "chart/painter/KtLinear.h"
 #include "chart/painter/Graphics.h"
 #include "chart/painter/GraphicsSupport.h"
+#include "platform/paint/Dc.h"
+#include "platform/ui/Window.h"
 #include "view/core/KtView.h"
+
+#include <memory>
 
 namespace {
 
 constexpr int kTickPageRows = 6;
+constexpr int kMinutesPerColumn = 15;
 
 } // namespace
 
@@ -39,8 +44,34 @@ std::int32_t CDrawTMinuteSeries::ValueAt(int series, int i) const
 
 void CDrawTMinuteSeries::RecalAxisScalePos(int mode)
 {
+    ApplyAxisMargins();
     CDrawTechKLine::RecalAxisScalePos(mode);
     TakeRows();
+}
+
+void CDrawTMinuteSeries::ApplyAxisMargins()
+{
+    CKtLinear* painter = GetLinear();
+    if (!painter || m_rect.isEmpty())
+        return;
+    // Measured on the view's window as the K-line figures do; the side records otherwise.
+    plat::Window* window = m_pView ? m_pView->GetViewWnd() : nullptr;
+    if (std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr) {
+        painter->CalcMarginsForDC(&client->dc());
+    } else {
+        MarginQuery query;
+        painter->CalcMargins(&query, kFigureIntraday, nullptr);
+    }
+    const plat::Rect& m = *painter->GetMarginRef();
+    m_rcFigure = ClampedFigureRect({m_rect.left + m.left, m_rect.top + m.top, m_rect.right - m.right,
+                                    m_rect.bottom - m.bottom});
+    // The time axis of a day's minutes: a column every quarter hour from the first minute; the
+    // painter keeps the half-hour labels that fit. The multi-day and tick pages lay their own.
+    const int minutes = m_nDataCount - 1;
+    if (minutes >= kMinutesPerColumn && !HasParentStyle(kPageStyleMultiDay) && !HasParentStyle(kPageStyleTick)) {
+        painter->SetXDivisions(minutes / kMinutesPerColumn);
+        painter->SetXAxis(-1.0, -1.0, 0.0, double(GetStartIndex()), kMinutesPerColumn, -1, 0);
+    }
 }
 
 void CDrawTMinuteSeries::TakeRows()

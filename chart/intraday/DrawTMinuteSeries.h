@@ -73,6 +73,8 @@ protected:
     void ApplyRangeRule();
     // Rows of the painter's plot (even when m_bEvenRows).
     void TakeRows();
+    // The figure's plot: its rectangle less the painter's margins for the states it has.
+    void ApplyAxisMargins();
     bool HasParentStyle(std::uint32_t bits) const;
 
     static constexpr int kSeries = 2;

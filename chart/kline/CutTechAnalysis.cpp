@@ -340,6 +340,7 @@ CDrawTechKLine* CCutTechAnalysis::CreateFigure(const std::string& name, Analisys
     figure->SetDataSource(&dataSource);
     figure->SetView(GetView());
     figure->SetParent(this);
+    figure->SetTechTitle(std::string(), PeriodTitleSuffix());
     if (name == "VOL")
         figure->SetValueUnit(volumeUnit, 0, false);
     else
@@ -486,8 +487,10 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     for (CDrawTechKLine* figure : Figures()) {
         figure->SetUserMin(formula::DoubleValue(0.0));
         figure->SetUserMax(formula::DoubleValue(0.0));
-        LoadExchangeMarks(&copy, figure);
     }
+    ApplyFigureUnitsAndTitles();
+    for (CDrawTechKLine* figure : Figures())
+        LoadExchangeMarks(&copy, figure);
     m_nCrossBarIndex = -1;
     openedBarDate = -1;
     infoLoaded[0] = infoLoaded[1] = 0;
@@ -516,6 +519,22 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     if (!requestSent && mainData)
         SendPageRequests(copy.key, 0, -1);
     return wanted;
+}
+
+std::string CCutTechAnalysis::PeriodTitleSuffix() const { return " <" + periodName + ">"; }
+
+void CCutTechAnalysis::ApplyFigureUnitsAndTitles()
+{
+    for (CDrawTechKLine* figure : Figures()) {
+        const CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+        const bool volume = object && object->GetFormulaKey().strName.find("VOL") != std::string::npos;
+        if (volume)
+            figure->SetValueUnit(volumeUnit, 0, false);
+        else
+            figure->SetValueUnit(priceUnit, priceDecimals, false);
+        // The main chart's title: the instrument's name and the period.
+        figure->SetTechTitle(std::string(), PeriodTitleSuffix());
+    }
 }
 
 bool CCutTechAnalysis::IsStockType4Or8(std::uint16_t market)

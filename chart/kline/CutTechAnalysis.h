@@ -606,6 +606,10 @@ private:
     void InitFromLayout(CKtView* view, std::vector<std::unique_ptr<TechUnionItem>>* list);
     void RenumberStacks();
     void ReadPeriodName();
+    // " <period>", the part of the main chart's title after the instrument's name.
+    std::string PeriodTitleSuffix() const;
+    // Every figure's value unit (volume or price) and its title for the instrument and period.
+    void ApplyFigureUnitsAndTitles();
     AnalisysObjData* FindDataSet(const CodeInfo& code) const;
     void OnKLineReply(const std::uint8_t* p, int length, const CommEventRecord* record, CKtView* view);
     void OnQuotePush(const std::uint8_t* p, int length, CKtView* view);

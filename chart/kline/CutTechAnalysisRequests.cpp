@@ -98,6 +98,7 @@ int CCutTechAnalysis::SetPeriod(int code, const StockUserInfo* stock, CKtView* v
         multiPeriodType = 0;
         ReadPeriodName();
     }
+    ApplyFigureUnitsAndTitles();
     const StockUserInfo* target = stock ? stock : GetStock();
     if (!target)
         return 0;

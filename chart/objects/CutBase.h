@@ -47,6 +47,7 @@ public:
     int ExitCrossCursor() override;
     void UpdateDataWindow(bool show, plat::Rect rect) override;
     void SetCrossMode(int mode) override { m_nCrossMode = mode; }
+    int GetCrossMode() const { return m_nCrossMode; }
     int GetDisplayMode() const override { return m_nDisplayMode; }
     void SetDisplayMode(int mode) override { m_nDisplayMode = mode; }
     std::string FormatTime(std::string* out, int barIndex, const std::string& text, int kind) override;

@@ -179,6 +179,13 @@ void CGraphics::EndDraw()
 
 void CGraphics::SetValueRange(double min, double max, double, double base, int unitDivisor, int decimals, int)
 {
+    // A bound that is a no-value marker, or no number, is no range: the scales stay empty
+    // rather than labelled with the marker.
+    const auto noValue = [](double v) {
+        return !std::isfinite(v) || v == double(kChartNoValue) || v == double(kChartMissing);
+    };
+    if (noValue(min) || noValue(max))
+        min = max = 0.0;
     m_dMin = min;
     m_dMax = max;
     if (base != -1.0 && base != 2147483647.0)

@@ -196,6 +196,8 @@ public:
     ColorProperty GetScaleTextColor() const;
     void AddLevel(double v, bool clear);
     bool IsRangeSet() const { return !(m_dMin == 0.0 && m_dMax == 0.0); }
+    double GetRangeMin() const { return m_dMin; }
+    double GetRangeMax() const { return m_dMax; }
     // The chart page of the owner figure; null without owner or page.
     CKtBase* GetOwnerPage() const;
     CKtMinuteFigure* GetOwner() const { return m_pOwner; }
@@ -265,6 +267,15 @@ public:
     static plat::Font* FontOfKind(int kind);
     // The shared default font description of the legend texts.
     static plat::LogFont& DefaultLogFont();
+
+    // A text of an axis as its last frame drew it: side 0 left, 1 right, 3 bottom; the box it
+    // covers.
+    struct AxisLabel {
+        int side = 0;
+        plat::Rect box;
+        std::string text;
+    };
+    const std::vector<AxisLabel>& GetAxisLabels() const { return m_axisLabels; }
 
     // Every text drawn goes to this probe as well (tests read the labels from it).
     using TextProbe = std::function<void(int x, int y, const std::string& text, plat::Color color)>;
@@ -378,6 +389,23 @@ protected:
 
 private:
     TextProbe m_textProbe;
+    // The side whose texts DrawText keeps in m_axisLabels; -1 while no axis is drawn.
+    int m_nLabelSide = -1;
+    std::vector<AxisLabel> m_axisLabels;
+
+protected:
+    // Starts keeping the texts of a side afresh (-1 stops keeping; 4 is the title strip).
+    void KeepAxisLabels(int side);
+    // Keeps the texts of the title strip while it lives.
+    struct TitleLabelScope {
+        explicit TitleLabelScope(CGraphics& painter) : m_painter(painter) { m_painter.KeepAxisLabels(4); }
+        ~TitleLabelScope() { m_painter.KeepAxisLabels(-1); }
+        TitleLabelScope(const TitleLabelScope&) = delete;
+        TitleLabelScope& operator=(const TitleLabelScope&) = delete;
+        CGraphics& m_painter;
+    };
+
+private:
     // The outline points of the cost distribution, kept between paints.
     std::vector<plat::Point> m_moveCostOutline;
 

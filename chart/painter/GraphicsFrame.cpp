@@ -119,10 +119,20 @@ void CGraphics::DrawText(int x, int y, const char* text, int flags)
         y -= size.cy / 2;
     else if (m_nTextVAlign == 8)
         y -= size.cy;
+    // An axis text stays inside the figure: the end rows of a scale and the time texts are
+    // moved in rather than drawn over the next pane.
+    if (m_nLabelSide >= 0 && m_nLabelSide <= 3 && m_rcFigure.height() > size.cy) {
+        if (y + size.cy > m_rcFigure.bottom)
+            y = m_rcFigure.bottom - size.cy;
+        if (y < m_rcFigure.top)
+            y = m_rcFigure.top;
+    }
     if (flags & 0x2) {
         plat::PenSelect pen(*m_pDC, EntryPen(m_ppFrameColor[0]));
         DrawRectOutline(x, y, x + size.cx, y + size.cy - 3);
     }
+    if (m_nLabelSide >= 0)
+        m_axisLabels.push_back({m_nLabelSide, plat::Rect{x, y, x + size.cx, y + size.cy}, text});
     const int oldMode = m_pDC->setBkMode(plat::TRANSPARENT);
     m_pDC->textOut(x, y, text);
     m_pDC->setBkMode(oldMode);
@@ -240,24 +250,35 @@ void CGraphics::DrawFrame(plat::Dc* dc)
         plat::TextColorSelect color(*m_pDC, EntryColor(m_ppScaleTextColor[0]));
         if (TestState(kGfxBottomAxis)) {
             SetTextAlign(1, 0);
+            KeepAxisLabels(3);
             DrawBottomAxis();
         }
         if (TestState(kGfxLeftTexts)) {
             SetTextAlign(2, 4);
+            KeepAxisLabels(0);
             if (TestState(kGfxTrendMode))
                 DrawLeftTrendScale();
             else
                 DrawLeftScale();
         }
         if (!m_bLegendMode && TestState(kGfxRightTexts)) {
+            KeepAxisLabels(1);
             if (TestState(kGfxTrendMode))
                 DrawRightTrendScale();
             else if (m_pOwner && !IsIntradayOwner())
                 DrawRightScale();
         }
+        KeepAxisLabels(-1);
     }
     if (dc)
         m_pDC = saved;
+}
+
+void CGraphics::KeepAxisLabels(int side)
+{
+    m_nLabelSide = side;
+    if (side >= 0)
+        std::erase_if(m_axisLabels, [side](const AxisLabel& label) { return label.side == side; });
 }
 
 int CGraphics::TimeColumnMultiplier() const

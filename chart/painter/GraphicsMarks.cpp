@@ -199,6 +199,7 @@ int CKtLinear::DrawIndicatorImpl(CKtMinuteFigure* figure, IndicatorTitle* title,
                                  const std::vector<formula::CLineProperty*>* lines, int index, short decimals,
                                  int titleFlags, int objectStyle, int xOffset)
 {
+    const TitleLabelScope keep(*this);
     if (!m_pDC || !title || (!lines && title->strName.empty()))
         return 0;
     plat::Dc& dc = *m_pDC;
@@ -333,6 +334,7 @@ int CKtLinear::DrawTitleTexts(std::span<const CToptextType* const> items)
 // the text's height from the figure top, draws a triangle and keeps values inside the limit.
 int CKtLinear::DrawTitleItemsImpl(std::span<const CToptextType* const> items, bool arrayForm)
 {
+    const TitleLabelScope keep(*this);
     if (!m_pDC)
         return 0;
     plat::Dc& dc = *m_pDC;

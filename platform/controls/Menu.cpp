@@ -17,6 +17,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_set>
 
@@ -84,6 +85,7 @@ class OwnerDrawItemWidget : public QWidget {
     dis.itemId = item_.id;
     dis.itemData = item_.data;
     dis.menu = menu_;
+    dis.subMenu = item_.popup.get();
     dis.itemAction = ODA_DRAWENTIRE;
     if (underMouse() && isEnabled()) dis.itemState |= ODS_SELECTED;
     if (item_.flags & MF_CHECKED) dis.itemState |= ODS_CHECKED;
@@ -98,6 +100,17 @@ class OwnerDrawItemWidget : public QWidget {
         dc.drawText(item_.text, t, 0x20 | 0x4);
       }
     });
+    // As the system does for an owner-drawn entry with a sub-menu: the arrow after the drawing.
+    if (item_.popup) {
+      const int h = std::max(3, height() / 5);
+      const int x = width() - 8 - h;
+      const int y = height() / 2;
+      const QPointF arrow[] = {QPointF(x, y - h), QPointF(x + h, y), QPointF(x, y + h)};
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(Qt::NoPen);
+      p.setBrush(isEnabled() ? palette().color(QPalette::WindowText) : palette().color(QPalette::Disabled, QPalette::WindowText));
+      p.drawPolygon(arrow, 3);
+    }
   }
   void enterEvent(QEnterEvent*) override {
     update();

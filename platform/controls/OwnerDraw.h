@@ -29,6 +29,7 @@ struct DrawItemStruct {
   Rect rcItem;
   std::uintptr_t itemData = 0;
   Menu* menu = nullptr;  // ODT_MENU: the menu that holds the item
+  const Menu* subMenu = nullptr;  // ODT_MENU: the sub-menu the item opens (its id is then 0)
 };
 
 struct MeasureItemStruct {

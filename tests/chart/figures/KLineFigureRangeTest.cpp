@@ -172,6 +172,38 @@ TEST_F(KLineRange, LinkedPriceFiguresShareTheirRangeInDisplayUnits)
     a->GetLinear()->SetLinkedFigures(nullptr, nullptr);
 }
 
+TEST_F(KLineRange, AFigureWithoutRangeAddsNoMarkerToTheSharedRange)
+{
+    // Two price figures on one painter; the second has no bar yet, so its range is the reset one.
+    auto a = Figure();
+    auto b = Figure();
+    Bind(*a, 40);
+    a->GetTechAnalysisObj()->SetRange(40000.0, 42000.0);
+    b->GetTechAnalysisObj()->ResetRange();
+    a->SetValueUnit(1000, 2, false);
+    b->SetValueUnit(100, 2, false);
+    std::vector<CKtBase*> figures{a.get(), b.get()};
+    a->GetLinear()->SetLinkedFigures(&figures, nullptr);
+    CTechAnalysisObj* mine = a->GetTechAnalysisObj();
+    EXPECT_FALSE(b->GetTechAnalysisObj()->HasRange());
+    EXPECT_DOUBLE_EQ(mine->GetSharedMin().value, 40.0);
+    EXPECT_DOUBLE_EQ(mine->GetSharedMax().value, 42.0);
+    EXPECT_DOUBLE_EQ(mine->GetSharedMin(a.get(), -50.0).value, 39.0);
+    EXPECT_DOUBLE_EQ(mine->GetSharedMax(a.get(), 50.0).value, 43.0);
+
+    // Nothing anywhere: the reset markers, unstretched and undivided, and no range shown.
+    mine->ResetRange();
+    EXPECT_DOUBLE_EQ(mine->GetSharedMin().value, kEmptyRangeMin);
+    EXPECT_DOUBLE_EQ(mine->GetSharedMax().value, kEmptyRangeMax);
+    EXPECT_DOUBLE_EQ(mine->GetSharedMin(a.get(), 10.0).value, kEmptyRangeMin);
+    EXPECT_DOUBLE_EQ(mine->GetSharedMax(a.get(), 10.0).value, kEmptyRangeMax);
+    formula::DoubleValue low, high;
+    a->GetDisplayMin(&low);
+    a->GetDisplayMax(&high);
+    EXPECT_GT(low.value, high.value);
+    a->GetLinear()->SetLinkedFigures(nullptr, nullptr);
+}
+
 TEST_F(KLineRange, AnAxisDragMovesTheRangeByPixels)
 {
     auto f = Figure();

@@ -8,6 +8,7 @@
 #include "chart/intraday/DrawTTotalHolding.h"
 #include "chart/intraday/DrawTVolume.h"
 #include "chart/intraday/DrawTVolumeRatio.h"
+#include "chart/painter/KtLinear.h"
 #include "platform/controls/Menu.h"
 
 namespace stocktrendlayout_local {
@@ -56,6 +57,33 @@ TEST_F(TrendLayout, HeightsOfTheFiguresByKind)
     // Without keep the first layout's shares return.
     plain->SetPageRect(&taller, &view, 0);
     EXPECT_EQ(RectOf(plain->GetTrendFigure()).height(), 600);
+}
+
+TEST_F(TrendLayout, ThePlotsLeaveRoomForTheScalesTheTitleAndTheTimes)
+{
+    // The price figure: the price scale on the left, the percent scale on the right and the
+    // title line on top; the volume figure: the scales and the time axis below.
+    const plat::Rect rect{0, 0, 600, 600};
+    auto page = Page(0x1101, "600000", kTrendSubNone);
+    page->SetPageRect(&rect, &view, 0);
+    const struct {
+        CDrawTMinuteSeries* figure;
+        bool top, bottom;
+    } cases[] = {{page->GetTrendFigure(), true, false}, {page->GetVolumeFigure(), false, true}};
+    for (const auto& c : cases) {
+        ASSERT_NE(c.figure, nullptr);
+        const plat::Rect whole = RectOf(c.figure);
+        const plat::Rect plot = c.figure->GetInnerRect();
+        EXPECT_GT(plot.left, whole.left + 20) << "room for the price texts";
+        EXPECT_LT(plot.right, whole.right - 20) << "room for the percent texts";
+        EXPECT_EQ(plot.top > whole.top, c.top) << "the title line";
+        EXPECT_EQ(plot.bottom < whole.bottom, c.bottom) << "the time axis";
+        // The painter lays the same plot out inside the figure's rectangle when it draws.
+        CKtLinear* painter = c.figure->GetLinear();
+        const plat::Rect m = *painter->GetMarginRef();
+        EXPECT_EQ(plot.left - m.left, whole.left);
+        EXPECT_EQ(plot.right + m.right, whole.right);
+    }
 }
 
 TEST_F(TrendLayout, VisibilityOfEachKind)

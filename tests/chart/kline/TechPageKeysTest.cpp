@@ -252,6 +252,32 @@ TEST_F(TechKeys, ZeroEightEnterIsF8AndF8CyclesThePeriods)
     EXPECT_EQ(page->GetPeriodCode(), 3);
 }
 
+TEST_F(TechKeys, TheMainChartsTitleNamesTheInstrumentAndFollowsThePeriod)
+{
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    auto page = DayPage(30, stock);
+    const auto title = [&] {
+        CTechAnalysisObj* object = page->GetMainFigure()->GetTechAnalysisObj();
+        return object ? object->GetFormulaKey() : IndicatorTitle{};
+    };
+    // The name is left out of the drawn title (only the instrument and the period show).
+    EXPECT_EQ(title().strTitle, stock->name + " <日线>");
+    EXPECT_TRUE(title().wFlags & kTitleNoName);
+    // F8 from the day: the week, the month, multi-day, one minute; each its own name.
+    std::string previous = page->GetPeriodName();
+    for (int code : {7, 8, 9, 1}) {
+        ASSERT_TRUE(page->OnKeyDown(kF8, 0, 0));
+        ASSERT_EQ(page->GetPeriodCode(), code);
+        EXPECT_NE(page->GetPeriodName(), previous) << code;
+        previous = page->GetPeriodName();
+        EXPECT_EQ(title().strTitle, stock->name + " <" + page->GetPeriodName() + ">") << code;
+    }
+    // The indicator panes keep their own names.
+    for (CDrawTechKLine* figure : page->Figures())
+        if (figure != page->GetMainFigure() && figure->GetTechAnalysisObj() && !figure->IsKLineStyle())
+            EXPECT_EQ(figure->GetTechAnalysisObj()->GetFormulaKey().strTitle.find('<'), std::string::npos);
+}
+
 TEST_F(TechKeys, PageDownWrapsToTheFirstInstrumentAndF1HandsTheViewKind101)
 {
     auto page = DayPage(30, Stock(0x1101, "600004"));

@@ -3,6 +3,7 @@
 #include "chart/painter/KtLinear.h"
 
 #include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "chart/PainterTestSupport.h"
@@ -215,6 +216,63 @@ TEST_F(ValueScales, NoRangeNoTexts)
     plat::Dc dc(image);
     figure->Paint(&dc);
     EXPECT_TRUE(texts.empty());
+}
+
+TEST_F(ValueScales, ANoValueBoundGivesNoTexts)
+{
+    // The no-value markers (and no number at all) as a bound: no label derived from them.
+    const struct {
+        double low, high;
+    } cases[] = {{2147483647.0, -2147483648.0}, {-2147483648.0, 41.5}, {40.5, 2147483647.0},
+                 {std::nan(""), 41.5}, {40.5, HUGE_VAL}};
+    for (const auto& c : cases) {
+        auto figure = MakeFigure(false, 0x00010350, {66, 0, 60, 0}, 600, 300);
+        CKtLinear& p = *figure->GetLinear();
+        p.SetYDivisions(4);
+        p.SetValueRange(c.low, c.high, 0, 0, 1, 2, 0);
+        std::vector<DrawnText> texts;
+        RecordTexts(p, texts);
+        QImage image = BlackImage(600, 300);
+        plat::Dc dc(image);
+        figure->Paint(&dc);
+        EXPECT_TRUE(texts.empty()) << c.low << ".." << c.high << ": " << (texts.empty() ? "" : texts.front().text);
+        EXPECT_TRUE(p.GetAxisLabels().empty());
+    }
+}
+
+TEST_F(ValueScales, TheDrawnLabelsAreKeptBySideWithTheirBoxes)
+{
+    auto figure = MakeFigure(false, 0x00010350, {66, 0, 60, 0}, 600, 300);
+    CKtLinear& p = *figure->GetLinear();
+    p.SetYDivisions(4);
+    p.SetValueRange(40.0, 42.0, 0, 0, 1, 2, 0);
+    std::vector<DrawnText> texts;
+    RecordTexts(p, texts);
+    QImage image = BlackImage(600, 300);
+    plat::Dc dc(image);
+    figure->Paint(&dc);
+    const auto& labels = p.GetAxisLabels();
+    ASSERT_EQ(labels.size(), texts.size());
+    ASSERT_EQ(labels.size(), 10u) << "five rows on each side";
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(labels[i].text, texts[i].text);
+        EXPECT_EQ(labels[i].side, i < 5 ? 0 : 1);
+        EXPECT_EQ(labels[i].box.left, texts[i].x);
+        EXPECT_GT(labels[i].box.width(), 0);
+        // Left labels end at the plot's left edge, right ones start after its right edge.
+        if (i < 5)
+            EXPECT_LE(labels[i].box.right, 66);
+        else
+            EXPECT_GE(labels[i].box.left, 540);
+    }
+    EXPECT_EQ(labels.front().text, "42.00");
+    EXPECT_EQ(labels[4].text, "40.00");
+    // A second paint keeps each side once, and an emptied range forgets them.
+    figure->Paint(&dc);
+    EXPECT_EQ(p.GetAxisLabels().size(), 10u);
+    p.SetValueRange(0, 0, 0, 0, 1, 2, 0);
+    figure->Paint(&dc);
+    EXPECT_TRUE(p.GetAxisLabels().empty());
 }
 
 // --- the intraday trend paint ---

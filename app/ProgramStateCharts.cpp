@@ -1,0 +1,299 @@
+#include "app/ProgramStateCharts.h"
+
+#include "chart/drawing/DrawTip.h"
+#include "chart/figures/KtMinuteFigure.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "common/UpdateProgramThread.h"
+#include "chart/objects/CutBase.h"
+#include "chart/right/CutRBottom.h"
+#include "chart/right/CutRMainManager.h"
+#include "chart/right/DrawBox.h"
+#include "chart/right/DrawRStockForm.h"
+#include "chart/right/DrawRTable.h"
+#include "common/instruments/StockUserInfo.h"
+#include "chart/objects/KtBase.h"
+#include "chart/painter/KtLinear.h"
+#include "platform/base/NumberText.h"
+#include "view/ViewCutPage.h"
+#include "view/ViewRight.h"
+#include "frame/KtChildFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr int kSideLeft = 0;
+constexpr int kSideRight = 1;
+constexpr int kSideBottom = 3;
+constexpr int kSideTitle = 4;
+
+void AddChartLine(std::string& out, const std::string& key, std::string value)
+{
+    for (char& c : value)
+        if (c == '\n' || c == '\r') c = ' ';
+    out += key;
+    out += '=';
+    out += value;
+    out += '\n';
+}
+
+// The painted figures under an object, in the order the page holds them.
+void CollectFigures(CKtBase* object, std::vector<CKtMinuteFigure*>& out, int depth)
+{
+    if (!object || depth > 8) return;
+    for (int i = 0; i < object->GetSubObjectCount(); ++i) {
+        CKtBase* child = object->GetSubObject(std::uint16_t(i));
+        if (!child) continue;
+        if (auto* figure = dynamic_cast<CKtMinuteFigure*>(child)) {
+            if (std::find(out.begin(), out.end(), figure) == out.end()) out.push_back(figure);
+        }
+        CollectFigures(child, out, depth + 1);
+    }
+}
+
+// A scale text as a number: "1.72亿", "3456万", "41.23"; false for times, percents and the
+// multiplier notes.
+bool LabelNumber(const std::string& text, double* value)
+{
+    if (text.empty() || text.find('%') != std::string::npos || text.find(':') != std::string::npos ||
+        text.front() == 'x')
+        return false;
+    char* end = nullptr;
+    const double v = plat::strtodC(text.c_str(), &end);
+    if (end == text.c_str()) return false;
+    const std::string rest(end);
+    if (rest == "亿")
+        *value = v * 100000000.0;
+    else if (rest == "万")
+        *value = v * 10000.0;
+    else if (rest.empty())
+        *value = v;
+    else
+        return false;
+    return true;
+}
+
+// The power of ten of a multiplier note ("x10", "x百", "x千", "x万", ...); 1 without one.
+double MultiplierOf(const std::vector<CGraphics::AxisLabel>& labels, int side)
+{
+    static const std::map<std::string, double> notes = {
+        {"x10", 10.0}, {"x百", 100.0}, {"x千", 1e3}, {"x万", 1e4}, {"x10万", 1e5},
+        {"x百万", 1e6}, {"x仟万", 1e7}, {"x亿", 1e8}, {"x10亿", 1e9}};
+    for (const auto& label : labels)
+        if (label.side == side)
+            if (auto it = notes.find(label.text); it != notes.end()) return it->second;
+    return 1.0;
+}
+
+bool Overlap(const plat::Rect& a, const plat::Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+struct PaneFacts {
+    plat::Rect rect;
+    std::vector<CKtMinuteFigure*> figures;
+};
+
+std::string SideText(const std::vector<CGraphics::AxisLabel>& labels, int side)
+{
+    std::vector<const CGraphics::AxisLabel*> kept;
+    for (const auto& label : labels)
+        if (label.side == side) kept.push_back(&label);
+    if (kept.empty()) return {};
+    // Top to bottom for the value scales, left to right for the time axis.
+    std::stable_sort(kept.begin(), kept.end(), [side](const auto* a, const auto* b) {
+        return side == kSideBottom ? a->box.left < b->box.left : a->box.top < b->box.top;
+    });
+    return kept.front()->text + ".." + kept.back()->text;
+}
+
+// The non-empty texts of a table's cells, in cell order, joined by '|'; at most n of them.
+std::string TableTexts(const CDrawRTable* table, int n)
+{
+    std::string line;
+    int kept = 0;
+    for (int i = 0; table && i < table->GetCellCount() && kept < n; ++i) {
+        std::string text;
+        table->GetCellTextByIndex(i, text);
+        if (text.empty()) continue;
+        if (kept++) line += '|';
+        line += text;
+    }
+    return line;
+}
+
+// The cross cursor: its mode, the price tag and the time tag; the data window: its values.
+void DescribeCross(std::string& out, CKtBase* page)
+{
+    auto* base = dynamic_cast<CCutBase*>(page);
+    std::string cross;
+    if (auto* tech = dynamic_cast<CCutTechAnalysis*>(page)) {
+        // The K-line page keeps its tags in its tip record: the time, then the price.
+        cross = std::to_string(tech->GetCrossMode()) + '|' + tech->GetTipInfo().extra2 + '|' + tech->GetTipInfo().extra1;
+    } else if (base) {
+        cross = std::to_string(base->GetCrossMode()) + '|' +
+                (base->GetValueTip() ? base->GetValueTip()->GetText() : std::string()) + '|' +
+                (base->GetTimeTip() ? base->GetTimeTip()->GetText() : std::string());
+    }
+    AddChartLine(out, "cross", cross);
+    const CDrawBox* window = base ? base->GetDataWindow() : nullptr;
+    AddChartLine(out, "datawindow", window && window->IsVisible() ? TableTexts(window, 40) : std::string());
+}
+
+// The right-hand panel beside the chart: its kind, the instrument its title shows and the first
+// texts of its form.
+void DescribeRightPanel(std::string& out, CViewCutPage* view)
+{
+    // The chart view's own panel, else the panel view of a page that has one.
+    CCutRMainManager* manager = view ? dynamic_cast<CCutRMainManager*>(view->GetRightManager()) : nullptr;
+    if (!manager)
+        if (auto* right = view ? dynamic_cast<CViewRight*>(view->GetRightView()) : nullptr)
+            manager = right->GetPanelManager();
+    // The panel view beside the chart in the child frame's splitter.
+    if (CKtChildFrame* frame = !manager && view ? view->GetChildFrame() : nullptr)
+        for (CKtView* split : frame->GetSplitPageViews())
+            if (auto* right = dynamic_cast<CViewRight*>(split); right && !manager)
+                manager = right->GetPanelManager();
+    CCutRBottom* stockPane = manager ? manager->GetStockPane() : nullptr;
+    std::string kind;
+    const CDrawRTable* form = nullptr;
+    if (manager && stockPane && manager->GetCurrentPane() == stockPane) {
+        if (auto* index = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(CCutRBottom::kIndexForm));
+            index && index->IsVisible()) {
+            kind = "index";
+            form = index;
+        } else if (auto* stock = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(CCutRBottom::kStockForm));
+                   stock && stock->IsVisible()) {
+            kind = "stock";
+            form = stock;
+        } else {
+            kind = "other";
+        }
+    } else if (manager && manager->GetCurrentPane()) {
+        kind = "index";
+    }
+    const StockUserInfo* stock = stockPane ? stockPane->GetStock() : nullptr;
+    AddChartLine(out, "rpanel",
+                 kind.empty() ? std::string()
+                              : kind + '|' + (stock ? stock->key.codeText() : std::string()) + '|' +
+                                    (stock ? stock->name : std::string()));
+    AddChartLine(out, "rpanel_form", TableTexts(form, 24));
+    // The stock form's book: the five asks (lines 1-5) and bids (6-10) that show a price and a
+    // volume (the volumes in the second block of lines).
+    std::string levels;
+    if (auto* book = dynamic_cast<const CDrawRStockForm*>(form)) {
+        const int lines = book->LineCount();
+        const auto shown = [&](int line) {
+            std::string price, volume;
+            book->GetCellText(0, line, price);
+            book->GetCellText(0, lines + line, volume);
+            double p = 0.0, v = 0.0;
+            return LabelNumber(price, &p) && p > 0.0 && LabelNumber(volume, &v) && v > 0.0;
+        };
+        int asks = 0, bids = 0;
+        for (int i = 0; i < 5; ++i) {
+            asks += shown(1 + i) ? 1 : 0;
+            bids += shown(6 + i) ? 1 : 0;
+        }
+        levels = std::to_string(asks) + '|' + std::to_string(bids);
+    }
+    AddChartLine(out, "rpanel_levels", levels);
+    AddChartLine(out, "rpanel_tab", stockPane ? std::to_string(stockPane->GetCurrentTab()) : std::string());
+}
+
+} // namespace
+
+void DescribeCharts(std::string& out, CViewCutPage* view)
+{
+    DescribeRightPanel(out, view);
+    CKtBase* page = view ? view->GetCurrentPane() : nullptr;
+    DescribeCross(out, page);
+    std::vector<CKtMinuteFigure*> figures;
+    CollectFigures(page, figures, 0);
+    // Figures drawn in one rectangle make one pane (an overlay shares its pane's rectangle).
+    std::vector<PaneFacts> panes;
+    for (CKtMinuteFigure* figure : figures) {
+        CKtLinear* painter = figure->GetLinear();
+        if (!painter || !figure->IsVisible()) continue;
+        const plat::Rect rect = painter->GetFigureRect();
+        if (rect.isEmpty()) continue;
+        auto it = std::find_if(panes.begin(), panes.end(), [&](const PaneFacts& p) { return p.rect == rect; });
+        if (it == panes.end()) {
+            panes.push_back({rect, {}});
+            it = panes.end() - 1;
+        }
+        it->figures.push_back(figure);
+    }
+    std::sort(panes.begin(), panes.end(), [](const PaneFacts& a, const PaneFacts& b) {
+        return std::tie(a.rect.top, a.rect.left) < std::tie(b.rect.top, b.rect.left);
+    });
+    AddChartLine(out, "chart_panes", std::to_string(panes.size()));
+    std::string faults;
+    const auto fault = [&](std::size_t pane, const std::string& what) {
+        if (!faults.empty()) faults += ';';
+        faults += std::to_string(pane + 1) + ':' + what;
+    };
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        const PaneFacts& pane = panes[i];
+        std::vector<CGraphics::AxisLabel> all;
+        std::vector<std::pair<int, std::string>> titles;
+        for (CKtMinuteFigure* figure : pane.figures) {
+            CKtLinear* painter = figure->GetLinear();
+            const auto& labels = painter->GetAxisLabels();
+            std::int32_t divisor = 0, decimals = 0;
+            painter->GetPriceScale(&divisor, &decimals);
+            double low = painter->GetRangeMin(), high = painter->GetRangeMax();
+            if (low > high) std::swap(low, high);
+            if (divisor > 1) {
+                low /= divisor;
+                high /= divisor;
+            }
+            const double slack = (high - low) * 0.02 + std::pow(10.0, -std::max(decimals, 0));
+            for (const auto& label : labels) {
+                if (label.side == kSideTitle) {
+                    titles.emplace_back(label.box.left, label.text);
+                    continue;
+                }
+                all.push_back(label);
+                double v = 0.0;
+                if ((label.side == kSideLeft || label.side == kSideRight) && LabelNumber(label.text, &v)) {
+                    v *= MultiplierOf(labels, label.side);
+                    if (v < low - slack || v > high + slack) {
+                        char range[96];
+                        plat::formatC(range, sizeof range, "%.2f..%.2f", low, high);
+                        fault(i, "'" + label.text + "' outside " + range);
+                    }
+                }
+                const plat::Rect& r = label.box;
+                if (r.left < pane.rect.left || r.right > pane.rect.right + 2 || r.top < pane.rect.top ||
+                    r.bottom > pane.rect.bottom + 2)
+                    fault(i, "'" + label.text + "' outside the pane");
+            }
+        }
+        for (std::size_t a = 0; a < all.size(); ++a)
+            for (std::size_t b = a + 1; b < all.size(); ++b) {
+                const bool same = all[a].text == all[b].text && all[a].box == all[b].box;
+                if (!same && Overlap(all[a].box, all[b].box))
+                    fault(i, "'" + all[a].text + "' over '" + all[b].text + "'");
+            }
+        std::stable_sort(titles.begin(), titles.end());
+        std::string title;
+        for (const auto& [x, text] : titles) {
+            if (!title.empty()) title += ' ';
+            title += text;
+        }
+        const std::string n = std::to_string(i + 1);
+        AddChartLine(out, "chart_title" + n, title);
+        AddChartLine(out, "chart_axis" + n,
+                     "left:" + SideText(all, kSideLeft) + "|right:" + SideText(all, kSideRight) +
+                         "|bottom:" + SideText(all, kSideBottom));
+    }
+    AddChartLine(out, "chart_faults", faults);
+}
