@@ -4,6 +4,7 @@
 #include "app/ChildFrames.h"
 #include "app/ProgramStateQuotes.h"
 #include "app/ProgramStateIndicators.h"
+#include "app/ProgramStateWindows.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "chart/intraday/CutStockTrend.h"
@@ -175,6 +176,7 @@ std::string DescribeProgramState()
     DescribeCharts(out, frame ? frame->GetActivePage() : nullptr);
     DescribeQuoteTable(out);
     DescribeIndicatorState(out, frame ? frame->GetActivePage() : nullptr);
+    for (const auto& [key, value] : DescribeWindowsState()) AddLine(out, key.c_str(), value);
     return out;
 }
 

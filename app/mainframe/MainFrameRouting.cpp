@@ -356,6 +356,14 @@ bool CMainFrame::preTranslateMessage(plat::Msg& msg)
         return true;
     }
     if (m_accelerators.translate(*this, msg)) return true;
+    // A key the main window holds itself (the focus was left on the frame by a menu, a closed
+    // dialog or the window system): the active page takes it, and the keyboard from then on.
+    if (msg.window == id() && active && active->activeView() && active->activeView()->isVisible()) {
+        plat::View* view = active->activeView();
+        view->setFocus();
+        plat::sendMessage(view->id(), msg.message, msg.wParam, msg.lParam);
+        return true;
+    }
     return plat::MdiFrame::preTranslateMessage(msg);
 }
 
