@@ -1,4 +1,5 @@
 #include "app/ProgramState.h"
+#include "app/ProgramStatePages.h"
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/IndexStrip.h"
@@ -169,6 +170,7 @@ std::string DescribeProgramState()
     AddLine(out, "view", frame ? std::to_string(frame->GetViewTypeId()) : std::string());
     AddLine(out, "pagename", frame ? frame->GetPageRecord().m_strName : std::string());
     DescribePage(out, frame ? frame->GetActivePage() : nullptr);
+    DescribePagesState(out);
     return out;
 }
 

@@ -1101,9 +1101,10 @@ std::vector<std::string> NumberedCodes(int first, int count)
 }
 
 // The markets in the order of the answer. GBK: 上海, 深圳, 上证指数, A股指数, B股指数, 国债指数,
-// 深证成指, 成份A指, 成份B指, 深证综指, A股, B股, 上海期货, 铜, 铝, 橡胶, 沪铜, 沪铝, 外汇,
-// 基本汇率, 美元日元, 欧元美元, 英镑美元, 美元瑞郎, 澳元美元, 香港, 主板, 汇丰控股, 长江实业,
-// 中电控股, 香港中华煤气, 恒生银行, 大连期货, 豆一, 豆粕, 中金期货, 股指, 外盘期货, 伦铜, 伦铜三月.
+// 深证成指, 成份A指, 成份B指, 深证综指, 上证A股, 上证B股, 深证A股, 深证B股, 上海期货, 铜, 铝,
+// 橡胶, 沪铜, 沪铝, 外汇, 基本汇率, 美元日元, 欧元美元, 英镑美元, 美元瑞郎, 澳元美元, 香港, 主板,
+// 汇丰控股, 长江实业, 中电控股, 香港中华煤气, 恒生银行, 大连期货, 豆一, 豆粕, 中金期货, 股指,
+// 外盘期货, 伦铜, 伦铜三月, 创业板.
 const std::vector<SeededMarket>& SeededMarkets()
 {
     static const std::vector<SeededMarket> markets = {
@@ -1113,8 +1114,8 @@ const std::vector<SeededMarket>& SeededMarkets()
            {"\xc9\xcf\xd6\xa4\xd6\xb8\xca\xfd", "\xc9\xcf\xd6\xa4\xd6\xb8\xca\xfd", "A\xb9\xc9\xd6\xb8\xca\xfd",
             "B\xb9\xc9\xd6\xb8\xca\xfd", "\xb9\xfa\xd5\xae\xd6\xb8\xca\xfd", "\xb9\xa4\xd2\xb5\xd6\xb8\xca\xfd",
             "\xc9\xcc\xd2\xb5\xd6\xb8\xca\xfd", "\xb5\xd8\xb2\xfa\xd6\xb8\xca\xfd", "\xb9\xab\xd3\xc3\xd6\xb8\xca\xfd"}},
-          {0x1101, "A\xb9\xc9", NumberedCodes(600000, 20), {}},
-          {0x1102, "B\xb9\xc9", NumberedCodes(900901, 5), {}}}},
+          {0x1101, "\xc9\xcf\xd6\xa4" "A\xb9\xc9", NumberedCodes(600000, 20), {}},
+          {0x1102, "\xc9\xcf\xd6\xa4" "B\xb9\xc9", NumberedCodes(900901, 5), {}}}},
         {0x1200, "\xc9\xee\xdb\xda", "Shenzhen", 1000, 2, {{570, 690}, {780, 900}},
          {{0x1200, "\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8",
            {"399001", "2A01  ", "2A02  ", "2A03  ", "2C01  ", "2D01  ", "2C02  ", "2C03  ", "2C04  ", "2C05  "},
@@ -1122,8 +1123,8 @@ const std::vector<SeededMarket>& SeededMarkets()
             "\xb3\xc9\xb7\xdd" "A" "\xd6\xb8", "\xb3\xc9\xb7\xdd" "B" "\xd6\xb8", "\xc9\xee\xd6\xa4\xd7\xdb\xd6\xb8",
             "\xc9\xee\xd6\xa4\xd0\xc2\xd6\xb8", "\xc9\xee\xd6\xa4\xb9\xa4\xd2\xb5", "\xc9\xee\xd6\xa4\xc9\xcc\xd2\xb5",
             "\xc9\xee\xd6\xa4\xb5\xd8\xb2\xfa", "\xc9\xee\xd6\xa4\xb9\xab\xd3\xc3"}},
-          {0x1201, "A\xb9\xc9", NumberedCodes(1, 20), {}},
-          {0x1202, "B\xb9\xc9", NumberedCodes(200002, 5), {}}}},
+          {0x1201, "\xc9\xee\xd6\xa4" "A\xb9\xc9", NumberedCodes(1, 20), {}},
+          {0x1202, "\xc9\xee\xd6\xa4" "B\xb9\xc9", NumberedCodes(200002, 5), {}}}},
         {0x4200, "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5", "Shanghai futures", 1, 0, {{540, 690}, {810, 900}},
          {{0x4201, "\xcd\xad", {"CU0701", "CU0702"}, {"\xbb\xa6\xcd\xad" "0701", "\xbb\xa6\xcd\xad" "0702"}},
           {0x4202, "\xc2\xc1", {"AL0701", "AL0702"}, {"\xbb\xa6\xc2\xc1" "0701", "\xbb\xa6\xc2\xc1" "0702"}},
@@ -1145,6 +1146,9 @@ const std::vector<SeededMarket>& SeededMarkets()
          {{0x4901, "\xb9\xc9\xd6\xb8", {"IF0701", "IF0703"}, {"\xb9\xc9\xd6\xb8" "0701", "\xb9\xc9\xd6\xb8" "0703"}}}},
         {0x5900, "\xcd\xe2\xc5\xcc\xc6\xda\xbb\xf5", "foreign futures", 1, 0, {{540, 690}, {780, 870}},
          {{0x5901, "\xc2\xd7\xcd\xad", {"CAD3M"}, {"\xc2\xd7\xcd\xad\xc8\xfd\xd4\xc2"}}}},
+        // Hong Kong's second board (创业板), last so that the markets before it keep their places.
+        {0x2200, "\xb4\xb4\xd2\xb5\xb0\xe5", "Hong Kong growth", 1000, 3, {{600, 750}, {870, 960}},
+         {{0x2201, "\xb4\xb4\xd2\xb5\xb0\xe5", {"08001", "08002", "08003"}, {}}}},
     };
     return markets;
 }

@@ -5,12 +5,15 @@
 
 #include "common/instruments/BourseRegistry.h"
 #include "frame/commands/MenuBuilders.h"
+#include "frame/session/MarketInitQueue.h"
 #include "platform/base/Path.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -104,6 +107,39 @@ TEST_F(MenuUpdateTest, MainlandRankingListsQualifyingCategoriesWithTheirRankingI
     EXPECT_EQ(Texts(popup), (std::vector<std::string>{"上证A股", "上证B股", "-", "深证A股"}));
     EXPECT_EQ(popup.items()[0].id, 27108u);
     EXPECT_EQ(popup.items()[3].id, 27128u);
+}
+
+// The tables as the session installs them from the stand-in's initialisation packet: each
+// ranking pop-up names the exchanges' categories, and every item carries a ranking command of
+// its own (0 would reach nobody).
+TEST_F(MenuUpdateTest, TheStandInsTablesGiveTheRankingMenusNamedItemsWithTheirCommands)
+{
+    ClearAllBourses();
+    const auto packet = quoteserver::MarketInitAnswer(7, false);
+    MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
+    ASSERT_TRUE(staged.walkedAll);
+    ApplyMarketInitStages(staged);
+    struct Case {
+        std::uint32_t placeholder;
+        std::vector<std::string> texts;
+    };
+    for (const Case& c : {Case{30048, {"上证A股", "上证B股", "-", "深证A股", "深证B股"}},
+                          Case{30049, {"主板", "-", "创业板"}}}) {
+        plat::Menu popup;
+        popup.appendMenu(plat::MF_STRING, c.placeholder, "无");
+        popup.updateCommandUi(*frame, false);
+        EXPECT_EQ(Texts(popup), c.texts) << c.placeholder;
+        std::set<std::uint32_t> ids;
+        for (const auto& item : popup.items()) {
+            if (item.flags & plat::MF_SEPARATOR) continue;
+            EXPECT_GE(item.id, 27108u) << item.text;
+            EXPECT_LE(item.id, 27188u) << item.text;
+            ids.insert(item.id);
+        }
+        EXPECT_EQ(ids.size(), std::size_t(std::count_if(c.texts.begin(), c.texts.end(), [](const std::string& t) {
+                                  return t != "-";
+                              })));
+    }
 }
 
 TEST_F(MenuUpdateTest, AnEmptyFuturesTableSaysTheServerHasNone)
