@@ -83,6 +83,21 @@ void DescribeDrawings(std::string& out, CViewCutPage* page)
     AddPageLine(out, "drawings", tech ? std::to_string(count) + '|' + names : std::string());
 }
 
+// Breadth first, so the page comes before the charts inside it.
+CViewMulti* OutermostMultiPage(plat::Window& frame)
+{
+    std::vector<plat::Window*> level = frame.children();
+    for (int depth = 0; depth < 8 && !level.empty(); ++depth) {
+        std::vector<plat::Window*> next;
+        for (plat::Window* w : level) {
+            if (auto* multi = dynamic_cast<CViewMulti*>(w)) return multi;
+            for (plat::Window* child : w->children()) next.push_back(child);
+        }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // "drawbar" is shown, buttons, size and screen position: "1|27|207x66|1200,130".
@@ -102,8 +117,9 @@ void DescribePagesState(std::string& out)
     CKtChildFrame* frame = GetCurrentChildFrame();
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
     CViewCutPage* content = page ? CViewCutPage::FindContentPage(page) : nullptr;
-    auto* multi = dynamic_cast<CViewMulti*>(content);
-    if (!multi && page) multi = dynamic_cast<CViewMulti*>(page->GetActiveSubPage());
+    // The page of the frame is its outermost multi-chart window (its charts are multi-chart
+    // windows too, and one of them or a ranking grid has the focus).
+    CViewMulti* multi = frame ? OutermostMultiPage(*frame) : nullptr;
     DescribeMultiPage(out, multi);
     DescribeDrawings(out, page);
     auto* info = dynamic_cast<CViewInfo*>(content ? content : page);
