@@ -356,6 +356,13 @@ bool CMainFrame::preTranslateMessage(plat::Msg& msg)
         return true;
     }
     if (m_accelerators.translate(*this, msg)) return true;
+    // A click on a chart leaves the keyboard focus with this window: the keys are the active
+    // page's, as they are while the page has the focus (F10 arrives as a system key).
+    const bool pageKey = msg.message == plat::WM_KEYDOWN || (msg.message == plat::WM_SYSKEYDOWN && key == plat::VK_F10);
+    if (pageKey && plat::Window::focus() == id() && active && active->activeView()) {
+        plat::sendMessage(active->activeView()->id(), plat::WM_KEYDOWN, msg.wParam, msg.lParam);
+        return true;
+    }
     return plat::MdiFrame::preTranslateMessage(msg);
 }
 
