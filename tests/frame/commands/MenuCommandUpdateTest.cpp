@@ -4,6 +4,7 @@
 #include "frame/commands/MenuCommandTestSupport.h"
 
 #include "common/instruments/BourseRegistry.h"
+#include "common/instruments/MarketTypes.h"
 #include "frame/commands/MenuBuilders.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/Path.h"
@@ -110,8 +111,8 @@ TEST_F(MenuUpdateTest, MainlandRankingListsQualifyingCategoriesWithTheirRankingI
 }
 
 // The tables as the session installs them from the stand-in's initialisation packet: each
-// ranking pop-up names the exchanges' categories, and every item carries a ranking command of
-// its own (0 would reach nobody).
+// ranking pop-up names the exchanges' categories, and every item carries the ranking command of
+// its own category (0 would reach nobody).
 TEST_F(MenuUpdateTest, TheStandInsTablesGiveTheRankingMenusNamedItemsWithTheirCommands)
 {
     ClearAllBourses();
@@ -132,8 +133,10 @@ TEST_F(MenuUpdateTest, TheStandInsTablesGiveTheRankingMenusNamedItemsWithTheirCo
         std::set<std::uint32_t> ids;
         for (const auto& item : popup.items()) {
             if (item.flags & plat::MF_SEPARATOR) continue;
-            EXPECT_GE(item.id, 27108u) << item.text;
-            EXPECT_LE(item.id, 27188u) << item.text;
+            // The composite-ranking id of the category: its quote-table command moved by 471.
+            EXPECT_EQ(std::uint32_t(GetMarketOfCommandId(int(item.id) - 27108 + 26637)) & 0xF000u,
+                      c.placeholder == 30048 ? 0x1000u : 0x2000u)
+                << item.text;
             ids.insert(item.id);
         }
         EXPECT_EQ(ids.size(), std::size_t(std::count_if(c.texts.begin(), c.texts.end(), [](const std::string& t) {
