@@ -3,6 +3,7 @@
 #include "app/ChildFrames.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/drawing/DrawLine.h"
+#include "chart/figures/CutStarField.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "common/instruments/StockUserInfo.h"
@@ -83,6 +84,16 @@ void DescribeDrawings(std::string& out, CViewCutPage* page)
     AddPageLine(out, "drawings", tech ? std::to_string(count) + '|' + names : std::string());
 }
 
+// The star field: its stars and the category it shows ("20|上证A股").
+void DescribeStars(std::string& out, CViewCutPage* page)
+{
+    auto* stars = page ? dynamic_cast<CCutStarField*>(page->GetCurrentPane()) : nullptr;
+    int count = 0;
+    if (stars) stars->GetItems(&count);
+    CDrawTStarField* figure = stars ? stars->GetFigure() : nullptr;
+    AddPageLine(out, "stars", stars ? std::to_string(count) + '|' + (figure ? figure->GetFigureName() : "") : "");
+}
+
 // Breadth first, so the page comes before the charts inside it.
 CViewMulti* OutermostMultiPage(plat::Window& frame)
 {
@@ -122,6 +133,7 @@ void DescribePagesState(std::string& out)
     CViewMulti* multi = frame ? OutermostMultiPage(*frame) : nullptr;
     DescribeMultiPage(out, multi);
     DescribeDrawings(out, page);
+    DescribeStars(out, page);
     auto* info = dynamic_cast<CViewInfo*>(content ? content : page);
     std::string text = info ? info->GetShownText() : std::string();
     if (text.size() > kInfoTextShown) {
