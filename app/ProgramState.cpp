@@ -1,5 +1,6 @@
 #include "app/ProgramState.h"
 #include "app/ProgramStateCharts.h"
+#include "app/ProgramStatePages.h"
 
 #include "app/ChildFrames.h"
 #include "app/ProgramStateQuotes.h"
@@ -177,6 +178,7 @@ std::string DescribeProgramState()
     DescribeQuoteTable(out);
     DescribeIndicatorState(out, frame ? frame->GetActivePage() : nullptr);
     for (const auto& [key, value] : DescribeWindowsState()) AddLine(out, key.c_str(), value);
+    DescribePagesState(out);
     return out;
 }
 

@@ -50,6 +50,8 @@ constexpr plat::Point kDrawToolFirstFloat{120, 135};
 constexpr int kDrawToolLeftOfRight = 200;
 constexpr int kDrawToolBelowTop = 50;
 constexpr std::uint32_t kDrawToolBarStyle = 0x40400079;
+// The floating bar's tools in rows of this many, so it stays a compact box beside the chart.
+constexpr int kDrawToolsPerRow = 9;
 
 // The option's value, and whether the option exists at all.
 int frameOptionValue(std::int32_t option, bool* exists)
@@ -238,12 +240,13 @@ bool CMainFrame::ToggleDrawToolBar()
         const plat::Color mask = plat::rgb(kToolBarMaskGrey, kToolBarMaskGrey, kToolBarMaskGrey);
         if (!strip || !images.createFromStrip(*strip, kToolBarTileWidth, mask)) return false;
         bar->setImageList(images);
-        int image = 0;
-        for (std::uint32_t command : DrawToolBarCommands()) {
+        const std::vector<std::uint32_t>& commands = DrawToolBarCommands();
+        for (std::size_t image = 0; image < commands.size(); ++image) {
             plat::TbButton button;
-            button.bitmap = image++;
-            button.command = command;
+            button.bitmap = int(image);
+            button.command = commands[image];
             button.state = plat::TBSTATE_ENABLED;
+            if ((image + 1) % kDrawToolsPerRow == 0 && image + 1 < commands.size()) button.state |= plat::TBSTATE_WRAP;
             bar->addButton(button);
         }
         bar->autoSize();

@@ -1,6 +1,7 @@
 #include "app/resources/AppResources.h"
 
 #include "app/KtControlApp.h"
+#include "app/mainframe/MainFrame.h"
 #include "app/resources/ShellResources.h"
 #include "frame/resources/MainMenuResources.h"
 #include "platform/controls/Resources.h"
@@ -49,7 +50,12 @@ plat::MenuTemplate mainMenu()
 std::vector<plat::Accel> mainAccelerators()
 {
     constexpr auto kCtrlKey = static_cast<std::uint8_t>(plat::FVIRTKEY | plat::FCONTROL);
-    return {{kCtrlKey, 'O', kCmdFileOpen}, {kCtrlKey, 'N', kCmdFileNew}};
+    // Ctrl+M the multi-chart page of the instrument, Ctrl+X the drawing tools, as the menus say.
+    constexpr std::uint32_t kCmdMultiStockPage = 29856;
+    return {{kCtrlKey, 'O', kCmdFileOpen},
+            {kCtrlKey, 'N', kCmdFileNew},
+            {kCtrlKey, 'M', kCmdMultiStockPage},
+            {kCtrlKey, 'X', kCmdToggleDrawToolBar}};
 }
 
 // The icon: a red square with a white rising line, drawn here.

@@ -3,6 +3,7 @@
 #include "app/UpdateCheck.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
+#include "app/resources/DrawToolPictures.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Image.h"
@@ -26,26 +27,9 @@ plat::MenuTemplate trayMenu()
     }};
 }
 
-// One tile per command: a slanted pencil line on the transparent grey.
-plat::Image drawDrawToolStrip()
-{
-    const int tiles = static_cast<int>(DrawToolBarCommands().size());
-    plat::Bitmap bitmap(kToolBarTileWidth * tiles, kToolBarTileHeight);
-    bitmap.fill(plat::rgb(kToolBarMaskGrey, kToolBarMaskGrey, kToolBarMaskGrey));
-    for (int t = 0; t < tiles; ++t)
-        for (int i = 2; i < kToolBarTileHeight - 2; ++i)
-            bitmap.setPixel(t * kToolBarTileWidth + i, kToolBarTileHeight - 1 - i, plat::rgb(0, 0, 128));
-    return plat::Image(bitmap);
-}
-
 } // namespace
 
-const std::vector<std::uint32_t>& DrawToolBarCommands()
-{
-    // The bar's own switch; the chart's line tools add theirs with the chart pages.
-    static const std::vector<std::uint32_t> commands = {kCmdToggleDrawToolBar};
-    return commands;
-}
+const std::vector<std::uint32_t>& DrawToolBarCommands() { return DrawToolPictureCommands(); }
 
 void RegisterShellResources()
 {
@@ -54,5 +38,5 @@ void RegisterShellResources()
     registered = true;
     plat::resources::addStrings(kShellStringTable);
     plat::resources::addMenu(IDR_TRAY_MENU, trayMenu());
-    plat::resources::addBitmap(IDR_DRAW_TOOLBAR, drawDrawToolStrip);
+    plat::resources::addBitmap(IDR_DRAW_TOOLBAR, [] { return DrawDrawToolPictures(DrawToolBarCommands()); });
 }

@@ -243,9 +243,13 @@ void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const Com
         SearchByTime(searchDate);
         return;
     }
+    // Reading the drawings file appends: a figure that is shown again drops what it still holds
+    // first, so each drawing comes back once.
     if (firstFill && !arbitrageArrived && !compareArrived)
-        for (CDrawTechKLine* figure : Figures())
+        for (CDrawTechKLine* figure : Figures()) {
+            figure->OnToolCursor(0, 3, 1);
             figure->SerializeDrawLines(GetStock(), false);
+        }
     if (!local && count > 0)
         SaveToLocalStore(block);
     if (arbitrageArrived && arbitrageData) {

@@ -12,6 +12,7 @@
 #include "frame/commands/MenuCommandIds.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/MenuCommandState.h"
+#include "frame/commands/MultiChartCommands.h"
 #include "frame/requests/FormulaRequests.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/base/Profile.h"
@@ -22,6 +23,7 @@
 #include "quote/KtGridTable.h"
 #include "view/ViewCutPage.h"
 #include "view/ViewSuspensionPage.h"
+#include "view/views/ViewMulti.h"
 
 #include <algorithm>
 #include <array>
@@ -173,6 +175,7 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         if (page) page->SendToSubPages(plat::WM_COMMAND, id, 0);
         return true;
     }
+    if (OpenMultiChartOfPage(id, page)) return true;
     switch (id) {
     case kCmdPageTabs:
         if (dynamic_cast<CMainFrame*>(mainWindowOf(*this))) {
@@ -304,11 +307,15 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
             board->Reload();
             return true;
         }
-        if (page) {
+        if (!page) return true;
+        if (dynamic_cast<CViewMulti*>(CViewCutPage::FindContentPage(page))) {
             // The multi-chart page opens again with the new layout.
             send(plat::WM_COMMAND, kCmdBack, 0);
             if (CKtChildFrame* current = GetCurrentChildFrame()) current->send(plat::WM_COMMAND, kMultiChartPageCommand, 0);
+            return true;
         }
+        // From any other page the layout opens the multi-chart page of its instruments.
+        OpenMultiChartOfPage(kMultiChartPageCommand, page);
         return true;
     }
     default:

@@ -1,6 +1,7 @@
 #include "frame/session/MarketInitQueue.h"
 
 #include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/MarketWord.h"
 #include "frame/session/DataAnswer.h"
 
 #include <algorithm>
@@ -143,14 +144,21 @@ MarketInitStages StageMarketInitPacket(const std::uint8_t* packet, int length)
 int ApplyMarketInitStages(MarketInitStages& staged)
 {
     int applied = 0;
+    std::vector<int> categories;
     for (auto& stage : staged.stages) {
         CKtBourseInfo* table = nullptr;
         if (ApplyBourseStage(std::move(stage), &table)) {
             ++applied;
-            if (table) SaveBourseInitFile(table);
+            if (!table) continue;
+            SaveBourseInitFile(table);
+            const int kind = GetMarketKind(table->classWord());
+            if (std::find(categories.begin(), categories.end(), kind) == categories.end()) categories.push_back(kind);
         }
     }
     staged.stages.clear();
+    // The market, ranking and futures menus name their commands by these ids, as after a start
+    // from the stored files.
+    for (int kind : categories) AssignTypeCommandIds(kind);
     if (staged.walkedAll) AddSyntheticTypes();
     return applied;
 }

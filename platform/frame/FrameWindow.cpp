@@ -222,9 +222,15 @@ bool FrameWindow::floatControlBar(ControlBar& bar, Point screenPt) {
   QDockWidget* dock = it->second;
   if (!dock) return false;
   dock->setFloating(true);
+  bar.side_ = DockSide::Floating;
+  // A floating window is as large as the bar asks, never the few pixels of an empty dock.
+  if (const Size asked = bar.calcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH); asked.cx > 0 && asked.cy > 0) {
+    bar.size_ = asked;
+    if (QWidget* w = bar.widget()) w->setMinimumSize(asked.cx, asked.cy);
+    dock->adjustSize();
+  }
   dock->move(screenPt.x, screenPt.y);
   dock->show();
-  bar.side_ = DockSide::Floating;
   return true;
 }
 

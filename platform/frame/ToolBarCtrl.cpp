@@ -394,6 +394,13 @@ void ToolBarCtrl::layout() {
 
 Size ToolBarCtrl::contentSize() const { return content_; }
 
+Size ToolBarCtrl::calcDynamicLayout(int, std::uint32_t mode) {
+  if (!isFloating() && (mode & (LM_HORZDOCK | LM_VERTDOCK))) return Size{0, 0};
+  if (!isFloating() && !(mode & LM_MRUWIDTH)) return Size{0, 0};
+  layout();
+  return content_;
+}
+
 void ToolBarCtrl::changed(bool relayout) {
   if (relayout) layout();
   if (redraw_ && exists()) invalidate();

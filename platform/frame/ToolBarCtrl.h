@@ -114,6 +114,8 @@ class ToolBarCtrl : public ControlBar {
   virtual void autoSize();
   // The size the buttons take (margins included).
   Size contentSize() const;
+  // A floating bar is as large as its buttons; a docked one leaves its size to the frame.
+  Size calcDynamicLayout(int length, std::uint32_t mode) override;
 
   int hotItem() const { return hot_; }
   int setHotItem(int index);  // returns the old one

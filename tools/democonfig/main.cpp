@@ -64,6 +64,7 @@ bool WriteDemoStrip(const std::string& programFolder)
 } // namespace
 
 bool WriteExchangeDemoConfig(const std::string& programFolder);  // ExchangeDemoConfig.cpp
+bool WriteInfoDemoConfig(const std::string& programFolder);      // InfoDemoConfig.cpp
 
 int main(int argc, char** argv)
 {
@@ -79,6 +80,10 @@ int main(int argc, char** argv)
     }
     if (!WriteExchangeDemoConfig(argv[1])) {
         std::fprintf(stderr, "democonfig: cannot write Exchange/Setting/Config.ini\n");
+        return 1;
+    }
+    if (!WriteInfoDemoConfig(argv[1])) {
+        std::fprintf(stderr, "democonfig: cannot write Setting/F10.cfg\n");
         return 1;
     }
     const std::string folder = std::string(argv[1]) + "/Setting";

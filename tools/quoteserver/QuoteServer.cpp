@@ -1153,9 +1153,10 @@ std::vector<std::string> NumberedCodes(int first, int count)
 }
 
 // The markets in the order of the answer. GBK: 上海, 深圳, 上证指数, A股指数, B股指数, 国债指数,
-// 深证成指, 成份A指, 成份B指, 深证综指, A股, B股, 上海期货, 铜, 铝, 橡胶, 沪铜, 沪铝, 外汇,
-// 基本汇率, 美元日元, 欧元美元, 英镑美元, 美元瑞郎, 澳元美元, 香港, 主板, 汇丰控股, 长江实业,
-// 中电控股, 香港中华煤气, 恒生银行, 大连期货, 豆一, 豆粕, 中金期货, 股指, 外盘期货, 伦铜, 伦铜三月.
+// 深证成指, 成份A指, 成份B指, 深证综指, 上证A股, 上证B股, 深证A股, 深证B股, 上海期货, 铜, 铝,
+// 橡胶, 沪铜, 沪铝, 外汇, 基本汇率, 美元日元, 欧元美元, 英镑美元, 美元瑞郎, 澳元美元, 香港, 主板,
+// 汇丰控股, 长江实业, 中电控股, 香港中华煤气, 恒生银行, 大连期货, 豆一, 豆粕, 中金期货, 股指,
+// 外盘期货, 伦铜, 伦铜三月, 创业板.
 const std::vector<SeededMarket>& SeededMarkets()
 {
     static const std::vector<SeededMarket> markets = {
@@ -1166,8 +1167,8 @@ const std::vector<SeededMarket>& SeededMarkets()
             "B\xb9\xc9\xd6\xb8\xca\xfd", "\xb9\xfa\xd5\xae\xd6\xb8\xca\xfd", "\xb9\xa4\xd2\xb5\xd6\xb8\xca\xfd",
             "\xc9\xcc\xd2\xb5\xd6\xb8\xca\xfd", "\xb5\xd8\xb2\xfa\xd6\xb8\xca\xfd", "\xb9\xab\xd3\xc3\xd6\xb8\xca\xfd"},
            {3050000, 3050000, 3197000, 258000, 205000, 2480000, 2900000, 1850000, 2350000}},
-          {0x1101, "A\xb9\xc9", NumberedCodes(600000, 20), {}, {}, 3000, 60000},
-          {0x1102, "B\xb9\xc9", NumberedCodes(900901, 5), {}, {}, 300, 1500}}},
+          {0x1101, "\xc9\xcf\xd6\xa4" "A\xb9\xc9", NumberedCodes(600000, 20), {}, {}, 3000, 60000},
+          {0x1102, "\xc9\xcf\xd6\xa4" "B\xb9\xc9", NumberedCodes(900901, 5), {}, {}, 300, 1500}}},
         {0x1200, "\xc9\xee\xdb\xda", "Shenzhen", 1000, 2, {{570, 690}, {780, 900}},
          {{0x1200, "\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8",
            {"399001", "2A01  ", "2A02  ", "2A03  ", "2C01  ", "2D01  ", "2C02  ", "2C03  ", "2C04  ", "2C05  "},
@@ -1176,8 +1177,8 @@ const std::vector<SeededMarket>& SeededMarkets()
             "\xc9\xee\xd6\xa4\xd0\xc2\xd6\xb8", "\xc9\xee\xd6\xa4\xb9\xa4\xd2\xb5", "\xc9\xee\xd6\xa4\xc9\xcc\xd2\xb5",
             "\xc9\xee\xd6\xa4\xb5\xd8\xb2\xfa", "\xc9\xee\xd6\xa4\xb9\xab\xd3\xc3"},
            {10150000, 10150000, 10620000, 5400000, 1910000, 5600000, 2100000, 1800000, 1450000, 2250000}},
-          {0x1201, "A\xb9\xc9", NumberedCodes(1, 20), {}, {}, 3000, 60000},
-          {0x1202, "B\xb9\xc9", NumberedCodes(200002, 5), {}, {}, 2000, 15000}}},
+          {0x1201, "\xc9\xee\xd6\xa4" "A\xb9\xc9", NumberedCodes(1, 20), {}, {}, 3000, 60000},
+          {0x1202, "\xc9\xee\xd6\xa4" "B\xb9\xc9", NumberedCodes(200002, 5), {}, {}, 2000, 15000}}},
         {0x4200, "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5", "Shanghai futures", 1, 0, {{540, 690}, {810, 900}},
          {{0x4201, "\xcd\xad", {"CU0701", "CU0702"}, {"\xbb\xa6\xcd\xad" "0701", "\xbb\xa6\xcd\xad" "0702"}, {}, 68000, 72000},
           {0x4202, "\xc2\xc1", {"AL0701", "AL0702"}, {"\xbb\xa6\xc2\xc1" "0701", "\xbb\xa6\xc2\xc1" "0702"}, {}, 18500, 19500},
@@ -1201,6 +1202,9 @@ const std::vector<SeededMarket>& SeededMarkets()
          {{0x4901, "\xb9\xc9\xd6\xb8", {"IF0701", "IF0703"}, {"\xb9\xc9\xd6\xb8" "0701", "\xb9\xc9\xd6\xb8" "0703"}, {}, 3400, 3600}}},
         {0x5900, "\xcd\xe2\xc5\xcc\xc6\xda\xbb\xf5", "foreign futures", 1, 0, {{540, 690}, {780, 870}},
          {{0x5901, "\xc2\xd7\xcd\xad", {"CAD3M"}, {"\xc2\xd7\xcd\xad\xc8\xfd\xd4\xc2"}, {}, 8800, 9200}}},
+        // Hong Kong's second board (创业板), last so that the markets before it keep their places.
+        {0x2200, "\xb4\xb4\xd2\xb5\xb0\xe5", "Hong Kong growth", 1000, 3, {{600, 750}, {870, 960}},
+         {{0x2201, "\xb4\xb4\xd2\xb5\xb0\xe5", {"08001", "08002", "08003"}, {}, {}, 500, 5000}}},
     };
     return markets;
 }

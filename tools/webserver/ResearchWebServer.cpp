@@ -3,6 +3,7 @@
 
 #include "tools/common/StandInHttp.h"
 #include "tools/common/StandInSocket.h"
+#include "tools/webserver/F10Texts.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -189,6 +190,8 @@ void Server::serve(int fd)
                 body = "%PDF-1.4 report " + wj + "\n";
             else
                 found = false;
+        } else if (std::string text = SeededF10Text(path); !text.empty()) {
+            body = std::move(text);
         } else {
             found = false;
         }

@@ -1,6 +1,6 @@
 // A stand-in research-report web service on 127.0.0.1: report lists for codes in the comma
-// format (header line first) and documents by their WJ, over HTTP; on demand it answers 404,
-// leaves out Content-Length or holds a body half sent.
+// format (header line first), documents by their WJ and the instruments' F10 texts, over HTTP;
+// on demand it answers 404, leaves out Content-Length or holds a body half sent.
 #pragma once
 
 #include <atomic>

@@ -8,6 +8,7 @@
 #include "view/core/PageOpenServices.h"
 #include "view/views/TableBaseWndDetail.h"
 #include "view/views/TableBaseWndReportAnalysis.h"
+#include "view/views/ViewMulti.h"
 
 namespace {
 
@@ -159,12 +160,24 @@ int CViewCutPage::OpenMultiChartPage(void*)
 
 int CViewCutPage::OpenLinkedMultiChart(void* target)
 {
+    auto* request = static_cast<formula::FormulaParamInfo*>(target);
+    // The ranking lists of the request, one small ranking grid per pane of the multi-chart page.
+    auto showRanking = [&](CViewCutPage* page) {
+        if (!page || !request) return 0;
+        auto* multi = dynamic_cast<CViewMulti*>(page->GetActiveSubPage());
+        if (!multi) multi = dynamic_cast<CViewMulti*>(page);
+        if (!multi) return page->OnViewCommand(kPaneLinkedCommand, target);
+        multi->SetLayout("COstGridTableSpe", kPaneLinkedCommand, request, nullptr);
+        return 1;
+    };
     if (TestPageFlags(kPaneLinkedFlag)) {
         m_dwViewState |= kPaneLinkedFlag;
-        return OnViewCommand(kPaneLinkedCommand, target);
+        return showRanking(this);
     }
     CViewCutPage* page = ActivePageOfView(kPaneMultiChartView);
-    return page ? page->OnViewCommand(kPaneLinkedCommand, target) : 0;
+    const int shown = showRanking(page);
+    if (shown && page) page->RedrawContent();
+    return shown;
 }
 
 int CViewCutPage::OpenInfoPage(void* target)

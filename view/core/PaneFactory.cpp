@@ -356,6 +356,8 @@ bool CKtView::CreateStarFieldPane(StockUserInfo* stock)
     AddDrawObject(m_pCurrentPane);
     if (stock) m_pCurrentPane->SwitchStock(stock);
     if (m_currentCode.second == 0) m_currentCode.second = kFactoryStarFieldPeriod;
+    // The stars are the instruments of the record's category; without it the request names no market.
+    static_cast<CCutStarField*>(m_pStarField.get())->SetCategory(&m_currentCode);
     OnPaneCreated(m_pCurrentPane, m_pCurrentPane->GetStock(), 0);
     return true;
 }

@@ -151,6 +151,9 @@ void CViewMulti::BuildRankingPanes(formula::FormulaParamInfo* record, int rows, 
             if (index == 0)
                 if (CKtChildFrame* frame = GetChildFrame()) frame->SetFocusView(grid);
         }
+    // The grids take the keys; the page stays the frame's active page, which the keys, the
+    // menus and the back command ask for.
+    if (CKtChildFrame* frame = GetChildFrame(); frame && !frame->GetActivePage()) frame->ActivateView(this, false);
 }
 
 void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector<StockUserInfo*>* list)

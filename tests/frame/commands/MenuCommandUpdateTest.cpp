@@ -4,13 +4,17 @@
 #include "frame/commands/MenuCommandTestSupport.h"
 
 #include "common/instruments/BourseRegistry.h"
+#include "common/instruments/MarketTypes.h"
 #include "frame/commands/MenuBuilders.h"
+#include "frame/session/MarketInitQueue.h"
 #include "platform/base/Path.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -175,6 +179,41 @@ TEST_F(MenuUpdateTest, MainlandRankingListsQualifyingCategoriesWithTheirRankingI
     EXPECT_EQ(Texts(popup), (std::vector<std::string>{"上证A股", "上证B股", "-", "深证A股"}));
     EXPECT_EQ(popup.items()[0].id, 27108u);
     EXPECT_EQ(popup.items()[3].id, 27128u);
+}
+
+// The tables as the session installs them from the stand-in's initialisation packet: each
+// ranking pop-up names the exchanges' categories, and every item carries the ranking command of
+// its own category (0 would reach nobody).
+TEST_F(MenuUpdateTest, TheStandInsTablesGiveTheRankingMenusNamedItemsWithTheirCommands)
+{
+    ClearAllBourses();
+    const auto packet = quoteserver::MarketInitAnswer(7, false);
+    MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
+    ASSERT_TRUE(staged.walkedAll);
+    ApplyMarketInitStages(staged);
+    struct Case {
+        std::uint32_t placeholder;
+        std::vector<std::string> texts;
+    };
+    for (const Case& c : {Case{30048, {"上证A股", "上证B股", "-", "深证A股", "深证B股"}},
+                          Case{30049, {"主板", "-", "创业板"}}}) {
+        plat::Menu popup;
+        popup.appendMenu(plat::MF_STRING, c.placeholder, "无");
+        popup.updateCommandUi(*frame, false);
+        EXPECT_EQ(Texts(popup), c.texts) << c.placeholder;
+        std::set<std::uint32_t> ids;
+        for (const auto& item : popup.items()) {
+            if (item.flags & plat::MF_SEPARATOR) continue;
+            // The composite-ranking id of the category: its quote-table command moved by 471.
+            EXPECT_EQ(std::uint32_t(GetMarketOfCommandId(int(item.id) - 27108 + 26637)) & 0xF000u,
+                      c.placeholder == 30048 ? 0x1000u : 0x2000u)
+                << item.text;
+            ids.insert(item.id);
+        }
+        EXPECT_EQ(ids.size(), std::size_t(std::count_if(c.texts.begin(), c.texts.end(), [](const std::string& t) {
+                                  return t != "-";
+                              })));
+    }
 }
 
 TEST_F(MenuUpdateTest, AnEmptyFuturesTableSaysTheServerHasNone)

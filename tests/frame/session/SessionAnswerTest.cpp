@@ -309,7 +309,7 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
     const auto packet = quoteserver::MarketInitAnswer(7, true);
     MarketInitStages s = StageMarketInitPacket(packet.data(), int(packet.size()));
     EXPECT_TRUE(s.walkedAll);
-    ASSERT_EQ(s.stages.size(), 8u);
+    ASSERT_EQ(s.stages.size(), 9u);
     EXPECT_EQ(s.stages[0]->market, 0x1100);
     EXPECT_EQ(s.stages[1]->market, 0x1200);
     EXPECT_EQ(s.stages[2]->market, 0x4200);
@@ -319,6 +319,8 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
     EXPECT_EQ(s.stages[5]->market, 0x4400);
     EXPECT_EQ(s.stages[6]->market, 0x4900);
     EXPECT_EQ(s.stages[7]->market, 0x5900);
+    // Hong Kong's second board after them, so the others keep their places.
+    EXPECT_EQ(s.stages[8]->market, 0x2200);
     EXPECT_EQ(s.stages[6]->stocks.size(), 2u);
     // Nine and ten indices (with the category indices) before the A and B shares.
     EXPECT_EQ(s.stages[0]->stocks.size(), 34u);

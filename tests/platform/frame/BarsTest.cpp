@@ -14,6 +14,7 @@
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/StatusBar.h"
 #include "platform/frame/ToolBar.h"
+#include "platform/frame/ToolBarCtrl.h"
 #include "platform/paint/Region.h"
 #include "platform/ui/TestSupport.h"
 
@@ -93,6 +94,49 @@ TEST_F(BarsTest, ToolBarButtonsTipsDropDownsAndCommandState) {
   frame.enable201 = true;
   plat::runIdleCommandUpdates();
   EXPECT_TRUE(tb.isButtonEnabled(201));
+}
+
+// A floating tool bar of plain buttons is a window as large as its buttons in their rows,
+// whether it floats once or again at another place, never the few pixels of an empty dock.
+TEST_F(BarsTest, AFloatingToolBarIsAsLargeAsItsButtons) {
+  frame.show(plat::SW_SHOW);
+  struct Case {
+    int buttons;
+    int perRow;
+  };
+  for (const Case c : {Case{1, 9}, Case{27, 9}, Case{12, 4}}) {
+    plat::ToolBarCtrl bar;
+    ASSERT_TRUE(bar.createBar(frame, 0x40400079 & ~plat::WS_VISIBLE, 0xE81F));
+    plat::ImageList images;
+    ASSERT_TRUE(images.createFromStrip(strip(c.buttons), 16, plat::rgb(192, 192, 192)));
+    bar.setImageList(images);
+    for (int i = 0; i < c.buttons; ++i) {
+      plat::TbButton button;
+      button.bitmap = i;
+      button.command = std::uint32_t(300 + i);
+      button.state = plat::TBSTATE_ENABLED;
+      if ((i + 1) % c.perRow == 0 && i + 1 < c.buttons) button.state |= plat::TBSTATE_WRAP;
+      ASSERT_TRUE(bar.addButton(button));
+    }
+    bar.autoSize();
+    bar.enableDocking(0);
+    for (const plat::Point at : {plat::Point{120, 135}, plat::Point{300, 200}}) {
+      ASSERT_TRUE(frame.floatControlBar(bar, at));
+      frametest::settle();
+      ASSERT_TRUE(bar.isFloating());
+      const plat::Size content = bar.contentSize();
+      const int rows = (c.buttons + c.perRow - 1) / c.perRow;
+      const int columns = std::min(c.buttons, c.perRow);
+      EXPECT_GE(content.cx, columns * 16) << c.buttons;
+      EXPECT_GE(content.cy, rows * 15) << c.buttons;
+      const plat::Rect shown = bar.windowRect();
+      EXPECT_GE(shown.width(), content.cx) << c.buttons;
+      EXPECT_GE(shown.height(), content.cy) << c.buttons;
+      // The last button lies inside the window, where a click reaches it.
+      EXPECT_EQ(bar.hitTestButton(plat::Point{content.cx - 4, content.cy - 4}), c.buttons - 1) << c.buttons;
+    }
+    bar.destroy();
+  }
 }
 
 TEST_F(BarsTest, DialogBarsDockFloatHideAndTheLayoutRoundTrips) {

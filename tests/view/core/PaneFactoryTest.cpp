@@ -211,6 +211,14 @@ TEST_F(PaneFactory, StarFieldGannAndBasicInformationPanes)
     EXPECT_EQ(page.GetViewKind(), kViewKindStarField);
     EXPECT_EQ(page.GetCurrentPane(), page.GetStarFieldPane());
     EXPECT_EQ(page.GetCurrentCode()->second, 0x8100);
+    // The new pane takes the record as its category, so its first request names the market.
+    auto* star = dynamic_cast<CCutStarField*>(page.GetStarFieldPane());
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->Category().market, kShareMarket);
+    EXPECT_EQ(std::string(star->Category().code, 6), "600000");
+    const std::vector<std::uint8_t> request = star->BuildRequest(nullptr, 1);
+    ASSERT_GE(request.size(), 30u);
+    EXPECT_EQ(request[28] | request[29] << 8, kShareMarket) << "the request's form word is the market";
 
     Build(Record(116, kShareMarket, "600000", CCutGannAnalysis::kGannSquare));
     EXPECT_EQ(page.GetViewKind(), kViewKindGann);

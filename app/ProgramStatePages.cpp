@@ -1,0 +1,145 @@
+#include "app/ProgramStatePages.h"
+
+#include "app/ChildFrames.h"
+#include "app/mainframe/MainFrame.h"
+#include "chart/drawing/DrawLine.h"
+#include "chart/figures/CutStarField.h"
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "common/instruments/StockUserInfo.h"
+#include "frame/KtChildFrame.h"
+#include "info/ViewInfo.h"
+#include "platform/frame/ToolBarCtrl.h"
+#include "quote/KtGridTable.h"
+#include "view/ViewCutPage.h"
+#include "view/views/ViewMulti.h"
+
+#include <algorithm>
+
+namespace {
+
+// The first ranking or table rows of a page in the picture.
+constexpr int kPageGridsShown = 9;
+constexpr std::size_t kInfoTextShown = 80;
+
+void AddPageLine(std::string& out, const std::string& key, std::string value)
+{
+    for (char& c : value)
+        if (c == '\n' || c == '\r') c = ' ';
+    out += key + '=' + value + '\n';
+}
+
+std::string FirstRowOf(CKtGridTable& grid)
+{
+    const int row = grid.GetFixedRowCount();
+    if (row >= grid.GetRowCount()) return {};
+    std::string line;
+    for (int col = 0; col < grid.GetColumnCount(); ++col) {
+        if (col) line += '|';
+        line += grid.GetItemText(row, col);
+    }
+    return line;
+}
+
+// The panes of a multi-chart page: their count, the instrument of each chart pane, and the
+// title and first row of each ranking grid.
+void DescribeMultiPage(std::string& out, CViewMulti* multi)
+{
+    const std::vector<plat::Window*> panes = multi ? multi->GetLayoutPanes() : std::vector<plat::Window*>{};
+    AddPageLine(out, "multimode", multi ? std::to_string(multi->GetMultiMode()) : std::string());
+    AddPageLine(out, "multipanes", std::to_string(panes.size()));
+    std::string codes;
+    int grids = 0;
+    for (plat::Window* pane : panes) {
+        if (auto* chart = dynamic_cast<CViewMulti*>(pane)) {
+            const StockUserInfo* stock = chart->GetCurrentStock(0);
+            if (!codes.empty()) codes += ',';
+            codes += stock ? stock->key.codeText() : std::string("-");
+        } else if (auto* grid = dynamic_cast<CKtGridTable*>(pane); grid && grids < kPageGridsShown) {
+            ++grids;
+            const int rows = grid->GetRowCount() - grid->GetFixedRowCount();
+            const std::string title = grid->GetRowCount() > 0 && grid->GetColumnCount() > 0 ? grid->GetItemText(0, 0) : "";
+            AddPageLine(out, "rank" + std::to_string(grids), title + '|' + std::to_string(std::max(rows, 0)) + '|' + FirstRowOf(*grid));
+        }
+    }
+    AddPageLine(out, "multicodes", codes);
+}
+
+// The drawings on a K-line page: their number and their tool names in drawing order.
+void DescribeDrawings(std::string& out, CViewCutPage* page)
+{
+    auto* tech = page ? dynamic_cast<CCutTechAnalysis*>(page->GetCurrentPane()) : nullptr;
+    std::string names;
+    int count = 0;
+    if (tech)
+        for (CDrawTechKLine* figure : tech->Figures()) {
+            if (!figure) continue;
+            for (const std::unique_ptr<CDrawLine>& line : figure->DrawObjects()) {
+                if (!line) continue;
+                ++count;
+                if (!names.empty()) names += ',';
+                names += line->GetToolName();
+            }
+        }
+    AddPageLine(out, "drawings", tech ? std::to_string(count) + '|' + names : std::string());
+}
+
+// The star field: its stars and the category it shows ("20|上证A股").
+void DescribeStars(std::string& out, CViewCutPage* page)
+{
+    auto* stars = page ? dynamic_cast<CCutStarField*>(page->GetCurrentPane()) : nullptr;
+    int count = 0;
+    if (stars) stars->GetItems(&count);
+    CDrawTStarField* figure = stars ? stars->GetFigure() : nullptr;
+    AddPageLine(out, "stars", stars ? std::to_string(count) + '|' + (figure ? figure->GetFigureName() : "") : "");
+}
+
+// Breadth first, so the page comes before the charts inside it.
+CViewMulti* OutermostMultiPage(plat::Window& frame)
+{
+    std::vector<plat::Window*> level = frame.children();
+    for (int depth = 0; depth < 8 && !level.empty(); ++depth) {
+        std::vector<plat::Window*> next;
+        for (plat::Window* w : level) {
+            if (auto* multi = dynamic_cast<CViewMulti*>(w)) return multi;
+            for (plat::Window* child : w->children()) next.push_back(child);
+        }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// "drawbar" is shown, buttons, size and screen position: "1|27|207x66|1200,130".
+void DescribePagesState(std::string& out)
+{
+    CMainFrame* main = GetMainFrame();
+    plat::ToolBarCtrl* bar = main ? main->GetDrawToolBar() : nullptr;
+    if (bar && bar->exists()) {
+        const plat::Rect r = bar->windowRect();
+        AddPageLine(out, "drawbar", std::string(main->isControlBarVisible(*bar) ? "1" : "0") + '|' +
+                                        std::to_string(bar->buttonCount()) + '|' + std::to_string(r.width()) + 'x' +
+                                        std::to_string(r.height()) + '|' + std::to_string(r.left) + ',' +
+                                        std::to_string(r.top));
+    } else {
+        AddPageLine(out, "drawbar", "");
+    }
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* content = page ? CViewCutPage::FindContentPage(page) : nullptr;
+    // The page of the frame is its outermost multi-chart window (its charts are multi-chart
+    // windows too, and one of them or a ranking grid has the focus).
+    CViewMulti* multi = frame ? OutermostMultiPage(*frame) : nullptr;
+    DescribeMultiPage(out, multi);
+    DescribeDrawings(out, page);
+    DescribeStars(out, page);
+    auto* info = dynamic_cast<CViewInfo*>(content ? content : page);
+    std::string text = info ? info->GetShownText() : std::string();
+    if (text.size() > kInfoTextShown) {
+        std::size_t cut = kInfoTextShown;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text.resize(cut);
+    }
+    AddPageLine(out, "infotext", text);
+}

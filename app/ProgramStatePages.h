@@ -1,0 +1,10 @@
+// The picture's lines of the pages the menus open: the drawing tool bar, the panes of a
+// multi-chart or ranking page, the drawings of a K-line page, the stars of the star field and the
+// text of the info page.
+#pragma once
+
+#include <string>
+
+// Appends "drawbar", "multimode", "multipanes", "rank1".., "multicodes", "drawings", "stars"
+// and "infotext" lines (empty values where the page has none).
+void DescribePagesState(std::string& out);

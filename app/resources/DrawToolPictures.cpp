@@ -1,0 +1,194 @@
+// The pictures of the drawing-tools bar: one 16x15 tile per tool, drawn on the transparent grey
+// in the shape the tool leaves on a chart.
+#include "app/resources/DrawToolPictures.h"
+
+#include "app/resources/AppResources.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Brush.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/Font.h"
+#include "platform/paint/PaintConstants.h"
+#include "platform/paint/Pen.h"
+
+namespace {
+
+constexpr int W = kToolBarTileWidth;
+constexpr int H = kToolBarTileHeight;
+
+struct Tile {
+    plat::Dc& dc;
+    int x0;
+    void line(int x1, int y1, int x2, int y2)
+    {
+        dc.moveTo(x0 + x1, y1);
+        dc.lineTo(x0 + x2, y2);
+        // GDI leaves the end pixel out; the pictures want it.
+        dc.lineTo(x0 + x2 + (x2 >= x1 ? 1 : -1), y2);
+    }
+    void dot(int x, int y) { line(x, y, x, y); }
+    void rect(int l, int t, int r, int b) { dc.rectangle(x0 + l, t, x0 + r, b); }
+    void ellipse(int l, int t, int r, int b) { dc.ellipse(x0 + l, t, x0 + r, b); }
+    void arc(int l, int t, int r, int b, plat::Point s, plat::Point e)
+    {
+        dc.arc(plat::Rect{x0 + l, t, x0 + r, b}, plat::Point{x0 + s.x, s.y}, plat::Point{x0 + e.x, e.y});
+    }
+    void polygon(std::initializer_list<plat::Point> pts)
+    {
+        std::vector<plat::Point> moved;
+        for (plat::Point p : pts) moved.push_back({x0 + p.x, p.y});
+        dc.polygon(moved);
+    }
+};
+
+void drawPicture(Tile& t, std::uint32_t command)
+{
+    switch (command) {
+    case 30132:  // speed resistance: three rays from one corner
+        t.line(1, 13, 14, 2);
+        t.line(1, 13, 14, 6);
+        t.line(1, 13, 14, 10);
+        break;
+    case 30133:  // Gann lines up and down
+        t.line(1, 7, 14, 1);
+        t.line(1, 7, 14, 7);
+        t.line(1, 7, 14, 13);
+        break;
+    case 30134:  // segment, with its two anchors
+        t.line(2, 12, 13, 2);
+        t.rect(1, 11, 4, 14);
+        t.rect(12, 1, 15, 4);
+        break;
+    case 30135:  // trend line, across the tile
+        t.line(0, 13, 15, 1);
+        break;
+    case 30136:  // channel: two parallels
+        t.line(0, 10, 11, 1);
+        t.line(4, 14, 15, 5);
+        break;
+    case 30137:  // golden section: levels of different spacing
+        for (int y : {2, 6, 8, 13}) t.line(1, y, 14, y);
+        break;
+    case 30138:  // wave band: a zigzag
+        t.line(0, 12, 4, 3);
+        t.line(4, 3, 9, 11);
+        t.line(9, 11, 14, 2);
+        break;
+    case 30139:  // percentage lines: even levels
+        for (int y : {1, 5, 9, 13}) t.line(1, y, 14, y);
+        break;
+    case 30140:  // linear regression
+        t.line(0, 12, 15, 3);
+        for (int x : {2, 6, 10, 13}) t.dot(x, x % 4 == 2 ? 8 : 6);
+        break;
+    case 30141:  // regression band
+        t.line(0, 9, 15, 1);
+        t.line(0, 13, 15, 5);
+        t.dot(7, 7);
+        break;
+    case 30142:  // regression channel
+        t.line(0, 8, 15, 0);
+        t.line(0, 11, 15, 3);
+        t.line(0, 14, 15, 6);
+        break;
+    case 30143:  // period lines: verticals at even steps
+        for (int x : {1, 5, 9, 13}) t.line(x, 1, x, 13);
+        break;
+    case 30144:  // Fibonacci time zones: verticals widening
+        for (int x : {1, 2, 4, 7, 12}) t.line(x, 1, x, 13);
+        break;
+    case 30145:  // rectangle
+        t.rect(1, 2, 15, 13);
+        break;
+    case 30146:  // arc
+        t.arc(1, 2, 15, 24, {15, 13}, {1, 13});
+        break;
+    case 30147:  // half arc
+        t.arc(-6, 1, 15, 25, {15, 13}, {4, 1});
+        break;
+    case 30148: {  // text
+        plat::LogFont lf;
+        lf.height = -13;
+        lf.weight = plat::FW_BOLD;
+        lf.faceName = "Sans";
+        const plat::Font font(lf);
+        const plat::Font old = t.dc.selectFont(font);
+        t.dc.setBkMode(plat::TRANSPARENT);
+        t.dc.setTextColor(plat::rgb(0, 0, 128));
+        t.dc.textOut(t.x0 + 3, 0, "A");
+        t.dc.selectFont(old);
+        break;
+    }
+    case 30149:  // arrow up
+        t.polygon({{7, 1}, {13, 7}, {10, 7}, {10, 13}, {5, 13}, {5, 7}, {2, 7}});
+        break;
+    case 30150:  // arrow down
+        t.polygon({{7, 13}, {13, 7}, {10, 7}, {10, 1}, {5, 1}, {5, 7}, {2, 7}});
+        break;
+    case 30151:  // horizontal line
+        t.line(0, 7, 15, 7);
+        break;
+    case 30153:  // ray: from an anchor to the edge
+        t.rect(1, 11, 4, 14);
+        t.line(3, 12, 15, 3);
+        break;
+    case 30154:  // circle
+        t.ellipse(1, 0, 15, 14);
+        break;
+    case 30155:  // ellipse
+        t.ellipse(0, 3, 16, 12);
+        break;
+    case 30156:  // triangle
+        t.polygon({{1, 13}, {8, 1}, {14, 13}});
+        break;
+    case 30158:  // eraser
+        t.polygon({{1, 10}, {8, 3}, {14, 9}, {9, 14}, {5, 14}});
+        t.line(4, 7, 10, 13);
+        break;
+    case 30159:  // list of drawings
+        t.rect(1, 1, 15, 14);
+        for (int y : {4, 7, 10}) t.line(3, y, 12, y);
+        break;
+    case 30160:  // delete all: a cross over a line
+        t.line(0, 13, 15, 1);
+        t.line(3, 3, 12, 12);
+        t.line(12, 3, 3, 12);
+        break;
+    default:
+        t.line(2, 12, 13, 2);
+        break;
+    }
+}
+
+} // namespace
+
+const std::vector<std::uint32_t>& DrawToolPictureCommands()
+{
+    // The chart's tools (draw-line trading has its own window), the eraser, the list and
+    // the delete-all action.
+    static const std::vector<std::uint32_t> commands = {
+        30135, 30134, 30153, 30151, 30136, 30137, 30139, 30138, 30144, 30143, 30132, 30133, 30140, 30141,
+        30142, 30145, 30154, 30155, 30146, 30147, 30156, 30148, 30149, 30150, 30158, 30159, 30160};
+    return commands;
+}
+
+plat::Image DrawDrawToolPictures(const std::vector<std::uint32_t>& commands)
+{
+    const int tiles = static_cast<int>(commands.size());
+    plat::Bitmap bitmap(W * tiles, H);
+    bitmap.fill(plat::rgb(kToolBarMaskGrey, kToolBarMaskGrey, kToolBarMaskGrey));
+    plat::Dc dc;
+    const plat::Bitmap old = dc.selectBitmap(bitmap);
+    const plat::Pen pen(plat::PS_SOLID, 1, plat::rgb(0, 0, 128));
+    const plat::Brush fill = plat::Brush::solid(plat::rgb(96, 160, 224));
+    const plat::Brush hollow = plat::Brush::null();
+    dc.selectPen(pen);
+    for (int i = 0; i < tiles; ++i) {
+        const std::uint32_t command = commands[std::size_t(i)];
+        const bool filled = command == 30149 || command == 30150 || command == 30158;
+        dc.selectBrush(filled ? fill : hollow);
+        Tile tile{dc, i * W};
+        drawPicture(tile, command);
+    }
+    dc.selectBitmap(old);
+    return plat::Image(bitmap);
+}
