@@ -2,6 +2,7 @@
 // Data" at a page, and the per-page offer of one record.
 #include "view/ViewCutPage.h"
 
+#include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/RunLog.h"
 #include "data/comm/CommDataManager.h"
@@ -54,13 +55,6 @@ plat::MsgId PageCommDataMsg()
     static const plat::MsgId id = plat::registerMessage("OST Comm Data");
     return id;
 }
-
-// The record a dragged item of an unlisted code is wrapped in.
-struct PageDragRecord {
-    std::int32_t kind = 0;
-    std::int32_t reserved = 0;
-    void* data = nullptr;
-};
 
 } // namespace
 
@@ -170,7 +164,8 @@ int CViewCutPage::RouteInnerCommand(int code, void* data)
         pane->AddObject(0x101A, pointer);
         return 0;
     default: {
-        PageDragRecord wrapped;
+        // The pane reads a drop record: a formula without a source window.
+        DropItem wrapped;
         wrapped.kind = kDragOtherKind;
         wrapped.data = data;
         return pane->AddObject(code, reinterpret_cast<std::intptr_t>(&wrapped));
