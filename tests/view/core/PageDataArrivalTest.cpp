@@ -5,8 +5,11 @@
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/objects/DragObjManager.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/TestSupport.h"
 #include "view/core/OwnFormulaSupport.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
@@ -258,15 +261,21 @@ TEST_F(DataArrival, AFormulaPickedForAChartOpensItsSubChartOrMarksTheMainChart)
     CPublicData* data = GetPublicData();
     if (!data->GetVarMap1()) BuildSharedObjectTable(data, {});
     ASSERT_NE(data->GetVarMap1(), nullptr);
-    // A user indicator (kind 1) and a trading system (kind 3), as the formula browser hands them.
+    // A user indicator (kind 1) and a trading system (kind 4), as the formula browser hands them:
+    // an indicator takes the selected sub-chart's place, or a sub-chart of its own while Ctrl
+    // is held; a trading system joins the main chart.
     struct Case {
         const char* name;
         std::uint8_t kind;
         plat::WParam code;
+        bool ctrl;
         bool ownPane;
-    } cases[] = {{"MYIND", 1, 0x1003, true}, {"MYIND", 1, 0x1004, true}, {"MYSYS", 3, 0x1003, false}};
+    } cases[] = {{"MYIND", 1, 0x1003, false, false},
+                 {"MYIND", 1, 0x1004, false, false},
+                 {"MYIND", 1, 0x1003, true, true},
+                 {"MYSYS", 4, 0x1003, false, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " code " + std::to_string(c.code));
+        SCOPED_TRACE(std::string(c.name) + " code " + std::to_string(c.code) + (c.ctrl ? " with Ctrl" : ""));
         ownformula::OwnFormula formula(c.name, c.kind);
         ownformula::OwnValue entry(&formula);
         data->GetVarMap1()->SetAt(FormulaTypedName(&formula), &entry);
@@ -278,13 +287,19 @@ TEST_F(DataArrival, AFormulaPickedForAChartOpensItsSubChartOrMarksTheMainChart)
         page->SetOwnPane(ViewPane::TechAnalysis, std::move(made));
         page->SetCurrentPane(tech);
         const std::size_t panes = tech->GetPanes().size();
+        if (c.ctrl)
+            plat::test::injectKey(*page, plat::WM_KEYDOWN, plat::VK_CONTROL, plat::MK_CONTROL);
         page->send(plat::registerMessage("Compile Drag Data"), c.code, reinterpret_cast<plat::LParam>(&formula));
+        if (c.ctrl)
+            plat::test::injectKey(*page, plat::WM_KEYUP, plat::VK_CONTROL, 0);
         int shown = 0;
         for (CDrawTechKLine* figure : tech->Figures())
             if (CTechAnalysisObj* object = figure->GetTechAnalysisObj(); object && object->GetExpression() == &formula)
                 ++shown;
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(tech->GetPanes().size(), c.ownPane ? panes + 1 : panes);
+        if (c.kind == 4)
+            EXPECT_TRUE(tech->GetPanes().front()->GetObjCount() > 1) << "the main chart holds the system";
         page.reset();
         data->GetVarMap1()->RemoveKey(FormulaTypedName(&formula));
     }
