@@ -207,12 +207,21 @@ void CDlgFormulaEdit::FitControlsToClient()
     const double sy = std::min(1.0, double(client.height()) / laid.cy);
     if (sx == 1.0 && sy == 1.0)
         return;
+    // A one-line control keeps the height of a line of its text, centred where it was scaled to.
+    const int line = baseUnits().cy + 2;
     for (plat::Window* control : items()) {
         if (!control || control->parent() != this)
             continue;
         const plat::Rect r = control->rectInParent();
         const int left = int(r.left * sx), top = int(r.top * sy);
-        control->moveWindow(left, top, std::max(0, int(r.right * sx) - left), std::max(0, int(r.bottom * sy) - top));
+        const int width = std::max(0, int(r.right * sx) - left);
+        int height = std::max(0, int(r.bottom * sy) - top);
+        int y = top;
+        if (height < line && r.height() >= baseUnits().cy) {
+            y = std::max(0, top + height / 2 - line / 2);
+            height = line;
+        }
+        control->moveWindow(left, y, width, height);
     }
 }
 
