@@ -154,6 +154,10 @@ void DescribeFormulaTools(std::string& out)
         if (plat::Window* window = plat::Window::fromId(id);
             window && window->isVisible() && !window->text().empty() && window != GetMainFrameWindow())
             DescribeControls(out, window->text(), *window);
+    // Menu bars' titles and the items of an open menu, for checks that go through the menus.
+    for (const plat::MenuEntry& entry : plat::menuEntriesOnScreen())
+        Add(out, entry.inBar ? "menu" : "menuitem",
+            entry.text + "|" + std::to_string(entry.centre.x) + "," + std::to_string(entry.centre.y));
     if (editor)
         DescribeEditor(out, *editor);
     else

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScreen>
@@ -493,6 +495,40 @@ std::vector<WindowId> topLevelWindows() {
   }
   std::sort(ids.begin(), ids.end());
   return ids;
+}
+
+std::vector<MenuEntry> menuEntriesOnScreen() {
+  std::vector<MenuEntry> bars, items;
+  const auto plain = [](QString text) {
+    text = text.section(QLatin1Char('\t'), 0, 0);
+    text.replace(QLatin1String("&&"), QString(QChar(0x1)));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(0x1), QLatin1Char('&'));
+    return text.toStdString();
+  };
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    if (auto* menu = qobject_cast<QMenu*>(top)) {
+      for (QAction* action : menu->actions()) {
+        const QRect r = menu->actionGeometry(action);
+        if (action->isSeparator() || !action->isVisible() || r.isEmpty()) continue;
+        const QPoint at = menu->mapToGlobal(r.center());
+        items.push_back(MenuEntry{false, plain(action->text()), Point{at.x(), at.y()}});
+      }
+      continue;
+    }
+    for (QMenuBar* bar : top->findChildren<QMenuBar*>()) {
+      if (!bar->isVisible()) continue;
+      for (QAction* action : bar->actions()) {
+        const QRect r = bar->actionGeometry(action);
+        if (action->isSeparator() || !action->isVisible() || r.isEmpty()) continue;
+        const QPoint at = bar->mapToGlobal(r.center());
+        bars.push_back(MenuEntry{true, plain(action->text()), Point{at.x(), at.y()}});
+      }
+    }
+  }
+  bars.insert(bars.end(), items.begin(), items.end());
+  return bars;
 }
 
 void WindowPrivate::applyNonClient() {

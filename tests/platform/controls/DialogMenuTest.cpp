@@ -12,6 +12,7 @@
 #include "platform/controls/Menu.h"
 #include "platform/controls/MenuTemplate.h"
 #include "platform/ui/TestSupport.h"
+#include "platform/ui/WindowList.h"
 
 using namespace plat;
 
@@ -175,4 +176,25 @@ TEST(DialogMenuTest, AMenuGivenLaterKeepsTheWindowAndMovesTheClientAreaDown) {
   d.setMenu(editMenu());
   EXPECT_EQ(d.widget()->findChildren<QMenuBar*>().size(), 1);
   EXPECT_EQ(d.clientRect().height(), client.height() - bar);
+}
+
+TEST(DialogMenuTest, TheBarsTitlesOnTheScreenAreListedWithTheirPlacesWhileTheDialogShows) {
+  MenuDialog d(true);
+  ASSERT_TRUE(d.createModeless());
+  d.show(SW_SHOW);
+  std::vector<MenuEntry> entries = menuEntriesOnScreen();
+  std::vector<std::string> titles;
+  const Rect bar = d.menuBarRect();
+  const Point barOrigin = d.clientToScreen(Point{0, 0});  // the client starts below the bar
+  for (const MenuEntry& e : entries) {
+    if (!e.inBar) continue;
+    titles.push_back(e.text);
+    // Each title's middle lies on the bar, which ends where the client area starts.
+    EXPECT_LT(e.centre.y, barOrigin.y) << e.text;
+    EXPECT_GE(e.centre.y, barOrigin.y - bar.height()) << e.text;
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"文件(F)", "编辑(E)", "属性(P)"}));
+
+  d.show(SW_HIDE);
+  for (const MenuEntry& e : menuEntriesOnScreen()) EXPECT_NE(e.text, "文件(F)");
 }
