@@ -6,6 +6,7 @@
 #include "app/ProgramStateQuotes.h"
 #include "app/ProgramStateIndicators.h"
 #include "app/ProgramStateWindows.h"
+#include "app/ProgramStateFormulas.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "chart/intraday/CutStockTrend.h"
@@ -179,6 +180,7 @@ std::string DescribeProgramState()
     DescribeIndicatorState(out, frame ? frame->GetActivePage() : nullptr);
     for (const auto& [key, value] : DescribeWindowsState()) AddLine(out, key.c_str(), value);
     DescribePagesState(out);
+    DescribeFormulaTools(out);
     return out;
 }
 

@@ -95,6 +95,9 @@ plat::LParam CWndPieChart::onMessage(plat::MsgId msg, plat::WParam w, plat::LPar
         // The record holds addresses: only the program's own figures may send it.
         if (plat::Ipc::cameFromOutside(msg, w, l))
             return 0;
+        // The view names its window with the message's own id as the word: no update record.
+        if (w == plat::WParam(msg))
+            return 0;
         if (!TakeUpdate(reinterpret_cast<const PieChartUpdate*>(l)))
             return 0;
         m_lastKind = w;

@@ -45,7 +45,10 @@ struct MarketGroupRow {
     const char* text;
     std::uint16_t market;
 };
+// The Shanghai and Shenzhen exchanges come first: a share is what a quote terminal's user picks
+// most, for an alarm or an overlay alike.
 constexpr MarketGroupRow kMarketGroups[] = {
+    {"上海", 0x1100},       {"深圳", 0x1200},
     {"直盘", 0x8100},       {"交叉盘", 0x8200},         {"其他货币", 0x8400}, {"人民币汇率中间价", 0x8700},
     {"虚拟货币", 0x8800},   {"上海能源", 0x5380},       {"纽约商业交易所", 0x5400}, {"伦敦洲际交易所", 0x5700},
     {"上海黄金交易所", 0x5900}, {"国际黄金", 0x5C00},
@@ -118,7 +121,7 @@ CDlgSelStock::CDlgSelStock(plat::Window* parent) : COstBaseDialog(SelStockTempla
     bindControl(kTabId, m_tab);
     bindControl(kSearchEditId, m_searchEdit);
     bindControl(kTreeId, m_tree);
-    for (int category : {0x8000, 0x4000, 0x5000}) {
+    for (int category : {0x1000, 0x8000, 0x4000, 0x5000}) {
         std::vector<CKtBourseInfo*> bourses;
         CollectBoursesOfCategory(category, bourses, 1);
         for (CKtBourseInfo* bourse : bourses)
@@ -331,7 +334,9 @@ void CDlgSelStock::OnSearch()
     const std::string initials = GetPinyinInitials(text);
     for (std::uint16_t market : m_searchMarkets)
         for (StockUserInfo* stock : MarketInstruments(market))
-            if (StockUserInfo::MatchInitials(stock, initials) == 0) AddStockRow(stock);
+            // By the initials of its name, or by the start of its code (600000, EURUSD).
+            if (StockUserInfo::MatchInitials(stock, initials) == 0 || stock->key.codeText().rfind(text, 0) == 0)
+                AddStockRow(stock);
     UpdateOkButton();
 }
 

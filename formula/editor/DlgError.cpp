@@ -62,7 +62,9 @@ bool CDlgError::onInitDialog()
                           plat::LVS_NOCOLUMNHEADER,
                       clientRect(), *this, kIdErrorList);
     m_list.setImageList(&m_images, plat::LVSIL_SMALL);
-    m_list.insertColumn(0, std::string(), plat::LVCFMT_CENTER, 10000);
+    // A list's first column is drawn from the left whatever its format asks: a centred
+    // 10000-pixel column would put the text far outside the strip.
+    m_list.insertColumn(0, std::string(), plat::LVCFMT_LEFT, 10000);
     m_list.setExtendedStyle(m_list.getExtendedStyle() | plat::LVS_EX_FULLROWSELECT);
     m_list.showScrollBar(plat::SB_HORZ, false);
     m_list.showScrollBar(plat::SB_VERT, true);

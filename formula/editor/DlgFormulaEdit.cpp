@@ -32,6 +32,12 @@ namespace formula {
 
 namespace {
 
+// Menu commands of 7125.
+constexpr uint32_t kCmdFinancialOutput = 10070;
+constexpr uint32_t kCmdProtected = 10071;
+constexpr int32_t kStyleFinancialOutput = 0x10000000;
+constexpr int32_t kStyleProtected = 0x20000000;
+
 plat::DialogTemplate EditTemplate()
 {
     plat::DialogTemplate t;
@@ -41,21 +47,32 @@ plat::DialogTemplate EditTemplate()
     t.style |= plat::WS_THICKFRAME;
     t.ltext("公式名称", 1089, {7, 9, 36, 8});
     t.editText(kIdEditName, {45, 7, 80, 13});
-    t.checkBox("密码保护", kIdEditPasswordBox, {132, 8, 44, 10});
+    t.checkBox("密码保护", kIdEditPasswordBox, {130, 8, 46, 10});
     t.editText(kIdEditPassword, {178, 7, 60, 13}, plat::ES_PASSWORD | plat::WS_DISABLED);
-    t.ltext("公式描述", 32795, {7, 26, 36, 8});
-    t.editText(kIdEditDescription, {45, 24, 193, 13});
     t.ltext("组", 7020, {244, 9, 12, 8});
     t.comboBox(kIdEditGroup, {258, 7, 73, 80});
-    t.radioButton("主图叠加", kIdEditOverlay, {244, 26, 44, 10});
-    t.radioButton("副图", kIdEditSubChart, {290, 26, 40, 10});
-    t.pushButton("编译公式", 1006, {7, 42, 50, 14});
-    t.pushButton("保存", 7056, {62, 42, 50, 14});
-    t.editText(kIdEditStatus, {7, 210, 324, 13}, plat::ES_READONLY | plat::ES_MULTILINE);
-    t.pushButton("确认", 1, {0, 0, 0, 0}, plat::WS_DISABLED);
+    t.ltext("公式描述", 32795, {7, 26, 36, 8});
+    t.editText(kIdEditDescription, {45, 24, 193, 13});
+    t.radioButton("主图叠加", kIdEditOverlay, {244, 25, 46, 10});
+    t.radioButton("副图", kIdEditSubChart, {292, 25, 38, 10});
+    t.pushButton("编译公式", 1006, {7, 41, 50, 14});
+    t.pushButton("保存", 7056, {62, 41, 50, 14});
+    // Where the grid and the editor go; the frames themselves are never shown.
+    t.ltext("", kIdEditGridFrame, {7, 59, 324, 62});
+    t.ltext("", kIdEditEditorFrame, {7, 124, 324, 78});
+    t.editText(kIdEditStatus, {7, 205, 324, 22}, plat::ES_READONLY | plat::ES_MULTILINE);
+    // The menu reaches these actions; only Cancel stays enabled, for the close box and Escape.
+    for (const auto& [text, id] : std::initializer_list<std::pair<const char*, int>>{
+             {"用法注释", 1077}, {"参数精灵", 1637}, {"恢复缺省", 7055}, {"插入函数&U", 7000},
+             {"插入公式&E", 7001}, {"函数管理", 1014}, {"禁用周期", 1021}, {"确认", 1}})
+        t.pushButton(text, id, {0, 0, 0, 0}, plat::WS_DISABLED);
     t.pushButton("取消", 2, {0, 0, 0, 0});
     return t;
 }
+
+// Controls of the template that are never shown.
+constexpr int kHiddenControls[] = {kIdEditGridFrame, kIdEditEditorFrame, 1077, 1637, 7055, 7000, 7001, 1014,
+                                   1021, 1, 2};
 
 } // namespace
 
@@ -111,8 +128,10 @@ CDlgFormulaEdit::CDlgFormulaEdit(CDlgFormulaMan* manager)
     RegisterQuillonResources();
     if (auto keys = plat::resources::accelerators(kIdrEditAccelerators, kQuillonModule))
         m_accelerators = std::move(*keys);
-    if (auto menu = plat::resources::menu(kIdrEditMenu, kQuillonModule))
+    if (auto menu = plat::resources::menu(kIdrEditMenu, kQuillonModule)) {
         m_menu = std::move(*menu);
+        setMenu(m_menu);
+    }
 }
 
 CDlgFormulaEdit::~CDlgFormulaEdit()
@@ -128,14 +147,25 @@ CDlgFormulaEdit::~CDlgFormulaEdit()
 bool CDlgFormulaEdit::onInitDialog()
 {
     COstBaseDialog::onInitDialog();
+    for (int id : kHiddenControls)
+        if (plat::Window* hidden = item(id))
+            hidden->show(plat::SW_HIDE);
+    const plat::Rect at = windowRect();
+    moveWindow(at.left, at.top, kEditMinWidth, kEditMinHeight);
+    setMinTrackSize(kEditMinWidth, kEditMinHeight);
+    FitControlsToClient();
+    auto frameRect = [this](int id) {
+        plat::Window* frame = item(id);
+        return frame ? frame->rectInParent() : plat::Rect{};
+    };
     if (!m_grid) {
         m_grid = std::make_unique<CGridCtrl>();
-        if (!m_grid->Create(*this, plat::Rect{10, 96, 500, 176}, 1025))
+        if (!m_grid->Create(*this, frameRect(kIdEditGridFrame), 1025))
             m_grid.reset();
     }
     if (!m_editor) {
         m_editor = std::make_unique<CScriptEditViewFormula>();
-        m_editor->Create(*this, plat::Rect{10, 180, 500, 290}, kIdEditSource, plat::WS_CHILD | plat::WS_VISIBLE);
+        m_editor->Create(*this, frameRect(kIdEditEditorFrame), kIdEditSource, plat::WS_CHILD | plat::WS_VISIBLE);
         m_editor->SetMaps(SharedFormulaMap(), SharedVariableMap(), SharedFunctionMap());
         m_editor->LoadFunctionKeywords();
         m_editor->SetEditDialog(this);
@@ -149,19 +179,50 @@ bool CDlgFormulaEdit::onInitDialog()
         m_notes->Create(this);
     }
     if (!m_errors) {
+        // A child over the status strip: it moves, shows and goes with the dialog.
         m_errors = std::make_unique<CDlgError>(this, m_editor.get());
-        m_errors->Create(this);
+        m_errors->createAsChild(*this, frameRect(kIdEditStatus));
+        m_errors->show(plat::SW_HIDE);
         m_editor->SetErrorList(m_errors.get());
     }
     if (!m_resultTab.exists()) {
         m_resultTab.create(plat::WS_CHILD, plat::Rect{0, 0, 90, 60}, *this, kIdEditResultTab);
         m_resultTab.insertItem(0, "编译结果");
     }
-    const plat::Rect at = windowRect();
-    moveWindow(at.left, at.top, kEditMinWidth, kEditMinHeight);
-    setMinTrackSize(kEditMinWidth, kEditMinHeight);
+    const plat::Rect client = clientRect();
+    onSize(0, client.width(), client.height());
     ShowPlacement();
     return true;
+}
+
+void CDlgFormulaEdit::FitControlsToClient()
+{
+    // The template is laid out in units of the dialog font, whose height here is not the one
+    // the template was drawn for; at the fixed size it is scaled down until it fits.
+    const plat::Size laid = templatePixelSize();
+    const plat::Rect client = clientRect();
+    if (laid.cx <= 0 || laid.cy <= 0 || client.width() <= 0 || client.height() <= 0)
+        return;
+    const double sx = std::min(1.0, double(client.width()) / laid.cx);
+    const double sy = std::min(1.0, double(client.height()) / laid.cy);
+    if (sx == 1.0 && sy == 1.0)
+        return;
+    // A one-line control keeps the height of a line of its text, centred where it was scaled to.
+    const int line = baseUnits().cy + 2;
+    for (plat::Window* control : items()) {
+        if (!control || control->parent() != this)
+            continue;
+        const plat::Rect r = control->rectInParent();
+        const int left = int(r.left * sx), top = int(r.top * sy);
+        const int width = std::max(0, int(r.right * sx) - left);
+        int height = std::max(0, int(r.bottom * sy) - top);
+        int y = top;
+        if (height < line && r.height() >= baseUnits().cy) {
+            y = std::max(0, top + height / 2 - line / 2);
+            height = line;
+        }
+        control->moveWindow(left, y, width, height);
+    }
 }
 
 plat::ComboBox* CDlgFormulaEdit::GroupCombo() const { return itemAs<plat::ComboBox>(kIdEditGroup); }
@@ -209,8 +270,12 @@ void CDlgFormulaEdit::SelectResultPage(int page)
     if (page == 1) {
         if (plat::Window* status = item(kIdEditStatus))
             status->show(plat::SW_HIDE);
-        if (m_errors && m_errors->exists())
-            m_errors->ShowDialog(plat::SW_SHOW);
+        // Shown where the strip was, the focus staying in the editor with the bad token
+        // selected.
+        if (m_errors && m_errors->exists()) {
+            m_errors->show(plat::SW_SHOWNA);
+            m_errors->bringToTop();
+        }
     }
 }
 
@@ -552,6 +617,24 @@ void CDlgFormulaEdit::onCancel()
     HideAndReturn();
 }
 
+bool CDlgFormulaEdit::hasCommandHandler(uint32_t id)
+{
+    // Every item of the menu has its action here.
+    return (id >= 10000 && id <= 10001) || (id >= 10024 && id <= 10026) || (id >= 10050 && id <= 10052) ||
+           id == kCmdFinancialOutput || id == kCmdProtected || COstBaseDialog::hasCommandHandler(id);
+}
+
+bool CDlgFormulaEdit::onUpdateCommand(plat::CmdUi& ui)
+{
+    if (ui.id() == kCmdFinancialOutput || ui.id() == kCmdProtected) {
+        const int32_t bit = ui.id() == kCmdFinancialOutput ? kStyleFinancialOutput : kStyleProtected;
+        ui.enable(true);
+        ui.setCheck((m_style & bit) ? 1 : 0);
+        return true;
+    }
+    return COstBaseDialog::onUpdateCommand(ui);
+}
+
 bool CDlgFormulaEdit::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
 {
     if (id == kIdEditPassword && code == plat::EN_KILLFOCUS) {
@@ -573,11 +656,11 @@ bool CDlgFormulaEdit::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
     case 10052:
         RestoreBackup();
         return true;
-    case 10070:
-        m_style ^= 0x10000000;
+    case kCmdFinancialOutput:
+        m_style ^= kStyleFinancialOutput;
         return true;
-    case 10071:
-        m_style ^= 0x20000000;
+    case kCmdProtected:
+        m_style ^= kStyleProtected;
         return true;
     case 1021:
         if (m_editor)

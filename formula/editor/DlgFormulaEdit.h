@@ -35,6 +35,8 @@ inline constexpr int kIdEditSubChart = 1096;
 inline constexpr int kIdEditStatus = 1090;
 inline constexpr int kIdEditSource = 1026;
 inline constexpr int kIdEditResultTab = 7091;
+inline constexpr int kIdEditGridFrame = 7021;
+inline constexpr int kIdEditEditorFrame = 7022;
 inline constexpr int kEditMinWidth = 517;
 inline constexpr int kEditMinHeight = 359;
 inline constexpr const char* kNeedExpression = "必须至少有一个表达式，请重试！";
@@ -122,8 +124,12 @@ protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     void onSize(uint32_t type, int cx, int cy) override;
     bool preTranslateMessage(plat::Msg& msg) override;
+    bool onUpdateCommand(plat::CmdUi& ui) override;
+    bool hasCommandHandler(uint32_t id) override;
 
 private:
+    // Brings the template's controls into the client area at the dialog's fixed size.
+    void FitControlsToClient();
     void ShowPlacement();
     void ConfirmPassword(plat::WindowId next);
     void HideAndReturn();
@@ -147,7 +153,7 @@ private:
     std::unique_ptr<CDlgNotesAndEidolon> m_wizardText;
     std::unique_ptr<CDlgFunctionMan> m_functionMan;
     plat::AcceleratorTable m_accelerators;
-    plat::Menu m_menu;  // 7125; the platform's dialogs draw no menu bar yet
+    plat::Menu m_menu;  // 7125
 };
 
 } // namespace formula

@@ -25,7 +25,7 @@ plat::DialogTemplate ImportExportTemplate()
     t.rect = {0, 0, 336, 231};
     t.add(plat::DlgItemKind::TreeView, kIdImportTree, {}, {7, 7, 150, 196},
           plat::WS_BORDER | plat::TVS_HASBUTTONS | plat::TVS_HASLINES | plat::TVS_LINESATROOT | plat::TVS_EDITLABELS |
-              plat::TVS_SHOWSELALWAYS | 0x00010000);
+              plat::TVS_SHOWSELALWAYS | plat::TVS_CHECKBOXES | 0x00010000);
     t.ltext("", kIdImportDescription, {164, 7, 165, 20});
     t.editText(kIdImportNotes, {164, 30, 165, 62}, plat::ES_MULTILINE | plat::ES_READONLY | plat::ES_AUTOVSCROLL);
     t.editText(kIdImportSource, {164, 96, 165, 96}, plat::ES_MULTILINE | plat::ES_READONLY | plat::ES_AUTOVSCROLL);

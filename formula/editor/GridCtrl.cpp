@@ -4,8 +4,11 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/NumericValue.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/base/Text.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/ui/Input.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -127,9 +130,13 @@ void CGridCtrl::FillFromFormula(const CExpression& formula)
 
 void CGridCtrl::CopyInto(CExpression& formula) const
 {
-    auto number = [&](int r, int c) { return std::strtod(CellText(r, c).c_str(), nullptr); };
+    // A cell being typed in counts with what it shows.
+    auto text = [&](int r, int c) {
+        return Editing() && r == m_editRow && c == m_editColumn ? m_edit.text() : CellText(r, c);
+    };
+    auto number = [&](int r, int c) { return std::strtod(text(r, c).c_str(), nullptr); };
     for (int r = 1; r < kGridRows; ++r) {
-        const std::string name = CellText(r, 1);
+        const std::string name = text(r, 1);
         if (name.empty())
             continue;
         auto* value = new CNumericValue(number(r, 4));
@@ -140,20 +147,51 @@ void CGridCtrl::CopyInto(CExpression& formula) const
     }
 }
 
-bool CGridCtrl::BeginEdit(int row, int column)
+void CGridCellEdit::onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags)
+{
+    const bool shift = plat::getKeyState(plat::VK_SHIFT) < 0;
+    switch (vk) {
+    case plat::VK_TAB:
+        m_grid.MoveEdit(0, shift ? -1 : 1);
+        return;
+    case plat::VK_RETURN:
+        m_grid.MoveEdit(1, 0);
+        return;
+    case plat::VK_UP:
+    case plat::VK_DOWN:
+        m_grid.MoveEdit(vk == plat::VK_UP ? -1 : 1, 0);
+        return;
+    case plat::VK_ESCAPE:
+        m_grid.EndEdit(false);
+        m_grid.setFocus();
+        return;
+    default:
+        plat::Edit::onKeyDown(vk, repeat, flags);
+    }
+}
+
+bool CGridCtrl::BeginEdit(int row, int column, const std::string* typed)
 {
     if (row < 1 || row >= kGridRows || column < 1 || column >= kGridColumns || !m_edit.exists())
         return false;
+    if (Editing())
+        EndEdit(true);
+    ensureVisible(row - 1);
     plat::Rect cell;
     if (!getSubItemRect(row - 1, column, &cell))
         return false;
-    m_editRow = row;
-    m_editColumn = column;
-    m_edit.setText(CellText(row, column));
+    m_editRow = m_curRow = row;
+    m_editColumn = m_curColumn = column;
+    setItemState(row - 1, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+    m_edit.setText(typed ? *typed : CellText(row, column));
     m_edit.moveWindow(cell);
     m_edit.show(plat::SW_SHOW);
     m_edit.bringToTop();
     m_edit.setFocus();
+    if (typed)
+        m_edit.setSel(int(m_edit.text().size()), -1);
+    else
+        m_edit.setSel(0, -1);
     return true;
 }
 
@@ -161,21 +199,88 @@ void CGridCtrl::EndEdit(bool keep)
 {
     if (!Editing())
         return;
-    if (keep)
-        SetCellText(m_editRow, m_editColumn, m_edit.text());
-    m_edit.show(plat::SW_HIDE);
+    // The row and column are cleared first: hiding the box takes its focus, which ends the
+    // edit again.
+    const int row = m_editRow, column = m_editColumn;
     m_editRow = m_editColumn = -1;
+    if (keep)
+        SetCellText(row, column, m_edit.text());
+    m_edit.show(plat::SW_HIDE);
+}
+
+bool CGridCtrl::MoveEdit(int rows, int columns)
+{
+    int row = m_editRow >= 1 ? m_editRow : m_curRow;
+    int column = (m_editColumn >= 1 ? m_editColumn : m_curColumn) + columns;
+    if (column >= kGridColumns) {
+        column = 1;
+        ++row;
+    } else if (column < 1) {
+        column = kGridColumns - 1;
+        --row;
+    }
+    row += rows;
+    if (row < 1 || row >= kGridRows) {
+        EndEdit(true);
+        setFocus();
+        return false;
+    }
+    return BeginEdit(row, column);
+}
+
+void CGridCtrl::onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags)
+{
+    // Enter and F2 edit the current cell; the row keys move it as the list moves its row.
+    if (vk == plat::VK_RETURN || vk == plat::VK_F2) {
+        BeginEdit(m_curRow, m_curColumn);
+        return;
+    }
+    if (vk == plat::VK_LEFT || vk == plat::VK_RIGHT) {
+        m_curColumn = std::clamp(m_curColumn + (vk == plat::VK_LEFT ? -1 : 1), 1, kGridColumns - 1);
+        return;
+    }
+    plat::ListView::onKeyDown(vk, repeat, flags);
+    const int mark = getSelectionMark();
+    if (mark >= 0)
+        m_curRow = mark + 1;
+}
+
+void CGridCtrl::onChar(uint32_t ch, uint32_t repeat, uint32_t flags)
+{
+    // Typing on the grid starts editing the current cell with what is typed.
+    if (ch >= 0x20 && ch != 0x7F) {
+        const std::string typed = plat::utf8OfCodePoint(ch);
+        BeginEdit(m_curRow, m_curColumn, &typed);
+        return;
+    }
+    plat::ListView::onChar(ch, repeat, flags);
+}
+
+void CGridCtrl::onLButtonDown(uint32_t flags, plat::Point p)
+{
+    // A press on a cell puts the keyboard there and edits it, as a spreadsheet's cell takes
+    // what is typed next; the list's own selection stays out of it.
+    int column = 0;
+    const int index = hitTest(p, nullptr, &column);
+    if (index >= 0 && column >= 1 && BeginEdit(index + 1, column)) {
+        skipDefaultMouse();
+        return;
+    }
+    plat::ListView::onLButtonDown(flags, p);
 }
 
 bool CGridCtrl::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result)
 {
-    if (msg == plat::WM_NOTIFY && l && reinterpret_cast<const plat::NotifyHeader*>(l)->code == plat::NM_DBLCLK) {
-        const plat::Point at = screenToClient(plat::getCursorPos());
-        int column = 0;
-        const int index = hitTest(at, nullptr, &column);
-        if (index >= 0)
-            BeginEdit(index + 1, column);
-        return true;
+    if (msg == plat::WM_NOTIFY && l) {
+        const auto* header = reinterpret_cast<const plat::NotifyHeader*>(l);
+        // A click or double click that the press did not turn into an edit yet.
+        if (header->code == plat::NM_CLICK || header->code == plat::NM_DBLCLK) {
+            const auto* item = reinterpret_cast<const plat::NmListView*>(l);
+            const bool there = Editing() && m_editRow == item->iItem + 1 && m_editColumn == item->iSubItem;
+            if (item->iItem >= 0 && item->iSubItem >= 1 && !there)
+                BeginEdit(item->iItem + 1, item->iSubItem);
+            return true;
+        }
     }
     return plat::ListView::onReflect(msg, w, l, result);
 }

@@ -433,6 +433,7 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         return failed;
     const int stocks = static_cast<int>(m_model.stocks.size());
     int events = 0;
+    int tested = 0;
     for (int i = 0; i < stocks; ++i) {
         if (IsStopRequested())
             return kExchStopped;
@@ -447,6 +448,7 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         const int n = data.count();
         if (answer != 0 || n <= 0 || !flow)
             continue;
+        ++tested;
         priceDivisor = data.divisor;
         SetFirstLast(flow, data, true);
         SetFirstLast(flow, data, false);
@@ -491,6 +493,10 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         flow->eventCount = events;
         NotifyProgress(static_cast<int>(base + (i + 1) * stockShare));
     }
+    // Without a single instrument with bars the run has nothing to report: an empty result
+    // would read as a test that found no trades.
+    if (tested == 0)
+        return kExchNoData;
     if (ComputeRunStatistics(this))
         return kExchOk;
     return IsStopRequested() ? kExchStopped : kExchStatisticsFailed;

@@ -385,9 +385,15 @@ void CTreeCtrlFormula::OnEndLabelEdit(plat::TreeItem item, const std::string& ed
 void CTreeCtrlFormula::onLButtonDown(uint32_t flags, plat::Point p)
 {
     if (m_mode == kTreeCheckBoxes) {
-        const plat::TreeItem item = hitTest(p);
+        uint32_t where = 0;
+        const plat::TreeItem item = hitTest(p, &where);
         plat::Rect text;
-        if (item && getItemRect(item, &text, true) && p.x >= text.left - 32 && p.x < text.left - 16) {
+        // The box is where the tree draws it; a tree without its own boxes keeps the 16 pixels
+        // before the picture.
+        const bool onBox = (style() & plat::TVS_CHECKBOXES)
+                               ? (where & plat::TVHT_ONITEMSTATEICON) != 0
+                               : item && getItemRect(item, &text, true) && p.x >= text.left - 32 && p.x < text.left - 16;
+        if (item && onBox) {
             ToggleCheck(item);
             return;
         }

@@ -56,7 +56,7 @@ struct WindowCommand {
 constexpr WindowCommand kWindowCommands[] = {
     {29804, "CMemoInfoDataBrowseDlg", true}, {29809, "CDlgUniteAnalysis", false}, {29811, "CKtHtmlDlg", false},
     {30045, "CBlockIncludeDlg", true},       {29991, "CDlgBrokerList", false},    {30060, "CTorQZReportDlg", false},
-    {29903, "CHQAlarmSetSheet", false},      {30025, "CDataDownload", false},     {30020, "COstDayTip", false},
+    {30025, "CDataDownload", false},     {30020, "COstDayTip", false},
 };
 
 // The settings sheet's start page of a command.

@@ -217,6 +217,14 @@ bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
     case kCmdAlarmSettings:
         OnCompileData(42, 0);
         return true;
+    case kCmdNewAlarmSystem: {
+        // The settings sheet over the alarm list, both made once; the list keeps its state.
+        const plat::Window* list = plat::Window::fromId(plat::WindowId(GetAlarmListWindow()));
+        const bool listShown = list && list->isVisible();
+        OnCompileData(42, 0);
+        if (listShown) OnCompileData(41, 1);
+        return true;
+    }
     case kCmdAlarmList:
         OnCompileData(41, 1);
         return true;

@@ -17,6 +17,7 @@ inline constexpr std::uint32_t kCmdAutoPaging = 29803;
 inline constexpr std::uint32_t kCmdTypeSwitch = 29806;
 inline constexpr std::uint32_t kCmdAlarmSwitch = 29812;
 inline constexpr std::uint32_t kCmdAlarmSettings = 29813;
+inline constexpr std::uint32_t kCmdNewAlarmSystem = 29903;
 inline constexpr std::uint32_t kCmdAlarmList = 29814;
 inline constexpr std::uint32_t kCmdCalculator = 29815;
 inline constexpr std::uint32_t kCmdDoubleClickFirst = 29820;

@@ -261,8 +261,10 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
     // A compiled formula of the indicator buttons is kept as dropped on the frame.
     if (kind == std::uint32_t(kDragCompiledFormula) && l != 0)
         m_droppedFormulas.push_back(reinterpret_cast<formula::CExpression*>(l));
-    // A combination's name is no record: it goes to the page without the record's checks.
-    if (kind == kDragCombination) return HandleInfoRequest(kind, reinterpret_cast<void*>(l));
+    // A combination's name, a seat number and a tip's words are no drag record: they go to the
+    // page without the record's checks.
+    if (kind == kDragCombination || kind == kDragBrokers || kind == kDragTip)
+        return HandleInfoRequest(kind, reinterpret_cast<void*>(l));
     auto* record = reinterpret_cast<DragDataInfo*>(l);
     int r = PreHandleDrag(kind, record);
     if (r > 0) return 0;

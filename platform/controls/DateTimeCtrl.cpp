@@ -2,6 +2,7 @@
 #include "platform/controls/DateTimeCtrl.h"
 
 #include <QDateTimeEdit>
+#include <QLocale>
 
 namespace plat {
 
@@ -29,6 +30,8 @@ DateTime fromQt(const QDateTime& q) {
 bool DateTimeCtrl::create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle) {
   auto* e = new QDateTimeEdit(QDateTime::currentDateTime());
   edit_ = e;
+  // Day and month names in the program's language, as the rest of its texts.
+  e->setLocale(QLocale(QLocale::Chinese, QLocale::China));
   if ((style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT) {
     e->setDisplayFormat("HH:mm:ss");
   } else {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
 #include <type_traits>
@@ -18,6 +19,7 @@
 #include "platform/controls/HotKeyCtrl.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
+#include "platform/controls/Menu.h"
 #include "platform/controls/ModalRun.h"
 #include "platform/controls/ProgressCtrl.h"
 #include "platform/controls/RichEdit.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/Input.h"
 #include "platform/controls/TreeView.h"
 #include "platform/ui/App.h"
+#include "platform/ui/ClientStrip.h"
 #include "platform/ui/ModalHook.h"
 
 namespace plat {
@@ -205,10 +208,59 @@ bool Dialog::buildControls() {
   return true;
 }
 
+namespace {
+
+constexpr const char* kMenuBarName = "plat-dialog-menu";
+
+QMenuBar* dialogMenuBar(QWidget* w) {
+  return w ? w->findChild<QMenuBar*>(kMenuBarName, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+}  // namespace
+
+void Dialog::setMenu(const Menu& menu) {
+  menu_ = std::make_shared<Menu>(menu);
+  if (exists() && !isChild()) attachMenuBar(false);
+}
+
+Rect Dialog::menuBarRect() const {
+  QMenuBar* bar = dialogMenuBar(widget());
+  if (!bar || bar->isHidden()) return {};
+  return Rect{bar->x(), bar->y(), bar->x() + bar->width(), bar->y() + bar->height()};
+}
+
+void Dialog::attachMenuBar(bool grow) {
+  QWidget* w = widget();
+  if (!w || !menu_) return;
+  QMenuBar* bar = dialogMenuBar(w);
+  if (!bar) {
+    bar = new QMenuBar(w);
+    bar->setObjectName(kMenuBarName);
+    bar->setNativeMenuBar(false);
+    bar->setFont(font_.qfont());
+  }
+  const WindowId me = id();
+  menu_->fillQMenuBar(bar, this, this,
+                      [me](std::uint32_t command) { postMessage(me, WM_COMMAND, makeWParam(command, 0), 0); });
+  const int height = bar->sizeHint().height();
+  const int added = height - clientStrip(*this);
+  if (grow && added != 0) w->resize(w->width(), w->height() + added);
+  setClientStrip(*this, height);
+  placeMenuBar();
+  bar->show();
+  bar->raise();
+}
+
+void Dialog::placeMenuBar() {
+  QWidget* w = widget();
+  if (QMenuBar* bar = dialogMenuBar(w)) bar->setGeometry(0, 0, w->width(), clientStrip(*this));
+}
+
 bool Dialog::build(const CreateParams& params) {
   computeBaseUnits();
   if (!create(params)) return false;
   setBackgroundColor(kDialogFace);
+  if (menu_ && !isChild()) attachMenuBar(true);
   buildControls();
   ended_ = false;
   result_ = 0;
@@ -356,6 +408,7 @@ bool Dialog::onCommand(std::uint32_t id, std::uint32_t code, WindowId) {
 
 LParam Dialog::windowProc(MsgId msg, WParam w, LParam l) {
   if (msg == WM_COMMAND) return handleCommand(loWord(w), hiWord(w), WindowId(l)) ? 1 : 0;
+  if (msg == WM_SIZE && menu_) placeMenuBar();
   return Window::windowProc(msg, w, l);
 }
 

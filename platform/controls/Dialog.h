@@ -18,6 +18,7 @@ namespace plat {
 
 class DataExchange;
 class LocalLoop;
+class Menu;
 
 class Dialog : public Window, public CmdTarget {
  public:
@@ -41,6 +42,15 @@ class Dialog : public Window, public CmdTarget {
   bool isModal() const { return modal_; }
   bool hasEnded() const { return ended_; }
   int result() const { return result_; }
+
+  // A menu bar above the client area, as a dialog template's menu gives one. Set before the
+  // dialog is made, the window grows by the bar and the template's client size stays; set
+  // later, the client area shrinks. A chosen item posts WM_COMMAND to the dialog; each pop-up
+  // gets WM_INITMENUPOPUP and the dialog's command updates as it opens.
+  void setMenu(const Menu& menu);
+  const Menu* menu() const { return menu_.get(); }
+  // The bar in the window's own coordinates (the client area starts below it); empty without.
+  Rect menuBarRect() const;
 
   // Controls made from the template bind to these objects instead of plain ones (a class of
   // its own for a control, as the system's dialogs subclass theirs).
@@ -105,6 +115,9 @@ class Dialog : public Window, public CmdTarget {
   bool buildControls();
   void computeBaseUnits();
   Window* firstTabStop() const;
+  // Makes or refills the bar of menu_; grow keeps the client size by growing the window.
+  void attachMenuBar(bool grow);
+  void placeMenuBar();
 
   DialogTemplate tpl_;
   WindowId parentId_ = 0;
@@ -118,6 +131,7 @@ class Dialog : public Window, public CmdTarget {
   bool ended_ = false;
   int result_ = 0;
   LocalLoop* loop_ = nullptr;
+  std::shared_ptr<Menu> menu_;
 };
 
 }  // namespace plat

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScreen>
@@ -22,6 +24,8 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/Region.h"
 #include "platform/ui/App.h"
+#include "platform/ui/ClientStrip.h"
+#include "platform/ui/WindowList.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/WindowInternal.h"
 
@@ -258,8 +262,8 @@ bool Window::createWithWidget(const CreateParams& params, QWidget* native) {
   // The rectangle: parent client coordinates for a child, the screen for a top-level window.
   Rect r = params.rect;
   if (child) {
-    w->setGeometry(r.left + params.parent->d_->nc, r.top + params.parent->d_->nc, std::max(0, r.width()),
-                   std::max(0, r.height()));
+    const QPoint origin = params.parent->d_->clientOrigin();
+    w->setGeometry(r.left + origin.x(), r.top + origin.y(), std::max(0, r.width()), std::max(0, r.height()));
   } else {
     w->setGeometry(r.left, r.top, std::max(0, r.width()), std::max(0, r.height()));
   }
@@ -395,8 +399,8 @@ bool Window::setParent(Window& newParent) {
   d_->parent = &newParent;
   newParent.d_->children.push_back(this);
   d_->widget->setParent(newParent.widget());
-  int pnc = newParent.d_->nc;
-  d_->widget->setGeometry(r.left + pnc, r.top + pnc, r.width(), r.height());
+  const QPoint origin = newParent.d_->clientOrigin();
+  d_->widget->setGeometry(r.left + origin.x(), r.top + origin.y(), r.width(), r.height());
   if (shown) d_->widget->show();
   return true;
 }
@@ -423,7 +427,7 @@ Window* Window::childFromPoint(Point client) {
   if (!exists() || !clientRect().contains(client)) return nullptr;
   // Later siblings lie above earlier ones unless restacked; ask Qt, which knows the order.
   QWidget* w = d_->widget;
-  QWidget* hit = w->childAt(QPoint(client.x + d_->nc, client.y + d_->nc));
+  QWidget* hit = w->childAt(QPoint(client.x, client.y) + d_->clientOrigin());
   if (!hit) return this;
   Window* win = detail::windowAt(hit);
   return win ? win : this;
@@ -461,6 +465,70 @@ void Window::modifyExStyle(std::uint32_t remove, std::uint32_t add) {
   if (!isChild() && ((before ^ d_->exStyle) & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE)))
     d_->applyTopLevelFlags();
   if ((before ^ d_->exStyle) & WS_EX_CONTEXTHELP) d_->syncContextHelp();
+}
+
+void setClientStrip(Window& window, int height) {
+  WindowPrivate& d = *WindowPrivate::of(window);
+  height = std::max(0, height);
+  const int delta = height - d.clientTop;
+  if (delta == 0) return;
+  d.clientTop = height;
+  for (Window* child : d.children)
+    if (QWidget* w = child->widget()) w->move(w->pos() + QPoint(0, delta));
+  d.ensureBuffer();
+  d.invalid = QRegion(0, 0, d.buffer.width(), d.buffer.height());
+  d.eraseNeeded = true;
+  d.layoutScrollBars();
+  if (d.widget) d.widget->update();
+  d.syncGeometry();
+}
+
+int clientStrip(const Window& window) { return WindowPrivate::of(window)->clientTop; }
+
+std::vector<WindowId> topLevelWindows() {
+  std::vector<WindowId> ids;
+  {
+    detail::Registry& reg = detail::registry();
+    std::lock_guard lock(reg.mutex);
+    for (const auto& [id, d] : reg.windows)
+      if (d && !d->parent) ids.push_back(id);
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::vector<MenuEntry> menuEntriesOnScreen() {
+  std::vector<MenuEntry> bars, items;
+  const auto plain = [](QString text) {
+    text = text.section(QLatin1Char('\t'), 0, 0);
+    text.replace(QLatin1String("&&"), QString(QChar(0x1)));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(0x1), QLatin1Char('&'));
+    return text.toStdString();
+  };
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    if (auto* menu = qobject_cast<QMenu*>(top)) {
+      for (QAction* action : menu->actions()) {
+        const QRect r = menu->actionGeometry(action);
+        if (action->isSeparator() || !action->isVisible() || r.isEmpty()) continue;
+        const QPoint at = menu->mapToGlobal(r.center());
+        items.push_back(MenuEntry{false, plain(action->text()), Point{at.x(), at.y()}});
+      }
+      continue;
+    }
+    for (QMenuBar* bar : top->findChildren<QMenuBar*>()) {
+      if (!bar->isVisible()) continue;
+      for (QAction* action : bar->actions()) {
+        const QRect r = bar->actionGeometry(action);
+        if (action->isSeparator() || !action->isVisible() || r.isEmpty()) continue;
+        const QPoint at = bar->mapToGlobal(r.center());
+        bars.push_back(MenuEntry{true, plain(action->text()), Point{at.x(), at.y()}});
+      }
+    }
+  }
+  bars.insert(bars.end(), items.begin(), items.end());
+  return bars;
 }
 
 void WindowPrivate::applyNonClient() {
@@ -534,23 +602,24 @@ Rect Window::clientRect() const {
   QWidget* w = d_->widget;
   if (!w) return {};
   const Size bars = d_->scrollBarExtent();
-  return Rect{0, 0, std::max(0, w->width() - 2 * d_->nc - bars.cx), std::max(0, w->height() - 2 * d_->nc - bars.cy)};
+  return Rect{0, 0, std::max(0, w->width() - 2 * d_->nc - bars.cx),
+              std::max(0, w->height() - 2 * d_->nc - d_->clientTop - bars.cy)};
 }
 
 Rect Window::rectInParent() const {
   QWidget* w = d_->widget;
   if (!w) return {};
   if (w->isWindow()) return fromQRect(w->frameGeometry());
-  int pnc = d_->parent ? d_->parent->d_->nc : 0;
+  const QPoint origin = d_->parent ? d_->parent->d_->clientOrigin() : QPoint();
   Rect r = fromQRect(w->geometry());
-  r.offset(-pnc, -pnc);
+  r.offset(-origin.x(), -origin.y());
   return r;
 }
 
 Point Window::clientToScreen(Point p) const {
   QWidget* w = d_->widget;
   if (!w) return p;
-  QPoint g = w->mapToGlobal(QPoint(p.x + d_->nc, p.y + d_->nc));
+  QPoint g = w->mapToGlobal(QPoint(p.x, p.y) + d_->clientOrigin());
   return {g.x(), g.y()};
 }
 
@@ -563,7 +632,8 @@ Point Window::screenToClient(Point p) const {
   QWidget* w = d_->widget;
   if (!w) return p;
   QPoint l = w->mapFromGlobal(QPoint(p.x, p.y));
-  return {l.x() - d_->nc, l.y() - d_->nc};
+  const QPoint origin = d_->clientOrigin();
+  return {l.x() - origin.x(), l.y() - origin.y()};
 }
 
 Rect Window::screenToClient(const Rect& r) const {
@@ -607,8 +677,8 @@ bool Window::setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, st
       int extraW = fg.width() - g.width(), extraH = fg.height() - g.height();
       w->setGeometry(x + l, y + t, std::max(0, cx - extraW), std::max(0, cy - extraH));
     } else {
-      int pnc = d_->parent ? d_->parent->d_->nc : 0;
-      w->setGeometry(x + pnc, y + pnc, cx, cy);
+      const QPoint origin = d_->parent ? d_->parent->d_->clientOrigin() : QPoint();
+      w->setGeometry(x + origin.x(), y + origin.y(), cx, cy);
     }
     d_->syncGeometry();
     if (!*alive || !exists()) return false;
@@ -886,7 +956,7 @@ void WindowPrivate::paint(const QRegion& exposed) {
   runPaint();
   if (!widget || !id) return;
   QPainter p(widget);
-  p.drawImage(nc, nc, buffer);
+  p.drawImage(clientOrigin(), buffer);
   if (nc > 0) {
     QRect r(0, 0, widget->width(), widget->height());
     int inset = 0;
@@ -932,7 +1002,7 @@ void Window::invalidateRect(const Rect& r, bool erase) {
   if (q.isEmpty()) return;
   d_->invalid += q;
   d_->eraseNeeded = d_->eraseNeeded || erase;
-  w->update(q.translated(d_->nc, d_->nc));
+  w->update(q.translated(d_->clientOrigin()));
 }
 
 void Window::validate() {

@@ -47,6 +47,7 @@ struct WindowPrivate {
   std::uint32_t exStyle = 0;
   std::uint32_t controlId = 0;
   int nc = 0;  // border width around the client area of a child window
+  int clientTop = 0;  // a strip above the client area of a top-level window (a menu bar)
 
   QImage buffer;
   QRegion invalid;
@@ -92,7 +93,9 @@ struct WindowPrivate {
   // the horizontal one), and placing the bars after a change (WindowScrollBars.cpp).
   Size scrollBarExtent() const;
   void layoutScrollBars();
-  QPoint clientOrigin() const { return QPoint(nc, nc); }
+  QPoint clientOrigin() const { return QPoint(nc, nc + clientTop); }
+  static WindowPrivate* of(Window& w) { return w.d_.get(); }
+  static const WindowPrivate* of(const Window& w) { return w.d_.get(); }
 };
 
 namespace detail {

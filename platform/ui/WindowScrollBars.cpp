@@ -137,9 +137,9 @@ void WindowPrivate::layoutScrollBars() {
     }
     if (!b.widget) b.widget = makeBar(*this, bar);
     if (bar == SB_VERT)
-      b.widget->setGeometry(nc + c.width(), nc, ext.cx, c.height());
+      b.widget->setGeometry(nc + c.width(), nc + clientTop, ext.cx, c.height());
     else
-      b.widget->setGeometry(nc, nc + c.height(), c.width(), ext.cy);
+      b.widget->setGeometry(nc, nc + clientTop + c.height(), c.width(), ext.cy);
     applyToWidget(b);
     b.widget->show();
     b.widget->raise();
@@ -150,7 +150,7 @@ void WindowPrivate::layoutScrollBars() {
     all.corner->setAutoFillBackground(true);
   }
   if (all.corner) {
-    all.corner->setGeometry(nc + c.width(), nc + c.height(), ext.cx, ext.cy);
+    all.corner->setGeometry(nc + c.width(), nc + clientTop + c.height(), ext.cx, ext.cy);
     all.corner->setVisible(corner);
   }
 }
@@ -244,7 +244,7 @@ void Window::scrollWindow(int dx, int dy, const Rect* scrollRect, const Rect* cl
   QRegion uncovered = area.subtracted(QRegion(target));
   d.invalid = d.invalid.subtracted(area) + pending + uncovered;
   if (!uncovered.isEmpty()) d.eraseNeeded = true;
-  if (QWidget* w = d.widget) w->update(area.boundingRect().translated(d.nc, d.nc));
+  if (QWidget* w = d.widget) w->update(area.boundingRect().translated(d.clientOrigin()));
 }
 
 }  // namespace plat

@@ -164,7 +164,7 @@ int CViewCutPage::RouteInnerCommand(int code, void* data)
         pane->AddObject(0x101A, pointer);
         return 0;
     default: {
-        // The pane reads the record as its own drop item: kind, no source, the data.
+        // The pane reads a drop record: a formula without a source window.
         DropItem wrapped;
         wrapped.kind = kDragOtherKind;
         wrapped.data = data;

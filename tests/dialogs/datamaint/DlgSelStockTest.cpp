@@ -62,7 +62,8 @@ TEST_F(SelStockTest, SeveralRowsAreCollectedAndADoubleClickKeepsItOpen)
         return int(plat::IDOK);
     });
     EXPECT_EQ(result, plat::IDOK);
-    EXPECT_EQ(groups, (std::vector<std::string>{"直盘", "上海黄金交易所"})) << "groups without a table are left out";
+    EXPECT_EQ(groups, (std::vector<std::string>{"上海", "直盘", "上海黄金交易所"}))
+        << "the shares' exchange first; groups without a table (深圳 here) are left out";
     EXPECT_FALSE(okBefore);
     EXPECT_TRUE(okAfter);
     EXPECT_TRUE(openAfterDoubleClick);
@@ -97,6 +98,52 @@ TEST_F(SelStockTest, ASingleChoiceGoesIntoTheRecordAndASearchMatchesInitials)
     EXPECT_EQ(result, plat::IDOK);
     EXPECT_EQ(record.market, 0x8101);
     EXPECT_EQ(std::string(record.code, 6), "GBPUSD");
+}
+
+// The shares are offered as every other market: their exchange's group lists them, and a search
+// finds them by the initials of their names or by the start of their codes.
+TEST_F(SelStockTest, SharesAreListedByTheirExchangeAndFoundByInitialsOrCode)
+{
+    formula::FormulaParamInfo record;
+    D dialog(nullptr);
+    dialog.m_nOption = D::kSingleStock;
+    dialog.m_pRecord = &record;
+    std::vector<std::string> shanghai;
+    struct Case {
+        const char* text;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"60002", {"股票20", "股票21", "股票22", "股票23", "股票24", "股票25", "股票26", "股票27", "股票28", "股票29"}},
+        {"600013", {"股票13"}},
+        {"GP29", {"股票29"}},
+        {"GP7", {"股票7"}},
+        {"EUR", {"EURUSD"}},
+        {"6009", {}},
+    };
+    std::vector<std::vector<std::string>> found;
+    Run(dialog, [&](D& d, int round) {
+        if (round > 0) return int(plat::IDCANCEL);
+        d.OnGroupChosen(0x1100);
+        shanghai = blocktest::Rows(d.m_stockList);
+        for (const Case& c : cases) {
+            d.setDlgItemText(D::kSearchEditId, c.text);
+            d.OnSearch();
+            found.push_back(blocktest::Rows(d.m_stockList));
+        }
+        d.setDlgItemText(D::kSearchEditId, "");
+        d.OnGroupChosen(0x1100);
+        Select(d.m_stockList, 3);
+        d.send(WM_KICKIDLE, 0, 0);
+        return int(plat::IDOK);
+    });
+    ASSERT_EQ(shanghai.size(), 30u);
+    EXPECT_EQ(shanghai.front(), "股票0");
+    ASSERT_EQ(found.size(), std::size(cases));
+    for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], cases[i].rows) << cases[i].text;
+    EXPECT_EQ(result, plat::IDOK);
+    EXPECT_EQ(record.market, 0x1101);
+    EXPECT_EQ(std::string(record.code, 6), "600003");
 }
 
 TEST_F(SelStockTest, TheOverlayCaptionNamesTheKindOfTheChart)

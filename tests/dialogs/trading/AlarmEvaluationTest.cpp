@@ -214,3 +214,53 @@ TEST_F(AlarmEvaluation, ClearAnsweredNoKeepsTheRowsAndYesEmptiesThem)
 }
 
 } // namespace alarmevaluation_test
+
+namespace alarmevaluation_test {
+namespace {
+
+// A small window standing in the work area's bottom-right corner, as a news pop-up does.
+class CornerNote : public plat::Window {
+public:
+    explicit CornerNote(const plat::Rect& at) { createPopup(0, at, plat::WS_POPUP, 0, "note"); }
+    ~CornerNote() override { destroy(); }
+};
+
+} // namespace
+
+// Placed at the corner, the list stands above a pop-up already there; with no room above, or
+// with no pop-up (hidden, elsewhere), it takes the corner itself.
+TEST_F(AlarmEvaluation, AtTheCornerTheListStandsAboveAPopUpAlreadyThere)
+{
+    const plat::Rect work = plat::workArea();
+    list->show(plat::SW_SHOW);
+    list->send(plat::WM_COMMAND, CDlgHQAlarmList::kCloseId, 0);
+    const int height = list->windowRect().height();
+    struct Case {
+        const char* what;
+        plat::Rect note;
+        bool shown;
+        int bottom;  // the list's bottom edge expected
+    };
+    const int noteTop = work.bottom - 120;
+    const Case cases[] = {
+        {"a note in the corner", {work.right - 200, noteTop, work.right, work.bottom}, true, noteTop},
+        {"the note hidden", {work.right - 200, noteTop, work.right, work.bottom}, false, work.bottom},
+        {"a note in the other corner", {work.left, noteTop, work.left + 200, work.bottom}, true, work.bottom},
+        {"a note too tall to stand on", {work.right - 200, work.top + height / 2 + 1, work.right, work.bottom}, true,
+         work.bottom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CornerNote note(c.note);
+        if (c.shown) note.show(plat::SW_SHOWNA);
+        list->show(plat::SW_HIDE);
+        plat::sendMessage(list->id(), plat::registerMessage(kMsgCompileData), CDlgHQAlarmList::kShowAtCorner, 0);
+        EXPECT_TRUE(list->isVisible());
+        const plat::Rect at = list->windowRect();
+        EXPECT_EQ(at.right, work.right);
+        EXPECT_EQ(at.bottom, c.bottom);
+        EXPECT_EQ(at.height(), height);
+    }
+}
+
+} // namespace alarmevaluation_test

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QWidget>
+
 namespace alarmsheet_test {
 
 using namespace alarmtest;
@@ -206,6 +210,31 @@ TEST_F(AlarmSheet, AutoStartWritesTheUserSettingAndTheCloseBoxOnlyHides)
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(FileRecords(), 1u) << "closing writes the file";
     EXPECT_EQ(CHQAlarmSetSheet::GetInstance({}, nullptr, false), sheet);
+}
+
+} // namespace alarmsheet_test
+
+namespace alarmsheet_test {
+
+// The window system's close box reaches the sheet as a close event on its window: the sheet
+// hides and keeps its records; the box is there to click although OK and Cancel are gone.
+TEST_F(AlarmSheet, TheWindowSystemsCloseBoxHidesTheSheet)
+{
+    Arm(CodeInfo(0x1101, "600000"), 10.5, 9.5);
+    std::filesystem::remove(PriceAlertList::DefaultPath());
+    sheet->show(plat::SW_SHOW);
+    QWidget* window = sheet->widget();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isWindow());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_TRUE(window->isVisible());
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window, &close);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(sheet->exists());
+    EXPECT_EQ(FileRecords(), 1u) << "closing writes the file";
 }
 
 } // namespace alarmsheet_test

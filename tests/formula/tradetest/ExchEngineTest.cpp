@@ -270,6 +270,35 @@ TEST_F(ExchEngineTest, TheStockRequestCarriesTheRulesAndLineArraysForThePeriodsB
     }
 }
 
+TEST_F(ExchEngineTest, ARunInWhichNoStockHadBarsFailsForWantOfDataInsteadOfReportingNothing)
+{
+    // Stocks without bars are passed over; when that is every stock the run says so.
+    ScriptedStock none;
+    ScriptedStock some;
+    some.closes.assign(20, 1000);
+    some.line.assign(20, 1);
+    struct Case {
+        const char* name;
+        std::vector<const ScriptedStock*> stocks;
+        plat::WParam ending;
+    } cases[] = {{"no stock has bars", {&none, &none}, formula::kExchFailed},
+                 {"one stock of two has bars", {&none, &some}, formula::kExchFinished}};
+    int code = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.got.clear();
+        std::vector<StockUserInfo*> stocks;
+        for (const ScriptedStock* s : c.stocks)
+            stocks.push_back(main.AddStock(std::to_string(600100 + code++), "股票", *s));
+        auto test = MakeTest(AddTestFormula("T", 4), stocks);
+        ASSERT_EQ(Run(*test), formula::kRunStopped);
+        ASSERT_FALSE(notices.got.empty());
+        EXPECT_EQ(notices.got.back().first, c.ending);
+        if (c.ending == formula::kExchFailed)
+            EXPECT_EQ(notices.got.back().second, formula::kExchNoData);
+    }
+}
+
 TEST_F(ExchEngineTest, WithoutAFormulaTheRunFailsWith100)
 {
     auto test = MakeTest(nullptr, {});

@@ -1,6 +1,7 @@
 // The standard controls: the calls the system's code makes and the notifications the parent hears.
 #include <gtest/gtest.h>
 
+#include <QDateTimeEdit>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -449,6 +450,15 @@ TEST_F(ControlsTest, TabsProgressSliderAndDateTime) {
   bad.month = 13;
   EXPECT_FALSE(d.setTime(bad));
   EXPECT_EQ(d.getTime().month, 2);
+  // A format with the day's name writes it in the program's language.
+  d.setFormat("yyyy年MM月dd日 dddd");
+  t.year = 2025;
+  t.month = 12;
+  t.day = 18;
+  ASSERT_TRUE(d.setTime(t));
+  auto* edit = qobject_cast<QDateTimeEdit*>(d.widget());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text().toStdString(), "2025年12月18日 星期四");
 }
 
 TEST_F(ControlsTest, ToolTipShowsMultiLineTextOverItsTool) {

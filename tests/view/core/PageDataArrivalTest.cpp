@@ -2,6 +2,15 @@
 // the info connection, hidden objects and dragged data.
 #include "view/ViewCutPage.h"
 
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/figures/TechAnalysisObj.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/objects/DragObjManager.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/TestSupport.h"
+#include "view/core/OwnFormulaSupport.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "data/comm/CommDataManager.h"
@@ -36,17 +45,18 @@ public:
     int AddObject(int first, std::intptr_t second) override
     {
         calls.emplace_back(first, second);
+        // Other codes come as the drop record the chart panes read.
         if (first != 0x1000 && first != 0x101A && first != 0x1016 && first != 0x1018) {
-            const auto* wrapped = reinterpret_cast<const std::int32_t*>(second);
-            wrappedKind = wrapped[0];
-            wrappedZero = wrapped[1];
-            wrappedData = *reinterpret_cast<void* const*>(reinterpret_cast<const char*>(second) + 8);
+            const auto* wrapped = reinterpret_cast<const DropItem*>(second);
+            wrappedKind = wrapped->kind;
+            wrappedSource = wrapped->source;
+            wrappedData = wrapped->data;
         }
         return 9;
     }
     std::vector<std::pair<int, std::intptr_t>> calls;
-    std::int32_t wrappedKind = -1;
-    std::int32_t wrappedZero = -1;
+    std::intptr_t wrappedKind = -1;
+    void* wrappedSource = this;
     void* wrappedData = nullptr;
 };
 
@@ -236,7 +246,7 @@ TEST_F(DataArrival, DraggedDataGoesToTheActivePagesPane)
     EXPECT_EQ(page->send(drag, 0x2222, l), 9);
     EXPECT_EQ(pane->calls.back().first, 0x2222);
     EXPECT_EQ(pane->wrappedKind, 14);
-    EXPECT_EQ(pane->wrappedZero, 0);
+    EXPECT_EQ(pane->wrappedSource, nullptr);
     EXPECT_EQ(pane->wrappedData, &data);
 
     // No data refreshes the page.
@@ -244,6 +254,55 @@ TEST_F(DataArrival, DraggedDataGoesToTheActivePagesPane)
     EXPECT_EQ(page->send(drag, 0x1009, 0), 0);
     EXPECT_EQ(page->GetRefreshCount(), refreshed + 1);
     EXPECT_EQ(pane->calls.size(), 4u);
+}
+
+TEST_F(DataArrival, AFormulaPickedForAChartOpensItsSubChartOrMarksTheMainChart)
+{
+    CPublicData* data = GetPublicData();
+    if (!data->GetVarMap1()) BuildSharedObjectTable(data, {});
+    ASSERT_NE(data->GetVarMap1(), nullptr);
+    // A user indicator (kind 1) and a trading system (kind 4), as the formula browser hands them:
+    // an indicator takes the selected sub-chart's place, or a sub-chart of its own while Ctrl
+    // is held; a trading system joins the main chart.
+    struct Case {
+        const char* name;
+        std::uint8_t kind;
+        plat::WParam code;
+        bool ctrl;
+        bool ownPane;
+    } cases[] = {{"MYIND", 1, 0x1003, false, false},
+                 {"MYIND", 1, 0x1004, false, false},
+                 {"MYIND", 1, 0x1003, true, true},
+                 {"MYSYS", 4, 0x1003, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " code " + std::to_string(c.code) + (c.ctrl ? " with Ctrl" : ""));
+        ownformula::OwnFormula formula(c.name, c.kind);
+        ownformula::OwnValue entry(&formula);
+        data->GetVarMap1()->SetAt(FormulaTypedName(&formula), &entry);
+        auto page = MakePage(*frame, plat::AFX_IDW_PANE_FIRST);
+        frame->SetFocusView(page.get());
+        auto made = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 400, 300}, page.get(), nullptr, 2, 6, 0, 0,
+                                                       nullptr);
+        CCutTechAnalysis* tech = made.get();
+        page->SetOwnPane(ViewPane::TechAnalysis, std::move(made));
+        page->SetCurrentPane(tech);
+        const std::size_t panes = tech->GetPanes().size();
+        if (c.ctrl)
+            plat::test::injectKey(*page, plat::WM_KEYDOWN, plat::VK_CONTROL, plat::MK_CONTROL);
+        page->send(plat::registerMessage("Compile Drag Data"), c.code, reinterpret_cast<plat::LParam>(&formula));
+        if (c.ctrl)
+            plat::test::injectKey(*page, plat::WM_KEYUP, plat::VK_CONTROL, 0);
+        int shown = 0;
+        for (CDrawTechKLine* figure : tech->Figures())
+            if (CTechAnalysisObj* object = figure->GetTechAnalysisObj(); object && object->GetExpression() == &formula)
+                ++shown;
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(tech->GetPanes().size(), c.ownPane ? panes + 1 : panes);
+        if (c.kind == 4)
+            EXPECT_TRUE(tech->GetPanes().front()->GetObjCount() > 1) << "the main chart holds the system";
+        page.reset();
+        data->GetVarMap1()->RemoveKey(FormulaTypedName(&formula));
+    }
 }
 
 namespace pagedataarrivaltest_local {

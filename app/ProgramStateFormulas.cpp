@@ -1,0 +1,165 @@
+#include "app/ProgramStateFormulas.h"
+
+#include "app/ChildFrames.h"
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/objects/DragObjManager.h"
+#include "frame/KtChildFrame.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/RichEdit.h"
+#include "platform/controls/TreeView.h"
+#include "platform/ui/WindowList.h"
+#include "view/ViewCutPage.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+// The formula editor's parts the state names (the editor lives in the formula library).
+constexpr const char* kEditorClass = "formula::CDlgFormulaEdit";
+constexpr const char* kErrorListClass = "formula::CDlgError";
+constexpr std::uint32_t kSourceId = 1026;
+constexpr std::uint32_t kErrorListId = 1104;
+
+std::string TypeName(const plat::Window& window)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(window).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string();
+}
+
+void Add(std::string& out, const char* key, std::string value)
+{
+    for (char& c : value)
+        if (c == '\n' || c == '\r') c = ' ';
+    out += key;
+    out += '=';
+    out += value;
+    out += '\n';
+}
+
+std::string Box(const plat::Rect& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+// The K-line page's panes top to bottom, each the formula names of its figures.
+std::string DescribePanes(CCutTechAnalysis* tech)
+{
+    std::string text;
+    if (!tech) return text;
+    for (const auto& pane : tech->GetPanes()) {
+        if (!text.empty()) text += ';';
+        std::string names;
+        for (std::int32_t id : pane->GetMemberIds()) {
+            CDrawTechKLine* figure = tech->FindFigureById(id);
+            if (!figure) continue;
+            if (!names.empty()) names += ',';
+            const std::string name = CCutTechAnalysis::IndicatorNameOf(figure);
+            names += name.empty() ? std::string("-") : name;
+        }
+        text += names;
+    }
+    return text;
+}
+
+plat::Window* FindChild(plat::Window& parent, const char* className)
+{
+    for (plat::Window* child : parent.children())
+        if (child && TypeName(*child) == className) return child;
+    return nullptr;
+}
+
+void DescribeEditor(std::string& out, plat::Window& editor)
+{
+    const plat::Rect client = editor.clientRect();
+    Add(out, "editor", std::string(editor.isVisible() ? "1" : "0") + "|" + editor.text() + "|" +
+                           Box(editor.windowRect()));
+    plat::Window* source = editor.childById(kSourceId);
+    Add(out, "editorsource", source ? source->text() : std::string());
+    plat::Window* errors = FindChild(editor, kErrorListClass);
+    auto* list = errors ? dynamic_cast<plat::ListView*>(errors->childById(kErrorListId)) : nullptr;
+    std::string result;
+    if (list && list->getItemCount() > 0) result = list->getItemText(0, 0);
+    // Shown: a visible child inside the editor's client area.
+    const plat::Rect at = errors ? errors->rectInParent() : plat::Rect{};
+    const bool inside = errors && errors->isVisible() && at.left >= 0 && at.top >= 0 &&
+                        at.right <= client.width() && at.bottom <= client.height();
+    Add(out, "compile", result);
+    Add(out, "compileshown", inside ? "1" : "0");
+}
+
+std::string Centre(const plat::Rect& r)
+{
+    return std::to_string((r.left + r.right) / 2) + "," + std::to_string((r.top + r.bottom) / 2);
+}
+
+// What a check driving a dialog with the mouse needs: where its buttons, edits and the items of
+// its trees are on the screen, by their texts ("button=<dialog>|<text>|x,y").
+void DescribeControls(std::string& out, const std::string& dialog, plat::Window& parent, int depth = 0)
+{
+    if (depth > 4) return;
+    for (plat::Window* child : parent.children()) {
+        if (!child || !child->isVisible()) continue;
+        if (auto* button = dynamic_cast<plat::Button*>(child)) {
+            Add(out, "button", dialog + "|" + button->text() + "|" + Centre(button->windowRect()));
+        } else if (dynamic_cast<plat::Edit*>(child) || dynamic_cast<plat::RichEdit*>(child)) {
+            Add(out, "field", dialog + "|" + std::to_string(child->controlId()) + "|" + Centre(child->windowRect()));
+        } else if (auto* tree = dynamic_cast<plat::TreeView*>(child)) {
+            const plat::Rect view = tree->clientRect();
+            const plat::TreeItem selected = tree->getSelectedItem();
+            int shown = 0;
+            for (plat::TreeItem item = tree->getFirstVisibleItem(); item && shown < 40;
+                 item = tree->getNextVisibleItem(item), ++shown) {
+                plat::Rect r;
+                if (!tree->getItemRect(item, &r, true) || r.top >= view.bottom) break;
+                const plat::Point at = tree->clientToScreen(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+                Add(out, "treeitem", dialog + "|" + tree->getItemText(item) + "|" + std::to_string(at.x) + "," +
+                                         std::to_string(at.y) + (item == selected ? "|selected" : ""));
+            }
+        }
+        DescribeControls(out, dialog, *child, depth + 1);
+    }
+}
+
+} // namespace
+
+void DescribeFormulaTools(std::string& out)
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    auto* tech = page ? dynamic_cast<CCutTechAnalysis*>(page->GetCurrentPane()) : nullptr;
+    Add(out, "panes", DescribePanes(tech));
+    std::string dialogs;
+    plat::Window* editor = nullptr;
+    for (plat::WindowId id : plat::topLevelWindows()) {
+        plat::Window* window = plat::Window::fromId(id);
+        if (!window) continue;
+        const std::string type = TypeName(*window);
+        if (type == kEditorClass) editor = window;
+        if (!window->isVisible() || window->text().empty()) continue;
+        if (!dialogs.empty()) dialogs += '|';
+        dialogs += window->text();
+    }
+    Add(out, "dialogs", dialogs);
+    for (plat::WindowId id : plat::topLevelWindows())
+        if (plat::Window* window = plat::Window::fromId(id);
+            window && window->isVisible() && !window->text().empty() && window != GetMainFrameWindow())
+            DescribeControls(out, window->text(), *window);
+    // Menu bars' titles and the items of an open menu, for checks that go through the menus.
+    for (const plat::MenuEntry& entry : plat::menuEntriesOnScreen())
+        Add(out, entry.inBar ? "menu" : "menuitem",
+            entry.text + "|" + std::to_string(entry.centre.x) + "," + std::to_string(entry.centre.y));
+    if (editor)
+        DescribeEditor(out, *editor);
+    else
+        Add(out, "editor", "");
+}

@@ -1,0 +1,26 @@
+// The program's top-level windows, for code that describes what the program shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/paint/Geometry.h"
+#include "platform/ui/Messages.h"
+
+namespace plat {
+
+// Every top-level window of this process, oldest first.
+std::vector<WindowId> topLevelWindows();
+
+// An entry of a menu on the screen: a menu bar's title or an item of an open menu, with the
+// screen point of its middle. Separators and hidden entries are left out.
+struct MenuEntry {
+  bool inBar = false;  // a menu bar's title; otherwise an item of an open pop-up menu
+  std::string text;    // as shown, without the '&' marks and the shortcut
+  Point centre;
+};
+
+// The menu bars and open menus of this process that are on the screen, bars first.
+std::vector<MenuEntry> menuEntriesOnScreen();
+
+}  // namespace plat
