@@ -1,11 +1,16 @@
 #include "app/ProgramStateSettings.h"
 
+#include "app/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "controls/FODropColorPaletteControl.h"
 #include "controls/FODropColorPaletteWnd.h"
 #include "dialogs/KtListBox.h"
 #include "platform/base/NumberText.h"
+#include "frame/KtChildFrame.h"
 #include "platform/paint/Font.h"
+#include "view/OstCoolTab.h"
+#include "view/TableBaseWnd.h"
+#include "view/ViewCutPage.h"
 
 #include <string_view>
 
@@ -44,6 +49,42 @@ std::string DescribeSettingsList(CKtListBox& list)
            std::to_string(list.getCurSel());
 }
 
+// The settings list shown in the focused window's top-level window (the sheet's page tree or
+// the list itself may have the keyboard).
+CKtListBox* ShownSettingsList(plat::Window* window)
+{
+    if (!window || !window->isVisible()) return nullptr;
+    if (auto* list = dynamic_cast<CKtListBox*>(window)) return list;
+    for (plat::Window* child : window->children())
+        if (CKtListBox* list = ShownSettingsList(child)) return list;
+    return nullptr;
+}
+
+// The tabs under the page's quote table: each fixed item and tab as "text@x,y" (its centre
+// on the screen), joined by ";", then the selected tab's text.
+void DescribeTableTabs(std::string& out)
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    CTableBaseWnd* table = page ? page->GetHostedTable() : nullptr;
+    COstCoolTab* strip = table ? table->GetTabStrip() : nullptr;
+    std::string tabs, selected;
+    if (strip && strip->exists() && strip->isVisible()) {
+        const auto add = [&](const COstCoolTab::OstTCItem* item) {
+            if (!item || item->rect.width() <= 0) return;
+            if (!tabs.empty()) tabs += ";";
+            tabs += item->text + "@" +
+                    ScreenPoint(*strip, plat::Point{item->rect.left + item->rect.width() / 2,
+                                                    item->rect.top + item->rect.height() / 2});
+        };
+        for (int i = 0; i < strip->GetFixedItemCount(); ++i) add(strip->GetFixedItemPtr(i));
+        for (int i = 0; i < strip->GetItemCount(); ++i) add(strip->GetItemPtr(i));
+        if (const COstCoolTab::OstTCItem* current = strip->GetItemPtr(strip->GetCurSel())) selected = current->text;
+    }
+    Line(out, "tabs", tabs);
+    Line(out, "tabsel", selected);
+}
+
 } // namespace
 
 void DescribeSettingsState(std::string& out, plat::Window* focused)
@@ -59,7 +100,7 @@ void DescribeSettingsState(std::string& out, plat::Window* focused)
             font = first->strName + "|" + first->pFont->logFont().faceName + "|" +
                    std::to_string(first->pFont->logFont().height);
     Line(out, "font1", font);
-    auto* list = dynamic_cast<CKtListBox*>(focused);
+    CKtListBox* list = ShownSettingsList(focused ? focused->topLevel() : nullptr);
     Line(out, "settingslist", list ? DescribeSettingsList(*list) : std::string());
     // The palette while it has the keyboard: its chosen cell and colour, and where a cell with
     // another colour is on the screen.
@@ -74,4 +115,5 @@ void DescribeSettingsState(std::string& out, plat::Window* focused)
                 ScreenPoint(*palette, plat::Point{cell.left + cell.width() / 2, cell.top + cell.height() / 2});
     }
     Line(out, "palette", shown);
+    DescribeTableTabs(out);
 }

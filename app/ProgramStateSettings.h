@@ -8,6 +8,6 @@ namespace plat {
 class Window;
 }
 
-// Appends "background", "textcolour", "font1" and, while the focus is in a settings list or
-// its palette, "settingslist" and "palette" lines.
+// Appends "background", "textcolour", "font1"; "settingslist" and "palette" while a settings
+// list or its palette shows; "tabs" and "tabsel" of the active page's quote table.
 void DescribeSettingsState(std::string& out, plat::Window* focused);

@@ -7,6 +7,10 @@
 #include "common/settings/PublicData.h"
 #include "dialogs/settings/DlgColorSetting.h"
 #include "dialogs/settings/KeySet.h"
+#include "dialogs/settings/ShippedSettings.h"
+#include "dialogs/settings/StyleTemplate.h"
+#include "platform/base/Path.h"
+#include "platform/paint/Font.h"
 #include "dialogs/settings/KeyboardSet.h"
 #include "dialogs/settings/SysParamSetting.h"
 #include "frame/commands/DialogOpeners.h"
@@ -205,6 +209,60 @@ TEST_F(SystemSetProSheetTest, TheColourPageKeepsEditsInTheShownSchemeAndAsksBefo
     EXPECT_EQ(shownBoxes[1], "您确定删除命名为：\"乙\"的摸板吗？");
     // Cancel went back to the scheme shown last before the sheet closed.
     EXPECT_EQ(rising->crColor, 222u);
+}
+
+// A fresh install: the shipped style, schemes and keyboard are there, so OK keeps a changed
+// colour and font without asking for any name, and they come back at the next start. A scheme
+// list the user emptied still keeps the change, under the shipped name.
+TEST_F(SystemSetProSheetTest, OkOnAFreshInstallKeepsColoursAndFontsForTheNextStart)
+{
+    data->GetPageStyle().strName.clear();
+    RestoreDefaultSettings();
+    InstallShippedSettings();
+    EXPECT_EQ(data->GetPageStyle().strName, kShippedStyleName);
+    EXPECT_TRUE(plat::profile::hasSection(kShippedColourScheme, Setting("ColorTempl.cfg")));
+    EXPECT_TRUE(plat::profile::hasSection(kShippedFontScheme, Setting("FontTempl.cfg")));
+    EXPECT_TRUE(plat::fileExists(Setting("ColorTempl.cfg.bak")));
+    EXPECT_TRUE(plat::fileExists(Path("Keyboard/") + kShippedKeyboard));
+    std::string colour, font, keys;
+    EXPECT_EQ(data->GetStyleTemplates(colour, font, keys), 1);
+    EXPECT_EQ(colour + "|" + font + "|" + keys,
+              std::string(kShippedColourScheme) + "|" + kShippedFontScheme + "|" + kShippedKeyboard);
+
+    ColorProperty* background = data->FindColorEntry("背景");
+    FontProperty* first = data->GetFontList().front();
+    ASSERT_TRUE(background && first && first->pFont);
+    const plat::Color factoryColour = background->crColor;
+    plat::LogFont bigger = first->pFont->logFont();
+    bigger.height += 7;
+    const auto change = [&](plat::Color to) {
+        return Open("OpenSystemSettings 130", [&](CSystemSetProSheet& sheet) {
+            auto* colours = dynamic_cast<CDlgColorSetting*>(sheet.FindPageById(CDlgColorSetting::kColourPageId));
+            EXPECT_GE(colours->m_comboScheme.findStringExact(-1, kShippedColourScheme), 0);
+            background->crColor = to;  // as the palette sets it
+            sheet.setActivePage(1);
+            first->SetFont(std::make_unique<plat::Font>(bigger));  // as the font dialog sets it
+            return int(plat::IDOK);
+        });
+    };
+    EXPECT_EQ(change(plat::rgb(1, 2, 3)), int(plat::IDOK));
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "CDlgPublicInput"), 0);  // no name asked
+    EXPECT_TRUE(shownBoxes.empty());
+    // The next start: factory settings, then the current schemes.
+    RestoreDefaultSettings();
+    EXPECT_EQ(background->crColor, factoryColour);
+    InstallShippedSettings();
+    EXPECT_EQ(LoadStyleTemplate({}, {}, kTemplateColours | kTemplateFonts), 0);
+    EXPECT_EQ(background->crColor, plat::rgb(1, 2, 3));
+    EXPECT_EQ(first->pFont->logFont().height, bigger.height);
+
+    // Every scheme deleted: OK keeps the change under the shipped name again.
+    std::ofstream(Setting("ColorTempl.cfg"), std::ios::trunc) << "";
+    EXPECT_EQ(change(plat::rgb(4, 5, 6)), int(plat::IDOK));
+    RestoreDefaultSettings();
+    EXPECT_EQ(LoadStyleTemplate({}, {}, kTemplateColours | kTemplateFonts), 0);
+    EXPECT_EQ(background->crColor, plat::rgb(4, 5, 6));
+    RestoreDefaultSettings();
 }
 
 TEST(KeySetTest, CapturedKeysShowTheirCombination)
