@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -364,7 +365,9 @@ std::string hostOfAddress(std::string_view address) {
 }
 
 bool isLoopbackHost(const std::string& host) {
-  return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0 ||
+  in_addr v4{};
+  const bool loopbackV4 = ::inet_pton(AF_INET, host.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;
+  return host == "localhost" || host == "::1" || loopbackV4 ||
          (host.size() > 10 && host.compare(host.size() - 10, 10, ".localhost") == 0);
 }
 
