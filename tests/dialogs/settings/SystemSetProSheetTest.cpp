@@ -235,17 +235,18 @@ TEST_F(SystemSetProSheetTest, OkOnAFreshInstallKeepsColoursAndFontsForTheNextSta
     const plat::Color factoryColour = background->crColor;
     plat::LogFont bigger = first->pFont->logFont();
     bigger.height += 7;
-    const auto change = [&](plat::Color to) {
+    // The page lists the shipped scheme while its file has it.
+    const auto change = [&](plat::Color to, bool listed) {
         return Open("OpenSystemSettings 130", [&](CSystemSetProSheet& sheet) {
             auto* colours = dynamic_cast<CDlgColorSetting*>(sheet.FindPageById(CDlgColorSetting::kColourPageId));
-            EXPECT_GE(colours->m_comboScheme.findStringExact(-1, kShippedColourScheme), 0);
+            EXPECT_EQ(colours->m_comboScheme.findStringExact(-1, kShippedColourScheme) >= 0, listed);
             background->crColor = to;  // as the palette sets it
             sheet.setActivePage(1);
             first->SetFont(std::make_unique<plat::Font>(bigger));  // as the font dialog sets it
             return int(plat::IDOK);
         });
     };
-    EXPECT_EQ(change(plat::rgb(1, 2, 3)), int(plat::IDOK));
+    EXPECT_EQ(change(plat::rgb(1, 2, 3), true), int(plat::IDOK));
     EXPECT_EQ(std::count(opened.begin(), opened.end(), "CDlgPublicInput"), 0);  // no name asked
     EXPECT_TRUE(shownBoxes.empty());
     // The next start: factory settings, then the current schemes.
@@ -258,7 +259,8 @@ TEST_F(SystemSetProSheetTest, OkOnAFreshInstallKeepsColoursAndFontsForTheNextSta
 
     // Every scheme deleted: OK keeps the change under the shipped name again.
     std::ofstream(Setting("ColorTempl.cfg"), std::ios::trunc) << "";
-    EXPECT_EQ(change(plat::rgb(4, 5, 6)), int(plat::IDOK));
+    EXPECT_EQ(change(plat::rgb(4, 5, 6), false), int(plat::IDOK));
+    EXPECT_TRUE(plat::profile::hasSection(kShippedColourScheme, Setting("ColorTempl.cfg")));
     RestoreDefaultSettings();
     EXPECT_EQ(LoadStyleTemplate({}, {}, kTemplateColours | kTemplateFonts), 0);
     EXPECT_EQ(background->crColor, plat::rgb(4, 5, 6));
