@@ -73,6 +73,8 @@ CDlgColorSetting::CDlgColorSetting(std::uint32_t templateId, plat::Window* owner
 bool CDlgColorSetting::OnInitDialog()
 {
     if (plat::Window* restore = childById(kRestoreId)) restore->show(plat::SW_HIDE);
+    // The list's presses and releases reach its swatch handling, also on the selected row.
+    m_listBox.routeMouse(true);
     std::string colour, font, hotKey;
     if (CPublicData* data = GetPublicData()) data->GetStyleTemplates(colour, font, hotKey);
     std::string current = FontsOnly() ? font : colour;

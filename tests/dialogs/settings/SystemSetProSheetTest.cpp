@@ -3,6 +3,7 @@
 #include "dialogs/settings/SystemSetProSheet.h"
 
 #include "app/AppTestSupport.h"
+#include "controls/FOPopupColorPaletteWnd.h"
 #include "app/HaldenApp.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/settings/DlgColorSetting.h"
@@ -25,9 +26,13 @@
 #include "view/core/KeyTables.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <fstream>
+#include <tuple>
 #include <functional>
 #include <map>
 
@@ -369,6 +374,45 @@ TEST(KeySetTest, OnlyKeysBoundForTheHotKeyEditAreCapturedWithCtrlOrShiftHeld)
     ASSERT_GE(plat::getKeyState(plat::VK_SHIFT), 0);
     EXPECT_FALSE(key(hotKey, plat::VK_F5));
     EXPECT_EQ(hotKey->text(), "Shift+A");
+}
+
+// What a user's click does on the colour page's list: the press and release reach the
+// swatch's handling through the list's own widget, so the palette opens from the swatch of
+// the row selected when the page opened, and again after it was closed; a click on another
+// row's swatch opens it for that row, a click on a row's text opens nothing.
+TEST_F(SystemSetProSheetTest, ClicksOnTheColourListsSwatchesOpenThePaletteAlsoOnTheSelectedRow)
+{
+    Open("OpenSystemSettings 130", [&](CSystemSetProSheet& sheet) {
+        auto* page = dynamic_cast<CDlgColorSetting*>(sheet.FindPageById(CDlgColorSetting::kColourPageId));
+        CKtListBox& list = page->m_listBox;
+        EXPECT_EQ(list.getCurSel(), 0);
+        QWidget* vp = static_cast<QAbstractScrollArea*>(list.widget())->viewport();
+        const auto click = [&](int row, bool onSwatch) {
+            plat::Rect r;
+            EXPECT_TRUE(list.getItemRect(row, &r));
+            const QPointF local =
+                vp->mapFrom(list.widget(), QPointF(onSwatch ? r.left + 5 : r.left + 120, (r.top + r.bottom) / 2));
+            for (const auto& [type, button, held] :
+                 {std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+                  std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
+                QMouseEvent ev(type, local, vp->mapToGlobal(local), button, held, Qt::NoModifier);
+                QApplication::sendEvent(vp, &ev);
+            }
+        };
+        const auto paletteShown = [&] { return list.GetPalette() && list.GetPalette()->exists(); };
+        const struct {
+            int row;
+            bool onSwatch, opens;
+        } cases[] = {{0, true, true}, {0, true, true}, {1, false, false}, {1, true, true}, {2, true, true}};
+        for (const auto& c : cases) {
+            if (list.GetPalette()) list.GetPalette()->destroy();
+            click(c.row, c.onSwatch);
+            EXPECT_EQ(list.getCurSel(), c.row);
+            EXPECT_EQ(paletteShown(), c.opens) << "row " << c.row << (c.onSwatch ? " swatch" : " text");
+        }
+        if (list.GetPalette()) list.GetPalette()->destroy();
+        return int(plat::IDCANCEL);
+    });
 }
 
 } // namespace SystemSetProSheetTest_local
