@@ -11,6 +11,7 @@
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
+#include "dialogs/settings/ShippedSettings.h"
 #include "dialogs/settings/StyleApply.h"
 #include "frame/KtChildFrame.h"
 #include "info/web/KtHtmlView.h"
@@ -91,6 +92,8 @@ bool CKtControlApp::InitInstance() {
   // The quote tables' menus and cursors are there before the first page asks for them.
   RegisterQuoteResources();
   data->LoadSettings();
+  // A fresh install gets its named style, schemes and keyboard, so changes have a place to go.
+  InstallShippedSettings();
   data->LoadCurrentStyle();
   ApplyStyleTemplate({}, {}, kStyleColours | kStyleFonts, nullptr);
   LoadHotKeyTemplate(0);
@@ -170,6 +173,7 @@ void CKtControlApp::OnFilePrintSetup() {
   // Printing writes PDF files: the dialog offers the printers there are.
   plat::PrintDialog dialog(true, plat::PD_PRINTSETUP | plat::PD_NOSELECTION, GetMainWnd());
   dialog.setPrinters(plat::printerNames(), 0);
+  dialog.setPrinterNote(plat::printerNote());
   dialog.doModal();
 }
 

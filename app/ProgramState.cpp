@@ -9,6 +9,7 @@
 #include "app/ProgramStateFormulas.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
+#include "app/ProgramStateSettings.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "common/instruments/StockUserInfo.h"
@@ -170,6 +171,7 @@ std::string DescribeProgramState()
     plat::Window* focused = plat::Window::fromId(plat::Window::focus());
     AddLine(out, "focuswindow", focused ? ProgramStateClassName(*focused) : std::string());
     AddLine(out, "lookup", DescribeLookup(focused));
+    DescribeSettingsState(out, focused);
     AddLine(out, "frames", std::to_string(GetChildFrames().size()));
     CKtChildFrame* frame = GetCurrentChildFrame();
     AddLine(out, "view", frame ? std::to_string(frame->GetViewTypeId()) : std::string());

@@ -19,7 +19,21 @@ bool CFOPopupColorPaletteWnd::Create(std::uint32_t style, const plat::Rect& anch
     const plat::Rect r = PlaceBeside(style, anchor, cx, cy, plat::workArea());
     if (!CFODropColorPaletteWnd::Create(style | plat::WS_POPUP, r, notify, 0, colour, true)) return false;
     setFocus();
+    // The pop-up holds the mouse while it shows, as a drop-down does: its first click is its
+    // own even when it appeared under a button still being handled for another window.
+    setCapture();
     return true;
+}
+
+void CFOPopupColorPaletteWnd::onLButtonDown(std::uint32_t flags, plat::Point p)
+{
+    if (clientRect().contains(p)) {
+        CFODropColorPaletteWnd::onLButtonDown(flags, p);
+        return;
+    }
+    // A press elsewhere leaves the pop-up, as losing the activation does.
+    if (capture() == id()) releaseCapture();
+    if (m_pControl && !m_pControl->HasPosted()) m_pControl->Pick(m_pControl->GetCurrentColor());
 }
 
 void CFOPopupColorPaletteWnd::onActivate(std::uint32_t state, plat::WindowId)

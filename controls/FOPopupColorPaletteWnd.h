@@ -18,4 +18,5 @@ public:
 
 protected:
     void onActivate(std::uint32_t state, plat::WindowId other) override;
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override;
 };

@@ -186,7 +186,10 @@ void CKtListBox::onLButtonDown(std::uint32_t flags, plat::Point p)
     plat::DragListBox::onLButtonDown(flags, p);
     m_bInClick = false;
     if (!exists()) return;
+    m_nPendingRow = -1;
+    m_bPressed = true;
     if (itemFromPt(p, false) >= 0) OnSelChange(p);
+    m_bPressed = false;
     if (!exists()) return;
     if (plat::Window* owner = parent()) owner->send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(p.x, p.y));
 }
@@ -202,8 +205,21 @@ void CKtListBox::OnSelChange(plat::Point client)
     swatch.right = swatch.left + SwatchWidth(*r);
     if (plat::Window* owner = parent()) owner->send(kMsgSetColour, plat::WParam(r), 0);
     if (!exists() || GetRecord(row) != r || !swatch.contains(client)) return;
+    if (r->byType == kKindShownColour) return;
+    // What opens a window waits for the release (see m_nPendingRow); a switch flips at once.
+    const bool opensWindow = !(r->byType == kKindOption && r->bySubType == kOptionOnOff);
+    if (m_bPressed && opensWindow) {
+        m_nPendingRow = row;
+        return;
+    }
+    RunSwatchAction(row);
+}
 
+void CKtListBox::RunSwatchAction(int row)
+{
+    ListData* r = GetRecord(row);
     CPublicData* data = GetPublicData();
+    if (!r || !data) return;
     bool refresh = false;
     if (r->byType == kKindOption) {
         OstSettingProperty* option = data->GetSettingProperty(EntryId(*r));
@@ -237,20 +253,38 @@ void CKtListBox::OnSelChange(plat::Point client)
             RedrawRow(row);
             refresh = true;
         }
-    } else if (r->byType == kKindShownColour) {
-        return;
-    } else {
-        ColorProperty* entry = data->GetColorProperty(EntryId(*r));
-        if (!entry) return;
-        m_pPalette.reset();
-        auto palette = std::make_unique<CFOPopupColorPaletteWnd>();
-        if (palette->Create(kPaletteStyle, clientToScreen(swatch), this, entry->crColor, kPaletteWidth, kPaletteHeight)) {
-            if (entry->nPenStyle >= 0) palette->SetLineStyleButton(true, true);
-            m_pPalette = std::move(palette);
-        }
+    } else if (r->byType != kKindShownColour) {
+        if (!data->GetColorProperty(EntryId(*r))) return;
+        OpenPalette(row);
         RedrawRow(row);
     }
     if (refresh) RefreshAllPages();
+}
+
+void CKtListBox::onLButtonUp(std::uint32_t flags, plat::Point p)
+{
+    plat::DragListBox::onLButtonUp(flags, p);
+    if (!exists()) return;
+    const int row = m_nPendingRow;
+    m_nPendingRow = -1;
+    m_bPressed = false;
+    if (row >= 0 && row == getCurSel()) RunSwatchAction(row);
+}
+
+void CKtListBox::OpenPalette(int row)
+{
+    ListData* r = GetRecord(row);
+    CPublicData* data = GetPublicData();
+    ColorProperty* entry = r && data ? data->GetColorProperty(EntryId(*r)) : nullptr;
+    plat::Rect swatch;
+    if (!entry || !getItemRect(row, &swatch)) return;
+    swatch.right = swatch.left + SwatchWidth(*r);
+    m_pPalette.reset();
+    auto palette = std::make_unique<CFOPopupColorPaletteWnd>();
+    if (palette->Create(kPaletteStyle, clientToScreen(swatch), this, entry->crColor, kPaletteWidth, kPaletteHeight)) {
+        if (entry->nPenStyle >= 0) palette->SetLineStyleButton(true, true);
+        m_pPalette = std::move(palette);
+    }
 }
 
 // --- messages ---------------------------------------------------------------------------------

@@ -65,11 +65,16 @@ protected:
     // Rows are never dragged here; the left button only selects and edits.
     bool beginDrag(plat::Point) override { return false; }
     void onLButtonDown(std::uint32_t flags, plat::Point p) override;
+    void onLButtonUp(std::uint32_t flags, plat::Point p) override;
     bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
 private:
     void OnSelChange(plat::Point client);
+    // The swatch's action: a switch flipped, the option's, font or palette window opened.
+    void RunSwatchAction(int row);
+    // The palette beside the row's swatch for its colour entry.
+    void OpenPalette(int row);
     void RedrawRow(int index);
     void RefreshAllPages();
     ListData* SelectedRecord() const;
@@ -78,4 +83,8 @@ private:
     plat::ImageList m_images;
     std::unique_ptr<CFOPopupColorPaletteWnd> m_pPalette;
     bool m_bInClick = false;
+    // A press on a swatch opens its window when the button comes up: a window shown under the
+    // held button would see its first click taken for the press's window.
+    bool m_bPressed = false;
+    int m_nPendingRow = -1;
 };

@@ -408,7 +408,9 @@ public:
     virtual int OnSplitCommand(int arg);
     virtual void ActivateSplitPane(bool first) {}
     virtual void UpdateSplitPanes() {}
-    virtual void ExportData() {}
+    // The export command: the file chosen in "导出文件", after a confirmation, written by the
+    // hosted table or by the current pane (a picture of the page as bitmap).
+    virtual void ExportData();
     // The message goes on to each sub-page.
     virtual void SendToSubPages(plat::MsgId msg, plat::WParam w, plat::LParam l) {}
     virtual void ReselectTableTab(int flag) {}

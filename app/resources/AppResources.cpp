@@ -2,6 +2,7 @@
 
 #include "app/KtControlApp.h"
 #include "app/mainframe/MainFrame.h"
+#include "app/mainframe/FrameMessages.h"
 #include "app/resources/ShellResources.h"
 #include "frame/resources/MainMenuResources.h"
 #include "platform/controls/Resources.h"
@@ -13,6 +14,9 @@ namespace {
 
 constexpr const char* kProgramTitle = "Orvex行情分析终端";
 constexpr std::uint32_t kCmdNewQuoteFrame = 57613;
+
+// The page frames' hot-key help list.
+constexpr std::uint32_t kHotKeyHelpCommand = 29792;
 
 const plat::StringResource kStrings[] = {
     {IDR_MAINFRAME, kProgramTitle},
@@ -39,11 +43,16 @@ plat::MenuTemplate mainMenu()
             bar.push_back(std::move(popup));
         }
     }
+    // Printing and its preview go to the active view; without a page they stay grey.
+    system.push_back(menuItem(kCmdFilePrint, "打印(&P)..."));
+    system.push_back(menuItem(kCmdFilePrintPreview, "打印预览(&V)"));
     system.push_back(menuItem(kCmdPrintSetup, "打印设置..."));
     system.push_back(menuSeparator());
     system.push_back(menuItem(kCmdAppExit, "退出(&X)"));
     bar.insert(bar.begin(), menuPopup("系统", std::move(system)));
-    bar.push_back(menuPopup("帮助", {menuItem(kCmdAppAbout, "关于...")}));
+    // The page frames answer the help items; 关于 is the application's.
+    bar.push_back(menuPopup("帮助", {menuItem(kHotKeyHelpCommand, "热键帮助"), menuItem(kHelpFileCommand, "软件说明(&H)..."),
+                                     menuSeparator(), menuItem(kCmdAppAbout, "关于...")}));
     return {std::move(bar)};
 }
 

@@ -291,21 +291,28 @@ void CConnectLoginPage::FillAddressCombo()
     OnAddressChoice(false);
 }
 
-void CConnectLoginPage::OnAddressChoice(bool save)
+bool CConnectLoginPage::ChosenServer(CommConnectInfo& server, std::string& name)
 {
     CCommunicationDllApp* app = GetCommApp();
     auto* combo = itemAs<plat::ComboBox>(kIdcLoginAddress);
     if (!app || !combo || combo->getCurSel() < 0)
-        return;
-    std::string text = combo->getLBText(combo->getCurSel());
-    if (const std::size_t paren = text.find('('); paren != std::string::npos)
-        text.erase(paren);
-    CommSiteInfo& site = app->m_siteInfo;
-    const int kind = MainLoginKind(site);
+        return false;
+    name = combo->getLBText(combo->getCurSel());
+    if (const std::size_t paren = name.find('('); paren != std::string::npos)
+        name.erase(paren);
+    const int kind = MainLoginKind(app->m_siteInfo);
+    return app->ReadServerInfo(MakeServerSectionName(kind, name), server, kind);
+}
+
+void CConnectLoginPage::OnAddressChoice(bool save)
+{
     CommConnectInfo server;
-    if (!app->ReadServerInfo(MakeServerSectionName(kind, text), server, kind))
+    std::string name;
+    if (!ChosenServer(server, name))
         return;
-    SiteCurrentServer(site, kind, true, text, save, app);
+    CCommunicationDllApp* app = GetCommApp();
+    CommSiteInfo& site = app->m_siteInfo;
+    SiteCurrentServer(site, MainLoginKind(site), true, name, save, app);
 }
 
 bool CConnectLoginPage::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
@@ -477,7 +484,12 @@ void CConnectLoginPage::OnOK()
     CCommunicationDllApp* app = GetCommApp();
     if (!app)
         return;
-    if (!plat::isNetworkAvailable()) {
+    CommConnectInfo chosen;
+    std::string chosenName;
+    const std::string address =
+        ChosenServer(chosen, chosenName) ? chosen.RawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth)
+                                         : std::string();
+    if (!plat::isNetworkAvailable(address)) {
         plat::messageBox(this, kNoNetworkText);
         return;
     }

@@ -61,6 +61,8 @@ public:
     void OnLineProfile(int n);
     // The address box's choice as the main login kind's current server (written when save).
     void OnAddressChoice(bool save);
+    // The server the address list shows, read from the settings; false when there is none.
+    bool ChosenServer(CommConnectInfo& server, std::string& name);
 
 protected:
     bool OnInitDialog() override;

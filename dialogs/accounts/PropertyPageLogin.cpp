@@ -208,7 +208,9 @@ bool CPropertyPageLogin::WriteTradingAccount(int flag)
 
 void CPropertyPageLogin::OnOK()
 {
-    if (!plat::isNetworkAvailable()) {
+    // A login that asks the web service needs it in reach; the stand-in on this host counts.
+    const AccountServiceSettings service = ReadAccountServiceSettings();
+    if (!plat::isNetworkAvailable(m_nWebLogin == 1 ? service.webService : service.accountServer)) {
         plat::messageBox(this, pagelogin::kNoNetwork, {}, plat::MB_OK);
         return;
     }

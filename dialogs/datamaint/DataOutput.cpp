@@ -2,6 +2,8 @@
 
 #include "common/FolderBuilder.h"
 #include "controls/OstFileDialogBase.h"
+#include "controls/OstMessageBox.h"
+#include "platform/base/Path.h"
 #include "controls/PathDialog.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DataExchange.h"
@@ -70,6 +72,18 @@ plat::DialogTemplate DataDownPathTemplate()
 } // namespace
 
 // ---- CDataOutput ----
+
+bool ConfirmOutputFile(plat::Window* owner, const std::string& path)
+{
+    const std::string text =
+        plat::fileExists(path) ? "文件：" + path + "已存在，确定要覆盖吗？" : "确定输出文件到：" + path + "吗？";
+    return OstMessageBox(owner, text, "确认提示", plat::MB_YESNO | plat::MB_ICONEXCLAMATION) == plat::IDYES;
+}
+
+void ReportOutputFailure(plat::Window* owner, const std::string& path)
+{
+    OstMessageBox(owner, "文件：" + path + "输出失败！", "确认提示", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
 
 CDataOutput::CDataOutput(plat::Window* parent, int kinds) : COstBaseDialog(DataOutputTemplate(), parent), m_nKinds(kinds)
 {

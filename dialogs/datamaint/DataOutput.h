@@ -44,6 +44,12 @@ private:
     void OnBrowse();
 };
 
+// Asks before a view writes its export: "确定输出文件到：%s吗？", or for a file that exists
+// "文件：%s已存在，确定要覆盖吗？" (caption "确认提示"); true on Yes.
+bool ConfirmOutputFile(plat::Window* owner, const std::string& path);
+// Tells that the export to the file failed.
+void ReportOutputFailure(plat::Window* owner, const std::string& path);
+
 class CDataDownPath : public COstBaseDialog {
 public:
     static constexpr std::uint32_t kDialogId = 10207;

@@ -3,6 +3,7 @@
 #include "app/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "controls/ControlColorRefresh.h"
+#include "dialogs/settings/ShippedSettings.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "dialogs/settings/SysParamSetting.h"
 #include "dialogs/settings/SystemSetProSheet.h"
@@ -72,9 +73,11 @@ CDlgColorSetting::CDlgColorSetting(std::uint32_t templateId, plat::Window* owner
 bool CDlgColorSetting::OnInitDialog()
 {
     if (plat::Window* restore = childById(kRestoreId)) restore->show(plat::SW_HIDE);
+    // The list's presses and releases reach its swatch handling, also on the selected row.
+    m_listBox.routeMouse(true);
     std::string colour, font, hotKey;
     if (CPublicData* data = GetPublicData()) data->GetStyleTemplates(colour, font, hotKey);
-    std::string current = (m_nKindBits & kTemplateFonts) && !(m_nKindBits & kTemplateColours) ? font : colour;
+    std::string current = FontsOnly() ? font : colour;
 
     std::vector<std::string> names;
     ReadTemplateSectionNames(names, m_nKindBits);
@@ -145,7 +148,7 @@ void CDlgColorSetting::RecordCurrentScheme(const std::string& name)
 {
     CPublicData* data = GetPublicData();
     if (!data) return;
-    if ((m_nKindBits & kTemplateFonts) && !(m_nKindBits & kTemplateColours))
+    if (FontsOnly())
         data->SaveStyleTemplates({}, name, {});
     else
         data->SaveStyleTemplates(name, {}, {});
@@ -181,7 +184,7 @@ void CDlgColorSetting::OnSaveScheme()
 
 void CDlgColorSetting::OnSaveSchemeAs()
 {
-    const bool fonts = (m_nKindBits & kTemplateFonts) && !(m_nKindBits & kTemplateColours);
+    const bool fonts = FontsOnly();
     for (;;) {
         const std::string name = AskInputText("方案另存为", fonts ? "字体方案名称：" : "色彩方案名称：", "", nullptr);
         if (name.empty()) return;
@@ -230,8 +233,17 @@ void CDlgColorSetting::RestoreDefaults()
 
 void CDlgColorSetting::OnOK()
 {
-    const std::string name = ShownScheme();
-    if (!name.empty()) SaveStyleTemplate(name, &m_listBox, 1);
+    if (!m_listBox.exists()) return;
+    // What the user changed is kept whatever scheme is shown: without one, in the scheme last
+    // applied or the shipped one, which then shows in the list.
+    std::string name = ShownScheme();
+    if (name.empty()) {
+        name = !m_strScheme.empty() ? m_strScheme : FontsOnly() ? kShippedFontScheme : kShippedColourScheme;
+        if (m_comboScheme.exists() && m_comboScheme.findStringExact(-1, name) < 0) m_comboScheme.addString(name);
+        m_comboScheme.setCurSel(m_comboScheme.findStringExact(-1, name));
+        m_strShown = m_strScheme = name;
+    }
+    SaveStyleTemplate(name, &m_listBox, 1);
     if (m_listBox.exists()) m_listBox.send(kMsgFreeItems, 0, 0);
     UpdateControlColors();
     if (plat::MdiFrame* main = GetMainFrameWindow()) main->invalidate();

@@ -52,6 +52,7 @@ private:
     void RecordCurrentScheme(const std::string& name);
     // The scheme the combo box showed before its selection changed.
     std::string ShownScheme() const;
+    bool FontsOnly() const { return (m_nKindBits & 2) && !(m_nKindBits & 1); }
     int m_nKindBits;
     std::string m_strScheme;
     std::string m_strShown;

@@ -243,6 +243,29 @@ void SaveStyleTemplate(const std::string& name, const plat::ListBox* list, int k
     }
 }
 
+bool WriteSchemeOfSettings(const std::string& name, int kindBits)
+{
+    CPublicData* data = GetPublicData();
+    if (!data || name.empty()) return false;
+    const bool fonts = !(kindBits & kTemplateColours) && (kindBits & kTemplateFonts);
+    plat::profile::Document file;
+    file.load(GetTemplateFilePath(fonts ? kTemplateFonts : kTemplateColours));
+    file.writeString(name, std::nullopt, std::nullopt);
+    if (fonts) {
+        const float zoom = data->GetFontZoom();
+        for (FontProperty* font : data->GetFontList())
+            if (font)
+                file.writeString(name, std::string_view(NameKey(font->strName, font->nId)),
+                                 std::string_view(FontLine(*font, zoom)));
+    } else {
+        for (ColorProperty* colour : data->GetColorList())
+            if (colour)
+                file.writeString(name, std::string_view(NameKey(colour->strName, colour->nId)),
+                                 std::string_view(ColourLine(*colour)));
+    }
+    return file.save();
+}
+
 void ApplyColourTemplateLine(const std::vector<std::string>& fields)
 {
     CPublicData* data = GetPublicData();

@@ -41,6 +41,11 @@ int ReadTemplateSectionNames(std::vector<std::string>& names, int kindBits);
 // forgets the name as current. An empty name writes nothing.
 void SaveStyleTemplate(const std::string& name, const plat::ListBox* list, int kindBits);
 
+// Writes every listed colour (kind bit 1) or every font (kind bits 2) of the settings object as
+// the scheme of that name, replacing the section; the current scheme names stay. False when
+// the file can't be written.
+bool WriteSchemeOfSettings(const std::string& name, int kindBits);
+
 // Applies the colour (and option) scheme and the font scheme to the settings object; empty
 // names stand for the current schemes. -1 when no colour scheme name can be found, else 0.
 // Kind bit 4 with rows reads the column group of that name (and the general settings lines)

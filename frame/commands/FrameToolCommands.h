@@ -66,6 +66,9 @@ inline constexpr std::uint32_t kCmdFontTemplateLast = 28900;
 inline constexpr std::uint32_t kCmdExternalSettings = 28901;
 inline constexpr std::uint32_t kCmdExternalFirst = 28902;
 inline constexpr std::uint32_t kCmdOrderProgram = 28912;
+// The order-entry bar with the simulated-trading client, shown or hidden.
+inline constexpr std::uint32_t kCmdOrderEntryBar = 27197;
+inline constexpr std::uint32_t kCmdScreenCapture = 27191;
 inline constexpr std::uint32_t kCmdPageListFirst = 29116;
 inline constexpr std::uint32_t kCmdPageListLast = 29156;
 inline constexpr std::uint32_t kCmdWindowListFirst = 29158;

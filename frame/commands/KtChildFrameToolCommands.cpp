@@ -11,6 +11,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/bars/DialogBarRegistry.h"
+#include "frame/commands/FrameToolCommands.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/ToolCommands.h"
 #include "frame/info/InfoLinks.h"
@@ -50,12 +51,10 @@
 namespace {
 
 constexpr std::uint32_t kToolScreening = 27189;
-constexpr std::uint32_t kToolScreenCapture = 27191;
 constexpr std::uint32_t kToolLabelButtons = 27192;
 constexpr std::uint32_t kToolIndicatorTabs = 27193;
 constexpr std::uint32_t kToolRightTabs = 27194;
 constexpr std::uint32_t kToolUserIndicators = 27195;
-constexpr std::uint32_t kToolOrderBar = 27197;
 constexpr std::uint32_t kToolReplay = 27198;
 constexpr std::uint32_t kToolServerDownload = 27200;
 constexpr std::uint32_t kToolTarvish = 27201;
@@ -270,12 +269,12 @@ bool CKtChildFrame::OnToolCommand(std::uint32_t id)
     MenuCommandServices& services = GetMenuCommandServices();
     switch (id) {
     case kToolScreening: services.ShowWindow("NalDlgSrvCondition", this); return true;
-    case kToolScreenCapture: services.RunDialog("CCatchScreenDlg", this); return true;
+    case kCmdScreenCapture: services.RunDialog("CCatchScreenDlg", this); return true;
     case kToolLabelButtons: services.RunDialog("CDlgLabelSetting", this); return true;
     case kToolIndicatorTabs: services.RunDialog("CDlgTechLabelSetting", this); return true;
     case kToolRightTabs: services.RunDialog("CDlgRightTabSetting", this); return true;
     case kToolUserIndicators: services.RunDialog("CUserTechDistribute", this); return true;
-    case kToolOrderBar: toggleOrderBar(); return true;
+    case kCmdOrderEntryBar: toggleOrderBar(); return true;
     case kToolReplay: services.ShowWindow("CReplayDlg", this); return true;
     case kToolServerDownload:
         if (HasUserRight(kServerDownloadRight)) services.RunDialog("CDlgServerDownload 30911", this);

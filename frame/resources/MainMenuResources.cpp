@@ -1,6 +1,7 @@
 #include "frame/resources/MainMenuResources.h"
 
 #include "frame/commands/MenuBuilders.h"
+#include "frame/commands/FrameToolCommands.h"
 #include "frame/commands/MenuCommandIds.h"
 #include "frame/resources/FrameCommandResources.h"
 #include "platform/controls/Resources.h"
@@ -75,6 +76,7 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                    menuItem(29810, "板块组合计算(&U)..."), menuSeparator(), menuItem(29804, "备忘录(&M)..."),
                    menuItem(29991, "港股经纪追踪..."), menuItem(30058, "套利分析"),
                    menuItem(kCmdDoubleKLine, "双K线对比"), menuItem(kCmdExport, "导出文件(&E)..."),
+                   menuItem(kCmdScreenCapture, "屏幕截图..."),
                    menuItem(kCmdShowFields, "设置显示字段..."), menuSeparator(),
                    menuItem(kCmdCalculator, "股市计算器(&C)..."), menuItem(29818, "期货计算器(&C)...")}),
         menuPopup("系统",
@@ -90,6 +92,7 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                                           menuItem(kCmdTemplateWhite, "白色经典")}),
                    menuSeparator(), menuItem(30021, "自动升级(&U)..."), menuItem(kCmdUpdateNotes, "升级说明"),
                    menuItem(30020, "每日提示(&T)...")}),
+        menuPopup("交易", {menuItem(kCmdOrderProgram, "交易委托\tF12"), menuItem(kCmdOrderEntryBar, "模拟交易")}),
         menuPopup("窗口",
                   {menuItem(kCmdMainToolBar, "主工具条(&T)"), menuItem(kCmdDrawToolBar, "画线工具条\tCtrl+X"),
                    menuItem(kCmdTicker, "跑马灯(&D)"), menuItem(kCmdStatusBar, "状态条(&S)"),

@@ -21,21 +21,27 @@ constexpr int IDC_TO = 1206;
 
 class PrintSetupDialog : public Dialog {
  public:
-  PrintSetupDialog(const std::string& caption, bool setupOnly, std::uint32_t flags, Window* parent) : flags_(flags) {
+  PrintSetupDialog(const std::string& caption, bool setupOnly, std::uint32_t flags, const std::string& note,
+                   Window* parent)
+      : flags_(flags) {
     DialogTemplate t;
     t.caption = caption;
-    t.rect = {0, 0, 230, setupOnly ? 70 : 130};
+    // The note takes a line under the printer list; everything below moves down by it.
+    const int noteHeight = note.empty() ? 0 : 14;
+    t.rect = {0, 0, 230, (setupOnly ? 70 : 130) + noteHeight};
     t.ltext("打印机(&P):", IDC_STATIC, {7, 9, 45, 8}).comboBox(IDC_PRINTER, {55, 7, 168, 80}, CBS_DROPDOWNLIST);
+    if (!note.empty()) t.ltext(note, IDC_STATIC, {55, 24, 168, 10});
+    const int d = noteHeight;
     if (!setupOnly) {
-      t.ltext("份数(&C):", IDC_STATIC, {7, 28, 45, 8}).editText(IDC_COPIES, {55, 26, 40, 14}, ES_NUMBER);
-      t.groupBox("打印范围", IDC_STATIC, {7, 45, 216, 58});
-      t.radioButton("全部(&A)", IDC_ALL, {14, 57, 60, 10}, WS_GROUP | WS_TABSTOP);
-      t.radioButton("选定范围(&S)", IDC_SELECTION, {14, 70, 70, 10}, (flags & PD_NOSELECTION) ? WS_DISABLED : 0);
-      t.radioButton("页码(&G)", IDC_PAGES, {14, 83, 50, 10}, (flags & PD_NOPAGENUMS) ? WS_DISABLED : 0);
-      t.ltext("从:", IDC_STATIC, {70, 84, 12, 8}).editText(IDC_FROM, {84, 82, 30, 12}, ES_NUMBER);
-      t.ltext("到:", IDC_STATIC, {120, 84, 12, 8}).editText(IDC_TO, {134, 82, 30, 12}, ES_NUMBER);
+      t.ltext("份数(&C):", IDC_STATIC, {7, 28 + d, 45, 8}).editText(IDC_COPIES, {55, 26 + d, 40, 14}, ES_NUMBER);
+      t.groupBox("打印范围", IDC_STATIC, {7, 45 + d, 216, 58});
+      t.radioButton("全部(&A)", IDC_ALL, {14, 57 + d, 60, 10}, WS_GROUP | WS_TABSTOP);
+      t.radioButton("选定范围(&S)", IDC_SELECTION, {14, 70 + d, 70, 10}, (flags & PD_NOSELECTION) ? WS_DISABLED : 0);
+      t.radioButton("页码(&G)", IDC_PAGES, {14, 83 + d, 50, 10}, (flags & PD_NOPAGENUMS) ? WS_DISABLED : 0);
+      t.ltext("从:", IDC_STATIC, {70, 84 + d, 12, 8}).editText(IDC_FROM, {84, 82 + d, 30, 12}, ES_NUMBER);
+      t.ltext("到:", IDC_STATIC, {120, 84 + d, 12, 8}).editText(IDC_TO, {134, 82 + d, 30, 12}, ES_NUMBER);
     }
-    const int y = setupOnly ? 50 : 110;
+    const int y = (setupOnly ? 50 : 110) + d;
     t.defPushButton("确定", IDOK, {118, y, 50, 14}).pushButton("取消", IDCANCEL, {173, y, 50, 14});
     setTemplate(t);
     setParentWindow(parent);
@@ -105,7 +111,7 @@ bool PrintDialog::accept() {
 }
 
 bool PrintDialog::runNative() {
-  PrintSetupDialog dlg(title(), setupOnly_, flags_, parentWindow());
+  PrintSetupDialog dlg(title(), setupOnly_, flags_, note_, parentWindow());
   dlg.printers = printers_;
   auto it = std::find(printers_.begin(), printers_.end(), printer_);
   dlg.printer = it == printers_.end() ? 0 : int(it - printers_.begin());

@@ -21,6 +21,9 @@ class PrintDialog : public CommonDialog {
   explicit PrintDialog(bool setupOnly = false, std::uint32_t flags = PD_ALLPAGES | PD_NOSELECTION, Window* parent = nullptr);
 
   void setPrinters(const std::vector<std::string>& names, int defaultIndex = 0);
+  // A line under the printer list telling what the printers are (empty: none).
+  void setPrinterNote(const std::string& note) { note_ = note; }
+  const std::string& printerNote() const { return note_; }
   const std::vector<std::string>& printers() const { return printers_; }
   void setPageLimits(int minPage, int maxPage);
   void setAnswer(const std::string& printer, int copies, std::uint32_t range, int fromPage = 0, int toPage = 0);
@@ -44,6 +47,7 @@ class PrintDialog : public CommonDialog {
   std::uint32_t flags_;
   std::vector<std::string> printers_;
   std::string printer_;
+  std::string note_;
   int copies_ = 1;
   int minPage_ = 1, maxPage_ = 9999;
   int from_ = 1, to_ = 1;

@@ -8,9 +8,44 @@
 
 namespace plat {
 
+QString staticLabelText(const std::string& text, bool noPrefix, bool* rich) {
+  const QString in = QString::fromStdString(text);
+  *rich = false;
+  if (noPrefix || !in.contains(u'&')) return in;
+  // "&&" is one ampersand; "&x" underlines x, as the system's static controls draw it.
+  QString html, plain;
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    QChar c = in[i];
+    if (c == u'&' && i + 1 < in.size()) {
+      c = in[++i];
+      if (c != u'&') {
+        html += QStringLiteral("<u>") + QString(c).toHtmlEscaped() + QStringLiteral("</u>");
+        plain += c;
+        *rich = true;
+        continue;
+      }
+    }
+    html += c == u'\n' ? QStringLiteral("<br>") : QString(c).toHtmlEscaped();
+    plain += c;
+  }
+  return *rich ? html : plain;
+}
+
+namespace {
+
+void showStaticText(QLabel* label, const std::string& text, std::uint32_t style) {
+  bool rich = false;
+  const QString shown = staticLabelText(text, style & SS_NOPREFIX, &rich);
+  label->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
+  label->setText(shown);
+}
+
+}  // namespace
+
 bool Static::create(const std::string& text, std::uint32_t style, const Rect& rect, Window& parent,
                     std::uint32_t id, std::uint32_t exStyle) {
-  auto* label = new QLabel(QString::fromStdString(text));
+  auto* label = new QLabel;
+  showStaticText(label, text, style);
   std::uint32_t type = style & SS_TYPEMASK;
   Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop;
   if (type == SS_CENTER) a = Qt::AlignHCenter | Qt::AlignTop;
@@ -28,7 +63,7 @@ bool Static::create(const std::string& text, std::uint32_t style, const Rect& re
 void Static::setText(const std::string& text) {
   text_ = text;
   syncText(text);
-  if (auto* l = qobject_cast<QLabel*>(widget())) l->setText(QString::fromStdString(text));
+  if (auto* l = qobject_cast<QLabel*>(widget())) showStaticText(l, text, style());
 }
 
 std::string Static::text() const { return text_; }

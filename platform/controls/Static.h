@@ -4,7 +4,16 @@
 #include "platform/controls/Control.h"
 #include "platform/paint/Image.h"
 
+class QString;
+
 namespace plat {
+
+// Shows the text as it is, "&" included.
+inline constexpr std::uint32_t SS_NOPREFIX = 0x80;
+
+// What a static control shows of its text: "&x" as an underlined x and "&&" as "&" (rich text,
+// *rich set) unless noPrefix; text without a mnemonic as it is.
+QString staticLabelText(const std::string& text, bool noPrefix, bool* rich);
 
 class Static : public Control {
  public:

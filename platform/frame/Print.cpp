@@ -45,6 +45,11 @@ Size pageSizeInDeviceUnits(const PrintSettings& settings) {
 
 std::vector<std::string> printerNames() { return {kPdfPrinterName}; }
 
+std::string printerNote() {
+  const std::vector<std::string> names = printerNames();
+  return names.size() == 1 && names.front() == kPdfPrinterName ? "只有 PDF 打印机：打印的内容保存为 PDF 文件。" : "";
+}
+
 // --- printer device context ---
 
 struct PrinterDc::Impl {

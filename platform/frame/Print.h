@@ -20,6 +20,9 @@ inline constexpr int kUnknownLastPage = 0xFFFF;
 // The printers there are: printing writes PDF files here, so one printer.
 inline constexpr const char* kPdfPrinterName = "PDF";
 std::vector<std::string> printerNames();
+// What the print dialogs say about the printers: that printing writes PDF files when that is
+// all there is.
+std::string printerNote();
 
 struct PrintSettings {
   std::string printer = kPdfPrinterName;

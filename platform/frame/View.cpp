@@ -95,6 +95,7 @@ bool View::doPreparePrinting(PrintInfo& info) {
   PrintDialog dlg(false, PD_ALLPAGES | PD_NOSELECTION | (known ? 0 : PD_NOPAGENUMS), this);
   dlg.setTitle("打印");
   dlg.setPrinters(printerNames(), 0);
+  dlg.setPrinterNote(printerNote());
   dlg.setPageLimits(info.minPage, known ? info.maxPage : 9999);
   const bool range = info.settings.fromPage > info.minPage || info.settings.toPage < info.maxPage;
   dlg.setAnswer(info.settings.printer, info.settings.copies, range ? PD_PAGENUMS : PD_ALLPAGES,

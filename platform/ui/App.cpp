@@ -1,11 +1,14 @@
 // The application object, nested local loops, idle processing and drag tracking.
 #include "platform/ui/App.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/QueueHandOff.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
@@ -206,6 +209,7 @@ App::App(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
     qApp->installEventFilter(d_->filter.get());
   }
   g_app = this;
+  loadQtTranslations(kProgramLocale);
   if (auto* disp = QAbstractEventDispatcher::instance(qApp->thread())) {
     Impl* d = d_.get();
     d->aboutToBlock = QObject::connect(disp, &QAbstractEventDispatcher::aboutToBlock, qApp, [d] { d->runIdle(); });
@@ -241,6 +245,24 @@ App::~App() {
 }
 
 App* App::instance() { return g_app; }
+
+bool loadQtTranslations(const std::string& locale) {
+  if (!qApp) return false;
+  // Owned by the Qt application; gone with it.
+  static QPointer<QTranslator> installed;
+  auto translator = std::make_unique<QTranslator>();
+  // qtbase holds the texts of Qt's own dialogs (font, colour, file, print, message boxes).
+  if (locale.empty() || !translator->load(QStringLiteral("qtbase_") + QString::fromStdString(locale),
+                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+  }
+  translator->setParent(qApp);
+  installed = translator.release();
+  return QCoreApplication::installTranslator(installed);
+}
 
 void App::addExitHandler(std::function<void()> handler) {
   if (handler) d_->exitHandlers.push_back(std::move(handler));

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -342,6 +343,55 @@ bool isNetworkAvailable() {
   }
   ::freeifaddrs(list);
   return up;
+}
+
+namespace {
+
+// The host part of "scheme://host:port/path", "host:port" or "[v6]:port".
+std::string hostOfAddress(std::string_view address) {
+  if (const std::size_t scheme = address.find("://"); scheme != std::string_view::npos)
+    address.remove_prefix(scheme + 3);
+  address = address.substr(0, address.find_first_of("/?#"));
+  if (const std::size_t at = address.rfind('@'); at != std::string_view::npos) address.remove_prefix(at + 1);
+  if (!address.empty() && address.front() == '[') {
+    const std::size_t close = address.find(']');
+    return std::string(address.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+  }
+  // One colon is a port; more are a bare IPv6 address.
+  if (address.find(':') == address.rfind(':')) address = address.substr(0, address.find(':'));
+  std::string host(address);
+  for (char& c : host) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return host;
+}
+
+bool isLoopbackHost(const std::string& host) {
+  in_addr v4{};
+  const bool loopbackV4 = ::inet_pton(AF_INET, host.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;
+  return host == "localhost" || host == "::1" || loopbackV4 ||
+         (host.size() > 10 && host.compare(host.size() - 10, 10, ".localhost") == 0);
+}
+
+bool loopbackUp() {
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return false;
+  bool up = false;
+  for (const ifaddrs* a = list; a && !up; a = a->ifa_next)
+    up = a->ifa_addr && (a->ifa_flags & IFF_LOOPBACK) && (a->ifa_flags & IFF_UP);
+  ::freeifaddrs(list);
+  return up;
+}
+
+}  // namespace
+
+bool isLocalServerAddress(std::string_view serverAddress) { return isLoopbackHost(hostOfAddress(serverAddress)); }
+
+bool isNetworkAvailable(std::string_view serverAddress) {
+  {
+    std::lock_guard lock(desktopState().mutex);
+    if (desktopState().network) return *desktopState().network;
+  }
+  if (isLocalServerAddress(serverAddress)) return loopbackUp();
+  return isNetworkAvailable();
 }
 
 void setNetworkAvailableForTests(std::optional<bool> available) {

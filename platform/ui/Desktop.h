@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace plat {
 
@@ -44,6 +45,12 @@ Icon fileTypeIcon(const std::string& fileName, int size = 16);
 
 // True when an interface other than loopback is up and has an address.
 bool isNetworkAvailable();
+// Whether the server of that address ("http://host:port/..." or "host:port") can be reached:
+// a server on this host (a loopback address or "localhost") while loopback is up, any other
+// while isNetworkAvailable().
+bool isNetworkAvailable(std::string_view serverAddress);
+// Whether the address names a server on this host.
+bool isLocalServerAddress(std::string_view serverAddress);
 // Tests fix the answer; no value goes back to asking the system.
 void setNetworkAvailableForTests(std::optional<bool> available);
 

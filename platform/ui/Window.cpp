@@ -1295,14 +1295,18 @@ void Window::dragResize(int hitTest, Point screenPt) {
 }
 
 // Follows the pointer from a press at a screen point while the left button is held, handing
-// each move's offset to step; Esc or the release ends it. A maximized window stays.
+// each move's offset to step; Esc, the release or a move without the button ends it. A
+// maximized window stays.
 void Window::trackPointerFrom(Point screenPt, const std::function<void(int dx, int dy)>& step) {
   if (!exists() || (widget() && widget()->isMaximized())) return;
   setCapture();
   trackInput(*this, [&](Msg& m) {
     if (m.message == WM_MOUSEMOVE) {
-      const Point now = clientToScreen(Point{xFromLParam(m.lParam), yFromLParam(m.lParam)});
-      step(now.x - screenPt.x, now.y - screenPt.y);
+      // A press handled after its button came up (it was posted) follows nothing.
+      if (!(m.wParam & MK_LBUTTON)) return TrackAction::Stop;
+      // The message's own screen point: its client point is relative to where the window was
+      // when the move happened, which the last step may have changed.
+      step(m.pt.x - screenPt.x, m.pt.y - screenPt.y);
       return TrackAction::Consume;
     }
     if (m.message == WM_LBUTTONUP || (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE)) return TrackAction::Stop;

@@ -4,9 +4,20 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/App.h"
 #include "simtrade/ExchangeData.h"
+#include "simtrade/app/ExchangeState.h"
 #include "simtrade/skin/RenderManager.h"
 #include "simtrade/skin/SkinResources.h"
 #include "simtrade/trading/ExchangeDlg.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr const char* kStateFileVariable = "ORVEX_STATE_FILE";
+constexpr const char* kStateFileSuffix = ".exchange";
+
+} // namespace
 
 int CExchangeApp::InitInstance(plat::App& app, const std::string& firstArgument)
 {
@@ -27,6 +38,12 @@ int CExchangeApp::InitInstance(plat::App& app, const std::string& firstArgument)
     dlg.onEnd = [&app] { app.quit(0); };
     if (!dlg.Create(firstArgument)) return 1;
     dlg.show(plat::SW_SHOW);  // embedded, the bar takes the shown window into its own
+    // Checks that drive the terminal read the client's picture beside the terminal's own.
+    std::unique_ptr<CExchangeStateWriter> stateWriter;
+    if (const char* path = std::getenv(kStateFileVariable); path && *path) {
+        stateWriter = std::make_unique<CExchangeStateWriter>(dlg, std::string(path) + kStateFileSuffix);
+        if (!stateWriter->Start()) stateWriter.reset();
+    }
     const int code = app.run();
     dlg.destroy();
     return code;

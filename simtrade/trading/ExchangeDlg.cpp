@@ -37,11 +37,21 @@ constexpr const char* kTabHot = "Res\\main\\tab_dots_highlight.png";
 constexpr const char* kTabDown = "Res\\main\\tab_dots_down.png";
 constexpr plat::Color kTextColor = plat::rgb(230, 230, 230);
 constexpr const char* kIconImage = "Res\\Main\\icon.png";
+constexpr int kDisplayNameHeight = 16;
+constexpr const char* kChangePasswordText = "修改密码";
+// Room beside a column title: the header's padding on both sides and its separator.
+constexpr int kTitleMargin = 20;
 
 // The list's and the buttons' places for a client area of that size.
 plat::Rect ListRect(int cx, int cy) { return plat::Rect{1, 27, cx, cy}; }
 plat::Rect NewOrderRect(int cx) { return plat::Rect{cx - 200, 0, cx - 200 + 49, 26}; }
 plat::Rect RefreshRect(int cx) { return plat::Rect{cx - 150, 0, cx - 150 + 45, 26}; }
+
+void SkinContextMenu(CSkinMenu& menu)
+{
+    menu.SetMenuImages("Res\\Menu\\menu_left_bg.png", "Res\\Menu\\menu_right_bg.png", "Res\\Menu\\menu_selected.png",
+                       "Res\\Menu\\menu_separtor.png");
+}
 
 } // namespace exchange_dlg_detail
 
@@ -183,7 +193,8 @@ void CExchangeDlg::DrawFrame(plat::Dc& dc, int width, int height)
     const auto text = [&dc, font = skin.GetFont(1)](int x, int y, const std::string& t) {
         CRenderManager::TextOut(dc, x, y, t, font, kTextColor);
     };
-    text(width - 8 * int(plat::gbkLength(m_data.displayName)) - 215, 3, m_data.displayName);
+    const plat::Rect name = DisplayNameRect(m_data.displayName, width);
+    text(name.left, name.top, m_data.displayName);
     const auto fields = m_tab == 0 && m_request->CachedReply(0) ? AccountFields(*m_request->CachedReply(0), m_data.displayName)
                                                                 : decltype(AccountFields("", "")){};
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -208,7 +219,13 @@ void CExchangeDlg::RefreshList()
     if (m_list.columnCount() != int(titles.size())) {
         m_list.deleteAllItems();
         while (m_list.columnCount() > 0) m_list.deleteColumn(0);
-        const auto widths = ColumnWidths(m_tab, clientRect().width());
+        auto widths = ColumnWidths(m_tab, clientRect().width());
+        // A title is never cut: its column is at least as wide as the title drawn in the list's
+        // font (the list scrolls sideways when they don't all fit).
+        plat::Dc dc;
+        dc.selectFont(m_list.font());
+        for (std::size_t c = 0; c < titles.size(); ++c)
+            widths[c] = std::max(widths[c], dc.getTextExtent(titles[c]).cx + kTitleMargin);
         for (std::size_t c = 0; c < titles.size(); ++c) m_list.insertColumn(int(c), titles[c], plat::LVCFMT_LEFT, widths[c]);
     }
     if (const auto& reply = m_request->CachedReply(std::size_t(m_tab))) {
@@ -431,6 +448,37 @@ bool CExchangeDlg::onCopyData(std::uint64_t, const plat::CopyData& data)
     return true;
 }
 
+plat::Rect CExchangeDlg::DisplayNameRect(const std::string& displayName, int width)
+{
+    const int length = 8 * int(plat::gbkLength(displayName));
+    const int left = width - length - 215;
+    return plat::Rect{left, 3, left + length, 3 + kDisplayNameHeight};
+}
+
+void CExchangeDlg::onLButtonDown(std::uint32_t flags, plat::Point p)
+{
+    // The account's name is the way to its password, not a handle that drags the window.
+    if (LoggedIn() && DisplayNameRect(m_data.displayName, clientRect().width()).contains(p)) {
+        plat::postMessage(id(), plat::WM_COMMAND, kCmdChangePassword, 0);
+        return;
+    }
+    CSkinManager::onLButtonDown(flags, p);
+}
+
+void CExchangeDlg::onRButtonUp(std::uint32_t flags, plat::Point p)
+{
+    // The account page has no list: its own menu holds the password change.
+    if (!LoggedIn() || m_tab != 0) {
+        CSkinManager::onRButtonUp(flags, p);
+        return;
+    }
+    CSkinMenu menu;
+    SkinContextMenu(menu);
+    menu.appendMenu(plat::MF_STRING, kCmdChangePassword, kChangePasswordText);
+    const plat::Point at = clientToScreen(p);
+    menu.Track(at.x, at.y, *this);
+}
+
 bool CExchangeDlg::IsFilteredKey(plat::MsgId msg, std::uint32_t vk)
 {
     return (msg == plat::WM_KEYDOWN && (vk == plat::VK_ESCAPE || vk == plat::VK_F1)) ||
@@ -484,8 +532,7 @@ void CExchangeDlg::ShowContextMenu()
 {
     if (m_list.getSelectionMark() == -1) return;
     CSkinMenu menu;
-    menu.SetMenuImages("Res\\Menu\\menu_left_bg.png", "Res\\Menu\\menu_right_bg.png", "Res\\Menu\\menu_selected.png",
-                       "Res\\Menu\\menu_separtor.png");
+    SkinContextMenu(menu);
     for (const MenuEntry& e : ContextMenuEntries(m_tab)) {
         if (e.first == 0)
             menu.appendSeparator();

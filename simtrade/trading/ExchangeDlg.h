@@ -51,6 +51,7 @@ public:
     const plat::RemoteWindow& Bar() const { return m_bar; }
     CDownloadFileCtrl* RequestWindow() const { return m_request.get(); }
     int CurrentTab() const { return m_tab; }
+    bool LoggedIn() const;
     void SelectTab(int tab);
     // Fills the current tab's view from the cached replies (tab 0 while logged out).
     void RefreshList();
@@ -77,6 +78,9 @@ public:
     static std::vector<MenuEntry> ContextMenuEntries(int tab);
     // The ticket of command 1145, 1146 or 1147 for a row of the list (its column texts).
     static OrderParam RowTicket(std::uint32_t command, const std::vector<std::string>& columns);
+    // Where the account's display name is drawn in a client area of that width: a click there
+    // opens the password change.
+    static plat::Rect DisplayNameRect(const std::string& displayName, int width);
     // Escape and F1 pressed, or Alt+F4: keys the window swallows.
     static bool IsFilteredKey(plat::MsgId msg, std::uint32_t vk);
 
@@ -92,6 +96,8 @@ protected:
     void onTimer(std::uint32_t timerId) override;
     bool onCopyData(std::uint64_t from, const plat::CopyData& data) override;
     void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override;
+    void onRButtonUp(std::uint32_t flags, plat::Point p) override;
     void onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
@@ -100,7 +106,6 @@ private:
     void OpenMappedTicket(int keyAndSide);
     void OpenRowTicket(std::uint32_t command);
     void ShowContextMenu();
-    bool LoggedIn() const;
     void ChangePassword();
     void OpenTicket(const OrderParam& param);
     void LoginStart();

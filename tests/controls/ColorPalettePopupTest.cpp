@@ -262,3 +262,26 @@ TEST_F(ColorPalettePopupTest, ChildPaletteIgnoresEscapeAndStaysShown)
 
 }  // namespace colorpalettepopuptest_local
 using namespace colorpalettepopuptest_local;
+
+// The pop-up holds the mouse while it shows, so its first click is its own; a press outside
+// it leaves as losing the activation does: the current colour, once, and the mouse let go.
+TEST_F(ColorPalettePopupTest, ThePopupHoldsTheMouseAndAPressOutsideLeavesIt)
+{
+    Open(0x0000FF);
+    EXPECT_EQ(plat::Window::capture(), palette.id());
+    palette.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(-20, 5));
+    palette.send(plat::WM_LBUTTONUP, 0, plat::makeLParam(-20, 5));
+    Deactivate();
+    Pump();
+    EXPECT_NE(plat::Window::capture(), palette.id());
+    ASSERT_EQ(notify.posted.size(), 1u);
+    EXPECT_EQ(notify.posted[0].msg, kPaletteColourChosen);
+    EXPECT_EQ(plat::Color(notify.posted[0].w), 0x0000FFu);
+    // Opened again: a click on a cell takes that cell.
+    notify.posted.clear();
+    Open(0);
+    Click(CellCentre(5));
+    Pump();
+    ASSERT_EQ(notify.posted.size(), 1u);
+    EXPECT_EQ(plat::Color(notify.posted[0].w), Control().GetCell(5).GetColor());
+}

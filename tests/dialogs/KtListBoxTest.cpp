@@ -110,10 +110,13 @@ protected:
         return r;
     }
     void Press(plat::Point p) { list.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(p.x, p.y)); }
+    void Release(plat::Point p) { list.send(plat::WM_LBUTTONUP, 0, plat::makeLParam(p.x, p.y)); }
+    // A click: the press and the release.
     void PressSwatch(int row)
     {
         const plat::Rect r = RowRect(row);
         Press(plat::Point{r.left + 5, (r.top + r.bottom) / 2});
+        Release(plat::Point{r.left + 5, (r.top + r.bottom) / 2});
     }
     // The row drawn alone into an image of its size.
     QImage DrawRow(int row, bool selected = false)
@@ -154,7 +157,12 @@ TEST_F(KtListBoxTest, AClickOnTheTextOnlySelects)
 
 TEST_F(KtListBoxTest, AClickInAColourSwatchOpensThePalette)
 {
-    PressSwatch(0);
+    // The palette comes with the release: a window shown under the held button would take its
+    // first click for the press's window.
+    const plat::Rect r = RowRect(0);
+    Press(plat::Point{r.left + 5, (r.top + r.bottom) / 2});
+    EXPECT_EQ(list.GetPalette(), nullptr);
+    Release(plat::Point{r.left + 5, (r.top + r.bottom) / 2});
     ASSERT_NE(list.GetPalette(), nullptr);
     EXPECT_TRUE(list.GetPalette()->exists());
     EXPECT_EQ(list.GetPalette()->GetControl()->GetCurrentColor(), lineColour.crColor);

@@ -17,6 +17,7 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
+#include "platform/paint/Dc.h"
 #include "platform/system/Protect.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ModalHook.h"
@@ -565,4 +566,106 @@ TEST(ExchangeDlgRows, PriceRowsOfNineFieldsUpdateTheirInstrument)
     CExchangeDlg::ApplyPrices(data, "EURUSD|no|1.0|x|x|x|0|0|x|extra");  // no number reads 0
     EXPECT_DOUBLE_EQ(data.instruments[0].buyPrice, 0);
     EXPECT_DOUBLE_EQ(data.instruments[0].sellPrice, 1.0);
+}
+
+// A limit order placed from the ticket is listed under "委托单" with its own number and can be
+// cancelled from there; a market order becomes a position and a deal. Column titles fit.
+TEST_F(ExchangeDlgTest, OrdersPlacedShowInTheirListsAndALimitOrderCancels)
+{
+    m_dlg.openTicket = nullptr;
+    ASSERT_TRUE(m_dlg.Create(""));
+    ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
+    ASSERT_TRUE(Settle());
+    COrderDlg& ticket = *m_dlg.Ticket();
+    const auto place = [&](int kind, const char* price) {
+        OrderParam param;
+        param.kind = kind;
+        ticket.Open(param);
+        ticket.Lots().setText("2");
+        if (price) ticket.Price().setText(price);
+        EXPECT_TRUE(ticket.Submit());
+        EXPECT_TRUE(WaitFor([&] { return !ticket.Loading(); }));
+        EXPECT_TRUE(Settle());
+    };
+    place(2, "1.1000");  // well below the market: a pending buy
+    ASSERT_EQ(m_server.pendingOrders().size(), 1u);
+    EXPECT_EQ(m_notices.back(), "新订单 LimitOpen    成功！");
+    m_dlg.SelectTab(2);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(m_dlg.List().getItemCount(), 1);
+    const std::string number = std::to_string(m_server.pendingOrders()[0].id);
+    EXPECT_EQ(m_dlg.List().getItemText(0, 0), number);
+    EXPECT_EQ(m_dlg.List().getItemText(0, 2), "EURUSD");
+    EXPECT_EQ(m_dlg.List().getItemText(0, 5), "2");
+    EXPECT_EQ(m_dlg.List().getItemText(0, 6), "1.1000");
+
+    // Cancelling: the row's ticket of kind 4 with the order's number, sent as it stands.
+    m_dlg.List().setItemState(0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+    m_dlg.List().setSelectionMark(0);
+    m_dlg.send(plat::WM_COMMAND, kCmdCancelOrder, 0);
+    ASSERT_TRUE(ticket.isVisible());
+    EXPECT_EQ(ticket.TypeList().text(), "撤销委托单");
+    EXPECT_TRUE(ticket.Submit());
+    ASSERT_TRUE(WaitFor([&] { return !ticket.Loading(); }));
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(m_server.pendingOrders().empty());
+    EXPECT_EQ(m_notices.back(), "订单" + number + " Cancelled    成功！");
+    EXPECT_EQ(m_dlg.List().getItemCount(), 0);
+
+    place(0, nullptr);  // at the market: a position and its deal
+    ASSERT_EQ(m_server.positions().size(), 1u);
+    ASSERT_EQ(m_server.deals().size(), 1u);
+    m_dlg.SelectTab(1);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(m_dlg.List().getItemCount(), 1);
+    EXPECT_EQ(m_dlg.List().getItemText(0, 0), std::to_string(m_server.positions()[0].id));
+    EXPECT_EQ(m_dlg.List().getItemText(0, 12), "2000.00");
+    // Every title fits its column, "持仓单号" and "占用保证金" too.
+    plat::Dc dc;
+    dc.selectFont(m_dlg.List().font());
+    for (int c = 0; c < m_dlg.List().columnCount(); ++c) {
+        const std::string title = m_dlg.List().getColumnText(c);
+        EXPECT_GT(m_dlg.List().getColumnWidth(c), dc.getTextExtent(title).cx + 8) << title;
+    }
+    m_dlg.SelectTab(3);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_dlg.List().getItemCount(), 1);
+}
+
+// The account's name at the top opens the password change; so does the account page's own
+// menu. A click there does not drag the window.
+TEST_F(ExchangeDlgTest, TheAccountNameAndTheAccountPageMenuOpenThePasswordChange)
+{
+    ASSERT_TRUE(m_dlg.Create(""));
+    ASSERT_TRUE(WaitFor([&] { return !m_data.loginToken.empty(); }));
+    ASSERT_TRUE(Settle());
+    int opened = 0;
+    const auto cancelOnce = [&] {
+        plat::pushModalAnswer([&](const plat::ModalRequest&) {
+            if (m_dlg.PasswordWindow()) ++opened;
+            return int(kPwdCancel);
+        });
+    };
+    const plat::Rect before = m_dlg.windowRect();
+    const plat::Rect name = CExchangeDlg::DisplayNameRect(m_data.displayName, m_dlg.clientRect().width());
+    ASSERT_GT(name.width(), 0);
+    cancelOnce();
+    m_dlg.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(name.left + 2, name.top + 4));
+    ASSERT_TRUE(WaitFor([&] { return opened == 1; }));
+    EXPECT_EQ(m_dlg.windowRect(), before);
+
+    std::vector<std::vector<MenuEntry>> shown;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) {
+        std::vector<MenuEntry> items;
+        for (const auto& item : menu.items()) items.emplace_back(item.id, item.text);
+        shown.push_back(items);
+        return kCmdChangePassword;
+    });
+    cancelOnce();
+    m_dlg.send(plat::WM_RBUTTONUP, 0, plat::makeLParam(300, 150));
+    plat::setMenuTrackHook(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (std::vector<MenuEntry>{{kCmdChangePassword, "修改密码"}}));
+    ASSERT_TRUE(WaitFor([&] { return opened == 2; }));
+    plat::clearModalAnswers();
 }

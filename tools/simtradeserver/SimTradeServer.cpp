@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +61,37 @@ const char* kPriceRows =
     "USDJPY|110.000|109.980|0|0|0|0.100|0.020|0\n"
     "XAUUSD|1800.00|1799.50|0|0|0|1.00|0.50|0\n";
 
+constexpr const char* kOrderSuccess = "-1018";
+constexpr const char* kOrderUnknown = "-1";
+constexpr const char* kListHeader = "单号|时间|商品|买卖|数量|价格\n";
+// Margin and fee per lot the stand-in books.
+constexpr double kMarginPerLot = 1000.0;
+constexpr double kFeePerLot = 10.0;
+
+std::string NowText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+std::string Money(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+std::string Row(std::initializer_list<std::string> fields)
+{
+    std::string row;
+    for (const std::string& f : fields) row += (row.empty() ? "" : "|") + f;
+    return row + "\n";
+}
+
 } // namespace simtradeserver_detail
 
 using namespace simtradeserver_detail;
@@ -67,7 +100,7 @@ SimTradeServer::SimTradeServer(std::string account, std::string password)
     : m_account(std::move(account)), m_password(std::move(password))
 {
     // A header row of fewer fields than any shown row, and no orders yet.
-    for (int type = 1; type <= 3; ++type) m_orderLists[type] = "单号|时间|商品|买卖|数量|价格\n";
+    for (int type = 1; type <= 3; ++type) m_orderLists[type] = kListHeader;
 }
 
 SimTradeServer::~SimTradeServer() { stop(); }
@@ -236,7 +269,12 @@ std::string SimTradeServer::orderAnswer(const std::string& query)
             it = it->second == payload ? m_sessions.erase(it) : std::next(it);
         return "TRUE";
     }
-    if (name == "placeorder") return !f.empty() && alive(f.back()) ? m_orderReply : "-1";
+    if (name == "placeorder") {
+        if (f.empty() || !alive(f.back())) return "-1";
+        // A refusal set by a test books nothing.
+        if (m_orderReply != kOrderSuccess) return m_orderReply;
+        return book(f) ? m_orderReply : kOrderUnknown;
+    }
     if (name == "chpass") {
         if (f.size() < 3 || !alive(f[2])) return "-1";
         m_password = f[1];
@@ -256,6 +294,97 @@ std::string SimTradeServer::infoAnswer(const std::string& path, const std::strin
     }
     if (path == "/getnewpriceall.aspx") return kPriceRows;
     return {};
+}
+
+bool SimTradeServer::book(const std::vector<std::string>& f)
+{
+    const std::string& kind = f[0];
+    const auto findIn = [](std::vector<Order>& list, const std::string& id) {
+        return std::find_if(list.begin(), list.end(), [&](const Order& o) { return std::to_string(o.id) == id; });
+    };
+    const auto order = [&](std::size_t stopLoss, std::size_t takeProfit) {
+        Order o;
+        o.id = m_nextOrderId++;
+        o.time = NowText();
+        o.name = f[1];
+        o.lots = f[2];
+        o.price = f[3];
+        o.side = f[4];
+        o.stopLoss = stopLoss ? f[stopLoss] : "0";
+        o.takeProfit = takeProfit ? f[takeProfit] : "0";
+        return o;
+    };
+    if (kind == "MarketOpen" && f.size() >= 7) {
+        Order o = order(0, 0);
+        m_positions.push_back(o);
+        m_deals.push_back(o);
+    } else if (kind == "LimitOpen" && f.size() >= 9) {
+        m_pending.push_back(order(5, 6));
+    } else if (kind == "Cancelled" && f.size() >= 8) {
+        const auto it = findIn(m_pending, f[5]);
+        if (it == m_pending.end()) return false;
+        m_pending.erase(it);
+    } else if (kind == "MarketClose" && f.size() >= 8) {
+        const auto it = findIn(m_positions, f[5]);
+        if (it == m_positions.end()) return false;
+        Order deal = order(0, 0);
+        deal.side = it->side == "0" ? "1" : "0";
+        const long left = std::atol(it->lots.c_str()) - std::atol(f[2].c_str());
+        if (left > 0) it->lots = std::to_string(left);
+        else m_positions.erase(it);
+        m_deals.push_back(deal);
+    } else if (kind == "LimitClose" && f.size() >= 10) {
+        const auto it = findIn(m_positions, f[7]);
+        if (it == m_positions.end()) return false;
+        it->stopLoss = f[5];
+        it->takeProfit = f[6];
+    } else {
+        return false;
+    }
+    renderLists();
+    return true;
+}
+
+void SimTradeServer::renderLists()
+{
+    std::string positions = kListHeader, pending = kListHeader, deals = kListHeader;
+    for (const Order& o : m_positions) {
+        const double lots = std::atof(o.lots.c_str());
+        const std::string id = std::to_string(o.id);
+        positions += Row({id, m_account, id, "0", o.time, o.name, o.side, o.lots, o.price, o.stopLoss, o.takeProfit,
+                          o.price, o.price, "0.00", "0", Money(lots * kMarginPerLot), "0"});
+    }
+    for (const Order& o : m_pending) {
+        const double lots = std::atof(o.lots.c_str());
+        const std::string id = std::to_string(o.id);
+        pending += Row({id, m_account, id, "0", o.time, o.name, o.side, o.lots, o.price, o.stopLoss, o.takeProfit,
+                        Money(lots * kMarginPerLot), Money(lots * kFeePerLot), "0"});
+    }
+    for (const Order& o : m_deals) {
+        const std::string id = std::to_string(o.id);
+        deals += Row({id, m_account, id, "0", o.time, o.name, o.side, o.lots, o.price, o.price, "0.00", "0", o.price, "0"});
+    }
+    m_orderLists[1] = positions;
+    m_orderLists[2] = pending;
+    m_orderLists[3] = deals;
+}
+
+std::vector<SimTradeServer::Order> SimTradeServer::positions() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_positions;
+}
+
+std::vector<SimTradeServer::Order> SimTradeServer::pendingOrders() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pending;
+}
+
+std::vector<SimTradeServer::Order> SimTradeServer::deals() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_deals;
 }
 
 void SimTradeServer::dropSessions()

@@ -36,8 +36,17 @@ public:
     // The next answer for a path holding this text waits for releaseHold (or stop).
     void holdOnce(const std::string& pathPart);
     void releaseHold();
-    // Text of an order list reply (type 1-3), header row included.
+    // Text of an order list reply (type 1-3), header row included; it stands until the next
+    // order changes the lists.
     void setOrderList(int type, const std::string& rows);
+    // The orders kept: open positions, pending limit orders, deals (in the order they came).
+    struct Order {
+        int id = 0;
+        std::string time, name, side, lots, price, stopLoss, takeProfit;
+    };
+    std::vector<Order> positions() const;
+    std::vector<Order> pendingOrders() const;
+    std::vector<Order> deals() const;
 
     // Request targets seen so far, and the payloads decoded from them ("login=..." etc.).
     std::vector<std::string> requests() const;
@@ -54,6 +63,9 @@ private:
     void answer(int fd, bool orderSide);
     std::string orderAnswer(const std::string& query);
     std::string infoAnswer(const std::string& path, const std::string& query);
+    // Books a successful order (the caller holds the mutex): false when it names no kept order.
+    bool book(const std::vector<std::string>& fields);
+    void renderLists();
 
     std::string m_account;
     std::string m_password;
@@ -73,6 +85,8 @@ private:
     std::string m_orderReply = "-1018";
     std::string m_accountFields = "100000.00|0.00|100000.00|0.00|0.00|0.00|0.00";
     std::map<int, std::string> m_orderLists;
+    std::vector<Order> m_positions, m_pending, m_deals;
+    int m_nextOrderId = 1001;
     std::vector<std::string> m_requests;
     std::vector<std::string> m_payloads;
 };

@@ -255,18 +255,22 @@ void ClearKeyMaps()
     t.spirits.clear();
 }
 
+void AddDefaultKeyEntries()
+{
+    if (!KeyTablesStore().list.empty()) return;
+    for (const auto& row : kKeyTablesDefaults) {
+        KeyPageInfo entry;
+        entry.kind = row.kind;
+        entry.pageName = row.name;
+        AddHotKeyEntry(entry);
+    }
+}
+
 void FillKeyList(plat::ListView* list)
 {
     if (!list || !list->exists()) return;
-    KeyTablesData& t = KeyTablesStore();
-    if (t.list.empty())
-        for (const auto& row : kKeyTablesDefaults) {
-            KeyPageInfo entry;
-            entry.kind = row.kind;
-            entry.pageName = row.name;
-            AddHotKeyEntry(entry);
-        }
-    for (const auto& entry : t.list) {
+    AddDefaultKeyEntries();
+    for (const auto& entry : KeyTablesStore().list) {
         plat::LvItem item;
         item.mask = plat::LVIF_TEXT | plat::LVIF_IMAGE | plat::LVIF_PARAM;
         item.iItem = list->getItemCount();

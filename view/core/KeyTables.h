@@ -62,6 +62,8 @@ void ClearKeyTables();
 // Empties both maps only, so the list's entries can be bound afresh.
 void ClearKeyMaps();
 
+// The default entries, when the list is empty.
+void AddDefaultKeyEntries();
 // Rows of the settings page: name, key text, spirit text; the row's data is its entry. An
 // empty list gets the default entries first.
 void FillKeyList(plat::ListView* list);

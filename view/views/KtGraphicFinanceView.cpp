@@ -598,13 +598,6 @@ void CKtGraphicFinanceView::OnExportData()
     CDataOutput dialog(this, CDataOutput::kBitmap);
     if (dialog.DoModal() != plat::IDOK || dialog.m_strFileName.empty()) return;
     const std::string& path = dialog.m_strFileName;
-    char text[1024];
-    if (plat::fileExists(path))
-        std::snprintf(text, sizeof text, "文件：%s已存在，确定要覆盖吗？", path.c_str());
-    else
-        std::snprintf(text, sizeof text, "确定输出文件到：%s吗？", path.c_str());
-    if (OstMessageBox(this, text, "确认提示", plat::MB_YESNO | plat::MB_ICONEXCLAMATION) != plat::IDYES) return;
-    if (ExportToFile(path, 2)) return;
-    std::snprintf(text, sizeof text, "文件：%s输出失败！", path.c_str());
-    OstMessageBox(this, text, "确认提示", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    if (!ConfirmOutputFile(this, path)) return;
+    if (!ExportToFile(path, 2)) ReportOutputFailure(this, path);
 }

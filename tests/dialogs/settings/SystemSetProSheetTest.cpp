@@ -3,10 +3,15 @@
 #include "dialogs/settings/SystemSetProSheet.h"
 
 #include "app/AppTestSupport.h"
+#include "controls/FOPopupColorPaletteWnd.h"
 #include "app/HaldenApp.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/settings/DlgColorSetting.h"
 #include "dialogs/settings/KeySet.h"
+#include "dialogs/settings/ShippedSettings.h"
+#include "dialogs/settings/StyleTemplate.h"
+#include "platform/base/Path.h"
+#include "platform/paint/Font.h"
 #include "dialogs/settings/KeyboardSet.h"
 #include "dialogs/settings/SysParamSetting.h"
 #include "frame/commands/DialogOpeners.h"
@@ -21,9 +26,13 @@
 #include "view/core/KeyTables.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <fstream>
+#include <tuple>
 #include <functional>
 #include <map>
 
@@ -207,6 +216,62 @@ TEST_F(SystemSetProSheetTest, TheColourPageKeepsEditsInTheShownSchemeAndAsksBefo
     EXPECT_EQ(rising->crColor, 222u);
 }
 
+// A fresh install: the shipped style, schemes and keyboard are there, so OK keeps a changed
+// colour and font without asking for any name, and they come back at the next start. A scheme
+// list the user emptied still keeps the change, under the shipped name.
+TEST_F(SystemSetProSheetTest, OkOnAFreshInstallKeepsColoursAndFontsForTheNextStart)
+{
+    data->GetPageStyle().strName.clear();
+    RestoreDefaultSettings();
+    InstallShippedSettings();
+    EXPECT_EQ(data->GetPageStyle().strName, kShippedStyleName);
+    EXPECT_TRUE(plat::profile::hasSection(kShippedColourScheme, Setting("ColorTempl.cfg")));
+    EXPECT_TRUE(plat::profile::hasSection(kShippedFontScheme, Setting("FontTempl.cfg")));
+    EXPECT_TRUE(plat::fileExists(Setting("ColorTempl.cfg.bak")));
+    EXPECT_TRUE(plat::fileExists(Path("Keyboard/") + kShippedKeyboard));
+    std::string colour, font, keys;
+    EXPECT_EQ(data->GetStyleTemplates(colour, font, keys), 1);
+    EXPECT_EQ(colour + "|" + font + "|" + keys,
+              std::string(kShippedColourScheme) + "|" + kShippedFontScheme + "|" + kShippedKeyboard);
+
+    ColorProperty* background = data->FindColorEntry("背景");
+    FontProperty* first = data->GetFontList().front();
+    ASSERT_TRUE(background && first && first->pFont);
+    const plat::Color factoryColour = background->crColor;
+    plat::LogFont bigger = first->pFont->logFont();
+    bigger.height += 7;
+    // The page lists the shipped scheme while its file has it.
+    const auto change = [&](plat::Color to, bool listed) {
+        return Open("OpenSystemSettings 130", [&](CSystemSetProSheet& sheet) {
+            auto* colours = dynamic_cast<CDlgColorSetting*>(sheet.FindPageById(CDlgColorSetting::kColourPageId));
+            EXPECT_EQ(colours->m_comboScheme.findStringExact(-1, kShippedColourScheme) >= 0, listed);
+            background->crColor = to;  // as the palette sets it
+            sheet.setActivePage(1);
+            first->SetFont(std::make_unique<plat::Font>(bigger));  // as the font dialog sets it
+            return int(plat::IDOK);
+        });
+    };
+    EXPECT_EQ(change(plat::rgb(1, 2, 3), true), int(plat::IDOK));
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "CDlgPublicInput"), 0);  // no name asked
+    EXPECT_TRUE(shownBoxes.empty());
+    // The next start: factory settings, then the current schemes.
+    RestoreDefaultSettings();
+    EXPECT_EQ(background->crColor, factoryColour);
+    InstallShippedSettings();
+    EXPECT_EQ(LoadStyleTemplate({}, {}, kTemplateColours | kTemplateFonts), 0);
+    EXPECT_EQ(background->crColor, plat::rgb(1, 2, 3));
+    EXPECT_EQ(first->pFont->logFont().height, bigger.height);
+
+    // Every scheme deleted: OK keeps the change under the shipped name again.
+    std::ofstream(Setting("ColorTempl.cfg"), std::ios::trunc) << "";
+    EXPECT_EQ(change(plat::rgb(4, 5, 6), false), int(plat::IDOK));
+    EXPECT_TRUE(plat::profile::hasSection(kShippedColourScheme, Setting("ColorTempl.cfg")));
+    RestoreDefaultSettings();
+    EXPECT_EQ(LoadStyleTemplate({}, {}, kTemplateColours | kTemplateFonts), 0);
+    EXPECT_EQ(background->crColor, plat::rgb(4, 5, 6));
+    RestoreDefaultSettings();
+}
+
 TEST(KeySetTest, CapturedKeysShowTheirCombination)
 {
     const struct {
@@ -309,6 +374,45 @@ TEST(KeySetTest, OnlyKeysBoundForTheHotKeyEditAreCapturedWithCtrlOrShiftHeld)
     ASSERT_GE(plat::getKeyState(plat::VK_SHIFT), 0);
     EXPECT_FALSE(key(hotKey, plat::VK_F5));
     EXPECT_EQ(hotKey->text(), "Shift+A");
+}
+
+// What a user's click does on the colour page's list: the press and release reach the
+// swatch's handling through the list's own widget, so the palette opens from the swatch of
+// the row selected when the page opened, and again after it was closed; a click on another
+// row's swatch opens it for that row, a click on a row's text opens nothing.
+TEST_F(SystemSetProSheetTest, ClicksOnTheColourListsSwatchesOpenThePaletteAlsoOnTheSelectedRow)
+{
+    Open("OpenSystemSettings 130", [&](CSystemSetProSheet& sheet) {
+        auto* page = dynamic_cast<CDlgColorSetting*>(sheet.FindPageById(CDlgColorSetting::kColourPageId));
+        CKtListBox& list = page->m_listBox;
+        EXPECT_EQ(list.getCurSel(), 0);
+        QWidget* vp = static_cast<QAbstractScrollArea*>(list.widget())->viewport();
+        const auto click = [&](int row, bool onSwatch) {
+            plat::Rect r;
+            EXPECT_TRUE(list.getItemRect(row, &r));
+            const QPointF local =
+                vp->mapFrom(list.widget(), QPointF(onSwatch ? r.left + 5 : r.left + 120, (r.top + r.bottom) / 2));
+            for (const auto& [type, button, held] :
+                 {std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+                  std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
+                QMouseEvent ev(type, local, vp->mapToGlobal(local), button, held, Qt::NoModifier);
+                QApplication::sendEvent(vp, &ev);
+            }
+        };
+        const auto paletteShown = [&] { return list.GetPalette() && list.GetPalette()->exists(); };
+        const struct {
+            int row;
+            bool onSwatch, opens;
+        } cases[] = {{0, true, true}, {0, true, true}, {1, false, false}, {1, true, true}, {2, true, true}};
+        for (const auto& c : cases) {
+            if (list.GetPalette()) list.GetPalette()->destroy();
+            click(c.row, c.onSwatch);
+            EXPECT_EQ(list.getCurSel(), c.row);
+            EXPECT_EQ(paletteShown(), c.opens) << "row " << c.row << (c.onSwatch ? " swatch" : " text");
+        }
+        if (list.GetPalette()) list.GetPalette()->destroy();
+        return int(plat::IDCANCEL);
+    });
 }
 
 } // namespace SystemSetProSheetTest_local

@@ -4,6 +4,7 @@
 #include <QDateTimeEdit>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -741,4 +742,37 @@ TEST_F(ControlsTest, ToolTipDrawsABoldCentredTitleARuleAndTheBody) {
   EXPECT_GT(title.pixels, plain[0].pixels);
   // Only the body: one band.
   EXPECT_EQ(inkBands(render("今日涨停家数"), back).size(), 1u);
+}
+
+TEST_F(ControlsTest, AStaticDrawsItsMnemonicAsAnUnderlineNotAsText) {
+  const struct {
+    const char* text;
+    std::uint32_t style;
+    const char* shown;  // what the label holds
+    bool rich;
+  } cases[] = {
+      {"打印机(&P):", 0, "打印机(<u>P</u>):", true},
+      {"A && B", 0, "A & B", false},
+      {"无助记", 0, "无助记", false},
+      {"R&&D &x<y>", 0, "R&amp;D <u>x</u>&lt;y&gt;", true},
+      {"用户名称(&U)：", SS_NOPREFIX, "用户名称(&U)：", false},
+      {"末尾&", 0, "末尾&", false},
+      {"两行&A\n第二行", 0, "两行<u>A</u><br>第二行", true},
+  };
+  for (const auto& c : cases) {
+    bool rich = true;
+    EXPECT_EQ(staticLabelText(c.text, c.style & SS_NOPREFIX, &rich).toStdString(), c.shown) << c.text;
+    EXPECT_EQ(rich, c.rich) << c.text;
+  }
+  // The control keeps its text as given, and shows the underline instead of "(&P)".
+  Static label;
+  ASSERT_TRUE(label.create("打印机(&P):", WS_VISIBLE, Rect{0, 0, 120, 20}, host, 91));
+  EXPECT_EQ(label.text(), "打印机(&P):");
+  auto* shown = qobject_cast<QLabel*>(label.widget());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->textFormat(), Qt::RichText);
+  EXPECT_FALSE(shown->text().contains(QStringLiteral("&P")));
+  label.setText("无助记");
+  EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+  EXPECT_EQ(shown->text(), QStringLiteral("无助记"));
 }

@@ -63,6 +63,28 @@ TEST(DesktopTest, NetworkAnswerCanBeFixed) {
 namespace {
 
 // Local files go to the desktop's opener only when they cannot run.
+TEST(DesktopTest, ServersOnThisHostAreToldFromOthers) {
+  const struct {
+    const char* address;
+    bool local;
+  } cases[] = {
+      {"127.0.0.1:8083", true},         {"http://127.0.0.1:8934/auth", true},
+      {"http://LOCALHOST/x", true},     {"https://user@127.1.2.3:443/", true},
+      {"[::1]:8080", true},             {"::1", true},
+      {"http://api.localhost:81", true}, {"10.0.0.1:8083", false},
+      {"http://example.org/127.0.0.1", false}, {"http://127.0.0.1.example.org/", false},
+      {"localhostile.org", false},      {"", false},
+      {"[2001:db8::1]:80", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plat::isLocalServerAddress(c.address), c.local) << c.address;
+  // A fixed answer holds for every server.
+  plat::setNetworkAvailableForTests(false);
+  EXPECT_FALSE(plat::isNetworkAvailable("127.0.0.1:8083"));
+  plat::setNetworkAvailableForTests(true);
+  EXPECT_TRUE(plat::isNetworkAvailable("10.0.0.1:8083"));
+  plat::setNetworkAvailableForTests(std::nullopt);
+}
+
 TEST(DesktopTest, LocalFilesThatRunAreNeverOpened) {
   std::vector<std::string> opened;
   plat::setOpenLocalFileHookForTests([&](const std::string& path) { opened.push_back(path); });

@@ -134,6 +134,35 @@ TEST(DragMove, ACaptionPressPostedToAPopupDragsItWithThePointer) {
   EXPECT_NE(Window::capture(), w.id());
 }
 
+// The press was posted and the button came up before it was handled (a quick click): the
+// window stays where it was however the pointer moves afterwards.
+TEST(DragMove, ACaptionPressHandledAfterTheReleaseMovesNothing) {
+  Window w;
+  ASSERT_TRUE(makePopup(w, {100, 100, 250, 180}));
+  test::resetInjectedState();
+  test::injectMouse(w, WM_LBUTTONDOWN, {10, 10});
+  test::injectMouse(w, WM_LBUTTONUP, {10, 10});
+  const Point start = w.clientToScreen(Point{10, 10});
+  ASSERT_TRUE(w.post(WM_NCLBUTTONDOWN, HTCAPTION, makeLParam(start.x, start.y)));
+  int ticks = 0;
+  struct Ticker : public Window {
+    std::function<void()> tick;
+    void onTimer(std::uint32_t) override { if (tick) tick(); }
+  } ticker;
+  ASSERT_TRUE(makePopup(ticker, {0, 0, 5, 5}));
+  ticker.tick = [&] {
+    ++ticks;
+    if (ticks == 1) test::injectMouse(w, WM_MOUSEMOVE, {-200, 60});
+    if (ticks == 2) test::injectMouse(w, WM_MOUSEMOVE, {-300, 90});
+    if (ticks >= 2) ticker.killTimer(1);
+  };
+  ticker.setTimer(1, 20);
+  uitest::waitFor([&] { return ticks >= 2; });
+  App::processEvents(20);
+  EXPECT_EQ(w.windowRect(), (Rect{100, 100, 250, 180}));
+  EXPECT_NE(Window::capture(), w.id());
+}
+
 // A press on a sizing corner or edge, posted as a frame body posts it: the window follows the
 // pointer by that corner or edge, its opposite edges stay and its track sizes hold.
 TEST(DragResize, ASizingPressResizesByThatEdgeWithinTheTrackSizes) {

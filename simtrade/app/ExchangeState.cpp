@@ -1,0 +1,65 @@
+#include "simtrade/app/ExchangeState.h"
+
+#include "platform/base/Path.h"
+#include "simtrade/ticket/OrderDlg.h"
+#include "simtrade/trading/ExchangeDlg.h"
+
+namespace {
+
+constexpr std::uint32_t kStateTimerId = 1;
+constexpr std::uint32_t kStateTimerMs = 100;
+constexpr int kStateRows = 3;
+
+void Line(std::string& out, const std::string& key, std::string value)
+{
+    for (char& c : value)
+        if (c == '\n' || c == '\r') c = ' ';
+    out += key + "=" + value + "\n";
+}
+
+} // namespace
+
+std::string DescribeExchangeState(CExchangeDlg& dlg)
+{
+    std::string out;
+    const plat::ListView& list = dlg.List();
+    Line(out, "loggedin", dlg.LoggedIn() ? "1" : "0");
+    Line(out, "tab", std::to_string(dlg.CurrentTab()));
+    const bool listed = dlg.CurrentTab() != 0 && list.exists();
+    Line(out, "rows", listed ? std::to_string(list.getItemCount()) : std::string());
+    for (int r = 0; r < kStateRows; ++r) {
+        std::string cells;
+        for (int c = 0; listed && r < list.getItemCount() && c < list.columnCount(); ++c)
+            cells += (c ? "|" : "") + list.getItemText(r, c);
+        Line(out, "row" + std::to_string(r + 1), cells);
+    }
+    COrderDlg* ticket = dlg.Ticket();
+    Line(out, "ticket", ticket && ticket->isVisible() ? ticket->TypeList().text() : std::string());
+    plat::Window* focused = plat::Window::fromId(plat::Window::focus());
+    plat::Window* top = focused ? focused->topLevel() : nullptr;
+    Line(out, "focustop", top ? top->text() : std::string());
+    const plat::Rect r = dlg.windowRect();
+    Line(out, "window", std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.width()) + "," +
+                            std::to_string(r.height()));
+    return out;
+}
+
+CExchangeStateWriter::CExchangeStateWriter(CExchangeDlg& dlg, std::string path)
+    : m_dlg(dlg), m_strPath(std::move(path))
+{
+}
+
+bool CExchangeStateWriter::Start()
+{
+    if (!createPopup(0, plat::Rect{0, 0, 1, 1}, plat::WS_POPUP)) return false;
+    setTimer(kStateTimerId, kStateTimerMs);
+    return true;
+}
+
+void CExchangeStateWriter::onTimer(std::uint32_t timerId)
+{
+    if (timerId != kStateTimerId || !m_dlg.exists()) return;
+    std::string state = DescribeExchangeState(m_dlg);
+    if (state == m_strLast || !plat::writeFileAtomic(m_strPath, state)) return;
+    m_strLast = std::move(state);
+}
