@@ -1,6 +1,7 @@
 #include "app/ProgramState.h"
 
 #include "app/ChildFrames.h"
+#include "app/ProgramStateWiring.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "chart/intraday/CutStockTrend.h"
@@ -169,6 +170,7 @@ std::string DescribeProgramState()
     AddLine(out, "view", frame ? std::to_string(frame->GetViewTypeId()) : std::string());
     AddLine(out, "pagename", frame ? frame->GetPageRecord().m_strName : std::string());
     DescribePage(out, frame ? frame->GetActivePage() : nullptr);
+    DescribeWiringState(out);
     return out;
 }
 
