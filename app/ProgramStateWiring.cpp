@@ -3,6 +3,7 @@
 #include "app/ChildFrames.h"
 #include "app/OstDayTip.h"
 #include "app/resources/DayTipResources.h"
+#include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 
@@ -26,18 +27,23 @@ COstDayTip* FocusedDayTip()
     return nullptr;
 }
 
+// "<x>,<y>" on the screen, for a click; empty without the button.
+std::string ButtonCentre(COstDayTip* tip, int id)
+{
+    plat::Window* button = tip ? tip->item(id) : nullptr;
+    if (!button) return {};
+    const plat::Rect r = button->windowRect();
+    return std::to_string((r.left + r.right) / 2) + ',' + std::to_string((r.top + r.bottom) / 2);
+}
+
 } // namespace
 
 void DescribeWiringState(std::string& out)
 {
     COstDayTip* tip = FocusedDayTip();
-    std::string next;
-    if (plat::Window* button = tip ? tip->item(IDC_TIP_NEXT) : nullptr) {
-        const plat::Rect r = button->windowRect();
-        next = std::to_string((r.left + r.right) / 2) + ',' + std::to_string((r.top + r.bottom) / 2);
-    }
     AddWiringLine(out, "daytip", tip ? tip->getDlgItemText(IDC_TIP_HEADER) + '|' + tip->getDlgItemText(IDC_TIP_TEXT) : "");
-    AddWiringLine(out, "daytipnext", next);
+    AddWiringLine(out, "daytipnext", ButtonCentre(tip, IDC_TIP_NEXT));
+    AddWiringLine(out, "daytipclose", ButtonCentre(tip, plat::IDOK));
 
     std::string bar;
     plat::MdiFrame* main = GetMainFrameWindow();

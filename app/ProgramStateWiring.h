@@ -4,6 +4,7 @@
 
 #include <string>
 
-// "daytip=<header>|<tip>" while the tip of the day has the focus, with "daytipnext=<x>,<y>", the
-// screen centre of its 下一个 button; "menubar=" the bar's top-level texts parted by "|".
+// "daytip=<header>|<tip>" while the tip of the day has the focus, with "daytipnext=<x>,<y>" and
+// "daytipclose=<x>,<y>", the screen centres of its 下一个 and 关闭 buttons; "menubar=" the bar's
+// top-level texts parted by "|".
 void DescribeWiringState(std::string& out);

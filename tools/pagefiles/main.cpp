@@ -20,6 +20,7 @@ namespace {
 
 // The quote page's template: a page file that fills one chart page.
 constexpr std::int32_t kQuotePageViewType = -1;
+constexpr const char* kQuotePageClass = "CViewQuote";
 constexpr std::uint32_t kStockTrendKind = 3;
 constexpr std::uint32_t kStockTechKind = 4;
 // The chart records a quote page opens with: the intraday chart, and the day K-line.
@@ -59,6 +60,8 @@ bool WritePageFile(const std::string& path, const MarketPage& page)
 {
     PageFileNode node;
     node.viewKind = page.tech ? kStockTechKind : kStockTrendKind;
+    // The quote page fills itself: read back, it builds the chart of its record.
+    node.innerClass = kQuotePageClass;
     node.code.first = page.tech ? kTechRecordKind : kTrendRecordKind;
     node.code.second = page.tech ? kTechRecordWord : kTrendRecordWord;
     node.code.market = page.market;
