@@ -147,7 +147,11 @@ int ApplyMarketInitStages(MarketInitStages& staged)
         CKtBourseInfo* table = nullptr;
         if (ApplyBourseStage(std::move(stage), &table)) {
             ++applied;
-            if (table) SaveBourseInitFile(table);
+            if (table) {
+                SaveBourseInitFile(table);
+                // The market menus' type entries carry these ids, as after a start from the files.
+                AssignTypeCommandIds(table->classWord());
+            }
         }
     }
     staged.stages.clear();
