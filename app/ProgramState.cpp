@@ -7,6 +7,7 @@
 #include "app/ProgramStateIndicators.h"
 #include "app/ProgramStateWindows.h"
 #include "app/ProgramStateFormulas.h"
+#include "app/ProgramStateWiring.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "app/ProgramStateSettings.h"
@@ -183,6 +184,7 @@ std::string DescribeProgramState()
     for (const auto& [key, value] : DescribeWindowsState()) AddLine(out, key.c_str(), value);
     DescribePagesState(out);
     DescribeFormulaTools(out);
+    DescribeWiringState(out);
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketWord.h"
 #include "dialogs/settings/StyleTemplate.h"
+#include "frame/resources/QuoteMenuResources.h"
 #include "info/MarketCommandId.h"
 #include "platform/base/Text.h"
 #include "platform/controls/CmdTarget.h"
@@ -43,7 +44,6 @@ constexpr std::uint32_t kLastInfoCustomId = 28572;
 constexpr std::uint32_t kServiceNotice = 41122;
 constexpr const char* kServiceNoticeText = "请登陆!用户功能限制";
 constexpr std::uint32_t kMarketMenuResource = 24100;
-constexpr int kQuoteMenuIndex = 1;
 
 constexpr const char* kInfoTreeFile = "InfoTree.ini";
 constexpr std::string_view kInfoMainPrefix = "添加主菜单";
@@ -298,7 +298,7 @@ int RemoveAbsentMarketMenus(plat::Menu& menu)
     for (const MarketMenuEntry& entry : kMarketMenuEntries) {
         std::vector<CKtBourseInfo*> tables;
         CollectBoursesOfCategory(entry.category, tables, 1);
-        if (tables.empty()) removed += RemoveMenuItemByTextIn(menu, entry.text, kQuoteMenuIndex);
+        if (tables.empty()) removed += RemoveMenuItemByTextIn(menu, entry.text, kQuoteMenuBarIndex);
     }
     return removed;
 }

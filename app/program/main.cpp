@@ -69,17 +69,18 @@ int main(int argc, char** argv)
     app.setIdleHandler([&theApp](long count) { return theApp.OnIdle(count); });
     app.setPreTranslateHook([&theApp](plat::Msg& msg) { return theApp.PreTranslateMessage(msg); });
 
+    // Started before the start-up, so what its modal windows (the tip of the day) show is seen.
+    std::unique_ptr<CProgramStateWriter> stateWriter;
+    if (const char* path = std::getenv(kStateFileVariable); path && *path) {
+        stateWriter = std::make_unique<CProgramStateWriter>(path);
+        if (!stateWriter->Start()) stateWriter.reset();
+    }
     if (!theApp.InitInstance()) return theApp.ExitInstance();
 
     QuitTimer quitTimer(theApp);
     if (const int ms = quitAfterMs(); ms >= 0) {
         quitTimer.createPopup(0, plat::Rect{0, 0, 1, 1}, plat::WS_POPUP);
         quitTimer.setTimer(kQuitTimerId, std::uint32_t(ms), true);
-    }
-    std::unique_ptr<CProgramStateWriter> stateWriter;
-    if (const char* path = std::getenv(kStateFileVariable); path && *path) {
-        stateWriter = std::make_unique<CProgramStateWriter>(path);
-        if (!stateWriter->Start()) stateWriter.reset();
     }
     app.run();
     return theApp.ExitInstance();

@@ -5,6 +5,7 @@
 #include "app/mainframe/FrameMessages.h"
 #include "app/resources/ShellResources.h"
 #include "frame/resources/MainMenuResources.h"
+#include "frame/resources/QuoteMenuResources.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
@@ -24,8 +25,8 @@ const plat::StringResource kStrings[] = {
 };
 
 // The bar: the application's file commands with the page frames' 系统 items before 退出, the
-// page frames' command pop-ups, then 帮助. The page frames' items are enabled by the active
-// frame's update handler; without a frame nobody handles them and they stay grey.
+// quotes pop-up, the page frames' command pop-ups, then 帮助. The page frames' items are enabled
+// by the active frame's update handler; without a frame nobody handles them and they stay grey.
 plat::MenuTemplate mainMenu()
 {
     using plat::menuItem;
@@ -50,6 +51,7 @@ plat::MenuTemplate mainMenu()
     system.push_back(menuSeparator());
     system.push_back(menuItem(kCmdAppExit, "退出(&X)"));
     bar.insert(bar.begin(), menuPopup("系统", std::move(system)));
+    bar.insert(bar.begin() + kQuoteMenuBarIndex, QuoteMenuPopup());
     // The page frames answer the help items; 关于 is the application's.
     bar.push_back(menuPopup("帮助", {menuItem(kHotKeyHelpCommand, "热键帮助"), menuItem(kHelpFileCommand, "软件说明(&H)..."),
                                      menuSeparator(), menuItem(kCmdAppAbout, "关于...")}));

@@ -10,6 +10,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/ShellBarResources.h"
 #include "chart/objects/KtDrawObj.h"
+#include "chart/right/DrawRTable.h"
 #include "common/FolderBuilder.h"
 #include "common/ResourceProfile.h"
 #include "common/UiHelpers.h"
@@ -27,6 +28,7 @@
 #include "frame/IndicatorMenus.h"
 #include "frame/KtChildFrameMap.h"
 #include "frame/commands/FrameToolCommands.h"
+#include "frame/commands/OrderBarTicket.h"
 #include "frame/requests/FrameRequests.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/resources/FrameCommandResources.h"
@@ -110,7 +112,7 @@ constexpr int kEditAdjustParams = 28721;
 constexpr int kEditFormula = 28723;
 constexpr int kEditQuickNew = 28735;
 constexpr int kEditDayRecord = 3089;
-constexpr int kEditNothing = 3344;
+constexpr int kEditTicketRequest = 3344;
 constexpr int kEditCostPanel = 29858;
 
 plat::MsgId compileDragMessage() { return plat::registerMessage(kCompileDragDataMessage); }
@@ -561,7 +563,11 @@ int CKtChildFrame::EditFormula(void* argument, int id)
         if (CKtView* drawing = view ? view->GetDrawingView() : nullptr) drawing->InvalidateObject(nullptr);
         return 1;
     }
-    if (id == kEditNothing) return 0;
+    if (id == kEditTicketRequest) {
+        // The frame keeps answering 0; the order-entry bar takes the ticket when it is there.
+        SendTicketToOrderBar(static_cast<const RTableClickRecord*>(argument));
+        return 0;
+    }
     if (!argument) {
         OnCommandRange(std::uint32_t(id));
         return 0;

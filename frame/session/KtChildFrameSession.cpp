@@ -408,6 +408,8 @@ plat::LParam CKtChildFrame::OnMarketInitStaged(plat::WParam, plat::LParam)
     if (applied > 0) {
         const plat::MsgId getMain = plat::registerMessage(kMsgGetMain);
         post(getMain, plat::WParam(getMain) + kMainRequestRefresh, 0);
+        // The quotes menu offers the markets that have tables now.
+        ApplyFrameMenus(0);
     }
     return applied;
 }

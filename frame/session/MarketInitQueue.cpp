@@ -151,6 +151,8 @@ int ApplyMarketInitStages(MarketInitStages& staged)
             ++applied;
             if (!table) continue;
             SaveBourseInitFile(table);
+            // The market menus' type entries carry these ids, as after a start from the files.
+            AssignTypeCommandIds(table->classWord());
             const int kind = GetMarketKind(table->classWord());
             if (std::find(categories.begin(), categories.end(), kind) == categories.end()) categories.push_back(kind);
         }

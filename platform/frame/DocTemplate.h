@@ -26,6 +26,8 @@ class DocTemplate {
   DocTemplate& operator=(const DocTemplate&) = delete;
 
   std::uint32_t resourceId() const { return resourceId_; }
+  // The class name its documents' views are made of.
+  const std::string& viewClass() const { return viewClass_; }
   // The base of new documents' titles ("Untitled" gives "Untitled1", "Untitled2", ...) and
   // the file extension with its dot (".txt") that picks this template for a file.
   void setStrings(const std::string& newTitle, const std::string& extension);

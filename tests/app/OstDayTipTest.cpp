@@ -14,7 +14,9 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 namespace day_tip_test_local {
@@ -215,4 +217,36 @@ TEST_F(DayTipTest, NextShowsTheFollowingTipAndThePageIsPainted)
     EXPECT_TRUE(before == "h1" || before == "h2") << before;
     EXPECT_NE(after, before);
     EXPECT_TRUE(after == "h1" || after == "h2") << after;
+}
+
+// The tips that ship with the program (the build copies them into the program folder): the first
+// start shows one of them, and 下一个 walks every line, each a tip with its own title, and wraps.
+TEST_F(DayTipTest, TheShippedTipsShowARealTipAndNextWalksThemAll)
+{
+    const std::filesystem::path shipped = std::filesystem::path(ORVEX_BINARY_DIR) / "bin" / "Setting" / kTipFileName;
+    ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
+    const std::string bytes = apptest::ReadFile(shipped);
+    WriteTips(bytes);
+    const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
+    ASSERT_GE(lines, 15);  // the first tip is a random one of the first 15 lines
+
+    bool seen = false;
+    std::set<std::string> tips;
+    day_tip_test_local::AnswerDayTip([&](COstDayTip& dlg) {
+        seen = true;
+        EXPECT_NE(dlg.getDlgItemText(IDC_TIP_HEADER), "Oops!");
+        EXPECT_FALSE(dlg.getDlgItemText(IDC_TIP_TEXT).empty());
+        ASSERT_NE(dlg.item(IDC_TIP_NEXT), nullptr);
+        EXPECT_TRUE(dlg.item(IDC_TIP_NEXT)->isEnabled());
+        for (long i = 0; i < lines; ++i) {
+            dlg.send(plat::WM_COMMAND, plat::WParam(IDC_TIP_NEXT), 0);
+            const std::string tip = dlg.getDlgItemText(IDC_TIP_TEXT);
+            EXPECT_FALSE(tip.empty());
+            EXPECT_NE(dlg.getDlgItemText(IDC_TIP_HEADER), "您是否知道...") << tip;
+            tips.insert(tip);
+        }
+    });
+    ShowDayTip(true);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(long(tips.size()), lines);
 }

@@ -7,10 +7,12 @@
 #include "platform/base/Archive.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
+#include "platform/frame/DocTemplate.h"
 #include "platform/frame/FrameIds.h"
 #include "platform/frame/View.h"
 #include "platform/paint/Screen.h"
 #include "view/core/KtView.h"
+#include "view/core/PageRegistry.h"
 #include "view/core/PageInfo.h"
 #include "view/pagefile/KtPageInfoSetting.h"
 #include "view/pagefile/PageFile.h"
@@ -57,8 +59,9 @@ std::string pageClassOf(plat::View* view)
     return page ? page->GetPageClassName() : std::string();
 }
 
-// A view that can't write its own record stores its view kind and current code record.
-void storeNode(plat::View* view, PageFileNode& node)
+// A view that can't write its own record stores its view kind and current code record, and
+// names its own class as the view that fills the page: read back, it builds its charts again.
+void storeNode(plat::View* view, const std::string& viewClass, PageFileNode& node)
 {
     if (auto* page = dynamic_cast<CPageFileView*>(view)) {
         page->StorePageNode(node);
@@ -68,6 +71,7 @@ void storeNode(plat::View* view, PageFileNode& node)
     if (!kt) return;
     node.viewKind = std::uint32_t(kt->GetViewKind());
     if (const formula::FormulaParamInfo* code = kt->GetCurrentCode()) node.code = *code;
+    if (FindViewClass(viewClass)) node.innerClass = viewClass;
 }
 
 void loadNode(plat::View* view, const PageFileNode& node)
@@ -80,6 +84,11 @@ void loadNode(plat::View* view, const PageFileNode& node)
     if (!kt) return;
     kt->SetViewKind(int(node.viewKind));
     kt->SetCurrentCode(&node.code);
+    // The page named as its own filling makes the chart objects of its record and lays them out.
+    if (!node.innerClass.empty()) {
+        kt->CreateViewObjects(&node.code, 1, 1, 0, 0);
+        kt->RecalcPageLayout(plat::Rect{}, -1);
+    }
 }
 
 } // namespace
@@ -100,7 +109,8 @@ bool CKtDoc::Serialize(plat::Archive& ar)
     const bool placed = dynamic_cast<CChildFrame*>(frame) != nullptr;
 
     if (ar.isStoring()) {
-        for (std::size_t i = 0; i < pages.size(); ++i) storeNode(pages[i], nodes[i]);
+        const std::string viewClass = docTemplate() ? docTemplate()->viewClass() : std::string();
+        for (std::size_t i = 0; i < pages.size(); ++i) storeNode(pages[i], viewClass, nodes[i]);
         FramePlacement placement;
         if (placed) placement = static_cast<CChildFrame*>(frame)->GetFramePlacement();
         return StorePageDocument(ar, nodes, placed ? &placement : nullptr);

@@ -164,7 +164,7 @@ TEST_F(MainMenuBarTest, ThePageFramesMenusAreOnTheBarAndTheActiveFrameEnablesThe
     std::vector<std::string> titles;
     for (QAction* a : bar->actions())
         if (a->menu()) titles.push_back(a->text().toStdString());
-    EXPECT_EQ(titles, (std::vector<std::string>{"系统", "画面", "排名", "工具", "交易", "窗口", "帮助"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"系统", "报价(&Q)", "画面", "排名", "工具", "交易", "窗口", "帮助"}));
     // The frames' 系统 items sit before the application's exit.
     const auto system = Items(Open("系统"));
     EXPECT_TRUE(system.count("连接主站(C)...") && system.count("系统设置(S)...") && system.count("退出(X)"));

@@ -203,6 +203,47 @@ TEST_F(MenuListTest, MarketsWithoutTablesLeaveTheQuoteMenu)
               plat::resources::menu(IDR_MAIN_MENU)->getMenuItemCount());
 }
 
+// The bar's second pop-up is the quotes menu, an entry per category: the rebuild keeps only the
+// categories that have exchange tables, each entry with its quote report and market pop-up.
+TEST_F(MenuListTest, TheQuoteMenuKeepsTheCategoriesThatHaveExchanges)
+{
+    const auto bar = plat::resources::menu(IDR_MAIN_MENU);
+    ASSERT_TRUE(bar);
+    ASSERT_GT(bar->getMenuItemCount(), 2);
+    EXPECT_EQ(bar->items()[1].text, "报价(&Q)");
+    EXPECT_EQ(Items(bar->getSubMenu(1)),
+              (std::vector<std::string>{"> 沪深股市", "> 沪深排名", "> 香港股市", "> 港股综合排名", "> 国内期货",
+                                        "28790 股指期货", "> 国际市场", "> 外汇市场"}));
+
+    struct Case {
+        std::vector<std::uint16_t> bourses;
+        std::vector<std::string> left;
+    };
+    // The Shanghai and Shenzhen quotes stay whatever the tables.
+    const Case cases[] = {
+        {{}, {"> 沪深股市"}},
+        {{0x1100, 0x1200}, {"> 沪深股市", "> 沪深排名"}},
+        {{0x2100}, {"> 沪深股市", "> 香港股市", "> 港股综合排名"}},
+        {{0x4100, 0x8100}, {"> 沪深股市", "> 国内期货", "28790 股指期货", "> 外汇市场"}},
+        {{0x5110}, {"> 沪深股市", "> 国际市场"}},
+    };
+    for (const Case& c : cases) {
+        ClearAllBourses();
+        for (std::uint16_t market : c.bourses) FindOrCreateBourse(market);
+        EXPECT_TRUE(frame.RebuildMarketMenus());
+        ASSERT_NE(frame.menu(), nullptr);
+        EXPECT_EQ(Items(frame.menu()->getSubMenu(1)), c.left) << c.bourses.size();
+    }
+    ClearAllBourses();
+    FindOrCreateBourse(0x1100);
+    frame.RebuildMarketMenus();
+    const Menu* shsz = frame.menu()->getSubMenu(1)->getSubMenu(0);
+    ASSERT_NE(shsz, nullptr);
+    EXPECT_EQ(Items(shsz), (std::vector<std::string>{"28768 沪深报价", "> 沪深分类"}));
+    EXPECT_EQ(Items(shsz->getSubMenu(1)), (std::vector<std::string>{"28763 沪深分类"}));
+    ClearAllBourses();
+}
+
 TEST_F(MenuListTest, ActivatingAPageFrameRebuildsTheMenuBar)
 {
     Menu other;

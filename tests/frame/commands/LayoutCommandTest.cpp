@@ -25,9 +25,11 @@
 #include "view/pagefile/KtDocManager.h"
 #include "view/pagefile/OstDlgNewPage.h"
 #include "view/core/ContentItem.h"
+#include "view/core/MarketPageName.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace layoutcommandtest_local {
@@ -415,4 +417,52 @@ TEST_F(LayoutTest, TheLayoutSettingsFlagsToggleTogether)
     current->ToggleLayoutSettings();
     EXPECT_EQ(current->GetLayoutSettingsFlag(0), 0);
     EXPECT_EQ(boxes, (std::vector<std::string>{"关闭版面设置！", "打开版面设置！"}));
+}
+
+// The market pages that ship in the program folder (the build writes them): every market's chart
+// page names one of them, and each opens by name for an instrument as a chart page of its kind.
+TEST_F(LayoutTest, TheShippedMarketPagesOpenForTheirMarkets)
+{
+    const std::filesystem::path shipped = std::filesystem::path(ORVEX_BINARY_DIR) / "bin" / "SelfDir";
+    ASSERT_TRUE(std::filesystem::exists(shipped / "页面设置.cfg")) << shipped;
+    std::filesystem::create_directories(dir / "SelfDir");
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        std::filesystem::copy_file(entry.path(), dir / "SelfDir" / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        int pageKind;
+        const char* page;
+        int viewKind;
+    };
+    const Case cases[] = {
+        {0x1101, "600000", kMarketPageTech, "股票技术", kViewKindStockTech},
+        {0x1101, "600000", kMarketPageTrend, "股票分时", kViewKindStockTrend},
+        {0x2101, "00001", kMarketPageTech, "港股技术", kViewKindStockTech},
+        {0x2101, "00001", kMarketPageTrend, "港股实时", kViewKindStockTrend},
+        {0x2103, "12345", kMarketPageTrend, "股证实时", kViewKindStockTrend},
+        {0x2300, "HSI", kMarketPageTrend, "港股指数", kViewKindStockTrend},
+        {0x4201, "CU0701", kMarketPageTech, "期货技术", kViewKindStockTech},
+        {0x4201, "CU0701", kMarketPageTrend, "期货分时", kViewKindStockTrend},
+        {0x4401, "AU0701", kMarketPageTech, "黄金期货分时", kViewKindStockTrend},
+        {0x5901, "CAD3M", kMarketPageTrend, "期货分时", kViewKindStockTrend},
+        {0x8101, "EURUSD", kMarketPageTech, "外汇技术", kViewKindStockTech},
+        {0x8101, "EURUSD", kMarketPageTrend, "外汇分时", kViewKindStockTrend},
+    };
+    CKtChildFrame* from = OpenPageByName("外汇分时", 0);
+    ASSERT_NE(from, nullptr);
+    for (const Case& c : cases) {
+        const CodeInfo code(c.market, c.code);
+        std::string name;
+        ASSERT_EQ(FindMarketPage(&code, c.pageKind, name), 1) << c.page;
+        EXPECT_EQ(name, c.page);
+        CKtChildFrame* frame = from->LoadLayout(name, &code);
+        ASSERT_NE(frame, nullptr) << c.page;
+        EXPECT_EQ(frame->GetPageRecord().m_strName, c.page);
+        CViewCutPage* page = frame->GetActivePage();
+        ASSERT_NE(page, nullptr) << c.page;
+        EXPECT_EQ(page->GetViewKind(), c.viewKind) << c.page;
+    }
+    EXPECT_TRUE(boxes.empty());
 }

@@ -7,6 +7,7 @@
 #include "app/OpenPromptThread.h"
 #include "app/mainframe/FrameMessages.h"
 #include "app/mainframe/KtStatusWnd.h"
+#include "chart/objects/KtRequest.h"
 #include "common/InfoIndexFile.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"

@@ -10,6 +10,7 @@
 #include "app/mainframe/FrameMessages.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/MarketTypes.h"
 #include "common/SessionState.h"
 #include "frame/TopWindows.h"
 #include "platform/system/Zlib.h"
@@ -278,6 +279,35 @@ TEST(SessionAnswer, InitPacketsWalkWholeRecordsOnly)
     PutI16(small, 0, std::int16_t(kAnswerMarketInit));
     PutI16(small, 16, 1);
     EXPECT_EQ(StageMarketInitPacket(small.data(), int(small.size())).walked, 0);
+}
+
+// Tables that arrive from the server give their types the command ids the market menus carry,
+// numbered per category from its base, as tables read from their files at a start do.
+TEST_F(FrameTest, AppliedInitialisationsNumberTheMarketTypesForTheMenus)
+{
+    ClearAllBourses();
+    auto packet = InitPacket({MarketRecordBytes(0x1100, 2, 3), MarketRecordBytes(0x1200, 1, 2)});
+    MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
+    ASSERT_EQ(ApplyMarketInitStages(staged), 2);
+    std::vector<std::uint32_t> ids;
+    for (std::uint16_t market : {std::uint16_t(0x1100), std::uint16_t(0x1200)}) {
+        const CKtBourseInfo* table = FindBourse(std::int16_t(market));
+        ASSERT_NE(table, nullptr);
+        const MarketRecord& rec = table->record();
+        for (int t = 0; t < rec.typeCount; ++t) {
+            if (rec.types[std::size_t(t)].count <= 0) continue;
+            const std::uint32_t id = rec.commandIds[std::size_t(t)];
+            EXPECT_NE(id, 0u) << market << " type " << t;
+            // The command finds its market again.
+            EXPECT_EQ(GetMarketOfCommandId(int(id)) & 0xFFF0, market) << id;
+            ids.push_back(id);
+        }
+    }
+    ASSERT_EQ(ids.size(), 2u);
+    const std::uint32_t base = std::uint32_t(GetTypeCommandBase(0x1000));
+    EXPECT_GE(ids[0], base);
+    EXPECT_NE(ids[0], ids[1]);
+    ClearAllBourses();
 }
 
 // The worker is held off (an interval no test outlives) while the queue is looked at.

@@ -96,6 +96,7 @@ TEST_F(DocumentTest, SavedDocumentReopensAndTheRecentListUpdates) {
   auto* view = dynamic_cast<NoteView*>(doc->views()[0]);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->initialUpdates, 1);
+  EXPECT_EQ(tmpl->viewClass(), "CNoteView");
   EXPECT_EQ(main.activeChild()->text(), "Note1");
 
   doc->text = "buy 600000";

@@ -10,6 +10,8 @@
 
 #include "common/TempProgramDir.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/frame/DocTemplate.h"
 #include "platform/frame/View.h"
 #include "platform/ui/ModalHook.h"
 
@@ -19,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 #include <sys/stat.h>
 
 namespace kt_doc_test {
@@ -207,6 +210,70 @@ TEST_F(KtDocTest, PlainPagesKeepTheirKindAndCode)
     EXPECT_EQ(back.GetViewKind(), 5);
     EXPECT_EQ(std::memcmp(back.GetCurrentCode(), &code, sizeof code), 0);
     again.removeView(&back);
+}
+
+// A quote page counts the chart builds its page file asks for.
+class ChartPage : public plat::View, public CKtView {
+public:
+    int CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra,
+                          int forceIntraday) override
+    {
+        builds.push_back(*record);
+        return 0;
+    }
+    std::vector<formula::FormulaParamInfo> builds;
+};
+
+// The template gives its documents the view class the page file names.
+class QuoteTemplate : public plat::DocTemplate {
+public:
+    QuoteTemplate() : plat::DocTemplate(1, "KtDocTestDoc", "", "CViewQuote") {}
+    using plat::DocTemplate::createDocument;
+};
+
+// A page of a template saves its view class as the view that fills it; read back, the page
+// builds the charts of its record again. A file without the class only sets kind and code.
+TEST_F(KtDocTest, AQuotePageBuildsItsChartsAgainFromItsFile)
+{
+    plat::ClassRegistry::add<plat::Document, CKtDoc>("KtDocTestDoc");
+    QuoteTemplate quotes;
+    auto* doc = dynamic_cast<CKtDoc*>(quotes.createDocument());
+    ASSERT_NE(doc, nullptr);
+    ChartPage page;
+    page.SetViewKind(4);
+    formula::FormulaParamInfo code;
+    code.first = 105;
+    code.second = 0x30006;
+    code.market = 0x1101;
+    std::memcpy(code.code, "600000", 6);
+    page.SetCurrentCode(&code);
+    doc->addView(&page);
+    ASSERT_TRUE(doc->onSaveDocument(PagePath()));
+    doc->removeView(&page);
+    EXPECT_NE(ReadAll(PagePath()).find("CViewQuote"), std::string::npos);
+
+    ChartPage back;
+    CKtDoc again;
+    again.addView(&back);
+    ASSERT_TRUE(again.onOpenDocument(PagePath()));
+    EXPECT_EQ(back.GetViewKind(), 4);
+    ASSERT_EQ(back.builds.size(), 1u);
+    EXPECT_EQ(std::memcmp(&back.builds[0], &code, sizeof code), 0);
+    again.removeView(&back);
+
+    // Saved without a template: no class, so no build on reading.
+    CKtDoc plain;
+    plain.addView(&page);
+    ASSERT_TRUE(plain.onSaveDocument(PagePath()));
+    plain.removeView(&page);
+    ChartPage bare;
+    CKtDoc third;
+    third.addView(&bare);
+    ASSERT_TRUE(third.onOpenDocument(PagePath()));
+    EXPECT_TRUE(bare.builds.empty());
+    EXPECT_EQ(bare.GetViewKind(), 4);
+    third.removeView(&bare);
+    plat::ClassRegistry::remove("KtDocTestDoc");
 }
 
 } // namespace kt_doc_test

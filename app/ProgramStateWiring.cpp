@@ -1,0 +1,56 @@
+#include "app/ProgramStateWiring.h"
+
+#include "app/ChildFrames.h"
+#include "app/OstDayTip.h"
+#include "app/resources/DayTipResources.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/Menu.h"
+#include "platform/frame/MdiFrame.h"
+
+namespace {
+
+void AddWiringLine(std::string& out, const char* key, std::string value)
+{
+    for (char& c : value)
+        if (c == '\n' || c == '\r') c = ' ';
+    out += key;
+    out += '=';
+    out += value;
+    out += '\n';
+}
+
+COstDayTip* FocusedDayTip()
+{
+    plat::Window* focused = plat::Window::fromId(plat::Window::focus());
+    for (plat::Window* w = focused; w; w = w->parent())
+        if (auto* tip = dynamic_cast<COstDayTip*>(w)) return tip;
+    return nullptr;
+}
+
+// "<x>,<y>" on the screen, for a click; empty without the button.
+std::string ButtonCentre(COstDayTip* tip, int id)
+{
+    plat::Window* button = tip ? tip->item(id) : nullptr;
+    if (!button) return {};
+    const plat::Rect r = button->windowRect();
+    return std::to_string((r.left + r.right) / 2) + ',' + std::to_string((r.top + r.bottom) / 2);
+}
+
+} // namespace
+
+void DescribeWiringState(std::string& out)
+{
+    COstDayTip* tip = FocusedDayTip();
+    AddWiringLine(out, "daytip", tip ? tip->getDlgItemText(IDC_TIP_HEADER) + '|' + tip->getDlgItemText(IDC_TIP_TEXT) : "");
+    AddWiringLine(out, "daytipnext", ButtonCentre(tip, IDC_TIP_NEXT));
+    AddWiringLine(out, "daytipclose", ButtonCentre(tip, plat::IDOK));
+
+    std::string bar;
+    plat::MdiFrame* main = GetMainFrameWindow();
+    if (const plat::Menu* menu = main && main->exists() ? main->menu() : nullptr)
+        for (const plat::Menu::Item& item : menu->items()) {
+            if (!bar.empty()) bar += '|';
+            bar += item.text;
+        }
+    AddWiringLine(out, "menubar", bar);
+}

@@ -1,0 +1,48 @@
+#include "frame/resources/QuoteMenuResources.h"
+
+#include "frame/commands/MenuCommandIds.h"
+
+namespace {
+
+// The quote reports of the categories and the placeholders of their market pop-ups.
+constexpr std::uint32_t kCmdShSzQuotes = 28768;
+constexpr std::uint32_t kCmdHkQuotes = 28769;
+constexpr std::uint32_t kCmdFuturesQuotes = 28770;
+constexpr std::uint32_t kCmdForeignQuotes = 28771;
+constexpr std::uint32_t kCmdForexQuotes = 28772;
+constexpr std::uint32_t kCmdIndexFuturesQuotes = 28790;
+constexpr std::uint32_t kShSzClasses = 28763;
+constexpr std::uint32_t kHkClasses = 28764;
+constexpr std::uint32_t kFuturesClasses = 28765;
+constexpr std::uint32_t kForeignClasses = 28766;
+constexpr std::uint32_t kForexClasses = 28767;
+constexpr std::uint32_t kOverseasFuturesClasses = 28780;
+constexpr std::uint32_t kGoldClasses = 28781;
+
+// A market pop-up holds its placeholder alone: the fill clears the pop-up first.
+plat::MenuTemplateItem marketPopup(const char* text, std::uint32_t placeholder)
+{
+    return plat::menuPopup(text, {plat::menuItem(placeholder, text)});
+}
+
+} // namespace
+
+plat::MenuTemplateItem QuoteMenuPopup()
+{
+    using plat::menuItem;
+    using plat::menuPopup;
+    // The entry texts are the ones the rebuild removes for a category without exchanges; no
+    // separators, which a removal would leave standing side by side.
+    return menuPopup(
+        "报价(&Q)",
+        {menuPopup("沪深股市", {menuItem(kCmdShSzQuotes, "沪深报价"), marketPopup("沪深分类", kShSzClasses)}),
+         menuPopup("沪深排名", {menuItem(kCmdShSzRanking, "无")}),
+         menuPopup("香港股市", {menuItem(kCmdHkQuotes, "港股报价"), marketPopup("港股分类", kHkClasses)}),
+         menuPopup("港股综合排名", {menuItem(kCmdHkRanking, "无")}),
+         menuPopup("国内期货", {menuItem(kCmdFuturesQuotes, "期货报价"), marketPopup("期货分类", kFuturesClasses),
+                                marketPopup("黄金分类", kGoldClasses)}),
+         menuItem(kCmdIndexFuturesQuotes, "股指期货"),
+         menuPopup("国际市场", {menuItem(kCmdForeignQuotes, "外盘报价"), marketPopup("外盘分类", kForeignClasses),
+                                marketPopup("外期分类", kOverseasFuturesClasses)}),
+         menuPopup("外汇市场", {menuItem(kCmdForexQuotes, "外汇报价"), marketPopup("外汇分类", kForexClasses)})});
+}
