@@ -21,7 +21,7 @@ namespace {
 constexpr std::uint16_t kUnlistedTypes[] = {0x210C, 0x210B, 0x2302, 0x2303, 0x510B, 0x5903, 0x5207, 0x5403};
 constexpr std::uint16_t kCategory1000Bit = 0x1000;
 constexpr std::uint16_t kCategory5000 = 0x5000;
-constexpr std::uint16_t kCategoryMask = 0xF000;
+constexpr std::uint16_t kKeyCategoryMask = 0xF000;
 
 std::string KeyboardOrderTypeKey(std::uint16_t type)
 {
@@ -108,7 +108,7 @@ KeyboardPositionList BuildKeyboardOrderList()
         if (!table) continue;
         const std::uint16_t word = table->record().market ? table->record().market : table->classWord();
         // The stock exchanges themselves stay in: without them no typed share code is found.
-        const bool stockCategory = (word & kCategoryMask) == kCategory1000Bit;
+        const bool stockCategory = (word & kKeyCategoryMask) == kCategory1000Bit;
         if (!stockCategory && (word & kCategory1000Bit) && (word & kCategory5000) != kCategory5000) continue;
         CollectMarketTypePositions(positions, table, path, section, assigned, order, menuTypes);
     }
