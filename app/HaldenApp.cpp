@@ -31,7 +31,6 @@
 #include "dialogs/StartupDownload.h"
 #include "dialogs/datamaint/DataMaintOpeners.h"
 #include "frame/ChildFrame.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "info/DlgInfoSearch.h"
 #include "info/ViewSearch.h"
@@ -72,10 +71,9 @@ constexpr const char* kCommunicationFile = "Communication.ini";
 constexpr const char* kUserCheckFile = "userCheckAddr.cfg";
 constexpr const char* kLoginSection = "登录框";
 constexpr const char* kHideMainKey = "是否隐藏主窗口";
-// The market a new quote frame opens on: the Shanghai A shares, as the start page.
+// The market 行情报价 shows: the Shanghai A shares, as the start page.
 constexpr std::uint16_t kNewQuoteFrameMarket = 0x1101;
 constexpr const char* kDocumentClass = "CHaldenDoc";
-constexpr const char* kCreateDocFailed = "创建空文档失败。";
 
 std::atomic<int> g_autoConnect{0};
 std::atomic<int> g_supper{0};
@@ -365,15 +363,9 @@ void CHaldenApp::OnHelpOverlay(plat::WParam w, const std::string& chart) { ShowH
 void CHaldenApp::OnNewQuoteFrame()
 {
     if (!m_pDefaultTemplate) return;
-    if (plat::Document* doc = m_pDefaultTemplate->openDocumentFile({}, false)) {
-        m_pDefaultTemplate->InitialUpdateFrame(nullptr, doc);
-        // The new page shows the quote table the start page shows, never an empty page.
-        if (!doc->frames().empty())
-            if (auto* frame = dynamic_cast<CKtChildFrame*>(doc->frames().front()))
-                ShowMarketInFrame(frame, kNewQuoteFrameMarket);
-        return;
-    }
-    plat::messageBox(GetMainWnd(), kCreateDocFailed);
+    // The quote table frame (opened or brought forward) on the start page's market: a quote
+    // page of its own would show no table, only a black page.
+    ShowMarketInQuoteReport(std::string(), kNewQuoteFrameMarket);
 }
 
 void CHaldenApp::OnAppAbout() { CVerInfoDlg::RunAboutBox(GetMainWnd()); }

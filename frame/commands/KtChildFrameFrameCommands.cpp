@@ -219,11 +219,7 @@ int ShowOrderProgramMenu(CKtChildFrame* frame, int x, int y)
 
 int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market)
 {
-    return ShowMarketInFrame(OpenViewFrame(26201, nullptr, 1), market);
-}
-
-int ShowMarketInFrame(CKtChildFrame* report, std::uint16_t market)
-{
+    CKtChildFrame* report = OpenViewFrame(26201, nullptr, 1);
     CViewCutPage* page = report ? report->GetActivePage() : nullptr;
     if (!page) return 0;
     formula::FormulaParamInfo record;

@@ -9,6 +9,7 @@
 #include "app/SallowApi.h"
 #include "app/mainframe/MainFrame.h"
 #include "view/ViewCutPage.h"
+#include "view/views/ViewReport.h"
 #include "app/resources/AppResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "frame/KtChildFrame.h"
@@ -174,14 +175,20 @@ TEST_F(AppCommandsTest, FileOpenCommandOpensTheChosenPageFile)
 
 TEST_F(AppCommandsTest, NewQuoteFrameOpensAQuotePageAndWithoutATemplateNothing)
 {
-    // The quote page view is registered with the program's classes: the default template
-    // opens one frame with its document.
+    // The quote table opens in one frame with its document.
     EXPECT_TRUE(plat::ClassRegistry::contains<plat::View>("CViewQuote"));
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
     EXPECT_TRUE(app.handleCommand(kCmdNewQuoteFrame, 0, 0));
     plat::clearModalAnswers();
     EXPECT_EQ(frame.windowList().size(), 1u);
     EXPECT_EQ(app.GetDocManager()->documents().size(), 1u);
+    // No empty quote page: the quote table's page. A second time it is the same frame.
+    auto* child = dynamic_cast<CKtChildFrame*>(frame.windowList().front());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetViewTypeId(), 26201);
+    EXPECT_NE(dynamic_cast<CViewReport*>(child->GetActivePage()), nullptr);
+    EXPECT_TRUE(app.handleCommand(kCmdNewQuoteFrame, 0, 0));
+    EXPECT_EQ(frame.windowList().size(), 1u);
 
     CHaldenApp bare({});
     EXPECT_EQ(bare.m_pDefaultTemplate, nullptr);

@@ -787,4 +787,23 @@ TEST_F(StripMouse, TheSettingsButtonOpensTheNewsSettings)
     plat::setModalHook(nullptr);
 }
 
+TEST_F(TableTabs, TheWayBackShowsTheContentsShownBeforeInTurn)
+{
+    CTableBaseWnd* h = MakeHost();
+    EXPECT_FALSE(h->ShowPreviousContent()) << "nothing shown before";
+    struct Step {
+        std::uint16_t market;
+    } shown[] = {{0x1101}, {0x1201}, {0x1201}, {0x6000}};
+    for (const Step& step : shown) h->ShowMarket(Quote(step.market), 0, 1);
+    ASSERT_EQ(h->GetGridRequestInfo()->market, 0x6000);
+    // Back from the user's block to Shenzhen (shown twice in a row: one step), then Shanghai.
+    const std::uint16_t back[] = {0x1201, 0x1101};
+    for (std::uint16_t market : back) {
+        ASSERT_TRUE(h->ShowPreviousContent()) << std::hex << market;
+        EXPECT_EQ(h->GetGridRequestInfo()->market, market);
+    }
+    EXPECT_FALSE(h->ShowPreviousContent()) << "the first content has nothing before it";
+    EXPECT_EQ(h->GetGridRequestInfo()->market, 0x1101);
+}
+
 } // namespace table_tabs_test

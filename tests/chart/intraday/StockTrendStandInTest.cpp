@@ -257,21 +257,13 @@ TEST_F(StockTrendStandIn, ARunningPageFollowsThePushesAndOpensTheNextMinute)
     EXPECT_LE(first, 32);
     const quoteserver::SeededDay day = quoteserver::IntradayDay(0x1101, "600000", kSeed);
 
-    // The running minute follows the quote pushes: its price is the pushed latest price,
-    // within 3 of the seeded minute's.
+    // The running minute follows the quote pushes: a minute the pushes opened carries the
+    // pushed latest price, the one the day's history gives that minute (no jump between them).
     ASSERT_TRUE(PumpUntil([&] { return page->GetFilled() > first; }, 4000))
         << "no minute opened after " << first;
-    // A quote push moves the running minute's price off the minute record's (by 1 or 2).
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            const int last = page->GetFilled() - 1;
-            if (last < 0 || last >= int(day.minutes.size()))
-                return false;
-            const std::int32_t p = page->Minutes()[std::size_t(last)].price;
-            const std::int32_t seeded = day.minutes[std::size_t(last)].price;
-            return p > seeded && p <= seeded + 2;
-        },
-        2500));
+    const int opened = page->GetFilled() - 1;
+    ASSERT_LT(opened, int(day.minutes.size()));
+    EXPECT_EQ(page->Minutes()[std::size_t(opened)].price, day.minutes[std::size_t(opened)].price) << opened;
     server.Stop();
 }
 
@@ -303,16 +295,17 @@ TEST_F(StockTrendStandIn, TheShanghaiShenzhenPageFillsBothDaysAndFollowsThePushe
     for (int k = 0; k < 2; ++k)
         EXPECT_EQ(page->Series(k).minutes[10].value, days[k].minutes[10].price) << k;
 
-    // A running push moves each index's last minute off its seeded price (by 1 or 2).
+    // The running pushes open each index's next minutes at the prices of the day's history.
+    const int firstCounts[2] = {page->Series(0).count, page->Series(1).count};
     const auto pushed = [&](int k) {
         const IndexMinuteSeries& s = page->Series(k);
         const int last = s.count - 1;
-        if (last < 0 || last >= int(days[k].minutes.size()))
+        if (s.count <= firstCounts[k] || last >= int(days[k].minutes.size()))
             return false;
-        const std::int32_t seeded = days[k].minutes[std::size_t(last)].price;
-        return s.minutes[std::size_t(last)].value > seeded && s.minutes[std::size_t(last)].value <= seeded + 2;
+        return s.minutes[std::size_t(last)].value == days[k].minutes[std::size_t(last)].price;
     };
-    ASSERT_TRUE(PumpUntil([&] { return pushed(0) && pushed(1); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return pushed(0) && pushed(1); }, 4000))
+        << page->Series(0).count << " " << page->Series(1).count;
     QImage image = paintertest::BlackImage(480, 300);
     plat::Dc dc{image};
     page->Draw(&dc, nullptr);

@@ -228,7 +228,8 @@ TEST_F(RightPanelStandIn, AViewOfAShareShowsItsTitleFormAndATickListThatFollowsT
         << "no quote in the form";
     ASSERT_TRUE(PumpUntil([&] { return ticks->GetDataRowCount() >= 1; }, 6000)) << "no trade listed";
     const int first = ticks->GetDataRowCount();
-    ASSERT_TRUE(PumpUntil([&] { return ticks->GetDataRowCount() >= first + 2; }, 6000))
+    // An instrument trades every 2 to 6 seconds: two more trades within 15 s.
+    ASSERT_TRUE(PumpUntil([&] { return ticks->GetDataRowCount() >= first + 2; }, 15000))
         << "the list stays at " << ticks->GetDataRowCount();
 
     // Rendered off screen and kept.
