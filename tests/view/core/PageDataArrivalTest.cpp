@@ -2,6 +2,7 @@
 // the info connection, hidden objects and dragged data.
 #include "view/ViewCutPage.h"
 
+#include "chart/kline/CutTechAnalysis.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "data/comm/CommDataManager.h"
@@ -37,10 +38,11 @@ public:
     {
         calls.emplace_back(first, second);
         if (first != 0x1000 && first != 0x101A && first != 0x1016 && first != 0x1018) {
-            const auto* wrapped = reinterpret_cast<const std::int32_t*>(second);
-            wrappedKind = wrapped[0];
-            wrappedZero = wrapped[1];
-            wrappedData = *reinterpret_cast<void* const*>(reinterpret_cast<const char*>(second) + 8);
+            // Read as a chart pane reads it: its own drop item.
+            const auto* wrapped = reinterpret_cast<const DropItem*>(second);
+            wrappedKind = std::int32_t(wrapped->kind);
+            wrappedZero = wrapped->source ? 1 : 0;
+            wrappedData = wrapped->data;
         }
         return 9;
     }
