@@ -147,6 +147,7 @@ std::unique_ptr<Window> FrameWindow::releaseWindow(const Window& w) {
 
 View* FrameWindow::activeView() const { return f_->activeView; }
 
+
 void FrameWindow::setActiveView(View* view, bool notify) {
   View* old = f_->activeView;
   if (old == view) return;
@@ -425,6 +426,17 @@ LParam FrameWindow::windowProc(MsgId msg, WParam w, LParam l) {
       const std::uint32_t cmd = loWord(w);
       const std::uint32_t code = hiWord(w);
       return routeCommand(cmd, code, WindowId(l)) ? 1 : 0;
+    }
+    case WM_SETFOCUS: {
+      // Focus given to a frame goes on to the view current in it (through the active child
+      // frame of an MDI frame), as on the desktop, so the keys typed next reach that view.
+      FrameWindow* frame = activeFrame();
+      View* view = frame ? frame->activeView() : nullptr;
+      if (view && view->exists() && view->isVisible() && view->id() != id()) {
+        view->setFocus();
+        return 0;
+      }
+      break;
     }
     case WM_NCLBUTTONDOWN:
       if (int(w) == HTCAPTION) {

@@ -291,3 +291,28 @@ TEST_F(MdiTest, PlacementGivesAndTakesTheNormalRectangle) {
   main.mdiRestore(a);
   EXPECT_EQ(a->rectInParent(), (plat::Rect{1, 2, 101, 102}));
 }
+
+TEST_F(MdiTest, FocusGivenToTheMainFrameGoesOnToTheActiveChildsView) {
+  main.show(plat::SW_SHOW);
+  frametest::settle();
+  // Each row: the child made active, then where the main frame's focus ends up.
+  struct Case {
+    plat::MdiChild* active;
+    plat::View* view;
+  } cases[] = {{a, a->activeView()}, {b, b->activeView()}, {a, a->activeView()}};
+  for (const Case& c : cases) {
+    main.mdiActivate(c.active);
+    frametest::settle();
+    main.setFocus();
+    for (int i = 0; i < 50 && plat::Window::focus() != c.view->id(); ++i) frametest::settle();
+    EXPECT_EQ(plat::Window::focus(), c.view->id()) << c.active->text();
+  }
+  // With no child frame left the frame keeps the focus itself.
+  b->close();
+  a->destroy();
+  frametest::settle();
+  ASSERT_EQ(main.activeChild(), nullptr);
+  main.setFocus();
+  frametest::settle();
+  EXPECT_EQ(plat::Window::focus(), main.id());
+}
