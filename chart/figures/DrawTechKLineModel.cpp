@@ -195,8 +195,10 @@ void CDrawTechKLine::RecalcKLineLayout(int keep)
     plat::Window* window = painter && !m_bFixedMargins && m_pView ? m_pView->GetViewWnd() : nullptr;
     if (std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr) {
         painter->CalcMarginsForDC(&client->dc());
+        // A row holds one scale text with the line spacing the margins measured, so that the
+        // texts of neighbouring rows never touch.
         if ((!m_pTechObj || !m_pTechObj->IsPriceScale()) && painter->GetScaleTextHeight() > 0)
-            m_nRowHeight = painter->GetScaleTextHeight();
+            m_nRowHeight = painter->GetScaleTextHeight() * 4 / 3 + 3;
     }
     if (painter) {
         const plat::Rect& margin = *painter->GetMarginRef();
@@ -295,7 +297,11 @@ void CDrawTechKLine::PassLayoutToPainter()
     painter->SetMapRange(0, 0, std::max(m_rcLayout.width(), 0), std::max(m_rcLayout.height(), 0));
     painter->SetDrawRect(m_rcFigure);
     painter->SetGridColumns(m_nDivisions);
-    painter->SetGridRows(m_nRows);
+    // The scale labels one per grid row, as many as the rows the height holds.
+    if (m_nRows > 0 && !m_bIntradayLayout)
+        painter->SetYDivisions(m_nRows);
+    else
+        painter->SetGridRows(m_nRows);
 }
 
 void CDrawTechKLine::ApplyStart(CKtView* view, int index)
@@ -825,6 +831,8 @@ void CDrawTechKLine::ReplaceTechObj(CKtView* view, std::unique_ptr<CTechAnalysis
     if (m_pTechObj) {
         m_pTechObj->SetOwner(this);
         m_nRows = m_pTechObj->GetPreferredRows();
+        if (m_bTechTitle)
+            SetTechTitle(m_strTechTitle, m_strTechTitle2);
     }
     SetDataCount(m_nDataCount);
     if (m_pTechObj)
@@ -925,10 +933,19 @@ void DisplayBound(CDrawTechKLine* self, CTechAnalysisObj* obj, CKtLinear* painte
         *out = formula::DoubleValue(0.0);
         return;
     }
-    if (obj->TestStyle(kMainChartFormulaTypes)) {
-        CDrawTechKLine* main = FindMainKLineFigure(painter);
+    // A main-chart formula, and an indicator laid over the main chart (the moving averages), are
+    // drawn on the main K-line figure's scale.
+    const auto* tech = dynamic_cast<const CCutTechAnalysis*>(self->GetParent());
+    CDrawTechKLine* pageMain = tech ? tech->GetMainFigure() : nullptr;
+    const bool sharesMainPane = self->IsOverMainChart();
+    if (obj->TestStyle(kMainChartFormulaTypes) || sharesMainPane) {
+        CDrawTechKLine* main = sharesMainPane ? pageMain : FindMainKLineFigure(painter);
         if (main && main != self) {
-            *out = formula::DoubleValue((upper ? main->GetMaxValue() : main->GetMinValue()).value);
+            double v = (upper ? main->GetMaxValue() : main->GetMinValue()).value;
+            // The main chart's range is in price units; an indicator's values are in yuan.
+            if (sharesMainPane && !obj->IsPriceScale() && main->GetValueUnit() > 1)
+                v /= main->GetValueUnit();
+            *out = formula::DoubleValue(v);
             return;
         }
     }
@@ -941,6 +958,14 @@ void DisplayBound(CDrawTechKLine* self, CTechAnalysisObj* obj, CKtLinear* painte
 }
 
 } // namespace
+
+bool CDrawTechKLine::IsOverMainChart() const
+{
+    const auto* tech = dynamic_cast<const CCutTechAnalysis*>(GetParent());
+    const CDrawTechKLine* main = tech ? tech->GetMainFigure() : nullptr;
+    const CDragObjManager* pane = tech && main && main != this ? tech->FindPaneOfFigure(this) : nullptr;
+    return pane && pane == tech->FindPaneOfFigure(main);
+}
 
 void CDrawTechKLine::GetDisplayMin(formula::DoubleValue* out)
 {

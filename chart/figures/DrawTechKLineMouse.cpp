@@ -559,6 +559,9 @@ void CDrawTechKLine::SetTechTitle(const std::string& text, const std::string& te
         CKtMinuteFigure::SetTechName(text + text2);
         return;
     }
+    m_bTechTitle = true;
+    m_strTechTitle = text;
+    m_strTechTitle2 = text2;
     if (!IsKLineStyle())
         return;
     IndicatorTitle& key = m_pTechObj->GetFormulaKey();
