@@ -84,6 +84,9 @@ public:
     bool IsOverlaid() const { return m_bOverlaid != 0; }
     // Whether the figure is drawn in the main K-line figure's pane (and is not that figure): it
     // then takes the main chart's scale and draws no scale texts of its own.
+    // How far this figure's title moves right so as to follow the titles of the figures before it
+    // in its pane.
+    int PaneTitleShift() const;
     bool IsOverMainChart() const;
     void SetOverlaid(bool overlaid) { m_bOverlaid = overlaid ? 1 : 0; }
     // The figure's indicator object; made on first use.

@@ -212,7 +212,10 @@ void CDrawTechKLine::Draw(plat::Dc* dc, const plat::Rect* clip)
         dc->fillSolidRect(rect.left, rect.top, rect.width(), 1, frame);
         dc->fillSolidRect(rect.left, rect.bottom - 1, rect.width(), 1, frame);
     }
-    CKtMinuteFigure::Draw(dc, clip);
+    // A figure with an indicator object has drawn its title already: the plain name again would
+    // be written over it.
+    if (!m_pTechObj)
+        CKtMinuteFigure::Draw(dc, clip);
     DrawButtonBar(dc, painter, page);
 }
 
@@ -243,7 +246,7 @@ void CDrawTechKLine::DrawCursorBar(plat::Dc* dc, int)
         SetTechTitle(m_strTechTitle, m_strTechTitle2);
     const bool shortForm = (m_pTechObj->GetFormulaKey().wFlags & kKeyShortTitle) != 0;
     m_nTitleEnd = m_pTechObj->DrawTitle(dc, this, m_nCursorIndex, m_nValueUnit, m_nDecimals, shortForm,
-                                        m_nTitleOffset);
+                                        m_nTitleOffset + PaneTitleShift());
     SetTechniqueResult(m_nTitleEnd);
     m_nPrevCursorIndex = m_nCursorIndex;
     painter->EndDraw();

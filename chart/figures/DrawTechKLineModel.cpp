@@ -68,7 +68,13 @@ void CDrawTechKLine::Init(const std::string& name, int zoomLevel, CDrawTechKLine
     m_bRowsFixed = false;
     if (!IsTimeAxisFigure()) {
         m_nRowHeight = kIndicatorRowHeight;
-        m_pTechObj = CTechAnalysisObj::Create(expression ? std::string() : name, false);
+        // The main chart forms (candles, bars, close line, ...) are drawn by the chart itself, also when
+        // a formula of the same name is installed.
+        m_pTechObj = CTechAnalysisObj::Create(name, true);
+        if (m_pTechObj)
+            expression = nullptr;
+        else
+            m_pTechObj = CTechAnalysisObj::Create(expression ? std::string() : name, false);
         if (m_pTechObj) {
             m_pTechObj->SetOwner(this);
             if (expression)
@@ -965,6 +971,26 @@ bool CDrawTechKLine::IsOverMainChart() const
     const CDrawTechKLine* main = tech ? tech->GetMainFigure() : nullptr;
     const CDragObjManager* pane = tech && main && main != this ? tech->FindPaneOfFigure(this) : nullptr;
     return pane && pane == tech->FindPaneOfFigure(main);
+}
+
+int CDrawTechKLine::PaneTitleShift() const
+{
+    const auto* tech = dynamic_cast<const CCutTechAnalysis*>(GetParent());
+    const CDragObjManager* pane = tech ? tech->FindPaneOfFigure(this) : nullptr;
+    const CKtLinear* painter = GetLinear();
+    if (!pane || !painter)
+        return 0;
+    int end = 0;
+    for (int i = 0; i < pane->GetObjCount(); ++i) {
+        const CKtBase* member = pane->GetObjectAt(i);
+        if (member == this)
+            break;
+        if (const auto* figure = dynamic_cast<const CKtMinuteFigure*>(member); figure && figure->IsVisible())
+            end = std::max(end, int(figure->GetTechniqueResult()));
+    }
+    // The painter starts a title one pixel inside its plot; a gap separates it from the one before.
+    constexpr int kTitleGap = 8;
+    return end > 0 ? std::max(0, end + kTitleGap - painter->GetPlot().left - 1) : 0;
 }
 
 void CDrawTechKLine::GetDisplayMin(formula::DoubleValue* out)

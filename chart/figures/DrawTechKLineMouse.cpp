@@ -566,6 +566,8 @@ void CDrawTechKLine::SetTechTitle(const std::string& text, const std::string& te
         return;
     IndicatorTitle& key = m_pTechObj->GetFormulaKey();
     key.wFlags = kTitleNoName | kTitleObjectMark;
+    if (key.strName.empty())
+        key.strName = "KLINE";
     const std::string name = text.empty() && m_pKLineData ? m_pKLineData->GetStockName() : text;
     key.strTitle = name + text2;
 }
