@@ -82,6 +82,12 @@ public:
     void SetRightReserve(std::int32_t pixels) { m_nRightReserve = pixels; }
     // Set by the page for every member of an overlay group but the first.
     bool IsOverlaid() const { return m_bOverlaid != 0; }
+    // Whether the figure is drawn in the main K-line figure's pane (and is not that figure): it
+    // then takes the main chart's scale and draws no scale texts of its own.
+    // How far this figure's title moves right so as to follow the titles of the figures before it
+    // in its pane.
+    int PaneTitleShift() const;
+    bool IsOverMainChart() const;
     void SetOverlaid(bool overlaid) { m_bOverlaid = overlaid ? 1 : 0; }
     // The figure's indicator object; made on first use.
     CTechAnalysisObj* EnsureTechAnalysisObj();
@@ -99,6 +105,11 @@ public:
 protected:
     std::int32_t m_nRightReserve = 0;
     std::uint8_t m_bOverlaid = 0;
+    // The main chart's title as last given (the instrument's name, the period), kept for the
+    // object the figure takes next.
+    bool m_bTechTitle = false;
+    std::string m_strTechTitle;
+    std::string m_strTechTitle2;
     std::unique_ptr<CTechAnalysisObj> m_pTechObj;
     bool m_bIntradayLayout = false;
 

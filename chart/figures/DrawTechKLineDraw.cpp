@@ -182,8 +182,13 @@ void CDrawTechKLine::Draw(plat::Dc* dc, const plat::Rect* clip)
             painter->DrawGrid();
         if (intervalLines && HasGlobalOption(kOptTimeAxisLines))
             DrawTimeIntervalLines(dc);
-        if (!external)
+        if (!external) {
+            // Over the main chart the main figure's scale texts serve.
+            const std::uint32_t texts = IsOverMainChart() ? painter->TestState(kGfxLeftTexts | kGfxRightTexts) : 0;
+            painter->RemoveState(texts);
             painter->DrawFrame(dc);
+            painter->AddState(texts);
+        }
     }
     painter->EndDraw();
 
@@ -207,7 +212,10 @@ void CDrawTechKLine::Draw(plat::Dc* dc, const plat::Rect* clip)
         dc->fillSolidRect(rect.left, rect.top, rect.width(), 1, frame);
         dc->fillSolidRect(rect.left, rect.bottom - 1, rect.width(), 1, frame);
     }
-    CKtMinuteFigure::Draw(dc, clip);
+    // A figure with an indicator object has drawn its title already: the plain name again would
+    // be written over it.
+    if (!m_pTechObj)
+        CKtMinuteFigure::Draw(dc, clip);
     DrawButtonBar(dc, painter, page);
 }
 
@@ -233,9 +241,12 @@ void CDrawTechKLine::DrawCursorBar(plat::Dc* dc, int)
                 m_nCursorIndex = n - 1;
         }
     }
+    // The main chart names the instrument and period, also after its object was made anew.
+    if (m_bTechTitle && IsKLineStyle() && !(m_pTechObj->GetFormulaKey().wFlags & kTitleNoName))
+        SetTechTitle(m_strTechTitle, m_strTechTitle2);
     const bool shortForm = (m_pTechObj->GetFormulaKey().wFlags & kKeyShortTitle) != 0;
     m_nTitleEnd = m_pTechObj->DrawTitle(dc, this, m_nCursorIndex, m_nValueUnit, m_nDecimals, shortForm,
-                                        m_nTitleOffset);
+                                        m_nTitleOffset + PaneTitleShift());
     SetTechniqueResult(m_nTitleEnd);
     m_nPrevCursorIndex = m_nCursorIndex;
     painter->EndDraw();

@@ -68,7 +68,13 @@ void CDrawTechKLine::Init(const std::string& name, int zoomLevel, CDrawTechKLine
     m_bRowsFixed = false;
     if (!IsTimeAxisFigure()) {
         m_nRowHeight = kIndicatorRowHeight;
-        m_pTechObj = CTechAnalysisObj::Create(expression ? std::string() : name, false);
+        // The main chart forms (candles, bars, close line, ...) are drawn by the chart itself, also when
+        // a formula of the same name is installed.
+        m_pTechObj = CTechAnalysisObj::Create(name, true);
+        if (m_pTechObj)
+            expression = nullptr;
+        else
+            m_pTechObj = CTechAnalysisObj::Create(expression ? std::string() : name, false);
         if (m_pTechObj) {
             m_pTechObj->SetOwner(this);
             if (expression)
@@ -195,8 +201,10 @@ void CDrawTechKLine::RecalcKLineLayout(int keep)
     plat::Window* window = painter && !m_bFixedMargins && m_pView ? m_pView->GetViewWnd() : nullptr;
     if (std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr) {
         painter->CalcMarginsForDC(&client->dc());
+        // A row holds one scale text with the line spacing the margins measured, so that the
+        // texts of neighbouring rows never touch.
         if ((!m_pTechObj || !m_pTechObj->IsPriceScale()) && painter->GetScaleTextHeight() > 0)
-            m_nRowHeight = painter->GetScaleTextHeight();
+            m_nRowHeight = painter->GetScaleTextHeight() * 4 / 3 + 3;
     }
     if (painter) {
         const plat::Rect& margin = *painter->GetMarginRef();
@@ -295,7 +303,11 @@ void CDrawTechKLine::PassLayoutToPainter()
     painter->SetMapRange(0, 0, std::max(m_rcLayout.width(), 0), std::max(m_rcLayout.height(), 0));
     painter->SetDrawRect(m_rcFigure);
     painter->SetGridColumns(m_nDivisions);
-    painter->SetGridRows(m_nRows);
+    // The scale labels one per grid row, as many as the rows the height holds.
+    if (m_nRows > 0 && !m_bIntradayLayout)
+        painter->SetYDivisions(m_nRows);
+    else
+        painter->SetGridRows(m_nRows);
 }
 
 void CDrawTechKLine::ApplyStart(CKtView* view, int index)
@@ -825,6 +837,8 @@ void CDrawTechKLine::ReplaceTechObj(CKtView* view, std::unique_ptr<CTechAnalysis
     if (m_pTechObj) {
         m_pTechObj->SetOwner(this);
         m_nRows = m_pTechObj->GetPreferredRows();
+        if (m_bTechTitle)
+            SetTechTitle(m_strTechTitle, m_strTechTitle2);
     }
     SetDataCount(m_nDataCount);
     if (m_pTechObj)
@@ -925,10 +939,19 @@ void DisplayBound(CDrawTechKLine* self, CTechAnalysisObj* obj, CKtLinear* painte
         *out = formula::DoubleValue(0.0);
         return;
     }
-    if (obj->TestStyle(kMainChartFormulaTypes)) {
-        CDrawTechKLine* main = FindMainKLineFigure(painter);
+    // A main-chart formula, and an indicator laid over the main chart (the moving averages), are
+    // drawn on the main K-line figure's scale.
+    const auto* tech = dynamic_cast<const CCutTechAnalysis*>(self->GetParent());
+    CDrawTechKLine* pageMain = tech ? tech->GetMainFigure() : nullptr;
+    const bool sharesMainPane = self->IsOverMainChart();
+    if (obj->TestStyle(kMainChartFormulaTypes) || sharesMainPane) {
+        CDrawTechKLine* main = sharesMainPane ? pageMain : FindMainKLineFigure(painter);
         if (main && main != self) {
-            *out = formula::DoubleValue((upper ? main->GetMaxValue() : main->GetMinValue()).value);
+            double v = (upper ? main->GetMaxValue() : main->GetMinValue()).value;
+            // The main chart's range is in price units; an indicator's values are in yuan.
+            if (sharesMainPane && !obj->IsPriceScale() && main->GetValueUnit() > 1)
+                v /= main->GetValueUnit();
+            *out = formula::DoubleValue(v);
             return;
         }
     }
@@ -941,6 +964,34 @@ void DisplayBound(CDrawTechKLine* self, CTechAnalysisObj* obj, CKtLinear* painte
 }
 
 } // namespace
+
+bool CDrawTechKLine::IsOverMainChart() const
+{
+    const auto* tech = dynamic_cast<const CCutTechAnalysis*>(GetParent());
+    const CDrawTechKLine* main = tech ? tech->GetMainFigure() : nullptr;
+    const CDragObjManager* pane = tech && main && main != this ? tech->FindPaneOfFigure(this) : nullptr;
+    return pane && pane == tech->FindPaneOfFigure(main);
+}
+
+int CDrawTechKLine::PaneTitleShift() const
+{
+    const auto* tech = dynamic_cast<const CCutTechAnalysis*>(GetParent());
+    const CDragObjManager* pane = tech ? tech->FindPaneOfFigure(this) : nullptr;
+    const CKtLinear* painter = GetLinear();
+    if (!pane || !painter)
+        return 0;
+    int end = 0;
+    for (int i = 0; i < pane->GetObjCount(); ++i) {
+        const CKtBase* member = pane->GetObjectAt(i);
+        if (member == this)
+            break;
+        if (const auto* figure = dynamic_cast<const CKtMinuteFigure*>(member); figure && figure->IsVisible())
+            end = std::max(end, int(figure->GetTechniqueResult()));
+    }
+    // The painter starts a title one pixel inside its plot; a gap separates it from the one before.
+    constexpr int kTitleGap = 8;
+    return end > 0 ? std::max(0, end + kTitleGap - painter->GetPlot().left - 1) : 0;
+}
 
 void CDrawTechKLine::GetDisplayMin(formula::DoubleValue* out)
 {

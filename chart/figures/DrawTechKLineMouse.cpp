@@ -559,10 +559,15 @@ void CDrawTechKLine::SetTechTitle(const std::string& text, const std::string& te
         CKtMinuteFigure::SetTechName(text + text2);
         return;
     }
+    m_bTechTitle = true;
+    m_strTechTitle = text;
+    m_strTechTitle2 = text2;
     if (!IsKLineStyle())
         return;
     IndicatorTitle& key = m_pTechObj->GetFormulaKey();
     key.wFlags = kTitleNoName | kTitleObjectMark;
+    if (key.strName.empty())
+        key.strName = "KLINE";
     const std::string name = text.empty() && m_pKLineData ? m_pKLineData->GetStockName() : text;
     key.strTitle = name + text2;
 }

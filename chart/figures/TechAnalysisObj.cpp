@@ -68,7 +68,9 @@ std::unique_ptr<CTechAnalysisObj> CTechAnalysisObj::Create(const std::string& na
     for (const MainStyleName& style : kMainStyles)
         if (SameNoCase(name, style.name)) {
             SharedStyleCommand() = style.command;
-            return std::make_unique<CTechAnalysisKLine>();
+            auto kline = std::make_unique<CTechAnalysisKLine>();
+            kline->SetMainChartStyle(true);
+            return kline;
         }
     if (onlyMainStyles)
         return nullptr;

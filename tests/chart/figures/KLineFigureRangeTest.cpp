@@ -204,6 +204,33 @@ TEST_F(KLineRange, AFigureWithoutRangeAddsNoMarkerToTheSharedRange)
     a->GetLinear()->SetLinkedFigures(nullptr, nullptr);
 }
 
+TEST_F(KLineRange, TheMainChartFormsAreTheChartsOwnAlsoWhereAFormulaHasTheirName)
+{
+    // An installed formula of the same name as a main chart form must not take the chart's
+    // place: the candles and the title naming the instrument and period are the chart's.
+    formula::CExpression sameName;
+    struct Case {
+        const char* name;
+        bool mainForm;
+    } cases[] = {{"KLINE", true}, {"CLOSE", true}, {"BAR", true}, {"MA", false}, {"TESTMACD", false}};
+    for (const Case& c : cases) {
+        CDrawTechKLine f(plat::Rect{0, 0, 600, 300}, plat::Rect{}, c.name, 9, nullptr, &sameName);
+        const CTechAnalysisObj* object = f.GetTechAnalysisObj();
+        ASSERT_NE(object, nullptr) << c.name;
+        EXPECT_EQ(f.IsKLineStyle(), c.mainForm) << c.name;
+        EXPECT_EQ(object->GetExpression(), c.mainForm ? nullptr : &sameName) << c.name;
+        f.SetTechTitle("Alpha", " <day>");
+        const IndicatorTitle& key = object->GetFormulaKey();
+        if (c.mainForm) {
+            EXPECT_EQ(key.strTitle, "Alpha <day>") << c.name;
+            EXPECT_TRUE(key.wFlags & kTitleNoName) << c.name << ": the name is not drawn before the title";
+            EXPECT_FALSE(key.strName.empty()) << c.name << ": a title with no name is not drawn at all";
+        } else {
+            EXPECT_FALSE(key.wFlags & kTitleNoName) << c.name << ": an indicator shows its own name";
+        }
+    }
+}
+
 TEST_F(KLineRange, AnAxisDragMovesTheRangeByPixels)
 {
     auto f = Figure();
@@ -305,7 +332,9 @@ TEST_F(KLineRange, MeasuringOnTheViewsWindowSetsTheRowHeightOfAnIndicator)
     Bind(*f, 40);
     f->RecalAxisScalePos(0);
     EXPECT_GT(f->GetLinear()->GetScaleTextHeight(), 0);
-    EXPECT_EQ(f->GetRowHeight(), f->GetLinear()->GetScaleTextHeight()) << "an object without its own price scale";
+    // A row holds its scale text with a third more and a gap, so that the labels of next rows never touch.
+    const int text = f->GetLinear()->GetScaleTextHeight();
+    EXPECT_EQ(f->GetRowHeight(), text * 4 / 3 + 3) << "an object without its own price scale";
     auto k = Figure();
     k->SetView(&view);
     Bind(*k, 40);

@@ -94,9 +94,9 @@ protected:
     // The page laid out on 480 x 300 and drawn once, so its figures know their bar positions.
     QImage LayOutAndDraw()
     {
-        const plat::Rect rect{0, 0, 480, 300};
+        const plat::Rect rect{0, 0, 640, 300};
         page->SetPageRect(&rect, &titleView, 0);
-        QImage image = paintertest::BlackImage(480, 300);
+        QImage image = paintertest::BlackImage(640, 300);
         plat::Dc dc{image};
         page->Draw(&dc, nullptr);
         return image;
