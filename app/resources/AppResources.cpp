@@ -49,7 +49,10 @@ plat::MenuTemplate mainMenu()
 std::vector<plat::Accel> mainAccelerators()
 {
     constexpr auto kCtrlKey = static_cast<std::uint8_t>(plat::FVIRTKEY | plat::FCONTROL);
-    return {{kCtrlKey, 'O', kCmdFileOpen}, {kCtrlKey, 'N', kCmdFileNew}};
+    constexpr auto kAltKey = static_cast<std::uint8_t>(plat::FVIRTKEY | plat::FALT);
+    constexpr std::uint32_t kCmdFullScreen = 29996;  // the 画面 menu's 全屏显示
+    // Alt+Enter switches full screen on and off, as its menu item and its prompt tell the user.
+    return {{kCtrlKey, 'O', kCmdFileOpen}, {kCtrlKey, 'N', kCmdFileNew}, {kAltKey, plat::VK_RETURN, kCmdFullScreen}};
 }
 
 // The icon: a red square with a white rising line, drawn here.
