@@ -4,6 +4,7 @@
 #include "app/ChildFrames.h"
 #include "app/mainframe/CaptionBar.h"
 #include "platform/frame/CaptionButtonPlaces.h"
+#include "platform/frame/FrameWindow.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/ActiveWindow.h"
@@ -45,7 +46,11 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     const bool live = main && main->exists();
     out.emplace_back("mainrect", live ? RectText(main->windowRect()) : std::string());
     out.emplace_back("zoomed", live && main->isZoomed() ? "1" : "0");
+    auto* frame = dynamic_cast<plat::FrameWindow*>(main);
+    out.emplace_back("fullscreen", live && frame && frame->isFullScreen() ? "1" : "0");
     out.emplace_back("workarea", RectText(plat::workArea()));
+    out.emplace_back("screen", RectText(plat::Rect{0, 0, plat::getSystemMetrics(plat::SM_CXSCREEN),
+                                                   plat::getSystemMetrics(plat::SM_CYSCREEN)}));
     out.emplace_back("captiontitle", GetMainTitleText());
     out.emplace_back("captionmin", live ? ButtonCentre(*main, plat::CaptionButtonKind::Minimize) : std::string());
     out.emplace_back("captionmax", live ? ButtonCentre(*main, plat::CaptionButtonKind::MaxRestore) : std::string());

@@ -68,6 +68,33 @@ std::int32_t SnapshotField(const QuoteSnapshot& s, std::size_t offset)
                         std::uint32_t(s[offset + 2]) << 16 | std::uint32_t(s[offset + 3]) << 24);
 }
 
+IndexSlotPlan PlanIndexSlot(const int widths[4], int room, int quarterGap, int minGap)
+{
+    IndexSlotPlan plan;
+    // Dropped in this order while the rest does not fit with a gap of minGap.
+    constexpr int kDropOrder[] = {kCellChange, kCellPercent};
+    const auto fits = [&](int& sum, int& gaps) {
+        sum = 0;
+        gaps = -1;
+        for (int k = 0; k < 4; ++k)
+            if (plan.shown[k]) {
+                sum += widths[k];
+                ++gaps;
+            }
+        return sum + gaps * minGap <= room;
+    };
+    int sum = 0, gaps = 0;
+    for (int drop : kDropOrder) {
+        if (fits(sum, gaps)) break;
+        plan.shown[drop] = false;
+    }
+    fits(sum, gaps);
+    const int spare = gaps > 0 ? (room - sum) / gaps : 0;
+    plan.gap = std::max(minGap, std::min(quarterGap, spare));
+    plan.nameWidth = std::clamp(room - (sum - widths[kCellName]) - gaps * plan.gap, 0, widths[kCellName]);
+    return plan;
+}
+
 CIndexStrip::CIndexStrip() { Clear(); }
 
 void CIndexStrip::Clear()

@@ -106,6 +106,18 @@ std::vector<DrawIndexInfo>& GetIndexStripCells();
 bool HasIndexStripCells();
 void FreeIndexStripCells();
 
+// Which of a slot's four drawn cells (name, price, change, percent) fit its room, and the gap
+// between them. The gap the quarter gives is kept where it fits, never less than minGap (a
+// space), so no text runs into the next. Where all four do not fit with that, the change goes
+// first (the percent says the same in relative terms), then the percent; name and price are
+// always kept, the name cut (nameWidth) so the price stays whole when even they do not fit.
+struct IndexSlotPlan {
+    bool shown[4] = {true, true, true, true};
+    int gap = 0;
+    int nameWidth = 0;
+};
+IndexSlotPlan PlanIndexSlot(const int widths[4], int room, int quarterGap, int minGap);
+
 // Formats the cells of the slot that shows the instrument from the quote (null: the stored one).
 void UpdateIndexStripSlot(const CodeInfo& code, const std::uint8_t* quote, bool currentPageOnly);
 // Placeholders and the names of the page's entries.

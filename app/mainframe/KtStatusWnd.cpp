@@ -284,28 +284,39 @@ void CKtStatusWnd::DrawStrip(plat::Dc& dc)
     int shown = 10;
     if (strip && strip->m_bShowThird) shown = strip->m_bShowFourth ? 20 : 15;
     m_nDrawnSlots = shown / kCellsPerSlot;
-    const int quarter = m_rcStrip.right / 4;
-    int boundary[4] = {quarter, 2 * quarter, 3 * quarter, 0};
+    // Quarters of the strip itself, from its left: quarters of the window's width left the first
+    // slot, behind the status text, too narrow for its fields.
+    const int quarter = m_rcStrip.width() / 4;
+    const int left = m_rcStrip.left;
+    int boundary[4] = {left + quarter, left + 2 * quarter, left + 3 * quarter, 0};
     int x = m_rcStrip.left + 3;
-    int gap = 0;
+    IndexSlotPlan plan;
+    // A space between texts at the least, so a name never runs into its price.
+    const int minGap = dc.getTextExtent(" ").cx;
     for (plat::Rect& r : m_rcCells) r = plat::Rect{};
     for (int i = 0; i < shown; ++i) {
         const int slot = i / kCellsPerSlot, k = i % kCellsPerSlot;
-        // Each cell keeps to its own rectangle: a slot whose texts are wider than its quarter
-        // gets no negative gap, and what passes the slot's end is cut there.
+        // Each cell keeps to its own rectangle: a slot whose texts are wider than its room
+        // drops its least telling fields (PlanIndexSlot), and what passes the slot's end is cut
+        // there.
         const int slotEnd = slot < 3 ? boundary[slot] : m_rcStrip.right;
         if (k == kCellName) {
             x += 7;
+            int widths[4] = {};
             int sum = 0;
-            for (int j = 0; j < 4; ++j) sum += dc.getTextExtent(cells[slot * kCellsPerSlot + j].text).cx;
-            gap = std::max(0, (quarter - sum - 17) / 3);
+            for (int j = 0; j < 4; ++j) {
+                widths[j] = dc.getTextExtent(cells[slot * kCellsPerSlot + j].text).cx;
+                sum += widths[j];
+            }
+            plan = PlanIndexSlot(widths, slotEnd - x, (quarter - sum - 17) / 3, minGap);
         }
         if (k == kCellAmount) {
             if (slot < 3) x = boundary[slot] + 3;
             continue;
         }
+        if (!plan.shown[k]) continue;
         const DrawIndexInfo& cell = cells[i];
-        const int width = dc.getTextExtent(cell.text).cx;
+        const int width = k == kCellName ? plan.nameWidth : dc.getTextExtent(cell.text).cx;
         plat::Rect r{x, m_rcStrip.top, std::min(x + width, slotEnd), m_rcStrip.bottom};
         if (r.right < r.left) r.right = r.left;
         m_rcCells[i] = r;
@@ -314,10 +325,10 @@ void CKtStatusWnd::DrawStrip(plat::Dc& dc)
             dc.setTextColor(CellColour(cell));
             dc.drawText(WholeCharactersThatFit(dc, cell.text, r.width()), r, plat::DT_SINGLELINE | plat::DT_VCENTER);
         }
-        x += width + gap;
+        x += width + plan.gap;
     }
     boundary[3] = x;
-    for (int i = 0; i < 4; ++i) m_nBoundary[i] = boundary[i] ? boundary[i] : (i + 1) * quarter;
+    for (int i = 0; i < 4; ++i) m_nBoundary[i] = boundary[i] ? boundary[i] : left + (i + 1) * quarter;
 }
 
 void CKtStatusWnd::DrawIcons(plat::Dc& dc)

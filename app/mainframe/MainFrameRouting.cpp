@@ -332,9 +332,27 @@ int CMainFrame::BuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, Pag
     return child ? child->BuildPageCodes(codes, kind, packets, lengths) : 0;
 }
 
+namespace {
+
+// A key queued for the main window or one of its children before the keyboard moved to a
+// window of its own (the code look-up a typed digit opens) goes where the keyboard is now, as
+// the keys typed after it do; true when it was sent there.
+bool ForwardToFocusElsewhere(plat::Window& main, const plat::Msg& msg)
+{
+    plat::Window* target = plat::Window::fromId(msg.window);
+    if (!target || target->topLevel() != &main) return false;
+    plat::Window* focused = plat::Window::fromId(plat::Window::focus());
+    if (!focused || focused->topLevel() == &main || !focused->isVisible()) return false;
+    plat::sendMessage(focused->id(), msg.message, msg.wParam, msg.lParam);
+    return true;
+}
+
+} // namespace
+
 bool CMainFrame::preTranslateMessage(plat::Msg& msg)
 {
     if (m_toolTip.exists()) m_toolTip.relayEvent(msg);
+    if (plat::isKeyMessage(msg.message) && ForwardToFocusElsewhere(*this, msg)) return true;
     if (plat::Window::preTranslateMessage(msg)) return true;
     plat::MdiChild* active = MDIGetActive();
     if (active && active->preTranslateMessage(msg)) return true;

@@ -61,12 +61,16 @@ plat::MenuTemplate mainMenu()
 std::vector<plat::Accel> mainAccelerators()
 {
     constexpr auto kCtrlKey = static_cast<std::uint8_t>(plat::FVIRTKEY | plat::FCONTROL);
-    // Ctrl+M the multi-chart page of the instrument, Ctrl+X the drawing tools, as the menus say.
+    constexpr auto kAltKey = static_cast<std::uint8_t>(plat::FVIRTKEY | plat::FALT);
+    // Ctrl+M the multi-chart page of the instrument, Ctrl+X the drawing tools, as the menus say;
+    // Alt+Enter switches full screen on and off, as its menu item and its prompt tell the user.
     constexpr std::uint32_t kCmdMultiStockPage = 29856;
+    constexpr std::uint32_t kCmdFullScreen = 29996;  // the 画面 menu's 全屏显示
     return {{kCtrlKey, 'O', kCmdFileOpen},
             {kCtrlKey, 'N', kCmdFileNew},
             {kCtrlKey, 'M', kCmdMultiStockPage},
-            {kCtrlKey, 'X', kCmdToggleDrawToolBar}};
+            {kCtrlKey, 'X', kCmdToggleDrawToolBar},
+            {kAltKey, plat::VK_RETURN, kCmdFullScreen}};
 }
 
 // The icon: a red square with a white rising line, drawn here.

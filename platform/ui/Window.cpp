@@ -805,7 +805,7 @@ bool Window::show(int cmd) {
   } else if (w->isWindow()) {
     bool before = w->testAttribute(Qt::WA_ShowWithoutActivating);
     w->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
-    if (!detail::showTopLevelState(w, cmd)) switch (cmd) {
+    if (!detail::showTopLevelState(w, cmd, d_->style)) switch (cmd) {
       case SW_SHOWMAXIMIZED: w->showMaximized(); break;
       case SW_SHOWMINIMIZED:
       case SW_MINIMIZE: w->showMinimized(); break;

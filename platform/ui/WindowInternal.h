@@ -142,10 +142,11 @@ void ipcPublished(WindowId id, bool on);
 void applyClassCursor(WindowPrivate& d);
 // Whether a window manager places the top-level windows (true off X, where the platform does).
 bool windowManagerRuns();
-// Maximises (SW_SHOWMAXIMIZED) a top-level widget over its screen's work area, or restores
-// (SW_RESTORE, SW_SHOWNORMAL) the geometry it had, where no window manager would; false when
-// the window system does it or cmd is another.
-bool showTopLevelState(QWidget* w, int cmd);
+// Maximises (SW_SHOWMAXIMIZED) a top-level widget over its screen's work area (the whole screen
+// for a pop-up without caption, full screen with a window manager), or restores (SW_RESTORE,
+// SW_SHOWNORMAL) the geometry it had, where no window manager would; false when the window
+// system does it or cmd is another.
+bool showTopLevelState(QWidget* w, int cmd, std::uint32_t style);
 
 // Timers of the simulated test clock (SimulatedTimers.cpp): while it is on, windows' timers
 // wait for plat::test::advanceSimulatedTime instead of the event loop.

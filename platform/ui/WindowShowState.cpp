@@ -58,8 +58,18 @@ bool windowManagerRuns() {
   return again.size() >= sizeof(xcb_window_t) && std::memcmp(again.data(), &own, sizeof own) == 0;
 }
 
-bool showTopLevelState(QWidget* w, int cmd) {
-  if (!w || !w->isWindow() || windowManagerRuns()) return false;
+bool showTopLevelState(QWidget* w, int cmd, std::uint32_t style) {
+  if (!w || !w->isWindow()) return false;
+  // A pop-up without a caption maximised covers the whole screen, as on the original platform
+  // (the full-screen main window): a window manager is asked for full screen, which a plain
+  // maximise would leave again.
+  const bool wholeScreen = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+  const bool manager = windowManagerRuns();
+  if (manager) {
+    if (cmd != SW_SHOWMAXIMIZED || !wholeScreen) return false;
+    w->showFullScreen();
+    return true;
+  }
   const QVariant normal = w->property(kNormalGeometryProperty);
   if (cmd == SW_SHOWMAXIMIZED) {
     // A bare X server keeps the geometry: the window takes the work area of its screen, and
@@ -69,7 +79,7 @@ bool showTopLevelState(QWidget* w, int cmd) {
                                                                        : w->geometry());
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
-    if (screen) w->setGeometry(screen->availableGeometry());
+    if (screen) w->setGeometry(wholeScreen ? screen->geometry() : screen->availableGeometry());
     w->show();
     return true;
   }

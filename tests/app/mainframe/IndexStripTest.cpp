@@ -295,3 +295,31 @@ TEST_F(IndexStripTest, TheQuoteRequestIsOneCombinedPacketThroughTheChildFrame)
     SetMainFrameWindow(nullptr);
     main.destroy();
 }
+
+TEST(IndexSlotPlan, DropsTheChangeThenThePercentAndKeepsASpaceBetweenTexts)
+{
+    // Widths of name, price, change and percent: 60 + 40 + 30 + 40 = 170; a space is 6.
+    const int widths[4] = {60, 40, 30, 40};
+    struct Case {
+        int room, quarterGap;
+        bool shown[4];
+        int gap, nameWidth;
+    } cases[] = {
+        {400, 20, {true, true, true, true}, 20, 60},    // the quarter's own gap fits
+        {200, 20, {true, true, true, true}, 10, 60},    // less room: the gap shrinks to what there is
+        {188, 20, {true, true, true, true}, 6, 60},     // exactly a space each
+        {187, 20, {true, true, false, true}, 20, 60},   // one pixel short: the change goes
+        {152, 20, {true, true, false, true}, 6, 60},
+        {151, 20, {true, true, false, false}, 20, 60},  // name and price alone, with room to spare
+        {106, 20, {true, true, false, false}, 6, 60},
+        {50, 20, {true, true, false, false}, 6, 4},     // even they don't fit: the name is cut
+        {30, 20, {true, true, false, false}, 6, 0},     // the price alone
+        {400, -5, {true, true, true, true}, 6, 60},     // a negative quarter gap becomes a space
+    };
+    for (const Case& c : cases) {
+        const IndexSlotPlan plan = PlanIndexSlot(widths, c.room, c.quarterGap, 6);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(plan.shown[k], c.shown[k]) << "room " << c.room << " cell " << k;
+        EXPECT_EQ(plan.gap, c.gap) << "room " << c.room;
+        EXPECT_EQ(plan.nameWidth, c.nameWidth) << "room " << c.room;
+    }
+}

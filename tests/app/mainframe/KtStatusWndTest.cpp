@@ -21,6 +21,7 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/DocTemplate.h"
 #include "platform/frame/MdiFrame.h"
+#include "platform/paint/DcSelect.h"
 #include "platform/ui/TestSupport.h"
 #include "common/settings/KtConfigBase.h"
 #include "data/comm/ApiCommunication.h"
@@ -140,10 +141,13 @@ TEST_F(KtStatusWndTest, WithoutShowFlagsTwoSlotsAreDrawnInQuarters)
     w.RecalcLayout();
     plat::test::renderWindow(w);
     EXPECT_EQ(w.GetDrawnSlots(), 2);
-    const int quarter = w.GetStripRect().right / 4;
-    EXPECT_EQ(w.GetSlotBoundaries()[0], quarter);
-    EXPECT_EQ(w.GetSlotBoundaries()[1], 2 * quarter);
-    EXPECT_EQ(w.GetSlotBoundaries()[2], 3 * quarter);
+    // Quarters of the strip, from its own left.
+    const int quarter = w.GetStripRect().width() / 4;
+    const int left = w.GetStripRect().left;
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(w.GetSlotBoundaries()[0], left + quarter);
+    EXPECT_EQ(w.GetSlotBoundaries()[1], left + 2 * quarter);
+    EXPECT_EQ(w.GetSlotBoundaries()[2], left + 3 * quarter);
     GetIndexStrip()->m_bShowThird = 1;
     w.invalidate();
     plat::test::renderWindow(w);
@@ -339,6 +343,68 @@ TEST_F(KtStatusWndTest, EachCellOfTwoLongEntriesStaysInItsOwnRectangle)
     // Both names and prices are there; the second entry begins behind the first one's slot.
     for (int i : {0, 1, kCellsPerSlot, kCellsPerSlot + 1}) EXPECT_FALSE(w.GetCellRect(i).isEmpty()) << i;
     EXPECT_GE(w.GetCellRect(kCellsPerSlot).left, w.GetSlotBoundaries()[0]);
+}
+
+TEST_F(KtStatusWndTest, AtTheNarrowestWindowEachSlotKeepsItsFieldsApartAndDropsTheChangeFirst)
+{
+    // The bar of a 1024 pixel main window, and a wider one for comparison.
+    const char* texts[] = {" 上证指数", "-3041.35 ", "-41.35", "-0.10%"};
+    struct Case {
+        int width;
+        const char* what;
+    } cases[] = {{1024, "1024 px"}, {1600, "1600 px"}, {700, "700 px"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKtStatusWnd& w = Make();
+        w.moveWindow(plat::Rect{0, 0, c.width, 22});
+        Put(0, 0, "000001");
+        Put(1, 0, "600000");
+        ResetIndexStripCells(0);
+        std::vector<DrawIndexInfo>& cells = GetIndexStripCells();
+        for (int slot = 0; slot < 2; ++slot)
+            for (int k = 0; k < 4; ++k) cells[std::size_t(slot * kCellsPerSlot + k)].text = texts[k];
+        w.RecalcLayout();
+        w.invalidate();
+        plat::test::renderWindow(w);
+        plat::ClientDc cdc(w);
+        // The strip's font, as the window draws with it.
+        FontProperty* stripFont = GetPublicData()->FindFontEntry("指数条");
+        plat::FontSelect font(cdc.dc(), stripFont ? stripFont->GetFont() : nullptr);
+        const int space = cdc.dc().getTextExtent(" ").cx;
+        for (int slot = 0; slot < 2; ++slot) {
+            const int end = w.GetSlotBoundaries()[slot];
+            int lastRight = -1;
+            int room = 0, sum = 0;
+            for (int k = 0; k < 4; ++k) {
+                const plat::Rect r = w.GetCellRect(slot * kCellsPerSlot + k);
+                const int width = cdc.dc().getTextExtent(texts[k]).cx;
+                sum += width;
+                if (r.isEmpty()) continue;
+                // Whole (the name may be cut where name and price alone do not fit), inside
+                // the slot, a space at least after the one before.
+                if (k == kCellName && c.width < 1024)
+                    EXPECT_LE(r.width(), width) << "slot " << slot;
+                else
+                    EXPECT_EQ(r.width(), width) << "slot " << slot << " cell " << k;
+                EXPECT_LE(r.right, end) << "slot " << slot << " cell " << k;
+                if (lastRight >= 0) EXPECT_GE(r.left - lastRight, space) << "slot " << slot << " cell " << k;
+                lastRight = r.right;
+            }
+            room = end - w.GetCellRect(slot * kCellsPerSlot).left;
+            // Name and price are always there; the change is dropped only when all four do not
+            // fit, and the percent only when the change is gone.
+            if (c.width >= 1024) EXPECT_FALSE(w.GetCellRect(slot * kCellsPerSlot + kCellName).isEmpty());
+            EXPECT_FALSE(w.GetCellRect(slot * kCellsPerSlot + kCellPrice).isEmpty());
+            const bool change = !w.GetCellRect(slot * kCellsPerSlot + kCellChange).isEmpty();
+            const bool percent = !w.GetCellRect(slot * kCellsPerSlot + kCellPercent).isEmpty();
+            EXPECT_EQ(change, sum + 3 * space <= room) << "slot " << slot;
+            if (!percent) EXPECT_FALSE(change) << "slot " << slot;
+            // At 1024 pixels name, price and percent are there, at 1600 the change too.
+            if (c.width >= 1024) EXPECT_TRUE(percent) << "slot " << slot;
+            if (c.width >= 1600) EXPECT_TRUE(change) << "slot " << slot;
+        }
+        wnd.reset();
+    }
 }
 
 #if defined(ORVEX_TESSEL_LIB)

@@ -81,6 +81,15 @@ protected:
 
 const plat::ClassRegistration<plat::MdiChild, RecordingChild> g_recording("RecordingChild");
 
+// A window of its own, as the code look-up a typed digit opens.
+class KeyPopup : public plat::Window {
+public:
+    std::vector<std::uint32_t> keys;
+
+protected:
+    void onKeyDown(std::uint32_t vk, std::uint32_t, std::uint32_t) override { keys.push_back(vk); }
+};
+
 // Exposes the key pre-translation.
 class TestFrame : public CMainFrame {
 public:
@@ -178,6 +187,10 @@ TEST_F(MainFrameRouting, KeysAreSwallowedSentToTheViewOrTranslated)
     child->ClearReceivedCommands();
     EXPECT_TRUE(Key(it->key, mods));
     EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{it->cmd}));
+    // Alt+Enter is the full-screen item's key (pressed, it would ask in a modal box first).
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const plat::Accel& a) {
+        return a.flags == (plat::FVIRTKEY | plat::FALT) && a.key == plat::VK_RETURN && a.cmd == 29996;
+    }));
     // A plain letter is no frame key: it goes on to the window that has the keyboard.
     plat::Msg toView{view.id(), plat::WM_KEYDOWN, 'A', 0, {}};
     EXPECT_FALSE(frame.PreTranslate(toView));
@@ -187,6 +200,26 @@ TEST_F(MainFrameRouting, KeysAreSwallowedSentToTheViewOrTranslated)
     for (std::uint32_t vk : {std::uint32_t('A'), plat::VK_F5, plat::VK_ESCAPE, plat::VK_NEXT}) EXPECT_TRUE(Key(vk, 0)) << vk;
     EXPECT_EQ(view.keys, (std::vector<std::uint32_t>{'A', plat::VK_F5, plat::VK_ESCAPE, plat::VK_NEXT}));
     EXPECT_EQ(plat::Window::focus(), view.id());
+
+    // Keys queued for the frame or the page before the keyboard moved to a window of its own
+    // go there, as the ones typed after them; with the keyboard back on the page they stay.
+    KeyPopup popup;
+    ASSERT_TRUE(popup.createPopup(frame.id(), plat::Rect{10, 10, 110, 40}, plat::WS_POPUP | plat::WS_VISIBLE));
+    popup.setFocus();
+    plat::App::processEvents(0);
+    ASSERT_EQ(plat::Window::focus(), popup.id());
+    view.keys.clear();
+    EXPECT_TRUE(Key('0', 0));
+    plat::Msg queued{view.id(), plat::WM_KEYDOWN, '3', 0, {}};
+    EXPECT_TRUE(frame.PreTranslate(queued));
+    EXPECT_EQ(popup.keys, (std::vector<std::uint32_t>{'0', '3'}));
+    EXPECT_TRUE(view.keys.empty());
+    popup.show(plat::SW_HIDE);
+    view.setFocus();
+    plat::Msg again{view.id(), plat::WM_KEYDOWN, 'A', 0, {}};
+    EXPECT_FALSE(frame.PreTranslate(again));
+    EXPECT_EQ(popup.keys.size(), 2u);
+    popup.destroy();
     view.destroy();
 }
 

@@ -19,8 +19,11 @@ TEST(FrameFullScreen, SwitchesTheStyleWordAndBack) {
   App::processEvents(0);
 
   frame.setFullScreen(true);
+  // The command's own maximise after the switch keeps the window over the whole screen.
+  frame.show(SW_SHOWMAXIMIZED);
   App::processEvents(0);
   EXPECT_TRUE(frame.isFullScreen());
+  EXPECT_TRUE(frame.widget()->isFullScreen());
   EXPECT_EQ(frame.style() & ~WS_VISIBLE, FrameWindow::kFullScreenStyle);
   EXPECT_NE(frame.style() & WS_VISIBLE, 0u);
   EXPECT_EQ(frame.style() & WS_CAPTION & ~WS_BORDER, 0u);
