@@ -1,7 +1,8 @@
 #include "app/ProgramState.h"
-#include "app/ProgramStatePages.h"
 
 #include "app/ChildFrames.h"
+#include "app/ProgramStatePages.h"
+#include "app/ProgramStateWindows.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "chart/intraday/CutStockTrend.h"
@@ -171,6 +172,7 @@ std::string DescribeProgramState()
     AddLine(out, "pagename", frame ? frame->GetPageRecord().m_strName : std::string());
     DescribePage(out, frame ? frame->GetActivePage() : nullptr);
     DescribePagesState(out);
+    for (const auto& [key, value] : DescribeWindowsState()) AddLine(out, key.c_str(), value);
     return out;
 }
 

@@ -254,6 +254,9 @@ plat::Rect CKtFloatWnd::ListRect() const
 
 bool CKtFloatWnd::OnInitDialog()
 {
+    // It comes on its own while the user works: never the active window, not even for the
+    // dialog's first focus, so keys stay where they go.
+    modifyExStyle(0, plat::WS_EX_NOACTIVATE);
     const plat::Rect area = plat::workArea();
     moveWindow(area.right - kFromRight, area.bottom - kFromBottom, kWindowWidth, kWindowHeight);
     auto list = std::make_unique<CRealTimeInfoListBox>();

@@ -2,10 +2,12 @@
 
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
+#include "app/mainframe/CaptionBar.h"
 #include "app/mainframe/FilterMenuPath.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/StatusImages.h"
+#include "app/resources/AppResources.h"
 #include "common/DrawHelpers.h"
 #include "common/FileUtils.h"
 #include "common/FolderBuilder.h"
@@ -26,6 +28,7 @@
 #include "platform/controls/AnimateCtrl.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
+#include "platform/controls/Resources.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/PaintConstants.h"
 
@@ -149,6 +152,13 @@ int CKtStatusWnd::onCreate()
     MenuXpEnableWindow(this, true);
     setText(kOfflineText);
     if (m_byStyle & kStatusStyleStandard) setTimer(TimerId(kTimerClock), kClockTimerMs);
+    // The title the caption draws: the profile's, else the program's name.
+    if (GetMainTitleText().empty()) {
+        CKtControlApp* app = GetKtControlApp();
+        std::string title = app ? app->GetProfileString("CLIENT_TITLE", "POSTFIX_TITLE", "") : std::string();
+        if (title.empty()) title = plat::resources::string(IDS_CLIENT_TITLE).value_or(std::string());
+        SetMainTitleText(title);
+    }
     if (text().empty()) {
         if (CKtControlApp* app = GetKtControlApp()) setText(app->GetProfileString("CLIENT_TITLE", "状态条", ""));
     }

@@ -85,7 +85,8 @@ void CMainFrame::OnClose()
                 CDlgCloseNote note(this);
                 if (note.doModal() == plat::IDCANCEL) return;
             }
-            if (GetPublicData()->GetOptionInt(kOptionHideOnClose) != 0) {
+            // Hidden into the notification area only where there is one to bring it back from.
+            if (GetPublicData()->GetOptionInt(kOptionHideOnClose) != 0 && plat::TrayIcon::isAvailable()) {
                 show(plat::SW_HIDE);
                 return;
             }

@@ -356,11 +356,18 @@ bool CMainFrame::preTranslateMessage(plat::Msg& msg)
         return true;
     }
     if (m_accelerators.translate(*this, msg)) return true;
-    // A click on a chart leaves the keyboard focus with this window: the keys are the active
-    // page's, as they are while the page has the focus (F10 arrives as a system key).
-    const bool pageKey = msg.message == plat::WM_KEYDOWN || (msg.message == plat::WM_SYSKEYDOWN && key == plat::VK_F10);
-    if (pageKey && plat::Window::focus() == id() && active && active->activeView()) {
-        plat::sendMessage(active->activeView()->id(), plat::WM_KEYDOWN, msg.wParam, msg.lParam);
+    // A key the main window holds itself (the focus was left on the frame by a click on a chart,
+    // a menu, a closed dialog or the window system): the active page takes it, and the keyboard
+    // from then on; when the key brought up another frame, that frame's page takes the keyboard.
+    // F10 arrives as a system key; the page takes it as the key it is.
+    if (msg.window == id() && active && active->activeView() && active->activeView()->isVisible()) {
+        plat::View* view = active->activeView();
+        view->setFocus();
+        const auto message = msg.message == plat::WM_SYSKEYDOWN && key == plat::VK_F10 ? plat::WM_KEYDOWN : msg.message;
+        plat::sendMessage(view->id(), message, msg.wParam, msg.lParam);
+        plat::MdiChild* now = MDIGetActive();
+        plat::View* shown = now && now != active ? now->activeView() : nullptr;
+        if (shown && shown->isVisible()) shown->setFocus();
         return true;
     }
     return plat::MdiFrame::preTranslateMessage(msg);

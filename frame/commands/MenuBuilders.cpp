@@ -77,6 +77,20 @@ void finishAtEnd(plat::CmdUi& ui, plat::Menu& menu)
     ui.setIndexLimit(menu.getMenuItemCount());
 }
 
+// A list with nothing to show keeps its placeholder, greyed, with the text given: the next opening
+// asks about it again and builds the list once there is something to list.
+void showNothing(plat::CmdUi& ui, plat::Menu& menu, const char* text)
+{
+    const int at = std::clamp(ui.index(), 0, menu.getMenuItemCount());
+    if (at < menu.getMenuItemCount() && menu.getMenuItemId(at) == int(ui.id()))
+        menu.modifyMenu(std::uint32_t(at), plat::MF_BYPOSITION | plat::MF_STRING | plat::MF_GRAYED, ui.id(), text);
+    else
+        menu.insertMenu(std::uint32_t(at), plat::MF_BYPOSITION | plat::MF_STRING | plat::MF_GRAYED, ui.id(), text);
+    ui.setIndex(at);
+    ui.setIndexLimit(menu.getMenuItemCount());
+    ui.enable(false);
+}
+
 void deleteIdRun(plat::Menu& menu, std::uint32_t first, int count)
 {
     for (int i = 0; i < count; ++i) menu.deleteMenu(first + std::uint32_t(i), plat::MF_BYCOMMAND);
@@ -107,9 +121,10 @@ void BuildSHSZRankingMenu(CKtChildFrame&, plat::CmdUi& ui)
             if (pass == 0 && addedHere > 0) menu->appendSeparator();
             added += addedHere;
         }
-        if (added == 0) menu->appendMenu(plat::MF_STRING, 0, kNoneText);
+        if (added > 0) return finishAtEnd(ui, *menu);
     }
-    finishAtEnd(ui, *menu);
+    ui.setIndex(0);
+    showNothing(ui, *menu, kNoneText);
 }
 
 void BuildHKRankingMenu(CKtChildFrame&, plat::CmdUi& ui)
@@ -119,6 +134,7 @@ void BuildHKRankingMenu(CKtChildFrame&, plat::CmdUi& ui)
     while (menu->getMenuItemCount() > 0) menu->deleteMenu(0, plat::MF_BYPOSITION);
     CKtBourseInfo* main = FindBourseOfMarket(kHongKongMain);
     CKtBourseInfo* growth = FindBourseOfMarket(kHongKongGrowth);
+    int added = 0;
     if (main && growth && (categoryCount(*main) > 0 || categoryCount(*growth) > 0)) {
         for (int pass = 0; pass < 2; ++pass) {
             const CKtBourseInfo& table = pass == 0 ? *main : *growth;
@@ -128,11 +144,16 @@ void BuildHKRankingMenu(CKtChildFrame&, plat::CmdUi& ui)
                 if (name.empty() || type.count <= 0) continue;
                 if (pass == 0 && IsStockMarketCode(type.market)) continue;
                 menu->appendMenu(plat::MF_STRING, rankingCommand(table, i), name);
+                ++added;
             }
             if (pass == 0 && categoryCount(table) > 0) menu->appendSeparator();
         }
     }
-    finishAtEnd(ui, *menu);
+    if (added > 0) return finishAtEnd(ui, *menu);
+    // Only a separator, or nothing: the placeholder's "无" instead of an empty pop-up.
+    while (menu->getMenuItemCount() > 0) menu->deleteMenu(0, plat::MF_BYPOSITION);
+    ui.setIndex(0);
+    showNothing(ui, *menu, kNoneText);
 }
 
 int BuildHKRankingPopup(plat::Menu* menu)
@@ -155,18 +176,13 @@ void BuildFuturesClassMenu(CKtChildFrame&, plat::CmdUi& ui)
     plat::Menu* menu = ui.menu();
     if (!menu) return;
     CKtBourseInfo* futures = FindBourseOfMarket(kFutures);
-    if (!futures) return;
+    if (!futures) return showNothing(ui, *menu, kNoneText);
+    const int categories = categoryCount(*futures);
+    // Without categories the placeholder says so; it stays the item the next opening asks about.
+    if (categories == 0) return showNothing(ui, *menu, kNoFuturesText);
     std::vector<std::string> classes;
     IniGetKeyNames(kFuturesClassSection, classes, GetUserDataPath(kFolderBlock) + kUserBlockFile);
-    const int categories = categoryCount(*futures);
     deleteIdRun(*menu, ui.id(), std::min(int(classes.size()), menu->getMenuItemCount()) + categories);
-    if (categories == 0) {
-        menu->insertMenu(0, plat::MF_BYPOSITION | plat::MF_STRING, 0, kNoFuturesText);
-        // The loop goes on behind the item it asked about, which moved down by one.
-        ui.setIndex(ui.index() + 1);
-        ui.setIndexLimit(menu->getMenuItemCount());
-        return;
-    }
     const int start = std::max(ui.index(), 0);
     int at = std::min(start, menu->getMenuItemCount());
     auto insert = [&](std::uint32_t flags, std::uint32_t id, const std::string& text) {
@@ -190,14 +206,20 @@ void BuildWindowListMenu(CKtChildFrame& frame, plat::CmdUi& ui)
 {
     plat::Menu* menu = ui.menu();
     if (!menu) return;
-    const std::vector<CKtChildFrame*> frames = GetRegisteredFrames();
-    deleteIdRun(*menu, ui.id(), int(frames.size()));
+    // The list of an earlier opening (or the placeholder) goes as a whole: the frames may be fewer
+    // now, and a run deleted by the current count would leave stale entries behind.
+    int at = std::clamp(ui.index(), 0, menu->getMenuItemCount());
+    while (at < menu->getMenuItemCount()) {
+        const int id = menu->getMenuItemId(at);
+        if (id < int(kWindowListPlaceholder) || id > int(kWindowListLast)) break;
+        menu->deleteMenu(std::uint32_t(at), plat::MF_BYPOSITION);
+    }
     plat::MdiFrame* main = frame.mdiFrame();
     plat::Window* active = main ? main->activeChild() : nullptr;
-    int at = std::clamp(ui.index(), 0, menu->getMenuItemCount());
+    const int start = at;
     int n = 0;
-    for (CKtChildFrame* f : frames) {
-        if (!plat::Window::fromId(f->id())) continue;
+    for (CKtChildFrame* f : GetRegisteredFrames()) {
+        if (!plat::Window::fromId(f->id()) || kWindowListFirst + std::uint32_t(n) > kWindowListLast) continue;
         const std::string& title = f->GetPageRecord().m_strName;
         const std::size_t dash = title.find('-');
         const std::string text = dash == std::string::npos
@@ -208,7 +230,15 @@ void BuildWindowListMenu(CKtChildFrame& frame, plat::CmdUi& ui)
                          kWindowListFirst + std::uint32_t(n), text);
         ++n;
     }
-    ui.setIndex(ui.index() + n - 1);
+    if (n == 0) {
+        // Nothing to list: the placeholder's "无", greyed, stays the item the next opening asks about.
+        menu->insertMenu(std::uint32_t(at++), plat::MF_BYPOSITION | plat::MF_STRING | plat::MF_GRAYED,
+                         kWindowListPlaceholder, kNoneText);
+        ui.setIndex(start);
+        ui.enable(false);
+    } else {
+        ui.setIndex(at - 1);
+    }
     ui.setIndexLimit(menu->getMenuItemCount());
 }
 

@@ -29,6 +29,7 @@ inline constexpr std::uint32_t kCategoryCommandBase = 26637;
 inline constexpr std::uint32_t kFuturesTableCommand = 26576;
 inline constexpr std::uint32_t kWindowListPlaceholder = 29157;
 inline constexpr std::uint32_t kWindowListFirst = 29158;
+inline constexpr std::uint32_t kWindowListLast = 29178;
 inline constexpr std::uint32_t kPageMenuPlaceholder = 29115;
 inline constexpr std::uint32_t kPageMenuFirst = 29116;
 inline constexpr std::uint32_t kPageFilePlaceholder = 40624;

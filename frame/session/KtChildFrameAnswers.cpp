@@ -247,9 +247,11 @@ void ProcessCommentary(CKtChildFrame& frame, const std::uint8_t* answer, std::si
     if (window->AddPacket(answer, length) != 1 && made) {
         window->send(plat::WM_CLOSE, 0, 0);
     } else {
-        window->show(window->isIconic() ? plat::SW_RESTORE : plat::SW_SHOWNORMAL);
+        // A notice: shown and raised without taking the keyboard from the window the user types in.
+        window->show(window->isIconic() ? plat::SW_RESTORE : plat::SW_SHOWNOACTIVATE);
         window->bringToTop();
     }
+    if (plat::Window::focus() == focus) return;
     if (plat::Window* before = plat::Window::fromId(focus)) before->setFocus();
 }
 

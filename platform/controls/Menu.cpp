@@ -17,6 +17,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_set>
 
@@ -406,21 +407,25 @@ void Menu::setOwnerDraw(std::function<void(MeasureItemStruct&)> measure, std::fu
 void Menu::updateCommandUi(CmdTarget& target, bool disableIfNoHandler) {
   // An update handler may insert or remove items of this menu (lists built as the menu
   // opens): it moves the index and the limit, and the loop goes on behind its items. No item
-  // reference is held across a handler.
+  // reference is held across a handler. Each step must leave fewer items ahead of the loop than
+  // it found, whatever a handler did; a step that does not ends the pass, so a handler that
+  // moves the index back onto its own item can't spin the loop.
   int limit = int(items_.size());
-  for (int index = 0; index < limit && index < int(items_.size()); ++index) {
-    if (index < 0) {
-      index = -1;  // a handler stepped back before the first item: go on from there
-      continue;
-    }
+  int index = 0;
+  while (index < limit && index < int(items_.size())) {
+    const int ahead = int(items_.size()) - index;
     if (items_[index].popup) {
       std::shared_ptr<Menu> sub = items_[index].popup;
       sub->updateCommandUi(target, disableIfNoHandler);
       limit = int(items_.size());
+      ++index;
       continue;
     }
     const std::uint32_t id = items_[index].id;
-    if (items_[index].flags & MF_SEPARATOR || id == 0) continue;
+    if (items_[index].flags & MF_SEPARATOR || id == 0) {
+      ++index;
+      continue;
+    }
     CmdUi ui(id);
     ui.setMenuItem(this, index);
     ui.setIndexLimit(limit);
@@ -446,13 +451,21 @@ void Menu::updateCommandUi(CmdTarget& target, bool disableIfNoHandler) {
     }
     // Items removed without the handler saying so: step back over them, as the class
     // library's loop does.
-    index = ui.index();
+    int next = ui.index();
     const int count = int(items_.size());
     if (count < ui.indexLimit()) {
-      index -= ui.indexLimit() - count;
-      while (index >= 0 && index < count && items_[index].id == id) ++index;
+      next -= ui.indexLimit() - count;
+      while (next >= 0 && next < count && items_[next].id == id) ++next;
     }
+    next = std::max(next + 1, 0);
     limit = count;
+    if (count - next >= ahead) {
+      qWarning("%s:%d: the update of menu item %u left the loop no nearer its end (at %d of %d, then %d of "
+               "%d); the pass ends",
+               __FILE__, __LINE__, unsigned(id), index, ahead + index, next, count);
+      return;
+    }
+    index = next;
   }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/controls/Resources.h"
+#include "platform/controls/ResourceList.h"
 #include "platform/controls/ReadyImage.h"
 
 #include "platform/paint/SysColorMap.h"
@@ -251,6 +252,16 @@ std::optional<Menu> menu(std::uint32_t id, std::string_view module)
     if (!found)
         return std::nullopt;
     return found->build();
+}
+
+std::vector<std::uint32_t> menuIds(std::string_view module)
+{
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    std::vector<std::uint32_t> ids;
+    for (const auto& [key, payload] : r.entries)
+        if (key.kind == ResourceKind::Menu && key.module == module && key.name.empty()) ids.push_back(key.id);
+    return ids;
 }
 
 std::optional<DialogTemplate> dialog(std::uint32_t id)

@@ -1,11 +1,13 @@
 // The caption-button group of an MDI frame's menu bar: layout, painting, clicks and hooks.
 #include "platform/frame/CaptionButtons.h"
+#include "platform/frame/CaptionButtonPlaces.h"
 
 #include <algorithm>
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QImage>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -292,6 +294,19 @@ void MdiFrame::onMenuBarBuilt(QMenuBar* bar) {
   }
   caption_->group = group;
   group->refresh();
+}
+
+Rect captionButtonOnScreen(const MdiFrame& frame, CaptionButtonKind kind) {
+  auto* main = qobject_cast<QMainWindow*>(frame.widget());
+  auto* bar = main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
+  auto* group = bar ? dynamic_cast<CaptionButtonGroup*>(bar->cornerWidget(Qt::TopRightCorner)) : nullptr;
+  if (!group || !group->isVisible()) return {};
+  for (const CaptionButtonInfo& b : group->buttons()) {
+    if (b.kind != kind) continue;
+    const QPoint at = group->mapToGlobal(QPoint(b.rect.left, b.rect.top));
+    return Rect{at.x(), at.y(), at.x() + b.rect.width(), at.y() + b.rect.height()};
+  }
+  return {};
 }
 
 }  // namespace plat

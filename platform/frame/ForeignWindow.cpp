@@ -106,7 +106,7 @@ std::uint64_t ForeignWindow::embeddedId() const { return isEmbedded() ? d_->id :
 }  // namespace plat
 
 // --- other programs' top-level windows on the display ---
-#include <xcb/xcb.h>
+#include "platform/ui/X11Property.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -115,25 +115,8 @@ namespace plat {
 
 namespace {
 
-xcb_atom_t foreignAtom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, std::uint16_t(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-  std::free(r);
-  return atom;
-}
-
-// A property's bytes; empty when absent or not of that type.
-std::string foreignProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
-  if (prop == XCB_ATOM_NONE || type == XCB_ATOM_NONE) return {};
-  xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, type, 0, 4096), nullptr);
-  std::string bytes;
-  if (r && r->type == type) {
-    const int n = xcb_get_property_value_length(r);
-    if (n > 0) bytes.assign(static_cast<const char*>(xcb_get_property_value(r)), std::size_t(n));
-  }
-  std::free(r);
-  return bytes;
-}
+using detail::x11Atom;
+using detail::x11Property;
 
 std::vector<xcb_window_t> foreignWindowList(const std::string& bytes) {
   std::vector<xcb_window_t> ids(bytes.size() / sizeof(xcb_window_t));
@@ -162,12 +145,12 @@ std::vector<NativeTopWindow> nativeTopWindowsOf(std::int64_t pid) {
   if (!c) return titled;
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   if (!screen) return titled;
-  const xcb_atom_t pidAtom = foreignAtom(c, "_NET_WM_PID");
-  const xcb_atom_t nameAtom = foreignAtom(c, "_NET_WM_NAME");
-  const xcb_atom_t utf8 = foreignAtom(c, "UTF8_STRING");
+  const xcb_atom_t pidAtom = x11Atom(c, "_NET_WM_PID");
+  const xcb_atom_t nameAtom = x11Atom(c, "_NET_WM_NAME");
+  const xcb_atom_t utf8 = x11Atom(c, "UTF8_STRING");
   // A window manager lists the clients it manages; without one they are the root's children.
   std::vector<xcb_window_t> candidates =
-      foreignWindowList(foreignProperty(c, screen->root, foreignAtom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW));
+      foreignWindowList(x11Property(c, screen->root, x11Atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW));
   if (candidates.empty()) {
     if (xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr)) {
       const xcb_window_t* kids = xcb_query_tree_children(t);
@@ -176,7 +159,7 @@ std::vector<NativeTopWindow> nativeTopWindowsOf(std::int64_t pid) {
     }
   }
   for (xcb_window_t w : candidates) {
-    const std::string pidBytes = foreignProperty(c, w, pidAtom, XCB_ATOM_CARDINAL);
+    const std::string pidBytes = x11Property(c, w, pidAtom, XCB_ATOM_CARDINAL);
     if (pidBytes.size() < 4) continue;
     std::uint32_t owner = 0;
     std::memcpy(&owner, pidBytes.data(), 4);
@@ -188,8 +171,8 @@ std::vector<NativeTopWindow> nativeTopWindowsOf(std::int64_t pid) {
     if (!shown) continue;
     NativeTopWindow found;
     found.id = w;
-    found.title = foreignProperty(c, w, nameAtom, utf8);
-    if (found.title.empty()) found.title = foreignProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+    found.title = x11Property(c, w, nameAtom, utf8);
+    if (found.title.empty()) found.title = x11Property(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
     (found.title.empty() ? untitled : titled).push_back(std::move(found));
   }
   titled.insert(titled.end(), untitled.begin(), untitled.end());
@@ -219,7 +202,7 @@ bool raiseTopWindowOf(std::int64_t pid, std::string* why) {
   ev.response_type = XCB_CLIENT_MESSAGE;
   ev.format = 32;
   ev.window = w;
-  ev.type = foreignAtom(c, "_NET_ACTIVE_WINDOW");
+  ev.type = x11Atom(c, "_NET_ACTIVE_WINDOW");
   ev.data.data32[0] = 2;
   ev.data.data32[1] = XCB_CURRENT_TIME;
   if (screen)

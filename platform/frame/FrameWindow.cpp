@@ -432,6 +432,17 @@ LParam FrameWindow::windowProc(MsgId msg, WParam w, LParam l) {
         return 0;
       }
       break;
+    case WM_SYSCOMMAND:
+      // The window commands of the caption buttons and the system menu, as the default
+      // handling does them: closing asks the frame (its close handler may refuse).
+      switch (std::uint32_t(w) & 0xFFF0) {
+        case SC_CLOSE: send(WM_CLOSE); return 0;
+        case SC_MINIMIZE: show(SW_MINIMIZE); return 0;
+        case SC_MAXIMIZE: show(SW_SHOWMAXIMIZED); return 0;
+        case SC_RESTORE: show(SW_RESTORE); return 0;
+        default: break;
+      }
+      break;
     default:
       break;
   }

@@ -1,4 +1,5 @@
 #include "platform/frame/TrayIcon.h"
+#include "platform/frame/TrayArea.h"
 
 #include <QIcon>
 #include <QMenu>
@@ -33,7 +34,22 @@ struct TrayIcon::Impl {
 TrayIcon::TrayIcon() : d_(std::make_unique<Impl>()) {}
 TrayIcon::~TrayIcon() { remove(); }
 
-bool TrayIcon::isAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+namespace {
+
+std::optional<bool>& areaForTests()
+{
+  static std::optional<bool> shown;
+  return shown;
+}
+
+}  // namespace
+
+void setNotificationAreaForTests(std::optional<bool> shown) { areaForTests() = shown; }
+
+bool TrayIcon::isAvailable() {
+  if (areaForTests()) return *areaForTests();
+  return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 bool TrayIcon::add(WindowId window, std::uint32_t iconId, MsgId callbackMessage, const Icon& icon,
                    const std::string& tip) {

@@ -688,6 +688,35 @@ void WindowPrivate::syncGeometry() {
 // ---------------------------------------------------------------------------------------------
 // state
 
+namespace {
+
+// Hands the activation that the offscreen platform gives a window shown without activation
+// back to the window that had it, once, and goes.
+class GiveBackActivation : public QObject {
+ public:
+  GiveBackActivation(QWidget* shown, QWidget* previous) : QObject(shown), previous_(previous) {
+    shown->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::WindowActivate) return false;
+    QPointer<QWidget> previous = previous_;
+    QPointer<QWidget> shown = qobject_cast<QWidget*>(watched);
+    QMetaObject::invokeMethod(
+        qApp,
+        [previous, shown] {
+          if (shown && QApplication::activeWindow() == shown) QApplication::setActiveWindow(previous.data());
+        },
+        Qt::QueuedConnection);
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> previous_;
+};
+
+}  // namespace
+
 bool Window::show(int cmd) {
   QWidget* w = d_->widget;
   if (!w) return false;
@@ -706,7 +735,7 @@ bool Window::show(int cmd) {
   } else if (w->isWindow()) {
     bool before = w->testAttribute(Qt::WA_ShowWithoutActivating);
     w->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
-    switch (cmd) {
+    if (!detail::showTopLevelState(w, cmd)) switch (cmd) {
       case SW_SHOWMAXIMIZED: w->showMaximized(); break;
       case SW_SHOWMINIMIZED:
       case SW_MINIMIZE: w->showMinimized(); break;
@@ -718,6 +747,10 @@ bool Window::show(int cmd) {
     if (!noActivate) {
       w->activateWindow();
       if (onOffscreenPlatform()) QApplication::setActiveWindow(w);
+    } else if (onOffscreenPlatform() && !wasVisible) {
+      // The offscreen platform activates every window it shows, later, from its queue: the
+      // activation goes back to where it was, as on a display the window would never have taken it.
+      new GiveBackActivation(w, QApplication::activeWindow());
     }
   } else {
     w->show();

@@ -137,6 +137,12 @@ void ipcWindowChanged(WindowId id, bool gone);
 void ipcPublished(WindowId id, bool on);
 // Shows the window's class cursor (no onSetCursor set one).
 void applyClassCursor(WindowPrivate& d);
+// Whether a window manager places the top-level windows (true off X, where the platform does).
+bool windowManagerRuns();
+// Maximises (SW_SHOWMAXIMIZED) a top-level widget over its screen's work area, or restores
+// (SW_RESTORE, SW_SHOWNORMAL) the geometry it had, where no window manager would; false when
+// the window system does it or cmd is another.
+bool showTopLevelState(QWidget* w, int cmd);
 
 // Timers of the simulated test clock (SimulatedTimers.cpp): while it is on, windows' timers
 // wait for plat::test::advanceSimulatedTime instead of the event loop.

@@ -1,16 +1,88 @@
-// Whether a top-level window is shown maximised or minimised.
+// Whether a top-level window is shown maximised or minimised, and maximising where no window
+// manager would do it.
 #include "platform/ui/WindowInternal.h"
+#include "platform/ui/ActiveWindow.h"
+
+#include <QApplication>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVariant>
+
+#include <cstring>
+
+#include "platform/ui/X11Property.h"
 
 namespace plat {
 
+namespace {
+
+// Where the program placed a window it maximised itself: the geometry to restore.
+constexpr const char* kNormalGeometryProperty = "platNormalGeometry";
+
+}  // namespace
+
 bool Window::isZoomed() const {
   const QWidget* w = widget();
-  return w && w->isWindow() && (w->windowState() & Qt::WindowMaximized);
+  // Maximised by the program itself (no window manager): the X server keeps no such state, and
+  // Qt forgets what it was told once the window is mapped.
+  return w && w->isWindow() &&
+         ((w->windowState() & Qt::WindowMaximized) || w->property(kNormalGeometryProperty).isValid());
 }
 
 bool Window::isIconic() const {
   const QWidget* w = widget();
   return w && w->isWindow() && (w->windowState() & Qt::WindowMinimized);
 }
+
+WindowId activeWindow() {
+  Window* w = detail::windowAt(QApplication::activeWindow());
+  return w ? w->id() : 0;
+}
+
+namespace detail {
+
+bool windowManagerRuns() {
+  xcb_connection_t* c = x11Connection();
+  if (!c) return true;  // not X: the platform itself places maximised windows (offscreen does)
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_atom_t check = x11Atom(c, "_NET_SUPPORTING_WM_CHECK");
+  if (!screen || check == XCB_ATOM_NONE) return false;
+  // The manager names a window of its own on the root and again on that window; a stale name
+  // left by a manager that ended does not count.
+  const std::string named = x11Property(c, screen->root, check, XCB_ATOM_WINDOW);
+  if (named.size() < sizeof(xcb_window_t)) return false;
+  xcb_window_t own = 0;
+  std::memcpy(&own, named.data(), sizeof own);
+  const std::string again = x11Property(c, own, check, XCB_ATOM_WINDOW);
+  return again.size() >= sizeof(xcb_window_t) && std::memcmp(again.data(), &own, sizeof own) == 0;
+}
+
+bool showTopLevelState(QWidget* w, int cmd) {
+  if (!w || !w->isWindow() || windowManagerRuns()) return false;
+  const QVariant normal = w->property(kNormalGeometryProperty);
+  if (cmd == SW_SHOWMAXIMIZED) {
+    // A bare X server keeps the geometry: the window takes the work area of its screen, and
+    // the geometry it had comes back on restore.
+    if (!normal.isValid()) w->setProperty(kNormalGeometryProperty, w->normalGeometry().isValid()
+                                                                       ? w->normalGeometry()
+                                                                       : w->geometry());
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    if (screen) w->setGeometry(screen->availableGeometry());
+    w->show();
+    return true;
+  }
+  if ((cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) && (normal.isValid() || (w->windowState() & Qt::WindowMaximized))) {
+    w->setProperty(kNormalGeometryProperty, QVariant());
+    w->setWindowState(w->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    if (normal.isValid()) w->setGeometry(normal.toRect());
+    w->show();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace detail
 
 }  // namespace plat

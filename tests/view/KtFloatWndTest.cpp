@@ -231,12 +231,35 @@ TEST_F(KtFloatWndTest, TheLastLinesFillReachesTheListsBottomAndTheWindowSitsBott
 
 TEST_F(KtFloatWndTest, TheStandInsCommentaryPushGivesTwoLines)
 {
-    const std::vector<std::uint8_t> push = quoteserver::CommentaryPush(258, 1, 1, 1709602260);  // 2024-03-05 09:31 UTC+8
+    // Stamped in this machine's local time, which the terminal's clock shows too: the same
+    // instant reads as the zone says.
+    struct Zone {
+        const char* tz;
+        const char* header;
+    };
+    const Zone zones[] = {{"UTC0", "2024年03月05日01:31:00\r\n"}, {"CST-8", "2024年03月05日09:31:00\r\n"},
+                          {"EST5", "2024年03月04日20:31:00\r\n"}};
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    for (const Zone& zone : zones) {
+        setenv("TZ", zone.tz, 1);
+        tzset();
+        const std::vector<std::uint8_t> stamped = quoteserver::CommentaryPush(258, 1, 1, 1709602260);  // 01:31 UTC
+        CKtFloatWnd* window = Window();
+        ASSERT_NE(window, nullptr);
+        window->ClearList();
+        ASSERT_EQ(window->AddPacket(stamped.data(), stamped.size()), 1);
+        EXPECT_EQ(window->GetList()->ItemAt(0)->header, zone.header) << zone.tz;
+    }
+    if (before) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+    const std::vector<std::uint8_t> push = quoteserver::CommentaryPush(258, 1, 1, 1709602260);
     CKtFloatWnd* window = Window();
     ASSERT_NE(window, nullptr);
+    window->ClearList();
     ASSERT_EQ(window->AddPacket(push.data(), push.size()), 1);
     ASSERT_EQ(window->GetList()->getCount(), 2);
-    EXPECT_EQ(window->GetList()->ItemAt(0)->header, "2024年03月05日09:31:00\r\n");
     EXPECT_EQ(window->GetList()->ItemAt(0)->more, 1);
     EXPECT_NE(window->GetList()->ItemAt(0)->body.find("(点击查看更多)"), std::string::npos);
     EXPECT_EQ(window->GetList()->ItemAt(1)->more, 0);

@@ -51,7 +51,6 @@ constexpr std::size_t kQuoteRecords = 60;
 constexpr std::uint16_t kTypeCombined = 0x8FFE;
 constexpr std::uint16_t kTypePushQuotes = 0x0A01;
 constexpr std::chrono::seconds kFloatPushInterval{2};
-constexpr std::chrono::seconds kCommentaryPushInterval{30};
 constexpr std::uint16_t kCommentaryCategory = 258;
 constexpr std::int32_t kPushedPrice = 10000;  // the latest price of a registration's first push
 constexpr std::uint16_t kTypePushFutures = 0x0A0A;
@@ -435,7 +434,7 @@ void Server::PushAskedCodes()
         SendFramed(*client, client->floatMarker, FloatQuotesPush(client->floatCodes, m_options.seed, ++client->floatTick));
     }
     for (auto& client : m_clients) {
-        if (client->floatCodes.empty() || client->http || now - client->lastCommentaryPush < kCommentaryPushInterval)
+        if (client->floatCodes.empty() || client->http || now - client->lastCommentaryPush < std::chrono::milliseconds(m_options.commentaryMs))
             continue;
         client->lastCommentaryPush = now;
         SendFramed(*client, client->floatMarker,

@@ -38,6 +38,8 @@ struct Options {
     // quote push (0x0A01) each second and a minute push (0x0A06) at each minute boundary.
     int marketTime = -1;
     int minuteMs = 60000;
+    // Between two commentary pushes to a client with registered codes.
+    int commentaryMs = 30000;
     // A coin spending detail (0x010C, record kind 3, two items) for the user after its login.
     bool coinDetail = false;
 };
@@ -129,7 +131,8 @@ std::vector<std::uint8_t> FloatQuotesPush(const std::vector<std::vector<std::uin
 
 // The real-time commentary push (0x0A08) of a category: the category at 16, the count 2 at 18,
 // then a summary record (more flag 1, no text: 77 bytes) and a text record (76 + n bytes, the
-// text with its zero), both dated now (seconds since 1970) in UTC+8, their texts seeded.
+// text with its zero), both dated now (seconds since 1970) in the local time of the machine the
+// server runs on (as a commentator writes beside the terminal's clock), their texts seeded.
 std::vector<std::uint8_t> CommentaryPush(std::uint16_t category, std::uint32_t seed, std::uint32_t tick,
                                          std::int64_t now);
 

@@ -33,6 +33,8 @@ int main(int argc, char** argv)
             options.marketTime = std::atoi(argv[++i]);
         else if (arg == "--minute-ms" && hasValue)
             options.minuteMs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--commentary-ms" && hasValue)
+            options.commentaryMs = std::max(100, std::atoi(argv[++i]));
         else if (arg == "--seed" && hasValue)
             options.seed = std::uint32_t(std::strtoul(argv[++i], nullptr, 10));
         else if (arg == "--config" && hasValue)
@@ -59,7 +61,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: quoteserver [--port N] [--user U] [--password P] [--refuse NAME] "
                          "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--info] [--info-fail N] [--info-fail-status N] [--print-day CODE] "
-                         "[--market-time HHMM] [--minute-ms N]\n"
+                         "[--market-time HHMM] [--minute-ms N] [--commentary-ms N]\n"
                          "markets (market word, then each type's word and codes):\n%s",
                          quoteserver::SeededMarketsText().c_str());
             return 2;

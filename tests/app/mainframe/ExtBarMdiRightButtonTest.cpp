@@ -21,17 +21,20 @@ namespace captionbuttons_test {
 
 using plat::rgb;
 
-// The main frame: records the system commands it is sent.
+// The main frame: records the system commands it is sent and the closes they ask for, which
+// it refuses (as a frame whose user answers no).
 class MainFrame : public plat::MdiFrame {
 public:
     std::vector<plat::WParam> sysCommands;
+    int closes = 0;
 
 protected:
-    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
         if (msg == plat::WM_SYSCOMMAND) sysCommands.push_back(w);
-        return plat::MdiFrame::onMessage(msg, w, l);
+        return plat::MdiFrame::windowProc(msg, w, l);
     }
+    void onClose() override { ++closes; }
 };
 
 class CaptionButtonsTest : public ctltest::ControlTest {
@@ -175,6 +178,7 @@ TEST_F(CaptionButtonsTest, WithoutSkinsTheKitsLookShowsAndClicksActOnTheMainFram
     EXPECT_TRUE(main.clickCaptionButton(plat::CaptionButtonKind::Close));
     EXPECT_TRUE(main.clickCaptionButton(plat::CaptionButtonKind::Minimize));
     EXPECT_EQ(main.sysCommands, (std::vector<plat::WParam>{plat::SC_CLOSE, plat::SC_MINIMIZE}));
+    EXPECT_EQ(main.closes, 1);  // the close goes to the main frame's own close handling
     EXPECT_TRUE(child->exists());  // the child frame is not the target
     EXPECT_TRUE(child->isMaximized());
 }

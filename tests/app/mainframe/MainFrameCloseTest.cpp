@@ -7,6 +7,8 @@
 #include "dialogs/DlgClose.h"
 #include "dialogs/settings/DlgCloseNote.h"
 #include "frame/NewsTicker.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/frame/TrayArea.h"
 #include "frame/requests/FormulaRequests.h"
 #include "info/dialogs/NalStockYjbg.h"
 #include "info/news/ScollNewsCtrl.h"
@@ -88,6 +90,7 @@ using namespace MainFrameCloseTest_local;
 TEST_F(MainFrameCloseTest, HideOptionOnlyHidesAndKeepsTheTrayIcon)
 {
     SetOption(kOptionHideOnClose, "1");
+    plat::setNotificationAreaForTests(true);
     CMainFrame frame;
     ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
     frame.show(plat::SW_SHOW);
@@ -98,6 +101,35 @@ TEST_F(MainFrameCloseTest, HideOptionOnlyHidesAndKeepsTheTrayIcon)
     EXPECT_TRUE(exits.empty());
     EXPECT_FALSE(g_bClosing);
     frame.destroy();
+    plat::setNotificationAreaForTests(std::nullopt);
+}
+
+// Without a notification area a hidden window could not be brought back: the close asks
+// whether to exit instead, from the caption's close button as from WM_CLOSE.
+TEST_F(MainFrameCloseTest, WithoutANotificationAreaTheHideOptionAsksToExit)
+{
+    SetOption(kOptionHideOnClose, "1");
+    SetOption(kOptionAskOnClose, "1");
+    plat::setNotificationAreaForTests(false);
+    for (int answerGiven : {plat::IDCANCEL, plat::IDOK}) {
+        answer = answerGiven;
+        dialogs.clear();
+        CMainFrame frame;
+        ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+        frame.show(plat::SW_SHOW);
+        frame.send(plat::WM_SYSCOMMAND, plat::SC_CLOSE, 0);
+        EXPECT_EQ(dialogs.size(), 1u) << answerGiven;
+        if (answerGiven == plat::IDCANCEL) {
+            EXPECT_TRUE(frame.exists());
+            EXPECT_TRUE(frame.isVisible());  // neither hidden nor closed
+            EXPECT_TRUE(exits.empty());
+            frame.destroy();
+        } else {
+            EXPECT_FALSE(frame.exists());
+            EXPECT_EQ(exits, std::vector<int>{0});
+        }
+    }
+    plat::setNotificationAreaForTests(std::nullopt);
 }
 
 TEST_F(MainFrameCloseTest, ExitFromTheTraySkipsTheCloseNoteButAsks)

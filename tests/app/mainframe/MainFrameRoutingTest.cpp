@@ -178,8 +178,15 @@ TEST_F(MainFrameRouting, KeysAreSwallowedSentToTheViewOrTranslated)
     child->ClearReceivedCommands();
     EXPECT_TRUE(Key(it->key, mods));
     EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{it->cmd}));
-    // A plain letter is no frame key.
-    EXPECT_FALSE(Key('A', 0));
+    // A plain letter is no frame key: it goes on to the window that has the keyboard.
+    plat::Msg toView{view.id(), plat::WM_KEYDOWN, 'A', 0, {}};
+    EXPECT_FALSE(frame.PreTranslate(toView));
+    // Held by the main window itself (the focus left on the frame), keys go to the active page,
+    // which takes the keyboard too.
+    view.keys.clear();
+    for (std::uint32_t vk : {std::uint32_t('A'), plat::VK_F5, plat::VK_ESCAPE, plat::VK_NEXT}) EXPECT_TRUE(Key(vk, 0)) << vk;
+    EXPECT_EQ(view.keys, (std::vector<std::uint32_t>{'A', plat::VK_F5, plat::VK_ESCAPE, plat::VK_NEXT}));
+    EXPECT_EQ(plat::Window::focus(), view.id());
     view.destroy();
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 namespace menucommandupdatetest_local {
@@ -95,7 +96,77 @@ TEST_F(MenuUpdateTest, MainlandRankingWithoutAQualifyingCategoryShowsOneNone)
     popup.updateCommandUi(*frame, false);
     ASSERT_EQ(popup.getMenuItemCount(), 1);
     EXPECT_EQ(popup.items()[0].text, "无");
-    EXPECT_EQ(popup.items()[0].id, 0u);
+    // Greyed, and still the placeholder: once a category qualifies the next opening lists it.
+    EXPECT_NE(popup.items()[0].flags & plat::MF_GRAYED, 0u);
+    EXPECT_EQ(popup.items()[0].id, 30048u);
+    Table(0x1200, {{"深证A股", 3}});
+    popup.updateCommandUi(*frame, false);
+    EXPECT_EQ(Texts(popup), (std::vector<std::string>{"深证A股"}));
+}
+
+// The run-time lists with nothing to list: each shows its placeholder's text, greyed, and the
+// pass over the menu goes on to the items after it.
+TEST_F(MenuUpdateTest, ListsWithNothingToListShowTheirPlaceholderGreyed)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t placeholder;
+        std::function<void()> tables;
+        const char* shown;
+        bool wholePopup;  // the list owns its pop-up: the items after it go
+    };
+    const Case cases[] = {
+        {"mainland ranking, no tables", 30048, [] {}, "无", true},
+        {"mainland ranking, empty tables", 30048, [this] { Table(0x1100, {}); Table(0x1200, {}); }, "无", true},
+        {"Hong Kong ranking, no tables", 30049, [] {}, "无", true},
+        {"Hong Kong ranking, categories without instruments", 30049,
+         [this] { Table(0x2100, {{"主板", 0}}); Table(0x2200, {{"创业板", 0}}); }, "无", true},
+        {"futures, no table", 30036, [] {}, "无", false},
+        {"futures, a table without categories", 30036, [this] { Table(0x4000, {}); }, "服务端不支持期货数据源",
+         false},
+        {"window list, no frame in the map", 29157, [] {}, "无", false},
+    };
+    for (const Case& c : cases) {
+        ClearAllBourses();
+        c.tables();
+        plat::Menu popup;
+        popup.appendMenu(plat::MF_STRING, c.placeholder, "无");
+        popup.appendMenu(plat::MF_STRING, 30005, "after");
+        for (int opening = 0; opening < 2; ++opening) {
+            popup.updateCommandUi(*frame, false);
+            ASSERT_EQ(popup.getMenuItemCount(), c.wholePopup ? 1 : 2) << c.name << " opening " << opening;
+            EXPECT_EQ(popup.items()[0].text, c.shown) << c.name;
+            EXPECT_EQ(popup.items()[0].id, c.placeholder) << c.name;
+            EXPECT_NE(popup.items()[0].flags & plat::MF_GRAYED, 0u) << c.name;
+            if (!c.wholePopup) EXPECT_EQ(popup.items()[1].id, 30005u) << c.name;
+        }
+    }
+}
+
+// Frames that go between two openings leave no entry behind, and the last going brings "无" back.
+TEST_F(MenuUpdateTest, WindowListFollowsTheFramesFromOneOpeningToTheNext)
+{
+    CKtChildFrame* a = Open("a");
+    CKtChildFrame* b = Open("b");
+    ASSERT_TRUE(a && b);
+    PageRecord ra, rb;
+    ra.m_strName = "A甲";  // the map's order is the names'
+    rb.m_strName = "B乙";
+    a->SetPageRecord(ra, true);
+    b->SetPageRecord(rb, true);
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING, 29799, "状态条");
+    popup.appendSeparator();
+    popup.appendMenu(plat::MF_STRING, 29157, "无");
+    popup.updateCommandUi(*frame, false);
+    EXPECT_EQ(Texts(popup), (std::vector<std::string>{"状态条", "-", "1、A甲", "2、B乙"}));
+    b->destroy();
+    popup.updateCommandUi(*frame, false);
+    EXPECT_EQ(Texts(popup), (std::vector<std::string>{"状态条", "-", "1、A甲"}));
+    a->destroy();
+    popup.updateCommandUi(*frame, false);
+    EXPECT_EQ(Texts(popup), (std::vector<std::string>{"状态条", "-", "无"}));
+    EXPECT_EQ(popup.items()[2].id, 29157u);
 }
 
 TEST_F(MenuUpdateTest, MainlandRankingListsQualifyingCategoriesWithTheirRankingIds)
@@ -151,8 +222,11 @@ TEST_F(MenuUpdateTest, AnEmptyFuturesTableSaysTheServerHasNone)
     plat::Menu popup;
     popup.appendMenu(plat::MF_STRING, 30036, "期货");
     popup.updateCommandUi(*frame, false);
-    EXPECT_EQ(Texts(popup).front(), "服务端不支持期货数据源");
-    EXPECT_EQ(popup.items()[0].id, 0u);
+    EXPECT_EQ(Texts(popup), (std::vector<std::string>{"服务端不支持期货数据源"}));
+    // It keeps the placeholder's id, so opening again neither repeats it nor misses a later table.
+    EXPECT_EQ(popup.items()[0].id, 30036u);
+    popup.updateCommandUi(*frame, false);
+    EXPECT_EQ(Texts(popup), (std::vector<std::string>{"服务端不支持期货数据源"}));
 }
 
 TEST_F(MenuUpdateTest, WindowListNumbersTheFramesAndChecksTheActiveOne)

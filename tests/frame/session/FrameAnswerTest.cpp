@@ -28,6 +28,8 @@
 #include "frame/session/LoginDeal.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
+#include "platform/ui/ActiveWindow.h"
+#include "view/KtFloatWnd.h"
 #include "quote/KtExchangeRate.h"
 #include "view/KtFloatWnd.h"
 #include "view/ViewUserDefIndex.h"
@@ -766,6 +768,58 @@ TEST_F(FrameAnswerTest, TheAlarmListHearsEveryPartOfACombinedAnswerWhileItExists
     frame->OnDataEvent(r);
     EXPECT_EQ(probe.heard.size(), 2u);
     SetAlarmListWindow(0);
+}
+
+namespace {
+
+// One commentary push (0x0A08) of category 258 with a single full-text record.
+Bytes CommentaryPacket()
+{
+    Bytes b(20 + 76 + 3, 0);
+    b[0] = 0x08;
+    b[1] = 0x0A;
+    b[16] = 0x02;  // 258
+    b[17] = 0x01;
+    b[18] = 1;
+    b[20 + 74] = 3;  // the text's length, with its zero
+    b[20 + 76] = 'o';
+    b[20 + 77] = 'k';
+    return b;
+}
+
+} // namespace
+
+// A commentary push arriving again and again shows the notice and adds its lines, and the
+// keyboard stays where the user types: the active window and the focused window do not change.
+TEST_F(FrameAnswerTest, CommentaryNoticesNeverTakeTheKeyboard)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    plat::Window typing;
+    plat::CreateParams p;
+    p.style = plat::WS_POPUP | plat::WS_VISIBLE;
+    p.rect = plat::Rect{0, 0, 300, 200};
+    ASSERT_TRUE(typing.create(p));
+    typing.show(plat::SW_SHOW);
+    typing.setFocus();
+    plat::App::processEvents(10);
+    ASSERT_EQ(plat::Window::focus(), typing.id());
+    const plat::WindowId active = plat::activeWindow();
+    for (int push = 1; push <= 3; ++push) {
+        Bytes packet = CommentaryPacket();
+        CommEventRecord r = DataEvent(packet);
+        frame->ProcessAnswer(r, r.received, 0);
+        plat::App::processEvents(10);
+        CKtFloatWnd* notice = GetCommentaryWindow();
+        ASSERT_NE(notice, nullptr) << push;
+        EXPECT_TRUE(notice->isVisible()) << push;
+        EXPECT_EQ(notice->GetList()->getCount(), push) << push;
+        EXPECT_EQ(plat::Window::focus(), typing.id()) << push;
+        EXPECT_EQ(plat::activeWindow(), active) << push;
+        EXPECT_NE(plat::activeWindow(), notice->id()) << push;
+    }
+    if (CKtFloatWnd* notice = GetCommentaryWindow()) notice->destroy();
+    typing.destroy();
 }
 
 } // namespace frameanswertest_local

@@ -2,6 +2,9 @@
 // handler moves, the loop going on behind the inserted items, and items removed unannounced.
 #include <gtest/gtest.h>
 
+#include <QtGlobal>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,98 @@ TEST(MenuListUpdate, SubMenuIsSettableAndSurvivesAReset) {
   ui.resetState();
   EXPECT_EQ(ui.subMenu(), &sub);
   EXPECT_FALSE(ui.textSet());
+}
+
+}  // namespace menu_list_update_test
+
+namespace menu_list_update_test {
+
+// Warnings of the platform, caught while the fixture lives.
+class CaughtWarnings {
+ public:
+  CaughtWarnings() {
+    caught().clear();
+    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+      caught().push_back(text.toStdString());
+    });
+  }
+  ~CaughtWarnings() { qInstallMessageHandler(previous_); }
+  static std::vector<std::string>& caught() {
+    static std::vector<std::string> all;
+    return all;
+  }
+
+ private:
+  QtMessageHandler previous_ = nullptr;
+};
+
+// Handlers that would keep the loop on their own item for good: each pass ends (and says so in
+// the log) after a bounded number of calls, and the items before the faulty one are updated.
+TEST(MenuListUpdate, AHandlerThatDoesNotLetTheLoopAdvanceEndsThePass) {
+  struct Case {
+    const char* name;
+    std::function<void(CmdUi&)> spin;
+  };
+  const Case cases[] = {
+      {"steps back onto itself, removing nothing",
+       [](CmdUi& ui) {
+         ui.setIndex(ui.index() - 1);
+         ui.setIndexLimit(ui.menu()->getMenuItemCount());
+       }},
+      {"inserts in front of itself and stays",
+       [](CmdUi& ui) {
+         ui.menu()->insertMenu(std::uint32_t(ui.index()), MF_BYPOSITION, 0, "more");
+         ui.setIndexLimit(ui.menu()->getMenuItemCount());
+       }},
+      {"appends behind itself and says it handled one item less than it added",
+       [](CmdUi& ui) {
+         ui.menu()->appendMenu(MF_STRING, 0, "more");
+         ui.setIndex(ui.index() - 1);
+         ui.setIndexLimit(ui.menu()->getMenuItemCount());
+       }},
+  };
+  for (const Case& c : cases) {
+    CaughtWarnings warnings;
+    Updater u;
+    int calls = 0;
+    u.addUpdateRange(1, 999, [&](CmdUi& ui) {
+      u.asked.push_back(ui.id());
+      if (ui.id() != 70) return ui.setText("seen");
+      if (++calls > 100) return;  // the fault: the loop came back far too often
+      c.spin(ui);
+    });
+    Menu m;
+    m.appendMenu(MF_STRING, 69, "before");
+    m.appendMenu(MF_STRING, 70, "spins");
+    m.updateCommandUi(u);
+    EXPECT_EQ(calls, 1) << c.name;
+    EXPECT_EQ(m.getMenuString(69, MF_BYCOMMAND), "seen") << c.name;
+    ASSERT_EQ(CaughtWarnings::caught().size(), 1u) << c.name;
+    EXPECT_NE(CaughtWarnings::caught()[0].find("menu item 70"), std::string::npos) << c.name;
+  }
+}
+
+// A handler that removes its item and the one before it, as empty lists do, is progress.
+TEST(MenuListUpdate, RemovingTheItemAndTheOneBeforeItIsNoFault) {
+  CaughtWarnings warnings;
+  Updater u;
+  u.addUpdateRange(1, 999, [&u](CmdUi& ui) {
+    u.asked.push_back(ui.id());
+    if (ui.id() != 81) return;
+    ui.menu()->deleteMenu(81, MF_BYCOMMAND);
+    ui.menu()->deleteMenu(std::uint32_t(ui.index() - 1), MF_BYPOSITION);
+    ui.setIndex(ui.index() - 2);
+    ui.setIndexLimit(ui.menu()->getMenuItemCount());
+  });
+  Menu m;
+  m.appendMenu(MF_STRING, 79, "a");
+  m.appendSeparator();
+  m.appendMenu(MF_STRING, 81, "placeholder");
+  m.appendMenu(MF_STRING, 82, "b");
+  m.updateCommandUi(u);
+  EXPECT_EQ(ids(m), (std::vector<std::uint32_t>{79, 82}));
+  EXPECT_EQ(u.asked, (std::vector<std::uint32_t>{79, 81, 82}));
+  EXPECT_TRUE(CaughtWarnings::caught().empty());
 }
 
 }  // namespace menu_list_update_test

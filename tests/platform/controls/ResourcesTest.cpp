@@ -2,6 +2,7 @@
 // second registration of one id is reported and changes nothing.
 #include <gtest/gtest.h>
 
+#include "platform/controls/ResourceList.h"
 #include "platform/controls/Resources.h"
 #include "platform/controls/ReadyImage.h"
 #include "platform/paint/Dc.h"
@@ -156,6 +157,11 @@ TEST_F(ResourcesTest, MenusAndAcceleratorsOfALibraryLiveUnderItsModuleOnly)
     EXPECT_FALSE(resources::accelerators(314).has_value());
     EXPECT_TRUE(resources::contains(ResourceKind::Accelerators, 314, {}, "Quillon"));
     EXPECT_FALSE(resources::addMenu(7125, MenuTemplate{}, "Quillon"));  // a repeat in the module
+    // The walk over a module's menus sees its own only, and no other kind under a menu's id.
+    ASSERT_TRUE(resources::addMenu(90, MenuTemplate{}));
+    ASSERT_TRUE(resources::addString(91, "not a menu"));
+    EXPECT_EQ(resources::menuIds(), (std::vector<std::uint32_t>{90, 7125}));
+    EXPECT_EQ(resources::menuIds("Quillon"), std::vector<std::uint32_t>{7125});
 }
 
 TEST_F(ResourcesTest, AReadyImageIsGivenAsItWasMadeAndUnderItsModuleOnly)

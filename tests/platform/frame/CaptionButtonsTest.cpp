@@ -8,6 +8,7 @@
 #include "FrameTestUtil.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
+#include "platform/frame/CaptionButtonPlaces.h"
 #include "platform/frame/CaptionButtons.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiClient.h"
@@ -209,6 +210,55 @@ TEST_F(CaptionButtonsTest, ClickHookTakesTheClickOrTheGroupActsOnTheChild) {
   EXPECT_TRUE(frame.clickCaptionButton(K::Close));
   frametest::settle();
   EXPECT_TRUE(frame.windowList().empty());
+}
+
+// Where a check clicks: each shown button's place on the screen, inside the menu bar's corner.
+TEST_F(CaptionButtonsTest, TheButtonsPlacesOnTheScreenAreTheGroups) {
+  frame.show(SW_SHOW);
+  EXPECT_TRUE(captionButtonOnScreen(frame, K::Close).isEmpty());  // no maximised child: none
+  ASSERT_NE(maximisedChild(), nullptr);
+  frametest::settle();
+  const std::vector<CaptionButtonInfo> shown = frame.captionButtons();
+  ASSERT_FALSE(shown.empty());
+  const Rect frameOnScreen = frame.windowRect();
+  int previousLeft = -1;
+  for (const CaptionButtonInfo& b : shown) {
+    const Rect r = captionButtonOnScreen(frame, b.kind);
+    EXPECT_EQ(r.width(), b.rect.width()) << int(b.kind);
+    EXPECT_GT(r.left, previousLeft) << int(b.kind);
+    EXPECT_GE(r.left, frameOnScreen.left + frameOnScreen.width() / 2) << int(b.kind);
+    EXPECT_LE(r.right, frameOnScreen.right) << int(b.kind);
+    previousLeft = r.left;
+  }
+  EXPECT_TRUE(captionButtonOnScreen(frame, K::Help).isEmpty());
+}
+
+// The window commands a frame gets from its caption buttons act as the default handling does.
+class SysCommandFrame : public MdiFrame {
+ public:
+  int closes = 0;
+
+ protected:
+  void onClose() override { ++closes; }
+};
+
+TEST(FrameSysCommands, CloseAsksTheFrameAndMaximiseAndRestoreChangeTheShowState) {
+  SysCommandFrame frame;
+  ASSERT_TRUE(frame.createMain("sys", Rect{10, 10, 500, 400}));
+  frame.show(SW_SHOW);
+  frametest::settle();
+  frame.send(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  frametest::settle();
+  EXPECT_TRUE(frame.isZoomed());
+  frame.send(WM_SYSCOMMAND, SC_RESTORE, 0);
+  frametest::settle();
+  EXPECT_FALSE(frame.isZoomed());
+  EXPECT_EQ(frame.closes, 0);
+  frame.send(WM_SYSCOMMAND, SC_CLOSE | 0x3, 0);  // the low bits are the system's own
+  EXPECT_EQ(frame.closes, 1);
+  EXPECT_TRUE(frame.exists());  // the handler decides
+  frame.destroy();
+  frametest::settle();
 }
 
 }  // namespace caption_test

@@ -1,0 +1,59 @@
+// The state file's facts about the windows.
+#include "app/ProgramStateWindows.h"
+
+#include "app/ChildFrames.h"
+#include "app/mainframe/CaptionBar.h"
+#include "platform/frame/CaptionButtonPlaces.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/paint/Screen.h"
+#include "platform/ui/ActiveWindow.h"
+#include "view/KtFloatWnd.h"
+
+namespace {
+
+std::string RectText(const plat::Rect& r)
+{
+    return std::to_string(r.left) + ',' + std::to_string(r.top) + ',' + std::to_string(r.width()) + ',' +
+           std::to_string(r.height());
+}
+
+// The centre of a caption button on the screen, empty when it is not shown.
+std::string ButtonCentre(const plat::MdiFrame& main, plat::CaptionButtonKind kind)
+{
+    const plat::Rect r = plat::captionButtonOnScreen(main, kind);
+    if (r.isEmpty()) return {};
+    return std::to_string((r.left + r.right) / 2) + ',' + std::to_string((r.top + r.bottom) / 2);
+}
+
+// "main", "commentary", the title of another window of the program, or empty for none.
+std::string ActiveWindowText(const plat::MdiFrame* main, const CKtFloatWnd* commentary)
+{
+    const plat::WindowId active = plat::activeWindow();
+    if (!active) return {};
+    if (main && active == main->id()) return "main";
+    if (commentary && active == commentary->id()) return "commentary";
+    const plat::Window* window = plat::Window::fromId(active);
+    return window ? "other:" + window->text() : std::string();
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    plat::MdiFrame* main = GetMainFrameWindow();
+    const bool live = main && main->exists();
+    out.emplace_back("mainrect", live ? RectText(main->windowRect()) : std::string());
+    out.emplace_back("zoomed", live && main->isZoomed() ? "1" : "0");
+    out.emplace_back("workarea", RectText(plat::workArea()));
+    out.emplace_back("captiontitle", GetMainTitleText());
+    out.emplace_back("captionmin", live ? ButtonCentre(*main, plat::CaptionButtonKind::Minimize) : std::string());
+    out.emplace_back("captionmax", live ? ButtonCentre(*main, plat::CaptionButtonKind::MaxRestore) : std::string());
+    out.emplace_back("captionclose", live ? ButtonCentre(*main, plat::CaptionButtonKind::Close) : std::string());
+    CKtFloatWnd* commentary = GetCommentaryWindow();
+    const bool shown = commentary && commentary->isVisible();
+    const int lines = commentary && commentary->GetList() ? commentary->GetList()->getCount() : 0;
+    out.emplace_back("commentary", std::string(shown ? "1" : "0") + '|' + std::to_string(lines));
+    out.emplace_back("activewindow", ActiveWindowText(live ? main : nullptr, commentary));
+    return out;
+}

@@ -1,0 +1,15 @@
+// Where the caption buttons of an MDI frame's menu bar are on the screen, for checks that click
+// them as a user does.
+#pragma once
+
+#include "platform/frame/CaptionButtons.h"
+#include "platform/paint/Geometry.h"
+
+namespace plat {
+
+class MdiFrame;
+
+// The button's rectangle in screen coordinates; empty when the frame shows no such button.
+Rect captionButtonOnScreen(const MdiFrame& frame, CaptionButtonKind kind);
+
+}  // namespace plat

@@ -1,0 +1,11 @@
+// The active top-level window of the program: the one keys go to.
+#pragma once
+
+#include "platform/ui/Window.h"
+
+namespace plat {
+
+// The program's window that is active now; 0 when none of its windows is.
+WindowId activeWindow();
+
+}  // namespace plat
