@@ -374,9 +374,10 @@ bool CMainFrame::preTranslateMessage(plat::Msg& msg)
         return true;
     }
     if (m_accelerators.translate(*this, msg)) return true;
-    // A key the main window holds itself (a click on a chart, a menu, a closed dialog or the
-    // window system left the focus on the frame): the active page takes it, and the keyboard from
-    // then on. Alt combinations stay the menu bar's; F10 arrives as a system key and is the page's.
+    // A key the main window holds itself (the focus was left on the frame by a click on a chart,
+    // a menu, a closed dialog or the window system): the active page takes it, and the keyboard
+    // from then on; when the key brought up another frame, that frame's page takes the keyboard.
+    // Alt combinations stay the menu bar's; F10 arrives as a system key and is the page's.
     const bool systemKey = msg.message == plat::WM_SYSKEYDOWN || msg.message == plat::WM_SYSKEYUP ||
                            msg.message == plat::WM_SYSCHAR;
     const bool f10 = msg.message == plat::WM_SYSKEYDOWN && key == plat::VK_F10;
@@ -385,6 +386,9 @@ bool CMainFrame::preTranslateMessage(plat::Msg& msg)
         plat::View* view = active->activeView();
         view->setFocus();
         plat::sendMessage(view->id(), f10 ? plat::WM_KEYDOWN : msg.message, msg.wParam, msg.lParam);
+        plat::MdiChild* now = MDIGetActive();
+        plat::View* shown = now && now != active ? now->activeView() : nullptr;
+        if (shown && shown->isVisible()) shown->setFocus();
         return true;
     }
     return plat::MdiFrame::preTranslateMessage(msg);
