@@ -493,9 +493,9 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         flow->eventCount = events;
         NotifyProgress(static_cast<int>(base + (i + 1) * stockShare));
     }
-    // Without a single instrument with bars the run has nothing to report: an empty result
-    // would read as a test that found no trades.
-    if (tested == 0)
+    // Instruments asked for and not one with bars: the run has nothing to report, and an empty
+    // result would read as a test that found no trades. An empty list stays an empty result.
+    if (stocks > 0 && tested == 0)
         return kExchNoData;
     if (ComputeRunStatistics(this))
         return kExchOk;
