@@ -437,6 +437,17 @@ void CDlgSelStock::Layout()
     m_tree.moveWindow(group);
     m_stockList.moveWindow({group.right + 6, top, client.right - kOuter - 4, bottom});
     const int y = client.bottom - kOuter - buttonsHeight;
+    // The search edit and 查找 share the buttons' row, below the group list, so that the lists
+    // never cover them.
+    if (m_searchEdit.exists()) {
+        const int editHeight = std::min(buttonsHeight, std::max(m_searchEdit.windowRect().height(), 1));
+        const int editTop = y + (buttonsHeight - editHeight) / 2;
+        m_searchEdit.moveWindow({group.left, editTop, group.right, editTop + editHeight});
+        if (plat::Window* search = item(kSearchId)) {
+            const int w = search->windowRect().width();
+            search->moveWindow({group.right + 6, y, group.right + 6 + w, y + buttonsHeight});
+        }
+    }
     int x = client.right - kOuter;
     for (int id : {int(plat::IDCANCEL), int(plat::IDOK)}) {
         if (plat::Window* button = item(id)) {

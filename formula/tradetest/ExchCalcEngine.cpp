@@ -433,7 +433,7 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         return failed;
     const int stocks = static_cast<int>(m_model.stocks.size());
     int events = 0;
-    int tested = 0;
+    int asked = 0, barless = 0;
     for (int i = 0; i < stocks; ++i) {
         if (IsStopRequested())
             return kExchStopped;
@@ -446,9 +446,13 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         if (IsStopRequested())
             return kExchStopped;
         const int n = data.count();
+        ++asked;
+        // Answers 101-103 tell of a calculation that failed on bars the instrument has.
+        const bool calculationFailed = answer >= 101 && answer <= 103;
+        if (n <= 0 && !calculationFailed)
+            ++barless;
         if (answer != 0 || n <= 0 || !flow)
             continue;
-        ++tested;
         priceDivisor = data.divisor;
         SetFirstLast(flow, data, true);
         SetFirstLast(flow, data, false);
@@ -493,9 +497,9 @@ int CExchCalcMain::WalkPerStock(int runIndex, int runCount)
         flow->eventCount = events;
         NotifyProgress(static_cast<int>(base + (i + 1) * stockShare));
     }
-    // Without a single instrument with bars the run has nothing to report: an empty result
-    // would read as a test that found no trades.
-    if (tested == 0)
+    // Instruments asked for and not one with bars: the run has nothing to report, and an empty
+    // result would read as a test that found no trades. An empty list stays an empty result.
+    if (asked > 0 && barless == asked)
         return kExchNoData;
     if (ComputeRunStatistics(this))
         return kExchOk;

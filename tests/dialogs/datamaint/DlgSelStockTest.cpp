@@ -146,6 +146,43 @@ TEST_F(SelStockTest, SharesAreListedByTheirExchangeAndFoundByInitialsOrCode)
     EXPECT_EQ(std::string(record.code, 6), "600003");
 }
 
+// The search edit and 查找 stay clear of the lists and inside the dialog at every size, so the
+// user can type a search.
+TEST_F(SelStockTest, TheSearchRowIsNeverCoveredByTheLists)
+{
+    D dialog(nullptr);
+    dialog.m_nOption = D::kSingleStock;
+    formula::FormulaParamInfo record;
+    dialog.m_pRecord = &record;
+    std::vector<std::string> faults;
+    Run(dialog, [&](D& d, int round) {
+        if (round > 0) return int(plat::IDCANCEL);
+        const plat::Rect start = d.windowRect();
+        for (int grow : {0, 200, -60}) {
+            d.moveWindow(start.left, start.top, start.width() + grow, start.height() + grow);
+            const plat::Rect client = d.clientRect();
+            std::vector<plat::Rect> lists{d.m_groupList.rectInParent(), d.m_stockList.rectInParent()};
+            for (int id : {int(D::kSearchEditId), int(D::kSearchId), int(plat::IDOK)}) {
+                plat::Window* w = d.item(id);
+                if (!w) {
+                    faults.push_back("control " + std::to_string(id) + " missing");
+                    continue;
+                }
+                const plat::Rect r = w->rectInParent();
+                const std::string at = "control " + std::to_string(id) + " at size +" + std::to_string(grow);
+                if (!(w->style() & plat::WS_VISIBLE) || r.isEmpty()) faults.push_back(at + " not shown");
+                if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom)
+                    faults.push_back(at + " outside the client area");
+                for (const plat::Rect& list : lists)
+                    if (r.left < list.right && list.left < r.right && r.top < list.bottom && list.top < r.bottom)
+                        faults.push_back(at + " under a list");
+            }
+        }
+        return int(plat::IDCANCEL);
+    });
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 TEST_F(SelStockTest, TheOverlayCaptionNamesTheKindOfTheChart)
 {
     struct Case {

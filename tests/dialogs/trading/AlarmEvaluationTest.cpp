@@ -244,6 +244,8 @@ TEST_F(AlarmEvaluation, AtTheCornerTheListStandsAboveAPopUpAlreadyThere)
     const int noteTop = work.bottom - 120;
     const Case cases[] = {
         {"a note in the corner", {work.right - 200, noteTop, work.right, work.bottom}, true, noteTop},
+        {"a note a little above the corner", {work.right - 200, noteTop - 30, work.right, work.bottom - 30}, true,
+         noteTop - 30},
         {"the note hidden", {work.right - 200, noteTop, work.right, work.bottom}, false, work.bottom},
         {"a note in the other corner", {work.left, noteTop, work.left + 200, work.bottom}, true, work.bottom},
         {"a note too tall to stand on", {work.right - 200, work.top + height / 2 + 1, work.right, work.bottom}, true,
