@@ -9,6 +9,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/Screen.h"
+#include "platform/ui/WindowStacking.h"
 
 namespace formula {
 
@@ -225,7 +226,12 @@ plat::WindowId CWndKeyboard::ShowLookup(int showCommand, const char* text, const
     const bool fresh = showCommand == plat::SW_SHOW && !isVisible() && first < 0x80;
     if (fresh && m_edit)
         m_edit->setText({});
+    // Asked from a dialog: above it, and usable while it runs modal (before it shows, so that it
+    // is shown as a window that may take the keyboard).
+    plat::stayAbove(*this, Target());
     ShowKeyboard(showCommand);
+    if (isVisible())
+        plat::stayAbove(*this, Target());
     if (fresh && m_edit)
         m_edit->setFocus();
     if (first) {
