@@ -202,8 +202,13 @@ void CWndKeyboard::ShowKeyboard(int cmd)
 
 void CWndKeyboard::HideAfterChoice()
 {
-    if (!IsPinned())
-        ShowKeyboard(plat::SW_HIDE);
+    if (IsPinned())
+        return;
+    ShowKeyboard(plat::SW_HIDE);
+    // Asked from a dialog: the keys go back to it (its owner, the main window, can't take them).
+    plat::Window* target = plat::Window::fromId(Target());
+    if (target && target->topLevel()->id() != owner())
+        target->setFocus();
 }
 
 plat::WindowId CWndKeyboard::ShowLookup(int showCommand, const char* text, const KeyboardPosInfo* place, int32_t mode)
