@@ -9,6 +9,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/Screen.h"
+#include "platform/ui/WindowStacking.h"
 
 namespace formula {
 
@@ -201,8 +202,13 @@ void CWndKeyboard::ShowKeyboard(int cmd)
 
 void CWndKeyboard::HideAfterChoice()
 {
-    if (!IsPinned())
-        ShowKeyboard(plat::SW_HIDE);
+    if (IsPinned())
+        return;
+    ShowKeyboard(plat::SW_HIDE);
+    // Asked from a dialog: the keys go back to it (its owner, the main window, can't take them).
+    plat::Window* target = plat::Window::fromId(Target());
+    if (target && target->topLevel()->id() != owner())
+        target->setFocus();
 }
 
 plat::WindowId CWndKeyboard::ShowLookup(int showCommand, const char* text, const KeyboardPosInfo* place, int32_t mode)
@@ -225,7 +231,12 @@ plat::WindowId CWndKeyboard::ShowLookup(int showCommand, const char* text, const
     const bool fresh = showCommand == plat::SW_SHOW && !isVisible() && first < 0x80;
     if (fresh && m_edit)
         m_edit->setText({});
+    // Asked from a dialog: above it, and usable while it runs modal (before it shows, so that it
+    // is shown as a window that may take the keyboard).
+    plat::stayAbove(*this, Target());
     ShowKeyboard(showCommand);
+    if (isVisible())
+        plat::stayAbove(*this, Target());
     if (fresh && m_edit)
         m_edit->setFocus();
     if (first) {
