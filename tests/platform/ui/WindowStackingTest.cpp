@@ -12,7 +12,7 @@ namespace {
 
 using namespace plat;
 
-CreateParams topParams(const Rect& r, WindowId owner = 0) {
+CreateParams stackingParams(const Rect& r, WindowId owner = 0) {
   CreateParams p;
   p.className = "StackTop";
   p.rect = r;
@@ -25,10 +25,10 @@ QWindow* handleOf(Window& w) { return w.widget() ? w.widget()->window()->windowH
 
 TEST(WindowStacking, AnOwnedWindowStaysAboveTheDialogOfTheWindowAskingForIt) {
   Window main, dialog, field, lookup;
-  ASSERT_TRUE(main.create(topParams({0, 0, 400, 300})));
-  ASSERT_TRUE(dialog.create(topParams({50, 50, 300, 250}, main.id())));
+  ASSERT_TRUE(main.create(stackingParams({0, 0, 400, 300})));
+  ASSERT_TRUE(dialog.create(stackingParams({50, 50, 300, 250}, main.id())));
   ASSERT_TRUE(field.createChild(dialog, {10, 10, 100, 30}, 7));
-  ASSERT_TRUE(lookup.create(topParams({60, 260, 200, 360}, main.id())));
+  ASSERT_TRUE(lookup.create(stackingParams({60, 260, 200, 360}, main.id())));
   App::processEvents(10);
   ASSERT_NE(handleOf(lookup), nullptr);
   EXPECT_EQ(handleOf(lookup)->transientParent(), handleOf(main));  // its owner to begin with
