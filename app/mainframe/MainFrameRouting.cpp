@@ -368,27 +368,33 @@ bool CMainFrame::preTranslateMessage(plat::Msg& msg)
     }
     if (ctrl && shift && (key == plat::VK_RETURN || key == 'P' || key == 'Q')) return true;
     if (ctrl && alt && shift && key == plat::VK_BACK) return true;
-    if (msg.message == plat::WM_KEYDOWN && key == plat::VK_F10 && !ctrl && !alt) {
-        if (active && active->activeView())
-            plat::sendMessage(active->activeView()->id(), msg.message, msg.wParam, msg.lParam);
+    // When a key brought up another frame, that frame's page takes the keyboard.
+    auto focusShownPage = [&] {
+        plat::MdiChild* now = MDIGetActive();
+        plat::View* shown = now && now != active ? now->activeView() : nullptr;
+        if (shown && shown->isVisible()) shown->setFocus();
+    };
+    // F10 arrives as a system key; the page takes it as the key it is.
+    const bool f10 = msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_SYSKEYDOWN;
+    if (f10 && key == plat::VK_F10 && !ctrl && !alt) {
+        if (active && active->activeView()) {
+            plat::sendMessage(active->activeView()->id(), plat::WM_KEYDOWN, msg.wParam, msg.lParam);
+            focusShownPage();
+        }
         return true;
     }
     if (m_accelerators.translate(*this, msg)) return true;
     // A key the main window holds itself (the focus was left on the frame by a click on a chart,
     // a menu, a closed dialog or the window system): the active page takes it, and the keyboard
     // from then on; when the key brought up another frame, that frame's page takes the keyboard.
-    // Alt combinations stay the menu bar's; F10 arrives as a system key and is the page's.
+    // Alt combinations stay the menu bar's.
     const bool systemKey = msg.message == plat::WM_SYSKEYDOWN || msg.message == plat::WM_SYSKEYUP ||
                            msg.message == plat::WM_SYSCHAR;
-    const bool f10 = msg.message == plat::WM_SYSKEYDOWN && key == plat::VK_F10;
-    if ((!systemKey || f10) && msg.window == id() && active && active->activeView() &&
-        active->activeView()->isVisible()) {
+    if (!systemKey && msg.window == id() && active && active->activeView() && active->activeView()->isVisible()) {
         plat::View* view = active->activeView();
         view->setFocus();
-        plat::sendMessage(view->id(), f10 ? plat::WM_KEYDOWN : msg.message, msg.wParam, msg.lParam);
-        plat::MdiChild* now = MDIGetActive();
-        plat::View* shown = now && now != active ? now->activeView() : nullptr;
-        if (shown && shown->isVisible()) shown->setFocus();
+        plat::sendMessage(view->id(), msg.message, msg.wParam, msg.lParam);
+        focusShownPage();
         return true;
     }
     return plat::MdiFrame::preTranslateMessage(msg);
