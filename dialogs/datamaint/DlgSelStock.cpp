@@ -397,18 +397,20 @@ void CDlgSelStock::OnOK()
     }
     if (m_nOption & kBlockMode) {
         // The group-list mode hands its callers the chosen group: a block's name, or a market
-        // group's word with its name.
+        // group's word with its name. A name the user typed wins over the preselected row.
         const int row = m_groupList.getSelectionMark();
-        if (row >= 0 && m_pRecord) {
+        const std::string typed = getDlgItemText(kSearchEditId);
+        if (!typed.empty()) {
+            if (!ApplyChoice(typed)) return;
+            m_bDelivered = true;
+        } else if (row >= 0 && m_pRecord) {
             const std::string name = m_groupList.getItemText(row, 0);
             const std::intptr_t data = std::intptr_t(m_groupList.getItemData(row));
             if (data != kPickerBlockRow) m_pRecord->market = std::uint16_t(data);
             m_pRecord->SetName(name);
             m_bDelivered = true;
-        } else if (!ApplyChoice(getDlgItemText(kSearchEditId))) {
-            return;
         } else {
-            m_bDelivered = true;
+            return;
         }
         COstBaseDialog::OnOK();
         return;

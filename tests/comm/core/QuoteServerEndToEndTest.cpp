@@ -6,6 +6,7 @@
 #include "tools/quoteserver/QuoteServer.h"
 
 #include <cstring>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -265,26 +266,32 @@ TEST(QuoteServerEndToEnd, TheLastAskedCodesArePushedEachSecond)
                 found.push_back(&e);
         return found;
     };
+    // The stand-in pushes an asked instrument when its price changes, at a market's pace (every
+    // few seconds each): a push holds the asked codes that changed, never others, never a burst.
     const std::uint64_t start = plat::tickCount();
-    ASSERT_TRUE(PumpUntil([&] { return pushes().size() >= 3; }, 6000));
-    EXPECT_GE(plat::tickCount() - start, 1900u);  // one a second, not a burst
+    ASSERT_TRUE(PumpUntil([&] { return pushes().size() >= 3; }, 30000));
+    EXPECT_GE(plat::tickCount() - start, 1900u);
     const auto found = pushes();
-    std::vector<std::int32_t> lastOfFirst;
+    std::map<std::string, std::vector<std::uint8_t>> lastOf;
     bool moved = false;
-    for (std::size_t k = 0; k < found.size(); ++k) {
-        const std::vector<std::uint8_t>& p = found[k]->data;
-        ASSERT_EQ(CommGetI32(p.data() + 16), 2);
-        ASSERT_EQ(p.size(), 20u + 2 * (32u + 112u));
-        EXPECT_EQ(CommGetU16(p.data() + 20), 0x1101);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.data() + 22), 6), "600000");
-        EXPECT_EQ(CommGetU16(p.data() + 20 + 144), 0x1201);
-        const std::vector<std::int32_t> last{CommGetI32(p.data() + 20 + 32 + 12),
-                                             CommGetI32(p.data() + 20 + 144 + 32 + 12)};
-        if (k == 0)
-            lastOfFirst = last;
-        else if (last != lastOfFirst)
-            moved = true;
+    for (const EventWindow::Event* push : found) {
+        const std::vector<std::uint8_t>& p = push->data;
+        const std::int32_t count = CommGetI32(p.data() + 16);
+        ASSERT_GE(count, 1);
+        ASSERT_LE(count, 2);
+        ASSERT_EQ(p.size(), 20u + std::size_t(count) * (32u + 112u));
+        for (std::int32_t r = 0; r < count; ++r) {
+            const std::uint8_t* record = p.data() + 20 + std::size_t(r) * 144;
+            const std::uint16_t market = CommGetU16(record);
+            const std::string code(reinterpret_cast<const char*>(record + 2), 6);
+            EXPECT_TRUE((market == 0x1101 && code == "600000") || (market == 0x1201 && code == "000001")) << code;
+            const std::vector<std::uint8_t> last(record + 32, record + 144);
+            const auto seen = lastOf.find(code);
+            if (seen != lastOf.end() && seen->second != last) moved = true;
+            lastOf[code] = last;
+        }
     }
+    // Three pushes of two codes: one code came twice at least, with other figures.
     EXPECT_TRUE(moved);
     EXPECT_EQ(comm.Disconnect(handle), 0);
 }

@@ -270,6 +270,8 @@ TEST(CaptionlessFrameTest, DraggingABarMovesTheWindowAndTheRegionClipsIt) {
   plat::test::resetInjectedState();
   bool done = false;
   QTimer::singleShot(0, [&] {
+    // The button is held: a move without it ends the drag.
+    plat::test::injectMouse(frame, plat::WM_LBUTTONDOWN, plat::Point{50, 10}, plat::MK_LBUTTON);
     plat::test::injectMouse(frame, plat::WM_MOUSEMOVE, plat::Point{80, 30}, plat::MK_LBUTTON);
     plat::test::injectMouse(frame, plat::WM_LBUTTONUP, plat::Point{80, 30});
     done = true;
