@@ -1,4 +1,5 @@
 #include "app/ProgramState.h"
+#include "app/ProgramStateLine.h"
 #include "app/ProgramStateCharts.h"
 #include "app/ProgramStatePages.h"
 
@@ -47,21 +48,7 @@ std::string ProgramStateClassName(const T& object)
     return status == 0 && name ? std::string(name.get()) : std::string(typeid(object).name());
 }
 
-// Line breaks inside a value would start a new item.
-std::string ProgramStateValue(std::string text)
-{
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    return text;
-}
 
-void AddLine(std::string& out, const char* key, const std::string& value)
-{
-    out += key;
-    out += '=';
-    out += ProgramStateValue(value);
-    out += '\n';
-}
 
 std::string GridRowText(CKtGridTable& grid, int row)
 {
@@ -73,16 +60,6 @@ std::string GridRowText(CKtGridTable& grid, int row)
     return line;
 }
 
-// A drawn colour by the name of the sign colour it is, else as "#bbggrr".
-std::string ColourName(plat::Color colour)
-{
-    if (CPublicData* data = GetPublicData())
-        for (const char* name : {"上涨", "下跌", "平盘"})
-            if (const ColorProperty* entry = data->FindColorEntry(name); entry && entry->crColor == colour) return name;
-    char hex[16];
-    plat::formatC(hex, sizeof hex, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
-    return hex;
-}
 
 // The first row's price as drawn: its text, its text colour, and "flash" while a push flashes it.
 std::string DescribePriceCell(CKtGridTable& grid)
@@ -90,49 +67,49 @@ std::string DescribePriceCell(CKtGridTable& grid)
     const int row = grid.GetFixedRowCount();
     const int col = grid.LookupColumnIndex(quotecol::kPrice);
     if (col < 0 || row >= grid.GetRowCount()) return {};
-    return grid.GetItemText(row, col) + '|' + ColourName(grid.GetDrawnTextColour(row, col)) + '|' +
+    return grid.GetItemText(row, col) + '|' + StateColourName(grid.GetDrawnTextColour(row, col)) + '|' +
            (grid.GetPushFlash(row, col) ? "flash" : "");
 }
 
 void DescribeGrid(std::string& out, CKtGridTable* grid)
 {
     if (!grid) {
-        AddLine(out, "rows", "");
+        AddStateLine(out, "rows", "");
         return;
     }
     const int fixed = grid->GetFixedRowCount();
-    AddLine(out, "rows", std::to_string(grid->GetRowCount() - fixed));
-    AddLine(out, "header", fixed > 0 ? GridRowText(*grid, 0) : std::string());
+    AddStateLine(out, "rows", std::to_string(grid->GetRowCount() - fixed));
+    AddStateLine(out, "header", fixed > 0 ? GridRowText(*grid, 0) : std::string());
     for (int i = 0; i < kStateRows; ++i) {
         const std::string key = "row" + std::to_string(i + 1);
         const int row = fixed + i;
-        AddLine(out, key.c_str(), row < grid->GetRowCount() ? GridRowText(*grid, row) : std::string());
+        AddStateLine(out, key.c_str(), row < grid->GetRowCount() ? GridRowText(*grid, row) : std::string());
     }
-    AddLine(out, "focus", std::to_string(grid->GetFocusCell().row - fixed));
+    AddStateLine(out, "focus", std::to_string(grid->GetFocusCell().row - fixed));
     // The first row scrolled into view (0 at the top).
-    AddLine(out, "top", std::to_string(grid->GetTopleftNonFixedCell().row - fixed));
-    AddLine(out, "sort", std::to_string(grid->m_nSortCol));
-    AddLine(out, "price1", DescribePriceCell(*grid));
-    AddLine(out, "flashes", std::to_string(grid->GetPushFlashCount()));
+    AddStateLine(out, "top", std::to_string(grid->GetTopleftNonFixedCell().row - fixed));
+    AddStateLine(out, "sort", std::to_string(grid->m_nSortCol));
+    AddStateLine(out, "price1", DescribePriceCell(*grid));
+    AddStateLine(out, "flashes", std::to_string(grid->GetPushFlashCount()));
     const StockUserInfo* focused = grid->GetFocusRowData();
-    AddLine(out, "focuscode", focused ? focused->key.codeText() : std::string());
+    AddStateLine(out, "focuscode", focused ? focused->key.codeText() : std::string());
 }
 
 void DescribePage(std::string& out, CViewCutPage* page)
 {
-    AddLine(out, "page", page ? ProgramStateClassName(*page) : std::string());
+    AddStateLine(out, "page", page ? ProgramStateClassName(*page) : std::string());
     if (!page) return;
     const StockUserInfo* stock = page->GetCurrentStock(0);
-    AddLine(out, "code", stock ? stock->key.codeText() : std::string());
-    AddLine(out, "name", stock ? stock->name : std::string());
+    AddStateLine(out, "code", stock ? stock->key.codeText() : std::string());
+    AddStateLine(out, "name", stock ? stock->name : std::string());
     CKtDrawObj* pane = page->GetCurrentPane();
-    AddLine(out, "pane", pane ? ProgramStateClassName(*pane) : std::string());
+    AddStateLine(out, "pane", pane ? ProgramStateClassName(*pane) : std::string());
     if (auto* trend = dynamic_cast<CCutStockTrend*>(pane)) {
-        AddLine(out, "minutes", std::to_string(trend->GetMinuteCount()));
-        AddLine(out, "filled", std::to_string(trend->GetFilled()));
+        AddStateLine(out, "minutes", std::to_string(trend->GetMinuteCount()));
+        AddStateLine(out, "filled", std::to_string(trend->GetFilled()));
     } else if (auto* tech = dynamic_cast<CCutTechAnalysis*>(pane)) {
-        AddLine(out, "period", std::to_string(tech->GetPeriodCode()));
-        AddLine(out, "bars", std::to_string(tech->GetBarCount()));
+        AddStateLine(out, "period", std::to_string(tech->GetPeriodCode()));
+        AddStateLine(out, "bars", std::to_string(tech->GetBarCount()));
     }
     CTableBaseWnd* table = page->GetHostedTable();
     DescribeGrid(out, table ? table->GetGrid() : nullptr);
@@ -159,29 +136,29 @@ std::string DescribeProgramState()
 {
     std::string out;
     plat::MdiFrame* main = GetMainFrameWindow();
-    AddLine(out, "caption", main && main->exists() ? main->text() : std::string());
-    AddLine(out, "connected", GetCommDataManager().CountConnections() > 0 ? "1" : "0");
-    AddLine(out, "status", g_pStatusWnd && g_pStatusWnd->exists() ? g_pStatusWnd->text() : std::string());
+    AddStateLine(out, "caption", main && main->exists() ? main->text() : std::string());
+    AddStateLine(out, "connected", GetCommDataManager().CountConnections() > 0 ? "1" : "0");
+    AddStateLine(out, "status", g_pStatusWnd && g_pStatusWnd->exists() ? g_pStatusWnd->text() : std::string());
     std::string strip;
     for (const DrawIndexInfo& cell : GetIndexStripCells()) {
         if (cell.text.empty()) continue;
         if (!strip.empty()) strip += '|';
         strip += cell.text;
     }
-    AddLine(out, "strip", strip);
+    AddStateLine(out, "strip", strip);
     plat::Window* focused = plat::Window::fromId(plat::Window::focus());
-    AddLine(out, "focuswindow", focused ? ProgramStateClassName(*focused) : std::string());
-    AddLine(out, "lookup", DescribeLookup(focused));
+    AddStateLine(out, "focuswindow", focused ? ProgramStateClassName(*focused) : std::string());
+    AddStateLine(out, "lookup", DescribeLookup(focused));
     DescribeSettingsState(out, focused);
-    AddLine(out, "frames", std::to_string(GetChildFrames().size()));
+    AddStateLine(out, "frames", std::to_string(GetChildFrames().size()));
     CKtChildFrame* frame = GetCurrentChildFrame();
-    AddLine(out, "view", frame ? std::to_string(frame->GetViewTypeId()) : std::string());
-    AddLine(out, "pagename", frame ? frame->GetPageRecord().m_strName : std::string());
+    AddStateLine(out, "view", frame ? std::to_string(frame->GetViewTypeId()) : std::string());
+    AddStateLine(out, "pagename", frame ? frame->GetPageRecord().m_strName : std::string());
     DescribePage(out, frame ? frame->GetActivePage() : nullptr);
     DescribeCharts(out, frame ? frame->GetActivePage() : nullptr);
     DescribeQuoteTable(out);
     DescribeIndicatorState(out, frame ? frame->GetActivePage() : nullptr);
-    for (const auto& [key, value] : DescribeWindowsState()) AddLine(out, key.c_str(), value);
+    for (const auto& [key, value] : DescribeWindowsState()) AddStateLine(out, key.c_str(), value);
     DescribePagesState(out);
     DescribeFormulaTools(out);
     DescribeWiringState(out);

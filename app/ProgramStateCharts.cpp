@@ -1,4 +1,5 @@
 #include "app/ProgramStateCharts.h"
+#include "app/ProgramStateLine.h"
 
 #include "chart/drawing/DrawTip.h"
 #include "chart/figures/KtMinuteFigure.h"
@@ -32,16 +33,6 @@ constexpr int kSideLeft = 0;
 constexpr int kSideRight = 1;
 constexpr int kSideBottom = 3;
 constexpr int kSideTitle = 4;
-
-void AddChartLine(std::string& out, const std::string& key, std::string value)
-{
-    for (char& c : value)
-        if (c == '\n' || c == '\r') c = ' ';
-    out += key;
-    out += '=';
-    out += value;
-    out += '\n';
-}
 
 // The painted figures under an object, in the order the page holds them.
 void CollectFigures(CKtBase* object, std::vector<CKtMinuteFigure*>& out, int depth)
@@ -142,9 +133,9 @@ void DescribeCross(std::string& out, CKtBase* page)
                 (base->GetValueTip() ? base->GetValueTip()->GetText() : std::string()) + '|' +
                 (base->GetTimeTip() ? base->GetTimeTip()->GetText() : std::string());
     }
-    AddChartLine(out, "cross", cross);
+    AddStateLine(out, "cross", cross);
     const CDrawBox* window = base ? base->GetDataWindow() : nullptr;
-    AddChartLine(out, "datawindow", window && window->IsVisible() ? TableTexts(window, 40) : std::string());
+    AddStateLine(out, "datawindow", window && window->IsVisible() ? TableTexts(window, 40) : std::string());
 }
 
 // The right-hand panel beside the chart: its kind, the instrument its title shows and the first
@@ -180,11 +171,11 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
         kind = "index";
     }
     const StockUserInfo* stock = stockPane ? stockPane->GetStock() : nullptr;
-    AddChartLine(out, "rpanel",
+    AddStateLine(out, "rpanel",
                  kind.empty() ? std::string()
                               : kind + '|' + (stock ? stock->key.codeText() : std::string()) + '|' +
                                     (stock ? stock->name : std::string()));
-    AddChartLine(out, "rpanel_form", TableTexts(form, 24));
+    AddStateLine(out, "rpanel_form", TableTexts(form, 24));
     // The stock form's book: the five asks (lines 1-5) and bids (6-10) that show a price and a
     // volume (the volumes in the second block of lines).
     std::string levels;
@@ -204,8 +195,8 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
         }
         levels = std::to_string(asks) + '|' + std::to_string(bids);
     }
-    AddChartLine(out, "rpanel_levels", levels);
-    AddChartLine(out, "rpanel_tab", stockPane ? std::to_string(stockPane->GetCurrentTab()) : std::string());
+    AddStateLine(out, "rpanel_levels", levels);
+    AddStateLine(out, "rpanel_tab", stockPane ? std::to_string(stockPane->GetCurrentTab()) : std::string());
 }
 
 } // namespace
@@ -234,7 +225,7 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
     std::sort(panes.begin(), panes.end(), [](const PaneFacts& a, const PaneFacts& b) {
         return std::tie(a.rect.top, a.rect.left) < std::tie(b.rect.top, b.rect.left);
     });
-    AddChartLine(out, "chart_panes", std::to_string(panes.size()));
+    AddStateLine(out, "chart_panes", std::to_string(panes.size()));
     std::string faults;
     const auto fault = [&](std::size_t pane, const std::string& what) {
         if (!faults.empty()) faults += ';';
@@ -290,10 +281,10 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
             title += text;
         }
         const std::string n = std::to_string(i + 1);
-        AddChartLine(out, "chart_title" + n, title);
-        AddChartLine(out, "chart_axis" + n,
+        AddStateLine(out, "chart_title" + n, title);
+        AddStateLine(out, "chart_axis" + n,
                      "left:" + SideText(all, kSideLeft) + "|right:" + SideText(all, kSideRight) +
                          "|bottom:" + SideText(all, kSideBottom));
     }
-    AddChartLine(out, "chart_faults", faults);
+    AddStateLine(out, "chart_faults", faults);
 }

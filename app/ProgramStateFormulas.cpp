@@ -1,4 +1,5 @@
 #include "app/ProgramStateFormulas.h"
+#include "app/ProgramStateLine.h"
 
 #include "app/ChildFrames.h"
 #include "chart/figures/DrawTechKLine.h"
@@ -33,16 +34,6 @@ std::string TypeName(const plat::Window& window)
     std::unique_ptr<char, void (*)(void*)> name(
         abi::__cxa_demangle(typeid(window).name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string();
-}
-
-void Add(std::string& out, const char* key, std::string value)
-{
-    for (char& c : value)
-        if (c == '\n' || c == '\r') c = ' ';
-    out += key;
-    out += '=';
-    out += value;
-    out += '\n';
 }
 
 std::string Box(const plat::Rect& r)
@@ -81,10 +72,10 @@ plat::Window* FindChild(plat::Window& parent, const char* className)
 void DescribeEditor(std::string& out, plat::Window& editor)
 {
     const plat::Rect client = editor.clientRect();
-    Add(out, "editor", std::string(editor.isVisible() ? "1" : "0") + "|" + editor.text() + "|" +
+    AddStateLine(out, "editor", std::string(editor.isVisible() ? "1" : "0") + "|" + editor.text() + "|" +
                            Box(editor.windowRect()));
     plat::Window* source = editor.childById(kSourceId);
-    Add(out, "editorsource", source ? source->text() : std::string());
+    AddStateLine(out, "editorsource", source ? source->text() : std::string());
     plat::Window* errors = FindChild(editor, kErrorListClass);
     auto* list = errors ? dynamic_cast<plat::ListView*>(errors->childById(kErrorListId)) : nullptr;
     std::string result;
@@ -93,8 +84,8 @@ void DescribeEditor(std::string& out, plat::Window& editor)
     const plat::Rect at = errors ? errors->rectInParent() : plat::Rect{};
     const bool inside = errors && errors->isVisible() && at.left >= 0 && at.top >= 0 &&
                         at.right <= client.width() && at.bottom <= client.height();
-    Add(out, "compile", result);
-    Add(out, "compileshown", inside ? "1" : "0");
+    AddStateLine(out, "compile", result);
+    AddStateLine(out, "compileshown", inside ? "1" : "0");
 }
 
 std::string Centre(const plat::Rect& r)
@@ -110,9 +101,9 @@ void DescribeControls(std::string& out, const std::string& dialog, plat::Window&
     for (plat::Window* child : parent.children()) {
         if (!child || !child->isVisible()) continue;
         if (auto* button = dynamic_cast<plat::Button*>(child)) {
-            Add(out, "button", dialog + "|" + button->text() + "|" + Centre(button->windowRect()));
+            AddStateLine(out, "button", dialog + "|" + button->text() + "|" + Centre(button->windowRect()));
         } else if (dynamic_cast<plat::Edit*>(child) || dynamic_cast<plat::RichEdit*>(child)) {
-            Add(out, "field", dialog + "|" + std::to_string(child->controlId()) + "|" + Centre(child->windowRect()));
+            AddStateLine(out, "field", dialog + "|" + std::to_string(child->controlId()) + "|" + Centre(child->windowRect()));
         } else if (auto* tree = dynamic_cast<plat::TreeView*>(child)) {
             const plat::Rect view = tree->clientRect();
             const plat::TreeItem selected = tree->getSelectedItem();
@@ -122,7 +113,7 @@ void DescribeControls(std::string& out, const std::string& dialog, plat::Window&
                 plat::Rect r;
                 if (!tree->getItemRect(item, &r, true) || r.top >= view.bottom) break;
                 const plat::Point at = tree->clientToScreen(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-                Add(out, "treeitem", dialog + "|" + tree->getItemText(item) + "|" + std::to_string(at.x) + "," +
+                AddStateLine(out, "treeitem", dialog + "|" + tree->getItemText(item) + "|" + std::to_string(at.x) + "," +
                                          std::to_string(at.y) + (item == selected ? "|selected" : ""));
             }
         }
@@ -137,7 +128,7 @@ void DescribeFormulaTools(std::string& out)
     CKtChildFrame* frame = GetCurrentChildFrame();
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
     auto* tech = page ? dynamic_cast<CCutTechAnalysis*>(page->GetCurrentPane()) : nullptr;
-    Add(out, "panes", DescribePanes(tech));
+    AddStateLine(out, "panes", DescribePanes(tech));
     std::string dialogs;
     plat::Window* editor = nullptr;
     for (plat::WindowId id : plat::topLevelWindows()) {
@@ -149,17 +140,17 @@ void DescribeFormulaTools(std::string& out)
         if (!dialogs.empty()) dialogs += '|';
         dialogs += window->text();
     }
-    Add(out, "dialogs", dialogs);
+    AddStateLine(out, "dialogs", dialogs);
     for (plat::WindowId id : plat::topLevelWindows())
         if (plat::Window* window = plat::Window::fromId(id);
             window && window->isVisible() && !window->text().empty() && window != GetMainFrameWindow())
             DescribeControls(out, window->text(), *window);
     // Menu bars' titles and the items of an open menu, for checks that go through the menus.
     for (const plat::MenuEntry& entry : plat::menuEntriesOnScreen())
-        Add(out, entry.inBar ? "menu" : "menuitem",
+        AddStateLine(out, entry.inBar ? "menu" : "menuitem",
             entry.text + "|" + std::to_string(entry.centre.x) + "," + std::to_string(entry.centre.y));
     if (editor)
         DescribeEditor(out, *editor);
     else
-        Add(out, "editor", "");
+        AddStateLine(out, "editor", "");
 }

@@ -1,4 +1,5 @@
 #include "app/ProgramStatePages.h"
+#include "app/ProgramStateLine.h"
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/MainFrame.h"
@@ -22,13 +23,6 @@ namespace {
 constexpr int kPageGridsShown = 9;
 constexpr std::size_t kInfoTextShown = 80;
 
-void AddPageLine(std::string& out, const std::string& key, std::string value)
-{
-    for (char& c : value)
-        if (c == '\n' || c == '\r') c = ' ';
-    out += key + '=' + value + '\n';
-}
-
 std::string FirstRowOf(CKtGridTable& grid)
 {
     const int row = grid.GetFixedRowCount();
@@ -46,8 +40,8 @@ std::string FirstRowOf(CKtGridTable& grid)
 void DescribeMultiPage(std::string& out, CViewMulti* multi)
 {
     const std::vector<plat::Window*> panes = multi ? multi->GetLayoutPanes() : std::vector<plat::Window*>{};
-    AddPageLine(out, "multimode", multi ? std::to_string(multi->GetMultiMode()) : std::string());
-    AddPageLine(out, "multipanes", std::to_string(panes.size()));
+    AddStateLine(out, "multimode", multi ? std::to_string(multi->GetMultiMode()) : std::string());
+    AddStateLine(out, "multipanes", std::to_string(panes.size()));
     std::string codes;
     int grids = 0;
     for (plat::Window* pane : panes) {
@@ -59,10 +53,10 @@ void DescribeMultiPage(std::string& out, CViewMulti* multi)
             ++grids;
             const int rows = grid->GetRowCount() - grid->GetFixedRowCount();
             const std::string title = grid->GetRowCount() > 0 && grid->GetColumnCount() > 0 ? grid->GetItemText(0, 0) : "";
-            AddPageLine(out, "rank" + std::to_string(grids), title + '|' + std::to_string(std::max(rows, 0)) + '|' + FirstRowOf(*grid));
+            AddStateLine(out, "rank" + std::to_string(grids), title + '|' + std::to_string(std::max(rows, 0)) + '|' + FirstRowOf(*grid));
         }
     }
-    AddPageLine(out, "multicodes", codes);
+    AddStateLine(out, "multicodes", codes);
 }
 
 // The drawings on a K-line page: their number and their tool names in drawing order.
@@ -81,7 +75,7 @@ void DescribeDrawings(std::string& out, CViewCutPage* page)
                 names += line->GetToolName();
             }
         }
-    AddPageLine(out, "drawings", tech ? std::to_string(count) + '|' + names : std::string());
+    AddStateLine(out, "drawings", tech ? std::to_string(count) + '|' + names : std::string());
 }
 
 // The star field: its stars and the category it shows ("20|上证A股").
@@ -91,7 +85,7 @@ void DescribeStars(std::string& out, CViewCutPage* page)
     int count = 0;
     if (stars) stars->GetItems(&count);
     CDrawTStarField* figure = stars ? stars->GetFigure() : nullptr;
-    AddPageLine(out, "stars", stars ? std::to_string(count) + '|' + (figure ? figure->GetFigureName() : "") : "");
+    AddStateLine(out, "stars", stars ? std::to_string(count) + '|' + (figure ? figure->GetFigureName() : "") : "");
 }
 
 // Breadth first, so the page comes before the charts inside it.
@@ -118,12 +112,12 @@ void DescribePagesState(std::string& out)
     plat::ToolBarCtrl* bar = main ? main->GetDrawToolBar() : nullptr;
     if (bar && bar->exists()) {
         const plat::Rect r = bar->windowRect();
-        AddPageLine(out, "drawbar", std::string(main->isControlBarVisible(*bar) ? "1" : "0") + '|' +
+        AddStateLine(out, "drawbar", std::string(main->isControlBarVisible(*bar) ? "1" : "0") + '|' +
                                         std::to_string(bar->buttonCount()) + '|' + std::to_string(r.width()) + 'x' +
                                         std::to_string(r.height()) + '|' + std::to_string(r.left) + ',' +
                                         std::to_string(r.top));
     } else {
-        AddPageLine(out, "drawbar", "");
+        AddStateLine(out, "drawbar", "");
     }
     CKtChildFrame* frame = GetCurrentChildFrame();
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
@@ -141,5 +135,5 @@ void DescribePagesState(std::string& out)
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
         text.resize(cut);
     }
-    AddPageLine(out, "infotext", text);
+    AddStateLine(out, "infotext", text);
 }

@@ -1,4 +1,5 @@
 #include "app/ProgramStateQuotes.h"
+#include "app/ProgramStateLine.h"
 
 #include "app/ChildFrames.h"
 #include "common/settings/PublicData.h"
@@ -21,23 +22,7 @@ constexpr int kShownRows = 60;
 constexpr std::uint16_t kSignedColumns[] = {quotecol::kPrice, quotecol::kChange, quotecol::kChangePercent,
                                             10048, 10053, 10054, 10055, 10056};
 
-void QuoteLine(std::string& out, const std::string& key, const std::string& value)
-{
-    out += key;
-    out += '=';
-    for (const char c : value) out += (c == '\n' || c == '\r') ? ' ' : c;
-    out += '\n';
-}
 
-std::string SignColourName(plat::Color colour)
-{
-    if (CPublicData* data = GetPublicData())
-        for (const char* name : {"上涨", "下跌", "平盘"})
-            if (const ColorProperty* entry = data->FindColorEntry(name); entry && entry->crColor == colour) return name;
-    char hex[16];
-    plat::formatC(hex, sizeof hex, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
-    return hex;
-}
 
 std::string ColumnTitle(CKtGridTable& grid, int col)
 {
@@ -50,7 +35,7 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
     const int fixed = grid.GetFixedRowCount();
     std::string titles;
     for (int col = 0; col < grid.GetColumnCount(); ++col) titles += (col ? "|" : "") + ColumnTitle(grid, col);
-    QuoteLine(out, "qheader", titles);
+    AddStateLine(out, "qheader", titles);
     // Where each title sits on the screen (centre x, and the title row's centre y), for clicks.
     std::string xs;
     int y = -1;
@@ -61,8 +46,8 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
         if (shownCol && y < 0) y = (screen.top + screen.bottom) / 2;
         xs += (col ? "|" : "") + (shownCol ? std::to_string((screen.left + screen.right) / 2) : std::string("-"));
     }
-    QuoteLine(out, "qheadx", xs);
-    QuoteLine(out, "qheady", std::to_string(y));
+    AddStateLine(out, "qheadx", xs);
+    AddStateLine(out, "qheady", std::to_string(y));
     int shown = 0;
     for (int row = fixed; row < grid.GetRowCount() && shown < kShownRows; ++row) {
         std::string text, colours;
@@ -72,17 +57,17 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
             if (col < 0) continue;
             if (!colours.empty()) colours += ';';
             colours += ColumnTitle(grid, col) + ':' + grid.GetItemText(row, col) + ':' +
-                       SignColourName(grid.GetDrawnTextColour(row, col)) + ':' +
+                       StateColourName(grid.GetDrawnTextColour(row, col)) + ':' +
                        (grid.GetPushFlash(row, col) ? "flash" : "");
         }
         ++shown;
-        QuoteLine(out, "qrow" + std::to_string(shown), text);
-        QuoteLine(out, "qcolour" + std::to_string(shown), colours);
+        AddStateLine(out, "qrow" + std::to_string(shown), text);
+        AddStateLine(out, "qcolour" + std::to_string(shown), colours);
     }
-    QuoteLine(out, "qrows", std::to_string(shown));
-    QuoteLine(out, "qempty", grid.EmptyHintText());
+    AddStateLine(out, "qrows", std::to_string(shown));
+    AddStateLine(out, "qempty", grid.EmptyHintText());
     const int sortCol = grid.m_nSortCol;
-    QuoteLine(out, "qsort", sortCol >= 0 && sortCol < grid.GetColumnCount()
+    AddStateLine(out, "qsort", sortCol >= 0 && sortCol < grid.GetColumnCount()
                                 ? ColumnTitle(grid, sortCol) + (grid.m_bSortUp ? "|up" : "|down")
                                 : std::string());
 }
@@ -103,11 +88,11 @@ void DescribeTabs(std::string& out, CTableBaseWnd& table)
             if (placed && y < 0) y = (screen.top + screen.bottom) / 2;
             xs += (i ? "|" : "") + (placed ? std::to_string((screen.left + screen.right) / 2) : std::string("-"));
         }
-    QuoteLine(out, "qtabs", tabs);
-    QuoteLine(out, "qtabx", xs);
-    QuoteLine(out, "qtaby", std::to_string(y));
+    AddStateLine(out, "qtabs", tabs);
+    AddStateLine(out, "qtabx", xs);
+    AddStateLine(out, "qtaby", std::to_string(y));
     const COstCoolTab::OstTCItem* current = strip && strip->exists() ? strip->GetCurItemPtr() : nullptr;
-    QuoteLine(out, "qtab", current ? current->text : std::string());
+    AddStateLine(out, "qtab", current ? current->text : std::string());
 }
 
 }  // namespace
@@ -119,12 +104,12 @@ void DescribeQuoteTable(std::string& out)
     CTableBaseWnd* table = page ? page->GetHostedTable() : nullptr;
     CKtGridTable* grid = table ? table->GetGrid() : nullptr;
     if (!table) {
-        QuoteLine(out, "qrows", "");
+        AddStateLine(out, "qrows", "");
         return;
     }
     DescribeTabs(out, *table);
     char market[8] = {};
     if (grid) plat::formatC(market, sizeof market, "%04x", unsigned(grid->requestInfo.market));
-    QuoteLine(out, "qmarket", market);
+    AddStateLine(out, "qmarket", market);
     if (grid) DescribeRows(out, *grid);
 }

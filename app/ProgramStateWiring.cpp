@@ -1,4 +1,5 @@
 #include "app/ProgramStateWiring.h"
+#include "app/ProgramStateLine.h"
 
 #include "app/ChildFrames.h"
 #include "app/OstDayTip.h"
@@ -8,16 +9,6 @@
 #include "platform/frame/MdiFrame.h"
 
 namespace {
-
-void AddWiringLine(std::string& out, const char* key, std::string value)
-{
-    for (char& c : value)
-        if (c == '\n' || c == '\r') c = ' ';
-    out += key;
-    out += '=';
-    out += value;
-    out += '\n';
-}
 
 COstDayTip* FocusedDayTip()
 {
@@ -41,9 +32,9 @@ std::string ButtonCentre(COstDayTip* tip, int id)
 void DescribeWiringState(std::string& out)
 {
     COstDayTip* tip = FocusedDayTip();
-    AddWiringLine(out, "daytip", tip ? tip->getDlgItemText(IDC_TIP_HEADER) + '|' + tip->getDlgItemText(IDC_TIP_TEXT) : "");
-    AddWiringLine(out, "daytipnext", ButtonCentre(tip, IDC_TIP_NEXT));
-    AddWiringLine(out, "daytipclose", ButtonCentre(tip, plat::IDOK));
+    AddStateLine(out, "daytip", tip ? tip->getDlgItemText(IDC_TIP_HEADER) + '|' + tip->getDlgItemText(IDC_TIP_TEXT) : "");
+    AddStateLine(out, "daytipnext", ButtonCentre(tip, IDC_TIP_NEXT));
+    AddStateLine(out, "daytipclose", ButtonCentre(tip, plat::IDOK));
 
     std::string bar;
     plat::MdiFrame* main = GetMainFrameWindow();
@@ -52,5 +43,5 @@ void DescribeWiringState(std::string& out)
             if (!bar.empty()) bar += '|';
             bar += item.text;
         }
-    AddWiringLine(out, "menubar", bar);
+    AddStateLine(out, "menubar", bar);
 }

@@ -1,0 +1,13 @@
+// The line format of the state picture, shared by its writers.
+#pragma once
+
+#include "platform/paint/Color.h"
+
+#include <string>
+#include <string_view>
+
+// One "key=value" line; a line break inside the value becomes a space, so it starts no new item.
+void AddStateLine(std::string& out, std::string_view key, std::string_view value);
+
+// A drawn colour by the name of the sign colour it is (上涨, 下跌, 平盘), else as "#bbggrr".
+std::string StateColourName(plat::Color colour);
