@@ -665,10 +665,11 @@ DoubleValue* FunSar(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* 
         return r;
     // The start: the N-bar low under a rising market (its last high above the one before), else
     // the N-bar high; the extreme is the other end of the range.
+    // The records are packed: their values are read by copy, never bound to a reference.
     double hi = high[0].value, lo = low[0].value;
     for (int i = 1; i <= first; ++i) {
-        hi = std::max(hi, high[i].value);
-        lo = std::min(lo, low[i].value);
+        hi = std::max(hi, double(high[i].value));
+        lo = std::min(lo, double(low[i].value));
     }
     bool up = high[first].value >= high[first - 1].value;
     double sar = up ? lo : hi, extreme = up ? hi : lo, factor = step;
@@ -679,9 +680,9 @@ DoubleValue* FunSar(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* 
         double next = sar + factor * (extreme - sar);
         // Never inside the last two bars' range.
         if (up)
-            next = std::min({next, low[i - 1].value, low[std::max(i - 2, 0)].value});
+            next = std::min({next, double(low[i - 1].value), double(low[std::max(i - 2, 0)].value)});
         else
-            next = std::max({next, high[i - 1].value, high[std::max(i - 2, 0)].value});
+            next = std::max({next, double(high[i - 1].value), double(high[std::max(i - 2, 0)].value)});
         if (up ? low[i].value < next : high[i].value > next) {
             // Reversed: the stop jumps to the extreme of the trend that ended.
             up = !up;
