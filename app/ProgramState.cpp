@@ -36,6 +36,18 @@ namespace {
 
 constexpr std::uint32_t kStateTimerId = 1;
 constexpr std::uint32_t kStateTimerMs = 100;
+// ORVEX_STATE_MS=<ms> writes the picture more often (10 ms at least), for measurements that
+// read how soon something is shown.
+constexpr const char* kStateMsVariable = "ORVEX_STATE_MS";
+
+std::uint32_t StateTimerMs()
+{
+    const char* value = std::getenv(kStateMsVariable);
+    if (!value || !*value) return kStateTimerMs;
+    char* end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    return (*end == 0 && ms >= 10 && ms <= 1000) ? std::uint32_t(ms) : kStateTimerMs;
+}
 // The table's first rows in the picture: enough to see a sort and a paging step.
 constexpr int kStateRows = 3;
 
@@ -170,7 +182,7 @@ CProgramStateWriter::CProgramStateWriter(std::string path) : m_strPath(std::move
 bool CProgramStateWriter::Start()
 {
     if (!createPopup(0, plat::Rect{0, 0, 1, 1}, plat::WS_POPUP)) return false;
-    setTimer(kStateTimerId, kStateTimerMs);
+    setTimer(kStateTimerId, StateTimerMs());
     return true;
 }
 

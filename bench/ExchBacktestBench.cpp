@@ -1,5 +1,7 @@
-// One back-test run, the per-stock walk and the statistics, over 1,000 stocks of 1,000 bars each,
-// with the stock requests answered in the worker from prepared lines (it should stay under 0.5 s).
+// One back-test run, the per-stock walk and the statistics, with the stock requests answered in
+// the worker from prepared lines: 1,000 stocks of 1,000 bars each (it should stay under 0.5 s) and
+// a market, 5,000 stocks of 500 bars (under 2 s with the formula's own evaluation, which the
+// screening bench times over the same market).
 #include "QtBenchMain.h"
 
 #include "common/instruments/StockUserInfo.h"
@@ -16,11 +18,10 @@
 
 namespace {
 
-constexpr int kStocks = 1000;
-constexpr int kBars = 1000;
-
 void BM_ExchPerStockRun(benchmark::State& state)
 {
+    const int kStocks = int(state.range(0));
+    const int kBars = int(state.range(1));
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orvex-exch-bench";
     std::filesystem::create_directories(dir / "Setting");
     plat::setProgramDirForTests(dir.string());
@@ -88,7 +89,7 @@ void BM_ExchPerStockRun(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 
-BENCHMARK(BM_ExchPerStockRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExchPerStockRun)->Args({1000, 1000})->Args({5000, 500})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

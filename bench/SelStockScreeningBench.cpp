@@ -1,5 +1,6 @@
-// A screening of MA(5) above 10 over 5,000 instruments of 250 day bars each from a local store in
-// a temp program folder, run in its timer slices to the end (it should stay under 3 s).
+// Screenings over 5,000 instruments from a local store in a temp program folder, run in their
+// timer slices to the end: MA(5) above 10 over 250 day bars each (it should stay under 3 s), and a
+// MACD golden cross over 500 day bars each (under 1 s).
 #include "QtBenchMain.h"
 
 #include "chart/FormulaCalc.h"
@@ -27,9 +28,10 @@
 namespace {
 
 constexpr int kStocks = 5000;
-constexpr int kBars = 250;
-
-void BM_SelStockScreening(benchmark::State& state)
+// The screening of one formula line against a threshold over kStocks instruments of `bars` day
+// bars each.
+void RunScreening(benchmark::State& state, int bars, const char* name, const char* text, const char* line,
+                  const char* threshold)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orvex-selstock-bench";
     std::filesystem::remove_all(dir);
@@ -40,14 +42,14 @@ void BM_SelStockScreening(benchmark::State& state)
 
     std::vector<std::unique_ptr<StockUserInfo>> table;
     std::vector<StockUserInfo*> stocks;
-    std::vector<std::uint8_t> bytes(std::size_t(kBars) * StockDay::kImageSize);
+    std::vector<std::uint8_t> bytes(std::size_t(bars) * StockDay::kImageSize);
     for (int i = 0; i < kStocks; ++i) {
         table.push_back(std::make_unique<StockUserInfo>());
         table.back()->key = CodeInfo(0x1101, std::to_string(600000 + i));
         stocks.push_back(table.back().get());
-        for (int j = 0; j < kBars; ++j) {
+        for (int j = 0; j < bars; ++j) {
             StockDay bar;
-            bar.date = std::uint32_t(20230101 + (j / 28) * 100 + j % 28);
+            bar.date = std::uint32_t((2023 + j / 336) * 10000 + (1 + j / 28 % 12) * 100 + 1 + j % 28);
             bar.open = bar.high = bar.low = bar.close = 800 + (i * 13 + j * 7) % 500;
             bar.volume = 10;
             StockDayToBytes(bar, bytes.data() + std::size_t(j) * StockDay::kImageSize);
@@ -64,19 +66,19 @@ void BM_SelStockScreening(benchmark::State& state)
     formula::SetSharedMaps(&formulas, &variables, &functions);
     auto* value = new formula::CExpValue();
     auto* expression = new formula::CExpression();
-    expression->SetName("MA5");
+    expression->SetName(name);
     expression->SetKind(formula::kKindTech);
     value->SetFormula(expression);
-    formulas.Add(formula::TypedKey("MA5", formula::kKindTech), value);
-    expression->Compile("MA5:MA(CLOSE,5);");
+    formulas.Add(formula::TypedKey(name, formula::kKindTech), value);
+    expression->Compile(text);
 
     formula::SingleSelCondition condition;
-    condition.info.name = "MA5";
+    condition.info.name = name;
     condition.info.kind = formula::kKindTech;
     condition.info.period = 6;
-    condition.info.lineName = "MA5";
+    condition.info.lineName = line;
     condition.info.compare.op = formula::kCompareAbove;
-    condition.info.compare.first = "10";
+    condition.info.compare.first = threshold;
     formula::SelStockRequest request;
     request.options = formula::kSelSingleCondition;
     request.single = &condition;
@@ -99,8 +101,18 @@ void BM_SelStockScreening(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 
+void BM_SelStockScreening(benchmark::State& state) { RunScreening(state, 250, "MA5", "MA5:MA(CLOSE,5);", "MA5", "10"); }
+
+// A MACD golden cross on the last bar, over 500 bars each (the budget is 1 s).
+void BM_SelStockMacdCross(benchmark::State& state)
+{
+    RunScreening(state, 500, "MACDX", "DIF:=EMA(CLOSE,12)-EMA(CLOSE,26);DEA:=EMA(DIF,9);GOLD:CROSS(DIF,DEA);", "GOLD",
+                 "0.5");
+}
+
 } // namespace
 
 BENCHMARK(BM_SelStockScreening)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SelStockMacdCross)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }

@@ -138,6 +138,12 @@ void BM_TypicalPrice(benchmark::State& state) { RunFormula(state, "(H+L+C)/3"); 
 void BM_Ma5(benchmark::State& state) { RunFormula(state, "MA(C,5)"); }
 void BM_Ema3(benchmark::State& state) { RunFormula(state, "EMA(C,3)"); }
 void BM_Std20(benchmark::State& state) { RunFormula(state, "STD(C,20)"); }
+// Averages over longer windows and a division, which take other paths than MA(C,5) and C+1.
+void BM_Ma20(benchmark::State& state) { RunFormula(state, "MA(C,20)"); }
+void BM_Ma60(benchmark::State& state) { RunFormula(state, "MA(C,60)"); }
+void BM_Ma120(benchmark::State& state) { RunFormula(state, "MA(C,120)"); }
+void BM_Division(benchmark::State& state) { RunFormula(state, "C/O"); }
+void BM_ChangeRatio(benchmark::State& state) { RunFormula(state, "(C-O)/O*100"); }
 // MACD's parts on their own: the difference of two averages, and an operator chain over two series.
 void BM_TwoEmaDifference(benchmark::State& state) { RunFormula(state, "EMA(C,12)-EMA(C,26)"); }
 void BM_TwoSeriesChain(benchmark::State& state) { RunFormula(state, "(C-O)*2"); }
@@ -169,6 +175,11 @@ BENCHMARK(BM_TypicalPrice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ma5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ema3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Std20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ma20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ma60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ma120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Division)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeRatio)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoEmaDifference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoSeriesChain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoSeriesStep)->Unit(benchmark::kMillisecond);

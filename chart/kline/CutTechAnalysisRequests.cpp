@@ -427,16 +427,15 @@ int CCutTechAnalysis::ZoomKLine(int step, CKtView* view, int force)
     const bool mayWrite = app && !(view && view->IsSpecialState());
     const int ratio = app ? app->GetProfileInt(kZoomSection, kZoomKey, kZoomDefault) : kZoomDefault;
     const int test = ratio + step;
+    // The ratio is written once it is taken: a refused step leaves the stored one alone (each
+    // write replaces and syncs the settings file, which a held zoom key would do twice a step).
     const auto write = [&](int value) {
-        if (mayWrite && step != 0)
+        if (mayWrite && step != 0 && value != ratio)
             app->WriteProfileInt(kZoomSection, kZoomKey, value);
     };
-    write(test);
     const int limit = passiveMode == 1 ? kZoomStepsPassive : kZoomStepsNormal;
-    if (test >= limit) {
-        write(ratio);
+    if (test >= limit)
         return 0;
-    }
     if (test < 0) {
         if (passiveMode == 1 || test != -1)
             return 0;
@@ -445,12 +444,13 @@ int CCutTechAnalysis::ZoomKLine(int step, CKtView* view, int force)
             app->WriteProfileInt(kZoomSection, kZoomKey, -2);
         return ZoomKLine(2, view, 1);
     }
-    if (!force && test == klineRatio)
-        return 0;
-    if (klineFigure && !klineFigure->CanZoomTo(test, step)) {
-        write(ratio);
+    if (!force && test == klineRatio) {
+        write(test);
         return 0;
     }
+    if (klineFigure && !klineFigure->CanZoomTo(test, step))
+        return 0;
+    write(test);
     klineRatio = test;
     int most = 0;
     for (CDrawTechKLine* figure : Figures()) {

@@ -367,7 +367,11 @@ bool editLines(Doc& doc, std::string_view sec, std::optional<std::string_view> k
     for (std::size_t i = header + 1; i < end; ++i) {
         LineView v = classify(doc.lines[i]);
         if (v.kind == Kind::key && equalsNoCase(v.name, k)) {
-            doc.lines[i] = std::string(v.name) + "=" + std::string(*value); // the file's spelling stays
+            std::string line = std::string(v.name) + "=" + std::string(*value); // the file's spelling stays
+            // The same value again is no change: the file is not rewritten (nor synced) for it.
+            if (line == doc.lines[i])
+                return false;
+            doc.lines[i] = std::move(line);
             return true;
         }
     }

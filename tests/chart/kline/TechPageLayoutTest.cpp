@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "chart/KLineData.h"
 #include "chart/KLineDates.h"
 #include "chart/figures/DrawTechKLine.h"
@@ -103,6 +105,30 @@ TEST_F(TechLayout, AZoomStepPastTheTableKeepsTheRatio)
     GetAppServices()->WriteProfileInt("k线缩放比例", "比例", 23);
     EXPECT_EQ(page->ZoomKLine(1, &view, 0), 0);
     EXPECT_EQ(GetAppServices()->GetProfileInt("k线缩放比例", "比例", 0), 23) << "24 is past the 24 levels";
+}
+
+// Each write of the ratio replaces and syncs the settings file: a refused step (past the last
+// level) leaves the file alone, a taken one stores the new ratio.
+TEST_F(TechLayout, OnlyATakenZoomStepRewritesTheSettingsFile)
+{
+    std::vector<WireBar> bars;
+    for (int i = 0; i < 200; ++i)
+        bars.push_back(Bar(std::uint32_t(plat::addDays(20240101, i)), 1000 + i));
+    auto page = DayPage(bars);
+    const plat::Rect rect{0, 0, 800, 600};
+    page->SetRect(&rect, &view);
+    AppServices* app = GetAppServices();
+    const auto inode = [app] {
+        struct stat st {};
+        return ::stat(app->GetProfileFile().c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    app->WriteProfileInt("k线缩放比例", "比例", 23);
+    const ino_t before = inode();
+    ASSERT_NE(before, ino_t(0));
+    EXPECT_EQ(page->ZoomKLine(1, &view, 0), 0);
+    EXPECT_EQ(inode(), before) << "a refused step rewrote the settings";
+    page->ZoomKLine(-1, &view, 0);
+    EXPECT_EQ(app->GetProfileInt("k线缩放比例", "比例", 0), 22);
 }
 
 TEST_F(TechLayout, APassivePagesZoomStepStopsAtSeventeen)

@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +126,34 @@ TEST_F(ProfileTest, WriteCreatesFileAndSectionKeepingOrderAndComments)
     EXPECT_EQ(readAll(file), "; head comment\n[A]\nx=1\n; keep me\nz=3\n\n[B]\ny=two\n");
 
     EXPECT_FALSE(profile::writeString("A", "k", "v", dir / "nofolder/x.ini"));
+}
+
+// A write of the value a key already holds is no change: the file is not replaced (start-up
+// writes many such keys, each a full rewrite and sync before); a changed spelling still is.
+TEST_F(ProfileTest, TheSameValueAgainLeavesTheFileAlone)
+{
+    write("[A]\nx = 1\ny=2\n");
+    EXPECT_TRUE(profile::writeString("A", "y", "2", file));
+    EXPECT_TRUE(profile::writeString("a", "Y", "2", file));
+    const auto sameInode = [this](ino_t inode) {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 && st.st_ino == inode;
+    };
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    EXPECT_TRUE(profile::writeString("A", "y", "2", file));
+    EXPECT_TRUE(sameInode(before.st_ino)) << "an atomic rewrite replaces the file";
+    EXPECT_EQ(readAll(file), "[A]\nx = 1\ny=2\n");
+    // "x = 1" is written back as "x=1": a different line, so the file is rewritten.
+    EXPECT_TRUE(profile::writeString("A", "x", "1", file));
+    EXPECT_EQ(readAll(file), "[A]\nx=1\ny=2\n");
+
+    profile::Document doc;
+    ASSERT_TRUE(doc.load(file));
+    EXPECT_TRUE(doc.writeString("A", "y", "2"));
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    EXPECT_TRUE(doc.save());
+    EXPECT_TRUE(sameInode(before.st_ino)) << "an unchanged document is not saved";
 }
 
 TEST_F(ProfileTest, NullKeyDeletesSectionNullValueDeletesKey)
