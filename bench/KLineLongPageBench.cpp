@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <memory>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "formula/functions/SystemFunctionTable.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/session/MarketInitQueue.h"
+#include "platform/base/Path.h"
 #include "platform/paint/Dc.h"
 #include "tools/quoteserver/QuoteServer.h"
 #include "view/core/KtView.h"
@@ -40,6 +42,22 @@ constexpr int kHeight = 900;
 constexpr std::uint32_t kKeyLeft = 37;
 constexpr std::uint32_t kKeyRight = 39;
 constexpr std::uint32_t kKeyHome = 36;
+
+// The program folder of the page's files (settings, bar caches), in a temp folder of its own.
+struct TempProgramDir {
+    TempProgramDir()
+    {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "Setting");
+        plat::setProgramDirForTests(dir.string());
+    }
+    ~TempProgramDir()
+    {
+        plat::setProgramDirForTests("");
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "orvex-kline-long-bench";
+};
 
 struct LongPage {
     LongPage()
@@ -112,6 +130,7 @@ struct LongPage {
         plat::Dc dc(target);
         page->Draw(&dc, nullptr);
     }
+    TempProgramDir folder;
     CKtControlApp app;
     CKtBaseMainFrame frame;
     CKtView view;

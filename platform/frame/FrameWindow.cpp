@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
@@ -64,6 +65,11 @@ struct FrameWindow::Impl {
   std::map<ControlBar*, QPointer<QDockWidget>> docks;
   std::vector<std::unique_ptr<Window>> owned;
   std::unique_ptr<Menu> menu;
+  // The menu bar shown, the top-level items it was built from and the pop-ups its titles open
+  // (read when a pop-up opens, so a menu of the same titles only replaces them).
+  QPointer<QMenuBar> builtBar;
+  std::vector<std::tuple<std::string, std::uint32_t, std::uint32_t, bool>> builtItems;
+  std::vector<std::shared_ptr<Menu>> builtPopups;
 };
 
 namespace {
@@ -385,6 +391,21 @@ void FrameWindow::drawMenuBar() {
   }
   Menu shown = *f_->menu;
   extendMenu(shown);
+  std::vector<std::tuple<std::string, std::uint32_t, std::uint32_t, bool>> items;
+  std::vector<std::shared_ptr<Menu>> popups;
+  for (const Menu::Item& item : shown.items()) {
+    items.emplace_back(item.text, item.id, item.flags, item.popup != nullptr);
+    popups.push_back(item.popup);
+  }
+  // A page of another frame usually brings a menu of the same titles: the bar shown stays and
+  // only its pop-ups change. A new bar would take the old one's place in the frame's layout, and
+  // every page would be laid out and painted again twice (bar gone, bar back) at each switch.
+  if (f_->builtBar && f_->main->menuWidget() == f_->builtBar.data() && items == f_->builtItems) {
+    f_->builtPopups = std::move(popups);
+    f_->builtBar->setVisible(!menuBarHidden_);
+    onMenuBarBuilt(f_->builtBar);  // what the bar holds beside its menus follows the new state
+    return;
+  }
   QMenuBar* bar = detail::newHookedMenuBar(*this);
   const WindowId me = id();
   auto chosen = [me](std::uint32_t cmd) { postMessage(me, WM_COMMAND, makeWParam(cmd, 0), 0); };
@@ -393,10 +414,11 @@ void FrameWindow::drawMenuBar() {
       QMenu* m = bar->addMenu(QString::fromStdString(item.text));
       item.popup->fillQMenu(m, this, this, chosen);
       // Each opening updates the pop-up's items first (lists built as it opens).
-      std::shared_ptr<Menu> popup = item.popup;
-      const WParam position = WParam(&item - shown.items().data());
-      QObject::connect(m, &QMenu::aboutToShow, m, [this, m, popup, chosen, position] {
-        if (exists()) send(WM_INITMENUPOPUP, reinterpret_cast<WParam>(popup.get()), position);
+      const std::size_t position = std::size_t(&item - shown.items().data());
+      QObject::connect(m, &QMenu::aboutToShow, m, [this, m, chosen, position] {
+        if (position >= f_->builtPopups.size() || !f_->builtPopups[position]) return;
+        std::shared_ptr<Menu> popup = f_->builtPopups[position];
+        if (exists()) send(WM_INITMENUPOPUP, reinterpret_cast<WParam>(popup.get()), WParam(position));
         popup->updateCommandUi(*this);
         m->clear();
         popup->fillQMenu(m, this, this, chosen);
@@ -410,6 +432,9 @@ void FrameWindow::drawMenuBar() {
     }
   }
   f_->main->setMenuBar(bar);  // deletes the bar shown before
+  f_->builtBar = bar;
+  f_->builtItems = std::move(items);
+  f_->builtPopups = std::move(popups);
   if (menuBarHidden_) bar->hide();
   onMenuBarBuilt(bar);
 }

@@ -118,7 +118,8 @@ class FrameWindow : public Window, public CmdTarget {
   bool onCommand(std::uint32_t id, std::uint32_t code, WindowId from) override { return false; }
   // The menu bar's items of the window list (MDI frames add their child frames).
   virtual void extendMenu(Menu& menu) {}
-  // The menu bar was made again (MDI frames put their caption buttons into it).
+  // The menu bar was made again or kept for a menu of the same titles (MDI frames put their
+  // caption buttons into it).
   virtual void onMenuBarBuilt(QMenuBar* bar) {}
 
  private:

@@ -259,6 +259,43 @@ TEST_F(BarsTest, StatusBarPanesAndTheReplaceableMenuBar) {
   EXPECT_EQ(mw->menuBar()->actions()[0]->text().toStdString(), "行情");
 }
 
+// Pages of other frames bring menus of the same titles: the bar shown stays (a new one would lay
+// out and paint every page twice at each switch), and its pop-ups open the new menu's items.
+TEST_F(BarsTest, AMenuOfTheSameTitlesKeepsTheBarAndOpensItsOwnItems) {
+  const auto menuOf = [](std::uint32_t id, const char* text) {
+    plat::Menu popup, menu;
+    popup.appendMenu(plat::MF_STRING, id, text);
+    menu.appendPopup("画面(&V)", popup);
+    menu.appendMenu(plat::MF_STRING, 301, "帮助");
+    return menu;
+  };
+  frame.show(plat::SW_SHOW);
+  frame.setMenu(menuOf(310, "分时图"));
+  frametest::settle();
+  auto* mw = qobject_cast<QMainWindow*>(frame.widget());
+  ASSERT_NE(mw, nullptr);
+  QMenuBar* bar = mw->menuBar();
+  const plat::Rect client = frame.clientWindow()->rectInParent();
+
+  frame.setMenu(menuOf(311, "K线图"));
+  frametest::settle();
+  ASSERT_EQ(mw->menuBar(), bar);
+  EXPECT_EQ(frame.clientWindow()->rectInParent(), client);
+  QMenu* popup = bar->actions()[0]->menu();
+  ASSERT_NE(popup, nullptr);
+  emit popup->aboutToShow();
+  ASSERT_EQ(popup->actions().size(), 1);
+  EXPECT_EQ(popup->actions()[0]->text().toStdString(), "K线图");
+
+  // Other titles make a new bar.
+  plat::Menu other;
+  other.appendMenu(plat::MF_STRING, 302, "行情");
+  frame.setMenu(other);
+  frametest::settle();
+  ASSERT_EQ(mw->menuBar()->actions().size(), 1);
+  EXPECT_EQ(mw->menuBar()->actions()[0]->text().toStdString(), "行情");
+}
+
 TEST(CaptionlessFrameTest, DraggingABarMovesTheWindowAndTheRegionClipsIt) {
   plat::MdiFrame frame;
   ASSERT_TRUE(frame.createMain("", plat::Rect{100, 100, 500, 400}, plat::WS_POPUP | plat::WS_VISIBLE));
