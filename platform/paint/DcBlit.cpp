@@ -2,6 +2,7 @@
 // alpha blits, and bitmaps drawn with their own alpha.
 #include "platform/paint/Dc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/paint/DcImpl.h"
@@ -51,8 +52,14 @@ BlitSource prepare(const Dc::Impl& dst, int x, int y, int w, int h, const Dc::Im
         return b;
     b.dest = span(dx1, dx2, dy1, dy2);
     const QRect srect = span(sx1, sx2, sy1, sy2);
-    // A copy, so a blit within one surface reads the pixels as they were.
-    QImage part = src.img().copy(srect);
+    // A copy when the blit stays within one surface, so it reads the pixels as they were; from
+    // another surface the source pixels are read where they lie.
+    const QImage& whole = src.img();
+    const bool sameSurface = &whole == &dst.img();
+    const bool inPlace = !sameSurface && whole.rect().contains(srect) && whole.depth() == 32;
+    QImage part = inPlace ? QImage(whole.constScanLine(srect.top()) + std::size_t(srect.left()) * 4, srect.width(),
+                                   srect.height(), whole.bytesPerLine(), whole.format())
+                          : whole.copy(srect);
     const bool mirrorX = (dx2 < dx1) != (sx2 < sx1);
     const bool mirrorY = (dy2 < dy1) != (sy2 < sy1);
     if (mirrorX || mirrorY)
@@ -101,6 +108,19 @@ bool Dc::stretchBlt(int x, int y, int w, int h, const Dc& src, int sx, int sy, i
     BlitSource b = prepare(im, x, y, w, h, src.impl(), sx, sy, sw, sh, im.s.stretchMode == HALFTONE);
     if (!b.ok)
         return false;
+    if (rop == SRCCOPY) {
+        // The common copy of a memory bitmap onto a window: whole rows at a time, opaque as the
+        // raster operation makes them.
+        QImage& dst = im.img();
+        for (const QRect& cr : (im.effectiveClip() & b.valid))
+            for (int yy = cr.top(); yy <= cr.bottom(); ++yy) {
+                const auto* s = reinterpret_cast<const std::uint32_t*>(b.image.constScanLine(yy - b.dest.top()));
+                auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(yy));
+                std::transform(s + (cr.left() - b.dest.left()), s + (cr.right() + 1 - b.dest.left()), d + cr.left(),
+                               [](std::uint32_t p) { return p | 0xFF000000u; });
+            }
+        return true;
+    }
     const bool pat = usesPattern(rop);
     forEachBlitPixel(im, b, [&](std::uint32_t sp, std::uint32_t& dp, int xx, int yy) {
         std::uint32_t p = 0;

@@ -122,6 +122,24 @@ TEST(DcBlit, MemoryDcDrawsIntoItsBitmapAndBlitsBack)
         EXPECT_EQ(px(strip, x, 0), rgb(x - 1, x - 1, x - 1));
 }
 
+// The copy of a memory bitmap onto a window takes whole rows: it keeps to the clip (two parts
+// here) and makes the pixels opaque as the raster operation does, from a source with alpha too.
+TEST(DcBlit, ACopyKeepsToTheClipAndMakesThePixelsOpaque)
+{
+    QImage src(8, 4, QImage::Format_ARGB32);
+    src.fill(qRgba(10, 20, 30, 0));
+    Dc sdc(src);
+    QImage win = painttest::whiteImage(8, 4);
+    Dc dc(win);
+    dc.excludeClipRect(2, 0, 6, 4);
+    ASSERT_TRUE(dc.bitBlt(0, 0, 8, 4, sdc, 0, 0, SRCCOPY));
+    for (int x = 0; x < 8; ++x) {
+        const bool clipped = x >= 2 && x < 6;
+        EXPECT_EQ(px(win, x, 3), clipped ? kWhite : rgb(10, 20, 30)) << x;
+        EXPECT_EQ(qAlpha(win.pixel(x, 3)), 255) << x;
+    }
+}
+
 TEST(DcBlit, StretchAndAlphaBlend)
 {
     Sprite s;
