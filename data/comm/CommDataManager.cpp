@@ -42,6 +42,10 @@ plat::HandleTable& WatchdogHandles()
     return table;
 }
 
+// The first tick of a started watchdog, posted: a connection opened at start-up is tried at once
+// instead of a whole period later.
+constexpr plat::MsgId kFirstTickMessage = plat::WM_APP + 0x1A;
+
 // A hidden window on the UI thread that carries the watchdog timers.
 class WatchdogHost : public plat::Window {
 public:
@@ -50,6 +54,13 @@ public:
         auto it = windows.find(timerId);
         if (it != windows.end())
             CommWatchdogTimerProc(it->second, timerId);
+    }
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg != kFirstTickMessage)
+            return plat::Window::onMessage(msg, w, l);
+        onTimer(std::uint32_t(w));  // a watchdog stopped since finds nothing
+        return 0;
     }
     std::map<std::uint32_t, plat::WindowId> windows;
 };
@@ -69,6 +80,7 @@ public:
         if (!m_host.setTimer(id, kWatchdogMs))
             return 0;
         m_host.windows[id] = window;
+        m_host.post(kFirstTickMessage, plat::WParam(id));
         return id;
     }
     void Stop(plat::WindowId window, std::uint32_t id) override

@@ -438,6 +438,21 @@ TEST_F(CommDataManagerTest, WindowTimersTickOnTheUiThread)
     m.CloseAllConnections();
 }
 
+// The first connection of the start-up is tried as soon as the watchdog starts, not one watchdog
+// period (a second) later.
+TEST_F(CommDataManagerTest, TheFirstWatchdogTickComesAtOnce)
+{
+    WriteServers();
+    SetCommWatchdogTimers(nullptr);
+    CCommDataManager& m = Make(1);
+    m.OpenMarketConnections(kWindow, 1, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(m.FindOwner(1)->timerId, 0u);
+    for (int i = 0; i < 20 && s_fake.calls("OstConnect") == 0; ++i)
+        plat::App::processEvents(0);
+    EXPECT_EQ(s_fake.calls("OstConnect"), 1);
+    m.CloseAllConnections();
+}
+
 TEST_F(CommDataManagerTest, LoginEntryConnectStoresTheServerAfterTheFirstConnect)
 {
     WriteServers();
