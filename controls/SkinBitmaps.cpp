@@ -8,6 +8,7 @@
 #include "platform/paint/Image.h"
 
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -80,10 +81,39 @@ plat::Image drawSkin(int face, const SkinImage& skin)
     return plat::Image(bitmap);
 }
 
+// Skin pictures are drawn and measured on every paint of the caption buttons and bars: each is
+// read and decoded once and kept while its file stays the same (a changed file is read again).
+// The kept bitmap is shared with the caller, who only reads it.
+bool loadKeptBitmap(plat::Bitmap& bitmap, const std::string& path)
+{
+    struct Kept {
+        std::uint64_t size = 0;
+        std::int64_t modified = 0, modifiedNs = 0;
+        plat::Bitmap bitmap;
+    };
+    static std::map<std::string, Kept> kept;
+    const auto info = plat::fileInfo(path);
+    if (!info || info->isDir) {
+        kept.erase(path);
+        return false;
+    }
+    auto it = kept.find(path);
+    if (it == kept.end() || it->second.size != info->size || it->second.modified != info->modified ||
+        it->second.modifiedNs != info->modifiedNs) {
+        plat::Bitmap read;
+        if (LoadBmpFile(read, path, nullptr) == 0 || read.isNull()) {
+            kept.erase(path);
+            return false;
+        }
+        it = kept.insert_or_assign(path, Kept{info->size, info->modified, info->modifiedNs, std::move(read)}).first;
+    }
+    bitmap = it->second.bitmap;
+    return true;
+}
+
 bool loadSkin(plat::Bitmap& bitmap, const std::string& name, int face)
 {
-    const std::string path = face > 0 ? GetSkinImagePath(name, face) : name;
-    return LoadBmpFile(bitmap, path, nullptr) != 0 && !bitmap.isNull();
+    return loadKeptBitmap(bitmap, face > 0 ? GetSkinImagePath(name, face) : name);
 }
 
 } // namespace
@@ -136,8 +166,7 @@ bool DrawSkinBitmap(plat::Dc& dc, int x, int y, int width, int height, const std
                     int face)
 {
     plat::Bitmap bitmap;
-    const std::string path = face < 0 ? name : GetSkinImagePath(name, face);
-    if (LoadBmpFile(bitmap, path, nullptr) == 0 || bitmap.isNull()) return false;
+    if (!loadKeptBitmap(bitmap, face < 0 ? name : GetSkinImagePath(name, face))) return false;
     plat::Dc memory;
     const plat::Bitmap old = memory.selectBitmap(bitmap);
     const bool ok = dc.stretchBlt(x, y, width, height, memory, 0, 0, bitmap.width(), bitmap.height(),

@@ -8,6 +8,12 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <tuple>
+
+#include "platform/base/Path.h"
+#include "platform/paint/Image.h"
+
 namespace skinpainters_local {
 
 class SkinPaintersTest : public titletest::TitleTest {
@@ -108,4 +114,33 @@ TEST_F(SkinPaintersTest, BitmapsAtTheirPlaces)
     EXPECT_EQ(dc.getPixel(17, 10), 0xFFFFFFu);
     // A missing image draws nothing.
     EXPECT_EQ(DrawSkinBitmapAt(dc, 0, 0, "无.bmp", 2, 0), 0);
+}
+
+// Skin pictures are kept once read: a picture replaced on disk (a new skin) is drawn anew, one
+// removed draws nothing, and measuring reads the file shown.
+TEST_F(SkinPaintersTest, AKeptSkinPictureFollowsItsFile)
+{
+    const std::filesystem::path folder = dir / "Face" / "2" / "images";
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "Kept.bmp").string();
+    // Each picture written a second apart, as files replaced by hand are.
+    std::int64_t stamp = 1700000000;
+    const auto save = [&file, &stamp](int w, int h, plat::Color colour) {
+        return plat::Image(titletest::Filled(w, h, colour)).save(file, plat::ImageFormat::Bmp) &&
+               plat::setFileTime(file, ++stamp);
+    };
+    QImage image(20, 20, QImage::Format_RGB32);
+    plat::Dc dc(image);
+    for (const auto& [w, h, colour] : {std::tuple{4, 4, 0x0000FFu}, std::tuple{4, 4, 0x00FF00u}, std::tuple{6, 3, 0xFF0000u}}) {
+        ASSERT_TRUE(save(w, h, colour));
+        image.fill(Qt::white);
+        EXPECT_TRUE(DrawSkinBitmap(dc, 1, 1, "Kept.bmp", 2, 0));
+        EXPECT_EQ(dc.getPixel(1, 1), colour);
+        plat::Size size;
+        ASSERT_TRUE(GetSkinBitmapInfo(&size, "Kept.bmp", 2));
+        EXPECT_EQ(size, (plat::Size{w, h}));
+    }
+    std::filesystem::remove(file);
+    EXPECT_FALSE(DrawSkinBitmap(dc, 1, 1, "Kept.bmp", 2, 0));
+    EXPECT_FALSE(GetSkinBitmapInfo(nullptr, "Kept.bmp", 2));
 }
