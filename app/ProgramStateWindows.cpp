@@ -60,5 +60,6 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     const int lines = commentary && commentary->GetList() ? commentary->GetList()->getCount() : 0;
     out.emplace_back("commentary", std::string(shown ? "1" : "0") + '|' + std::to_string(lines));
     out.emplace_back("activewindow", ActiveWindowText(live ? main : nullptr, commentary));
+    out.emplace_back("menuopen", plat::menuPopupOpen() ? "1" : "0");
     return out;
 }
