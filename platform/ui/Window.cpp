@@ -836,8 +836,15 @@ bool Window::show(int cmd) {
     }
     w->setAttribute(Qt::WA_ShowWithoutActivating, before || (d_->exStyle & WS_EX_NOACTIVATE));
     if (!noActivate) {
+      const bool activating = QApplication::activeWindow() != w && !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
       w->activateWindow();
-      if (onOffscreenPlatform()) QApplication::setActiveWindow(w);
+      if (onOffscreenPlatform()) {
+        QApplication::setActiveWindow(w);
+      } else if (activating) {
+        // Keys typed from now on are the shown window's (a box's Enter right after it shows).
+        g_pendingFocus = d_->id;
+        g_pendingSince = tickCount();
+      }
     } else if (onOffscreenPlatform() && !wasVisible) {
       // The offscreen platform activates every window it shows, later, from its queue: the
       // activation goes back to where it was, as on a display the window would never have taken it.
@@ -1439,8 +1446,10 @@ bool WindowPrivate::forwardToPendingFocus(QEvent* e) {
   Window* target = now && now == g_pendingFocus ? Window::fromId(now) : nullptr;
   QWidget* tw = target ? target->widget() : nullptr;
   if (!tw || !widget || tw->window() == widget->window()) return false;
+  // A top level shown is focused at its own focus child, as its activation will.
+  QWidget* to = tw->focusWidget() && tw->isAncestorOf(tw->focusWidget()) ? tw->focusWidget() : tw;
   std::unique_ptr<QKeyEvent> copy(static_cast<QKeyEvent*>(e)->clone());
-  QCoreApplication::sendEvent(tw, copy.get());
+  QCoreApplication::sendEvent(to, copy.get());
   return true;
 }
 
