@@ -160,6 +160,9 @@ std::string DescribeProgramState()
     AddStateLine(out, "strip", strip);
     plat::Window* focused = plat::Window::fromId(plat::Window::focus());
     AddStateLine(out, "focuswindow", focused ? ProgramStateClassName(*focused) : std::string());
+    // The window holding the mouse (a press that never saw its release keeps it).
+    plat::Window* capture = plat::Window::fromId(plat::Window::capture());
+    AddStateLine(out, "capture", capture ? ProgramStateClassName(*capture) : std::string());
     AddStateLine(out, "lookup", DescribeLookup(focused));
     DescribeSettingsState(out, focused);
     AddStateLine(out, "frames", std::to_string(GetChildFrames().size()));

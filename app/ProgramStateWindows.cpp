@@ -59,6 +59,12 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     const bool shown = commentary && commentary->isVisible();
     const int lines = commentary && commentary->GetList() ? commentary->GetList()->getCount() : 0;
     out.emplace_back("commentary", std::string(shown ? "1" : "0") + '|' + std::to_string(lines));
+    // The centre of its 页 button on the screen (the button that lists the notices kept).
+    const plat::Rect page = shown ? commentary->CaptionButtonOnScreen(0) : plat::Rect{};
+    out.emplace_back("commentarypage", page.isEmpty() ? std::string()
+                                                      : std::to_string((page.left + page.right) / 2) + ',' +
+                                                            std::to_string((page.top + page.bottom) / 2));
     out.emplace_back("activewindow", ActiveWindowText(live ? main : nullptr, commentary));
+    out.emplace_back("menuopen", plat::menuPopupOpen() ? "1" : "0");
     return out;
 }

@@ -327,6 +327,17 @@ int CKtFloatWnd::HitCaptionButton(plat::Point screenPt) const
     return -1;
 }
 
+plat::Rect CKtFloatWnd::CaptionButtonOnScreen(int result) const
+{
+    const plat::Rect client = clientRect();
+    for (const CaptionButton& b : kCaptionButtons)
+        if (b.result == result) {
+            const plat::Point topLeft = clientToScreen(plat::Point{client.right - b.fromRight, client.top});
+            return plat::Rect{topLeft.x, topLeft.y, topLeft.x + b.fromRight - b.toRight, topLeft.y + kCaptionBand};
+        }
+    return {};
+}
+
 void CKtFloatWnd::onLButtonDown(std::uint32_t flags, plat::Point p)
 {
     const int button = HitCaptionButton(clientToScreen(p));

@@ -85,6 +85,8 @@ public:
     static bool IsCategoryShown(int category, bool force);
     // 2 close, 1 settings, 0 open page, -1 none.
     int HitCaptionButton(plat::Point screenPt) const;
+    // The screen rectangle of a caption button (the results of HitCaptionButton); empty for none.
+    plat::Rect CaptionButtonOnScreen(int result) const;
     void OpenItemDetails(const RealTimeInfoItem& item);
     int AddRecord(const RealTimeInfoRecord& record);
     void ClearList();

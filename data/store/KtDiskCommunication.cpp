@@ -23,7 +23,7 @@ constexpr const char* kErrNotSupported = "本版本不支持此功能";
 
 // The open stores in the order of their creation, and their handles; main thread only.
 struct OpenStores {
-    plat::HandleTable handles;
+    plat::HandleTable handles{kFirstLocalStoreHandle};
     std::vector<std::pair<uint32_t, std::unique_ptr<CKtDisk>>> list;
     std::string lastError;
 };

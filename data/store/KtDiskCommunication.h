@@ -11,6 +11,11 @@ class CKtDisk;
 // A copy of the store's after-close data root.
 std::string GetAfterCloseDataPath();
 
+// The first handle of a local store. A store's handle rides in the data events' session-handle
+// field beside the quote connections' handles (counted up from 1), and the frames tell the
+// store's answers from the servers' by it: the two ranges must not meet.
+inline constexpr std::uint32_t kFirstLocalStoreHandle = 0x40000000;
+
 class CKtDiskCommunication {
 public:
     CKtDiskCommunication() = default;

@@ -3,6 +3,7 @@
 #include "platform/frame/MenuBarHooks.h"
 
 #include <QEnterEvent>
+#include <QImage>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 
-#include "platform/controls/OwnerDraw.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/paint/Dc.h"
 
@@ -44,14 +44,22 @@ class HookedMenuBar : public QMenuBar {
     int itemsRight = 0;
     for (QAction* action : actions())
       if (action->isVisible()) itemsRight = std::max(itemsRight, actionGeometry(action).right() + 1);
+    if (bar.isEmpty()) return;
+    QImage face(bar.width(), bar.height(), QImage::Format_RGB32);
+    face.fill(Qt::white);
     bool painted = false;
-    detail::paintThroughDc(p, bar, [&](Dc& dc, const Rect& rc) { painted = hooks->paintFace(dc, rc, itemsRight); });
+    {
+      Dc dc(face);
+      painted = hooks->paintFace(dc, bar, itemsRight);
+    }
     if (!painted) {
       p.end();
       QMenuBar::paintEvent(e);
       return;
     }
-    // The items over the program's face: the style's item without its background.
+    p.drawImage(0, 0, face);
+    // The items over the program's face: the style's item without its background, its text in
+    // a colour that stands out from the face under it (a skin may paint the bar dark).
     for (QAction* action : actions()) {
       const QRect r = actionGeometry(action);
       if (r.isEmpty() || !action->isVisible()) continue;
@@ -60,6 +68,12 @@ class HookedMenuBar : public QMenuBar {
       opt.rect = r;
       opt.palette.setBrush(QPalette::Window, Qt::transparent);
       opt.palette.setBrush(QPalette::Button, Qt::transparent);
+      const QColor text = detail::menuBarTextOver(face, r);
+      for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        opt.palette.setColor(group, QPalette::ButtonText, text);
+        opt.palette.setColor(group, QPalette::WindowText, text);
+        opt.palette.setColor(group, QPalette::Text, text);
+      }
       style()->drawControl(QStyle::CE_MenuBarItem, &opt, &p, this);
     }
   }
@@ -104,6 +118,21 @@ class HookedMenuBar : public QMenuBar {
 };
 
 }  // namespace
+
+QColor detail::menuBarTextOver(const QImage& face, const QRect& item) {
+  // The mean perceived brightness of the face under the item (every other pixel is enough).
+  const QRect r = item.intersected(face.rect());
+  double sum = 0;
+  int count = 0;
+  for (int y = r.top(); y <= r.bottom(); y += 2)
+    for (int x = r.left(); x <= r.right(); x += 2) {
+      const QRgb px = face.pixel(x, y);
+      sum += 0.299 * qRed(px) + 0.587 * qGreen(px) + 0.114 * qBlue(px);
+      ++count;
+    }
+  if (count == 0) return QColor(Qt::black);
+  return sum / count < 128 ? QColor(0xF0, 0xF0, 0xF0) : QColor(Qt::black);
+}
 
 QMenuBar* detail::newHookedMenuBar(FrameWindow& frame) { return new HookedMenuBar(frame); }
 

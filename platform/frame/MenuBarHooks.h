@@ -7,7 +7,10 @@
 #include "platform/paint/Geometry.h"
 #include "platform/ui/Messages.h"
 
+class QColor;
+class QImage;
 class QMenuBar;
+class QRect;
 
 namespace plat {
 
@@ -35,6 +38,9 @@ class MenuBarHooks {
 namespace detail {
 // The menu bar widget of a frame; its events go through the frame's hooks when it has them.
 QMenuBar* newHookedMenuBar(FrameWindow& frame);
+// The colour of an item's text over the face the program painted: light on a dark face, black
+// on a light one.
+QColor menuBarTextOver(const QImage& face, const QRect& item);
 }  // namespace detail
 
 }  // namespace plat

@@ -7,5 +7,7 @@ namespace plat {
 
 // The program's window that is active now; 0 when none of its windows is.
 WindowId activeWindow();
+// True while a pop-up menu of the program is open (it holds the keyboard and the mouse).
+bool menuPopupOpen();
 
 }  // namespace plat

@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -38,6 +39,12 @@ const char* const kIdProperty = "plat.windowId";
 // Only the UI thread touches these.
 WindowId g_capture = 0;
 WindowId g_lastKilledFocus = 0;
+// The window last given the focus while the window system had yet to activate its top level
+// (on X the activation is a round trip through the server), and since when: until then the
+// keys typed are meant for it, as on the desktop, where the focus moves at once.
+WindowId g_pendingFocus = 0;
+std::uint64_t g_pendingSince = 0;
+constexpr std::uint64_t kPendingFocusMs = 2000;  // an activation refused is not waited for longer
 
 // The widget behind a plain window: hands every event to its window.
 class WindowWidget : public QWidget {
@@ -561,10 +568,24 @@ void WindowPrivate::applyTopLevelFlags() {
                           ~Qt::FramelessWindowHint & ~Qt::WindowDoesNotAcceptFocus);
   if (w->windowFlags() == f) return;
   bool shown = !w->isHidden();
+  // A window of the same kind shown already takes its new hints in place: setting the flags
+  // through the widget unmaps and maps it again, and with no window manager nothing gives it the
+  // keyboard back then (on the desktop a change of style never touched the activation).
+  QWindow* handle = w->windowHandle();
+  if (shown && handle && (f & Qt::WindowType_Mask) == (w->windowFlags() & Qt::WindowType_Mask)) {
+    w->overrideWindowFlags(f);
+    handle->setFlags(f);
+    return;
+  }
+  const bool wasActive = shown && QApplication::activeWindow() == w;
   QRect g = w->geometry();
   w->setWindowFlags(f);  // hides the window
   w->setGeometry(g);
   if (shown) w->show();
+  if (wasActive && !(f & Qt::WindowDoesNotAcceptFocus)) {
+    w->activateWindow();
+    if (onOffscreenPlatform()) QApplication::setActiveWindow(w);
+  }
 }
 
 void Window::setText(const std::string& text) {
@@ -815,8 +836,15 @@ bool Window::show(int cmd) {
     }
     w->setAttribute(Qt::WA_ShowWithoutActivating, before || (d_->exStyle & WS_EX_NOACTIVATE));
     if (!noActivate) {
+      const bool activating = QApplication::activeWindow() != w && !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
       w->activateWindow();
-      if (onOffscreenPlatform()) QApplication::setActiveWindow(w);
+      if (onOffscreenPlatform()) {
+        QApplication::setActiveWindow(w);
+      } else if (activating) {
+        // Keys typed from now on are the shown window's (a box's Enter right after it shows).
+        g_pendingFocus = d_->id;
+        g_pendingSince = tickCount();
+      }
     } else if (onOffscreenPlatform() && !wasVisible) {
       // The offscreen platform activates every window it shows, later, from its queue: the
       // activation goes back to where it was, as on a display the window would never have taken it.
@@ -858,15 +886,29 @@ WindowId Window::setFocus() {
   QWidget* w = d_->widget;
   if (!w) return before;
   QWidget* top = w->window();
+  g_pendingFocus = 0;
   if (QApplication::activeWindow() != top && !(top->windowFlags() & Qt::WindowDoesNotAcceptFocus)) {
     top->activateWindow();
-    if (onOffscreenPlatform()) QApplication::setActiveWindow(top);
+    if (onOffscreenPlatform()) {
+      QApplication::setActiveWindow(top);
+    } else if (top->isVisible()) {
+      g_pendingFocus = d_->id;
+      g_pendingSince = tickCount();
+    }
   }
   w->setFocus(Qt::OtherFocusReason);
   return before;
 }
 
 WindowId Window::focus() {
+  if (g_pendingFocus) {
+    Window* pending = fromId(g_pendingFocus);
+    QWidget* pw = pending ? pending->widget() : nullptr;
+    if (pw && pw->isVisible() && pw->window() != QApplication::activeWindow() &&
+        tickCount() - g_pendingSince < kPendingFocusMs)
+      return g_pendingFocus;
+    g_pendingFocus = 0;
+  }
   Window* w = detail::windowAt(QApplication::focusWidget());
   return w ? w->id() : 0;
 }
@@ -1397,6 +1439,20 @@ LParam Window::windowProc(MsgId msg, WParam w, LParam l) {
   }
 }
 
+bool WindowPrivate::forwardToPendingFocus(QEvent* e) {
+  // A key the window system still gives the old focus, typed after the focus went to another
+  // top level (the activation on its way): the window that has the focus now takes it.
+  const WindowId now = g_pendingFocus ? Window::focus() : 0;
+  Window* target = now && now == g_pendingFocus ? Window::fromId(now) : nullptr;
+  QWidget* tw = target ? target->widget() : nullptr;
+  if (!tw || !widget || tw->window() == widget->window()) return false;
+  // A top level shown is focused at its own focus child, as its activation will.
+  QWidget* to = tw->focusWidget() && tw->isAncestorOf(tw->focusWidget()) ? tw->focusWidget() : tw;
+  std::unique_ptr<QKeyEvent> copy(static_cast<QKeyEvent*>(e)->clone());
+  QCoreApplication::sendEvent(to, copy.get());
+  return true;
+}
+
 bool WindowPrivate::route(QEvent* e) {
   if (!id) return false;
   QWidget* w = widget;
@@ -1414,6 +1470,8 @@ bool WindowPrivate::route(QEvent* e) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::Wheel: {
+      if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && forwardToPendingFocus(e))
+        return true;
       if (!w->isEnabled()) return true;
       Msg m;
       if (!detail::inputMessage(e, w, nullptr, &m)) return false;
@@ -1460,6 +1518,7 @@ bool WindowPrivate::route(QEvent* e) {
       return true;
     }
     case QEvent::FocusIn: {
+      g_pendingFocus = 0;
       WindowId prev = g_lastKilledFocus;
       g_lastKilledFocus = 0;
       events.push_back(e);

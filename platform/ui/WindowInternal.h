@@ -78,6 +78,7 @@ struct WindowPrivate {
 
   // Translates and handles an input/state event of the widget; true when used up.
   bool route(QEvent* e);
+  bool forwardToPendingFocus(QEvent* e);  // true when a key went on to the focus on its way
   // Runs an input message's handlers for its event (the key's characters follow a key-down).
   LParam deliver(QEvent* e, const Msg& m);
   QEvent* pretranslating = nullptr;  // the input event whose preTranslateMessage chain runs

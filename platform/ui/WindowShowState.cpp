@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QVariant>
 
@@ -39,6 +40,8 @@ WindowId activeWindow() {
   Window* w = detail::windowAt(QApplication::activeWindow());
   return w ? w->id() : 0;
 }
+
+bool menuPopupOpen() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }
 
 namespace detail {
 

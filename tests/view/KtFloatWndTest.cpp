@@ -223,6 +223,16 @@ TEST_F(KtFloatWndTest, TheLastLinesFillReachesTheListsBottomAndTheWindowSitsBott
     EXPECT_EQ(window->HitCaptionButton(window->clientToScreen(plat::Point{client.right - 70, 5})), 0);
     EXPECT_EQ(window->HitCaptionButton(window->clientToScreen(plat::Point{client.right - 29, 5})), -1);
     EXPECT_EQ(window->HitCaptionButton(window->clientToScreen(plat::Point{client.right - 10, 25})), -1);
+    // Each button's place on the screen is where a click hits it.
+    for (int button : {0, 1, 2}) {
+        const plat::Rect place = window->CaptionButtonOnScreen(button);
+        ASSERT_FALSE(place.isEmpty()) << button;
+        EXPECT_EQ(window->HitCaptionButton(plat::Point{(place.left + place.right) / 2, (place.top + place.bottom) / 2}),
+                  button);
+        EXPECT_EQ(window->HitCaptionButton(plat::Point{place.left, place.top}), button);
+        EXPECT_NE(window->HitCaptionButton(plat::Point{place.right, place.top}), button);
+    }
+    EXPECT_TRUE(window->CaptionButtonOnScreen(-1).isEmpty());
     // The close button closes and frees the window.
     window->post(plat::WM_CLOSE);
     plat::App::processEvents(10);

@@ -65,6 +65,7 @@ bool WriteDemoStrip(const std::string& programFolder)
 
 bool WriteExchangeDemoConfig(const std::string& programFolder);  // ExchangeDemoConfig.cpp
 bool WriteInfoDemoConfig(const std::string& programFolder);      // InfoDemoConfig.cpp
+bool WriteCommentaryDemoConfig(const std::string& programFolder); // CommentaryDemoConfig.cpp
 
 int main(int argc, char** argv)
 {
@@ -84,6 +85,10 @@ int main(int argc, char** argv)
     }
     if (!WriteInfoDemoConfig(argv[1])) {
         std::fprintf(stderr, "democonfig: cannot write Setting/F10.cfg\n");
+        return 1;
+    }
+    if (!WriteCommentaryDemoConfig(argv[1])) {
+        std::fprintf(stderr, "democonfig: cannot write Setting/serversetting.ini\n");
         return 1;
     }
     const std::string folder = std::string(argv[1]) + "/Setting";

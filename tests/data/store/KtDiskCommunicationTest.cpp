@@ -19,6 +19,7 @@
 #include "data/store/KtDisk.h"
 #include "data/store/PacketBytes.h"
 #include "data/store/StoreSources.h"
+#include "platform/base/HandleTable.h"
 #include "platform/base/Path.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Messages.h"
@@ -52,6 +53,17 @@ TEST_F(DiskChannelTest, HandlesAndErrorTexts)
     EXPECT_EQ(channel.Release(handle), 0);
     EXPECT_EQ(channel.Release(0), 0);
     EXPECT_EQ(channel.IsConnect(0), 0);
+}
+
+// The frames tell the store's answers from the servers' by the session handle of the event: a
+// store's handle is never one the connections give their sessions (counted up from 1), or every
+// server answer would pass for the store's and none would be kept.
+TEST_F(DiskChannelTest, AStoresHandleIsNoSessionHandle)
+{
+    plat::HandleTable sessions;
+    int dummy = 0;
+    for (int i = 0; i < 1000; ++i) EXPECT_NE(sessions.add(&dummy), handle);
+    EXPECT_GE(handle, kFirstLocalStoreHandle);
 }
 
 TEST_F(DiskChannelTest, GetLastErrorBufferSizes)

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
+#include <cstdlib>
 #include <vector>
 
 #include "FrameTestUtil.h"
@@ -29,6 +30,7 @@ struct Event {
 class RecordingBarHooks : public MenuBarHooks {
  public:
   bool paintsFace = true;
+  Color face = rgb(0, 128, 0);
   bool consume = true;
   int paints = 0;
   int itemsRight = -1;
@@ -39,7 +41,7 @@ class RecordingBarHooks : public MenuBarHooks {
   bool paint(Dc& dc, const Rect& bar) override {
     ++paints;
     if (!paintsFace) return false;
-    dc.fillSolidRect(bar, rgb(0, 128, 0));
+    dc.fillSolidRect(bar, face);
     return true;
   }
   bool paintFace(Dc& dc, const Rect& bar, int right) override {
@@ -112,6 +114,51 @@ TEST_F(MenuBarHooksTest, FacePaintedByTheProgramUnderTheItems) {
   // The free part of the bar begins behind the last item.
   const QRect item = bar()->actionGeometry(bar()->actions().front());
   EXPECT_EQ(hooks.itemsRight, item.right() + 1);
+}
+
+// The item titles stay readable whatever the program paints under them: light text on a dark
+// face, dark text on a light one.
+TEST_F(MenuBarHooksTest, ItemTitlesStandOutFromTheFace) {
+  struct Case {
+    Color face;
+    bool lightText;
+  };
+  for (const Case c : {Case{rgb(0, 0, 0), true}, Case{rgb(0, 128, 0), true}, Case{rgb(40, 40, 60), true},
+                       Case{rgb(255, 255, 255), false}, Case{rgb(212, 208, 200), false},
+                       Case{rgb(255, 255, 0), false}}) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.face);
+    hooks.face = c.face;
+    const QImage shot = bar()->grab().toImage();
+    const QRect item = bar()->actionGeometry(bar()->actions().front());
+    // The pixel of the title that differs most from the face is on the readable side of it.
+    const QColor faceColour(redOf(c.face), greenOf(c.face), blueOf(c.face));
+    int best = 0;
+    int bestLightness = faceColour.lightness();
+    for (int y = item.top(); y <= item.bottom(); ++y)
+      for (int x = item.left(); x <= item.right(); ++x) {
+        const int l = shot.pixelColor(x, y).lightness();
+        if (std::abs(l - faceColour.lightness()) > best) {
+          best = std::abs(l - faceColour.lightness());
+          bestLightness = l;
+        }
+      }
+    EXPECT_GT(best, 100) << "the title hardly shows on its face";
+    if (c.lightText) EXPECT_GT(bestLightness, faceColour.lightness());
+    else EXPECT_LT(bestLightness, faceColour.lightness());
+  }
+}
+
+TEST(MenuBarTextColourTest, FollowsTheFaceUnderTheItemOnly) {
+  // A face dark on the left half and white on the right.
+  QImage face(200, 20, QImage::Format_RGB32);
+  face.fill(Qt::white);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 100; ++x) face.setPixel(x, y, qRgb(10, 10, 30));
+  EXPECT_GT(detail::menuBarTextOver(face, QRect(10, 0, 60, 20)).lightness(), 200);
+  EXPECT_EQ(detail::menuBarTextOver(face, QRect(120, 0, 60, 20)), QColor(Qt::black));
+  // An item off the face (or empty) gets the plain dark text.
+  EXPECT_EQ(detail::menuBarTextOver(face, QRect(300, 0, 40, 20)), QColor(Qt::black));
+  EXPECT_EQ(detail::menuBarTextOver(face, QRect()), QColor(Qt::black));
 }
 
 TEST_F(MenuBarHooksTest, BarsOwnFaceWhenTheHookDeclines) {

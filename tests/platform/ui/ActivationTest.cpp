@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QWidget>
 
 #include <vector>
 
 #include "UiTestUtil.h"
+#include "platform/ui/ActiveWindow.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -77,3 +79,27 @@ TEST(ActivationTest, TheProgramsActivationReachesEveryTopLevelWindowOnce) {
   EXPECT_EQ(b.count(plat::WM_ACTIVATEAPP, 1), 1);
   EXPECT_EQ(a.count(plat::WM_ACTIVATEAPP, 0), 1);
 }
+
+namespace {
+
+// A pop-up menu of the program counts as open from its showing to its closing; other pop-ups
+// do not count.
+TEST(ActivationTest, AnOpenPopupMenuIsToldApartFromOtherPopups) {
+  EXPECT_FALSE(plat::menuPopupOpen());
+  QMenu menu;
+  menu.addAction("一");
+  menu.popup(QPoint(10, 10));
+  ASSERT_TRUE(uitest::waitFor([&] { return menu.isVisible(); }));
+  EXPECT_TRUE(plat::menuPopupOpen());
+  menu.close();
+  ASSERT_TRUE(uitest::waitFor([&] { return !menu.isVisible(); }));
+  EXPECT_FALSE(plat::menuPopupOpen());
+  QWidget popup(nullptr, Qt::Popup);
+  popup.resize(20, 20);
+  popup.show();
+  ASSERT_TRUE(uitest::waitFor([&] { return popup.isVisible(); }));
+  EXPECT_FALSE(plat::menuPopupOpen());
+  popup.close();
+}
+
+}  // namespace

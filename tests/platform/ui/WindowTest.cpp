@@ -242,6 +242,40 @@ TEST(Window, FocusAndCaptureTellBothSides) {
   EXPECT_EQ(Window::capture(), 0u);
 }
 
+// A caption taken away or given back (the main window does it on maximise and restore) changes
+// the shown window in place: it is never hidden in between, so it keeps the activation and the
+// focus where no window manager would give them back.
+TEST(Window, ACaptionChangeKeepsTheShownWindowActiveWithItsFocus) {
+  struct HideCounter : QObject {
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Hide) ++hides;
+      return false;
+    }
+  };
+  Logged top("T"), child("C");
+  ASSERT_TRUE(top.create(topParams({0, 0, 200, 100}, WS_POPUP | WS_VISIBLE)));
+  ASSERT_TRUE(child.createChild(top, {0, 0, 20, 20}, 1));
+  child.setFocus();
+  ASSERT_TRUE(uitest::waitFor([&] { return Window::focus() == child.id(); }));
+  HideCounter counter;
+  top.widget()->installEventFilter(&counter);
+  const Qt::WindowFlags before = top.widget()->windowFlags();
+  for (bool caption : {true, false, true}) {
+    SCOPED_TRACE(caption);
+    if (caption) top.modifyStyle(0, WS_CAPTION);
+    else top.modifyStyle(WS_CAPTION, 0);
+    App::processEvents(20);
+    EXPECT_EQ((top.style() & WS_CAPTION) == WS_CAPTION, caption);
+    EXPECT_EQ(top.widget()->windowFlags().testFlag(Qt::FramelessWindowHint), !caption);
+    EXPECT_EQ(counter.hides, 0);
+    EXPECT_TRUE(top.isVisible());
+    EXPECT_EQ(Window::focus(), child.id());
+  }
+  EXPECT_NE(top.widget()->windowFlags(), before);
+  top.widget()->removeEventFilter(&counter);
+}
+
 TEST(Window, TopMostAndNonActivatingPopups) {
   Logged main("M"), edit("E"), tip("P");
   ASSERT_TRUE(main.create(topParams({0, 0, 100, 100}, WS_POPUP | WS_CAPTION | WS_VISIBLE)));
