@@ -166,6 +166,17 @@ void CFormulaCalc::SetFormulaTable(formula::CMapVariabile* table) { State().form
 
 formula::CMapVariabile* CFormulaCalc::GetFormulaTable() { return State().formulas; }
 
+formula::CExpression* CFormulaCalc::CompiledFormula(const std::string& name, int kind)
+{
+    formula::CMapVariabile* table = State().formulas;
+    formula::CValue* value = nullptr;
+    if (!table || !table->LookupTyped(Upper(name), kind, value) || !value)
+        return nullptr;
+    if (formula::CExpression* expression = value->GetExpression(); expression && !expression->IsCompiled())
+        expression->Parse();
+    return value->GetValidExpression();
+}
+
 const std::vector<StockDay>& CFormulaCalc::GetLastBars() { return State().bars; }
 
 int CFormulaCalc::InitCalcData()
@@ -229,14 +240,9 @@ int CFormulaCalc::LoadStockBars(const CodeInfo& code, int periodCode, bool exRig
 
 formula::CValue* CFormulaCalc::FindLine(CalcRetData* data, std::string line, std::string name, int kind, bool build)
 {
-    name = Upper(name);
-    formula::CMapVariabile* table = State().formulas;
-    if (!data || !table)
+    if (!data)
         return nullptr;
-    formula::CValue* value = nullptr;
-    if (!table->LookupTyped(name, kind, value) || !value)
-        return nullptr;
-    formula::CExpression* expression = value->GetValidExpression();
+    formula::CExpression* expression = CompiledFormula(name, kind);
     if (!expression)
         return nullptr;
     if (build) {

@@ -21,9 +21,13 @@ constexpr const char* kErrBadHandle = "非法的通讯句柄";
 constexpr const char* kErrGeneral = "一般性错误";
 constexpr const char* kErrNotSupported = "本版本不支持此功能";
 
+// Stores count their handles from here, far from the sessions of the communication library
+// (counted from 1), so an answer's handle tells a store's answer from a server's.
+constexpr uint32_t kFirstStoreHandle = 0x40000001;
+
 // The open stores in the order of their creation, and their handles; main thread only.
 struct OpenStores {
-    plat::HandleTable handles;
+    plat::HandleTable handles{kFirstStoreHandle};
     std::vector<std::pair<uint32_t, std::unique_ptr<CKtDisk>>> list;
     std::string lastError;
 };

@@ -183,6 +183,38 @@ TEST_F(FormulaCalcTest, LinesAreFoundByNameOrTakeTheLastVariable)
     EXPECT_DOUBLE_EQ(values1[0].value, 2 * Close(0));
 }
 
+TEST_F(FormulaCalcTest, AFormulaKeptAsItsSourceIsCompiledOnFirstUse)
+{
+    // The shipped formulas come as sources: one that no chart has shown yet is compiled by the
+    // calculation that needs it, and one whose source has an error answers 103.
+    const struct {
+        const char* name;
+        const char* source;
+        int answer;
+    } cases[] = {
+        {"SRC", "L1:CLOSE;L2:CLOSE*2;L3:CLOSE+1;", kExchCalcDone},
+        {"BAD", "L1:CLOSE+;", kExchCalcNoLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* value = new formula::CExpValue();
+        auto* expression = new formula::CExpression();
+        expression->SetName(c.name);
+        expression->SetKind(1);
+        expression->SetSourceBytes(std::string(c.source) + std::string(2, '\0'));
+        value->SetFormula(expression);
+        formulas.Add(formula::TypedKey(c.name, 1), value);
+        ASSERT_FALSE(expression->IsCompiled());
+        request.formula = expression;
+        buffers.count1 = -7;
+        EXPECT_EQ(Send(), c.answer);
+        if (c.answer != kExchCalcDone) continue;
+        EXPECT_EQ(buffers.count1, 8);
+        EXPECT_DOUBLE_EQ(values1[7].value, Close(7));
+        EXPECT_DOUBLE_EQ(values3[0].value, Close(0) + 1);
+    }
+}
+
 TEST_F(FormulaCalcTest, EveryFailureHasItsAnswer)
 {
     formula::CExpression otherKind;
