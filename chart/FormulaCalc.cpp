@@ -28,6 +28,8 @@ struct CalcState {
     std::unique_ptr<CKtDisk> disk;
     std::unique_ptr<formula::CKtDataSource> source;
     std::vector<StockDay> bars;
+    // The tested bars as the library reads them: stored 40-byte records, not the program's structs.
+    std::vector<std::uint8_t> barImages;
 };
 
 CalcState& State()
@@ -342,7 +344,10 @@ int CFormulaCalc::Calculate(formula::TExchStockRequest* request)
         return kExchCalcNoBars;
     if (end < count)
         count = end + 1;
-    request->bars = &s.bars[std::size_t(start)];
+    s.barImages.assign(std::size_t(count - start) * StockDay::kImageSize, 0);
+    for (int i = start; i < count; ++i)
+        StockDayToBytes(s.bars[std::size_t(i)], s.barImages.data() + std::size_t(i - start) * StockDay::kImageSize);
+    request->bars = s.barImages.data();
     LoadSource(code, multiple, unit, request->periodCode, request->reserved, count);
 
     const formula::CExpression* expression = request->formula;

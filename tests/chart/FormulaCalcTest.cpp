@@ -117,7 +117,12 @@ public:
     // What 0x42 answers through the program's own services.
     int Send() { return FormulaRequestServices().RunTradeTestStock(&request); }
     double Close(int i) const { return double(1000 + 100 * i) / double(GetBourseUnitOfCode(&key)); }
-    std::uint32_t FirstTestedDate() const { return static_cast<const StockDay*>(request.bars)->date; }
+    // The tested bars come back as stored 40-byte records, which the library walks by that size.
+    StockDay TestedBar(int i) const
+    {
+        return StockDayFromBytes(static_cast<const std::uint8_t*>(request.bars) + std::size_t(i) * StockDay::kImageSize);
+    }
+    std::uint32_t FirstTestedDate() const { return TestedBar(0).date; }
 
     instrtest::Sandbox box;
     formula::CMapVariabile formulas, variables, functions;
@@ -160,6 +165,8 @@ TEST_F(FormulaCalcTest, TheDatesChooseTheTestedBarsAndTheirLines)
             EXPECT_DOUBLE_EQ(values2[std::size_t(i)].value, 2 * Close(c.first + i));
             EXPECT_DOUBLE_EQ(values3[std::size_t(i)].value, Close(c.first + i) + 1);
             EXPECT_EQ(values1[std::size_t(i)].handle, 0u);
+            EXPECT_EQ(TestedBar(i).date, kDates[c.first + i]);
+            EXPECT_EQ(TestedBar(i).close, 1000 + 100 * (c.first + i));
         }
     }
 }
