@@ -7,9 +7,12 @@
 #include "chart/objects/DragObjManager.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/ControlConstants.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/RichEdit.h"
+#include "platform/controls/TabCtrl.h"
 #include "platform/controls/TreeView.h"
 #include "platform/ui/WindowList.h"
 #include "view/ViewCutPage.h"
@@ -101,9 +104,32 @@ void DescribeControls(std::string& out, const std::string& dialog, plat::Window&
     for (plat::Window* child : parent.children()) {
         if (!child || !child->isVisible()) continue;
         if (auto* button = dynamic_cast<plat::Button*>(child)) {
-            AddStateLine(out, "button", dialog + "|" + button->text() + "|" + Centre(button->windowRect()));
+            // A check box or radio button is clicked on its box at the left, not on its row.
+            const std::uint32_t type = button->buttonType();
+            const bool box = (type >= plat::BS_CHECKBOX && type <= plat::BS_AUTO3STATE) || type == plat::BS_AUTORADIOBUTTON;
+            const plat::Rect r = button->windowRect();
+            const std::string at = box ? std::to_string(r.left + 7) + "," + std::to_string((r.top + r.bottom) / 2) : Centre(r);
+            AddStateLine(out, "button", dialog + "|" + button->text() + "|" + at + (button->getCheck() == 1 ? "|checked" : ""));
         } else if (dynamic_cast<plat::Edit*>(child) || dynamic_cast<plat::RichEdit*>(child)) {
             AddStateLine(out, "field", dialog + "|" + std::to_string(child->controlId()) + "|" + Centre(child->windowRect()));
+            // A read-only report's words, on one line (the test results, the screening status).
+            if (auto* rich = dynamic_cast<plat::RichEdit*>(child)) {
+                std::string words = rich->text().substr(0, 2000);
+                for (char& c : words)
+                    if (c == '\r' || c == '\n') c = ' ';
+                AddStateLine(out, "report", dialog + "|" + std::to_string(child->controlId()) + "|" + words);
+            }
+        } else if (auto* combo = dynamic_cast<plat::ComboBox*>(child)) {
+            AddStateLine(out, "combo", dialog + "|" + std::to_string(child->controlId()) + "|" +
+                                           Centre(combo->windowRect()) + "|" + combo->text());
+        } else if (auto* tabs = dynamic_cast<plat::TabCtrl*>(child)) {
+            for (int i = 0; i < tabs->getItemCount(); ++i) {
+                plat::Rect r;
+                if (!tabs->getItemRect(i, &r)) continue;
+                const plat::Point at = tabs->clientToScreen(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+                AddStateLine(out, "tab", dialog + "|" + tabs->getItemText(i) + "|" + std::to_string(at.x) + "," +
+                                         std::to_string(at.y) + (i == tabs->getCurSel() ? "|selected" : ""));
+            }
         } else if (auto* tree = dynamic_cast<plat::TreeView*>(child)) {
             const plat::Rect view = tree->clientRect();
             const plat::TreeItem selected = tree->getSelectedItem();

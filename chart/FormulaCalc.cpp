@@ -28,6 +28,8 @@ struct CalcState {
     std::unique_ptr<CKtDisk> disk;
     std::unique_ptr<formula::CKtDataSource> source;
     std::vector<StockDay> bars;
+    // The tested bars as the library reads them: stored 40-byte records, not the program's structs.
+    std::vector<std::uint8_t> barImages;
 };
 
 CalcState& State()
@@ -166,6 +168,17 @@ void CFormulaCalc::SetFormulaTable(formula::CMapVariabile* table) { State().form
 
 formula::CMapVariabile* CFormulaCalc::GetFormulaTable() { return State().formulas; }
 
+formula::CExpression* CFormulaCalc::CompiledFormula(const std::string& name, int kind)
+{
+    formula::CMapVariabile* table = State().formulas;
+    formula::CValue* value = nullptr;
+    if (!table || !table->LookupTyped(Upper(name), kind, value) || !value)
+        return nullptr;
+    if (formula::CExpression* expression = value->GetExpression(); expression && !expression->IsCompiled())
+        expression->Parse();
+    return value->GetValidExpression();
+}
+
 const std::vector<StockDay>& CFormulaCalc::GetLastBars() { return State().bars; }
 
 int CFormulaCalc::InitCalcData()
@@ -229,14 +242,9 @@ int CFormulaCalc::LoadStockBars(const CodeInfo& code, int periodCode, bool exRig
 
 formula::CValue* CFormulaCalc::FindLine(CalcRetData* data, std::string line, std::string name, int kind, bool build)
 {
-    name = Upper(name);
-    formula::CMapVariabile* table = State().formulas;
-    if (!data || !table)
+    if (!data)
         return nullptr;
-    formula::CValue* value = nullptr;
-    if (!table->LookupTyped(name, kind, value) || !value)
-        return nullptr;
-    formula::CExpression* expression = value->GetValidExpression();
+    formula::CExpression* expression = CompiledFormula(name, kind);
     if (!expression)
         return nullptr;
     if (build) {
@@ -336,7 +344,10 @@ int CFormulaCalc::Calculate(formula::TExchStockRequest* request)
         return kExchCalcNoBars;
     if (end < count)
         count = end + 1;
-    request->bars = &s.bars[std::size_t(start)];
+    s.barImages.assign(std::size_t(count - start) * StockDay::kImageSize, 0);
+    for (int i = start; i < count; ++i)
+        StockDayToBytes(s.bars[std::size_t(i)], s.barImages.data() + std::size_t(i - start) * StockDay::kImageSize);
+    request->bars = s.barImages.data();
     LoadSource(code, multiple, unit, request->periodCode, request->reserved, count);
 
     const formula::CExpression* expression = request->formula;

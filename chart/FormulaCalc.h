@@ -15,6 +15,7 @@ struct StockDay;
 struct StockUserInfo;
 namespace formula {
 class CMapVariabile;
+class CExpression;
 class CValue;
 class CKtDataSource;
 struct TExchStockRequest;
@@ -56,6 +57,10 @@ public:
     // each request); not owned.
     static void SetFormulaTable(formula::CMapVariabile* table);
     static formula::CMapVariabile* GetFormulaTable();
+    // The compiled expression of the table's formula of that name and kind, compiled on first
+    // use (a formula no chart has shown yet has only its source); null when not found or when
+    // its source does not compile.
+    static formula::CExpression* CompiledFormula(const std::string& name, int kind);
 
     // The lines of the request's formula over the instrument's local bars into the library's
     // buffers; the answer codes above.

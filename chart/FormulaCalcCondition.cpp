@@ -78,13 +78,7 @@ bool Compare(int op, double l, std::optional<double> prev, std::optional<double>
     }
 }
 
-formula::CExpression* FormulaOf(const std::string& name, int kind)
-{
-    formula::CMapVariabile* table = CFormulaCalc::GetFormulaTable();
-    formula::CValue* value = nullptr;
-    if (!table || !table->LookupTyped(name, kind, value) || !value) return nullptr;
-    return value->GetValidExpression();
-}
+formula::CExpression* FormulaOf(const std::string& name, int kind) { return CFormulaCalc::CompiledFormula(name, kind); }
 
 // The key of the formula's first output line (unnamed lines have keys of their own).
 std::string FirstOutputLine(formula::CExpression& expression)

@@ -60,8 +60,13 @@ std::vector<std::string> OutputLines(CExpression* formula)
     std::vector<std::string> lines;
     std::string paramText;
     std::vector<std::unique_ptr<CFormulaDrawParam>> params;
-    if (formula)
+    if (formula) {
+        // A shipped formula no chart has shown yet is kept as its source: its lines are known
+        // only once it is compiled.
+        if (!formula->IsCompiled())
+            formula->Parse();
         formula->GetDrawParams(paramText, params);
+    }
     for (const auto& p : params)
         lines.emplace_back(p->name, strnlen(p->name, sizeof p->name));
     if (lines.empty() || (lines.size() == 1 && lines[0].empty()))

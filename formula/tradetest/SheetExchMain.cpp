@@ -357,7 +357,9 @@ void CSheetExchMain::ShowSingleResult(const TExchCaclResult* run)
     if (!run)
         return;
     if (!m_pSingleResult) {
-        auto made = std::make_unique<CDlgSingleExchCalcResult>(m_parent, &m_pSingleResult);
+        // Owned by the wizard, not by the wizard's parent: the wizard runs modal, and a window
+        // outside it would take no mouse or key until the wizard closes (it goes with the wizard).
+        auto made = std::make_unique<CDlgSingleExchCalcResult>(this, &m_pSingleResult);
         if (m_pSingleResult != made.get())
             return; // its window could not be made
         made.release();

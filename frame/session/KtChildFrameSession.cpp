@@ -1,5 +1,6 @@
 // The child frame's session: connection events, the road of data answers, login answers.
 #include "frame/KtChildFrame.h"
+#include "frame/KtChildFrameMap.h"
 #include "frame/info/ChatLauncher.h"
 
 #include "app/HaldenApp.h"
@@ -252,7 +253,11 @@ void CKtChildFrame::DeliverDataEvent(const CommEventRecord& record)
     if (CDlgKtInfoDataBrowse* browser = CDlgKtInfoDataBrowse::GetInstance(); browser && browser->exists())
         browser->send(msg, w, l);
     // The target of the program's own "Compile Data" requests, when it says it takes answers.
-    if (const plat::WindowId target = GetCompileDataTarget(); target && plat::isWindow(target)) {
+    // Not the main window: it passes the question on to the child frame, where code 5 is the end
+    // of a screening run, so every answer would end the screening the user just started.
+    const plat::Window* main = mainWindowOf(*this);
+    if (const plat::WindowId target = GetCompileDataTarget();
+        target && plat::isWindow(target) && !(main && target == main->id())) {
         if (plat::sendMessage(target, plat::registerMessage(kMsgCompileData), kCompileDataTakesAnswers, 0) == 1)
             plat::sendMessage(target, msg, 0, l);
     }

@@ -26,6 +26,9 @@ protected:
         Add("PRICE", kKindTech, "C1:CLOSE;LOW10:10.95;");
         Add("UPDAY", kKindExplorer, "CLOSE>OPEN;");
         Add("SYS", kKindSystem, "ENTERLONG:CLOSE>11.45;EXITLONG:CLOSE<10;");
+        // Lines named as other formulas are, as the shipped moving averages' are.
+        Add("GROUP", kKindTech, "MA1:MA(CLOSE,2);MA2:MA(CLOSE,20);");
+        Add("MA1", kKindTech, "M:MA(CLOSE,20);");
     }
     void TearDown() override { ScreeningStore::TearDown(); }
     static SelTestRange At(int bar)
@@ -58,6 +61,8 @@ TEST_F(ConditionTest, SingleConditionsAtTheTestBar)
         {"MA5 above 20", "MA5", kKindTech, "MA5", kCompareAbove, "20", "", 29, false},
         {"MA5 below 20", "MA5", kKindTech, "MA5", kCompareBelow, "20", "", 29, true},
         {"an empty line is the first line", "MA5", kKindTech, "", kCompareAbove, "12.5", "", 29, true},
+        {"an empty line is the first of several", "GROUP", kKindTech, "", kCompareAbove, "12.5", "", 29, true},
+        {"the second line by its name", "GROUP", kKindTech, "MA2", kCompareAbove, "12.5", "", 29, false},
         {"between", "MA5", kKindTech, "MA5", kCompareBetween, "12", "13", 29, true},
         {"between, outside", "MA5", kKindTech, "MA5", kCompareBetween, "13", "14", 29, false},
         {"equal", "PRICE", kKindTech, "C1", kCompareEqual, "12.9", "", 29, true},

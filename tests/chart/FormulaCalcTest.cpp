@@ -117,7 +117,12 @@ public:
     // What 0x42 answers through the program's own services.
     int Send() { return FormulaRequestServices().RunTradeTestStock(&request); }
     double Close(int i) const { return double(1000 + 100 * i) / double(GetBourseUnitOfCode(&key)); }
-    std::uint32_t FirstTestedDate() const { return static_cast<const StockDay*>(request.bars)->date; }
+    // The tested bars come back as stored 40-byte records, which the library walks by that size.
+    StockDay TestedBar(int i) const
+    {
+        return StockDayFromBytes(static_cast<const std::uint8_t*>(request.bars) + std::size_t(i) * StockDay::kImageSize);
+    }
+    std::uint32_t FirstTestedDate() const { return TestedBar(0).date; }
 
     instrtest::Sandbox box;
     formula::CMapVariabile formulas, variables, functions;
@@ -160,6 +165,8 @@ TEST_F(FormulaCalcTest, TheDatesChooseTheTestedBarsAndTheirLines)
             EXPECT_DOUBLE_EQ(values2[std::size_t(i)].value, 2 * Close(c.first + i));
             EXPECT_DOUBLE_EQ(values3[std::size_t(i)].value, Close(c.first + i) + 1);
             EXPECT_EQ(values1[std::size_t(i)].handle, 0u);
+            EXPECT_EQ(TestedBar(i).date, kDates[c.first + i]);
+            EXPECT_EQ(TestedBar(i).close, 1000 + 100 * (c.first + i));
         }
     }
 }
@@ -181,6 +188,38 @@ TEST_F(FormulaCalcTest, LinesAreFoundByNameOrTakeTheLastVariable)
     names[0] = "l2";
     ASSERT_EQ(Send(), kExchCalcDone);
     EXPECT_DOUBLE_EQ(values1[0].value, 2 * Close(0));
+}
+
+TEST_F(FormulaCalcTest, AFormulaKeptAsItsSourceIsCompiledOnFirstUse)
+{
+    // The shipped formulas come as sources: one that no chart has shown yet is compiled by the
+    // calculation that needs it, and one whose source has an error answers 103.
+    const struct {
+        const char* name;
+        const char* source;
+        int answer;
+    } cases[] = {
+        {"SRC", "L1:CLOSE;L2:CLOSE*2;L3:CLOSE+1;", kExchCalcDone},
+        {"BAD", "L1:CLOSE+;", kExchCalcNoLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* value = new formula::CExpValue();
+        auto* expression = new formula::CExpression();
+        expression->SetName(c.name);
+        expression->SetKind(1);
+        expression->SetSourceBytes(std::string(c.source) + std::string(2, '\0'));
+        value->SetFormula(expression);
+        formulas.Add(formula::TypedKey(c.name, 1), value);
+        ASSERT_FALSE(expression->IsCompiled());
+        request.formula = expression;
+        buffers.count1 = -7;
+        EXPECT_EQ(Send(), c.answer);
+        if (c.answer != kExchCalcDone) continue;
+        EXPECT_EQ(buffers.count1, 8);
+        EXPECT_DOUBLE_EQ(values1[7].value, Close(7));
+        EXPECT_DOUBLE_EQ(values3[0].value, Close(0) + 1);
+    }
 }
 
 TEST_F(FormulaCalcTest, EveryFailureHasItsAnswer)

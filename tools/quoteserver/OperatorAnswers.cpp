@@ -2,6 +2,8 @@
 // relay's and initialisation's layout tables; no code is shared with the client.
 #include "tools/quoteserver/QuoteServer.h"
 
+#include "tools/quoteserver/IntradayAnswers.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,9 @@ constexpr std::size_t kOpBarSize = 40;
 constexpr std::size_t kOpRawNameAt = 26;
 constexpr std::size_t kOpRawDataAt = 282;
 constexpr int kOpSeededCodes = 3;
+// A market's A shares as the market tables list them: 20 codes from the first.
+constexpr int kOpMarketShares = 20;
+constexpr std::int32_t kOpDayPeriod = 16;
 constexpr std::int32_t kOpReportText = 32;
 constexpr std::int32_t kOpReportGap = 4;
 
@@ -109,8 +114,31 @@ std::string OpMarketName(std::uint16_t word)
     return hex;
 }
 
-// The codes an item stands for: itself, or the market's first seeded codes.
-std::vector<OpBytes> OpItemCodes(const std::uint8_t* item)
+// The seeded day history of an instrument as stored 40-byte bars, oldest first, the same series
+// as the K-line answers (amounts in thousands); from `first` on when it is not 0.
+OpBytes OpHistoryBars(const std::uint8_t* code, std::uint32_t seed, std::uint32_t first)
+{
+    const std::string text(reinterpret_cast<const char*>(code) + 2, 6);
+    const std::vector<SeededDay> history = SeededHistory(OpU16(code), text, seed, kSeededHistoryDays);
+    OpBytes bars;
+    for (auto day = history.rbegin(); day != history.rend(); ++day) {
+        if (std::uint32_t(day->date) < first) continue;
+        OpBytes bar(kOpBarSize, 0);
+        OpPut32(bar, 0, std::uint32_t(day->date));
+        OpPut32(bar, 4, std::uint32_t(day->open));
+        OpPut32(bar, 8, std::uint32_t(day->high));
+        OpPut32(bar, 12, std::uint32_t(day->low));
+        OpPut32(bar, 16, std::uint32_t(day->latest));
+        OpPut32(bar, 20, std::uint32_t(std::int32_t(day->amount / 1000.0)));
+        OpPut32(bar, 24, day->volume);
+        bars.insert(bars.end(), bar.begin(), bar.end());
+    }
+    return bars;
+}
+
+// The codes an item stands for: itself, or the market's first seeded codes (with `allShares`,
+// its A shares, under their category word).
+std::vector<OpBytes> OpItemCodes(const std::uint8_t* item, bool allShares)
 {
     std::vector<OpBytes> codes;
     if (item[2] != 0) {
@@ -121,9 +149,9 @@ std::vector<OpBytes> OpItemCodes(const std::uint8_t* item)
     for (const OpMarket& m : kOpMarkets) {
         if ((word & 0xFFF0) != m.word) continue;
         const int first = std::atoi(m.firstCode);
-        for (int i = 0; i < kOpSeededCodes; ++i) {
+        for (int i = 0; i < (allShares ? kOpMarketShares : kOpSeededCodes); ++i) {
             OpBytes code(8, 0);
-            OpPut16(code, 0, word);
+            OpPut16(code, 0, allShares ? std::uint16_t(m.word | 1) : word);
             char text[8];
             std::snprintf(text, sizeof text, "%06d", first + i);
             std::memcpy(code.data() + 2, text, 6);
@@ -190,7 +218,10 @@ std::vector<OpBytes> OpDownloadAnswers(const OpBytes& request, std::uint32_t see
                 for (OpBytes& file : OpTodayFiles(request, OpU16(item), (flags & 2) == 0)) answers.push_back(std::move(file));
             continue;
         }
-        for (const OpBytes& code : OpItemCodes(item)) {
+        // Day bars come as the instruments' seeded history, so the store holds what the
+        // K-line pages show.
+        const bool history = operation != 16 && period == kOpDayPeriod;
+        for (const OpBytes& code : OpItemCodes(item, history)) {
             if (operation == 16) {
                 OpBytes out = OpAnswer(request, 16, 20);
                 std::memcpy(out.data() + 8, code.data(), 8);
@@ -200,7 +231,8 @@ std::vector<OpBytes> OpDownloadAnswers(const OpBytes& request, std::uint32_t see
             // A dated range comes as bars to merge; the whole history as a file to write.
             const bool ranged = start != 0xFFFFFFFFu;
             const std::uint32_t first = period == 16 ? (ranged ? start : 20240102u) : (ranged ? start : 1401020930u);
-            const OpBytes bars = OpSeededBars(code.data(), seed, first);
+            const OpBytes bars = history ? OpHistoryBars(code.data(), seed, ranged ? start : 0)
+                                         : OpSeededBars(code.data(), seed, first);
             OpBytes out = OpAnswer(request, ranged ? 8 : 1, 26 + bars.size());
             std::memcpy(out.data() + 8, code.data(), 8);
             OpPut16(out, 18, std::uint16_t(period));

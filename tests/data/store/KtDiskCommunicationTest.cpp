@@ -36,6 +36,10 @@ TEST_F(DiskChannelTest, HandlesAndErrorTexts)
     EXPECT_EQ(channel.LastError(), "");
     EXPECT_NE(CKtDiskCommunication::FindStore(handle), nullptr);
     EXPECT_EQ(CKtDiskCommunication::FindStore(handle)->ChannelHandle(), handle);
+    // The communication library counts its sessions' handles from 1: none of them names a store,
+    // so a server's answer is never taken for the store's (and left unsaved).
+    for (uint32_t session = 1; session <= 256; ++session)
+        EXPECT_EQ(CKtDiskCommunication::FindStore(session), nullptr) << session;
 
     EXPECT_EQ(channel.SendFile(0, 0), 0);
     EXPECT_EQ(Error(), "本版本不支持此功能");

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace datadownloadtest {
@@ -331,6 +332,44 @@ TEST_F(DownloadTest, FromTheStandInTheListArrivesAndAMinuteDownloadWritesItsByte
     const Bytes expected = quoteserver::OperatorAnswers(download, 1).front();
     EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), Bytes(expected.begin() + 26, expected.end()));
 }
+TEST_F(DownloadTest, FromTheStandInADayDownloadOfAMarketStoresEachSharesHistory)
+{
+    // Day bars are what screenings and back-tests read: a market's download gives every one of
+    // its 20 A shares its history, oldest first, and nothing past them.
+    ASSERT_TRUE(StartStandIn());
+    CDataDownload& w = Open();
+    ASSERT_TRUE(operatortest::Pump([&] { return w.HasMarketList(); })) << w.GetStatusText();
+    CTorTreeCtrl& tree = w.Tree();
+    const plat::TreeItem shanghai = tree.getChildItem(w.RootItem());
+    ASSERT_EQ(tree.getItemText(shanghai), "国内股票-上证证券");
+    tree.SetCheckTree(shanghai, true, true);
+    ASSERT_TRUE(w.SelectOperation(110));
+    w.checkDlgButton(CDataDownload::kWholeHistoryId, 1);
+    w.OnStart();
+    ASSERT_TRUE(w.IsRunning()) << w.GetStatusText();
+    ASSERT_TRUE(operatortest::Pump([&] { return !w.IsRunning(); }));
+    EXPECT_EQ(w.GetStatusText(), "顺利完成");
+    for (int i = 0; i <= 20; ++i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%06d", 600000 + i);
+        SCOPED_TRACE(text);
+        const CodeInfo code(0x1101, text);
+        std::string bytes;
+        const bool stored = plat::readFile(MakeDataFileName(&code, 16, kNameModeSubFolder, {}, nullptr), bytes);
+        if (i == 20) {
+            EXPECT_FALSE(stored);
+            continue;
+        }
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(bytes.size() % 40, 0u);
+        ASSERT_GE(bytes.size(), 40u * 100);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        for (std::size_t at = 40; at < bytes.size(); at += 40)
+            ASSERT_GT(oper::Get32(data + at), oper::Get32(data + at - 40)) << "bar " << at / 40;
+        EXPECT_GT(oper::Get32(data + bytes.size() - 40 + 16), 0) << "the last close";
+    }
+}
+
 TEST_F(DownloadTest, TheBarCorrectionsBarReachesTheStandInAfterTheUsersYes)
 {
     // The modification items are listed in server mode only, which this program doesn't have:

@@ -266,6 +266,47 @@ TEST_F(DlgConditionTest, AnIndicatorLineBuildsTheRequestAndTheAcceptedRunLocksTh
     EXPECT_EQ(run.areas[1].id, 4609);
 }
 
+TEST_F(DlgConditionTest, AFormulaKeptAsItsSourceOffersItsLinesOnceCompiled)
+{
+    // The shipped formulas come as sources until something compiles them: choosing one offers
+    // its own lines, and one whose source has an error only the first-line entry.
+    const struct {
+        const char* name;
+        const char* source;
+        std::vector<std::string> lines;
+        const char* chosen;
+    } cases[] = {
+        {"SRCMA", "MA1:MA(CLOSE,5);MA2:MA(CLOSE,10);MA3:MA(CLOSE,20);", {"MA1", "MA2", "MA3"}, "MA3"},
+        {"SRCBAD", "L1:CLOSE+;", {kFirstLineText}, kFirstLineText},
+    };
+    std::vector<CExpression*> kept;
+    for (const auto& c : cases) {
+        auto* formula = new CExpression(formulas, &variables, &functions);
+        formula->SetName(c.name);
+        formula->SetKind(1);
+        formula->SetSourceBytes(std::string(c.source) + std::string(2, '\0'));
+        auto* value = new CExpValue;
+        value->SetFormula(formula);
+        formulas->Add(TypedKey(c.name, 1), value);
+        ASSERT_FALSE(formula->IsCompiled());
+        kept.push_back(formula);
+    }
+    // The tree lists the formulas the manager found when it was made.
+    manager = std::make_unique<CDlgFormulaMan>(nullptr);
+    ASSERT_TRUE(manager->Create(nullptr));
+    Library().manager = manager.get();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        Run([&](plat::Dialog& d) {
+            EXPECT_NE(Tree(d)->SelectExpression(kept[i]), nullptr);
+            EXPECT_EQ(Items(d, kIdCondLine), c.lines);
+            EXPECT_EQ(d.getDlgItemText(kIdCondLine), c.chosen);
+            return int(plat::IDCANCEL);
+        });
+    }
+}
+
 TEST_F(DlgConditionTest, ARefusedRunStaysIdleAndNoCriterionAsksForOne)
 {
     main.runAnswer = 0;

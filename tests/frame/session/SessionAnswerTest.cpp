@@ -934,6 +934,41 @@ TEST_F(SessionFrameTest, AnswersReachTheCompileTargetOnlyWhenItTakesThem)
     target.destroy();
 }
 
+// A main window that would take every answer and records what it is asked.
+class AskedMain : public plat::MdiFrame {
+public:
+    std::vector<plat::WParam> asked;
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgCompileData)) {
+            asked.push_back(w);
+            return 1;
+        }
+        return plat::MdiFrame::onMessage(msg, w, l);
+    }
+};
+
+TEST_F(SessionFrameTest, TheMainWindowAsCompileTargetIsNotAskedSoARunningScreeningGoesOn)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    // The main window passes "Compile Data" 5 on to the child frame, where 5 ends a screening.
+    AskedMain other;
+    ASSERT_TRUE(other.createMain("other", plat::Rect{0, 0, 100, 100}));
+    SetMainFrameWindow(&other);
+    SetCompileDataTargetWindow(other.id());
+    std::vector<std::uint8_t> answer(40, 0);
+    PutI16(answer, 0, 0x0201);
+    CommEventRecord record = Whole(answer);
+    frame->OnDataEvent(record);
+    EXPECT_TRUE(other.asked.empty());
+    EXPECT_EQ(probe.seen.size(), 1u);
+    SetCompileDataTargetWindow(0);
+    SetMainFrameWindow(&main);
+    other.destroy();
+}
+
 TEST_F(SessionFrameTest, AFailedLoginShowsTheReasonAndAsksForTheConnectCommand)
 {
     CKtChildFrame* frame = Open();
