@@ -150,6 +150,23 @@ TEST_F(ExchangeRate, AChangeFromARateOfZeroIsNotPassedOn)
     EXPECT_DOUBLE_EQ(page.ratios[0], 1.0);
 }
 
+// A rate market whose type carries no unit prices in thousandths.
+TEST_F(ExchangeRate, ARateMarketWithoutAUnitDividesByAThousand)
+{
+    instrtest::WireType type{"汇率", 0x8101, 3, 0};
+    type.unit = 0;
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("外汇", 0x8100, 20051215, 1, {type},
+                                                    {{"美元", 0x8101, "USD", 1000, 0},
+                                                     {"欧元", 0x8101, "EUR", 900, 0},
+                                                     {"港币", 0x8101, "HKD", 7800, 0}})),
+              nullptr);
+    CKtExchangeRate* rates = EnsureExchangeRate();
+    rates->OnPushedQuote(Quote("EUR", 920).data(), child);
+    EXPECT_DOUBLE_EQ(Rate(*rates, "EUR"), 0.92);
+    rates->OnPushedQuote(Quote("HKD", 0).data(), child);
+    EXPECT_DOUBLE_EQ(Rate(*rates, "HKD"), 1.0 / 7.8);
+}
+
 TEST(ExchangeRateDivisor, SmallDivisorsArePowersOfTenAndNoneIsAThousand)
 {
     const struct {

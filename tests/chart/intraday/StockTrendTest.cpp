@@ -636,6 +636,45 @@ TEST_F(TrendAnswers, AHoldingOfZeroKeepsThePreviousMinutes)
     EXPECT_EQ(First(page->Holdings(), 4), (std::vector<std::int32_t>{0, 500, 500, 700}));
 }
 
+// A formula figure reads the page's minute bars in place: when the page sizes its minutes
+// afresh (a longer day, a grown session) the figure reads the new storage, not the freed one.
+TEST_F(TrendAnswers, AFormulaFigureFollowsTheMinuteBarsWhenThePageRegrowsThem)
+{
+    formula::CMapVariabile formulas, variables, functions;
+    formula::CMapVariabile* const savedFormulas = formula::SharedFormulaMap();
+    formula::CMapVariabile* const savedVariables = formula::SharedVariableMap();
+    formula::CMapVariabile* const savedFunctions = formula::SharedFunctionMap();
+    formula::CMapVariabile* table = &functions;
+    formula::BuildSystemFunctions(table);
+    formula::SetSharedMaps(&formulas, &variables, &functions);
+    {
+        formula::CExpression expression;
+        expression.SetName("TESTTREND");
+        expression.SetKind(1);
+        ASSERT_EQ(expression.Compile("A:C;"), 0);
+        Load(0x4107, "IF07");
+        std::vector<std::uint8_t> b = AnswerHead(20 + 4 * 2, 0x060B, page->GetHandle(), stock->key);
+        Put16(b, 16, 2);
+        Put32(b, 20, 500);
+        Put32(b, 24, 700);
+        Deliver(*page, b, &view);
+        ASSERT_EQ(page->GetFilled(), 2);
+        CDrawTStockTrend* figure = page->GetTrendFigure();
+        const CCutStockTrend::FormulaAttachRecord record{-9999, figure, &expression};
+        page->AttachFormula(&record);
+        ASSERT_EQ(figure->GetBars(), page->Bars().data());
+        const int minutes = int(page->Bars().size());
+        page->GrowMinuteArrays(minutes, minutes, -1, false);
+        ASSERT_GT(int(page->Bars().size()), minutes);
+        EXPECT_EQ(figure->GetBars(), page->Bars().data()) << "after the page grew its minutes";
+        page->SetMinuteCountAll(int(page->Bars().size()) * 2);
+        EXPECT_EQ(figure->GetBars(), page->Bars().data()) << "after the page sized its minutes afresh";
+        page->AttachFormula(&record);
+    }
+    formula::SetSharedMaps(savedFormulas, savedVariables, savedFunctions);
+    formula::FreeVariableMap(&functions, false);
+}
+
 TEST_F(TrendAnswers, TheDayMinutesAnswerFillsOnlyCompactCaptionAndMultiDayPages)
 {
     const auto answer = [&] {
