@@ -123,7 +123,7 @@ void RectTracker::draw(Dc& dc) const
 {
     const Rect frame = trueRect();
     const int oldRop = dc.setRop2(R2_XORPEN);
-    const Pen oldPen = dc.selectPen(Pen(PS_SOLID, 1, rgb(255, 255, 255)));
+    const Pen oldPen = dc.selectPen(Pen((style & kDottedLine) ? PS_DOT : PS_SOLID, 1, rgb(255, 255, 255)));
     const Brush oldBrush = dc.selectBrush(Brush::null());
     dc.rectangle(frame);
     if (style & (kResizeInside | kResizeOutside)) {
