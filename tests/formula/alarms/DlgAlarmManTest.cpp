@@ -123,6 +123,34 @@ TEST_F(DlgAlarmManTest, StartingSendsTheEnabledConditionsAndAHitStopsOneThatDoes
     EXPECT_EQ(Cell(0, 4), "预警中...");
 }
 
+// A condition added or deleted while the alarms run leaves a fired one quiet.
+TEST_F(DlgAlarmManTest, ChangingTheListWhileRunningDoesNotWakeAFiredCondition)
+{
+    Open();
+    AddCondition("甲", enabled, {pufa});
+    AddCondition("乙", enabled, {pufa});
+    Press(kIdAlarmStart);
+    AlarmDisplayData hit;
+    hit.conditionIndex = 0;
+    hit.SetCode(0x1101, "600000");
+    EXPECT_EQ(Hit(hit) & kAlarmFlagActive, 0);
+    AddCondition("丙", enabled, {shanghai});
+    ASSERT_EQ(manager->CalcList().size(), 3u);
+    EXPECT_EQ(manager->CalcList()[0]->enabled, 0) << "fired";
+    EXPECT_EQ(manager->CalcList()[1]->enabled, 1);
+    EXPECT_EQ(manager->CalcList()[2]->enabled, 1) << "new";
+    EXPECT_FALSE(manager->Conditions()[0]->HasFlag(kAlarmFlagActive));
+    EXPECT_EQ(Cell(0, 4), "预警停止");
+    manager->Conditions().erase(manager->Conditions().begin() + 1);
+    manager->RebuildCalcList();
+    EXPECT_EQ(manager->CalcList()[0]->enabled, 0);
+    EXPECT_EQ(manager->CalcList()[1]->enabled, 1);
+    // A restart takes it again.
+    Press(kIdAlarmStart);
+    Press(kIdAlarmStart);
+    EXPECT_EQ(manager->CalcList()[0]->enabled, 1);
+}
+
 TEST_F(DlgAlarmManTest, StoppingPausesAndSilencesAndDeactivatedConditionsStayOut)
 {
     Open();
