@@ -111,7 +111,7 @@ TEST_F(InputTest, AMoveToAnUnchangedPointReachesAWindowNewlyUnderIt) {
   test::injectMouse(top, WM_MOUSEMOVE, {150, 50});
   test::injectMouse(top, WM_MOUSEMOVE, {150, 50});
   EXPECT_EQ(child.events.size(), 1u) << "the child had it already";
-  child.showWindow(SW_HIDE);
+  child.show(SW_HIDE);
   test::injectMouse(top, WM_MOUSEMOVE, {150, 50});
   ASSERT_EQ(top.events.size(), 1u);
   EXPECT_EQ(top.events[0], (Event{WM_MOUSEMOVE, 0, 150, 50, 0}));
