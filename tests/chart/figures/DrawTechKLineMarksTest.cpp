@@ -87,7 +87,7 @@ protected:
 TEST_F(KLineMarks, TheBarNumberUnderThePointCountsFromThePagesFirstBar)
 {
     if (first == 0)
-        main->SetStartIndex(nullptr, 10, true);
+        main->SetStartIndex(&input, 10, true);
     first = main->GetStartIndex();
     ASSERT_GT(first, 0);
     const int middle = (draw.top + draw.bottom) / 2;
