@@ -242,7 +242,8 @@ bool CHtmlEditor::cHtmlDocument::NormaliseTable(const cHtmlElement& element)
             const std::size_t n = value.find(';', m);
             // The rest from behind that ";": the collapse brings its own.
             newValue = n == std::string::npos ? value.substr(0, m) + htmlcleanup_detail::kCollapse
-                                              : value.substr(0, m) + " " + htmlcleanup_detail::kCollapse + ";" + value.substr(n + 1);
+                                              : value.substr(0, m) + (m > 0 ? " " : "") + htmlcleanup_detail::kCollapse + ";" +
+                                                    value.substr(n + 1);
         }
         rewritten = outer.substr(0, a + s) + newValue + outer.substr(a + eq);
     } else {
