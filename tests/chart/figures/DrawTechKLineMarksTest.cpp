@@ -16,6 +16,7 @@
 #include "info/InfoIndexSubList.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Dc.h"
+#include "platform/ui/Input.h"
 
 namespace drawtechklinemarkstest_local {
 
@@ -82,6 +83,24 @@ protected:
     int first = 0;
     DataMarkLists pool;
 };
+
+// With no cursor bar the title names the bar under the resting pointer, on a scrolled chart too.
+TEST_F(KLineMarks, TheTitleNamesTheBarUnderTheRestingPointer)
+{
+    if (first == 0)
+        main->SetStartIndex(&input, 10, true);
+    first = main->GetStartIndex();
+    ASSERT_GT(first, 0);
+    QImage image = paintertest::BlackImage(800, 600);
+    plat::Dc dc(image);
+    const int middle = (draw.top + draw.bottom) / 2;
+    for (int i : {first + 1, first + 7, main->GetEndIndex() - 2}) {
+        main->SetCursorIndex(-1, &input, nullptr);
+        plat::setCursorPos(viewWindow.clientToScreen(plat::Point{main->GetBarXAbs(i), middle}));
+        main->DrawCursorBar(&dc, 0);
+        EXPECT_EQ(main->GetCursorIndex(), i);
+    }
+}
 
 // The bar number under the mouse is the page's bar, also once the chart has scrolled.
 TEST_F(KLineMarks, TheBarNumberUnderThePointCountsFromThePagesFirstBar)
