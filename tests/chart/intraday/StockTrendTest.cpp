@@ -623,6 +623,29 @@ TEST_F(TrendAnswers, ALaterHistoryDayRollsTheMarketOver)
 
 namespace stocktrendtest_local {
 
+// Maps of their own with the system functions for a test that compiles a formula; the program's
+// maps come back when the test ends, also after a failed assertion.
+struct SystemFunctionMaps {
+    SystemFunctionMaps()
+    {
+        formula::CMapVariabile* table = &functions;
+        formula::BuildSystemFunctions(table);
+        formula::SetSharedMaps(&formulas, &variables, &functions);
+    }
+    ~SystemFunctionMaps()
+    {
+        formula::SetSharedMaps(savedFormulas, savedVariables, savedFunctions);
+        formula::FreeVariableMap(&functions, false);
+    }
+    SystemFunctionMaps(const SystemFunctionMaps&) = delete;
+    SystemFunctionMaps& operator=(const SystemFunctionMaps&) = delete;
+
+    formula::CMapVariabile* const savedFormulas = formula::SharedFormulaMap();
+    formula::CMapVariabile* const savedVariables = formula::SharedVariableMap();
+    formula::CMapVariabile* const savedFunctions = formula::SharedFunctionMap();
+    formula::CMapVariabile formulas, variables, functions;
+};
+
 TEST_F(TrendAnswers, AHoldingOfZeroKeepsThePreviousMinutes)
 {
     Load(0x4107, "IF07");
@@ -640,13 +663,7 @@ TEST_F(TrendAnswers, AHoldingOfZeroKeepsThePreviousMinutes)
 // afresh (a longer day, a grown session) the figure reads the new storage, not the freed one.
 TEST_F(TrendAnswers, AFormulaFigureFollowsTheMinuteBarsWhenThePageRegrowsThem)
 {
-    formula::CMapVariabile formulas, variables, functions;
-    formula::CMapVariabile* const savedFormulas = formula::SharedFormulaMap();
-    formula::CMapVariabile* const savedVariables = formula::SharedVariableMap();
-    formula::CMapVariabile* const savedFunctions = formula::SharedFunctionMap();
-    formula::CMapVariabile* table = &functions;
-    formula::BuildSystemFunctions(table);
-    formula::SetSharedMaps(&formulas, &variables, &functions);
+    const SystemFunctionMaps maps;
     {
         formula::CExpression expression;
         expression.SetName("TESTTREND");
@@ -671,8 +688,6 @@ TEST_F(TrendAnswers, AFormulaFigureFollowsTheMinuteBarsWhenThePageRegrowsThem)
         EXPECT_EQ(figure->GetBars(), page->Bars().data()) << "after the page sized its minutes afresh";
         page->AttachFormula(&record);
     }
-    formula::SetSharedMaps(savedFormulas, savedVariables, savedFunctions);
-    formula::FreeVariableMap(&functions, false);
 }
 
 TEST_F(TrendAnswers, TheDayMinutesAnswerFillsOnlyCompactCaptionAndMultiDayPages)
@@ -702,13 +717,7 @@ TEST_F(TrendAnswers, TheDayMinutesAnswerFillsOnlyCompactCaptionAndMultiDayPages)
 // putting the same formula on again takes it off.
 TEST_F(StockTrend, AnAttachedFormulaBecomesTheFiguresIndicatorAndTogglesOff)
 {
-    formula::CMapVariabile formulas, variables, functions;
-    formula::CMapVariabile* const savedFormulas = formula::SharedFormulaMap();
-    formula::CMapVariabile* const savedVariables = formula::SharedVariableMap();
-    formula::CMapVariabile* const savedFunctions = formula::SharedFunctionMap();
-    formula::CMapVariabile* table = &functions;
-    formula::BuildSystemFunctions(table);
-    formula::SetSharedMaps(&formulas, &variables, &functions);
+    const SystemFunctionMaps maps;
     {
         formula::CExpression expression;
         expression.SetName("TESTTREND");
@@ -728,8 +737,6 @@ TEST_F(StockTrend, AnAttachedFormulaBecomesTheFiguresIndicatorAndTogglesOff)
         page->AttachFormula(&record);
         EXPECT_EQ(figure->GetTechAnalysisObj(), nullptr) << "the same formula again takes it off";
     }
-    formula::SetSharedMaps(savedFormulas, savedVariables, savedFunctions);
-    formula::FreeVariableMap(&functions, false);
 }
 
 } // namespace stocktrendtest_local
