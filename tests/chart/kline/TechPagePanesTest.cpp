@@ -473,8 +473,10 @@ TEST_F(TechPanes, IndicatorSetsAndTheirText)
 
     auto bare = Set({{"KLINE", {}}, {"VOL", {}}});
     page->ApplyIndicatorSet(0, &bare);
+    const int splitters = page->GetSplitterCount();
     page->ShowIndicatorsInMainPane({"MA", "", "VOL"});
     EXPECT_EQ(SetText(*page), "KLINE,MA;VOL;") << "the selected figure's indicator is not doubled";
+    EXPECT_EQ(page->GetSplitterCount(), splitters) << "the main pane's figures bring no splitter";
     page->ShowIndicatorsInMainPane({"KDJ"});
     EXPECT_EQ(SetText(*page), "KLINE,MA;VOL;") << "only while the main pane holds one figure";
     ExpectConsistent(*page);
