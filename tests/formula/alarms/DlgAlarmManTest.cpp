@@ -1,5 +1,6 @@
 // The alarm manager against a stand-in main program: registering, starting and stopping, hits,
 // activation, conditions added while running, requests, hiding and the files it keeps.
+#include "common/RunLog.h"
 #include "formula/alarms/AlarmFixture.h"
 
 #include "formula/alarms/DlgAlarmSet.h"
@@ -310,6 +311,19 @@ TEST_F(DlgAlarmManTest, ChangesAreWrittenByTheTimerAndADamagedFileIsSetAside)
     plat::test::advanceSimulatedTime(kAlarmTimerMs);
     std::ifstream again(SettingFile("AlarmCondition.dat"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), std::string(4, '\0'));
+    again.close();
+
+    // The damage is told once: the next run reads the rewritten file and logs nothing more.
+    manager.reset();
+    Open();
+    CloseRunLog();
+    std::ifstream log(SettingFile("runlog.dat"), std::ios::binary);
+    const std::string logged{std::istreambuf_iterator<char>(log), {}};
+    std::size_t told = 0;
+    for (std::size_t at = logged.find("AlarmCondition.dat damaged"); at != std::string::npos;
+         at = logged.find("AlarmCondition.dat damaged", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u);
 }
 
 TEST_F(DlgAlarmManTest, ClosingWritesTheConditionsAndLetsTheEvaluationGoOn)
