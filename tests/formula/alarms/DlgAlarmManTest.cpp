@@ -305,6 +305,7 @@ TEST_F(DlgAlarmManTest, ChangesAreWrittenByTheTimerAndADamagedFileIsSetAside)
     // Cut inside the instruments: the run starts without the record and keeps the file aside.
     std::ofstream(SettingFile("AlarmCondition.dat"), std::ios::binary | std::ios::trunc)
         << bytes.substr(0, bytes.size() - 12);
+    CloseRunLog(); // the log opens again under this test's folder
     Open();
     EXPECT_TRUE(manager->Conditions().empty());
     EXPECT_TRUE(plat::fileExists(SettingFile("AlarmCondition.dat.bad")));
