@@ -9,6 +9,7 @@
 #include "app/ProgramStateWindows.h"
 #include "app/ProgramStateFormulas.h"
 #include "app/ProgramStateWiring.h"
+#include "app/ProgramStateFaults.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "app/ProgramStateSettings.h"
@@ -177,6 +178,7 @@ std::string DescribeProgramState()
     DescribePagesState(out);
     DescribeFormulaTools(out);
     DescribeWiringState(out);
+    DescribeKLineAim(out, frame ? frame->GetActivePage() : nullptr);
     return out;
 }
 

@@ -305,7 +305,8 @@ std::uint32_t NextBarDate(std::uint32_t packed, int code)
     rec.month = std::int16_t(packed / 100 % 100);
     rec.day = std::int16_t(packed % 100);
     if (code == kPeriodWeek) {
-        return std::uint32_t(plat::addDays(int(packed), 7));
+        // A week on, and a weekly bar dated on a weekend lands on the trading Monday after it.
+        return std::uint32_t(SkipWeekend(plat::addDays(int(packed), 7)));
     } else if (code == kPeriodMonth) {
         AddCalendarMonths(rec, 1);
         // The 31st of a shorter month is its last day.

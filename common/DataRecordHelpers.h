@@ -72,6 +72,13 @@ struct DataListNode {
 
 using DataMarkLists = std::vector<std::unique_ptr<DataListNode>>;
 
+// The element slots of a bar's mark list (GetAt): the sequence number, the ex-rights event, the
+// pick's date and the trade record (the one slot a new list lacks).
+inline constexpr int kSequenceMarkSlot = 0;
+inline constexpr int kExRightsMarkSlot = 1;
+inline constexpr int kPickMarkSlot = 2;
+inline constexpr int kTradeMarkSlot = 3;
+
 // count zeroed nodes after node, in place of what followed it.
 void AppendDataListNodes(DataListNode* node, int count);
 // A new head with three zeroed nodes after it, kept by lists.

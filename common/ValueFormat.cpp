@@ -164,6 +164,13 @@ void FormatIntValue(int32_t value, int32_t reference, int32_t divisor, int16_t d
 std::string ExchangeNameOfWord(uint16_t w)
 {
     const unsigned cls = w & 0xF000, ex = w & 0xFF00, sub = w & 0xFFF0;
+    // The share markets have their exchanges too: a range or report of them is named.
+    if (cls == 0x1000) {
+        if (ex == 0x1100) return "上海证券交易所";
+        if (ex == 0x1200) return "深圳证券交易所";
+        return {};
+    }
+    if (cls == 0x2000) return "香港联合交易所";
     if (cls == 0x4000) {
         switch (ex) {
         case 0x4100: return "大连商品交易所";

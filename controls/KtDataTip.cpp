@@ -422,7 +422,7 @@ void CKtDataTip::Show(plat::Point pt, const std::string& title, const std::strin
     if (IsShown())
         invalidate();
     if (exists()) {
-        setTimer(m_nShowTimer, anchored ? kTipAnchoredDelayMs : GetTimerPeriod(), true);
+        setTimer(m_nShowTimer, anchored ? kTipAnchoredDelayMs : ShowDelay(), true);
         m_bTimerRunning = true;
         ++m_nTimerStarts;
     }

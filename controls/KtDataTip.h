@@ -80,6 +80,9 @@ public:
     bool IsPinned() const { return m_bPinned; }
     bool IsShowPending() const { return m_bTimerRunning; }
     std::uint32_t ShowTimerId() const { return m_nShowTimer; }
+    // This tip's own delay before it shows (0: the program-wide one).
+    void SetShowDelay(std::uint32_t ms) { m_nShowDelay = ms; }
+    std::uint32_t ShowDelay() const { return m_nShowDelay ? m_nShowDelay : GetTimerPeriod(); }
     // How many delayed shows were started.
     int ShowTimerStarts() const { return m_nTimerStarts; }
     const plat::Font& TextFont() const { return m_fontText; }
@@ -114,6 +117,7 @@ private:
     plat::Point m_ptAnchor{0, 0};
     int m_bCreated = 0;
     std::uint32_t m_nShowTimer = 0;
+    std::uint32_t m_nShowDelay = 0;
     bool m_bTimerRunning = false;
     int m_nTimerStarts = 0;
     bool m_bPinned = false;

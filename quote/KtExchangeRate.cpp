@@ -120,12 +120,7 @@ void CKtExchangeRate::LoadCurrencyIcons()
     }
 }
 
-double CKtExchangeRate::RateDivisorOf(int unit)
-{
-    if (unit < 1) return 1000.0;
-    if (unit <= 10) return std::pow(10.0, unit);
-    return double(unit);
-}
+double CKtExchangeRate::RateDivisorOf(int unit) { return PriceDivisorOfUnit(unit); }
 
 const CKtExchangeRate::CurrencyIcon* CKtExchangeRate::FindIcon(const std::string& name) const
 {
@@ -170,7 +165,7 @@ void CKtExchangeRate::UpdateRate(const CodeInfo* code, const std::int32_t* price
     if (text == kUsdCode) {
         item->current = 1.0;
     } else {
-        const double d = RateDivisorOf(GetBourseUnitOfCode(code));
+        const double d = GetBoursePriceDivisor(code);
         const std::int32_t p = price ? *price : 0;
         if (p != 0) {
             item->current = inverse ? 1.0 / (double(p) / d) : double(p) / d;

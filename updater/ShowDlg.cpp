@@ -2,6 +2,7 @@
 
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
+#include "platform/paint/Screen.h"
 
 namespace {
 
@@ -73,7 +74,9 @@ void CShowDlg::Release()
 bool CShowDlg::onInitDialog()
 {
     plat::Dialog::onInitDialog();
-    moveWindow(0, 0, kNoticeWidth, kNoticeHeight);
+    // In the middle of the screen, where the user looks while the program restarts.
+    const plat::Rect area = plat::workArea();
+    moveWindow(plat::centredWithin(area, kNoticeWidth, kNoticeHeight, area));
     setWindowPos(plat::HWND_TOPMOST, 0, 0, 0, 0, plat::SWP_NOMOVE | plat::SWP_NOSIZE);
     plat::LogFont lf;
     lf.height = -(kFontPoints * 96 / 72);

@@ -290,11 +290,7 @@ void UpdateIndexStripSlot(const CodeInfo& code, const std::uint8_t* quote, bool 
     const std::string name = record->GetName();
     cell[kCellName].text = " " + (name.empty() ? record->key.codeText() : name);
 
-    int d = GetBourseUnitOfCode(&code);
-    if (d < 1)
-        d = 1000;
-    else if (d <= 10)
-        d = int(std::lround(std::pow(10.0, d)));
+    const double d = GetBoursePriceDivisor(&code);
     const std::int32_t price = SnapshotField(q, kSnapshotPrice);
     std::int32_t prev = SnapshotField(q, kSnapshotPrevClose);
     if (prev < 1) prev = record->preClose;

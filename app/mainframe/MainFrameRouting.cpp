@@ -264,9 +264,8 @@ plat::LParam CMainFrame::OnCodeMessage(plat::WParam w, plat::LParam)
 bool CMainFrame::onCopyData(std::uint64_t from, const plat::CopyData& data)
 {
     if (data.kind != kCopyDataChatWindow) return plat::MdiFrame::onCopyData(from, data);
-    // The sender, when it is a live window of another program, becomes the code link's peer.
-    if (from && plat::RemoteWindow::fromHandle(from).pid != std::int64_t(plat::currentProcessId()) && isLiveRemoteWindow(from))
-        GetCodeLink().SetPeerWindow(from);
+    // The chat program's window only: it is no peer of the code link, which would hand it every
+    // value of the detail window (and leave the window blank) while the chat is open.
     UserRightsRecord* rights = GetPublicData() ? GetPublicData()->GetUserRights() : nullptr;
     std::uint64_t handle = 0;
     const bool live = parseHandleText(data, &handle) && isLiveRemoteWindow(handle);

@@ -53,7 +53,8 @@ void CDrawTechKLine::RecalAxisScalePos(int mode)
 
 int CDrawTechKLine::GetBarNumberAt(plat::Point point, bool exact) const
 {
-    const int index = GetBarIndexAt(point.x, point.y, exact);
+    // The page's bar, not the window slot: a scrolled K-line chart starts at m_nStartIndex.
+    const int index = GetPageBarAt(point.x, point.y, exact);
     return index < 0 ? -1 : index + 1;
 }
 

@@ -198,6 +198,12 @@ public:
     void SetFixedMargins(bool on) { m_bFixedMargins = on ? 1 : 0; }
     void SetKeepRightEdge(bool on) { m_nKeepRightEdge = on ? 1 : 0; }
     const StockDay* GetBars() const { return m_pBars; }
+    // The owner moved the bars this figure reads to new storage (null while it holds none).
+    void RebindBars(const StockDay* bars)
+    {
+        if (m_pBars)
+            m_pBars = bars;
+    }
     void SetUserMin(const formula::DoubleValue& v) { m_userMin = formula::DoubleValue(v.value); }
     void SetUserMax(const formula::DoubleValue& v) { m_userMax = formula::DoubleValue(v.value); }
     const formula::DoubleValue& GetUserMin() const { return m_userMin; }

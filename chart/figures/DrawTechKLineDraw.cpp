@@ -236,7 +236,9 @@ void CDrawTechKLine::DrawCursorBar(plat::Dc* dc, int)
     if (m_nCursorIndex == -1 && m_pView) {
         if (plat::Window* window = m_pView->GetViewWnd()) {
             const plat::Point point = window->screenToClient(plat::getCursorPos());
-            const int n = GetBarNumberAt(point, false);
+            // A K-line names the bar whose span holds the pointer: the loose count below is the
+            // intraday step over all loaded bars, not the bars shown.
+            const int n = GetBarNumberAt(point, IsKLineFigure() && !m_bIntradayLayout);
             if (n > 0)
                 m_nCursorIndex = n - 1;
         }

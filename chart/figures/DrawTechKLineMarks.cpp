@@ -35,8 +35,6 @@ constexpr std::int32_t kMarkInfo = 0x1;
 constexpr std::int32_t kMarkExRights = 0x80;
 constexpr std::int32_t kMarkPick = 0x100;
 constexpr std::int32_t kMarkMemo = 0x400;
-constexpr int kMarkExRightsNode = 1;
-constexpr int kMarkPickNode = 2;
 constexpr std::int16_t kMarkTimeLineColour = 151;
 constexpr std::uint32_t kMarkCommandExRights = 30019;
 constexpr std::uint32_t kMarkCommandMemo = 29804;
@@ -171,8 +169,8 @@ int CDrawTechKLine::GetMarkTipText(TipTextInfo* tip, int bar, plat::Point point)
     switch (MarkBandAt(bar, point)) {
     case kBandExRights: {
         const StockDay& marked = m_pBars[FindMarkedBar(bar, kMarkExRights | kMarkPick)];
-        const auto* pick = reinterpret_cast<const std::int32_t*>(MarkNodeValue(marked, kMarkPickNode));
-        const auto* record = reinterpret_cast<const ChuQuanData*>(MarkNodeValue(marked, kMarkExRightsNode));
+        const auto* pick = reinterpret_cast<const std::int32_t*>(MarkNodeValue(marked, kPickMarkSlot));
+        const auto* record = reinterpret_cast<const ChuQuanData*>(MarkNodeValue(marked, kExRightsMarkSlot));
         if ((marked.flags & kMarkPick) && pick) {
             tip->title = kMarkPickTitle;
             tip->text = MarkDate("%04d年%02d月%02d日 ", *pick);
@@ -233,7 +231,7 @@ bool CDrawTechKLine::OnMarkBandDblClk(plat::Point point)
     switch (MarkBandAt(bar, point)) {
     case kBandExRights: {
         const StockDay& marked = m_pBars[FindMarkedBar(bar, kMarkExRights)];
-        if (!(marked.flags & kMarkExRights) || !MarkNodeValue(marked, kMarkExRightsNode) || !view)
+        if (!(marked.flags & kMarkExRights) || !MarkNodeValue(marked, kExRightsMarkSlot) || !view)
             return false;
         view->DispatchPageMessage(int(kMarkCommandExRights), nullptr);
         return true;

@@ -86,15 +86,14 @@ int CDrawTechKLine::FindBarNearDate(std::uint32_t date) const
     const std::vector<StockDay>& bars = m_pKLineData->Bars();
     if (date < bars.front().date)
         return -1;
-    const int half = m_nVisibleCount / 2;
+    // A loaded date is found wherever it lies (scrolling to it clamps at the first bar); only a
+    // date before the first bar asks for more history. Between two bars, and after the last,
+    // the nearest lower bar.
     int lower = -1;
     const int exact = FindBarOfDate(date, &lower);
     if (exact >= 0)
-        return exact == 0 || exact >= half ? exact : -1;
-    // Between two bars (not after the last one): the nearest lower bar.
-    if (lower >= 0 && lower + 1 < int(bars.size()) && lower >= half)
-        return lower;
-    return -1;
+        return exact;
+    return lower >= 0 ? lower : -1;
 }
 
 int CDrawTechKLine::CountBarsBetweenDates(std::uint32_t first, std::uint32_t last)

@@ -387,7 +387,7 @@ void CCutStockTrend::SetMinuteCountAll(int count)
     for (std::vector<std::int32_t>* array :
          {&m_pVolumes, &m_pAvgPrices, &m_pVolRatios, &m_pBuyPower, &m_pSellPower, &m_pHoldings})
         array->assign(n, 0);
-    m_pBars.assign(n, StockDay{});
+    ResetFormulaBars(n);
     m_lineMain.Resize(count);
     m_lineEtf.Resize(count);
     if (HasStyle(kTrendStyleTick))
@@ -428,7 +428,7 @@ void CCutStockTrend::GrowMinuteArrays(int extra, int needed, int position, bool 
     for (std::vector<std::int32_t>* array : {&m_pVolumes, &m_pAvgPrices, &m_pVolRatios, &m_pBuyPower, &m_pSellPower})
         grow(*array, keepTail);
     grow(m_pHoldings, true);
-    m_pBars.assign(std::size_t(m_nMinuteCount), StockDay{});
+    ResetFormulaBars(std::size_t(m_nMinuteCount));
     ForEachFigure([](CDrawTMinuteSeries* f, int v) { f->SetDataCount(v); }, m_nMinuteCount);
     if (m_pNewsInfo)
         m_pNewsInfo->SetDataCount(extra);

@@ -466,6 +466,8 @@ private:
     int FindInfoMineNear(int x, int y, int start) const;
     // The five figures whose formulas the page file keeps, in its order.
     std::array<CDrawTechKLine*, 5> FormulaFigures() const;
+    // Sizes the formula bars afresh; the figures that read them follow the new storage.
+    void ResetFormulaBars(std::size_t count);
     DataWindowRows m_dataRows;
     // The 40-byte bar images the formula data source reads.
     std::vector<std::uint8_t> m_barImages;

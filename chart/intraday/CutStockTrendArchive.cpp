@@ -88,6 +88,14 @@ void CCutStockTrend::Serialize(plat::Archive& ar)
     }
 }
 
+void CCutStockTrend::ResetFormulaBars(std::size_t count)
+{
+    m_pBars.assign(count, StockDay{});
+    for (CDrawTechKLine* figure : FormulaFigures())
+        if (figure)
+            figure->RebindBars(m_pBars.empty() ? nullptr : m_pBars.data());
+}
+
 int CCutStockTrend::AttachFormula(const FormulaAttachRecord* record)
 {
     if (!record || record->tag != kTrendArchiveFormulaTag)

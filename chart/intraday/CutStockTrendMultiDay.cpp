@@ -177,7 +177,7 @@ void CCutStockTrend::TrimHistoryDays()
     for (std::vector<std::int32_t>* array :
          {&m_pVolumes, &m_pAvgPrices, &m_pVolRatios, &m_pBuyPower, &m_pSellPower, &m_pHoldings})
         CutFront(*array, x);
-    m_pBars.assign(std::size_t(m_nMinuteCount), StockDay{});
+    ResetFormulaBars(std::size_t(m_nMinuteCount));
     ForEachFigure([](CDrawTMinuteSeries* f, int v) { f->SetDataCount(v); }, m_nMinuteCount);
     HandToTrend(m_nBasePrice, 0, 0, 2);
     HandToVolume();

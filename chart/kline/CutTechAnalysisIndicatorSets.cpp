@@ -212,8 +212,8 @@ void CCutTechAnalysis::ShowIndicatorsInMainPane(const std::vector<std::string>& 
         if (name.empty() || name == shown)
             continue;
         // Made in a pane of its own, which the move then empties: a figure outside every pane
-        // would not be moved.
-        if (CDrawTechKLine* figure = CreateFigure(name, mainData, 0, true, true, false, nullptr))
+        // would not be moved. No splitter: the pane does not stay.
+        if (CDrawTechKLine* figure = CreateFigure(name, mainData, 0, false, true, false, nullptr))
             MoveFigure(figure->GetObjectId(), klineFigure->GetObjectId(), false);
     }
     ReattachToView();

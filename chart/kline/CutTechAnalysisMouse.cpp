@@ -93,7 +93,7 @@ plat::Rect TmRectOf(CKtBase* object)
 
 bool CCutTechAnalysis::IsInDataWindowArea(int x, int y) const
 {
-    return !HasStyle(kDataWindowAlways) && IsPointInDataWindow(x, y);
+    return IsPointInDataWindow(x, y);
 }
 
 bool CCutTechAnalysis::IsInTimeAxisStrip(plat::Point point) const

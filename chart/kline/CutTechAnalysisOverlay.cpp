@@ -160,7 +160,8 @@ int CCutTechAnalysis::AddOverlay(const StockUserInfo* stock, std::int32_t target
     if (mode == kOverlaySeparatePane && out)
         *out = figure;
     PlaceOverlayFigure(figure, data, n, target, mode != kOverlaySeparatePane);
-    const std::uint8_t serial = NextRequestSerial(1);
+    // The current serial: advancing it would make the replies other views wait for look stale.
+    const std::uint8_t serial = NextRequestSerial(0);
     std::vector<std::uint8_t> bytes = BuildKLineRequest(stock->key, serial, false);
     if (bytes.size() < kOverlayWantedAt + 2)
         return -1;

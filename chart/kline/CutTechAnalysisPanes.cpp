@@ -11,6 +11,7 @@
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
 #include "common/AppServices.h"
+#include "common/DataRecordHelpers.h"
 #include "controls/DrawBitBut.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/FormulaLinks.h"
@@ -830,9 +831,9 @@ void CCutTechAnalysis::DrawTradeResult(plat::Dc* dc)
     const plat::Color background = back ? back->crColor : plat::rgb(0, 0, 0);
     const AnalisysObjData* data = dataSets.empty() ? nullptr : dataSets.front().get();
     const StockDay* bar = data ? data->GetBar(m_nCrossBarIndex) : nullptr;
-    const auto* trade = bar && (bar->flags & kPaneTradeFlags) && bar->marks
-                            ? reinterpret_cast<const TradeRecord*>(bar->marks->value)
-                            : nullptr;
+    const DataListNode* slot =
+        bar && (bar->flags & kPaneTradeFlags) && bar->marks ? bar->marks->GetAt(kTradeMarkSlot) : nullptr;
+    const auto* trade = slot ? reinterpret_cast<const TradeRecord*>(slot->value) : nullptr;
     if (trade && trade->kind == 1.0f && klineFigure && klineFigure->GetLinear()) {
         if (!markRect.isEmpty())
             dc->fillSolidRect(markRect, background);

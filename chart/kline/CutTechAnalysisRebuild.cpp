@@ -10,6 +10,7 @@
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/kline/PeriodBars.h"
+#include "common/DataRecordHelpers.h"
 #include "common/DateHelpers.h"
 #include "common/instruments/ExRightData.h"
 #include "common/instruments/NegativeIndex.h"
@@ -295,8 +296,9 @@ void CCutTechAnalysis::AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, S
         if (infoList)
             for (const InfoIndexSubList::DayEntry& day : infoList->days)
                 if (day.date == d && !day.items.empty()) {
+                    // The tip finds the day by the bar's date: the list's head carries nothing.
                     bar.flags |= kBarInfoMark | kBarHasMark;
-                    markOf(bar)->value = reinterpret_cast<std::intptr_t>(&day);
+                    markOf(bar);
                     break;
                 }
         if (period == kPeriodDay) {
@@ -304,7 +306,7 @@ void CCutTechAnalysis::AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, S
             for (const MemoIndexRecord& memo : infoIndex)
                 if (memo.date() == d) {
                     bar.flags |= kBarMemoMark | kBarHasMark;
-                    markOf(bar)->value = reinterpret_cast<std::intptr_t>(&memo);
+                    markOf(bar);
                     break;
                 }
         }
@@ -319,7 +321,16 @@ void CCutTechAnalysis::AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, S
                     ++at;
                 if (at < list->size() && std::uint32_t((*list)[at].date) <= bar.date) {
                     bar.flags |= kTradeFlags[k][s] | kBarHasMark;
-                    markOf(bar)->value = reinterpret_cast<std::intptr_t>(&(*list)[at]);
+                    // The trade slot of the list; a record the result line shows is kept.
+                    DataListNode* chain = markOf(bar);
+                    if (!chain->GetAt(kTradeMarkSlot))
+                        if (DataListNode* last = chain->GetAt(kTradeMarkSlot - 1))
+                            AppendDataListNodes(last, 1);
+                    if (DataListNode* slot = chain->GetAt(kTradeMarkSlot)) {
+                        const auto* kept = reinterpret_cast<const TradeRecord*>(slot->value);
+                        if (!kept || kept->kind != 1.0f)
+                            slot->value = reinterpret_cast<std::intptr_t>(&(*list)[at]);
+                    }
                     ++at;
                 }
             }

@@ -210,12 +210,12 @@ std::vector<std::uint8_t> CCutTechAnalysis::BuildFormulaRequests(std::uint8_t se
     const int n = GetFormulaCodes(&entries);
     if (n <= 0 || entries.size() < std::size_t(n) * 16)
         return {};
-    // The push subscription of the referenced codes, each code once.
+    // The push subscription of the referenced instruments, each once: one code in two markets
+    // is two instruments.
     std::vector<CodeInfo> unique;
     for (int i = 0; i < n; ++i) {
         const CodeInfo c = CodeInfo::fromBytes(entries.data() + 16 * std::size_t(i) + 4);
-        if (std::none_of(unique.begin(), unique.end(),
-                         [&](const CodeInfo& u) { return std::equal(u.code, u.code + 6, c.code); }))
+        if (std::find(unique.begin(), unique.end(), c) == unique.end())
             unique.push_back(c);
     }
     if (push && !unique.empty()) {

@@ -181,7 +181,8 @@ void CKtLinear::DrawKLines(KLineArgs args)
 
 int CKtLinear::HitTestKLine(HitArgs args)
 {
-    if (!args.pValues || !args.pX || args.nFirst < 0 || args.nXCount != args.nEnd)
+    // The x positions must cover the bars tested; a window not yet full holds more slots.
+    if (!args.pValues || !args.pX || args.nFirst < 0 || args.nXCount < args.nEnd)
         return -1;
     const auto* bars = static_cast<const StockDay*>(args.pValues);
     // The body only, as a rectangle; the stop flags still end the test.

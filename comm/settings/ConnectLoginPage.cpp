@@ -98,9 +98,9 @@ const plat::Font& EditFont()
 }
 
 // The page's HTML area, one per process while a page lives.
-std::unique_ptr<CHtmlCtrl>& SharedHtml()
+std::unique_ptr<comm::CHtmlCtrl>& SharedHtml()
 {
-    static std::unique_ptr<CHtmlCtrl> html;
+    static std::unique_ptr<comm::CHtmlCtrl> html;
     return html;
 }
 
@@ -224,9 +224,9 @@ bool CConnectLoginPage::OnInitDialog()
         AddControlItem(this, kLoginPosKeys[i].id, kLoginPosSection, kLoginPosKeys[i].key, m_items,
                        ControlPosFlag::HideWhenZero);
     if (m_items.back().id == kIdcLoginHtml && !m_items.back().text.empty()) {
-        std::unique_ptr<CHtmlCtrl>& html = SharedHtml();
+        std::unique_ptr<comm::CHtmlCtrl>& html = SharedHtml();
         if (!html) {
-            auto made = std::make_unique<CHtmlCtrl>();
+            auto made = std::make_unique<comm::CHtmlCtrl>();
             if (made->CreateFromStatic(kIdcLoginHtml, *this))
                 html = std::move(made);
         }

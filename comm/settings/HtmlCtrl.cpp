@@ -12,9 +12,9 @@ constexpr std::string_view kAppScheme = "app:";
 
 }  // namespace
 
-CHtmlCtrl::~CHtmlCtrl() = default;
+comm::CHtmlCtrl::~CHtmlCtrl() = default;
 
-bool CHtmlCtrl::CreateFromStatic(int id, plat::Dialog& parent)
+bool comm::CHtmlCtrl::CreateFromStatic(int id, plat::Dialog& parent)
 {
     plat::Window* placeholder = parent.item(id);
     if (!placeholder || !placeholder->exists())
@@ -28,13 +28,13 @@ bool CHtmlCtrl::CreateFromStatic(int id, plat::Dialog& parent)
     return createBrowser(parent, rect, std::uint32_t(id));
 }
 
-bool CHtmlCtrl::OnGetHostInfo(std::uint32_t& flags)
+bool comm::CHtmlCtrl::OnGetHostInfo(std::uint32_t& flags)
 {
     flags |= kHostNo3dBorder | kHostScrollNo;
     return true;
 }
 
-void CHtmlCtrl::OnBeforeNavigate2(const std::string& url, bool* cancel)
+void comm::CHtmlCtrl::OnBeforeNavigate2(const std::string& url, bool* cancel)
 {
     if (url.size() < kAppScheme.size() || !plat::equalsNoCase(std::string_view(url).substr(0, kAppScheme.size()), kAppScheme))
         return;
@@ -42,16 +42,16 @@ void CHtmlCtrl::OnBeforeNavigate2(const std::string& url, bool* cancel)
     *cancel = true;
 }
 
-void CHtmlCtrl::OnAppCmd(const std::string&) {}
+void comm::CHtmlCtrl::OnAppCmd(const std::string&) {}
 
-void CHtmlCtrl::onBeforeNavigate(const std::string& url, bool mainFrame, bool* cancel)
+void comm::CHtmlCtrl::onBeforeNavigate(const std::string& url, bool mainFrame, bool* cancel)
 {
     OnBeforeNavigate2(url, cancel);
     if (!*cancel)
         plat::Browser::onBeforeNavigate(url, mainFrame, cancel);
 }
 
-void CHtmlCtrl::onNavigateError(const std::string& url, int status, bool* cancel)
+void comm::CHtmlCtrl::onNavigateError(const std::string& url, int status, bool* cancel)
 {
     *cancel = true;
     plat::Browser::onNavigateError(url, status, cancel);

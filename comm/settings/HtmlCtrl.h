@@ -18,6 +18,10 @@ inline constexpr const char* kAdvPageName = "adv.html";
 inline constexpr std::uint32_t kHostNo3dBorder = 0x4;
 inline constexpr std::uint32_t kHostScrollNo = 0x8;
 
+// In its own namespace: the information pages have a control of the same name, and both can
+// reach one process.
+namespace comm {
+
 class CHtmlCtrl : public plat::Browser {
 public:
     CHtmlCtrl() = default;
@@ -41,3 +45,5 @@ protected:
     void onNavigateError(const std::string& url, int status, bool* cancel) override;
     void onNcDestroy() override { PostNcDestroy(); }
 };
+
+} // namespace comm

@@ -176,7 +176,11 @@ std::string favouriteName()
 
 void SetBlockFrameHooks(BlockFrameHooks h) { hooks() = std::move(h); }
 
-std::string BlockFilePath(const std::string& name) { return BlockFolder() + name + ".blk"; }
+std::string BlockFilePath(const std::string& name)
+{
+    // The screening result lives where the screenings write it, which may be another folder.
+    return (name == kSelectionBlock ? ScreeningResultFolder() : BlockFolder()) + name + ".blk";
+}
 std::string BlockDefPath() { return blockFolderFile(kBlockDefFile); }
 std::string UserBlockDefPath() { return blockFolderFile(kUserBlockDefFile); }
 std::string BlockDefReferencePath() { return BlockDefPath() + ".def"; }

@@ -205,7 +205,7 @@ void ApplyExRights(StockDay& bar, const std::vector<ChuQuanData*>& events, int m
         if (!marks) return;
         bar.flags |= kBarExRightsMark | kBarExRightsMarkSet;
         if (!bar.marks) bar.marks = NewDataMarkList(*marks);
-        if (DataListNode* slot = bar.marks->GetAt(1)) slot->value = reinterpret_cast<intptr_t>(e);
+        if (DataListNode* slot = bar.marks->GetAt(kExRightsMarkSlot)) slot->value = reinterpret_cast<intptr_t>(e);
         marked = true;
     };
     auto forward = [&](int32_t& p, const ChuQuanData& e) {
@@ -234,7 +234,7 @@ void ApplyExRights(StockDay& bar, const std::vector<ChuQuanData*>& events, int m
     if (marks && !marked) {
         bar.flags &= ~kBarExRightsMark;
         if (bar.marks)
-            if (DataListNode* slot = bar.marks->GetAt(1)) slot->value = 0;
+            if (DataListNode* slot = bar.marks->GetAt(kExRightsMarkSlot)) slot->value = 0;
     }
 }
 

@@ -166,5 +166,6 @@ double GetFinanceFieldValueEx(const HisFinanceData* record, const CodeInfo* key)
         v = 0;
     else
         v = record->values[9 - 1];
-    return v * 100;
+    // The marker stays the marker: scaled, it would read as a huge negative capital.
+    return v == kInvalidFinanceValue ? v : v * 100;
 }

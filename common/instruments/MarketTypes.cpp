@@ -1,5 +1,7 @@
 #include "common/instruments/MarketTypes.h"
 
+#include <cmath>
+
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketWord.h"
 
@@ -98,6 +100,22 @@ int GetBourseUnitOfCode(const CodeInfo* key)
     if (!entry || entry->priceUnit == 0)
         return 1;
     return entry->priceUnit;
+}
+
+double PriceDivisorOfUnit(int unit)
+{
+    if (unit < 1)
+        return 1000.0;
+    if (unit <= 10)
+        return std::pow(10.0, unit);
+    return double(unit);
+}
+
+double GetBoursePriceDivisor(const CodeInfo* key)
+{
+    // Not GetBourseUnitOfCode: its 1 for a missing unit would read as one decimal digit.
+    const MarketTypeEntry* entry = key ? GetMarketTypeEntry(key->market) : nullptr;
+    return PriceDivisorOfUnit(entry ? entry->priceUnit : 0);
 }
 
 int GetBourseDecimalsOfCode(const CodeInfo* key)

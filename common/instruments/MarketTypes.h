@@ -13,6 +13,11 @@ const MarketTypeEntry* GetMarketTypeEntry(int market);
 int GetMarketTypeCount(int market);
 int GetMarketTypeStart(int market);
 int GetBourseUnitOfCode(const CodeInfo* key);
+// What a stored price unit divides by: 1-10 count decimal digits, a unit above 10 is the divisor
+// itself and a market without a unit (0 or less) prices in thousandths.
+double PriceDivisorOfUnit(int unit);
+// The divisor of the key's market type by that rule; a key without a type divides by 1000.
+double GetBoursePriceDivisor(const CodeInfo* key);
 int GetBourseDecimalsOfCode(const CodeInfo* key);
 int GetDecimalsOfRecord(const StockUserInfo* record);
 int GetMarketTypeMinutes(int market);

@@ -46,7 +46,7 @@ int CDlgPublicInput::AskText(const char* caption, const char* prompt, const char
     if (text) m_strText = text;
     m_pNamesInUse = namesInUse;
     m_dwOptions = options;
-    setTemplate(PublicInputTemplate(options));
+    setTemplate(PublicInputTemplate(options & ~kAnyText));
     return DoModal();
 }
 
@@ -88,7 +88,7 @@ void CDlgPublicInput::onOK()
     // A name that would break the settings file it goes into counts as one already taken.
     const bool taken = m_pNamesInUse && std::find(m_pNamesInUse->begin(), m_pNamesInUse->end(),
                                                   m_strText) != m_pNamesInUse->end();
-    if (taken || !IsValidIniName(m_strText)) {
+    if (taken || (!(m_dwOptions & kAnyText) && !IsValidIniName(m_strText))) {
         Refuse("该命名已经存在，请重新输入");
         return;
     }

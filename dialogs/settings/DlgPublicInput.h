@@ -16,6 +16,9 @@ public:
     // Option bits are edit styles.
     static constexpr std::uint32_t kDigitsOnly = 0x2000;  // ES_NUMBER
     static constexpr std::uint32_t kPassword = 0x20;      // ES_PASSWORD
+    // Not an edit style: a text that goes into no settings file ("=", "[" and "]" pass, as in a
+    // link address with a query).
+    static constexpr std::uint32_t kAnyText = 0x80000000u;
 
     explicit CDlgPublicInput(plat::Window* owner = nullptr);
     ~CDlgPublicInput() override;

@@ -303,7 +303,9 @@ int LoadStyleTemplate(const std::string& colourName, const std::string& fontName
     std::string colour = colourName;
     if (colour.empty())
         colour = (kindBits & kTemplateColours) ? currentColour : GetCurrentTemplateName(kindBits);
-    if (colour.empty())
+    // Only colours and column groups need a colour scheme: a font scheme picked on a fresh
+    // install, with none current yet, applies too.
+    if (colour.empty() && (kindBits & (kTemplateColours | kTemplateColumnGroups)))
         return -1;
     const std::string font = fontName.empty() ? currentFont : fontName;
     if ((kindBits & kTemplateColumnGroups) && rows)

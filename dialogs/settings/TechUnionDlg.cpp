@@ -197,8 +197,9 @@ void CTechUnionDlg::LoadCombination()
 
 void CTechUnionDlg::ChooseIndicator()
 {
+    // With lines, the chosen indicator replaces the selected one; an empty combination gains it.
     const int replaced = m_listIndicators.getCurSel();
-    if (replaced < 0) {
+    if (replaced < 0 && m_listIndicators.getCount() > 0) {
         plat::messageBox(this, kUnionNothingSelectedText, kUnionPromptCaption, plat::MB_OK | plat::MB_ICONERROR);
         return;
     }
@@ -223,8 +224,10 @@ void CTechUnionDlg::ChooseIndicator()
     auto* chosen = static_cast<formula::CExpression*>(request.record);
     int now = m_listIndicators.getCurSel();
     if (chosen) {
-        std::unique_ptr<TechWizardData>(UnionLineData(m_listIndicators, replaced)).reset();
-        m_listIndicators.deleteString(replaced);
+        if (replaced >= 0) {
+            std::unique_ptr<TechWizardData>(UnionLineData(m_listIndicators, replaced)).reset();
+            m_listIndicators.deleteString(replaced);
+        }
         now = AddIndicatorLine(chosen);
     }
     SaveCombination();
@@ -234,7 +237,7 @@ void CTechUnionDlg::ChooseIndicator()
     if (chosen && now >= 0 && now < m_listIndicators.getCount()) {
         m_listIndicators.setCurSel(now);
         // The new line goes back to the replaced one's place.
-        for (int steps = now - replaced; steps > 0; --steps) MoveSelectedIndicator(true);
+        for (int steps = replaced < 0 ? 0 : now - replaced; steps > 0; --steps) MoveSelectedIndicator(true);
     }
     UpdateMoveButtons();
 }

@@ -45,7 +45,7 @@ void StockRangeList::NameMarketEntries()
         GetExchangeName(name, std::uint16_t(e->id));
         if (name.empty()) GetExchangeName(name, std::uint16_t(MarketClassOf(e->id)));
         if (name.empty()) name = ExchangeNameOfWord(std::uint16_t(e->id));
-        // Share markets have no exchange word of their own: their table's name.
+        // A market no exchange name covers: its table's name.
         if (name.empty())
             if (const CKtBourseInfo* table = FindBourseOfMarket(e->id)) name = table->record().name;
         e->name = name;

@@ -1,5 +1,7 @@
 #include "formula/alarms/DlgAlarmMan.h"
 
+#include <set>
+
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/instruments/StockUserInfo.h"
@@ -283,15 +285,26 @@ void CDlgAlarmMan::HitsChanged()
 
 void CDlgAlarmMan::RebuildCalcList()
 {
+    // The conditions the old list evaluated: while the alarms run, one of them that has fired
+    // stays quiet (adding or deleting another must not wake it); a new one joins when enabled.
+    std::set<const void*> known;
+    for (const auto& entry : m_ayCalc)
+        if (entry && entry->request)
+            known.insert(entry->request->single ? static_cast<const void*>(entry->request->single)
+                                                : static_cast<const void*>(entry->request->combined));
     m_ayCalc.clear();
     for (const auto& condition : m_ayConditions) {
         auto entry = std::make_unique<AlarmCalcData>();
         entry->period = AlarmCalcPeriod();
         entry->sound = condition->m_strSound;
         entry->stocks = condition->m_ayStock;
-        const bool enabled = condition->HasFlag(kAlarmFlagEnabled);
-        entry->enabled = enabled ? 1 : 0;
-        condition->SetFlag(kAlarmFlagActive, enabled);
+        const void* own = condition->m_pSingle ? static_cast<const void*>(condition->m_pSingle.get())
+                                               : static_cast<const void*>(condition->m_pUnion.get());
+        bool active = condition->HasFlag(kAlarmFlagEnabled);
+        if (AlarmRunning() && own && known.count(own))
+            active = active && condition->HasFlag(kAlarmFlagActive);
+        entry->enabled = active ? 1 : 0;
+        condition->SetFlag(kAlarmFlagActive, active);
         auto request = std::make_unique<SelStockRequest>();
         request->options = kSelAlarmRun;
         request->single = condition->m_pSingle.get();

@@ -333,9 +333,20 @@ void CDlgAlarmSet::OnBlockChange()
 {
     auto* box = itemAs<plat::ComboBox>(kIdAlarmSetBlock);
     const int at = box ? box->getCurSel() : -1;
-    m_strBlock = at >= 0 ? box->getLBText(at) : std::string();
-    m_strBlockText = m_strBlock;
-    if (!m_strBlock.empty() && LoadBlockStocks(m_strBlock))
+    const std::string picked = at >= 0 ? box->getLBText(at) : std::string();
+    if (!picked.empty() && !LoadBlockStocks(picked)) {
+        // The list still holds the previous block's instruments: so does the name.
+        if (box) {
+            if (m_strBlock.empty())
+                box->setCurSel(-1);
+            else
+                box->selectString(-1, m_strBlock);
+        }
+        UpdateOkState();
+        return;
+    }
+    m_strBlock = m_strBlockText = picked;
+    if (!picked.empty())
         FillList();
     UpdateOkState();
 }

@@ -92,7 +92,19 @@ bool CMapVariabile::LookupTyped(const std::string& name, int kind, CValue*& valu
 
 bool CMapVariabile::RemoveKey(const std::string& key) { return m_entries.erase(key) > 0; }
 
-bool CMapVariabile::RemoveTyped(const std::string& name, int kind) { return RemoveKey(TypedKey(name, kind)); }
+bool CMapVariabile::RemoveTyped(const std::string& name, int kind)
+{
+    auto it = m_entries.find(TypedKey(name, kind));
+    if (it == m_entries.end())
+        return false;
+    CValue* value = it->second;
+    m_entries.erase(it);
+    // A removed formula leaves the list too: left there, it would be listed again after a
+    // re-add and freed by the map after its caller deleted it.
+    if (value)
+        RemoveFromOrder(value);
+    return true;
+}
 
 void CMapVariabile::RemoveFromOrder(CValue* value)
 {

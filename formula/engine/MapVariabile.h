@@ -42,6 +42,7 @@ public:
     bool Lookup(const std::string& key, CValue*& value) const;
     bool LookupTyped(const std::string& name, int kind, CValue*& value) const;
     bool RemoveKey(const std::string& key);
+    // Takes the value out of the map and the ordered list; the caller owns it then.
     bool RemoveTyped(const std::string& name, int kind);
     void RemoveFromOrder(CValue* value);
     // Counts the output lines of the ordered list into count and returns the number of others.

@@ -937,8 +937,9 @@ CWndKeyboard* CDlgFormulaMan::EnsureKeyboard(plat::Window* main)
 CDlgAlarmMan* CDlgFormulaMan::EnsureAlarms(const ExpressRequest* request)
 {
     if (!m_alarms) {
-        auto alarms = std::make_unique<CDlgAlarmMan>(plat::Window::fromId(Library().mainWindow));
-        if (!alarms->Create(plat::Window::fromId(Library().mainWindow)))
+        // The manager holds and ends the alarm window, so its window owns it too.
+        auto alarms = std::make_unique<CDlgAlarmMan>(this);
+        if (!alarms->Create(this))
             return nullptr;
         m_alarms = std::move(alarms);
     }

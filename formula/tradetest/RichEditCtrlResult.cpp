@@ -334,8 +334,9 @@ void CRichEditCtrlResult::EnableTips()
     auto tip = std::make_unique<CKtDataTip>();
     if (!tip->Create(this, 0))
         return;
+    // Its own quick delay: the other data tips of the program keep theirs.
+    tip->SetShowDelay(kExchTipDelayMs);
     m_pTip = std::move(tip);
-    CKtDataTip::SetTimerPeriod(kExchTipDelayMs);
 }
 
 std::string CRichEditCtrlResult::WordAt(const std::string& line, int offset)

@@ -580,9 +580,9 @@ int CTreeCtrlFormula::GetKindRoots(bool special) const
         if (kind >= 1 && kind <= 8)
             bits |= kind;
         else if (special && kind == kKindCombined)
-            bits |= kKindCombined;
+            bits |= kRootBitCombined;
         else if (special && text == kTreeCurrentSel)
-            bits |= kKindCurrentSel;
+            bits |= kRootBitCurrentSel;
     }
     return bits;
 }

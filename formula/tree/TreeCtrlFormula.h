@@ -159,6 +159,10 @@ public:
     CTreeGroup* FindRecord(const CExpression* formula, int flags);
     CTreeGroup* SelectExpression(const CExpression* formula = nullptr);
     int GetKind() const { return KindOfRootName(m_caption); }
+    // Bits of the kind roots present (1, 2, 4, 8); with special also kRootBitCombined and
+    // kRootBitCurrentSel, bits of their own so that no kind root seems present.
+    static constexpr int kRootBitCombined = 0x100;
+    static constexpr int kRootBitCurrentSel = 0x200;
     int GetKindRoots(bool special = false) const;
     bool IsInKindRoot(plat::TreeItem item) const;
     // Whether another record of the same formula lies in an item before the recycle bin.

@@ -4,6 +4,8 @@
 #include "common/settings/IniFile.h"
 #include "frame/download/DownloadMessages.h"
 #include "frame/download/HttpDownload.h"
+#include "frame/LoginCredentials.h"
+#include "platform/base/Text.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"
 
@@ -11,9 +13,11 @@ std::string ExpressDownloadAddress(const std::string& link)
 {
     const std::string file = GetUserDataPath(kFolderSetting) + kExpressAddrFile;
     const std::string marker = IniReadString(kExpressSection, kExpressMarkerKey, {}, file);
-    if (marker.empty() || link.find(marker) == std::string::npos || !plat::isWebUrl(link))
+    // The marker in any letter case; the user's part carries the account placeholders.
+    if (marker.empty() || plat::toLowerAscii(link).find(plat::toLowerAscii(marker)) == std::string::npos ||
+        !plat::isWebUrl(link))
         return {};
-    return link + IniReadString(kExpressSection, kExpressUserKey, {}, file);
+    return link + ExpandAccountPlaceholders(IniReadString(kExpressSection, kExpressUserKey, {}, file));
 }
 
 bool StartExpressDownload(const std::string& link, plat::WindowId mainWindow)

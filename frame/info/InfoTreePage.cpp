@@ -53,17 +53,14 @@ std::string LoadTemplateReplace(const std::string& placeholder, const std::strin
     return ReplaceAllText(std::move(text), placeholder, value);
 }
 
-std::string HexDigit(int v)
-{
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return std::string(1, v >= 0 && v < 16 ? kDigits[v] : '0');
-}
-
 std::string HexEncodeText(const std::string& text)
 {
     std::string out;
     out.reserve(text.size() * 2);
-    for (unsigned char c : text) out += HexDigit(c >> 4) + HexDigit(c & 0xF);
+    for (unsigned char c : text) {
+        out += HexDigit(c >> 4);
+        out += HexDigit(c & 0xF);
+    }
     return out;
 }
 

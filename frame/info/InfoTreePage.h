@@ -28,7 +28,6 @@ inline constexpr std::int32_t kTradingRecordKind = 35;
 
 // The file's text with every placeholder replaced by the value; empty for a missing file.
 std::string LoadTemplateReplace(const std::string& placeholder, const std::string& value, const std::string& path);
-std::string HexDigit(int v);
 std::string HexEncodeText(const std::string& text);
 // An http(s) link as it is; any other link (or none) is about:blank.
 std::string SafeInfoLink(const std::string& link);

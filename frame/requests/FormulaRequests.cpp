@@ -287,8 +287,11 @@ std::vector<std::string> FormulaRequestServices::BlockSectionKeys(const std::str
     CPublicData* data = GetPublicData();
     if (!data) return keys;
     const char* name = section.empty() ? nullptr : section.c_str();
-    data->GetSectionKeys(name, &keys, BlockDefPath());
-    if (keys.empty()) data->GetSectionKeys(name, &keys, UserBlockDefPath());
+    // The user's blocks too, each name once: block.def's first, then those of UsrDefblock.def.
+    std::vector<std::string> all;
+    data->GetSectionKeys(name, &all, BlockDefPath(), UserBlockDefPath());
+    for (std::string& key : all)
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
     return keys;
 }
 

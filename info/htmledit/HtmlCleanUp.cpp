@@ -190,14 +190,17 @@ bool CHtmlEditor::cHtmlDocument::NormaliseParagraph(const cHtmlElement& element)
 {
     cHtmlParagraph p(element.FindAncestorByTag("P").GetNode());
     cHtmlStyle style = p.GetStyle();
-    style.Set(kStyleMarginTop, "1");
-    style.Set(kStyleMarginBottom, "1");
-    style.Set(kStyleMarginLeft, "1");
-    style.Set(kStyleMarginRight, "1");
-    style.Set(kStyleTextIndent, "20");
-    style.Set(kStyleLineHeight, "1");
-    style.Set(kStyleLetterSpacing, "0");
-    p.SetAlign(1);
+    // The house look fills what the paragraph leaves open: cleaning runs at every switch to the
+    // source and back, and must not take the user's own alignment or spacing away.
+    const std::pair<int, const char*> look[] = {
+        {kStyleMarginTop, "1"},   {kStyleMarginBottom, "1"}, {kStyleMarginLeft, "1"},    {kStyleMarginRight, "1"},
+        {kStyleTextIndent, "20"}, {kStyleLineHeight, "1"},   {kStyleLetterSpacing, "0"},
+    };
+    for (const auto& [property, value] : look)
+        if (style.Get(property).empty())
+            style.Set(property, value);
+    if (p.GetAlign() < 0)
+        p.SetAlign(1);
     return true;
 }
 
@@ -237,8 +240,10 @@ bool CHtmlEditor::cHtmlDocument::NormaliseTable(const cHtmlElement& element)
             newValue = value + "; " + htmlcleanup_detail::kCollapse;
         } else {
             const std::size_t n = value.find(';', m);
+            // The rest from behind that ";": the collapse brings its own.
             newValue = n == std::string::npos ? value.substr(0, m) + htmlcleanup_detail::kCollapse
-                                              : value.substr(0, m) + " " + htmlcleanup_detail::kCollapse + ";" + value.substr(n);
+                                              : value.substr(0, m) + (m > 0 ? " " : "") + htmlcleanup_detail::kCollapse + ";" +
+                                                    value.substr(n + 1);
         }
         rewritten = outer.substr(0, a + s) + newValue + outer.substr(a + eq);
     } else {

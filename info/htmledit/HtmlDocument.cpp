@@ -22,8 +22,9 @@ bool CHtmlEditor::cHtmlDocument::SetDesignMode(bool on) { return m_pDom && m_pDo
 bool CHtmlEditor::cHtmlDocument::SetHtml(const std::string& html)
 {
     if (!m_pDom) return false;
-    // Plain ASCII whatever the characters were: the page reads the references.
-    const bool loaded = m_pDom->Load(ToEscapedAnsi(html));
+    // Plain ASCII whatever the characters were: the page reads the references (but its style
+    // sheets and scripts don't).
+    const bool loaded = m_pDom->Load(PageToEscapedAnsi(html));
     if (m_pEditor) m_pEditor->StartReadyTimer();
     return loaded;
 }

@@ -3,6 +3,7 @@
 #include "common/InfoPaths.h"
 #include "common/UrlText.h"
 #include "controls/OstFileDialogBase.h"
+#include "dialogs/settings/DlgPublicInput.h"
 #include "info/AskInputText.h"
 #include "info/htmledit/HtmlBrowserView.h"
 #include "info/htmledit/HtmlDocument.h"
@@ -166,7 +167,9 @@ void CHtmlEditor::onTimer(std::uint32_t timerId)
     if (!m_bReadySeen) {
         m_bReadySeen = true;
         NotifyHost(kNotifyFirstReady, false);
-        NotifyHost(kNotifyApplyDefaults, false);
+        // A cleaning to come tells the defaults itself, once.
+        if (!m_bCleanAfterLoad)
+            NotifyHost(kNotifyApplyDefaults, false);
     }
     if (m_bCleanAfterLoad) {
         m_bCleanAfterLoad = false;
@@ -305,7 +308,7 @@ bool CHtmlEditor::AskAndInsertLink(bool picture)
 {
     const std::string address = std::string(plat::trimWhite(
         AskInputText(picture ? "Picture" : "Hyperlink", picture ? "Picture address or file:" : "Link address:",
-                     picture ? "" : "http://", nullptr)));
+                     picture ? "" : "http://", nullptr, CDlgPublicInput::kAnyText)));
     if (address.empty()) return true; // cancelled
     std::string target;
     if (picture) {

@@ -5,7 +5,9 @@
 #include "info/htmledit/HtmlDom.h"
 #include "platform/base/Text.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace htmltext_detail {
@@ -97,6 +99,48 @@ std::string ToEscapedAnsi(const std::string& utf8)
         }
     }
     return WideToEscapedAnsi(units);
+}
+
+std::string PageToEscapedAnsi(const std::string& utf8)
+{
+    const std::string lower = plat::toLowerAscii(utf8);
+    std::string out;
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        // The next raw-text element's start tag, ended by a blank, "/" or ">".
+        std::size_t open = std::string::npos;
+        std::string closing;
+        for (const char* name : {"style", "script"}) {
+            for (std::size_t p = lower.find(std::string("<") + name, at); p != std::string::npos;
+                 p = lower.find(std::string("<") + name, p + 1)) {
+                const std::size_t after = p + 1 + std::strlen(name);
+                const char c = after < lower.size() ? lower[after] : '>';
+                if (c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c))) {
+                    if (p < open) {
+                        open = p;
+                        closing = std::string("</") + name;
+                    }
+                    break;
+                }
+            }
+        }
+        if (open == std::string::npos) {
+            out += ToEscapedAnsi(utf8.substr(at));
+            break;
+        }
+        const std::size_t tagEnd = utf8.find('>', open);
+        const std::size_t contentEnd = tagEnd == std::string::npos ? std::string::npos : lower.find(closing, tagEnd);
+        out += ToEscapedAnsi(utf8.substr(at, open - at));
+        if (tagEnd == std::string::npos) {
+            out += ToEscapedAnsi(utf8.substr(open));
+            break;
+        }
+        out += ToEscapedAnsi(utf8.substr(open, tagEnd + 1 - open));
+        const std::size_t end = contentEnd == std::string::npos ? utf8.size() : contentEnd;
+        out += utf8.substr(tagEnd + 1, end - tagEnd - 1);
+        at = end;
+    }
+    return out;
 }
 
 std::string EscapedAnsiToAnsi(const std::string& text)

@@ -11,6 +11,9 @@ struct HtmlVariant;
 std::string WideToEscapedAnsi(const std::u16string& text);
 // The same from program text (UTF-8); a byte that starts no valid character counts as U+FFFD.
 std::string ToEscapedAnsi(const std::string& utf8);
+// The escaped form of a page: the text of STYLE and SCRIPT elements stays as it is (they read
+// no references, so an escaped font name or string would be wrong there).
+std::string PageToEscapedAnsi(const std::string& utf8);
 // Decodes every "&#xHHHH;" (lower-case x, four digits) and returns program text (UTF-8); an
 // unpaired surrogate becomes U+FFFD.
 std::string EscapedAnsiToAnsi(const std::string& text);

@@ -4,8 +4,11 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
+#include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
 
 namespace plat {
@@ -36,6 +39,33 @@ std::vector<std::pair<std::string, std::string>> FileDialog::parseFilter(const s
     out.push_back({parts[i], parts[i + 1]});
   }
   return out;
+}
+
+std::string FileDialog::nativeFilter(const std::string& name, const std::string& patterns) {
+  // A name that ends with its patterns in parentheses shows them already: they are not added twice.
+  std::string shown = name;
+  const std::size_t open = name.rfind('(');
+  if (open != std::string::npos && name.back() == ')') shown = name.substr(0, open);
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  // Each pattern as given, in lower and in upper case: the original's file system matched them
+  // in any case, so "*.EXP" finds "a.exp" too.
+  std::vector<std::string> list;
+  const auto add = [&list](const std::string& p) {
+    if (!p.empty() && std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
+  };
+  std::size_t from = 0;
+  while (from <= patterns.size()) {
+    std::size_t end = patterns.find(';', from);
+    if (end == std::string::npos) end = patterns.size();
+    const std::string one = patterns.substr(from, end - from);
+    from = end + 1;
+    add(one);
+    add(toLowerAscii(one));
+    add(toUpperAscii(one));
+  }
+  std::string joined;
+  for (const std::string& p : list) joined += (joined.empty() ? "" : " ") + p;
+  return shown + " (" + joined + ")";
 }
 
 void FileDialog::setAnswer(const std::string& path, int filterIndex) {
@@ -93,12 +123,10 @@ bool FileDialog::runNative() {
   // The overwrite question is ours, so it reads the same as in tests.
   dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
   QStringList nameFilters;
-  for (auto& [name, patterns] : filters_) {
-    QString p = QString::fromStdString(patterns);
-    p.replace(';', ' ');
-    nameFilters << QString::fromStdString(name) + " (" + p + ")";
-  }
+  for (auto& [name, patterns] : filters_) nameFilters << QString::fromStdString(nativeFilter(name, patterns));
   if (!nameFilters.isEmpty()) dlg.setNameFilters(nameFilters);
+  // Names match their filter in any letter case, as the original's file system did.
+  dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
   if (!initialDir_.empty()) dlg.setDirectory(QString::fromStdString(initialDir_));
   if (!fileName_.empty()) dlg.selectFile(QString::fromStdString(fileName_));
   if (dlg.exec() != QDialog::Accepted) return false;

@@ -35,6 +35,10 @@ class FileDialog : public CommonDialog {
   // (name, patterns) pairs of the filter; patterns are ";"-separated ("*.txt;*.csv").
   const std::vector<std::pair<std::string, std::string>>& filters() const { return filters_; }
   static std::vector<std::pair<std::string, std::string>> parseFilter(const std::string& filter);
+  // The native dialog's filter of one pair: the name with its patterns in parentheses (kept when
+  // the name shows them already), each pattern in any letter case as the original's file
+  // system matched them ("*.EXP" finds "a.exp" too).
+  static std::string nativeFilter(const std::string& name, const std::string& patterns);
 
   // The answer (full paths). A test sets it before answering IDOK.
   void setAnswer(const std::string& path, int filterIndex = 1);

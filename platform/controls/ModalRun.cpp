@@ -32,8 +32,20 @@ void runModal(Window& window, const ModalRequest& req, bool& ended, int& result,
     // A test answered: a window that refused every answer ends as cancelled.
     if (!ended) end(IDCANCEL);
   } else if (!ended && isWindow(me)) {
-    // Modal for the whole application, as the owner is disabled by the original's loop.
-    if (QWidget* w = window.widget()) w->setWindowModality(Qt::ApplicationModal);
+    // Modal for the whole application while the loop runs, as the owner is disabled then; the
+    // window's own modality comes back after it (it may be shown again modeless).
+    QWidget* widget = window.widget();
+    const Qt::WindowModality before = widget ? widget->windowModality() : Qt::NonModal;
+    if (widget) widget->setWindowModality(Qt::ApplicationModal);
+    struct Restore {
+      Window& window;
+      WindowId id;
+      Qt::WindowModality modality;
+      ~Restore() {
+        if (isWindow(id))
+          if (QWidget* w = window.widget()) w->setWindowModality(modality);
+      }
+    } restore{window, me, before};
     if (runLoop) {
       const int code = runLoop();
       if (!ended) {

@@ -55,7 +55,12 @@ bool Static::create(const std::string& text, std::uint32_t style, const Rect& re
   label->setWordWrap(type <= SS_RIGHT);
   if (style & SS_SUNKEN) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   text_ = text;
+  // Without SS_NOTIFY a static takes no mouse input: a click goes to what lies beneath (a
+  // skinned area of the parent drawn under a caption).
+  const bool notify = (style & SS_NOTIFY) != 0;
+  label->setAttribute(Qt::WA_TransparentForMouseEvents, !notify);
   if (!createControl(parent, rect, id, style, exStyle, label, "Static")) return false;
+  if (widget()) widget()->setAttribute(Qt::WA_TransparentForMouseEvents, !notify);
   syncText(text);
   return true;
 }

@@ -123,8 +123,11 @@ void RectTracker::draw(Dc& dc) const
 {
     const Rect frame = trueRect();
     const int oldRop = dc.setRop2(R2_XORPEN);
-    const Pen oldPen = dc.selectPen(Pen(PS_SOLID, 1, rgb(255, 255, 255)));
+    const Pen oldPen = dc.selectPen(Pen((style & kDottedLine) ? PS_DOT : PS_SOLID, 1, rgb(255, 255, 255)));
     const Brush oldBrush = dc.selectBrush(Brush::null());
+    // The dots' gaps stay as they are: an opaque background would fill them and the frame
+    // would read solid again.
+    const int oldBk = dc.setBkMode(TRANSPARENT);
     dc.rectangle(frame);
     if (style & (kResizeInside | kResizeOutside)) {
         const std::uint32_t mask = handleMask();
@@ -135,6 +138,7 @@ void RectTracker::draw(Dc& dc) const
             dc.rectangle(box);
         }
     }
+    dc.setBkMode(oldBk);
     dc.selectBrush(oldBrush);
     dc.selectPen(oldPen);
     dc.setRop2(oldRop);

@@ -217,12 +217,16 @@ bool inputMessage(QEvent* e, QWidget* receiver, Window* relativeTo, Msg* msg) {
 bool isRepeatedMove(const Msg& m, bool update) {
   static Point lastPt{-0x7FFFFFFF, -0x7FFFFFFF};
   static WParam lastFlags = 0;
+  static WindowId lastWindow = 0;
   if (!isMouseMessage(m.message) || m.message == WM_MOUSEWHEEL) return false;
-  bool repeat = m.message == WM_MOUSEMOVE && m.pt == lastPt && (m.wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) ==
-                                                                   (lastFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON));
+  // Only a move the same window already had is a repeat: a window that comes to lie under a
+  // resting pointer hears of it at once.
+  bool repeat = m.message == WM_MOUSEMOVE && m.pt == lastPt && m.window == lastWindow &&
+                (m.wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == (lastFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON));
   if (update) {
     lastPt = m.pt;
     lastFlags = m.wParam;
+    lastWindow = m.window;
   }
   return repeat;
 }

@@ -36,6 +36,9 @@ constexpr std::uint32_t kRefreshId = kCmdRefresh;
 constexpr const char* kTabHot = "Res\\main\\tab_dots_highlight.png";
 constexpr const char* kTabDown = "Res\\main\\tab_dots_down.png";
 constexpr plat::Color kTextColor = plat::rgb(230, 230, 230);
+// The account rows are light: light text on them could not be read.
+constexpr plat::Color kListBackColor = plat::rgb(200, 200, 200);
+constexpr plat::Color kListTextColor = plat::rgb(0, 0, 0);
 constexpr const char* kIconImage = "Res\\Main\\icon.png";
 constexpr int kDisplayNameHeight = 16;
 constexpr const char* kChangePasswordText = "修改密码";
@@ -142,7 +145,7 @@ bool CExchangeDlg::SetupWindow()
     m_list.SetScrollImage("Res\\ScrollBar\\SKIN_SCROLL.bmp");
     m_list.setFont(skin.GetFont(font1));
     m_list.SetRowHeight(24);
-    m_list.SetColors(plat::rgb(200, 200, 200), kTextColor);
+    m_list.SetColors(kListBackColor, kListTextColor);
     m_list.SetScrollColors(plat::rgb(32, 32, 32), kTextColor);
     m_list.show(plat::SW_HIDE);
 

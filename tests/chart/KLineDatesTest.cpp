@@ -96,6 +96,10 @@ TEST(KLineDates, TheNextBarTimeFollowsTheSessionTable)
     }
     EXPECT_EQ(NextBarDate(20150612, 6), 20150615u);
     EXPECT_EQ(NextBarDate(20150612, 7), 20150619u);
+    // A week on from a weekend date is the Monday after it, as the day step does.
+    EXPECT_EQ(NextBarDate(20150613, 7), 20150622u) << "Saturday";
+    EXPECT_EQ(NextBarDate(20150614, 7), 20150622u) << "Sunday";
+    EXPECT_EQ(NextBarDate(20150615, 7), 20150622u) << "Monday";
     EXPECT_EQ(NextBarDate(20150115, 8), 20150215u);
     EXPECT_EQ(NextBarDate(20150131, 8), 20150228u) << "no 31 February: the month's last day";
     EXPECT_EQ(NextBarDate(2506121459u, 1), 2506150931u);

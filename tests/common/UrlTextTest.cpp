@@ -29,6 +29,7 @@ TEST(UrlText, FormValuesTakeAPlusForABlank)
     EXPECT_EQ(HexDigit(9), '9');
     EXPECT_EQ(HexDigit(10), 'A');
     EXPECT_EQ(HexDigit(15), 'F');
+    EXPECT_EQ(HexDigit(16), '0');  // only the low four bits count
 }
 
 TEST(UrlText, SchemeAndHost)

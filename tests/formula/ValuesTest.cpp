@@ -57,7 +57,9 @@ TEST(MapVariabileTest, TypedKeysPutTheKindDigitFirst)
     EXPECT_EQ(found, kdj);
     EXPECT_FALSE(map.LookupTyped("KDJ", kKindNone, found));
     EXPECT_TRUE(map.RemoveTyped("KDJ", kKindSystem));
-    EXPECT_EQ(map.GetOrderCount(), 1); // the list keeps the value
+    EXPECT_EQ(map.GetOrderCount(), 0) << "the caller owns the removed value";
+    EXPECT_FALSE(map.RemoveTyped("KDJ", kKindSystem));
+    delete kdj;
     FreeVariableMap(&map, false);
     const std::map<int, int> icons = {{2, 3}, {4, 4}, {8, 8}, {16, 27}, {17, 9}, {1, 7}, {0, 7}};
     for (auto [kind, icon] : icons)
@@ -263,6 +265,10 @@ TEST_F(ExpValueTest, RenameReportsEveryOutcome)
     CValue* found = nullptr;
     EXPECT_TRUE(map.Lookup("1KDJ2", found));
     EXPECT_FALSE(map.Lookup("1KDJ", found));
+    // The renamed formula is listed once: the manager's lists show it once.
+    ASSERT_EQ(map.GetOrderCount(), 2);
+    EXPECT_EQ(map.GetAt(1), value);
+    EXPECT_NE(map.GetAt(0), value);
     formulas.Add("1WR", new CNumericValue());
     EXPECT_EQ(value->Rename(&map, "wr"), 3);
     EXPECT_EQ(value->Rename(nullptr, "x"), 0);

@@ -47,18 +47,23 @@ std::string Utf16File(const std::u16string& text)
 
 class ExchangeRate : public ChildFrameFixture {
 protected:
+    // The rate market of the type's unit, its dollar at `one` (the euro at 0.9, the Hong Kong
+    // dollar at 7.8 of it).
+    static bool LoadRateMarket(std::int32_t unit, std::int32_t one)
+    {
+        instrtest::WireType type{"汇率", 0x8101, 3, 0};
+        type.unit = unit;
+        return instrtest::Load(instrtest::WireMarket("外汇", 0x8100, 20051215, 1, {type},
+                                                     {{"美元", 0x8101, "USD", one, 0},
+                                                      {"欧元", 0x8101, "EUR", one / 10 * 9, 0},
+                                                      {"港币", 0x8101, "HKD", one / 10 * 78, 0}})) != nullptr;
+    }
     void SetUp() override
     {
         ChildFrameFixture::SetUp();
         ReleaseExchangeRate();
         // The rate instruments: a market of divisor 10000.
-        instrtest::WireType rates{"汇率", 0x8101, 3, 0};
-        rates.unit = 10000;
-        ASSERT_NE(instrtest::Load(instrtest::WireMarket("外汇", 0x8100, 20051215, 1, {rates},
-                                                        {{"美元", 0x8101, "USD", 10000, 0},
-                                                         {"欧元", 0x8101, "EUR", 9000, 0},
-                                                         {"港币", 0x8101, "HKD", 78000, 0}})),
-                  nullptr);
+        ASSERT_TRUE(LoadRateMarket(10000, 10000));
         folder = GetUserDataPath(kFolderSetting) + "UserSeting/";
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(plat::writeFileAtomic(folder + "WHHL.ini",
@@ -148,6 +153,17 @@ TEST_F(ExchangeRate, AChangeFromARateOfZeroIsNotPassedOn)
     rates->OnPushedQuote(Quote("EUR", 9200).data(), child);
     ASSERT_EQ(page.ratios.size(), 1u);
     EXPECT_DOUBLE_EQ(page.ratios[0], 1.0);
+}
+
+// A rate market whose type carries no unit prices in thousandths.
+TEST_F(ExchangeRate, ARateMarketWithoutAUnitDividesByAThousand)
+{
+    ASSERT_TRUE(LoadRateMarket(0, 1000));
+    CKtExchangeRate* rates = EnsureExchangeRate();
+    rates->OnPushedQuote(Quote("EUR", 920).data(), child);
+    EXPECT_DOUBLE_EQ(Rate(*rates, "EUR"), 0.92);
+    rates->OnPushedQuote(Quote("HKD", 0).data(), child);
+    EXPECT_DOUBLE_EQ(Rate(*rates, "HKD"), 1.0 / 7.8);
 }
 
 TEST(ExchangeRateDivisor, SmallDivisorsArePowersOfTenAndNoneIsAThousand)

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -437,7 +438,9 @@ TEST_F(ExchangeDlgTest, TheSkinnedWindowsTabsLayoutAndKeys)
     EXPECT_EQ(m_dlg.List().rowHeight(), 24);
     EXPECT_NE(m_dlg.List().getExtendedStyle() & plat::LVS_EX_FULLROWSELECT, 0u);
     EXPECT_EQ(m_dlg.List().bkColor(), plat::rgb(200, 200, 200));
-    EXPECT_EQ(m_dlg.List().textColor(), plat::rgb(230, 230, 230));
+    // A readable pair: the text far from the light rows in brightness.
+    const auto brightness = [](plat::Color c) { return plat::redOf(c) + plat::greenOf(c) + plat::blueOf(c); };
+    EXPECT_GE(std::abs(brightness(m_dlg.List().bkColor()) - brightness(m_dlg.List().textColor())), 3 * 128);
     EXPECT_EQ(m_dlg.List().font().logFont().height, -13);  // font 1
 
     // The layout of WM_SIZE: list, buttons and caption buttons from the new size.

@@ -5,10 +5,12 @@
 #include "UpdaterTestSupport.h"
 
 #include "platform/controls/ControlConstants.h"
+#include "platform/paint/Screen.h"
 #include "platform/system/Process.h"
 #include "platform/ui/TestSupport.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -235,16 +237,24 @@ TEST_F(UpvaneDlgTest, AFileInUseShowsTheNoticeForThreeSecondsEndsTheProgramAndTr
     CUpvaneDlg dlg;
     dlg.m_waitMs = [&](int ms) { waits.push_back(ms); };
     std::string notice;
+    plat::Rect placed;
     bool early = true;
     Run(dlg, [&] {
         if (!dlg.m_showDlg.exists() || !notice.empty()) return;
         notice = dlg.m_showDlg.getDlgItemText(IDC_SHOW_TEXT);
+        placed = dlg.m_showDlg.windowRect();
         plat::test::advanceSimulatedTime(2999);
         early = dlg.m_showDlg.exists();
         plat::test::advanceSimulatedTime(1);
     });
     plat::test::useSimulatedTimers(false);
     EXPECT_EQ(notice, "orvex程序已更新完毕，正在重启中...");
+    // Centred on the work area, not at its top-left corner.
+    const plat::Rect area = plat::workArea();
+    EXPECT_EQ(placed.width(), 407);
+    EXPECT_EQ(placed.height(), 132);
+    EXPECT_LE(std::abs((placed.left + placed.right) - (area.left + area.right)), 1);
+    EXPECT_LE(std::abs((placed.top + placed.bottom) - (area.top + area.bottom)), 1);
     EXPECT_TRUE(early);  // still shown after 2999 ms
     EXPECT_FALSE(dlg.m_showDlg.exists());
     EXPECT_TRUE(boxes.empty());

@@ -1,5 +1,6 @@
 // The main frame's routing: registered messages to the child frames, the code and copy-data
 // messages, the caption filter, the key pre-translation and the help tip.
+#include "app/CodeLink.h"
 #include "app/mainframe/MainFrame.h"
 
 #include "app/AppTestSupport.h"
@@ -481,6 +482,13 @@ TEST_F(MainFrameChatPeer, TheChatWindowIsStoredWhileItLives)
     EXPECT_EQ(copy(""), 0);
     // The text ends at the record's size or at a terminator inside it.
     EXPECT_EQ(copy(text + std::string(1, '\0') + "junk"), 1);
+    // Sent by the chat window itself, it stays the chat window: no peer of the detail window's values.
+    const plat::CopyData own{kCopyDataChatWindow, text.data(), text.size()};
+    EXPECT_EQ(plat::sendMessage(frame.id(), plat::WM_COPYDATA, plat::WParam(chat.handle()),
+                                reinterpret_cast<plat::LParam>(&own)),
+              1);
+    EXPECT_EQ(rights->chatWindow, chat.handle());
+    EXPECT_EQ(GetCodeLink().m_hPeerWindow, 0u);
 
     peer.kill();
     peer.waitForFinished(5000);

@@ -16,6 +16,7 @@
 #include "info/InfoIndexSubList.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Dc.h"
+#include "platform/ui/Input.h"
 
 namespace drawtechklinemarkstest_local {
 
@@ -82,6 +83,62 @@ protected:
     int first = 0;
     DataMarkLists pool;
 };
+
+// With no cursor bar the title names the bar under the resting pointer, on a scrolled chart too.
+TEST_F(KLineMarks, TheTitleNamesTheBarUnderTheRestingPointer)
+{
+    if (first == 0)
+        main->SetStartIndex(&input, 10, true);
+    first = main->GetStartIndex();
+    ASSERT_GT(first, 0);
+    QImage image = paintertest::BlackImage(800, 600);
+    plat::Dc dc(image);
+    const int middle = (draw.top + draw.bottom) / 2;
+    for (int i : {first + 1, first + 7, main->GetEndIndex() - 2}) {
+        main->SetCursorIndex(-1, &input, nullptr);
+        plat::setCursorPos(viewWindow.clientToScreen(plat::Point{main->GetBarXAbs(i), middle}));
+        main->DrawCursorBar(&dc, 0);
+        EXPECT_EQ(main->GetCursorIndex(), i);
+    }
+}
+
+// The bar number under the mouse is the page's bar, also once the chart has scrolled.
+TEST_F(KLineMarks, TheBarNumberUnderThePointCountsFromThePagesFirstBar)
+{
+    if (first == 0)
+        main->SetStartIndex(&input, 10, true);
+    first = main->GetStartIndex();
+    ASSERT_GT(first, 0);
+    const int middle = (draw.top + draw.bottom) / 2;
+    for (int i : {first, first + 3, main->GetEndIndex() - 1}) {
+        const plat::Point at{main->GetBarXAbs(i), middle};
+        EXPECT_EQ(main->GetBarNumberAt(at, true), i + 1) << i;
+        EXPECT_EQ(main->GetPageBarAt(at.x, at.y, true), i) << i;
+    }
+}
+
+// A search by date finds every loaded bar, near the edges too: only a date before the first
+// bar answers -1 (more history is asked for); between bars and after the last, the lower bar.
+TEST_F(KLineMarks, ASearchByDateFindsTheBarsNearTheEdges)
+{
+    std::vector<StockDay>& bars = page->GetMainData()->Bars();
+    const int n = int(bars.size());
+    for (int i = 0; i < n; ++i)
+        bars[std::size_t(i)].date = 20240100u + 2u * std::uint32_t(i);
+    const std::uint32_t last = bars.back().date;
+    const struct {
+        std::uint32_t date;
+        int expected;
+    } cases[] = {
+        {20240100, 0}, {20240102, 1}, {20240101, 0}, {20240103, 1}, {20240099, -1},
+        {last, n - 1}, {last - 1, n - 2}, {last + 1, n - 1}, {last + 400, n - 1},
+        {20240100u + 2u * std::uint32_t(main->GetVisibleCount() / 2 - 1), main->GetVisibleCount() / 2 - 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(main->FindBarNearDate(c.date), c.expected) << c.date;
+    bars.front().date = 0;
+    EXPECT_EQ(main->FindBarNearDate(20240102), -2) << "bars without dates";
+}
 
 TEST_F(KLineMarks, AnExRightsTipListsTheNonZeroPartsPerTenShares)
 {

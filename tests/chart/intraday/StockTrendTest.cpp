@@ -623,6 +623,29 @@ TEST_F(TrendAnswers, ALaterHistoryDayRollsTheMarketOver)
 
 namespace stocktrendtest_local {
 
+// Maps of their own with the system functions for a test that compiles a formula; the program's
+// maps come back when the test ends, also after a failed assertion.
+struct SystemFunctionMaps {
+    SystemFunctionMaps()
+    {
+        formula::CMapVariabile* table = &functions;
+        formula::BuildSystemFunctions(table);
+        formula::SetSharedMaps(&formulas, &variables, &functions);
+    }
+    ~SystemFunctionMaps()
+    {
+        formula::SetSharedMaps(savedFormulas, savedVariables, savedFunctions);
+        formula::FreeVariableMap(&functions, false);
+    }
+    SystemFunctionMaps(const SystemFunctionMaps&) = delete;
+    SystemFunctionMaps& operator=(const SystemFunctionMaps&) = delete;
+
+    formula::CMapVariabile* const savedFormulas = formula::SharedFormulaMap();
+    formula::CMapVariabile* const savedVariables = formula::SharedVariableMap();
+    formula::CMapVariabile* const savedFunctions = formula::SharedFunctionMap();
+    formula::CMapVariabile formulas, variables, functions;
+};
+
 TEST_F(TrendAnswers, AHoldingOfZeroKeepsThePreviousMinutes)
 {
     Load(0x4107, "IF07");
@@ -634,6 +657,37 @@ TEST_F(TrendAnswers, AHoldingOfZeroKeepsThePreviousMinutes)
     Deliver(*page, b, &view);
     EXPECT_EQ(page->GetFilled(), 4);
     EXPECT_EQ(First(page->Holdings(), 4), (std::vector<std::int32_t>{0, 500, 500, 700}));
+}
+
+// A formula figure reads the page's minute bars in place: when the page sizes its minutes
+// afresh (a longer day, a grown session) the figure reads the new storage, not the freed one.
+TEST_F(TrendAnswers, AFormulaFigureFollowsTheMinuteBarsWhenThePageRegrowsThem)
+{
+    const SystemFunctionMaps maps;
+    {
+        formula::CExpression expression;
+        expression.SetName("TESTTREND");
+        expression.SetKind(1);
+        ASSERT_EQ(expression.Compile("A:C;"), 0);
+        Load(0x4107, "IF07");
+        std::vector<std::uint8_t> b = AnswerHead(20 + 4 * 2, 0x060B, page->GetHandle(), stock->key);
+        Put16(b, 16, 2);
+        Put32(b, 20, 500);
+        Put32(b, 24, 700);
+        Deliver(*page, b, &view);
+        ASSERT_EQ(page->GetFilled(), 2);
+        CDrawTStockTrend* figure = page->GetTrendFigure();
+        const CCutStockTrend::FormulaAttachRecord record{-9999, figure, &expression};
+        page->AttachFormula(&record);
+        ASSERT_EQ(figure->GetBars(), page->Bars().data());
+        const int minutes = int(page->Bars().size());
+        page->GrowMinuteArrays(minutes, minutes, -1, false);
+        ASSERT_GT(int(page->Bars().size()), minutes);
+        EXPECT_EQ(figure->GetBars(), page->Bars().data()) << "after the page grew its minutes";
+        page->SetMinuteCountAll(int(page->Bars().size()) * 2);
+        EXPECT_EQ(figure->GetBars(), page->Bars().data()) << "after the page sized its minutes afresh";
+        page->AttachFormula(&record);
+    }
 }
 
 TEST_F(TrendAnswers, TheDayMinutesAnswerFillsOnlyCompactCaptionAndMultiDayPages)
@@ -663,13 +717,7 @@ TEST_F(TrendAnswers, TheDayMinutesAnswerFillsOnlyCompactCaptionAndMultiDayPages)
 // putting the same formula on again takes it off.
 TEST_F(StockTrend, AnAttachedFormulaBecomesTheFiguresIndicatorAndTogglesOff)
 {
-    formula::CMapVariabile formulas, variables, functions;
-    formula::CMapVariabile* const savedFormulas = formula::SharedFormulaMap();
-    formula::CMapVariabile* const savedVariables = formula::SharedVariableMap();
-    formula::CMapVariabile* const savedFunctions = formula::SharedFunctionMap();
-    formula::CMapVariabile* table = &functions;
-    formula::BuildSystemFunctions(table);
-    formula::SetSharedMaps(&formulas, &variables, &functions);
+    const SystemFunctionMaps maps;
     {
         formula::CExpression expression;
         expression.SetName("TESTTREND");
@@ -689,8 +737,6 @@ TEST_F(StockTrend, AnAttachedFormulaBecomesTheFiguresIndicatorAndTogglesOff)
         page->AttachFormula(&record);
         EXPECT_EQ(figure->GetTechAnalysisObj(), nullptr) << "the same formula again takes it off";
     }
-    formula::SetSharedMaps(savedFormulas, savedVariables, savedFunctions);
-    formula::FreeVariableMap(&functions, false);
 }
 
 } // namespace stocktrendtest_local

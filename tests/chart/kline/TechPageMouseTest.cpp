@@ -8,6 +8,7 @@
 #include "chart/kline/TechPageInputSupport.h"
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
+#include "chart/right/DrawBox.h"
 #include "common/DataRecordHelpers.h"
 #include "common/instruments/StockUserInfo.h"
 
@@ -64,6 +65,29 @@ TEST_F(TechMouse, ARightPressThatAsksForTheMenuTakesTheBarUnderTheMouseWithTheCr
     page->SetCrossBarIndex(bar - 3);
     page->OnRButtonDown(0, at.x, at.y, &input, 0);
     EXPECT_EQ(page->GetMenuBarIndex(), bar - 3);
+}
+
+TEST_F(TechMouse, APressOnTheDataWindowStaysThereWhateverThePagesOtherStyles)
+{
+    // The page style bit that shares its value with the always-shown flag of the data window
+    // says nothing about the data window: a press on the shown window is the window's.
+    for (const std::uint32_t style : {0u, kDataWindowAlways}) {
+        auto page = DayPage(60);
+        page->AddStyle(style);
+        page->EnsureDataWindow(kDataWindowDocked, &input);
+        CDrawBox* box = page->GetDataWindow();
+        ASSERT_NE(box, nullptr);
+        // Shown over the middle of the K-line.
+        const plat::Point at = Middle(page->GetMainFigure());
+        const plat::Rect placed{at.x - 40, at.y - 30, at.x + 40, at.y + 30};
+        box->SetRect(&placed, nullptr);
+        box->SetVisibleFlag(true);
+        ASSERT_TRUE(page->IsPointInDataWindow(at.x, at.y));
+        viewWindow.got.clear();
+        EXPECT_TRUE(page->OnRButtonDown(0, at.x, at.y, &input, 0)) << std::hex << style;
+        EXPECT_EQ(page->GetMenuBarIndex(), -1) << std::hex << style;
+        EXPECT_FALSE(viewWindow.Has(plat::WM_RBUTTONUP, 0)) << std::hex << style;
+    }
 }
 
 TEST_F(TechMouse, TheDropTargetIsAboveTheFirstPaneBelowTheLastOrTheFigureUnderTheCursor)

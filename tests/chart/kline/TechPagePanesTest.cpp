@@ -20,6 +20,7 @@
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/kline/TechPageTestSupport.h"
 #include "chart/objects/DragObjManager.h"
+#include "chart/objects/KtRequest.h"
 #include "chart/painter/KtLinear.h"
 #include "common/DateHelpers.h"
 #include "controls/DrawBitBut.h"
@@ -472,8 +473,10 @@ TEST_F(TechPanes, IndicatorSetsAndTheirText)
 
     auto bare = Set({{"KLINE", {}}, {"VOL", {}}});
     page->ApplyIndicatorSet(0, &bare);
+    const int splitters = page->GetSplitterCount();
     page->ShowIndicatorsInMainPane({"MA", "", "VOL"});
     EXPECT_EQ(SetText(*page), "KLINE,MA;VOL;") << "the selected figure's indicator is not doubled";
+    EXPECT_EQ(page->GetSplitterCount(), splitters) << "the main pane's figures bring no splitter";
     page->ShowIndicatorsInMainPane({"KDJ"});
     EXPECT_EQ(SetText(*page), "KLINE,MA;VOL;") << "only while the main pane holds one figure";
     ExpectConsistent(*page);
@@ -621,7 +624,10 @@ TEST_F(TechPanes, AnOverlaysRequestAsksItsBarsFromTheStart)
         Round();
         page->GetRequestRecord().barsWanted = std::uint16_t(c.wanted);
         page->GetRequestRecord().startOffset = c.offset;
+        const std::uint8_t serial = NextRequestSerial(0);
         ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+        // The serial other views wait on stays: their pending replies are still current.
+        EXPECT_EQ(NextRequestSerial(0), serial);
         const std::vector<std::uint8_t> part = KLinePart(Round());
         ASSERT_EQ(part.size(), 44u);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(part.data() + 10), 6), "600004");
@@ -727,6 +733,35 @@ TEST_F(TechPanes, ACursorBarWithATradeRecordShowsItsResultInRedAndTheNextBarEras
     page->SetCrossBarIndex(2);
     page->DrawTradeResult(&dc);
     EXPECT_TRUE(page->GetTradeResultRect().isEmpty()) << "only a kind of exactly 1.0 shows";
+}
+
+TEST_F(TechPanes, ATradeResultStaysWhenOtherTradeListsMarkTheSameBar)
+{
+    // A result record and records of the other lists on one bar: whatever the lists' order,
+    // the bar keeps the record its result line shows.
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    auto page = MakePage(stock);
+    const std::vector<WireBar> bars = DayBars(5);
+    TradeRecord result;
+    result.date = std::int32_t(bars[2].date);
+    result.kind = 1.0f;
+    result.funds = 10000.0f;
+    TradeRecord other = result;
+    other.kind = 0.0f;
+    SetTradeRecordList(stock->key, 0x10, 1, 0x10000, 32, {result});
+    SetTradeRecordList(stock->key, 0x10, 1, 0x10000, 64, {other});
+    SetTradeRecordList(stock->key, 0x10, 1, 0x20000, 64, {other});
+    Deliver(*page, KLineReply(page->GetHandle(), stock->key, 6, bars), &view);
+    ASSERT_EQ(page->GetMainData()->GetCount(), 5);
+    EXPECT_EQ(page->GetMainData()->GetBar(2)->flags & 0x3C000, 0x4000 | 0x8000 | 0x20000);
+    page->GetPanes()[0]->MoveTo(plat::Rect{0, 0, 600, 300});
+    QImage image = paintertest::BlackImage(700, 400);
+    plat::Dc dc(image);
+    page->SetCrossBarIndex(2);
+    page->DrawTradeResult(&dc);
+    EXPECT_FALSE(page->GetTradeResultRect().isEmpty());
+    SetTradeRecordList(stock->key, 0x10, 1, 0x10000, 64, {});
+    SetTradeRecordList(stock->key, 0x10, 1, 0x20000, 64, {});
 }
 
 } // namespace techpagepanestest_local

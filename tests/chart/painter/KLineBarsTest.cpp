@@ -68,10 +68,13 @@ TEST_F(KLineBars, TheHitTestCoversTheBodyOnly)
         hit.pt = c.pt;
         EXPECT_EQ(painter().HitTestKLine(hit), c.expected) << c.name;
     }
-    // The x count must match the end.
+    // The x positions must cover the bars: a window with empty slots right of the bars still
+    // hits them, too few positions hit nothing.
     hit.pt = {20, Y(50)};
-    hit.nXCount = 3;
-    EXPECT_EQ(painter().HitTestKLine(hit), -1);
+    for (auto [count, expected] : {std::pair{3, 0}, {10, 0}, {1, -1}}) {
+        hit.nXCount = count;
+        EXPECT_EQ(painter().HitTestKLine(hit), expected) << count << " x positions";
+    }
 }
 
 TEST_F(KLineBars, SegmentHitsWithinSevenPixelsAndOnRisingSegments)

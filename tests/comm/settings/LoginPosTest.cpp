@@ -64,7 +64,7 @@ protected:
 
 TEST_F(LoginPosTest, HtmlControlTakesThePlaceholdersPlace)
 {
-    CHtmlCtrl html;
+    comm::CHtmlCtrl html;
     EXPECT_FALSE(html.CreateFromStatic(4242, *dialog));
     const plat::Rect place = dialog->item(kIdcHtml)->rectInParent();
     ASSERT_TRUE(html.CreateFromStatic(kIdcHtml, *dialog));
@@ -74,7 +74,7 @@ TEST_F(LoginPosTest, HtmlControlTakesThePlaceholdersPlace)
 }
 
 // Records what the control hears.
-class ProbeHtml : public CHtmlCtrl {
+class ProbeHtml : public comm::CHtmlCtrl {
 public:
     std::vector<std::string> navigations;
     std::vector<std::string> commands;
@@ -85,12 +85,12 @@ protected:
     void onBeforeNavigate(const std::string& url, bool mainFrame, bool* cancel) override
     {
         navigations.push_back(url);
-        CHtmlCtrl::onBeforeNavigate(url, mainFrame, cancel);
+        comm::CHtmlCtrl::onBeforeNavigate(url, mainFrame, cancel);
     }
     void onNavigateError(const std::string& url, int status, bool* cancel) override
     {
         failures.push_back(url);
-        CHtmlCtrl::onNavigateError(url, status, cancel);
+        comm::CHtmlCtrl::onNavigateError(url, status, cancel);
     }
 };
 

@@ -344,6 +344,17 @@ TEST_F(MarketTable, TypeQueries)
     EXPECT_EQ(GetBourseUnitOfCode(&share), 1);
     EXPECT_EQ(GetBourseUnitOfCode(&none), 1);
     EXPECT_EQ(GetBourseUnitOfCode(nullptr), 1);
+    // The divisor the displays use: no unit (a stored 0, no table, no key) is thousandths, not
+    // the tenths a unit of 1 would mean.
+    const CodeInfo fund(0x1103, "500001");
+    const struct {
+        const CodeInfo* key;
+        double divisor;
+    } divisors[] = {{&index, 1000}, {&share, 1000}, {&none, 1000}, {nullptr, 1000}, {&fund, 100}};
+    for (const auto& c : divisors)
+        EXPECT_DOUBLE_EQ(GetBoursePriceDivisor(c.key), c.divisor) << (c.key ? c.key->codeText() : "null");
+    for (auto [unit, divisor] : {std::pair{1, 10.0}, {2, 100.0}, {3, 1000.0}, {10, 1e10}, {11, 11.0}, {-1, 1000.0}})
+        EXPECT_DOUBLE_EQ(PriceDivisorOfUnit(unit), divisor) << unit;
     EXPECT_EQ(GetBourseDecimalsOfCode(&index), 3);
     EXPECT_EQ(GetBourseDecimalsOfCode(&share), 2);
     EXPECT_EQ(GetBourseDecimalsOfCode(&none), 2);

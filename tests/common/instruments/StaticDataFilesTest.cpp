@@ -73,6 +73,12 @@ TEST_F(StaticData, FinanceLoadSaveAndImport)
     EXPECT_EQ(GetFinanceFieldValueEx(rec, &typeTwo), 700);
     EXPECT_EQ(GetFinanceFieldValueEx(rec, &index), 0);
     EXPECT_EQ(GetFinanceFieldValueEx(rec, nullptr), kInvalidFinanceValue);
+    // A capital the file marks invalid stays invalid, for each field the market reads.
+    HisFinanceData marked = *rec;
+    marked.values[7 - 1] = marked.values[9 - 1] = float(kInvalidFinanceValue);
+    EXPECT_EQ(GetFinanceFieldValueEx(&marked, &pf), kInvalidFinanceValue);
+    EXPECT_EQ(GetFinanceFieldValueEx(&marked, &typeTwo), kInvalidFinanceValue);
+    EXPECT_EQ(GetFinanceFieldValueEx(&marked, &index), 0);
 
     // Saving to the default path writes the map back: records sorted by code, header zero.
     EXPECT_EQ(LoadCurFinance(CurFinancePath()), 0);

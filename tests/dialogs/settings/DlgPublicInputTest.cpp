@@ -59,6 +59,10 @@ TEST_F(DlgPublicInputTest, RefusalsKeepThePromptOpenUntilAnAcceptableText)
         {{"默认", "a]b", " a", "alpha"}, 0, true,
          {"该命名已经存在，请重新输入", "该命名已经存在，请重新输入", "该命名已经存在，请重新输入"}, "alpha"},
         {{"Alpha"}, 0, false, {}, "Alpha"},
+        // A link address is no settings name: its query passes.
+        {{"http://a.example/q?x=1&y=[2]"}, CDlgPublicInput::kAnyText, false, {}, "http://a.example/q?x=1&y=[2]"},
+        {{"", "a=b"}, CDlgPublicInput::kAnyText, false, {"不允许空字符串"}, "a=b"},
+        {{"a=b", "ab"}, 0, false, {"该命名已经存在，请重新输入"}, "ab"},
     };
     const std::vector<std::string> names{"Alpha", "默认"};
     for (const auto& c : cases) {

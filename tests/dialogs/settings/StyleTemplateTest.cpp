@@ -204,7 +204,10 @@ TEST(StyleTemplateTest, ALongFaceNameIsCutAtACharacterBoundary)
     WriteTestFile(dir / "Setting/FontTempl.cfg",
                   "[长名]\n字-" + std::to_string(entry->nId) + "=2;" + std::to_string(entry->nId) +
                       ";-12;0;0;0;400;0;0;0;134;0;0;0;0;" + face + "\n");
-    EXPECT_EQ(ApplyStyleTemplate("长名", 2), -1);  // a font scheme applies only with a current one named
+    // No font scheme current yet (a fresh install): the picked one applies all the same.
+    EXPECT_EQ(ApplyStyleTemplate("长名", 2), 0);
+    EXPECT_EQ(entry->GetFont()->logFont().faceName, "宋体宋体宋体宋体宋体宋体宋体宋");
+    entry->SetFont(std::make_unique<plat::Font>(saved));
     WriteTestFile(dir / "Setting/Brannock.ini", "[system]\nFontTempl.cfg=长名\n");
     EXPECT_EQ(ApplyStyleTemplate("长名", 2), 0);
     EXPECT_EQ(entry->GetFont()->logFont().faceName, "宋体宋体宋体宋体宋体宋体宋体宋");

@@ -216,6 +216,25 @@ TEST_F(TechUnionTest, AReplacedIndicatorKeepsItsPlaceWhileTheStoredTextHasItLast
     EXPECT_EQ(boxes.back(), "请选择要修改的指标");
     page.destroy();
 }
+
+// An empty combination has no line to replace: the chosen indicator becomes its first.
+TEST_F(TechUnionTest, AnEmptyCombinationGainsTheChosenIndicator)
+{
+    formulas.Add("A");
+    Write("[我的收藏夹]\n缺省=VOL;MACD\n空=\n");
+    settingstest::FakeBinding binding;
+    ASSERT_TRUE(binding.loaded);
+    CTechUnionDlg page;
+    ASSERT_TRUE(page.createModeless(nullptr));
+    Choose(page, "空");
+    ASSERT_EQ(page.GetList().getCount(), 0);
+    binding.Choose(formulas.formulas[0].get());
+    page.ChooseIndicator();
+    EXPECT_EQ(Lines(page.GetList()), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(Stored("空"), "A");
+    EXPECT_TRUE(boxes.empty());
+    page.destroy();
+}
 #endif
 
 TEST_F(TechUnionTest, OkAppliesANumberedLayoutByItsOwnName)

@@ -126,7 +126,7 @@ TEST_F(PhaseSortAndDatesTest, OkHandsTheRequestToTheFrameAndARefusedStartSendsNo
     TestPhaseSort d(&frame, 20240510, 20240611);
     ASSERT_TRUE(d.Create(nullptr));
     EXPECT_EQ(PickerDay(d.StartPicker()), 20240510);
-    EXPECT_EQ(d.getDlgItemText(CPhaseSortItem::kRangeTextId), "上海,深圳");
+    EXPECT_EQ(d.getDlgItemText(CPhaseSortItem::kRangeTextId), "上海证券交易所,深圳证券交易所");
 
     Pick(d.StartPicker(), 20240612);
     Press(d, plat::IDOK);
@@ -145,7 +145,7 @@ TEST_F(PhaseSortAndDatesTest, OkHandsTheRequestToTheFrameAndARefusedStartSendsNo
     EXPECT_EQ(r.start, 20240611);
     EXPECT_EQ(r.kind, 29916);
     EXPECT_EQ(r.exact, 1);
-    EXPECT_EQ(r.range, (std::vector<std::pair<std::string, int>>{{"上海", 0x1101}, {"深圳", 0x1201}}));
+    EXPECT_EQ(r.range, (std::vector<std::pair<std::string, int>>{{"上海证券交易所", 0x1101}, {"深圳证券交易所", 0x1201}}));
     EXPECT_EQ(r.formula, nullptr);
     EXPECT_TRUE(d.hasEnded());
     EXPECT_TRUE(PhaseSortRange()->Empty()) << "the range is freed after the hand-over";
@@ -159,7 +159,7 @@ TEST_F(PhaseSortAndDatesTest, ThePageDecidesTheFirstRangeAndTheChooserReplacesIt
         TestPhaseSort d(&frame);
         d.stock = &stock;
         ASSERT_TRUE(d.Create(nullptr));
-        EXPECT_EQ(d.getDlgItemText(CPhaseSortItem::kRangeTextId), "深圳");
+        EXPECT_EQ(d.getDlgItemText(CPhaseSortItem::kRangeTextId), "深圳证券交易所");
         EXPECT_EQ(PickerDay(d.EndPicker()), 20240612) << "no dates: today";
         d.send(plat::WM_COMMAND, plat::makeWParam(plat::IDCANCEL, plat::BN_CLICKED), 0);
         EXPECT_EQ(PhaseSortRange(), nullptr) << "cancel deletes the range";

@@ -1,5 +1,6 @@
 // The alarm manager against a stand-in main program: registering, starting and stopping, hits,
 // activation, conditions added while running, requests, hiding and the files it keeps.
+#include "common/RunLog.h"
 #include "formula/alarms/AlarmFixture.h"
 
 #include "formula/alarms/DlgAlarmSet.h"
@@ -121,6 +122,34 @@ TEST_F(DlgAlarmManTest, StartingSendsTheEnabledConditionsAndAHitStopsOneThatDoes
     Press(kIdAlarmStart);
     Press(kIdAlarmStart);
     EXPECT_EQ(Cell(0, 4), "预警中...");
+}
+
+// A condition added or deleted while the alarms run leaves a fired one quiet.
+TEST_F(DlgAlarmManTest, ChangingTheListWhileRunningDoesNotWakeAFiredCondition)
+{
+    Open();
+    AddCondition("甲", enabled, {pufa});
+    AddCondition("乙", enabled, {pufa});
+    Press(kIdAlarmStart);
+    AlarmDisplayData hit;
+    hit.conditionIndex = 0;
+    hit.SetCode(0x1101, "600000");
+    EXPECT_EQ(Hit(hit) & kAlarmFlagActive, 0);
+    AddCondition("丙", enabled, {shanghai});
+    ASSERT_EQ(manager->CalcList().size(), 3u);
+    EXPECT_EQ(manager->CalcList()[0]->enabled, 0) << "fired";
+    EXPECT_EQ(manager->CalcList()[1]->enabled, 1);
+    EXPECT_EQ(manager->CalcList()[2]->enabled, 1) << "new";
+    EXPECT_FALSE(manager->Conditions()[0]->HasFlag(kAlarmFlagActive));
+    EXPECT_EQ(Cell(0, 4), "预警停止");
+    manager->Conditions().erase(manager->Conditions().begin() + 1);
+    manager->RebuildCalcList();
+    EXPECT_EQ(manager->CalcList()[0]->enabled, 0);
+    EXPECT_EQ(manager->CalcList()[1]->enabled, 1);
+    // A restart takes it again.
+    Press(kIdAlarmStart);
+    Press(kIdAlarmStart);
+    EXPECT_EQ(manager->CalcList()[0]->enabled, 1);
 }
 
 TEST_F(DlgAlarmManTest, StoppingPausesAndSilencesAndDeactivatedConditionsStayOut)
@@ -276,12 +305,26 @@ TEST_F(DlgAlarmManTest, ChangesAreWrittenByTheTimerAndADamagedFileIsSetAside)
     // Cut inside the instruments: the run starts without the record and keeps the file aside.
     std::ofstream(SettingFile("AlarmCondition.dat"), std::ios::binary | std::ios::trunc)
         << bytes.substr(0, bytes.size() - 12);
+    CloseRunLog(); // the log opens again under this test's folder
     Open();
     EXPECT_TRUE(manager->Conditions().empty());
     EXPECT_TRUE(plat::fileExists(SettingFile("AlarmCondition.dat.bad")));
     plat::test::advanceSimulatedTime(kAlarmTimerMs);
     std::ifstream again(SettingFile("AlarmCondition.dat"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), std::string(4, '\0'));
+    again.close();
+
+    // The damage is told once: the next run reads the rewritten file and logs nothing more.
+    manager.reset();
+    Open();
+    CloseRunLog();
+    std::ifstream log(SettingFile("runlog.dat"), std::ios::binary);
+    const std::string logged{std::istreambuf_iterator<char>(log), {}};
+    std::size_t told = 0;
+    for (std::size_t at = logged.find("AlarmCondition.dat damaged"); at != std::string::npos;
+         at = logged.find("AlarmCondition.dat damaged", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u);
 }
 
 TEST_F(DlgAlarmManTest, ClosingWritesTheConditionsAndLetsTheEvaluationGoOn)

@@ -139,10 +139,13 @@ TEST_F(DlgAlarmSetTest, BlockModeLoadsTheBlockAndAFailureIsShown)
     editor->send(plat::WM_COMMAND, plat::WParam(kIdAlarmSetBlock | plat::CBN_SELCHANGE << 16), 0);
     EXPECT_EQ(*told, "由于未知的原因,不能得到此板块股票信息,请另选!^_^");
     EXPECT_EQ(editor->Stocks().size(), 2u);
+    // The name stays with the instruments: still block A, shown as chosen.
+    EXPECT_EQ(editor->BlockName(), "A");
+    EXPECT_EQ(box->getCurSel(), 0);
     TypeName("板块预警");
     EXPECT_TRUE(Enabled(plat::IDOK));
     editor->send(plat::WM_COMMAND, plat::IDOK, 0);
-    EXPECT_EQ(condition.m_strBlock, "B");
+    EXPECT_EQ(condition.m_strBlock, "A");
     EXPECT_TRUE(condition.HasFlag(kAlarmFlagBlock));
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/bindings/ExpressRequest.h"
 #include "common/comm/CommLibraryAbi.h"
+#include "formula/alarms/DlgAlarmMan.h"
 #include "formula/data/ExchangeRecords.h"
 #include "formula/engine/SharedObjectTable.h"
 #include "common/instruments/KtBourseInfo.h"
@@ -208,7 +209,8 @@ TEST_F(QuillonExportsTest, DraggedTextRecompilesTheFormulaOrKeepsIt)
 
 TEST_F(QuillonExportsTest, RequestKindsOpenTheirWindows)
 {
-    ASSERT_NE(openCompile(static_cast<std::intptr_t>(main.id()), nullptr, 0), 0);
+    const std::intptr_t formulaManager = openCompile(static_cast<std::intptr_t>(main.id()), nullptr, 0);
+    ASSERT_NE(formulaManager, 0);
     std::vector<std::pair<uint32_t, std::string>> opened;
     plat::WindowId slot = 0;
     bool slotHeld = false;
@@ -243,6 +245,8 @@ TEST_F(QuillonExportsTest, RequestKindsOpenTheirWindows)
     // One alarm manager; adding without instruments shows the message and no dialog.
     const std::intptr_t alarms = Express(0xE00);
     EXPECT_NE(alarms, 0);
+    // The formula manager holds the alarm manager, and its window owns the alarm window.
+    EXPECT_EQ(reinterpret_cast<CDlgAlarmMan*>(alarms)->owner(), static_cast<plat::WindowId>(formulaManager));
     EXPECT_EQ(Express(0xE00), alarms);
     EXPECT_EQ(Express(0x1000), 0);
     ASSERT_EQ(opened.size(), 1u);

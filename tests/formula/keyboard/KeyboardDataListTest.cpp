@@ -147,7 +147,8 @@ TEST_F(KeyboardDataListTest, AFormulaLineSendsTheFormulaWhileItStillExists)
     // Gone from the table, it is not sent.
     formulas->RemoveTyped("MACD", 1);
     Enter();
-    EXPECT_EQ(target.got.size(), 1u); // the map's order list still frees the entry
+    EXPECT_EQ(target.got.size(), 1u);
+    delete value;
 }
 
 TEST_F(KeyboardDataListTest, ShortcutsComeFromTheStylesSectionAndSendTheirParameters)

@@ -309,9 +309,12 @@ TEST_F(RichEditCtrlResultTest, TheTipOfTheLabelUnderTheMouseComesFromExchTipIni)
     TCaclOneStockResult r;
     auto test = TestWithRun(r);
     ASSERT_EQ(report.ShowResult(test.get(), -1, 0, 0), 1);
+    const std::uint32_t programWide = CKtDataTip::GetTimerPeriod();
     report.EnableTips();
     ASSERT_NE(report.Tip(), nullptr);
-    EXPECT_EQ(CKtDataTip::GetTimerPeriod(), kExchTipDelayMs);
+    EXPECT_EQ(report.Tip()->ShowDelay(), kExchTipDelayMs);
+    EXPECT_EQ(CKtDataTip::GetTimerPeriod(), programWide) << "the other data tips keep their delay";
+    EXPECT_NE(programWide, kExchTipDelayMs);
     auto hover = [&](int ch, int dx) {
         const plat::Point at = report.posFromChar(ch);
         const plat::Point p{at.x + dx, at.y + 2};

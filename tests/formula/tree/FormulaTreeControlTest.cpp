@@ -152,6 +152,18 @@ TEST_F(FormulaTreeTest, RemoveEmptySiblingsDropsRootsWithoutChildren)
     EXPECT_EQ(tree->GetKindRoots(), 1);
 }
 
+// The special roots have bits of their own: a tree without kind roots reports none of them.
+TEST_F(FormulaTreeTest, SpecialRootsSetNoKindBits)
+{
+    auto tree = MakeTree(std::string(), kTreeReadOnly);
+    tree->AddSpecialRoot(kTreeCurrentSel, 3, kKindCurrentSel);
+    tree->insertItem(kTreeCombined, plat::TVI_ROOT);
+    EXPECT_EQ(tree->GetKindRoots(false), 0);
+    EXPECT_EQ(tree->GetKindRoots(true), CTreeCtrlFormula::kRootBitCombined | CTreeCtrlFormula::kRootBitCurrentSel);
+    tree->AddItem(kTreeTech, 1, std::string(), AddFormula("MA", 1), 0, 0);
+    EXPECT_EQ(tree->GetKindRoots(true), 1 | CTreeCtrlFormula::kRootBitCombined | CTreeCtrlFormula::kRootBitCurrentSel);
+}
+
 TEST_F(FormulaTreeTest, EditorAdditionsGoUnderTheSelectedGroup)
 {
     auto tree = MakeTree(kTreeTech, kTreeManager);

@@ -4,6 +4,7 @@
 
 #include "frame/download/DownloadTestSupport.h"
 #include "frame/download/ExpressDownload.h"
+#include "frame/LoginCredentials.h"
 #include "platform/system/GzipBody.h"
 #include "platform/system/LoopbackHttpServer.h"
 #include "platform/ui/App.h"
@@ -310,6 +311,12 @@ TEST(ExpressDownload, OnlyMarkedWebLinksAreFetched)
     EXPECT_EQ(ExpressDownloadAddress("http://a.test/other/f.fun"), "");
     EXPECT_EQ(ExpressDownloadAddress("file:///expressDL/f.fun"), "");
     EXPECT_FALSE(StartExpressDownload("http://a.test/plain", 0));
+    // The marker in another letter case; the user's part with the account name filled in.
+    SetLoginCredentials("li", "secret");
+    downloadtest::WriteText(dir / "Setting" / "userCheckAddr.cfg",
+                            "[UrlKey]\nexpressDownload=ExpressDL\nexpressUser=&u=%username%&p=%password%\n");
+    EXPECT_EQ(ExpressDownloadAddress("http://a.test/EXPRESSdl/f.fun"), "http://a.test/EXPRESSdl/f.fun&u=li&p=");
+    SetLoginCredentials("", "");
     std::filesystem::remove_all(dir);
 }
 

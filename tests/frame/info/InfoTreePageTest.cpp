@@ -226,8 +226,7 @@ TEST_F(InfoTreePageTest, GroupHtmlSkipsShortRecordsAndFillsDefaults)
     EXPECT_EQ(html.find("short"), std::string::npos);
     EXPECT_NE(html.find("t=\"1\""), std::string::npos);
     EXPECT_EQ(HexEncodeText("abc"), "616263");
-    EXPECT_EQ(HexDigit(15), "F");
-    EXPECT_EQ(HexDigit(16), "0");
+    EXPECT_EQ(HexEncodeText("\x0F\xF0"), "0FF0");
     EXPECT_EQ(InfoColourText("255"), "#FF0000");
     EXPECT_EQ(InfoColourText("16711680"), "#0000FF");
     EXPECT_EQ(SafeInfoLink("HTTP://a/"), "HTTP://a/");

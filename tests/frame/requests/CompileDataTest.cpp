@@ -825,6 +825,20 @@ TEST_F(BlockStatTest, ATypesBlocksAreAppendedAgainAndAnIndexOutsideIsIgnored)
     EXPECT_EQ(analysis->got.size(), messages);
 }
 
+// The user's own block definitions are tabs too, beside block.def's, each once.
+TEST_F(BlockStatTest, TheUsersBlockDefinitionsAreTabsToo)
+{
+    frametest::WriteFile(UserBlockDefPath(), "[自定义板块]\nB=\n[地区]\nB=\n");
+    Ask(compile::kBlockTypes, 0);
+    std::vector<std::string> names;
+    for (const auto& type : *GetBlockStatState().types) names.push_back(type->name);
+    EXPECT_EQ(names, (std::vector<std::string>{kAllBlocksType, "地区", "空", "自定义板块"}));
+    Ask(compile::kBlockTypes, 1);
+    std::vector<std::string> regions;
+    for (const auto& block : Type(1)->blocks) regions.push_back(block->name);
+    EXPECT_EQ(regions, (std::vector<std::string>{"A", "C", "B"})) << "a section in both files lists both files' blocks";
+}
+
 TEST_F(BlockStatTest, ValuesAreKeptUpToTheLastInstrumentThenTheWindowIsTold)
 {
     EXPECT_EQ(Ask(compile::kBlockPrepare, 0), 0);

@@ -313,6 +313,11 @@ TEST_F(ScreeningRunTest, IndicatorScreeningWritesIntoTheResultFolderAndShowsABlo
             ASSERT_TRUE(plat::readFile(folder + name + ".blk", bytes, 1 << 20)) << name;
             EXPECT_EQ(BlockEntriesOf(bytes), passed) << name;
         }
+        // The result shown is the new one, not an old copy left in the block folder.
+        ASSERT_TRUE(plat::writeFileAtomic(BlockFolder() + kSelectionBlock + ".blk",
+                                          BlockImageOf({CodeInfo(0x1101, "600001")})));
+        std::vector<StockUserInfo*> shownStocks;
+        EXPECT_EQ(ReadBlockFile(&shownStocks, kSelectionBlock, 0, nullptr, nullptr), 2);
     }
     plat::setModalHook(nullptr);
 }

@@ -88,8 +88,10 @@ TEST(HtmlCleanUpTest, StylesAndTheLookOfParagraphsAndTables)
         EXPECT_EQ(style.Get(kStyleTextIndent), "20") << i;
         EXPECT_EQ(style.Get(kStyleMarginTop), "1") << i;
         EXPECT_EQ(style.Get(kStyleLetterSpacing), "0") << i;
-        EXPECT_EQ(CHtmlEditor::cHtmlParagraph(p.GetNode()).GetAlign(), 1) << i;
     }
+    // The paragraph's own alignment stays; one without takes the house's left.
+    EXPECT_EQ(CHtmlEditor::cHtmlParagraph(page.Nth("P", 0).GetNode()).GetAlign(), 2) << "right";
+    EXPECT_EQ(CHtmlEditor::cHtmlParagraph(page.Nth("P", 1).GetNode()).GetAlign(), 1);
     EXPECT_EQ(page.First("P").GetStyle().Get(kStyleColor), "blue");
 }
 
@@ -100,13 +102,28 @@ TEST(HtmlCleanUpTest, AnExistingCollapseIsRewritten)
         const char* expected;
     } cases[] = {
         {"border-collapse: separate", "border-collapse: collapse"},
-        {"width: 1px; border-collapse: separate; color: red", "width: 1px;  border-collapse: collapse;; color: red"},
+        {"width: 1px; border-collapse: separate; color: red", "width: 1px;  border-collapse: collapse; color: red"},
+        {"border-collapse: separate;", "border-collapse: collapse;"},
     };
     for (const Case& c : cases) {
         Page page(std::string("<body><table style=\"") + c.style + "\"><tr><td>x</td></tr></table></body>");
         page.doc.CleanUp();
         EXPECT_EQ(page.First("TABLE").GetAttribute("style"), c.expected) << c.style;
     }
+}
+
+// Cleaning again (every switch to the source and back) keeps what the user gave a paragraph.
+TEST(HtmlCleanUpTest, AParagraphKeepsItsOwnLookOverRepeatedCleaning)
+{
+    Page page("<body><p align=center>a</p></body>");
+    page.doc.CleanUp();
+    CHtmlEditor::cHtmlStyle style = page.First("P").GetStyle();
+    style.Set(kStyleTextIndent, "40");
+    page.doc.CleanUp();
+    const auto p = page.First("P");
+    EXPECT_EQ(p.GetStyle().Get(kStyleTextIndent), "40");
+    EXPECT_EQ(p.GetStyle().Get(kStyleLineHeight), "1");
+    EXPECT_EQ(CHtmlEditor::cHtmlParagraph(p.GetNode()).GetAlign(), 3) << "centre";
 }
 
 TEST(HtmlCleanUpTest, ScriptHooksAndForeignAddressesGo)

@@ -45,8 +45,8 @@ TEST(HtmlEditorView, FirstReadySendsReadyAndDefaultsOnceAndEveryLoadPostsLoaded)
     EXPECT_TRUE(plat::test::hasSimulatedTimer(rig.editor->id(), rig.editor->ReadyTimerId()));
     rig.view->SetBusy(false);
     rig.Tick();
-    // The second 5003 is the cleaning's own, after it changed the page.
-    EXPECT_EQ(rig.host.codes, (std::vector<int>{5000, 5003, 5003, 5004}));
+    // The defaults once: the cleaning's own, after it changed the page.
+    EXPECT_EQ(rig.host.codes, (std::vector<int>{5000, 5003, 5004}));
     EXPECT_FALSE(plat::test::hasSimulatedTimer(rig.editor->id(), rig.editor->ReadyTimerId()));
     EXPECT_EQ(rig.Doc().GetBodyElement(false).GetInnerText(), "");
     rig.host.codes.clear();
@@ -280,13 +280,13 @@ TEST(HtmlEditorView, LinkAndPictureAddressesAreChecked)
     answer("javascript:alert(1)");
     EXPECT_FALSE(rig.editor->RunCommand(2124, HtmlVariant::Int(0), true));
     EXPECT_EQ(rig.Body(), "<P>go here</P>");
-    // The prompt takes no "=" (its texts are settings names), so no query string here.
-    answer("HTTPS://example.com/a&b\"c");
+    // A query string with "=", "[" and "]" passes the prompt.
+    answer("HTTPS://example.com/a?x=1&y[0]=b\"c");
     EXPECT_TRUE(rig.editor->RunCommand(2124, HtmlVariant::Int(0), true));
     const HtmlCollection links = rig.Dom().GetElementsByTagName("A");
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0]->InnerText(), "here");
-    EXPECT_EQ(links[0]->GetAttribute("href").text, "HTTPS://example.com/a&b\"c");
+    EXPECT_EQ(links[0]->GetAttribute("href").text, "HTTPS://example.com/a?x=1&y[0]=b\"c");
     ASSERT_TRUE(rig.Dom().PlaceCaret("go", 0));
     answer("file:///etc/passwd");
     EXPECT_FALSE(rig.editor->RunCommand(2168, HtmlVariant::Int(0), true));

@@ -23,6 +23,24 @@ TEST(HtmlTextTest, TheEscapedFormWritesEveryUnitAbove126AsAReference)
     EXPECT_EQ(ToEscapedAnsi("中\xC2\xA0😀"), "&#x4E2D;&#x00A0;&#xD83D;&#xDE00;");
 }
 
+// A page's style sheets and scripts read no references: their text stays as it is.
+TEST(HtmlTextTest, ThePagesEscapedFormLeavesStylesAndScriptsAlone)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"<p>中</p>", "<p>&#x4E2D;</p>"},
+        {"<STYLE>p{font-family:宋体}</STYLE><p>宋</p>", "<STYLE>p{font-family:宋体}</STYLE><p>&#x5B8B;</p>"},
+        {"<script type=\"t\">a='中';</script>中", "<script type=\"t\">a='中';</script>&#x4E2D;"},
+        {"<styles>中</styles>", "<styles>&#x4E2D;</styles>"},
+        {"<style>中", "<style>中"},
+        {"<style title=\"中\">x</style>", "<style title=\"&#x4E2D;\">x</style>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PageToEscapedAnsi(c.in), c.out) << c.in;
+}
+
 TEST(HtmlTextTest, DecodingTheEscapedForm)
 {
     struct Case {

@@ -48,6 +48,17 @@ TEST_F(CommonDialogTest, FilterParsesAndSaveAddsTheDefaultExtension) {
   EXPECT_EQ(f[1].first, "数据文件");
   EXPECT_EQ(f[1].second, "*.dat;*.day");
   EXPECT_TRUE(FileDialog::parseFilter("").empty());
+  // What the native dialog shows and matches: the patterns once, in every case the files may have.
+  const struct {
+    const char* name;
+    const char* patterns;
+    const char* shown;
+  } natives[] = {
+      {"公式类型1 (*.EXP)", "*.EXP", "公式类型1 (*.EXP *.exp)"},
+      {"数据文件", "*.dat;*.Day", "数据文件 (*.dat *.DAT *.Day *.day *.DAY)"},
+      {"所有文件 (*.*)", "*.*", "所有文件 (*.*)"},
+  };
+  for (const auto& n : natives) EXPECT_EQ(FileDialog::nativeFilter(n.name, n.patterns), n.shown) << n.name;
 
   FileDialog save(false, "txt", "新建", OFN_OVERWRITEPROMPT, "文本文件|*.txt||");
   answer<FileDialog>([&](FileDialog& d) {

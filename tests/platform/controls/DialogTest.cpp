@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <QWidget>
 
 #include "ControlsTestUtil.h"
 #include "platform/controls/Button.h"
@@ -11,6 +12,7 @@
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/controls/ModalRun.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 
@@ -263,6 +265,28 @@ TEST_F(DialogTest, WithoutAHookTheModalLoopRunsUntilAButtonEndsIt) {
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(dlg.result(), IDCANCEL);
   dlg.destroy();
+}
+
+// The modal run makes the window application-modal for its loop only.
+TEST_F(DialogTest, TheModalRunGivesTheWindowItsModalityBack) {
+  Window window;
+  CreateParams p;
+  p.style = WS_POPUP;
+  p.rect = {0, 0, 100, 80};
+  ASSERT_TRUE(window.create(p));
+  bool ended = false;
+  int result = 0;
+  LocalLoop* loop = nullptr;
+  Qt::WindowModality during = Qt::NonModal;
+  runModal(window, ModalRequest{}, ended, result, loop, [](int) {}, [&](int code) { result = code; ended = true; },
+           [&] {
+             during = window.widget()->windowModality();
+             return 7;
+           });
+  EXPECT_EQ(during, Qt::ApplicationModal);
+  EXPECT_EQ(result, 7);
+  EXPECT_EQ(window.widget()->windowModality(), Qt::NonModal);
+  window.destroy();
 }
 
 TEST_F(DialogTest, TypedKeysInDigitsOnlyEditAreFiltered) {

@@ -462,6 +462,19 @@ TEST_F(ControlsTest, TabsProgressSliderAndDateTime) {
   EXPECT_EQ(edit->text().toStdString(), "2025年12月18日 星期四");
 }
 
+// A static without SS_NOTIFY lets the mouse through to the window beneath; one with it takes
+// the click and tells its parent.
+TEST_F(ControlsTest, OnlyANotifyingStaticTakesTheMouse) {
+  Static plain, notifying;
+  ASSERT_TRUE(plain.create("说明", WS_VISIBLE, Rect{10, 10, 110, 40}, host, 91));
+  ASSERT_TRUE(notifying.create("链接", SS_NOTIFY | WS_VISIBLE, Rect{10, 60, 110, 90}, host, 92));
+  EXPECT_EQ(host.childFromPoint(Point{20, 20}), &host);
+  EXPECT_EQ(host.childFromPoint(Point{20, 70}), &notifying);
+  test::injectMouse(host, WM_LBUTTONDOWN, Point{20, 70});
+  test::injectMouse(host, WM_LBUTTONUP, Point{20, 70});
+  EXPECT_EQ(host.countCommand(92, STN_CLICKED), 1);
+}
+
 TEST_F(ControlsTest, ToolTipShowsMultiLineTextOverItsTool) {
   Static target;
   ASSERT_TRUE(target.create("悬停", SS_NOTIFY | WS_VISIBLE, Rect{10, 10, 110, 40}, host, 90));

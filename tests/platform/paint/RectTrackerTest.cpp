@@ -83,6 +83,28 @@ TEST(RectTracker, TheFrameInvertsWhatLiesUnderIt)
     EXPECT_EQ(b.pixel(10, 12), plat::rgb(255, 255, 255)) << "its XOR outline";
 }
 
+// Along an edge the solid frame inverts every pixel, the dotted one leaves gaps.
+TEST(RectTracker, TheDottedStyleLeavesGapsInTheFrame)
+{
+    for (auto [style, gaps] : {std::pair{RectTracker::kSolidLine, false}, {RectTracker::kDottedLine, true}}) {
+        plat::Bitmap b(60, 60);
+        b.fill(plat::rgb(0, 0, 0));
+        plat::Dc dc;
+        dc.selectBitmap(b);
+        RectTracker({10, 10, 50, 50}, style).draw(dc);
+        dc.selectBitmap(plat::Bitmap());
+        int lit = 0;
+        for (int y = 15; y < 45; ++y)
+            lit += b.pixel(9, y) == plat::rgb(255, 255, 255) ? 1 : 0;
+        if (gaps) {
+            EXPECT_GT(lit, 0) << "the dotted frame shows";
+            EXPECT_LT(lit, 30) << "with gaps";
+        } else {
+            EXPECT_EQ(lit, 30);
+        }
+    }
+}
+
 TEST(Clipboard, PicturesGoThereAsBitmaps)
 {
     plat::Bitmap b(7, 5);

@@ -105,6 +105,18 @@ TEST_F(InputTest, MouseMessagesCarryKeyFlagsAndClientPoints) {
   EXPECT_EQ(child.events.size(), 1u);
 }
 
+// A move to the point the pointer rests at is a repeat for the window that had it, news for
+// a window that has come to lie under it.
+TEST_F(InputTest, AMoveToAnUnchangedPointReachesAWindowNewlyUnderIt) {
+  test::injectMouse(top, WM_MOUSEMOVE, {150, 50});
+  test::injectMouse(top, WM_MOUSEMOVE, {150, 50});
+  EXPECT_EQ(child.events.size(), 1u) << "the child had it already";
+  child.show(SW_HIDE);
+  test::injectMouse(top, WM_MOUSEMOVE, {150, 50});
+  ASSERT_EQ(top.events.size(), 1u);
+  EXPECT_EQ(top.events[0], (Event{WM_MOUSEMOVE, 0, 150, 50, 0}));
+}
+
 TEST_F(InputTest, KeysArriveAsVirtualKeyCodesWithTheirCharacters) {
   child.setFocus();
   ASSERT_TRUE(uitest::waitFor([&] { return Window::focus() == child.id(); }));

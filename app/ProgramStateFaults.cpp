@@ -1,0 +1,37 @@
+#include "app/ProgramStateFaults.h"
+#include "app/ProgramStateLine.h"
+
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/kline/CutTechAnalysis.h"
+#include "chart/painter/KtLinear.h"
+#include "common/instruments/StockDay.h"
+#include "view/ViewCutPage.h"
+
+void DescribeKLineAim(std::string& out, CViewCutPage* view)
+{
+    auto* page = view ? dynamic_cast<CCutTechAnalysis*>(view->GetCurrentPane()) : nullptr;
+    CDrawTechKLine* main = page ? page->GetMainFigure() : nullptr;
+    CKtLinear* painter = main ? main->GetLinear() : nullptr;
+    plat::Window* window = view ? view->GetViewWnd() : nullptr;
+    std::string aim;
+    if (painter && window && main->GetBars() && main->GetEndIndex() > main->GetStartIndex()) {
+        const int first = main->GetStartIndex();
+        const int shown = main->GetEndIndex() - first;
+        const int bar = first + shown / 2;
+        const StockDay& day = main->GetBars()[bar];
+        // The body's middle: half way between the open's and the close's heights.
+        const int open = painter->ValueToY(day.open);
+        const int close = painter->ValueToY(day.close);
+        const int x = main->GetBarXAbs(bar);
+        if (x >= 0 && open >= 0 && close >= 0) {
+            const plat::Point inView{x, painter->ValueToPointF(0.0f, float(open + close) / 2.0f).y};
+            const plat::Point at = window->clientToScreen(inView);
+            aim = std::to_string(at.x) + ',' + std::to_string(at.y) + '|' + std::to_string(bar);
+        }
+    }
+    AddStateLine(out, "kline_aim", aim);
+    AddStateLine(out, "kline_cursor", page ? std::to_string(page->GetCursorIndex()) : std::string());
+    // The bar the main chart's title names (-1: the last one) and the chart's first shown bar.
+    AddStateLine(out, "kline_titlebar",
+                 main ? std::to_string(main->GetCursorIndex()) + '|' + std::to_string(main->GetStartIndex()) : std::string());
+}
