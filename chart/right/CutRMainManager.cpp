@@ -171,9 +171,8 @@ int CCutRMainManager::SetPaneType(int type)
     m_nPaneType = type;
     bool known = false;
     CKtDrawObj* pane = PaneOfType(type, m_pView && m_pView->TestState(kViewState2), &known);
-    if (!known)
-        return 0;
-    m_pCurrent = pane;
+    // A type without a pane leaves none current: the detached pane must not be taken for shown.
+    m_pCurrent = known ? pane : nullptr;
     if (!m_pCurrent)
         return 0;
     if (m_pCurrent == m_pStockPane)
