@@ -144,8 +144,9 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
 {
     // The chart view's own panel, else the panel view of a page that has one.
     CCutRMainManager* manager = view ? dynamic_cast<CCutRMainManager*>(view->GetRightManager()) : nullptr;
+    // The page it works with: the right-hand bar's page or a composite's right view.
     if (!manager)
-        if (auto* right = view ? dynamic_cast<CViewRight*>(view->GetRightView()) : nullptr)
+        if (auto* right = view ? dynamic_cast<CViewRight*>(view->GetLinkTarget()) : nullptr)
             manager = right->GetPanelManager();
     // The panel view beside the chart in the child frame's splitter.
     if (CKtChildFrame* frame = !manager && view ? view->GetChildFrame() : nullptr)
@@ -185,6 +186,10 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
             std::string price, volume;
             book->GetCellText(0, line, price);
             book->GetCellText(0, lines + line, volume);
+            // Prices carry their direction against the previous close as a first character.
+            for (std::string* text : {&price, &volume})
+                if (!text->empty() && (text->front() == '+' || text->front() == '-' || text->front() == ' '))
+                    text->erase(0, 1);
             double p = 0.0, v = 0.0;
             return LabelNumber(price, &p) && p > 0.0 && LabelNumber(volume, &v) && v > 0.0;
         };

@@ -483,8 +483,10 @@ int CCutRBottom::SetPaneType(int type)
     if (plat::Window* window = view ? view->GetViewWnd() : nullptr)
         window->send(plat::WM_COMMAND, 40001, 0);
     if (m_nTab == 40001) {
-        // The first tab is already current: lay out for it.
+        // The first tab is already current: lay out for it and ask for the form's data, as
+        // opening it on its own tab does.
         SetPageRect(&m_rect, view, 0);
+        RequestMainTableNow();
         return 0;
     }
     return SelectTab(40001);
