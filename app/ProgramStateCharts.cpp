@@ -239,6 +239,7 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
     for (std::size_t i = 0; i < panes.size(); ++i) {
         const PaneFacts& pane = panes[i];
         std::vector<CGraphics::AxisLabel> all;
+        std::vector<CGraphics::AxisLabel> titleLabels;
         std::vector<std::pair<int, std::string>> titles;
         for (CKtMinuteFigure* figure : pane.figures) {
             CKtLinear* painter = figure->GetLinear();
@@ -255,6 +256,7 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
             for (const auto& label : labels) {
                 if (label.side == kSideTitle) {
                     titles.emplace_back(label.box.left, label.text);
+                    titleLabels.push_back(label);
                     continue;
                 }
                 all.push_back(label);
@@ -279,6 +281,13 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
                 if (!same && Overlap(all[a].box, all[b].box))
                     fault(i, "'" + all[a].text + "' over '" + all[b].text + "'");
             }
+        // The title items of a pane (an indicator's and an overlay's) are written side by side.
+        for (std::size_t a = 0; a < titleLabels.size(); ++a)
+            for (std::size_t b = a + 1; b < titleLabels.size(); ++b)
+                if (!titleLabels[a].text.empty() && !titleLabels[b].text.empty() &&
+                    !(titleLabels[a].text == titleLabels[b].text && titleLabels[a].box == titleLabels[b].box) &&
+                    Overlap(titleLabels[a].box, titleLabels[b].box))
+                    fault(i, "title '" + titleLabels[a].text + "' over '" + titleLabels[b].text + "'");
         std::stable_sort(titles.begin(), titles.end());
         std::string title;
         for (const auto& [x, text] : titles) {
