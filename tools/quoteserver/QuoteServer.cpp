@@ -767,12 +767,11 @@ Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
         Put32(b, 76, f.lot);
         return b;
     }
-    // The five levels of each side, a price step (0.01) apart.
-    constexpr std::size_t kBids = 24, kAsks = 64, kLevel = 8, kLevels = 5;
-    constexpr std::int32_t kPriceStep = 10;
-    for (std::size_t level = 0; level < kLevels; ++level) {
-        const std::int32_t step = kPriceStep * std::int32_t(level);
-        if (f.bid - step > 0) {
+    // Levels one and two of each side, a price step apart.
+    constexpr std::size_t kBids = 24, kAsks = 64, kLevel = 8;
+    for (std::size_t level = 0; level < 2; ++level) {
+        const std::int32_t step = std::int32_t(level);
+        if (f.bid > 0) {
             Put32(b, kBids + kLevel * level, f.bid - step);
             Put32(b, kBids + kLevel * level + 4, std::int32_t(f.bidVolume * (level + 1)));
         }
