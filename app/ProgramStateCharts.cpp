@@ -206,11 +206,26 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
 
 } // namespace
 
+// The screen point in the middle of the K-line page's period box ("日线 ▲"), for a click.
+static void DescribePeriodBox(std::string& out, CViewCutPage* view, CKtBase* page)
+{
+    auto* tech = dynamic_cast<CCutTechAnalysis*>(page);
+    plat::Rect box = tech ? tech->GetPeriodBoxRect() : plat::Rect{};
+    std::string text;
+    if (view && !box.isEmpty()) {
+        view->LPtoDPRect(&box);
+        const plat::Point at = view->clientToScreen(plat::Point{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+        text = tech->GetPeriodBoxText() + '|' + std::to_string(at.x) + ',' + std::to_string(at.y);
+    }
+    AddStateLine(out, "periodbox", text);
+}
+
 void DescribeCharts(std::string& out, CViewCutPage* view)
 {
     DescribeRightPanel(out, view);
     CKtBase* page = view ? view->GetCurrentPane() : nullptr;
     DescribeCross(out, page);
+    DescribePeriodBox(out, view, page);
     std::vector<CKtMinuteFigure*> figures;
     CollectFigures(page, figures, 0);
     // Figures drawn in one rectangle make one pane (an overlay shares its pane's rectangle).
