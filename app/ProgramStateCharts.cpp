@@ -144,8 +144,9 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
 {
     // The chart view's own panel, else the panel view of a page that has one.
     CCutRMainManager* manager = view ? dynamic_cast<CCutRMainManager*>(view->GetRightManager()) : nullptr;
+    // The page it works with: the right-hand bar's page or a composite's right view.
     if (!manager)
-        if (auto* right = view ? dynamic_cast<CViewRight*>(view->GetRightView()) : nullptr)
+        if (auto* right = view ? dynamic_cast<CViewRight*>(view->GetLinkTarget()) : nullptr)
             manager = right->GetPanelManager();
     // The panel view beside the chart in the child frame's splitter.
     if (CKtChildFrame* frame = !manager && view ? view->GetChildFrame() : nullptr)
@@ -185,6 +186,10 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
             std::string price, volume;
             book->GetCellText(0, line, price);
             book->GetCellText(0, lines + line, volume);
+            // Prices carry their direction against the previous close as a first character.
+            for (std::string* text : {&price, &volume})
+                if (!text->empty() && (text->front() == '+' || text->front() == '-' || text->front() == ' '))
+                    text->erase(0, 1);
             double p = 0.0, v = 0.0;
             return LabelNumber(price, &p) && p > 0.0 && LabelNumber(volume, &v) && v > 0.0;
         };
@@ -201,11 +206,26 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
 
 } // namespace
 
+// The screen point in the middle of the K-line page's period box ("日线 ▲"), for a click.
+static void DescribePeriodBox(std::string& out, CViewCutPage* view, CKtBase* page)
+{
+    auto* tech = dynamic_cast<CCutTechAnalysis*>(page);
+    plat::Rect box = tech ? tech->GetPeriodBoxRect() : plat::Rect{};
+    std::string text;
+    if (view && !box.isEmpty()) {
+        view->LPtoDPRect(&box);
+        const plat::Point at = view->clientToScreen(plat::Point{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+        text = tech->GetPeriodBoxText() + '|' + std::to_string(at.x) + ',' + std::to_string(at.y);
+    }
+    AddStateLine(out, "periodbox", text);
+}
+
 void DescribeCharts(std::string& out, CViewCutPage* view)
 {
     DescribeRightPanel(out, view);
     CKtBase* page = view ? view->GetCurrentPane() : nullptr;
     DescribeCross(out, page);
+    DescribePeriodBox(out, view, page);
     std::vector<CKtMinuteFigure*> figures;
     CollectFigures(page, figures, 0);
     // Figures drawn in one rectangle make one pane (an overlay shares its pane's rectangle).
@@ -234,6 +254,7 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
     for (std::size_t i = 0; i < panes.size(); ++i) {
         const PaneFacts& pane = panes[i];
         std::vector<CGraphics::AxisLabel> all;
+        std::vector<CGraphics::AxisLabel> titleLabels;
         std::vector<std::pair<int, std::string>> titles;
         for (CKtMinuteFigure* figure : pane.figures) {
             CKtLinear* painter = figure->GetLinear();
@@ -250,6 +271,7 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
             for (const auto& label : labels) {
                 if (label.side == kSideTitle) {
                     titles.emplace_back(label.box.left, label.text);
+                    titleLabels.push_back(label);
                     continue;
                 }
                 all.push_back(label);
@@ -274,6 +296,13 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
                 if (!same && Overlap(all[a].box, all[b].box))
                     fault(i, "'" + all[a].text + "' over '" + all[b].text + "'");
             }
+        // The title items of a pane (an indicator's and an overlay's) are written side by side.
+        for (std::size_t a = 0; a < titleLabels.size(); ++a)
+            for (std::size_t b = a + 1; b < titleLabels.size(); ++b)
+                if (!titleLabels[a].text.empty() && !titleLabels[b].text.empty() &&
+                    !(titleLabels[a].text == titleLabels[b].text && titleLabels[a].box == titleLabels[b].box) &&
+                    Overlap(titleLabels[a].box, titleLabels[b].box))
+                    fault(i, "title '" + titleLabels[a].text + "' over '" + titleLabels[b].text + "'");
         std::stable_sort(titles.begin(), titles.end());
         std::string title;
         for (const auto& [x, text] : titles) {

@@ -80,7 +80,8 @@ void DescribeIndicatorState(std::string& out, CViewCutPage* page)
     auto* tech = page ? dynamic_cast<CCutTechAnalysis*>(page->GetCurrentPane()) : nullptr;
     if (!tech) return;
     const auto& panes = tech->GetPanes();
-    out += "panes=" + std::to_string(panes.size()) + '\n';
+    // The pane list itself is "panes=" (the formula describer); this is only their number.
+    out += "pane_count=" + std::to_string(panes.size()) + '\n';
     const std::vector<CDrawTechKLine*> figures = tech->Figures();
     for (size_t p = 0; p < panes.size(); ++p) {
         std::string line;

@@ -3,6 +3,7 @@
 #include "app/KtControlApp.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/mainframe/FrameMessages.h"
+#include "app/resources/ShellBarResources.h"
 #include "app/resources/ShellResources.h"
 #include "frame/resources/MainMenuResources.h"
 #include "frame/resources/QuoteMenuResources.h"
@@ -129,4 +130,7 @@ void RegisterAppResources()
                                           plat::menuItem(kCmdSkinLight, "白色经典")})}});
     // The version text and the tray menu.
     RegisterShellResources();
+    // The bars' menus (the chart period menu among them) are asked for by the chart pages too,
+    // before any bar is made.
+    RegisterShellBarResources();
 }

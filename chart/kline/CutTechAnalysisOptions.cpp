@@ -312,8 +312,14 @@ void LoadDefaultIndicatorSet(CCutTechAnalysis* container)
 
 void CCutTechAnalysis::LoadDefaultIndicators()
 {
-    initialSetApplied = 1;
     const std::string text = ReadProfile(kSetKey);
+    if (text.empty()) {
+        // Nothing stored: the page keeps the figures it was built with, which are the default
+        // set; removing them would leave a page switched to another period with bare bars.
+        m_indicators.assign(std::begin(kDefaultSubCharts), std::end(kDefaultSubCharts));
+        return;
+    }
+    initialSetApplied = 1;
     const std::vector<std::string> groups = Split(text, ';');
     const std::vector<std::string> mains = groups.empty() ? std::vector<std::string>{} : Split(groups[0], ',');
     std::string skipped;

@@ -42,6 +42,9 @@ public:
     bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
     bool OnSetCursor(plat::Window* window, std::uint32_t hit, std::uint32_t message) override;
     bool AttachToView(CKtView* view, bool registerPage) override;
+    // A chart page is laid out by its view, never dragged: a click that selects it leaves no
+    // handles over the bars.
+    void DrawTracker(plat::Dc* dc, int state, const plat::Rect* clip) override {}
     void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
     void OnDataNotify(const CommEventRecord* record, CKtView* view) override;
     int ExitCrossCursor() override;

@@ -18,9 +18,12 @@ namespace {
 constexpr double kGoldenLevels[] = {0.191, 0.382, 0.5, 0.618, 0.809};
 constexpr double kQuarterLevels[] = {0.25, 0.5, 0.75};
 
-std::string ScalePercentText(double v, double base)
+// The change of v against base in percent, "%.2f%%"; signed shows a minus below the base (the
+// trend scale's lower half, which colour alone leaves unreadable for some users).
+std::string ScalePercentText(double v, double base, bool signed_ = false)
 {
-    const double percent = base != 0.0 ? std::fabs((v - base) / base) * 100.0 : 0.0;
+    double percent = base != 0.0 ? (v - base) / base * 100.0 : 0.0;
+    if (!signed_ || std::fabs(percent) < 0.005) percent = std::fabs(percent);
     char buffer[64];
     plat::formatC(buffer, sizeof buffer, "%.2f%%", percent);
     return buffer;
@@ -308,7 +311,7 @@ void CGraphics::DrawRightTrendScale()
         plat::Color color = CompareColor(v, m_dTrendBase);
         const std::string text = TestState(kGfxPlainValues)
                                      ? FormatValue(m_nDecimals, m_nUnitDivisor != 0 ? v / m_nUnitDivisor : v)
-                                     : ScalePercentText(v, m_dTrendBase);
+                                     : ScalePercentText(v, m_dTrendBase, true);
         DrawScaleText(p.right + m_tickLen[2], y, text, &color);
         return y;
     }, nullptr);

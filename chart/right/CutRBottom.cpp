@@ -52,6 +52,7 @@ constexpr std::uint32_t kTrendPageStyle = 0x4000;
 constexpr std::uint32_t kIndexTrendPageStyle = 0x84000;
 constexpr std::uint32_t kTrendExtraStyle = 0x10004000;
 constexpr int kCmdTradeArea = 30018;
+constexpr int kQuoteTab = 40000;
 constexpr int kTab40007 = 40007;
 constexpr std::uint32_t kMainRequestFlags = 0x801;
 constexpr int kFewRows = 18;
@@ -463,6 +464,11 @@ int CCutRBottom::SetPaneType(int type)
         return 0;
     m_nPaneType = type;
     if (m_nTab == -1) {
+        // An active view makes the quote form only on its own tab: the pane starts there, so
+        // the form is made once and stays above the first tab's list.
+        m_nTab = kQuoteTab;
+        ChooseMainTable();
+        m_nTab = -1;
         if (type == 3 || type == 15)
             m_nTab = 40001;
         else if (type == 4)
@@ -477,8 +483,10 @@ int CCutRBottom::SetPaneType(int type)
     if (plat::Window* window = view ? view->GetViewWnd() : nullptr)
         window->send(plat::WM_COMMAND, 40001, 0);
     if (m_nTab == 40001) {
-        // The first tab is already current: lay out for it.
+        // The first tab is already current: lay out for it and ask for the form's data, as
+        // opening it on its own tab does.
         SetPageRect(&m_rect, view, 0);
+        RequestMainTableNow();
         return 0;
     }
     return SelectTab(40001);

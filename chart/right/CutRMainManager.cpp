@@ -167,12 +167,13 @@ void CCutRMainManager::ShowCurrent()
 
 int CCutRMainManager::SetPaneType(int type)
 {
-    DetachCurrent();
     m_nPaneType = type;
     bool known = false;
     CKtDrawObj* pane = PaneOfType(type, m_pView && m_pView->TestState(kViewState2), &known);
+    // A type without a pane leaves the shown pane as it is, still drawn by the view.
     if (!known)
         return 0;
+    DetachCurrent();
     m_pCurrent = pane;
     if (!m_pCurrent)
         return 0;

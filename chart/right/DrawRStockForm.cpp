@@ -407,7 +407,7 @@ void CDrawRStockForm::OnReceiveData(const CommEventRecord* record, CKtView* view
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);
     StockUserInfo* stock = GetStock();
-    if (!p || !stock || !IsCurrentReply(p, length))
+    if (!p || !stock || !(IsCurrentReply(p, length) || IsOwnReply(p, length)))
         return;
     const bool history = HasStyle(kRTableHistory);
     StockRealTimeRecord rec;

@@ -13,6 +13,7 @@
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/bars/DialogBarBaseEx.h"
 #include "platform/frame/FrameWindow.h"
+#include "view/ViewRight.h"
 
 #include <memory>
 
@@ -85,7 +86,7 @@ plat::ControlBar* FindControlBar(BarMap* map, std::uint16_t type)
     return it == map->end() ? nullptr : it->second;
 }
 
-plat::ControlBar* CreateDialogBar(BarMap* map, plat::FrameWindow* frame, CViewCutPage* /*page*/, std::uint16_t type)
+plat::ControlBar* CreateDialogBar(BarMap* map, plat::FrameWindow* frame, CViewCutPage* page, std::uint16_t type)
 {
     if (!map || !frame) return nullptr;
     if (plat::ControlBar* bar = FindControlBar(map, type)) {
@@ -98,6 +99,10 @@ plat::ControlBar* CreateDialogBar(BarMap* map, plat::FrameWindow* frame, CViewCu
         std::unique_ptr<CDlgToolBarBase> bar = MakeDialogBarOfType(type);
         if (!bar || !bar->Create(frame, kDialogBarTemplate, kind.style, kDialogBarTemplate)) return nullptr;
         if (type == kBarTypePageBar) static_cast<CDlgToolBarPage*>(bar.get())->CreatePageTabs();
+        // The right-hand panel works with the frame's page: the page hands it its instrument
+        // and view kind through the link.
+        if (type == kBarTypeRightBar && page)
+            if (CViewRight* right = static_cast<CDlgToolBarRight*>(bar.get())->GetView()) page->SetLinkedPage(right);
         return StoreDialogBar(map, frame, type, std::move(bar));
     }
     return nullptr;
@@ -124,7 +129,7 @@ namespace {
 
 plat::ControlBar* MakeFrameBar(CKtChildFrame& frame, std::uint16_t type)
 {
-    return CreateDialogBar(&frame.GetBarMap(), &frame, nullptr, type);
+    return CreateDialogBar(&frame.GetBarMap(), &frame, dynamic_cast<CViewCutPage*>(frame.GetActiveViewEx()), type);
 }
 
 } // namespace

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::uint32_t kPaneOptionRightPanel = 0x20000000;
 constexpr int kPaneKeepShown = 2;
-constexpr int kPaneTypeTech = -1;
 
 bool PaneShowsOther(CKtDrawObj* figure, const StockUserInfo* stock)
 {
@@ -98,8 +97,9 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
     ShowRightPanel(IsChartKindEx(), 1, viewKind);
     auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure());
     if (manager && s && PaneShowsOther(manager, s)) manager->SwitchStock(s);
-    if (manager)
-        manager->SetPaneType(viewKind == kViewKindStockTech || viewKind == kViewKindIndexTech ? kPaneTypeTech : viewKind);
+    // The K-line kinds get their own pane type too: a "no pane" type would leave the panel
+    // blank beside a K-line page until some later page change switched it.
+    if (manager) manager->SetPaneType(viewKind);
     return 0;
 }
 

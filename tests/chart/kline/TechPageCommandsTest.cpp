@@ -355,6 +355,24 @@ TEST_F(TechCommands, DeletingInAMaximisedPaneReloadsTheStoredCombination)
     EXPECT_EQ(text, "KLINE;VOL:1;") << "the shown one is skipped once";
 }
 
+TEST_F(TechCommands, ReloadingTheInitialSetWithNoneStoredKeepsThePanes)
+{
+    // A period switch reloads the stored set: with nothing stored the page keeps its panes;
+    // with a stored set the set is applied.
+    const struct {
+        const char* stored;
+        std::size_t panes;
+    } cases[] = {{"", 3u}, {"KLINE;VOL;", 2u}};
+    for (const auto& c : cases) {
+        auto page = PageWithBars(Stock(0x1101, "600000"));
+        page->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}, {"MACD", {}}});
+        ASSERT_EQ(page->GetPanes().size(), 3u);
+        GetAppServices()->WriteProfileString(kSection, kSection, c.stored);
+        page->LoadDefaultIndicators();
+        EXPECT_EQ(page->GetPanes().size(), c.panes) << "stored '" << c.stored << "'";
+    }
+}
+
 // ---- the page file ----
 
 class TechPageFile : public TechCommands {

@@ -2,6 +2,7 @@
 // precision and page timers.
 #include "chart/objects/CutBase.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -81,6 +82,20 @@ protected:
     ProbeFigure* b = nullptr;
     ProbeFigure* c = nullptr;
 };
+
+TEST(PageTracker, ASelectedPageDrawsNoHandles)
+{
+    QImage image(320, 220, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    plat::Dc dc(image);
+    const QImage before = image.copy();
+    CCutBase page(plat::Rect{0, 0, 300, 200});
+    page.AddStyle(kKtStyleSelected);
+    const plat::Rect clip{0, 0, 320, 220};
+    for (int state : {1, 2})
+        page.DrawTracker(&dc, state, &clip);
+    EXPECT_EQ(image, before);
+}
 
 TEST_F(PageRouting, DataEventsReachEveryFigureVisibleOrNotInArrayOrder)
 {

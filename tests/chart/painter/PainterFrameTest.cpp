@@ -178,7 +178,8 @@ TEST_F(ValueScales, TrendTextsAreColouredAgainstTheBase)
     plat::Dc dc(image);
     figure->Paint(&dc);
     ASSERT_EQ(texts.size(), 10u);
-    const std::vector<std::string> right = {"2.50%", "1.25%", "0.00%", "1.25%", "2.50%"};
+    // Below the base the change reads negative, not by colour alone.
+    const std::vector<std::string> right = {"2.50%", "1.25%", "0.00%", "-1.25%", "-2.50%"};
     const std::vector<plat::Color> colors = {kRise, kRise, kEqual, kFall, kFall};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(texts[5 + i].text, right[i]);

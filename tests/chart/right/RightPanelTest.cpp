@@ -234,6 +234,23 @@ TEST_F(RightPanel, ManagerSetPaneTypeTellsTheTabBar)
     EXPECT_EQ(view.tabBars.size(), 3u);
 }
 
+TEST_F(RightPanel, ATypeWithoutAPaneLeavesTheShownPaneDrawn)
+{
+    // Beside a page kind the manager has no pane for, the panel must not go blank: the pane it
+    // shows keeps its objects in the view.
+    auto m = Manager(shanghai, 3);
+    ASSERT_EQ(m->SetPaneType(3), 0);
+    CKtDrawObj* shown = m->GetCurrentPane();
+    ASSERT_NE(shown, nullptr);
+    const std::size_t drawn = view.GetDrawObjectList()->size();
+    ASSERT_GT(drawn, 0u);
+    for (int type : {-1, 2}) {
+        EXPECT_EQ(m->SetPaneType(type), 0);
+        EXPECT_EQ(m->GetCurrentPane(), shown) << type;
+        EXPECT_EQ(view.GetDrawObjectList()->size(), drawn) << type;
+    }
+}
+
 TEST_F(RightPanel, CompareCode)
 {
     CCutRMainManager m(3, shanghai, nullptr);

@@ -385,6 +385,38 @@ TEST_F(StockForm, StaleOtherOrShortAnswersChangeNothing)
     EXPECT_NE(Cell(*f, 11), "");
 }
 
+TEST_F(StockForm, ItsOwnAnswerCountsAfterALaterRequestAStrangersDoesNot)
+{
+    // The form asks, another request goes out before the answer comes: the answer that echoes
+    // the form's serial and owner still fills it; one of another owner stays stale.
+    const struct {
+        bool ownOwner;
+        bool taken;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        auto f = MakeForm(CDrawRStockForm::kKindStock);
+        int length = 0;
+        const std::uint8_t* request = f->GetRequestData(nullptr, NextRequestSerial(1), &length, 0, 0, nullptr, nullptr);
+        ASSERT_NE(request, nullptr);
+        std::vector<std::uint8_t> head(request, request + 8);
+        NextRequestSerial(1);
+        plat::RecordWriter w;
+        WriteHeader(w, 0x0201, stocks[0]->key, 1);
+        std::uint8_t key[8];
+        stocks[0]->key.toBytes(key);
+        w.bytes(key, 8);
+        WriteOther(w, 1, 0);
+        WriteQuote(w, Quote());
+        std::vector<std::uint8_t> answer = w.take();
+        answer[2] = head[2];
+        std::copy(head.begin() + 4, head.begin() + 8, answer.begin() + 4);
+        if (!c.ownOwner)
+            answer[4] ^= 0x5A;
+        Feed(*f, answer);
+        EXPECT_EQ(Cell(*f, 11) != "", c.taken) << "own owner " << c.ownOwner;
+    }
+}
+
 TEST_F(StockForm, HistoryFormTakesHistoryAnswersOnly)
 {
     auto f = MakeForm(CDrawRStockForm::kKindStock, kRTableHistory);
