@@ -1,6 +1,7 @@
 #include "app/ProgramState.h"
 #include "app/ProgramStateLine.h"
 #include "app/ProgramStateCharts.h"
+#include "app/ProgramStateInfo.h"
 #include "app/ProgramStatePages.h"
 
 #include "app/ChildFrames.h"
@@ -162,6 +163,7 @@ std::string DescribeProgramState()
     DescribePagesState(out);
     DescribeFormulaTools(out);
     DescribeWiringState(out);
+    DescribeInfoState(out);
     return out;
 }
 

@@ -453,8 +453,9 @@ std::string CNalStockYjbg::FetchPage(const std::string& givenCodes, const std::s
         return {};
     }
     m_strPageText = AssemblePage(rows);
-    // The page is written whole or not at all.
-    if (!plat::writeFileAtomic(pagePath, m_strPageText)) {
+    // No page without its templates (Setting/Style_HTML.dat); the page is written whole or not
+    // at all.
+    if (m_strPageText.empty() || !plat::writeFileAtomic(pagePath, m_strPageText)) {
         SetStatus("获取数据失败！");
         return {};
     }
