@@ -103,6 +103,8 @@ TEST_F(ResearchWindowTest, ASearchAsksForTheSessionsCodesWritesThePageAndCloses)
     std::string text;
     ASSERT_TRUE(plat::readFile(page, text));
     EXPECT_NE(text.find("<title>研报检索</title>"), std::string::npos);
+    // The service's GBK titles are UTF-8 on the page.
+    EXPECT_NE(text.find("年度策略"), std::string::npos);
 }
 
 TEST_F(ResearchWindowTest, FailuresStayInTheStatusLine)
