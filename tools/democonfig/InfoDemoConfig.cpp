@@ -1,6 +1,9 @@
 // Setting/F10.cfg of the demo run: the instruments' F10 texts from the stand-in web service of
 // scripts/run (127.0.0.1:8933), at the paths its seeded texts answer; and Setting/Style_HTML.dat,
-// the look of the research-report page. An existing file is left as it is.
+// the look of the research-report page; and the block of the floating quote cards, two shares
+// and a currency pair of the stand-in. An existing file is left as it is.
+#include "common/blocks/BlockFiles.h"
+#include "common/instruments/CodeInfo.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 
@@ -30,13 +33,25 @@ bool WriteResearchTemplates(const std::string& folder)
     return plat::fileExists(file) || plat::writeFileAtomic(file, kResearchPageTemplates);
 }
 
+constexpr const char* kFloatBoardBlockFile = "/Block/悬浮看盘板块.blk";
+
+bool WriteFloatBoardBlock(const std::string& programFolder)
+{
+    const std::string file = programFolder + kFloatBoardBlockFile;
+    if (plat::fileExists(file)) return true;
+    plat::makeDirs(plat::folderOf(file));
+    const std::vector<CodeInfo> entries = {CodeInfo(0x1101, "600000"), CodeInfo(0x1101, "600001"),
+                                           CodeInfo(0x8101, "EURUSD")};
+    return plat::writeFileAtomic(file, BlockImageOf(entries));
+}
+
 } // namespace
 
 bool WriteInfoDemoConfig(const std::string& programFolder)
 {
     const std::string folder = programFolder + "/Setting";
     plat::makeDirs(folder);
-    if (!WriteResearchTemplates(folder)) return false;
+    if (!WriteResearchTemplates(folder) || !WriteFloatBoardBlock(programFolder)) return false;
     const std::string file = folder + "/F10.cfg";
     if (plat::fileExists(file)) return true;
     const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections = {

@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!WriteInfoDemoConfig(argv[1])) {
-        std::fprintf(stderr, "democonfig: cannot write Setting/F10.cfg or Setting/Style_HTML.dat\n");
+        std::fprintf(stderr, "democonfig: cannot write Setting/F10.cfg, Setting/Style_HTML.dat or the floating quote block\n");
         return 1;
     }
     const std::string folder = std::string(argv[1]) + "/Setting";
