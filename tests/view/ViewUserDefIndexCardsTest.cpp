@@ -80,6 +80,33 @@ TEST_F(ViewUserDefIndexCardsTest, ThreeItemsInFourCardsMakeTheFourthTheAddCard)
     EXPECT_FALSE(view->DrawSkinBitmap(dc, plat::Rect{0, 0, 40, 40}, "悬浮窗加（missing）.bmp"));
 }
 
+TEST_F(ViewUserDefIndexCardsTest, APricedCardStillShowsItsName)
+{
+    WriteBlock(ShareCodes(1));
+    CViewUserDefIndex* view = MakeView(300, 600);
+    ASSERT_NE(view, nullptr);
+    view->LayoutSlots();
+    ASSERT_FALSE(FloatSlotList().empty());
+    const plat::Rect box = FloatSlotList()[0].nameBox;
+    auto namePixels = [&] {
+        const QImage image = plat::test::renderWindow(*view);
+        const QRgb back = image.pixel(box.left + 1, box.top + 1);
+        int n = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) n += image.pixel(x, y) != back ? 1 : 0;
+        return n;
+    };
+    UserItemData& item = FloatItemList()[0];
+    item.price = item.high = item.low = 1000;
+    item.reference = 990;
+    item.change = 10;
+    const int named = namePixels();
+    const std::string name = item.name;
+    item.name.clear();
+    // The name's own pixels: what the box shows beyond the card without a name.
+    EXPECT_GT(named, namePixels()) << name;
+}
+
 TEST_F(ViewUserDefIndexCardsTest, TheProgramsOwnPicturesAreMadeOnlyWhenMissing)
 {
     WriteSkin(3, "向上_前.BMP", 0x123456);
