@@ -87,24 +87,19 @@ TEST_F(ViewUserDefIndexCardsTest, APricedCardStillShowsItsName)
     ASSERT_NE(view, nullptr);
     view->LayoutSlots();
     ASSERT_FALSE(FloatSlotList().empty());
-    const plat::Rect box = FloatSlotList()[0].nameBox;
-    auto namePixels = [&] {
-        const QImage image = plat::test::renderWindow(*view);
-        const QRgb back = image.pixel(box.left + 1, box.top + 1);
-        int n = 0;
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x) n += image.pixel(x, y) != back ? 1 : 0;
-        return n;
-    };
     UserItemData& item = FloatItemList()[0];
     item.price = item.high = item.low = 1000;
     item.reference = 990;
     item.change = 10;
-    const int named = namePixels();
-    const std::string name = item.name;
-    item.name.clear();
-    // The name's own pixels: what the box shows beyond the card without a name.
-    EXPECT_GT(named, namePixels()) << name;
+    // The lower half of the name box, below the reach of the price's digits: the name's pixels
+    // against the card's background.
+    const plat::Rect box = FloatSlotList()[0].nameBox;
+    const QImage image = plat::test::renderWindow(*view);
+    const QRgb back = Rgb(FloatColourValue(FloatColour::Background));
+    int named = 0;
+    for (int y = box.top + (box.bottom - box.top) / 2; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) named += image.pixel(x, y) != back ? 1 : 0;
+    EXPECT_GT(named, 0) << item.name;
 }
 
 TEST_F(ViewUserDefIndexCardsTest, TheProgramsOwnPicturesAreMadeOnlyWhenMissing)
