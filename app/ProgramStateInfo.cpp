@@ -2,12 +2,15 @@
 #include "app/ProgramStateLine.h"
 
 #include "app/ChildFrames.h"
+#include "dialogs/DialogFloat.h"
 #include "frame/KtChildFrame.h"
 #include "info/ViewInfo.h"
 #include "info/dialogs/NalStockYjbg.h"
 #include "info/news/FlashNewsItem.h"
 #include "info/news/ViewQuickinfo.h"
 #include "platform/base/Text.h"
+#include "view/OstCoolTab.h"
+#include "view/views/ViewMutiInfo.h"
 #include "view/ViewSuspensionPage.h"
 #include "view/ViewUserDefIndex.h"
 #include "view/views/ViewMulti.h"
@@ -76,6 +79,29 @@ std::string FloatCardsText()
     return std::to_string(items.size()) + '|' + cards;
 }
 
+// The floating quote windows shown on their own.
+std::string FloatWindowsText()
+{
+    int shown = 0;
+    for (const UserItemData& item : FloatItemList())
+        if (item.floatWnd && item.floatWnd->exists() && item.floatWnd->isVisible()) ++shown;
+    return std::to_string(shown);
+}
+
+// Where a click selects the floating quote page's tab of that text: "x,y" on the screen.
+std::string TabCentre(CViewSuspensionPage* page, const std::string& text)
+{
+    auto* strip = page ? FindUnder<COstCoolTab>(page->GetLeftPane()) : nullptr;
+    for (int i = 0; strip && i < strip->GetItemCount(); ++i) {
+        const COstCoolTab::OstTCItem* item = strip->GetItemPtr(i);
+        if (!item || item->text != text) continue;
+        const plat::Point at = strip->clientToScreen(plat::Point{(item->rect.left + item->rect.right) / 2,
+                                                                 (item->rect.top + item->rect.bottom) / 2});
+        return std::to_string(at.x) + ',' + std::to_string(at.y);
+    }
+    return {};
+}
+
 // "1|获取成功！": the newest research window shown, and its status line.
 std::string ResearchText()
 {
@@ -91,8 +117,11 @@ void DescribeInfoState(std::string& out)
     CKtChildFrame* frame = GetCurrentChildFrame();
     auto* quick = FindUnder<CViewQuickInfoIndex>(frame);
     AddStateLine(out, "flashnews", FlashNewsText(quick ? quick->GetQuickInfoView() : nullptr));
-    AddStateLine(out, "floatpage", FloatPageText(FindUnder<CViewSuspensionPage>(frame)));
+    auto* floating = FindUnder<CViewSuspensionPage>(frame);
+    AddStateLine(out, "floatpage", FloatPageText(floating));
+    AddStateLine(out, "floattab", TabCentre(floating, "悬浮看盘"));
     AddStateLine(out, "floatcards", FloatCardsText());
+    AddStateLine(out, "floatwindows", FloatWindowsText());
     AddStateLine(out, "research", ResearchText());
     auto* info = FindUnder<CViewInfo>(frame);
     AddStateLine(out, "infourl", info && !info->m_ayOpenedUrls.empty() ? info->m_ayOpenedUrls.back() : std::string());

@@ -4,6 +4,6 @@
 
 #include <string>
 
-// Appends "flashnews", "floatpage", "floatcards", "research" and "infourl" lines (empty values
+// Appends "flashnews", "floatpage", "floattab", "floatcards", "floatwindows", "research" and "infourl" lines (empty values
 // where there is none).
 void DescribeInfoState(std::string& out);
