@@ -76,6 +76,8 @@ void DescribeDrawings(std::string& out, CViewCutPage* page)
             }
         }
     AddStateLine(out, "drawings", tech ? std::to_string(count) + '|' + names : std::string());
+    // The drawing tool picked and not yet used (0: none).
+    AddStateLine(out, "drawtool", tech ? std::to_string(page->GetCurrentTool()) : std::string());
 }
 
 // The star field: its stars and the category it shows ("20|上证A股").
