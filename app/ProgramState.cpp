@@ -1,6 +1,7 @@
 #include "app/ProgramState.h"
 #include "app/ProgramStateLine.h"
 #include "app/ProgramStateCharts.h"
+#include "app/ProgramStateInfo.h"
 #include "app/ProgramStatePages.h"
 
 #include "app/ChildFrames.h"
@@ -179,6 +180,7 @@ std::string DescribeProgramState()
     DescribeFormulaTools(out);
     DescribeWiringState(out);
     DescribeKLineAim(out, frame ? frame->GetActivePage() : nullptr);
+    DescribeInfoState(out);
     return out;
 }
 

@@ -76,6 +76,8 @@ void DescribeDrawings(std::string& out, CViewCutPage* page)
             }
         }
     AddStateLine(out, "drawings", tech ? std::to_string(count) + '|' + names : std::string());
+    // The drawing tool picked and not yet used (0: none).
+    AddStateLine(out, "drawtool", tech ? std::to_string(page->GetCurrentTool()) : std::string());
 }
 
 // The star field: its stars and the category it shows ("20|上证A股").
@@ -119,6 +121,15 @@ void DescribePagesState(std::string& out)
     } else {
         AddStateLine(out, "drawbar", "");
     }
+    // "x,y;x,y;...": the screen centre of every tool button, in bar order.
+    std::string tools;
+    for (int i = 0; bar && bar->exists() && i < bar->buttonCount(); ++i) {
+        const plat::Rect r = bar->itemRect(i);
+        const plat::Point at = bar->clientToScreen(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        if (!tools.empty()) tools += ';';
+        tools += std::to_string(at.x) + ',' + std::to_string(at.y);
+    }
+    AddStateLine(out, "drawtoolat", tools);
     CKtChildFrame* frame = GetCurrentChildFrame();
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
     CViewCutPage* content = page ? CViewCutPage::FindContentPage(page) : nullptr;

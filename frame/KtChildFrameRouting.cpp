@@ -8,6 +8,7 @@
 #include "app/mainframe/FrameMessages.h"
 #include "common/bindings/ApiCompile.h"
 #include "frame/KtChildFrameMap.h"
+#include "frame/info/InfoMenuPages.h"
 #include "frame/info/InfoModuleOperate.h"
 #include "info/InfoOperateRequest.h"
 #include "common/bindings/ExpressRequest.h"
@@ -171,6 +172,7 @@ bool CKtChildFrame::DispatchCommand(std::uint32_t id, bool run)
     // The upgrade check, the version file and the server manager (30016 and 30021 lie in the
     // main menu's range).
     if (IsDownloadCommand(id)) return !run || RouteDownloadCommand(id);
+    if (IsInfoMenuPageCommand(id)) return !run || RunInfoMenuPageCommand(*this, id);
     for (const RangeEntry& r : kRanges)
         if (id >= r.first && id <= r.last) return !run || (this->*r.handler)(id);
     // Taken, nothing happens. Any other command goes on along the route (the main frame's and

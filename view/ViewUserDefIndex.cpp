@@ -89,12 +89,14 @@ void PutU32(std::uint8_t* at, std::uint32_t v)
     for (int i = 0; i < 4; ++i) at[i] = std::uint8_t(v >> (8 * i));
 }
 
-// 3 futures and foreign markets, 2 the stock markets, 1 forex, 0 any other market.
+// 3 futures and foreign markets, 2 the stock markets, 1 forex, 0 any other market. Every
+// board of an exchange counts as its stock market: the shares a user puts on the board show
+// their quotes as the indices do.
 int FloatMarketKind(std::uint16_t market)
 {
     const int category = market & 0xF000;
     if (category == 0x4000 || category == 0x5000) return 3;
-    if (IsStockMarketCode(market)) return 2;
+    if (category == 0x1000 && (market & 0x0F00) != 0) return 2;
     if (category == 0x8000) return 1;
     return 0;
 }

@@ -170,11 +170,13 @@ void CViewUserDefIndex::DrawItem(plat::Dc& dc, const plat::Rect& rect, int slot)
     CPublicData* data = GetPublicData();
     const ColorProperty* labelEntry = data ? data->FindColorEntry("报表固定文本") : nullptr;
     const plat::Color label = labelEntry ? labelEntry->crColor : 0xE5E5E5;
-    DrawLine(dc, m_fonts[0].get(), label, item.name, obj.nameBox, plat::DT_CENTER);
+    // The price line reaches the card's bottom: its background goes first, so the name inside
+    // it stays readable.
     plat::Rect back = obj.priceLine;
     back.top += kPriceShift;
     back.bottom += kPriceShift;
     dc.fillSolidRect(back, FloatColourValue(item.backColour));
+    DrawLine(dc, m_fonts[0].get(), label, item.name, obj.nameBox, plat::DT_CENTER);
     const bool flashing = item.backColour != FloatColour::Background;
     const plat::Color priceColour = flashing ? FloatColourValue(FloatColour::White) : FloatColourValue(item.priceColour);
     DrawLine(dc, m_fonts[1].get(), priceColour, FloatPriceText(item.price, item) + arrow, obj.priceLine, plat::DT_CENTER);

@@ -225,6 +225,8 @@ public:
     bool ToggleDrawToolBar();
     void SaveDrawToolBarPos();
     void RestoreDrawToolBarPos();
+    // Moves the shown drawing bar back inside the screen's work area when it reaches past it.
+    void KeepDrawToolBarOnScreen();
     plat::ToolBarCtrl* GetDrawToolBar() const { return m_wndDrawToolBar; }
     // The whole shut-down: close prompts, linked programs, saved state, then the process ends.
     void OnClose();

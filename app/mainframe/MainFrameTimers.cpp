@@ -1,5 +1,6 @@
 // The main frame's timers, hot keys, tray icon and drawing-tools bar.
 #include "app/mainframe/MainFrame.h"
+#include "platform/paint/Screen.h"
 
 #include "app/ChildFrames.h"
 #include "app/resources/AppResources.h"
@@ -259,7 +260,27 @@ bool CMainFrame::ToggleDrawToolBar()
     if (wasVisible) return true;
     floatControlBar(*m_wndDrawToolBar, kDrawToolFirstFloat);
     RestoreDrawToolBarPos();
+    KeepDrawToolBarOnScreen();
     return true;
+}
+
+// A bar wider than the room beside the frame's right edge (or left at a place of a larger
+// screen) would hide its last tools past the screen's edge: it moves back inside.
+void CMainFrame::KeepDrawToolBarOnScreen()
+{
+    if (!m_wndDrawToolBar || !isControlBarVisible(*m_wndDrawToolBar)) return;
+    const plat::Rect screen = plat::workArea();
+    const plat::Rect placed = m_wndDrawToolBar->windowRect();
+    if (screen.width() <= 0 || screen.height() <= 0) return;
+    const int dx = placed.right > screen.right ? screen.right - placed.right : 0;
+    const int dy = placed.bottom > screen.bottom ? screen.bottom - placed.bottom : 0;
+    if (dx == 0 && dy == 0) return;
+    const plat::Point target{std::max(screen.left, placed.left + dx), std::max(screen.top, placed.top + dy)};
+    floatControlBar(*m_wndDrawToolBar, target);
+    // The bar may land a frame's border away from the point asked for: ask again, that much off.
+    const plat::Rect landed = m_wndDrawToolBar->windowRect();
+    if (landed.left != target.x || landed.top != target.y)
+        floatControlBar(*m_wndDrawToolBar, plat::Point{2 * target.x - landed.left, 2 * target.y - landed.top});
 }
 
 void CMainFrame::RestoreDrawToolBarPos()

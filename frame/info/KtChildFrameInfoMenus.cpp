@@ -5,6 +5,7 @@
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/MainFrame.h"
+#include "app/title/TitleServices.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
 #include "common/InfoIndexFile.h"
@@ -133,6 +134,8 @@ bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
     case kInfoTreeBar: {
         CMainFrame* main = ::GetMainFrame();
         plat::ControlBar* bar = main ? main->FindBar(kBarTypeInfoTree) : nullptr;
+        // The bar is made when it is first asked for.
+        if (!bar && main) bar = CreateInfoTreeBar(*main);
         if (!bar) return true;
         const bool show = !bar->isVisible();
         main->showControlBar(*bar, show);

@@ -18,6 +18,8 @@
 #include "info/web/KtHtmlView.h"
 #include "frame/info/InfoModuleOperate.h"
 #include "info/ViewInfo.h"
+#include "platform/base/Path.h"
+#include "common/FolderBuilder.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ipc.h"
@@ -342,7 +344,13 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
         CViewInfo* view = info ? FindInfoViewIn(info) : nullptr;
         if (!view || record->request == kDragLinkNoLoad) return 0;
         const bool plain = record->request == kDragLinkPlainFive || record->request == kDragLinkHidden || kind == kDragLinkPlain;
-        view->OpenUrl(url, plain ? 0 : 1);
+        // A page the program wrote into its settings folder (the research reports) opens as a
+        // local page; other files are no addresses.
+        const std::string settings = GetUserDataPath(kFolderSetting);
+        if (url.rfind(settings, 0) == 0 && plat::isSafeFileName(url.substr(settings.size())) && plat::fileExists(url))
+            view->OpenLocalPage(url);
+        else
+            view->OpenUrl(url, plain ? 0 : 1);
         if (record->request == kDragLinkHidden) {
             view->show(plat::SW_HIDE);
             info->StartInfoCloseTimer();

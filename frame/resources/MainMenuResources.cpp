@@ -3,6 +3,7 @@
 #include "frame/commands/MenuBuilders.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "frame/commands/MenuCommandIds.h"
+#include "frame/info/InfoMenuPages.h"
 #include "frame/resources/FrameCommandResources.h"
 #include "platform/controls/Resources.h"
 
@@ -95,6 +96,15 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                    menuSeparator(), menuItem(30021, "自动升级(&U)..."), menuItem(kCmdUpdateNotes, "升级说明"),
                    menuItem(30020, "每日提示(&T)...")}),
         menuPopup("交易", {menuItem(kCmdOrderProgram, "交易委托\tF12"), menuItem(kCmdOrderEntryBar, "模拟交易")}),
+        // The information windows; the server's own items fill 新闻资讯 when it opens.
+        menuPopup("资讯",
+                  {menuItem(kCmdFlashNewsPage, "新闻快讯"), menuItem(kCmdFloatQuotePage, "悬浮看盘"),
+                   menuPopup("新闻资讯(&I)", {menuItem(28513, "服务端没有定制项目")}), menuSeparator(),
+                   menuItem(28508, "资讯树"), menuItem(28509, "资讯检索(&F)..."),
+                   menuItem(28510, "资讯收藏夹(&S)..."), menuItem(28512, "实时解盘(&R)"),
+                   menuItem(28497, "论坛资讯浏览"), menuSeparator(), menuItem(kCmdStockResearch, "个股研究报告"),
+                   menuItem(28696, "网上F10"), menuItem(28694, "发表地雷"), menuSeparator(),
+                   menuItem(28502, "更换当前资讯商(&M)")}),
         menuPopup("窗口",
                   {menuItem(kCmdMainToolBar, "主工具条(&T)"), menuItem(kCmdDrawToolBar, "画线工具条\tCtrl+X"),
                    menuItem(kCmdTicker, "跑马灯(&D)"), menuItem(kCmdStatusBar, "状态条(&S)"),

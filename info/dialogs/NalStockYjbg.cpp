@@ -445,7 +445,8 @@ std::string CNalStockYjbg::FetchPage(const std::string& givenCodes, const std::s
         return {};
     }
     SetStatus("下载完成...");
-    const std::string rows = BuildReportTable(m_strPageText, documentUrl);
+    // The service answers in GBK or UTF-8; the page is UTF-8, as its templates.
+    const std::string rows = BuildReportTable(plat::textFileToUtf8(m_strPageText), documentUrl);
     if (IsStopping()) return {};
     SetStatus("获取标题数据完成...");
     if (rows.empty()) {
@@ -453,8 +454,9 @@ std::string CNalStockYjbg::FetchPage(const std::string& givenCodes, const std::s
         return {};
     }
     m_strPageText = AssemblePage(rows);
-    // The page is written whole or not at all.
-    if (!plat::writeFileAtomic(pagePath, m_strPageText)) {
+    // No page without its templates (Setting/Style_HTML.dat); the page is written whole or not
+    // at all.
+    if (m_strPageText.empty() || !plat::writeFileAtomic(pagePath, m_strPageText)) {
         SetStatus("获取数据失败！");
         return {};
     }

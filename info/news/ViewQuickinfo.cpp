@@ -412,6 +412,13 @@ void CViewQuickinfo::AddNewsItem(std::unique_ptr<FlashNewsItem> item, int code)
         m_pushed.push_front(std::move(e));
 }
 
+const FlashNewsItem* CViewQuickinfo::FirstItem() const
+{
+    for (const List* list : {&m_pushed, &m_initial, &m_more})
+        if (!list->empty()) return list->front().item.get();
+    return nullptr;
+}
+
 const std::string& CViewQuickinfo::ElementIdOf(const FlashNewsItem* item) const
 {
     static const std::string none;

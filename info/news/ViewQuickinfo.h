@@ -98,6 +98,9 @@ public:
     CQuickInfoDocEvtHandler& EventHandler() { return m_sink; }
     const std::string& GetPagePath() const { return m_strPagePath; }
     std::size_t ItemCount() const { return m_pushed.size() + m_initial.size() + m_more.size(); }
+    // The item at the top of the list (the newest pushed one, else the first fetched); null
+    // while the list is empty.
+    const FlashNewsItem* FirstItem() const;
     const std::string& GetTextColour() const { return m_strTextColour; }
 
     // A line of the flash-news log (_RTNewslog.txt in the program folder).

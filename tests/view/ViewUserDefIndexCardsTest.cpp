@@ -80,6 +80,28 @@ TEST_F(ViewUserDefIndexCardsTest, ThreeItemsInFourCardsMakeTheFourthTheAddCard)
     EXPECT_FALSE(view->DrawSkinBitmap(dc, plat::Rect{0, 0, 40, 40}, "悬浮窗加（missing）.bmp"));
 }
 
+TEST_F(ViewUserDefIndexCardsTest, APricedCardStillShowsItsName)
+{
+    WriteBlock(ShareCodes(1));
+    CViewUserDefIndex* view = MakeView(300, 600);
+    ASSERT_NE(view, nullptr);
+    view->LayoutSlots();
+    ASSERT_FALSE(FloatSlotList().empty());
+    UserItemData& item = FloatItemList()[0];
+    item.price = item.high = item.low = 1000;
+    item.reference = 990;
+    item.change = 10;
+    // The lower half of the name box, below the reach of the price's digits: the name's pixels
+    // against the card's background.
+    const plat::Rect box = FloatSlotList()[0].nameBox;
+    const QImage image = plat::test::renderWindow(*view);
+    const QRgb back = Rgb(FloatColourValue(FloatColour::Background));
+    int named = 0;
+    for (int y = box.top + (box.bottom - box.top) / 2; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) named += image.pixel(x, y) != back ? 1 : 0;
+    EXPECT_GT(named, 0) << item.name;
+}
+
 TEST_F(ViewUserDefIndexCardsTest, TheProgramsOwnPicturesAreMadeOnlyWhenMissing)
 {
     WriteSkin(3, "向上_前.BMP", 0x123456);

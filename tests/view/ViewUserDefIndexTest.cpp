@@ -14,6 +14,7 @@ namespace {
 class ViewUserDefIndexTest : public FloatQuoteFixture {};
 
 const CodeInfo kIndex(0x1100, "000001");
+const CodeInfo kShare(0x1101, "600001");
 const CodeInfo kForex(0x8100, "USD");
 const CodeInfo kFutures(0x4201, "CU2405");
 const CodeInfo kHongKong(0x2101, "00001");
@@ -49,10 +50,10 @@ TEST_F(ViewUserDefIndexTest, TheRequestListsTheBlockAfterItsHeaderAndEndsInEight
 
 TEST_F(ViewUserDefIndexTest, AnAnswerFillsEveryItemOfItsCodesAndSkipsWhatTheTableLacks)
 {
-    WriteBlock({kIndex, kForex, kIndex, kFutures});
+    WriteBlock({kIndex, kForex, kIndex, kFutures, kShare});
     CViewUserDefIndex* view = MakeView();
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(FloatItemList().size(), 4u);
+    ASSERT_EQ(FloatItemList().size(), 5u);
     SetServerOptionWord(0x4000);
     StockUserInfo* index = FindStockByCodeInfo(&kIndex, false);
     ASSERT_NE(index, nullptr);
@@ -60,6 +61,7 @@ TEST_F(ViewUserDefIndexTest, AnAnswerFillsEveryItemOfItsCodesAndSkipsWhatTheTabl
                                            {CodeInfo(0x1100, "999999"), 0, 0, 0, 1, 0},  // not in the table
                                            {kIndex, 3100, 3300, 2900, 3200, 0},
                                            {kFutures, 0, 71000, 69000, 70500, 70200},
+                                           {kShare, 0, 560, 500, 540, 0},
                                        });
     const CommEventRecord event = Event(answer);
     view->OnAcceptData(0, &event);
@@ -79,6 +81,11 @@ TEST_F(ViewUserDefIndexTest, AnAnswerFillsEveryItemOfItsCodesAndSkipsWhatTheTabl
     EXPECT_EQ(FloatItemList()[3].reference, 70200);
     EXPECT_EQ(FloatItemList()[3].kind, 3);
     EXPECT_EQ(FloatItemList()[1].price, 0);  // no record
+    // An ordinary share is a stock-market item as the index is.
+    EXPECT_EQ(FloatItemList()[4].kind, 2);
+    EXPECT_EQ(FloatItemList()[4].price, 540);
+    EXPECT_EQ(FloatItemList()[4].high, 560);
+    EXPECT_EQ(FloatItemList()[4].name, FindStockByCodeInfo(&kShare, false)->GetName());
     // Without the option bit the table's previous close stays.
     SetServerOptionWord(0);
     const Bytes again = Answer(*view, {{kIndex, 5000, 3300, 2900, 3200, 0}});

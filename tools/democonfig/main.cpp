@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!WriteInfoDemoConfig(argv[1])) {
-        std::fprintf(stderr, "democonfig: cannot write Setting/F10.cfg\n");
+        std::fprintf(stderr, "democonfig: cannot write Setting/F10.cfg, Setting/Style_HTML.dat or the floating quote block\n");
         return 1;
     }
     if (!WriteCommentaryDemoConfig(argv[1])) {

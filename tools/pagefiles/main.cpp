@@ -1,7 +1,8 @@
 // Writes the default market pages into a program folder: for each market page name of the
 // standard page style a page file SelfDir/<name>.qte holding one quote page (its K-line or
 // intraday chart) and its section in SelfDir/页面设置.cfg. The chart keys and menu items that
-// look for a market's page then open these pages; the user may change and save them.
+// look for a market's page then open these pages; the user may change and save them. The
+// floating quotes and the flash news are pages of the same folder, opened by their names.
 // Usage: pagefiles <program folder>
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/base/Archive.h"
@@ -56,16 +57,27 @@ constexpr MarketPage kMarketPages[] = {
     {"外汇分时", false, 0x8101, "EURUSD", "外汇的分时走势"},
 };
 
-bool WritePageFile(const std::string& path, const MarketPage& page)
+// Pages of one view of their own, with the record they open with (as the content menu inserts
+// them into a page).
+struct ViewPage {
+    const char* name;
+    const char* viewClass;
+    std::uint32_t viewKind;
+    std::int32_t kind;
+    std::int32_t word;
+    const char* description;
+};
+constexpr std::int32_t kSplitPageViewType = 26043;
+constexpr std::uint16_t kViewPageMarket = 0x1101;
+constexpr const char* kViewPageCode = "600000";
+constexpr ViewPage kViewPages[] = {
+    {"悬浮看盘", "CViewSuspensionPage", kStockTrendKind, kTrendRecordKind, kTrendRecordWord,
+     "快讯、财经日历和悬浮看盘板块的报价卡片，右边多图"},
+    {"新闻快讯", "CViewQuickInfoIndex", 0, 163, 0, "新闻快讯列表"},
+};
+
+bool WriteNode(const std::string& path, const PageFileNode& node)
 {
-    PageFileNode node;
-    node.viewKind = page.tech ? kStockTechKind : kStockTrendKind;
-    // The quote page fills itself: read back, it builds the chart of its record.
-    node.innerClass = kQuotePageClass;
-    node.code.first = page.tech ? kTechRecordKind : kTrendRecordKind;
-    node.code.second = page.tech ? kTechRecordWord : kTrendRecordWord;
-    node.code.market = page.market;
-    std::memcpy(node.code.code, page.code, std::min(std::strlen(page.code), sizeof node.code.code));
     std::vector<PageFileNode> pages{node};
     // A frame that fills the main window's client area, as the page frames open.
     FramePlacement placement;
@@ -75,6 +87,47 @@ bool WritePageFile(const std::string& path, const MarketPage& page)
     placement.bottom = kNormalHeight;
     plat::Archive ar;
     return StorePageDocument(ar, pages, &placement) && !ar.failed() && ar.saveToFile(path);
+}
+
+PageFileNode RecordNode(const char* viewClass, std::uint32_t viewKind, std::int32_t kind, std::int32_t word,
+                        std::uint16_t market, const char* code)
+{
+    PageFileNode node;
+    node.viewKind = viewKind;
+    // The page fills itself: read back, it builds its view from its record.
+    node.innerClass = viewClass;
+    node.code.first = kind;
+    node.code.second = word;
+    node.code.market = market;
+    std::memcpy(node.code.code, code, std::min(std::strlen(code), sizeof node.code.code));
+    return node;
+}
+
+bool WritePageFile(const std::string& path, const MarketPage& page)
+{
+    return WriteNode(path, RecordNode(kQuotePageClass, page.tech ? kStockTechKind : kStockTrendKind,
+                                      page.tech ? kTechRecordKind : kTrendRecordKind,
+                                      page.tech ? kTechRecordWord : kTrendRecordWord, page.market, page.code));
+}
+
+// A split page whose one unit holds the view.
+bool WriteViewPageFile(const std::string& path, const ViewPage& page)
+{
+    return WriteNode(path, RecordNode(page.viewClass, page.viewKind, page.kind, page.word, kViewPageMarket,
+                                      kViewPageCode));
+}
+
+// Files the written page's attributes; false (and said) when the page or its attributes fail.
+bool FilePage(CKtPageInfoSetting& attributes, const char* name, const char* description, std::int32_t viewType,
+              bool written)
+{
+    PageInfo info;
+    info.m_strName = name;
+    info.m_strDesc = description;
+    info.m_nViewType = viewType;
+    if (written && attributes.SavePageInfo(&info, true) == 1) return true;
+    std::fprintf(stderr, "pagefiles: can't write the page %s\n", name);
+    return false;
 }
 
 } // namespace
@@ -91,15 +144,12 @@ int main(int argc, char** argv)
         return 1;
     }
     CKtPageInfoSetting attributes(folder + kPageInfoFileName);
-    for (const MarketPage& page : kMarketPages) {
-        PageInfo info;
-        info.m_strName = page.name;
-        info.m_strDesc = page.description;
-        info.m_nViewType = kQuotePageViewType;
-        if (!WritePageFile(folder + page.name + ".qte", page) || attributes.SavePageInfo(&info, true) != 1) {
-            std::fprintf(stderr, "pagefiles: can't write the page %s\n", page.name);
+    for (const MarketPage& page : kMarketPages)
+        if (!FilePage(attributes, page.name, page.description, kQuotePageViewType, WritePageFile(folder + page.name + ".qte", page)))
             return 1;
-        }
-    }
+    for (const ViewPage& page : kViewPages)
+        if (!FilePage(attributes, page.name, page.description, kSplitPageViewType,
+                      WriteViewPageFile(folder + page.name + ".qte", page)))
+            return 1;
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "platform/frame/FrameIds.h"
 #include "platform/frame/View.h"
 #include "platform/paint/Screen.h"
+#include "view/KtSplitViewBase.h"
+#include "view/ViewCutPage.h"
 #include "view/core/KtView.h"
 #include "view/core/PageRegistry.h"
 #include "view/core/PageInfo.h"
@@ -74,10 +76,21 @@ void storeNode(plat::View* view, const std::string& viewClass, PageFileNode& nod
     if (FindViewClass(viewClass)) node.innerClass = viewClass;
 }
 
-void loadNode(plat::View* view, const PageFileNode& node)
+void loadNode(plat::View* view, const std::string& viewClass, const PageFileNode& node)
 {
     if (auto* page = dynamic_cast<CPageFileView*>(view)) {
         page->LoadPageNode(node);
+        return;
+    }
+    // A split unit whose filling is another view's class hosts that view as its page, opened
+    // with the record of the node.
+    if (auto* unit = dynamic_cast<CKtSplitViewBase*>(view);
+        unit && !node.innerClass.empty() && node.innerClass != viewClass && FindViewClass(node.innerClass)) {
+        if (CViewCutPage* page = unit->AddInnerPage(node.innerClass, {}, true, -1)) {
+            page->onInitialUpdate();
+            formula::FormulaParamInfo record = node.code;
+            page->CreateViewObjects(&record, 1, 0, 0, 0);
+        }
         return;
     }
     auto* kt = dynamic_cast<CKtView*>(view);
@@ -134,7 +147,7 @@ bool CKtDoc::Serialize(plat::Archive& ar)
         auto* pageFrame = dynamic_cast<CKtChildFrame*>(pages[i]->parentFrame());
         if (i == 0 && pageFrame) pageFrame->setActiveView(pages[i], false);
         pages[i]->onInitialUpdate();
-        loadNode(pages[i], nodes[i]);
+        loadNode(pages[i], docTemplate() ? docTemplate()->viewClass() : std::string(), nodes[i]);
         if (pageFrame) pageFrame->RefreshCodeLists();
     }
     if (placement)

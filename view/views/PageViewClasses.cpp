@@ -2,10 +2,12 @@
 
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/View.h"
+#include "view/KtSplitViewBase.h"
 #include "view/views/KtGraphicFinanceView.h"
 #include "view/views/ViewCompare.h"
 #include "view/views/ViewCtrl.h"
 #include "view/views/ViewMenuPage.h"
+#include "view/views/ViewQuickInfoIndex.h"
 #include "view/views/ViewTmvSmall.h"
 #include "view/views/ViewTopPage.h"
 #include "view/views/ViewXKtSmall.h"
@@ -23,6 +25,9 @@ void RegisterMenuPageViewClasses()
         plat::ClassRegistry::add<plat::View, CViewXKtSmall>("CViewXKtSmall");
         plat::ClassRegistry::add<plat::View, CViewGraphAnalyse>("CViewGraphAnalyse");
         plat::ClassRegistry::add<plat::View, CViewCtrl>("CViewCtrl");
+        // The split page and the flash-news page, which page files and the content menu name.
+        plat::ClassRegistry::add<plat::View, CKtSplitViewBase>("CKtSplitViewBase");
+        plat::ClassRegistry::add<plat::View, CViewQuickInfoIndex>("CViewQuickInfoIndex");
         return true;
     }();
     (void)done;

@@ -56,7 +56,7 @@ TEST_F(HtmlToolBarTest, TheMenuStripFollowsTheAlignment)
             << c.name;
         plat::ToolBarCtrl* menu = bar.GetMenuBar();
         ASSERT_NE(menu, nullptr) << c.name;
-        EXPECT_EQ(menu->buttonCount(), 8) << c.name;  // the main menu's eight pop-ups
+        EXPECT_EQ(menu->buttonCount(), 9) << c.name;  // the main menu's nine pop-ups
         bar.Layout();
         const int width = bar.clientRect().width();
         const int height = bar.clientRect().height();

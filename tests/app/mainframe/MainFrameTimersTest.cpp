@@ -15,6 +15,9 @@
 #include "platform/system/Library.h"
 #include "platform/ui/TestSupport.h"
 
+#include "platform/paint/Screen.h"
+#include "platform/frame/ToolBarCtrl.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -253,13 +256,35 @@ TEST_F(MainFrameTimersTest, MinimisingBringsBackTheFloatingWindowsMarkedToStay)
     frame.destroy();
 }
 
+TEST_F(MainFrameTimersTest, ADrawingBarWiderThanTheRoomBesideTheRightEdgeStaysOnTheScreen)
+{
+    const plat::Rect screen = plat::workArea();
+    ASSERT_GT(screen.width(), 400);
+    CMainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+    frame.moveWindow(plat::Rect{screen.left, screen.top, screen.right, screen.bottom});
+    frame.show(plat::SW_SHOW);
+    ASSERT_TRUE(frame.ToggleDrawToolBar());
+    plat::ToolBarCtrl* bar = frame.GetDrawToolBar();
+    ASSERT_NE(bar, nullptr);
+    // Nine tools a row are wider than the 200 pixels the bar opens left of the edge.
+    ASSERT_GT(bar->windowRect().width(), 200);
+    EXPECT_LE(bar->windowRect().right, screen.right);
+    EXPECT_GE(bar->windowRect().left, screen.left);
+    const plat::Rect last = bar->itemRect(bar->buttonCount() - 1);
+    EXPECT_LE(bar->clientToScreen(plat::Point{last.right, last.bottom}).x, screen.right);
+    frame.destroy();
+}
+
 TEST_F(MainFrameTimersTest, DrawingBarOpensBesideTheTopRightAndThenWhereItWasLeft)
 {
     plat::Point first{};
     {
         CMainFrame frame;
         ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
-        frame.moveWindow(plat::Rect{100, 80, 900, 700});
+        // Room on the screen beside the frame for the whole bar (it stays on the screen).
+        const plat::Rect screen = plat::workArea();
+        frame.moveWindow(plat::Rect{screen.left + 50, screen.top + 40, screen.right - 100, screen.bottom - 40});
         frame.show(plat::SW_SHOW);
         ASSERT_TRUE(frame.ToggleDrawToolBar());
         plat::ToolBarCtrl* bar = frame.GetDrawToolBar();

@@ -164,7 +164,7 @@ TEST_F(MainMenuBarTest, ThePageFramesMenusAreOnTheBarAndTheActiveFrameEnablesThe
     std::vector<std::string> titles;
     for (QAction* a : bar->actions())
         if (a->menu()) titles.push_back(a->text().toStdString());
-    EXPECT_EQ(titles, (std::vector<std::string>{"系统", "报价(&Q)", "画面", "排名", "工具", "交易", "窗口", "帮助"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"系统", "报价(&Q)", "画面", "排名", "工具", "交易", "资讯", "窗口", "帮助"}));
     // The frames' 系统 items sit before the application's exit.
     const auto system = Items(Open("系统"));
     EXPECT_TRUE(system.count("连接主站(C)...") && system.count("系统设置(S)...") && system.count("退出(X)"));
@@ -176,11 +176,13 @@ TEST_F(MainMenuBarTest, ThePageFramesMenusAreOnTheBarAndTheActiveFrameEnablesThe
     };
     // Without a page frame nobody handles the frames' commands.
     EXPECT_EQ(enabledCount("画面"), 0);
+    EXPECT_EQ(enabledCount("资讯"), 0);
     auto* child = dynamic_cast<CKtChildFrame*>(frame.createChildFrame("CKtChildFrame", "page", {0, 0, 700, 500}));
     ASSERT_NE(child, nullptr);
     frame.mdiActivate(child);
     EXPECT_GT(enabledCount("画面"), 0);
     EXPECT_GT(enabledCount("工具"), 0);
+    EXPECT_GT(enabledCount("资讯"), 0);
     // The pop-ups' run-time lists leave the items after them alone.
     const auto after = Items(Open("系统"));
     ASSERT_TRUE(after.count("每日提示(T)...") && after.count("退出(X)"));

@@ -103,6 +103,8 @@ TEST_F(ResearchWindowTest, ASearchAsksForTheSessionsCodesWritesThePageAndCloses)
     std::string text;
     ASSERT_TRUE(plat::readFile(page, text));
     EXPECT_NE(text.find("<title>研报检索</title>"), std::string::npos);
+    // The service's GBK titles are UTF-8 on the page.
+    EXPECT_NE(text.find("年度策略"), std::string::npos);
 }
 
 TEST_F(ResearchWindowTest, FailuresStayInTheStatusLine)
@@ -129,6 +131,24 @@ TEST_F(ResearchWindowTest, FailuresStayInTheStatusLine)
         EXPECT_TRUE(window->exists()) << c.name;
     }
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(ResearchWindowTest, WithoutThePageTemplatesNoEmptyPageIsShown)
+{
+    const std::filesystem::path templates = dir / "Setting" / "Style_HTML.dat";
+    std::filesystem::remove(templates);
+    const std::string page = plat::withSlash(plat::programDir()) + "Setting/SearChHtml.html";
+    std::filesystem::remove(page);
+    CNalStockYjbg* window = GetResearchReportWindow(nullptr, true);
+    window->StartSearch({stocks[0].get()});
+    ASSERT_TRUE(WaitFor([&] { return window->GetRunState() == CNalStockYjbg::kIdle && !window->IsWorkerActive(); }));
+    newstest::WaitFor([&] { return window->getDlgItemText(CNalStockYjbg::kStatusId) == "获取数据失败！"; }, 2000);
+    EXPECT_EQ(window->getDlgItemText(CNalStockYjbg::kStatusId), "获取数据失败！");
+    EXPECT_EQ(window->getDlgItemText(plat::IDOK), "开始");
+    EXPECT_TRUE(window->exists());
+    EXPECT_FALSE(std::filesystem::exists(page));
+    EXPECT_TRUE(frame->shown.empty());
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(ResearchWindowTest, OnlyNullStocksCloseAndAnEmptyListStaysIdle)

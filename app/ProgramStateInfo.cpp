@@ -1,0 +1,128 @@
+#include "app/ProgramStateInfo.h"
+#include "app/ProgramStateLine.h"
+
+#include "app/ChildFrames.h"
+#include "dialogs/DialogFloat.h"
+#include "frame/KtChildFrame.h"
+#include "info/ViewInfo.h"
+#include "info/dialogs/NalStockYjbg.h"
+#include "info/news/FlashNewsItem.h"
+#include "info/news/ViewQuickinfo.h"
+#include "platform/base/Text.h"
+#include "view/OstCoolTab.h"
+#include "view/views/ViewMutiInfo.h"
+#include "view/ViewSuspensionPage.h"
+#include "view/ViewUserDefIndex.h"
+#include "view/views/ViewMulti.h"
+#include "view/views/ViewQuickInfoIndex.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kTitleShown = 40;
+
+// The first window of the class under the frame, breadth first; null when there is none.
+template <class T>
+T* FindUnder(plat::Window* root)
+{
+    std::vector<plat::Window*> level = root ? root->children() : std::vector<plat::Window*>{};
+    for (int depth = 0; depth < 10 && !level.empty(); ++depth) {
+        std::vector<plat::Window*> next;
+        for (plat::Window* w : level) {
+            if (auto* found = dynamic_cast<T*>(w); found && found->exists()) return found;
+            for (plat::Window* child : w->children()) next.push_back(child);
+        }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
+// A title cut at a character boundary.
+std::string ShortTitle(std::string text)
+{
+    if (text.size() <= kTitleShown) return text;
+    std::size_t cut = kTitleShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    return text;
+}
+
+// "3|15:31 历史快讯...": the list's items and the time and title of its first one.
+std::string FlashNewsText(CViewQuickinfo* list)
+{
+    if (!list) return {};
+    const FlashNewsItem* first = list->FirstItem();
+    return std::to_string(list->ItemCount()) + '|' +
+           (first ? ShortTitle(first->timeText + ' ' + first->title) : std::string());
+}
+
+// "1|4": the left panel shown, the charts of the right pane.
+std::string FloatPageText(CViewSuspensionPage* page)
+{
+    if (!page) return {};
+    CViewMulti* right = page->GetRightPane();
+    const std::size_t charts = right ? right->GetLayoutPanes().size() : 0;
+    return std::string(page->IsLeftPanelVisible() ? "1" : "0") + '|' + std::to_string(charts);
+}
+
+// "2|600000 股票000 43.05,600001 ...": the floating quote cards and each card's code, name and
+// latest price (0 until its quote came).
+std::string FloatCardsText()
+{
+    const std::vector<UserItemData>& items = FloatItemList();
+    std::string cards;
+    for (const UserItemData& item : items) {
+        if (!cards.empty()) cards += ',';
+        cards += item.code + ' ' + item.name + ' ' + (item.price ? FloatPriceText(item.price, item) : "0");
+    }
+    return std::to_string(items.size()) + '|' + cards;
+}
+
+// The floating quote windows shown on their own.
+std::string FloatWindowsText()
+{
+    int shown = 0;
+    for (const UserItemData& item : FloatItemList())
+        if (item.floatWnd && item.floatWnd->exists() && item.floatWnd->isVisible()) ++shown;
+    return std::to_string(shown);
+}
+
+// Where a click selects the floating quote page's tab of that text: "x,y" on the screen.
+std::string TabCentre(CViewSuspensionPage* page, const std::string& text)
+{
+    auto* strip = page ? FindUnder<COstCoolTab>(page->GetLeftPane()) : nullptr;
+    for (int i = 0; strip && i < strip->GetItemCount(); ++i) {
+        const COstCoolTab::OstTCItem* item = strip->GetItemPtr(i);
+        if (!item || item->text != text) continue;
+        const plat::Point at = strip->clientToScreen(plat::Point{(item->rect.left + item->rect.right) / 2,
+                                                                 (item->rect.top + item->rect.bottom) / 2});
+        return std::to_string(at.x) + ',' + std::to_string(at.y);
+    }
+    return {};
+}
+
+// "1|获取成功！": the newest research window shown, and its status line.
+std::string ResearchText()
+{
+    CNalStockYjbg* window = GetResearchReportWindow(nullptr, false);
+    if (!window || !window->exists()) return {};
+    return std::string(window->isVisible() ? "1" : "0") + '|' + window->getDlgItemText(CNalStockYjbg::kStatusId);
+}
+
+} // namespace
+
+void DescribeInfoState(std::string& out)
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    auto* quick = FindUnder<CViewQuickInfoIndex>(frame);
+    AddStateLine(out, "flashnews", FlashNewsText(quick ? quick->GetQuickInfoView() : nullptr));
+    auto* floating = FindUnder<CViewSuspensionPage>(frame);
+    AddStateLine(out, "floatpage", FloatPageText(floating));
+    AddStateLine(out, "floattab", TabCentre(floating, "悬浮看盘"));
+    AddStateLine(out, "floatcards", FloatCardsText());
+    AddStateLine(out, "floatwindows", FloatWindowsText());
+    AddStateLine(out, "research", ResearchText());
+    auto* info = FindUnder<CViewInfo>(frame);
+    AddStateLine(out, "infourl", info && !info->m_ayOpenedUrls.empty() ? info->m_ayOpenedUrls.back() : std::string());
+}
