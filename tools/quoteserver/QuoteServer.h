@@ -93,6 +93,9 @@ std::vector<std::uint8_t> RankingAnswer(const std::vector<std::uint8_t>& request
                                         std::uint32_t tick = 0);
 // The seeded instruments of a stock market word: 5,200 codes from 600000 (0x11xx) or 000001.
 std::vector<std::uint8_t> SeededCode(std::uint16_t market, int index);
+// The instruments the market tables list in the exchange of a market word (every type of it,
+// 8-byte images in table order): what a download of the whole market answers for.
+std::vector<std::vector<std::uint8_t>> ListedExchangeCodes(std::uint16_t market);
 
 // The quote push (0x0A01) of a tick for codes: the 32-bit count at 16, then one real-time
 // record per code as in a quote list, its latest price moved by the tick and its trading run on

@@ -176,6 +176,29 @@ TEST_F(SystemSetProSheetTest, OkChecksTheNumbersAndStoresEveryShownParameter)
     EXPECT_EQ(Value(26175), "12");
 }
 
+// The parameter pages show a label only with its field: the fields kept hidden take their
+// labels along, the others keep theirs.
+TEST_F(SystemSetProSheetTest, TheParameterPagesShowNoLabelWithoutItsField)
+{
+    std::map<std::string, bool> shown;
+    Open("OpenSystemSettings 294", [&](CSystemSetProSheet& sheet) {
+        for (int index : {2, 3}) {
+            sheet.setActivePage(index);
+            if (plat::PropertyPage* page = sheet.getActivePage())
+                for (plat::Window* child : page->children())
+                    if (!child->text().empty()) shown[child->text()] = (child->style() & plat::WS_VISIBLE) != 0;
+        }
+        return int(plat::IDCANCEL);
+    });
+    const std::pair<const char*, bool> labels[] = {{"明细表报表:", false}, {"窗口风格使用:", false},
+                                                   {"多分钟线(分钟,5的倍数):", false}, {"报价分析报表:", true},
+                                                   {"多日线(天):", true}, {"%", true}};
+    for (const auto& [label, visible] : labels) {
+        ASSERT_EQ(shown.count(label), 1u) << label;
+        EXPECT_EQ(shown[label], visible) << label;
+    }
+}
+
 TEST_F(SystemSetProSheetTest, TheColourPageKeepsEditsInTheShownSchemeAndAsksBeforeReplacingOrDeleting)
 {
     std::ofstream(Setting("ColorTempl.cfg")) << "[甲]\n上涨-9=1;9;0;1;111\n[乙]\n上涨-9=1;9;0;1;222\n";
