@@ -37,8 +37,6 @@
 namespace {
 
 constexpr const char* kDefaultLayout = "缺省";
-// The tab of a quote table whose record names no market the program knows.
-constexpr const char* kUntitledQuotesTitle = "行情报价";
 constexpr const char* kLinkSection = "链表";
 constexpr const char* kCurrencySection = "虚拟货币";
 constexpr const char* kCurrencyLine = "82;400;8800;虚拟货币";
@@ -268,7 +266,8 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
     std::string title = GetRecordTitle(*record, &name);
     if (title.empty()) {
         // A record without a title of its own takes the selected tab, but never a block's tab
-        // (the block would be lost for it), and only a block falls back to the user's block.
+        // (the block would be lost for it); only a block falls back to the user's block, and a
+        // record of no market at all has nothing to show.
         const int sel = m_wndTab.GetCurSel();
         const COstCoolTab::OstTCItem* item = sel >= 0 ? m_wndTab.GetItemPtr(sel) : nullptr;
         const auto* selected = item ? reinterpret_cast<const TabNode*>(item->data) : nullptr;
@@ -276,8 +275,8 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
             title = TabText(m_wndTab, sel);
         else if (block)
             title = kFavouriteBlock;
-        else if (title = GetMarketName(record->market); title.empty())
-            title = kUntitledQuotesTitle;
+        else if (record->market != 0)
+            title = GetMarketName(record->market);
     }
     if (name.empty()) name = "自选";
     if (record->market == 0x0800) {
