@@ -31,22 +31,22 @@ void InstallScheme(int kindBits, const char* name)
 constexpr const char* kShortcutFile = "ShortCut.ini";
 constexpr const char* kShortcutSection = "快捷键";
 constexpr const char* kShippedShortcuts[] = {
-    "键入代码或拼音首字母    键盘精灵：打开合约或页面",
-    "Esc                     返回",
-    "F10                     合约资料",
-    "F11                     前复权",
-    "F12                     交易委托",
-    "Alt+1                   当日分时",
-    "Alt+2 … Alt+0           最近2日 … 最近10日分时",
-    "Alt+Enter               全屏显示/恢复",
-    "Ctrl+F                  公式管理",
-    "Ctrl+I                  选择指标",
-    "Ctrl+S                  选择合约",
-    "Ctrl+Z                  加入到板块",
-    "Ctrl+M                  多股票组合",
-    "Ctrl+X                  画线工具条",
-    "键盘精灵+Ctrl           叠加股票",
-    "Del                     删除叠加",
+    "键入代码或拼音首字母：键盘精灵，打开合约或页面",
+    "Esc：返回",
+    "F10：合约资料",
+    "F11：前复权",
+    "F12：交易委托",
+    "Alt+1：当日分时",
+    "Alt+2 … Alt+0：最近2日 … 最近10日分时",
+    "Alt+Enter：全屏显示/恢复",
+    "Ctrl+F：公式管理",
+    "Ctrl+I：选择指标",
+    "Ctrl+S：选择合约",
+    "Ctrl+Z：加入到板块",
+    "Ctrl+M：多股票组合",
+    "Ctrl+X：画线工具条",
+    "键盘精灵+Ctrl：叠加股票",
+    "Del：删除叠加",
 };
 
 void InstallShortcutHelp()
