@@ -11,6 +11,7 @@
 #include "common/settings/PublicData.h"
 #include "common/FolderBuilder.h"
 #include "controls/SkinBitmaps.h"
+#include "platform/frame/Print.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Image.h"
 #include "platform/paint/Dc.h"
@@ -840,6 +841,43 @@ TEST_F(TableTabs, ABlockTabShowsTheInstrumentsOfItsBlock)
         SendTabChange(-1);
         EXPECT_EQ(rows(), c.codes) << "tab " << c.tab;
     }
+}
+
+} // namespace table_tabs_test
+
+namespace table_tabs_test {
+
+// Printed (and previewed), a page that shows a quote table gives the table's rows; without the
+// table the page's body stays blank between its title and its footer.
+TEST_F(TableTabs, APageShowingAQuoteTablePrintsTheTablesRows)
+{
+    CTableBaseWnd* h = MakeHost();
+    h->ShowMarket(Quote(0x1101), 0, 1);
+    ASSERT_NE(h->GetGrid(), nullptr);
+    ASSERT_GT(h->GetGrid()->GetRowCount(), h->GetGrid()->GetFixedRowCount());
+    const auto printedBody = [&](CTableBaseWnd* table) {
+        page->SetHostedTable(table);
+        plat::Bitmap paper(600, 800);
+        plat::Dc dc;
+        dc.selectBitmap(paper);
+        dc.fillSolidRect(plat::Rect{0, 0, 600, 800}, plat::rgb(255, 255, 255));
+        plat::PrintInfo info;
+        info.drawRect = plat::Rect{0, 0, 600, 800};
+        page->OnBeginPrinting(&dc, &info);
+        info.curPage = 1;
+        page->OnPrint(&dc, &info);
+        int inked = 0;
+        for (int y = 120; y < 680; ++y)
+            for (int x = 0; x < 600; ++x) inked += paper.pixel(x, y) != plat::rgb(255, 255, 255);
+        return std::make_pair(info.maxPage, inked);
+    };
+    const auto [plainPages, plainInk] = printedBody(nullptr);
+    EXPECT_EQ(plainPages, 1);
+    EXPECT_EQ(plainInk, 0);
+    const auto [tablePages, tableInk] = printedBody(h);
+    EXPECT_GE(tablePages, 1);  // as many as the table needs
+    EXPECT_GT(tableInk, 0);
+    page->SetHostedTable(nullptr);
 }
 
 } // namespace table_tabs_test
