@@ -1490,6 +1490,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             SendFramed(client, marker, InfoLoginNotice());
         if (accepted && m_options.coinDetail)
             SendFramed(client, marker, CoinDetailPush(user));
+        if (accepted && !m_options.clientVersion.empty())
+            SendFramed(client, marker, DownloadedFilePush("clientversion.ini", m_options.clientVersion));
         return;
     }
     if (type == kTypeLink) {

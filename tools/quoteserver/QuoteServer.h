@@ -42,6 +42,9 @@ struct Options {
     int commentaryMs = 30000;
     // A coin spending detail (0x010C, record kind 3, two items) for the user after its login.
     bool coinDetail = false;
+    // The published version list (the text of clientversion.ini) pushed as a downloaded file
+    // (0x0505) after each accepted login; empty: none, so no client starts its update check.
+    std::string clientVersion;
 };
 
 // One packet the server took from a client.
@@ -200,6 +203,9 @@ std::vector<std::vector<std::uint8_t>> WatchCodes(const std::vector<std::uint8_t
 std::vector<std::uint8_t> WatchQuotesPush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
                                           std::uint32_t tick);
 std::vector<std::uint8_t> TickerNewsFileAnswer(const std::vector<std::uint8_t>& request);
+// A downloaded file (0x0505) the server sends unasked: the name at 224 (192 bytes), the length
+// at 416 and the text from 420.
+std::vector<std::uint8_t> DownloadedFilePush(const std::string& name, const std::string& text);
 
 // Rankings and single quotes (RankingAnswers.cpp). The composite ranking (0x0205): a 24-byte
 // head (mask of kinds at 16, items per kind at 18, period at 22), then for each kind asked, in bit
