@@ -556,6 +556,8 @@ void CDlgBlockManager::OnAddStock(const CodeInfo& code)
     }
     m_stockList.setItemState(-1, 0, plat::LVIS_SELECTED);
     Quietly(m_stockList, row);
+    // The count beside the block follows the list it describes.
+    SetSummary(kMgrSummaryFormat, block, m_stockList.getItemCount());
     UpdateButtons();
 }
 

@@ -7,7 +7,9 @@
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/ValueFormat.h"
+#include "common/blocks/BlockFiles.h"
 #include "common/instruments/BourseRegistry.h"
+#include "common/instruments/MarketName.h"
 #include "common/instruments/MarketWord.h"
 #include "frame/KtChildFrame.h"
 #include "info/web/KtHtmlView.h"
@@ -263,8 +265,18 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
     std::string name;
     std::string title = GetRecordTitle(*record, &name);
     if (title.empty()) {
+        // A record without a title of its own takes the selected tab, but never a block's tab
+        // (the block would be lost for it); only a block falls back to the user's block, and a
+        // record of no market at all has nothing to show.
         const int sel = m_wndTab.GetCurSel();
-        title = sel >= 0 ? TabText(m_wndTab, sel) : std::string("自选板块");
+        const COstCoolTab::OstTCItem* item = sel >= 0 ? m_wndTab.GetItemPtr(sel) : nullptr;
+        const auto* selected = item ? reinterpret_cast<const TabNode*>(item->data) : nullptr;
+        if (item && (block || !selected || !IsBlockClass(RequestClassBits(selected->request))))
+            title = TabText(m_wndTab, sel);
+        else if (block)
+            title = kFavouriteBlock;
+        else if (record->market != 0)
+            title = GetMarketName(record->market);
     }
     if (name.empty()) name = "自选";
     if (record->market == 0x0800) {

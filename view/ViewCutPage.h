@@ -854,6 +854,10 @@ private:
     // Printing: the title above a printed page (market class and view kind).
 public:
     void GetPrintTitle(std::string* out) override;
+    // A page showing a quote table prints (and previews) the table's rows page by page, as
+    // the table's own printing does; other pages print their drawing.
+    void OnBeginPrinting(plat::Dc* dc, plat::PrintInfo* info) override;
+    void OnPrint(plat::Dc* dc, plat::PrintInfo* info) override;
 
     // The page as a tab page of a container, in the page file's layout form.
 public:

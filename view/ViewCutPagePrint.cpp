@@ -1,5 +1,8 @@
-// The print title of a page.
+// The print title of a page, and the printing of a page that shows a quote table.
 #include "view/ViewCutPage.h"
+
+#include "quote/KtGridTable.h"
+#include "view/TableBaseWnd.h"
 
 #include "common/DateHelpers.h"
 #include "common/MarketClassName.h"
@@ -19,7 +22,27 @@ std::string CutPagePeriodName(int period)
     return name;
 }
 
+// The quote table a page shows, when it has rows to print.
+CKtGridTable* PrintedGrid(CViewCutPage& page)
+{
+    CTableBaseWnd* table = page.GetHostedTable();
+    CKtGridTable* grid = table ? table->GetGrid() : nullptr;
+    return grid && grid->GetRowCount() > grid->GetFixedRowCount() ? grid : nullptr;
+}
+
 } // namespace
+
+void CViewCutPage::OnBeginPrinting(plat::Dc* dc, plat::PrintInfo* info)
+{
+    if (CKtGridTable* grid = PrintedGrid(*this)) return grid->OnBeginPrinting(dc, info);
+    CKtBaseView::OnBeginPrinting(dc, info);
+}
+
+void CViewCutPage::OnPrint(plat::Dc* dc, plat::PrintInfo* info)
+{
+    if (CKtGridTable* grid = PrintedGrid(*this)) return grid->OnPrint(dc, info);
+    CKtBaseView::OnPrint(dc, info);
+}
 
 void CViewCutPage::GetPrintTitle(std::string* out)
 {

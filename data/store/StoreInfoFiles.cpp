@@ -9,6 +9,7 @@
 #include "common/InfoIndexFile.h"
 #include "common/InfoPaths.h"
 #include "common/settings/FormulaLinks.h"
+#include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/StockUserInfo.h"
@@ -124,6 +125,16 @@ bool WriteDownloaded(const uint8_t* p, std::string_view content, const std::stri
     return plat::writeFileAtomic(target, content);
 }
 
+// The published version list is taken only when it has its "version" section: a damaged one
+// keeps the list installed before.
+bool IsVersionList(std::string_view content)
+{
+    std::vector<std::string> sections;
+    IniTextGetValue(nullptr, nullptr, nullptr, &sections, content.data(), int(content.size()));
+    return std::any_of(sections.begin(), sections.end(),
+                       [](const std::string& s) { return plat::equalsNoCase(s, "version"); });
+}
+
 std::string DownloadFolderOf(const std::string& name)
 {
     const std::string ext = plat::toLowerAscii(plat::extensionOf(name));
@@ -213,6 +224,8 @@ void CDataManagerBase::InstallDownloadedFile(const uint8_t* p, int n)
             NotifySimTradingPeer(target);
         return;
     }
+    if (plat::equalsNoCase(name, "clientversion.ini") && !IsVersionList(content))
+        return;
     if (WriteDownloaded(p, content, DownloadFolderOf(name) + name))
         AfterFileInstalled(name);
 }

@@ -20,7 +20,7 @@
 // help guide pages 480 by 240). AccountWindowPictures draws the account windows' buttons at
 // these places; a prompt lies beside its send area, never over it, as a text control would take
 // the area's presses. The placeholders ("TEMP", "Blank") take a rectangle so the real items never
-// get index 0.
+// get index 0. The prompt under the code row takes a line of its font before the next row.
 const LoginPosDefault kLoginPosDefaults[] = {
     {kLoginPosSection, "Pos_HTML", "0,0,480,230"},
     {kLoginPosSection, "CLOSE", "448,8,24,24"},
@@ -44,8 +44,8 @@ const LoginPosDefault kLoginPosDefaults[] = {
     {kLoginPosSection, "LoginBut5", ""},
     {"UserLoginPostionSetting", "User", "120,110,200,24"},
     {"UserLoginPostionSetting", "PWD", "120,145,200,24"},
-    {"UserLoginPostionSetting", "AutoLogin", "120,180,100,16"},
-    {"UserLoginPostionSetting", "SaveAccount", "230,180,90,16"},
+    {"UserLoginPostionSetting", "AutoLogin", "120,180,112,18"},
+    {"UserLoginPostionSetting", "SaveAccount", "240,180,80,18"},
     {"UserLoginPostionSetting", "CLOSE", "368,8,24,24"},
     {"UserLoginPostionSetting", "Register", "325,110,60,24"},
     {"UserLoginPostionSetting", "ResetPwd", "325,145,60,24"},
@@ -54,18 +54,18 @@ const LoginPosDefault kLoginPosDefaults[] = {
     {"UserLoginPostionSetting", "Pos_HTML", "0,0,400,96"},
     {"REGISTERSeting", "Phone", "120,80,200,24"},
     {"REGISTERSeting", "PhoneCode", "120,120,110,24"},
-    {"REGISTERSeting", "Pwd", "120,160,200,24"},
+    {"REGISTERSeting", "Pwd", "120,172,200,24"},
     {"REGISTERSeting", "Cancel", "225,260,95,32"},
     {"REGISTERSeting", "SendCode", "240,120,80,24"},
     {"REGISTERSeting", "OK", "120,260,95,32"},
-    {"REGISTERSeting", "Notice", "60,200,280,20"},
-    {"REGISTERSeting", "Timer", "120,146,200,14"},
+    {"REGISTERSeting", "Notice", "60,208,280,20"},
+    {"REGISTERSeting", "Timer", "120,146,200,20"},
     {"ForGetPwd", "Phone", "120,70,200,24"},
     {"ForGetPwd", "PhoneCode", "120,110,110,24"},
-    {"ForGetPwd", "Pwd", "120,150,200,24"},
-    {"ForGetPwd", "Pwd1", "120,190,200,24"},
-    {"ForGetPwd", "Timer", "120,136,200,14"},
-    {"ForGetPwd", "Notice", "60,228,280,20"},
+    {"ForGetPwd", "Pwd", "120,162,200,24"},
+    {"ForGetPwd", "Pwd1", "120,198,200,24"},
+    {"ForGetPwd", "Timer", "120,136,200,20"},
+    {"ForGetPwd", "Notice", "60,234,280,20"},
     {"ForGetPwd", "OK", "120,280,95,32"},
     {"ForGetPwd", "Cancel", "225,280,95,32"},
     {"ForGetPwd", "SendCode", "240,110,80,24"},

@@ -5,6 +5,7 @@
 #include "common/UiHelpers.h"
 #include "controls/SkinBitmaps.h"
 #include "dialogs/accounts/AccountSkinFiles.h"
+#include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Font.h"
@@ -76,10 +77,14 @@ plat::Image Draw(const WindowPicture& w, bool hot)
     auto font = CreateFontObject("宋体", 14, 0);
     plat::FontSelect select(dc, font.get());
     dc.setTextColor(plat::rgb(60, 60, 60));
+    // Each entry gets a frame just outside its edit, which is drawn without a border.
+    const plat::Brush frame(plat::rgb(176, 188, 206));
     for (const Label& label : w.labels) {
         const plat::Rect row = DefaultRect(w.section, label.key);
-        if (!row.isEmpty())
-            DrawText(dc, label.text, plat::Rect{20, row.top, row.left - 8, row.bottom}, plat::DT_RIGHT);
+        if (row.isEmpty())
+            continue;
+        DrawText(dc, label.text, plat::Rect{20, row.top, row.left - 8, row.bottom}, plat::DT_RIGHT);
+        dc.frameRect(plat::Rect{row.left - 1, row.top - 1, row.right + 1, row.bottom + 1}, frame);
     }
     for (const Button& button : w.buttons) {
         const plat::Rect r = DefaultRect(w.section, button.key);

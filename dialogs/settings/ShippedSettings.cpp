@@ -26,6 +26,40 @@ void InstallScheme(int kindBits, const char* name)
     if (!plat::fileExists(backup) && plat::fileSize(path) > 0) plat::copyFile(path, backup);
 }
 
+// The hot-key help's lines (Setting/ShortCut.ini, section "快捷键", keys File1, File2, ...): the
+// keys the menus give.
+constexpr const char* kShortcutFile = "ShortCut.ini";
+constexpr const char* kShortcutSection = "快捷键";
+constexpr const char* kShippedShortcuts[] = {
+    "键入代码或拼音首字母：键盘精灵，打开合约或页面",
+    "Esc：返回",
+    "F10：合约资料",
+    "F11：前复权",
+    "F12：交易委托",
+    "Alt+1：当日分时",
+    "Alt+2 … Alt+0：最近2日 … 最近10日分时",
+    "Alt+Enter：全屏显示/恢复",
+    "Ctrl+F：公式管理",
+    "Ctrl+I：选择指标",
+    "Ctrl+S：选择合约",
+    "Ctrl+Z：加入到板块",
+    "Ctrl+M：多股票组合",
+    "Ctrl+X：画线工具条",
+    "键盘精灵+Ctrl：叠加股票",
+    "Del：删除叠加",
+};
+
+void InstallShortcutHelp()
+{
+    const std::string path = GetUserDataPath(kFolderSetting) + kShortcutFile;
+    if (plat::fileExists(path)) return;
+    int n = 0;
+    for (const char* line : kShippedShortcuts) {
+        const std::string key = "File" + std::to_string(++n);
+        plat::profile::writeString(kShortcutSection, std::string_view(key), std::string_view(line), path);
+    }
+}
+
 } // namespace
 
 void InstallShippedSettings()
@@ -43,6 +77,7 @@ void InstallShippedSettings()
 
     InstallScheme(kTemplateColours, kShippedColourScheme);
     InstallScheme(kTemplateFonts, kShippedFontScheme);
+    InstallShortcutHelp();
 
     std::string colour, font, hotKey;
     data->GetStyleTemplates(colour, font, hotKey);

@@ -10,6 +10,6 @@ inline constexpr const char* kShippedKeyboard = "缺省键盘";
 // Writes what is missing (never replaces a file or a name the user has) and makes the shipped
 // names current where no name is: the style in windowstyle.ini, the schemes in ColorTempl.cfg
 // and FontTempl.cfg (with their ".bak" copies for restoring the defaults), the keyboard file in
-// Keyboard/. Called once at start, after the factory tables are built and before the current
-// style and schemes are applied.
+// Keyboard/, the hot-key help's lines in Setting/ShortCut.ini. Called once at start, after the
+// factory tables are built and before the current style and schemes are applied.
 void InstallShippedSettings();

@@ -13,7 +13,9 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/HotKeyCtrl.h"
+#include "platform/controls/Static.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -153,6 +155,14 @@ bool CSysParamSetting::OnInitDialog()
     for (std::uint32_t id : {26190u, 26194u, 26172u, 26211u, 26214u, 26215u, std::uint32_t(plat::IDOK),
                              std::uint32_t(plat::IDCANCEL)})
         if (plat::Window* w = childById(id)) w->show(plat::SW_HIDE);
+    // The hidden fields with a label of their own, the static just before each: it goes too.
+    const std::vector<plat::Window*> controls = children();
+    for (std::uint32_t id : {26190u, 26194u, 26172u}) {
+        const auto at = std::find(controls.begin(), controls.end(), childById(id));
+        if (at == controls.begin() || at == controls.end()) continue;
+        if (auto* label = dynamic_cast<plat::Static*>(*(at - 1)); label && int(label->controlId()) == plat::IDC_STATIC)
+            label->show(plat::SW_HIDE);
+    }
     for (std::uint32_t id : {26214u, 26215u})
         if (plat::Window* w = childById(id)) w->enable(false);
     LoadControls();

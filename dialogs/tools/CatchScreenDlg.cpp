@@ -15,6 +15,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/Pen.h"
 #include "platform/paint/Screen.h"
+#include "platform/ui/App.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ModalHook.h"
 
@@ -26,6 +27,7 @@ namespace {
 constexpr const char* kCatchFontFace = "MS Shell Dlg";
 constexpr int kInfoLines = 6;
 constexpr int kGuideMargin = 10;
+constexpr int kRepaintWaitMs = 150;
 constexpr std::size_t kBmpHeaderSize = 54;
 
 plat::DialogTemplate CatchScreenTemplate()
@@ -69,7 +71,14 @@ CCatchScreenDlg::CCatchScreenDlg(plat::Bitmap snapshot) : COstBaseDialog(CatchSc
     const plat::Size screen = snapshot.isNull() ? plat::screenSize() : snapshot.size();
     m_nScreenWidth = screen.cx;
     m_nScreenHeight = screen.cy;
-    m_snapshot = snapshot.isNull() ? plat::captureScreen({0, 0, screen.cx, screen.cy}) : snapshot;
+    if (snapshot.isNull()) {
+        // The menu that chose the command has closed, but the windows under it are drawn
+        // again only when their exposure comes back: let them, or the picture keeps the menu.
+        plat::App::processEvents(kRepaintWaitMs);
+        m_snapshot = plat::captureScreen({0, 0, screen.cx, screen.cy});
+    } else {
+        m_snapshot = snapshot;
+    }
     m_guide.screenWidth = m_nScreenWidth;
     bindControl(kGuideId, m_guide);
 }

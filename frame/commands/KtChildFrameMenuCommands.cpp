@@ -23,6 +23,7 @@
 #include "quote/KtGridTable.h"
 #include "view/ViewCutPage.h"
 #include "view/ViewSuspensionPage.h"
+#include "view/views/ViewMenuPage.h"
 #include "view/views/ViewMulti.h"
 
 #include <algorithm>
@@ -97,6 +98,20 @@ void applyExRightsToPage(CViewCutPage& page) { page.RefreshData(1); }
 
 // The inner view of a composite page when it is a page itself.
 CViewCutPage* innerPage(CViewCutPage& page) { return dynamic_cast<CViewCutPage*>(page.GetInnerView()); }
+
+// The command text a text-menu item runs (the block, category and chart choices), or null.
+const char* TextMenuCommandOf(std::uint32_t id)
+{
+    switch (id) {
+    case kCmdTextMenuUserBlocks: return "130;768";
+    case kCmdTextMenuClassStocks: return "130;256";
+    case kCmdTextMenuSystemBlocks: return "130;512";
+    case kCmdTextMenuIntraday: return "96;48";
+    case kCmdTextMenuBuySellForce: return "96;49";
+    case kCmdTextMenuVolumeRatio: return "96;50";
+    default: return nullptr;
+    }
+}
 
 } // namespace
 
@@ -173,6 +188,10 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
     }
     if (id >= kCmdBrokerFirst && id <= kCmdBrokerLast) {
         if (page) page->SendToSubPages(plat::WM_COMMAND, id, 0);
+        return true;
+    }
+    if (const char* text = TextMenuCommandOf(id)) {
+        RunMenuCommand(text);
         return true;
     }
     if (OpenMultiChartOfPage(id, page)) return true;

@@ -85,6 +85,13 @@ inline constexpr std::uint32_t kCmdNothing = 30018;
 inline constexpr std::uint32_t kCmdCommOptions = 30022;
 inline constexpr std::uint32_t kCmdAutoScrollOff = 30027;
 inline constexpr std::uint32_t kCmdShowFields = 30033;
+// Items of the text menus: each runs its menu command text (kind;parameter).
+inline constexpr std::uint32_t kCmdTextMenuUserBlocks = 29887;
+inline constexpr std::uint32_t kCmdTextMenuClassStocks = 29888;
+inline constexpr std::uint32_t kCmdTextMenuSystemBlocks = 29889;
+inline constexpr std::uint32_t kCmdTextMenuIntraday = 29891;
+inline constexpr std::uint32_t kCmdTextMenuBuySellForce = 29892;
+inline constexpr std::uint32_t kCmdTextMenuVolumeRatio = 29893;
 inline constexpr std::uint32_t kCmdTick = 30038;
 inline constexpr std::uint32_t kCmdExport = 30040;
 inline constexpr std::uint32_t kCmdHistorySync = 30050;

@@ -12,6 +12,7 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <memory>
@@ -35,6 +36,7 @@ constexpr const char* kUpgradeNoListCaption = "自动升级失败";
 constexpr const char* kUpgradeCurrentText = "您的程序已经是最新版本，无需升级！";
 constexpr const char* kUpgradeCurrentCaption = "自动升级提示";
 constexpr const char* kUpgradeWrittenText = "文件产生成功: ";
+constexpr const char* kUpgradeFoundText = "发现新版本，需要升级以下文件：\n";
 
 std::atomic<int> g_upgradeWorkerStarts{0};
 std::mutex g_upgradeWorkerMutex;
@@ -62,6 +64,21 @@ unsigned long long UpgradeVersionPartValue(const std::string& part)
     unsigned long long value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
+}
+
+// A published version is digits parted by dots; anything else (a cut or damaged list) is no
+// version, so it never calls for an update.
+bool IsWellFormedVersion(const std::string& version)
+{
+    const std::vector<std::string> parts = SplitUpgradeVersion(version);
+    if (parts.empty())
+        return false;
+    for (const std::string& part : parts) {
+        const std::string_view text = plat::trimWhite(part);
+        if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+    }
+    return true;
 }
 
 bool IsUpgradeModuleName(const std::string& name)
@@ -139,6 +156,14 @@ bool CollectUpgradeList(std::vector<std::string>& updates)
     std::vector<std::string> names;
     if (!IniGetKeyNames(kUpgradeListSection, names, listFile))
         return false;
+    if (names.empty()) {
+        // A file without the section (damaged, or cut before it) is no list, not an empty one.
+        std::vector<std::string> sections;
+        IniGetKeyNames(nullptr, sections, listFile);
+        if (std::none_of(sections.begin(), sections.end(),
+                         [](const std::string& s) { return plat::equalsNoCase(s, kUpgradeListSection); }))
+            return false;
+    }
     const std::vector<OstFileVersion> modules = CollectInstalledModules();
     for (const std::string& key : names) {
         std::string published;
@@ -146,7 +171,7 @@ bool CollectUpgradeList(std::vector<std::string>& updates)
         if (published.size() > kFileVersionMax)
             published.resize(kFileVersionMax);
         const std::string name(plat::trimWhite(key));
-        if (plat::equalsNoCase(name, kUpgradeSkippedEntry))
+        if (plat::equalsNoCase(name, kUpgradeSkippedEntry) || !IsWellFormedVersion(published))
             continue;
         bool due = false;
         if (!IsUpgradeModuleName(name)) {
@@ -158,7 +183,14 @@ bool CollectUpgradeList(std::vector<std::string>& updates)
                     found = &module;
                     break;
                 }
-            due = !found || IsVersionUpdateDue(found->strVersion, published);
+            if (found)
+                due = IsVersionUpdateDue(found->strVersion, published);
+            else if (plat::isSafeFileName(name) && plat::fileExists(GetProgramDir() + name))
+                // Installed without a stamp: its version is the one the installation records
+                // for it, as for a data file.
+                due = IsVersionUpdateDue(GetDataFileVersion(name), published);
+            else
+                due = true;
         }
         if (due)
             updates.push_back(key);
@@ -179,6 +211,17 @@ int RunUpgradeCheck(int mode, plat::Window* owner)
         if (interactive)
             plat::messageBox(owner, kUpgradeCurrentText, kUpgradeCurrentCaption, plat::MB_OK | plat::MB_ICONINFORMATION);
         return 0;
+    }
+    // The user who asked is told what is newer; the automatic check stays quiet.
+    if (interactive) {
+        const std::string listFile = UpgradeSettingFolder() + kClientVersionFile;
+        std::string text = kUpgradeFoundText;
+        for (const std::string& name : updates) {
+            std::string published;
+            IniGetString(kUpgradeListSection, name, published, listFile);
+            text += std::string(plat::trimWhite(name)) + "  " + std::string(plat::trimWhite(published)) + "\n";
+        }
+        plat::messageBox(owner, text, kUpgradeCurrentCaption, plat::MB_OK | plat::MB_ICONINFORMATION);
     }
     StartUpgradeWorker(owner);
     return static_cast<int>(updates.size());

@@ -299,21 +299,26 @@ TEST_F(ManagerTest, ViewingListsNoFavouritesAndEditsNoLabel)
 
 TEST_F(ManagerTest, AnInstrumentTypedInTheLookupJoinsTheSelectedBlockOnce)
 {
-    std::vector<std::string> rows;
+    std::vector<std::string> rows, summaries;
     RunManager(8, [&](CDlgBlockManager& m) {
         Select(m.m_blockList, {2});
         std::string b = "B";
         m.send(kListOwnerMessage, plat::makeWParam(8, 0), reinterpret_cast<plat::LParam>(&b));
+        summaries.push_back(m.getDlgItemText(CDlgBlockManager::kSummaryId));
         formula::DragDataInfo record;
         std::uint8_t code[8];
         Share(7)->key.toBytes(code);
         record.SetCode(code);
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 2; ++i) {
             m.send(plat::registerMessage(kMsgCompileDragData), 0x1000, reinterpret_cast<plat::LParam>(&record));
+            summaries.push_back(m.getDlgItemText(CDlgBlockManager::kSummaryId));
+        }
         rows = Rows(m.m_stockList);
         return plat::IDCANCEL;
     });
     EXPECT_EQ(rows, (std::vector<std::string>{"股票4", "股票7"}));
+    // The count follows the add; the second add of the same instrument leaves it.
+    EXPECT_EQ(summaries, (std::vector<std::string>{"B 合约数:   1只", "B 合约数:   2只", "B 合约数:   2只"}));
     EXPECT_EQ(Stocks("B"), (std::vector<StockUserInfo*>{Share(4), Share(7)}));
 }
 

@@ -7,9 +7,11 @@
 #include "dialogs/blocks/NalTabManageSet.h"
 #include "info/web/KtHtmlView.h"
 #include "common/FileUtils.h"
+#include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
 #include "common/FolderBuilder.h"
 #include "controls/SkinBitmaps.h"
+#include "platform/frame/Print.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Image.h"
 #include "platform/paint/Dc.h"
@@ -804,6 +806,78 @@ TEST_F(TableTabs, TheWayBackShowsTheContentsShownBeforeInTurn)
     }
     EXPECT_FALSE(h->ShowPreviousContent()) << "the first content has nothing before it";
     EXPECT_EQ(h->GetGridRequestInfo()->market, 0x1101);
+}
+
+} // namespace table_tabs_test
+
+namespace table_tabs_test {
+
+// The user's block behind its tab (and behind a block tab of the page's tab lines) opens as a
+// table of its instruments, whatever the tab shown before; a block without instruments shows
+// no rows.
+TEST_F(TableTabs, ABlockTabShowsTheInstrumentsOfItsBlock)
+{
+    ASSERT_EQ(ChangeBlockStocks(kFavouriteBlock, {PageWorkTest::Stock("600015"), PageWorkTest::Stock("600000")}, true), 2);
+    ASSERT_EQ(UpdateBlockFile("空", kBlockCreate, {}, "", 0), 1);
+    CTableBaseWnd* h = MakeHost();
+    h->AddTab("甲", "82;100;1101", nullptr);
+    h->AddTab("自选板块", "82;300;6000", nullptr);
+    h->AddTab("空", "82;300;6000", nullptr);
+    h->ShowMarket(Quote(0x1101), 0, 1);
+    ASSERT_NE(h->GetGrid(), nullptr);
+    const auto rows = [&] {
+        CKtGridTable* grid = h->GetGrid();
+        std::vector<std::string> codes;
+        for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
+            codes.push_back(grid->GetRowStock(row) ? grid->GetRowStock(row)->key.codeText() : "?");
+        return codes;
+    };
+    struct Case {
+        int tab;
+        std::vector<std::string> codes;
+    } cases[] = {{1, {"600015", "600000"}}, {0, {"600000", "600015", "600007"}}, {2, {}}, {1, {"600015", "600000"}}};
+    for (const Case& c : cases) {
+        h->GetTabStrip()->SetCurSel(c.tab);
+        SendTabChange(-1);
+        EXPECT_EQ(rows(), c.codes) << "tab " << c.tab;
+    }
+}
+
+} // namespace table_tabs_test
+
+namespace table_tabs_test {
+
+// Printed (and previewed), a page that shows a quote table gives the table's rows; without the
+// table the page's body stays blank between its title and its footer.
+TEST_F(TableTabs, APageShowingAQuoteTablePrintsTheTablesRows)
+{
+    CTableBaseWnd* h = MakeHost();
+    h->ShowMarket(Quote(0x1101), 0, 1);
+    ASSERT_NE(h->GetGrid(), nullptr);
+    ASSERT_GT(h->GetGrid()->GetRowCount(), h->GetGrid()->GetFixedRowCount());
+    const auto printedBody = [&](CTableBaseWnd* table) {
+        page->SetHostedTable(table);
+        plat::Bitmap paper(600, 800);
+        plat::Dc dc;
+        dc.selectBitmap(paper);
+        dc.fillSolidRect(plat::Rect{0, 0, 600, 800}, plat::rgb(255, 255, 255));
+        plat::PrintInfo info;
+        info.drawRect = plat::Rect{0, 0, 600, 800};
+        page->OnBeginPrinting(&dc, &info);
+        info.curPage = 1;
+        page->OnPrint(&dc, &info);
+        int inked = 0;
+        for (int y = 120; y < 680; ++y)
+            for (int x = 0; x < 600; ++x) inked += paper.pixel(x, y) != plat::rgb(255, 255, 255);
+        return std::make_pair(info.maxPage, inked);
+    };
+    const auto [plainPages, plainInk] = printedBody(nullptr);
+    EXPECT_EQ(plainPages, 1);
+    EXPECT_EQ(plainInk, 0);
+    const auto [tablePages, tableInk] = printedBody(h);
+    EXPECT_GE(tablePages, 1);  // as many as the table needs
+    EXPECT_GT(tableInk, 0);
+    page->SetHostedTable(nullptr);
 }
 
 } // namespace table_tabs_test

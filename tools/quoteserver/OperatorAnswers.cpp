@@ -146,6 +146,9 @@ std::vector<OpBytes> OpItemCodes(const std::uint8_t* item, bool allShares)
         return codes;
     }
     const std::uint16_t word = OpU16(item);
+    // A whole market: every instrument its tables list, as the client counts them.
+    codes = ListedExchangeCodes(word);
+    if (!codes.empty()) return codes;
     for (const OpMarket& m : kOpMarkets) {
         if ((word & 0xFFF0) != m.word) continue;
         const int first = std::atoi(m.firstCode);

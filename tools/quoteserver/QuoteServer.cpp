@@ -1330,6 +1330,21 @@ std::vector<Bytes> ListedCodesOf(std::uint16_t market)
     return codes;
 }
 
+}  // namespace
+
+std::vector<Bytes> ListedExchangeCodes(std::uint16_t market)
+{
+    std::vector<Bytes> codes;
+    for (const SeededMarket& m : SeededMarkets())
+        for (const SeededType& type : m.types)
+            if ((type.word & 0xFF00) == (market & 0xFF00))
+                for (Bytes& code : ListedCodesOf(type.word))
+                    codes.push_back(std::move(code));
+    return codes;
+}
+
+namespace {
+
 // Whether the seeded markets list the code (6 bytes) in the exchange of the market word.
 bool IsSeededMarketCode(std::uint16_t market, const std::string& code)
 {
@@ -1475,6 +1490,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             SendFramed(client, marker, InfoLoginNotice());
         if (accepted && m_options.coinDetail)
             SendFramed(client, marker, CoinDetailPush(user));
+        if (accepted && !m_options.clientVersion.empty())
+            SendFramed(client, marker, DownloadedFilePush("clientversion.ini", m_options.clientVersion));
         return;
     }
     if (type == kTypeLink) {

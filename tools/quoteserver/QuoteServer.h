@@ -42,6 +42,9 @@ struct Options {
     int commentaryMs = 30000;
     // A coin spending detail (0x010C, record kind 3, two items) for the user after its login.
     bool coinDetail = false;
+    // The published version list (the text of clientversion.ini) pushed as a downloaded file
+    // (0x0505) after each accepted login; empty: none, so no client starts its update check.
+    std::string clientVersion;
 };
 
 // One packet the server took from a client.
@@ -93,6 +96,9 @@ std::vector<std::uint8_t> RankingAnswer(const std::vector<std::uint8_t>& request
                                         std::uint32_t tick = 0);
 // The seeded instruments of a stock market word: 5,200 codes from 600000 (0x11xx) or 000001.
 std::vector<std::uint8_t> SeededCode(std::uint16_t market, int index);
+// The instruments the market tables list in the exchange of a market word (every type of it,
+// 8-byte images in table order): what a download of the whole market answers for.
+std::vector<std::vector<std::uint8_t>> ListedExchangeCodes(std::uint16_t market);
 
 // The quote push (0x0A01) of a tick for codes: the 32-bit count at 16, then one real-time
 // record per code as in a quote list, its latest price moved by the tick and its trading run on
@@ -197,6 +203,9 @@ std::vector<std::vector<std::uint8_t>> WatchCodes(const std::vector<std::uint8_t
 std::vector<std::uint8_t> WatchQuotesPush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
                                           std::uint32_t tick);
 std::vector<std::uint8_t> TickerNewsFileAnswer(const std::vector<std::uint8_t>& request);
+// A downloaded file (0x0505) the server sends unasked: the name at 224 (192 bytes), the length
+// at 416 and the text from 420.
+std::vector<std::uint8_t> DownloadedFilePush(const std::string& name, const std::string& text);
 
 // Rankings and single quotes (RankingAnswers.cpp). The composite ranking (0x0205): a 24-byte
 // head (mask of kinds at 16, items per kind at 18, period at 22), then for each kind asked, in bit

@@ -1,5 +1,5 @@
 // The news ticker's answers of the stand-in: quote records for a block's push registration
-// (0x0A03) and the news lines file dynnews.ini (0x0505).
+// (0x0A03) and the news lines file dynnews.ini (0x0505), and downloaded files sent unasked.
 #include "tools/quoteserver/QuoteServer.h"
 
 #include <algorithm>
@@ -47,6 +47,17 @@ Bytes TickerQuoteAnswer(const Bytes& request, std::uint32_t seed)
     return answer;
 }
 
+Bytes DownloadedFilePush(const std::string& name, const std::string& text)
+{
+    Bytes answer(kDataAt + text.size(), 0);
+    PutWord(answer, 0, kFileRequest);
+    std::memcpy(answer.data() + kAnswerNameAt, name.data(), std::min(name.size(), kNameBytes - 1));
+    const std::uint32_t n = std::uint32_t(text.size());
+    for (int i = 0; i < 4; ++i) answer[kLengthAt + std::size_t(i)] = std::uint8_t(n >> (8 * i));
+    std::memcpy(answer.data() + kDataAt, text.data(), text.size());
+    return answer;
+}
+
 Bytes TickerNewsFileAnswer(const Bytes& request)
 {
     if (request.size() < kRequestNameAt + kNameBytes || Word(request.data()) != kFileRequest) return {};
@@ -54,13 +65,8 @@ Bytes TickerNewsFileAnswer(const Bytes& request)
     std::string name(field, strnlen(field, kNameBytes));
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (name != "dynnews.ini") return {};
-    const std::string text = kNewsLines;
-    Bytes answer(kDataAt + text.size(), 0);
+    Bytes answer = DownloadedFilePush("dynnews.ini", kNewsLines);
     std::memcpy(answer.data(), request.data(), kAnswerNameAt);
-    std::memcpy(answer.data() + kAnswerNameAt, "dynnews.ini", 11);
-    const std::uint32_t n = std::uint32_t(text.size());
-    for (int i = 0; i < 4; ++i) answer[kLengthAt + std::size_t(i)] = std::uint8_t(n >> (8 * i));
-    std::memcpy(answer.data() + kDataAt, text.data(), text.size());
     return answer;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -49,6 +51,13 @@ int main(int argc, char** argv)
             options.infoFailStatus = std::atoi(argv[++i]);
         else if (arg == "--coin-detail")
             options.coinDetail = true;
+        else if (arg == "--client-version" && hasValue) {
+            // The version list to publish; a missing or empty file publishes none.
+            std::ifstream in(argv[++i], std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            options.clientVersion = text.str();
+        }
         else if (arg == "--no-compress")
             options.compress = false;
         else if (arg == "--print-day" && hasValue) {
@@ -60,7 +69,7 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr,
                          "usage: quoteserver [--port N] [--user U] [--password P] [--refuse NAME] "
-                         "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--info] [--info-fail N] [--info-fail-status N] [--print-day CODE] "
+                         "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--client-version FILE] [--info] [--info-fail N] [--info-fail-status N] [--print-day CODE] "
                          "[--market-time HHMM] [--minute-ms N] [--commentary-ms N]\n"
                          "markets (market word, then each type's word and codes):\n%s",
                          quoteserver::SeededMarketsText().c_str());

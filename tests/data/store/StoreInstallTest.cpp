@@ -22,6 +22,7 @@
 #include "data/store/SimTradingPeer.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
+#include "tools/quoteserver/QuoteServer.h"
 #include "platform/ui/Ipc.h"
 
 using storetest::CodeBytes;
@@ -287,13 +288,30 @@ TEST_F(StoreInstallTest, FollowUpsOfDownloadedFiles)
     EXPECT_NE(mainWindow.packet, nullptr);
     EXPECT_FALSE(plat::fileExists(Setting("YellowBoyList.ini")));
 
-    // The client version file is written, then announced.
-    mainWindow.seen.clear();
-    Install(FileAnswer(0x0505, none, "clientversion.ini", "[v]"));
-    plat::App::processEvents();
-    ASSERT_EQ(mainWindow.seen.size(), 1u);
-    EXPECT_EQ(mainWindow.seen[0].first, plat::registerMessage("OST_DOWNLOADDATA_MSG"));
-    EXPECT_EQ(mainWindow.seen[0].second, 9u);
+    // The client version file is written, then announced; the stand-in's unasked push of it
+    // is installed as any answer. A list without its section replaces nothing and says nothing.
+    const std::string list = "[version]\r\norvex=4.00.03.21\r\n";
+    const std::vector<std::vector<uint8_t>> versionLists = {
+        FileAnswer(0x0505, none, "clientversion.ini", "[version]\r\n"),
+        quoteserver::DownloadedFilePush("clientversion.ini", list),
+    };
+    for (const auto& packet : versionLists) {
+        mainWindow.seen.clear();
+        Install(packet);
+        plat::App::processEvents();
+        ASSERT_EQ(mainWindow.seen.size(), 1u);
+        EXPECT_EQ(mainWindow.seen[0].first, plat::registerMessage("OST_DOWNLOADDATA_MSG"));
+        EXPECT_EQ(mainWindow.seen[0].second, 9u);
+    }
+    for (const std::string damaged : {"[v]", "[versi", "", "orvex=9.00.00.00"}) {
+        mainWindow.seen.clear();
+        Install(FileAnswer(0x0505, none, "clientversion.ini", damaged));
+        plat::App::processEvents();
+        EXPECT_TRUE(mainWindow.seen.empty()) << damaged;
+        std::string kept;
+        ASSERT_TRUE(plat::readFile(Setting("clientversion.ini"), kept));
+        EXPECT_EQ(kept, list) << damaged;
+    }
 
     // sysblock: the list alone starts nothing; the pair builds the block files once.
     SetRequestMainWindow(0);

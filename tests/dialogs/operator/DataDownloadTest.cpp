@@ -3,10 +3,12 @@
 #include "dialogs/operator/DataDownload.h"
 
 #include "common/FolderBuilder.h"
+#include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketName.h"
 #include "data/store/DataFileName.h"
 #include "dialogs/operator/DataToSrv.h"
 #include "dialogs/tools/UpdatePanHouData.h"
+#include "frame/session/MarketInitQueue.h"
 #include "platform/base/Text.h"
 #include "tests/dialogs/operator/OperatorTestSupport.h"
 
@@ -399,6 +401,38 @@ TEST_F(DownloadTest, TheBarCorrectionsBarReachesTheStandInAfterTheUsersYes)
     EXPECT_EQ(std::uint32_t(oper::Get32(&sent[308])), 20240105u);
     EXPECT_EQ(oper::Get32(&sent[308 + 16]), 1050);
     EXPECT_EQ(w.SendPanHouBars(130, CodeInfo(0x1101, "600000"), &bar, 1), 0) << "not a modification item";
+}
+TEST_F(DownloadTest, AWholeMarketFromTheStandInEndsWithEveryInstrumentWrittenAndTheBarFull)
+{
+    // The stand-in's own market tables in place of the fixture's.
+    ClearAllBourses();
+    const auto init = quoteserver::MarketInitAnswer(1, false);
+    MarketInitStages staged = StageMarketInitPacket(init.data(), int(init.size()));
+    ASSERT_TRUE(staged.walkedAll);
+    ApplyMarketInitStages(staged);
+    std::vector<StockUserInfo*> all, listed;
+    CollectAllStocks(&all, 0x1000);
+    for (StockUserInfo* stock : all)
+        if (stock && (stock->key.market & 0xFF00) == 0x1100) listed.push_back(stock);
+    ASSERT_GT(listed.size(), 3u);
+    ASSERT_TRUE(StartStandIn());
+    CDataDownload& w = Open();
+    ASSERT_TRUE(operatortest::Pump([&] { return w.HasMarketList(); })) << w.GetStatusText();
+    w.Tree().setCheck(w.Tree().getChildItem(w.RootItem()), true);  // 国内股票-上证证券
+    ASSERT_TRUE(w.SelectOperation(102));
+    w.checkDlgButton(CDataDownload::kWholeHistoryId, 1);
+    w.OnStart();
+    ASSERT_TRUE(w.IsRunning()) << w.GetStatusText();
+    ASSERT_TRUE(operatortest::Pump([&] { return !w.IsRunning(); }));
+    EXPECT_EQ(w.GetStatusText(), "顺利完成");
+    EXPECT_EQ(w.GetExpectedCount(), int(listed.size()));
+    EXPECT_EQ(w.GetReceivedCount(), w.GetExpectedCount());
+    EXPECT_EQ(w.GetProgressPos(), w.GetExpectedCount()) << "the bar ends full";
+    std::vector<std::string> missing;
+    for (const StockUserInfo* stock : listed)
+        if (!plat::fileExists(MakeDataFileName(&stock->key, 192, kNameModeSubFolder, {}, nullptr)))
+            missing.push_back(stock->key.codeText());
+    EXPECT_EQ(missing, std::vector<std::string>{});
 }
 #endif
 

@@ -9,6 +9,7 @@
 #include "dialogs/settings/DlgColorSetting.h"
 #include "dialogs/settings/KeySet.h"
 #include "dialogs/settings/ShippedSettings.h"
+#include "dialogs/settings/Shortcut.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "platform/base/Path.h"
 #include "platform/paint/Font.h"
@@ -174,6 +175,55 @@ TEST_F(SystemSetProSheetTest, OkChecksTheNumbersAndStoresEveryShownParameter)
     EXPECT_EQ(vk, plat::VK_F11);
     EXPECT_EQ(modifiers, plat::HOTKEYF_CONTROL);
     EXPECT_EQ(Value(26175), "12");
+}
+
+// The parameter pages show a label only with its field: the fields kept hidden take their
+// labels along, the others keep theirs.
+TEST_F(SystemSetProSheetTest, TheParameterPagesShowNoLabelWithoutItsField)
+{
+    std::map<std::string, bool> shown;
+    Open("OpenSystemSettings 294", [&](CSystemSetProSheet& sheet) {
+        for (int index : {2, 3}) {
+            sheet.setActivePage(index);
+            if (plat::PropertyPage* page = sheet.getActivePage())
+                for (plat::Window* child : page->children())
+                    if (!child->text().empty()) shown[child->text()] = (child->style() & plat::WS_VISIBLE) != 0;
+        }
+        return int(plat::IDCANCEL);
+    });
+    const std::pair<const char*, bool> labels[] = {{"明细表报表:", false}, {"窗口风格使用:", false},
+                                                   {"多分钟线(分钟,5的倍数):", false}, {"报价分析报表:", true},
+                                                   {"多日线(天):", true}, {"%", true}};
+    for (const auto& [label, visible] : labels) {
+        ASSERT_EQ(shown.count(label), 1u) << label;
+        EXPECT_EQ(shown[label], visible) << label;
+    }
+}
+
+// A fresh install's hot-key help (帮助 > 热键帮助) lists the menus' keys; a user's own list stays.
+TEST_F(SystemSetProSheetTest, TheHotKeyHelpOfAFreshInstallListsTheKeysAndAUsersListStays)
+{
+    const auto shownLines = [] {
+        std::vector<std::string> lines;
+        plat::setModalHook([&](const plat::ModalRequest& r) {
+            if (auto* dialog = dynamic_cast<CShortcut*>(plat::Window::fromId(r.window)))
+                for (int i = 0; i < dialog->GetList().getCount(); ++i) lines.push_back(dialog->GetList().getText(i));
+            return int(plat::IDCANCEL);
+        });
+        CShortcut dialog;
+        dialog.DoModal();
+        plat::setModalHook(nullptr);
+        return lines;
+    };
+    InstallShippedSettings();
+    const std::vector<std::string> shipped = shownLines();
+    ASSERT_GE(shipped.size(), 10u);
+    EXPECT_NE(std::find_if(shipped.begin(), shipped.end(),
+                           [](const std::string& line) { return line.rfind("F12", 0) == 0 && line.find("交易委托") != std::string::npos; }),
+              shipped.end());
+    std::ofstream(Setting("ShortCut.ini"), std::ios::trunc) << "[快捷键]\nFile1=F1 我的\n";
+    InstallShippedSettings();
+    EXPECT_EQ(shownLines(), std::vector<std::string>{"F1 我的"});
 }
 
 TEST_F(SystemSetProSheetTest, TheColourPageKeepsEditsInTheShownSchemeAndAsksBeforeReplacingOrDeleting)

@@ -2,6 +2,7 @@
 #include "frame/commands/MenuCommandTestSupport.h"
 
 #include "frame/commands/MenuCommandState.h"
+#include "platform/ui/ModalHook.h"
 
 #include <gtest/gtest.h>
 
@@ -68,4 +69,25 @@ TEST_F(ExRightsTest, InTheSpecialStateForwardTogglesWithNone)
     Command(29926);
     Command(29925);
     EXPECT_EQ(Options(), std::make_pair(true, false));
+}
+
+// The text-menu items ask what they show in their pickers: the block and category items the
+// market picker "选择板块", the chart items the instrument picker.
+TEST_F(MenuCommandTest, TheTextMenuItemsOpenTheirPickers)
+{
+    std::vector<std::uint32_t> shown;
+    plat::setModalHook([&](const plat::ModalRequest& request) {
+        shown.push_back(request.templateId);
+        return plat::IDCANCEL;
+    });
+    struct Case {
+        std::uint32_t id;
+        std::uint32_t dialog;
+    } cases[] = {{29887, 1168}, {29888, 1168}, {29889, 1168}, {29891, 1099}, {29892, 1099}, {29893, 1099}};
+    for (const Case& c : cases) {
+        shown.clear();
+        Command(c.id);
+        EXPECT_EQ(shown, std::vector<std::uint32_t>{c.dialog}) << c.id;
+    }
+    plat::setModalHook(nullptr);
 }

@@ -68,9 +68,15 @@ TEST_F(UpgradeCheckTest, AStampedLibraryIsComparedWithoutItsPrefix)
     List("libQuillon.so=4.00.03.11\n");
     EXPECT_EQ(Due(), std::vector<std::string>{"libQuillon.so"});
     const int before = GetUpgradeWorkerStarts();
-    EXPECT_EQ(child->CheckUpgrade(kUpgradeFromMenu), 1);
+    EXPECT_EQ(child->CheckUpgrade(kUpgradeAutomatic), 1);
+    EXPECT_TRUE(boxes.empty());  // automatic: nothing said, the worker starts
     EXPECT_EQ(GetUpgradeWorkerStarts(), before + 1);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(child->CheckUpgrade(kUpgradeFromMenu), 1);
+    EXPECT_EQ(GetUpgradeWorkerStarts(), before + 2);
+    ASSERT_EQ(boxes.size(), 1u);  // the user who asked is told what is newer
+    EXPECT_EQ(boxes[0].text, "发现新版本，需要升级以下文件：\nlibQuillon.so  4.00.03.11\n");
+    EXPECT_EQ(boxes[0].caption, "自动升级提示");
+    boxes.clear();
 
     Stamp("libQuillon.so", "D014.00.03.11", false);
     EXPECT_TRUE(Due().empty());
@@ -81,7 +87,7 @@ TEST_F(UpgradeCheckTest, AStampedLibraryIsComparedWithoutItsPrefix)
     EXPECT_EQ(boxes[0].text, "您的程序已经是最新版本，无需升级！");
     EXPECT_EQ(boxes[0].caption, "自动升级提示");
     EXPECT_EQ(boxes[0].type, plat::MB_OK | plat::MB_ICONINFORMATION);
-    EXPECT_EQ(GetUpgradeWorkerStarts(), before + 1);
+    EXPECT_EQ(GetUpgradeWorkerStarts(), before + 2);
 }
 
 TEST_F(UpgradeCheckTest, ListedNamesAreSortedIntoModulesAndDataFiles)
@@ -106,6 +112,46 @@ TEST_F(UpgradeCheckTest, ListedNamesAreSortedIntoModulesAndDataFiles)
     EXPECT_EQ(GetDataFileVersion("hq.cfg"), "4.00.03.20");
     EXPECT_EQ(GetDataFileVersion("site.dat"), "4.00.03.05");
     EXPECT_EQ(GetDataFileVersion("../Setting/hq.cfg"), "4.00.00.00");  // only plain names are files
+}
+
+TEST_F(UpgradeCheckTest, AProgramInstalledWithoutAStampHasTheVersionTheInstallationRecords)
+{
+    WriteText(dir / "orvex", "\x7F" "ELF no stamp");
+    WriteText(dir / "libTessel.so", "\x7F" "ELF no stamp");
+    List("orvex=4.00.03.20\nlibTessel.so=4.00.00.00\nupvane=4.00.00.01\n");
+    // orvex counts as 4.00.00.00 until the profile records its version; upvane is not installed.
+    EXPECT_EQ(Due(), (std::vector<std::string>{"orvex", "upvane"}));
+    WriteText(dir / "Setting" / "Brannock.ini", "[站点公共信息]\norvex=4.00.03.20\n");
+    EXPECT_EQ(Due(), std::vector<std::string>{"upvane"});
+}
+
+// A list cut short or damaged in transit calls for no update it doesn't state whole, and a list
+// without its section is no list.
+TEST_F(UpgradeCheckTest, ABadOrCutListAsksForNothingItDoesNotStateWhole)
+{
+    struct ListCase {
+        const char* text;
+        int result;  // what the check returns: files due, -1 no list
+    };
+    const ListCase cases[] = {
+        {"", -1},
+        {"\x01\x02\xff\xfe binary", -1},
+        {"[versi", -1},
+        {"[version]\n", 0},
+        {"[version]\nlater.txt=", 0},            // cut after the name
+        {"[version]\nlater.txt", 0},             // cut inside the name
+        {"[version]\nlater.txt=4.00.0x", 0},     // not a version
+        {"[version]\nlater.txt=..", 0},
+        {"[version]\nlater.txt=4.00.\xff\xfe", 0},
+        {"[version]\nother.txt=4.0a\nlater.txt=4.00.00.01", 1},  // the whole entry still counts
+    };
+    for (const auto& c : cases) {
+        WriteText(dir / "Setting" / "clientversion.ini", c.text);
+        boxes.clear();
+        EXPECT_EQ(child->CheckUpgrade(kUpgradeFromMenu), c.result) << c.text;
+        ASSERT_EQ(boxes.size(), 1u) << c.text;  // one box, never a flood
+        EXPECT_EQ(boxes[0].caption, c.result < 0 ? "自动升级失败" : "自动升级提示") << c.text;
+    }
 }
 
 TEST_F(UpgradeCheckTest, WithoutTheListOnlyTheAskedCheckSaysSo)

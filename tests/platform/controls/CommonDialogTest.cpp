@@ -2,6 +2,7 @@
 // font and print.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "platform/controls/FontDialog.h"
 #include "platform/controls/PrintDialog.h"
 #include "platform/ui/ModalHook.h"
+#include "platform/ui/Window.h"
 
 using namespace plat;
 namespace fs = std::filesystem;
@@ -149,3 +151,55 @@ TEST_F(CommonDialogTest, FolderColourFontAndPrintReturnTheirAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialog the user sees, run instead of answered: the hook looks at its controls.
+class ShownPrintDialog : public PrintDialog {
+ public:
+  using PrintDialog::PrintDialog;
+  using PrintDialog::runNative;
+};
+
+struct ShownControl {
+  std::string text;
+  Rect rect;
+};
+
+std::vector<ShownControl> ControlsOf(WindowId dialog) {
+  std::vector<ShownControl> shown;
+  if (Window* w = Window::fromId(dialog))
+    for (Window* child : w->children())
+      if (child->style() & WS_VISIBLE) shown.push_back({child->text(), child->rectInParent()});
+  return shown;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+// With only the PDF printer the setup and the print dialog say so in a line of their own that
+// no other control covers; without a note nothing is added.
+TEST_F(CommonDialogTest, APrinterNoteShowsOnItsOwnLineInBothPrintDialogs) {
+  const std::string note = "只有 PDF 打印机：打印的内容保存为 PDF 文件。";
+  for (const bool setupOnly : {true, false}) {
+    for (const std::string& given : {note, std::string()}) {
+      ShownPrintDialog print(setupOnly);
+      print.setPrinters({"PDF"});
+      print.setPrinterNote(given);
+      std::vector<ShownControl> shown;
+      pushModalAnswer([&](const ModalRequest& r) {
+        shown = ControlsOf(r.window);
+        return IDCANCEL;
+      });
+      EXPECT_FALSE(print.runNative());
+      const auto at = std::find_if(shown.begin(), shown.end(), [&](const ShownControl& c) { return c.text == note; });
+      ASSERT_EQ(at != shown.end(), !given.empty()) << setupOnly;
+      if (at == shown.end()) continue;
+      for (const ShownControl& other : shown)
+        if (&other != &*at) EXPECT_FALSE(Overlap(other.rect, at->rect)) << other.text << " covers the note";
+    }
+  }
+}
