@@ -8,6 +8,7 @@
 #include "app/ProgramStateIndicators.h"
 #include "app/ProgramStateWindows.h"
 #include "app/ProgramStateFormulas.h"
+#include "app/ProgramStateLists.h"
 #include "app/ProgramStateWiring.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
@@ -161,6 +162,7 @@ std::string DescribeProgramState()
     for (const auto& [key, value] : DescribeWindowsState()) AddStateLine(out, key.c_str(), value);
     DescribePagesState(out);
     DescribeFormulaTools(out);
+    DescribeDialogLists(out);
     DescribeWiringState(out);
     return out;
 }

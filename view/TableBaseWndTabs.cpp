@@ -247,6 +247,18 @@ bool CTableBaseWnd::ShowPreviousContent()
     return true;
 }
 
+int CTableBaseWnd::TabIndexOfContent(const formula::FormulaParamInfo& record)
+{
+    const std::uint32_t wanted = RequestClassBits(record) & kSourceClassMask;
+    for (int i = 0; i < m_wndTab.GetItemCount(); ++i) {
+        const auto* data = reinterpret_cast<const TabNode*>(m_wndTab.GetItemPtr(i)->data);
+        if (!data || data == &m_looseTab) continue;
+        if (data->request.market == record.market && (RequestClassBits(data->request) & kSourceClassMask) == wanted)
+            return i;
+    }
+    return -1;
+}
+
 int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node, int first)
 {
     if (!record) return 0;
@@ -263,7 +275,10 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
     std::string name;
     std::string title = GetRecordTitle(*record, &name);
     if (title.empty()) {
-        const int sel = m_wndTab.GetCurSel();
+        // A content without a title of its own takes the title of the tab that shows it (F6's
+        // block under the 自选板块 tab), else the selected tab's.
+        const int same = TabIndexOfContent(*record);
+        const int sel = same >= 0 ? same : m_wndTab.GetCurSel();
         title = sel >= 0 ? TabText(m_wndTab, sel) : std::string("自选板块");
     }
     if (name.empty()) name = "自选";
