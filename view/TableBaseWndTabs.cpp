@@ -250,11 +250,27 @@ bool CTableBaseWnd::ShowPreviousContent()
 int CTableBaseWnd::TabIndexOfContent(const formula::FormulaParamInfo& record)
 {
     const std::uint32_t wanted = RequestClassBits(record) & kSourceClassMask;
+    const auto same = [&](const formula::FormulaParamInfo& shown) {
+        return shown.market == record.market && (RequestClassBits(shown) & kSourceClassMask) == wanted;
+    };
     for (int i = 0; i < m_wndTab.GetItemCount(); ++i) {
         const auto* data = reinterpret_cast<const TabNode*>(m_wndTab.GetItemPtr(i)->data);
         if (!data || data == &m_looseTab) continue;
-        if (data->request.market == record.market && (RequestClassBits(data->request) & kSourceClassMask) == wanted)
-            return i;
+        if (same(data->request)) return i;
+        // A tab that showed something else meanwhile still stands for the content of its line.
+        const std::string title = Trim(TabText(m_wndTab, i));
+        for (const std::string& line : m_tabLines) {
+            const std::size_t eq = line.find('=');
+            if (eq == std::string::npos || Trim(line.substr(0, eq)) != title) continue;
+            const std::vector<std::string> tokens = Split(line.substr(eq + 1), ';');
+            if (tokens.size() < 3) break;
+            formula::FormulaParamInfo given;
+            given.first = std::int32_t(Hex(tokens[0]));
+            SetRequestClassBits(given, Hex(tokens[1]));
+            given.market = std::uint16_t(Hex(tokens[2]));
+            if (same(given)) return i;
+            break;
+        }
     }
     return -1;
 }

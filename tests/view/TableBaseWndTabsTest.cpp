@@ -818,6 +818,9 @@ TEST_F(TableTabs, AContentWithoutTitleHighlightsTheTabThatShowsIt)
     WriteReportTab("[首页]\n上证A股=82;100;1101\n深证A股=82;100;1201\n自选板块=82;300;6000\n");
     CTableBaseWnd* h = MakeHost(Quote(0x1101));
     ASSERT_EQ(h->GetTabStrip()->GetItemCount(), 3);
+    // The block's tab showed another content before (the first content of a fresh table takes
+    // the block's title): its line still names the block.
+    h->SelectTabByTitle("自选板块", Quote(0x1101), nullptr, nullptr);
     h->ShowMarket(Quote(0x1101), 0, 1);
     EXPECT_EQ(h->GetTabStrip()->GetCurSel(), 0);
     h->ShowMarket(Quote(0x6000, 0x100), 0, 1);
