@@ -106,6 +106,24 @@ std::string Trim(const std::string& text)
 // The loose base-16 reading of a tab-line number: bad text gives 0.
 std::uint32_t Hex(const std::string& text) { return std::uint32_t(std::strtoul(text.c_str(), nullptr, 16)); }
 
+// The content of a tab line's value "kind;class;market[;layout]" (hex words; a market list
+// "a,b,..." fills the sub-markets instead of the market). False for fewer than three fields.
+bool TabLineRecord(const std::vector<std::string>& tokens, formula::FormulaParamInfo& record)
+{
+    if (tokens.size() < 3) return false;
+    record.first = std::int32_t(Hex(tokens[0]));
+    SetRequestClassBits(record, Hex(tokens[1]));
+    const std::vector<std::string> words = Split(tokens[2], ',');
+    if (words.size() >= 2) {
+        record.market = 0;
+        for (std::size_t i = 0; i < words.size() && i < kMaxSubMarkets; ++i)
+            record.params[i] = std::int16_t(std::uint16_t(Hex(words[i])));
+    } else {
+        record.market = std::uint16_t(Hex(tokens[2]));
+    }
+    return true;
+}
+
 std::string LowerHex(unsigned value)
 {
     char buffer[16];
@@ -262,13 +280,8 @@ int CTableBaseWnd::TabIndexOfContent(const formula::FormulaParamInfo& record)
         for (const std::string& line : m_tabLines) {
             const std::size_t eq = line.find('=');
             if (eq == std::string::npos || Trim(line.substr(0, eq)) != title) continue;
-            const std::vector<std::string> tokens = Split(line.substr(eq + 1), ';');
-            if (tokens.size() < 3) break;
             formula::FormulaParamInfo given;
-            given.first = std::int32_t(Hex(tokens[0]));
-            SetRequestClassBits(given, Hex(tokens[1]));
-            given.market = std::uint16_t(Hex(tokens[2]));
-            if (same(given)) return i;
+            if (TabLineRecord(Split(line.substr(eq + 1), ';'), given) && same(given)) return i;
             break;
         }
     }
@@ -594,16 +607,7 @@ CTableBaseWnd::TabNode* CTableBaseWnd::AddTab(const std::string& title, const st
     auto node = std::make_unique<TabNode>();
     node->owner = id();
     node->name = CutName(title);
-    node->request.first = std::int32_t(Hex(tokens[0]));
-    SetRequestClassBits(node->request, Hex(tokens[1]));
-    const std::vector<std::string> words = Split(tokens[2], ',');
-    if (words.size() >= 2) {
-        node->request.market = 0;
-        for (std::size_t i = 0; i < words.size() && i < kMaxSubMarkets; ++i)
-            node->request.params[i] = std::int16_t(std::uint16_t(Hex(words[i])));
-    } else {
-        node->request.market = std::uint16_t(Hex(tokens[2]));
-    }
+    TabLineRecord(tokens, node->request);
     if (title.find(kMarketNameMark) != std::string::npos) {
         const CKtBourseInfo* table = FindBourse(node->request.market & 0xFFF0);
         const int type = table ? GetMarketTypeIndex(table, node->request.market) : -1;
