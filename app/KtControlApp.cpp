@@ -1,6 +1,7 @@
 #include "app/KtControlApp.h"
 
 #include "app/CommandLineInfo.h"
+#include "app/LookupShortcuts.h"
 #include "app/OstDayTip.h"
 #include "common/FolderBuilder.h"
 #include "app/SallowApi.h"
@@ -94,6 +95,7 @@ bool CKtControlApp::InitInstance() {
   data->LoadSettings();
   // A fresh install gets its named style, schemes and keyboard, so changes have a place to go.
   InstallShippedSettings();
+  InstallLookupShortcuts();
   data->LoadCurrentStyle();
   ApplyStyleTemplate({}, {}, kStyleColours | kStyleFonts, nullptr);
   LoadHotKeyTemplate(0);

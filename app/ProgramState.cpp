@@ -9,6 +9,7 @@
 #include "app/ProgramStateIndicators.h"
 #include "app/ProgramStateWindows.h"
 #include "app/ProgramStateFormulas.h"
+#include "app/ProgramStateLists.h"
 #include "app/ProgramStateWiring.h"
 #include "app/ProgramStateFaults.h"
 #include "app/mainframe/IndexStrip.h"
@@ -178,6 +179,7 @@ std::string DescribeProgramState()
     for (const auto& [key, value] : DescribeWindowsState()) AddStateLine(out, key.c_str(), value);
     DescribePagesState(out);
     DescribeFormulaTools(out);
+    DescribeDialogLists(out);
     DescribeWiringState(out);
     DescribeKLineAim(out, frame ? frame->GetActivePage() : nullptr);
     DescribeInfoState(out);

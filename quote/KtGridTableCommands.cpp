@@ -42,6 +42,8 @@ constexpr std::uint32_t kFirstLayoutCommand = 27448;
 constexpr std::uint32_t kLastLayoutCommand = 27467;
 constexpr int kCommandTemplateKind = 4;
 constexpr std::uint32_t kColumnSettingsCommand = 27442;
+// The layout whose columns are the table's own, never read from the template file.
+constexpr const char* kDefaultColumnLayout = "缺省";
 constexpr std::uint32_t kColumnFormatCommand = 27443;
 constexpr std::uint32_t kSizeMaxShow = 3;  // SIZE_MAXSHOW
 
@@ -212,6 +214,16 @@ void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
         return;
     }
     case kColumnSettingsCommand: {
+        // The built-in columns of a layout the template file lacks are written as that layout
+        // first: the chooser then opens on the columns the table shows, and OK keeps them.
+        const std::string shown = GetLayoutName();
+        if (shown != kDefaultColumnLayout && !HasColumnGroup(shown)) {
+            std::vector<std::uint16_t> ids;
+            for (int col = 0; col < GetColumnCount(); ++col)
+                if (const auto* column = reinterpret_cast<const qzTableColume*>(GetItemData(0, col)))
+                    ids.push_back(column->GetColumnId());
+            if (!ids.empty()) SaveColumnGroup(shown, ids);
+        }
         CDlgTableSetting dialog(nullptr, CDlgTableSetting::kTemplateId);
         if (dialog.DoModal() == plat::IDOK) {
             const std::string name = GetLayoutName();

@@ -213,6 +213,8 @@ public:
     // The title the settings key and the tab commands use: the frame's fixed category tab name,
     // else the record's name, else its category in hex.
     static std::string GetTabTitleOfRecord(const formula::FormulaParamInfo* record, CKtChildFrame* frame);
+    // The tab whose content is the record's market and source class; -1 when none.
+    int TabIndexOfContent(const formula::FormulaParamInfo& record);
     // Selects the tab of the title (or of node), else the loose tab; the node shown.
     TabNode* SelectTabByTitle(const std::string& title, const formula::FormulaParamInfo& record, int* index,
                               TabNode* node);

@@ -108,6 +108,24 @@ std::string Trim(const std::string& text)
 // The loose base-16 reading of a tab-line number: bad text gives 0.
 std::uint32_t Hex(const std::string& text) { return std::uint32_t(std::strtoul(text.c_str(), nullptr, 16)); }
 
+// The content of a tab line's value "kind;class;market[;layout]" (hex words; a market list
+// "a,b,..." fills the sub-markets instead of the market). False for fewer than three fields.
+bool TabLineRecord(const std::vector<std::string>& tokens, formula::FormulaParamInfo& record)
+{
+    if (tokens.size() < 3) return false;
+    record.first = std::int32_t(Hex(tokens[0]));
+    SetRequestClassBits(record, Hex(tokens[1]));
+    const std::vector<std::string> words = Split(tokens[2], ',');
+    if (words.size() >= 2) {
+        record.market = 0;
+        for (std::size_t i = 0; i < words.size() && i < kMaxSubMarkets; ++i)
+            record.params[i] = std::int16_t(std::uint16_t(Hex(words[i])));
+    } else {
+        record.market = std::uint16_t(Hex(tokens[2]));
+    }
+    return true;
+}
+
 std::string LowerHex(unsigned value)
 {
     char buffer[16];
@@ -249,6 +267,29 @@ bool CTableBaseWnd::ShowPreviousContent()
     return true;
 }
 
+int CTableBaseWnd::TabIndexOfContent(const formula::FormulaParamInfo& record)
+{
+    const std::uint32_t wanted = RequestClassBits(record) & kSourceClassMask;
+    const auto same = [&](const formula::FormulaParamInfo& shown) {
+        return shown.market == record.market && (RequestClassBits(shown) & kSourceClassMask) == wanted;
+    };
+    for (int i = 0; i < m_wndTab.GetItemCount(); ++i) {
+        const auto* data = reinterpret_cast<const TabNode*>(m_wndTab.GetItemPtr(i)->data);
+        if (!data || data == &m_looseTab) continue;
+        if (same(data->request)) return i;
+        // A tab that showed something else meanwhile still stands for the content of its line.
+        const std::string title = Trim(TabText(m_wndTab, i));
+        for (const std::string& line : m_tabLines) {
+            const std::size_t eq = line.find('=');
+            if (eq == std::string::npos || Trim(line.substr(0, eq)) != title) continue;
+            formula::FormulaParamInfo given;
+            if (TabLineRecord(Split(line.substr(eq + 1), ';'), given) && same(given)) return i;
+            break;
+        }
+    }
+    return -1;
+}
+
 int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node, int first)
 {
     if (!record) return 0;
@@ -265,13 +306,17 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
     std::string name;
     std::string title = GetRecordTitle(*record, &name);
     if (title.empty()) {
-        // A record without a title of its own takes the selected tab, but never a block's tab
-        // (the block would be lost for it); only a block falls back to the user's block, and a
-        // record of no market at all has nothing to show.
+        // A record without a title of its own takes the title of the tab that shows it (F6's
+        // block under the 自选板块 tab); else the selected tab's, but never a block's tab (the
+        // block would be lost for it): only a block falls back to the user's block, and a record
+        // of no market at all has nothing to show.
+        const int same = TabIndexOfContent(*record);
         const int sel = m_wndTab.GetCurSel();
         const COstCoolTab::OstTCItem* item = sel >= 0 ? m_wndTab.GetItemPtr(sel) : nullptr;
         const auto* selected = item ? reinterpret_cast<const TabNode*>(item->data) : nullptr;
-        if (item && (block || !selected || !IsBlockClass(RequestClassBits(selected->request))))
+        if (same >= 0)
+            title = TabText(m_wndTab, same);
+        else if (item && (block || !selected || !IsBlockClass(RequestClassBits(selected->request))))
             title = TabText(m_wndTab, sel);
         else if (block)
             title = kFavouriteBlock;
@@ -575,16 +620,7 @@ CTableBaseWnd::TabNode* CTableBaseWnd::AddTab(const std::string& title, const st
     auto node = std::make_unique<TabNode>();
     node->owner = id();
     node->name = CutName(title);
-    node->request.first = std::int32_t(Hex(tokens[0]));
-    SetRequestClassBits(node->request, Hex(tokens[1]));
-    const std::vector<std::string> words = Split(tokens[2], ',');
-    if (words.size() >= 2) {
-        node->request.market = 0;
-        for (std::size_t i = 0; i < words.size() && i < kMaxSubMarkets; ++i)
-            node->request.params[i] = std::int16_t(std::uint16_t(Hex(words[i])));
-    } else {
-        node->request.market = std::uint16_t(Hex(tokens[2]));
-    }
+    TabLineRecord(tokens, node->request);
     if (title.find(kMarketNameMark) != std::string::npos) {
         const CKtBourseInfo* table = FindBourse(node->request.market & 0xFFF0);
         const int type = table ? GetMarketTypeIndex(table, node->request.market) : -1;

@@ -830,6 +830,8 @@ public:
     int OpenDetailPage(void* target) override;
     int OpenReportAnalysisPage(void* target) override;
     int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override;
+    // The quote table (0 or 26201) and the multi-chart page show the record; other kinds keep it.
+    int OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag) override;
     int OpenInViewType(const formula::FormulaParamInfo* record, int viewType, bool redraw);
     int OpenMultiChartPage(void* target) override;
     int OpenLinkedMultiChart(void* target) override;

@@ -72,10 +72,13 @@ void RegisterCommonResources()
 {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    if (plat::resources::contains(plat::ResourceKind::String, kStrProgramTitle))
-        return;
     plat::resources::setFaultHandler([](const std::string& message) { WriteRunLog(message); });
-    plat::resources::addStrings(kStrings);
-    plat::resources::addCursor(CPublicData::kCursorResource, DrawPanCursor, kPanCursorHotSpot);
-    plat::resources::addBitmap(SharedImageList::kBitmapResource, DrawSharedImageStrip);
+    // Each part on its own: a string of the same id registered by another part of the program
+    // must not keep the cursor and the image strip out.
+    if (!plat::resources::contains(plat::ResourceKind::String, kStrProgramTitle))
+        plat::resources::addStrings(kStrings);
+    if (!plat::resources::contains(plat::ResourceKind::Cursor, CPublicData::kCursorResource))
+        plat::resources::addCursor(CPublicData::kCursorResource, DrawPanCursor, kPanCursorHotSpot);
+    if (!plat::resources::contains(plat::ResourceKind::Bitmap, SharedImageList::kBitmapResource))
+        plat::resources::addBitmap(SharedImageList::kBitmapResource, DrawSharedImageStrip);
 }

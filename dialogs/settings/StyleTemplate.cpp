@@ -168,6 +168,24 @@ int ReadTemplateSectionNames(std::vector<std::string>& names, int kindBits)
     return int(names.size());
 }
 
+bool SaveColumnGroup(const std::string& name, const std::vector<std::uint16_t>& ids)
+{
+    if (name.empty())
+        return false;
+    // The group's key order is the columns' order: the section is written afresh.
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const std::uint16_t id : ids)
+        if (GetColumnProperty(id))
+            entries.emplace_back(std::to_string(entries.size()), std::to_string(id));
+    return plat::profile::replaceSection(name, entries, GetTemplateFilePath(kTemplateColumnGroups));
+}
+
+bool HasColumnGroup(const std::string& name)
+{
+    const std::string path = GetUserDataPath(kFolderSetting) + GetTemplateFileName(kTemplateColumnGroups);
+    return !name.empty() && plat::fileExists(path) && plat::profile::hasSection(name, path);
+}
+
 void SaveStyleTemplate(const std::string& name, const plat::ListBox* list, int kindBits)
 {
     if (name.empty())
@@ -179,14 +197,10 @@ void SaveStyleTemplate(const std::string& name, const plat::ListBox* list, int k
     const int rows = list ? list->getCount() : 0;
 
     if (kindBits == kTemplateColumnGroups) {
-        // The group's key order is the list's order: the section is written afresh.
-        std::vector<std::pair<std::string, std::string>> entries;
-        for (int i = 0; i < rows; ++i) {
-            const auto id = std::uint16_t(list->getItemData(i));
-            if (GetColumnProperty(id))
-                entries.emplace_back(std::to_string(i), std::to_string(id));
-        }
-        plat::profile::replaceSection(name, entries, GetTemplateFilePath(kTemplateColumnGroups));
+        std::vector<std::uint16_t> ids;
+        for (int i = 0; i < rows; ++i)
+            ids.push_back(std::uint16_t(list->getItemData(i)));
+        SaveColumnGroup(name, ids);
     } else if (data) {
         // Each file is written once, whatever the number of rows.
         plat::profile::Document colours, fonts, options;

@@ -2,6 +2,7 @@
 // to the global settings object.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,13 @@ int ReadTemplateSectionNames(std::vector<std::string>& names, int kindBits);
 // TableColGroup.cfg. A colour or font scheme saved becomes the current one; an empty list
 // forgets the name as current. An empty name writes nothing.
 void SaveStyleTemplate(const std::string& name, const plat::ListBox* list, int kindBits);
+
+// Writes the column ids, in this order, as the column group of that name in TableColGroup.cfg
+// (the section rewritten; ids the column dictionary doesn't know are left out). An empty name
+// writes nothing and gives false.
+bool SaveColumnGroup(const std::string& name, const std::vector<std::uint16_t>& ids);
+// True when TableColGroup.cfg holds a column group of that name.
+bool HasColumnGroup(const std::string& name);
 
 // Writes every listed colour (kind bit 1) or every font (kind bits 2) of the settings object as
 // the scheme of that name, replacing the section; the current scheme names stay. False when

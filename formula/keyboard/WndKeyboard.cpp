@@ -153,7 +153,11 @@ void CWndKeyboard::onTimer(uint32_t timerId)
     const plat::WindowId focused = plat::Window::focus();
     const bool inside = focused && (focused == id() || focused == m_list.id() || (m_edit && focused == m_edit->id()) ||
                                     focused == m_pin.id() || focused == m_close.id());
-    if (!inside)
+    // The focus given on showing may come late (a loaded desktop): until it has arrived, the
+    // keys typed meanwhile still belong to this lookup.
+    if (inside)
+        m_focusPending = false;
+    else if (!m_focusPending)
         ShowKeyboard(plat::SW_HIDE);
 }
 
@@ -237,8 +241,10 @@ plat::WindowId CWndKeyboard::ShowLookup(int showCommand, const char* text, const
     ShowKeyboard(showCommand);
     if (isVisible())
         plat::stayAbove(*this, Target());
-    if (fresh && m_edit)
+    if (fresh && m_edit) {
         m_edit->setFocus();
+        m_focusPending = plat::Window::focus() != m_edit->id();
+    }
     if (first) {
         if (mode)
             m_list.SetSearchMode(static_cast<uint16_t>(mode));

@@ -81,6 +81,8 @@ private:
     uint32_t m_flags = kKeyboardHideOnFocusLoss;
     KeyboardPosInfo m_place;
     bool m_initialPending = false;
+    // Shown, but the keyboard focus asked for its edit field has not arrived yet.
+    bool m_focusPending = false;
     plat::WindowId m_target = 0;
 };
 

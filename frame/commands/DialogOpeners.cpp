@@ -5,6 +5,7 @@
 #include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <set>
@@ -38,6 +39,16 @@ void RegisterDialogOpener(const std::string& name, DialogOpener opener)
     std::lock_guard lock(t.mutex);
     if (opener) t.openers[name] = std::move(opener);
     else t.openers.erase(name);
+}
+
+std::vector<std::string> DialogOpenerNames()
+{
+    OpenerTable& t = table();
+    std::lock_guard lock(t.mutex);
+    std::vector<std::string> names;
+    for (const auto& entry : t.openers) names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool HasDialogOpener(const std::string& name)

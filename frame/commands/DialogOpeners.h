@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CViewCutPage;
 namespace plat {
@@ -29,6 +30,8 @@ using DialogOpener = std::function<int(DialogRequest&)>;
 // Registers the opener of a name, replacing an earlier one; a null opener takes it out.
 void RegisterDialogOpener(const std::string& name, DialogOpener opener);
 bool HasDialogOpener(const std::string& name);
+// The names that have an opener, sorted.
+std::vector<std::string> DialogOpenerNames();
 
 // Opens the dialog of a request and answers its end code. A name without opener shows nothing
 // and answers IDCANCEL, as when the user cancels; it is logged the first time only.

@@ -1,6 +1,8 @@
 // Menus and pop-up tracking.
 #include "platform/controls/Menu.h"
 
+#include "platform/ui/WindowList.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCursor>
@@ -499,6 +501,7 @@ void Menu::fillQMenu(QMenu* menu, Window* owner, CmdTarget* updater,
         auto* wa = new QWidgetAction(menu);
         wa->setMenu(sub);
         wa->setDefaultWidget(new OwnerDrawItemWidget(it, self, owner, measure_, draw_, wa));
+        wa->setProperty(kMenuEntryTextProperty, QString::fromStdString(it.text));
         menu->addAction(wa);
         ownerDrawn = true;
         byPosition.push_back(wa);
@@ -521,6 +524,7 @@ void Menu::fillQMenu(QMenu* menu, Window* owner, CmdTarget* updater,
     if (it.flags & MF_OWNERDRAW) {
       auto* wa = new QWidgetAction(menu);
       wa->setDefaultWidget(new OwnerDrawItemWidget(it, self, owner, measure_, draw_, wa));
+      wa->setProperty(kMenuEntryTextProperty, QString::fromStdString(it.text));
       menu->addAction(wa);
       a = wa;
       ownerDrawn = true;

@@ -520,7 +520,9 @@ std::vector<MenuEntry> menuEntriesOnScreen() {
         const QRect r = menu->actionGeometry(action);
         if (action->isSeparator() || !action->isVisible() || r.isEmpty()) continue;
         const QPoint at = menu->mapToGlobal(r.center());
-        items.push_back(MenuEntry{false, plain(action->text()), Point{at.x(), at.y()}});
+        const QString text = action->text().isEmpty() ? action->property(kMenuEntryTextProperty).toString()
+                                                      : action->text();
+        items.push_back(MenuEntry{false, plain(text), Point{at.x(), at.y()}});
       }
       continue;
     }

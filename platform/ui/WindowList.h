@@ -20,6 +20,10 @@ struct MenuEntry {
   Point centre;
 };
 
+// The property of an owner-drawn menu entry's action that holds its item text (the entry draws
+// itself, so the action has no text of its own).
+inline constexpr const char* kMenuEntryTextProperty = "plat.entryText";
+
 // The menu bars and open menus of this process that are on the screen, bars first.
 std::vector<MenuEntry> menuEntriesOnScreen();
 

@@ -878,6 +878,35 @@ TEST_F(TableTabs, APageShowingAQuoteTablePrintsTheTablesRows)
     EXPECT_GE(tablePages, 1);  // as many as the table needs
     EXPECT_GT(tableInk, 0);
     page->SetHostedTable(nullptr);
+
+// F6's block has no title of its own: the tab that shows that block takes the highlight and the
+// tab selected before keeps its text.
+TEST_F(TableTabs, AContentWithoutTitleHighlightsTheTabThatShowsIt)
+{
+    std::ofstream(GetUserDataPath(kFolderSetting) + "FilterMenu.cfg") << "[启动首页]\n定制页面=首页\n";
+    WriteReportTab("[首页]\n上证A股=82;100;1101\n深证A股=82;100;1201\n自选板块=82;300;6000\n");
+    CTableBaseWnd* h = MakeHost(Quote(0x1101));
+    ASSERT_EQ(h->GetTabStrip()->GetItemCount(), 3);
+    // The block's tab showed another content before (the first content of a fresh table takes
+    // the block's title): its line still names the block.
+    h->SelectTabByTitle("自选板块", Quote(0x1101), nullptr, nullptr);
+    h->ShowMarket(Quote(0x1101), 0, 1);
+    EXPECT_EQ(h->GetTabStrip()->GetCurSel(), 0);
+    h->ShowMarket(Quote(0x6000, 0x100), 0, 1);
+    EXPECT_EQ(h->GetGridRequestInfo()->market, 0x6000);
+    EXPECT_EQ(h->GetTabStrip()->GetCurSel(), 2);
+    const std::vector<std::string> titles = {TabTextAt(0), TabTextAt(1), TabTextAt(2)};
+    EXPECT_EQ(titles, (std::vector<std::string>{"上证A股", "深证A股", "自选板块"}));
+    h->ShowMarket(Quote(0x1201), 0, 1);
+    EXPECT_EQ(h->GetTabStrip()->GetCurSel(), 1);
+    // The block named by the key's request: the same tab.
+    formula::FormulaParamInfo named = Quote(0x6000, 0x300);
+    named.SetName("自选板块");
+    h->LoadTabs(&named, 0, std::string(), nullptr, nullptr);
+    h->ShowMarket(named, 0, 1);
+    EXPECT_EQ(h->GetGridRequestInfo()->market, 0x6000);
+    EXPECT_EQ(h->GetTabStrip()->GetCurSel(), 2);
+    EXPECT_EQ(h->GetTabStrip()->GetItemCount(), 3);
 }
 
 } // namespace table_tabs_test

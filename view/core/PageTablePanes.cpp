@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kPaneReportView = 26201;
 constexpr int kPaneDetailView = 26023;
+constexpr int kPaneMultiChartPage = 29856;
 constexpr int kPaneAnalysisView = 26024;
 constexpr int kPaneSplitFrameView = 26043;
 constexpr std::uint32_t kPaneTableId = 101;
@@ -131,6 +132,17 @@ int CViewCutPage::OpenTrendReport(const formula::FormulaParamInfo* record, int v
         if (viewType == kPaneDetailView && IsDetailPage()) target = this;
     }
     return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw);
+}
+
+int CViewCutPage::OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag)
+{
+    if (!record) return 0;
+    if (viewType == kPaneMultiChartPage) {
+        formula::FormulaParamInfo request = *record;
+        return OpenLinkedMultiChart(&request);
+    }
+    if (viewType != 0 && viewType != kPaneReportView) return CKtView::OpenCodeInPage(record, viewType, flag);
+    return OpenTrendReport(record, viewType, flag != 0);
 }
 
 int CViewCutPage::OpenInViewType(const formula::FormulaParamInfo* record, int viewType, bool redraw)

@@ -22,6 +22,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Ipc.h"
 #include "platform/ui/TestSupport.h"
+#include "view/ViewCutPage.h"
 
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
@@ -525,6 +526,8 @@ TEST_F(MainFrameRouting, CommandsGoToTheActiveChildFirst)
     child->ClearReceivedCommands();
     frame.OnContextHelp();
     EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{kContextHelpCommand}));
+    // The help mode it switched on is program-wide: later clicks elsewhere would be help clicks.
+    GetPublicData()->ClearOptions(CViewCutPage::kHelpModeOption, 0);
 }
 
 TEST_F(MainFrameRouting, APushedCoinDetailOpensItsWindowFromThePostedCopyOnly)

@@ -6,6 +6,7 @@
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/TestSupport.h"
+#include "platform/ui/WindowList.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -230,6 +231,22 @@ TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnInTheRealMenu) {
   EXPECT_EQ(measured, 1);
   EXPECT_EQ(data, 0xABCu);
   EXPECT_GE(qm.sizeHint().height(), 30);
+}
+
+TEST_F(MenuTest, AnOpenMenuListsItsOwnerDrawnItemsByTheirTexts) {
+  // Checks that click an item by its text find the owner-drawn ones too.
+  Menu m;
+  m.appendMenu(MF_OWNERDRAW, 500, "返回\tEsc");
+  m.appendMenu(MF_STRING, 501, "技术分析");
+  m.setOwnerDraw([](MeasureItemStruct& mis) { mis.itemWidth = 80, mis.itemHeight = 20; }, [](DrawItemStruct&) {});
+  QMenu qm;
+  m.fillQMenu(&qm, nullptr, nullptr, nullptr);
+  qm.popup(QPoint(20, 20));
+  std::vector<std::string> texts;
+  for (const MenuEntry& e : menuEntriesOnScreen())
+    if (!e.inBar) texts.push_back(e.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"返回", "技术分析"}));
+  qm.hide();
 }
 
 TEST_F(MenuTest, MenuBarSubMenusUpdateAsTheyOpenAndSendTheChosenId) {

@@ -137,6 +137,32 @@ TEST_F(TypedCodes, QuickNumbersOpenReportsAndTheLinkedMultiChart)
     EXPECT_EQ(page->multiCharts.size(), 1u);
 }
 
+// A shortcut picked in the keyboard lookup arrives as a record for a page kind: the quote table
+// and the multi-chart page show it, any other kind only keeps it as the page's record.
+TEST_F(TypedCodes, ARecordOpenedInAPageKindGoesToTheTableOrTheMultiChart)
+{
+    SetRecord(105, "600000", 6);
+    const struct {
+        int viewType;
+        std::size_t reports, charts;
+    } cases[] = {{0, 1, 0}, {26201, 2, 0}, {29856, 2, 1}, {26024, 2, 1}};
+    for (const auto& c : cases) {
+        formula::FormulaParamInfo r;
+        r.first = 272;
+        r.second = 320;
+        r.market = 0x1201;
+        EXPECT_EQ(page->OpenCodeInPage(&r, c.viewType, 1), 1) << c.viewType;
+        EXPECT_EQ(page->trendReports.size(), c.reports) << c.viewType;
+        EXPECT_EQ(page->multiCharts.size(), c.charts) << c.viewType;
+    }
+    EXPECT_EQ(page->trendReports.back().market, 0x1201);
+    EXPECT_EQ(page->multiCharts.back().second, 320);
+    // The kind the page does not open: the record becomes the page's own.
+    EXPECT_EQ(Code().first, 272);
+    EXPECT_EQ(Code().market, 0x1201);
+    EXPECT_EQ(page->OpenCodeInPage(nullptr, 0, 1), 0);
+}
+
 TEST_F(TypedCodes, WithCtrlHeldNothingHappens)
 {
     SetRecord(105, "600000", 6);

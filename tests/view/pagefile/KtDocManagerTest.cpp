@@ -8,6 +8,7 @@
 #include "app/resources/AppResources.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KtChildFrame.h"
+#include "frame/commands/DialogOpeners.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/Document.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kt_doc_manager_test {
@@ -43,6 +45,7 @@ protected:
     void SetUp() override
     {
         ProgramDirTest::SetUp();
+        openersBefore = DialogOpenerNames();
         CHaldenApp::RegisterClasses();
         for (const char* name : kStandIns) plat::ClassRegistry::add<plat::View, PageStandIn>(name);
         ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
@@ -58,6 +61,10 @@ protected:
         manager->closeAllDocuments();
         frame.destroy();
         for (const char* name : kStandIns) plat::ClassRegistry::remove(name);
+        // The program's dialog openers would run real dialogs (and load the libraries) for the
+        // commands of later tests in this process.
+        for (const std::string& name : DialogOpenerNames())
+            if (!std::binary_search(openersBefore.begin(), openersBefore.end(), name)) RegisterDialogOpener(name, nullptr);
         ProgramDirTest::TearDown();
     }
     std::size_t Documents(int viewType) { return manager->FindViewTemplate(std::uint16_t(viewType))->documents().size(); }
@@ -65,6 +72,7 @@ protected:
     CMainFrame frame;
     CHaldenApp app{{}};
     CKtDocManager* manager = nullptr;
+    std::vector<std::string> openersBefore;
 };
 
 TEST_F(KtDocManagerTest, FramesOfSystemPagesAreReusedAndUserPagesPassedOver)
