@@ -531,6 +531,10 @@ public:
     }
     // A 124-byte head block (date, previous close, quote block, count), or null.
     void SetDayHead(const std::uint8_t* block);
+    // The one day the figure shows from now on: a yyyymmdd date, or a count back from the latest
+    // trading day (-1 the day before); 0 is today, shown live. The day's minutes come with the
+    // next request.
+    void SetHistoryDay(std::int32_t day);
     int ResetVisibleRange(int delta, CKtView* view);
     int GetRangeStep() const { return m_nRangeStep; }
     void AddLeftViewButton();

@@ -1,6 +1,7 @@
 // The history replay: day steps over weekends, the refusal of a day not yet traded, the day
 // already shown, and the close box that only hides the window.
 #include "frame/replay/HisFrameWnd.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/replay/ReplayDays.h"
 
@@ -11,6 +12,8 @@
 #include "view/ViewCutPage.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace replaytest_local {
 
@@ -220,4 +223,50 @@ TEST_F(ReplayTest, TheDateDialogChoosesTheDay)
     StepReplayDay(0);
     EXPECT_EQ(frame->GetReplayRecord()->day, 20240601);
     plat::clearModalAnswers();
+}
+
+namespace replaytest_local {
+
+// A quote pane whose intraday figure is a real one.
+class DayPane : public ReplayPane {
+public:
+    CKtDrawObj* GetSubFigure() override
+    {
+        if (!trend) trend = std::make_unique<CCutStockTrend>(plat::Rect{0, 0, 300, 200}, this, nullptr, 0x3000);
+        return trend.get();
+    }
+    bool IsKindPane(const CKtDrawObj* pane, int) override { return pane && pane == trend.get(); }
+    std::unique_ptr<CCutStockTrend> trend;
+};
+
+class ReplayDayTest : public ReplayTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ReplayTest::SetUpTestSuite();
+        plat::ClassRegistry::add<plat::View, DayPane>("CViewQuote");
+    }
+    static void TearDownTestSuite()
+    {
+        plat::ClassRegistry::add<plat::View, ReplayPane>("CViewQuote");
+        ReplayTest::TearDownTestSuite();
+    }
+};
+
+} // namespace replaytest_local
+
+// The replay's intraday figure shows the replay day, and the next day when stepped.
+TEST_F(ReplayDayTest, TheIntradayFigureShowsTheReplayDay)
+{
+    CHisFrameWnd* frame = ShowDay(20240603);
+    ASSERT_NE(frame, nullptr);
+    auto* pane = dynamic_cast<DayPane*>(frame->GetQuotePane());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->trend, nullptr);
+    EXPECT_TRUE(pane->trend->HasStyle(kTrendStyleDated));
+    EXPECT_FALSE(pane->trend->IsMultiDay());
+    EXPECT_EQ(pane->trend->GetShownDate(), 20240603);
+    EXPECT_EQ(pane->trend->GetCaption(), "2024/06/03 周一");
+    StepReplayDay(-1);
+    EXPECT_EQ(pane->trend->GetShownDate(), 20240531);
 }
