@@ -5,6 +5,8 @@
 #include "frame/replay/HisMainWnd.h"
 #include "frame/replay/ReplayDays.h"
 
+#include "app/mainframe/FrameMessages.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "frame/KtSplitterWnd.h"
 #include "frame/FrameTestSupport.h"
 #include "platform/base/ClassRegistry.h"
@@ -237,6 +239,14 @@ public:
     }
     bool IsKindPane(const CKtDrawObj* pane, int) override { return pane && pane == trend.get(); }
     std::unique_ptr<CCutStockTrend> trend;
+    int dataEvents = 0;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgCommData)) ++dataEvents;
+        return ReplayPane::onMessage(msg, w, l);
+    }
 };
 
 class ReplayDayTest : public ReplayTest {
@@ -269,4 +279,29 @@ TEST_F(ReplayDayTest, TheIntradayFigureShowsTheReplayDay)
     EXPECT_EQ(pane->trend->GetCaption(), "2024/06/03 周一");
     StepReplayDay(-1);
     EXPECT_EQ(pane->trend->GetShownDate(), 20240531);
+}
+
+// The answers a page frame takes reach the replay window too, which hands them to its quote pane.
+TEST_F(ReplayDayTest, ThePageFramesAnswersReachTheReplayWindow)
+{
+    CHisFrameWnd* replay = ShowDay(20240603);
+    ASSERT_NE(replay, nullptr);
+    auto* pane = dynamic_cast<DayPane*>(replay->GetQuotePane());
+    ASSERT_NE(pane, nullptr);
+    CKtChildFrame* page = Open<CKtChildFrame>("page", plat::Rect{0, 0, 300, 200});
+    ASSERT_NE(page, nullptr);
+    std::vector<std::uint8_t> answer(40, 0);
+    answer[0] = 0x04;
+    answer[1] = 0x03;
+    CommEventRecord event;
+    event.word4 = 4;
+    event.data = answer.data();
+    event.received = event.total = int(answer.size());
+    const int before = pane->dataEvents;
+    page->DeliverDataEvent(event);
+    EXPECT_EQ(pane->dataEvents, before + 1);
+    // Hidden, it takes none.
+    GetReplayWindow()->show(plat::SW_HIDE);
+    page->DeliverDataEvent(event);
+    EXPECT_EQ(pane->dataEvents, before + 1);
 }
