@@ -2,10 +2,13 @@
 
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/View.h"
+#include "view/KtSplitViewBase.h"
+#include "view/containers/ViewExternExePage.h"
 #include "view/views/KtGraphicFinanceView.h"
 #include "view/views/ViewCompare.h"
 #include "view/views/ViewCtrl.h"
 #include "view/views/ViewMenuPage.h"
+#include "view/views/ViewQuickInfoIndex.h"
 #include "view/views/ViewTmvSmall.h"
 #include "view/views/ViewTopPage.h"
 #include "view/views/ViewXKtSmall.h"
@@ -23,6 +26,10 @@ void RegisterMenuPageViewClasses()
         plat::ClassRegistry::add<plat::View, CViewXKtSmall>("CViewXKtSmall");
         plat::ClassRegistry::add<plat::View, CViewGraphAnalyse>("CViewGraphAnalyse");
         plat::ClassRegistry::add<plat::View, CViewCtrl>("CViewCtrl");
+        // The further views page files name.
+        plat::ClassRegistry::add<plat::View, CKtSplitViewBase>("CKtSplitViewBase");
+        plat::ClassRegistry::add<plat::View, CViewQuickInfoIndex>("CViewQuickInfoIndex");
+        plat::ClassRegistry::add<plat::View, CViewExternExePage>("CViewExternExePage");
         return true;
     }();
     (void)done;
