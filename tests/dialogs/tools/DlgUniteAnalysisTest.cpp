@@ -133,6 +133,15 @@ protected:
         d.send(plat::registerMessage(kMsgCompileData), kHeaderColumnCode, column);
         d.send(plat::WM_COMMAND, command, 0);
     }
+    // The frame's data event of the answer bytes, as the window hears it; its answer.
+    static plat::LParam SendAnswer(CDlgUniteAnalysis& d, std::vector<std::uint8_t>& answer)
+    {
+        CommEventRecord event;
+        event.word4 = 4;
+        event.data = answer.data();
+        event.received = event.total = int(answer.size());
+        return d.send(plat::registerMessage(kCommDataMessageName), 0, reinterpret_cast<plat::LParam>(&event));
+    }
     static void ListNotify(CDlgUniteAnalysis& d, int code, int item, int column)
     {
         plat::NmListView nm;
@@ -426,12 +435,7 @@ TEST_F(UniteAnalysisTest, TheQuoteAnswerFillsThePriceGainAndRatioCells)
         answer.insert(answer.end(), record.begin(), record.end());
     }
     answer[16] = std::uint8_t(std::size(quotes));
-    CommEventRecord event;
-    event.word4 = 4;
-    event.data = answer.data();
-    event.received = event.total = int(answer.size());
-    const plat::MsgId msg = plat::registerMessage(kCommDataMessageName);
-    ASSERT_EQ(d.send(msg, 0, reinterpret_cast<plat::LParam>(&event)), 1);
+    ASSERT_EQ(SendAnswer(d, answer), 1);
 
     const auto price = [](const StockUserInfo* s, std::int32_t raw) {
         return FormatText("%.*f", GetPriceDecimals(&s->key), double(raw) / GetPriceUnit(&s->key));
@@ -462,9 +466,7 @@ TEST_F(UniteAnalysisTest, TheQuoteAnswerFillsThePriceGainAndRatioCells)
     // A count past the bytes: only the whole records are read.
     answer[16] = 9;
     answer.resize(answer.size() - 10);
-    event.data = answer.data();
-    event.received = event.total = int(answer.size());
-    EXPECT_EQ(d.send(msg, 0, reinterpret_cast<plat::LParam>(&event)), 1);
+    EXPECT_EQ(SendAnswer(d, answer), 1);
     EXPECT_EQ(Column(d, 1), (std::vector<std::string>{price(a1, 1050), price(a2, 990)}));
 }
 

@@ -19,12 +19,16 @@ protected:
     void SetUp() override
     {
         gridtabletest::ChildFrameFixture::SetUp();
-        const RequestInfo record = Record(104, 0x1101, "600000");
-        table.SetRequestInfo(&record);
-        table.Create(plat::Rect{0, 0, 600, 400}, &host, 1104);
+        Prepare(table, Record(104, 0x1101, "600000"), 1104);
+    }
+    // A grid of the instrument's day in the host, with its columns.
+    void Prepare(CGridHisBuySellOrder& grid, const RequestInfo& record, int id)
+    {
+        grid.SetRequestInfo(&record);
+        grid.Create(plat::Rect{0, 0, 600, 400}, &host, id);
         GridTableInfo info;
         info.flags = kTableColumns;
-        table.SetupTable(&info);
+        grid.SetupTable(&info);
     }
     void TearDown() override
     {
@@ -211,12 +215,7 @@ TEST_F(GridHisBuySellOrderTest, AFuturesDayFillsTheGridFromItsOwnSnapshots)
                                                     {{"沪铜0701", 0x4201, "CU0701", 70000, 0}})),
               nullptr);
     CGridHisBuySellOrder futures;
-    const RequestInfo record = Record(104, 0x4201, "CU0701");
-    futures.SetRequestInfo(&record);
-    futures.Create(plat::Rect{0, 0, 600, 400}, &host, 1105);
-    GridTableInfo info;
-    info.flags = kTableColumns;
-    futures.SetupTable(&info);
+    Prepare(futures, Record(104, 0x4201, "CU0701"), 1105);
     ASSERT_TRUE(futures.OnPageCommand(kPreviousDay));
     const std::vector<std::uint8_t> request = futures.GetSavedRequest();
     ASSERT_EQ(request.size(), kRequestSize);

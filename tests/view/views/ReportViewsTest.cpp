@@ -1,10 +1,10 @@
 // The report and ranking page views: numbered keys on the quote table, the ranking requests,
 // the hidden view's timer, the block ranking's answers; and the multi-chart page's modes.
 #include "tests/quote/GridTableTestSupport.h"
+#include "tests/chart/intraday/IntradayTestSupport.h"
 
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtRequest.h"
-#include "chart/objects/RequestBatch.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
@@ -21,7 +21,6 @@
 #include "view/views/ViewSortReport.h"
 
 #include <cstring>
-#include <map>
 
 namespace report_views_local {
 
@@ -284,42 +283,6 @@ TEST(MultiChartLayoutTest, MultiDayPanesRunFromTheOldestDayToToday)
     EXPECT_EQ(CViewMulti::MultiDayOffset(1, 1, 2, 2), 0);
 }
 
-// The batching timers, fired by the test.
-class FiredBatchTimers : public KtBatchTimers {
-public:
-    FiredBatchTimers() { SetKtBatchTimers(this); }
-    ~FiredBatchTimers() override { SetKtBatchTimers(nullptr); }
-    bool Start(plat::WindowId window, std::uint32_t id, std::uint32_t) override
-    {
-        armed[id] = window;
-        return true;
-    }
-    void Stop(plat::WindowId, std::uint32_t id) override { armed.erase(id); }
-    void Fire()
-    {
-        const auto pending = armed;
-        armed.clear();
-        for (const auto& [id, window] : pending) BatchTimerProc(window, id);
-    }
-    std::map<std::uint32_t, plat::WindowId> armed;
-};
-
-// The sub-requests of a combined request: its count at 16, its length table from 18.
-std::vector<std::vector<std::uint8_t>> SplitBatchedRequest(const std::vector<std::uint8_t>& packet)
-{
-    std::vector<std::vector<std::uint8_t>> out;
-    if (packet.size() < 18 || U16(packet, 0) != 0x8FFE) return out;
-    const std::size_t n = U16(packet, 16);
-    std::size_t at = 18 + 2 * n;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t length = U16(packet, 18 + 2 * i);
-        if (at + length > packet.size()) break;
-        out.emplace_back(packet.begin() + std::ptrdiff_t(at), packet.begin() + std::ptrdiff_t(at + length));
-        at += length;
-    }
-    return out;
-}
-
 // The multi-day grid: each pane asks its own day, from the oldest top-left to today
 // bottom-right, which comes live.
 TEST_F(ReportViewsTest, TheMultiDayGridAsksOneDayPerPaneOldestFirst)
@@ -327,10 +290,10 @@ TEST_F(ReportViewsTest, TheMultiDayGridAsksOneDayPerPaneOldestFirst)
     std::vector<std::vector<std::uint8_t>> parts;
     SetDataRequestSenderForTests([&](const std::uint8_t* bytes, int length, std::uint32_t, int) {
         const std::vector<std::uint8_t> packet(bytes, bytes + length);
-        for (std::vector<std::uint8_t>& part : SplitBatchedRequest(packet)) parts.push_back(std::move(part));
+        for (std::vector<std::uint8_t>& part : intradaytest::SubRequests(packet)) parts.push_back(std::move(part));
         return length;
     });
-    FiredBatchTimers batch;
+    intradaytest::TrendBatchTimers batch;
     auto* page = Make<CViewMulti>(plat::Rect{0, 0, 800, 600});
     formula::FormulaParamInfo record;
     record.first = 96;
