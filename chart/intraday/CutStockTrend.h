@@ -419,6 +419,9 @@ public:
     // Minute bars start .. end - 1 rebuilt from the minutes and handed to the formula data
     // source; false without the arrays or with a bad range.
     bool RebuildFormulaBars(int end, int start);
+    // The figures holding a formula compute it again over the minutes held, from the first
+    // changed minute (whole: every value again, as after a new day or a new formula).
+    void RecomputeFormulas(int first, bool whole);
     void SetDisplayMode(int mode) override;
     void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
     bool HasZoomedFigure() const override { return m_nZoom != 0; }
