@@ -22,6 +22,8 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/functions/SystemFunctionTable.h"
 #include "frame/provider/KtBaseMainFrame.h"
 
 namespace intradaytest {
@@ -95,6 +97,30 @@ inline std::vector<std::vector<std::uint8_t>> SubRequests(const std::vector<std:
     }
     return out;
 }
+
+// Formula tables of the test's own, with the system functions, shared while it lives; the
+// program's tables come back after.
+class FormulaTablesScope {
+public:
+    FormulaTablesScope()
+        : saved{formula::SharedFormulaMap(), formula::SharedVariableMap(), formula::SharedFunctionMap()}
+    {
+        formula::CMapVariabile* table = &functions;
+        formula::BuildSystemFunctions(table);
+        formula::SetSharedMaps(&formulas, &variables, &functions);
+    }
+    ~FormulaTablesScope()
+    {
+        formula::SetSharedMaps(saved[0], saved[1], saved[2]);
+        formula::FreeVariableMap(&functions, false);
+    }
+    FormulaTablesScope(const FormulaTablesScope&) = delete;
+    FormulaTablesScope& operator=(const FormulaTablesScope&) = delete;
+
+private:
+    formula::CMapVariabile formulas, variables, functions;
+    formula::CMapVariabile* const saved[3];
+};
 
 struct Quote {
     std::int32_t open = 0, high = 0, low = 0, latest = 0;

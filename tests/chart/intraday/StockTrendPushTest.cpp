@@ -5,8 +5,6 @@
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/intraday/DrawTStockTrend.h"
 #include "formula/engine/Expression.h"
-#include "formula/engine/MapVariabile.h"
-#include "formula/functions/SystemFunctionTable.h"
 
 #include "common/BusyCounterGuard.h"
 #include "info/InfoIndexSubList.h"
@@ -339,12 +337,7 @@ TEST_F(TrendPushes, TheStandInsMinutePushesAddTheirMinutesVolumes)
 // when they come, and each push (a new minute, then a new price in it) computes it again.
 TEST_F(TrendPushes, AFormulaOnTheFigureIsComputedAgainOnEachPush)
 {
-    formula::CMapVariabile formulas, variables, functions;
-    formula::CMapVariabile* const saved[3] = {formula::SharedFormulaMap(), formula::SharedVariableMap(),
-                                              formula::SharedFunctionMap()};
-    formula::CMapVariabile* table = &functions;
-    formula::BuildSystemFunctions(table);
-    formula::SetSharedMaps(&formulas, &variables, &functions);
+    const FormulaTablesScope tables;
     {
         formula::CExpression expression;
         expression.SetName("TESTPUSHED");
@@ -380,8 +373,6 @@ TEST_F(TrendPushes, AFormulaOnTheFigureIsComputedAgainOnEachPush)
         EXPECT_EQ(values(1, 4).at(3), (10030 + 10200) / 2);
         page->AttachFormula(&record);  // off again before the formula goes
     }
-    formula::SetSharedMaps(saved[0], saved[1], saved[2]);
-    formula::FreeVariableMap(&functions, false);
 }
 
 } // namespace stocktrendpush_local

@@ -19,8 +19,6 @@
 #include "common/instruments/TradingMinutes.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "formula/engine/Expression.h"
-#include "formula/engine/MapVariabile.h"
-#include "formula/functions/SystemFunctionTable.h"
 
 namespace stocktrendtest_local {
 
@@ -663,13 +661,7 @@ TEST_F(TrendAnswers, TheDayMinutesAnswerFillsOnlyCompactCaptionAndMultiDayPages)
 // putting the same formula on again takes it off.
 TEST_F(StockTrend, AnAttachedFormulaBecomesTheFiguresIndicatorAndTogglesOff)
 {
-    formula::CMapVariabile formulas, variables, functions;
-    formula::CMapVariabile* const savedFormulas = formula::SharedFormulaMap();
-    formula::CMapVariabile* const savedVariables = formula::SharedVariableMap();
-    formula::CMapVariabile* const savedFunctions = formula::SharedFunctionMap();
-    formula::CMapVariabile* table = &functions;
-    formula::BuildSystemFunctions(table);
-    formula::SetSharedMaps(&formulas, &variables, &functions);
+    const FormulaTablesScope tables;
     {
         formula::CExpression expression;
         expression.SetName("TESTTREND");
@@ -689,8 +681,6 @@ TEST_F(StockTrend, AnAttachedFormulaBecomesTheFiguresIndicatorAndTogglesOff)
         page->AttachFormula(&record);
         EXPECT_EQ(figure->GetTechAnalysisObj(), nullptr) << "the same formula again takes it off";
     }
-    formula::SetSharedMaps(savedFormulas, savedVariables, savedFunctions);
-    formula::FreeVariableMap(&functions, false);
 }
 
 } // namespace stocktrendtest_local
