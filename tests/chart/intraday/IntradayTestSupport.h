@@ -22,6 +22,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/functions/SystemFunctionTable.h"
 #include "frame/provider/KtBaseMainFrame.h"
@@ -121,6 +122,17 @@ private:
     formula::CMapVariabile formulas, variables, functions;
     formula::CMapVariabile* const saved[3];
 };
+
+// A compiled formula of kind 1 (nullptr when the text does not compile).
+inline std::unique_ptr<formula::CExpression> CompiledFormula(const char* name, const char* text)
+{
+    auto expression = std::make_unique<formula::CExpression>();
+    expression->SetName(name);
+    expression->SetKind(1);
+    if (expression->Compile(text) != 0)
+        return nullptr;
+    return expression;
+}
 
 struct Quote {
     std::int32_t open = 0, high = 0, low = 0, latest = 0;

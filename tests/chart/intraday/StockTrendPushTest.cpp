@@ -339,14 +339,12 @@ TEST_F(TrendPushes, AFormulaOnTheFigureIsComputedAgainOnEachPush)
 {
     const FormulaTablesScope tables;
     {
-        formula::CExpression expression;
-        expression.SetName("TESTPUSHED");
-        expression.SetKind(1);
-        ASSERT_EQ(expression.Compile("A:C;B:MA(C,2);"), 0);
+        const std::unique_ptr<formula::CExpression> expression = CompiledFormula("TESTPUSHED", "A:C;B:MA(C,2);");
+        ASSERT_NE(expression, nullptr);
         Load(0x1101, "600000");
         CDrawTStockTrend* figure = page->GetTrendFigure();
         ASSERT_NE(figure, nullptr);
-        const CCutStockTrend::FormulaAttachRecord record{-9999, figure, &expression};
+        const CCutStockTrend::FormulaAttachRecord record{-9999, figure, expression.get()};
         page->AttachFormula(&record);
         CTechAnalysisObj* object = figure->GetTechAnalysisObj();
         ASSERT_NE(object, nullptr);

@@ -663,19 +663,17 @@ TEST_F(StockTrend, AnAttachedFormulaBecomesTheFiguresIndicatorAndTogglesOff)
 {
     const FormulaTablesScope tables;
     {
-        formula::CExpression expression;
-        expression.SetName("TESTTREND");
-        expression.SetKind(1);
-        ASSERT_EQ(expression.Compile("A:C;"), 0);
+        const std::unique_ptr<formula::CExpression> expression = CompiledFormula("TESTTREND", "A:C;");
+        ASSERT_NE(expression, nullptr);
         auto page = MakePage(Stock(0x1101, "600000"));
         CDrawTStockTrend* figure = page->GetTrendFigure();
         ASSERT_NE(figure, nullptr);
         ASSERT_EQ(figure->GetTechAnalysisObj(), nullptr);
-        const CCutStockTrend::FormulaAttachRecord record{-9999, figure, &expression};
+        const CCutStockTrend::FormulaAttachRecord record{-9999, figure, expression.get()};
         page->AttachFormula(&record);
         CTechAnalysisObj* object = figure->GetTechAnalysisObj();
         ASSERT_NE(object, nullptr);
-        EXPECT_EQ(object->GetExpression(), &expression);
+        EXPECT_EQ(object->GetExpression(), expression.get());
         EXPECT_EQ(object->GetLineCount(), 1);
         EXPECT_EQ(object->GetOwner(), figure);
         page->AttachFormula(&record);
