@@ -33,6 +33,7 @@
 #include "frame/ChildFrame.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "info/DlgInfoSearch.h"
+#include "info/ViewInfoIndex.h"
 #include "info/ViewSearch.h"
 #include "info/ViewSpecial.h"
 #include "info/browser/MemoInfoDataBrowseDlg.h"
@@ -217,6 +218,7 @@ void CHaldenApp::RegisterClasses()
     RegisterHtmlViewClasses();
     RegisterSearchPageClasses();
     RegisterSpecialPageClass();
+    RegisterInfoIndexViewClass();
     RegisterReportViewClasses();
     RegisterQuoteViewClass();
     RegisterRightViewClass();

@@ -12,6 +12,7 @@
 #include "app/ProgramStateLists.h"
 #include "app/ProgramStateWiring.h"
 #include "app/ProgramStateFaults.h"
+#include "app/ProgramStateDays.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "app/ProgramStateSettings.h"
@@ -183,6 +184,7 @@ std::string DescribeProgramState()
     DescribeWiringState(out);
     DescribeKLineAim(out, frame ? frame->GetActivePage() : nullptr);
     DescribeInfoState(out);
+    DescribeDaysState(out);
     return out;
 }
 

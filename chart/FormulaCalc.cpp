@@ -130,6 +130,11 @@ void LoadSource(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit,
 
 using namespace formulacalc_local;
 
+std::vector<StockDay> ReadStoredBars(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust)
+{
+    return ReadBars(code, multiple, unit, adjust);
+}
+
 // ---- the calculation record ----
 
 void CFormulaCalc::CalcRetData::TrimLines(int n)

@@ -21,6 +21,10 @@ class CKtDataSource;
 struct TExchStockRequest;
 }
 
+// The instrument's bars of the local store in the period (a multiple of the unit), adjusted as
+// asked (0 none); empty when the store has none.
+std::vector<StockDay> ReadStoredBars(const CodeInfo& code, std::int16_t multiple, std::uint16_t unit, int adjust);
+
 // Answers of CFormulaCalc::ExchCalcStock.
 inline constexpr int kExchCalcDone = 0;
 inline constexpr int kExchCalcNoBuffer = 1;

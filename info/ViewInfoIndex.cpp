@@ -33,8 +33,6 @@
 
 namespace {
 
-const plat::ClassRegistration<plat::View, CViewInfoIndex> g_viewInfoIndexRegistration("CViewInfoIndex");
-
 constexpr const char* kListColumnTitle = "标题列表";
 constexpr const char* kHeaderFontName = "图元内文本";
 constexpr const char* kPromptCaption = "提示";
@@ -487,3 +485,5 @@ bool CViewInfoIndex::onCommand(std::uint32_t id, std::uint32_t code, plat::Windo
     if (OnPageCommand(id)) return true;
     return CViewCutPage::onCommand(id, code, from);
 }
+
+void RegisterInfoIndexViewClass() { plat::ClassRegistry::add<plat::View, CViewInfoIndex>("CViewInfoIndex"); }

@@ -103,3 +103,6 @@ private:
     // The page lays nothing out before its first initial update.
     bool m_bLaidOut = false;
 };
+
+// Registers the page by its class name for page files.
+void RegisterInfoIndexViewClass();

@@ -419,6 +419,9 @@ public:
     // Minute bars start .. end - 1 rebuilt from the minutes and handed to the formula data
     // source; false without the arrays or with a bad range.
     bool RebuildFormulaBars(int end, int start);
+    // The figures holding a formula compute it again over the minutes held, from the first
+    // changed minute (whole: every value again, as after a new day or a new formula).
+    void RecomputeFormulas(int first, bool whole);
     void SetDisplayMode(int mode) override;
     void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
     bool HasZoomedFigure() const override { return m_nZoom != 0; }
@@ -533,6 +536,10 @@ public:
     }
     // A 124-byte head block (date, previous close, quote block, count), or null.
     void SetDayHead(const std::uint8_t* block);
+    // The one day the figure shows from now on: a yyyymmdd date, or a count back from the latest
+    // trading day (-1 the day before); 0 is today, shown live. The day's minutes come with the
+    // next request.
+    void SetHistoryDay(std::int32_t day);
     int ResetVisibleRange(int delta, CKtView* view);
     int GetRangeStep() const { return m_nRangeStep; }
     void AddLeftViewButton();

@@ -208,8 +208,10 @@ void CCutStockTrend::OnReceiveData(const CommEventRecord* record, CKtView* view)
     switch (type) {
     case kTrendRequest:
     case kTrendRequestEx:
-        if (IsOwnedOrLinked(p, length))
+        if (IsOwnedOrLinked(p, length)) {
             OnTrendAnswer(p, length);
+            RecomputeFormulas(0, true);
+        }
         break;
     case kTrendOverlayRequest:
         if (IsOwnedOrLinked(p, length))
@@ -225,16 +227,22 @@ void CCutStockTrend::OnReceiveData(const CommEventRecord* record, CKtView* view)
         break;
     case kTrendHistoryRequest:
     case kTrendIndexHistoryRequest:
-        if (IsOwnedOrLinked(p, length) && HasStyle(kTrendStyleCompact | kTrendStyleMultiDay | kTrendStyleDated))
+        if (IsOwnedOrLinked(p, length) && HasStyle(kTrendStyleCompact | kTrendStyleMultiDay | kTrendStyleDated)) {
             OnHistoryAnswer(p, length);
+            RecomputeFormulas(0, true);
+        }
         break;
     case kTrendTickRequest:
-        if (IsOwnedOrLinked(p, length) && HasStyle(kTrendStyleTick))
+        if (IsOwnedOrLinked(p, length) && HasStyle(kTrendStyleTick)) {
             OnTickAnswer(p, length);
+            RecomputeFormulas(0, true);
+        }
         break;
     case kTrendDayMinutesAnswer:
-        if (IsReplyForStock(p, length, nullptr) && HasStyle(kTrendPageStyles0703))
+        if (IsReplyForStock(p, length, nullptr) && HasStyle(kTrendPageStyles0703)) {
             OnDayMinutesAnswer(p, length);
+            RecomputeFormulas(0, true);
+        }
         break;
     case kTrendLineSetRequest:
         if (IsOwned(p, length))

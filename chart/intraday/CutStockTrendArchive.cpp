@@ -1,6 +1,8 @@
 // The intraday page's part of the page file: its line ids and the formulas of its five figures.
 #include "chart/intraday/CutStockTrend.h"
 
+#include <algorithm>
+
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/intraday/DrawTBuySellPower.h"
 #include "chart/intraday/DrawTStockTrend.h"
@@ -102,15 +104,27 @@ int CCutStockTrend::AttachFormula(const FormulaAttachRecord* record)
         return 0;
     if (record->figure && record->expression)
         record->figure->SetIndicatorByExpression(std::string(), record->expression);
-    // Every figure with a formula computes it over the minutes held.
+    RecomputeFormulas(0, true);
+    return 0;
+}
+
+void CCutStockTrend::RecomputeFormulas(int first, bool whole)
+{
+    const std::array<CDrawTechKLine*, 5> figures = FormulaFigures();
+    if (std::none_of(figures.begin(), figures.end(),
+                     [](CDrawTechKLine* figure) { return figure && figure->GetTechAnalysisObj(); }))
+        return;
+    first = std::max(first, 0);
+    // The formulas read the data source, so it gets the minutes from the first changed one.
+    RebuildFormulaBars(m_nFilled, first);
     KLineDataNotice reply;
     reply.count = std::min(m_nFilled, int(m_pBars.size()));
+    reply.firstChanged = first;
     reply.bars = m_pBars.empty() ? nullptr : m_pBars.data();
-    for (CDrawTechKLine* figure : FormulaFigures()) {
+    for (CDrawTechKLine* figure : figures) {
         if (!figure || !figure->GetTechAnalysisObj())
             continue;
         figure->SetDataSource(m_source.get());
-        figure->OnBarsReplaced(reply, this, m_pView, 2);
+        figure->OnBarsReplaced(reply, this, m_pView, whole ? 2 : 0);
     }
-    return 0;
 }

@@ -48,6 +48,7 @@ constexpr int kDayItemSize = 20;
 constexpr int kHeadBlockPrevClose = 4;
 constexpr int kHeadBlockQuote = 8;
 constexpr int kHeadBlockCount = 120;
+constexpr int kHeadBlockSize = 124;
 constexpr std::uint16_t kDayFutures = 0x4000;
 constexpr std::uint16_t kDayNightClass = 0x5900;
 constexpr float kHoldingEpsilon = 0.000001f;
@@ -406,6 +407,26 @@ void CCutStockTrend::SetDayHead(const std::uint8_t* block)
     if (m_pStock && GetStockManager(view ? view->GetViewWnd() : nullptr))
         if (const CKtBourseInfo* bourse = FindBourseOfMarket(StockMarket()))
             m_head.date = bourse->record().date;
+}
+
+void CCutStockTrend::SetHistoryDay(std::int32_t day)
+{
+    // A figure of one day: the multi-day state gives way.
+    m_nDays = 0;
+    RemoveStyle(kTrendStyleMultiDay);
+    m_arHistory.clear();
+    if (day == 0) {
+        RemoveStyle(kTrendStyleDated);
+        SetDayHead(nullptr);
+        return;
+    }
+    AddStyle(kTrendStyleDated);
+    std::uint8_t block[kHeadBlockSize] = {};
+    std::memcpy(block, &day, sizeof day);
+    SetDayHead(block);
+    // A day counted back has its date and caption once its answer came.
+    if (day < 0)
+        m_strCaption.clear();
 }
 
 void CCutStockTrend::ClearMultiDay()

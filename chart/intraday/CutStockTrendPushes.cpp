@@ -399,6 +399,7 @@ void CCutStockTrend::HandOffAfterPush(int first, int minute, std::int32_t highes
     HandToBuySell(first);
     if (m_pBuySell && m_nSubKind == kTrendSubBuySell)
         m_pBuySell->SetCursorIndex(m_nCrossBarIndex, GetView(), nullptr);
+    RecomputeFormulas(first, false);
     if (minute == m_nCrossBarIndex)
         UpdateCursorDataWindow(GetView(), nullptr);
 }

@@ -2,12 +2,17 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameMessages.h"
+#include "chart/FormulaCalc.h"
 #include "chart/objects/KtRequest.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/TextFormat.h"
 #include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/BourseRegistry.h"
 #include "common/instruments/FinanceData.h"
+#include "common/instruments/RealTimeRecord.h"
+#include "common/instruments/RealTimeRecordSize.h"
+#include "common/instruments/StockDay.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "controls/HeaderCtrlEx.h"
@@ -15,6 +20,7 @@
 #include "data/store/StoreSources.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
+#include "frame/provider/KtBaseMainFrame.h"
 #include "frame/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/base/Archive.h"
@@ -44,6 +50,18 @@ constexpr int kFinanceTotalShares = 11151;
 // The float ratio columns and the finance field each divides by the total.
 constexpr std::uint16_t kUniteRatioA = 11228, kUniteRatioB = 11242, kUniteRatioH = 11256;
 constexpr int kFinanceFloatA = 11157, kFinanceFloatB = 11155, kFinanceFloatH = 11156;
+constexpr std::uint16_t kUniteRatioAB = 11265, kUniteRatioAH = 11266;
+constexpr std::uint16_t kUniteEps = 11268, kUniteNetAssets = 11269, kUniteRoe = 11270;
+constexpr int kFinanceEps = 11195, kFinanceNetAssets = 11196, kFinanceRoe = 11199;
+// The fourteen columns of a share, by their place after the share's code column.
+constexpr int kUniteGroupSize = 14;
+constexpr int kUniteFieldLast = 2, kUniteFieldVolume = 3, kUniteFieldFloat = 4, kUniteFieldGain = 6;
+constexpr int kUniteFieldGain5 = 7, kUniteFieldGain60 = 10, kUniteFieldPe = 11, kUniteFieldTurnover = 12;
+constexpr int kUniteFieldFloatValue = 13;
+constexpr int kUniteGainDays[] = {5, 10, 20, 60};
+constexpr std::uint16_t kUniteDayUnit = 0x10;
+constexpr double kUniteNearZero = 0.00001;
+constexpr std::size_t kUniteCountAt = 16;
 constexpr std::uint16_t kUniteQuoteRequest = 0x0201;
 constexpr std::size_t kUniteQuoteHead = 20;
 constexpr std::size_t kUniteQuoteTail = 8;
@@ -92,6 +110,12 @@ StockUserInfo* UniteShareOf(const CUniteLineData& line, int kind)
     case 2: return line.h;
     default: return nullptr;
     }
+}
+
+std::int32_t UniteI32(const std::uint8_t* p)
+{
+    return std::int32_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                        (std::uint32_t(p[3]) << 24));
 }
 
 // A finance field of the record, 0 when it is not there.
@@ -268,8 +292,84 @@ int CDlgUniteAnalysis::OnCommData(const CommEventRecord* event)
 {
     if (!event || event->word4 != 4 || !event->data || event->received < 3) return 0;
     const std::uint8_t* data = event->data;
-    // The answer is recognised; its prices are not shown in this window.
-    return (data[0] | (data[1] << 8)) == kUniteQuoteRequest && data[2] == m_nLastSerial ? 1 : 0;
+    if ((data[0] | (data[1] << 8)) != kUniteQuoteRequest || data[2] != m_nLastSerial) return 0;
+    if (event->received < int(kUniteQuoteHead)) return 1;
+    // The records, each read only while it is whole; a record of no size ends the walk.
+    const std::uint8_t* end = data + event->received;
+    const std::uint8_t* at = data + kUniteQuoteHead;
+    const int count = std::int16_t(data[kUniteCountAt] | (data[kUniteCountAt + 1] << 8));
+    for (int i = 0; i < count && end - at >= CodeInfo::kImageSize; ++i) {
+        const CodeInfo code = CodeInfo::fromBytes(at);
+        int size = 0;
+        NextRealTimeRecord(at, &code, &size, nullptr);
+        if (size <= 0 || end - at < size || size < int(kRealTimeHeadSize + kBodyTotalVolume + 4)) break;
+        const std::uint8_t* body = at + kRealTimeHeadSize;
+        UniteQuote quote;
+        quote.last = UniteI32(body + kBodyLast);
+        quote.volume = double(std::uint32_t(UniteI32(body + kBodyTotalVolume)));
+        quote.preClose = UniteI32(at + kHeadPreCloseAt);
+        if (quote.preClose == 0)
+            if (const StockUserInfo* stock = FindStockByCodeInfo(&code, false)) quote.preClose = stock->preClose;
+        m_quotes[{code.market, code.codeText()}] = quote;
+        at += size;
+    }
+    for (std::size_t c = 0; c < m_columns.size(); ++c) ComputeColumn(c);
+    if (m_list.exists()) FillList();
+    return 1;
+}
+
+bool CDlgUniteAnalysis::HasQuote(const StockUserInfo* share) const
+{
+    return share && m_quotes.count({share->key.market, share->key.codeText()}) > 0;
+}
+
+double CDlgUniteAnalysis::GetFieldValue(const CUniteLineData& line, int id) const
+{
+    const int kind = UniteShareKind(id);
+    const StockUserInfo* share = kind < 3 ? UniteShareOf(line, kind) : line.a;
+    if (!share) return 0.0;
+    // Company figures come with the A share's finance record.
+    const HisFinanceData* record = line.a ? GetFinanceData(&line.a->key, -1) : nullptr;
+    const auto finance = [record](int field) { return record ? UniteFinance(record, field) : 0.0; };
+    switch (id) {
+    case kUniteTotalShares: return finance(kFinanceTotalShares);
+    case kUniteEps: return finance(kFinanceEps);
+    case kUniteNetAssets: return finance(kFinanceNetAssets);
+    case kUniteRoe: return finance(kFinanceRoe);
+    default: break;
+    }
+    if (kind > 2) return 0.0;
+    const int field = id - (kUniteFirstColumnId + kind * kUniteGroupSize);
+    const auto found = m_quotes.find({share->key.market, share->key.codeText()});
+    const UniteQuote* quote = found == m_quotes.end() ? nullptr : &found->second;
+    double unit = GetPriceUnit(&share->key);
+    if (unit <= 0) unit = 1;
+    const double price = quote ? quote->last / unit : 0.0;
+    const double volume = quote ? quote->volume : 0.0;
+    const double floating = finance(kind == 0 ? kFinanceFloatA : kind == 1 ? kFinanceFloatB : kFinanceFloatH);
+    switch (field) {
+    case kUniteFieldLast: return price;
+    case kUniteFieldVolume: return volume;
+    case kUniteFieldFloat: return floating;
+    case kUniteFieldGain: return quote && quote->preClose != 0 ? (quote->last - quote->preClose) * 100.0 / quote->preClose : 0.0;
+    case kUniteFieldPe: {
+        const double eps = finance(kFinanceEps);
+        return eps != 0 ? price / eps : 0.0;
+    }
+    case kUniteFieldTurnover: return floating != 0 ? volume / floating * 100.0 : 0.0;
+    case kUniteFieldFloatValue: return price * floating;
+    default: break;
+    }
+    if (field < kUniteFieldGain5 || field > kUniteFieldGain60 || !quote || quote->last == 0) return 0.0;
+    // The gain over the days of the local day bars: today's price against the close that many
+    // trading days before; bars that end before today count today as one more day.
+    const int days = kUniteGainDays[field - kUniteFieldGain5];
+    const std::vector<StockDay> bars = ReadStoredBars(share->key, 1, kUniteDayUnit, 0);
+    const CKtBourseInfo* bourse = FindBourseOfMarket(share->key.market);
+    const bool endsToday = !bars.empty() && bourse && std::int32_t(bars.back().date) >= bourse->record().date;
+    const int base = int(bars.size()) - (endsToday ? 1 : 0) - days;
+    if (base < 0 || bars[std::size_t(base)].close == 0) return 0.0;
+    return (quote->last - bars[std::size_t(base)].close) * 100.0 / bars[std::size_t(base)].close;
 }
 
 void CDlgUniteAnalysis::ComputeColumn(std::size_t column)
@@ -280,6 +380,10 @@ void CDlgUniteAnalysis::ComputeColumn(std::size_t column)
     const bool isCode = id == kUniteFirstColumnId || id == kUniteGroupB || id == kUniteGroupH;
     const bool isName = id == kUniteFirstColumnId + 1 || id == kUniteGroupB + 1 || id == kUniteGroupH + 1;
     const bool isRatio = id == kUniteRatioA || id == kUniteRatioB || id == kUniteRatioH;
+    // A value too near 0 shows as 0.00.
+    const auto valueText = [](double v, int decimals) {
+        return v * v < kUniteNearZero ? std::string("0.00") : FormatText("%.*f", decimals, v);
+    };
     for (auto& row : m_rows) {
         if (row->texts.size() < m_columns.size()) row->texts.resize(m_columns.size());
         std::string& text = row->texts[column];
@@ -287,6 +391,32 @@ void CDlgUniteAnalysis::ComputeColumn(std::size_t column)
         if (isCode || isName) {
             const StockUserInfo* share = UniteShareOf(line, kind);
             text = !share ? std::string() : isCode ? share->key.codeText() : share->name;
+            continue;
+        }
+        if (id == kUniteRatioAB || id == kUniteRatioAH) {
+            // The A share's price over the B or H share's, in their own price units, once the
+            // quotes came.
+            const StockUserInfo* second = id == kUniteRatioAB ? line.b : line.h;
+            if (line.a && !HasQuote(line.a)) continue;
+            const double a = line.a ? GetFieldValue(line, kUniteFirstColumnId + kUniteFieldLast) : 0.0;
+            const double b = second ? GetFieldValue(line, (id == kUniteRatioAB ? kUniteGroupB : kUniteGroupH) + kUniteFieldLast) : 0.0;
+            text = !line.a ? std::string() : a * a < kUniteNearZero ? std::string("0.00") : !second || b * b < kUniteNearZero ? std::string() : FormatText("%.2f", a / b);
+            continue;
+        }
+        if (!isRatio && id != kUniteTotalShares && kind < 3) {
+            const StockUserInfo* share = UniteShareOf(line, kind);
+            if (!share) {
+                text.clear();
+                continue;
+            }
+            const int field = id - (kUniteFirstColumnId + kind * kUniteGroupSize);
+            if (field != kUniteFieldFloat && !HasQuote(share)) continue;
+            const int decimals = field == kUniteFieldLast ? GetPriceDecimals(&share->key) : field == kUniteFieldVolume ? 0 : 2;
+            text = valueText(GetFieldValue(line, id), decimals);
+            continue;
+        }
+        if (id >= kUniteEps && id <= kUniteRoe) {
+            text = line.a ? valueText(GetFieldValue(line, id), 2) : std::string();
             continue;
         }
         if (id != kUniteTotalShares && !isRatio) continue;

@@ -8,6 +8,7 @@
 #include "platform/controls/Menu.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,14 @@ struct DisplayLineData {
     std::int32_t position = 0;
 };
 
+// A share's quote from the window's quote answer: latest price and previous close in the
+// share's price units, the day's volume.
+struct UniteQuote {
+    std::int32_t last = 0;
+    std::int32_t preClose = 0;
+    double volume = 0;
+};
+
 // The share a column id reads: 0 A (11223-11236), 1 B (11237-11250), 2 H (11251-11264), 3 none.
 int UniteShareKind(int id);
 // The market word of a type key, a decimal number for each of A-Type, B-Type and H-Type.
@@ -69,8 +78,14 @@ public:
     // A header click sorts by the column; a second click on it turns the order round.
     void OnSortColumn(int column);
     void OnListDoubleClick(int item);
-    // A data event: 1 for the answer to this window's quote request (not used further).
+    // A data event: 1 for the answer to this window's quote request, whose quotes fill the
+    // price, volume, gain and ratio columns.
     int OnCommData(const CommEventRecord* event);
+    // The value of a quote or company column for the row's share of the column's kind (the A
+    // share for the company columns); 0 when it has none.
+    double GetFieldValue(const CUniteLineData& line, int id) const;
+    // The quote answer held the share.
+    bool HasQuote(const StockUserInfo* share) const;
 
     const std::vector<std::unique_ptr<CUniteLineData>>& Lines() const { return m_lines; }
     const std::vector<UniteColData>& Columns() const { return m_columns; }
@@ -107,6 +122,8 @@ private:
     std::uint8_t m_nSortColumn = 0xFF;
     int m_nSortFlag = 0;
     std::uint8_t m_nLastSerial = 0;
+    // The shares' quotes by code record, from the last quote answer.
+    std::map<std::pair<std::uint16_t, std::string>, UniteQuote> m_quotes;
     CBaseListCtrl m_list;
 };
 

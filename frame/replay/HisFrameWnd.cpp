@@ -1,6 +1,7 @@
 #include "frame/replay/HisFrameWnd.h"
 
 #include "app/mainframe/FrameMessages.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtSplitterWnd.h"
@@ -81,11 +82,11 @@ int CHisFrameWnd::ShowReplay(const ReplayRecord* record)
     if (CKtView* quote = ktViewOf(GetQuotePane())) {
         quote->SetViewMode(kReplayViewMode);
         quote->CreateViewObjects(&code, 1, 1, 0, 1);
-        // The intraday figure is marked as a replay; the day it shows comes with the intraday
-        // figures' history-day record.
+        // The intraday figure is marked as a replay and shows the replay day.
         if (CKtDrawObj* trend = quote->GetSubFigure(); trend && quote->IsKindPane(trend, kReplayTrendKind)) {
             trend->RemoveStyle(kTrendLiveStyle);
             trend->AddStyle(kTrendReplayStyle);
+            if (auto* day = dynamic_cast<CCutStockTrend*>(trend); day && record->day != 0) day->SetHistoryDay(record->day);
         }
     }
     if (CKtView* right = ktViewOf(GetRightPane())) {

@@ -12,6 +12,8 @@
 #include "common/RunLog.h"
 #include "common/SessionState.h"
 #include "frame/TopWindows.h"
+#include "frame/replay/HisFrameWnd.h"
+#include "frame/replay/HisMainWnd.h"
 #include "frame/requests/FrameRequests.h"
 #include "app/OpenPromptThread.h"
 #include "controls/KtDataTip.h"
@@ -262,6 +264,9 @@ void CKtChildFrame::DeliverDataEvent(const CommEventRecord& record)
             plat::sendMessage(target, msg, 0, l);
     }
     if (CDlgMini* mini = GetMiniDialog(); mini && mini->exists()) mini->send(msg, 0, l);
+    // The replay window shows its day from the answers too.
+    if (CHisFrameWnd* replay = GetReplayFrame(false); replay && replay != this && replay->exists())
+        replay->send(msg, 0, l);
     // The registered floating quote view hears every event, wherever it stands.
     if (CViewUserDefIndex* floating = GetUserDefIndexWindow(); floating && floating->exists())
         floating->OnAcceptData(0, &record);

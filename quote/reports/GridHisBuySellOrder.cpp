@@ -49,6 +49,20 @@ std::string Volume(std::uint32_t volume, std::uint32_t lot)
     std::snprintf(buffer, sizeof buffer, "?%u", volume / lot);
     return buffer;
 }
+// A futures snapshot in the grid's item layout: one level each side, volumes in contracts.
+void FuturesItem(const std::uint8_t* from, std::int32_t reference, std::uint8_t* item)
+{
+    std::memset(item, 0, kItemSize);
+    pkt::Put<std::int16_t>(item, kItemMinuteAt, pkt::I16(from, kFuturesMinuteAt));
+    pkt::Put<std::uint16_t>(item, kItemLotAt, 1);
+    pkt::Put<std::uint32_t>(item, kItemVolumeAt, pkt::Get<std::uint32_t>(from, kFuturesVolumeAt));
+    pkt::Put<std::int32_t>(item, kItemLastAt, pkt::I32(from, kFuturesLastAt));
+    pkt::Put<std::int32_t>(item, kItemReferenceAt, reference);
+    pkt::Put<std::int32_t>(item, kItemBidsAt, pkt::I32(from, kFuturesBidAt));
+    pkt::Put<std::uint32_t>(item, kItemBidsAt + 4, pkt::Get<std::uint32_t>(from, kFuturesBidAt + 4));
+    pkt::Put<std::int32_t>(item, kItemAsksAt, pkt::I32(from, kFuturesAskAt));
+    pkt::Put<std::uint32_t>(item, kItemAsksAt + 4, pkt::Get<std::uint32_t>(from, kFuturesAskAt + 4));
+}
 } // namespace
 
 CGridHisBuySellOrder::CGridHisBuySellOrder()
@@ -181,18 +195,27 @@ void CGridHisBuySellOrder::OnAnswerPacket(const CommEventRecord* event)
         return;
     }
     if (!IsCurrentReply(answer, len) && !IsPacketForCurrentStock(answer, length, nullptr)) return;
-    // Hong Kong (0x0607) and futures (0x0608) snapshots have other layouts: not read here.
-    if (pkt::U16(answer, RequestPacket::kTypeAt) != kStockRequest || length < kAnswerItemsAt) return;
-    const std::int32_t count = pkt::I32(answer, kAnswerCountAt);
+    // The day of a stock (0x0602) or of futures (0x0608, asked for futures and foreign indices).
+    // Hong Kong days are asked as stock days: a Hong Kong snapshot answer (0x0607) is the
+    // order-book panel's latest moments, not this grid's day.
+    const std::uint16_t type = pkt::U16(answer, RequestPacket::kTypeAt);
+    if ((type != kStockRequest && type != kFuturesRequest) || length < kAnswerItemsAt) return;
+    const bool futures = type == kFuturesRequest;
+    const std::int32_t count = futures ? pkt::I16(answer, kAnswerCountAt) : pkt::I32(answer, kAnswerCountAt);
     if (count <= 0) return;
     ClearItems();
     if (const std::int32_t date = pkt::I32(answer, kAnswerDateAt); date != 0) m_nShownDate = date;
     // Only whole items inside the packet are taken.
-    const std::size_t whole = (length - kAnswerItemsAt) / kItemSize;
+    const std::size_t size = futures ? kFuturesItemSize : kItemSize;
+    const std::size_t whole = (length - kAnswerItemsAt) / size;
     const std::size_t taken = std::min<std::size_t>(whole, std::size_t(count));
     for (std::size_t i = 0; i < taken; ++i) {
         auto item = std::make_unique<Item>();
-        std::memcpy(item->data(), answer + kAnswerItemsAt + i * kItemSize, kItemSize);
+        const std::uint8_t* from = answer + kAnswerItemsAt + i * size;
+        if (futures)
+            FuturesItem(from, m_pCurrentStock->preClose, item->data());
+        else
+            std::memcpy(item->data(), from, kItemSize);
         m_items.push_back(std::move(item));
     }
     if (!HasHostPage()) RebuildTable();

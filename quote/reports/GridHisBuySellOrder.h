@@ -26,7 +26,15 @@ inline constexpr std::size_t kItemLastAt = detailwire::kSnapshotLastAt;
 inline constexpr std::size_t kItemReferenceAt = detailwire::kSnapshotReferenceAt;
 inline constexpr std::size_t kItemBidsAt = detailwire::kSnapshotBidsAt;
 inline constexpr std::size_t kItemAsksAt = detailwire::kSnapshotAsksAt;
-// The answer: the data's date, the item count, the items.
+// The futures snapshot (0x0608 answers): minute, cumulative volume, last price, bid 1 and ask 1
+// (price, volume).
+inline constexpr std::size_t kFuturesItemSize = 58;
+inline constexpr std::size_t kFuturesMinuteAt = 0;
+inline constexpr std::size_t kFuturesVolumeAt = 2;
+inline constexpr std::size_t kFuturesLastAt = 6;
+inline constexpr std::size_t kFuturesBidAt = 22;
+inline constexpr std::size_t kFuturesAskAt = 30;
+// The answer: the data's date, the item count (16-bit for futures), the items.
 inline constexpr std::size_t kAnswerDateAt = 20;
 inline constexpr std::size_t kAnswerCountAt = 24;
 inline constexpr std::size_t kAnswerItemsAt = 28;

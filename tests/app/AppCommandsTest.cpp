@@ -72,9 +72,6 @@ protected:
     CHaldenApp app{{}};
 };
 
-// A page view in place of the split pane of the first template, which is not built yet.
-class PageViewStandIn : public plat::View {};
-
 } // namespace
 
 TEST_F(AppCommandsTest, AddressCommandsReachTheWebView)
@@ -151,7 +148,8 @@ TEST_F(AppCommandsTest, F12ReleaseIsSwallowedAndIdleUpdatesRun)
 
 TEST_F(AppCommandsTest, FileOpenCommandOpensTheChosenPageFile)
 {
-    plat::ClassRegistry::add<plat::View, PageViewStandIn>("CKtSplitViewBase");
+    // The split page's own view class is registered at start-up and opens the empty file.
+    ASSERT_TRUE(plat::ClassRegistry::contains<plat::View>("CKtSplitViewBase"));
     const std::string page = Path("SelfDir/自选.qte");
     apptest::WriteFile(page, "");
 
@@ -167,7 +165,6 @@ TEST_F(AppCommandsTest, FileOpenCommandOpensTheChosenPageFile)
     });
     EXPECT_TRUE(app.handleCommand(kCmdFileOpen, 0, 0));
     plat::clearModalAnswers();
-    plat::ClassRegistry::remove("CKtSplitViewBase");
     const auto docs = app.GetDocManager()->documents();
     ASSERT_EQ(docs.size(), 1u);
     EXPECT_EQ(docs.front()->pathName(), page);

@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/accounts/DlgLogin.h"
+#include "view/core/PageRegistry.h"
 #include "platform/system/ExitProcess.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,22 @@ TEST_F(HaldenAppTest, ThreadMessagesDriveTheConnectingWindow)
     EXPECT_TRUE(login.exists());
     EXPECT_TRUE(login.isVisible());
     login.destroy();
+}
+
+// Page files name the view that fills a page; after start-up's registrations every view class of
+// the page framework's map but the one without an implementation is made by its name.
+TEST(HaldenAppClasses, EveryPageViewClassIsMadeByName)
+{
+    CHaldenApp::RegisterClasses();
+    const char* const names[] = {"CViewQuote", "CViewReport", "CViewMulti", "CViewMenuPage", "CViewInfo",
+                                 "CViewSpecial", "CViewDetail", "CViewReportAnalysis", "CViewSearch",
+                                 "CKtSplitViewBase", "CViewRight", "CViewInfoIndex", "CViewQuickInfoIndex",
+                                 "CViewUserDefIndex", "CViewSuspensionPage", "CViewTopPage", "CViewSortReport",
+                                 "CViewBlockSortReport", "CViewExternExePage"};
+    for (const char* name : names) {
+        const PageViewClass* entry = FindViewClass(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_NE(CreatePageView(entry), nullptr) << name;
+    }
+    EXPECT_EQ(CreatePageView(FindViewClass("CViewFinanceAnalysis")), nullptr);
 }

@@ -231,6 +231,7 @@ TEST_F(ViewInfoIndexTest, TheItemGoesToTheFramesInfoPageWithTheListsFlags)
 
 TEST_F(ViewInfoIndexTest, TheArchiveAndTheClearMessage)
 {
+    RegisterInfoIndexViewClass();
     EXPECT_NE(plat::ClassRegistry::create<plat::View>("CViewInfoIndex"), nullptr);
     plat::Archive out;
     page->SerializeSubView(out);

@@ -21,7 +21,7 @@ constexpr std::uint16_t kHongKongBook = 0x0607;
 constexpr std::uint16_t kFuturesBook = 0x0608;
 constexpr std::uint16_t kSharesPerLot = 100;
 constexpr int kMaxWanted = 200;
-// The history grid's whole-day form: count word 0xFFF0 at 16, start -1 at 28, the day at 32
+// The history grid's whole-day form (stocks and futures): count word 0xFFF0 at 16, start -1 at 28, the day at 32
 // (0 today); its answer names the day at 20.
 constexpr std::uint16_t kWholeDayCount = 0xFFF0;
 constexpr std::uint16_t kWholeDayStart = 0xFFFF;
@@ -98,7 +98,7 @@ SnapBytes OrderBookAnswer(const SnapBytes& request, std::uint32_t seed, int last
     case kFuturesBook: itemSize = kFuturesSnapshot; break;
     default: return {};
     }
-    const bool wholeDay = type == kStockBook && SnapU16(request.data() + 16) == kWholeDayCount &&
+    const bool wholeDay = (type == kStockBook || type == kFuturesBook) && SnapU16(request.data() + 16) == kWholeDayCount &&
                           SnapU16(request.data() + 28) == kWholeDayStart;
     const auto day = wholeDay ? std::int32_t(SnapU32(request.data() + kWholeDayDateAt)) : 0;
     std::int32_t dayDate = 0;

@@ -3,6 +3,7 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/View.h"
 #include "view/KtSplitViewBase.h"
+#include "view/containers/ViewExternExePage.h"
 #include "view/views/KtGraphicFinanceView.h"
 #include "view/views/ViewCompare.h"
 #include "view/views/ViewCtrl.h"
@@ -25,9 +26,10 @@ void RegisterMenuPageViewClasses()
         plat::ClassRegistry::add<plat::View, CViewXKtSmall>("CViewXKtSmall");
         plat::ClassRegistry::add<plat::View, CViewGraphAnalyse>("CViewGraphAnalyse");
         plat::ClassRegistry::add<plat::View, CViewCtrl>("CViewCtrl");
-        // The split page and the flash-news page, which page files and the content menu name.
+        // The further views page files name.
         plat::ClassRegistry::add<plat::View, CKtSplitViewBase>("CKtSplitViewBase");
         plat::ClassRegistry::add<plat::View, CViewQuickInfoIndex>("CViewQuickInfoIndex");
+        plat::ClassRegistry::add<plat::View, CViewExternExePage>("CViewExternExePage");
         return true;
     }();
     (void)done;

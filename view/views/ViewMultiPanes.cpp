@@ -199,7 +199,7 @@ void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector
                     built.push_back(pane);
                 }
         break;
-    case kModeMultiDay:
+    case kModeMultiDay: {
         m_instruments.clear();
         m_nListStart = 0;
         if (!takeFrameList()) return;
@@ -207,13 +207,15 @@ void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector
         m_instruments.clear();
         record.first = kMpKindIntraday;
         record.second = kMpFlagsIntraday;
+        // The day pages follow one another.
+        std::vector<CCutBase*> dayPages;
         for (int i = 0; i < rows; ++i)
             for (int j = 0; j < cols; ++j) {
                 CViewMulti* pane = paneAt(i, j);
                 if (!pane) continue;
                 pane->CreateViewObjects(&record, 1, 1, 0, 0);
                 if (built.empty()) focusFirst(pane);
-                if (CCutStockTrend* trend = pane->GetStockTrend()) {
+                if (auto* trend = dynamic_cast<CCutStockTrend*>(pane->GetCurrentPane())) {
                     // Joined panes: the outer columns keep their price axis on the outer side.
                     trend->AddStyle(kMpDayPageStyle);
                     if (j == 0)
@@ -223,10 +225,16 @@ void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector
                     else
                         trend->SetPainterStates(0, kMpLeftAxis | kMpRightAxis);
                     trend->SetDisplayMode(kMpDayDisplayMode);
+                    // Each pane one day: the oldest top-left, today bottom-right.
+                    trend->SetHistoryDay(MultiDayOffset(i, j, rows, cols));
+                    dayPages.push_back(trend);
                 }
                 built.push_back(pane);
             }
+        for (CCutBase* page : dayPages)
+            if (auto* trend = dynamic_cast<CCutStockTrend*>(page)) trend->SetLinkedPages(dayPages);
         break;
+    }
     case kModeMultiPeriod: {
         m_instruments.clear();
         m_nListStart = 0;

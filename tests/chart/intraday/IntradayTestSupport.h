@@ -22,6 +22,9 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/functions/SystemFunctionTable.h"
 #include "frame/provider/KtBaseMainFrame.h"
 
 namespace intradaytest {
@@ -94,6 +97,41 @@ inline std::vector<std::vector<std::uint8_t>> SubRequests(const std::vector<std:
         at += len;
     }
     return out;
+}
+
+// Formula tables of the test's own, with the system functions, shared while it lives; the
+// program's tables come back after.
+class FormulaTablesScope {
+public:
+    FormulaTablesScope()
+        : saved{formula::SharedFormulaMap(), formula::SharedVariableMap(), formula::SharedFunctionMap()}
+    {
+        formula::CMapVariabile* table = &functions;
+        formula::BuildSystemFunctions(table);
+        formula::SetSharedMaps(&formulas, &variables, &functions);
+    }
+    ~FormulaTablesScope()
+    {
+        formula::SetSharedMaps(saved[0], saved[1], saved[2]);
+        formula::FreeVariableMap(&functions, false);
+    }
+    FormulaTablesScope(const FormulaTablesScope&) = delete;
+    FormulaTablesScope& operator=(const FormulaTablesScope&) = delete;
+
+private:
+    formula::CMapVariabile formulas, variables, functions;
+    formula::CMapVariabile* const saved[3];
+};
+
+// A compiled formula of kind 1 (nullptr when the text does not compile).
+inline std::unique_ptr<formula::CExpression> CompiledFormula(const char* name, const char* text)
+{
+    auto expression = std::make_unique<formula::CExpression>();
+    expression->SetName(name);
+    expression->SetKind(1);
+    if (expression->Compile(text) != 0)
+        return nullptr;
+    return expression;
 }
 
 struct Quote {

@@ -134,6 +134,61 @@ TEST_F(TrendDays, GoingFromFiveDaysToThreeCutsTheOldestDaysWithoutARequest)
     EXPECT_TRUE(SentRequests().empty());
 }
 
+// The day a figure is given (a multi-day grid pane, a replay): it asks that day alone, shows its
+// answer, and today stays a live page.
+TEST_F(TrendDays, AFigureGivenOneDayAsksThatDayAloneAndShowsIt)
+{
+    struct Case {
+        std::int32_t day;
+        std::uint16_t asked;        // the request type of the round
+        const char* captionBefore;  // before the answer
+        std::int32_t answered;      // the answer's date (0: no history answer)
+    };
+    const Case cases[] = {
+        {-3, 0x0304, "", 20231219},
+        {-1, 0x0304, "", 20231221},
+        {20231215, 0x0304, "2023/12/15 周五", 20231215},
+        {0, 0x0E06, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        // A page showing five days gives them up for the one day.
+        auto page = DaysPage(4);
+        ASSERT_TRUE(page->IsMultiDay());
+        page->SetHistoryDay(c.day);
+        EXPECT_FALSE(page->IsMultiDay()) << c.day;
+        EXPECT_EQ(page->GetHistoryDayCount(), 0) << c.day;
+        EXPECT_EQ(page->HasStyle(kTrendStyleDated) != 0, c.day != 0) << c.day;
+        if (c.captionBefore)
+            EXPECT_EQ(page->GetCaption(), c.captionBefore) << c.day;
+        page->AskData();
+        const auto sent = SentRequests();
+        ASSERT_EQ(sent.size(), 1u) << c.day;
+        std::vector<std::vector<std::uint8_t>> days;
+        bool asked = false;
+        for (const auto& part : SubRequests(sent[0])) {
+            asked = asked || charttest::U16At(part, 0) == c.asked;
+            if (charttest::U16At(part, 0) == 0x0304)
+                days.push_back(part);
+        }
+        EXPECT_TRUE(asked) << c.day;
+        if (c.day == 0) {
+            EXPECT_TRUE(days.empty()) << "today comes live";
+            continue;
+        }
+        ASSERT_EQ(days.size(), 1u) << c.day;
+        EXPECT_EQ(days[0].size(), 36u) << c.day;
+        EXPECT_EQ(std::int32_t(charttest::U32At(days[0], 28)), c.day) << c.day;
+
+        const auto answer = HistoryDay(page->GetHandle(), page->GetStock()->key, c.answered, 12000, 240);
+        Deliver(*page, answer, &pageView);
+        EXPECT_EQ(page->GetShownDate(), c.answered) << c.day;
+        EXPECT_EQ(page->GetCaption(), CCutStockTrend::FormatDayCaption(c.answered)) << c.day;
+        EXPECT_EQ(page->GetFilled(), 240) << c.day;
+        EXPECT_EQ(PriceAt(*page, 0), 12000) << c.day;
+        EXPECT_EQ(PriceAt(*page, 239), 12000) << c.day;
+    }
+}
+
 TEST_F(TrendDays, TheSettingAcceptsOneToTenDays)
 {
     struct Case {

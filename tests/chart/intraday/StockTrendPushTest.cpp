@@ -2,11 +2,16 @@
 #include "info/InfoPushDecoder.h"
 #include "chart/intraday/IntradayTestSupport.h"
 
+#include "chart/figures/TechAnalysisObj.h"
+#include "chart/intraday/DrawTStockTrend.h"
+#include "formula/engine/Expression.h"
+
 #include "common/BusyCounterGuard.h"
 #include "info/InfoIndexSubList.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace stocktrendpush_local {
@@ -326,6 +331,46 @@ TEST_F(TrendPushes, TheStandInsMinutePushesAddTheirMinutesVolumes)
         EXPECT_EQ(page->Minutes()[std::size_t(minute)].price, day.minutes[std::size_t(minute)].price) << minute;
     }
     EXPECT_EQ(page->GetLastTotal(), double(day.minutes[12].total));
+}
+
+// A formula on the price figure follows the day: put on before the minutes come, it is computed
+// when they come, and each push (a new minute, then a new price in it) computes it again.
+TEST_F(TrendPushes, AFormulaOnTheFigureIsComputedAgainOnEachPush)
+{
+    const FormulaTablesScope tables;
+    {
+        const std::unique_ptr<formula::CExpression> expression = CompiledFormula("TESTPUSHED", "A:C;B:MA(C,2);");
+        ASSERT_NE(expression, nullptr);
+        Load(0x1101, "600000");
+        CDrawTStockTrend* figure = page->GetTrendFigure();
+        ASSERT_NE(figure, nullptr);
+        const CCutStockTrend::FormulaAttachRecord record{-9999, figure, expression.get()};
+        page->AttachFormula(&record);
+        CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(object->GetLineCount(), 2);
+        // Line values of minutes 0 .. count - 1, back in the minutes' price units (the formulas
+        // see yuan: 10010 is 10.01).
+        const auto values = [&](int line, int count) {
+            std::vector<long> out;
+            const formula::CLineProperty* property = object->GetLine(line);
+            for (int i = 0; property && property->series && i < std::min(count, property->count); ++i)
+                out.push_back(std::lround(property->series[i].value * 1000));
+            return out;
+        };
+        LoadDay();
+        EXPECT_TRUE(object->IsValid());
+        EXPECT_EQ(values(0, 3), (std::vector<long>{10010, 10020, 10030}));
+        Send(MinutePush(stock->key, 3, 10100, 50));
+        ASSERT_EQ(page->GetFilled(), 4);
+        EXPECT_EQ(values(0, 4), (std::vector<long>{10010, 10020, 10030, 10100}));
+        EXPECT_EQ(values(1, 4).at(3), (10030 + 10100) / 2);
+        Send(QuotePush(stock->key, {3, 10200, 760}));
+        ASSERT_EQ(page->Minutes()[3].price, 10200);
+        EXPECT_EQ(values(0, 4).at(3), 10200);
+        EXPECT_EQ(values(1, 4).at(3), (10030 + 10200) / 2);
+        page->AttachFormula(&record);  // off again before the formula goes
+    }
 }
 
 } // namespace stocktrendpush_local

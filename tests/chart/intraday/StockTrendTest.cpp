@@ -19,8 +19,6 @@
 #include "common/instruments/TradingMinutes.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "formula/engine/Expression.h"
-#include "formula/engine/MapVariabile.h"
-#include "formula/functions/SystemFunctionTable.h"
 
 namespace stocktrendtest_local {
 
@@ -623,29 +621,6 @@ TEST_F(TrendAnswers, ALaterHistoryDayRollsTheMarketOver)
 
 namespace stocktrendtest_local {
 
-// Maps of their own with the system functions for a test that compiles a formula; the program's
-// maps come back when the test ends, also after a failed assertion.
-struct SystemFunctionMaps {
-    SystemFunctionMaps()
-    {
-        formula::CMapVariabile* table = &functions;
-        formula::BuildSystemFunctions(table);
-        formula::SetSharedMaps(&formulas, &variables, &functions);
-    }
-    ~SystemFunctionMaps()
-    {
-        formula::SetSharedMaps(savedFormulas, savedVariables, savedFunctions);
-        formula::FreeVariableMap(&functions, false);
-    }
-    SystemFunctionMaps(const SystemFunctionMaps&) = delete;
-    SystemFunctionMaps& operator=(const SystemFunctionMaps&) = delete;
-
-    formula::CMapVariabile* const savedFormulas = formula::SharedFormulaMap();
-    formula::CMapVariabile* const savedVariables = formula::SharedVariableMap();
-    formula::CMapVariabile* const savedFunctions = formula::SharedFunctionMap();
-    formula::CMapVariabile formulas, variables, functions;
-};
-
 TEST_F(TrendAnswers, AHoldingOfZeroKeepsThePreviousMinutes)
 {
     Load(0x4107, "IF07");
@@ -663,7 +638,7 @@ TEST_F(TrendAnswers, AHoldingOfZeroKeepsThePreviousMinutes)
 // afresh (a longer day, a grown session) the figure reads the new storage, not the freed one.
 TEST_F(TrendAnswers, AFormulaFigureFollowsTheMinuteBarsWhenThePageRegrowsThem)
 {
-    const SystemFunctionMaps maps;
+    const FormulaTablesScope tables;
     {
         formula::CExpression expression;
         expression.SetName("TESTTREND");
@@ -717,21 +692,19 @@ TEST_F(TrendAnswers, TheDayMinutesAnswerFillsOnlyCompactCaptionAndMultiDayPages)
 // putting the same formula on again takes it off.
 TEST_F(StockTrend, AnAttachedFormulaBecomesTheFiguresIndicatorAndTogglesOff)
 {
-    const SystemFunctionMaps maps;
+    const FormulaTablesScope tables;
     {
-        formula::CExpression expression;
-        expression.SetName("TESTTREND");
-        expression.SetKind(1);
-        ASSERT_EQ(expression.Compile("A:C;"), 0);
+        const std::unique_ptr<formula::CExpression> expression = CompiledFormula("TESTTREND", "A:C;");
+        ASSERT_NE(expression, nullptr);
         auto page = MakePage(Stock(0x1101, "600000"));
         CDrawTStockTrend* figure = page->GetTrendFigure();
         ASSERT_NE(figure, nullptr);
         ASSERT_EQ(figure->GetTechAnalysisObj(), nullptr);
-        const CCutStockTrend::FormulaAttachRecord record{-9999, figure, &expression};
+        const CCutStockTrend::FormulaAttachRecord record{-9999, figure, expression.get()};
         page->AttachFormula(&record);
         CTechAnalysisObj* object = figure->GetTechAnalysisObj();
         ASSERT_NE(object, nullptr);
-        EXPECT_EQ(object->GetExpression(), &expression);
+        EXPECT_EQ(object->GetExpression(), expression.get());
         EXPECT_EQ(object->GetLineCount(), 1);
         EXPECT_EQ(object->GetOwner(), figure);
         page->AttachFormula(&record);

@@ -8,7 +8,10 @@
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
+#include "common/TextFormat.h"
 #include "common/instruments/FinanceData.h"
+#include "common/instruments/RealTimeRecordSize.h"
+#include "frame/provider/KtBaseMainFrame.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "controls/HeaderCtrlEx.h"
@@ -26,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace unite_test {
 
@@ -127,6 +132,15 @@ protected:
     {
         d.send(plat::registerMessage(kMsgCompileData), kHeaderColumnCode, column);
         d.send(plat::WM_COMMAND, command, 0);
+    }
+    // The frame's data event of the answer bytes, as the window hears it; its answer.
+    static plat::LParam SendAnswer(CDlgUniteAnalysis& d, std::vector<std::uint8_t>& answer)
+    {
+        CommEventRecord event;
+        event.word4 = 4;
+        event.data = answer.data();
+        event.received = event.total = int(answer.size());
+        return d.send(plat::registerMessage(kCommDataMessageName), 0, reinterpret_cast<plat::LParam>(&event));
     }
     static void ListNotify(CDlgUniteAnalysis& d, int code, int item, int column)
     {
@@ -395,6 +409,65 @@ TEST_F(UniteAnalysisTest, OneQuoteRequestForEveryShareAndItsAnswerIsKnownBySeria
     EXPECT_EQ(d.send(msg, 0, reinterpret_cast<plat::LParam>(&event)), 1);
     answer[2] = std::uint8_t(d.LastSerial() + 1);
     EXPECT_EQ(d.send(msg, 0, reinterpret_cast<plat::LParam>(&event)), 0);
+}
+
+// The quote answer fills the price, volume, gain and ratio cells of the shares it holds; the
+// cells of a share it lacks stay as they were.
+TEST_F(UniteAnalysisTest, TheQuoteAnswerFillsThePriceGainAndRatioCells)
+{
+    CDlgUniteAnalysis& d = OpenUnite();
+    struct Quote {
+        const StockUserInfo* share;
+        std::int32_t last, preClose;
+        std::uint32_t volume;
+    };
+    const Quote quotes[] = {{a1, 1050, 1000, 123456}, {b1, 105, 100, 2000}, {h1, 2100, 2000, 300}, {a2, 990, 1000, 50}};
+    std::vector<std::uint8_t> answer(20, 0);
+    answer[0] = 0x01;
+    answer[1] = 0x02;
+    answer[2] = d.LastSerial();
+    for (const Quote& q : quotes) {
+        std::vector<std::uint8_t> record(32 + std::size_t(RealTimeRecordSize(&q.share->key)), 0);
+        q.share->key.toBytes(record.data());
+        std::memcpy(record.data() + 24, &q.preClose, 4);
+        std::memcpy(record.data() + 32 + 12, &q.last, 4);
+        std::memcpy(record.data() + 32 + 16, &q.volume, 4);
+        answer.insert(answer.end(), record.begin(), record.end());
+    }
+    answer[16] = std::uint8_t(std::size(quotes));
+    ASSERT_EQ(SendAnswer(d, answer), 1);
+
+    const auto price = [](const StockUserInfo* s, std::int32_t raw) {
+        return FormatText("%.*f", GetPriceDecimals(&s->key), double(raw) / GetPriceUnit(&s->key));
+    };
+    const auto ratio = [](const StockUserInfo* x, std::int32_t rx, const StockUserInfo* y, std::int32_t ry) {
+        return FormatText("%.2f", (double(rx) / GetPriceUnit(&x->key)) / (double(ry) / GetPriceUnit(&y->key)));
+    };
+    EXPECT_EQ(Column(d, 1), (std::vector<std::string>{price(a1, 1050), price(a2, 990)}));
+    EXPECT_EQ(Column(d, 4), (std::vector<std::string>{price(b1, 105), ""})) << "no quote for the second B share";
+    EXPECT_EQ(Column(d, 7), (std::vector<std::string>{price(h1, 2100), ""}));
+    EXPECT_EQ(Column(d, 9), (std::vector<std::string>{ratio(a1, 1050, b1, 105), ""}));
+    EXPECT_EQ(Column(d, 10), (std::vector<std::string>{ratio(a1, 1050, h1, 2100), ""}));
+
+    // Appended: the day's volume, the gain against the previous close, a gain over days the
+    // local store has no bars for, and the H share's gain.
+    const struct {
+        std::uint16_t id;
+        std::vector<std::string> cells;
+    } added[] = {{11226, {"123456", "50"}},
+                 {11229, {"5.00", "-1.00"}},
+                 {11230, {"0.00", "0.00"}},
+                 {11257, {"5.00", ""}}};
+    for (const auto& c : added) {
+        Header(d, 100, c.id);
+        EXPECT_EQ(Column(d, int(d.Columns().size()) - 1), c.cells) << c.id;
+    }
+
+    // A count past the bytes: only the whole records are read.
+    answer[16] = 9;
+    answer.resize(answer.size() - 10);
+    EXPECT_EQ(SendAnswer(d, answer), 1);
+    EXPECT_EQ(Column(d, 1), (std::vector<std::string>{price(a1, 1050), price(a2, 990)}));
 }
 
 } // namespace unite_test

@@ -1,9 +1,12 @@
 // The history replay: day steps over weekends, the refusal of a day not yet traded, the day
 // already shown, and the close box that only hides the window.
 #include "frame/replay/HisFrameWnd.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/replay/ReplayDays.h"
 
+#include "app/mainframe/FrameMessages.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "frame/KtSplitterWnd.h"
 #include "frame/FrameTestSupport.h"
 #include "platform/base/ClassRegistry.h"
@@ -11,6 +14,8 @@
 #include "view/ViewCutPage.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace replaytest_local {
 
@@ -220,4 +225,83 @@ TEST_F(ReplayTest, TheDateDialogChoosesTheDay)
     StepReplayDay(0);
     EXPECT_EQ(frame->GetReplayRecord()->day, 20240601);
     plat::clearModalAnswers();
+}
+
+namespace replaytest_local {
+
+// A quote pane whose intraday figure is a real one.
+class DayPane : public ReplayPane {
+public:
+    CKtDrawObj* GetSubFigure() override
+    {
+        if (!trend) trend = std::make_unique<CCutStockTrend>(plat::Rect{0, 0, 300, 200}, this, nullptr, 0x3000);
+        return trend.get();
+    }
+    bool IsKindPane(const CKtDrawObj* pane, int) override { return pane && pane == trend.get(); }
+    std::unique_ptr<CCutStockTrend> trend;
+    int dataEvents = 0;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgCommData)) ++dataEvents;
+        return ReplayPane::onMessage(msg, w, l);
+    }
+};
+
+class ReplayDayTest : public ReplayTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ReplayTest::SetUpTestSuite();
+        plat::ClassRegistry::add<plat::View, DayPane>("CViewQuote");
+    }
+    static void TearDownTestSuite()
+    {
+        plat::ClassRegistry::add<plat::View, ReplayPane>("CViewQuote");
+        ReplayTest::TearDownTestSuite();
+    }
+};
+
+} // namespace replaytest_local
+
+// The replay's intraday figure shows the replay day, and the next day when stepped.
+TEST_F(ReplayDayTest, TheIntradayFigureShowsTheReplayDay)
+{
+    CHisFrameWnd* frame = ShowDay(20240603);
+    ASSERT_NE(frame, nullptr);
+    auto* pane = dynamic_cast<DayPane*>(frame->GetQuotePane());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->trend, nullptr);
+    EXPECT_TRUE(pane->trend->HasStyle(kTrendStyleDated));
+    EXPECT_FALSE(pane->trend->IsMultiDay());
+    EXPECT_EQ(pane->trend->GetShownDate(), 20240603);
+    EXPECT_EQ(pane->trend->GetCaption(), "2024/06/03 周一");
+    StepReplayDay(-1);
+    EXPECT_EQ(pane->trend->GetShownDate(), 20240531);
+}
+
+// The answers a page frame takes reach the replay window too, which hands them to its quote pane.
+TEST_F(ReplayDayTest, ThePageFramesAnswersReachTheReplayWindow)
+{
+    CHisFrameWnd* replay = ShowDay(20240603);
+    ASSERT_NE(replay, nullptr);
+    auto* pane = dynamic_cast<DayPane*>(replay->GetQuotePane());
+    ASSERT_NE(pane, nullptr);
+    CKtChildFrame* page = Open<CKtChildFrame>("page", plat::Rect{0, 0, 300, 200});
+    ASSERT_NE(page, nullptr);
+    std::vector<std::uint8_t> answer(40, 0);
+    answer[0] = 0x04;
+    answer[1] = 0x03;
+    CommEventRecord event;
+    event.word4 = 4;
+    event.data = answer.data();
+    event.received = event.total = int(answer.size());
+    const int before = pane->dataEvents;
+    page->DeliverDataEvent(event);
+    EXPECT_EQ(pane->dataEvents, before + 1);
+    // Hidden, it takes none.
+    GetReplayWindow()->show(plat::SW_HIDE);
+    page->DeliverDataEvent(event);
+    EXPECT_EQ(pane->dataEvents, before + 1);
 }

@@ -19,12 +19,16 @@ protected:
     void SetUp() override
     {
         gridtabletest::ChildFrameFixture::SetUp();
-        const RequestInfo record = Record(104, 0x1101, "600000");
-        table.SetRequestInfo(&record);
-        table.Create(plat::Rect{0, 0, 600, 400}, &host, 1104);
+        Prepare(table, Record(104, 0x1101, "600000"), 1104);
+    }
+    // A grid of the instrument's day in the host, with its columns.
+    void Prepare(CGridHisBuySellOrder& grid, const RequestInfo& record, int id)
+    {
+        grid.SetRequestInfo(&record);
+        grid.Create(plat::Rect{0, 0, 600, 400}, &host, id);
         GridTableInfo info;
         info.flags = kTableColumns;
-        table.SetupTable(&info);
+        grid.SetupTable(&info);
     }
     void TearDown() override
     {
@@ -201,6 +205,52 @@ TEST_F(GridHisBuySellOrderTest, OnlyStockAndHongKongMarketsAskTheStockSnapshots)
     std::uint16_t length = 5;
     EXPECT_EQ(none.BuildRequest(&length, 1, 0), nullptr);
     EXPECT_EQ(length, 0);
+}
+
+// Futures (and foreign indices) ask the futures snapshots of the day; their answer fills the
+// grid with one level a side; a Hong Kong snapshot answer for the stock changes nothing.
+TEST_F(GridHisBuySellOrderTest, AFuturesDayFillsTheGridFromItsOwnSnapshots)
+{
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海期货", 0x4200, kToday, 1, {{"铜", 0x4201, 1, 0}},
+                                                    {{"沪铜0701", 0x4201, "CU0701", 70000, 0}})),
+              nullptr);
+    CGridHisBuySellOrder futures;
+    Prepare(futures, Record(104, 0x4201, "CU0701"), 1105);
+    ASSERT_TRUE(futures.OnPageCommand(kPreviousDay));
+    const std::vector<std::uint8_t> request = futures.GetSavedRequest();
+    ASSERT_EQ(request.size(), kRequestSize);
+    EXPECT_EQ(pkt::U16(request.data(), 0), kFuturesRequest);
+    EXPECT_EQ(pkt::I32(request.data(), kRequestDateAt), kToday - 1);
+
+    std::vector<std::uint8_t> answer = quoteserver::OrderBookAnswer(request, 1);
+    ASSERT_GT(answer.size(), kAnswerItemsAt);
+    const int count = pkt::I16(answer.data(), kAnswerCountAt);
+    ASSERT_GT(count, 1);
+    ASSERT_EQ(answer.size(), kAnswerItemsAt + std::size_t(count) * kFuturesItemSize) << "a whole day";
+    const std::uint8_t* last = answer.data() + kAnswerItemsAt + std::size_t(count - 1) * kFuturesItemSize;
+    Event e(answer);
+    futures.SetShownDate(kToday);
+    futures.OnAnswerPacket(e.get());
+    ASSERT_EQ(futures.GetItems().size(), std::size_t(count));
+    EXPECT_EQ(futures.GetShownDate(), kToday - 1);
+    const CGridHisBuySellOrder::Item& item = *futures.GetItems().back();
+    EXPECT_EQ(pkt::I16(item.data(), kItemMinuteAt), pkt::I16(last, kFuturesMinuteAt));
+    EXPECT_EQ(pkt::Get<std::uint32_t>(item.data(), kItemVolumeAt), pkt::Get<std::uint32_t>(last, kFuturesVolumeAt));
+    EXPECT_EQ(pkt::I32(item.data(), kItemLastAt), pkt::I32(last, kFuturesLastAt));
+    EXPECT_EQ(pkt::U16(item.data(), kItemLotAt), 1) << "volumes in contracts";
+    EXPECT_EQ(pkt::I32(item.data(), kItemReferenceAt), 70000);
+    EXPECT_EQ(pkt::I32(item.data(), kItemBidsAt), pkt::I32(last, kFuturesBidAt));
+    EXPECT_EQ(pkt::I32(item.data(), kItemAsksAt), pkt::I32(last, kFuturesAskAt));
+    EXPECT_EQ(pkt::I32(item.data(), kItemBidsAt + 8), 0) << "one level a side";
+    EXPECT_GT(futures.GetRowCount(), futures.GetFixedRowCount());
+
+    // The order-book panel's Hong Kong form is not this grid's day.
+    std::vector<std::uint8_t> other = answer;
+    pkt::Put<std::uint16_t>(other.data(), 0, 0x0607);
+    Event hongKong(other);
+    futures.OnAnswerPacket(hongKong.get());
+    EXPECT_EQ(futures.GetItems().size(), std::size_t(count));
+    futures.destroy();
 }
 
 // Counts the body-cell paints.

@@ -1,7 +1,9 @@
 // The report and ranking page views: numbered keys on the quote table, the ranking requests,
 // the hidden view's timer, the block ranking's answers; and the multi-chart page's modes.
 #include "tests/quote/GridTableTestSupport.h"
+#include "tests/chart/intraday/IntradayTestSupport.h"
 
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/settings/PublicData.h"
@@ -279,6 +281,51 @@ TEST(MultiChartLayoutTest, MultiDayPanesRunFromTheOldestDayToToday)
     EXPECT_EQ(CViewMulti::MultiDayOffset(0, 1, 2, 2), -2);
     EXPECT_EQ(CViewMulti::MultiDayOffset(1, 0, 2, 2), -1);
     EXPECT_EQ(CViewMulti::MultiDayOffset(1, 1, 2, 2), 0);
+}
+
+// The multi-day grid: each pane asks its own day, from the oldest top-left to today
+// bottom-right, which comes live.
+TEST_F(ReportViewsTest, TheMultiDayGridAsksOneDayPerPaneOldestFirst)
+{
+    std::vector<std::vector<std::uint8_t>> parts;
+    SetDataRequestSenderForTests([&](const std::uint8_t* bytes, int length, std::uint32_t, int) {
+        const std::vector<std::uint8_t> packet(bytes, bytes + length);
+        for (std::vector<std::uint8_t>& part : intradaytest::SubRequests(packet)) parts.push_back(std::move(part));
+        return length;
+    });
+    intradaytest::TrendBatchTimers batch;
+    auto* page = Make<CViewMulti>(plat::Rect{0, 0, 800, 600});
+    formula::FormulaParamInfo record;
+    record.first = 96;
+    record.market = 0x1101;
+    std::memcpy(record.code, "600000", 6);
+    std::vector<StockUserInfo*> list{Share(0)};
+    page->SetLayout("CViewMulti", CViewMulti::kCmdMultiPeriod, &record, &list);
+    ASSERT_NE(page->GetSplitter(), nullptr);
+    page->SetMultiMode(CViewMulti::kModeMultiDay);
+    for (plat::Window* pane : page->GetLayoutPanes())
+        if (auto* multi = dynamic_cast<CViewMulti*>(pane)) multi->SetMultiMode(CViewMulti::kModeMultiDay);
+    batch.Fire();
+    parts.clear();
+    page->FillPanes(0, &record, 0, &list);
+    batch.Fire();
+
+    const std::vector<CViewMulti*> panes = CViewMulti::GetPaneList();
+    ASSERT_EQ(panes.size(), 8u);
+    std::vector<std::int32_t> asked;
+    int live = 0;
+    for (const std::vector<std::uint8_t>& part : parts) {
+        if (part.size() >= 32 && U16(part, 0) == 0x0304) asked.push_back(GetAnswerI32(part.data() + 28));
+        if (U16(part, 0) == 0x0E06 || U16(part, 0) == 0x0301) ++live;
+    }
+    EXPECT_EQ(asked, (std::vector<std::int32_t>{-7, -6, -5, -4, -3, -2, -1}));
+    EXPECT_EQ(live, 1) << "today";
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        auto* trend = dynamic_cast<CCutStockTrend*>(panes[i]->GetCurrentPane());
+        ASSERT_NE(trend, nullptr) << i;
+        EXPECT_FALSE(trend->IsMultiDay()) << "one day per pane";
+        EXPECT_EQ(trend->HasStyle(kTrendStyleDated) != 0, i + 1 < panes.size()) << i;
+    }
 }
 
 TEST_F(ReportViewsTest, TheRankingTitleAndTheExRightsToggle)
