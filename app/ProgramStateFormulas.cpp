@@ -14,6 +14,7 @@
 #include "platform/controls/RichEdit.h"
 #include "platform/controls/TabCtrl.h"
 #include "platform/controls/TreeView.h"
+#include "platform/frame/MdiFrame.h"
 #include "platform/ui/WindowList.h"
 #include "view/ViewCutPage.h"
 

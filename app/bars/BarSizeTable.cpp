@@ -3,6 +3,7 @@
 #include "app/KtControlApp.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
+#include "common/settings/KtConfigBase.h"
 #include "platform/base/BinaryRecord.h"
 
 #include <cstdlib>
