@@ -9,6 +9,7 @@
 #include "app/ProgramStateWindows.h"
 #include "app/ProgramStateFormulas.h"
 #include "app/ProgramStateWiring.h"
+#include "app/ProgramStateUpgrade.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "app/ProgramStateSettings.h"
@@ -162,6 +163,7 @@ std::string DescribeProgramState()
     DescribePagesState(out);
     DescribeFormulaTools(out);
     DescribeWiringState(out);
+    DescribeUpgradeState(out);
     return out;
 }
 

@@ -21,9 +21,13 @@ constexpr const char* kErrBadHandle = "非法的通讯句柄";
 constexpr const char* kErrGeneral = "一般性错误";
 constexpr const char* kErrNotSupported = "本版本不支持此功能";
 
+constexpr uint32_t kFirstStoreHandle = 0x40000000;
+
 // The open stores in the order of their creation, and their handles; main thread only.
 struct OpenStores {
-    plat::HandleTable handles;
+    // Counted apart from the connections' handles: the frame tells the store's answers from a
+    // server's by the handle an answer carries.
+    plat::HandleTable handles{kFirstStoreHandle};
     std::vector<std::pair<uint32_t, std::unique_ptr<CKtDisk>>> list;
     std::string lastError;
 };
