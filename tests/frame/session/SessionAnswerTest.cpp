@@ -3,6 +3,7 @@
 #include "frame/session/DataAnswer.h"
 #include "frame/session/DataRequest.h"
 #include "data/store/DiskCommandRecord.h"
+#include "data/store/KtDiskCommunication.h"
 #include "view/pagefile/RequestSwitch.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/MarketInitQueue.h"
@@ -598,9 +599,14 @@ TEST_F(SessionFrameTest, CombinedAndCompressedAnswersReachTheTopWindows)
 // own answers are not handed back to it: the two kinds of handle never meet.
 TEST_F(SessionFrameTest, AServersAnswerIsKeptLocallyWhicheverConnectionCarriedIt)
 {
+    // The frame's store is a real one, with the handle its channel gives.
+    CKtDiskCommunication channel;
+    CommConnectInfo store;
+    ASSERT_EQ(channel.Connect(&store), 1);
+    services.storeHandle = store.U32(CommConnectInfo::kHandleOut);
     CKtChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
-    ASSERT_NE(GetLocalStoreHandle(), 0u);
+    ASSERT_EQ(GetLocalStoreHandle(), services.storeHandle);
     std::vector<std::uint16_t> kept;
     SetLocalStoreSenderForTests([&](const DiskCommandRecord& r) {
         kept.push_back(std::uint16_t(r.data[0] | r.data[1] << 8));
@@ -620,6 +626,7 @@ TEST_F(SessionFrameTest, AServersAnswerIsKeptLocallyWhicheverConnectionCarriedIt
     frame->OnDataEvent(fromStore);
     SetLocalStoreSenderForTests({});
     EXPECT_EQ(kept, (std::vector<std::uint16_t>(kConnections, 0x0505)));
+    channel.Disconnect(services.storeHandle);
 }
 
 // Short compressed packets are logged and told in the one notice, which is reused: no box,
