@@ -13,6 +13,7 @@
 #include "app/ProgramStateWiring.h"
 #include "app/ProgramStateFaults.h"
 #include "app/ProgramStateDays.h"
+#include "app/ProgramStateUpgrade.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "app/ProgramStateSettings.h"
@@ -185,6 +186,7 @@ std::string DescribeProgramState()
     DescribeKLineAim(out, frame ? frame->GetActivePage() : nullptr);
     DescribeInfoState(out);
     DescribeDaysState(out);
+    DescribeUpgradeState(out);
     return out;
 }
 

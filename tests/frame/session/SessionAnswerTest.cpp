@@ -2,6 +2,8 @@
 // expanded, login answers read, market initialisation packets staged and applied.
 #include "frame/session/DataAnswer.h"
 #include "frame/session/DataRequest.h"
+#include "data/store/DiskCommandRecord.h"
+#include "data/store/KtDiskCommunication.h"
 #include "view/pagefile/RequestSwitch.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/MarketInitQueue.h"
@@ -591,6 +593,40 @@ TEST_F(SessionFrameTest, CombinedAndCompressedAnswersReachTheTopWindows)
     // The sender's record is its own again.
     EXPECT_EQ(c.data, packed.data());
     EXPECT_EQ(c.total, int(packed.size()));
+}
+
+// A server's answer is kept by the local store whatever its connection's handle, and the store's
+// own answers are not handed back to it: the two kinds of handle never meet.
+TEST_F(SessionFrameTest, AServersAnswerIsKeptLocallyWhicheverConnectionCarriedIt)
+{
+    // The frame's store is a real one, with the handle its channel gives.
+    CKtDiskCommunication channel;
+    CommConnectInfo store;
+    ASSERT_EQ(channel.Connect(&store), 1);
+    services.storeHandle = store.U32(CommConnectInfo::kHandleOut);
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(GetLocalStoreHandle(), services.storeHandle);
+    std::vector<std::uint16_t> kept;
+    SetLocalStoreSenderForTests([&](const DiskCommandRecord& r) {
+        kept.push_back(std::uint16_t(r.data[0] | r.data[1] << 8));
+        return 1;
+    });
+    const std::vector<std::uint8_t> file = quoteserver::DownloadedFilePush("clientversion.ini", "[version]\r\n");
+    // The handles the connections of a day's sessions take (a store's handle is among them when
+    // the two are counted alike).
+    constexpr int kConnections = 512;
+    for (std::int32_t handle = 1; handle <= kConnections; ++handle) {
+        CommEventRecord r = Whole(file);
+        r.handle = handle;
+        frame->OnDataEvent(r);
+    }
+    CommEventRecord fromStore = Whole(file);
+    fromStore.handle = std::int32_t(GetLocalStoreHandle());
+    frame->OnDataEvent(fromStore);
+    SetLocalStoreSenderForTests({});
+    EXPECT_EQ(kept, (std::vector<std::uint16_t>(kConnections, 0x0505)));
+    channel.Disconnect(services.storeHandle);
 }
 
 // Short compressed packets are logged and told in the one notice, which is reused: no box,

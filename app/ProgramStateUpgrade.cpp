@@ -1,0 +1,26 @@
+#include "app/ProgramStateUpgrade.h"
+
+#include "app/ProgramStateLine.h"
+#include "app/ChildFrames.h"
+#include "common/FolderBuilder.h"
+#include "frame/download/UpgradeCheck.h"
+#include "platform/base/Path.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/ui/ActiveWindow.h"
+#include "platform/ui/Window.h"
+
+void DescribeUpgradeState(std::string& out)
+{
+    AddStateLine(out, "upgradelist", plat::fileExists(GetUserDataPath(4) + kClientVersionFile) ? "1" : "0");
+    AddStateLine(out, "upgradeworker", std::to_string(GetUpgradeWorkerStarts()));
+    std::string box;
+    const plat::Window* active = plat::Window::fromId(plat::activeWindow());
+    const plat::MdiFrame* main = GetMainFrameWindow();
+    // Any window of the program but the main one: its caption, then its texts.
+    if (active && (!main || active->id() != main->id())) {
+        box = active->text();
+        for (const plat::Window* child : active->children())
+            if (!child->text().empty()) box += "|" + child->text();
+    }
+    AddStateLine(out, "boxtext", box);
+}
