@@ -15,6 +15,7 @@
 #include "quote/KtGridTable.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewSuspensionPage.h"
+#include "view/core/PageKeyKinds.h"
 #include "view/views/ViewBlockSortReport.h"
 #include "view/views/ViewMulti.h"
 #include "view/views/ViewSortReport.h"
@@ -169,6 +170,24 @@ int CViewReport::ResetToMarketTable(int, int, int how)
     CreateViewObjects(&record, 1, 1, 0, 0);
     if (!hostsSelf) RemoveViewStyle(kRvViewStyleHostsSelf, false);
     return 0;
+}
+
+int CViewReport::OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag)
+{
+    if (!record) return 0;
+    if (viewType != 0 && viewType != kPageTypeQuoteReport) return CViewCutPage::OpenCodeInPage(record, viewType, flag);
+    const formula::FormulaParamInfo shown = *record;
+    CTableBaseWnd* table = GetHostedTable();
+    if (table) {
+        SetCurrentCode(&shown);
+    } else {
+        CreateViewObjects(&shown, 1, 1, 0, 0);
+        table = GetHostedTable();
+    }
+    if (table) table->ShowMarket(shown, 0, 1);
+    RecalcPageLayout(plat::Rect{}, -1);
+    if (flag) RedrawContent();
+    return 1;
 }
 
 void CViewReport::InvalidateObject(void* object)

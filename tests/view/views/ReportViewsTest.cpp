@@ -4,6 +4,7 @@
 
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
+#include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "frame/session/DataRequest.h"
@@ -119,6 +120,49 @@ TEST_F(ReportViewsTest, AnOpenedReportPageHostsTheMarketTableOfItsRecord)
     EXPECT_EQ(view->OnLookupResult(kLookupKindCode, &futures), kLookupKindCode);
     EXPECT_EQ(view->OnLookupResult(kLookupKindCode, nullptr), 0);
     EXPECT_EQ(view->OnLookupResult(5, &futures), 0);
+}
+
+// A block record handed to the quote table page (as a screening's result arrives) lists the
+// block's instruments as the table's rows; a record for another page kind leaves the table.
+TEST_F(ReportViewsTest, ABlockOpenedInTheReportPageListsItsInstrumentsAsRows)
+{
+    ASSERT_NE(UpdateBlockFile(kSelectionBlock, kBlockAppend, {Share(3), Share(7), Share(11)}, kUserBlockSection, 0), 0);
+    auto* view = new CViewReport;
+    m_owned.emplace_back(view);
+    formula::FormulaParamInfo market;
+    market.market = 0x1101;
+    view->SetCurrentCode(&market);
+    ASSERT_TRUE(view->createView(*child, plat::Rect{0, 0, 400, 300}, 7051, nullptr));
+    view->onInitialUpdate();
+    ASSERT_TRUE(view->HasContentWindow());
+    CTableBaseWnd* table = view->GetHostedTable();
+    auto rows = [&] {
+        std::vector<std::string> codes;
+        CKtGridTable* grid = table->GetGrid();
+        for (int r = 0; r < grid->GetRowCount(); ++r)
+            if (const StockUserInfo* stock = grid->GetRowStock(r)) codes.push_back(stock->key.codeText());
+        return codes;
+    };
+    ASSERT_GT(rows().size(), 3u);
+
+    formula::FormulaParamInfo block;
+    block.first = 130;
+    block.second = 0x8300;
+    block.SetName(kSelectionBlock);
+    struct Case {
+        int viewType;
+        bool listed;
+    } cases[] = {{96, false}, {0, true}, {26201, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(view->OpenCodeInPage(&block, c.viewType, 1), 1) << c.viewType;
+        if (!c.listed) {
+            EXPECT_GT(rows().size(), 3u) << "another page kind leaves the table as it was";
+            continue;
+        }
+        EXPECT_EQ(table->GetGridRequestInfo()->GetName(), kSelectionBlock) << c.viewType;
+        EXPECT_EQ(rows(), (std::vector<std::string>{"600003", "600007", "600011"})) << c.viewType;
+    }
+    EXPECT_EQ(view->OpenCodeInPage(nullptr, 0, 1), 0);
 }
 
 TEST_F(ReportViewsTest, TheRankingRequestCarriesKindMarketPeriodAndTheRowsThatFit)
