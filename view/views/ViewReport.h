@@ -59,6 +59,9 @@ public:
     bool IsReportAnalysisPage() const override { return true; }
     // The title bar with the report's buttons, made once, above the table.
     void CreateTitleBar() override;
+    // A report record (view type 0 or the analysis report's) builds the report's grid in this
+    // page's table; other view types as in every view.
+    int OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag) override;
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;

@@ -13,6 +13,7 @@
 #include "platform/ui/TestSupport.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
+#include "quote/reports/GridTechSortResult.h"
 #include "view/TableBaseWnd.h"
 #include "view/views/ViewBlockSortReport.h"
 #include "view/views/ViewMulti.h"
@@ -163,6 +164,27 @@ TEST_F(ReportViewsTest, ABlockOpenedInTheReportPageListsItsInstrumentsAsRows)
         EXPECT_EQ(rows(), (std::vector<std::string>{"600003", "600007", "600011"})) << c.viewType;
     }
     EXPECT_EQ(view->OpenCodeInPage(nullptr, 0, 1), 0);
+}
+
+// A report record handed to the analysis page builds the report's grid by the record's kind
+// (the indicator ranking here), taking its command from the record's code.
+TEST_F(ReportViewsTest, AReportRecordOpenedInTheAnalysisPageBuildsItsReportGrid)
+{
+    auto* view = Make<CViewReportAnalysis>();
+    formula::FormulaParamInfo record;
+    record.first = 134;
+    const std::int32_t command = 29870;
+    std::memcpy(record.code, &command, sizeof command);
+    EXPECT_EQ(view->OpenCodeInPage(nullptr, 26024, 0), 0);
+    EXPECT_EQ(view->OpenCodeInPage(&record, 29856, 0), 1);
+    EXPECT_FALSE(view->HasHostedTable()) << "another page kind builds no report";
+    for (int viewType : {26024, 0}) {
+        ASSERT_EQ(view->OpenCodeInPage(&record, viewType, 0), 1);
+        CTableBaseWnd* table = view->GetHostedTable();
+        ASSERT_NE(table, nullptr) << viewType;
+        EXPECT_NE(dynamic_cast<CGridTechSortResult*>(table->GetGrid()), nullptr) << viewType;
+        EXPECT_EQ(table->GetGridRequestInfo()->first, 134);
+    }
 }
 
 TEST_F(ReportViewsTest, TheRankingRequestCarriesKindMarketPeriodAndTheRowsThatFit)
