@@ -355,9 +355,10 @@ inline constexpr int kBlockManagerPickMode = kBlockModePick;
 // The groups of the dispatcher: true when the code is theirs, with its answer.
 bool OnSelStockRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, std::intptr_t& answer);
 // The report menu commands. 29872 "重新计算" goes to this frame's report grid as "Compile Data"
-// (id, -1); the others open the report frame on their report page, then 29896 goes to its grid
-// as (id, -1) and 29870, 29871, 29897 and 29913-29917 to the report frame as (id, 0). False
-// when the command is no report command or there is no report to take it (the page gets it).
+// (id, -1); the others open the report frame on their report page, then 29896, 29870 and 29871
+// go to its grid as (id, -1) and 29897 and 29913-29917 to the report frame as (id, 0); the
+// result commands 29919-29921, 29935 and 29936 go to the shown report's grid. False when the
+// command is no report command or there is no report to take it (the page gets it).
 bool RouteReportCommand(CKtChildFrame& frame, std::uint32_t id);
 // The report page kind of a report menu command; -1 for others and for the screening commands.
 int ReportPageKindOfCommand(std::uint32_t id);

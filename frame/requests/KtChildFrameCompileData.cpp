@@ -225,11 +225,20 @@ int ReportPageKindOfCommand(std::uint32_t id)
     return GetReportKindOfCommand(id);
 }
 
+bool IsReportResultCommand(std::uint32_t id) { return (id >= 29919 && id <= 29921) || id == 29935 || id == 29936; }
+
 bool RouteReportCommand(CKtChildFrame& frame, std::uint32_t id)
 {
+    FormulaRequestServices& services = GetFormulaRequestServices();
+    // The settings of the report on show (its menu and title items): the report's grid takes them.
+    if (IsReportResultCommand(id)) {
+        CKtChildFrame* report = services.OpenReportFrame();
+        const plat::WindowId grid = report ? services.ReportGridOf(report) : 0;
+        if (auto* analysis = dynamic_cast<CGridReportAnalysisBase*>(plat::Window::fromId(grid))) analysis->OnResultCommand(id);
+        return true;
+    }
     const int kind = ReportPageKindOfCommand(id);
     if (kind < 0) return false;
-    FormulaRequestServices& services = GetFormulaRequestServices();
     // "重新计算" belongs to the report page the user is on.
     if (id == kCmdBlockRecalc) {
         const plat::WindowId grid = services.ReportGridOf(&frame);
@@ -243,10 +252,14 @@ bool RouteReportCommand(CKtChildFrame& frame, std::uint32_t id)
     if (!report) return false;
     formula::FormulaParamInfo record;
     record.first = kind;
+    // The report grid reads its command from the first four bytes of the code.
+    const std::int32_t command = std::int32_t(id);
+    std::memcpy(record.code, &command, sizeof command);
     services.OpenPhaseReportPage(report, record);
     const plat::WindowId grid = services.ReportGridOf(report);
     if (!grid) return true;
-    if (id == kCmdBlockReport)
+    // The block report and the indicator ranking start their own run: their grid only comes to the front.
+    if (id == kCmdBlockReport || id == kCmdTechSortReplace || id == kCmdTechSortAdd)
         SendCompileDataTo(grid, id, -1);
     else
         SendCompileDataTo(report->id(), id, 0);

@@ -186,7 +186,8 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
         param.first = kHandleInfoBlockParamKind;
         const std::string name = record->GetText();
         param.SetName(name);
-        param.market = BlockNameExists(name) ? kHandleInfoUserBlockMarket : kHandleInfoOtherBlockMarket;
+        // The table reads a block's class from the record's second word.
+        param.second = BlockNameExists(name) ? kHandleInfoUserBlockMarket : kHandleInfoOtherBlockMarket;
         page->OpenCodeInPage(&param, 0, 1);
         return 1;
     }

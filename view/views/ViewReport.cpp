@@ -15,6 +15,7 @@
 #include "quote/KtGridTable.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewSuspensionPage.h"
+#include "view/core/PageKeyKinds.h"
 #include "view/views/ViewBlockSortReport.h"
 #include "view/views/ViewMulti.h"
 #include "view/views/ViewSortReport.h"
@@ -27,6 +28,7 @@ constexpr std::int32_t kRvMarketTableKind = 130;
 // The page hosts its own table while this view style is set (the table panes' test).
 constexpr int kRvViewStyleHostsSelf = 0x1000000;
 constexpr int kRvAnalysisScrollSize = 100;
+constexpr int kRvAnalysisViewType = 26024;
 
 plat::LParam KeyLParam(std::uint32_t repeat, std::uint32_t flags)
 {
@@ -43,6 +45,30 @@ void CopyCode(formula::FormulaParamInfo* record, const CodeInfo& key)
 {
     record->market = key.market;
     std::memcpy(record->code, key.code, sizeof record->code);
+}
+
+// The page builds the table of the record in itself, not in another page of the record's kind.
+void BuildOwnTable(CViewCutPage& page, const formula::FormulaParamInfo& record)
+{
+    const bool hostsSelf = page.TestViewStyle(kRvViewStyleHostsSelf) != 0;
+    if (!hostsSelf) page.AddViewStyle(kRvViewStyleHostsSelf, false);
+    page.CreateViewObjects(&record, 1, 1, 0, 0);
+    if (!hostsSelf) page.RemoveViewStyle(kRvViewStyleHostsSelf, false);
+}
+
+// The page's table shows the record (a page without one builds it with the record); 1.
+int ShowInOwnTable(CViewCutPage& page, const formula::FormulaParamInfo& record, int redraw)
+{
+    const formula::FormulaParamInfo shown = record;
+    if (CTableBaseWnd* table = page.GetHostedTable()) {
+        page.SetCurrentCode(&shown);
+        table->ShowMarket(shown, 0, 1);
+    } else {
+        BuildOwnTable(page, shown);
+    }
+    page.RecalcPageLayout(plat::Rect{}, -1);
+    if (redraw) page.RedrawContent();
+    return 1;
 }
 
 } // namespace
@@ -164,11 +190,15 @@ int CViewReport::ResetToMarketTable(int, int, int how)
         }
         return 0;
     }
-    const bool hostsSelf = TestViewStyle(kRvViewStyleHostsSelf) != 0;
-    if (!hostsSelf) AddViewStyle(kRvViewStyleHostsSelf, false);
-    CreateViewObjects(&record, 1, 1, 0, 0);
-    if (!hostsSelf) RemoveViewStyle(kRvViewStyleHostsSelf, false);
+    BuildOwnTable(*this, record);
     return 0;
+}
+
+int CViewReport::OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag)
+{
+    if (!record) return 0;
+    if (viewType != 0 && viewType != kPageTypeQuoteReport) return CViewCutPage::OpenCodeInPage(record, viewType, flag);
+    return ShowInOwnTable(*this, *record, flag);
 }
 
 void CViewReport::InvalidateObject(void* object)
@@ -192,6 +222,13 @@ void CViewReportAnalysis::onInitialUpdate()
 }
 
 void CViewReportAnalysis::CreateTitleBar() { CreatePageTitleBar(this, IDD_REPORT_TITLE); }
+
+int CViewReportAnalysis::OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag)
+{
+    if (!record) return 0;
+    if (viewType != 0 && viewType != kRvAnalysisViewType) return CViewCutPage::OpenCodeInPage(record, viewType, flag);
+    return ShowInOwnTable(*this, *record, flag);
+}
 
 plat::LParam CViewReportAnalysis::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {

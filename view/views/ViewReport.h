@@ -38,6 +38,9 @@ public:
     virtual plat::LParam SendToContent(plat::MsgId msg, plat::WParam w, plat::LParam l);
     // The page shows the market table of its record again (how 1: through the table host).
     virtual int ResetToMarketTable(int, int, int how);
+    // A record for the report page (view type 0 or the quote table's) is shown by this page's
+    // table: a block record lists the block's instruments. Other view types as in every view.
+    int OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag) override;
     void InvalidateObject(void* object) override;
     virtual bool KeepsNoStock() { return true; }
     bool HasContentWindow() { return HasHostedTable(); }
@@ -56,6 +59,9 @@ public:
     bool IsReportAnalysisPage() const override { return true; }
     // The title bar with the report's buttons, made once, above the table.
     void CreateTitleBar() override;
+    // A report record (view type 0 or the analysis report's) builds the report's grid in this
+    // page's table; other view types as in every view.
+    int OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag) override;
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;

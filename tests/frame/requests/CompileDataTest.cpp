@@ -647,7 +647,7 @@ TEST_F(CompileDataTest, ReportMenuCommandsOpenTheirReportPageAndStartTheRun)
         std::uint32_t id;
         std::int32_t kind;
         plat::LParam l;  // what the report grid is sent
-    } cases[] = {{29870, 134, 0}, {29871, 134, 0}, {29897, 135, 0},  {29913, 136, 0},
+    } cases[] = {{29870, 134, -1}, {29871, 134, -1}, {29897, 135, 0}, {29913, 136, 0},
                  {29916, 136, 0}, {29917, 136, 0}, {29896, 144, -1}};
     for (const auto& c : cases) {
         grid->got.clear();
@@ -656,6 +656,10 @@ TEST_F(CompileDataTest, ReportMenuCommandsOpenTheirReportPageAndStartTheRun)
         frame->send(plat::WM_COMMAND, c.id, 0);
         ASSERT_EQ(services.phasePages.size(), 1u) << c.id;
         EXPECT_EQ(services.phasePages[0].first, c.kind) << c.id;
+        // The report's grid takes its command from the record's code.
+        std::int32_t command = 0;
+        std::memcpy(&command, services.phasePages[0].code, sizeof command);
+        EXPECT_EQ(command, std::int32_t(c.id));
         ASSERT_EQ(grid->got.size(), 1u) << c.id;
         EXPECT_EQ(grid->got[0].w, c.id);
         EXPECT_EQ(grid->got[0].l, c.l) << c.id;
@@ -679,6 +683,34 @@ TEST_F(CompileDataTest, ReportMenuCommandsOpenTheirReportPageAndStartTheRun)
     frame->send(plat::WM_COMMAND, 29866, 0);
     EXPECT_TRUE(services.phasePages.empty());
     EXPECT_TRUE(grid->got.empty());
+}
+
+// The report's own settings (its menu items) reach the grid of the report on show.
+TEST_F(CompileDataTest, ReportResultCommandsGoToTheShownReportsGrid)
+{
+    struct ResultGrid : CGridTechSortResult {
+        std::vector<std::uint32_t> taken;
+        int OnResultCommand(std::uint32_t command) override
+        {
+            taken.push_back(command);
+            return 0;
+        }
+    };
+    CKtChildFrame* report = Open("report", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(report, nullptr);
+    ResultGrid grid;
+    grid.Create(plat::Rect{0, 0, 280, 180}, report, 1012);
+    services.reportFrame = report;
+    services.grids[report] = grid.id();
+    for (std::uint32_t id : {29919u, 29920u, 29921u, 29935u, 29936u}) frame->send(plat::WM_COMMAND, id, 0);
+    EXPECT_EQ(grid.taken, (std::vector<std::uint32_t>{29919, 29920, 29921, 29935, 29936}));
+    EXPECT_TRUE(services.phasePages.empty()) << "no report page is opened anew";
+    // Without a report grid on show they are taken and change nothing.
+    services.grids.clear();
+    frame->send(plat::WM_COMMAND, 29921, 0);
+    EXPECT_EQ(grid.taken.size(), 5u);
+    services.reportFrame = nullptr;
+    grid.destroy();
 }
 
 TEST_F(CompileDataTest, TheResultGridIsMadeOnlyForARegisteredScreeningDialog)

@@ -245,9 +245,10 @@ TEST_F(DragRequestTest, ABlockOpensWithTheUserBlockWordWhenItExists)
     EXPECT_EQ(drag->HandleInfoRequest(0x1007, &unknown), 1);
     ASSERT_EQ(page.opened.size(), 2u);
     EXPECT_EQ(page.opened[0].first, 130);
-    EXPECT_EQ(page.opened[0].market, 0x8300);
+    EXPECT_EQ(page.opened[0].second, 0x8300);
+    EXPECT_EQ(page.opened[0].market, 0);
     EXPECT_EQ(page.opened[0].GetName(), "自选板块");
-    EXPECT_EQ(page.opened[1].market, 0x8200);
+    EXPECT_EQ(page.opened[1].second, 0x8200);
     drag->setActiveView(nullptr, false);
 }
 

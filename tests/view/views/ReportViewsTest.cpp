@@ -6,6 +6,7 @@
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
+#include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "frame/session/DataRequest.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/TestSupport.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
+#include "quote/reports/GridTechSortResult.h"
 #include "view/TableBaseWnd.h"
 #include "view/views/ViewBlockSortReport.h"
 #include "view/views/ViewMulti.h"
@@ -121,6 +123,70 @@ TEST_F(ReportViewsTest, AnOpenedReportPageHostsTheMarketTableOfItsRecord)
     EXPECT_EQ(view->OnLookupResult(kLookupKindCode, &futures), kLookupKindCode);
     EXPECT_EQ(view->OnLookupResult(kLookupKindCode, nullptr), 0);
     EXPECT_EQ(view->OnLookupResult(5, &futures), 0);
+}
+
+// A block record handed to the quote table page (as a screening's result arrives) lists the
+// block's instruments as the table's rows; a record for another page kind leaves the table.
+TEST_F(ReportViewsTest, ABlockOpenedInTheReportPageListsItsInstrumentsAsRows)
+{
+    ASSERT_NE(UpdateBlockFile(kSelectionBlock, kBlockAppend, {Share(3), Share(7), Share(11)}, kUserBlockSection, 0), 0);
+    auto* view = new CViewReport;
+    m_owned.emplace_back(view);
+    formula::FormulaParamInfo market;
+    market.market = 0x1101;
+    view->SetCurrentCode(&market);
+    ASSERT_TRUE(view->createView(*child, plat::Rect{0, 0, 400, 300}, 7051, nullptr));
+    view->onInitialUpdate();
+    ASSERT_TRUE(view->HasContentWindow());
+    CTableBaseWnd* table = view->GetHostedTable();
+    auto rows = [&] {
+        std::vector<std::string> codes;
+        CKtGridTable* grid = table->GetGrid();
+        for (int r = 0; r < grid->GetRowCount(); ++r)
+            if (const StockUserInfo* stock = grid->GetRowStock(r)) codes.push_back(stock->key.codeText());
+        return codes;
+    };
+    ASSERT_GT(rows().size(), 3u);
+
+    formula::FormulaParamInfo block;
+    block.first = 130;
+    block.second = 0x8300;
+    block.SetName(kSelectionBlock);
+    struct Case {
+        int viewType;
+        bool listed;
+    } cases[] = {{96, false}, {0, true}, {26201, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(view->OpenCodeInPage(&block, c.viewType, 1), 1) << c.viewType;
+        if (!c.listed) {
+            EXPECT_GT(rows().size(), 3u) << "another page kind leaves the table as it was";
+            continue;
+        }
+        EXPECT_EQ(table->GetGridRequestInfo()->GetName(), kSelectionBlock) << c.viewType;
+        EXPECT_EQ(rows(), (std::vector<std::string>{"600003", "600007", "600011"})) << c.viewType;
+    }
+    EXPECT_EQ(view->OpenCodeInPage(nullptr, 0, 1), 0);
+}
+
+// A report record handed to the analysis page builds the report's grid by the record's kind
+// (the indicator ranking here), taking its command from the record's code.
+TEST_F(ReportViewsTest, AReportRecordOpenedInTheAnalysisPageBuildsItsReportGrid)
+{
+    auto* view = Make<CViewReportAnalysis>();
+    formula::FormulaParamInfo record;
+    record.first = 134;
+    const std::int32_t command = 29870;
+    std::memcpy(record.code, &command, sizeof command);
+    EXPECT_EQ(view->OpenCodeInPage(nullptr, 26024, 0), 0);
+    EXPECT_EQ(view->OpenCodeInPage(&record, 29856, 0), 1);
+    EXPECT_FALSE(view->HasHostedTable()) << "another page kind builds no report";
+    for (int viewType : {26024, 0}) {
+        ASSERT_EQ(view->OpenCodeInPage(&record, viewType, 0), 1);
+        CTableBaseWnd* table = view->GetHostedTable();
+        ASSERT_NE(table, nullptr) << viewType;
+        EXPECT_NE(dynamic_cast<CGridTechSortResult*>(table->GetGrid()), nullptr) << viewType;
+        EXPECT_EQ(table->GetGridRequestInfo()->first, 134);
+    }
 }
 
 TEST_F(ReportViewsTest, TheRankingRequestCarriesKindMarketPeriodAndTheRowsThatFit)
