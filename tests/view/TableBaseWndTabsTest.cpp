@@ -878,6 +878,7 @@ TEST_F(TableTabs, APageShowingAQuoteTablePrintsTheTablesRows)
     EXPECT_GE(tablePages, 1);  // as many as the table needs
     EXPECT_GT(tableInk, 0);
     page->SetHostedTable(nullptr);
+}
 
 // F6's block has no title of its own: the tab that shows that block takes the highlight and the
 // tab selected before keeps its text.
