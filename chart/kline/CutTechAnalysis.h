@@ -208,6 +208,9 @@ public:
     const InfoIndexSubList* GetInfoList() const { return infoList.get(); }
     // The referenced codes of the figures' formulas as 16-byte entries {0, code, count}.
     int GetFormulaCodes(std::vector<std::uint8_t>* list);
+    // The instruments of the first n such entries, each once in first-seen order: one code in
+    // two markets is two instruments.
+    static std::vector<CodeInfo> UniqueFormulaCodes(const std::vector<std::uint8_t>& entries, int n);
     // A 12-byte entry {code, 0} with the page's code when it needs its pushes; the list size.
     int GetPushCodes(std::vector<std::uint8_t>* list);
     int GetPageCodes(std::vector<std::uint8_t>* list);

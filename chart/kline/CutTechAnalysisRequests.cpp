@@ -204,20 +204,25 @@ std::vector<std::uint8_t> CCutTechAnalysis::BuildTickSubscription(const CodeInfo
     return b;
 }
 
+std::vector<CodeInfo> CCutTechAnalysis::UniqueFormulaCodes(const std::vector<std::uint8_t>& entries, int n)
+{
+    std::vector<CodeInfo> unique;
+    for (int i = 0; i < n && 16 * std::size_t(i) + 16 <= entries.size(); ++i) {
+        const CodeInfo c = CodeInfo::fromBytes(entries.data() + 16 * std::size_t(i) + 4);
+        if (std::find(unique.begin(), unique.end(), c) == unique.end())
+            unique.push_back(c);
+    }
+    return unique;
+}
+
 std::vector<std::uint8_t> CCutTechAnalysis::BuildFormulaRequests(std::uint8_t serial, std::vector<std::uint8_t>* push)
 {
     std::vector<std::uint8_t> entries;
     const int n = GetFormulaCodes(&entries);
     if (n <= 0 || entries.size() < std::size_t(n) * 16)
         return {};
-    // The push subscription of the referenced instruments, each once: one code in two markets
-    // is two instruments.
-    std::vector<CodeInfo> unique;
-    for (int i = 0; i < n; ++i) {
-        const CodeInfo c = CodeInfo::fromBytes(entries.data() + 16 * std::size_t(i) + 4);
-        if (std::find(unique.begin(), unique.end(), c) == unique.end())
-            unique.push_back(c);
-    }
+    // The push subscription of the referenced instruments, each once.
+    const std::vector<CodeInfo> unique = UniqueFormulaCodes(entries, n);
     if (push && !unique.empty()) {
         push->assign(20 + 8 * unique.size(), 0);
         Put16(*push, kRequestTypeAt, kTechTickPush);

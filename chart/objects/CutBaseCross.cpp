@@ -345,18 +345,17 @@ void CCutBase::DrawMarkerDot(plat::Dc* dc, plat::Point point, int kind)
 
 void CCutBase::EnsureCrossTips(CKtView* view)
 {
-    if (!m_pTimeTip) {
-        m_pTimeTip = std::make_unique<CDrawTip>(plat::Rect{});
-        m_pTimeTip->SetParent(this);
-    }
-    if (!m_pValueTip) {
-        m_pValueTip = std::make_unique<CDrawTip>(plat::Rect{});
-        m_pValueTip->SetParent(this);
-    }
+    // A new tip stays unshown until its page places it; a tip the page showed or hid keeps
+    // that over a new attach, so a hidden tip's old text never comes back.
+    for (std::unique_ptr<CDrawTip>* slot : {&m_pTimeTip, &m_pValueTip})
+        if (!*slot) {
+            *slot = std::make_unique<CDrawTip>(plat::Rect{});
+            (*slot)->SetParent(this);
+            (*slot)->Show(false, nullptr, false);
+        }
     m_pTimeTip->AddStyle(kTipStyleTime);
     m_pValueTip->AddStyle(kTipStyleValue);
     for (CDrawTip* tip : {m_pTimeTip.get(), m_pValueTip.get()}) {
-        tip->RemoveStyle(kKtStyleHidden);
         tip->SetView(view);
         if (view)
             view->AddDrawObject(tip);

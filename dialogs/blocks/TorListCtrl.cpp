@@ -217,6 +217,7 @@ int CTorListCtrl::onCreate()
     if (ListView::onCreate() == -1) return -1;
     BindHeader();
     setPaintEmpty(true);
+    setPaintOver(true);
     return 0;
 }
 
@@ -401,16 +402,25 @@ void CTorListCtrl::DrawCell(plat::Dc& dc, int row, int col, const plat::Rect& pa
         dc.setBkMode(oldMode);
         dc.selectFont(oldFont);
     }
-    if (row % 2 == 1) {
-        // The dotted line one pixel below the text rectangle, across the row.
-        const plat::Pen dot(plat::PS_DOT, 1, kTorListSeparatorColor);
-        const plat::Pen old = dc.selectPen(dot);
-        const plat::Rect client = clientRect();
-        const int y = textRect.bottom + 1;
-        dc.moveTo(std::max(client.left, cell.left), y);
-        dc.lineTo(std::min(client.right, cell.right), y);
-        dc.selectPen(old);
+}
+
+void CTorListCtrl::onPaintOver(plat::Dc& dc, const plat::Rect& area)
+{
+    // Every second row ends in a dotted line one pixel below its text, across the whole width,
+    // past the last column too; drawn over the rows so the dots keep one pattern.
+    const int columns = GetColumnCount();
+    if (columns <= 0) return;
+    const plat::Pen dot(plat::PS_DOT, 1, kTorListSeparatorColor);
+    const plat::Pen old = dc.selectPen(dot);
+    for (int row = 1; row < getItemCount(); row += 2) {
+        plat::Rect cell;
+        if (!GetCellRect(row, columns - 1, plat::LVIR_BOUNDS, &cell)) continue;
+        const int y = cell.bottom - kTorCellBottomCut + 1;
+        if (y < area.top || y >= area.bottom) continue;
+        dc.moveTo(area.left, y);
+        dc.lineTo(area.right, y);
     }
+    dc.selectPen(old);
 }
 
 void CTorListCtrl::onPaintEmpty(plat::Dc& dc, const plat::Rect& area)

@@ -123,6 +123,7 @@ protected:
     bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     void onPaintEmpty(plat::Dc& dc, const plat::Rect& area) override;
+    void onPaintOver(plat::Dc& dc, const plat::Rect& area) override;
 
 private:
     std::vector<ListCellStyle>* RowStyles(int row) const;

@@ -511,13 +511,7 @@ plat::LParam CDlgAlarmSet::onMessage(plat::MsgId msg, plat::WParam w, plat::LPar
     return COstBaseDialog::onMessage(msg, w, l);
 }
 
-bool CDlgAlarmSet::OfferKey(plat::Msg& msg)
-{
-    KeyForwardRecord record;
-    record.msg = &msg;
-    record.dialog = this;
-    return AskMain(kAlarmMainForwardKey, &record) != 0;
-}
+bool CDlgAlarmSet::OfferKey(plat::Msg& msg) { return SendKeyToKeyboardLookup(this, msg) != 0; }
 
 bool CDlgAlarmSet::preTranslateMessage(plat::Msg& msg)
 {

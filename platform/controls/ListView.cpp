@@ -223,11 +223,25 @@ class ListTree : public QTreeWidget {
     view_->setPaintRect(Rect{u.left(), u.top(), u.right() + 1, u.bottom() + 1});
     QTreeWidget::paintEvent(e);
     view_->setPaintRect(Rect{});
-    if (!view_->paintsEmpty() || topLevelItemCount() > 0) return;
+    const bool empty = topLevelItemCount() == 0;
+    if (empty ? !view_->paintsEmpty() : !view_->paintsOver()) return;
     QPainter p(viewport());
     p.translate(-at);
     const QRect v = viewport()->rect().translated(at);
     const Rect area{v.left(), v.top(), v.right() + 1, v.bottom() + 1};
+    if (!empty) {
+      // Over what the rows show: drawn on a clear layer, limited to the repainted part.
+      QImage layer(v.size(), QImage::Format_ARGB32_Premultiplied);
+      layer.fill(Qt::transparent);
+      {
+        Dc dc(layer);
+        dc.setViewportOrg(-area.left, -area.top);
+        dc.intersectClipRect(Rect{u.left(), u.top(), u.right() + 1, u.bottom() + 1});
+        view_->onPaintOver(dc, area);
+      }
+      p.drawImage(v.topLeft(), layer);
+      return;
+    }
     detail::paintThroughDc(p, area, [&](Dc& dc, const Rect& rc) {
       dc.fillSolidRect(rc, view_->bkColor());
       view_->onPaintEmpty(dc, rc);
@@ -439,6 +453,11 @@ void ListView::measureRows() {
 
 void ListView::setPaintEmpty(bool on) {
   paintEmpty_ = on;
+  if (tree_) tree_->viewport()->update();
+}
+
+void ListView::setPaintOver(bool on) {
+  paintOver_ = on;
   if (tree_) tree_->viewport()->update();
 }
 

@@ -218,6 +218,12 @@ class ListView : public Control {
   bool paintsEmpty() const { return paintEmpty_; }
   // Called with the Dc in list client coordinates and the visible rows' area.
   virtual void onPaintEmpty(Dc& dc, const Rect& area) {}
+  // With this on, a list with rows calls onPaintOver after its rows are painted, so the list
+  // can draw across them (lines that run past the last column); the Dc is in list client
+  // coordinates, clipped to the part being repainted, and area is the visible rows' area.
+  void setPaintOver(bool on);
+  bool paintsOver() const { return paintOver_; }
+  virtual void onPaintOver(Dc& dc, const Rect& area) {}
 
   // Sorts the items by their data through compare (as the original's callback sort); the
   // data words travel with their items.
@@ -289,6 +295,7 @@ class ListView : public Control {
   int rowHeight_ = 0;
   Rect paintRect_;
   bool paintEmpty_ = false;
+  bool paintOver_ = false;
   bool viewportMouse_ = false;
   bool skipMouseDefault_ = false;
 

@@ -281,4 +281,27 @@ TEST_F(TechPage, TheFinancePageMakesAnEmptyBarOfEveryDatedValueOfItsFirstIndicat
     EXPECT_TRUE(page->GetMainFigure()->IsOverlaid()) << "the main K-line figure is marked overlaid last";
 }
 
+TEST(TechPageFormulaPushes, EachInstrumentIsSubscribedOnceAndOneCodeInTwoMarketsTwice)
+{
+    // Entries {0, code, count}: the index 000001 of Shanghai and the share 000001 of Shenzhen
+    // are two instruments.
+    const CodeInfo shIndex(0x1100, "000001"), szShare(0x1201, "000001"), pufa(0x1101, "600000");
+    const CodeInfo listed[] = {shIndex, szShare, pufa, szShare, shIndex, pufa};
+    std::vector<std::uint8_t> entries(16 * std::size(listed), 0);
+    for (std::size_t i = 0; i < std::size(listed); ++i)
+        listed[i].toBytes(entries.data() + 16 * i + 4);
+    const struct {
+        int n;
+        std::vector<CodeInfo> want;
+    } cases[] = {
+        {6, {shIndex, szShare, pufa}},
+        {2, {shIndex, szShare}},
+        {1, {shIndex}},
+        {0, {}},
+        {9, {shIndex, szShare, pufa}}, // a count past the entries reads only what is there
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CCutTechAnalysis::UniqueFormulaCodes(entries, c.n), c.want) << c.n;
+}
+
 } // namespace techpagerequeststest_local

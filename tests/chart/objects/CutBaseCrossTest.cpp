@@ -178,6 +178,28 @@ TEST_F(PageCross, AClickOnABarShowsTheLinesAndLabelsAndResetErasesThemAll)
     EXPECT_EQ(page->GetTimeTip()->m_strText, "");
 }
 
+TEST_F(PageCross, TheTipsStartHiddenAndKeepWhatThePageSetOverANewAttach)
+{
+    Attach();
+    CDrawTip* time = page->GetTimeTip();
+    CDrawTip* value = page->GetValueTip();
+    ASSERT_NE(time, nullptr);
+    ASSERT_NE(value, nullptr);
+    EXPECT_FALSE(time->IsVisible());
+    EXPECT_FALSE(value->IsVisible());
+    time->Show(true, &view, false);
+    value->Show(true, &view, false);
+    value->m_strText = "12.34";
+    value->AddStyle(kKtStyleHidden);
+    ASSERT_TRUE(page->AttachToView(&view, true));
+    EXPECT_TRUE(time->IsVisible());
+    EXPECT_FALSE(value->IsVisible()) << "a hidden tip's old text stays hidden";
+    EXPECT_TRUE(value->HasStyle(kKtStyleHidden));
+    time->Show(false, &view, false);
+    ASSERT_TRUE(page->AttachToView(&view, true));
+    EXPECT_FALSE(time->IsVisible());
+}
+
 TEST_F(PageCross, AClickBeyondTheLastBarOrOutsideTheCrossAreaGoesToTheChild)
 {
     Attach();

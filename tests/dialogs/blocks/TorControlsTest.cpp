@@ -152,13 +152,30 @@ TEST_F(TorListTest, OddRowsEndInADottedLine)
         ASSERT_EQ(list.GetCellRect(r, 1, plat::LVIR_BOUNDS, &cell), 1);
         const int y = cell.bottom - 2 + 1;
         const int dots = CountPixels(img, y, cell.left, cell.right, kTorListSeparatorColor);
+        // Right of the last column, up to the list's edge.
+        plat::Rect last;
+        ASSERT_EQ(list.GetCellRect(r, 2, plat::LVIR_BOUNDS, &last), 1);
+        const int right = list.clientRect().right;
+        ASSERT_GT(right - last.right, 40);
+        const int beyond = CountPixels(img, y, last.right, right, kTorListSeparatorColor);
         if (r % 2 == 1) {
             EXPECT_GT(dots, cell.width() / 4) << r;
             EXPECT_LT(dots, cell.width()) << r;  // dotted, not solid
+            EXPECT_GT(beyond, (right - last.right) / 4) << r;
         } else {
             EXPECT_EQ(dots, 0) << r;
+            EXPECT_EQ(beyond, 0) << r;
         }
     }
+    // One cell drawn again alone keeps the line under it, in the same dots.
+    list.SetCellText(1, 1, "12.50");
+    plat::App::processEvents(5);
+    const QImage again = plat::test::renderWindow(list);
+    plat::Rect cell;
+    ASSERT_EQ(list.GetCellRect(1, 1, plat::LVIR_BOUNDS, &cell), 1);
+    const int y = cell.bottom - 2 + 1;
+    for (int x = 0; x < list.clientRect().right; ++x)
+        EXPECT_EQ(again.pixel(x, y) & 0xFFFFFF, img.pixel(x, y) & 0xFFFFFF) << x;
 }
 
 TEST_F(TorListTest, CellsShowTheirStyleAndADisabledRowIsGrey)

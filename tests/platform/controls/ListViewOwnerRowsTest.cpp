@@ -1,5 +1,6 @@
 // Owner-drawn report rows: the row height asked with WM_MEASUREITEM, the clip box of a partial
-// repaint, columns that carry their own sub-item numbers, and the painting of an empty list.
+// repaint, columns that carry their own sub-item numbers, the painting of an empty list and over
+// the rows.
 #include <gtest/gtest.h>
 
 #include "ControlsTestUtil.h"
@@ -23,10 +24,19 @@ class MeasuredRows : public ListView {
   std::vector<Rect> clips;
   std::vector<Rect> rects;
   int emptyPaints = 0;
+  int overPaints = 0;
+  Rect overArea;
 
   void onPaintEmpty(Dc& dc, const Rect& area) override {
     ++emptyPaints;
     dc.fillSolidRect(area, rgb(0, 200, 0));
+  }
+  // A line across the whole width at the second row's middle.
+  void onPaintOver(Dc& dc, const Rect& area) override {
+    ++overPaints;
+    overArea = area;
+    Rect row;
+    if (getItemRect(1, &row)) dc.fillSolidRect(Rect{area.left, row.top + 10, area.right, row.top + 12}, rgb(0, 0, 200));
   }
 
  protected:
@@ -128,6 +138,28 @@ TEST_F(ListViewOwnerRows, AnEmptyListIsPaintedByItsOwnHandlerWhenAsked) {
   const Point inside = list.clientToScreen(Point{150, list.headerHeight() + 40});
   const Point origin = host.clientToScreen(Point{0, 0});
   EXPECT_EQ(img.pixelColor(inside.x - origin.x, inside.y - origin.y), QColor(0, 200, 0));
+}
+
+TEST_F(ListViewOwnerRows, ARowListPaintsOverItsRowsWhenAskedPastTheLastColumn) {
+  test::renderWindow(host);
+  EXPECT_EQ(list.overPaints, 0);
+  list.setPaintOver(true);
+  const QImage img = test::renderWindow(host);
+  ASSERT_GT(list.overPaints, 0);
+  Rect row;
+  ASSERT_TRUE(list.getItemRect(1, &row));
+  const Point origin = host.clientToScreen(Point{0, 0});
+  // Over the owner-drawn row and right of the last column (the columns end at 200).
+  for (int x : {50, 150, 250}) {
+    const Point at = list.clientToScreen(Point{x, row.top + 10});
+    EXPECT_EQ(img.pixelColor(at.x - origin.x, at.y - origin.y), QColor(0, 0, 200)) << x;
+  }
+  EXPECT_EQ(list.overArea.right, list.clientRect().right);
+  // An empty list paints its empty area, not over rows.
+  list.deleteAllItems();
+  list.overPaints = 0;
+  test::renderWindow(host);
+  EXPECT_EQ(list.overPaints, 0);
 }
 
 }  // namespace ListViewOwnerRowsTest_local
