@@ -22,8 +22,12 @@ constexpr const char* kErrGeneral = "一般性错误";
 constexpr const char* kErrNotSupported = "本版本不支持此功能";
 
 // The open stores in the order of their creation, and their handles; main thread only.
+// Store handles count from high up: the answers of a store and of a quote connection are told
+// apart by their handle, and the communication library counts its handles from 1.
+constexpr uint32_t kFirstStoreHandle = 0x40000001u;
+
 struct OpenStores {
-    plat::HandleTable handles;
+    plat::HandleTable handles{kFirstStoreHandle};
     std::vector<std::pair<uint32_t, std::unique_ptr<CKtDisk>>> list;
     std::string lastError;
 };

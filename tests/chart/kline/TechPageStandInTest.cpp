@@ -180,6 +180,54 @@ TEST_F(TechPageStandIn, ADayPageHoldsTheStandInsBarsAndItsLastCloseFollowsAPush)
     server.Stop();
 }
 
+
+// A minute period's page asks for five-minute bars and keeps them combined into its period:
+// the stand-in's 300 five-minute bars make 100 of 15 minutes, 50 of 30 and 25 of 60.
+TEST_F(TechPageStandIn, AMinutePeriodKeepsTheStandInsBarsCombined)
+{
+    quoteserver::Options options;
+    options.seed = kSeed;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    WriteStandIn(server.Port());
+
+    PageSession session;
+    formula::FormulaParamInfo code;
+    code.market = 0x1101;
+    std::memcpy(code.code, "600000", 6);
+    code.second = 6;
+    session.pageView.SetCurrentCode(&code);
+    ASSERT_TRUE(Connect(session));
+    const CodeInfo key(0x1101, "600000");
+    StockUserInfo* stock = FindStockInfo(&key);
+    ASSERT_NE(stock, nullptr);
+    ASSERT_TRUE(session.pageView.CreateTechPanes(stock, 0));
+    auto* page = dynamic_cast<CCutTechAnalysis*>(session.pageView.GetCurrentPane());
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        int period;
+        int shown;
+    };
+    // The five minutes first: its bars are the ones the longer periods are made of.
+    for (const Case c : {Case{2, 300}, Case{3, 100}, Case{4, 50}, Case{5, 25}}) {
+        SCOPED_TRACE(c.period);
+        page->SetPeriod(c.period, stock, nullptr, 1);
+        page->AskData();
+        AnalisysObjData* data = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            data = page->GetMainData();
+            return data && data->GetRawCount() >= 300 && data->GetCount() > 0;
+        }));
+        EXPECT_EQ(data->GetCount(), c.shown);
+        // Each bar ends on its period's clock minute.
+        const int minutes[] = {0, 0, 5, 15, 30, 60};
+        const int hhmm = int(data->Bars().back().date % 10000);
+        const int clock = hhmm / 100 * 60 + hhmm % 100;
+        EXPECT_EQ((clock - (clock >= 13 * 60 ? 13 * 60 : 9 * 60 + 30)) % minutes[c.period], 0) << hhmm;
+    }
+    server.Stop();
+}
+
 } // namespace techpagestandintest_local
 
 #endif

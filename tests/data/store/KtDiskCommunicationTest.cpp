@@ -54,6 +54,23 @@ TEST_F(DiskChannelTest, HandlesAndErrorTexts)
     EXPECT_EQ(channel.IsConnect(0), 0);
 }
 
+// The frame tells a store's answer from a quote connection's by its handle alone, and the
+// communication library numbers its connections from 1: a store never takes such a handle,
+// however many stores open and close.
+TEST_F(DiskChannelTest, AStoreHandleIsNeverASmallConnectionHandle)
+{
+    EXPECT_GT(std::uint32_t(handle), 0xFFFFu);
+    for (int i = 0; i < 3; ++i) {
+        CommConnectInfo block;
+        block.SetU32(CommConnectInfo::kWindow, window.id());
+        ASSERT_EQ(channel.Connect(&block), 1);
+        const std::uint32_t more = block.U32(CommConnectInfo::kHandleOut);
+        EXPECT_GT(more, 0xFFFFu);
+        EXPECT_LT(more, 0x80000000u) << "handles travel in signed 32-bit fields too";
+        EXPECT_EQ(channel.Release(more), 1);
+    }
+}
+
 TEST_F(DiskChannelTest, GetLastErrorBufferSizes)
 {
     EXPECT_EQ(channel.IsConnect(handle), 1);
