@@ -183,6 +183,7 @@ TEST_F(TechPageStandIn, ADayPageHoldsTheStandInsBarsAndItsLastCloseFollowsAPush)
 
 // A minute period's page asks for five-minute bars and keeps them combined into its period:
 // the stand-in's 300 five-minute bars make 100 of 15 minutes, 50 of 30 and 25 of 60.
+// (The five-minute page leaves them in the local store; the server's answer still counts.)
 TEST_F(TechPageStandIn, AMinutePeriodKeepsTheStandInsBarsCombined)
 {
     quoteserver::Options options;
@@ -224,6 +225,19 @@ TEST_F(TechPageStandIn, AMinutePeriodKeepsTheStandInsBarsCombined)
         const int hhmm = int(data->Bars().back().date % 10000);
         const int clock = hhmm / 100 * 60 + hhmm % 100;
         EXPECT_EQ((clock - (clock >= 13 * 60 ? 13 * 60 : 9 * 60 + 30)) % minutes[c.period], 0) << hhmm;
+    }
+    // 120 and 240 minutes are made of one-minute bars: the page holds weeks of them, not the
+    // two or three bars 300 minutes make.
+    for (const Case c : {Case{11, 33}, Case{12, 17}}) {
+        SCOPED_TRACE(c.period);
+        page->SetPeriod(c.period, stock, nullptr, 1);
+        page->AskData();
+        AnalisysObjData* data = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            data = page->GetMainData();
+            return data && data->GetRawCount() > 300 && data->GetCount() > 0;
+        }));
+        EXPECT_GE(data->GetCount(), c.shown);
     }
     server.Stop();
 }
