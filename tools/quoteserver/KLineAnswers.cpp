@@ -109,7 +109,7 @@ void CutToClock(SeededDay& day, int lastMinute)
 }
 
 // The bars of `step` minutes of one day, the last one open while the day still runs.
-void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int step)
+void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int step, std::uint32_t lot)
 {
     const int minutes = int(day.minutes.size());
     for (int first = 0; first < minutes; first += step) {
@@ -127,7 +127,7 @@ void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int s
         }
         KLineBytes one;
         KLinePutBar(one, KLinePackMinute(day.date, KLineClockAfter(first + step - 1)), open, high, low, close,
-                    std::int32_t(amount / 1000.0), volume);
+                    std::int32_t(amount / 1000.0), volume / lot);
         made.push_back(std::move(one));
     }
 }
@@ -173,14 +173,16 @@ KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMi
         if (!history.empty())
             CutToClock(history.front(), lastMinute);
         std::vector<KLineBytes> made;
+        // Bars count lots, as the pages count a pushed trade's volume into the newest bar.
+        const std::uint32_t lot = SharesPerLot(market);
         for (auto day = history.rbegin(); day != history.rend(); ++day) {
             if (days) {
                 KLineBytes one;
                 KLinePutBar(one, std::uint32_t(day->date), day->open, day->high, day->low, day->latest,
-                            std::int32_t(day->amount / 1000.0), day->volume);
+                            std::int32_t(day->amount / 1000.0), day->volume / lot);
                 made.push_back(std::move(one));
             } else {
-                AppendMinuteBars(made, *day, step);
+                AppendMinuteBars(made, *day, step, lot);
             }
         }
         // The newest `wanted` bars before the offset, oldest first.

@@ -171,12 +171,17 @@ TEST_F(TechPageStandIn, ADayPageHoldsTheStandInsBarsAndItsLastCloseFollowsAPush)
     // is the seeded day's as answered.
     const quoteserver::SeededDay before = quoteserver::IntradayDay(0x1101, "600000", kSeed, dates[1]);
     EXPECT_EQ(raw[raw.size() - 2].close, before.latest);
-    EXPECT_EQ(raw[raw.size() - 2].volume, before.volume);
+    // Bars count lots of 100 shares, as the pushes are counted into the newest bar.
+    EXPECT_EQ(raw[raw.size() - 2].volume, before.volume / 100);
 
     // The quote list's totals primed the accumulators: the first push of the asked code moves
     // the newest bar's close.
     // The instrument changes on its own beat, every 2 to 6 s.
     ASSERT_TRUE(PumpUntil([&] { return page->GetMainData()->RawBars().back().close != newest.latest; }, 15000));
+    // The pushed day's volume is in the history's unit: lots, the seeded day's shares / 100.
+    const std::uint32_t pushed = page->GetMainData()->RawBars().back().volume;
+    EXPECT_GE(pushed, newest.volume / 100 / 2);
+    EXPECT_LE(pushed, newest.volume / 100 * 2);
     server.Stop();
 }
 
