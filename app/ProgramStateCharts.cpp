@@ -220,12 +220,27 @@ static void DescribePeriodBox(std::string& out, CViewCutPage* view, CKtBase* pag
     AddStateLine(out, "periodbox", text);
 }
 
+// The volumes of the K-line page's last two bars: the one before the newest and the newest,
+// which the pushes keep up to date.
+static void DescribeLastVolumes(std::string& out, CKtBase* page)
+{
+    auto* tech = dynamic_cast<CCutTechAnalysis*>(page);
+    const AnalisysObjData* data = tech ? tech->GetMainData() : nullptr;
+    std::string text;
+    if (data && data->GetCount() >= 2) {
+        const std::vector<StockDay>& bars = data->Bars();
+        text = std::to_string(bars[bars.size() - 2].volume) + '|' + std::to_string(bars.back().volume);
+    }
+    AddStateLine(out, "kvol", text);
+}
+
 void DescribeCharts(std::string& out, CViewCutPage* view)
 {
     DescribeRightPanel(out, view);
     CKtBase* page = view ? view->GetCurrentPane() : nullptr;
     DescribeCross(out, page);
     DescribePeriodBox(out, view, page);
+    DescribeLastVolumes(out, page);
     std::vector<CKtMinuteFigure*> figures;
     CollectFigures(page, figures, 0);
     // Figures drawn in one rectangle make one pane (an overlay shares its pane's rectangle).

@@ -34,6 +34,13 @@ inline constexpr std::size_t kTickSize = 24;
 // The day's trades, four a minute (at seconds 0, 15, 30 and 45), each kTickSize bytes.
 std::vector<std::uint8_t> DayTicks(const SeededDay& day);
 
+// Shares of a lot of the market: the quotes count shares, the history bars lots.
+constexpr std::uint32_t SharesPerLot(std::uint16_t market)
+{
+    const std::uint16_t category = market & 0xF000;
+    return category == 0x1000 ? 100 : category == 0x2000 ? 1000 : 1;
+}
+
 // How many trading days of history the stand-in keeps per instrument.
 inline constexpr int kSeededHistoryDays = 1000;
 // The seeded day of the instrument (240 minutes from its previous close); day 0 is today in

@@ -20,6 +20,8 @@ constexpr std::size_t kKLineRequestSize = 44;
 constexpr std::size_t kKLineBarsAt = 32;
 constexpr std::size_t kKLineBarSize = 32;
 constexpr int kKLineDayMinutes = 240;
+// Seventeen days of one-minute bars: below the count past which a minute page asks no more.
+constexpr int kKLineLongMinuteBars = 17 * kKLineDayMinutes;
 
 std::uint16_t KLineU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 std::int32_t KLineI32(const std::uint8_t* p)
@@ -107,7 +109,7 @@ void CutToClock(SeededDay& day, int lastMinute)
 }
 
 // The bars of `step` minutes of one day, the last one open while the day still runs.
-void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int step)
+void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int step, std::uint32_t lot)
 {
     const int minutes = int(day.minutes.size());
     for (int first = 0; first < minutes; first += step) {
@@ -125,7 +127,7 @@ void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int s
         }
         KLineBytes one;
         KLinePutBar(one, KLinePackMinute(day.date, KLineClockAfter(first + step - 1)), open, high, low, close,
-                    std::int32_t(amount / 1000.0), volume);
+                    std::int32_t(amount / 1000.0), volume / lot);
         made.push_back(std::move(one));
     }
 }
@@ -142,8 +144,11 @@ KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMi
         return {};
     const std::uint16_t multiple = KLineU16(request.data() + 20);
     const int offset = std::max(0, KLineI32(request.data() + 24));
-    const int wanted = KLineU16(request.data() + 28);
     const std::uint16_t unit = KLineU16(request.data() + 30);
+    // 120 and 240 minutes are made of one-minute bars: as many as the bars asked take, up to a
+    // few weeks, else a page of them held barely two days.
+    const int asked = KLineU16(request.data() + 28);
+    const int wanted = unit == 0xC0 && multiple > 1 ? std::min(asked * int(multiple), kKLineLongMinuteBars) : asked;
     KLineBytes answer(request.begin(), request.begin() + 16);
     // Day bars for every period of days (weeks, months and longer are made of them), bars of
     // one minute (0xC0) or five (0x30) for the minute periods, as the pages convert them.
@@ -168,14 +173,16 @@ KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMi
         if (!history.empty())
             CutToClock(history.front(), lastMinute);
         std::vector<KLineBytes> made;
+        // Bars count lots, as the pages count a pushed trade's volume into the newest bar.
+        const std::uint32_t lot = SharesPerLot(market);
         for (auto day = history.rbegin(); day != history.rend(); ++day) {
             if (days) {
                 KLineBytes one;
                 KLinePutBar(one, std::uint32_t(day->date), day->open, day->high, day->low, day->latest,
-                            std::int32_t(day->amount / 1000.0), day->volume);
+                            std::int32_t(day->amount / 1000.0), day->volume / lot);
                 made.push_back(std::move(one));
             } else {
-                AppendMinuteBars(made, *day, step);
+                AppendMinuteBars(made, *day, step, lot);
             }
         }
         // The newest `wanted` bars before the offset, oldest first.

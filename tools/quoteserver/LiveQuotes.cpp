@@ -71,7 +71,7 @@ LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint3
     const bool forex = category == 0x8000;
     const std::int32_t step = stockMarket ? 10 : 1;
     // Shares of a deal's lot; an index counts the whole market's deals.
-    const std::uint32_t lot = category == 0x1000 ? 100 : category == 0x2000 ? 1000 : 1;
+    const std::uint32_t lot = SharesPerLot(market);
     const double unit = category == 0x1000 || category == 0x2000 ? 1000.0 : 1.0;
     const std::uint32_t h = CodeHash(code, seed);
     // Up to 0.2% either side of the day's latest price, in whole price steps.

@@ -171,12 +171,79 @@ TEST_F(TechPageStandIn, ADayPageHoldsTheStandInsBarsAndItsLastCloseFollowsAPush)
     // is the seeded day's as answered.
     const quoteserver::SeededDay before = quoteserver::IntradayDay(0x1101, "600000", kSeed, dates[1]);
     EXPECT_EQ(raw[raw.size() - 2].close, before.latest);
-    EXPECT_EQ(raw[raw.size() - 2].volume, before.volume);
+    // Bars count lots of 100 shares, as the pushes are counted into the newest bar.
+    EXPECT_EQ(raw[raw.size() - 2].volume, before.volume / 100);
 
     // The quote list's totals primed the accumulators: the first push of the asked code moves
     // the newest bar's close.
     // The instrument changes on its own beat, every 2 to 6 s.
     ASSERT_TRUE(PumpUntil([&] { return page->GetMainData()->RawBars().back().close != newest.latest; }, 15000));
+    // The pushed day's volume is in the history's unit: lots, the seeded day's shares / 100.
+    const std::uint32_t pushed = page->GetMainData()->RawBars().back().volume;
+    EXPECT_GE(pushed, newest.volume / 100 / 2);
+    EXPECT_LE(pushed, newest.volume / 100 * 2);
+    server.Stop();
+}
+
+
+// A minute period's page asks for five-minute bars and keeps them combined into its period:
+// the stand-in's 300 five-minute bars make 100 of 15 minutes, 50 of 30 and 25 of 60.
+// (The five-minute page leaves them in the local store; the server's answer still counts.)
+TEST_F(TechPageStandIn, AMinutePeriodKeepsTheStandInsBarsCombined)
+{
+    quoteserver::Options options;
+    options.seed = kSeed;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    WriteStandIn(server.Port());
+
+    PageSession session;
+    formula::FormulaParamInfo code;
+    code.market = 0x1101;
+    std::memcpy(code.code, "600000", 6);
+    code.second = 6;
+    session.pageView.SetCurrentCode(&code);
+    ASSERT_TRUE(Connect(session));
+    const CodeInfo key(0x1101, "600000");
+    StockUserInfo* stock = FindStockInfo(&key);
+    ASSERT_NE(stock, nullptr);
+    ASSERT_TRUE(session.pageView.CreateTechPanes(stock, 0));
+    auto* page = dynamic_cast<CCutTechAnalysis*>(session.pageView.GetCurrentPane());
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        int period;
+        int shown;
+    };
+    // The five minutes first: its bars are the ones the longer periods are made of.
+    for (const Case c : {Case{2, 300}, Case{3, 100}, Case{4, 50}, Case{5, 25}}) {
+        SCOPED_TRACE(c.period);
+        page->SetPeriod(c.period, stock, nullptr, 1);
+        page->AskData();
+        AnalisysObjData* data = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            data = page->GetMainData();
+            return data && data->GetRawCount() >= 300 && data->GetCount() > 0;
+        }));
+        EXPECT_EQ(data->GetCount(), c.shown);
+        // Each bar ends on its period's clock minute.
+        const int minutes[] = {0, 0, 5, 15, 30, 60};
+        const int hhmm = int(data->Bars().back().date % 10000);
+        const int clock = hhmm / 100 * 60 + hhmm % 100;
+        EXPECT_EQ((clock - (clock >= 13 * 60 ? 13 * 60 : 9 * 60 + 30)) % minutes[c.period], 0) << hhmm;
+    }
+    // 120 and 240 minutes are made of one-minute bars: the page holds weeks of them, not the
+    // two or three bars 300 minutes make.
+    for (const Case c : {Case{11, 33}, Case{12, 17}}) {
+        SCOPED_TRACE(c.period);
+        page->SetPeriod(c.period, stock, nullptr, 1);
+        page->AskData();
+        AnalisysObjData* data = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            data = page->GetMainData();
+            return data && data->GetRawCount() > 300 && data->GetCount() > 0;
+        }));
+        EXPECT_GE(data->GetCount(), c.shown);
+    }
     server.Stop();
 }
 

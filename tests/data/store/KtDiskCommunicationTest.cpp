@@ -68,6 +68,17 @@ TEST_F(DiskChannelTest, AStoresHandleIsNoSessionHandle)
     int dummy = 0;
     for (int i = 0; i < 1000; ++i) EXPECT_NE(sessions.add(&dummy), handle);
     EXPECT_GE(handle, kFirstLocalStoreHandle);
+    // However many stores open and close, each stays clear of the connections' numbers and fits
+    // the signed 32-bit fields handles also travel in.
+    for (int i = 0; i < 3; ++i) {
+        CommConnectInfo block;
+        block.SetU32(CommConnectInfo::kWindow, window.id());
+        ASSERT_EQ(channel.Connect(&block), 1);
+        const std::uint32_t more = block.U32(CommConnectInfo::kHandleOut);
+        EXPECT_GE(more, kFirstLocalStoreHandle);
+        EXPECT_LT(more, 0x80000000u);
+        EXPECT_EQ(channel.Release(more), 1);
+    }
 }
 
 TEST_F(DiskChannelTest, GetLastErrorBufferSizes)

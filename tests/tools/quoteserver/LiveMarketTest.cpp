@@ -260,6 +260,26 @@ void ExpectOneSeries(const std::vector<Bar>& bars, std::int32_t jump)
     }
 }
 
+// 120 and 240 minutes come as one-minute bars: as many as the bars asked take, whole days up to
+// seventeen of them, the newest closing at today's latest price.
+TEST(LiveMarket, TheLongMinutePeriodsGetWeeksOfMinuteBars)
+{
+    const quoteserver::SeededDay today = quoteserver::IntradayDay(0x1101, "600000", kSeed);
+    struct Case {
+        std::uint16_t multiple, wanted;
+        std::size_t bars;
+    };
+    for (const Case c : {Case{120, 10, 1200}, Case{120, 300, 17 * 240}, Case{240, 300, 17 * 240}, Case{1, 300, 300}}) {
+        SCOPED_TRACE(c.multiple);
+        const Bytes answer = quoteserver::KLineAnswer(KLineRequest(0x1101, "600000", 0xC0, c.multiple, 0, c.wanted), kSeed);
+        const std::vector<Bar> bars = Bars(answer);
+        ASSERT_EQ(bars.size(), c.bars);
+        EXPECT_EQ(std::size_t(I32(answer, 24)), c.bars) << "the next offset counts minutes";
+        EXPECT_EQ(bars.back().close, today.latest);
+        ExpectOneSeries(bars, 12);
+    }
+}
+
 TEST(LiveMarket, TheHistoryOfEveryPeriodRunsIntoTodaysBarsWithoutAJump)
 {
     const std::string code = "600000";
