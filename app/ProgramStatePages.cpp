@@ -63,7 +63,7 @@ void DescribeMultiPage(std::string& out, CViewMulti* multi)
 void DescribeDrawings(std::string& out, CViewCutPage* page)
 {
     auto* tech = page ? dynamic_cast<CCutTechAnalysis*>(page->GetCurrentPane()) : nullptr;
-    std::string names;
+    std::string names, places;
     int count = 0;
     if (tech)
         for (CDrawTechKLine* figure : tech->Figures()) {
@@ -73,9 +73,17 @@ void DescribeDrawings(std::string& out, CViewCutPage* page)
                 ++count;
                 if (!names.empty()) names += ',';
                 names += line->GetToolName();
+                // Where its stored ends fall now, and whether both lie on its figure.
+                const plat::Rect at = figure->DataToRect(line->GetSegment());
+                const plat::Rect& inner = figure->GetInnerRect();
+                const bool on = inner.contains({at.left, at.top}) && inner.contains({at.right, at.bottom});
+                if (!places.empty()) places += ';';
+                places += std::to_string(at.left) + ',' + std::to_string(at.top) + ',' + std::to_string(at.right) + ',' +
+                          std::to_string(at.bottom) + (on ? "|on" : "|off");
             }
         }
     AddStateLine(out, "drawings", tech ? std::to_string(count) + '|' + names : std::string());
+    AddStateLine(out, "drawnat", places);
     // The drawing tool picked and not yet used (0: none).
     AddStateLine(out, "drawtool", tech ? std::to_string(page->GetCurrentTool()) : std::string());
 }

@@ -150,6 +150,7 @@ bool CKtChildFrame::DispatchCommand(std::uint32_t id, bool run)
         {30648, 30654, &CKtChildFrame::OnFinanceCommand},     {26201, 28401, &CKtChildFrame::OnToolCommand},
         {28464, 28489, &CKtChildFrame::OnPageMenuCommand},    {28692, 28712, &CKtChildFrame::OnInfoToolCommand},
         {28490, 28691, &CKtChildFrame::OnInfoMenuCommand},    {41122, 41222, &CKtChildFrame::OnServiceMenuCommand},
+        {33600, 33719, &CKtChildFrame::OnToolCommand},  // the Hong Kong composite rankings
     };
     using Single = void (*)(CKtChildFrame&);
     struct SingleEntry {

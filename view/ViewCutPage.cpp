@@ -6,6 +6,7 @@
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/FormulaLinks.h"
+#include "common/instruments/MarketTypes.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
@@ -115,7 +116,7 @@ void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int extra)
     m_contextMenuCalls.push_back({command, plat::Point{x, y}});
     // The frame hands its market, block and report commands here; an empty quote grid asks for
     // the tab-page menu.
-    if (command >= kPageMarketCommandFirst && command <= kPageMarketCommandLast) {
+    if ((command >= kPageMarketCommandFirst && command <= kPageMarketCommandLast) || CategoryOfRankingCommand(command) > 0) {
         OnMarketCommand(std::uint32_t(command));
         return;
     }

@@ -232,6 +232,11 @@ public:
     int GetBarDateEx(int bar, double* date, std::int32_t* beyond) override;
     int FindBarByDate(double date, int* index) override;
     plat::Point* DataToPoint(plat::Point* out, const CDoublePoint& point, std::int32_t* extra) override;
+    // The K-line layout maps by its own bar pitch from the first shown bar; a date outside the
+    // bars has x INT_MAX.
+    plat::Point* DataToPoint2(plat::Point* out, const CDoublePoint& point) override;
+    CDoublePoint* PointToData2(CDoublePoint* out, int x, int y, int extra) override;
+    CDoublePoint* PointToData(CDoublePoint* out, int x, int y, std::int32_t* beyond, int extra) override;
 
     // The dates beyond the last bar (by the owner page's period and the block's market).
     std::uint32_t ExtrapolateDate(std::uint32_t last, int index);
@@ -423,6 +428,8 @@ private:
     void PassLayoutToPainter();
     std::vector<CDragObjManager*> PanesHoldingThis() const;
     int ExactBarOfDate(std::uint32_t date) const;
+    int KLineBarAt(int x) const;
+    bool UsesKLineLayout() const;
     int LayoutCountOfBlock() const;
 
     int m_nDrawStyle = 0;

@@ -543,6 +543,52 @@ plat::Point* CDrawTechKLine::DataToPoint(plat::Point* out, const CDoublePoint& p
     return out;
 }
 
+// The data index of the bar under x in the K-line layout: the shown window starts at the start
+// index, one bar pitch a bar.
+int CDrawTechKLine::KLineBarAt(int x) const
+{
+    if (m_barPositions.empty() || m_fBarStep <= 0.0f)
+        return m_nStartIndex;
+    return m_nStartIndex + int(std::floor((x - m_barPositions[0].x) / m_fBarStep + 0.5));
+}
+
+bool CDrawTechKLine::UsesKLineLayout() const { return IsKLineFigure() && !m_bIntradayLayout; }
+
+CDoublePoint* CDrawTechKLine::PointToData2(CDoublePoint* out, int x, int y, int extra)
+{
+    if (!UsesKLineLayout() || !out)
+        return CKtMinuteFigure::PointToData2(out, x, y, extra);
+    CKtMinuteFigure::PointToData2(out, x, y, extra);  // the value
+    double date = 0.0;
+    if (GetBarDate(KLineBarAt(x), &date))
+        out->x = date;
+    return out;
+}
+
+CDoublePoint* CDrawTechKLine::PointToData(CDoublePoint* out, int x, int y, std::int32_t* beyond, int extra)
+{
+    if (!UsesKLineLayout() || !out)
+        return CKtMinuteFigure::PointToData(out, x, y, beyond, extra);
+    CKtMinuteFigure::PointToData(out, x, y, nullptr, extra);
+    if (beyond)
+        *beyond = 0;  // inside the data
+    double date = 0.0;
+    if (GetBarDateEx(std::max(KLineBarAt(x), 0), &date, beyond))
+        out->x = date;
+    return out;
+}
+
+plat::Point* CDrawTechKLine::DataToPoint2(plat::Point* out, const CDoublePoint& point)
+{
+    if (!UsesKLineLayout() || !out)
+        return CKtMinuteFigure::DataToPoint2(out, point);
+    CKtMinuteFigure::DataToPoint2(out, point);  // the value's y
+    int index = 0;
+    const int found = m_barPositions.empty() ? 0 : FindBarByDate(point.x, &index);
+    out->x = found == 1 ? int(m_barPositions[0].x + double(index - m_nStartIndex) * m_fBarStep) : INT_MAX;
+    return out;
+}
+
 bool CDrawTechKLine::GetPeriodContext(BarPeriodContext* out) const
 {
     const CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;

@@ -237,6 +237,8 @@ int CKtMinuteFigure::HitTest(int x, int y, CKtView* view, int act, int extra)
     if (tool == kDrawToolPlacing) {
         CDrawLine* object = m_pCurrentDrawObj;
         if (press && object && object->m_bPlacing) {
+            // The click puts the end where it is, also when no move came before it.
+            object->MoveHandle(object->m_nPlaceHandle, x, y, view);
             if (object->m_bMultiStep && object->m_nPlaceHandle < 3) {
                 object->m_nPlaceHandle = 3;
                 m_nCurrentHandle = 3;

@@ -169,6 +169,30 @@ int CategoryMenuBaseId(int category)
     }
 }
 
+namespace {
+struct RankingRun {
+    int firstCategory, lastCategory, firstRanking;
+};
+constexpr RankingRun kRankingRuns[] = {{26637, 26717, 27108}, {26727, 26846, 33600}};
+} // namespace
+
+int RankingCommandOfCategory(int categoryCommand)
+{
+    for (const RankingRun& run : kRankingRuns)
+        if (categoryCommand >= run.firstCategory && categoryCommand <= run.lastCategory)
+            return categoryCommand - run.firstCategory + run.firstRanking;
+    return 0;
+}
+
+int CategoryOfRankingCommand(int rankingCommand)
+{
+    for (const RankingRun& run : kRankingRuns) {
+        const int category = rankingCommand - run.firstRanking + run.firstCategory;
+        if (category >= run.firstCategory && category <= run.lastCategory) return category;
+    }
+    return 0;
+}
+
 int GetTypeCommandId(int marketClass, int type)
 {
     const uint16_t word = static_cast<uint16_t>((marketClass & 0xFFF0) | (type & 0xF));

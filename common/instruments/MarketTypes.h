@@ -25,6 +25,12 @@ int GetMarketTypeMinuteBase(int market);
 
 int GetTypeCommandBase(int category);
 int CategoryMenuBaseId(int category);
+// The composite-ranking command of a category's quote-table command and back; 0 when there is
+// none. The mainland categories rank on 27108..27188; the Hong Kong ones on their own run from
+// 33600, as their ids moved by the mainland offset would land on the tool commands (27198 is the
+// replay panel).
+int RankingCommandOfCategory(int categoryCommand);
+int CategoryOfRankingCommand(int rankingCommand);
 // Command id of the type (class plus type index) in any table; -1 when none has it.
 int GetTypeCommandId(int marketClass, int type);
 // Market word of the type that carries the id; -1 when none.

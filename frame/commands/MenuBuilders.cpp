@@ -55,8 +55,7 @@ std::uint32_t categoryCommand(const CKtBourseInfo& table, int i)
 
 std::uint32_t rankingCommand(const CKtBourseInfo& table, int i)
 {
-    const std::uint32_t command = categoryCommand(table, i);
-    return command >= kCategoryCommandBase ? command - kCategoryCommandBase + kRankingCommandBase : 0;
+    return std::uint32_t(RankingCommandOfCategory(int(categoryCommand(table, i))));
 }
 
 int categoryCount(const CKtBourseInfo& table)

@@ -24,8 +24,6 @@ int BuildHKRankingPopup(plat::Menu* menu);
 int BuildToolbarDropMenu(plat::Menu* menu, std::uint32_t id);
 
 // Menu ids of the lists.
-inline constexpr std::uint32_t kRankingCommandBase = 27108;
-inline constexpr std::uint32_t kCategoryCommandBase = 26637;
 inline constexpr std::uint32_t kFuturesTableCommand = 26576;
 inline constexpr std::uint32_t kWindowListPlaceholder = 29157;
 inline constexpr std::uint32_t kWindowListFirst = 29158;

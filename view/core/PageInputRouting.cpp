@@ -87,7 +87,12 @@ void CViewCutPage::OnLButtonDown(std::uint32_t flags, int x, int y)
             grid->send(plat::WM_LBUTTONDOWN, flags, plat::LParam((std::uint16_t(y) << 16) | std::uint16_t(x)));
         return;
     }
-    if (RoutingDrawingTool(GetCurrentTool()) || pane->GetDrawingFlag() == 0) CKtBaseView::OnLButtonDown(flags, x, y);
+    if (RoutingDrawingTool(GetCurrentTool()) || pane->GetDrawingFlag() == 0) {
+        // A press reaches the page as a move does: one straight from another window (the drawing
+        // tool bar) comes without a move before it and must not be lost.
+        m_bActive = 1;
+        CKtBaseView::OnLButtonDown(flags, x, y);
+    }
     if (m_bClickArmed == 0) {
         m_bClickArmed = 1;
         return;

@@ -33,8 +33,6 @@ constexpr std::uint32_t kMktUserManager = 26236;
 constexpr std::uint32_t kMktUserLast = 26256;
 constexpr std::uint32_t kMktSystemManager = 26264;
 constexpr std::uint32_t kMktSystemLast = 26564;
-constexpr std::uint32_t kMktLinkedFirst = 27108;
-constexpr std::uint32_t kMktLinkedLast = 27188;
 constexpr std::uint32_t kMktStockFirst = 26637;
 constexpr std::uint32_t kMktStockLast = 27036;
 constexpr std::uint32_t kMktSpecialFirst = 27037;
@@ -165,9 +163,9 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
         request.second = kMktWordBlockFile;
         FillBlockMenu(&request, static_cast<plat::Menu*>(nullptr), id, kBlockMenuUserKind, nullptr, 0, {}, kBlockDefFile);
         open = true;
-    } else if (id >= kMktLinkedFirst && id <= kMktLinkedLast) {
+    } else if (const int category = CategoryOfRankingCommand(int(id)); category > 0) {
         if (request.first != kMktKindSpecial) request.first = kMktKindRanking;
-        id = id - kMktLinkedFirst + kMktStockFirst;
+        id = std::uint32_t(category);
         request.second = kMktWordLinked;
         MktSetMarketOfId(request, id);
         m_lastMarketRequest = request;

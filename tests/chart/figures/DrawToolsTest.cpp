@@ -169,6 +169,20 @@ TEST_F(DrawTools, TheTriangleTakesThreeClicksAndTheSecondPointFollowsTheMouse)
     EXPECT_EQ(Last()->m_bPlacing, 0);
     EXPECT_EQ(RectOf(Last()), (plat::Rect{100, 100, 140, 120}));
     EXPECT_EQ(view.GetCurrentTool(), 0);
+
+    // A click whose moves were lost (a busy machine merges them) still puts the end there: a
+    // line of one point would not show.
+    EXPECT_EQ(Click(30134, 100, 100), kTaken);
+    EXPECT_EQ(Press(170, 130), kTaken);
+    EXPECT_EQ(Last()->m_bPlacing, 0);
+    EXPECT_EQ(RectOf(Last()), (plat::Rect{100, 100, 170, 130}));
+    // And the triangle's third point likewise.
+    EXPECT_EQ(Click(30156, 10, 10), kTaken);
+    EXPECT_EQ(Press(50, 60), kTaken);
+    EXPECT_EQ(RectOf(Last()), (plat::Rect{10, 10, 50, 60}));
+    EXPECT_EQ(Press(30, 90), kTaken);
+    EXPECT_EQ(Last()->m_ptThird, (plat::Point{30, 90}));
+    EXPECT_EQ(Last()->m_bPlacing, 0);
 }
 
 TEST_F(DrawTools, RegressionToolsOrderTheirEndsWhenPlaced)

@@ -224,6 +224,43 @@ TEST_F(KLineFigure, BarDatesInsideBeforeAndAfterTheData)
     EXPECT_EQ(count, 1);
 }
 
+// A drawn line keeps its ends as (date, value): the pixel under a shown bar gives that bar's date
+// (the window does not start at the first bar), and the date maps back onto the same bar, also
+// for a figure that is laid out again; a date before the bars has no x.
+TEST_F(KLineFigure, DrawingEndsMapBetweenPixelsAndDatesOfTheShownBars)
+{
+    auto f = Figure(9);
+    Bind(*f, 300);
+    const int start = f->GetStartIndex();
+    ASSERT_GT(start, 0);
+    const int y = 100;
+    for (int bar : {start, start + 1, start + 40, 299}) {
+        const int x = f->GetBarXAbs(bar);
+        ASSERT_GE(x, 0) << bar;
+        for (int dx : {-2, 0, 2}) {  // within half a bar step of the bar
+            CDoublePoint data;
+            f->PointToData2(&data, x + dx, y, 0);
+            EXPECT_EQ(data.x, double(block.Bars()[std::size_t(bar)].date)) << bar << " " << dx;
+            plat::Point back;
+            f->DataToPoint2(&back, data);
+            EXPECT_EQ(back.x, x) << bar << " " << dx;
+            CDoublePoint data1;
+            std::int32_t beyond = -1;
+            f->PointToData(&data1, x + dx, y, &beyond, 0);
+            EXPECT_EQ(data1.x, data.x) << bar;
+            EXPECT_EQ(beyond, 0) << bar;
+        }
+    }
+    const LineSegment segment = f->RectToData(plat::Rect{f->GetBarXAbs(start + 3), 50, f->GetBarXAbs(start + 9), 120}, nullptr);
+    f->RecalAxisScalePos(0);
+    const plat::Rect again = f->DataToRect(segment);
+    EXPECT_EQ(again.left, f->GetBarXAbs(start + 3));
+    EXPECT_EQ(again.right, f->GetBarXAbs(start + 9));
+    plat::Point before;
+    f->DataToPoint2(&before, CDoublePoint{20141231.0, 0.0});
+    EXPECT_EQ(before.x, INT_MAX);
+}
+
 TEST_F(KLineFigure, AKeptMinuteCentreFindsTheFirstBarOfItsMonth)
 {
     auto f = Figure(9);

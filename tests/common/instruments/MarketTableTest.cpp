@@ -365,6 +365,24 @@ TEST_F(MarketTable, TypeQueries)
     EXPECT_EQ(GetMarketTypeEntry(0x3100), nullptr);
 }
 
+// Each category command has at most one ranking command and the ranking leads back to it; the
+// Hong Kong run must not reach the tool commands (27190..27198 among them).
+TEST(RankingCommands, MapBothWaysWithinTheirRunsOnly)
+{
+    const struct {
+        int category, ranking;
+    } cases[] = {
+        {26637, 27108}, {26647, 27118}, {26717, 27188},  // mainland, first to last
+        {26727, 33600}, {26728, 33601}, {26846, 33719},  // Hong Kong
+        {26636, 0},     {26718, 0},     {26726, 0},     {26847, 0}, {0, 0},  // futures, between, after
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RankingCommandOfCategory(c.category), c.ranking) << c.category;
+        if (c.ranking) EXPECT_EQ(CategoryOfRankingCommand(c.ranking), c.category) << c.ranking;
+    }
+    for (int id : {27107, 27189, 27198, 33599, 33720, 26727}) EXPECT_EQ(CategoryOfRankingCommand(id), 0) << id;
+}
+
 TEST_F(MarketTable, CommandIdsAndSyntheticTypes)
 {
     EXPECT_EQ(GetTypeCommandBase(0x1000), 26647);

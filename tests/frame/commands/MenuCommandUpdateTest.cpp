@@ -204,10 +204,12 @@ TEST_F(MenuUpdateTest, TheStandInsTablesGiveTheRankingMenusNamedItemsWithTheirCo
         std::set<std::uint32_t> ids;
         for (const auto& item : popup.items()) {
             if (item.flags & plat::MF_SEPARATOR) continue;
-            // The composite-ranking id of the category: its quote-table command moved by 471.
-            EXPECT_EQ(std::uint32_t(GetMarketOfCommandId(int(item.id) - 27108 + 26637)) & 0xF000u,
+            // The composite-ranking id of the category leads back to its quote-table command.
+            EXPECT_EQ(std::uint32_t(GetMarketOfCommandId(CategoryOfRankingCommand(int(item.id)))) & 0xF000u,
                       c.placeholder == 30048 ? 0x1000u : 0x2000u)
                 << item.text;
+            // The Hong Kong rankings keep clear of the tool commands (27198 opens the replay panel).
+            if (c.placeholder == 30049) EXPECT_TRUE(item.id < 26201 || item.id > 28401) << item.text;
             ids.insert(item.id);
         }
         EXPECT_EQ(ids.size(), std::size_t(std::count_if(c.texts.begin(), c.texts.end(), [](const std::string& t) {

@@ -420,6 +420,27 @@ TEST_F(PageDispatcher, ClicksWithoutAPaneDoNothingAndTheHelpModeEndsAtTheRelease
     CViewCutPage::SetLastClickedPage(nullptr);
 }
 
+// A press that comes straight from another window (the drawing tool bar) has no move before it:
+// it makes the page active itself, or the first end of a line would be lost. A pane in its
+// drawing mode without a tool leaves the press to the pane alone.
+TEST_F(PageDispatcher, APressWithADrawingToolWithoutAMoveBeforeItReachesThePage)
+{
+    const struct {
+        int tool;
+        int drawingFlag;
+        bool active;
+    } cases[] = {{30135, 1, true}, {1, 1, true}, {0, 0, true}, {0, 1, false}};
+    for (const auto& c : cases) {
+        KeyPage* page = Page();
+        GivePane(*page)->SetDrawingFlag(c.drawingFlag);
+        page->SetCurrentTool(c.tool);
+        ASSERT_FALSE(page->IsActive());
+        page->OnLButtonDown(plat::MK_LBUTTON, 10, 10);
+        EXPECT_EQ(page->IsActive(), c.active) << c.tool << " " << c.drawingFlag;
+        page->SetCurrentTool(0);
+    }
+}
+
 TEST_F(PageDispatcher, TheTradingCommandWithoutItsLibraryDoesNothingAndTriesAgain)
 {
     KeyPage* page = Page();

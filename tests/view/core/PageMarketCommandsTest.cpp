@@ -39,7 +39,13 @@ public:
         gridCommands.push_back(id);
         return 1;
     }
+    int OpenLinkedMultiChart(void* target) override
+    {
+        linked.push_back(*static_cast<formula::FormulaParamInfo*>(target));
+        return 1;
+    }
     std::vector<Opened> opened;
+    std::vector<formula::FormulaParamInfo> linked;
     std::vector<int> managerModes;
     std::vector<std::uint32_t> gridCommands;
     int managerResult = 2;
@@ -172,6 +178,35 @@ TEST_F(PageMarketCommands, TheSortFlagsToggleAndTheRankingOpensInThePage)
     EXPECT_EQ(page->GetCurrentCode()->second, 0x140);
     page->OnMarketCommand(27331);
     EXPECT_EQ(page->GetCurrentCode()->second, 0x14A);
+}
+
+// The composite ranking of a category, as the frame hands it on, opens the linked multi-chart on
+// that category, the Hong Kong ones from their own id run; the replay panel's id is no ranking.
+TEST_F(PageMarketCommands, CompositeRankingsOpenTheLinkedChartOnTheirCategory)
+{
+    FindBourse(0x1100)->record().commandIds[1] = 26648;
+    CKtBourseInfo* hk = FindOrCreateBourse(0x2100);
+    ASSERT_NE(hk, nullptr);
+    hk->record().typeCount = 1;
+    hk->record().types[0].market = 0x2101;
+    hk->record().types[0].count = 5;
+    hk->record().commandIds[0] = 26727;
+    const struct {
+        int id;
+        int market;  // 0: nothing opens
+    } cases[] = {{27119, 0x1101}, {33600, 0x2101}, {27198, 0}};
+    for (const auto& c : cases) {
+        MarketPage* page = Page();
+        page->OnContextMenuCommand(c.id, 0, 0, 0);
+        if (!c.market) {
+            EXPECT_TRUE(page->linked.empty()) << c.id;
+            continue;
+        }
+        ASSERT_EQ(page->linked.size(), 1u) << c.id;
+        EXPECT_EQ(page->linked[0].first, 272) << c.id;
+        EXPECT_EQ(page->linked[0].second, 0x804A) << c.id;
+        EXPECT_EQ(page->linked[0].market, c.market) << c.id;
+    }
 }
 
 TEST_F(PageMarketCommands, TheBlockManagersTabTextMustNameABlockFileInTheFolder)
