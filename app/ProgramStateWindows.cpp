@@ -3,6 +3,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/CaptionBar.h"
+#include "frame/KtChildFrame.h"
 #include "platform/frame/CaptionButtonPlaces.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/frame/MdiFrame.h"
@@ -49,6 +50,9 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     auto* frame = dynamic_cast<plat::FrameWindow*>(main);
     out.emplace_back("fullscreen", live && frame && frame->isFullScreen() ? "1" : "0");
     out.emplace_back("workarea", RectText(plat::workArea()));
+    // Whether the active page frame shows its right information panel.
+    CKtChildFrame* child = GetCurrentChildFrame();
+    out.emplace_back("rightpanel", child ? (child->IsRightPanelShown() ? "1" : "0") : std::string());
     out.emplace_back("screen", RectText(plat::Rect{0, 0, plat::getSystemMetrics(plat::SM_CXSCREEN),
                                                    plat::getSystemMetrics(plat::SM_CYSCREEN)}));
     out.emplace_back("captiontitle", GetMainTitleText());

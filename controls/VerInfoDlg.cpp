@@ -120,6 +120,11 @@ bool CVerInfoDlg::InitPictureForm()
 
 void CVerInfoDlg::InitTextForm()
 {
+    // The picture control beside the title shows the program's icon.
+    if (std::optional<plat::Icon> icon = plat::resources::icon(kIdiProgramIcon))
+        for (plat::Window* w : items())
+            if (auto* picture = dynamic_cast<plat::Static*>(w); picture && (w->style() & plat::SS_TYPEMASK) == plat::SS_ICON)
+                picture->setImage(icon->image());
     if (plat::Window* hidden = item(IDC_ABOUT_HIDDEN_LINK))
         hidden->show(plat::SW_HIDE);
     const std::string advance = GetAdvanceFilePath();

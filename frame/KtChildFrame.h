@@ -530,6 +530,9 @@ public:
     int UpdatePaneView(plat::Window* view, int notRead) override;
     // Mode 0 hides, 1 shows, 2 keeps: through the right-hand tool bar, else the frame's splitter.
     int ShowRightPanel(int mode, int viewKind);
+    // Whether the right information panel is shown now; with neither bar nor side pane, the
+    // option the user last chose.
+    bool IsRightPanelShown();
     // The right-hand tool bar (control bar 4096), null when the frame has none.
     class CDlgToolBarBase* GetRightToolBar();
     // Layouts, design mode, the frame's tool commands and their states (bodies in frame/commands/).

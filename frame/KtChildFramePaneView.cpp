@@ -3,6 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "app/bars/DlgToolBarRight.h"
+#include "frame/commands/MenuCommandState.h"
 #include "frame/KtSplitterWnd.h"
 #include "view/ViewCutPage.h"
 
@@ -19,6 +20,15 @@ CDlgToolBarBase* CKtChildFrame::GetRightToolBar()
     const auto it = m_mapBars.find(kBarTypeRight);
     if (it == m_mapBars.end()) return nullptr;
     return dynamic_cast<CDlgToolBarBase*>(it->second);
+}
+
+bool CKtChildFrame::IsRightPanelShown()
+{
+    // A collapsed bar keeps a one-pixel edge.
+    if (CDlgToolBarBase* bar = GetRightToolBar()) return bar->isVisible() && bar->GetExtent() > 1;
+    if (m_pSplitter && m_pSplitter->exists() && m_pSplitter->columnCount() >= 2)
+        return m_pSplitter->idealColumnSize(1) > 0;
+    return HasMenuOption(kOptionRightBarHidden);
 }
 
 int CKtChildFrame::ShowRightPanel(int mode, int viewKind)

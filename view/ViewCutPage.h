@@ -400,7 +400,8 @@ public:
     virtual void SetIntradayViewType(int type) {}
     virtual void RebuildPage() {}
     // The right information bar shown or hidden.
-    virtual void ShowRightPanel(bool show, int a, int redraw, int b) {}
+    // The menu's switch of the frame's right information panel.
+    virtual void ShowRightPanel(bool show, int, int, int) { ShowRightPanel(show, 0, 0); }
     // Splits: 1 one above the other, 2 side by side; the pane made the whole room; the split
     // commands of the page design.
     virtual int SplitPage(int mode);

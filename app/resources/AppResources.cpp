@@ -63,15 +63,43 @@ std::vector<plat::Accel> mainAccelerators()
 {
     constexpr auto kCtrlKey = static_cast<std::uint8_t>(plat::FVIRTKEY | plat::FCONTROL);
     constexpr auto kAltKey = static_cast<std::uint8_t>(plat::FVIRTKEY | plat::FALT);
-    // Ctrl+M the multi-chart page of the instrument, Ctrl+X the drawing tools, as the menus say;
-    // Alt+Enter switches full screen on and off, as its menu item and its prompt tell the user.
-    constexpr std::uint32_t kCmdMultiStockPage = 29856;
-    constexpr std::uint32_t kCmdFullScreen = 29996;  // the 画面 menu's 全屏显示
-    return {{kCtrlKey, 'O', kCmdFileOpen},
-            {kCtrlKey, 'N', kCmdFileNew},
-            {kCtrlKey, 'M', kCmdMultiStockPage},
-            {kCtrlKey, 'X', kCmdToggleDrawToolBar},
-            {kAltKey, plat::VK_RETURN, kCmdFullScreen}};
+    constexpr auto kAllKeys = static_cast<std::uint8_t>(plat::FVIRTKEY | plat::FCONTROL | plat::FALT | plat::FSHIFT);
+    // The keys the menus show beside their items, and the few the menus don't show.
+    constexpr std::uint32_t kCmdMultiStockPage = 29856;  // 多股票组合
+    constexpr std::uint32_t kCmdFullScreen = 29996;      // the 画面 menu's 全屏显示
+    constexpr std::uint32_t kCmdAddToBlock = 29998;      // 加入到板块...
+    constexpr std::uint32_t kCmdToggleFavourite = 29997; // into or out of 自选板块
+    constexpr std::uint32_t kCmdSelectInstrument = 29878;
+    constexpr std::uint32_t kCmdSelectIndicator = 29862;
+    constexpr std::uint32_t kCmdFormulaManager = 30006;
+    constexpr std::uint32_t kCmdTodayIntraday = 29858;   // Alt+1; Alt+2 … Alt+0 the last 2 … 10 days
+    constexpr std::uint32_t kCmdMultiDayFirst = 29937;
+    constexpr std::uint32_t kCmdBackwardExRights = 29929;
+    constexpr std::uint32_t kCmdShowDownloads = 29930;
+    constexpr std::uint32_t kCmdStockBatch = 29933;
+    constexpr std::uint32_t kCmdChangeIcon = 29934;
+    constexpr std::uint32_t kCmdMakeVersionFile = 26106;
+    constexpr std::uint32_t kCmdServerManager = 32737;
+    std::vector<plat::Accel> keys{{kCtrlKey, 'O', kCmdFileOpen},
+                                  {kCtrlKey, 'N', kCmdFileNew},
+                                  {kCtrlKey, 'M', kCmdMultiStockPage},
+                                  {kCtrlKey, 'X', kCmdToggleDrawToolBar},
+                                  {kCtrlKey, 'Z', kCmdAddToBlock},
+                                  {kAltKey, 'Z', kCmdToggleFavourite},
+                                  {kCtrlKey, 'S', kCmdSelectInstrument},
+                                  {kCtrlKey, 'I', kCmdSelectIndicator},
+                                  {kCtrlKey, 'F', kCmdFormulaManager},
+                                  {kAltKey, plat::VK_RETURN, kCmdFullScreen},
+                                  {kAltKey, '1', kCmdTodayIntraday},
+                                  {kAltKey, plat::VK_F10, kCmdBackwardExRights},
+                                  {kAllKeys, 'H', kCmdShowDownloads},
+                                  {kAllKeys, '5', kCmdStockBatch},
+                                  {kAllKeys, '6', kCmdChangeIcon},
+                                  {kAllKeys, plat::VK_F11, kCmdMakeVersionFile},
+                                  {kAllKeys, plat::VK_F1, kCmdServerManager}};
+    for (std::uint32_t days = 2; days <= 10; ++days)
+        keys.push_back({kAltKey, std::uint32_t('0' + days % 10), kCmdMultiDayFirst + days - 2});
+    return keys;
 }
 
 // The icon: a red square with a white rising line, drawn here.

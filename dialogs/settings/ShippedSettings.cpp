@@ -7,6 +7,9 @@
 #include "platform/base/Profile.h"
 #include "view/core/KeyTables.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr const char* kStyleSection = "页面风格";
@@ -16,11 +19,31 @@ constexpr const char* kStyleIdKey = "风格ID";
 constexpr int kShippedStyleId = 0x80;
 constexpr const char* kBackupSuffix = ".bak";
 
-// A scheme file without any scheme gets the factory settings under the shipped name.
+// The light scheme the menus offer beside the dark one, made from it entry by entry: the
+// colour is each entry's last field.
+void WriteLightScheme(const std::string& path)
+{
+    std::vector<std::pair<std::string, std::string>> light;
+    for (auto [key, value] : plat::profile::sectionEntries(kShippedColourScheme, path, false)) {
+        const std::size_t cut = value.rfind(';');
+        if (cut == std::string::npos) continue;
+        char* end = nullptr;
+        const unsigned long colour = std::strtoul(value.c_str() + cut + 1, &end, 10);
+        if (end == value.c_str() + cut + 1 || *end) continue;
+        light.emplace_back(key, value.substr(0, cut + 1) + std::to_string(LightSchemeColour(unsigned(colour))));
+    }
+    if (!light.empty()) plat::profile::replaceSection(kShippedLightScheme, light, path);
+}
+
+// A scheme file without any scheme gets the factory settings under the shipped name (the colours
+// their light scheme too).
 void InstallScheme(int kindBits, const char* name)
 {
     std::vector<std::string> names;
-    if (ReadTemplateSectionNames(names, kindBits) == 0) WriteSchemeOfSettings(name, kindBits);
+    if (ReadTemplateSectionNames(names, kindBits) == 0) {
+        WriteSchemeOfSettings(name, kindBits);
+        if (kindBits == kTemplateColours) WriteLightScheme(GetTemplateFilePath(kindBits));
+    }
     const std::string path = GetTemplateFilePath(kindBits);
     const std::string backup = path + kBackupSuffix;
     if (!plat::fileExists(backup) && plat::fileSize(path) > 0) plat::copyFile(path, backup);
@@ -61,6 +84,16 @@ void InstallShortcutHelp()
 }
 
 } // namespace
+
+unsigned LightSchemeColour(unsigned colour)
+{
+    const unsigned r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+    const unsigned high = std::max({r, g, b}), low = std::min({r, g, b});
+    constexpr unsigned kGreySpread = 48;
+    if (high - low < kGreySpread) return (colour & 0xFFFFFF) ^ 0xFFFFFF;
+    const auto darker = [](unsigned c) { return c * 3 / 5; };
+    return darker(r) | (darker(g) << 8) | (darker(b) << 16);
+}
 
 void InstallShippedSettings()
 {

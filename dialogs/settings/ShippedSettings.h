@@ -4,6 +4,7 @@
 
 inline constexpr const char* kShippedStyleName = "经典风格";
 inline constexpr const char* kShippedColourScheme = "黑色经典";
+inline constexpr const char* kShippedLightScheme = "白色经典";
 inline constexpr const char* kShippedFontScheme = "缺省字体";
 inline constexpr const char* kShippedKeyboard = "缺省键盘";
 
@@ -13,3 +14,9 @@ inline constexpr const char* kShippedKeyboard = "缺省键盘";
 // Keyboard/, the hot-key help's lines in Setting/ShortCut.ini. Called once at start, after the
 // factory tables are built and before the current style and schemes are applied.
 void InstallShippedSettings();
+
+// The colour of the light scheme for a colour (0x00BBGGRR) of the dark one: greys turn over
+// (black ground to white, light text to dark), coloured entries keep their hue, darker so that
+// they read on white.
+unsigned LightSchemeColour(unsigned colour);
+

@@ -276,10 +276,12 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
     }
     case kCmdRightPanel: {
         if (!page) return true;
-        SetMenuOption(kOptionRightBarHidden, !HasMenuOption(kOptionRightBarHidden));
-        const bool hidden = HasMenuOption(kOptionRightBarHidden);
-        SetMenuOption(kOptionRightBarMirror, hidden);
-        page->ShowRightPanel(hidden, 0, 1, 0);
+        // The item acts on what is shown: a shown panel goes, a hidden one comes back. The two
+        // bits say whether the panel may show; the page's later switches keep to them.
+        const bool show = !IsRightPanelShown();
+        SetMenuOption(kOptionRightBarHidden, show);
+        SetMenuOption(kOptionRightBarMirror, show);
+        page->ShowRightPanel(show, 0, 1, 0);
         return true;
     }
     case kCmdExRightsBackwardKey:

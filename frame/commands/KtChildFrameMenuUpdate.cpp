@@ -32,7 +32,6 @@ constexpr std::int32_t kBlockListKind = 144;
 constexpr std::uint32_t kIntradayRangeStyle = 0x400000;
 constexpr std::uint32_t kIntradayMultiStyle = 0x200000;
 constexpr std::uint16_t kStatusBarId = 4099;
-constexpr std::uint16_t kRightInfoBarId = 4096;
 constexpr std::uint32_t kShowRightBarCommand = 29974;
 constexpr const char* kHideRightBarText = "隐藏右边信息栏";
 constexpr const char* kShowRightBarText = "显示右边信息栏";
@@ -183,11 +182,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
         break;
     case kShowRightBarCommand: {
         if (!isOwnMenuItem(ui)) break;
-        // With the bar the text follows the bar; without it the option.
-        const auto& bars = GetBarMap();
-        const auto it = bars.find(kRightInfoBarId);
-        const bool hideText = it != bars.end() && it->second ? it->second->isVisible() : HasMenuOption(kOptionRightBarHidden);
-        ui.setText(hideText ? kHideRightBarText : kShowRightBarText);
+        ui.setText(IsRightPanelShown() ? kHideRightBarText : kShowRightBarText);
         break;
     }
     case kCmdFullScreen:

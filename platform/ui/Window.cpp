@@ -125,6 +125,40 @@ int nonClientWidth(std::uint32_t style, std::uint32_t exStyle) {
 
 bool onOffscreenPlatform() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
+namespace {
+
+// A window that can take the activation back.
+bool canTakeActivation(const QWidget* top, const QWidget* leaving) {
+  if (!top || top == leaving || !top->isWindow() || !top->isVisible() || !top->isEnabled()) return false;
+  const Qt::WindowType kind = top->windowType();
+  return (kind == Qt::Window || kind == Qt::Dialog) && !(top->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+}
+
+// Hides a top-level window; when it held the activation, its owner takes it back, as on the
+// desktop, or with no owner the program's largest window (the one the desktop would find next
+// below it). With no window manager nothing else would: the keyboard would be left with no window.
+void hideGivingBackActivation(QWidget* w, WindowId owner) {
+  const bool active = w->isWindow() && QApplication::activeWindow() == w;
+  w->hide();
+  if (!active || onOffscreenPlatform() || QApplication::activeWindow()) return;
+  Window* o = owner ? Window::fromId(owner) : nullptr;
+  QWidget* next = o && o->widget() ? o->widget()->window() : nullptr;
+  if (!canTakeActivation(next, w)) {
+    next = nullptr;
+    int area = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      const int a = top->width() * top->height();
+      if (canTakeActivation(top, w) && a > area) {
+        next = top;
+        area = a;
+      }
+    }
+  }
+  if (next) next->activateWindow();
+}
+
+}  // namespace
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -345,7 +379,7 @@ void Window::destroy() {
       static_cast<WindowWidget*>(w)->detach();
     }
     w->setProperty(kIdProperty, QVariant());
-    w->hide();
+    hideGivingBackActivation(w, d.owner);
     // Deleting a widget inside its own event handler would pull the floor from under Qt.
     if (d.eventDepth > 0) {
       w->deleteLater();
@@ -824,7 +858,7 @@ bool Window::show(int cmd) {
                     cmd == SW_SHOWMINIMIZED || cmd == SW_MINIMIZE;
   if (!makeVisible) {
     if (g_capture == d_->id) releaseCapture();
-    w->hide();
+    hideGivingBackActivation(w, d_->owner);
   } else if (w->isWindow()) {
     bool before = w->testAttribute(Qt::WA_ShowWithoutActivating);
     w->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);

@@ -4,7 +4,12 @@
 
 #include "ControlTestHost.h"
 #include "controls/resources/AboutResources.h"
+#include "common/resources/CommonResources.h"
+#include "platform/controls/ControlConstants.h"
 #include "platform/controls/ListView.h"
+#include "platform/controls/Resources.h"
+#include "platform/controls/Static.h"
+#include "platform/paint/Bitmap.h"
 #include "platform/paint/Image.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/TestSupport.h"
@@ -68,6 +73,14 @@ TEST_F(VerInfoTest, TextFormShowsTitleRowsAndLink)
     plat::Color footer = 0;
     int footerInk = 0;
     int rows = 0;
+    bool iconShown = false;
+    // The program's icon, as the program registers it at start.
+    if (!plat::resources::contains(plat::ResourceKind::Icon, kIdiProgramIcon))
+        plat::resources::addIcon(kIdiProgramIcon, [] {
+            plat::Bitmap b(32, 32);
+            b.fill(plat::rgb(200, 0, 0));
+            return plat::Image(b);
+        });
     dlg.probe = [&] {
         title = dlg.getDlgItemText(IDC_ABOUT_TITLE);
         caption = dlg.getDlgItemText(IDC_ABOUT_VERSION);
@@ -80,6 +93,9 @@ TEST_F(VerInfoTest, TextFormShowsTitleRowsAndLink)
         ver1 = list->getItemText(0, 1);
         row2 = list->getItemText(1, 0);
         ver2 = list->getItemText(1, 1);
+        for (plat::Window* w : dlg.items())
+            if (auto* picture = dynamic_cast<plat::Static*>(w); picture && (w->style() & plat::SS_TYPEMASK) == plat::SS_ICON)
+                iconShown = !picture->image().isNull();
         const QImage img = plat::test::renderWindow(dlg);
         footer = At(img, img.width() - 3, img.height() - 2);
         for (int y = img.height() - 25; y < img.height() - 2; ++y)
@@ -91,6 +107,7 @@ TEST_F(VerInfoTest, TextFormShowsTitleRowsAndLink)
     EXPECT_EQ(dlg.dialogTemplate().caption, "关于...");
     EXPECT_EQ(title, "自定的标题");
     EXPECT_EQ(caption, "版本信息:");
+    EXPECT_TRUE(iconShown);
     EXPECT_FALSE(notice.empty());
     EXPECT_EQ(link, "https://quotes.example.com/about");
     EXPECT_EQ(rows, 2);

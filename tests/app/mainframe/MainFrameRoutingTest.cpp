@@ -225,6 +225,50 @@ TEST_F(MainFrameRouting, KeysAreSwallowedSentToTheViewOrTranslated)
     view.destroy();
 }
 
+// Every shortcut the menus show beside an item, and the few keys they don't show, sends its
+// command to the page frame; the same letter with another key held sends nothing.
+TEST_F(MainFrameRouting, TheShortcutKeysSendTheirMenuCommands)
+{
+    RecordingChild* child = NewChild("page");
+    ASSERT_NE(child, nullptr);
+    KeyView view;
+    ASSERT_TRUE(view.createView(*child, {0, 0, 200, 200}, 1, nullptr));
+    child->setActiveView(&view);
+    frame.show();
+    child->show();
+    frame.mdiActivate(child);
+    const std::uint32_t ctrl = plat::MK_CONTROL, alt = plat::test::kAltKey;
+    const std::uint32_t all = plat::MK_CONTROL | plat::MK_SHIFT | plat::test::kAltKey;
+    struct Case {
+        const char* name;
+        std::uint32_t vk, mods, cmd;  // cmd 0: no command
+    };
+    const Case cases[] = {
+        {"Ctrl+Z 加入到板块", 'Z', ctrl, 29998},   {"Alt+Z 自选板块", 'Z', alt, 29997},
+        {"Ctrl+S 选择合约", 'S', ctrl, 29878},     {"Ctrl+I 选择指标", 'I', ctrl, 29862},
+        {"Ctrl+F 公式管理", 'F', ctrl, 30006},     {"Ctrl+M 多股票组合", 'M', ctrl, 29856},
+        {"Ctrl+X 画线工具条", 'X', ctrl, 29797},   {"Alt+1 当日分时", '1', alt, 29858},
+        {"Alt+2 最近2日", '2', alt, 29937},        {"Alt+9 最近9日", '9', alt, 29944},
+        {"Alt+0 最近10日", '0', alt, 29945},       {"Alt+F10 后复权", plat::VK_F10, alt, 29929},
+        {"Ctrl+Alt+Shift+H 下载窗口", 'H', all, 29930}, {"Ctrl+Alt+Shift+6 图标", '6', all, 29934},
+        {"Ctrl+Shift+Z", 'Z', ctrl | plat::MK_SHIFT, 0}, {"Ctrl+Alt+Z", 'Z', ctrl | alt, 0},
+        {"Alt+S", 'S', alt, 0},
+    };
+    for (const Case& c : cases) {
+        child->ClearReceivedCommands();
+        Key(c.vk, c.mods);
+        // The frame may pass a command on to another of its own (Alt+F10 does): the key's comes first.
+        const auto& got = child->GetReceivedCommands();
+        EXPECT_EQ(got.empty() ? 0u : got.front(), c.cmd) << c.name;
+    }
+    // Each of the menus' numbered days has its own key: no two keys share a command.
+    const auto& entries = frame.GetAccelerators().entries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        for (std::size_t j = i + 1; j < entries.size(); ++j)
+            EXPECT_FALSE(entries[i].cmd == entries[j].cmd) << entries[i].cmd;
+    view.destroy();
+}
+
 TEST_F(MainFrameRouting, CompileMessagesReachTheChildFrames)
 {
     ASSERT_NE(GetPublicData(), nullptr);

@@ -322,6 +322,50 @@ TEST_F(SystemSetProSheetTest, OkOnAFreshInstallKeepsColoursAndFontsForTheNextSta
     RestoreDefaultSettings();
 }
 
+// The light scheme of a fresh install: every entry of the dark one, the ground white, the
+// text dark, rising red and falling green still.
+TEST(LightSchemeTest, GreysTurnOverAndColoursKeepTheirHue)
+{
+    struct Case {
+        const char* what;
+        unsigned dark, light;
+    };
+    const Case cases[] = {
+        {"black ground", 0x000000, 0xFFFFFF},     {"light grey text", 0xE5E5E5, 0x1A1A1A},
+        {"white line", 0xFFFFFF, 0x000000},       {"dark grey", 0x3B3936, 0xC4C6C9},
+        {"red rise", 0x3C3CFF, 0x242499},         {"green fall", 0x00E600, 0x008A00},
+        {"yellow name", 0x00FFFF, 0x009999},      {"blue tab", 0xFF0000, 0x990000},
+        {"high byte ignored", 0xFF000000, 0xFFFFFF},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LightSchemeColour(c.dark), c.light) << c.what;
+}
+
+TEST_F(SystemSetProSheetTest, AFreshInstallShipsTheLightSchemeBesideTheDarkOne)
+{
+    RestoreDefaultSettings();
+    std::ofstream(Setting("ColorTempl.cfg"), std::ios::trunc) << "";
+    InstallShippedSettings();
+    const std::string file = Setting("ColorTempl.cfg");
+    EXPECT_EQ(plat::profile::sectionNames(file), (std::vector<std::string>{kShippedColourScheme, kShippedLightScheme}));
+    const auto dark = plat::profile::sectionEntries(kShippedColourScheme, file, false);
+    const auto light = plat::profile::sectionEntries(kShippedLightScheme, file, false);
+    ASSERT_EQ(light.size(), dark.size());
+    ASSERT_FALSE(dark.empty());
+    for (std::size_t i = 0; i < dark.size(); ++i) {
+        EXPECT_EQ(light[i].first, dark[i].first);
+        const std::string& d = dark[i].second;
+        const std::size_t cut = d.rfind(';');
+        EXPECT_EQ(light[i].second, d.substr(0, cut + 1) + std::to_string(LightSchemeColour(unsigned(std::stoul(d.substr(cut + 1))))))
+            << light[i].first;
+    }
+    // Applied, the ground is white.
+    EXPECT_EQ(LoadStyleTemplate(kShippedLightScheme, {}, kTemplateColours), 0);
+    ColorProperty* background = data->FindColorEntry("背景");
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->crColor, 0xFFFFFFu);
+    RestoreDefaultSettings();
+}
+
 TEST(KeySetTest, CapturedKeysShowTheirCombination)
 {
     const struct {
