@@ -239,7 +239,9 @@ void CKtChildFrame::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t
 {
     if (TakeSwallowNextChar()) return;
     const bool alt = keyDown(plat::VK_MENU);
-    if (alt || keyDown(plat::VK_SHIFT) || keyDown(plat::VK_CONTROL)) {
+    // Shift is how a capital letter is typed: a code such as "CU0701" keeps its letters.
+    const bool capital = ch >= 'A' && ch <= 'Z';
+    if (alt || (keyDown(plat::VK_SHIFT) && !capital) || keyDown(plat::VK_CONTROL)) {
         plat::MdiFrame* main = mdiFrame();
         if (alt && main && main->menu()) send(plat::WM_MENUCHAR, ch, 0);
         return;

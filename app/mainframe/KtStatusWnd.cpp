@@ -7,6 +7,7 @@
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/StatusImages.h"
+#include "app/title/MainFrmTopTitle.h"
 #include "app/resources/AppResources.h"
 #include "common/DrawHelpers.h"
 #include "common/FileUtils.h"
@@ -21,7 +22,9 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/NewsTicker.h"
+#include "info/browser/HtmlInfoDlg.h"
 #include "info/news/ScollNewsCtrl.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
@@ -414,16 +417,27 @@ void CKtStatusWnd::UpdateStatusText()
     RecalcLayout();
 }
 
+CKtHtmlView* CKtStatusWnd::GetStripPage(int which) const
+{
+    auto* title = dynamic_cast<CMainFrmTopTitle*>(GetStripWindow(which));
+    plat::Window* hypertext = title ? title->GetHypertextView() : nullptr;
+    if (auto* page = dynamic_cast<CKtHtmlView*>(hypertext)) return page;
+    auto* dialog = dynamic_cast<CHtmlInfoDlg*>(hypertext);
+    return dialog ? dialog->GetViewIfAny() : nullptr;
+}
+
 void CKtStatusWnd::OnIndexStripChanged(const void*)
 {
     UpdateStatusText();
     invalidateRect(m_rcStrip);
-    // The top hypertext strip shows the same cells; its page reads them when it repaints.
+    // The top hypertext strip shows the same cells in its ticker.
+    if (CKtHtmlView* page = GetStripPage(0)) page->ShowIndexTicker(GetIndexCells());
     if (m_pTopStrip && m_pTopStrip->exists()) m_pTopStrip->invalidate();
 }
 
 void CKtStatusWnd::RefreshBottomStrip()
 {
+    if (CKtHtmlView* page = GetStripPage(1)) page->ShowNewsMarquee();
     if (m_pBottomStrip && m_pBottomStrip->exists()) m_pBottomStrip->invalidate();
 }
 

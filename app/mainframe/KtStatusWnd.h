@@ -14,6 +14,7 @@
 
 class CACEdit;
 struct DrawIndexInfo;
+class CKtHtmlView;
 namespace plat {
 class AnimateCtrl;
 }
@@ -61,6 +62,9 @@ public:
     void RefreshBottomStrip();
     void SetStripWindow(plat::Window* strip, int which);
     plat::Window* GetStripWindow(int which) const { return which ? m_pBottomStrip : m_pTopStrip; }
+    // The browser page of a hypertext strip (0 top: the index ticker, 1 bottom: the news
+    // marquee); null when the strip or its page is missing.
+    CKtHtmlView* GetStripPage(int which) const;
     void SetActivity(float activity);
     float GetActivity() const { return m_fActivity; }
     void ShowServerMenu(plat::Point screenPt, plat::Window* owner);

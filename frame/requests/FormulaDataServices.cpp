@@ -18,6 +18,8 @@
 #include "view/ViewCutPage.h"
 #include "view/core/PageOpenServices.h"
 #include "common/instruments/ExRightData.h"
+#include "common/instruments/RealTimeRecord.h"
+#include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "data/store/DataManagerBase.h"
 #include "data/store/DiskIndicateData.h"
@@ -85,6 +87,57 @@ const void* FormulaRequestServices::ExRights(const CodeInfo* code)
     answer.items = items.data();
     answer.count = std::int32_t(items.size());
     return &answer;
+}
+
+const void* FormulaRequestServices::GetStockFinanceSummary(const CodeInfo* code)
+{
+    using namespace formuladata_local;
+    static formula::RealTimeQuote kept;
+    const StockUserInfo* stock = code ? FindStockInfo(code) : nullptr;
+    if (!stock) return nullptr;
+    std::array<std::uint8_t, kPositionExSize> stored = {};
+    if (!ReadStoredRecord(stock->key, stored.data())) return nullptr;
+    const std::uint8_t* other = stored.data() + kStoredBodyAt;
+    const std::uint8_t* body = other + kOtherDataBytes;
+    const auto at = [](const std::uint8_t* p, std::size_t offset) {
+        std::int32_t v = 0;
+        std::memcpy(&v, p + offset, sizeof v);
+        return v;
+    };
+    // A quote never received leaves the stored body empty.
+    if (at(body, kBodyLast) == 0 && at(body, kBodyOpen) == 0 && at(body, kBodyTotalVolume) == 0) return nullptr;
+    kept = formula::RealTimeQuote();
+    stock->key.toBytes(kept.code);
+    kept.previousClose = stock->preClose;
+    kept.open = at(body, kBodyOpen);
+    kept.high = at(body, kBodyHigh);
+    kept.low = at(body, kBodyLow);
+    kept.latest = at(body, kBodyLast);
+    kept.totalVolume = std::uint32_t(at(body, kBodyTotalVolume));
+    kept.currentVolume = std::uint32_t(at(other, 4));
+    kept.outerVolume = std::uint32_t(at(other, 8));
+    kept.innerVolume = std::uint32_t(at(other, 12));
+    const int size = RealTimeRecordSize(&stock->key);
+    if (size >= int(kStockRecordBytes) && (stock->key.market & 0xF000) == 0x1000) {
+        float amount = 0;
+        std::memcpy(&amount, body + kBodyOpenInterest, sizeof amount);
+        kept.amount = amount;
+        for (int k = 0; k < formula::RealTimeQuote::kLevels; ++k) {
+            kept.bidPrice[k] = at(body, StockBidPriceAt(k));
+            kept.bidVolume[k] = std::uint32_t(at(body, StockBidVolumeAt(k)));
+            kept.askPrice[k] = at(body, StockAskPriceAt(k));
+            kept.askVolume[k] = std::uint32_t(at(body, StockAskVolumeAt(k)));
+        }
+        std::int16_t lot = 0;
+        std::memcpy(&lot, body + kStockLotAt, sizeof lot);
+        kept.handSize = lot;
+    } else {
+        kept.bidPrice[0] = at(body, kBodyBidPrice);
+        kept.bidVolume[0] = std::uint32_t(at(body, kBodyBidVolume));
+        kept.askPrice[0] = at(body, kBodyAskPrice);
+        kept.askVolume[0] = std::uint32_t(at(body, kBodyAskVolume));
+    }
+    return &kept;
 }
 
 const void* FormulaRequestServices::RealTimeRecord(const StockUserInfo* stock, int channel)

@@ -291,7 +291,9 @@ public:
     virtual const void* FinanceData(const CodeInfo* code);
     // The instrument's ex-rights events as the library's answer record.
     virtual const void* ExRights(const CodeInfo* code);
-    virtual const void* GetStockFinanceSummary(const CodeInfo* code) { return nullptr; }
+    // The instrument's real-time record (a formula::RealTimeQuote) from its stored quote, kept
+    // until the next call; null without a stored quote.
+    virtual const void* GetStockFinanceSummary(const CodeInfo* code);
     // The instrument's stored real-time record of the local store (one kept per channel).
     virtual const void* RealTimeRecord(const StockUserInfo* stock, int channel);
     // The info pop-up of signals; false when there is none.

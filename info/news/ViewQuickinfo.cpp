@@ -115,9 +115,7 @@ protected:
     }
     void onPageEvent(const std::string& name, const std::string& data) override
     {
-        if (name != "scroll" || !m_pSink) return;
-        int top = 0, height = 0;
-        if (std::sscanf(data.c_str(), "%d %d", &top, &height) == 2) m_pSink->OnHtmlScroll(top, height);
+        if (m_pSink) DeliverPageEvent(*m_pSink, name, data);
     }
     plat::Browser* onNewWindow() override
     {

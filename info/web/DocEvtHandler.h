@@ -24,3 +24,9 @@ public:
     // The document was scrolled: its position and its scroll height.
     virtual void OnHtmlScroll(int scrollTop, int scrollHeight) {}
 };
+
+// Hands a page event of the browser (its name and data, as the page scripts report them) to the
+// sink: "click" with "<tag>\t<href>\t<name>", "mousedown"/"mouseup" with the button (1 left,
+// 2 right, 4 middle), "mousemove", "errorupdate" and "scroll" with "<scrollTop> <scrollHeight>".
+// False for an event the sink has no handler for, or whose data does not read.
+bool DeliverPageEvent(CDocEvtHandler& sink, const std::string& name, const std::string& data);

@@ -507,7 +507,8 @@ std::string CKtHtmlView::BuildIndexTickerText(const std::vector<DrawIndexInfo>& 
 
 int CKtHtmlView::ShowIndexTicker(const std::vector<DrawIndexInfo>& items)
 {
-    SetInnerHtmlBetween(BuildIndexTickerText(items), kTickerStart, kTickerEnd);
+    m_strShownTicker = BuildIndexTickerText(items);
+    SetInnerHtmlBetween(m_strShownTicker, kTickerStart, kTickerEnd);
     return 0;
 }
 
@@ -533,6 +534,7 @@ int CKtHtmlView::ShowNewsMarquee()
 {
     std::string text;
     if (!BuildNewsMarqueeText(&text)) return 0;
+    m_strShownMarquee = text;
     SetInnerHtmlBetween(text, kMarqueeStart, kMarqueeEnd);
     return 1;
 }

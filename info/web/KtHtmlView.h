@@ -76,6 +76,9 @@ public:
     // The status strip's ticker cell (always 0) and news marquee (0 without dynnews.ini).
     int ShowIndexTicker(const std::vector<DrawIndexInfo>& items);
     int ShowNewsMarquee();
+    // What the ticker cell and the marquee were last given (empty before the first call).
+    const std::string& GetShownTicker() const { return m_strShownTicker; }
+    const std::string& GetShownMarquee() const { return m_strShownMarquee; }
     // The ticker's text of the items (the cell's new content).
     static std::string BuildIndexTickerText(const std::vector<DrawIndexInfo>& items);
     // The marquee's text of dynnews.ini; false when the file cannot be read.
@@ -128,6 +131,8 @@ private:
     bool m_bInCommand = false;
     bool m_bInitialUpdated = false;
     bool m_bUrlAsked = false;
+    std::string m_strShownTicker;
+    std::string m_strShownMarquee;
     void Load(const std::string& url);
     void ShowFirstPage(const std::string& url);
     std::unique_ptr<CSiteControlSite> m_pSite;

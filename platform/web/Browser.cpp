@@ -114,7 +114,16 @@ const char* kPageEventScript =
     "(function(){if(window.__orvexEvents)return;window.__orvexEvents=1;"
     "window.addEventListener('scroll',function(){var d=document.documentElement,b=document.body;"
     "var top=Math.round(d.scrollTop||(b?b.scrollTop:0));var h=Math.max(d.scrollHeight,b?b.scrollHeight:0);"
-    "console.log('\\u0001orvex-event:scroll '+top+' '+h);});})();";
+    "console.log('\\u0001orvex-event:scroll '+top+' '+h);});"
+    "function tell(n,d){console.log('\\u0001orvex-event:'+n+(d===undefined?'':' '+d));}"
+    "function button(ev){return ev.button==2?2:ev.button==1?4:1;}"
+    "document.addEventListener('click',function(ev){var e=ev.target||{};var at=function(a){"
+    "var v=e.getAttribute?e.getAttribute(a):'';return (v||'').replace(/[\\t\\n]/g,' ');};"
+    "tell('click',(e.tagName||'')+'\\t'+at('href')+'\\t'+at('name'));},true);"
+    "document.addEventListener('mousedown',function(ev){tell('mousedown',button(ev));},true);"
+    "document.addEventListener('mouseup',function(ev){tell('mouseup',button(ev));},true);"
+    "var moved=0;document.addEventListener('mousemove',function(){var now=Date.now();"
+    "if(now-moved<100)return;moved=now;tell('mousemove');},true);})();";
 
 // Every frame tells whether a text field took or lost the focus (the internal "textfocus").
 const char* kTextFocusScript =

@@ -111,7 +111,9 @@ class Browser : public Window {
   // the engine's own guess, so the program writes its files with a charset); set before createBrowser.
   void setDefaultTextEncoding(const std::string& name) { defaultEncoding_ = name; }
   // Page events to the program (onPageEvent): "scroll" with "<scrollTop> <scrollHeight>" of the
-  // document. Off by default; set before createBrowser.
+  // document; "click" with "<tag>\t<href>\t<name>" of the element; "mousedown" and "mouseup"
+  // with the button (1 left, 2 right, 4 middle); "mousemove" (at most one each 100 ms).
+  // Off by default; set before createBrowser.
   void setPageEventsEnabled(bool on) { pageEvents_ = on; }
 
   // Whether a text field of the page (an input that takes text, a text area or an editable

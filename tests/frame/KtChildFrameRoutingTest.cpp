@@ -8,6 +8,8 @@
 #include "common/settings/PublicData.h"
 #include "frame/FrameTestSupport.h"
 #include "platform/system/Library.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/TestSupport.h"
 #include "view/ViewCutPage.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +70,39 @@ TEST_F(FrameRoutingTest, OperatorsAndEnterOpenNoLookupALetterDoes)
     frame->send(plat::WM_CHAR, 0x4E2D, 0);
     ASSERT_TRUE(LastLookup(nullptr, &request, nullptr));
     EXPECT_STREQ(request.text, "中");
+}
+
+// A code typed with Shift for its capitals ("CU0701") keeps them; other held keys still open nothing.
+TEST_F(FrameRoutingTest, AShiftedCapitalOpensTheLookupOtherHeldKeysDoNot)
+{
+    struct Case {
+        std::uint32_t held;
+        std::uint32_t heldFlag;
+        std::uint32_t ch;
+        const char* opened;  // nullptr: no lookup
+    };
+    const Case cases[] = {
+        {plat::VK_SHIFT, plat::MK_SHIFT, 'C', "C"},
+        {plat::VK_SHIFT, plat::MK_SHIFT, 'Z', "Z"},
+        {plat::VK_SHIFT, plat::MK_SHIFT, '!', nullptr},
+        {plat::VK_SHIFT, plat::MK_SHIFT, 'c', nullptr},
+        {plat::VK_CONTROL, plat::MK_CONTROL, 'C', nullptr},
+    };
+    for (const Case& c : cases) {
+        fake.Reset();
+        plat::test::injectKey(*frame, plat::WM_KEYDOWN, c.held, c.heldFlag);
+        if (plat::getKeyState(c.held) >= 0) GTEST_SKIP() << "the key state does not follow injected keys";
+        frame->send(plat::WM_CHAR, c.ch, 0);
+        plat::test::injectKey(*frame, plat::WM_KEYUP, c.held, 0);
+        ExpressRequest request;
+        if (!c.opened) {
+            EXPECT_EQ(Lookups(), 0) << char(c.ch);
+            continue;
+        }
+        ASSERT_EQ(Lookups(), 1) << char(c.ch);
+        ASSERT_TRUE(LastLookup(nullptr, &request, nullptr));
+        EXPECT_STREQ(request.text, c.opened);
+    }
 }
 
 TEST_F(FrameRoutingTest, ATrendPageAsksForOptionSixteen)

@@ -9,6 +9,11 @@
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/IndexStrip.h"
+#include "app/title/MainFrmTopTitle.h"
+#include "app/title/TitleServices.h"
+#include "common/FolderBuilder.h"
+#include "platform/base/Path.h"
+#include "info/web/KtHtmlView.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
@@ -242,6 +247,58 @@ TEST_F(KtStatusWndTest, TheSettingsDialogsOkRestartsThePagesAndSavesTheStrip)
     w.EditIndexStrip();
     EXPECT_EQ(GetIndexStrip()->m_nPeriod, 3000);
     SetIndexStripDialogRunner({});
+}
+
+// The hypertext strips' pages: the top one's ticker gets the strip's cells whenever a quote
+// changes them, the bottom one's marquee the news of dynnews.ini when it is refreshed.
+TEST_F(KtStatusWndTest, TheHypertextStripsShowTheIndexTickerAndTheNewsMarquee)
+{
+    std::vector<std::string> pages;
+    SetHypertextWindowFactory([&](plat::Window&, const std::string& page, int, int) {
+        pages.push_back(page);
+        return std::unique_ptr<plat::Window>(std::make_unique<CKtHtmlView>());
+    });
+    CMainFrmTopTitle top(1, 1, "status_top.htm", 1, 2, 1);
+    CMainFrmTopTitle bottom(1, 1, "status_bottom.htm", 1, 2, 1);
+    const bool made = top.createBar(main, 30884, plat::CBRS_ALIGN_BOTTOM, 30884, plat::Size{600, 20}) &&
+                      bottom.createBar(main, 30884, plat::CBRS_ALIGN_BOTTOM, 30885, plat::Size{600, 20});
+    SetHypertextWindowFactory(nullptr);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(pages, (std::vector<std::string>{"status_top.htm", "status_bottom.htm"}));
+    CKtStatusWnd& w = Make();
+    EXPECT_EQ(w.GetStripPage(0), nullptr);  // no strips: nothing to fill
+    w.RefreshBottomStrip();
+    w.SetStripWindow(&top, 0);
+    w.SetStripWindow(&bottom, 1);
+    CKtHtmlView* ticker = w.GetStripPage(0);
+    CKtHtmlView* marquee = w.GetStripPage(1);
+    ASSERT_NE(ticker, nullptr);
+    ASSERT_NE(marquee, nullptr);
+
+    Put(0, 0, "000001");
+    ResetIndexStripCells(0);
+    QuoteSnapshot q{};
+    q[0] = 0xD0;  // 2000, up from the previous close of 1000
+    q[1] = 0x07;
+    q[12] = 0xE8;
+    q[13] = 0x03;
+    UpdateIndexStripSlot(CodeInfo(0x1100, "000001"), q.data(), false);
+    EXPECT_EQ(ticker->GetShownTicker(), CKtHtmlView::BuildIndexTickerText(GetIndexStripCells()));
+    EXPECT_NE(ticker->GetShownTicker().find("上证指数"), std::string::npos) << ticker->GetShownTicker();
+    EXPECT_NE(ticker->GetShownTicker().find("20.00"), std::string::npos) << ticker->GetShownTicker();
+    EXPECT_NE(ticker->GetShownTicker().find("▲"), std::string::npos) << ticker->GetShownTicker();
+    EXPECT_EQ(marquee->GetShownTicker(), "");
+
+    // Without dynnews.ini the marquee keeps what it had; with it, the news are shown.
+    w.RefreshBottomStrip();
+    EXPECT_EQ(marquee->GetShownMarquee(), "");
+    const std::filesystem::path setting = std::filesystem::path(GetUserDataPath(kFolderSetting));
+    std::filesystem::create_directories(setting);
+    ASSERT_TRUE(plat::writeFileAtomic((setting / "dynnews.ini").string(), "[n1]\n1=早盘\n2=指数上涨\n"));
+    w.RefreshBottomStrip();
+    EXPECT_EQ(marquee->GetShownMarquee(), "早盘 指数上涨");
+    w.SetStripWindow(nullptr, 0);
+    w.SetStripWindow(nullptr, 1);
 }
 
 TEST_F(KtStatusWndTest, AnUnchangedPriceIsDrawnInTheFlatGreen)

@@ -219,6 +219,32 @@ TEST(BrowserTest, ScrollEventsReachTheProgramAndTheContextMenuCanBeOff) {
   EXPECT_EQ(b.widget()->contextMenuPolicy(), Qt::DefaultContextMenu);
 }
 
+TEST(BrowserTest, ClicksAndMouseButtonsOfThePageReachTheProgram) {
+  if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
+  plat::Window host;
+  ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 300, 200}}));
+  plat::Browser b;
+  b.setPageEventsEnabled(true);
+  std::vector<std::string> events;
+  plat::BrowserEvents ev;
+  ev.pageEvent = [&](const std::string& name, const std::string& data) {
+    if (name != "scroll" && name != "mousemove") events.push_back(name + " " + data);
+  };
+  b.setEvents(ev);
+  ASSERT_TRUE(b.createBrowser(host, host.clientRect()));
+  b.loadHtml("<html><body><table><tr><td id='c' name='cell' title='t'>x</td></tr></table></body></html>");
+  ASSERT_TRUE(b.waitForDocument(15000));
+  std::string r;
+  ASSERT_TRUE(b.runScriptAndWait(
+      "var c=document.getElementById('c');"
+      "c.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:2}));"
+      "c.dispatchEvent(new MouseEvent('mouseup',{bubbles:true,button:1}));"
+      "c.dispatchEvent(new MouseEvent('click',{bubbles:true,button:0})); 1",
+      &r, 10000));
+  EXPECT_TRUE(frametest::waitUntil([&] { return events.size() >= 3; }, 10000));
+  EXPECT_EQ(events, (std::vector<std::string>{"mousedown 2", "mouseup 4", "click TD\t\tcell"}));
+}
+
 namespace {
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
