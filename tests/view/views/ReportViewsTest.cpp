@@ -178,7 +178,7 @@ TEST_F(ReportViewsTest, AReportRecordOpenedInTheAnalysisPageBuildsItsReportGrid)
     const std::int32_t command = 29870;
     std::memcpy(record.code, &command, sizeof command);
     EXPECT_EQ(view->OpenCodeInPage(nullptr, 26024, 0), 0);
-    EXPECT_EQ(view->OpenCodeInPage(&record, 29856, 0), 1);
+    EXPECT_EQ(view->OpenCodeInPage(&record, 26023, 0), 1);
     EXPECT_FALSE(view->HasHostedTable()) << "another page kind builds no report";
     for (int viewType : {26024, 0}) {
         ASSERT_EQ(view->OpenCodeInPage(&record, viewType, 0), 1);
