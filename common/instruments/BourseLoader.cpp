@@ -1,6 +1,7 @@
 #include "common/instruments/BourseLoader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 
 #include "common/FolderBuilder.h"
+#include "common/RunLog.h"
 #include "common/MarketFilter.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketTypes.h"
@@ -75,6 +77,7 @@ std::unique_ptr<BourseStage> StageBourseFromServer(const void* data, std::size_t
         return nullptr;
     plat::RecordReader in(data, size);
     auto stage = std::make_unique<BourseStage>();
+    stage->arrivedAt = CurrentPriceStamp();
     in.gbkText(stage->name, MarketRecord::kNameBytes);
     in.u16(stage->market);
     in.i16(stage->typeCount);
@@ -128,6 +131,13 @@ int ApplyBourseStage(std::unique_ptr<BourseStage> stage, CKtBourseInfo** out)
         return 0;
 
     MarketRecord& rec = table->record();
+    if (stage->date < rec.date) {
+        char text[128];
+        std::snprintf(text, sizeof text, "market initialisation of 0x%04X for %d not applied: its table holds %d",
+                      unsigned(stage->market), int(stage->date), int(rec.date));
+        WriteRunLog(text);
+        return 0;
+    }
     rec.name = stage->name;
     rec.market = stage->market;
     rec.typeCount = static_cast<int16_t>(std::min<int>(stage->typeCount, MarketRecord::kTypeSlots));
@@ -182,10 +192,15 @@ int ApplyBourseStage(std::unique_ptr<BourseStage> stage, CKtBourseInfo** out)
         if (!r)
             r = table->newRecord();
 
+        // A quote taken after the packet arrived is newer than the packet's record.
+        const bool quotedSince = r->key == s.key && r->quotedAt > stage->arrivedAt;
         r->key = s.key;
         r->setNameGbk(s.nameGbk);
         std::memcpy(r->pinyin, s.pinyin, sizeof r->pinyin);
-        r->preClose = s.preClose;
+        if (!quotedSince) {
+            r->preClose = s.preClose;
+            r->quotedAt = 0;
+        }
         r->volumeBase = s.volumeBase;
 
         const std::string code = CodeInfo::GetCodeText(&r->key);

@@ -111,6 +111,7 @@ TEST(SessionAnswer, CompressedAnswersExpandOnlyWithTheirLengthsRight)
 {
     std::vector<std::uint8_t> plain(300, 7);
     PutI16(plain, 0, 0x0201);
+    PutI16(plain, 16, 0);  // a list of no records
     auto packed = Compressed(plain);
     CommEventRecord r = Whole(packed);
     std::vector<std::uint8_t> out;
@@ -147,6 +148,7 @@ TEST(SessionAnswer, CompressedAnswersWithLyingLengthsOrNestingAreRefused)
 {
     std::vector<std::uint8_t> plain(300, 7);
     PutI16(plain, 0, 0x0201);
+    PutI16(plain, 16, 0);  // a list of no records
     const auto packed = Compressed(plain);
     const std::int32_t packedLength = std::int32_t(packed.size()) - 13;
     std::vector<std::uint8_t> out;
@@ -578,6 +580,7 @@ TEST_F(SessionFrameTest, CombinedAndCompressedAnswersReachTheTopWindows)
     probe.seen.clear();
     std::vector<std::uint8_t> plain(200, 1);
     PutI16(plain, 0, 0x0201);
+    PutI16(plain, 16, 0);  // a list of no records
     auto packed = Compressed(plain);
     CommEventRecord c = Whole(packed);
     c.total += 1;
@@ -619,6 +622,7 @@ TEST_F(SessionFrameTest, ShortCompressedPacketsShareOneNoticeAndStopNothing)
 
     std::vector<std::uint8_t> plain(200, 1);
     PutI16(plain, 0, 0x0201);
+    PutI16(plain, 16, 0);  // a list of no records
     auto packed = Compressed(plain);
     CommEventRecord good = Whole(packed);
     frame->OnDataEvent(good);
@@ -641,6 +645,7 @@ TEST_F(SessionFrameTest, NestedAnswersAreOpenedOnlyAsDeepAsAllowed)
     ASSERT_NE(frame, nullptr);
     std::vector<std::uint8_t> plain(200, 1);
     PutI16(plain, 0, 0x0201);
+    PutI16(plain, 16, 0);  // a list of no records
     const auto deep = Nested(plain, 200);
     CommEventRecord r = Whole(deep);
     frame->OnDataEvent(r);
