@@ -32,4 +32,4 @@ std::int32_t GetAnswerI32(const std::uint8_t* at);
 // close other than 0, *target takes it.
 void ApplyHeadPreviousClose(const std::uint8_t* header, std::int32_t* target, std::uint16_t featureWord);
 // The same into the instrument, stamped as a quoted previous close whenever the head carries one.
-void ApplyHeadPreviousClose(const std::uint8_t* header, StockUserInfo* stock, std::uint16_t featureWord);
+void ApplyQuotedPreClose(const std::uint8_t* header, StockUserInfo* stock, std::uint16_t featureWord);
