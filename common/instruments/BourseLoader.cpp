@@ -1,7 +1,6 @@
 #include "common/instruments/BourseLoader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -9,7 +8,6 @@
 #include <unordered_map>
 
 #include "common/FolderBuilder.h"
-#include "common/RunLog.h"
 #include "common/MarketFilter.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketTypes.h"
@@ -131,13 +129,6 @@ int ApplyBourseStage(std::unique_ptr<BourseStage> stage, CKtBourseInfo** out)
         return 0;
 
     MarketRecord& rec = table->record();
-    if (stage->date < rec.date) {
-        char text[128];
-        std::snprintf(text, sizeof text, "market initialisation of 0x%04X for %d not applied: its table holds %d",
-                      unsigned(stage->market), int(stage->date), int(rec.date));
-        WriteRunLog(text);
-        return 0;
-    }
     rec.name = stage->name;
     rec.market = stage->market;
     rec.typeCount = static_cast<int16_t>(std::min<int>(stage->typeCount, MarketRecord::kTypeSlots));

@@ -40,8 +40,7 @@ std::unique_ptr<BourseStage> StageBourseFromServer(const void* data, std::size_t
                                                    int recordCount);
 // UI thread: swaps a staged market into its table (made and registered when missing). Record
 // objects of codes that remain are kept, never-filled ones reused, vanished ones appended.
-// A record keeps the previous close a quote gave it after the packet arrived, and a market
-// of an older trading day than its table's is not applied (logged).
+// A record keeps the previous close a quote gave it after the packet arrived.
 // 1 on success (out then holds the table when records were loaded), 0 on failure.
 int ApplyBourseStage(std::unique_ptr<BourseStage> stage, CKtBourseInfo** out);
 // Both steps at once, for callers on the UI thread.

@@ -136,8 +136,7 @@ TEST_F(MarketTable, RefreshKeepsRecordsReusesUnfilledAndAppendsVanished)
 
 // An initialisation worked off late (a flood of them waits in the queue) comes after the
 // pushes that followed its arrival: their previous closes are newer and stay; records no
-// quote touched since take the packet's, and a packet staged after the push wins again. A
-// market of an older trading day than its table's is not applied at all.
+// quote touched since take the packet's, and a packet staged after the push wins again.
 TEST_F(MarketTable, ALateInitialisationPutsNoOlderPriceBack)
 {
     CKtBourseInfo* table = instrtest::Load(WireMarket("上海", 0x1100, 20051215, 1, shanghaiTypes(), shanghaiStocks()));
@@ -165,12 +164,6 @@ TEST_F(MarketTable, ALateInitialisationPutsNoOlderPriceBack)
 
     const std::string next = wire(20051216, 1080, 470);
     ASSERT_NE(instrtest::Load(next), nullptr);
-    EXPECT_EQ(pufa->preClose, 1080);
-    EXPECT_EQ(dongfeng->preClose, 470);
-
-    const std::string older = wire(20051215, 990, 440);
-    EXPECT_EQ(instrtest::Load(older), nullptr);
-    EXPECT_EQ(table->record().date, 20051216);
     EXPECT_EQ(pufa->preClose, 1080);
     EXPECT_EQ(dongfeng->preClose, 470);
 }
