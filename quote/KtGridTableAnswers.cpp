@@ -158,7 +158,7 @@ bool CKtGridTable::FillRecordRow(const std::uint8_t* record, int size, int row, 
     // A record without its prices keeps what the row showed; one with some merges into it.
     std::vector<std::uint8_t> body;
     if (!shownBodies.Merge(stock->key, record + kRealTimeHeadSize, size, &body)) return false;
-    ApplyHeadPreviousClose(header, &stock->preClose, GetServerOptionWord());
+    ApplyQuotedPreClose(header, stock, GetServerOptionWord());
     std::int32_t unit = 1;
     std::int16_t decimals = 0;
     if (!GetQuotePriceFormat(&stock->key, &unit, &decimals)) return false;

@@ -57,3 +57,10 @@ void ApplyHeadPreviousClose(const std::uint8_t* header, std::int32_t* target, st
     const std::int32_t value = GetAnswerI32(header + (kHeadPreCloseAt - kRealTimeHeaderAt));
     if (value != 0 && *target != value) *target = value;
 }
+
+void ApplyQuotedPreClose(const std::uint8_t* header, StockUserInfo* stock, std::uint16_t featureWord)
+{
+    if (!(featureWord & kServerHeadPreClose) || !stock || !header) return;
+    const std::int32_t value = GetAnswerI32(header + (kHeadPreCloseAt - kRealTimeHeaderAt));
+    if (value != 0) stock->SetQuotedPreClose(value);
+}

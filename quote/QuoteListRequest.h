@@ -31,3 +31,5 @@ std::int32_t GetAnswerI32(const std::uint8_t* at);
 // The record from its byte 8: with bit 0x4000 of the server feature word and a head previous
 // close other than 0, *target takes it.
 void ApplyHeadPreviousClose(const std::uint8_t* header, std::int32_t* target, std::uint16_t featureWord);
+// The same into the instrument, stamped as a quoted previous close whenever the head carries one.
+void ApplyQuotedPreClose(const std::uint8_t* header, StockUserInfo* stock, std::uint16_t featureWord);

@@ -464,7 +464,7 @@ void CViewUserDefIndex::OnQuoteAnswer(const std::uint8_t* packet, std::size_t le
         const std::uint8_t* next = record + size;
         StockUserInfo* stock = FindStockByCodeInfo(&code, false);
         if (stock && stock->key.market != 0 && stock->key.code[0] != 0) {
-            ApplyHeadPreviousClose(record + kUdRecordBlockAt, &stock->preClose, GetServerOptionWord());
+            ApplyQuotedPreClose(record + kUdRecordBlockAt, stock, GetServerOptionWord());
             const std::int32_t reference = stock->preClose;
             const std::string text = stock->key.codeText();
             for (int k = 0; k < int(items.size()); ++k) {

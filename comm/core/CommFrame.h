@@ -16,6 +16,9 @@ constexpr std::size_t kCommMarkerSize = 4;
 constexpr std::size_t kCommFrameHeadSize = 8;
 // A frame length must satisfy 0 <= length < this bound.
 constexpr std::int64_t kCommFrameLengthBound = 104857600;
+// The largest answer the terminal asks a quote server for (a compressed answer expands to no
+// more either): a logged-in link whose frame head declares more is not speaking the protocol.
+constexpr std::int32_t kCommLargestAnswer = 64 << 20;
 // Payloads above this size are worth the 13 bytes of the compressed packet.
 constexpr std::size_t kCommCompressAbove = 148;
 constexpr std::size_t kCommCompressMinimum = 50;

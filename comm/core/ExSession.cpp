@@ -178,6 +178,7 @@ bool CExSession::Start(const SessionOpenParams& params)
             m_marker = CommMarkerFromNumber(params.block->I32(CommConnectInfo::kFrameMarker), m_marker);
         RegisterCommSession({m_handle, m_kind, m_address, m_port});
         m_hunter.SetMarker(m_marker);
+        m_hunter.SetLargestPayload(kCommLargestAnswer);
         m_hunter.Reset();
         m_http.Reset();
         m_wouldBlock = false;
@@ -1006,7 +1007,17 @@ void CExSession::ReceiveFramed(const std::uint8_t* data, std::size_t size)
         HandleSecondAnswer(packet);
         return bool(*alive);
     };
-    if (m_hunter.Feed(std::span<const std::uint8_t>(data, size), events) == FrameHunter::Result::Overflow) {
+    const FrameHunter::Result fed = m_hunter.Feed(std::span<const std::uint8_t>(data, size), events);
+    if (fed == FrameHunter::Result::TooLarge && *alive) {
+        // Waiting for such a frame would take every later byte into it.
+        m_frameStartedAt = -1;
+        WriteRunLog("行情连接 " + m_address + ":" + std::to_string(m_port) + " 数据包头声明 " +
+                    std::to_string(m_hunter.RefusedLength()) + " 字节, 超过最大应答 " +
+                    std::to_string(kCommLargestAnswer) + " 字节, 断开连接");
+        OnSessionEnd();
+        return;
+    }
+    if (fed == FrameHunter::Result::Overflow) {
         // More than the read buffer holds: the peer is not speaking the protocol.
         if (*alive)
             OnSessionEnd();

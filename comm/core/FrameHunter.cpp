@@ -110,6 +110,11 @@ FrameHunter::Result FrameHunter::StartFrame(Events& events)
         m_state = State::Hunting;
         return Replay(again, events);
     }
+    if (length > m_largest) {
+        m_refused = length;
+        Reset();
+        return Result::TooLarge;
+    }
     m_window.clear();
     m_packet = CommBytes();
     m_expected = std::size_t(length);

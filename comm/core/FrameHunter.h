@@ -21,13 +21,18 @@ public:
         // A whole 0x1DBB packet; false stops the rest of the chunk.
         std::function<bool(const CommBytes& packet)> secondAnswer;
     };
-    enum class Result { Done, Stopped, Overflow };
+    // TooLarge: a head declared more than SetLargestPayload allows (the hunter starts afresh).
+    enum class Result { Done, Stopped, Overflow, TooLarge };
 
     explicit FrameHunter(std::string marker = kCommDefaultMarker);
 
     Result Feed(std::span<const std::uint8_t> chunk, Events& events);
     void SetMarker(const std::string& marker) { m_marker = marker; }
     void SetSecondProtocol(bool on) { m_second = on; }
+    // Heads declaring more than this (but within the frame bound) end the feed as TooLarge.
+    void SetLargestPayload(std::int32_t bytes) { m_largest = bytes; }
+    // The length the last TooLarge head declared.
+    std::int32_t RefusedLength() const { return m_refused; }
     bool SecondProtocol() const { return m_second; }
     void Reset();
 
@@ -54,4 +59,6 @@ private:
     // The payload grows as its bytes arrive: a length field alone reserves nothing.
     CommBytes m_packet;
     std::size_t m_expected = 0;
+    std::int32_t m_largest = std::int32_t(kCommFrameLengthBound - 1);
+    std::int32_t m_refused = 0;
 };

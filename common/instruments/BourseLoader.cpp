@@ -75,6 +75,7 @@ std::unique_ptr<BourseStage> StageBourseFromServer(const void* data, std::size_t
         return nullptr;
     plat::RecordReader in(data, size);
     auto stage = std::make_unique<BourseStage>();
+    stage->arrivedAt = CurrentPriceStamp();
     in.gbkText(stage->name, MarketRecord::kNameBytes);
     in.u16(stage->market);
     in.i16(stage->typeCount);
@@ -182,10 +183,15 @@ int ApplyBourseStage(std::unique_ptr<BourseStage> stage, CKtBourseInfo** out)
         if (!r)
             r = table->newRecord();
 
+        // A quote taken after the packet arrived is newer than the packet's record.
+        const bool quotedSince = r->key == s.key && r->quotedAt > stage->arrivedAt;
         r->key = s.key;
         r->setNameGbk(s.nameGbk);
         std::memcpy(r->pinyin, s.pinyin, sizeof r->pinyin);
-        r->preClose = s.preClose;
+        if (!quotedSince) {
+            r->preClose = s.preClose;
+            r->quotedAt = 0;
+        }
         r->volumeBase = s.volumeBase;
 
         const std::string code = CodeInfo::GetCodeText(&r->key);

@@ -29,6 +29,8 @@ struct BourseStage {
     int loadCount = 0;                  // records to load (may be 0)
     std::vector<Stock> stocks;
     std::size_t wireSize = 0;           // bytes the record takes in the packet
+    // The price stamp when its packet arrived: quotes taken since are newer than its records.
+    uint64_t arrivedAt = 0;
 };
 
 // Parses the wire market record of size bytes; recordCount is the packet's count (its low 16
@@ -38,6 +40,7 @@ std::unique_ptr<BourseStage> StageBourseFromServer(const void* data, std::size_t
                                                    int recordCount);
 // UI thread: swaps a staged market into its table (made and registered when missing). Record
 // objects of codes that remain are kept, never-filled ones reused, vanished ones appended.
+// A record keeps the previous close a quote gave it after the packet arrived.
 // 1 on success (out then holds the table when records were loaded), 0 on failure.
 int ApplyBourseStage(std::unique_ptr<BourseStage> stage, CKtBourseInfo** out);
 // Both steps at once, for callers on the UI thread.

@@ -1,6 +1,7 @@
 #include "common/instruments/StockUserInfo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "common/TextUtils.h"
@@ -9,6 +10,8 @@
 #include "platform/base/Text.h"
 
 namespace {
+
+std::atomic<uint64_t> g_priceStamp{0};
 
 constexpr int kSpareBytes = 4;   // leading bytes of a file image that nobody reads
 
@@ -55,6 +58,15 @@ void StockUserInfo::CopyFrom(const StockUserInfo* src)
     setPinyinText(src->pinyinText());
     preClose = src->preClose;
     volumeBase = src->volumeBase;
+    quotedAt = src->quotedAt;
+}
+
+uint64_t CurrentPriceStamp() { return g_priceStamp.load(); }
+
+void StockUserInfo::SetQuotedPreClose(int32_t close)
+{
+    preClose = close;
+    quotedAt = ++g_priceStamp;
 }
 
 void StockUserInfo::Clear()
@@ -64,6 +76,7 @@ void StockUserInfo::Clear()
     std::memset(pinyin, 0, sizeof pinyin);
     preClose = 0;
     volumeBase = 0;
+    quotedAt = 0;
 }
 
 void StockUserInfo::setName(std::string_view utf8)

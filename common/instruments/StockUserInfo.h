@@ -23,6 +23,9 @@ struct StockUserInfo {
     char pinyin[kPinyinBytes] = {};   // four 4-letter alternatives at 0, 4, 8, 12, NUL-padded
     int32_t preClose = 0;             // previous close in the type's integer price units
     uint32_t volumeBase = 0;          // volume-ratio divisor, 0 when not sent
+    // The price stamp of the last previous close a quote carried (never stored): a market
+    // initialisation that arrived before it must not put its older value back.
+    uint64_t quotedAt = 0;
 
     StockUserInfo() = default;
     StockUserInfo(const StockUserInfo&) = delete;
@@ -46,6 +49,9 @@ struct StockUserInfo {
     virtual void WriteImage(plat::RecordWriter& out) const;
     virtual bool ReadImage(plat::RecordReader& in);
 
+    // Takes the previous close a quote answer or push carried, stamped with a new price stamp.
+    void SetQuotedPreClose(int32_t close);
+
     // Clears every field (a never-filled record).
     virtual void Clear();
 
@@ -56,6 +62,9 @@ struct StockUserInfo {
     std::string pinyinText() const;
     void setPinyinText(std::string_view text);
 };
+
+// The price stamp of the last quote taken (any thread); each SetQuotedPreClose makes a newer one.
+uint64_t CurrentPriceStamp();
 
 struct StockUserBlock : StockUserInfo {
     static constexpr int kBlockNameBytes = 32;

@@ -20,6 +20,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "dialogs/DlgMini.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
+#include "frame/session/AnswerRecords.h"
 #include "frame/session/DataAnswer.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "frame/session/DataRequest.h"
@@ -228,6 +229,9 @@ void CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64
         }
     } else if (IsLoginAnswerType(type)) {
         OnLoginAnswer(record, nullptr);
+    } else if (const std::string cut = CutAnswerReason(data, std::size_t(record.received)); !cut.empty()) {
+        // Reading on would take other answers' bytes for this one's records.
+        WriteRunLog(cut);
     } else {
         ProcessAnswer(record, record.received, record.handle);  // what no view takes, first
         if (!IsUnkeptAnswerType(type) && !IsLocalStoreRecord(record))

@@ -28,6 +28,7 @@ struct QueuedInitPacket {
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint16_t> markets;  // the market words of its whole records
     plat::WindowId window = 0;
+    std::uint64_t arrivedAt = 0;  // the price stamp when it arrived
 };
 
 struct MarketInitWorkerState {
@@ -69,7 +70,7 @@ void MarketInitWorkerState::MarketInitWorker(MarketInitWorkerState& state)
             state.queue.pop_front();
         }
         auto staged = std::make_unique<MarketInitStages>(
-            StageMarketInitPacket(packet.bytes.data(), int(packet.bytes.size())));
+            StageMarketInitPacket(packet.bytes.data(), int(packet.bytes.size()), packet.arrivedAt));
         // The tables are swapped on the UI thread, never half rebuilt under a reader.
         if (!staged->stages.empty() || staged->walkedAll)
             plat::postMessage(packet.window, plat::registerMessage(kMsgMarketInitStaged), 0, std::move(staged));
@@ -129,13 +130,15 @@ std::vector<std::uint16_t> MarketsOfInitPacket(const std::vector<std::uint8_t>& 
 
 } // namespace
 
-MarketInitStages StageMarketInitPacket(const std::uint8_t* packet, int length)
+MarketInitStages StageMarketInitPacket(const std::uint8_t* packet, int length, std::uint64_t arrivedAt)
 {
     MarketInitStages result;
     result.walked = WalkMarketRecords(packet, length, result.recordCount,
                                       [&](const std::uint8_t* record, std::size_t size, int codes) {
-                                          if (auto stage = StageBourseFromServer(record, size, codes))
+                                          if (auto stage = StageBourseFromServer(record, size, codes)) {
+                                              stage->arrivedAt = arrivedAt;
                                               result.stages.push_back(std::move(stage));
+                                          }
                                       });
     result.walkedAll = result.recordCount >= 1 && result.walked == result.recordCount;
     return result;
@@ -169,7 +172,8 @@ void QueueMarketInitPacket(const CommEventRecord& record, plat::WindowId window)
 {
     const int length = std::min(record.total, record.received);
     if (!record.data || length <= 0) return;
-    QueuedInitPacket packet{std::vector<std::uint8_t>(record.data, record.data + length), {}, window};
+    QueuedInitPacket packet{std::vector<std::uint8_t>(record.data, record.data + length), {}, window,
+                            CurrentPriceStamp()};
     packet.markets = MarketsOfInitPacket(packet.bytes);
     MarketInitWorkerState& state = MarketInitState();
     std::lock_guard lock(state.mutex);

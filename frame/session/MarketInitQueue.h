@@ -23,8 +23,10 @@ struct MarketInitStages {
 };
 
 // Stages the market records of one packet (any thread; touches no table). Empty for a packet
-// of kMarketInitMinBytes or less or of no records.
-MarketInitStages StageMarketInitPacket(const std::uint8_t* packet, int length);
+// of kMarketInitMinBytes or less or of no records. arrivedAt is the price stamp when the
+// packet arrived (quotes taken since stay over its records).
+MarketInitStages StageMarketInitPacket(const std::uint8_t* packet, int length,
+                                       std::uint64_t arrivedAt = CurrentPriceStamp());
 // UI thread: applies the staged markets, writes their init files, derives the whole-market
 // types when the packet was walked whole; the number of markets applied.
 int ApplyMarketInitStages(MarketInitStages& staged);

@@ -313,7 +313,7 @@ TEST(ExSession, AFrameThatNeverCompletesEndsTheLinkAndIsLogged)
     rig.LogIn();
     CommBytes head = Str("0419");
     head.resize(8);
-    CommPutI32(head.data() + 4, 104857599);
+    CommPutI32(head.data() + 4, 60000000);  // within the largest answer: only its time ends it
     rig.Read(head);
     for (int second = 1; second <= 59; ++second) {
         plat::test::advanceTestClock(1000);
@@ -325,11 +325,42 @@ TEST(ExSession, AFrameThatNeverCompletesEndsTheLinkAndIsLogged)
     EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 0);
     std::string log;
     ASSERT_TRUE(plat::readFile(plat::resolvePath(GetUserDataPath(kFolderSetting) + "runlog.dat"), log));
-    EXPECT_NE(log.find("/104857599"), std::string::npos);
+    EXPECT_NE(log.find("/60000000"), std::string::npos);
     // The hunter starts afresh: the next whole frame is taken as one.
     rig.Read(FrameOf("0419", CommLinkTestPacket()));
     EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 1);
     CloseRunLog();
+}
+
+// A head declaring more than any answer the terminal asks for ends the link at once, logged;
+// one just within it is taken as a frame.
+TEST(ExSession, AHeadLargerThanAnyAnswerEndsTheLinkAtOnce)
+{
+    const struct {
+        std::int32_t length;
+        bool ends;
+    } cases[] = {{kCommLargestAnswer, false}, {kCommLargestAnswer + 1, true}, {104857599, true}};
+    for (const auto& c : cases) {
+        ProgramFolder folder("largehead");
+        CloseRunLog();
+        Rig rig;
+        rig.LogIn();
+        CommBytes head = Str("0419");
+        head.resize(8);
+        CommPutI32(head.data() + 4, c.length);
+        rig.Read(head);
+        if (c.ends) {
+            ASSERT_TRUE(PumpUntil([&] { return rig.window.Find(kCommEventClosed) != nullptr; })) << c.length;
+            std::string log;
+            ASSERT_TRUE(plat::readFile(plat::resolvePath(GetUserDataPath(kFolderSetting) + "runlog.dat"), log));
+            EXPECT_NE(log.find("数据包头声明 " + std::to_string(c.length) + " 字节"), std::string::npos) << log;
+        } else {
+            rig.Read(FrameOf("0419", CommLinkTestPacket()));  // taken into the open frame
+            plat::App::processEvents(0);
+            EXPECT_EQ(rig.window.Find(kCommEventClosed), nullptr) << c.length;
+        }
+        CloseRunLog();
+    }
 }
 
 // Bytes that never make a whole frame (a peer sending noise) don't keep the link alive.

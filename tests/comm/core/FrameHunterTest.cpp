@@ -98,6 +98,25 @@ TEST(FrameHunter, LengthJustBelowTheBoundStartsAPacket)
     EXPECT_LT(hunter.Buffer().capacity(), 8192u);
 }
 
+// A hunter told the largest payload refuses a head above it and starts afresh; the bytes
+// after it are hunted again.
+TEST(FrameHunter, AHeadAboveTheLargestPayloadIsRefused)
+{
+    FrameHunter hunter("0007");
+    hunter.SetLargestPayload(100);
+    Log log;
+    CommBytes head = Str("0007");
+    head.insert(head.end(), {101, 0, 0, 0});
+    EXPECT_EQ(hunter.Feed(head, log.events), FrameHunter::Result::TooLarge);
+    EXPECT_EQ(hunter.RefusedLength(), 101);
+    EXPECT_FALSE(hunter.InProgress());
+    EXPECT_TRUE(log.lines.empty());
+    CommBytes whole = Str("0007");
+    whole.insert(whole.end(), {2, 0, 0, 0, 'o', 'k'});
+    EXPECT_EQ(hunter.Feed(whole, log.events), FrameHunter::Result::Done);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"start 2", "packet ok"}));
+}
+
 // Payloads that hold the marker at every offset arrive whole, whether each comes alone, all
 // back to back in one read, or the stream arrives in reads of any size.
 TEST(FrameHunter, TheMarkerAnywhereInAPayloadKeepsTheFrameWhole)

@@ -134,6 +134,40 @@ TEST_F(MarketTable, RefreshKeepsRecordsReusesUnfilledAndAppendsVanished)
     EXPECT_EQ(table->record().date, 20051216);
 }
 
+// An initialisation worked off late (a flood of them waits in the queue) comes after the
+// pushes that followed its arrival: their previous closes are newer and stay; records no
+// quote touched since take the packet's, and a packet staged after the push wins again.
+TEST_F(MarketTable, ALateInitialisationPutsNoOlderPriceBack)
+{
+    CKtBourseInfo* table = instrtest::Load(WireMarket("上海", 0x1100, 20051215, 1, shanghaiTypes(), shanghaiStocks()));
+    ASSERT_NE(table, nullptr);
+    StockUserInfo* pufa = table->GetStockAt(2);
+    StockUserInfo* dongfeng = table->GetStockAt(4);
+    ASSERT_EQ(pufa->key, CodeInfo(0x1101, "600000"));
+    ASSERT_EQ(dongfeng->key, CodeInfo(0x1101, "600006"));
+    const auto wire = [](int32_t date, int32_t pufaClose, int32_t dongfengClose) {
+        return WireMarket("上海", 0x1100, date, 2, {{"指数", 0x1100, 1, 0}, {"A股", 0x1101, 2, 1}},
+                          {{"上证指数", 0x1100, "1A0001", 3000000, 10},
+                           {"浦发银行", 0x1101, "600000", pufaClose, 12},
+                           {"东风汽车", 0x1101, "600006", dongfengClose, 0}});
+    };
+    const std::string first = wire(20051216, 1060, 460);
+    std::unique_ptr<BourseStage> late = StageBourseFromServer(first.data(), first.size(), 3);
+    ASSERT_NE(late, nullptr);
+    pufa->SetQuotedPreClose(1075);  // a push after the packet arrived
+    ASSERT_EQ(ApplyBourseStage(std::move(late), nullptr), 1);
+    EXPECT_EQ(table->GetStockAt(1), pufa);
+    EXPECT_EQ(pufa->preClose, 1075);
+    EXPECT_EQ(pufa->volumeBase, 12u);
+    EXPECT_EQ(dongfeng->preClose, 460);
+    EXPECT_EQ(table->record().date, 20051216);
+
+    const std::string next = wire(20051216, 1080, 470);
+    ASSERT_NE(instrtest::Load(next), nullptr);
+    EXPECT_EQ(pufa->preClose, 1080);
+    EXPECT_EQ(dongfeng->preClose, 470);
+}
+
 TEST_F(MarketTable, StagingTouchesNoTableUntilTheSwap)
 {
     const std::string wire = WireMarket("上海", 0x1100, 20051215, 1, shanghaiTypes(), shanghaiStocks());

@@ -245,8 +245,14 @@ TEST_F(FrameAnswerTest, PushedQuotesReachTheStatusWindowRecordByRecordThenTheVie
     EXPECT_EQ(rates->GetPushedQuoteCount() - ratesBefore, 2);
     ASSERT_EQ(views.types.size(), 1u);
     EXPECT_EQ(views.types[0], kAnswerPushedQuotes);
-    // A count past the bytes takes the whole records only.
+    // A count past the bytes is refused whole: its records would be other answers' bytes.
     Put16(answer, kRecordCountAt, 9);
+    frame->OnDataEvent(r);
+    EXPECT_EQ(status.records, 2);
+    EXPECT_EQ(status.wholes, 1);
+    EXPECT_EQ(rates->GetPushedQuoteCount() - ratesBefore, 2);
+    EXPECT_EQ(views.types.size(), 1u);
+    Put16(answer, kRecordCountAt, 2);
     frame->OnDataEvent(r);
     EXPECT_EQ(status.records, 4);
     // Without the status window the strip takes nothing; the rates, the floating view and the

@@ -7,6 +7,8 @@
 #include "view/pagefile/RequestSwitch.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/MarketInitQueue.h"
+#include "quote/QuoteListRequest.h"
+#include "common/instruments/RealTimeRecord.h"
 
 #include "../FrameTestSupport.h"
 #include "app/mainframe/FrameMessages.h"
@@ -113,6 +115,7 @@ TEST(SessionAnswer, CompressedAnswersExpandOnlyWithTheirLengthsRight)
 {
     std::vector<std::uint8_t> plain(300, 7);
     PutI16(plain, 0, 0x0201);
+    PutI16(plain, 16, 0);  // a list of no records
     auto packed = Compressed(plain);
     CommEventRecord r = Whole(packed);
     std::vector<std::uint8_t> out;
@@ -149,6 +152,7 @@ TEST(SessionAnswer, CompressedAnswersWithLyingLengthsOrNestingAreRefused)
 {
     std::vector<std::uint8_t> plain(300, 7);
     PutI16(plain, 0, 0x0201);
+    PutI16(plain, 16, 0);  // a list of no records
     const auto packed = Compressed(plain);
     const std::int32_t packedLength = std::int32_t(packed.size()) - 13;
     std::vector<std::uint8_t> out;
@@ -281,6 +285,35 @@ TEST(SessionAnswer, InitPacketsWalkWholeRecordsOnly)
     PutI16(small, 0, std::int16_t(kAnswerMarketInit));
     PutI16(small, 16, 1);
     EXPECT_EQ(StageMarketInitPacket(small.data(), int(small.size())).walked, 0);
+}
+
+// A packet that waited in the queue while quotes came: the previous close a quote head gave
+// since the packet arrived stays; the instruments no quote touched take the packet's.
+TEST_F(FrameTest, AQueuedInitialisationKeepsThePreviousClosesQuotedSinceItArrived)
+{
+    ClearAllBourses();
+    auto packet = InitPacket({MarketRecordBytes(0x1100, 1, 3)});
+    MarketInitStages first = StageMarketInitPacket(packet.data(), int(packet.size()));
+    ASSERT_EQ(ApplyMarketInitStages(first), 1);
+    CKtBourseInfo* table = FindBourse(0x1100);
+    ASSERT_NE(table, nullptr);
+    StockUserInfo* quoted = table->GetStockAt(1);
+    ASSERT_EQ(quoted->preClose, 10001);
+    quoted->preClose = 0;
+    table->GetStockAt(2)->preClose = 0;
+
+    const std::uint64_t arrived = CurrentPriceStamp();  // the packet is queued here
+    std::vector<std::uint8_t> record(kRealTimeHeadSize, 0);
+    PutI32(record, kHeadPreCloseAt, 10500);
+    ApplyQuotedPreClose(record.data() + kRealTimeHeaderAt, quoted, kServerHeadPreClose);
+    ASSERT_EQ(quoted->preClose, 10500);
+
+    MarketInitStages late = StageMarketInitPacket(packet.data(), int(packet.size()), arrived);
+    ASSERT_EQ(ApplyMarketInitStages(late), 1);
+    EXPECT_EQ(table->GetStockAt(1), quoted);
+    EXPECT_EQ(quoted->preClose, 10500);
+    EXPECT_EQ(table->GetStockAt(2)->preClose, 10002);
+    RemoveBourse(0x1100);
 }
 
 // Tables that arrive from the server give their types the command ids the market menus carry,
@@ -580,6 +613,7 @@ TEST_F(SessionFrameTest, CombinedAndCompressedAnswersReachTheTopWindows)
     probe.seen.clear();
     std::vector<std::uint8_t> plain(200, 1);
     PutI16(plain, 0, 0x0201);
+    PutI16(plain, 16, 0);  // a list of no records
     auto packed = Compressed(plain);
     CommEventRecord c = Whole(packed);
     c.total += 1;
@@ -655,6 +689,7 @@ TEST_F(SessionFrameTest, ShortCompressedPacketsShareOneNoticeAndStopNothing)
 
     std::vector<std::uint8_t> plain(200, 1);
     PutI16(plain, 0, 0x0201);
+    PutI16(plain, 16, 0);  // a list of no records
     auto packed = Compressed(plain);
     CommEventRecord good = Whole(packed);
     frame->OnDataEvent(good);
@@ -677,6 +712,7 @@ TEST_F(SessionFrameTest, NestedAnswersAreOpenedOnlyAsDeepAsAllowed)
     ASSERT_NE(frame, nullptr);
     std::vector<std::uint8_t> plain(200, 1);
     PutI16(plain, 0, 0x0201);
+    PutI16(plain, 16, 0);  // a list of no records
     const auto deep = Nested(plain, 200);
     CommEventRecord r = Whole(deep);
     frame->OnDataEvent(r);

@@ -1,0 +1,196 @@
+// Answers whose counted records the bytes do not hold are refused whole: a frame cut short
+// and filled with the frames after it must not show their bytes as its records.
+#include "frame/session/AnswerRecords.h"
+
+#include "../FrameTestSupport.h"
+#include "app/mainframe/FrameMessages.h"
+#include "common/RunLog.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/CodeInfo.h"
+#include "frame/TopWindows.h"
+#include "frame/session/DataAnswer.h"
+#include "platform/base/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace answerrecordstest_local {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& b, std::size_t at, std::uint16_t v) { std::memcpy(b.data() + at, &v, 2); }
+void Put32(Bytes& b, std::size_t at, std::int32_t v) { std::memcpy(b.data() + at, &v, 4); }
+
+// Quote records of a stock (32 + 112) or an index (32 + 80) of Shanghai.
+Bytes QuoteAnswer(std::uint16_t type, int count, std::size_t records, std::uint16_t market = 0x1101)
+{
+    const std::size_t size = market == 0x1100 ? 32 + 80 : 32 + 112;
+    Bytes b(20 + records * size, 0);
+    Put16(b, 0, type);
+    if (type == 0x0A01)
+        Put32(b, 16, count);
+    else
+        Put16(b, 16, std::uint16_t(count));
+    for (std::size_t i = 0; i < records; ++i) CodeInfo(market, "600000").toBytes(&b[20 + i * size]);
+    return b;
+}
+
+Bytes Items(std::uint16_t type, std::size_t countAt, int countBytes, std::int32_t count, std::size_t itemsAt,
+            std::size_t items, std::size_t itemSize)
+{
+    Bytes b(itemsAt + items * itemSize, 0);
+    Put16(b, 0, type);
+    if (countBytes == 2)
+        Put16(b, countAt, std::uint16_t(count));
+    else
+        Put32(b, countAt, count);
+    return b;
+}
+
+Bytes Watch(int count, std::size_t records, std::uint16_t market = 0x1101)
+{
+    Bytes b(20 + records * 36, 0);
+    Put16(b, 0, 0x0A02);
+    Put16(b, 16, std::uint16_t(count));
+    for (std::size_t i = 0; i < records; ++i) CodeInfo(market, "600000").toBytes(&b[20 + i * 36]);
+    return b;
+}
+
+struct Case {
+    const char* name;
+    std::function<Bytes()> make;
+    bool refused;
+};
+
+TEST(AnswerRecords, EachMainAnswerKindIsRefusedWhenItsCountedRecordsAreNotAllThere)
+{
+    const Case cases[] = {
+        {"quote list whole", [] { return QuoteAnswer(0x0201, 3, 3); }, false},
+        {"quote list of an index and a stock", [] {
+             Bytes b = QuoteAnswer(0x0201, 2, 1, 0x1100);
+             Bytes stock = QuoteAnswer(0x0201, 0, 1);
+             b.insert(b.end(), stock.begin() + 20, stock.end());
+             return b;
+         }, false},
+        {"quote list empty", [] { return QuoteAnswer(0x0201, 0, 0); }, false},
+        {"quote list counting one more", [] { return QuoteAnswer(0x0201, 4, 3); }, true},
+        {"quote list cut inside a record", [] { Bytes b = QuoteAnswer(0x0201, 3, 3); b.resize(b.size() - 1); return b; }, true},
+        {"quote list cut inside a record head", [] { Bytes b = QuoteAnswer(0x0201, 3, 3); b.resize(20 + 2 * 144 + 10); return b; }, true},
+        {"quote list of no known market", [] { return QuoteAnswer(0x0201, 3, 3, 0x0101); }, true},
+        {"grid quote list counting one more", [] { return QuoteAnswer(0x0E05, 2, 1); }, true},
+        {"push whole", [] { return QuoteAnswer(0x0A01, 2, 2); }, false},
+        {"push counting 27 records in 3", [] { return QuoteAnswer(0x0A01, 27, 3); }, true},
+        {"push of a negative count", [] { return QuoteAnswer(0x0A01, -1, 1); }, true},
+        {"push of a record of no known market", [] { Bytes b = QuoteAnswer(0x0A01, 2, 2); Put16(b, 20 + 144, 0x7777); return b; }, true},
+        {"watched quotes whole", [] { return Watch(2, 2); }, false},
+        {"watched quotes counting more", [] { return Watch(9, 2); }, true},
+        {"watched quotes of no known market", [] { return Watch(2, 2, 0x0101); }, true},
+        {"trend whole", [] { return Items(0x0301, 16, 2, 240, 156, 240, 8); }, false},
+        {"trend cut", [] { return Items(0x0301, 16, 2, 240, 156, 239, 8); }, true},
+        {"trend head shorter than its items' start", [] { return Items(0x0E06, 16, 2, 1, 100, 0, 8); }, true},
+        {"past day whole", [] { return Items(0x0304, 136, 2, 10, 140, 10, 20); }, false},
+        {"past day cut", [] { return Items(0x0309, 136, 2, 10, 140, 9, 20); }, true},
+        {"ticks whole", [] { return Items(0x0305, 152, 4, 5, 156, 5, 24); }, false},
+        {"ticks cut", [] { return Items(0x0305, 152, 4, 6, 156, 5, 24); }, true},
+        {"day minutes cut", [] { return Items(0x0703, 96, 4, 3, 100, 2, 8); }, true},
+        {"K-line whole", [] { return Items(0x0E07, 16, 4, 4, 32, 4, 32); }, false},
+        {"K-line counting more", [] { return Items(0x0E07, 16, 4, 5, 32, 4, 32); }, true},
+        {"K-line of a negative count", [] { return Items(0x0E07, 16, 4, -3, 32, 0, 32); }, true},
+        {"K-line head alone", [] { Bytes b(10, 0); Put16(b, 0, 0x0E07); return b; }, false},
+        {"an answer of no counted records", [] { return Items(0x0A03, 16, 4, 1000, 20, 0, 8); }, false},
+    };
+    for (const Case& c : cases) {
+        const Bytes b = c.make();
+        const std::string why = CutAnswerReason(b.data(), b.size());
+        EXPECT_EQ(!why.empty(), c.refused) << c.name << ": " << why;
+        if (c.refused) EXPECT_NE(why.find("refused"), std::string::npos) << c.name;
+    }
+}
+
+// A view among the top windows: the answers the frame hands on.
+class Listener : public plat::Window {
+public:
+    std::vector<std::uint16_t> types;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgCommData) && l) {
+            const auto* r = reinterpret_cast<const CommEventRecord*>(l);
+            types.push_back(AnswerType(r->data, r->received));
+            return 0;
+        }
+        return plat::Window::onMessage(msg, w, l);
+    }
+};
+
+class CutAnswerFrameTest : public frametest::FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        plat::CreateParams p;
+        p.style = plat::WS_POPUP;
+        ASSERT_TRUE(views.create(p));
+        AddTopWindow(&views);
+    }
+    void TearDown() override
+    {
+        RemoveTopWindow(&views);
+        views.destroy();
+        CloseRunLog();
+        FrameTest::TearDown();
+    }
+    static CommEventRecord Event(const Bytes& b)
+    {
+        CommEventRecord r;
+        r.size = sizeof(CommEventRecord);
+        r.event = kCommEventData;
+        r.kind = 0x0102;
+        r.word4 = kEventSubKindWhole;
+        r.total = r.received = int(b.size());
+        r.data = b.data();
+        return r;
+    }
+    Listener views;
+};
+
+// The cut answer reaches no view, the run log says why, and the whole answer after it (a
+// part of the same combined answer) still arrives.
+TEST_F(CutAnswerFrameTest, ACutAnswerReachesNoViewAndIsLogged)
+{
+    CloseRunLog();
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const Bytes cut = QuoteAnswer(0x0201, 27, 3);
+    const Bytes whole = QuoteAnswer(0x0201, 3, 3);
+    Bytes combined(22, 0);
+    Put16(combined, 0, 0x8FFE);
+    Put16(combined, 16, 2);
+    Put16(combined, 18, std::uint16_t(cut.size()));
+    Put16(combined, 20, std::uint16_t(whole.size()));
+    combined.insert(combined.end(), cut.begin(), cut.end());
+    combined.insert(combined.end(), whole.begin(), whole.end());
+    CommEventRecord r = Event(combined);
+    frame->OnDataEvent(r);
+    ASSERT_EQ(views.types.size(), 1u);
+    EXPECT_EQ(views.types[0], 0x0201);
+
+    const Bytes push = QuoteAnswer(0x0A01, 27, 3);
+    CommEventRecord p = Event(push);
+    frame->OnDataEvent(p);
+    EXPECT_EQ(views.types.size(), 1u);
+
+    CloseRunLog();
+    std::string log;
+    ASSERT_TRUE(plat::readFile((dir / "Setting" / "runlog.dat").string(), log));
+    EXPECT_NE(log.find("answer 0x0201 refused: records run past the end (27 counted, " + std::to_string(cut.size()) +
+                       " bytes)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("answer 0x0A01 refused"), std::string::npos) << log;
+}
+
+} // namespace answerrecordstest_local
