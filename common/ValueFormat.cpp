@@ -230,6 +230,9 @@ void GetMarketCategoryName(std::string& out, const uint16_t* market, int /*flag*
         }
         return;
     }
+    // A share market's category has no name of its own: its table takes the title of its tab.
+    const unsigned cls = m & 0xF000;
+    if (cls == 0x1000 || cls == 0x2000) return;
     GetExchangeName(out, static_cast<uint16_t>(m & 0xFFF0));
 }
 

@@ -125,6 +125,8 @@ public:
     virtual int InsertColumn(qzTableColume* record, int position, bool deleteNext, int unused,
                              const GridItemInfo* cellItem);
     virtual void ReplaceColumn(int position, std::uint16_t id);
+    // The shown layout's columns in the layout's own order (a sort's column back in its place).
+    virtual std::vector<std::uint16_t> LayoutColumnIds();
     virtual void* Rebuild();
     virtual int SetCellText(int row, int col, std::int32_t value, std::int32_t reference, std::int32_t divisor,
                             std::int16_t decimals, std::uint16_t flags, const PushHighlight* record);

@@ -187,6 +187,14 @@ void CKtGridTable::ReplaceColumn(int position, std::uint16_t id)
     RebuildColumnIdMap();
 }
 
+std::vector<std::uint16_t> CKtGridTable::LayoutColumnIds()
+{
+    std::vector<std::uint16_t> ids;
+    for (const qzTableColume* column : columns)
+        if (column) ids.push_back(column->GetColumnId());
+    return ids;
+}
+
 int CKtGridTable::InsertColumnById(std::uint16_t id, int index)
 {
     if (index < 0) return 1;

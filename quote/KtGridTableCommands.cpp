@@ -218,11 +218,7 @@ void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
         // first: the chooser then opens on the columns the table shows, and OK keeps them.
         const std::string shown = GetLayoutName();
         if (shown != kDefaultColumnLayout && !HasColumnGroup(shown)) {
-            std::vector<std::uint16_t> ids;
-            for (int col = 0; col < GetColumnCount(); ++col)
-                if (const auto* column = reinterpret_cast<const qzTableColume*>(GetItemData(0, col)))
-                    ids.push_back(column->GetColumnId());
-            if (!ids.empty()) SaveColumnGroup(shown, ids);
+            if (const std::vector<std::uint16_t> ids = LayoutColumnIds(); !ids.empty()) SaveColumnGroup(shown, ids);
         }
         CDlgTableSetting dialog(nullptr, CDlgTableSetting::kTemplateId);
         if (dialog.DoModal() == plat::IDOK) {

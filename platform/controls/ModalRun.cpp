@@ -42,8 +42,7 @@ void runModal(Window& window, const ModalRequest& req, bool& ended, int& result,
       WindowId id;
       Qt::WindowModality modality;
       ~Restore() {
-        if (isWindow(id))
-          if (QWidget* w = window.widget()) w->setWindowModality(modality);
+        if (isWindow(id)) window.restoreModality(int(modality));
       }
     } restore{window, me, before};
     if (runLoop) {

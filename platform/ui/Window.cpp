@@ -35,6 +35,8 @@ namespace plat {
 namespace {
 
 const char* const kIdProperty = "plat.windowId";
+// The modality a window takes once it hides (see Window::restoreModality).
+const char* const kModalityAfterHide = "plat.modalityAfterHide";
 
 // Only the UI thread touches these.
 WindowId g_capture = 0;
@@ -140,6 +142,10 @@ bool canTakeActivation(const QWidget* top, const QWidget* leaving) {
 void hideGivingBackActivation(QWidget* w, WindowId owner) {
   const bool active = w->isWindow() && QApplication::activeWindow() == w;
   w->hide();
+  if (const QVariant modality = w->property(kModalityAfterHide); modality.isValid()) {
+    w->setProperty(kModalityAfterHide, QVariant());
+    w->setWindowModality(Qt::WindowModality(modality.toInt()));
+  }
   if (!active || onOffscreenPlatform() || QApplication::activeWindow()) return;
   Window* o = owner ? Window::fromId(owner) : nullptr;
   QWidget* next = o && o->widget() ? o->widget()->window() : nullptr;
@@ -947,6 +953,17 @@ WindowId Window::focus() {
   }
   Window* w = detail::windowAt(QApplication::focusWidget());
   return w ? w->id() : 0;
+}
+
+void Window::restoreModality(int modality) {
+  QWidget* w = d_->widget;
+  if (!w) return;
+  if (w->isVisible()) {
+    w->setProperty(kModalityAfterHide, modality);
+    return;
+  }
+  w->setProperty(kModalityAfterHide, QVariant());
+  w->setWindowModality(Qt::WindowModality(modality));
 }
 
 WindowId Window::setCapture() {

@@ -202,6 +202,10 @@ class Window {
   bool isVisible() const;        // this window and all its parents have WS_VISIBLE
   bool enable(bool on = true);   // returns whether it was disabled before
   bool isEnabled() const;
+  // The modality a top-level window goes back to after a modal run (Qt::WindowModality's
+  // values). A window still shown keeps its modality until it hides: the windows it blocks are
+  // let go only when a modal window hides while still modal.
+  void restoreModality(int modality);
   WindowId setFocus();           // returns the window that had the focus
   static WindowId focus();
   WindowId setCapture();         // returns the window that had the capture

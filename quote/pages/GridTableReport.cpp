@@ -474,6 +474,31 @@ void CGridTableReport::SaveColumnOrder()
     SaveTabLayoutName(name);
 }
 
+std::vector<std::uint16_t> CGridTableReport::LayoutColumnIds()
+{
+    std::vector<std::uint16_t> shown = CKtGridTable::LayoutColumnIds();
+    if (m_nSortCol == -1) return shown;
+    // A sort shows its column beside the fixed ones: the layout's own list gives its place.
+    std::vector<std::uint16_t> layout;
+    std::vector<std::vector<std::string>> rows;
+    if (!layoutName.empty() && layoutName != quotereport::kDefaultLayout &&
+        ReadTemplateSection(layoutName, rows, kReportLayoutTemplateKind) > 0) {
+        for (const auto& row : rows)
+            if (!row.empty()) layout.push_back(static_cast<std::uint16_t>(std::atoi(row[0].c_str())));
+    } else {
+        layout = DefaultColumns();
+    }
+    std::vector<std::uint16_t> ids;
+    for (const std::uint16_t id : layout)
+        if (std::find(shown.begin(), shown.end(), id) != shown.end() &&
+            std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    // Other columns keep their shown order; a sort's column the layout lacks is the sort's alone.
+    for (const std::uint16_t id : shown)
+        if (std::find(ids.begin(), ids.end(), id) == ids.end() && int(id) != sortFieldId) ids.push_back(id);
+    return ids;
+}
+
 bool CGridTableReport::MoveColumn(int from, int to, int extra)
 {
     const bool moved = CKtGridTable::MoveColumn(from, to, extra);

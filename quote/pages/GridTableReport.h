@@ -72,6 +72,7 @@ public:
     // Rewrites the tab layout's section of TableColGroup.cfg with the columns in their order.
     virtual void SaveColumnOrder();
     bool MoveColumn(int from, int to, int extra = 0) override;
+    std::vector<std::uint16_t> LayoutColumnIds() override;
     // Fills the header title map from TableColMap.cfg for the record.
     virtual void LoadHeaderTitles(const RequestInfo* record);
 

@@ -1,8 +1,10 @@
 // Dialogs from templates: building, the modal hook, data exchange, validation, keys.
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "ControlsTestUtil.h"
 #include "platform/controls/Button.h"
@@ -244,6 +246,44 @@ TEST_F(DialogTest, DialogUnitsFollowTheFontAndReturnPressesTheDefaultButton) {
   EXPECT_TRUE(dlg.hasEnded());
   EXPECT_EQ(dlg.result(), IDOK);
   dlg.destroy();
+}
+
+// The windows a modal dialog blocks take input again once it has ended and gone: its modality
+// is given back only as it hides, since Qt lets the blocked windows go only when a modal
+// window hides.
+TEST_F(DialogTest, AnEndedModalDialogLetsItsOwnerTakeInputAgain) {
+  ctltest::Host owner;
+  ASSERT_TRUE(owner.make());
+  QWindow* ownerWindow = owner.widget()->windowHandle();
+  ASSERT_NE(ownerWindow, nullptr);
+  struct BlockWatch : QObject {
+    int blocked = 0, unblocked = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::WindowBlocked) ++blocked;
+      if (e->type() == QEvent::WindowUnblocked) ++unblocked;
+      return false;
+    }
+  } watch;
+  ownerWindow->installEventFilter(&watch);
+  for (int round = 1; round <= 2; ++round) {
+    OrderDialog dlg;
+    dlg.setParentWindow(&owner);
+    QTimer::singleShot(0, [&] { dlg.pressButton(IDCANCEL); });
+    EXPECT_EQ(dlg.doModal(), IDCANCEL);
+    EXPECT_EQ(watch.blocked, round) << "the owner is blocked while the dialog runs";
+    EXPECT_EQ(watch.unblocked, round) << "and let go when it ends";
+  }
+  // A window still shown after its modal run stays modal until it hides.
+  OrderDialog kept;
+  ASSERT_TRUE(kept.createModeless(&owner));
+  kept.show();
+  kept.widget()->setWindowModality(Qt::ApplicationModal);
+  kept.restoreModality(int(Qt::NonModal));
+  EXPECT_EQ(kept.widget()->windowModality(), Qt::ApplicationModal);
+  kept.show(SW_HIDE);
+  EXPECT_EQ(kept.widget()->windowModality(), Qt::NonModal);
+  ownerWindow->removeEventFilter(&watch);
+  kept.destroy();
 }
 
 TEST_F(DialogTest, WithoutAHookTheModalLoopRunsUntilAButtonEndsIt) {

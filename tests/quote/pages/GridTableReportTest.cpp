@@ -209,6 +209,31 @@ TEST_F(GridTableReportTest, RankKeysStepThroughTheRankingViewColumns)
     EXPECT_EQ(ids[static_cast<std::size_t>(report.m_nFixedColCount)], 10071);
 }
 
+// The column chooser writes a layout from the shown columns: a ranked table's rank column goes
+// back to its place in the layout, not beside the fixed columns where the ranking shows it.
+TEST_F(GridTableReportTest, TheLayoutsOrderPutsTheRankColumnBackInItsPlace)
+{
+    report.layoutName = quotereport::kDefaultLayout;
+    const RequestInfo r = Market(0x1101, kRequestKindBlock);
+    report.OpenRequest(&r, 0);
+    ASSERT_EQ(report.sortFieldId, 10057);
+    report.LoadColumns(quotereport::kDefaultLayout);
+    const std::vector<std::uint16_t> shown = ColumnIds();
+    ASSERT_GT(shown.size(), static_cast<std::size_t>(report.m_nFixedColCount));
+    ASSERT_EQ(shown[static_cast<std::size_t>(report.m_nFixedColCount)], 10057);
+    const std::vector<std::uint16_t> layout = report.LayoutColumnIds();
+    std::vector<std::uint16_t> a = shown, b = layout;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b) << "the same columns";
+    const auto at = [&](std::uint16_t id) { return std::find(layout.begin(), layout.end(), id) - layout.begin(); };
+    EXPECT_GT(at(10057), at(10056)) << "涨幅% after 卖价, as the built-in layout has it";
+    const RequestInfo plain = Market(0x1101);
+    report.OpenRequest(&plain, 0);
+    report.LoadColumns(quotereport::kDefaultLayout);
+    EXPECT_EQ(report.LayoutColumnIds(), ColumnIds()) << "unsorted: the shown order";
+}
+
 TEST_F(GridTableReportTest, RankKeysWithoutARankColumnGoToTheGrid)
 {
     const RequestInfo r = Market(0x1101);
