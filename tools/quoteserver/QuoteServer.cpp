@@ -412,8 +412,13 @@ void Server::PushAskedCodes()
         client->lastPush = now;
         // As a market does: only the instruments that changed, each on its own beat.
         const std::vector<Bytes> changed = ChangingCodes(client->askedCodes, m_options.seed, ++client->pushTick);
-        if (!changed.empty())
-            SendFramed(*client, client->askedMarker, AskedCodesPush(changed, m_options.seed, client->pushTick, ClockMinute()));
+        if (changed.empty())
+            continue;
+        Bytes push = AskedCodesPush(changed, m_options.seed, client->pushTick, ClockMinute());
+        if (!m_options.hostileFrame.empty() && !m_hostileSent && client->pushTick >= 3)
+            SendHostileFrame(*client, client->askedMarker, push);
+        else
+            SendFramed(*client, client->askedMarker, std::move(push));
     }
     for (auto& client : m_clients) {
         if ((client->brokerCodes.empty() && client->depthCodes.empty() && client->flowCodes.empty()) || client->http ||
@@ -1772,6 +1777,21 @@ void Server::SendCombined(Client& client, const std::string& marker, const Bytes
     for (const Bytes& answer : answers)
         out.insert(out.end(), answer.begin(), answer.end());
     SendFramed(client, marker, std::move(out));
+}
+
+void Server::SendHostileFrame(Client& client, const std::string& marker, const Bytes& push)
+{
+    m_hostileSent = true;
+    Bytes frame(8, 0);
+    std::memcpy(frame.data(), marker.data(), 4);
+    if (m_options.hostileFrame == "cut") {
+        Put32(frame, 4, std::int32_t(push.size()));
+        frame.insert(frame.end(), push.begin(), push.begin() + std::ptrdiff_t(push.size() * 2 / 5));
+    } else {
+        Put32(frame, 4, 60000000);
+    }
+    SendAll(client.fd, frame);
+    std::fprintf(stderr, "quoteserver: hostile frame %s sent\n", m_options.hostileFrame.c_str());
 }
 
 void Server::SendFramed(Client& client, const std::string& marker, Bytes answer)

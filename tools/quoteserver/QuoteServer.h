@@ -45,6 +45,11 @@ struct Options {
     // The published version list (the text of clientversion.ini) pushed as a downloaded file
     // (0x0505) after each accepted login; empty: none, so no client starts its update check.
     std::string clientVersion;
+    // A lying frame, sent once in place of the third quote push to the first client pushed to:
+    // "stall" a head announcing 60,000,000 bytes that never come (within the largest answer, so
+    // only the frame's time limit ends it), "cut" a push whose head announces its whole length but
+    // of which only the first 40 % is sent (the frames after it fill it up). Empty: none.
+    std::string hostileFrame;
 };
 
 // One packet the server took from a client.
@@ -316,6 +321,9 @@ private:
     // The codes of a watch registration (0x0A03) are pushed to it each second.
     void RememberWatchCodes(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request);
     void PushAskedCodes();
+    // The lying frame of Options::hostileFrame in place of a push; told on standard error.
+    void SendHostileFrame(Client& client, const std::string& marker, const std::vector<std::uint8_t>& push);
+    bool m_hostileSent = false;
     // The right-hand pane's event list, broker queues, static figures and depth books
     // (RightPaneAnswers.cpp, BookAnswers.cpp); broker and depth codes are pushed each second.
     std::vector<std::uint8_t> RightPaneAnswer(Client& client, const std::string& marker,

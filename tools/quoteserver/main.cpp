@@ -58,6 +58,8 @@ int main(int argc, char** argv)
             text << in.rdbuf();
             options.clientVersion = text.str();
         }
+        else if (arg == "--hostile-frame" && hasValue)
+            options.hostileFrame = argv[++i];
         else if (arg == "--no-compress")
             options.compress = false;
         else if (arg == "--print-day" && hasValue) {
@@ -70,7 +72,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: quoteserver [--port N] [--user U] [--password P] [--refuse NAME] "
                          "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--client-version FILE] [--info] [--info-fail N] [--info-fail-status N] [--print-day CODE] "
-                         "[--market-time HHMM] [--minute-ms N] [--commentary-ms N]\n"
+                         "[--market-time HHMM] [--minute-ms N] [--commentary-ms N] [--hostile-frame stall|cut]\n"
                          "markets (market word, then each type's word and codes):\n%s",
                          quoteserver::SeededMarketsText().c_str());
             return 2;
