@@ -179,8 +179,9 @@ formula::CExpression* CFormulaCalc::CompiledFormula(const std::string& name, int
     formula::CValue* value = nullptr;
     if (!table || !table->LookupTyped(Upper(name), kind, value) || !value)
         return nullptr;
+    // A compile of its own: an error another formula left in the list is not this one's.
     if (formula::CExpression* expression = value->GetExpression(); expression && !expression->IsCompiled())
-        expression->Parse();
+        expression->Recompile();
     return value->GetValidExpression();
 }
 

@@ -208,7 +208,8 @@ CExpression* FindFormulaExpression(const std::string& name, uint8_t kind)
     CExpression* stored = entry ? entry->Formula() : nullptr;
     if (!stored || stored->GetTree() || stored->GetErrorPos() != 0 || stored->SourceBytes().empty())
         return nullptr;
-    stored->Parse();
+    // A compile of its own: an error another formula left in the list is not this one's.
+    stored->Recompile();
     return value->GetValidExpression();
 }
 

@@ -63,8 +63,9 @@ std::vector<std::string> OutputLines(CExpression* formula)
     if (formula) {
         // A shipped formula no chart has shown yet is kept as its source: its lines are known
         // only once it is compiled.
+        // A compile of its own: an error another formula left in the list is not this one's.
         if (!formula->IsCompiled())
-            formula->Parse();
+            formula->Recompile();
         formula->GetDrawParams(paramText, params);
     }
     for (const auto& p : params)

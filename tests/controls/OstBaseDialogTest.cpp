@@ -222,12 +222,16 @@ TEST_F(BaseDialogTest, ButtonsTheDialogDeletesLeaveTheControlManagerAtOnce)
 
 TEST_F(BaseDialogTest, EveryDialogCarriesTheProgramIconBigAndSmall)
 {
-    plat::resources::addIcon(kIdiProgramIcon, [] { return plat::Image(plat::Bitmap(16, 16)); });
+    // An earlier test of the same run may have registered the program's icon already.
+    if (!plat::resources::contains(plat::ResourceKind::Icon, kIdiProgramIcon))
+        plat::resources::addIcon(kIdiProgramIcon, [] { return plat::Image(plat::Bitmap(16, 16)); });
+    const std::optional<plat::Icon> program = plat::resources::icon(kIdiProgramIcon);
+    ASSERT_TRUE(program.has_value());
     LoopDialog dialog;
     ASSERT_TRUE(dialog.Create());
     ASSERT_NE(dialog.icon(true), nullptr);
     ASSERT_NE(dialog.icon(false), nullptr);
-    EXPECT_EQ(dialog.icon(true)->size(), (plat::Size{16, 16}));
+    EXPECT_EQ(dialog.icon(true)->size(), program->size());
     dialog.destroy();
 }
 

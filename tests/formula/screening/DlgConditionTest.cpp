@@ -291,6 +291,9 @@ TEST_F(DlgConditionTest, AFormulaKeptAsItsSourceOffersItsLinesOnceCompiled)
         ASSERT_FALSE(formula->IsCompiled());
         kept.push_back(formula);
     }
+    // An error another formula's compile left in the program-wide list is none of theirs.
+    CExpression other(formulas, &variables, &functions);
+    ASSERT_NE(other.Compile("X:CLOSE+;"), 0);
     // The tree lists the formulas the manager found when it was made.
     manager = std::make_unique<CDlgFormulaMan>(nullptr);
     ASSERT_TRUE(manager->Create(nullptr));
