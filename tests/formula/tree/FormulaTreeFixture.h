@@ -5,6 +5,7 @@
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
+#include "formula/manager/SharedObjects.h"
 #include "formula/tree/TreeCtrlFormula.h"
 #include "platform/base/Path.h"
 #include "platform/ui/App.h"
@@ -50,6 +51,8 @@ protected:
     {
         host.reset();
         formula::SetSharedMaps(nullptr, nullptr, nullptr);
+        // The next test's maps are made afresh: the library takes them again when first asked.
+        formula::ForgetSharedObjects();
         formula::FreeVariableMap(formulas, true);
         formula::FreeVariableMap(&functions, false);
         formula::FreeVariableMap(&variables, false);
