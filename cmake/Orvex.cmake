@@ -117,7 +117,8 @@ endfunction()
 # orvex_tests(NAME <target> DIR <folder> [OWN_MAIN] [LIBS <targets...>] [PCH std|gui|widgets]
 #             [NOT_UNDER_ASAN <tests...>])
 # One test executable per folder of the tree; OWN_MAIN when the folder brings its main().
-# NOT_UNDER_ASAN names tests (Suite.Name) the AddressSanitizer build leaves out; say why there.
+# NOT_UNDER_ASAN names tests (Suite.Name) the AddressSanitizer build runs apart, in one test
+# with the browser engine's known reports off; say why there.
 function(orvex_tests)
   cmake_parse_arguments(A "OWN_MAIN" "NAME;DIR;PCH" "LIBS;NOT_UNDER_ASAN" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp ${A_DIR}/*.h)
@@ -155,4 +156,12 @@ function(orvex_tests)
     DISCOVERY_TIMEOUT 60
     TEST_FILTER "${filter}"
     PROPERTIES ${properties})
+  # The tests left out above run together in one test of their own, with the browser engine's
+  # known reports off: its new/delete size mismatch (no suppression file takes that kind by frame,
+  # so the check is off for this run alone) and its leaks (named by the engine's library).
+  if(ORVEX_SANITIZE AND A_NOT_UNDER_ASAN)
+    add_test(NAME ${A_NAME}_browser_engine COMMAND ${A_NAME} --gtest_filter=${left_out})
+    set_tests_properties(${A_NAME}_browser_engine PROPERTIES TIMEOUT 600 LABELS ${A_NAME}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=new_delete_type_mismatch=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer/browser-engine.lsan.supp")
+  endif()
 endfunction()
