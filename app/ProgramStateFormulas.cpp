@@ -131,6 +131,14 @@ void DescribeControls(std::string& out, const std::string& dialog, plat::Window&
                 AddStateLine(out, "tab", dialog + "|" + tabs->getItemText(i) + "|" + std::to_string(at.x) + "," +
                                          std::to_string(at.y) + (i == tabs->getCurSel() ? "|selected" : ""));
             }
+        } else if (auto* list = dynamic_cast<plat::ListView*>(child)) {
+            // A list's first rows, their cells joined by "|" (an alarm list's hits, say).
+            const int columns = int(list->getColumnOrderArray().size());
+            for (int row = 0; row < list->getItemCount() && row < 20; ++row) {
+                std::string cells;
+                for (int col = 0; col < columns; ++col) cells += (col ? "|" : "") + list->getItemText(row, col);
+                AddStateLine(out, "listrow", dialog + "|" + std::to_string(child->controlId()) + "|" + cells);
+            }
         } else if (auto* tree = dynamic_cast<plat::TreeView*>(child)) {
             const plat::Rect view = tree->clientRect();
             const plat::TreeItem selected = tree->getSelectedItem();
