@@ -5,6 +5,7 @@
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/DragObjManager.h"
+#include "chart/painter/KtLinear.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
@@ -21,6 +22,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <typeinfo>
 
@@ -64,6 +66,29 @@ std::string DescribePanes(CCutTechAnalysis* tech)
         text += names;
     }
     return text;
+}
+
+// The buy and sell marks the main chart wrote on its bars when it was last drawn: "buys,sells".
+std::string DescribeSignalMarks(CCutTechAnalysis* tech)
+{
+    struct Marks {
+        CKtLinear* painter = nullptr;
+        std::map<int, std::string> byBar;  // the mark's x, so a redraw writes over it
+    };
+    static Marks marks;
+    CDrawTechKLine* main = tech ? tech->GetMainFigure() : nullptr;
+    CKtLinear* painter = main ? main->GetLinear() : nullptr;
+    if (!painter) return "0,0";
+    if (painter != marks.painter) {
+        marks.painter = painter;
+        marks.byBar.clear();
+        painter->SetTextProbe([](int x, int, const std::string& text, plat::Color) {
+            if (text == "买" || text == "卖") marks.byBar[x] = text;
+        });
+    }
+    int buys = 0, sells = 0;
+    for (const auto& [x, text] : marks.byBar) (text == "买" ? buys : sells) += 1;
+    return std::to_string(buys) + "," + std::to_string(sells);
 }
 
 plat::Window* FindChild(plat::Window& parent, const char* className)
@@ -131,6 +156,14 @@ void DescribeControls(std::string& out, const std::string& dialog, plat::Window&
                 AddStateLine(out, "tab", dialog + "|" + tabs->getItemText(i) + "|" + std::to_string(at.x) + "," +
                                          std::to_string(at.y) + (i == tabs->getCurSel() ? "|selected" : ""));
             }
+        } else if (auto* list = dynamic_cast<plat::ListView*>(child)) {
+            // A list's first rows, their cells joined by "|" (an alarm list's hits, say).
+            const int columns = int(list->getColumnOrderArray().size());
+            for (int row = 0; row < list->getItemCount() && row < 20; ++row) {
+                std::string cells;
+                for (int col = 0; col < columns; ++col) cells += (col ? "|" : "") + list->getItemText(row, col);
+                AddStateLine(out, "listrow", dialog + "|" + std::to_string(child->controlId()) + "|" + cells);
+            }
         } else if (auto* tree = dynamic_cast<plat::TreeView*>(child)) {
             const plat::Rect view = tree->clientRect();
             const plat::TreeItem selected = tree->getSelectedItem();
@@ -156,6 +189,7 @@ void DescribeFormulaTools(std::string& out)
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
     auto* tech = page ? dynamic_cast<CCutTechAnalysis*>(page->GetCurrentPane()) : nullptr;
     AddStateLine(out, "panes", DescribePanes(tech));
+    AddStateLine(out, "signalmarks", DescribeSignalMarks(tech));
     std::string dialogs;
     plat::Window* editor = nullptr;
     for (plat::WindowId id : plat::topLevelWindows()) {

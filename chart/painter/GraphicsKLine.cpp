@@ -14,6 +14,7 @@
 #include "chart/KLineStyleRecord.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/StarFieldItem.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/GraphicsSupport.h"
 #include "common/DrawHelpers.h"
@@ -87,6 +88,10 @@ void CKtLinear::DrawKLines(KLineArgs args)
     CDrawTechKLine* kline = GetKLineOwner();
     const AnalisysObjData* data = kline ? kline->GetKLineData() : nullptr;
     CDragObjManager* group = m_pOwner ? GetFigureList(m_pOwner) : nullptr;
+    // Without link groups handed in, the pane is the one of the owner's page that holds it: its
+    // members' trade and signal marks are drawn on the bars.
+    if (!group && m_pOwner && data && data->GetPage())
+        group = data->GetPage()->FindPaneOf(m_pOwner->GetObjectId());
     std::vector<CDispMaxMinValue> maxima, minima;
     int visibleFirst = 0, visibleLast = 0;
     const bool extremes = !(args.pStyle && (args.pStyle->dwFlags & kKLineNoExtremes));

@@ -317,6 +317,48 @@ TEST_F(TechFigure, ATradingSystemsSignalTipsItsSideWhateverTheCaseOfExitLong)
     }
 }
 
+TEST_F(TechFigure, ATradingSystemOverTheMainChartWritesItsBuyAndSellMarksOnThePagesBars)
+{
+    auto page = Page(Days(20240102, 30));
+    CDrawTechKLine* main = page->GetMainFigure();
+    ASSERT_NE(main, nullptr);
+    // The page's own painters get no link groups: the main pane is found through the page.
+    CDragObjManager* pane = page->FindPaneOf(main->GetObjectId());
+    ASSERT_NE(pane, nullptr);
+    CDrawTechKLine* system = nullptr;
+    for (CDrawTechKLine* f : page->Figures())
+        if (f != main && page->FindPaneOf(f->GetObjectId()) == pane) system = f;
+    ASSERT_NE(system, nullptr) << "the main pane holds an overlay";
+    QImage image = paintertest::BlackImage(800, 600);
+    plat::Dc dc(image);
+    main->Draw(&dc, nullptr);
+    CTechAnalysisObj* object = system->GetTechAnalysisObj();
+    ASSERT_NE(object, nullptr);
+    // Made a trading system: its kind in the style's low bits.
+    object->RemoveStyle(0xF);
+    object->AddStyle(kTechStyleSignals);
+    const int bars = int(page->GetMainData()->Bars().size());
+    const int buy = main->GetStartIndex() + 1, sell = buy + 3;
+    ASSERT_LT(sell, main->GetEndIndex());
+    for (const char* name : {"ENTERLONG", "EXITLONG"}) {
+        formula::CLineProperty* line = object->AddLine();
+        line->name = name;
+        line->lineFlags = 0x200000;
+        ASSERT_TRUE(line->AllocSeries(bars));
+        for (int i = 0; i < bars; ++i) line->series[i].value = 0.0;
+        line->series[name[0] == 'E' && name[1] == 'N' ? buy : sell].value = 1.0;
+    }
+    std::vector<std::string> texts;
+    CKtLinear* painter = main->GetLinear();
+    ASSERT_NE(painter, nullptr);
+    painter->SetTextProbe([&texts](int, int, const std::string& text, plat::Color) {
+        if (text == "买" || text == "卖") texts.push_back(text);
+    });
+    main->Draw(&dc, nullptr);
+    painter->SetTextProbe({});
+    EXPECT_EQ(texts, (std::vector<std::string>{"买", "卖"}));
+}
+
 TEST_F(TechFigure, TheMainKLineTipShowsTheBarsValues)
 {
     auto page = Page(Days(20240102, 30));
