@@ -167,7 +167,7 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         request.text = e.title;
         if (e.mainFramePointer) {
             mainChildFrameSlot() = GetCurrentChildFrame();
-            request.record = &mainChildFrameSlot();
+            request.data = &mainChildFrameSlot();
         }
         request.kind = std::int32_t(std::uint16_t(e.kind));
         request.value = e.flags;
