@@ -83,7 +83,7 @@ void CACEdit::OnSetFocusReflect()
     lookup.target = frame ? frame->id() : id();
     lookup.flags = kLookupFlagPlaced | kLookupFlagTarget;
     ExpressRequest request;
-    request.record = &lookup;
+    request.data = &lookup;
     request.kind = kExpressKindKeyboardLookup;
     request.value = kExpressLookupValue;
     if (CApiCompile* api = ApiCompileInstance()) api->OpenExpress(kExpressCodeLookup, &request);

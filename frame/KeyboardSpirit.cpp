@@ -86,7 +86,7 @@ std::intptr_t ForwardSpiritKey(plat::Window* dialog, plat::Msg* msg, bool hasVal
     SpiritKeyText() = plat::utf8OfCodePoint(code);
     ExpressRequest request;
     request.text = SpiritKeyText().c_str();
-    request.record = &lookup;
+    request.data = &lookup;
     request.kind = kExpressKindKeyboardLookup;
     if (hasValue) request.value = value;
     return api->OpenExpress(kExpressCodeLookup, &request);

@@ -7,6 +7,7 @@
 #include "chart/objects/RequestBatch.h"
 #include "common/instruments/StockUserInfo.h"
 #include "app/mainframe/MainFrame.h"
+#include "frame/commands/OrderBarTicket.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/PageCodes.h"
 #include "platform/base/Text.h"
@@ -159,8 +160,7 @@ void CKtChildFrame::RefreshCodeLists()
 
 void AddOrderBarCodes(std::vector<StockUserInfo*>* codes)
 {
-    CMainFrame* main = ::GetMainFrame();
-    auto* bar = main ? dynamic_cast<CDlgToolBarInfoXiaDan*>(main->FindBar(kOrderEntryBarKey)) : nullptr;
+    CDlgToolBarInfoXiaDan* bar = FindOrderEntryBar();
     if (!codes || !bar || !bar->exists() || !bar->isVisible()) return;
     for (StockUserInfo* stock : bar->Instruments())
         if (stock && std::find(codes->begin(), codes->end(), stock) == codes->end()) codes->push_back(stock);

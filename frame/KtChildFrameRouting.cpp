@@ -258,7 +258,7 @@ void CKtChildFrame::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t
     lookupText() = plat::utf8OfCodePoint(ch);
     ExpressRequest request;
     request.text = lookupText().c_str();
-    request.record = &lookup;
+    request.data = &lookup;
     request.kind = kExpressKindKeyboardLookup;
     CKtChildFrame* current = GetCurrentChildFrame();
     CViewCutPage* page = current ? current->GetActivePage() : nullptr;

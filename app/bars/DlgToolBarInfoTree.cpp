@@ -162,7 +162,7 @@ void CDlgToolBarInfoTree::AddFormulaTab()
     CApiCompile* api = ApiCompileInstance();
     if (!api) return;
     ExpressRequest request;
-    request.record = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id()));
+    request.data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id()));
     request.kind = kExpressKindFormulaTree;
     // The library answers with the id of the tree window it made as a child of the bar.
     const std::intptr_t answer = api->OpenExpressIfBound(0, &request);

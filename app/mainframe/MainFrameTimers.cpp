@@ -74,7 +74,7 @@ void CMainFrame::SendExpressRequest(std::int32_t kind, bool closing)
     request.kind = kind;
     // In-process record: the window travels in the pointer-sized fields.
     if (closing) {
-        request.record = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id()));
+        request.data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id()));
     } else {
         request.reserved[0] = static_cast<std::intptr_t>(id());
         request.reserved[2] = kAutoStartMode;

@@ -115,7 +115,7 @@ bool CDlgTechLabelSetting::AddIndicator()
     request.text = kChooseIndicatorPrompt;
     request.kind = kExpressKindChooseIndicator;
     api->OpenExpressIfBound(0, &request);
-    const auto* chosen = static_cast<const formula::CExpression*>(request.record);
+    const auto* chosen = static_cast<const formula::CExpression*>(request.data);
     if (!chosen)
         return false;
     return AddRow(RowText(chosen->GetName(), chosen->GetDescription()));

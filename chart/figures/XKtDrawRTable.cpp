@@ -36,29 +36,6 @@ std::unique_ptr<plat::Font> PanelFont(const char* face, int size, bool bold)
     return CPublicData::MakeFont(face, size, bold ? kPanelFontBold : 0);
 }
 
-void PanelPutU16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-}
-
-void PanelPutU32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
-}
-
-// The first n characters (code points) of a UTF-8 text.
-std::string PanelLeadingChars(const std::string& text, int n)
-{
-    std::size_t at = 0;
-    for (int i = 0; i < n && at < text.size(); ++i) {
-        ++at;
-        while (at < text.size() && (std::uint8_t(text[at]) & 0xC0) == 0x80)
-            ++at;
-    }
-    return text.substr(0, at);
-}
 
 class PanelFontSelect {
 public:
@@ -121,16 +98,7 @@ std::uint8_t* CXKtDrawRTable::GetRequestData(StockUserInfo** stock, std::uint8_t
         *outLength = 0;
     if (!*which)
         return nullptr;
-    m_request.fill(0);
-    PanelPutU16(m_request.data() + kRequestTypeAt, kRequestType);
-    m_request[kRequestSerialAt] = serial;
-    PanelPutU32(m_request.data() + kRequestOwnerAt, GetHandle());
-    (*which)->key.toBytes(m_request.data() + kRequestCodeAt);
-    PanelPutU16(m_request.data() + kRequestCountAt, 1);
-    (*which)->key.toBytes(m_request.data() + kRequestCodesAt);
-    if (outLength)
-        *outLength = kRequestSize;
-    return m_request.data();
+    return BuildQuoteRequest(**which, serial, outLength);
 }
 
 void CXKtDrawRTable::TakeQuotePart(const std::uint8_t* record, int recordSize)
@@ -235,8 +203,8 @@ void CXKtDrawRTable::Draw(plat::Dc* dc, const plat::Rect* clip)
 
     if (m_pTitleFont)
         dc->selectFont(*m_pTitleFont);
-    const std::string title = PanelLeadingChars(stock->key.codeText(), kPanelCodeChars) + "  " +
-                              PanelLeadingChars(stock->GetName(), kPanelNameChars);
+    const std::string title = CutToChars(stock->key.codeText(), kPanelCodeChars) + "  " +
+                              CutToChars(stock->GetName(), kPanelNameChars);
     dc->setTextColor(kPanelTitleColour);
     {
         plat::Rect t{r.left, r.top, r.right - 10, r.bottom};

@@ -1,7 +1,6 @@
 // The small view's panel: one instrument in large type with its prices, change and day range.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,8 +13,6 @@ public:
     static constexpr int kQuoteSize = 145;
     static constexpr int kQuotePartAt = 32;
     static constexpr int kQuotePartMax = kQuoteSize - kQuotePartAt - 1; // 112, the largest part
-    static constexpr std::uint16_t kRequestType = 0x0201;
-    static constexpr int kRequestSize = 28;
     static constexpr std::uint32_t kNoCrossStyle = 0x10000000;
     static constexpr int kAnswerEvent = 4;
     // Quote offsets within the quote part.
@@ -55,5 +52,4 @@ private:
     std::unique_ptr<plat::Font> m_pLabelFont;
     std::unique_ptr<plat::Font> m_pValueFont;
     std::unique_ptr<std::uint8_t[]> m_pQuote;
-    std::array<std::uint8_t, kRequestSize> m_request{};
 };

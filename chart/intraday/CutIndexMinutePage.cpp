@@ -160,17 +160,7 @@ void CCutIndexMinutePage::SendIndexRound(std::uint8_t serial, std::vector<KtRequ
 void CCutIndexMinutePage::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)
 {
     CCutBase::OnFormulaChanged(view, expression, flag);
-    CKtLinear* painter = m_pTrend ? m_pTrend->GetLinear() : nullptr;
-    if (!painter || !view)
-        return;
-    if (view->IsCurrentView() && view->IsViewActive()) {
-        const plat::Rect title = painter->GetTitleRect();
-        plat::Rect figure{};
-        m_pTrend->GetRect(&figure);
-        painter->SetMarkRect(title.left - 1, title.top, figure.right, title.bottom, m_pTrend, 0);
-    } else {
-        painter->ClearMarkRect();
-    }
+    indexpage::MarkTitleWhileActive(m_pTrend, view, true);
 }
 
 CDrawTechKLine* CCutIndexMinutePage::GetMainFigure() const { return m_pTrend; }

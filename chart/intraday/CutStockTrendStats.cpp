@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "chart/intraday/DrawTStockTrend.h"
+#include "chart/intraday/IndexPageSupport.h"
 #include "chart/intraday/IntradayMarkets.h"
 #include "chart/painter/KtLinear.h"
 #include "common/DateHelpers.h"
@@ -95,15 +96,7 @@ void CCutStockTrend::SetDisplayMode(int mode)
 void CCutStockTrend::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)
 {
     CCutBase::OnFormulaChanged(view, expression, flag);
-    CKtLinear* painter = m_pTrend ? m_pTrend->GetLinear() : nullptr;
-    if (!painter || !view)
-        return;
-    if (view->IsCurrentView() && view->IsViewActive()) {
-        const plat::Rect title = painter->GetTitleRect();
-        painter->SetMarkRect(title.left - 1, title.top, title.right, title.bottom, m_pTrend, 0);
-    } else {
-        painter->ClearMarkRect();
-    }
+    indexpage::MarkTitleWhileActive(m_pTrend, view, false);
 }
 
 std::string CCutStockTrend::GetHelpID(plat::Point point) const

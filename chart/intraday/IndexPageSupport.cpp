@@ -7,6 +7,7 @@
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/painter/GraphicsSupport.h"
+#include "chart/painter/KtLinear.h"
 #include "chart/objects/CutBase.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/CodeInfo.h"
@@ -169,6 +170,21 @@ void SetFigureRect(CKtBase* figure, const plat::Rect& rect, CKtView* view)
 {
     if (figure)
         figure->SetRect(&rect, view);
+}
+
+void MarkTitleWhileActive(CDrawTechKLine* figure, CKtView* view, bool toFigureRight)
+{
+    CKtLinear* painter = figure ? figure->GetLinear() : nullptr;
+    if (!painter || !view)
+        return;
+    if (!view->IsCurrentView() || !view->IsViewActive()) {
+        painter->ClearMarkRect();
+        return;
+    }
+    const plat::Rect title = painter->GetTitleRect();
+    plat::Rect area{};
+    figure->GetRect(&area);
+    painter->SetMarkRect(title.left - 1, title.top, toFigureRight ? area.right : title.right, title.bottom, figure, 0);
 }
 
 CToptextType TitleItem(const std::string& text, plat::Color colour, double value, int decimals, std::uint8_t flags)

@@ -94,6 +94,10 @@ int KeptShare(int whole, int oldPart, int oldWhole, bool hadRect, int mode, int 
 // Moves a figure to the rectangle and lays it out for it.
 void SetFigureRect(CKtBase* figure, const plat::Rect& rect, CKtView* view);
 
+// While the view is the current, active one the figure's title strip is marked, from a pixel left
+// of the title to the title's right edge (to the figure's with toFigureRight); else the mark goes.
+void MarkTitleWhileActive(CDrawTechKLine* figure, CKtView* view, bool toFigureRight);
+
 CToptextType TitleItem(const std::string& text, plat::Color colour, double value = 0.0, int decimals = 0,
                        std::uint8_t flags = 0);
 // The colour of a named entry of the settings.

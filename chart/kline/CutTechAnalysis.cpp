@@ -595,8 +595,12 @@ int CCutTechAnalysis::GetFormulaCodes(std::vector<std::uint8_t>* list)
         std::vector<std::string> codes;
         CollectSwitchCodes(expression->GetTree(), 0, &codes);
         for (const std::string& text : codes) {
-            // A code the stock table lacks can't be asked for; the engine keeps no count.
-            const StockUserInfo* stock = FindStockByCode(text, 0);
+            // A formula names the code alone: the page's own market holds it first, as one code
+            // may stand in two markets. A code the stock table lacks can't be asked for; the
+            // engine keeps no count.
+            const StockUserInfo* stock = FindStockByCode(text, GetStock()->key.market);
+            if (!stock)
+                stock = FindStockByCode(text, 0);
             if (!stock)
                 continue;
             ++n;

@@ -699,14 +699,19 @@ std::uint8_t* CDrawRTable::GetRequestData(StockUserInfo** stock, std::uint8_t se
         return nullptr;
     if (stock)
         *stock = own;
+    return BuildQuoteRequest(*own, serial, outLength);
+}
+
+std::uint8_t* CDrawRTable::BuildQuoteRequest(const StockUserInfo& stock, std::uint8_t serial, int* outLength)
+{
     // The table keeps its packet until its next request; the collector copies it.
     m_request.assign(kRequestSize, 0);
     PutU16(m_request.data() + kRequestTypeAt, kRequestType);
     m_request[kRequestSerialAt] = serial;
     PutU32(m_request.data() + kRequestOwnerAt, GetHandle());
-    own->key.toBytes(m_request.data() + kRequestCodeAt);
+    stock.key.toBytes(m_request.data() + kRequestCodeAt);
     PutU16(m_request.data() + kRequestCountAt, 1);
-    own->key.toBytes(m_request.data() + kRequestCodesAt);
+    stock.key.toBytes(m_request.data() + kRequestCodesAt);
     if (outLength)
         *outLength = kRequestSize;
     return m_request.data();

@@ -205,6 +205,8 @@ protected:
     bool UsesSettlementTitle();
     void ResizeCells();
     int TextHeightOfFont(CKtView* view) const;
+    // The one-instrument quote request (kRequestType) of the stock, kept until the next request.
+    std::uint8_t* BuildQuoteRequest(const StockUserInfo& stock, std::uint8_t serial, int* outLength);
 
     std::uint8_t m_cRightLook = 1;
     std::vector<std::string> m_cells;

@@ -17,11 +17,5 @@ inline constexpr std::uint32_t kLookupFlagTarget = 8;
 // takes what it finds: the formula library's own record.
 using KeyboardLookupRecord = formula::KeyboardPosInfo;
 
-// The request: an initial text (none), the kind's record, the kind, a value, three unused fields.
-struct ExpressRequest {
-    const char* text = nullptr;
-    void* record = nullptr;
-    std::int32_t kind = 0;
-    std::int32_t value = 0;
-    std::intptr_t reserved[3] = {0, 0, 0};
-};
+// The request: an initial text (none), the kind's record, the kind, a value, three further words.
+using ExpressRequest = formula::ExpressRequest;

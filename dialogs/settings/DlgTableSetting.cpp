@@ -804,7 +804,7 @@ void CDlgTableSetting::OnNewField()
     request.text = "请选择技术指标";
     request.kind = kExpressKindChooseIndicator;
     ApiCompileInstance()->OpenExpress(0, &request);
-    const auto* chosen = static_cast<const formula::CExpression*>(request.record);
+    const auto* chosen = static_cast<const formula::CExpression*>(request.data);
     if (!chosen) return;
     const int id = FindFreeCustomId();
     CMapWordToPtrEx* group = id ? GetColumnGroup(std::uint16_t(id)) : nullptr;

@@ -221,7 +221,7 @@ void CTechUnionDlg::ChooseIndicator()
     request.text = kUnionChooserTitle;
     request.kind = kUnionExpressKindChooseIndicator;
     if (CApiCompile* api = BoundApiCompile()) api->OpenExpress(0, &request);
-    auto* chosen = static_cast<formula::CExpression*>(request.record);
+    auto* chosen = static_cast<formula::CExpression*>(request.data);
     int now = m_listIndicators.getCurSel();
     if (chosen) {
         if (replaced >= 0) {

@@ -181,9 +181,9 @@ void CPhaseSortItem::ChooseFormula()
 {
     ExpressRequest request;
     request.kind = kChooseIndicatorKind;
-    request.record = m_pChosen;
+    request.data = m_pChosen;
     OpenFormulaChooser(request);
-    m_pChosen = static_cast<formula::CExpression*>(request.record);
+    m_pChosen = static_cast<formula::CExpression*>(request.data);
     if (m_pChosen) {
         m_pFormula = m_pChosen;
         setDlgItemText(kFormulaTextId, m_pFormula->GetName() + "-" + m_pFormula->GetDescription());

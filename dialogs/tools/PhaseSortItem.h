@@ -2,6 +2,7 @@
 // period statistics report ranks instruments by; OK hands them to the current child frame.
 #pragma once
 
+#include "common/bindings/ExpressRequest.h"
 #include "controls/OstBaseDialog.h"
 #include "dialogs/tools/StockRangeList.h"
 #include "platform/controls/DateTimeCtrl.h"
@@ -14,7 +15,6 @@
 namespace formula {
 class CExpression;
 }
-struct ExpressRequest;
 struct StockUserInfo;
 
 // The record handed to the child frame and on to the period report (the report's own record).

@@ -90,12 +90,13 @@ bool AnchorLookupWindow(const KeyboardPosInfo& pos, int width, int height, int& 
 // Request kinds of OstOpenExpress for the keyboard lookup.
 inline constexpr int32_t kExpressLookupHidden = 0x500;
 inline constexpr int32_t kExpressLookupShown = 0x600;
-// The request handed to OstOpenExpress.
+// The request handed to OstOpenExpress, by the main program and the library's own windows alike.
 struct ExpressRequest {
     const char* text = nullptr; // for the lookup, its first character opens it
-    void* data = nullptr;       // for the lookup, a KeyboardPosInfo
+    void* data = nullptr;       // the kind's record; for the lookup, a KeyboardPosInfo
     int32_t kind = 0;
-    std::array<uint8_t, 16> extra{}; // the lookup's list selection in the first 16 bits when not 0
+    int32_t value = 0;          // the lookup's list selection in the low 16 bits when not 0
+    std::intptr_t reserved[3] = {0, 0, 0}; // the kinds' further words (an owner window, a callback, a mode)
 
     explicit ExpressRequest(int32_t requestKind = 0) : kind(requestKind) {}
 };

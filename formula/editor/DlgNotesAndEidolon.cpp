@@ -4,6 +4,7 @@
 #include "formula/manager/DlgFormulaMan.h"
 #include "formula/manager/LibraryState.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/paint/Screen.h"
 
 namespace formula {
 
@@ -47,8 +48,21 @@ bool CDlgNotesAndEidolon::onInitDialog()
         notes->show(m_mode == kNotesMode ? plat::SW_SHOW : plat::SW_HIDE);
     m_wizardText.show(m_mode == kWizardTextMode ? plat::SW_SHOW : plat::SW_HIDE);
     m_wizard.show(m_mode == kWizardMode ? plat::SW_SHOW : plat::SW_HIDE);
+    Centre();
     Layout();
     return true;
+}
+
+void CDlgNotesAndEidolon::Centre()
+{
+    // On the owner while it shows; a hidden formula manager owns it too, and the dialog would
+    // then stand where nobody looks.
+    const plat::Window* owner = plat::Window::fromId(this->owner());
+    const plat::Rect area = plat::workArea();
+    const plat::Rect around = owner && owner->isVisible() && !owner->isIconic() ? owner->windowRect() : area;
+    const plat::Rect r = windowRect();
+    const plat::Rect at = plat::centredWithin(around, r.width(), r.height(), area);
+    setWindowPos(0, at.left, at.top, 0, 0, plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
 }
 
 plat::Window* CDlgNotesAndEidolon::Content() const

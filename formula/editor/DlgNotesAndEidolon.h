@@ -54,6 +54,8 @@ protected:
 
 private:
     void ShowOnly(plat::Window* content, const std::string& title);
+    // Centred on a shown owner, else on the screen's work area.
+    void Centre();
     int m_mode = 0;
     CExpression* m_formula = nullptr;
     plat::Edit m_wizardText;

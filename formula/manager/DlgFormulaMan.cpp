@@ -528,8 +528,7 @@ CTreeCtrlFormula* CDlgFormulaMan::CreateOutsideTree(const ExpressRequest& reques
     CTreeCtrlFormula* raw = tree.get();
     SetupTreeImages(raw);
     raw->setMode(kTreeReadOnly);
-    int32_t extra1 = 0;
-    std::memcpy(&extra1, request.extra.data(), sizeof extra1);
+    const int32_t extra1 = request.value;
     int flags = kRefreshFromManager;
     if ((request.kind & 0x700) && (request.kind & 0xF0) == 0x10)
         flags = 0x90008;

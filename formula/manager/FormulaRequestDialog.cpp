@@ -2,7 +2,6 @@
 
 #include "platform/controls/ControlConstants.h"
 
-#include <cstring>
 
 namespace formula {
 
@@ -29,18 +28,8 @@ CFormulaRequestDialog::CFormulaRequestDialog(uint32_t templateId, const std::str
         m_request = *request;
 }
 
-int32_t RequestExtra1(const ExpressRequest& request)
-{
-    int32_t v = 0;
-    std::memcpy(&v, request.extra.data(), sizeof v);
-    return v;
-}
+int32_t RequestExtra1(const ExpressRequest& request) { return request.value; }
 
-int32_t RequestExtra2(const ExpressRequest& request)
-{
-    int32_t v = 0;
-    std::memcpy(&v, request.extra.data() + 4, sizeof v);
-    return v;
-}
+int32_t RequestExtra2(const ExpressRequest& request) { return int32_t(request.reserved[0]); }
 
 } // namespace formula

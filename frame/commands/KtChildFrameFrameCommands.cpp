@@ -130,7 +130,7 @@ void sendExpressRequest(void* first, void* second, std::int32_t kind)
     if (!api) return;
     ExpressRequest request;
     request.text = static_cast<const char*>(first);
-    request.record = second;
+    request.data = second;
     request.kind = kind;
     api->OpenExpressIfBound(0, &request);
 }

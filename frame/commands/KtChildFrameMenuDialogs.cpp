@@ -13,6 +13,7 @@
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "frame/KtChildFrameMap.h"
+#include "frame/commands/OrderBarTicket.h"
 #include "frame/NewsTicker.h"
 #include "frame/commands/MenuCommandIds.h"
 #include "frame/commands/MenuCommandServices.h"
@@ -141,9 +142,8 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         const int result = services.RunDialog(d.dialogClass, this);
         // After the account login the trading client logs in with the account just stored.
         if (id == kUserLoginCommand && result == plat::IDOK)
-            if (CMainFrame* main = ::GetMainFrame())
-                if (auto* order = dynamic_cast<CDlgToolBarInfoXiaDan*>(main->FindBar(kOrderEntryBarKey)))
-                    order->NotifyClientLogin();
+            if (CDlgToolBarInfoXiaDan* order = FindOrderEntryBar())
+                order->NotifyClientLogin();
         return true;
     }
     for (const WindowCommand& w : kWindowCommands) {
@@ -167,7 +167,7 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         request.text = e.title;
         if (e.mainFramePointer) {
             mainChildFrameSlot() = GetCurrentChildFrame();
-            request.record = &mainChildFrameSlot();
+            request.data = &mainChildFrameSlot();
         }
         request.kind = std::int32_t(std::uint16_t(e.kind));
         request.value = e.flags;

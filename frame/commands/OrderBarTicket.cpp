@@ -19,6 +19,12 @@ constexpr std::size_t kTicketPriceAt = kTicketStockAt + StockUserInfo::kImageSiz
 
 } // namespace
 
+CDlgToolBarInfoXiaDan* FindOrderEntryBar()
+{
+    CMainFrame* main = ::GetMainFrame();
+    return main ? dynamic_cast<CDlgToolBarInfoXiaDan*>(main->FindBar(kOrderEntryBarKey)) : nullptr;
+}
+
 std::array<std::uint8_t, kTicketRequestSize> BuildTicketRequest(const RTableClickRecord& record)
 {
     std::array<std::uint8_t, kTicketRequestSize> bytes{};
@@ -37,8 +43,7 @@ std::array<std::uint8_t, kTicketRequestSize> BuildTicketRequest(const RTableClic
 bool SendTicketToOrderBar(const RTableClickRecord* record)
 {
     if (!record || !record->stock) return false;
-    CMainFrame* main = ::GetMainFrame();
-    auto* bar = main ? dynamic_cast<CDlgToolBarInfoXiaDan*>(main->FindBar(kOrderEntryBarKey)) : nullptr;
+    CDlgToolBarInfoXiaDan* bar = FindOrderEntryBar();
     if (!bar || !bar->exists()) return false;
     const std::array<std::uint8_t, kTicketRequestSize> request = BuildTicketRequest(*record);
     bar->send(plat::registerMessage(kMsgCompileDragData), CDlgToolBarInfoXiaDan::kTicketRequest,

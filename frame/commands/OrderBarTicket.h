@@ -4,7 +4,11 @@
 #include <array>
 #include <cstdint>
 
+class CDlgToolBarInfoXiaDan;
 struct RTableClickRecord;
+
+// The main window's order-entry bar; null without a main window or a bar.
+CDlgToolBarInfoXiaDan* FindOrderEntryBar();
 
 // The request record the bar reads: the kind byte, the 52-byte instrument image, the price as a
 // float and a zero word.

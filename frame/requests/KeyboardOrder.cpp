@@ -141,7 +141,7 @@ void LoadKeyboardOrder()
     for (const auto& p : list) shown.push_back(p.get());
     ExpressRequest request;
     request.kind = kExpressKindKeyboardOrder;
-    request.record = &shown;
+    request.data = &shown;
     api->OpenExpress(kExpressCodeKeyboardOrder, &request);
     // The lookup copied the list; the records go with `list`.
 }

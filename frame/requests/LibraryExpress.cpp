@@ -33,7 +33,7 @@ std::intptr_t OpenLibraryExpress(std::int32_t kind, const char* text)
     request.text = text;
     request.kind = kind;
     // The library keeps the open dialog's id there while it runs; the run's answers go to it.
-    if (IsScreeningKind(kind)) request.record = &GetCompileWindows().selDialog;
+    if (IsScreeningKind(kind)) request.data = &GetCompileWindows().selDialog;
     return api->OpenExpressIfBound(0, &request);
 }
 

@@ -18,6 +18,7 @@
 #include "app/OpenPromptThread.h"
 #include "controls/KtDataTip.h"
 #include "app/mainframe/MainFrame.h"
+#include "frame/commands/OrderBarTicket.h"
 #include "dialogs/DlgMini.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/session/AnswerRecords.h"
@@ -370,8 +371,7 @@ void CKtChildFrame::ShowConnectionTip(const std::string& text)
 
 void CKtChildFrame::SendSiteTextToOrderBar()
 {
-    CMainFrame* main = ::GetMainFrame();
-    plat::ControlBar* bar = main ? main->FindBar(kOrderEntryBarKey) : nullptr;
+    CDlgToolBarInfoXiaDan* bar = FindOrderEntryBar();
     if (!bar || !bar->exists()) return;
     CKtConfigBase config;
     CommSiteInfo site;
@@ -386,8 +386,7 @@ void CKtChildFrame::ApplyLoginOptions(const CommEventRecord&)
 {
     // The title bar's hypertext part and the hidden order-entry bar of the trading box option
     // come with those bars; an existing order-entry bar is told about the login.
-    CMainFrame* main = ::GetMainFrame();
-    if (auto* order = main ? dynamic_cast<CDlgToolBarInfoXiaDan*>(main->FindBar(kOrderEntryBarKey)) : nullptr)
+    if (CDlgToolBarInfoXiaDan* order = FindOrderEntryBar())
         order->NotifyClientLogin();
 }
 

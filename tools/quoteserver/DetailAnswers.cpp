@@ -2,6 +2,7 @@
 #include "tools/quoteserver/DetailAnswers.h"
 
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/TickAnswers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +16,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kHead = 20;
-constexpr std::size_t kTickSize = 24;
 constexpr std::size_t kBarSize = 32;
 constexpr std::size_t kIndexItemSize = 16;
 // History reaches this many trading days back.
@@ -59,23 +59,6 @@ std::int32_t TradingDateBack(int back)
         if (day.tm_wday != 0 && day.tm_wday != 6) ++i;
     }
     return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
-}
-
-Bytes TickListAnswer(const Bytes& request, const SeededDay& day)
-{
-    const std::size_t n = day.minutes.size();
-    Bytes out = Head(request, kTickSize * n);
-    Put<std::int32_t>(out, 16, std::int32_t(n));
-    for (std::size_t i = 0; i < n; ++i) {
-        const DayMinute& m = day.minutes[i];
-        const std::size_t at = kHead + kTickSize * i;
-        Put<std::int16_t>(out, at, std::int16_t(i));
-        Put<std::int32_t>(out, at + 4, m.price);
-        Put<std::uint32_t>(out, at + 8, m.total);
-        Put<std::int32_t>(out, at + 12, m.price - kQuoteStep);
-        Put<std::int32_t>(out, at + 16, m.price + kQuoteStep);
-    }
-    return out;
 }
 
 // Bars older than the ones the client holds: begin position bars back from today, count asked.
@@ -163,6 +146,8 @@ Bytes DetailAnswer(const Bytes& request, std::uint32_t seed, int lastMinute)
     // The older day-bar forms (0x0400, 0x040D) carry the same body as 0x0402.
     const bool bars = type == 0x0402 || type == 0x0400 || type == 0x040D;
     if (type != 0x0601 && !bars && type != 0x0605 && type != 0x0207 && type != 0x0606) return {};
+    // The day's trades have one builder, the tick list's.
+    if (type == 0x0601) return DayTradesAnswer(request, seed, lastMinute);
     const std::uint16_t market = Get<std::uint16_t>(request, 8);
     const std::string code(reinterpret_cast<const char*>(request.data() + 10), 6);
     if (bars) return BarAnswer(request, market, code, seed);
@@ -171,7 +156,7 @@ Bytes DetailAnswer(const Bytes& request, std::uint32_t seed, int lastMinute)
     if (lastMinute >= 0 && std::size_t(lastMinute) + 1 < day.minutes.size()) day.minutes.resize(std::size_t(lastMinute) + 1);
     if (type == 0x0207) return LimitAnswer(request, day);
     if (type == 0x0606) return ValueAnswer(request, day);
-    return type == 0x0601 ? TickListAnswer(request, day) : IndexMinuteAnswer(request, day);
+    return IndexMinuteAnswer(request, day);
 }
 
 }  // namespace quoteserver

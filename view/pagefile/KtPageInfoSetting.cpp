@@ -251,7 +251,7 @@ int SendPageHotKey(PageHotKeyItem* item, int flag)
     // The keyboard lookup's request: the page item, kind 0x500 and the flag (0 register,
     // 1 remove).
     ExpressRequest request;
-    request.record = item;
+    request.data = item;
     request.kind = formula::kExpressLookupHidden;
     request.value = flag;
     binding->OpenExpress(kExpressCodeLookup, &request);

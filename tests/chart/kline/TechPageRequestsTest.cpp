@@ -201,6 +201,34 @@ protected:
     std::vector<std::unique_ptr<formula::CExpression>> expressions;
 };
 
+TEST_F(TechFormulaCodes, ACodeSwitchTakesThePagesOwnMarketBeforeAnother)
+{
+    // 600004 stands in Shanghai and (here) in Shenzhen too; 00005 only in Hong Kong.
+    using instrtest::WireMarket;
+    ASSERT_NE(instrtest::Load(WireMarket("深圳", 0x1200, kDate, 1, {{"A股", 0x1201, 2, 1, 1000}},
+                                         {{"深市同码", 0x1201, "600004", 900, 0}, {"深市股", 0x1201, "000002", 700, 0}})),
+              nullptr);
+    formula::CExpression* e = Compile("A:\"600004$CLOSE\";E:\"00005$CLOSE\";");
+    const struct {
+        CodeInfo page;
+        CodeInfo want[2];
+    } cases[] = {
+        {CodeInfo(0x1101, "600000"), {CodeInfo(0x1101, "600004"), CodeInfo(0x2101, "00005")}},
+        {CodeInfo(0x1201, "000002"), {CodeInfo(0x1201, "600004"), CodeInfo(0x2101, "00005")}},
+    };
+    for (const auto& c : cases) {
+        auto page = MakePage(Stock(c.page.market, CodeInfo::GetCodeText(&c.page).c_str()));
+        CDrawTechKLine* figure = page->GetSecondFigure();
+        ASSERT_NE(figure, nullptr);
+        ASSERT_NE(figure->GetTechAnalysisObj(), nullptr);
+        figure->GetTechAnalysisObj()->SetExpression(e);
+        std::vector<std::uint8_t> entries;
+        ASSERT_EQ(page->GetFormulaCodes(&entries), 2) << c.page.market;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(CodeInfo::fromBytes(entries.data() + 16 * i + 4), c.want[i]) << c.page.market << " " << i;
+    }
+}
+
 TEST_F(TechFormulaCodes, CodeSwitchesOfTheFiguresFormulasAskForTheirDataAndPushes)
 {
     StockUserInfo* stock = Stock(0x1101, "600000");

@@ -77,7 +77,7 @@ protected:
     {
         ++choices;
         EXPECT_EQ(request.kind, 0x801);
-        if (choice) request.record = choice;
+        if (choice) request.data = choice;
     }
 };
 

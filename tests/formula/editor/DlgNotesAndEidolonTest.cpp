@@ -6,6 +6,9 @@
 #include "formula/engine/NumericValue.h"
 #include "formula/manager/LibraryState.h"
 #include "formula/tree/SpinEditEx.h"
+#include "platform/paint/Screen.h"
+
+#include <cstdlib>
 
 namespace formulatest {
 namespace {
@@ -109,6 +112,27 @@ TEST_F(NotesDialog, AChangedParameterReachesTheMainWindowWithTheFormula)
     ASSERT_EQ(main.updates.size(), 1u);
     EXPECT_EQ(main.updates[0], reinterpret_cast<plat::LParam>(ma));
     EXPECT_DOUBLE_EQ(static_cast<formula::CNumericValue*>(box->Parameter())->GetValue(nullptr), 20);
+}
+
+TEST_F(NotesDialog, StandsCentredOnAShownOwnerElseOnTheScreen)
+{
+    const plat::Rect area = plat::workArea();
+    struct Case {
+        bool ownerShown;
+        plat::Rect owner;
+    };
+    // The fixture's host lies at the screen's top-left corner.
+    for (const Case& c : {Case{false, plat::Rect{0, 0, 300, 400}},
+                          Case{true, plat::Rect{area.left + 40, area.top + 30, area.left + 540, area.top + 450}}}) {
+        host->moveWindow(c.owner.left, c.owner.top, c.owner.width(), c.owner.height());
+        host->show(c.ownerShown ? plat::SW_SHOWNA : plat::SW_HIDE);
+        auto notes = Make(formula::kNotesMode);
+        const plat::Rect around = c.ownerShown ? host->windowRect() : area;
+        const plat::Rect at = notes->windowRect();
+        EXPECT_LE(std::abs((at.left + at.right) - (around.left + around.right)), 1) << c.ownerShown;
+        EXPECT_LE(std::abs((at.top + at.bottom) - (around.top + around.bottom)), 1) << c.ownerShown;
+    }
+    host->show(plat::SW_HIDE);
 }
 
 } // namespace

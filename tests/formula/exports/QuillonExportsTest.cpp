@@ -16,6 +16,7 @@
 #include "platform/ui/ModalHook.h"
 
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 namespace formulatest {
@@ -86,7 +87,7 @@ protected:
     {
         ::ExpressRequest request;
         request.kind = kind;
-        request.record = data;
+        request.data = data;
         request.text = text;
         CommSendRecord call;
         call.data = &request;
@@ -102,13 +103,9 @@ protected:
     HostWindow main;
 };
 
-TEST_F(QuillonExportsTest, TheMainSidesRequestRecordReadsAsTheLibrarysOwn)
+TEST_F(QuillonExportsTest, TheMainSidesRequestRecordIsTheLibrarysOwn)
 {
-    EXPECT_EQ(offsetof(::ExpressRequest, text), offsetof(formula::ExpressRequest, text));
-    EXPECT_EQ(offsetof(::ExpressRequest, record), offsetof(formula::ExpressRequest, data));
-    EXPECT_EQ(offsetof(::ExpressRequest, kind), offsetof(formula::ExpressRequest, kind));
-    EXPECT_EQ(offsetof(::ExpressRequest, value), offsetof(formula::ExpressRequest, extra));
-    EXPECT_GE(sizeof(::ExpressRequest), sizeof(formula::ExpressRequest));
+    EXPECT_TRUE((std::is_same_v<::ExpressRequest, formula::ExpressRequest>));
 }
 
 TEST_F(QuillonExportsTest, OpenCompileInModeTwoAnswersTheWindowAndASecondParentMovesNothing)

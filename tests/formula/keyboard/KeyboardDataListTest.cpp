@@ -201,8 +201,7 @@ TEST_F(KeyboardDataListTest, APagesHotKeyIsAddedSentAndRemoved)
     ASSERT_EQ(target.got.size(), 1u);
     EXPECT_EQ(target.got[0].code, 0x100Au);
     EXPECT_EQ(target.got[0].record.GetText(), "X");
-    const int32_t remove = 1;
-    std::memcpy(request.extra.data(), &remove, sizeof remove);
+    request.value = 1; // remove
     keyboard->List().OnExpressRequest(5, request);
     EXPECT_EQ(keyboard->List().FindShortcut("Y", "$X"), -1);
 }

@@ -106,7 +106,7 @@ TEST_F(MenuDialogTest, FormulaWindowsGetTheirKindTitleFlagsAndOwner)
             EXPECT_EQ(r.text, nullptr) << c.id;
         }
         EXPECT_EQ(r.reserved[0], c.owner ? std::intptr_t(frame->id()) : 0) << c.id;
-        EXPECT_EQ(r.record, nullptr) << c.id;
+        EXPECT_EQ(r.data, nullptr) << c.id;
     }
 }
 

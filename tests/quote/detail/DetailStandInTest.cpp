@@ -5,6 +5,7 @@
 #include "quote/detail/GridTrendDetail.h"
 #include "tools/quoteserver/DetailAnswers.h"
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/TickAnswers.h"
 
 using namespace detailtest;
 
@@ -37,9 +38,12 @@ TEST(DetailStandIn, TicksBarsAndIndexMinutesOfTheSeededDay)
     for (std::int32_t i = 1; i < count; ++i)
         EXPECT_GE(pkt::Get<std::uint32_t>(ticks.data(), 20 + 24 * i + 8),
                   pkt::Get<std::uint32_t>(ticks.data(), 20 + 24 * (i - 1) + 8));
-    // The market clock ends the day early.
+    // One builder of the day's trades: the detail answer is the tick list's, also when the market
+    // clock ends the day early (the trades before its minute, four a minute).
+    EXPECT_EQ(ticks, quoteserver::DayTradesAnswer(Request(0x0601, share, "600000"), kSeed));
     const auto early = quoteserver::DetailAnswer(Request(0x0601, share, "600000"), kSeed, 9);
-    EXPECT_EQ(pkt::I32(early.data(), 16), 10);
+    EXPECT_EQ(early, quoteserver::DayTradesAnswer(Request(0x0601, share, "600000"), kSeed, 9));
+    EXPECT_EQ(pkt::I32(early.data(), 16), 9 * 4);
 
     auto bars = Request(0x0402, share, "600000", 44);
     pkt::Put<std::uint16_t>(bars.data(), 16, 3);
