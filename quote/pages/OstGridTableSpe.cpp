@@ -7,6 +7,7 @@
 #include "common/ValueFormat.h"
 #include "controls/OstMenu.h"
 #include "controls/SkinBitmaps.h"
+#include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockLookup.h"
@@ -28,6 +29,8 @@
 #include <cstring>
 
 namespace {
+
+constexpr const char* kQuoteFieldsGroup = "股票行情字段";
 
 constexpr std::uint32_t kRankKeyDown = 40;
 constexpr std::uint32_t kRankKeyUp = 38;
@@ -154,9 +157,14 @@ void COstGridTableSpe::RebuildTable()
 void COstGridTableSpe::LoadColumns(const std::string& layoutName)
 {
     FreeColumns(-1, -1);
+    // The three columns are quote fields: the market group a quote table last loaded (自选,
+    // 国内期货 ...) holds no value column, so they are resolved in the quote fields' own group.
+    const std::string previous = g_BaseColumnGroup;
+    if (FindColumnGroup(kQuoteFieldsGroup)) g_BaseColumnGroup = kQuoteFieldsGroup;
     AddColumn(quotecol::kName);
     AddColumn(quotecol::kPrice);
     AddColumn(rankgrid::kValueColumnId);
+    g_BaseColumnGroup = previous;
     CKtGridTable::LoadColumns(layoutName);
 }
 
@@ -429,8 +437,12 @@ bool COstGridTableSpe::DrawCell(plat::Dc* dc, int row, int col, plat::Rect rect,
                                 bool erase, int mode, qzTableColume* column, std::int32_t* format,
                                 const plat::Font* font, const plat::Font* linkFont, const GridFrameColours* frame)
 {
-    // The value column is a plain text cell except in the amount panel.
-    if (col == 2 && !(m_pPanel && m_pPanel->kind == 256)) column = nullptr;
+    // The value column is a plain text cell except in the amount panel: its record read from the
+    // grid, as a cell drawn without the caller's record and format is.
+    if (col == 2 && !(m_pPanel && m_pPanel->kind == 256)) {
+        column = nullptr;
+        format = nullptr;
+    }
     return CKtGridTable::DrawCell(dc, row, col, rect, scaleMax, scaleMin, erase, mode, column, format, font,
                                   linkFont, frame);
 }

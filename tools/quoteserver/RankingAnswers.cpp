@@ -72,10 +72,12 @@ RaRanked RaRank(const Bytes& code, const Bytes& record)
     const std::int32_t high = RaI32(record.data() + 32 + 4);
     const std::int32_t low = RaI32(record.data() + 32 + 8);
     const std::int32_t volume = RaI32(record.data() + 32 + 16);
-    // The best volumes: a stock body keeps its asks behind its five bid levels.
-    const bool stock = HasStockBody(RaU16(code.data()));
-    const std::int32_t bidVolume = RaI32(record.data() + 32 + 28);
-    const std::int32_t askVolume = RaI32(record.data() + 32 + (stock ? 68 : 36));
+    // The best volumes: a stock body keeps its asks behind its five bid levels, a Hong Kong body
+    // its five queue volumes a side after the dividend yield.
+    const std::uint16_t market = RaU16(code.data());
+    const bool hongKong = (market & 0xF000) == 0x2000;
+    const std::int32_t bidVolume = RaI32(record.data() + 32 + (hongKong ? 36 : 28));
+    const std::int32_t askVolume = RaI32(record.data() + 32 + (hongKong ? 56 : HasStockBody(market) ? 68 : 36));
     r.price = std::uint32_t(last);
     const double pct = close ? (last - close) * 100.0 / close : 0.0;
     r.values[0] = r.values[1] = std::int32_t(pct * 1000);
@@ -94,11 +96,15 @@ bool RaDescending(int bitIndex) { return bitIndex != 1 && bitIndex != 3 && bitIn
 std::vector<RaRanked> RaMarket(std::uint16_t market, std::uint32_t seed)
 {
     std::vector<RaRanked> out;
-    if ((market & 0xF000) != 0x1000) return out;
-    for (int i = 0; i < kRaRankedCodes; ++i) {
-        const Bytes code = SeededCode(market, i);
+    // The codes the market tables list under the word, so that every ranked code is one the
+    // terminal knows; a share market word they don't list ranks the first seeded codes.
+    std::vector<Bytes> codes = ListedExchangeCodes(market);
+    std::erase_if(codes, [&](const Bytes& code) { return RaU16(code.data()) != market; });
+    if (codes.empty() && (market & 0xF000) == 0x1000)
+        for (int i = 0; i < kRaRankedCodes; ++i) codes.push_back(SeededCode(market, i));
+    for (const Bytes& code : codes) {
         const Bytes record = RaRecord(code.data(), seed);
-        if (record.size() >= 32 + 40) out.push_back(RaRank(code, record));
+        if (record.size() >= 32 + 60) out.push_back(RaRank(code, record));
     }
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include "app/ChildFrames.h"
 #include "controls/SkinBitmaps.h"
+#include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/Menu.h"
@@ -21,6 +22,8 @@
 #include <QtGui/QImage>
 
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace ost_grid_table_spe_local {
 
@@ -124,6 +127,21 @@ TEST(RankPanelTableTest, NineKindsInBitOrderWithTheirTitles)
     EXPECT_EQ(panel->index, 7);
     EXPECT_EQ(panel->title, "今日量比排名");
     EXPECT_EQ(CreateRankPanelInfo(512), nullptr);
+}
+
+TEST_F(OstGridTableSpeTest, TheValueColumnIsThereWhicheverGroupAQuoteTableLoadedLast)
+{
+    const std::string previous = g_BaseColumnGroup;
+    // A share market's table loads 自选, whose common set has no 金额; a futures table 国内期货.
+    for (const char* group : {"自选", "国内期货", ""}) {
+        g_BaseColumnGroup = group;
+        COstGridTableSpe& g = Make(1);
+        EXPECT_EQ(g.GetColumnCount(), 3) << group;
+        EXPECT_EQ(g.GetColumnIndexById(quotecol::kPrice), 1) << group;
+        EXPECT_EQ(g.GetColumnIndexById(10067), 2) << group;
+        EXPECT_EQ(g_BaseColumnGroup, group) << "the quote tables keep their group";
+    }
+    g_BaseColumnGroup = previous;
 }
 
 TEST_F(OstGridTableSpeTest, TheGridHasThreeColumnsAndTwentyOnePixelRows)
@@ -495,6 +513,31 @@ TEST_F(OstGridTableSpeTest, ARankingReportsTitleBarShowsTheFiveMinuteTitleAndFra
     EXPECT_TRUE(g.m_rcMarketButton.isEmpty());
 }
 
+TEST_F(OstGridTableSpeTest, EveryPanelDrawsItsValueColumn)
+{
+    for (int kind : {1, 128, 256}) {
+        COstGridTableSpe& g = Make(kind, nullptr, {0, 0, 300, 212});
+        std::vector<std::vector<std::uint8_t>> items;
+        for (int i = 0; i < 3; ++i) items.push_back(Item(0x1101, std::to_string(600001 + i), 1000, 4321));
+        const auto s = Section(kind, 0, items);
+        FillRankingPanel(&g, s.data(), s.size(), g.GetPanel()->index);
+        ASSERT_FALSE(Text(g, 1, 10067).empty()) << kind;
+        const QImage img = plat::test::renderWindow(g);
+        // Some pixel of the first row's value cell differs from its corner: its text is drawn.
+        const int left = g.GetColumnWidth(0) + g.GetColumnWidth(1);
+        const int right = std::min(left + g.GetColumnWidth(2), img.width());
+        const int top = g.GetRowHeight(0);
+        const int bottom = std::min(top + g.GetRowHeight(1), img.height());
+        ASSERT_LT(left + 2, right) << kind;
+        const QRgb corner = img.pixel(left + 1, top + 1);
+        int inked = 0;
+        for (int x = left + 1; x < right - 1; ++x)
+            for (int y = top + 1; y < bottom - 1; ++y)
+                if (img.pixel(x, y) != corner) ++inked;
+        EXPECT_GT(inked, 10) << kind;
+    }
+}
+
 TEST_F(OstGridTableSpeTest, ARowCountsAsShownWhileAtMostFourPixelsAreCutOff)
 {
     const struct {
@@ -583,6 +626,35 @@ TEST_F(RankingServerTest, TheStandInsCompositeAnswerFillsEachPanelInRankedOrder)
     fall.destroy();
 }
 
+TEST_F(RankingServerTest, TheCompositeAnswerRanksTheCodesTheMarketTablesList)
+{
+    struct Case {
+        std::uint16_t market;
+        int items;
+        const char* firstCode;
+    };
+    // A shares: the twenty listed, from 600000; Hong Kong's two boards their five and three.
+    for (const Case& c : {Case{0x1101, 20, "600000"}, Case{0x2101, 5, "00001"}, Case{0x2201, 3, "08001"}}) {
+        std::vector<std::uint8_t> request(36, 0);
+        PutRequestU16(request.data(), 0x0205);
+        PutRequestU16(request.data() + 20, c.market);
+        PutRequestU16(request.data() + 22, 30);
+        PutRequestU16(request.data() + 24, 0x01FF);
+        const std::vector<std::uint8_t> answer = quoteserver::CompositeRankingAnswer(request, 1);
+        ASSERT_GE(answer.size(), 24u) << c.market;
+        EXPECT_EQ(GetAnswerU16(answer.data() + 18), c.items) << c.market;
+        ASSERT_EQ(answer.size(), 24u + 9u * std::size_t(c.items) * 16u) << c.market;
+        std::set<std::string> codes;
+        for (std::size_t at = 24; at < answer.size(); at += 16) {
+            EXPECT_EQ(GetAnswerU16(answer.data() + at), c.market);
+            codes.insert(std::string(reinterpret_cast<const char*>(answer.data() + at + 2), std::strlen(c.firstCode)));
+            EXPECT_GT(GetAnswerI32(answer.data() + at + 8), 0) << "a price for each";
+        }
+        EXPECT_EQ(codes.size(), std::size_t(c.items)) << c.market;
+        EXPECT_EQ(*codes.begin(), c.firstCode) << c.market;
+    }
+}
+
 TEST_F(RankingServerTest, PagedAnswersCutThePageAtTheTotalAndSingleQuotesAreWhole)
 {
     std::vector<std::uint8_t> paged(36, 0);
@@ -590,14 +662,15 @@ TEST_F(RankingServerTest, PagedAnswersCutThePageAtTheTotalAndSingleQuotesAreWhol
     PutRequestU16(paged.data() + 20, 0x1101);
     PutRequestU16(paged.data() + 22, 4);
     PutRequestU16(paged.data() + 24, 3);
-    PutRequestU16(paged.data() + 26, 35);
+    PutRequestU16(paged.data() + 26, 15);
     PutRequestU16(paged.data() + 28, 10);
     const auto a = quoteserver::PagedRankingAnswer(paged, 1);
     ASSERT_GE(a.size(), 28u);
+    // The twenty A shares the market table lists.
     EXPECT_EQ(GetAnswerU16(a.data() + 18), 5);
-    EXPECT_EQ(GetAnswerU16(a.data() + 20), 40);
+    EXPECT_EQ(GetAnswerU16(a.data() + 20), 20);
     EXPECT_EQ(GetAnswerU16(a.data() + 22), 3);
-    EXPECT_EQ(GetAnswerU16(a.data() + 24), 35);
+    EXPECT_EQ(GetAnswerU16(a.data() + 24), 15);
     EXPECT_EQ(a.size(), 28u + 5u * 16u);
     EXPECT_TRUE(quoteserver::PagedRankingAnswer(std::vector<std::uint8_t>(paged.begin(), paged.begin() + 29), 1).empty());
 
