@@ -1,9 +1,21 @@
 #include "dialogs/StartupDownload.h"
 
 #include "chart/right/DownloadLaunchers.h"
+#include "dialogs/operator/DataDownloadTempl.h"
+#include "platform/controls/ControlConstants.h"
+
+namespace {
+
+constexpr std::uint16_t kStartupServerKind = 1;
+
+} // namespace
 
 int RunStartupDownload(int mode)
 {
     if (mode == 1) DownloadWindowCommand(1);
-    return 0;
+    if (mode != -1) return 0;
+    // Without a server to ask, nothing would ever end the hidden run.
+    if (!CDataDownloadTempl::HasConfiguredServer(kStartupServerKind)) return plat::IDCANCEL;
+    CDataDownloadTempl link(nullptr, 0, kStartupServerKind, 0);
+    return link.DoModal();
 }

@@ -1,6 +1,9 @@
 // The initialisation link: its address list, its connection to the stand-in, the end of its run
-// on the answer or after three silent minutes, and its reconnect rule.
+// on the answer, after three silent minutes or when no server is left to try, its reconnect
+// rule, and the start-up download that runs it.
 #include "dialogs/operator/DataDownloadTempl.h"
+
+#include "dialogs/StartupDownload.h"
 
 #include "common/FolderBuilder.h"
 #include "common/instruments/BourseRegistry.h"
@@ -125,6 +128,34 @@ TEST_F(LinkTest, AClosedLinkTriesOtherServersFourTimesUnlessItConnectsInBetween)
     CDataDownloadTempl::ReconnectAttempts() = 0;
 }
 
+TEST_F(LinkTest, AHiddenRunEndsWhenNoServerIsLeftToTryOrNoneIsConfigured)
+{
+    plat::setModalHook(nullptr);
+    CDataDownloadTempl::ReconnectAttempts() = 0;
+    {
+        CDataDownloadTempl link(nullptr, 0, 1, 0);
+        plat::App::postTask([&] {
+            for (int i = 0; i < 5; ++i) {
+                CommEventRecord closed = Event(kCommEventClosed);
+                Send(link, closed);
+            }
+        });
+        EXPECT_EQ(link.DoModal(), plat::IDCANCEL);
+        EXPECT_EQ(link.GetLastSplashText(), "服务器连接失败");
+    }
+    {
+        CDataDownloadTempl link(nullptr, 0, 1, 0);
+        plat::App::postTask([&] {
+            CommEventRecord failed = Event(kCommEventFailed);
+            Send(link, failed);
+        });
+        EXPECT_EQ(link.DoModal(), plat::IDCANCEL) << "the attempts are used up";
+    }
+    CDataDownloadTempl::ReconnectAttempts() = 0;
+    // Start-up goes on at once when the settings name no quote server.
+    EXPECT_EQ(RunStartupDownload(-1), plat::IDCANCEL);
+}
+
 TEST_F(LinkTest, QueuedAndSavedRequestsArriveByTheirMessages)
 {
     CDataDownloadTempl link(nullptr, 0, 1, 0);
@@ -204,6 +235,25 @@ TEST_F(LinkTest, AgainstTheStandInTheInitialisationRequestGoesOutAndItsAnswerEnd
     const auto echoes = Seen(0x1905);
     ASSERT_FALSE(echoes.empty());
     EXPECT_EQ(echoes.back().size(), 4u);
+}
+
+TEST_F(LinkTest, TheStartUpDownloadTakesTheStandInsMarketsAndWritesTheirFiles)
+{
+    ASSERT_TRUE(StartStandIn());
+    plat::setModalHook(nullptr);
+    ClearAllBourses();
+    const std::filesystem::path initDat = GetUserDataPath(kFolderInitDat);
+    std::filesystem::create_directories(initDat);
+    frametest::WriteFile((initDat / "old.int").string(), "x");
+    // A stand-in that never answers would end the run through the link's three-minute timer.
+    EXPECT_EQ(RunStartupDownload(-1), plat::IDOK);
+    EXPECT_NE(FindBourse(0x1100), nullptr) << "the session took the markets";
+    EXPECT_FALSE(std::filesystem::exists(initDat / "old.int")) << "the folder was emptied first";
+    int written = 0;
+    if (std::filesystem::is_directory(initDat))
+        for (const auto& entry : std::filesystem::directory_iterator(initDat))
+            written += entry.path().extension() == ".int" ? 1 : 0;
+    EXPECT_GT(written, 0) << "the markets' initialisation files";
 }
 #endif
 
