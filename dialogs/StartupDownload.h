@@ -6,3 +6,5 @@
 // initialisation has arrived or the link has failed; returns the run's end (IDOK, IDCANCEL),
 // IDCANCEL at once when no server of that kind is configured.
 int RunStartupDownload(int mode);
+// What the last start-up download (-1) returned; 0 before one ran.
+int LastStartupDownload();
