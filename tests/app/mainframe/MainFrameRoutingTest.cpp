@@ -11,6 +11,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/settings/FormulaLinks.h"
 #include "dialogs/tools/JibBiDetail.h"
+#include "dialogs/DlgAutoInfoPrompt.h"
 #include "info/browser/HtmlInfoDlg.h"
 #include "common/settings/PublicData.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"

@@ -118,7 +118,13 @@ TEST_F(IEViewTest, AViewOnItsOwnFollowsTheLinksOfItsPage)
     plat::Browser* browser = alone.GetBrowser();
     ASSERT_NE(browser, nullptr);
     ASSERT_TRUE(newstest::WaitFor([&] { return browser->title() == "first"; }, 15000));
-    // Offline, the link the user follows still loads.
+    // Once the program's own load has ended, other loads are refused...
+    ASSERT_TRUE(newstest::WaitFor([&] {
+        bool cancel = false;
+        alone.OnBeforeNavigate2("http://a.cn/other", 0, {}, {}, {}, &cancel);
+        return cancel;
+    }, 15000));
+    // ...but the link the user follows still loads.
     browser->runScript("document.getElementById('next').click()");
     EXPECT_TRUE(newstest::WaitFor([&] { return browser->title() == "second"; }, 15000)) << browser->title();
     EXPECT_TRUE(alone.IsOffline());
