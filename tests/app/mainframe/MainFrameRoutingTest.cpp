@@ -604,7 +604,9 @@ TEST_F(MainFrameRouting, AnAlarmTextListShowsItsNewestLineInTheAlertPopup)
     ASSERT_NE(child, nullptr);
     ASSERT_EQ(CHtmlInfoDlg::GetAlertPopup(), nullptr);
 
-    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCommData), kCommDataAlarmText, reinterpret_cast<plat::LParam>(&record)), 0);
+    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCommData), kCommDataAlarmText,
+                                reinterpret_cast<plat::LParam>(&record)),
+              0);
     CHtmlInfoDlg* popup = CHtmlInfoDlg::GetAlertPopup();
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->GetAlert(), nullptr);
