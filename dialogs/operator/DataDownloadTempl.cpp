@@ -169,6 +169,12 @@ bool CDataDownloadTempl::OnInitDialog()
     return true;
 }
 
+void CDataDownloadTempl::EndHiddenRun()
+{
+    // Nobody can see this window: the caller's modal run ends instead of waiting for ever.
+    if (m_nFlags & WF_MODALLOOP) EndDialog(plat::IDCANCEL);
+}
+
 void CDataDownloadTempl::ConnectToKind(std::int32_t extraFlags, const oper::ConnectBlock* main)
 {
     CommConnection* connection = m_manager.GetConnection(m_wServerKind);
@@ -287,8 +293,7 @@ void CDataDownloadTempl::onTimer(std::uint32_t timerId)
     case kInitTimer:
         killTimer(kInitTimer);
         Splash("初始化数据失败");
-        // Nobody can see this window: the caller's modal run ends instead of waiting for ever.
-        if (m_nFlags & WF_MODALLOOP) EndDialog(plat::IDCANCEL);
+        EndHiddenRun();
         return;
     default: COstBaseDialog::onTimer(timerId);
     }
@@ -371,17 +376,22 @@ plat::LParam CDataDownloadTempl::OnQuoteEvent(plat::WParam w, plat::LParam l)
         return 0;
     }
     case kCommEventClosed:
-        if (ReconnectAttempts() <= kMaxReconnects && plat::isNetworkAvailable())
+        if (ReconnectAttempts() <= kMaxReconnects && plat::isNetworkAvailable()) {
             ReconnectToAnotherServer();
-        else
+        } else {
             Splash("服务器连接失败");
+            EndHiddenRun();
+        }
         return 0;
     case kCommEventFailed: {
         if (ReconnectAttempts() <= kMaxReconnects && plat::isNetworkAvailable()) {
             ReconnectToAnotherServer();
-        } else if (event->size >= 24) {
-            const auto* failed = reinterpret_cast<const CommFailedEventRecord*>(event);
-            if (failed->text) Splash(std::string("服务器无权访问，原因：") + failed->text);
+        } else {
+            if (event->size >= 24) {
+                const auto* failed = reinterpret_cast<const CommFailedEventRecord*>(event);
+                if (failed->text) Splash(std::string("服务器无权访问，原因：") + failed->text);
+            }
+            EndHiddenRun();
         }
         m_bConnected = false;
         if (m_pAddressList) m_pAddressList->Advance();

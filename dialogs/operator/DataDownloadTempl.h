@@ -108,6 +108,7 @@ private:
     std::string TitleOf(const std::string& serverName, int port) const;
     // main: the port and address to use instead of the site entry's (the send timer's retry).
     void ConnectToKind(std::int32_t extraFlags, const oper::ConnectBlock* main = nullptr);
+    void EndHiddenRun();
     void ReconnectToAnotherServer();
     void SendQueue();
     void TearDown();

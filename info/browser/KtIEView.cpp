@@ -266,8 +266,10 @@ void CKtIEView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags, c
 
 bool CKtIEView::OfflineRefuses() const
 {
-    // Offline, only the program's own loads (its pages, the default page) still go.
-    return m_bOffline && !m_bProgramLoad;
+    // Offline, only the program's own loads (its pages, the default page) and the links the user
+    // follows still go.
+    const plat::Browser* browser = GetBrowser();
+    return m_bOffline && !m_bProgramLoad && !(browser && browser->navigationFollowsLink());
 }
 
 void CKtIEView::OnNavigateComplete2(const std::string& url)

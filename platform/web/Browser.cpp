@@ -171,11 +171,16 @@ class BrowserPage : public QWebEnginePage {
     if (!owner_) return false;
     if (!owner_->allowsInRestriction(url)) return false;
     bool cancel = false;
+    Browser* owner = owner_;
+    const bool outer = owner->followsLink_;
+    owner->followsLink_ = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted;
     try {
-      owner_->onBeforeNavigate(url.toString().toStdString(), isMainFrame, &cancel);
+      owner->onBeforeNavigate(url.toString().toStdString(), isMainFrame, &cancel);
     } catch (...) {
       cancel = true;
     }
+    // The handler may have closed the browser.
+    if (owner_) owner->followsLink_ = outer;
     return !cancel;
   }
   QWebEnginePage* createWindow(WebWindowType) override {

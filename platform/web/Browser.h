@@ -120,6 +120,9 @@ class Browser : public Window {
   // element, in any of its frames) has the keyboard focus; the page reports changes as they
   // happen, so the answer follows a focus change a moment later.
   bool textInputFocused() const { return textFocus_; }
+  // While a navigation is decided (onBeforeNavigate): whether the user followed a link or sent a
+  // form to it, as opposed to a load the program or a script asked for.
+  bool navigationFollowsLink() const { return followsLink_; }
 
   // The page's own scripts (on by default, off in a restricted browser). The program's scripts
   // in the program's world run either way. May be set before or after createBrowser (then for
@@ -176,6 +179,7 @@ class Browser : public Window {
   struct Impl;
   std::unique_ptr<Impl> b_;
   bool silent_ = false;
+  bool followsLink_ = false;
   bool scrollBars_ = true;
   bool contextMenu_ = true;
   bool pageEvents_ = false;

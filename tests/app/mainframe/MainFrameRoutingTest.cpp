@@ -11,6 +11,8 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/settings/FormulaLinks.h"
 #include "dialogs/tools/JibBiDetail.h"
+#include "dialogs/DlgAutoInfoPrompt.h"
+#include "info/browser/HtmlInfoDlg.h"
 #include "common/settings/PublicData.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "common/instruments/StockLookup.h"
@@ -572,6 +574,46 @@ TEST_F(MainFrameRouting, CommandsGoToTheActiveChildFirst)
     EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{kContextHelpCommand}));
     // The help mode it switched on is program-wide: later clicks elsewhere would be help clicks.
     GetPublicData()->ClearOptions(CViewCutPage::kHelpModeOption, 0);
+}
+
+TEST_F(MainFrameRouting, AnAlarmTextListShowsItsNewestLineInTheAlertPopup)
+{
+    const auto put32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(std::uint32_t(v) >> (8 * i));
+    };
+    // The list head (flag 1 at 18, the items' length at 20), then two items of kind 1 (an
+    // instrument, its condition at 8 and its price text at 104 of 144 bytes).
+    std::vector<std::uint8_t> packet(24, 0);
+    packet[18] = 1;
+    for (const char* condition : {"first", "second"}) {
+        std::vector<std::uint8_t> item(8 + 144, 0);
+        put32(item, 0, 1);
+        put32(item, 4, 144);
+        CodeInfo(0x1101, "600036").toBytes(item.data() + 8);
+        std::memcpy(item.data() + 16, condition, std::strlen(condition));
+        std::memcpy(item.data() + 112, "9.50", 4);
+        packet.insert(packet.end(), item.begin(), item.end());
+    }
+    put32(packet, 20, std::int32_t(packet.size() - 24));
+    CommEventRecord record;
+    record.size = 36;
+    record.event = kCommEventData;
+    record.total = record.received = std::int32_t(packet.size());
+    record.data = packet.data();
+    RecordingChild* child = NewChild("page");
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(CHtmlInfoDlg::GetAlertPopup(), nullptr);
+
+    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCommData), kCommDataAlarmText,
+                                reinterpret_cast<plat::LParam>(&record)),
+              0);
+    CHtmlInfoDlg* popup = CHtmlInfoDlg::GetAlertPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetAlert(), nullptr);
+    EXPECT_EQ(popup->GetAlert()->text, "[招商银行]<br>条件：second <br>现价/盈亏：9.50 ");
+    EXPECT_TRUE(child->received.empty()) << "the frame keeps the list to itself";
+    CHtmlInfoDlg::ClosePopup(popup);
+    plat::App::processEvents(0);
 }
 
 TEST_F(MainFrameRouting, APushedCoinDetailOpensItsWindowFromThePostedCopyOnly)

@@ -1,5 +1,6 @@
 // The initialisation link: its address list, its connection to the stand-in, the end of its run
-// on the answer or after three silent minutes, and its reconnect rule.
+// on the answer, after three silent minutes or when no server is left to try, and its reconnect
+// rule.
 #include "dialogs/operator/DataDownloadTempl.h"
 
 #include "common/FolderBuilder.h"
@@ -122,6 +123,32 @@ TEST_F(LinkTest, AClosedLinkTriesOtherServersFourTimesUnlessItConnectsInBetween)
     EXPECT_EQ(CDataDownloadTempl::ReconnectAttempts(), 1);
     EXPECT_EQ(link.GetLastSplashText(), "服务器连接失败");
     link.destroy();
+    CDataDownloadTempl::ReconnectAttempts() = 0;
+}
+
+TEST_F(LinkTest, AHiddenRunEndsWhenNoServerIsLeftToTry)
+{
+    plat::setModalHook(nullptr);
+    CDataDownloadTempl::ReconnectAttempts() = 0;
+    {
+        CDataDownloadTempl link(nullptr, 0, 1, 0);
+        plat::App::postTask([&] {
+            for (int i = 0; i < 5; ++i) {
+                CommEventRecord closed = Event(kCommEventClosed);
+                Send(link, closed);
+            }
+        });
+        EXPECT_EQ(link.DoModal(), plat::IDCANCEL);
+        EXPECT_EQ(link.GetLastSplashText(), "服务器连接失败");
+    }
+    {
+        CDataDownloadTempl link(nullptr, 0, 1, 0);
+        plat::App::postTask([&] {
+            CommEventRecord failed = Event(kCommEventFailed);
+            Send(link, failed);
+        });
+        EXPECT_EQ(link.DoModal(), plat::IDCANCEL) << "the attempts are used up";
+    }
     CDataDownloadTempl::ReconnectAttempts() = 0;
 }
 

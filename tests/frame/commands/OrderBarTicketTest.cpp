@@ -1,5 +1,6 @@
 // A price picked in the right-hand quote table reaches the order-entry bar as a ticket request:
-// the record's bytes, and the frame's answer with and without a bar.
+// the record's bytes, and the frame's answer with and without a bar, also from the page frame's
+// command 3344.
 #include "frame/commands/OrderBarTicket.h"
 
 #include "app/mainframe/FrameMessages.h"
@@ -7,6 +8,7 @@
 #include "chart/right/DrawRTable.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
+#include "frame/KtChildFrame.h"
 #include "platform/ui/Messages.h"
 
 #include <gtest/gtest.h>
@@ -95,4 +97,11 @@ TEST_F(OrderBarTicketTest, TheTicketGoesToTheMainFramesOrderBarWhenThereIsOne)
     ASSERT_EQ(bar.tickets.size(), 1u);
     EXPECT_EQ(CodeInfo::fromBytes(bar.tickets[0].data() + 5), stock.key);
     EXPECT_FLOAT_EQ(order_bar_ticket_test::PriceAt(bar.tickets[0], 53), 7.5f);
+
+    // The page frame's command 3344, as the table's double click hands it over, answers 0 and
+    // passes the ticket on.
+    CKtChildFrame child;
+    EXPECT_EQ(child.EditFormula(&record, 3344), 0);
+    ASSERT_EQ(bar.tickets.size(), 2u);
+    EXPECT_EQ(bar.tickets[1], bar.tickets[0]);
 }

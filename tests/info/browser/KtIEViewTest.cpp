@@ -1,6 +1,6 @@
-// The information browser view in a tabbed page: the address filter, the words of an address,
-// tab titles cut by GBK bytes, status texts, the local default page after a network failure and
-// new windows as tabs.
+// The information browser view in a tabbed page and on its own: the address filter, the words of
+// an address, tab titles cut by GBK bytes, status texts, the local default page after a network
+// failure, new windows as tabs and the links a view on its own follows.
 #include "info/browser/KtIEView.h"
 
 #include "../web/WebTestSupport.h"
@@ -99,6 +99,35 @@ TEST_F(IEViewTest, AViewOnItsOwnGoesOfflineButATabAndTheProgramsOwnLoadsDoNot)
     cancel = false;
     alone.OnBeforeNavigate2("file://" + CKtIEView::DefaultPagePath(), 0, {}, {}, {}, &cancel);
     EXPECT_FALSE(cancel);
+    alone.destroy();
+}
+
+TEST_F(IEViewTest, AViewOnItsOwnFollowsTheLinksOfItsPage)
+{
+    if (!newstest::EngineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment";
+    const std::string second = (dir / "second.htm").string();
+    ASSERT_TRUE(plat::writeFileAtomic(second, "<html><head><title>second</title></head><body>2</body></html>"));
+    const std::string first = (dir / "first.htm").string();
+    ASSERT_TRUE(plat::writeFileAtomic(first, "<html><head><title>first</title></head><body>"
+                                             "<a id='next' href='second.htm'>next</a></body></html>"));
+    CKtIEView alone;
+    ASSERT_TRUE(alone.createView(*child, plat::Rect {0, 0, 400, 300}, 0xE903, nullptr));
+    alone.onInitialUpdate();
+    ASSERT_TRUE(alone.IsOffline());
+    alone.NavigateTo(first);
+    plat::Browser* browser = alone.GetBrowser();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(newstest::WaitFor([&] { return browser->title() == "first"; }, 15000));
+    // Once the program's own load has ended, other loads are refused...
+    ASSERT_TRUE(newstest::WaitFor([&] {
+        bool cancel = false;
+        alone.OnBeforeNavigate2("http://a.cn/other", 0, {}, {}, {}, &cancel);
+        return cancel;
+    }, 15000));
+    // ...but the link the user follows still loads.
+    browser->runScript("document.getElementById('next').click()");
+    EXPECT_TRUE(newstest::WaitFor([&] { return browser->title() == "second"; }, 15000)) << browser->title();
+    EXPECT_TRUE(alone.IsOffline());
     alone.destroy();
 }
 
