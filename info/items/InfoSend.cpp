@@ -85,11 +85,13 @@ plat::DialogTemplate SendTemplate()
     t.ltext("星级：", S::kStarLabelId, {362, 9, 26, 10});
     t.comboBox(S::kStarId, {388, 7, 70, 120}, plat::CBS_DROPDOWNLIST);
     t.comboBox(S::kDepartmentId, {462, 7, 90, 120}, plat::CBS_DROPDOWNLIST);
-    t.add(DlgItemKind::Static, S::kEditorAreaId, "", {7, 40, 360, 200});
+    // The editor's tool bar sits above the area across the whole width: the attachment buttons
+    // stay above it, the attachment list below it.
+    t.add(DlgItemKind::Static, S::kEditorAreaId, "", {7, 56, 360, 184});
     t.pushButton("添加附件", S::kAddAttachmentId, {374, 24, 50, 14});
     t.pushButton("删除", S::kRemoveAttachmentId, {428, 24, 50, 14});
     t.pushButton("批量删除", S::kRemoveAllId, {482, 24, 50, 14});
-    t.add(DlgItemKind::ListView, S::kAttachmentListId, "", {374, 40, 178, 80},
+    t.add(DlgItemKind::ListView, S::kAttachmentListId, "", {374, 58, 178, 62},
           plat::LVS_REPORT | plat::LVS_SHOWSELALWAYS, 0x00000200);
     t.add(DlgItemKind::Edit, S::kText1Id, "", {374, 124, 178, 20}, plat::ES_MULTILINE | plat::ES_READONLY);
     t.add(DlgItemKind::Edit, S::kText2Id, "", {374, 148, 178, 20}, plat::ES_MULTILINE | plat::ES_READONLY);
@@ -108,7 +110,7 @@ plat::DialogTemplate SendTemplate()
     t.pushButton("审核界面", S::kReviewId, {338, 360, 50, 14});
     t.pushButton("清空内容", S::kClearId, {394, 360, 50, 14});
     t.pushButton("退出", plat::IDCANCEL, {502, 360, 50, 14});
-    t.editText(S::kPublisherId, {7, 360, 60, 12}, 0x10000000 /*hidden below*/);
+    t.editText(S::kPublisherId, {7, 360, 60, 12});
     t.ltext("内容:1024.000K    附件:1024.000K    剩余:1024.000K", S::kSizeTextId, {70, 362, 200, 10});
     t.pushButton("导入文件", S::kImportId, {7, 362, 1, 1});
     t.pushButton("导出文件", S::kExportId, {9, 362, 1, 1});
@@ -282,6 +284,11 @@ bool CInfoSend::OnInitDialog()
     m_user.department = session.m_nDepartment;
     m_user.rightsClass = session.GetRightsWord() & kSendClassMask;
     InitStarLevels();
+    // Items go out under the session's own department, so its box (which keeps the service's
+    // list) is not offered; the publisher, the size text and the file buttons are never shown.
+    if (plat::Window* department = item(kDepartmentId)) department->enable(false);
+    for (const int hidden : {kDepartmentId, kPublisherId, kSizeTextId, kImportId, kExportId})
+        if (plat::Window* control = item(hidden)) control->show(plat::SW_HIDE);
     InitLists();
     if (!InitEditor()) {
         plat::messageBox(this, kSendNoEditorText, "Error", plat::MB_ICONERROR);

@@ -197,6 +197,15 @@ TEST_F(InfoSendTest, TheSubmissionCarriesTheHeadTheBodyTheSignatureAndTheContent
     plat::test::setTestWallClock(plat::makeTime(plat::fromPacked(20240105, 10203), 0));
     CInfoSend& w = Make();
     EXPECT_NE(w.text().find("名称[张]"), std::string::npos);
+    // The department box keeps the service's list only; it and the publisher, the size text and
+    // the file buttons are never shown.
+    for (const int hidden : {CInfoSend::kDepartmentId, CInfoSend::kPublisherId, CInfoSend::kSizeTextId,
+                             CInfoSend::kImportId, CInfoSend::kExportId}) {
+        plat::Window* control = w.item(hidden);
+        ASSERT_NE(control, nullptr) << hidden;
+        EXPECT_EQ(control->style() & plat::WS_VISIBLE, 0u) << hidden;
+    }
+    EXPECT_FALSE(w.item(CInfoSend::kDepartmentId)->isEnabled());
     auto* column = w.itemAs<plat::ComboBox>(CInfoSend::kColumnId);
     column->setCurSel(column->addString("栏目"));
     w.setDlgItemText(CInfoSend::kTitleId, "t");
