@@ -171,7 +171,12 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
     } else if (manager && manager->GetCurrentPane()) {
         kind = "index";
     }
+    // The pane shown names the instrument: an index's pane follows the page while the stock pane
+    // keeps the share shown before.
     const StockUserInfo* stock = stockPane ? stockPane->GetStock() : nullptr;
+    if (CKtDrawObj* current = manager ? manager->GetCurrentPane() : nullptr; current && current != stockPane)
+        if (const StockUserInfo* shown = current->GetStock())
+            stock = shown;
     AddStateLine(out, "rpanel",
                  kind.empty() ? std::string()
                               : kind + '|' + (stock ? stock->key.codeText() : std::string()) + '|' +

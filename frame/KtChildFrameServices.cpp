@@ -43,7 +43,6 @@ constexpr std::uint32_t kPeriodLast = 29853;
 constexpr std::uint32_t kPeriodExtraFirst = 29906;
 constexpr std::uint32_t kPeriodExtraLast = 29912;
 constexpr int kPeriodMinute1 = 11;
-constexpr int kPeriodMinuteLast = 14;
 constexpr plat::WParam kAlarmListQuery = 5;
 constexpr const char* kParentMessage = "OST_PARENT_MSG";
 constexpr int kCodeSelectedAgainAfterDownload = 41;
@@ -145,12 +144,9 @@ int CKtChildFrame::SwitchPeriod(std::uint32_t id)
         return period;
     }
     const plat::MsgId parent = plat::registerMessage(kParentMessage);
+    // Every period goes to the page as its period key: setting 2 and 4 hours, season or year on
+    // the view alone left the chart at its period and only grew its bars.
     for (CKtView* view : kLines) {
-        if (period >= kPeriodMinute1 && period <= kPeriodMinuteLast) {
-            view->SetPeriod(period);
-            view->RedrawContent();
-            continue;
-        }
         if (auto* window = dynamic_cast<plat::Window*>(view))
             window->send(plat::WM_KEYDOWN, plat::VK_F8, plat::LParam((std::uint32_t(period) << 16) | (parent & 0xFFFF)));
     }

@@ -225,14 +225,8 @@ void CDrawTechKLine::DrawCursorBar(plat::Dc* dc, int)
     if (!painter || !IsVisible() || !m_pTechObj)
         return;
     painter->BeginDraw(dc);
-    if (dc && m_nPrevCursorIndex != -1 && m_nPrevCursorIndex != m_nCursorIndex) {
-        const int slot = m_nPrevCursorIndex - m_nStartIndex;
-        if (slot >= 0 && slot < m_nBarCount) {
-            plat::Rect column;
-            GetIndexRangeRect(slot, slot + 1, &column);
-            dc->fillSolidRect(column, painter->GetFrameColor().crColor);
-        }
-    }
+    // The previous cursor's column is left as drawn: filling it with the frame colour wiped that
+    // bar and left a dark column behind the moving cross, on the screen and in the page's bitmap.
     if (m_nCursorIndex == -1 && m_pView) {
         if (plat::Window* window = m_pView->GetViewWnd()) {
             const plat::Point point = window->screenToClient(plat::getCursorPos());

@@ -120,6 +120,8 @@ void CDrawTMajorIndexTrend::DrawSeries(plat::Dc* dc, int from, int n)
     PrepareIntradayPainter(*painter, m_rcFigure);
     painter->BeginDraw(dc);
     painter->SetValueRange(bottom, top, m_dAxisStep, m_nPrevClose, m_nValueUnit, m_nDecimals, 0);
+    // The percent scale and the prices' colours are read against the previous close.
+    painter->SetTrendBase(m_nPrevClose);
     painter->DrawGrid();
     painter->DrawFrame(dc);
     n = std::min({n, int(m_minutes.size()) - from, int(m_barPositions.size()) - from});

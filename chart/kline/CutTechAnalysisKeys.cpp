@@ -290,7 +290,10 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         return CCutPane::OnToolKey(key, a, b, view);
     }
     const bool moves = key == kTkKeyEsc || key == kTkKeyEnd || key == kTkKeyHome || key == kTkKeyLeft || key == kTkKeyRight;
-    if (moves && view && klineFigure && idx >= 0 && idx < count)
+    // Esc has left the cursor: its lines and tags go instead of being drawn on the bar again.
+    if (moves && view && klineFigure && idx >= 0 && idx < count && key == kTkKeyEsc && m_nCrossMode == 0)
+        ResetCross();
+    else if (moves && view && klineFigure && idx >= 0 && idx < count)
         MoveCrossToBar(idx, view);
     if (main->GetStartIndex() != s0)
         RedrawPage(view);
@@ -303,16 +306,16 @@ void CCutTechAnalysis::MoveCrossToBar(int idx, CKtView* view)
     const int y = TkCloseY(klineFigure, bar);
     MoveCrossCursor(idx, y, view);
     const plat::Point at{klineFigure->GetBarXAbs(idx), y};
+    // The tags name the bar's time and close whether or not the figure has a tip for the bar: a
+    // page whose figure found no pane for its tip showed the cursor with empty tags.
     TipTextInfo tip;
-    if (klineFigure->GetTipText(&tip, idx, at)) {
+    if (klineFigure->GetTipText(&tip, idx, at) && !tip.xText.empty())
         FormatBarTimeTextOf(tipInfo.extra1, tip.xText);
-        FormatIntValue(bar.close, bar.close, priceUnit, priceDecimals, tipInfo.extra2, 0);
-        tipInfo.text.clear();
-        OnMouseMove(kMoveFromPage, at.x, at.y, view);
-    } else {
-        tipInfo.extra1.clear();
-        tipInfo.extra2.clear();
-    }
+    else
+        FormatBarTimeText(tipInfo.extra1, bar.date, period, multiPeriodType);
+    FormatIntValue(bar.close, bar.close, priceUnit, priceDecimals, tipInfo.extra2, 0);
+    tipInfo.text.clear();
+    OnMouseMove(kMoveFromPage, at.x, at.y, view);
 }
 
 // ---- the keyboard lookup ----

@@ -278,7 +278,10 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* v
     if (view && view->IsViewKind(kTmViewKindAxis))
         SyncYZoom(1);
     ClearMainPaneUserRange();
-    if (CCutPane::OnMouseMove(flags, x, y, view))
+    // The page's own move (a key put the cross on a bar) has no pointer for the base to test
+    // against the data window and the cross area: that test took the bar's point for a pointer
+    // outside and left the cross without lines and tags.
+    if (!(flags & kMoveFromPage) && CCutPane::OnMouseMove(flags, x, y, view))
         return false;
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr;

@@ -772,10 +772,12 @@ Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
         Put32(b, 76, f.lot);
         return b;
     }
-    // Levels one and two of each side, a price step apart.
+    // Levels one and two of each side, a cent apart (prices are whole cents of the 1/1000 unit, so
+    // a step of 1 showed both levels at the same price).
     constexpr std::size_t kBids = 24, kAsks = 64, kLevel = 8;
+    constexpr std::int32_t kCent = 10;
     for (std::size_t level = 0; level < 2; ++level) {
-        const std::int32_t step = std::int32_t(level);
+        const std::int32_t step = kCent * std::int32_t(level);
         if (f.bid > 0) {
             Put32(b, kBids + kLevel * level, f.bid - step);
             Put32(b, kBids + kLevel * level + 4, std::int32_t(f.bidVolume * (level + 1)));

@@ -315,13 +315,15 @@ TEST_F(KLineDraw, TheCursorBarKeepsTheTitleEndAndThePreviousCursor)
     EXPECT_GT(f->GetTitleEnd(), 0) << "the title was drawn";
     EXPECT_EQ(f->GetTechniqueResult(), f->GetTitleEnd());
 
-    // The next cursor erases the column of the previous one.
+    // The next cursor leaves the previous one's column as it was: no frame-colour column is left
+    // behind the cross.
     f->SetCursorIndex(8, &view, nullptr);
     f->DrawCursorBar(&dc, 0);
     const int x = f->GetBarXAbs(5);
-    EXPECT_TRUE(AnyPixel(image, {x, 150, x + 1, 151}, [&](plat::Color c) {
+    EXPECT_FALSE(AnyPixel(image, {x, 150, x + 1, 151}, [&](plat::Color c) {
         return c == f->GetLinear()->GetFrameColor().crColor;
     }));
+    EXPECT_EQ(f->GetCursorIndex(), 8);
 }
 
 TEST_F(KLineDraw, TheThumbnailDrawsAroundTheBarAndRestoresTheLayout)

@@ -2,6 +2,9 @@
 // layout and title.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "chart/intraday/DrawTVolume.h"
 #include "chart/intraday/IntradayTestSupport.h"
 #include "chart/objects/KtRequest.h"
+#include "chart/painter/KtLinear.h"
 #include "common/InfoPaths.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/RealTimeRecordSize.h"
@@ -203,6 +207,25 @@ TEST_F(IndexTrendPage, PushesFillGapsAndAFallingVolumeGivesZero)
     cut.resize(20 + 32 + 20);
     Send(cut);
     EXPECT_EQ(page->GetCount(), 7) << "a body cut short";
+}
+
+// The percent scale and the prices' colours are read against the previous close, not zero.
+TEST_F(IndexTrendPage, ThePercentScaleIsReadAgainstThePreviousClose)
+{
+    Open();
+    stock->preClose = 3000000;
+    Send(Answer(0x0703, {Rec{3045000, 100}, Rec{3010000, 200}}, -1, 3045000));
+    QImage image = paintertest::BlackImage(480, 300);
+    plat::Dc dc{image};
+    page->GetTrendFigure()->Draw(&dc, nullptr);
+    std::vector<std::string> right;
+    for (const CGraphics::AxisLabel& label : page->GetTrendFigure()->GetLinear()->GetAxisLabels())
+        if (label.side == 1)
+            right.push_back(label.text);
+    ASSERT_GE(right.size(), 3u);
+    EXPECT_EQ(right.front(), "2.00%") << "1.5 % above is rounded up to a 2 % half range";
+    EXPECT_EQ(right.back(), "-2.00%");
+    EXPECT_NE(std::find(right.begin(), right.end(), "0.00%"), right.end()) << "the previous close in the middle";
 }
 
 TEST_F(IndexTrendPage, KeysAndLayout)

@@ -84,6 +84,7 @@ struct Record {
     std::int32_t open = 0, high = 0, low = 0, last = 0;
     std::uint32_t volume = 0;
     std::int32_t bid = 0, ask = 0;
+    std::int32_t bid2 = 0, ask2 = 0;
 };
 
 bool IsIndex(std::uint16_t market) { return !quoteserver::HasStockBody(market); }
@@ -107,6 +108,8 @@ std::vector<Record> Records(const Bytes& answer, std::size_t first, std::size_t 
         if (!IsIndex(r.market)) {
             r.bid = I32(answer, body + 24);
             r.ask = I32(answer, body + 64);
+            r.bid2 = I32(answer, body + 32);
+            r.ask2 = I32(answer, body + 72);
         }
         out.push_back(r);
         at = body + (IsIndex(r.market) ? 80 : 112);
@@ -138,6 +141,8 @@ TEST(LiveMarket, EveryQuoteMovesFromItsOwnPreviousCloseWithItsBestPricesAroundTh
             EXPECT_LE(r.bid, r.last);
             EXPECT_GE(r.ask, r.last);
             EXPECT_EQ(r.last % 10, 0) << "whole cents";
+            EXPECT_EQ(r.bid2, r.bid - 10) << "the second bid a cent below the best";
+            EXPECT_EQ(r.ask2, r.ask + 10) << "the second ask a cent above the best";
         }
     }
     EXPECT_GT(deals.size(), records.size() / 2) << "the latest deals differ from one instrument to the next";
