@@ -1,4 +1,5 @@
 #include "app/HaldenApp.h"
+#include "app/OstDayTip.h"
 #include "controls/FOSysColorCache.h"
 
 #include "app/CommandLineInfo.h"
@@ -244,6 +245,7 @@ void CHaldenApp::RegisterClasses()
     RegisterInfoSendOpener();
     RegisterUserGradeOpener();
     RegisterAccountDialogOpeners();
+    RegisterDayTipOpener();
 }
 
 void CHaldenApp::RegisterProgram()

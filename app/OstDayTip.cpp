@@ -4,6 +4,7 @@
 #include "app/resources/DayTipResources.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
+#include "frame/commands/DialogOpeners.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DataExchange.h"
@@ -213,4 +214,13 @@ void ShowDayTip(bool atStartup)
     COstDayTip dialog(app ? app->GetMainWnd() : nullptr);
     if (atStartup && !dialog.m_bStartup) return;
     dialog.DoModal();
+}
+
+void RegisterDayTipOpener()
+{
+    // 系统 > 每日提示 asks for the tip by its class name.
+    RegisterDialogOpener("COstDayTip", [](DialogRequest&) {
+        ShowDayTip(false);
+        return plat::IDOK;
+    });
 }

@@ -52,3 +52,5 @@ private:
 
 // Runs the dialog: at start-up only while "StartUp" asks for it, on demand always.
 void ShowDayTip(bool atStartup);
+// The opener of the menu command's request "COstDayTip".
+void RegisterDayTipOpener();

@@ -207,9 +207,14 @@ void DescribeFormulaTools(std::string& out)
             window && window->isVisible() && !window->text().empty() && window != GetMainFrameWindow())
             DescribeControls(out, window->text(), *window);
     // Menu bars' titles and the items of an open menu, for checks that go through the menus.
-    for (const plat::MenuEntry& entry : plat::menuEntriesOnScreen())
-        AddStateLine(out, entry.inBar ? "menu" : "menuitem",
-            entry.text + "|" + std::to_string(entry.centre.x) + "," + std::to_string(entry.centre.y));
+    // Greyed items and items opening a sub-menu are named once more, for checks that walk them.
+    for (const plat::MenuEntry& entry : plat::menuEntriesOnScreen()) {
+        const std::string at = entry.text + "|" + std::to_string(entry.centre.x) + "," + std::to_string(entry.centre.y);
+        AddStateLine(out, entry.inBar ? "menu" : "menuitem", at);
+        if (entry.inBar) continue;
+        if (!entry.enabled) AddStateLine(out, "menugrey", at);
+        if (entry.opensSub) AddStateLine(out, "menupopup", at);
+    }
     if (editor)
         DescribeEditor(out, *editor);
     else

@@ -9,7 +9,10 @@
 #include "chart/kline/CutTechAnalysis.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "info/DlgKtInfoDataBrowse.h"
+#include "info/InfoTreeDisp.h"
 #include "info/ViewInfo.h"
+#include "platform/controls/ListView.h"
 #include "platform/frame/ToolBarCtrl.h"
 #include "quote/KtGridTable.h"
 #include "view/ViewCutPage.h"
@@ -155,4 +158,12 @@ void DescribePagesState(std::string& out)
         text.resize(cut);
     }
     AddStateLine(out, "infotext", text);
+    // The information tree page: whether its browser shows, and the items it lists.
+    auto* tree = dynamic_cast<CInfoTreeDisp*>(content ? content : page);
+    if (!tree && page) tree = dynamic_cast<CInfoTreeDisp*>(page->GetActiveSubPage());
+    CDlgKtInfoDataBrowse* browse = tree ? tree->GetInfoBrowseDialogIfMade() : nullptr;
+    plat::ListView* list = browse && browse->exists() ? browse->GetList() : nullptr;
+    AddStateLine(out, "treebrowser", browse && browse->exists()
+        ? std::string(browse->isVisible() ? "1" : "0") + "|" + std::to_string(list ? list->getItemCount() : 0)
+        : std::string());
 }

@@ -11,6 +11,8 @@
 #include "platform/ui/ActiveWindow.h"
 #include "view/KtFloatWnd.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string RectText(const plat::Rect& r)
@@ -68,6 +70,19 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     out.emplace_back("commentarypage", page.isEmpty() ? std::string()
                                                       : std::to_string((page.left + page.right) / 2) + ',' +
                                                             std::to_string((page.top + page.bottom) / 2));
+    // The centre of the first line shown that is a summary ("(点击查看更多)" opens its item).
+    std::string more;
+    CRealTimeInfoListBox* list = shown ? commentary->GetList() : nullptr;
+    for (int i = list ? list->getTopIndex() : 0; list && i < lines && more.empty(); ++i) {
+        const auto* item = reinterpret_cast<const RealTimeInfoItem*>(list->getItemData(i));
+        plat::Rect r;
+        if (!item || item->more != 1 || !list->getItemRect(i, &r)) continue;
+        const plat::Rect view = list->clientRect();
+        if (r.top >= view.bottom) break;
+        const plat::Point at = list->clientToScreen(plat::Point{(r.left + r.right) / 2, (r.top + std::min(r.bottom, view.bottom)) / 2});
+        more = std::to_string(at.x) + ',' + std::to_string(at.y);
+    }
+    out.emplace_back("commentarymore", more);
     out.emplace_back("activewindow", ActiveWindowText(live ? main : nullptr, commentary));
     out.emplace_back("menuopen", plat::menuPopupOpen() ? "1" : "0");
     return out;

@@ -202,7 +202,11 @@ CDlgKtInfoDataBrowse::CDlgKtInfoDataBrowse(plat::Window* parent, CDlgKtInfoDataB
 {
     if (!IsPanel() && !g_infoDataBrowse) g_infoDataBrowse = this;
     if (m_ppSlot) *m_ppSlot = this;
-    Create(parent);
+    // The panel lives inside its page; the other kinds are windows of their own.
+    if (IsPanel() && parent)
+        createAsChild(*parent, parent->clientRect());
+    else
+        Create(parent);
 }
 
 CDlgKtInfoDataBrowse::~CDlgKtInfoDataBrowse()

@@ -40,6 +40,8 @@ CDlgKtInfoDataBrowse* CInfoTreeDisp::GetInfoBrowseDialog()
     if (!m_pBrowse && exists()) {
         auto browse = std::make_unique<CDlgKtInfoDataBrowse>(this, nullptr, nullptr, kBrowseCommandId, true);
         if (!browse->exists()) return nullptr;
+        // The panel is made hidden; it fills the page, which shows nothing of its own.
+        browse->show(plat::SW_SHOW);
         m_pBrowse = std::move(browse);
     }
     RecalcPageLayout(plat::Rect {}, -1);

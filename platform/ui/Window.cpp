@@ -562,7 +562,7 @@ std::vector<MenuEntry> menuEntriesOnScreen() {
         const QPoint at = menu->mapToGlobal(r.center());
         const QString text = action->text().isEmpty() ? action->property(kMenuEntryTextProperty).toString()
                                                       : action->text();
-        items.push_back(MenuEntry{false, plain(text), Point{at.x(), at.y()}});
+        items.push_back(MenuEntry{false, plain(text), Point{at.x(), at.y()}, action->isEnabled(), action->menu() != nullptr});
       }
       continue;
     }

@@ -18,6 +18,8 @@ struct MenuEntry {
   bool inBar = false;  // a menu bar's title; otherwise an item of an open pop-up menu
   std::string text;    // as shown, without the '&' marks and the shortcut
   Point centre;
+  bool enabled = true;   // false: greyed
+  bool opensSub = false; // an item that opens a sub-menu
 };
 
 // The property of an owner-drawn menu entry's action that holds its item text (the entry draws

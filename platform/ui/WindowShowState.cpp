@@ -73,6 +73,12 @@ bool showTopLevelState(QWidget* w, int cmd, std::uint32_t style) {
     w->showFullScreen();
     return true;
   }
+  if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED) {
+    // A bare X server has no icons: a window it iconified could never be brought back, so the
+    // window stays as it is (one still hidden is shown).
+    if (w->isHidden()) w->show();
+    return true;
+  }
   const QVariant normal = w->property(kNormalGeometryProperty);
   if (cmd == SW_SHOWMAXIMIZED) {
     // A bare X server keeps the geometry: the window takes the work area of its screen, and

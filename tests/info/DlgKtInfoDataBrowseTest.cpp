@@ -276,6 +276,18 @@ TEST_F(InfoBrowserTest, ClearingRewritesTheRemainingRecordsOrRemovesTheFile)
     EXPECT_EQ(list.getItemCount(), 0);
 }
 
+TEST_F(InfoBrowserTest, ThePanelLivesInsideItsPageThePopupIsAWindowOfItsOwn)
+{
+    AnsweredBrowser panel(&main, CDlgKtInfoDataBrowse::kPanelTemplate);
+    ASSERT_TRUE(panel.exists());
+    EXPECT_EQ(panel.parent(), &main);
+    EXPECT_NE(panel.style() & plat::WS_CHILD, 0u);
+    EXPECT_EQ(panel.windowRect(), main.clientToScreen(main.clientRect()));
+    AnsweredBrowser popup(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    ASSERT_TRUE(popup.exists());
+    EXPECT_EQ(popup.parent(), nullptr);
+}
+
 TEST_F(InfoBrowserTest, SaveAsWritesThePageTextAndThePanelMayNotSave)
 {
     InfoIndex item;

@@ -249,6 +249,28 @@ TEST_F(MenuTest, AnOpenMenuListsItsOwnerDrawnItemsByTheirTexts) {
   qm.hide();
 }
 
+TEST_F(MenuTest, AnOpenMenuTellsItsGreyedItemsAndTheItemsThatOpenASubMenu) {
+  // Checks that walk every sub-menu rest the pointer on these, and leave greyed ones alone.
+  Menu sub;
+  sub.appendMenu(MF_STRING, 510, "日线");
+  Menu m;
+  m.appendMenu(MF_STRING, 500, "返回");
+  m.appendMenu(MF_STRING | MF_GRAYED, 501, "删除叠加");
+  m.appendPopup("分析周期", sub);
+  QMenu qm;
+  m.fillQMenu(&qm, nullptr, nullptr, nullptr);
+  qm.popup(QPoint(20, 20));
+  std::vector<std::string> greyed, opening;
+  for (const MenuEntry& e : menuEntriesOnScreen()) {
+    if (e.inBar) continue;
+    if (!e.enabled) greyed.push_back(e.text);
+    if (e.opensSub) opening.push_back(e.text);
+  }
+  EXPECT_EQ(greyed, (std::vector<std::string>{"删除叠加"}));
+  EXPECT_EQ(opening, (std::vector<std::string>{"分析周期"}));
+  qm.hide();
+}
+
 TEST_F(MenuTest, MenuBarSubMenusUpdateAsTheyOpenAndSendTheChosenId) {
   ChartView view;
   ASSERT_TRUE(view.createPopup(0, Rect{0, 0, 100, 100}));
