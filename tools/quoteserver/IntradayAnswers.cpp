@@ -363,10 +363,12 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
         h = h * 1103515245u + 12345u;
         return h >> 8;
     };
-    // A walk of at most 0.2% a minute around the previous close; every minute trades.
+    // A walk of at most 0.2% a minute around the previous close (a currency pair 0.02%, as its
+    // rates move); every minute trades.
     std::vector<std::int64_t> walk;
     std::int64_t price = prevClose + std::int64_t(next() % 21) - 10;
-    const std::int64_t step = std::max<std::int64_t>(prevClose / 500, 1);
+    const bool forex = (market & 0xF000) == 0x8000;
+    const std::int64_t step = std::max<std::int64_t>(prevClose / (forex ? 5000 : 500), 1);
     std::vector<std::int32_t> volumes;
     for (int i = 0; i < kDayMinutes; ++i) {
         price += std::int64_t(next() % std::uint32_t(2 * step + 1)) - step;

@@ -153,7 +153,8 @@ TEST(LiveMarket, HongKongSharesAndCurrencyPairsQuoteFromTheTablesPreviousClose)
         std::size_t bidAt, askAt;
     };
     for (const Case c : {Case{0x2101, "00001", 24, 28}, Case{0x2101, "00011", 24, 28}, Case{0x8101, "USDJPY", 16, 20},
-                         Case{0x8101, "EURUSD", 16, 20}}) {
+                         Case{0x8101, "EURUSD", 16, 20}, Case{0x8101, "GBPUSD", 16, 20}, Case{0x8101, "USDCHF", 16, 20},
+                         Case{0x8101, "AUDUSD", 16, 20}}) {
         SCOPED_TRACE(c.code);
         const Bytes code = Code(c.market, c.code);
         const quoteserver::SeededDay day =
@@ -165,7 +166,8 @@ TEST(LiveMarket, HongKongSharesAndCurrencyPairsQuoteFromTheTablesPreviousClose)
             constexpr std::size_t kBody = 20 + 32;
             const std::int32_t prevClose = I32(answer, 20 + 24), last = I32(answer, kBody + 12);
             EXPECT_EQ(prevClose, day.prevClose);
-            EXPECT_LT(std::abs(last - prevClose), prevClose / 10);
+            // A currency pair's day moves by parts of a percent.
+            EXPECT_LT(std::abs(last - prevClose), prevClose / (c.market == 0x8101 ? 100 : 10));
             EXPECT_LT(I32(answer, kBody + c.bidAt), I32(answer, kBody + c.askAt));
             EXPECT_LE(I32(answer, kBody + c.bidAt), last);
             EXPECT_GE(I32(answer, kBody + c.askAt), last);
