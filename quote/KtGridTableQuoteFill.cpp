@@ -191,8 +191,10 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
     const std::int32_t T = stock->preClose;
     const std::int32_t settlement = forex ? 0 : b.I32(kBodyPreSettlement);
     const std::int32_t R = settlement > 0 ? settlement : P;
-    // A stock record keeps its lot in 16 bits behind the ask levels.
-    const std::int32_t lot = HasStockRecord(market) ? std::int32_t(b.U32(kStockLotAt) & 0xFFFF) : b.I32(kBodyHandUnit);
+    // A stock record keeps its lot in 16 bits behind the ask levels, a Hong Kong one in 32 there.
+    const std::int32_t lot = HasStockRecord(market)                     ? std::int32_t(b.U32(kStockLotAt) & 0xFFFF)
+                             : (market & 0xF000) == kCategoryHongKong ? b.I32(kStockLotAt)
+                                                                       : b.I32(kBodyHandUnit);
     const std::int32_t H = lot == 0 ? 1 : lot;
     const BestQuoteFields best = BestQuoteFieldsOf(market);
     std::string symbol;

@@ -11,6 +11,8 @@ constexpr int kStockRecordSize = int(kStockRecordBytes);
 constexpr int kHongKongRecordSize = 108;
 constexpr int kFuturesRecordSize = 96;
 constexpr int kForexRecordSize = 56;
+// A Hong Kong record keeps its best ask beside the bid and the queues' first levels after them.
+constexpr BestQuoteFields kHongKongBest = {24, 36, 28, 56};
 } // namespace
 
 int RealTimeRecordSize(const CodeInfo* code, int extra)
@@ -63,5 +65,7 @@ BestQuoteFields BestQuoteFieldsOf(int market)
 {
     if (HasStockRecord(market))
         return {StockBidPriceAt(0), StockBidVolumeAt(0), StockAskPriceAt(0), StockAskVolumeAt(0)};
+    if ((market & 0xF000) == kCategoryHongKong)
+        return kHongKongBest;
     return {kBodyBidPrice, kBodyBidVolume, kBodyAskPrice, kBodyAskVolume};
 }

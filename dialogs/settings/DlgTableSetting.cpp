@@ -108,12 +108,14 @@ plat::DialogTemplate TableSettingTemplate(std::uint32_t id)
     // Only the column layouts select several rows.
     const std::uint32_t listStyle = plat::LBS_NOTIFY | plat::WS_VSCROLL | 0x00010000 |
                                     (id == D::kTemplateId ? plat::LBS_EXTENDEDSEL : 0);
+    // The source's label is the first static without an id of its own: the column layouts hide
+    // it with the source, by that id, and keep the group's label.
+    t.ltext("可用字段选自(&T):", plat::IDC_STATIC, {7, 38, 80, 10});
     t.ltext("字段分组列表(&C):", plat::IDC_STATIC, {7, 7, 80, 10});
     t.comboBox(D::kGroupComboId, {7, 19, 120, 120}, plat::CBS_DROPDOWNLIST | plat::CBS_SORT | plat::WS_VSCROLL);
     t.pushButton("保存(&V)", D::kSaveId, {134, 18, 50, 14});
     t.pushButton("另存为(&S)", D::kSaveAsId, {188, 18, 50, 14});
     t.pushButton("删除(&E)", D::kDeleteGroupId, {242, 18, 50, 14});
-    t.ltext("可用字段选自(&T):", -1, {7, 38, 80, 10});
     t.comboBox(D::kSourceComboId, {7, 50, 120, 120}, plat::CBS_DROPDOWNLIST | plat::CBS_SORT | plat::WS_VSCROLL);
     const bool pages = id == D::kLinkTemplateId;
     t.ltext(pages ? "可用页面(&V):" : "可用字段(&V):", plat::IDC_STATIC, {7, 68, 80, 10});

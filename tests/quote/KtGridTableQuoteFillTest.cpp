@@ -153,22 +153,23 @@ TEST_F(KtGridTableQuoteFillTest, StocksShowPricesVolumesAndChanges)
 }
 
 // Each class's record keeps its best ask in its own place: a stock's at 64 (32 holds its second
-// bid), a future's at 32.
+// bid), a future's at 32, a Hong Kong share's at 28 (32 holds its dividend yield, 36 and 56 the
+// first levels of its queues).
 TEST_F(KtGridTableQuoteFillTest, TheAskComesFromTheRecordOfItsClass)
 {
     struct Case {
         std::uint16_t market;
         const char* code;
         int size;
-        std::size_t askAt, askVolumeAt, lotAt;
+        std::size_t bidVolumeAt, askAt, askVolumeAt, lotAt;
     };
-    for (const Case c : {Case{0x1101, "600000", 112, 64, 68, 104}, Case{0x1201, "000001", 112, 64, 68, 104},
-                         Case{0x4101, "A0601", 96, 32, 36, 68}}) {
+    for (const Case c : {Case{0x1101, "600000", 112, 28, 64, 68, 104}, Case{0x1201, "000001", 112, 28, 64, 68, 104},
+                         Case{0x4101, "A0601", 96, 28, 32, 36, 68}, Case{0x2101, "00001", 108, 36, 28, 56, 104}}) {
         StockUserInfo& s = Instrument(c.market, c.code, 1000);
         Quote q(c.size);
-        q.Last(1000).Set(24, 999).Set(28, 500);
-        if (c.askAt != 32) q.Set(32, 998);  // the second bid
-        q.Set(c.askAt, 1001).Set(c.askVolumeAt, 3000).Set(c.lotAt, 100);
+        q.Last(1000).Set(24, 999);
+        if (c.askAt != 32) q.Set(32, 998);  // the second bid, or the dividend yield
+        q.Set(c.bidVolumeAt, 500).Set(c.askAt, 1001).Set(c.askVolumeAt, 3000).Set(c.lotAt, 100);
         Fill(s, q, 100, 2);
         EXPECT_EQ(Cell(10056), "+10.01") << c.code;
         EXPECT_EQ(Cell(10161), "+30") << c.code;

@@ -99,9 +99,17 @@ std::int32_t DaysBack(int i)
     return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
 }
 
+// A code's text without the padding of its 6-byte field (a short code comes padded or cut).
+std::string UnpaddedCode(std::string code)
+{
+    code.erase(code.find_last_not_of(std::string(" \0", 2)) + 1);
+    return code;
+}
+
 // The previous close the market tables give the code; 0 when they don't list it.
 std::int32_t TablePrevClose(std::uint16_t market, const std::string& code, std::uint32_t seed, std::uint16_t* found)
 {
+    const std::string wanted = UnpaddedCode(code);
     // Every answer looks its instruments up here: the tables are built once per seed and day.
     static std::mutex lock;
     static std::map<std::pair<std::uint32_t, std::int32_t>, DayBytes> tables;
@@ -131,7 +139,7 @@ std::int32_t TablePrevClose(std::uint16_t market, const std::string& code, std::
             const std::uint8_t* r = init.data() + at;
             const std::uint16_t word = DayU16(r + 16);
             const std::string text(reinterpret_cast<const char*>(r + 18), 6);
-            if (text == code && (market == 0 || word == market)) {
+            if (UnpaddedCode(text) == wanted && (market == 0 || word == market)) {
                 if (found)
                     *found = word;
                 return std::int32_t(DayU32(r + 24));
@@ -355,10 +363,12 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
         h = h * 1103515245u + 12345u;
         return h >> 8;
     };
-    // A walk of at most 0.2% a minute around the previous close; every minute trades.
+    // A walk of at most 0.2% a minute around the previous close (a currency pair 0.02%, as its
+    // rates move); every minute trades.
     std::vector<std::int64_t> walk;
     std::int64_t price = prevClose + std::int64_t(next() % 21) - 10;
-    const std::int64_t step = std::max<std::int64_t>(prevClose / 500, 1);
+    const bool forex = (market & 0xF000) == 0x8000;
+    const std::int64_t step = std::max<std::int64_t>(prevClose / (forex ? 5000 : 500), 1);
     std::vector<std::int32_t> volumes;
     for (int i = 0; i < kDayMinutes; ++i) {
         price += std::int64_t(next() % std::uint32_t(2 * step + 1)) - step;

@@ -73,6 +73,13 @@ TEST_F(DlgTableSettingTest, GroupsFillTheListsAndPrefixTitlesAreNotAddedTwice)
 {
     CDlgTableSetting dlg;
     ASSERT_TRUE(dlg.Create(nullptr));
+    // The layouts are chosen under their own label; the source of the fields is not offered.
+    std::vector<std::string> shownLabels;
+    for (plat::Window* child : dlg.children())
+        if ((child->style() & plat::WS_VISIBLE) && child->text().find("(&") != std::string::npos &&
+            child->text().back() == ':')
+            shownLabels.push_back(child->text());
+    EXPECT_EQ(shownLabels, (std::vector<std::string>{"字段分组列表(&C):", "可用字段(&V):", "按此顺序显示这些字段(&O):"}));
     // No layout yet: nothing displayed, the quote fields offered.
     EXPECT_TRUE(Rows(dlg.GetDisplayedList()).empty());
     EXPECT_EQ(dlg.GetAvailableList().getCount(), 7);

@@ -148,6 +148,38 @@ TEST(LiveMarket, EveryQuoteMovesFromItsOwnPreviousCloseWithItsBestPricesAroundTh
     EXPECT_GT(deals.size(), records.size() / 2) << "the latest deals differ from one instrument to the next";
 }
 
+// A short code comes padded in its field: the Hong Kong shares quote their own day as the
+// currency pairs do, with the best bid and ask of their record's places.
+TEST(LiveMarket, HongKongSharesAndCurrencyPairsQuoteFromTheTablesPreviousClose)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        std::size_t bidAt, askAt;
+    };
+    for (const Case c : {Case{0x2101, "00001", 24, 28}, Case{0x2101, "00011", 24, 28}, Case{0x8101, "USDJPY", 16, 20},
+                         Case{0x8101, "EURUSD", 16, 20}, Case{0x8101, "GBPUSD", 16, 20}, Case{0x8101, "USDCHF", 16, 20},
+                         Case{0x8101, "AUDUSD", 16, 20}}) {
+        SCOPED_TRACE(c.code);
+        const Bytes code = Code(c.market, c.code);
+        const quoteserver::SeededDay day =
+            quoteserver::IntradayDay(c.market, std::string(code.begin() + 2, code.end()), kSeed);
+        ASSERT_EQ(day.minutes.size(), 240u);
+        for (const std::uint32_t tick : {0u, 40u}) {
+            const Bytes answer = quoteserver::QuoteListAnswer(QuoteListRequest({code}), kSeed, tick);
+            ASSERT_EQ(U16(answer, 16), 1u);
+            constexpr std::size_t kBody = 20 + 32;
+            const std::int32_t prevClose = I32(answer, 20 + 24), last = I32(answer, kBody + 12);
+            EXPECT_EQ(prevClose, day.prevClose);
+            // A currency pair's day moves by parts of a percent.
+            EXPECT_LT(std::abs(last - prevClose), prevClose / (c.market == 0x8101 ? 100 : 10));
+            EXPECT_LT(I32(answer, kBody + c.bidAt), I32(answer, kBody + c.askAt));
+            EXPECT_LE(I32(answer, kBody + c.bidAt), last);
+            EXPECT_GE(I32(answer, kBody + c.askAt), last);
+        }
+    }
+}
+
 TEST(LiveMarket, IndicesStandAtTheirLevelsAndOneIndexUnderTwoCodesQuotesTheSame)
 {
     struct Case {
