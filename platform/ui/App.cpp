@@ -270,7 +270,7 @@ void App::addExitHandler(std::function<void()> handler) {
 
 bool App::postTask(std::function<void()> task) {
   if (!qApp || !task) return false;
-  detail::handOffToQueue();
+  detail::QueueHandOff handOff;
   QMetaObject::invokeMethod(
       qApp,
       [task = std::move(task)] {
@@ -303,7 +303,7 @@ void App::quit(int code) {
     return;
   }
   Impl* d = d_.get();
-  detail::handOffToQueue();
+  detail::QueueHandOff handOff;
   QMetaObject::invokeMethod(qApp, [d] { d->exitAll(); }, Qt::QueuedConnection);
 }
 

@@ -199,9 +199,8 @@ bool postImpl(WindowId to, MsgId msg, WParam w, LParam l, Payload payload) {
     lock.unlock();
     return false;  // the payload is freed here
   }
-  auto* event = new PostedEvent(msg, w, l, std::move(payload));
-  detail::handOffToQueue();
-  QCoreApplication::postEvent(it->second->mailbox, event);
+  detail::QueueHandOff handOff;
+  QCoreApplication::postEvent(it->second->mailbox, new PostedEvent(msg, w, l, std::move(payload)));
   return true;
 }
 
@@ -216,19 +215,22 @@ bool postImpl(WindowId to, MsgId msg, WParam w, LParam l, Payload payload) {
 #endif
 
 #ifdef ORVEX_THREAD_SANITIZER
-extern "C" void __tsan_acquire(void* addr);
-extern "C" void __tsan_release(void* addr);
-
 namespace detail {
 namespace {
-char g_queueHandOff;  // stands for the queues' lock
+// Stands for the queues' lock inside Qt: held across a post, taken before a delivery.
+std::mutex& handOffMutex() {
+  static std::mutex m;
+  return m;
 }
-void handOffToQueue() { __tsan_release(&g_queueHandOff); }
-void takeOverFromQueue() { __tsan_acquire(&g_queueHandOff); }
+}  // namespace
+QueueHandOff::QueueHandOff() { handOffMutex().lock(); }
+QueueHandOff::~QueueHandOff() { handOffMutex().unlock(); }
+void takeOverFromQueue() { std::lock_guard lock(handOffMutex()); }
 }  // namespace detail
 #else
 namespace detail {
-void handOffToQueue() {}
+QueueHandOff::QueueHandOff() {}
+QueueHandOff::~QueueHandOff() {}
 void takeOverFromQueue() {}
 }  // namespace detail
 #endif
@@ -266,7 +268,7 @@ bool sendMessageTimeout(WindowId to, MsgId msg, WParam w, LParam l, int timeoutM
     std::lock_guard lock(reg.mutex);
     auto it = reg.windows.find(to);
     if (it == reg.windows.end() || !it->second->mailbox) return false;
-    detail::handOffToQueue();
+    detail::QueueHandOff handOff;
     QCoreApplication::postEvent(it->second->mailbox, new SentEvent(msg, w, l, state), Qt::HighEventPriority);
   }
   std::unique_lock lock(state->mutex);
@@ -295,7 +297,7 @@ bool sendMessageUnlessStopped(WindowId to, MsgId msg, WParam w, LParam l, const 
     std::lock_guard lock(reg.mutex);
     auto it = reg.windows.find(to);
     if (it == reg.windows.end() || !it->second->mailbox) return false;
-    detail::handOffToQueue();
+    detail::QueueHandOff handOff;
     QCoreApplication::postEvent(it->second->mailbox, new SentEvent(msg, w, l, state), Qt::HighEventPriority);
   }
   std::unique_lock lock(state->mutex);

@@ -5,9 +5,16 @@
 
 namespace plat::detail {
 
-// The posting thread, right before it queues an event or a functor for another thread.
-void handOffToQueue();
-// The receiving thread, before it delivers an event.
+// Held by the posting thread from before it makes the event or functor until the post has
+// returned: what Qt writes while queueing it is covered too, not only what came before.
+class QueueHandOff {
+ public:
+  QueueHandOff();
+  ~QueueHandOff();
+  QueueHandOff(const QueueHandOff&) = delete;
+  QueueHandOff& operator=(const QueueHandOff&) = delete;
+};
+// The receiving thread, before it delivers an event: it sees every hand-over that has ended.
 void takeOverFromQueue();
 
 }  // namespace plat::detail

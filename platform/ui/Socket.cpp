@@ -398,7 +398,7 @@ ResolveToken resolveHostAsync(const std::string& host, std::function<void(bool, 
     bool ok = resolveHost(host, &addrs);
     std::lock_guard lock(st->mutex);
     if (st->cancelled || !st->context) return;
-    detail::handOffToQueue();
+    detail::QueueHandOff handOff;
     QMetaObject::invokeMethod(
         st->context,
         [st, ok, addrs = std::move(addrs)]() mutable {
