@@ -775,21 +775,20 @@ TEST_F(SessionFrameTest, QueuedInitPacketsFillTheMarketTablesOnePerInterval)
 {
     CKtChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
-    SetMarketInitIntervalForTests(200);
+    SetMarketInitIntervalForTests(500);
     auto first = InitPacket({MarketRecordBytes(0x1100, 1, 3)});
     auto second = InitPacket({MarketRecordBytes(0x1200, 1, 2)});
     CommEventRecord a = Whole(first), b = Whole(second);
     frame->OnDataEvent(a);
     frame->OnDataEvent(b);
     EXPECT_GE(GetQueuedMarketInitCount(), 1);
-    PumpFor(300);
+    // Bounded polls: the first table comes after one interval, the second one interval later.
+    ASSERT_TRUE(PumpUntil([] { return FindBourse(0x1100) != nullptr; }));
     CKtBourseInfo* sh = FindBourse(0x1100);
-    ASSERT_NE(sh, nullptr);
     EXPECT_EQ(sh->GetStockCount(), 3);
-    EXPECT_EQ(FindBourse(0x1200), nullptr);
-    PumpFor(250);
+    EXPECT_EQ(FindBourse(0x1200), nullptr) << "one packet an interval";
+    ASSERT_TRUE(PumpUntil([] { return FindBourse(0x1200) != nullptr; }));
     CKtBourseInfo* sz = FindBourse(0x1200);
-    ASSERT_NE(sz, nullptr);
     EXPECT_EQ(sz->GetStockCount(), 2);
     EXPECT_TRUE(std::filesystem::exists(dir / "InitDat" / "4352.int"));
     EXPECT_TRUE(std::filesystem::exists(dir / "InitDat" / "4608.int"));
