@@ -16,8 +16,13 @@ bool g_ready = false;
 void* g_codeMap = nullptr;
 // The 190-row table unless a test puts another builder in its place.
 SystemFunctionBuilder g_builder = BuildSystemFunctions;
-// Maps made here when no host answers; kept for the life of the process.
-std::unique_ptr<CMapVariabile> g_ownFormulas, g_ownVariables, g_ownFunctions;
+// Maps made here when no host answers; kept for the life of the library, their values freed
+// with them.
+struct OwnMapDeleter {
+    void operator()(CMapVariabile* map) const { FreeVariableMap(map, true); }
+};
+using OwnMap = std::unique_ptr<CMapVariabile, OwnMapDeleter>;
+OwnMap g_ownFormulas, g_ownVariables, g_ownFunctions;
 
 } // namespace
 
@@ -72,9 +77,9 @@ CMapVariabile* InitSharedObjects(const CompileDataSender& sendToMain)
         g_table.variables = SharedVariableMap();
         g_table.functions = SharedFunctionMap();
     } else {
-        g_ownFormulas = std::make_unique<CMapVariabile>();
-        g_ownVariables = std::make_unique<CMapVariabile>();
-        g_ownFunctions = std::make_unique<CMapVariabile>();
+        g_ownFormulas = OwnMap(new CMapVariabile);
+        g_ownVariables = OwnMap(new CMapVariabile);
+        g_ownFunctions = OwnMap(new CMapVariabile);
         g_table = SharedObjectTable();
         g_table.formulas = g_ownFormulas.get();
         g_table.variables = g_ownVariables.get();

@@ -62,6 +62,10 @@ TEST(AnalisysObjData, AnImpossibleReservationAnswersNullAndKeepsTheBars)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer ends the process on an allocation this large instead of throwing";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer ends the process on an allocation this large instead of throwing";
+#endif
 #endif
     AnalisysObjData block;
     block.SetBars(std::vector<StockDay>{Bar(20240101, 10), Bar(20240102, 11)}.data(), 2);

@@ -129,7 +129,8 @@ OpBytes OpHistoryBars(const std::uint8_t* code, std::uint32_t seed, std::uint32_
         OpPut32(bar, 8, std::uint32_t(day->high));
         OpPut32(bar, 12, std::uint32_t(day->low));
         OpPut32(bar, 16, std::uint32_t(day->latest));
-        OpPut32(bar, 20, std::uint32_t(std::int32_t(day->amount / 1000.0)));
+        // The amount in thousands, as an unsigned word: a large day's fills it, never past it.
+        OpPut32(bar, 20, std::uint32_t(std::clamp(day->amount / 1000.0, 0.0, 4294967295.0)));
         OpPut32(bar, 24, day->volume);
         bars.insert(bars.end(), bar.begin(), bar.end());
     }
