@@ -186,6 +186,17 @@ void CGridTableReport::LoadHeaderTitles(const RequestInfo* record)
     }
 }
 
+std::vector<std::uint16_t> CGridTableReport::LayoutIds(const std::string& name) const
+{
+    std::vector<std::vector<std::string>> rows;
+    if (name.empty() || name == quotereport::kDefaultLayout || ReadTemplateSection(name, rows, kReportLayoutTemplateKind) <= 0)
+        return DefaultColumns();
+    std::vector<std::uint16_t> ids;
+    for (const auto& row : rows)
+        if (!row.empty()) ids.push_back(static_cast<std::uint16_t>(std::atoi(row[0].c_str())));
+    return ids;
+}
+
 void CGridTableReport::LoadColumns(const std::string& requested)
 {
     FreeColumns(-1, -1);
@@ -199,14 +210,7 @@ void CGridTableReport::LoadColumns(const std::string& requested)
     // The basic quote ids resolve in the layout's own column group; a layout without one (the
     // default, a user's) keeps the group in use, or its columns would have no entries.
     if (FindColumnGroup(name)) g_BaseColumnGroup = name;
-    std::vector<std::vector<std::string>> rows;
-    const int count = name.empty() || name == quotereport::kDefaultLayout ? 0 : ReadTemplateSection(name, rows, kReportLayoutTemplateKind);
-    if (count > 0) {
-        for (const auto& row : rows)
-            if (!row.empty()) AddColumn(static_cast<std::uint16_t>(std::atoi(row[0].c_str())));
-    } else {
-        for (std::uint16_t id : DefaultColumns()) AddColumn(id);
-    }
+    for (const std::uint16_t id : LayoutIds(name)) AddColumn(id);
     if (rankId != -1) ReplaceColumn(m_nFixedColCount, static_cast<std::uint16_t>(rankId));
     CKtGridTable::LoadColumns(name);
 }
@@ -479,15 +483,7 @@ std::vector<std::uint16_t> CGridTableReport::LayoutColumnIds()
     std::vector<std::uint16_t> shown = CKtGridTable::LayoutColumnIds();
     if (m_nSortCol == -1) return shown;
     // A sort shows its column beside the fixed ones: the layout's own list gives its place.
-    std::vector<std::uint16_t> layout;
-    std::vector<std::vector<std::string>> rows;
-    if (!layoutName.empty() && layoutName != quotereport::kDefaultLayout &&
-        ReadTemplateSection(layoutName, rows, kReportLayoutTemplateKind) > 0) {
-        for (const auto& row : rows)
-            if (!row.empty()) layout.push_back(static_cast<std::uint16_t>(std::atoi(row[0].c_str())));
-    } else {
-        layout = DefaultColumns();
-    }
+    const std::vector<std::uint16_t> layout = LayoutIds(layoutName);
     std::vector<std::uint16_t> ids;
     for (const std::uint16_t id : layout)
         if (std::find(shown.begin(), shown.end(), id) != shown.end() &&

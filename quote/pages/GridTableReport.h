@@ -73,6 +73,9 @@ public:
     virtual void SaveColumnOrder();
     bool MoveColumn(int from, int to, int extra = 0) override;
     std::vector<std::uint16_t> LayoutColumnIds() override;
+    // The column ids a layout names in its order; the built-in columns for "缺省" or a layout
+    // the template file lacks.
+    std::vector<std::uint16_t> LayoutIds(const std::string& name) const;
     // Fills the header title map from TableColMap.cfg for the record.
     virtual void LoadHeaderTitles(const RequestInfo* record);
 
