@@ -4,13 +4,19 @@
 #include "formula/functions/SystemFun.h"
 
 #include <algorithm>
+#include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace formula {
@@ -95,24 +101,6 @@ void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
 // sum, and exactly the sum of the window's values.
 inline constexpr int kShortWindow = 16;
 
-// Whether any of n values is the no-value marker, two values at a time.
-inline bool AnyNoValueIn(const double* v, int n)
-{
-    int k = 0;
-#if defined(__SSE2__)
-    const __m128d none = _mm_set1_pd(kNoValue);
-    __m128d seen = _mm_setzero_pd();
-    for (; k + 1 < n; k += 2)
-        seen = _mm_or_pd(seen, _mm_cmpeq_pd(_mm_loadu_pd(v + k), none));
-    if (_mm_movemask_pd(seen) != 0)
-        return true;
-#endif
-    for (; k < n; ++k)
-        if (!IsValidNumber(v[k]))
-            return true;
-    return false;
-}
-
 // The MA of one short window [i - span + 1, i]: the valid values' sum by the period; a window
 // with no valid value has none.
 inline double ShortWindowAverage(const DoubleValue* x, int i, int span, double divisor)
@@ -128,39 +116,133 @@ inline double ShortWindowAverage(const DoubleValue* x, int i, int span, double d
     return valid > 0 ? sum / divisor : kNoValue;
 }
 
+// n values copied out of their records; true when one of them is the no-value marker. The
+// copy and the test share one pass, two records at a time.
+inline bool CopyValues(const DoubleValue* w, int n, double* in)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d none = _mm_set1_pd(kNoValue);
+    __m128d seen = _mm_setzero_pd();
+    for (; k + 1 < n; k += 2) {
+        const __m128d v = _mm_loadh_pd(_mm_load_sd(&w[k].value), &w[k + 1].value);
+        _mm_store_pd(in + k, v);
+        seen = _mm_or_pd(seen, _mm_cmpeq_pd(v, none));
+    }
+    bool any = _mm_movemask_pd(seen) != 0;
+#else
+    bool any = false;
+#endif
+    for (; k < n; ++k) {
+        in[k] = w[k].value;
+        any |= !IsValidNumber(in[k]);
+    }
+    return any;
+}
+
+using Lanes = double __attribute__((vector_size(16)));
+
+// The averages of len windows of Span values without gaps, two bars at a time in lanes: each
+// window summed from its oldest bar on, in the order of one window alone, so the results are the
+// same. in holds len + Span - 1 values and one more that an odd len's last lane reads.
+template <int Span>
+void LaneAverages(const double* in, int len, double divisor, double* sums)
+{
+    const Lanes by = {divisor, divisor};
+    for (int j = 0; j < len; j += 2) {
+        Lanes s = {0.0, 0.0};
+        for (int k = 0; k < Span; ++k) {
+            Lanes v;
+            std::memcpy(&v, in + j + k, sizeof v);
+            s += v;
+        }
+        s /= by;
+        std::memcpy(sums + j, &s, sizeof s);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with the quotients from a product by the period's reciprocal, corrected once with
+// fused multiply-adds: the remainder s - q·d is then exact and q + remainder/d rounds to the
+// quotient the division gives (Markstein), at a fraction of a division's cost. Sums outside the
+// normal range (0, subnormal, infinite, NaN) are divided.
+template <int Span>
+__attribute__((target("fma"))) void FusedLaneAverages(const double* in, int len, double divisor, double* sums)
+{
+    const __m128d by = _mm_set1_pd(divisor), reciprocal = _mm_set1_pd(1.0 / divisor);
+    const __m128d sign = _mm_set1_pd(-0.0), least = _mm_set1_pd(0x1p-960), most = _mm_set1_pd(DBL_MAX);
+    for (int j = 0; j < len; j += 2) {
+        __m128d s = _mm_setzero_pd();
+        for (int k = 0; k < Span; ++k)
+            s = _mm_add_pd(s, _mm_loadu_pd(in + j + k));
+        const __m128d size = _mm_andnot_pd(sign, s);
+        const __m128d normal = _mm_and_pd(_mm_cmpge_pd(size, least), _mm_cmple_pd(size, most));
+        __m128d q;
+        if (_mm_movemask_pd(normal) == 3) [[likely]] {
+            q = _mm_mul_pd(s, reciprocal);
+            q = _mm_fmadd_pd(_mm_fnmadd_pd(q, by, s), reciprocal, q);
+        } else {
+            q = _mm_div_pd(s, by);
+        }
+        _mm_store_pd(sums + j, q);
+    }
+}
+#endif
+
+using LaneAveragesFn = void (*)(const double*, int, double, double*);
+
+template <template <int> class Averages, int... Spans>
+constexpr auto LaneAveragesTable(std::integer_sequence<int, Spans...>)
+{
+    return std::array<LaneAveragesFn, sizeof...(Spans)>{&Averages<Spans + 1>::Run...};
+}
+template <int Span>
+struct Divided {
+    static void Run(const double* in, int len, double divisor, double* sums) { LaneAverages<Span>(in, len, divisor, sums); }
+};
+#if defined(__x86_64__) && defined(__GNUC__)
+template <int Span>
+struct Fused {
+    static void Run(const double* in, int len, double divisor, double* sums)
+    {
+        FusedLaneAverages<Span>(in, len, divisor, sums);
+    }
+};
+#endif
+
+// The loops of each short span, the fused ones where the processor has the instructions.
+LaneAveragesFn LaneAveragesOf(int span)
+{
+    static constexpr auto kDivided = LaneAveragesTable<Divided>(std::make_integer_sequence<int, kShortWindow>());
+#if defined(__x86_64__) && defined(__GNUC__)
+    static constexpr auto kFused = LaneAveragesTable<Fused>(std::make_integer_sequence<int, kShortWindow>());
+    static const bool fused = __builtin_cpu_supports("fma");
+    if (fused)
+        return kFused[size_t(span - 1)];
+#endif
+    return kDivided[size_t(span - 1)];
+}
+
 // MA over short windows from bar first on, a block of bars at a time: the block's values are
-// copied out of their records once, and a block without gaps sums its windows two bars at a time
-// in lanes, each window in the same order as one window alone, so the results are the same.
+// copied out of their records once, and a block without gaps sums its windows in lanes with the
+// window's length known to the loop.
 void ShortWindowAverages(const DoubleValue* x, int first, int L, int span, double divisor, DoubleValue* out)
 {
-    using Lanes = double __attribute__((vector_size(16)));
+    const LaneAveragesFn averages = LaneAveragesOf(span);
     constexpr int kBars = 256;
-    alignas(16) double in[kBars + kShortWindow];
+    alignas(16) double in[kBars + kShortWindow + 1];
     alignas(16) double sums[kBars];
     for (int i = first; i < L; i += kBars) {
         const int len = std::min(kBars, L - i);
-        const DoubleValue* w = x + (i - span + 1);
         const int need = len + span - 1;
-        for (int k = 0; k < need; ++k)
-            in[k] = w[k].value;
-        if (AnyNoValueIn(in, need)) {
+        if (CopyValues(x + (i - span + 1), need, in)) {
             for (int j = 0; j < len; ++j)
                 sums[j] = ShortWindowAverage(x, i + j, span, divisor);
             PutRecords(out + i, sums, len);
             continue;
         }
         in[need] = 0.0; // read by the lane past an odd block's end, which is not written
-        const Lanes by = {divisor, divisor};
-        for (int j = 0; j < len; j += 2) {
-            Lanes s = {0.0, 0.0};
-            for (int k = 0; k < span; ++k) {
-                Lanes v;
-                std::memcpy(&v, in + j + k, sizeof v);
-                s += v;
-            }
-            s /= by;
-            std::memcpy(sums + j, &s, sizeof s);
-        }
+        averages(in, len, divisor, sums);
         PutRecords(out + i, sums, len);
     }
 }

@@ -72,6 +72,44 @@ void MeanDeviations(Deviation kind, const DoubleValue* x, int L, int n, DoubleVa
     }
 }
 
+// What a run of bars moves the window sums by: for each bar the entering less the leaving value
+// (both less the shift), the same for their squares, and the change in the count of values
+// other than the shift's. True at a gap among the entering bars. Two bars at a time in lanes.
+bool WindowSteps(const DoubleValue* x, int from, int len, int n, double shift, double* d1s, double* d2s,
+                 int* changes)
+{
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128d none = _mm_set1_pd(kNoValue), by = _mm_set1_pd(shift), zero = _mm_setzero_pd();
+    __m128d gaps = _mm_setzero_pd();
+    for (; j + 1 < len; j += 2) {
+        const DoubleValue* in = x + from + j;
+        const DoubleValue* gone = in - n;
+        const __m128d vin = _mm_loadh_pd(_mm_load_sd(&in[0].value), &in[1].value);
+        const __m128d vgone = _mm_loadh_pd(_mm_load_sd(&gone[0].value), &gone[1].value);
+        gaps = _mm_or_pd(gaps, _mm_cmpeq_pd(vin, none));
+        const __m128d din = _mm_sub_pd(vin, by), dgone = _mm_sub_pd(vgone, by);
+        _mm_storeu_pd(d1s + j, _mm_sub_pd(din, dgone));
+        _mm_storeu_pd(d2s + j, _mm_sub_pd(_mm_mul_pd(din, din), _mm_mul_pd(dgone, dgone)));
+        const int held = _mm_movemask_pd(_mm_cmpneq_pd(din, zero)), left = _mm_movemask_pd(_mm_cmpneq_pd(dgone, zero));
+        changes[j] = (held & 1) - (left & 1);
+        changes[j + 1] = (held >> 1) - (left >> 1);
+    }
+    if (_mm_movemask_pd(gaps) != 0)
+        return true;
+#endif
+    for (; j < len; ++j) {
+        const double v = x[from + j].value;
+        if (!IsValidNumber(v))
+            return true;
+        const double din = v - shift, dgone = x[from + j - n].value - shift;
+        d1s[j] = din - dgone;
+        d2s[j] = din * din - dgone * dgone;
+        changes[j] = int(din != 0.0) - int(dgone != 0.0);
+    }
+    return false;
+}
+
 // STD and its kin over a series without gaps from its first valid bar on: plain running sums,
 // taken anew over the window every n bars, so no sum carries more than 2n roundings (as exact as a
 // window of twice the period summed anew) at a fraction of the compensated steps' cost. False
@@ -79,19 +117,35 @@ void MeanDeviations(Deviation kind, const DoubleValue* x, int L, int n, DoubleVa
 bool GaplessVariances(const DoubleValue* x, int L, int n, int firstValid, long long first, double shift,
                       double inverse, bool root, DoubleValue* out)
 {
-    int nonZero = 0;
-    // The serial path only moves the sums; each block of bars then turns its sums into
-    // spreads and roots two bars at a time.
+    // The steps of a block of bars are found in lanes first; the serial path then only adds them
+    // up, and each block turns its sums into spreads and roots two bars at a time.
     constexpr int kBars = 256;
     alignas(16) double s1s[kBars + 1], s2s[kBars + 1], spreads[kBars + 1];
+    alignas(16) double d1s[kBars], d2s[kBars];
+    int changes[kBars];
     int held = 0, heldFrom = int(first);
+    const double residue = 1e-18 * n;
     auto flush = [&] {
         s1s[held] = s2s[held] = 0.0; // the lane past an odd block's end, not written
         const Lanes nn = {double(n), double(n)}, by = {inverse, inverse}, none = {0.0, 0.0};
+        const Lanes limit = {residue, residue};
         for (int j = 0; j < held; j += 2) {
             Lanes t1, t2;
             std::memcpy(&t1, s1s + j, sizeof t1);
             std::memcpy(&t2, s2s + j, sizeof t2);
+            // A sum that may be the rounding residue of values that cancel out is added anew.
+            const long long __attribute__((vector_size(16))) small = t1 * t1 <= limit * t2;
+            if ((small[0] | (j + 1 < held ? small[1] : 0)) != 0) [[unlikely]] {
+                for (int l = 0; l < 2 && j + l < held; ++l) {
+                    if (!small[l])
+                        continue;
+                    const int i = heldFrom + j + l;
+                    double t = 0.0;
+                    for (int k = i - n + 1; k <= i; ++k)
+                        t += x[k].value - shift;
+                    t1[l] = t;
+                }
+            }
             Lanes v = (nn * t2 - t1 * t1) * by;
             v = NotBelowZero(v, none);
             if (root)
@@ -102,18 +156,7 @@ bool GaplessVariances(const DoubleValue* x, int L, int n, int firstValid, long l
         heldFrom += held;
         held = 0;
     };
-    auto keep = [&](int i, double t1, double t2) {
-        // A sum that may be the rounding residue of values that cancel out is added anew.
-        if (t1 * t1 <= 1e-18 * n * t2) [[unlikely]] {
-            t1 = 0.0;
-            for (int k = i - n + 1; k <= i; ++k)
-                t1 += x[k].value - shift;
-        }
-        s1s[held] = t1;
-        s2s[held] = t2;
-        if (++held == kBars)
-            flush();
-    };
+    int nonZero = 0;
     double s1 = 0.0, s2 = 0.0;
     for (long long i = firstValid; i <= first; ++i) {
         if (!IsValidNumber(x[i].value))
@@ -125,28 +168,38 @@ bool GaplessVariances(const DoubleValue* x, int L, int n, int firstValid, long l
     }
     if (nonZero == 0)
         s1 = s2 = 0.0;
-    keep(int(first), s1, s2);
-    for (int from = int(first) + 1; from < L; from += n) {
-        const int to = int(std::min<long long>((long long)from + n, L));
-        for (int i = from; i < to; ++i) {
-            if (!IsValidNumber(x[i].value)) [[unlikely]]
-                return false;
-            const double din = x[i].value - shift, dgone = x[i - n].value - shift;
-            s1 += din - dgone;
-            s2 += din * din - dgone * dgone;
-            nonZero += int(din != 0.0) - int(dgone != 0.0);
+    s1s[held] = s1;
+    s2s[held] = s2;
+    ++held;
+    // Every n bars the window ending at the bar just kept is summed anew.
+    int renew = int(std::min<long long>(first + 1 + n, L));
+    for (int i = int(first) + 1; i < L;) {
+        const int len = std::min(kBars - held, L - i);
+        if (WindowSteps(x, i, len, n, shift, d1s, d2s, changes)) [[unlikely]]
+            return false;
+        for (int j = 0; j < len; ++j) {
+            s1 += d1s[j];
+            s2 += d2s[j];
+            nonZero += changes[j];
             // Nothing but the shift's value left: the sums are exactly 0.
             if (nonZero == 0)
                 s1 = s2 = 0.0;
-            keep(i, s1, s2);
+            s1s[held] = s1;
+            s2s[held] = s2;
+            ++held;
+            if (i + j + 1 == renew) {
+                s1 = s2 = 0.0;
+                for (int k = renew - n; k < renew; ++k) {
+                    const double d = x[k].value - shift;
+                    s1 += d;
+                    s2 += d * d;
+                }
+                renew = std::min(renew + n, L);
+            }
         }
-        // The window ending at the last bar written, summed anew.
-        s1 = s2 = 0.0;
-        for (int k = to - n; k < to; ++k) {
-            const double d = x[k].value - shift;
-            s1 += d;
-            s2 += d * d;
-        }
+        i += len;
+        if (held == kBars)
+            flush();
     }
     if (held > 0)
         flush();

@@ -1,6 +1,8 @@
 // The look-back functions over small series with gaps, the cases their rules single out.
 #include "SeriesFixture.h"
 
+#include <cmath>
+#include <cstring>
 #include <random>
 
 namespace formula::test {
@@ -55,6 +57,43 @@ TEST_F(ReferenceFunctionsTest, EdgeCasesOfEachFunction)
     for (const Case& c : cases) {
         Load(c.closes, c.opens, c.volumes);
         EXPECT_TRUE(SameSeries(Eval(c.text), c.want)) << c.text;
+    }
+}
+
+// Short averages take a faster route than a division to the same quotient, except for sums at the
+// ends of the number range: over values that reach both ends (and zeros) every average is the
+// window's sum divided by the period, to the last bit, infinities included.
+TEST_F(ReferenceFunctionsTest, ShortAveragesAtTheEndsOfTheRangeEqualTheirDivisions)
+{
+    std::mt19937 random(20261219);
+    std::uniform_int_distribution<int> level(100, 300);
+    std::vector<double> closes(2000);
+    for (double& c : closes)
+        c = level(random);
+    Load(closes);
+    struct Case {
+        const char* text;
+        double power; // of the close; 0 for zeros
+        int period;
+    };
+    const Case cases[] = {
+        {"MA(POW(C,140),5)", 140, 5},   // up to beyond the largest number
+        {"MA(POW(C,-140),5)", -140, 5}, // down through the smallest normal numbers to 0
+        {"MA(POW(C,-140),16)", -140, 16},
+        {"MA(POW(C,140),3)", 140, 3},
+        {"MA(C*0,7)", 0, 7},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> got = Eval(c.text);
+        ASSERT_EQ(got.size(), closes.size()) << c.text;
+        for (size_t i = size_t(c.period) - 1; i < closes.size(); ++i) {
+            double sum = 0.0;
+            for (size_t k = i + 1 - size_t(c.period); k <= i; ++k)
+                sum += c.power == 0 ? closes[k] * 0 : std::pow(closes[k], c.power);
+            const double want = sum / c.period;
+            ASSERT_EQ(std::memcmp(&got[i], &want, sizeof want), 0)
+                << c.text << " bar " << i << ": " << got[i] << " instead of " << want;
+        }
     }
 }
 

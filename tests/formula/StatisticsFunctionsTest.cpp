@@ -200,7 +200,8 @@ TEST_F(StatisticsFunctionsTest, LateGapsGiveTheSameWindowsAsGapsEverywhere)
         for (double c : closes)
             x.push_back(std::isnan(c) ? NV : std::llround(c * 100) / 100.0);
         const Reference ref{x};
-        for (int n : {2, 3, 5, 16, 17, 20}) {
+        // Every short window length (each has a loop of its own) and the first long ones.
+        for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20}) {
             const std::string p = "(C," + std::to_string(n) + ")";
             EXPECT_TRUE(Close(Eval("MA" + p), ref.Sums(n, true, false), 0)) << n << " gaps " << gaps.size();
             EXPECT_TRUE(Close(Eval("STD" + p), ref.Spread(n, true, true), 5000)) << n << " gaps " << gaps.size();
