@@ -162,29 +162,31 @@ void LaneAverages(const double* in, int len, double divisor, double* sums)
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same with the quotients from a product by the period's reciprocal, corrected once with
-// fused multiply-adds: the remainder s - q·d is then exact and q + remainder/d rounds to the
-// quotient the division gives (Markstein), at a fraction of a division's cost. Sums outside the
-// normal range (0, subnormal, infinite, NaN) are divided.
+// The same four bars at a time, with the quotients from a product by the period's reciprocal,
+// corrected once with fused multiply-adds: the remainder s - q·d is then exact and
+// q + remainder/d rounds to the quotient the division gives (Markstein), at a fraction of a
+// division's cost. Sums outside the normal range (0, subnormal, infinite, NaN) are divided.
+// in holds three values more past the last window, sums room for three more results.
 template <int Span>
-__attribute__((target("fma"))) void FusedLaneAverages(const double* in, int len, double divisor, double* sums)
+__attribute__((target("avx2,fma"))) void FusedLaneAverages(const double* in, int len, double divisor, double* sums)
 {
-    const __m128d by = _mm_set1_pd(divisor), reciprocal = _mm_set1_pd(1.0 / divisor);
-    const __m128d sign = _mm_set1_pd(-0.0), least = _mm_set1_pd(0x1p-960), most = _mm_set1_pd(DBL_MAX);
-    for (int j = 0; j < len; j += 2) {
-        __m128d s = _mm_setzero_pd();
+    const __m256d by = _mm256_set1_pd(divisor), reciprocal = _mm256_set1_pd(1.0 / divisor);
+    const __m256d sign = _mm256_set1_pd(-0.0), least = _mm256_set1_pd(0x1p-960), most = _mm256_set1_pd(DBL_MAX);
+    for (int j = 0; j < len; j += 4) {
+        __m256d s = _mm256_setzero_pd();
         for (int k = 0; k < Span; ++k)
-            s = _mm_add_pd(s, _mm_loadu_pd(in + j + k));
-        const __m128d size = _mm_andnot_pd(sign, s);
-        const __m128d normal = _mm_and_pd(_mm_cmpge_pd(size, least), _mm_cmple_pd(size, most));
-        __m128d q;
-        if (_mm_movemask_pd(normal) == 3) [[likely]] {
-            q = _mm_mul_pd(s, reciprocal);
-            q = _mm_fmadd_pd(_mm_fnmadd_pd(q, by, s), reciprocal, q);
+            s = _mm256_add_pd(s, _mm256_loadu_pd(in + j + k));
+        const __m256d size = _mm256_andnot_pd(sign, s);
+        const __m256d normal =
+            _mm256_and_pd(_mm256_cmp_pd(size, least, _CMP_GE_OQ), _mm256_cmp_pd(size, most, _CMP_LE_OQ));
+        __m256d q;
+        if (_mm256_movemask_pd(normal) == 0xF) [[likely]] {
+            q = _mm256_mul_pd(s, reciprocal);
+            q = _mm256_fmadd_pd(_mm256_fnmadd_pd(q, by, s), reciprocal, q);
         } else {
-            q = _mm_div_pd(s, by);
+            q = _mm256_div_pd(s, by);
         }
-        _mm_store_pd(sums + j, q);
+        _mm256_storeu_pd(sums + j, q);
     }
 }
 #endif
@@ -216,7 +218,7 @@ LaneAveragesFn LaneAveragesOf(int span)
     static constexpr auto kDivided = LaneAveragesTable<Divided>(std::make_integer_sequence<int, kShortWindow>());
 #if defined(__x86_64__) && defined(__GNUC__)
     static constexpr auto kFused = LaneAveragesTable<Fused>(std::make_integer_sequence<int, kShortWindow>());
-    static const bool fused = __builtin_cpu_supports("fma");
+    static const bool fused = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     if (fused)
         return kFused[size_t(span - 1)];
 #endif
@@ -230,8 +232,8 @@ void ShortWindowAverages(const DoubleValue* x, int first, int L, int span, doubl
 {
     const LaneAveragesFn averages = LaneAveragesOf(span);
     constexpr int kBars = 256;
-    alignas(16) double in[kBars + kShortWindow + 1];
-    alignas(16) double sums[kBars];
+    alignas(16) double in[kBars + kShortWindow + 3];
+    alignas(16) double sums[kBars + 3];
     for (int i = first; i < L; i += kBars) {
         const int len = std::min(kBars, L - i);
         const int need = len + span - 1;
@@ -241,7 +243,8 @@ void ShortWindowAverages(const DoubleValue* x, int first, int L, int span, doubl
             PutRecords(out + i, sums, len);
             continue;
         }
-        in[need] = 0.0; // read by the lane past an odd block's end, which is not written
+        // Read by the lanes past the block's end, which are not written out.
+        in[need] = in[need + 1] = in[need + 2] = 0.0;
         averages(in, len, divisor, sums);
         PutRecords(out + i, sums, len);
     }
