@@ -204,8 +204,13 @@ void DescribeFormulaTools(std::string& out)
     AddStateLine(out, "dialogs", dialogs);
     for (plat::WindowId id : plat::topLevelWindows())
         if (plat::Window* window = plat::Window::fromId(id);
-            window && window->isVisible() && !window->text().empty() && window != GetMainFrameWindow())
+            window && window->isVisible() && !window->text().empty() && window != GetMainFrameWindow()) {
+            // Where it stands on the screen, for checks that one window leaves another free.
+            const plat::Rect r = window->windowRect();
+            AddStateLine(out, "dialogrect", window->text() + "|" + std::to_string(r.left) + "," + std::to_string(r.top) +
+                                                "," + std::to_string(r.right) + "," + std::to_string(r.bottom));
             DescribeControls(out, window->text(), *window);
+        }
     // Menu bars' titles and the items of an open menu, for checks that go through the menus.
     // Greyed items and items opening a sub-menu are named once more, for checks that walk them.
     for (const plat::MenuEntry& entry : plat::menuEntriesOnScreen()) {

@@ -239,13 +239,15 @@ void CDlgHQAlarmList::MoveToWorkAreaCorner()
     const plat::Rect w = windowRect();
     // Another pop-up already standing in the corner (a news or commentary note, say) keeps its
     // place: the list stands on top of it, at the corner still when there is no room above.
+    // Only windows inside the list's column count: a dialog reaching into it from the left
+    // (the alarm settings sheet, centred) is no pop-up of the corner.
     const plat::Rect corner{work.right - w.width(), work.bottom - w.height(), work.right, work.bottom};
     int bottom = work.bottom;
     for (plat::WindowId id : plat::topLevelWindows()) {
         plat::Window* other = plat::Window::fromId(id);
         if (!other || other == this || !other->isVisible()) continue;
         const plat::Rect r = other->windowRect();
-        const bool inCorner = r.left < corner.right && corner.left < r.right && r.top < corner.bottom &&
+        const bool inCorner = r.left >= corner.left && r.left < corner.right && r.top < corner.bottom &&
                               corner.top < r.bottom && r.top > work.top;
         // Windows as wide or as tall as half the work area are the program's own, not pop-ups.
         if (!inCorner || r.width() * 2 > work.width() || r.height() * 2 > work.height()) continue;

@@ -72,4 +72,15 @@ bool CHQAlarmSetSheet::onCommand(std::uint32_t id, std::uint32_t code, plat::Win
     return CKtPropertySheetBase::onCommand(id, code, from);
 }
 
+bool CHQAlarmSetSheet::preTranslateMessage(plat::Msg& msg)
+{
+    // The sheet's own Cancel and OK are hidden and off, so the base sheet would let these keys
+    // fall; they close the sheet as a dialog's keys close a dialog.
+    if (msg.message == plat::WM_KEYDOWN && (msg.wParam == plat::VK_ESCAPE || msg.wParam == plat::VK_RETURN)) {
+        HideAndSave();
+        return true;
+    }
+    return CKtPropertySheetBase::preTranslateMessage(msg);
+}
+
 void CHQAlarmSetSheet::onClose() { HideAndSave(); }

@@ -25,6 +25,7 @@ protected:
     bool onInitDialog() override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     void onClose() override;
+    bool preTranslateMessage(plat::Msg& msg) override;
 
 private:
     // Hides the sheet; the page's cancel handler writes the alarm file.

@@ -110,4 +110,8 @@ bool injectKeyStroke(Window& w, std::uint32_t vk, std::uint32_t keys, const std:
 
 void resetInjectedState() { g_buttons = Qt::NoButton; }
 
+void assumeWindowFrame(int left, int top, int right, int bottom) {
+  detail::setAssumedFrame(QMargins(left, top, right, bottom));
+}
+
 }  // namespace plat::test

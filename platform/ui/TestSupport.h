@@ -37,6 +37,10 @@ bool injectKeyStroke(Window& w, std::uint32_t vk, std::uint32_t keys = 0, const 
 // Forgets the buttons that injected presses left held.
 void resetInjectedState();
 
+// The frame a window system would draw round a decorated top-level window (offscreen draws
+// none): a window not shown yet is placed and measured with it. All zero: none again.
+void assumeWindowFrame(int left, int top, int right, int bottom);
+
 // The simulated window timers, on the test clock (base/Time.h): while they are on, timers armed
 // by setTimer fire only when the test clock moves on (advanceTestClock, advanceSimulatedTime),
 // in due order, each as often as its period fits. Turning them on or off forgets the armed

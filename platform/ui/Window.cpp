@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/base/Time.h"
 #include "platform/paint/Brush.h"
@@ -312,7 +313,10 @@ bool Window::createWithWidget(const CreateParams& params, QWidget* native) {
     const QPoint origin = params.parent->d_->clientOrigin();
     w->setGeometry(r.left + origin.x(), r.top + origin.y(), std::max(0, r.width()), std::max(0, r.height()));
   } else {
-    w->setGeometry(r.left, r.top, std::max(0, r.width()), std::max(0, r.height()));
+    // The rectangle holds the frame the window system will draw round it.
+    const QMargins m = detail::frameMargins(w);
+    w->setGeometry(r.left + m.left(), r.top + m.top(), std::max(0, r.width() - m.left() - m.right()),
+                   std::max(0, r.height() - m.top() - m.bottom()));
   }
   if (d.style & WS_DISABLED) w->setEnabled(false);
   if (d.style & WS_TABSTOP && !d.nativeWidget) w->setFocusPolicy(Qt::TabFocus);
@@ -653,10 +657,59 @@ const Icon* Window::icon(bool big) const { return big ? d_->bigIcon.get() : d_->
 // ---------------------------------------------------------------------------------------------
 // geometry
 
+namespace {
+
+bool decoratedWindow(const QWidget* w) {
+  const Qt::WindowType type = w->windowType();
+  return !(w->windowFlags() & Qt::FramelessWindowHint) && type != Qt::ToolTip && type != Qt::Popup &&
+         type != Qt::SplashScreen;
+}
+
+QMargins ownFrame(const QWidget* w) {
+  const QRect fg = w->frameGeometry(), g = w->geometry();
+  return QMargins(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(), fg.bottom() - g.bottom());
+}
+
+std::optional<QMargins>& assumedFrame() {
+  static std::optional<QMargins> frame;
+  return frame;
+}
+
+// The top-level's rectangle with its frame.
+QRect outerRect(const QWidget* w) { return w->geometry().marginsAdded(detail::frameMargins(w)); }
+
+}  // namespace
+
+namespace detail {
+
+QMargins frameMargins(const QWidget* w) {
+  const QMargins own = ownFrame(w);
+  // Before a window is first shown the window system has drawn no frame round it: it gets the
+  // one its shown neighbours have (a tool window's first, the caption may be lower).
+  if (!own.isNull() || w->isVisible() || !decoratedWindow(w)) return own;
+  QMargins other;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top == w || !top->isVisible() || !decoratedWindow(top)) continue;
+    const QMargins m = ownFrame(top);
+    if (m.isNull()) continue;
+    if ((top->windowType() == Qt::Tool) == (w->windowType() == Qt::Tool)) return m;
+    if (other.isNull()) other = m;
+  }
+  if (other.isNull() && assumedFrame()) return *assumedFrame();
+  return other;
+}
+
+void setAssumedFrame(const QMargins& m) {
+  if (m.isNull()) assumedFrame().reset();
+  else assumedFrame() = m;
+}
+
+}  // namespace detail
+
 Rect Window::windowRect() const {
   QWidget* w = d_->widget;
   if (!w) return {};
-  if (w->isWindow()) return fromQRect(w->frameGeometry());
+  if (w->isWindow()) return fromQRect(outerRect(w));
   QPoint g = w->mapToGlobal(QPoint(0, 0));
   return Rect{g.x(), g.y(), g.x() + w->width(), g.y() + w->height()};
 }
@@ -672,7 +725,7 @@ Rect Window::clientRect() const {
 Rect Window::rectInParent() const {
   QWidget* w = d_->widget;
   if (!w) return {};
-  if (w->isWindow()) return fromQRect(w->frameGeometry());
+  if (w->isWindow()) return fromQRect(outerRect(w));
   const QPoint origin = d_->parent ? d_->parent->d_->clientOrigin() : QPoint();
   Rect r = fromQRect(w->geometry());
   r.offset(-origin.x(), -origin.y());
@@ -734,11 +787,9 @@ bool Window::setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, st
     cx = std::max(d_->minTrack.cx, cx);
     cy = std::max(d_->minTrack.cy, cy);
     if (w->isWindow()) {
-      QRect fg = w->frameGeometry();
-      QRect g = w->geometry();
-      int l = g.x() - fg.x(), t = g.y() - fg.y();
-      int extraW = fg.width() - g.width(), extraH = fg.height() - g.height();
-      w->setGeometry(x + l, y + t, std::max(0, cx - extraW), std::max(0, cy - extraH));
+      const QMargins m = detail::frameMargins(w);
+      const int extraW = m.left() + m.right(), extraH = m.top() + m.bottom();
+      w->setGeometry(x + m.left(), y + m.top(), std::max(0, cx - extraW), std::max(0, cy - extraH));
     } else {
       const QPoint origin = d_->parent ? d_->parent->d_->clientOrigin() : QPoint();
       w->setGeometry(x + origin.x(), y + origin.y(), cx, cy);
@@ -770,8 +821,9 @@ void Window::applyTrackSizes() {
   if (!w) return;
   int extraW = 0, extraH = 0;
   if (w->isWindow()) {
-    extraW = w->frameGeometry().width() - w->geometry().width();
-    extraH = w->frameGeometry().height() - w->geometry().height();
+    const QMargins m = detail::frameMargins(w);
+    extraW = m.left() + m.right();
+    extraH = m.top() + m.bottom();
   }
   const Size least = d_->minTrack, most = d_->maxTrack;
   const int minW = std::max(0, least.cx - extraW), minH = std::max(0, least.cy - extraH);

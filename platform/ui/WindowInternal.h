@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMargins>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -148,6 +149,12 @@ bool windowManagerRuns();
 // SW_SHOWNORMAL) the geometry it had, where no window manager would; false when the window
 // system does it or cmd is another.
 bool showTopLevelState(QWidget* w, int cmd, std::uint32_t style);
+
+// The frame round a top-level widget, as the window system drew it; for a decorated window that
+// has no frame yet (never shown) the frame another shown window of its kind has, so that it is
+// placed and measured as it will stand. Tests set the frame assumed when no window shows one.
+QMargins frameMargins(const QWidget* w);
+void setAssumedFrame(const QMargins& m);
 
 // Timers of the simulated test clock (SimulatedTimers.cpp): while it is on, windows' timers
 // wait for plat::test::advanceSimulatedTime instead of the event loop.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace alarmevaluation_test {
 
 using namespace alarmtest;
@@ -239,7 +241,8 @@ TEST_F(AlarmEvaluation, AtTheCornerTheListStandsAboveAPopUpAlreadyThere)
         const char* what;
         plat::Rect note;
         bool shown;
-        int bottom;  // the list's bottom edge expected
+        int bottom;          // the list's bottom edge expected
+        plat::Rect dialog{};  // another window shown as well, when not empty
     };
     const int noteTop = work.bottom - 120;
     const Case cases[] = {
@@ -250,11 +253,21 @@ TEST_F(AlarmEvaluation, AtTheCornerTheListStandsAboveAPopUpAlreadyThere)
         {"a note in the other corner", {work.left, noteTop, work.left + 200, work.bottom}, true, work.bottom},
         {"a note too tall to stand on", {work.right - 200, work.top + height / 2 + 1, work.right, work.bottom}, true,
          work.bottom},
+        // The settings sheet, centred, reaching into the list's place from the left.
+        {"a dialog over the corner's left edge", {work.right - 200, noteTop, work.right, work.bottom}, false,
+         work.bottom, {work.right - 700, work.bottom - height - 100, work.right - 150, work.bottom - height + 20}},
+        {"a note and a dialog over the corner's left edge", {work.right - 200, noteTop, work.right, work.bottom}, true,
+         noteTop, {work.right - 700, work.bottom - height - 100, work.right - 150, work.bottom - height + 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CornerNote note(c.note);
         if (c.shown) note.show(plat::SW_SHOWNA);
+        std::unique_ptr<CornerNote> dialog;
+        if (c.dialog.width() > 0) {
+            dialog = std::make_unique<CornerNote>(c.dialog);
+            dialog->show(plat::SW_SHOWNA);
+        }
         list->show(plat::SW_HIDE);
         plat::sendMessage(list->id(), plat::registerMessage(kMsgCompileData), CDlgHQAlarmList::kShowAtCorner, 0);
         EXPECT_TRUE(list->isVisible());

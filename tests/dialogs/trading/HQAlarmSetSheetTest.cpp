@@ -238,3 +238,28 @@ TEST_F(AlarmSheet, TheWindowSystemsCloseBoxHidesTheSheet)
 }
 
 } // namespace alarmsheet_test
+
+namespace alarmsheet_test {
+
+// With OK and Cancel hidden and off, Escape and Enter in the page's list still close the sheet
+// as they close a dialog: hidden, kept, and the records written.
+TEST_F(AlarmSheet, EscapeAndEnterInTheListHideTheSheetAndWriteTheFile)
+{
+    Arm(CodeInfo(0x1101, "600000"), 10.5, 9.5);
+    page->RefillList();
+    for (std::uint32_t key : {plat::VK_ESCAPE, plat::VK_RETURN}) {
+        std::filesystem::remove(PriceAlertList::DefaultPath());
+        sheet->show(plat::SW_SHOW);
+        ASSERT_TRUE(sheet->isVisible()) << key;
+        plat::Msg msg;
+        msg.window = page->List().id();
+        msg.message = plat::WM_KEYDOWN;
+        msg.wParam = key;
+        EXPECT_TRUE(page->List().preTranslateChain(msg)) << key;
+        EXPECT_FALSE(sheet->isVisible()) << key;
+        EXPECT_TRUE(sheet->exists()) << key;
+        EXPECT_EQ(FileRecords(), 1u) << key << ": closing writes the file";
+    }
+}
+
+} // namespace alarmsheet_test

@@ -404,3 +404,27 @@ TEST(Window, ALargestSizeHoldsForMoves) {
   top.moveWindow(0, 0, 1000, 700);
   EXPECT_EQ(top.windowRect(), (Rect{0, 0, 1000, 700}));
 }
+
+// A window the window system has not shown yet has no frame: its rectangle (which holds the
+// frame) must put the client where the frame will not cover it, as a shown window's frame says.
+TEST(Window, ANeverShownCaptionedWindowIsPlacedAndMeasuredWithTheFrameItWillGet) {
+  test::assumeWindowFrame(4, 24, 4, 4);
+  struct Case {
+    const char* what;
+    std::uint32_t style;
+    QRect client;  // the widget's geometry for the window rectangle {100, 80, 400, 280}
+  } cases[] = {
+      {"captioned", WS_POPUP | WS_CAPTION, QRect(104, 104, 292, 172)},
+      {"without a caption", WS_POPUP, QRect(100, 80, 300, 200)},
+  };
+  for (const Case& c : cases) {
+    for (bool byMove : {false, true}) {
+      Logged top("T");
+      ASSERT_TRUE(top.create(topParams(byMove ? Rect{0, 0, 50, 50} : Rect{100, 80, 400, 280}, c.style)));
+      if (byMove) top.moveWindow(100, 80, 300, 200);
+      EXPECT_EQ(top.widget()->geometry(), c.client) << c.what << (byMove ? ", moved" : ", created");
+      EXPECT_EQ(top.windowRect(), (Rect{100, 80, 400, 280})) << c.what << (byMove ? ", moved" : ", created");
+    }
+  }
+  test::assumeWindowFrame(0, 0, 0, 0);
+}
