@@ -176,7 +176,9 @@ public:
         if (!runScriptAndWait(kPullScript, &html, kScriptTimeoutMs, ScriptWorld::Program) || html.empty()) return;
         m_pDom->TakePulled(html);
         const std::string marked = m_pDom->Marked();
-        Remember(marked);
+        // Without an edit the page only gives back its own form of what went in: no step.
+        if (m_bPageEdited) Remember(marked);
+        m_bPageEdited = false;
         m_strSynced = marked;
     }
     // The page's own undo stack empties whenever the mirror goes in, so the view keeps the
@@ -223,6 +225,7 @@ public:
     void AfterCommand()
     {
         m_bStale = true;
+        m_bPageEdited = true;
         Pull();
         m_bStale = false;
     }
@@ -256,6 +259,7 @@ protected:
     {
         plat::Browser::onPageEvent(name, data);
         if (name != "input" && name != "selection") return;
+        if (name == "input") m_bPageEdited = true;
         m_bStale = true;
         setTimer(kUpdateTimer, kUpdateDelayMs, true);
     }
@@ -307,6 +311,7 @@ private:
     std::vector<std::string> m_undo;
     std::vector<std::string> m_redo;
     bool m_bReplaying = false;
+    bool m_bPageEdited = false;
     bool m_bStale = false;
     bool m_bLoading = false;
     bool m_bForcePush = false;
