@@ -6,9 +6,16 @@
 #include "frame/KtChildFrame.h"
 #include "info/ViewInfo.h"
 #include "info/dialogs/NalStockYjbg.h"
+#include "info/htmledit/HtmlDocument.h"
+#include "info/htmledit/HtmlEditView.h"
+#include "info/htmledit/HtmlEditor.h"
+#include "info/htmledit/HtmlElement.h"
+#include "info/htmledit/HtmlText.h"
+#include "info/items/InfoSend.h"
 #include "info/news/FlashNewsItem.h"
 #include "info/news/ViewQuickinfo.h"
 #include "platform/base/Text.h"
+#include "platform/ui/WindowList.h"
 #include "view/OstCoolTab.h"
 #include "view/views/ViewMutiInfo.h"
 #include "view/ViewSuspensionPage.h"
@@ -110,6 +117,48 @@ std::string ResearchText()
     return std::string(window->isVisible() ? "1" : "0") + '|' + window->getDlgItemText(CNalStockYjbg::kStatusId);
 }
 
+// The shown publishing window's HTML editor.
+CHtmlEditor* PublishEditor()
+{
+    for (plat::WindowId id : plat::topLevelWindows()) {
+        auto* send = dynamic_cast<CInfoSend*>(plat::Window::fromId(id));
+        // Once its page is ready: a click before that finds no page to take the keyboard.
+        if (send && send->isVisible() && send->GetEditor() && send->GetEditor()->exists() &&
+            send->GetEditor()->IsReadySeen())
+            return send->GetEditor();
+    }
+    return nullptr;
+}
+
+// "abc def": the text of the editor's page.
+std::string PublishEditorText(CHtmlEditor* editor)
+{
+    if (!editor) return {};
+    std::string text = EscapedAnsiToAnsi(editor->GetDocument().GetBodyElement(false).GetInnerText());
+    // The editor's own space is a no-break space.
+    for (const std::string nbsp : {"&nbsp;", "\xC2\xA0"})
+        for (std::size_t at = text.find(nbsp); at != std::string::npos; at = text.find(nbsp, at))
+            text.replace(at, nbsp.size(), " ");
+    return text;
+}
+
+// "1" while the keyboard is in the editor's page.
+std::string PublishEditorFocus(CHtmlEditor* editor)
+{
+    plat::Window* page = editor && editor->GetView() ? editor->GetView()->GetWindow() : nullptr;
+    for (plat::Window* w = plat::Window::fromId(plat::Window::focus()); page && w; w = w->parent())
+        if (w == page) return "1";
+    return "0";
+}
+
+// "x,y": the editor's centre on the screen.
+std::string PublishEditorCentre(CHtmlEditor* editor)
+{
+    if (!editor) return {};
+    const plat::Rect r = editor->windowRect();
+    return std::to_string((r.left + r.right) / 2) + ',' + std::to_string((r.top + r.bottom) / 2);
+}
+
 } // namespace
 
 void DescribeInfoState(std::string& out)
@@ -123,6 +172,10 @@ void DescribeInfoState(std::string& out)
     AddStateLine(out, "floatcards", FloatCardsText());
     AddStateLine(out, "floatwindows", FloatWindowsText());
     AddStateLine(out, "research", ResearchText());
+    CHtmlEditor* editor = PublishEditor();
+    AddStateLine(out, "publishtext", PublishEditorText(editor));
+    AddStateLine(out, "publisheditor", PublishEditorCentre(editor));
+    AddStateLine(out, "publishfocus", PublishEditorFocus(editor));
     auto* info = FindUnder<CViewInfo>(frame);
     AddStateLine(out, "infourl", info && !info->m_ayOpenedUrls.empty() ? info->m_ayOpenedUrls.back() : std::string());
 }

@@ -1,9 +1,10 @@
 // The picture's lines of the information windows: the flash-news list, the floating quote page
-// and its cards, the research-report window and the address the info page opened last.
+// and its cards, the research-report window, the publishing window's editor and the address
+// the info page opened last.
 #pragma once
 
 #include <string>
 
-// Appends "flashnews", "floatpage", "floattab", "floatcards", "floatwindows", "research" and "infourl" lines (empty values
-// where there is none).
+// Appends "flashnews", "floatpage", "floattab", "floatcards", "floatwindows", "research",
+// "publishtext", "publisheditor", "publishfocus" and "infourl" lines (empty values where there is none).
 void DescribeInfoState(std::string& out);

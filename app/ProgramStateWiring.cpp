@@ -4,6 +4,7 @@
 #include "app/ChildFrames.h"
 #include "app/OstDayTip.h"
 #include "app/resources/DayTipResources.h"
+#include "dialogs/StartupDownload.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
@@ -44,4 +45,5 @@ void DescribeWiringState(std::string& out)
             bar += item.text;
         }
     AddStateLine(out, "menubar", bar);
+    AddStateLine(out, "startupdownload", std::to_string(LastStartupDownload()));
 }

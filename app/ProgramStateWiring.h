@@ -1,10 +1,11 @@
-// The state file's lines for the tip of the day and the menu bar: what a first start shows and
-// which pop-ups the bar offers.
+// The state file's lines for the tip of the day, the menu bar and the start-up download: what a
+// first start shows, which pop-ups the bar offers and how start-up's download ended.
 #pragma once
 
 #include <string>
 
 // "daytip=<header>|<tip>" while the tip of the day has the focus, with "daytipnext=<x>,<y>" and
 // "daytipclose=<x>,<y>", the screen centres of its 下一个 and 关闭 buttons; "menubar=" the bar's
-// top-level texts parted by "|".
+// top-level texts parted by "|"; "startupdownload=" the start-up download's end (1 the server's
+// markets came, 2 it failed or had no server).
 void DescribeWiringState(std::string& out);

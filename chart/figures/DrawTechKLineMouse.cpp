@@ -3,6 +3,7 @@
 // by a hit code and shown by the matching menu.
 #include "chart/figures/DrawTechKLine.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -36,6 +37,7 @@ constexpr std::uint32_t kPainterMarked = 0x100000;
 constexpr std::uint32_t kPainterNormal = 0x2000000;
 constexpr std::uint32_t kOverlayFigure = 0x40000;
 constexpr std::uint32_t kExpressionFullTip = 0x10000000;
+constexpr std::uintptr_t kPageCodeLast = 0xFFFF; // the highest message number
 constexpr std::uint32_t kExpressionLocked = 0x8000;
 constexpr std::uint32_t kLineInTips = 0x200000;
 constexpr std::uint32_t kObjectStyleSelect = 2;
@@ -523,6 +525,10 @@ bool CDrawTechKLine::OnCommand(std::uint32_t id, std::intptr_t value)
 
 void CDrawTechKLine::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)
 {
+    // A page's refresh puts its command or message number in the expression's place; no
+    // expression lives at such an address.
+    if (reinterpret_cast<std::uintptr_t>(expression) <= kPageCodeLast)
+        expression = nullptr;
     // The program keeps no serial of formula edits: the formula's name says whom it concerns.
     if (!m_pTechObj || !expression || !m_pBars || m_nDataCount <= 0)
         return;

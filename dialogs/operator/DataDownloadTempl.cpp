@@ -175,6 +175,14 @@ void CDataDownloadTempl::EndHiddenRun()
     if (m_nFlags & WF_MODALLOOP) EndDialog(plat::IDCANCEL);
 }
 
+bool CDataDownloadTempl::HasConfiguredServer(std::uint16_t kind)
+{
+    CommConnectInfo site;
+    CKtConfigBase config;
+    config.LoadCurrentServer(site, kind, &CommSiteRecord(), CommIniPath());
+    return !site.TextEmpty(CommConnectInfo::kAddress) && site.Port() > 0;
+}
+
 void CDataDownloadTempl::ConnectToKind(std::int32_t extraFlags, const oper::ConnectBlock* main)
 {
     CommConnection* connection = m_manager.GetConnection(m_wServerKind);

@@ -68,6 +68,9 @@ public:
     // "行情", "期货", "外汇", "港股", "外盘" for the kinds 1, 2, 4, 5, 6; empty for others.
     static std::string ServerKindName(std::uint16_t kind);
 
+    // Whether the kind's current server of the communication settings has an address and port.
+    static bool HasConfiguredServer(std::uint16_t kind);
+
     // "<kind>-<flags>-<server>:<port>", the window's title; of the kind's connection before any.
     std::string GetTitleText() const;
 

@@ -4,7 +4,10 @@
 #include "platform/web/Browser.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace htmlbrowser_detail {
 
@@ -15,6 +18,16 @@ constexpr int kScriptTimeoutMs = 5000;
 constexpr std::uint32_t kUpdateTimer = 1;
 constexpr std::uint32_t kUpdateDelayMs = 100;
 constexpr plat::MsgId kFlushMessage = plat::WM_USER + 0x184;
+constexpr std::size_t kMaxUndoSteps = 100;
+
+// The page without the selection's marks: a step that only moved the selection is no step.
+std::string WithoutMarks(std::string html)
+{
+    for (const char* mark : {kStartMark, kEndMark})
+        for (std::size_t at = html.find(mark); at != std::string::npos; at = html.find(mark, at))
+            html.erase(at, std::strlen(mark));
+    return html;
+}
 
 // Marks the selection's ends, reads the document, takes the marks out again.
 constexpr const char* kPullScript = R"JS((function(){
@@ -146,6 +159,7 @@ public:
         const std::string marked = m_pDom->Marked();
         if (marked == m_strSynced && !m_bForcePush) return;
         m_bForcePush = false;
+        Remember(marked);
         m_strSynced = marked;
         if (m_bLoading) {
             m_bForcePush = true; // after the load
@@ -161,7 +175,42 @@ public:
         std::string html;
         if (!runScriptAndWait(kPullScript, &html, kScriptTimeoutMs, ScriptWorld::Program) || html.empty()) return;
         m_pDom->TakePulled(html);
-        m_strSynced = m_pDom->Marked();
+        const std::string marked = m_pDom->Marked();
+        // Without an edit the page only gives back its own form of what went in: no step.
+        if (m_bPageEdited) Remember(marked);
+        m_bPageEdited = false;
+        m_strSynced = marked;
+    }
+    // The page's own undo stack empties whenever the mirror goes in, so the view keeps the
+    // history itself: one step per change that reached or came from the page.
+    bool StepHistory(bool back)
+    {
+        if (m_bLoading) return false;
+        Settle();
+        std::vector<std::string>& from = back ? m_undo : m_redo;
+        std::vector<std::string>& to = back ? m_redo : m_undo;
+        if (from.empty()) return false;
+        to.push_back(m_strSynced);
+        std::string target = std::move(from.back());
+        from.pop_back();
+        m_pDom->TakePulled(target);
+        m_bReplaying = true;
+        Push();
+        m_bReplaying = false;
+        return true;
+    }
+    std::uint32_t HistoryState(bool back)
+    {
+        if (!m_bLoading) Settle();
+        const bool can = back ? !m_undo.empty() : !m_redo.empty();
+        return kHtmlCmdSupported | (can ? kHtmlCmdEnabled : 0);
+    }
+    void FoldIntoLastStep() override
+    {
+        if (m_bLoading || m_pDom->Marked() == m_strSynced) return;
+        m_bReplaying = true;
+        Push();
+        m_bReplaying = false;
     }
     // Runs a script of the page's editing after the mirror went out; the page comes back.
     bool RunPageScript(const std::string& script, std::string* result)
@@ -176,6 +225,7 @@ public:
     void AfterCommand()
     {
         m_bStale = true;
+        m_bPageEdited = true;
         Pull();
         m_bStale = false;
     }
@@ -189,6 +239,9 @@ public:
     void MirrorLoaded()
     {
         m_bForcePush = true;
+        // A new page starts its own history.
+        m_undo.clear();
+        m_redo.clear();
         m_strSynced.clear();
         PostFlush();
     }
@@ -206,6 +259,7 @@ protected:
     {
         plat::Browser::onPageEvent(name, data);
         if (name != "input" && name != "selection") return;
+        if (name == "input") m_bPageEdited = true;
         m_bStale = true;
         setTimer(kUpdateTimer, kUpdateDelayMs, true);
     }
@@ -238,8 +292,26 @@ protected:
     }
 
 private:
+    // The page's edits and the model's changes made so far become steps.
+    void Settle()
+    {
+        Refresh();
+        if (m_pDom->Marked() != m_strSynced) Push();
+    }
+    void Remember(const std::string& next)
+    {
+        if (m_bReplaying || m_strSynced.empty() || WithoutMarks(m_strSynced) == WithoutMarks(next)) return;
+        m_undo.push_back(m_strSynced);
+        if (m_undo.size() > kMaxUndoSteps) m_undo.erase(m_undo.begin());
+        m_redo.clear();
+    }
+
     std::shared_ptr<MirrorDom> m_pDom;
     std::string m_strSynced;
+    std::vector<std::string> m_undo;
+    std::vector<std::string> m_redo;
+    bool m_bReplaying = false;
+    bool m_bPageEdited = false;
     bool m_bStale = false;
     bool m_bLoading = false;
     bool m_bForcePush = false;
@@ -288,6 +360,7 @@ HtmlRangeRef MirrorDom::CreateSelectionRange()
 
 bool MirrorDom::ExecCommand(int command, bool prompt, const HtmlVariant* in, HtmlVariant* out)
 {
+    if ((command == kHtmlCmdUndo || command == kHtmlCmdRedo) && !out) return m_pView->StepHistory(command == kHtmlCmdUndo);
     const char* name = HtmlBrowserCommandName(command);
     if (!name) return command == 2410 || command == 2400 || HtmlMemoryDom::ExecCommand(command, prompt, in, out);
     std::string script;
@@ -314,6 +387,7 @@ bool MirrorDom::ExecCommand(int command, bool prompt, const HtmlVariant* in, Htm
 
 std::uint32_t MirrorDom::QueryCommandStatus(int command)
 {
+    if (command == kHtmlCmdUndo || command == kHtmlCmdRedo) return m_pView->HistoryState(command == kHtmlCmdUndo);
     const char* name = HtmlBrowserCommandName(command);
     if (!name) return HtmlMemoryDom::QueryCommandStatus(command);
     const std::string script = std::string("(function(n){try{return (document.queryCommandSupported(n)?1:0)|") +
@@ -331,8 +405,8 @@ const char* HtmlBrowserCommandName(int command)
     switch (command) {
     case 18: return "fontName";
     case 19: return "fontSize";
-    case 29: return "redo";
-    case 43: return "undo";
+    case kHtmlCmdRedo: return "redo";
+    case kHtmlCmdUndo: return "undo";
     case 51: return "backColor";
     case 52: return "bold";
     case 55: return "foreColor";

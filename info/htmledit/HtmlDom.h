@@ -118,6 +118,8 @@ inline constexpr std::uint32_t kHtmlCmdEnabled = 2;
 inline constexpr std::uint32_t kHtmlCmdLatched = 4;
 // The browser's own editing commands that the model runs.
 inline constexpr int kHtmlCmdFontSize = 19;
+inline constexpr int kHtmlCmdRedo = 29;
+inline constexpr int kHtmlCmdUndo = 43;
 
 class HtmlDom {
 public:

@@ -32,6 +32,8 @@ public:
     virtual bool IsBusy() const = 0;
     virtual void GoBack() = 0;
     virtual void GoForward() = 0;
+    // The page's change made since the last undo step goes out as part of that step.
+    virtual void FoldIntoLastStep() {}
     void SetEvents(Events events) { m_events = std::move(events); }
     const Events& GetEvents() const { return m_events; }
 

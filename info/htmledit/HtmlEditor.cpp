@@ -29,8 +29,6 @@ constexpr const char* kEmptyPageFormat =
 // The browser's command numbers the editor runs itself.
 constexpr int kCmdCut = 16;
 constexpr int kCmdPaste = 26;
-constexpr int kCmdRedo = 29;
-constexpr int kCmdUndo = 43;
 constexpr int kCmdSaveAs = 71;
 constexpr int kCmdOpen = 2000;
 constexpr int kCmdHyperlink = 2124;
@@ -174,6 +172,8 @@ void CHtmlEditor::onTimer(std::uint32_t timerId)
     if (m_bCleanAfterLoad) {
         m_bCleanAfterLoad = false;
         m_pDocument->CleanUp();
+        // The cleaning belongs to the load or paste that asked for it.
+        if (m_pView) m_pView->FoldIntoLastStep();
     }
     NotifyHost(kNotifyLoaded, true);
 }
@@ -424,8 +424,9 @@ bool CHtmlEditor::CMsieWnd::OnKeyDown(std::uint32_t vk, bool ctrl, bool shift, b
         // The page's own paste would skip the cleaning.
         case 'V': run(hed::kCmdPaste); return true;
         case 'X': return run(hed::kCmdCut);
-        case 'Y': return run(hed::kCmdRedo);
-        case 'Z': return run(hed::kCmdUndo);
+        // The page's own history knows nothing of the model's changes: never its undo.
+        case 'Y': run(kHtmlCmdRedo); return true;
+        case 'Z': run(kHtmlCmdUndo); return true;
         default: break;
         }
     }

@@ -513,6 +513,11 @@ TEST_F(KLineRange, AChangedFormulaRecomputesOnlyTheIndicatorsThatUseItAndKeepsTh
     f->OnFormulaChanged(&view, &other, 1);
     f->OnFormulaChanged(&view, nullptr, 0);
     EXPECT_FALSE(object->IsValid()) << "another formula, or none, leaves it";
+    // A page's refresh hands its command or message number in the expression's place.
+    for (std::intptr_t code : {std::intptr_t(28704), std::intptr_t(0xC000), std::intptr_t(0xFFFF)}) {
+        f->OnFormulaChanged(&view, reinterpret_cast<formula::CExpression*>(code), 0);
+        EXPECT_FALSE(object->IsValid()) << "code " << code << " names no formula";
+    }
 
     f->OnFormulaChanged(&view, &expression, 1);
     EXPECT_TRUE(object->IsValid());

@@ -1,7 +1,9 @@
 // The initialisation link: its address list, its connection to the stand-in, the end of its run
-// on the answer, after three silent minutes or when no server is left to try, and its reconnect
-// rule.
+// on the answer, after three silent minutes or when no server is left to try, its reconnect
+// rule, and the start-up download that runs it.
 #include "dialogs/operator/DataDownloadTempl.h"
+
+#include "dialogs/StartupDownload.h"
 
 #include "common/FolderBuilder.h"
 #include "common/instruments/BourseRegistry.h"
@@ -126,7 +128,7 @@ TEST_F(LinkTest, AClosedLinkTriesOtherServersFourTimesUnlessItConnectsInBetween)
     CDataDownloadTempl::ReconnectAttempts() = 0;
 }
 
-TEST_F(LinkTest, AHiddenRunEndsWhenNoServerIsLeftToTry)
+TEST_F(LinkTest, AHiddenRunEndsWhenNoServerIsLeftToTryOrNoneIsConfigured)
 {
     plat::setModalHook(nullptr);
     CDataDownloadTempl::ReconnectAttempts() = 0;
@@ -150,6 +152,8 @@ TEST_F(LinkTest, AHiddenRunEndsWhenNoServerIsLeftToTry)
         EXPECT_EQ(link.DoModal(), plat::IDCANCEL) << "the attempts are used up";
     }
     CDataDownloadTempl::ReconnectAttempts() = 0;
+    // Start-up goes on at once when the settings name no quote server.
+    EXPECT_EQ(RunStartupDownload(-1), plat::IDCANCEL);
 }
 
 TEST_F(LinkTest, QueuedAndSavedRequestsArriveByTheirMessages)
@@ -231,6 +235,25 @@ TEST_F(LinkTest, AgainstTheStandInTheInitialisationRequestGoesOutAndItsAnswerEnd
     const auto echoes = Seen(0x1905);
     ASSERT_FALSE(echoes.empty());
     EXPECT_EQ(echoes.back().size(), 4u);
+}
+
+TEST_F(LinkTest, TheStartUpDownloadTakesTheStandInsMarketsAndWritesTheirFiles)
+{
+    ASSERT_TRUE(StartStandIn());
+    plat::setModalHook(nullptr);
+    ClearAllBourses();
+    const std::filesystem::path initDat = GetUserDataPath(kFolderInitDat);
+    std::filesystem::create_directories(initDat);
+    frametest::WriteFile((initDat / "old.int").string(), "x");
+    // A stand-in that never answers would end the run through the link's three-minute timer.
+    EXPECT_EQ(RunStartupDownload(-1), plat::IDOK);
+    EXPECT_NE(FindBourse(0x1100), nullptr) << "the session took the markets";
+    EXPECT_FALSE(std::filesystem::exists(initDat / "old.int")) << "the folder was emptied first";
+    int written = 0;
+    if (std::filesystem::is_directory(initDat))
+        for (const auto& entry : std::filesystem::directory_iterator(initDat))
+            written += entry.path().extension() == ".int" ? 1 : 0;
+    EXPECT_GT(written, 0) << "the markets' initialisation files";
 }
 #endif
 

@@ -121,9 +121,12 @@ TEST(HtmlEditorView, CtrlShortcutsRunTheirCommands)
         EXPECT_TRUE(hook.OnKeyDown(key, true, false, false)) << char(key);
         EXPECT_EQ(runs, std::vector<int>{command}) << char(key);
     }
-    // A refused command lets the key go on to the page.
+    // A refused command lets the key go on to the page, but for undo and redo: the page's own
+    // history knows none of the model's changes.
     refuse = true;
-    EXPECT_FALSE(hook.OnKeyDown('Z', true, false, false));
+    EXPECT_FALSE(hook.OnKeyDown('H', true, false, false));
+    EXPECT_TRUE(hook.OnKeyDown('Z', true, false, false));
+    EXPECT_TRUE(hook.OnKeyDown('Y', true, false, false));
     refuse = false;
 
     // Ctrl+O and Ctrl+R add a column and a row behind the caret's cell.
