@@ -65,6 +65,16 @@ void DescribeRows(std::string& out, CKtGridTable& grid)
         AddStateLine(out, "qcolour" + std::to_string(shown), colours);
     }
     AddStateLine(out, "qrows", std::to_string(shown));
+    // The fixed columns (code, name) with a shown text wider than the column: it is cut.
+    std::string clipped;
+    for (int col = 0; col < grid.GetFixedColumnCount() && col < grid.GetColumnCount(); ++col)
+        for (int row = fixed; row < grid.GetRowCount() && row < fixed + kShownRows; ++row) {
+            const std::string text = grid.GetItemText(row, col);
+            if (text.empty() || grid.GetStringExtent(row, col, text, nullptr).cx <= grid.GetColumnWidth(col)) continue;
+            clipped += (clipped.empty() ? "" : "|") + ColumnTitle(grid, col);
+            break;
+        }
+    AddStateLine(out, "qclipped", clipped);
     AddStateLine(out, "qempty", grid.EmptyHintText());
     const int sortCol = grid.m_nSortCol;
     AddStateLine(out, "qsort", sortCol >= 0 && sortCol < grid.GetColumnCount()

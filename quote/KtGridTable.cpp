@@ -52,6 +52,7 @@ CKtGridTable::CKtGridTable() : CKtGridCtrl(0, 0, 0, 0), CFinancialCalc(nullptr)
     m_nPushRedrawId = AddTimerHandle();
     AddTimerHandle();  // the handle between: the two stay apart as the grid's address and address + 2
     m_nSortRefreshId = AddTimerHandle();
+    m_nRankingRetryId = AddTimerHandle();
     GridTableDragCursors& cursors = gridTableDragCursors();
     if (!cursors.over) {
         RegisterQuoteResources();
@@ -114,6 +115,13 @@ void CKtGridTable::OnTimer(std::uint32_t id)
         SendSortRefreshRequest();
         return;
     }
+    if (id == rankingRetryTimer && id != 0) {
+        killTimer(id);
+        rankingRetryTimer = 0;
+        // An answer lost on the way would leave the rows empty for good.
+        if (RowsAwaitRanking()) SendRequest(m_nSortCol, -1, 0);
+        return;
+    }
     if (id == redrawTimer && id != 0) {
         // A background page repaints once its frame becomes the current one.
         if (GetParentChildFrame() == GetCurrentChildFrame()) {
@@ -151,6 +159,26 @@ void CKtGridTable::ArmPushRedraw()
 void CKtGridTable::ArmSortRefresh()
 {
     if (setTimer(m_nSortRefreshId, kSortRefreshDelayMs)) sortRefreshTimer = m_nSortRefreshId;
+}
+
+void CKtGridTable::NoteRankingRequest(std::uint8_t serial)
+{
+    rankingSerial = serial;
+    if (rankingRetryTimer) killTimer(rankingRetryTimer);
+    rankingRetryTimer = 0;
+    if (RowsAwaitRanking() && exists() && setTimer(m_nRankingRetryId, kRankingRetryDelayMs))
+        rankingRetryTimer = m_nRankingRetryId;
+}
+
+bool CKtGridTable::RowsAwaitRanking()
+{
+    if (m_nSortCol < 0 || !GetColumn(m_nSortCol) || IsLocalSortColumn()) return false;
+    const PAGEINFO* page = GetCurrentPage();
+    const int first = std::max(page ? page->first : m_nFixedRowCount, m_nFixedRowCount);
+    const int last = std::min<int>(page ? page->last : first, static_cast<int>(rowStocks.size()) - 1);
+    for (int i = first; i <= last; ++i)
+        if (rowStocks[static_cast<std::size_t>(i)]) return false;
+    return first <= last;
 }
 
 // ---- rebuild protocol ------------------------------------------------------------------

@@ -33,6 +33,8 @@ inline constexpr std::uint32_t kAutoPageTimer = 30030;
 inline constexpr std::uint32_t kRowCountDelayMs = 1000;
 inline constexpr std::uint32_t kPushRedrawDelayMs = 2000;
 inline constexpr std::uint32_t kSortRefreshDelayMs = 5000;
+// A ranking whose rows wait for it is asked again when no answer came in this time.
+inline constexpr std::uint32_t kRankingRetryDelayMs = 3000;
 inline constexpr int kFirstRowsAtOnce = 30;
 // The refresh message of the grid's hosts.
 inline constexpr plat::MsgId kGridRefreshMessage = 0x464;
@@ -242,6 +244,9 @@ public:
     void ArmSortRefresh();
     std::uint32_t GetPushRedrawId() const { return m_nPushRedrawId; }
     std::uint32_t GetSortRefreshId() const { return m_nSortRefreshId; }
+    std::uint32_t GetRankingRetryId() const { return m_nRankingRetryId; }
+    // The rows of the current page are empty, waiting for a server ranking of the sort column.
+    bool RowsAwaitRanking();
     // The cursors of TrackStockDrag: over the grid, elsewhere.
     static constexpr std::uint32_t kDragCursorOver = 28542;
     static constexpr std::uint32_t kDragCursorOut = 28543;
@@ -280,6 +285,10 @@ public:
     std::uint32_t rowCountTimer = 0;
     int pendingRowCount = 0;
     std::uint32_t sortRefreshTimer = 0;
+    std::uint32_t rankingRetryTimer = 0;
+    // The serial of the last ranking this grid asked for (-1: none outstanding): its answer is
+    // taken even when other windows have drawn serials since.
+    int rankingSerial = -1;
     RequestInfo requestInfo;
     int autoScrollCode = -1;
     std::string tabKey;
@@ -398,6 +407,11 @@ protected:
 private:
     std::uint32_t m_nPushRedrawId = 0;   // the grid's "address": push repaint
     std::uint32_t m_nSortRefreshId = 0;  // "address + 2": sort refresh
+    std::uint32_t m_nRankingRetryId = 0;
+    // Notes a ranking request of the serial; the rows waiting for it get a retry timer.
+    void NoteRankingRequest(std::uint8_t serial);
+    // Whether the answer is this grid's last ranking, whatever serial is current now.
+    bool IsPendingRankingAnswer(const std::uint8_t* answer, std::size_t length) const;
 
     // ===== row activation, keys and page linking =====
 public:

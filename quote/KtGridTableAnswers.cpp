@@ -83,6 +83,12 @@ bool CKtGridTable::IsOwnPacket(const std::uint8_t* answer, std::size_t length) c
     return answer && requestOwner.IsOwnAnswer(answer, length);
 }
 
+bool CKtGridTable::IsPendingRankingAnswer(const std::uint8_t* answer, std::size_t length) const
+{
+    return rankingSerial >= 0 && length >= kRequestHeaderSize && GetAnswerU16(answer) == kRequestRanking &&
+           answer[kRequestSerialAt] == rankingSerial && IsOwnPacket(answer, length);
+}
+
 bool CKtGridTable::AcceptsPushSerial(std::uint16_t serial, std::uint16_t type) const
 {
     return !(type == kReplyQuotePush && serial != NextRequestSerial(0));
@@ -94,7 +100,7 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
     const std::uint8_t* answer = AnswerBytes(event, &length);
     if (!answer || length < kRequestHeaderSize) return;
     const int len = static_cast<int>(std::min<std::size_t>(length, 0x7FFFFFFF));
-    if (!IsCurrentReply(answer, len)) return;
+    if (!IsCurrentReply(answer, len) && !IsPendingRankingAnswer(answer, length)) return;
     const std::uint16_t type = GetAnswerU16(answer);
     if (type == kAnswerPushEmpty) {
         OnPushUpdate(answer, nullptr, 0, event);
@@ -109,6 +115,10 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
     const std::int16_t count = static_cast<std::int16_t>(GetAnswerU16(answer + kRequestCountAt));
     switch (type) {
     case kRequestRanking: {
+        // Answered: no need to ask again, and an older answer of this grid is no longer taken.
+        rankingSerial = -1;
+        if (rankingRetryTimer) killTimer(rankingRetryTimer);
+        rankingRetryTimer = 0;
         PAGEINFO* page = GetCurrentPage();
         if (count <= 0 || !page) return;
         const std::int16_t total = static_cast<std::int16_t>(GetAnswerU16(answer + kRankTotalAt));

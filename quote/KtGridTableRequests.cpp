@@ -193,6 +193,7 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRankRequest(std::uint16_t* le
     PutRequestU32(r + kRequestOwnerAt, GetOwnerWord());
     if (outStocks) CollectStocks(outStocks, 2);
     if (length) *length = static_cast<std::uint16_t>(size);
+    NoteRankingRequest(serial);
     return request;
 }
 

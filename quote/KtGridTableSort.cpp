@@ -107,7 +107,10 @@ void CKtGridTable::SendSortRefreshRequest()
 
 void CKtGridTable::SetRequestInfo(const RequestInfo* record)
 {
-    if (record) requestInfo = *record;
+    if (!record) return;
+    requestInfo = *record;
+    // A ranking asked for before belongs to the former rows.
+    rankingSerial = -1;
 }
 
 void CKtGridTable::FormatMinuteTime(std::string& out, int index, int firstMinutes, int secondStart, int firstStart)

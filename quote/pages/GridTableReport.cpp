@@ -213,6 +213,14 @@ void CGridTableReport::LoadColumns(const std::string& requested)
     for (const std::uint16_t id : LayoutIds(name)) AddColumn(id);
     if (rankId != -1) ReplaceColumn(m_nFixedColCount, static_cast<std::uint16_t>(rankId));
     CKtGridTable::LoadColumns(name);
+    FitCodeColumn();
+}
+
+void CGridTableReport::FitCodeColumn()
+{
+    int col = -1;
+    if (widestCode <= 0 || !FindColumnById(quotecol::kCode, &col) || col < 0 || col >= m_nColCount) return;
+    if (widestCode > GetColumnWidth(col)) SetColWidth(col, widestCode);
 }
 
 void CGridTableReport::RebuildTable()
@@ -305,6 +313,13 @@ int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool for
     Rebuild();
     ResetCellStates();
     ApplyDisplayMode(false);
+    widestCode = 0;
+    const int codeRow = std::min(m_nFixedRowCount, m_nRowCount - 1);
+    int codeCol = -1;
+    if (codeRow >= 0 && FindColumnById(quotecol::kCode, &codeCol) && codeCol >= 0)
+        for (const StockUserInfo* stock : found)
+            widestCode = std::max(widestCode, GetStringExtent(codeRow, codeCol, stock->key.codeText(), nullptr).cx);
+    FitCodeColumn();
     (void)extra;
     return 1;
 }

@@ -93,6 +93,10 @@ public:
     int currentStockIndex = -1;
 
 protected:
+    // Widens the code column to the widest code listed: six letters are wider than the digits
+    // its width is counted in.
+    void FitCodeColumn();
+    int widestCode = 0;
     // Applies a rank column: first scrollable position, columns reloaded, ranking requested.
     void ApplyRankColumn(int columnId);
 };

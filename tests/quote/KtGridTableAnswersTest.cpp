@@ -10,6 +10,7 @@
 #include "common/instruments/RealTimeRecordSize.h"
 #include "quote/QuoteListRequest.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kt_grid_table_answers_local {
@@ -223,6 +224,100 @@ TEST_F(KtGridTableAnswersTest, ARankingWithoutALiveHostPageFillsNothing)
     a.Record(Code(7), 1100, 112);
     Deliver(a);
     EXPECT_EQ(grid.GetRowCodeItem(1), Share(0));
+    EXPECT_EQ(Price(1), "");
+}
+
+// A table sorted by a column the server ranks, its page of five rows waiting for the ranking.
+class RankingWaitTest : public KtGridTableAnswersTest {
+protected:
+    void SetUp() override
+    {
+        KtGridTableAnswersTest::SetUp();
+        RequestInfo record;
+        record.market = 0x1101;
+        SetRequestClassBits(record, kSourceMarket);
+        grid.SetRequestInfo(&record);
+        Show(5);
+        grid.SetPageCount(1);
+        grid.m_nPageCount = 1;
+        grid.m_nCurPage = 0;
+        *grid.GetPage(0) = PAGEINFO{1, 5};
+        grid.m_bPaged = true;
+        grid.liveHostPage = true;
+        grid.realSend = true;
+        grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kPrice));
+        std::fill(grid.rowStocks.begin() + 1, grid.rowStocks.end(), nullptr);
+    }
+    // Asks for the ranking; the serial its request carries.
+    std::uint8_t AskRanking()
+    {
+        grid.SendRequest(grid.m_nSortCol, -1, 0);
+        EXPECT_FALSE(grid.sentPackets.empty());
+        if (grid.sentPackets.empty() || grid.sentPackets.back().empty()) return 0;
+        const std::vector<std::uint8_t>& packet = grid.sentPackets.back().back();
+        EXPECT_EQ(packet[0] | packet[1] << 8, 0x0203);
+        return packet[2];
+    }
+    Answer Ranking(std::uint8_t serial, int first)
+    {
+        Answer a(0x0203, serial, grid.GetOwnerWord());
+        a.Count16(2);
+        a.Total(50);
+        a.Record(Code(first), 1000 + 100 * first, 112);
+        a.Record(Code(first + 1), 1100 + 100 * first, 112);
+        return a;
+    }
+};
+
+TEST_F(RankingWaitTest, TheLastRankingAskedForIsTakenAfterOtherWindowsDrewSerialsButAnOlderOneIsNot)
+{
+    const std::uint8_t older = AskRanking();
+    const std::uint8_t last = AskRanking();
+    ASSERT_NE(older, last);
+    NextRequestSerial(1);  // another window's request meanwhile
+    Deliver(Ranking(older, 3));
+    EXPECT_EQ(grid.rowStocks[1], nullptr);
+    EXPECT_EQ(Price(1), "");
+    Deliver(Ranking(last, 1));
+    EXPECT_EQ(grid.rowStocks[1], Share(1));
+    EXPECT_EQ(Price(2), "+12.00");
+    // Once answered, the same serial fills nothing more.
+    NextRequestSerial(1);
+    Deliver(Ranking(last, 3));
+    EXPECT_EQ(grid.rowStocks[1], Share(1));
+    EXPECT_EQ(Price(1), "+11.00");
+}
+
+TEST_F(RankingWaitTest, ARankingWhoseAnswerIsLostIsAskedAgainUntilOneComes)
+{
+    AskRanking();
+    ASSERT_NE(grid.rankingRetryTimer, 0u);
+    for (int lost = 0; lost < 2; ++lost) {
+        const std::size_t sent = grid.sentPackets.size();
+        grid.OnTimer(grid.GetRankingRetryId());
+        ASSERT_EQ(grid.sentPackets.size(), sent + 1) << lost;
+        const std::vector<std::uint8_t>& packet = grid.sentPackets.back().back();
+        EXPECT_EQ(packet[0] | packet[1] << 8, 0x0203);
+        EXPECT_NE(grid.rankingRetryTimer, 0u) << lost;
+    }
+    Deliver(Ranking(Serial(), 1));
+    EXPECT_EQ(grid.rowStocks[1], Share(1));
+    EXPECT_EQ(grid.rankingRetryTimer, 0u);
+    // With rows shown, the refresh of the ranking sets no retry.
+    AskRanking();
+    EXPECT_EQ(grid.rankingRetryTimer, 0u);
+}
+
+TEST_F(RankingWaitTest, ARankingOfTheFormerRequestFillsNothingAfterTheTableOpenedAnother)
+{
+    const std::uint8_t serial = AskRanking();
+    RequestInfo other;
+    other.market = 0x1201;
+    SetRequestClassBits(other, kSourceMarket);
+    grid.SetRequestInfo(&other);
+    NextRequestSerial(1);
+    Deliver(Ranking(serial, 1));
+    EXPECT_EQ(grid.rowStocks[1], nullptr);
     EXPECT_EQ(Price(1), "");
 }
 

@@ -139,7 +139,9 @@ std::int32_t TablePrevClose(std::uint16_t market, const std::string& code, std::
             const std::uint8_t* r = init.data() + at;
             const std::uint16_t word = DayU16(r + 16);
             const std::string text(reinterpret_cast<const char*>(r + 18), 6);
-            if (UnpaddedCode(text) == wanted && (market == 0 || word == market)) {
+            // The exchange's own word (type 0) stands for any of its types, as the terminal reads it.
+            const bool ofMarket = market == 0 || word == market || ((market & 0xF) == 0 && (word & 0xFFF0) == market);
+            if (UnpaddedCode(text) == wanted && ofMarket) {
                 if (found)
                     *found = word;
                 return std::int32_t(DayU32(r + 24));
@@ -328,9 +330,7 @@ std::uint16_t IntradayMarketOf(const std::string& code, std::uint32_t seed)
 
 namespace {
 
-// The smallest price step of a market word's instruments in its price unit: a cent of the stock
-// markets' thousandths, one unit elsewhere.
-std::int32_t PriceTick(std::uint16_t market) { return (market & 0xF000) == 0x1000 ? 10 : 1; }
+std::int32_t PriceTick(std::uint16_t market) { return SeededPriceTick(market); }
 
 std::int64_t RoundToTick(std::int64_t price, std::int32_t tick)
 {
@@ -406,7 +406,8 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
     return day;
 }
 
-// The close of a past day moved back by its seeded change (at most 3% a day), kept within a
+// The close of a past day moved back by its seeded change (at most 3% a day, 0.5% for a currency
+// pair), kept within a
 // band around the tables' previous close so that a long history stays in a sensible range.
 std::int32_t CloseBefore(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date,
                          std::int32_t close, std::int32_t anchor)
@@ -414,7 +415,9 @@ std::int32_t CloseBefore(std::uint16_t market, const std::string& code, std::uin
     std::uint32_t h = seed * 374761393u + SeedNumberOf(code) * 668265263u +
                       std::uint32_t(date) * 2246822519u + market;
     h = (h ^ (h >> 15)) * 2654435761u;
-    std::int64_t change = std::int64_t((h >> 8) % 601) - 300;  // parts of 10,000
+    // A currency pair moves by parts of a per cent a day.
+    const std::int64_t reach = (market & 0xF000) == 0x8000 ? 50 : 300;
+    std::int64_t change = std::int64_t((h >> 8) % std::uint32_t(2 * reach + 1)) - reach;  // parts of 10,000
     if ((close > anchor * 2 && change > 0) || (close < anchor / 2 && change < 0))
         change = -change;
     return std::int32_t(RoundToTick(std::int64_t(close) * 10000 / (10000 + change), PriceTick(market)));
@@ -446,6 +449,8 @@ std::vector<SeededDay> SeededHistory(std::uint16_t market, const std::string& co
     const std::int32_t prevClose = TablePrevClose(market, code, seed, &found);
     if (prevClose <= 0 || count <= 0)
         return days;
+    // The instrument's own word, however it was asked for: one instrument has one history.
+    market = found ? found : market;
     const std::vector<std::int32_t> dates = SeededHistoryDates(count);
     // closes[k] is the close of dates[k]; yesterday's is the tables' previous close.
     std::vector<std::int32_t> closes(dates.size() + 1, 0);
@@ -465,6 +470,7 @@ SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32
     const std::int32_t close = TablePrevClose(market, code, seed, &found);
     if (close <= 0)
         return {};
+    market = found ? found : market;
     const std::int32_t today = TodayInMarketTime();
     if (date == 0 || date == today)
         return WalkDay(market, code, seed, today, close, 0);

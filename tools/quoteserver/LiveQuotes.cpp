@@ -1,5 +1,6 @@
 // The running quotes of the stand-in quote server, made from its seeded days.
 #include "tools/quoteserver/LiveQuotes.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 #include <algorithm>
 
@@ -69,7 +70,7 @@ LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint3
     const bool stockMarket = category == 0x1000;
     const bool index = stockMarket && (market & 0x0F00) != 0 && ((market & 0xF) == 0 || (market & 0xF) == 14);
     const bool forex = category == 0x8000;
-    const std::int32_t step = stockMarket ? 10 : 1;
+    const std::int32_t step = SeededPriceTick(market);
     // Shares of a deal's lot; an index counts the whole market's deals.
     const std::uint32_t lot = SharesPerLot(market);
     const double unit = category == 0x1000 || category == 0x2000 ? 1000.0 : 1.0;

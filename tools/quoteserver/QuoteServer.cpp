@@ -1125,6 +1125,7 @@ struct SeededType {
     // else a band the type's codes are spread over.
     std::vector<std::int32_t> levels = {};
     std::int32_t low = 3000, high = 50000;
+    std::int16_t decimals = -1;  // the market's when negative
 };
 
 // One market of the initialisation: its word, names, price unit and decimals, and its two
@@ -1159,6 +1160,18 @@ std::vector<std::string> NumberedCodes(int first, int count)
     return codes;
 }
 
+// A stock exchange's types at the places their words give: the index type (type 14, the first
+// given) last, the share types at their own, the rows between empty. Type 0 stays without a
+// name, so that a list of the exchange's word (type 0) is the list of its last type, the indices.
+std::vector<SeededType> WithIndexTypeLast(std::uint16_t exchange, std::vector<SeededType> given)
+{
+    std::vector<SeededType> types(15, SeededType{0, "", {}, {}});
+    types[0].word = exchange;
+    for (SeededType& type : given)
+        types[std::size_t(type.word & 0xF)] = std::move(type);
+    return types;
+}
+
 // The markets in the order of the answer. GBK: 上海, 深圳, 上证指数, A股指数, B股指数, 国债指数,
 // 深证成指, 成份A指, 成份B指, 深证综指, 上证A股, 上证B股, 深证A股, 深证B股, 上海期货, 铜, 铝,
 // 橡胶, 沪铜, 沪铝, 外汇, 基本汇率, 美元日元, 欧元美元, 英镑美元, 美元瑞郎, 澳元美元, 香港, 主板,
@@ -1168,16 +1181,17 @@ const std::vector<SeededMarket>& SeededMarkets()
 {
     static const std::vector<SeededMarket> markets = {
         {0x1100, "\xc9\xcf\xba\xa3", "Shanghai", 1000, 2, {{570, 690}, {780, 900}},
-         {{0x1100, "\xc9\xcf\xd6\xa4\xd6\xb8\xca\xfd",
+         WithIndexTypeLast(0x1100, {{0x110E, "\xc9\xcf\xd6\xa4\xd6\xb8\xca\xfd",
            {"000001", "1A0001", "1A0002", "1A0003", "1B0001", "1B0002", "1B0004", "1B0005", "1B0006"},
            {"\xc9\xcf\xd6\xa4\xd6\xb8\xca\xfd", "\xc9\xcf\xd6\xa4\xd6\xb8\xca\xfd", "A\xb9\xc9\xd6\xb8\xca\xfd",
             "B\xb9\xc9\xd6\xb8\xca\xfd", "\xb9\xfa\xd5\xae\xd6\xb8\xca\xfd", "\xb9\xa4\xd2\xb5\xd6\xb8\xca\xfd",
             "\xc9\xcc\xd2\xb5\xd6\xb8\xca\xfd", "\xb5\xd8\xb2\xfa\xd6\xb8\xca\xfd", "\xb9\xab\xd3\xc3\xd6\xb8\xca\xfd"},
            {3050000, 3050000, 3197000, 258000, 205000, 2480000, 2900000, 1850000, 2350000}},
           {0x1101, "\xc9\xcf\xd6\xa4" "A\xb9\xc9", NumberedCodes(600000, 20), {}, {}, 3000, 60000},
-          {0x1102, "\xc9\xcf\xd6\xa4" "B\xb9\xc9", NumberedCodes(900901, 5), {}, {}, 300, 1500}}},
+          // Quoted in US dollars to the tenth of a cent, as the exchange quotes them.
+          {0x1102, "\xc9\xcf\xd6\xa4" "B\xb9\xc9", NumberedCodes(900901, 5), {}, {}, 300, 1500, 3}})},
         {0x1200, "\xc9\xee\xdb\xda", "Shenzhen", 1000, 2, {{570, 690}, {780, 900}},
-         {{0x1200, "\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8",
+         WithIndexTypeLast(0x1200, {{0x120E, "\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8",
            {"399001", "2A01  ", "2A02  ", "2A03  ", "2C01  ", "2D01  ", "2C02  ", "2C03  ", "2C04  ", "2C05  "},
            {"\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8", "\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8",
             "\xb3\xc9\xb7\xdd" "A" "\xd6\xb8", "\xb3\xc9\xb7\xdd" "B" "\xd6\xb8", "\xc9\xee\xd6\xa4\xd7\xdb\xd6\xb8",
@@ -1185,7 +1199,7 @@ const std::vector<SeededMarket>& SeededMarkets()
             "\xc9\xee\xd6\xa4\xb5\xd8\xb2\xfa", "\xc9\xee\xd6\xa4\xb9\xab\xd3\xc3"},
            {10150000, 10150000, 10620000, 5400000, 1910000, 5600000, 2100000, 1800000, 1450000, 2250000}},
           {0x1201, "\xc9\xee\xd6\xa4" "A\xb9\xc9", NumberedCodes(1, 20), {}, {}, 3000, 60000},
-          {0x1202, "\xc9\xee\xd6\xa4" "B\xb9\xc9", NumberedCodes(200002, 5), {}, {}, 2000, 15000}}},
+          {0x1202, "\xc9\xee\xd6\xa4" "B\xb9\xc9", NumberedCodes(200002, 5), {}, {}, 2000, 15000}})},
         {0x4200, "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5", "Shanghai futures", 1, 0, {{540, 690}, {810, 900}},
          {{0x4201, "\xcd\xad", {"CU0701", "CU0702"}, {"\xbb\xa6\xcd\xad" "0701", "\xbb\xa6\xcd\xad" "0702"}, {}, 68000, 72000},
           {0x4202, "\xc2\xc1", {"AL0701", "AL0702"}, {"\xbb\xa6\xc2\xc1" "0701", "\xbb\xa6\xc2\xc1" "0702"}, {}, 18500, 19500},
@@ -1216,11 +1230,32 @@ const std::vector<SeededMarket>& SeededMarkets()
     return markets;
 }
 
+}  // namespace
+
+std::int32_t SeededPriceTick(std::uint16_t market)
+{
+    for (const SeededMarket& m : SeededMarkets()) {
+        if ((m.word & 0xFF00) != (market & 0xFF00))
+            continue;
+        int decimals = m.decimals;
+        for (const SeededType& type : m.types)
+            if (type.word == market && type.decimals >= 0)
+                decimals = type.decimals;
+        std::int32_t tick = m.priceUnit;
+        for (int d = 0; d < decimals; ++d)
+            tick /= 10;
+        return std::max<std::int32_t>(tick, 1);
+    }
+    return (market & 0xF000) == 0x1000 ? 10 : 1;
+}
+
+namespace {
+
 // A code's previous close: its level moved by up to 1% (one index under two codes moves the
 // same), or a place in its type's band; stock markets quote whole cents.
 std::int32_t SeededPrevClose(std::uint16_t market, const SeededType& type, std::size_t i, std::uint32_t h)
 {
-    const std::int32_t tick = (market & 0xF000) == 0x1000 ? 10 : 1;
+    const std::int32_t tick = SeededPriceTick(type.word ? type.word : market);
     std::int64_t close = 0;
     if (i < type.levels.size()) {
         const std::int32_t level = type.levels[i];
@@ -1257,7 +1292,7 @@ void AppendMarketRecord(Bytes& out, const SeededMarket& market, std::uint32_t se
         }
         for (int p = 2; p < 11; ++p)
             Put16(out, t + 32 + 4 * std::size_t(p), std::uint16_t(-1));
-        Put16(out, t + 78, std::uint16_t(market.decimals));
+        Put16(out, t + 78, std::uint16_t(type.decimals >= 0 ? type.decimals : market.decimals));
         first += int(type.codes.size());
     }
     const std::size_t c = out.size();
@@ -1301,6 +1336,8 @@ std::string SeededMarketsText()
         std::snprintf(head, sizeof head, "  %s (%04X):", market.label, unsigned(market.word));
         text += head;
         for (const SeededType& type : market.types) {
+            if (type.codes.empty())
+                continue;
             std::snprintf(head, sizeof head, " %04X", unsigned(type.word));
             text += head;
             for (const std::string& code : type.codes)
@@ -1326,14 +1363,18 @@ std::vector<Bytes> ListedCodesOf(std::uint16_t market)
 {
     std::vector<Bytes> codes;
     for (const SeededMarket& m : SeededMarkets())
-        for (const SeededType& type : m.types)
-            if (type.word == market)
-                for (const std::string& listed : type.codes) {
-                    Bytes code(8, 0);
-                    Put16(code, 0, market);
-                    std::memcpy(code.data() + 2, listed.data(), std::min<std::size_t>(listed.size(), 6));
-                    codes.push_back(std::move(code));
-                }
+        for (const SeededType& type : m.types) {
+            if (type.word != market || market == 0)
+                continue;
+            // A type without a name lists as its market's last type, as the terminal reads the tables.
+            const SeededType& shown = type.nameGbk[0] == '\0' ? m.types.back() : type;
+            for (const std::string& listed : shown.codes) {
+                Bytes code(8, 0);
+                Put16(code, 0, shown.word);
+                std::memcpy(code.data() + 2, listed.data(), std::min<std::size_t>(listed.size(), 6));
+                codes.push_back(std::move(code));
+            }
+        }
     return codes;
 }
 
@@ -1344,7 +1385,7 @@ std::vector<Bytes> ListedExchangeCodes(std::uint16_t market)
     std::vector<Bytes> codes;
     for (const SeededMarket& m : SeededMarkets())
         for (const SeededType& type : m.types)
-            if ((type.word & 0xFF00) == (market & 0xFF00))
+            if ((type.word & 0xFF00) == (market & 0xFF00) && !type.codes.empty())
                 for (Bytes& code : ListedCodesOf(type.word))
                     codes.push_back(std::move(code));
     return codes;

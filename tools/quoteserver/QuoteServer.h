@@ -131,6 +131,10 @@ std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::u
 // depth-book markets Dalian futures (0x4400), financial futures (0x4900, one decimal) and
 // foreign futures (0x5900). Every type trades 240 minutes a day in two sessions.
 std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
+// The smallest price step of the market word's instruments in their price unit, by the decimals
+// the market tables give their type (a cent of the stock markets' thousandths, a tenth of a cent
+// for Shanghai's B shares).
+std::int32_t SeededPriceTick(std::uint16_t market);
 // The same markets for the usage text: a line per market with each type's word and codes.
 std::string SeededMarketsText();
 

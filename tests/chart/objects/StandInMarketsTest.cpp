@@ -13,6 +13,9 @@
 #include "common/instruments/RealTimeRecordSize.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/MarketCode.h"
+#include "common/instruments/MarketTypes.h"
+#include "frame/provider/KtBaseMainFrame.h"
 #include "frame/session/MarketInitQueue.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "tools/quoteserver/FramedClient.h"
@@ -145,6 +148,40 @@ TEST_F(StandInMarkets, ALoggedInClientFindsTheIndicesAndEveryMarketClass)
     server.Stop();
 }
 
+// A table of an exchange's own word or of its index type lists the exchange's indices and
+// nothing else; a share type its shares, quoted to the decimals its type gives.
+TEST_F(StandInMarkets, TheExchangesAndTheirIndexTypesListOnlyTheIndices)
+{
+    quoteserver::Server server(PushingServer());
+    ASSERT_TRUE(server.Start());
+    quoteserver::FramedClient client(server.Port());
+    LogInAndInstall(client);
+    server.Stop();
+    CKtBaseMainFrame provider;
+    struct Case {
+        std::uint16_t market;
+        std::size_t count;
+        bool indices;
+        int decimals;
+    };
+    for (const Case c : {Case{0x1100, 9, true, 2}, Case{0x110E, 9, true, 2}, Case{0x1200, 10, true, 2},
+                         Case{0x120E, 10, true, 2}, Case{0x1101, 20, false, 2}, Case{0x1102, 5, false, 3},
+                         Case{0x1201, 20, false, 2}, Case{0x1202, 5, false, 2}}) {
+        FormulaParamInfo request;
+        request.market = c.market;
+        request.second = std::int32_t(kCodeListMarket);
+        std::vector<StockUserInfo*> listed;
+        int count = 0;
+        provider.EnumerateCodes(&request, &count, &listed, nullptr);
+        EXPECT_EQ(listed.size(), c.count) << std::hex << c.market;
+        for (const StockUserInfo* stock : listed) {
+            ASSERT_NE(stock, nullptr);
+            EXPECT_EQ(IsStockMarketCode(stock->key.market), c.indices) << std::hex << c.market << " " << stock->key.codeText();
+            EXPECT_EQ(GetBourseDecimalsOfCode(&stock->key), c.decimals) << stock->key.codeText();
+        }
+    }
+}
+
 // An index record is shorter than a stock's: every push keeps each record in its place.
 TEST_F(StandInMarkets, QuotePushesOfAnIndexAndTwoStocksStepThroughWhole)
 {
@@ -153,7 +190,7 @@ TEST_F(StandInMarkets, QuotePushesOfAnIndexAndTwoStocksStepThroughWhole)
     quoteserver::FramedClient client(server.Port());
     LogInAndInstall(client);
 
-    const std::vector<CodeInfo> codes = {CodeInfo(0x1100, "1A0001"), CodeInfo(0x1101, "600000"),
+    const std::vector<CodeInfo> codes = {CodeInfo(0x110E, "1A0001"), CodeInfo(0x1101, "600000"),
                                          CodeInfo(0x1201, "000001")};
     // The push that answers a registration.
     RecordingSender sender;

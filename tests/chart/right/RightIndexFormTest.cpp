@@ -33,7 +33,7 @@ protected:
         std::vector<StockUserInfo*> all;
         CollectAllStocks(&all, 0x1000);
         for (StockUserInfo* s : all)
-            if (s && s->key.market == 0x1100 && s->key.codeText().rfind("1A0001", 0) == 0)
+            if (s && s->key.market == 0x110E && s->key.codeText().rfind("1A0001", 0) == 0)
                 index = s;
         ASSERT_NE(index, nullptr);
         view.SetStockManager(&manager);

@@ -700,8 +700,8 @@ namespace RightPanelTest_local {
 
 TEST_F(RightPanel, IndexLinesAreRewrittenByName)
 {
-    StockUserInfo* composite = Find("1A0001", 0x1100);
-    StockUserInfo* other = Find("1A0002", 0x1100);
+    StockUserInfo* composite = Find("1A0001", 0x110E);
+    StockUserInfo* other = Find("1A0002", 0x110E);
     ASSERT_TRUE(composite && other);
     auto t = TickList(composite, CDrawRStockTick::kModeIndex);
     StockUserInfo a;
@@ -777,7 +777,7 @@ TEST_F(RightPanel, PageItemListsAndPaneNoticesFollowTheTab)
 
 TEST_F(RightPanel, IndexModeAsksTheQuotesOfTheMarketsIndexes)
 {
-    StockUserInfo* composite = Find("1A0001", 0x1100);
+    StockUserInfo* composite = Find("1A0001", 0x110E);
     ASSERT_TRUE(composite);
     FormulaParamInfo query;
     query.second = std::int32_t(kCodeListMarket);
@@ -942,7 +942,7 @@ namespace RightPanelTest_local {
 
 TEST_F(RightPanel, TheIndexTechPaneSplitsAndExpandsItsChart)
 {
-    StockUserInfo* composite = Find("1A0001", 0x1100);
+    StockUserInfo* composite = Find("1A0001", 0x110E);
     ASSERT_TRUE(composite);
     auto m = Manager(composite, 5);
     auto* tech = dynamic_cast<CCutRMajorIndexTech*>(m->GetCurrentPane());
@@ -974,7 +974,7 @@ TEST_F(RightPanel, TheIndexTechPaneSplitsAndExpandsItsChart)
 
 TEST_F(RightPanel, OnlyTheLongShortPaneTakesAClickOnItsNameStrip)
 {
-    StockUserInfo* composite = Find("1A0001", 0x1100);
+    StockUserInfo* composite = Find("1A0001", 0x110E);
     ASSERT_TRUE(composite);
     struct Case {
         int type;

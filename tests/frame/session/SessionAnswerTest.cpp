@@ -387,12 +387,14 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
     // Hong Kong's second board after them, so the others keep their places.
     EXPECT_EQ(s.stages[8]->market, 0x2200);
     EXPECT_EQ(s.stages[6]->stocks.size(), 2u);
-    // Nine and ten indices (with the category indices) before the A and B shares.
+    // The A and B shares, then nine and ten indices (with the category indices) in the index
+    // type 14, the last of fifteen types.
     EXPECT_EQ(s.stages[0]->stocks.size(), 34u);
     EXPECT_EQ(s.stages[1]->stocks.size(), 35u);
-    EXPECT_EQ(s.stages[0]->types.size(), 3u);
-    EXPECT_EQ(std::string(s.stages[1]->stocks[0].key.code, 6), "399001");
-    EXPECT_EQ(plat::fromGbk(s.stages[0]->stocks[0].nameGbk), "上证指数");
+    EXPECT_EQ(s.stages[0]->types.size(), 15u);
+    EXPECT_EQ(std::string(s.stages[1]->stocks[25].key.code, 6), "399001");
+    EXPECT_EQ(s.stages[1]->stocks[25].key.market, 0x120E);
+    EXPECT_EQ(plat::fromGbk(s.stages[0]->stocks[25].nameGbk), "上证指数");
     // The same seed gives the same closes.
     EXPECT_EQ(quoteserver::MarketInitAnswer(7, true), packet);
 }

@@ -325,6 +325,33 @@ TEST_F(GridTableReportTest, ThreeClicksOnAHeaderCycleDescendingAscendingUnsorted
     EXPECT_EQ(tabs, 1);
 }
 
+TEST_F(GridTableReportTest, TheCodeColumnIsAsWideAsTheWidestCodeItLists)
+{
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("外汇", 0x8100, 20051215, 1, {{"基本汇率", 0x8101, 2, 0}},
+                                                    {{"美元日元", 0x8101, "WWWWWW", 1500, 0},
+                                                     {"欧元美元", 0x8101, "EURUSD", 1085, 0}})),
+              nullptr);
+    report.markets[0x8101] = {Stock("WWWWWW", 0x8101), Stock("EURUSD", 0x8101)};
+    GridTableInfo info;
+    info.flags = kTableColumns;
+    info.name = "缺省";
+    report.SetupTable(&info);
+    const RequestInfo shares = Market(0x1101);
+    report.OpenRequest(&shares, 0);
+    const int col = report.GetColumnIndexById(quotecol::kCode);
+    ASSERT_GE(col, 0);
+    const int digits = report.GetColumnWidth(col);
+    EXPECT_GE(digits, report.GetStringExtent(1, col, "600000", nullptr).cx);
+    const RequestInfo pairs = Market(0x8101);
+    report.OpenRequest(&pairs, 0);
+    const int letters = report.GetStringExtent(1, col, "WWWWWW", nullptr).cx;
+    ASSERT_GT(letters, digits) << "the case needs a code wider than the column";
+    EXPECT_GE(report.GetColumnWidth(col), letters);
+    // A sort reloads the columns: the width stays.
+    report.OnFixedRowClick(CCellID(0, report.GetColumnIndexById(10057)), -1);
+    EXPECT_GE(report.GetColumnWidth(col), letters);
+}
+
 } // namespace grid_table_report_local
 
 namespace grid_table_report_menu_local {

@@ -52,7 +52,7 @@ Bytes Code(std::uint16_t market, const std::string& code)
 std::vector<Bytes> StockMarketCodes()
 {
     std::vector<Bytes> codes;
-    for (const std::uint16_t index : {0x1100, 0x1200})
+    for (const std::uint16_t index : {0x110E, 0x120E})
         for (const char* code : {"000001", "1A0001", "1A0002", "399001", "2A01  ", "2A02  ", "2C01  "})
             if (quoteserver::IntradayDay(index, code, kSeed).minutes.size() == 240)
                 codes.push_back(Code(index, code));
@@ -188,8 +188,8 @@ TEST(LiveMarket, IndicesStandAtTheirLevelsAndOneIndexUnderTwoCodesQuotesTheSame)
         const char* alias;
         std::int32_t low, high;  // x 1000
     };
-    for (const Case c : {Case{0x1100, "000001", "1A0001", 2500000, 3600000},
-                         Case{0x1200, "399001", "2A01  ", 8500000, 12000000}}) {
+    for (const Case c : {Case{0x110E, "000001", "1A0001", 2500000, 3600000},
+                         Case{0x120E, "399001", "2A01  ", 8500000, 12000000}}) {
         SCOPED_TRACE(c.code);
         const Bytes answer =
             quoteserver::QuoteListAnswer(QuoteListRequest({Code(c.market, c.code), Code(c.market, c.alias)}), kSeed);
@@ -352,6 +352,36 @@ TEST(LiveMarket, TheHistoryOfEveryPeriodRunsIntoTodaysBarsWithoutAJump)
         std::vector<Bar> joined = older;
         joined.insert(joined.end(), bars.begin(), bars.end());
         ExpectOneSeries(joined, c.jump);
+    }
+}
+
+// A past day closes off the day before by what its market moves in a day, in the price steps
+// its decimals give: a currency pair parts of a per cent, a Shanghai B share tenths of a cent.
+TEST(LiveMarket, APastDayMovesAsItsMarketDoesInItsOwnPriceSteps)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        std::int64_t reach;  // the largest close-to-close move, parts of 10,000
+        std::int32_t tick;
+    };
+    for (const Case c : {Case{0x8101, "USDJPY", 53, 1}, Case{0x8101, "EURUSD", 53, 1}, Case{0x8101, "AUDUSD", 53, 1},
+                         Case{0x1101, "600000", 340, 10}, Case{0x1102, "900901", 340, 1},
+                         Case{0x1102, "900905", 340, 1}}) {
+        SCOPED_TRACE(c.code);
+        const std::vector<quoteserver::SeededDay> days = quoteserver::SeededHistory(c.market, c.code, kSeed, 300);
+        ASSERT_EQ(days.size(), 300u);
+        bool offCents = false;
+        for (std::size_t k = 1; k < days.size(); ++k) {
+            const quoteserver::SeededDay& day = days[k];
+            ASSERT_GT(day.prevClose, 0);
+            EXPECT_LE(std::abs(std::int64_t(day.latest) - day.prevClose) * 10000, c.reach * day.prevClose) << day.date;
+            for (const quoteserver::DayMinute& m : day.minutes) {
+                ASSERT_EQ(m.price % c.tick, 0) << day.date;
+                offCents = offCents || m.price % 10 != 0;
+            }
+        }
+        EXPECT_EQ(offCents, c.tick < 10) << "prices between the cents";
     }
 }
 
