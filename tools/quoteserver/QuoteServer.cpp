@@ -1165,7 +1165,7 @@ std::vector<std::string> NumberedCodes(int first, int count)
 // 深证成指, 成份A指, 成份B指, 深证综指, 上证A股, 上证B股, 深证A股, 深证B股, 上海期货, 铜, 铝,
 // 橡胶, 沪铜, 沪铝, 外汇, 基本汇率, 美元日元, 欧元美元, 英镑美元, 美元瑞郎, 澳元美元, 香港, 主板,
 // 汇丰控股, 长江实业, 中电控股, 香港中华煤气, 恒生银行, 大连期货, 豆一, 豆粕, 中金期货, 股指,
-// 外盘期货, 伦铜, 伦铜三月, 创业板, 中国金融期货, 股指期货, 沪深300.
+// 外盘期货, 伦铜, 伦铜三月, 创业板, 中国金融期货, 股指期货.
 const std::vector<SeededMarket>& SeededMarkets()
 {
     static const std::vector<SeededMarket> markets = {
@@ -1219,7 +1219,7 @@ const std::vector<SeededMarket>& SeededMarkets()
         // The index futures the quote menu's 股指期货 shows (type 0x4510), after the others.
         {0x4510, "\xd6\xd0\xb9\xfa\xbd\xf0\xc8\xda\xc6\xda\xbb\xf5", "index futures", 1, 1, {{570, 690}, {780, 900}},
          {{0x4510, "\xb9\xc9\xd6\xb8\xc6\xda\xbb\xf5", {"IF0702", "IF0706", "IF0709"},
-           {"\xbb\xa6\xc9\xee" "300" "0702", "\xbb\xa6\xc9\xee" "300" "0706", "\xbb\xa6\xc9\xee" "300" "0709"}, {}, 34000, 36000}}},
+           {"\xb9\xc9\xd6\xb8" "0702", "\xb9\xc9\xd6\xb8" "0706", "\xb9\xc9\xd6\xb8" "0709"}, {}, 3400, 3600}}},
     };
     return markets;
 }
