@@ -189,6 +189,8 @@ void DescribeFormulaTools(std::string& out)
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
     auto* tech = page ? dynamic_cast<CCutTechAnalysis*>(page->GetCurrentPane()) : nullptr;
     AddStateLine(out, "panes", DescribePanes(tech));
+    // The main chart's form: 28724 K线图, 28725 收盘价线, 28726 美国线, 28727 宝塔线.
+    AddStateLine(out, "chartform", tech ? std::to_string(tech->GetChartForm()) : std::string());
     AddStateLine(out, "signalmarks", DescribeSignalMarks(tech));
     std::string dialogs;
     plat::Window* editor = nullptr;

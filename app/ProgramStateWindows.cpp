@@ -65,11 +65,18 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     const bool shown = commentary && commentary->isVisible();
     const int lines = commentary && commentary->GetList() ? commentary->GetList()->getCount() : 0;
     out.emplace_back("commentary", std::string(shown ? "1" : "0") + '|' + std::to_string(lines));
+    // The notices the server pushed, shown or not (switched off, none is shown).
+    out.emplace_back("commentarypushes", std::to_string(CKtFloatWnd::PacketsOffered()));
     // The centre of its 页 button on the screen (the button that lists the notices kept).
     const plat::Rect page = shown ? commentary->CaptionButtonOnScreen(0) : plat::Rect{};
     out.emplace_back("commentarypage", page.isEmpty() ? std::string()
                                                       : std::to_string((page.left + page.right) / 2) + ',' +
                                                             std::to_string((page.top + page.bottom) / 2));
+    // And of its close button.
+    const plat::Rect close = shown ? commentary->CaptionButtonOnScreen(2) : plat::Rect{};
+    out.emplace_back("commentaryclose", close.isEmpty() ? std::string()
+                                                        : std::to_string((close.left + close.right) / 2) + ',' +
+                                                              std::to_string((close.top + close.bottom) / 2));
     // The centre of the first line shown that is a summary ("(点击查看更多)" opens its item).
     std::string more;
     CRealTimeInfoListBox* list = shown ? commentary->GetList() : nullptr;

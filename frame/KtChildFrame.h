@@ -273,6 +273,9 @@ public:
     virtual bool OnFinanceCommand(std::uint32_t id);
     virtual bool OnToolCommand(std::uint32_t id);
     virtual bool OnPageMenuCommand(std::uint32_t id);
+    // The chart commands the active page runs itself (its context menus' intraday views and
+    // main-chart forms): passed on to it, with their states.
+    virtual bool OnActivePageCommand(std::uint32_t id);
     virtual bool OnInfoToolCommand(std::uint32_t id);
     virtual bool OnInfoMenuCommand(std::uint32_t id);
     virtual bool OnServiceMenuCommand(std::uint32_t id);
@@ -285,6 +288,7 @@ public:
     virtual bool OnUpdateFinanceCommand(plat::CmdUi& ui);
     virtual bool OnUpdateToolCommand(plat::CmdUi& ui);
     virtual bool OnUpdateInfoMenu(plat::CmdUi& ui);
+    virtual bool OnUpdateActivePageCommand(plat::CmdUi& ui);
     virtual bool OnUpdateServiceMenu(plat::CmdUi& ui);
     virtual bool OnUpdateOnlineHelp(plat::CmdUi& ui);
     virtual bool OnUpdateBlockFileMenu(plat::CmdUi& ui);

@@ -39,6 +39,11 @@ constexpr plat::MsgId kPageCommandRelay = 0x465;
 constexpr plat::MsgId kArbitrageFormula = 0x790;
 
 constexpr std::uint32_t kPrintPreviewCommand = 57609;
+// The ranges the page's own menus use for its charts.
+constexpr std::uint32_t kPageIntradayFirst = 28402;
+constexpr std::uint32_t kPageIntradayLast = 28463;
+constexpr std::uint32_t kPageKLineFirst = 28713;
+constexpr std::uint32_t kPageKLineLast = 28751;
 constexpr std::uint32_t kPrintCommand = 57607;
 constexpr std::uint32_t kServicePageCommand = 30451;
 constexpr std::uint32_t kHelpModeOption = 0x10000000;
@@ -151,6 +156,8 @@ bool CKtChildFrame::DispatchCommand(std::uint32_t id, bool run)
         {28464, 28489, &CKtChildFrame::OnPageMenuCommand},    {28692, 28712, &CKtChildFrame::OnInfoToolCommand},
         {28490, 28691, &CKtChildFrame::OnInfoMenuCommand},    {41122, 41222, &CKtChildFrame::OnServiceMenuCommand},
         {33600, 33719, &CKtChildFrame::OnToolCommand},  // the Hong Kong composite rankings
+        {kPageIntradayFirst, kPageIntradayLast, &CKtChildFrame::OnActivePageCommand},
+        {kPageKLineFirst, kPageKLineLast, &CKtChildFrame::OnActivePageCommand},
     };
     using Single = void (*)(CKtChildFrame&);
     struct SingleEntry {
@@ -196,11 +203,25 @@ bool CKtChildFrame::UpdateByRange(plat::CmdUi& ui)
         {26201, 28401, &CKtChildFrame::OnUpdateToolCommand},    {28490, 28691, &CKtChildFrame::OnUpdateInfoMenu},
         {41123, 41222, &CKtChildFrame::OnUpdateServiceMenu},    {30449, 30449, &CKtChildFrame::OnUpdateOnlineHelp},
         {41223, 41437, &CKtChildFrame::OnUpdateBlockFileMenu},
+        {kPageIntradayFirst, kPageIntradayLast, &CKtChildFrame::OnUpdateActivePageCommand},
+        {kPageKLineFirst, kPageKLineLast, &CKtChildFrame::OnUpdateActivePageCommand},
     };
     const std::uint32_t id = ui.id();
     for (const UpdateEntry& u : kUpdates)
         if (id >= u.first && id <= u.last) return (this->*u.handler)(ui);
     return false;
+}
+
+bool CKtChildFrame::OnActivePageCommand(std::uint32_t id)
+{
+    if (CViewCutPage* page = GetActivePage()) page->send(plat::WM_COMMAND, id, 0);
+    return true;
+}
+
+bool CKtChildFrame::OnUpdateActivePageCommand(plat::CmdUi& ui)
+{
+    CViewCutPage* page = GetActivePage();
+    return page && page->OnUpdateCommand(ui) != 0;
 }
 
 void CKtChildFrame::OnFilePrintPreview()

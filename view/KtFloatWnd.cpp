@@ -55,6 +55,7 @@ constexpr CaptionButton kCaptionButtons[] = {{26, 0, 2}, {58, 32, 1}, {90, 64, 0
 constexpr int kCaptionBand = 20;
 
 COstBaseDialog* g_pCommentaryWindow = nullptr;
+int g_packetsOffered = 0;
 std::function<std::unique_ptr<CKtFloatWnd>()> g_commentaryMaker;
 
 std::int32_t I32(const std::uint8_t* at)
@@ -387,10 +388,13 @@ bool CKtFloatWnd::IsCategoryShown(int category, bool force)
     return true;
 }
 
+int CKtFloatWnd::PacketsOffered() { return g_packetsOffered; }
+
 int CKtFloatWnd::AddPacket(const std::uint8_t* packet, std::size_t length)
 {
     if (!packet || length < kCmRecordsAt) return packet && length >= 2 && U16(packet) != kPacketType ? 1 : 0;
     if (U16(packet) != kPacketType) return 1;
+    ++g_packetsOffered;
     const int category = U16(packet + kCmCategoryAt);
     const int count = std::int16_t(U16(packet + kCmCountAt));
     if (count <= 0 || !IsCategoryShown(category, false)) return 0;

@@ -83,6 +83,8 @@ public:
     // 1 when the packet was taken (a packet of another type too), 0 when it is not shown.
     virtual int AddPacket(const std::uint8_t* packet, std::size_t length);
     static bool IsCategoryShown(int category, bool force);
+    // The commentary packets offered to the window since the start, shown or not.
+    static int PacketsOffered();
     // 2 close, 1 settings, 0 open page, -1 none.
     int HitCaptionButton(plat::Point screenPt) const;
     // The screen rectangle of a caption button (the results of HitCaptionButton); empty for none.

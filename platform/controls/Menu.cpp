@@ -509,7 +509,11 @@ void Menu::fillQMenu(QMenu* menu, Window* owner, CmdTarget* updater,
         sub = menu->addMenu(menuText(it.text));
         byPosition.push_back(sub->menuAction());
       }
-      sub->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+      // A pop-up its update left with nothing to choose is shown greyed: an empty sub-menu
+      // would open as nothing and take the menu it hangs from along when it closes.
+      const bool empty = std::none_of(it.popup->items_.begin(), it.popup->items_.end(),
+                                      [](const Item& i) { return !(i.flags & MF_SEPARATOR); });
+      sub->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)) && !empty);
       auto popup = it.popup;
       const WParam position = WParam(byPosition.size() - 1);
       QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, owner, updater, onChosen, position] {

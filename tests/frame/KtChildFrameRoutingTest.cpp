@@ -178,3 +178,51 @@ TEST_F(FrameRoutingTest, EnterForgetsTheLastTypedEntryAndContextHelpTogglesHelpM
     frame->send(plat::WM_COMMAND, plat::makeWParam(57669, 0), 0);
     EXPECT_EQ(data->HasOptions(0x10000000, 0), before);
 }
+
+namespace ktchildframeroutingtest_local {
+
+// A chart page that runs the main-chart forms itself and marks the one it draws.
+class FormPage : public CViewCutPage {
+public:
+    std::vector<std::uint32_t> commands;
+    std::uint32_t form = 28725;
+    int OnUpdateCommand(plat::CmdUi& ui) override
+    {
+        if (ui.id() < 28724 || ui.id() > 28727) return CViewCutPage::OnUpdateCommand(ui);
+        ui.setRadio(ui.id() == form);
+        return 1;
+    }
+
+protected:
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::WM_COMMAND) commands.push_back(std::uint32_t(w & 0xFFFF));
+        return CViewCutPage::windowProc(msg, w, l);
+    }
+};
+
+} // namespace ktchildframeroutingtest_local
+
+// The K-line menu's 主图线型 and the intraday menu's 查看 are the page's own commands: the frame
+// passes them and their states on to the active page instead of greying them.
+TEST_F(FrameRoutingTest, ThePagesOwnChartCommandsReachTheActivePageAndAreNotGreyed)
+{
+    FormPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    page.SetViewKind(4);
+    frame->setActiveView(&page, false);
+    plat::Menu menu;
+    for (std::uint32_t id : {28724u, 28725u, 28726u, 28727u, 28403u}) menu.appendMenu(plat::MF_STRING, id, "item");
+    menu.updateCommandUi(*frame);
+    for (const auto& item : menu.items()) {
+        EXPECT_FALSE(item.flags & (plat::MF_GRAYED | plat::MF_DISABLED)) << item.id;
+        EXPECT_EQ(bool(item.flags & plat::MF_CHECKED), item.id == 28725u) << item.id;
+    }
+    for (std::uint32_t id : {28726u, 28403u}) EXPECT_EQ(frame->send(plat::WM_COMMAND, plat::makeWParam(id, 0), 0), 1) << id;
+    EXPECT_EQ(page.commands, (std::vector<std::uint32_t>{28726u, 28403u}));
+    frame->setActiveView(nullptr, false);
+
+    // Without a page they are taken and nothing happens.
+    EXPECT_EQ(frame->send(plat::WM_COMMAND, plat::makeWParam(28726, 0), 0), 1);
+    EXPECT_EQ(page.commands.size(), 2u);
+}

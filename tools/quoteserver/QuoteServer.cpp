@@ -1116,6 +1116,8 @@ constexpr std::uint16_t kTypeMarketInit = 0x0101;
 constexpr std::size_t kMarketTypeSize = 80;
 constexpr std::size_t kMarketCodeSize = 32;
 
+// A type stands at the row of its word's low four bits in its market's type list (the client
+// finds a type's codes by that row); a row without codes of its own is an empty type.
 struct SeededType {
     std::uint16_t word;
     const char* nameGbk;
@@ -1176,7 +1178,7 @@ std::vector<SeededType> WithIndexTypeLast(std::uint16_t exchange, std::vector<Se
 // 深证成指, 成份A指, 成份B指, 深证综指, 上证A股, 上证B股, 深证A股, 深证B股, 上海期货, 铜, 铝,
 // 橡胶, 沪铜, 沪铝, 外汇, 基本汇率, 美元日元, 欧元美元, 英镑美元, 美元瑞郎, 澳元美元, 香港, 主板,
 // 汇丰控股, 长江实业, 中电控股, 香港中华煤气, 恒生银行, 大连期货, 豆一, 豆粕, 中金期货, 股指,
-// 外盘期货, 伦铜, 伦铜三月, 创业板.
+// 外盘期货, 伦铜, 伦铜三月, 创业板, 中国金融期货, 股指期货.
 const std::vector<SeededMarket>& SeededMarkets()
 {
     static const std::vector<SeededMarket> markets = {
@@ -1201,7 +1203,8 @@ const std::vector<SeededMarket>& SeededMarkets()
           {0x1201, "\xc9\xee\xd6\xa4" "A\xb9\xc9", NumberedCodes(1, 20), {}, {}, 3000, 60000},
           {0x1202, "\xc9\xee\xd6\xa4" "B\xb9\xc9", NumberedCodes(200002, 5), {}, {}, 2000, 15000}})},
         {0x4200, "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5", "Shanghai futures", 1, 0, {{540, 690}, {810, 900}},
-         {{0x4201, "\xcd\xad", {"CU0701", "CU0702"}, {"\xbb\xa6\xcd\xad" "0701", "\xbb\xa6\xcd\xad" "0702"}, {}, 68000, 72000},
+         {{0x4200, "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5", {}, {}},
+          {0x4201, "\xcd\xad", {"CU0701", "CU0702"}, {"\xbb\xa6\xcd\xad" "0701", "\xbb\xa6\xcd\xad" "0702"}, {}, 68000, 72000},
           {0x4202, "\xc2\xc1", {"AL0701", "AL0702"}, {"\xbb\xa6\xc2\xc1" "0701", "\xbb\xa6\xc2\xc1" "0702"}, {}, 18500, 19500},
           {0x4203, "\xcf\xf0\xbd\xba", {"RU0701"}, {"\xcf\xf0\xbd\xba" "0701"}, {}, 14000, 16000}}},
         {0x8100, "\xcd\xe2\xbb\xe3", "forex", 10000, 4, {{540, 690}, {780, 870}},
@@ -1217,7 +1220,8 @@ const std::vector<SeededMarket>& SeededMarkets()
            {40000, 65000, 7000, 65000, 110000}}}},
         // The depth-book markets of the futures forms, after the others so that their order stays.
         {0x4400, "\xb4\xf3\xc1\xac\xc6\xda\xbb\xf5", "Dalian futures", 1, 0, {{540, 690}, {810, 900}},
-         {{0x4401, "\xb6\xb9\xd2\xbb", {"A0701", "A0703"}, {"\xb6\xb9\xd2\xbb" "0701", "\xb6\xb9\xd2\xbb" "0703"}, {}, 4000, 4400},
+         {{0x4400, "\xb4\xf3\xc1\xac\xc6\xda\xbb\xf5", {}, {}},
+          {0x4401, "\xb6\xb9\xd2\xbb", {"A0701", "A0703"}, {"\xb6\xb9\xd2\xbb" "0701", "\xb6\xb9\xd2\xbb" "0703"}, {}, 4000, 4400},
           {0x4402, "\xb6\xb9\xc6\xc9", {"M0701"}, {"\xb6\xb9\xc6\xc9" "0701"}, {}, 2900, 3300}}},
         {0x4900, "\xd6\xd0\xbd\xf0\xc6\xda\xbb\xf5", "financial futures", 1, 1, {{570, 690}, {780, 900}},
          {{0x4901, "\xb9\xc9\xd6\xb8", {"IF0701", "IF0703"}, {"\xb9\xc9\xd6\xb8" "0701", "\xb9\xc9\xd6\xb8" "0703"}, {}, 3400, 3600}}},
@@ -1226,6 +1230,10 @@ const std::vector<SeededMarket>& SeededMarkets()
         // Hong Kong's second board (创业板), last so that the markets before it keep their places.
         {0x2200, "\xb4\xb4\xd2\xb5\xb0\xe5", "Hong Kong growth", 1000, 3, {{600, 750}, {870, 960}},
          {{0x2201, "\xb4\xb4\xd2\xb5\xb0\xe5", {"08001", "08002", "08003"}, {}, {}, 500, 5000}}},
+        // The index futures the quote menu's 股指期货 shows (type 0x4510), after the others.
+        {0x4510, "\xd6\xd0\xb9\xfa\xbd\xf0\xc8\xda\xc6\xda\xbb\xf5", "index futures", 1, 1, {{570, 690}, {780, 900}},
+         {{0x4510, "\xb9\xc9\xd6\xb8\xc6\xda\xbb\xf5", {"IF0702", "IF0706", "IF0709"},
+           {"\xb9\xc9\xd6\xb8" "0702", "\xb9\xc9\xd6\xb8" "0706", "\xb9\xc9\xd6\xb8" "0709"}, {}, 3400, 3600}}},
     };
     return markets;
 }

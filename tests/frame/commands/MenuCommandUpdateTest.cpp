@@ -218,6 +218,31 @@ TEST_F(MenuUpdateTest, TheStandInsTablesGiveTheRankingMenusNamedItemsWithTheirCo
     }
 }
 
+// A market pop-up's item opens its type's codes: the client finds them at the row the type's
+// word names in its market's list (上海期货交易所 > 铝 is 0x4202), so every type of the stand-in
+// must give back its own first code and count.
+TEST_F(MenuUpdateTest, EveryTypeOfTheStandInsTablesLeadsToItsOwnCodes)
+{
+    ClearAllBourses();
+    const auto packet = quoteserver::MarketInitAnswer(7, false);
+    MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
+    ASSERT_TRUE(staged.walkedAll);
+    struct Type {
+        std::uint16_t word;
+        int first, count;
+    };
+    std::vector<Type> types;
+    for (const auto& stage : staged.stages)
+        for (const MarketTypeEntry& t : stage->types)
+            if (t.count > 0) types.push_back({t.market, t.first, t.count});
+    ASSERT_GE(types.size(), 16u);
+    ApplyMarketInitStages(staged);
+    for (const Type& t : types) {
+        EXPECT_EQ(GetMarketTypeStart(t.word), t.first) << std::hex << t.word;
+        EXPECT_EQ(GetMarketTypeCount(t.word), t.count) << std::hex << t.word;
+    }
+}
+
 TEST_F(MenuUpdateTest, AnEmptyFuturesTableSaysTheServerHasNone)
 {
     Table(0x4000, {});

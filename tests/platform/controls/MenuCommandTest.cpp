@@ -271,6 +271,43 @@ TEST_F(MenuTest, AnOpenMenuTellsItsGreyedItemsAndTheItemsThatOpenASubMenu) {
   qm.hide();
 }
 
+// A sub-menu with nothing to choose once its list is built (a dynamic list that found nothing
+// removes its placeholder) is greyed, so resting on it opens nothing that could close the menu.
+TEST_F(MenuTest, ASubMenuLeftWithNothingToChooseIsGreyed) {
+  constexpr std::uint32_t kPlaceholder = 520;
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> items;  // 0: a separator
+    bool greyed;
+  };
+  const Case cases[] = {
+      {"no items", {}, true},
+      {"only separators", {0, 0}, true},
+      {"a placeholder its list removes", {kPlaceholder}, true},
+      {"the placeholder and one item", {kPlaceholder, 511}, false},
+      {"one item after a separator", {0, 511}, false},
+  };
+  for (const Case& c : cases) {
+    Menu sub;
+    for (std::uint32_t id : c.items) {
+      if (id == 0) sub.appendMenu(MF_SEPARATOR, 0, "");
+      else sub.appendMenu(MF_STRING, id, "项");
+    }
+    Menu m;
+    m.appendMenu(MF_STRING, 500, "返回");
+    m.appendPopup("新闻资讯", sub);
+    CmdTarget lists;
+    lists.addUpdate(kPlaceholder, [](CmdUi& ui) { ui.menu()->deleteMenu(std::uint32_t(ui.index()), MF_BYPOSITION); });
+    m.updateCommandUi(lists);
+    QMenu qm;
+    m.fillQMenu(&qm, nullptr, &lists, nullptr);
+    ASSERT_EQ(qm.actions().size(), 2) << c.name;
+    QAction* popup = qm.actions()[1];
+    ASSERT_NE(popup->menu(), nullptr) << c.name;
+    EXPECT_EQ(popup->isEnabled(), !c.greyed) << c.name;
+  }
+}
+
 TEST_F(MenuTest, MenuBarSubMenusUpdateAsTheyOpenAndSendTheChosenId) {
   ChartView view;
   ASSERT_TRUE(view.createPopup(0, Rect{0, 0, 100, 100}));
