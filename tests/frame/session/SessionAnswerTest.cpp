@@ -374,7 +374,7 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
     const auto packet = quoteserver::MarketInitAnswer(7, true);
     MarketInitStages s = StageMarketInitPacket(packet.data(), int(packet.size()));
     EXPECT_TRUE(s.walkedAll);
-    ASSERT_EQ(s.stages.size(), 9u);
+    ASSERT_EQ(s.stages.size(), 10u);
     EXPECT_EQ(s.stages[0]->market, 0x1100);
     EXPECT_EQ(s.stages[1]->market, 0x1200);
     EXPECT_EQ(s.stages[2]->market, 0x4200);
@@ -386,6 +386,9 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
     EXPECT_EQ(s.stages[7]->market, 0x5900);
     // Hong Kong's second board after them, so the others keep their places.
     EXPECT_EQ(s.stages[8]->market, 0x2200);
+    // The domestic futures table of the varieties menu last: the index, then six varieties.
+    EXPECT_EQ(s.stages[9]->market, 0x4000);
+    EXPECT_EQ(s.stages[9]->types.size(), 7u);
     EXPECT_EQ(s.stages[6]->stocks.size(), 2u);
     // Nine and ten indices (with the category indices) before the A and B shares.
     EXPECT_EQ(s.stages[0]->stocks.size(), 34u);
