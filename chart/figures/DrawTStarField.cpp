@@ -10,6 +10,8 @@
 #include "common/instruments/StockUserInfo.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "platform/base/NumberText.h"
+#include "platform/ui/Window.h"
+#include "view/core/KtView.h"
 
 namespace {
 
@@ -115,8 +117,17 @@ void CDrawTStarField::RecalAxisScalePos(int)
     if (!painter)
         return;
     painter->RemoveState(kStarPainterStatesOff);
-    painter->AddState(kStarPainterStatesOn);
-    painter->CalcMargins(nullptr, 0, nullptr);
+    // The page puts the figure in an overlay group, whose scales would read as per cent of a
+    // base the star field never has: its axes show the columns' values.
+    painter->AddState(kStarPainterStatesOn | kGfxPlainValues);
+    // Measured on the view's window, so that the top margin holds the title strip.
+    plat::Window* window = m_pView ? m_pView->GetViewWnd() : nullptr;
+    if (std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr) {
+        m_pView->PrepareDC(&client->dc(), 0);
+        painter->CalcMarginsForDC(&client->dc());
+    } else {
+        painter->CalcMargins(nullptr, 0, nullptr);
+    }
     painter->SetDrawRect(m_rcFigure);
     const plat::Rect inner = painter->GetPlotRect();
 

@@ -118,6 +118,8 @@ int LoadCurFinance(const std::string& given)
     return static_cast<int>(map->size());
 }
 
+bool FinanceMapExists() { return financeMap() != nullptr; }
+
 void FreeFinanceMap(bool deleteMap)
 {
     auto& map = financeMap();

@@ -32,6 +32,8 @@ int LoadCurFinance(const std::string& path);
 // The file layout of a downloaded table (its whole records).
 std::string FinanceFileImageFromAnswer(const std::uint8_t* data, std::size_t length);
 void FreeFinanceMap(bool deleteMap);
+// Whether the map exists (a load has run and it was not deleted since).
+bool FinanceMapExists();
 const HisFinanceData* FindFinanceData(const CodeInfo* key);
 // The value a quote-table column shows, or kInvalidFinanceValue.
 double GetFinanceFieldValue(const HisFinanceData* record, int columnId);

@@ -145,6 +145,9 @@ void ProcessFinanceRecords(const std::uint8_t* answer, std::size_t length)
         WriteRunLog("finance answer cut short, kept the stored data (" + std::to_string(length) + " bytes)");
         return;
     }
+    // Records sent with the markets at login can come before anything loaded the stored figures;
+    // they are merged into those, not dropped.
+    if (!FinanceMapExists()) LoadCurFinance({});
     for (const std::uint8_t* rec : CountedRecords(answer, length, kFinanceRecordSize)) {
         const CodeInfo code = CodeInfo::fromBytes(rec);
         HisFinanceData* entry = FinanceRecordForEdit(code.codeText());

@@ -11,6 +11,7 @@ namespace finance {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint16_t kFinanceType = 0x0802;
+constexpr std::uint16_t kLatestType = 0x0801;
 constexpr std::size_t kHead = 20;
 constexpr std::size_t kRecordSize = 160;
 constexpr int kItems = 39;
@@ -29,6 +30,24 @@ std::uint32_t Mix(std::uint32_t h, std::uint32_t v)
     return h;
 }
 
+std::uint32_t CodeSeed(const std::uint8_t* code, std::uint32_t seed)
+{
+    std::uint32_t h = seed;
+    for (std::size_t i = 0; i < 8; ++i) h = Mix(h, code[i]);
+    return h;
+}
+
+// The 39 figures of report r (0 the oldest) from a code's seed, after the record's date word.
+void PutReportValues(Bytes& out, std::size_t at, std::uint32_t h, std::size_t r)
+{
+    for (int k = 1; k <= kItems; ++k) {
+        const std::uint32_t base = Mix(h, std::uint32_t(k)) % 90000 + 10000;
+        // Figures grow a little with every report.
+        const float value = float(base) * (1.0f + 0.05f * float(r));
+        Put<float>(out, at + 4 * std::size_t(k), value);
+    }
+}
+
 }  // namespace finance
 
 std::vector<std::uint8_t> FinanceAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed)
@@ -37,8 +56,7 @@ std::vector<std::uint8_t> FinanceAnswer(const std::vector<std::uint8_t>& request
     std::uint16_t type = 0;
     std::memcpy(&type, request.data(), sizeof type);
     if (type != finance::kFinanceType) return {};
-    std::uint32_t h = seed;
-    for (std::size_t i = 8; i < 16; ++i) h = finance::Mix(h, request[i]);
+    const std::uint32_t h = finance::CodeSeed(request.data() + 8, seed);
     const std::size_t count = std::size_t(finance::kYears) * 2;
     std::vector<std::uint8_t> out(finance::kHead + finance::kRecordSize * count, 0);
     std::copy_n(request.begin(), 16, out.begin());
@@ -48,13 +66,29 @@ std::vector<std::uint8_t> FinanceAnswer(const std::vector<std::uint8_t>& request
         const std::int32_t date = year * 10000 + (r % 2 == 0 ? 630 : 1231);
         const std::size_t at = finance::kHead + finance::kRecordSize * r;
         finance::Put<std::int32_t>(out, at, date);
-        for (int k = 1; k <= finance::kItems; ++k) {
-            const std::uint32_t base = finance::Mix(h, std::uint32_t(k)) % 90000 + 10000;
-            // Figures grow a little with every report.
-            const float value = float(base) * (1.0f + 0.05f * float(r));
-            finance::Put<float>(out, at + 4 * std::size_t(k), value);
-        }
+        finance::PutReportValues(out, at, h, r);
     }
+    return out;
+}
+
+std::vector<std::uint8_t> LatestFinanceAnswer(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed)
+{
+    constexpr std::size_t kLatestRecord = 168;
+    constexpr std::size_t kLatestReport = std::size_t(finance::kYears) * 2 - 1;
+    std::vector<std::uint8_t> out(finance::kHead, 0);
+    finance::Put<std::uint16_t>(out, 0, finance::kLatestType);
+    std::uint16_t count = 0;
+    for (const std::vector<std::uint8_t>& code : codes) {
+        if (code.size() < 8 || count == 0xFFFF) continue;
+        const std::size_t at = out.size();
+        out.resize(at + kLatestRecord, 0);
+        std::copy_n(code.begin(), 8, out.begin() + std::ptrdiff_t(at));
+        finance::Put<std::int32_t>(out, at + 8, 1);
+        // The figures sit where a history record's follow its date word.
+        finance::PutReportValues(out, at + 8, finance::CodeSeed(code.data(), seed), kLatestReport);
+        ++count;
+    }
+    finance::Put<std::uint16_t>(out, 16, count);
     return out;
 }
 

@@ -1178,7 +1178,7 @@ std::vector<SeededType> WithIndexTypeLast(std::uint16_t exchange, std::vector<Se
 // 深证成指, 成份A指, 成份B指, 深证综指, 上证A股, 上证B股, 深证A股, 深证B股, 上海期货, 铜, 铝,
 // 橡胶, 沪铜, 沪铝, 外汇, 基本汇率, 美元日元, 欧元美元, 英镑美元, 美元瑞郎, 澳元美元, 香港, 主板,
 // 汇丰控股, 长江实业, 中电控股, 香港中华煤气, 恒生银行, 大连期货, 豆一, 豆粕, 中金期货, 股指,
-// 外盘期货, 伦铜, 伦铜三月, 创业板, 中国金融期货, 股指期货.
+// 外盘期货, 伦铜, 伦铜三月, 创业板, 中国金融期货, 股指期货, 国内期货, 期货指数, 沪铜, 沪铝, 橡胶, 豆一, 豆粕, 股指.
 const std::vector<SeededMarket>& SeededMarkets()
 {
     static const std::vector<SeededMarket> markets = {
@@ -1234,6 +1234,17 @@ const std::vector<SeededMarket>& SeededMarkets()
         {0x4510, "\xd6\xd0\xb9\xfa\xbd\xf0\xc8\xda\xc6\xda\xbb\xf5", "index futures", 1, 1, {{570, 690}, {780, 900}},
          {{0x4510, "\xb9\xc9\xd6\xb8\xc6\xda\xbb\xf5", {"IF0702", "IF0706", "IF0709"},
            {"\xb9\xc9\xd6\xb8" "0702", "\xb9\xc9\xd6\xb8" "0706", "\xb9\xc9\xd6\xb8" "0709"}, {}, 3400, 3600}}},
+        // The domestic futures table the varieties menu lists: the index first, then one
+        // category per variety with its continuous contract; last, as the growth board above.
+        {0x4000, "\xb9\xfa\xc4\xda\xc6\xda\xbb\xf5", "domestic futures", 1, 0, {{540, 690}, {810, 900}},
+         {{0x4000, "\xc6\xda\xbb\xf5\xd6\xb8\xca\xfd", {"QH0001"},
+            {"\xc9\xcc\xc6\xb7\xd6\xb8\xca\xfd"}, {}, 1400, 1600},
+          {0x4001, "\xbb\xa6\xcd\xad", {"CU0000"}, {"\xbb\xa6\xcd\xad\xc1\xac\xd0\xf8"}, {}, 68000, 72000},
+          {0x4002, "\xbb\xa6\xc2\xc1", {"AL0000"}, {"\xbb\xa6\xc2\xc1\xc1\xac\xd0\xf8"}, {}, 18500, 19500},
+          {0x4003, "\xcf\xf0\xbd\xba", {"RU0000"}, {"\xcf\xf0\xbd\xba\xc1\xac\xd0\xf8"}, {}, 14000, 16000},
+          {0x4004, "\xb6\xb9\xd2\xbb", {"A0000"}, {"\xb6\xb9\xd2\xbb\xc1\xac\xd0\xf8"}, {}, 4000, 4400},
+          {0x4005, "\xb6\xb9\xc6\xc9", {"M0000"}, {"\xb6\xb9\xc6\xc9\xc1\xac\xd0\xf8"}, {}, 2900, 3300},
+          {0x4006, "\xb9\xc9\xd6\xb8", {"IF0000"}, {"\xb9\xc9\xd6\xb8\xc1\xac\xd0\xf8"}, {}, 3400, 3600}}},
     };
     return markets;
 }
@@ -1415,6 +1426,24 @@ bool IsSeededMarketCode(std::uint16_t market, const std::string& code)
     return false;
 }
 
+// The 8-byte codes of the seeded shares (the mainland markets' types other than their indices).
+std::vector<Bytes> SeededShareCodes()
+{
+    std::vector<Bytes> codes;
+    for (const SeededMarket& m : SeededMarkets())
+        for (const SeededType& type : m.types) {
+            if ((type.word & 0xF000) != 0x1000 || (type.word & 0xF) == 0)
+                continue;
+            for (const std::string& listed : type.codes) {
+                Bytes code(8, 0);
+                Put16(code, 0, type.word);
+                std::memcpy(code.data() + 2, listed.data(), std::min<std::size_t>(listed.size(), 6));
+                codes.push_back(std::move(code));
+            }
+        }
+    return codes;
+}
+
 }  // namespace
 
 // The known codes of a push registration, each its 8-byte image.
@@ -1539,8 +1568,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         }
         const bool accepted = reason.empty();
         SendFramed(client, marker, std::move(answer));
-        if (accepted && m_options.push)
+        if (accepted && m_options.push) {
             SendFramed(client, marker, MarketInitAnswer(m_options.seed, true));
+            // The shares' latest finance figures, as a server sends them with the markets.
+            SendFramed(client, marker, LatestFinanceAnswer(SeededShareCodes(), m_options.seed));
+        }
         // The information server tells its clients to ask for their service list.
         if (accepted && m_options.infoServer)
             SendFramed(client, marker, InfoLoginNotice());

@@ -25,7 +25,8 @@ struct Options {
     std::uint32_t seed = 1;
     std::vector<std::int16_t> extraFlowKinds;  // money-flow sub-kinds 100-102 sent with quote lists
     std::string config;       // the configuration text of an accepted login
-    bool push = false;        // one 0x0101 with the markets after an accepted login (the program: on)
+    bool push = false;        // after an accepted login: one 0x0101 with the markets, then the shares' 0x0801
+                              // latest finance figures (the program: on)
     // As the information server: a 0x0D04 after each accepted login, and the service table.
     bool infoServer = false;
     int infoVersion = 1;      // the service list's version (l_crc_zx)
@@ -129,7 +130,9 @@ std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::u
 // 200002-200006), Shanghai futures (0x4200: copper, aluminium and rubber contracts), basic
 // forex rates (0x8100: five pairs), the Hong Kong main board (0x2100: five shares), and the
 // depth-book markets Dalian futures (0x4400), financial futures (0x4900, one decimal) and
-// foreign futures (0x5900). Every type trades 240 minutes a day in two sessions.
+// foreign futures (0x5900), Hong Kong's growth board (0x2200) and the domestic futures table
+// (0x4000: the index QH0001, then one variety per category with its continuous contract, for
+// the varieties menu). Every type trades 240 minutes a day in two sessions.
 std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
 // The smallest price step of the market word's instruments in their price unit, by the decimals
 // the market tables give their type (a cent of the stock markets' thousandths, a tenth of a cent

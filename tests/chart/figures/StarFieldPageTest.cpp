@@ -2,7 +2,9 @@
 // the request it sends and the text export.
 #include "chart/figures/CutStarField.h"
 
+#include <cctype>
 #include <cstring>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -283,6 +285,39 @@ TEST_F(StarFieldPage, RisingStarShowsImage91AndTheSelectedOne94)
     for (const DrawnText& t : texts)
         counted = counted || t.text.find("星星数： 2 个") != std::string::npos;
     EXPECT_TRUE(counted);
+}
+
+// The page keeps its figure in an overlay group; its scales still read the columns' values, not
+// a per cent of a base the star field has not got (every label was "0.00%").
+TEST_F(StarFieldPage, TheScalesShowTheColumnsValuesNotPerCent)
+{
+    MakeStocks(2);
+    page->BuildItems(nullptr, 0, 0, 0);
+    int count = 0;
+    StarFieldItem* items = page->GetItems(&count);
+    ASSERT_EQ(count, 2);
+    items[0].x = formula::DoubleValue(1.0);
+    items[0].y = formula::DoubleValue(-2.0);
+    items[1].x = formula::DoubleValue(5.0);
+    items[1].y = formula::DoubleValue(3.0);
+    page->GetFigure()->SetRowHeight(0);
+    std::vector<DrawnText> texts;
+    RecordTexts(*page->GetFigure()->GetLinear(), texts);
+    QImage image = BlackImage(400, 300);
+    {
+        plat::Dc dc(image);
+        page->GetFigure()->Draw(&dc, nullptr);
+    }
+    std::set<std::string> seen;
+    for (const DrawnText& t : texts) {
+        seen.insert(t.text);
+        EXPECT_FALSE(!t.text.empty() && t.text.back() == '%' && std::isdigit(static_cast<unsigned char>(t.text[0])))
+            << t.text;
+    }
+    std::string all;
+    for (const std::string& t : seen) all += t + "|";
+    // The rows from the top (3) down past zero; the bottom row carries no text.
+    for (const char* value : {"3.00", "0.00", "-1.50"}) EXPECT_TRUE(seen.count(value)) << value << " in " << all;
 }
 
 TEST_F(StarFieldPage, MouseMoveRepaintsTheLabelBands)

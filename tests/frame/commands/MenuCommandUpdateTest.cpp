@@ -243,6 +243,34 @@ TEST_F(MenuUpdateTest, EveryTypeOfTheStandInsTablesLeadsToItsOwnCodes)
     }
 }
 
+// The varieties menu from the stand-in's own tables: its domestic futures table gives one item
+// per variety, each opening that variety's quote table, then the table's first category, which
+// opens the whole futures group.
+TEST_F(MenuUpdateTest, TheStandInsFuturesTableListsItsVarietiesWithTheirQuoteTables)
+{
+    ClearAllBourses();
+    const auto packet = quoteserver::MarketInitAnswer(7, false);
+    MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
+    ASSERT_TRUE(staged.walkedAll);
+    ApplyMarketInitStages(staged);
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING, 30036, "无");
+    popup.updateCommandUi(*frame, false);
+    EXPECT_EQ(Texts(popup), (std::vector<std::string>{"沪铜", "沪铝", "橡胶", "豆一", "豆粕", "股指", "-", "期货指数",
+                                                      "-", "-"}));
+    int variety = 0;
+    for (const auto& item : popup.items()) {
+        if (item.flags & plat::MF_SEPARATOR) continue;
+        if (item.text == "期货指数") {
+            EXPECT_EQ(item.id, kFuturesTableCommand);
+            continue;
+        }
+        EXPECT_EQ(GetMarketOfCommandId(int(item.id)), 0x4001 + variety) << item.text;
+        ++variety;
+    }
+    EXPECT_EQ(variety, 6);
+}
+
 TEST_F(MenuUpdateTest, AnEmptyFuturesTableSaysTheServerHasNone)
 {
     Table(0x4000, {});

@@ -406,10 +406,16 @@ TEST_F(FrameAnswerTest, ExRightWalksStopAtTheBytesAndTheDeclaredLength)
     EXPECT_EQ(WalkExRightGroups(answer.data(), answer.size()).size(), 1u);
 }
 
-TEST_F(FrameAnswerTest, FinanceRecordsFillTheMapWhenThereIsOne)
+// The records come with the markets at login, maybe before anything loaded the stored figures:
+// they are merged into those (a stored code stays), not dropped.
+TEST_F(FrameAnswerTest, FinanceRecordsAreMergedIntoTheStoredFiguresLoadedOrNot)
 {
     CKtChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
+    Shanghai(20240105);
+    LoadCurFinance({});
+    FinanceRecordForEdit("600001")->values[0] = 7.0f;
+    LoadCurFinance(CurFinancePath());  // stored
     Bytes answer(20 + kFinanceRecordSize, 0);
     Put16(answer, 0, kAnswerFinanceRecords);
     Put16(answer, kRecordCountAt, 1);
@@ -418,16 +424,21 @@ TEST_F(FrameAnswerTest, FinanceRecordsFillTheMapWhenThereIsOne)
     PutF(answer, 32, 12.5f);
     CommEventRecord r = DataEvent(answer);
     const CodeInfo code(0x1101, "600000");
-    frame->ProcessAnswer(r, r.received, 0);
-    EXPECT_EQ(FindFinanceData(&code), nullptr);  // no map: dropped
-    LoadCurFinance({});
-    Shanghai(20240105);
-    frame->ProcessAnswer(r, r.received, 0);
-    const HisFinanceData* entry = FindFinanceData(&code);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_FLOAT_EQ(entry->values[0], 12.5f);
+    const CodeInfo stored(0x1101, "600001");
+    for (const bool loaded : {false, true}) {
+        FreeFinanceMap(true);
+        if (loaded) LoadCurFinance({});
+        frame->ProcessAnswer(r, r.received, 0);
+        const HisFinanceData* entry = FindFinanceData(&code);
+        ASSERT_NE(entry, nullptr) << loaded;
+        EXPECT_FLOAT_EQ(entry->values[0], 12.5f) << loaded;
+        ASSERT_NE(FindFinanceData(&stored), nullptr) << loaded;
+        EXPECT_FLOAT_EQ(FindFinanceData(&stored)->values[0], 7.0f) << loaded;
+    }
     EXPECT_EQ(Profile("curfinance.fin"), "20240105");
-    EXPECT_TRUE(std::filesystem::exists(dir / "Setting" / "curfinance.fin"));
+    // Written back with both codes.
+    FreeFinanceMap(true);
+    EXPECT_EQ(LoadCurFinance({}), 2);
 }
 
 // Start-up answers cut short (a count or a declared length the bytes don't hold) leave the

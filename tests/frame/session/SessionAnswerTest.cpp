@@ -386,11 +386,14 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
     EXPECT_EQ(s.stages[7]->market, 0x5900);
     // Hong Kong's second board after them, so the others keep their places.
     EXPECT_EQ(s.stages[8]->market, 0x2200);
-    // The index futures of the quote menu's 股指期货 (its type 0x4510) last of all.
+    // The index futures of the quote menu's 股指期货 (its type 0x4510) after the growth board.
     EXPECT_EQ(s.stages[9]->market, 0x4510);
     ASSERT_EQ(s.stages[9]->types.size(), 1u);
     EXPECT_EQ(s.stages[9]->types[0].market, 0x4510);
     EXPECT_EQ(s.stages[9]->stocks.size(), 3u);
+    // The domestic futures table of the varieties menu last: the index, then six varieties.
+    EXPECT_EQ(s.stages[10]->market, 0x4000);
+    EXPECT_EQ(s.stages[10]->types.size(), 7u);
     EXPECT_EQ(s.stages[6]->stocks.size(), 2u);
     // The A and B shares, then nine and ten indices (with the category indices) in the index
     // type 14, the last of fifteen types.
