@@ -374,7 +374,7 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
     const auto packet = quoteserver::MarketInitAnswer(7, true);
     MarketInitStages s = StageMarketInitPacket(packet.data(), int(packet.size()));
     EXPECT_TRUE(s.walkedAll);
-    ASSERT_EQ(s.stages.size(), 10u);
+    ASSERT_EQ(s.stages.size(), 11u);
     EXPECT_EQ(s.stages[0]->market, 0x1100);
     EXPECT_EQ(s.stages[1]->market, 0x1200);
     EXPECT_EQ(s.stages[2]->market, 0x4200);
