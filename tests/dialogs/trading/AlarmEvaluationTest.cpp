@@ -237,6 +237,7 @@ TEST_F(AlarmEvaluation, AtTheCornerTheListStandsAboveAPopUpAlreadyThere)
     list->show(plat::SW_SHOW);
     list->send(plat::WM_COMMAND, CDlgHQAlarmList::kCloseId, 0);
     const int height = list->windowRect().height();
+    const int width = list->windowRect().width();
     struct Case {
         const char* what;
         plat::Rect note;
@@ -255,9 +256,9 @@ TEST_F(AlarmEvaluation, AtTheCornerTheListStandsAboveAPopUpAlreadyThere)
          work.bottom},
         // The settings sheet, centred, reaching into the list's place from the left.
         {"a dialog over the corner's left edge", {work.right - 200, noteTop, work.right, work.bottom}, false,
-         work.bottom, {work.right - 700, work.bottom - height - 100, work.right - 150, work.bottom - height + 20}},
+         work.bottom, {work.right - width - 100, work.bottom - height - 100, work.right - width + 100, work.bottom - height + 20}},
         {"a note and a dialog over the corner's left edge", {work.right - 200, noteTop, work.right, work.bottom}, true,
-         noteTop, {work.right - 700, work.bottom - height - 100, work.right - 150, work.bottom - height + 20}},
+         noteTop, {work.right - width - 100, work.bottom - height - 100, work.right - width + 100, work.bottom - height + 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
