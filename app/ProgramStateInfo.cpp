@@ -2,6 +2,7 @@
 #include "app/ProgramStateLine.h"
 
 #include "app/ChildFrames.h"
+#include "common/InfoPaths.h"
 #include "dialogs/DialogFloat.h"
 #include "frame/KtChildFrame.h"
 #include "info/ViewInfo.h"
@@ -134,12 +135,9 @@ CHtmlEditor* PublishEditor()
 std::string PublishEditorText(CHtmlEditor* editor)
 {
     if (!editor) return {};
-    std::string text = EscapedAnsiToAnsi(editor->GetDocument().GetBodyElement(false).GetInnerText());
+    const std::string text = EscapedAnsiToAnsi(editor->GetDocument().GetBodyElement(false).GetInnerText());
     // The editor's own space is a no-break space.
-    for (const std::string nbsp : {"&nbsp;", "\xC2\xA0"})
-        for (std::size_t at = text.find(nbsp); at != std::string::npos; at = text.find(nbsp, at))
-            text.replace(at, nbsp.size(), " ");
-    return text;
+    return ReplaceAllText(ReplaceAllText(text, "&nbsp;", " "), "\xC2\xA0", " ");
 }
 
 // "1" while the keyboard is in the editor's page.

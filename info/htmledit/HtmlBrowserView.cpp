@@ -1,10 +1,10 @@
 #include "info/htmledit/HtmlBrowserView.h"
 
+#include "common/InfoPaths.h"
 #include "platform/base/Text.h"
 #include "platform/web/Browser.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,12 +21,9 @@ constexpr plat::MsgId kFlushMessage = plat::WM_USER + 0x184;
 constexpr std::size_t kMaxUndoSteps = 100;
 
 // The page without the selection's marks: a step that only moved the selection is no step.
-std::string WithoutMarks(std::string html)
+std::string WithoutMarks(const std::string& html)
 {
-    for (const char* mark : {kStartMark, kEndMark})
-        for (std::size_t at = html.find(mark); at != std::string::npos; at = html.find(mark, at))
-            html.erase(at, std::strlen(mark));
-    return html;
+    return ReplaceAllText(ReplaceAllText(html, kStartMark, ""), kEndMark, "");
 }
 
 // Marks the selection's ends, reads the document, takes the marks out again.
