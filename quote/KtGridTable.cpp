@@ -118,8 +118,13 @@ void CKtGridTable::OnTimer(std::uint32_t id)
     if (id == rankingRetryTimer && id != 0) {
         killTimer(id);
         rankingRetryTimer = 0;
-        // An answer lost on the way would leave the rows empty for good.
-        if (RowsAwaitRanking()) SendRequest(m_nSortCol, -1, 0);
+        // An answer lost on the way, or a ranking never asked for, would leave the rows empty.
+        if (RowsAwaitRanking()) {
+            rankingRetrying = true;
+            SendRequest(m_nSortCol, -1, 0);
+            rankingRetrying = false;
+            AwaitRanking();
+        }
         return;
     }
     if (id == redrawTimer && id != 0) {
@@ -163,11 +168,20 @@ void CKtGridTable::ArmSortRefresh()
 
 void CKtGridTable::NoteRankingRequest(std::uint8_t serial)
 {
-    rankingSerial = serial;
+    constexpr std::size_t kKeptSerials = 8;
+    if (!rankingRetrying) rankingSerials.clear();
+    rankingSerials.push_back(serial);
+    if (rankingSerials.size() > kKeptSerials) rankingSerials.erase(rankingSerials.begin());
     if (rankingRetryTimer) killTimer(rankingRetryTimer);
     rankingRetryTimer = 0;
-    if (RowsAwaitRanking() && exists() && setTimer(m_nRankingRetryId, kRankingRetryDelayMs))
-        rankingRetryTimer = m_nRankingRetryId;
+    AwaitRanking();
+}
+
+void CKtGridTable::AwaitRanking()
+{
+    if (rankingRetryTimer || !exists() || !RowsAwaitRanking()) return;
+    const std::uint32_t wait = rankingSerials.empty() ? kRankingFirstWaitMs : kRankingRetryDelayMs;
+    if (setTimer(m_nRankingRetryId, wait)) rankingRetryTimer = m_nRankingRetryId;
 }
 
 bool CKtGridTable::RowsAwaitRanking()

@@ -33,7 +33,9 @@ inline constexpr std::uint32_t kAutoPageTimer = 30030;
 inline constexpr std::uint32_t kRowCountDelayMs = 1000;
 inline constexpr std::uint32_t kPushRedrawDelayMs = 2000;
 inline constexpr std::uint32_t kSortRefreshDelayMs = 5000;
-// A ranking whose rows wait for it is asked again when no answer came in this time.
+// Rows that wait for a ranking ask for it when none was asked for in the first time, and again
+// when no answer came in the second.
+inline constexpr std::uint32_t kRankingFirstWaitMs = 500;
 inline constexpr std::uint32_t kRankingRetryDelayMs = 3000;
 inline constexpr int kFirstRowsAtOnce = 30;
 // The refresh message of the grid's hosts.
@@ -247,6 +249,8 @@ public:
     std::uint32_t GetRankingRetryId() const { return m_nRankingRetryId; }
     // The rows of the current page are empty, waiting for a server ranking of the sort column.
     bool RowsAwaitRanking();
+    // While the rows wait for a ranking, one is asked again in a while unless an answer comes.
+    void AwaitRanking();
     // The cursors of TrackStockDrag: over the grid, elsewhere.
     static constexpr std::uint32_t kDragCursorOver = 28542;
     static constexpr std::uint32_t kDragCursorOut = 28543;
@@ -286,9 +290,9 @@ public:
     int pendingRowCount = 0;
     std::uint32_t sortRefreshTimer = 0;
     std::uint32_t rankingRetryTimer = 0;
-    // The serial of the last ranking this grid asked for (-1: none outstanding): its answer is
-    // taken even when other windows have drawn serials since.
-    int rankingSerial = -1;
+    // The serials of the last ranking this grid asked for and of its asks again while the rows
+    // wait: their answers are taken even when other windows have drawn serials since.
+    std::vector<std::uint8_t> rankingSerials;
     RequestInfo requestInfo;
     int autoScrollCode = -1;
     std::string tabKey;
@@ -408,6 +412,7 @@ private:
     std::uint32_t m_nPushRedrawId = 0;   // the grid's "address": push repaint
     std::uint32_t m_nSortRefreshId = 0;  // "address + 2": sort refresh
     std::uint32_t m_nRankingRetryId = 0;
+    bool rankingRetrying = false;
     // Notes a ranking request of the serial; the rows waiting for it get a retry timer.
     void NoteRankingRequest(std::uint8_t serial);
     // Whether the answer is this grid's last ranking, whatever serial is current now.

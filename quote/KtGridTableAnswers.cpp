@@ -85,8 +85,9 @@ bool CKtGridTable::IsOwnPacket(const std::uint8_t* answer, std::size_t length) c
 
 bool CKtGridTable::IsPendingRankingAnswer(const std::uint8_t* answer, std::size_t length) const
 {
-    return rankingSerial >= 0 && length >= kRequestHeaderSize && GetAnswerU16(answer) == kRequestRanking &&
-           answer[kRequestSerialAt] == rankingSerial && IsOwnPacket(answer, length);
+    return length >= kRequestHeaderSize && GetAnswerU16(answer) == kRequestRanking &&
+           std::find(rankingSerials.begin(), rankingSerials.end(), answer[kRequestSerialAt]) != rankingSerials.end() &&
+           IsOwnPacket(answer, length);
 }
 
 bool CKtGridTable::AcceptsPushSerial(std::uint16_t serial, std::uint16_t type) const
@@ -116,7 +117,7 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
     switch (type) {
     case kRequestRanking: {
         // Answered: no need to ask again, and an older answer of this grid is no longer taken.
-        rankingSerial = -1;
+        rankingSerials.clear();
         if (rankingRetryTimer) killTimer(rankingRetryTimer);
         rankingRetryTimer = 0;
         PAGEINFO* page = GetCurrentPage();

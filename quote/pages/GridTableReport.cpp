@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -213,14 +214,16 @@ void CGridTableReport::LoadColumns(const std::string& requested)
     for (const std::uint16_t id : LayoutIds(name)) AddColumn(id);
     if (rankId != -1) ReplaceColumn(m_nFixedColCount, static_cast<std::uint16_t>(rankId));
     CKtGridTable::LoadColumns(name);
-    FitCodeColumn();
+    FitIdentityColumns();
 }
 
-void CGridTableReport::FitCodeColumn()
+void CGridTableReport::FitIdentityColumns()
 {
-    int col = -1;
-    if (widestCode <= 0 || !FindColumnById(quotecol::kCode, &col) || col < 0 || col >= m_nColCount) return;
-    if (widestCode > GetColumnWidth(col)) SetColWidth(col, widestCode);
+    for (const auto& [id, widest] : {std::pair{quotecol::kCode, widestCode}, std::pair{quotecol::kName, widestName}}) {
+        int col = -1;
+        if (widest <= 0 || !FindColumnById(id, &col) || col < 0 || col >= m_nColCount) continue;
+        if (widest > GetColumnWidth(col)) SetColWidth(col, widest);
+    }
 }
 
 void CGridTableReport::RebuildTable()
@@ -313,13 +316,18 @@ int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool for
     Rebuild();
     ResetCellStates();
     ApplyDisplayMode(false);
-    widestCode = 0;
-    const int codeRow = std::min(m_nFixedRowCount, m_nRowCount - 1);
-    int codeCol = -1;
-    if (codeRow >= 0 && FindColumnById(quotecol::kCode, &codeCol) && codeCol >= 0)
-        for (const StockUserInfo* stock : found)
-            widestCode = std::max(widestCode, GetStringExtent(codeRow, codeCol, stock->key.codeText(), nullptr).cx);
-    FitCodeColumn();
+    widestCode = widestName = 0;
+    const int row = std::min(m_nFixedRowCount, m_nRowCount - 1);
+    int codeCol = -1, nameCol = -1;
+    const bool code = row >= 0 && FindColumnById(quotecol::kCode, &codeCol) && codeCol >= 0;
+    const bool name = row >= 0 && FindColumnById(quotecol::kName, &nameCol) && nameCol >= 0;
+    for (const StockUserInfo* stock : found) {
+        if (code) widestCode = std::max(widestCode, GetStringExtent(row, codeCol, stock->key.codeText(), nullptr).cx);
+        if (name) widestName = std::max(widestName, GetStringExtent(row, nameCol, stock->GetName(), nullptr).cx);
+    }
+    FitIdentityColumns();
+    // Rows left empty for a ranking that no request of the page may bring.
+    AwaitRanking();
     (void)extra;
     return 1;
 }
@@ -447,6 +455,7 @@ void CGridTableReport::OnFixedRowClick(const CCellID& cell, int direction)
     }
     if (exists()) setScrollPos(plat::SB_VERT, 0, true);
     SendRequest(m_nSortCol, -1, 1);
+    AwaitRanking();
 }
 
 namespace {

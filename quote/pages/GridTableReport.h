@@ -93,10 +93,11 @@ public:
     int currentStockIndex = -1;
 
 protected:
-    // Widens the code column to the widest code listed: six letters are wider than the digits
-    // its width is counted in.
-    void FitCodeColumn();
+    // Widens the code and name columns to the widest code and name listed: six letters or six
+    // characters are wider than the digits their widths are counted in.
+    void FitIdentityColumns();
     int widestCode = 0;
+    int widestName = 0;
     // Applies a rank column: first scrollable position, columns reloaded, ranking requested.
     void ApplyRankColumn(int columnId);
 };

@@ -288,9 +288,9 @@ TEST_F(RankingWaitTest, TheLastRankingAskedForIsTakenAfterOtherWindowsDrewSerial
     EXPECT_EQ(Price(1), "+11.00");
 }
 
-TEST_F(RankingWaitTest, ARankingWhoseAnswerIsLostIsAskedAgainUntilOneComes)
+TEST_F(RankingWaitTest, ARankingWhoseAnswerIsLateIsAskedAgainUntilOneComesAndTheLateOneCounts)
 {
-    AskRanking();
+    const std::uint8_t first = AskRanking();
     ASSERT_NE(grid.rankingRetryTimer, 0u);
     for (int lost = 0; lost < 2; ++lost) {
         const std::size_t sent = grid.sentPackets.size();
@@ -300,7 +300,8 @@ TEST_F(RankingWaitTest, ARankingWhoseAnswerIsLostIsAskedAgainUntilOneComes)
         EXPECT_EQ(packet[0] | packet[1] << 8, 0x0203);
         EXPECT_NE(grid.rankingRetryTimer, 0u) << lost;
     }
-    Deliver(Ranking(Serial(), 1));
+    NextRequestSerial(1);
+    Deliver(Ranking(first, 1));
     EXPECT_EQ(grid.rowStocks[1], Share(1));
     EXPECT_EQ(grid.rankingRetryTimer, 0u);
     // With rows shown, the refresh of the ranking sets no retry.

@@ -325,10 +325,10 @@ TEST_F(GridTableReportTest, ThreeClicksOnAHeaderCycleDescendingAscendingUnsorted
     EXPECT_EQ(tabs, 1);
 }
 
-TEST_F(GridTableReportTest, TheCodeColumnIsAsWideAsTheWidestCodeItLists)
+TEST_F(GridTableReportTest, TheCodeAndNameColumnsAreAsWideAsTheWidestCodeAndNameTheyList)
 {
     ASSERT_NE(instrtest::Load(instrtest::WireMarket("外汇", 0x8100, 20051215, 1, {{"基本汇率", 0x8101, 2, 0}},
-                                                    {{"美元日元", 0x8101, "WWWWWW", 1500, 0},
+                                                    {{"美元日元美元日元", 0x8101, "WWWWWW", 1500, 0},
                                                      {"欧元美元", 0x8101, "EURUSD", 1085, 0}})),
               nullptr);
     report.markets[0x8101] = {Stock("WWWWWW", 0x8101), Stock("EURUSD", 0x8101)};
@@ -347,9 +347,33 @@ TEST_F(GridTableReportTest, TheCodeColumnIsAsWideAsTheWidestCodeItLists)
     const int letters = report.GetStringExtent(1, col, "WWWWWW", nullptr).cx;
     ASSERT_GT(letters, digits) << "the case needs a code wider than the column";
     EXPECT_GE(report.GetColumnWidth(col), letters);
-    // A sort reloads the columns: the width stays.
+    const int nameCol = report.GetColumnIndexById(quotecol::kName);
+    const int name = report.GetStringExtent(1, nameCol, "美元日元美元日元", nullptr).cx;
+    EXPECT_GE(report.GetColumnWidth(nameCol), name);
+    // A sort reloads the columns: the widths stay.
     report.OnFixedRowClick(CCellID(0, report.GetColumnIndexById(10057)), -1);
     EXPECT_GE(report.GetColumnWidth(col), letters);
+    EXPECT_GE(report.GetColumnWidth(nameCol), name);
+}
+
+TEST_F(GridTableReportTest, RowsLeftEmptyForARankingAskForItWhenNoneCame)
+{
+    GridTableInfo info;
+    info.flags = kTableColumns;
+    info.name = "缺省";
+    report.SetupTable(&info);
+    const RequestInfo ranking = Market(0x1101, kRequestKindBlock);
+    report.OpenRequest(&ranking, 0);
+    ASSERT_EQ(report.rankingRetryTimer, 0u) << "the first opening lists the rows";
+    // Opened again ranked by 涨幅%: the rows wait for the ranking, which nothing has asked for.
+    report.OpenRequest(&ranking, 0, true);
+    ASSERT_TRUE(report.RowsAwaitRanking());
+    ASSERT_NE(report.rankingRetryTimer, 0u);
+    const int before = report.sends;
+    report.OnTimer(report.GetRankingRetryId());
+    EXPECT_EQ(report.sends, before + 1);
+    EXPECT_EQ(report.lastSortColumn, report.m_nSortCol);
+    EXPECT_NE(report.rankingRetryTimer, 0u) << "still waiting";
 }
 
 } // namespace grid_table_report_local
