@@ -58,4 +58,33 @@ std::vector<std::uint8_t> FinanceAnswer(const std::vector<std::uint8_t>& request
     return out;
 }
 
+std::vector<std::uint8_t> LatestFinanceRecords(const std::vector<std::vector<std::uint8_t>>& codes,
+                                               std::uint32_t seed)
+{
+    constexpr std::uint16_t kLatestType = 0x0801;
+    constexpr std::size_t kCode = 8, kLatestSize = 168, kValuesAt = 12;
+    constexpr int kCirculating = 9;
+    std::vector<std::uint8_t> out(finance::kHead, 0);
+    finance::Put<std::uint16_t>(out, 0, kLatestType);
+    std::uint16_t count = 0;
+    for (const std::vector<std::uint8_t>& code : codes) {
+        if (code.size() < kCode || count == 0xFFFF)
+            continue;
+        std::uint32_t h = seed;
+        for (std::size_t i = 0; i < kCode; ++i) h = finance::Mix(h, code[i]);
+        const std::size_t at = out.size();
+        out.resize(at + kLatestSize, 0);
+        std::copy_n(code.begin(), kCode, out.begin() + std::ptrdiff_t(at));
+        for (int k = 1; k <= finance::kItems; ++k) {
+            const std::uint32_t base = finance::Mix(h, std::uint32_t(k)) % 90000 + 10000;
+            // 200 to 600 million circulating shares: the seeded day's six million turn 1 to 3%.
+            const float value = k == kCirculating ? float(20000 + base % 40000) : float(base);
+            finance::Put<float>(out, at + kValuesAt + 4 * std::size_t(k - 1), value);
+        }
+        ++count;
+    }
+    finance::Put<std::uint16_t>(out, 16, count);
+    return out;
+}
+
 }  // namespace quoteserver
