@@ -177,6 +177,10 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
                    stock && stock->IsVisible()) {
             kind = "stock";
             form = stock;
+        } else if (auto* forex = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(CCutRBottom::kForeignForm));
+                   forex && forex->IsVisible()) {
+            kind = "forex";
+            form = forex;
         } else {
             kind = "other";
         }
