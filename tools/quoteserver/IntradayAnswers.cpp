@@ -90,15 +90,6 @@ std::int32_t TodayInMarketTime()
     return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
 }
 
-// The date i calendar days before today.
-std::int32_t DaysBack(int i)
-{
-    const std::time_t then = std::time(nullptr) + 8 * 3600 - std::time_t(i) * 86400;
-    std::tm day{};
-    gmtime_r(&then, &day);
-    return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
-}
-
 // A code's text without the padding of its 6-byte field (a short code comes padded or cut).
 std::string UnpaddedCode(std::string code)
 {
@@ -533,7 +524,13 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
     std::int32_t date = 0;
     if ((type == 0x0304 || type == 0x0309) && request.size() >= 32) {
         const std::int32_t day = std::int32_t(DayU32(request.data() + 28));
-        date = day < 0 ? DaysBack(~day + 1) : day;
+        // ~i asks the i-th trading day before today (the history's dates skip the weekends).
+        if (day < 0) {
+            const int back = std::min(~day, kSeededHistoryDays - 2) + 1;
+            date = SeededHistoryDates(back + 1)[std::size_t(back)];
+        } else {
+            date = day;
+        }
     }
     SeededDay day = IntradayDay(market, code, seed, date);
     if (day.minutes.empty())

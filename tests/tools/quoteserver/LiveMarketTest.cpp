@@ -412,6 +412,26 @@ TEST(LiveMarket, APastDaysMinutesAgreeWithItsDayBar)
     EXPECT_EQ(day.prevClose, days[3].close);
 }
 
+// A multi-day page asks its days back as ~i: the i-th trading day before today, weekends skipped,
+// each with its own date.
+TEST(LiveMarket, TheDaysBackOfAHistoryRequestAreTradingDays)
+{
+    const std::vector<std::int32_t> dates = quoteserver::SeededHistoryDates(4);
+    std::set<std::int32_t> seen;
+    for (int i = 0; i < 3; ++i) {
+        Bytes request(40, 0);
+        Put16(request, 0, 0x0304);
+        Put16(request, 20, 0x1101);
+        std::memcpy(request.data() + 22, "600000", 6);
+        Put32(request, 28, ~i);
+        const Bytes answer = quoteserver::IntradayAnswer(request, kSeed);
+        ASSERT_GE(answer.size(), 20u) << i;
+        EXPECT_EQ(I32(answer, 16), dates[std::size_t(i) + 1]) << "day " << i << " back";
+        seen.insert(I32(answer, 16));
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
 // The latest finance records sent after a login name every listed share (no index), each with
 // circulating shares that a seeded day's volume turns between 1% and 3% of.
 TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
