@@ -10,6 +10,7 @@
 #include "chart/right/CutRMainManager.h"
 #include "chart/right/DrawBox.h"
 #include "chart/right/DrawRStockForm.h"
+#include "chart/right/DrawRStockTick.h"
 #include "chart/right/DrawRTable.h"
 #include "common/instruments/StockUserInfo.h"
 #include "chart/objects/KtBase.h"
@@ -136,6 +137,17 @@ void DescribeCross(std::string& out, CKtBase* page)
     AddStateLine(out, "cross", cross);
     const CDrawBox* window = base ? base->GetDataWindow() : nullptr;
     AddStateLine(out, "datawindow", window && window->IsVisible() ? TableTexts(window, 40) : std::string());
+    // Where it stands in the view: its rectangle and the page's.
+    std::string place;
+    if (window && window->IsVisible()) {
+        plat::Rect r, p;
+        window->GetRectImpl(&r);
+        page->GetRectImpl(&p);
+        place = std::to_string(r.left) + ',' + std::to_string(r.top) + ',' + std::to_string(r.right) + ',' +
+                std::to_string(r.bottom) + '|' + std::to_string(p.left) + ',' + std::to_string(p.top) + ',' +
+                std::to_string(p.right) + ',' + std::to_string(p.bottom);
+    }
+    AddStateLine(out, "datawindow_rect", place);
 }
 
 // The right-hand panel beside the chart: its kind, the instrument its title shows and the first
@@ -165,6 +177,10 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
                    stock && stock->IsVisible()) {
             kind = "stock";
             form = stock;
+        } else if (auto* forex = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(CCutRBottom::kForeignForm));
+                   forex && forex->IsVisible()) {
+            kind = "forex";
+            form = forex;
         } else {
             kind = "other";
         }
@@ -206,6 +222,30 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
         levels = std::to_string(asks) + '|' + std::to_string(bids);
     }
     AddStateLine(out, "rpanel_levels", levels);
+    // The share form's day figures: 均价 (line 11 of the second block), 换手, 量比, 外盘 and 内盘
+    // (lines 15 and 17 of each block).
+    std::string stats;
+    if (auto* book = dynamic_cast<const CDrawRStockForm*>(form); book && book->IsKind(CDrawRStockForm::kKindStock)) {
+        const int lines = book->LineCount();
+        for (int cell : {lines + 11, 15, lines + 15, 17, lines + 17}) {
+            std::string text;
+            book->GetCellText(0, cell, text);
+            stats += (stats.empty() ? "" : "|") + text;
+        }
+    }
+    AddStateLine(out, "rpanel_stats", stats);
+    // The tick list's row count and its first rows: time and lots.
+    std::string ticks;
+    if (const CDrawRStockTick* list = stockPane ? stockPane->GetTickTable() : nullptr) {
+        ticks = std::to_string(list->GetDataRowCount());
+        for (int row = 0; row < std::min(list->GetDataRowCount(), 3); ++row) {
+            std::string time, lots;
+            list->GetCellText(0, row, time);
+            list->GetCellText(2, row, lots);
+            ticks += '|' + time + ',' + lots;
+        }
+    }
+    AddStateLine(out, "rpanel_ticks", ticks);
     AddStateLine(out, "rpanel_tab", stockPane ? std::to_string(stockPane->GetCurrentTab()) : std::string());
 }
 

@@ -12,6 +12,7 @@
 #include "chart/painter/BitmapFiles.h"
 #include "common/FileUtils.h"
 #include "common/FolderBuilder.h"
+#include "common/instruments/FinanceData.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
 #include "controls/ExtBarMdiRightButton.h"
@@ -134,6 +135,8 @@ int CMainFrame::onCreate()
     SetRequestMainWindow(id());
     g_pfnResultAlloc = HostAllocate;
     g_pfnResultFree = HostFree;
+    // The stored finance table (turnover, capital): the records a login brings join it.
+    LoadCurFinance({});
 
     if (m_toolTip.create(this)) {
         m_toolTip.activate(true);

@@ -388,7 +388,7 @@ void CCutStockTrend::OnTrendAnswer(const std::uint8_t* p, int length)
     const bool stock = category == kAnsStock;
     const bool hongKong = category == kAnsHongKong;
     const std::uint32_t reference = AnsU32(quote, kQuoteReference);
-    if (forex || reference == 0)
+    if (!HasReferencePrice(market) || reference == 0)
         ApplyServerPrevClose(other);
     else
         ApplyReferencePrice(reference);
@@ -496,7 +496,7 @@ void CCutStockTrend::OnOverlayTrendAnswer(const std::uint8_t* p, int length)
     m_nAltPriceSum = 0;
     const bool forex = (StockMarket() & 0xF000) == kAnsForex;
     const std::uint32_t reference = AnsU32(quote, kQuoteReference);
-    if (!forex && reference != 0)
+    if (HasReferencePrice(StockMarket()) && reference != 0)
         ApplyReferencePrice(reference);
     double last = 0.0;
     for (int i = 0; i < m_nFilled; ++i) {

@@ -220,7 +220,8 @@ void CCutStockTrend::OnRealTimePush(const std::uint8_t* p, int length)
     std::memcpy(m_head.other.data(), other, m_head.other.size());
     const bool forex = category == kPushForex;
     const bool powered = category == kPushFutures || category == kPushForeign;
-    if (!forex) {
+    // A share's block has its third bid at 40 and its fourth ask's volume at 92.
+    if (HasReferencePrice(market)) {
         const std::int32_t reference = PushI32(quote, kPushQuoteReference);
         if (m_pReference && *m_pReference != 0 && reference != 0 && reference != *m_pReference) {
             *m_pReference = reference;

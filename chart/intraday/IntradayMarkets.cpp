@@ -10,6 +10,7 @@
 namespace {
 
 constexpr std::uint16_t kIntradayStock = 0x1000;
+constexpr std::uint16_t kIntradayFutures = 0x4000;
 constexpr std::uint16_t kIntradayForeign = 0x5000;
 constexpr std::uint16_t kIntradayForex = 0x8000;
 constexpr int kAxisStepDefault = 30;
@@ -55,6 +56,12 @@ bool IsPriceOnlyMarket(std::uint16_t market)
     if (category != kIntradayForeign && category != kIntradayForex)
         return false;
     return marketClass != 0x4400 && marketClass != 0x4900 && marketClass != 0x5900;
+}
+
+bool HasReferencePrice(std::uint16_t market)
+{
+    const std::uint16_t category = market & 0xF000;
+    return category == kIntradayFutures || category == kIntradayForeign;
 }
 
 int GetTimeAxisStep(const CodeInfo* code)

@@ -59,7 +59,8 @@ constexpr const char* kTechRightButton = "Right.bmp,0,16,,,隐藏/显示右小�
 constexpr const char* kTechRightButtonPlain = "Right.bmp,0,3,,,隐藏/显示右小图";
 constexpr int kTechViewStateSplit = 2;
 constexpr std::uint32_t kTechStyleFull = 1;
-constexpr std::uint32_t kTechPageStyle = 4;
+// The page style word is the data window's: docked at the edge of the main figure.
+constexpr std::uint32_t kTechPageStyle = kDataWindowDocked;
 constexpr int kTechDefaultZoom = 10;
 constexpr int kTechFigureZoomNoApp = 4;
 constexpr std::uint32_t kPainterNormalCoords = 0x2000000;
@@ -115,7 +116,7 @@ void CollectSwitchCodes(const formula::nodElement* node, int depth, std::vector<
 
 void CCutTechAnalysis::InitMembers()
 {
-    m_dwStyle |= kTechPageStyle;
+    m_dwDataWindowFlags = kTechPageStyle;
     m_cVisible = 1;
     m_nCrossBarIndex = -1;
     SetHelpID(kTechHelpText);

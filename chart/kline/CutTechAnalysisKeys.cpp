@@ -13,6 +13,7 @@
 #include "chart/painter/KtLinear.h"
 #include "chart/resources/ChartCursorResources.h"
 #include "chart/resources/KLineMenuResources.h"
+#include "chart/right/DrawBox.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/StockLookup.h"
@@ -168,6 +169,12 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         } else {
             UpdateCursorData(view);
             m_nCrossMode = 0;
+            // The data window goes with the cursor.
+            if (m_pDataWindow && m_pDataWindow->IsVisible()) {
+                UpdateDataWindow(false, plat::Rect{});
+                if (view)
+                    view->InvalidateObject(this);
+            }
         }
         break;
     case kTkKeySpace:

@@ -270,13 +270,12 @@ void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)
     const plat::Color text = painter->GetScaleTextColor().crColor;
     const plat::Color oldText = dc->setTextColor(text);
     const std::string& timeText = tipInfo.extra1;
+    // The cursor's place on the axis; its date tag is the cross layer's, drawn once over the
+    // strip (a second copy here stayed beside it, plain, wherever that tag turned left).
     if (m_crossPoints[0].x != -1 && !timeText.empty()) {
         const plat::Size size = dc->getTextExtent(timeText);
         const plat::Rect box{m_crossPoints[0].x, stripTop, m_crossPoints[0].x + size.cx + 10, stripTop + size.cy + 2};
         crossLabelRect = {box.left, box.top, box.right, box.bottom};
-        dc->draw3dRect(box, plat::rgb(255, 255, 255), plat::rgb(128, 128, 128));
-        plat::Rect inner = box;
-        dc->drawText(timeText, inner, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
     }
     // One label per step of bars at least, where it keeps clear of the last one.
     const float barStep = std::max(klineFigure->GetBarStep(), 0.0001f);
@@ -410,6 +409,12 @@ int CCutTechAnalysis::ExitCrossCursor()
     if (ended || (data && data->HasOptions(kOptionCrossActive, 0))) {
         if (data)
             data->ClearOptions(kOptionCrossActive, 0);
+        // The data window shows the cursor's bar: it goes with the cursor.
+        if (m_pDataWindow && m_pDataWindow->IsVisible()) {
+            UpdateDataWindow(false, plat::Rect{});
+            if (view)
+                view->InvalidateObject(this);
+        }
         return 1;
     }
     if (ScrollFiguresPastEnd(0, true) > 0)

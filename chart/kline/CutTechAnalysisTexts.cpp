@@ -298,12 +298,13 @@ void CCutTechAnalysis::FillDataWindowTexts(const DataWindowBar& r)
         double v = double(r.volume);
         if (scaledIndex)
             v *= 100.0;
+        // The window reads every text's first character as its colour: a neutral one here.
         if (v > 999999999.0)
-            texts.push_back(FormatFixedDecimals(v / 100000000.0, 0) + "亿");
+            texts.push_back(" " + FormatFixedDecimals(v / 100000000.0, 0) + "亿");
         else if (v > 999999.0)
-            texts.push_back(FormatFixedDecimals(v / 10000.0, 0) + "万");
+            texts.push_back(" " + FormatFixedDecimals(v / 10000.0, 0) + "万");
         else
-            texts.push_back(FormatFixedDecimals(v, 0));
+            texts.push_back(" " + FormatFixedDecimals(v, 0));
         std::string amount;
         FormatLongValue(r.amount, 0, 1, 0, amount, 0);
         texts.push_back(amount);

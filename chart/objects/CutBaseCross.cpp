@@ -429,7 +429,8 @@ void CCutBase::UpdateDataWindow(bool show, plat::Rect rect)
         show = true;
     const CDrawTechKLine* main = GetMainFigure();
     const plat::Rect current = CrossRectOf(m_pDataWindow.get());
-    const int height = current.height();
+    // A window never placed has no height: it takes its rows' own.
+    const int height = current.height() > 0 ? current.height() : m_pDataWindow->NaturalHeight(m_pView);
     if (!rect.isEmpty() && !always) {
         plat::Rect moved = rect;
         if (docked && main && CrossOption(kOptionLabelsRight)) {

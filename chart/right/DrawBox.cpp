@@ -235,6 +235,19 @@ void CDrawBox::UpdateValues(const std::vector<std::string>& values, CKtView* vie
     }
 }
 
+int CDrawBox::NaturalHeight(CKtView* view) const
+{
+    plat::Window* window = view ? view->GetViewWnd() : nullptr;
+    auto client = window ? window->getDc() : nullptr;
+    if (!client)
+        return 0;
+    const FontProperty* font = TableFont();
+    plat::FontSelect select(client->dc(), font ? font->GetFont() : nullptr);
+    constexpr int kRowPadding = 3;
+    const int line = client->dc().getTextExtent("A").cy + kRowPadding;
+    return (IsStrip() ? 1 : m_nDataRows) * line + 2;
+}
+
 void CDrawBox::Fill(CKtBase* object, const std::vector<std::string>* values, int)
 {
     m_pFilledObject = object;

@@ -39,6 +39,10 @@ public:
     // The last mouse position over the page.
     void TrackMouse(int x, int y) { m_ptMouse = {x, y}; }
 
+    // The panel's own height in the view: its rows at the table font's line height (0 without a
+    // view window); a docked window that was never placed takes it.
+    int NaturalHeight(CKtView* view) const;
+
     std::uint32_t GetFlags() const { return m_nMode; }
     const std::vector<std::string>& GetLabels() const { return m_labels; }
     const std::string& GetTipText() const { return m_strTip; }

@@ -157,6 +157,6 @@ void CDrawRHKForm::ApplyQuote(const KtHKStockRealTime& r, const QuoteOtherData& 
     put(price(r.open));
     put(price(r.high));
     put(price(r.low));
-    put(VolumeRatioText(*stock, double(r.volume) * 100.0, other.minuteIndex));
+    put(VolumeRatioText(*stock, double(r.volume), other.minuteIndex));
     put(righttext::LongText(r.iev, 0, kLot, 0));
 }

@@ -2,6 +2,7 @@
 
 #include "chart/right/RightViewLinks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -274,7 +275,9 @@ std::string CDrawRStockForm::VolumeRatioText(const StockUserInfo& stock, double 
     std::int32_t volumeRatio = 0;
     const double Q = stock.volumeBase;
     const int M = GetMarketTypeMinutes(stock.key.market);
-    if (Q != 0 && ToInt32(RoundAway(V * M / (Q * (double(minuteIndex) + 1))), volumeRatio))
+    // Q is the five-day average of a whole day's volume, in the volume's own unit (as the quote
+    // table reads it): the ratio comes in hundredths.
+    if (Q != 0 && ToInt32(RoundAway(V * 100.0 * M / (Q * (double(minuteIndex) + 1))), volumeRatio))
         return LongText(volumeRatio, 0, 100, 2);
     return NoValueText();
 }
@@ -444,6 +447,12 @@ void CDrawRStockForm::OnReceiveData(const CommEventRecord* record, CKtView* view
         const int recordAt = type == 0x0305 ? kTickRecordAt : kTrendRecordAt;
         if (!ReadQuoteOtherData(p, length, otherAt, other) || !ReadStockRealTime(p, length, recordAt, rec))
             return;
+        // A trend answer's other block begins with the day's date: its minute is the last of the
+        // minutes it counts.
+        if (type != 0x0305) {
+            const int minutes = std::int16_t(ReadU16(p + kRequestCountAt));
+            other.minuteIndex = std::uint16_t(std::max(minutes - 1, 0));
+        }
         ApplyQuote(rec, other, nullptr, 0);
     } else if (type == 0x0304 || type == 0x0309) {
         if (!TakeHistory(p, length, view))

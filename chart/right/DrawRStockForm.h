@@ -48,7 +48,8 @@ public:
     // 均价 of the record (bonds in tenths).
     static std::string AveragePriceText(const StockRealTimeRecord& record, std::uint16_t market, int priceUnit,
                                         int decimals, std::int32_t reference, int hand);
-    // 量比 of the day's volume at the minute against the instrument's volume base.
+    // 量比 of the day's volume at the minute against the instrument's volume base (the five-day
+    // average day's volume in the same unit).
     static std::string VolumeRatioText(const StockUserInfo& stock, double volume, int minuteIndex);
 
 protected:

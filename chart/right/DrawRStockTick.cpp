@@ -589,6 +589,9 @@ void CDrawRStockTick::TakePushedQuote(const std::uint8_t* p, int length, CKtView
     } else {
         return;
     }
+    // Into a list that holds no trade yet the push brings its own deal, not the day's volume.
+    if (m_nDataRows == 0 && m_nLastVolume == 0 && other.currentVolume != 0 && tick.volume > other.currentVolume)
+        m_nLastVolume = tick.volume - other.currentVolume;
     if (m_nLastVolume < tick.volume || tick.volume == 0) {
         AddTick(tick, -1, nullptr, 0, kReplyQuotePush);
         m_nLastPrice = tick.price;
@@ -652,6 +655,12 @@ void CDrawRStockTick::TakeTickList(const std::uint8_t* p, int length, std::uint1
     m_nDataRows = 0;
     m_nLastMinute = -1;
     StockTick tick;
+    // A list cut to its newest ticks counts its first row from the trade before it, not from
+    // the day's start.
+    if (first > 0 && ReadStockTick(p, length, itemsAt + (first - 1) * StockTick::kSize, tick)) {
+        m_nLastVolume = tick.volume;
+        m_nLastCount = std::int32_t(tick.count);
+    }
     if (count > 0 && ReadStockTick(p, length, itemsAt + first * StockTick::kSize, tick)) {
         m_nBidRef = tick.bid;
         m_nAskRef = tick.ask;

@@ -40,10 +40,12 @@ std::uint32_t CodeSeed(const std::uint8_t* code, std::uint32_t seed)
 // The 39 figures of report r (0 the oldest) from a code's seed, after the record's date word.
 void PutReportValues(Bytes& out, std::size_t at, std::uint32_t h, std::size_t r)
 {
+    constexpr int kCirculating = 9;
     for (int k = 1; k <= kItems; ++k) {
         const std::uint32_t base = Mix(h, std::uint32_t(k)) % 90000 + 10000;
-        // Figures grow a little with every report.
-        const float value = float(base) * (1.0f + 0.05f * float(r));
+        // Figures grow a little with every report; the circulating shares (in ten thousands)
+        // stay at 200 to 600 million, so a seeded day's volume turns 1 to 3% of them.
+        const float value = k == kCirculating ? float(20000 + base % 40000) : float(base) * (1.0f + 0.05f * float(r));
         Put<float>(out, at + 4 * std::size_t(k), value);
     }
 }

@@ -10,7 +10,8 @@ namespace quoteserver {
 // The answer of a finance request; empty for any other request.
 std::vector<std::uint8_t> FinanceAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
 // The latest figures of the given 8-byte codes (0x0801, sent after the markets at login): per
-// code a 168-byte record of the code, the value word 1 and the 39 figures of its newest report.
+// code a 168-byte record of the code, the value word 1 and the 39 figures of its newest report (the ninth, the circulating
+// shares in ten thousands, such that a seeded day's volume turns 1 to 3% of them).
 std::vector<std::uint8_t> LatestFinanceAnswer(const std::vector<std::vector<std::uint8_t>>& codes,
                                               std::uint32_t seed);
 

@@ -90,15 +90,6 @@ std::int32_t TodayInMarketTime()
     return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
 }
 
-// The date i calendar days before today.
-std::int32_t DaysBack(int i)
-{
-    const std::time_t then = std::time(nullptr) + 8 * 3600 - std::time_t(i) * 86400;
-    std::tm day{};
-    gmtime_r(&then, &day);
-    return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
-}
-
 // A code's text without the padding of its 6-byte field (a short code comes padded or cut).
 std::string UnpaddedCode(std::string code)
 {
@@ -159,14 +150,37 @@ DayBytes AnswerHead(const DayBytes& request, std::size_t size)
     return out;
 }
 
-void PutQuote(DayBytes& b, std::size_t at, const SeededDay& day)
+// The answer's quote block of the day; the request's code (at 20) tells its class.
+void PutQuote(DayBytes& b, std::size_t at, const SeededDay& day, const DayBytes& request)
 {
     DayPut32(b, at, std::uint32_t(day.open));
     DayPut32(b, at + 4, std::uint32_t(day.high));
     DayPut32(b, at + 8, std::uint32_t(day.low));
     DayPut32(b, at + 12, std::uint32_t(day.latest));
+    const bool forex = request.size() >= 22 && (DayU16(request.data() + 20) & 0xF000) == 0x8000;
+    if (forex) {
+        // A currency pair has no volume: its buying and selling rates stand there, a step apart.
+        DayPut32(b, at + 16, std::uint32_t(day.latest));
+        DayPut32(b, at + 20, std::uint32_t(day.latest + 1));
+        return;
+    }
+    const std::uint16_t market = request.size() >= 22 ? DayU16(request.data() + 20) : 0;
     DayPut32(b, at + 16, day.volume);
-    DayPutFloat(b, at + 20, float(day.amount));
+    // The amount in money, as the quotes give it: prices of shares count thousandths.
+    const std::uint16_t category = market & 0xF000;
+    DayPutFloat(b, at + 20, float(category == 0x1000 || category == 0x2000 ? day.amount / 1000.0 : day.amount));
+    if (!HasStockBody(market) || b.size() < at + 112)
+        return;
+    // A share's book of five levels a side and its lot, as its quotes carry them.
+    QuoteFigures figures;
+    figures.bid = day.latest;
+    figures.ask = day.latest + 10;
+    figures.bidVolume = 100 * (1 + day.volume % 90);
+    figures.askVolume = 100 * (1 + day.volume / 7 % 90);
+    figures.lot = 100;
+    const DayBytes body = QuoteBody(market, figures);
+    if (body.size() >= 112)
+        std::copy(body.begin() + 24, body.begin() + 112, b.begin() + std::ptrdiff_t(at + 24));
 }
 
 DayBytes TrendAnswer(const DayBytes& request, const SeededDay& day)
@@ -176,7 +190,10 @@ DayBytes TrendAnswer(const DayBytes& request, const SeededDay& day)
     DayPut16(out, 16, std::uint16_t(n));
     DayPut32(out, 20, std::uint32_t(day.date));
     DayPut32(out, 20 + 16, std::uint32_t(day.prevClose));
-    PutQuote(out, 44, day);
+    // The day's volume as bought at the ask (outside) and sold at the bid (inside).
+    DayPut32(out, 20 + 8, day.volume / 2 + day.volume / 20);
+    DayPut32(out, 20 + 12, day.volume - (day.volume / 2 + day.volume / 20));
+    PutQuote(out, 44, day, request);
     for (std::size_t i = 0; i < n; ++i) {
         DayPut32(out, 156 + 8 * i, std::uint32_t(day.minutes[i].price));
         DayPut32(out, 156 + 8 * i + 4, day.minutes[i].total);
@@ -190,7 +207,7 @@ DayBytes HistoryAnswer(const DayBytes& request, const SeededDay& day, bool ratio
     DayBytes out = AnswerHead(request, 140 + 20 * n);
     DayPut32(out, 16, std::uint32_t(day.date));
     DayPut32(out, 20, std::uint32_t(day.prevClose));
-    PutQuote(out, 24, day);
+    PutQuote(out, 24, day, request);
     DayPut16(out, 136, std::uint16_t(n));
     for (std::size_t i = 0; i < n; ++i) {
         const DayMinute& m = day.minutes[i];
@@ -209,7 +226,7 @@ DayBytes TickAnswer(const DayBytes& request, const SeededDay& day)
     const DayBytes ticks = DayTicks(day);
     const std::size_t n = ticks.size() / kTickSize;
     DayBytes out = AnswerHead(request, 156);
-    PutQuote(out, 40, day);
+    PutQuote(out, 40, day, request);
     DayPut32(out, 152, std::uint32_t(n));
     out.insert(out.end(), ticks.begin(), ticks.end());
     return out;
@@ -513,7 +530,13 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
     std::int32_t date = 0;
     if ((type == 0x0304 || type == 0x0309) && request.size() >= 32) {
         const std::int32_t day = std::int32_t(DayU32(request.data() + 28));
-        date = day < 0 ? DaysBack(~day + 1) : day;
+        // ~i asks the i-th trading day before today (the history's dates skip the weekends).
+        if (day < 0) {
+            const int back = std::min(~day, kSeededHistoryDays - 2) + 1;
+            date = SeededHistoryDates(back + 1)[std::size_t(back)];
+        } else {
+            date = day;
+        }
     }
     SeededDay day = IntradayDay(market, code, seed, date);
     if (day.minutes.empty())

@@ -41,6 +41,9 @@ constexpr std::uint32_t SharesPerLot(std::uint16_t market)
     return category == 0x1000 ? 100 : category == 0x2000 ? 1000 : 1;
 }
 
+// The mean volume of a seeded day of shares: 240 minutes of 100 to 50000 shares each.
+inline constexpr std::uint32_t kSeededDayVolume = 240u * 25050u;
+
 // How many trading days of history the stand-in keeps per instrument.
 inline constexpr int kSeededHistoryDays = 1000;
 // The seeded day of the instrument (240 minutes from its previous close); day 0 is today in

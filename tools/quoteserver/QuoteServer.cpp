@@ -772,13 +772,13 @@ Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
         Put32(b, 76, f.lot);
         return b;
     }
-    // Levels one and two of each side, a cent apart (prices are whole cents of the 1/1000 unit, so
-    // a step of 1 showed both levels at the same price).
-    constexpr std::size_t kBids = 24, kAsks = 64, kLevel = 8;
+    // The five levels of each side, a cent apart (prices are whole cents of the 1/1000 unit, so
+    // a step of 1 showed the levels at one price).
+    constexpr std::size_t kBids = 24, kAsks = 64, kLevel = 8, kLevels = 5;
     constexpr std::int32_t kCent = 10;
-    for (std::size_t level = 0; level < 2; ++level) {
+    for (std::size_t level = 0; level < kLevels; ++level) {
         const std::int32_t step = kCent * std::int32_t(level);
-        if (f.bid > 0) {
+        if (f.bid - step > 0) {
             Put32(b, kBids + kLevel * level, f.bid - step);
             Put32(b, kBids + kLevel * level + 4, std::int32_t(f.bidVolume * (level + 1)));
         }
@@ -842,6 +842,15 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
     std::memcpy(r.data(), code, 8);
     Put32(r, 12, forex ? 0 : deal);  // the latest deal
     Put32(r, 24, close);
+    if (!forex) {
+        // The minute the quote stands at (the seeded day's last one) and the day's volume as
+        // bought at the ask (outside) and sold at the bid (inside).
+        if (!day.minutes.empty())
+            Put16(r, 8, std::uint16_t(day.minutes.size() - 1));
+        const std::uint32_t outside = std::uint32_t(std::uint64_t(f.volume) * (45 + h % 11) / 100);
+        Put32(r, 16, std::int32_t(outside));
+        Put32(r, 20, std::int32_t(f.volume - outside));
+    }
     if (forex) {
         f.volume = 0;
         f.bidVolume = f.askVolume = 0;
@@ -1330,7 +1339,9 @@ void AppendMarketRecord(Bytes& out, const SeededMarket& market, std::uint32_t se
             std::memcpy(out.data() + r + 18, code.data(), std::min<std::size_t>(code.size(), 6));
             h = h * 1103515245u + 12345u;
             Put32(out, r + 24, SeededPrevClose(market.word, type, i, h));  // in the market's price unit
-            Put32(out, r + 28, 100);
+            // The volume-ratio divisor: the five-day average of a day's volume in shares, about
+            // the seeded day's (240 minutes of 100 to 50000 shares), so that 量比 reads near 1.
+            Put32(out, r + 28, std::int32_t(kSeededDayVolume / 100 * (80 + h % 41)));
         }
 }
 
@@ -1424,24 +1435,6 @@ bool IsSeededMarketCode(std::uint16_t market, const std::string& code)
                         return true;
                 }
     return false;
-}
-
-// The 8-byte codes of the seeded shares (the mainland markets' types other than their indices).
-std::vector<Bytes> SeededShareCodes()
-{
-    std::vector<Bytes> codes;
-    for (const SeededMarket& m : SeededMarkets())
-        for (const SeededType& type : m.types) {
-            if ((type.word & 0xF000) != 0x1000 || (type.word & 0xF) == 0)
-                continue;
-            for (const std::string& listed : type.codes) {
-                Bytes code(8, 0);
-                Put16(code, 0, type.word);
-                std::memcpy(code.data() + 2, listed.data(), std::min<std::size_t>(listed.size(), 6));
-                codes.push_back(std::move(code));
-            }
-        }
-    return codes;
 }
 
 }  // namespace
@@ -1571,7 +1564,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         if (accepted && m_options.push) {
             SendFramed(client, marker, MarketInitAnswer(m_options.seed, true));
             // The shares' latest finance figures, as a server sends them with the markets.
-            SendFramed(client, marker, LatestFinanceAnswer(SeededShareCodes(), m_options.seed));
+            SendFramed(client, marker, LatestFinanceAnswer(ListedShareCodes(), m_options.seed));
         }
         // The information server tells its clients to ask for their service list.
         if (accepted && m_options.infoServer)
@@ -1944,6 +1937,15 @@ std::vector<std::pair<std::uint16_t, Bytes>> SeededTypeCodes()
 }
 
 }  // namespace
+
+std::vector<Bytes> ListedShareCodes()
+{
+    std::vector<Bytes> shares;
+    for (auto& [word, code] : SeededTypeCodes())
+        if ((word & 0xF000) == 0x1000 && HasStockBody(word))
+            shares.push_back(std::move(code));
+    return shares;
+}
 
 Bytes StarFieldAnswer(const Bytes& request, std::uint32_t seed)
 {

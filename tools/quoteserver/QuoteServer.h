@@ -73,8 +73,10 @@ struct QuoteFigures {
 };
 // Whether a market word's instruments carry the 112-byte stock body (stocks but indices).
 bool HasStockBody(std::uint16_t market);
+// The 8-byte codes of the shares the market initialisation lists (no indices).
+std::vector<std::vector<std::uint8_t>> ListedShareCodes();
 // The real-time body of a market word's class, prices at 0-12 and the volume at 16 in each:
-// stocks 112 bytes (two of the five bid levels from 24 and of the five ask levels from 64, each
+// stocks 112 bytes (the five bid levels from 24 and the five ask levels from 64, a cent apart, each
 // price then volume, the lot at 104), indices 80 (rising, falling and listed counts as 16 bits at
 // 24, 26 and 28 and the listed count again at 58, the market's bid and ask volumes at 32 and 36,
 // the lot at 76), Hong Kong 108

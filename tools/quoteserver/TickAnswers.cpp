@@ -132,11 +132,13 @@ void AdvanceAskedRecord(TickBytes& record, std::uint32_t tick, int clockMinute)
     // the record's quote itself (its latest deal and totals) is the running market's.
     if (tick == 0 || record.size() < kTickCodeSize + kTickExtension + 20)
         return;
-    const std::uint32_t minute = clockMinute >= 0 ? std::uint32_t(clockMinute)
-                                                  : std::min<std::uint32_t>(tick / 60, kTickDayMinutes - 1);
-    record[kTickCodeSize] = std::uint8_t(minute);
-    record[kTickCodeSize + 1] = std::uint8_t(minute >> 8);
-    record[kTickCodeSize + 2] = std::uint8_t(clockMinute < 0 && tick / 60 >= kTickDayMinutes ? 59 : tick % 60);
+    // Without a clock the quote is the whole seeded day's: its minute stays the record's own.
+    if (clockMinute >= 0) {
+        const std::uint32_t minute = std::min<std::uint32_t>(std::uint32_t(clockMinute), kTickDayMinutes - 1);
+        record[kTickCodeSize] = std::uint8_t(minute);
+        record[kTickCodeSize + 1] = std::uint8_t(minute >> 8);
+    }
+    record[kTickCodeSize + 2] = std::uint8_t(tick % 60);
     TickPut32(record, kTickCodeSize + 20, tick);
 }
 

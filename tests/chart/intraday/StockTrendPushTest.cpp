@@ -255,6 +255,32 @@ TEST_F(TrendPushes, FuturesTakeTheirHolding)
     EXPECT_EQ(page->Holdings()[3], 777) << "a zero holding repeats the previous minute's";
 }
 
+// A future's quote block carries its previous settlement at 40 and its previous close at 92; a
+// share's has its third bid and its fourth ask's volume there, which never become its close.
+TEST_F(TrendPushes, OnlyAFuturesPushCarriesAPreviousClose)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        std::int32_t at40, at92;
+        std::int32_t close;
+    } cases[] = {
+        {0x4100, "IF00", 3005, 2995, 2995},
+        {0x1101, "600000", 9980, 34800, 10000},
+    };
+    for (const Case& c : cases) {
+        Load(c.market, c.code);
+        LoadDay();
+        const std::int32_t before = page->GetStock()->preClose;
+        std::vector<std::uint8_t> push = QuotePush(stock->key, {3, 10040, 800});
+        Put32(push, 52 + 40, std::uint32_t(c.at40));
+        Put32(push, 52 + 92, std::uint32_t(c.at92));
+        Send(push);
+        EXPECT_EQ(page->GetStock()->preClose, c.market == 0x1101 ? before : c.close) << c.code;
+        EXPECT_NE(page->GetStock()->preClose, 34800) << c.code;
+    }
+}
+
 TEST_F(TrendPushes, PushedInfoDataGoThroughTheDecoder)
 {
     Load(0x1101, "600000");

@@ -571,25 +571,29 @@ namespace stocktrendtest_local {
 TEST_F(TrendAnswers, TheBasePriceComesFromTheReferenceOrTheServersPreviousClose)
 {
     struct Case {
+        std::uint16_t market;
+        const char* code;
         std::uint16_t option;
         std::uint32_t reference;
         std::int32_t otherClose;
         std::int32_t base;
     };
     const Case cases[] = {
-        {0, 0, 9900, 10000},          // the table's previous close
-        {0x4000, 0, 9900, 9900},      // the server option takes the other block's close
-        {0x4000, 0, 0, 10000},        // ... unless it is 0
-        {0, 10200, 9900, 10200},      // a reference price (previous settlement) wins
+        {0x1101, "600000", 0, 0, 9900, 10000},          // the table's previous close
+        {0x1101, "600000", 0x4000, 0, 9900, 9900},      // the server option takes the other block's close
+        {0x1101, "600000", 0x4000, 0, 0, 10000},        // ... unless it is 0
+        {0x4107, "IF07", 0, 10200, 9900, 10200},        // a future's reference price (previous settlement) wins
+        // A share's block has its third bid where a future's has the reference: not a base.
+        {0x1101, "600000", 0, 10200, 9900, 10000},
     };
     for (const Case& c : cases) {
         SetServerOptionWord(c.option);
-        Load(0x1101, "600000");
+        Load(c.market, c.code);
         std::vector<std::uint8_t> b = TrendAnswer(0x0E06, page->GetHandle(), stock->key,
                                                   {10000, 10100, 9900, 10050, 0, c.reference}, {{10010, 100}}, kDate);
         Put32(b, 20 + 16, std::uint32_t(c.otherClose));
         Deliver(*page, b, &view);
-        EXPECT_EQ(page->GetBasePrice(), c.base) << c.option << " " << c.reference;
+        EXPECT_EQ(page->GetBasePrice(), c.base) << c.code << " " << c.option << " " << c.reference;
         EXPECT_EQ(page->GetTrendFigure()->GetBasePrice(), c.base);
     }
     SetServerOptionWord(0);

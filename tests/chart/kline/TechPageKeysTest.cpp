@@ -7,6 +7,8 @@
 
 #include "chart/kline/TechPageInputSupport.h"
 #include "chart/objects/DragObjManager.h"
+#include "chart/painter/KtLinear.h"
+#include "chart/right/DrawBox.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "dialogs/TechUnionItem.h"
@@ -71,6 +73,35 @@ TEST_F(TechKeys, TheCrossCursorKeysMoveOneBarOrAQuarterOfTheWindowAndStopAtTheEn
     EXPECT_EQ(main->GetStartIndex(), 0);
     EXPECT_EQ(page->OnToolKey(kLeft, 1, 0, &input), 0);
     EXPECT_EQ(page->GetCursorIndex(), 0);
+}
+
+// The day page's data window comes with the keyboard cursor: docked in the price scale's margin
+// at the page's left (not over the bars), as tall as its rows, with the bar's values; Escape
+// takes it away with the cursor.
+TEST_F(TechKeys, TheDataWindowStandsInThePriceMarginWhileTheCursorIsOn)
+{
+    GetPublicData()->ClearOptions(kOptionLabelsRight, 0);  // the scale on the left
+    auto page = DayPage(60);
+    EXPECT_EQ(page->GetDataWindowFlags(), kDataWindowDocked);
+    ASSERT_EQ(page->OnToolKey(kRight, 1, 0, &input), 1);
+    CDrawBox* box = page->GetDataWindow();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsVisible());
+    EXPECT_EQ(box->GetLabels().size(), 10u) << "the bar rows 时间 to 总持";
+    plat::Rect r, main, pageRect;
+    box->GetRectImpl(&r);
+    page->GetMainFigure()->GetRectImpl(&main);
+    page->GetRectImpl(&pageRect);
+    const int margin = page->GetMainFigure()->GetLinear()->GetMarginRef()->left;
+    EXPECT_EQ(r.left, 2);
+    EXPECT_EQ(r.right, margin - 1);
+    EXPECT_GT(r.height(), 100) << "its twenty rows";
+    EXPECT_LE(r.bottom, pageRect.bottom);
+    std::string date;
+    box->GetCellText(0, 1, date);
+    EXPECT_FALSE(date.empty());
+    ASSERT_EQ(page->OnToolKey(plat::VK_ESCAPE, 1, 0, &input), 1);
+    EXPECT_FALSE(box->IsVisible());
 }
 
 TEST_F(TechKeys, TabTakesMaOutOfTheMainPaneAndAsksTheFrameForItAgainWithoutNewRatios)

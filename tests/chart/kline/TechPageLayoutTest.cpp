@@ -313,6 +313,9 @@ TEST_F(TechLayout, TheDataWindowTextsFollowTheBarAndTheMarket)
     std::string none;
     FormatLongValue(0, 0, 1000, 2, none, 0);
     EXPECT_EQ(plain[5], none) << "the close is its own reference: no change";
+    // The window takes every text's first character for its colour: the volume's is neutral, so
+    // that none of its digits is lost.
+    EXPECT_EQ(plain[7], " 100");
 
     // Amounts in thousands: 99,999,999 in 亿, 100,000,000 in 千亿; a volume of 999,999,999 in 万.
     const auto amountText = [&](std::int32_t amount) {

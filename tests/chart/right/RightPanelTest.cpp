@@ -551,6 +551,9 @@ TEST_F(RightPanel, TrendAnswerListsItsLastEighteenTicks)
     FormatLongValue(10012, 10000, GetPriceUnit(&shanghai->key), std::int16_t(GetPriceDecimals(&shanghai->key)),
                     expected, 0);
     EXPECT_EQ(Cell(*t, 1, 0), expected);
+    // Every trade is one lot: the first row counts from the trade before it, not the day's start.
+    for (int row = 0; row < 18; ++row)
+        EXPECT_EQ(Cell(*t, 2, row), Cell(*t, 2, 17)) << row;
 }
 
 TEST_F(RightPanel, TickAnswerCountPastTheEndListsWholeTicks)
@@ -573,7 +576,7 @@ TEST_F(RightPanel, TickAnswerCountPastTheEndListsWholeTicks)
 TEST_F(RightPanel, PushedQuotesAddOneLinePerTrade)
 {
     auto t = TickList(shanghai, CDrawRStockTick::kModeStock);
-    auto push = [&](std::uint16_t minute, std::int32_t last, std::uint32_t volume) {
+    auto push = [&](std::uint16_t minute, std::int32_t last, std::uint32_t volume, std::uint32_t current = 0) {
         plat::RecordWriter w;
         w.u16(0x0A01);
         w.u8(0);
@@ -588,7 +591,8 @@ TEST_F(RightPanel, PushedQuotesAddOneLinePerTrade)
         w.u16(minute);
         w.u8(0);
         w.u8(0);
-        for (int i = 0; i < 5; ++i)
+        w.u32(current);
+        for (int i = 0; i < 4; ++i)
             w.u32(0);
         StockRealTimeRecord r;
         r.last = last;
@@ -619,6 +623,13 @@ TEST_F(RightPanel, PushedQuotesAddOneLinePerTrade)
     push(4, 10120, 1600);
     EXPECT_EQ(t->GetDataRowCount(), 2);
     EXPECT_EQ(view.restarts, 2);
+
+    // The first push into an empty list late in the day: one row of its own deal (3 lots), not
+    // the day's six million shares.
+    t = TickList(shanghai, CDrawRStockTick::kModeStock);
+    push(239, 10100, 6000000, 300);
+    ASSERT_EQ(t->GetDataRowCount(), 1);
+    EXPECT_EQ(Cell(*t, 2, 0).substr(1), "3");
 }
 
 TEST_F(RightPanel, WheelScrollsOneLinePerNotch)

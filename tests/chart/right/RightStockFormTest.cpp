@@ -12,6 +12,7 @@
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/right/LastAveragePrice.h"
+#include "common/InfoPaths.h"
 #include "common/ValueFormat.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
@@ -276,13 +277,58 @@ TEST_F(StockForm, VolumeRatioAtTheFirstMinuteDividesByOne)
     other.minuteIndex = 0;
     f->ApplyQuote(r, other, nullptr, 0);
     const int M = GetMarketTypeMinutes(f->GetStock()->key.market);
-    const double ratio = std::floor(double(r.totalVolume) * M / 3000.0 + 0.5);
+    const double ratio = std::floor(double(r.totalVolume) * 100.0 * M / 3000.0 + 0.5);
     std::string expected;
     FormatLongValue(std::int32_t(ratio), 0, 100, 2, expected, 0);
     EXPECT_EQ(Cell(*f, 18 + 15), expected);
     f->GetStock()->volumeBase = 0;
     f->ApplyQuote(r, other, nullptr, 0);
     EXPECT_EQ(Cell(*f, 18 + 15), NoValueText());
+}
+
+// The divisor is the five-day average of a whole day's volume in shares: a day that trades at
+// that pace reads 1.00 at any minute, one at twice the pace 2.00.
+TEST_F(StockForm, VolumeRatioReadsTheDaysPaceAgainstTheFiveDayAverage)
+{
+    auto f = MakeForm(CDrawRStockForm::kKindStock);
+    const std::uint32_t average = 6000000;
+    f->GetStock()->volumeBase = average;
+    const int M = GetMarketTypeMinutes(f->GetStock()->key.market);
+    ASSERT_GT(M, 0);
+    struct Case {
+        int minute;
+        double pace;
+        const char* text;
+    } cases[] = {{0, 1.0, "+1.00"}, {119, 1.0, "+1.00"}, {M - 1, 1.0, "+1.00"}, {119, 2.0, "+2.00"}, {59, 0.5, "+0.50"}};
+    for (const Case& c : cases) {
+        StockRealTimeRecord r = Quote();
+        r.totalVolume = std::uint32_t(std::lround(c.pace * average * (c.minute + 1) / M));
+        QuoteOtherData other;
+        other.minuteIndex = std::uint16_t(c.minute);
+        f->ApplyQuote(r, other, nullptr, 0);
+        EXPECT_EQ(Cell(*f, 18 + 15), c.text) << c.minute << " " << c.pace;
+    }
+}
+
+// A trend answer's other block starts with the day's date, not a minute: its 量比 stands at the
+// last minute the answer counts.
+TEST_F(StockForm, ATrendAnswersVolumeRatioStandsAtItsLastMinute)
+{
+    auto f = MakeForm(CDrawRStockForm::kKindStock);
+    const std::uint32_t average = 6000000;
+    f->GetStock()->volumeBase = average;
+    const int M = GetMarketTypeMinutes(f->GetStock()->key.market);
+    ASSERT_GT(M, 120);
+    plat::RecordWriter w;
+    WriteHeader(w, std::uint16_t(GetTrendExRequestType()), stocks[0]->key, 120);
+    w.i32(20240105);
+    for (int i = 0; i < 5; ++i)
+        w.u32(0);
+    StockRealTimeRecord r = Quote();
+    r.totalVolume = std::uint32_t(std::lround(double(average) * 120 / M));
+    WriteQuote(w, r);
+    Feed(*f, w.take());
+    EXPECT_EQ(Cell(*f, 18 + 15), "+1.00");
 }
 
 TEST_F(StockForm, BondKeepsItsFullPriceWithoutALastPrice)

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/KLineAnswers.h"
 #include "tools/quoteserver/LiveQuotes.h"
@@ -85,6 +87,10 @@ struct Record {
     std::uint32_t volume = 0;
     std::int32_t bid = 0, ask = 0;
     std::int32_t bid2 = 0, ask2 = 0;
+    std::int32_t bids[5] = {}, asks[5] = {};
+    std::int32_t bidVolumes[5] = {}, askVolumes[5] = {};
+    int minute = 0;
+    std::uint32_t outside = 0, inside = 0;
 };
 
 bool IsIndex(std::uint16_t market) { return !quoteserver::HasStockBody(market); }
@@ -99,6 +105,9 @@ std::vector<Record> Records(const Bytes& answer, std::size_t first, std::size_t 
         r.code = std::string(answer.begin() + std::ptrdiff_t(at + 2), answer.begin() + std::ptrdiff_t(at + 8));
         r.deal = I32(answer, at + 12);
         r.prevClose = I32(answer, at + 24);
+        r.minute = U16(answer, at + 8);
+        r.outside = std::uint32_t(I32(answer, at + 16));
+        r.inside = std::uint32_t(I32(answer, at + 20));
         const std::size_t body = at + 32;
         r.open = I32(answer, body);
         r.high = I32(answer, body + 4);
@@ -110,6 +119,12 @@ std::vector<Record> Records(const Bytes& answer, std::size_t first, std::size_t 
             r.ask = I32(answer, body + 64);
             r.bid2 = I32(answer, body + 32);
             r.ask2 = I32(answer, body + 72);
+            for (std::size_t k = 0; k < 5; ++k) {
+                r.bids[k] = I32(answer, body + 24 + 8 * k);
+                r.bidVolumes[k] = I32(answer, body + 28 + 8 * k);
+                r.asks[k] = I32(answer, body + 64 + 8 * k);
+                r.askVolumes[k] = I32(answer, body + 68 + 8 * k);
+            }
         }
         out.push_back(r);
         at = body + (IsIndex(r.market) ? 80 : 112);
@@ -143,6 +158,19 @@ TEST(LiveMarket, EveryQuoteMovesFromItsOwnPreviousCloseWithItsBestPricesAroundTh
             EXPECT_EQ(r.last % 10, 0) << "whole cents";
             EXPECT_EQ(r.bid2, r.bid - 10) << "the second bid a cent below the best";
             EXPECT_EQ(r.ask2, r.ask + 10) << "the second ask a cent above the best";
+            // All five levels a side, a cent apart, each with a volume.
+            for (int k = 0; k < 5; ++k) {
+                EXPECT_EQ(r.bids[k], r.bid - 10 * k) << "bid " << k + 1;
+                EXPECT_EQ(r.asks[k], r.ask + 10 * k) << "ask " << k + 1;
+                EXPECT_GT(r.bidVolumes[k], 0) << "bid " << k + 1;
+                EXPECT_GT(r.askVolumes[k], 0) << "ask " << k + 1;
+            }
+            // The quote stands at the seeded day's last minute, its volume split between the
+            // deals at the ask (outside) and at the bid (inside).
+            EXPECT_EQ(r.minute, 239);
+            EXPECT_EQ(r.outside + r.inside, r.volume);
+            EXPECT_GT(r.outside, r.volume / 3);
+            EXPECT_GT(r.inside, r.volume / 3);
         }
     }
     EXPECT_GT(deals.size(), records.size() / 2) << "the latest deals differ from one instrument to the next";
@@ -412,6 +440,48 @@ TEST(LiveMarket, APastDaysMinutesAgreeWithItsDayBar)
     EXPECT_EQ(day.low, bar.low);
     EXPECT_EQ(day.latest, bar.close);
     EXPECT_EQ(day.prevClose, days[3].close);
+}
+
+// A multi-day page asks its days back as ~i: the i-th trading day before today, weekends skipped,
+// each with its own date.
+TEST(LiveMarket, TheDaysBackOfAHistoryRequestAreTradingDays)
+{
+    const std::vector<std::int32_t> dates = quoteserver::SeededHistoryDates(4);
+    std::set<std::int32_t> seen;
+    for (int i = 0; i < 3; ++i) {
+        Bytes request(40, 0);
+        Put16(request, 0, 0x0304);
+        Put16(request, 20, 0x1101);
+        std::memcpy(request.data() + 22, "600000", 6);
+        Put32(request, 28, ~i);
+        const Bytes answer = quoteserver::IntradayAnswer(request, kSeed);
+        ASSERT_GE(answer.size(), 20u) << i;
+        EXPECT_EQ(I32(answer, 16), dates[std::size_t(i) + 1]) << "day " << i << " back";
+        seen.insert(I32(answer, 16));
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+// The latest finance records sent after a login name every listed share (no index), each with
+// circulating shares that a seeded day's volume turns between 1% and 3% of.
+TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
+{
+    const std::vector<Bytes> shares = quoteserver::ListedShareCodes();
+    ASSERT_FALSE(shares.empty());
+    const Bytes records = quoteserver::LatestFinanceAnswer(shares, kSeed);
+    ASSERT_EQ(U16(records, 0), 0x0801);
+    ASSERT_EQ(U16(records, 16), shares.size());
+    ASSERT_EQ(records.size(), 20 + 168 * shares.size());
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        const std::size_t at = 20 + 168 * i;
+        EXPECT_EQ(Bytes(records.begin() + std::ptrdiff_t(at), records.begin() + std::ptrdiff_t(at + 8)), shares[i]);
+        EXPECT_TRUE(quoteserver::HasStockBody(U16(records, at)));
+        float tenThousands = 0;
+        std::memcpy(&tenThousands, records.data() + at + 12 + 4 * 8, 4);
+        const double turnover = quoteserver::kSeededDayVolume / (double(tenThousands) * 10000.0);
+        EXPECT_GE(turnover, 0.01) << i;
+        EXPECT_LE(turnover, 0.031) << i;
+    }
 }
 
 }  // namespace livemarkettest_local
