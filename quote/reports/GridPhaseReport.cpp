@@ -253,5 +253,7 @@ void CGridPhaseReport::SortByColumn(int columnId)
     rowStocks.clear();
     if (GetFixedRowCount() > 0) rowStocks.resize(std::size_t(GetFixedRowCount()));
     rowStocks.insert(rowStocks.end(), sorted.begin(), sorted.end());
+    // The rows are filled from the sorted list; the end of a run leaves them blank.
+    ResetDataRangeToFirstRow();
     InvalidateGrid();
 }

@@ -916,6 +916,8 @@ void CGridReportAnalysisBase::SortByColumn(int columnId)
     rowStocks.clear();
     if (GetFixedRowCount() > 0) rowStocks.resize(std::size_t(GetFixedRowCount()));
     for (const Packed& r : records) rowStocks.push_back(r.stock);
+    // The rows are filled from the sorted list; the end of a run leaves them blank.
+    ResetDataRangeToFirstRow();
     InvalidateGrid();
 }
 

@@ -136,6 +136,19 @@ TEST_F(ReportBaseFixture, ResultColumnsRowsAndTheEndOfARun)
     EXPECT_FALSE(r.IsRunning());
     EXPECT_EQ(CGridReportAnalysisBase::LiveReportProgress(), nullptr);
     EXPECT_EQ(Order(r), (std::vector<std::string>{"600001", "600002", "600000"}));
+    // The grid's rows show them in that order with their values; the end of a run had left every
+    // row blank ("－" and no figure) until a header click sorted again.
+    const int code = r.GetColumnIndexById(quotecol::kCode);
+    const int ma = r.GetColumnIndexById(11324);
+    ASSERT_GE(code, 0);
+    ASSERT_GE(ma, 0);
+    ASSERT_EQ(r.GetRowCount() - r.GetFixedRowCount(), 3);
+    std::vector<std::string> shown;
+    for (int row = r.GetFixedRowCount(); row < r.GetRowCount(); ++row) {
+        shown.push_back(r.GetItemText(row, code));
+        EXPECT_FALSE(r.GetItemText(row, ma).empty()) << row;
+    }
+    EXPECT_EQ(shown, Order(r));
     // Codes the base does not know.
     EXPECT_EQ(r.OnCompileData(99, 0), 0);
 }
