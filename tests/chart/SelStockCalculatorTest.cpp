@@ -188,6 +188,37 @@ TEST_F(CalculatorTest, ComputesTheColumnsOfEveryInstrumentAndEndsTheRun)
     EXPECT_TRUE(target.rows[2].values.empty());
 }
 
+// The range functions as the interval and strength reports give them (one constant, or one the
+// function does not declare): each column computes, the day count read from its first argument.
+TEST_F(CalculatorTest, RangeFunctionColumnsComputeWithTheReportsConstants)
+{
+    WriteDays("600000", 20240510, {1000, 1100, 1200});
+    struct Case {
+        const char* title;
+        const char* function;
+        std::vector<double> parameters;
+        double expected;
+    };
+    const Case cases[] = {
+        {"开盘价", "BETWEENOPEN", {1.0}, Price(900)},          // declared without: every bar
+        {"涨跌(%)", "ZHANGDIEFUDU", {1.0}, 100.0 / 11.0},      // the last bar: 1100 to 1200
+        {"3日涨跌(%)", "ZHANGDIEFUDU", {3.0}, 100.0 / 3.0},    // 900 to 1200
+        {"收盘价", "BETWEENCLOSE", {}, Price(1200)},
+    };
+    for (const Case& c : cases) Column(c.title, c.function)->parameters = c.parameters;
+    ASSERT_TRUE(SelStockCalculator::Start(target.id(), Request(), {Stock("600000")}));
+    plat::test::advanceSimulatedTime(1);
+    ASSERT_EQ(target.rows.size(), 1u);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto it = target.rows[0].values.find(11324 + int(i));
+        if (it == target.rows[0].values.end()) {
+            ADD_FAILURE() << cases[i].title << " has no value";
+            continue;
+        }
+        EXPECT_NEAR(it->second, cases[i].expected, 1e-6) << cases[i].title;
+    }
+}
+
 TEST_F(CalculatorTest, TheRequestsPeriodBoundsTheBars)
 {
     WriteDays("600000", 20240510, {1000, 1100, 1200, 1300});
