@@ -309,7 +309,10 @@ void SelStockCalculator::ComputeOne(StockUserInfo* stock)
     std::vector<double> computed(m_columns.size(), kInvalidReportValue);
     const std::vector<StockDay> bars = stock ? LocalDayBars(*stock, m_startDate, m_endDate) : std::vector<StockDay>{};
     if (!bars.empty()) {
-        formula::CKtDataSource source;
+        // The source knows its instrument, so that the turnover functions find its capital.
+        formula::DataSourceCodeBlock block{};
+        stock->key.toBytes(block.data() + formula::kBlockMarketOffset);
+        formula::CKtDataSource source(&block);
         source.LoadBars(bars.data(), int(bars.size()), 1, 1, 0, GetPriceUnit(&stock->key),
                         std::int16_t(GetPriceDecimals(&stock->key)), formula::kFieldAll, 0, int(sizeof(StockDay)));
         formula::SetDefaultDataSource(&source, 0);

@@ -11,11 +11,13 @@
 #include "data/store/DataFileName.h"
 #include "data/store/DataFolders.h"
 #include "data/store/StoreSources.h"
+#include "formula/data/CompileDataRequests.h"
 #include "formula/data/ExchangeRecords.h"
 #include "formula/data/SingleSelCondition.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
+#include "formula/engine/SharedObjectTable.h"
 #include "formula/functions/SystemFunctionTable.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/requests/FormulaRequests.h"
@@ -27,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <map>
 
 namespace selstockcalculator_local {
@@ -217,6 +221,32 @@ TEST_F(CalculatorTest, RangeFunctionColumnsComputeWithTheReportsConstants)
         }
         EXPECT_NEAR(it->second, cases[i].expected, 1e-6) << cases[i].title;
     }
+}
+
+// The turnover columns divide by the instrument's tradable shares, which the data source asks
+// for with the instrument's code (without it, every turnover cell stayed empty).
+TEST_F(CalculatorTest, TurnoverColumnsReadTheInstrumentsCapital)
+{
+    WriteDays("600000", 20240510, {1000, 1100, 1200});
+    std::array<std::uint8_t, formula::kFinanceRecordSize> finance{};
+    const float loaded = 1.0f, tradable = 10.0f;
+    std::memcpy(finance.data(), &loaded, 4);
+    std::memcpy(finance.data() + 36, &tradable, 4);
+    std::string asked;
+    formula::SetCompileDataSender([&](std::uintptr_t code, void* arg) -> void* {
+        if (code != formula::kRequestFinance || !arg) return nullptr;
+        asked = CodeInfo::fromBytes(static_cast<const std::uint8_t*>(arg)).codeText();
+        return finance.data();
+    });
+    Column("换手(%)", "HUANSHOULV")->parameters = {3.0};
+    ASSERT_TRUE(SelStockCalculator::Start(target.id(), Request(), {Stock("600000")}));
+    plat::test::advanceSimulatedTime(1);
+    formula::SetCompileDataSender(nullptr);
+    EXPECT_EQ(asked, "600000");
+    ASSERT_EQ(target.rows.size(), 1u);
+    const auto it = target.rows[0].values.find(11324);
+    ASSERT_NE(it, target.rows[0].values.end());
+    EXPECT_GT(it->second, 0.0);
 }
 
 TEST_F(CalculatorTest, TheRequestsPeriodBoundsTheBars)
