@@ -537,6 +537,13 @@ void CGridReportAnalysisBase::StoreValue(OstOneRowData& row, StockUserInfo* stoc
         row.SetItem(columnId, whole == 0 ? std::string{} : std::string(text), {}, 0);
         return;
     }
+    case kReportDateKind: {
+        // A date (yyyymmdd) as its digits, which also sort as text.
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", std::trunc(value));
+        row.SetItem(columnId, text, {}, 1);
+        return;
+    }
     default:
         row.SetItemValue(columnId, value);
         return;
