@@ -7,6 +7,7 @@
 #include "chart/figures/CutStarField.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/painter/KtLinear.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "info/DlgKtInfoDataBrowse.h"
@@ -99,6 +100,20 @@ void DescribeStars(std::string& out, CViewCutPage* page)
     if (stars) stars->GetItems(&count);
     CDrawTStarField* figure = stars ? stars->GetFigure() : nullptr;
     AddStateLine(out, "stars", stars ? std::to_string(count) + '|' + (figure ? figure->GetFigureName() : "") : "");
+    // How the axes read: the number of distinct X values among the stars, "values" when the
+    // scales show the columns' values (else "percent"), and the top margin the title strip takes.
+    std::string axes;
+    if (StarFieldItem* items = stars ? stars->GetItems(&count) : nullptr; items && figure) {
+        std::vector<double> xs;
+        for (int i = 0; i < count; ++i) xs.push_back(items[i].x.value);
+        std::sort(xs.begin(), xs.end());
+        const auto distinct = std::unique(xs.begin(), xs.end()) - xs.begin();
+        CKtLinear* painter = figure->GetLinear();
+        axes = std::to_string(distinct) + '|' +
+               (painter && painter->TestState(kGfxPlainValues) ? "values" : "percent") + '|' +
+               std::to_string(painter ? painter->GetMarginRef()->top : 0);
+    }
+    AddStateLine(out, "starsaxes", axes);
 }
 
 // Breadth first, so the page comes before the charts inside it.

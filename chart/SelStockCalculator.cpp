@@ -12,7 +12,9 @@
 #include "formula/data/KtDataSource.h"
 #include "formula/data/SingleSelCondition.h"
 #include "formula/data/UnionSelCondition.h"
+#include "formula/engine/ExpCalcContext.h"
 #include "formula/engine/Expression.h"
+#include "formula/engine/FunExpresion.h"
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/Value.h"
@@ -50,11 +52,17 @@ std::string CallText(const ReportColumnDef& def)
     const auto* function = static_cast<const formula::CValue*>(def.function);
     if (!function || function->GetName().empty()) return {};
     std::string text = function->GetName();
-    if (def.parameters.empty()) return text;
+    std::vector<double> parameters = def.parameters;
+    // A system function is called with the arguments it is declared with, or the call does not
+    // compile: the report's constants first, then zeros. The range functions read only the first
+    // (the day count) and take every bar of the range without one.
+    if (const auto* system = dynamic_cast<const formula::CFunExpresion*>(function))
+        parameters.resize(std::size_t(std::max<int>(system->GetParamCount(), 0)), 0.0);
+    if (parameters.empty()) return text;
     text += "(";
-    for (std::size_t i = 0; i < def.parameters.size(); ++i) {
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
         char number[32];
-        std::snprintf(number, sizeof number, "%g", def.parameters[i]);
+        std::snprintf(number, sizeof number, "%g", parameters[i]);
         if (i) text += ",";
         text += number;
     }
@@ -301,15 +309,32 @@ void SelStockCalculator::ComputeOne(StockUserInfo* stock)
     std::vector<double> computed(m_columns.size(), kInvalidReportValue);
     const std::vector<StockDay> bars = stock ? LocalDayBars(*stock, m_startDate, m_endDate) : std::vector<StockDay>{};
     if (!bars.empty()) {
-        formula::CKtDataSource source;
+        // The source knows its instrument, so that the turnover functions find its capital.
+        formula::DataSourceCodeBlock block{};
+        stock->key.toBytes(block.data() + formula::kBlockMarketOffset);
+        formula::CKtDataSource source(&block);
         source.LoadBars(bars.data(), int(bars.size()), 1, 1, 0, GetPriceUnit(&stock->key),
                         std::int16_t(GetPriceDecimals(&stock->key)), formula::kFieldAll, 0, int(sizeof(StockDay)));
         formula::SetDefaultDataSource(&source, 0);
+        // The range functions read the bars of their formula's own source.
+        formula::CKtDataSource* linked = &source;
         for (std::size_t i = 0; i < m_columns.size(); ++i) {
             Column& column = m_columns[i];
             if (!column.expression) continue;
             formula::CLineProperty line;
-            if (column.expression->CalcLine(&line, 0, 0, nullptr, nullptr) != 1 || !line.series || line.count <= 0)
+            column.expression->SetDataSourceLink(&linked);
+            const bool calculated = column.expression->CalcLine(&line, 0, 0, nullptr, nullptr) == 1;
+            if (calculated && (!line.series || line.count <= 0)) {
+                // One number, not a series (the range functions): the line keeps none of it.
+                formula::ExpCalcContext frame(0u);
+                frame.dataSource = &source;
+                double value = formula::kNoValue;
+                if (column.expression->CalcScalar(value, &frame) == 0 && value != formula::kSeriesMarker &&
+                    value != formula::kNoValue)
+                    computed[i] = value;
+            }
+            column.expression->SetDataSourceLink(nullptr);
+            if (!calculated || !line.series || line.count <= 0)
                 continue;
             // The value of the last bar.
             const formula::DoubleValue& last = line.series[line.count - 1];

@@ -398,6 +398,12 @@ CKtGridTable* CTableBaseWnd::InstallGrid(std::unique_ptr<CKtGridTable> grid, con
     CKtGridTable* raw = grid.get();
     AdoptGrid(std::move(grid));
     ApplyToGrid(raw, record, layoutName, node);
+    // Made with an empty rectangle, a grid that replaces another in a host already laid out (one
+    // report after another) would stay unseen, its host's bare face showing, until a resize.
+    if (m_wndTab.exists())
+        LayoutHost();
+    else
+        raw->moveWindow(GetGridArea());
     return raw;
 }
 

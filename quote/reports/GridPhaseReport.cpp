@@ -37,7 +37,8 @@ constexpr PhaseColumn kPhaseColumns[] = {
     {"涨跌(%)", "ZHANGDIEFUDU", true, 2},     {"换手(%)", "HUANSHOULV", true, 2},
     {"震荡幅度(%)", "ZHENGDANGFUDU", true, 2}, {"市场比例(%)", "BetweenShiChangBiLi", true, 0},
     {"相对强度(%)", "QIANGDU", true, 2},       {"量比幅度", "LIANGBIFUDU", true, 2},
-    {"开始日期", "BETWEENBEGINDATE", true, 2}, {"结束日期", "BETWEENENDDATE", true, 2},
+    // The dates as dates: the signed-ratio kind wrote them "+2026.11万".
+    {"开始日期", "BETWEENBEGINDATE", true, kReportDateKind}, {"结束日期", "BETWEENENDDATE", true, kReportDateKind},
 };
 
 std::int32_t DictionaryFlags(std::uint16_t id, std::int32_t fallback)
@@ -253,5 +254,7 @@ void CGridPhaseReport::SortByColumn(int columnId)
     rowStocks.clear();
     if (GetFixedRowCount() > 0) rowStocks.resize(std::size_t(GetFixedRowCount()));
     rowStocks.insert(rowStocks.end(), sorted.begin(), sorted.end());
+    // The rows are filled from the sorted list; the end of a run leaves them blank.
+    ResetDataRangeToFirstRow();
     InvalidateGrid();
 }

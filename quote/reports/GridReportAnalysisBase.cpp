@@ -537,6 +537,13 @@ void CGridReportAnalysisBase::StoreValue(OstOneRowData& row, StockUserInfo* stoc
         row.SetItem(columnId, whole == 0 ? std::string{} : std::string(text), {}, 0);
         return;
     }
+    case kReportDateKind: {
+        // A date (yyyymmdd) as its digits, which also sort as text.
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", std::trunc(value));
+        row.SetItem(columnId, text, {}, 1);
+        return;
+    }
     default:
         row.SetItemValue(columnId, value);
         return;
@@ -916,6 +923,8 @@ void CGridReportAnalysisBase::SortByColumn(int columnId)
     rowStocks.clear();
     if (GetFixedRowCount() > 0) rowStocks.resize(std::size_t(GetFixedRowCount()));
     for (const Packed& r : records) rowStocks.push_back(r.stock);
+    // The rows are filled from the sorted list; the end of a run leaves them blank.
+    ResetDataRangeToFirstRow();
     InvalidateGrid();
 }
 

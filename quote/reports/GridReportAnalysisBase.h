@@ -93,6 +93,9 @@ struct ReportColumnRecord {
     std::vector<ReportColumnEntry> entries;
 };
 
+// The column kind of a date result (the kinds 1-3 and 0 are the value formats).
+inline constexpr int kReportDateKind = 4;
+
 class CGridReportAnalysisBase : public CKtGridTable {
 public:
     // One computed cell.

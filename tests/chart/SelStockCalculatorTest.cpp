@@ -11,11 +11,13 @@
 #include "data/store/DataFileName.h"
 #include "data/store/DataFolders.h"
 #include "data/store/StoreSources.h"
+#include "formula/data/CompileDataRequests.h"
 #include "formula/data/ExchangeRecords.h"
 #include "formula/data/SingleSelCondition.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
+#include "formula/engine/SharedObjectTable.h"
 #include "formula/functions/SystemFunctionTable.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/requests/FormulaRequests.h"
@@ -27,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <map>
 
 namespace selstockcalculator_local {
@@ -186,6 +190,63 @@ TEST_F(CalculatorTest, ComputesTheColumnsOfEveryInstrumentAndEndsTheRun)
     EXPECT_EQ(target.rows[0].values.count(11326), 0u);
     // An instrument without day bars gets its row without values.
     EXPECT_TRUE(target.rows[2].values.empty());
+}
+
+// The range functions as the interval and strength reports give them (one constant, or one the
+// function does not declare): each column computes, the day count read from its first argument.
+TEST_F(CalculatorTest, RangeFunctionColumnsComputeWithTheReportsConstants)
+{
+    WriteDays("600000", 20240510, {1000, 1100, 1200});
+    struct Case {
+        const char* title;
+        const char* function;
+        std::vector<double> parameters;
+        double expected;
+    };
+    const Case cases[] = {
+        {"开盘价", "BETWEENOPEN", {1.0}, Price(900)},          // declared without: every bar
+        {"涨跌(%)", "ZHANGDIEFUDU", {1.0}, 100.0 / 11.0},      // the last bar: 1100 to 1200
+        {"3日涨跌(%)", "ZHANGDIEFUDU", {3.0}, 100.0 / 3.0},    // 900 to 1200
+        {"收盘价", "BETWEENCLOSE", {}, Price(1200)},
+    };
+    for (const Case& c : cases) Column(c.title, c.function)->parameters = c.parameters;
+    ASSERT_TRUE(SelStockCalculator::Start(target.id(), Request(), {Stock("600000")}));
+    plat::test::advanceSimulatedTime(1);
+    ASSERT_EQ(target.rows.size(), 1u);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto it = target.rows[0].values.find(11324 + int(i));
+        if (it == target.rows[0].values.end()) {
+            ADD_FAILURE() << cases[i].title << " has no value";
+            continue;
+        }
+        EXPECT_NEAR(it->second, cases[i].expected, 1e-6) << cases[i].title;
+    }
+}
+
+// The turnover columns divide by the instrument's tradable shares, which the data source asks
+// for with the instrument's code (without it, every turnover cell stayed empty).
+TEST_F(CalculatorTest, TurnoverColumnsReadTheInstrumentsCapital)
+{
+    WriteDays("600000", 20240510, {1000, 1100, 1200});
+    std::array<std::uint8_t, formula::kFinanceRecordSize> finance{};
+    const float loaded = 1.0f, tradable = 10.0f;
+    std::memcpy(finance.data(), &loaded, 4);
+    std::memcpy(finance.data() + 36, &tradable, 4);
+    std::string asked;
+    formula::SetCompileDataSender([&](std::uintptr_t code, void* arg) -> void* {
+        if (code != formula::kRequestFinance || !arg) return nullptr;
+        asked = CodeInfo::fromBytes(static_cast<const std::uint8_t*>(arg)).codeText();
+        return finance.data();
+    });
+    Column("换手(%)", "HUANSHOULV")->parameters = {3.0};
+    ASSERT_TRUE(SelStockCalculator::Start(target.id(), Request(), {Stock("600000")}));
+    plat::test::advanceSimulatedTime(1);
+    formula::SetCompileDataSender(nullptr);
+    EXPECT_EQ(asked, "600000");
+    ASSERT_EQ(target.rows.size(), 1u);
+    const auto it = target.rows[0].values.find(11324);
+    ASSERT_NE(it, target.rows[0].values.end());
+    EXPECT_GT(it->second, 0.0);
 }
 
 TEST_F(CalculatorTest, TheRequestsPeriodBoundsTheBars)

@@ -83,6 +83,7 @@ TEST_F(ReportBaseFixture, ResultValuesAreFormattedByTheirColumnKind)
     r.SetColumnKind(1, 1);
     r.SetColumnKind(2, 2);
     r.SetColumnKind(3, 3);
+    r.SetColumnKind(6, kReportDateKind);
     const struct {
         int id;
         double value;
@@ -90,7 +91,7 @@ TEST_F(ReportBaseFixture, ResultValuesAreFormattedByTheirColumnKind)
     } cases[] = {
         {1, 9.5, "+9.50"},         {1, 0.5, "-0.50"},       {1, 123456789, "+1.23亿"}, {1, 1e8, "+1.00亿"},
         {2, -3.456, "-3.45"},      {3, 123456, "+12.35万"}, {3, 99999, "+99999"},      {3, 5e9, "+50.00亿"},
-        {4, 1234, "1.23千"},       {4, 12, "12.00"},
+        {4, 1234, "1.23千"},       {4, 12, "12.00"},        {6, 20261112, "20261112"},
     };
     for (const auto& c : cases) {
         Add(r, s, c.id, c.value);
@@ -136,6 +137,19 @@ TEST_F(ReportBaseFixture, ResultColumnsRowsAndTheEndOfARun)
     EXPECT_FALSE(r.IsRunning());
     EXPECT_EQ(CGridReportAnalysisBase::LiveReportProgress(), nullptr);
     EXPECT_EQ(Order(r), (std::vector<std::string>{"600001", "600002", "600000"}));
+    // The grid's rows show them in that order with their values; the end of a run had left every
+    // row blank ("－" and no figure) until a header click sorted again.
+    const int code = r.GetColumnIndexById(quotecol::kCode);
+    const int ma = r.GetColumnIndexById(11324);
+    ASSERT_GE(code, 0);
+    ASSERT_GE(ma, 0);
+    ASSERT_EQ(r.GetRowCount() - r.GetFixedRowCount(), 3);
+    std::vector<std::string> shown;
+    for (int row = r.GetFixedRowCount(); row < r.GetRowCount(); ++row) {
+        shown.push_back(r.GetItemText(row, code));
+        EXPECT_FALSE(r.GetItemText(row, ma).empty()) << row;
+    }
+    EXPECT_EQ(shown, Order(r));
     // Codes the base does not know.
     EXPECT_EQ(r.OnCompileData(99, 0), 0);
 }

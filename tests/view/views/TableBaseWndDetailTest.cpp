@@ -269,6 +269,24 @@ TEST_F(TableKinds, TheReportHostMakesReportsWarnsAndForwardsTheStartMessage)
     host.destroy();
 }
 
+// One report after another in the same host: the new grid takes the host's room at once (it was
+// left at the empty rectangle it was made with, and the page showed white).
+TEST_F(TableKinds, AReportReplacingAnotherFillsTheHost)
+{
+    CTableBaseWndReportAnalysis host;
+    ASSERT_TRUE(Make(host));
+    formula::FormulaParamInfo record;
+    for (const int kind : {136, 135, 136}) {
+        record.first = kind;
+        CKtGridTable* grid = host.CreateGrid("缺省", record, nullptr, 1, 0, 0, "t");
+        ASSERT_NE(grid, nullptr) << kind;
+        const plat::Rect r = grid->clientRect();
+        EXPECT_GT(r.width(), 200) << kind;
+        EXPECT_GT(r.height(), 200) << kind;
+    }
+    host.destroy();
+}
+
 TEST_F(TableKinds, AReportThatCannotStopKeepsItsPlace)
 {
     CTableBaseWndReportAnalysis host;
