@@ -12,6 +12,7 @@
 #include "common/comm/ExchangeRecords.h"
 #include "simtrade/ExchangeData.h"
 #include "simtrade/request/DownloadFileCtrl.h"
+#include "simtrade/views/AccountViews.h"
 #include "simtrade/request/ExchangeRequests.h"
 #include "tools/simtradeserver/SimTradeServer.h"
 
@@ -601,6 +602,18 @@ TEST_F(ExchangeDlgTest, OrdersPlacedShowInTheirListsAndALimitOrderCancels)
     EXPECT_EQ(m_dlg.List().getItemText(0, 2), "EURUSD");
     EXPECT_EQ(m_dlg.List().getItemText(0, 5), "2");
     EXPECT_EQ(m_dlg.List().getItemText(0, 6), "1.1000");
+    // The account page follows: the pending order's margin and fee are frozen.
+    const auto account = [&] {
+        m_dlg.SelectTab(0);
+        EXPECT_TRUE(Settle());
+        const auto& reply = m_dlg.RequestWindow()->CachedReply(0);
+        std::vector<std::string> values;
+        for (const auto& [label, value] : AccountFields(reply ? *reply : std::string(), "x")) values.push_back(value);
+        return values;
+    };
+    EXPECT_EQ(account(), (std::vector<std::string>{"x", "100000.00", "0.00", "97980.00", "0.00", "2000.00", "20.00", "0.00"}));
+    m_dlg.SelectTab(2);
+    ASSERT_TRUE(Settle());
 
     // Cancelling: the row's ticket of kind 4 with the order's number, sent as it stands.
     m_dlg.List().setItemState(0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
@@ -633,6 +646,8 @@ TEST_F(ExchangeDlgTest, OrdersPlacedShowInTheirListsAndALimitOrderCancels)
     m_dlg.SelectTab(3);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(m_dlg.List().getItemCount(), 1);
+    // The filled position's margin is in use.
+    EXPECT_EQ(account(), (std::vector<std::string>{"x", "100000.00", "0.00", "98000.00", "2000.00", "0.00", "0.00", "2.00"}));
 }
 
 // The account's name at the top opens the password change; so does the account page's own
