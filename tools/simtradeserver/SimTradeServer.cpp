@@ -55,10 +55,11 @@ std::vector<std::string> Fields(const std::string& text)
     return out;
 }
 
+// The currency pairs at the quote stand-in's rates, so a ticket shows what the terminal's chart does.
 const char* kPriceRows =
-    "EURUSD|1.2000|1.1998|0|0|0|0.0010|0.0002|0\n"
-    "GBPUSD|1.3000|1.2997|0|0|0|0.0010|0.0003|0\n"
-    "USDJPY|110.000|109.980|0|0|0|0.100|0.020|0\n"
+    "EURUSD|1.0850|1.0848|0|0|0|0.0010|0.0002|0\n"
+    "GBPUSD|1.2700|1.2697|0|0|0|0.0010|0.0003|0\n"
+    "USDJPY|150.000|149.980|0|0|0|0.100|0.020|0\n"
     "XAUUSD|1800.00|1799.50|0|0|0|1.00|0.50|0\n";
 
 constexpr const char* kOrderSuccess = "-1018";
