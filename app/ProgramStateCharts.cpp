@@ -121,6 +121,27 @@ std::string TableTexts(const CDrawRTable* table, int n)
     return line;
 }
 
+// The form's first cell that takes a double click and shows a price, as "<text>@<x>,<y>" (its
+// centre on the screen); empty when none does.
+std::string FirstPriceCell(CDrawRTable& form, CViewCutPage& host)
+{
+    for (int i = 0; i < form.GetCellCount(); ++i) {
+        const plat::Point pos = form.GetCellPos(i);
+        plat::Rect cell;
+        if (pos.y >= form.GetDataRowCount() || !form.GetCellRect(pos.x, pos.y, &cell)) continue;
+        const plat::Point centre{cell.left + cell.width() / 2, cell.top + cell.height() / 2};
+        std::string text;
+        double price = 0.0;
+        if (form.HitTestCell(centre.x, centre.y, &host, nullptr, &text) != i || !LabelNumber(text, &price) ||
+            price <= 0.0)
+            continue;
+        host.LPtoDPRect(&cell);
+        const plat::Point at = host.clientToScreen(plat::Point{cell.left + cell.width() / 2, cell.top + cell.height() / 2});
+        return text + '@' + std::to_string(at.x) + ',' + std::to_string(at.y);
+    }
+    return {};
+}
+
 // The cross cursor: its mode, the price tag and the time tag; the data window: its values.
 void DescribeCross(std::string& out, CKtBase* page)
 {
@@ -156,18 +177,23 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
 {
     // The chart view's own panel, else the panel view of a page that has one.
     CCutRMainManager* manager = view ? dynamic_cast<CCutRMainManager*>(view->GetRightManager()) : nullptr;
+    CViewCutPage* host = manager ? view : nullptr;
     // The page it works with: the right-hand bar's page or a composite's right view.
     if (!manager)
-        if (auto* right = view ? dynamic_cast<CViewRight*>(view->GetLinkTarget()) : nullptr)
+        if (auto* right = view ? dynamic_cast<CViewRight*>(view->GetLinkTarget()) : nullptr) {
             manager = right->GetPanelManager();
+            host = right;
+        }
     // The panel view beside the chart in the child frame's splitter.
     if (CKtChildFrame* frame = !manager && view ? view->GetChildFrame() : nullptr)
         for (CKtView* split : frame->GetSplitPageViews())
-            if (auto* right = dynamic_cast<CViewRight*>(split); right && !manager)
+            if (auto* right = dynamic_cast<CViewRight*>(split); right && !manager) {
                 manager = right->GetPanelManager();
+                host = right;
+            }
     CCutRBottom* stockPane = manager ? manager->GetStockPane() : nullptr;
     std::string kind;
-    const CDrawRTable* form = nullptr;
+    CDrawRTable* form = nullptr;
     if (manager && stockPane && manager->GetCurrentPane() == stockPane) {
         if (auto* index = dynamic_cast<CDrawRTable*>(stockPane->GetSlot(CCutRBottom::kIndexForm));
             index && index->IsVisible()) {
@@ -198,6 +224,11 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
                               : kind + '|' + (stock ? stock->key.codeText() : std::string()) + '|' +
                                     (stock ? stock->name : std::string()));
     AddStateLine(out, "rpanel_form", TableTexts(form, 24));
+    // The quote form of any market (the forex form too) for a price to double-click.
+    CDrawRTable* quote = form;
+    if (!quote && stockPane && manager->GetCurrentPane() == stockPane) quote = stockPane->GetMainTable();
+    AddStateLine(out, "rpanel_price",
+                 host && quote && quote->IsVisible() ? FirstPriceCell(*quote, *host) : std::string());
     // The stock form's book: the five asks (lines 1-5) and bids (6-10) that show a price and a
     // volume (the volumes in the second block of lines).
     std::string levels;

@@ -4,6 +4,8 @@
 #include "common/settings/PublicData.h"
 #include "controls/FODropColorPaletteControl.h"
 #include "controls/FODropColorPaletteWnd.h"
+#include "dialogs/trading/DlgToolBarInfoXiaDan.h"
+#include "frame/commands/OrderBarTicket.h"
 #include "dialogs/KtListBox.h"
 #include "platform/base/NumberText.h"
 #include "frame/KtChildFrame.h"
@@ -85,6 +87,17 @@ void DescribeTableTabs(std::string& out)
     Line(out, "tabsel", selected);
 }
 
+// The order-entry bar's place on the screen as "<left>,<top>,<width>,<height>|<1 when it holds
+// the trading client's window>"; empty while no bar shows.
+std::string DescribeOrderBar()
+{
+    CDlgToolBarInfoXiaDan* bar = FindOrderEntryBar();
+    if (!bar || !bar->exists() || !bar->isVisible()) return {};
+    const plat::Rect r = bar->windowRect();
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.width()) + "," +
+           std::to_string(r.height()) + "|" + (bar->HoldsClient() ? "1" : "0");
+}
+
 } // namespace
 
 void DescribeSettingsState(std::string& out, plat::Window* focused)
@@ -116,4 +129,5 @@ void DescribeSettingsState(std::string& out, plat::Window* focused)
     }
     Line(out, "palette", shown);
     DescribeTableTabs(out);
+    Line(out, "orderbar", DescribeOrderBar());
 }

@@ -41,10 +41,12 @@ void CDrawRForeignForm::BuildForeignCells(CKtView* view, int mode)
     struct Line {
         const char* title;
         std::uint16_t flags;
+        std::int8_t clickKind;  // the rates a trade is made at take a double click: a ticket at that rate
     };
-    static const Line kRows[2 * kLines] = {{"现价", 0x0A00},  {"涨跌", 0x2A00},  {"涨幅", 0x2A00},  {"振幅", 0x2A00},
-                                           {"卖出", 0x0A00},  {" 开盘", 0x0A00}, {" 最高", 0x0A00}, {" 最低", 0x0A00},
-                                           {" 昨收", 0x0A00}, {" 买入", 0x0A00}};
+    static const Line kRows[2 * kLines] = {
+        {"现价", 0x0A00, kTicketClick}, {"涨跌", 0x2A00, 0},  {"涨幅", 0x2A00, 0},  {"振幅", 0x2A00, 0},
+        {"卖出", 0x0A00, kTicketClick}, {" 开盘", 0x0A00, 0}, {" 最高", 0x0A00, 0}, {" 最低", 0x0A00, 0},
+        {" 昨收", 0x0A00, 0},           {" 买入", 0x0A00, kTicketClick}};
     const ColorProperty* fixed = righttext::Colour("固定文本");
     const ColorProperty* across = righttext::Colour("横线");
     const ColorProperty* down = righttext::Colour("竖线");
@@ -52,7 +54,7 @@ void CDrawRForeignForm::BuildForeignCells(CKtView* view, int mode)
     columns.Add(GridLineInfo(0, "12345", 0x0300, plat::DT_RIGHT, fixed, nullptr));
     CGridLineArray rows;
     for (const Line& line : kRows)
-        rows.Add(GridLineInfo(0, line.title, line.flags, plat::DT_RIGHT, fixed, nullptr));
+        rows.Add(GridLineInfo(0, line.title, line.flags, plat::DT_RIGHT, fixed, nullptr, line.clickKind));
     CPublicData* data = GetPublicData();
     FontProperty* font = data ? data->FindFontEntry("固定文本") : nullptr;
     m_nDataRows = 2 * kLines;

@@ -9,6 +9,8 @@
 class CDrawRForeignForm : public CDrawRStockForm {
 public:
     static constexpr int kLines = 5;
+    // The click kind of the rate rows (现价, 卖出, 买入): a double click sends an order ticket.
+    static constexpr std::int8_t kTicketClick = 1;
 
     explicit CDrawRForeignForm(const plat::Rect& rect = {});
     ~CDrawRForeignForm() override;

@@ -27,6 +27,11 @@ constexpr const char* kCodeSection = "CodeList";
 constexpr std::size_t kCodeListBytes = 512;
 constexpr std::size_t kTicketCodeAt = 5;
 constexpr int kFindLookupFlags = 1;
+// The client announces itself before its window is on the screen: the bar looks for the window
+// again this often, for at most this many times (ten seconds).
+constexpr std::uint32_t kEmbedTimer = 1;
+constexpr std::uint32_t kEmbedRetryMs = 200;
+constexpr int kEmbedTries = 50;
 
 } // namespace orderbar_detail
 
@@ -137,16 +142,38 @@ bool CDlgToolBarInfoXiaDan::CloseClient() { return SendCommand(exchangelink::kCo
 
 bool CDlgToolBarInfoXiaDan::NotifyClientLogin() { return SendCommand(exchangelink::kCommandLogin); }
 
-void CDlgToolBarInfoXiaDan::EmbedClient()
+bool CDlgToolBarInfoXiaDan::EmbedClient()
 {
     const std::optional<plat::RemoteWindow> client = ClientWindow();
     // Without foreign windows (offscreen, Wayland) the client stays a window of its own.
-    if (!client || !plat::ForeignWindow::available()) return;
+    if (!client || !plat::ForeignWindow::available()) return true;
     for (const plat::NativeTopWindow& w : plat::nativeTopWindowsOf(client->pid)) {
-        if (m_foreign->embeddedId() == w.id) return;
+        if (m_foreign->embeddedId() == w.id) return true;
         m_foreign->release();
-        if (m_foreign->embed(w.id, *this)) return;
+        if (m_foreign->embed(w.id, *this)) return true;
     }
+    return !ClientAlive();
+}
+
+bool CDlgToolBarInfoXiaDan::HoldsClient() const { return m_foreign->isEmbedded(); }
+
+void CDlgToolBarInfoXiaDan::EmbedClientWhenShown()
+{
+    m_nEmbedTries = 0;
+    if (EmbedClient()) {
+        killTimer(orderbar_detail::kEmbedTimer);
+        return;
+    }
+    setTimer(orderbar_detail::kEmbedTimer, orderbar_detail::kEmbedRetryMs);
+}
+
+void CDlgToolBarInfoXiaDan::onTimer(std::uint32_t timerId)
+{
+    if (timerId != orderbar_detail::kEmbedTimer) {
+        CExtControlBarOst::onTimer(timerId);
+        return;
+    }
+    if (EmbedClient() || ++m_nEmbedTries >= orderbar_detail::kEmbedTries) killTimer(orderbar_detail::kEmbedTimer);
 }
 
 void CDlgToolBarInfoXiaDan::RecalcLayout()
@@ -175,7 +202,7 @@ bool CDlgToolBarInfoXiaDan::onCopyData(std::uint64_t, const plat::CopyData& data
     if (data.kind == exchangelink::kAttachKind && data.data && data.size >= exchangelink::kAttachSize) {
         if (!m_pClientRecord) m_pClientRecord = std::make_unique<std::array<std::uint8_t, 20>>();
         std::memcpy(m_pClientRecord->data(), data.data, exchangelink::kAttachSize);
-        EmbedClient();
+        EmbedClientWhenShown();
     } else if (data.kind == exchangelink::kSessionKind && data.data && data.size >= exchangelink::kSessionSize) {
         GetTradingLoginRecord().FromBytes(data.data, exchangelink::kSessionSize);
     }
@@ -209,6 +236,7 @@ void CDlgToolBarInfoXiaDan::onLButtonDblClk(std::uint32_t, plat::Point) {}
 
 void CDlgToolBarInfoXiaDan::onDestroy()
 {
+    killTimer(orderbar_detail::kEmbedTimer);
     if (m_foreign->isEmbedded()) m_foreign->release();
     m_pClientRecord.reset();
     m_instruments.clear();

@@ -48,6 +48,9 @@ public:
     // The bar's own handle as the client addresses it.
     std::uint64_t RemoteHandle() const;
 
+    // Whether the client's window shows inside the bar.
+    bool HoldsClient() const;
+
     void DoPaint(plat::Dc& dc);
 
 protected:
@@ -58,6 +61,7 @@ protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     void onLButtonDblClk(std::uint32_t flags, plat::Point p) override;
     void onDestroy() override;
+    void onTimer(std::uint32_t timerId) override;
 
 private:
     bool StartClient();
@@ -67,11 +71,15 @@ private:
     // The client's window, when its process still runs.
     bool ClientAlive() const;
     bool SendCommand(std::uintptr_t command);
-    void EmbedClient();
+    // Shows the client's window inside the bar; true when it is there or can never be.
+    bool EmbedClient();
+    // The same, tried again while the client's window is not yet on the screen.
+    void EmbedClientWhenShown();
 
     std::vector<StockUserInfo*> m_instruments;
     std::unique_ptr<std::array<std::uint8_t, 20>> m_pClientRecord;
     std::unique_ptr<plat::ForeignWindow> m_foreign;
     int m_nDockedHeight = kDefaultHeight;
     int m_nSavedHeight = -1;
+    int m_nEmbedTries = 0;
 };

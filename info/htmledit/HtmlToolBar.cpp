@@ -96,7 +96,9 @@ std::vector<std::string> CHyperToolBar::OfferedFaces()
 
 bool CHyperToolBar::Create(plat::Window& parent, std::uint32_t style, std::uint32_t id)
 {
-    if (!createCtrl(parent, plat::Rect{0, 0, 600, kHeight}, id, plat::TBSTYLE_FLAT | plat::TBSTYLE_TOOLTIPS)) return false;
+    // Labels laid out as a list bar's: a label beside the (absent) picture, no room below it.
+    if (!createCtrl(parent, plat::Rect{0, 0, 600, kHeight}, id, plat::TBSTYLE_FLAT | plat::TBSTYLE_TOOLTIPS | plat::TBSTYLE_LIST))
+        return false;
     if (!(style & plat::WS_VISIBLE)) show(plat::SW_HIDE);
     return true;
 }
@@ -116,7 +118,9 @@ bool CHyperToolBar::CreateToolBar(std::uint32_t resource, CHtmlEditor* editor, p
     }
     m_pEditor = editor;
     m_pPlaceholder = placeholder;
-    setBitmapSize(plat::Size{16, 15});
+    // The labels stand in for the pictures: no room is kept for an image, so the buttons keep to
+    // the bar's height and the bar to the window's width.
+    setBitmapSize(plat::Size{0, 0});
     setMaxTextRows(1);
     m_items.clear();
     for (int i = 0; i < kPlaces; ++i) {

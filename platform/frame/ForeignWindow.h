@@ -40,7 +40,14 @@ class ForeignWindow {
 // --- other programs' top-level windows on the display ---
 #include <vector>
 
+#include "platform/paint/Geometry.h"
+
 namespace plat {
+
+// Where one of our top-level windows lies on the screen, as the X server has it: shown inside
+// another program's window, it keeps Qt's idea of the place it had before. windowRect() for a
+// child window or where the display is not X11.
+Rect screenRectOf(const Window& w);
 
 struct NativeTopWindow {
   std::uint64_t id = 0;  // the X11 window id, for ForeignWindow::embed

@@ -210,7 +210,10 @@ bool FrameWindow::dockControlBar(ControlBar& bar, DockSide side) {
     w->show();
   }
   dock->setFloating(false);
-  mw->addDockWidget(areaOf(side), dock);
+  // Bars docked on one side take a row (or column) each, as docked bars do: side by side a tall
+  // bar would squeeze the others to nothing and stretch them to its height.
+  mw->addDockWidget(areaOf(side), dock,
+                    side == DockSide::Left || side == DockSide::Right ? Qt::Horizontal : Qt::Vertical);
   dock->show();
   recalcLayout();
   return true;

@@ -1,6 +1,7 @@
 #include "simtrade/app/ExchangeState.h"
 
 #include "platform/base/Path.h"
+#include "platform/frame/ForeignWindow.h"
 #include "simtrade/ticket/OrderDlg.h"
 #include "simtrade/trading/ExchangeDlg.h"
 
@@ -15,6 +16,14 @@ void Line(std::string& out, const std::string& key, std::string value)
     for (char& c : value)
         if (c == '\n' || c == '\r') c = ' ';
     out += key + "=" + value + "\n";
+}
+
+// "<left>,<top>,<width>,<height>" on the screen.
+std::string Place(plat::Window& window)
+{
+    const plat::Rect r = plat::screenRectOf(window);
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.width()) + "," +
+           std::to_string(r.height());
 }
 
 } // namespace
@@ -34,13 +43,15 @@ std::string DescribeExchangeState(CExchangeDlg& dlg)
         Line(out, "row" + std::to_string(r + 1), cells);
     }
     COrderDlg* ticket = dlg.Ticket();
-    Line(out, "ticket", ticket && ticket->isVisible() ? ticket->TypeList().text() : std::string());
+    const bool ticketShown = ticket && ticket->isVisible();
+    Line(out, "ticket", ticketShown ? ticket->TypeList().text() : std::string());
+    Line(out, "ticketcode", ticketShown ? ticket->Instrument().text() : std::string());
+    Line(out, "ticketprice", ticketShown ? ticket->Price().text() : std::string());
+    Line(out, "ticketwindow", ticketShown ? Place(*ticket) : std::string());
     plat::Window* focused = plat::Window::fromId(plat::Window::focus());
     plat::Window* top = focused ? focused->topLevel() : nullptr;
     Line(out, "focustop", top ? top->text() : std::string());
-    const plat::Rect r = dlg.windowRect();
-    Line(out, "window", std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.width()) + "," +
-                            std::to_string(r.height()));
+    Line(out, "window", Place(dlg));
     return out;
 }
 

@@ -1,7 +1,9 @@
 #include "simtrade/password/ChangePwdDlg.h"
 
 #include "platform/controls/ControlConstants.h"
+#include "platform/frame/ForeignWindow.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/Screen.h"
 #include "simtrade/ExchangeData.h"
 #include "simtrade/skin/RenderManager.h"
 #include "simtrade/skin/SkinResources.h"
@@ -14,13 +16,13 @@ CChangePwdDlg::~CChangePwdDlg() { destroy(); }
 
 bool CChangePwdDlg::Create(plat::Window& owner)
 {
-    const plat::Rect o = owner.windowRect();
     const int w = 300, h = 200;
-    const int x = o.left + (o.width() - w) / 2, y = o.top + (o.height() - h) / 2;
+    // Centred on the owner where it really is (it may show inside the terminal's bar), on the screen.
+    const plat::Rect at = plat::centredWithin(plat::screenRectOf(owner), w, h, plat::workArea());
     SetParentWindow(&owner);
     AddClientFonts();
     // The title stays the window's name for the task bar; the window draws its own.
-    if (!createPopup(owner.id(), plat::Rect{x, y, x + w, y + h}, plat::WS_POPUP, 0, "修改密码")) return false;
+    if (!createPopup(owner.id(), at, plat::WS_POPUP, 0, "修改密码")) return false;
     constexpr std::uint32_t shown = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_TABSTOP;
     const bool made =
         m_account.create(shown, plat::Rect{110, 35, 270, 61}, *this, kPwdAccountEdit) &&

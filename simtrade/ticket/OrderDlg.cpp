@@ -5,6 +5,7 @@
 
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/frame/ForeignWindow.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 #include "simtrade/ExchangeData.h"
@@ -40,12 +41,14 @@ bool COrderDlg::Create(plat::Window& owner)
 {
     SetParentWindow(&owner);
     AddClientFonts();
-    const plat::Rect o = owner.windowRect();
+    // The owner may be shown inside the terminal's order-entry bar: its place is asked of the
+    // display, and a ticket below a low bar moves up into the screen.
+    const plat::Rect o = plat::screenRectOf(owner);
     const int w = kTicketWidth, h = kTicketHeight;
+    const plat::Rect beside{o.left + 40, o.top + 20, o.left + 40 + w, o.top + 20 + h};
     // No caption of the window system's: the ticket draws its title bar and close button and
     // is dragged by its body.
-    if (!createPopup(owner.id(), plat::Rect{o.left + 40, o.top + 20, o.left + 40 + w, o.top + 20 + h}, plat::WS_POPUP))
-        return false;
+    if (!createPopup(owner.id(), plat::centredWithin(beside, w, h, plat::workArea()), plat::WS_POPUP)) return false;
     // Every control shows and takes the focus; the stop fields hide again for the kinds without them.
     constexpr std::uint32_t shown = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_TABSTOP;
     m_buy.SetButtonType(CSkinButton::kRadio);
@@ -127,7 +130,7 @@ void COrderDlg::CentreOnOwner()
     if (!owner) return;
     // The ticket is taller than the trading window: kept on the screen, its title reachable.
     const plat::Rect r = windowRect();
-    const plat::Rect at = plat::centredWithin(owner->windowRect(), r.width(), r.height(), plat::workArea());
+    const plat::Rect at = plat::centredWithin(plat::screenRectOf(*owner), r.width(), r.height(), plat::workArea());
     setWindowPos(0, at.left, at.top, 0, 0, plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
 }
 

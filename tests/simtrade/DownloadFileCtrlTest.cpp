@@ -193,7 +193,7 @@ TEST_F(DownloadFileCtrlTest, GbkAndUtf8RepliesGiveTheSameCharacters)
     m_ctrl.StartRequest(PricesUrl(m_data));
     ASSERT_TRUE(Settle());
     ASSERT_EQ(m_main.prices.size(), 1u);
-    EXPECT_EQ(m_main.prices[0].rfind("EURUSD|1.2000|1.1998|", 0), 0u);
+    EXPECT_EQ(m_main.prices[0].rfind("EURUSD|1.0850|1.0848|", 0), 0u);
 }
 
 TEST_F(DownloadFileCtrlTest, FailedRequestsTellTheirWindowAndLogTheQueryName)

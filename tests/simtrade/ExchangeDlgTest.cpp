@@ -12,6 +12,7 @@
 #include "common/comm/ExchangeRecords.h"
 #include "simtrade/ExchangeData.h"
 #include "simtrade/request/DownloadFileCtrl.h"
+#include "simtrade/views/AccountViews.h"
 #include "simtrade/request/ExchangeRequests.h"
 #include "tools/simtradeserver/SimTradeServer.h"
 
@@ -112,7 +113,7 @@ TEST_F(ExchangeDlgTest, LogsInAloneKeepsAliveAndLogsInAgainAfterADrop)
     const std::string stored = plat::profile::readString("ServerInfo0", "Account", "", m_data.configFile);
     EXPECT_EQ(ReadAccountValue(stored), (std::pair<std::string, std::string>{"13900000000", ScrambleText("pass99")}));
     EXPECT_EQ(Seen("getnewpriceall"), 1);
-    EXPECT_DOUBLE_EQ(m_data.instruments[0].buyPrice, 1.2);
+    EXPECT_DOUBLE_EQ(m_data.instruments[0].buyPrice, 1.085);
     EXPECT_DOUBLE_EQ(m_data.instruments[0].spread, 0.0002);
     // The poll runs on its timer (150 ms after the login start, then every second on tab 0).
     EXPECT_EQ(Seen("GetUserData.aspx"), 0);
@@ -175,7 +176,7 @@ TEST_F(ExchangeDlgTest, TabsRebuildTheirColumnsAndRefillInPlace)
     EXPECT_FALSE(m_dlg.Ticket()->isVisible());
     m_dlg.send(plat::WM_COMMAND, kCmdNewOrder, 0);
     EXPECT_TRUE(m_dlg.Ticket()->isVisible());
-    EXPECT_EQ(m_dlg.Ticket()->Price().text(), "1.20000");  // no decimals entry in this file: 5
+    EXPECT_EQ(m_dlg.Ticket()->Price().text(), "1.08500");  // no decimals entry in this file: 5
 }
 
 TEST_F(ExchangeDlgTest, PasswordChangeRunsModallyAndSuccessStaysLoggedOut)
@@ -359,7 +360,7 @@ TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
     };
     auto push = PricePush{"EURUSD", 0.05f, 1234.0f}.ToBytes();
     EXPECT_EQ(send(100, push, push.size()), 0);
-    EXPECT_DOUBLE_EQ(m_data.instruments[0].buyPrice, 1.2);
+    EXPECT_DOUBLE_EQ(m_data.instruments[0].buyPrice, 1.085);
     push = PricePush{"EURUSD", 1234.5f, 1234.3f}.ToBytes();
     EXPECT_EQ(send(100, push, 26), 0);
     EXPECT_EQ(send(100, push, push.size()), 1);
@@ -590,7 +591,7 @@ TEST_F(ExchangeDlgTest, OrdersPlacedShowInTheirListsAndALimitOrderCancels)
         EXPECT_TRUE(WaitFor([&] { return !ticket.Loading(); }));
         EXPECT_TRUE(Settle());
     };
-    place(2, "1.1000");  // well below the market: a pending buy
+    place(2, "1.0500");  // well below the market: a pending buy
     ASSERT_EQ(m_server.pendingOrders().size(), 1u);
     EXPECT_EQ(m_notices.back(), "新订单 LimitOpen    成功！");
     m_dlg.SelectTab(2);
@@ -600,7 +601,19 @@ TEST_F(ExchangeDlgTest, OrdersPlacedShowInTheirListsAndALimitOrderCancels)
     EXPECT_EQ(m_dlg.List().getItemText(0, 0), number);
     EXPECT_EQ(m_dlg.List().getItemText(0, 2), "EURUSD");
     EXPECT_EQ(m_dlg.List().getItemText(0, 5), "2");
-    EXPECT_EQ(m_dlg.List().getItemText(0, 6), "1.1000");
+    EXPECT_EQ(m_dlg.List().getItemText(0, 6), "1.0500");
+    // The account page follows: the pending order's margin and fee are frozen.
+    const auto account = [&] {
+        m_dlg.SelectTab(0);
+        EXPECT_TRUE(Settle());
+        const auto& reply = m_dlg.RequestWindow()->CachedReply(0);
+        std::vector<std::string> values;
+        for (const auto& [label, value] : AccountFields(reply ? *reply : std::string(), "x")) values.push_back(value);
+        return values;
+    };
+    EXPECT_EQ(account(), (std::vector<std::string>{"x", "100000.00", "0.00", "97980.00", "0.00", "2000.00", "20.00", "0.00"}));
+    m_dlg.SelectTab(2);
+    ASSERT_TRUE(Settle());
 
     // Cancelling: the row's ticket of kind 4 with the order's number, sent as it stands.
     m_dlg.List().setItemState(0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
@@ -633,6 +646,8 @@ TEST_F(ExchangeDlgTest, OrdersPlacedShowInTheirListsAndALimitOrderCancels)
     m_dlg.SelectTab(3);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(m_dlg.List().getItemCount(), 1);
+    // The filled position's margin is in use.
+    EXPECT_EQ(account(), (std::vector<std::string>{"x", "100000.00", "0.00", "98000.00", "2000.00", "0.00", "0.00", "2.00"}));
 }
 
 // The account's name at the top opens the password change; so does the account page's own

@@ -55,10 +55,11 @@ std::vector<std::string> Fields(const std::string& text)
     return out;
 }
 
+// The currency pairs at the quote stand-in's rates, so a ticket shows what the terminal's chart does.
 const char* kPriceRows =
-    "EURUSD|1.2000|1.1998|0|0|0|0.0010|0.0002|0\n"
-    "GBPUSD|1.3000|1.2997|0|0|0|0.0010|0.0003|0\n"
-    "USDJPY|110.000|109.980|0|0|0|0.100|0.020|0\n"
+    "EURUSD|1.0850|1.0848|0|0|0|0.0010|0.0002|0\n"
+    "GBPUSD|1.2700|1.2697|0|0|0|0.0010|0.0003|0\n"
+    "USDJPY|150.000|149.980|0|0|0|0.100|0.020|0\n"
     "XAUUSD|1800.00|1799.50|0|0|0|1.00|0.50|0\n";
 
 constexpr const char* kOrderSuccess = "-1018";
@@ -67,6 +68,8 @@ constexpr const char* kListHeader = "单号|时间|商品|买卖|数量|价格\n
 // Margin and fee per lot the stand-in books.
 constexpr double kMarginPerLot = 1000.0;
 constexpr double kFeePerLot = 10.0;
+// The account's equity; its prices never move, so nothing floats.
+constexpr double kEquity = 100000.0;
 
 std::string NowText()
 {
@@ -287,7 +290,8 @@ std::string SimTradeServer::orderAnswer(const std::string& query)
 std::string SimTradeServer::infoAnswer(const std::string& path, const std::string& query)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (path == "/GetUserData.aspx") return PercentDecode(QueryValue(query, "userid")) + "|" + m_accountFields;
+    if (path == "/GetUserData.aspx")
+        return PercentDecode(QueryValue(query, "userid")) + "|" + (m_accountFields.empty() ? accountFields() : m_accountFields);
     if (path == "/GetOrderData.aspx") {
         auto it = m_orderLists.find(std::atoi(QueryValue(query, "type").c_str()));
         return it == m_orderLists.end() ? std::string() : it->second;
@@ -343,6 +347,21 @@ bool SimTradeServer::book(const std::vector<std::string>& f)
     }
     renderLists();
     return true;
+}
+
+std::string SimTradeServer::accountFields() const
+{
+    const auto lots = [](const std::vector<Order>& orders) {
+        double sum = 0.0;
+        for (const Order& o : orders) sum += std::atof(o.lots.c_str());
+        return sum;
+    };
+    // Equity, floating profit, available margin, margin in use, frozen margin, frozen fees, risk %.
+    const double used = lots(m_positions) * kMarginPerLot;
+    const double frozen = lots(m_pending) * kMarginPerLot;
+    const double fees = lots(m_pending) * kFeePerLot;
+    return Money(kEquity) + "|0.00|" + Money(kEquity - used - frozen - fees) + "|" + Money(used) + "|" + Money(frozen) +
+           "|" + Money(fees) + "|" + Money(used / kEquity * 100.0);
 }
 
 void SimTradeServer::renderLists()

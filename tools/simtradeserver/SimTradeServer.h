@@ -31,7 +31,8 @@ public:
     void dropSessions();
     // The next placeorder answers this (default -1018, success).
     void setOrderReply(const std::string& reply);
-    // The account data reply's fields after the account (7 of them).
+    // The account data reply's fields after the account (7 of them), answered from then on in
+    // place of the ones the stand-in reckons from its positions and orders.
     void setAccountFields(const std::string& fields);
     // The next answer for a path holding this text waits for releaseHold (or stop).
     void holdOnce(const std::string& pathPart);
@@ -66,6 +67,8 @@ private:
     // Books a successful order (the caller holds the mutex): false when it names no kept order.
     bool book(const std::vector<std::string>& fields);
     void renderLists();
+    // The account reply's fields as the positions and pending orders make them (under m_mutex).
+    std::string accountFields() const;
 
     std::string m_account;
     std::string m_password;
@@ -83,7 +86,7 @@ private:
     std::map<std::string, std::string> m_sessions;  // token -> account
     int m_nextToken = 1;
     std::string m_orderReply = "-1018";
-    std::string m_accountFields = "100000.00|0.00|100000.00|0.00|0.00|0.00|0.00";
+    std::string m_accountFields;  // set: answered as they are
     std::map<int, std::string> m_orderLists;
     std::vector<Order> m_positions, m_pending, m_deals;
     int m_nextOrderId = 1001;

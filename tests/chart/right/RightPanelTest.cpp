@@ -13,6 +13,7 @@
 #include "chart/right/CutRMajorIndexTech.h"
 #include "chart/right/CutRMajorIndexTrend.h"
 #include "chart/drawing/DrawTitle.h"
+#include "chart/right/DrawRForeignForm.h"
 #include "chart/right/DrawRIndexForm.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/right/DrawRStockForm.h"
@@ -55,8 +56,10 @@ public:
     int EditFormula(void* indicator, int kind) override
     {
         edits.push_back({int(reinterpret_cast<std::intptr_t>(indicator)), kind});
+        if (kind == CDrawRTable::kDblClkCommand && indicator) tickets.push_back(*static_cast<RTableClickRecord*>(indicator));
         return 1;
     }
+    std::vector<RTableClickRecord> tickets;
     void RefreshCodeLists() override { ++refreshes; }
     std::vector<std::pair<int, int>> edits;
     int refreshes = 0;
@@ -342,6 +345,51 @@ TEST_F(RightPanel, DoubleClickOnTheTickListMaximisesItAndBack)
     // A double click on the form is swallowed and toggles nothing.
     EXPECT_TRUE(m->OnLButtonDblClk(0, 100, RectOf(form).top + 5, &view));
     EXPECT_FALSE(pane->IsTabMaximised(40001));
+}
+
+TEST_F(RightPanel, ADoubleClickOnAForexRateSendsItsTicketAndOtherRowsSendNone)
+{
+    StockUserInfo* eurusd = Find("EURUSD", 0x8101);
+    ASSERT_NE(eurusd, nullptr);
+    auto m = Manager(eurusd);
+    CDrawRTable* form = m->GetStockPane()->GetMainTable();
+    ASSERT_NE(dynamic_cast<CDrawRForeignForm*>(form), nullptr);
+    const struct {
+        int row;
+        const char* text;
+        float ticket;  // 0: no ticket
+    } cases[] = {
+        {0, " 1.0736", 1.0736f},  // 现价
+        {1, "-0.0016", 0.0f},     // 涨跌
+        {4, " 1.0738", 1.0738f},  // 卖出
+        {8, " 1.0752", 0.0f},     // 昨收
+        {9, " 1.0734", 1.0734f},  // 买入
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        form->SetCellText(0, c.row, c.text);
+        plat::Rect cell;
+        ASSERT_TRUE(form->GetCellRect(0, c.row, &cell));
+        frame.tickets.clear();
+        const bool taken = form->OnLButtonDblClk(0, cell.left + cell.width() / 2, cell.top + cell.height() / 2, &view);
+        EXPECT_EQ(taken, c.ticket != 0.0f);
+        if (c.ticket == 0.0f) {
+            EXPECT_TRUE(frame.tickets.empty());
+            continue;
+        }
+        ASSERT_EQ(frame.tickets.size(), 1u);
+        EXPECT_EQ(frame.tickets[0].kind, 4);
+        ASSERT_NE(frame.tickets[0].stock, nullptr);
+        EXPECT_EQ(frame.tickets[0].stock->key, eurusd->key);
+        EXPECT_FLOAT_EQ(frame.tickets[0].value, c.ticket);
+    }
+    // Through the panel, as the view hands it on: the rate's ticket, the tick list left as it is.
+    plat::Rect rate;
+    ASSERT_TRUE(form->GetCellRect(0, 0, &rate));
+    frame.tickets.clear();
+    EXPECT_TRUE(m->OnLButtonDblClk(0, rate.left + rate.width() / 2, rate.top + rate.height() / 2, &view));
+    EXPECT_EQ(frame.tickets.size(), 1u);
+    EXPECT_TRUE(form->IsVisible());
 }
 
 TEST_F(RightPanel, MaximiseBits)

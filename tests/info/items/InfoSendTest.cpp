@@ -21,6 +21,7 @@
 #include "platform/base/Time.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/paint/DcSelect.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/TestSupport.h"
 #include "tools/quoteserver/FramedClient.h"
@@ -279,6 +280,34 @@ TEST_F(InfoSendTest, TheSubmissionCarriesTheHeadTheBodyTheSignatureAndTheContent
     EXPECT_EQ(w.getDlgItemText(CInfoSend::kTitleId), "");
     EXPECT_EQ(w.GetEditor()->GetHtmlSource(), CHtmlEditor::EmptyPage(true));
     EXPECT_TRUE(w.GetAttachments().empty());
+}
+
+TEST_F(InfoSendTest, TheEditorsToolBarShowsEveryButtonWholeWithinItsHeightAndTheWindow)
+{
+    CInfoSend& w = Make();
+    auto* bar = dynamic_cast<CHyperToolBar*>(w.item(CInfoSend::kToolBarBarId));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->style() & plat::WS_VISIBLE, 0u);
+    const plat::Rect shown = bar->rectInParent();
+    EXPECT_EQ(shown.height(), CHyperToolBar::kHeight);
+    EXPECT_LE(shown.right, w.clientRect().right);
+    plat::ClientDc cdc(*bar);
+    plat::FontSelect font(cdc.dc(), &bar->font());
+    for (int i = 0; i < bar->buttonCount(); ++i) {
+        const plat::Rect r = bar->itemRect(i);
+        EXPECT_LE(r.bottom, CHyperToolBar::kHeight) << i;
+        EXPECT_LE(r.right, shown.width()) << i;
+        const std::string label = bar->buttonText(i);
+        if (label.empty()) continue;
+        const plat::Size text = cdc.dc().getTextExtent(label);
+        EXPECT_LE(text.cx, r.width()) << label;
+        EXPECT_LE(text.cy, r.height()) << label;
+    }
+    // The lists over the first two places stay inside the bar too.
+    for (plat::Window* list : {static_cast<plat::Window*>(bar->GetFontList()), static_cast<plat::Window*>(bar->GetSizeList())}) {
+        ASSERT_NE(list, nullptr);
+        EXPECT_LE(list->rectInParent().right, shown.width());
+    }
 }
 
 TEST_F(InfoSendTest, AttachmentsAreLimitedInNumberSizeAndKind)

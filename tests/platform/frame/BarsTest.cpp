@@ -182,6 +182,37 @@ TEST_F(BarsTest, DialogBarsDockFloatHideAndTheLayoutRoundTrips) {
   EXPECT_EQ(frame.commands, std::vector<std::uint32_t>{29875});
 }
 
+TEST_F(BarsTest, BarsDockedOnOneSideTakeARowOrAColumnEach) {
+  // A thin bar and a tall one, as the status strip and the order bar under the pages.
+  const struct {
+    const char* name;
+    std::uint32_t style;
+    plat::DockSide side;
+  } cases[] = {
+      {"bottom", 0x8208, plat::DockSide::Bottom},
+      {"right", 0x4100, plat::DockSide::Right},
+  };
+  std::uint32_t id = 0x1100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool rows = c.side == plat::DockSide::Bottom;
+    plat::DialogBar thin, tall;
+    ASSERT_TRUE(thin.createBar(frame, 30883, c.style, id++, rows ? plat::Size{200, 30} : plat::Size{60, 200}));
+    ASSERT_TRUE(tall.createBar(frame, 30883, c.style, id++, rows ? plat::Size{200, 180} : plat::Size{255, 200}));
+    frametest::settle();
+    ASSERT_EQ(thin.dockSide(), c.side);
+    ASSERT_EQ(tall.dockSide(), c.side);
+    const plat::Rect a = thin.windowRect(), b = tall.windowRect();
+    // Each keeps its own thickness and spans the side, not squeezed beside the other.
+    EXPECT_NEAR(rows ? a.height() : a.width(), rows ? 30 : 60, 2);
+    EXPECT_NEAR(rows ? b.height() : b.width(), rows ? 180 : 255, 2);
+    EXPECT_NEAR(rows ? a.width() : a.height(), rows ? b.width() : b.height(), 2);
+    EXPECT_TRUE(rows ? (a.bottom <= b.top || b.bottom <= a.top) : (a.right <= b.left || b.right <= a.left));
+    frame.showControlBar(thin, false);
+    frame.showControlBar(tall, false);
+  }
+}
+
 // A bar that asks for the frame's handling: the press and the drag float it, a double click
 // docks it back where it was.
 class DraggedBar : public plat::DialogBar {

@@ -125,6 +125,46 @@ TEST(ForeignWindowTest, AnotherProgramsWindowShowsInsideAChildFrameUnderXvfb) {
   endClient(client);
 }
 
+TEST(ForeignWindowTest, AnEmbeddedWindowKnowsItsPlaceInsideItsHostUnderXvfb) {
+  Xvfb x;
+  if (!x.start()) GTEST_SKIP() << "Xvfb is not installed or did not start; the embedding test needs it";
+  QTemporaryDir dir;
+  QProcess client;
+  const QString id = startClient(client, x);
+  ASSERT_FALSE(id.isEmpty());
+  const auto where = [&] {
+    client.write("where\n");
+    QByteArray line;
+    frametest::waitUntil([&] {
+      line += client.readAllStandardOutput();
+      return line.contains('\n') || client.state() != QProcess::Running;
+    }, 10000);
+    return QString::fromLatin1(line).trimmed();
+  };
+  // On its own it is where it was made.
+  EXPECT_EQ(where().toStdString(), "500,400,200,150");
+
+  QProcess host;
+  host.setProcessEnvironment(x.env());
+  host.start(ORVEX_FRAME_HELPER, {"host", id, dir.filePath("embedded.png"), "hold"});
+  ASSERT_TRUE(host.waitForStarted(3000));
+  QByteArray out;
+  ASSERT_TRUE(frametest::waitUntil([&] {
+    out += host.readAllStandardOutput();
+    return out.contains("hotkey") || host.state() != QProcess::Running;
+  }, 15000)) << out.toStdString();
+  const int at = out.indexOf("embedded ");
+  ASSERT_GE(at, 0) << out.toStdString() << host.readAllStandardError().toStdString();
+  const QString frame = QString::fromLatin1(out.mid(at + 9, out.indexOf('\n', at) - at - 9)).trimmed();
+  // Inside the host it fills the child frame, wherever Qt thinks it is.
+  EXPECT_EQ(where().toStdString(), frame.toStdString());
+
+  host.closeWriteChannel();
+  EXPECT_TRUE(host.waitForFinished(5000));
+  EXPECT_EQ(host.exitCode(), 0);
+  endClient(client);
+}
+
 TEST(ForeignWindowTest, OffscreenListsNoWindowsOfAProcess) {
   EXPECT_TRUE(plat::nativeTopWindowsOf(getpid()).empty());
   EXPECT_TRUE(plat::nativeTopWindowsOf(0).empty());
