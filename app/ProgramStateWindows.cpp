@@ -2,7 +2,9 @@
 #include "app/ProgramStateWindows.h"
 
 #include "app/ChildFrames.h"
+#include "app/bars/DlgToolBarInfoTree.h"
 #include "app/mainframe/CaptionBar.h"
+#include "app/mainframe/MainFrame.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/CaptionButtonPlaces.h"
 #include "platform/frame/FrameWindow.h"
@@ -55,6 +57,12 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     // Whether the active page frame shows its right information panel.
     CKtChildFrame* child = GetCurrentChildFrame();
     out.emplace_back("rightpanel", child ? (child->IsRightPanelShown() ? "1" : "0") : std::string());
+    // The information tree bar at the side: shown or not, and its width.
+    CMainFrame* shell = GetMainFrame();
+    plat::ControlBar* tree = shell ? shell->FindBar(kLeftDockBarType) : nullptr;
+    out.emplace_back("infotreebar", tree && tree->exists() ? std::string(shell->isControlBarVisible(*tree) ? "1" : "0") + '|' +
+                                                                 std::to_string(tree->windowRect().width())
+                                                           : std::string());
     out.emplace_back("screen", RectText(plat::Rect{0, 0, plat::getSystemMetrics(plat::SM_CXSCREEN),
                                                    plat::getSystemMetrics(plat::SM_CYSCREEN)}));
     out.emplace_back("captiontitle", GetMainTitleText());

@@ -137,18 +137,27 @@ int CKtChildFrame::SwitchPeriod(std::uint32_t id)
     for (CKtView* split : GetSplitPageViews())
         if (isKLinePage(split)) kLines.push_back(split);
     if (isKLinePage(page) && std::find(kLines.begin(), kLines.end(), page) == kLines.end()) kLines.push_back(page);
+    const plat::MsgId parent = plat::registerMessage(kParentMessage);
+    const plat::LParam periodKey = plat::LParam((std::uint32_t(period) << 16) | (parent & 0xFFFF));
     if (kLines.empty()) {
         CKtView* target = page->GetLinkedView() ? page->GetLinkedView() : page;
         target->SetPeriod(period);
         RebuildPageView(page, 0);
+        // A chart page of an instrument (its intraday) opens the instrument's K-line, which then
+        // takes the period.
+        StockUserInfo* stock = page->GetCurrentStock();
+        if (!stock || !page->GetSubFigure()) return period;
+        page->OpenCodePage(stock, true);
+        CKtChildFrame* shown = GetCurrentChildFrame();
+        CViewCutPage* opened = shown ? shown->GetActivePage() : nullptr;
+        if (opened && isKLinePage(opened)) opened->send(plat::WM_KEYDOWN, plat::VK_F8, periodKey);
         return period;
     }
-    const plat::MsgId parent = plat::registerMessage(kParentMessage);
     // Every period goes to the page as its period key: setting 2 and 4 hours, season or year on
     // the view alone left the chart at its period and only grew its bars.
     for (CKtView* view : kLines) {
         if (auto* window = dynamic_cast<plat::Window*>(view))
-            window->send(plat::WM_KEYDOWN, plat::VK_F8, plat::LParam((std::uint32_t(period) << 16) | (parent & 0xFFFF)));
+            window->send(plat::WM_KEYDOWN, plat::VK_F8, periodKey);
     }
     return period;
 }

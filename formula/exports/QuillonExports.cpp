@@ -310,7 +310,8 @@ std::intptr_t OstOpenExpress(int show, void* call)
         // A new technical indicator, with the editor's option word 12.
         return reinterpret_cast<std::intptr_t>(manager->OpenNewFormula(1, 12));
     case 0xD00:
-        // The find window is not part of this library yet.
+        // The formula find window, modeless beside the main window; any number may be open.
+        manager->OpenFormulaFind(kFindAllKinds, nullptr);
         return 0;
     default:
         return OpenRequestWindow(*manager, *request);

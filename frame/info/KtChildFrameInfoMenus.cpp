@@ -134,10 +134,12 @@ bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
     case kInfoTreeBar: {
         CMainFrame* main = ::GetMainFrame();
         plat::ControlBar* bar = main ? main->FindBar(kBarTypeInfoTree) : nullptr;
-        // The bar is made when it is first asked for.
-        if (!bar && main) bar = CreateInfoTreeBar(*main);
+        // The bar is made when it is first asked for, and then shown (it is made visible, so
+        // the toggle alone would hide it at once).
+        const bool made = !bar && main;
+        if (made) bar = CreateInfoTreeBar(*main);
         if (!bar) return true;
-        const bool show = !bar->isVisible();
+        const bool show = made || !main->isControlBarVisible(*bar);
         main->showControlBar(*bar, show);
         bar->send(plat::registerMessage("OST_SELECT_PAGE"), plat::WParam(show ? kInfoTreePageShown : kInfoTreePageHidden), 0);
         if (show) {

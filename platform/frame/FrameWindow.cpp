@@ -250,6 +250,8 @@ void FrameWindow::showControlBar(ControlBar& bar, bool show) {
   QWidget* w = it != f_->docks.end() && it->second ? static_cast<QWidget*>(it->second.data()) : bar.widget();
   if (w) w->setVisible(show);
   if (it != f_->docks.end() && bar.widget()) bar.widget()->setVisible(show);
+  // A dock hidden while the frame laid its bars out kept no width: it takes the bar's again.
+  if (show && it != f_->docks.end()) recalcLayout();
 }
 
 bool FrameWindow::isControlBarVisible(const ControlBar& bar) const {

@@ -11,6 +11,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/TreeView.h"
+#include "platform/ui/WindowList.h"
 #include "platform/ui/App.h"
 #include "platform/system/Library.h"
 #include "platform/ui/ModalHook.h"
@@ -181,6 +182,24 @@ TEST_F(QuillonExportsTest, NotesParametersAndANewIndicatorOpenTheirWindows)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "技术指标-新建");
     EXPECT_EQ(reinterpret_cast<plat::Window*>(Express(0xF00)), editor);
+}
+
+// 工具 > 公式查找... (request 0xD00) opens a find window each time, modeless.
+TEST_F(QuillonExportsTest, TheFindRequestOpensAFindWindowEachTime)
+{
+    AddFormula("MACD", 1);
+    ASSERT_NE(openCompile(static_cast<std::intptr_t>(main.id()), nullptr, 2), 0);
+    auto finds = [] {
+        int n = 0;
+        for (plat::WindowId id : plat::topLevelWindows())
+            if (plat::Window* w = plat::Window::fromId(id); w && w->isVisible() && w->text() == "公式查找") ++n;
+        return n;
+    };
+    const int before = finds();
+    EXPECT_EQ(Express(0xD00), 0);
+    EXPECT_EQ(finds(), before + 1);
+    EXPECT_EQ(Express(0xD00), 0);
+    EXPECT_EQ(finds(), before + 2);
 }
 
 TEST_F(QuillonExportsTest, DraggedTextRecompilesTheFormulaOrKeepsIt)

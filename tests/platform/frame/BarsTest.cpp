@@ -182,6 +182,7 @@ TEST_F(BarsTest, DialogBarsDockFloatHideAndTheLayoutRoundTrips) {
   EXPECT_EQ(frame.commands, std::vector<std::uint32_t>{29875});
 }
 
+<<<<<<< HEAD
 TEST_F(BarsTest, BarsDockedOnOneSideTakeARowOrAColumnEach) {
   // A thin bar and a tall one, as the status strip and the order bar under the pages.
   const struct {
@@ -210,6 +211,24 @@ TEST_F(BarsTest, BarsDockedOnOneSideTakeARowOrAColumnEach) {
     EXPECT_TRUE(rows ? (a.bottom <= b.top || b.bottom <= a.top) : (a.right <= b.left || b.right <= a.left));
     frame.showControlBar(thin, false);
     frame.showControlBar(tall, false);
+=======
+// A side bar hidden before the frame first laid it out (the information tree bar, shown on
+// demand) comes back at its own width, not the few pixels of an empty dock.
+TEST_F(BarsTest, ASideBarShownLaterTakesItsWidth) {
+  plat::DialogBar left;
+  ASSERT_TRUE(left.createBar(frame, 30883, 0x1000, 0x1005, plat::Size{200, 200}));
+  ASSERT_TRUE(frame.dockControlBar(left, plat::DockSide::Left));
+  frame.showControlBar(left, false);
+  frametest::settle();
+  ASSERT_FALSE(frame.isControlBarVisible(left));
+  for (int round = 0; round < 2; ++round) {
+    frame.showControlBar(left, true);
+    frametest::settle();
+    EXPECT_TRUE(frame.isControlBarVisible(left)) << round;
+    EXPECT_NEAR(left.clientRect().width(), 200, 2) << round;
+    frame.showControlBar(left, false);
+    frametest::settle();
+>>>>>>> h202
   }
 }
 
