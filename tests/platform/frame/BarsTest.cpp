@@ -182,7 +182,6 @@ TEST_F(BarsTest, DialogBarsDockFloatHideAndTheLayoutRoundTrips) {
   EXPECT_EQ(frame.commands, std::vector<std::uint32_t>{29875});
 }
 
-<<<<<<< HEAD
 TEST_F(BarsTest, BarsDockedOnOneSideTakeARowOrAColumnEach) {
   // A thin bar and a tall one, as the status strip and the order bar under the pages.
   const struct {
@@ -211,7 +210,9 @@ TEST_F(BarsTest, BarsDockedOnOneSideTakeARowOrAColumnEach) {
     EXPECT_TRUE(rows ? (a.bottom <= b.top || b.bottom <= a.top) : (a.right <= b.left || b.right <= a.left));
     frame.showControlBar(thin, false);
     frame.showControlBar(tall, false);
-=======
+  }
+}
+
 // A side bar hidden before the frame first laid it out (the information tree bar, shown on
 // demand) comes back at its own width, not the few pixels of an empty dock.
 TEST_F(BarsTest, ASideBarShownLaterTakesItsWidth) {
@@ -228,7 +229,6 @@ TEST_F(BarsTest, ASideBarShownLaterTakesItsWidth) {
     EXPECT_NEAR(left.clientRect().width(), 200, 2) << round;
     frame.showControlBar(left, false);
     frametest::settle();
->>>>>>> h202
   }
 }
 
