@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/paint/DcImpl.h"
 
@@ -15,6 +16,30 @@ QColor qcolor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 const QString kEllipsis = QStringLiteral("...");
+
+// Text widths by font and text: a table measures the same few strings in the same fonts at every
+// paint, and each measure shapes its text anew. Per thread, and emptied when it grows large.
+int CachedAdvance(const QFontMetrics& fm, const QFont& font, const QString& text)
+{
+    struct Key {
+        QFont font;
+        QString text;
+        bool operator==(const Key& o) const { return text == o.text && font == o.font; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return qHash(k.text, qHash(k.font)); }
+    };
+    constexpr size_t kMostWidths = 8192;
+    thread_local std::unordered_map<Key, int, KeyHash> widths;
+    Key key{font, text};
+    if (const auto it = widths.find(key); it != widths.end())
+        return it->second;
+    if (widths.size() >= kMostWidths)
+        widths.clear();
+    const int w = fm.horizontalAdvance(text);
+    widths.emplace(std::move(key), w);
+    return w;
+}
 
 // One line of draw text, after the prefix characters are taken out.
 struct TextLine {
@@ -183,7 +208,7 @@ bool Dc::extTextOut(int x, int y, unsigned options, const Rect* rect, std::strin
             width += adv.back();
         }
     } else {
-        width = fm.horizontalAdvance(q);
+        width = CachedAdvance(fm, font, q);
     }
     const QPoint ref = im.toDevicePt(x, y);
     int left = 0;
@@ -280,7 +305,7 @@ int Dc::drawText(std::string_view text, Rect& rect, unsigned format)
     }
     int maxW = 0;
     for (const TextLine& l : lines)
-        maxW = std::max(maxW, int(fm.horizontalAdvance(l.text)));
+        maxW = std::max(maxW, CachedAdvance(fm, font, l.text));
     const int totalH = int(lines.size()) * lineH;
 
     if (format & DT_CALCRECT) {
@@ -316,7 +341,7 @@ int Dc::drawText(std::string_view text, Rect& rect, unsigned format)
         p.setFont(font);
         int y = top;
         for (const TextLine& l : lines) {
-            const int w = fm.horizontalAdvance(l.text);
+            const int w = CachedAdvance(fm, font, l.text);
             int x = dr.left();
             if (format & DT_CENTER)
                 x = dr.left() + (dr.width() - w) / 2;
@@ -344,8 +369,9 @@ int Dc::drawText(std::string_view text, Rect& rect, unsigned format)
 
 Size Dc::getTextExtent(std::string_view text) const
 {
-    const QFontMetrics fm(d_->deviceFont());
-    const int w = fm.horizontalAdvance(qstr(text));
+    const QFont font = d_->deviceFont();
+    const QFontMetrics fm(font);
+    const int w = CachedAdvance(fm, font, qstr(text));
     return {int(std::lround(w / std::abs(d_->scaleX()))), int(std::lround(fm.height() / std::abs(d_->scaleY())))};
 }
 

@@ -295,6 +295,10 @@ bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
   if (::geteuid() == 0 && !sandboxOff) {
     std::fprintf(stderr, "The embedded browser does not run as root; pages open without it "
                          "(QTWEBENGINE_DISABLE_SANDBOX=1 runs it without its sandbox).\n");
+    // Nothing else draws through OpenGL: without the engine the windows' GL integration, and
+    // the software renderer it loads (some 55 MB and 90 ms of start-up), stay out, unless the
+    // environment picks one.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
     return false;
   }
   g_initialised = true;

@@ -238,6 +238,40 @@ TEST(DcText, FontHeightsWeightAndMetrics)
     EXPECT_GT(widths[0], 0);
 }
 
+// Widths are kept by font and text: the same texts measured in fonts that take turns, twice
+// over, give each font's own width every time, and right-aligned text ends at the right edge.
+TEST(DcText, RepeatedTextsTakeTheWidthOfTheFontSelected)
+{
+    struct Case {
+        const char* face;
+        int height, weight;
+    };
+    const Case cases[] = {{"Arial", -12, FW_NORMAL}, {"Arial", -24, FW_NORMAL}, {"Arial", -12, FW_BOLD},
+                          {"宋体", -12, FW_NORMAL}, {"宋体", -16, FW_NORMAL}};
+    const char* texts[] = {"WWWW", "-15.26", "股票000", ""};
+    QImage img = painttest::whiteImage(300, 40);
+    Dc dc(img);
+    dc.setBkMode(TRANSPARENT);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            const Font f = font(c.face, c.height, c.weight);
+            dc.selectFont(f);
+            const QFontMetrics fm(f.qfont());
+            for (const char* text : texts) {
+                EXPECT_EQ(dc.getTextExtent(text).cx, fm.horizontalAdvance(QString::fromUtf8(text)))
+                    << c.face << " " << c.height << " " << c.weight << " '" << text << "' pass " << pass;
+            }
+            img.fill(Qt::white);
+            Rect r{0, 0, 300, 40};
+            dc.drawText("WWWW", r, DT_RIGHT | DT_SINGLELINE);
+            const Rect ink = inkBox(img, kWhite);
+            ASSERT_FALSE(ink.isEmpty()) << c.face << " " << c.height;
+            EXPECT_NEAR(ink.right, 300, 4) << c.face << " " << c.height << " pass " << pass;
+            EXPECT_NEAR(ink.left, 300 - fm.horizontalAdvance(QStringLiteral("WWWW")), 4) << c.face << " " << c.height;
+        }
+    }
+}
+
 TEST(DcText, TheMenuFontAndInstalledFamilies)
 {
     const LogFont menu = Font::menuFont();
