@@ -130,14 +130,17 @@ void AdvanceAskedRecord(TickBytes& record, std::uint32_t tick, int clockMinute)
 {
     // Code, then the extension: the minute index at 0, the second at 2, the deal count at 20;
     // the record's quote itself (its latest deal and totals) is the running market's.
-    if (tick == 0 || record.size() < kTickCodeSize + kTickExtension + 20)
+    if (record.size() < kTickCodeSize + kTickExtension + 20)
         return;
     // Without a clock the quote is the whole seeded day's: its minute stays the record's own.
+    // With one, even the first push (tick 0) stands at the clock's minute, not at the day's end.
     if (clockMinute >= 0) {
         const std::uint32_t minute = std::min<std::uint32_t>(std::uint32_t(clockMinute), kTickDayMinutes - 1);
         record[kTickCodeSize] = std::uint8_t(minute);
         record[kTickCodeSize + 1] = std::uint8_t(minute >> 8);
     }
+    if (tick == 0)
+        return;
     record[kTickCodeSize + 2] = std::uint8_t(tick % 60);
     TickPut32(record, kTickCodeSize + 20, tick);
 }

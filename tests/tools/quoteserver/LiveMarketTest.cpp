@@ -428,6 +428,19 @@ TEST(LiveMarket, WithTheMarketClockTodaysBarsEndAtItsMinute)
     ExpectOneSeries(fives, 12);
 }
 
+// With the market clock running, every push of the asked codes stands at the clock's minute,
+// the first one (tick 0) too: a push at the day's last minute would sort before the answered
+// ticks of a tick list.
+TEST(LiveMarket, WithTheMarketClockEveryPushOfTheAskedCodesStandsAtItsMinute)
+{
+    constexpr int kMinute = 32;
+    for (const std::uint32_t tick : {0u, 1u, 75u}) {
+        const Bytes push = quoteserver::AskedCodesPush({Code(0x1101, "600000")}, kSeed, tick, kMinute);
+        ASSERT_EQ(I32(push, 16), 1) << tick;
+        EXPECT_EQ(U16(push, 20 + 8), kMinute) << tick;
+    }
+}
+
 TEST(LiveMarket, APastDaysMinutesAgreeWithItsDayBar)
 {
     const std::vector<Bar> days = Bars(quoteserver::KLineAnswer(KLineRequest(0x1101, "600003", 0x10, 1, 0, 10), kSeed));
