@@ -27,6 +27,7 @@ constexpr int kSeparatorGap = 2;
 constexpr int kSeparatorOverrun = 3;
 constexpr int kHookRowExtra = 5;
 constexpr int kZoomSquare = 16;  // the zoom button at the grid's top-right corner
+constexpr int kPaintMargin = 4;  // ink of a cell may reach this far past its rectangle
 
 bool HorizontalLines(std::uint32_t flags) { return flags & (kGridLineBoth | kGridLineHorz); }
 bool VerticalLines(std::uint32_t flags) { return flags & (kGridLineBoth | kGridLineVert); }
@@ -49,15 +50,17 @@ void CKtGridCtrl::onPaint(plat::Dc& dc) { OnDraw(dc); }
 void CKtGridCtrl::OnDraw(plat::Dc& target)
 {
     const plat::Rect client = clientRect();
-    CCustomsMemDC mem(target, client);
+    // Only what the paint asks for is drawn: a pushed cell repaints itself, not the whole table.
+    plat::Rect clip;
+    target.getClipBox(clip);
+    const plat::Rect area = client.intersected(clip);
+    if (area.isEmpty()) return;
+    CCustomsMemDC mem(target, area);
     plat::Dc& dc = mem.dc();
     dc.setBkMode(plat::TRANSPARENT);
-    dc.fillSolidRect(client, GetGridBackColour());
+    dc.fillSolidRect(area, GetGridBackColour());
     plat::Rect grid;
     GetGridRect(&grid);
-    plat::Rect clip;
-    dc.getClipBox(clip);
-    if (client.intersected(clip).isEmpty()) return;
     const int setWidth = grid.width();
     for (int s = 0; s < VisibleSetCount(); ++s) DrawColumnSet(dc, s * setWidth, s);
     if (IsZoomButtonShown()) {
@@ -87,6 +90,13 @@ void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
     const bool sets = HasColumnSets();
     const bool horz = HorizontalLines(m_dwGridFlags);
     const bool vert = VerticalLines(m_dwGridFlags);
+    // Body cells outside the area painted are left out (with a margin for ink past a cell's edge).
+    plat::Rect paint;
+    dc.getClipBox(paint);
+    paint.inflate(kPaintMargin, kPaintMargin);
+    auto painted = [&paint](const plat::Rect& rc) {
+        return rc.left < paint.right && rc.right >= paint.left && rc.top < paint.bottom && rc.bottom >= paint.top;
+    };
 
     const plat::Pen hPen = NamedPen(kHorzLine, kLineDefault, false);
     const plat::Pen hDot = NamedPen(kHorzLine, kLineDefault, true);
@@ -147,7 +157,7 @@ void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
             int left = x;
             for (int i = 0; i < m_nFixedColCount; ++i) {
                 const int w = GetColumnWidth(i);
-                if (qzTableColume* column = GetColumnRecord(i)) {
+                if (qzTableColume* column = GetColumnRecord(i); column && painted({left, top, left + w - 1, bottom})) {
                     const plat::Font* font = column->columnId == kCodeColumnId && codeFont ? codeFont : fixedFont;
                     DrawFixedCell(&dc, j + rowOffset, i, plat::Rect{left, top, left + w - 1, bottom}, false,
                                   j == r1 ? kModeLastRow : 0, column, column->GetCellFormatPtr(), font, Ptr(link));
@@ -190,8 +200,9 @@ void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
                 if (qzTableColume* column = GetColumnRecord(c)) {
                     if (vert) Line(dc, vSolid, rc.right, H, rc.right, bottom + 1);
                     const int mode = sets && c == c1 ? edge : (j == r1 ? kModeLastRow : 0);
-                    DrawCell(&dc, j + rowOffset, c, rc, 0, 0, false, mode, column, column->GetCellFormatPtr(),
-                             bodyFont, Ptr(link), nullptr);
+                    if (painted(rc))
+                        DrawCell(&dc, j + rowOffset, c, rc, 0, 0, false, mode, column, column->GetCellFormatPtr(),
+                                 bodyFont, Ptr(link), nullptr);
                 }
                 left += w;
             }

@@ -3,6 +3,7 @@
 #include "platform/frame/CaptionButtonPlaces.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -91,8 +92,12 @@ class CaptionButtonGroup : public QWidget {
   // Made in its bar: shown before, it would be a window of its own at the screen's corner.
   CaptionButtonGroup(MdiFrame* frame, QWidget* bar) : QWidget(bar), frame_(frame), alive_(frame->id()) {
     setMouseTracking(true);
+    // It paints all of its place: the bar's face under it need not be painted for it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto* timer = new QTimer(this);
-    QObject::connect(timer, &QTimer::timeout, this, [this] { refresh(); });
+    // The poll repaints only what changed: at rest it would repaint the group (and, before
+    // the group was opaque, the whole bar) four times a second.
+    QObject::connect(timer, &QTimer::timeout, this, [this] { refresh(false); });
     timer->start(kRefreshMs);
     refresh();
   }
@@ -111,7 +116,9 @@ class CaptionButtonGroup : public QWidget {
     return list;
   }
 
-  void refresh() {
+  // Lays the group out again and repaints it; unless asked always, only when its buttons changed
+  // since they were last painted.
+  void refresh(bool always = true) {
     const auto list = buttons();
     const QSize want = list.empty() ? QSize(0, 0) : QSize(list.back().rect.right, list.back().rect.bottom);
     const bool changed = want != size() || isHidden() != list.empty();
@@ -125,7 +132,7 @@ class CaptionButtonGroup : public QWidget {
         QResizeEvent relayout(bar->size(), bar->size());
         QCoreApplication::sendEvent(bar, &relayout);
       }
-    update();
+    if (always || changed || list != painted_) update();
   }
 
   QSize sizeHint() const override { return size(); }
@@ -144,6 +151,7 @@ class CaptionButtonGroup : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    painted_ = buttons();
     QPainter p(this);
     detail::paintThroughDc(p, Rect{0, 0, width(), height()}, [this](Dc& dc, const Rect& r) {
       dc.fillSolidRect(r, getSysColor(COLOR_MENU));
@@ -181,6 +189,7 @@ class CaptionButtonGroup : public QWidget {
   MdiFrame* frame_;
   WindowId alive_;
   int pressed_ = -1;
+  std::vector<CaptionButtonInfo> painted_;
 };
 
 void drawCaptionButton(Dc& dc, const CaptionButtonInfo& b) {

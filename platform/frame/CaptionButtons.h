@@ -20,6 +20,7 @@ struct CaptionButtonInfo {
   bool hover = false;    // the pointer is over the group's button
   bool pressed = false;  // held down by the left button
   bool enabled = true;
+  friend bool operator==(const CaptionButtonInfo&, const CaptionButtonInfo&) = default;
 };
 
 // What a program changes of the group; each hook that declines keeps the group's own way.

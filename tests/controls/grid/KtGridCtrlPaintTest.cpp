@@ -4,6 +4,9 @@
 
 #include "platform/ui/App.h"
 
+#include <string>
+#include <vector>
+
 namespace ktgridctrlpainttest_local {
 
 using namespace gridtest;
@@ -149,6 +152,39 @@ TEST_F(GridPaint, APrintingDcIsDrawnIntoDirectly)
     dc.setPrinting(true);
     grid.OnDraw(dc);
     EXPECT_EQ(ImagePixel(page, 250, 150), 0x224466u);
+}
+
+// A cell changed alone is drawn alone, and looks as the whole table painted anew draws it.
+TEST_F(GridPaint, AChangedCellRepaintsOnlyItsPlaceAndMatchesAWholePaint)
+{
+    LineStyle(kGridLineBoth);
+    for (int row = 1; row <= 8; ++row)
+        for (int col = 0; col < 4; ++col) grid.SetItemText(row, col, std::to_string(row * 10 + col) + ".5", 0);
+    PaintNow(grid);
+    auto backBuffer = [&] {
+        std::vector<plat::Color> pixels;
+        auto dc = grid.getDc();
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x) pixels.push_back(dc ? dc->dc().getPixel(x, y) : plat::kNoColor);
+        return pixels;
+    };
+    // A mark far from the cell (row 7, last column): a paint of the cell alone leaves it.
+    if (auto dc = grid.getDc()) dc->dc().setPixel(170, 150, 0x123456);
+    const int paints = grid.paints;
+    ASSERT_TRUE(grid.SetItemText(2, 2, "1234.56", 0));
+    grid.invalidateRect(plat::Rect{90, 47, 140, 67});  // row 2, column 2, as a push marks it
+    const int cells = grid.cellsDrawn;
+    grid.updateWindow();
+    ASSERT_EQ(grid.paints, paints + 1);
+    // The cell and, within the margin for ink past an edge, its neighbours; not the 9 rows by 4.
+    EXPECT_LE(grid.cellsDrawn - cells, 9) << "cells drawn";
+    EXPECT_EQ(At(170, 150), 0x123456u) << "the rest of the table was drawn again";
+    const std::vector<plat::Color> partial = backBuffer();
+    PaintNow(grid);
+    const std::vector<plat::Color> whole = backBuffer();
+    int differing = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differing += partial[i] != whole[i] && i != 150 * 300 + 170;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(GridPaint, DeselectingWithTheKeepBitOnlyEndsTheHighlight)

@@ -52,8 +52,18 @@ class PaintedGrid : public ColumnGrid {
 public:
     using ColumnGrid::ColumnGrid;
     int paints = 0;
+    int cellsDrawn = 0;  // body and fixed cells drawn, by any path
     bool fixedLayout = false;
     bool IsFixedLayout() override { return fixedLayout; }
+    bool DrawCell(plat::Dc* dc, int row, int col, plat::Rect rect, float scaleMax = 0.0f, float scaleMin = 0.0f,
+                  bool erase = false, int mode = 0, qzTableColume* column = nullptr, std::int32_t* format = nullptr,
+                  const plat::Font* font = nullptr, const plat::Font* linkFont = nullptr,
+                  const GridFrameColours* frame = nullptr) override
+    {
+        ++cellsDrawn;
+        return ColumnGrid::DrawCell(dc, row, col, rect, scaleMax, scaleMin, erase, mode, column, format, font,
+                                    linkFont, frame);
+    }
 
 protected:
     void onPaint(plat::Dc& dc) override

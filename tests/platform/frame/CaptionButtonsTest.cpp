@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "FrameTestUtil.h"
 #include "platform/controls/ControlConstants.h"
@@ -176,6 +177,53 @@ TEST_F(CaptionButtonsTest, TheGroupSitsAtTheRightEndOfTheMenuBar) {
   bar.appendPopup("窗口", file);
   frame.setMenu(bar);
   check("a new menu bar");
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+TEST_F(CaptionButtonsTest, ThePollRepaintsOnlyWhenTheButtonsChangeAndNeverTheBarUnderThem) {
+  frame.show(SW_SHOW);
+  MdiChild* child = maximisedChild();
+  ASSERT_NE(child, nullptr);
+  frametest::settle();
+  auto* main = qobject_cast<QMainWindow*>(frame.widget());
+  ASSERT_NE(main, nullptr);
+  auto* bar = qobject_cast<QMenuBar*>(main->menuWidget());
+  ASSERT_NE(bar, nullptr);
+  QWidget* group = bar->cornerWidget(Qt::TopRightCorner);
+  ASSERT_NE(group, nullptr);
+  auto* poll = group->findChild<QTimer*>();
+  ASSERT_NE(poll, nullptr);
+  ASSERT_TRUE(frametest::waitUntil([&] { return group->isVisible(); }));
+  frametest::settle();
+  PaintCounter barPaints(bar), groupPaints(group);
+  // The poll's ticks, run at once rather than waited for.
+  auto tick = [&] {
+    QMetaObject::invokeMethod(poll, "timeout");
+    frametest::settle();
+  };
+  for (int i = 0; i < 4; ++i) tick();
+  EXPECT_EQ(groupPaints.count, 0) << "nothing changed";
+  EXPECT_EQ(barPaints.count, 0) << "nothing changed";
+  // A change the poll finds: the child is disabled, its buttons are drawn so.
+  child->enable(false);
+  tick();
+  EXPECT_TRUE(frametest::waitUntil([&] { return groupPaints.count > 0; }));
+  EXPECT_EQ(barPaints.count, 0) << "the group paints all of its place";
+  const int afterChange = groupPaints.count;
+  tick();
+  EXPECT_EQ(groupPaints.count, afterChange);
 }
 
 TEST_F(CaptionButtonsTest, PaintHookOrFallback) {
