@@ -18,6 +18,7 @@
 #include "app/mainframe/KtStatusWnd.h"
 #include "app/ProgramStateSettings.h"
 #include "chart/intraday/CutStockTrend.h"
+#include "chart/intraday/DrawTStockTrend.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
@@ -124,6 +125,9 @@ void DescribePage(std::string& out, CViewCutPage* page)
     if (auto* trend = dynamic_cast<CCutStockTrend*>(pane)) {
         AddStateLine(out, "minutes", std::to_string(trend->GetMinuteCount()));
         AddStateLine(out, "filled", std::to_string(trend->GetFilled()));
+        // The minutes the price figure lays out (every day of a multi-day page).
+        const CDrawTStockTrend* figure = trend->GetTrendFigure();
+        AddStateLine(out, "laid", figure ? std::to_string(figure->GetVisibleCount()) : std::string());
     } else if (auto* tech = dynamic_cast<CCutTechAnalysis*>(pane)) {
         AddStateLine(out, "period", std::to_string(tech->GetPeriodCode()));
         AddStateLine(out, "bars", std::to_string(tech->GetBarCount()));

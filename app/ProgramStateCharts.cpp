@@ -106,6 +106,18 @@ std::string SideText(const std::vector<CGraphics::AxisLabel>& labels, int side)
     return kept.front()->text + ".." + kept.back()->text;
 }
 
+// Every time-axis label of a pane, left to right, joined by ','.
+std::string BottomTexts(const std::vector<CGraphics::AxisLabel>& labels)
+{
+    std::vector<const CGraphics::AxisLabel*> kept;
+    for (const auto& label : labels)
+        if (label.side == kSideBottom) kept.push_back(&label);
+    std::stable_sort(kept.begin(), kept.end(), [](const auto* a, const auto* b) { return a->box.left < b->box.left; });
+    std::string out;
+    for (const auto* label : kept) out += (out.empty() ? "" : ",") + label->text;
+    return out;
+}
+
 // The non-empty texts of a table's cells, in cell order, joined by '|'; at most n of them.
 std::string TableTexts(const CDrawRTable* table, int n)
 {
@@ -405,6 +417,7 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
         AddStateLine(out, "chart_axis" + n,
                      "left:" + SideText(all, kSideLeft) + "|right:" + SideText(all, kSideRight) +
                          "|bottom:" + SideText(all, kSideBottom));
+        AddStateLine(out, "chart_bottom" + n, BottomTexts(all));
     }
     AddStateLine(out, "chart_faults", faults);
 }

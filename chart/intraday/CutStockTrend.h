@@ -541,6 +541,8 @@ public:
     // next request.
     void SetHistoryDay(std::int32_t day);
     int ResetVisibleRange(int delta, CKtView* view);
+    // Lays the figures out for the minutes held at the current range step.
+    void ApplyVisibleRange(CKtView* view);
     int GetRangeStep() const { return m_nRangeStep; }
     void AddLeftViewButton();
     bool IsMarketDayOver() const;

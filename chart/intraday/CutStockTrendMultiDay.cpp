@@ -191,9 +191,7 @@ void CCutStockTrend::TrimHistoryDays()
         holding.pArrays[0] = m_pHoldings.data();
         m_pHolding->UpdateData(holding, GetView());
     }
-    m_rectSaved = m_rect;
-    if (CKtView* view = GetView())
-        view->InvalidateObject(this);
+    ApplyVisibleRange(GetView());
 }
 
 void CCutStockTrend::MergeHistoryDay(const std::uint8_t* p, int length)
@@ -323,6 +321,8 @@ void CCutStockTrend::MergeHistoryDay(const std::uint8_t* p, int length)
         m_nFilled = std::min(m_nFilled + c, m_nMinuteCount);
     HandToTrend(m_nBasePrice, 0, 0, 2);
     HandToVolume();
+    // A day in front widens the page: the figures lay out every day held, not the first.
+    ApplyVisibleRange(GetView());
 }
 
 int CCutStockTrend::ResetVisibleRange(int delta, CKtView* view)
@@ -341,7 +341,17 @@ int CCutStockTrend::ResetVisibleRange(int delta, CKtView* view)
     if (step == m_nRangeStep)
         return 0;
     m_nRangeStep = step;
-    const int v = std::min(m_nMinuteCount - s * step, m_nMinuteCount);
+    ApplyVisibleRange(view);
+    return 0;
+}
+
+void CCutStockTrend::ApplyVisibleRange(CKtView* view)
+{
+    int s = GetTimeAxisStep(m_pStock ? &m_pStock->key : nullptr);
+    if (s <= 0)
+        s = 1;
+    const int step = std::max(m_nRangeStep, 0);
+    const int v = std::max(std::min(m_nMinuteCount - s * step, m_nMinuteCount), 0);
     for (CDrawTechKLine* figure : {static_cast<CDrawTechKLine*>(m_pTrend), static_cast<CDrawTechKLine*>(m_pVolume),
                                    static_cast<CDrawTechKLine*>(m_pVolRatio), static_cast<CDrawTechKLine*>(m_pBuySell),
                                    static_cast<CDrawTechKLine*>(m_pHolding), static_cast<CDrawTechKLine*>(m_pEtfTrend)})
@@ -351,7 +361,6 @@ int CCutStockTrend::ResetVisibleRange(int delta, CKtView* view)
     m_rectSaved = m_rect;
     if (view)
         view->InvalidateObject(this);
-    return 0;
 }
 
 std::int32_t CCutStockTrend::GetTradingDate(const StockUserInfo* stock) const

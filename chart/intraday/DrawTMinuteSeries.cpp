@@ -1,5 +1,6 @@
 #include "chart/intraday/DrawTMinuteSeries.h"
 
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/painter/Graphics.h"
 #include "chart/painter/GraphicsSupport.h"
@@ -66,9 +67,17 @@ void CDrawTMinuteSeries::ApplyAxisMargins()
     m_rcFigure = ClampedFigureRect({m_rect.left + m.left, m_rect.top + m.top, m_rect.right - m.right,
                                     m_rect.bottom - m.bottom});
     // The time axis of a day's minutes: a column every quarter hour from the first minute; the
-    // painter keeps the half-hour labels that fit. The multi-day and tick pages lay their own.
+    // painter keeps the half-hour labels that fit. The tick page lays its own.
     const int minutes = m_nDataCount - 1;
-    if (minutes >= kMinutesPerColumn && !HasParentStyle(kPageStyleMultiDay) && !HasParentStyle(kPageStyleTick)) {
+    if (HasParentStyle(kPageStyleMultiDay)) {
+        // A column a day: the earlier days' shading and separators, each day's date at its start.
+        const auto* page = dynamic_cast<const CCutStockTrend*>(GetParent());
+        const int column = page ? page->GetDayMinutes() : 0;
+        if (column > 0 && m_nDataCount >= column) {
+            painter->SetXDivisions(m_nDataCount / column);
+            painter->SetXAxis(-1.0, -1.0, 0.0, double(GetStartIndex()), column, -1, 0);
+        }
+    } else if (minutes >= kMinutesPerColumn && !HasParentStyle(kPageStyleTick)) {
         painter->SetXDivisions(minutes / kMinutesPerColumn);
         painter->SetXAxis(-1.0, -1.0, 0.0, double(GetStartIndex()), kMinutesPerColumn, -1, 0);
     }

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "controls/DrawBitBut.h"
 #include "chart/intraday/DrawTStockTrend.h"
+#include "chart/intraday/DrawTVolume.h"
+#include "chart/painter/KtLinear.h"
 #include "chart/intraday/TrendPageTestSupport.h"
 #include "common/DateHelpers.h"
 #include "common/instruments/BourseRegistry.h"
+#include "common/settings/PublicData.h"
 #include "platform/base/Time.h"
+#include "platform/paint/Dc.h"
+#include "chart/PainterTestSupport.h"
 
 namespace stocktrendmultidaytest_local {
 
@@ -290,6 +297,47 @@ TEST_F(TrendDays, TheVisibleRangeStartsWithTheWholeDay)
     EXPECT_EQ(page->GetTrendFigure()->GetVisibleCount(), 210) << "one 30-minute page less";
     page->ResetVisibleRange(100, &pageView);
     EXPECT_EQ(page->GetRangeStep(), 1) << "no step beyond the day";
+}
+
+// Three days on the page: every figure lays out all of them, the line runs on through the
+// earlier days, and the time axis names each day at its own start. Cutting to two days lays out
+// two again.
+TEST_F(TrendDays, EveryDayHeldIsDrawnWithItsOwnDate)
+{
+    auto page = DaysPage(2);
+    ASSERT_EQ(page->GetMinuteCount(), 3 * 240);
+    EXPECT_EQ(page->GetTrendFigure()->GetVisibleCount(), 3 * 240);
+    EXPECT_EQ(page->GetVolumeFigure()->GetVisibleCount(), 3 * 240);
+    const plat::Rect area{0, 0, 400, 300};
+    page->SetPageRect(&area, &pageView, 0);
+    QImage image = paintertest::BlackImage(400, 300);
+    plat::Dc dc{image};
+    page->Draw(&dc, nullptr);
+    CDrawTStockTrend* trend = page->GetTrendFigure();
+    // The second day's minutes (the middle third of the plot) are drawn: its column is filled
+    // under the line, unlike one of the current day's (the last third), which has none yet.
+    const plat::Rect plot = trend->GetLinear()->GetDrawRect();
+    const auto painted = [&](int x) {
+        int n = 0;
+        for (int y = plot.top + 1; y < plot.bottom; ++y)
+            n += plat::fromPixel(image.pixel(x, y)) != plat::fromPixel(image.pixel(0, image.height() - 1));
+        return n;
+    };
+    EXPECT_GT(painted(plot.left + plot.width() / 2), painted(plot.left + plot.width() * 5 / 6) + plot.height() / 2)
+        << "the line stops after the first day";
+    std::vector<std::string> dates;
+    for (CDrawTechKLine* figure : {static_cast<CDrawTechKLine*>(trend), static_cast<CDrawTechKLine*>(page->GetVolumeFigure())})
+        for (const CGraphics::AxisLabel& label : figure->GetLinear()->GetAxisLabels())
+            if (label.side == 3)
+                dates.push_back(label.text);
+    ASSERT_GE(dates.size(), 3u);
+    EXPECT_EQ(dates[0], "12/20");
+    EXPECT_EQ(dates[1], "12/21");
+    EXPECT_NE(dates[2], "12/21") << "the current day has its own date";
+
+    EXPECT_FALSE(page->OnKeyDown(plat::VK_UP, 0, 0));
+    ASSERT_EQ(page->GetMinuteCount(), 2 * 240);
+    EXPECT_EQ(page->GetTrendFigure()->GetVisibleCount(), 2 * 240);
 }
 
 TEST_F(TrendDays, TheSmallHelpersAroundTheDayList)
