@@ -124,6 +124,10 @@ void DescribePage(std::string& out, CViewCutPage* page)
     if (auto* trend = dynamic_cast<CCutStockTrend*>(pane)) {
         AddStateLine(out, "minutes", std::to_string(trend->GetMinuteCount()));
         AddStateLine(out, "filled", std::to_string(trend->GetFilled()));
+        // The price axis: its scale mode (2 the fixed ten per cent) and range.
+        char range[32];
+        plat::formatC(range, sizeof range, "%d|%.3f", int(trend->GetScaleMode()), trend->GetTrendRange());
+        AddStateLine(out, "trendscale", range);
     } else if (auto* tech = dynamic_cast<CCutTechAnalysis*>(pane)) {
         AddStateLine(out, "period", std::to_string(tech->GetPeriodCode()));
         AddStateLine(out, "bars", std::to_string(tech->GetBarCount()));

@@ -4,13 +4,16 @@
 #include "app/ChildFrames.h"
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "app/mainframe/CaptionBar.h"
+#include "app/KtControlApp.h"
 #include "app/mainframe/MainFrame.h"
+#include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/CaptionButtonPlaces.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/ActiveWindow.h"
+#include "platform/ui/WindowList.h"
 #include "view/KtFloatWnd.h"
 
 #include <algorithm>
@@ -99,6 +102,14 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     }
     out.emplace_back("commentarymore", more);
     out.emplace_back("activewindow", ActiveWindowText(live ? main : nullptr, commentary));
+    // The file dialog and the like, which the window lists above don't know.
+    std::string toolkit;
+    for (const std::string& title : plat::toolkitDialogsOnScreen()) toolkit += (toolkit.empty() ? "" : "|") + title;
+    out.emplace_back("toolkitdialogs", toolkit);
+    // The ex-rights adjustment of the charts: 0 none, -1 forward, 1 backward.
+    const CPublicData* data = GetPublicData();
+    const bool adjusted = data && data->HasOptions(kExRightsBitA, 0);
+    out.emplace_back("exrights", !adjusted ? "0" : data->HasOptions(kExRightsBitB, 0) ? "1" : "-1");
     out.emplace_back("menuopen", plat::menuPopupOpen() ? "1" : "0");
     return out;
 }
