@@ -94,8 +94,9 @@ void sendKeySwallowing(plat::Window& target, plat::MsgId msg, plat::WParam w, pl
     SetSwallowNextChar(0);
 }
 
-// The page reads its bars again with the adjustment now chosen.
-void applyExRightsToPage(CViewCutPage& page) { page.RefreshData(1); }
+// The page shows its bars again with the adjustment now chosen (its refresh, not its back
+// action: the page stays).
+void applyExRightsToPage(CViewCutPage& page) { page.RefreshView(); }
 
 // The inner view of a composite page when it is a page itself.
 CViewCutPage* innerPage(CViewCutPage& page) { return dynamic_cast<CViewCutPage*>(page.GetInnerView()); }

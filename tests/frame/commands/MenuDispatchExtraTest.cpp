@@ -58,7 +58,8 @@ TEST_F(ExRightsTest, OnAPageEachCommandSetsItsAdjustmentAndTheChartReads)
     EXPECT_EQ(Options(), std::make_pair(true, false));
     Command(29928);
     EXPECT_EQ(Options(), std::make_pair(false, false));
-    EXPECT_EQ(special.steps.size(), 4u);
+    // Each shows the page again; none is the page's back action, which would leave it.
+    EXPECT_EQ(special.steps, std::vector<std::string>(4, "refresh view"));
 }
 
 TEST_F(ExRightsTest, InTheSpecialStateForwardTogglesWithNone)
