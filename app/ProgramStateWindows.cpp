@@ -8,6 +8,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
+#include "frame/bars/DialogBarRegistry.h"
 #include "platform/frame/CaptionButtonPlaces.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/frame/MdiFrame.h"
@@ -66,6 +67,9 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     out.emplace_back("infotreebar", tree && tree->exists() ? std::string(shell->isControlBarVisible(*tree) ? "1" : "0") + '|' +
                                                                  std::to_string(tree->windowRect().width())
                                                            : std::string());
+    // The status bar at the bottom: shown or not.
+    plat::ControlBar* status = shell ? shell->FindBar(kBarTypeStatusBar) : nullptr;
+    out.emplace_back("statusbar", status && status->exists() ? (shell->isControlBarVisible(*status) ? "1" : "0") : "");
     out.emplace_back("screen", RectText(plat::Rect{0, 0, plat::getSystemMetrics(plat::SM_CXSCREEN),
                                                    plat::getSystemMetrics(plat::SM_CYSCREEN)}));
     out.emplace_back("captiontitle", GetMainTitleText());
