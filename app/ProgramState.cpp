@@ -128,6 +128,10 @@ void DescribePage(std::string& out, CViewCutPage* page)
         // The minutes the price figure lays out (every day of a multi-day page).
         const CDrawTStockTrend* figure = trend->GetTrendFigure();
         AddStateLine(out, "laid", figure ? std::to_string(figure->GetVisibleCount()) : std::string());
+        // The price axis: its scale mode (2 the fixed ten per cent) and range.
+        char range[32];
+        plat::formatC(range, sizeof range, "%d|%.3f", int(trend->GetScaleMode()), trend->GetTrendRange());
+        AddStateLine(out, "trendscale", range);
     } else if (auto* tech = dynamic_cast<CCutTechAnalysis*>(pane)) {
         AddStateLine(out, "period", std::to_string(tech->GetPeriodCode()));
         AddStateLine(out, "bars", std::to_string(tech->GetBarCount()));

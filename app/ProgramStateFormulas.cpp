@@ -214,13 +214,14 @@ void DescribeFormulaTools(std::string& out)
             DescribeControls(out, window->text(), *window);
         }
     // Menu bars' titles and the items of an open menu, for checks that go through the menus.
-    // Greyed items and items opening a sub-menu are named once more, for checks that walk them.
+    // Greyed, checked and sub-menu items are named once more, for checks that walk them.
     for (const plat::MenuEntry& entry : plat::menuEntriesOnScreen()) {
         const std::string at = entry.text + "|" + std::to_string(entry.centre.x) + "," + std::to_string(entry.centre.y);
         AddStateLine(out, entry.inBar ? "menu" : "menuitem", at);
         if (entry.inBar) continue;
         if (!entry.enabled) AddStateLine(out, "menugrey", at);
         if (entry.opensSub) AddStateLine(out, "menupopup", at);
+        if (entry.checked) AddStateLine(out, "menuchecked", at);
     }
     if (editor)
         DescribeEditor(out, *editor);

@@ -4,13 +4,17 @@
 #include "app/ChildFrames.h"
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "app/mainframe/CaptionBar.h"
+#include "app/KtControlApp.h"
 #include "app/mainframe/MainFrame.h"
+#include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
+#include "frame/bars/DialogBarRegistry.h"
 #include "platform/frame/CaptionButtonPlaces.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/ActiveWindow.h"
+#include "platform/ui/WindowList.h"
 #include "view/KtFloatWnd.h"
 
 #include <algorithm>
@@ -63,6 +67,9 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     out.emplace_back("infotreebar", tree && tree->exists() ? std::string(shell->isControlBarVisible(*tree) ? "1" : "0") + '|' +
                                                                  std::to_string(tree->windowRect().width())
                                                            : std::string());
+    // The status bar at the bottom: shown or not.
+    plat::ControlBar* status = shell ? shell->FindBar(kBarTypeStatusBar) : nullptr;
+    out.emplace_back("statusbar", status && status->exists() ? (shell->isControlBarVisible(*status) ? "1" : "0") : "");
     out.emplace_back("screen", RectText(plat::Rect{0, 0, plat::getSystemMetrics(plat::SM_CXSCREEN),
                                                    plat::getSystemMetrics(plat::SM_CYSCREEN)}));
     out.emplace_back("captiontitle", GetMainTitleText());
@@ -99,6 +106,14 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     }
     out.emplace_back("commentarymore", more);
     out.emplace_back("activewindow", ActiveWindowText(live ? main : nullptr, commentary));
+    // The file dialog and the like, which the window lists above don't know.
+    std::string toolkit;
+    for (const std::string& title : plat::toolkitDialogsOnScreen()) toolkit += (toolkit.empty() ? "" : "|") + title;
+    out.emplace_back("toolkitdialogs", toolkit);
+    // The ex-rights adjustment of the charts: 0 none, -1 forward, 1 backward.
+    const CPublicData* data = GetPublicData();
+    const bool adjusted = data && data->HasOptions(kExRightsBitA, 0);
+    out.emplace_back("exrights", !adjusted ? "0" : data->HasOptions(kExRightsBitB, 0) ? "1" : "-1");
     out.emplace_back("menuopen", plat::menuPopupOpen() ? "1" : "0");
     return out;
 }

@@ -25,6 +25,7 @@
 #include "view/ViewSuspensionPage.h"
 #include "view/views/ViewMenuPage.h"
 #include "view/views/ViewMulti.h"
+#include "view/views/ViewQuote.h"
 
 #include <algorithm>
 #include <array>
@@ -93,11 +94,24 @@ void sendKeySwallowing(plat::Window& target, plat::MsgId msg, plat::WParam w, pl
     SetSwallowNextChar(0);
 }
 
-// The page reads its bars again with the adjustment now chosen.
-void applyExRightsToPage(CViewCutPage& page) { page.RefreshData(1); }
+// The page shows its bars again with the adjustment now chosen (its refresh, not its back
+// action: the page stays).
+void applyExRightsToPage(CViewCutPage& page) { page.RefreshView(); }
 
 // The inner view of a composite page when it is a page itself.
 CViewCutPage* innerPage(CViewCutPage& page) { return dynamic_cast<CViewCutPage*>(page.GetInnerView()); }
+
+} // namespace
+
+CViewCutPage* IntradayQuotePageOf(CViewCutPage* page)
+{
+    if (!page) return nullptr;
+    if (dynamic_cast<CViewQuote*>(page)) return page;
+    CViewCutPage* inner = innerPage(*page);
+    return dynamic_cast<CViewQuote*>(inner) ? inner : nullptr;
+}
+
+namespace {
 
 // The command text a text-menu item runs (the block, category and chart choices), or null.
 const char* TextMenuCommandOf(std::uint32_t id)
@@ -137,6 +151,15 @@ bool CKtChildFrame::OnMenuCommandRange(std::uint32_t id)
     if (RouteReportCommand(*this, id)) return true;
     if (id >= kOptionQueryFirst && id <= kOptionQueryLast) {
         GetCommandOption(id);
+        return true;
+    }
+    if (id == kCmdTenPercentAxis) {
+        // The intraday figure switches between its own price axis and the fixed one.
+        CViewCutPage* target = IntradayQuotePageOf(page);
+        if (CKtDrawObj* figure = target ? target->GetSubFigure() : nullptr) {
+            figure->OnCommand(id, kTenPercentAxisRequest);
+            target->InvalidateObject(nullptr);
+        }
         return true;
     }
     // Every other id of the range is the page's own command. The intraday view starts again

@@ -106,6 +106,12 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     case kCmdPageTabs:
         ui.setCheck(main ? 1 : 0);
         break;
+    case kCmdTenPercentAxis: {
+        CViewCutPage* target = IntradayQuotePageOf(page);
+        CKtDrawObj* quote = target ? target->GetSubFigure() : nullptr;
+        ui.setCheck(quote && quote->OnCommand(id, std::intptr_t(id)) ? 1 : 0);
+        break;
+    }
     case kCmdAlarmSwitch:
         ui.setRadio(IsAlarmListAlive());
         break;
@@ -139,7 +145,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
         break;
     case kCmdStatusBar:
         if (main) {
-            plat::ControlBar* bar = main->controlBar(kStatusBarId);
+            plat::ControlBar* bar = main->FindBar(kStatusBarId);
             ui.setCheck(bar && main->isControlBarVisible(*bar) ? 1 : 0);
         }
         break;

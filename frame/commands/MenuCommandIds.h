@@ -34,6 +34,10 @@ inline constexpr std::uint32_t kCmdTodayIntraday = 29858;
 inline constexpr std::uint32_t kCmdMultiStock = 29856;
 inline constexpr std::uint32_t kCmdMultiPeriod = 29857;
 inline constexpr std::uint32_t kCmdDeleteStockOverlay = 29863;
+// 10%分时图坐标: the intraday figure takes it with the request 2 (switch its axis) or with its own
+// id (is the fixed axis on?).
+inline constexpr std::uint32_t kCmdTenPercentAxis = 29881;
+inline constexpr std::intptr_t kTenPercentAxisRequest = 2;
 inline constexpr std::uint32_t kCmdDeleteOverlay = 29882;
 inline constexpr std::uint32_t kCmdDefineScreen = 29883;
 inline constexpr std::uint32_t kCmdReinitialise = 29894;

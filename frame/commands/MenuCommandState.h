@@ -8,6 +8,11 @@
 #include "frame/FrameServices.h"  // the alarm list's answer
 
 class CKtChildFrame;
+class CViewCutPage;
+
+// The intraday quote page a command of its figure acts on: the page itself, or the page inside
+// a composite page; null for any other page.
+CViewCutPage* IntradayQuotePageOf(CViewCutPage* page);
 
 // The chart period code of a period command (29844-29853: 1-10, 29907-29910: 11-14); 0 for the
 // other ids (29906, 29911, 29912 have none).

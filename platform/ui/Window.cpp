@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -566,7 +567,8 @@ std::vector<MenuEntry> menuEntriesOnScreen() {
         const QPoint at = menu->mapToGlobal(r.center());
         const QString text = action->text().isEmpty() ? action->property(kMenuEntryTextProperty).toString()
                                                       : action->text();
-        items.push_back(MenuEntry{false, plain(text), Point{at.x(), at.y()}, action->isEnabled(), action->menu() != nullptr});
+        items.push_back(MenuEntry{false, plain(text), Point{at.x(), at.y()}, action->isEnabled(), action->menu() != nullptr,
+                                  action->isCheckable() && action->isChecked()});
       }
       continue;
     }
@@ -582,6 +584,14 @@ std::vector<MenuEntry> menuEntriesOnScreen() {
   }
   bars.insert(bars.end(), items.begin(), items.end());
   return bars;
+}
+
+std::vector<std::string> toolkitDialogsOnScreen() {
+  std::vector<std::string> titles;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (qobject_cast<QDialog*>(top) && top->isVisible() && !detail::windowOfWidget(top))
+      titles.push_back(top->windowTitle().toStdString());
+  return titles;
 }
 
 void WindowPrivate::applyNonClient() {

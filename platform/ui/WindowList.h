@@ -20,6 +20,7 @@ struct MenuEntry {
   Point centre;
   bool enabled = true;   // false: greyed
   bool opensSub = false; // an item that opens a sub-menu
+  bool checked = false;  // shows its check or radio mark
 };
 
 // The property of an owner-drawn menu entry's action that holds its item text (the entry draws
@@ -28,5 +29,9 @@ inline constexpr const char* kMenuEntryTextProperty = "plat.entryText";
 
 // The menu bars and open menus of this process that are on the screen, bars first.
 std::vector<MenuEntry> menuEntriesOnScreen();
+
+// The titles of the dialogs on the screen that the window system's toolkit made for this
+// process rather than this layer (the file dialog), oldest first.
+std::vector<std::string> toolkitDialogsOnScreen();
 
 }  // namespace plat

@@ -171,9 +171,18 @@ TEST_F(MainFrameRouting, KeysAreSwallowedSentToTheViewOrTranslated)
     EXPECT_TRUE(Key('Q', plat::MK_CONTROL | plat::MK_SHIFT));
     EXPECT_TRUE(Key(plat::VK_BACK, plat::MK_CONTROL | plat::MK_SHIFT | plat::test::kAltKey));
     EXPECT_TRUE(child->GetReceivedCommands().empty());
-    // Page design flips with Ctrl+Alt+Shift+Enter.
+    // Ctrl+Alt+Shift+Enter switches the page's layout settings and says so, each time.
+    std::vector<std::string> boxes;
+    plat::setModalHook([&boxes](const plat::ModalRequest& r) {
+        if (r.kind == plat::ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+        return int(plat::IDOK);
+    });
     EXPECT_TRUE(Key(plat::VK_RETURN, plat::MK_CONTROL | plat::MK_SHIFT | plat::test::kAltKey));
-    EXPECT_TRUE(child->IsPageDesign());
+    EXPECT_EQ(child->GetLayoutSettingsFlag(0), 1);
+    EXPECT_TRUE(Key(plat::VK_RETURN, plat::MK_CONTROL | plat::MK_SHIFT | plat::test::kAltKey));
+    EXPECT_EQ(child->GetLayoutSettingsFlag(0), 0);
+    plat::setModalHook({});
+    EXPECT_EQ(boxes, (std::vector<std::string>{"关闭版面设置！", "打开版面设置！"}));
     // F10 goes to the active view.
     view.keys.clear();
     EXPECT_TRUE(Key(plat::VK_F10, 0));

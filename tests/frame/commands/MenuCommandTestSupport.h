@@ -72,6 +72,7 @@ public:
         steps.push_back("refresh " + std::to_string(flag));
         return true;
     }
+    void RefreshView() override { steps.push_back("refresh view"); }
     std::vector<Received> received;
     std::vector<std::string> steps;
     CKtDrawObj* figure = nullptr;

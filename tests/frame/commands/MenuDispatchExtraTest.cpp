@@ -2,7 +2,9 @@
 #include "frame/commands/MenuCommandTestSupport.h"
 
 #include "frame/commands/MenuCommandState.h"
+#include "platform/controls/Menu.h"
 #include "platform/ui/ModalHook.h"
+#include "view/views/ViewQuote.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +58,8 @@ TEST_F(ExRightsTest, OnAPageEachCommandSetsItsAdjustmentAndTheChartReads)
     EXPECT_EQ(Options(), std::make_pair(true, false));
     Command(29928);
     EXPECT_EQ(Options(), std::make_pair(false, false));
-    EXPECT_EQ(special.steps.size(), 4u);
+    // Each shows the page again; none is the page's back action, which would leave it.
+    EXPECT_EQ(special.steps, std::vector<std::string>(4, "refresh view"));
 }
 
 TEST_F(ExRightsTest, InTheSpecialStateForwardTogglesWithNone)
@@ -90,4 +93,65 @@ TEST_F(MenuCommandTest, TheTextMenuItemsOpenTheirPickers)
         EXPECT_EQ(shown, std::vector<std::uint32_t>{c.dialog}) << c.id;
     }
     plat::setModalHook(nullptr);
+}
+
+namespace menudispatchextratest_local {
+
+// An intraday figure that switches its fixed axis on the request 2 and answers its own id with
+// whether the axis is fixed.
+class AxisFigure : public CKtDrawObj {
+public:
+    bool OnCommand(std::uint32_t id, std::intptr_t value) override
+    {
+        if (id != 29881) return false;
+        if (value == std::intptr_t(id)) return fixed;
+        requests.push_back(value);
+        if (value == 2) fixed = !fixed;
+        return true;
+    }
+    std::vector<std::intptr_t> requests;
+    bool fixed = false;
+};
+
+class AxisQuotePage : public CViewQuote {
+public:
+    CKtDrawObj* GetSubFigure() override { return figure; }
+    CKtDrawObj* figure = nullptr;
+};
+
+bool TenPercentChecked(CKtChildFrame& frame)
+{
+    plat::Menu menu;
+    menu.appendMenu(plat::MF_STRING, 29881, "10%分时图坐标");
+    menu.updateCommandUi(frame);
+    return (menu.items().front().flags & plat::MF_CHECKED) != 0;
+}
+
+} // namespace menudispatchextratest_local
+
+// 10%分时图坐标 switches the intraday figure of a quote page to the fixed axis and back, the
+// menu marking it while it is on; on any other page the figure is not asked.
+TEST_F(MenuCommandTest, TheTenPercentAxisSwitchesTheQuotePagesFigureOnly)
+{
+    AxisFigure other;
+    page.figure = &other;
+    ShowPage(3);
+    Command(29881);
+    EXPECT_TRUE(other.requests.empty());
+    EXPECT_FALSE(TenPercentChecked(*frame));
+    page.destroy();
+
+    AxisQuotePage quote;
+    AxisFigure figure;
+    quote.figure = &figure;
+    ASSERT_TRUE(quote.createChild(*frame, plat::Rect{0, 0, 400, 300}, 2, plat::WS_CHILD | plat::WS_VISIBLE));
+    frame->setActiveView(&quote, false);
+    EXPECT_FALSE(TenPercentChecked(*frame));
+    Command(29881);
+    EXPECT_EQ(figure.requests, (std::vector<std::intptr_t>{2}));
+    EXPECT_TRUE(TenPercentChecked(*frame));
+    Command(29881);
+    EXPECT_FALSE(TenPercentChecked(*frame));
+    frame->setActiveView(nullptr, false);
+    quote.destroy();
 }

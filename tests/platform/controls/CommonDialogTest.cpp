@@ -14,6 +14,9 @@
 #include "platform/controls/PrintDialog.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowList.h"
+
+#include <QDialog>
 
 using namespace plat;
 namespace fs = std::filesystem;
@@ -202,4 +205,25 @@ TEST_F(CommonDialogTest, APrinterNoteShowsOnItsOwnLineInBothPrintDialogs) {
         if (&other != &*at) EXPECT_FALSE(Overlap(other.rect, at->rect)) << other.text << " covers the note";
     }
   }
+}
+
+// What describes the screen names the dialogs the toolkit made itself (the file dialog shown
+// natively) by their titles, and not this layer's own windows, dialog parent or not.
+TEST_F(CommonDialogTest, TheToolkitsOwnDialogsAreListedByTitleAndOurWindowsAreNot) {
+  Window own;
+  ASSERT_TRUE(own.createPopup(0, Rect{10, 10, 200, 100}, WS_POPUP | WS_CAPTION | WS_VISIBLE));
+  own.setText("更改图标");
+  EXPECT_TRUE(toolkitDialogsOnScreen().empty());
+  {
+    // Gone before the window it hangs from, which would delete it with its widget.
+    QDialog file(own.widget());
+    file.setWindowTitle("打开");
+    file.show();
+    QDialog hidden;
+    hidden.setWindowTitle("隐藏");
+    EXPECT_EQ(toolkitDialogsOnScreen(), (std::vector<std::string>{"打开"}));
+    file.hide();
+    EXPECT_TRUE(toolkitDialogsOnScreen().empty());
+  }
+  own.destroy();
 }

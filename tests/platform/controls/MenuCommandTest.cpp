@@ -249,25 +249,30 @@ TEST_F(MenuTest, AnOpenMenuListsItsOwnerDrawnItemsByTheirTexts) {
   qm.hide();
 }
 
-TEST_F(MenuTest, AnOpenMenuTellsItsGreyedItemsAndTheItemsThatOpenASubMenu) {
-  // Checks that walk every sub-menu rest the pointer on these, and leave greyed ones alone.
+TEST_F(MenuTest, AnOpenMenuTellsItsGreyedAndCheckedItemsAndTheItemsThatOpenASubMenu) {
+  // Checks that walk every sub-menu rest the pointer on these, and leave greyed ones alone;
+  // checks of a switch read its mark.
   Menu sub;
   sub.appendMenu(MF_STRING, 510, "日线");
   Menu m;
   m.appendMenu(MF_STRING, 500, "返回");
   m.appendMenu(MF_STRING | MF_GRAYED, 501, "删除叠加");
+  m.appendMenu(MF_STRING | MF_CHECKED, 502, "十字光标");
+  m.appendMenu(MF_STRING | MF_CHECKED | MF_GRAYED, 503, "自动换页");
   m.appendPopup("分析周期", sub);
   QMenu qm;
   m.fillQMenu(&qm, nullptr, nullptr, nullptr);
   qm.popup(QPoint(20, 20));
-  std::vector<std::string> greyed, opening;
+  std::vector<std::string> greyed, opening, checked;
   for (const MenuEntry& e : menuEntriesOnScreen()) {
     if (e.inBar) continue;
     if (!e.enabled) greyed.push_back(e.text);
     if (e.opensSub) opening.push_back(e.text);
+    if (e.checked) checked.push_back(e.text);
   }
-  EXPECT_EQ(greyed, (std::vector<std::string>{"删除叠加"}));
+  EXPECT_EQ(greyed, (std::vector<std::string>{"删除叠加", "自动换页"}));
   EXPECT_EQ(opening, (std::vector<std::string>{"分析周期"}));
+  EXPECT_EQ(checked, (std::vector<std::string>{"十字光标", "自动换页"}));
   qm.hide();
 }
 
