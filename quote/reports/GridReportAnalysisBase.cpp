@@ -582,12 +582,16 @@ void CGridReportAnalysisBase::SetResultColumns(const ReportColumnRecord* record)
         if (GetColumnIndexById(id) < 0) CKtGridCtrl::InsertColumn(id, -1, true);
         const std::int32_t flags = GetColumnFormat(e.title) & ~0x400000;
         const int width = ColumnTextLength(e.title) + 1;
-        if (qzTableColume* column = GetColumnById(id)) column->text = e.title;
+        qzTableColume* column = GetColumnById(id);
+        if (column) column->text = e.title;
         if (COstTableColProperty* entry = GetColumnProperty(id)) {
             entry->title = e.title;
             entry->cellMask = flags;
             entry->width = ClampColumnChars(width);
         }
+        // The column takes the width its title needs, not the one it was inserted with.
+        if (column) column->SaveWidth(width);
+        SizeColumnToChars(id);
     }
     if (record) InitColumnTitles();
     RebuildColumnIdMap();
