@@ -200,7 +200,7 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         return true;
     case kCmdStatusBar:
         if (auto* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this))) {
-            if (plat::ControlBar* bar = main->controlBar(kMainStatusBarId))
+            if (plat::ControlBar* bar = main->FindBar(kMainStatusBarId))
                 main->showControlBar(*bar, !main->isControlBarVisible(*bar));
         }
         return true;

@@ -139,7 +139,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
         break;
     case kCmdStatusBar:
         if (main) {
-            plat::ControlBar* bar = main->controlBar(kStatusBarId);
+            plat::ControlBar* bar = main->FindBar(kStatusBarId);
             ui.setCheck(bar && main->isControlBarVisible(*bar) ? 1 : 0);
         }
         break;
