@@ -498,13 +498,6 @@ void CGridReportAnalysisBase::ClearResults(bool clearRows, int which)
     if (clearRows) rowStocks.clear();
 }
 
-int ReportAmountUnit(const StockUserInfo* stock)
-{
-    if (!stock) return 1;
-    const int unit = GetBourseUnitOfCode(&stock->key);
-    return unit > 0 ? unit : 1;
-}
-
 void CGridReportAnalysisBase::StoreValue(OstOneRowData& row, StockUserInfo* stock, int columnId, double value)
 {
     const int kind = GetColumnKey(columnId);
@@ -555,14 +548,12 @@ void CGridReportAnalysisBase::AddResultRow(const ReportInstrumentResult* result)
     if (!result || !result->stock) return;
     OstOneRowData* row = GetOrCreateRowMap(result->stock);
     if (!row) return;
-    const int amountId = FindColumnByTitle("成交额");
-    const int multiplier = ReportAmountUnit(result->stock);
+    // The amounts are money already: the formula's bars load them with unit 1, so the price
+    // unit of the market is not applied to them once more.
     for (const ReportFormulaResult& f : result->formulas) {
         for (const auto& [id, value] : f.values) {
             if (!value || *value == kInvalidReportValue) continue;
-            double v = *value;
-            if (id == amountId) v *= multiplier;
-            StoreValue(*row, result->stock, id, v);
+            StoreValue(*row, result->stock, id, *value);
         }
         for (const auto& [id, text] : f.texts)
             if (text) row->SetItem(id, *text, {}, 1);
