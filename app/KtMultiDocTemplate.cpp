@@ -160,7 +160,13 @@ plat::Document* CKtMultiDocTemplate::OpenDocumentFile(const std::string& path, b
     }
     pageInitialUpdateViews(*frame, *doc);
     InitialUpdateFrame(frame, doc, makeVisible);
-    if (auto* child = dynamic_cast<CKtChildFrame*>(frame)) child->OnPageOpened();
+    if (auto* child = dynamic_cast<CKtChildFrame*>(frame)) {
+        // Every page is found by its name (the window list, a page opened again); a system
+        // page's record was only filled in while its view was made.
+        const PageRecord record = child->GetPageRecord();
+        child->SetPageRecord(record, true);
+        child->OnPageOpened();
+    }
     return doc;
 }
 

@@ -22,6 +22,7 @@
 #include "chart/kline/CutTechAnalysis.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
+#include "controls/grid/TableColume.h"
 #include "data/comm/CommDataManager.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/NumberText.h"
@@ -98,6 +99,18 @@ void DescribeGrid(std::string& out, CKtGridTable* grid)
     const int fixed = grid->GetFixedRowCount();
     AddStateLine(out, "rows", std::to_string(grid->GetRowCount() - fixed));
     AddStateLine(out, "header", fixed > 0 ? GridRowText(*grid, 0) : std::string());
+    // "headtitles": the titles the header draws, its cells' or else its columns' own;
+    // "headcut": those wider than their columns, which show cut.
+    std::string titles, cut;
+    for (int col = 0; fixed > 0 && col < grid->GetColumnCount(); ++col) {
+        std::string title = grid->GetItemText(0, col);
+        if (title.empty()) title = GetColumnDisplayTitle(grid->GetColumn(col));
+        titles += (col ? "|" : "") + title;
+        if (grid->GetStringExtent(0, col, title, nullptr).cx > grid->GetColumnWidth(col))
+            cut += (cut.empty() ? "" : "|") + title;
+    }
+    AddStateLine(out, "headtitles", titles);
+    AddStateLine(out, "headcut", cut);
     for (int i = 0; i < kStateRows; ++i) {
         const std::string key = "row" + std::to_string(i + 1);
         const int row = fixed + i;

@@ -10,6 +10,7 @@
 #include "chart/painter/KtLinear.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "frame/StatusStrip.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/InfoTreeDisp.h"
 #include "info/ViewInfo.h"
@@ -147,6 +148,9 @@ void DescribePagesState(std::string& out)
     } else {
         AddStateLine(out, "drawbar", "");
     }
+    // "statusbar": the bottom status strip is shown (1) or hidden (0); empty without one.
+    plat::ControlBar* strip = main ? main->FindBar(kStatusStripBarKey) : nullptr;
+    AddStateLine(out, "statusbar", strip ? (main->isControlBarVisible(*strip) ? "1" : "0") : "");
     // "x,y;x,y;...": the screen centre of every tool button, in bar order.
     std::string tools;
     for (int i = 0; bar && bar->exists() && i < bar->buttonCount(); ++i) {

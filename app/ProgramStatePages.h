@@ -5,6 +5,6 @@
 
 #include <string>
 
-// Appends "drawbar", "drawtoolat", "multimode", "multipanes", "rank1".., "multicodes", "drawings", "stars"
+// Appends "drawbar", "statusbar", "drawtoolat", "multimode", "multipanes", "rank1".., "multicodes", "drawings", "stars"
 // and "infotext" lines (empty values where the page has none).
 void DescribePagesState(std::string& out);

@@ -28,7 +28,7 @@ void StatusStripPainter(plat::Dc* dc, plat::Rect* rect, int)
 
 bool StatusBarShown(CMainFrame* main)
 {
-    plat::ControlBar* bar = main ? main->controlBar(kStatusBarType) : nullptr;
+    plat::ControlBar* bar = main ? main->FindBar(kStatusBarType) : nullptr;
     return bar && main->isControlBarVisible(*bar);
 }
 

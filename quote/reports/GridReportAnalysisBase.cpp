@@ -498,13 +498,6 @@ void CGridReportAnalysisBase::ClearResults(bool clearRows, int which)
     if (clearRows) rowStocks.clear();
 }
 
-int ReportAmountUnit(const StockUserInfo* stock)
-{
-    if (!stock) return 1;
-    const int unit = GetBourseUnitOfCode(&stock->key);
-    return unit > 0 ? unit : 1;
-}
-
 void CGridReportAnalysisBase::StoreValue(OstOneRowData& row, StockUserInfo* stock, int columnId, double value)
 {
     const int kind = GetColumnKey(columnId);
@@ -555,14 +548,12 @@ void CGridReportAnalysisBase::AddResultRow(const ReportInstrumentResult* result)
     if (!result || !result->stock) return;
     OstOneRowData* row = GetOrCreateRowMap(result->stock);
     if (!row) return;
-    const int amountId = FindColumnByTitle("成交额");
-    const int multiplier = ReportAmountUnit(result->stock);
+    // The amounts are money already: the formula's bars load them with unit 1, so the price
+    // unit of the market is not applied to them once more.
     for (const ReportFormulaResult& f : result->formulas) {
         for (const auto& [id, value] : f.values) {
             if (!value || *value == kInvalidReportValue) continue;
-            double v = *value;
-            if (id == amountId) v *= multiplier;
-            StoreValue(*row, result->stock, id, v);
+            StoreValue(*row, result->stock, id, *value);
         }
         for (const auto& [id, text] : f.texts)
             if (text) row->SetItem(id, *text, {}, 1);
@@ -582,12 +573,16 @@ void CGridReportAnalysisBase::SetResultColumns(const ReportColumnRecord* record)
         if (GetColumnIndexById(id) < 0) CKtGridCtrl::InsertColumn(id, -1, true);
         const std::int32_t flags = GetColumnFormat(e.title) & ~0x400000;
         const int width = ColumnTextLength(e.title) + 1;
-        if (qzTableColume* column = GetColumnById(id)) column->text = e.title;
+        qzTableColume* column = GetColumnById(id);
+        if (column) column->text = e.title;
         if (COstTableColProperty* entry = GetColumnProperty(id)) {
             entry->title = e.title;
             entry->cellMask = flags;
             entry->width = ClampColumnChars(width);
         }
+        // The column takes the width its title needs, not the one it was inserted with.
+        if (column) column->SaveWidth(width);
+        SizeColumnToChars(id);
     }
     if (record) InitColumnTitles();
     RebuildColumnIdMap();

@@ -274,5 +274,3 @@ private:
     std::unique_ptr<CGridReportAnalysisBase> m_self;
 };
 
-// The amount multiplier of a code's market (1 when the market has none).
-int ReportAmountUnit(const StockUserInfo* stock);

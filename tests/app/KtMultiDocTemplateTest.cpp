@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace KtMultiDocTemplateTest_local {
 
 // A page view in place of the pages that are not built yet.
@@ -227,4 +229,31 @@ TEST_F(KtMultiDocTemplateTest, FloatingBoardRecordWithoutABoardOpensThePagePlain
     // Again: the open frame, nothing reloaded (no board).
     EXPECT_EQ(pages->OpenPageFile(&record), child);
     EXPECT_EQ(pages->documents().size(), 1u);
+}
+
+// A system page opened from a menu brings no record: it is still found by its page name and is
+// in the window list, and opening that name again activates it instead of making another one.
+TEST_F(KtMultiDocTemplateTest, SystemPagesAreFoundByTheirNamesAndListedAsWindows)
+{
+    struct Case {
+        std::uint16_t viewType;
+        const char* name;
+    };
+    std::vector<CKtChildFrame*> opened;
+    for (const Case& c : {Case{26043, "拆分页面"}, Case{30058, "套利分析"}}) {
+        SCOPED_TRACE(c.name);
+        CKtMultiDocTemplate* pages = Template(c.viewType);
+        ASSERT_NE(pages, nullptr);
+        CKtChildFrame* page = pages->OpenPageFileEx(nullptr);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetPageRecord().m_strName, c.name);
+        EXPECT_EQ(FindChildFrameByName(c.name), page);
+        const PageRecord again = Record(c.name);
+        EXPECT_EQ(pages->OpenPageFile(&again), page);
+        EXPECT_EQ(pages->documents().size(), 1u);
+        opened.push_back(page);
+    }
+    const std::vector<CKtChildFrame*> listed = GetRegisteredFrames();
+    for (CKtChildFrame* page : opened)
+        EXPECT_NE(std::find(listed.begin(), listed.end(), page), listed.end());
 }

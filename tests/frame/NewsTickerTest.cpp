@@ -11,7 +11,10 @@
 #include "frame/FrameTestSupport.h"
 #include "frame/TopWindows.h"
 #include "frame/requests/FormulaRequests.h"
+#include "frame/StatusStrip.h"
 #include "info/news/ScollNewsCtrl.h"
+#include "platform/controls/CmdTarget.h"
+#include "platform/frame/ControlBar.h"
 #include "tests/common/TestAppServices.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +84,29 @@ TEST_F(NewsTickerTest, TheTickerLivesInTheStatusWindowAndTheMenuSwitchesIt)
     EXPECT_EQ(GetCompileWindows().newsTicker, 0u);
     EXPECT_EQ(GetAppServices()->GetProfileBinary(kScrollNewsSection, kScrollNewsEntry).size(), kScrollNewsSettingsSize);
     EXPECT_FALSE(ToggleNewsTicker(&mainFrame));
+}
+
+// 跑马灯 goes with the status strip, which the main frame keeps among its bars: checked while
+// both show, greyed once the strip is hidden. It stayed greyed when the strip was looked for
+// as a control bar of its key.
+TEST_F(NewsTickerTest, TheTickerItemFollowsTheStatusStrip)
+{
+    CMainFrame mainFrame;
+    ASSERT_TRUE(OpenWithStatusBar(mainFrame));
+    ASSERT_NE(CreateFrameNewsTicker(&mainFrame), nullptr);
+    plat::ControlBar* strip = mainFrame.FindBar(kStatusStripBarKey);
+    ASSERT_NE(strip, nullptr);
+    mainFrame.showControlBar(*strip, true);
+    GetNewsTicker()->show(plat::SW_SHOW);
+    plat::CmdUi shown;
+    UpdateNewsTickerCommand(&mainFrame, shown);
+    EXPECT_TRUE(shown.enabled());
+    EXPECT_EQ(shown.check(), 1);
+    mainFrame.showControlBar(*strip, false);
+    plat::CmdUi hidden;
+    UpdateNewsTickerCommand(&mainFrame, hidden);
+    EXPECT_FALSE(hidden.enabled());
+    EXPECT_EQ(hidden.check(), 0);
 }
 
 // The status window gives its strip the room: a ticker living in it is moved to an empty

@@ -106,6 +106,39 @@ TEST_F(ReportBaseFixture, ResultValuesAreFormattedByTheirColumnKind)
     EXPECT_EQ(r.RowMapCount(), 1u);
 }
 
+// The range's amount comes from the formula's bars in money already: multiplied by the share's
+// price unit, 2.5亿 read "250.00亿" here (a hundred) and thousands of 亿 on a real share.
+TEST_F(ReportBaseFixture, TheAmountColumnShowsTheRangesMoney)
+{
+    CGridReportAnalysisBase& r = *phase;
+    ReportColumnRecord columns;
+    columns.entries = {{11327, "成交额"}};
+    ASSERT_EQ(r.OnCompileData(reportcode::kResultColumns, reinterpret_cast<std::intptr_t>(&columns)), 1);
+    const int amount = r.FindColumnByTitle("成交额");
+    ASSERT_EQ(amount, 11327);
+    StockUserInfo* s = Share(0);
+    Add(r, s, amount, 2.5e8);
+    EXPECT_EQ(Cell(r, s, amount), "2.50亿");
+}
+
+// A result column is as wide as its title: the strength report's "10日强度(%)" was cut to
+// ".0日强度(%)" in a column left at the width it was inserted with.
+TEST_F(ReportBaseFixture, ResultColumnsTakeTheWidthOfTheirTitles)
+{
+    CGridReportAnalysisBase& r = *phase;
+    ReportColumnRecord columns;
+    columns.entries = {{11324, "MA"}, {11325, "10日强度(%)"}, {11326, "当日换手(%)"}};
+    ASSERT_EQ(r.OnCompileData(reportcode::kResultColumns, reinterpret_cast<std::intptr_t>(&columns)), 1);
+    std::vector<int> widths;
+    for (const ReportColumnEntry& e : columns.entries) {
+        const int col = r.GetColumnIndexById(std::uint16_t(e.id));
+        ASSERT_GE(col, 0) << e.title;
+        widths.push_back(r.GetColumnWidth(col));
+        EXPECT_GE(widths.back(), r.GetStringExtent(0, col, e.title, nullptr).cx) << e.title;
+    }
+    EXPECT_LT(widths[0], widths[1]);
+}
+
 TEST_F(ReportBaseFixture, ResultColumnsRowsAndTheEndOfARun)
 {
     CGridReportAnalysisBase& r = *phase;
