@@ -18,6 +18,7 @@
 #include "frame/commands/MenuCommandIds.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/MenuCommandState.h"
+#include "frame/StatusStrip.h"
 #include "info/ViewInfo.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/ControlBar.h"
@@ -96,7 +97,6 @@ constexpr std::uint32_t kAlarmSystemCommand = 29869;
 constexpr std::uint32_t kFormulaManagerCommand = 30006;
 constexpr std::uint32_t kFavouriteCommand = 29997;
 constexpr std::uint32_t kWebPageCommand = 30191;
-constexpr std::uint16_t kMainStatusBarId = 4099;
 constexpr int kExpressOpenMode = 0;
 
 // The process-wide main child frame the formula library's test windows are told about.
@@ -201,7 +201,7 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
     case kCmdStatusBar:
         if (auto* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this))) {
             // The status bar is one of the frame's dialog bars, found by its type.
-            if (plat::ControlBar* bar = main->FindBar(kMainStatusBarId))
+            if (plat::ControlBar* bar = main->FindBar(kStatusStripBarKey))
                 main->showControlBar(*bar, !main->isControlBarVisible(*bar));
         }
         return true;

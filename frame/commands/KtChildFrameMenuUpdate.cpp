@@ -13,6 +13,7 @@
 #include "frame/commands/MenuBuilders.h"
 #include "frame/commands/MenuCommandIds.h"
 #include "frame/commands/MenuCommandState.h"
+#include "frame/StatusStrip.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/ControlBar.h"
@@ -31,7 +32,6 @@ constexpr std::uint32_t kEnabledWithoutPage[] = {29894, 29925, 29926, 29928, 297
 constexpr std::int32_t kBlockListKind = 144;
 constexpr std::uint32_t kIntradayRangeStyle = 0x400000;
 constexpr std::uint32_t kIntradayMultiStyle = 0x200000;
-constexpr std::uint16_t kStatusBarId = 4099;
 constexpr std::uint32_t kShowRightBarCommand = 29974;
 constexpr const char* kHideRightBarText = "隐藏右边信息栏";
 constexpr const char* kShowRightBarText = "显示右边信息栏";
@@ -145,7 +145,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
         break;
     case kCmdStatusBar:
         if (main) {
-            plat::ControlBar* bar = main->FindBar(kStatusBarId);
+            plat::ControlBar* bar = main->FindBar(kStatusStripBarKey);
             ui.setCheck(bar && main->isControlBarVisible(*bar) ? 1 : 0);
         }
         break;
