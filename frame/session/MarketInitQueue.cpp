@@ -38,6 +38,8 @@ struct MarketInitWorkerState {
     std::thread worker;
     bool stopping = false;
     int intervalMs = 1000;
+    // When the last packet was taken: one packet an interval, but the first without a wait.
+    std::chrono::steady_clock::time_point lastTaken{};
 
     ~MarketInitWorkerState() { Stop(); }
     void Stop()
@@ -51,23 +53,27 @@ struct MarketInitWorkerState {
         if (worker.joinable()) worker.join();
         std::lock_guard lock(mutex);
         stopping = false;
+        lastTaken = {};
     }
     void Run() { MarketInitWorker(*this); }
     static void MarketInitWorker(MarketInitWorkerState& state);
 };
 
-// The worker's routine: one queued packet per interval, staged without the mutex.
+// The worker's routine: at most one queued packet per interval, staged without the mutex. A
+// packet that comes after a quiet interval is taken at once (start-up's markets wait no second).
 void MarketInitWorkerState::MarketInitWorker(MarketInitWorkerState& state)
 {
     for (;;) {
         QueuedInitPacket packet;
         {
             std::unique_lock lock(state.mutex);
-            state.wake.wait_for(lock, std::chrono::milliseconds(state.intervalMs), [&] { return state.stopping; });
-            if (state.stopping) return;
+            state.wake.wait(lock, [&] { return state.stopping || !state.queue.empty(); });
+            const auto due = state.lastTaken + std::chrono::milliseconds(state.intervalMs);
+            if (state.wake.wait_until(lock, due, [&] { return state.stopping; })) return;
             if (state.queue.empty()) continue;
             packet = std::move(state.queue.front());
             state.queue.pop_front();
+            state.lastTaken = std::chrono::steady_clock::now();
         }
         auto staged = std::make_unique<MarketInitStages>(
             StageMarketInitPacket(packet.bytes.data(), int(packet.bytes.size()), packet.arrivedAt));
@@ -190,6 +196,7 @@ void QueueMarketInitPacket(const CommEventRecord& record, plat::WindowId window)
         state.queue.pop_front();
     }
     if (!state.worker.joinable()) state.worker = std::thread([&state] { state.Run(); });
+    state.wake.notify_all();
 }
 
 int ProcessMarketInitNow(const CommEventRecord& record)

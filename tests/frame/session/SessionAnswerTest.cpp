@@ -808,6 +808,28 @@ TEST_F(SessionFrameTest, QueuedInitPacketsFillTheMarketTablesOnePerInterval)
     RemoveBourse(0x1200);
 }
 
+// Start-up's markets don't wait an interval: a packet after a quiet spell is taken at once,
+// and the next one still waits its interval after it.
+TEST_F(SessionFrameTest, AQueuedInitPacketAfterAQuietIntervalIsTakenAtOnce)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    SetMarketInitIntervalForTests(30000);
+    auto first = InitPacket({MarketRecordBytes(0x1100, 1, 3)});
+    auto second = InitPacket({MarketRecordBytes(0x1200, 1, 2)});
+    CommEventRecord a = Whole(first), b = Whole(second);
+    frame->OnDataEvent(a);
+    frame->OnDataEvent(b);
+    ASSERT_TRUE(PumpUntil([] { return FindBourse(0x1100) != nullptr; }, 10000)) << "the first waited its interval";
+    PumpFor(200);
+    EXPECT_EQ(FindBourse(0x1200), nullptr) << "one packet an interval";
+    EXPECT_EQ(GetQueuedMarketInitCount(), 1);
+    StopMarketInitWorker();
+    SetMarketInitIntervalForTests(1000);
+    RemoveBourse(0x1100);
+    RemoveBourse(0x1200);
+}
+
 TEST_F(SessionFrameTest, AnAcceptedLoginStoresTheServerIdAndFinishesTheSession)
 {
     auto* frame = Open<RecordingFrame>();
