@@ -5,6 +5,7 @@
 #include "platform/web/Browser.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,7 +123,7 @@ public:
         if (GetEvents().navigateComplete) GetEvents().navigateComplete();
     }
     // Busy too while the mirror's changes wait to go out.
-    bool IsBusy() const override { return m_bLoading || isBusy() || m_nPending > 0 || m_bFlushPosted; }
+    bool IsBusy() const override { return m_bLoading || isBusy() || *m_pPending > 0 || m_bFlushPosted; }
     void GoBack() override
     {
         if (!m_bDesign) goBack();
@@ -162,10 +163,13 @@ public:
             m_bForcePush = true; // after the load
             return;
         }
-        ++m_nPending;
+        ++*m_pPending;
         const std::string script = std::string(kPushScript) + "(" + scriptString(InnerOfHtmlElement(marked)) + "," +
                                    (m_bDesign ? "true" : "false") + ")";
-        runScript(script, [this](const std::string&) { --m_nPending; }, ScriptWorld::Program);
+        // The engine may answer while the view is being destroyed: the count goes with the view.
+        runScript(script, [pending = std::weak_ptr<int>(m_pPending)](const std::string&) {
+            if (auto count = pending.lock()) --*count;
+        }, ScriptWorld::Program);
     }
     void Pull()
     {
@@ -314,7 +318,7 @@ private:
     bool m_bForcePush = false;
     bool m_bFlushPosted = false;
     bool m_bDesign = false;
-    int m_nPending = 0;
+    std::shared_ptr<int> m_pPending = std::make_shared<int>(0);
 };
 
 HtmlNodeRef MirrorDom::DocumentNode()
