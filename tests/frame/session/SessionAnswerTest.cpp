@@ -357,6 +357,11 @@ TEST(SessionAnswer, ANewerInitialisationOfItsMarketsReplacesAQueuedOneAndTheQueu
         QueueMarketInitPacket(Whole(packet), 0);
         return GetQueuedMarketInitCount();
     };
+    // After a quiet interval the worker takes a packet at once; the ones after it wait the hour.
+    QueueMarketInitPacket(Whole(InitPacket({MarketRecordBytes(0x5100, 1, 3)})), 0);
+    for (int i = 0; i < 1000 && GetQueuedMarketInitCount() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(GetQueuedMarketInitCount(), 0);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(queue({0x1100}), 1);
     EXPECT_EQ(queue({0x1200}), 2);
     EXPECT_EQ(queue({0x1100, 0x1200}), 1) << "both waiting packets are carried again";
