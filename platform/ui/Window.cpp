@@ -930,6 +930,16 @@ bool Window::show(int cmd) {
   } else if (w->isWindow()) {
     bool before = w->testAttribute(Qt::WA_ShowWithoutActivating);
     w->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+    // Qt closes every open pop-up menu when it shows a plain window. One shown without
+    // activation (a notice that comes on its own) leaves the user's menu open, as on the
+    // desktop: for the show Qt takes it for a tool window, which it only raises. Its native
+    // window is made first, with its own kind.
+    const Qt::WindowFlags flags = w->windowFlags();
+    const bool keepMenus = noActivate && QApplication::activePopupWidget() && w->windowType() == Qt::Window;
+    if (keepMenus) {
+      w->winId();
+      w->overrideWindowFlags((flags & ~Qt::WindowType_Mask) | Qt::Tool);
+    }
     if (!detail::showTopLevelState(w, cmd, d_->style)) switch (cmd) {
       case SW_SHOWMAXIMIZED: w->showMaximized(); break;
       case SW_SHOWMINIMIZED:
@@ -938,6 +948,7 @@ bool Window::show(int cmd) {
       case SW_SHOWNORMAL: w->showNormal(); break;
       default: w->show(); break;
     }
+    if (keepMenus) w->overrideWindowFlags(flags);
     w->setAttribute(Qt::WA_ShowWithoutActivating, before || (d_->exStyle & WS_EX_NOACTIVATE));
     if (!noActivate) {
       const bool activating = QApplication::activeWindow() != w && !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);

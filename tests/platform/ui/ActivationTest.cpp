@@ -102,4 +102,39 @@ TEST(ActivationTest, AnOpenPopupMenuIsToldApartFromOtherPopups) {
   popup.close();
 }
 
+// A notice window that comes on its own while the user has a menu open leaves the menu open; a
+// window shown as usual closes it, as Qt closes pop-ups for it. The notice stays a plain window.
+TEST(ActivationTest, AWindowShownWithoutActivationLeavesAnOpenMenuOpen) {
+  struct Case {
+    const char* name;
+    std::uint32_t exStyle;
+    int show;
+    bool menuStays;
+  };
+  const Case cases[] = {
+      {"notice", plat::WS_EX_NOACTIVATE, plat::SW_SHOWNOACTIVATE, true},
+      {"shown without activation", 0, plat::SW_SHOWNOACTIVATE, true},
+      {"shown as usual", 0, plat::SW_SHOW, false},
+  };
+  for (const Case& c : cases) {
+    QMenu menu;
+    menu.addAction("一");
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(uitest::waitFor([&] { return menu.isVisible(); })) << c.name;
+    plat::Window notice;
+    plat::CreateParams p;
+    p.style = plat::WS_OVERLAPPEDWINDOW;
+    p.exStyle = c.exStyle;
+    p.rect = plat::Rect{300, 50, 420, 150};
+    ASSERT_TRUE(notice.create(p)) << c.name;
+    notice.show(c.show);
+    EXPECT_TRUE(notice.isVisible()) << c.name;
+    EXPECT_EQ(menu.isVisible(), c.menuStays) << c.name;
+    EXPECT_EQ(plat::menuPopupOpen(), c.menuStays) << c.name;
+    EXPECT_EQ(notice.widget()->windowType(), Qt::Window) << c.name;
+    menu.close();
+    notice.destroy();
+  }
+}
+
 }  // namespace
