@@ -148,6 +148,12 @@ void DescribePage(std::string& out, CViewCutPage* page)
     } else if (auto* tech = dynamic_cast<CCutTechAnalysis*>(pane)) {
         AddStateLine(out, "period", std::to_string(tech->GetPeriodCode()));
         AddStateLine(out, "bars", std::to_string(tech->GetBarCount()));
+        // The closes of the first and the last bar as shown (ex-rights adjusted or not).
+        const AnalisysObjData* bars = tech->GetMainData();
+        AddStateLine(out, "kcloses", bars && bars->GetCount() > 0
+                                         ? std::to_string(bars->Bars().front().close) + '|' +
+                                               std::to_string(bars->Bars().back().close)
+                                         : std::string());
     }
     CTableBaseWnd* table = page->GetHostedTable();
     DescribeGrid(out, table ? table->GetGrid() : nullptr);

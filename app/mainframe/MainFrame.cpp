@@ -12,6 +12,7 @@
 #include "chart/painter/BitmapFiles.h"
 #include "common/FileUtils.h"
 #include "common/FolderBuilder.h"
+#include "common/instruments/ExRightData.h"
 #include "common/instruments/FinanceData.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
@@ -135,8 +136,10 @@ int CMainFrame::onCreate()
     SetRequestMainWindow(id());
     g_pfnResultAlloc = HostAllocate;
     g_pfnResultFree = HostFree;
-    // The stored finance table (turnover, capital): the records a login brings join it.
+    // The stored finance table (turnover, capital) and ex-rights events: the records a login
+    // brings join them.
     LoadCurFinance({});
+    LoadExRightData({});
 
     if (m_toolTip.create(this)) {
         m_toolTip.activate(true);

@@ -14,6 +14,7 @@
 #include "common/DateHelpers.h"
 #include "common/instruments/ExRightData.h"
 #include "common/instruments/NegativeIndex.h"
+#include "common/settings/PublicData.h"
 #include "dialogs/TradeRecords.h"
 #include "info/InfoIndexSubList.h"
 #include "formula/engine/LineProperty.h"
@@ -32,6 +33,20 @@ int CalendarDate(std::uint32_t packed)
     return packed >= kMinuteDateFloor ? MinuteDateToDayDate(packed) : int(packed);
 }
 
+// The adjustment the program-wide ex-rights switch gives a period: kExRightForward,
+// kExRightBackward or 0 (none, or a period not made of day bars).
+int ExRightsAdjustOfOptions(int period)
+{
+    // 0x40000 adjusts, 0x80000 with it backward.
+    constexpr std::uint32_t kAdjustOption = 0x40000;
+    constexpr std::uint32_t kBackwardOption = 0x80000;
+    const bool days = (period >= kPeriodDay && period <= kPeriodMultiple) || period == kPeriodQuarter ||
+                      period == kPeriodYear;
+    const CPublicData* data = GetPublicData();
+    if (!days || !data || !data->HasOptions(kAdjustOption, 0))
+        return 0;
+    return data->HasOptions(kBackwardOption, 0) ? kExRightBackward : kExRightForward;
+}
 
 } // namespace
 
@@ -159,6 +174,8 @@ bool CCutTechAnalysis::UpdateNewestBar(AnalisysObjData* block, const StockDay* p
     shown = raw;
     shown.flags = flags;
     shown.marks = marks;
+    if (m_nExRightsAdjust)
+        ApplyExRights(shown, exRights, m_nExRightsAdjust, priceUnit, nullptr);
     if (block == mainData)
         LoadDataSource(block);
     return true;
@@ -235,6 +252,12 @@ void CCutTechAnalysis::RebuildBars(AnalisysObjData* block, CKtView* view)
         m_bListsLoaded = block == mainData;
     }
     block->RestoreBackup();
+    // The day-based periods show the prices adjusted as the ex-rights switch now says, before
+    // the marks (which only mark) and the period conversion.
+    m_nExRightsAdjust = ExRightsAdjustOfOptions(period);
+    if (m_nExRightsAdjust)
+        for (StockDay& bar : block->Bars())
+            ApplyExRights(bar, exRights, m_nExRightsAdjust, priceUnit, nullptr);
     AttachBarMarks(nullptr, block->Bars().data(), block->GetCount());
     // Day bars are rebuilt into weeks, months and multiple days; a plain period keeps its bars.
     const bool identity = request.multiplier <= 1 && period != kPeriodMulti;

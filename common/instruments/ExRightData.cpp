@@ -175,6 +175,8 @@ void FreeExRights(bool deleteMap)
     if (deleteMap) map.reset();
 }
 
+bool ExRightMapExists() { return exRightMap() != nullptr; }
+
 ExRightList* FindExRightData(const CodeInfo* key)
 {
     auto& map = exRightMap();

@@ -38,6 +38,7 @@ using ExRightList = std::vector<std::unique_ptr<ChuQuanData>>;
 // application profile ("LastUpdated", "exright.dat").
 int LoadExRightData(const std::string& path);
 void FreeExRights(bool deleteMap);
+bool ExRightMapExists();
 // The events of the key's code; an empty list is made when there is none. Null without a map.
 ExRightList* FindExRightData(const CodeInfo* key);
 int GetExRightList(const CodeInfo* key, std::vector<ChuQuanData*>& out);

@@ -4,6 +4,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/MainFrame.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
@@ -94,14 +95,24 @@ void sendKeySwallowing(plat::Window& target, plat::MsgId msg, plat::WParam w, pl
     SetSwallowNextChar(0);
 }
 
-// The page shows its bars again with the adjustment now chosen (its refresh, not its back
-// action: the page stays).
-void applyExRightsToPage(CViewCutPage& page) { page.RefreshView(); }
-
 // The inner view of a composite page when it is a page itself.
 CViewCutPage* innerPage(CViewCutPage& page) { return dynamic_cast<CViewCutPage*>(page.GetInnerView()); }
 
 } // namespace
+
+void ApplyExRightsToPage(CViewCutPage& page)
+{
+    // The page's refresh, not its back action: the page stays.
+    page.RefreshView();
+    for (CViewCutPage* shown : {&page, innerPage(page)}) {
+        if (!shown) continue;
+        auto* tech = dynamic_cast<CCutTechAnalysis*>(shown->GetTrendPane(kViewKindStockTech));
+        if (!tech) tech = dynamic_cast<CCutTechAnalysis*>(shown->GetCurrentPane());
+        if (!tech) continue;
+        tech->RefreshFigures();
+        shown->InvalidateObject(tech);
+    }
+}
 
 CViewCutPage* IntradayQuotePageOf(CViewCutPage* page)
 {
@@ -325,7 +336,7 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
                 SetMenuOption(kOptionExRights, !forwardOn);
                 SetMenuOption(kOptionBackwardExRights, false);
             }
-            applyExRightsToPage(*page);
+            ApplyExRightsToPage(*page);
             return true;
         }
         if (id == kCmdExRightsForward) {
@@ -336,7 +347,7 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         } else {
             SetMenuOption(kOptionExRights | kOptionBackwardExRights, false);
         }
-        applyExRightsToPage(*page);
+        ApplyExRightsToPage(*page);
         return true;
     case kCmdLayout2x2:
     case kCmdLayout3x3:

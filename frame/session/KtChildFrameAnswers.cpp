@@ -36,6 +36,7 @@
 #include "view/KtFloatWnd.h"
 #include "view/ViewUserDefIndex.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -168,11 +169,20 @@ void ProcessExRightRecords(const std::uint8_t* answer, std::size_t length)
         WriteRunLog("ex-rights answer cut short, kept the stored data (" + std::to_string(length) + " bytes)");
         return;
     }
+    // As the finance records: records that come before anything loaded the stored events join
+    // those, not dropped.
+    if (!ExRightMapExists()) LoadExRightData({});
     for (ExRightGroup& group : groups) {
         if (group.items.empty()) continue;
         ExRightList* list = FindExRightData(&group.code);
         if (!list) continue;
-        for (const ChuQuanData& item : group.items) list->push_back(std::make_unique<ChuQuanData>(item));
+        // The server sends its records at every login: a record of a day the list holds replaces
+        // that day's, so the events are not counted twice.
+        for (const ChuQuanData& item : group.items) {
+            auto same = std::find_if(list->begin(), list->end(), [&](const auto& e) { return e && e->date == item.date; });
+            if (same != list->end()) **same = item;
+            else list->push_back(std::make_unique<ChuQuanData>(item));
+        }
     }
     WriteTradeDateVersion(kExRightVersionKey);
     LoadExRightData(ExRightPath());

@@ -1,6 +1,8 @@
 // The stand-in's finance answers: half-year and year-end reports of four years, seeded by code.
 #include "tools/quoteserver/FinanceAnswers.h"
 
+#include "tools/quoteserver/KLineAnswers.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -91,6 +93,25 @@ std::vector<std::uint8_t> LatestFinanceAnswer(const std::vector<std::vector<std:
         ++count;
     }
     finance::Put<std::uint16_t>(out, 16, count);
+    return out;
+}
+
+std::vector<std::uint8_t> ExRightsAnswer()
+{
+    constexpr std::uint16_t kExRightsType = 0x0803;
+    // The share's code as the markets list it: Shanghai A shares, 600000.
+    const std::uint8_t code[8] = {0x01, 0x11, '6', '0', '0', '0', '0', '0'};
+    std::vector<std::uint8_t> out(finance::kHead + 16 + 20 + 4 + 4, 0);
+    finance::Put<std::uint16_t>(out, 0, kExRightsType);
+    finance::Put<std::int32_t>(out, 16, std::int32_t(out.size() - finance::kHead));
+    std::size_t at = finance::kHead;
+    std::copy_n(code, 8, out.begin() + std::ptrdiff_t(at));
+    at += 16;
+    finance::Put<std::int32_t>(out, at, KLineHistoryDates(kExRightsDaysBack + 1).back());
+    finance::Put<float>(out, at + 4, kExRightsBonus);
+    finance::Put<float>(out, at + 16, kExRightsDividend);
+    finance::Put<std::int32_t>(out, at + 20, -1);
+    finance::Put<std::int32_t>(out, at + 24, -1);
     return out;
 }
 

@@ -1565,6 +1565,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             SendFramed(client, marker, MarketInitAnswer(m_options.seed, true));
             // The shares' latest finance figures, as a server sends them with the markets.
             SendFramed(client, marker, LatestFinanceAnswer(ListedShareCodes(), m_options.seed));
+            SendFramed(client, marker, ExRightsAnswer());
         }
         // The information server tells its clients to ask for their service list.
         if (accepted && m_options.infoServer)

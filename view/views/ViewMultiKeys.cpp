@@ -8,6 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "frame/KtSplitterWnd.h"
+#include "frame/commands/MenuCommandState.h"
 #include "info/KeyInput.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Messages.h"
@@ -39,12 +40,12 @@ CViewMulti* OwnerPage(plat::Window* pane)
     return dynamic_cast<CViewMulti*>(up);
 }
 
-// Loads or drops the ex-rights records of the pane's instrument: the pane asks for its bars
+// Loads or drops the ex-rights records of the pane's instrument: the pane shows its bars
 // again, under the option bits the command has just set.
 void ApplyExRightsToPane(CViewMulti* pane, StockUserInfo* stock, bool)
 {
     if (!pane || !stock) return;
-    pane->RefreshView();
+    ApplyExRightsToPage(*pane);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "chart/kline/TechPageTestSupport.h"
 #include "common/settings/PublicData.h"
 #include "common/FolderBuilder.h"
+#include "common/instruments/ExRightData.h"
 #include "dialogs/TradeRecords.h"
 #include "info/InfoIndexSubList.h"
 #include "info/InfoPushDecoder.h"
@@ -276,6 +277,68 @@ TEST_F(TechBars, APushShowsTheNewestBarWhileTheOptionIsOnAndANewBarTakesTheCurso
     EXPECT_EQ(page->GetCrossTimeText(), time);
     if (!wasOn)
         options->ClearOptions(kOptionCrossActive, 0);
+}
+
+} // namespace techpagebarstest_local
+
+namespace techpagebarstest_local {
+
+// The program-wide ex-rights switch (0x40000, backward with 0x80000) adjusts the bars a day-based
+// page shows: forward lowers the bars before the event, backward raises the bars from its day on,
+// a push keeps the newest bar adjusted, a minute page and the switch off show the stored prices.
+TEST_F(TechBars, TheExRightsSwitchAdjustsTheBarsOfTheDayBasedPeriods)
+{
+    constexpr std::uint32_t kAdjust = 0x40000, kBackward = 0x80000;
+    CPublicData* options = GetPublicData();
+    ASSERT_NE(options, nullptr);
+    LoadExRightData({});
+    // 10送1派2 on the third bar's day: factor 1.1, cash 0.2 a share.
+    auto event = std::make_unique<ChuQuanData>();
+    event->date = 20240104;
+    event->bonus = 0.1f;
+    event->dividend = 0.2f;
+    event->Compute();
+    FindExRightData(&code)->push_back(std::move(event));
+    // Two weeks: a Friday, then Tuesday, the event's Thursday and Friday.
+    const std::vector<WireBar> bars = {Bar(20231229, 10000), Bar(20240102, 10000), Bar(20240104, 10000),
+                                       Bar(kDate, 10000)};
+    struct Case {
+        const char* name;
+        std::uint32_t options;
+        int period;
+        std::vector<int> closes;
+        int pushed;  // the newest close after a trade of 10.100
+    } cases[] = {
+        {"none", 0, 6, {10000, 10000, 10000, 10000}, 10100},
+        {"forward", kAdjust, 6, {8909, 8909, 10000, 10000}, 10100},
+        {"backward", kAdjust | kBackward, 6, {10000, 10000, 11200, 11200}, 11310},
+        {"forward, weekly", kAdjust, 7, {8909, 10000}, 10100},
+        {"forward, one minute", kAdjust, 1, {10000, 10000, 10000, 10000}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options->ClearOptions(kAdjust | kBackward, 0);
+        options->SetOptions(c.options, 0);
+        std::vector<WireBar> shown = bars;
+        if (c.period == 1)
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                shown[i].date = PackDayMinuteDate(kDate, 9 * 60 + 30 + int(i));
+        auto page = PageWith(c.period, shown);
+        std::vector<int> closes;
+        for (const StockDay& b : page->GetMainData()->Bars())
+            closes.push_back(b.close);
+        ASSERT_EQ(closes.size(), c.closes.size());
+        for (std::size_t i = 0; i < closes.size(); ++i)
+            EXPECT_NEAR(closes[i], c.closes[i], 1) << i;
+        if (c.pushed < 0)
+            continue;
+        Push(*page, {10000, 10100, 9900, 10000, 50000, 5.0e6f, 0});
+        Push(*page, {10000, 10100, 9900, 10100, 80000, 8.0e6f, 0});
+        EXPECT_NEAR(page->GetMainData()->Bars().back().close, c.pushed, 1);
+        EXPECT_EQ(Last(*page).close, 10100) << "the stored bar stays as traded";
+    }
+    options->ClearOptions(kAdjust | kBackward, 0);
+    FreeExRights(true);
 }
 
 } // namespace techpagebarstest_local

@@ -372,6 +372,18 @@ TEST_F(FrameAnswerTest, ExRightRecordsJoinTheirInstrumentsListsAndTheFileIsSaved
     Shanghai(20240105);
     frame->OnDataEvent(r);
     EXPECT_EQ(Profile("exright.dat"), "20240105");
+    // The same records at the next login replace the day's event: it is not counted twice.
+    ASSERT_EQ(FindExRightData(&code)->size(), 1u);
+    EXPECT_FLOAT_EQ((*FindExRightData(&code))[0]->factor, 1.1f);
+    // Records that come before anything loaded the stored events join those (read from the
+    // saved file), not dropped.
+    FreeExRights(true);
+    ASSERT_EQ(FindExRightData(&code), nullptr);
+    Put32(answer, 36, 20240103);
+    CommEventRecord later = DataEvent(answer);
+    frame->OnDataEvent(later);
+    ASSERT_NE(FindExRightData(&code), nullptr);
+    EXPECT_EQ(FindExRightData(&code)->size(), 2u);
 }
 
 TEST(StartupAnswers, NamesAndMarketWords)

@@ -497,4 +497,24 @@ TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
     }
 }
 
+// The ex-rights records sent at login: one whole group, 600000's event (10送1派2) a trading day
+// of its K-line history 20 days back, then the closing mark.
+TEST(LiveMarket, TheExRightsRecordsGiveOneShareAnEventInItsHistory)
+{
+    const Bytes records = quoteserver::ExRightsAnswer();
+    ASSERT_EQ(U16(records, 0), 0x0803);
+    ASSERT_EQ(records.size(), 20u + 16 + 20 + 4 + 4);
+    EXPECT_EQ(I32(records, 16), std::int32_t(records.size() - 20));
+    EXPECT_EQ(Bytes(records.begin() + 20, records.begin() + 28), (Bytes{0x01, 0x11, '6', '0', '0', '0', '0', '0'}));
+    const std::vector<std::int32_t> days = quoteserver::KLineHistoryDates(quoteserver::kExRightsDaysBack + 1);
+    EXPECT_EQ(I32(records, 36), days.back());
+    float bonus = 0, dividend = 0;
+    std::memcpy(&bonus, records.data() + 40, 4);
+    std::memcpy(&dividend, records.data() + 52, 4);
+    EXPECT_FLOAT_EQ(bonus, 0.1f);
+    EXPECT_FLOAT_EQ(dividend, 0.2f);
+    EXPECT_EQ(I32(records, 56), -1);
+    EXPECT_EQ(I32(records, 60), -1);
+}
+
 }  // namespace livemarkettest_local
