@@ -55,6 +55,9 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     const bool live = main && main->exists();
     out.emplace_back("mainrect", live ? RectText(main->windowRect()) : std::string());
     out.emplace_back("zoomed", live && main->isZoomed() ? "1" : "0");
+    // Shown or hidden (the boss key), and kept above the other windows (Ctrl+Alt+Shift+F9).
+    out.emplace_back("mainshown", live && main->isVisible() ? "1" : "0");
+    out.emplace_back("topmost", live && main->isTopMost() ? "1" : "0");
     auto* frame = dynamic_cast<plat::FrameWindow*>(main);
     out.emplace_back("fullscreen", live && frame && frame->isFullScreen() ? "1" : "0");
     out.emplace_back("workarea", RectText(plat::workArea()));
