@@ -10,9 +10,7 @@
 int CKtChildFrame::UpdatePaneView(plat::Window* view, int notRead)
 {
     CKtBaseMainFrame::UpdatePaneView(view, notRead);
-    auto* page = dynamic_cast<CViewCutPage*>(view ? view : GetActiveViewEx());
-    if (!page) return 0;
-    return page->CreatePaneView(page->GetViewKind(nullptr), nullptr, 0, page);
+    return RebuildPageView(view, 0);
 }
 
 CDlgToolBarBase* CKtChildFrame::GetRightToolBar()

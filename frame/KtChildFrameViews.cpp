@@ -257,7 +257,13 @@ int CKtChildFrame::BuildPageRequest(int first, int second, std::uint16_t* length
     return 0;
 }
 
-int CKtChildFrame::RebuildPageView(plat::Window* view, int kind) { return 0; }
+int CKtChildFrame::RebuildPageView(plat::Window* view, int /*kind*/)
+{
+    // The page makes its pane view again for the kind it shows now (its panels follow).
+    auto* page = dynamic_cast<CViewCutPage*>(view ? view : GetActiveViewEx());
+    if (!page) return 0;
+    return page->CreatePaneView(page->GetViewKind(nullptr), nullptr, 0, page);
+}
 
 CKtView* CKtChildFrame::GetActiveKtView() { return GetActivePage(); }
 

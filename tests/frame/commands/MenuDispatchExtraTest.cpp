@@ -74,6 +74,53 @@ TEST_F(ExRightsTest, InTheSpecialStateForwardTogglesWithNone)
     EXPECT_EQ(Options(), std::make_pair(true, false));
 }
 
+namespace menudispatchextratest_local {
+
+// A page that records what its pane view is made again with.
+class PaneViewPage : public ProbePage {
+public:
+    int CreatePaneView(int viewKind, StockUserInfo* stock, int flag, plat::Window* focus) override
+    {
+        made.push_back({viewKind, stock, flag, focus});
+        return 7;
+    }
+    struct Made {
+        int kind;
+        StockUserInfo* stock;
+        int flag;
+        plat::Window* focus;
+    };
+    std::vector<Made> made;
+};
+
+} // namespace menudispatchextratest_local
+
+// The frame makes a page's pane view again for the kind the page shows now, the given page or
+// else the active one; a window that is no page is left alone.
+TEST_F(MenuCommandTest, APageViewIsRebuiltForTheKindItShowsNow)
+{
+    PaneViewPage page;
+    ASSERT_TRUE(page.createChild(*frame, plat::Rect{0, 0, 300, 200}, 3, plat::WS_CHILD | plat::WS_VISIBLE));
+    page.SetViewKind(4);
+    EXPECT_EQ(frame->RebuildPageView(&page, 0), 7);
+    ASSERT_EQ(page.made.size(), 1u);
+    EXPECT_EQ(page.made[0].kind, 4);
+    EXPECT_EQ(page.made[0].stock, nullptr);
+    EXPECT_EQ(page.made[0].flag, 0);
+    EXPECT_EQ(page.made[0].focus, &page);
+    frame->setActiveView(&page, false);
+    page.SetViewKind(3);
+    EXPECT_EQ(frame->RebuildPageView(nullptr, 0), 7);
+    ASSERT_EQ(page.made.size(), 2u);
+    EXPECT_EQ(page.made[1].kind, 3);
+    plat::Window other;
+    ASSERT_TRUE(other.createChild(*frame, plat::Rect{0, 0, 10, 10}, 4));
+    EXPECT_EQ(frame->RebuildPageView(&other, 0), 0);
+    EXPECT_EQ(page.made.size(), 2u);
+    other.destroy();
+    page.destroy();
+}
+
 // The text-menu items ask what they show in their pickers: the block and category items the
 // market picker "选择板块", the chart items the instrument picker.
 TEST_F(MenuCommandTest, TheTextMenuItemsOpenTheirPickers)
