@@ -201,6 +201,13 @@ std::string DescribeProgramState()
     CKtChildFrame* frame = GetCurrentChildFrame();
     AddStateLine(out, "view", frame ? std::to_string(frame->GetViewTypeId()) : std::string());
     AddStateLine(out, "pagename", frame ? frame->GetPageRecord().m_strName : std::string());
+    // The width of what the active page shows (a composite's: its chart in the middle) and of
+    // its frame's client area, in pixels.
+    CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* shown = active && active->GetCenterView() ? active->GetCenterView() : active;
+    AddStateLine(out, "pagewidth", shown ? std::to_string(shown->clientRect().width()) + '|' +
+                                               std::to_string(frame->clientRect().width())
+                                         : std::string());
     DescribePage(out, frame ? frame->GetActivePage() : nullptr);
     DescribeCharts(out, frame ? frame->GetActivePage() : nullptr);
     DescribeQuoteTable(out);

@@ -239,6 +239,9 @@ void CViewCutPage::OnSize(std::uint32_t type, int cx, int cy)
     if (type != kPageSizeMinimized)
         for (plat::Window* child : children())
             if (child->controlId() == kPagePaneId) child->moveWindow(clientRect(), true);
+    // A composite's side views keep their widths, the chart takes the rest, as far as it can.
+    if (type != kPageSizeMinimized && m_pSplitter && m_pLeftView && m_pCenterView && m_pRightView)
+        SetPaneColumns(-1, -1);
     if (totalSize().cx <= 0) return;
     LayoutTopBar();
     RecalcPageLayout(plat::Rect{}, -1);

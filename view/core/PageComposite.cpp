@@ -110,13 +110,8 @@ bool CViewCutPage::BuildComposite()
         const std::string file = GetUserDataPath(kFolderSetting) + kCompositeSettingsFile;
         leftWidth = IniGetIntDef(kCompositeSection, kCompositeLeftKey, 1, file) ? kCompositeLeftWidth : 0;
         rightWidth = IniGetIntDef(kCompositeSection, kCompositeRightKey, 1, file) ? kCompositeRightWidth : 0;
-        m_pSplitter->setColumnInfo(0, leftWidth, 0);
-        m_pSplitter->setColumnInfo(1, std::max(0, width - rightWidth - leftWidth), 0);
-        m_pSplitter->setColumnInfo(2, rightWidth, 0);
-    } else {
-        m_pSplitter->setColumnInfo(1, std::max(0, width - leftWidth - rightWidth), 0);
     }
-    m_pSplitter->RecalcLayout();
+    SetPaneColumns(leftWidth, rightWidth);
     return true;
 }
 

@@ -27,6 +27,11 @@ namespace {
 
 constexpr int kSideLeftWidth = 250;
 constexpr int kSideRightWidth = 255;
+// The chart keeps at least this width beside the side views; a narrower unit drops them.
+constexpr int kMinChartWidth = 400;
+// Set while the unit's width hides side views the user keeps shown: bit 1 the left list, bit 2
+// the right panel, bit 4 always.
+constexpr const char* kNarrowedSidesProp = "narrowed sides";
 constexpr const char* kSideSection = "综合界面";
 constexpr const char* kSideLeftKey = "左侧报价";
 constexpr const char* kSideRightKey = "右小图";
@@ -85,25 +90,36 @@ std::int32_t SidePeriodWord(std::int32_t word, std::uint32_t period, bool setMod
 void CViewCutPage::SetPaneColumns(int left, int right)
 {
     if (!m_pSplitter) return;
+    // -1: the side as the user keeps it, whether or not the width shows it now.
+    const std::intptr_t narrowed = getProp(kNarrowedSidesProp);
+    if (left < 0) left = (narrowed ? (narrowed & 1) != 0 : IsLeftPaneShown(this)) ? kSideLeftWidth : 0;
+    if (right < 0) right = (narrowed ? (narrowed & 2) != 0 : IsRightPaneShown(this)) ? kSideRightWidth : 0;
     const int width = clientRect().width();
-    m_pSplitter->setColumnInfo(0, left, 0);
-    m_pSplitter->setColumnInfo(1, std::max(0, width - left - right), 0);
-    m_pSplitter->setColumnInfo(2, right, 0);
+    // A unit too narrow for the chart beside its side views gives the chart the room: the right
+    // panel goes first, then the left list; they come back as the unit widens.
+    int shownLeft = left, shownRight = right;
+    if (width - shownLeft - shownRight < kMinChartWidth) shownRight = 0;
+    if (width - shownLeft - shownRight < kMinChartWidth) shownLeft = 0;
+    if (shownLeft != left || shownRight != right)
+        setProp(kNarrowedSidesProp, (left ? 1 : 0) | (right ? 2 : 0) | 4);
+    else
+        removeProp(kNarrowedSidesProp);
+    m_pSplitter->setColumnInfo(0, shownLeft, 0);
+    m_pSplitter->setColumnInfo(1, std::max(0, width - shownLeft - shownRight), 0);
+    m_pSplitter->setColumnInfo(2, shownRight, 0);
     m_pSplitter->RecalcLayout();
 }
 
 void CViewCutPage::SetRightPaneShown(CViewCutPage* composite, bool show)
 {
     if (!composite || !composite->m_pSplitter) return;
-    const int left = IsLeftPaneShown(composite) ? kSideLeftWidth : 0;
-    composite->SetPaneColumns(left, show ? kSideRightWidth : 0);
+    composite->SetPaneColumns(-1, show ? kSideRightWidth : 0);
 }
 
 void CViewCutPage::SetLeftPaneShown(CViewCutPage* composite, bool show)
 {
     if (!composite || !composite->m_pSplitter) return;
-    const int right = IsRightPaneShown(composite) ? kSideRightWidth : 0;
-    composite->SetPaneColumns(show ? kSideLeftWidth : 0, right);
+    composite->SetPaneColumns(show ? kSideLeftWidth : 0, -1);
 }
 
 bool CViewCutPage::IsLeftPaneShown(CViewCutPage* page)

@@ -151,3 +151,28 @@ TEST_F(Composite, TheCompositeFollowsItsPagesSize)
     EXPECT_EQ(page->GetSplitter()->clientRect().width(), 800);
     EXPECT_EQ(page->GetSplitter()->clientRect().height(), 500);
 }
+
+// A unit too narrow for the chart beside the side views gives the chart the room, the right
+// panel first; the views come back as it widens, and one the user hid stays hidden.
+TEST_F(Composite, TheSideViewsGiveWayToTheChartInANarrowUnitAndComeBack)
+{
+    auto page = Build(kViewKindStockTech);
+    ASSERT_NE(page->GetSplitter(), nullptr);
+    const auto widthOf = [&](int w) {
+        page->moveWindow(plat::Rect{0, 0, w, 600}, false);
+        return Columns(*page);
+    };
+    EXPECT_EQ(widthOf(600), (std::vector<int>{0, 600, 0}));
+    EXPECT_EQ(widthOf(700), (std::vector<int>{250, 450, 0}));
+    EXPECT_EQ(widthOf(1000), (std::vector<int>{250, 495, 255}));
+    CViewCutPage::SetRightPaneShown(page.get(), false);
+    EXPECT_EQ(Columns(*page), (std::vector<int>{250, 750, 0}));
+    EXPECT_EQ(widthOf(600), (std::vector<int>{0, 600, 0}));
+    EXPECT_EQ(widthOf(1000), (std::vector<int>{250, 750, 0}));
+    // Shown again in a narrow unit, the panel waits for the width.
+    EXPECT_EQ(widthOf(700), (std::vector<int>{250, 450, 0}));
+    CViewCutPage::SetRightPaneShown(page.get(), true);
+    EXPECT_EQ(Columns(*page), (std::vector<int>{250, 450, 0}));
+    EXPECT_EQ(widthOf(1000), (std::vector<int>{250, 495, 255}));
+}
+
