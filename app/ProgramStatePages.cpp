@@ -70,7 +70,7 @@ void DescribeMultiPage(std::string& out, CViewMulti* multi)
 void DescribeDrawings(std::string& out, CViewCutPage* page)
 {
     auto* tech = page ? dynamic_cast<CCutTechAnalysis*>(page->GetCurrentPane()) : nullptr;
-    std::string names, places, texts;
+    std::string names, places, texts, screenEnds;
     int count = 0;
     if (tech)
         for (CDrawTechKLine* figure : tech->Figures()) {
@@ -81,6 +81,16 @@ void DescribeDrawings(std::string& out, CViewCutPage* page)
                 if (!names.empty()) names += ',';
                 names += line->GetToolName();
                 if (auto* text = dynamic_cast<CDrawLText*>(line.get())) texts += (texts.empty() ? "" : ",") + text->GetText();
+                // The two ends as last drawn, on the screen, where a user points at them.
+                plat::Rect drawn;
+                line->GetRectImpl(&drawn);
+                plat::Point ends[2] = {{drawn.left, drawn.top}, {drawn.right, drawn.bottom}};
+                if (!screenEnds.empty()) screenEnds += ';';
+                for (plat::Point& end : ends) {
+                    page->LPtoDPPoint(&end);
+                    if (plat::Window* window = page->GetViewWnd()) end = window->clientToScreen(end);
+                    screenEnds += std::to_string(end.x) + ',' + std::to_string(end.y) + (&end == ends ? "," : "");
+                }
                 // Where its stored ends fall now, and whether both lie on its figure.
                 const plat::Rect at = figure->DataToRect(line->GetSegment());
                 const plat::Rect& inner = figure->GetInnerRect();
@@ -94,6 +104,8 @@ void DescribeDrawings(std::string& out, CViewCutPage* page)
     AddStateLine(out, "drawnat", places);
     // The texts of the text tools, in drawing order.
     AddStateLine(out, "drawtexts", texts);
+    // "x,y,x,y;...": each drawing's two ends as last drawn, on the screen.
+    AddStateLine(out, "drawscreen", screenEnds);
     // The drawing tool picked and not yet used (0: none).
     AddStateLine(out, "drawtool", tech ? std::to_string(page->GetCurrentTool()) : std::string());
 }
