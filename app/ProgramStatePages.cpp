@@ -3,6 +3,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/MainFrame.h"
+#include "chart/drawing/DrawLText.h"
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/CutStarField.h"
 #include "chart/figures/DrawTechKLine.h"
@@ -17,6 +18,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/frame/ToolBarCtrl.h"
 #include "quote/KtGridTable.h"
+#include "view/KtSplitViewBase.h"
 #include "view/ViewCutPage.h"
 #include "view/views/ViewMulti.h"
 
@@ -68,7 +70,7 @@ void DescribeMultiPage(std::string& out, CViewMulti* multi)
 void DescribeDrawings(std::string& out, CViewCutPage* page)
 {
     auto* tech = page ? dynamic_cast<CCutTechAnalysis*>(page->GetCurrentPane()) : nullptr;
-    std::string names, places;
+    std::string names, places, texts, screenEnds;
     int count = 0;
     if (tech)
         for (CDrawTechKLine* figure : tech->Figures()) {
@@ -78,6 +80,17 @@ void DescribeDrawings(std::string& out, CViewCutPage* page)
                 ++count;
                 if (!names.empty()) names += ',';
                 names += line->GetToolName();
+                if (auto* text = dynamic_cast<CDrawLText*>(line.get())) texts += (texts.empty() ? "" : ",") + text->GetText();
+                // The two ends as last drawn, on the screen, where a user points at them.
+                plat::Rect drawn;
+                line->GetRectImpl(&drawn);
+                plat::Point ends[2] = {{drawn.left, drawn.top}, {drawn.right, drawn.bottom}};
+                if (!screenEnds.empty()) screenEnds += ';';
+                for (plat::Point& end : ends) {
+                    page->LPtoDPPoint(&end);
+                    if (plat::Window* window = page->GetViewWnd()) end = window->clientToScreen(end);
+                    screenEnds += std::to_string(end.x) + ',' + std::to_string(end.y) + (&end == ends ? "," : "");
+                }
                 // Where its stored ends fall now, and whether both lie on its figure.
                 const plat::Rect at = figure->DataToRect(line->GetSegment());
                 const plat::Rect& inner = figure->GetInnerRect();
@@ -89,6 +102,10 @@ void DescribeDrawings(std::string& out, CViewCutPage* page)
         }
     AddStateLine(out, "drawings", tech ? std::to_string(count) + '|' + names : std::string());
     AddStateLine(out, "drawnat", places);
+    // The texts of the text tools, in drawing order.
+    AddStateLine(out, "drawtexts", texts);
+    // "x,y,x,y;...": each drawing's two ends as last drawn, on the screen.
+    AddStateLine(out, "drawscreen", screenEnds);
     // The drawing tool picked and not yet used (0: none).
     AddStateLine(out, "drawtool", tech ? std::to_string(page->GetCurrentTool()) : std::string());
 }
@@ -132,6 +149,20 @@ CViewMulti* OutermostMultiPage(plat::Window& frame)
     return nullptr;
 }
 
+// The split units of a frame that show content (no split of their own), how many of them a
+// zoomed unit beside them hides, and whether one of them fills the frame alone.
+void CountLeafUnits(plat::Window& w, const plat::Size& frameSize, int& units, int& hidden, bool& whole)
+{
+    if (auto* unit = dynamic_cast<CKtSplitViewBase*>(&w); unit && unit->exists() && !unit->HasSplitter()) {
+        ++units;
+        if (!unit->isVisible() || unit->IsUnitHidden()) ++hidden;
+        const plat::Rect r = unit->windowRect();
+        if (unit->isVisible() && r.width() >= frameSize.cx && r.height() >= frameSize.cy) whole = true;
+    }
+    for (plat::Window* child : w.children())
+        if (child) CountLeafUnits(*child, frameSize, units, hidden, whole);
+}
+
 } // namespace
 
 // "drawbar" is shown, buttons, size and screen position: "1|27|207x66|1200,130".
@@ -151,13 +182,15 @@ void DescribePagesState(std::string& out)
     // "statusbar": the bottom status strip is shown (1) or hidden (0); empty without one.
     plat::ControlBar* strip = main ? main->FindBar(kStatusStripBarKey) : nullptr;
     AddStateLine(out, "statusbar", strip ? (main->isControlBarVisible(*strip) ? "1" : "0") : "");
-    // "x,y;x,y;...": the screen centre of every tool button, in bar order.
+    // "id@x,y;id@x,y;...": the command and the screen centre of every tool button, in bar order.
     std::string tools;
     for (int i = 0; bar && bar->exists() && i < bar->buttonCount(); ++i) {
         const plat::Rect r = bar->itemRect(i);
         const plat::Point at = bar->clientToScreen(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        plat::TbButton button;
+        const std::uint32_t command = bar->getButton(i, &button) ? button.command : 0;
         if (!tools.empty()) tools += ';';
-        tools += std::to_string(at.x) + ',' + std::to_string(at.y);
+        tools += std::to_string(command) + '@' + std::to_string(at.x) + ',' + std::to_string(at.y);
     }
     AddStateLine(out, "drawtoolat", tools);
     CKtChildFrame* frame = GetCurrentChildFrame();
@@ -167,6 +200,15 @@ void DescribePagesState(std::string& out)
     // windows too, and one of them or a ranking grid has the focus).
     CViewMulti* multi = frame ? OutermostMultiPage(*frame) : nullptr;
     DescribeMultiPage(out, multi);
+    // "units": the frame's split units that show content, those hidden by a zoomed one, and
+    // "whole" when one fills the frame's client area ("1|0|whole").
+    int units = 0, hidden = 0;
+    bool whole = false;
+    if (frame) {
+        const plat::Rect client = frame->clientRect();
+        CountLeafUnits(*frame, plat::Size{client.width(), client.height()}, units, hidden, whole);
+    }
+    AddStateLine(out, "units", std::to_string(units) + '|' + std::to_string(hidden) + (whole ? "|whole" : "|part"));
     DescribeDrawings(out, page);
     DescribeStars(out, page);
     auto* info = dynamic_cast<CViewInfo*>(content ? content : page);

@@ -91,3 +91,11 @@ private:
 // splitter or the top comes first.
 CKtSplitViewBase* FindParentSplitView(plat::Window* window);
 
+// Whether the unit commands would act on the page (the menu greys them elsewhere, as on a
+// multi-chart page, which lies in no unit): inserting needs an enclosing unit that can split
+// (left and right also through the owner view), deleting a unit beside it, zooming a splitter
+// around it.
+bool CanInsertUnit(CViewCutPage& page, bool viaOwner);
+bool CanDeleteUnit(CViewCutPage& page);
+bool CanZoomUnit(CViewCutPage& page);
+

@@ -22,8 +22,14 @@ void CDrawLEdit::OnKillFocus()
     const std::string typed = text();
     if (m_pOwner)
         m_pOwner->CommitText(typed);
-    if (exists())
+    if (exists()) {
+        // Ended by Enter or Escape the box still has the keyboard: it goes back to the chart,
+        // or the keys typed next would reach a hidden box.
+        const bool focused = plat::Window::focus() == id();
         show(plat::SW_HIDE);
+        if (focused && parent() && parent()->exists())
+            parent()->setFocus();
+    }
     m_bEnding = false;
 }
 

@@ -403,8 +403,16 @@ int CKtMinuteFigure::RunToolAction(CKtView* view, int action, int argument)
     switch (action) {
     case 0:
         m_rectSaved = m_rect;
-        if (m_pCurrentDrawObj)
-            m_pCurrentDrawObj->ApplyProperty(m_nCurrentHandle, 0);
+        if (CDrawLine* line = m_pCurrentDrawObj) {
+            // Its sheet opens in this view: only text and trading lines are attached to one, and
+            // without a view a line's 属性 opened nothing.
+            const bool attached = line->GetView() != nullptr;
+            if (!attached)
+                line->SetView(view);
+            line->ApplyProperty(m_nCurrentHandle, 0);
+            if (!attached && m_pCurrentDrawObj == line)
+                line->SetView(nullptr);
+        }
         return 1;
     case 1: return CloneDrawObj(m_pCurrentDrawObj, view) ? 1 : 0;
     case 2:

@@ -19,6 +19,7 @@
 #include "platform/frame/ControlBar.h"
 #include "platform/frame/ToolBarCtrl.h"
 #include "common/instruments/MarketClass.h"
+#include "view/KtSplitViewBase.h"
 #include "view/ViewCutPage.h"
 
 #include <algorithm>
@@ -164,6 +165,20 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     case kCmdAutoPaging:
         ui.enable(figure != nullptr);
         setMenuText(ui, page && page->IsAutoPaging() ? kStopPagingText : kStartPagingText);
+        break;
+    case kCmdInsertLeft:
+    case kCmdInsertRight:
+        ui.enable(page && CanInsertUnit(*page, true));
+        break;
+    case kCmdInsertAbove:
+    case kCmdInsertBelow:
+        ui.enable(page && CanInsertUnit(*page, false));
+        break;
+    case kCmdDeleteUnit:
+        ui.enable(page && CanDeleteUnit(*page));
+        break;
+    case kCmdZoomUnit:
+        ui.enable(page && CanZoomUnit(*page));
         break;
     case kCmdMultiStock:
     case kCmdMultiPeriod:

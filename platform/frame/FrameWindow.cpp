@@ -32,6 +32,15 @@ constexpr int kBarStateVersion = 1;
 
 CmdTarget* g_appTarget = nullptr;
 
+// The title bar of a dock whose bar draws its own face: it takes no room. A plain widget asks
+// for no size at all (-1), which the dock adds to its content as a negative height.
+class EmptyDockTitle : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override { return QSize(0, 0); }
+  QSize minimumSizeHint() const override { return QSize(0, 0); }
+};
+
 Qt::DockWidgetArea areaOf(DockSide side) {
   switch (side) {
     case DockSide::Top: return Qt::TopDockWidgetArea;
@@ -205,7 +214,7 @@ bool FrameWindow::dockControlBar(ControlBar& bar, DockSide side) {
     dock = new QDockWidget(mw);
     dock->setObjectName(name);
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    dock->setTitleBarWidget(new QWidget(dock));  // dialog bars draw their own faces
+    dock->setTitleBarWidget(new EmptyDockTitle(dock));  // dialog bars draw their own faces
     dock->setWidget(w);
     w->show();
   }

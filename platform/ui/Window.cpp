@@ -1617,6 +1617,8 @@ bool WindowPrivate::route(QEvent* e) {
         if (!*a || !c->exists()) break;
         if (c->preTranslateMessage(m)) {
           if (*keep) pretranslating = nullptr;
+          // Spent here: a wrapped control that ignored it (an edit's Enter) passes it to no parent.
+          e->accept();
           return true;
         }
       }

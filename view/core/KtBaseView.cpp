@@ -30,6 +30,10 @@
 
 namespace {
 
+// The drawing commands a view takes: the tools, the drawn-line list and its actions.
+constexpr std::uint32_t kToolFirst = 30131;
+constexpr std::uint32_t kToolLast = 30181;
+
 plat::MsgId BaseViewCommDataMsg()
 {
     static const plat::MsgId id = plat::registerMessage("OST Comm Data");
@@ -67,6 +71,9 @@ CKtBaseView::CKtBaseView()
 {
     m_nCurrentTool = 0;
     m_nCurrentIndex = -1;
+    // In the table, so that the view's own pop-ups (a drawn line's 属性, 删除, 全部删除) know it
+    // handles them and offer them instead of greying them.
+    addCommandRange(kToolFirst, kToolLast, [this](std::uint32_t id) { OnDrawToolCommand(id); });
 }
 
 CKtBaseView::~CKtBaseView()
@@ -396,8 +403,6 @@ constexpr int kFigurePanCursor = 0x8000;
 constexpr int kFigurePanning = 0x10000;
 constexpr std::uint32_t kObjectStyleHandles = 1;
 constexpr std::uint32_t kObjectStyleMovable = 2;
-constexpr std::uint32_t kToolFirst = 30131;
-constexpr std::uint32_t kToolLast = 30181;
 constexpr std::uint32_t kOptionToolChosen = 0x200;
 constexpr plat::LParam kBaseViewRelayedKey = 0xFFFF0000;
 constexpr const char* kNoDrawWhilePanning = "在平移状态下不能画线!";

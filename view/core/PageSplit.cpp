@@ -55,6 +55,19 @@ CKtSplitViewBase* FindParentSplitView(plat::Window* window)
     return IsLiveWindow(w) ? dynamic_cast<CKtSplitViewBase*>(w) : nullptr;
 }
 
+namespace {
+
+// The unit that holds the page, or with `viaOwner` the one that holds its owner view.
+CKtSplitViewBase* EnclosingUnit(CViewCutPage& page, bool viaOwner)
+{
+    CKtSplitViewBase* unit = FindParentSplitView(&page);
+    if (!unit && viaOwner)
+        if (CKtView* owner = page.GetOwnerView()) unit = FindParentSplitView(owner->GetViewWnd());
+    return unit;
+}
+
+} // namespace
+
 bool CViewCutPage::HasSplitter()
 {
     if (!m_pSplitter) return false;
@@ -118,9 +131,7 @@ void CViewCutPage::ReleaseOuterSizeLocks()
 
 int CViewCutPage::OnSplitCommand(int arg)
 {
-    CKtSplitViewBase* unit = FindParentSplitView(this);
-    if (!unit)
-        if (CKtView* owner = GetOwnerView()) unit = FindParentSplitView(owner->GetViewWnd());
+    CKtSplitViewBase* unit = EnclosingUnit(*this, true);
     if (!unit) return 0;
     if (arg == int(kZoomPaneCommand)) {
         plat::Window* w = unit;
@@ -154,14 +165,32 @@ int CViewCutPage::InsertUnit(bool contentBelow)
     return 0;
 }
 
+bool CanInsertUnit(CViewCutPage& page, bool viaOwner)
+{
+    CKtSplitViewBase* unit = EnclosingUnit(page, viaOwner);
+    return unit && !unit->HasSplitter() && unit->IsPlainPage();
+}
+
+bool CanDeleteUnit(CViewCutPage& page)
+{
+    CKtSplitViewBase* unit = FindParentSplitView(&page);
+    auto* holder = unit && unit->parent() ? dynamic_cast<CKtSplitViewBase*>(unit->parent()->parent()) : nullptr;
+    if (!holder) return false;
+    return dynamic_cast<CKtSplitViewBase*>(holder->GetPane1()) && dynamic_cast<CKtSplitViewBase*>(holder->GetPane2()) &&
+           (unit == holder->GetPane1() || unit == holder->GetPane2());
+}
+
+bool CanZoomUnit(CViewCutPage& page)
+{
+    CKtSplitViewBase* unit = EnclosingUnit(page, true);
+    return unit && dynamic_cast<ST_SplitterWnd*>(unit->parent());
+}
+
 void CViewCutPage::DeleteUnit()
 {
+    if (!CanDeleteUnit(*this)) return;
     CKtSplitViewBase* unit = FindParentSplitView(this);
-    if (!unit || !unit->parent()) return;
-    auto* holderUnit = dynamic_cast<CKtSplitViewBase*>(unit->parent()->parent());
-    if (!holderUnit) return;
-    CViewCutPage* holder = holderUnit;
-    if (!dynamic_cast<CKtSplitViewBase*>(holder->m_pPane1) || !dynamic_cast<CKtSplitViewBase*>(holder->m_pPane2)) return;
+    CViewCutPage* holder = dynamic_cast<CKtSplitViewBase*>(unit->parent()->parent());
     CKtChildFrame* frame = GetFrame();
     const plat::WindowId frameId = frame ? frame->id() : 0;
     if (unit == holder->m_pPane1) holder->Unsplit(holder->m_pPane2);
@@ -194,9 +223,12 @@ int CViewCutPage::Unsplit(plat::Window* keep)
         plat::Window* first = FirstFrameView(frameParent);
         const std::uint32_t firstId = first ? first->controlId() : plat::AFX_IDW_PANE_FIRST;
         if (auto* keepPage = dynamic_cast<CViewCutPage*>(keep)) frameParent->AddPage(keepPage, true);
+        // The frame lays out no pane of its own: the kept unit takes this page's place.
+        const plat::Rect place = rectInParent();
         keep->setParent(*frameParent);
         keep->setControlId(firstId);
         GiveWindowToOwner(std::move(kept), frameParent);
+        keep->moveWindow(place, true);
     }
     DropOwnSplit();
     invalidate();

@@ -140,6 +140,7 @@ TEST_F(TextEditTest, TheFirstKeyOpensAnEmptyBoxAndEnterCommitsAndHidesIt)
     EXPECT_EQ(text->GetText(), "新文本");
     EXPECT_FALSE(edit->isVisible());
     EXPECT_EQ(figure.writes, 1);
+    EXPECT_EQ(plat::Window::focus(), m_top.id()) << "the keys go to the chart again, not to the hidden box";
 
     // Opened again, the box holds the text; Enter on it unchanged writes nothing.
     text->OnToolKey('B', 1, 0, &view);

@@ -280,6 +280,28 @@ TEST_F(DrawTools, DeleteAllKeepsAlertLinesAndSavesOnlyWithMinusOne)
     EXPECT_EQ(after.substr(16, 8), std::string("\x01\x00\x00\x00\xCD\x75\x00\x00", 8)) << "one entry, tool 30157";
 }
 
+// 属性 on a drawn line opens its sheet in the figure's view, though the line itself is attached
+// to no view (only text and trading lines are); the line is left unattached afterwards.
+TEST_F(DrawTools, ThePropertiesActionOpensTheLinesSheetInTheView)
+{
+    struct Case {
+        std::int32_t tool;
+        const char* section;
+    };
+    for (const Case& c : {Case{30134, "trendline"}, Case{30133, "spline"}, Case{30145, "dwrect"}}) {
+        SCOPED_TRACE(c.section);
+        view.sheetKinds.clear();
+        view.sheetSection.clear();
+        CDrawLine* line = figure.Add(c.tool, {10, 10, 50, 50});
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(line->GetView(), nullptr);
+        EXPECT_EQ(figure.SelectDrawObj(line, &view, 0, 0), 1);
+        EXPECT_FALSE(view.sheetKinds.empty());
+        EXPECT_EQ(view.sheetSection, c.section);
+        EXPECT_EQ(line->GetView(), nullptr);
+    }
+}
+
 TEST_F(DrawTools, ToolActionsAnswerAsTheirTableSays)
 {
     EXPECT_EQ(figure.OnToolCursor(0, 6, 0), 0) << "argument 0 without a current object";

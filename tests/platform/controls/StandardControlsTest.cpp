@@ -281,6 +281,36 @@ TEST_F(ControlsTest, ACharFilterDropsAndReportsRefusedKeysOfBothEditKinds) {
   EXPECT_EQ(line.text(), "12b");
 }
 
+// A key an edit takes before the frame's accelerators (an in-place edit's Enter) is spent there:
+// the control ignoring it passes it on to no parent.
+TEST(EditKeys, AKeyTakenBeforeTranslationReachesNoParent) {
+  class KeyHost : public ctltest::Host {
+   public:
+    std::vector<std::uint32_t> keys;
+
+   protected:
+    void onKeyDown(std::uint32_t vk, std::uint32_t, std::uint32_t) override { keys.push_back(vk); }
+  };
+  class OwnKeysEdit : public Edit {
+   public:
+    bool preTranslateMessage(Msg& msg) override {
+      if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN) return Edit::preTranslateMessage(msg);
+      dispatchPreTranslated(msg);
+      return true;
+    }
+  };
+  KeyHost host;
+  ASSERT_TRUE(host.make(300, 100));
+  OwnKeysEdit edit;
+  ASSERT_TRUE(edit.create(ES_AUTOHSCROLL | WS_VISIBLE, Rect{0, 0, 200, 24}, host, 45));
+  for (const auto& [key, text] : {std::pair{Qt::Key_Return, "\r"}, std::pair{Qt::Key_Enter, "\r"}}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(edit.widget(), &press);
+  }
+  EXPECT_TRUE(host.keys.empty());
+  host.destroy();
+}
+
 TEST_F(ControlsTest, AFontSetOnAnEditLaysItsTextOutInThatFont) {
   Edit e, m;
   ASSERT_TRUE(e.create(ES_AUTOHSCROLL | WS_VISIBLE, Rect{0, 0, 400, 40}, host, 43));

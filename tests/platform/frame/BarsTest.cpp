@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "FrameTestUtil.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/DialogBar.h"
@@ -180,6 +184,35 @@ TEST_F(BarsTest, DialogBarsDockFloatHideAndTheLayoutRoundTrips) {
   // Commands of a dialog bar's controls reach the frame.
   right.send(plat::WM_COMMAND, plat::makeWParam(29875, 0), 0);
   EXPECT_EQ(frame.commands, std::vector<std::uint32_t>{29875});
+}
+
+// Docking or floating a dialog bar gives its dock a size Qt accepts: the dock's empty title
+// bar once added a negative height ("Negative sizes (0,-1)" in the log).
+std::vector<std::string>& QtWarnings() {
+  static std::vector<std::string> warnings;
+  return warnings;
+}
+
+TEST_F(BarsTest, DialogBarsOnEverySideGiveTheirDockNoNegativeSize) {
+  QtWarnings().clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg) QtWarnings().push_back(text.toStdString());
+  });
+  const struct {
+    const char* name;
+    std::uint32_t style;
+  } cases[] = {{"bottom", 0x8208}, {"status strip", 0x8230}, {"right", 0x4100}, {"left", 0x1000}, {"top", 0x2000}};
+  std::uint32_t id = 0x1200;
+  std::vector<std::unique_ptr<plat::DialogBar>> bars;
+  for (const auto& c : cases) {
+    bars.push_back(std::make_unique<plat::DialogBar>());
+    EXPECT_TRUE(bars.back()->createBar(frame, 30883, c.style, id++, plat::Size{200, 40})) << c.name;
+    frametest::settle();
+  }
+  EXPECT_TRUE(frame.floatControlBar(*bars.front(), plat::Point{120, 120}));
+  frametest::settle();
+  qInstallMessageHandler(previous);
+  for (const std::string& text : QtWarnings()) EXPECT_EQ(text.find("Negative sizes"), std::string::npos) << text;
 }
 
 TEST_F(BarsTest, BarsDockedOnOneSideTakeARowOrAColumnEach) {

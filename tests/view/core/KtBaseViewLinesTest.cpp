@@ -427,6 +427,22 @@ TEST_F(BaseViewLinesTest, TrackPopupNeedsAnOwner)
     EXPECT_EQ(view.TrackPopup(&view, 0, 0, &menu, &m_top), 1);
 }
 
+// A drawn line's pop-up belongs to the view: its items (属性, 删除, 全部删除, 复制画线) are the
+// view's own commands and are offered, while an id nobody handles is greyed.
+TEST_F(BaseViewLinesTest, TheDrawnLinePopupOffersTheViewsDrawingCommands)
+{
+    plat::Menu menu;
+    for (std::uint32_t id : {30161u, 30163u, 30160u, 30162u, 39999u}) menu.appendMenu(plat::MF_STRING, id, "item");
+    std::vector<bool> grey;
+    plat::setMenuTrackHook([&](const plat::Menu& shown) -> std::uint32_t {
+        for (int i = 0; i < shown.getMenuItemCount(); ++i)
+            grey.push_back((shown.getMenuState(std::uint32_t(i), plat::MF_BYPOSITION) & plat::MF_GRAYED) != 0);
+        return 0;
+    });
+    EXPECT_EQ(view.TrackPopup(&view, 0, 0, &menu, &view), 1);
+    EXPECT_EQ(grey, (std::vector<bool>{false, false, false, false, true}));
+}
+
 TEST_F(BaseViewLinesTest, ViewRecordRoundTripsAndATruncatedOneChangesNothing)
 {
     view.SetViewKind(kViewKindStockTech);

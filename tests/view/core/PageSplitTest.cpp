@@ -111,6 +111,7 @@ TEST_F(PageSplitTest, InsertAboveInAColumnSplitListsThePagesDepthFirst)
 TEST_F(PageSplitTest, DeleteUnitMakesTheOtherUnitTheFramesMainPage)
 {
     const std::uint32_t firstId = root->controlId();
+    const plat::Rect rootRect = root->rectInParent();
     ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
     CKtSplitViewBase* gone = Unit(root->GetPane1());
     CKtSplitViewBase* kept = Unit(root->GetPane2());
@@ -132,6 +133,9 @@ TEST_F(PageSplitTest, DeleteUnitMakesTheOtherUnitTheFramesMainPage)
     EXPECT_FALSE(plat::isWindow(rootId));
     EXPECT_TRUE(kept->exists());
     EXPECT_EQ(frame->childById(firstId), kept);
+    // It takes the place of the page it replaces, the whole frame, not its old half.
+    EXPECT_EQ(kept->rectInParent(), rootRect);
+    EXPECT_TRUE(kept->isVisible());
 }
 
 TEST_F(PageSplitTest, DeleteUnitOfANestedSplitPutsTheOtherInTheOuterSplitter)
@@ -265,4 +269,48 @@ TEST_F(PageSplitTest, AVisibleChartPageThatIsNotItsOwnLinkTargetIsNotSelectable)
     EXPECT_FALSE(root->AllPanesSelectable());
     page->SetViewKind(kViewKindTable);
     EXPECT_TRUE(root->AllPanesSelectable());
+}
+
+// The unit commands are offered where they act and greyed elsewhere: a page outside every unit
+// (a multi-chart page) has none, a lone unit can only split, a unit beside another can also go
+// and zoom.
+TEST_F(PageSplitTest, UnitCommandsAreGreyedWhereTheyCannotAct)
+{
+    auto enabled = [this](std::uint32_t id) {
+        plat::CmdUi ui(id);
+        frame->OnUpdateCommandRange(ui);
+        return ui.enableSet() && ui.enabled();
+    };
+    const std::uint32_t ids[] = {kInsertLeft, kInsertAbove, kInsertRight, kDeleteUnit, kZoomUnit};
+    struct Case {
+        const char* name;
+        int units;  // 0: the page lies in no unit; 1: a lone unit; 2: one of two units
+        bool insert, remove, zoom;
+    };
+    CViewCutPage* page = nullptr;
+    for (const Case& c : {Case{"no unit", 0, false, false, false}, Case{"lone unit", 1, true, false, false},
+                          Case{"two units", 2, true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.units == 0) {
+            auto plain = std::make_unique<ProbePage>();
+            ASSERT_TRUE(plain->createView(*frame, plat::Rect{0, 0, 200, 200}, 0xE901, nullptr));
+            page = frame->adopt(std::move(plain));
+        } else if (c.units == 1) {
+            page = Fill(*root, 1);
+        } else {
+            Command(kInsertLeft);  // the page goes on in the right one of two units
+            ASSERT_EQ(Unit(root->GetPane2())->GetInnerViews(), std::vector<plat::View*>{page});
+        }
+        frame->ActivateView(page, false);
+        ASSERT_EQ(frame->GetActivePage(), page);
+        for (std::uint32_t id : ids) {
+            const bool want = id == kDeleteUnit ? c.remove : id == kZoomUnit ? c.zoom : c.insert;
+            EXPECT_EQ(enabled(id), want) << id;
+        }
+        // What is greyed does nothing when it comes all the same.
+        if (!c.remove) {
+            Command(kDeleteUnit);
+            EXPECT_EQ(plat::flushDeferredDeletes(), 0);
+        }
+    }
 }
