@@ -425,6 +425,10 @@ public:
     // request returned; the hosted table's without a pane. Serial 0xFF (-1) asks no panel.
     std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
         int reserved, std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
+    // The requests of the right-hand panel view linked to this page (the frame's panel bar)
+    // onto the arrays, so they go out in the page's batch; 0.
+    int CollectLinkedRequests(std::uint8_t serial, std::vector<std::uint8_t*>* buffers,
+        std::vector<std::uint16_t>* lengths) override;
     // One request per sub-page onto the arrays; 0.
     int BuildSubPageRequests(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
         int reserved, std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;

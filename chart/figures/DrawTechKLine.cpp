@@ -14,7 +14,10 @@ constexpr int kIntradayMinutesPerDivision = 30;
 
 CDrawTechKLine::CDrawTechKLine() = default;
 
-CDrawTechKLine::CDrawTechKLine(const plat::Rect& rect, const plat::Rect& margin) : CKtMinuteFigure(rect, margin) {}
+CDrawTechKLine::CDrawTechKLine(const plat::Rect& rect, const plat::Rect& margin, int drawStyle)
+    : CKtMinuteFigure(rect, margin), m_nDrawStyle(drawStyle)
+{
+}
 
 CDrawTechKLine::~CDrawTechKLine() = default;
 

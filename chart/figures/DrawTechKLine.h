@@ -64,7 +64,9 @@ inline constexpr std::int32_t kMainKLineObjectId = 0x20000;
 class CDrawTechKLine : public CKtMinuteFigure {
 public:
     CDrawTechKLine();
-    CDrawTechKLine(const plat::Rect& rect, const plat::Rect& margin);
+    // An intraday figure passes the time-axis style (kDrawStyleTimeAxis): its tips then come
+    // from its painter, the value at the mouse's height.
+    CDrawTechKLine(const plat::Rect& rect, const plat::Rect& margin, int drawStyle = 0);
     // A K-line figure: its indicator object by formula name (or the expression), the zoom
     // level and the figure it follows (null for none).
     CDrawTechKLine(const plat::Rect& rect, const plat::Rect& margin, const std::string& name, int zoomLevel,

@@ -18,7 +18,7 @@ constexpr int kMinutesPerColumn = 15;
 } // namespace
 
 CDrawTMinuteSeries::CDrawTMinuteSeries(const plat::Rect& rect, const plat::Rect& margin, std::uint32_t option)
-    : CDrawTechKLine(rect, margin), m_dwOption(option)
+    : CDrawTechKLine(rect, margin, kDrawStyleTimeAxis), m_dwOption(option)
 {
     SetIntradayLayout(true);
 }

@@ -346,15 +346,17 @@ void CCutTechAnalysis::SendPageRequests(const CodeInfo& code, int mode, int seri
                 lengths.push_back(extraLengths[i]);
             }
         }
-        if (view)
-            if (CKtDrawObj* right = view->GetRightManager()) {
-                int rightLength = 0;
-                if (std::uint8_t* r = right->GetRequestData(nullptr, used, &rightLength, 0, 0, &buffers, &lengths);
-                    r && rightLength > 0) {
-                    buffers.push_back(r);
-                    lengths.push_back(std::uint16_t(rightLength));
-                }
+        // The view's own right-hand panel, else the panel view linked to the page.
+        if (CKtDrawObj* right = view ? view->GetRightManager() : nullptr) {
+            int rightLength = 0;
+            if (std::uint8_t* r = right->GetRequestData(nullptr, used, &rightLength, 0, 0, &buffers, &lengths);
+                r && rightLength > 0) {
+                buffers.push_back(r);
+                lengths.push_back(std::uint16_t(rightLength));
             }
+        } else if (view) {
+            view->CollectLinkedRequests(used, &buffers, &lengths);
+        }
         std::uint16_t listLength = 0;
         std::vector<StockUserInfo*> list{stock};
         if (stock)

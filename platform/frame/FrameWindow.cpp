@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QStatusBar>
 #include <QFile>
@@ -29,6 +31,22 @@ namespace plat {
 namespace {
 
 constexpr int kBarStateVersion = 1;
+
+// In a child frame the separators between docked bars and the client would be transparent:
+// whatever lies below the frame (another frame's page) would show through them. The frame fills
+// them itself, in the workspace grey that shows there when nothing lies below.
+constexpr QRgb kFrameSeparatorColour = 0x808080;
+
+class ChildFrameMainWindow : public QMainWindow {
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      QPainter p(this);
+      p.fillRect(static_cast<QPaintEvent*>(e)->rect(), QColor(kFrameSeparatorColour));
+    }
+    return QMainWindow::event(e);
+  }
+};
 
 CmdTarget* g_appTarget = nullptr;
 
@@ -106,7 +124,7 @@ FrameWindow::~FrameWindow() {
 }
 
 bool FrameWindow::createFrame(const CreateParams& params) {
-  auto* mw = new QMainWindow;
+  auto* mw = (params.style & WS_CHILD) ? new ChildFrameMainWindow : new QMainWindow;
   mw->setDockNestingEnabled(true);
   // Title-bar dialog bars span the whole width, side bars sit between them.
   mw->setCorner(Qt::TopLeftCorner, Qt::TopDockWidgetArea);

@@ -58,6 +58,21 @@ void LinkedCollectRequest(CKtView* view, std::uint8_t serial, PagePacketList& re
     lengths.push_back(std::uint16_t(std::min(length, 0xFFFF)));
 }
 
+// The requests of the panel view linked to the page (the frame's panel bar), copied at once:
+// the panel keeps its packets only until it builds again. This round's serial is the one its
+// answers must carry to be taken.
+void LinkedCollectPanel(CKtView* page, std::uint8_t serial, PagePacketList& requests, std::vector<std::uint16_t>& lengths)
+{
+    std::vector<std::uint8_t*> buffers;
+    std::vector<std::uint16_t> sizes;
+    page->CollectLinkedRequests(serial, &buffers, &sizes);
+    for (std::size_t i = 0; i < buffers.size() && i < sizes.size(); ++i) {
+        if (!buffers[i] || !sizes[i]) continue;
+        requests.emplace_back(buffers[i], buffers[i] + sizes[i]);
+        lengths.push_back(sizes[i]);
+    }
+}
+
 void LinkedSendCombined(CKtChildFrame* frame, std::uint8_t serial, PagePacketList& requests,
     std::vector<std::uint16_t>& lengths, bool floatWatch)
 {
@@ -184,6 +199,7 @@ int CViewCutPage::SelectLinkedCode(int kind, const StockUserInfo* stock, int sen
     }
     if (kind == kSelectByKey || kind == kSelectAgain) {
         LinkedCollectRequest(this, serial, requests, lengths);
+        LinkedCollectPanel(this, serial, requests, lengths);
         LinkedCollectRequest(m_pOwnerRight, serial, requests, lengths);
         LinkedCollectRequest(m_pCenterView, serial, requests, lengths);
         LinkedCollectRequest(m_pOwnerCenter, serial, requests, lengths);

@@ -78,6 +78,22 @@ std::uint8_t* CViewCutPage::BuildRequest(StockUserInfo** stock, std::uint8_t ser
     return pane->GetRequestData(stock, serial, outLength, type, reserved, buffers, lengths);
 }
 
+int CViewCutPage::CollectLinkedRequests(std::uint8_t serial, std::vector<std::uint8_t*>* buffers,
+    std::vector<std::uint16_t>* lengths)
+{
+    // A round the panel sent alone would be replaced by the page's within the batching's grace
+    // period, or outdated by its serial: the panel's tab data (ticks, price table) go with it.
+    if (!buffers || !lengths || IsRightView()) return 0;
+    CViewCutPage* panel = m_pLinkedPage;
+    if (!PageIsLive(panel) || panel == m_pRightView || !panel->IsRightView()) return 0;
+    CKtDrawObj* manager = panel->GetMainFigure();
+    if (!manager) return 0;
+    int length = 0;
+    std::uint8_t* request = manager->GetRequestData(nullptr, serial, &length, 0, 0, buffers, lengths);
+    PageAppendRequest(request, length, buffers, lengths);
+    return 0;
+}
+
 int CViewCutPage::BuildSubPageRequests(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
     int reserved, std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths)
 {

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "chart/intraday/DrawTStockTrend.h"
+#include "chart/drawing/DrawTip.h"
 #include "chart/intraday/DrawTVolume.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/right/DrawBox.h"
@@ -183,6 +184,30 @@ TEST_F(TrendDraw, MarkerDotsAtTheCursorMinute)
         if (c.averageDot)
             EXPECT_EQ(paintertest::PixelAt(image, averageDot.left + 5, averageDot.top + 5), Entry("均线"));
     }
+}
+
+// The cursor's value label reads the price at the mouse's height on the price figure: higher up
+// a higher price, both inside the scale's range.
+TEST_F(TrendDraw, TheValueLabelReadsThePriceAtTheMouseHeight)
+{
+    QImage image = paintertest::BlackImage(480, 300);
+    LoadDrawnDay(0x1101, "600000", 0x3000, &image);
+    CDrawTStockTrend* trend = page->GetTrendFigure();
+    const plat::Point at = trend->PointOf(1, page->Minutes()[1].price);
+    ASSERT_GE(at.x, 0);
+    page->EnsureCrossTips(&view);
+    double values[2] = {};
+    const int heights[2] = {at.y - 10, at.y + 10};
+    for (int i = 0; i < 2; ++i) {
+        page->HitTest(at.x, heights[i], &view, 0, 0);
+        ASSERT_NE(page->GetValueTip(), nullptr);
+        const std::string text = page->GetValueTip()->GetText();
+        ASSERT_FALSE(text.empty()) << "at y " << heights[i];
+        values[i] = std::stod(text);
+        EXPECT_GE(values[i], 9.9) << text;
+        EXPECT_LE(values[i], 10.1) << text;
+    }
+    EXPECT_GT(values[0], values[1]);
 }
 
 TEST_F(TrendDraw, NoDotsBeyondTheFilledMinutes)

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QImage>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "FrameTestUtil.h"
 #include "platform/controls/Menu.h"
 #include "platform/base/ClassRegistry.h"
+#include "platform/frame/DialogBar.h"
 #include "platform/frame/Document.h"
 #include "platform/frame/FrameIds.h"
 #include "platform/frame/MdiChild.h"
@@ -77,7 +80,22 @@ class AppTarget : public plat::CmdTarget {
   }
 };
 
+// A page that fills itself with one colour.
+class FilledView : public plat::View {
+ protected:
+  void onDraw(plat::Dc& dc) override { dc.fillSolidRect(clientRect(), colour()); }
+  virtual plat::Color colour() const = 0;
+};
+class RedView : public FilledView {
+  plat::Color colour() const override { return plat::rgb(255, 0, 0); }
+};
+class BlackView : public FilledView {
+  plat::Color colour() const override { return plat::rgb(0, 0, 0); }
+};
+
 plat::ClassRegistration<plat::MdiChild, LoggingChild> regChild("CTestChildFrame");
+plat::ClassRegistration<plat::View, RedView> regRed("CTestRedView");
+plat::ClassRegistration<plat::View, BlackView> regBlack("CTestBlackView");
 plat::ClassRegistration<plat::View, QuoteView> regQuote("CTestQuoteView");
 plat::ClassRegistration<plat::View, ChartView> regChart("CTestChartView");
 
@@ -315,4 +333,35 @@ TEST_F(MdiTest, FocusGivenToTheMainFrameGoesOnToTheActiveChildsView) {
   main.setFocus();
   frametest::settle();
   EXPECT_EQ(plat::Window::focus(), main.id());
+}
+
+// The strip between a child frame's page and a bar docked beside it belongs to that frame: the
+// page of the frame below never shows through it (at any size of the main window).
+TEST(MdiPaintTest, TheFrameBelowNeverShowsBetweenAPageAndItsDockedBar) {
+  TestMain main;
+  ASSERT_TRUE(main.createMain("main", plat::Rect{0, 0, 800, 600}));
+  plat::MdiChild* below = main.openChildFrame("CTestChildFrame", "CTestRedView", "below");
+  plat::MdiChild* above = main.openChildFrame("CTestChildFrame", "CTestBlackView", "above");
+  ASSERT_NE(below, nullptr);
+  ASSERT_NE(above, nullptr);
+  plat::DialogBar bar;
+  ASSERT_TRUE(bar.createBar(*above, 30883, 0x4100, 0x1000, plat::Size{200, 200}));
+  main.show(plat::SW_SHOW);
+  for (const plat::Size size : {plat::Size{800, 600}, plat::Size{1024, 768}, plat::Size{640, 480}}) {
+    main.moveWindow(plat::Rect{0, 0, size.cx, size.cy});
+    below->maximize();
+    above->maximize();
+    frametest::settle();
+    QWidget* top = main.widget();
+    QWidget* page = above->activeView()->widget();
+    const QPoint from = page->mapTo(top, QPoint(page->width(), page->height() / 2));
+    const QPoint to = bar.widget()->mapTo(top, QPoint(0, page->height() / 2));
+    ASSERT_GT(to.x(), from.x()) << size.cx << ": no strip to look at";
+    const QImage shot = top->grab().toImage();
+    int below = 0;
+    for (int x = from.x(); x < to.x(); ++x) below += shot.pixelColor(x, from.y()) == QColor(255, 0, 0) ? 1 : 0;
+    EXPECT_EQ(below, 0) << size.cx << ": pixels of the frame below in the strip " << from.x() << ".." << to.x();
+  }
+  main.destroy();
+  frametest::settle();
 }

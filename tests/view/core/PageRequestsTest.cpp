@@ -10,11 +10,13 @@
 #include "view/TableBaseWnd.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewRight.h"
+#include "view/core/LinkedUnitRequests.h"
 #include "view/core/PageWorkTestSupport.h"
 #include "view/core/ST_SplitterWnd.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace pagerequeststest_local {
@@ -156,6 +158,84 @@ TEST_F(PageRequests, WithoutPaneAndTableThereIsNoRequestAndSubPagesAddOneEach)
     EXPECT_EQ(page->BuildSubPageRequests(&stock, 3, &length, 9, 9, &buffers, &lengths), 0);
     EXPECT_EQ(stock, nullptr);
     EXPECT_EQ(Collected(buffers, lengths), (std::vector<std::vector<std::uint8_t>>{{1, 2}, {3}}));
+}
+
+TEST_F(PageRequests, ThePanelViewLinkedToAPageAddsItsRequestToThePagesBatch)
+{
+    PlainPage* chart = Plain();
+    GivePane(*chart, {0x50});
+    auto right = std::make_unique<CViewRight>();
+    ASSERT_TRUE(right->createView(*frame, plat::Rect{0, 0, 200, 300}, 77, nullptr));
+    PlainPage* other = Plain();
+
+    struct Case {
+        const char* what;
+        CViewCutPage* partner;
+        bool manager;
+        bool arrays;
+        CViewCutPage* asking;
+        std::vector<std::vector<std::uint8_t>> collected;
+    } cases[] = {
+        {"the panel bar's view", right.get(), true, true, chart, {{0x52}}},
+        {"a panel view without its manager yet", right.get(), false, true, chart, {}},
+        {"no arrays to add to", right.get(), true, false, chart, {}},
+        {"the panel view asking itself", right.get(), true, true, right.get(), {}},
+        {"a linked page that is no panel", other, false, true, chart, {}},
+    };
+    for (const Case& c : cases) {
+        chart->SetLinkedPage(c.partner);
+        RequestManager* manager = nullptr;
+        if (c.manager) {
+            auto made = std::make_unique<RequestManager>(3, std::vector<std::uint8_t>{0x52});
+            manager = made.get();
+            right->SetRightManager(std::move(made));
+        } else {
+            right->SetRightManager(nullptr);
+        }
+        std::vector<std::uint8_t*> buffers;
+        std::vector<std::uint16_t> lengths;
+        EXPECT_EQ(c.asking->CollectLinkedRequests(9, c.arrays ? &buffers : nullptr, c.arrays ? &lengths : nullptr), 0)
+            << c.what;
+        EXPECT_EQ(Collected(buffers, lengths), c.collected) << c.what;
+        // The panel asks with the page's serial: its answers belong to the page's round.
+        if (manager && !c.collected.empty()) EXPECT_EQ(manager->serials, (std::vector<std::uint8_t>{9})) << c.what;
+        chart->SetLinkedPage(nullptr);
+        right->SetLinkedPage(nullptr);
+        other->SetLinkedPage(nullptr);
+    }
+    right->destroy();
+}
+
+// A code chosen on the page (a typed code, F5) sends one round with the page's request; the panel
+// bar's tick list and price table go in it with that round's serial, or its answers would be
+// taken for an older round's and dropped.
+TEST_F(PageRequests, ACodeSelectionSendsTheLinkedPanelsRequestInItsRound)
+{
+    PlainPage* chart = Plain();
+    formula::FormulaParamInfo trend = Record(96, Stock("600000"));
+    chart->SetCurrentCode(&trend);
+    GivePane(*chart, {0x50, 0x50, 0x50});
+    auto right = std::make_unique<CViewRight>();
+    ASSERT_TRUE(right->createView(*frame, plat::Rect{0, 0, 200, 300}, 77, nullptr));
+    auto made = std::make_unique<RequestManager>(3, std::vector<std::uint8_t>{0x52, 0x52, 0x52});
+    RequestManager* manager = made.get();
+    right->SetRightManager(std::move(made));
+    chart->SetLinkedPage(right.get());
+    std::vector<std::vector<std::uint8_t>> sent;
+    SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
+    const auto holds = [](const std::vector<std::uint8_t>& packet, std::uint8_t b) {
+        const std::uint8_t probe[3] = {b, b, b};
+        return std::search(packet.begin(), packet.end(), probe, probe + 3) != packet.end();
+    };
+    chart->OnCodeSelected(34, Stock("600000"), 1, 0);
+    SetLinkedRequestObserverForTests(nullptr);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(holds(sent[0], 0x50)) << "the page's own request";
+    EXPECT_TRUE(holds(sent[0], 0x52)) << "the panel's request";
+    EXPECT_EQ(manager->serials, (std::vector<std::uint8_t>{NextRequestSerial(0)}));
+    chart->SetLinkedPage(nullptr);
+    right->SetLinkedPage(nullptr);
+    right->destroy();
 }
 
 TEST_F(PageRequests, StepsWrapInTheListAndAnEmptyListAsksTheFrameForTheNeighbour)
