@@ -218,8 +218,7 @@ LaneAveragesFn LaneAveragesOf(int span)
     static constexpr auto kDivided = LaneAveragesTable<Divided>(std::make_integer_sequence<int, kShortWindow>());
 #if defined(__x86_64__) && defined(__GNUC__)
     static constexpr auto kFused = LaneAveragesTable<Fused>(std::make_integer_sequence<int, kShortWindow>());
-    static const bool fused = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    if (fused)
+    if (HasWideLanes())
         return kFused[size_t(span - 1)];
 #endif
     return kDivided[size_t(span - 1)];

@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace formula {
 
@@ -72,137 +75,297 @@ void MeanDeviations(Deviation kind, const DoubleValue* x, int L, int n, DoubleVa
     }
 }
 
-// What a run of bars moves the window sums by: for each bar the entering less the leaving value
-// (both less the shift), the same for their squares, and the change in the count of values
-// other than the shift's. True at a gap among the entering bars. Two bars at a time in lanes.
-bool WindowSteps(const DoubleValue* x, int from, int len, int n, double shift, double* d1s, double* d2s,
-                 int* changes)
+// What turns a window's sums into its spread: the period, the shift the values are taken less,
+// the one division up front, whether the root is wanted, and the share of a segment's largest sum
+// of squares below which a sum may be what roundings left of a window of the shift's value alone.
+struct SpreadRule {
+    const DoubleValue* x;
+    int n;
+    double shift, inverse;
+    bool root;
+    double flatShare;
+};
+
+// Sums to be taken anew: a sum that may be the rounding residue of values that cancel out, a sum
+// of squares that may be all that is left of a window of the shift's value (whose spread is
+// exactly 0), and sums an infinity went through (its step leaves a NaN). most is the largest sum
+// of squares the segment had up to the bar.
+inline bool MayBeResidue(const SpreadRule& r, double s1, double s2, double most)
 {
-    int j = 0;
-#if defined(__SSE2__)
-    const __m128d none = _mm_set1_pd(kNoValue), by = _mm_set1_pd(shift), zero = _mm_setzero_pd();
-    __m128d gaps = _mm_setzero_pd();
-    for (; j + 1 < len; j += 2) {
-        const DoubleValue* in = x + from + j;
-        const DoubleValue* gone = in - n;
-        const __m128d vin = _mm_loadh_pd(_mm_load_sd(&in[0].value), &in[1].value);
-        const __m128d vgone = _mm_loadh_pd(_mm_load_sd(&gone[0].value), &gone[1].value);
-        gaps = _mm_or_pd(gaps, _mm_cmpeq_pd(vin, none));
-        const __m128d din = _mm_sub_pd(vin, by), dgone = _mm_sub_pd(vgone, by);
-        _mm_storeu_pd(d1s + j, _mm_sub_pd(din, dgone));
-        _mm_storeu_pd(d2s + j, _mm_sub_pd(_mm_mul_pd(din, din), _mm_mul_pd(dgone, dgone)));
-        const int held = _mm_movemask_pd(_mm_cmpneq_pd(din, zero)), left = _mm_movemask_pd(_mm_cmpneq_pd(dgone, zero));
-        changes[j] = (held & 1) - (left & 1);
-        changes[j + 1] = (held >> 1) - (left >> 1);
+    return !(s1 * s1 > 1e-18 * r.n * s2) || (s2 != 0.0 && std::fabs(s2) <= r.flatShare * most);
+}
+void RenewWindow(const SpreadRule& r, int i, double& s1, double& s2)
+{
+    double t1 = 0.0, t2 = 0.0;
+    for (int k = i - r.n + 1; k <= i; ++k) {
+        const double d = r.x[k].value - r.shift;
+        t1 += d;
+        t2 += d * d;
     }
-    if (_mm_movemask_pd(gaps) != 0)
-        return true;
-#endif
-    for (; j < len; ++j) {
-        const double v = x[from + j].value;
-        if (!IsValidNumber(v))
-            return true;
-        const double din = v - shift, dgone = x[from + j - n].value - shift;
-        d1s[j] = din - dgone;
-        d2s[j] = din * din - dgone * dgone;
-        changes[j] = int(din != 0.0) - int(dgone != 0.0);
-    }
-    return false;
+    s1 = t1;
+    s2 = t2;
 }
 
-// STD and its kin over a series without gaps from its first valid bar on: plain running sums,
-// taken anew over the window every n bars, so no sum carries more than 2n roundings (as exact as a
-// window of twice the period summed anew) at a fraction of the compensated steps' cost. False
-// (with the results not yet written) at the first gap met.
+// The spreads (or their roots) of len bars from bar `from` on out of their window sums, two at a
+// time. The arrays hold one element more, which an odd len's last lane reads.
+void SpreadsInLanes(const SpreadRule& r, int from, double* s1s, double* s2s, int len, double most, double* spreads)
+{
+    for (int j = 0; j < len; ++j)
+        if (MayBeResidue(r, s1s[j], s2s[j], most)) [[unlikely]]
+            RenewWindow(r, from + j, s1s[j], s2s[j]);
+    const Lanes nn = {double(r.n), double(r.n)}, by = {r.inverse, r.inverse}, none = {0.0, 0.0};
+    for (int j = 0; j < len; j += 2) {
+        Lanes t1, t2;
+        std::memcpy(&t1, s1s + j, sizeof t1);
+        std::memcpy(&t2, s2s + j, sizeof t2);
+        Lanes v = NotBelowZero((nn * t2 - t1 * t1) * by, none);
+        if (r.root)
+            v = RootsOf(v);
+        std::memcpy(spreads + j, &v, sizeof v);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same four at a time, where a root of four costs what a root of two does in lanes of two.
+// The arrays hold three elements more.
+__attribute__((target("avx2"))) void SpreadsInWideLanes(const SpreadRule& r, int from, double* s1s, double* s2s,
+                                                        int len, double most, double* spreads)
+{
+    const __m256d nn = _mm256_set1_pd(double(r.n)), by = _mm256_set1_pd(r.inverse), none = _mm256_setzero_pd();
+    const __m256d residue = _mm256_set1_pd(1e-18 * r.n), flat = _mm256_set1_pd(r.flatShare * most);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    for (int j = 0; j < len; j += 4) {
+        __m256d t1 = _mm256_loadu_pd(s1s + j), t2 = _mm256_loadu_pd(s2s + j);
+        const __m256d cancelled = _mm256_cmp_pd(_mm256_mul_pd(t1, t1), _mm256_mul_pd(residue, t2), _CMP_NGT_UQ);
+        const __m256d flatLeft = _mm256_and_pd(_mm256_cmp_pd(t2, none, _CMP_NEQ_OQ),
+                                               _mm256_cmp_pd(_mm256_andnot_pd(sign, t2), flat, _CMP_LE_OQ));
+        if (_mm256_movemask_pd(_mm256_or_pd(cancelled, flatLeft)) != 0) [[unlikely]] {
+            for (int l = 0; l < 4 && j + l < len; ++l)
+                if (MayBeResidue(r, s1s[j + l], s2s[j + l], most))
+                    RenewWindow(r, from + j + l, s1s[j + l], s2s[j + l]);
+            t1 = _mm256_loadu_pd(s1s + j);
+            t2 = _mm256_loadu_pd(s2s + j);
+        }
+        __m256d v = _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(nn, t2), _mm256_mul_pd(t1, t1)), by);
+        // max(v, 0) takes 0 for a NaN in v, as the narrow lanes do.
+        v = _mm256_max_pd(v, none);
+        if (r.root)
+            v = _mm256_sqrt_pd(v);
+        _mm256_storeu_pd(spreads + j, v);
+    }
+}
+#endif
+
+void Spreads(const SpreadRule& r, int from, double* s1s, double* s2s, int len, double most, double* spreads)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideLanes()) {
+        SpreadsInWideLanes(r, from, s1s, s2s, len, most, spreads);
+        return;
+    }
+#endif
+    SpreadsInLanes(r, from, s1s, s2s, len, most, spreads);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// count bars of the four segments side by side, one segment a lane, bar at[l] first in each: the
+// sums' steps, the spreads and their records in one pass. s1, s2 and most hold each segment's
+// sums and largest sum of squares, and are moved on. False at a gap among the entering bars (the
+// records written are then of no account).
+__attribute__((target("avx2"))) bool WideSegmentSteps(const SpreadRule& r, const int* at, int count, double* s1,
+                                                      double* s2, double* most, DoubleValue* out)
+{
+    // Locals, so the stores into out need not reload them.
+    const DoubleValue* p0 = r.x + at[0];
+    const DoubleValue* p1 = r.x + at[1];
+    const DoubleValue* p2 = r.x + at[2];
+    const DoubleValue* p3 = r.x + at[3];
+    DoubleValue* o0 = out + at[0];
+    DoubleValue* o1 = out + at[1];
+    DoubleValue* o2 = out + at[2];
+    DoubleValue* o3 = out + at[3];
+    const int n = r.n;
+    const bool root = r.root;
+    const __m256d shift = _mm256_set1_pd(r.shift), none = _mm256_set1_pd(kNoValue), zero = _mm256_setzero_pd();
+    const __m256d nn = _mm256_set1_pd(double(n)), by = _mm256_set1_pd(r.inverse);
+    const __m256d residue = _mm256_set1_pd(1e-18 * n), share = _mm256_set1_pd(r.flatShare);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    __m256d t1 = _mm256_loadu_pd(s1), t2 = _mm256_loadu_pd(s2), m = _mm256_loadu_pd(most);
+    __m256d gaps = zero;
+    for (int k = 0; k < count; ++k) {
+        const __m256d in = _mm256_set_pd(p3[k].value, p2[k].value, p1[k].value, p0[k].value);
+        const __m256d gone = _mm256_set_pd(p3[k - n].value, p2[k - n].value, p1[k - n].value, p0[k - n].value);
+        gaps = _mm256_or_pd(gaps, _mm256_cmp_pd(in, none, _CMP_EQ_OQ));
+        const __m256d din = _mm256_sub_pd(in, shift), dgone = _mm256_sub_pd(gone, shift);
+        t1 = _mm256_add_pd(t1, _mm256_sub_pd(din, dgone));
+        t2 = _mm256_add_pd(t2, _mm256_sub_pd(_mm256_mul_pd(din, din), _mm256_mul_pd(dgone, dgone)));
+        // A NaN sum leaves the largest as it was.
+        m = _mm256_max_pd(t2, m);
+        __m256d u1 = t1, u2 = t2;
+        const __m256d cancelled = _mm256_cmp_pd(_mm256_mul_pd(u1, u1), _mm256_mul_pd(residue, u2), _CMP_NGT_UQ);
+        const __m256d flatLeft = _mm256_and_pd(_mm256_cmp_pd(u2, zero, _CMP_NEQ_OQ),
+                                               _mm256_cmp_pd(_mm256_andnot_pd(sign, u2), _mm256_mul_pd(share, m), _CMP_LE_OQ));
+        if (_mm256_movemask_pd(_mm256_or_pd(cancelled, flatLeft)) != 0) [[unlikely]] {
+            alignas(32) double a1[4], a2[4], am[4];
+            _mm256_store_pd(a1, u1);
+            _mm256_store_pd(a2, u2);
+            _mm256_store_pd(am, m);
+            const DoubleValue* bars[4] = {p0, p1, p2, p3};
+            for (int l = 0; l < 4; ++l)
+                if (MayBeResidue(r, a1[l], a2[l], am[l]))
+                    RenewWindow(r, int(bars[l] - r.x) + k, a1[l], a2[l]);
+            u1 = _mm256_load_pd(a1);
+            u2 = _mm256_load_pd(a2);
+        }
+        __m256d v = _mm256_max_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(nn, u2), _mm256_mul_pd(u1, u1)), by), zero);
+        if (root)
+            v = _mm256_sqrt_pd(v);
+        const __m128d low = _mm256_castpd256_pd128(v), high = _mm256_extractf128_pd(v, 1);
+        _mm_storel_pd(&o0[k].value, low);
+        _mm_storeh_pd(&o1[k].value, low);
+        _mm_storel_pd(&o2[k].value, high);
+        _mm_storeh_pd(&o3[k].value, high);
+        o0[k].handle = o1[k].handle = o2[k].handle = o3[k].handle = 0;
+    }
+    _mm256_storeu_pd(s1, t1);
+    _mm256_storeu_pd(s2, t2);
+    _mm256_storeu_pd(most, m);
+    return _mm256_movemask_pd(gaps) == 0;
+}
+#endif
+
+// STD and its kin over a series without gaps from its first valid bar on: plain running sums.
+// The bars from the first window on go in segments: a segment's first window is summed anew and
+// the sums move bar by bar from there, so no sum carries more roundings than a window of the
+// period and the segment summed anew, at a fraction of the compensated steps' cost. Four segments
+// move side by side, so each sum's additions do not wait on one another's. False (with some
+// results written) at the first gap met.
 bool GaplessVariances(const DoubleValue* x, int L, int n, int firstValid, long long first, double shift,
                       double inverse, bool root, DoubleValue* out)
 {
-    // The steps of a block of bars are found in lanes first; the serial path then only adds them
-    // up, and each block turns its sums into spreads and roots two bars at a time.
-    constexpr int kBars = 256;
-    alignas(16) double s1s[kBars + 1], s2s[kBars + 1], spreads[kBars + 1];
-    alignas(16) double d1s[kBars], d2s[kBars];
-    int changes[kBars];
-    int held = 0, heldFrom = int(first);
-    const double residue = 1e-18 * n;
-    auto flush = [&] {
-        s1s[held] = s2s[held] = 0.0; // the lane past an odd block's end, not written
-        const Lanes nn = {double(n), double(n)}, by = {inverse, inverse}, none = {0.0, 0.0};
-        const Lanes limit = {residue, residue};
-        for (int j = 0; j < held; j += 2) {
-            Lanes t1, t2;
-            std::memcpy(&t1, s1s + j, sizeof t1);
-            std::memcpy(&t2, s2s + j, sizeof t2);
-            // A sum that may be the rounding residue of values that cancel out is added anew.
-            const long long __attribute__((vector_size(16))) small = t1 * t1 <= limit * t2;
-            if ((small[0] | (j + 1 < held ? small[1] : 0)) != 0) [[unlikely]] {
-                for (int l = 0; l < 2 && j + l < held; ++l) {
-                    if (!small[l])
-                        continue;
-                    const int i = heldFrom + j + l;
-                    double t = 0.0;
-                    for (int k = i - n + 1; k <= i; ++k)
-                        t += x[k].value - shift;
-                    t1[l] = t;
-                }
-            }
-            Lanes v = (nn * t2 - t1 * t1) * by;
-            v = NotBelowZero(v, none);
-            if (root)
-                v = RootsOf(v);
-            std::memcpy(spreads + j, &v, sizeof v);
-        }
-        PutRecords(out + heldFrom, spreads, held);
-        heldFrom += held;
-        held = 0;
-    };
-    int nonZero = 0;
-    double s1 = 0.0, s2 = 0.0;
-    for (long long i = firstValid; i <= first; ++i) {
+    for (long long i = firstValid; i <= first; ++i)
         if (!IsValidNumber(x[i].value))
             return false;
-        const double d = x[i].value - shift;
-        s1 += d;
-        s2 += d * d;
-        nonZero += int(d != 0.0);
-    }
-    if (nonZero == 0)
-        s1 = s2 = 0.0;
-    s1s[held] = s1;
-    s2s[held] = s2;
-    ++held;
-    // Every n bars the window ending at the bar just kept is summed anew.
-    int renew = int(std::min<long long>(first + 1 + n, L));
-    for (int i = int(first) + 1; i < L;) {
-        const int len = std::min(kBars - held, L - i);
-        if (WindowSteps(x, i, len, n, shift, d1s, d2s, changes)) [[unlikely]]
+    constexpr int kSides = 4;
+    constexpr int kChunk = 512; // bars of a segment at a time
+    const int span = std::max(n, kChunk);
+    // A window of the shift's value alone keeps only the roundings of the steps before it in its
+    // segment, each within 2^-52 of the segment's largest sum: far below this share.
+    const SpreadRule rule{x, n, shift, inverse, root, 1e-13 * (double(span) + n)};
+    alignas(32) double s1s[kSides][kChunk + 4], s2s[kSides][kChunk + 4], spreads[kChunk + 4];
+    for (long long group = first; group < L; group += (long long)kSides * span) {
+        int from[kSides], end[kSides], window[kSides];
+        for (int l = 0; l < kSides; ++l) {
+            const long long start = group + (long long)l * span;
+            from[l] = int(std::min<long long>(start, L));
+            end[l] = int(std::min<long long>(start + span, L));
+            // A segment past the end sums the first one's window again, and is not written.
+            window[l] = (from[l] < L ? from[l] : from[0]) - n + 1;
+        }
+        // Each segment's first window summed anew, the four side by side. Their windows hold
+        // the bars before each segment; the bars after a segment's start are tested as they come.
+        double s1[kSides], s2[kSides], most[kSides];
+        bool gap = false;
+        {
+            double a1 = 0, b1 = 0, c1 = 0, e1 = 0, a2 = 0, b2 = 0, c2 = 0, e2 = 0;
+            auto add = [&](int l, int k, double& t1, double& t2) {
+                const double v = x[window[l] + k].value;
+                gap |= !IsValidNumber(v);
+                const double d = v - shift;
+                t1 += d;
+                t2 += d * d;
+            };
+            for (int k = 0; k < n; ++k) {
+                add(0, k, a1, a2);
+                add(1, k, b1, b2);
+                add(2, k, c1, c2);
+                add(3, k, e1, e2);
+            }
+            s1[0] = a1, s1[1] = b1, s1[2] = c1, s1[3] = e1;
+            s2[0] = a2, s2[1] = b2, s2[2] = c2, s2[3] = e2;
+        }
+        if (gap) [[unlikely]]
             return false;
-        for (int j = 0; j < len; ++j) {
-            s1 += d1s[j];
-            s2 += d2s[j];
-            nonZero += changes[j];
-            // Nothing but the shift's value left: the sums are exactly 0.
-            if (nonZero == 0)
-                s1 = s2 = 0.0;
-            s1s[held] = s1;
-            s2s[held] = s2;
-            ++held;
-            if (i + j + 1 == renew) {
-                s1 = s2 = 0.0;
-                for (int k = renew - n; k < renew; ++k) {
-                    const double d = x[k].value - shift;
-                    s1 += d;
-                    s2 += d * d;
+        for (int l = 0; l < kSides; ++l)
+            most[l] = s2[l];
+        for (int done = 0; done < span; done += kChunk) {
+            int len[kSides];
+            for (int l = 0; l < kSides; ++l)
+                len[l] = std::clamp(end[l] - (from[l] + done), 0, kChunk);
+            // A segment's first bar has its sums already; the steps start after it.
+            const int skip = done == 0 ? 1 : 0;
+            for (int l = 0; l < kSides; ++l) {
+                s1s[l][0] = s1[l];
+                s2s[l][0] = s2[l];
+            }
+            // The sums move by the entering less the leaving value (both less the shift), and the
+            // same for their squares.
+            auto step = [&](int l, int k, double& t1, double& t2, double& m) {
+                const int at = from[l] + done + k;
+                const double in = x[at].value;
+                gap |= !IsValidNumber(in);
+                const double din = in - shift, dgone = x[at - n].value - shift;
+                t1 += din - dgone;
+                t2 += din * din - dgone * dgone;
+                m = std::max(m, t2);
+                s1s[l][k] = t1;
+                s2s[l][k] = t2;
+            };
+            const int together = *std::min_element(len, len + kSides);
+            // Bars from `lo` on in each segment are moved here, the ones before by the wide lanes.
+            int lo = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+            if (HasWideLanes() && together > skip) {
+                for (int l = 0; l < kSides; ++l) {
+                    if (skip) {
+                        // The segment's first bar from the sums taken anew.
+                        s1s[l][1] = 1.0;
+                        s2s[l][1] = 0.0;
+                        Spreads(rule, from[l], s1s[l], s2s[l], 1, most[l], spreads);
+                        PutRecords(out + from[l], spreads, 1);
+                    }
                 }
-                renew = std::min(renew + n, L);
+                int at[kSides];
+                for (int l = 0; l < kSides; ++l)
+                    at[l] = from[l] + done + skip;
+                if (!WideSegmentSteps(rule, at, together - skip, s1, s2, most, out)) [[unlikely]]
+                    return false;
+                lo = together;
+            }
+#endif
+            if (lo == 0) {
+                double a1 = s1[0], b1 = s1[1], c1 = s1[2], e1 = s1[3];
+                double a2 = s2[0], b2 = s2[1], c2 = s2[2], e2 = s2[3];
+                double am = most[0], bm = most[1], cm = most[2], em = most[3];
+                for (int k = skip; k < together; ++k) {
+                    step(0, k, a1, a2, am);
+                    step(1, k, b1, b2, bm);
+                    step(2, k, c1, c2, cm);
+                    step(3, k, e1, e2, em);
+                }
+                s1[0] = a1, s1[1] = b1, s1[2] = c1, s1[3] = e1;
+                s2[0] = a2, s2[1] = b2, s2[2] = c2, s2[3] = e2;
+                most[0] = am, most[1] = bm, most[2] = cm, most[3] = em;
+            }
+            // The last group's segments end at different bars.
+            for (int l = 0; l < kSides; ++l)
+                for (int k = std::max(together, skip); k < len[l]; ++k)
+                    step(l, k, s1[l], s2[l], most[l]);
+            if (gap) [[unlikely]]
+                return false;
+            for (int l = 0; l < kSides; ++l) {
+                if (len[l] <= lo)
+                    continue;
+                const int at = from[l] + done + lo;
+                const int count = len[l] - lo;
+                // The lanes past the end read sums that need nothing done.
+                std::fill(s1s[l] + len[l], s1s[l] + len[l] + 4, 1.0);
+                std::fill(s2s[l] + len[l], s2s[l] + len[l] + 4, 0.0);
+                Spreads(rule, at, s1s[l] + lo, s2s[l] + lo, count, most[l], spreads);
+                PutRecords(out + at, spreads, count);
             }
         }
-        i += len;
-        if (held == kBars)
-            flush();
     }
-    if (held > 0)
-        flush();
     return true;
 }
 
@@ -253,13 +416,26 @@ void Variances(Deviation kind, const DoubleValue* x, int L, int n, DoubleValue* 
             return;
         }
         double s1 = sum.Value();
-        const double s2 = squares.Value();
-        // A sum that may be the rounding residue of values that cancel out is added anew.
-        if (s1 * s1 <= 1e-18 * valid * s2) {
+        double s2 = squares.Value();
+        // A sum that may be the rounding residue of values that cancel out is added anew, both
+        // where an infinity went through them and left a NaN.
+        if (s1 * s1 <= 1e-18 * valid * s2 || std::isnan(s2)) {
+            const bool renewSquares = std::isnan(s2);
             s1 = 0.0;
+            double t2 = 0.0;
             for (int k = i - n + 1; k <= i; ++k)
-                if (const double v = x[k].value; IsValidNumber(v))
+                if (const double v = x[k].value; IsValidNumber(v)) {
                     s1 += v - shift;
+                    t2 += (v - shift) * (v - shift);
+                }
+            // The running sums go on from the window's own, not from the NaN.
+            if (renewSquares) {
+                s2 = t2;
+                sum.Clear();
+                sum.Add(s1);
+                squares.Clear();
+                squares.Add(s2);
+            }
         }
         double numerator = n * s2 - s1 * s1;
         if (valid < n)

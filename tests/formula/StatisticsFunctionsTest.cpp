@@ -2,6 +2,7 @@
 // summed anew over ten thousand random bars with gaps.
 #include "SeriesFixture.h"
 
+#include <algorithm>
 #include <random>
 
 namespace formula::test {
@@ -257,6 +258,89 @@ TEST_F(StatisticsFunctionsTest, GapFreeSpreadsEqualTwoPassWindows)
                 EXPECT_TRUE(Close(Eval((sample ? "STD" : "STDP") + p), std, level)) << c.name << " " << n;
                 EXPECT_TRUE(Close(Eval((sample ? "VAR" : "VARP") + p), var, level * level)) << c.name << " " << n;
             }
+        }
+    }
+}
+
+// Gap-free spreads are summed in segments of the period, four side by side, a chunk of bars at a
+// time: series that end inside a segment or a chunk, periods beyond a chunk and beyond the series,
+// runs equal to the first value across segment edges, and a gap inside a later segment.
+TEST_F(StatisticsFunctionsTest, SpreadsHoldAtTheEdgesOfTheirSegments)
+{
+    struct Case {
+        int bars, n;
+        int gapAt;            // -1: none
+        int equalFrom, equal; // a run of the first value
+    };
+    const Case cases[] = {{2, 2, -1, 0, 0},       {7, 2, -1, 0, 0},        {9, 3, -1, 0, 0},
+                          {79, 20, -1, 0, 0},     {81, 20, -1, 0, 0},      {2068, 20, -1, 0, 0},
+                          {2069, 20, -1, 0, 0},   {5000, 20, -1, 0, 0},    {3000, 600, -1, 0, 0},
+                          {2000, 1000, -1, 0, 0}, {59, 60, -1, 0, 0},      {61, 60, -1, 0, 0},
+                          {3000, 20, 2068, 0, 0}, {3000, 20, 2500, 0, 0},  {3000, 7, -1, 500, 100},
+                          {5000, 130, -1, 2000, 400}, {1200, 600, -1, 550, 600}};
+    std::mt19937 random(20261219);
+    std::uniform_int_distribution<int> cents(100, 500000);
+    for (const Case& c : cases) {
+        std::vector<double> closes(size_t(c.bars));
+        for (double& v : closes)
+            v = cents(random) / 100.0;
+        closes[0] = kGap;
+        for (int i = c.equalFrom; i < c.equalFrom + c.equal; ++i)
+            closes[size_t(i)] = closes[1];
+        if (c.gapAt >= 0)
+            closes[size_t(c.gapAt)] = kGap;
+        Load(closes);
+        std::vector<double> x;
+        for (double v : closes)
+            x.push_back(std::isnan(v) ? NV : std::llround(v * 100) / 100.0);
+        // Full windows in two passes in long double (a window of equal values has no spread at
+        // all), the others as the rule's one pass over their valid values.
+        const Reference ref{x};
+        std::vector<double> std = ref.Spread(c.n, true, true), varp = ref.Spread(c.n, false, false);
+        for (size_t i = size_t(c.n); i < x.size(); ++i) {
+            const auto begin = x.begin() + std::ptrdiff_t(i + 1) - c.n, end = x.begin() + std::ptrdiff_t(i) + 1;
+            if (std::find(begin, end, NV) != end)
+                continue;
+            long double mean = 0, squares = 0;
+            for (auto v = begin; v != end; ++v)
+                mean += *v;
+            mean /= c.n;
+            for (auto v = begin; v != end; ++v)
+                squares += (*v - mean) * (*v - mean);
+            std[i] = std::sqrt(double(squares / (c.n - 1)));
+            varp[i] = double(squares / c.n);
+        }
+        const std::string p = "(C," + std::to_string(c.n) + ")";
+        EXPECT_TRUE(Close(Eval("STD" + p), std, 5000)) << c.bars << " bars, n " << c.n;
+        EXPECT_TRUE(Close(Eval("VARP" + p), varp, 5000.0 * 5000.0)) << c.bars << " bars, n " << c.n;
+    }
+}
+
+// An infinite value leaves NaN in running sums once it is gone: the windows after it still get
+// their own spreads, with or without a gap elsewhere in the series.
+TEST_F(StatisticsFunctionsTest, WindowsAfterAnInfiniteValueGetTheirOwnSpreads)
+{
+    for (const bool gap : {false, true}) {
+        std::vector<double> closes(400);
+        for (size_t i = 0; i < closes.size(); ++i)
+            closes[i] = 10 + double((i * 37) % 11);
+        const size_t huge = 100;
+        closes[huge] = 99.99; // the one close the formula turns into an infinity
+        if (gap)
+            closes[300] = kGap;
+        Load(closes);
+        std::vector<double> x;
+        for (double v : closes)
+            x.push_back(std::isnan(v) ? NV : v);
+        const Reference ref{x};
+        for (const int n : {5, 20}) {
+            const std::vector<double> want = ref.Spread(n, true, true);
+            const std::vector<double> got = Eval("STD(IF(C=99.99,POW(10,400),C)," + std::to_string(n) + ")");
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = huge + size_t(n); i < got.size(); ++i)
+                ASSERT_TRUE(want[i] == NV ? got[i] == NV : std::fabs(got[i] - want[i]) <= 1e-9 * 100)
+                    << (gap ? "with a gap, " : "") << "n " << n << " bar " << i << ": " << got[i] << " instead of "
+                    << want[i];
         }
     }
 }
