@@ -226,7 +226,8 @@ void CKtGridTable::FillCell(int row, int col, CGridCell* cell, StockUserInfo* st
     } else if (id == quotecol::kName) {
         cell->Reset();
         if (stock) {
-            cell->text = stock->name;
+            // A block's record keeps its name in the block-name field alone.
+            cell->text = stock->name.empty() ? stock->GetName() : stock->name;
             if ((requestInfo.market & 0xFF00) == kImageKeyMarketFamily) cell->iconKey = code;
             if (const StockInfoData* info = GetStockInfoDataOfMarket(code, market); info && !info->text.empty())
                 cell->text = info->text;

@@ -9,7 +9,7 @@
 
 namespace formula {
 
-inline constexpr uintptr_t kRequestStockByText = 0x10001; // code text -> StockTableAnswer
+inline constexpr uintptr_t kRequestStockByText = 0x10001; // std::string code text -> StockTableAnswer
 inline constexpr uintptr_t kRequestPriceUnit = 0x10002;   // CodeInfo -> int
 inline constexpr uintptr_t kRequestDecimals = 0x10003;    // CodeInfo -> 16-bit
 inline constexpr uintptr_t kRequestBars = 0x10004;        // CompileBarsRequest -> CompileBarsAnswer

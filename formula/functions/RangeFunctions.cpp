@@ -191,12 +191,14 @@ void SelectMember(CKtDataSource& source, const Member& m)
 
 bool UsableCapital(double c) { return c != kMissingData && IsValidNumber(c) && std::fabs(c) > kTiny; }
 
-// The previous close the instrument table knows for the member, else the member's own.
+// The previous close the instrument table knows for the member, else the member's own. The member
+// is asked by its whole code: a code text alone names the Shanghai index 000001 as well as the
+// Shenzhen share 000001, whose change then read the index's close.
 double PreviousClose(const Member& m)
 {
-    char code[7] = {};
-    std::memcpy(code, m.record + kCodeTextAt, 6);
-    const auto* known = static_cast<const StockTableAnswer*>(CKtDataSource::SendHostRequest(kRequestStockByText, code));
+    uint8_t code[kCodeInfoSize];
+    std::memcpy(code, m.record, kCodeInfoSize);
+    const auto* known = static_cast<const StockTableAnswer*>(CKtDataSource::SendHostRequest(kRequestStockByCode, code));
     return known ? known->previousClose : m.previous;
 }
 

@@ -7,6 +7,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "formula/data/CompileDataRequests.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KeyboardSpirit.h"
 #include "frame/KtChildFrame.h"
@@ -31,6 +32,18 @@ bool SameTextNoCase(const std::string& a, const std::string& b)
 }
 
 std::intptr_t AsAnswer(const void* p) { return reinterpret_cast<std::intptr_t>(p); }
+
+// What the formula engine reads of an instrument's record: its code and previous close, not the
+// program's record object. The answer lasts until the next one; the engine reads it in the call.
+std::intptr_t EngineAnswer(const StockUserInfo* stock)
+{
+    if (!stock) return 0;
+    static formula::StockTableAnswer answer;
+    answer = {};
+    stock->key.toBytes(answer.code);
+    answer.previousClose = stock->preClose;
+    return AsAnswer(&answer);
+}
 
 plat::WindowId WindowOfParam(std::intptr_t l)
 {
@@ -87,12 +100,12 @@ std::intptr_t CKtChildFrame::OnCompileData(std::uintptr_t code, std::intptr_t l)
     case kBlockMember:
         return BlockMember(static_cast<const BlockMemberQuery*>(p));
     case kStockByCode:
-        return codeInfo ? AsAnswer(FindStockByCode(codeInfo, false)) : 0;
+        return codeInfo ? EngineAnswer(FindStockByCode(codeInfo, false)) : 0;
     case kNoAnswer:
         return 0;
     case kStockByCodeText: {
         const auto* text = static_cast<const std::string*>(p);
-        return text ? AsAnswer(FindStockByCodeText(*text, 0, 1, true)) : 0;
+        return text ? EngineAnswer(FindStockByCodeText(*text, 0, 1, true)) : 0;
     }
     case kPriceUnit:
         return codeInfo ? GetPriceUnit(codeInfo) : 0;

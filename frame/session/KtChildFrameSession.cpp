@@ -416,6 +416,7 @@ plat::LParam CKtChildFrame::OnMarketInitStaged(plat::WParam, plat::LParam)
     auto staged = takePayload<MarketInitStages>();
     if (!staged) return 0;
     const int applied = ApplyMarketInitStages(*staged);
+    PrepareSpecialBourses();
     // New market tables reach the keyboard lookup's lists and the report's rows through the
     // frame's full refresh, which also asks the shown page's data again.
     if (applied > 0) {

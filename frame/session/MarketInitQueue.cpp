@@ -1,6 +1,8 @@
 #include "frame/session/MarketInitQueue.h"
 
+#include "common/blocks/BlockMarket.h"
 #include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketWord.h"
 #include "frame/session/DataAnswer.h"
 
@@ -174,6 +176,13 @@ int ApplyMarketInitStages(MarketInitStages& staged)
     return applied;
 }
 
+void PrepareSpecialBourses()
+{
+    CreateSpecialBourses();
+    // Rebuilds only a table that is empty or older than block.def; else it adds new user blocks.
+    BuildBlockMarket(false);
+}
+
 void QueueMarketInitPacket(const CommEventRecord& record, plat::WindowId window)
 {
     const int length = std::min(record.total, record.received);
@@ -204,6 +213,7 @@ int ProcessMarketInitNow(const CommEventRecord& record)
     const int length = std::min(record.total, record.received);
     MarketInitStages staged = StageMarketInitPacket(record.data, length);
     const int applied = ApplyMarketInitStages(staged);
+    PrepareSpecialBourses();
     ReadStockByFile(std::string());
     return applied;
 }

@@ -31,6 +31,11 @@ MarketInitStages StageMarketInitPacket(const std::uint8_t* packet, int length,
 // types when the packet was walked whole; the number of markets applied.
 int ApplyMarketInitStages(MarketInitStages& staged);
 
+// UI thread, after a packet's markets: the two tables the program fills itself (blocks, former
+// names) exist, and the block table lists the block files' blocks, whether the system block
+// archive came before the markets or after them.
+void PrepareSpecialBourses();
+
 // Copies min(total, received) bytes of the record's packet into the queue and returns at once;
 // the first call starts the worker. A waiting packet whose markets the new one all carries is
 // dropped (the last initialisation of a market wins), and the queue is bounded: the oldest

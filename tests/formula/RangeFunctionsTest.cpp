@@ -191,14 +191,16 @@ TEST_F(BlockFunctionsTest, CountsSumsAndLeaders)
 
 TEST_F(BlockFunctionsTest, ChangesUseTheTablesPreviousClose)
 {
+    // The member is asked by its whole code (a code text also names an index of another market).
     StockTableAnswer known;
     known.previousClose = 500;
     std::string asked;
     SetCompileDataSender([&](uintptr_t code, void* arg) -> void* {
-        if (code != kRequestStockByText)
+        if (code != kRequestStockByCode)
             return nullptr;
-        asked = static_cast<const char*>(arg);
-        return asked == "600000" ? &known : nullptr;
+        const auto* bytes = static_cast<const uint8_t*>(arg);
+        asked = std::string(reinterpret_cast<const char*>(bytes + 2), 6);
+        return asked == "600000" && bytes[0] == 0x01 && bytes[1] == 0x11 ? &known : nullptr;
     });
     Load({1, 2});
     Members m;

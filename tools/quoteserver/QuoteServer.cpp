@@ -9,6 +9,7 @@
 #include "tools/quoteserver/RightPaneAnswers.h"
 #include "tools/quoteserver/DetailAnswers.h"
 #include "tools/quoteserver/FinanceAnswers.h"
+#include "tools/quoteserver/BlockAnswers.h"
 #include "tools/common/StandInSocket.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -1566,6 +1567,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             // The shares' latest finance figures, as a server sends them with the markets.
             SendFramed(client, marker, LatestFinanceAnswer(ListedShareCodes(), m_options.seed));
             SendFramed(client, marker, ExRightsAnswer());
+            // The system blocks' files.
+            SendFramed(client, marker, SystemBlockAnswer());
         }
         // The information server tells its clients to ask for their service list.
         if (accepted && m_options.infoServer)

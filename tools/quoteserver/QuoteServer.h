@@ -26,7 +26,7 @@ struct Options {
     std::vector<std::int16_t> extraFlowKinds;  // money-flow sub-kinds 100-102 sent with quote lists
     std::string config;       // the configuration text of an accepted login
     bool push = false;        // after an accepted login: one 0x0101 with the markets, then the shares' 0x0801
-                              // latest finance figures (the program: on)
+                              // latest finance figures and the system blocks' 0x0806 (the program: on)
     // As the information server: a 0x0D04 after each accepted login, and the service table.
     bool infoServer = false;
     int infoVersion = 1;      // the service list's version (l_crc_zx)

@@ -58,6 +58,7 @@
 #include <cstring>
 #include <map>
 #include <thread>
+#include <tuple>
 
 namespace compiledatatest_local {
 
@@ -294,8 +295,15 @@ TEST_F(CompileDataTest, DecimalsAreSignExtendedAndTheDivisorPassesUnchanged)
                                 compile::kStockByCodeText, compile::kFinance, compile::kBlockMember})
         EXPECT_EQ(Ask(code), 0) << std::hex << code;
     const std::string text = CodeOf(7);
-    EXPECT_EQ(Ask(compile::kStockByCodeText, &text), reinterpret_cast<std::intptr_t>(Stock(7)));
-    EXPECT_EQ(Ask(compile::kStockByCode, &aShare), reinterpret_cast<std::intptr_t>(Stock(3)));
+    // The engine reads the record's code and previous close (its first bytes were the record
+    // object's own, no code).
+    for (const auto& [code, argument, stock] : {std::tuple{compile::kStockByCodeText, static_cast<const void*>(&text), Stock(7)},
+                                                std::tuple{compile::kStockByCode, static_cast<const void*>(&aShare), Stock(3)}}) {
+        const auto* known = reinterpret_cast<const formula::StockTableAnswer*>(Ask(code, argument));
+        ASSERT_NE(known, nullptr) << std::hex << code;
+        EXPECT_EQ(CodeInfo::fromBytes(known->code), stock->key) << std::hex << code;
+        EXPECT_EQ(known->previousClose, stock->preClose) << std::hex << code;
+    }
 }
 
 TEST_F(CompileDataTest, ABlockLargerThanTheCallersListLeavesItAlone)

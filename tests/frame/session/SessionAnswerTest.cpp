@@ -23,6 +23,9 @@
 #include "common/RunLog.h"
 #include "tools/quoteserver/FramedClient.h"
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/quoteserver/BlockAnswers.h"
+#include "common/blocks/BlockFiles.h"
+#include "quote/reports/GridBlockReport.h"
 #include "common/settings/IniFile.h"
 #include "platform/base/Text.h"
 #include "common/settings/PublicData.h"
@@ -811,6 +814,46 @@ TEST_F(SessionFrameTest, QueuedInitPacketsFillTheMarketTablesOnePerInterval)
     SetMarketInitIntervalForTests(1000);
     RemoveBourse(0x1100);
     RemoveBourse(0x1200);
+}
+
+// The hot-block report finds each block's record in the block table: the table exists after the
+// markets and lists the blocks of the system block archive (the stand-in's, after its login),
+// whether the archive came first or the markets did.
+TEST_F(SessionFrameTest, TheSystemBlocksFindTheirRecordsWhicheverCameFirst)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const auto markets = quoteserver::MarketInitAnswer(7, true);
+    const auto blocks = quoteserver::SystemBlockAnswer();
+    struct Block {
+        const char* name;
+        std::size_t members;
+    };
+    const Block expected[] = {{"银行板块", 5}, {"地产板块", 5}, {"钢铁板块", 4}, {"深圳本地", 5}};
+    for (const bool archiveFirst : {true, false}) {
+        SCOPED_TRACE(archiveFirst ? "the archive first" : "the markets first");
+        ClearAllBourses();
+        std::filesystem::remove_all(dir / "Block");
+        CommEventRecord m = Whole(markets), b = Whole(blocks);
+        m.kind = b.kind = 0x0102;
+        if (archiveFirst) frame->OnDataEvent(b);
+        frame->OnDataEvent(m);
+        ASSERT_TRUE(PumpUntil([] { return FindBourse(0x1100) != nullptr; }));
+        if (!archiveFirst) frame->OnDataEvent(b);
+        for (const Block& block : expected) {
+            const StockUserInfo* record = CGridBlockReport::FindBlockStock(block.name);
+            ASSERT_NE(record, nullptr) << block.name;
+            EXPECT_EQ(record->key.market, 0x1401) << block.name;
+            std::vector<StockUserInfo*> members;
+            ReadBlockFile(&members, block.name, 0, nullptr, nullptr);
+            EXPECT_EQ(members.size(), block.members) << block.name;
+        }
+        std::vector<std::string> groups;
+        IniGetKeyNames(nullptr, groups, BlockDefPath());
+        EXPECT_EQ(groups, (std::vector<std::string>{"行业板块", "地域板块"}));
+    }
+    StopMarketInitWorker();
+    ClearAllBourses();
 }
 
 // Start-up's markets don't wait an interval: a packet after a quiet spell is taken at once,
