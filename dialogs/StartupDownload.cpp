@@ -1,8 +1,12 @@
 #include "dialogs/StartupDownload.h"
 
 #include "chart/right/DownloadLaunchers.h"
+#include "dialogs/operator/DataDownloadTempl.h"
+#include "platform/controls/ControlConstants.h"
 
 namespace {
+
+constexpr std::uint16_t kStartupServerKind = 1;
 
 int& lastStartupRun()
 {
@@ -18,7 +22,8 @@ int RunStartupDownload(int mode)
 {
     if (mode == 1) DownloadWindowCommand(1);
     if (mode != -1) return 0;
-    // The hidden initialisation link is not run at start: while it ran, a K-line page opened
-    // before its initialisation came stayed without bars on a loaded machine.
-    return 0;
+    // Without a server to ask, nothing would ever end the hidden run.
+    if (!CDataDownloadTempl::HasConfiguredServer(kStartupServerKind)) return lastStartupRun() = plat::IDCANCEL;
+    CDataDownloadTempl link(nullptr, 0, kStartupServerKind, 0);
+    return lastStartupRun() = link.DoModal();
 }

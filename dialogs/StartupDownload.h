@@ -1,8 +1,10 @@
 // The quote-server data download at start-up.
 #pragma once
 
-// 1: shows every download window recorded so far; returns 0. -1: the start-up download, which
-// runs nothing (returns 0).
+// 1: shows every download window recorded so far; returns 0. -1: the start-up download of
+// server kind 1: the hidden initialisation link runs modally until the server's market
+// initialisation has arrived or the link has failed; returns the run's end (IDOK, IDCANCEL),
+// IDCANCEL at once when no server of that kind is configured.
 int RunStartupDownload(int mode);
 // What the last start-up download (-1) returned; 0 before one ran.
 int LastStartupDownload();

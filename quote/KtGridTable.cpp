@@ -101,10 +101,17 @@ plat::LParam CKtGridTable::onMessage(plat::MsgId msg, plat::WParam w, plat::LPar
 
 int CKtGridTable::OnRefreshRequest(plat::WParam wParam, plat::LParam)
 {
-    if (wParam == 1)
+    if (wParam == 1) {
         OnRefreshDisplay(1, 0);
-    else
+    } else if (wParam == kGridRefreshInSerial) {
+        // A new serial here would turn the answers the refresh asked for, the shown page's among
+        // them, into stale ones.
+        inRefreshSerial = true;
         RequestRowData();
+        inRefreshSerial = false;
+    } else {
+        RequestRowData();
+    }
     return 0;
 }
 

@@ -38,8 +38,10 @@ inline constexpr std::uint32_t kSortRefreshDelayMs = 5000;
 inline constexpr std::uint32_t kRankingFirstWaitMs = 500;
 inline constexpr std::uint32_t kRankingRetryDelayMs = 3000;
 inline constexpr int kFirstRowsAtOnce = 30;
-// The refresh message of the grid's hosts.
+// The refresh message of the grid's hosts: wParam 1 shows the rows again, kGridRefreshInSerial
+// asks their data under the serial a refresh of the frame took, anything else asks anew.
 inline constexpr plat::MsgId kGridRefreshMessage = 0x464;
+inline constexpr plat::WParam kGridRefreshInSerial = 2;
 // The state of every cell of the focus row after a layout.
 inline constexpr std::uint32_t kFocusRowCellState = 0x22;
 inline constexpr std::uint32_t kCellMarked = 0x10;
@@ -300,10 +302,14 @@ public:
     std::string layoutName;
     int sortFieldId = -1;
     CTableBaseWnd* linkedTable = nullptr;  // not owned
+    bool inRefreshSerial = false;
 
     // ===== requests, answers, row fills and money flow =====
 public:
     void RequestRowData() override;
+    // The serial of the grid's next request: the current one while a frame refresh's follow-up
+    // asks, else a new one.
+    std::uint8_t TakeRequestSerial();
     bool IsLocalSortColumn();
     int CollectRequestStocks(std::vector<StockUserInfo*>* out);
     // The owner word the grid's requests carry.

@@ -291,9 +291,11 @@ bool CKtGridTable::SendGridRequests(std::uint8_t serial, std::vector<std::vector
     return true;
 }
 
+std::uint8_t CKtGridTable::TakeRequestSerial() { return NextRequestSerial(inRefreshSerial ? 0 : 1); }
+
 void CKtGridTable::RequestRowData()
 {
-    const std::uint8_t serial = NextRequestSerial(1);
+    const std::uint8_t serial = TakeRequestSerial();
     std::vector<std::vector<std::uint8_t>> packets;
     std::vector<std::uint16_t> lengths;
     std::uint16_t length = 0;
@@ -307,7 +309,7 @@ void CKtGridTable::RequestRowData()
 
 void CKtGridTable::SendRequest(int, int, int fallback)
 {
-    const std::uint8_t serial = NextRequestSerial(1);
+    const std::uint8_t serial = TakeRequestSerial();
     std::vector<std::vector<std::uint8_t>> packets;
     std::vector<std::uint16_t> lengths;
     std::uint16_t length = 0;

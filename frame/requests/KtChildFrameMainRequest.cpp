@@ -335,7 +335,8 @@ void CKtChildFrame::SendRefreshRequest(bool full)
                         table->ShowMarket(*shown, 0, 1);
                         // Rows listed anew (the market tables came after the page) ask their
                         // quotes themselves: the page's request above was built before them.
-                        if (CKtGridTable* grid = table->GetGrid()) grid->post(kGridRefreshMessage, 0, 0);
+                        if (CKtGridTable* grid = table->GetGrid())
+                            grid->post(kGridRefreshMessage, kGridRefreshInSerial, 0);
                     }
         // The key names the market of the instrument shown (Shanghai without one).
         const StockUserInfo* shown = GetActivePage() ? GetActivePage()->GetCurrentStock() : nullptr;

@@ -3,6 +3,7 @@
 #include "frame/KtChildFrameMap.h"
 #include "frame/info/ChatLauncher.h"
 
+#include "app/ChildFrames.h"
 #include "app/HaldenApp.h"
 #include "app/mainframe/FrameMessages.h"
 #include "frame/FrameServices.h"
@@ -421,7 +422,11 @@ plat::LParam CKtChildFrame::OnMarketInitStaged(plat::WParam, plat::LParam)
     // frame's full refresh, which also asks the shown page's data again.
     if (applied > 0) {
         const plat::MsgId getMain = plat::registerMessage(kMsgGetMain);
-        post(getMain, plat::WParam(getMain) + kMainRequestRefresh, 0);
+        // The refresh goes to the current child frame, as every such request does through the
+        // main frame: its shown page asks again with the refresh's serial, since an answer it
+        // still waits for under the old serial no longer counts.
+        CKtChildFrame* current = GetCurrentChildFrame();
+        (current ? current : this)->post(getMain, plat::WParam(getMain) + kMainRequestRefresh, 0);
         // The quotes menu offers the markets that have tables now.
         ApplyFrameMenus(0);
     }

@@ -293,6 +293,24 @@ TEST_F(KtGridTableRequestsTest, RowDataIsSentThroughTheBatchingWithItsFlags)
     EXPECT_EQ(grid.sentPackets[0][0][2], NextRequestSerial(0));
 }
 
+TEST_F(KtGridTableRequestsTest, ARefreshsFollowUpAsksUnderTheRefreshsSerialAnyOtherRefreshUnderANewOne)
+{
+    Show({Share(0), Share(1)});
+    struct Case {
+        plat::WParam w;
+        std::uint8_t step;
+    };
+    // Twice each way: the follow-up leaves no state behind.
+    for (const Case c : {Case{kGridRefreshInSerial, 0}, Case{0, 1}, Case{kGridRefreshInSerial, 0}, Case{0, 1}}) {
+        grid.sentPackets.clear();
+        const std::uint8_t before = NextRequestSerial(0);
+        grid.OnRefreshRequest(c.w, 0);
+        ASSERT_EQ(grid.sentPackets.size(), 1u) << c.w;
+        EXPECT_EQ(NextRequestSerial(0), std::uint8_t(before + c.step)) << c.w;
+        EXPECT_EQ(grid.sentPackets[0][0][2], NextRequestSerial(0)) << c.w;
+    }
+}
+
 TEST(QuoteListRequestTest, AListGoesInOrderWithTheOnlyCodeInTheHeader)
 {
     StockUserInfo a;

@@ -3,6 +3,7 @@
 // rule, and the start-up download that runs it.
 #include "dialogs/operator/DataDownloadTempl.h"
 
+#include "dialogs/StartupDownload.h"
 
 #include "common/FolderBuilder.h"
 #include "common/instruments/BourseRegistry.h"
@@ -151,8 +152,8 @@ TEST_F(LinkTest, AHiddenRunEndsWhenNoServerIsLeftToTryOrNoneIsConfigured)
         EXPECT_EQ(link.DoModal(), plat::IDCANCEL) << "the attempts are used up";
     }
     CDataDownloadTempl::ReconnectAttempts() = 0;
-    // A hidden run would wait for ever when the settings name no quote server.
-    EXPECT_FALSE(CDataDownloadTempl::HasConfiguredServer(1));
+    // Start-up goes on at once when the settings name no quote server.
+    EXPECT_EQ(RunStartupDownload(-1), plat::IDCANCEL);
 }
 
 TEST_F(LinkTest, QueuedAndSavedRequestsArriveByTheirMessages)
@@ -236,7 +237,7 @@ TEST_F(LinkTest, AgainstTheStandInTheInitialisationRequestGoesOutAndItsAnswerEnd
     EXPECT_EQ(echoes.back().size(), 4u);
 }
 
-TEST_F(LinkTest, TheHiddenLinkTakesTheStandInsMarketsAndWritesTheirFiles)
+TEST_F(LinkTest, TheStartUpDownloadTakesTheStandInsMarketsAndWritesTheirFiles)
 {
     ASSERT_TRUE(StartStandIn());
     plat::setModalHook(nullptr);
@@ -245,9 +246,7 @@ TEST_F(LinkTest, TheHiddenLinkTakesTheStandInsMarketsAndWritesTheirFiles)
     std::filesystem::create_directories(initDat);
     frametest::WriteFile((initDat / "old.int").string(), "x");
     // A stand-in that never answers would end the run through the link's three-minute timer.
-    ASSERT_TRUE(CDataDownloadTempl::HasConfiguredServer(1));
-    CDataDownloadTempl link(nullptr, 0, 1, 0);
-    EXPECT_EQ(link.DoModal(), plat::IDOK);
+    EXPECT_EQ(RunStartupDownload(-1), plat::IDOK);
     EXPECT_NE(FindBourse(0x1100), nullptr) << "the session took the markets";
     EXPECT_FALSE(std::filesystem::exists(initDat / "old.int")) << "the folder was emptied first";
     int written = 0;

@@ -8,6 +8,10 @@
 #include "common/InfoPaths.h"
 #include "data/comm/CommDataManager.h"
 #include "frame/requests/RequestTestSupport.h"
+#include "app/ChildFrames.h"
+#include "chart/objects/KtRequest.h"
+#include "frame/session/MarketInitQueue.h"
+#include "platform/ui/App.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +130,43 @@ TEST_F(MainRequestTest, RowTwoSendsTheInfoPathThenThePageRequestInOneCombinedReq
     EXPECT_EQ(TypeOf(parts[1]), 0x0A0B);
     frame->setActiveView(nullptr, false);
     ResetInfoProviderForTests();
+}
+
+TEST_F(MainRequestTest, MarketsThatComeLaterMakeThePageShownAskAgainUnderTheRefreshsSerial)
+{
+    // The session's frame behind, and the frame the user looks at in front of it.
+    RequestPage behind;
+    ASSERT_TRUE(behind.createView(*frame, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->setActiveView(&behind, false);
+    CKtChildFrame* front = Open("front", plat::Rect{0, 0, 800, 600});
+    ASSERT_NE(front, nullptr);
+    RequestPage shown;
+    ASSERT_TRUE(shown.createView(*front, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    front->setActiveView(&shown, false);
+    ASSERT_EQ(GetCurrentChildFrame(), front);
+    sent.clear();
+
+    auto staged = std::make_unique<MarketInitStages>();
+    auto stage = std::make_unique<BourseStage>();
+    stage->name = "上海";
+    stage->market = 0x1100;
+    stage->typeCount = 1;
+    stage->date = 20261218;
+    stage->types.resize(1);
+    staged->stages.push_back(std::move(stage));
+    ASSERT_TRUE(plat::postMessage(frame->id(), plat::registerMessage(kMsgMarketInitStaged), 0, std::move(staged)));
+    for (int i = 0; i < 3; ++i) plat::App::processEvents(0);
+
+    // The shown page's request went out again under the serial its answers are checked by.
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(shown.request.empty());
+    EXPECT_TRUE(behind.request.empty());
+    const auto parts = Parts(sent[0].bytes);
+    const auto page = std::find_if(parts.begin(), parts.end(), [](const auto& p) { return TypeOf(p) == 0x0A0B; });
+    ASSERT_NE(page, parts.end());
+    EXPECT_EQ((*page)[2], NextRequestSerial(0));
+    front->setActiveView(nullptr, false);
+    frame->setActiveView(nullptr, false);
 }
 
 TEST_F(MainRequestTest, AfterConnectASplitAnalysisFrameWithAMultiPageOnlyAsksItsFigures)
