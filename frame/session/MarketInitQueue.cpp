@@ -40,8 +40,10 @@ struct MarketInitWorkerState {
     std::thread worker;
     bool stopping = false;
     int intervalMs = 1000;
-    // When the last packet was taken: one packet an interval, but the first without a wait.
+    // When the last packet was taken: one packet an interval, but the first without a wait. The
+    // clock's zero is the boot, so "never" is a flag, not a time an interval before now.
     std::chrono::steady_clock::time_point lastTaken{};
+    bool takenAny = false;
 
     ~MarketInitWorkerState() { Stop(); }
     void Stop()
@@ -56,6 +58,7 @@ struct MarketInitWorkerState {
         std::lock_guard lock(mutex);
         stopping = false;
         lastTaken = {};
+        takenAny = false;
     }
     void Run() { MarketInitWorker(*this); }
     static void MarketInitWorker(MarketInitWorkerState& state);
@@ -70,12 +73,17 @@ void MarketInitWorkerState::MarketInitWorker(MarketInitWorkerState& state)
         {
             std::unique_lock lock(state.mutex);
             state.wake.wait(lock, [&] { return state.stopping || !state.queue.empty(); });
-            const auto due = state.lastTaken + std::chrono::milliseconds(state.intervalMs);
-            if (state.wake.wait_until(lock, due, [&] { return state.stopping; })) return;
+            if (state.takenAny) {
+                const auto due = state.lastTaken + std::chrono::milliseconds(state.intervalMs);
+                if (state.wake.wait_until(lock, due, [&] { return state.stopping; })) return;
+            } else if (state.stopping) {
+                return;
+            }
             if (state.queue.empty()) continue;
             packet = std::move(state.queue.front());
             state.queue.pop_front();
             state.lastTaken = std::chrono::steady_clock::now();
+            state.takenAny = true;
         }
         auto staged = std::make_unique<MarketInitStages>(
             StageMarketInitPacket(packet.bytes.data(), int(packet.bytes.size()), packet.arrivedAt));
