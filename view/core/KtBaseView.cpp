@@ -71,9 +71,6 @@ CKtBaseView::CKtBaseView()
 {
     m_nCurrentTool = 0;
     m_nCurrentIndex = -1;
-    // In the table, so that the view's own pop-ups (a drawn line's 属性, 删除, 全部删除) know it
-    // handles them and offer them instead of greying them.
-    addCommandRange(kToolFirst, kToolLast, [this](std::uint32_t id) { OnDrawToolCommand(id); });
 }
 
 CKtBaseView::~CKtBaseView()
@@ -727,6 +724,13 @@ bool CKtBaseView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId
         return true;
     }
     return plat::ScrollView::onCommand(id, code, from);
+}
+
+bool CKtBaseView::hasCommandHandler(std::uint32_t id)
+{
+    // Known as handled (so a drawn line's 属性, 删除, 全部删除 are not greyed) but taken in
+    // onCommand, where a derived page still sees them first.
+    return (id >= kToolFirst && id <= kToolLast) || plat::ScrollView::hasCommandHandler(id);
 }
 
 bool CKtBaseView::OnDrawToolCommand(std::uint32_t id)

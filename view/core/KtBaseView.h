@@ -145,6 +145,8 @@ protected:
     void onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
     void onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    // The drawing tools, the drawn-line list and its actions: the view's own pop-ups offer them.
+    bool hasCommandHandler(std::uint32_t id) override;
     // Where the view's keys and characters go when no object takes them (the child frame).
     virtual plat::Window* KeyTarget();
     bool onEraseBkgnd(plat::Dc& dc) override { return true; }
