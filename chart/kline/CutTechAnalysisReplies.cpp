@@ -440,10 +440,11 @@ void CCutTechAnalysis::ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, CKt
         notice.count = mainData->GetCount();
         notice.bars = mainData->Bars().data();
         figure->SetKLineData(notice, view, false, -1);
-        if (!overlaid && !m_bCrossShown)
+        // The marks leave the bars as they were: a bar named under a resting pointer stays named.
+        if (!overlaid && !m_bCrossShown && figure->GetCursorIndex() > last)
             figure->SetCursorIndex(last, view, nullptr);
     }
-    if (!overlaid && !m_bCrossShown)
+    if (!overlaid && !m_bCrossShown && m_nCrossBarIndex > last)
         m_nCrossBarIndex = last;
     if (any && view)
         Invalidate(view);

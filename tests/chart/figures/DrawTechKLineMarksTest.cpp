@@ -14,6 +14,7 @@
 #include "common/DataRecordHelpers.h"
 #include "common/instruments/ExRightData.h"
 #include "info/InfoIndexSubList.h"
+#include "info/InfoPushDecoder.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
@@ -210,6 +211,39 @@ TEST_F(KLineMarks, InfoMinesListTheItemsOfTheBarsDay)
     page->AttachBarMarks(std::move(list), page->GetMainData()->Bars().data(), page->GetBarCount());
     ASSERT_TRUE(BarAt(b).flags & 0x1);
     EXPECT_EQ(Tip(b + 1, {main->GetBarXAbs(b + 1), draw.top + 4}), "1、 年报\r\n2、分红");
+}
+
+// Info mines pushed after the bars leave the bar the title names where it was (under a resting
+// pointer it is the pointer's bar).
+TEST_F(KLineMarks, PushedInfoMinesKeepTheBarTheTitleNames)
+{
+    const int b = first + 6;
+    SetInfoPushDecoder([&](const std::uint8_t*, int, InfoIndexSubList* list) {
+        InfoDateGroup day;
+        day.date = std::int32_t(BarAt(b).date);
+        day.items = {InfoIndex{}};
+        list->days.push_back(day);
+        return true;
+    });
+    auto push = [&] {
+        std::vector<std::uint8_t> bytes(24, 0);
+        bytes[0] = 0x02;
+        bytes[1] = 0x01;
+        bytes[2] = std::uint8_t(NextRequestSerial(0));
+        CommEventRecord record;
+        record.word4 = 4;
+        record.total = record.received = int(bytes.size());
+        record.data = bytes.data();
+        page->OnDataNotify(&record, &input);
+    };
+    main->SetCursorIndex(b, &input, nullptr);
+    push();
+    EXPECT_TRUE(BarAt(b).flags & 0x1) << "the push was taken";
+    EXPECT_EQ(main->GetCursorIndex(), b);
+    main->SetCursorIndex(-1, &input, nullptr);
+    push();
+    EXPECT_EQ(main->GetCursorIndex(), -1) << "a title following the pointer keeps following it";
+    SetInfoPushDecoder(nullptr);
 }
 
 TEST_F(KLineMarks, ADoubleClickOpensTheExRightsDialogFromTwoBarsLeftToThreeRight)
