@@ -4,7 +4,9 @@
 #include "app/ChildFrames.h"
 #include "app/OstDayTip.h"
 #include "app/resources/DayTipResources.h"
+#include "dialogs/DlgAutoInfoPrompt.h"
 #include "dialogs/StartupDownload.h"
+#include "info/browser/HtmlInfoDlg.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
@@ -46,4 +48,9 @@ void DescribeWiringState(std::string& out)
         }
     AddStateLine(out, "menubar", bar);
     AddStateLine(out, "startupdownload", std::to_string(LastStartupDownload()));
+    // The price-alert pop-up: shown or not, and the line it holds.
+    const CHtmlInfoDlg* alert = CHtmlInfoDlg::GetAlertPopup();
+    AddStateLine(out, "alertpopup", alert && alert->GetAlert()
+                                        ? std::string(alert->isVisible() ? "1|" : "0|") + alert->GetAlert()->text
+                                        : "");
 }

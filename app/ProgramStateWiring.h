@@ -7,5 +7,6 @@
 // "daytip=<header>|<tip>" while the tip of the day has the focus, with "daytipnext=<x>,<y>" and
 // "daytipclose=<x>,<y>", the screen centres of its 下一个 and 关闭 buttons; "menubar=" the bar's
 // top-level texts parted by "|"; "startupdownload=" the start-up download's end (1 the server's
-// markets came, 2 it failed or had no server).
+// markets came, 2 it failed or had no server); "alertpopup=<1 shown, 0 hidden>|<line>" the price-alert
+// pop-up and the line it holds (empty without one).
 void DescribeWiringState(std::string& out);

@@ -14,6 +14,9 @@ inline constexpr std::uint16_t kAnswerCombined = 0x8FFE;
 inline constexpr std::uint16_t kAnswerCompressed = 0x8001;
 inline constexpr std::uint16_t kAnswerKeepAlive = 0x0206;
 inline constexpr std::uint16_t kAnswerMarketInit = 0x0101;
+// The server's alarm-text list (lines of instrument, condition and price or profit), the main
+// frame's: it reaches it as "OST Comm Data" 1032.
+inline constexpr std::uint16_t kAnswerAlarmText = 0x0A07;
 inline constexpr std::int32_t kMaxUnpackedLength = 104857600;
 // The most one answer may expand to, its compressed parts included.
 inline constexpr std::int64_t kMaxInflatedAnswer = 64ll << 20;

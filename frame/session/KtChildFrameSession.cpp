@@ -229,6 +229,11 @@ void CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64
             sub.total = sub.received = length;
             OnDataEvent(sub, nesting + 1, &left);
         }
+    } else if (type == kAnswerAlarmText) {
+        // The main frame shows the list's newest line in its alert pop-up; no page reads it.
+        if (const plat::Window* main = mainWindowOf(*this))
+            plat::sendMessage(main->id(), plat::registerMessage(kMsgCommData), kCommDataAlarmText,
+                              reinterpret_cast<plat::LParam>(&record));
     } else if (IsLoginAnswerType(type)) {
         OnLoginAnswer(record, nullptr);
     } else if (const std::string cut = CutAnswerReason(data, std::size_t(record.received)); !cut.empty()) {

@@ -196,6 +196,7 @@ struct Server::Client {
     std::string watchMarker;
     std::chrono::steady_clock::time_point lastWatchPush{};
     std::uint32_t watchTick = 0;
+    bool alarmTextSent = false;
 };
 
 std::string Server::Encipher(const std::string& password, const std::string& key)
@@ -402,6 +403,11 @@ void Server::RememberAskedCodes(Client& client, const std::string& marker, const
     client.askedCodes = std::move(codes);
     client.askedMarker = marker;
     client.lastPush = std::chrono::steady_clock::now();
+    // A client that asks quotes of an instrument knows it: the alarm's line names it.
+    if (m_options.alarmText && !client.alarmTextSent && !client.http) {
+        client.alarmTextSent = true;
+        SendFramed(client, marker, AlarmTextPush(client.askedCodes.front().data(), m_options.seed));
+    }
 }
 
 void Server::PushAskedCodes()
@@ -1050,8 +1056,6 @@ double RankingKey(const Bytes& record, std::int32_t column, bool* byCode)
 
 // The instruments the market tables list under a type word (8-byte images, in table order).
 std::vector<Bytes> ListedCodesOf(std::uint16_t market);
-// The price unit of the exchange of a market word (1000 for one the tables don't list).
-std::int32_t SeededPriceUnit(std::uint16_t market);
 
 }  // namespace
 
@@ -1380,8 +1384,6 @@ std::string SeededMarketsText()
     return text;
 }
 
-namespace {
-
 std::int32_t SeededPriceUnit(std::uint16_t market)
 {
     for (const SeededMarket& m : SeededMarkets())
@@ -1389,6 +1391,8 @@ std::int32_t SeededPriceUnit(std::uint16_t market)
             return m.priceUnit;
     return 1000;
 }
+
+namespace {
 
 std::vector<Bytes> ListedCodesOf(std::uint16_t market)
 {

@@ -43,6 +43,8 @@ struct Options {
     int commentaryMs = 30000;
     // A coin spending detail (0x010C, record kind 3, two items) for the user after its login.
     bool coinDetail = false;
+    // One alarm-text list (0x0A07) for the first instrument a client asks quotes of.
+    bool alarmText = false;
     // The published version list (the text of clientversion.ini) pushed as a downloaded file
     // (0x0505) after each accepted login; empty: none, so no client starts its update check.
     std::string clientVersion;
@@ -140,6 +142,8 @@ std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
 // the market tables give their type (a cent of the stock markets' thousandths, a tenth of a cent
 // for Shanghai's B shares).
 std::int32_t SeededPriceTick(std::uint16_t market);
+// The price unit of the exchange of a market word (1000 for one the tables don't list).
+std::int32_t SeededPriceUnit(std::uint16_t market);
 // The same markets for the usage text: a line per market with each type's word and codes.
 std::string SeededMarketsText();
 
@@ -275,6 +279,13 @@ private:
 // 4, the user's name at 16 (132 bytes), the count 2 at 148, then two 304-byte items (coins,
 // valid days, a GBK name of 64 and description of 128 bytes, date, time, ip of 32 and mac of 64).
 std::vector<std::uint8_t> CoinDetailPush(const std::string& user);
+
+// The alarm-text list pushed with alarmText (0x0A07): at 18 the int16 1, at 20 the items' length,
+// from 24 one item {int32 kind 1, int32 length 144, the line}: the instrument's 8-byte code, the
+// GBK condition "股价上破预警价" at 8 (96 bytes), its latest price as text at 104 (36 bytes), the
+// price in its unit at 140.
+inline constexpr std::uint16_t kAlarmTextType = 0x0A07;
+std::vector<std::uint8_t> AlarmTextPush(const std::uint8_t* code, std::uint32_t seed);
 
 // The operator tools' answers (OperatorAnswers.cpp): the download command 0x0403 (the market
 // list, files of seeded bars, deletions, today's twelve server files, the finished answer and

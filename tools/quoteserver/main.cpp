@@ -49,6 +49,8 @@ int main(int argc, char** argv)
             options.infoFailProcedure = std::int16_t(std::atoi(argv[++i]));
         else if (arg == "--info-fail-status" && hasValue)
             options.infoFailStatus = std::atoi(argv[++i]);
+        else if (arg == "--alarm-text")
+            options.alarmText = true;
         else if (arg == "--coin-detail")
             options.coinDetail = true;
         else if (arg == "--client-version" && hasValue) {
@@ -72,7 +74,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: quoteserver [--port N] [--user U] [--password P] [--refuse NAME] "
                          "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--client-version FILE] [--info] [--info-fail N] [--info-fail-status N] [--print-day CODE] "
-                         "[--market-time HHMM] [--minute-ms N] [--commentary-ms N] [--hostile-frame stall|cut]\n"
+                         "[--market-time HHMM] [--minute-ms N] [--commentary-ms N] [--hostile-frame stall|cut] [--coin-detail] [--alarm-text]\n"
                          "markets (market word, then each type's word and codes):\n%s",
                          quoteserver::SeededMarketsText().c_str());
             return 2;

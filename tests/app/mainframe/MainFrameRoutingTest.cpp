@@ -18,6 +18,8 @@
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/ChildFrame.h"
+#include "frame/session/DataAnswer.h"
+#include "platform/system/Zlib.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/Accelerator.h"
 #include "platform/frame/View.h"
@@ -585,16 +587,18 @@ TEST_F(MainFrameRouting, CommandsGoToTheActiveChildFirst)
     GetPublicData()->ClearOptions(CViewCutPage::kHelpModeOption, 0);
 }
 
-TEST_F(MainFrameRouting, AnAlarmTextListShowsItsNewestLineInTheAlertPopup)
+// The list head (flag 1 at 18, the items' length at 20), then an item of kind 1 per condition (an
+// instrument, its condition at 8 and its price text at 104 of 144 bytes).
+std::vector<std::uint8_t> AlarmTextList(std::uint16_t type, std::initializer_list<const char*> conditions)
 {
     const auto put32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
         for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(std::uint32_t(v) >> (8 * i));
     };
-    // The list head (flag 1 at 18, the items' length at 20), then two items of kind 1 (an
-    // instrument, its condition at 8 and its price text at 104 of 144 bytes).
     std::vector<std::uint8_t> packet(24, 0);
+    packet[0] = std::uint8_t(type);
+    packet[1] = std::uint8_t(type >> 8);
     packet[18] = 1;
-    for (const char* condition : {"first", "second"}) {
+    for (const char* condition : conditions) {
         std::vector<std::uint8_t> item(8 + 144, 0);
         put32(item, 0, 1);
         put32(item, 4, 144);
@@ -604,11 +608,24 @@ TEST_F(MainFrameRouting, AnAlarmTextListShowsItsNewestLineInTheAlertPopup)
         packet.insert(packet.end(), item.begin(), item.end());
     }
     put32(packet, 20, std::int32_t(packet.size() - 24));
+    return packet;
+}
+
+CommEventRecord WholePacket(const std::vector<std::uint8_t>& packet)
+{
     CommEventRecord record;
     record.size = 36;
     record.event = kCommEventData;
+    record.word4 = 4;
     record.total = record.received = std::int32_t(packet.size());
     record.data = packet.data();
+    return record;
+}
+
+TEST_F(MainFrameRouting, AnAlarmTextListShowsItsNewestLineInTheAlertPopup)
+{
+    const std::vector<std::uint8_t> packet = AlarmTextList(0, {"first", "second"});
+    CommEventRecord record = WholePacket(packet);
     RecordingChild* child = NewChild("page");
     ASSERT_NE(child, nullptr);
     ASSERT_EQ(CHtmlInfoDlg::GetAlertPopup(), nullptr);
@@ -623,6 +640,37 @@ TEST_F(MainFrameRouting, AnAlarmTextListShowsItsNewestLineInTheAlertPopup)
     EXPECT_TRUE(child->received.empty()) << "the frame keeps the list to itself";
     CHtmlInfoDlg::ClosePopup(popup);
     plat::App::processEvents(0);
+}
+
+// The server's list (0x0A07) comes as any answer does, compressed or not; the child frame's data
+// road hands it to the main frame, whose pop-up shows it.
+TEST_F(MainFrameRouting, TheServersAlarmListReachesThePopupFromTheDataRoad)
+{
+    const std::vector<std::uint8_t> plain = AlarmTextList(kAnswerAlarmText, {"pushed"});
+    const auto z = *plat::zlibCompress(plain);
+    std::vector<std::uint8_t> packed(12, 0);
+    packed[0] = 0x01;
+    packed[1] = 0x80;
+    for (int i = 0; i < 4; ++i) {
+        packed[4 + i] = std::uint8_t(std::uint32_t(z.size()) >> (8 * i));
+        packed[8 + i] = std::uint8_t(std::uint32_t(plain.size()) >> (8 * i));
+    }
+    packed.insert(packed.end(), z.begin(), z.end());
+    packed.push_back(0);
+    RecordingChild* child = NewChild("page");
+    ASSERT_NE(child, nullptr);
+    for (const std::vector<std::uint8_t>* packet : {&plain, static_cast<const std::vector<std::uint8_t>*>(&packed)}) {
+        SCOPED_TRACE(packet == &plain ? "plain" : "compressed");
+        ASSERT_EQ(CHtmlInfoDlg::GetAlertPopup(), nullptr);
+        CommEventRecord record = WholePacket(*packet);
+        child->OnDataEvent(record);
+        CHtmlInfoDlg* popup = CHtmlInfoDlg::GetAlertPopup();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->GetAlert(), nullptr);
+        EXPECT_EQ(popup->GetAlert()->text, "[招商银行]<br>条件：pushed <br>现价/盈亏：9.50 ");
+        CHtmlInfoDlg::ClosePopup(popup);
+        plat::App::processEvents(0);
+    }
 }
 
 TEST_F(MainFrameRouting, APushedCoinDetailOpensItsWindowFromThePostedCopyOnly)

@@ -5,6 +5,7 @@
 #include "platform/base/Time.h"
 #include "tools/quoteserver/QuoteServer.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -119,6 +120,51 @@ TEST(QuoteServerEndToEnd, LoginQuotesTimingAndDisconnect)
     EXPECT_EQ(comm.GetConnectStatus(handle), -1);
     ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventClosed) != nullptr; }));
     EXPECT_EQ(window.Find(kCommEventClosed)->words[4], 0);
+}
+
+// With --alarm-text the stand-in pushes one alarm-text list (0x0A07) to a client, once it asks
+// quotes of an instrument (one it knows, so the line can name it), and never again.
+TEST(QuoteServerEndToEnd, AnAlarmTextListComesOnceAfterTheFirstQuoteAsk)
+{
+    quoteserver::Options options;
+    options.alarmText = true;
+    Served s(options);
+    EventWindow window;
+    CKtCommunication comm;
+    CommConnectInfo block = ServerBlock(window, s.server.Port(), kCommFlagInflate);
+    ASSERT_EQ(comm.Connect(&block, 0, nullptr, nullptr, 0), 1);
+    const std::uint32_t handle = CommHandleWord(block);
+    ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventConnected) != nullptr; }));
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(DataOfType(window, quoteserver::kAlarmTextType), nullptr) << "nothing asked, nothing to name";
+
+    const std::uint8_t code[8] = {0x01, 0x11, '6', '0', '0', '0', '0', '0'};
+    std::vector<std::uint8_t> ask(28, 0);
+    CommPutU16(ask.data(), 0x0201);
+    ask[16] = 1;
+    std::memcpy(ask.data() + 20, code, 8);
+    for (int i = 0; i < 2; ++i) EXPECT_GE(Send(comm, handle, ask), 1);
+    ASSERT_TRUE(PumpUntil([&] { return DataOfType(window, quoteserver::kAlarmTextType) != nullptr; }));
+    PumpUntil([] { return false; }, 200);
+    int lists = 0;
+    for (const auto& e : window.events)
+        if (e.data.size() >= 2 && CommGetU16(e.data.data()) == quoteserver::kAlarmTextType) ++lists;
+    EXPECT_EQ(lists, 1);
+
+    const std::vector<std::uint8_t>& list = DataOfType(window, quoteserver::kAlarmTextType)->data;
+    ASSERT_GE(list.size(), 24u + 8u + 144u);
+    EXPECT_EQ(CommGetU16(list.data() + 18), 1u);
+    EXPECT_EQ(CommGetI32(list.data() + 20), 8 + 144);
+    EXPECT_EQ(CommGetI32(list.data() + 24), 1);
+    EXPECT_EQ(CommGetI32(list.data() + 28), 144);
+    EXPECT_EQ(std::memcmp(list.data() + 32, code, 8), 0);
+    // The condition (GBK "股价上破预警价") and the instrument's price with two decimals.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(list.data() + 32 + 8)),
+              "\xB9\xC9\xBC\xDB\xC9\xCF\xC6\xC6\xD4\xA4\xBE\xAF\xBC\xDB");
+    const std::string price(reinterpret_cast<const char*>(list.data() + 32 + 104));
+    EXPECT_GT(std::atof(price.c_str()), 1.0) << price;
+    EXPECT_EQ(price.size() - price.find('.'), 3u) << price;
+    comm.Disconnect(handle);
 }
 
 TEST(QuoteServerEndToEnd, HostNameIsLookedUpFirst)
