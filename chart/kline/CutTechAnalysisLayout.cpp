@@ -501,9 +501,12 @@ void CCutTechAnalysis::UpdateCursorData(CKtView* view)
     record.amount = bar.amount;
     record.extra = bar.further;
     FillDataWindowTexts(record);
-    std::string time;
-    FormatBarTimeText(time, bar.date, period, multiPeriodType);
-    tipInfo.extra1 = time;
+    // The date label follows the cursor's bar only while the cursor shows (as after a push).
+    if (Option(kOptionCrossActive)) {
+        std::string time;
+        FormatBarTimeText(time, bar.date, period, multiPeriodType);
+        tipInfo.extra1 = time;
+    }
     if (Option(kOptionCostBeside))
         UpdateCostDistribution(mainData, index);
     if (view)

@@ -279,10 +279,10 @@ TEST_F(TechBars, APushShowsTheNewestBarWhileTheOptionIsOnAndANewBarTakesTheCurso
         options->ClearOptions(kOptionCrossActive, 0);
 }
 
-// After Esc the cursor's bar stays known but its labels are gone: a push into that bar refills
-// the date label's text only while the cursor shows (else the next paint drew the date in the
-// corner of the time axis, over the period box, with no cursor).
-TEST_F(TechBars, APushRefillsTheCursorsDateLabelOnlyWhileTheCursorShows)
+// After Esc the cursor's bar stays known but its labels are gone: a push into that bar or a move
+// of the cursor's bar (a new period's layout) refills the date label's text only while the cursor
+// shows (else the next paint drew the date in the corner of the time axis, over the period box).
+TEST_F(TechBars, APushOrACursorMoveRefillsTheDateLabelOnlyWhileTheCursorShows)
 {
     CPublicData* options = GetPublicData();
     ASSERT_NE(options, nullptr);
@@ -301,6 +301,11 @@ TEST_F(TechBars, APushRefillsTheCursorsDateLabelOnlyWhileTheCursorShows)
         Push(*page, {1000, 1060, 950, 1045, 51000, 5.1e6f, 1});
         std::string date;
         page->FormatBarTimeText(date, page->GetMainData()->Bars()[std::size_t(last)].date, 6, 0);
+        EXPECT_EQ(page->GetCrossTimeText(), on ? date : std::string());
+        // A move of the cursor's bar (as the page makes when it lays out a new period) likewise.
+        page->SetCrossTexts("", "");
+        page->MoveCrossCursor(last - 1, 0, &view);
+        page->FormatBarTimeText(date, page->GetMainData()->Bars()[std::size_t(last - 1)].date, 6, 0);
         EXPECT_EQ(page->GetCrossTimeText(), on ? date : std::string());
     }
     if (wasOn)
