@@ -320,6 +320,8 @@ static void DescribeLastVolumes(std::string& out, CKtBase* page)
         text = std::to_string(bars[bars.size() - 2].volume) + '|' + std::to_string(bars.back().volume);
     }
     AddStateLine(out, "kvol", text);
+    // The last close's label on the price scale, as last drawn.
+    AddStateLine(out, "klast", tech ? tech->GetLastPriceText() : std::string());
 }
 
 void DescribeCharts(std::string& out, CViewCutPage* view)

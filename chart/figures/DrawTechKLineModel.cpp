@@ -757,8 +757,10 @@ void CDrawTechKLine::FindHighLowMarks(int first, int last, CDispMaxMinValue* low
         for (int j = std::max(i - w, first); j <= std::min(i + w, last - 1); ++j) {
             if (!accepted(j))
                 continue;
-            highest = highest && m_pBars[j].high <= m_pBars[i].high;
-            lowest = lowest && m_pBars[j].low >= m_pBars[i].low;
+            // An equal value earlier in the window takes the mark: two labels of one value a bar
+            // or two apart were drawn over each other.
+            highest = highest && (j < i ? m_pBars[j].high < m_pBars[i].high : m_pBars[j].high <= m_pBars[i].high);
+            lowest = lowest && (j < i ? m_pBars[j].low > m_pBars[i].low : m_pBars[j].low >= m_pBars[i].low);
         }
         if (highest)
             m_maxima.push_back({i, double(m_pBars[i].high)});

@@ -116,8 +116,12 @@ void CCutTechAnalysis::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRe
     if (opened < 0)
         return;
     const bool mainBlock = block == mainData;
+    const CPublicData* options = GetPublicData();
+    const bool crossOn = options && options->HasOptions(kOptionCrossActive, 0);
     if (opened == 0 && !raw.empty()) {
-        if (mainBlock && m_nCrossBarIndex >= 0 && m_nCrossBarIndex < block->GetCount())
+        // The cursor's date label follows its bar only while the cursor shows: after Esc the
+        // label's text stays empty, or the next paint draws it where no cursor is.
+        if (mainBlock && crossOn && m_nCrossBarIndex >= 0 && m_nCrossBarIndex < block->GetCount())
             FormatBarTimeText(tipInfo.extra1, block->Bars()[std::size_t(m_nCrossBarIndex)].date, period,
                               multiPeriodType);
         const bool same = bar.open == before.open && bar.high == before.high && bar.low == before.low &&
@@ -143,8 +147,6 @@ void CCutTechAnalysis::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRe
         textMode = 1;
     }
     // A new bar takes the cross cursor along when it stood at the end of the chart.
-    const CPublicData* options = GetPublicData();
-    const bool crossOn = options && options->HasOptions(kOptionCrossActive, 0);
     if (opened == 1 && mainBlock && crossOn && m_nCrossBarIndex >= 0 && klineFigure && block->GetCount() > 0 &&
         ShowsLastBar(klineFigure, block)) {
         const int last = block->GetCount() - 1;

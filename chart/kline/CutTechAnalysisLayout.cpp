@@ -336,7 +336,8 @@ void CCutTechAnalysis::DrawLastPriceLabel(plat::Dc* dc)
     const int y = painter->GetDrawRect().bottom - height;
     std::string text;
     const CodeInfo code = mainData->GetCode();
-    FormatLongValue(last.close, 0, GetBourseUnitOfCode(&code), std::int16_t(GetPricePrecision(code)), text, 0);
+    // Against itself: the neutral marker, not a "+" drawn before every positive close.
+    FormatLongValue(last.close, last.close, GetBourseUnitOfCode(&code), std::int16_t(GetPricePrecision(code)), text, 0);
     RepaintFromMemDC(m_rcValueLabel);
     m_nLastPriceY = y;
     m_lastPriceText = text;
@@ -500,9 +501,12 @@ void CCutTechAnalysis::UpdateCursorData(CKtView* view)
     record.amount = bar.amount;
     record.extra = bar.further;
     FillDataWindowTexts(record);
-    std::string time;
-    FormatBarTimeText(time, bar.date, period, multiPeriodType);
-    tipInfo.extra1 = time;
+    // The date label follows the cursor's bar only while the cursor shows (as after a push).
+    if (Option(kOptionCrossActive)) {
+        std::string time;
+        FormatBarTimeText(time, bar.date, period, multiPeriodType);
+        tipInfo.extra1 = time;
+    }
     if (Option(kOptionCostBeside))
         UpdateCostDistribution(mainData, index);
     if (view)

@@ -281,7 +281,9 @@ void CCutBase::DrawLabel(plat::Dc* dc, plat::Point point, const std::string& tex
         m_rcValueLabel = box;
     } else if (kind == 3) {
         const plat::Size size = CrossMeasure(dc, text, measure);
-        plat::Rect box{sr.right - 2 - size.cx, point.y, sr.right - 2, point.y + size.cy};
+        // The text starts 2 pixels in and the frame takes the last column: the box is that much
+        // wider than the text, or the frame cuts its last digit.
+        plat::Rect box{sr.right - 2 - size.cx - 3, point.y, sr.right - 2, point.y + size.cy};
         plat::Rect inner = box;
         inner.left += 2;
         DrawLabelBox(dc, box, text, inner, plat::DT_LEFT | plat::DT_SINGLELINE, inner.left);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -33,6 +34,7 @@ struct KtRequestBatch {
     std::uint32_t flags = 0;
     std::uint8_t mark = 0;
     std::vector<CodeInfo> instruments;
+    std::set<std::uint32_t> owners;  // the objects that asked (each sub-request's owner)
 };
 
 // The pending batches by their timer id (a handle, so a stale id finds nothing).
@@ -127,14 +129,27 @@ void SendBatchGroups(KtRequestBatch& batch)
     batch.groups.clear();
 }
 
-void DropArmedBatch(KtBatchState& state)
+// Takes the armed batch out of the pending set: dropped, or sent at once when another asker's
+// newer batch takes its place (a newer batch replaces only the same asker's older one: the
+// page asked for its trend and the quote table's round, a few milliseconds later, dropped it).
+void DropArmedBatch(KtBatchState& state, const std::set<std::uint32_t>& newOwners)
 {
     if (!state.armed)
         return;
     ActiveBatchTimers().Stop(GetBatchTimerWindow(), state.armed);
-    state.pending.erase(state.armed);
+    std::unique_ptr<KtRequestBatch> armed;
+    if (auto it = state.pending.find(state.armed); it != state.pending.end()) {
+        armed = std::move(it->second);
+        state.pending.erase(it);
+    }
     state.ids.release(state.armed);
     state.armed = 0;
+    if (!armed)
+        return;
+    const bool sameAsker = std::any_of(armed->owners.begin(), armed->owners.end(),
+                                       [&](std::uint32_t owner) { return newOwners.count(owner) != 0; });
+    if (!sameAsker)
+        SendBatchGroups(*armed);
 }
 
 } // namespace
@@ -227,6 +242,10 @@ int SendBatchedRequests(std::uint8_t serial, std::vector<KtRequestBuffer>& buffe
             batch->mark |= buffer[kRequestKindAt];
         }
         const int key = (kind >= 2 && kind <= 6) ? kind : 1;
+        if (len >= std::size_t(kRequestOwnerAt) + 4)
+            batch->owners.insert(std::uint32_t(buffer[kRequestOwnerAt]) | (std::uint32_t(buffer[kRequestOwnerAt + 1]) << 8) |
+                                 (std::uint32_t(buffer[kRequestOwnerAt + 2]) << 16) |
+                                 (std::uint32_t(buffer[kRequestOwnerAt + 3]) << 24));
         KtRequestGroup& group = batch->groups[key];
         group.buffers.emplace_back(buffer.begin(), buffer.begin() + std::ptrdiff_t(len));
         group.lengths.push_back(std::uint16_t(len));
@@ -262,7 +281,7 @@ int SendBatchedRequests(std::uint8_t serial, std::vector<KtRequestBuffer>& buffe
                 if (group.serial == serial)
                     return 1;
         }
-        DropArmedBatch(state);
+        DropArmedBatch(state, batch->owners);
     }
     KtRequestBatch* raw = batch.get();
     const std::uint32_t id = state.ids.add(raw);

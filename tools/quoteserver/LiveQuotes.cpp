@@ -67,11 +67,10 @@ LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint3
         return q;
     const std::uint16_t market = LiveU16(code);
     const std::uint16_t category = market & 0xF000;
-    const bool stockMarket = category == 0x1000;
-    const bool index = stockMarket && (market & 0x0F00) != 0 && ((market & 0xF) == 0 || (market & 0xF) == 14);
     const bool forex = category == 0x8000;
     const std::int32_t step = SeededPriceTick(market);
-    // Shares of a deal's lot; an index counts the whole market's deals.
+    // Shares of a deal's lot. An index's deals are of its own minutes' size too: its minute and day
+    // bars count those minutes.
     const std::uint32_t lot = SharesPerLot(market);
     const double unit = category == 0x1000 || category == 0x2000 ? 1000.0 : 1.0;
     const std::uint32_t h = CodeHash(code, seed);
@@ -97,7 +96,7 @@ LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint3
         q.high = std::max(q.high, q.last);
         q.low = std::min(q.low, q.last);
         const std::uint32_t r = Mix(h ^ 0x5bd1e995u, j);
-        q.deal = std::int32_t(lot * (index ? 2000 + r % 60000 : 1 + r % 60));
+        q.deal = std::int32_t(lot * (1 + r % 60));
         if (!forex) {
             q.volume += std::uint32_t(q.deal);
             q.amount += double(q.deal) * q.last / unit;

@@ -374,6 +374,40 @@ TEST_F(KLineFigure, LocalHighsAndLowsStandOutOverTheirWindow)
     EXPECT_NE(std::find(lows.begin(), lows.end(), 25), lows.end());
 }
 
+// Two bars of one high or low within each other's window are marked once, at the earlier: two
+// labels of one value a bar apart were drawn over each other.
+TEST_F(KLineFigure, EqualExtremesWithinTheWindowAreMarkedOnceAtTheEarlierBar)
+{
+    auto f = Figure(17);
+    std::vector<StockDay> bars = DayBars(30);
+    for (StockDay& b : bars) {
+        b.high = 100;
+        b.low = 90;
+    }
+    bars[10].low = bars[11].low = 50;
+    bars[20].high = bars[22].high = 130;
+    block.SetBars(bars.data(), 30);
+    KLineDataNotice notice;
+    notice.count = 30;
+    notice.bars = block.Bars().data();
+    f->SetKLineData(notice, &view, false, -1);
+    CDispMaxMinValue low, high;
+    double volume = 0;
+    f->FindHighLowMarks(0, 30, &low, &high, &volume);
+    std::vector<int> highs, lows;
+    for (const CDispMaxMinValue& m : f->HighMarks())
+        highs.push_back(m.nIndex);
+    for (const CDispMaxMinValue& m : f->LowMarks())
+        lows.push_back(m.nIndex);
+    const auto marked = [](const std::vector<int>& marks, int i) {
+        return std::find(marks.begin(), marks.end(), i) != marks.end();
+    };
+    EXPECT_TRUE(marked(lows, 10));
+    EXPECT_FALSE(marked(lows, 11));
+    EXPECT_TRUE(marked(highs, 20));
+    EXPECT_FALSE(marked(highs, 22));
+}
+
 TEST_F(KLineFigure, ABarIsHitOnItsBody)
 {
     auto f = Figure(17);  // step 25, body 21

@@ -279,6 +279,41 @@ TEST_F(TechBars, APushShowsTheNewestBarWhileTheOptionIsOnAndANewBarTakesTheCurso
         options->ClearOptions(kOptionCrossActive, 0);
 }
 
+// After Esc the cursor's bar stays known but its labels are gone: a push into that bar or a move
+// of the cursor's bar (a new period's layout) refills the date label's text only while the cursor
+// shows (else the next paint drew the date in the corner of the time axis, over the period box).
+TEST_F(TechBars, APushOrACursorMoveRefillsTheDateLabelOnlyWhileTheCursorShows)
+{
+    CPublicData* options = GetPublicData();
+    ASSERT_NE(options, nullptr);
+    const bool wasOn = options->HasOptions(kOptionCrossActive, 0);
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        if (on)
+            options->SetOptions(kOptionCrossActive, 0);
+        else
+            options->ClearOptions(kOptionCrossActive, 0);
+        auto page = PageWith(6, DaysUpTo(kDate, 30));
+        Push(*page, {1000, 1050, 950, 1040, 50000, 5.0e6f, 0});
+        const int last = page->GetMainData()->GetCount() - 1;
+        page->SetCrossBarIndex(last);
+        page->SetCrossTexts("", "");
+        Push(*page, {1000, 1060, 950, 1045, 51000, 5.1e6f, 1});
+        std::string date;
+        page->FormatBarTimeText(date, page->GetMainData()->Bars()[std::size_t(last)].date, 6, 0);
+        EXPECT_EQ(page->GetCrossTimeText(), on ? date : std::string());
+        // A move of the cursor's bar (as the page makes when it lays out a new period) likewise.
+        page->SetCrossTexts("", "");
+        page->MoveCrossCursor(last - 1, 0, &view);
+        page->FormatBarTimeText(date, page->GetMainData()->Bars()[std::size_t(last - 1)].date, 6, 0);
+        EXPECT_EQ(page->GetCrossTimeText(), on ? date : std::string());
+    }
+    if (wasOn)
+        options->SetOptions(kOptionCrossActive, 0);
+    else
+        options->ClearOptions(kOptionCrossActive, 0);
+}
+
 } // namespace techpagebarstest_local
 
 namespace techpagebarstest_local {

@@ -17,6 +17,7 @@
 #include "chart/right/DrawBox.h"
 #include "common/settings/PublicData.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/PaintConstants.h"
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/Window.h"
 #include "view/core/BaseViewTestSupport.h"
@@ -284,6 +285,24 @@ TEST_F(PageCross, AValueLabelEndsTwoLeftOfTheSecondFiguresRight)
     const QImage img = plat::test::renderWindow(view);
     // The fill strip left of the frame is the label background.
     EXPECT_EQ(Rgb(img, Device(plat::Point{value.left, value.top + value.height() / 2})), kFillColour);
+}
+
+TEST_F(PageCross, AValueLabelHoldsItsWholeTextBesideTheInsetAndTheFrame)
+{
+    Attach();
+    ASSERT_TRUE(ClickBar(100, 80));
+    const plat::Rect value = page->GetValueLabelRect();
+    auto client = view.getDc();
+    ASSERT_NE(client, nullptr);
+    view.PrepareDC(&client->dc(), 0);
+    const plat::Font old = SelectLabelFont(&client->dc());
+    plat::Rect text{0, 0, 500, 0};
+    client->dc().drawText("12.34", text, plat::DT_CALCRECT | plat::DT_SINGLELINE);
+    client->dc().selectFont(old);
+    ASSERT_GT(text.width(), 0);
+    // 2 pixels of fill before the text, the frame's column after it.
+    EXPECT_GE(value.width(), text.width() + 3);
+    EXPECT_EQ(value.right, 298);
 }
 
 TEST_F(PageCross, MarkerDotsLieInTheirSquaresInTheirColours)

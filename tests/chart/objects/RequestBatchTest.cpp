@@ -237,6 +237,46 @@ TEST_F(RequestBatch, ASecondBatchWithinTheGracePeriodReplacesTheFirst)
     EXPECT_EQ(requestsSent().size(), 1u);
 }
 
+// Another asker's batch within the grace period does not drop the armed one: the armed batch
+// goes at once and the new one after its own grace (a page's trend was lost for good when the
+// quote table's round came a few milliseconds after it on a loaded machine).
+TEST_F(RequestBatch, AnotherAskersBatchWithinTheGracePeriodSendsTheArmedOneAtOnce)
+{
+    FakeTimers timers;
+    auto send = [&](std::uint8_t serial, std::uint32_t owner) {
+        KtRequestBuffer request = SubRequest(serial, 1);
+        for (int i = 0; i < 4; ++i)
+            request[std::size_t(kRequestOwnerAt + i)] = std::uint8_t(owner >> (8 * i));
+        std::vector<KtRequestBuffer> buffers{request};
+        std::vector<std::uint16_t> lengths{28};
+        SendBatchedRequests(serial, buffers, lengths, {}, 1);
+    };
+    // The serials of the combined requests that carry a sub-request, in the order sent.
+    auto serialsSent = [&] {
+        std::vector<int> out;
+        for (const auto& p : sender.sent)
+            if (LengthsOf(p.bytes).size() == 3)
+                out.push_back(p.bytes[24 + 2]);
+        return out;
+    };
+    struct Case {
+        std::uint32_t first, second;
+        std::vector<int> atTheSecond, afterItsGrace;
+    };
+    for (const Case& c : {Case{7, 9, {1}, {1, 2}}, Case{7, 7, {}, {2}}}) {
+        SCOPED_TRACE(c.second);
+        sender.sent.clear();
+        timers.now = 0;
+        send(1, c.first);
+        timers.Advance(100);
+        send(2, c.second);
+        EXPECT_EQ(serialsSent(), c.atTheSecond);
+        timers.Advance(150);
+        EXPECT_EQ(serialsSent(), c.afterItsGrace);
+        EXPECT_EQ(GetPendingBatchCount(), 0);
+    }
+}
+
 TEST_F(RequestBatch, ALengthBeyondItsBufferPacksOnlyTheBuffer)
 {
     std::vector<KtRequestBuffer> buffers{SubRequest(7, 1)};

@@ -230,6 +230,28 @@ TEST(LiveMarket, IndicesStandAtTheirLevelsAndOneIndexUnderTwoCodesQuotesTheSame)
     }
 }
 
+// A pushed deal is of the size of the instrument's own minutes, an index's too: the minute bars
+// and the day bars of an index count its seeded minutes, so a deal of the whole market's size
+// stood as one spike hundreds of times its other minutes in the volume panes.
+TEST(LiveMarket, APushedDealIsNoLargerThanTheInstrumentsBusiestMinute)
+{
+    for (const Bytes& code : StockMarketCodes()) {
+        const std::string text(code.begin() + 2, code.end());
+        SCOPED_TRACE(text);
+        const quoteserver::SeededDay day = quoteserver::IntradayDay(U16(code, 0), text.c_str(), kSeed);
+        ASSERT_FALSE(day.minutes.empty());
+        std::int32_t busiest = 0;
+        for (const quoteserver::DayMinute& m : day.minutes)
+            busiest = std::max(busiest, m.volume);
+        for (const std::uint32_t tick : {20u, 200u, 2000u}) {
+            const quoteserver::LiveQuote q = quoteserver::LiveQuoteAt(day, code.data(), kSeed, tick);
+            ASSERT_GT(q.changes, 0u);
+            EXPECT_LE(q.deal, busiest) << "tick " << tick;
+            EXPECT_LE(q.volume - day.volume, std::uint32_t(busiest) * q.changes) << "tick " << tick;
+        }
+    }
+}
+
 TEST(LiveMarket, PushesCarryTheInstrumentsThatChangedOnABeatOfTheirOwn)
 {
     const std::vector<Bytes> codes = StockMarketCodes();
