@@ -6,6 +6,7 @@
 #include "formula/engine/Lexer.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/NumericValue.h"
+#include "formula/engine/Operators.h"
 
 namespace formula {
 
@@ -28,12 +29,14 @@ CMapVariabile* SharedFunctionMap() { return g_functions; }
 
 CExpression::~CExpression()
 {
+    NoteExpressionFreed();
     FreeCompiled();
     m_params = FreeVariableMap(m_params, true);
 }
 
 void CExpression::FreeCompiled()
 {
+    NoteExpressionFreed();
     FreeNodeTree(m_tree);
     m_tree = nullptr;
     FreeVariableMaps(m_variables, m_orderedOutputs);

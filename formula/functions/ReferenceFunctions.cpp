@@ -634,15 +634,25 @@ public:
         a4_ = a2_ * a2_;
     }
 
-    void Run(const DoubleValue* x, int len, double* out)
+    // x[i] is bar i's value: records of a series, or the doubles of a block.
+    void Run(const DoubleValue* x, int len, double* out) { RunOf(RecordValues{x}, len, out); }
+    void Run(const double* x, int len, double* out) { RunOf(x, len, out); }
+
+private:
+    struct RecordValues {
+        const DoubleValue* p;
+        double operator[](int i) const { return p[i].value; }
+    };
+    template <typename X>
+    void RunOf(X x, int len, double* out)
     {
         int i = 0;
         if (!started_) {
-            for (; i < len && !IsValidNumber(x[i].value); ++i)
+            for (; i < len && !IsValidNumber(x[i]); ++i)
                 out[i] = kNoValue;
             if (i == len)
                 return;
-            y_ = seed_(x[i].value, n_, m_);
+            y_ = seed_(x[i], n_, m_);
             started_ = true;
             out[i++] = kNoValue;
         }
@@ -650,7 +660,7 @@ public:
         const double a = a_, b = b_, a2 = a2_, a3 = a3_, a4 = a4_;
         double y = y_;
         auto single = [&](int at) {
-            const double v = x[at].value;
+            const double v = x[at];
             if (IsValidNumber(v)) {
                 y = y * a + v * b;
                 out[at] = y;
@@ -659,7 +669,7 @@ public:
             }
         };
         while (i + 3 < len) {
-            const double x0 = x[i].value, x1 = x[i + 1].value, x2 = x[i + 2].value, x3 = x[i + 3].value;
+            const double x0 = x[i], x1 = x[i + 1], x2 = x[i + 2], x3 = x[i + 3];
             if (AnyNoValue(x0, x1, x2, x3)) {
                 single(i++);
                 continue;
@@ -738,14 +748,25 @@ public:
     void Start(SeedFn seed, Factors k, int n, int m) { steps_.emplace(seed, k, n, m); }
     void Next(double* out, int len) override
     {
-        steps_->Run(x.Series() + done_, len, out);
+        if (block_)
+            steps_->Run(block_, len, out);
+        else
+            steps_->Run(x.Series() + done_, len, out);
         done_ += len;
+    }
+    bool ReadFrom(const DoubleValue* series, const double* block) override
+    {
+        if (!series || x.Series() != series)
+            return false;
+        block_ = block;
+        return true;
     }
     FunctionArg x;
 
 private:
     std::optional<RecursiveSteps> steps_;
     int done_ = 0;
+    const double* block_ = nullptr;
 };
 
 std::unique_ptr<SeriesStream> RecursiveStreamOf(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame,

@@ -303,5 +303,92 @@ TEST_F(ReferenceFunctionsTest, MacdLinesReadTheLinesBeforeThem)
     EXPECT_TRUE(SameSeries(values(*lines[2]), macd));
 }
 
+// The host asks for a formula's lines one after the other; the engine may compute a line with
+// the ones after it, a block of bars at a time, and hand each over at its own call. Whatever it
+// does, every line must be bit for bit what a line-by-line calculation gives (ranged calls into
+// new records never take that road), asked in order or not, with other calculations between.
+TEST_F(ReferenceFunctionsTest, LinesAskedOneAfterTheOtherEqualLinesComputedOneByOne)
+{
+    std::mt19937 random(20261219);
+    std::uniform_int_distribution<int> cents(500, 1500);
+    auto closesOf = [&](size_t bars, int gapEvery) {
+        std::vector<double> closes(bars);
+        for (size_t i = 0; i < bars; ++i)
+            closes[i] = gapEvery && i % size_t(gapEvery) == 3 ? kGap : cents(random) / 100.0;
+        return closes;
+    };
+    struct Case {
+        const char* text;
+        std::vector<double> closes;
+        std::vector<int> order; // the lines' indexes as the host asks for them; -1: another formula
+    };
+    const char* macd = "DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;";
+    const Case cases[] = {
+        {macd, closesOf(1000, 0), {0, 1, 2}}, // several blocks, the last one short
+        {macd, closesOf(1000, 97), {0, 1, 2}}, // gaps
+        {macd, closesOf(1, 0), {0, 1, 2}},
+        {macd, closesOf(30, 0), {0, 1, 2}},
+        {macd, {kGap, kGap, kGap}, {0, 1, 2}}, // nothing valid
+        {macd, closesOf(600, 0), {0, 2, 1}},
+        {macd, closesOf(600, 0), {1, 0, 2}},
+        {macd, closesOf(600, 0), {0, -1, 1, 2}},
+        {macd, closesOf(600, 0), {0, 1}},
+        // A line that reads an earlier one whole, or a later one, cuts the lines computed together.
+        {"LA:EMA(C,5);LB:MA(LA,3);LD:LA-LB;", closesOf(700, 50), {0, 1, 2}},
+        {"LA:EMA(C,5);LB:REF(LA,1)+LA;LD:EMA(LB,3)*2;", closesOf(700, 0), {0, 1, 2}},
+        {"LA:EMA(C,5);LB:EMA(LA*2,3);LD:SMA(LA,5,2)/LA;", closesOf(700, 0), {0, 1, 2}},
+        {"LA:EMA(C,3)+3;LB:EMA(LA,4)-1/0;", closesOf(300, 0), {0, 1}}, // a number without value
+    };
+    auto bits = [](const CLineProperty& line) {
+        std::vector<uint64_t> v(size_t(std::max(line.count, 0)));
+        for (int i = 0; i < line.count; ++i) {
+            const double x = line.series[i].value; // by value: the records are packed
+            std::memcpy(&v[size_t(i)], &x, sizeof x);
+        }
+        return v;
+    };
+    CExpression other;
+    ASSERT_EQ(other.Compile("P1:EMA(C,4);P2:P1*2;"), 0);
+    for (const Case& k : cases) {
+        Load(k.closes);
+        SetDefaultDataSource(&source, 0);
+        // The reference asks for the same lines in the same order, with ranges.
+        CExpression e, one;
+        ASSERT_EQ(e.Compile(k.text), 0) << k.text;
+        ASSERT_EQ(one.Compile(k.text), 0) << k.text;
+        const int lines = e.GetVariables()->GetOrderCount();
+        const int bars = int(k.closes.size());
+        std::vector<std::unique_ptr<CLineProperty>> want, got;
+        want.resize(size_t(lines));
+        got.resize(size_t(lines));
+        // Twice: the second pass follows what the first left behind.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i : k.order) {
+                auto line = std::make_unique<CLineProperty>();
+                line->dataSource = &source;
+                if (i < 0) {
+                    other.GetVariables()->GetAt(0)->CalcSeries(line.get(), 0, 0, nullptr, nullptr);
+                    continue;
+                }
+                e.GetVariables()->GetAt(i)->CalcSeries(line.get(), 0, 0, nullptr, nullptr);
+                got[size_t(i)] = std::move(line);
+            }
+            for (int i : k.order) {
+                auto ranged = std::make_unique<CLineProperty>();
+                ranged->dataSource = &source;
+                if (i >= 0) {
+                    one.GetVariables()->GetAt(i)->CalcSeries(ranged.get(), 0, bars, nullptr, nullptr);
+                    want[size_t(i)] = std::move(ranged);
+                }
+            }
+            for (int i : k.order)
+                if (i >= 0)
+                    EXPECT_EQ(bits(*got[size_t(i)]), bits(*want[size_t(i)]))
+                        << k.text << " line " << i << ", " << bars << " bars, pass " << pass;
+        }
+        SetDefaultDataSource(nullptr, 0);
+    }
+}
+
 } // namespace
 } // namespace formula::test
