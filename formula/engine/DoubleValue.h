@@ -110,38 +110,6 @@ inline void PutRecords(DoubleValue* out, const double* v, int n)
     }
 }
 
-// The same past the caches, for a series too long to be read again while it is still in them:
-// stores that do not first read the lines they fill. Four records (48 bytes) at a time, so out
-// must lie on 16 bytes and n be a multiple of four; otherwise it stores as PutRecords. An sfence
-// (FinishUncachedRecords) must come before another thread reads them.
-inline void PutRecordsUncached(DoubleValue* out, const double* v, int n)
-{
-#if defined(__SSE2__)
-    if ((reinterpret_cast<uintptr_t>(out) & 15) == 0 && n % 4 == 0) {
-        auto* to = reinterpret_cast<__m128i*>(out);
-        for (int k = 0; k < n; k += 4, to += 3) {
-            // Words v0lo v0hi 0 v1lo | v1hi 0 v2lo v2hi | 0 v3lo v3hi 0.
-            const __m128i a = _mm_castpd_si128(_mm_set_pd(v[k + 1], v[k]));
-            const __m128i b = _mm_castpd_si128(_mm_set_pd(v[k + 3], v[k + 2]));
-            const __m128i first = _mm_and_si128(_mm_shuffle_epi32(a, _MM_SHUFFLE(2, 0, 1, 0)), _mm_set_epi32(-1, 0, -1, -1));
-            const __m128i second = _mm_unpacklo_epi64(_mm_srli_si128(a, 12), b);
-            const __m128i third = _mm_slli_si128(_mm_srli_si128(b, 8), 4);
-            _mm_stream_si128(to, first);
-            _mm_stream_si128(to + 1, second);
-            _mm_stream_si128(to + 2, third);
-        }
-        return;
-    }
-#endif
-    PutRecords(out, v, n);
-}
-inline void FinishUncachedRecords()
-{
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
-}
-
 // Long series start at a page boundary, the bar fields of a data source and the engine's series
 // alike: a loop that reads one and writes another then never finds the two a few bytes apart
 // within a page, where every load would wait on the stores before it (4K aliasing).

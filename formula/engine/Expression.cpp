@@ -6,7 +6,6 @@
 #include "formula/engine/Lexer.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/NumericValue.h"
-#include "formula/engine/Operators.h"
 
 namespace formula {
 
@@ -29,14 +28,12 @@ CMapVariabile* SharedFunctionMap() { return g_functions; }
 
 CExpression::~CExpression()
 {
-    NoteExpressionFreed();
     FreeCompiled();
     m_params = FreeVariableMap(m_params, true);
 }
 
 void CExpression::FreeCompiled()
 {
-    NoteExpressionFreed();
     FreeNodeTree(m_tree);
     m_tree = nullptr;
     FreeVariableMaps(m_variables, m_orderedOutputs);

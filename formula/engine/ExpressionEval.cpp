@@ -9,12 +9,9 @@
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/Operators.h"
-#include "formula/engine/SharedObjectTable.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace formula {
@@ -70,161 +67,7 @@ void ComputeWhileStatement(WhileRecord& loop, CValue* value, ExpCalcContext* fra
     loop.lines.emplace_back(value, std::move(line));
 }
 
-// Lines computed together with an earlier line of their formula, each kept for its own call,
-// which must come next on the thread, in order: the host asks for a formula's lines one after
-// the other. Anything else in between (another calculation, a range, a formula freed) drops them.
-struct AheadLine {
-    const CExpression* line;
-    const nodElement* tree;
-    uint64_t call; // the thread's line calculation it is kept for
-    CKtDataSource* source;
-    uint32_t owner;
-    DoubleValue* series; // owned, from the host's allocator
-    int32_t count;
-    uint32_t carry;
-};
-
-std::atomic<uint64_t> g_expressionsFreed{0};
-
-struct LinesAhead {
-    std::vector<AheadLine> lines; // in the order of their calls
-    CExpression* head = nullptr;  // the line they were computed with
-    uint64_t freedAt = 0;
-    int taken = 0;
-
-    ~LinesAhead() { Free(); }
-    void Free()
-    {
-        for (const AheadLine& line : lines)
-            HostFree(line.series, kHostSeries);
-        lines.clear();
-        head = nullptr;
-        taken = 0;
-    }
-    // Nothing of a formula freed since they were computed: their pointers still name the lines.
-    bool Current() const { return freedAt == g_expressionsFreed.load(std::memory_order_relaxed); }
-};
-
-thread_local LinesAhead t_linesAhead;
-thread_local uint64_t t_lineCalls = 0;
-// For the first line of a group: how many lines to compute together next time, cut to those its
-// host went on to ask for (none: as many as fit). Keyed by address alone, so a formula in the
-// place of a freed one may start with its figure: it only bounds the work, never the results.
-thread_local std::unordered_map<const CExpression*, int> t_linesTogether;
-
-int LinesTogetherFor(const CExpression* head)
-{
-    const auto it = t_linesTogether.find(head);
-    return it == t_linesTogether.end() ? 0 : it->second;
-}
-
-// A whole line handed over from the lines computed with an earlier one, when it is the one
-// kept for this call.
-bool TakeLineAhead(const CExpression* line, uint64_t call, ExpCalcContext& frame)
-{
-    LinesAhead& ahead = t_linesAhead;
-    if (ahead.lines.empty() || !ahead.Current())
-        return false;
-    const AheadLine next = ahead.lines.front();
-    if (next.line != line || next.tree != line->GetTree() || next.call != call || next.source != frame.dataSource ||
-        next.owner != frame.owner)
-        return false;
-    ahead.lines.erase(ahead.lines.begin());
-    ++ahead.taken;
-    frame.series = next.series;
-    frame.count = next.count;
-    frame.flags |= next.carry;
-    if (ahead.lines.empty())
-        ahead.Free();
-    return true;
-}
-
-// Lines kept and not asked for: the group of their first line is cut to what was.
-void DropLinesAhead()
-{
-    LinesAhead& ahead = t_linesAhead;
-    if (ahead.head && ahead.Current() && !ahead.lines.empty()) {
-        if (t_linesTogether.size() > 4096)
-            t_linesTogether.clear();
-        t_linesTogether[ahead.head] = 1 + ahead.taken;
-    }
-    ahead.Free();
-}
-
-// The whole line with the lines of its formula after it that run a block at a time beside it:
-// its own series in the frame, theirs kept for their calls. False (nothing computed) when fewer
-// than two lines fit or the line gives no series that way.
-bool CalcLinesAhead(CExpression* head, ExpCalcContext& frame, SeriesCache* cache)
-{
-    const int most = LinesTogetherFor(head);
-    CExpression* parent = head->GetParent();
-    CMapVariabile* variables = parent && head->GetTree() && most != 1 ? parent->GetVariables() : nullptr;
-    if (!variables)
-        return false;
-    const int total = variables->GetOrderCount();
-    std::vector<CExpValue*> lines;
-    std::vector<const CValue*> all;
-    for (int i = 0; i < total; ++i) {
-        CValue* value = variables->GetAt(i);
-        auto* line = value && value->HasFlags(kValueFormula) ? static_cast<CExpValue*>(value) : nullptr;
-        if (all.empty() && !(line && line->Formula() == head))
-            continue;
-        all.push_back(value);
-        if (lines.size() == all.size() - 1 && line && line->Formula() && line->Formula()->GetTree() &&
-            (most == 0 || int(lines.size()) < most))
-            lines.push_back(line);
-    }
-    // Each line after the earlier ones of the group, reading neither itself nor one after it.
-    size_t fit = 0;
-    while (fit < lines.size() &&
-           LinesTogether::Fits(lines[fit]->Formula(), {all.begin(), all.begin() + fit}, {all.begin() + fit, all.end()}))
-        ++fit;
-    if (fit < 2)
-        return false;
-    lines.resize(fit);
-    LinesTogether together;
-    std::vector<std::unique_ptr<ExpCalcContext>> frames;
-    std::vector<SeriesCache> saved;
-    auto cacheOf = [&](size_t k) -> SeriesCache& { return k == 0 && cache ? *cache : lines[k]->GetSeriesCache(); };
-    for (size_t k = 0; k < lines.size(); ++k) {
-        ExpCalcContext* into = &frame;
-        if (k > 0) {
-            frames.push_back(std::make_unique<ExpCalcContext>(0u));
-            into = frames.back().get();
-            into->dataSource = frame.dataSource;
-            into->owner = frame.owner;
-        }
-        if (!together.Add(lines[k]->Formula(), into))
-            break;
-        // The later lines read this one's series through its cache, a block at a time.
-        saved.push_back(cacheOf(k));
-        cacheOf(k) = SeriesCache{into->series, 0, into->count};
-    }
-    if (together.Count() > 0)
-        together.Run();
-    // Each cache as the line-by-line calculation leaves it until the line's own call.
-    for (size_t k = 0; k < saved.size(); ++k)
-        cacheOf(k) = saved[k];
-    if (together.Count() == 0)
-        return false;
-    LinesAhead& ahead = t_linesAhead;
-    ahead.head = head;
-    ahead.freedAt = g_expressionsFreed.load(std::memory_order_relaxed);
-    for (int k = 1; k < together.Count(); ++k) {
-        ExpCalcContext& kept = *frames[size_t(k - 1)];
-        bool borrowed = false;
-        int32_t count = 0;
-        DoubleValue* series = kept.TakeSeries(count, borrowed);
-        const CExpression* formula = lines[size_t(k)]->Formula();
-        ahead.lines.push_back({formula, formula->GetTree(), t_lineCalls + uint64_t(k), frame.dataSource, frame.owner,
-                               series, count, kept.flags & kFrameCarry});
-    }
-    return true;
-}
-
 } // namespace
-
-void NoteExpressionFreed() { g_expressionsFreed.fetch_add(1, std::memory_order_relaxed); }
 
 void SetDefaultDataSource(CKtDataSource* source, uint32_t word)
 {
@@ -286,18 +129,7 @@ int CExpression::CalcLine(CLineProperty* line, int first, int n, ExpCalcContext*
     frame.dataSource = line->dataSource;
     frame.owner = line->owner;
     g_engineScalar = kNoValue;
-    const uint64_t call = ++t_lineCalls;
-    // Only a whole line into a fresh record becomes the frame's series unchanged, which the lines
-    // after it read: then it may be computed with them.
-    const bool whole = cache && !line->series && first == 0 && n == 0;
-    bool computed = whole && TakeLineAhead(this, call, frame);
-    if (!computed) {
-        DropLinesAhead();
-        computed = whole && CalcLinesAhead(this, frame, cache);
-    }
-    if (computed)
-        g_engineScalar = kSeriesMarker;
-    else if (CalcScalar(g_engineScalar, &frame) != 0)
+    if (CalcScalar(g_engineScalar, &frame) != 0)
         return 0;
     line->lineFlags |= frame.flags & kFrameCarry;
     const double result = g_engineScalar;

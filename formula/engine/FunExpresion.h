@@ -26,9 +26,6 @@ public:
     virtual ~SeriesStream() = default;
     // The values of the next len bars (at most kStreamBlock, blocks in order from bar 0).
     virtual void Next(double* out, int len) = 0;
-    // When the stream steps through the given series: from now on it reads each block's values
-    // from `block` instead, filled before each Next (the series itself is being written).
-    virtual bool ReadFrom(const DoubleValue* series, const double* block) { return false; }
 };
 
 // Does what the implementation does with the same arguments up to its result series: a stream

@@ -399,7 +399,6 @@ private:
         int slot;
         bool owned;
         std::unique_ptr<SeriesStream> stream; // the series a block at a time, in place of series
-        const double* producer = nullptr;     // the block of an earlier line computed beside
     };
     struct Constant {
         int slot;
@@ -536,106 +535,45 @@ private:
             ExecuteOne(steps_.front(), out, count);
             return;
         }
-        StartBlocks();
-        for (int32_t base = 0; base < count; base += kBlock)
-            RunBlock(resultSlot, base, out, count);
-    }
-
-    double* Buffer(int slot) { return buffers_.data() + size_t(slot) * kBlock; }
-
-    void StartBlocks()
-    {
-        buffers_.assign(size_t(slots_) * kBlock, 0.0);
-        inPlace_.assign(size_t(slots_), nullptr);
+        std::vector<double> buffers(size_t(slots_) * kBlock);
+        auto buffer = [&](int slot) { return buffers.data() + size_t(slot) * kBlock; };
+        // A leaf's records are read in place where the block lies wholly within its series.
+        std::vector<const DoubleValue*> inPlace(size_t(slots_), nullptr);
+        auto operand = [&](int slot) { return BlockOperand{buffer(slot), inPlace[size_t(slot)]}; };
         for (const Constant& c : constants_)
-            std::fill_n(Buffer(c.slot), kBlock, c.value);
-    }
-
-    // The block of bars from base on: the leaves' values (a leaf's records are read in place where
-    // the block lies wholly within its series), every node, and the result's records.
-    void RunBlock(int resultSlot, int32_t base, DoubleValue* out, int32_t count)
-    {
-        auto operand = [&](int slot) { return BlockOperand{Buffer(slot), inPlace_[size_t(slot)]}; };
-        const int len = int(std::min<int32_t>(kBlock, count - base));
-        for (const Leaf& leaf : leaves_) {
-            double* to = Buffer(leaf.slot);
-            const int held = int(std::clamp<int32_t>(leaf.count - base, 0, len));
-            inPlace_[size_t(leaf.slot)] = nullptr;
-            if (leaf.producer) {
-                std::copy_n(leaf.producer, held, to);
-            } else if (leaf.stream) {
-                if (held > 0)
-                    leaf.stream->Next(to, held);
-            } else if (leaf.series && held == kBlock) {
-                inPlace_[size_t(leaf.slot)] = leaf.series + base;
-                continue;
-            } else {
-                const DoubleValue* from = leaf.series ? leaf.series + base : nullptr;
-                for (int k = 0; k < held; ++k)
-                    to[k] = from[k].value;
+            std::fill_n(buffer(c.slot), kBlock, c.value);
+        const double* result = buffer(resultSlot);
+        for (int32_t base = 0; base < count; base += kBlock) {
+            const int len = int(std::min<int32_t>(kBlock, count - base));
+            for (const Leaf& leaf : leaves_) {
+                double* to = buffer(leaf.slot);
+                const int held = int(std::clamp<int32_t>(leaf.count - base, 0, len));
+                inPlace[size_t(leaf.slot)] = nullptr;
+                if (leaf.stream) {
+                    if (held > 0)
+                        leaf.stream->Next(to, held);
+                } else if (leaf.series && held == kBlock) {
+                    inPlace[size_t(leaf.slot)] = leaf.series + base;
+                    continue;
+                } else {
+                    const DoubleValue* from = leaf.series ? leaf.series + base : nullptr;
+                    for (int k = 0; k < held; ++k)
+                        to[k] = from[k].value;
+                }
+                std::fill(to + held, to + kBlock, kNoValue);
             }
-            std::fill(to + held, to + kBlock, kNoValue);
-        }
-        for (const Step& step : steps_)
-            step.rule->block(operand(step.x), operand(step.y), Buffer(step.out));
-        if (uncached_)
-            PutRecordsUncached(out + base, Buffer(resultSlot), len);
-        else
-            PutRecords(out + base, Buffer(resultSlot), len);
-    }
-
-public:
-    // A line's tree as a chain that runs later a block at a time into the root frame's series,
-    // allocated here. False when its root is neither element-wise nor a stream call, or when it
-    // gives no series.
-    bool Prepare(nodElement* node)
-    {
-        const ElementRule* rule = node ? ElementRuleOf(node) : nullptr;
-        const Planned result = rule ? Combine(node, rule) : Streamed(node);
-        root_->flags |= result.carry;
-        if (result.slot < 0 || result.count < 1)
-            return false;
-        // A root that is no node of the chain must be a stream, which fills its buffer.
-        if (const Leaf* leaf = LeafIn(result.slot); leaf && !leaf->stream)
-            return false;
-        if (!root_->AllocSeriesToOverwrite(result.count))
-            return false;
-        resultSlot_ = result.slot;
-        StartBlocks();
-        return true;
-    }
-    int32_t Count() const { return root_->series ? root_->count : 0; }
-    // The leaves that read an earlier line's series take its block from the earlier chain's
-    // buffer, where it was just computed, and no longer read the series written out.
-    void ReadBeside(ElementChain& earlier)
-    {
-        const DoubleValue* series = earlier.root_->series;
-        const double* block = earlier.Buffer(earlier.resultSlot_);
-        for (Leaf& leaf : leaves_) {
-            if (leaf.stream)
-                leaf.stream->ReadFrom(series, block);
-            else if (series && leaf.series == series)
-                leaf.producer = block;
+            for (const Step& step : steps_)
+                step.rule->block(operand(step.x), operand(step.y), buffer(step.out));
+            PutRecords(out + base, result, len);
         }
     }
-    void WriteUncached() { uncached_ = true; }
-    void Block(int32_t base)
-    {
-        if (base < Count())
-            RunBlock(resultSlot_, base, root_->series, root_->count);
-    }
 
-private:
     Frame* root_;
     CExpression* e_;
     std::vector<Leaf> leaves_;
     std::vector<Constant> constants_;
     std::vector<Step> steps_;
     int slots_ = 0;
-    std::vector<double> buffers_;
-    std::vector<const DoubleValue*> inPlace_;
-    int resultSlot_ = -1;
-    bool uncached_ = false;
 };
 
 double ElementWise(nodElement* node, Frame* frame, CExpression* e, double*, double*, Frame*, Frame*)
@@ -821,115 +759,7 @@ Table BuildTable()
     return t;
 }
 
-bool Holds(const std::vector<const CValue*>& values, const CValue* value)
-{
-    return value && std::find(values.begin(), values.end(), value) != values.end();
-}
-
-bool NamesLineIn(CExpression* e, nodElement* node, const std::vector<const CValue*>& lines)
-{
-    if (!node || DispatchRoutine(node->code) || !node->HasName() || (node->flags & kNodeStringLiteral))
-        return false;
-    int kind = kNameNowhere;
-    return Holds(lines, e->ResolveName(*node->name, kind, -1));
-}
-
-// inChain: the node is read a block at a time (an operand of the chain); elsewhere it is computed
-// whole before the first block, when the lines of the group hold nothing yet. Calls are those of
-// an average with a stream form and those without arguments.
-bool FitsBlocks(CExpression* e, nodElement* node, const std::vector<const CValue*>& earlier,
-                const std::vector<const CValue*>& notYet, bool inChain)
-{
-    if (!node)
-        return false;
-    if (ElementRuleOf(node)) {
-        if (!node->left && !node->right)
-            return false;
-        return (!node->left || FitsBlocks(e, node->left, earlier, notYet, inChain)) &&
-               (!node->right || FitsBlocks(e, node->right, earlier, notYet, inChain));
-    }
-    if (node->code == kNodeConst)
-        return true;
-    if (node->code == kNodeCall) {
-        FunctionParam* param = node->Param();
-        if (!param || !param->function)
-            return false;
-        const std::vector<nodElement*>& args = param->arguments.Nodes();
-        // A bar field (C, O and the like) takes no argument and reads no line.
-        if (args.empty())
-            return true;
-        if (!param->function->GetStream())
-            return false;
-        for (size_t i = 0; i < args.size(); ++i) {
-            // The stream steps through its series a block at a time.
-            if (i == 0 && inChain && NamesLineIn(e, args[i], earlier))
-                continue;
-            if (!FitsBlocks(e, args[i], earlier, notYet, false))
-                return false;
-        }
-        return true;
-    }
-    if (DispatchRoutine(node->code))
-        return false;
-    if (!node->HasName() || (node->flags & kNodeStringLiteral))
-        return true;
-    int kind = kNameNowhere;
-    const CValue* value = e->ResolveName(*node->name, kind, -1);
-    if (Holds(notYet, value))
-        return false;
-    return inChain || !Holds(earlier, value);
-}
-
 } // namespace
-
-// Records a line of lines computed together must reach for its stores to skip the caches (a
-// few megabytes: more than a core's own cache holds).
-constexpr int32_t kUncachedSeries = 1 << 18;
-
-struct LinesTogether::Chains {
-    std::vector<std::unique_ptr<ElementChain>> lines;
-};
-
-LinesTogether::LinesTogether() : m_chains(std::make_unique<Chains>()) {}
-LinesTogether::~LinesTogether() = default;
-
-bool LinesTogether::Fits(CExpression* line, const std::vector<const CValue*>& earlier,
-                         const std::vector<const CValue*>& notYet)
-{
-    return line && FitsBlocks(line, line->GetTree(), earlier, notYet, true);
-}
-
-bool LinesTogether::Add(CExpression* line, ExpCalcContext* frame)
-{
-    auto chain = std::make_unique<ElementChain>(frame, line);
-    if (!chain->Prepare(line->GetTree())) {
-        frame->FreeSeries();
-        return false;
-    }
-    for (const auto& earlier : m_chains->lines)
-        chain->ReadBeside(*earlier);
-    m_chains->lines.push_back(std::move(chain));
-    return true;
-}
-
-int LinesTogether::Count() const { return int(m_chains->lines.size()); }
-
-void LinesTogether::Run()
-{
-    int32_t longest = 0;
-    for (const auto& line : m_chains->lines)
-        longest = std::max(longest, line->Count());
-    // Series this long are not read again while still in the caches: their stores skip them.
-    const bool uncached = longest >= kUncachedSeries;
-    if (uncached)
-        for (const auto& line : m_chains->lines)
-            line->WriteUncached();
-    for (int32_t base = 0; base < longest; base += kBlock)
-        for (const auto& line : m_chains->lines)
-            line->Block(base);
-    if (uncached)
-        FinishUncachedRecords();
-}
 
 EvalRoutine DispatchRoutine(int code)
 {

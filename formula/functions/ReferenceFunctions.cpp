@@ -634,25 +634,15 @@ public:
         a4_ = a2_ * a2_;
     }
 
-    // x[i] is bar i's value: records of a series, or the doubles of a block.
-    void Run(const DoubleValue* x, int len, double* out) { RunOf(RecordValues{x}, len, out); }
-    void Run(const double* x, int len, double* out) { RunOf(x, len, out); }
-
-private:
-    struct RecordValues {
-        const DoubleValue* p;
-        double operator[](int i) const { return p[i].value; }
-    };
-    template <typename X>
-    void RunOf(X x, int len, double* out)
+    void Run(const DoubleValue* x, int len, double* out)
     {
         int i = 0;
         if (!started_) {
-            for (; i < len && !IsValidNumber(x[i]); ++i)
+            for (; i < len && !IsValidNumber(x[i].value); ++i)
                 out[i] = kNoValue;
             if (i == len)
                 return;
-            y_ = seed_(x[i], n_, m_);
+            y_ = seed_(x[i].value, n_, m_);
             started_ = true;
             out[i++] = kNoValue;
         }
@@ -660,7 +650,7 @@ private:
         const double a = a_, b = b_, a2 = a2_, a3 = a3_, a4 = a4_;
         double y = y_;
         auto single = [&](int at) {
-            const double v = x[at];
+            const double v = x[at].value;
             if (IsValidNumber(v)) {
                 y = y * a + v * b;
                 out[at] = y;
@@ -669,7 +659,7 @@ private:
             }
         };
         while (i + 3 < len) {
-            const double x0 = x[i], x1 = x[i + 1], x2 = x[i + 2], x3 = x[i + 3];
+            const double x0 = x[i].value, x1 = x[i + 1].value, x2 = x[i + 2].value, x3 = x[i + 3].value;
             if (AnyNoValue(x0, x1, x2, x3)) {
                 single(i++);
                 continue;
@@ -748,25 +738,14 @@ public:
     void Start(SeedFn seed, Factors k, int n, int m) { steps_.emplace(seed, k, n, m); }
     void Next(double* out, int len) override
     {
-        if (block_)
-            steps_->Run(block_, len, out);
-        else
-            steps_->Run(x.Series() + done_, len, out);
+        steps_->Run(x.Series() + done_, len, out);
         done_ += len;
-    }
-    bool ReadFrom(const DoubleValue* series, const double* block) override
-    {
-        if (!series || x.Series() != series)
-            return false;
-        block_ = block;
-        return true;
     }
     FunctionArg x;
 
 private:
     std::optional<RecursiveSteps> steps_;
     int done_ = 0;
-    const double* block_ = nullptr;
 };
 
 std::unique_ptr<SeriesStream> RecursiveStreamOf(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame,

@@ -396,7 +396,12 @@ void Server::Run()
 
 void Server::PushFlood(std::chrono::steady_clock::time_point now)
 {
-    static const std::vector<Bytes> shares = ListedShareCodes();
+    static const std::vector<Bytes> shares = [this] {
+        std::vector<Bytes> listed = ListedShareCodes();
+        std::fprintf(stderr, "quoteserver: a flood of %d records a second over %zu listed shares\n",
+                     m_options.pushFlood, listed.size());
+        return listed;
+    }();
     if (shares.empty())
         return;
     for (auto& client : m_clients) {
