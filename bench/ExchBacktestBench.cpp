@@ -1,7 +1,9 @@
 // One back-test run, the per-stock walk and the statistics, with the stock requests answered in
 // the worker from prepared lines: 1,000 stocks of 1,000 bars each (it should stay under 0.5 s) and
 // a market, 5,000 stocks of 500 bars (under 2 s with the formula's own evaluation, which the
-// screening bench times over the same market).
+// screening bench times over the same market). The progress the run posts is counted as the
+// UI thread takes it, as the dialog's bar would move: how many moves a run, the time to the first
+// and the longest wait between two (counters progress, first_ms, gap_ms).
 #include "QtBenchMain.h"
 
 #include "common/instruments/StockUserInfo.h"
@@ -9,7 +11,10 @@
 #include "formula/tradetest/ExchCalcMain.h"
 #include "platform/base/Path.h"
 #include "platform/ui/App.h"
+#include "platform/ui/Window.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -17,6 +22,24 @@
 #include <vector>
 
 namespace {
+
+// Takes the run's progress notices on the UI thread with their arrival times.
+class ProgressWindow : public plat::Window {
+public:
+    using Clock = std::chrono::steady_clock;
+    static plat::MsgId Message() { return plat::registerMessage("Exch Bench Notice"); }
+    std::vector<Clock::time_point> moves;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg != Message())
+            return plat::Window::onMessage(msg, w, l);
+        if (w == formula::kExchProgress)
+            moves.push_back(Clock::now());
+        return 0;
+    }
+};
 
 void BM_ExchPerStockRun(benchmark::State& state)
 {
@@ -75,15 +98,32 @@ void BM_ExchPerStockRun(benchmark::State& state)
         return 0;
     });
 
+    ProgressWindow progress;
+    if (progress.create(plat::CreateParams{}))
+        test->SetNotifyTarget(progress.id(), ProgressWindow::Message());
+    double moves = 0, first = 0, gap = 0;
     for (auto _ : state) {
+        progress.moves.clear();
+        const auto start = ProgressWindow::Clock::now();
         if (test->Start() != 0) {
             state.SkipWithError("the run did not start");
             break;
         }
         while (!test->IsWorkerDone())
             plat::App::processEvents(1);
+        plat::App::processEvents(10);
         benchmark::DoNotOptimize(test->GetSummary(-1));
+        using Ms = std::chrono::duration<double, std::milli>;
+        moves += double(progress.moves.size());
+        if (!progress.moves.empty()) {
+            first = std::max(first, Ms(progress.moves.front() - start).count());
+            for (size_t i = 1; i < progress.moves.size(); ++i)
+                gap = std::max(gap, Ms(progress.moves[i] - progress.moves[i - 1]).count());
+        }
     }
+    state.counters["progress"] = benchmark::Counter(moves, benchmark::Counter::kAvgIterations);
+    state.counters["first_ms"] = first;
+    state.counters["gap_ms"] = gap;
     test.reset();
     plat::setProgramDirForTests("");
     std::filesystem::remove_all(dir);

@@ -27,6 +27,10 @@ bool CKtTrendFile::OpenForMarket(CKtBourseInfo* table, bool truncate)
     m_positions = &table->positionMap();
     if (table->trendFile() && IsTrendFileReady(table->trendFile()))
         return true;
+    // Open already, as every pushed record of a market without positions finds it: OpenFile would
+    // only say so, after the path (folder checks on the disk) was built for nothing.
+    if (GetOpenFile())
+        return IsReady();
     return OpenFile(TrendCachePath(table), truncate);
 }
 

@@ -161,6 +161,9 @@ bool AllDigits(const std::uint8_t* p)
 
 }  // namespace
 
+// Between two rounds of Options::pushFlood.
+constexpr int kFloodMs = 50;
+
 struct Server::Client {
     int fd = -1;
     Bytes in;
@@ -173,6 +176,10 @@ struct Server::Client {
     std::string askedMarker;
     std::chrono::steady_clock::time_point lastPush{};
     std::uint32_t pushTick = 0;
+    // The flood's round and the next listed share it pushes.
+    std::chrono::steady_clock::time_point lastFlood{};
+    std::uint32_t floodTick = 0;
+    std::size_t floodNext = 0;
     // The known codes of the last push registration (0x0A02), with new prices every 2 s.
     std::vector<Bytes> floatCodes;
     std::string floatMarker;
@@ -341,7 +348,7 @@ void Server::Run()
         std::vector<pollfd> fds = {{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
         for (auto& c : m_clients)
             fds.push_back({c->fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), 250) < 0 && errno != EINTR)
+        if (::poll(fds.data(), fds.size(), m_options.pushFlood > 0 ? kFloodMs : 250) < 0 && errno != EINTR)
             return;
         if (fds[0].revents & POLLIN) {
             char c = 0;
@@ -388,6 +395,38 @@ void Server::Run()
     }
 }
 
+void Server::PushFlood(std::chrono::steady_clock::time_point now)
+{
+    static const std::vector<Bytes> shares = [this] {
+        std::vector<Bytes> listed = ListedShareCodes();
+        std::fprintf(stderr, "quoteserver: a flood of %d records a second over %zu listed shares\n",
+                     m_options.pushFlood, listed.size());
+        return listed;
+    }();
+    if (shares.empty())
+        return;
+    for (auto& client : m_clients) {
+        if (client->askedCodes.empty() || client->http || now - client->lastFlood < std::chrono::milliseconds(kFloodMs))
+            continue;
+        // The records owed since the last round, so the rate holds when a round comes late.
+        const auto since = client->lastFlood == std::chrono::steady_clock::time_point{}
+                               ? std::chrono::milliseconds(kFloodMs)
+                               : std::chrono::duration_cast<std::chrono::milliseconds>(now - client->lastFlood);
+        client->lastFlood = now;
+        const auto owed = std::min<long long>(m_options.pushFlood, (long long)m_options.pushFlood * since.count() / 1000);
+        std::vector<Bytes> codes;
+        for (long long k = 0; k < owed; ++k) {
+            codes.push_back(shares[client->floodNext]);
+            if (++client->floodNext == shares.size()) {
+                client->floodNext = 0;
+                ++client->floodTick;
+            }
+        }
+        if (!codes.empty())
+            SendFramed(*client, client->askedMarker, AskedCodesPush(codes, m_options.seed, client->floodTick + 1, ClockMinute()));
+    }
+}
+
 void Server::RememberWatchCodes(Client& client, const std::string& marker, const Bytes& request)
 {
     client.watchCodes = WatchCodes(request);
@@ -413,6 +452,8 @@ void Server::RememberAskedCodes(Client& client, const std::string& marker, const
 void Server::PushAskedCodes()
 {
     const auto now = std::chrono::steady_clock::now();
+    if (m_options.pushFlood > 0)
+        PushFlood(now);
     for (auto& client : m_clients) {
         if (client->askedCodes.empty() || client->http || now - client->lastPush < std::chrono::seconds(1))
             continue;

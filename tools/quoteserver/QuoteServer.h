@@ -53,6 +53,10 @@ struct Options {
     // only the frame's time limit ends it), "cut" a push whose head announces its whole length but
     // of which only the first 40 % is sent (the frames after it fill it up). Empty: none.
     std::string hostileFrame;
+    // Quote records a second pushed to each client with a quote list, beside its own pushes: the
+    // listed shares in turn, new prices each round (0: none). For timing the terminal under a
+    // market's full stream.
+    int pushFlood = 0;
 };
 
 // One packet the server took from a client.
@@ -341,6 +345,7 @@ private:
     // The codes of a watch registration (0x0A03) are pushed to it each second.
     void RememberWatchCodes(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request);
     void PushAskedCodes();
+    void PushFlood(std::chrono::steady_clock::time_point now);
     // The lying frame of Options::hostileFrame in place of a push; told on standard error.
     void SendHostileFrame(Client& client, const std::string& marker, const std::vector<std::uint8_t>& push);
     bool m_hostileSent = false;
