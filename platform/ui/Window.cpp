@@ -1079,6 +1079,11 @@ void Window::setBackgroundColor(Color c) { d_->background = c; }
 
 void WindowPrivate::ensureBuffer() {
   if (!widget || activeDcs > 0) return;
+  // A window hidden after it showed shows no pixels and keeps none; showing paints it whole.
+  if (hiddenAfterShown && !widget->isVisible()) {
+    buffer = QImage();
+    return;
+  }
   Rect c = q->clientRect();
   int w = std::max(1, c.width()), h = std::max(1, c.height());
   if (buffer.width() == w && buffer.height() == h) return;
@@ -1095,8 +1100,9 @@ void WindowPrivate::ensureBuffer() {
 }
 
 void WindowPrivate::runPaint() {
-  if (invalid.isEmpty() || !id || activeDcs > 0) return;
+  if (!id || activeDcs > 0) return;
   ensureBuffer();
+  if (invalid.isEmpty()) return;
   QRegion region = invalid.intersected(QRect(0, 0, buffer.width(), buffer.height()));
   invalid = QRegion();
   bool erase = eraseNeeded;
@@ -1180,6 +1186,8 @@ void Window::validate() {
 
 void Window::updateWindow() {
   if (!d_->widget) return;
+  // A window shown since its buffer went has everything to paint.
+  d_->ensureBuffer();
   if (d_->invalid.isEmpty()) return;
   d_->runPaint();
   if (d_->widget) d_->widget->update();
@@ -1679,6 +1687,17 @@ bool WindowPrivate::route(QEvent* e) {
     case QEvent::Resize:
     case QEvent::Move:
       syncGeometry();
+      return false;
+    case QEvent::Show:
+      hiddenAfterShown = false;
+      return false;
+    case QEvent::Hide:
+      // Hidden, the window shows no pixels; it paints itself whole when it shows again.
+      hiddenAfterShown = true;
+      if (activeDcs == 0) {
+        buffer = QImage();
+        invalid = QRegion();
+      }
       return false;
     case QEvent::Close:
       self->windowProc(WM_CLOSE, 0, 0);

@@ -53,6 +53,9 @@ struct WindowPrivate {
   QImage buffer;
   QRegion invalid;
   bool eraseNeeded = false;
+  // Hidden after it showed: it keeps no pixels until it shows again. A window never shown keeps
+  // its buffer, since pictures and prints are taken of windows that are never on screen.
+  bool hiddenAfterShown = false;
   int activeDcs = 0;
   Color background = 0xFFFFFF;
 

@@ -92,4 +92,40 @@ TEST(Paint, InvalidRegionClipsThePaintAndDrawingOutsideShowsAtOnce) {
   EXPECT_EQ(img.pixel(20, 25), qcolor(kBlue));
 }
 
+// A window hidden after it showed keeps no back buffer (a main frame keeps a screenful of pixels
+// under the windows that cover it): drawing on it outside a paint has no pixels to land on, a
+// paint waits until it shows, and then it paints whole; hiding it lets its pixels go again. A
+// window never shown keeps its pixels: pictures are taken of such windows.
+TEST(Paint, AHiddenWindowKeepsNoPixelsAndPaintsWholeOnceShown) {
+  Painted w;
+  CreateParams p;
+  p.style = WS_POPUP;
+  p.rect = {0, 0, 50, 50};
+  ASSERT_TRUE(w.create(p));
+  auto drawnPixel = [&w] {
+    ClientDc dc(w);
+    dc->fillSolidRect(Rect{0, 0, 50, 50}, kGreen);
+    return dc->getPixel(20, 20);
+  };
+  EXPECT_EQ(drawnPixel(), kGreen) << "never shown";
+  w.show(SW_SHOWNA);
+  w.show(SW_HIDE);
+  w.paints = 0;
+  EXPECT_EQ(drawnPixel(), kNoColor);
+  w.invalidate();
+  w.updateWindow();
+  EXPECT_EQ(w.paints, 0);
+  for (int round = 1; round <= 2; ++round) {
+    w.show(SW_SHOWNA);
+    w.updateWindow();
+    EXPECT_EQ(w.paints, round);
+    const QImage img = test::renderWindow(w);
+    EXPECT_EQ(img.pixel(15, 15), qcolor(kRed)) << round;
+    EXPECT_EQ(img.pixel(5, 5), qRgb(255, 255, 255)) << round;  // erased: nothing left of the green
+    EXPECT_EQ(drawnPixel(), kGreen) << round;                   // shown, drawing lands
+    w.show(SW_HIDE);
+    EXPECT_EQ(drawnPixel(), kNoColor) << round;
+  }
+}
+
 }  // namespace
