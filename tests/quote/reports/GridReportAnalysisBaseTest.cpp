@@ -306,6 +306,28 @@ TEST_F(ReportBaseFixture, ThePeriodReportSortsSignedNumbersAndDateTexts)
     EXPECT_EQ(r.FindColumnKeyOfIndex(r.GetFixedColumnCount()), r.FindColumnByTitle("换手(%)"));
 }
 
+// The page hands the report its record with the command in the code's first four bytes: that
+// is the report's kind. An interval ranking's end of run then leads with its kind's column and
+// sorts by it (without the kind every one ended sorted by 结束日期, columns in table order).
+TEST_F(ReportBaseFixture, TheReportsKindComesFromThePagesRecord)
+{
+    CGridPhaseReport& r = *phase;
+    AssignColumns(r);
+    const int turnover = r.FindColumnByTitle("换手(%)");
+    ASSERT_GT(turnover, 0);
+    const double values[] = {1, 3, 2};
+    for (int i = 0; i < 3; ++i) Add(r, Share(i), turnover, values[i]);
+    formula::FormulaParamInfo record;
+    record.first = 136;
+    const std::int32_t command = std::int32_t(kPhaseKindTurnover);
+    std::memcpy(record.code, &command, sizeof command);
+    r.SetRequestInfo(&record);
+    EXPECT_EQ(r.GetCommand(), int(kPhaseKindTurnover));
+    r.OnCompileData(reportcode::kRunEnd, 0);
+    EXPECT_EQ(r.FindColumnKeyOfIndex(r.GetFixedColumnCount()), turnover);
+    EXPECT_EQ(Order(r), (std::vector<std::string>{"600001", "600002", "600000"}));
+}
+
 TEST_F(ReportBaseFixture, IndicatorRankingWithoutAnIndicatorWarns)
 {
     TestTechSort r;
