@@ -18,6 +18,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/Messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -245,14 +246,26 @@ void CGridPhaseReport::SortByLastColumn(int unused)
         CGridReportAnalysisBase::SortByLastColumn(unused);
         return;
     }
-    // The sort column moves to the first computed position.
+    // The sort column moves to the first computed position: that of the first computed column,
+    // behind the name, which the grid does not count among its fixed columns.
     const int from = GetColumnIndexById(std::uint16_t(sortId));
-    const int first = GetFixedColumnCount();
+    int first = from;
+    for (const auto& def : GetResultColumns())
+        if (const int id = def ? FindColumnByTitle(def->title) : -1; id >= 0)
+            if (const int at = GetColumnIndexById(std::uint16_t(id)); at >= 0) first = std::min(first, at);
+    first = std::max(first, GetFixedColumnCount());
     if (from > first && std::size_t(from) < columns.size()) {
         qzTableColume* moved = columns[std::size_t(from)];
         columns.erase(columns.begin() + from);
         columns.insert(columns.begin() + first, moved);
         RebuildColumnIdMap();
+        // The header cells name their columns anew.
+        for (int c = first; c <= from; ++c)
+            if (CGridCell* header = GetCell(0, c)) {
+                header->text = GetColumnDisplayTitle(columns[std::size_t(c)]);
+                header->displayText = header->text;
+                header->data = reinterpret_cast<std::uintptr_t>(columns[std::size_t(c)]);
+            }
         GridTableInfo info;
         info.flags = kTableReportRows;
         info.rows = int(RowMapCount());
