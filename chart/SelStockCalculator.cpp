@@ -4,6 +4,7 @@
 #include "chart/FormulaCalcStates.h"
 #include "common/RunLog.h"
 #include "common/instruments/FinanceData.h"
+#include "common/instruments/MarketWord.h"
 #include "common/instruments/StockDay.h"
 #include "common/instruments/StockUserInfo.h"
 #include "data/store/DataFileName.h"
@@ -46,13 +47,18 @@ std::unique_ptr<SelStockCalculator>& CalculatorSlot()
     return slot;
 }
 
-// The column's call: the function's name with its constant parameters.
-std::string CallText(const ReportColumnDef& def)
+// The column's call: the function's name with its constant parameters (a day count above 0 in
+// place of the first).
+std::string CallText(const ReportColumnDef& def, int dayCount = 0)
 {
     const auto* function = static_cast<const formula::CValue*>(def.function);
     if (!function || function->GetName().empty()) return {};
     std::string text = function->GetName();
     std::vector<double> parameters = def.parameters;
+    if (dayCount > 0) {
+        if (parameters.empty()) parameters.push_back(0);
+        parameters[0] = dayCount;
+    }
     // A system function is called with the arguments it is declared with, or the call does not
     // compile: the report's constants first, then zeros. The range functions read only the first
     // (the day count) and take every bar of the range without one.
@@ -73,10 +79,10 @@ std::string CallText(const ReportColumnDef& def)
 std::vector<std::string> OutputLinesOf(const formula::SingleSelCondition& condition, std::string& formulaName)
 {
     std::vector<std::string> lines;
-    formula::CMapVariabile* formulas = formula::SharedFormulaMap();
-    formula::CValue* value = nullptr;
-    if (!formulas || !formulas->LookupTyped(condition.info.name, condition.info.kind, value) || !value) return lines;
-    formula::CExpression* expression = value->GetExpression();
+    // A formula nothing has used yet is compiled first: before, it had no lines, and the indicator
+    // ranking showed none of its columns.
+    UseSharedFormulas();
+    formula::CExpression* expression = CFormulaCalc::CompiledFormula(condition.info.name, condition.info.kind);
     formula::CMapVariabile* variables = expression ? expression->GetVariables() : nullptr;
     if (!variables) return lines;
     formulaName = expression->GetName();
@@ -187,22 +193,40 @@ bool SelStockCalculator::Stop()
     return true;
 }
 
-void SelStockCalculator::AddColumn(const std::string& title, const std::string& text)
+namespace {
+
+// A column whose call does not compile stays unbound and computes nothing.
+std::unique_ptr<formula::CExpression> CompileColumn(const std::string& text)
+{
+    if (text.empty()) return nullptr;
+    auto expression = std::make_unique<formula::CExpression>();
+    if (expression->Compile(text) == 0) return expression;
+    WriteRunLog("report column not computed: " + text);
+    return nullptr;
+}
+
+} // namespace
+
+void SelStockCalculator::AddColumn(const std::string& title, const std::string& text, const ReportColumnDef* range)
 {
     Column column;
     column.id = kFirstColumnId + int(m_columns.size());
     column.title = title;
     column.text = text;
-    if (!text.empty()) {
-        auto expression = std::make_unique<formula::CExpression>();
-        // A column whose call does not compile stays unbound and computes nothing.
-        if (expression->Compile(text) == 0)
-            column.expression = std::move(expression);
-        else
-            WriteRunLog("report column not computed: " + text);
-    }
+    column.expression = CompileColumn(text);
+    if (range && range->wholeRange) column.range = std::make_unique<ReportColumnDef>(*range);
     m_texts.push_back(text);
     m_columns.push_back(std::move(column));
+}
+
+formula::CExpression* SelStockCalculator::ExpressionFor(Column& column, int barCount)
+{
+    if (!column.range || barCount <= 0) return column.expression.get();
+    // Instruments of one period mostly have the same bars, so one call serves them all.
+    auto it = column.byBarCount.find(barCount);
+    if (it == column.byBarCount.end())
+        it = column.byBarCount.emplace(barCount, CompileColumn(CallText(*column.range, barCount))).first;
+    return it->second.get();
 }
 
 bool SelStockCalculator::Begin(plat::WindowId target, const formula::SelStockRequest& request,
@@ -216,7 +240,7 @@ bool SelStockCalculator::Begin(plat::WindowId target, const formula::SelStockReq
     m_watchProgress = CGridReportAnalysisBase::LiveReportProgress() != nullptr;
     if (block->columns)
         for (ReportColumnDef* def : *block->columns)
-            if (def) AddColumn(def->title, CallText(*def));
+            if (def) AddColumn(def->title, CallText(*def), def);
     using Conditions = std::vector<std::unique_ptr<formula::SingleSelCondition>>;
     if (const auto* conditions = static_cast<const Conditions*>(block->conditions))
         for (const auto& condition : *conditions) {
@@ -313,27 +337,30 @@ void SelStockCalculator::ComputeOne(StockUserInfo* stock)
         formula::DataSourceCodeBlock block{};
         stock->key.toBytes(block.data() + formula::kBlockMarketOffset);
         formula::CKtDataSource source(&block);
-        source.LoadBars(bars.data(), int(bars.size()), 1, 1, 0, GetPriceUnit(&stock->key),
+        // Volumes in hands, as the K-line's and the capital the turnover divides by (shares, they
+        // made an interval's turnover a hundredfold).
+        const int hand = std::max(1, GetHandUnitOfCode(&stock->key, 0));
+        source.LoadBars(bars.data(), int(bars.size()), hand, 1, 0, GetPriceUnit(&stock->key),
                         std::int16_t(GetPriceDecimals(&stock->key)), formula::kFieldAll, 0, int(sizeof(StockDay)));
         formula::SetDefaultDataSource(&source, 0);
         // The range functions read the bars of their formula's own source.
         formula::CKtDataSource* linked = &source;
         for (std::size_t i = 0; i < m_columns.size(); ++i) {
-            Column& column = m_columns[i];
-            if (!column.expression) continue;
+            formula::CExpression* expression = ExpressionFor(m_columns[i], int(bars.size()));
+            if (!expression) continue;
             formula::CLineProperty line;
-            column.expression->SetDataSourceLink(&linked);
-            const bool calculated = column.expression->CalcLine(&line, 0, 0, nullptr, nullptr) == 1;
+            expression->SetDataSourceLink(&linked);
+            const bool calculated = expression->CalcLine(&line, 0, 0, nullptr, nullptr) == 1;
             if (calculated && (!line.series || line.count <= 0)) {
                 // One number, not a series (the range functions): the line keeps none of it.
                 formula::ExpCalcContext frame(0u);
                 frame.dataSource = &source;
                 double value = formula::kNoValue;
-                if (column.expression->CalcScalar(value, &frame) == 0 && value != formula::kSeriesMarker &&
+                if (expression->CalcScalar(value, &frame) == 0 && value != formula::kSeriesMarker &&
                     value != formula::kNoValue)
                     computed[i] = value;
             }
-            column.expression->SetDataSourceLink(nullptr);
+            expression->SetDataSourceLink(nullptr);
             if (!calculated || !line.series || line.count <= 0)
                 continue;
             // The value of the last bar.

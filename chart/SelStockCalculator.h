@@ -9,11 +9,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+struct ReportColumnDef;
 struct StockUserInfo;
 namespace formula {
 class CExpression;
@@ -71,9 +73,14 @@ private:
         std::string title;
         std::string text;
         std::unique_ptr<formula::CExpression> expression;  // null when it does not compile
+        // A whole-range column's definition, and its call compiled per bar count.
+        std::unique_ptr<ReportColumnDef> range;
+        std::map<int, std::unique_ptr<formula::CExpression>> byBarCount;
     };
     bool Begin(plat::WindowId target, const formula::SelStockRequest& request, std::vector<StockUserInfo*> stocks);
-    void AddColumn(const std::string& title, const std::string& text);
+    void AddColumn(const std::string& title, const std::string& text, const ReportColumnDef* range = nullptr);
+    // The column's expression for an instrument with that many bars in the period.
+    formula::CExpression* ExpressionFor(Column& column, int barCount);
     // The instrument's values, sent to the target as code 4.
     void ComputeOne(StockUserInfo* stock);
     // Screening: whether it passed (sort: its line value) and the progress to the target.

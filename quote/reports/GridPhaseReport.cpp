@@ -18,27 +18,43 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/Messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
+// How a column's function gets its day count.
+enum class PhaseDays {
+    None,   // no parameter
+    One,    // 1, which a range function declared without parameters ignores: every bar
+    Range,  // the bars of the chosen period: these ratios read their day count, and over one
+            // bar the change, turnover and swing were the last day's and the strength had none
+};
+
 struct PhaseColumn {
     const char* title;
     const char* function;
-    bool parameter;
+    PhaseDays days;
     int kind;
 };
 
 // System functions are looked up upper-cased in the shared function map.
 constexpr PhaseColumn kPhaseColumns[] = {
-    {"开盘价", "BetweenOpen", true, 1},       {"收盘价", "BetweenClose", false, 1},
-    {"最低价", "BetweenLow", true, 1},        {"最高价", "BetweenHigh", true, 1},
-    {"成交量", "BetweenVol", true, 0},        {"成交额", "BetweenAmount", true, 0},
-    {"涨跌(%)", "ZHANGDIEFUDU", true, 2},     {"换手(%)", "HUANSHOULV", true, 2},
-    {"震荡幅度(%)", "ZHENGDANGFUDU", true, 2}, {"市场比例(%)", "BetweenShiChangBiLi", true, 0},
-    {"相对强度(%)", "QIANGDU", true, 2},       {"量比幅度", "LIANGBIFUDU", true, 2},
+    {"开盘价", "BetweenOpen", PhaseDays::One, 1},
+    {"收盘价", "BetweenClose", PhaseDays::None, 1},
+    {"最低价", "BetweenLow", PhaseDays::One, 1},
+    {"最高价", "BetweenHigh", PhaseDays::One, 1},
+    {"成交量", "BetweenVol", PhaseDays::One, 0},
+    {"成交额", "BetweenAmount", PhaseDays::One, 0},
+    {"涨跌(%)", "ZHANGDIEFUDU", PhaseDays::Range, 2},
+    {"换手(%)", "HUANSHOULV", PhaseDays::Range, 2},
+    {"震荡幅度(%)", "ZHENGDANGFUDU", PhaseDays::Range, 2},
+    {"市场比例(%)", "BetweenShiChangBiLi", PhaseDays::One, 0},
+    {"相对强度(%)", "QIANGDU", PhaseDays::Range, 2},
+    {"量比幅度", "LIANGBIFUDU", PhaseDays::Range, 2},
     // The dates as dates: the signed-ratio kind wrote them "+2026.11万".
-    {"开始日期", "BETWEENBEGINDATE", true, kReportDateKind}, {"结束日期", "BETWEENENDDATE", true, kReportDateKind},
+    {"开始日期", "BETWEENBEGINDATE", PhaseDays::One, kReportDateKind},
+    {"结束日期", "BETWEENENDDATE", PhaseDays::One, kReportDateKind},
 };
 
 std::int32_t DictionaryFlags(std::uint16_t id, std::int32_t fallback)
@@ -67,8 +83,11 @@ CGridPhaseReport::CGridPhaseReport()
 void CGridPhaseReport::BuildColumns()
 {
     DeleteResultColumns();
-    for (const PhaseColumn& c : kPhaseColumns)
-        AddResultColumn(c.title, c.function, c.parameter ? std::vector<double>{1.0} : std::vector<double>{});
+    for (const PhaseColumn& c : kPhaseColumns) {
+        ReportColumnDef* def =
+            AddResultColumn(c.title, c.function, c.days == PhaseDays::None ? std::vector<double>{} : std::vector<double>{1.0});
+        def->wholeRange = c.days == PhaseDays::Range;
+    }
 }
 
 void CGridPhaseReport::InitColumnTitles()
@@ -227,19 +246,34 @@ void CGridPhaseReport::SortByLastColumn(int unused)
         CGridReportAnalysisBase::SortByLastColumn(unused);
         return;
     }
-    // The sort column moves to the first computed position.
+    // The sort column moves to the first computed position: that of the first computed column,
+    // behind the name, which the grid does not count among its fixed columns.
     const int from = GetColumnIndexById(std::uint16_t(sortId));
-    const int first = GetFixedColumnCount();
+    int first = from;
+    for (const auto& def : GetResultColumns())
+        if (const int id = def ? FindColumnByTitle(def->title) : -1; id >= 0)
+            if (const int at = GetColumnIndexById(std::uint16_t(id)); at >= 0) first = std::min(first, at);
+    first = std::max(first, GetFixedColumnCount());
     if (from > first && std::size_t(from) < columns.size()) {
         qzTableColume* moved = columns[std::size_t(from)];
         columns.erase(columns.begin() + from);
         columns.insert(columns.begin() + first, moved);
         RebuildColumnIdMap();
+        // The header cells name their columns anew.
+        for (int c = first; c <= from; ++c)
+            if (CGridCell* header = GetCell(0, c)) {
+                header->text = GetColumnDisplayTitle(columns[std::size_t(c)]);
+                header->displayText = header->text;
+                header->data = reinterpret_cast<std::uintptr_t>(columns[std::size_t(c)]);
+            }
         GridTableInfo info;
         info.flags = kTableReportRows;
         info.rows = int(RowMapCount());
         CKtGridTable::SetupTable(&info);
     }
+    // Highest first, the header's mark on that column, as the base's rule sorts.
+    m_bSortUp = false;
+    m_nSortCol = std::int16_t(GetColumnIndexById(std::uint16_t(sortId)));
     SortByColumn(sortId);
 }
 

@@ -196,6 +196,17 @@ void CGridReportAnalysisBase::ClearRange()
     m_rangeView.clear();
 }
 
+void CGridReportAnalysisBase::SetRequestInfo(const RequestInfo* record)
+{
+    CKtGridTable::SetRequestInfo(record);
+    if (!record) return;
+    // Without it an interval report never knew its kind: its column did not lead and the rows
+    // ended sorted by the last column.
+    std::int32_t kind = 0;
+    std::memcpy(&kind, record->code, sizeof kind);
+    m_nReportKind = kind;
+}
+
 void CGridReportAnalysisBase::AppendRange(const std::string& name, int id)
 {
     auto area = std::make_unique<formula::StockArea>();

@@ -51,11 +51,14 @@ inline constexpr std::uint16_t kReportKeptOption = 0x0020;
 
 // One computed column: its grid column id (-1 until assigned), its title, the constant
 // parameters of its function and the formula library's function object (null when unknown).
+// A whole-range column takes as its day count the number of bars the instrument has in the
+// chosen period, in place of its first parameter.
 struct ReportColumnDef {
     int id = -1;
     std::string title;
     std::vector<double> parameters;
     void* function = nullptr;
+    bool wholeRange = false;
 };
 using ResultColumn = ReportColumnDef;
 
@@ -126,6 +129,9 @@ public:
 
     CGridReportAnalysisBase();
     ~CGridReportAnalysisBase() override;
+
+    // The page's record; the report kind is the first 32 bits of its code field.
+    void SetRequestInfo(const RequestInfo* record) override;
 
     // ===== own virtual operations =====
     virtual std::intptr_t OnCompileData(std::uintptr_t code, std::intptr_t data);

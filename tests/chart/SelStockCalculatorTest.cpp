@@ -7,6 +7,7 @@
 #include "common/instruments/StockDay.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/settings/PublicData.h"
 #include "dialogs/ProgressDlg.h"
 #include "data/store/DataFileName.h"
 #include "data/store/DataFolders.h"
@@ -24,6 +25,7 @@
 #include "platform/base/File.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestSupport.h"
+#include "quote/reports/GridPhaseReport.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 
@@ -108,8 +110,8 @@ protected:
         const CodeInfo key(0x1101, code);
         return FindStockByCodeInfo(&key, false);
     }
-    // Day bars from the date on, closes as given (raw store values).
-    void WriteDays(const std::string& code, int firstDate, const std::vector<int>& closes)
+    // Day bars from the date on, closes as given (raw store values), volumes in shares.
+    void WriteDays(const std::string& code, int firstDate, const std::vector<int>& closes, std::uint32_t volume = 10)
     {
         const CodeInfo key(0x1101, code);
         const std::string path = MakeDataFileName(&key, kNameDayBars, 0, "", nullptr);
@@ -120,7 +122,7 @@ protected:
             bar.date = std::uint32_t(firstDate + int(i));
             bar.open = bar.high = bar.low = bar.close = closes[i];
             bar.open = closes[i] - 100;
-            bar.volume = 10;
+            bar.volume = volume;
             StockDayToBytes(bar, bytes.data() + i * StockDay::kImageSize);
         }
         auto file = OpenDataFile(path, false);
@@ -223,11 +225,68 @@ TEST_F(CalculatorTest, RangeFunctionColumnsComputeWithTheReportsConstants)
     }
 }
 
+// Every column of the interval report covers the chosen period. Its change, swing and strength
+// once took a day count of 1: the last bar's change and swing, and a strength that never had a
+// value, beside an open price of the period's first bar.
+TEST_F(CalculatorTest, EveryIntervalColumnCoversTheChosenPeriod)
+{
+    // Bars before and after the period must not count; each bar opens 100 below its close.
+    WriteDays("600000", 20240506, {700, 1000, 1100, 1200, 1150, 5000});
+    // The report finds its functions in the program's shared objects.
+    CPublicData* data = GetPublicData();
+    ASSERT_NE(data, nullptr);
+    const std::vector<void*> saved = data->GetSharedObjects();
+    formula::SharedObjectTable table;
+    table.formulas = &formulas;
+    table.variables = &variables;
+    table.functions = &functions;
+    data->GetSharedObjects() = table.ToEntries();
+    CGridPhaseReport report;
+    report.BuildColumns();
+    data->GetSharedObjects() = saved;
+    for (const auto& def : report.GetResultColumns()) list.push_back(def.get());
+    ASSERT_EQ(list.size(), 14u);
+    for (const ReportColumnDef* def : list) ASSERT_NE(def->function, nullptr) << def->title;
+    Request().startDate = 20240507;
+    request.endDate = 20240510;
+    ASSERT_TRUE(SelStockCalculator::Start(target.id(), request, {Stock("600000")}));
+    plat::test::advanceSimulatedTime(1);
+    ASSERT_EQ(target.rows.size(), 1u);
+    std::map<std::string, double> shown;
+    for (const ReportColumnEntry& c : target.columns)
+        if (const auto it = target.rows[0].values.find(c.id); it != target.rows[0].values.end())
+            shown[c.title] = it->second;
+    struct Case {
+        const char* title;
+        double expected;
+    };
+    // Closes 1000, 1100, 1200, 1150: rises of 100 and 100, a fall of 50.
+    const Case cases[] = {
+        {"开盘价", Price(900)},
+        {"收盘价", Price(1150)},
+        {"涨跌(%)", (1150.0 - 900.0) * 100.0 / 900.0},   // last bar alone: 1050 to 1150
+        {"震荡幅度(%)", (1200.0 - 1000.0) * 100.0 / 1000.0},  // last bar alone: 0
+        {"相对强度(%)", (200.0 - 50.0) * 100.0 / 250.0},   // one close: no value
+        {"开始日期", 20240507},
+        {"结束日期", 20240510},
+    };
+    for (const Case& c : cases) {
+        const auto it = shown.find(c.title);
+        if (it == shown.end()) {
+            ADD_FAILURE() << c.title << " has no value";
+            continue;
+        }
+        EXPECT_NEAR(it->second, c.expected, 1e-6) << c.title;
+    }
+}
+
 // The turnover columns divide by the instrument's tradable shares, which the data source asks
-// for with the instrument's code (without it, every turnover cell stayed empty).
+// for with the instrument's code (without it, every turnover cell stayed empty). The bars hold
+// shares and the capital comes in hands: the volumes are counted in hands too (in shares the
+// turnover read a hundredfold).
 TEST_F(CalculatorTest, TurnoverColumnsReadTheInstrumentsCapital)
 {
-    WriteDays("600000", 20240510, {1000, 1100, 1200});
+    WriteDays("600000", 20240510, {1000, 1100, 1200}, 20000);
     std::array<std::uint8_t, formula::kFinanceRecordSize> finance{};
     const float loaded = 1.0f, tradable = 10.0f;
     std::memcpy(finance.data(), &loaded, 4);
@@ -246,7 +305,8 @@ TEST_F(CalculatorTest, TurnoverColumnsReadTheInstrumentsCapital)
     ASSERT_EQ(target.rows.size(), 1u);
     const auto it = target.rows[0].values.find(11324);
     ASSERT_NE(it, target.rows[0].values.end());
-    EXPECT_GT(it->second, 0.0);
+    // 60,000 shares traded of 100,000 (10 ten-thousands).
+    EXPECT_NEAR(it->second, 60.0, 1e-6);
 }
 
 TEST_F(CalculatorTest, TheRequestsPeriodBoundsTheBars)
@@ -261,6 +321,8 @@ TEST_F(CalculatorTest, TheRequestsPeriodBoundsTheBars)
     EXPECT_DOUBLE_EQ(target.rows[0].values.at(11324), Price(1200));
 }
 
+// The indicator's formula as the library holds it: its source, compiled when first used (a
+// formula nothing had compiled yet gave the ranking no column).
 TEST_F(CalculatorTest, IndicatorLinesBecomeColumnsOfTheirFormula)
 {
     WriteDays("600000", 20240510, {1000, 1200});
@@ -270,7 +332,8 @@ TEST_F(CalculatorTest, IndicatorLinesBecomeColumnsOfTheirFormula)
     expression->SetKind(1);
     value->SetFormula(expression);
     formulas.Add(formula::TypedKey("DBL", 1), value);
-    ASSERT_EQ(expression->Compile("LINE1:CLOSE*2;"), 0);
+    expression->SetSourceBytes(std::string("LINE1:CLOSE*2;") + std::string(2, '\0'));
+    ASSERT_FALSE(expression->IsCompiled());
     auto condition = std::make_unique<formula::SingleSelCondition>();
     condition->info.name = "DBL";
     condition->info.kind = 1;

@@ -72,6 +72,15 @@ protected:
         for (const auto& c : report.GetResultColumns()) record.entries.push_back({id++, c->title});
         report.OnCompileData(reportcode::kResultColumns, reinterpret_cast<std::intptr_t>(&record));
     }
+    // Where the report's own columns begin.
+    static int FirstComputedIndex(CGridReportAnalysisBase& report)
+    {
+        int first = report.GetColumnCount();
+        for (const auto& def : report.GetResultColumns())
+            if (const int id = report.FindColumnByTitle(def->title); id >= 0)
+                if (const int at = report.GetColumnIndexById(std::uint16_t(id)); at >= 0) first = std::min(first, at);
+        return first;
+    }
     std::unique_ptr<TestPhaseReport> phase;
 };
 
@@ -300,10 +309,35 @@ TEST_F(ReportBaseFixture, ThePeriodReportSortsSignedNumbersAndDateTexts)
     EXPECT_EQ(Order(r), (std::vector<std::string>{"600001", "600002", "600000"}));
     r.OnFixedRowClick(CCellID{0, r.GetColumnIndexById(std::uint16_t(begin))}, -1);
     EXPECT_EQ(Order(r), (std::vector<std::string>{"600001", "600000", "600002"}));
-    // The kind's column comes first after the fixed columns.
+    // The kind's column comes first among the computed ones.
     r.SetCommand(int(kPhaseKindTurnover));
     r.SortByLastColumn(0);
-    EXPECT_EQ(r.FindColumnKeyOfIndex(r.GetFixedColumnCount()), r.FindColumnByTitle("换手(%)"));
+    EXPECT_EQ(r.FindColumnKeyOfIndex(FirstComputedIndex(r)), r.FindColumnByTitle("换手(%)"));
+}
+
+// The page hands the report its record with the command in the code's first four bytes: that
+// is the report's kind. An interval ranking's end of run then leads with its kind's column and
+// sorts by it (without the kind every one ended sorted by 结束日期, columns in table order).
+TEST_F(ReportBaseFixture, TheReportsKindComesFromThePagesRecord)
+{
+    CGridPhaseReport& r = *phase;
+    AssignColumns(r);
+    const int turnover = r.FindColumnByTitle("换手(%)");
+    ASSERT_GT(turnover, 0);
+    const double values[] = {1, 3, 2};
+    for (int i = 0; i < 3; ++i) Add(r, Share(i), turnover, values[i]);
+    formula::FormulaParamInfo record;
+    record.first = 136;
+    const std::int32_t command = std::int32_t(kPhaseKindTurnover);
+    std::memcpy(record.code, &command, sizeof command);
+    r.SetRequestInfo(&record);
+    EXPECT_EQ(r.GetCommand(), int(kPhaseKindTurnover));
+    const int lead = FirstComputedIndex(r);
+    ASSERT_GT(lead, r.GetColumnIndexById(quotecol::kName));  // behind the name
+    r.OnCompileData(reportcode::kRunEnd, 0);
+    EXPECT_EQ(r.FindColumnKeyOfIndex(lead), turnover);
+    EXPECT_EQ(r.GetItemText(0, lead), "换手(%)");  // the header reads it there
+    EXPECT_EQ(Order(r), (std::vector<std::string>{"600001", "600002", "600000"}));
 }
 
 TEST_F(ReportBaseFixture, IndicatorRankingWithoutAnIndicatorWarns)
