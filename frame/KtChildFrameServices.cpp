@@ -143,10 +143,10 @@ int CKtChildFrame::SwitchPeriod(std::uint32_t id)
         CKtView* target = page->GetLinkedView() ? page->GetLinkedView() : page;
         target->SetPeriod(period);
         RebuildPageView(page, 0);
-        // A chart page of an instrument (its intraday) opens the instrument's K-line, which then
-        // takes the period.
+        // A chart page of an instrument (its intraday) and the quote table (its focused row) open
+        // the instrument's K-line, which then takes the period.
         StockUserInfo* stock = page->GetCurrentStock();
-        if (!stock || !page->GetSubFigure()) return period;
+        if (!stock || (!page->GetSubFigure() && !page->IsReportView())) return period;
         page->OpenCodePage(stock, true);
         CKtChildFrame* shown = GetCurrentChildFrame();
         CViewCutPage* opened = shown ? shown->GetActivePage() : nullptr;

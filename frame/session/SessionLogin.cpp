@@ -121,6 +121,12 @@ int CKtChildFrame::Login(int)
         // The web account's login; the quote login keeps the site record's account.
         CPropertyPageLogin window(CPropertyPageLogin::kModeFirstLogin);
         if (window.DoModal() == plat::IDCANCEL) {
+            // Cancelled before anything is connected, the program ends; with the session
+            // connected at start (自动登录), 连接主站 cancelled leaves it as it was.
+            if (stock->handle != 0) {
+                manager.SetKeepAlive(true, -1);
+                return 0;
+            }
             if (plat::App* app = plat::App::instance()) app->quit(0);
             return 0;
         }

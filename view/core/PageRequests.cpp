@@ -23,6 +23,7 @@
 #include "view/views/ViewQuickInfoIndex.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -214,9 +215,16 @@ bool CViewCutPage::SetTabTextFor(const std::string& text, plat::Window* window)
 bool CViewCutPage::RefreshData(int how)
 {
     if (IsInMultiViewFrame() && !CountFramePages()) return true;
+    // A composite's Escape first brings back a hidden side pane; with both shown (or kept out
+    // by a narrow window) it goes back like any page, or a page file could never be left.
     if (m_pLeftView || m_pOwnerCenter) {
+        CViewCutPage* composite = FindCompositePage(this);
+        auto sides = [composite] {
+            return std::pair{IsLeftPaneShown(composite), IsRightPaneShown(composite)};
+        };
+        const auto before = sides();
         ShowBothSidePanes();
-        return true;
+        if (composite && sides() != before) return true;
     }
     if (auto* multi = dynamic_cast<CViewMulti*>(this)) {
         if (CViewCutPage* list = multi->GetFloatingList()) {

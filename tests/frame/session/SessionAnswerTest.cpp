@@ -1034,6 +1034,14 @@ TEST_F(SessionFrameTest, TheFirstLoginAsksTheAccountOnceAndTheSiteRecordKeepsIt)
     EXPECT_EQ(frame->Login(0), 0);
     EXPECT_TRUE(plat::App::instance()->quitRequested());
     plat::App::instance()->resetQuit();
+    // Connected at start without the window (automatic connection): 连接主站 cancelled keeps
+    // the program and its session.
+    ResetLoginForTests();
+    manager.owners.back()->connection->handle = 77;
+    EXPECT_EQ(frame->Login(0), 0);
+    EXPECT_FALSE(plat::App::instance()->quitRequested());
+    EXPECT_EQ(manager.owners.back()->connection->handle, 77);
+    plat::App::instance()->resetQuit();
     plat::setNetworkAvailableForTests(std::nullopt);
     manager.owners.pop_back();
 }

@@ -32,6 +32,14 @@ public:
     int intraday = 0;
 };
 
+// A quote table page: no chart pane, its current instrument the focused row's.
+class ReportSourcePage : public SourcePage {
+public:
+    bool IsReportView() override { return true; }
+    StockUserInfo* GetCurrentStock(int, int) override { return focused; }
+    StockUserInfo* focused = nullptr;
+};
+
 class OpenByCode : public PageWorkTest {
 protected:
     void SetUp() override
@@ -102,6 +110,31 @@ TEST_F(OpenByCode, TheKLineGoesToTheQuoteFrameWithTheKindOfTheCodeAndTheSourcesL
         EXPECT_EQ(*target->GetCodeList(), c.listed ? list : std::vector<StockUserInfo*>{}) << c.code;
     }
     EXPECT_EQ(services.hints, (std::vector<std::string>{"k线图", "k线图"}));
+}
+
+// 画面 > 分析周期 on the quote table did nothing: the table has no chart to take the period.
+TEST_F(OpenByCode, APeriodChosenOnTheQuoteTableOpensTheFocusedInstrumentsKLine)
+{
+    services.quoteFrame = quote;
+    ReportSourcePage report;
+    ASSERT_TRUE(report.createView(*frame, plat::Rect{0, 0, 600, 400}, plat::AFX_IDW_PANE_FIRST + 1, nullptr));
+    report.focused = Stock("600015");
+    frame->setActiveView(&report, false);
+    main.mdiActivate(frame);
+    EXPECT_EQ(frame->SwitchPeriod(29853), 10);
+    EXPECT_EQ(main.activeChild(), quote);
+    const formula::FormulaParamInfo* rec = target->GetCurrentCode();
+    EXPECT_EQ(rec->first, 105);
+    EXPECT_EQ(std::string(rec->code, 6), "600015");
+    // A page that is neither a chart nor a table keeps the period to itself.
+    main.mdiActivate(frame);
+    frame->setActiveView(source, false);
+    formula::FormulaParamInfo plain = Record(80, Stock("600000"));
+    source->SetCurrentCode(&plain);
+    EXPECT_EQ(frame->SwitchPeriod(29853), 10);
+    EXPECT_EQ(main.activeChild(), frame);
+    frame->setActiveView(nullptr, false);
+    report.destroy();
 }
 
 TEST_F(OpenByCode, IntradayVariantsInAnotherFrameAndInTheSameFrame)

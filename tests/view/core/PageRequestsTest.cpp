@@ -297,6 +297,30 @@ TEST_F(PageRequests, EscapeOnTheLeftListShowsBothSidePanesAndRemembersThem)
     EXPECT_EQ(IniGetIntDef("综合界面", "右小图", 0, file), 1);
 }
 
+// A page file of a composite (the K-line with its side views): once both sides show, Escape
+// leaves it for the next child frame instead of showing the sides again for good.
+TEST_F(PageRequests, EscapeOnACompositeShowingBothSidesGoesBack)
+{
+    CompositePage* page = Composite();
+    CViewCutPage* centre = page->GetCenterView();
+    ASSERT_NE(centre, nullptr);
+    CKtChildFrame* other = Open("other", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(other, nullptr);
+    main.mdiActivate(frame);
+    struct Case {
+        bool left, right, taken;
+    };
+    for (const Case c : {Case{false, true, true}, Case{true, false, true}, Case{true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "left " << c.left << " right " << c.right);
+        CViewCutPage::SetLeftPaneShown(page, c.left);
+        CViewCutPage::SetRightPaneShown(page, c.right);
+        main.mdiActivate(frame);
+        EXPECT_EQ(centre->RefreshData(1), c.taken);
+        EXPECT_TRUE(CViewCutPage::IsLeftPaneShown(page) && CViewCutPage::IsRightPaneShown(page));
+        EXPECT_EQ(main.activeChild(), c.taken ? frame : other);
+    }
+}
+
 TEST_F(PageRequests, EscapeCyclesToTheNextChildOrOpensTheMarketReport)
 {
     PlainPage* info = Plain();
