@@ -287,13 +287,15 @@ TEST_F(TechBars, APushOrACursorMoveRefillsTheDateLabelOnlyWhileTheCursorShows)
     CPublicData* options = GetPublicData();
     ASSERT_NE(options, nullptr);
     const bool wasOn = options->HasOptions(kOptionCrossActive, 0);
+    // Both pages live to the end: the fixture's view keeps the objects of every page it was given.
+    std::vector<std::unique_ptr<CCutTechAnalysis>> pages;
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
         if (on)
             options->SetOptions(kOptionCrossActive, 0);
         else
             options->ClearOptions(kOptionCrossActive, 0);
-        auto page = PageWith(6, DaysUpTo(kDate, 30));
+        auto& page = pages.emplace_back(PageWith(6, DaysUpTo(kDate, 30)));
         Push(*page, {1000, 1050, 950, 1040, 50000, 5.0e6f, 0});
         const int last = page->GetMainData()->GetCount() - 1;
         page->SetCrossBarIndex(last);
