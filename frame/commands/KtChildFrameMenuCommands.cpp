@@ -390,6 +390,16 @@ void CKtChildFrame::RunPeriodCommand(std::uint32_t id, CViewCutPage* page)
 void CKtChildFrame::RunMultiDayCommand(std::uint32_t id, CViewCutPage* page)
 {
     if (!page) return;
+    // The quote table has no chart: its focused row's intraday page takes the days, as a period
+    // chosen there opens the row's K-line.
+    if (page->IsReportView()) {
+        if (!page->GetCurrentStock()) return;
+        page->OnIntradayPage();
+        CKtChildFrame* shown = GetCurrentChildFrame();
+        CViewCutPage* opened = shown ? shown->GetActivePage() : nullptr;
+        if (opened && opened != page && !opened->IsReportView()) shown->RunMultiDayCommand(id, opened);
+        return;
+    }
     // A composite page delivers to its inner page, else to itself.
     CViewCutPage* target = page;
     if (CViewCutPage* inner = innerPage(*page)) target = inner;

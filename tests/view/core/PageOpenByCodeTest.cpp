@@ -137,6 +137,24 @@ TEST_F(OpenByCode, APeriodChosenOnTheQuoteTableOpensTheFocusedInstrumentsKLine)
     report.destroy();
 }
 
+// 画面 > 多日分时 on the quote table did nothing either: the focused row's intraday page takes the days.
+TEST_F(OpenByCode, AMultiDayChoiceOnTheQuoteTableOpensTheFocusedInstrumentsIntraday)
+{
+    services.quoteFrame = quote;
+    ReportSourcePage report;
+    ASSERT_TRUE(report.createView(*frame, plat::Rect{0, 0, 600, 400}, plat::AFX_IDW_PANE_FIRST + 1, nullptr));
+    report.focused = Stock("600015");
+    frame->setActiveView(&report, false);
+    main.mdiActivate(frame);
+    frame->send(plat::WM_COMMAND, 29937, 0);  // 最近2日
+    EXPECT_EQ(main.activeChild(), quote);
+    const formula::FormulaParamInfo* rec = target->GetCurrentCode();
+    EXPECT_EQ(rec->first, 96);
+    EXPECT_EQ(std::string(rec->code, 6), "600015");
+    frame->setActiveView(nullptr, false);
+    report.destroy();
+}
+
 TEST_F(OpenByCode, IntradayVariantsInAnotherFrameAndInTheSameFrame)
 {
     services.quoteFrame = quote;
