@@ -110,9 +110,19 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     case kCmdTenPercentAxis: {
         CViewCutPage* target = IntradayQuotePageOf(page);
         CKtDrawObj* quote = target ? target->GetSubFigure() : nullptr;
+        // Only an intraday chart has that axis.
+        if (page && !quote) ui.enable(false);
         ui.setCheck(quote && quote->OnCommand(id, std::intptr_t(id)) ? 1 : 0);
         break;
     }
+    // A chart's own commands: greyed on a page without a chart (the quote table), left to the
+    // chart page's own states elsewhere.
+    case kCmdDeleteOverlay:
+    case kCmdDeleteIndicators:
+    case kCmdDrawAlarm:
+    case kCmdIntervalStats:
+        if (page && (kind < 3 || kind > 9)) ui.enable(false);
+        break;
     case kCmdAlarmSwitch:
         ui.setRadio(IsAlarmListAlive());
         break;

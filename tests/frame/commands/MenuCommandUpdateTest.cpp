@@ -86,6 +86,20 @@ TEST_F(MenuUpdateTest, PeriodMarksFollowThePagePeriodOnly)
     EXPECT_TRUE(Ask(29907).radio());
 }
 
+// On the quote table a chart's own commands (删除叠加, 删除所有指标, 画线预警, 区间统计, 10%分时图坐标)
+// are greyed; on a chart page the page's own states decide.
+TEST_F(MenuUpdateTest, AChartsOwnCommandsAreGreyedOnThePageWithoutAChart)
+{
+    const std::uint32_t ids[] = {29882, 30073, 30079, 30065, 29881};
+    ShowPage(1);
+    for (std::uint32_t id : ids) {
+        const plat::CmdUi ui = Ask(id);
+        EXPECT_TRUE(ui.enableSet() && !ui.enabled()) << id;
+    }
+    page.SetViewKind(4);
+    for (std::uint32_t id : {29882u, 30073u, 30079u, 30065u}) EXPECT_FALSE(Ask(id).enableSet()) << id;
+}
+
 TEST_F(MenuUpdateTest, MainlandRankingWithoutAQualifyingCategoryShowsOneNone)
 {
     Table(0x1100, {{"上证A股", 0}, {"  ", 5}});
