@@ -112,8 +112,8 @@ TEST_F(OpenByCode, TheKLineGoesToTheQuoteFrameWithTheKindOfTheCodeAndTheSourcesL
     EXPECT_EQ(services.hints, (std::vector<std::string>{"k线图", "k线图"}));
 }
 
-// 画面 > 分析周期 on the quote table did nothing: the table has no chart to take the period.
-TEST_F(OpenByCode, APeriodChosenOnTheQuoteTableOpensTheFocusedInstrumentsKLine)
+// 画面 > 分析周期 and 多日分时 on the quote table did nothing: the table has no chart to take them.
+TEST_F(OpenByCode, APeriodOrDaysChosenOnTheQuoteTableOpenTheFocusedInstrumentsChart)
 {
     services.quoteFrame = quote;
     ReportSourcePage report;
@@ -126,6 +126,13 @@ TEST_F(OpenByCode, APeriodChosenOnTheQuoteTableOpensTheFocusedInstrumentsKLine)
     const formula::FormulaParamInfo* rec = target->GetCurrentCode();
     EXPECT_EQ(rec->first, 105);
     EXPECT_EQ(std::string(rec->code, 6), "600015");
+    // Days: the row's intraday page takes them.
+    frame->setActiveView(&report, false);
+    main.mdiActivate(frame);
+    frame->send(plat::WM_COMMAND, 29937, 0);  // 最近2日
+    EXPECT_EQ(main.activeChild(), quote);
+    EXPECT_EQ(target->GetCurrentCode()->first, 96);
+    EXPECT_EQ(std::string(target->GetCurrentCode()->code, 6), "600015");
     // A page that is neither a chart nor a table keeps the period to itself.
     main.mdiActivate(frame);
     frame->setActiveView(source, false);
@@ -133,24 +140,6 @@ TEST_F(OpenByCode, APeriodChosenOnTheQuoteTableOpensTheFocusedInstrumentsKLine)
     source->SetCurrentCode(&plain);
     EXPECT_EQ(frame->SwitchPeriod(29853), 10);
     EXPECT_EQ(main.activeChild(), frame);
-    frame->setActiveView(nullptr, false);
-    report.destroy();
-}
-
-// 画面 > 多日分时 on the quote table did nothing either: the focused row's intraday page takes the days.
-TEST_F(OpenByCode, AMultiDayChoiceOnTheQuoteTableOpensTheFocusedInstrumentsIntraday)
-{
-    services.quoteFrame = quote;
-    ReportSourcePage report;
-    ASSERT_TRUE(report.createView(*frame, plat::Rect{0, 0, 600, 400}, plat::AFX_IDW_PANE_FIRST + 1, nullptr));
-    report.focused = Stock("600015");
-    frame->setActiveView(&report, false);
-    main.mdiActivate(frame);
-    frame->send(plat::WM_COMMAND, 29937, 0);  // 最近2日
-    EXPECT_EQ(main.activeChild(), quote);
-    const formula::FormulaParamInfo* rec = target->GetCurrentCode();
-    EXPECT_EQ(rec->first, 96);
-    EXPECT_EQ(std::string(rec->code, 6), "600015");
     frame->setActiveView(nullptr, false);
     report.destroy();
 }
