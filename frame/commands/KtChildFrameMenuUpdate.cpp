@@ -51,6 +51,9 @@ bool isExportableKind(int kind)
            (kind >= 161 && kind <= 163);
 }
 
+// The view kinds of the chart pages (intraday, K-line and their kin).
+bool isChartKind(int kind) { return kind >= 3 && kind <= 9; }
+
 bool isOwnMenuItem(const plat::CmdUi& ui) { return ui.menu() && !ui.subMenu(); }
 
 void setMenuText(plat::CmdUi& ui, const char* text)
@@ -121,7 +124,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     case kCmdDeleteIndicators:
     case kCmdDrawAlarm:
     case kCmdIntervalStats:
-        if (page && (kind < 3 || kind > 9)) ui.enable(false);
+        if (page && !isChartKind(kind)) ui.enable(false);
         break;
     case kCmdAlarmSwitch:
         ui.setRadio(IsAlarmListAlive());
@@ -136,7 +139,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
         BuildHKRankingMenu(*this, ui);
         return true;
     case 30070:
-        if (page) ui.enable(kind >= 3 && kind <= 9);
+        if (page) ui.enable(isChartKind(kind));
         break;
     case 30071:
         if (page) ui.enable(kind == 4 || kind == 5);
@@ -165,7 +168,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
         break;
     case kCmdCrossCursor:
         if (!page) break;
-        if (kind < 3 || kind > 9) {
+        if (!isChartKind(kind)) {
             ui.enable(false);
         } else {
             ui.enable(true);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -41,9 +42,8 @@ struct MarketInitWorkerState {
     bool stopping = false;
     int intervalMs = 1000;
     // When the last packet was taken: one packet an interval, but the first without a wait. The
-    // clock's zero is the boot, so "never" is a flag, not a time an interval before now.
-    std::chrono::steady_clock::time_point lastTaken{};
-    bool takenAny = false;
+    // clock's zero is the boot, so "never" is no time at all, not a time an interval before now.
+    std::optional<std::chrono::steady_clock::time_point> lastTaken;
 
     ~MarketInitWorkerState() { Stop(); }
     void Stop()
@@ -57,8 +57,7 @@ struct MarketInitWorkerState {
         if (worker.joinable()) worker.join();
         std::lock_guard lock(mutex);
         stopping = false;
-        lastTaken = {};
-        takenAny = false;
+        lastTaken.reset();
     }
     void Run() { MarketInitWorker(*this); }
     static void MarketInitWorker(MarketInitWorkerState& state);
@@ -73,8 +72,8 @@ void MarketInitWorkerState::MarketInitWorker(MarketInitWorkerState& state)
         {
             std::unique_lock lock(state.mutex);
             state.wake.wait(lock, [&] { return state.stopping || !state.queue.empty(); });
-            if (state.takenAny) {
-                const auto due = state.lastTaken + std::chrono::milliseconds(state.intervalMs);
+            if (state.lastTaken) {
+                const auto due = *state.lastTaken + std::chrono::milliseconds(state.intervalMs);
                 if (state.wake.wait_until(lock, due, [&] { return state.stopping; })) return;
             } else if (state.stopping) {
                 return;
@@ -83,7 +82,6 @@ void MarketInitWorkerState::MarketInitWorker(MarketInitWorkerState& state)
             packet = std::move(state.queue.front());
             state.queue.pop_front();
             state.lastTaken = std::chrono::steady_clock::now();
-            state.takenAny = true;
         }
         auto staged = std::make_unique<MarketInitStages>(
             StageMarketInitPacket(packet.bytes.data(), int(packet.bytes.size()), packet.arrivedAt));
