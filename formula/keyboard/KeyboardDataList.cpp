@@ -423,6 +423,14 @@ void CKeyboardDataList::Send(int32_t code, plat::LParam l)
         plat::sendMessage(target, plat::registerMessage(kMsgCompileDragData), static_cast<plat::WParam>(code), l);
 }
 
+// The lengths the pages read as numbers: one, two or four digits.
+bool CKeyboardDataList::IsTypedNumber(const std::string& text)
+{
+    if (text.size() != 1 && text.size() != 2 && text.size() != 4)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void CKeyboardDataList::Deliver(const std::string& committed)
 {
     if (m_owner)
@@ -445,6 +453,13 @@ void CKeyboardDataList::Deliver(const std::string& committed)
     const KeyboardSnapshot& tables = m_shown->snapshot;
     switch (data->kind) {
     case kLineInstrument:
+        // A typed number is the page's own command (a quick number, a function key), not the
+        // instrument that happens to match it: the text goes, without a code.
+        if (IsTypedNumber(committed)) {
+            m_record.SetText(committed);
+            Send(kDragInstrument, record);
+            break;
+        }
         if (data->index >= 0 && tables.instruments && data->index < static_cast<int>(tables.instruments->size())) {
             uint8_t code[CodeInfo::kImageSize];
             (*tables.instruments)[data->index].key.toBytes(code);

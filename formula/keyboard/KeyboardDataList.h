@@ -70,6 +70,8 @@ public:
     void StopSearch();
     // Sends the selected line (or the ".M" period of the committed text) to the target.
     void Deliver(const std::string& committed);
+    // Digits only, as many as the pages take for a number command (1, 2 or 4).
+    static bool IsTypedNumber(const std::string& text);
 
     uint16_t SearchMode() const { return m_mode; }
     void SetSearchMode(uint16_t mode) { m_mode = mode; }

@@ -145,13 +145,17 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
         }
         const FormulaParamInfo* current = GetActiveViewCode();
         if (!current || !page) return plat::LParam(id());
-        FormulaParamInfo copy = *current;
         const CodeInfo code = CodeInfo::fromBytes(record->code);
-        // The picked instrument is the typed input that the page's F9 below runs on.
-        if (!code.codeText().empty()) SetKeyInputCode(code);
-        copy.market = code.market;
-        std::memcpy(copy.code, record->code + 2, sizeof copy.code);
-        page->SetCurrentCode(&copy);
+        // The typed text and the picked instrument are the typed input that the page's F9 below
+        // runs on; a typed number comes without an instrument and leaves the page's code alone.
+        SetKeyInputBuffer(text);
+        if (!code.codeText().empty()) {
+            SetKeyInputCode(code);
+            FormulaParamInfo copy = *current;
+            copy.market = code.market;
+            std::memcpy(copy.code, record->code + 2, sizeof copy.code);
+            page->SetCurrentCode(&copy);
+        }
         if (InfoCtrlHeld()) {
             NotifyParam notify;
             notify.code = kInfoNotifyKind;
@@ -160,7 +164,8 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
             return 0;
         }
         page->send(plat::WM_KEYDOWN, plat::VK_F9, kInfoKeyLParam);
-        if (page->exists() && page->IsReportView() && !code.codeText().empty()) OpenPickedInstrument(*page, code);
+        if (page->exists() && page->IsReportView() && text.empty() && !code.codeText().empty())
+            OpenPickedInstrument(*page, code);
         return plat::LParam(id());
     }
     case kInfoPageA:

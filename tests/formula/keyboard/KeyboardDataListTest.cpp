@@ -227,5 +227,35 @@ TEST_F(KeyboardDataListTest, ACommittedMinutePeriodIsSentWhateverLineIsSelected)
     EXPECT_EQ(target.got[1].code, 0x1000u);
 }
 
+// A number typed into the lookup is the page's command (quick numbers such as 71 or 80, the
+// function-key numbers): Enter sends the number as text, not an instrument that matches it.
+TEST_F(KeyboardDataListTest, ATypedNumberIsSentAsItsTextAndACodeAsItsInstrument)
+{
+    MakeKeyboard();
+    AimAtTarget();
+    CInPlaceEdit* edit = keyboard->Edit();
+    ASSERT_NE(edit, nullptr);
+    const struct {
+        const char* typed;
+        const char* text;  // the record's text
+        const char* code;  // the record's code, "" for none
+    } cases[] = {
+        {"60", "60", ""},           {"6", "6", ""},       {"71", "71", ""},
+        {"8105", "8105", ""},       {"600", "", "600000"}, {"600036", "", "600036"},
+        {"浦发银行", "", "600000"}, {"60003", "", "600036"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = target.got.size();
+        Search(0x10, c.typed);
+        edit->setText(c.typed);
+        keyboard->OnKeyMessage(plat::VK_RETURN, edit);
+        ASSERT_EQ(target.got.size(), before + 1) << c.typed;
+        const auto& got = target.got.back();
+        EXPECT_EQ(got.code, 0x1000u) << c.typed;
+        EXPECT_EQ(got.record.GetText(), c.text) << c.typed;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(got.record.code) + 2, strnlen(reinterpret_cast<const char*>(got.record.code) + 2, 6)), c.code) << c.typed;
+    }
+}
+
 } // namespace
 } // namespace formulatest

@@ -11,6 +11,7 @@
 #include "frame/requests/RequestTestSupport.h"
 #include "info/web/KtHtmlView.h"
 #include "info/ViewInfo.h"
+#include "info/KeyInput.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/TestSupport.h"
 
@@ -231,6 +232,43 @@ TEST_F(DragRequestTest, AnInfoPageTakesEnterAndFunctionKeys)
     EXPECT_EQ(drag->HandleInfoRequest(0x1000, &f4), 1);
     const std::vector<std::pair<plat::WParam, plat::LParam>> expected = {{plat::VK_RETURN, 0x1000}, {plat::VK_F4, 0}};
     EXPECT_EQ(info.keys, expected);
+    drag->setActiveView(nullptr, false);
+}
+
+// The page's F9 runs on the typed input: a typed number (the lookup sends it without an
+// instrument) is the text and leaves the page's instrument; a picked instrument becomes the code.
+TEST_F(DragRequestTest, ATypedNumberReachesThePagesF9AsTheTypedTextAndKeepsItsInstrument)
+{
+    struct F9Page : RequestPage {
+        std::vector<std::pair<std::string, std::string>> seen;  // typed text, page code at F9
+    protected:
+        plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+        {
+            if (msg == plat::WM_KEYDOWN && w == plat::VK_F9)
+                seen.emplace_back(GetKeyInputBuffer(), std::string(GetCurrentCode()->code, strnlen(GetCurrentCode()->code, 6)));
+            return RequestPage::windowProc(msg, w, l);
+        }
+    } page;
+    ASSERT_TRUE(page.createView(*drag, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    drag->setActiveView(&page, false);
+    formula::FormulaParamInfo shown;
+    shown.first = 4;
+    shown.market = 0x1101;
+    std::memcpy(shown.code, "600000", 6);
+    page.SetCurrentCode(&shown);
+    const struct {
+        const char* text;
+        const char* code;  // the record's instrument, "" none
+        const char* typed, *pageCode;
+    } cases[] = {{"80", "", "80", "600000"}, {"8105", "", "8105", "600000"}, {"", "600036", "", "600036"}};
+    for (const auto& c : cases) {
+        DragDataInfo r = Text(c.text);
+        if (*c.code) CodeInfo(0x1101, c.code).toBytes(r.code);
+        drag->HandleInfoRequest(0x1000, &r);
+        ASSERT_FALSE(page.seen.empty()) << c.text;
+        EXPECT_EQ(page.seen.back(), std::make_pair(std::string(c.typed), std::string(c.pageCode))) << c.text << c.code;
+    }
+    ClearKeyInput();
     drag->setActiveView(nullptr, false);
 }
 
