@@ -126,6 +126,15 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     case kCmdIntervalStats:
         if (page && !isChartKind(kind)) ui.enable(false);
         break;
+    // The K-line page's analysis tools work on its chart.
+    case kCmdArbitrage:
+    case kCmdDoubleKLine:
+        ui.enable(page && (kind == 4 || kind == 5));
+        break;
+    // The library opens no window for the custom screening.
+    case kCmdCustomScreening:
+        ui.enable(false);
+        break;
     case kCmdAlarmSwitch:
         ui.setRadio(IsAlarmListAlive());
         break;

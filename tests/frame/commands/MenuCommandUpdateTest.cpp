@@ -100,6 +100,27 @@ TEST_F(MenuUpdateTest, AChartsOwnCommandsAreGreyedOnThePageWithoutAChart)
     for (std::uint32_t id : {29882u, 30073u, 30079u, 30065u}) EXPECT_FALSE(Ask(id).enableSet()) << id;
 }
 
+// 套利分析 and 双K线对比 act on a K-line chart: greyed on the quote table and the intraday page,
+// enabled on the K-line page; 定制选股 opens no window and is greyed on every page.
+TEST_F(MenuUpdateTest, TheKLineToolsNeedTheKLineAndTheCustomScreeningIsGreyed)
+{
+    const struct {
+        int kind;  // the page's view kind
+        bool tools;
+    } cases[] = {{1, false}, {3, false}, {4, true}, {5, true}};
+    ShowPage(1);
+    for (const auto& c : cases) {
+        page.SetViewKind(c.kind);
+        for (std::uint32_t id : {30058u, 30078u}) {
+            const plat::CmdUi ui = Ask(id);
+            EXPECT_TRUE(ui.enableSet()) << id << " kind " << c.kind;
+            EXPECT_EQ(ui.enabled(), c.tools) << id << " kind " << c.kind;
+        }
+        const plat::CmdUi screening = Ask(29865);
+        EXPECT_TRUE(screening.enableSet() && !screening.enabled()) << "kind " << c.kind;
+    }
+}
+
 TEST_F(MenuUpdateTest, MainlandRankingWithoutAQualifyingCategoryShowsOneNone)
 {
     Table(0x1100, {{"上证A股", 0}, {"  ", 5}});
