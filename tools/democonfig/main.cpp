@@ -66,6 +66,7 @@ bool WriteDemoStrip(const std::string& programFolder)
 bool WriteExchangeDemoConfig(const std::string& programFolder);  // ExchangeDemoConfig.cpp
 bool WriteInfoDemoConfig(const std::string& programFolder);      // InfoDemoConfig.cpp
 bool WriteCommentaryDemoConfig(const std::string& programFolder); // CommentaryDemoConfig.cpp
+bool WriteOrderDemoConfig(const std::string& programFolder);      // OrderDemoConfig.cpp
 
 int main(int argc, char** argv)
 {
@@ -89,6 +90,10 @@ int main(int argc, char** argv)
     }
     if (!WriteCommentaryDemoConfig(argv[1])) {
         std::fprintf(stderr, "democonfig: cannot write Setting/serversetting.ini\n");
+        return 1;
+    }
+    if (!WriteOrderDemoConfig(argv[1])) {
+        std::fprintf(stderr, "democonfig: cannot write the order program of Setting/Brannock.ini\n");
         return 1;
     }
     const std::string folder = std::string(argv[1]) + "/Setting";
