@@ -31,6 +31,7 @@
 #include "platform/frame/MdiFrame.h"
 #include "quote/KtGridTable.h"
 #include "view/TableBaseWnd.h"
+#include "view/KtSplitViewBase.h"
 #include "view/ViewCutPage.h"
 
 #include <cxxabi.h>
@@ -129,6 +130,9 @@ void DescribeGrid(std::string& out, CKtGridTable* grid)
 void DescribePage(std::string& out, CViewCutPage* page)
 {
     AddStateLine(out, "page", page ? ProgramStateClassName(*page) : std::string());
+    // What an analysis unit without a page shows while it is on screen.
+    auto* unit = dynamic_cast<CKtSplitViewBase*>(page);
+    AddStateLine(out, "unitprompt", unit && unit->isVisible() ? unit->GetShownPrompt() : std::string());
     if (!page) return;
     const StockUserInfo* stock = page->GetCurrentStock(0);
     AddStateLine(out, "code", stock ? stock->key.codeText() : std::string());

@@ -73,6 +73,11 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     // The status bar at the bottom: shown or not.
     plat::ControlBar* status = shell ? shell->FindBar(kBarTypeStatusBar) : nullptr;
     out.emplace_back("statusbar", status && status->exists() ? (shell->isControlBarVisible(*status) ? "1" : "0") : "");
+    // The main tool bar strip: shown or not, and its width; empty before it was made.
+    plat::ControlBar* mainBar = shell ? shell->GetMainToolBarStrip() : nullptr;
+    out.emplace_back("mainbar", mainBar ? std::string(shell->isControlBarVisible(*mainBar) ? "1" : "0") + '|' +
+                                              std::to_string(mainBar->windowRect().width())
+                                        : std::string());
     out.emplace_back("screen", RectText(plat::Rect{0, 0, plat::getSystemMetrics(plat::SM_CXSCREEN),
                                                    plat::getSystemMetrics(plat::SM_CYSCREEN)}));
     out.emplace_back("captiontitle", GetMainTitleText());

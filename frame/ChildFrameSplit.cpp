@@ -2,6 +2,8 @@
 
 #include "platform/frame/FrameIds.h"
 #include "platform/frame/View.h"
+#include "view/KtSplitViewBase.h"
+#include "view/containers/ViewNewSplit.h"
 
 CChildFrameSplit::CChildFrameSplit() = default;
 
@@ -25,6 +27,22 @@ plat::View* CChildFrameSplit::CreateClientView(const std::string& viewClass, pla
     setActiveView(view, false);
     SetFirstView(view);
     return view;
+}
+
+CKtSplitViewBase* CChildFrameSplit::TakePageCommand()
+{
+    if (auto* placeholder = dynamic_cast<CViewNewSplit*>(GetFirstView()))
+        placeholder->OnFramePageCommand();
+    if (auto* unit = dynamic_cast<CKtSplitViewBase*>(GetMainView())) return unit;
+    auto* unit = dynamic_cast<CKtSplitViewBase*>(
+        createView("CKtSplitViewBase", nullptr, this, plat::AFX_IDW_PANE_FIRST + 1, clientRect()));
+    if (!unit) return nullptr;
+    // The unit is the client, so it follows the frame's size (the frame lays nothing out).
+    setClientWindow(unit);
+    unit->onInitialUpdate();
+    SetMainView(unit, true);
+    setActiveView(unit, false);
+    return unit;
 }
 
 plat::LParam CChildFrameSplit::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)

@@ -25,6 +25,9 @@ public:
     void RefreshCodeLists() override {}
     // A layout file is accepted and nothing is loaded.
     virtual bool LoadLayoutFile(const std::string& path, int a, int b, int c) { return true; }
+    // The frame's page command: the placeholder view registers and hides, and a page without a
+    // unit gets one, empty, filling the frame. Returns the frame's unit.
+    class CKtSplitViewBase* TakePageCommand();
 
     std::uint32_t m_dwLayoutFlags = 0;
 

@@ -261,6 +261,8 @@ void CViewInfo::LoadUrl(const std::string* url)
         LoadIntoBrowser({}, m_bBrowserRestricted);
         return;
     }
+    // An address is shown in the browser, not in the text control.
+    m_nHtmlMode = 1;
     LoadIntoBrowser(address, false);
 }
 

@@ -129,6 +129,8 @@ plat::Rect CKtSplitViewBase::GetInnerRect()
     return rc;
 }
 
+std::string CKtSplitViewBase::GetShownPrompt() { return GetInnerView() ? std::string() : kUnitPrompt; }
+
 void CKtSplitViewBase::onDraw(plat::Dc& dc)
 {
     // The unit draws in pixels: prompt, title strip and its frame.

@@ -52,6 +52,8 @@ public:
     }
     bool TestSplitStyle(int value) override { return std::int16_t(value) == m_nUnitNo; }
     std::string GetTitleText() override;
+    // The prompt the unit draws while it holds no page; empty when it shows one.
+    std::string GetShownPrompt();
     void ReleaseSizeLocks() override;
     int OnCreate() override;
     void onDraw(plat::Dc& dc) override;

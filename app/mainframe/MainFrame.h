@@ -228,6 +228,11 @@ public:
     // Moves the shown drawing bar back inside the screen's work area when it reaches past it.
     void KeepDrawToolBarOnScreen();
     plat::ToolBarCtrl* GetDrawToolBar() const { return m_wndDrawToolBar; }
+    // Command 29796: shows or hides the main tool bar strip (made on first use, docked at the
+    // left); false when it can't be made.
+    bool ToggleMainToolBar();
+    // The strip when it was made, null before.
+    plat::ControlBar* GetMainToolBarStrip() const;
     // The whole shut-down: close prompts, linked programs, saved state, then the process ends.
     void OnClose();
     // Closes every frame window but the main window, the one to keep and the info search.

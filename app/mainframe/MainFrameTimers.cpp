@@ -14,6 +14,7 @@
 #include "controls/KtDataTip.h"
 #include "dialogs/DlgMini.h"
 #include "frame/KtChildFrame.h"
+#include "frame/bars/DialogBarRegistry.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
 #include "platform/frame/HotKey.h"
@@ -262,6 +263,23 @@ bool CMainFrame::ToggleDrawToolBar()
     RestoreDrawToolBarPos();
     KeepDrawToolBarOnScreen();
     return true;
+}
+
+bool CMainFrame::ToggleMainToolBar()
+{
+    plat::ControlBar* bar = GetMainToolBarStrip();
+    const bool shown = bar && isControlBarVisible(*bar);
+    if (!bar) bar = CreateDialogBar(&m_mapBars, this, nullptr, kBarTypeMainBar);
+    if (!bar) return false;
+    showControlBar(*bar, !shown);
+    recalcLayout();
+    return true;
+}
+
+plat::ControlBar* CMainFrame::GetMainToolBarStrip() const
+{
+    plat::ControlBar* bar = FindBar(kBarTypeMainBar);
+    return bar && bar->exists() ? bar : nullptr;
 }
 
 // A bar wider than the room beside the frame's right edge (or left at a place of a larger

@@ -2,6 +2,7 @@
 // and page lists, the star-field chart, the market openers, the font zoom, the indicator and
 // period pop-ups, the special formulas and the Hong Kong indices; and the formula-editing entry.
 #include "frame/KtChildFrame.h"
+#include "frame/commands/MenuBuilders.h"
 
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
@@ -491,13 +492,12 @@ bool CKtChildFrame::OnFrameCommand(std::uint32_t id)
         return true;
     }
     if (id >= kCmdWindowListFirst && id <= kCmdWindowListLast) {
-        std::uint32_t number = kCmdWindowListFirst;
-        for (CKtChildFrame* frame : GetRegisteredFrames()) {
-            if (!frame) continue;
-            if (number++ != id) continue;
+        // Numbered as the list shows them: a frame whose window is gone is not counted.
+        const std::vector<CKtChildFrame*> listed = WindowListFrames();
+        if (id - kCmdWindowListFirst < listed.size()) {
+            CKtChildFrame* frame = listed[id - kCmdWindowListFirst];
             frame->activate();
             frame->RefreshCodeLists();
-            break;
         }
         return true;
     }

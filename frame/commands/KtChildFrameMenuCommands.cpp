@@ -230,6 +230,9 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
     }
     if (OpenMultiChartOfPage(id, page)) return true;
     switch (id) {
+    case kCmdMainToolBar:
+        if (auto* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this))) main->ToggleMainToolBar();
+        return true;
     case kCmdPageTabs:
         if (dynamic_cast<CMainFrame*>(mainWindowOf(*this))) {
             if (CPublicData* data = GetPublicData()) data->GetPageStyle().SetShowWindowTab(-1);

@@ -55,6 +55,8 @@ constexpr const char* kUpdateNotesFile = "F10.cfg";
 constexpr const char* kUpdateNotesSection = "IP";
 constexpr const char* kUpdateNotesKey = "ip";
 constexpr const char* kUpdateNotesPage = "/Update_Explain.html";
+constexpr const char* kUpdateNotesTitle = "升级说明";
+constexpr const char* kUpdateNotesNoServer = "升级说明无法打开: F10.cfg 中没有有效的服务器地址。";
 constexpr const char* kOptionSection = "选项";
 constexpr const char* kMakerSiteKey = "厂商网址";
 constexpr const char* kMakerSiteDefault = "https://www.orvex.example/";
@@ -161,10 +163,13 @@ bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
     case kCmdUpdateNotes: {
         const std::string ip = IniGetStringDef(kUpdateNotesSection, kUpdateNotesKey, "", settingFile(kUpdateNotesFile));
         // Only a host with an optional port: the text must not reach another scheme or a user part.
-        if (IsBareHostAndPort(ip))
-            services.OpenUrl("http://" + ip + kUpdateNotesPage);
-        else
+        if (!IsBareHostAndPort(ip)) {
             WriteRunLog("update notes: no valid server in F10.cfg");
+            plat::messageBox(this, kUpdateNotesNoServer, kPromptCaption);
+            return true;
+        }
+        // The program's own information page shows it: a desktop browser may be missing.
+        OpenInfoItem("http://" + ip + kUpdateNotesPage + ";url", {}, kUpdateNotesTitle);
         return true;
     }
     case kCmdMakerSite:

@@ -110,6 +110,10 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     case kCmdPageTabs:
         ui.setCheck(main ? 1 : 0);
         break;
+    case kCmdMainToolBar:
+        if (plat::ControlBar* strip = main ? main->GetMainToolBarStrip() : nullptr)
+            ui.setCheck(main->isControlBarVisible(*strip) ? 1 : 0);
+        break;
     case kCmdTenPercentAxis: {
         CViewCutPage* target = IntradayQuotePageOf(page);
         CKtDrawObj* quote = target ? target->GetSubFigure() : nullptr;

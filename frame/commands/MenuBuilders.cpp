@@ -201,6 +201,16 @@ void BuildFuturesClassMenu(CKtChildFrame&, plat::CmdUi& ui)
     ui.setIndexLimit(menu->getMenuItemCount());
 }
 
+std::vector<CKtChildFrame*> WindowListFrames()
+{
+    std::vector<CKtChildFrame*> listed;
+    for (CKtChildFrame* f : GetRegisteredFrames()) {
+        if (kWindowListFirst + std::uint32_t(listed.size()) > kWindowListLast) break;
+        if (plat::Window::fromId(f->id())) listed.push_back(f);
+    }
+    return listed;
+}
+
 void BuildWindowListMenu(CKtChildFrame& frame, plat::CmdUi& ui)
 {
     plat::Menu* menu = ui.menu();
@@ -217,8 +227,7 @@ void BuildWindowListMenu(CKtChildFrame& frame, plat::CmdUi& ui)
     plat::Window* active = main ? main->activeChild() : nullptr;
     const int start = at;
     int n = 0;
-    for (CKtChildFrame* f : GetRegisteredFrames()) {
-        if (!plat::Window::fromId(f->id()) || kWindowListFirst + std::uint32_t(n) > kWindowListLast) continue;
+    for (CKtChildFrame* f : WindowListFrames()) {
         const std::string& title = f->GetPageRecord().m_strName;
         const std::size_t dash = title.find('-');
         const std::string text = dash == std::string::npos

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class CKtChildFrame;
 namespace plat {
@@ -19,6 +20,9 @@ void BuildFuturesClassMenu(CKtChildFrame& frame, plat::CmdUi& ui);
 void BuildWindowListMenu(CKtChildFrame& frame, plat::CmdUi& ui);
 void BuildPageMenu(CKtChildFrame& frame, plat::CmdUi& ui);
 void BuildPageFileMenu(CKtChildFrame& frame, plat::CmdUi& ui);
+// The frames the window list numbers from its first id, in its order: the registered frames
+// whose window is alive, as many as the ids reach. The list and its commands both count these.
+std::vector<CKtChildFrame*> WindowListFrames();
 // Fill a fresh pop-up; 1, or 0 when a Hong Kong market table is missing.
 int BuildHKRankingPopup(plat::Menu* menu);
 int BuildToolbarDropMenu(plat::Menu* menu, std::uint32_t id);

@@ -1,6 +1,7 @@
 // The info menus' fixed actions (stock-profile pop-up, favourites, commentary, info tools), the
 // service menu and its items.
 #include "frame/KtChildFrame.h"
+#include "frame/ChildFrameSplit.h"
 
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
@@ -30,6 +31,7 @@
 #include "platform/frame/ControlBar.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
+#include "view/KtSplitViewBase.h"
 #include "view/ViewCutPage.h"
 #include "view/views/ViewQuote.h"
 
@@ -112,8 +114,13 @@ bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
         CViewCutPage* page = GetActivePage();
         StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
         CKtChildFrame* opened = OpenViewFrame(std::uint16_t(id));
+        // The split page's placeholder steps aside for the page's unit (left red otherwise).
+        if (auto* split = dynamic_cast<CChildFrameSplit*>(opened)) split->TakePageCommand();
         if (!opened || !page) return true;
-        if (CViewCutPage* inner = opened->GetActivePage(); inner && stock) inner->OpenCodePage(stock, false);
+        // The instrument goes to the page the unit shows; an empty unit keeps its prompt.
+        CViewCutPage* target = opened->GetActivePage();
+        if (auto* unit = dynamic_cast<CKtSplitViewBase*>(target)) target = dynamic_cast<CViewCutPage*>(unit->GetInnerView());
+        if (target && stock) target->OpenCodePage(stock, false);
         if (plat::MdiFrame* main = GetMainFrameWindow()) main->mdiActivate(opened);
         return true;
     }

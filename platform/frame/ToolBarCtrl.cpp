@@ -362,6 +362,8 @@ void ToolBarCtrl::layout() {
   const bool list = style_ & TBSTYLE_LIST;
   rects_.assign(buttons_.size(), Rect{});
   int x = margins_.left, y = margins_.top, right = x, bottom = y;
+  // A wrapable control (not a docked bar) starts a new row where a button would pass its width.
+  const int wrapWidth = (style_ & TBSTYLE_WRAPABLE) && !dockFrame() && exists() ? clientRect().width() : 0;
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const TbButton& b = buttons_[i];
     if (b.state & TBSTATE_HIDDEN) {
@@ -378,6 +380,10 @@ void ToolBarCtrl::layout() {
     }
     if ((b.style & TBSTYLE_DROPDOWN) && (exStyle_ & TBSTYLE_EX_DRAWDDARROWS) && !(b.style & TBSTYLE_SEP))
       w += kTbDropDownArrowWidth;
+    if (wrapWidth > 0 && x > margins_.left && x + w > wrapWidth) {
+      x = margins_.left;
+      y += plain.cy;
+    }
     rects_[i] = Rect{x, y, x + w, y + plain.cy};
     x += w;
     right = std::max(right, x);

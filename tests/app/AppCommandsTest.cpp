@@ -8,11 +8,15 @@
 #include "view/core/KtView.h"
 #include "app/SallowApi.h"
 #include "app/mainframe/MainFrame.h"
+#include "view/KtSplitViewBase.h"
 #include "view/ViewCutPage.h"
+#include "view/containers/ViewNewSplit.h"
 #include "view/views/ViewReport.h"
 #include "app/resources/AppResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "frame/KtChildFrame.h"
+#include "frame/ChildFrameSplit.h"
+#include "app/ChildFrames.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/ControlConstants.h"
@@ -291,4 +295,34 @@ TEST_F(AppCommandsTest, MissingResourceLibraryIsSkipped)
     EXPECT_FALSE(sallow.IsLoaded());
     EXPECT_FALSE(sallow.Load(Path("")));
     EXPECT_EQ(sallow.m_pfnOstGetFile, nullptr);
+}
+
+// 论坛资讯浏览 and the super-stock page opened from another page: the red placeholder steps aside
+// and the page shows one empty analysis unit with its prompt, filling the frame; asked again,
+// the same frame keeps its one unit.
+TEST_F(AppCommandsTest, TheSplitPagesOpenOnAnEmptyUnitWithItsPrompt)
+{
+    frame.show(plat::SW_SHOW);
+    for (const std::uint16_t viewType : {std::uint16_t(28497), std::uint16_t(28495)}) {
+        SCOPED_TRACE(viewType);
+        CKtChildFrame* report = OpenViewFrame(26201);
+        ASSERT_NE(report, nullptr);
+        report->OnInfoMenuCommand(viewType);
+        auto* split = dynamic_cast<CChildFrameSplit*>(GetCurrentChildFrame());
+        ASSERT_NE(split, nullptr);
+        EXPECT_EQ(split->GetViewTypeId(), int(viewType));
+        auto* placeholder = dynamic_cast<CViewNewSplit*>(split->GetFirstView());
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_FALSE(placeholder->isVisible());
+        auto* unit = dynamic_cast<CKtSplitViewBase*>(split->GetActivePage());
+        ASSERT_NE(unit, nullptr);
+        EXPECT_TRUE(unit->isVisible());
+        EXPECT_EQ(unit->GetShownPrompt(), "请用鼠标右键选择分析单元！");
+        EXPECT_EQ(unit->clientRect().width(), split->clientRect().width());
+        EXPECT_EQ(unit->clientRect().height(), split->clientRect().height());
+
+        report->OnInfoMenuCommand(viewType);
+        EXPECT_EQ(GetCurrentChildFrame(), split);
+        EXPECT_EQ(split->GetActivePage(), unit);
+    }
 }

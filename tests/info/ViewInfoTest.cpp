@@ -618,6 +618,9 @@ TEST_F(ViewInfoTest, EveryPageShowsItsOwnAddressInItsOwnBrowser)
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
+    // A page that loads an address shows its browser (a hidden one left the page black).
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(b->isVisible());
     EXPECT_TRUE(WaitUntil([&] { return b->locationUrl() == base + "/second" && !b->isBusy(); }));
     EXPECT_TRUE(WaitUntil([&] { return a->locationUrl() == base + "/first"; }));
     page.reset();

@@ -1,7 +1,8 @@
 // Setting/F10.cfg of the demo run: the instruments' F10 texts from the stand-in web service of
 // scripts/run (127.0.0.1:8933), at the paths its seeded texts answer; and Setting/Style_HTML.dat,
 // the look of the research-report page; and the block of the floating quote cards, two shares
-// and a currency pair of the stand-in. An existing file is left as it is.
+// and a currency pair of the stand-in; Setting/InfoTree.ini, the online stock profile of the same
+// service. An existing file is left as it is.
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/CodeInfo.h"
 #include "platform/base/Path.h"
@@ -45,13 +46,23 @@ bool WriteFloatBoardBlock(const std::string& programFolder)
     return plat::writeFileAtomic(file, BlockImageOf(entries));
 }
 
+// The online stock profile of 网上F10: the stand-in web service's F10 text of the page's
+// instrument ("%s" is its code), shown in the program's stock profile page.
+bool WriteOnlineProfileTree(const std::string& folder)
+{
+    const std::string file = folder + "/InfoTree.ini";
+    if (plat::fileExists(file)) return true;
+    return plat::profile::replaceSection("网上个股资料", {{"公司概况", "http://127.0.0.1:8933/ZS/%s.txt;url"}}, file);
+}
+
 } // namespace
 
 bool WriteInfoDemoConfig(const std::string& programFolder)
 {
     const std::string folder = programFolder + "/Setting";
     plat::makeDirs(folder);
-    if (!WriteResearchTemplates(folder) || !WriteFloatBoardBlock(programFolder)) return false;
+    if (!WriteResearchTemplates(folder) || !WriteFloatBoardBlock(programFolder) || !WriteOnlineProfileTree(folder))
+        return false;
     const std::string file = folder + "/F10.cfg";
     if (plat::fileExists(file)) return true;
     const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections = {

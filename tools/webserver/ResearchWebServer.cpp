@@ -19,6 +19,12 @@ namespace {
 
 constexpr std::size_t kRequestMax = 1 << 20;
 
+// The update notes the terminal's 升级说明 opens (the server of F10.cfg [IP] ip).
+constexpr const char* kUpdateNotesPath = "/Update_Explain.html";
+constexpr const char* kUpdateNotesPage =
+    "<html><head><meta charset=\"utf-8\"><title>升级说明</title></head><body>"
+    "<h3>升级说明</h3><p>本地演示服务的升级说明：当前版本无需升级。</p></body></html>";
+
 // The value of a query parameter ("" when absent); %XX decoded.
 std::string QueryValue(const std::string& target, const std::string& name)
 {
@@ -190,6 +196,8 @@ void Server::serve(int fd)
                 body = "%PDF-1.4 report " + wj + "\n";
             else
                 found = false;
+        } else if (path == kUpdateNotesPath) {
+            body = kUpdateNotesPage;
         } else if (std::string text = SeededF10Text(path); !text.empty()) {
             body = std::move(text);
         } else {
@@ -205,8 +213,12 @@ void Server::serve(int fd)
         std::lock_guard lock(mutex_);
         held_ = false;
     }
-    const std::string type =
-        r.target.rfind(kListPath, 0) == 0 ? "text/plain" : "application/octet-stream";
+    const std::string path = r.target.substr(0, r.target.find('?'));
+    // The F10 texts are GBK text, so a browser shows them as they are.
+    const std::string type = r.target.rfind(kListPath, 0) == 0 ? "text/plain"
+                             : path == kUpdateNotesPath       ? "text/html; charset=utf-8"
+                             : !SeededF10Text(path).empty()   ? "text/plain; charset=gbk"
+                                                              : "application/octet-stream";
     if (mode == Mode::noLength) {
         SendAll(fd, Head("200 OK", type, 0, false) + body);
         return;

@@ -4,6 +4,7 @@
 #include "platform/frame/View.h"
 #include "view/KtSplitViewBase.h"
 #include "view/containers/ViewExternExePage.h"
+#include "view/containers/ViewNewSplit.h"
 #include "view/views/KtGraphicFinanceView.h"
 #include "view/views/ViewCompare.h"
 #include "view/views/ViewCtrl.h"
@@ -30,6 +31,9 @@ void RegisterMenuPageViewClasses()
         plat::ClassRegistry::add<plat::View, CKtSplitViewBase>("CKtSplitViewBase");
         plat::ClassRegistry::add<plat::View, CViewQuickInfoIndex>("CViewQuickInfoIndex");
         plat::ClassRegistry::add<plat::View, CViewExternExePage>("CViewExternExePage");
+        // The placeholder views of the split page and of the super-stock page.
+        plat::ClassRegistry::add<plat::View, CViewNewSplit>("CViewNewSplit");
+        plat::ClassRegistry::add<plat::View, CViewSuperStock>("CViewSuperStock");
         return true;
     }();
     (void)done;

@@ -9,6 +9,10 @@
 #include "platform/ui/App.h"
 #include "view/pagefile/KtDocManager.h"
 
+#include "platform/base/ClassRegistry.h"
+#include "platform/frame/MdiChild.h"
+#include "platform/frame/View.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +103,20 @@ TEST_F(MainFrameTest, SecondFrameArmsNoSecondStartTimer)
     };
     EXPECT_EQ(fired(first, firstStart), armedBefore ? 0 : 1);
     EXPECT_TRUE(second.timers.empty());
+}
+
+// A template whose frame or view class the program does not know opens nothing (论坛资讯浏览 and
+// the super-stock page did so): every row's classes can be made.
+TEST_F(MainFrameTest, EveryTemplatesFrameAndViewClassCanBeMade)
+{
+    CHaldenApp app({});
+    app.RegisterClasses();
+    for (const DocTemplateRow& row : DocTemplateRows()) {
+        EXPECT_TRUE(plat::ClassRegistry::contains<plat::MdiChild>(row.frameClass)) << row.viewType;
+        // The finance analysis class is listed without any implementation, as its page says.
+        if (std::string(row.viewClass) == "CViewFinanceAnalysis") continue;
+        EXPECT_TRUE(plat::ClassRegistry::contains<plat::View>(row.viewClass)) << row.viewType << ' ' << row.viewClass;
+    }
 }
 
 TEST_F(MainFrameTest, TwentyTemplatesInOrderWithTheQuoteTableAsDefault)

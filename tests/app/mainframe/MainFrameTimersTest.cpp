@@ -1,7 +1,9 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/AppTestSupport.h"
+#include "app/bars/DlgToolBarMain.h"
 #include "app/resources/AppResources.h"
+#include "controls/OstToolBarBase.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/IniFile.h"
@@ -319,4 +321,28 @@ TEST_F(MainFrameTimersTest, DrawingBarOpensBesideTheTopRightAndThenWhereItWasLef
     EXPECT_EQ(restored.left, first.x);
     EXPECT_EQ(restored.top, first.y);
     again.destroy();
+}
+
+// 主工具条: the strip of the eleven chart commands, made at the first toggle and docked at the
+// left; each toggle turns it over and the menu's check follows.
+TEST_F(MainFrameTimersTest, TheMainToolBarStripShowsAtTheLeftAndTogglesWithItsCommands)
+{
+    CMainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+    frame.show(plat::SW_SHOW);
+    EXPECT_EQ(frame.GetMainToolBarStrip(), nullptr);
+    ASSERT_TRUE(frame.ToggleMainToolBar());
+    plat::ControlBar* strip = frame.GetMainToolBarStrip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(frame.isControlBarVisible(*strip));
+    EXPECT_EQ(strip->dockSide(), plat::DockSide::Left);
+    auto* main = dynamic_cast<CDlgToolBarMain*>(strip);
+    ASSERT_TRUE(main && main->GetToolBar());
+    EXPECT_EQ(main->GetToolBar()->GetCommandList().size(), 11u);
+    for (bool shownAfter : {false, true, false}) {
+        ASSERT_TRUE(frame.ToggleMainToolBar());
+        EXPECT_EQ(frame.GetMainToolBarStrip(), strip);  // the same strip, never a second one
+        EXPECT_EQ(frame.isControlBarVisible(*strip), shownAfter);
+    }
+    frame.destroy();
 }

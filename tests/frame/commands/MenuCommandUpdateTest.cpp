@@ -345,6 +345,39 @@ TEST_F(MenuUpdateTest, WindowListNumbersTheFramesAndChecksTheActiveOne)
     EXPECT_EQ(ui.indexLimit(), 2);
 }
 
+// A window-list item brings its frame to the front, numbered as the list shows them: a frame
+// whose window is gone is neither listed nor counted.
+TEST_F(MenuUpdateTest, AWindowListItemActivatesTheFrameItShows)
+{
+    CKtChildFrame* a = Open("a");
+    CKtChildFrame* b = Open("b");
+    CKtChildFrame* c = Open("c");
+    ASSERT_TRUE(a && b && c);
+    PageRecord ra, rb, rc;
+    ra.m_strName = "A甲";  // the map's order is the names'
+    rb.m_strName = "B乙";
+    rc.m_strName = "C丙";
+    a->SetPageRecord(ra, true);
+    b->SetPageRecord(rb, true);
+    c->SetPageRecord(rc, true);
+    const struct {
+        std::uint32_t id;
+        CKtChildFrame* active;
+    } whole[] = {{29158, a}, {29160, c}, {29159, b}, {29161, b}};  // 29161: past the list, nothing
+    for (const auto& step : whole) {
+        frame->send(plat::WM_COMMAND, step.id, 0);
+        EXPECT_EQ(main.activeChild(), step.active) << step.id;
+    }
+    a->destroy();
+    main.mdiActivate(c);
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING, 29157, "无");
+    popup.updateCommandUi(*frame, false);
+    EXPECT_EQ(Texts(popup), (std::vector<std::string>{"1、B乙", "2、C丙"}));
+    frame->send(plat::WM_COMMAND, 29158, 0);
+    EXPECT_EQ(main.activeChild(), b);
+}
+
 TEST_F(MenuUpdateTest, PagesHiddenFromTheMainMenuAreLeftOutAndNoneTakesTheItemBefore)
 {
     const std::string file = plat::programDir() + "SelfDir/页面设置.cfg";

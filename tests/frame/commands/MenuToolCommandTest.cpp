@@ -239,7 +239,9 @@ TEST_F(MenuToolTest, DoubleChartOnATwoHourChartIsRefused)
     EXPECT_EQ(menuServices.calls, (std::vector<std::string>{"dialog CDoubleKLine"}));
 }
 
-TEST_F(MenuToolTest, UpdateNotesOpenOnlyABareHost)
+// The notes show in the program's own information page (a web link to the frame), never through
+// a desktop browser; an address that is not a bare host says so.
+TEST_F(MenuToolTest, UpdateNotesOpenOnlyABareHostInTheProgramsOwnPage)
 {
     struct Case {
         const char* ip;
@@ -250,13 +252,22 @@ TEST_F(MenuToolTest, UpdateNotesOpenOnlyABareHost)
                           {"host:99999", false},        {"host:", false},        {":80", false}};
     for (const Case& c : cases) {
         menuServices.calls.clear();
+        frame->dragged.clear();
+        boxes.clear();
         frametest::WriteFile(Setting("F10.cfg"), std::string("[IP]\nip=") + c.ip + "\n");
         Command(29824);
-        if (c.opens)
-            EXPECT_EQ(menuServices.calls, (std::vector<std::string>{"url http://" + std::string(c.ip) + "/Update_Explain.html"}))
-                << c.ip;
-        else
-            EXPECT_TRUE(menuServices.calls.empty()) << c.ip;
+        EXPECT_TRUE(menuServices.calls.empty()) << c.ip;
+        if (c.opens) {
+            ASSERT_EQ(frame->dragged.size(), 1u) << c.ip;
+            EXPECT_EQ(std::get<0>(frame->dragged[0]), 0x100B) << c.ip;
+            EXPECT_EQ(std::get<1>(frame->dragged[0]), 1) << c.ip;  // a web link of the info page
+            EXPECT_EQ(std::get<2>(frame->dragged[0]), "http://" + std::string(c.ip) + "/Update_Explain.html");
+            EXPECT_TRUE(boxes.empty()) << c.ip;
+        } else {
+            EXPECT_TRUE(frame->dragged.empty()) << c.ip;
+            ASSERT_EQ(boxes.size(), 1u) << c.ip;
+            EXPECT_NE(boxes[0].find("F10.cfg"), std::string::npos) << c.ip;
+        }
     }
 }
 

@@ -133,6 +133,40 @@ TEST_F(ToolBarCtrlTest, ItemRectanglesFollowHiddenWrapAndSeparators) {
   EXPECT_EQ(bar.commandToIndex(20), 0);
 }
 
+// A wrapable control starts a new row where a button would pass its width; one without the
+// style keeps a single row however narrow it is.
+TEST(ToolBarCtrlWrapTest, AWrapableControlWrapsAtItsWidth) {
+  struct Case {
+    std::uint32_t style;
+    int width;
+    std::vector<plat::Point> tops;  // each button's top left
+  } cases[] = {
+      {plat::TBSTYLE_WRAPABLE, 30, {{0, 0}, {0, 22}, {0, 44}}},
+      {plat::TBSTYLE_WRAPABLE, 50, {{0, 0}, {24, 0}, {0, 22}}},
+      {plat::TBSTYLE_WRAPABLE, 600, {{0, 0}, {24, 0}, {48, 0}}},
+      {plat::TBSTYLE_FLAT, 30, {{0, 0}, {24, 0}, {48, 0}}},
+  };
+  for (const Case& c : cases) {
+    plat::Window host;
+    plat::CreateParams p;
+    p.style = plat::WS_POPUP | plat::WS_VISIBLE;
+    p.rect = plat::Rect{0, 0, 600, 200};
+    ASSERT_TRUE(host.create(p));
+    plat::ToolBarCtrl bar;
+    ASSERT_TRUE(bar.createCtrl(host, plat::Rect{0, 0, c.width, 100}, 77, c.style));
+    bar.setMaxTextRows(0);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(bar.addButton(btn(10 + std::uint32_t(i), i)));
+    bar.setMargins(plat::Rect{0, 0, 0, 0});
+    for (std::size_t i = 0; i < c.tops.size(); ++i) {
+      const plat::Rect r = bar.itemRect(int(i));
+      EXPECT_EQ((plat::Point{r.left, r.top}), c.tops[i]) << c.width << " button " << i;
+    }
+    bar.destroy();
+    host.destroy();
+  }
+  frametest::settle();
+}
+
 TEST_F(ToolBarCtrlTest, LabelsShowBelowOrRightAndMixedButtonsOnlyWhenAsked) {
   const int a = bar.addString("打开");
   const int c = bar.addString("关闭文件");
