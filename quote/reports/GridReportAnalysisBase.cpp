@@ -41,6 +41,10 @@
 
 namespace {
 
+// The sign bits of a column's style word: the text is drawn without its sign, or keeps it.
+constexpr std::int32_t kStyleStripSign = 0x100;
+constexpr std::int32_t kStyleKeepSign = 0x800;
+
 std::string Printf2(const char* format, double v)
 {
     char text[64];
@@ -591,6 +595,12 @@ void CGridReportAnalysisBase::SetResultColumns(const ReportColumnRecord* record)
             entry->cellMask = flags;
             entry->width = ClampColumnChars(width);
         }
+        // A column modelled on a signed quote column (涨幅) shows its sign as that one does: its
+        // colour alone told a -100.00 from a 100.00 that the stripped text drew alike.
+        const int model = GetColumnId(e.title);
+        const bool signedModel = (flags & kStyleKeepSign) ||
+                                 (model > 0 && (GetColumnAttributeBits(std::uint16_t(model)) & kStyleKeepSign));
+        if (column && column->mask && signedModel) *column->mask &= ~kStyleStripSign;
         // The column takes the width its title needs, not the one it was inserted with.
         if (column) column->SaveWidth(width);
         SizeColumnToChars(id);
