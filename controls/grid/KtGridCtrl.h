@@ -382,6 +382,8 @@ public:
     static std::map<std::string, plat::Image>& IconMap();
     // The sort-arrow picture of the header marks (two 16 x 16 glyphs).
     static const plat::Bitmap& SortArrowBitmap();
+    // Widens the sort column when its title leaves the header's sort mark no room.
+    void FitSortColumnToMark();
     void RelayoutOnSize();
     // The paged part of it: the pages laid out again for a new height.
     void RelayoutPagesOnSize();

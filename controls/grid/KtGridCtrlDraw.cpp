@@ -62,6 +62,7 @@ constexpr int kModeCutOff = 5;
 
 constexpr int kMarkSize = 10;
 constexpr int kSortArrowSpace = 12;
+constexpr int kSortMarkRoom = 20;  // beyond the title's width, for the header's sort mark
 constexpr std::uint32_t kSortArrowShape = 0x30000;
 
 struct Offsets {
@@ -272,6 +273,18 @@ plat::Size CKtGridCtrl::GetTextExtent(int row, int col, plat::Dc* dc)
     size.cx += 4 * kMargin;
     size.cy += 2 * kMargin;
     return size;
+}
+
+// The sort header draws its mark only when the title's width plus 20 stays below the width
+// inside the margins: a column sized to its title alone never showed it.
+void CKtGridCtrl::FitSortColumnToMark()
+{
+    if (m_nSortCol < 0 || m_nSortCol >= m_nColCount || m_nFixedRowCount <= 0) return;
+    plat::Dc dc;
+    plat::FontSelect font(dc, GetCellFont(0, m_nSortCol));
+    const int w = dc.getTextExtent(StripMarkup(GetItemText(0, m_nSortCol))).cx;
+    const int needed = w + kSortMarkRoom + 2 + 2 * kMargin;
+    if (GetColumnWidth(m_nSortCol) < needed) SetColWidth(m_nSortCol, needed);
 }
 
 // ---- hooks ------------------------------------------------------------------------------
@@ -523,7 +536,7 @@ bool CKtGridCtrl::DrawFixedCell(plat::Dc* dcp, int row, int col, plat::Rect rect
         }
         const int w = dc.getTextExtent(plain).cx;
         const int width = rect.width();
-        if (w + 20 < width && !SortArrowBitmap().isNull() && rect.left < rect.right && width > 18) {
+        if (w + kSortMarkRoom < width && !SortArrowBitmap().isNull() && rect.left < rect.right && width > 18) {
             plat::Rect mark = rect;
             mark.top += (rect.height() - kMarkSize) / 2;
             rect.right -= kSortArrowSpace;

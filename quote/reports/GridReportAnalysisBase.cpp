@@ -819,6 +819,7 @@ void CGridReportAnalysisBase::OnFixedRowClick(const CCellID& cell, int direction
     const int id = FindColumnKeyOfIndex(cell.col);
     if (id == quotecol::kSequence || id == quotecol::kInfoMark) return;
     SetSortFromHeader(cell.col, direction);
+    FitSortColumnToMark();
     InvalidateGrid();
     SortByColumn(FindColumnKeyOfIndex(m_nSortCol));
 }
@@ -948,5 +949,6 @@ void CGridReportAnalysisBase::SortByLastColumn(int)
 {
     m_bSortUp = false;
     m_nSortCol = std::int16_t(GetColumnCount() - 1);
+    FitSortColumnToMark();
     SortByColumn(FindColumnKeyOfIndex(m_nSortCol));
 }
