@@ -310,6 +310,17 @@ int CKtGridTable::SetColumnWidthChars(std::uint16_t id, int chars)
     return col;
 }
 
+void CKtGridTable::WidenColumnsToTheirTexts()
+{
+    plat::Dc dc;
+    for (int col = 0; col < m_nColCount; ++col) {
+        int widest = 0;
+        for (int row = m_nFixedRowCount; row < m_nRowCount; ++row)
+            if (!GetItemText(row, col).empty()) widest = std::max(widest, GetTextExtent(row, col, &dc).cx);
+        if (widest > GetColumnWidth(col)) SetColWidth(col, widest);
+    }
+}
+
 void CKtGridTable::FitColumnWidths()
 {
     int sum = 0;

@@ -377,6 +377,33 @@ TEST_F(ReportBaseFixture, TheLeadingSortedColumnLeavesRoomForTheSortMark)
     }
 }
 
+// The columns are sized to their titles; an amount or volume in 万 is wider than "成交额" or
+// "成交量" and was cut at its left. The shown rows widen their columns.
+TEST_F(ReportBaseFixture, ShownRowsWidenTheColumnsTheirTextsOverflow)
+{
+    TestPhaseReport& r = *phase;
+    AssignColumns(r);
+    const struct {
+        const char* title;
+        double value;
+    } cases[] = {{"成交额", 2757400.0}, {"成交量", 1367700.0}, {"成交额", 5.94e9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const int id = r.FindColumnByTitle(c.title);
+        ASSERT_GT(id, 0);
+        for (int i = 0; i < 3; ++i) Add(r, Share(i), id, c.value * (i + 1));
+        r.OnCompileData(reportcode::kRunEnd, 0);
+        const int col = r.GetColumnIndexById(std::uint16_t(id));
+        ASSERT_GE(r.GetRowCount(), r.GetFixedRowCount() + 3);
+        plat::Dc dc;
+        for (int row = r.GetFixedRowCount(); row < r.GetFixedRowCount() + 3; ++row) {
+            ASSERT_FALSE(r.GetItemText(row, col).empty());
+            EXPECT_GE(r.GetColumnWidth(col), r.GetTextExtent(row, col, &dc).cx) << r.GetItemText(row, col);
+        }
+        r.ResetRunState();
+    }
+}
+
 TEST_F(ReportBaseFixture, IndicatorRankingWithoutAnIndicatorWarns)
 {
     TestTechSort r;
