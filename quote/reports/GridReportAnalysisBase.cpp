@@ -602,7 +602,10 @@ void CGridReportAnalysisBase::SetResultColumns(const ReportColumnRecord* record)
         const int model = GetColumnId(e.title);
         const bool signedModel = (flags & kStyleKeepSign) ||
                                  (model > 0 && (GetColumnAttributeBits(std::uint16_t(model)) & kStyleKeepSign));
-        if (column && column->mask && signedModel) *column->mask &= ~kStyleStripSign;
+        // An id first given to one title may come back under another: the bit is set either way.
+        if (column && column->mask)
+            *column->mask = signedModel ? *column->mask & ~kStyleStripSign
+                                        : *column->mask | (GetColumnAttributeBits(id) & kStyleStripSign);
         // The column takes the width its title needs, not the one it was inserted with.
         if (column) column->SaveWidth(width);
         SizeColumnToChars(id);

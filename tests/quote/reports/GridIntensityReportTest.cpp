@@ -151,6 +151,11 @@ TEST_F(IntensityFixture, TheStrengthAndChangeColumnsDrawTheirSign)
         ASSERT_NE(column, nullptr);
         EXPECT_EQ((column->GetStyle() & kStripSign) == 0, c.keepsSign);
     }
+    // The engine's ids may name other titles than the report's own first did.
+    std::swap(columns.entries[1].title, columns.entries[2].title);
+    report.OnCompileData(reportcode::kResultColumns, reinterpret_cast<std::intptr_t>(&columns));
+    EXPECT_NE(report.GetColumnById(11330)->GetStyle() & kStripSign, 0) << "当日换手(%) strips";
+    EXPECT_EQ(report.GetColumnById(11331)->GetStyle() & kStripSign, 0) << "当日涨跌(%) keeps";
 }
 
 } // namespace grid_intensity_report_local
