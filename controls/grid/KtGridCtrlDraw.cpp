@@ -122,6 +122,12 @@ plat::Color Inverse(plat::Color c)
     return (255 - (c & 0xFF)) | ((255 - ((c >> 8) & 0xFF)) << 8) | ((255 - ((c >> 16) & 0xFF)) << 16);
 }
 
+// Whether a body text of a column is drawn without its leading sign marker.
+bool DrawnWithoutSign(std::int32_t colFlags)
+{
+    return ((colFlags & kColLink) && !(colFlags & kColKeepLinkSign)) || (colFlags & (kColStripSign | kColMark));
+}
+
 // The sign colour of a body text by its first character; null text colour for "?".
 plat::Color BodySignColour(char first)
 {
@@ -277,14 +283,26 @@ plat::Size CKtGridCtrl::GetTextExtent(int row, int col, plat::Dc* dc)
 
 // The sort header draws its mark only when the title's width plus 20 stays below the width
 // inside the margins: a column sized to its title alone never showed it.
-void CKtGridCtrl::FitSortColumnToMark()
+int CKtGridCtrl::SortColumnWidthForMark()
 {
-    if (m_nSortCol < 0 || m_nSortCol >= m_nColCount || m_nFixedRowCount <= 0) return;
+    if (m_nSortCol < 0 || m_nSortCol >= m_nColCount || m_nFixedRowCount <= 0) return 0;
     plat::Dc dc;
     plat::FontSelect font(dc, GetCellFont(0, m_nSortCol));
     const int w = dc.getTextExtent(StripMarkup(GetItemText(0, m_nSortCol))).cx;
-    const int needed = w + kSortMarkRoom + 2 + 2 * kMargin;
-    if (GetColumnWidth(m_nSortCol) < needed) SetColWidth(m_nSortCol, needed);
+    return w + kSortMarkRoom + 2 + 2 * kMargin;
+}
+
+void CKtGridCtrl::FitSortColumnToMark()
+{
+    const int needed = SortColumnWidthForMark();
+    if (needed > 0 && GetColumnWidth(m_nSortCol) < needed) SetColWidth(m_nSortCol, needed);
+}
+
+std::string CKtGridCtrl::GetDrawnText(int row, int col)
+{
+    std::string plain = StripMarkup(GetItemText(row, col));
+    if (row >= m_nFixedRowCount && DrawnWithoutSign(ColumnFlags(GetColumnRecord(col)))) StripSign(plain);
+    return plain;
 }
 
 // ---- hooks ------------------------------------------------------------------------------
@@ -679,7 +697,7 @@ bool CKtGridCtrl::DrawCellText(GridDrawRequest& req, GridItemInfo& item)
     }
     const bool mark = (colFlags & kColMark) && plain != " " && plain != NoValueText();
     if (mark && IsLeftAligned(cellFormat)) rect.left += kMarkSize;
-    if (((colFlags & kColLink) && !(colFlags & kColKeepLinkSign)) || (colFlags & (kColStripSign | kColMark))) {
+    if (DrawnWithoutSign(colFlags)) {
         StripSign(plain);
         StripSign(markup);
     }
