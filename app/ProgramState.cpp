@@ -112,11 +112,29 @@ void DescribeGrid(std::string& out, CKtGridTable* grid)
     }
     AddStateLine(out, "headtitles", titles);
     AddStateLine(out, "headcut", cut);
+    // "cellcut": the body texts of the shown rows wider than their columns, as "title:text".
+    std::string cells;
+    plat::Dc dc;
+    const GridCellRange shown = grid->GetVisibleNonFixedCellRange();
+    for (int row = std::max(fixed, shown.minRow); fixed > 0 && row <= shown.maxRow && row < grid->GetRowCount(); ++row)
+        for (int col = 0; col < grid->GetColumnCount(); ++col)
+            if (!grid->GetItemText(row, col).empty() &&
+                grid->GetTextExtent(row, col, &dc).cx > grid->GetColumnWidth(col))
+                cells += (cells.empty() ? "" : "|") + grid->GetItemText(0, col) + ":" + grid->GetItemText(row, col);
+    AddStateLine(out, "cellcut", cells);
     for (int i = 0; i < kStateRows; ++i) {
         const std::string key = "row" + std::to_string(i + 1);
         const int row = fixed + i;
         AddStateLine(out, key.c_str(), row < grid->GetRowCount() ? GridRowText(*grid, row) : std::string());
+        // The same row as drawn (a column may strip the signs).
+        std::string drawn;
+        for (int col = 0; row < grid->GetRowCount() && col < grid->GetColumnCount(); ++col)
+            drawn += (col ? "|" : "") + grid->GetDrawnText(row, col);
+        AddStateLine(out, ("drawn" + std::to_string(i + 1)).c_str(), drawn);
     }
+    // "sortmark": 1 when the sort column's header is wide enough to show its mark.
+    const int markWidth = grid->SortColumnWidthForMark();
+    AddStateLine(out, "sortmark", markWidth == 0 ? std::string() : grid->GetColumnWidth(grid->m_nSortCol) >= markWidth ? "1" : "0");
     AddStateLine(out, "focus", std::to_string(grid->GetFocusCell().row - fixed));
     // The first row scrolled into view (0 at the top).
     AddStateLine(out, "top", std::to_string(grid->GetTopleftNonFixedCell().row - fixed));

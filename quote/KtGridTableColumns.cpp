@@ -310,6 +310,21 @@ int CKtGridTable::SetColumnWidthChars(std::uint16_t id, int chars)
     return col;
 }
 
+void CKtGridTable::WidenColumnsToTheirTexts()
+{
+    plat::Dc dc;
+    // The rows on screen only: a report of thousands of instruments is measured a page at a time.
+    const GridCellRange shown = GetVisibleNonFixedCellRange();
+    const int first = std::max(m_nFixedRowCount, shown.minRow);
+    const int last = std::min(m_nRowCount - 1, shown.maxRow);
+    for (int col = 0; col < m_nColCount; ++col) {
+        int widest = 0;
+        for (int row = first; row <= last; ++row)
+            if (!GetItemText(row, col).empty()) widest = std::max(widest, GetTextExtent(row, col, &dc).cx);
+        if (widest > GetColumnWidth(col)) SetColWidth(col, widest);
+    }
+}
+
 void CKtGridTable::FitColumnWidths()
 {
     int sum = 0;

@@ -1,6 +1,7 @@
 // The quote-table host's content: what a record or a tab shows, the grid made for it, titles,
 // the tab set read from tab lines and ReportTab.ini, the currency tab and the web view.
 #include "view/TableBaseWnd.h"
+#include "view/core/KtView.h"
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FilterMenuPath.h"
@@ -244,6 +245,8 @@ bool CTableBaseWnd::ShowPreviousContent()
     formula::FormulaParamInfo record = m_backHistory.back();
     m_backHistory.pop_back();
     m_bGoingBack = true;
+    // The content shown again asks none of its opening questions (a report's history reminder).
+    const PageComingBack back;
     int index = -1;
     // A content of a tab comes back on its tab; another one as it was shown.
     bool onTab = false;

@@ -382,6 +382,10 @@ public:
     static std::map<std::string, plat::Image>& IconMap();
     // The sort-arrow picture of the header marks (two 16 x 16 glyphs).
     static const plat::Bitmap& SortArrowBitmap();
+    // Widens the sort column when its title leaves the header's sort mark no room.
+    void FitSortColumnToMark();
+    // The width at which the sort column's header shows its mark; 0 without a sort column.
+    int SortColumnWidthForMark();
     void RelayoutOnSize();
     // The paged part of it: the pages laid out again for a new height.
     void RelayoutPagesOnSize();
@@ -638,6 +642,8 @@ public:
     // The colour a body cell's text is drawn in on screen: its sign colour, or the cell's or its
     // column's own, or the flash's.
     plat::Color GetDrawnTextColour(int row, int col);
+    // A body cell's text as drawn: without its sign where the column strips it.
+    std::string GetDrawnText(int row, int col);
     // As RedrawCell, the cell's text in the record's flash colour.
     bool RedrawCell(int row, int col, plat::Dc* dc, const PushHighlight* hint);
     // Rows set by count without the row-count timer.

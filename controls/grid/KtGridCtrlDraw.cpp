@@ -62,6 +62,7 @@ constexpr int kModeCutOff = 5;
 
 constexpr int kMarkSize = 10;
 constexpr int kSortArrowSpace = 12;
+constexpr int kSortMarkRoom = 20;  // beyond the title's width, for the header's sort mark
 constexpr std::uint32_t kSortArrowShape = 0x30000;
 
 struct Offsets {
@@ -119,6 +120,12 @@ bool IsLeftAligned(unsigned format) { return (format & (plat::DT_RIGHT | plat::D
 plat::Color Inverse(plat::Color c)
 {
     return (255 - (c & 0xFF)) | ((255 - ((c >> 8) & 0xFF)) << 8) | ((255 - ((c >> 16) & 0xFF)) << 16);
+}
+
+// Whether a body text of a column is drawn without its leading sign marker.
+bool DrawnWithoutSign(std::int32_t colFlags)
+{
+    return ((colFlags & kColLink) && !(colFlags & kColKeepLinkSign)) || (colFlags & (kColStripSign | kColMark));
 }
 
 // The sign colour of a body text by its first character; null text colour for "?".
@@ -272,6 +279,30 @@ plat::Size CKtGridCtrl::GetTextExtent(int row, int col, plat::Dc* dc)
     size.cx += 4 * kMargin;
     size.cy += 2 * kMargin;
     return size;
+}
+
+// The sort header draws its mark only when the title's width plus 20 stays below the width
+// inside the margins: a column sized to its title alone never showed it.
+int CKtGridCtrl::SortColumnWidthForMark()
+{
+    if (m_nSortCol < 0 || m_nSortCol >= m_nColCount || m_nFixedRowCount <= 0) return 0;
+    plat::Dc dc;
+    plat::FontSelect font(dc, GetCellFont(0, m_nSortCol));
+    const int w = dc.getTextExtent(StripMarkup(GetItemText(0, m_nSortCol))).cx;
+    return w + kSortMarkRoom + 2 + 2 * kMargin;
+}
+
+void CKtGridCtrl::FitSortColumnToMark()
+{
+    const int needed = SortColumnWidthForMark();
+    if (needed > 0 && GetColumnWidth(m_nSortCol) < needed) SetColWidth(m_nSortCol, needed);
+}
+
+std::string CKtGridCtrl::GetDrawnText(int row, int col)
+{
+    std::string plain = StripMarkup(GetItemText(row, col));
+    if (row >= m_nFixedRowCount && DrawnWithoutSign(ColumnFlags(GetColumnRecord(col)))) StripSign(plain);
+    return plain;
 }
 
 // ---- hooks ------------------------------------------------------------------------------
@@ -523,7 +554,7 @@ bool CKtGridCtrl::DrawFixedCell(plat::Dc* dcp, int row, int col, plat::Rect rect
         }
         const int w = dc.getTextExtent(plain).cx;
         const int width = rect.width();
-        if (w + 20 < width && !SortArrowBitmap().isNull() && rect.left < rect.right && width > 18) {
+        if (w + kSortMarkRoom < width && !SortArrowBitmap().isNull() && rect.left < rect.right && width > 18) {
             plat::Rect mark = rect;
             mark.top += (rect.height() - kMarkSize) / 2;
             rect.right -= kSortArrowSpace;
@@ -666,7 +697,7 @@ bool CKtGridCtrl::DrawCellText(GridDrawRequest& req, GridItemInfo& item)
     }
     const bool mark = (colFlags & kColMark) && plain != " " && plain != NoValueText();
     if (mark && IsLeftAligned(cellFormat)) rect.left += kMarkSize;
-    if (((colFlags & kColLink) && !(colFlags & kColKeepLinkSign)) || (colFlags & (kColStripSign | kColMark))) {
+    if (DrawnWithoutSign(colFlags)) {
         StripSign(plain);
         StripSign(markup);
     }

@@ -237,6 +237,12 @@ void CPhaseSortItem::OnOK()
     }
     if (!updateData(true)) return;
     if (!PhaseSortRange()) PhaseSortRange() = std::make_unique<StockRangeList>();
+    // A range that shows as empty (no entries, or only markets without a name) ranks nothing:
+    // the report would run over no instruments and show every cell empty.
+    if (PhaseSortRange()->Names().empty()) {
+        plat::messageBox(this, kEmptyRangeText, "提示", plat::MB_ICONWARNING);
+        return;
+    }
     PhaseSortRequest request;
     request.endDate = end;
     request.beginDate = start;

@@ -41,6 +41,10 @@
 
 namespace {
 
+// The sign bits of a column's style word: the text is drawn without its sign, or keeps it.
+constexpr std::int32_t kStyleStripSign = 0x100;
+constexpr std::int32_t kStyleKeepSign = 0x800;
+
 std::string Printf2(const char* format, double v)
 {
     char text[64];
@@ -389,6 +393,8 @@ void CGridReportAnalysisBase::SetDataRange(PAGEINFO* page)
     CKtGridTable::SetDataRange(page);
     for (int row = GetFixedRowCount(), k = page->first; row < GetRowCount(); ++row, ++k)
         if (StockUserInfo* stock = GetRowStock(k)) GetRowData(stock, row);
+    // The columns are sized to their titles; an amount like "275.74万" is wider than "成交额".
+    WidenColumnsToTheirTexts();
     InvalidateGrid();
 }
 
@@ -591,6 +597,15 @@ void CGridReportAnalysisBase::SetResultColumns(const ReportColumnRecord* record)
             entry->cellMask = flags;
             entry->width = ClampColumnChars(width);
         }
+        // A column modelled on a signed quote column (涨幅) shows its sign as that one does: its
+        // colour alone told a -100.00 from a 100.00 that the stripped text drew alike.
+        const int model = GetColumnId(e.title);
+        const bool signedModel = (flags & kStyleKeepSign) ||
+                                 (model > 0 && (GetColumnAttributeBits(std::uint16_t(model)) & kStyleKeepSign));
+        // An id first given to one title may come back under another: the bit is set either way.
+        if (column && column->mask)
+            *column->mask = signedModel ? *column->mask & ~kStyleStripSign
+                                        : *column->mask | (GetColumnAttributeBits(id) & kStyleStripSign);
         // The column takes the width its title needs, not the one it was inserted with.
         if (column) column->SaveWidth(width);
         SizeColumnToChars(id);
@@ -809,6 +824,7 @@ void CGridReportAnalysisBase::OnFixedRowClick(const CCellID& cell, int direction
     const int id = FindColumnKeyOfIndex(cell.col);
     if (id == quotecol::kSequence || id == quotecol::kInfoMark) return;
     SetSortFromHeader(cell.col, direction);
+    FitSortColumnToMark();
     InvalidateGrid();
     SortByColumn(FindColumnKeyOfIndex(m_nSortCol));
 }
@@ -938,5 +954,6 @@ void CGridReportAnalysisBase::SortByLastColumn(int)
 {
     m_bSortUp = false;
     m_nSortCol = std::int16_t(GetColumnCount() - 1);
+    FitSortColumnToMark();
     SortByColumn(FindColumnKeyOfIndex(m_nSortCol));
 }

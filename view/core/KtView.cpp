@@ -421,6 +421,14 @@ bool CKtView::FreeMainFigureInfo(int value)
     return true;
 }
 
+namespace {
+int g_pagesComingBack = 0;
+} // namespace
+
+bool IsPageComingBack() { return g_pagesComingBack > 0; }
+PageComingBack::PageComingBack() { ++g_pagesComingBack; }
+PageComingBack::~PageComingBack() { --g_pagesComingBack; }
+
 bool CKtView::RefreshData(int flag)
 {
     if (!m_pCurrentPane) return false;
@@ -430,7 +438,10 @@ bool CKtView::RefreshData(int flag)
         RemoveCreatedObjectInfo(&m_createdObjects, m_pCurrentPane, &removed, 1);
     if (!previous) return false;
     const formula::FormulaParamInfo record = previous->record;
-    CreateViewObjects(&record, 1, 1, 0, 0);
+    {
+        const PageComingBack back;
+        CreateViewObjects(&record, 1, 1, 0, 0);
+    }
     RecalcPageLayout(plat::Rect{}, -1);
     RedrawContent();
     if (removed && removed->owned) {

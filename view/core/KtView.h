@@ -618,3 +618,15 @@ public:
     // The view is the current view of its frame.
     virtual bool IsCurrentView() { return false; }
 };
+
+// True while the back action rebuilds a page from its history: a page coming back asks none of
+// the questions it asked when it was first opened.
+bool IsPageComingBack();
+// Marks the rebuild of a page by the back action for its lifetime.
+class PageComingBack {
+public:
+    PageComingBack();
+    ~PageComingBack();
+    PageComingBack(const PageComingBack&) = delete;
+    PageComingBack& operator=(const PageComingBack&) = delete;
+};

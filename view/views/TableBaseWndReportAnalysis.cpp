@@ -8,6 +8,7 @@
 #include "quote/reports/GridPhaseReport.h"
 #include "quote/reports/GridTechSortResult.h"
 #include "view/ViewCutPage.h"
+#include "view/core/KtView.h"
 
 #include <cstdint>
 #include <cstring>
@@ -110,13 +111,19 @@ CKtGridTable* CTableBaseWndReportAnalysis::CreateGrid(const std::string& layoutN
     ActivateTab(0, 0);
     if (page) page->UpdateControls();
 
+    // A report the back action brings back was warned about when it was opened.
+    const bool warn = !IsPageComingBack();
     switch (record.first) {
     case 134:
-        OstMessageBox(this, kHistoryWarning, "提示", kRememberedWarning, 0, false, "指标排序报价分析");
+        if (warn) OstMessageBox(this, kHistoryWarning, "提示", kRememberedWarning, 0, false, "指标排序报价分析");
         plat::postMessage(plat::Window::id(), kMsgStartReport, plat::WParam(report->GetCommand()), 0);
         break;
-    case 135: OstMessageBox(this, kHistoryWarning, "提示", kRememberedWarning, 0, false, "强弱排序报价分析"); break;
-    case 136: OstMessageBox(this, kHistoryWarning, "提示", kRememberedWarning, 0, false, "阶段排序报价分析"); break;
+    case 135:
+        if (warn) OstMessageBox(this, kHistoryWarning, "提示", kRememberedWarning, 0, false, "强弱排序报价分析");
+        break;
+    case 136:
+        if (warn) OstMessageBox(this, kHistoryWarning, "提示", kRememberedWarning, 0, false, "阶段排序报价分析");
+        break;
     case 144:
         if (auto* blocks = dynamic_cast<CGridBlockReport*>(report)) blocks->StartBlockRefresh();
         break;

@@ -182,6 +182,40 @@ TEST_F(PhaseSortAndDatesTest, ThePageDecidesTheFirstRangeAndTheChooserReplacesIt
     EXPECT_EQ(d.getDlgItemText(CPhaseSortItem::kRangeTextId), "目前空，请选择");
 }
 
+TEST_F(PhaseSortAndDatesTest, ARangeShownEmptyIsRefusedAndTheDialogStays)
+{
+    StockUserInfo unnamed;
+    unnamed.key = CodeInfo(0x7701, "000009");  // a market no table or exchange names
+    struct Case {
+        const char* what;
+        bool hasPage;
+        StockUserInfo* stock;
+    } cases[] = {{"no active page: no entries", false, nullptr}, {"an instrument of an unnamed market", true, &unnamed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        frame.got.clear();
+        TestPhaseSort d(&frame, 20240510, 20240611);
+        d.hasPage = c.hasPage;
+        d.stock = c.stock;
+        ASSERT_TRUE(d.Create(nullptr));
+        EXPECT_EQ(d.getDlgItemText(CPhaseSortItem::kRangeTextId), "目前空，请选择");
+        Press(d, plat::IDOK);
+        EXPECT_EQ(boxes, std::vector<std::string>{"目前空，请选择"});
+        EXPECT_TRUE(frame.got.empty()) << "nothing is ranked over an empty range";
+        EXPECT_FALSE(d.hasEnded());
+
+        StockArea block{"自选板块", -1};
+        std::vector<StockArea*> chosen{&block};
+        d.send(plat::registerMessage(kMsgCompileData), 1, reinterpret_cast<plat::LParam>(&chosen));
+        Press(d, plat::IDOK);
+        ASSERT_EQ(frame.got.size(), 1u) << "a chosen range goes on";
+        EXPECT_EQ(frame.got[0].range, (std::vector<std::pair<std::string, int>>{{"自选板块", -1}}));
+        EXPECT_TRUE(d.hasEnded());
+        PhaseSortRange().reset();
+    }
+}
+
 TEST_F(PhaseSortAndDatesTest, ACancelledFormulaChoiceBringsThePreviousSortTypeBack)
 {
     TestPhaseSort d(&frame);

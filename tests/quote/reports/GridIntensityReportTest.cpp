@@ -129,4 +129,33 @@ TEST_F(IntensityFixture, HeaderClicksSortAndReverseButNotTheFirstColumn)
     EXPECT_NE(top.find(second.front() == "600000" ? "5.00" : "1.00"), std::string::npos) << top;
 }
 
+// A falling strength of -100.00 must not read as 100.00: the signed columns draw their sign, as the
+// quote table's 涨幅 does; a turnover has none to show.
+TEST_F(IntensityFixture, TheStrengthAndChangeColumnsDrawTheirSign)
+{
+    GridTableInfo info;
+    report.SetupTable(&info);
+    constexpr std::int32_t kStripSign = 0x100;
+    const struct {
+        int id;
+        const char* title;
+        bool keepsSign;
+    } cases[] = {{11324, "3日强度(%)", true}, {11330, "当日涨跌(%)", true}, {11331, "当日换手(%)", false},
+                 {11335, "5日换手(%)", false}};
+    ReportColumnRecord columns;
+    for (const auto& c : cases) columns.entries.push_back({c.id, c.title});
+    report.OnCompileData(reportcode::kResultColumns, reinterpret_cast<std::intptr_t>(&columns));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        qzTableColume* column = report.GetColumnById(std::uint16_t(c.id));
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ((column->GetStyle() & kStripSign) == 0, c.keepsSign);
+    }
+    // The engine's ids may name other titles than the report's own first did.
+    std::swap(columns.entries[1].title, columns.entries[2].title);
+    report.OnCompileData(reportcode::kResultColumns, reinterpret_cast<std::intptr_t>(&columns));
+    EXPECT_NE(report.GetColumnById(11330)->GetStyle() & kStripSign, 0) << "当日换手(%) strips";
+    EXPECT_EQ(report.GetColumnById(11331)->GetStyle() & kStripSign, 0) << "当日涨跌(%) keeps";
+}
+
 } // namespace grid_intensity_report_local

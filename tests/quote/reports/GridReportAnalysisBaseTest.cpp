@@ -9,6 +9,7 @@
 #include "frame/requests/FormulaRequests.h"
 #include "quote/reports/GridPhaseReport.h"
 #include "quote/reports/GridTechSortResult.h"
+#include "platform/paint/DcSelect.h"
 
 namespace grid_report_base_local {
 
@@ -16,6 +17,7 @@ class TestPhaseReport : public CGridPhaseReport {
 public:
     std::vector<std::pair<std::uintptr_t, std::intptr_t>> posts;
     void PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l) override { posts.emplace_back(code, l); }
+    int GetSortColumn() const { return m_nSortCol; }
 };
 
 class TestTechSort : public CGridTechSortResult {
@@ -338,6 +340,68 @@ TEST_F(ReportBaseFixture, TheReportsKindComesFromThePagesRecord)
     EXPECT_EQ(r.FindColumnKeyOfIndex(lead), turnover);
     EXPECT_EQ(r.GetItemText(0, lead), "换手(%)");  // the header reads it there
     EXPECT_EQ(Order(r), (std::vector<std::string>{"600001", "600002", "600000"}));
+}
+
+// The header draws the sort mark only where the title leaves 20 pixels beside it inside the
+// margins: every kind's leading, sorted column must leave that room, however short its title.
+TEST_F(ReportBaseFixture, TheLeadingSortedColumnLeavesRoomForTheSortMark)
+{
+    TestPhaseReport& r = *phase;
+    AssignColumns(r);
+    const struct {
+        std::uint32_t kind;
+        const char* title;
+    } cases[] = {{kPhaseKindChange, "涨跌(%)"},
+                 {kPhaseKindTurnover, "换手(%)"},
+                 {kPhaseKindSwing, "震荡幅度(%)"},
+                 {kPhaseKindVolumeRatio, "量比幅度"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const int id = r.FindColumnByTitle(c.title);
+        ASSERT_GT(id, 0);
+        for (int i = 0; i < 3; ++i) Add(r, Share(i), id, double(i + 1));
+        formula::FormulaParamInfo record;
+        record.first = 136;
+        const std::int32_t command = std::int32_t(c.kind);
+        std::memcpy(record.code, &command, sizeof command);
+        r.SetRequestInfo(&record);
+        r.OnCompileData(reportcode::kRunEnd, 0);
+        const int lead = r.GetSortColumn();
+        ASSERT_EQ(r.FindColumnKeyOfIndex(lead), id);
+        plat::Dc dc;
+        plat::FontSelect font(dc, r.GetCellFont(0, lead));
+        const int title = dc.getTextExtent(r.GetItemText(0, lead)).cx;
+        constexpr int kMargins = 2;
+        EXPECT_GT(r.GetColumnWidth(lead) - kMargins, title + 20) << "width " << r.GetColumnWidth(lead);
+        r.ResetRunState();
+    }
+}
+
+// The columns are sized to their titles; an amount or volume in 万 is wider than "成交额" or
+// "成交量" and was cut at its left. The shown rows widen their columns.
+TEST_F(ReportBaseFixture, ShownRowsWidenTheColumnsTheirTextsOverflow)
+{
+    TestPhaseReport& r = *phase;
+    AssignColumns(r);
+    const struct {
+        const char* title;
+        double value;
+    } cases[] = {{"成交额", 2757400.0}, {"成交量", 1367700.0}, {"成交额", 5.94e9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const int id = r.FindColumnByTitle(c.title);
+        ASSERT_GT(id, 0);
+        for (int i = 0; i < 3; ++i) Add(r, Share(i), id, c.value * (i + 1));
+        r.OnCompileData(reportcode::kRunEnd, 0);
+        const int col = r.GetColumnIndexById(std::uint16_t(id));
+        ASSERT_GE(r.GetRowCount(), r.GetFixedRowCount() + 3);
+        plat::Dc dc;
+        for (int row = r.GetFixedRowCount(); row < r.GetFixedRowCount() + 3; ++row) {
+            ASSERT_FALSE(r.GetItemText(row, col).empty());
+            EXPECT_GE(r.GetColumnWidth(col), r.GetTextExtent(row, col, &dc).cx) << r.GetItemText(row, col);
+        }
+        r.ResetRunState();
+    }
 }
 
 TEST_F(ReportBaseFixture, IndicatorRankingWithoutAnIndicatorWarns)

@@ -2,6 +2,7 @@
 // the report's start message.
 #include "view/views/TableBaseWndDetail.h"
 #include "view/views/TableBaseWndReportAnalysis.h"
+#include "view/core/KtView.h"
 
 #include "common/FolderBuilder.h"
 #include "controls/OstMessageBox.h"
@@ -266,6 +267,30 @@ TEST_F(TableKinds, TheReportHostMakesReportsWarnsAndForwardsTheStartMessage)
     EXPECT_EQ(raw->commands, (std::vector<std::uint32_t>{10095}));
     host.AdoptGrid(nullptr);
     EXPECT_EQ(host.send(kMsgStartReport, 1, 0), 0);
+    host.destroy();
+}
+
+// Esc from a report reached from another brings the earlier one back: it was warned about when it
+// was opened and is not warned about again on its way back.
+TEST_F(TableKinds, AReportComingBackIsNotWarnedAgain)
+{
+    CTableBaseWndReportAnalysis host;
+    ASSERT_TRUE(Make(host));
+    formula::FormulaParamInfo record;
+    for (const int kind : {134, 135, 136}) {
+        SCOPED_TRACE(kind);
+        record.first = kind;
+        boxes.clear();
+        ASSERT_NE(host.CreateGrid("缺省", record, nullptr, 1, 0, 0, "t"), nullptr);
+        EXPECT_EQ(boxes.size(), 1u) << "opened: warned";
+        boxes.clear();
+        {
+            const PageComingBack back;
+            ASSERT_NE(host.CreateGrid("缺省", record, nullptr, 1, 0, 0, "t"), nullptr);
+        }
+        EXPECT_TRUE(boxes.empty()) << "brought back: not warned";
+        plat::App::processEvents(0);
+    }
     host.destroy();
 }
 
