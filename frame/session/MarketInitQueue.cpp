@@ -1,5 +1,7 @@
 #include "frame/session/MarketInitQueue.h"
 
+#include "data/store/DataManagerBase.h"
+
 #include "common/blocks/BlockMarket.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
@@ -167,6 +169,9 @@ int ApplyMarketInitStages(MarketInitStages& staged)
         if (ApplyBourseStage(std::move(stage), &table)) {
             ++applied;
             if (!table) continue;
+            // The market's intraday store starts again on its new list: until then no stored
+            // quote could be read back (the formula library's real-time record stayed empty).
+            PrepareTrendFile(table, true);
             SaveBourseInitFile(table);
             // The market menus' type entries carry these ids, as after a start from the files.
             AssignTypeCommandIds(table->classWord());

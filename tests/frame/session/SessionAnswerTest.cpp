@@ -4,6 +4,8 @@
 #include "frame/session/DataRequest.h"
 #include "data/store/DiskCommandRecord.h"
 #include "data/store/KtDiskCommunication.h"
+#include "data/store/StoreSources.h"
+#include "data/files/KtTrendFile.h"
 #include "view/pagefile/RequestSwitch.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/MarketInitQueue.h"
@@ -345,6 +347,29 @@ TEST_F(FrameTest, AppliedInitialisationsNumberTheMarketTypesForTheMenus)
     const std::uint32_t base = std::uint32_t(GetTypeCommandBase(0x1000));
     EXPECT_GE(ids[0], base);
     EXPECT_NE(ids[0], ids[1]);
+    ClearAllBourses();
+}
+
+// An applied market starts its intraday store again, so what a quote stores can be read back: the
+// formula library's real-time record (DYNAINFO) came from it and stayed empty in the program,
+// the store being prepared by tests only.
+TEST_F(FrameTest, AnAppliedInitialisationPreparesTheMarketsIntradayStore)
+{
+    ClearAllBourses();
+    auto packet = InitPacket({MarketRecordBytes(0x1100, 2, 3)});
+    MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
+    ASSERT_EQ(ApplyMarketInitStages(staged), 1);
+    CKtBourseInfo* table = FindBourse(std::int16_t(0x1100));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(IsTrendFileReady(table->trendFile()));
+    ASSERT_GT(table->GetStockCount(), 0);
+    const CodeInfo code = table->GetStockAt(0)->key;
+    std::vector<std::uint8_t> body(kStockRecordBytes, 0);
+    const std::int32_t last = 1020;
+    std::memcpy(body.data() + kBodyLast, &last, sizeof last);
+    ASSERT_TRUE(WriteStockRecordPart(code, body.data(), 0, int(body.size())));
+    std::vector<std::uint8_t> stored(kStoredRecordSize, 0);
+    EXPECT_TRUE(ReadStoredRecord(code, stored.data()));
     ClearAllBourses();
 }
 
