@@ -30,6 +30,7 @@
 #include "quote/reports/GridBlockReport.h"
 #include "common/settings/IniFile.h"
 #include "platform/base/Text.h"
+#include "platform/base/Time.h"
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
 #include "common/settings/KtConfigBase.h"
@@ -818,18 +819,28 @@ TEST_F(SessionFrameTest, QueuedInitPacketsFillTheMarketTablesOnePerInterval)
 {
     CKtChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
-    SetMarketInitIntervalForTests(500);
+    // The interval runs on the test clock: only the test moves it, so a loaded machine that
+    // delivers both tables in one pump cannot make two packets of one interval.
+    plat::test::TestClockScope clock;
+    SetMarketInitIntervalForTests(50);
     auto first = InitPacket({MarketRecordBytes(0x1100, 1, 3)});
     auto second = InitPacket({MarketRecordBytes(0x1200, 1, 2)});
     CommEventRecord a = Whole(first), b = Whole(second);
     frame->OnDataEvent(a);
     frame->OnDataEvent(b);
     EXPECT_GE(GetQueuedMarketInitCount(), 1);
-    // Bounded polls: the first table comes after one interval, the second one interval later.
+    // Bounded polls: the first table comes at once, the second only when the interval is over.
     ASSERT_TRUE(PumpUntil([] { return FindBourse(0x1100) != nullptr; }));
     CKtBourseInfo* sh = FindBourse(0x1100);
     EXPECT_EQ(sh->GetStockCount(), 3);
+    // Three intervals of the machine's time go by: the clock has not moved.
+    PumpFor(150);
+    EXPECT_EQ(GetQueuedMarketInitCount(), 1) << "one packet an interval";
     EXPECT_EQ(FindBourse(0x1200), nullptr) << "one packet an interval";
+    plat::test::advanceTestClock(49);
+    PumpFor(100);
+    EXPECT_EQ(FindBourse(0x1200), nullptr) << "a millisecond before the interval's end";
+    plat::test::advanceTestClock(1);
     ASSERT_TRUE(PumpUntil([] { return FindBourse(0x1200) != nullptr; }));
     CKtBourseInfo* sz = FindBourse(0x1200);
     EXPECT_EQ(sz->GetStockCount(), 2);
