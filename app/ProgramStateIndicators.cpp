@@ -3,6 +3,7 @@
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/painter/Graphics.h"
 #include "chart/objects/DragObjManager.h"
 #include "formula/engine/DoubleValue.h"
 #include "formula/engine/Expression.h"
@@ -25,7 +26,7 @@ std::string LineValue(const formula::CLineProperty& line)
 {
     if (!line.series || line.count <= 0) return "-";
     const double v = line.series[line.count - 1].value;
-    if (v == formula::kNoValue) return "-";
+    if (!IsChartValue(v)) return "-";
     char text[48];
     plat::formatC(text, sizeof text, "%.2f", v);
     return text;

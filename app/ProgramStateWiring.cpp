@@ -3,13 +3,17 @@
 
 #include "app/ChildFrames.h"
 #include "app/OstDayTip.h"
+#include "app/mainframe/KtStatusWnd.h"
 #include "app/resources/DayTipResources.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "dialogs/StartupDownload.h"
+#include "frame/NewsTicker.h"
 #include "info/browser/HtmlInfoDlg.h"
+#include "info/news/ScollNewsCtrl.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
+#include "view/OstCoolTab.h"
 
 namespace {
 
@@ -28,6 +32,20 @@ std::string ButtonCentre(COstDayTip* tip, int id)
     if (!button) return {};
     const plat::Rect r = button->windowRect();
     return std::to_string((r.left + r.right) / 2) + ',' + std::to_string((r.top + r.bottom) / 2);
+}
+
+// "1|620x20|3|上证指数": the scrolling ticker shown or not, its size, its items and the first one.
+std::string TickerText()
+{
+    const CScollNewsCtrl* ticker = GetNewsTicker();
+    if (!ticker || !ticker->exists()) return {};
+    const plat::Rect r = ticker->windowRect();
+    const auto& items = ticker->Items();
+    const plat::Window* host = ticker->parent();
+    const char* where = dynamic_cast<const COstCoolTab*>(host) ? "tabs" : host == g_pStatusWnd ? "status" : "other";
+    return std::string(ticker->isVisible() ? "1|" : "0|") + where + '|' + std::to_string(r.width()) + 'x' +
+           std::to_string(r.height()) + '|' + std::to_string(items.size()) + '|' +
+           (items.empty() ? std::string() : items.front()->title);
 }
 
 } // namespace
@@ -53,4 +71,5 @@ void DescribeWiringState(std::string& out)
     AddStateLine(out, "alertpopup", alert && alert->GetAlert()
                                         ? std::string(alert->isVisible() ? "1|" : "0|") + alert->GetAlert()->text
                                         : "");
+    AddStateLine(out, "ticker", TickerText());
 }

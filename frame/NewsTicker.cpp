@@ -55,6 +55,7 @@ CScollNewsCtrl* CreateFrameNewsTicker(CMainFrame* main)
     const AppServices* app = GetAppServices();
     const int show = app ? app->GetProfileInt(kShowSection, kShowEntry, kShowUnset) : kShowUnset;
     if (show != kShowUnset) ticker->show(show);
+    if (host == g_pStatusWnd) g_pStatusWnd->RecalcLayout();
     // The page-tab strip keeps the ticker in its free middle whenever it is sized.
     if (auto* tabs = dynamic_cast<COstCoolTab*>(host)) tabs->SetInnerWindow(ticker);
     return ticker;
@@ -75,6 +76,8 @@ bool ToggleNewsTicker(CMainFrame* main)
     const bool show = !ticker->isVisible();
     ticker->show(show ? plat::SW_SHOW : plat::SW_HIDE);
     main->recalcLayout();
+    // The status window places a ticker of its own only when it lays itself out.
+    if (g_pStatusWnd && ticker->parent() == g_pStatusWnd) g_pStatusWnd->RecalcLayout();
     if (AppServices* app = GetAppServices()) app->WriteProfileInt(kShowSection, kShowEntry, show ? plat::SW_SHOW : 0);
     return true;
 }

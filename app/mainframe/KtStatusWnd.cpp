@@ -226,10 +226,20 @@ void CKtStatusWnd::RecalcLayout()
     m_rcStrip = plat::Rect{m_rcStatus.right, 0, m_rcIcons.left - 202, r.bottom};
     if (m_pEdit && m_pEdit->exists())
         m_pEdit->moveWindow(plat::Rect{m_rcIcons.left - 160, m_rcIcons.top, m_rcIcons.left - 40, m_rcIcons.bottom});
-    // The frames' ticker, when it lives in this window, gives the strip its place.
+    // The frames' ticker, when it lives in this window: hidden it gives the strip its place; shown
+    // (跑马灯) it takes the strip's right half, or all of a strip too narrow to share, as it was
+    // never seen once a layout had hidden it again.
     if (CScollNewsCtrl* ticker = GetNewsTicker(); ticker && ticker->exists() && ticker->parent() == this) {
-        ticker->moveWindow(plat::Rect{});
-        ticker->show(plat::SW_HIDE);
+        if (ticker->isVisible() && !m_rcStrip.isEmpty()) {
+            plat::Rect place = m_rcStrip;
+            if (place.width() / 2 >= kTickerMinWidth) place.left += place.width() / 2;
+            place.top = 0;
+            place.bottom = H;
+            ticker->moveWindow(place);
+        } else {
+            ticker->moveWindow(plat::Rect{});
+            ticker->show(plat::SW_HIDE);
+        }
     }
     invalidate();
 }

@@ -119,7 +119,7 @@ void CTechAnalysisObj::CalcVisibleRange(CDrawTechKLine* figure, int first, int l
         for (int i = first; i < last; ++i) {
             const double v = LineValueAt(line.get(), i);
             // Neither no-value marker nor a value that is no number widens the range.
-            if (v == formula::kNoValue || v == double(kChartMissing) || !std::isfinite(v))
+            if (!IsChartValue(v))
                 continue;
             lineMax = std::max(lineMax, v);
             lineMin = std::min(lineMin, v);

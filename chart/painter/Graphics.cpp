@@ -181,10 +181,7 @@ void CGraphics::SetValueRange(double min, double max, double, double base, int u
 {
     // A bound that is a no-value marker, or no number, is no range: the scales stay empty
     // rather than labelled with the marker.
-    const auto noValue = [](double v) {
-        return !std::isfinite(v) || v == double(kChartNoValue) || v == double(kChartMissing);
-    };
-    if (noValue(min) || noValue(max))
+    if (!IsChartValue(min) || !IsChartValue(max))
         min = max = 0.0;
     m_dMin = min;
     m_dMax = max;

@@ -2,6 +2,7 @@
 // grid and the small drawing primitives of every time-axis figure.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,6 +69,13 @@ inline constexpr std::uint32_t kOptPriceLineGradient = 0x80000000;
 // The no-value markers of every series.
 inline constexpr std::int32_t kChartNoValue = 2147483647;
 inline constexpr std::int32_t kChartMissing = -2147483647 - 1;
+
+// A value a chart may show: neither marker (finance and real-time functions give the second
+// when the host has no data) nor a value that is no number.
+inline bool IsChartValue(double v)
+{
+    return std::isfinite(v) && v != double(kChartNoValue) && v != double(kChartMissing);
+}
 
 // Flags of the rectangle hit test.
 inline constexpr unsigned kHitRectA = 0x4;

@@ -292,9 +292,9 @@ int CKtLinear::DrawIndicatorImpl(CKtMinuteFigure* figure, IndicatorTitle* title,
                     DrawText(x, y, label.c_str(), 0);
                     x += width;
                 }
-                // A cursor beyond the line's values shows no value.
+                // A cursor beyond the line's values, or a bar without one, shows no value.
                 const double value = index < line->count ? double(line->series[index].value) : kNoLineValue;
-                if (value != kNoLineValue) {
+                if (IsChartValue(value)) {
                     const std::string text = FormatValue(decimals, value);
                     const int width = TextWidth(dc, text);
                     if (x + width + 16 > right)

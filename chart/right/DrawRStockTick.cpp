@@ -417,8 +417,11 @@ bool CDrawRStockTick::AddTick(const StockTick& tick, int line, plat::Dc* dc, std
                 std::snprintf(buffer, sizeof buffer, "%02d:%02d", parts.hour, parts.minute);
         } else {
             const int minute = OffsetToMarketMinute(market, tick.minuteIndex, nullptr);
+            // The flag is a letter; any other byte (a count where a flag belongs) would cut the
+            // text's characters apart, so it shows as a blank.
+            const bool printable = timeFlag > ' ' && timeFlag < 0x7F;
             std::snprintf(buffer, sizeof buffer, "%02d:%02d%c", minute / 60 % 24, minute % 60,
-                          timeFlag ? timeFlag : ' ');
+                          printable ? timeFlag : ' ');
         }
         SetCellText(0, row, buffer, dc);
         SetCellText(1, row, TickLongText(tick.price, ref, m_nPriceUnit, m_nDecimals), dc);

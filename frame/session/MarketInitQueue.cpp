@@ -1,10 +1,13 @@
 #include "frame/session/MarketInitQueue.h"
 
+#include "data/store/DataManagerBase.h"
+
 #include "common/blocks/BlockMarket.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketWord.h"
 #include "frame/session/DataAnswer.h"
+#include "platform/base/Time.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +29,8 @@ constexpr int kMarketWordAt = 20;  // behind the record's name
 // A flood of initialisations waits in bounded room: the oldest packet goes first.
 constexpr std::size_t kMaxQueuedInitPackets = 64;
 constexpr std::size_t kMaxQueuedInitBytes = 64u << 20;
+// The longest the worker sleeps before it reads the tick count again.
+constexpr std::uint64_t kIntervalSliceMs = 20;
 
 struct QueuedInitPacket {
     std::vector<std::uint8_t> bytes;
@@ -41,9 +46,10 @@ struct MarketInitWorkerState {
     std::thread worker;
     bool stopping = false;
     int intervalMs = 1000;
-    // When the last packet was taken: one packet an interval, but the first without a wait. The
-    // clock's zero is the boot, so "never" is no time at all, not a time an interval before now.
-    std::optional<std::chrono::steady_clock::time_point> lastTaken;
+    // When the last packet was taken (plat::tickCount): one packet an interval, but the first
+    // without a wait. The clock's zero is the boot (or the test clock's start), so "never" is no
+    // time at all, not a time an interval before now.
+    std::optional<std::uint64_t> lastTaken;
 
     ~MarketInitWorkerState() { Stop(); }
     void Stop()
@@ -72,16 +78,20 @@ void MarketInitWorkerState::MarketInitWorker(MarketInitWorkerState& state)
         {
             std::unique_lock lock(state.mutex);
             state.wake.wait(lock, [&] { return state.stopping || !state.queue.empty(); });
+            if (state.stopping) return;
             if (state.lastTaken) {
-                const auto due = *state.lastTaken + std::chrono::milliseconds(state.intervalMs);
-                if (state.wake.wait_until(lock, due, [&] { return state.stopping; })) return;
-            } else if (state.stopping) {
-                return;
+                // The interval runs on the program's tick count, which a test's clock stands in
+                // for; that clock moves without waking this wait, so it is taken in short slices.
+                const std::uint64_t due = *state.lastTaken + std::uint64_t(state.intervalMs);
+                for (std::uint64_t now = plat::tickCount(); now < due; now = plat::tickCount()) {
+                    const auto slice = std::chrono::milliseconds(std::min<std::uint64_t>(due - now, kIntervalSliceMs));
+                    if (state.wake.wait_for(lock, slice, [&] { return state.stopping; })) return;
+                }
             }
             if (state.queue.empty()) continue;
             packet = std::move(state.queue.front());
             state.queue.pop_front();
-            state.lastTaken = std::chrono::steady_clock::now();
+            state.lastTaken = plat::tickCount();
         }
         auto staged = std::make_unique<MarketInitStages>(
             StageMarketInitPacket(packet.bytes.data(), int(packet.bytes.size()), packet.arrivedAt));
@@ -167,6 +177,9 @@ int ApplyMarketInitStages(MarketInitStages& staged)
         if (ApplyBourseStage(std::move(stage), &table)) {
             ++applied;
             if (!table) continue;
+            // The market's intraday store starts again on its new list: until then no stored
+            // quote could be read back (the formula library's real-time record stayed empty).
+            PrepareTrendFile(table, true);
             SaveBourseInitFile(table);
             // The market menus' type entries carry these ids, as after a start from the files.
             AssignTypeCommandIds(table->classWord());

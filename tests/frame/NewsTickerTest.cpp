@@ -109,9 +109,11 @@ TEST_F(NewsTickerTest, TheTickerItemFollowsTheStatusStrip)
     EXPECT_EQ(hidden.check(), 0);
 }
 
-// The status window gives its strip the room: a ticker living in it is moved to an empty
-// rectangle and hidden whenever the window is laid out; its operation button has its picture.
-TEST_F(NewsTickerTest, TheStatusWindowLayoutHidesItsTicker)
+// The status window lays out the ticker living in it: a hidden one is kept out of the way, a
+// shown one (跑马灯) gets the strip's right half, or the whole strip when a half is too narrow.
+// A shown ticker used to be moved to an empty rectangle and hidden by every layout, so 跑马灯
+// showed nothing. Its operation button keeps its picture.
+TEST_F(NewsTickerTest, TheStatusWindowLayoutPlacesAShownTickerAndKeepsAHiddenOneAway)
 {
     CMainFrame mainFrame;
     ASSERT_TRUE(OpenWithStatusBar(mainFrame));
@@ -122,7 +124,51 @@ TEST_F(NewsTickerTest, TheStatusWindowLayoutHidesItsTicker)
     EXPECT_TRUE(ticker->Button()->isVisible());
 
     const plat::Rect status = g_pStatusWnd->rectInParent();
-    g_pStatusWnd->moveWindow(plat::Rect{status.left, status.top, status.right + 40, status.bottom});
+    struct Case {
+        const char* what;
+        bool shown;
+        int width;  // of the status window
+        bool half;  // the ticker on the strip's right half (else all of it)
+    };
+    const Case cases[] = {
+        {"shown, wide", true, 1600, true},
+        {"shown, narrow", true, 900, false},
+        {"hidden", false, 1600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ticker->show(c.shown ? plat::SW_SHOW : plat::SW_HIDE);
+        g_pStatusWnd->moveWindow(plat::Rect{status.left, status.top, status.left + c.width, status.bottom});
+        g_pStatusWnd->RecalcLayout();
+        const plat::Rect strip = g_pStatusWnd->GetStripRect();
+        const plat::Rect at = ticker->rectInParent();
+        EXPECT_EQ(ticker->isVisible(), c.shown);
+        if (!c.shown) {
+            EXPECT_TRUE(at.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(strip.isEmpty());
+        EXPECT_EQ(at.right, strip.right);
+        EXPECT_EQ(at.left, c.half ? strip.left + strip.width() / 2 : strip.left);
+        EXPECT_EQ(at.height(), g_pStatusWnd->clientRect().height());
+    }
+}
+
+// 跑马灯 in the running frame: the ticker of the status window comes with a place and goes again.
+TEST_F(NewsTickerTest, TheMenuGivesTheStatusWindowsTickerAPlace)
+{
+    CMainFrame mainFrame;
+    ASSERT_TRUE(OpenWithStatusBar(mainFrame));
+    const plat::Rect status = g_pStatusWnd->rectInParent();
+    g_pStatusWnd->moveWindow(plat::Rect{status.left, status.top, status.left + 1600, status.bottom});
+    CScollNewsCtrl* ticker = CreateFrameNewsTicker(&mainFrame);
+    ASSERT_NE(ticker, nullptr);
+    ticker->show(plat::SW_HIDE);
+    g_pStatusWnd->RecalcLayout();
+    ASSERT_TRUE(ToggleNewsTicker(&mainFrame));
+    EXPECT_TRUE(ticker->isVisible());
+    EXPECT_GE(ticker->rectInParent().width(), kTickerMinWidth);
+    ASSERT_TRUE(ToggleNewsTicker(&mainFrame));
     EXPECT_FALSE(ticker->isVisible());
     EXPECT_TRUE(ticker->rectInParent().isEmpty());
 }

@@ -36,7 +36,7 @@ std::vector<std::uint8_t> DayTicks(const SeededDay& day)
         // The best prices a step around the deal, and the day's deal count so far.
         put32(at + 12, std::uint32_t(m.price - 1));
         put32(at + 16, std::uint32_t(m.price + 1));
-        put32(at + 20, std::uint32_t(t + 1));
+        put32(at + 20, (day.market & 0xF000) == 0x2000 ? std::uint32_t('A') : std::uint32_t(t + 1));
     }
     return out;
 }
@@ -489,16 +489,24 @@ SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32
         return {};
     market = found ? found : market;
     const std::int32_t today = TodayInMarketTime();
-    if (date == 0 || date == today)
-        return WalkDay(market, code, seed, today, close, 0);
-    // A past trading day of the history, so that its bars and its minutes agree.
-    const std::vector<std::int32_t> dates = SeededHistoryDates(kSeededHistoryDays);
-    const auto at = std::find(dates.begin(), dates.end(), date);
-    if (at == dates.end())
-        return WalkDay(market, code, seed, date, close, 0);
-    std::vector<SeededDay> days = SeededHistory(market, code, seed, int(at - dates.begin()) + 1);
-    return days.empty() ? SeededDay{} : days.back();
+    SeededDay day;
+    if (date == 0 || date == today) {
+        day = WalkDay(market, code, seed, today, close, 0);
+    } else {
+        // A past trading day of the history, so that its bars and its minutes agree.
+        const std::vector<std::int32_t> dates = SeededHistoryDates(kSeededHistoryDays);
+        const auto at = std::find(dates.begin(), dates.end(), date);
+        if (at == dates.end()) {
+            day = WalkDay(market, code, seed, date, close, 0);
+        } else {
+            std::vector<SeededDay> days = SeededHistory(market, code, seed, int(at - dates.begin()) + 1);
+            if (!days.empty()) day = std::move(days.back());
+        }
+    }
+    if (!day.minutes.empty()) day.market = market;
+    return day;
 }
+
 
 std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed, int lastMinute)
 {

@@ -26,10 +26,12 @@ struct SeededDay {
     std::uint32_t volume = 0;
     double amount = 0.0;
     std::vector<DayMinute> minutes;  // empty for an instrument the seeded markets don't list
+    std::uint16_t market = 0;        // the market word the day was seeded for
 };
 
 // One trade of a day as the tick answers carry it: int16 minute index, kind byte, second
-// byte, price, cumulative volume, bid, ask and the cumulative deal count, 32 bits each.
+// byte, price, cumulative volume, bid, ask and the cumulative deal count, 32 bits each. A Hong
+// Kong trade has no count there but its time flag, 'A': the seeded times are exact.
 inline constexpr std::size_t kTickSize = 24;
 // The day's trades, four a minute (at seconds 0, 15, 30 and 45), each kTickSize bytes.
 std::vector<std::uint8_t> DayTicks(const SeededDay& day);

@@ -1614,6 +1614,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             SendFramed(client, marker, ExRightsAnswer());
             // The system blocks' files.
             SendFramed(client, marker, SystemBlockAnswer());
+            // The news ticker's lines.
+            SendFramed(client, marker, NewsLinesPush());
         }
         // The information server tells its clients to ask for their service list.
         if (accepted && m_options.infoServer)

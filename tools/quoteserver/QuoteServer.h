@@ -228,6 +228,8 @@ std::vector<std::uint8_t> TickerNewsFileAnswer(const std::vector<std::uint8_t>& 
 // A downloaded file (0x0505) the server sends unasked: the name at 224 (192 bytes), the length
 // at 416 and the text from 420.
 std::vector<std::uint8_t> DownloadedFilePush(const std::string& name, const std::string& text);
+// The news ticker's lines file dynnews.ini as a server sends it after the login.
+std::vector<std::uint8_t> NewsLinesPush();
 
 // Rankings and single quotes (RankingAnswers.cpp). The composite ranking (0x0205): a 24-byte
 // head (mask of kinds at 16, items per kind at 18, period at 22), then for each kind asked, in bit

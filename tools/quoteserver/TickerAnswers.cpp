@@ -58,6 +58,8 @@ Bytes DownloadedFilePush(const std::string& name, const std::string& text)
     return answer;
 }
 
+Bytes NewsLinesPush() { return DownloadedFilePush("dynnews.ini", kNewsLines); }
+
 Bytes TickerNewsFileAnswer(const Bytes& request)
 {
     if (request.size() < kRequestNameAt + kNameBytes || Word(request.data()) != kFileRequest) return {};
@@ -65,7 +67,7 @@ Bytes TickerNewsFileAnswer(const Bytes& request)
     std::string name(field, strnlen(field, kNameBytes));
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (name != "dynnews.ini") return {};
-    Bytes answer = DownloadedFilePush("dynnews.ini", kNewsLines);
+    Bytes answer = NewsLinesPush();
     std::memcpy(answer.data(), request.data(), kAnswerNameAt);
     return answer;
 }

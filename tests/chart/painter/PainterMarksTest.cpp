@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 #include "chart/PainterTestSupport.h"
 #include "chart/figures/IndicatorTitle.h"
@@ -205,6 +206,35 @@ TEST_F(Titles, LinesShowTheirParameterLabelsAndValues)
     EXPECT_GT(end, texts.back().x);
     // The title follows a shown mark only; none is shown here.
     EXPECT_FALSE(painter().TestState(kGfxMarkRect));
+}
+
+TEST_F(Titles, ABarWithoutAValueShowsTheLabelAlone)
+{
+    // A finance or real-time function without host data gives -2147483648: never drawn as a number.
+    const struct {
+        double value;
+        const char* shown;
+    } cases[] = {
+        {2147483647.0, nullptr},
+        {-2147483648.0, nullptr},
+        {std::numeric_limits<double>::quiet_NaN(), nullptr},
+        {std::numeric_limits<double>::infinity(), nullptr},
+        {-3.5, "-3.50"},
+        {-2147483647.0, "-2147483647.00"},  // the number next to the marker is a value
+        {0.0, "0.00"},
+    };
+    // The line alone, so that even the widest number has room in the strip.
+    std::vector<formula::CLineProperty*> value{lines[3]};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        texts.clear();
+        value[0]->series[1].value = c.value;
+        painter().DrawIndicator(figure.get(), &title, &value, 1, 0, 2, 0, 0, 0, 0);
+        std::vector<std::string> expected{"MA", "(5)", "VAL:"};
+        if (c.shown)
+            expected.push_back(c.shown);
+        EXPECT_EQ(TextsOf(texts), expected);
+    }
 }
 
 TEST_F(Titles, NoCursorStopsAfterTheParameterText)

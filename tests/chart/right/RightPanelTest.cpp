@@ -3,6 +3,8 @@
 #include "chart/right/CutRMainManager.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include "chart/right/RightPaneRecord.h"
 #include "common/ValueFormat.h"
 #include "formula/data/FormulaParamInfo.h"
+#include "common/instruments/TradingMinutes.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "frame/session/MarketInitQueue.h"
@@ -586,6 +589,30 @@ TEST_F(RightPanel, HongKongGrowthInTenThousands)
     }
 }
 
+TEST_F(RightPanel, HongKongTickTimesShowTheirFlagLetterOrNothing)
+{
+    // Minute index 1 of the Hong Kong day; the time text of the minute a flag-less trade shows.
+    const int minute = OffsetToMarketMinute(hongKong->key.market, 1, nullptr);
+    char clock[8];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", minute / 60 % 24, minute % 60);
+    struct Case {
+        std::uint32_t count;
+        std::string time;
+    } cases[] = {
+        {'U', std::string(clock) + "U"},
+        {0, std::string(clock) + " "},
+        {0xE5, std::string(clock) + " "},    // a deal count's low byte, no letter
+        {0x0107, std::string(clock) + " "},  // a control byte
+        {0x7F, std::string(clock) + " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        auto t = TickList(hongKong, CDrawRStockTick::kModeStock);
+        ASSERT_TRUE(t->AddTick(Tick(1, 30, 10100, 500, 10090, 10110, c.count), -1, nullptr, 0, 0x0A06));
+        EXPECT_EQ(Cell(*t, 0, 0), c.time);
+    }
+}
+
 TEST_F(RightPanel, TrendAnswerListsItsLastEighteenTicks)
 {
     auto t = TickList(shanghai, CDrawRStockTick::kModeStock);
@@ -974,6 +1001,13 @@ TEST_F(RightPanel, HongKongTickPushesCarryTheCumulativeVolume)
     ASSERT_GT(before, 0);
     Feed(*t, push);
     EXPECT_EQ(t->GetDataRowCount(), before + 1);
+    // The stand-in's Hong Kong trades are flagged exact: their times read as the minute or its second.
+    EXPECT_EQ(U32At(push, 32 + 20), std::uint32_t('A'));
+    for (int row = 0; row < t->GetDataRowCount(); ++row) {
+        const std::string time = Cell(*t, 0, row);
+        const bool clock = time.size() == 5 && std::isdigit((unsigned char)time[0]) && time[2] == ':';
+        EXPECT_TRUE(clock || time.rfind("   .", 0) == 0) << row << " [" << time << "]";
+    }
 }
 
 } // namespace RightPanelTest_local

@@ -124,6 +124,35 @@ TEST(QuoteServerEndToEnd, LoginQuotesTimingAndDisconnect)
 
 // With --alarm-text the stand-in pushes one alarm-text list (0x0A07) to a client, once it asks
 // quotes of an instrument (one it knows, so the line can name it), and never again.
+// The news ticker's lines file comes after the login unasked, as a file answer the frame keeps
+// and hands to the ticker: named dynnews.ini at 224, its length at 416 and sections of lines.
+TEST(QuoteServerEndToEnd, TheTickersNewsFileComesAfterTheLogin)
+{
+    quoteserver::Options options;
+    options.push = true;
+    Served s(options);
+    EventWindow window;
+    CKtCommunication comm;
+    CommConnectInfo block = ServerBlock(window, s.server.Port(), kCommFlagInflate);
+    ASSERT_EQ(comm.Connect(&block, 0, nullptr, nullptr, 0), 1);
+    const std::uint32_t handle = CommHandleWord(block);
+    const auto newsFile = [&]() -> const std::vector<std::uint8_t>* {
+        for (const auto& e : window.events)
+            if (e.data.size() >= 420 && CommGetU16(e.data.data()) == 0x0505 &&
+                std::string(reinterpret_cast<const char*>(e.data.data() + 224)) == "dynnews.ini")
+                return &e.data;
+        return nullptr;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return newsFile() != nullptr; }));
+    const std::vector<std::uint8_t>& file = *newsFile();
+    const std::int32_t length = CommGetI32(file.data() + 416);
+    ASSERT_EQ(file.size(), 420u + std::size_t(length));
+    const std::string text(reinterpret_cast<const char*>(file.data() + 420), std::size_t(length));
+    EXPECT_NE(text.find("[1]\r\ntitle="), std::string::npos) << text;
+    EXPECT_NE(text.find("[2]\r\n"), std::string::npos) << text;
+    comm.Disconnect(handle);
+}
+
 TEST(QuoteServerEndToEnd, AnAlarmTextListComesOnceAfterTheFirstQuoteAsk)
 {
     quoteserver::Options options;

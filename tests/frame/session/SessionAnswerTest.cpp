@@ -4,6 +4,8 @@
 #include "frame/session/DataRequest.h"
 #include "data/store/DiskCommandRecord.h"
 #include "data/store/KtDiskCommunication.h"
+#include "data/store/StoreSources.h"
+#include "data/files/KtTrendFile.h"
 #include "view/pagefile/RequestSwitch.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/MarketInitQueue.h"
@@ -28,6 +30,7 @@
 #include "quote/reports/GridBlockReport.h"
 #include "common/settings/IniFile.h"
 #include "platform/base/Text.h"
+#include "platform/base/Time.h"
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
 #include "common/settings/KtConfigBase.h"
@@ -345,6 +348,29 @@ TEST_F(FrameTest, AppliedInitialisationsNumberTheMarketTypesForTheMenus)
     const std::uint32_t base = std::uint32_t(GetTypeCommandBase(0x1000));
     EXPECT_GE(ids[0], base);
     EXPECT_NE(ids[0], ids[1]);
+    ClearAllBourses();
+}
+
+// An applied market starts its intraday store again, so what a quote stores can be read back: the
+// formula library's real-time record (DYNAINFO) came from it and stayed empty in the program,
+// the store being prepared by tests only.
+TEST_F(FrameTest, AnAppliedInitialisationPreparesTheMarketsIntradayStore)
+{
+    ClearAllBourses();
+    auto packet = InitPacket({MarketRecordBytes(0x1100, 2, 3)});
+    MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
+    ASSERT_EQ(ApplyMarketInitStages(staged), 1);
+    CKtBourseInfo* table = FindBourse(std::int16_t(0x1100));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(IsTrendFileReady(table->trendFile()));
+    ASSERT_GT(table->GetStockCount(), 0);
+    const CodeInfo code = table->GetStockAt(0)->key;
+    std::vector<std::uint8_t> body(kStockRecordBytes, 0);
+    const std::int32_t last = 1020;
+    std::memcpy(body.data() + kBodyLast, &last, sizeof last);
+    ASSERT_TRUE(WriteStockRecordPart(code, body.data(), 0, int(body.size())));
+    std::vector<std::uint8_t> stored(kStoredRecordSize, 0);
+    EXPECT_TRUE(ReadStoredRecord(code, stored.data()));
     ClearAllBourses();
 }
 
@@ -793,18 +819,28 @@ TEST_F(SessionFrameTest, QueuedInitPacketsFillTheMarketTablesOnePerInterval)
 {
     CKtChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
-    SetMarketInitIntervalForTests(500);
+    // The interval runs on the test clock: only the test moves it, so a loaded machine that
+    // delivers both tables in one pump cannot make two packets of one interval.
+    plat::test::TestClockScope clock;
+    SetMarketInitIntervalForTests(50);
     auto first = InitPacket({MarketRecordBytes(0x1100, 1, 3)});
     auto second = InitPacket({MarketRecordBytes(0x1200, 1, 2)});
     CommEventRecord a = Whole(first), b = Whole(second);
     frame->OnDataEvent(a);
     frame->OnDataEvent(b);
     EXPECT_GE(GetQueuedMarketInitCount(), 1);
-    // Bounded polls: the first table comes after one interval, the second one interval later.
+    // Bounded polls: the first table comes at once, the second only when the interval is over.
     ASSERT_TRUE(PumpUntil([] { return FindBourse(0x1100) != nullptr; }));
     CKtBourseInfo* sh = FindBourse(0x1100);
     EXPECT_EQ(sh->GetStockCount(), 3);
+    // Three intervals of the machine's time go by: the clock has not moved.
+    PumpFor(150);
+    EXPECT_EQ(GetQueuedMarketInitCount(), 1) << "one packet an interval";
     EXPECT_EQ(FindBourse(0x1200), nullptr) << "one packet an interval";
+    plat::test::advanceTestClock(49);
+    PumpFor(100);
+    EXPECT_EQ(FindBourse(0x1200), nullptr) << "a millisecond before the interval's end";
+    plat::test::advanceTestClock(1);
     ASSERT_TRUE(PumpUntil([] { return FindBourse(0x1200) != nullptr; }));
     CKtBourseInfo* sz = FindBourse(0x1200);
     EXPECT_EQ(sz->GetStockCount(), 2);
