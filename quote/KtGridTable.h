@@ -109,6 +109,13 @@ public:
     }
     virtual void OnSysChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
     virtual StockUserInfo* GetRowCodeItem(int row);
+    // The columns whose cells name a row's instrument (the name's, else the code's); -1 for none.
+    struct RowCodeColumns {
+        int name;
+        int code;
+    };
+    RowCodeColumns GetRowCodeColumns();
+    StockUserInfo* RowCodeItemIn(int row, const RowCodeColumns& columns);
     virtual bool StartBackgroundRebuild() { return false; }
     virtual bool ResetCallState();
     virtual void RebuildTable() {}
