@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string printf1(const char* format, double v)
-{
-    char buf[512];
-    plat::formatC(buf, sizeof buf, format, v);
-    return buf;
-}
-
 std::string zeroPadded(int digits, long v)
 {
     char format[32];
@@ -25,14 +18,7 @@ std::string zeroPadded(int digits, long v)
     return buf;
 }
 
-std::string decimalsOf(int decimals, double v)
-{
-    char format[32];
-    std::snprintf(format, sizeof format, "%%.%dlf", decimals);
-    char buf[512];
-    plat::formatC(buf, sizeof buf, format, v);
-    return buf;
-}
+std::string decimalsOf(int decimals, double v) { return plat::formatFixed(v, decimals); }
 
 const std::string& emptyText(uint16_t flags)
 {
@@ -94,14 +80,11 @@ void FormatDoubleValue(double v, int32_t r, int32_t d, int16_t n, std::string& o
     } else if (q == 0) {
         out = emptyText(f);
     } else if (d == 1 && q >= 100000000) {
-        out += printf1("%.2lf亿", static_cast<double>(static_cast<float>(mag)) / 100000000);
+        out += decimalsOf(2, static_cast<double>(static_cast<float>(mag)) / 100000000) + "亿";
     } else if (d == 1 && q >= 100000) {
-        out += printf1("%.2lf万", static_cast<double>(static_cast<float>(mag)) / 10000);
+        out += decimalsOf(2, static_cast<double>(static_cast<float>(mag)) / 10000) + "万";
     } else {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%lu",
-                      static_cast<unsigned long>(static_cast<uint32_t>(truncInt64(q))));
-        out += buf;
+        out += std::to_string(static_cast<uint32_t>(truncInt64(q)));
     }
     if (f & kFmtPercent) out += '%';
 }
@@ -133,11 +116,11 @@ void FormatLongValue(int32_t v, int32_t r, int32_t d, int16_t n, std::string& ou
         if (q == 0) {
             out = emptyText(f);
         } else if (d == 1 && q >= 100000000) {
-            out += printf1("%.2lf亿", static_cast<double>(value) / 100000000);
+            out += decimalsOf(2, static_cast<double>(value) / 100000000) + "亿";
         } else if (d == 1 && q >= 100000) {
-            out += printf1("%.2lf万", static_cast<double>(value) / 10000);
+            out += decimalsOf(2, static_cast<double>(value) / 10000) + "万";
         } else {
-            out += printf1("%.lf", static_cast<double>(value) / d);
+            out += decimalsOf(0, static_cast<double>(value) / d);
         }
     }
     if (f & kFmtPercent) out += '%';

@@ -53,6 +53,7 @@ CKtGridTable::CKtGridTable() : CKtGridCtrl(0, 0, 0, 0), CFinancialCalc(nullptr)
     AddTimerHandle();  // the handle between: the two stay apart as the grid's address and address + 2
     m_nSortRefreshId = AddTimerHandle();
     m_nRankingRetryId = AddTimerHandle();
+    m_nPushFillId = AddTimerHandle();
     GridTableDragCursors& cursors = gridTableDragCursors();
     if (!cursors.over) {
         RegisterQuoteResources();
@@ -88,6 +89,12 @@ void CKtGridTable::onDestroy()
         killTimer(rowCountTimer);
         rowCountTimer = 0;
     }
+    if (pushFillTimer) {
+        killTimer(pushFillTimer);
+        pushFillTimer = 0;
+    }
+    pushFilledRows.clear();
+    pendingPushFills.clear();
     SetAutoScroll(-1);
 }
 
@@ -132,6 +139,10 @@ void CKtGridTable::OnTimer(std::uint32_t id)
             rankingRetrying = false;
             AwaitRanking();
         }
+        return;
+    }
+    if (id == pushFillTimer && id != 0) {
+        FlushPushFills();
         return;
     }
     if (id == redrawTimer && id != 0) {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "controls/grid/KtGridCtrl.h"
@@ -32,6 +34,8 @@ inline constexpr std::uint32_t kRowCountTimer = 4096;
 inline constexpr std::uint32_t kAutoPageTimer = 30030;
 inline constexpr std::uint32_t kRowCountDelayMs = 1000;
 inline constexpr std::uint32_t kPushRedrawDelayMs = 2000;
+// The tick within which a row pushed again waits to be filled once (a tenth of a second).
+inline constexpr std::uint32_t kPushFillTickMs = 100;
 inline constexpr std::uint32_t kSortRefreshDelayMs = 5000;
 // Rows that wait for a ranking ask for it when none was asked for in the first time, and again
 // when no answer came in the second.
@@ -105,6 +109,13 @@ public:
     }
     virtual void OnSysChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
     virtual StockUserInfo* GetRowCodeItem(int row);
+    // The columns whose cells name a row's instrument (the name's, else the code's); -1 for none.
+    struct RowCodeColumns {
+        int name;
+        int code;
+    };
+    RowCodeColumns GetRowCodeColumns();
+    StockUserInfo* RowCodeItemIn(int row, const RowCodeColumns& columns);
     virtual bool StartBackgroundRebuild() { return false; }
     virtual bool ResetCallState();
     virtual void RebuildTable() {}
@@ -251,6 +262,7 @@ public:
     std::uint32_t GetPushRedrawId() const { return m_nPushRedrawId; }
     std::uint32_t GetSortRefreshId() const { return m_nSortRefreshId; }
     std::uint32_t GetRankingRetryId() const { return m_nRankingRetryId; }
+    std::uint32_t GetPushFillId() const { return m_nPushFillId; }
     // The rows of the current page are empty, waiting for a server ranking of the sort column.
     bool RowsAwaitRanking();
     // While the rows wait for a ranking, one is asked again in a while unless an answer comes.
@@ -294,6 +306,21 @@ public:
     int pendingRowCount = 0;
     std::uint32_t sortRefreshTimer = 0;
     std::uint32_t rankingRetryTimer = 0;
+    // A row is filled at its first push of a tick; its later pushes in the tick wait for the
+    // tick's end, each merged into the body kept, so a flood pushing a row hundreds of times a
+    // second fills it a few times. The rows filled this tick and those waiting, by row.
+    struct PendingPushFill {
+        CodeInfo code;
+        std::vector<std::uint8_t> head;  // the record up to its body
+        std::vector<std::uint8_t> body;  // merged with every push of the tick
+        int size = 0;
+        bool alternate = false;
+    };
+    std::uint32_t pushFillTimer = 0;
+    std::unordered_set<int> pushFilledRows;
+    std::map<int, PendingPushFill> pendingPushFills;
+    // Fills the waiting rows and ends the tick.
+    void FlushPushFills();
     // The serials of the last ranking this grid asked for and of its asks again while the rows
     // wait: their answers are taken even when other windows have drawn serials since.
     std::vector<std::uint8_t> rankingSerials;
@@ -415,11 +442,18 @@ protected:
     // The record's row, prices and fill; false when skipped.
     bool FillRecordRow(const std::uint8_t* record, int size, int row, StockUserInfo* stock,
                        const PushHighlight* highlight, std::uint16_t flags);
+    // The row from a body already merged, under the record's header.
+    bool FillMergedRow(const std::uint8_t* header, const std::uint8_t* body, int size, int row, StockUserInfo* stock,
+                       const PushHighlight* highlight, std::uint16_t flags);
+    // A pushed record: filled now, or merged to wait for the tick's end when its row was filled this tick.
+    void TakePushedRecord(const std::uint8_t* record, int size, int row, StockUserInfo* stock,
+                          PushHighlight* highlight, bool alternate);
 
 private:
     std::uint32_t m_nPushRedrawId = 0;   // the grid's "address": push repaint
     std::uint32_t m_nSortRefreshId = 0;  // "address + 2": sort refresh
     std::uint32_t m_nRankingRetryId = 0;
+    std::uint32_t m_nPushFillId = 0;
     bool rankingRetrying = false;
     // Notes a ranking request of the serial; the rows waiting for it get a retry timer.
     void NoteRankingRequest(std::uint8_t serial);

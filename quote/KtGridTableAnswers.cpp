@@ -165,19 +165,69 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
 bool CKtGridTable::FillRecordRow(const std::uint8_t* record, int size, int row, StockUserInfo* stock,
                                  const PushHighlight* highlight, std::uint16_t flags)
 {
-    const std::uint8_t* header = record + kRealTimeHeaderAt;
     // A record without its prices keeps what the row showed; one with some merges into it.
     std::vector<std::uint8_t> body;
     if (!shownBodies.Merge(stock->key, record + kRealTimeHeadSize, size, &body)) return false;
+    // What fills the row now replaces a push waiting for it.
+    pendingPushFills.erase(row);
+    return FillMergedRow(record + kRealTimeHeaderAt, body.data(), size, row, stock, highlight, flags);
+}
+
+bool CKtGridTable::FillMergedRow(const std::uint8_t* header, const std::uint8_t* body, int size, int row,
+                                 StockUserInfo* stock, const PushHighlight* highlight, std::uint16_t flags)
+{
     ApplyQuotedPreClose(header, stock, GetServerOptionWord());
     std::int32_t unit = 1;
     std::int16_t decimals = 0;
     if (!GetQuotePriceFormat(&stock->key, &unit, &decimals)) return false;
     fillBodySize = size;
-    FillRow(row, stock, unit, decimals, stock->preClose, body.data(), header, highlight, flags);
+    FillRow(row, stock, unit, decimals, stock->preClose, body, header, highlight, flags);
     fillBodySize = 0;
     SaveRowCells(stock, row);
     return true;
+}
+
+void CKtGridTable::TakePushedRecord(const std::uint8_t* record, int size, int row, StockUserInfo* stock,
+                                    PushHighlight* highlight, bool alternate)
+{
+    if (!pushFillTimer && setTimer(m_nPushFillId, kPushFillTickMs)) pushFillTimer = m_nPushFillId;
+    // Without the tick's timer nothing would fill a waiting row: every push fills then.
+    if (!pushFillTimer || pushFilledRows.insert(row).second) {
+        if (alternate) highlight->UseAlternatePush(true);
+        FillRecordRow(record, size, row, stock, highlight, kPushFlags);
+        if (alternate) highlight->UseAlternatePush(false);
+        return;
+    }
+    std::vector<std::uint8_t> body;
+    if (!shownBodies.Merge(stock->key, record + kRealTimeHeadSize, size, &body)) return;
+    PendingPushFill& pending = pendingPushFills[row];
+    pending.code = stock->key;
+    pending.head.assign(record, record + kRealTimeHeadSize);
+    pending.body = std::move(body);
+    pending.size = size;
+    pending.alternate = alternate;
+}
+
+void CKtGridTable::FlushPushFills()
+{
+    if (pushFillTimer) killTimer(pushFillTimer);
+    pushFillTimer = 0;
+    pushFilledRows.clear();
+    std::map<int, PendingPushFill> waiting;
+    waiting.swap(pendingPushFills);
+    PushHighlight* highlight = GetPublicData() ? GetPublicData()->GetPushHighlight() : nullptr;
+    for (const auto& [row, pending] : waiting) {
+        // The rows may have moved on since: the row's instrument is found again by its code.
+        int now = -1;
+        StockUserInfo* stock = FindRowByCode(&pending.code, &now);
+        if (!stock || now != row) continue;
+        const bool alternate = pending.alternate && highlight;
+        if (alternate) highlight->UseAlternatePush(true);
+        FillMergedRow(pending.head.data() + kRealTimeHeaderAt, pending.body.data(), pending.size, row, stock,
+                      highlight, kPushFlags);
+        if (alternate) highlight->UseAlternatePush(false);
+    }
+    if (!waiting.empty()) ArmPushRedraw();
 }
 
 void CKtGridTable::OnQuoteTableAnswer(const std::uint8_t* answer, const std::uint8_t* records, int count,
@@ -262,7 +312,6 @@ void CKtGridTable::OnPushUpdate(const std::uint8_t* answer, const std::uint8_t* 
                                         static_cast<int>(kRealTimeHeadSize));
     PushHighlight* highlight = GetPublicData() ? GetPublicData()->GetPushHighlight() : nullptr;
     const bool alternate = highlight && TestFlags(kGridAlternatePush);
-    if (alternate) highlight->UseAlternatePush(true);
     const std::uint8_t* record = records;
     for (int i = 0; i < count; ++i) {
         const int size = WholeRecordBody(record, end, bodySize, nullptr);
@@ -270,10 +319,9 @@ void CKtGridTable::OnPushUpdate(const std::uint8_t* answer, const std::uint8_t* 
         const CodeInfo code = CodeInfo::fromBytes(record);
         int row = -1;
         if (StockUserInfo* stock = FindRowByCode(&code, &row))
-            FillRecordRow(record, size, row, stock, highlight, kPushFlags);
+            TakePushedRecord(record, size, row, stock, highlight, alternate);
         record += kRealTimeHeadSize + size;
     }
-    if (alternate) highlight->UseAlternatePush(false);
     ArmPushRedraw();
 }
 

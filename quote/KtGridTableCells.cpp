@@ -171,17 +171,27 @@ int CKtGridTable::GetColumnValueText(std::uint16_t id, const std::string& code, 
     return index;
 }
 
-StockUserInfo* CKtGridTable::GetRowCodeItem(int row)
+CKtGridTable::RowCodeColumns CKtGridTable::GetRowCodeColumns()
+{
+    auto indexOf = [this](std::uint16_t id) {
+        const int col = LookupColumnIndex(id);
+        return col >= 0 ? col : GetColumnIndexById(id);
+    };
+    return {indexOf(quotecol::kName), indexOf(quotecol::kCode)};
+}
+
+StockUserInfo* CKtGridTable::RowCodeItemIn(int row, const RowCodeColumns& columns)
 {
     if (row < 1) return nullptr;
-    auto dataOf = [this, row](std::uint16_t id) -> StockUserInfo* {
-        const int col = LookupColumnIndex(id) >= 0 ? LookupColumnIndex(id) : GetColumnIndexById(id);
+    auto dataOf = [this, row](int col) -> StockUserInfo* {
         const CGridCell* cell = col >= 0 ? GetCell(row, col) : nullptr;
         return cell ? reinterpret_cast<StockUserInfo*>(cell->data) : nullptr;
     };
-    if (StockUserInfo* stock = dataOf(quotecol::kName)) return stock;
-    return dataOf(quotecol::kCode);
+    if (StockUserInfo* stock = dataOf(columns.name)) return stock;
+    return dataOf(columns.code);
 }
+
+StockUserInfo* CKtGridTable::GetRowCodeItem(int row) { return RowCodeItemIn(row, GetRowCodeColumns()); }
 
 std::uintptr_t CKtGridTable::GetItemData(int row, int col)
 {

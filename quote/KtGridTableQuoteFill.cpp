@@ -90,28 +90,17 @@ std::string WithMarker(std::string text, char marker)
 
 std::string VolumeText(std::uint32_t v)
 {
-    char buffer[64];
-    if (v >= 100000000u)
-        plat::formatC(buffer, sizeof buffer, "%.2lf亿", v / 100000000.0);
-    else if (v >= 100000u)
-        plat::formatC(buffer, sizeof buffer, "%.2lf万", v / 10000.0);
-    else
-        std::snprintf(buffer, sizeof buffer, "%lu", static_cast<unsigned long>(v));
-    return buffer;
+    if (v >= 100000000u) return plat::formatFixed(v / 100000000.0, 2) + "亿";
+    if (v >= 100000u) return plat::formatFixed(v / 10000.0, 2) + "万";
+    return std::to_string(v);
 }
 
 std::string FigureText(double v)
 {
-    char buffer[64];
-    if (v > 10000000.0)
-        plat::formatC(buffer, sizeof buffer, "%.4f亿", v / 100000000.0);
-    else if (v > 1000.0)
-        plat::formatC(buffer, sizeof buffer, "%.2f万", v / 10000.0);
-    else if (v == 0.0)
-        return NoValueText();
-    else
-        plat::formatC(buffer, sizeof buffer, "%.0f", v);
-    return buffer;
+    if (v > 10000000.0) return plat::formatFixed(v / 100000000.0, 4) + "亿";
+    if (v > 1000.0) return plat::formatFixed(v / 10000.0, 2) + "万";
+    if (v == 0.0) return NoValueText();
+    return plat::formatFixed(v, 0);
 }
 
 bool IsHitTestPriceColumn(std::uint16_t id)
@@ -504,12 +493,9 @@ void CKtGridTable::RescalePriceCells(double ratio)
             double reference = 0.0;
             if (c.kind == RescaleKind::Price) reference = preClose;
             else if (c.kind == RescaleKind::Inverse) reference = preClose != 0.0 ? 1.0 / preClose : v;
-            char format[16];
-            std::snprintf(format, sizeof format, "%%.%df", dec);
-            char buffer[128];
-            plat::formatC(buffer, sizeof buffer, format, v);
+            const std::string rescaled = plat::formatFixed(v, dec);
             const char marker = v > reference ? '+' : v < reference ? '-' : 0;
-            SetCellMarkupText(row, col, WithMarker(buffer, marker), kRescaleFlags, record);
+            SetCellMarkupText(row, col, WithMarker(rescaled, marker), kRescaleFlags, record);
         }
     }
 }

@@ -108,8 +108,10 @@ StockUserInfo* CKtGridTable::FindRowByCode(const CodeInfo* code, int* row)
     const int first = GetTopleftNonFixedCell().row;
     int last = GetVisibleNonFixedCellRange().maxRow;
     if (HasColumnSets()) last *= m_nColSets;
+    // Each pushed record walks the shown rows: their columns are found once.
+    const RowCodeColumns columns = GetRowCodeColumns();
     for (int r = std::max(first, 0); r <= last; ++r) {
-        StockUserInfo* stock = GetRowCodeItem(r);
+        StockUserInfo* stock = RowCodeItemIn(r, columns);
         if (!stock || !IsSameCodeText(&stock->key, code)) continue;
         // An index and a share may share a code: a market given must match too.
         if (code->market != 0 && code->market != stock->key.market) continue;

@@ -2,10 +2,12 @@
 // process locale is left as it is and other threads are not disturbed.
 #include "platform/base/NumberText.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
+#include <system_error>
 
 namespace plat {
 
@@ -62,6 +64,23 @@ std::string vformatTextC(const char* format, std::va_list args)
     }
     va_end(again);
     return out;
+}
+
+std::string formatFixed(double value, int decimals)
+{
+    // to_chars rounds exactly as printf does and never reads the locale; a precision printf
+    // would read otherwise (negative) or a text past the buffer goes through printf itself.
+    constexpr int kMostDecimals = 40;
+    if (decimals >= 0 && decimals <= kMostDecimals) {
+        char buffer[384];
+        const auto [end, error] =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        if (error == std::errc())
+            return std::string(buffer, end);
+    }
+    char buffer[512];
+    const int n = formatC(buffer, sizeof buffer, "%.*f", decimals, value);
+    return n < 0 ? std::string() : std::string(buffer);
 }
 
 double strtodC(const char* text, char** end)

@@ -15,6 +15,9 @@ int formatC(char* buffer, std::size_t size, const char* format, ...)
 int vformatC(char* buffer, std::size_t size, const char* format, std::va_list args);
 // The whole text of a vsnprintf in the "C" locale, however long.
 std::string vformatTextC(const char* format, std::va_list args);
+// The text of "%.<decimals>f" in the "C" locale, without going through a format string: a table
+// repaint formats thousands of prices a second.
+std::string formatFixed(double value, int decimals);
 
 // strtod / atof in the "C" locale: a comma ends the number, as in any stored text.
 double strtodC(const char* text, char** end = nullptr);

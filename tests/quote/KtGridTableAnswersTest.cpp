@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace kt_grid_table_answers_local {
 
@@ -136,6 +137,49 @@ TEST_F(KtGridTableAnswersTest, StaleSerialsAndOtherOwnersAreIgnoredButPushesOfAn
     Deliver(push);
     EXPECT_EQ(Price(1), "+11.00");
     EXPECT_NE(grid.redrawTimer, 0u);
+}
+
+// A flood pushes a row many times a tick: its first push fills it at once, the later ones wait
+// for the tick's end and fill it once with the last; an answer meanwhile is not undone by them.
+TEST_F(KtGridTableAnswersTest, ARowPushedAgainWithinATickIsFilledOnceAtItsEnd)
+{
+    Show(3);
+    auto push = [&](int share, std::int32_t last) {
+        Answer a(0x0A01, 0, 0);
+        a.Count32(1);
+        a.Record(Code(share), last, 112);
+        Deliver(a);
+    };
+    auto answer = [&](int share, std::int32_t last) {
+        Answer a(0x0E05, Serial(), grid.GetOwnerWord());
+        a.Count16(1);
+        a.Record(Code(share), last, 112);
+        Deliver(a);
+    };
+    auto tick = [&] { grid.OnTimer(grid.GetPushFillId()); };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char* row1;
+        const char* row2;
+    } steps[] = {
+        {"first push of row 1 fills it", [&] { push(0, 1100); }, "+11.00", ""},
+        {"later pushes of row 1 wait", [&] { push(0, 1200); push(0, 1300); }, "+11.00", ""},
+        {"the first of row 2 fills it", [&] { push(1, 2100); }, "+11.00", "+21.00"},
+        {"the tick's end fills row 1 with its last", tick, "+13.00", "+21.00"},
+        {"a tick ends without waiting rows", tick, "+13.00", "+21.00"},
+        {"a new tick's first push fills at once", [&] { push(0, 1400); }, "+14.00", "+21.00"},
+        {"one waits", [&] { push(0, 1500); }, "+14.00", "+21.00"},
+        {"an answer fills the row", [&] { answer(0, 1600); }, "+16.00", "+21.00"},
+        {"the push waiting before it is dropped", tick, "+16.00", "+21.00"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(Price(1), s.row1);
+        EXPECT_EQ(Price(2), s.row2);
+    }
+    EXPECT_EQ(grid.pushFillTimer, 0u);
 }
 
 TEST_F(KtGridTableAnswersTest, APushIsWalkedWithTheBodySizeOfThePacketLength)

@@ -60,4 +60,31 @@ TEST(NumberTextTest, FormatsAndParsesWithThePointUnderADecimalCommaLocale)
     EXPECT_EQ(other, "0.5");
 }
 
+// The fixed form gives printf's text for every number a table shows and the awkward ones: exact
+// halves (rounded to even, as printf does), values just beside a half, huge and tiny ones, minus
+// zero, no number, infinities; a precision printf reads otherwise falls back to it.
+TEST(NumberTextTest, FixedDecimalsAreThoseOfPrintfUnderADecimalCommaLocale)
+{
+    numbertest::ScopedDecimalComma comma;
+    ORVEX_REQUIRE_DECIMAL_COMMA(comma);
+    const double values[] = {0.0,   -0.0,     0.5,     1.5,         2.5,      0.125,  0.375,   1.005,
+                             2.675, -2.675,   12.345,  999999.995,  1e-7,     -1e-7,  1e15,    1.5e308,
+                             -1e300, 123456789.0, 4294967295.0, 0.1 + 0.2, 1.0 / 3.0, -12.5,
+                             __builtin_nan(""), -__builtin_nan(""), __builtin_inf(), -__builtin_inf()};
+    const int decimals[] = {0, 1, 2, 3, 4, 6, 17, 40};
+    for (double v : values) {
+        for (int n : decimals) {
+            SCOPED_TRACE(std::to_string(n) + " decimals of " + std::to_string(v));
+            char expected[512];
+            plat::formatC(expected, sizeof expected, "%.*f", n, v);
+            EXPECT_EQ(plat::formatFixed(v, n), expected);
+        }
+    }
+    EXPECT_EQ(plat::formatFixed(12.5, 2), "12.50");
+    EXPECT_EQ(plat::formatFixed(2.5, 0), "2");
+    EXPECT_EQ(plat::formatFixed(0.125, 2), "0.12");
+    EXPECT_EQ(plat::formatFixed(0.5, -1), "0.500000");
+    EXPECT_EQ(plat::formatFixed(1.0, 45), "1." + std::string(45, '0'));
+}
+
 }  // namespace
