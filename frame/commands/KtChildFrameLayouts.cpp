@@ -38,6 +38,7 @@
 #include "view/pagefile/OstDlgNewPage.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -325,8 +326,17 @@ CKtChildFrame* CKtChildFrame::LoadLayout(const std::string& name, const CodeInfo
     if (std::vector<CViewCutPage*>* splits = frame->GetSplitViews(); splits && !splits->empty()) target = splits->front();
     if (!target) target = frame->GetActivePage();
     if (target && code) {
-        if (const StockUserInfo* stock = FindStockByCode(code->codeText(), code->market))
+        if (const StockUserInfo* stock = FindStockByCode(code->codeText(), code->market)) {
+            // The selection shows the instrument in the linked units only; the page itself
+            // would keep the instrument the layout was saved with.
+            if (formula::FormulaParamInfo* own = target->GetCurrentCode()) {
+                formula::FormulaParamInfo record = *own;
+                record.market = stock->key.market;
+                std::memcpy(record.code, stock->key.code, sizeof record.code);
+                target->SetCurrentCode(&record);
+            }
             target->OnCodeSelected(kSelectedCodeKey, stock, 1, 0);
+        }
     } else {
         frame->RefreshCodeLists();
     }
