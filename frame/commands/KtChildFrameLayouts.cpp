@@ -38,7 +38,6 @@
 #include "view/pagefile/OstDlgNewPage.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -329,12 +328,7 @@ CKtChildFrame* CKtChildFrame::LoadLayout(const std::string& name, const CodeInfo
         if (const StockUserInfo* stock = FindStockByCode(code->codeText(), code->market)) {
             // The selection shows the instrument in the linked units only; the page itself
             // would keep the instrument the layout was saved with.
-            if (formula::FormulaParamInfo* own = target->GetCurrentCode()) {
-                formula::FormulaParamInfo record = *own;
-                record.market = stock->key.market;
-                std::memcpy(record.code, stock->key.code, sizeof record.code);
-                target->SetCurrentCode(&record);
-            }
+            target->ShowStock(stock, 0, 0, 0);
             target->OnCodeSelected(kSelectedCodeKey, stock, 1, 0);
         }
     } else {
