@@ -325,8 +325,12 @@ CKtChildFrame* CKtChildFrame::LoadLayout(const std::string& name, const CodeInfo
     if (std::vector<CViewCutPage*>* splits = frame->GetSplitViews(); splits && !splits->empty()) target = splits->front();
     if (!target) target = frame->GetActivePage();
     if (target && code) {
-        if (const StockUserInfo* stock = FindStockByCode(code->codeText(), code->market))
+        if (const StockUserInfo* stock = FindStockByCode(code->codeText(), code->market)) {
+            // The selection shows the instrument in the linked units only; the page itself
+            // would keep the instrument the layout was saved with.
+            target->ShowStock(stock, 0, 0, 0);
             target->OnCodeSelected(kSelectedCodeKey, stock, 1, 0);
+        }
     } else {
         frame->RefreshCodeLists();
     }

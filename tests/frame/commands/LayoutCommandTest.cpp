@@ -6,6 +6,8 @@
 #include "app/HaldenApp.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "frame/KtChildFrameMap.h"
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -465,4 +468,44 @@ TEST_F(LayoutTest, TheShippedMarketPagesOpenForTheirMarkets)
         EXPECT_EQ(page->GetViewKind(), c.viewKind) << c.page;
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+// A market page opened for an instrument (F5 from a chart) shows that instrument, also when the
+// page is open already with another one, not the instrument the layout was saved with.
+TEST_F(LayoutTest, AMarketPageOpenedForAnInstrumentShowsThatInstrument)
+{
+    const std::filesystem::path shipped = std::filesystem::path(ORVEX_BINARY_DIR) / "bin" / "SelfDir";
+    std::filesystem::create_directories(dir / "SelfDir");
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        std::filesystem::copy_file(entry.path(), dir / "SelfDir" / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    const char* const codes[] = {"600000", "600017", "600036"};
+    CKtBourseInfo* sh = FindOrCreateBourse(0x1100);
+    ASSERT_TRUE(sh->PrepareStockArray(3));
+    for (int i = 0; i < 3; ++i) {
+        sh->GetStockAt(i)->key = CodeInfo(0x1101, codes[i]);
+        sh->AddStockKeys(codes[i], codes[i], "", i);
+    }
+    struct Case {
+        const char* page;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"股票技术", "600017"}, {"股票分时", "600017"}, {"股票技术", "600036"}, {"股票分时", "600000"},
+    };
+    CKtChildFrame* from = OpenPageByName("外汇分时", 0);
+    ASSERT_NE(from, nullptr);
+    for (const Case& c : cases) {
+        const CodeInfo code(0x1101, c.code);
+        CKtChildFrame* frame = from->LoadLayout(c.page, &code);
+        ASSERT_NE(frame, nullptr) << c.page;
+        CViewCutPage* page = frame->GetActivePage();
+        ASSERT_NE(page, nullptr) << c.page;
+        const formula::FormulaParamInfo* shown = page->GetCurrentCode();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(std::string(shown->code, strnlen(shown->code, sizeof shown->code)), c.code)
+            << c.page << " for " << c.code;
+        from = frame;
+    }
+    RemoveBourse(0x1100);
 }
