@@ -95,8 +95,11 @@ CKtGridTable* CTableBaseWndReportAnalysis::CreateGrid(const std::string& layoutN
     std::optional<CGridReportAnalysisBase::RunSettings> restore;
     if (auto left = m_leftReports.find(key); back && left != m_leftReports.end()) restore = left->second;
     if (auto* report = dynamic_cast<CGridReportAnalysisBase*>(GetGrid())) {
+        // Read while the report is whole: closing it stops its run and destroys its window.
+        const std::pair<int, int> leftKey{report->requestInfo.first, report->GetCommand()};
+        CGridReportAnalysisBase::RunSettings left = report->GetRunSettings();
         if (!report->CloseReport()) return nullptr;
-        m_leftReports[{report->requestInfo.first, report->GetCommand()}] = report->GetRunSettings();
+        m_leftReports[leftKey] = std::move(left);
     }
     DropGrid();
     std::unique_ptr<CGridReportAnalysisBase> grid;
