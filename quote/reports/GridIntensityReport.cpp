@@ -116,6 +116,21 @@ void CGridIntensityReport::StartCalculation()
     PostCompileDataToChildFrame(kCmdStrengthReport, 0);
 }
 
+CGridReportAnalysisBase::RunSettings CGridIntensityReport::GetRunSettings() const
+{
+    RunSettings settings = CGridReportAnalysisBase::GetRunSettings();
+    settings.periods = m_periods;
+    return settings;
+}
+
+void CGridIntensityReport::SetRunSettings(const RunSettings& settings)
+{
+    CGridReportAnalysisBase::SetRunSettings(settings);
+    if (settings.periods.empty()) return;
+    m_periods = settings.periods;
+    BuildColumns();
+}
+
 std::intptr_t CGridIntensityReport::OnCompileData(std::uintptr_t code, std::intptr_t data)
 {
     if (code != kCmdStrengthReport) return CGridReportAnalysisBase::OnCompileData(code, data);

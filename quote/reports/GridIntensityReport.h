@@ -23,6 +23,8 @@ public:
     std::intptr_t OnCompileData(std::uintptr_t code, std::intptr_t data) override;
     void BuildColumns() override;
     void StartCalculation() override;
+    RunSettings GetRunSettings() const override;
+    void SetRunSettings(const RunSettings& settings) override;
     int OnResultCommand(std::uint32_t command) override;
     int GetColumnKey(int) override { return 2; }
     std::int32_t GetColumnFormat(const std::string& title) override;

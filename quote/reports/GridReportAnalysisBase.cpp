@@ -211,6 +211,35 @@ void CGridReportAnalysisBase::SetRequestInfo(const RequestInfo* record)
     m_nReportKind = kind;
 }
 
+CGridReportAnalysisBase::RunSettings CGridReportAnalysisBase::GetRunSettings() const
+{
+    RunSettings settings;
+    for (const formula::StockArea* a : m_rangeView)
+        if (a) settings.range.emplace_back(a->name, a->id);
+    settings.startDate = m_request.startDate;
+    settings.endDate = m_request.endDate;
+    for (const auto& c : m_conditions)
+        if (c) settings.conditions.push_back(c->info);
+    settings.kept = keptOptions;
+    return settings;
+}
+
+void CGridReportAnalysisBase::SetRunSettings(const RunSettings& settings)
+{
+    ClearRange();
+    for (const auto& [name, id] : settings.range) AppendRange(name, id);
+    m_request.startDate = settings.startDate;
+    m_request.endDate = settings.endDate;
+    ClearConditions();
+    for (const formula::SelConditionInfo& info : settings.conditions) {
+        auto condition = std::make_unique<formula::SingleSelCondition>();
+        condition->info = info;
+        m_conditions.push_back(std::move(condition));
+    }
+    keptOptions = settings.kept;
+    SetStockRange(&m_rangeView, false);
+}
+
 void CGridReportAnalysisBase::AppendRange(const std::string& name, int id)
 {
     auto area = std::make_unique<formula::StockArea>();

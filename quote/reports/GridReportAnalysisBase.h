@@ -6,6 +6,7 @@
 #pragma once
 
 #include "formula/data/ExchangeRecords.h"
+#include "formula/data/SingleSelCondition.h"
 #include "quote/KtGridTable.h"
 
 #include <cstdint>
@@ -132,6 +133,18 @@ public:
 
     // The page's record; the report kind is the first 32 bits of its code field.
     void SetRequestInfo(const RequestInfo* record) override;
+
+    // What a run was asked with: a report shown again by the back action runs as it was left.
+    struct RunSettings {
+        std::vector<std::pair<std::string, int>> range;
+        std::int32_t startDate = 0;
+        std::int32_t endDate = 0;
+        std::vector<formula::SelConditionInfo> conditions;
+        std::uint16_t kept = 0;
+        std::vector<int> periods;
+    };
+    virtual RunSettings GetRunSettings() const;
+    virtual void SetRunSettings(const RunSettings& settings);
 
     // ===== own virtual operations =====
     virtual std::intptr_t OnCompileData(std::uintptr_t code, std::intptr_t data);

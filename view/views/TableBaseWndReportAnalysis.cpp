@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 constexpr int kInitialMarketTabSet = 97;
@@ -86,8 +87,20 @@ CKtGridTable* CTableBaseWndReportAnalysis::CreateGrid(const std::string& layoutN
                                                       const formula::FormulaParamInfo& record, TabNode* node, int id,
                                                       int, int, const std::string& title)
 {
-    if (auto* report = dynamic_cast<CGridReportAnalysisBase*>(GetGrid()))
+    const bool back = IsPageComingBack();
+    std::int32_t command = 0;
+    std::memcpy(&command, record.code, sizeof command);
+    const std::pair<int, int> key{record.first, command};
+    // Taken before the report on show is kept: it may be of the same kind and command.
+    std::optional<CGridReportAnalysisBase::RunSettings> restore;
+    if (auto left = m_leftReports.find(key); back && left != m_leftReports.end()) restore = left->second;
+    if (auto* report = dynamic_cast<CGridReportAnalysisBase*>(GetGrid())) {
+        // Read while the report is whole: closing it stops its run and destroys its window.
+        const std::pair<int, int> leftKey{report->requestInfo.first, report->GetCommand()};
+        CGridReportAnalysisBase::RunSettings left = report->GetRunSettings();
         if (!report->CloseReport()) return nullptr;
+        m_leftReports[leftKey] = std::move(left);
+    }
     DropGrid();
     std::unique_ptr<CGridReportAnalysisBase> grid;
     switch (record.first) {
@@ -99,6 +112,7 @@ CKtGridTable* CTableBaseWndReportAnalysis::CreateGrid(const std::string& layoutN
     }
     CGridReportAnalysisBase* report = grid.get();
     if (!InstallGrid(std::move(grid), record, layoutName, node, id)) return nullptr;
+    if (back && restore) report->SetRunSettings(*restore);
 
     CViewCutPage* page = GetOwnerPage();
     if (auto* bar = page ? dynamic_cast<CSuperTitle*>(page->GetPageData()) : nullptr; bar && bar->exists()) {
@@ -111,8 +125,11 @@ CKtGridTable* CTableBaseWndReportAnalysis::CreateGrid(const std::string& layoutN
     ActivateTab(0, 0);
     if (page) page->UpdateControls();
 
-    // A report the back action brings back was warned about when it was opened.
-    const bool warn = !IsPageComingBack();
+    // A report the back action brings back was warned about when it was opened, and runs again
+    // as it was left.
+    const bool warn = !back;
+    if (back && record.first != 144 && (record.first != 134 || !report->GetConditions().empty()))
+        report->StartCalculation();
     switch (record.first) {
     case 134:
         if (warn) OstMessageBox(this, kHistoryWarning, "提示", kRememberedWarning, 0, false, "指标排序报价分析");

@@ -1,9 +1,12 @@
 // The report-analysis table pane of a page: the reports computed over many instruments.
 #pragma once
 
+#include "quote/reports/GridReportAnalysisBase.h"
 #include "view/TableBaseWnd.h"
 
+#include <map>
 #include <string>
+#include <utility>
 
 // Starts a report's computation; the host hands it on to its grid.
 inline constexpr plat::MsgId kMsgStartReport = 0x40A;
@@ -26,4 +29,9 @@ public:
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+
+private:
+    // The settings of the reports this pane left, by kind and command: the back action shows
+    // a report again by running it as it was left (a new grid has no rows).
+    std::map<std::pair<int, int>, CGridReportAnalysisBase::RunSettings> m_leftReports;
 };

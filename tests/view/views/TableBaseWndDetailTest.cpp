@@ -6,6 +6,7 @@
 
 #include "common/FolderBuilder.h"
 #include "controls/OstMessageBox.h"
+#include "formula/engine/Expression.h"
 #include "platform/base/Path.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/App.h"
@@ -16,6 +17,7 @@
 #include "quote/detail/GridTrendDetail.h"
 #include "quote/reports/GridBlockReport.h"
 #include "quote/reports/GridHisBuySellOrder.h"
+#include "quote/reports/GridIntensityReport.h"
 #include "quote/reports/GridPhaseReport.h"
 #include "quote/reports/GridTechSortResult.h"
 #include "view/core/PageWorkTestSupport.h"
@@ -289,6 +291,59 @@ TEST_F(TableKinds, AReportComingBackIsNotWarnedAgain)
             ASSERT_NE(host.CreateGrid("缺省", record, nullptr, 1, 0, 0, "t"), nullptr);
         }
         EXPECT_TRUE(boxes.empty()) << "brought back: not warned";
+        plat::App::processEvents(0);
+    }
+    host.destroy();
+}
+
+// Esc from a report reached from another makes the earlier report's grid anew: it runs with the
+// range, dates, indicators and day counts it was left with (it came back with no rows).
+TEST_F(TableKinds, AReportComingBackRunsAsItWasLeft)
+{
+    CTableBaseWndReportAnalysis host;
+    ASSERT_TRUE(Make(host));
+    formula::CExpression macd;
+    macd.SetName("MACD");
+    const struct {
+        int kind;
+        std::int32_t command;
+        std::vector<int> periods;  // the strength report's day counts
+    } cases[] = {{134, 29870, {}}, {135, 29897, {4, 8, 12, 30, 90}}, {136, 29914, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        formula::FormulaParamInfo record;
+        record.first = c.kind;
+        std::memcpy(record.code, &c.command, sizeof c.command);
+        auto* left = dynamic_cast<CGridReportAnalysisBase*>(host.CreateGrid("缺省", record, nullptr, 1, 0, 0, "t"));
+        ASSERT_NE(left, nullptr);
+        left->ClearRange();
+        left->AppendRange("上证A股", 0x1101);
+        left->AppendRange("深证A股", 0x1201);
+        left->GetRequest().startDate = 20261101;
+        left->GetRequest().endDate = 20261130;
+        left->AddCondition(&macd);
+        if (auto* strength = dynamic_cast<CGridIntensityReport*>(left)) strength->GetPeriods() = c.periods;
+
+        formula::FormulaParamInfo other;
+        other.first = c.kind == 136 ? 135 : 136;
+        const std::int32_t otherCommand = 29913;
+        std::memcpy(other.code, &otherCommand, sizeof otherCommand);
+        ASSERT_NE(host.CreateGrid("缺省", other, nullptr, 1, 0, 0, "t"), nullptr);
+        CGridReportAnalysisBase* back = nullptr;
+        {
+            const PageComingBack coming;
+            back = dynamic_cast<CGridReportAnalysisBase*>(host.CreateGrid("缺省", record, nullptr, 1, 0, 0, "t"));
+        }
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetCommand(), c.command);
+        EXPECT_EQ(back->GetStockRangeText(), "股票:上证A股,深证A股");
+        EXPECT_EQ(back->GetRequest().startDate, 20261101);
+        EXPECT_EQ(back->GetRequest().endDate, 20261130);
+        ASSERT_EQ(back->GetConditions().size(), 1u);
+        EXPECT_EQ(back->GetConditions()[0]->info.name, "MACD");
+        if (auto* strength = dynamic_cast<CGridIntensityReport*>(back)) {
+            EXPECT_EQ(strength->GetPeriods(), c.periods);
+        }
         plat::App::processEvents(0);
     }
     host.destroy();
