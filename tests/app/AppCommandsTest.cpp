@@ -307,7 +307,7 @@ TEST_F(AppCommandsTest, TheSplitPagesOpenOnAnEmptyUnitWithItsPrompt)
         SCOPED_TRACE(viewType);
         CKtChildFrame* report = OpenViewFrame(26201);
         ASSERT_NE(report, nullptr);
-        report->OnInfoMenuCommand(viewType);
+        report->send(plat::WM_COMMAND, viewType, 0);
         auto* split = dynamic_cast<CChildFrameSplit*>(GetCurrentChildFrame());
         ASSERT_NE(split, nullptr);
         EXPECT_EQ(split->GetViewTypeId(), int(viewType));
