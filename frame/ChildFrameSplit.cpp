@@ -42,6 +42,8 @@ CKtSplitViewBase* CChildFrameSplit::TakePageCommand()
     unit->onInitialUpdate();
     SetMainView(unit, true);
     setActiveView(unit, false);
+    // The focus the frame gives back on activation is the unit's, not the hidden placeholder's.
+    SetFocusView(unit);
     return unit;
 }
 

@@ -203,6 +203,16 @@ int CViewInfo::GetPageCodes(const CodeInfo* code, std::uint32_t flags)
     return 1;
 }
 
+StockUserInfo* CViewInfo::GetCurrentStock(int flag, int ignored)
+{
+    if (m_bHasCode && !GetCurrentPane()) {
+        const CodeInfo code = GetPageCodeInfo();
+        if (!code.codeText().empty())
+            if (StockUserInfo* stock = FindStockByCodeInfo(&code, false)) return stock;
+    }
+    return CViewCutPage::GetCurrentStock(flag, ignored);
+}
+
 int CViewInfo::ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t, std::intptr_t)
 {
     return GetPageCodes(stock ? &stock->key : nullptr, flags);

@@ -95,6 +95,9 @@ public:
     // The page receives an instrument: F10 by default, a request when the flags' low word asks.
     // 1 when the page asked (or would ask) for data, 0 for a browser or text page.
     int GetPageCodes(const CodeInfo* code, std::uint32_t flags);
+    // The instrument of the page's code record (its F10 text or profile is for it); the base's
+    // fallback while the record names none.
+    StockUserInfo* GetCurrentStock(int flag = 0, int ignored = 0) override;
     // The framework's way of handing the page an instrument.
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
     bool IsInfoPage() const override { return true; }

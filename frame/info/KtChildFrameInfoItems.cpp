@@ -24,6 +24,7 @@
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/info/InfoLinks.h"
 #include "frame/session/DataRequest.h"
+#include "info/ViewInfo.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/Path.h"
 #include "platform/ui/Messages.h"
@@ -141,7 +142,13 @@ int CKtChildFrame::OpenInfoLink(CKtChildFrame* current, const std::vector<std::s
     CKtChildFrame* profile = OpenViewFrame(kInfoStockProfileView);
     CViewCutPage* page = profile ? profile->GetActivePage() : nullptr;
     if (!page) return 0;
-    if (profile != this && stock) page->OpenCodePage(stock, false);
+    // The profile page is brought up with the calling page's instrument; opening a code page
+    // here would take the user back to the chart.
+    if (profile != this) {
+        if (plat::MdiFrame* main = GetMainFrameWindow()) main->mdiActivate(profile);
+        if (auto* info = dynamic_cast<CViewInfo*>(page); info && stock) info->SetCurrentCode(0x50, 0x60, stock->key);
+        if (stock) page->ShowStock(stock, 1, 0, 0);
+    }
     page->send(drag, w, plat::LParam(&info));
     return 1;
 }

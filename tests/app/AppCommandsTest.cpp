@@ -17,6 +17,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/ChildFrameSplit.h"
 #include "app/ChildFrames.h"
+#include "info/ViewInfo.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/ControlConstants.h"
@@ -307,7 +308,7 @@ TEST_F(AppCommandsTest, TheSplitPagesOpenOnAnEmptyUnitWithItsPrompt)
         SCOPED_TRACE(viewType);
         CKtChildFrame* report = OpenViewFrame(26201);
         ASSERT_NE(report, nullptr);
-        report->OnInfoMenuCommand(viewType);
+        report->send(plat::WM_COMMAND, viewType, 0);
         auto* split = dynamic_cast<CChildFrameSplit*>(GetCurrentChildFrame());
         ASSERT_NE(split, nullptr);
         EXPECT_EQ(split->GetViewTypeId(), int(viewType));
@@ -325,4 +326,21 @@ TEST_F(AppCommandsTest, TheSplitPagesOpenOnAnEmptyUnitWithItsPrompt)
         EXPECT_EQ(GetCurrentChildFrame(), split);
         EXPECT_EQ(split->GetActivePage(), unit);
     }
+}
+
+// 网上F10's online profile chosen on a chart page shows in the information page, which comes to
+// the front (it opened the chart again, so nothing seemed to happen).
+TEST_F(AppCommandsTest, TheOnlineProfileFromAChartPageShowsInTheInformationPage)
+{
+    frame.show(plat::SW_SHOW);
+    CKtChildFrame* chart = OpenViewFrame(std::uint16_t(-1));
+    ASSERT_NE(chart, nullptr);
+    chart->OpenInfoItem("http://127.0.0.1:9/ZS/%s.txt;url", "网上个股资料", "公司概况");
+    CKtChildFrame* current = GetCurrentChildFrame();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->GetViewTypeId(), 28491);
+    auto* info = dynamic_cast<CViewInfo*>(current->GetActivePage());
+    ASSERT_NE(info, nullptr);
+    ASSERT_FALSE(info->m_ayOpenedUrls.empty());
+    EXPECT_EQ(info->m_ayOpenedUrls.back().rfind("http://127.0.0.1:9/ZS/", 0), 0u) << info->m_ayOpenedUrls.back();
 }

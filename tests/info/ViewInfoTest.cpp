@@ -655,3 +655,34 @@ TEST_F(ViewInfoTest, TheHandlerKeepsOnlyItsFirstBrowser)
 }
 
 } // namespace viewinfotest_local
+
+
+namespace viewinfotest_local {
+// The page's current instrument is the one its code record names (an F10 page for 600000 filled
+// the online profile's address with the fallback 000001); without a record, the fallback.
+TEST_F(ViewInfoTest, TheCurrentInstrumentIsTheOneThePageShows)
+{
+    const struct {
+        const char* what;
+        int pageKind;
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"F10 text", kInfoPageF10, "600000", "600000"},
+        {"an address", kInfoPageBrowser, "600000", "600000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->SetCurrentCode(0x50, c.pageKind, CodeInfo(0x1101, c.code));
+        const StockUserInfo* stock = page->GetCurrentStock();
+        ASSERT_NE(stock, nullptr);
+        EXPECT_EQ(stock->key.codeText(), c.expected);
+    }
+    RecordingInfoPage fresh;
+    ASSERT_TRUE(fresh.createChild(*frame, plat::Rect{0, 0, 100, 100}, 3, plat::WS_CHILD));
+    const StockUserInfo* fallback = fresh.GetCurrentStock();
+    EXPECT_TRUE(!fallback || fallback->key.codeText() != "600000");
+    fresh.destroy();
+}
+
+} // namespace viewinfotest_local

@@ -156,14 +156,25 @@ std::string InfoPathElement(const std::string& element) { return UrlEncodeCompon
 
 } // namespace
 
-std::string CViewCutPage::BuildInfoAddress()
+namespace {
+
+// The instrument the information address is built for: the frame's active page's, or the
+// centre's of a page with a left view.
+StockUserInfo* InfoAddressStock(CKtChildFrame* frame)
 {
-    CKtChildFrame* frame = GetFrame();
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
-    if (!active) return {};
+    if (!active) return nullptr;
     StockUserInfo* stock = active->GetCurrentStock(0);
     if (auto* left = dynamic_cast<CViewCutPage*>(active->GetLeftView()); left && left->GetOwnerCenter())
         stock = left->GetOwnerCenter()->GetCurrentStock(0);
+    return stock;
+}
+
+} // namespace
+
+std::string CViewCutPage::BuildInfoAddress()
+{
+    StockUserInfo* stock = InfoAddressStock(GetFrame());
     if (!stock) return {};
     const int market = stock->key.market;
     const std::string code(stock->key.code, strnlen(stock->key.code, std::min(kInfoCodeChars, sizeof stock->key.code)));
@@ -194,6 +205,10 @@ int CViewCutPage::OnKeyStockInfo(plat::Window* target)
     if (!view)
         for (plat::Window* child : info->children())
             if ((view = dynamic_cast<CViewInfo*>(child))) break;
-    if (view) view->LoadText(address);
+    if (!view) return kKeyHandled;
+    view->LoadText(address);
+    // The page then names the instrument it shows (its profile links and the state read it).
+    if (StockUserInfo* stock = InfoAddressStock(GetFrame()))
+        view->SetPageCode(view->GetFirstInt(), view->GetPageKind(), stock->key);
     return kKeyHandled;
 }

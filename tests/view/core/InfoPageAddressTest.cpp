@@ -128,6 +128,8 @@ TEST_F(InfoAddress, FuturesGoldAndFxCodesFetchTheirTexts)
         Show(c.market, c.code);
         EXPECT_EQ(Fetch(), c.target) << c.code;
         EXPECT_EQ(info.GetShownText(), std::string("text of ") + c.code + "\rline two\r") << c.code;
+        // The page names the instrument it shows (it kept the fallback 000001).
+        EXPECT_EQ(info.GetPageCodeInfo().codeText(), c.code);
         ASSERT_FALSE(services.opened.empty());
         EXPECT_EQ(services.opened.back(), (std::pair<int, bool>{28691, true})) << c.code;
     }
