@@ -52,7 +52,12 @@ public:
 class TrendBatchTimers : public KtBatchTimers {
 public:
     TrendBatchTimers() { SetKtBatchTimers(this); }
-    ~TrendBatchTimers() override { SetKtBatchTimers(nullptr); }
+    // A batch left waiting goes out now, so it is not sent beside the next test's first one.
+    ~TrendBatchTimers() override
+    {
+        Fire();
+        SetKtBatchTimers(nullptr);
+    }
     bool Start(plat::WindowId window, std::uint32_t id, std::uint32_t) override
     {
         armed[id] = window;
