@@ -54,6 +54,7 @@ CKtGridTable::CKtGridTable() : CKtGridCtrl(0, 0, 0, 0), CFinancialCalc(nullptr)
     m_nSortRefreshId = AddTimerHandle();
     m_nRankingRetryId = AddTimerHandle();
     m_nPushFillId = AddTimerHandle();
+    m_nRowQuoteId = AddTimerHandle();
     GridTableDragCursors& cursors = gridTableDragCursors();
     if (!cursors.over) {
         RegisterQuoteResources();
@@ -129,6 +130,12 @@ void CKtGridTable::OnTimer(std::uint32_t id)
         SendSortRefreshRequest();
         return;
     }
+    if (id == rowQuoteTimer && id != 0) {
+        killTimer(id);
+        rowQuoteTimer = 0;
+        if (!rowsAsked && m_nRowCount > m_nFixedRowCount) RequestRowData();
+        return;
+    }
     if (id == rankingRetryTimer && id != 0) {
         killTimer(id);
         rankingRetryTimer = 0;
@@ -200,6 +207,16 @@ void CKtGridTable::AwaitRanking()
     if (rankingRetryTimer || !exists() || !RowsAwaitRanking()) return;
     const std::uint32_t wait = rankingSerials.empty() ? kRankingFirstWaitMs : kRankingRetryDelayMs;
     if (setTimer(m_nRankingRetryId, wait)) rankingRetryTimer = m_nRankingRetryId;
+}
+
+void CKtGridTable::AwaitRowQuotes()
+{
+    rowsAsked = false;
+    if (rowQuoteTimer) killTimer(rowQuoteTimer);
+    rowQuoteTimer = 0;
+    // Rows waiting for a ranking have their own ask again.
+    if (!exists() || m_nRowCount <= m_nFixedRowCount || RowsAwaitRanking()) return;
+    if (setTimer(m_nRowQuoteId, kRankingFirstWaitMs)) rowQuoteTimer = m_nRowQuoteId;
 }
 
 bool CKtGridTable::RowsAwaitRanking()

@@ -267,6 +267,10 @@ public:
     bool RowsAwaitRanking();
     // While the rows wait for a ranking, one is asked again in a while unless an answer comes.
     void AwaitRanking();
+    // Rows listed for a new content ask their quotes in a while when nothing asked for them
+    // meanwhile (a market table opened from a menu was left with its closes only).
+    void AwaitRowQuotes();
+    std::uint32_t GetRowQuoteId() const { return m_nRowQuoteId; }
     // The cursors of TrackStockDrag: over the grid, elsewhere.
     static constexpr std::uint32_t kDragCursorOver = 28542;
     static constexpr std::uint32_t kDragCursorOut = 28543;
@@ -321,6 +325,9 @@ public:
     std::map<int, PendingPushFill> pendingPushFills;
     // Fills the waiting rows and ends the tick.
     void FlushPushFills();
+    std::uint32_t rowQuoteTimer = 0;
+    // Set whenever this grid's request is built: its rows were asked for.
+    bool rowsAsked = false;
     // The serials of the last ranking this grid asked for and of its asks again while the rows
     // wait: their answers are taken even when other windows have drawn serials since.
     std::vector<std::uint8_t> rankingSerials;
@@ -454,6 +461,7 @@ private:
     std::uint32_t m_nSortRefreshId = 0;  // "address + 2": sort refresh
     std::uint32_t m_nRankingRetryId = 0;
     std::uint32_t m_nPushFillId = 0;
+    std::uint32_t m_nRowQuoteId = 0;
     bool rankingRetrying = false;
     // Notes a ranking request of the serial; the rows waiting for it get a retry timer.
     void NoteRankingRequest(std::uint8_t serial);

@@ -80,6 +80,7 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRequest(std::uint16_t* length
                                                            std::vector<std::uint16_t>* lengths)
 {
     if (length) *length = 0;
+    rowsAsked = true;
     // The information request comes with the local store (not built here yet).
     const qzTableColume* column = m_nSortCol >= 0 ? GetColumn(m_nSortCol) : nullptr;
     if (!column) return BuildQuoteListFromRows(length, serial, outStocks, packets, lengths);

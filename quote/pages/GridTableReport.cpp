@@ -328,6 +328,7 @@ int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool for
     FitIdentityColumns();
     // Rows left empty for a ranking that no request of the page may bring.
     AwaitRanking();
+    AwaitRowQuotes();
     (void)extra;
     return 1;
 }

@@ -87,7 +87,13 @@ public:
     int enumerations = 0;
     int sends = 0;
     int lastSortColumn = -2;
+    int rowRequests = 0;
     bool HasCodeSource() override { return true; }
+    void RequestRowData() override
+    {
+        ++rowRequests;
+        CGridTableReport::RequestRowData();
+    }
     bool HasMarketType(std::uint16_t market) override { return markets.find(market) != markets.end(); }
     int EnumerateRequestCodes(const RequestInfo& record, std::vector<StockUserInfo*>* out, int*) override
     {
@@ -374,6 +380,52 @@ TEST_F(GridTableReportTest, RowsLeftEmptyForARankingAskForItWhenNoneCame)
     EXPECT_EQ(report.sends, before + 1);
     EXPECT_EQ(report.lastSortColumn, report.m_nSortCol);
     EXPECT_NE(report.rankingRetryTimer, 0u) << "still waiting";
+}
+
+// A table opened from a menu rebuilds its page without a request: its rows would keep their
+// closes only unless they ask for their quotes themselves.
+TEST_F(GridTableReportTest, ListedRowsNobodyAskedForAskTheirQuotes)
+{
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("国内期货", 0x4000, 20051215, 1, {{"沪铜", 0x4001, 1, 0}},
+                                                    {{"沪铜连续", 0x4001, "CU0000", 69965, 0}})),
+              nullptr);
+    report.markets[0x4001] = {Stock("CU0000", 0x4001)};
+    GridTableInfo info;
+    info.flags = kTableColumns;
+    info.name = "缺省";
+    report.SetupTable(&info);
+    struct Case {
+        const char* what;
+        std::uint16_t market;
+        bool askedMeanwhile;
+        int rowRequests;
+    };
+    const Case cases[] = {
+        {"futures variety, nothing asked", 0x4001, false, 1},
+        {"shares, nothing asked", 0x1101, false, 1},
+        {"futures variety, the page asked", 0x4001, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RequestInfo market = Market(c.market);
+        report.OpenRequest(&market, 0, true);
+        ASSERT_GT(report.m_nRowCount, report.m_nFixedRowCount);
+        ASSERT_NE(report.rowQuoteTimer, 0u);
+        if (c.askedMeanwhile) {
+            std::uint16_t length = 0;
+            report.BuildRequest(&length, 1, 0);
+        }
+        const int before = report.rowRequests;
+        report.OnTimer(report.GetRowQuoteId());
+        EXPECT_EQ(report.rowRequests - before, c.rowRequests);
+        EXPECT_EQ(report.rowQuoteTimer, 0u) << "asked once";
+    }
+    // Rows waiting for a ranking are left to the ranking's own ask again.
+    const RequestInfo ranking = Market(0x1101, kRequestKindBlock);
+    report.OpenRequest(&ranking, 0);
+    report.OpenRequest(&ranking, 0, true);
+    ASSERT_TRUE(report.RowsAwaitRanking());
+    EXPECT_EQ(report.rowQuoteTimer, 0u);
 }
 
 } // namespace grid_table_report_local
