@@ -187,15 +187,34 @@ bool CKtGridTable::FillMergedRow(const std::uint8_t* header, const std::uint8_t*
     return true;
 }
 
+namespace {
+// The alternate push colours for the fills of its lifetime, when asked and there is a highlight.
+class AlternatePushScope {
+public:
+    AlternatePushScope(PushHighlight* highlight, bool alternate) : m_highlight(alternate ? highlight : nullptr)
+    {
+        if (m_highlight) m_highlight->UseAlternatePush(true);
+    }
+    ~AlternatePushScope()
+    {
+        if (m_highlight) m_highlight->UseAlternatePush(false);
+    }
+    AlternatePushScope(const AlternatePushScope&) = delete;
+    AlternatePushScope& operator=(const AlternatePushScope&) = delete;
+
+private:
+    PushHighlight* m_highlight;
+};
+} // namespace
+
 void CKtGridTable::TakePushedRecord(const std::uint8_t* record, int size, int row, StockUserInfo* stock,
                                     PushHighlight* highlight, bool alternate)
 {
     if (!pushFillTimer && setTimer(m_nPushFillId, kPushFillTickMs)) pushFillTimer = m_nPushFillId;
     // Without the tick's timer nothing would fill a waiting row: every push fills then.
     if (!pushFillTimer || pushFilledRows.insert(row).second) {
-        if (alternate) highlight->UseAlternatePush(true);
+        const AlternatePushScope scope(highlight, alternate);
         FillRecordRow(record, size, row, stock, highlight, kPushFlags);
-        if (alternate) highlight->UseAlternatePush(false);
         return;
     }
     std::vector<std::uint8_t> body;
@@ -221,11 +240,9 @@ void CKtGridTable::FlushPushFills()
         int now = -1;
         StockUserInfo* stock = FindRowByCode(&pending.code, &now);
         if (!stock || now != row) continue;
-        const bool alternate = pending.alternate && highlight;
-        if (alternate) highlight->UseAlternatePush(true);
+        const AlternatePushScope scope(highlight, pending.alternate);
         FillMergedRow(pending.head.data() + kRealTimeHeaderAt, pending.body.data(), pending.size, row, stock,
                       highlight, kPushFlags);
-        if (alternate) highlight->UseAlternatePush(false);
     }
     if (!waiting.empty()) ArmPushRedraw();
 }

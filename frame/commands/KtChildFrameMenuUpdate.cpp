@@ -53,6 +53,8 @@ bool isExportableKind(int kind)
 
 // The view kinds of the chart pages (intraday, K-line and their kin).
 bool isChartKind(int kind) { return kind >= 3 && kind <= 9; }
+// The view kinds of the K-line pages.
+bool isKLineKind(int kind) { return kind == 4 || kind == 5; }
 
 bool isOwnMenuItem(const plat::CmdUi& ui) { return ui.menu() && !ui.subMenu(); }
 
@@ -87,7 +89,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
         return ui.anySet();
     }
     if (id >= 30132 && id <= 30180) {
-        if (page) ui.enable(kind == 4 || kind == 5);
+        if (page) ui.enable(isKLineKind(kind));
         return ui.anySet();
     }
     if (id >= kCmdMultiDayFirst && id <= kCmdMultiDayLast) {
@@ -133,7 +135,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     // The K-line page's analysis tools work on its chart.
     case kCmdArbitrage:
     case kCmdDoubleKLine:
-        ui.enable(page && (kind == 4 || kind == 5));
+        ui.enable(page && isKLineKind(kind));
         break;
     // The library opens no window for the custom screening.
     case kCmdCustomScreening:
@@ -155,7 +157,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
         if (page) ui.enable(isChartKind(kind));
         break;
     case 30071:
-        if (page) ui.enable(kind == 4 || kind == 5);
+        if (page) ui.enable(isKLineKind(kind));
         break;
     case 30124:
     case 30125:
@@ -215,7 +217,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     case 29924:
     case kCmdPanChart:
         if (!page) break;
-        ui.enable(kind == 4 || kind == 5);
+        ui.enable(isKLineKind(kind));
         if (id == kCmdPanChart) ui.setCheck(page->TestFigureStyle(kFigureStylePan) ? 1 : 0);
         break;
     case kCmdExRightsForward:
