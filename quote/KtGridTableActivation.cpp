@@ -112,8 +112,10 @@ bool CKtGridTable::OfferKeyToParent(std::uint32_t& key)
     plat::Msg record;
     record.message = plat::WM_KEYDOWN;
     record.wParam = key;
+    const plat::WindowId self = id();
     if (p->send(OstParentMessage(), reinterpret_cast<plat::WParam>(static_cast<plat::Window*>(this)),
-                reinterpret_cast<plat::LParam>(&record)) != 0)
+                reinterpret_cast<plat::LParam>(&record)) != 0 ||
+        !plat::isWindow(self))
         return false;
     key = static_cast<std::uint32_t>(record.wParam);
     return true;
@@ -127,8 +129,10 @@ void CKtGridTable::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
         OnSysKeyDown(key, repeat, flags);
         return;
     }
+    // Esc may bring another report back, and this grid is deleted with its page.
+    const plat::WindowId self = id();
     CKtGridCtrl::OnKeyDown(key, repeat, flags);
-    if (!exists()) return;
+    if (!plat::isWindow(self)) return;
     switch (key) {
     case plat::VK_RETURN:
     case plat::VK_F5:

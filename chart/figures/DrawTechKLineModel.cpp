@@ -393,8 +393,9 @@ int CDrawTechKLine::ValueToY(double value) const
     const plat::Rect& r = m_rcLayout;
     const double range = m_valueMax.value - m_valueMin.value;
     int y = r.bottom;
-    if (int(range) != 0)
-        y = r.bottom - int((value - m_valueMin.value) * r.height() / range + 0.5);
+    // Clamped before the cast: a scale left at its markers or a marker value is far out of range.
+    if (std::abs(range) >= 1.0 && std::isfinite(range) && std::isfinite(value))
+        y = r.bottom - int(std::clamp((value - m_valueMin.value) * r.height() / range + 0.5, -1e7, 1e7));
     if (y <= r.top)
         y = r.top;
     else if (y >= r.bottom)

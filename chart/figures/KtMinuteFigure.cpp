@@ -241,10 +241,13 @@ plat::Point* CKtMinuteFigure::DataToPoint2(plat::Point* out, const CDoublePoint&
     if (!out)
         return out;
     *out = {-1, -1};
-    if (m_valueMax.value == m_valueMin.value)
+    // A scale that found no value keeps its markers (the top below the bottom): no place.
+    if (m_valueMax.value == m_valueMin.value || !IsChartValue(m_valueMax.value) || !IsChartValue(m_valueMin.value) ||
+        !IsChartValue(point.y))
         return out;
     const double range = m_valueMax.value - m_valueMin.value;
-    const int offset = int(range) == 0 ? 0 : int((point.y - m_valueMin.value) * m_rcFigure.height() / range);
+    const double scaled = (point.y - m_valueMin.value) * m_rcFigure.height() / range;
+    const int offset = std::abs(range) < 1.0 ? 0 : int(std::clamp(scaled, -1e7, 1e7));
     out->y = m_rcFigure.bottom - offset;
     const double step = ComputedBarStep();
     if (!m_barPositions.empty() && m_nDataCount > 1)

@@ -5,6 +5,7 @@
 #include "app/ChildFrames.h"
 #include "frame/KtSplitterWnd.h"
 #include "frame/KtChildFrame.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"
 #include "view/TableBaseWnd.h"
@@ -42,6 +43,33 @@ protected:
             if (replaceWith) record->wParam = replaceWith;
             return answer;
         }
+        return CKtSplitterWnd::onMessage(msg, w, l);
+    }
+};
+
+// A page frame whose back command (Esc) deletes the grid, as bringing another report back does.
+class BackDeletesGridFrame : public CKtChildFrame {
+public:
+    static inline std::unique_ptr<ActivationGrid> grid;
+
+protected:
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override
+    {
+        if (id == 30009) grid.reset();
+        return CKtChildFrame::onCommand(id, code, from);
+    }
+};
+const plat::ClassRegistration<plat::MdiChild, BackDeletesGridFrame> g_backDeletes("BackDeletesGridFrame");
+
+// A splitter that deletes the grid when the grid offers it a key.
+class DeletingSplitter : public CKtSplitterWnd {
+public:
+    std::unique_ptr<ActivationGrid> grid;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == OstParentMessage()) grid.reset();
         return CKtSplitterWnd::onMessage(msg, w, l);
     }
 };
@@ -114,6 +142,28 @@ TEST_F(KtGridTableActivationTest, AParentSplitterMayTakeOrReplaceTheKey)
     EXPECT_EQ(splitter.offers, 2);
     inner.destroy();
     splitter.destroy();
+}
+
+// The grid is gone when the key comes back from its page: nothing more is done with it (the
+// terminal crashed when Esc brought an earlier report back).
+TEST_F(KtGridTableActivationTest, AKeyThatDeletesTheGridEndsThere)
+{
+    auto* frame = dynamic_cast<BackDeletesGridFrame*>(
+        main.createChildFrame("BackDeletesGridFrame", "report", {0, 0, 600, 400}));
+    ASSERT_NE(frame, nullptr);
+    BackDeletesGridFrame::grid = std::make_unique<ActivationGrid>();
+    ASSERT_TRUE(BackDeletesGridFrame::grid->Create(plat::Rect{0, 0, 300, 200}, frame, 1004));
+    BackDeletesGridFrame::grid->OnKeyDown(plat::VK_ESCAPE, 1, 0);
+    EXPECT_EQ(BackDeletesGridFrame::grid, nullptr);
+
+    DeletingSplitter splitter;
+    ASSERT_TRUE(splitter.Create(&host, 1, 1, plat::WS_CHILD | plat::WS_VISIBLE, 1100));
+    splitter.grid = std::make_unique<ActivationGrid>();
+    ASSERT_TRUE(splitter.grid->Create(plat::Rect{0, 0, 200, 100}, &splitter, 1101));
+    splitter.grid->OnKeyDown(plat::VK_RETURN, 1, 0);
+    EXPECT_EQ(splitter.grid, nullptr);
+    splitter.destroy();
+    frame->destroy();
 }
 
 TEST_F(KtGridTableActivationTest, TheChartPreferencePostsTheTechnicalChart)

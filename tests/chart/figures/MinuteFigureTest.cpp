@@ -132,6 +132,12 @@ TEST(MinuteFigure, DataToPoint2)
     figure.SetRange(0.8, 0.1);             // below 1: on the bottom edge
     figure.DataToPoint2(&pt, {0, 0.7});
     EXPECT_EQ(pt.y, 100);
+    figure.SetRange(double(kChartMissing), double(kChartNoValue));  // a scale that found no value
+    figure.DataToPoint2(&pt, {3, 150});
+    EXPECT_EQ(pt, (plat::Point{-1, -1}));
+    figure.SetRange(200, 100);
+    figure.DataToPoint2(&pt, {3, double(kChartNoValue)});
+    EXPECT_EQ(pt, (plat::Point{-1, -1}));
     TestFigure noBars({0, 0, 102, 100}, true);
     noBars.SetRange(200, 100);
     noBars.DataToPoint2(&pt, {3, 150});
