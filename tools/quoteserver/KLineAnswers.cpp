@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include "tools/quoteserver/IntradayAnswers.h"
@@ -85,6 +86,14 @@ void KLinePutBar(KLineBytes& b, std::uint32_t date, std::int32_t open, std::int3
     KLinePut32(b, at + 24, volume);
 }
 
+// A bar's amount in yuan from price units times shares; an index's day is more than the
+// field holds, so it is held at the largest amount the field takes.
+std::int32_t KLineAmount(double priceTimesShares)
+{
+    const double yuan = priceTimesShares / 1000.0;
+    return std::int32_t(std::clamp(yuan, 0.0, double(std::numeric_limits<std::int32_t>::max())));
+}
+
 } // namespace
 
 std::vector<std::int32_t> KLineHistoryDates(int count) { return SeededHistoryDates(count); }
@@ -127,7 +136,7 @@ void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int s
         }
         KLineBytes one;
         KLinePutBar(one, KLinePackMinute(day.date, KLineClockAfter(first + step - 1)), open, high, low, close,
-                    std::int32_t(amount / 1000.0), volume / lot);
+                    KLineAmount(amount), volume / lot);
         made.push_back(std::move(one));
     }
 }
@@ -179,7 +188,7 @@ KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMi
             if (days) {
                 KLineBytes one;
                 KLinePutBar(one, std::uint32_t(day->date), day->open, day->high, day->low, day->latest,
-                            std::int32_t(day->amount / 1000.0), day->volume / lot);
+                            KLineAmount(day->amount), day->volume / lot);
                 made.push_back(std::move(one));
             } else {
                 AppendMinuteBars(made, *day, step, lot);

@@ -315,6 +315,7 @@ struct Bar {
     std::uint32_t date = 0;
     std::int32_t open = 0, high = 0, low = 0, close = 0;
     std::uint32_t volume = 0;
+    std::int32_t amount = 0;
 };
 
 std::vector<Bar> Bars(const Bytes& answer)
@@ -326,7 +327,7 @@ std::vector<Bar> Bars(const Bytes& answer)
     for (std::size_t i = 0; i < n && 32 + 32 * (i + 1) <= answer.size(); ++i) {
         const std::size_t at = 32 + 32 * i;
         bars.push_back({std::uint32_t(I32(answer, at)), I32(answer, at + 4), I32(answer, at + 8), I32(answer, at + 12),
-                        I32(answer, at + 16), std::uint32_t(I32(answer, at + 24))});
+                        I32(answer, at + 16), std::uint32_t(I32(answer, at + 24)), I32(answer, at + 20)});
     }
     return bars;
 }
@@ -432,6 +433,31 @@ TEST(LiveMarket, APastDayMovesAsItsMarketDoesInItsOwnPriceSteps)
             }
         }
         EXPECT_EQ(offCents, c.tick < 10) << "prices between the cents";
+    }
+}
+
+// A bar's amount is its money in yuan: a share's lies between its low and high times its shares;
+// an index's day is more than the field holds and is held at the largest it takes, never wrapped
+// below zero.
+TEST(LiveMarket, ABarsAmountIsItsMoneyAndAnIndexDayIsHeldAtTheFieldsLargest)
+{
+    const struct {
+        std::uint16_t market;
+        const char* code;
+        std::uint16_t unit;
+    } cases[] = {{0x1101, "600000", 0x10}, {0x1101, "600000", 0x30}, {0x1100, "000001", 0x10}, {0x1100, "000001", 0x30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " unit " + std::to_string(c.unit));
+        const std::vector<Bar> bars = Bars(quoteserver::KLineAnswer(KLineRequest(c.market, c.code, c.unit, 1, 0, 20), kSeed));
+        ASSERT_FALSE(bars.empty());
+        for (const Bar& bar : bars) {
+            EXPECT_GT(bar.amount, 0);
+            if (c.market == 0x1100)
+                continue;
+            const double shares = double(bar.volume) * 100.0;
+            EXPECT_GE(double(bar.amount), bar.low / 1000.0 * shares * 0.99);
+            EXPECT_LE(double(bar.amount), bar.high / 1000.0 * (shares + 100.0) * 1.01);
+        }
     }
 }
 
