@@ -421,12 +421,19 @@ void Menu::setOwnerDraw(std::function<void(MeasureItemStruct&)> measure, std::fu
 void Menu::updateCommandUi(CmdTarget& target, bool disableIfNoHandler) {
   // An update handler may insert or remove items of this menu (lists built as the menu
   // opens): it moves the index and the limit, and the loop goes on behind its items. No item
-  // reference is held across a handler. Each step must leave fewer items ahead of the loop than
-  // it found, whatever a handler did; a step that does not ends the pass, so a handler that
-  // moves the index back onto its own item can't spin the loop.
+  // reference is held across a handler. A step that leaves no fewer items ahead of the loop than
+  // it found while its own item still lies ahead ends the pass, so a handler that moves the index
+  // back onto its item can't spin the loop; a list that replaces its placeholder by several
+  // items goes on. However the handlers move it, a pass ends after a bounded number of steps.
+  constexpr int kMostSteps = 10000;
   int limit = int(items_.size());
   int index = 0;
+  int steps = 0;
   while (index < limit && index < int(items_.size())) {
+    if (++steps > kMostSteps) {
+      qWarning("%s:%d: the menu update took %d steps; the pass ends", __FILE__, __LINE__, kMostSteps);
+      return;
+    }
     const int ahead = int(items_.size()) - index;
     if (items_[index].popup) {
       std::shared_ptr<Menu> sub = items_[index].popup;
@@ -473,7 +480,12 @@ void Menu::updateCommandUi(CmdTarget& target, bool disableIfNoHandler) {
     }
     next = std::max(next + 1, 0);
     limit = count;
-    if (count - next >= ahead) {
+    const auto again = [&] {
+      for (int i = std::max(next, 0); i < count; ++i)
+        if (items_[i].id == id && !items_[i].popup) return true;
+      return false;
+    };
+    if (count - next >= ahead && again()) {
       qWarning("%s:%d: the update of menu item %u left the loop no nearer its end (at %d of %d, then %d of "
                "%d); the pass ends",
                __FILE__, __LINE__, unsigned(id), index, ahead + index, next, count);

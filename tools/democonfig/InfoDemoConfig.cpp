@@ -2,7 +2,7 @@
 // scripts/run (127.0.0.1:8933), at the paths its seeded texts answer; and Setting/Style_HTML.dat,
 // the look of the research-report page; and the block of the floating quote cards, two shares
 // and a currency pair of the stand-in; Setting/InfoTree.ini, the online stock profile of the same
-// service. An existing file is left as it is.
+// service and its bulletins. An existing file is left as it is.
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/CodeInfo.h"
 #include "platform/base/Path.h"
@@ -47,12 +47,21 @@ bool WriteFloatBoardBlock(const std::string& programFolder)
 }
 
 // The online stock profile of 网上F10: the stand-in web service's F10 text of the page's
-// instrument ("%s" is its code), shown in the program's stock profile page.
+// instrument ("%s" is its code), shown in the program's stock profile page; and the six fixed
+// information items the quick numbers 71-76 open, the same service's bulletins.
 bool WriteOnlineProfileTree(const std::string& folder)
 {
     const std::string file = folder + "/InfoTree.ini";
     if (plat::fileExists(file)) return true;
-    return plat::profile::replaceSection("网上个股资料", {{"公司概况", "http://127.0.0.1:8933/ZS/%s.txt;url"}}, file);
+    return plat::profile::replaceSection("网上个股资料", {{"公司概况", "http://127.0.0.1:8933/ZS/%s.txt;url"}}, file) &&
+           plat::profile::replaceSection("资讯信息",
+                                         {{"上证信息", "http://127.0.0.1:8933/XX/sh.txt;url"},
+                                          {"深证信息", "http://127.0.0.1:8933/XX/sz.txt;url"},
+                                          {"券商信息1", "http://127.0.0.1:8933/XX/qs1.txt;url"},
+                                          {"券商信息2", "http://127.0.0.1:8933/XX/qs2.txt;url"},
+                                          {"财经信息", "http://127.0.0.1:8933/XX/cj.txt;url"},
+                                          {"紧急公告", "http://127.0.0.1:8933/XX/jj.txt;url"}},
+                                         file);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The stand-in's F10 texts: a short GBK profile of an instrument at the information path the
-// terminal builds from F10.cfg ("/ZS/600000.txt" and the like).
+// The stand-in's text pages: a short GBK profile of an instrument at the information path the
+// terminal builds from F10.cfg ("/ZS/600000.txt" and the like), and the demo's bulletins.
 #pragma once
 
 #include <string>
@@ -8,5 +8,11 @@ namespace webserver {
 
 // The text for a request path, or empty when the path names no F10 text.
 std::string SeededF10Text(const std::string& path);
+
+// The demo's fixed information items (上证信息 and the others: "/XX/sh.txt" ...), or empty.
+std::string SeededBulletinText(const std::string& path);
+
+// Either of the above: the GBK text pages the stand-in serves.
+std::string SeededTextPage(const std::string& path);
 
 }  // namespace webserver

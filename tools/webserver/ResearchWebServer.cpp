@@ -198,7 +198,7 @@ void Server::serve(int fd)
                 found = false;
         } else if (path == kUpdateNotesPath) {
             body = kUpdateNotesPage;
-        } else if (std::string text = SeededF10Text(path); !text.empty()) {
+        } else if (std::string text = SeededTextPage(path); !text.empty()) {
             body = std::move(text);
         } else {
             found = false;
@@ -214,10 +214,10 @@ void Server::serve(int fd)
         held_ = false;
     }
     const std::string path = r.target.substr(0, r.target.find('?'));
-    // The F10 texts are GBK text, so a browser shows them as they are.
+    // The text pages are GBK text, so a browser shows them as they are.
     const std::string type = r.target.rfind(kListPath, 0) == 0 ? "text/plain"
                              : path == kUpdateNotesPath       ? "text/html; charset=utf-8"
-                             : !SeededF10Text(path).empty()   ? "text/plain; charset=gbk"
+                             : !SeededTextPage(path).empty()  ? "text/plain; charset=gbk"
                                                               : "application/octet-stream";
     if (mode == Mode::noLength) {
         SendAll(fd, Head("200 OK", type, 0, false) + body);

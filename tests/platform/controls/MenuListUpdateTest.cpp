@@ -231,6 +231,33 @@ TEST(MenuListUpdate, AHandlerThatDoesNotLetTheLoopAdvanceEndsThePass) {
   }
 }
 
+// A list that replaces its placeholder by a separator and pop-ups appended behind it (the
+// information items) leaves more items ahead, and none of them its own: the pass goes on, with
+// nothing said, and the items after it are updated.
+TEST(MenuListUpdate, APlaceholderReplacedBySeveralItemsIsNoFault) {
+  CaughtWarnings warnings;
+  Updater u;
+  u.addUpdateRange(1, 999, [&u](CmdUi& ui) {
+    u.asked.push_back(ui.id());
+    if (ui.id() != 90) return ui.setText("seen");
+    Menu* menu = ui.menu();
+    menu->deleteMenu(90, MF_BYCOMMAND);
+    menu->insertMenu(std::uint32_t(ui.index()), MF_BYPOSITION | MF_SEPARATOR, 0, "");
+    Menu one, two;
+    one.appendMenu(MF_STRING, 95, "in one");
+    menu->insertPopup(std::uint32_t(ui.index() + 1), MF_BYPOSITION, "one", one);
+    menu->insertPopup(std::uint32_t(ui.index() + 2), MF_BYPOSITION, "two", two);
+    ui.setIndexLimit(menu->getMenuItemCount());
+  });
+  Menu m;
+  m.appendMenu(MF_STRING, 90, "placeholder");
+  m.appendMenu(MF_STRING, 91, "after");
+  m.updateCommandUi(u);
+  EXPECT_TRUE(CaughtWarnings::caught().empty());
+  EXPECT_EQ(u.asked, (std::vector<std::uint32_t>{90, 95, 91}));
+  EXPECT_EQ(m.getMenuString(91, MF_BYCOMMAND), "seen");
+}
+
 // A handler that removes its item and the one before it, as empty lists do, is progress.
 TEST(MenuListUpdate, RemovingTheItemAndTheOneBeforeItIsNoFault) {
   CaughtWarnings warnings;
