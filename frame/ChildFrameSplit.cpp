@@ -47,6 +47,12 @@ CKtSplitViewBase* CChildFrameSplit::TakePageCommand()
     return unit;
 }
 
+void CChildFrameSplit::OnPageOpened()
+{
+    CChildFrame::OnPageOpened();
+    if (dynamic_cast<CViewNewSplit*>(GetFirstView())) TakePageCommand();
+}
+
 plat::LParam CChildFrameSplit::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg == kSplitFrameBlockedMessage || msg == plat::WM_CONTEXTMENU) return 0;

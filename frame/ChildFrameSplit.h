@@ -28,6 +28,9 @@ public:
     // The frame's page command: the placeholder view registers and hides, and a page without a
     // unit gets one, empty, filling the frame. Returns the frame's unit.
     class CKtSplitViewBase* TakePageCommand();
+    // However the page was opened (the menu, a page file, the new-page list), a placeholder
+    // gets the page command once the page is made.
+    void OnPageOpened() override;
 
     std::uint32_t m_dwLayoutFlags = 0;
 

@@ -328,6 +328,21 @@ TEST_F(AppCommandsTest, TheSplitPagesOpenOnAnEmptyUnitWithItsPrompt)
     }
 }
 
+// Opened another way than its menu item (the new-page list, a page file), a split page is no
+// red placeholder either: it gets its unit and prompt once it is made.
+TEST_F(AppCommandsTest, ASplitPageOpenedWithoutItsMenuItemGetsItsUnit)
+{
+    frame.show(plat::SW_SHOW);
+    auto* split = dynamic_cast<CChildFrameSplit*>(OpenViewFrame(28497));
+    ASSERT_NE(split, nullptr);
+    auto* placeholder = dynamic_cast<CViewNewSplit*>(split->GetFirstView());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_FALSE(placeholder->isVisible());
+    auto* unit = dynamic_cast<CKtSplitViewBase*>(split->GetActivePage());
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->GetShownPrompt(), "请用鼠标右键选择分析单元！");
+}
+
 // 网上F10's online profile chosen on a chart page shows in the information page, which comes to
 // the front (it opened the chart again, so nothing seemed to happen).
 TEST_F(AppCommandsTest, TheOnlineProfileFromAChartPageShowsInTheInformationPage)
