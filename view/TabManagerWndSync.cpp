@@ -129,6 +129,8 @@ bool CTabManagerWnd::Install(plat::MdiFrame* frame, bool ownStrip)
         frame->recalcLayout();
         return true;
     }
+    // The strip's room is cut off the client's space each time the frame lays it out.
+    frame->setClientAreaHook([this](plat::Rect& area) { CalcWindowRect(&area); });
     CreateTabStrip();
     // The stored group, the default one when none is stored; only one stored as empty takes
     // the file's first section.
@@ -155,6 +157,7 @@ bool CTabManagerWnd::Uninstall()
         client->setListener(nullptr);
     if (plat::MdiClient* client = m_pMDIFrame->mdiClient()) client->setBorderColors(plat::kNoColor, plat::kNoColor);
     m_pTabStrip.reset();
+    m_pMDIFrame->setClientAreaHook(nullptr);
     if (m_pMDIFrame->exists()) m_pMDIFrame->recalcLayout();
     m_pMDIFrame = nullptr;
     return true;
@@ -249,6 +252,12 @@ void CTabManagerWnd::SyncTabs()
         int found = -1;
         for (int i = 0; i < m_pTabStrip->GetItemCount() && found < 0; ++i)
             if (!page.empty() && TabSameName(m_pTabStrip->GetItemPtr(i)->pageName, page)) found = i;
+        // An open page outside the group gets a tab of its own, which goes when the page closes.
+        if (found < 0 && !page.empty() && child->isVisible()) {
+            AddTab(page, page, child->id(), kTabNotStored, false);
+            found = m_pTabStrip->GetItemCount() - 1;
+            changed = true;
+        }
         if (found < 0) continue;
         if (!child->isVisible()) {
             changed = true;
