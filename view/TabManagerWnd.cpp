@@ -78,9 +78,13 @@ bool CTabManagerWnd::CreateTabStrip()
     return true;
 }
 
-bool CTabManagerWnd::SwitchGroup(const std::string& group, int /*flag*/)
+bool CTabManagerWnd::SwitchGroup(const std::string& group, int flag)
 {
-    m_strGroup = group;
+    if (!IsInstalled()) {
+        m_strGroup = group;
+        return true;
+    }
+    LoadGroup(group, flag != 0);
     return true;
 }
 

@@ -14,6 +14,9 @@
 #include "platform/controls/CmdTarget.h"
 #include "platform/frame/MdiClient.h"
 #include "platform/ui/TestSupport.h"
+#include "frame/PageOpen.h"
+#include "common/instruments/StockUserInfo.h"
+#include "view/TabManagerGroups.h"
 #include "view/OstCoolTab.h"
 #include "view/TabManagerWnd.h"
 #include "view/ViewCutPage.h"
@@ -29,7 +32,17 @@ namespace page_tab_strip_test {
 constexpr std::uint32_t kPageTabsCommand = 29802;
 
 class StripChild : public CChildFrame {};
-class StripPage : public CViewCutPage {};
+class StripPage : public CViewCutPage {
+public:
+    std::vector<std::string> selected;  // the codes handed over
+    StockUserInfo* GetCurrentStock(int, int) override { return shown; }
+    int OnCodeSelected(int key, const StockUserInfo* record, int, int) override
+    {
+        if (key == 13 && record) selected.push_back(record->key.codeText());
+        return 1;
+    }
+    StockUserInfo* shown = nullptr;
+};
 const plat::ClassRegistration<plat::MdiChild, StripChild> g_stripChild("PageStripChild");
 const plat::ClassRegistration<plat::View, StripPage> g_stripPage("PageStripPage");
 
@@ -174,6 +187,48 @@ TEST_F(PageTabStripTest, TabsFollowThePagesAndAClickBringsItsPageUp)
     plat::App::processEvents(0);
     plat::test::advanceSimulatedTime(CTabManagerWnd::kSyncDelayMs);
     EXPECT_EQ(Tabs(), (std::vector<std::string>{"*动态显示牌"}));
+    frame.destroy();
+}
+
+// A group switched to (the title buttons' way) shows its tabs and opens its first page with the
+// instrument the current page showed; a group whose page is gone opens nothing.
+TEST_F(PageTabStripTest, SwitchingTheGroupOpensItsFirstPageWithTheCurrentInstrument)
+{
+    WriteAdvance("[Tab设置]\n页面管理是否显示=1\n");
+    GetPublicData()->GetPageStyle().bShowWindowTab = 1;
+    std::filesystem::create_directories(dir / "SelfDir");
+    std::ofstream(dir / "SelfDir/页面设置.cfg") << "[甲页]\n页面ID=26201\n[乙页]\n页面ID=26201\n[丢页]\n页面ID=26201\n";
+    std::ofstream(dir / "SelfDir/甲页.qte") << "page";
+    std::ofstream(dir / "Setting/WindowTab.ini") << "[组]\n甲页=甲页\n乙页=乙页\n[坏组]\n丢页=丢页\n";
+    CMainFrame frame;
+    ASSERT_TRUE(Load(frame));
+    std::vector<std::string> opened;
+    SetPageFileOpener([&](const std::string& path) -> CKtChildFrame* {
+        opened.push_back(std::filesystem::path(path).filename().string());
+        return NewPage(frame, "甲页");
+    });
+    StripChild* table = NewPage(frame, "动态显示牌");
+    ASSERT_NE(table, nullptr);
+    StockUserInfo stock;
+    stock.key = CodeInfo(0x1101, "600007");
+    dynamic_cast<StripPage*>(table->GetActivePage())->shown = &stock;
+
+    EXPECT_EQ(SwitchTabManagerGroup("坏组", 1), 1);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(frame.activeChild(), table);
+    EXPECT_EQ(GetCurrentTabGroup(), "坏组");
+
+    EXPECT_EQ(SwitchTabManagerGroup("组", 1), 1);
+    ASSERT_EQ(opened, (std::vector<std::string>{"甲页.qte"}));
+    auto* first = dynamic_cast<StripChild*>(frame.activeChild());
+    ASSERT_TRUE(first && first != table);
+    EXPECT_EQ(first->GetPageRecord().m_strName, "甲页");
+    EXPECT_EQ(dynamic_cast<StripPage*>(first->GetActivePage())->selected, (std::vector<std::string>{"600007"}));
+    plat::test::advanceSimulatedTime(CTabManagerWnd::kSyncDelayMs);
+    // The group's tabs, the open first page's selected, the table's own after them.
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"*甲页", "乙页", "动态显示牌"}));
+    EXPECT_EQ(GetCurrentTabGroup(), "组");
+    SetPageFileOpener(nullptr);
     frame.destroy();
 }
 
