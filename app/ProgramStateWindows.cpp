@@ -16,6 +16,8 @@
 #include "platform/ui/ActiveWindow.h"
 #include "platform/ui/WindowList.h"
 #include "view/KtFloatWnd.h"
+#include "view/OstCoolTab.h"
+#include "view/TabManagerWnd.h"
 
 #include <algorithm>
 
@@ -78,6 +80,26 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     out.emplace_back("mainbar", mainBar ? std::string(shell->isControlBarVisible(*mainBar) ? "1" : "0") + '|' +
                                               std::to_string(mainBar->windowRect().width())
                                         : std::string());
+    // The page-tab strip: its screen rectangle (empty when none shows), its captions with the
+    // selected one marked by a leading '*', and the screen centres of its tabs.
+    CTabManagerWnd* tabs = GetTabManager();
+    COstCoolTab* tabStrip = tabs ? tabs->GetTabStrip() : nullptr;
+    const bool tabsShown = tabStrip && tabStrip->exists() && tabStrip->isVisible();
+    std::string captions, centres;
+    if (tabsShown) {
+        tabStrip->RecalcItemRects();
+        for (int i = 0; i < tabStrip->GetItemCount(); ++i) {
+            const COstCoolTab::OstTCItem* item = tabStrip->GetItemPtr(i);
+            if (!item) continue;
+            captions += (i ? "|" : "") + std::string(i == tabStrip->GetCurSel() ? "*" : "") + item->text;
+            const plat::Point at = tabStrip->clientToScreen(
+                plat::Point{(item->rect.left + item->rect.right) / 2, (item->rect.top + item->rect.bottom) / 2});
+            centres += (i ? "|" : "") + std::to_string(at.x) + ',' + std::to_string(at.y);
+        }
+    }
+    out.emplace_back("pagetabstrip", tabsShown ? RectText(tabStrip->windowRect()) : std::string());
+    out.emplace_back("pagetabs", captions);
+    out.emplace_back("pagetabat", centres);
     out.emplace_back("screen", RectText(plat::Rect{0, 0, plat::getSystemMetrics(plat::SM_CXSCREEN),
                                                    plat::getSystemMetrics(plat::SM_CYSCREEN)}));
     out.emplace_back("captiontitle", GetMainTitleText());

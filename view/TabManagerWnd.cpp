@@ -6,6 +6,7 @@
 #include "common/settings/PublicData.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
+#include "platform/frame/MdiFrame.h"
 #include "view/OstCoolTab.h"
 #include "view/TabManagerGroups.h"
 #include "view/core/PageRegistry.h"
@@ -20,6 +21,8 @@ constexpr std::uint32_t kTabStyleOwnBorder = 0x8;
 constexpr std::uint32_t kTabStyleNoBorder = 0x800000;
 constexpr std::uint32_t kTabFormulaTreeItem = 0x8000;
 constexpr const char* kTabDynamicSection = "TopTabDynamicItem";
+constexpr const char* kTabStripTitle = "页面管理-";
+constexpr const char* kTabStripFont = "页面Tab标签文本";
 
 CTabManagerWnd* g_pTabManager = nullptr;
 
@@ -65,15 +68,23 @@ bool CTabManagerWnd::CreateTabStrip()
         const std::string content = plat::profile::readString(kTabDynamicSection, key, "", profile);
         if (!content.empty()) strip->AddCommandItem(0, key, content);
     }
-    if (exists() && !strip->createChild(*this, plat::Rect{}, 0, plat::WS_CHILD | plat::WS_VISIBLE))
-        return false;
+    strip->SetSkinName(kTabStripTitle);
+    if (CPublicData* data = GetPublicData()) strip->SetFontHolder(data->FindFontEntry(kTabStripFont));
+    // On the frame, beside its MDI client, so its clicks reach the frame; without a frame
+    // (not installed) in this window.
+    plat::Window* parent = m_pMDIFrame ? static_cast<plat::Window*>(m_pMDIFrame) : exists() ? this : nullptr;
+    if (parent && !strip->Create(parent, plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPSIBLINGS, 0)) return false;
     m_pTabStrip = std::move(strip);
     return true;
 }
 
-bool CTabManagerWnd::SwitchGroup(const std::string& group, int /*flag*/)
+bool CTabManagerWnd::SwitchGroup(const std::string& group, int flag)
 {
-    m_strGroup = group;
+    if (!IsInstalled()) {
+        m_strGroup = group;
+        return true;
+    }
+    LoadGroup(group, flag != 0);
     return true;
 }
 

@@ -59,7 +59,8 @@ public:
     bool Uninstall();
     bool IsInstalled() const { return m_pMDIFrame != nullptr; }
     // Replaces the tabs by those of the group, dropping entries of unknown pages from the file,
-    // and records the group as the current one; with open the other pages close.
+    // and records the group as the current one; with open the group's first page opens and the
+    // other pages close.
     void LoadGroup(const std::string& group, bool open);
     // A tab at the end; flags bit 0: none when a tab of that page exists, and the tab is not
     // stored. Store is for an external tab control (none here): the own strip writes nothing.
@@ -89,6 +90,8 @@ private:
         CTabManagerWnd& m_owner;
     };
     int FindTabByWindow(plat::WindowId window);
+    // Opens the group's first page with the current instrument; the other pages close then.
+    void OpenGroupPage(const std::string& pageName);
     plat::MdiFrame* m_pMDIFrame = nullptr;
     std::uint32_t m_nTimer = 0;  // a handle of the sync timer table, 0 while none is pending
     int m_nSyncs = 0;

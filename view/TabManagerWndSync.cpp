@@ -4,7 +4,9 @@
 
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "frame/PageOpen.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
@@ -15,6 +17,7 @@
 #include "platform/paint/Color.h"
 #include "view/OstCoolTab.h"
 #include "view/TabManagerLock.h"
+#include "view/ViewCutPage.h"
 #include "view/core/PageInfo.h"
 #include "view/pagefile/KtPageInfoSetting.h"
 
@@ -29,6 +32,7 @@ plat::HandleTable& TabSyncTimers()
 }
 
 constexpr int kTabStripRoomExtra = 12;
+constexpr int kSelectedCodeKey = 13;
 constexpr int kTabStripSideWidth = 24;
 constexpr std::uint32_t kTabEdgeTop = 0x20000;
 constexpr std::uint32_t kTabEdgeBottom = 0x80000;
@@ -129,6 +133,8 @@ bool CTabManagerWnd::Install(plat::MdiFrame* frame, bool ownStrip)
         frame->recalcLayout();
         return true;
     }
+    // The strip's room is cut off the client's space each time the frame lays it out.
+    frame->setClientAreaHook([this](plat::Rect& area) { CalcWindowRect(&area); });
     CreateTabStrip();
     // The stored group, the default one when none is stored; only one stored as empty takes
     // the file's first section.
@@ -155,6 +161,7 @@ bool CTabManagerWnd::Uninstall()
         client->setListener(nullptr);
     if (plat::MdiClient* client = m_pMDIFrame->mdiClient()) client->setBorderColors(plat::kNoColor, plat::kNoColor);
     m_pTabStrip.reset();
+    m_pMDIFrame->setClientAreaHook(nullptr);
     if (m_pMDIFrame->exists()) m_pMDIFrame->recalcLayout();
     m_pMDIFrame = nullptr;
     return true;
@@ -172,6 +179,7 @@ void CTabManagerWnd::LoadGroup(const std::string& group, bool open)
     const bool canJudge = IniGetKeyNames(nullptr, known, pages.GetFileName()) != 0;
     std::vector<std::string> keys;
     IniGetKeyNames(group.c_str(), keys, file);
+    std::string firstPage;
     for (const std::string& key : keys) {
         if (key.empty()) continue;
         const std::string page = plat::profile::readString(group, key, "", file);
@@ -180,12 +188,34 @@ void CTabManagerWnd::LoadGroup(const std::string& group, bool open)
             if (canJudge) plat::profile::deleteKey(group, key, file);
             continue;
         }
+        if (firstPage.empty()) firstPage = page;
         AddTab(key, page, 0, 0, true);
     }
-    if (open && m_pMDIFrame)
-        for (plat::MdiChild* child : m_pMDIFrame->windowList())
-            if (child && child->exists()) child->post(plat::WM_CLOSE);
+    if (open && m_pMDIFrame) OpenGroupPage(firstPage);
     plat::profile::writeString(kTabGroupSection, kTabGroupKey, group, CPublicData::MainProfilePath());
+}
+
+void CTabManagerWnd::OpenGroupPage(const std::string& pageName)
+{
+    // The instrument the current page shows goes over to the group's first page.
+    const StockUserInfo* stock = nullptr;
+    if (auto* current = dynamic_cast<CKtChildFrame*>(m_pMDIFrame->activeChild()))
+        if (CViewCutPage* page = current->GetActivePage()) stock = page->GetCurrentStock();
+    CKtChildFrame* opened = nullptr;
+    {
+        TabManagerLockGuard lock;
+        if (!pageName.empty()) opened = OpenPageByName(pageName);
+    }
+    // The other pages are asked to close only for a page that opened: a group whose page is
+    // gone leaves the user's pages as they are. (Page frames take the request only while the
+    // program shuts down; they close through their documents.)
+    if (!opened) return;
+    for (plat::MdiChild* child : m_pMDIFrame->windowList())
+        if (child && child != opened && child->exists()) plat::sendMessage(child->id(), plat::WM_CLOSE, 0, 0);
+    opened->recalcLayout();
+    if (CViewCutPage* page = opened->GetActivePage(); page && stock) page->OnCodeSelected(kSelectedCodeKey, stock, 1, 0);
+    opened->RefreshCodeLists();
+    StartSyncTimer();
 }
 
 void CTabManagerWnd::AddTab(const std::string& text, const std::string& pageName, plat::WindowId frame, int flags,
@@ -249,6 +279,12 @@ void CTabManagerWnd::SyncTabs()
         int found = -1;
         for (int i = 0; i < m_pTabStrip->GetItemCount() && found < 0; ++i)
             if (!page.empty() && TabSameName(m_pTabStrip->GetItemPtr(i)->pageName, page)) found = i;
+        // An open page outside the group gets a tab of its own, which goes when the page closes.
+        if (found < 0 && !page.empty() && child->isVisible()) {
+            AddTab(page, page, child->id(), kTabNotStored, false);
+            found = m_pTabStrip->GetItemCount() - 1;
+            changed = true;
+        }
         if (found < 0) continue;
         if (!child->isVisible()) {
             changed = true;

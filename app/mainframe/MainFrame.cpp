@@ -22,8 +22,11 @@
 #include "frame/StatusStrip.h"
 #include "info/MarketCommandId.h"
 #include "platform/controls/Resources.h"
+#include "common/settings/PublicData.h"
+#include "platform/base/Profile.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/ui/App.h"
+#include "view/TabManagerWnd.h"
 
 namespace {
 
@@ -36,6 +39,8 @@ constexpr const char* kMenuOptionsSection = "选项";
 constexpr const char* kMenuHiddenKey = "是否显示菜单条";
 constexpr const char* kVersionSection = "主程序版本名称";
 constexpr const char* kVersionKey = "版本名称";
+constexpr const char* kTabSettingsSection = "Tab设置";
+constexpr const char* kTabShownKey = "页面管理是否显示";
 
 CMainFrame* g_pMainFrame = nullptr;
 bool g_bStartTimerSet = false;
@@ -64,6 +69,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    DestroyTabManager();
     frameHandles().releaseObject(this);
     if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
@@ -221,9 +227,53 @@ void CMainFrame::SetFrameMode(std::uint16_t mode)
 
 int CMainFrame::CreateTabManager(bool create)
 {
-    // The page-tab manager window comes with the page framework; whatever the settings ask
-    // for ([xkt] "xkt-top", AdvanceFile.cfg [Tab设置] "页面管理是否显示"), none exists before it.
+    DestroyTabManager();
+    if (!create) return 0;
+    // The top-tab mode's own tab control is not built: the manager follows the frames without
+    // a strip then.
+    if (IniGetIntDef(kFilterTopTabSection, kFilterTopTabKey, 0, GetFilterMenuCfgPath()) != 0) return MakeTabManager(false);
+    // The strip shows at start when the settings ask for it and the window-tab switch (the
+    // menu's) is on.
+    CPublicData* data = GetPublicData();
+    const bool switchOn = !data || (data->GetPageStyle().bShowWindowTab & 1);
+    if (IniGetIntDef(kTabSettingsSection, kTabShownKey, 0, GetAdvanceFilePath()) != 0 && switchOn)
+        return MakeTabManager(true);
     return 0;
+}
+
+void CMainFrame::UpdateTabManager(bool apply)
+{
+    if (!apply) return;
+    CPublicData* data = GetPublicData();
+    const bool show = data && (data->GetPageStyle().bShowWindowTab & 1);
+    if (show == IsPageTabStripShown()) return;
+    DestroyTabManager();
+    if (show) MakeTabManager(true);
+    // Its next start keeps what the user chose.
+    plat::profile::writeInt(kTabSettingsSection, kTabShownKey, show ? 1 : 0, GetAdvanceFilePath());
+}
+
+bool CMainFrame::IsPageTabStripShown() const
+{
+    return m_pTabManager && m_pTabManager->GetTabStrip() && m_pTabManager->GetTabStrip()->exists();
+}
+
+int CMainFrame::MakeTabManager(bool ownStrip)
+{
+    auto manager = std::make_unique<CTabManagerWnd>();
+    // A hidden window of the frame: it keeps the sync timer.
+    if (!manager->createChild(*this, plat::Rect{}, 0, plat::WS_CHILD) || !manager->Install(this, ownStrip)) return 0;
+    m_pTabManager = std::move(manager);
+    SetTabManager(m_pTabManager.get());
+    return 1;
+}
+
+void CMainFrame::DestroyTabManager()
+{
+    if (!m_pTabManager) return;
+    if (GetTabManager() == m_pTabManager.get()) SetTabManager(nullptr);
+    m_pTabManager->Uninstall();
+    m_pTabManager.reset();
 }
 
 plat::ControlBar* CMainFrame::FindBar(std::uint16_t key) const
@@ -257,6 +307,7 @@ void CMainFrame::onNcDestroy()
         SetRequestMainWindow(0);
     }
     if (MainFrameToolBar && MainFrameToolBar == m_pHiddenToolBar) MainFrameToolBar = nullptr;
+    DestroyTabManager();
     plat::MdiFrame::onNcDestroy();
     // The end of the main window ends the message loop, as closing the program does.
     if (wasMainWindow && app && plat::App::instance()) plat::App::instance()->quit(0);

@@ -26,6 +26,7 @@ class DialogBar;
 class Menu;
 class ToolBarCtrl;
 }
+class CTabManagerWnd;
 
 // The window class other programs find the main window by.
 inline constexpr const char* kMainFrameClass = "CKtMainFrame";
@@ -85,6 +86,9 @@ public:
     std::uint16_t TestFrameMode(std::uint16_t bits) const { return m_wFrameMode & bits; }
     // The page-tab manager of the settings; 0 when none is made.
     int CreateTabManager(bool create);
+    // After the window-tab switch changed: the strip shows while its bit 0 is set.
+    void UpdateTabManager(bool apply);
+    bool IsPageTabStripShown() const;
 
     plat::HandleTable::Handle GetFrameHandle() const { return m_hFrame; }
     const plat::AcceleratorTable& GetAccelerators() const { return m_accelerators; }
@@ -158,6 +162,9 @@ private:
     plat::ToolBar* m_pHiddenToolBar = nullptr;  // owned by the frame's window
     std::vector<SRightTopButtonInfo> m_arrCaptionButtons;
     bool m_bClosing = false;
+    std::unique_ptr<CTabManagerWnd> m_pTabManager;
+    void DestroyTabManager();
+    int MakeTabManager(bool ownStrip);
 
     // Bars made by type on first use (the left dock bar) enter the bar map; the frame owns them.
 public:

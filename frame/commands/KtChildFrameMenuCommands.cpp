@@ -234,8 +234,14 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         if (auto* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this))) main->ToggleMainToolBar();
         return true;
     case kCmdPageTabs:
-        if (dynamic_cast<CMainFrame*>(mainWindowOf(*this))) {
-            if (CPublicData* data = GetPublicData()) data->GetPageStyle().SetShowWindowTab(-1);
+        if (auto* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this))) {
+            // The switch can be on while no strip shows (the settings kept it off at start):
+            // the item flips what shows, keeping bit 1.
+            if (CPublicData* data = GetPublicData()) {
+                PageStyleInfo& style = data->GetPageStyle();
+                style.SetShowWindowTab((main->IsPageTabStripShown() ? 0 : 1) | (style.bShowWindowTab & 2));
+            }
+            main->UpdateTabManager(true);
         }
         return true;
     case kCmdHkRanking: {

@@ -110,7 +110,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
         ui.enable(page && isExportableKind(codeKind));
         break;
     case kCmdPageTabs:
-        ui.setCheck(main ? 1 : 0);
+        ui.setCheck(main && main->IsPageTabStripShown() ? 1 : 0);
         break;
     case kCmdMainToolBar:
         if (plat::ControlBar* strip = main ? main->GetMainToolBarStrip() : nullptr)

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStatusBar>
@@ -49,6 +50,21 @@ class ChildFrameMainWindow : public QMainWindow {
 };
 
 CmdTarget* g_appTarget = nullptr;
+
+// The central place of a frame with a client-area hook: lays the client out when it resizes.
+class ClientAreaHolder : public QWidget {
+ public:
+  ClientAreaHolder(QWidget* parent, std::function<void()> layout) : QWidget(parent), layout_(std::move(layout)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (layout_) layout_();
+  }
+
+ private:
+  std::function<void()> layout_;
+};
 
 // The title bar of a dock whose bar draws its own face: it takes no room. A plain widget asks
 // for no size at all (-1), which the dock adds to its content as a negative height.
@@ -97,6 +113,10 @@ struct FrameWindow::Impl {
   QPointer<QMenuBar> builtBar;
   std::vector<std::tuple<std::string, std::uint32_t, std::uint32_t, bool>> builtItems;
   std::vector<std::shared_ptr<Menu>> builtPopups;
+  // With a client-area hook the client window sits in this holder, which takes the main
+  // window's central place, and the hook decides the client's part of it.
+  QPointer<QWidget> holder;
+  ClientAreaHook areaHook;
 };
 
 namespace {
@@ -142,6 +162,16 @@ bool FrameWindow::createFrame(const CreateParams& params) {
 void FrameWindow::setClientWindow(Window* w) {
   if (!f_->main || w == f_->client) return;
   QMainWindow* mw = f_->main;
+  if (f_->holder) {
+    if (f_->client && f_->client->widget()) f_->client->widget()->hide();
+    f_->client = w;
+    if (w && w->widget()) {
+      w->widget()->setParent(f_->holder);
+      w->widget()->show();
+    }
+    layoutClientArea();
+    return;
+  }
   if (mw->centralWidget()) mw->takeCentralWidget()->hide();
   f_->client = w;
   if (w && w->widget()) {
@@ -151,6 +181,49 @@ void FrameWindow::setClientWindow(Window* w) {
 }
 
 Window* FrameWindow::clientWindow() const { return f_->client; }
+
+void FrameWindow::setClientAreaHook(ClientAreaHook hook) {
+  f_->areaHook = std::move(hook);
+  QMainWindow* mw = f_->main;
+  // Nothing to lay out for a window that goes (or is gone); without a hook the client keeps
+  // its place, a holder made earlier stays.
+  if (!mw || !exists()) return;
+  if (!f_->holder && !f_->areaHook) return;
+  if (!f_->holder) {
+    auto* holder = new ClientAreaHolder(mw, [this] { layoutClientArea(); });
+    QWidget* client = f_->client ? f_->client->widget() : nullptr;
+    if (client && mw->centralWidget() == client) {
+      mw->takeCentralWidget();
+      client->setParent(holder);
+      client->show();
+    }
+    mw->setCentralWidget(holder);
+    holder->show();
+    f_->holder = holder;
+  }
+  layoutClientArea();
+}
+
+void FrameWindow::layoutClientArea() {
+  QWidget* holder = f_->holder;
+  if (!holder || !f_->main) return;
+  // Below the hook's windows, which are its siblings.
+  holder->lower();
+  const QRect space = holder->geometry();
+  Rect area{space.left(), space.top(), space.left() + space.width(), space.top() + space.height()};
+  if (f_->areaHook) f_->areaHook(area);
+  if (area.right < area.left) area.right = area.left;
+  if (area.bottom < area.top) area.bottom = area.top;
+  if (QWidget* client = f_->client ? f_->client->widget() : nullptr)
+    client->setGeometry(area.left - space.left(), area.top - space.top(), area.width(), area.height());
+}
+
+Rect FrameWindow::clientWindowRect() const {
+  QWidget* client = f_->client ? f_->client->widget() : nullptr;
+  if (!client || !f_->main) return {};
+  const QPoint at = client->mapTo(f_->main, QPoint(0, 0));
+  return Rect{at.x(), at.y(), at.x() + client->width(), at.y() + client->height()};
+}
 
 View* FrameWindow::createView(const std::string& viewClass, Document* doc, Window* parent, std::uint32_t id,
                               const Rect& rect) {
@@ -376,6 +449,7 @@ void FrameWindow::recalcLayout() {
     if (extent > 0) mw->resizeDocks({dock}, {extent}, vertical ? Qt::Horizontal : Qt::Vertical);
   }
   if (mw->layout()) mw->layout()->activate();
+  layoutClientArea();
 }
 
 // --- commands ---

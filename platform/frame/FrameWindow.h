@@ -43,6 +43,13 @@ class FrameWindow : public Window, public CmdTarget {
   // The window that fills the space inside the bars.
   void setClientWindow(Window* w);
   Window* clientWindow() const;
+  // Room for strips beside the client window: the hook gets the space inside the bars (in the
+  // frame's client coordinates), places its own windows (children of the frame) in what it cuts
+  // off and leaves the client window's rectangle. Null: the client window fills the space.
+  using ClientAreaHook = std::function<void(Rect& area)>;
+  void setClientAreaHook(ClientAreaHook hook);
+  // The client window's rectangle in the frame's client coordinates (empty without one).
+  Rect clientWindowRect() const;
 
   // Creates a view of a registered class (ClassRegistry, base View) for doc (may be null) as a
   // child of parent (this frame when null); the frame owns it. With parent null and the id
@@ -127,6 +134,7 @@ class FrameWindow : public Window, public CmdTarget {
   friend class View;
   void forgetBar(ControlBar* bar);
   void viewGone(View* view);
+  void layoutClientArea();
   struct Impl;
   std::unique_ptr<Impl> f_;
 
