@@ -635,13 +635,19 @@ void WindowPrivate::applyTopLevelFlags() {
                           ~Qt::FramelessWindowHint & ~Qt::WindowDoesNotAcceptFocus);
   if (w->windowFlags() == f) return;
   bool shown = !w->isHidden();
-  // A window of the same kind shown already takes its new hints in place: setting the flags
-  // through the widget unmaps and maps it again, and with no window manager nothing gives it the
-  // keyboard back then (on the desktop a change of style never touched the activation).
+  // A window of the same kind takes its new hints in place: setting the flags through the widget
+  // unmaps it and makes its native window anew, and with no window manager nothing gives the
+  // keyboard to the new one (on the desktop a change of style never touched the activation).
+  // For the same reason a bare X server never sees the stays-on-top hint: nothing there keeps a
+  // window above the others, and a changed hint has the toolkit make the native window anew at
+  // its next show (the boss key), which the program then may never take as active.
   QWindow* handle = w->windowHandle();
-  if (shown && handle && (f & Qt::WindowType_Mask) == (w->windowFlags() & Qt::WindowType_Mask)) {
+  if (handle && (f & Qt::WindowType_Mask) == (w->windowFlags() & Qt::WindowType_Mask)) {
     w->overrideWindowFlags(f);
-    handle->setFlags(f);
+    Qt::WindowFlags native = f;
+    if (!detail::windowManagerRuns())
+      native = (f & ~Qt::WindowStaysOnTopHint) | (handle->flags() & Qt::WindowStaysOnTopHint);
+    handle->setFlags(native);
     return;
   }
   const bool wasActive = shown && QApplication::activeWindow() == w;
