@@ -400,6 +400,8 @@ CKtGridTable* CTableBaseWnd::InstallGrid(std::unique_ptr<CKtGridTable> grid, con
     if (!grid || !grid->Create(plat::Rect{}, this, std::uint32_t(id), kGridStyle)) return nullptr;
     CKtGridTable* raw = grid.get();
     AdoptGrid(std::move(grid));
+    // The grid it replaces left the focus with this host: the keys are the new grid's.
+    handFocusTo(*raw);
     ApplyToGrid(raw, record, layoutName, node);
     // Made with an empty rectangle, a grid that replaces another in a host already laid out (one
     // report after another) would stay unseen, its host's bare face showing, until a resize.

@@ -1,10 +1,13 @@
 #include "platform/frame/HotKey.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QObject>
+#include <QWidget>
+#include <QWindow>
 
 #include <dlfcn.h>
 #include <xcb/xcb.h>
@@ -176,6 +179,10 @@ class X11KeyFilter : public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     auto* ev = static_cast<xcb_generic_event_t*>(message);
+    if ((ev->response_type & 0x7F) == XCB_FOCUS_IN) {
+      detail::takeFocusGivenDuringGrab(ev);
+      return false;
+    }
     if ((ev->response_type & 0x7F) != XCB_KEY_PRESS) return false;
     auto* kp = reinterpret_cast<xcb_key_press_event_t*>(ev);
     for (const HotKey& k : keys()) {
@@ -187,6 +194,31 @@ class X11KeyFilter : public QAbstractNativeEventFilter {
     return false;
   }
 };
+
+}  // namespace
+
+namespace detail {
+
+bool takeFocusGivenDuringGrab(const void* focusInEvent) {
+  const auto* e = static_cast<const xcb_focus_in_event_t*>(focusInEvent);
+  if (!e || (e->mode != XCB_NOTIFY_MODE_WHILE_GRABBED && e->mode != XCB_NOTIFY_MODE_UNGRAB)) return false;
+  // The focus only passing through the window (the pointer's, or none at all) is not given to it.
+  if (e->detail == XCB_NOTIFY_DETAIL_POINTER || e->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT ||
+      e->detail == XCB_NOTIFY_DETAIL_NONE || QApplication::activeWindow())
+    return false;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    QWindow* handle = top->windowHandle();
+    if (!handle || handle->winId() != WId(e->event)) continue;
+    if (!top->isVisible() || !top->isEnabled() || (top->windowFlags() & Qt::WindowDoesNotAcceptFocus)) return false;
+    QApplication::setActiveWindow(top);
+    return QApplication::activeWindow() == top;
+  }
+  return false;
+}
+
+}  // namespace detail
+
+namespace {
 
 void ensureX11Filter() {
   static X11KeyFilter* f = nullptr;

@@ -32,4 +32,13 @@ HotKeyResult registerGlobalHotKey(WindowId window, int id, std::uint32_t modifie
 bool unregisterHotKey(WindowId window, int id);
 bool globalHotKeysAvailable(std::string* why = nullptr);
 
+namespace detail {
+// While a global hot key holds the keyboard, the X server reports a focus change (a window shown
+// and focused by the hot key's handler, the boss key) as a grab-mode focus-in, which the toolkit
+// passes over: the window has the X focus but the program never takes it as active. Given such
+// an event (an xcb_focus_in_event_t) while no window is active, the program's top-level window
+// it names becomes the active one; true then. The hot keys' event filter calls it.
+bool takeFocusGivenDuringGrab(const void* focusInEvent);
+}  // namespace detail
+
 }  // namespace plat

@@ -138,11 +138,22 @@ bool canTakeActivation(const QWidget* top, const QWidget* leaving) {
   return (kind == Qt::Window || kind == Qt::Dialog) && !(top->windowFlags() & Qt::WindowDoesNotAcceptFocus);
 }
 
+// A child that holds the focus of its window, itself or within, gives it to its parent as it
+// hides or goes, as on the desktop. Qt would hand it on along the tab chain, to a control of
+// another page; and a window inactive meanwhile would, once active again, focus such a control.
+void focusParentOfHidden(QWidget* w) {
+  QWidget* f = w->window()->focusWidget();
+  if (!f || (f != w && !w->isAncestorOf(f))) return;
+  QWidget* p = w->parentWidget();
+  if (p && !p->isHidden()) p->setFocus(Qt::OtherFocusReason);
+}
+
 // Hides a top-level window; when it held the activation, its owner takes it back, as on the
 // desktop, or with no owner the program's largest window (the one the desktop would find next
 // below it). With no window manager nothing else would: the keyboard would be left with no window.
 void hideGivingBackActivation(QWidget* w, WindowId owner) {
   const bool active = w->isWindow() && QApplication::activeWindow() == w;
+  if (!w->isWindow()) focusParentOfHidden(w);
   w->hide();
   if (const QVariant modality = w->property(kModalityAfterHide); modality.isValid()) {
     w->setProperty(kModalityAfterHide, QVariant());
@@ -624,13 +635,19 @@ void WindowPrivate::applyTopLevelFlags() {
                           ~Qt::FramelessWindowHint & ~Qt::WindowDoesNotAcceptFocus);
   if (w->windowFlags() == f) return;
   bool shown = !w->isHidden();
-  // A window of the same kind shown already takes its new hints in place: setting the flags
-  // through the widget unmaps and maps it again, and with no window manager nothing gives it the
-  // keyboard back then (on the desktop a change of style never touched the activation).
+  // A window of the same kind takes its new hints in place: setting the flags through the widget
+  // unmaps it and makes its native window anew, and with no window manager nothing gives the
+  // keyboard to the new one (on the desktop a change of style never touched the activation).
+  // For the same reason a bare X server never sees the stays-on-top hint: nothing there keeps a
+  // window above the others, and a changed hint has the toolkit make the native window anew at
+  // its next show (the boss key), which the program then may never take as active.
   QWindow* handle = w->windowHandle();
-  if (shown && handle && (f & Qt::WindowType_Mask) == (w->windowFlags() & Qt::WindowType_Mask)) {
+  if (handle && (f & Qt::WindowType_Mask) == (w->windowFlags() & Qt::WindowType_Mask)) {
     w->overrideWindowFlags(f);
-    handle->setFlags(f);
+    Qt::WindowFlags native = f;
+    if (!detail::windowManagerRuns())
+      native = (f & ~Qt::WindowStaysOnTopHint) | (handle->flags() & Qt::WindowStaysOnTopHint);
+    handle->setFlags(native);
     return;
   }
   const bool wasActive = shown && QApplication::activeWindow() == w;
@@ -1013,6 +1030,16 @@ WindowId Window::setFocus() {
   }
   w->setFocus(Qt::OtherFocusReason);
   return before;
+}
+
+bool Window::handFocusTo(Window& to) {
+  QWidget* w = d_->widget;
+  QWidget* t = to.d_->widget;
+  if (!w || !t || w->window() != t->window() || w->window()->focusWidget() != w) return false;
+  // An inactive window only learns where its focus is when it is active again.
+  if (QApplication::activeWindow() == w->window()) to.setFocus();
+  else t->setFocus(Qt::OtherFocusReason);
+  return true;
 }
 
 WindowId Window::focus() {

@@ -208,6 +208,10 @@ class Window {
   void restoreModality(int modality);
   WindowId setFocus();           // returns the window that had the focus
   static WindowId focus();
+  // Gives the focus this window holds in its top-level window (active or not) to another window
+  // of it, without activating the top-level; false when it holds none. A child that hides or
+  // goes gives its focus to its parent.
+  bool handFocusTo(Window& to);
   WindowId setCapture();         // returns the window that had the capture
   static bool releaseCapture();
   static WindowId capture();

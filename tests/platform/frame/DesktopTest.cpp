@@ -2,8 +2,10 @@
 // keys in the program and (where the display can't) the global ones' clear refusal.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QTemporaryDir>
@@ -14,6 +16,8 @@
 #include "platform/frame/Sound.h"
 #include "platform/frame/TrayIcon.h"
 #include "platform/ui/TestSupport.h"
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -150,4 +154,49 @@ TEST(HotKeyTest, KeysOfADestroyedWindowAreFreeAgain) {
   gone.destroy();
   EXPECT_EQ(plat::registerHotKey(next.id(), 5, plat::MOD_CONTROL, plat::VK_F11), plat::HotKeyResult::Ok);
   EXPECT_TRUE(plat::unregisterHotKey(next.id(), 5));
+}
+
+// A focus change the X server reports while a global hot key holds the keyboard (the boss key
+// showing the program again) makes the program take its window as active; the toolkit passed
+// over it and the program, though it had the X focus, never took it as active.
+TEST(HotKeyTest, AFocusGivenDuringAHotKeysGrabActivatesTheWindow) {
+  Listener top, box;
+  ASSERT_TRUE(createListener(top));
+  ASSERT_TRUE(createListener(box));
+  top.show(plat::SW_SHOW);
+  box.show(plat::SW_SHOW);
+  frametest::settle();
+  const struct {
+    const char* what;
+    std::uint8_t mode;
+    std::uint8_t detail;
+    bool anotherActive;
+    bool activates;
+  } cases[] = {
+      {"focused while grabbed", XCB_NOTIFY_MODE_WHILE_GRABBED, XCB_NOTIFY_DETAIL_ANCESTOR, false, true},
+      {"focused as the grab ends", XCB_NOTIFY_MODE_UNGRAB, XCB_NOTIFY_DETAIL_NONLINEAR, false, true},
+      {"a plain focus change, the toolkit's own", XCB_NOTIFY_MODE_NORMAL, XCB_NOTIFY_DETAIL_ANCESTOR, false, false},
+      {"the grab taking the keyboard", XCB_NOTIFY_MODE_GRAB, XCB_NOTIFY_DETAIL_ANCESTOR, false, false},
+      {"only under the pointer", XCB_NOTIFY_MODE_UNGRAB, XCB_NOTIFY_DETAIL_POINTER, false, false},
+      {"another window active", XCB_NOTIFY_MODE_UNGRAB, XCB_NOTIFY_DETAIL_ANCESTOR, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QApplication::setActiveWindow(c.anotherActive ? box.widget() : nullptr);
+    xcb_focus_in_event_t e{};
+    e.response_type = XCB_FOCUS_IN;
+    e.mode = c.mode;
+    e.detail = c.detail;
+    e.event = xcb_window_t(top.widget()->windowHandle()->winId());
+    EXPECT_EQ(plat::detail::takeFocusGivenDuringGrab(&e), c.activates);
+    EXPECT_EQ(QApplication::activeWindow(), c.activates ? top.widget() : c.anotherActive ? box.widget() : nullptr);
+  }
+  // A window the program does not have is nobody's.
+  QApplication::setActiveWindow(nullptr);
+  xcb_focus_in_event_t stranger{};
+  stranger.mode = XCB_NOTIFY_MODE_UNGRAB;
+  stranger.detail = XCB_NOTIFY_DETAIL_ANCESTOR;
+  stranger.event = 0x7fffff;
+  EXPECT_FALSE(plat::detail::takeFocusGivenDuringGrab(&stranger));
+  EXPECT_EQ(QApplication::activeWindow(), nullptr);
 }

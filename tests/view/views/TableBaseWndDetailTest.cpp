@@ -367,6 +367,36 @@ TEST_F(TableKinds, AReportReplacingAnotherFillsTheHost)
     host.destroy();
 }
 
+// A report replacing the one that had the keyboard takes it (Esc bringing an earlier report back
+// left the keys to a control of another page); a focus held elsewhere stays there.
+TEST_F(TableKinds, AReportReplacingTheFocusedOneTakesTheFocus)
+{
+    CTableBaseWndReportAnalysis host;
+    ASSERT_TRUE(Make(host));
+    parent.show(plat::SW_SHOW);
+    host.show(plat::SW_SHOW);
+    plat::Window elsewhere;
+    ASSERT_TRUE(elsewhere.createChild(parent, plat::Rect{0, 0, 10, 10}, 102, plat::WS_VISIBLE | plat::WS_TABSTOP));
+    formula::FormulaParamInfo record;
+    record.first = 135;
+    CKtGridTable* shown = host.CreateGrid("缺省", record, nullptr, 1, 0, 0, "t");
+    ASSERT_NE(shown, nullptr);
+    for (const bool gridFocused : {true, false}) {
+        SCOPED_TRACE(gridFocused ? "the report had the focus" : "another window had it");
+        if (gridFocused) shown->setFocus();
+        else elsewhere.setFocus();
+        record.first = record.first == 135 ? 136 : 135;
+        {
+            const PageComingBack back;
+            shown = host.CreateGrid("缺省", record, nullptr, 1, 0, 0, "t");
+        }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(plat::Window::focus(), gridFocused ? shown->id() : elsewhere.id());
+    }
+    host.destroy();
+    for (int i = 0; i < 50; ++i) plat::App::processEvents(5);
+}
+
 TEST_F(TableKinds, AReportThatCannotStopKeepsItsPlace)
 {
     CTableBaseWndReportAnalysis host;
