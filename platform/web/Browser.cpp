@@ -82,10 +82,15 @@ detail::BrowserEngine* engine() {
   static detail::BrowserEngine* loaded = []() -> detail::BrowserEngine* {
     Dl_info info{};
     if (!::dladdr(reinterpret_cast<void*>(&engine), &info) || !info.dli_fname) return nullptr;
-    const std::string self = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath().toStdString();
+    const QString path = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + "/libplat_webengine.so";
+    if (!QFileInfo::exists(path)) {
+      std::fprintf(stderr, "The embedded browser's engine is missing: %s\n", path.toLocal8Bit().constData());
+      return nullptr;
+    }
+    // Before the load: the engine looks for the context as it is loaded.
     makeShareContext();
     auto* module = new Library;
-    if (!module->load(self + "/libplat_webengine.so")) {
+    if (!module->load(path.toStdString())) {
       std::fprintf(stderr, "The embedded browser's engine is missing: %s\n", module->error().c_str());
       delete module;
       return nullptr;
