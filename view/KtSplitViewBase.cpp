@@ -190,8 +190,11 @@ void CKtSplitViewBase::DeleteUnit()
 
 plat::LParam CKtSplitViewBase::OnCommData(plat::WParam w, plat::LParam l)
 {
-    auto* inner = dynamic_cast<CViewCutPage*>(GetInnerView());
-    return inner ? inner->OnCommData(w, l) : -1;
+    if (auto* inner = dynamic_cast<CViewCutPage*>(GetInnerView())) return inner->OnCommData(w, l);
+    // A unit split into others (the frame hands its events to its first view) still hands the
+    // event to the frame's pages, the pages of the inner units among them.
+    CViewCutPage::OnCommData(w, l);
+    return -1;
 }
 
 int CKtSplitViewBase::RouteInnerCommand(int code, void* data)

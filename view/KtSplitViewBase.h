@@ -63,7 +63,7 @@ public:
     int OnSplitCommand(int arg) override;
     int InsertUnit(bool contentBelow) override;
     void DeleteUnit() override;
-    // "OST Comm Data" goes to the shown page; -1 without one.
+    // "OST Comm Data" goes to the shown page; -1 without one, the frame's pages still offered it.
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
     // The drag query (4113) goes to the shown page as "Compile Drag Data"; other codes take the
     // page's own route.

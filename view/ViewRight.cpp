@@ -388,7 +388,12 @@ int CViewRight::ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::
 {
     if (!stock || IsIndexMarketWord(stock->key.market)) return 0;
     const int result = CViewCutPage::ShowStock(stock, flags, value, further);
-    if (CCutRMainManager* manager = GetPanelManager()) manager->SwitchStock(const_cast<StockUserInfo*>(stock));
+    // The manager takes the instrument and stays the page's chart object: the base may have let
+    // go of its pane for another market's, and the page's requests come from the current pane.
+    if (CCutRMainManager* manager = GetPanelManager()) {
+        manager->SwitchStock(const_cast<StockUserInfo*>(stock));
+        SetCurrentPane(manager);
+    }
     for (auto& [key, window] : m_panels)
         if (auto* host = dynamic_cast<CDefRightBase*>(window.get()))
             if (host->exists() && host->isVisible()) host->SetStock(const_cast<StockUserInfo*>(stock));

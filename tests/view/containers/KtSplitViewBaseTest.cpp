@@ -3,6 +3,9 @@
 #include "view/KtSplitViewBase.h"
 
 #include "chart/right/CutRBottom.h"
+#include "chart/right/DrawRTable.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "tools/quoteserver/RightPaneAnswers.h"
 #include "chart/right/CutRMainManager.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockLookup.h"
@@ -22,12 +25,15 @@
 #include "view/containers/ViewNewSplit.h"
 #include "view/resources/ViewMenuResources.h"
 #include "view/core/ContentItem.h"
+#include "view/core/LinkedUnitRequests.h"
 #include "view/core/ST_SplitterWnd.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -372,10 +378,23 @@ TEST_F(SplitUnitTest, AnEmptyUnitsRightClickInsertsABrokerTabForTheInstrumentSho
         }
         return 0;
     });
+    std::vector<std::vector<std::uint8_t>> sent;
+    SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
     left->send(plat::WM_RBUTTONDOWN, 0, plat::makeLParam(20, 20));
     left->send(plat::WM_RBUTTONUP, 0, plat::makeLParam(20, 20));
     plat::setMenuTrackHook(nullptr);
+    SetLinkedRequestObserverForTests(nullptr);
     EXPECT_NE(offered.find("港股信息|"), std::string::npos) << offered;
+    // The unit's page asks at once: the combined request holds the broker queue of 00001.
+    const auto asksBrokers = [](const std::vector<std::uint8_t>& p) {
+        for (std::size_t at = 0; at + 28 <= p.size(); ++at)
+            if (p[at] == 0x05 && p[at + 1] == 0x0A && std::memcmp(p.data() + at + 22, "00001", 5) == 0) return true;
+        return false;
+    };
+    SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
+    if (auto* shown = dynamic_cast<CViewRight*>(left->GetActiveView())) shown->OnCodeSelected(41, shown->GetCurrentStock(), 1, 1);
+    SetLinkedRequestObserverForTests(nullptr);
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), asksBrokers)) << sent.size() << " requests";
 
     ASSERT_EQ(left->GetInnerViews().size(), 1u);
     auto* panel = dynamic_cast<CViewRight*>(left->GetActiveView());
@@ -395,6 +414,21 @@ TEST_F(SplitUnitTest, AnEmptyUnitsRightClickInsertsABrokerTabForTheInstrumentSho
     const bool brokers = request && length >= 28 && (request[0] | request[1] << 8) == 0x0A05 &&
                          CodeInfo::fromBytes(request + 20).codeText() == "00001";
     EXPECT_TRUE(brokers);
+    // The stand-in's queue reaches the tab's table.
+    std::vector<std::uint8_t> key(8, 0);
+    hk.toBytes(key.data());
+    const std::vector<std::uint8_t> queue = quoteserver::BrokerQueuePush({key}, 7, 1);
+    CommEventRecord event;
+    event.word4 = 4;
+    event.data = queue.data();
+    event.received = event.total = int(queue.size());
+    // The frame hands its events to its first view: here the unit split into the two.
+    root->send(plat::registerMessage("OST Comm Data"), 0, reinterpret_cast<plat::LParam>(&event));
+    auto* table = dynamic_cast<CDrawRTable*>(manager->GetStockPane()->GetSlot(CCutRBottom::kHKBrokerC));
+    ASSERT_NE(table, nullptr);
+    std::string first;
+    table->GetCellText(0, 1, first);
+    EXPECT_FALSE(first.empty());
     plat::ClassRegistry::remove("CShownStockPage");
     ClearAllBourses();
 }
