@@ -9,6 +9,7 @@
 #include "chart/right/CutRBottom.h"
 #include "chart/right/CutRMainManager.h"
 #include "chart/right/DrawBox.h"
+#include "chart/right/DrawRHKTableBase.h"
 #include "chart/right/DrawRStockForm.h"
 #include "chart/right/DrawRStockTick.h"
 #include "chart/right/DrawRTable.h"
@@ -185,6 +186,38 @@ void DescribeCross(std::string& out, CKtBase* page)
 
 // The right-hand panel beside the chart: its kind, the instrument its title shows and the first
 // texts of its form.
+// The broker tab shown: "<tab>|<brokers listed>|<first broker>|<x>,<y>", the screen centre of
+// that broker's cell, for a double click; empty on other tabs.
+std::string BrokerTabText(CCutRBottom& pane, CViewCutPage& host)
+{
+    static const std::pair<int, CCutRBottom::Slot> kTabs[] = {{40014, CCutRBottom::kHKBrokerC},
+                                                {40015, CCutRBottom::kHKBrokerD},
+                                                {40016, CCutRBottom::kHKBrokerA},
+                                                {40017, CCutRBottom::kHKBrokerB}};
+    const int tab = pane.GetCurrentTab();
+    const auto slot = std::find_if(std::begin(kTabs), std::end(kTabs), [tab](const auto& t) { return t.first == tab; });
+    auto* table = slot == std::end(kTabs) ? nullptr : dynamic_cast<CDrawRHKTableBorker*>(pane.GetSlot(slot->second));
+    if (!table) return {};
+    int brokers = 0;
+    std::string first, at;
+    // The first row is the title with its page arrows.
+    for (int i = table->GetColumnCount(); i < table->GetCellCount(); ++i) {
+        std::string text;
+        table->GetCellTextByIndex(i, text);
+        if (text.size() <= 2 || CDrawRHKTableBorker::IsGroupText(text)) continue;
+        if (++brokers > 1) continue;
+        first = text.substr(2);
+        const plat::Point cell = table->GetCellPos(i);
+        plat::Rect box;
+        if (table->GetCellRect(cell.x, cell.y, &box)) {
+            host.LPtoDPRect(&box);
+            const plat::Point c = host.clientToScreen(plat::Point{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+            at = std::to_string(c.x) + ',' + std::to_string(c.y);
+        }
+    }
+    return std::to_string(tab) + '|' + std::to_string(brokers) + '|' + first + '|' + at;
+}
+
 void DescribeRightPanel(std::string& out, CViewCutPage* view)
 {
     // The chart view's own panel, else the panel view of a page that has one.
@@ -290,6 +323,7 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
     }
     AddStateLine(out, "rpanel_ticks", ticks);
     AddStateLine(out, "rpanel_tab", stockPane ? std::to_string(stockPane->GetCurrentTab()) : std::string());
+    AddStateLine(out, "hkbrokers", host && stockPane ? BrokerTabText(*stockPane, *host) : std::string());
 }
 
 } // namespace

@@ -8,5 +8,6 @@
 class CViewCutPage;
 
 // Adds, for the page's current chart pane, "chart_panes", per pane "chart_title<n>" and
-// "chart_axis<n>" (left:first..last|right:first..last|bottom:first..last), and "chart_faults".
+// "chart_axis<n>" (left:first..last|right:first..last|bottom:first..last), and "chart_faults";
+// of the right-hand panel "hkbrokers=<tab>|<brokers>|<first broker>|<x>,<y>" on a broker tab.
 void DescribeCharts(std::string& out, CViewCutPage* page);

@@ -6,7 +6,9 @@
 #include "app/mainframe/KtStatusWnd.h"
 #include "app/resources/DayTipResources.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
+#include "common/instruments/HKBrokers.h"
 #include "dialogs/StartupDownload.h"
+#include "dialogs/tools/DlgBrokerList.h"
 #include "frame/NewsTicker.h"
 #include "info/browser/HtmlInfoDlg.h"
 #include "info/news/ScollNewsCtrl.h"
@@ -72,4 +74,13 @@ void DescribeWiringState(std::string& out)
                                         ? std::string(alert->isVisible() ? "1|" : "0|") + alert->GetAlert()->text
                                         : "");
     AddStateLine(out, "ticker", TickerText());
+    // The broker seat list: shown or not, its seat and broker, the rows of both queues.
+    CDlgBrokerList* brokers = FindBrokerList();
+    AddStateLine(out, "brokerlist",
+                 brokers && brokers->exists()
+                     ? std::string(brokers->isVisible() ? "1|" : "0|") + brokers->Seat() + '|' +
+                           (brokers->Broker() ? brokers->Broker()->chineseName : std::string()) + '|' +
+                           std::to_string(brokers->BuyList().getItemCount()) + '|' +
+                           std::to_string(brokers->SellList().getItemCount())
+                     : std::string());
 }

@@ -190,8 +190,11 @@ void CKtSplitViewBase::DeleteUnit()
 
 plat::LParam CKtSplitViewBase::OnCommData(plat::WParam w, plat::LParam l)
 {
-    auto* inner = dynamic_cast<CViewCutPage*>(GetInnerView());
-    return inner ? inner->OnCommData(w, l) : -1;
+    if (auto* inner = dynamic_cast<CViewCutPage*>(GetInnerView())) return inner->OnCommData(w, l);
+    // A unit split into others (the frame hands its events to its first view) still hands the
+    // event to the frame's pages, the pages of the inner units among them.
+    CViewCutPage::OnCommData(w, l);
+    return -1;
 }
 
 int CKtSplitViewBase::RouteInnerCommand(int code, void* data)
@@ -279,6 +282,27 @@ bool CKtSplitViewBase::OnUnitCommand(std::uint32_t id)
     }
 }
 
+void CKtSplitViewBase::OnRButtonDown(std::uint32_t flags, int x, int y)
+{
+    m_menuCode = CodeInfo{};
+    if (CKtChildFrame* frame = GetCurrentChildFrame())
+        if (const StockUserInfo* stock = frame->GetCurrentCode()) m_menuCode = stock->key;
+    CKtTabManagerView::OnRButtonDown(flags, x, y);
+}
+
+void CKtSplitViewBase::OnRButtonUp(std::uint32_t flags, int x, int y)
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (IsSpecialState() || !frame) {
+        CKtTabManagerView::OnRButtonUp(flags, x, y);
+        return;
+    }
+    // The frame hands the chosen item to its active unit: this one.
+    frame->ActivateView(this, true);
+    TrackPopup(nullptr, 0, 0, CopyContentMenu(), frame);
+    m_menuCode = CodeInfo{};
+}
+
 bool CKtSplitViewBase::InsertContentItem(std::uint32_t id)
 {
     if (GetInnerView() && !IsCtrlHeld()) CloseActiveTab();
@@ -293,12 +317,16 @@ bool CKtSplitViewBase::InsertContentItem(std::uint32_t id)
     page->AddViewStyle(kPageStyleContent, false);
     const int kind = record.first;
     const bool keepsCode = std::find(std::begin(kKeepCodeKinds), std::end(kKeepCodeKinds), kind) != std::end(kKeepCodeKinds);
-    if (!keepsCode)
-        if (CKtChildFrame* frame = GetCurrentChildFrame())
-            if (const StockUserInfo* stock = frame->GetCurrentCode()) {
-                record.market = stock->key.market;
-                std::copy(std::begin(stock->key.code), std::end(stock->key.code), record.code);
-            }
+    if (!keepsCode) {
+        CodeInfo current = m_menuCode;
+        if (current.market == 0)
+            if (CKtChildFrame* frame = GetCurrentChildFrame())
+                if (const StockUserInfo* stock = frame->GetCurrentCode()) current = stock->key;
+        if (current.market != 0) {
+            record.market = current.market;
+            std::copy(std::begin(current.code), std::end(current.code), record.code);
+        }
+    }
     page->CreateViewObjects(&record, 1, 0, 0, 0);
     UpdateTabStrip(kTabViewStyleStrip);
     if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->RefreshCodeLists();

@@ -2,6 +2,7 @@
 // a title strip, the active-unit frame, size locks and the unit commands.
 #pragma once
 
+#include "common/instruments/CodeInfo.h"
 #include "platform/paint/Geometry.h"
 #include "view/containers/KtTabManagerView.h"
 
@@ -62,13 +63,19 @@ public:
     int OnSplitCommand(int arg) override;
     int InsertUnit(bool contentBelow) override;
     void DeleteUnit() override;
-    // "OST Comm Data" goes to the shown page; -1 without one.
+    // "OST Comm Data" goes to the shown page; -1 without one, the frame's pages still offered it.
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
     // The drag query (4113) goes to the shown page as "Compile Drag Data"; other codes take the
     // page's own route.
     int RouteInnerCommand(int code, void* data) override;
     // The unit commands 40508-40516 and the content items; false when the id is neither.
     virtual bool OnUnitCommand(std::uint32_t id);
+    // A right click on the unit itself (an empty unit: a shown page takes its own clicks) offers
+    // the content-insertion menu for the current child frame; in a special state the page's menu.
+    void OnRButtonUp(std::uint32_t flags, int x, int y) override;
+    // The press makes the unit current; the instrument shown before it is the one an item
+    // chosen from the menu starts with.
+    void OnRButtonDown(std::uint32_t flags, int x, int y) override;
     // Units of the frame the unit lives in (live windows only).
     std::vector<CKtSplitViewBase*> GetFrameUnits();
     // Whether Ctrl counts as held for a content item (the keyboard state, or a test's answer).
@@ -87,6 +94,8 @@ private:
     bool IsCtrlHeld() const;
     std::int16_t m_nUnitNo = 0;
     static int s_nCtrlForTests;
+    // The frame's instrument when the menu's press came (market 0: none).
+    CodeInfo m_menuCode;
 };
 
 // From a window up its parents to the first split unit (a unit finds itself); null when a

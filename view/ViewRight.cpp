@@ -5,6 +5,7 @@
 #include "chart/right/CutRBottom.h"
 #include "chart/right/RightDispBase.h"
 #include "chart/right/RightPaneRecord.h"
+#include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/trading/WndAlarmList.h"
 #include "formula/data/DragDataInfo.h"
@@ -20,8 +21,10 @@
 #include "quote/right/DefRightChartValue.h"
 #include "quote/right/DefRightPlacing.h"
 #include "view/TabRight.h"
+#include "view/views/RightPanelName.h"
 
 #include <cstdlib>
+#include <cstring>
 
 CViewRight::CViewRight() = default;
 CViewRight::~CViewRight() { destroy(); }
@@ -385,10 +388,36 @@ int CViewRight::ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::
 {
     if (!stock || IsIndexMarketWord(stock->key.market)) return 0;
     const int result = CViewCutPage::ShowStock(stock, flags, value, further);
-    if (CCutRMainManager* manager = GetPanelManager()) manager->SwitchStock(const_cast<StockUserInfo*>(stock));
+    // The manager takes the instrument and stays the page's chart object: the base may have let
+    // go of its pane for another market's, and the page's requests come from the current pane.
+    if (CCutRMainManager* manager = GetPanelManager()) {
+        manager->SwitchStock(const_cast<StockUserInfo*>(stock));
+        SetCurrentPane(manager);
+    }
     for (auto& [key, window] : m_panels)
         if (auto* host = dynamic_cast<CDefRightBase*>(window.get()))
             if (host->exists() && host->isVisible()) host->SetStock(const_cast<StockUserInfo*>(stock));
+    return result;
+}
+
+int CViewRight::CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra,
+                                  int forceIntraday)
+{
+    const int result = CViewCutPage::CreateViewObjects(record, create, notifyFrame, extra, forceIntraday);
+    const int id = record ? record->second : 0;
+    if (extra != 0 || GetRightPanelName(id, true).empty()) return result;
+    // The panel of the record's instrument; the view had none to make its manager with before.
+    CodeInfo key;
+    key.market = record->market;
+    std::memcpy(key.code, record->code, sizeof key.code);
+    if (StockUserInfo* stock = FindStockByCodeInfo(&key, true)) {
+        if (!GetPanelManager() && m_bCreateManager) CreateRightPaneManager(stock, 0);
+        ShowStock(stock, 0, 0, 0);
+        RecalcPageLayout(plat::Rect{}, -1);
+    }
+    if (CTabRight* tab = GetRightTab(); tab && tab->FindTabByData(std::uintptr_t(id)) < 0) tab->AddPanelTab(this, id, -1);
+    ShowPanel(id);
+    ShowTabStrip(0, GetRightTab());
     return result;
 }
 

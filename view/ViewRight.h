@@ -100,6 +100,11 @@ public:
     void onInitialUpdate() override;
     void ForwardCommand(std::uint32_t id) override { ShowPanel(int(id)); }
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
+    // The base's; a record naming a panel (its second word, as the content items give it) and
+    // no extra request makes that panel's tab and shows it, the strip hidden: the view stands
+    // for that one panel.
+    int CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra,
+                          int forceIntraday) override;
 
 protected:
     bool onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt) override;

@@ -22,6 +22,7 @@
 #include "controls/grid/GridFlags.h"
 #include "platform/paint/Dc.h"
 #include "quote/AnswerWalk.h"
+#include "quote/right/MultiLineCell.h"
 #include "view/core/KtBaseView.h"
 
 #include <algorithm>
@@ -218,7 +219,9 @@ void CGridHisBuySellOrder::OnAnswerPacket(const CommEventRecord* event)
             std::memcpy(item->data(), from, kItemSize);
         m_items.push_back(std::move(item));
     }
-    if (!HasHostPage()) RebuildTable();
+    // A row per item whether a page hosts the grid or not: no host rebuilds it after the answer,
+    // and its day would stay the one pushed row.
+    RebuildTable();
 }
 
 void CGridHisBuySellOrder::OnPushRecord(const std::uint8_t* record, int bodySize, int count)
@@ -318,6 +321,18 @@ int CGridHisBuySellOrder::OnCreate()
 }
 
 void CGridHisBuySellOrder::OnLButtonDblClk(std::uint32_t, int, int) { ClearSortColumn(); }
+
+bool CGridHisBuySellOrder::DrawCellText(GridDrawRequest& request, GridItemInfo& item)
+{
+    int needed = 0;
+    DrawMultiLineCell(*this, request, item, &needed);
+    if (needed > 0 && needed != GetRowHeight(request.row)) {
+        m_nStdRowHeight = needed;
+        SetRowHeight(request.row, needed);
+        InvalidateGrid();
+    }
+    return true;
+}
 
 bool CGridHisBuySellOrder::DrawFixedCell(plat::Dc* dc, int row, int col, plat::Rect rect, bool erase, int mode,
                                          qzTableColume* column, std::int32_t* format, const plat::Font* font,

@@ -88,6 +88,9 @@ public:
     bool DrawFixedCell(plat::Dc* dc, int row, int col, plat::Rect rect, bool erase = false, int mode = 0,
                        qzTableColume* column = nullptr, std::int32_t* format = nullptr,
                        const plat::Font* font = nullptr, const plat::Font* linkFont = nullptr) override;
+    // The cells' lines one below the other, each coloured by its marker, as the order-book panel
+    // paints them; a row takes the height its lines need.
+    bool DrawCellText(GridDrawRequest& request, GridItemInfo& item) override;
     void ClearItems();
     static double GetItemValue(const Item& item, unsigned columnId);
 

@@ -1616,6 +1616,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             SendFramed(client, marker, SystemBlockAnswer());
             // The news ticker's lines.
             SendFramed(client, marker, NewsLinesPush());
+            // The Hong Kong broker seats the broker queues name.
+            SendFramed(client, marker, DownloadedFilePush("broker.ini", BrokerTableText()));
         }
         // The information server tells its clients to ask for their service list.
         if (accepted && m_options.infoServer)

@@ -69,7 +69,43 @@ SeededDay PaneDayOf(const std::uint8_t* code, std::uint32_t seed)
 
 bool IsPaneHongKong(const std::uint8_t* code) { return (PaneU16(code) & 0xF000) == 0x2000; }
 
+// The brokers of the stand-in's broker.ini: nine seats each, and a last broker with five and two
+// more. No seat ends in 0: the seat answer lists such a seat nowhere.
+struct PaneBroker {
+    const char* chinese;
+    const char* english;
+    unsigned first, last;
+    const char* more;
+};
+constexpr PaneBroker kPaneBrokers[] = {
+    {"港信证券", "Gangxin Securities", 1001, 1009, ""},   {"恒通经纪", "Hengtong Brokerage", 2001, 2009, ""},
+    {"远东券商", "Far East Brokers", 3001, 3009, ""},     {"太平证券", "Taiping Securities", 4001, 4009, ""},
+    {"北岸经纪", "North Shore Brokerage", 5001, 5009, ""}, {"南湾证券", "South Bay Securities", 6001, 6009, ""},
+    {"维港证券", "Harbour Securities", 7001, 7005, "8001,8002"},
+};
+
+// A seat of the table: the broker by the number, the seat in its range.
+unsigned PaneSeat(unsigned number)
+{
+    const PaneBroker& b = kPaneBrokers[number % std::size(kPaneBrokers)];
+    return b.first + (number / 7u) % (b.last - b.first + 1);
+}
+
 }  // namespace
+
+std::string BrokerTableText()
+{
+    std::string text = "[BROKER]\r\nNUM=" + std::to_string(std::size(kPaneBrokers)) + "\r\n[DETAIL]\r\n";
+    for (std::size_t i = 0; i < std::size(kPaneBrokers); ++i) {
+        const PaneBroker& b = kPaneBrokers[i];
+        const std::string n = std::to_string(i);
+        text += "NC" + n + "=" + b.chinese + "\r\nNE" + n + "=" + b.english + "\r\nCS" + n + "=" +
+                std::to_string(b.first) + "\r\nCE" + n + "=" + std::to_string(b.last) + "\r\n";
+        if (*b.more)
+            text += "CO" + n + "=" + b.more + "\r\n";
+    }
+    return text;
+}
 
 PaneBytes RadarEventAnswer(const PaneBytes& request, std::uint32_t seed)
 {
@@ -148,7 +184,7 @@ PaneBytes BrokerQueuePush(const std::vector<PaneBytes>& codes, std::uint32_t see
         for (int side = 1; side >= 0; --side)
             for (int k = 0; k < kPerSide; ++k) {
                 char seat[8];
-                const unsigned number = 1000 + (seed * 7u + unsigned(k) * 131u + unsigned(side) * 17u + tick) % 9000u;
+                const unsigned number = PaneSeat(seed * 7u + unsigned(k) * 131u + unsigned(side) * 17u + tick);
                 std::snprintf(seat, sizeof seat, "%04u", number);
                 std::memcpy(out.data() + e, seat, 4);
                 PanePut16(out, e + 4, std::uint16_t(side));

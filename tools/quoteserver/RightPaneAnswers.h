@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quoteserver {
@@ -21,10 +22,15 @@ std::vector<std::vector<std::uint8_t>> ListedCodes(const std::vector<std::uint8_
 // The Hong Kong codes (8-byte images) a 0x0A05 request lists (count at 16, codes from 20).
 std::vector<std::vector<std::uint8_t>> BrokerQueueCodes(const std::vector<std::uint8_t>& request);
 // 0x0A05 for codes: the 32-bit item count at 16, then per code a 20 + 8n byte item: the code,
-// best bid 8, best ask 12, n 16 and n entries (4-character seat, side 1 buy or 0 sell, spread
-// level), both sides each from level 0 outwards; the tick moves the seats. Empty without codes.
+// best bid 8, best ask 12, n 16 and n entries (4-character seat of the broker table below, side
+// 1 buy or 0 sell, spread level), both sides each from level 0 outwards; the tick moves the
+// seats. Empty without codes.
 std::vector<std::uint8_t> BrokerQueuePush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
                                           std::uint32_t tick);
+
+// The broker seats of the queues as the file broker.ini holds them ([BROKER] NUM, [DETAIL] NCi,
+// NEi, CSi, CEi and COi), sent after the login as a downloaded file.
+std::string BrokerTableText();
 
 // 0x0609 for the Hong Kong code at 20: 80 bytes, the request's first 16, then minutes 16, volume
 // 20, float turnover 24, reference price 28, trades 32, three ratios x 1000 from 36, the 10-, 20-

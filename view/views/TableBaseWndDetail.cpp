@@ -94,6 +94,8 @@ CKtGridTable* CTableBaseWndDetail::CreateGrid(const std::string& layoutName, con
     }
     CKtGridTable* raw = InstallGrid(std::move(grid), record, layoutName, node, id);
     if (raw) ShowTableTitle(*this, title, record);
+    // The order-book day is asked by the grid itself (no page collects its request).
+    if (auto* orders = dynamic_cast<CGridHisBuySellOrder*>(raw)) orders->RequestRowData();
     return raw;
 }
 

@@ -657,6 +657,30 @@ TEST_F(HongKong, TheStandInsBrokerQueueFillsBothSides)
     EXPECT_TRUE(quoteserver::BrokerQueueCodes(std::vector<std::uint8_t>(28, 0)).empty());
 }
 
+// The broker.ini the stand-in sends names every seat its queues show, whatever the tick: a
+// name tab and the seat list find a broker for each.
+TEST_F(HongKong, TheStandInsQueuedSeatsAreBrokersOfTheTableItSends)
+{
+    ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/broker.ini", quoteserver::BrokerTableText()));
+    ReleaseHKBrokers(true);
+    std::vector<std::uint8_t> code(8, 0);
+    stock->key.toBytes(code.data());
+    for (std::uint32_t tick = 0; tick < 40; ++tick) {
+        const auto push = quoteserver::BrokerQueuePush({code}, kSeed, tick);
+        ASSERT_GE(push.size(), 40u);
+        const std::uint32_t n = charttest::U32At(push, 36);
+        ASSERT_GT(n, 0u);
+        for (std::uint32_t e = 0; e < n; ++e) {
+            const std::string seat(reinterpret_cast<const char*>(push.data() + 40 + 8 * e), 4);
+            const HKBrokerInfo* broker = FindHKBroker(seat);
+            ASSERT_NE(broker, nullptr) << "seat " << seat << " at tick " << tick;
+            EXPECT_FALSE(broker->chineseName.empty());
+            EXPECT_NE(seat.back(), '0') << "a seat the seat answer lists nowhere";
+        }
+    }
+    ReleaseHKBrokers(true);
+}
+
 TEST_F(HongKong, TheStandInsEventsFollowTheMask)
 {
     std::vector<std::uint8_t> request(36, 0);

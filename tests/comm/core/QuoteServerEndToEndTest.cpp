@@ -153,6 +153,33 @@ TEST(QuoteServerEndToEnd, TheTickersNewsFileComesAfterTheLogin)
     comm.Disconnect(handle);
 }
 
+// The Hong Kong broker seats come the same way, as broker.ini for the settings folder: every
+// broker with its names and a seat range.
+TEST(QuoteServerEndToEnd, TheBrokerSeatFileComesAfterTheLogin)
+{
+    quoteserver::Options options;
+    options.push = true;
+    Served s(options);
+    EventWindow window;
+    CKtCommunication comm;
+    CommConnectInfo block = ServerBlock(window, s.server.Port(), kCommFlagInflate);
+    ASSERT_EQ(comm.Connect(&block, 0, nullptr, nullptr, 0), 1);
+    const std::uint32_t handle = CommHandleWord(block);
+    std::string text;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const auto& e : window.events)
+            if (e.data.size() >= 420 && CommGetU16(e.data.data()) == 0x0505 &&
+                std::string(reinterpret_cast<const char*>(e.data.data() + 224)) == "broker.ini") {
+                text.assign(reinterpret_cast<const char*>(e.data.data() + 420), e.data.size() - 420);
+                return true;
+            }
+        return false;
+    }));
+    for (const char* part : {"[BROKER]\r\nNUM=", "[DETAIL]\r\n", "NC0=", "NE0=", "CS0=", "CE0="})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    comm.Disconnect(handle);
+}
+
 TEST(QuoteServerEndToEnd, AnAlarmTextListComesOnceAfterTheFirstQuoteAsk)
 {
     quoteserver::Options options;

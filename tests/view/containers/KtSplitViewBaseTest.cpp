@@ -2,7 +2,18 @@
 // content items, the link settings and data arrival at the shown page.
 #include "view/KtSplitViewBase.h"
 
+#include "chart/right/CutRBottom.h"
+#include "chart/right/DrawRTable.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "tools/quoteserver/RightPaneAnswers.h"
+#include "chart/right/CutRMainManager.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/DlgTableSetting.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
+#include "view/TabRight.h"
+#include "view/ViewRight.h"
 #include "platform/base/Profile.h"
 #include "view/pagefile/KtPageInfoSetting.h"
 
@@ -14,12 +25,15 @@
 #include "view/containers/ViewNewSplit.h"
 #include "view/resources/ViewMenuResources.h"
 #include "view/core/ContentItem.h"
+#include "view/core/LinkedUnitRequests.h"
 #include "view/core/ST_SplitterWnd.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -316,3 +330,107 @@ TEST_F(SplitUnitTest, TheDragQueryGoesToTheShownPage)
     left->send(dragData, 0x1009, 0);  // a formula drop is the unit's own
     EXPECT_EQ(page->routed.size(), 1u);
 }
+
+namespace ktsplitviewbasetest_local {
+
+// A page that shows one instrument without a pane of its own.
+class ShownStockPage : public ProbePage {
+public:
+    StockUserInfo* GetCurrentStock(int flag = 0, int ignored = 0) override
+    {
+        return stock ? stock : ProbePage::GetCurrentStock(flag, ignored);
+    }
+    StockUserInfo* stock = nullptr;
+};
+
+// The user's road to a Hong Kong panel tab: a right click on an empty unit offers the
+// content-insertion menu; 港股信息 > 买-号 fills the unit with a right-hand panel on the broker
+// tab for the instrument shown before the click (not the empty unit's default), the strip
+// hidden, its request the broker queue of that instrument.
+TEST_F(SplitUnitTest, AnEmptyUnitsRightClickInsertsABrokerTabForTheInstrumentShownBefore)
+{
+    ClearAllBourses();
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("香港", 0x2100, 20240102, 1, {{"主板", 0x2101, 1, 0}},
+                                                    {{"长和", 0x2101, "00001", 1000, 0}})),
+              nullptr);
+    RegisterRightViewClass();
+    BuildContentMenu();
+    plat::ClassRegistry::add<plat::View, ShownStockPage>("CShownStockPage");
+    auto* chart = dynamic_cast<ShownStockPage*>(right->AddInnerPage("CShownStockPage", "图", true, -1));
+    ASSERT_NE(chart, nullptr);
+    const CodeInfo hk(0x2101, "00001");
+    StockUserInfo* stock = FindStockByCodeInfo(&hk, false);
+    ASSERT_NE(stock, nullptr);
+    chart->stock = stock;
+    frame->setActiveView(chart);
+    ASSERT_NE(frame->GetCurrentCode(), nullptr);
+    ASSERT_EQ(frame->GetCurrentCode()->key.codeText(), "00001");
+
+    std::string offered;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
+        for (int i = 0; i < menu.getMenuItemCount(); ++i) {
+            offered += menu.getMenuString(std::uint32_t(i), plat::MF_BYPOSITION) + "|";
+            if (menu.getMenuString(std::uint32_t(i), plat::MF_BYPOSITION) != "港股信息") continue;
+            const plat::Menu* tabs = menu.getSubMenu(i);
+            for (int t = 0; tabs && t < tabs->getMenuItemCount(); ++t)
+                if (tabs->getMenuString(std::uint32_t(t), plat::MF_BYPOSITION) == "买-号")
+                    return std::uint32_t(tabs->getMenuItemId(t));
+        }
+        return 0;
+    });
+    std::vector<std::vector<std::uint8_t>> sent;
+    SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
+    left->send(plat::WM_RBUTTONDOWN, 0, plat::makeLParam(20, 20));
+    left->send(plat::WM_RBUTTONUP, 0, plat::makeLParam(20, 20));
+    plat::setMenuTrackHook(nullptr);
+    SetLinkedRequestObserverForTests(nullptr);
+    EXPECT_NE(offered.find("港股信息|"), std::string::npos) << offered;
+    // The unit's page asks at once: the combined request holds the broker queue of 00001.
+    const auto asksBrokers = [](const std::vector<std::uint8_t>& p) {
+        for (std::size_t at = 0; at + 28 <= p.size(); ++at)
+            if (p[at] == 0x05 && p[at + 1] == 0x0A && std::memcmp(p.data() + at + 22, "00001", 5) == 0) return true;
+        return false;
+    };
+    SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
+    if (auto* shown = dynamic_cast<CViewRight*>(left->GetActiveView())) shown->OnCodeSelected(41, shown->GetCurrentStock(), 1, 1);
+    SetLinkedRequestObserverForTests(nullptr);
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), asksBrokers)) << sent.size() << " requests";
+
+    ASSERT_EQ(left->GetInnerViews().size(), 1u);
+    auto* panel = dynamic_cast<CViewRight*>(left->GetActiveView());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetCurrentPanel(), 40014);
+    EXPECT_FALSE(panel->GetRightTab() && panel->GetRightTab()->isVisible());
+    CCutRMainManager* manager = panel->GetPanelManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->GetStock(), nullptr);
+    EXPECT_EQ(manager->GetStock()->key.codeText(), "00001");
+    ASSERT_NE(manager->GetStockPane(), nullptr);
+    EXPECT_EQ(manager->GetStockPane()->GetCurrentTab(), 40014);
+    // The tab's table keeps the packet it builds.
+    int length = 0;
+    StockUserInfo* asked = nullptr;
+    const std::uint8_t* request = manager->GetRequestData(&asked, 1, &length, 0, 0, nullptr, nullptr);
+    const bool brokers = request && length >= 28 && (request[0] | request[1] << 8) == 0x0A05 &&
+                         CodeInfo::fromBytes(request + 20).codeText() == "00001";
+    EXPECT_TRUE(brokers);
+    // The stand-in's queue reaches the tab's table.
+    std::vector<std::uint8_t> key(8, 0);
+    hk.toBytes(key.data());
+    const std::vector<std::uint8_t> queue = quoteserver::BrokerQueuePush({key}, 7, 1);
+    CommEventRecord event;
+    event.word4 = 4;
+    event.data = queue.data();
+    event.received = event.total = int(queue.size());
+    // The frame hands its events to its first view: here the unit split into the two.
+    root->send(plat::registerMessage("OST Comm Data"), 0, reinterpret_cast<plat::LParam>(&event));
+    auto* table = dynamic_cast<CDrawRTable*>(manager->GetStockPane()->GetSlot(CCutRBottom::kHKBrokerC));
+    ASSERT_NE(table, nullptr);
+    std::string first;
+    table->GetCellText(0, 1, first);
+    EXPECT_FALSE(first.empty());
+    plat::ClassRegistry::remove("CShownStockPage");
+    ClearAllBourses();
+}
+
+} // namespace ktsplitviewbasetest_local

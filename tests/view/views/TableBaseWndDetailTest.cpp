@@ -165,6 +165,23 @@ TEST_F(TableKinds, TheDayCommandsReachTheOrderBookHistory)
     host.destroy();
 }
 
+// No page collects the history grid's request: the host has it ask for today's whole day as it
+// is shown (the page stayed on the snapshots pushed after it opened).
+TEST_F(TableKinds, TheOrderBookHistoryAsksItsDayWhenItIsShown)
+{
+    CTableBaseWndDetail host;
+    ASSERT_TRUE(Make(host));
+    auto* orders = dynamic_cast<CGridHisBuySellOrder*>(host.CreateGrid("缺省", Detail(104), nullptr, 1, 0, 0, "t"));
+    ASSERT_NE(orders, nullptr);
+    const std::vector<std::uint8_t>& asked = orders->GetSavedRequest();
+    ASSERT_EQ(asked.size(), std::size_t(hisorder::kRequestSize));
+    EXPECT_EQ(asked[0] | asked[1] << 8, hisorder::kStockRequest);
+    EXPECT_EQ(asked[16] | asked[17] << 8, 0xFFF0);
+    EXPECT_EQ(std::int16_t(asked[hisorder::kRequestStartAt] | asked[hisorder::kRequestStartAt + 1] << 8), -1);
+    EXPECT_EQ(asked[hisorder::kRequestDateAt] | asked[hisorder::kRequestDateAt + 1] << 8, 0);
+    host.destroy();
+}
+
 TEST_F(TableKinds, ShowingADetailRecordCreatesItsTable)
 {
     CTableBaseWndDetail host;
