@@ -8,6 +8,7 @@
 
 #include <compare>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <variant>
 
@@ -223,9 +224,12 @@ bool addCursor(std::uint32_t id, ImageMaker make, Point hotSpot, std::string_vie
 
 ImageMaker decodeImage(const std::uint8_t* bytes, std::size_t size)
 {
-    return [bytes, size] {
+    // The bytes are copied: a library's images stay registered after the library is unloaded
+    // (and a reloaded one registers nothing again), so its data may be gone by the first use.
+    auto copy = std::make_shared<const std::vector<std::uint8_t>>(bytes ? bytes : nullptr, bytes ? bytes + size : nullptr);
+    return [copy] {
         Image image;
-        if (!bytes || !image.loadFromMemory(bytes, size))
+        if (copy->empty() || !image.loadFromMemory(copy->data(), copy->size()))
             return Image();
         return image;
     };

@@ -58,7 +58,7 @@ bool addBitmap(std::string_view name, ImageMaker make, std::string_view module =
 bool addIcon(std::uint32_t id, ImageMaker make, std::string_view module = kProgramModule);
 bool addCursor(std::uint32_t id, ImageMaker make, Point hotSpot,
                std::string_view module = kProgramModule);
-// A maker that decodes encoded image bytes (PNG, BMP) kept elsewhere for the whole run.
+// A maker that decodes encoded image bytes (PNG, BMP); it keeps its own copy of them.
 ImageMaker decodeImage(const std::uint8_t* bytes, std::size_t size);
 // A raw resource of a named type (RT_HTML and the like): its bytes as they are.
 bool addRaw(std::string_view type, std::uint32_t id, std::string bytes);

@@ -323,6 +323,17 @@ TEST_F(ResourcesTest, EachModuleKeepsItsOwnIdsAndNames)
     EXPECT_FALSE(resources::icon(100, "Tessel").has_value());
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_NE(reported[0].find("bitmap resource \"USERINFO_2\" of module Tessel"), std::string::npos);
+
+    // A library's bytes gone before the first use (the library unloaded): the image was kept.
+    {
+        auto held = std::make_unique<std::vector<std::uint8_t>>(pngOf(8, 8, rgb(4, 5, 6)));
+        ASSERT_TRUE(resources::addBitmap(11004, resources::decodeImage(held->data(), held->size()), "Tessel"));
+        std::fill(held->begin(), held->end(), std::uint8_t(0));
+        held.reset();
+    }
+    const std::optional<Image> kept = resources::bitmap(11004, "Tessel");
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->pixel(2, 2), rgb(4, 5, 6));
 }
 
 } // namespace
