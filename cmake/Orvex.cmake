@@ -86,14 +86,13 @@ function(_orvex_automoc target dir)
   endforeach()
 endfunction()
 
-# orvex_library(NAME <target> DIR <folder> [SHARED|MODULE] [LIBS <targets...>] [EXCLUDE <subfolders...>]
+# orvex_library(NAME <target> DIR <folder> [SHARED] [LIBS <targets...>] [EXCLUDE <subfolders...>]
 #               [PCH gui|widgets])
-# Builds every .cpp below DIR into one library; headers are included from the tree root. A
-# MODULE is linked by nothing: the program loads it when it needs it.
+# Builds every .cpp below DIR into one library; headers are included from the tree root.
 # A file that can't join a unity batch is excluded by name in its folder's CMakeLists.txt:
 #   set_source_files_properties(File.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)  # reason
 function(orvex_library)
-  cmake_parse_arguments(A "SHARED;MODULE" "NAME;DIR;PCH" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "SHARED" "NAME;DIR;PCH" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
   foreach(ex ${A_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "^${A_DIR}/${ex}/")
@@ -106,8 +105,6 @@ function(orvex_library)
   endif()
   if(A_SHARED)
     add_library(${A_NAME} SHARED ${srcs})
-  elseif(A_MODULE)
-    add_library(${A_NAME} MODULE ${srcs})
   else()
     add_library(${A_NAME} STATIC ${srcs})
   endif()

@@ -3,57 +3,48 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
-#include <QOpenGLContext>
+#include <QMenu>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
-#include <QWidget>
+#include <QDir>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
 
-#include "platform/system/Library.h"
 #include "platform/system/Process.h"
-#include "platform/web/BrowserEngine.h"
 #include "platform/web/VisitedPages.h"
 #include "platform/ui/App.h"
 #include "platform/ui/WindowInternal.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <map>
-
-// QtGui's own setter of the context every GL context shares with (exported, not in its public
-// headers); the engine reads it when it starts.
-void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace plat {
 
 namespace {
 
 bool g_initialised = false;
-
-// The GL context the engine's contexts share with, made before the engine is loaded, as the
-// engine would make it itself had it been loaded before the application; the windows' GL
-// widgets share with it once the attribute says so (Qt warns once that it comes late). An
-// application told to share contexts from its start has it already.
-void makeShareContext() {
-  if (QOpenGLContext::globalShareContext()) return;
-  auto* context = new QOpenGLContext;
-  context->setFormat(QSurfaceFormat::defaultFormat());
-  context->create();
-  qt_gl_set_global_share_context(context);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  qAddPostRoutine([] {
-    delete QOpenGLContext::globalShareContext();
-    qt_gl_set_global_share_context(nullptr);
-  });
-}
 
 // The engine's helper processes normally end with the engine; one that was still starting when
 // the program ended would stay behind, orphaned, for good. Whatever of them is left is ended.
@@ -67,6 +58,14 @@ std::vector<std::string>& registeredSchemes() {
   return s;
 }
 
+// Links of the private schemes are for the before-navigate hook; one that gets through to the
+// engine loads nothing.
+class PrivateSchemeHandler : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestAborted); }
+};
+
 struct Resource {
   QByteArray bytes;
   QByteArray mime;
@@ -76,35 +75,81 @@ std::map<std::string, Resource>& resources() {
   return r;
 }
 
-// The engine module beside this library, loaded once and kept to the end (the engine's threads
-// outlive any point where it could be unloaded); null when it cannot be loaded.
-detail::BrowserEngine* engine() {
-  static detail::BrowserEngine* loaded = []() -> detail::BrowserEngine* {
-    Dl_info info{};
-    if (!::dladdr(reinterpret_cast<void*>(&engine), &info) || !info.dli_fname) return nullptr;
-    const QString path = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + "/libplat_webengine.so";
-    if (!QFileInfo::exists(path)) {
-      std::fprintf(stderr, "The embedded browser's engine is missing: %s\n", path.toLocal8Bit().constData());
-      return nullptr;
+// The program's own pages by name; an unknown name fails as a missing page does.
+class ResourceSchemeHandler : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  void requestStarted(QWebEngineUrlRequestJob* job) override {
+    QString name = job->requestUrl().path();
+    while (name.startsWith('/')) name.remove(0, 1);
+    const auto it = resources().find(name.toStdString());
+    if (it == resources().end()) {
+      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+      return;
     }
-    // Before the load: the engine looks for the context as it is loaded.
-    makeShareContext();
-    auto* module = new Library;
-    if (!module->load(path.toStdString())) {
-      std::fprintf(stderr, "The embedded browser's engine is missing: %s\n", module->error().c_str());
-      delete module;
-      return nullptr;
-    }
-    auto* entry = module->resolveFunction<detail::BrowserEngineEntry>(detail::kBrowserEngineEntry);
-    detail::BrowserEngine* e = entry ? entry() : nullptr;
-    if (!e) {
-      std::fprintf(stderr, "The embedded browser's engine is unusable: %s\n", module->error().c_str());
-      return nullptr;
-    }
-    e->registerSchemes(registeredSchemes(), Browser::kResourceScheme);
-    return e;
-  }();
-  return loaded;
+    auto* buffer = new QBuffer(job);
+    buffer->setData(it->second.bytes);
+    buffer->open(QIODevice::ReadOnly);
+    job->reply(it->second.mime, buffer);
+  }
+};
+
+bool g_resourceSchemeRegistered = false;
+
+void installSchemeHandlers(QWebEngineProfile* profile) {
+  static PrivateSchemeHandler* handler = new PrivateSchemeHandler(QCoreApplication::instance());
+  for (const std::string& s : registeredSchemes()) {
+    const QByteArray name = QByteArray::fromStdString(s);
+    if (!profile->urlSchemeHandler(name)) profile->installUrlSchemeHandler(name, handler);
+  }
+  if (!g_resourceSchemeRegistered) return;
+  static ResourceSchemeHandler* resourceHandler = new ResourceSchemeHandler(QCoreApplication::instance());
+  const QByteArray resourceName(Browser::kResourceScheme);
+  if (!profile->urlSchemeHandler(resourceName)) profile->installUrlSchemeHandler(resourceName, resourceHandler);
+}
+
+// Page events travel as console messages with this marker (the page's own console is dropped).
+const QString kPageEventMarker = QStringLiteral("\x01orvex-event:");
+const char* kPageEventScript =
+    "(function(){if(window.__orvexEvents)return;window.__orvexEvents=1;"
+    "window.addEventListener('scroll',function(){var d=document.documentElement,b=document.body;"
+    "var top=Math.round(d.scrollTop||(b?b.scrollTop:0));var h=Math.max(d.scrollHeight,b?b.scrollHeight:0);"
+    "console.log('\\u0001orvex-event:scroll '+top+' '+h);});"
+    "function tell(n,d){console.log('\\u0001orvex-event:'+n+(d===undefined?'':' '+d));}"
+    "function button(ev){return ev.button==2?2:ev.button==1?4:1;}"
+    "document.addEventListener('click',function(ev){var e=ev.target||{};var at=function(a){"
+    "var v=e.getAttribute?e.getAttribute(a):'';return (v||'').replace(/[\\t\\n]/g,' ');};"
+    "tell('click',(e.tagName||'')+'\\t'+at('href')+'\\t'+at('name'));},true);"
+    "document.addEventListener('mousedown',function(ev){tell('mousedown',button(ev));},true);"
+    "document.addEventListener('mouseup',function(ev){tell('mouseup',button(ev));},true);"
+    "var moved=0;document.addEventListener('mousemove',function(){var now=Date.now();"
+    "if(now-moved<100)return;moved=now;tell('mousemove');},true);})();";
+
+// Every frame tells whether a text field took or lost the focus (the internal "textfocus").
+const char* kTextFocusScript =
+    "(function(){if(window.__orvexFocus)return;window.__orvexFocus=1;"
+    "var kinds={'':1,text:1,password:1,search:1,email:1,url:1,tel:1,number:1};"
+    "function isText(e){if(!e)return false;var t=(e.tagName||'').toUpperCase();"
+    "if(t=='TEXTAREA')return true;if(t=='INPUT')return kinds[(e.getAttribute('type')||'').toLowerCase()]==1;"
+    "return !!e.isContentEditable;}"
+    "document.addEventListener('focusin',function(ev){"
+    "console.log('\\u0001orvex-event:textfocus '+(isText(ev.target)?1:0));},true);"
+    "document.addEventListener('focusout',function(ev){"
+    "if(isText(ev.target))console.log('\\u0001orvex-event:textfocus 0');},true);"
+    "window.addEventListener('focus',function(){"
+    "console.log('\\u0001orvex-event:textfocus '+(isText(document.activeElement)?1:0));});"
+    "if(isText(document.activeElement))console.log('\\u0001orvex-event:textfocus 1');})();";
+const char* kTextFocusEvent = "textfocus";
+
+// Edits and selection moves of the document, told from the program's world.
+const char* kEditEventScript =
+    "(function(){if(window.__orvexEdit)return;window.__orvexEdit=1;"
+    "document.addEventListener('input',function(){console.log('\\u0001orvex-event:input');},true);"
+    "document.addEventListener('selectionchange',function(){console.log('\\u0001orvex-event:selection');});})();";
+
+constexpr quint32 worldOf(Browser::ScriptWorld w) {
+  return w == Browser::ScriptWorld::Program ? quint32(QWebEngineScript::ApplicationWorld)
+                                            : quint32(QWebEngineScript::MainWorld);
 }
 
 QUrl toUrl(const std::string& s) {
@@ -115,17 +160,64 @@ QUrl toUrl(const std::string& s) {
 
 }  // namespace
 
-namespace detail {
+// The page hands the engine's decisions to its browser window.
+class BrowserPage : public QWebEnginePage {
+ public:
+  BrowserPage(Browser* owner, QObject* parent) : QWebEnginePage(parent), owner_(owner) {}
+  void detach() { owner_ = nullptr; }
 
-bool findBrowserResource(const std::string& name, QByteArray* bytes, QByteArray* mimeType) {
-  const auto it = resources().find(name);
-  if (it == resources().end()) return false;
-  *bytes = it->second.bytes;
-  *mimeType = it->second.mime;
-  return true;
-}
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    if (!owner_) return false;
+    if (!owner_->allowsInRestriction(url)) return false;
+    bool cancel = false;
+    Browser* owner = owner_;
+    const bool outer = owner->followsLink_;
+    owner->followsLink_ = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted;
+    try {
+      owner->onBeforeNavigate(url.toString().toStdString(), isMainFrame, &cancel);
+    } catch (...) {
+      cancel = true;
+    }
+    // The handler may have closed the browser.
+    if (owner_) owner->followsLink_ = outer;
+    return !cancel;
+  }
+  QWebEnginePage* createWindow(WebWindowType) override {
+    if (!owner_) return nullptr;
+    Browser* b = owner_->onNewWindow();
+    return b ? pageOf(b) : nullptr;
+  }
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override {
+    if (!owner_ || !message.startsWith(kPageEventMarker)) return;
+    const QString rest = message.mid(kPageEventMarker.size());
+    const qsizetype space = rest.indexOf(' ');
+    const std::string name = (space < 0 ? rest : rest.left(space)).toStdString();
+    const std::string data = space < 0 ? std::string() : rest.mid(space + 1).toStdString();
+    if (name == kTextFocusEvent) {
+      owner_->textFocus_ = data == "1";
+      return;
+    }
+    owner_->onPageEvent(name, data);
+  }
+  // A silent browser shows none of the scripts' boxes; the script goes on at once.
+  void javaScriptAlert(const QUrl& origin, const QString& text) override {
+    if (owner_ && owner_->silent()) return;
+    QWebEnginePage::javaScriptAlert(origin, text);
+  }
+  bool javaScriptConfirm(const QUrl& origin, const QString& text) override {
+    if (owner_ && owner_->silent()) return false;
+    return QWebEnginePage::javaScriptConfirm(origin, text);
+  }
+  bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& value, QString* result) override {
+    if (owner_ && owner_->silent()) return false;
+    return QWebEnginePage::javaScriptPrompt(origin, text, value, result);
+  }
 
-}  // namespace detail
+ private:
+  static QWebEnginePage* pageOf(Browser* b);
+  Browser* owner_;
+};
 
 // Input that reaches the engine's inner widgets goes first through the preTranslateMessage of
 // the browser window and its parents, as input to any window does; the characters a key types
@@ -182,69 +274,16 @@ class BrowserInputRelay : public QObject {
   QWidget* view_;
 };
 
-// The page's decisions and news, handed to the browser window.
-struct Browser::Impl : detail::BrowserEngineHost {
-  explicit Impl(Browser* o) : owner(o) {}
-  Browser* owner;
-  std::unique_ptr<detail::BrowserEngineView> view;
+struct Browser::Impl {
+  QWebEngineView* view = nullptr;
   QPointer<BrowserInputRelay> relay;
+  // The page goes with its view when a parent window deletes the view first.
+  QPointer<BrowserPage> page;
   BrowserEvents events;
   bool loading = false;
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-
-  bool acceptNavigation(const QUrl& url, bool followsLink, bool mainFrame) override {
-    if (!owner->allowsInRestriction(url)) return false;
-    bool cancel = false;
-    Browser* o = owner;
-    const bool outer = o->followsLink_;
-    o->followsLink_ = followsLink;
-    // The handler may close the browser: then nothing of it is touched after.
-    const std::shared_ptr<bool> stillThere = alive;
-    try {
-      o->onBeforeNavigate(url.toString().toStdString(), mainFrame, &cancel);
-    } catch (...) {
-      cancel = true;
-    }
-    if (*stillThere) o->followsLink_ = outer;
-    return !cancel;
-  }
-  detail::BrowserEngineView* newWindow() override {
-    Browser* b = owner->onNewWindow();
-    return b ? b->b_->view.get() : nullptr;
-  }
-  void pageEvent(const std::string& name, const std::string& data) override {
-    if (name == "textfocus") {
-      owner->textFocus_ = data == "1";
-      return;
-    }
-    owner->onPageEvent(name, data);
-  }
-  bool silent() const override { return owner->silent(); }
-  void loadStarted() override {
-    loading = true;
-    owner->textFocus_ = false;
-  }
-  void loadProgress(int percent) override {
-    owner->onProgressChange(std::clamp(percent, 0, kProgressMax), kProgressMax);
-  }
-  void urlChanged(const QUrl& url) override { owner->onNavigateComplete(url.toString().toStdString()); }
-  void titleChanged(const QString& title) override { owner->onTitleChange(title.toStdString()); }
-  void loadFailed(const QUrl& url, int errorCode) override {
-    bool cancel = true;
-    owner->onNavigateError(url.toString().toStdString(), errorCode, &cancel);
-  }
-  void loadFinished(bool ok) override {
-    loading = false;
-    if (finishedLoop) finishedLoop->exit(0);
-    if (!ok || !view) return;
-    const std::string url = view->url().toString().toStdString();
-    if (!VisitedPageStore::file().empty() && VisitedPageStore::isRecordable(url))
-      VisitedPageStore::record(url, view->title().toStdString(), std::time(nullptr));
-    owner->onDocumentComplete(url);
-  }
-  // The loop of a waitForDocument in progress.
-  LocalLoop* finishedLoop = nullptr;
 };
+
+QWebEnginePage* BrowserPage::pageOf(Browser* b) { return b->b_->page; }
 
 bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
   if (QCoreApplication::instance()) return g_initialised;
@@ -268,19 +307,23 @@ bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
   // lack; the flags the environment already sets win.
   if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-  // An engine drawing on the GPU shares its GL contexts with the windows' from the start. Without
-  // the GPU the context it shares with is made when it is loaded: made at start it would bring
-  // in a software GL renderer (some 60 MB resident) for a program that may show no web page.
-  if (!qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--disable-gpu"))
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  // Its schemes are registered when it is loaded, before its first page.
-  registeredSchemes() = privateSchemes;
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  for (const std::string& s : privateSchemes) {
+    QWebEngineUrlScheme scheme(QByteArray::fromStdString(s));
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+    registeredSchemes().push_back(s);
+  }
+  QWebEngineUrlScheme resource{QByteArray(kResourceScheme)};
+  resource.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+  resource.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+  QWebEngineUrlScheme::registerScheme(resource);
+  g_resourceSchemeRegistered = true;
   return true;
 }
 
-bool Browser::engineReady() {
-  return g_initialised && QCoreApplication::instance() != nullptr && engine() != nullptr;
-}
+bool Browser::engineReady() { return g_initialised && QCoreApplication::instance() != nullptr; }
 
 void Browser::setResource(const std::string& name, const std::string& bytes, const std::string& mimeType) {
   resources()[name] = Resource{QByteArray::fromStdString(bytes), QByteArray::fromStdString(mimeType)};
@@ -330,31 +373,93 @@ std::string Browser::scriptString(const std::string& text) {
   return safe + "\"";
 }
 
-Browser::Browser() : b_(std::make_unique<Impl>(this)) {}
+Browser::Browser() : b_(std::make_unique<Impl>()) {}
 
 Browser::~Browser() {
-  *b_->alive = false;
-  if (b_->view) b_->view->detach();
+  if (b_->page) b_->page->detach();
   if (b_->relay) b_->relay->detach();
   destroy();
 }
 
 bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) {
-  if (exists() || !parent.exists() || !engineReady()) return false;
-  detail::BrowserViewOptions options;
-  options.restricted = restricted_;
-  options.pageScripts = pageScripts_;
-  options.scrollBars = scrollBars_;
-  options.pageEvents = pageEvents_;
-  options.editEvents = editEvents_;
-  options.zoomFactor = zoomFactorOf(zoomLevel_);
-  options.defaultEncoding = defaultEncoding_;
-  b_->view = engine()->createView(*b_, options);
-  QWidget* view = b_->view->widget();
+  auto* view = new QWebEngineView;
+  auto* page = new BrowserPage(this, view);
+  installSchemeHandlers(page->profile());
+  page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+  page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, !restricted_);
+  if (!pageScripts_) page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+  if (restricted_) {
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    page->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  }
+  if (!defaultEncoding_.empty())
+    page->settings()->setDefaultTextEncoding(QString::fromStdString(defaultEncoding_));
+  page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, scrollBars_);
+  {
+    QWebEngineScript focus;
+    focus.setName(QStringLiteral("orvex-text-focus"));
+    focus.setSourceCode(QString::fromUtf8(kTextFocusScript));
+    focus.setInjectionPoint(QWebEngineScript::DocumentReady);
+    focus.setWorldId(QWebEngineScript::ApplicationWorld);
+    focus.setRunsOnSubFrames(true);
+    page->scripts().insert(focus);
+  }
+  if (pageEvents_) {
+    QWebEngineScript script;
+    script.setName(QStringLiteral("orvex-page-events"));
+    script.setSourceCode(QString::fromUtf8(kPageEventScript));
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    page->scripts().insert(script);
+  }
+  if (editEvents_) {
+    QWebEngineScript script;
+    script.setName(QStringLiteral("orvex-edit-events"));
+    script.setSourceCode(QString::fromUtf8(kEditEventScript));
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    page->scripts().insert(script);
+  }
+  view->setPage(page);
+  page->setZoomFactor(zoomFactorOf(zoomLevel_));
+  b_->view = view;
+  b_->page = page;
   applyContextMenuPolicy();
   QObject::connect(view, &QWidget::customContextMenuRequested, view, [this](const QPoint& pos) {
     if (onPageContextMenu(Point{pos.x(), pos.y()}) || !contextMenu_ || !b_->view) return;
-    b_->view->showStandardContextMenu(pos);
+    // The engine's menu is made from the page's own request (none for a request made by hand).
+    if (!b_->view->lastContextMenuRequest()) return;
+    QMenu* menu = b_->view->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(b_->view->mapToGlobal(pos));
+  });
+  QObject::connect(page, &QWebEnginePage::loadStarted, view, [this] {
+    b_->loading = true;
+    textFocus_ = false;
+  });
+  QObject::connect(page, &QWebEnginePage::loadProgress, view,
+                   [this](int percent) { onProgressChange(std::clamp(percent, 0, kProgressMax), kProgressMax); });
+  QObject::connect(page, &QWebEnginePage::urlChanged, view,
+                   [this](const QUrl& u) { onNavigateComplete(u.toString().toStdString()); });
+  QObject::connect(page, &QWebEnginePage::titleChanged, view,
+                   [this](const QString& t) { onTitleChange(t.toStdString()); });
+  // A failure names the address that failed (the page's own address may still be the old one).
+  QObject::connect(page, &QWebEnginePage::loadingChanged, view, [this](const QWebEngineLoadingInfo& info) {
+    if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
+    bool cancel = true;
+    onNavigateError(info.url().toString().toStdString(), info.errorCode(), &cancel);
+  });
+  QObject::connect(page, &QWebEnginePage::loadFinished, view, [this](bool ok) {
+    b_->loading = false;
+    if (!ok) return;
+    const std::string url = b_->page->url().toString().toStdString();
+    if (!VisitedPageStore::file().empty() && VisitedPageStore::isRecordable(url))
+      VisitedPageStore::record(url, b_->page->title().toStdString(), std::time(nullptr));
+    onDocumentComplete(url);
   });
   CreateParams p;
   p.parent = &parent;
@@ -363,7 +468,8 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
   p.style = WS_CHILD | WS_VISIBLE;
   p.className = "Browser";
   if (!createWithWidget(p, view)) {
-    b_->view.reset();
+    b_->view = nullptr;
+    b_->page = nullptr;
     return false;
   }
   b_->relay = new BrowserInputRelay(this, view);
@@ -374,7 +480,7 @@ void Browser::setEvents(BrowserEvents events) { b_->events = std::move(events); 
 
 void Browser::setScrollBars(bool show) {
   scrollBars_ = show;
-  if (b_->view) b_->view->setScrollBars(show);
+  if (b_->page) b_->page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, show);
 }
 
 void Browser::setContextMenuEnabled(bool on) {
@@ -389,26 +495,25 @@ void Browser::setContextMenuOffered(bool on) {
 
 // An offered menu comes through the custom request, which then shows the engine's own itself.
 void Browser::applyContextMenuPolicy() {
-  QWidget* view = b_->view ? b_->view->widget() : nullptr;
-  if (!view) return;
-  view->setContextMenuPolicy(contextOffered_ ? Qt::CustomContextMenu
-                             : contextMenu_  ? Qt::DefaultContextMenu
-                                             : Qt::NoContextMenu);
+  if (!b_->view) return;
+  b_->view->setContextMenuPolicy(contextOffered_ ? Qt::CustomContextMenu
+                                 : contextMenu_  ? Qt::DefaultContextMenu
+                                                 : Qt::NoContextMenu);
 }
 
 void Browser::setPageScriptsEnabled(bool on) {
   pageScripts_ = on;
-  if (b_->view) b_->view->setScriptsEnabled(on && !restricted_);
+  if (b_->page) b_->page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on && !restricted_);
 }
 
 void Browser::navigate(const std::string& urlOrPath) {
-  if (!b_->view) return;
+  if (!b_->page) return;
   const QUrl url = toUrl(urlOrPath);
   // The first local page of a restricted browser names the one folder its pages may come from.
   if (restricted_ && allowedFolder_.empty() && url.isLocalFile())
     allowedFolder_ = QFileInfo(url.toLocalFile()).absolutePath().toStdString() + "/";
   b_->loading = true;
-  b_->view->load(url);
+  b_->page->load(url);
 }
 
 bool Browser::allowsInRestriction(const QUrl& url) const {
@@ -421,16 +526,16 @@ bool Browser::allowsInRestriction(const QUrl& url) const {
 }
 
 void Browser::loadHtml(const std::string& html, const std::string& baseUrl) {
-  if (!b_->view) return;
+  if (!b_->page) return;
   b_->loading = true;
-  b_->view->setHtml(QString::fromStdString(html), baseUrl.empty() ? QUrl() : toUrl(baseUrl));
+  b_->page->setHtml(QString::fromStdString(html), baseUrl.empty() ? QUrl() : toUrl(baseUrl));
 }
 
 void Browser::goBack() {
-  if (b_->view) b_->view->trigger(detail::BrowserEngineView::Action::Back);
+  if (b_->page) b_->page->triggerAction(QWebEnginePage::Back);
 }
 void Browser::tabFocus(bool forward) {
-  if (!b_->view) return;
+  if (!b_->page) return;
   // The elements Tab visits, in document order; from the focused one on, round the page.
   runScript(std::string("(function(f){var l=[].filter.call(document.querySelectorAll("
                         "'a[href],area[href],input,select,textarea,button,iframe,[tabindex]'),"
@@ -441,16 +546,16 @@ void Browser::tabFocus(bool forward) {
 }
 
 void Browser::goForward() {
-  if (b_->view) b_->view->trigger(detail::BrowserEngineView::Action::Forward);
+  if (b_->page) b_->page->triggerAction(QWebEnginePage::Forward);
 }
 void Browser::refresh() {
-  if (b_->view) b_->view->trigger(detail::BrowserEngineView::Action::Reload);
+  if (b_->page) b_->page->triggerAction(QWebEnginePage::Reload);
 }
 void Browser::stop() {
-  if (b_->view) b_->view->trigger(detail::BrowserEngineView::Action::Stop);
+  if (b_->page) b_->page->triggerAction(QWebEnginePage::Stop);
 }
-bool Browser::canGoBack() const { return b_->view && b_->view->canGoBack(); }
-bool Browser::canGoForward() const { return b_->view && b_->view->canGoForward(); }
+bool Browser::canGoBack() const { return b_->page && b_->page->history()->canGoBack(); }
+bool Browser::canGoForward() const { return b_->page && b_->page->history()->canGoForward(); }
 double Browser::zoomFactorOf(int level) {
   static constexpr double kFactors[kZoomLevels] = {0.7, 0.85, 1.0, 1.2, 1.4};
   return kFactors[std::clamp(level, 0, kZoomLevels - 1)];
@@ -458,20 +563,42 @@ double Browser::zoomFactorOf(int level) {
 
 void Browser::setZoomLevel(int level) {
   zoomLevel_ = std::clamp(level, 0, kZoomLevels - 1);
-  if (b_->view) b_->view->setZoomFactor(zoomFactorOf(zoomLevel_));
+  if (b_->page) b_->page->setZoomFactor(zoomFactorOf(zoomLevel_));
 }
 
 void Browser::printToPdf(const std::string& path, std::function<void(bool)> done) {
-  if (!b_->view || path.empty()) {
+  if (!b_->page || path.empty()) {
     if (done) done(false);
     return;
   }
-  b_->view->printToPdf(QString::fromStdString(path), std::move(done));
+  QWebEnginePage* page = b_->page;
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(page, &QWebEnginePage::pdfPrintingFinished, page,
+                                 [connection, done](const QString&, bool ok) {
+                                   QObject::disconnect(*connection);
+                                   if (done) done(ok);
+                                 });
+  page->printToPdf(QString::fromStdString(path));
 }
 
 bool Browser::savePage(const std::string& path, std::function<void(bool)> done) {
-  if (!b_->view || path.empty()) return false;
-  b_->view->savePage(QFileInfo(QString::fromStdString(path)).absoluteFilePath(), std::move(done));
+  if (!b_->page || path.empty()) return false;
+  QWebEngineProfile* profile = b_->page->profile();
+  const QString target = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(profile, &QWebEngineProfile::downloadRequested, b_->view,
+                                 [connection, target, done](QWebEngineDownloadRequest* request) {
+                                   if (!request->isSavePageDownload()) return;
+                                   QObject::disconnect(*connection);
+                                   QObject::connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request,
+                                                    [request, done] {
+                                                      if (!request->isFinished()) return;
+                                                      if (done)
+                                                        done(request->state() ==
+                                                             QWebEngineDownloadRequest::DownloadCompleted);
+                                                    });
+                                 });
+  b_->page->save(target, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
   return true;
 }
 
@@ -492,19 +619,24 @@ bool Browser::isNetworkFailure(int status) {
 }
 
 bool Browser::isBusy() const { return b_->loading; }
-std::string Browser::locationUrl() const { return b_->view ? b_->view->url().toString().toStdString() : std::string(); }
-std::string Browser::title() const { return b_->view ? b_->view->title().toStdString() : std::string(); }
+std::string Browser::locationUrl() const { return b_->page ? b_->page->url().toString().toStdString() : std::string(); }
+std::string Browser::title() const { return b_->page ? b_->page->title().toStdString() : std::string(); }
 
 void Browser::runScript(const std::string& script, std::function<void(const std::string&)> done, ScriptWorld world) {
-  if (!b_->view) {
+  if (!b_->page) {
     if (done) done({});
     return;
   }
-  b_->view->runScript(QString::fromStdString(script), world == ScriptWorld::Program, std::move(done));
+  if (!done) {
+    b_->page->runJavaScript(QString::fromStdString(script), worldOf(world));
+    return;
+  }
+  b_->page->runJavaScript(QString::fromStdString(script), worldOf(world),
+                          [done = std::move(done)](const QVariant& v) { done(v.toString().toStdString()); });
 }
 
 bool Browser::runScriptAndWait(const std::string& script, std::string* result, int timeoutMs, ScriptWorld world) {
-  if (!b_->view) return false;
+  if (!b_->page) return false;
   // The answer may come after a time-out, when this frame is gone: it then finds no loop.
   struct Wait {
     bool done = false;
@@ -536,16 +668,17 @@ bool Browser::runScriptAndWait(const std::string& script, std::string* result, i
 }
 
 bool Browser::waitForDocument(int timeoutMs) {
-  if (!b_->view) return false;
+  if (!b_->page) return false;
   if (!b_->loading) return true;
   LocalLoop loop;
   QTimer timer;
   timer.setSingleShot(true);
   QObject::connect(&timer, &QTimer::timeout, [&loop] { loop.exit(1); });
-  LocalLoop* outer = std::exchange(b_->finishedLoop, &loop);
+  QMetaObject::Connection c =
+      QObject::connect(b_->page, &QWebEnginePage::loadFinished, [&loop](bool) { loop.exit(0); });
   timer.start(timeoutMs);
   const int r = loop.exec();
-  b_->finishedLoop = outer;
+  QObject::disconnect(c);
   return r == 0 && !b_->loading;
 }
 

@@ -38,8 +38,7 @@ class Browser : public Window {
   // it, shared GL contexts, and the private schemes ("app") that pages link to. Safe to call
   // more than once; false when it is too late (the application exists already).
   static bool initBeforeApp(const std::vector<std::string>& privateSchemes = {"app"});
-  // Whether initBeforeApp ran in time, the application exists and the engine could be loaded
-  // (the first call loads it): browsers can be made.
+  // Whether initBeforeApp ran in time and the application exists: browsers can be made.
   static bool engineReady();
 
   // The program's own pages (its HTML resources), served by every browser under the resource
@@ -172,6 +171,7 @@ class Browser : public Window {
   virtual bool onPageContextMenu(const Point& point);
 
  private:
+  friend class BrowserPage;
   friend class BrowserInputRelay;
   // Whether a restricted browser may go to the address (always true unrestricted).
   bool allowsInRestriction(const QUrl& url) const;

@@ -10,8 +10,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -534,30 +532,4 @@ TEST(BrowserTest, AnOfferedContextMenuGoesToTheProgramFirst) {
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   b.setContextMenuOffered(false);
   EXPECT_EQ(b.widget()->contextMenuPolicy(), Qt::NoContextMenu);
-}
-
-namespace {
-
-// Whether the engine's libraries are mapped into this process.
-bool engineMapped() {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line))
-    if (line.find("libQt6WebEngineCore") != std::string::npos) return true;
-  return false;
-}
-
-}  // namespace
-
-// The engine and its libraries (some 20 MB resident) come in only when a browser is wanted: a
-// fresh process with the engine set up and the application made has none of them mapped.
-TEST(BrowserTest, TheEngineIsLoadedOnlyWhenABrowserIsWanted) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh run of main(), this test alone
-  EXPECT_EXIT(
-      {
-        if (engineMapped()) std::_Exit(1);
-        if (plat::Browser::engineReady() && !engineMapped()) std::_Exit(2);
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
 }
