@@ -324,14 +324,7 @@ void CGridHisBuySellOrder::OnLButtonDblClk(std::uint32_t, int, int) { ClearSortC
 
 bool CGridHisBuySellOrder::DrawCellText(GridDrawRequest& request, GridItemInfo& item)
 {
-    int needed = 0;
-    DrawMultiLineCell(*this, request, item, &needed);
-    if (needed > 0 && needed != GetRowHeight(request.row)) {
-        m_nStdRowHeight = needed;
-        SetRowHeight(request.row, needed);
-        InvalidateGrid();
-    }
-    return true;
+    return DrawMultiLineCellFittingItsRow(*this, request, item);
 }
 
 bool CGridHisBuySellOrder::DrawFixedCell(plat::Dc* dc, int row, int col, plat::Rect rect, bool erase, int mode,

@@ -482,12 +482,5 @@ bool CGridBuySellOrder::DrawFixedCell(plat::Dc* dc, int row, int col, plat::Rect
 
 bool CGridBuySellOrder::DrawCellText(GridDrawRequest& request, GridItemInfo& item)
 {
-    int needed = 0;
-    DrawMultiLineCell(*this, request, item, &needed);
-    if (needed > 0 && needed != GetRowHeight(request.row)) {
-        m_nStdRowHeight = needed;
-        SetRowHeight(request.row, needed);
-        InvalidateGrid();
-    }
-    return true;
+    return DrawMultiLineCellFittingItsRow(*this, request, item);
 }

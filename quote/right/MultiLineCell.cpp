@@ -100,3 +100,15 @@ bool DrawMultiLineCell(CKtGridCtrl& grid, GridDrawRequest& req, GridItemInfo& it
     if (neededHeight) *neededHeight = int(lines.size()) * lineHeight + kRowPadding;
     return true;
 }
+
+bool DrawMultiLineCellFittingItsRow(CKtGridCtrl& grid, GridDrawRequest& request, GridItemInfo& item)
+{
+    int needed = 0;
+    DrawMultiLineCell(grid, request, item, &needed);
+    if (needed > 0 && needed != grid.GetRowHeight(request.row)) {
+        grid.m_nStdRowHeight = needed;
+        grid.SetRowHeight(request.row, needed);
+        grid.InvalidateGrid();
+    }
+    return true;
+}

@@ -18,3 +18,5 @@ bool StripsLineMarkers(std::int32_t columnFlags);
 // Paints one cell of the grid line by line (background and selection as a one-line text cell);
 // the height the lines need (lines × line height + 4) goes to *neededHeight when given.
 bool DrawMultiLineCell(CKtGridCtrl& grid, GridDrawRequest& request, GridItemInfo& item, int* neededHeight);
+// The same, and the row (and the grid's standard row) takes the height its lines need.
+bool DrawMultiLineCellFittingItsRow(CKtGridCtrl& grid, GridDrawRequest& request, GridItemInfo& item);

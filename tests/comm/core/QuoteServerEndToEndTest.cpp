@@ -122,11 +122,9 @@ TEST(QuoteServerEndToEnd, LoginQuotesTimingAndDisconnect)
     EXPECT_EQ(window.Find(kCommEventClosed)->words[4], 0);
 }
 
-// With --alarm-text the stand-in pushes one alarm-text list (0x0A07) to a client, once it asks
-// quotes of an instrument (one it knows, so the line can name it), and never again.
-// The news ticker's lines file comes after the login unasked, as a file answer the frame keeps
-// and hands to the ticker: named dynnews.ini at 224, its length at 416 and sections of lines.
-TEST(QuoteServerEndToEnd, TheTickersNewsFileComesAfterTheLogin)
+// The text of the file answer (0x0505) named `name` that the pushing stand-in sends after the
+// login unasked, as the frame keeps it: the name at 224, the length at 416, the text from 420.
+std::string FileSentAfterTheLogin(const char* name)
 {
     quoteserver::Options options;
     options.push = true;
@@ -134,52 +132,39 @@ TEST(QuoteServerEndToEnd, TheTickersNewsFileComesAfterTheLogin)
     EventWindow window;
     CKtCommunication comm;
     CommConnectInfo block = ServerBlock(window, s.server.Port(), kCommFlagInflate);
-    ASSERT_EQ(comm.Connect(&block, 0, nullptr, nullptr, 0), 1);
-    const std::uint32_t handle = CommHandleWord(block);
-    const auto newsFile = [&]() -> const std::vector<std::uint8_t>* {
-        for (const auto& e : window.events)
-            if (e.data.size() >= 420 && CommGetU16(e.data.data()) == 0x0505 &&
-                std::string(reinterpret_cast<const char*>(e.data.data() + 224)) == "dynnews.ini")
-                return &e.data;
-        return nullptr;
-    };
-    ASSERT_TRUE(PumpUntil([&] { return newsFile() != nullptr; }));
-    const std::vector<std::uint8_t>& file = *newsFile();
-    const std::int32_t length = CommGetI32(file.data() + 416);
-    ASSERT_EQ(file.size(), 420u + std::size_t(length));
-    const std::string text(reinterpret_cast<const char*>(file.data() + 420), std::size_t(length));
-    EXPECT_NE(text.find("[1]\r\ntitle="), std::string::npos) << text;
-    EXPECT_NE(text.find("[2]\r\n"), std::string::npos) << text;
-    comm.Disconnect(handle);
-}
-
-// The Hong Kong broker seats come the same way, as broker.ini for the settings folder: every
-// broker with its names and a seat range.
-TEST(QuoteServerEndToEnd, TheBrokerSeatFileComesAfterTheLogin)
-{
-    quoteserver::Options options;
-    options.push = true;
-    Served s(options);
-    EventWindow window;
-    CKtCommunication comm;
-    CommConnectInfo block = ServerBlock(window, s.server.Port(), kCommFlagInflate);
-    ASSERT_EQ(comm.Connect(&block, 0, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(comm.Connect(&block, 0, nullptr, nullptr, 0), 1);
     const std::uint32_t handle = CommHandleWord(block);
     std::string text;
-    ASSERT_TRUE(PumpUntil([&] {
+    const bool sent = PumpUntil([&] {
         for (const auto& e : window.events)
             if (e.data.size() >= 420 && CommGetU16(e.data.data()) == 0x0505 &&
-                std::string(reinterpret_cast<const char*>(e.data.data() + 224)) == "broker.ini") {
+                std::string(reinterpret_cast<const char*>(e.data.data() + 224)) == name) {
+                const std::int32_t length = CommGetI32(e.data.data() + 416);
+                EXPECT_EQ(e.data.size(), 420u + std::size_t(length)) << name;
                 text.assign(reinterpret_cast<const char*>(e.data.data() + 420), e.data.size() - 420);
                 return true;
             }
         return false;
-    }));
-    for (const char* part : {"[BROKER]\r\nNUM=", "[DETAIL]\r\n", "NC0=", "NE0=", "CS0=", "CE0="})
-        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    });
+    EXPECT_TRUE(sent) << name;
     comm.Disconnect(handle);
+    return text;
 }
 
+// The news ticker's lines file (dynnews.ini) and the Hong Kong broker seats (broker.ini, for the
+// settings folder: every broker with its names and a seat range) come after the login unasked.
+TEST(QuoteServerEndToEnd, TheTickersNewsAndTheBrokerSeatFilesComeAfterTheLogin)
+{
+    const std::string news = FileSentAfterTheLogin("dynnews.ini");
+    EXPECT_NE(news.find("[1]\r\ntitle="), std::string::npos) << news;
+    EXPECT_NE(news.find("[2]\r\n"), std::string::npos) << news;
+    const std::string brokers = FileSentAfterTheLogin("broker.ini");
+    for (const char* part : {"[BROKER]\r\nNUM=", "[DETAIL]\r\n", "NC0=", "NE0=", "CS0=", "CE0="})
+        EXPECT_NE(brokers.find(part), std::string::npos) << part << " in " << brokers;
+}
+
+// With --alarm-text the stand-in pushes one alarm-text list (0x0A07) to a client, once it asks
+// quotes of an instrument (one it knows, so the line can name it), and never again.
 TEST(QuoteServerEndToEnd, AnAlarmTextListComesOnceAfterTheFirstQuoteAsk)
 {
     quoteserver::Options options;
