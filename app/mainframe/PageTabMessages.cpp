@@ -21,6 +21,7 @@
 #include "view/pagefile/KtPageInfoSetting.h"
 #include "view/OstCoolTab.h"
 #include "view/pagefile/OstDlgNewPage.h"
+#include "view/pagefile/WorkMan.h"
 #include "view/TabManagerGroups.h"
 #include "view/TabManagerLock.h"
 #include "view/TabManagerWnd.h"
@@ -175,8 +176,8 @@ plat::LParam CMainFrame::OnTabRButtonUp(plat::WParam w, plat::LParam l)
         menu.trackPopupMenu(kTabMenuFlags | plat::TPM_RETURNCMD | plat::TPM_NONOTIFY, at.x, at.y, this);
     if (chosen == 0) return 0;
     if (chosen == kManageWorkspace) {
-        // The workspace dialog comes with the page framework's dialogs.
-        WriteRunLog("管理工作区: 对话框尚未提供");
+        CWorkMan dialog(this);
+        dialog.doModal();
         return 0;
     }
     if (chosen > groups.size() || !HasTabManagerWindow()) return 0;

@@ -202,7 +202,13 @@ TEST_F(PageTabTest, GroupMenuChecksTheCurrentGroupAndEndsWithTheWorkspaces)
     EXPECT_EQ(manager.switched, (std::vector<std::string>{"行情"}));
 
     answer = 1000;
+    std::string opened;
+    plat::pushModalAnswer([&](const plat::ModalRequest& r) {
+        opened = r.className + " " + std::to_string(r.templateId);
+        return plat::IDCANCEL;
+    });
     EXPECT_EQ(frame.OnTabRButtonUp(plat::WParam(-7), Record(-7)), 0);
+    EXPECT_EQ(opened, "CWorkMan 406");
     answer = 0;
     EXPECT_EQ(frame.OnTabRButtonUp(plat::WParam(-7), Record(-7)), 0);
     EXPECT_EQ(manager.switched.size(), 1u);
