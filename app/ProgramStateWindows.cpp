@@ -62,6 +62,8 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     out.emplace_back("topmost", live && main->isTopMost() ? "1" : "0");
     auto* frame = dynamic_cast<plat::FrameWindow*>(main);
     out.emplace_back("fullscreen", live && frame && frame->isFullScreen() ? "1" : "0");
+    // The menu bar, which carries the caption: full screen takes it away.
+    out.emplace_back("menubarshown", live && frame && frame->isMenuBarVisible() ? "1" : "0");
     out.emplace_back("workarea", RectText(plat::workArea()));
     // Whether the active page frame shows its right information panel.
     CKtChildFrame* child = GetCurrentChildFrame();

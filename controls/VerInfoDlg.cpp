@@ -111,10 +111,8 @@ bool CVerInfoDlg::InitPictureForm()
     if (!LoadDibFile(m_bitmap, GetUserDataPath(kFolderSetting) + kAboutPicture))
         return false;
     m_bPictureLoaded = true;
-    const plat::Rect work = plat::workArea();
-    const int w = m_bitmap.width(), h = m_bitmap.height();
-    moveWindow(plat::Rect{work.left + (work.width() - w) / 2, work.top + (work.height() - h) / 2,
-                          work.left + (work.width() - w) / 2 + w, work.top + (work.height() - h) / 2 + h});
+    moveWindow(plat::Rect{0, 0, m_bitmap.width(), m_bitmap.height()});
+    centreOnOwner();
     return true;
 }
 
@@ -133,7 +131,11 @@ void CVerInfoDlg::InitTextForm()
     if (std::string value; IniGetString(kVersionSection, kTitleKey, value, advance))
         title = value;
     setDlgItemText(IDC_ABOUT_TITLE, title);
-    setDlgItemText(IDC_ABOUT_VERSION, ResourceString(IDS_ABOUT_VERSION));
+    ModuleStampInfo stamp;
+    const std::string version =
+        ReadModuleStamp(m_strProgramFile, stamp) ? FormatStampVersion(stamp.version) : std::string();
+    // The caption line carries the version too: alone it read as an empty field.
+    setDlgItemText(IDC_ABOUT_VERSION, ResourceString(IDS_ABOUT_VERSION) + (version.empty() ? "" : " " + version));
     std::string notice = ResourceString(IDS_ABOUT_NOTICE);
     if (std::string value; IniGetString(kVersionSection, kNoticeKey, value, advance))
         notice = value;
@@ -143,9 +145,6 @@ void CVerInfoDlg::InitTextForm()
         list->setExtendedStyle(list->getExtendedStyle() | plat::LVS_EX_FULLROWSELECT);
         list->insertColumn(0, "程序名称", plat::LVCFMT_LEFT, kNameColumnWidth);
         list->insertColumn(1, "版本号", plat::LVCFMT_LEFT, kVersionColumnWidth);
-        ModuleStampInfo stamp;
-        const std::string version =
-            ReadModuleStamp(m_strProgramFile, stamp) ? FormatStampVersion(stamp.version) : std::string();
         std::string server;
         if (CommConnection* conn = GetCommDataManager().GetConnection(kQuoteServerKind))
             server = conn->block.Name();
@@ -172,11 +171,7 @@ void CVerInfoDlg::InitTextForm()
         if (auto* s = dynamic_cast<plat::Static*>(w))
             s->setTextColor(kLinkBlue);
 
-    const plat::Rect work = plat::workArea();
-    const plat::Rect r = windowRect();
-    moveWindow(plat::Rect{work.left + (work.width() - r.width()) / 2, work.top + (work.height() - r.height()) / 2,
-                          work.left + (work.width() - r.width()) / 2 + r.width(),
-                          work.top + (work.height() - r.height()) / 2 + r.height()});
+    centreOnOwner();
 }
 
 bool CVerInfoDlg::OverStatic(int id, plat::Point screen) const

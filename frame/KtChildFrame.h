@@ -277,6 +277,7 @@ public:
     // main-chart forms): passed on to it, with their states.
     virtual bool OnActivePageCommand(std::uint32_t id);
     virtual bool OnInfoToolCommand(std::uint32_t id);
+    virtual bool OnUpdateInfoToolCommand(plat::CmdUi& ui);
     virtual bool OnInfoMenuCommand(std::uint32_t id);
     virtual bool OnServiceMenuCommand(std::uint32_t id);
     virtual void OnHelpFile();

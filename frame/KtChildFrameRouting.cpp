@@ -202,6 +202,7 @@ bool CKtChildFrame::UpdateByRange(plat::CmdUi& ui)
         {40500, 40820, &CKtChildFrame::OnUpdateFrameCommands},  {30648, 30654, &CKtChildFrame::OnUpdateFinanceCommand},
         {26201, 28401, &CKtChildFrame::OnUpdateToolCommand},    {28490, 28691, &CKtChildFrame::OnUpdateInfoMenu},
         {41123, 41222, &CKtChildFrame::OnUpdateServiceMenu},    {30449, 30449, &CKtChildFrame::OnUpdateOnlineHelp},
+        {28692, 28712, &CKtChildFrame::OnUpdateInfoToolCommand},
         {41223, 41437, &CKtChildFrame::OnUpdateBlockFileMenu},
         {kPageIntradayFirst, kPageIntradayLast, &CKtChildFrame::OnUpdateActivePageCommand},
         {kPageKLineFirst, kPageKLineLast, &CKtChildFrame::OnUpdateActivePageCommand},

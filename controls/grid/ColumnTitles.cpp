@@ -23,6 +23,11 @@ const plat::StringResource kColumnTitles[] = {
     {10081, "当前收益"},
     {10082, "日均收益"},
     {10084, "历史回忆(PageUp前一日 PageDown后一日)"},
+    // The virtual-currency record's other figures: two sums of money (the grid converts them into
+    // the display currency) around a count. Without a title the field lists showed the bare ids.
+    {10085, "成交额"},
+    {10086, "流通量"},
+    {10087, "流通市值"},
     {10125, "成交方向"},
     {10128, "买入箭头&-1"},
     {10129, "黄色块&-1"},

@@ -55,14 +55,8 @@ bool CDlgNotesAndEidolon::onInitDialog()
 
 void CDlgNotesAndEidolon::Centre()
 {
-    // On the owner while it shows; a hidden formula manager owns it too, and the dialog would
-    // then stand where nobody looks.
-    const plat::Window* owner = plat::Window::fromId(this->owner());
-    const plat::Rect area = plat::workArea();
-    const plat::Rect around = owner && owner->isVisible() && !owner->isIconic() ? owner->windowRect() : area;
-    const plat::Rect r = windowRect();
-    const plat::Rect at = plat::centredWithin(around, r.width(), r.height(), area);
-    setWindowPos(0, at.left, at.top, 0, 0, plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+    // A hidden formula manager owns it too: the work area takes its place then.
+    centreOnOwner();
 }
 
 plat::Window* CDlgNotesAndEidolon::Content() const

@@ -62,6 +62,9 @@ constexpr const char* kMakerSiteKey = "厂商网址";
 constexpr const char* kMakerSiteDefault = "https://www.orvex.example/";
 constexpr const char* kCalculatorKey = "计算器程序";
 constexpr const char* kCalculatorDefault = "gnome-calculator";
+// The calculator's name (or the path found) goes between the two parts.
+constexpr const char* kCalculatorMissing[] = {"没有找到计算器程序“", "”，请先安装计算器。"};
+constexpr const char* kCalculatorFailed[] = {"计算器程序“", "”无法启动。"};
 // The password change request: 25 eight-byte units and a 28-byte header.
 constexpr std::uint16_t kChangePasswordType = 0x010C;
 constexpr std::uint16_t kChangePasswordUnits = 25;
@@ -178,8 +181,12 @@ bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
     case kCmdCalculator: {
         const std::string program =
             IniGetStringDef(kOptionSection, kCalculatorKey, kCalculatorDefault, GetFilterMenuCfgPath());
+        const std::string path = services.FindProgram(program);
         std::string error;
-        if (!services.StartProgram(program, &error)) plat::messageBox(this, program + ": " + error, kPromptCaption);
+        if (path.empty())
+            plat::messageBox(this, kCalculatorMissing[0] + program + kCalculatorMissing[1], kPromptCaption, plat::MB_ICONWARNING);
+        else if (!services.StartProgram(path, &error))
+            plat::messageBox(this, kCalculatorFailed[0] + path + kCalculatorFailed[1], kPromptCaption, plat::MB_ICONWARNING);
         return true;
     }
     case kCmdTemplateBlack:

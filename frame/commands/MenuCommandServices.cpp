@@ -11,6 +11,7 @@
 #include "frame/commands/DialogOpeners.h"
 #include "info/InfoBrowser.h"
 #include "view/ViewCutPage.h"
+#include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "data/comm/CommDataManager.h"
 #include "common/instruments/BourseRegistry.h"
@@ -84,6 +85,11 @@ bool MenuCommandServices::OpenUrl(const std::string& url) { return plat::openUrl
 bool MenuCommandServices::StartProgram(const std::string& program, std::string* error)
 {
     return plat::startDetachedProcess(program, {}, {}, error).has_value();
+}
+
+std::string MenuCommandServices::FindProgram(const std::string& name)
+{
+    return plat::findProgram(name, GetProgramDir());
 }
 
 int MenuCommandServices::StockSessionState()

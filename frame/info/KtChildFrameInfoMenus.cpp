@@ -81,6 +81,33 @@ constexpr std::int32_t kServiceScreeningKind = 0x900;
 
 std::string infoMenuSetting(const std::string& name) { return GetUserDataPath(kFolderSetting) + name; }
 
+// The online stock profile's entries of InfoTree.ini (sections naming "网上个股资料", keys in file
+// order): value and key of each entry with a value; into the menu, when given, an item numbered
+// from 1 for each and a separator for each "菜单分割条".
+std::vector<std::pair<std::string, std::string>> onlineProfileItems(plat::Menu* menu)
+{
+    const std::string path = infoMenuSetting(kInfoProfileTree);
+    std::vector<std::string> sections;
+    IniGetKeyNames(nullptr, sections, path);
+    std::vector<std::pair<std::string, std::string>> items;
+    for (const std::string& section : sections) {
+        if (section.find(kInfoProfileSection) == std::string::npos) continue;
+        std::vector<std::string> keys;
+        IniGetKeyNames(section.c_str(), keys, path);
+        for (const std::string& key : keys) {
+            if (key == kInfoProfileSeparator) {
+                if (menu) menu->appendSeparator();
+                continue;
+            }
+            const std::string value = IniGetStringDef(section, key, "", path);
+            if (value.empty()) continue;
+            items.emplace_back(value, key);
+            if (menu) menu->appendMenu(plat::MF_STRING, std::uint32_t(items.size()), key);
+        }
+    }
+    return items;
+}
+
 // The records of the channel files of one info data sub-folder, in list order.
 std::vector<InfoIndexRecord> commentaryRecords(const std::string& folder)
 {
@@ -186,32 +213,22 @@ bool CKtChildFrame::OnInfoToolCommand(std::uint32_t id)
         return true;
     }
     if (id != kInfoToolProfile) return true;
-    const std::string path = infoMenuSetting(kInfoProfileTree);
-    std::vector<std::string> sections;
-    IniGetKeyNames(nullptr, sections, path);
     plat::Menu menu;
-    std::vector<std::pair<std::string, std::string>> items;  // value, key
-    for (const std::string& section : sections) {
-        if (section.find(kInfoProfileSection) == std::string::npos) continue;
-        std::vector<std::string> keys;
-        IniGetKeyNames(section.c_str(), keys, path);
-        for (const std::string& key : keys) {
-            if (key == kInfoProfileSeparator) {
-                menu.appendSeparator();
-                continue;
-            }
-            const std::string value = IniGetStringDef(section, key, "", path);
-            if (value.empty()) continue;
-            items.emplace_back(value, key);
-            menu.appendMenu(plat::MF_STRING, std::uint32_t(items.size()), key);
-        }
-    }
+    const std::vector<std::pair<std::string, std::string>> items = onlineProfileItems(&menu);
     if (items.empty()) return true;
     const plat::Point at = plat::getCursorPos();
     const std::uint32_t chosen =
         menu.trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD | plat::TPM_NONOTIFY, at.x, at.y, this);
     if (chosen >= 1 && chosen <= items.size())
         OpenInfoItem(items[chosen - 1].first, kInfoProfileSection, items[chosen - 1].second);
+    return true;
+}
+
+// 网上F10 is greyed while the tree lists nothing for it: its pop-up would not open.
+bool CKtChildFrame::OnUpdateInfoToolCommand(plat::CmdUi& ui)
+{
+    if (ui.id() != kInfoToolProfile) return false;
+    ui.enable(!onlineProfileItems(nullptr).empty());
     return true;
 }
 

@@ -508,7 +508,7 @@ void FrameWindow::drawMenuBar() {
   // every page would be laid out and painted again twice (bar gone, bar back) at each switch.
   if (f_->builtBar && f_->main->menuWidget() == f_->builtBar.data() && items == f_->builtItems) {
     f_->builtPopups = std::move(popups);
-    f_->builtBar->setVisible(!menuBarHidden_);
+    f_->builtBar->setVisible(menuBarShown());
     onMenuBarBuilt(f_->builtBar);  // what the bar holds beside its menus follows the new state
     return;
   }
@@ -541,7 +541,7 @@ void FrameWindow::drawMenuBar() {
   f_->builtBar = bar;
   f_->builtItems = std::move(items);
   f_->builtPopups = std::move(popups);
-  if (menuBarHidden_) bar->hide();
+  if (!menuBarShown()) bar->hide();
   onMenuBarBuilt(bar);
 }
 
@@ -614,13 +614,16 @@ void FrameWindow::setMenuBarHooks(MenuBarHooks* hooks) {
 
 void FrameWindow::showMenuBar(bool show) {
   menuBarHidden_ = !show;
-  if (QMenuBar* bar = frameMenuBar(f_->main)) bar->setVisible(show);
+  if (QMenuBar* bar = frameMenuBar(f_->main)) bar->setVisible(menuBarShown());
 }
 
 bool FrameWindow::isMenuBarVisible() const {
   QMenuBar* bar = frameMenuBar(f_->main);
-  return bar && !menuBarHidden_ && !bar->isHidden();
+  return bar && menuBarShown() && !bar->isHidden();
 }
+
+// The bar is the frame's caption as well: a full-screen frame has none.
+bool FrameWindow::menuBarShown() const { return !menuBarHidden_ && !fullScreen_; }
 
 Rect FrameWindow::menuBarRect() const {
   QMenuBar* bar = frameMenuBar(f_->main);
@@ -640,6 +643,7 @@ void FrameWindow::setFullScreen(bool on) {
   const std::uint32_t wanted = (on ? kFullScreenStyle : kNormalFrameStyle) | kept;
   modifyStyle(~wanted, wanted);
   fullScreen_ = on;
+  if (QMenuBar* bar = frameMenuBar(f_->main)) bar->setVisible(menuBarShown());
   QWidget* w = widget();
   if (!w || isChild()) return;
   QWidget* top = w->window();

@@ -142,7 +142,8 @@ class FrameWindow : public Window, public CmdTarget {
  public:
   void setMenuBarHooks(MenuBarHooks* hooks);  // not owned; null: the bar's own way
   MenuBarHooks* menuBarHooks() const { return menuBarHooks_; }
-  // A hidden bar keeps its menu (and stays hidden when it is built again).
+  // A hidden bar keeps its menu (and stays hidden when it is built again). A full-screen frame
+  // shows no bar whatever was asked; the bar asked for comes back when it leaves full screen.
   void showMenuBar(bool show);
   bool isMenuBarVisible() const;
   // The bar's client rectangle (0, 0, width, height); empty without a bar.
@@ -153,13 +154,15 @@ class FrameWindow : public Window, public CmdTarget {
  private:
   MenuBarHooks* menuBarHooks_ = nullptr;
   bool menuBarHidden_ = false;
+  bool menuBarShown() const;
   // --- full screen: the frame's own switch between the popup style and the overlapped one ---
  public:
   // The style words of the two states: popup with a thin border, and the overlapped window.
   static constexpr std::uint32_t kFullScreenStyle = 0x80880000;
   static constexpr std::uint32_t kNormalFrameStyle = 0x00CF0000;
-  // On: the frame style becomes kFullScreenStyle and the window covers the screen; off: the
-  // style becomes kNormalFrameStyle and the window is shown normal (the caller maximises it).
+  // On: the frame style becomes kFullScreenStyle, the menu bar (the program draws its caption
+  // there) goes and the window covers the screen; off: the style becomes kNormalFrameStyle, the
+  // bar comes back as it was and the window is shown normal (the caller maximises it).
   // Visibility and enabling stay as they were.
   void setFullScreen(bool on);
   bool isFullScreen() const { return fullScreen_; }

@@ -163,6 +163,43 @@ std::optional<ProcessId> startDetachedProcess(const std::string& program,
     return pid;
 }
 
+std::string findProgram(const std::string& name, const std::string& firstFolder)
+{
+    if (name.empty())
+        return {};
+    auto runnable = [](const fs::path& path) {
+        std::error_code ec;
+        return fs::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+    };
+    const fs::path given(name);
+    if (name.find('/') != std::string::npos) {
+        const fs::path path = given.is_absolute() || firstFolder.empty() ? given : fs::path(firstFolder) / given;
+        return runnable(path) ? path.lexically_normal().string() : std::string();
+    }
+    std::vector<std::string> folders;
+    if (!firstFolder.empty())
+        folders.push_back(firstFolder);
+    if (const char* path = std::getenv("PATH")) {
+        std::string_view rest(path);
+        while (true) {
+            const std::size_t colon = rest.find(':');
+            const std::string folder(rest.substr(0, colon));
+            // An empty or relative entry would look in whatever folder we stand in.
+            if (!folder.empty() && folder.front() == '/')
+                folders.push_back(folder);
+            if (colon == std::string_view::npos)
+                break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    for (const std::string& folder : folders) {
+        const fs::path path = fs::path(folder) / given;
+        if (runnable(path))
+            return path.lexically_normal().string();
+    }
+    return {};
+}
+
 std::vector<std::string> splitCommandLine(std::string_view line)
 {
     std::vector<std::string> out;

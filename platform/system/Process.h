@@ -27,6 +27,12 @@ std::optional<ProcessId> startDetachedProcess(const std::string& program,
                                               const std::string& workingDir = {},
                                               std::string* error = nullptr);
 
+// Where a program named in the settings is: a name with a folder in it (relative ones against
+// firstFolder) is taken as it is; a bare name is looked for in firstFolder, then in each folder
+// of PATH (a relative or empty one skipped). The first executable regular file; empty for none.
+// Nothing runs: no shell, no lookup by a command interpreter.
+std::string findProgram(const std::string& name, const std::string& firstFolder);
+
 // Splits a command line read from settings into arguments. Blanks separate arguments;
 // double quotes group (a doubled quote inside quotes is a literal quote); backslashes are
 // literal except before a quote, where 2n backslashes give n and the quote acts, and 2n+1

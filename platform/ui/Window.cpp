@@ -26,6 +26,7 @@
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Region.h"
+#include "platform/paint/Screen.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ClientStrip.h"
 #include "platform/ui/WindowList.h"
@@ -786,6 +787,15 @@ Rect Window::screenToClient(const Rect& r) const {
 
 void Window::moveWindow(const Rect& r, bool repaint) {
   setWindowPos(HWND_TOP, r.left, r.top, r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+void Window::centreOnOwner() {
+  const Window* owning = Window::fromId(owner());
+  const Rect area = workArea();
+  const Rect around = owning && owning->isVisible() && !owning->isIconic() ? owning->windowRect() : area;
+  const Rect r = windowRect();
+  const Rect at = centredWithin(around, r.width(), r.height(), area);
+  setWindowPos(0, at.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool Window::setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, std::uint32_t flags) {

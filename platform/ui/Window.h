@@ -182,6 +182,9 @@ class Window {
   void moveWindow(const Rect& r, bool repaint = true);
   void moveWindow(int x, int y, int w, int h, bool repaint = true) { moveWindow(Rect{x, y, x + w, y + h}, repaint); }
   bool setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, std::uint32_t flags);
+  // Centred over the owner while the owner shows (a hidden or minimised one would leave it where
+  // nobody looks: then over the work area), kept inside the work area; size and z-order stay.
+  void centreOnOwner();
   // The least size of the window rectangle: moves and the user's resizing keep to it.
   void setMinTrackSize(int cx, int cy);
   Size minTrackSize() const;

@@ -17,6 +17,7 @@
 #include "simtrade/password/ChangePwdDlg.h"
 #include "simtrade/ticket/OrderDlg.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/Screen.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/DeferWindowPos.h"
 #include "simtrade/skin/RenderManager.h"
@@ -41,6 +42,9 @@ constexpr plat::Color kListBackColor = plat::rgb(200, 200, 200);
 constexpr plat::Color kListTextColor = plat::rgb(0, 0, 0);
 constexpr const char* kIconImage = "Res\\Main\\icon.png";
 constexpr int kDisplayNameHeight = 16;
+// The window's size before the bar or the user changes it.
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 240;
 constexpr const char* kChangePasswordText = "修改密码";
 // Room beside a column title: the header's padding on both sides and its separator.
 constexpr int kTitleMargin = 20;
@@ -82,7 +86,10 @@ bool CExchangeDlg::Create(const std::string& firstArgument)
     p.text = "Exchange";
     // No system caption either way: alone the frame draws its own buttons.
     p.style = barLives ? plat::WS_POPUP : plat::WS_POPUP | plat::WS_MINIMIZEBOX | plat::WS_MAXIMIZEBOX;
-    p.rect = plat::Rect{0, 0, 800, 240};
+    // Alone it stands centred on the screen: at 0,0 it lay over the terminal's caption and menus.
+    const plat::Rect area = plat::workArea();
+    const plat::Rect alone = plat::centredWithin(area, kWindowWidth, kWindowHeight, area);
+    p.rect = barLives ? plat::Rect{0, 0, kWindowWidth, kWindowHeight} : alone;
     SetFrameMode(barLives ? kFrameEmbedded : kFrameAlone);
     if (!create(p)) return false;
     plat::Ipc::publish(id(), {exchangelink::kCommandMessage});
@@ -93,8 +100,10 @@ bool CExchangeDlg::Create(const std::string& firstArgument)
         if (plat::Ipc::sendCopyData(bar, id(), exchangelink::kAttachKind, record.data(), record.size(), &result,
                                     exchangelink::kSendTimeoutMs))
             m_bar = bar;
-        else
+        else {
             SetFrameMode(kFrameAlone);  // the bar did not take it: a window of its own
+            moveWindow(alone);
+        }
     }
     plat::postMessage(id(), plat::WM_COMMAND, kCmdLoginStart, 0);
     return true;

@@ -27,6 +27,7 @@ using namespace ctltest;
 class ProbedVerInfoDlg : public CVerInfoDlg {
 public:
     using CVerInfoDlg::CVerInfoDlg;
+    using CVerInfoDlg::EndDialog;
     std::function<void()> probe;
 
 protected:
@@ -106,7 +107,7 @@ TEST_F(VerInfoTest, TextFormShowsTitleRowsAndLink)
     EXPECT_EQ(dlg.DoModal(), plat::IDOK);
     EXPECT_EQ(dlg.dialogTemplate().caption, "关于...");
     EXPECT_EQ(title, "自定的标题");
-    EXPECT_EQ(caption, "版本信息:");
+    EXPECT_EQ(caption, "版本信息: 14.0.3.20");
     EXPECT_TRUE(iconShown);
     EXPECT_FALSE(notice.empty());
     EXPECT_EQ(link, "https://quotes.example.com/about");
@@ -125,15 +126,48 @@ TEST_F(VerInfoTest, WithoutSettingsTheResourcesSpeakAndNoStampLeavesTheVersionEm
 {
     ProbedVerInfoDlg dlg(IDD_ABOUT_TEXT);
     dlg.SetProgramFile(ORVEX_PLAIN_PROGRAM);
-    std::string title, ver1;
+    std::string title, caption, ver1;
     dlg.probe = [&] {
         title = dlg.getDlgItemText(IDC_ABOUT_TITLE);
+        caption = dlg.getDlgItemText(IDC_ABOUT_VERSION);
         ver1 = dlg.itemAs<plat::ListView>(IDC_ABOUT_LIST)->getItemText(0, 1);
         dlg.pressButton(plat::IDOK);
     };
     EXPECT_EQ(dlg.DoModal(), plat::IDOK);
     EXPECT_EQ(title, "Orvex行情分析终端");
+    EXPECT_EQ(caption, "版本信息:");
     EXPECT_EQ(ver1, "");
+}
+
+// Both forms stand centred on the main window that opens them (it need not fill the screen), and
+// on the work area while that window is hidden.
+TEST_F(VerInfoTest, BothFormsStandCentredOnTheirOwner)
+{
+    WritePicture(120, 80, plat::rgb(10, 200, 30));
+    const plat::Rect area = plat::workArea();
+    plat::Window owner;
+    ASSERT_TRUE(owner.create(plat::CreateParams{}));
+    owner.moveWindow(area.left + 20, area.top + 10, 700, 500);
+    const struct {
+        std::uint32_t form;
+        bool ownerShown;
+    } cases[] = {{IDD_ABOUT_TEXT, true}, {IDD_ABOUT_PICTURE, true}, {IDD_ABOUT_TEXT, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "form " << c.form << ", owner shown " << c.ownerShown);
+        owner.show(c.ownerShown ? plat::SW_SHOWNA : plat::SW_HIDE);
+        ProbedVerInfoDlg dlg(c.form, &owner);
+        plat::Rect at;
+        dlg.probe = [&] {
+            at = dlg.windowRect();
+            dlg.EndDialog(plat::IDCANCEL);
+        };
+        dlg.DoModal();
+        const plat::Rect around = c.ownerShown ? owner.windowRect() : area;
+        EXPECT_FALSE(at.isEmpty());
+        EXPECT_LE(std::abs((at.left + at.right) - (around.left + around.right)), 1);
+        EXPECT_LE(std::abs((at.top + at.bottom) - (around.top + around.bottom)), 1);
+    }
+    owner.destroy();
 }
 
 TEST_F(VerInfoTest, ALeftClickOpensTheLinkAndTheTextFormStaysOpen)

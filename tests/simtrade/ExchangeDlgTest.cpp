@@ -1,5 +1,7 @@
 // The trading window's login, keep-alive, polling and records against the stand-in servers.
 #include "simtrade/trading/ExchangeDlg.h"
+
+#include "platform/paint/Screen.h"
 #include "simtrade/ticket/OrderCheck.h"
 #include "simtrade/password/ChangePwdDlg.h"
 #include "simtrade/ticket/OrderDlg.h"
@@ -141,6 +143,20 @@ TEST_F(ExchangeDlgTest, LogsInAloneKeepsAliveAndLogsInAgainAfterADrop)
     plat::test::advanceSimulatedTime(3000);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Seen("type=2"), before);
+}
+
+// Alone, with no bar to hold it, the window stands centred on the screen (at 0,0 it covered the
+// terminal's caption and menus), its size kept.
+TEST_F(ExchangeDlgTest, AloneTheWindowStandsCentredOnTheScreen)
+{
+    ASSERT_TRUE(m_dlg.Create(""));
+    ASSERT_FALSE(m_dlg.Embedded());
+    const plat::Rect area = plat::workArea();
+    const plat::Rect at = m_dlg.windowRect();
+    EXPECT_EQ(at.width(), 800);
+    EXPECT_EQ(at.height(), 240);
+    EXPECT_LE(std::abs((at.left + at.right) - (area.left + area.right)), 1);
+    EXPECT_LE(std::abs((at.top + at.bottom) - (area.top + area.bottom)), 1);
 }
 
 TEST_F(ExchangeDlgTest, TabsRebuildTheirColumnsAndRefillInPlace)

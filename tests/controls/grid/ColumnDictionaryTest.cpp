@@ -82,7 +82,11 @@ TEST_F(ColumnDictionaryTest, BasicIdsResolveInTheBaseGroup)
     EXPECT_EQ(GetColumnProperty(10084), nullptr);
     g_BaseColumnGroup = "自选";
     EXPECT_EQ(GetColumnTitle(10084), "历史回忆(PageUp前一日 PageDown后一日)");
-    EXPECT_EQ(GetColumnTitle(10085), "10085");
+    // The other figures of a virtual-currency row are named (the field lists showed bare ids);
+    // an id without a title still keeps its number (10126 below).
+    EXPECT_EQ(GetColumnTitle(10085), "成交额");
+    EXPECT_EQ(GetColumnTitle(10086), "流通量");
+    EXPECT_EQ(GetColumnTitle(10087), "流通市值");
     // The extended ids are basic ids too: only the base group reaches them.
     EXPECT_EQ(GetColumnProperty(10126), nullptr);
     const CMapWordToPtrEx* extended = FindColumnGroup("股票扩展行情");
@@ -97,6 +101,22 @@ TEST_F(ColumnDictionaryTest, BasicIdsResolveInTheBaseGroup)
     EXPECT_EQ(GetColumnProperty(11068)->width, 25);
     EXPECT_EQ(GetColumnProperty(11068)->headerFormat, 0);
     EXPECT_EQ(GetColumnProperty(11400)->headerMask, 0x175);
+}
+
+// The groups the quote table's layouts draw their fields from (the 显示字段 dialog lists them):
+// every field has a name, none shows only its id.
+TEST_F(ColumnDictionaryTest, EveryFieldOfTheQuoteLayoutsHasAName)
+{
+    BuildColumnDictionary();
+    for (const char* name : {"股票行情字段", "国内期货", "外盘期货", "全球指数", "黄金市场", "全球外汇", "虚拟货币", "自选"}) {
+        const CMapWordToPtrEx* group = FindColumnGroup(name);
+        ASSERT_NE(group, nullptr) << name;
+        group->ForEach([name](std::uint16_t id, const COstTableColProperty& entry) {
+            EXPECT_FALSE(entry.title.empty()) << name << " " << id;
+            EXPECT_NE(entry.title.find_first_not_of("0123456789"), std::string::npos)
+                << name << " " << id << " is titled " << entry.title;
+        });
+    }
 }
 
 TEST_F(ColumnDictionaryTest, InternalEntriesAreMadeOnDemandOnce)

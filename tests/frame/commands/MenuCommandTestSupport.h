@@ -112,9 +112,17 @@ struct RecordingMenuServices : MenuCommandServices {
     bool StartProgram(const std::string& program, std::string* error) override
     {
         calls.push_back("start " + program);
-        if (error) *error = "missing";
-        return false;
+        if (!programStarts && error) *error = "missing";
+        return programStarts;
     }
+    // A name is found in the folder named here (empty: nowhere).
+    std::string FindProgram(const std::string& name) override
+    {
+        calls.push_back("find " + name);
+        return programFolder.empty() ? std::string() : programFolder + name;
+    }
+    std::string programFolder = "/opt/tools/";
+    bool programStarts = false;
     int StockSessionState() override { return sessionState; }
     void RunStockBatch() override { calls.push_back("batch"); }
     void ClearBourseTable() override { calls.push_back("clear markets"); }

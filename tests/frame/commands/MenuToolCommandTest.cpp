@@ -271,13 +271,36 @@ TEST_F(MenuToolTest, UpdateNotesOpenOnlyABareHostInTheProgramsOwnPage)
     }
 }
 
+// The calculator is looked for first (program folder, then PATH); a missing one or one that
+// can't start is told in the user's words, without the system's error text.
 TEST_F(MenuToolTest, AMissingCalculatorIsReported)
 {
-    Command(29815);
-    ASSERT_EQ(menuServices.calls.size(), 1u);
-    EXPECT_EQ(menuServices.calls[0].rfind("start ", 0), 0u);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("missing"), std::string::npos);
+    const struct {
+        const char* folder;
+        bool starts;
+        std::vector<std::string> calls;
+        const char* box;
+    } cases[] = {
+        {"", false, {"find gnome-calculator"}, "没有找到计算器程序“gnome-calculator”，请先安装计算器。"},
+        {"/opt/tools/", false, {"find gnome-calculator", "start /opt/tools/gnome-calculator"},
+         "计算器程序“/opt/tools/gnome-calculator”无法启动。"},
+        {"/opt/tools/", true, {"find gnome-calculator", "start /opt/tools/gnome-calculator"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        menuServices.calls.clear();
+        boxes.clear();
+        menuServices.programFolder = c.folder;
+        menuServices.programStarts = c.starts;
+        Command(29815);
+        EXPECT_EQ(menuServices.calls, c.calls);
+        if (c.box) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], c.box);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+    }
 }
 
 TEST_F(MenuToolTest, AlarmSwitchFollowsTheListsOwnAnswer)

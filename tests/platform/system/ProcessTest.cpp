@@ -220,3 +220,60 @@ TEST(Process, SplitCommandLine)
     for (const Case& c : cases)
         EXPECT_EQ(splitCommandLine(c.line), c.args) << c.line;
 }
+
+namespace {
+
+// A settings-named program: the program folder first, then PATH's absolute folders; only an
+// executable regular file counts; a name with a folder is taken as given. No shell is asked.
+TEST(FindProgram, TheProgramFolderThenThePathAndOnlyRunnableFiles)
+{
+    TempDir dir;
+    namespace fs = std::filesystem;
+    for (const char* folder : {"prog", "bin1", "bin2", "prog/tools", "rel"}) fs::create_directories(dir / folder);
+    auto program = [&](const std::string& relative, bool runnable) {
+        std::ofstream(dir / relative) << "#!/bin/sh\n";
+        fs::permissions(dir / relative, runnable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
+    };
+    program("prog/both", true);
+    program("bin1/both", true);
+    program("bin2/onpath", true);
+    program("bin1/notrunnable", false);
+    program("bin2/notrunnable", true);
+    program("prog/tools/calc", true);
+    fs::create_directories(dir / "bin1/afolder");
+    program("bin2/afolder", true);
+    program("rel/onlyrelative", true);
+    program("incwd", true);
+
+    const char* saved = std::getenv("PATH");
+    const std::string keep = saved ? saved : "";
+    // An empty and a relative entry are passed over: they name whatever folder we stand in.
+    ::setenv("PATH", (":rel:" + (dir / "bin1") + ":" + (dir / "bin2")).c_str(), 1);
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir.path());
+    const std::string prog = dir / "prog";
+    const struct {
+        std::string name;
+        std::string folder;
+        std::string found;
+    } cases[] = {
+        {"both", prog, dir / "prog/both"},
+        {"both", "", dir / "bin1/both"},
+        {"onpath", prog, dir / "bin2/onpath"},
+        {"notrunnable", prog, dir / "bin2/notrunnable"},
+        {"afolder", prog, dir / "bin2/afolder"},
+        {"tools/calc", prog, dir / "prog/tools/calc"},
+        {dir / "bin2/onpath", prog, dir / "bin2/onpath"},
+        {"tools/missing", prog, ""},
+        {"bin1/notrunnable", dir.path(), ""},
+        {"onlyrelative", "", ""},
+        {"incwd", "", ""},
+        {"missing", prog, ""},
+        {"", prog, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(findProgram(c.name, c.folder), c.found) << c.name << " in " << c.folder;
+    ::setenv("PATH", keep.c_str(), 1);
+    fs::current_path(cwd);
+}
+
+}  // namespace
