@@ -56,6 +56,8 @@ bool isExportableKind(int kind)
 bool isChartKind(int kind) { return kind >= 3 && kind <= 9; }
 // The view kinds of the K-line pages.
 bool isKLineKind(int kind) { return kind == 4 || kind == 5; }
+// The period code of the day bars (日线图).
+constexpr int kDayPeriodCode = 6;
 
 bool isOwnMenuItem(const plat::CmdUi& ui) { return ui.menu() && !ui.subMenu(); }
 
@@ -139,6 +141,11 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     case kCmdDrawAlarm:
     case kCmdIntervalStats:
         if ((page && !isChartKind(kind)) || (id == kCmdDeleteOverlay && showsNoOverlay(page))) ui.enable(false);
+        break;
+    // The replay of the day under the mouse: a K-line page on the day period only (its Space
+    // key does nothing on the other periods).
+    case kCmdHistorySync:
+        if (page) ui.enable(isKLineKind(kind) && page->GetPeriod() == kDayPeriodCode);
         break;
     // The K-line page's analysis tools work on its chart.
     case kCmdArbitrage:

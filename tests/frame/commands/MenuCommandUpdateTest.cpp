@@ -136,6 +136,24 @@ TEST_F(MenuUpdateTest, TheOverlayDeletionsAreGreyedOnAChartWithoutAnOverlay)
     page.SetCurrentPane(nullptr);
 }
 
+// 历史同步回忆 replays the day under the mouse: only a K-line page on the day period has one.
+TEST_F(MenuUpdateTest, TheHistoryReplayNeedsTheDayBarsOfAKLinePage)
+{
+    const struct {
+        int kind;
+        int period;
+        bool enabled;
+    } cases[] = {{4, 6, true}, {5, 6, true}, {4, 7, false}, {4, 1, false}, {4, 14, false}, {3, 6, false}, {1, 6, false}};
+    ShowPage(1);
+    for (const auto& c : cases) {
+        page.SetViewKind(c.kind);
+        page.SetPeriod(c.period);
+        const plat::CmdUi ui = Ask(30050);
+        EXPECT_TRUE(ui.enableSet()) << "kind " << c.kind << " period " << c.period;
+        EXPECT_EQ(ui.enabled(), c.enabled) << "kind " << c.kind << " period " << c.period;
+    }
+}
+
 // 套利分析 and 双K线对比 act on a K-line chart: greyed on the quote table and the intraday page,
 // enabled on the K-line page; 定制选股 opens no window and is greyed on every page.
 TEST_F(MenuUpdateTest, TheKLineToolsNeedTheKLineAndTheCustomScreeningIsGreyed)
