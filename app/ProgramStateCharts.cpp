@@ -2,6 +2,7 @@
 #include "app/ProgramStateLine.h"
 
 #include "chart/drawing/DrawTip.h"
+#include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/KtMinuteFigure.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "common/UpdateProgramThread.h"
@@ -342,6 +343,25 @@ static void DescribePeriodBox(std::string& out, CViewCutPage* view, CKtBase* pag
     AddStateLine(out, "periodbox", text);
 }
 
+// The screen point of the newest bar's close on the K-line page's main figure, for a click on it.
+static void DescribeNewestBar(std::string& out, CViewCutPage* view, CKtBase* page)
+{
+    auto* tech = dynamic_cast<CCutTechAnalysis*>(page);
+    CDrawTechKLine* figure = tech ? tech->GetMainFigure() : nullptr;
+    const AnalisysObjData* data = tech ? tech->GetMainData() : nullptr;
+    std::string text;
+    if (view && figure && data && data->GetCount() > 0) {
+        const int last = data->GetCount() - 1;
+        plat::Point at{figure->GetBarXAbs(last), figure->ValueToY(double(data->Bars().back().close))};
+        if (at.x >= 0) {
+            view->LPtoDPPoint(&at);
+            at = view->clientToScreen(at);
+            text = std::to_string(at.x) + ',' + std::to_string(at.y);
+        }
+    }
+    AddStateLine(out, "knewest", text);
+}
+
 // The volumes of the K-line page's last two bars: the one before the newest and the newest,
 // which the pushes keep up to date.
 static void DescribeLastVolumes(std::string& out, CKtBase* page)
@@ -364,6 +384,7 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
     CKtBase* page = view ? view->GetCurrentPane() : nullptr;
     DescribeCross(out, page);
     DescribePeriodBox(out, view, page);
+    DescribeNewestBar(out, view, page);
     DescribeLastVolumes(out, page);
     std::vector<CKtMinuteFigure*> figures;
     CollectFigures(page, figures, 0);

@@ -2,6 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/MainFrame.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/CutBase.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
@@ -520,6 +521,12 @@ void CViewCutPage::FillMAGroupMenu(plat::Menu* menu)
         menu->insertMenu(at++, plat::MF_BYPOSITION | plat::MF_STRING | mark, id, text);
     }
     if (at == 0) menu->insertMenu(0, plat::MF_BYPOSITION | plat::MF_STRING, kNoMaGroupCommand, "无均线");
+}
+
+bool CViewCutPage::IsFormulaShown(const std::string& name)
+{
+    auto* chart = dynamic_cast<CCutTechAnalysis*>(GetCurrentPane());
+    return chart && chart->IsIndicatorInMainPane(name) != 0;
 }
 
 void CViewCutPage::FillCommonIndicatorMenu(plat::Menu* menu)

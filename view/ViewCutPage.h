@@ -542,8 +542,9 @@ public:
     virtual void FillMAGroupMenu(plat::Menu* menu);
     // The common indicators as (name, description); the chart pages fill them.
     virtual std::vector<std::pair<std::string, std::string>> GetCommonIndicators() { return {}; }
-    // Whether the chart shows the formula (the moving-average groups' marks).
-    virtual bool IsFormulaShown(const std::string& name) { return false; }
+    // Whether the page's K-line chart shows the formula in its main pane (the moving-average
+    // groups' marks).
+    virtual bool IsFormulaShown(const std::string& name);
     // Appends a separator and the common indicators as "%s %s" items from 28827.
     virtual void FillCommonIndicatorMenu(plat::Menu* menu);
     // The view that draws the page: its linked view, else the page itself.

@@ -3,6 +3,7 @@
 #include "chart/figures/DrawTechKLine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <utility>
@@ -27,6 +28,21 @@
 #include "view/core/KtView.h"
 
 namespace {
+
+// A range of one value (a single bar, a day traded at one price) gives the axis no span to
+// place its labels on: it is opened by a tenth of the value on each side, or to 0..1 at 0.
+void OpenFlatRange(double& minimum, double& maximum)
+{
+    if (minimum != maximum)
+        return;
+    if (minimum == 0.0) {
+        maximum = 1.0;
+        return;
+    }
+    const double margin = std::abs(minimum) / 10;
+    minimum -= margin;
+    maximum += margin;
+}
 
 // The global options the drawing reads.
 constexpr std::uint32_t kOptMoveCostInChart = 0x400000;
@@ -151,6 +167,8 @@ void CDrawTechKLine::Draw(plat::Dc* dc, const plat::Rect* clip)
     }
     // No bar or no valid value yet: the reset markers are no range to scale.
     const bool ranged = minimum <= maximum;
+    if (ranged)
+        OpenFlatRange(minimum, maximum);
     if (m_nDrawStyle & kDrawStyleFlipped)
         std::swap(minimum, maximum);
     m_valueMin = formula::DoubleValue(minimum);
@@ -462,6 +480,8 @@ void CDrawTechKLine::DrawThumbnail(plat::Dc* dc, int bar, const plat::Rect& rect
     GetDisplayMin(&low);
     GetDisplayMax(&high);
     double minimum = low.value, maximum = high.value;
+    if (minimum <= maximum)
+        OpenFlatRange(minimum, maximum);
     if (m_nDrawStyle & kDrawStyleFlipped)
         std::swap(minimum, maximum);
     m_pTechObj->SetPainterRange(this, painter, minimum, maximum);

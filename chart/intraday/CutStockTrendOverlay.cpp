@@ -241,8 +241,10 @@ void CCutStockTrend::RemoveOverlays(std::intptr_t which, int request)
         if (all)
             m_mapOverlays.clear();
         RenumberOverlays();
+        // The scale leaves the overlays' mode; with none removed the user's scale stands (it was
+        // reset to an empty range by a Delete on a page without an overlay).
+        SetTrendScaleMode(&m_dTrendRange, &m_nScaleMode, 0);
     }
-    SetTrendScaleMode(&m_dTrendRange, &m_nScaleMode, 0);
     if (had && view) {
         AttachToView(view, true);
         view->RecalcPageLayout(plat::Rect{}, -1);

@@ -74,12 +74,15 @@ private:
 struct StockUserInfo;
 
 // The record that asks a page for an object by the first int32 (13: an overlay of the
-// instrument at byte 8), as a drop of another instrument hands it over.
+// instrument), laid out as the instrument picker's request of three pointer-sized words: the
+// kind, the page that asks, the instrument.
 struct TrendObjectRecord {
     static constexpr std::int32_t kOverlay = 13;
     static constexpr std::int32_t kFormula = -9999;
     std::int32_t kind = kOverlay;
     std::int32_t reserved = 0;
+    void* source = nullptr;
     StockUserInfo* stock = nullptr;
 };
-static_assert(offsetof(TrendObjectRecord, stock) == 8, "the instrument pointer sits at byte 8");
+static_assert(offsetof(TrendObjectRecord, stock) == 2 * sizeof(std::uintptr_t),
+              "the instrument is the request's third word");

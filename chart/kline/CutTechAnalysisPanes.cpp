@@ -370,8 +370,8 @@ int CCutTechAnalysis::AddObjectDropped(int target, std::intptr_t item)
                 const std::uint32_t type = expression->GetKind();
                 if (type == kPaneTypeColour || type == kPaneTypeTrading || type == kPaneTypeScreening)
                     found = main->FindByIndicatorStyle(type);
-                else
-                    found = main->FindByExpression(expression, false);
+                else  // never the fixed net-value figure, hidden on most instruments
+                    found = main->FindByExpression(expression, false, kTechFigureNetValue);
             }
             if (found != -1) {
                 CDragObjManager* first = GetFirstPane();

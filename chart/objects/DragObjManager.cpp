@@ -185,13 +185,14 @@ void CDragObjManager::MoveObjects(CKtView* view, int value, const std::uint8_t* 
     }
 }
 
-std::int32_t CDragObjManager::FindByExpression(const formula::CExpression* expression, bool exact) const
+std::int32_t CDragObjManager::FindByExpression(const formula::CExpression* expression, bool exact,
+                                               std::int32_t skip) const
 {
     if (!expression || !m_pParent)
         return -1;
     std::int32_t family = -1;
     for (CKtBase* member : Members()) {
-        CDrawTechKLine* kline = AsKLine(member);
+        CDrawTechKLine* kline = member->GetObjectId() == skip ? nullptr : AsKLine(member);
         CTechAnalysisObj* object = kline ? kline->GetTechAnalysisObj() : nullptr;
         const formula::CExpression* own = object ? object->GetExpression() : nullptr;
         if (!own)

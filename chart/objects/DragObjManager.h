@@ -45,7 +45,9 @@ public:
     // The pane's K-line figures scroll to the value with the hit code (null: a plain scroll of
     // every one; 7 every one; 8 and 11 the base figure only; any other code none).
     void MoveObjects(CKtView* view, int value, const std::uint8_t* hit);
-    std::int32_t FindByExpression(const formula::CExpression* expression, bool exact) const;
+    // A figure of this pane showing the formula, else (not exact) the last of its family (same
+    // main-chart bit); the figure `skip` is passed over.
+    std::int32_t FindByExpression(const formula::CExpression* expression, bool exact, std::int32_t skip = -1) const;
     std::int32_t FindByIndicatorStyle(std::uint32_t bits) const;
     void InvalidateWith(CKtBase* object);
     // In groups of two or more: clears the figures' mark rectangles and puts the first figure

@@ -3,6 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "app/mainframe/MainFrame.h"
+#include "chart/objects/CutBase.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/UiHelpers.h"
 #include "common/settings/PublicData.h"
@@ -55,8 +56,17 @@ bool isExportableKind(int kind)
 bool isChartKind(int kind) { return kind >= 3 && kind <= 9; }
 // The view kinds of the K-line pages.
 bool isKLineKind(int kind) { return kind == 4 || kind == 5; }
+// The period code of the day bars (日线图).
+constexpr int kDayPeriodCode = 6;
 
 bool isOwnMenuItem(const plat::CmdUi& ui) { return ui.menu() && !ui.subMenu(); }
+
+// A chart showing no overlaid instrument has none to delete.
+bool showsNoOverlay(CViewCutPage* page)
+{
+    auto* chart = dynamic_cast<CCutBase*>(page ? page->GetCurrentPane() : nullptr);
+    return chart && !chart->HasOverlays();
+}
 
 void setMenuText(plat::CmdUi& ui, const char* text)
 {
@@ -130,7 +140,12 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     case kCmdDeleteIndicators:
     case kCmdDrawAlarm:
     case kCmdIntervalStats:
-        if (page && !isChartKind(kind)) ui.enable(false);
+        if ((page && !isChartKind(kind)) || (id == kCmdDeleteOverlay && showsNoOverlay(page))) ui.enable(false);
+        break;
+    // The replay of the day under the mouse: a K-line page on the day period only (its Space
+    // key does nothing on the other periods).
+    case kCmdHistorySync:
+        if (page) ui.enable(isKLineKind(kind) && page->GetPeriod() == kDayPeriodCode);
         break;
     // The K-line page's analysis tools work on its chart.
     case kCmdArbitrage:
@@ -217,7 +232,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     case 29924:
     case kCmdPanChart:
         if (!page) break;
-        ui.enable(isKLineKind(kind));
+        ui.enable(isKLineKind(kind) && !(id == kCmdDeleteStockOverlay && showsNoOverlay(page)));
         if (id == kCmdPanChart) ui.setCheck(page->TestFigureStyle(kFigureStylePan) ? 1 : 0);
         break;
     case kCmdExRightsForward:

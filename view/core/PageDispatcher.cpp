@@ -506,7 +506,10 @@ int CViewCutPage::OnFigureMenu(int kind, void* record)
     }
     const auto* at = reinterpret_cast<const plat::Point*>(words[2]);
     const plat::Point p = at ? *at : plat::Point{0, 0};
-    TrackPopup(this, p.x, p.y, &*menu, this);
+    // The frame owns the menu as it owns the page's context menu: its route gives the items
+    // their states (the page alone has no update handler for them, so every item was greyed).
+    plat::Window* owner = GetChildFrame();
+    TrackPopup(this, p.x, p.y, &*menu, owner ? owner : this);
     return 1;
 }
 

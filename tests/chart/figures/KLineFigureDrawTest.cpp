@@ -172,6 +172,29 @@ TEST_F(KLineDraw, AUserRangeWithBothBoundsReachesThePainterExactly)
     EXPECT_NE(f->GetMinValue().value, 90000.0);
 }
 
+// A single bar traded at one price (the year or season of a new listing) still gives an axis
+// with span, the bar's price inside it.
+TEST_F(KLineDraw, ASingleFlatBarGivesTheAxisASpanAroundItsPrice)
+{
+    auto f = Figure("KLINE", 1);
+    bars[0].open = bars[0].high = bars[0].low = bars[0].close = 100000;
+    KLineDataNotice notice;
+    notice.count = 1;
+    notice.bars = bars.data();
+    f->SetKLineData(notice, &view, false, -1);
+    QImage image = paintertest::BlackImage(600, 300);
+    plat::Dc dc(image);
+    f->Draw(&dc, nullptr);
+    const CKtLinear& painter = *f->GetLinear();
+    const double low = painter.GetRangeMin(), high = painter.GetRangeMax();
+    EXPECT_LT(low, 100000.0);
+    EXPECT_GT(high, 100000.0);
+    // The bar stands inside the plot, not on its edge (a flat range put every value there).
+    const int height = painter.GetPlot().bottom - painter.GetPlot().top;
+    EXPECT_GT(painter.ValueToY(100000.0), 0);
+    EXPECT_LT(painter.ValueToY(100000.0), height);
+}
+
 TEST_F(KLineDraw, ARightBlankDrawsTheLinesPastTheLastBar)
 {
     constexpr int n = 200;

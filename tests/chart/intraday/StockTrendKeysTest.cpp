@@ -231,6 +231,20 @@ TEST_F(TrendKeys, DelRemovesEveryOverlayWithTheCursorOff)
     EXPECT_EQ(asked.size(), 1u) << "a single-day page asks its day again";
 }
 
+// Del on a page without an overlay removes nothing and leaves the price scale: the ten per cent
+// scale stayed on, but its range went to 0.
+TEST_F(TrendKeys, DelWithoutAnOverlayLeavesThePriceScale)
+{
+    auto page = Page(Stock(0x1101, "600000"));
+    page->OnCommand(29881, 2);
+    ASSERT_EQ(page->GetScaleMode(), 2);
+    const double range = page->GetTrendRange();
+    ASSERT_GT(range, 0.0);
+    EXPECT_EQ(page->OnToolKey(plat::VK_DELETE, 1, 0, &pageView), 1);
+    EXPECT_EQ(page->GetScaleMode(), 2);
+    EXPECT_EQ(page->GetTrendRange(), range);
+}
+
 TEST_F(TrendKeys, F1AndF2HandTheViewADetailReportRequest)
 {
     auto page = Page(Stock(0x1101, "600000"));

@@ -80,6 +80,17 @@ TEST_F(TrendOverlays, ThreeOverlaysAreNumberedAndColouredAndAFourthIsRefused)
     EXPECT_EQ(page->AddOverlay(Stock(0x1101, "600000"), &pageView), nullptr) << "not the page's own instrument";
 }
 
+// The instrument picker's request (叠加合约 on the intraday page) is three words: 13, the page,
+// the instrument. The page pointer was read as the instrument, and nothing was overlaid.
+TEST_F(TrendOverlays, ThePickersRequestOverlaysItsInstrument)
+{
+    auto page = Page(Stock(0x1101, "600000"));
+    const std::uintptr_t request[3] = {13, reinterpret_cast<std::uintptr_t>(&pageView),
+                                       reinterpret_cast<std::uintptr_t>(Stock(0x1101, "600004"))};
+    page->AddObject(0x20000, reinterpret_cast<std::intptr_t>(request));
+    EXPECT_EQ(Codes(*page), (std::vector<std::string>{"600004"}));
+}
+
 TEST_F(TrendOverlays, ADroppedInstrumentOfAnotherTradingDateIsRefusedWithAMessage)
 {
     auto page = Page(Stock(0x1101, "600000"));

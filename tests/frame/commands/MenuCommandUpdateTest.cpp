@@ -3,6 +3,7 @@
 // user settings alone.
 #include "frame/commands/MenuCommandTestSupport.h"
 
+#include "chart/objects/CutBase.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketTypes.h"
 #include "frame/commands/MenuBuilders.h"
@@ -98,6 +99,59 @@ TEST_F(MenuUpdateTest, AChartsOwnCommandsAreGreyedOnThePageWithoutAChart)
     }
     page.SetViewKind(4);
     for (std::uint32_t id : {29882u, 30073u, 30079u, 30065u}) EXPECT_FALSE(Ask(id).enableSet()) << id;
+}
+
+namespace menucommandupdatetest_local {
+// A chart that shows overlaid instruments or none.
+class OverlayChart : public CCutBase {
+public:
+    bool HasOverlays() const override { return overlays; }
+    bool overlays = false;
+};
+} // namespace menucommandupdatetest_local
+
+// 删除叠加 (the intraday and the bar menus) and 删除合约叠加 (the K-line menu) are greyed on a chart
+// without an overlay and enabled with one.
+TEST_F(MenuUpdateTest, TheOverlayDeletionsAreGreyedOnAChartWithoutAnOverlay)
+{
+    ShowPage(3);
+    OverlayChart chart;
+    page.SetCurrentPane(&chart);
+    const struct {
+        int kind;
+        std::uint32_t id;
+        bool overlays;
+        bool enabled;
+    } cases[] = {{3, 29882, false, false}, {3, 29882, true, true}, {4, 29882, false, false},
+                 {4, 29882, true, true},   {4, 29863, false, false}, {4, 29863, true, true},
+                 {3, 29863, true, false}};  // 删除合约叠加 is the K-line page's
+    for (const auto& c : cases) {
+        page.SetViewKind(c.kind);
+        chart.overlays = c.overlays;
+        const plat::CmdUi ui = Ask(c.id);
+        // A state left alone shows the item enabled: the command has its handler.
+        const bool shownEnabled = !ui.enableSet() || ui.enabled();
+        EXPECT_EQ(shownEnabled, c.enabled) << c.id << " kind " << c.kind << (c.overlays ? " with" : " without");
+    }
+    page.SetCurrentPane(nullptr);
+}
+
+// 历史同步回忆 replays the day under the mouse: only a K-line page on the day period has one.
+TEST_F(MenuUpdateTest, TheHistoryReplayNeedsTheDayBarsOfAKLinePage)
+{
+    const struct {
+        int kind;
+        int period;
+        bool enabled;
+    } cases[] = {{4, 6, true}, {5, 6, true}, {4, 7, false}, {4, 1, false}, {4, 14, false}, {3, 6, false}, {1, 6, false}};
+    ShowPage(1);
+    for (const auto& c : cases) {
+        page.SetViewKind(c.kind);
+        page.SetPeriod(c.period);
+        const plat::CmdUi ui = Ask(30050);
+        EXPECT_TRUE(ui.enableSet()) << "kind " << c.kind << " period " << c.period;
+        EXPECT_EQ(ui.enabled(), c.enabled) << "kind " << c.kind << " period " << c.period;
+    }
 }
 
 // 套利分析 and 双K线对比 act on a K-line chart: greyed on the quote table and the intraday page,

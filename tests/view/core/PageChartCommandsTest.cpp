@@ -5,9 +5,11 @@
 #include "app/KtControlApp.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/intraday/CutStockTrend.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
+#include "platform/controls/Menu.h"
 #include "dialogs/DlgMassData.h"
 #include "platform/ui/ModalHook.h"
 #include "view/TableBaseWnd.h"
@@ -121,6 +123,69 @@ TEST_F(PageChartCommands, MovingAverageGroupsSendTheFormulaOfTheUpperCaseName)
     ASSERT_EQ(frame->received.size(), 1u);
     EXPECT_EQ(frame->received[0].first, 0x1002);
     EXPECT_EQ(frame->received[0].second, plat::LParam(&ma));
+}
+
+// The groups reach the chart through a real frame: the item's command takes the main pane's
+// averages away for the group's (never the hidden net-value figure), and the menu marks the group
+// the chart shows.
+TEST_F(PageChartCommands, AMovingAverageGroupFromTheMenuReplacesTheAveragesAndIsMarked)
+{
+    CPublicData* data = GetPublicData();
+    BuildSharedObjectTable(data, {});
+    std::vector<std::unique_ptr<OwnFormula>> formulas;
+    std::vector<std::unique_ptr<OwnValue>> values;
+    for (const char* name : {"MA", "MA1", "MA3"}) {
+        formulas.push_back(std::make_unique<OwnFormula>(name));
+        formulas.back()->SetStyle(8);  // drawn over the K-line
+        values.push_back(std::make_unique<OwnValue>(formulas.back().get()));
+        data->GetVarMap1()->SetAt(FormulaTypedName(formulas.back().get()), values.back().get());
+    }
+    auto* plain = Open<CKtChildFrame>("groups", plat::Rect{0, 0, 1200, 800});
+    ASSERT_NE(plain, nullptr);
+    auto page = std::make_unique<ChartPage>();
+    ASSERT_TRUE(page->createView(*plain, plat::Rect{0, 0, 600, 400}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    plain->SetFocusView(page.get());
+    auto made = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 600, 400}, page.get(), Stock("600000"), 3, 6, 0,
+                                                   0, nullptr);
+    CCutTechAnalysis* tech = made.get();
+    page->SetOwnPane(ViewPane::TechAnalysis, std::move(made));
+    page->SetCurrentPane(tech);
+    const auto shown = [&] {
+        std::string text;
+        tech->GetIndicatorSetText(&text);
+        return text.substr(0, text.find(';'));
+    };
+    // The group items as the menu lists them, "*" after the marked one.
+    const auto items = [&] {
+        plat::Menu menu;
+        menu.appendMenu(plat::MF_STRING, 29233, "MA");
+        page->FillMAGroupMenu(&menu);
+        std::string text;
+        for (int i = 0; i < menu.getMenuItemCount(); ++i) {
+            text += (i ? "," : "") + menu.getMenuString(std::uint32_t(i), plat::MF_BYPOSITION);
+            if (menu.getMenuState(std::uint32_t(i), plat::MF_BYPOSITION) & plat::MF_CHECKED) text += "*";
+        }
+        return text;
+    };
+    ASSERT_EQ(shown(), "KLINE,MA,净值");
+    EXPECT_EQ(items(), "均线组*,均线组1,均线组3");
+    const struct {
+        std::uint32_t id;
+        const char* main;
+        const char* menu;
+    } steps[] = {{29234, "KLINE,MA1,净值", "均线组,均线组1*,均线组3"},
+                 {29236, "KLINE,MA3,净值", "均线组,均线组1,均线组3*"},
+                 {29235, "KLINE,MA3,净值", "均线组,均线组1,均线组3*"},  // no formula MA2
+                 {29244, "KLINE,MA3,净值", "均线组,均线组1,均线组3*"},  // 无均线
+                 {29233, "KLINE,MA,净值", "均线组*,均线组1,均线组3"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.id);
+        plain->send(plat::WM_COMMAND, step.id, 0);
+        EXPECT_EQ(shown(), step.main);
+        EXPECT_EQ(items(), step.menu);
+    }
+    page.reset();
+    ClearVariableMap(data->GetVarMap1());
 }
 
 TEST_F(PageChartCommands, ViewCombinationsSendTheirNamesAndGainTheDefault)

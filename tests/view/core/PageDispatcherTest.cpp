@@ -589,6 +589,29 @@ TEST_F(PageDispatcher, FigureMenusDropTheFormulaItemAndCheckTheDrawingForm)
     EXPECT_EQ(seen[1].checked, 0u);
 }
 
+// On a page of a frame the figure menus' items act: the frame's route enables them, and the
+// main K-line menu marks the drawing form.
+TEST_F(PageDispatcher, TheFigureMenusOfAFramesPageAreNotGreyed)
+{
+    KeyPage* page = Page();
+    GivePane(*page);
+    FormFigure figure(28725);
+    page->GetCurrentPane()->AddSubObject(&figure);
+    frame->setActiveView(page, false);
+    std::vector<std::string> greyed;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) {
+        for (int i = 0; i < menu.getMenuItemCount(); ++i)
+            if (menu.getMenuItemId(i) && (menu.getMenuState(std::uint32_t(i), plat::MF_BYPOSITION) & plat::MF_GRAYED))
+                greyed.push_back(menu.getMenuString(std::uint32_t(i), plat::MF_BYPOSITION));
+        return 0u;
+    });
+    plat::Point at{20, 30};
+    std::uintptr_t record[3] = {0, 0, reinterpret_cast<std::uintptr_t>(&at)};
+    for (int kind : {26009, 26006, 26080}) EXPECT_EQ(page->DispatchPageMessage(kind, record), 1) << kind;
+    plat::setMenuTrackHook(nullptr);
+    EXPECT_EQ(greyed, std::vector<std::string>{});
+}
+
 TEST_F(PageDispatcher, ThePanelBrowserLoadsAProgramFileOrAWebAddressOnly)
 {
     KeyPage* page = Page();
