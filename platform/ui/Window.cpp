@@ -1706,10 +1706,10 @@ bool WindowPrivate::route(QEvent* e) {
       self->windowProc(WM_MOUSELEAVE, 0, 0);
       return false;
     case QEvent::WinIdChange:
-      // The toolkit made a shown top level's native window anew (a child drawn through the GPU,
-      // the web page's, joined it after it showed). The keyboard went with the old one, and with
-      // no window manager nothing gives it to the new one: the keys went nowhere. A window that
-      // had the activation, or was being given it, takes it again.
+      // The toolkit made a shown top level's native window anew (the information browser's, once
+      // its page was in it). The keyboard went with the old one, and with no window manager
+      // nothing gives it to the new one: the keys went nowhere. A window that had the activation,
+      // or was being given it, takes it again.
       if (w->isWindow() && w->internalWinId() && !w->isHidden() && !onOffscreenPlatform() &&
           !detail::windowManagerRuns() && (g_activeTop == id || g_pendingFocus == id) &&
           !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus))
