@@ -12,10 +12,12 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListView.h"
+#include "platform/controls/Resources.h"
 #include "platform/controls/RichEdit.h"
 #include "platform/controls/TabCtrl.h"
 #include "platform/controls/TreeView.h"
 #include "platform/frame/MdiFrame.h"
+#include "platform/frame/ToolBarCtrl.h"
 #include "platform/ui/WindowList.h"
 #include "view/ViewCutPage.h"
 
@@ -136,6 +138,20 @@ void DescribeControls(std::string& out, const std::string& dialog, plat::Window&
             const plat::Rect r = button->windowRect();
             const std::string at = box ? std::to_string(r.left + 7) + "," + std::to_string((r.top + r.bottom) / 2) : Centre(r);
             AddStateLine(out, "button", dialog + "|" + button->text() + "|" + at + (button->getCheck() == 1 ? "|checked" : ""));
+        } else if (auto* bar = dynamic_cast<plat::ToolBarCtrl*>(child)) {
+            // A tool bar's buttons by their tips (the text after "\n" of the command's string),
+            // greyed ones marked: a dialog whose only controls they are is driven through them.
+            for (int i = 0; i < bar->buttonCount(); ++i) {
+                plat::TbButton b;
+                const plat::Rect r = bar->itemRect(i);
+                if (!bar->getButton(i, &b) || b.command == 0 || r.isEmpty()) continue;
+                const std::string text = plat::resources::string(b.command).value_or(std::to_string(b.command));
+                const std::size_t tip = text.find('\n');
+                const plat::Point at = bar->clientToScreen(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+                AddStateLine(out, "button", dialog + "|" + (tip == std::string::npos ? text : text.substr(tip + 1)) + "|" +
+                                                std::to_string(at.x) + "," + std::to_string(at.y) +
+                                                (bar->isButtonEnabled(b.command) ? "" : "|greyed"));
+            }
         } else if (dynamic_cast<plat::Edit*>(child) || dynamic_cast<plat::RichEdit*>(child)) {
             AddStateLine(out, "field", dialog + "|" + std::to_string(child->controlId()) + "|" + Centre(child->windowRect()));
             // A read-only report's words, on one line (the test results, the screening status).

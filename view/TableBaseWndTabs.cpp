@@ -470,6 +470,9 @@ CTableBaseWnd::TabNode* CTableBaseWnd::SelectTabByTitle(const std::string& title
             item.id = kLooseImage;
             item.data = loose;
             at = m_wndTab.InsertItem(m_wndTab.GetItemCount(), std::move(item));
+        } else {
+            // Named before its content is made: a report's warning box shows over it.
+            SetTabText(m_wndTab, at, m_looseTab.name);
         }
         m_wndTab.SetCurSel(at);
         if (index) *index = at;

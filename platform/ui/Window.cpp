@@ -50,6 +50,9 @@ WindowId g_lastKilledFocus = 0;
 WindowId g_pendingFocus = 0;
 std::uint64_t g_pendingSince = 0;
 constexpr std::uint64_t kPendingFocusMs = 2000;  // an activation refused is not waited for longer
+// The top level that last took the activation, until another takes it: a window whose native
+// window the toolkit makes anew loses it to no one else.
+WindowId g_activeTop = 0;
 
 // The widget behind a plain window: hands every event to its window.
 class WindowWidget : public QWidget {
@@ -1712,10 +1715,22 @@ bool WindowPrivate::route(QEvent* e) {
     case QEvent::Leave:
       self->windowProc(WM_MOUSELEAVE, 0, 0);
       return false;
+    case QEvent::WinIdChange:
+      // The toolkit made a shown top level's native window anew (the information browser's, once
+      // its page was in it). The keyboard went with the old one, and with no window manager
+      // nothing gives it to the new one: the keys went nowhere. A window that had the activation,
+      // or was being given it, takes it again.
+      if (w->isWindow() && w->internalWinId() && !w->isHidden() && !onOffscreenPlatform() &&
+          !detail::windowManagerRuns() && (g_activeTop == id || g_pendingFocus == id) &&
+          !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+        w->activateWindow();
+      return false;
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate: {
       if (!w->isWindow()) return false;
       const bool on = e->type() == QEvent::WindowActivate;
+      if (on) g_activeTop = id;
+      else if (g_activeTop == id && QApplication::activeWindow() && QApplication::activeWindow() != w) g_activeTop = 0;
       QWidget* other = on ? nullptr : QApplication::activeWindow();
       Window* ow = other && other != w ? detail::windowAt(other) : nullptr;
       self->windowProc(WM_ACTIVATE, on ? WA_ACTIVE : WA_INACTIVE, ow ? LParam(ow->id()) : 0);

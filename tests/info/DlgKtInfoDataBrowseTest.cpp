@@ -2,6 +2,8 @@
 // geometry, and its favourites, save-as and clear commands on real files.
 #include "info/DlgKtInfoDataBrowse.h"
 
+#include "app/ProgramStateFormulas.h"
+
 #include "common/AppServices.h"
 #include "common/DateNumbers.h"
 #include "common/InfoPaths.h"
@@ -24,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -150,6 +154,50 @@ TEST_F(InfoBrowserTest, APopupWithoutItsListKeepsNoGeometryAndASecondListingRest
     shown->send(plat::WM_COMMAND, plat::IDCANCEL, 0);
     EXPECT_EQ(CDlgKtInfoDataBrowse::GetInstance(), nullptr);
     EXPECT_FALSE(plat::profile::hasKey(kInfoMineSection, "sizeInfoMineCX", app.GetProfileFile()));
+}
+
+// The pop-up has no button of its own but its tool bar's: the state names each by its tip where
+// it stands on the screen, greyed ones marked (a favourites listing of the list itself can't add
+// to it; a listing of index records can't be cleared).
+TEST_F(InfoBrowserTest, TheStateNamesThePopupsToolBarButtons)
+{
+    const std::vector<InfoIndexRecord> kept {Record("北向资金净流入", 20261220)};
+    auto* shown = dynamic_cast<CDlgKtInfoDataBrowse*>(OpenInfoBrowser(
+        &main, "", nullptr, nullptr, nullptr, nullptr, "实时解盘", "", "", "", &kept, 45, 0));
+    ASSERT_NE(shown, nullptr);
+    InfoIndex plain;
+    plain.setTitle("甲");
+    std::vector<InfoIndex*> items {&plain};
+    const struct {
+        const char* caption;
+        bool favourites;
+        std::vector<std::string> greyed;
+    } cases[] = {{"实时解盘", true, {}}, {"资讯", false, {"清空数据"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        if (c.favourites)
+            OpenInfoBrowser(&main, "", nullptr, nullptr, nullptr, nullptr, c.caption, "", "", "", &kept, 45, 0);
+        else
+            OpenInfoBrowser(&main, kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, c.caption, "", "", "",
+                            nullptr, 1, 0);
+        ASSERT_EQ(shown->text(), c.caption);
+        std::string state;
+        DescribeFormulaTools(state);
+        for (const char* tip : {"加入收藏夹", "另存为", "清空数据", "查找"}) {
+            const std::string head = std::string("button=") + c.caption + "|" + tip + "|";
+            const std::size_t at = state.find(head);
+            ASSERT_NE(at, std::string::npos) << tip << "\n" << state;
+            const std::string line = state.substr(at + head.size(), state.find('\n', at) - at - head.size());
+            const bool greyed = std::find(c.greyed.begin(), c.greyed.end(), tip) != c.greyed.end();
+            EXPECT_EQ(line.find("|greyed") != std::string::npos, greyed) << tip << ": " << line;
+            // The centre lies on the tool bar, inside the pop-up.
+            int x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "%d,%d", &x, &y), 2) << line;
+            const plat::Rect r = shown->GetToolBar()->windowRect();
+            EXPECT_TRUE(x >= r.left && x < r.right && y >= r.top && y < r.bottom) << tip << ": " << line;
+        }
+    }
+    shown->send(plat::WM_COMMAND, plat::IDCANCEL, 0);
 }
 
 TEST_F(InfoBrowserTest, APendingPositionSelectsThatRecordOnce)

@@ -1300,6 +1300,16 @@ const std::vector<SeededMarket>& SeededMarkets()
           {0x4004, "\xb6\xb9\xd2\xbb", {"A0000"}, {"\xb6\xb9\xd2\xbb\xc1\xac\xd0\xf8"}, {}, 4000, 4400},
           {0x4005, "\xb6\xb9\xc6\xc9", {"M0000"}, {"\xb6\xb9\xc6\xc9\xc1\xac\xd0\xf8"}, {}, 2900, 3300},
           {0x4006, "\xb9\xc9\xd6\xb8", {"IF0000"}, {"\xb9\xc9\xd6\xb8\xc1\xac\xd0\xf8"}, {}, 3400, 3600}}},
+        // The global indices the quote menu's 外盘报价 lists (全球指数, the table of the first
+        // region's word), on the stock markets' hours; last, as the tables above. GBK: 全球指数,
+        // 澳洲标普200, 富时100, 德国DAX, 法国CAC40, 道琼斯工业, 标普500, 纳斯达克, 日经225, 韩国综合.
+        {0x5110, "\xc8\xab\xc7\xf2\xd6\xb8\xca\xfd", "global indices", 1000, 2, {{570, 690}, {780, 900}},
+         {{0x5110, "\xc8\xab\xc7\xf2\xd6\xb8\xca\xfd",
+           {"AS51", "FTSE", "GDAXI", "FCHI", "DJI", "SPX", "IXIC", "N225", "KS11"},
+           {"\xb0\xc4\xd6\xde\xb1\xea\xc6\xd5" "200", "\xb8\xbb\xca\xb1" "100", "\xb5\xc2\xb9\xfa" "DAX",
+            "\xb7\xa8\xb9\xfa" "CAC40", "\xb5\xc0\xc7\xed\xcb\xb9\xb9\xa4\xd2\xb5", "\xb1\xea\xc6\xd5" "500",
+            "\xc4\xc9\xcb\xb9\xb4\xef\xbf\xcb", "\xc8\xd5\xbe\xad" "225", "\xba\xab\xb9\xfa\xd7\xdb\xba\xcf"},
+           {7800000, 7600000, 16800000, 7500000, 38500000, 4900000, 15800000, 38000000, 2600000}}}},
     };
     return markets;
 }

@@ -408,7 +408,7 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
     const auto packet = quoteserver::MarketInitAnswer(7, true);
     MarketInitStages s = StageMarketInitPacket(packet.data(), int(packet.size()));
     EXPECT_TRUE(s.walkedAll);
-    ASSERT_EQ(s.stages.size(), 11u);
+    ASSERT_EQ(s.stages.size(), 12u);
     EXPECT_EQ(s.stages[0]->market, 0x1100);
     EXPECT_EQ(s.stages[1]->market, 0x1200);
     EXPECT_EQ(s.stages[2]->market, 0x4200);
@@ -429,6 +429,14 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
     EXPECT_EQ(s.stages[10]->market, 0x4000);
     EXPECT_EQ(s.stages[10]->types.size(), 7u);
     EXPECT_EQ(s.stages[6]->stocks.size(), 2u);
+    // The global indices of 外盘报价 after them, all under the table's word 0x5110, named.
+    EXPECT_EQ(s.stages[11]->market, 0x5110);
+    ASSERT_EQ(s.stages[11]->stocks.size(), 9u);
+    for (const auto& stock : s.stages[11]->stocks) {
+        EXPECT_EQ(stock.key.market, 0x5110);
+        EXPECT_FALSE(plat::fromGbk(stock.nameGbk).empty());
+    }
+    EXPECT_EQ(plat::fromGbk(s.stages[11]->stocks[4].nameGbk), "道琼斯工业");
     // The A and B shares, then nine and ten indices (with the category indices) in the index
     // type 14, the last of fifteen types.
     EXPECT_EQ(s.stages[0]->stocks.size(), 34u);

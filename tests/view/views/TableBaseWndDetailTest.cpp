@@ -289,6 +289,45 @@ TEST_F(TableKinds, TheReportHostMakesReportsWarnsAndForwardsTheStartMessage)
     host.destroy();
 }
 
+// One report opened after another: while its history warning is up the strip already names the
+// new report (it named the report before, and a walk of the menus read every report as the first).
+TEST_F(TableKinds, TheStripNamesTheNewReportWhileItsWarningIsUp)
+{
+    CTableBaseWndReportAnalysis host;
+    ASSERT_TRUE(Make(host));
+    std::vector<std::string> named;
+    plat::setModalHook([&](const plat::ModalRequest&) {
+        const COstCoolTab* strip = host.GetTabStrip();
+        const int sel = strip->GetCurSel();
+        named.push_back(sel >= 0 ? strip->GetItemPtr(sel)->text : std::string("(none)"));
+        return plat::IDOK;
+    });
+    const struct {
+        int kind;
+        std::int32_t command;
+        const char* title;
+    } steps[] = {{134, 29870, "指标排列分析"},      {135, 29897, "强弱报表分析"},
+                 {136, 29913, "区间分析-涨跌幅度"}, {136, 29914, "区间分析-换手率排名"},
+                 {136, 29915, "区间分析-量比幅度"}, {136, 29916, "区间分析-震荡幅度"},
+                 {135, 29897, "强弱报表分析"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.title);
+        formula::FormulaParamInfo record;
+        record.first = s.kind;
+        std::memcpy(record.code, &s.command, sizeof s.command);
+        named.clear();
+        host.ShowMarket(record, 0, 1);
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_EQ(named[0], s.title);
+        const int sel = host.GetTabStrip()->GetCurSel();
+        ASSERT_GE(sel, 0);
+        EXPECT_EQ(host.GetTabStrip()->GetItemPtr(sel)->text, s.title);
+    }
+    // Nothing from the ranking's own start (its indicator chooser) is left to run.
+    host.destroy();
+    plat::App::processEvents(0);
+}
+
 // Esc from a report reached from another brings the earlier one back: it was warned about when it
 // was opened and is not warned about again on its way back.
 TEST_F(TableKinds, AReportComingBackIsNotWarnedAgain)
