@@ -15,6 +15,7 @@
 #include "data/comm/CommDataManager.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/FinanceData.h"
+#include "common/instruments/HKBrokers.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "dialogs/trading/WndAlarmList.h"
@@ -883,6 +884,32 @@ TEST_F(FrameAnswerTest, CommentaryNoticesNeverTakeTheKeyboard)
     }
     if (CKtFloatWnd* notice = GetCommentaryWindow()) notice->destroy();
     typing.destroy();
+}
+
+// A broker table that comes after the first lookup replaces the one read before it.
+TEST_F(FrameAnswerTest, AReceivedBrokerTableIsTheOneLookedUpNext)
+{
+    ReleaseHKBrokers(true);
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const auto table = [](const char* name) {
+        return std::string("[BROKER]\r\nNUM=1\r\n[DETAIL]\r\nNC0=") + name + "\r\nNE0=E\r\nCS0=1001\r\nCE0=1002\r\n";
+    };
+    WriteFile(dir / "Setting" / "broker.ini", table("甲"));
+    ASSERT_NE(FindHKBroker("1001"), nullptr);
+    EXPECT_EQ(FindHKBroker("1001")->chineseName, "甲");
+    WriteFile(dir / "Setting" / "broker.ini", table("乙"));
+    EXPECT_EQ(FindHKBroker("1001")->chineseName, "甲") << "read once until a new table comes";
+    Bytes other = FileAnswer(kAnswerFile, "other.ini", "x");
+    CommEventRecord o = DataEvent(other);
+    frame->ProcessAnswer(o, o.received, 0);
+    EXPECT_EQ(FindHKBroker("1001")->chineseName, "甲");
+    Bytes brokers = FileAnswer(kAnswerFile, "Broker.ini", table("乙"));
+    CommEventRecord b = DataEvent(brokers);
+    frame->ProcessAnswer(b, b.received, 0);
+    ASSERT_NE(FindHKBroker("1001"), nullptr);
+    EXPECT_EQ(FindHKBroker("1001")->chineseName, "乙");
+    ReleaseHKBrokers(true);
 }
 
 } // namespace frameanswertest_local
