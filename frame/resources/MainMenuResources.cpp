@@ -3,6 +3,7 @@
 #include "frame/commands/MenuBuilders.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "frame/commands/MenuCommandIds.h"
+#include "frame/commands/ToolCommands.h"
 #include "frame/info/InfoMenuPages.h"
 #include "frame/resources/FrameCommandResources.h"
 #include "platform/controls/Resources.h"
@@ -67,7 +68,8 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                   {menuItem(30006, "公式管理...\tCtrl+F"), menuItem(29862, "选择指标...\tCtrl+I"),
                    menuItem(29886, "公式查找..."), menuItem(29874, "系统指示..."), menuItem(29876, "系统测试..."),
                    menuPopup("选股", {menuItem(29864, "条件选股..."), menuItem(29865, "定制选股..."),
-                                      menuItem(29866, "指标选股..."), menuItem(29867, "智能选股...")}),
+                                      menuItem(29866, "指标选股..."), menuItem(29867, "智能选股..."),
+                                      menuSeparator(), menuItem(kStockPoolRequestTag, "系统股票池")}),
                    menuItem(29900, "交易系统指示"), menuItem(29901, "五彩K线指示"),
                    menuItem(29898, "财务指标切换"), menuSeparator(),
                    menuPopup("预警", {menuItem(kCmdAlarmSwitch, "预警开关(&O)"),

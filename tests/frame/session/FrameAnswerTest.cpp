@@ -28,6 +28,8 @@
 #include "frame/session/DataAnswer.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/LoginDeal.h"
+#include "frame/commands/ToolCommands.h"
+#include "tools/quoteserver/QuoteServer.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/ui/ActiveWindow.h"
@@ -545,6 +547,25 @@ TEST_F(FrameAnswerTest, ABlockAnswerWritesOnlyAPlainBlockNameAndOpensIt)
     CommEventRecord o = DataEvent(other);
     frame->ProcessAnswer(o, o.received, 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "Block" / "other.BLK"));
+}
+
+// The stand-in's answer to the stock-pool command's own request is kept as the block 系统股票池,
+// with the codes it lists, and the block opens.
+TEST_F(FrameAnswerTest, TheStandInsStockPoolIsKeptAsTheSystemStockPoolBlock)
+{
+    auto* frame = Open<DragFrame>();
+    ASSERT_NE(frame, nullptr);
+    Bytes answer = quoteserver::ScreeningFamilyAnswer(BuildStockPoolRequest(3), 7);
+    ASSERT_GE(answer.size(), std::size_t(kServerBlockBytesAt) + 12);
+    CommEventRecord e = DataEvent(answer);
+    frame->ProcessAnswer(e, e.received, 0);
+    const std::string kept = ReadAll(dir / "Block" / "系统股票池.BLK");
+    const std::size_t size = std::size_t(answer[kServerBlockSizeAt] | (answer[kServerBlockSizeAt + 1] << 8));
+    ASSERT_EQ(kept.size(), size);
+    EXPECT_EQ(kept, std::string(reinterpret_cast<const char*>(answer.data() + kServerBlockBytesAt), size));
+    EXPECT_EQ(kept.size() % 8, 4u) << "the block image word, then 8-byte codes";
+    ASSERT_EQ(frame->drags.size(), 1u);
+    EXPECT_EQ(frame->drags[0].second, "系统股票池");
 }
 
 TEST_F(FrameAnswerTest, APluginAnswerGetsTheMarkedHeader)
