@@ -78,7 +78,7 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                    menuSeparator(), menuItem(29878, "选择合约...\tCtrl+S"), menuItem(29879, "叠加股票\t键盘精灵+Ctrl"),
                    menuItem(29998, "加入到板块...\tCtrl+Z"), menuItem(30039, "批量加入到板块..."),
                    menuItem(30023, "设置自选(&B)..."), menuItem(30072, "合约管理"),
-                   menuItem(29810, "板块组合计算(&U)..."), menuSeparator(), menuItem(29804, "备忘录(&M)..."),
+                   menuItem(29810, "板块组合计算(&U)..."), menuItem(29809, "联动分析"), menuSeparator(), menuItem(29804, "备忘录(&M)..."),
                    menuItem(29991, "港股经纪追踪..."), menuItem(30058, "套利分析"),
                    menuItem(kCmdDoubleKLine, "双K线对比"), menuItem(kCmdExport, "导出文件(&E)..."),
                    menuItem(kCmdScreenCapture, "屏幕截图..."),
