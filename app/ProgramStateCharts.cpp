@@ -14,7 +14,10 @@
 #include "chart/right/DrawRStockForm.h"
 #include "chart/right/DrawRStockTick.h"
 #include "chart/right/DrawRTable.h"
+#include "chart/right/RightDispBase.h"
 #include "common/instruments/StockUserInfo.h"
+#include "dialogs/trading/WndAlarmList.h"
+#include "view/OstCoolTab.h"
 #include "chart/objects/KtBase.h"
 #include "chart/painter/KtLinear.h"
 #include "platform/base/NumberText.h"
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -219,6 +223,44 @@ std::string BrokerTabText(CCutRBottom& pane, CViewCutPage& host)
     return std::to_string(tab) + '|' + std::to_string(brokers) + '|' + first + '|' + at;
 }
 
+// The panel's bottom tabs: "<text>,<x>,<y>" each, the screen centre of the tab for a click.
+std::string RightTabsText(CViewCutPage& host)
+{
+    COstCoolTab* strip = host.GetTabCtrl();
+    std::string text;
+    for (int i = 0; strip && strip->exists() && strip->isVisible() && i < strip->GetItemCount(); ++i) {
+        const COstCoolTab::OstTCItem* item = strip->GetItemPtr(i);
+        if (!item || item->rect.right <= item->rect.left) continue;
+        const plat::Rect r = strip->clientToScreen(item->rect);
+        text += (text.empty() ? "" : "|") + item->text + ',' + std::to_string((r.left + r.right) / 2) + ',' +
+                std::to_string((r.top + r.bottom) / 2);
+    }
+    return text;
+}
+
+// The shown short-term event list: its filter mask, its rows, the event names of its rows and
+// its screen centre for a click.
+std::string EventListText()
+{
+    for (CWndAlarmList* list : CWndAlarmList::Lists(CWndAlarmList::kShortEventKind)) {
+        if (!list->exists() || !list->isVisible()) continue;
+        const CRightDispBase* owner = list->GetOwner();
+        std::vector<std::string> names;
+        for (const auto& item : list->Items()) {
+            const std::string name = item->strCondition.substr(0, item->strCondition.find(':'));
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+        std::string joined;
+        for (const std::string& name : names) joined += (joined.empty() ? "" : ",") + name;
+        const plat::Rect r = list->windowRect();
+        char mask[16];
+        std::snprintf(mask, sizeof mask, "%08x", owner ? unsigned(owner->GetFilterMask()) : 0u);
+        return std::string(owner ? mask : "-") + '|' + std::to_string(list->Items().size()) + '|' + joined + '|' +
+               std::to_string((r.left + r.right) / 2) + ',' + std::to_string((r.top + r.bottom) / 2);
+    }
+    return {};
+}
+
 void DescribeRightPanel(std::string& out, CViewCutPage* view)
 {
     // The chart view's own panel, else the panel view of a page that has one.
@@ -324,6 +366,8 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
     }
     AddStateLine(out, "rpanel_ticks", ticks);
     AddStateLine(out, "rpanel_tab", stockPane ? std::to_string(stockPane->GetCurrentTab()) : std::string());
+    AddStateLine(out, "rpanel_tabs", host ? RightTabsText(*host) : std::string());
+    AddStateLine(out, "eventlist", EventListText());
     AddStateLine(out, "hkbrokers", host && stockPane ? BrokerTabText(*stockPane, *host) : std::string());
 }
 

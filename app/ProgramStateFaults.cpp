@@ -31,6 +31,14 @@ void DescribeKLineAim(std::string& out, CViewCutPage* view)
     }
     AddStateLine(out, "kline_aim", aim);
     AddStateLine(out, "kline_cursor", page ? std::to_string(page->GetCursorIndex()) : std::string());
+    // A point on the main chart's title line, whose right click offers the chart's menu.
+    std::string title;
+    const plat::Rect box = painter ? painter->GetTitleRect() : plat::Rect{};
+    if (window && !box.isEmpty()) {
+        const plat::Point at = window->clientToScreen(plat::Point{box.left + 20, (box.top + box.bottom) / 2});
+        title = std::to_string(at.x) + ',' + std::to_string(at.y);
+    }
+    AddStateLine(out, "kline_title", title);
     // The bar the main chart's title names (-1: the last one) and the chart's first shown bar.
     AddStateLine(out, "kline_titlebar",
                  main ? std::to_string(main->GetCursorIndex()) + '|' + std::to_string(main->GetStartIndex()) : std::string());

@@ -7,6 +7,7 @@
 #include "app/resources/DayTipResources.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "common/instruments/HKBrokers.h"
+#include "controls/KtDataTip.h"
 #include "dialogs/StartupDownload.h"
 #include "dialogs/tools/DlgBrokerList.h"
 #include "frame/NewsTicker.h"
@@ -83,4 +84,7 @@ void DescribeWiringState(std::string& out)
                            std::to_string(brokers->BuyList().getItemCount()) + '|' +
                            std::to_string(brokers->SellList().getItemCount())
                      : std::string());
+    // The floating data tip: shown or not, and its title.
+    const CKtDataTip* dataTip = FindDataTip();
+    AddStateLine(out, "datatip", dataTip && dataTip->exists() ? std::string(dataTip->isVisible() ? "1|" : "0|") + dataTip->Title() : "");
 }

@@ -1,10 +1,16 @@
 #include "view/TabRight.h"
 
 #include "common/FolderBuilder.h"
+#include "common/TextUtils.h"
 #include "common/instruments/MarketWord.h"
+#include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
+#include "formula/data/FormulaParamInfo.h"
 #include "view/ViewRight.h"
 #include "view/views/RightPanelName.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -19,6 +25,9 @@ constexpr int kPanelCost = 40008;
 constexpr int kPanelFinance = 40030;
 constexpr int kPanelPlacing = 40032;
 constexpr int kPanelValue = 40034;
+constexpr const char* kRightTabSection = "个股";
+constexpr std::int32_t kIntradayPageKind = 96;
+constexpr std::int32_t kStockMarketKind = 0x1000;
 
 bool HidesCostTab(CKtView* owner)
 {
@@ -30,6 +39,28 @@ bool HidesCostTab(CKtView* owner)
     case 0: case 3: case 6: case 7: case 15: return true;
     default: return false;
     }
+}
+
+// The owner's tab list kept by the bottom-tab settings, by its code record: the page flag and
+// the market kind (stocks while it has no code yet). Ids without a panel name are skipped, and
+// the cost tab stays out where the default set leaves it out.
+std::vector<int> StoredTabs(CKtView* owner)
+{
+    const formula::FormulaParamInfo* code = owner->GetCurrentCode();
+    const int flag = code && code->first == kIntradayPageKind ? 1 : 0;
+    const std::int32_t market = code && code->market ? GetMarketKind(code->market) : kStockMarketKind;
+    std::string value;
+    std::vector<int> ids;
+    if (!IniGetString(kRightTabSection, RightTabFileKey(flag, market), value, GetRightTabFilePath())) return ids;
+    std::vector<std::string> rows;
+    SplitStringToArray(value, ";", rows);
+    for (const std::string& row : rows) {
+        const int id = std::atoi(row.c_str());
+        if (GetRightPanelName(id, true).empty()) continue;
+        if (id == kPanelCost && HidesCostTab(owner)) continue;
+        ids.push_back(id);
+    }
+    return ids;
 }
 
 } // namespace
@@ -49,6 +80,10 @@ void CTabRight::LoadTabs(CKtView* owner, const std::vector<int>* ids)
     if (!owner) return;
     if (ids) {
         for (int id : *ids) AddPanelTab(owner, id, -1);
+        return;
+    }
+    if (const std::vector<int> stored = StoredTabs(owner); !stored.empty()) {
+        for (int id : stored) AddPanelTab(owner, id, -1);
         return;
     }
     AddPanelTab(owner, kPanelTicks, -1);
@@ -119,6 +154,13 @@ int AddDataTab(COstCoolTab* strip, const std::string& text, std::uintptr_t data,
     item.text = text;
     item.data = data;
     return strip->InsertItem(index, std::move(item));
+}
+
+std::string RightTabFileKey(int pageFlag, std::int32_t marketKind)
+{
+    char key[32];
+    std::snprintf(key, sizeof key, "%d-%x", pageFlag, unsigned(marketKind) & 0xFFFFu);
+    return key;
 }
 
 std::string GetRightTabFilePath() { return GetUserDataPath(kFolderSetting) + "RightTabFile.cfg"; }

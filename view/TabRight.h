@@ -15,7 +15,8 @@ public:
 
     // The index of the tab whose data is the value, -1.
     int FindTabByData(std::uintptr_t data) override;
-    // Stores the owner; with a list one tab per id, else the default set (and its windows).
+    // Stores the owner; with a list one tab per id, else the list the bottom-tab settings keep
+    // for the owner's page kind and market, else the default set (and its windows).
     void LoadTabs(CKtView* owner, const std::vector<int>* ids);
     // 0 when the kind and the market kind are the stored ones; else 1 with the 笔 and 价 tabs.
     int OnMarketChanged(int ignored, int kind, std::uint16_t market);
@@ -40,5 +41,8 @@ private:
 // Inserts a tab with the text and data unless one with the data exists (then 1); index -1
 // appends. The insert result.
 int AddDataTab(COstCoolTab* strip, const std::string& text, std::uintptr_t data, int index);
+// The key of a page kind's tab list in RightTabFile.cfg: the page flag (1 intraday, else 0), a
+// hyphen and the market kind's low 16 bits in lower-case hexadecimal ("0-1000").
+std::string RightTabFileKey(int pageFlag, std::int32_t marketKind);
 // The settings folder's "RightTabFile.cfg".
 std::string GetRightTabFilePath();

@@ -493,6 +493,8 @@ public:
     // sends them on): K-line, intraday, star field, the intraday variant and Gann analysis.
     plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     bool RunChartCommand(std::uint32_t id);
+    // A menu the page owns (its charts' pop-ups) takes the page's command states too.
+    bool onUpdateCommand(plat::CmdUi& ui) override { return OnUpdateCommand(ui) != 0; }
 
 private:
     // The frame an opening goes to: the loaded layout, else the quote page's frame.

@@ -433,7 +433,10 @@ void CViewRight::OnRightTabChange(plat::LParam l)
     const int id = int(item->data);
     if (auto* host = dynamic_cast<CDefRightBase*>(FindPanelWindow(id)))
         if (host->exists()) host->OnStockCommand(std::uint32_t(id), GetCurrentStock(0));
-    if (CCutRMainManager* manager = GetPanelManager()) manager->ShowPanel(id);
+    if (CCutRMainManager* manager = GetPanelManager()) {
+        manager->ShowPanel(id);
+        if (id == CRightDispBase::kEventListTab) GiveEventListItsOwner(manager);
+    }
     m_nCurrentPanel = id;
     invalidate();
 }

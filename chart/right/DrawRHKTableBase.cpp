@@ -392,6 +392,13 @@ bool CDrawRHKTableBorker::OnLButtonDblClk(std::uint32_t, int x, int y, CKtView* 
         return false;
     // Names do not open the broker list: its first seat number does.
     std::string number = m_nMode != 0 && !broker->seats.empty() ? broker->seats.front() : rest;
+    // The seat list opens over the table and takes the mouse, so the button's release that
+    // would end the first click's tip never comes here.
+    HideDataTip();
+    if (m_bTipShown) {
+        m_bTipShown = false;
+        plat::Window::releaseCapture();
+    }
     char seat[5] = {};
     std::memcpy(seat, number.data(), std::min<std::size_t>(number.size(), 4));
     return SendDragData(kDragBroker, seat);

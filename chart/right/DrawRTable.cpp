@@ -48,6 +48,14 @@ using righttext::NamedFont;
 
 const ColorProperty* NamedColour(const char* name) { return righttext::Colour(name); }
 
+// A broker group's colour; one the same as the background (the first group's default is black)
+// gives the plain text colour, so its brokers stay readable.
+const ColorProperty* GroupColour(const char* name, const ColorProperty* plain)
+{
+    const ColorProperty* colour = NamedColour(name);
+    return ColourOf(colour) == ColourOf(NamedColour("背景")) ? plain : colour;
+}
+
 // The text without its first character (a UTF-8 code point).
 std::string DropFirstChar(const std::string& text)
 {
@@ -917,9 +925,9 @@ void CDrawRTable::Draw(plat::Dc* dc, const plat::Rect* clip)
             switch (lead) {
             case '+': colour = up; break;
             case '-': colour = down; break;
-            case '^': colour = NamedColour("经纪名色三"); break;
-            case '`': colour = NamedColour("经纪名色二"); break;
-            case '~': colour = NamedColour("经纪名色一"); break;
+            case '^': colour = GroupColour("经纪名色三", flat); break;
+            case '`': colour = GroupColour("经纪名色二", flat); break;
+            case '~': colour = GroupColour("经纪名色一", flat); break;
             default: colour = flat; break;
             }
         }

@@ -25,6 +25,8 @@ struct LabelFunctionRow {
 constexpr LabelFunctionRow kTabLabelFunctions[] = {
     {0, 40001, "笔"}, {0, 40002, "价"}, {0, 40003, "势"}, {0, 40004, "指"}, {0, 40008, "成"},
     {0, 40030, "财"}, {0, 40032, "配"}, {0, 40034, "值"}, {0, 40036, "预"}, {0, 40037, "选"},
+    // The short-term event list, so a deleted 异 tab can be put back.
+    {0, 40038, "异"},
 };
 constexpr LabelFunctionRow kButtonFunctions[] = {
     {0, 6, "前一走势"},

@@ -1,7 +1,6 @@
 #include "dialogs/settings/DlgRightTabSetting.h"
 
 #include "app/ChildFrames.h"
-#include "common/FolderBuilder.h"
 #include "common/TextUtils.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
@@ -11,13 +10,13 @@
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"
+#include "view/TabRight.h"
 #include "view/core/KtView.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr const char* kRightTabFile = "RightTabFile.cfg";
 constexpr const char* kRightTabSection = "个股";
 constexpr const char* kRightTabSecondSuffix = "(2)";
 constexpr int kRightTabRowImage = 7;
@@ -62,14 +61,9 @@ CDlgRightTabSetting::CDlgRightTabSetting(plat::Window* parent) : COstBaseDialog(
 
 void CDlgRightTabSetting::describeModal(plat::ModalRequest& req) const { req.className = "CDlgRightTabSetting"; }
 
-std::string CDlgRightTabSetting::FilePath() { return GetUserDataPath(kFolderSetting) + kRightTabFile; }
+std::string CDlgRightTabSetting::FilePath() { return GetRightTabFilePath(); }
 
-std::string CDlgRightTabSetting::KeyOf(const FunNameAndID& kind)
-{
-    char key[32];
-    std::snprintf(key, sizeof key, "%d-%x", int(kind.reserved), unsigned(kind.market) & 0xFFFFu);
-    return key;
-}
+std::string CDlgRightTabSetting::KeyOf(const FunNameAndID& kind) { return RightTabFileKey(int(kind.reserved), kind.market); }
 
 void CDlgRightTabSetting::LoadPageKinds()
 {

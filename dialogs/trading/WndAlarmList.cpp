@@ -16,6 +16,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Ipc.h"
 #include "view/ViewCutPage.h"
 
@@ -318,6 +319,13 @@ bool CWndAlarmList::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::L
         }
         if (header->code == plat::NM_DBLCLK) {
             OnDoubleClick();
+            return true;
+        }
+        // The list control reports a right click as its notification only: it becomes the
+        // list's context menu, at the cursor.
+        if (header->code == plat::NM_RCLICK) {
+            OnContextMenu(this, plat::getCursorPos());
+            *result = 1;
             return true;
         }
     }

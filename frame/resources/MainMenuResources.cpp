@@ -3,6 +3,7 @@
 #include "frame/commands/MenuBuilders.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "frame/commands/MenuCommandIds.h"
+#include "frame/commands/ToolCommands.h"
 #include "frame/info/InfoMenuPages.h"
 #include "frame/resources/FrameCommandResources.h"
 #include "platform/controls/Resources.h"
@@ -67,7 +68,8 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                   {menuItem(30006, "公式管理...\tCtrl+F"), menuItem(29862, "选择指标...\tCtrl+I"),
                    menuItem(29886, "公式查找..."), menuItem(29874, "系统指示..."), menuItem(29876, "系统测试..."),
                    menuPopup("选股", {menuItem(29864, "条件选股..."), menuItem(29865, "定制选股..."),
-                                      menuItem(29866, "指标选股..."), menuItem(29867, "智能选股...")}),
+                                      menuItem(29866, "指标选股..."), menuItem(29867, "智能选股..."),
+                                      menuSeparator(), menuItem(kStockPoolRequestTag, "系统股票池")}),
                    menuItem(29900, "交易系统指示"), menuItem(29901, "五彩K线指示"),
                    menuItem(29898, "财务指标切换"), menuSeparator(),
                    menuPopup("预警", {menuItem(kCmdAlarmSwitch, "预警开关(&O)"),
@@ -76,7 +78,7 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                    menuSeparator(), menuItem(29878, "选择合约...\tCtrl+S"), menuItem(29879, "叠加股票\t键盘精灵+Ctrl"),
                    menuItem(29998, "加入到板块...\tCtrl+Z"), menuItem(30039, "批量加入到板块..."),
                    menuItem(30023, "设置自选(&B)..."), menuItem(30072, "合约管理"),
-                   menuItem(29810, "板块组合计算(&U)..."), menuSeparator(), menuItem(29804, "备忘录(&M)..."),
+                   menuItem(29810, "板块组合计算(&U)..."), menuItem(29809, "联动分析"), menuSeparator(), menuItem(29804, "备忘录(&M)..."),
                    menuItem(29991, "港股经纪追踪..."), menuItem(30058, "套利分析"),
                    menuItem(kCmdDoubleKLine, "双K线对比"), menuItem(kCmdExport, "导出文件(&E)..."),
                    menuItem(kCmdScreenCapture, "屏幕截图..."),

@@ -25,6 +25,7 @@
 #include "frame/session/DataRequest.h"
 #include "frame/session/LoginDeal.h"
 #include "frame/session/MarketInitQueue.h"
+#include "common/instruments/HKBrokers.h"
 #include "frame/session/StartupAnswers.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
@@ -97,6 +98,9 @@ void ProcessFileAnswer(const CommEventRecord& record, std::uint8_t* answer, std:
         g_hkStaticWriting = false;
     } else if (plat::equalsNoCase(name, GetDynNewsFileName())) {
         if (g_pStatusWnd) g_pStatusWnd->ReloadScrollNews();
+    } else if (plat::equalsNoCase(name, kBrokerFileName)) {
+        // A new broker table: the next lookup reads it, not the one read earlier in the run.
+        ReleaseHKBrokers(false);
     } else if (plat::equalsNoCase(name, GetWelcomePageName())) {
         if ((record.kind & 0x0F0F) == kStockSessionKind && !data.empty())
             ShowNoticePrompt(0, plat::textFileToUtf8(data), 1);

@@ -1,5 +1,7 @@
 #include "quote/right/MultiLineCell.h"
 
+#include <algorithm>
+
 #include "common/TextUtils.h"
 #include "common/ValueFormat.h"
 #include "controls/grid/GridPaintSupport.h"
@@ -9,6 +11,7 @@
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Font.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -105,6 +108,19 @@ bool DrawMultiLineCellFittingItsRow(CKtGridCtrl& grid, GridDrawRequest& request,
 {
     int needed = 0;
     DrawMultiLineCell(grid, request, item, &needed);
+    // The row fits its tallest cell: a cell of fewer lines drawn after a taller one of the same
+    // row must not cut the taller one's last lines.
+    const auto lineCount = [](const std::string& text) {
+        std::vector<std::string> lines;
+        return std::max(1, SplitStringToArray(text, "\r\n", lines));
+    };
+    const int own = lineCount(item.text);
+    if (needed > kRowPadding) {
+        const int lineHeight = (needed - kRowPadding) / own;
+        for (int c = 0; c < grid.GetColumnCount(); ++c)
+            if (c != request.col)
+                needed = std::max(needed, lineCount(grid.GetItemText(request.row, c)) * lineHeight + kRowPadding);
+    }
     if (needed > 0 && needed != grid.GetRowHeight(request.row)) {
         grid.m_nStdRowHeight = needed;
         grid.SetRowHeight(request.row, needed);

@@ -192,3 +192,68 @@ TEST_F(RightPanel, TheShortTermEventListGetsThePanesEventObjectAsItsOwner)
 }
 
 } // namespace viewrightpaneltest_local
+
+namespace viewrightpaneltest_local {
+
+// The strip takes the list the bottom-tab settings keep for the view's page kind and market;
+// the default set stays where no usable list is kept.
+TEST_F(RightPanel, TheStripTakesTheListKeptForItsPageKindAndMarket)
+{
+    const std::vector<std::string> defaults{"笔", "价", "指", "值", "配", "财"};
+    struct Case {
+        const char* file;
+        std::int32_t first;
+        std::uint16_t market;
+        std::vector<std::string> tabs;
+    } cases[] = {
+        // No code yet: the list of share pages.
+        {"[个股]\n0-1000=40001-笔;40038-异;\n", 0, 0, {"笔", "异"}},
+        {"[个股]\n0-1000=40001-笔;\n1-1000=40003-势;40038-异;\n", 96, 0x1101, {"势", "异"}},
+        {"[个股]\n0-1000=40001-笔;\n0-2000=40013-盘;40002-价;\n", 0, 0x2101, {"盘", "价"}},
+        // Ids without a panel and the cost tab on a view of kind 0 are left out.
+        {"[个股]\n0-1000=49999-x;40008-成;40034-值;;\n", 0, 0, {"值"}},
+        // Every row deleted, nothing usable, or another market's list: the default set.
+        {"[个股]\n0-1000=\n", 0, 0, defaults},
+        {"[个股]\n0-1000=49999-x;\n", 0, 0, defaults},
+        {"[个股]\n0-2000=40013-盘;\n", 0, 0x1101, defaults},
+        {"", 0, 0, defaults},
+    };
+    Make();
+    CTabRight* tab = view->GetRightTab();
+    for (const Case& c : cases) {
+        frametest::WriteFile(dir / "Setting" / "RightTabFile.cfg", c.file);
+        view->GetCurrentCode()->first = c.first;
+        view->GetCurrentCode()->market = c.market;
+        tab->ClearTabs();
+        tab->LoadTabs(view.get(), nullptr);
+        EXPECT_EQ(TabTexts(), c.tabs) << c.file;
+    }
+    // The event tab made from a kept list has its list window.
+    EXPECT_NE(dynamic_cast<CWndAlarmList*>(view->FindPanelWindow(40038)), nullptr);
+}
+
+} // namespace viewrightpaneltest_local
+
+namespace viewrightpaneltest_local {
+
+// Chosen on the strip, the event tab's list gets the pane's event object, so its menu offers
+// the event types (only the panel command gave it one).
+TEST_F(RightPanel, TheEventTabChosenOnTheStripGivesItsListTheOwner)
+{
+    frametest::WriteFile(dir / "Setting" / "RightTabFile.cfg", "[个股]\n0-1000=40001-笔;40038-异;\n");
+    Make();
+    ASSERT_TRUE(view->CreateRightPaneManager(Stock("600000"), 0));
+    ASSERT_NE(view->GetPanelManager(), nullptr);
+    CTabRight* tab = view->GetRightTab();
+    ASSERT_EQ(TabTexts(), (std::vector<std::string>{"笔", "异"}));
+    auto* list = dynamic_cast<CWndAlarmList*>(view->FindPanelWindow(40038));
+    ASSERT_NE(list, nullptr);
+    tab->SetCurSel(tab->FindTabByData(40038));
+    TabStripNotification note;
+    view->send(plat::registerMessage(kTabChangeMessage), 0, reinterpret_cast<plat::LParam>(&note));
+    ASSERT_NE(list->GetOwner(), nullptr);
+    EXPECT_EQ(list->GetOwner()->GetTab(), 40038);
+    EXPECT_EQ(view->GetPanelManager()->GetStockPane()->GetCurrentTab(), 40038);
+}
+
+} // namespace viewrightpaneltest_local

@@ -54,6 +54,7 @@ constexpr std::uint32_t kChartCmdKLineLast = 28751;
 constexpr std::uint32_t kChartCmdFormFirst = 28724;
 constexpr std::uint32_t kChartCmdFormLast = 28728;
 constexpr std::uint32_t kChartCmdDeleteIndications = 28750;
+constexpr std::uint32_t kChartCmdModifyData = 28729;
 constexpr std::uint32_t kChartCmdBottomTabFirst = 40000;
 constexpr std::uint32_t kChartCmdBottomTabLast = 40056;
 constexpr std::uint32_t kChartCmdKLineExtraFirst = 30042;
@@ -297,10 +298,14 @@ void CViewCutPage::OnUpdateKLineCommand(plat::CmdUi& ui)
     } else if (id == kChartCmdToolApply) {
         ui.enable(main && GetCurrentTool() == int(kChartCmdToolSelect));
     } else if (id >= kChartCmdFormFirst && id <= kChartCmdFormLast) {
-        ui.setRadio(main && chart->GetChartForm() == int(id));
+        // Off the main pane the form stays as the menu marked it (a figure's menu marks its own).
+        if (main) ui.setRadio(chart->GetChartForm() == int(id));
     } else if (id == kChartCmdDeleteIndications) {
         const auto* tech = dynamic_cast<const CCutTechAnalysis*>(chart);
         ui.enable(main && tech && tech->HasIndications());
+    } else if (id == kChartCmdModifyData) {
+        // The bar maintenance window edits the bars of the page's K-line chart, which runs it.
+        ui.enable(dynamic_cast<const CCutTechAnalysis*>(chart) != nullptr);
     }
 }
 

@@ -21,7 +21,7 @@ plat::MenuTemplate KLineFigureMenu()
 {
     return {{menuItem(28724, "Ｋ线图"), menuItem(28725, "收盘价线"), menuItem(28726, "美国线"),
              menuItem(28727, "宝塔线"), menuItem(28730, "删除"), menuSeparator(),
-             menuItem(28719, "复制数据")}};
+             menuItem(28719, "复制数据"), menuItem(28729, "修改数据")}};
 }
 
 plat::MenuTemplate OverlayFigureMenu()

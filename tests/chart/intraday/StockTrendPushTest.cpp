@@ -4,6 +4,7 @@
 
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/intraday/DrawTStockTrend.h"
+#include "chart/intraday/DrawTVolume.h"
 #include "formula/engine/Expression.h"
 
 #include "common/BusyCounterGuard.h"
@@ -395,6 +396,51 @@ TEST_F(TrendPushes, AFormulaOnTheFigureIsComputedAgainOnEachPush)
         ASSERT_EQ(page->Minutes()[3].price, 10200);
         EXPECT_EQ(values(0, 4).at(3), 10200);
         EXPECT_EQ(values(1, 4).at(3), (10030 + 10200) / 2);
+        page->AttachFormula(&record);  // off again before the formula goes
+    }
+}
+
+} // namespace stocktrendpush_local
+
+namespace stocktrendpush_local {
+
+// An indicator on the volume figure below the price follows the pushes as well: a pushed minute
+// gives it one more value, a pushed price with more volume in that minute a new last value.
+TEST_F(TrendPushes, AnIndicatorOnTheVolumeFigureFollowsThePushes)
+{
+    const FormulaTablesScope tables;
+    {
+        const std::unique_ptr<formula::CExpression> expression = CompiledFormula("TESTPUSHEDVOL", "A:VOL;B:MA(VOL,2);");
+        ASSERT_NE(expression, nullptr);
+        Load(0x1101, "600000");
+        CDrawTVolume* figure = page->GetVolumeFigure();
+        ASSERT_NE(figure, nullptr);
+        const CCutStockTrend::FormulaAttachRecord record{-9999, figure, expression.get()};
+        page->AttachFormula(&record);
+        CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(object->GetLineCount(), 2);
+        const auto values = [&](int line) {
+            std::vector<double> out;
+            const formula::CLineProperty* property = object->GetLine(line);
+            for (int i = 0; property && property->series && i < property->count && i < page->GetFilled(); ++i)
+                out.push_back(property->series[i].value);
+            return out;
+        };
+        LoadDay();
+        ASSERT_EQ(values(0).size(), 3u);
+        Send(MinutePush(stock->key, 3, 10100, 500));
+        ASSERT_EQ(page->GetFilled(), 4);
+        std::vector<double> vol = values(0);
+        ASSERT_EQ(vol.size(), 4u);
+        EXPECT_GT(vol[3], 0.0);
+        EXPECT_NEAR(values(1).at(3), (vol[2] + vol[3]) / 2, 1e-6);
+        const double before = vol[3];
+        Send(QuotePush(stock->key, {3, 10200, 1500}));
+        vol = values(0);
+        ASSERT_EQ(vol.size(), 4u);
+        EXPECT_NE(vol[3], before) << "the minute's volume grew with the pushed price";
+        EXPECT_NEAR(values(1).at(3), (vol[2] + vol[3]) / 2, 1e-6);
         page->AttachFormula(&record);  // off again before the formula goes
     }
 }

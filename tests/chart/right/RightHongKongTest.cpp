@@ -395,6 +395,35 @@ TEST_F(HongKong, BrokerGroupsCycleTheirMarkers)
     EXPECT_EQ(Cell(*t, 1, 0), "");
 }
 
+// The first group's default colour is the background's: its brokers are drawn in the plain
+// text colour instead (they were black on black); the second group keeps its own colour.
+TEST_F(HongKong, TheFirstBrokerGroupIsReadableOnTheBackground)
+{
+    SetStyleFlags(0);
+    auto t = Made(std::make_unique<CDrawRHKTableBorker>(plat::Rect{}, 1));
+    t->BuildCells(&view, 0);
+    Place(*t);
+    t->UpdateData(stock, 1, &view);
+    Feed(*t, BrokerAnswer(stock->key, {{"1001", 1, 0}, {"1003", 1, 1}}));
+    ASSERT_EQ(Cell(*t, 1, 0), "~ 1001");
+    ASSERT_EQ(Cell(*t, 3, 0), "` 1003");
+    QImage image = paintertest::BlackImage(240, 400);
+    plat::Dc dc{image};
+    t->Draw(&dc, nullptr);
+    auto count = [&](int row, const char* colourName) {
+        plat::Rect cell;
+        EXPECT_TRUE(t->GetCellRect(0, row, &cell));
+        const plat::Color colour = GetPublicData()->FindColorEntry(colourName)->crColor;
+        int n = 0;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x) n += paintertest::PixelAt(image, x, y) == colour;
+        return n;
+    };
+    EXPECT_GT(count(1, "平盘"), 0);
+    EXPECT_GT(count(3, "经纪名色二"), 0);
+    EXPECT_EQ(count(3, "平盘"), 0);
+}
+
 TEST_F(HongKong, PagesFillColumnByColumnAndTheArrowsTurnThem)
 {
     SetStyleFlags(0);

@@ -47,7 +47,7 @@ TEST_F(TabDialogTest, TabLabelsLeaveOutTheTabsAlreadyListed)
     CDlgLabelAdd dialog(frame, &record, CDlgLabelAdd::kModeTabLabel);
     dialog.m_pUsedList = &used.list;
     EXPECT_EQ(dialog.DoModal(), plat::IDOK) << "a tab label needs no picture";
-    EXPECT_EQ(offered, (std::vector<std::string>{"势", "指", "成", "财", "配", "值", "预", "选"}));
+    EXPECT_EQ(offered, (std::vector<std::string>{"势", "指", "成", "财", "配", "值", "预", "选", "异"}));
     EXPECT_FALSE(pictureVisible);
     EXPECT_EQ(record.functionId, 40030);
     EXPECT_EQ(record.functionKind, 0);

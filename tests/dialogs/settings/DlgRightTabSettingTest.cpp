@@ -70,7 +70,7 @@ TEST_F(RightTabs, AddedTabsAreWrittenInListOrderAndTheEditsFollowAtOnce)
     EXPECT_EQ(kind, "沪深股票");
     EXPECT_EQ(values, (std::vector<std::string>{"40002-价;40001-笔;", "<none>", "40001-笔;40002-价;", ""}));
     EXPECT_EQ(rows, (std::vector<std::string>{"40001-笔", "40002-价"}));
-    EXPECT_EQ(offered, (std::vector<std::string>{"势", "指", "成", "财", "配", "值", "预", "选"}));
+    EXPECT_EQ(offered, (std::vector<std::string>{"势", "指", "成", "财", "配", "值", "预", "选", "异"}));
 }
 
 TEST_F(RightTabs, TheCurrentViewChoosesThePageKindAndItsStoredList)

@@ -182,6 +182,32 @@ TEST_F(EventList, AnEventTypeItemTogglesItsBitOfTheOwnersMaskAndEmptiesTheList)
     EXPECT_EQ(list->GetOwner(), nullptr);
 }
 
+// A right click on the rows (the list control's NM_RCLICK) opens the list's menu with the event
+// types; it opened nothing, so no event type could be filtered.
+TEST_F(EventList, ARightClickOnTheRowsOffersTheEventTypes)
+{
+    CRightDispBase owner(CRightDispBase::kEventListTab);
+    owner.SetFilterMask(0x1);
+    const plat::MsgId comm = plat::registerMessage("OST Comm Data");
+    list->send(comm, comm, reinterpret_cast<plat::LParam>(&owner));
+    std::vector<std::string> items;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
+        for (int i = 0; i < menu.getMenuItemCount(); ++i)
+            items.push_back(menu.getMenuString(std::uint32_t(menu.getMenuItemId(i)), plat::MF_BYCOMMAND));
+        return CWndAlarmList::kCmdEventTypeFirst + 1;  // 巨额买入
+    });
+    plat::NmListView click;
+    click.hdr.from = list->GetList().id();
+    click.hdr.idFrom = CWndAlarmList::kListId;
+    click.hdr.code = plat::NM_RCLICK;
+    list->send(plat::WM_NOTIFY, CWndAlarmList::kListId, reinterpret_cast<plat::LParam>(&click.hdr));
+    plat::setMenuTrackHook(nullptr);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[0], "数据导出");
+    EXPECT_NE(std::find(items.begin(), items.end(), "巨额买入"), items.end());
+    EXPECT_EQ(owner.GetFilterMask(), 0x3);
+}
+
 TEST_F(EventList, EachFeedReachesTheListsOfItsKindOnly)
 {
     CWndAlarmList alarms(CWndAlarmList::kAlarmKind);

@@ -15,6 +15,7 @@
 #include "data/comm/CommDataManager.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/FinanceData.h"
+#include "common/instruments/HKBrokers.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "dialogs/trading/WndAlarmList.h"
@@ -27,6 +28,8 @@
 #include "frame/session/DataAnswer.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/LoginDeal.h"
+#include "frame/commands/ToolCommands.h"
+#include "tools/quoteserver/QuoteServer.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/ui/ActiveWindow.h"
@@ -546,6 +549,25 @@ TEST_F(FrameAnswerTest, ABlockAnswerWritesOnlyAPlainBlockNameAndOpensIt)
     EXPECT_FALSE(std::filesystem::exists(dir / "Block" / "other.BLK"));
 }
 
+// The stand-in's answer to the stock-pool command's own request is kept as the block 系统股票池,
+// with the codes it lists, and the block opens.
+TEST_F(FrameAnswerTest, TheStandInsStockPoolIsKeptAsTheSystemStockPoolBlock)
+{
+    auto* frame = Open<DragFrame>();
+    ASSERT_NE(frame, nullptr);
+    Bytes answer = quoteserver::ScreeningFamilyAnswer(BuildStockPoolRequest(3), 7);
+    ASSERT_GE(answer.size(), std::size_t(kServerBlockBytesAt) + 12);
+    CommEventRecord e = DataEvent(answer);
+    frame->ProcessAnswer(e, e.received, 0);
+    const std::string kept = ReadAll(dir / "Block" / "系统股票池.BLK");
+    const std::size_t size = std::size_t(answer[kServerBlockSizeAt] | (answer[kServerBlockSizeAt + 1] << 8));
+    ASSERT_EQ(kept.size(), size);
+    EXPECT_EQ(kept, std::string(reinterpret_cast<const char*>(answer.data() + kServerBlockBytesAt), size));
+    EXPECT_EQ(kept.size() % 8, 4u) << "the block image word, then 8-byte codes";
+    ASSERT_EQ(frame->drags.size(), 1u);
+    EXPECT_EQ(frame->drags[0].second, "系统股票池");
+}
+
 TEST_F(FrameAnswerTest, APluginAnswerGetsTheMarkedHeader)
 {
     CKtChildFrame* frame = Open();
@@ -883,6 +905,32 @@ TEST_F(FrameAnswerTest, CommentaryNoticesNeverTakeTheKeyboard)
     }
     if (CKtFloatWnd* notice = GetCommentaryWindow()) notice->destroy();
     typing.destroy();
+}
+
+// A broker table that comes after the first lookup replaces the one read before it.
+TEST_F(FrameAnswerTest, AReceivedBrokerTableIsTheOneLookedUpNext)
+{
+    ReleaseHKBrokers(true);
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const auto table = [](const char* name) {
+        return std::string("[BROKER]\r\nNUM=1\r\n[DETAIL]\r\nNC0=") + name + "\r\nNE0=E\r\nCS0=1001\r\nCE0=1002\r\n";
+    };
+    WriteFile(dir / "Setting" / "broker.ini", table("甲"));
+    ASSERT_NE(FindHKBroker("1001"), nullptr);
+    EXPECT_EQ(FindHKBroker("1001")->chineseName, "甲");
+    WriteFile(dir / "Setting" / "broker.ini", table("乙"));
+    EXPECT_EQ(FindHKBroker("1001")->chineseName, "甲") << "read once until a new table comes";
+    Bytes other = FileAnswer(kAnswerFile, "other.ini", "x");
+    CommEventRecord o = DataEvent(other);
+    frame->ProcessAnswer(o, o.received, 0);
+    EXPECT_EQ(FindHKBroker("1001")->chineseName, "甲");
+    Bytes brokers = FileAnswer(kAnswerFile, "Broker.ini", table("乙"));
+    CommEventRecord b = DataEvent(brokers);
+    frame->ProcessAnswer(b, b.received, 0);
+    ASSERT_NE(FindHKBroker("1001"), nullptr);
+    EXPECT_EQ(FindHKBroker("1001")->chineseName, "乙");
+    ReleaseHKBrokers(true);
 }
 
 } // namespace frameanswertest_local

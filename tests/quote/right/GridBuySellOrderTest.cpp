@@ -366,6 +366,37 @@ TEST_F(OrderBook, SixLinesMakeTheRowSixLinesTallOnceAndTheNextRowsTakeIt)
     EXPECT_EQ(order->GetRowHeight(0), height);
 }
 
+// A row fits its tallest cell whatever the order its cells are drawn in: a cell of three lines
+// drawn after one of four cut the fourth line off.
+TEST_F(OrderBook, ARowFitsItsTallestCellWhicheverIsDrawnLast)
+{
+    StockUserInfo* share = Share(0);
+    panel.SetStock(share);
+    Deliver(StockAnswer(Request(share), {{100, 1000, 999}}));
+    ASSERT_EQ(order->GetRowCount(), 1);
+    ASSERT_GE(order->GetColumnCount(), 2);
+    QImage img(120, 200, QImage::Format_RGB32);
+    plat::Dc dc(img);
+    const std::string four = "a\r\nb\r\nc\r\nd", three = "a\r\nb\r\nc";
+    order->SetItemText(0, 0, four);
+    order->SetItemText(0, 1, three);
+    GridDrawRequest request;
+    request.dc = &dc;
+    request.rect = plat::Rect{0, 0, 120, 200};
+    request.column = order->GetColumn(0);
+    request.row = 0;
+    GridItemInfo item;
+    int fourHigh = 0;
+    item.text = four;
+    DrawMultiLineCell(*order, request, item, &fourHigh);
+    for (int col : {0, 1}) {
+        request.col = col;
+        item.text = col == 0 ? four : three;
+        order->DrawCellText(request, item);
+    }
+    EXPECT_EQ(order->GetRowHeight(0), fourHigh);
+}
+
 TEST(MultiLineCell, LinesTakeTheirMarkerColoursAndTheRowGrowsOnce)
 {
     EXPECT_EQ(MultiLineColour('+'), plat::rgb(255, 60, 60));

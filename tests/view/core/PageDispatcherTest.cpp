@@ -584,7 +584,7 @@ TEST_F(PageDispatcher, FigureMenusDropTheFormulaItemAndCheckTheDrawingForm)
     EXPECT_EQ(seen[2].ids, (std::vector<std::uint32_t>{28719, 0, 28722, 28741, 0, 28724, 28725, 28726, 28727}));
     EXPECT_EQ(seen[2].checked, 0u);  // only the main K-line menu shows the drawing form
     EXPECT_EQ(seen[0].checked, 28726u);
-    EXPECT_EQ(seen[0].ids, (std::vector<std::uint32_t>{28724, 28725, 28726, 28727, 28730, 0, 28719}));
+    EXPECT_EQ(seen[0].ids, (std::vector<std::uint32_t>{28724, 28725, 28726, 28727, 28730, 0, 28719, 28729}));
     EXPECT_EQ(seen[1].ids, (std::vector<std::uint32_t>{28719, 28722, 0, 28720, 28721, 28735}));
     EXPECT_EQ(seen[1].checked, 0u);
 }
@@ -1069,5 +1069,38 @@ TEST_F(PageDispatcher, ModifyDataOpensOneMaintenanceWindowOnThePagesInstrumentAn
         page->SetOwnPane(ViewPane::TechAnalysis, nullptr);
         EXPECT_EQ(TechDayDataWindow(), nullptr) << c.period;
     }
+    ResetDataFoldersForTests();
+}
+
+// 修改数据 of the main K-line's menu is enabled on a K-line page (the page's menus took no
+// state of the page, so every item was greyed) and opens the maintenance window of its chart.
+TEST_F(PageDispatcher, TheKLineMenusModifyDataCommandOpensTheMaintenanceWindow)
+{
+    ResetDataFoldersForTests();
+    InitDataFolders();
+    StockUserInfo* stock = Stock("600000");
+    ASSERT_NE(stock, nullptr);
+    KeyPage* page = Page();
+    auto made = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 400, 300}, page, stock, 3, 6, 0, 0, nullptr);
+    CCutTechAnalysis* tech = made.get();
+    page->SetOwnPane(ViewPane::TechAnalysis, std::move(made));
+    page->SetCurrentPane(tech);
+    ASSERT_EQ(TechDayDataWindow(), nullptr);
+    bool offered = false;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) {
+        for (const plat::Menu::Item& item : menu.items())
+            if (item.id == 28729 && item.text == "修改数据") offered = !(item.flags & (plat::MF_GRAYED | plat::MF_DISABLED));
+        return 28729u;
+    });
+    plat::Point at{20, 30};
+    std::uintptr_t record[3] = {0, 0, reinterpret_cast<std::uintptr_t>(&at)};
+    EXPECT_EQ(page->DispatchPageMessage(26009, record), 1);
+    plat::setMenuTrackHook(nullptr);
+    EXPECT_TRUE(offered) << "enabled on a K-line page";
+    ASSERT_NE(TechDayDataWindow(), nullptr);
+    EXPECT_EQ(TechDayDataWindow()->GetFigure(), tech->GetDayDataFigure());
+    page->SetCurrentPane(nullptr);
+    page->SetOwnPane(ViewPane::TechAnalysis, nullptr);
+    EXPECT_EQ(TechDayDataWindow(), nullptr);
     ResetDataFoldersForTests();
 }
