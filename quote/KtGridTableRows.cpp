@@ -112,9 +112,10 @@ StockUserInfo* CKtGridTable::FindRowByCode(const CodeInfo* code, int* row)
     const RowCodeColumns columns = GetRowCodeColumns();
     for (int r = std::max(first, 0); r <= last; ++r) {
         StockUserInfo* stock = RowCodeItemIn(r, columns);
-        if (!stock || !IsSameCodeText(&stock->key, code)) continue;
+        if (!stock) continue;
         // An index and a share may share a code: a market given must match too.
         if (code->market != 0 && code->market != stock->key.market) continue;
+        if (!IsSameCodeText(&stock->key, code)) continue;
         if (row) *row = r;
         return stock;
     }

@@ -40,6 +40,10 @@ QImage renderWindow(Window& w) {
   return w.widget()->grab().toImage();
 }
 
+std::size_t backBufferBytes(const Window& w) {
+  return std::size_t(WindowPrivate::of(w)->buffer.sizeInBytes());
+}
+
 bool renderWindowToPng(Window& w, const std::string& path) {
   QImage img = renderWindow(w);
   return !img.isNull() && img.save(QString::fromStdString(path), "PNG");

@@ -1,6 +1,7 @@
 // Test support: render a window offscreen, and inject mouse and key input as the user would.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,8 @@ namespace plat::test {
 // Paints what is pending and grabs the window with its children.
 QImage renderWindow(Window& w);
 bool renderWindowToPng(Window& w, const std::string& path);
+// The bytes of the window's back buffer: 0 while it keeps no pixels.
+std::size_t backBufferBytes(const Window& w);
 
 // Mouse input at a client point of `w`: WM_LBUTTONDOWN ... WM_MBUTTONDBLCLK, WM_MOUSEMOVE or
 // WM_MOUSEWHEEL (wheelDelta). keys: MK_SHIFT / MK_CONTROL held; buttons held during a move

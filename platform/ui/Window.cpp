@@ -542,7 +542,7 @@ void setClientStrip(Window& window, int height) {
   d.clientTop = height;
   for (Window* child : d.children)
     if (QWidget* w = child->widget()) w->move(w->pos() + QPoint(0, delta));
-  d.ensureBuffer();
+  d.fitBuffer();
   d.invalid = QRegion(0, 0, d.buffer.width(), d.buffer.height());
   d.eraseNeeded = true;
   d.layoutScrollBars();
@@ -614,7 +614,7 @@ void WindowPrivate::applyNonClient() {
   if (n == nc) return;
   // Keep the window rectangle; the client area shrinks or grows.
   nc = n;
-  ensureBuffer();
+  fitBuffer();
   invalid = QRegion(0, 0, buffer.width(), buffer.height());
   eraseNeeded = true;
   if (widget) widget->update();
@@ -890,11 +890,13 @@ void WindowPrivate::syncGeometry() {
   Size s{c.width(), c.height()};
   if (!(s == lastSize)) {
     lastSize = s;
-    ensureBuffer();
+    fitBuffer();
     std::uint32_t type = w->isMaximized() ? SIZE_MAXIMIZED : (w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED);
     q->windowProc(WM_SIZE, type, makeLParam(s.cx, s.cy));
     if (!*keep || !id) return;
+    releaseIfCovered();  // onSize has laid the children out
   }
+  if (parent) of(*parent)->releaseIfCovered();
   // onMove gets the client area's origin (in the parent's client area, or on the screen).
   Point p;
   if (w->isWindow()) {
@@ -1139,6 +1141,42 @@ void WindowPrivate::ensureBuffer() {
   eraseNeeded = true;
 }
 
+void WindowPrivate::fitBuffer() {
+  if (buffer.isNull() || activeDcs > 0) return;
+  const Rect c = q->clientRect();
+  if (buffer.width() == std::max(1, c.width()) && buffer.height() == std::max(1, c.height())) return;
+  // A new size paints it whole, so nothing of the old pixels is kept; the buffer is made again
+  // when Qt asks for a paint or something draws on it.
+  buffer = QImage();
+  invalid = QRegion();
+}
+
+bool WindowPrivate::clientCovered() const {
+  if (!widget || !widget->isVisible()) return false;
+  const Rect c = q->clientRect();
+  QRegion open(QRect(clientOrigin(), QSize(c.width(), c.height())));
+  if (open.isEmpty()) return false;
+  // Qt paints no part of a widget that its shown opaque children cover; the same test here.
+  for (QObject* o : widget->children()) {
+    auto* child = qobject_cast<QWidget*>(o);
+    if (!child || child->isWindow() || !child->isVisible() || !child->testAttribute(Qt::WA_OpaquePaintEvent))
+      continue;
+    if (!child->mask().isEmpty()) continue;  // a shaped child: not worth the region work
+    open -= child->geometry();
+    if (open.isEmpty()) return true;
+  }
+  return false;
+}
+
+bool WindowPrivate::releaseIfCovered() {
+  if (activeDcs > 0 || !clientCovered()) return false;
+  // Nothing of it shows, so it keeps no pixels (a screenful for each frame under the views);
+  // whatever uncovers it has Qt ask for a paint, and a new buffer paints whole.
+  buffer = QImage();
+  invalid = QRegion();
+  return true;
+}
+
 void WindowPrivate::runPaint() {
   if (!id || activeDcs > 0) return;
   ensureBuffer();
@@ -1166,11 +1204,16 @@ void WindowPrivate::runPaint() {
 
 void WindowPrivate::paint(const QRegion& exposed) {
   if (!widget || !id) return;
-  ensureBuffer();
-  runPaint();
-  if (!widget || !id) return;
+  // Only the border may be asked for (the children cover the client area): it needs no pixels.
+  const Rect c = q->clientRect();
+  const bool clientShows = exposed.intersects(QRect(clientOrigin(), QSize(c.width(), c.height())));
+  if (clientShows) {
+    ensureBuffer();
+    runPaint();
+    if (!widget || !id) return;
+  }
   QPainter p(widget);
-  p.drawImage(clientOrigin(), buffer);
+  if (clientShows) p.drawImage(clientOrigin(), buffer);
   if (nc > 0) {
     QRect r(0, 0, widget->width(), widget->height());
     int inset = 0;
@@ -1226,6 +1269,8 @@ void Window::validate() {
 
 void Window::updateWindow() {
   if (!d_->widget) return;
+  // Covered by its children it shows nothing: it paints when Qt asks, once it shows.
+  if (d_->releaseIfCovered()) return;
   // A window shown since its buffer went has everything to paint.
   d_->ensureBuffer();
   if (d_->invalid.isEmpty()) return;
@@ -1742,6 +1787,7 @@ bool WindowPrivate::route(QEvent* e) {
       return false;
     case QEvent::Show:
       hiddenAfterShown = false;
+      if (parent) of(*parent)->releaseIfCovered();
       return false;
     case QEvent::Hide:
       // Hidden, the window shows no pixels; it paints itself whole when it shows again.

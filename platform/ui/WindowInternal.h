@@ -89,6 +89,10 @@ struct WindowPrivate {
   void paint(const QRegion& exposed);
   void runPaint();  // the pending erase and onPaint into the buffer
   void ensureBuffer();
+  void fitBuffer();  // a buffer it has follows the client size; none is made
+  // Shown opaque children cover the whole client area, so nothing of its own shows.
+  bool clientCovered() const;
+  bool releaseIfCovered();  // covered, it lets its pixels go; true when covered
   void syncGeometry();
   void widgetGone();  // the widget is being deleted by someone else
   void applyNonClient();

@@ -224,7 +224,7 @@ void Window::showScrollBar(int bar, bool show) {
 void Window::scrollWindow(int dx, int dy, const Rect* scrollRect, const Rect* clip) {
   WindowPrivate& d = *d_;
   if (!exists() || (dx == 0 && dy == 0)) return;
-  d.ensureBuffer();
+  d.fitBuffer();
   const Rect client = clientRect();
   const QRect all(0, 0, client.width(), client.height());
   const auto toQ = [](const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); };

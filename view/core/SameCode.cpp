@@ -4,5 +4,15 @@
 
 bool IsSameCodeText(const CodeInfo* a, const CodeInfo* b)
 {
-    return a && b && CodeInfo::GetCodeText(a) == CodeInfo::GetCodeText(b);
+    if (!a || !b)
+        return false;
+    // Byte by byte to the first NUL, without making the two texts: a pushed record is compared
+    // with every shown row.
+    for (int i = 0; i < CodeInfo::kCodeLength; ++i) {
+        if (a->code[i] != b->code[i])
+            return false;
+        if (a->code[i] == 0)
+            return true;
+    }
+    return true;
 }

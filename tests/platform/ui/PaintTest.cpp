@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <vector>
+
 #include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
 #include "platform/ui/TestSupport.h"
@@ -126,6 +129,92 @@ TEST(Paint, AHiddenWindowKeepsNoPixelsAndPaintsWholeOnceShown) {
     w.show(SW_HIDE);
     EXPECT_EQ(drawnPixel(), kNoColor) << round;
   }
+}
+
+// A window whose client area its shown children cover keeps no back buffer (each frame under a
+// view would keep a screenful): it paints nothing while covered, and once something of it shows
+// again it paints whole. A window only partly covered keeps its pixels.
+TEST(Paint, AWindowItsChildrenCoverKeepsNoPixelsUntilItShowsAgain) {
+  struct Case {
+    const char* name;
+    std::vector<Rect> children;  // in the 120 x 80 client area
+    bool covered;
+  };
+  const Case cases[] = {
+      {"one child over all of it", {{0, 0, 120, 80}}, true},
+      {"a child larger than it", {{-5, -5, 130, 90}}, true},
+      {"two children side by side", {{0, 0, 60, 80}, {60, 0, 120, 80}}, true},
+      {"a strip of one pixel left", {{0, 0, 120, 79}}, false},
+      {"two children with a gap", {{0, 0, 59, 80}, {60, 0, 120, 80}}, false},
+  };
+  for (const Case& c : cases) {
+    Painted top;
+    CreateParams p;
+    p.style = WS_POPUP | WS_VISIBLE;
+    p.rect = {0, 0, 120, 80};
+    ASSERT_TRUE(top.create(p)) << c.name;
+    top.box = {0, 0, 120, 80};
+    top.updateWindow();
+    ASSERT_GT(test::backBufferBytes(top), 0u) << c.name;
+    std::vector<std::unique_ptr<Painted>> children;
+    for (const Rect& r : c.children) {
+      children.push_back(std::make_unique<Painted>());
+      children.back()->fill = kBlue;
+      ASSERT_TRUE(children.back()->createChild(top, r, std::uint32_t(children.size()), WS_VISIBLE)) << c.name;
+    }
+    const int paints = top.paints;
+    top.invalidate();
+    top.updateWindow();
+    EXPECT_EQ(test::backBufferBytes(top) == 0, c.covered) << c.name;
+    EXPECT_EQ(top.paints, c.covered ? paints : paints + 1) << c.name;
+    if (!c.covered) continue;
+    // Uncovered: its own pixels are painted whole again.
+    for (auto& child : children) child->show(SW_HIDE);
+    const QImage img = test::renderWindow(top);
+    EXPECT_EQ(img.pixel(30, 40), qcolor(kRed)) << c.name;
+    EXPECT_EQ(img.pixel(90, 40), qcolor(kRed)) << c.name;
+    EXPECT_GT(test::backBufferBytes(top), 0u) << c.name;
+    // Covered again, by the child showing once more.
+    children.front()->show(SW_SHOWNA);
+    for (auto& child : children) child->show(SW_SHOWNA);
+    EXPECT_EQ(test::backBufferBytes(top), 0u) << c.name;
+  }
+}
+
+// A bordered child whose own child covers its client area draws its border without keeping
+// pixels of its client area.
+TEST(Paint, ABorderAroundACoveredClientNeedsNoPixels) {
+  Painted top, framed, inner;
+  CreateParams p;
+  p.style = WS_POPUP | WS_VISIBLE;
+  p.rect = {0, 0, 120, 80};
+  ASSERT_TRUE(top.create(p));
+  ASSERT_TRUE(framed.createChild(top, {10, 10, 110, 70}, 1, WS_VISIBLE | WS_BORDER));
+  const Rect client = framed.clientRect();
+  inner.fill = kBlue;
+  inner.box = {0, 0, client.width(), client.height()};
+  ASSERT_TRUE(inner.createChild(framed, client, 2, WS_VISIBLE));
+  const QImage img = test::renderWindow(top);
+  EXPECT_EQ(img.pixel(10, 10), qRgb(0, 0, 0));   // the border
+  EXPECT_EQ(img.pixel(60, 40), qcolor(kBlue));   // the inner child
+  EXPECT_EQ(test::backBufferBytes(framed), 0u);
+  EXPECT_EQ(framed.paints, 0);
+}
+
+// A new size lets the old pixels go at once; the next paint makes the buffer at the new size.
+TEST(Paint, ANewSizeMakesTheBufferOnTheNextPaint) {
+  Painted w;
+  CreateParams p;
+  p.style = WS_POPUP | WS_VISIBLE;
+  p.rect = {0, 0, 50, 50};
+  ASSERT_TRUE(w.create(p));
+  w.updateWindow();
+  EXPECT_EQ(test::backBufferBytes(w), std::size_t(50 * 50 * 4));
+  w.moveWindow(Rect{0, 0, 80, 60});
+  EXPECT_EQ(test::backBufferBytes(w), 0u);
+  const QImage img = test::renderWindow(w);
+  EXPECT_EQ(img.pixel(15, 15), qcolor(kRed));
+  EXPECT_EQ(test::backBufferBytes(w), std::size_t(80 * 60 * 4));
 }
 
 }  // namespace
