@@ -609,7 +609,8 @@ TEST_F(PageDispatcher, TheFigureMenusOfAFramesPageAreNotGreyed)
     std::uintptr_t record[3] = {0, 0, reinterpret_cast<std::uintptr_t>(&at)};
     for (int kind : {26009, 26006, 26080}) EXPECT_EQ(page->DispatchPageMessage(kind, record), 1) << kind;
     plat::setMenuTrackHook(nullptr);
-    EXPECT_EQ(greyed, std::vector<std::string>{});
+    // 修改数据 edits the bars of a K-line chart, which this pane is not.
+    EXPECT_EQ(greyed, std::vector<std::string>{"修改数据"});
 }
 
 TEST_F(PageDispatcher, ThePanelBrowserLoadsAProgramFileOrAWebAddressOnly)
@@ -1085,6 +1086,7 @@ TEST_F(PageDispatcher, TheKLineMenusModifyDataCommandOpensTheMaintenanceWindow)
     CCutTechAnalysis* tech = made.get();
     page->SetOwnPane(ViewPane::TechAnalysis, std::move(made));
     page->SetCurrentPane(tech);
+    frame->setActiveView(page, false);
     ASSERT_EQ(TechDayDataWindow(), nullptr);
     bool offered = false;
     plat::setMenuTrackHook([&](const plat::Menu& menu) {
