@@ -50,6 +50,16 @@ void PutReportValues(Bytes& out, std::size_t at, std::uint32_t h, std::size_t r)
         const float value = k == kCirculating ? float(20000 + base % 40000) : float(base) * (1.0f + 0.05f * float(r));
         Put<float>(out, at + 4 * std::size_t(k), value);
     }
+    // The total share capital is the sum of its parts (state, founders', legal-person, B, H,
+    // circulating A, staff and A2 shares): no part of it, the float among them, exceeds it.
+    constexpr int kTotalShares = 3, kFirstPart = 4, kLastPart = 11;
+    float total = 0;
+    for (int k = kFirstPart; k <= kLastPart; ++k) {
+        float part = 0;
+        std::memcpy(&part, out.data() + at + 4 * std::size_t(k), sizeof part);
+        total += part;
+    }
+    Put<float>(out, at + 4 * std::size_t(kTotalShares), total);
 }
 
 }  // namespace finance

@@ -424,7 +424,7 @@ TEST_F(TrendPushes, AnIndicatorOnTheVolumeFigureFollowsThePushes)
             std::vector<double> out;
             const formula::CLineProperty* property = object->GetLine(line);
             for (int i = 0; property && property->series && i < property->count && i < page->GetFilled(); ++i)
-                out.push_back(property->series[i].value);
+                out.push_back(double{property->series[i].value});  // a copy: the records are packed
             return out;
         };
         LoadDay();

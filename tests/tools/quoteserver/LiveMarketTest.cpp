@@ -524,7 +524,8 @@ TEST(LiveMarket, TheDaysBackOfAHistoryRequestAreTradingDays)
 }
 
 // The latest finance records sent after a login name every listed share (no index), each with
-// circulating shares that a seeded day's volume turns between 1% and 3% of.
+// circulating shares that a seeded day's volume turns between 1% and 3% of, inside a total share
+// capital made of its parts (a float ratio over 100% showed in the linked analysis).
 TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
 {
     const std::vector<Bytes> shares = quoteserver::ListedShareCodes();
@@ -542,6 +543,17 @@ TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
         const double turnover = quoteserver::kSeededDayVolume / (double(tenThousands) * 10000.0);
         EXPECT_GE(turnover, 0.01) << i;
         EXPECT_LE(turnover, 0.031) << i;
+        const auto value = [&](int number) {
+            float v = 0;
+            std::memcpy(&v, records.data() + at + 8 + 4 * std::size_t(number), 4);
+            return double(v);
+        };
+        double parts = 0;
+        for (int number = 4; number <= 11; ++number) {
+            EXPECT_LT(value(number), value(3)) << i << " part " << number;
+            parts += value(number);
+        }
+        EXPECT_NEAR(value(3), parts, parts * 1e-6) << i;
     }
 }
 
