@@ -158,6 +158,18 @@ QUrl toUrl(const std::string& s) {
   return QUrl(q);
 }
 
+// A script of ours run once each document is ready.
+void insertDocumentScript(QWebEnginePage* page, const char* name, const char* source, quint32 world,
+                          bool subFrames) {
+  QWebEngineScript script;
+  script.setName(QString::fromLatin1(name));
+  script.setSourceCode(QString::fromUtf8(source));
+  script.setInjectionPoint(QWebEngineScript::DocumentReady);
+  script.setWorldId(world);
+  script.setRunsOnSubFrames(subFrames);
+  page->scripts().insert(script);
+}
+
 }  // namespace
 
 // The page hands the engine's decisions to its browser window.
@@ -397,33 +409,11 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
   if (!defaultEncoding_.empty())
     page->settings()->setDefaultTextEncoding(QString::fromStdString(defaultEncoding_));
   page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, scrollBars_);
-  {
-    QWebEngineScript focus;
-    focus.setName(QStringLiteral("orvex-text-focus"));
-    focus.setSourceCode(QString::fromUtf8(kTextFocusScript));
-    focus.setInjectionPoint(QWebEngineScript::DocumentReady);
-    focus.setWorldId(QWebEngineScript::ApplicationWorld);
-    focus.setRunsOnSubFrames(true);
-    page->scripts().insert(focus);
-  }
-  if (pageEvents_) {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("orvex-page-events"));
-    script.setSourceCode(QString::fromUtf8(kPageEventScript));
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    page->scripts().insert(script);
-  }
-  if (editEvents_) {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("orvex-edit-events"));
-    script.setSourceCode(QString::fromUtf8(kEditEventScript));
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(false);
-    page->scripts().insert(script);
-  }
+  insertDocumentScript(page, "orvex-text-focus", kTextFocusScript, QWebEngineScript::ApplicationWorld, true);
+  if (pageEvents_)
+    insertDocumentScript(page, "orvex-page-events", kPageEventScript, QWebEngineScript::MainWorld, false);
+  if (editEvents_)
+    insertDocumentScript(page, "orvex-edit-events", kEditEventScript, QWebEngineScript::ApplicationWorld, false);
   view->setPage(page);
   page->setZoomFactor(zoomFactorOf(zoomLevel_));
   b_->view = view;
