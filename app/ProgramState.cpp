@@ -18,7 +18,14 @@
 #include "app/mainframe/KtStatusWnd.h"
 #include "app/ProgramStateSettings.h"
 #include "chart/intraday/CutStockTrend.h"
+#include "chart/intraday/DrawTBuySellPower.h"
 #include "chart/intraday/DrawTStockTrend.h"
+#include "chart/intraday/DrawTTotalHolding.h"
+#include "chart/intraday/DrawTVolume.h"
+#include "chart/intraday/DrawTVolumeRatio.h"
+#include "chart/figures/TechAnalysisObj.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/LineProperty.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
@@ -145,6 +152,26 @@ void DescribeGrid(std::string& out, CKtGridTable* grid)
     AddStateLine(out, "focuscode", focused ? focused->key.codeText() : std::string());
 }
 
+// The first of the intraday figures holding a formula: "VOL|1234.000|240", its name, its first
+// line's value at the last minute held and that minute's index; empty without a formula.
+std::string DescribeTrendIndicator(const CCutStockTrend& trend)
+{
+    CDrawTechKLine* figures[] = {trend.GetTrendFigure(), trend.GetVolumeFigure(), trend.GetVolRatioFigure(),
+                                 trend.GetBuySellFigure(), trend.GetHoldingFigure()};
+    for (CDrawTechKLine* figure : figures) {
+        CTechAnalysisObj* tech = figure ? figure->GetTechAnalysisObj() : nullptr;
+        const formula::CExpression* expression = tech ? tech->GetExpression() : nullptr;
+        if (!expression) continue;
+        const int last = trend.GetFilled() - 1;
+        const formula::CLineProperty* line = tech->GetLine(0);
+        if (last < 0 || !line || !line->series || last >= line->count) return expression->GetName() + "||";
+        char value[48];
+        plat::formatC(value, sizeof value, "%.3f", double{line->series[last].value});
+        return expression->GetName() + '|' + value + '|' + std::to_string(last);
+    }
+    return {};
+}
+
 void DescribePage(std::string& out, CViewCutPage* page)
 {
     AddStateLine(out, "page", page ? ProgramStateClassName(*page) : std::string());
@@ -167,6 +194,7 @@ void DescribePage(std::string& out, CViewCutPage* page)
         char range[32];
         plat::formatC(range, sizeof range, "%d|%.3f", int(trend->GetScaleMode()), trend->GetTrendRange());
         AddStateLine(out, "trendscale", range);
+        AddStateLine(out, "trendindicator", DescribeTrendIndicator(*trend));
     } else if (auto* tech = dynamic_cast<CCutTechAnalysis*>(pane)) {
         AddStateLine(out, "period", std::to_string(tech->GetPeriodCode()));
         AddStateLine(out, "bars", std::to_string(tech->GetBarCount()));
