@@ -78,21 +78,32 @@ void CTabRight::LoadTabs(CKtView* owner, const std::vector<int>* ids)
 {
     m_pOwner = owner;
     if (!owner) return;
-    if (ids) {
-        for (int id : *ids) AddPanelTab(owner, id, -1);
-        return;
-    }
-    if (const std::vector<int> stored = StoredTabs(owner); !stored.empty()) {
-        for (int id : stored) AddPanelTab(owner, id, -1);
-        return;
-    }
-    AddPanelTab(owner, kPanelTicks, -1);
-    AddPanelTab(owner, kPanelPrices, -1);
-    AddPanelTab(owner, kPanelIndex, -1);
-    AddPanelTab(owner, kPanelValue, -1);
-    AddPanelTab(owner, kPanelPlacing, -1);
-    if (!HidesCostTab(owner)) AddPanelTab(owner, kPanelCost, -1);
-    AddPanelTab(owner, kPanelFinance, -1);
+    m_bGivenList = ids != nullptr;
+    m_loadedIds = ids ? *ids : TabIdsFor(owner);
+    for (int id : m_loadedIds) AddPanelTab(owner, id, -1);
+}
+
+std::vector<int> CTabRight::TabIdsFor(CKtView* owner)
+{
+    if (std::vector<int> stored = StoredTabs(owner); !stored.empty()) return stored;
+    std::vector<int> ids{kPanelTicks, kPanelPrices, kPanelIndex, kPanelValue, kPanelPlacing};
+    if (!HidesCostTab(owner)) ids.push_back(kPanelCost);
+    ids.push_back(kPanelFinance);
+    return ids;
+}
+
+bool CTabRight::ReloadTabs()
+{
+    // A list the caller gave (the replay frame's) is not the kept one of a page kind.
+    if (!m_pOwner || m_bGivenList) return false;
+    // The same list again (both kinds of page keep one, or neither): the tabs stay, with those
+    // added to them since.
+    std::vector<int> wanted = TabIdsFor(m_pOwner);
+    if (wanted == m_loadedIds) return false;
+    ClearTabs();
+    m_loadedIds = std::move(wanted);
+    for (int id : m_loadedIds) AddPanelTab(m_pOwner, id, -1);
+    return true;
 }
 
 int CTabRight::OnMarketChanged(int, int kind, std::uint16_t market)

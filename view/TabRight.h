@@ -18,6 +18,10 @@ public:
     // Stores the owner; with a list one tab per id, else the list the bottom-tab settings keep
     // for the owner's page kind and market, else the default set (and its windows).
     void LoadTabs(CKtView* owner, const std::vector<int>* ids);
+    // The strip again for the owner's page kind and market as they are now (its code changed),
+    // when their list is another than the one loaded: true when the tabs were loaded again. A
+    // strip loaded with a given list keeps it.
+    bool ReloadTabs();
     // 0 when the kind and the market kind are the stored ones; else 1 with the 笔 and 价 tabs.
     int OnMarketChanged(int ignored, int kind, std::uint16_t market);
     // The panel's tab (id -1 is 40000) at index (-1 at the end); the created panel window or null.
@@ -33,7 +37,11 @@ public:
     int AddTab(const std::string& text, int id, int position);
 
 private:
+    // The kept list of the owner's page kind and market, else the default set.
+    static std::vector<int> TabIdsFor(CKtView* owner);
     CKtView* m_pOwner = nullptr;
+    bool m_bGivenList = false;
+    std::vector<int> m_loadedIds;  // the list loaded last
     std::int32_t m_nStoredKind = -1;
     std::uint16_t m_wStoredMarket = 0;
 };

@@ -404,6 +404,7 @@ int CViewRight::CreateViewObjects(const formula::FormulaParamInfo* record, int c
                                   int forceIntraday)
 {
     const int result = CViewCutPage::CreateViewObjects(record, create, notifyFrame, extra, forceIntraday);
+    FollowTabsToCode();
     const int id = record ? record->second : 0;
     if (extra != 0 || GetRightPanelName(id, true).empty()) return result;
     // The panel of the record's instrument; the view had none to make its manager with before.
@@ -419,6 +420,20 @@ int CViewRight::CreateViewObjects(const formula::FormulaParamInfo* record, int c
     ShowPanel(id);
     ShowTabStrip(0, GetRightTab());
     return result;
+}
+
+void CViewRight::FollowTabsToCode()
+{
+    CTabRight* tab = GetRightTab();
+    if (!tab) return;
+    const int current = m_nCurrentPanel;
+    const bool hadTab = tab->FindTabByData(std::uintptr_t(current)) >= 0;
+    if (!tab->ReloadTabs()) return;
+    // The panel shown stays when the new strip has it; one whose tab went gives way to the first.
+    if (tab->FindTabByData(std::uintptr_t(current)) >= 0)
+        ShowPanel(current);
+    else if (hadTab && tab->GetItemCount() > 0)
+        ShowPanel(int(tab->GetItemPtr(0)->data));
 }
 
 void CViewRight::OnRightTabChange(plat::LParam l)

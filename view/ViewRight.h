@@ -73,6 +73,9 @@ public:
     void DestroyPanelWindows();
     // The id becomes current: its tab selected, its window given the stock, the manager told.
     void ShowPanel(int id);
+    // The tab strip follows the page kind and market of the view's code (the list kept for
+    // them), keeping the panel shown where the new strip has its tab.
+    void FollowTabsToCode();
     int GetCurrentPanel() const { return m_nCurrentPanel; }
     // The window of the id (the pie chart made on first use); a given window is sent
     // "OST Comm Data" through it.

@@ -257,3 +257,59 @@ TEST_F(RightPanel, TheEventTabChosenOnTheStripGivesItsListTheOwner)
 }
 
 } // namespace viewrightpaneltest_local
+
+namespace viewrightpaneltest_local {
+
+// The strip follows the instrument shown: another market kind takes the list kept for it (or
+// the default set), the panel shown stays where its tab is still there, and a strip loaded
+// with a given list keeps it.
+TEST_F(RightPanel, TheStripFollowsTheMarketOfTheInstrumentShown)
+{
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("香港", 0x2100, 20051215, 1, {{"主板", 0x2101, 1, 0}},
+                                                    {{"长江实业", 0x2101, "00001", 1, 0}})),
+              nullptr);
+    StockUserInfo* hk = FindStockByCodeText("00001", 0x2100, kFindByCode, false);
+    ASSERT_NE(hk, nullptr);
+    frametest::WriteFile(dir / "Setting" / "RightTabFile.cfg",
+                         "[个股]\n0-1000=40001-笔;40038-异;\n1-1000=40001-笔;40002-价;40038-异;\n"
+                         "1-2000=40013-盘;40002-价;\n");
+    const std::vector<std::string> share{"笔", "价", "异"}, hongKong{"盘", "价"};
+    Make();
+    struct Step {
+        StockUserInfo* stock;
+        int choose;  // the panel chosen before the step, 0 none
+        std::vector<std::string> tabs;
+        int shown;  // the panel shown after it
+    } steps[] = {
+        {Stock("600000"), 40038, share, 40038},
+        // The event list has no tab among Hong Kong's: the first tab is shown.
+        {hk, 0, hongKong, 40013},
+        // 价 is on both strips and stays shown.
+        {Stock("600015"), 40002, share, 40002},
+        {hk, 0, hongKong, 40002},
+        // The same market kind again: nothing changes.
+        {hk, 40013, hongKong, 40013},
+    };
+    for (const Step& step : steps) {
+        if (step.choose) view->ShowPanel(step.choose);
+        view->ShowStock(step.stock, 0, 0, 0);
+        EXPECT_EQ(TabTexts(), step.tabs) << step.stock->key.codeText();
+        EXPECT_EQ(view->GetCurrentPanel(), step.shown) << step.stock->key.codeText();
+        CTabRight* tab = view->GetRightTab();
+        EXPECT_EQ(tab->GetCurSel(), tab->FindTabByData(std::uintptr_t(step.shown))) << step.stock->key.codeText();
+    }
+    // Without a kept list for the market kind: the default set.
+    frametest::WriteFile(dir / "Setting" / "RightTabFile.cfg", "[个股]\n1-1000=40001-笔;40038-异;\n");
+    view->ShowStock(Stock("600000"), 0, 0, 0);
+    view->ShowStock(hk, 0, 0, 0);
+    EXPECT_EQ(TabTexts(), (std::vector<std::string>{"笔", "价", "指", "值", "配", "财"}));
+    // A list the caller gave stays.
+    const std::vector<int> given{40000};
+    view->GetRightTab()->ClearTabs();
+    view->GetRightTab()->LoadTabs(view.get(), &given);
+    const std::vector<std::string> before = TabTexts();
+    view->ShowStock(Stock("600000"), 0, 0, 0);
+    EXPECT_EQ(TabTexts(), before);
+}
+
+} // namespace viewrightpaneltest_local
