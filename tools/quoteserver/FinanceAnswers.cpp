@@ -32,6 +32,18 @@ std::uint32_t Mix(std::uint32_t h, std::uint32_t v)
     return h;
 }
 
+// Every bit of the result depends on every bit of x: Mix(h, k) and Mix(h, k + 1) differ in a
+// few low bits only, which made neighbouring figures (the B and H shares) nearly equal.
+std::uint32_t Scramble(std::uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    x ^= x >> 16;
+    return x;
+}
+
 std::uint32_t CodeSeed(const std::uint8_t* code, std::uint32_t seed)
 {
     std::uint32_t h = seed;
@@ -44,7 +56,7 @@ void PutReportValues(Bytes& out, std::size_t at, std::uint32_t h, std::size_t r)
 {
     constexpr int kCirculating = 9;
     for (int k = 1; k <= kItems; ++k) {
-        const std::uint32_t base = Mix(h, std::uint32_t(k)) % 90000 + 10000;
+        const std::uint32_t base = Scramble(Mix(h, std::uint32_t(k))) % 90000 + 10000;
         // Figures grow a little with every report; the circulating shares (in ten thousands)
         // stay at 200 to 600 million, so a seeded day's volume turns 1 to 3% of them.
         const float value = k == kCirculating ? float(20000 + base % 40000) : float(base) * (1.0f + 0.05f * float(r));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -525,7 +526,8 @@ TEST(LiveMarket, TheDaysBackOfAHistoryRequestAreTradingDays)
 
 // The latest finance records sent after a login name every listed share (no index), each with
 // circulating shares that a seeded day's volume turns between 1% and 3% of, inside a total share
-// capital made of its parts (a float ratio over 100% showed in the linked analysis).
+// capital made of its parts (a float ratio over 100% showed in the linked analysis). The parts
+// are drawn apart from each other: the B and H shares of a company came out alike.
 TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
 {
     const std::vector<Bytes> shares = quoteserver::ListedShareCodes();
@@ -534,6 +536,7 @@ TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
     ASSERT_EQ(U16(records, 0), 0x0801);
     ASSERT_EQ(U16(records, 16), shares.size());
     ASSERT_EQ(records.size(), 20 + 168 * shares.size());
+    int alikeBAndH = 0;
     for (std::size_t i = 0; i < shares.size(); ++i) {
         const std::size_t at = 20 + 168 * i;
         EXPECT_EQ(Bytes(records.begin() + std::ptrdiff_t(at), records.begin() + std::ptrdiff_t(at + 8)), shares[i]);
@@ -554,7 +557,10 @@ TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
             parts += value(number);
         }
         EXPECT_NEAR(value(3), parts, parts * 1e-6) << i;
+        constexpr int kBShares = 7, kHShares = 8;
+        if (std::abs(value(kBShares) - value(kHShares)) < value(3) * 0.01) ++alikeBAndH;
     }
+    EXPECT_LE(alikeBAndH, int(shares.size()) / 2) << "B and H within 1% of the total at most of the shares";
 }
 
 // The ex-rights records sent at login: one whole group, 600000's event (10送1派2) a trading day
