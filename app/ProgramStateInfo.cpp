@@ -15,6 +15,7 @@
 #include "info/items/InfoSend.h"
 #include "info/news/FlashNewsItem.h"
 #include "info/news/ViewQuickinfo.h"
+#include "info/web/DocEvtHandler.h"
 #include "platform/base/Text.h"
 #include "platform/ui/WindowList.h"
 #include "view/OstCoolTab.h"
@@ -63,6 +64,12 @@ std::string FlashNewsText(CViewQuickinfo* list)
     const FlashNewsItem* first = list->FirstItem();
     return std::to_string(list->ItemCount()) + '|' +
            (first ? ShortTitle(first->timeText + ' ' + first->title) : std::string());
+}
+
+// A shown window's rectangle on the screen.
+std::string WindowRectText(plat::Window* window)
+{
+    return window && window->exists() && window->isVisible() ? StateRectText(window->windowRect()) : std::string();
 }
 
 // "1|4": the left panel shown, the charts of the right pane.
@@ -164,6 +171,12 @@ void DescribeInfoState(std::string& out)
     CKtChildFrame* frame = GetCurrentChildFrame();
     auto* quick = FindUnder<CViewQuickInfoIndex>(frame);
     AddStateLine(out, "flashnews", FlashNewsText(quick ? quick->GetQuickInfoView() : nullptr));
+    AddStateLine(out, "flashnewsrect", WindowRectText(quick ? quick->GetQuickInfoView() : nullptr));
+    // The mouse events the pages' sinks got: "2|A|http://…|" the clicks and the last one's tag,
+    // link and name; "3|3" the presses and releases.
+    const DeliveredPageEvents& events = GetDeliveredPageEvents();
+    AddStateLine(out, "pageclick", std::to_string(events.clicks) + '|' + events.tag + '|' + events.href + '|' + events.name);
+    AddStateLine(out, "pagebuttons", std::to_string(events.downs) + '|' + std::to_string(events.ups));
     auto* floating = FindUnder<CViewSuspensionPage>(frame);
     AddStateLine(out, "floatpage", FloatPageText(floating));
     AddStateLine(out, "floattab", TabCentre(floating, "悬浮看盘"));

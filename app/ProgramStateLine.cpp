@@ -20,3 +20,9 @@ std::string StateColourName(plat::Color colour)
     plat::formatC(hex, sizeof hex, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
     return hex;
 }
+
+std::string StateRectText(const plat::Rect& r)
+{
+    return std::to_string(r.left) + ',' + std::to_string(r.top) + ',' + std::to_string(r.width()) + ',' +
+           std::to_string(r.height());
+}

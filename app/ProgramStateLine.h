@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/paint/Color.h"
+#include "platform/paint/Geometry.h"
 
 #include <string>
 #include <string_view>
@@ -11,3 +12,6 @@ void AddStateLine(std::string& out, std::string_view key, std::string_view value
 
 // A drawn colour by the name of the sign colour it is (上涨, 下跌, 平盘), else as "#bbggrr".
 std::string StateColourName(plat::Color colour);
+
+// "left,top,width,height".
+std::string StateRectText(const plat::Rect& r);

@@ -1,5 +1,6 @@
 // The state file's facts about the windows.
 #include "app/ProgramStateWindows.h"
+#include "app/ProgramStateLine.h"
 
 #include "app/ChildFrames.h"
 #include "app/bars/DlgToolBarInfoTree.h"
@@ -22,12 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-std::string RectText(const plat::Rect& r)
-{
-    return std::to_string(r.left) + ',' + std::to_string(r.top) + ',' + std::to_string(r.width()) + ',' +
-           std::to_string(r.height());
-}
 
 // The centre of a caption button on the screen, empty when it is not shown.
 std::string ButtonCentre(const plat::MdiFrame& main, plat::CaptionButtonKind kind)
@@ -55,7 +50,7 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     std::vector<std::pair<std::string, std::string>> out;
     plat::MdiFrame* main = GetMainFrameWindow();
     const bool live = main && main->exists();
-    out.emplace_back("mainrect", live ? RectText(main->windowRect()) : std::string());
+    out.emplace_back("mainrect", live ? StateRectText(main->windowRect()) : std::string());
     out.emplace_back("zoomed", live && main->isZoomed() ? "1" : "0");
     // Shown or hidden (the boss key), and kept above the other windows (Ctrl+Alt+Shift+F9).
     out.emplace_back("mainshown", live && main->isVisible() ? "1" : "0");
@@ -64,7 +59,7 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     out.emplace_back("fullscreen", live && frame && frame->isFullScreen() ? "1" : "0");
     // The menu bar, which carries the caption: full screen takes it away.
     out.emplace_back("menubarshown", live && frame && frame->isMenuBarVisible() ? "1" : "0");
-    out.emplace_back("workarea", RectText(plat::workArea()));
+    out.emplace_back("workarea", StateRectText(plat::workArea()));
     // Whether the active page frame shows its right information panel.
     CKtChildFrame* child = GetCurrentChildFrame();
     out.emplace_back("rightpanel", child ? (child->IsRightPanelShown() ? "1" : "0") : std::string());
@@ -99,10 +94,10 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
             centres += (i ? "|" : "") + std::to_string(at.x) + ',' + std::to_string(at.y);
         }
     }
-    out.emplace_back("pagetabstrip", tabsShown ? RectText(tabStrip->windowRect()) : std::string());
+    out.emplace_back("pagetabstrip", tabsShown ? StateRectText(tabStrip->windowRect()) : std::string());
     out.emplace_back("pagetabs", captions);
     out.emplace_back("pagetabat", centres);
-    out.emplace_back("screen", RectText(plat::Rect{0, 0, plat::getSystemMetrics(plat::SM_CXSCREEN),
+    out.emplace_back("screen", StateRectText(plat::Rect{0, 0, plat::getSystemMetrics(plat::SM_CXSCREEN),
                                                    plat::getSystemMetrics(plat::SM_CYSCREEN)}));
     out.emplace_back("captiontitle", GetMainTitleText());
     out.emplace_back("captionmin", live ? ButtonCentre(*main, plat::CaptionButtonKind::Minimize) : std::string());

@@ -13,6 +13,7 @@
 #include "frame/NewsTicker.h"
 #include "info/browser/HtmlInfoDlg.h"
 #include "info/news/ScollNewsCtrl.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
@@ -75,6 +76,15 @@ void DescribeWiringState(std::string& out)
                                         ? std::string(alert->isVisible() ? "1|" : "0|") + alert->GetAlert()->text
                                         : "");
     AddStateLine(out, "ticker", TickerText());
+    // The hypertext status strips' pages: "1|<text>" the index ticker's cell and the news
+    // marquee as last given, 1 once that went into the page.
+    for (const auto& [key, which] : {std::pair{"statusticker", 0}, std::pair{"statusmarquee", 1}}) {
+        const CKtHtmlView* page = g_pStatusWnd ? g_pStatusWnd->GetStripPage(which) : nullptr;
+        const bool written = page && (which == 0 ? page->IsTickerWritten() : page->IsMarqueeWritten());
+        AddStateLine(out, key, page ? std::string(written ? "1|" : "0|") +
+                                          (which == 0 ? page->GetShownTicker() : page->GetShownMarquee())
+                                    : std::string());
+    }
     // The broker seat list: shown or not, its seat and broker, the rows of both queues.
     CDlgBrokerList* brokers = FindBrokerList();
     AddStateLine(out, "brokerlist",

@@ -1,6 +1,8 @@
 #include "app/ShellWindows.h"
 
 #include "app/bars/DlgToolBarInfoTree.h"
+#include "app/bars/TitlePanelMaker.h"
+#include "app/title/MainFrmTopTitle.h"
 #include "app/title/TitleServices.h"
 #include "dialogs/DlgPrompt.h"
 #include "app/mainframe/KtStatusWnd.h"
@@ -49,6 +51,19 @@ void ConnectShellWindows()
         auto dlg = std::make_unique<CHtmlInfoDlg>(&parent, nullptr, page, face, kind, CHtmlInfoDlg::kPanelTemplate, 1);
         if (!dlg->exists()) return std::unique_ptr<plat::Window>();
         return std::unique_ptr<plat::Window>(std::move(dlg));
+    });
+    // The hypertext status strips are title panels on their pages. The title-button panels of
+    // the top and left bars are not made here: no button file ships for them.
+    SetTitlePanelMaker([](plat::Window& parent, const TitlePanelSpec& spec) {
+        TitlePanel panel;
+        if (spec.kind != kTitlePanelHypertext) return panel;
+        auto title = std::make_unique<CMainFrmTopTitle>(spec.kind, spec.orientation, spec.pageName, spec.sourceKind,
+                                                        spec.displayKind, spec.noLeftWidth);
+        if (!title->createChild(parent, plat::Rect{}, spec.id, plat::WS_CHILD | plat::WS_VISIBLE)) return panel;
+        CMainFrmTopTitle* made = title.get();
+        panel.htmlWindow = [made] { return made->GetHypertextView(); };
+        panel.window = std::move(title);
+        return panel;
     });
     SetPromptListRunner(RunPromptList);
 }

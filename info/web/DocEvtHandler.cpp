@@ -28,19 +28,33 @@ void SplitClick(const std::string& data, std::string* tag, std::string* href, st
     }
 }
 
+DeliveredPageEvents& Delivered()
+{
+    static DeliveredPageEvents events;
+    return events;
+}
+
 } // namespace
+
+const DeliveredPageEvents& GetDeliveredPageEvents() { return Delivered(); }
 
 bool DeliverPageEvent(CDocEvtHandler& sink, const std::string& name, const std::string& data)
 {
     if (name == "click") {
         std::string tag, href, element;
         SplitClick(data, &tag, &href, &element);
+        DeliveredPageEvents& seen = Delivered();
+        ++seen.clicks;
+        seen.tag = tag;
+        seen.href = href;
+        seen.name = element;
         sink.OnClick(tag, href, element);
         return true;
     }
     if (name == "mousedown" || name == "mouseup") {
         int button = 0;
         if (!ReadButton(data, &button)) return false;
+        ++(name == "mousedown" ? Delivered().downs : Delivered().ups);
         if (name == "mousedown")
             sink.OnMouseDown(button);
         else

@@ -30,3 +30,13 @@ public:
 // 2 right, 4 middle), "mousemove", "errorupdate" and "scroll" with "<scrollTop> <scrollHeight>".
 // False for an event the sink has no handler for, or whose data does not read.
 bool DeliverPageEvent(CDocEvtHandler& sink, const std::string& name, const std::string& data);
+
+// The mouse events the pages handed to their sinks: the clicks and the last one's fields, and
+// the button presses and releases (for the program's state picture).
+struct DeliveredPageEvents {
+    int clicks = 0;
+    std::string tag, href, name;
+    int downs = 0;
+    int ups = 0;
+};
+const DeliveredPageEvents& GetDeliveredPageEvents();

@@ -380,6 +380,11 @@ void CKtHtmlView::NotifyOwnerDocument(bool notFound)
 void CKtHtmlView::OnDocumentComplete(const std::string& url)
 {
     CMoreHtmlView::OnDocumentComplete(url);
+    // A new page has neither ticker nor marquee: what was asked for goes in again (asked before
+    // the engine had the page, the marquee would stay empty: it is asked once, two seconds after
+    // the strip is made).
+    if (!m_strShownTicker.empty()) ShowIndexTickerText();
+    if (!m_strShownMarquee.empty()) ShowNewsMarqueeText();
     NotifyOwnerDocument(false);
 }
 
@@ -508,8 +513,20 @@ std::string CKtHtmlView::BuildIndexTickerText(const std::vector<DrawIndexInfo>& 
 int CKtHtmlView::ShowIndexTicker(const std::vector<DrawIndexInfo>& items)
 {
     m_strShownTicker = BuildIndexTickerText(items);
-    SetInnerHtmlBetween(m_strShownTicker, kTickerStart, kTickerEnd);
+    ShowIndexTickerText();
     return 0;
+}
+
+void CKtHtmlView::ShowIndexTickerText()
+{
+    m_nTickerWritten = 0;
+    SetInnerHtmlBetween(m_strShownTicker, kTickerStart, kTickerEnd, [this](int written) { m_nTickerWritten = written; });
+}
+
+void CKtHtmlView::ShowNewsMarqueeText()
+{
+    m_nMarqueeWritten = 0;
+    SetInnerHtmlBetween(m_strShownMarquee, kMarqueeStart, kMarqueeEnd, [this](int written) { m_nMarqueeWritten = written; });
 }
 
 bool CKtHtmlView::BuildNewsMarqueeText(std::string* text)
@@ -535,7 +552,7 @@ int CKtHtmlView::ShowNewsMarquee()
     std::string text;
     if (!BuildNewsMarqueeText(&text)) return 0;
     m_strShownMarquee = text;
-    SetInnerHtmlBetween(text, kMarqueeStart, kMarqueeEnd);
+    ShowNewsMarqueeText();
     return 1;
 }
 

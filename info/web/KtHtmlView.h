@@ -79,6 +79,9 @@ public:
     // What the ticker cell and the marquee were last given (empty before the first call).
     const std::string& GetShownTicker() const { return m_strShownTicker; }
     const std::string& GetShownMarquee() const { return m_strShownMarquee; }
+    // Whether the last of them went into the page (the page is rewritten once it answers).
+    bool IsTickerWritten() const { return m_nTickerWritten == 1; }
+    bool IsMarqueeWritten() const { return m_nMarqueeWritten == 1; }
     // The ticker's text of the items (the cell's new content).
     static std::string BuildIndexTickerText(const std::vector<DrawIndexInfo>& items);
     // The marquee's text of dynnews.ini; false when the file cannot be read.
@@ -133,7 +136,12 @@ private:
     bool m_bUrlAsked = false;
     std::string m_strShownTicker;
     std::string m_strShownMarquee;
+    int m_nTickerWritten = 0;
+    int m_nMarqueeWritten = 0;
     void Load(const std::string& url);
+    // The ticker and the marquee last given, into the page.
+    void ShowIndexTickerText();
+    void ShowNewsMarqueeText();
     void ShowFirstPage(const std::string& url);
     std::unique_ptr<CSiteControlSite> m_pSite;
 };

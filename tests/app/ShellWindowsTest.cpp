@@ -2,6 +2,8 @@
 #include "app/ShellWindows.h"
 
 #include "AppTestSupport.h"
+#include "app/bars/TitlePanelMaker.h"
+#include "app/title/MainFrmTopTitle.h"
 #include "app/title/TitleServices.h"
 #include "dialogs/DlgPrompt.h"
 
@@ -27,6 +29,41 @@ TEST_F(ShellWindowsTest, TitleNoticesShowTheirFileInThePromptWindow)
     EXPECT_EQ(MakeNoticePopup(main, Path("missing.txt")), nullptr);
     popup.reset();
 
+    SetNoticePopupFactory(nullptr);
+    SetInfoTreeBarHandlers(nullptr, nullptr);
+    main.destroy();
+}
+
+} // namespace shell_windows_local
+
+namespace shell_windows_local {
+
+// The hypertext status strips are title panels on their pages once the shell is connected;
+// the title-button panels of the bars are not made.
+TEST_F(ShellWindowsTest, TheHypertextStripsAreTitlePanelsOnTheirPages)
+{
+    plat::Window main;
+    plat::CreateParams p;
+    p.style = plat::WS_POPUP;
+    p.rect = plat::Rect{0, 0, 400, 100};
+    ASSERT_TRUE(main.create(p));
+    TitlePanelSpec hypertext;
+    hypertext.kind = kTitlePanelHypertext;
+    hypertext.pageName = "status_top.htm";
+    hypertext.displayKind = 2;
+    hypertext.id = 30884;
+    ConnectShellWindows();
+    TitlePanel panel = MakeTitlePanel(main, hypertext);
+    auto* title = dynamic_cast<CMainFrmTopTitle*>(panel.window.get());
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->exists());
+    EXPECT_EQ(title->GetKind(), kTitlePanelHypertext);
+    EXPECT_EQ(panel.GetHtmlWindow(), title->GetHypertextView());
+    EXPECT_EQ(MakeTitlePanel(main, TitlePanelSpecOf(11, 30883, 0x2830)).window, nullptr);
+    panel = TitlePanel{};
+
+    SetTitlePanelMaker({});
+    SetHypertextWindowFactory(nullptr);
     SetNoticePopupFactory(nullptr);
     SetInfoTreeBarHandlers(nullptr, nullptr);
     main.destroy();
