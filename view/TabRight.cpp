@@ -41,17 +41,13 @@ bool HidesCostTab(CKtView* owner)
     }
 }
 
-// The owner's tab list kept by the bottom-tab settings, by its code record: the page flag and
-// the market kind (stocks while it has no code yet). Ids without a panel name are skipped, and
-// the cost tab stays out where the default set leaves it out.
-std::vector<int> StoredTabs(CKtView* owner)
+// The tab list kept by the bottom-tab settings for a page flag and market kind. Ids without a
+// panel name are skipped, and the cost tab stays out where the default set leaves it out.
+std::vector<int> StoredTabs(CKtView* owner, int pageFlag, std::int32_t marketKind)
 {
-    const formula::FormulaParamInfo* code = owner->GetCurrentCode();
-    const int flag = code && code->first == kIntradayPageKind ? 1 : 0;
-    const std::int32_t market = code && code->market ? GetMarketKind(code->market) : kStockMarketKind;
     std::string value;
     std::vector<int> ids;
-    if (!IniGetString(kRightTabSection, RightTabFileKey(flag, market), value, GetRightTabFilePath())) return ids;
+    if (!IniGetString(kRightTabSection, RightTabFileKey(pageFlag, marketKind), value, GetRightTabFilePath())) return ids;
     std::vector<std::string> rows;
     SplitStringToArray(value, ";", rows);
     for (const std::string& row : rows) {
@@ -61,6 +57,14 @@ std::vector<int> StoredTabs(CKtView* owner)
         ids.push_back(id);
     }
     return ids;
+}
+
+// The page flag and market kind of the owner's code record (stocks while it has no code yet).
+void CodeKey(CKtView* owner, int* pageFlag, std::int32_t* marketKind)
+{
+    const formula::FormulaParamInfo* code = owner->GetCurrentCode();
+    *pageFlag = code && code->first == kIntradayPageKind ? 1 : 0;
+    *marketKind = code && code->market ? GetMarketKind(code->market) : kStockMarketKind;
 }
 
 } // namespace
@@ -79,13 +83,16 @@ void CTabRight::LoadTabs(CKtView* owner, const std::vector<int>* ids)
     m_pOwner = owner;
     if (!owner) return;
     m_bGivenList = ids != nullptr;
-    m_loadedIds = ids ? *ids : TabIdsFor(owner);
+    int flag = 0;
+    std::int32_t market = 0;
+    CodeKey(owner, &flag, &market);
+    m_loadedIds = ids ? *ids : TabIdsFor(owner, flag, market);
     for (int id : m_loadedIds) AddPanelTab(owner, id, -1);
 }
 
-std::vector<int> CTabRight::TabIdsFor(CKtView* owner)
+std::vector<int> CTabRight::TabIdsFor(CKtView* owner, int pageFlag, std::int32_t marketKind)
 {
-    if (std::vector<int> stored = StoredTabs(owner); !stored.empty()) return stored;
+    if (std::vector<int> stored = StoredTabs(owner, pageFlag, marketKind); !stored.empty()) return stored;
     std::vector<int> ids{kPanelTicks, kPanelPrices, kPanelIndex, kPanelValue, kPanelPlacing};
     if (!HidesCostTab(owner)) ids.push_back(kPanelCost);
     ids.push_back(kPanelFinance);
@@ -94,11 +101,20 @@ std::vector<int> CTabRight::TabIdsFor(CKtView* owner)
 
 bool CTabRight::ReloadTabs()
 {
+    if (!m_pOwner) return false;
+    int flag = 0;
+    std::int32_t market = 0;
+    CodeKey(m_pOwner, &flag, &market);
+    return ReloadTabs(flag, market);
+}
+
+bool CTabRight::ReloadTabs(int pageFlag, std::int32_t marketKind)
+{
     // A list the caller gave (the replay frame's) is not the kept one of a page kind.
     if (!m_pOwner || m_bGivenList) return false;
     // The same list again (both kinds of page keep one, or neither): the tabs stay, with those
     // added to them since.
-    std::vector<int> wanted = TabIdsFor(m_pOwner);
+    std::vector<int> wanted = TabIdsFor(m_pOwner, pageFlag, marketKind);
     if (wanted == m_loadedIds) return false;
     ClearTabs();
     m_loadedIds = std::move(wanted);

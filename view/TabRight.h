@@ -22,6 +22,8 @@ public:
     // when their list is another than the one loaded: true when the tabs were loaded again. A
     // strip loaded with a given list keeps it.
     bool ReloadTabs();
+    // The same for a page flag (1 intraday) and market kind the owner shows.
+    bool ReloadTabs(int pageFlag, std::int32_t marketKind);
     // 0 when the kind and the market kind are the stored ones; else 1 with the 笔 and 价 tabs.
     int OnMarketChanged(int ignored, int kind, std::uint16_t market);
     // The panel's tab (id -1 is 40000) at index (-1 at the end); the created panel window or null.
@@ -38,7 +40,7 @@ public:
 
 private:
     // The kept list of the owner's page kind and market, else the default set.
-    static std::vector<int> TabIdsFor(CKtView* owner);
+    static std::vector<int> TabIdsFor(CKtView* owner, int pageFlag, std::int32_t marketKind);
     CKtView* m_pOwner = nullptr;
     bool m_bGivenList = false;
     std::vector<int> m_loadedIds;  // the list loaded last

@@ -451,6 +451,9 @@ public:
     // right-hand tool bar and the docked-bar pages. 1 when the manager was switched or given
     // the instrument.
     virtual int CreatePaneView(int viewKind, StockUserInfo* stock, int flag, plat::Window* focus);
+    // The page this panel follows shows the instrument on a page of the view kind (the
+    // right-hand panel's strip follows it); nothing in the base.
+    virtual void OnPanelFollows(StockUserInfo* stock, int viewKind) {}
     int SetCodeToPanes(StockUserInfo* stock, int unused = 0);
     // Shows or hides the frame's right-hand panel for the view kind (0: the page's own); a show
     // only while option bit 0x20000000 is set. The frame's result, 0 without a frame.

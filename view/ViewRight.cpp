@@ -5,6 +5,7 @@
 #include "chart/right/CutRBottom.h"
 #include "chart/right/RightDispBase.h"
 #include "chart/right/RightPaneRecord.h"
+#include "common/instruments/MarketWord.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/trading/WndAlarmList.h"
@@ -25,6 +26,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 CViewRight::CViewRight() = default;
 CViewRight::~CViewRight() { destroy(); }
@@ -422,13 +424,24 @@ int CViewRight::CreateViewObjects(const formula::FormulaParamInfo* record, int c
     return result;
 }
 
-void CViewRight::FollowTabsToCode()
+void CViewRight::FollowTabsToCode() { FollowTabs([](CTabRight& tab) { return tab.ReloadTabs(); }); }
+
+void CViewRight::OnPanelFollows(StockUserInfo* stock, int viewKind)
+{
+    // An index leaves the panel as it was.
+    if (!stock || IsIndexMarketWord(stock->key.market)) return;
+    const int flag = viewKind == kViewKindStockTrend ? 1 : 0;
+    const std::int32_t market = GetMarketKind(stock->key.market);
+    FollowTabs([&](CTabRight& tab) { return tab.ReloadTabs(flag, market); });
+}
+
+void CViewRight::FollowTabs(const std::function<bool(CTabRight&)>& reload)
 {
     CTabRight* tab = GetRightTab();
     if (!tab) return;
     const int current = m_nCurrentPanel;
     const bool hadTab = tab->FindTabByData(std::uintptr_t(current)) >= 0;
-    if (!tab->ReloadTabs()) return;
+    if (!reload(*tab)) return;
     // The panel shown stays when the new strip has it; one whose tab went gives way to the first.
     if (tab->FindTabByData(std::uintptr_t(current)) >= 0)
         ShowPanel(current);

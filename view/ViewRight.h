@@ -5,6 +5,7 @@
 #include "view/ViewCutPage.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,6 +77,8 @@ public:
     // The tab strip follows the page kind and market of the view's code (the list kept for
     // them), keeping the panel shown where the new strip has its tab.
     void FollowTabsToCode();
+    // The page this panel follows shows the instrument on a page of the kind: the strip follows.
+    void OnPanelFollows(StockUserInfo* stock, int viewKind) override;
     int GetCurrentPanel() const { return m_nCurrentPanel; }
     // The window of the id (the pie chart made on first use); a given window is sent
     // "OST Comm Data" through it.
@@ -114,6 +117,8 @@ protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
 private:
+    void FollowTabs(const std::function<bool(CTabRight&)>& reload);
+
     // Tab strip notices: the chosen tab's panel becomes current.
     void OnRightTabChange(plat::LParam l);
     std::map<std::string, std::unique_ptr<plat::Window>> m_panels;

@@ -298,6 +298,14 @@ TEST_F(RightPanel, TheStripFollowsTheMarketOfTheInstrumentShown)
         CTabRight* tab = view->GetRightTab();
         EXPECT_EQ(tab->GetCurSel(), tab->FindTabByData(std::uintptr_t(step.shown))) << step.stock->key.codeText();
     }
+    // The chart the panel follows tells its page kind: the shares' K-line list, Hong Kong's
+    // intraday one; an index leaves the strip as it was.
+    view->OnPanelFollows(Stock("600000"), kViewKindStockTech);
+    EXPECT_EQ(TabTexts(), (std::vector<std::string>{"笔", "异"}));
+    view->OnPanelFollows(hk, kViewKindStockTrend);
+    EXPECT_EQ(TabTexts(), hongKong);
+    view->OnPanelFollows(Stock("1A0001"), kViewKindStockTech);
+    EXPECT_EQ(TabTexts(), hongKong);
     // Without a kept list for the market kind: the default set.
     frametest::WriteFile(dir / "Setting" / "RightTabFile.cfg", "[个股]\n1-1000=40001-笔;40038-异;\n");
     view->ShowStock(Stock("600000"), 0, 0, 0);

@@ -85,6 +85,7 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
             }
             SetCodeToPanes(s);
         }
+        if (s) target->OnPanelFollows(s, viewKind);
         return result;
     }
     target->OnInitialUpdateHook();
