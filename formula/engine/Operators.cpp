@@ -535,6 +535,13 @@ private:
             ExecuteOne(steps_.front(), out, count);
             return;
         }
+        // Streams of the same kind over the same series run side by side; the first in the
+        // leaves' order leads, so it is read first in every block.
+        for (size_t i = 0; i < leaves_.size(); ++i)
+            for (size_t j = i + 1; leaves_[i].stream && j < leaves_.size(); ++j)
+                if (leaves_[j].stream && leaves_[j].count == leaves_[i].count &&
+                    leaves_[i].stream->Join(*leaves_[j].stream))
+                    break;
         std::vector<double> buffers(size_t(slots_) * kBlock);
         auto buffer = [&](int slot) { return buffers.data() + size_t(slot) * kBlock; };
         // A leaf's records are read in place where the block lies wholly within its series.
