@@ -110,41 +110,6 @@ inline void PutRecords(DoubleValue* out, const double* v, int n)
     }
 }
 
-// The same past the caches: n records from n doubles, stored without reading their lines first
-// (a fresh series' old bytes need not be fetched). Where out is not on 16 bytes, as PutRecords.
-// The stores are ordered with the program's own by FinishStreamedRecords.
-inline void PutRecordsStreamed(DoubleValue* out, const double* v, int n)
-{
-#if defined(__SSE2__)
-    if ((reinterpret_cast<uintptr_t>(out) & 15) != 0) {
-        PutRecords(out, v, n);
-        return;
-    }
-    // Four records are 48 bytes: v0lo v0hi 0 v1lo | v1hi 0 v2lo v2hi | 0 v3lo v3hi 0.
-    const __m128i keep = _mm_set_epi32(-1, 0, -1, -1);
-    int k = 0;
-    for (; k + 3 < n; k += 4) {
-        const __m128i w01 = _mm_castpd_si128(_mm_loadu_pd(v + k));
-        const __m128i w23 = _mm_castpd_si128(_mm_loadu_pd(v + k + 2));
-        __m128i* to = reinterpret_cast<__m128i*>(out + k);
-        _mm_stream_si128(to, _mm_and_si128(_mm_shuffle_epi32(w01, _MM_SHUFFLE(2, 0, 1, 0)), keep));
-        _mm_stream_si128(to + 1, _mm_or_si128(_mm_srli_si128(w01, 12), _mm_slli_si128(w23, 8)));
-        _mm_stream_si128(to + 2, _mm_slli_si128(_mm_srli_si128(w23, 8), 4));
-    }
-    PutRecords(out + k, v + k, n - k);
-#else
-    PutRecords(out, v, n);
-#endif
-}
-inline void FinishStreamedRecords()
-{
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
-}
-// Series this long are written with streamed stores: they are past the caches anyway.
-inline constexpr int kStreamedRecordsMin = 1 << 17;
-
 // Long series start at a page boundary, the bar fields of a data source and the engine's series
 // alike: a loop that reads one and writes another then never finds the two a few bytes apart
 // within a page, where every load would wait on the stores before it (4K aliasing).

@@ -550,7 +550,6 @@ private:
         for (const Constant& c : constants_)
             std::fill_n(buffer(c.slot), kBlock, c.value);
         const double* result = buffer(resultSlot);
-        const bool streamed = count >= kStreamedRecordsMin;
         for (int32_t base = 0; base < count; base += kBlock) {
             const int len = int(std::min<int32_t>(kBlock, count - base));
             for (const Leaf& leaf : leaves_) {
@@ -572,13 +571,8 @@ private:
             }
             for (const Step& step : steps_)
                 step.rule->block(operand(step.x), operand(step.y), buffer(step.out));
-            if (streamed)
-                PutRecordsStreamed(out + base, result, len);
-            else
-                PutRecords(out + base, result, len);
+            PutRecords(out + base, result, len);
         }
-        if (streamed)
-            FinishStreamedRecords();
     }
 
     Frame* root_;

@@ -779,18 +779,12 @@ DoubleValue* RecursiveAverage(DoubleValue* r, CExpression* e, FunctionParam* arg
     if (!out)
         return r;
     RecursiveSteps steps(seed, factors(n, m), n, m);
-    const bool streamed = L >= kStreamedRecordsMin;
     double values[kStreamBlock];
     for (int base = 0; base < L; base += kStreamBlock) {
         const int len = std::min(kStreamBlock, L - base);
         steps.Run(x.Series() + base, len, values);
-        if (streamed)
-            PutRecordsStreamed(out + base, values, len);
-        else
-            PutRecords(out + base, values, len);
+        PutRecords(out + base, values, len);
     }
-    if (streamed)
-        FinishStreamedRecords();
     r->value = kSeriesMarker;
     return r;
 }

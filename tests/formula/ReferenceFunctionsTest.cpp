@@ -235,13 +235,13 @@ TEST_F(ReferenceFunctionsTest, RecursiveAveragesAgreeWithTheRulesForm)
 
 // An operator chain reads EMA and SMA a block at a time; the values are the whole series' own,
 // bit for bit, over ten thousand random bars with gaps, the series' edges and a short series,
-// and over a series long enough to be stored past the caches.
+// and over a series longer than the caches.
 TEST_F(ReferenceFunctionsTest, AveragesReadByOperatorChainsEqualWholeSeries)
 {
     std::mt19937 random(20261218);
     std::uniform_int_distribution<int> cents(100, 500000);
     std::uniform_int_distribution<int> gapEvery(0, 30);
-    for (const size_t bars : {size_t(10000), size_t(300), size_t(7), size_t(kStreamedRecordsMin) + 3333}) {
+    for (const size_t bars : {size_t(10000), size_t(300), size_t(7), size_t(134405)}) {
         std::vector<double> closes(bars);
         for (double& c : closes)
             c = gapEvery(random) == 0 ? kGap : cents(random) / 100.0;

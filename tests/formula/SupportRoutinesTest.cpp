@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 namespace formula::test {
 namespace {
@@ -69,29 +68,6 @@ TEST(SupportRoutinesTest, RecordPairsHoldTheirNumbersAndNoHandle)
                 EXPECT_EQ(std::memcmp(&records[i].value, &want, sizeof want), 0) << at << " " << i;
                 EXPECT_EQ(records[i].handle, inPair ? 0u : 0xA5A5A5A5u) << at << " " << i;
             }
-        }
-    }
-}
-
-// Records stored past the caches hold the numbers bit for bit and no handle, as PutRecords
-// writes them, and leave the records around them alone: on 16 bytes and off them, every count
-// of whole and partial fours.
-TEST(SupportRoutinesTest, StreamedRecordsEqualPlainOnes)
-{
-    const double numbers[] = {1.5, -2.25, kNoValue, kSeriesMarker, 0.0, -0.0, 1e308, 5e-324, 123456.789, -7.0,
-                              3.0, 1.0 / 3.0, 2e-300};
-    constexpr int kMost = int(std::size(numbers));
-    for (const int n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 13}) {
-        for (const int at : {0, 1, 2, 3, 4}) { // 12 bytes each: 0 and 4 start on 16 bytes
-            alignas(64) DoubleValue streamed[kMost + 6], plain[kMost + 6];
-            for (int i = 0; i < kMost + 6; ++i) {
-                streamed[i].value = plain[i].value = 7.0;
-                streamed[i].handle = plain[i].handle = 0xA5A5A5A5u;
-            }
-            PutRecordsStreamed(streamed + at, numbers, n);
-            FinishStreamedRecords();
-            PutRecords(plain + at, numbers, n);
-            EXPECT_EQ(std::memcmp(streamed, plain, sizeof streamed), 0) << n << " records at " << at;
         }
     }
 }
