@@ -707,6 +707,15 @@ public:
             outP[at] = v[0];
             outQ[at] = v[1];
         };
+        auto putTwo = [&](int at, Pair v0, Pair v1) {
+#if defined(__SSE2__)
+            _mm_storeu_pd(outP + at, _mm_unpacklo_pd(__m128d(v0), __m128d(v1)));
+            _mm_storeu_pd(outQ + at, _mm_unpackhi_pd(__m128d(v0), __m128d(v1)));
+#else
+            put(at, v0);
+            put(at + 1, v1);
+#endif
+        };
         auto single = [&](int at) {
             const double v = x[at].value;
             if (IsValidNumber(v)) {
@@ -723,14 +732,16 @@ public:
                 continue;
             }
             Pair s = x0 * b;
-            put(i, y * a + s);
+            const Pair o0 = y * a + s;
             s = s * a + x1 * b;
-            put(i + 1, y * a2 + s);
+            const Pair o1 = y * a2 + s;
             s = s * a + x2 * b;
-            put(i + 2, y * a3 + s);
+            const Pair o2 = y * a3 + s;
             s = s * a + x3 * b;
             y = y * a4 + s;
-            put(i + 3, y);
+            // Two bars of a lane in one store: the loop is bound by its stores.
+            putTwo(i, o0, o1);
+            putTwo(i + 2, o2, y);
             i += 4;
         }
         for (; i < len; ++i)
