@@ -619,17 +619,6 @@ inline bool AnyNoValue(double x0, double x1, double x2, double x3)
 }
 using FactorsFn = Factors (*)(int n, int m);
 
-// Two results in one store: the steps' loops are bound by their stores.
-inline void PutTwo(double* out, double v0, double v1)
-{
-#if defined(__SSE2__)
-    _mm_storeu_pd(out, _mm_set_pd(v1, v0));
-#else
-    out[0] = v0;
-    out[1] = v1;
-#endif
-}
-
 // Y = (Y·p + X·q)/d as Y·a + X·b with a = p/d and b = q/d taken once: no division on the serial
 // path. Y starts at the first valid bar (whose result stays empty, Y from the rule's own form)
 // and moves on at each later valid bar. Four valid bars in a row advance together,
@@ -677,15 +666,14 @@ public:
             }
             // The bars' own part moves by a within the four, off the serial path.
             double s = x0 * b;
-            const double o0 = y * a + s;
+            out[i] = y * a + s;
             s = s * a + x1 * b;
-            const double o1 = y * a2 + s;
+            out[i + 1] = y * a2 + s;
             s = s * a + x2 * b;
-            const double o2 = y * a3 + s;
+            out[i + 2] = y * a3 + s;
             s = s * a + x3 * b;
             y = y * a4 + s;
-            PutTwo(out + i, o0, o1);
-            PutTwo(out + i + 2, o2, y);
+            out[i + 3] = y;
             i += 4;
         }
         for (; i < len; ++i)
@@ -751,6 +739,7 @@ public:
             const Pair o2 = y * a3 + s;
             s = s * a + x3 * b;
             y = y * a4 + s;
+            // Two bars of a lane in one store: the loop is bound by its stores.
             putTwo(i, o0, o1);
             putTwo(i + 2, o2, y);
             i += 4;
