@@ -26,6 +26,10 @@ public:
     virtual ~SeriesStream() = default;
     // The values of the next len bars (at most kStreamBlock, blocks in order from bar 0).
     virtual void Next(double* out, int len) = 0;
+    // Takes the other stream on when both can run in one loop: this one's Next then computes the
+    // other's bars as well, and the other's Next, called after it for the same bars, hands them
+    // out. False (nothing changed) when they cannot.
+    virtual bool Join(SeriesStream& other) { return false; }
 };
 
 // Does what the implementation does with the same arguments up to its result series: a stream

@@ -64,11 +64,15 @@ using BlockFn = void (*)(BlockOperand x, BlockOperand y, double* out);
 using DirectFn = void (*)(const DoubleValue* xs, double x, const DoubleValue* ys, double y, DoubleValue* out,
                           int32_t n);
 
+// A chain's last node: a block's operands straight into the first n records of the result.
+using BlockRecordsFn = void (*)(BlockOperand x, BlockOperand y, DoubleValue* out, int32_t n);
+
 struct ElementRule {
     bool unary;
     NumberFn numbers;
     BlockFn block; // valid elements are combined by the kind's element rule, the rest give no value
     DirectFn direct;
+    BlockRecordsFn blockRecords;
 };
 
 // Two doubles at a time for the kinds that have a lane form (GCC and Clang vector types).
@@ -193,20 +197,49 @@ void BinaryDirect(const DoubleValue* xs, double x, const DoubleValue* ys, double
         BinaryLoop<Kind>(Single{x}, Records{ys}, out, n);
 }
 
+
 template <typename Kind>
-void UnaryDirect(const DoubleValue* xs, double, const DoubleValue*, double, DoubleValue* out, int32_t n)
+void BinaryBlockRecords(BlockOperand x, BlockOperand y, DoubleValue* out, int32_t n)
+{
+    if (x.records && y.records)
+        BinaryLoop<Kind>(Records{x.records}, Records{y.records}, out, n);
+    else if (x.records)
+        BinaryLoop<Kind>(Records{x.records}, Values{y.values}, out, n);
+    else if (y.records)
+        BinaryLoop<Kind>(Values{x.values}, Records{y.records}, out, n);
+    else
+        BinaryLoop<Kind>(Values{x.values}, Values{y.values}, out, n);
+}
+
+template <typename Kind, typename X>
+void UnaryLoop(X x, DoubleValue* out, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i) {
-        const double a = xs[i].value;
+        const double a = x[i];
         out[i].value = Valid(a) ? Kind::Element(a) : kNoValue;
         out[i].handle = 0;
     }
 }
 
 template <typename Kind>
-constexpr ElementRule kBinaryRule{false, Kind::Numbers, BinaryBlock<Kind>, BinaryDirect<Kind>};
+void UnaryDirect(const DoubleValue* xs, double, const DoubleValue*, double, DoubleValue* out, int32_t n)
+{
+    UnaryLoop<Kind>(Records{xs}, out, n);
+}
+
 template <typename Kind>
-constexpr ElementRule kUnaryRule{true, Kind::Numbers, UnaryBlock<Kind>, UnaryDirect<Kind>};
+void UnaryBlockRecords(BlockOperand x, BlockOperand, DoubleValue* out, int32_t n)
+{
+    if (x.records)
+        UnaryLoop<Kind>(Records{x.records}, out, n);
+    else
+        UnaryLoop<Kind>(Values{x.values}, out, n);
+}
+
+template <typename Kind>
+constexpr ElementRule kBinaryRule{false, Kind::Numbers, BinaryBlock<Kind>, BinaryDirect<Kind>, BinaryBlockRecords<Kind>};
+template <typename Kind>
+constexpr ElementRule kUnaryRule{true, Kind::Numbers, UnaryBlock<Kind>, UnaryDirect<Kind>, UnaryBlockRecords<Kind>};
 
 // Arithmetic: a number without value makes the result without value.
 template <typename Op>
@@ -535,6 +568,13 @@ private:
             ExecuteOne(steps_.front(), out, count);
             return;
         }
+        // Streams of the same kind over the same series run side by side; the first in the
+        // leaves' order leads, so it is read first in every block.
+        for (size_t i = 0; i < leaves_.size(); ++i)
+            for (size_t j = i + 1; leaves_[i].stream && j < leaves_.size(); ++j)
+                if (leaves_[j].stream && leaves_[j].count == leaves_[i].count &&
+                    leaves_[i].stream->Join(*leaves_[j].stream))
+                    break;
         std::vector<double> buffers(size_t(slots_) * kBlock);
         auto buffer = [&](int slot) { return buffers.data() + size_t(slot) * kBlock; };
         // A leaf's records are read in place where the block lies wholly within its series.
@@ -543,6 +583,8 @@ private:
         for (const Constant& c : constants_)
             std::fill_n(buffer(c.slot), kBlock, c.value);
         const double* result = buffer(resultSlot);
+        const Step* last = !steps_.empty() && steps_.back().out == resultSlot ? &steps_.back() : nullptr;
+        const size_t inBuffers = last ? steps_.size() - 1 : steps_.size();
         for (int32_t base = 0; base < count; base += kBlock) {
             const int len = int(std::min<int32_t>(kBlock, count - base));
             for (const Leaf& leaf : leaves_) {
@@ -562,9 +604,13 @@ private:
                 }
                 std::fill(to + held, to + kBlock, kNoValue);
             }
-            for (const Step& step : steps_)
-                step.rule->block(operand(step.x), operand(step.y), buffer(step.out));
-            PutRecords(out + base, result, len);
+            // The last node writes the result's records itself, without a pass over its buffer.
+            for (size_t k = 0; k < inBuffers; ++k)
+                steps_[k].rule->block(operand(steps_[k].x), operand(steps_[k].y), buffer(steps_[k].out));
+            if (last)
+                last->rule->blockRecords(operand(last->x), operand(last->y), out + base, len);
+            else
+                PutRecords(out + base, result, len);
         }
     }
 

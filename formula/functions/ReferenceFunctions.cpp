@@ -681,6 +681,75 @@ public:
         y_ = y;
     }
 
+    // Two averages over the same bars, p in the low lane of one register and q in the high one:
+    // each lane takes the very steps Run takes (both start and skip at the same bars), so the
+    // results are Run's bit for bit, at about the cost of one average.
+    static void RunPair(RecursiveSteps& p, RecursiveSteps& q, const DoubleValue* x, int len, double* outP,
+                        double* outQ)
+    {
+        using Pair = double __attribute__((vector_size(16)));
+        int i = 0;
+        if (!p.started_) {
+            for (; i < len && !IsValidNumber(x[i].value); ++i)
+                outP[i] = outQ[i] = kNoValue;
+            if (i == len)
+                return;
+            p.y_ = p.seed_(x[i].value, p.n_, p.m_);
+            q.y_ = q.seed_(x[i].value, q.n_, q.m_);
+            p.started_ = q.started_ = true;
+            outP[i] = outQ[i] = kNoValue;
+            ++i;
+        }
+        const Pair a = {p.a_, q.a_}, b = {p.b_, q.b_}, a2 = {p.a2_, q.a2_}, a3 = {p.a3_, q.a3_},
+                   a4 = {p.a4_, q.a4_};
+        Pair y = {p.y_, q.y_};
+        auto put = [&](int at, Pair v) {
+            outP[at] = v[0];
+            outQ[at] = v[1];
+        };
+        auto putTwo = [&](int at, Pair v0, Pair v1) {
+#if defined(__SSE2__)
+            _mm_storeu_pd(outP + at, _mm_unpacklo_pd(__m128d(v0), __m128d(v1)));
+            _mm_storeu_pd(outQ + at, _mm_unpackhi_pd(__m128d(v0), __m128d(v1)));
+#else
+            put(at, v0);
+            put(at + 1, v1);
+#endif
+        };
+        auto single = [&](int at) {
+            const double v = x[at].value;
+            if (IsValidNumber(v)) {
+                y = y * a + v * b;
+                put(at, y);
+            } else {
+                outP[at] = outQ[at] = kNoValue;
+            }
+        };
+        while (i + 3 < len) {
+            const double x0 = x[i].value, x1 = x[i + 1].value, x2 = x[i + 2].value, x3 = x[i + 3].value;
+            if (AnyNoValue(x0, x1, x2, x3)) {
+                single(i++);
+                continue;
+            }
+            Pair s = x0 * b;
+            const Pair o0 = y * a + s;
+            s = s * a + x1 * b;
+            const Pair o1 = y * a2 + s;
+            s = s * a + x2 * b;
+            const Pair o2 = y * a3 + s;
+            s = s * a + x3 * b;
+            y = y * a4 + s;
+            // Two bars of a lane in one store: the loop is bound by its stores.
+            putTwo(i, o0, o1);
+            putTwo(i + 2, o2, y);
+            i += 4;
+        }
+        for (; i < len; ++i)
+            single(i);
+        p.y_ = y[0];
+        q.y_ = y[1];
+    }
+
 private:
     SeedFn seed_;
     int n_, m_;
@@ -738,14 +807,34 @@ public:
     void Start(SeedFn seed, Factors k, int n, int m) { steps_.emplace(seed, k, n, m); }
     void Next(double* out, int len) override
     {
-        steps_->Run(x.Series() + done_, len, out);
+        if (lead_)
+            std::copy_n(kept_.data(), len, out);
+        else if (partner_)
+            RecursiveSteps::RunPair(*steps_, *partner_->steps_, x.Series() + done_, len, out, partner_->kept_.data());
+        else
+            steps_->Run(x.Series() + done_, len, out);
         done_ += len;
+    }
+    // Another recursive average over the same series, neither begun nor joined yet, is computed
+    // beside this one (MACD's two EMAs of the closes).
+    bool Join(SeriesStream& other) override
+    {
+        auto* o = dynamic_cast<RecursiveStream*>(&other);
+        if (!o || o == this || partner_ || lead_ || o->partner_ || o->lead_ || done_ || o->done_ || !steps_ ||
+            !o->steps_ || !x.Series() || x.Series() != o->x.Series() || x.Count() != o->x.Count())
+            return false;
+        partner_ = o;
+        o->lead_ = this;
+        return true;
     }
     FunctionArg x;
 
 private:
     std::optional<RecursiveSteps> steps_;
     int done_ = 0;
+    RecursiveStream* partner_ = nullptr; // computed here beside this one
+    RecursiveStream* lead_ = nullptr;    // which computes this one into kept_
+    std::array<double, kStreamBlock> kept_{};
 };
 
 std::unique_ptr<SeriesStream> RecursiveStreamOf(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame,

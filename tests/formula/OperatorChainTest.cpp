@@ -47,6 +47,15 @@ TEST_F(OperatorChainTest, EveryElementFollowsTheRulesOfEachOperator)
          }},
         {"C*(1/0)+O", [](double, double) { return NV; }}, // a number without value empties it all
         {"(C+2*3)/(O+0)", [](double x, double y) { return Quotient(Sum(x, 6), y); }},
+        {"!(C>O)", [](double x, double y) { // one-operand nodes last
+             const double g = Greater(x, y);
+             return g == NV ? NV : g == 0 ? 1.0 : 0.0;
+         }},
+        {"|O-C|", [](double x, double y) {
+             const double d = Sum(y, Product(-1, x));
+             return d == NV ? NV : std::fabs(d);
+         }},
+        {"(C-O)*2", [](double x, double y) { return Product(Sum(x, Product(-1, y)), 2); }},
     };
     for (const Case& k : cases) {
         std::vector<double> want;

@@ -234,13 +234,14 @@ TEST_F(ReferenceFunctionsTest, RecursiveAveragesAgreeWithTheRulesForm)
 }
 
 // An operator chain reads EMA and SMA a block at a time; the values are the whole series' own,
-// bit for bit, over ten thousand random bars with gaps, the series' edges and a short series.
+// bit for bit, over ten thousand random bars with gaps, the series' edges and a short series,
+// and over a series longer than the caches.
 TEST_F(ReferenceFunctionsTest, AveragesReadByOperatorChainsEqualWholeSeries)
 {
     std::mt19937 random(20261218);
     std::uniform_int_distribution<int> cents(100, 500000);
     std::uniform_int_distribution<int> gapEvery(0, 30);
-    for (const size_t bars : {size_t(10000), size_t(300), size_t(7)}) {
+    for (const size_t bars : {size_t(10000), size_t(300), size_t(7), size_t(134405)}) {
         std::vector<double> closes(bars);
         for (double& c : closes)
             c = gapEvery(random) == 0 ? kGap : cents(random) / 100.0;
@@ -262,6 +263,56 @@ TEST_F(ReferenceFunctionsTest, AveragesReadByOperatorChainsEqualWholeSeries)
         EXPECT_TRUE(Eval("EMA(C*2,3)/2") == half) << bars;
         EXPECT_TRUE(Eval("EMA(C,12)*1") == e12) << bars;
         EXPECT_TRUE(Eval("EMA(C,0)+1") == Eval("EMA(C,0)")) << bars; // no value either way
+    }
+}
+
+// Two averages of one series in a chain run side by side in one loop; C+0 gives the second its
+// own series, so it runs alone. Both ways give the same bits, over series without gaps, with
+// scattered gaps, with runs of them, starting late, and shorter than a step or a block.
+TEST_F(ReferenceFunctionsTest, AveragesRunSideBySideEqualThemRunAlone)
+{
+    std::mt19937 random(20261220);
+    std::uniform_int_distribution<int> cents(100, 500000);
+    std::uniform_int_distribution<int> gapEvery(0, 20);
+    struct Bars {
+        const char* what;
+        size_t count;
+        bool gaps;
+        size_t late; // bars without value at the start
+        size_t run;  // a run of bars without value from bar 300
+    };
+    const Bars shapes[] = {
+        {"no gaps", 5000, false, 0, 0},     {"scattered gaps", 5000, true, 0, 0}, {"a run of gaps", 2000, false, 0, 37},
+        {"late start", 1000, false, 259, 0}, {"three bars", 3, false, 0, 0},      {"short, gaps", 250, true, 1, 0},
+        {"all gaps", 600, false, 600, 0},
+    };
+    struct Pair {
+        const char* together;
+        const char* alone;
+    };
+    const Pair pairs[] = {
+        {"EMA(C,12)-EMA(C,26)", "EMA(C,12)-EMA(C+0,26)"},
+        {"(EMA(C,12)-EMA(C,26))*2", "(EMA(C,12)-EMA(C+0,26))*2"},
+        {"EMA(C,26)-EMA(C,26)", "EMA(C,26)-EMA(C+0,26)"},
+        {"EMA(C,12)+SMA(C,5,2)", "EMA(C,12)+SMA(C+0,5,2)"},
+        {"SMA(C,9,1)/SMA(C,3,2)", "SMA(C,9,1)/SMA(C+0,3,2)"},
+        {"EMA(C,3)-EMA(C,5)+EMA(C,7)", "EMA(C,3)-EMA(C+0,5)+EMA(C*1,7)"},
+        {"EMA(O,12)-EMA(O,26)+C", "EMA(O,12)-EMA(O+0,26)+C"},
+    };
+    for (const Bars& shape : shapes) {
+        std::vector<double> closes(shape.count), opens(shape.count);
+        for (size_t i = 0; i < shape.count; ++i) {
+            const bool gap = i < shape.late || (i >= 300 && i < 300 + shape.run) || (shape.gaps && gapEvery(random) == 0);
+            closes[i] = gap ? kGap : cents(random) / 100.0;
+            opens[i] = gap ? kGap : cents(random) / 100.0;
+        }
+        Load(closes, opens);
+        for (const Pair& p : pairs) {
+            const std::vector<double> together = Eval(p.together), alone = Eval(p.alone);
+            ASSERT_EQ(together.size(), shape.count) << p.together << ", " << shape.what;
+            EXPECT_TRUE(std::memcmp(together.data(), alone.data(), together.size() * sizeof(double)) == 0)
+                << p.together << ", " << shape.what << ": " << SameSeries(together, alone).message();
+        }
     }
 }
 
