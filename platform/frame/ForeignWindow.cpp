@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -32,10 +34,58 @@ class FollowSize : public QObject {
 
 bool nativeWindowExists(std::uint64_t nativeId);
 
-struct ForeignWindow::Impl {
+// Qt makes a top-level's native window anew when the first GL-drawn child (a web page) joins
+// it, and deletes the windows inside it along with the old one: the container kept a missing
+// window, and the next move of a bar holding it ended the program. When the embedded window's
+// surface is about to go without our asking, the container leaves the widget tree (taking the
+// window with it) and comes back once the new native window stands.
+struct ForeignWindow::Impl : QObject {
   QPointer<QWidget> container;
   QPointer<QWindow> window;
+  QPointer<QWidget> host;
+  QMetaObject::Connection hostEnd;
   std::uint64_t id = 0;
+  bool letGo = false;     // our own release: the surface goes as asked
+  bool hostGone = false;  // a widget says it is destroyed before its children go
+  bool parked = false;
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::PlatformSurface && o == window && !letGo && !hostGone && !parked &&
+        static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+      park();
+    return false;
+  }
+  void park() {
+    if (!container) return;
+    parked = true;
+    container->hide();
+    container->setParent(nullptr);
+    QTimer::singleShot(0, this, [this] { comeBack(); });
+  }
+  void comeBack() {
+    parked = false;
+    if (!container || !window || !host || hostGone || !nativeWindowExists(id)) {
+      forget();  // the other program's window went with the old one
+      return;
+    }
+    container->setParent(host);
+    container->setGeometry(host->rect());
+    container->show();
+    window->show();
+  }
+  // Deletes the container and the wrapper; the window itself stays the other program's.
+  void forget() {
+    letGo = true;
+    delete container.data();
+    delete window.data();
+    container = nullptr;
+    window = nullptr;
+    host = nullptr;
+    QObject::disconnect(hostEnd);
+    id = 0;
+    letGo = false;
+  }
 };
 
 ForeignWindow::ForeignWindow() : d_(std::make_unique<Impl>()) {}
@@ -81,23 +131,24 @@ bool ForeignWindow::embed(std::uint64_t nativeId, Window& host, std::string* why
   fw->show();
   d_->container = container;
   d_->window = fw;
+  d_->host = host.widget();
   d_->id = nativeId;
+  d_->hostGone = false;
+  fw->installEventFilter(d_.get());
+  d_->hostEnd = QObject::connect(host.widget(), &QObject::destroyed, d_.get(), [d = d_.get()] { d->hostGone = true; });
   return true;
 }
 
 void ForeignWindow::release() {
+  d_->letGo = true;
   if (d_->window) {
     d_->window->hide();
     d_->window->setParent(nullptr);  // back to the desktop's root, not destroyed
     d_->window->setFlags(Qt::Window);
     d_->window->show();
   }
-  delete d_->container.data();
   // A window made from a foreign id only wraps it; deleting the wrapper leaves the window.
-  delete d_->window.data();
-  d_->container = nullptr;
-  d_->window = nullptr;
-  d_->id = 0;
+  d_->forget();
 }
 
 bool ForeignWindow::isEmbedded() const { return d_->container && d_->window; }

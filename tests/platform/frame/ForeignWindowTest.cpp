@@ -165,6 +165,27 @@ TEST(ForeignWindowTest, AnEmbeddedWindowKnowsItsPlaceInsideItsHostUnderXvfb) {
   endClient(client);
 }
 
+// A web page joining the main window makes Qt remake the top-level's native window, deleting
+// the windows inside it: the container once kept a missing window and the next move crashed.
+TEST(ForeignWindowTest, AnEmbeddedWindowOutlivesItsTopLevelMadeAnewUnderXvfb) {
+  Xvfb x;
+  if (!x.start()) GTEST_SKIP() << "Xvfb is not installed or did not start; the embedding test needs it";
+  QProcess client;
+  const QString id = startClient(client, x);
+  ASSERT_FALSE(id.isEmpty());
+  QProcess host;
+  host.setProcessEnvironment(x.env());
+  host.start(ORVEX_FRAME_HELPER, {"remake", id});
+  ASSERT_TRUE(host.waitForStarted(3000));
+  ASSERT_TRUE(frametest::waitUntil([&] { return host.state() == QProcess::NotRunning; }, 20000));
+  const QByteArray out = host.readAllStandardOutput();
+  if (out.contains("no gl")) GTEST_SKIP() << "the helper was built without GL widgets";
+  EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << "the host crashed";
+  EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+  EXPECT_TRUE(out.contains("moved embedded")) << out.toStdString();
+  endClient(client);
+}
+
 TEST(ForeignWindowTest, OffscreenListsNoWindowsOfAProcess) {
   EXPECT_TRUE(plat::nativeTopWindowsOf(getpid()).empty());
   EXPECT_TRUE(plat::nativeTopWindowsOf(0).empty());
