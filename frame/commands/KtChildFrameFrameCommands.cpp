@@ -491,13 +491,6 @@ bool CKtChildFrame::OnFrameCommand(std::uint32_t id)
             GetMenuCommandServices().RunDialog("OpenSystemSettings " + std::to_string(kCommonIndicatorPage), this);
         return true;
     }
-    // The page's own items of its chart menus: the view combinations and the moving-average
-    // groups (whose ids the star-field range shares) are the active page's first.
-    if ((id >= kCmdViewCombinationFirst && id <= kCmdViewCombinationLast) ||
-        (id >= kCmdMaGroups && id <= kCmdMaGroupLast)) {
-        if (CViewCutPage* page = GetActivePage()) page->send(plat::WM_COMMAND, id, 0);
-        return true;
-    }
     if (id >= kCmdWindowListFirst && id <= kCmdWindowListLast) {
         // Numbered as the list shows them: a frame whose window is gone is not counted.
         const std::vector<CKtChildFrame*> listed = WindowListFrames();

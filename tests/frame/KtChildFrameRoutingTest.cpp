@@ -226,3 +226,36 @@ TEST_F(FrameRoutingTest, ThePagesOwnChartCommandsReachTheActivePageAndAreNotGrey
     EXPECT_EQ(frame->send(plat::WM_COMMAND, plat::makeWParam(28726, 0), 0), 1);
     EXPECT_EQ(page.commands.size(), 2u);
 }
+
+// The ids the pages own inside the frame's command ranges go on to the active page (the market
+// analysis items were shown the page's context menu, the line style and the groups went nowhere);
+// the frame's own ids of the same ranges stay the frame's.
+TEST_F(FrameRoutingTest, ThePagesIdsInsideTheFramesRangesReachTheActivePage)
+{
+    FormPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    page.SetViewKind(4);
+    frame->setActiveView(&page, false);
+    const struct {
+        std::uint32_t id;
+        const char* what;
+        bool page;
+    } ids[] = {
+        {28402, "分时 sub-chart", true},      {28463, "chart range", true},      {28464, "market analysis", true},
+        {28489, "market analysis", true},     {28707, "line style", true},       {28713, "K-line command", true},
+        {28751, "K-line command", true},      {28826, "common indicators", true}, {28856, "common indicator", true},
+        {28857, "view combination", true},    {28877, "view combination", true}, {29233, "均线组", true},
+        {29244, "无均线", true},              {30012, "技术分析", true},         {30013, "分时走势", true},
+        {30024, "星空图", true},              {30038, "TICK分笔图", true},       {30042, "放大", true},
+        {30043, "缩小", true},                {30124, "江恩正方", true},         {30130, "Gann parameters", true},
+        {28696, "网上F10", false},            {28793, "feedback", false},        {28704, "an unused info tool", false},
+        {29190, "star-field axis", false},
+    };
+    for (const auto& c : ids) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.what);
+        page.commands.clear();
+        EXPECT_EQ(frame->send(plat::WM_COMMAND, plat::makeWParam(c.id, 0), 0), 1);
+        EXPECT_EQ(page.commands, c.page ? std::vector<std::uint32_t>{c.id} : std::vector<std::uint32_t>{});
+    }
+    frame->setActiveView(nullptr, false);
+}
