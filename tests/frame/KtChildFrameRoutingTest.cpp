@@ -7,6 +7,8 @@
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/PublicData.h"
 #include "frame/FrameTestSupport.h"
+#include "frame/commands/MenuCommandServices.h"
+#include "app/ChildFrames.h"
 #include "platform/system/Library.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
@@ -257,5 +259,33 @@ TEST_F(FrameRoutingTest, ThePagesIdsInsideTheFramesRangesReachTheActivePage)
         EXPECT_EQ(frame->send(plat::WM_COMMAND, plat::makeWParam(c.id, 0), 0), 1);
         EXPECT_EQ(page.commands, c.page ? std::vector<std::uint32_t>{c.id} : std::vector<std::uint32_t>{});
     }
+    frame->setActiveView(nullptr, false);
+}
+
+// A command of one frame whose pop-up opened a page in another: the keyboard, back with the
+// closing pop-up at the page under it, goes to the page shown; a page opened in the same frame
+// keeps what it has.
+TEST_F(FrameRoutingTest, AfterItsPopupOpenedAnotherFrameThePageShownHasTheKeys)
+{
+    FormPage under, shown;
+    ASSERT_TRUE(under.createView(*frame, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->setActiveView(&under, false);
+    CKtChildFrame* other = Open("shown", plat::Rect{30, 40, 630, 440});
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(shown.createView(*other, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    other->setActiveView(&shown, false);
+    ASSERT_EQ(GetCurrentChildFrame(), other);
+    const struct {
+        CKtChildFrame* from;
+        plat::WindowId keys;
+    } cases[] = {{frame, shown.id()}, {other, under.id()}, {nullptr, shown.id()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from == frame ? "from the frame under" : c.from ? "from the frame shown" : "from no frame");
+        under.setFocus();
+        ASSERT_EQ(plat::Window::focus(), under.id());
+        GiveKeysToShownFrame(c.from);
+        EXPECT_EQ(plat::Window::focus(), c.keys);
+    }
+    other->setActiveView(nullptr, false);
     frame->setActiveView(nullptr, false);
 }
