@@ -175,7 +175,8 @@ bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
         if (!bar) return true;
         const bool show = made || !main->isControlBarVisible(*bar);
         main->showControlBar(*bar, show);
-        bar->send(plat::registerMessage("OST_SELECT_PAGE"), plat::WParam(show ? kInfoTreePageShown : kInfoTreePageHidden), 0);
+        // The bar shows its information tree (it stayed on the formula tree it opens with).
+        SelectInfoTreeBarPage(*bar, show ? kInfoTreePageShown : kInfoTreePageHidden);
         if (show) {
             const plat::MsgId comm = plat::registerMessage("OST Comm Data");
             bar->post(comm, comm, 0);
