@@ -404,6 +404,19 @@ static void DescribeNewestBar(std::string& out, CViewCutPage* view, CKtBase* pag
         }
     }
     AddStateLine(out, "knewest", text);
+    // The main figure's bar area across the screen (left and right x), to tell how much of it the
+    // bars take.
+    std::string span;
+    if (view && figure) {
+        plat::Rect area = figure->GetLayoutRect();
+        if (!area.isEmpty()) {
+            view->LPtoDPRect(&area);
+            const plat::Point left = view->clientToScreen(plat::Point{area.left, area.top});
+            const plat::Point right = view->clientToScreen(plat::Point{area.right, area.top});
+            span = std::to_string(left.x) + ',' + std::to_string(right.x);
+        }
+    }
+    AddStateLine(out, "karea", span);
 }
 
 // The volumes of the K-line page's last two bars: the one before the newest and the newest,

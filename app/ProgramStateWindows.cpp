@@ -69,6 +69,11 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     out.emplace_back("infotreebar", tree && tree->exists() ? std::string(shell->isControlBarVisible(*tree) ? "1" : "0") + '|' +
                                                                  std::to_string(tree->windowRect().width())
                                                            : std::string());
+    // The tab the information tree bar shows ("资讯" its information tree, "公式" its formulas).
+    auto* treeBar = dynamic_cast<CDlgToolBarInfoTree*>(tree);
+    COstCoolTab* treeTabs = treeBar && treeBar->exists() ? treeBar->GetTabStrip() : nullptr;
+    const COstCoolTab::OstTCItem* shownTab = treeTabs ? treeTabs->GetItemPtr(treeTabs->GetCurSel()) : nullptr;
+    out.emplace_back("infotreetab", shownTab ? shownTab->text : std::string());
     // The status bar at the bottom: shown or not.
     plat::ControlBar* status = shell ? shell->FindBar(kBarTypeStatusBar) : nullptr;
     out.emplace_back("statusbar", status && status->exists() ? (shell->isControlBarVisible(*status) ? "1" : "0") : "");

@@ -8,6 +8,7 @@
 #include "app/mainframe/FrameMessages.h"
 #include "common/bindings/ApiCompile.h"
 #include "frame/KtChildFrameMap.h"
+#include "frame/commands/FrameToolCommands.h"
 #include "frame/info/InfoMenuPages.h"
 #include "frame/info/InfoModuleOperate.h"
 #include "info/InfoOperateRequest.h"
@@ -44,6 +45,9 @@ constexpr std::uint32_t kPageIntradayFirst = 28402;
 constexpr std::uint32_t kPageIntradayLast = 28463;
 constexpr std::uint32_t kPageKLineFirst = 28713;
 constexpr std::uint32_t kPageKLineLast = 28751;
+constexpr std::uint32_t kPageAnalysisFirst = 28464;
+constexpr std::uint32_t kPageAnalysisLast = 28489;
+constexpr std::uint32_t kPageLineStyle = 28707;
 constexpr std::uint32_t kPrintCommand = 57607;
 constexpr std::uint32_t kServicePageCommand = 30451;
 constexpr std::uint32_t kHelpModeOption = 0x10000000;
@@ -175,6 +179,22 @@ bool CKtChildFrame::DispatchCommand(std::uint32_t id, bool run)
     for (const SingleEntry& e : kSingles) {
         if (e.id != id) continue;
         if (run) e.handler(*this);
+        return true;
+    }
+    // The page's own ids inside the frame's ranges: the market-analysis items, the indicator's
+    // line style, the view combinations and the moving-average groups (whose ids the star-field
+    // range shares). The active page has them first; the frame's handling is for a frame without.
+    static const std::pair<std::uint32_t, std::uint32_t> kPageFirst[] = {
+        {kPageAnalysisFirst, kPageAnalysisLast},
+        {kPageLineStyle, kPageLineStyle},
+        {kCmdViewCombinationFirst, kCmdViewCombinationLast},
+        {kCmdMaGroups, kCmdMaGroupLast},
+    };
+    for (const auto& [first, last] : kPageFirst) {
+        if (id < first || id > last) continue;
+        CViewCutPage* page = GetActivePage();
+        if (!page) break;
+        if (run) page->send(plat::WM_COMMAND, id, 0);
         return true;
     }
     // The upgrade check, the version file and the server manager (30016 and 30021 lie in the

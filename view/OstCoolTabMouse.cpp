@@ -13,6 +13,7 @@
 #include "dialogs/blocks/NalTabManageSet.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
+#include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/LayoutCommands.h"
 #include "info/news/DlgNewsSet.h"
 #include "info/web/KtHtmlView.h"
@@ -538,7 +539,10 @@ void COstCoolTab::ShowLayoutMenu(std::uint32_t id)
         popup->updateCommandUi(*frame, false);
         const std::uint32_t chosen = popup->trackPopupMenu(
             plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, at.x, at.y, frame);
-        if (chosen) frame->send(plat::WM_COMMAND, plat::makeWParam(chosen, 0), 0);
+        if (chosen) {
+            frame->send(plat::WM_COMMAND, plat::makeWParam(chosen, 0), 0);
+            GiveKeysToShownFrame(frame);
+        }
         return;
     }
     plat::Menu menu;

@@ -8,6 +8,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "frame/IndicatorMenus.h"
 #include "frame/KtChildFrame.h"
+#include "frame/commands/MenuCommandServices.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Screen.h"
 #include "platform/paint/StockObjects.h"
@@ -134,6 +135,7 @@ void CButtonXP::TrackIndicatorMenu()
     if (!formula || !frame->exists()) return;
     static const plat::MsgId dragData = plat::registerMessage(kCompileDragDataMessage);
     frame->send(dragData, kDragCompiledFormula, reinterpret_cast<plat::LParam>(formula));
+    GiveKeysToShownFrame(frame);
 }
 
 void CButtonXP::TrackMarketTypeMenu()

@@ -1,5 +1,6 @@
 #include "app/bars/DlgToolBarInfoTree.h"
 
+#include "app/ChildFrames.h"
 #include "app/bars/InfoTreeFile.h"
 #include "app/mainframe/MainFrame.h"
 #include "common/FileUtils.h"
@@ -11,6 +12,7 @@
 #include "controls/grid/GridPaintSupport.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/InfoItems.h"
+#include "frame/commands/MenuCommandServices.h"
 #include "frame/TopWindows.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/browser/HtmlInfoDlg.h"
@@ -336,8 +338,13 @@ plat::LParam CDlgToolBarInfoTree::OnCommData(plat::WParam w, plat::LParam l)
     if (w == msg) {
         if (!m_pTabStrip) return 0;
         COstCoolTab::OstTCItem* item = m_pTabStrip->GetItemPtr(m_pTabStrip->GetCurSel());
-        if (item)
-            if (plat::Window* window = plat::Window::fromId(item->window)) window->send(msg, msg, 0);
+        plat::Window* window = item ? plat::Window::fromId(item->window) : nullptr;
+        if (!window) return 0;
+        // The tree opens its selected item; a page it opens in another frame takes the keys (they
+        // stayed with the page under it, where the menu that showed the bar left them).
+        const CKtChildFrame* before = GetCurrentChildFrame();
+        window->send(msg, msg, 0);
+        GiveKeysToShownFrame(before);
         return 0;
     }
     const auto* event = reinterpret_cast<const CommEventRecord*>(l);

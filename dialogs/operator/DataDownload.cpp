@@ -23,6 +23,7 @@
 #include "frame/session/DataAnswer.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Path.h"
+#include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
@@ -249,6 +250,7 @@ bool CDataDownload::OnInitDialog()
         std::snprintf(title, sizeof title, "从 %s:%i 下载", m_block.Address().c_str(), m_block.Port());
         setText(title);
     }
+    m_strRestTitle = text();
     ConnectMarketServer(&m_manager, CountEnabledMarkets(), false, m_block.data(), kConnectFlags);
     m_strTodayFolder = GetUserDataPath(kFolderModifiedData) + kTodayFolderName;
     MakeDirectories(m_strTodayFolder, true);
@@ -314,6 +316,7 @@ void CDataDownload::StopRunning(const std::string& status)
 {
     m_bRunning = false;
     setDlgItemText(kStartId, kStartText);
+    setText(m_strRestTitle);
     if (!status.empty()) SetStatus(status);
     SetProgressText({});
     EnableControls(true);
@@ -676,7 +679,7 @@ void CDataDownload::WriteDataFile(const oper::FileAnswer& file, std::int16_t sub
     }
     if (!plat::writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()))) return;
     SetStatus(path);
-    setText(codeText);
+    setText(std::string(plat::trimBlanks(codeText)));
 }
 
 void CDataDownload::WriteRawFile(const oper::RawFileAnswer& file)
@@ -729,6 +732,7 @@ void CDataDownload::OnFinished()
     }
     m_bRunning = false;
     setDlgItemText(kStartId, kStartText);
+    setText(m_strRestTitle);
     if (installed < 1) {
         SetStatus("顺利完成");
         SetProgressText({});

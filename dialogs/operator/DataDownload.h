@@ -177,6 +177,8 @@ private:
     std::thread m_worker;
     std::unique_ptr<CDlgPrompt> m_pPrompt;
     std::string m_strNotice;
+    // The caption between downloads (the server's); a download names its instrument instead.
+    std::string m_strRestTitle;
 };
 
 // The user-interface thread of a download window: its first field is the dialog handed over

@@ -215,6 +215,8 @@ int ShowOrderProgramMenu(CKtChildFrame* frame, int x, int y)
         chosen = id - 1;
     }
     current->OpenInfoItem(programs[chosen].second, kOrderProgramSection, "");
+    // A program chosen from the pop-up may be a page (a web address) in a frame of its own.
+    if (programs.size() > 1) GiveKeysToShownFrame(current);
     return 1;
 }
 
@@ -375,6 +377,7 @@ void CKtChildFrame::ShowIndicatorList(std::uint32_t id)
     OpenStockInNewFrame(*this, nullptr);
     if (CKtChildFrame* current = GetCurrentChildFrame())
         current->send(compileDragMessage(), kDragCompiledFormula, reinterpret_cast<plat::LParam>(formula));
+    GiveKeysToShownFrame(this);
 }
 
 void CKtChildFrame::ShowPeriodPopup(std::uint32_t menuId, plat::Point at)
@@ -489,13 +492,6 @@ bool CKtChildFrame::OnFrameCommand(std::uint32_t id)
         }
         if (id == kCmdCommonIndicators)
             GetMenuCommandServices().RunDialog("OpenSystemSettings " + std::to_string(kCommonIndicatorPage), this);
-        return true;
-    }
-    // The page's own items of its chart menus: the view combinations and the moving-average
-    // groups (whose ids the star-field range shares) are the active page's first.
-    if ((id >= kCmdViewCombinationFirst && id <= kCmdViewCombinationLast) ||
-        (id >= kCmdMaGroups && id <= kCmdMaGroupLast)) {
-        if (CViewCutPage* page = GetActivePage()) page->send(plat::WM_COMMAND, id, 0);
         return true;
     }
     if (id >= kCmdWindowListFirst && id <= kCmdWindowListLast) {

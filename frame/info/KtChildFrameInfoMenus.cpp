@@ -175,7 +175,8 @@ bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
         if (!bar) return true;
         const bool show = made || !main->isControlBarVisible(*bar);
         main->showControlBar(*bar, show);
-        bar->send(plat::registerMessage("OST_SELECT_PAGE"), plat::WParam(show ? kInfoTreePageShown : kInfoTreePageHidden), 0);
+        // The bar shows its information tree (it stayed on the formula tree it opens with).
+        SelectInfoTreeBarPage(*bar, show ? kInfoTreePageShown : kInfoTreePageHidden);
         if (show) {
             const plat::MsgId comm = plat::registerMessage("OST Comm Data");
             bar->post(comm, comm, 0);
@@ -221,10 +222,7 @@ bool CKtChildFrame::OnInfoToolCommand(std::uint32_t id)
         menu.trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD | plat::TPM_NONOTIFY, at.x, at.y, this);
     if (chosen < 1 || chosen > items.size()) return true;
     OpenInfoItem(items[chosen - 1].first, kInfoProfileSection, items[chosen - 1].second);
-    // The page came up while the pop-up had the keyboard, which then went back to this frame's
-    // page, hidden under it: the keys belong to the page shown.
-    if (CKtChildFrame* shown = GetCurrentChildFrame(); shown && shown != this)
-        if (CViewCutPage* page = shown->GetActivePage()) page->setFocus();
+    GiveKeysToShownFrame(this);
     return true;
 }
 

@@ -136,6 +136,40 @@ TEST_F(FrameServicesTest, TheMainFrameGetsOneStatusBarAndItsInfoTreeBarFlips)
     mainFrame.destroy();
 }
 
+#include "app/title/TitleServices.h"
+
+// 资讯 > 资讯树 makes the bar on first use and shows it on its information tree, and the next
+// time hides it with no page selected.
+TEST_F(FrameServicesTest, TheInfoTreeItemShowsTheBarOnItsInformationTree)
+{
+    RegisterAppResources();
+    CMainFrame mainFrame;
+    ASSERT_TRUE(mainFrame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+    mainFrame.show(plat::SW_SHOW);
+    std::vector<int> pages;
+    CDlgToolBarInfoTree* made = nullptr;
+    SetInfoTreeBarHandlers([&](plat::ControlBar&, int page) { pages.push_back(page); },
+                           [&](CMainFrame& main) -> plat::ControlBar* { return made = CreateLeftDockBar(main); });
+    CKtChildFrame* frame = Open("info", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(frame, nullptr);
+    const struct {
+        bool shown;
+        int page;
+    } steps[] = {{true, kTabKindInformation}, {false, -1}, {true, kTabKindInformation}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown ? "shown" : "hidden");
+        frame->send(plat::WM_COMMAND, 28508, 0);
+        plat::App::processEvents(0);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->isVisible(), step.shown);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pages.back(), step.page);
+    }
+    EXPECT_EQ(pages.size(), 3u);
+    SetInfoTreeBarHandlers(nullptr, nullptr);
+    mainFrame.destroy();
+}
+
 #include "common/bindings/ApiCompile.h"
 #include "quote/KtExchangeRate.h"
 #include "frame/replay/HisMainWnd.h"

@@ -7,6 +7,8 @@
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/PublicData.h"
 #include "frame/FrameTestSupport.h"
+#include "frame/commands/MenuCommandServices.h"
+#include "app/ChildFrames.h"
 #include "platform/system/Library.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
@@ -225,4 +227,65 @@ TEST_F(FrameRoutingTest, ThePagesOwnChartCommandsReachTheActivePageAndAreNotGrey
     // Without a page they are taken and nothing happens.
     EXPECT_EQ(frame->send(plat::WM_COMMAND, plat::makeWParam(28726, 0), 0), 1);
     EXPECT_EQ(page.commands.size(), 2u);
+}
+
+// The ids the pages own inside the frame's command ranges go on to the active page (the market
+// analysis items were shown the page's context menu, the line style and the groups went nowhere);
+// the frame's own ids of the same ranges stay the frame's.
+TEST_F(FrameRoutingTest, ThePagesIdsInsideTheFramesRangesReachTheActivePage)
+{
+    FormPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    page.SetViewKind(4);
+    frame->setActiveView(&page, false);
+    const struct {
+        std::uint32_t id;
+        const char* what;
+        bool page;
+    } ids[] = {
+        {28402, "分时 sub-chart", true},      {28463, "chart range", true},      {28464, "market analysis", true},
+        {28489, "market analysis", true},     {28707, "line style", true},       {28713, "K-line command", true},
+        {28751, "K-line command", true},      {28826, "common indicators", true}, {28856, "common indicator", true},
+        {28857, "view combination", true},    {28877, "view combination", true}, {29233, "均线组", true},
+        {29244, "无均线", true},              {30012, "技术分析", true},         {30013, "分时走势", true},
+        {30024, "星空图", true},              {30038, "TICK分笔图", true},       {30042, "放大", true},
+        {30043, "缩小", true},                {30124, "江恩正方", true},         {30130, "Gann parameters", true},
+        {28696, "网上F10", false},            {28793, "feedback", false},        {28704, "an unused info tool", false},
+        {29190, "star-field axis", false},
+    };
+    for (const auto& c : ids) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.what);
+        page.commands.clear();
+        EXPECT_EQ(frame->send(plat::WM_COMMAND, plat::makeWParam(c.id, 0), 0), 1);
+        EXPECT_EQ(page.commands, c.page ? std::vector<std::uint32_t>{c.id} : std::vector<std::uint32_t>{});
+    }
+    frame->setActiveView(nullptr, false);
+}
+
+// A command of one frame whose pop-up opened a page in another: the keyboard, back with the
+// closing pop-up at the page under it, goes to the page shown; a page opened in the same frame
+// keeps what it has.
+TEST_F(FrameRoutingTest, AfterItsPopupOpenedAnotherFrameThePageShownHasTheKeys)
+{
+    FormPage under, shown;
+    ASSERT_TRUE(under.createView(*frame, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->setActiveView(&under, false);
+    CKtChildFrame* other = Open("shown", plat::Rect{30, 40, 630, 440});
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(shown.createView(*other, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    other->setActiveView(&shown, false);
+    ASSERT_EQ(GetCurrentChildFrame(), other);
+    const struct {
+        CKtChildFrame* from;
+        plat::WindowId keys;
+    } cases[] = {{frame, shown.id()}, {other, under.id()}, {nullptr, shown.id()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from == frame ? "from the frame under" : c.from ? "from the frame shown" : "from no frame");
+        under.setFocus();
+        ASSERT_EQ(plat::Window::focus(), under.id());
+        GiveKeysToShownFrame(c.from);
+        EXPECT_EQ(plat::Window::focus(), c.keys);
+    }
+    other->setActiveView(nullptr, false);
+    frame->setActiveView(nullptr, false);
 }

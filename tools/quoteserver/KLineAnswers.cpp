@@ -155,9 +155,15 @@ KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMi
     const int offset = std::max(0, KLineI32(request.data() + 24));
     const std::uint16_t unit = KLineU16(request.data() + 30);
     // 120 and 240 minutes are made of one-minute bars: as many as the bars asked take, up to a
-    // few weeks, else a page of them held barely two days.
+    // few weeks, else a page of them held barely two days. Weeks, months and longer are made of
+    // day bars the same way (up to the whole history): a page of weeks asked as days held a
+    // fifth of the weeks and filled a third of the chart.
     const int asked = KLineU16(request.data() + 28);
-    const int wanted = unit == 0xC0 && multiple > 1 ? std::min(asked * int(multiple), kKLineLongMinuteBars) : asked;
+    int wanted = asked;
+    if (unit == 0xC0 && multiple > 1)
+        wanted = std::min(asked * int(multiple), kKLineLongMinuteBars);
+    else if (unit == 0x10 && multiple > 1)
+        wanted = std::min(asked * int(multiple), kKLineHistoryDays);
     KLineBytes answer(request.begin(), request.begin() + 16);
     // Day bars for every period of days (weeks, months and longer are made of them), bars of
     // one minute (0xC0) or five (0x30) for the minute periods, as the pages convert them.

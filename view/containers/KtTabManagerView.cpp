@@ -8,6 +8,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "controls/KtDataTip.h"
 #include "frame/KtChildFrame.h"
+#include "frame/commands/MenuCommandServices.h"
 #include "info/browser/KtIEView.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
@@ -464,6 +465,7 @@ int CKtTabManagerView::OnTabRButtonUp(plat::WParam w, const TabStripNotification
         if (m_pActiveView) m_pActiveView->invalidate();
     } else if (chosen != 0) {
         frame->send(plat::WM_COMMAND, chosen, 0);
+        GiveKeysToShownFrame(frame);
     }
     return 1;
 }

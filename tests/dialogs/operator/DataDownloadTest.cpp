@@ -185,6 +185,33 @@ TEST_F(DownloadTest, FilesGoToTheStoreOrBelowTheAfterCloseFolderAndMergeByDate)
     EXPECT_EQ(oper::Get32(reinterpret_cast<const std::uint8_t*>(bytes.data())), 0x04030201);
 }
 
+// While files arrive the caption names the instrument at hand, without the blanks of its code
+// field; when the download ends the server's caption comes back.
+TEST_F(DownloadTest, TheCaptionNamesTheInstrumentAtHandOnlyWhileTheDownloadRuns)
+{
+    CDataDownload& w = Open();
+    const std::string rest = w.text();
+    ASSERT_FALSE(rest.empty());
+    Bytes finished(26, 0);
+    oper::Put16(finished, 0, 0x0403);
+    oper::Put16(finished, 16, 4096);
+    const struct {
+        const char* what;
+        Bytes answer;
+        std::string caption;
+    } steps[] = {
+        {"a short code", FileAnswer(1, CodeInfo(0x1101, "2C05"), 16, BarsOf({20240102}, 100)), "2C05"},
+        {"the next one", FileAnswer(8, CodeInfo(0x1101, "600000"), 16, BarsOf({20240102}, 100)), "600000"},
+        {"a file of no kept period", FileAnswer(1, CodeInfo(0x1101, "600001"), 99, BarsOf({20240102}, 100)), "600000"},
+        {"the end", finished, rest},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        Feed(step.answer);
+        EXPECT_EQ(w.text(), step.caption);
+    }
+}
+
 TEST_F(DownloadTest, NamesFromTheServerThatLeaveTheirFolderWriteNothing)
 {
     CDataDownload& w = Open();

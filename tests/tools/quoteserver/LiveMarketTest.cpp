@@ -369,6 +369,25 @@ TEST(LiveMarket, TheLongMinutePeriodsGetWeeksOfMinuteBars)
     }
 }
 
+// A period of days longer than one comes as the day bars its count of bars takes, up to the
+// whole history (the page makes the weeks of them): 300 weeks asked as 300 days were 60 weeks.
+TEST(LiveMarket, APeriodOfSeveralDaysGetsTheDaysItsBarsTake)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t multiple, wanted;
+        std::size_t days;
+    };
+    for (const Case c : {Case{"day", 1, 300, 300}, Case{"week", 7, 20, 140}, Case{"week, first page", 7, 300, 1000},
+                         Case{"month", 30, 10, 300}, Case{"quarter", 90, 5, 450}, Case{"year", 360, 300, 1000},
+                         Case{"ten days", 10, 30, 300}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Bar> bars =
+            Bars(quoteserver::KLineAnswer(KLineRequest(0x1101, "600000", 0x10, c.multiple, 0, c.wanted), kSeed));
+        EXPECT_EQ(bars.size(), c.days);
+    }
+}
+
 TEST(LiveMarket, TheHistoryOfEveryPeriodRunsIntoTodaysBarsWithoutAJump)
 {
     const std::string code = "600000";
@@ -379,16 +398,18 @@ TEST(LiveMarket, TheHistoryOfEveryPeriodRunsIntoTodaysBarsWithoutAJump)
         std::uint16_t unit, multiple, wanted;
         std::int32_t jump;   // the largest gap from one close to the next open, parts of 1,000
         std::size_t perDay;  // bars of a whole day
+        std::size_t served, older;  // bars of the first page and of the next (50 asked)
     };
-    for (const Case c : {Case{"day", 0x10, 1, 300, 12, 1}, Case{"week", 0x10, 7, 300, 12, 1},
-                         Case{"month", 0x10, 30, 400, 12, 1}, Case{"1 minute", 0xC0, 1, 600, 12, 240},
-                         Case{"5 minutes", 0x30, 1, 300, 12, 48}, Case{"15 minutes", 0x30, 3, 300, 12, 48},
-                         Case{"60 minutes", 0x30, 12, 300, 12, 48}}) {
+    // Weeks and months come as the day bars their count takes.
+    for (const Case c : {Case{"day", 0x10, 1, 300, 12, 1, 300, 50}, Case{"week", 0x10, 7, 40, 12, 1, 280, 350},
+                         Case{"month", 0x10, 30, 10, 12, 1, 300, 700}, Case{"1 minute", 0xC0, 1, 600, 12, 240, 600, 50},
+                         Case{"5 minutes", 0x30, 1, 300, 12, 48, 300, 50}, Case{"15 minutes", 0x30, 3, 300, 12, 48, 300, 50},
+                         Case{"60 minutes", 0x30, 12, 300, 12, 48, 300, 50}}) {
         SCOPED_TRACE(c.name);
         const Bytes answer = quoteserver::KLineAnswer(KLineRequest(0x1101, code, c.unit, c.multiple, 0, c.wanted), kSeed);
         const std::vector<Bar> bars = Bars(answer);
-        ASSERT_EQ(bars.size(), c.wanted);
-        EXPECT_EQ(I32(answer, 24), c.wanted) << "the next offset";
+        ASSERT_EQ(bars.size(), c.served);
+        EXPECT_EQ(std::size_t(I32(answer, 24)), c.served) << "the next offset";
         ExpectOneSeries(bars, c.jump);
         // The newest bar closes at today's latest price; the history reaches past today.
         EXPECT_EQ(bars.back().close, today.latest);
@@ -397,9 +418,9 @@ TEST(LiveMarket, TheHistoryOfEveryPeriodRunsIntoTodaysBarsWithoutAJump)
         EXPECT_EQ(yesterday.close, today.prevClose) << "yesterday closed at today's previous close";
 
         // The next page ends right before the first one begins.
-        const std::vector<Bar> older =
-            Bars(quoteserver::KLineAnswer(KLineRequest(0x1101, code, c.unit, c.multiple, c.wanted, 50), kSeed));
-        ASSERT_EQ(older.size(), 50u);
+        const std::vector<Bar> older = Bars(
+            quoteserver::KLineAnswer(KLineRequest(0x1101, code, c.unit, c.multiple, std::uint16_t(c.served), 50), kSeed));
+        ASSERT_EQ(older.size(), c.older);
         EXPECT_LT(older.back().date, bars.front().date);
         std::vector<Bar> joined = older;
         joined.insert(joined.end(), bars.begin(), bars.end());
