@@ -64,7 +64,6 @@ constexpr const char* kPaneLimitCaption = "提示";
 constexpr const char* kPaneDeleteText = "您真的确定删除？";
 constexpr const char* kPaneDeleteCaption = "提示：";
 constexpr const char* kPaneTradeText = "总资金:%.2f,盈利:%.2f,手数:%.0f,手续费:%.2f";
-constexpr const char* kNetValueFormula = "净值";
 
 bool IsMainChartFormula(const formula::CExpression* expression)
 {
@@ -88,18 +87,6 @@ bool ShowsMike(CDrawTechKLine* figure)
 CDrawTechKLine* PaneFigureAt(const CDragObjManager* pane, int index)
 {
     return pane ? dynamic_cast<CDrawTechKLine*>(pane->GetObjectAt(index)) : nullptr;
-}
-
-// The hidden net-value figure of the pane: by its fixed id, else by its formula (a page shown anew
-// gives its figures other ids).
-std::int32_t NetValueFigureOf(const CDragObjManager* pane)
-{
-    for (int i = 0; pane && i < pane->GetObjCount(); ++i) {
-        CDrawTechKLine* figure = PaneFigureAt(pane, i);
-        if (figure && (figure->GetObjectId() == kTechFigureNetValue || PaneIndicatorName(figure) == kNetValueFormula))
-            return figure->GetObjectId();
-    }
-    return kTechFigureNetValue;
 }
 
 // The pane's record: its first figure's indicator, then those of the others.
@@ -379,12 +366,13 @@ int CCutTechAnalysis::AddObjectDropped(int target, std::intptr_t item)
         if (IsMainChartFormula(expression)) {
             target = kMainKLineObjectId;
             std::int32_t found = -1;
+            const CDrawTechKLine* net = FindNetValueFigure();
             if (main && main->GetObjCount() > 1) {
                 const std::uint32_t type = expression->GetKind();
                 if (type == kPaneTypeColour || type == kPaneTypeTrading || type == kPaneTypeScreening)
                     found = main->FindByIndicatorStyle(type);
                 else  // never the net-value figure, hidden on most instruments
-                    found = main->FindByExpression(expression, false, NetValueFigureOf(main));
+                    found = main->FindByExpression(expression, false, net ? net->GetObjectId() : kTechFigureNetValue);
             }
             if (found != -1) {
                 CDragObjManager* first = GetFirstPane();
