@@ -247,7 +247,7 @@ void CCutTechAnalysis::CreateDefaultFigures(int figures, CKtView* view)
         MoveFigure(ma->GetObjectId(), main, false);
         m_indicators.push_back("MA");
     }
-    if (CDrawTechKLine* net = CreateFigure("净值", mainData, kTechFigureNetValue, true, true, false, nullptr)) {
+    if (CDrawTechKLine* net = CreateFigure(kNetValueFigureName, mainData, kTechFigureNetValue, true, true, false, nullptr)) {
         net->Show(false, nullptr, false);
         MoveFigure(net->GetObjectId(), main, false);
     }
@@ -303,6 +303,16 @@ AnalisysObjData* CCutTechAnalysis::DataOf(const CDrawTechKLine* figure)
 CDrawTechKLine* CCutTechAnalysis::FindFigureById(std::int32_t id) const
 {
     return dynamic_cast<CDrawTechKLine*>(FindChildById(id));
+}
+
+CDrawTechKLine* CCutTechAnalysis::FindNetValueFigure() const
+{
+    if (CDrawTechKLine* fixed = FindFigureById(kTechFigureNetValue))
+        return fixed;
+    for (CDrawTechKLine* figure : Figures())
+        if (IndicatorNameOf(figure) == kNetValueFigureName)
+            return figure;
+    return nullptr;
 }
 
 CDragObjManager* CCutTechAnalysis::FindPaneOf(std::int32_t id) const
@@ -499,7 +509,7 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     FreeDataMarkLists(markPool);
     request.barsReceived = 0;
     request.startOffset = 0;
-    if (CDrawTechKLine* net = FindFigureById(kTechFigureNetValue))
+    if (CDrawTechKLine* net = FindNetValueFigure())
         net->Show(IsStockType4Or8(copy.key.market), nullptr, false);
     if (view) {
         // The view's instrument notice takes a record of words whose fifth is the instrument.

@@ -45,6 +45,7 @@ class CExpression;
 inline constexpr std::int32_t kTechFigureVolume = 0x20001;
 inline constexpr std::int32_t kTechFigureSecond = 0x20002;
 inline constexpr std::int32_t kTechFigureNetValue = 0x20003;
+inline constexpr const char* kNetValueFigureName = "净值";
 inline constexpr std::int32_t kTechFigureIndex = 0x20004;
 // Reply and request types of the page.
 inline constexpr std::uint16_t kTechKLineRequest = 0x0E07;
@@ -166,6 +167,9 @@ public:
     AnalisysObjData* GetMainData() const { return mainData; }
     const float* GetPaneRatios() const { return paneRatios.data(); }
     CDrawTechKLine* FindFigureById(std::int32_t id) const;
+    // The hidden net-value figure: by its fixed id, else by its formula (a page shown anew gives
+    // its figures other ids).
+    CDrawTechKLine* FindNetValueFigure() const;
     // The page's figures in figure order.
     std::vector<CDrawTechKLine*> Figures() const;
     // The figure's data set; null when it has none.

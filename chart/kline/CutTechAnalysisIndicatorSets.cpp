@@ -129,7 +129,7 @@ int CCutTechAnalysis::ApplyIndicatorSet(int keep, std::vector<std::unique_ptr<Te
         klineFigure = last;
     if (!secondFigure)
         secondFigure = last;
-    if (CDrawTechKLine* net = FindFigureById(kTechFigureNetValue))
+    if (CDrawTechKLine* net = FindNetValueFigure())
         net->Show(GetStock() && IsStockType4Or8(GetStock()->key.market), nullptr, false);
     ReattachToView();
     UpdateFigureRatios(0);

@@ -366,12 +366,13 @@ int CCutTechAnalysis::AddObjectDropped(int target, std::intptr_t item)
         if (IsMainChartFormula(expression)) {
             target = kMainKLineObjectId;
             std::int32_t found = -1;
+            const CDrawTechKLine* net = FindNetValueFigure();
             if (main && main->GetObjCount() > 1) {
                 const std::uint32_t type = expression->GetKind();
                 if (type == kPaneTypeColour || type == kPaneTypeTrading || type == kPaneTypeScreening)
                     found = main->FindByIndicatorStyle(type);
-                else  // never the fixed net-value figure, hidden on most instruments
-                    found = main->FindByExpression(expression, false, kTechFigureNetValue);
+                else  // never the net-value figure, hidden on most instruments
+                    found = main->FindByExpression(expression, false, net ? net->GetObjectId() : kTechFigureNetValue);
             }
             if (found != -1) {
                 CDragObjManager* first = GetFirstPane();

@@ -13,12 +13,24 @@ namespace {
 // A hook that keeps refusing (a validation that never passes) must not spin for ever.
 constexpr int kMaxHookPresses = 16;
 
+// A window the modal one blocks gives the mouse up, as a disabled window does: its button-up
+// never comes while the modal window runs, and with the mouse held no click reaches the modal
+// window's own buttons.
+void takeMouseFromBlockedWindows(const Window& modal) {
+  const WindowId holder = Window::capture();
+  if (!holder) return;
+  for (const Window* w = Window::fromId(holder); w; w = w->parent())
+    if (w == &modal) return;
+  Window::releaseCapture();
+}
+
 }  // namespace
 
 void runModal(Window& window, const ModalRequest& req, bool& ended, int& result, LocalLoop*& loop,
               const std::function<void(int)>& press, const std::function<void(int)>& end,
               const std::function<int()>& runLoop) {
   const WindowId me = window.id();
+  takeMouseFromBlockedWindows(window);
   int answer = 0;
   int presses = 0;
   bool hooked = false;

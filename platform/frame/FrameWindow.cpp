@@ -337,7 +337,8 @@ bool FrameWindow::floatControlBar(ControlBar& bar, Point screenPt) {
   if (const Size asked = bar.calcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH); asked.cx > 0 && asked.cy > 0) {
     bar.size_ = asked;
     if (QWidget* w = bar.widget()) w->setMinimumSize(asked.cx, asked.cy);
-    dock->adjustSize();
+    // The size the frame's layout gives a floating bar (the dock's own hint is a title row higher).
+    dock->resize(asked.cx, asked.cy);
   }
   dock->move(screenPt.x, screenPt.y);
   dock->show();

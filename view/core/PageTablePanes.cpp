@@ -173,12 +173,16 @@ int CViewCutPage::OpenMultiChartPage(void*)
 int CViewCutPage::OpenLinkedMultiChart(void* target)
 {
     auto* request = static_cast<formula::FormulaParamInfo*>(target);
+    // The page that shows the ranking: the multi-chart page laid out anew, else the page itself.
+    CViewCutPage* shownIn = nullptr;
     // The ranking lists of the request, one small ranking grid per pane of the multi-chart page.
     auto showRanking = [&](CViewCutPage* page) {
         if (!page || !request) return 0;
         auto* multi = dynamic_cast<CViewMulti*>(page->GetActiveSubPage());
         if (!multi) multi = dynamic_cast<CViewMulti*>(page);
+        shownIn = multi ? multi : page;
         if (!multi) return page->OnViewCommand(kPaneLinkedCommand, target);
+        // The frame's active page may be one of the panes this destroys.
         multi->SetLayout("COstGridTableSpe", kPaneLinkedCommand, request, nullptr);
         return 1;
     };
@@ -186,9 +190,8 @@ int CViewCutPage::OpenLinkedMultiChart(void* target)
         m_dwViewState |= kPaneLinkedFlag;
         return showRanking(this);
     }
-    CViewCutPage* page = ActivePageOfView(kPaneMultiChartView);
-    const int shown = showRanking(page);
-    if (shown && page) page->RedrawContent();
+    const int shown = showRanking(ActivePageOfView(kPaneMultiChartView));
+    if (shown && shownIn) shownIn->RedrawContent();
     return shown;
 }
 

@@ -278,6 +278,28 @@ TEST_F(MainFrameTimersTest, ADrawingBarWiderThanTheRoomBesideTheRightEdgeStaysOn
     frame.destroy();
 }
 
+// The floating drawing bar opens as high as its three rows of tools, at the first show and
+// again after hiding (it opened a title row higher, an empty band under the tools, until the
+// next layout of the frame).
+TEST_F(MainFrameTimersTest, TheDrawingBarOpensAsHighAsItsRowsOfTools)
+{
+    CMainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+    frame.show(plat::SW_SHOW);
+    for (const char* round : {"first show", "shown again"}) {
+        ASSERT_TRUE(frame.ToggleDrawToolBar());
+        plat::ToolBarCtrl* bar = frame.GetDrawToolBar();
+        ASSERT_NE(bar, nullptr);
+        const plat::Rect last = bar->itemRect(bar->buttonCount() - 1);
+        const int opened = bar->windowRect().height();
+        EXPECT_EQ(opened, bar->clientToScreen(plat::Point{0, last.bottom}).y - bar->windowRect().top) << round;
+        frame.recalcLayout();
+        EXPECT_EQ(bar->windowRect().height(), opened) << round << ": the frame's layout gives it another height";
+        ASSERT_TRUE(frame.ToggleDrawToolBar());
+    }
+    frame.destroy();
+}
+
 TEST_F(MainFrameTimersTest, DrawingBarOpensBesideTheTopRightAndThenWhereItWasLeft)
 {
     plat::Point first{};
@@ -346,3 +368,4 @@ TEST_F(MainFrameTimersTest, TheMainToolBarStripShowsAtTheLeftAndTogglesWithItsCo
     }
     frame.destroy();
 }
+

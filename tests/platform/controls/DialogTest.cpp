@@ -329,6 +329,62 @@ TEST_F(DialogTest, TheModalRunGivesTheWindowItsModalityBack) {
   window.destroy();
 }
 
+// A window holding the mouse when a modal window starts gives it up: the modal window blocks its
+// button-up, and no click would reach the modal window's buttons. The modal window and its own
+// controls keep it.
+TEST_F(DialogTest, AModalRunTakesTheMouseFromTheWindowsItBlocks) {
+  struct Holder : Window {
+    int changes = 0;
+    void onCaptureChanged(WindowId) override { ++changes; }
+  };
+  ctltest::Host owner;
+  ASSERT_TRUE(owner.make());
+  Holder table;
+  CreateParams child;
+  child.style = WS_CHILD | WS_VISIBLE;
+  child.parent = &owner;
+  child.rect = {0, 0, 200, 100};
+  ASSERT_TRUE(table.create(child));
+  Holder modal;
+  CreateParams popup;
+  popup.style = WS_POPUP;
+  popup.rect = {0, 0, 100, 80};
+  ASSERT_TRUE(modal.create(popup));
+  Holder button;
+  child.parent = &modal;
+  child.rect = {0, 0, 40, 20};
+  ASSERT_TRUE(button.create(child));
+
+  const struct {
+    const char* holder;
+    Holder* window;
+    bool kept;
+  } cases[] = {
+      {"a window of the owner", &table, false},
+      {"the modal window", &modal, true},
+      {"a control of the modal window", &button, true},
+  };
+  for (const auto& c : cases) {
+    c.window->setCapture();
+    c.window->changes = 0;
+    bool ended = false;
+    int result = 0;
+    LocalLoop* loop = nullptr;
+    WindowId during = 0;
+    runModal(modal, ModalRequest{}, ended, result, loop, [](int) {}, [&](int code) { result = code; ended = true; },
+             [&] {
+               during = Window::capture();
+               return IDCANCEL;
+             });
+    EXPECT_EQ(during, c.kept ? c.window->id() : WindowId(0)) << c.holder;
+    EXPECT_EQ(c.window->changes, c.kept ? 0 : 1) << c.holder;
+    Window::releaseCapture();
+  }
+  button.destroy();
+  modal.destroy();
+  table.destroy();
+}
+
 TEST_F(DialogTest, TypedKeysInDigitsOnlyEditAreFiltered) {
   ctltest::Host host;
   ASSERT_TRUE(host.make());

@@ -3,6 +3,7 @@
 #include "view/ViewCutPage.h"
 
 #include "app/KtControlApp.h"
+#include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/kline/CutTechAnalysis.h"
@@ -134,7 +135,8 @@ TEST_F(PageChartCommands, AMovingAverageGroupFromTheMenuReplacesTheAveragesAndIs
     BuildSharedObjectTable(data, {});
     std::vector<std::unique_ptr<OwnFormula>> formulas;
     std::vector<std::unique_ptr<OwnValue>> values;
-    for (const char* name : {"MA", "MA1", "MA3"}) {
+    // 净值 too, as the shipped formulas have it: drawn over the K-line like the averages.
+    for (const char* name : {"MA", "MA1", "MA3", "净值"}) {
         formulas.push_back(std::make_unique<OwnFormula>(name));
         formulas.back()->SetStyle(8);  // drawn over the K-line
         values.push_back(std::make_unique<OwnValue>(formulas.back().get()));
@@ -184,6 +186,17 @@ TEST_F(PageChartCommands, AMovingAverageGroupFromTheMenuReplacesTheAveragesAndIs
         EXPECT_EQ(shown(), step.main);
         EXPECT_EQ(items(), step.menu);
     }
+    // Shown anew, the page's net-value figure may carry another id; a group still replaces the
+    // averages, not that figure (two groups were drawn).
+    ASSERT_NE(tech->DeleteFigure(kTechFigureNetValue, 0), 0);
+    CDrawTechKLine* net = tech->CreateFigure("净值", tech->GetMainData(), 0, false, true, false, nullptr);
+    ASSERT_NE(net, nullptr);
+    tech->MoveFigure(net->GetObjectId(), kMainKLineObjectId, false);
+    ASSERT_EQ(shown(), "KLINE,MA,净值");
+    plain->send(plat::WM_COMMAND, 29234, 0);
+    EXPECT_EQ(shown(), "KLINE,MA1,净值");
+    plain->send(plat::WM_COMMAND, 29236, 0);
+    EXPECT_EQ(shown(), "KLINE,MA3,净值");
     page.reset();
     ClearVariableMap(data->GetVarMap1());
 }

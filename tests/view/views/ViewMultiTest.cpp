@@ -20,6 +20,7 @@
 #include "platform/ui/TestSupport.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
+#include "view/core/PageOpenServices.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "view/views/RankPanelInfo.h"
 #include "view/views/ViewMulti.h"
@@ -157,6 +158,53 @@ TEST_F(ViewMultiTest, MultiStockPanesStartAtTheRecordsInstrumentAndAShortListRep
         EXPECT_EQ(panes[std::size_t(k)]->built[0].second, 0x20000 + 6);
     }
     EXPECT_EQ(page->GetInstrumentList().size(), 4u);
+}
+
+// A multi-chart page that counts its redraws.
+class RedrawCountingPage : public CViewMulti {
+public:
+    int redraws = 0;
+    void RedrawContent() override
+    {
+        ++redraws;
+        CViewMulti::RedrawContent();
+    }
+};
+
+// The ranking menus open on the multi-chart page. After 多股票组合 the frame's active page is one
+// of that page's chart panes, which the ranking grids replace: the page itself is redrawn.
+TEST_F(ViewMultiTest, ARankingOverTheChartPanesOfTheFramesActivePaneLaysOutThePage)
+{
+    auto owned = std::make_unique<RedrawCountingPage>();
+    RedrawCountingPage* multi = owned.get();
+    ASSERT_TRUE(multi->createView(*child, plat::Rect{0, 0, 600, 450}, 7101, nullptr));
+    Layout("2*2");
+    std::vector<StockUserInfo*> list = Shares(4);
+    formula::FormulaParamInfo record = Record(list[0]);
+    multi->SetLayout("TestMultiRecordingPane", CViewMulti::kCmdMultiStock, &record, &list);
+    std::vector<RecordingPane*> panes = Panes();
+    ASSERT_EQ(panes.size(), 4u);
+    child->setActiveView(panes[1], false);
+    ASSERT_EQ(child->GetActivePage(), panes[1]);
+
+    struct Frames : PageOpenServices {
+        CKtChildFrame* frame = nullptr;
+        CKtChildFrame* OpenViewFrame(int, bool) override { return frame; }
+    } frames;
+    frames.frame = child;
+    SetPageOpenServicesForTests(&frames);
+    formula::FormulaParamInfo ranking;
+    ranking.first = 304;
+    ranking.market = 0x1141;
+    const int shown = page->OpenLinkedMultiChart(&ranking);
+    SetPageOpenServicesForTests(nullptr);
+
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(multi->GetTitleText(), "A股综合排名");
+    EXPECT_NE(multi->FindRankingPane(1, nullptr), nullptr);
+    EXPECT_EQ(multi->redraws, 1);
+    child->setActiveView(nullptr, false);
+    multi->destroy();
 }
 
 TEST_F(ViewMultiTest, MultiPeriodPanesShowTheIntradayChartThenKLinesFromPeriodTwo)
