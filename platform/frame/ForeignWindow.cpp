@@ -33,6 +33,7 @@ class FollowSize : public QObject {
 }  // namespace
 
 bool nativeWindowExists(std::uint64_t nativeId);
+void moveToScreenRoot(std::uint64_t nativeId);
 
 // Qt makes a top-level's native window anew when the first GL-drawn child (a web page) joins
 // it, and deletes the windows inside it along with the old one: the container kept a missing
@@ -63,16 +64,34 @@ struct ForeignWindow::Impl : QObject {
     container->setParent(nullptr);
     QTimer::singleShot(0, this, [this] { comeBack(); });
   }
+  // The parked container became a native top-level of its own with the window inside: the
+  // window goes to the screen's root first, or deleting that container would destroy it.
+  // Then it is embedded afresh, as embed() does.
   void comeBack() {
     parked = false;
-    if (!container || !window || !host || hostGone || !nativeWindowExists(id)) {
-      forget();  // the other program's window went with the old one
-      return;
-    }
-    container->setParent(host);
-    container->setGeometry(host->rect());
-    container->show();
-    window->show();
+    const std::uint64_t was = id;
+    const QPointer<QWidget> into = host;
+    const bool again = container && window && into && !hostGone && nativeWindowExists(was);
+    if (again) moveToScreenRoot(was);
+    forget();  // where not again, the other program's window went with the old one
+    if (again) attach(into, was);
+  }
+  bool attach(QWidget* into, std::uint64_t nativeId) {
+    QWindow* fw = QWindow::fromWinId(WId(nativeId));
+    if (!fw) return false;
+    QWidget* c = QWidget::createWindowContainer(fw, into);
+    c->setGeometry(into->rect());
+    new FollowSize(into, c);
+    c->show();
+    fw->show();
+    container = c;
+    window = fw;
+    host = into;
+    id = nativeId;
+    hostGone = false;
+    fw->installEventFilter(this);
+    hostEnd = QObject::connect(into, &QObject::destroyed, this, [this] { hostGone = true; });
+    return true;
   }
   // Deletes the container and the wrapper; the window itself stays the other program's.
   void forget() {
@@ -119,23 +138,10 @@ bool ForeignWindow::embed(std::uint64_t nativeId, Window& host, std::string* why
     if (why) *why = "no window has that id";
     return false;
   }
-  QWindow* fw = QWindow::fromWinId(WId(nativeId));
-  if (!fw) {
+  if (!d_->attach(host.widget(), nativeId)) {
     if (why) *why = "no window has that id";
     return false;
   }
-  QWidget* container = QWidget::createWindowContainer(fw, host.widget());
-  container->setGeometry(host.widget()->rect());
-  new FollowSize(host.widget(), container);
-  container->show();
-  fw->show();
-  d_->container = container;
-  d_->window = fw;
-  d_->host = host.widget();
-  d_->id = nativeId;
-  d_->hostGone = false;
-  fw->installEventFilter(d_.get());
-  d_->hostEnd = QObject::connect(host.widget(), &QObject::destroyed, d_.get(), [d = d_.get()] { d->hostGone = true; });
   return true;
 }
 
@@ -176,6 +182,14 @@ std::vector<xcb_window_t> foreignWindowList(const std::string& bytes) {
 }
 
 }  // namespace
+
+void moveToScreenRoot(std::uint64_t nativeId) {
+  xcb_connection_t* c = ForeignWindow::available() ? detail::x11Connection() : nullptr;
+  const xcb_screen_t* screen = c ? xcb_setup_roots_iterator(xcb_get_setup(c)).data : nullptr;
+  if (!screen || nativeId == 0 || nativeId > 0xFFFFFFFFu) return;
+  xcb_reparent_window(c, xcb_window_t(nativeId), screen->root, 0, 0);
+  xcb_flush(c);
+}
 
 bool nativeWindowExists(std::uint64_t nativeId) {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

@@ -170,20 +170,23 @@ TEST(ForeignWindowTest, AnEmbeddedWindowKnowsItsPlaceInsideItsHostUnderXvfb) {
 TEST(ForeignWindowTest, AnEmbeddedWindowOutlivesItsTopLevelMadeAnewUnderXvfb) {
   Xvfb x;
   if (!x.start()) GTEST_SKIP() << "Xvfb is not installed or did not start; the embedding test needs it";
-  QProcess client;
-  const QString id = startClient(client, x);
-  ASSERT_FALSE(id.isEmpty());
-  QProcess host;
-  host.setProcessEnvironment(x.env());
-  host.start(ORVEX_FRAME_HELPER, {"remake", id});
-  ASSERT_TRUE(host.waitForStarted(3000));
-  ASSERT_TRUE(frametest::waitUntil([&] { return host.state() == QProcess::NotRunning; }, 20000));
-  const QByteArray out = host.readAllStandardOutput();
-  if (out.contains("no gl")) GTEST_SKIP() << "the helper was built without GL widgets";
-  EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << "the host crashed";
-  EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
-  EXPECT_TRUE(out.contains("moved embedded")) << out.toStdString();
-  endClient(client);
+  // In a child frame, and in a docked bar, where the window itself was lost as well.
+  for (const QString where : {QString("frame"), QString("bar")}) {
+    QProcess client;
+    const QString id = startClient(client, x);
+    ASSERT_FALSE(id.isEmpty());
+    QProcess host;
+    host.setProcessEnvironment(x.env());
+    host.start(ORVEX_FRAME_HELPER, {"remake", id, where});
+    ASSERT_TRUE(host.waitForStarted(3000));
+    ASSERT_TRUE(frametest::waitUntil([&] { return host.state() == QProcess::NotRunning; }, 20000));
+    const QByteArray out = host.readAllStandardOutput();
+    if (out.contains("no gl")) GTEST_SKIP() << "the helper was built without GL widgets";
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << where.toStdString() << ": the host crashed";
+    EXPECT_EQ(host.exitCode(), 0) << where.toStdString() << host.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains("moved embedded")) << where.toStdString() << ": " << out.toStdString();
+    endClient(client);
+  }
 }
 
 TEST(ForeignWindowTest, OffscreenListsNoWindowsOfAProcess) {
