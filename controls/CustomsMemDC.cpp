@@ -27,6 +27,8 @@ void CCustomsMemDC::Start(plat::Bitmap* kept)
     }
     m_oldBitmap = m_memDC.selectBitmap(m_bitmap);
     m_memDC.setWindowOrg(m_rect.left, m_rect.top);
+    // A kept surface may be larger: what draws by the clip box draws the rectangle only.
+    m_memDC.intersectClipRect(m_rect);
 }
 
 CCustomsMemDC::~CCustomsMemDC()

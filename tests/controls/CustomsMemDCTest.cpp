@@ -75,6 +75,9 @@ TEST(CustomsMemDC, AKeptSurfaceIsTakenAgainWhileTheRectangleFits)
         {
             CCustomsMemDC mem(target, p.rect, kept);
             ASSERT_TRUE(mem.IsMemDC());
+            plat::Rect clip;
+            mem->getClipBox(clip);
+            EXPECT_EQ(clip, p.rect) << "what draws by the clip box draws the rectangle only";
             mem->fillSolidRect(p.rect, colour);
         }
         EXPECT_EQ(kept.sameAs(before), p.sameSurface);
