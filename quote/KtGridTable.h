@@ -201,6 +201,15 @@ public:
     virtual StockUserInfo* FillRow(int row, StockUserInfo* stock, std::uint16_t force);
     virtual void SetDataRowCount(int count, int fromStart);
     virtual StockUserInfo* FindRowByCode(const CodeInfo* code, int* row);
+    // The shown rows and their instruments, in row order: worked out once for a batch of pushed
+    // records, which then each find their row in it.
+    struct ShownRow {
+        int row;
+        StockUserInfo* stock;
+    };
+    std::vector<ShownRow> GetShownRows();
+    // The first shown row of the code (its market word must match when it has one), as FindRowByCode.
+    static StockUserInfo* FindShownRow(const std::vector<ShownRow>& shown, const CodeInfo* code, int* row);
 
     // ===== hooks of the grid control =====
     qzTableColume* FindColumnById(std::uint16_t id, int* index) override;

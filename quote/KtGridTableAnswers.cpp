@@ -235,10 +235,11 @@ void CKtGridTable::FlushPushFills()
     std::map<int, PendingPushFill> waiting;
     waiting.swap(pendingPushFills);
     PushHighlight* highlight = GetPublicData() ? GetPublicData()->GetPushHighlight() : nullptr;
+    const std::vector<ShownRow> shown = waiting.empty() ? std::vector<ShownRow>() : GetShownRows();
     for (const auto& [row, pending] : waiting) {
         // The rows may have moved on since: the row's instrument is found again by its code.
         int now = -1;
-        StockUserInfo* stock = FindRowByCode(&pending.code, &now);
+        StockUserInfo* stock = FindShownRow(shown, &pending.code, &now);
         if (!stock || now != row) continue;
         const AlternatePushScope scope(highlight, pending.alternate);
         FillMergedRow(pending.head.data() + kRealTimeHeaderAt, pending.body.data(), pending.size, row, stock,
@@ -254,6 +255,7 @@ void CKtGridTable::OnQuoteTableAnswer(const std::uint8_t* answer, const std::uin
     const std::uint8_t* end = AnswerEnd(answer, event);
     if (!end) return;
     const CodeInfo headerCode = CodeInfo::fromBytes(answer + kRequestCodeAt);
+    const std::vector<ShownRow> shown = GetShownRows();
     const std::uint8_t* record = records;
     for (int i = 0; i < count; ++i) {
         // A record of unknown size ends the walk: the rest can't be found.
@@ -261,7 +263,7 @@ void CKtGridTable::OnQuoteTableAnswer(const std::uint8_t* answer, const std::uin
         if (size == 0) break;
         const CodeInfo code = CodeInfo::fromBytes(record);
         int row = -1;
-        StockUserInfo* stock = FindRowByCode(&code, &row);
+        StockUserInfo* stock = FindShownRow(shown, &code, &row);
         if (stock && stock->key.market != 0 && !stock->key.codeText().empty())
             FillRecordRow(record, size, row, stock, nullptr, kAnswerFlags);
         record += kRealTimeHeadSize + size;
@@ -329,13 +331,15 @@ void CKtGridTable::OnPushUpdate(const std::uint8_t* answer, const std::uint8_t* 
                                         static_cast<int>(kRealTimeHeadSize));
     PushHighlight* highlight = GetPublicData() ? GetPublicData()->GetPushHighlight() : nullptr;
     const bool alternate = highlight && TestFlags(kGridAlternatePush);
+    // Filling a row changes none of the rows shown: they are found once for all the records.
+    const std::vector<ShownRow> shown = GetShownRows();
     const std::uint8_t* record = records;
     for (int i = 0; i < count; ++i) {
         const int size = WholeRecordBody(record, end, bodySize, nullptr);
         if (size == 0) break;
         const CodeInfo code = CodeInfo::fromBytes(record);
         int row = -1;
-        if (StockUserInfo* stock = FindRowByCode(&code, &row))
+        if (StockUserInfo* stock = FindShownRow(shown, &code, &row))
             TakePushedRecord(record, size, row, stock, highlight, alternate);
         record += kRealTimeHeadSize + size;
     }

@@ -102,24 +102,34 @@ void CKtGridTable::RefreshInfoMarks(PAGEINFO* range)
 
 // ---- finding rows ----------------------------------------------------------------------
 
-StockUserInfo* CKtGridTable::FindRowByCode(const CodeInfo* code, int* row)
+std::vector<CKtGridTable::ShownRow> CKtGridTable::GetShownRows()
 {
-    if (!code) return nullptr;
+    std::vector<ShownRow> shown;
     const int first = GetTopleftNonFixedCell().row;
     int last = GetVisibleNonFixedCellRange().maxRow;
     if (HasColumnSets()) last *= m_nColSets;
-    // Each pushed record walks the shown rows: their columns are found once.
     const RowCodeColumns columns = GetRowCodeColumns();
-    for (int r = std::max(first, 0); r <= last; ++r) {
-        StockUserInfo* stock = RowCodeItemIn(r, columns);
-        if (!stock) continue;
+    for (int r = std::max(first, 0); r <= last; ++r)
+        if (StockUserInfo* stock = RowCodeItemIn(r, columns)) shown.push_back({r, stock});
+    return shown;
+}
+
+StockUserInfo* CKtGridTable::FindShownRow(const std::vector<ShownRow>& shown, const CodeInfo* code, int* row)
+{
+    if (!code) return nullptr;
+    for (const ShownRow& r : shown) {
         // An index and a share may share a code: a market given must match too.
-        if (code->market != 0 && code->market != stock->key.market) continue;
-        if (!IsSameCodeText(&stock->key, code)) continue;
-        if (row) *row = r;
-        return stock;
+        if (code->market != 0 && code->market != r.stock->key.market) continue;
+        if (!IsSameCodeText(&r.stock->key, code)) continue;
+        if (row) *row = r.row;
+        return r.stock;
     }
     return nullptr;
+}
+
+StockUserInfo* CKtGridTable::FindRowByCode(const CodeInfo* code, int* row)
+{
+    return code ? FindShownRow(GetShownRows(), code, row) : nullptr;
 }
 
 void* CKtGridTable::FindRowByCode(const StockUserInfo* code, int* row)

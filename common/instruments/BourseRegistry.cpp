@@ -49,6 +49,7 @@ int RegisterBourse(std::unique_ptr<CKtBourseInfo>& table)
     const int32_t key = registryKey(table->classWord());
     if (tables.count(key))
         return 1;   // the present table stays
+    NoteBourseChange();
     tables.emplace(key, std::move(table));
     return 1;
 }
@@ -61,6 +62,7 @@ CKtBourseInfo* FindOrCreateBourse(uint16_t classWord)
     const int32_t key = registryKey(classWord);
     if (auto it = tables.find(key); it != tables.end())
         return it->second.get();
+    NoteBourseChange();
     return tables.emplace(key, std::make_unique<CKtBourseInfo>(classWord)).first->second.get();
 }
 
@@ -88,6 +90,7 @@ int RemoveBourse(int market)
     const auto it = tables.find(registryKey(MarketClassOf(market)));
     if (it == tables.end())
         return 0;
+    NoteBourseChange();
     std::unique_ptr<CKtBourseInfo> table = std::move(it->second);
     tables.erase(it);
     releasing(table.get());
@@ -97,6 +100,7 @@ int RemoveBourse(int market)
 
 void ClearAllBourses()
 {
+    NoteBourseChange();
     for (auto& [key, table] : registry()) {
         releasing(table.get());
         table->ClearBourse();
@@ -109,6 +113,7 @@ int ForgetAllBourses()
     auto& tables = registry();
     if (tables.empty())
         return 0;
+    NoteBourseChange();
     for (auto& [key, table] : tables)
         forgotten().push_back(std::move(table));
     tables.clear();

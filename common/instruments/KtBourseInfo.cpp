@@ -11,7 +11,24 @@ constexpr int kNameChars = 32;
 constexpr int kPinyinChars = 4;
 }
 
-CKtBourseInfo::~CKtBourseInfo() = default;
+namespace {
+uint64_t g_bourseChanges = 0;
+}
+
+uint64_t BourseChangeCount()
+{
+    return g_bourseChanges;
+}
+
+void NoteBourseChange()
+{
+    ++g_bourseChanges;
+}
+
+CKtBourseInfo::~CKtBourseInfo()
+{
+    NoteBourseChange();
+}
 
 int CKtBourseInfo::RecordSize() const
 {
@@ -30,6 +47,7 @@ bool CKtBourseInfo::PrepareStockArray(int count)
     count = static_cast<uint16_t>(count);
     if (count == 0)
         return false;
+    NoteBourseChange();
     m_codeMap.Init(count);
     m_nameMap.Init(count);
     m_nameMap.SetNotOwner(true);
@@ -48,6 +66,7 @@ bool CKtBourseInfo::GrowStockArray(int count)
 {
     if (count <= static_cast<int>(m_records.size()))
         return false;
+    NoteBourseChange();
     m_hasArray = true;
     while (static_cast<int>(m_records.size()) < count)
         m_records.push_back(newRecord());
@@ -61,6 +80,7 @@ void CKtBourseInfo::SetStockCount(int count)
         count = 0;
     if (GrowStockArray(count))
         return;
+    NoteBourseChange();
     m_records.resize(static_cast<std::size_t>(count));
     m_recordCount = count;
 }
@@ -75,6 +95,7 @@ StockUserInfo* CKtBourseInfo::GetStockAt(int index) const
 int CKtBourseInfo::AddStockKeys(const std::string& code, const std::string& name,
                                 const std::string& pinyin, int index)
 {
+    NoteBourseChange();
     if (m_codeMap.SetAt(plat::toLowerAscii(code), index)) {
         m_nameMap.SetAt(name, index);
         m_pinyinMap.SetAt(plat::toLowerAscii(pinyin), index);
@@ -147,6 +168,7 @@ std::unique_ptr<StockUserInfo> CKtBourseInfo::TakeRecordByKey(const CodeInfo& ke
     const int i = findIndexOfKey(key);
     if (i < 0)
         return nullptr;
+    NoteBourseChange();
     std::unique_ptr<StockUserInfo> taken = std::move(m_records[i]);
     m_records.erase(m_records.begin() + i);
     return taken;
@@ -154,6 +176,7 @@ std::unique_ptr<StockUserInfo> CKtBourseInfo::TakeRecordByKey(const CodeInfo& ke
 
 void CKtBourseInfo::adoptRecords(std::vector<std::unique_ptr<StockUserInfo>> records)
 {
+    NoteBourseChange();
     m_records = std::move(records);
     m_hasArray = true;
     m_recordCount = static_cast<int32_t>(m_records.size());
@@ -161,6 +184,7 @@ void CKtBourseInfo::adoptRecords(std::vector<std::unique_ptr<StockUserInfo>> rec
 
 void CKtBourseInfo::ClearBourse()
 {
+    NoteBourseChange();
     m_records.clear();
     m_hasArray = false;
     m_recordCount = 0;
@@ -170,6 +194,7 @@ void CKtBourseInfo::ClearBourse()
 
 void CKtBourseInfo::FreeKeyMaps()
 {
+    NoteBourseChange();
     m_codeMap.Free();
     m_nameMap.Free();
     m_pinyinMap.Free();

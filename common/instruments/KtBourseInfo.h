@@ -27,6 +27,11 @@ constexpr int kFindByName = 2;
 constexpr int kFindByPinyin = 4;
 constexpr int kFindNoDefault = 0x10;
 
+// Counts the changes to what a code search of the tables reads (the registry, the record arrays
+// and the search maps), so a result found earlier can be kept until the next change.
+uint64_t BourseChangeCount();
+void NoteBourseChange();
+
 // Tables are written and read on the UI thread only: a worker prepares a refill aside
 // (StageBourseFromServer) and the UI thread swaps it in.
 class CKtBourseInfo {
@@ -39,7 +44,11 @@ public:
     MarketRecord& record() { return m_record; }
     const MarketRecord& record() const { return m_record; }
     uint16_t classWord() const { return m_classWord; }
-    void setClassWord(uint16_t word) { m_classWord = word; }
+    void setClassWord(uint16_t word)
+    {
+        m_classWord = word;
+        NoteBourseChange();
+    }
 
     // Re-initialises the search maps and makes sure count records exist; false for count 0.
     bool PrepareStockArray(int count);
@@ -76,7 +85,12 @@ public:
 
     // Used by the refill: puts the rebuilt record array in place.
     void adoptRecords(std::vector<std::unique_ptr<StockUserInfo>> records);
-    std::vector<std::unique_ptr<StockUserInfo>>& records() { return m_records; }
+    std::vector<std::unique_ptr<StockUserInfo>>& records()
+    {
+        NoteBourseChange();  // the caller may move records out
+        return m_records;
+    }
+    const std::vector<std::unique_ptr<StockUserInfo>>& records() const { return m_records; }
 
     // A zeroed record of the table's kind (StockUserBlock for the sector-index table).
     std::unique_ptr<StockUserInfo> newRecord() const;

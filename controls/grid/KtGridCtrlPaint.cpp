@@ -55,7 +55,9 @@ void CKtGridCtrl::OnDraw(plat::Dc& target)
     target.getClipBox(clip);
     const plat::Rect area = client.intersected(clip);
     if (area.isEmpty()) return;
-    CCustomsMemDC mem(target, area);
+    // A surface larger than the table (after it shrank) is not kept.
+    if (m_drawSurface.width() > client.width() || m_drawSurface.height() > client.height()) m_drawSurface = {};
+    CCustomsMemDC mem(target, area, m_drawSurface);
     plat::Dc& dc = mem.dc();
     dc.setBkMode(plat::TRANSPARENT);
     dc.fillSolidRect(area, GetGridBackColour());

@@ -46,6 +46,7 @@ CKtBaseFile::~CKtBaseFile()
 
 void CKtBaseFile::CloseFile()
 {
+    ForgetFoundPositions();
     if (m_file)
         m_file->Close();
     m_file.reset();
@@ -155,6 +156,7 @@ int CKtBaseFile::readOrWriteIndex(int count, bool writing, const std::vector<Sto
 {
     CMemDiskFile* file = m_file.get();
     std::vector<NewStockPosition*> loaded;
+    ForgetFoundPositions();
     if (writing) {
         // A rebuilt file has none of the old places: an entry left over from a code that is
         // gone must not write into what now belongs to another stock.
@@ -275,16 +277,52 @@ const CKtDisk::CHqDataBuffer* CKtBaseFile::ReadIndexTable(int* count)
     return &m_indexTable;
 }
 
-NewStockPosition* CKtBaseFile::FindPosition(const CodeInfo* code) const
+NewStockPosition* CKtBaseFile::SearchPosition(const CodeInfo* code, FoundPosition* found) const
 {
-    if (!m_positions || !code)
-        return nullptr;
     // No default record: an unknown code must not reach another instrument's entry.
     const StockUserInfo* record = FindStockByCodeInfo(code, false);
     if (!record)
         return nullptr;
     const auto it = m_positions->find(CodeInfo::GetCodeText(&record->key));
-    return it == m_positions->end() ? nullptr : it->second;
+    if (it == m_positions->end())
+        return nullptr;
+    found->record = record;
+    found->recordKey = record->key;
+    found->position = it->second;
+    return it->second;
+}
+
+void CKtBaseFile::ForgetFoundPositions() const
+{
+    m_found.clear();
+    m_foundIn = nullptr;
+}
+
+NewStockPosition* CKtBaseFile::FindPosition(const CodeInfo* code) const
+{
+    if (!m_positions || !code)
+        return nullptr;
+    if (m_foundAtChange != BourseChangeCount() || m_foundIn != m_positions || m_foundInSize != m_positions->size()) {
+        m_found.clear();
+        m_foundAtChange = BourseChangeCount();
+        m_foundIn = m_positions;
+        m_foundInSize = m_positions->size();
+    }
+    uint64_t word = code->market;
+    for (int i = 0; i < CodeInfo::kCodeLength; ++i)
+        word |= uint64_t(uint8_t(code->code[i])) << (16 + 8 * i);
+    // The record found is looked at again: its key may have been written over in place.
+    if (const auto it = m_found.find(word); it != m_found.end() && it->second.record->key == it->second.recordKey)
+        return it->second.position;
+    FoundPosition found;
+    NewStockPosition* position = SearchPosition(code, &found);
+    // Only codes that find an entry are kept: unknown codes from a line cannot grow the memo.
+    if (position) {
+        if (m_found.size() >= 2 * m_positions->size() + 64)
+            m_found.clear();
+        m_found[word] = found;
+    }
+    return position;
 }
 
 bool CKtBaseFile::WriteStockData(const CodeInfo* code, std::span<const uint8_t> data, int32_t length,

@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/instruments/CodeInfo.h"
 #include "data/files/MemDiskFile.h"
 #include "data/files/NewStockPosition.h"
 
-struct CodeInfo;
 struct StockUserInfo;
 
 constexpr int32_t kTrendFileMagic = 12344321;
@@ -74,7 +74,25 @@ protected:
     // The position objects this file put into the map.
     std::vector<std::unique_ptr<NewStockPosition>> m_ownedPositions;
 
+    // Drops what FindPosition keeps; for a change to the position map.
+    void ForgetFoundPositions() const;
+
 private:
+    // A code's search through the tables; the record it found and that record's key.
+    struct FoundPosition {
+        const StockUserInfo* record = nullptr;
+        CodeInfo recordKey;
+        NewStockPosition* position = nullptr;
+    };
+    NewStockPosition* SearchPosition(const CodeInfo* code, FoundPosition* found) const;
+
     int readOrWriteIndex(int count, bool writing, const std::vector<StockUserInfo*>& stocks);
     void checkLoadedBlocks(std::vector<NewStockPosition*>& loaded);
+
+    // Every pushed record finds its position: the search by text through the tables is done once
+    // per code, then kept by the code's eight bytes until the tables or the positions change.
+    mutable std::unordered_map<uint64_t, FoundPosition> m_found;
+    mutable uint64_t m_foundAtChange = 0;
+    mutable const TrendPositionMap* m_foundIn = nullptr;
+    mutable std::size_t m_foundInSize = 0;
 };

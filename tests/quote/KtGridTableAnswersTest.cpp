@@ -196,6 +196,36 @@ TEST_F(KtGridTableAnswersTest, APushIsWalkedWithTheBodySizeOfThePacketLength)
     EXPECT_EQ(Price(2), "+12.00");
 }
 
+// A flood's packet holds records of many codes: each finds its shown row, a code's second
+// record in the packet waits for the tick, and codes on no shown row fill nothing.
+TEST_F(KtGridTableAnswersTest, OnePushPacketFillsTheShownRowsOfItsCodes)
+{
+    Show(40);
+    const int last = grid.GetVisibleNonFixedCellRange().maxRow;
+    ASSERT_GT(last, 4);
+    ASSERT_LT(last + 2, 40);
+    Answer push(0x0A01, 0, 0);
+    push.Count32(6);
+    push.Record(Code(0), 1100, 112);
+    push.Record(Code(2), 1300, 112);
+    push.Record(CodeInfo(0x1201, "600001"), 9900, 112);  // the same code in another market
+    push.Record(Code(last + 1), 1500, 112);              // a row below the shown ones
+    push.Record(Code(last - 1), 1600, 112);              // the last shown row
+    push.Record(Code(0), 1200, 112);
+    Deliver(push);
+    const struct {
+        int row;
+        const char* filled;
+        const char* afterTick;
+    } rows[] = {
+        {1, "+11.00", "+12.00"}, {2, "", ""}, {3, "+13.00", "+13.00"}, {4, "", ""},
+        {last, "+16.00", "+16.00"}, {last + 2, "", ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(Price(r.row), r.filled) << "row " << r.row;
+    grid.OnTimer(grid.GetPushFillId());
+    for (const auto& r : rows) EXPECT_EQ(Price(r.row), r.afterTick) << "row " << r.row << " after the tick";
+}
+
 TEST_F(KtGridTableAnswersTest, ACountPastTheEndFillsOnlyWholeRecords)
 {
     Show(3);

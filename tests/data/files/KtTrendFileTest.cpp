@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,49 @@ TEST_F(TrendFileTest, AtMostTenThousandEntries)
     TrendFileHeader again = preparedHeader();
     ASSERT_EQ(f->InitIndex(&again, StocksOf(table), false), 1);
     EXPECT_FALSE(f->GetOpenFile()->FlushIfChanged());
+}
+
+// Every pushed record looks its position up: what a lookup finds must follow the table as it is
+// now, through refills that drop and add codes, a rebuilt index (a dropped record stays behind
+// the list and gets an entry too), a record written over and cleared search maps, with each
+// code looked up before every change.
+TEST_F(TrendFileTest, LookupsFollowTheTableThroughItsChanges)
+{
+    CKtTrendFile* f = openTable(codes(3));
+    TrendFileHeader h = preparedHeader();
+    ASSERT_EQ(f->InitIndex(&h, StocksOf(table), false), 1);
+    auto reindex = [&] {
+        TrendFileHeader again = preparedHeader();
+        ASSERT_EQ(f->InitIndex(&again, StocksOf(table), true), 1);
+    };
+    const std::vector<std::string> looked = {"600000", "600001", "600002", "600005", "600009"};
+    // The entry's own offset, 0 for no position.
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        std::vector<int32_t> own;
+    } steps[] = {
+        {"as loaded", [] {}, {24, 342, 660, 0, 0}},
+        {"a refill drops 600001 and adds 600005", [&] { MakeTable(kSh, {"600000", "600005", "600002"}); },
+         {24, 0, 660, 0, 0}},
+        {"the index is made for the new list", reindex, {24, 0, 660, 342, 0}},
+        {"a record written over in place", [&] { table->GetStockAt(0)->key = CodeInfo(0x1101, "600009"); },
+         {0, 0, 660, 342, 0}},
+        {"put back", [&] { table->GetStockAt(0)->key = CodeInfo(0x1101, "600000"); }, {24, 0, 660, 342, 0}},
+        {"the search maps cleared", [&] { table->FreeKeyMaps(); }, {0, 0, 0, 0, 0}},
+        // The dropped record stayed behind the list with its entry; a refill takes it again.
+        {"a refill of all five", [&] { MakeTable(kSh, looked); }, {24, 978, 660, 342, 0}},
+        {"a refill of the first three", [&] { MakeTable(kSh, codes(3)); }, {24, 978, 660, 0, 0}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.change();
+        for (std::size_t i = 0; i < looked.size(); ++i) {
+            const CodeInfo code(0x1101, looked[i]);
+            const NewStockPosition* p = f->FindPosition(&code);
+            EXPECT_EQ(p ? p->m_ownOffset : 0, s.own[i]) << looked[i];
+        }
+    }
 }
 
 TEST_F(TrendFileTest, UnknownCodesReachNoEntry)
