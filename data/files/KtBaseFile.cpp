@@ -1,6 +1,7 @@
 #include "data/files/KtBaseFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/RunLog.h"
 #include "common/instruments/CodeInfo.h"
@@ -126,7 +127,8 @@ int CKtBaseFile::InitIndex(TrendFileHeader* header, const std::vector<StockUserI
         if (!ReadHeader(stored))
             return -1;
         // A stored index is taken only when all of it is there.
-        if (!rebuild && CompareHeader(&stored, header) == 0 && file->GetLength() >= indexEnd(stored.count)) {
+        if (!rebuild && CompareHeader(&stored, header) == 0 && file->GetLength() >= indexEnd(stored.count) &&
+            StoredKeysAre(stored.count, stocks)) {
             count = stored.count;
             writing = false;
         } else {
@@ -150,6 +152,27 @@ int CKtBaseFile::InitIndex(TrendFileHeader* header, const std::vector<StockUserI
     if (file->Seek(kTrendHeaderSize) != kTrendHeaderSize)
         return -1;
     return readOrWriteIndex(count, writing, stocks);
+}
+
+// A day's list that swapped codes keeps its count and date; the index stored for the old list
+// would give its new codes no place, and their pushes would be dropped.
+bool CKtBaseFile::StoredKeysAre(int count, const std::vector<StockUserInfo*>& stocks)
+{
+    CMemDiskFile* file = GetOpenFile();
+    if (!file || count < 0 || static_cast<std::size_t>(count) > stocks.size())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        uint8_t stored[CodeInfo::kImageSize] = {};
+        uint8_t wanted[CodeInfo::kImageSize] = {};
+        CodeInfo key;
+        if (stocks[i])
+            key = stocks[i]->key;
+        key.toBytes(wanted);
+        if (file->Seek(indexEnd(i)) != indexEnd(i) || file->Read(stored, sizeof stored) != sizeof stored ||
+            std::memcmp(stored, wanted, sizeof stored) != 0)
+            return false;
+    }
+    return true;
 }
 
 int CKtBaseFile::readOrWriteIndex(int count, bool writing, const std::vector<StockUserInfo*>& stocks)

@@ -87,6 +87,7 @@ private:
     NewStockPosition* SearchPosition(const CodeInfo* code, FoundPosition* found) const;
 
     int readOrWriteIndex(int count, bool writing, const std::vector<StockUserInfo*>& stocks);
+    bool StoredKeysAre(int count, const std::vector<StockUserInfo*>& stocks);
     void checkLoadedBlocks(std::vector<NewStockPosition*>& loaded);
 
     // Every pushed record finds its position: the search by text through the tables is done once

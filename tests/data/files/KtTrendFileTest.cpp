@@ -165,6 +165,42 @@ TEST_F(TrendFileTest, ChangedHeaderOrRebuildEmptiesTheFile)
     EXPECT_EQ(f->GetOpenFile()->GetLength(), 0);
 }
 
+// A day's list may swap codes and keep its count: the index stored for the old list is not taken.
+TEST_F(TrendFileTest, AListOfOtherCodesOfTheSameSizeAndDayGetsAFreshIndex)
+{
+    CKtTrendFile* f = openTable(codes(3));
+    TrendFileHeader h = preparedHeader();
+    ASSERT_EQ(f->InitIndex(&h, StocksOf(table), false), 1);
+    const CodeInfo kept(0x1101, "600000");
+    ASSERT_TRUE(f->WriteStockData(&kept, storetest::Pattern(500, 1), 500, 9108));
+
+    // The next start of the day: its list came with 600009 in place of 600002.
+    FlushAllMemDiskFiles();
+    ReleaseTrendFile(table);
+    RemoveBourse(kSh);
+    table = MakeTable(kSh, {"600000", "600001", "600009"});
+    ASSERT_EQ(table->GetStockCount(), 3);
+    CKtTrendFile* again = GetTrendFile(table, false);
+    TrendFileHeader same = preparedHeader();
+    ASSERT_EQ(again->InitIndex(&same, StocksOf(table), false), 1);
+    const CodeInfo added(0x1101, "600009");
+    NewStockPosition* p = again->FindPosition(&added);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_ownOffset, 660);
+    EXPECT_TRUE(again->WriteStockData(&added, storetest::Pattern(500, 2), 500, 9108));
+    // The cache of the day starts again with the new list.
+    EXPECT_EQ(again->FindPosition(&kept)->m_dataOffset, 0);
+
+    // The same list once more keeps what was written.
+    FlushAllMemDiskFiles();
+    ReleaseTrendFile(table);
+    CKtTrendFile* third = GetTrendFile(table, false);
+    TrendFileHeader once = preparedHeader();
+    ASSERT_EQ(third->InitIndex(&once, StocksOf(table), false), 1);
+    EXPECT_FALSE(third->GetOpenFile()->FlushIfChanged());
+    EXPECT_EQ(third->FindPosition(&added)->m_dataLength, 500);
+}
+
 TEST_F(TrendFileTest, AtMostTenThousandEntries)
 {
     CKtTrendFile* f = openTable(codes(12000));
