@@ -1,7 +1,8 @@
 #include "data/files/KtBaseFile.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
+#include <unordered_set>
 
 #include "common/RunLog.h"
 #include "common/instruments/CodeInfo.h"
@@ -155,21 +156,28 @@ int CKtBaseFile::InitIndex(TrendFileHeader* header, const std::vector<StockUserI
 }
 
 // A day's list that swapped codes keeps its count and date; the index stored for the old list
-// would give its new codes no place, and their pushes would be dropped.
+// would give its new codes no place, and their pushes would be dropped. Lookups go by code, so
+// the same codes in another order keep the day's cache.
 bool CKtBaseFile::StoredKeysAre(int count, const std::vector<StockUserInfo*>& stocks)
 {
     CMemDiskFile* file = GetOpenFile();
     if (!file || count < 0 || static_cast<std::size_t>(count) > stocks.size())
         return false;
+    std::unordered_set<std::string> stored;
+    stored.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        uint8_t stored[CodeInfo::kImageSize] = {};
+        char image[CodeInfo::kImageSize] = {};
+        if (file->Seek(indexEnd(i)) != indexEnd(i) || file->Read(image, sizeof image) != sizeof image)
+            return false;
+        stored.emplace(image, sizeof image);
+    }
+    for (int i = 0; i < count; ++i) {
         uint8_t wanted[CodeInfo::kImageSize] = {};
         CodeInfo key;
         if (stocks[i])
             key = stocks[i]->key;
         key.toBytes(wanted);
-        if (file->Seek(indexEnd(i)) != indexEnd(i) || file->Read(stored, sizeof stored) != sizeof stored ||
-            std::memcmp(stored, wanted, sizeof stored) != 0)
+        if (!stored.count(std::string(reinterpret_cast<const char*>(wanted), sizeof wanted)))
             return false;
     }
     return true;

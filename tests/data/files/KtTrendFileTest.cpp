@@ -199,6 +199,17 @@ TEST_F(TrendFileTest, AListOfOtherCodesOfTheSameSizeAndDayGetsAFreshIndex)
     ASSERT_EQ(third->InitIndex(&once, StocksOf(table), false), 1);
     EXPECT_FALSE(third->GetOpenFile()->FlushIfChanged());
     EXPECT_EQ(third->FindPosition(&added)->m_dataLength, 500);
+
+    // The same codes in another order keep it too: lookups go by code.
+    FlushAllMemDiskFiles();
+    ReleaseTrendFile(table);
+    RemoveBourse(kSh);
+    table = MakeTable(kSh, {"600009", "600000", "600001"});
+    CKtTrendFile* fourth = GetTrendFile(table, false);
+    TrendFileHeader reordered = preparedHeader();
+    ASSERT_EQ(fourth->InitIndex(&reordered, StocksOf(table), false), 1);
+    EXPECT_FALSE(fourth->GetOpenFile()->FlushIfChanged());
+    EXPECT_EQ(fourth->FindPosition(&added)->m_dataLength, 500);
 }
 
 TEST_F(TrendFileTest, AtMostTenThousandEntries)
