@@ -375,6 +375,8 @@ public:
     virtual void DrawTitleLegend(plat::Dc* dc);
     // Erases the previous cursor column and draws the object's title with the cursor's values.
     void DrawCursorBar(plat::Dc* dc, int flags);
+    // The decimals of the object's values in that title: the figure's own.
+    virtual int TitleDecimals() const { return m_nDecimals; }
     // The title button bar; the page fills it when it owns the figure's buttons.
     void DrawButtonBar(plat::Dc* dc, CKtLinear* painter, const CCutTechAnalysis* page);
     CDrawBitBut* GetButtonBarCreate();

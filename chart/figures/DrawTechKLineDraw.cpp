@@ -259,7 +259,7 @@ void CDrawTechKLine::DrawCursorBar(plat::Dc* dc, int)
     if (m_bTechTitle && IsKLineStyle() && !(m_pTechObj->GetFormulaKey().wFlags & kTitleNoName))
         SetTechTitle(m_strTechTitle, m_strTechTitle2);
     const bool shortForm = (m_pTechObj->GetFormulaKey().wFlags & kKeyShortTitle) != 0;
-    m_nTitleEnd = m_pTechObj->DrawTitle(dc, this, m_nCursorIndex, m_nValueUnit, m_nDecimals, shortForm,
+    m_nTitleEnd = m_pTechObj->DrawTitle(dc, this, m_nCursorIndex, m_nValueUnit, TitleDecimals(), shortForm,
                                         m_nTitleOffset + PaneTitleShift());
     SetTechniqueResult(m_nTitleEnd);
     m_nPrevCursorIndex = m_nCursorIndex;

@@ -1,6 +1,8 @@
 #include "chart/intraday/DrawTMinuteSeries.h"
 
 #include "chart/intraday/CutStockTrend.h"
+#include "chart/figures/TechAnalysisObj.h"
+#include "formula/engine/Expression.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/painter/Graphics.h"
 #include "chart/painter/GraphicsSupport.h"
@@ -24,6 +26,19 @@ CDrawTMinuteSeries::CDrawTMinuteSeries(const plat::Rect& rect, const plat::Rect&
 }
 
 std::uint32_t CDrawTMinuteSeries::GetFigureKindFlags() const { return kFigureIntraday; }
+
+int CDrawTMinuteSeries::TitleDecimals() const
+{
+    const auto* page = dynamic_cast<const CCutStockTrend*>(GetParent());
+    const formula::CExpression* expression = m_pTechObj ? m_pTechObj->GetExpression() : nullptr;
+    if (!page || !expression)
+        return m_nDecimals;
+    if (expression->GetName().find("VOL") != std::string::npos)
+        return 0;
+    int decimals = m_nDecimals;
+    page->GetPriceFormat(nullptr, &decimals);
+    return decimals;
+}
 
 void CDrawTMinuteSeries::UpdateData(const TrendDataRecord& record, CKtView* view)
 {

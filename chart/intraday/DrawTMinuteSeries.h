@@ -25,6 +25,9 @@ public:
 
     const char* GetRuntimeClass() const override { return "CDrawTMinuteSeries"; }
     std::uint32_t GetFigureKindFlags() const override;
+    // A formula's values as a K-line pane names them: a volume formula's whole, any other's with
+    // the price's decimals (the volume figure's own none would name MACD's 0.08 as 0).
+    int TitleDecimals() const override;
 
     // Keeps `count` int32 values of each of the record's array slots (a null slot stays empty).
     virtual void UpdateData(const TrendDataRecord& record, CKtView* view);
