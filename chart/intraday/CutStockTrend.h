@@ -406,6 +406,7 @@ public:
 
     // Commands, line menu, page file, formula bars and interval statistics.
     void Serialize(plat::Archive& ar) override;
+    static bool CopyRecord(plat::Archive& in, plat::Archive& out);
     // A formula record for AddObject: the tag -9999, the figure at 4 and the formula at 8 (as
     // pointers here); the figure takes the formula and the figures recompute their lines.
     struct FormulaAttachRecord {

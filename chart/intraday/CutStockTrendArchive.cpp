@@ -90,6 +90,43 @@ void CCutStockTrend::Serialize(plat::Archive& ar)
     }
 }
 
+bool CCutStockTrend::CopyRecord(plat::Archive& in, plat::Archive& out)
+{
+    if (!CCutBase::CopyRecord(in, out))
+        return false;
+    std::int32_t n = 0;
+    if (!in.readI32(n) || n < 0)
+        return false;
+    out.writeI32(n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        std::int16_t id = 0;
+        if (!in.readI16(id))
+            return false;
+        out.writeI16(id);
+    }
+    if (GetPageFileVersion() < kTrendArchiveFormulaVersion)
+        return out.ok();
+    std::int32_t m = 0;
+    if (!in.readI32(m) || m < 0)
+        return false;
+    out.writeI32(m);
+    for (std::int32_t k = 0; k < m; ++k) {
+        std::int32_t flag = 0;
+        if (!in.readI32(flag))
+            return false;
+        out.writeI32(flag);
+        if (flag != 1)
+            continue;
+        std::string name;
+        std::int32_t type = 0;
+        if (!in.readString(name) || !in.readI32(type))
+            return false;
+        out.writeString(name);
+        out.writeI32(type);
+    }
+    return out.ok();
+}
+
 void CCutStockTrend::ResetFormulaBars(std::size_t count)
 {
     m_pBars.assign(count, StockDay{});

@@ -26,6 +26,8 @@
 #include "platform/ui/Window.h"
 #include "view/core/OwnFormulaSupport.h"
 #include "view/pagefile/PageFile.h"
+#include "view/pagefile/PaneChartRecord.h"
+#include "view/core/KtView.h"
 
 namespace techpagecommandstest_local {
 
@@ -448,6 +450,48 @@ TEST_F(TechPageFile, AStoredPageComesBackWithItsPeriodRatiosAndFormulas)
         EXPECT_FLOAT_EQ(other->GetPaneRatios()[35], version == 4 ? 0.9f : 0.35f) << version;
         EXPECT_EQ(other->GetPanes().size(), 3u) << version;
     }
+}
+
+TEST_F(TechPageFile, APageRecordKeepsThePanesFormulasAndReadsOnAfterThem)
+{
+    auto page = PageWithBars(Stock(0x1101, "600000"));
+    page->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {"MA"}}, {"VOL", {}}, {"MACD", {}}});
+    EXPECT_EQ(CPaneChartRecord::ForPane(page.get(), kViewKindStockTrend), nullptr)
+        << "a K-line pane is never stored for an intraday page";
+    PageFileNode node;
+    node.pageClass = "CViewCutPage";
+    node.viewKind = kViewKindStockTech;
+    node.data.contentItem = 42;
+    node.data.chart = CPaneChartRecord::ForPane(page.get(), kViewKindStockTech);
+    ASSERT_NE(node.data.chart, nullptr);
+    SetPageFileVersion(kPageFileVersion);
+    plat::Archive out;
+    ASSERT_TRUE(SerializePageRecord(out, node, {}));
+    const std::vector<std::uint8_t> bytes = out.take();
+
+    PageFileHooks hooks;
+    hooks.makeChart = CPaneChartRecord::ForNode;
+    PageFileNode read;
+    read.pageClass = "CViewCutPage";
+    plat::Archive in{std::span<const std::uint8_t>(bytes)};
+    ASSERT_TRUE(SerializePageRecord(in, read, hooks));
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(read.data.contentItem, 42) << "the fields after the chart record stay in step";
+
+    auto loaded = MakePage(Stock(0x1101, "600000"));
+    loaded->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}});
+    const auto* chart = dynamic_cast<const CPaneChartRecord*>(read.data.chart.get());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->ApplyTo(loaded.get()));
+    std::string text;
+    loaded->BuildIndicatorSetText(&text);
+    EXPECT_EQ(text, "KLINE,MA:1;VOL:1;MACD:1;") << "the MACD pane is back";
+
+    // Without the page's hook the record can't be skipped: the page record is refused.
+    PageFileNode refused;
+    refused.pageClass = "CViewCutPage";
+    plat::Archive again{std::span<const std::uint8_t>(bytes)};
+    EXPECT_FALSE(SerializePageRecord(again, refused, {}));
 }
 
 TEST_F(TechPageFile, ZoomZeroIsStoredAsOneOverlaysAreNotStoredAndACutFileFailsCleanly)
