@@ -258,8 +258,10 @@ CPaneChartRecord::Layout CPaneChartRecord::LayoutOf(int viewKind)
 
 std::shared_ptr<CPaneChartRecord> CPaneChartRecord::ForPane(CKtDrawObj* pane, int viewKind)
 {
+    // Only the intraday page is stored: the K-line pane's own storing takes the overlays off the
+    // page shown and writes its panes as every K-line page's default set and ratios.
     const Layout layout = LayoutOf(viewKind);
-    if (layout == Layout::None || !pane || !Fits(layout, pane))
+    if (layout != Layout::Trend || !pane || !Fits(layout, pane))
         return nullptr;
     return std::shared_ptr<CPaneChartRecord>(new CPaneChartRecord(layout, pane));
 }

@@ -14,7 +14,8 @@ class CKtDrawObj;
 class CPaneChartRecord : public CPageFileBlob {
 public:
     // The record of a view's pane container to store; null when the page file keeps none for
-    // the view kind or the container is not the one that kind reads back.
+    // the view kind or the container is not the one that kind reads back. Only the intraday
+    // page's is stored; K-line records are read from files made elsewhere.
     static std::shared_ptr<CPaneChartRecord> ForPane(CKtDrawObj* pane, int viewKind);
     // The record to read for a page of this view kind; null when that kind keeps none.
     static std::shared_ptr<CPageFileBlob> ForNode(const PageFileNode& node);

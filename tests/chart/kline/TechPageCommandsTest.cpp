@@ -452,6 +452,20 @@ TEST_F(TechPageFile, AStoredPageComesBackWithItsPeriodRatiosAndFormulas)
     }
 }
 
+// A K-line page's chart record as a page file made elsewhere holds it: the pane's own bytes.
+class TechPaneBytes : public CPageFileBlob {
+public:
+    explicit TechPaneBytes(CCutTechAnalysis* pane) : m_pane(pane) {}
+    bool Serialize(plat::Archive& ar) override
+    {
+        m_pane->Serialize(ar);
+        return ar.ok();
+    }
+
+private:
+    CCutTechAnalysis* m_pane;
+};
+
 TEST_F(TechPageFile, APageRecordKeepsThePanesFormulasAndReadsOnAfterThem)
 {
     auto page = PageWithBars(Stock(0x1101, "600000"));
@@ -462,8 +476,7 @@ TEST_F(TechPageFile, APageRecordKeepsThePanesFormulasAndReadsOnAfterThem)
     node.pageClass = "CViewCutPage";
     node.viewKind = kViewKindStockTech;
     node.data.contentItem = 42;
-    node.data.chart = CPaneChartRecord::ForPane(page.get(), kViewKindStockTech);
-    ASSERT_NE(node.data.chart, nullptr);
+    node.data.chart = std::make_shared<TechPaneBytes>(page.get());
     SetPageFileVersion(kPageFileVersion);
     plat::Archive out;
     ASSERT_TRUE(SerializePageRecord(out, node, {}));
@@ -492,6 +505,30 @@ TEST_F(TechPageFile, APageRecordKeepsThePanesFormulasAndReadsOnAfterThem)
     refused.pageClass = "CViewCutPage";
     plat::Archive again{std::span<const std::uint8_t>(bytes)};
     EXPECT_FALSE(SerializePageRecord(again, refused, {}));
+}
+
+// What saving a K-line page puts in its page file: the page shown keeps its overlays and the
+// stored default set and ratios stay, whatever this page holds.
+TEST_F(TechPageFile, SavingAPageFileLeavesThePageShownAndTheStoredSetsAsTheyAre)
+{
+    auto page = PageWithBars(Stock(0x1101, "600000"));
+    page->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}, {"MACD", {}}});
+    ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    ASSERT_EQ(page->GetDataSets().size(), 2u);
+    GetAppServices()->WriteProfileString(kSection, kSection, "KLINE;MACD:1;");
+    GetAppServices()->WriteProfileString(kSection, "日线初始比例", "2,0.5");
+    for (const int kind : {kViewKindStockTech, kViewKindIndexTech}) {
+        std::vector<PageFileNode> nodes(1);
+        nodes[0].pageClass = "CViewCutPage";
+        nodes[0].viewKind = std::uint32_t(kind);
+        nodes[0].innerClass = "CViewQuote";
+        nodes[0].data.chart = CPaneChartRecord::ForPane(page.get(), kind);
+        plat::Archive out;
+        ASSERT_TRUE(StorePageDocument(out, nodes, nullptr)) << kind;
+        EXPECT_EQ(page->GetDataSets().size(), 2u) << kind << ": the overlay stays on the page shown";
+        EXPECT_EQ(Profile(kSection), "KLINE;MACD:1;") << kind << ": the default set is the user's";
+        EXPECT_EQ(Profile("日线初始比例"), "2,0.5") << kind;
+    }
 }
 
 TEST_F(TechPageFile, ZoomZeroIsStoredAsOneOverlaysAreNotStoredAndACutFileFailsCleanly)
