@@ -82,6 +82,13 @@ void storeNode(plat::View* view, const std::string& viewClass, PageFileNode& nod
     if (!node.innerClass.empty()) node.data.chart = CPaneChartRecord::ForPane(kt->GetCurrentPane(), int(node.viewKind));
 }
 
+// The chart record read for the node goes to the pane the page has just built.
+void applyChart(CKtView* page, const PageFileNode& node)
+{
+    if (const auto* chart = dynamic_cast<const CPaneChartRecord*>(node.data.chart.get()))
+        chart->ApplyTo(page->GetCurrentPane());
+}
+
 void loadNode(plat::View* view, const std::string& viewClass, const PageFileNode& node)
 {
     if (auto* page = dynamic_cast<CPageFileView*>(view)) {
@@ -96,6 +103,7 @@ void loadNode(plat::View* view, const std::string& viewClass, const PageFileNode
             page->onInitialUpdate();
             formula::FormulaParamInfo record = node.code;
             page->CreateViewObjects(&record, 1, 0, 0, 0);
+            applyChart(page, node);
         }
         return;
     }
@@ -106,8 +114,7 @@ void loadNode(plat::View* view, const std::string& viewClass, const PageFileNode
     // The page named as its own filling makes the chart objects of its record and lays them out.
     if (!node.innerClass.empty()) {
         kt->CreateViewObjects(&node.code, 1, 1, 0, 0);
-        if (const auto* chart = dynamic_cast<const CPaneChartRecord*>(node.data.chart.get()))
-            chart->ApplyTo(kt->GetCurrentPane());
+        applyChart(kt, node);
         kt->RecalcPageLayout(plat::Rect{}, -1);
     }
 }
