@@ -24,6 +24,7 @@
 #include "chart/intraday/DrawTVolume.h"
 #include "chart/intraday/DrawTVolumeRatio.h"
 #include "chart/figures/TechAnalysisObj.h"
+#include "formula/engine/DoubleValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/LineProperty.h"
 #include "chart/kline/CutTechAnalysis.h"
@@ -153,7 +154,8 @@ void DescribeGrid(std::string& out, CKtGridTable* grid)
 }
 
 // The first of the intraday figures holding a formula: "VOL|1234.000|240", its name, its first
-// line's value at the last minute held and that minute's index; empty without a formula.
+// line's value at the last minute held (empty when it has none there) and that minute's index;
+// empty without a formula.
 std::string DescribeTrendIndicator(const CCutStockTrend& trend)
 {
     CDrawTechKLine* figures[] = {trend.GetTrendFigure(), trend.GetVolumeFigure(), trend.GetVolRatioFigure(),
@@ -165,8 +167,10 @@ std::string DescribeTrendIndicator(const CCutStockTrend& trend)
         const int last = trend.GetFilled() - 1;
         const formula::CLineProperty* line = tech->GetLine(0);
         if (last < 0 || !line || !line->series || last >= line->count) return expression->GetName() + "||";
-        char value[48];
-        plat::formatC(value, sizeof value, "%.3f", double{line->series[last].value});
+        // A minute the line has no value for shows an empty value.
+        const double at = line->series[last].value;
+        char value[48] = "";
+        if (at != formula::kNoValue) plat::formatC(value, sizeof value, "%.3f", at);
         return expression->GetName() + '|' + value + '|' + std::to_string(last);
     }
     return {};

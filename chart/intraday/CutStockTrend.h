@@ -406,6 +406,15 @@ public:
 
     // Commands, line menu, page file, formula bars and interval statistics.
     void Serialize(plat::Archive& ar) override;
+    static bool CopyRecord(plat::Archive& in, plat::Archive& out);
+    // A figure's formula as the page file names it; an empty name: none.
+    struct FigureFormulaName {
+        std::string name;
+        std::int32_t kind = 0;
+    };
+    // Stores the page with these formulas on its five figures (price, volume, volume ratio,
+    // buy/sell power, holding) in place of its own: a page file written without a page shown.
+    void StoreRecord(plat::Archive& ar, const std::array<FigureFormulaName, 5>& formulas);
     // A formula record for AddObject: the tag -9999, the figure at 4 and the formula at 8 (as
     // pointers here); the figure takes the formula and the figures recompute their lines.
     struct FormulaAttachRecord {

@@ -28,31 +28,42 @@ std::array<CDrawTechKLine*, 5> CCutStockTrend::FormulaFigures() const
     return {m_pTrend, m_pVolume, m_pVolRatio, m_pBuySell, m_pHolding};
 }
 
-void CCutStockTrend::Serialize(plat::Archive& ar)
+void CCutStockTrend::StoreRecord(plat::Archive& ar, const std::array<FigureFormulaName, 5>& formulas)
 {
     CCutBase::Serialize(ar);
-    const bool formulas = GetPageFileVersion() >= kTrendArchiveFormulaVersion;
-    if (ar.isStoring()) {
-        const std::vector<std::int16_t> ids = m_lineMain.Ids();
-        ar.writeI32(std::int32_t(ids.size()));
-        for (std::int16_t id : ids)
-            ar.writeI16(id);
-        if (!formulas)
-            return;
-        ar.writeI32(kTrendArchiveFigures);
-        for (CDrawTechKLine* figure : FormulaFigures()) {
-            CTechAnalysisObj* tech = figure ? figure->GetTechAnalysisObj() : nullptr;
-            formula::CExpression* expression = tech ? tech->GetExpression() : nullptr;
-            if (!expression) {
-                ar.writeI32(0);
-                continue;
-            }
-            ar.writeI32(1);
-            ar.writeString(expression->GetName());
-            ar.writeI32(expression->GetKind());
+    const std::vector<std::int16_t> ids = m_lineMain.Ids();
+    ar.writeI32(std::int32_t(ids.size()));
+    for (std::int16_t id : ids)
+        ar.writeI16(id);
+    if (GetPageFileVersion() < kTrendArchiveFormulaVersion)
+        return;
+    ar.writeI32(kTrendArchiveFigures);
+    for (const FigureFormulaName& each : formulas) {
+        if (each.name.empty()) {
+            ar.writeI32(0);
+            continue;
         }
+        ar.writeI32(1);
+        ar.writeString(each.name);
+        ar.writeI32(each.kind);
+    }
+}
+
+void CCutStockTrend::Serialize(plat::Archive& ar)
+{
+    if (ar.isStoring()) {
+        std::array<FigureFormulaName, 5> names;
+        const std::array<CDrawTechKLine*, 5> figures = FormulaFigures();
+        for (std::size_t k = 0; k < figures.size(); ++k) {
+            CTechAnalysisObj* tech = figures[k] ? figures[k]->GetTechAnalysisObj() : nullptr;
+            if (const formula::CExpression* expression = tech ? tech->GetExpression() : nullptr)
+                names[k] = {expression->GetName(), std::int32_t(expression->GetKind())};
+        }
+        StoreRecord(ar, names);
         return;
     }
+    CCutBase::Serialize(ar);
+    const bool formulas = GetPageFileVersion() >= kTrendArchiveFormulaVersion;
     std::int32_t n = 0;
     // A count past the data fails at the first read beyond the end (the archive's failure is
     // sticky); nothing is allocated by the count.
@@ -88,6 +99,43 @@ void CCutStockTrend::Serialize(plat::Archive& ar)
             AttachFormula(&record);
         }
     }
+}
+
+bool CCutStockTrend::CopyRecord(plat::Archive& in, plat::Archive& out)
+{
+    if (!CCutBase::CopyRecord(in, out))
+        return false;
+    std::int32_t n = 0;
+    if (!in.readI32(n) || n < 0)
+        return false;
+    out.writeI32(n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        std::int16_t id = 0;
+        if (!in.readI16(id))
+            return false;
+        out.writeI16(id);
+    }
+    if (GetPageFileVersion() < kTrendArchiveFormulaVersion)
+        return out.ok();
+    std::int32_t m = 0;
+    if (!in.readI32(m) || m < 0)
+        return false;
+    out.writeI32(m);
+    for (std::int32_t k = 0; k < m; ++k) {
+        std::int32_t flag = 0;
+        if (!in.readI32(flag))
+            return false;
+        out.writeI32(flag);
+        if (flag != 1)
+            continue;
+        std::string name;
+        std::int32_t type = 0;
+        if (!in.readString(name) || !in.readI32(type))
+            return false;
+        out.writeString(name);
+        out.writeI32(type);
+    }
+    return out.ok();
 }
 
 void CCutStockTrend::ResetFormulaBars(std::size_t count)

@@ -505,6 +505,7 @@ public:
     AnalisysObjData* GetArbitrageData() const { return arbitrageData.get(); }
     AnalisysObjData* GetCompareData() const { return compareData.get(); }
     void Serialize(plat::Archive& ar) override;
+    static bool CopyRecord(plat::Archive& in, plat::Archive& out);
     // The page's entry of a split layout; a non-null pointer writes nothing.
     void SaveLayout(SplitLayoutRecord* record, void* pointer);
     // Mode 2: the base's picture; otherwise the shown bars as text. 1 written, -1 failed.

@@ -194,6 +194,64 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
     ZoomKLine(0, GetView(), 0);
 }
 
+bool CCutTechAnalysis::CopyRecord(plat::Archive& in, plat::Archive& out)
+{
+    if (!CCutBase::CopyRecord(in, out))
+        return false;
+    const int version = GetPageFileVersion();
+    std::uint8_t style = 0;
+    std::int32_t code = 0, ratio = 0;
+    std::string name;
+    if (!in.readU8(style) || !in.readI32(code) || !in.readString(name) || !in.readI32(ratio))
+        return false;
+    out.writeU8(style);
+    out.writeI32(code);
+    out.writeString(name);
+    out.writeI32(ratio);
+    if (version > kMultiPeriodVersion) {
+        std::int32_t type = 0;
+        std::uint16_t unit = 0, multiple = 0;
+        if (!in.readI32(type) || !in.readU16(unit) || !in.readU16(multiple))
+            return false;
+        out.writeI32(type);
+        out.writeU16(unit);
+        out.writeU16(multiple);
+    }
+    std::int32_t paneCount = 0;
+    if (!in.readI32(paneCount) || paneCount < 0)
+        return false;
+    out.writeI32(paneCount);
+    if (version > kRatiosVersion)
+        for (std::size_t i = 0; i < std::tuple_size_v<decltype(paneRatios)>; ++i) {
+            float each = 0;
+            if (!in.readF32(each))
+                return false;
+            out.writeF32(each);
+        }
+    for (std::int32_t p = 0; p < paneCount; ++p) {
+        std::int32_t objects = 0;
+        if (!in.readI32(objects) || objects < 0)
+            return false;
+        out.writeI32(objects);
+        for (std::int32_t o = 0; o < objects; ++o) {
+            std::int32_t flag = 0;
+            if (!in.readI32(flag))
+                return false;
+            out.writeI32(flag);
+            if (flag != 1)
+                continue;
+            std::string formulaName;
+            std::int32_t kind = 0, id = 0;
+            if (!in.readString(formulaName) || !in.readI32(kind) || !in.readI32(id))
+                return false;
+            out.writeString(formulaName);
+            out.writeI32(kind);
+            out.writeI32(id);
+        }
+    }
+    return out.ok();
+}
+
 void CCutTechAnalysis::SaveLayout(SplitLayoutRecord* record, void* pointer)
 {
     if (!record || pointer)

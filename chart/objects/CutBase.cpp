@@ -142,6 +142,29 @@ void CCutBase::Serialize(plat::Archive& ar)
     m_pStock = std::move(stock);
 }
 
+bool CCutBase::CopyRecord(plat::Archive& in, plat::Archive& out)
+{
+    // The object head: id, two rectangles, minimum size, style (all 32-bit), visible byte.
+    for (int i = 0; i < 12; ++i) {
+        std::uint32_t v = 0;
+        if (!in.readU32(v))
+            return false;
+        out.writeU32(v);
+    }
+    std::uint8_t visible = 0, present = 0;
+    if (!in.readU8(visible) || !in.readU8(present))
+        return false;
+    out.writeU8(visible);
+    out.writeU8(present);
+    if (!present)
+        return true;
+    StockUserInfo stock;
+    if (!stock.Serialize(in.reader()) || !in.ok())
+        return false;
+    stock.Serialize(out.writer());
+    return out.ok();
+}
+
 // --- layout and data ---
 
 void CCutBase::UpdateLayout()

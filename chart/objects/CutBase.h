@@ -33,6 +33,9 @@ public:
     // --- overrides of the bases ---
     const char* GetRuntimeClass() const override { return "CCutBase"; }
     void Serialize(plat::Archive& ar) override;
+    // Copies a stored record of this part from in to out, field by field, without a page; false
+    // when in ends before the record does. The pages' own parts follow the same way.
+    static bool CopyRecord(plat::Archive& in, plat::Archive& out);
     void Release() override;
     void UpdateLayout() override;
     void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;

@@ -4,6 +4,12 @@
 // look for a market's page then open these pages; the user may change and save them. The
 // floating quotes and the flash news are pages of the same folder, opened by their names.
 // Usage: pagefiles <program folder>
+//        pagefiles --intraday-formula <page file> <figure 0-4> <formula name> <formula kind>
+// The second form writes one intraday page of 600000, as 股票分时 shows it, whose figure (price,
+// volume, volume ratio, buy/sell power, holding) draws the formula: a page file that brings an
+// intraday indicator.
+#include "chart/intraday/CutStockTrend.h"
+#include "common/instruments/StockUserInfo.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
@@ -12,6 +18,9 @@
 #include "view/pagefile/PageFile.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -117,6 +126,54 @@ bool WriteViewPageFile(const std::string& path, const ViewPage& page)
                                       kViewPageCode));
 }
 
+// The chart record of an intraday page made here: a fresh intraday pane with the figures'
+// formulas named.
+class TrendChartRecord : public CPageFileBlob {
+public:
+    TrendChartRecord(const StockUserInfo& stock, const std::array<CCutStockTrend::FigureFormulaName, 5>& formulas)
+        : m_pane(plat::Rect{}, nullptr, &stock, CCutStockTrend::kCreateFlag), m_formulas(formulas)
+    {
+    }
+    bool Serialize(plat::Archive& ar) override
+    {
+        if (!ar.isStoring()) return false;
+        m_pane.StoreRecord(ar, m_formulas);
+        return ar.ok();
+    }
+
+private:
+    CCutStockTrend m_pane;
+    std::array<CCutStockTrend::FigureFormulaName, 5> m_formulas;
+};
+
+int WriteIntradayFormulaPage(const std::string& path, const std::string& figureText, const std::string& name,
+                             const std::string& kindText)
+{
+    char* end = nullptr;
+    const long figure = std::strtol(figureText.c_str(), &end, 10);
+    if (figureText.empty() || *end || figure < 0 || figure > 4) {
+        std::fprintf(stderr, "pagefiles: the figure is a number from 0 to 4, not %s\n", figureText.c_str());
+        return 2;
+    }
+    const long kind = std::strtol(kindText.c_str(), &end, 10);
+    if (kindText.empty() || *end || kind < 0 || kind > 255 || name.empty()) {
+        std::fprintf(stderr, "pagefiles: the formula needs a name and a kind from 0 to 255\n");
+        return 2;
+    }
+    const MarketPage& page = *std::find_if(std::begin(kMarketPages), std::end(kMarketPages),
+                                           [](const MarketPage& each) { return std::strcmp(each.name, "股票分时") == 0; });
+    PageFileNode node = RecordNode(kQuotePageClass, kStockTrendKind, kTrendRecordKind, kTrendRecordWord,
+                                   page.market, page.code);
+    StockUserInfo stock;
+    stock.key = CodeInfo(page.market, page.code);
+    std::array<CCutStockTrend::FigureFormulaName, 5> formulas;
+    formulas[std::size_t(figure)] = {name, std::int32_t(kind)};
+    node.data.chart = std::make_shared<TrendChartRecord>(stock, formulas);
+    if (WriteNode(path, node)) return 0;
+    std::fprintf(stderr, "pagefiles: can't write %s\n", path.c_str());
+    return 1;
+}
+
 // Files the written page's attributes; false (and said) when the page or its attributes fail.
 bool FilePage(CKtPageInfoSetting& attributes, const char* name, const char* description, std::int32_t viewType,
               bool written)
@@ -134,8 +191,11 @@ bool FilePage(CKtPageInfoSetting& attributes, const char* name, const char* desc
 
 int main(int argc, char** argv)
 {
+    if (argc == 6 && std::strcmp(argv[1], "--intraday-formula") == 0)
+        return WriteIntradayFormulaPage(argv[2], argv[3], argv[4], argv[5]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: pagefiles <program folder>\n");
+        std::fprintf(stderr, "usage: pagefiles <program folder>\n"
+                             "       pagefiles --intraday-formula <page file> <figure 0-4> <formula name> <formula kind>\n");
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/SelfDir/";

@@ -19,10 +19,14 @@
 #include "view/pagefile/KtPageInfoSetting.h"
 #include "view/pagefile/PageFile.h"
 #include "view/pagefile/PageFileView.h"
+#include "view/pagefile/PaneChartRecord.h"
+#include "chart/intraday/CutStockTrend.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "view/pagefile/RequestSwitch.h"
 
 #include <cstring>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -74,6 +78,15 @@ void storeNode(plat::View* view, const std::string& viewClass, PageFileNode& nod
     node.viewKind = std::uint32_t(kt->GetViewKind());
     if (const formula::FormulaParamInfo* code = kt->GetCurrentCode()) node.code = *code;
     if (FindViewClass(viewClass)) node.innerClass = viewClass;
+    // The chart pane keeps its own state (its figures' formulas among it).
+    if (!node.innerClass.empty()) node.data.chart = CPaneChartRecord::ForPane(kt->GetCurrentPane(), int(node.viewKind));
+}
+
+// The chart record read for the node goes to the pane the page has just built.
+void applyChart(CKtView* page, const PageFileNode& node)
+{
+    if (const auto* chart = dynamic_cast<const CPaneChartRecord*>(node.data.chart.get()))
+        chart->ApplyTo(page->GetCurrentPane());
 }
 
 void loadNode(plat::View* view, const std::string& viewClass, const PageFileNode& node)
@@ -90,6 +103,7 @@ void loadNode(plat::View* view, const std::string& viewClass, const PageFileNode
             page->onInitialUpdate();
             formula::FormulaParamInfo record = node.code;
             page->CreateViewObjects(&record, 1, 0, 0, 0);
+            applyChart(page, node);
         }
         return;
     }
@@ -100,6 +114,7 @@ void loadNode(plat::View* view, const std::string& viewClass, const PageFileNode
     // The page named as its own filling makes the chart objects of its record and lays them out.
     if (!node.innerClass.empty()) {
         kt->CreateViewObjects(&node.code, 1, 1, 0, 0);
+        applyChart(kt, node);
         kt->RecalcPageLayout(plat::Rect{}, -1);
     }
 }
@@ -132,6 +147,7 @@ bool CKtDoc::Serialize(plat::Archive& ar)
     PageFileHooks hooks;
     if (auto* first = pages.empty() ? nullptr : dynamic_cast<CPageFileView*>(pages.front()))
         hooks = first->GetPageFileHooks();
+    if (!hooks.makeChart) hooks.makeChart = CPaneChartRecord::ForNode;
     std::optional<FramePlacement> placement;
     // The whole record is read before any page changes, so a refused file builds nothing.
     switch (LoadPageDocument(ar, nodes, placed ? &placement : nullptr, hooks)) {
@@ -147,7 +163,8 @@ bool CKtDoc::Serialize(plat::Archive& ar)
         auto* pageFrame = dynamic_cast<CKtChildFrame*>(pages[i]->parentFrame());
         if (i == 0 && pageFrame) pageFrame->setActiveView(pages[i], false);
         pages[i]->onInitialUpdate();
-        loadNode(pages[i], docTemplate() ? docTemplate()->viewClass() : std::string(), nodes[i]);
+        if (!nodes[i].unread)
+            loadNode(pages[i], docTemplate() ? docTemplate()->viewClass() : std::string(), nodes[i]);
         if (pageFrame) pageFrame->RefreshCodeLists();
     }
     if (placement)
@@ -223,4 +240,69 @@ bool CKtDoc::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from
     default:
         return plat::Document::onCommand(id, code, from);
     }
+}
+
+// --- the chart record ---
+
+bool CPaneChartRecord::Fits(Layout layout, const CKtDrawObj* pane)
+{
+    return layout == Layout::Trend ? dynamic_cast<const CCutStockTrend*>(pane) != nullptr
+                                   : dynamic_cast<const CCutTechAnalysis*>(pane) != nullptr;
+}
+
+CPaneChartRecord::Layout CPaneChartRecord::LayoutOf(int viewKind)
+{
+    switch (viewKind) {
+    case kViewKindStockTrend:
+        return Layout::Trend;
+    case kViewKindStockTech:
+    case kViewKindIndexTech:
+        return Layout::Tech;
+    default:
+        return Layout::None;
+    }
+}
+
+std::shared_ptr<CPaneChartRecord> CPaneChartRecord::ForPane(CKtDrawObj* pane, int viewKind)
+{
+    // Only the intraday page is stored: the K-line pane's own storing takes the overlays off the
+    // page shown and writes its panes as every K-line page's default set and ratios.
+    const Layout layout = LayoutOf(viewKind);
+    if (layout != Layout::Trend || !pane || !Fits(layout, pane))
+        return nullptr;
+    return std::shared_ptr<CPaneChartRecord>(new CPaneChartRecord(layout, pane));
+}
+
+std::shared_ptr<CPageFileBlob> CPaneChartRecord::ForNode(const PageFileNode& node)
+{
+    const Layout layout = LayoutOf(int(node.viewKind));
+    if (layout == Layout::None)
+        return nullptr;
+    return std::shared_ptr<CPaneChartRecord>(new CPaneChartRecord(layout, nullptr));
+}
+
+bool CPaneChartRecord::Serialize(plat::Archive& ar)
+{
+    if (ar.isStoring()) {
+        if (!m_pPane)
+            return false;
+        m_pPane->Serialize(ar);
+        return ar.ok();
+    }
+    plat::Archive copy;
+    const bool read = m_layout == Layout::Trend ? CCutStockTrend::CopyRecord(ar, copy)
+                                                : CCutTechAnalysis::CopyRecord(ar, copy);
+    if (!read || !ar.ok())
+        return false;
+    m_bytes = copy.take();
+    return true;
+}
+
+bool CPaneChartRecord::ApplyTo(CKtDrawObj* pane) const
+{
+    if (m_bytes.empty() || !pane || !Fits(m_layout, pane))
+        return false;
+    plat::Archive in{std::span<const std::uint8_t>(m_bytes)};
+    pane->Serialize(in);
+    return in.ok();
 }

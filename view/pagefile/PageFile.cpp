@@ -37,6 +37,7 @@ struct PageFileIo {
     plat::Archive& ar;
     const PageFileHooks& hooks;
     int depth = 0;
+    bool chartBroken = false;  // loading: a chart record failed to parse
 
     bool storing() const { return ar.isStoring(); }
 
@@ -68,6 +69,10 @@ struct PageFileIo {
             const auto& make = multi ? hooks.makeMultiSettings : hooks.makeChart;
             b = make ? make(owner) : nullptr;
             if (!b) return false;  // its bytes can't be skipped
+            if (b->Serialize(ar) && ar.ok()) return true;
+            b.reset();
+            chartBroken = !multi;
+            return false;
         }
         return b->Serialize(ar) && ar.ok();
     }
@@ -338,8 +343,13 @@ PageDocumentRead LoadPageDocument(plat::Archive& ar, std::vector<PageFileNode>& 
     if (!ar.readU16(count) || !ar.readU16(version)) return PageDocumentRead::Failed;
     SetPageFileVersion(version);
     if (count != pages.size()) return PageDocumentRead::CountMismatch;
-    for (PageFileNode& page : pages)
-        if (!SerializePageRecord(ar, page, hooks)) return PageDocumentRead::Failed;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        PageFileIo io{ar, hooks};
+        if (io.page(pages[i]) && ar.ok()) continue;
+        if (!io.chartBroken) return PageDocumentRead::Failed;
+        for (std::size_t later = i + 1; later < pages.size(); ++later) pages[later].unread = true;
+        return PageDocumentRead::Ok;
+    }
     if (frame) {
         FramePlacement placement;
         if (!SerializeFramePlacement(ar, placement)) return PageDocumentRead::Failed;

@@ -101,6 +101,8 @@ struct PageFileNode {
     // Multi-chart pages.
     std::uint32_t multiMode = 0;
     std::shared_ptr<CPageFileBlob> multiSettings;
+    // Not stored: a page after a chart record that could not be read; it keeps its default.
+    bool unread = false;
 };
 
 // A pane's size field: current size in the low word, minimum in the high word.
@@ -158,6 +160,9 @@ enum class PageDocumentRead { Ok, CountMismatch, Failed };
 // The document record: page count, version, the pages and, with a frame, its placement.
 bool StorePageDocument(plat::Archive& ar, std::vector<PageFileNode>& pages, FramePlacement* frame);
 // The node list must hold the document's pages (their pageClass set); a count that differs
-// reads nothing more. The frame's placement is read when frame is given.
+// reads nothing more. The frame's placement is read when frame is given. A chart record that
+// ends early or doesn't parse has no length to skip by: that page keeps what came before it
+// (kind, code, class) without the chart, the pages after it are marked unread, no placement is
+// read, and the document still reads Ok.
 PageDocumentRead LoadPageDocument(plat::Archive& ar, std::vector<PageFileNode>& pages,
                                   std::optional<FramePlacement>* frame, const PageFileHooks& hooks);

@@ -29,6 +29,7 @@
 #include "platform/controls/Menu.h"
 #include "platform/ui/ModalHook.h"
 #include "view/pagefile/PageFile.h"
+#include "view/pagefile/PaneChartRecord.h"
 
 namespace stocktrendtitle_local {
 
@@ -547,6 +548,171 @@ TEST_F(TrendArchive, LineIdsAndFiguresFormulas)
         EXPECT_EQ(volumeTech ? volumeTech->GetExpression() : nullptr, nullptr) << "missing from the store";
         if (version >= 3)
             EXPECT_EQ(page->GetTrendFigure()->GetDataSource(), page->GetDataSource()) << "lines recomputed from the page";
+    }
+    data->GetVarMap1()->RemoveKey(FormulaTypedName(&macd));
+}
+
+// A page file of two intraday pages; the second page's chart record is `chart`, its content
+// item 42, and the frame's placement follows.
+std::vector<std::uint8_t> TwoTrendPages(const std::vector<std::uint8_t>& chart, std::size_t* chartAt = nullptr)
+{
+    plat::Archive out;
+    out.writeU16(2);
+    out.writeU16(std::uint16_t(kPageFileVersion));
+    SetPageFileVersion(kPageFileVersion);
+    for (int page = 0; page < 2; ++page) {
+        PageFileNode node;
+        node.pageClass = "CViewCutPage";
+        node.viewKind = kViewKindStockTrend;
+        plat::Archive record;
+        EXPECT_TRUE(SerializePageRecord(record, node, {}));
+        std::vector<std::uint8_t> bytes = record.take();
+        // The record without chart: kind, mode, code, class, flag, chart flag, item, table, unit.
+        if (page == 1) {
+            const std::size_t chartFlagAt = bytes.size() - 2 - 1 - 4 - 1;
+            bytes[chartFlagAt] = 1;
+            bytes.insert(bytes.begin() + std::ptrdiff_t(chartFlagAt + 1), chart.begin(), chart.end());
+            if (chartAt)
+                *chartAt = out.data().size() + chartFlagAt + 1;
+            const std::size_t itemAt = chartFlagAt + 1 + chart.size();
+            bytes[itemAt] = 42;
+            bytes[itemAt + 1] = bytes[itemAt + 2] = bytes[itemAt + 3] = 0;
+        }
+        out.writeBytes(bytes);
+    }
+    FramePlacement placement;
+    placement.left = 17;
+    SerializeFramePlacement(out, placement);
+    return out.take();
+}
+
+TEST_F(TrendArchive, AFigureFormulaComesBackThroughThePageFile)
+{
+    CPublicData* data = GetPublicData();
+    BuildSharedObjectTable(data, {});
+    NamedFormula macd(1, "MACDP");
+    HeldFormula held(&macd);
+    data->GetVarMap1()->SetAt(FormulaTypedName(&macd), &held);
+
+    Load(0x1101, "600000");
+    page->GetVolumeFigure()->EnsureTechAnalysisObj()->SetExpression(&macd);
+    EXPECT_EQ(CPaneChartRecord::ForPane(page.get(), kViewKindStockTech), nullptr)
+        << "an intraday pane is never stored for a K-line page";
+    std::vector<PageFileNode> nodes(1);
+    nodes[0].pageClass = "CViewCutPage";
+    nodes[0].viewKind = kViewKindStockTrend;
+    nodes[0].data.contentItem = 42;
+    nodes[0].data.chart = CPaneChartRecord::ForPane(page.get(), kViewKindStockTrend);
+    ASSERT_NE(nodes[0].data.chart, nullptr);
+    plat::Archive out;
+    FramePlacement placement;
+    placement.left = 17;
+    ASSERT_TRUE(StorePageDocument(out, nodes, &placement));
+    const std::vector<std::uint8_t> bytes = out.take();
+
+    std::vector<PageFileNode> read(1);
+    read[0].pageClass = "CViewCutPage";
+    std::optional<FramePlacement> frame;
+    PageFileHooks hooks;
+    hooks.makeChart = CPaneChartRecord::ForNode;
+    plat::Archive in{std::span<const std::uint8_t>(bytes)};
+    ASSERT_EQ(LoadPageDocument(in, read, &frame, hooks), PageDocumentRead::Ok);
+    EXPECT_EQ(read[0].data.contentItem, 42) << "the fields after the chart record stay in step";
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->left, 17);
+
+    Load(0x1101, "600000");
+    EXPECT_EQ(page->GetVolumeFigure()->GetTechAnalysisObj(), nullptr);
+    const auto* chart = dynamic_cast<const CPaneChartRecord*>(read[0].data.chart.get());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->ApplyTo(page.get()));
+    CTechAnalysisObj* tech = page->GetVolumeFigure()->GetTechAnalysisObj();
+    EXPECT_EQ(tech ? tech->GetExpression() : nullptr, &macd) << "the volume figure holds the formula again";
+    EXPECT_EQ(page->GetTrendFigure()->GetTechAnalysisObj(), nullptr);
+    data->GetVarMap1()->RemoveKey(FormulaTypedName(&macd));
+}
+
+TEST_F(TrendArchive, ABadChartRecordLeavesThatPageItsDefaultAndKeepsThePagesBefore)
+{
+    CPublicData* data = GetPublicData();
+    BuildSharedObjectTable(data, {});
+    NamedFormula macd(1, "MACDQ");
+    HeldFormula held(&macd);
+    data->GetVarMap1()->SetAt(FormulaTypedName(&macd), &held);
+    Load(0x1101, "600000");
+    SetPageFileVersion(kPageFileVersion);
+    // The chart record's base part (object head and instrument), then the page's own tail.
+    const std::vector<std::uint8_t> plain = Store(*page, kPageFileVersion);
+    const std::vector<std::uint8_t> base(plain.begin(), plain.end() - 28);
+    const auto chart = [&](const std::function<void(plat::Archive&)>& tail) {
+        plat::Archive out;
+        tail(out);
+        std::vector<std::uint8_t> bytes = base;
+        const std::vector<std::uint8_t> more = out.take();
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return bytes;
+    };
+    const auto formulaOnVolume = [](const char* name, std::int32_t flag) {
+        return [=](plat::Archive& out) {
+            out.writeI32(0);
+            out.writeI32(5);
+            for (int k = 0; k < 5; ++k) {
+                out.writeI32(k == 1 ? flag : 0);
+                if (k == 1 && flag == 1) {
+                    out.writeString(name);
+                    out.writeI32(1);
+                }
+            }
+        };
+    };
+    const std::vector<std::uint8_t> good = chart(formulaOnVolume("MACDQ", 1));
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> chart;
+        std::size_t cut;      // the file ends this many bytes into the chart record (0: whole)
+        bool parsed;          // the record reads whole: the page after it is read too
+        bool volumeFormula;   // the volume figure takes MACDQ
+    };
+    const Case cases[] = {
+        {"the stored record", good, 0, true, true},
+        {"a formula the store doesn't have", chart(formulaOnVolume("NOSUCH", 1)), 0, true, false},
+        {"a figure flag that is neither 0 nor 1", chart(formulaOnVolume("MACDQ", 7)), 0, true, false},
+        {"the file ends in the object head", good, 20, false, false},
+        {"the file ends in the instrument", good, 52, false, false},
+        {"the file ends in the formula name", good, good.size() - 6, false, false},
+        {"a negative line count", chart([](plat::Archive& out) { out.writeI32(-3); }), 0, false, false},
+        {"a line count past the data", chart([](plat::Archive& out) { out.writeI32(0x7FFFFFFF); }), 0, false, false},
+        {"a negative figure count", chart([](plat::Archive& out) {
+             out.writeI32(0);
+             out.writeI32(-1);
+         }), 0, false, false},
+    };
+    for (const Case& c : cases) {
+        std::size_t chartAt = 0;
+        std::vector<std::uint8_t> file = TwoTrendPages(c.chart, &chartAt);
+        if (c.cut)
+            file.resize(chartAt + c.cut);
+        std::vector<PageFileNode> read(2);
+        for (PageFileNode& node : read)
+            node.pageClass = "CViewCutPage";
+        std::optional<FramePlacement> frame;
+        PageFileHooks hooks;
+        hooks.makeChart = CPaneChartRecord::ForNode;
+        plat::Archive in{std::span<const std::uint8_t>(file)};
+        ASSERT_EQ(LoadPageDocument(in, read, &frame, hooks), PageDocumentRead::Ok) << c.what;
+        EXPECT_EQ(read[0].viewKind, std::uint32_t(kViewKindStockTrend)) << c.what << ": the page before stays";
+        EXPECT_FALSE(read[0].unread) << c.what;
+        EXPECT_EQ(read[1].viewKind, std::uint32_t(kViewKindStockTrend)) << c.what << ": its own kind is kept";
+        EXPECT_EQ(read[1].data.chart != nullptr, c.parsed) << c.what;
+        EXPECT_EQ(read[1].data.contentItem, c.parsed ? 42 : kNoContentItem) << c.what;
+        EXPECT_EQ(frame.has_value(), c.parsed) << c.what;
+
+        Load(0x1101, "600000");
+        if (const auto* record = dynamic_cast<const CPaneChartRecord*>(read[1].data.chart.get()))
+            record->ApplyTo(page.get());
+        CTechAnalysisObj* tech = page->GetVolumeFigure()->GetTechAnalysisObj();
+        EXPECT_EQ(tech ? tech->GetExpression() : nullptr, c.volumeFormula ? &macd : nullptr) << c.what;
+        EXPECT_NE(page->GetStock(), nullptr) << c.what << ": the page shows its instrument";
     }
     data->GetVarMap1()->RemoveKey(FormulaTypedName(&macd));
 }

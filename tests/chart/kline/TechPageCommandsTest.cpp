@@ -26,6 +26,8 @@
 #include "platform/ui/Window.h"
 #include "view/core/OwnFormulaSupport.h"
 #include "view/pagefile/PageFile.h"
+#include "view/pagefile/PaneChartRecord.h"
+#include "view/core/KtView.h"
 
 namespace techpagecommandstest_local {
 
@@ -447,6 +449,85 @@ TEST_F(TechPageFile, AStoredPageComesBackWithItsPeriodRatiosAndFormulas)
         EXPECT_EQ(other->GetRequestRecord().multiplier, 3) << version;
         EXPECT_FLOAT_EQ(other->GetPaneRatios()[35], version == 4 ? 0.9f : 0.35f) << version;
         EXPECT_EQ(other->GetPanes().size(), 3u) << version;
+    }
+}
+
+// A K-line page's chart record as a page file made elsewhere holds it: the pane's own bytes.
+class TechPaneBytes : public CPageFileBlob {
+public:
+    explicit TechPaneBytes(CCutTechAnalysis* pane) : m_pane(pane) {}
+    bool Serialize(plat::Archive& ar) override
+    {
+        m_pane->Serialize(ar);
+        return ar.ok();
+    }
+
+private:
+    CCutTechAnalysis* m_pane;
+};
+
+TEST_F(TechPageFile, APageRecordKeepsThePanesFormulasAndReadsOnAfterThem)
+{
+    auto page = PageWithBars(Stock(0x1101, "600000"));
+    page->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {"MA"}}, {"VOL", {}}, {"MACD", {}}});
+    EXPECT_EQ(CPaneChartRecord::ForPane(page.get(), kViewKindStockTrend), nullptr)
+        << "a K-line pane is never stored for an intraday page";
+    PageFileNode node;
+    node.pageClass = "CViewCutPage";
+    node.viewKind = kViewKindStockTech;
+    node.data.contentItem = 42;
+    node.data.chart = std::make_shared<TechPaneBytes>(page.get());
+    SetPageFileVersion(kPageFileVersion);
+    plat::Archive out;
+    ASSERT_TRUE(SerializePageRecord(out, node, {}));
+    const std::vector<std::uint8_t> bytes = out.take();
+
+    PageFileHooks hooks;
+    hooks.makeChart = CPaneChartRecord::ForNode;
+    PageFileNode read;
+    read.pageClass = "CViewCutPage";
+    plat::Archive in{std::span<const std::uint8_t>(bytes)};
+    ASSERT_TRUE(SerializePageRecord(in, read, hooks));
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(read.data.contentItem, 42) << "the fields after the chart record stay in step";
+
+    auto loaded = MakePage(Stock(0x1101, "600000"));
+    loaded->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}});
+    const auto* chart = dynamic_cast<const CPaneChartRecord*>(read.data.chart.get());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->ApplyTo(loaded.get()));
+    std::string text;
+    loaded->BuildIndicatorSetText(&text);
+    EXPECT_EQ(text, "KLINE,MA:1;VOL:1;MACD:1;") << "the MACD pane is back";
+
+    // Without the page's hook the record can't be skipped: the page record is refused.
+    PageFileNode refused;
+    refused.pageClass = "CViewCutPage";
+    plat::Archive again{std::span<const std::uint8_t>(bytes)};
+    EXPECT_FALSE(SerializePageRecord(again, refused, {}));
+}
+
+// What saving a K-line page puts in its page file: the page shown keeps its overlays and the
+// stored default set and ratios stay, whatever this page holds.
+TEST_F(TechPageFile, SavingAPageFileLeavesThePageShownAndTheStoredSetsAsTheyAre)
+{
+    auto page = PageWithBars(Stock(0x1101, "600000"));
+    page->ApplyIndicatorSet(0, std::vector<TechUnionItem>{{"KLINE", {}}, {"VOL", {}}, {"MACD", {}}});
+    ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+    ASSERT_EQ(page->GetDataSets().size(), 2u);
+    GetAppServices()->WriteProfileString(kSection, kSection, "KLINE;MACD:1;");
+    GetAppServices()->WriteProfileString(kSection, "日线初始比例", "2,0.5");
+    for (const int kind : {kViewKindStockTech, kViewKindIndexTech}) {
+        std::vector<PageFileNode> nodes(1);
+        nodes[0].pageClass = "CViewCutPage";
+        nodes[0].viewKind = std::uint32_t(kind);
+        nodes[0].innerClass = "CViewQuote";
+        nodes[0].data.chart = CPaneChartRecord::ForPane(page.get(), kind);
+        plat::Archive out;
+        ASSERT_TRUE(StorePageDocument(out, nodes, nullptr)) << kind;
+        EXPECT_EQ(page->GetDataSets().size(), 2u) << kind << ": the overlay stays on the page shown";
+        EXPECT_EQ(Profile(kSection), "KLINE;MACD:1;") << kind << ": the default set is the user's";
+        EXPECT_EQ(Profile("日线初始比例"), "2,0.5") << kind;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/resources/AppResources.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "frame/KtChildFrameMap.h"
@@ -28,6 +29,11 @@
 #include "view/pagefile/OstDlgNewPage.h"
 #include "view/core/ContentItem.h"
 #include "view/core/MarketPageName.h"
+#include "view/core/OwnFormulaSupport.h"
+#include "view/pagefile/PageFile.h"
+#include "chart/intraday/CutStockTrend.h"
+#include "common/settings/FormulaLinks.h"
+#include "platform/base/Archive.h"
 
 #include <gtest/gtest.h>
 
@@ -468,6 +474,110 @@ TEST_F(LayoutTest, TheShippedMarketPagesOpenForTheirMarkets)
         EXPECT_EQ(page->GetViewKind(), c.viewKind) << c.page;
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+// The intraday page of a page file made elsewhere (the page tool writes one) whose volume figure
+// draws a formula.
+class TrendFormulaRecord : public CPageFileBlob {
+public:
+    TrendFormulaRecord(const std::string& formula, std::int32_t kind)
+        : m_pane(plat::Rect{}, nullptr, Shown(), CCutStockTrend::kCreateFlag)
+    {
+        m_formulas[1] = {formula, kind};
+    }
+    static const StockUserInfo* Shown()
+    {
+        static StockUserInfo stock;
+        stock.key = CodeInfo(0x1101, "600000");
+        return &stock;
+    }
+    bool Serialize(plat::Archive& ar) override
+    {
+        m_pane.StoreRecord(ar, m_formulas);
+        return ar.ok();
+    }
+
+private:
+    CCutStockTrend m_pane;
+    std::array<CCutStockTrend::FigureFormulaName, 5> m_formulas;
+};
+
+std::string IntradayPageWithFormula(const std::string& formula, std::int32_t kind)
+{
+    PageFileNode node;
+    node.viewKind = kViewKindStockTrend;
+    node.innerClass = "CViewQuote";
+    node.code.first = 96;
+    node.code.second = 0x30;
+    node.code.market = 0x1101;
+    std::memcpy(node.code.code, "600000", 6);
+    node.data.chart = std::make_shared<TrendFormulaRecord>(formula, kind);
+    std::vector<PageFileNode> pages{node};
+    FramePlacement placement;
+    placement.showCmd = 3;
+    plat::Archive ar;
+    EXPECT_TRUE(StorePageDocument(ar, pages, &placement));
+    const std::vector<std::uint8_t> bytes = ar.take();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Opened by name (F5 from a chart) or as a file (Ctrl+O, a split page hosting the chart), the
+// intraday page of such a file draws the formula on its volume figure; a formula the program
+// doesn't have leaves the figure as it is.
+TEST_F(LayoutTest, AnIntradayPageFileBringsItsFigureFormula)
+{
+    const std::filesystem::path shipped = std::filesystem::path(ORVEX_BINARY_DIR) / "bin" / "SelfDir";
+    std::filesystem::create_directories(dir / "SelfDir");
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        std::filesystem::copy_file(entry.path(), dir / "SelfDir" / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    CKtBourseInfo* sh = FindOrCreateBourse(0x1100);
+    ASSERT_TRUE(sh->PrepareStockArray(1));
+    sh->GetStockAt(0)->key = CodeInfo(0x1101, "600000");
+    sh->AddStockKeys("600000", "600000", "", 0);
+    CPublicData* data = GetPublicData();
+    if (!data->GetVarMap1()) BuildSharedObjectTable(data, {});
+    ownformula::OwnFormula macd("MACDT", 1);
+    ownformula::OwnValue entry(&macd);
+    data->GetVarMap1()->SetAt(FormulaTypedName(&macd), &entry);
+    struct Case {
+        const char* formula;
+        bool byName;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"MACDT", true, true}, {"MACDT", false, true}, {"GONET", true, false}, {"GONET", false, false}};
+    CKtChildFrame* from = OpenPageByName("外汇分时", 0);
+    ASSERT_NE(from, nullptr);
+    const CodeInfo code(0x1101, "600000");
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.formula) + (c.byName ? " by name" : " as a file");
+        apptest::WriteFile(dir / "SelfDir/股票分时.qte", IntradayPageWithFormula(c.formula, 1));
+        CKtChildFrame* frame = nullptr;
+        if (c.byName) {
+            frame = from->LoadLayout("股票分时", &code);
+        } else {
+            ASSERT_NE(manager->OpenDocumentFile((dir / "SelfDir/股票分时.qte").string()), nullptr) << label;
+            frame = GetCurrentChildFrame();
+        }
+        ASSERT_NE(frame, nullptr) << label;
+        CViewCutPage* page = frame->GetActivePage();
+        ASSERT_NE(page, nullptr) << label;
+        auto* trend = dynamic_cast<CCutStockTrend*>(page->GetCurrentPane());
+        ASSERT_NE(trend, nullptr) << label;
+        // The page stores the formulas its figures draw: the one read comes back.
+        plat::Archive out;
+        trend->Serialize(out);
+        const std::vector<std::uint8_t> stored = out.take();
+        EXPECT_EQ(std::string(stored.begin(), stored.end()).find(c.formula) != std::string::npos, c.drawn) << label;
+        ASSERT_NE(trend->GetStock(), nullptr) << label;
+        EXPECT_EQ(trend->GetStock()->key.codeText(), "600000") << label;
+        manager->closeAllDocuments();
+        from = OpenPageByName("外汇分时", 0);
+        ASSERT_NE(from, nullptr);
+    }
+    data->GetVarMap1()->RemoveKey(FormulaTypedName(&macd));
+    RemoveBourse(0x1100);
 }
 
 // A market page opened for an instrument (F5 from a chart) shows that instrument, also when the
