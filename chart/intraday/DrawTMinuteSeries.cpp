@@ -27,6 +27,16 @@ CDrawTMinuteSeries::CDrawTMinuteSeries(const plat::Rect& rect, const plat::Rect&
 
 std::uint32_t CDrawTMinuteSeries::GetFigureKindFlags() const { return kFigureIntraday; }
 
+void CDrawTMinuteSeries::SetCursorIndex(int index, CKtView* view, plat::Dc* dc)
+{
+    m_nCursor = index;
+    if (!m_pTechObj)
+        return;
+    CDrawTechKLine::SetCursorIndex(index, view, nullptr);
+    if (dc)
+        DrawCursorBar(dc, 0);
+}
+
 int CDrawTMinuteSeries::TitleDecimals() const
 {
     const auto* page = dynamic_cast<const CCutStockTrend*>(GetParent());

@@ -31,7 +31,8 @@ public:
 
     // Keeps `count` int32 values of each of the record's array slots (a null slot stays empty).
     virtual void UpdateData(const TrendDataRecord& record, CKtView* view);
-    void SetCursorIndex(int index, CKtView* view, void* unused) { m_nCursor = index; }
+    // The cursor's minute; a formula on the figure names its values there (drawn at once with a dc).
+    void SetCursorIndex(int index, CKtView* view, plat::Dc* dc);
     int GetCursorIndex() const { return m_nCursor; }
     int GetFilled() const { return m_nFilled; }
     // Value i of series s; 0 outside what was kept.

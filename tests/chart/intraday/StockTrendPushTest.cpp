@@ -449,26 +449,27 @@ TEST_F(TrendPushes, AnIndicatorOnTheVolumeFigureFollowsThePushes)
 
 namespace stocktrendpush_local {
 
-// A formula's title on the figures below the price names its values as a K-line pane does: with
-// the price's decimals, a volume formula's whole. The volume figure's own none named MACD's small
-// values as 0.
-TEST_F(TrendPushes, AFormulaTitleOnTheFiguresNamesItsValuesWithThePricesDecimals)
+// A formula's title on the figures of the page names its values at the cross cursor's minute as a
+// K-line pane does: with the price's decimals, a volume formula's whole. The volume figure's own
+// none named MACD's small values as 0, and its title stayed at one minute while the cursor moved.
+TEST_F(TrendPushes, AFormulaTitleOnTheFiguresNamesItsValuesAtTheCursorWithThePricesDecimals)
 {
     struct Case {
         const char* name;
         const char* text;
         bool onVolume;
-        const char* shown;  // the title's value at the last minute
+        std::vector<std::string> shown;  // the title's value at minutes 1 and 2
     };
     const Case cases[] = {
-        {"TESTTITLE", "A:C-10;", true, "0.03"},
-        {"TESTTITLE", "A:C-10;", false, "0.03"},
-        {"TESTVOLTITLE", "A:VOL/3;", true, "1"},  // 2 hands / 3, whole,
+        {"TESTTITLE", "A:C-10;", true, {"0.02", "0.03"}},
+        {"TESTTITLE", "A:C-10;", false, {"0.02", "0.03"}},
+        {"TESTVOLTITLE", "A:VOL/3;", true, {"1", "1"}},  // 2 hands / 3, whole
     };
     const FormulaTablesScope tables;
     for (const Case& c : cases) {
+        const std::string where = std::string(c.text) + (c.onVolume ? " on the volume figure" : " on the price figure");
         const std::unique_ptr<formula::CExpression> expression = CompiledFormula(c.name, c.text);
-        ASSERT_NE(expression, nullptr) << c.text;
+        ASSERT_NE(expression, nullptr) << where;
         Load(0x1101, "600000");
         CDrawTechKLine* figure = c.onVolume ? static_cast<CDrawTechKLine*>(page->GetVolumeFigure())
                                             : static_cast<CDrawTechKLine*>(page->GetTrendFigure());
@@ -476,23 +477,23 @@ TEST_F(TrendPushes, AFormulaTitleOnTheFiguresNamesItsValuesWithThePricesDecimals
         const CCutStockTrend::FormulaAttachRecord record{-9999, figure, expression.get()};
         page->AttachFormula(&record);
         LoadDay();
-        // Laid out and drawn once, so the figure has its title strip; then its title at the last minute.
         const plat::Rect rect{0, 0, 640, 300};
         page->SetPageRect(&rect, &view, 0);
         QImage image = paintertest::BlackImage(640, 300);
         plat::Dc dc(image);
-        page->Draw(&dc, nullptr);
-        std::vector<std::string> texts;
-        CKtLinear* painter = figure->GetLinear();
-        ASSERT_NE(painter, nullptr);
-        painter->SetTextProbe([&texts](int, int, const std::string& text, plat::Color) { texts.push_back(text); });
-        figure->SetCursorIndex(2, nullptr, nullptr);
-        figure->DrawCursorBar(&dc, 0);
-        painter->SetTextProbe({});
-        const auto label = std::find(texts.begin(), texts.end(), "A:");
-        ASSERT_NE(label, texts.end()) << c.text << (c.onVolume ? " on the volume figure" : " on the price figure");
-        ASSERT_NE(label + 1, texts.end());
-        EXPECT_EQ(*(label + 1), c.shown) << c.text << (c.onVolume ? " on the volume figure" : " on the price figure");
+        std::vector<std::string> shown;
+        for (int minute : {1, 2}) {
+            page->MoveCrossCursor(minute, 100, &view);
+            std::vector<std::string> texts;
+            CKtLinear* painter = figure->GetLinear();
+            ASSERT_NE(painter, nullptr);
+            painter->SetTextProbe([&texts](int, int, const std::string& text, plat::Color) { texts.push_back(text); });
+            page->Draw(&dc, nullptr);
+            painter->SetTextProbe({});
+            const auto label = std::find(texts.begin(), texts.end(), "A:");
+            shown.push_back(label != texts.end() && label + 1 != texts.end() ? *(label + 1) : "no title");
+        }
+        EXPECT_EQ(shown, c.shown) << where;
         page->AttachFormula(&record);  // off again before the formula goes
     }
 }
