@@ -354,5 +354,178 @@ TEST_F(ReferenceFunctionsTest, MacdLinesReadTheLinesBeforeThem)
     EXPECT_TRUE(SameSeries(values(*lines[2]), macd));
 }
 
+// The output lines of a formula computed one after another, as a chart asks for them.
+class FormulaLines {
+public:
+    explicit FormulaLines(const char* text) { EXPECT_EQ(e.Compile(text), 0) << text; }
+
+    int Count() const { return int(outputs().size()); }
+    CExpValue* Line(int k) const { return outputs()[size_t(k)]; }
+    // Computes line k whole into a fresh record; its values (empty without a series).
+    std::vector<double> Whole(int k, CKtDataSource* source)
+    {
+        auto& line = lines.emplace_back(std::make_unique<CLineProperty>());
+        line->dataSource = source;
+        EXPECT_EQ(Line(k)->CalcSeries(line.get(), 0, 0, nullptr, nullptr), 1) << k;
+        return Values(*line);
+    }
+    // Computes line k into a record the caller sized, as a chart's line is.
+    std::vector<double> Ranged(int k, CKtDataSource* source, int bars)
+    {
+        auto& line = lines.emplace_back(std::make_unique<CLineProperty>());
+        line->dataSource = source;
+        line->AllocSeries(bars);
+        EXPECT_EQ(Line(k)->CalcSeries(line.get(), 0, bars, nullptr, nullptr), 1) << k;
+        return Values(*line);
+    }
+
+private:
+    std::vector<CExpValue*> outputs() const
+    {
+        std::vector<CExpValue*> found;
+        CMapVariabile* variables = e.GetVariables();
+        for (int i = 0; variables && i < variables->GetOrderCount(); ++i)
+            if (CValue* v = variables->GetAt(i); v && v->HasFlags(kValueOutputLine))
+                found.push_back(static_cast<CExpValue*>(v));
+        return found;
+    }
+    static std::vector<double> Values(const CLineProperty& line)
+    {
+        std::vector<double> v;
+        for (int i = 0; line.series && i < line.count; ++i)
+            v.push_back(double(line.series[i].value));
+        return v;
+    }
+
+    CExpression e;
+    std::vector<std::unique_ptr<CLineProperty>> lines; // later lines read the series of earlier ones
+};
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// The lines after a chain that read only earlier lines are computed beside it, block by block;
+// a definition between the lines ends that, so the second text of each pair computes every line
+// on its own. Both give the same bits, over the shapes of the side-by-side averages and a series
+// longer than the caches.
+TEST_F(ReferenceFunctionsTest, LinesComputedBesideTheFirstEqualThemComputedAlone)
+{
+    std::mt19937 random(20261221);
+    std::uniform_int_distribution<int> cents(100, 500000);
+    std::uniform_int_distribution<int> gapEvery(0, 20);
+    struct Bars {
+        const char* what;
+        size_t count;
+        bool gaps;
+        size_t late, run;
+    };
+    const Bars shapes[] = {
+        {"no gaps", 5000, false, 0, 0},      {"scattered gaps", 5000, true, 0, 0}, {"a run of gaps", 2000, false, 0, 37},
+        {"late start", 1000, false, 259, 0}, {"three bars", 3, false, 0, 0},      {"short, gaps", 250, true, 1, 0},
+        {"all gaps", 600, false, 600, 0},    {"long, gaps", 1000003, true, 3, 0},
+    };
+    struct Lines {
+        const char* together;
+        const char* alone;
+        int head, ahead; // the chain the lines after it are computed beside, and how many are
+    };
+    const Lines formulas[] = {
+        {"DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;",
+         "DIF:EMA(C,12)-EMA(C,26);T1:=0;DEA:EMA(DIF,9);T2:=0;MACD:(DIF-DEA)*2;", 0, 2},
+        {"P:C-O;Q:SMA(P,5,2);R:!(P>Q)+P*0.5;", "P:C-O;T1:=0;Q:SMA(P,5,2);T2:=0;R:!(P>Q)+P*0.5;", 0, 2},
+        // A line before the first chain is read as it stands; a line that is no chain of earlier
+        // lines (MA) ends the lines computed beside it, and the ones after it too.
+        {"M:MA(C,5);P:C-M;Q:EMA(P,3);R:MA(Q,3);S:Q-R;", "M:MA(C,5);P:C-M;T1:=0;Q:EMA(P,3);R:MA(Q,3);S:Q-R;", 1, 1},
+        {"P:EMA(C,3)-EMA(C,5);Q:P*P-P;R:|Q|/2;", "P:EMA(C,3)-EMA(C,5);T1:=0;Q:P*P-P;T2:=0;R:|Q|/2;", 0, 2},
+    };
+    for (const Bars& shape : shapes) {
+        std::vector<double> closes(shape.count), opens(shape.count);
+        for (size_t i = 0; i < shape.count; ++i) {
+            const bool gap = i < shape.late || (i >= 300 && i < 300 + shape.run) || (shape.gaps && gapEvery(random) == 0);
+            closes[i] = gap ? kGap : cents(random) / 100.0;
+            opens[i] = gap ? kGap : cents(random) / 100.0;
+        }
+        Load(closes, opens);
+        for (const Lines& f : formulas) {
+            FormulaLines together(f.together), alone(f.alone);
+            ASSERT_EQ(together.Count(), alone.Count()) << f.together;
+            for (int k = 0; k < together.Count(); ++k) {
+                const std::vector<double> a = together.Whole(k, &source), b = alone.Whole(k, &source);
+                ASSERT_EQ(a.size(), shape.count) << f.together << " line " << k << ", " << shape.what;
+                EXPECT_TRUE(SameBits(a, b)) << f.together << " line " << k << ", " << shape.what << ": "
+                                            << SameSeries(a, b).message();
+                if (k == f.head)
+                    for (int j = k + 1; j < together.Count(); ++j) {
+                        EXPECT_EQ(together.Line(j)->GetSeriesCache().ahead != nullptr, j <= f.head + f.ahead)
+                            << f.together << " line " << j << ", " << shape.what;
+                        EXPECT_EQ(alone.Line(j)->GetSeriesCache().ahead, nullptr) << f.alone << " line " << j;
+                    }
+            }
+        }
+    }
+}
+
+// A line computed ahead stands for the line's next whole calculation only while what it was
+// computed from stands: the lines it reads hold the same series, the call comes with the same
+// data source and that source has bars. Each sequence of calls gives what the same calls give
+// to lines that are each computed on their own.
+TEST_F(ReferenceFunctionsTest, LinesComputedAheadServeOnlyWhileWhatTheyReadStands)
+{
+    auto bars = [](int seed) {
+        std::vector<double> closes;
+        for (int i = 0; i < 700; ++i)
+            closes.push_back(10 + ((i * 37 + seed) % 11) * 0.5 + (i % 7 == seed % 7 ? kGap : 0));
+        return closes;
+    };
+    enum How { kWhole, kRanged, kNoBars, kOtherBars };
+    struct Call {
+        How how;
+        int line; // DIF 0, DEA 1, MACD 2
+    };
+    struct Sequence {
+        const char* what;
+        std::vector<Call> calls;
+    };
+    const Sequence sequences[] = {
+        {"in order", {{kWhole, 0}, {kWhole, 1}, {kWhole, 2}}},
+        {"a line left out", {{kWhole, 0}, {kWhole, 2}, {kWhole, 1}}},
+        {"the first line again, ranged over other bars", {{kWhole, 0}, {kOtherBars, 0}, {kRanged, 0}, {kWhole, 1}, {kWhole, 2}}},
+        {"other bars, the first line not again", {{kWhole, 0}, {kOtherBars, 0}, {kWhole, 1}, {kWhole, 2}}},
+        {"a source without bars", {{kWhole, 0}, {kNoBars, 1}, {kWhole, 2}}},
+        {"a line ranged, then whole", {{kWhole, 0}, {kRanged, 1}, {kWhole, 1}, {kWhole, 2}}},
+        {"the first line twice", {{kWhole, 0}, {kWhole, 0}, {kWhole, 1}, {kWhole, 2}}},
+    };
+    CKtDataSource empty;
+    for (const Sequence& sequence : sequences) {
+        Load(bars(0));
+        FormulaLines together("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;");
+        FormulaLines alone("DIF:EMA(C,12)-EMA(C,26);T1:=0;DEA:EMA(DIF,9);T2:=0;MACD:(DIF-DEA)*2;");
+        for (size_t k = 0; k < sequence.calls.size(); ++k) {
+            const Call& call = sequence.calls[k];
+            std::vector<double> a, b;
+            switch (call.how) {
+            case kWhole:
+                a = together.Whole(call.line, &source);
+                b = alone.Whole(call.line, &source);
+                break;
+            case kRanged:
+                a = together.Ranged(call.line, &source, 700);
+                b = alone.Ranged(call.line, &source, 700);
+                break;
+            case kNoBars:
+                a = together.Whole(call.line, &empty);
+                b = alone.Whole(call.line, &empty);
+                break;
+            case kOtherBars:
+                Load(bars(3));
+                continue;
+            }
+            EXPECT_TRUE(SameBits(a, b)) << sequence.what << ", call " << k << ": " << SameSeries(a, b).message();
+        }
+    }
+}
+
 } // namespace
 } // namespace formula::test
