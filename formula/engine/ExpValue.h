@@ -2,11 +2,7 @@
 #pragma once
 
 #include "formula/engine/DoubleValue.h"
-#include "formula/engine/ExpCalcContext.h"
 #include "formula/engine/Value.h"
-
-#include <memory>
-#include <vector>
 
 namespace formula {
 
@@ -24,29 +20,11 @@ inline constexpr uint8_t kStoredNothing = 0;
 inline constexpr uint8_t kStoredFormula = 1;
 inline constexpr uint8_t kStoredCondition = 2;
 
-struct SeriesCache;
-
-// A line's series computed beside an earlier line of its formula, before the host asks for it,
-// with what it was computed from: the line's next whole calculation takes it while the lines it
-// reads still hold the same series and the data source is the same.
-struct SeriesAhead {
-    std::unique_ptr<ExpCalcContext> frame; // owns the series
-    CKtDataSource* source = nullptr;
-    uint32_t owner = 0;
-    struct Read {
-        const SeriesCache* line;
-        const DoubleValue* series;
-        int32_t count;
-    };
-    std::vector<Read> reads;
-};
-
 // The last series computed for a formula value.
 struct SeriesCache {
     DoubleValue* series = nullptr;
     int32_t firstBar = 0;
     int32_t count = 0;
-    std::unique_ptr<SeriesAhead> ahead;
     bool IsValid() const { return series && count > 0; }
 };
 

@@ -1,7 +1,6 @@
 // The evaluator of CExpression: one walk of the tree per calculation, results poured into lines.
 #include "formula/engine/Expression.h"
 
-#include "formula/data/KtDataSource.h"
 #include "formula/engine/EngineErrors.h"
 #include "formula/engine/ExpCalcContext.h"
 #include "formula/engine/ExpValue.h"
@@ -68,18 +67,6 @@ void ComputeWhileStatement(WhileRecord& loop, CValue* value, ExpCalcContext* fra
     loop.lines.emplace_back(value, std::move(line));
 }
 
-// Whether a series computed ahead is what the line's calculation would give now: the same data
-// source, still with bars, the same owner, and every line it read still holding what it read.
-bool AheadHolds(const SeriesAhead& ahead, const CLineProperty& line)
-{
-    if (!ahead.frame || !ahead.frame->series || (ahead.frame->flags & kFrameBorrowed) || !ahead.source ||
-        line.dataSource != ahead.source || line.owner != ahead.owner || ahead.source->GetBarCount() < 1)
-        return false;
-    return std::all_of(ahead.reads.begin(), ahead.reads.end(), [](const SeriesAhead::Read& read) {
-        return read.line->series == read.series && read.line->count == read.count;
-    });
-}
-
 } // namespace
 
 void SetDefaultDataSource(CKtDataSource* source, uint32_t word)
@@ -138,31 +125,15 @@ int CExpression::CalcLine(CLineProperty* line, int first, int n, ExpCalcContext*
 {
     if (!line || first < 0)
         return 0;
-    const bool ranged = line->series || first != 0 || n != 0;
-    // What was computed ahead serves this line's next whole calculation or none.
-    const std::unique_ptr<SeriesAhead> ahead = cache ? std::move(cache->ahead) : nullptr;
-    const bool whole = cache && !ranged && !target;
-    if (whole && ahead && AheadHolds(*ahead, *line)) {
-        g_engineScalar = kSeriesMarker;
-        line->lineFlags |= ahead->frame->flags & kFrameCarry;
-        bool borrowed = false;
-        int32_t taken = 0;
-        line->AllocSeries(0);
-        line->series = ahead->frame->TakeSeries(taken, borrowed);
-        line->count = line->allocated = taken;
-        cache->firstBar = 0;
-        cache->count = taken;
-        return 1;
-    }
     ExpCalcContext frame(0u);
     frame.dataSource = line->dataSource;
     frame.owner = line->owner;
     g_engineScalar = kNoValue;
-    if (!m_tree)
+    if (CalcScalar(g_engineScalar, &frame) != 0)
         return 0;
-    g_engineScalar = whole ? EvaluateLineRoot(m_tree, &frame, this) : Evaluate(m_tree, &frame);
     line->lineFlags |= frame.flags & kFrameCarry;
     const double result = g_engineScalar;
+    const bool ranged = line->series || first != 0 || n != 0;
     if (result != kSeriesMarker) {
         if (IsNoValueNumber(result) || !ranged)
             return 1;
