@@ -58,6 +58,7 @@ inline constexpr int kBlock = kStreamBlock;
 struct BlockOperand {
     const double* values;
     const DoubleValue* records;
+    bool constant; // values holds one number throughout: it is read once
 };
 using BlockFn = void (*)(BlockOperand x, BlockOperand y, double* out);
 // One node straight from its operands' records (null: the number beside it) to the result's.
@@ -132,6 +133,12 @@ void BinaryBlockOf(X x, Y y, double* out)
 template <typename Kind>
 void BinaryBlock(BlockOperand x, BlockOperand y, double* out)
 {
+    if (x.constant)
+        return y.records ? BinaryBlockOf<Kind>(Single{x.values[0]}, Records{y.records}, out)
+                         : BinaryBlockOf<Kind>(Single{x.values[0]}, Values{y.values}, out);
+    if (y.constant)
+        return x.records ? BinaryBlockOf<Kind>(Records{x.records}, Single{y.values[0]}, out)
+                         : BinaryBlockOf<Kind>(Values{x.values}, Single{y.values[0]}, out);
     if (x.records && y.records)
         BinaryBlockOf<Kind>(Records{x.records}, Records{y.records}, out);
     else if (x.records)
@@ -201,6 +208,12 @@ void BinaryDirect(const DoubleValue* xs, double x, const DoubleValue* ys, double
 template <typename Kind>
 void BinaryBlockRecords(BlockOperand x, BlockOperand y, DoubleValue* out, int32_t n)
 {
+    if (x.constant)
+        return y.records ? BinaryLoop<Kind>(Single{x.values[0]}, Records{y.records}, out, n)
+                         : BinaryLoop<Kind>(Single{x.values[0]}, Values{y.values}, out, n);
+    if (y.constant)
+        return x.records ? BinaryLoop<Kind>(Records{x.records}, Single{y.values[0]}, out, n)
+                         : BinaryLoop<Kind>(Values{x.values}, Single{y.values[0]}, out, n);
     if (x.records && y.records)
         BinaryLoop<Kind>(Records{x.records}, Records{y.records}, out, n);
     else if (x.records)
@@ -579,9 +592,14 @@ private:
         auto buffer = [&](int slot) { return buffers.data() + size_t(slot) * kBlock; };
         // A leaf's records are read in place where the block lies wholly within its series.
         std::vector<const DoubleValue*> inPlace(size_t(slots_), nullptr);
-        auto operand = [&](int slot) { return BlockOperand{buffer(slot), inPlace[size_t(slot)]}; };
-        for (const Constant& c : constants_)
+        std::vector<char> constant(size_t(slots_), 0);
+        auto operand = [&](int slot) {
+            return BlockOperand{buffer(slot), inPlace[size_t(slot)], constant[size_t(slot)] != 0};
+        };
+        for (const Constant& c : constants_) {
             std::fill_n(buffer(c.slot), kBlock, c.value);
+            constant[size_t(c.slot)] = 1;
+        }
         const double* result = buffer(resultSlot);
         const Step* last = !steps_.empty() && steps_.back().out == resultSlot ? &steps_.back() : nullptr;
         const size_t inBuffers = last ? steps_.size() - 1 : steps_.size();

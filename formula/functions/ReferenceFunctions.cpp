@@ -634,52 +634,9 @@ public:
         a4_ = a2_ * a2_;
     }
 
-    void Run(const DoubleValue* x, int len, double* out)
-    {
-        int i = 0;
-        if (!started_) {
-            for (; i < len && !IsValidNumber(x[i].value); ++i)
-                out[i] = kNoValue;
-            if (i == len)
-                return;
-            y_ = seed_(x[i].value, n_, m_);
-            started_ = true;
-            out[i++] = kNoValue;
-        }
-        // Locals, so the stores into out need not reload them.
-        const double a = a_, b = b_, a2 = a2_, a3 = a3_, a4 = a4_;
-        double y = y_;
-        auto single = [&](int at) {
-            const double v = x[at].value;
-            if (IsValidNumber(v)) {
-                y = y * a + v * b;
-                out[at] = y;
-            } else {
-                out[at] = kNoValue;
-            }
-        };
-        while (i + 3 < len) {
-            const double x0 = x[i].value, x1 = x[i + 1].value, x2 = x[i + 2].value, x3 = x[i + 3].value;
-            if (AnyNoValue(x0, x1, x2, x3)) {
-                single(i++);
-                continue;
-            }
-            // The bars' own part moves by a within the four, off the serial path.
-            double s = x0 * b;
-            out[i] = y * a + s;
-            s = s * a + x1 * b;
-            out[i + 1] = y * a2 + s;
-            s = s * a + x2 * b;
-            out[i + 2] = y * a3 + s;
-            s = s * a + x3 * b;
-            y = y * a4 + s;
-            out[i + 3] = y;
-            i += 4;
-        }
-        for (; i < len; ++i)
-            single(i);
-        y_ = y;
-    }
+    void Run(const DoubleValue* x, int len, double* out) { RunInto(x, len, IntoValues{out}); }
+    // The same steps straight into the records of a result series, without a pass over a buffer.
+    void RunIntoRecords(const DoubleValue* x, int len, DoubleValue* out) { RunInto(x, len, IntoRecords{out}); }
 
     // Two averages over the same bars, p in the low lane of one register and q in the high one:
     // each lane takes the very steps Run takes (both start and skip at the same bars), so the
@@ -751,6 +708,80 @@ public:
     }
 
 private:
+    // Where the results go: doubles, or whole records without host data.
+    struct IntoValues {
+        double* p;
+        void Put(int i, double v) const { p[i] = v; }
+        void PutFour(int i, double v0, double v1, double v2, double v3) const
+        {
+            p[i] = v0;
+            p[i + 1] = v1;
+            p[i + 2] = v2;
+            p[i + 3] = v3;
+        }
+    };
+    struct IntoRecords {
+        DoubleValue* p;
+        void Put(int i, double v) const
+        {
+            p[i].value = v;
+            p[i].handle = 0;
+        }
+        void PutFour(int i, double v0, double v1, double v2, double v3) const
+        {
+            PutRecordPair(p + i, v0, v1);
+            PutRecordPair(p + i + 2, v2, v3);
+        }
+    };
+
+    template <typename Out>
+    void RunInto(const DoubleValue* x, int len, Out out)
+    {
+        int i = 0;
+        if (!started_) {
+            for (; i < len && !IsValidNumber(x[i].value); ++i)
+                out.Put(i, kNoValue);
+            if (i == len)
+                return;
+            y_ = seed_(x[i].value, n_, m_);
+            started_ = true;
+            out.Put(i++, kNoValue);
+        }
+        // Locals, so the stores into out need not reload them.
+        const double a = a_, b = b_, a2 = a2_, a3 = a3_, a4 = a4_;
+        double y = y_;
+        auto single = [&](int at) {
+            const double v = x[at].value;
+            if (IsValidNumber(v)) {
+                y = y * a + v * b;
+                out.Put(at, y);
+            } else {
+                out.Put(at, kNoValue);
+            }
+        };
+        while (i + 3 < len) {
+            const double x0 = x[i].value, x1 = x[i + 1].value, x2 = x[i + 2].value, x3 = x[i + 3].value;
+            if (AnyNoValue(x0, x1, x2, x3)) {
+                single(i++);
+                continue;
+            }
+            // The bars' own part moves by a within the four, off the serial path.
+            double s = x0 * b;
+            const double o0 = y * a + s;
+            s = s * a + x1 * b;
+            const double o1 = y * a2 + s;
+            s = s * a + x2 * b;
+            const double o2 = y * a3 + s;
+            s = s * a + x3 * b;
+            y = y * a4 + s;
+            out.PutFour(i, o0, o1, o2, y);
+            i += 4;
+        }
+        for (; i < len; ++i)
+            single(i);
+        y_ = y;
+    }
+
     SeedFn seed_;
     int n_, m_;
     double a_, b_, a2_, a3_, a4_;
@@ -790,12 +821,9 @@ DoubleValue* RecursiveAverage(DoubleValue* r, CExpression* e, FunctionParam* arg
     if (!out)
         return r;
     RecursiveSteps steps(seed, factors(n, m), n, m);
-    double values[kStreamBlock];
-    for (int base = 0; base < L; base += kStreamBlock) {
-        const int len = std::min(kStreamBlock, L - base);
-        steps.Run(x.Series() + base, len, values);
-        PutRecords(out + base, values, len);
-    }
+    // The blocks a stream is read in: the four-bar steps start anew at each.
+    for (int base = 0; base < L; base += kStreamBlock)
+        steps.RunIntoRecords(x.Series() + base, std::min(kStreamBlock, L - base), out + base);
     r->value = kSeriesMarker;
     return r;
 }

@@ -56,6 +56,12 @@ TEST_F(OperatorChainTest, EveryElementFollowsTheRulesOfEachOperator)
              return d == NV ? NV : std::fabs(d);
          }},
         {"(C-O)*2", [](double x, double y) { return Product(Sum(x, Product(-1, y)), 2); }},
+        // A number on either side of a node that is not the first, last and in between.
+        {"(C-O)-0.25", [](double x, double y) { return Sum(Sum(x, Product(-1, y)), -0.25); }},
+        {"(C-0.25)*O", [](double x, double y) { return Product(Sum(x, -0.25), y); }},
+        {"10-(C-O)", [](double x, double y) { return Sum(10, Product(-1, Sum(x, Product(-1, y)))); }},
+        {"0.5>(C-O)", [](double x, double y) { return Greater(0.5, Sum(x, Product(-1, y))); }},
+        {"(1-C)*O", [](double x, double y) { return Product(Sum(1, Product(-1, x)), y); }},
     };
     for (const Case& k : cases) {
         std::vector<double> want;

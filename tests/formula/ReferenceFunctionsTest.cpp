@@ -316,6 +316,42 @@ TEST_F(ReferenceFunctionsTest, AveragesRunSideBySideEqualThemRunAlone)
     }
 }
 
+// A recursive average called alone writes its result's records straight from its steps; read by
+// a chain (times 1, exact) it hands the same steps out a block at a time as numbers. Both give
+// the same bits over the shapes above and a series of many blocks with gaps.
+TEST_F(ReferenceFunctionsTest, AveragesWrittenAsRecordsEqualThemReadByAChain)
+{
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<int> cents(100, 500000);
+    std::uniform_int_distribution<int> gapEvery(0, 20);
+    struct Bars {
+        const char* what;
+        size_t count;
+        bool gaps;
+        size_t late, run;
+    };
+    const Bars shapes[] = {
+        {"no gaps", 5000, false, 0, 0},      {"scattered gaps", 5000, true, 0, 0}, {"a run of gaps", 2000, false, 0, 37},
+        {"late start", 1000, false, 259, 0}, {"three bars", 3, false, 0, 0},      {"short, gaps", 250, true, 1, 0},
+        {"all gaps", 600, false, 600, 0},    {"long, gaps", 300007, true, 5, 0},
+    };
+    for (const Bars& shape : shapes) {
+        std::vector<double> closes(shape.count);
+        for (size_t i = 0; i < shape.count; ++i) {
+            const bool gap = i < shape.late || (i >= 300 && i < 300 + shape.run) || (shape.gaps && gapEvery(random) == 0);
+            closes[i] = gap ? kGap : cents(random) / 100.0;
+        }
+        Load(closes);
+        for (const char* average : {"EMA(C,12)", "EMA(C,3)", "SMA(C,5,2)", "SMA(C,9,1)"}) {
+            const std::vector<double> alone = Eval(average), read = Eval(std::string(average) + "*1");
+            ASSERT_EQ(alone.size(), shape.count) << average << ", " << shape.what;
+            EXPECT_TRUE(read.size() == alone.size() &&
+                        std::memcmp(alone.data(), read.data(), alone.size() * sizeof(double)) == 0)
+                << average << ", " << shape.what << ": " << SameSeries(alone, read).message();
+        }
+    }
+}
+
 TEST_F(ReferenceFunctionsTest, MacdLinesReadTheLinesBeforeThem)
 {
     std::vector<double> closes;
