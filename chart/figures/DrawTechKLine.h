@@ -61,6 +61,9 @@ inline constexpr std::uint32_t kIntervalMenuFlags = 38;
 // The object id of the main K-line figure of a page.
 inline constexpr std::int32_t kMainKLineObjectId = 0x20000;
 
+// A formula whose name holds "VOL" draws volumes: its values are whole, in the volume unit.
+inline bool IsVolumeFormulaName(const std::string& name) { return name.find("VOL") != std::string::npos; }
+
 class CDrawTechKLine : public CKtMinuteFigure {
 public:
     CDrawTechKLine();

@@ -43,7 +43,7 @@ int CDrawTMinuteSeries::TitleDecimals() const
     const formula::CExpression* expression = m_pTechObj ? m_pTechObj->GetExpression() : nullptr;
     if (!page || !expression)
         return m_nDecimals;
-    if (expression->GetName().find("VOL") != std::string::npos)
+    if (IsVolumeFormulaName(expression->GetName()))
         return 0;
     int decimals = m_nDecimals;
     page->GetPriceFormat(nullptr, &decimals);

@@ -90,8 +90,6 @@ void TakeSecondPicture(ObjectBitButtom* button, const char* file)
         button->alternate = std::move(second);
 }
 
-bool NameHasVol(const std::string& name) { return name.find("VOL") != std::string::npos; }
-
 
 // The instrument codes a compiled formula switches to ("600000$MACD.DIF", "FUN.600000$MA"), in
 // tree order, with those of the formulas it references; period switches are not codes.

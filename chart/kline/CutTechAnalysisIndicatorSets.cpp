@@ -255,7 +255,7 @@ int CCutTechAnalysis::ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator
     const std::string name = target->GetTechName();
     CTechAnalysisObj* installed = target->GetTechAnalysisObj();
     const std::string shown = installed && installed->GetExpression() ? installed->GetExpression()->GetName() : name;
-    if (shown.find(kSetVolumeName) != std::string::npos)
+    if (IsVolumeFormulaName(shown))
         target->SetValueUnit(volumeUnit, 0, false);
     else
         target->SetValueUnit(priceUnit, priceDecimals, false);
