@@ -36,6 +36,7 @@
 #include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ListBox.h"
+#include "platform/ui/App.h"
 #include "platform/frame/MdiFrame.h"
 #include "quote/KtGridTable.h"
 #include "view/TableBaseWnd.h"
@@ -280,9 +281,17 @@ std::string DescribeProgramState()
 
 CProgramStateWriter::CProgramStateWriter(std::string path) : m_strPath(std::move(path)) {}
 
+CProgramStateWriter::~CProgramStateWriter()
+{
+    if (m_nObserver != 0) plat::removeInputObserver(m_nObserver);
+}
+
 bool CProgramStateWriter::Start()
 {
     if (!createPopup(0, plat::Rect{0, 0, 1, 1}, plat::WS_POPUP)) return false;
+    m_nObserver = plat::addInputObserver([this](const plat::Msg& msg) {
+        if (msg.message == plat::WM_LBUTTONDOWN || msg.message == plat::WM_LBUTTONDBLCLK) ++m_nPresses;
+    });
     setTimer(kStateTimerId, StateTimerMs());
     return true;
 }
@@ -290,6 +299,7 @@ bool CProgramStateWriter::Start()
 bool CProgramStateWriter::WriteNow()
 {
     std::string state = DescribeProgramState();
+    AddStateLine(state, "presses", std::to_string(m_nPresses));
     if (state == m_strLast) return true;
     if (!plat::writeFileAtomic(m_strPath, state)) return false;
     m_strLast = std::move(state);

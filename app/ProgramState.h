@@ -15,6 +15,7 @@ std::string DescribeProgramState();
 class CProgramStateWriter : public plat::Window {
 public:
     explicit CProgramStateWriter(std::string path);
+    ~CProgramStateWriter() override;
     CProgramStateWriter(const CProgramStateWriter&) = delete;
     CProgramStateWriter& operator=(const CProgramStateWriter&) = delete;
     // Makes the hidden window and starts the timer; false when the window can't be made.
@@ -28,4 +29,8 @@ protected:
 private:
     std::string m_strPath;
     std::string m_strLast;
+    // The left-button presses the program has taken: a walk knows its click was taken before it
+    // reads what the click did (a slow machine takes it seconds late).
+    long m_nPresses = 0;
+    int m_nObserver = 0;
 };
