@@ -227,7 +227,10 @@ LaneAveragesFn LaneAveragesOf(int span)
 // MA over short windows from bar first on, a block of bars at a time: the block's values are
 // copied out of their records once, and a block without gaps sums its windows in lanes with the
 // window's length known to the loop.
-void ShortWindowAverages(const DoubleValue* x, int first, int L, int span, double divisor, DoubleValue* out)
+// On a cache line of its own: where its copy and store loops fall against the lines swings
+// MA(C,5) by a tenth, and code added elsewhere in the library moved them.
+__attribute__((aligned(64))) void ShortWindowAverages(const DoubleValue* x, int first, int L, int span, double divisor,
+                                                      DoubleValue* out)
 {
     const LaneAveragesFn averages = LaneAveragesOf(span);
     constexpr int kBars = 256;
