@@ -34,30 +34,39 @@ namespace {
 using namespace formula;
 
 constexpr int kBars = 1000000;
+// Few enough that every series of a MACD pass stays in the last-level cache.
+constexpr int kBarsInCache = 100000;
 
 // A million daily-like bars in the data source, and the shared maps the parser resolves through.
 struct Bench {
-    Bench()
+    explicit Bench(int count) : bars(count)
     {
         CMapVariabile* table = &functions;
         BuildSystemFunctions(table);
         SetSharedMaps(&formulas, &variables, &functions);
-        std::vector<uint8_t> images(size_t(kBars) * kBarRecordSize, 0);
-        for (int i = 0; i < kBars; ++i) {
+        std::vector<uint8_t> images(size_t(bars) * kBarRecordSize, 0);
+        for (int i = 0; i < bars; ++i) {
             const int32_t price = 1000 + int32_t((int64_t(i) * 7919) % 500);
             const uint32_t words[kBarFieldWords] = {uint32_t(20000101 + i % 28), uint32_t(price), uint32_t(price + 20),
                                                     uint32_t(price - 20), uint32_t(price + 5), uint32_t(i), uint32_t(i % 1000), 0};
             std::memcpy(images.data() + size_t(i) * kBarRecordSize, words, sizeof words);
         }
-        source.LoadBars(images.data(), kBars, 1, 1, 0, 100, 2, kFieldAll, 0);
+        source.LoadBars(images.data(), bars, 1, 1, 0, 100, 2, kFieldAll, 0);
     }
+    int bars;
     CMapVariabile formulas, variables, functions;
     CKtDataSource source;
 };
 
 Bench& Shared()
 {
-    static Bench bench;
+    static Bench bench(kBars);
+    return bench;
+}
+
+Bench& InCache()
+{
+    static Bench bench(kBarsInCache);
     return bench;
 }
 
@@ -70,10 +79,10 @@ public:
         const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
         best_ = std::min(best_, seconds);
     }
-    void Report(benchmark::State& state) const
+    void Report(benchmark::State& state, int bars = kBars) const
     {
         if (best_ > 0.0 && best_ < 1e30)
-            state.counters["best"] = benchmark::Counter(kBars / best_);
+            state.counters["best"] = benchmark::Counter(bars / best_);
     }
 
 private:
@@ -105,9 +114,8 @@ void RunFormula(benchmark::State& state, const char* text)
 
 // Each output line of the formula computed in order, as a chart asks for them: later lines read
 // the series of earlier ones, so every line lives until the pass is done.
-void RunLines(benchmark::State& state, const char* text)
+void RunLines(benchmark::State& state, const char* text, Bench& bench = Shared())
 {
-    Bench& bench = Shared();
     CExpression formula;
     if (formula.Compile(text) != 0) {
         state.SkipWithError("formula does not compile");
@@ -129,8 +137,8 @@ void RunLines(benchmark::State& state, const char* text)
         }
         timer.Stop();
     }
-    timer.Report(state);
-    state.SetItemsProcessed(state.iterations() * kBars);
+    timer.Report(state, bench.bars);
+    state.SetItemsProcessed(state.iterations() * bench.bars);
 }
 
 void BM_ClosePlusOne(benchmark::State& state) { RunFormula(state, "C+1"); }
@@ -148,7 +156,11 @@ void BM_ChangeRatio(benchmark::State& state) { RunFormula(state, "(C-O)/O*100");
 void BM_TwoEmaDifference(benchmark::State& state) { RunFormula(state, "EMA(C,12)-EMA(C,26)"); }
 void BM_TwoSeriesChain(benchmark::State& state) { RunFormula(state, "(C-O)*2"); }
 void BM_TwoSeriesStep(benchmark::State& state) { RunFormula(state, "C-O"); }
-void BM_Macd(benchmark::State& state) { RunLines(state, "DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;"); }
+constexpr const char* kMacd = "DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;";
+void BM_Macd(benchmark::State& state) { RunLines(state, kMacd); }
+// The same over bars that all stay in the cache: how much of a million bars' pass is waiting on
+// memory.
+void BM_MacdInCache(benchmark::State& state) { RunLines(state, kMacd, InCache()); }
 
 // C+1 written by hand over the data source's closes into a series of the same records, kept
 // from one pass to the next: what the tree's C+1 is measured against.
@@ -184,6 +196,7 @@ BENCHMARK(BM_TwoEmaDifference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoSeriesChain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoSeriesStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Macd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MacdInCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 
 // Keeps the best figure of each benchmark (million bars per second of its fastest pass) while

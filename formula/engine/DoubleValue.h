@@ -98,6 +98,23 @@ inline void PutRecordPair(DoubleValue* out, double v0, double v1)
 #endif
 }
 
+// Two doubles at a time (GCC and Clang vector types).
+using Lanes = double __attribute__((vector_size(16)));
+using LaneMask = long long __attribute__((vector_size(16)));
+
+// v where both operands hold a value, no value elsewhere: a mask and a blend, without branches
+// (GCC turns the generic vector form into moves through integer registers).
+inline Lanes ValidOrNone(Lanes v, Lanes a, Lanes b, Lanes none)
+{
+#if defined(__SSE2__)
+    const __m128d valid = _mm_and_pd(_mm_cmpneq_pd(__m128d(a), __m128d(none)), _mm_cmpneq_pd(__m128d(b), __m128d(none)));
+    return Lanes(_mm_or_pd(_mm_and_pd(valid, __m128d(v)), _mm_andnot_pd(valid, __m128d(none))));
+#else
+    const LaneMask valid = (a != none) & (b != none);
+    return (Lanes)(((LaneMask)v & valid) | ((LaneMask)none & ~valid));
+#endif
+}
+
 // n records without host data from n doubles, two records at a time.
 inline void PutRecords(DoubleValue* out, const double* v, int n)
 {

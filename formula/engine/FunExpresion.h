@@ -19,6 +19,9 @@ using FunctionImpl = DoubleValue* (*)(DoubleValue* result, CExpression* expressi
 // Bars an operator chain asks of a series stream at a time.
 inline constexpr int kStreamBlock = 256;
 
+// How two joined streams combine: the lead's bars plus the other's, or less them.
+enum class JoinedKind { Sum, Difference };
+
 // A function's series handed out a block at a time, in bar order, to an operator chain that
 // reads it, so the series is never stored whole.
 class SeriesStream {
@@ -30,6 +33,12 @@ public:
     // other's bars as well, and the other's Next, called after it for the same bars, hands them
     // out. False (nothing changed) when they cannot.
     virtual bool Join(SeriesStream& other) { return false; }
+    // Whether Join took other on.
+    virtual bool Leads(const SeriesStream& other) const { return false; }
+    // For a stream that leads: the next len bars of it and the one it took on, combined bar by
+    // bar by kind into records without host data (no value where either has none). Neither
+    // one's Next is called for these bars.
+    virtual void NextJoined(JoinedKind kind, DoubleValue* out, int len) {}
 };
 
 // Does what the implementation does with the same arguments up to its result series: a stream

@@ -76,10 +76,7 @@ struct ElementRule {
     BlockRecordsFn blockRecords;
 };
 
-// Two doubles at a time for the kinds that have a lane form (GCC and Clang vector types).
-using Lanes = double __attribute__((vector_size(16)));
-using LaneMask = long long __attribute__((vector_size(16)));
-
+// The kinds that have a lane form run two doubles at a time.
 template <typename Kind, typename = void>
 struct HasLanes : std::false_type {};
 template <typename Kind>
@@ -98,19 +95,6 @@ struct Single {
     double v;
     double operator[](int32_t) const { return v; }
 };
-
-// v where both operands hold a value, no value elsewhere: a mask and a blend, without branches
-// (GCC turns the generic vector form into moves through integer registers).
-inline Lanes ValidOrNone(Lanes v, Lanes a, Lanes b, Lanes none)
-{
-#if defined(__SSE2__)
-    const __m128d valid = _mm_and_pd(_mm_cmpneq_pd(__m128d(a), __m128d(none)), _mm_cmpneq_pd(__m128d(b), __m128d(none)));
-    return Lanes(_mm_or_pd(_mm_and_pd(valid, __m128d(v)), _mm_andnot_pd(valid, __m128d(none))));
-#else
-    const LaneMask valid = (a != none) & (b != none);
-    return (Lanes)(((LaneMask)v & valid) | ((LaneMask)none & ~valid));
-#endif
-}
 
 template <typename Kind, typename X, typename Y>
 void BinaryBlockOf(X x, Y y, double* out)
@@ -573,6 +557,26 @@ private:
         }
     }
 
+    // The sum or difference of two streams joined above: the lead's loop combines their bars as
+    // it computes them and writes the result's records, with no pass over their buffers.
+    bool ExecuteJoined(const Step& step, DoubleValue* out, int32_t count)
+    {
+        const bool sum = step.rule == &kBinaryRule<LaneArithmetic<AddOp>>;
+        if (!sum && step.rule != &kBinaryRule<LaneArithmetic<SubOp>>)
+            return false;
+        const Leaf* x = LeafIn(step.x);
+        const Leaf* y = LeafIn(step.y);
+        if (!x || !y || !x->stream || !y->stream || x->count != count || y->count != count)
+            return false;
+        // The left operand comes first in the leaves, so it leads.
+        if (!x->stream->Leads(*y->stream))
+            return false;
+        const JoinedKind kind = sum ? JoinedKind::Sum : JoinedKind::Difference;
+        for (int32_t base = 0; base < count; base += kBlock)
+            x->stream->NextJoined(kind, out + base, int(std::min<int32_t>(kBlock, count - base)));
+        return true;
+    }
+
     void Execute(int resultSlot, DoubleValue* out, int32_t count)
     {
         const bool streams =
@@ -588,6 +592,8 @@ private:
                 if (leaves_[j].stream && leaves_[j].count == leaves_[i].count &&
                     leaves_[i].stream->Join(*leaves_[j].stream))
                     break;
+        if (steps_.size() == 1 && ExecuteJoined(steps_.front(), out, count))
+            return;
         std::vector<double> buffers(size_t(slots_) * kBlock);
         auto buffer = [&](int slot) { return buffers.data() + size_t(slot) * kBlock; };
         // A leaf's records are read in place where the block lies wholly within its series.

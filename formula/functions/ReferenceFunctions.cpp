@@ -227,7 +227,10 @@ LaneAveragesFn LaneAveragesOf(int span)
 // MA over short windows from bar first on, a block of bars at a time: the block's values are
 // copied out of their records once, and a block without gaps sums its windows in lanes with the
 // window's length known to the loop.
-void ShortWindowAverages(const DoubleValue* x, int first, int L, int span, double divisor, DoubleValue* out)
+// On a cache line of its own: where its copy and store loops fall against the lines swings
+// MA(C,5) by a tenth, and code added elsewhere in the library moved them.
+__attribute__((aligned(64))) void ShortWindowAverages(const DoubleValue* x, int first, int L, int span, double divisor,
+                                                      DoubleValue* out)
 {
     const LaneAveragesFn averages = LaneAveragesOf(span);
     constexpr int kBars = 256;
@@ -644,42 +647,102 @@ public:
     static void RunPair(RecursiveSteps& p, RecursiveSteps& q, const DoubleValue* x, int len, double* outP,
                         double* outQ)
     {
-        using Pair = double __attribute__((vector_size(16)));
+        RunPairInto(p, q, x, len, IntoTwo{outP, outQ});
+    }
+    // The same two combined bar by bar as an operator node would combine them (the lanes and the
+    // no-value blend of its loops), straight into the records of its result.
+    static void RunPairJoined(RecursiveSteps& p, RecursiveSteps& q, const DoubleValue* x, int len, JoinedKind kind,
+                              DoubleValue* out)
+    {
+        switch (kind) {
+        case JoinedKind::Sum: return RunPairInto(p, q, x, len, IntoJoined<JoinedKind::Sum>{out});
+        case JoinedKind::Difference: return RunPairInto(p, q, x, len, IntoJoined<JoinedKind::Difference>{out});
+        }
+    }
+
+private:
+    // Where a pair's results go: p's and q's doubles, or p and q combined into records.
+    struct IntoTwo {
+        double* p;
+        double* q;
+        void None(int i) const { p[i] = q[i] = kNoValue; }
+        void Put(int i, Lanes v) const
+        {
+            p[i] = v[0];
+            q[i] = v[1];
+        }
+        void PutTwo(int i, Lanes v0, Lanes v1) const
+        {
+#if defined(__SSE2__)
+            _mm_storeu_pd(p + i, _mm_unpacklo_pd(__m128d(v0), __m128d(v1)));
+            _mm_storeu_pd(q + i, _mm_unpackhi_pd(__m128d(v0), __m128d(v1)));
+#else
+            Put(i, v0);
+            Put(i + 1, v1);
+#endif
+        }
+    };
+    template <JoinedKind Kind>
+    struct IntoJoined {
+        DoubleValue* out;
+        static Lanes Combine(Lanes a, Lanes b)
+        {
+            if constexpr (Kind == JoinedKind::Sum)
+                return a + b;
+            else
+                return a - b;
+        }
+        void None(int i) const
+        {
+            out[i].value = kNoValue;
+            out[i].handle = 0;
+        }
+        void Put(int i, Lanes v) const
+        {
+            const Lanes none = {kNoValue, kNoValue};
+            const Lanes a = {v[0], v[0]}, b = {v[1], v[1]};
+            out[i].value = ValidOrNone(Combine(a, b), a, b, none)[0];
+            out[i].handle = 0;
+        }
+        void PutTwo(int i, Lanes v0, Lanes v1) const
+        {
+            const Lanes none = {kNoValue, kNoValue};
+#if defined(__SSE2__)
+            const Lanes a = Lanes(_mm_unpacklo_pd(__m128d(v0), __m128d(v1))),
+                        b = Lanes(_mm_unpackhi_pd(__m128d(v0), __m128d(v1)));
+#else
+            const Lanes a = {v0[0], v1[0]}, b = {v0[1], v1[1]};
+#endif
+            const Lanes r = ValidOrNone(Combine(a, b), a, b, none);
+            PutRecordPair(out + i, r[0], r[1]);
+        }
+    };
+
+    template <typename Out>
+    static void RunPairInto(RecursiveSteps& p, RecursiveSteps& q, const DoubleValue* x, int len, Out out)
+    {
         int i = 0;
         if (!p.started_) {
             for (; i < len && !IsValidNumber(x[i].value); ++i)
-                outP[i] = outQ[i] = kNoValue;
+                out.None(i);
             if (i == len)
                 return;
             p.y_ = p.seed_(x[i].value, p.n_, p.m_);
             q.y_ = q.seed_(x[i].value, q.n_, q.m_);
             p.started_ = q.started_ = true;
-            outP[i] = outQ[i] = kNoValue;
+            out.None(i);
             ++i;
         }
-        const Pair a = {p.a_, q.a_}, b = {p.b_, q.b_}, a2 = {p.a2_, q.a2_}, a3 = {p.a3_, q.a3_},
-                   a4 = {p.a4_, q.a4_};
-        Pair y = {p.y_, q.y_};
-        auto put = [&](int at, Pair v) {
-            outP[at] = v[0];
-            outQ[at] = v[1];
-        };
-        auto putTwo = [&](int at, Pair v0, Pair v1) {
-#if defined(__SSE2__)
-            _mm_storeu_pd(outP + at, _mm_unpacklo_pd(__m128d(v0), __m128d(v1)));
-            _mm_storeu_pd(outQ + at, _mm_unpackhi_pd(__m128d(v0), __m128d(v1)));
-#else
-            put(at, v0);
-            put(at + 1, v1);
-#endif
-        };
+        const Lanes a = {p.a_, q.a_}, b = {p.b_, q.b_}, a2 = {p.a2_, q.a2_}, a3 = {p.a3_, q.a3_},
+                    a4 = {p.a4_, q.a4_};
+        Lanes y = {p.y_, q.y_};
         auto single = [&](int at) {
             const double v = x[at].value;
             if (IsValidNumber(v)) {
                 y = y * a + v * b;
-                put(at, y);
+                out.Put(at, y);
             } else {
-                outP[at] = outQ[at] = kNoValue;
+                out.None(at);
             }
         };
         while (i + 3 < len) {
@@ -688,17 +751,17 @@ public:
                 single(i++);
                 continue;
             }
-            Pair s = x0 * b;
-            const Pair o0 = y * a + s;
+            Lanes s = x0 * b;
+            const Lanes o0 = y * a + s;
             s = s * a + x1 * b;
-            const Pair o1 = y * a2 + s;
+            const Lanes o1 = y * a2 + s;
             s = s * a + x2 * b;
-            const Pair o2 = y * a3 + s;
+            const Lanes o2 = y * a3 + s;
             s = s * a + x3 * b;
             y = y * a4 + s;
             // Two bars of a lane in one store: the loop is bound by its stores.
-            putTwo(i, o0, o1);
-            putTwo(i + 2, o2, y);
+            out.PutTwo(i, o0, o1);
+            out.PutTwo(i + 2, o2, y);
             i += 4;
         }
         for (; i < len; ++i)
@@ -707,7 +770,6 @@ public:
         q.y_ = y[1];
     }
 
-private:
     // Where the results go: doubles, or whole records without host data.
     struct IntoValues {
         double* p;
@@ -841,6 +903,12 @@ public:
             RecursiveSteps::RunPair(*steps_, *partner_->steps_, x.Series() + done_, len, out, partner_->kept_.data());
         else
             steps_->Run(x.Series() + done_, len, out);
+        done_ += len;
+    }
+    bool Leads(const SeriesStream& other) const override { return partner_ == &other; }
+    void NextJoined(JoinedKind kind, DoubleValue* out, int len) override
+    {
+        RecursiveSteps::RunPairJoined(*steps_, *partner_->steps_, x.Series() + done_, len, kind, out);
         done_ += len;
     }
     // Another recursive average over the same series, neither begun nor joined yet, is computed

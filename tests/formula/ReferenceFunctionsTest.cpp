@@ -316,6 +316,46 @@ TEST_F(ReferenceFunctionsTest, AveragesRunSideBySideEqualThemRunAlone)
     }
 }
 
+// The sum or difference of two averages run side by side is combined in their loop, straight
+// into the result's records; times one (exact) makes it a chain of two nodes, which combines the
+// same two averages' buffers as an operator node does. Both give the same bits, over series
+// without gaps, with gaps, starting late, shorter than a step, a block and a bit more, and long.
+TEST_F(ReferenceFunctionsTest, AveragesCombinedInTheirLoopEqualTheNodeOverThem)
+{
+    std::mt19937 random(20261223);
+    std::uniform_int_distribution<int> cents(100, 500000);
+    std::uniform_int_distribution<int> gapEvery(0, 20);
+    struct Bars {
+        const char* what;
+        size_t count;
+        bool gaps;
+        size_t late, run;
+    };
+    const Bars shapes[] = {
+        {"no gaps", 5000, false, 0, 0},       {"scattered gaps", 5000, true, 0, 0}, {"a run of gaps", 2000, false, 0, 37},
+        {"late start", 1000, false, 259, 0},  {"one bar", 1, false, 0, 0},          {"three bars", 3, false, 0, 0},
+        {"a block and one", 257, true, 2, 0}, {"all gaps", 600, false, 600, 0},     {"long, gaps", 1000003, true, 5, 0},
+    };
+    const char* const formulas[] = {"EMA(C,12)-EMA(C,26)", "EMA(C,26)+EMA(C,12)",   "EMA(C,26)-EMA(C,26)",
+                                    "SMA(C,9,1)-EMA(C,3)", "SMA(C,5,2)+SMA(C,7,3)", "EMA(O,5)-EMA(O,2)"};
+    for (const Bars& shape : shapes) {
+        std::vector<double> closes(shape.count), opens(shape.count);
+        for (size_t i = 0; i < shape.count; ++i) {
+            const bool gap = i < shape.late || (i >= 300 && i < 300 + shape.run) || (shape.gaps && gapEvery(random) == 0);
+            closes[i] = gap ? kGap : cents(random) / 100.0;
+            opens[i] = gap ? kGap : cents(random) / 100.0;
+        }
+        Load(closes, opens);
+        for (const char* text : formulas) {
+            const std::vector<double> combined = Eval(text), node = Eval(std::string("(") + text + ")*1");
+            ASSERT_EQ(combined.size(), shape.count) << text << ", " << shape.what;
+            EXPECT_TRUE(node.size() == combined.size() &&
+                        std::memcmp(combined.data(), node.data(), combined.size() * sizeof(double)) == 0)
+                << text << ", " << shape.what << ": " << SameSeries(combined, node).message();
+        }
+    }
+}
+
 // A recursive average called alone writes its result's records straight from its steps; read by
 // a chain (times 1, exact) it hands the same steps out a block at a time as numbers. Both give
 // the same bits over the shapes above and a series of many blocks with gaps.
