@@ -224,3 +224,22 @@ TEST_F(Composite, TheSideViewsShowTheUsersListAndThePagesInstrument)
         EXPECT_FALSE(buffers.empty());
     }
 }
+
+// A code the composite takes (a typed one) reaches the chart in the middle: it shows the page's
+// new record, not again its own.
+TEST_F(Composite, TheCompositesNewRecordReachesTheChartInTheMiddle)
+{
+    for (int kind : {kViewKindStockTech, kViewKindStockTrend}) {
+        SCOPED_TRACE(kind);
+        auto page = Build(kind);
+        ASSERT_NE(page->GetCenterView(), nullptr);
+        formula::FormulaParamInfo record = *page->GetCurrentCode();
+        std::memcpy(record.code, "600015", 6);
+        page->SetCurrentCode(&record);
+        EXPECT_EQ(page->ApplyCodeRecord(page.get()), 1);
+        const StockUserInfo* shown = page->GetCenterView()->GetCurrentStock(0);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->key.codeText(), "600015");
+        EXPECT_EQ(page->GetCenterView()->GetViewKind(), kind);
+    }
+}
