@@ -174,6 +174,17 @@ bool CKtDoc::Serialize(plat::Archive& ar)
 
 bool CKtDoc::onOpenDocument(const std::string& path)
 {
+    if (!LoadWithRequestsHeld(path)) return false;
+    // The pages were built while no request could leave, and a chart that asked then got
+    // nothing: the chart shown (a composite's in the middle) asks for its data now.
+    auto* frame = views().empty() ? nullptr : dynamic_cast<CKtChildFrame*>(views().front()->parentFrame());
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    if (CViewCutPage* shown = page && page->GetCenterView() ? page->GetCenterView() : page) shown->RedrawContent();
+    return true;
+}
+
+bool CKtDoc::LoadWithRequestsHeld(const std::string& path)
+{
     RequestSwitchHold hold;
     plat::Archive ar;
     if (!ar.loadFile(path, kMaxPageFileBytes)) return false;
