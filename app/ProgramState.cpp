@@ -39,6 +39,9 @@
 #include "platform/ui/App.h"
 #include "platform/frame/MdiFrame.h"
 #include "quote/KtGridTable.h"
+#include "quote/tree/GridTableTreeDisplay.h"
+#include "chart/CutRMainManager.h"
+#include "view/ViewRight.h"
 #include "view/TableBaseWnd.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewCutPage.h"
@@ -177,6 +180,33 @@ std::string DescribeTrendIndicator(const CCutStockTrend& trend)
     return {};
 }
 
+// The side views of a composite page: "<left class>,<blocks>,<instruments>,<width>|<right
+// class>,<the panel's instrument>,<width>"; empty for another page.
+void DescribeCompositeSides(std::string& out, CViewCutPage* page)
+{
+    CViewCutPage* centre = page ? page->GetCenterView() : nullptr;
+    plat::Window* left = centre ? page->GetLeftView() : nullptr;
+    CViewCutPage* right = centre ? page->GetRightView() : nullptr;
+    std::string text;
+    if (left) {
+        text = ProgramStateClassName(*left);
+        if (auto* tree = dynamic_cast<CGridTableTreeDisplay*>(left)) {
+            int blocks = 0;
+            for (plat::TreeItem b = tree->m_wndTree.getRootItem(); b; b = tree->m_wndTree.getNextSiblingItem(b)) ++blocks;
+            text += ',' + std::to_string(blocks) + ',' + std::to_string(tree->m_ayQuoteData.size());
+        }
+        text += ',' + std::to_string(left->clientRect().width());
+    }
+    if (right) {
+        auto* view = dynamic_cast<CViewRight*>(right);
+        CCutRMainManager* panel = view ? view->GetPanelManager() : nullptr;
+        const StockUserInfo* stock = panel ? panel->GetStock() : nullptr;
+        text += '|' + ProgramStateClassName(*right) + ',' + (stock ? stock->key.codeText() : std::string()) + ',' +
+                std::to_string(right->clientRect().width());
+    }
+    AddStateLine(out, "sides", text);
+}
+
 void DescribePage(std::string& out, CViewCutPage* page)
 {
     AddStateLine(out, "page", page ? ProgramStateClassName(*page) : std::string());
@@ -263,8 +293,10 @@ std::string DescribeProgramState()
     AddStateLine(out, "pagewidth", shown ? std::to_string(shown->clientRect().width()) + '|' +
                                                std::to_string(frame->clientRect().width())
                                          : std::string());
-    DescribePage(out, frame ? frame->GetActivePage() : nullptr);
-    DescribeCharts(out, frame ? frame->GetActivePage() : nullptr);
+    DescribeCompositeSides(out, active);
+    // A composite's facts are those of the chart it shows in the middle.
+    DescribePage(out, shown);
+    DescribeCharts(out, shown);
     DescribeQuoteTable(out);
     DescribeIndicatorState(out, frame ? frame->GetActivePage() : nullptr);
     for (const auto& [key, value] : DescribeWindowsState()) AddStateLine(out, key.c_str(), value);

@@ -266,9 +266,12 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
     // The chart view's own panel, else the panel view of a page that has one.
     CCutRMainManager* manager = view ? dynamic_cast<CCutRMainManager*>(view->GetRightManager()) : nullptr;
     CViewCutPage* host = manager ? view : nullptr;
-    // The page it works with: the right-hand bar's page or a composite's right view.
+    // The page it works with: the right-hand bar's page or a composite's right view (which its
+    // chart in the middle owns).
     if (!manager)
-        if (auto* right = view ? dynamic_cast<CViewRight*>(view->GetLinkTarget()) : nullptr) {
+        if (auto* right = view ? dynamic_cast<CViewRight*>(view->GetOwnerRight() ? view->GetOwnerRight()
+                                                                                 : view->GetLinkTarget())
+                               : nullptr) {
             manager = right->GetPanelManager();
             host = right;
         }

@@ -67,6 +67,14 @@ void VtDrawLineText(plat::Dc& dc, const std::string& text, plat::Rect rc, unsign
     dc.drawText(text, rc, align | plat::DT_VCENTER | plat::DT_SINGLELINE);
 }
 
+// The default scheme gives the list's header band, its selected band and its texts one colour:
+// a text in the colour of the band under it takes its default, else the band's inverse.
+plat::Color VtReadable(plat::Color text, plat::Color band, plat::Color fallback)
+{
+    if (text != band) return text;
+    return fallback != band ? fallback : plat::Color(~band & 0xFFFFFF);
+}
+
 } // namespace
 
 VividTree::VividTree() = default;
@@ -358,7 +366,8 @@ void VividTree::PaintRow(plat::Dc& dc, TreeItem row, TreeItem dropTarget)
     }
     const std::string text = (isExpanded(row) ? "▼ " : "> ") + getItemText(row);
     VtDrawLineText(dc, text, plat::Rect{left, rc.top, right, rc.bottom}, plat::DT_LEFT, kVtHeaderFont,
-                 gridpaint::NamedColour(kVtHeaderText, 0xFFFFFF));
+                 VtReadable(gridpaint::NamedColour(kVtHeaderText, 0xFFFFFF), selected ? m_crSelBand : m_crBand,
+                            0xFFFFFF));
     separator();
 }
 
@@ -381,14 +390,16 @@ void VividTree::PaintStock(plat::Dc& dc, const StuTreeQuotedata& record, const p
                                     : price < preClose ? gridpaint::NamedColour(kVtFall, gridpaint::kFallDefault)
                                                        : gridpaint::NamedColour(kVtFlat, gridpaint::kFlatDefault);
     const QuoteTexts texts = FormatQuoteTexts(record, ReferencePrice(record));
+    const plat::Color band = selected ? gridpaint::NamedColour(kVtBandSelected, plat::rgb(54, 57, 59))
+                                      : gridpaint::NamedColour(kVtBack, 0x000000);
     const plat::Rect line1{left, rc.top, right, rc.top + itemHeight};
     VtDrawLineText(dc, record.m_StockInfo.GetName(), line1, plat::DT_LEFT, kVtNameFont,
-                   gridpaint::NamedColour(kVtNameText, 0xFFFFFF));
+                   VtReadable(gridpaint::NamedColour(kVtNameText, 0xFFFFFF), band, 0xFFFFFF));
     VtDrawLineText(dc, texts.price, plat::Rect{left + (w / 3) * 2, line1.top, right, line1.bottom},
                    plat::DT_RIGHT, kVtPriceFont, valueColour);
     const plat::Rect line2{left, rc.top + itemHeight, right, rc.top + 2 * itemHeight};
     VtDrawLineText(dc, record.m_StockInfo.key.codeText(), line2, plat::DT_LEFT, kVtCodeFont,
-                   gridpaint::NamedColour(kVtCodeText, 0xFFFFFF));
+                   VtReadable(gridpaint::NamedColour(kVtCodeText, 0xFFFFFF), band, 0xFFFFFF));
     VtDrawLineText(dc, texts.change, plat::Rect{left + w / 2, line2.top, right, line2.bottom},
                    plat::DT_LEFT, kVtDataFont, valueColour);
     VtDrawLineText(dc, texts.percent, plat::Rect{left + w / 2 + w / 5, line2.top, right, line2.bottom},

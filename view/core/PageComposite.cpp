@@ -2,9 +2,12 @@
 // and the layout of a page's content after size changes.
 #include "view/ViewCutPage.h"
 
+#include "chart/CutRMainManager.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
 #include "quote/tree/GridTableTreeDisplay.h"
 #include "view/KtSplitViewBase.h"
 #include "view/TableBaseWnd.h"
@@ -13,6 +16,7 @@
 #include "view/views/ViewQuote.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -67,8 +71,10 @@ bool CViewCutPage::BuildComposite()
     CGridTableTreeDisplay* tree = left.get();
     m_pLeftView = tree;
     m_compositeViews.push_back(std::move(left));
+    // The list shows the user's own category: its blocks and their instruments.
+    tree->LoadTab(treepage::kUserTab);
 
-    // Centre: the chart of the page's own code record.
+    // Centre: the chart view; its objects come once the panel beside it has its instrument.
     auto centre = std::make_unique<CViewQuote>();
     if (!centre->createView(*m_pSplitter, plat::Rect{0, 0, std::max(0, width - 505), height},
                             m_pSplitter->idFromRowCol(0, 1), nullptr) ||
@@ -80,14 +86,6 @@ bool CViewCutPage::BuildComposite()
     m_compositeViews.push_back(std::move(centre));
     if (!centreView->GetStockManager()) centreView->SetStockManager(GetStockManager());
     formula::FormulaParamInfo record = *GetCurrentCode();
-    centreView->CreateViewObjects(&record, 1, 1, 0, 0);
-
-    // The centre and the page page through the left list as it is now.
-    if (std::vector<StockUserInfo*>* list = tree->GetCodeList(); list && !list->empty()) {
-        std::vector<StockUserInfo*> copy(*list);
-        centreView->SetCodeList(centreView->GetCurrentCode(), &copy, -1);
-        SetCodeList(centreView->GetCurrentCode(), &copy, -1);
-    }
 
     // Right: the small quote panel.
     auto right = std::make_unique<CViewRight>();
@@ -102,7 +100,38 @@ bool CViewCutPage::BuildComposite()
 
     centreView->m_pOwnerRight = rightView;
     centreView->m_pLeftView = tree;
+    tree->m_pOwnerCenter = centreView;
+    // A row chosen on the left reaches the chart and the panel.
+    tree->SetLinkedCenterPage(centreView);
+    tree->SetRightChartPage(rightView);
+    centreView->SetRightChartPage(rightView);
     rightView->onInitialUpdate();
+    // The panel shows the page's instrument from the start: made without one it stays blank
+    // until a row of the left list is chosen. It is made before the chart's objects: its first
+    // round would outdate the chart's, which carries the panel's requests with it.
+    CodeInfo key;
+    key.market = record.market;
+    std::memcpy(key.code, record.code, sizeof key.code);
+    if (StockUserInfo* stock = FindStockByCodeInfo(&key, false)) {
+        if (CCutRMainManager* panel = rightView->GetPanelManager())
+            panel->SwitchStock(stock);
+        else
+            rightView->CreateRightPaneManager(stock, GetViewKind(nullptr));
+        // Made for the page's kind and market, so the chart's arrival switches nothing.
+        if (CCutRMainManager* panel = rightView->GetPanelManager()) panel->SetMarketWord(stock->key.market);
+        rightView->OnPanelFollows(stock, GetViewKind(nullptr));
+        rightView->RecalcPageLayout(plat::Rect{}, -1);
+    }
+
+    // Centre: the chart of the page's own code record.
+    centreView->CreateViewObjects(&record, 1, 1, 0, 0);
+    // The centre and the page page through the left list as it is now.
+    if (std::vector<StockUserInfo*>* list = tree->GetCodeList(); list && !list->empty()) {
+        std::vector<StockUserInfo*> copy(*list);
+        centreView->SetCodeList(centreView->GetCurrentCode(), &copy, -1);
+        SetCodeList(centreView->GetCurrentCode(), &copy, -1);
+    }
+    tree->SyncSelection();
 
     int leftWidth = kCompositeLeftWidth;
     int rightWidth = kCompositeRightWidth;

@@ -85,7 +85,8 @@ int CViewCutPage::CollectLinkedRequests(std::uint8_t serial, std::vector<std::ui
     // A round the panel sent alone would be replaced by the page's within the batching's grace
     // period, or outdated by its serial: the panel's tab data (ticks, price table) go with it.
     if (!buffers || !lengths || IsRightView()) return 0;
-    CViewCutPage* panel = m_pLinkedPage;
+    // A composite's chart carries the panel beside it the same way.
+    CViewCutPage* panel = m_pLinkedPage ? m_pLinkedPage : m_pOwnerRight;
     if (!PageIsLive(panel) || panel == m_pRightView || !panel->IsRightView()) return 0;
     CKtDrawObj* manager = panel->GetMainFigure();
     if (!manager) return 0;

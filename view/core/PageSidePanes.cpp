@@ -236,7 +236,8 @@ int CViewCutPage::ApplyCodeRecord(CViewCutPage* target)
     target->RecalcPageLayout(plat::Rect{}, -1);
     if (dynamic_cast<CViewGraphAnalyse*>(target) || !IsSpecialState()) target->RedrawContent();
     if (!list.empty()) SetCodeList(GetCurrentCode(), &list, -1);
-    if (m_pCenterView) m_pCenterView->ApplyCodeRecord(m_pCenterView);
+    // A composite's chart in the middle shows the record the page now holds.
+    if (m_pCenterView && target != m_pCenterView) ApplyCodeRecord(m_pCenterView);
     return 1;
 }
 

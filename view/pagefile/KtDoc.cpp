@@ -85,8 +85,12 @@ void storeNode(plat::View* view, const std::string& viewClass, PageFileNode& nod
 // The chart record read for the node goes to the pane the page has just built.
 void applyChart(CKtView* page, const PageFileNode& node)
 {
-    if (const auto* chart = dynamic_cast<const CPaneChartRecord*>(node.data.chart.get()))
-        chart->ApplyTo(page->GetCurrentPane());
+    const auto* chart = dynamic_cast<const CPaneChartRecord*>(node.data.chart.get());
+    if (!chart) return;
+    chart->ApplyTo(page->GetCurrentPane());
+    // A composite shows its chart in the middle: that one takes the record too.
+    if (auto* cut = dynamic_cast<CViewCutPage*>(page); cut && cut->GetCenterView())
+        chart->ApplyTo(cut->GetCenterView()->GetCurrentPane());
 }
 
 void loadNode(plat::View* view, const std::string& viewClass, const PageFileNode& node)
@@ -173,6 +177,17 @@ bool CKtDoc::Serialize(plat::Archive& ar)
 }
 
 bool CKtDoc::onOpenDocument(const std::string& path)
+{
+    if (!LoadWithRequestsHeld(path)) return false;
+    // The pages were built while no request could leave, and a chart that asked then got
+    // nothing: the chart shown (a composite's in the middle) asks for its data now.
+    auto* frame = views().empty() ? nullptr : dynamic_cast<CKtChildFrame*>(views().front()->parentFrame());
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    if (CViewCutPage* shown = page && page->GetCenterView() ? page->GetCenterView() : page) shown->RedrawContent();
+    return true;
+}
+
+bool CKtDoc::LoadWithRequestsHeld(const std::string& path)
 {
     RequestSwitchHold hold;
     plat::Archive ar;

@@ -32,8 +32,9 @@ public:
     // that differs from the document's clears m_bLoadOk and reads nothing more.
     virtual bool Serialize(plat::Archive& ar);
 
-    // Holds data requests back while the pages rebuild; the result is m_bLoadOk. A file that
-    // can't be read or is refused leaves the document empty and the file as it was.
+    // Holds data requests back while the pages rebuild, then the chart shown asks for its data;
+    // the result is m_bLoadOk. A file that can't be read or is refused leaves the document
+    // empty and the file as it was.
     bool onOpenDocument(const std::string& path) override;
     // Reports a failure with the class library's messages; the old file then stays intact.
     bool onSaveDocument(const std::string& path) override;
@@ -45,6 +46,10 @@ public:
 
 protected:
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+
+private:
+    // The read and the rebuild of the pages, with the data requests held; the result is m_bLoadOk.
+    bool LoadWithRequestsHeld(const std::string& path);
 };
 
 // The application profile's record of the page files opened and saved (never read).

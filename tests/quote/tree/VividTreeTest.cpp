@@ -602,6 +602,29 @@ TEST_F(BlockTreePaint, AnInstrumentRowIsTwoLinesHighAndThePriceTakesItsColourFro
     }
 }
 
+// The default scheme gives the header band, the selected band and the texts one colour: the
+// block's name and a selected row's name still show, in their default white.
+TEST_F(BlockTreePaint, ATextInTheColourOfItsBandTakesItsDefault)
+{
+    const plat::Color grey = plat::rgb(54, 57, 59);
+    std::vector<std::unique_ptr<gridtest::ColourOverride>> same;
+    for (const char* name : {"个股报价表头背景左", "个股报价选中背景", "个股报价表头字体颜色", "个股报价商品字体颜色",
+                             "个股报价商品代码颜色"})
+        same.push_back(std::make_unique<gridtest::ColourOverride>(name, grey));
+    tree().modifyStyle(0, plat::TVS_SHOWSELALWAYS);
+    tree().selectItem(Row(block, 0));
+    const QImage img = Render();
+    plat::Rect header;
+    ASSERT_TRUE(tree().getItemRect(block, &header, false));
+    const plat::Rect selected = RowRect(0);
+    EXPECT_GT(Near(img, header, plat::rgb(255, 255, 255)), 3);
+    EXPECT_GT(Near(img, plat::Rect{0, selected.top, 140, selected.bottom}, plat::rgb(255, 255, 255)), 3);
+    // A row on the black background keeps its grey texts.
+    const plat::Rect other = RowRect(1);
+    EXPECT_EQ(Near(img, other, plat::rgb(255, 255, 255)), 0);
+    EXPECT_GT(Near(img, other, grey), 3);
+}
+
 TEST_F(BlockTreePaint, FlashMarkTwoDrawsTheGradientTowardsTheRiseColour)
 {
     const plat::Rect r = RowRect(0);

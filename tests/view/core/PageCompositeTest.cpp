@@ -5,9 +5,12 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "frame/FrameTestSupport.h"
+#include "common/blocks/BlockFiles.h"
+#include "view/core/PageWorkTestSupport.h"
 #include "quote/tree/GridTableTreeDisplay.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewRight.h"
+#include "chart/CutRMainManager.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "view/views/ViewQuote.h"
 
@@ -33,11 +36,11 @@ public:
     std::vector<StockUserInfo*> codes;
 };
 
-class Composite : public FrameTest {
+class Composite : public pagework::PageWorkTest {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
+        PageWorkTest::SetUp();
         frame = Open("composite", plat::Rect{0, 0, 1200, 800});
         ASSERT_NE(frame, nullptr);
         unit = std::make_unique<CKtSplitViewBase>();
@@ -46,7 +49,7 @@ protected:
     void TearDown() override
     {
         unit.reset();
-        FrameTest::TearDown();
+        PageWorkTest::TearDown();
     }
     void Settings(const char* left, const char* right)
     {
@@ -176,3 +179,67 @@ TEST_F(Composite, TheSideViewsGiveWayToTheChartInANarrowUnitAndComeBack)
     EXPECT_EQ(widthOf(1000), (std::vector<int>{250, 495, 255}));
 }
 
+
+// Built as a page file opens it, the composite's side views are filled from the start: the list
+// with the blocks of the user's own category and their instruments, the panel with the page's
+// instrument, and the three views know each other.
+TEST_F(Composite, TheSideViewsShowTheUsersListAndThePagesInstrument)
+{
+    std::filesystem::create_directories(dir / "Block");
+    frametest::WriteFile(dir / "Block" / "UsrDefblock.def", "[自定义板块]\n我的=\n");
+    ASSERT_TRUE(ReplaceBlockStocks("我的", {Stock("600015"), Stock("600000")}));
+    frametest::WriteFile(dir / "Setting" / "ReportTab.ini", "[自选]\n设置=82;300;8202;自选;40\n我的=82;300;8202;自选\n");
+    for (int kind : {kViewKindStockTech, kViewKindStockTrend}) {
+        SCOPED_TRACE(kind);
+        auto page = Build(kind);
+        auto* tree = dynamic_cast<CGridTableTreeDisplay*>(page->GetLeftView());
+        auto* right = dynamic_cast<CViewRight*>(page->GetRightView());
+        CViewCutPage* centre = page->GetCenterView();
+        ASSERT_TRUE(tree && right && centre);
+        const plat::TreeItem block = tree->m_wndTree.getRootItem();
+        ASSERT_NE(block, plat::TreeItem{});
+        EXPECT_EQ(tree->m_wndTree.getItemText(block), "我的");
+        std::vector<std::string> rows;
+        for (plat::TreeItem r = tree->m_wndTree.getChildItem(block); r; r = tree->m_wndTree.getNextSiblingItem(r))
+            rows.push_back(tree->m_wndTree.GetRecord(r)->m_StockInfo.key.codeText());
+        EXPECT_EQ(rows, (std::vector<std::string>{"600015", "600000"}));
+        // The centre pages through the list's instruments.
+        ASSERT_NE(centre->GetCodeList(), nullptr);
+        EXPECT_EQ(centre->GetCodeList()->size(), 2u);
+        EXPECT_EQ(tree->GetOwnerCenter(), centre);
+        EXPECT_EQ(tree->GetLinkedCenterPage(), centre);
+        EXPECT_EQ(tree->GetRightChartPage(), right);
+        CCutRMainManager* panel = right->GetPanelManager();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->GetStock(), nullptr);
+        EXPECT_EQ(panel->GetStock()->key.codeText(), "600000");
+        EXPECT_EQ(right->GetCurrentPane(), panel);
+        // Made for the page's kind and market: the chart's arrival switches nothing (a switch
+        // sends the panel's own round, which outdates the chart's), and the chart's round
+        // carries the panel's requests.
+        EXPECT_TRUE(panel->IsPaneOfViewKind(kind, 0x1101));
+        std::vector<std::uint8_t*> buffers;
+        std::vector<std::uint16_t> lengths;
+        centre->CollectLinkedRequests(1, &buffers, &lengths);
+        EXPECT_FALSE(buffers.empty());
+    }
+}
+
+// A code the composite takes (a typed one) reaches the chart in the middle: it shows the page's
+// new record, not again its own.
+TEST_F(Composite, TheCompositesNewRecordReachesTheChartInTheMiddle)
+{
+    for (int kind : {kViewKindStockTech, kViewKindStockTrend}) {
+        SCOPED_TRACE(kind);
+        auto page = Build(kind);
+        ASSERT_NE(page->GetCenterView(), nullptr);
+        formula::FormulaParamInfo record = *page->GetCurrentCode();
+        std::memcpy(record.code, "600015", 6);
+        page->SetCurrentCode(&record);
+        EXPECT_EQ(page->ApplyCodeRecord(page.get()), 1);
+        const StockUserInfo* shown = page->GetCenterView()->GetCurrentStock(0);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->key.codeText(), "600015");
+        EXPECT_EQ(page->GetCenterView()->GetViewKind(), kind);
+    }
+}
