@@ -189,6 +189,25 @@ TEST(ForeignWindowTest, AnEmbeddedWindowOutlivesItsTopLevelMadeAnewUnderXvfb) {
   }
 }
 
+// The same remake of a top level's native window (the information browser's, once its page is
+// in it) keeps what the program asked: a shown window is shown again under its name, a window
+// never shown or hidden by the program stays hidden.
+TEST(ForeignWindowTest, ATopLevelMadeAnewKeepsItsShowStateUnderXvfb) {
+  Xvfb x;
+  if (!x.start()) GTEST_SKIP() << "Xvfb is not installed or did not start; the remake needs it";
+  QProcess host;
+  host.setProcessEnvironment(x.env());
+  host.start(ORVEX_FRAME_HELPER, {"reshow"});
+  ASSERT_TRUE(host.waitForStarted(3000));
+  ASSERT_TRUE(frametest::waitUntil([&] { return host.state() == QProcess::NotRunning; }, 20000));
+  const QByteArray out = host.readAllStandardOutput();
+  if (out.contains("no gl")) GTEST_SKIP() << "the helper was built without GL widgets";
+  ASSERT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+  for (const char* line : {"shown visible 1 remade 1\n", "unshown visible 0 remade 1\n", "rehidden visible 0 remade 1\n",
+                           "listed shown|\n"})
+    EXPECT_TRUE(out.contains(line)) << "no \"" << line << "\" in:\n" << out.toStdString();
+}
+
 TEST(ForeignWindowTest, OffscreenListsNoWindowsOfAProcess) {
   EXPECT_TRUE(plat::nativeTopWindowsOf(getpid()).empty());
   EXPECT_TRUE(plat::nativeTopWindowsOf(0).empty());
