@@ -386,7 +386,8 @@ void VividTree::PaintStock(plat::Dc& dc, const StuTreeQuotedata& record, const p
     }
     const int price = record.NewPrice();
     const int preClose = record.m_StockInfo.preClose;
-    const plat::Color valueColour = price > preClose ? gridpaint::NamedColour(kVtRise, gridpaint::kRiseDefault)
+    const plat::Color valueColour = price == 0        ? gridpaint::NamedColour(kVtFlat, gridpaint::kFlatDefault)
+                                    : price > preClose ? gridpaint::NamedColour(kVtRise, gridpaint::kRiseDefault)
                                     : price < preClose ? gridpaint::NamedColour(kVtFall, gridpaint::kFallDefault)
                                                        : gridpaint::NamedColour(kVtFlat, gridpaint::kFlatDefault);
     const QuoteTexts texts = FormatQuoteTexts(record, ReferencePrice(record));
@@ -410,12 +411,16 @@ VividTree::QuoteTexts VividTree::FormatQuoteTexts(const StuTreeQuotedata& record
 {
     QuoteTexts texts;
     FormatLongValue(record.NewPrice(), 0, record.m_nUnit, record.m_nDecimals, texts.price, kFmtNoPlus);
+    // No price yet, or nothing to measure it against: no change, as in the quote table, not
+    // minus the close and -100 %.
+    texts.change = NoValueText();
+    texts.percent = NoValueText();
+    if (record.NewPrice() == 0 || reference == 0) return texts;
     const int change = record.NewPrice() - reference;
     FormatLongValue(change, 0, record.m_nUnit, record.m_nDecimals, texts.change, 0);
     VtDropLeadingPlus(texts.change);
     // No previous close, no percentage: the no-data text instead of a division by zero.
     const int preClose = record.m_StockInfo.preClose;
-    texts.percent = NoValueText();
     if (preClose != 0) {
         char buf[64];
         plat::formatC(buf, sizeof buf, "%+.2f%%", change * 100.0 / preClose);
