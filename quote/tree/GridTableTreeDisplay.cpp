@@ -434,10 +434,24 @@ void CGridTableTreeDisplay::BuildQuoteRequests(std::uint8_t serial, std::vector<
     }
 }
 
-std::uint8_t* CGridTableTreeDisplay::BuildRequest(StockUserInfo**, std::uint8_t, int* outLength, int, int,
-                                                  std::vector<std::uint8_t*>*, std::vector<std::uint16_t>*)
+std::uint8_t* CGridTableTreeDisplay::BuildRequest(StockUserInfo**, std::uint8_t serial, int* outLength, int, int,
+                                                  std::vector<std::uint8_t*>* buffers,
+                                                  std::vector<std::uint16_t>* lengths)
 {
     if (outLength) *outLength = 0;
+    if (!buffers || !lengths) return nullptr;
+    // The packets live until the next round: the round that carries them copies them first.
+    // Within one round (one serial) earlier packets stay where they are.
+    if (serial != m_nCarriedSerial) m_carriedRequests.clear();
+    m_nCarriedSerial = serial;
+    std::vector<std::vector<std::uint8_t>> packets;
+    std::vector<std::uint16_t> sizes;
+    BuildQuoteRequests(serial, packets, sizes, nullptr);
+    for (std::size_t i = 0; i < packets.size(); ++i) {
+        m_carriedRequests.push_back(std::move(packets[i]));
+        buffers->push_back(m_carriedRequests.back().data());
+        lengths->push_back(sizes[i]);
+    }
     return nullptr;
 }
 
