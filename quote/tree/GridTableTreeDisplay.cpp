@@ -151,12 +151,12 @@ void CGridTableTreeDisplay::RecalcPageLayout(plat::Rect rect, int)
 
 void CGridTableTreeDisplay::onDraw(plat::Dc&)
 {
-    if (m_wndTree.exists()) m_wndTree.invalidate(false);
+    if (m_wndTree.exists()) m_wndTree.invalidateItems();
 }
 
 int CGridTableTreeDisplay::RefreshPage(int, int)
 {
-    if (m_wndTree.exists()) m_wndTree.invalidate(false);
+    if (m_wndTree.exists()) m_wndTree.invalidateItems();
     return 1;
 }
 
@@ -222,7 +222,7 @@ void CGridTableTreeDisplay::LoadTab(const std::string& name)
                     if (r->m_StockInfo.key.codeText() == last->key.codeText()) mini->ShowQuoteRecord(*r);
     }
     RestoreExpandState();
-    m_wndTree.invalidate(false);
+    m_wndTree.invalidateItems();
 }
 
 void CGridTableTreeDisplay::OpenTab(const std::string& name)
@@ -520,7 +520,7 @@ void CGridTableTreeDisplay::OnPush(const std::uint8_t* answer, std::size_t lengt
         }
         at += kRealTimeHeadSize + std::size_t(size);
     }
-    if (m_wndTree.exists()) m_wndTree.invalidate(false);
+    if (m_wndTree.exists()) m_wndTree.invalidateItems();
     if (m_bResortPending && (m_nSortMode == kSortPrice || m_nSortMode == kSortChange)) {
         SortBlocks(m_nSortMode);
         m_bResortPending = 0;
@@ -540,7 +540,7 @@ void CGridTableTreeDisplay::OnQuoteAnswer(const std::uint8_t* answer, std::size_
         if (IsMiniMode() && m_pCurrentStock && TreeSameText(m_pCurrentStock->key.codeText(), code))
             if (MiniQuoteWindow* mini = GetMiniQuoteWindow()) mini->ShowQuoteRecord(*r);
     }
-    if (m_wndTree.exists()) m_wndTree.invalidate(false);
+    if (m_wndTree.exists()) m_wndTree.invalidateItems();
     if (m_nSortMode != kSortDefault) SortBlocks(m_nSortMode);
 }
 
@@ -577,7 +577,7 @@ void CGridTableTreeDisplay::OnTimer(std::uint32_t id)
     if (StuTreeQuotedata* record = FindRecordOfTimer(id)) {
         killTimer(id);
         record->m_nFlash = kTreeFlashNone;
-        if (m_wndTree.exists()) m_wndTree.invalidate(false);
+        if (m_wndTree.exists()) m_wndTree.invalidateItems();
         return;
     }
     CViewCutPage::OnTimer(id);
@@ -608,7 +608,7 @@ void CGridTableTreeDisplay::SortBlocks(int mode)
         if (expanded) m_wndTree.expand(b, plat::TVE_EXPAND);
     }
     m_wndTree.m_nSortState = mode;
-    m_wndTree.invalidate(false);
+    m_wndTree.invalidateItems();
 }
 
 // ---- context menu and commands --------------------------------------------------------------------

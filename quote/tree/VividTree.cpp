@@ -188,7 +188,7 @@ bool VividTree::SelectItemEx(TreeItem row, std::uint32_t state, std::uint32_t ma
             SendSelectionNotify(plat::TVN_SELCHANGED, row, want);
         }
     }
-    invalidate(false);
+    invalidateItems();
     return true;
 }
 
@@ -283,7 +283,7 @@ void VividTree::RestoreExpansion()
         expand(block, value.empty() || value == "1" ? plat::TVE_EXPAND : plat::TVE_COLLAPSE);
     }
     if (CGridTableTreeDisplay* page = Page()) page->SaveTabEntries();
-    invalidate(false);
+    invalidateItems();
 }
 
 // --- painting -----------------------------------------------------------------------------------
@@ -451,7 +451,7 @@ void VividTree::HandleLeftDown(std::uint32_t flags, plat::Point p)
             // The single selection goes with the caret: a drag that follows carries this row
             // alone, not the one selected before as well.
             selectItem(row);
-            invalidate(false);
+            invalidateItems();
         } else {
             SelectItemEx(row, kSelCaret | kSelSelected, kSelCaret | kSelSelected);
             DeselectAllExcept(row);
@@ -494,7 +494,7 @@ void VividTree::onMouseMove(std::uint32_t flags, plat::Point p)
         if (!m_hDragItem) return;
         m_bDragging = 1;
         setCapture();
-        invalidate(false);
+        invalidateItems();
         return;
     }
     DragScroll(p);
@@ -505,7 +505,7 @@ void VividTree::onMouseMove(std::uint32_t flags, plat::Point p)
     } else if (const TreeItem under = hitTest(p); under && getParentItem(under) == 0) {
         expand(under, plat::TVE_EXPAND);
     }
-    invalidate(false);
+    invalidateItems();
 }
 
 void VividTree::DragScroll(plat::Point p)
@@ -560,7 +560,7 @@ void VividTree::onLButtonUp(std::uint32_t flags, plat::Point p)
         SelectItemEx(row, kSelCaret, kSelCaret);
         setFocus();
         expand(row, plat::TVE_TOGGLE);
-        invalidate(false);
+        invalidateItems();
         return;
     }
     const TreeItem target = hitTest(p);
@@ -590,7 +590,7 @@ void VividTree::EndDrag()
     m_hDragItem = 0;
     if (capture() == id()) releaseCapture();
     ShowCursorFor(m_ptLast);
-    invalidate(false);
+    invalidateItems();
 }
 
 void VividTree::CopyRows(TreeItem from, TreeItem to)
@@ -717,7 +717,7 @@ void VividTree::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t 
     if (vk == plat::VK_LEFT || vk == plat::VK_RIGHT) return;
     if (vk != plat::VK_F10) TreeView::onKeyDown(vk, repeat, flags);
     if (CGridTableTreeDisplay* page = Page()) page->OnKeyDown(vk, repeat, flags);
-    invalidate(false);
+    invalidateItems();
 }
 
 bool VividTree::preTranslateMessage(plat::Msg& msg)
