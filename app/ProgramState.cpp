@@ -48,6 +48,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -197,6 +198,21 @@ void DescribeCompositeSides(std::string& out, CViewCutPage* page)
         }
         text += ',' + std::to_string(left->clientRect().width());
     }
+    // The first instrument row of the left list as drawn: "<code>|<price>|<change>|<percent>".
+    std::string row;
+    if (auto* tree = dynamic_cast<CGridTableTreeDisplay*>(left)) {
+        const VividTree& list = tree->m_wndTree;
+        for (plat::TreeItem b = list.getRootItem(); b && row.empty(); b = list.getNextSiblingItem(b)) {
+            const StuTreeQuotedata* record = nullptr;
+            for (plat::TreeItem r = list.getChildItem(b); r && !record; r = list.getNextSiblingItem(r))
+                record = list.GetRecord(r);
+            if (!record) continue;
+            const VividTree::QuoteTexts texts = VividTree::FormatQuoteTexts(*record, VividTree::ReferencePrice(*record));
+            auto trimmed = [](const std::string& t) { return t.substr(std::min(t.find_first_not_of(' '), t.size())); };
+            row = record->m_StockInfo.key.codeText() + '|' + trimmed(texts.price) + '|' + trimmed(texts.change) +
+                  '|' + trimmed(texts.percent);
+        }
+    }
     if (right) {
         auto* view = dynamic_cast<CViewRight*>(right);
         CCutRMainManager* panel = view ? view->GetPanelManager() : nullptr;
@@ -205,6 +221,7 @@ void DescribeCompositeSides(std::string& out, CViewCutPage* page)
                 std::to_string(right->clientRect().width());
     }
     AddStateLine(out, "sides", text);
+    AddStateLine(out, "sidesrow", row);
 }
 
 void DescribePage(std::string& out, CViewCutPage* page)

@@ -646,6 +646,10 @@ bool TreeView::customDrawItem(TreeItem item, Dc* dc, const Rect& rc, bool select
 // ---------------------------------------------------------------------------------------------
 // self-drawn trees
 
+void TreeView::invalidateItems() {
+  if (tree_) tree_->viewport()->update();
+}
+
 void TreeView::setSelfDrawn(bool on) {
   if (!tree_ || on == isSelfDrawn()) return;
   if (!on) {

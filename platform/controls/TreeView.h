@@ -194,6 +194,9 @@ class TreeView : public Control {
   // mouse handlers, and the vertical scroll unit is one item height.
   void setSelfDrawn(bool on);
   bool isSelfDrawn() const { return selfDrawHook_ != nullptr; }
+  // Repaints the items: invalidate() of the control itself never reaches the area they are
+  // drawn in, which covers it.
+  void invalidateItems();
   // The item's height in item heights (1 unless set).
   bool setItemIntegral(TreeItem item, int lines);
   int getItemIntegral(TreeItem item) const;

@@ -151,12 +151,12 @@ void CGridTableTreeDisplay::RecalcPageLayout(plat::Rect rect, int)
 
 void CGridTableTreeDisplay::onDraw(plat::Dc&)
 {
-    if (m_wndTree.exists()) m_wndTree.invalidate(false);
+    if (m_wndTree.exists()) m_wndTree.invalidateItems();
 }
 
 int CGridTableTreeDisplay::RefreshPage(int, int)
 {
-    if (m_wndTree.exists()) m_wndTree.invalidate(false);
+    if (m_wndTree.exists()) m_wndTree.invalidateItems();
     return 1;
 }
 
@@ -222,7 +222,7 @@ void CGridTableTreeDisplay::LoadTab(const std::string& name)
                     if (r->m_StockInfo.key.codeText() == last->key.codeText()) mini->ShowQuoteRecord(*r);
     }
     RestoreExpandState();
-    m_wndTree.invalidate(false);
+    m_wndTree.invalidateItems();
 }
 
 void CGridTableTreeDisplay::OpenTab(const std::string& name)
@@ -434,10 +434,24 @@ void CGridTableTreeDisplay::BuildQuoteRequests(std::uint8_t serial, std::vector<
     }
 }
 
-std::uint8_t* CGridTableTreeDisplay::BuildRequest(StockUserInfo**, std::uint8_t, int* outLength, int, int,
-                                                  std::vector<std::uint8_t*>*, std::vector<std::uint16_t>*)
+std::uint8_t* CGridTableTreeDisplay::BuildRequest(StockUserInfo**, std::uint8_t serial, int* outLength, int, int,
+                                                  std::vector<std::uint8_t*>* buffers,
+                                                  std::vector<std::uint16_t>* lengths)
 {
     if (outLength) *outLength = 0;
+    if (!buffers || !lengths) return nullptr;
+    // The packets live until the next round: the round that carries them copies them first.
+    // Within one round (one serial) earlier packets stay where they are.
+    if (serial != m_nCarriedSerial) m_carriedRequests.clear();
+    m_nCarriedSerial = serial;
+    std::vector<std::vector<std::uint8_t>> packets;
+    std::vector<std::uint16_t> sizes;
+    BuildQuoteRequests(serial, packets, sizes, nullptr);
+    for (std::size_t i = 0; i < packets.size(); ++i) {
+        m_carriedRequests.push_back(std::move(packets[i]));
+        buffers->push_back(m_carriedRequests.back().data());
+        lengths->push_back(sizes[i]);
+    }
     return nullptr;
 }
 
@@ -506,7 +520,7 @@ void CGridTableTreeDisplay::OnPush(const std::uint8_t* answer, std::size_t lengt
         }
         at += kRealTimeHeadSize + std::size_t(size);
     }
-    if (m_wndTree.exists()) m_wndTree.invalidate(false);
+    if (m_wndTree.exists()) m_wndTree.invalidateItems();
     if (m_bResortPending && (m_nSortMode == kSortPrice || m_nSortMode == kSortChange)) {
         SortBlocks(m_nSortMode);
         m_bResortPending = 0;
@@ -526,7 +540,7 @@ void CGridTableTreeDisplay::OnQuoteAnswer(const std::uint8_t* answer, std::size_
         if (IsMiniMode() && m_pCurrentStock && TreeSameText(m_pCurrentStock->key.codeText(), code))
             if (MiniQuoteWindow* mini = GetMiniQuoteWindow()) mini->ShowQuoteRecord(*r);
     }
-    if (m_wndTree.exists()) m_wndTree.invalidate(false);
+    if (m_wndTree.exists()) m_wndTree.invalidateItems();
     if (m_nSortMode != kSortDefault) SortBlocks(m_nSortMode);
 }
 
@@ -563,7 +577,7 @@ void CGridTableTreeDisplay::OnTimer(std::uint32_t id)
     if (StuTreeQuotedata* record = FindRecordOfTimer(id)) {
         killTimer(id);
         record->m_nFlash = kTreeFlashNone;
-        if (m_wndTree.exists()) m_wndTree.invalidate(false);
+        if (m_wndTree.exists()) m_wndTree.invalidateItems();
         return;
     }
     CViewCutPage::OnTimer(id);
@@ -594,7 +608,7 @@ void CGridTableTreeDisplay::SortBlocks(int mode)
         if (expanded) m_wndTree.expand(b, plat::TVE_EXPAND);
     }
     m_wndTree.m_nSortState = mode;
-    m_wndTree.invalidate(false);
+    m_wndTree.invalidateItems();
 }
 
 // ---- context menu and commands --------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,7 +104,8 @@ public:
     std::vector<StockUserInfo*>* GetCodeList() override;
     void RecalcPageLayout(plat::Rect rect, int flag) override;
     void RequestPageData() override;
-    // Builds no packet of its own: the page's requests are BuildQuoteRequests'.
+    // Adds the records' quote requests (BuildQuoteRequests') to the buffers of the round that
+    // carries the list (a composite's chart); returns no packet of its own.
     std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
                                std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
 
@@ -173,6 +175,9 @@ protected:
     void onRButtonUp(std::uint32_t flags, plat::Point point) override;
 
     RequestOwner m_requestOwner;
+    // The packets BuildRequest handed to a round, and that round's serial.
+    std::deque<std::vector<std::uint8_t>> m_carriedRequests;
+    std::uint8_t m_nCarriedSerial = 0;
 
 private:
     void ClearTree();

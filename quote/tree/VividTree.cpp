@@ -188,7 +188,7 @@ bool VividTree::SelectItemEx(TreeItem row, std::uint32_t state, std::uint32_t ma
             SendSelectionNotify(plat::TVN_SELCHANGED, row, want);
         }
     }
-    invalidate(false);
+    invalidateItems();
     return true;
 }
 
@@ -283,7 +283,7 @@ void VividTree::RestoreExpansion()
         expand(block, value.empty() || value == "1" ? plat::TVE_EXPAND : plat::TVE_COLLAPSE);
     }
     if (CGridTableTreeDisplay* page = Page()) page->SaveTabEntries();
-    invalidate(false);
+    invalidateItems();
 }
 
 // --- painting -----------------------------------------------------------------------------------
@@ -386,7 +386,8 @@ void VividTree::PaintStock(plat::Dc& dc, const StuTreeQuotedata& record, const p
     }
     const int price = record.NewPrice();
     const int preClose = record.m_StockInfo.preClose;
-    const plat::Color valueColour = price > preClose ? gridpaint::NamedColour(kVtRise, gridpaint::kRiseDefault)
+    const plat::Color valueColour = price == 0        ? gridpaint::NamedColour(kVtFlat, gridpaint::kFlatDefault)
+                                    : price > preClose ? gridpaint::NamedColour(kVtRise, gridpaint::kRiseDefault)
                                     : price < preClose ? gridpaint::NamedColour(kVtFall, gridpaint::kFallDefault)
                                                        : gridpaint::NamedColour(kVtFlat, gridpaint::kFlatDefault);
     const QuoteTexts texts = FormatQuoteTexts(record, ReferencePrice(record));
@@ -410,12 +411,16 @@ VividTree::QuoteTexts VividTree::FormatQuoteTexts(const StuTreeQuotedata& record
 {
     QuoteTexts texts;
     FormatLongValue(record.NewPrice(), 0, record.m_nUnit, record.m_nDecimals, texts.price, kFmtNoPlus);
+    // No price yet, or nothing to measure it against: no change, as in the quote table, not
+    // minus the close and -100 %.
+    texts.change = NoValueText();
+    texts.percent = NoValueText();
+    if (record.NewPrice() == 0 || reference == 0) return texts;
     const int change = record.NewPrice() - reference;
     FormatLongValue(change, 0, record.m_nUnit, record.m_nDecimals, texts.change, 0);
     VtDropLeadingPlus(texts.change);
     // No previous close, no percentage: the no-data text instead of a division by zero.
     const int preClose = record.m_StockInfo.preClose;
-    texts.percent = NoValueText();
     if (preClose != 0) {
         char buf[64];
         plat::formatC(buf, sizeof buf, "%+.2f%%", change * 100.0 / preClose);
@@ -446,7 +451,7 @@ void VividTree::HandleLeftDown(std::uint32_t flags, plat::Point p)
             // The single selection goes with the caret: a drag that follows carries this row
             // alone, not the one selected before as well.
             selectItem(row);
-            invalidate(false);
+            invalidateItems();
         } else {
             SelectItemEx(row, kSelCaret | kSelSelected, kSelCaret | kSelSelected);
             DeselectAllExcept(row);
@@ -489,7 +494,7 @@ void VividTree::onMouseMove(std::uint32_t flags, plat::Point p)
         if (!m_hDragItem) return;
         m_bDragging = 1;
         setCapture();
-        invalidate(false);
+        invalidateItems();
         return;
     }
     DragScroll(p);
@@ -500,7 +505,7 @@ void VividTree::onMouseMove(std::uint32_t flags, plat::Point p)
     } else if (const TreeItem under = hitTest(p); under && getParentItem(under) == 0) {
         expand(under, plat::TVE_EXPAND);
     }
-    invalidate(false);
+    invalidateItems();
 }
 
 void VividTree::DragScroll(plat::Point p)
@@ -555,7 +560,7 @@ void VividTree::onLButtonUp(std::uint32_t flags, plat::Point p)
         SelectItemEx(row, kSelCaret, kSelCaret);
         setFocus();
         expand(row, plat::TVE_TOGGLE);
-        invalidate(false);
+        invalidateItems();
         return;
     }
     const TreeItem target = hitTest(p);
@@ -585,7 +590,7 @@ void VividTree::EndDrag()
     m_hDragItem = 0;
     if (capture() == id()) releaseCapture();
     ShowCursorFor(m_ptLast);
-    invalidate(false);
+    invalidateItems();
 }
 
 void VividTree::CopyRows(TreeItem from, TreeItem to)
@@ -712,7 +717,7 @@ void VividTree::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t 
     if (vk == plat::VK_LEFT || vk == plat::VK_RIGHT) return;
     if (vk != plat::VK_F10) TreeView::onKeyDown(vk, repeat, flags);
     if (CGridTableTreeDisplay* page = Page()) page->OnKeyDown(vk, repeat, flags);
-    invalidate(false);
+    invalidateItems();
 }
 
 bool VividTree::preTranslateMessage(plat::Msg& msg)

@@ -85,6 +85,13 @@ int CViewCutPage::CollectLinkedRequests(std::uint8_t serial, std::vector<std::ui
     // A round the panel sent alone would be replaced by the page's within the batching's grace
     // period, or outdated by its serial: the panel's tab data (ticks, price table) go with it.
     if (!buffers || !lengths || IsRightView()) return 0;
+    // And a composite's chart the quote list at its left: the list's own round would outdate
+    // the chart's, or the chart's the list's.
+    if (auto* left = dynamic_cast<CKtView*>(m_pLeftView); left && PageIsLive(m_pLeftView) && m_pCenterView == nullptr) {
+        int length = 0;
+        std::uint8_t* own = left->BuildRequest(nullptr, serial, &length, 0, 0, buffers, lengths);
+        PageAppendRequest(own, length, buffers, lengths);
+    }
     // A composite's chart carries the panel beside it the same way.
     CViewCutPage* panel = m_pLinkedPage ? m_pLinkedPage : m_pOwnerRight;
     if (!PageIsLive(panel) || panel == m_pRightView || !panel->IsRightView()) return 0;

@@ -231,3 +231,16 @@ TEST_F(SelfDrawnTreeTest, ARowAnswersTheHitTestRightOfItsText) {
 }
 
 }  // namespace
+
+// A tree whose items change (a quote list's new prices) repaints them: the items' area covers
+// the control, so only its own repaint shows the change.
+TEST_F(SelfDrawnTreeTest, InvalidatingTheItemsRepaintsThem) {
+  App::processEvents(5);
+  test::renderWindow(tree);
+  for (int round = 0; round < 2; ++round) {
+    tree.paints = 0;
+    tree.invalidateItems();
+    for (int i = 0; i < 20 && tree.paints == 0; ++i) App::processEvents(5);
+    EXPECT_GT(tree.paints, 0) << round;
+  }
+}

@@ -685,6 +685,29 @@ TEST(BlockTreeTexts, ChangeAndPercentageLoseTheirPlusAndAMissingCloseShowsNoData
     }
 }
 
+TEST(BlockTreeTexts, ARecordWithoutAPriceOrAReferenceShowsNoChangeAsTheQuoteTableDoes)
+{
+    StuTreeQuotedata record;
+    record.m_nUnit = 1000;
+    record.m_nDecimals = 2;
+    struct Case {
+        int price, reference, preClose;
+        const char *priceText, *change, *percent;
+    };
+    for (const Case& c : {Case{10150, 10000, 10000, " 10.15", "0.15", "1.50%"},
+                          Case{0, 10000, 10000, " －", " －", " －"},  // no trade yet
+                          Case{0, 35710, 35710, " －", " －", " －"},
+                          Case{10150, 0, 0, " 10.15", " －", " －"},  // no previous close
+                          Case{10150, 10000, 0, " 10.15", "0.15", " －"}}) {
+        record.SetNewPrice(c.price);
+        record.m_StockInfo.preClose = c.preClose;
+        const VividTree::QuoteTexts t = VividTree::FormatQuoteTexts(record, c.reference);
+        EXPECT_EQ(t.price, c.priceText) << c.price << "/" << c.reference;
+        EXPECT_EQ(t.change, c.change) << c.price << "/" << c.reference;
+        EXPECT_EQ(t.percent, c.percent) << c.price << "/" << c.reference;
+    }
+}
+
 TEST(BlockTreeTexts, TheReferenceIsTheFirstPriceOnlyWhereTheMarketUsesIt)
 {
     instrtest::Sandbox box;

@@ -225,6 +225,44 @@ TEST_F(Composite, TheSideViewsShowTheUsersListAndThePagesInstrument)
     }
 }
 
+// The list's quote requests travel in the chart's round, with its serial: a round of the list's
+// own, sent after the chart's, took the chart's place and the chart got no bars (or the chart's
+// took the list's, whose rows stayed without prices).
+TEST_F(Composite, TheChartsRoundCarriesTheLeftListsQuoteRequests)
+{
+    std::filesystem::create_directories(dir / "Block");
+    frametest::WriteFile(dir / "Block" / "UsrDefblock.def", "[自定义板块]\n我的=\n");
+    ASSERT_TRUE(ReplaceBlockStocks("我的", {Stock("600015"), Stock("600000")}));
+    frametest::WriteFile(dir / "Setting" / "ReportTab.ini", "[自选]\n设置=82;300;8202;自选;40\n我的=82;300;8202;自选\n");
+    for (int kind : {kViewKindStockTech, kViewKindStockTrend}) {
+        SCOPED_TRACE(kind);
+        auto page = Build(kind);
+        CViewCutPage* centre = page->GetCenterView();
+        ASSERT_NE(centre, nullptr);
+        // Two rounds in a row: each carries the list once, with its own serial.
+        for (std::uint8_t serial : {std::uint8_t(7), std::uint8_t(8)}) {
+            std::vector<std::uint8_t*> buffers;
+            std::vector<std::uint16_t> lengths;
+            centre->CollectLinkedRequests(serial, &buffers, &lengths);
+            ASSERT_EQ(buffers.size(), lengths.size());
+            std::vector<std::string> quoted;
+            for (std::size_t i = 0; i < buffers.size(); ++i) {
+                const std::uint8_t* p = buffers[i];
+                if (lengths[i] != treepage::kQuoteRequestSize || (p[0] | (p[1] << 8)) != treepage::kQuoteRequest)
+                    continue;
+                EXPECT_EQ(p[2], serial);
+                quoted.push_back(CodeInfo::fromBytes(p + 8).codeText());
+            }
+            EXPECT_EQ(quoted, (std::vector<std::string>{"600015", "600000"})) << int(serial);
+        }
+        // The outer page, whose own round is outdated by the chart's, does not carry it again.
+        std::vector<std::uint8_t*> buffers;
+        std::vector<std::uint16_t> lengths;
+        page->CollectLinkedRequests(9, &buffers, &lengths);
+        EXPECT_TRUE(buffers.empty());
+    }
+}
+
 // A code the composite takes (a typed one) reaches the chart in the middle: it shows the page's
 // new record, not again its own.
 TEST_F(Composite, TheCompositesNewRecordReachesTheChartInTheMiddle)
