@@ -40,6 +40,8 @@ namespace {
 const char* const kIdProperty = "plat.windowId";
 // The modality a window takes once it hides (see Window::restoreModality).
 const char* const kModalityAfterHide = "plat.modalityAfterHide";
+// Set on a top level that asked the window system for the activation, until it has it.
+const char* const kActivationAsked = "plat.activationAsked";
 
 // Only the UI thread touches these.
 WindowId g_capture = 0;
@@ -157,13 +159,25 @@ void focusParentOfHidden(QWidget* w) {
 // below it). With no window manager nothing else would: the keyboard would be left with no window.
 void hideGivingBackActivation(QWidget* w, WindowId owner) {
   const bool active = w->isWindow() && QApplication::activeWindow() == w;
+  // Asked for the activation the window system has yet to give (a progress window shown and done
+  // at once under load), it would give the keyboard to the window once gone: no window of the
+  // program would have it. The window active meanwhile asks for it again.
+  const bool coming = w->isWindow() && !active && w->property(kActivationAsked).toBool();
+  w->setProperty(kActivationAsked, QVariant());
   if (!w->isWindow()) focusParentOfHidden(w);
   w->hide();
   if (const QVariant modality = w->property(kModalityAfterHide); modality.isValid()) {
     w->setProperty(kModalityAfterHide, QVariant());
     w->setWindowModality(Qt::WindowModality(modality.toInt()));
   }
-  if (!active || onOffscreenPlatform() || QApplication::activeWindow()) return;
+  if (onOffscreenPlatform() || !(active || coming)) return;
+  // The toolkit may still name the window gone the active one until the window system says more.
+  QWidget* still = QApplication::activeWindow();
+  if (coming && canTakeActivation(still, w)) {
+    still->activateWindow();
+    return;
+  }
+  if (still && still != w) return;
   Window* o = owner ? Window::fromId(owner) : nullptr;
   QWidget* next = o && o->widget() ? o->widget()->window() : nullptr;
   if (!canTakeActivation(next, w)) {
@@ -988,6 +1002,7 @@ bool Window::show(int cmd) {
       if (onOffscreenPlatform()) {
         QApplication::setActiveWindow(w);
       } else if (activating) {
+        w->setProperty(kActivationAsked, true);
         // Keys typed from now on are the shown window's (a box's Enter right after it shows).
         g_pendingFocus = d_->id;
         g_pendingSince = tickCount();
@@ -1039,6 +1054,7 @@ WindowId Window::setFocus() {
     if (onOffscreenPlatform()) {
       QApplication::setActiveWindow(top);
     } else if (top->isVisible()) {
+      top->setProperty(kActivationAsked, true);
       g_pendingFocus = d_->id;
       g_pendingSince = tickCount();
     }
@@ -1774,6 +1790,7 @@ bool WindowPrivate::route(QEvent* e) {
     case QEvent::WindowDeactivate: {
       if (!w->isWindow()) return false;
       const bool on = e->type() == QEvent::WindowActivate;
+      if (on) w->setProperty(kActivationAsked, QVariant());
       if (on) g_activeTop = id;
       else if (g_activeTop == id && QApplication::activeWindow() && QApplication::activeWindow() != w) g_activeTop = 0;
       QWidget* other = on ? nullptr : QApplication::activeWindow();

@@ -208,6 +208,24 @@ TEST(ForeignWindowTest, ATopLevelMadeAnewKeepsItsShowStateUnderXvfb) {
     EXPECT_TRUE(out.contains(line)) << "no \"" << line << "\" in:\n" << out.toStdString();
 }
 
+// Without a window manager: a window shown and hidden again before the window system gave it the
+// activation it asked for leaves the keyboard with the window that had it (it went to no window).
+TEST(ForeignWindowTest, AWindowGoneBeforeItsActivationLeavesTheKeyboardInTheProgram) {
+  Xvfb x;
+  if (!x.start()) GTEST_SKIP() << "Xvfb is not installed or did not start; the activation needs it";
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    QProcess helper;
+    helper.setProcessEnvironment(x.env());
+    helper.start(ORVEX_FRAME_HELPER, {"flash"});
+    ASSERT_TRUE(helper.waitForStarted(3000));
+    ASSERT_TRUE(frametest::waitUntil([&] { return helper.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+    const QByteArray out = helper.readAllStandardOutput();
+    EXPECT_TRUE(out.endsWith("active main\n")) << out.toStdString();
+  }
+}
+
 TEST(ForeignWindowTest, OffscreenListsNoWindowsOfAProcess) {
   EXPECT_TRUE(plat::nativeTopWindowsOf(getpid()).empty());
   EXPECT_TRUE(plat::nativeTopWindowsOf(0).empty());
