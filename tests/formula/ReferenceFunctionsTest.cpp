@@ -10,6 +10,29 @@ namespace {
 
 using ReferenceFunctionsTest = SeriesTest;
 
+// A series' shape in the tables that compare two paths of the same averages bit for bit.
+struct Bars {
+    const char* what;
+    size_t count;
+    bool gaps;   // scattered bars without value
+    size_t late; // bars without value at the start
+    size_t run;  // a run of bars without value from bar 300
+};
+
+// Random prices in the shape: `lines` series with their gaps at the same bars.
+std::vector<std::vector<double>> ShapedSeries(const Bars& shape, std::mt19937& random, int lines)
+{
+    std::uniform_int_distribution<int> cents(100, 500000);
+    std::uniform_int_distribution<int> gapEvery(0, 20);
+    std::vector<std::vector<double>> out(size_t(lines), std::vector<double>(shape.count));
+    for (size_t i = 0; i < shape.count; ++i) {
+        const bool gap = i < shape.late || (i >= 300 && i < 300 + shape.run) || (shape.gaps && gapEvery(random) == 0);
+        for (std::vector<double>& line : out)
+            line[i] = gap ? kGap : cents(random) / 100.0;
+    }
+    return out;
+}
+
 TEST_F(ReferenceFunctionsTest, EdgeCasesOfEachFunction)
 {
     struct Case {
@@ -272,15 +295,6 @@ TEST_F(ReferenceFunctionsTest, AveragesReadByOperatorChainsEqualWholeSeries)
 TEST_F(ReferenceFunctionsTest, AveragesRunSideBySideEqualThemRunAlone)
 {
     std::mt19937 random(20261220);
-    std::uniform_int_distribution<int> cents(100, 500000);
-    std::uniform_int_distribution<int> gapEvery(0, 20);
-    struct Bars {
-        const char* what;
-        size_t count;
-        bool gaps;
-        size_t late; // bars without value at the start
-        size_t run;  // a run of bars without value from bar 300
-    };
     const Bars shapes[] = {
         {"no gaps", 5000, false, 0, 0},     {"scattered gaps", 5000, true, 0, 0}, {"a run of gaps", 2000, false, 0, 37},
         {"late start", 1000, false, 259, 0}, {"three bars", 3, false, 0, 0},      {"short, gaps", 250, true, 1, 0},
@@ -300,13 +314,8 @@ TEST_F(ReferenceFunctionsTest, AveragesRunSideBySideEqualThemRunAlone)
         {"EMA(O,12)-EMA(O,26)+C", "EMA(O,12)-EMA(O+0,26)+C"},
     };
     for (const Bars& shape : shapes) {
-        std::vector<double> closes(shape.count), opens(shape.count);
-        for (size_t i = 0; i < shape.count; ++i) {
-            const bool gap = i < shape.late || (i >= 300 && i < 300 + shape.run) || (shape.gaps && gapEvery(random) == 0);
-            closes[i] = gap ? kGap : cents(random) / 100.0;
-            opens[i] = gap ? kGap : cents(random) / 100.0;
-        }
-        Load(closes, opens);
+        const std::vector<std::vector<double>> lines = ShapedSeries(shape, random, 2);
+        Load(lines[0], lines[1]);
         for (const Pair& p : pairs) {
             const std::vector<double> together = Eval(p.together), alone = Eval(p.alone);
             ASSERT_EQ(together.size(), shape.count) << p.together << ", " << shape.what;
@@ -323,14 +332,6 @@ TEST_F(ReferenceFunctionsTest, AveragesRunSideBySideEqualThemRunAlone)
 TEST_F(ReferenceFunctionsTest, AveragesCombinedInTheirLoopEqualTheNodeOverThem)
 {
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> cents(100, 500000);
-    std::uniform_int_distribution<int> gapEvery(0, 20);
-    struct Bars {
-        const char* what;
-        size_t count;
-        bool gaps;
-        size_t late, run;
-    };
     const Bars shapes[] = {
         {"no gaps", 5000, false, 0, 0},       {"scattered gaps", 5000, true, 0, 0}, {"a run of gaps", 2000, false, 0, 37},
         {"late start", 1000, false, 259, 0},  {"one bar", 1, false, 0, 0},          {"three bars", 3, false, 0, 0},
@@ -339,13 +340,8 @@ TEST_F(ReferenceFunctionsTest, AveragesCombinedInTheirLoopEqualTheNodeOverThem)
     const char* const formulas[] = {"EMA(C,12)-EMA(C,26)", "EMA(C,26)+EMA(C,12)",   "EMA(C,26)-EMA(C,26)",
                                     "SMA(C,9,1)-EMA(C,3)", "SMA(C,5,2)+SMA(C,7,3)", "EMA(O,5)-EMA(O,2)"};
     for (const Bars& shape : shapes) {
-        std::vector<double> closes(shape.count), opens(shape.count);
-        for (size_t i = 0; i < shape.count; ++i) {
-            const bool gap = i < shape.late || (i >= 300 && i < 300 + shape.run) || (shape.gaps && gapEvery(random) == 0);
-            closes[i] = gap ? kGap : cents(random) / 100.0;
-            opens[i] = gap ? kGap : cents(random) / 100.0;
-        }
-        Load(closes, opens);
+        const std::vector<std::vector<double>> lines = ShapedSeries(shape, random, 2);
+        Load(lines[0], lines[1]);
         for (const char* text : formulas) {
             const std::vector<double> combined = Eval(text), node = Eval(std::string("(") + text + ")*1");
             ASSERT_EQ(combined.size(), shape.count) << text << ", " << shape.what;
@@ -362,26 +358,13 @@ TEST_F(ReferenceFunctionsTest, AveragesCombinedInTheirLoopEqualTheNodeOverThem)
 TEST_F(ReferenceFunctionsTest, AveragesWrittenAsRecordsEqualThemReadByAChain)
 {
     std::mt19937 random(20261222);
-    std::uniform_int_distribution<int> cents(100, 500000);
-    std::uniform_int_distribution<int> gapEvery(0, 20);
-    struct Bars {
-        const char* what;
-        size_t count;
-        bool gaps;
-        size_t late, run;
-    };
     const Bars shapes[] = {
         {"no gaps", 5000, false, 0, 0},      {"scattered gaps", 5000, true, 0, 0}, {"a run of gaps", 2000, false, 0, 37},
         {"late start", 1000, false, 259, 0}, {"three bars", 3, false, 0, 0},      {"short, gaps", 250, true, 1, 0},
         {"all gaps", 600, false, 600, 0},    {"long, gaps", 300007, true, 5, 0},
     };
     for (const Bars& shape : shapes) {
-        std::vector<double> closes(shape.count);
-        for (size_t i = 0; i < shape.count; ++i) {
-            const bool gap = i < shape.late || (i >= 300 && i < 300 + shape.run) || (shape.gaps && gapEvery(random) == 0);
-            closes[i] = gap ? kGap : cents(random) / 100.0;
-        }
-        Load(closes);
+        Load(ShapedSeries(shape, random, 1)[0]);
         for (const char* average : {"EMA(C,12)", "EMA(C,3)", "SMA(C,5,2)", "SMA(C,9,1)"}) {
             const std::vector<double> alone = Eval(average), read = Eval(std::string(average) + "*1");
             ASSERT_EQ(alone.size(), shape.count) << average << ", " << shape.what;
