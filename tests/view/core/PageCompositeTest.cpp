@@ -58,6 +58,15 @@ protected:
         if (left) IniWriteString("综合界面", "左侧报价", left, file);
         if (right) IniWriteString("综合界面", "右小图", right, file);
     }
+    // The user's own category with one block "我的" of 600015 and 600000.
+    bool WriteUsersBlock()
+    {
+        std::filesystem::create_directories(dir / "Block");
+        frametest::WriteFile(dir / "Block" / "UsrDefblock.def", "[自定义板块]\n我的=\n");
+        if (!ReplaceBlockStocks("我的", {Stock("600015"), Stock("600000")})) return false;
+        frametest::WriteFile(dir / "Setting" / "ReportTab.ini", "[自选]\n设置=82;300;8202;自选;40\n我的=82;300;8202;自选\n");
+        return true;
+    }
     std::unique_ptr<ListPage> Build(int viewKind, plat::Window* parent = nullptr)
     {
         auto page = std::make_unique<ListPage>();
@@ -185,10 +194,7 @@ TEST_F(Composite, TheSideViewsGiveWayToTheChartInANarrowUnitAndComeBack)
 // instrument, and the three views know each other.
 TEST_F(Composite, TheSideViewsShowTheUsersListAndThePagesInstrument)
 {
-    std::filesystem::create_directories(dir / "Block");
-    frametest::WriteFile(dir / "Block" / "UsrDefblock.def", "[自定义板块]\n我的=\n");
-    ASSERT_TRUE(ReplaceBlockStocks("我的", {Stock("600015"), Stock("600000")}));
-    frametest::WriteFile(dir / "Setting" / "ReportTab.ini", "[自选]\n设置=82;300;8202;自选;40\n我的=82;300;8202;自选\n");
+    ASSERT_TRUE(WriteUsersBlock());
     for (int kind : {kViewKindStockTech, kViewKindStockTrend}) {
         SCOPED_TRACE(kind);
         auto page = Build(kind);
@@ -230,10 +236,7 @@ TEST_F(Composite, TheSideViewsShowTheUsersListAndThePagesInstrument)
 // took the list's, whose rows stayed without prices).
 TEST_F(Composite, TheChartsRoundCarriesTheLeftListsQuoteRequests)
 {
-    std::filesystem::create_directories(dir / "Block");
-    frametest::WriteFile(dir / "Block" / "UsrDefblock.def", "[自定义板块]\n我的=\n");
-    ASSERT_TRUE(ReplaceBlockStocks("我的", {Stock("600015"), Stock("600000")}));
-    frametest::WriteFile(dir / "Setting" / "ReportTab.ini", "[自选]\n设置=82;300;8202;自选;40\n我的=82;300;8202;自选\n");
+    ASSERT_TRUE(WriteUsersBlock());
     for (int kind : {kViewKindStockTech, kViewKindStockTrend}) {
         SCOPED_TRACE(kind);
         auto page = Build(kind);
