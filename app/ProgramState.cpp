@@ -189,29 +189,27 @@ void DescribeCompositeSides(std::string& out, CViewCutPage* page)
     plat::Window* left = centre ? page->GetLeftView() : nullptr;
     CViewCutPage* right = centre ? page->GetRightView() : nullptr;
     std::string text;
+    // The first instrument row of the left list as drawn: "<code>|<price>|<change>|<percent>".
+    std::string row;
     if (left) {
         text = ProgramStateClassName(*left);
         if (auto* tree = dynamic_cast<CGridTableTreeDisplay*>(left)) {
+            const VividTree& list = tree->m_wndTree;
             int blocks = 0;
-            for (plat::TreeItem b = tree->m_wndTree.getRootItem(); b; b = tree->m_wndTree.getNextSiblingItem(b)) ++blocks;
+            for (plat::TreeItem b = list.getRootItem(); b; b = list.getNextSiblingItem(b)) {
+                ++blocks;
+                const StuTreeQuotedata* record = nullptr;
+                for (plat::TreeItem r = list.getChildItem(b); r && !record && row.empty(); r = list.getNextSiblingItem(r))
+                    record = list.GetRecord(r);
+                if (!record) continue;
+                const VividTree::QuoteTexts texts = VividTree::FormatQuoteTexts(*record, VividTree::ReferencePrice(*record));
+                auto trimmed = [](const std::string& t) { return t.substr(std::min(t.find_first_not_of(' '), t.size())); };
+                row = record->m_StockInfo.key.codeText() + '|' + trimmed(texts.price) + '|' + trimmed(texts.change) +
+                      '|' + trimmed(texts.percent);
+            }
             text += ',' + std::to_string(blocks) + ',' + std::to_string(tree->m_ayQuoteData.size());
         }
         text += ',' + std::to_string(left->clientRect().width());
-    }
-    // The first instrument row of the left list as drawn: "<code>|<price>|<change>|<percent>".
-    std::string row;
-    if (auto* tree = dynamic_cast<CGridTableTreeDisplay*>(left)) {
-        const VividTree& list = tree->m_wndTree;
-        for (plat::TreeItem b = list.getRootItem(); b && row.empty(); b = list.getNextSiblingItem(b)) {
-            const StuTreeQuotedata* record = nullptr;
-            for (plat::TreeItem r = list.getChildItem(b); r && !record; r = list.getNextSiblingItem(r))
-                record = list.GetRecord(r);
-            if (!record) continue;
-            const VividTree::QuoteTexts texts = VividTree::FormatQuoteTexts(*record, VividTree::ReferencePrice(*record));
-            auto trimmed = [](const std::string& t) { return t.substr(std::min(t.find_first_not_of(' '), t.size())); };
-            row = record->m_StockInfo.key.codeText() + '|' + trimmed(texts.price) + '|' + trimmed(texts.change) +
-                  '|' + trimmed(texts.percent);
-        }
     }
     if (right) {
         auto* view = dynamic_cast<CViewRight*>(right);

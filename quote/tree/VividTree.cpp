@@ -376,13 +376,13 @@ void VividTree::PaintStock(plat::Dc& dc, const StuTreeQuotedata& record, const p
 {
     const int w = right - left;
     const int itemHeight = getItemHeight();
+    const plat::Color band = selected ? gridpaint::NamedColour(kVtBandSelected, plat::rgb(54, 57, 59))
+                                      : gridpaint::NamedColour(kVtBack, 0x000000);
     if (record.m_nFlash == kTreeFlashFall || record.m_nFlash == kTreeFlashRise) {
-        const plat::Color from = selected ? gridpaint::NamedColour(kVtBandSelected, plat::rgb(54, 57, 59))
-                                          : gridpaint::NamedColour(kVtBack, 0x000000);
         const plat::Color to = record.m_nFlash == kTreeFlashFall ? gridpaint::NamedColour(kVtFall, gridpaint::kFallDefault)
                                                                  : gridpaint::NamedColour(kVtRise, gridpaint::kRiseDefault);
-        const plat::Rect band{left + w / 2, rc.top, right, rc.bottom};
-        FillTreeGradientRectScaled(&dc, &band, from, to, false, kVtFlashReach);
+        const plat::Rect flash{left + w / 2, rc.top, right, rc.bottom};
+        FillTreeGradientRectScaled(&dc, &flash, band, to, false, kVtFlashReach);
     }
     const int price = record.NewPrice();
     const int preClose = record.m_StockInfo.preClose;
@@ -391,8 +391,6 @@ void VividTree::PaintStock(plat::Dc& dc, const StuTreeQuotedata& record, const p
                                     : price < preClose ? gridpaint::NamedColour(kVtFall, gridpaint::kFallDefault)
                                                        : gridpaint::NamedColour(kVtFlat, gridpaint::kFlatDefault);
     const QuoteTexts texts = FormatQuoteTexts(record, ReferencePrice(record));
-    const plat::Color band = selected ? gridpaint::NamedColour(kVtBandSelected, plat::rgb(54, 57, 59))
-                                      : gridpaint::NamedColour(kVtBack, 0x000000);
     const plat::Rect line1{left, rc.top, right, rc.top + itemHeight};
     VtDrawLineText(dc, record.m_StockInfo.GetName(), line1, plat::DT_LEFT, kVtNameFont,
                    VtReadable(gridpaint::NamedColour(kVtNameText, 0xFFFFFF), band, 0xFFFFFF));
