@@ -225,13 +225,24 @@ TEST_F(StockTrendStandIn, APageGetsItsDayThroughOneCombinedRequestAndDrawsIt)
     page->Draw(&dc, nullptr);
     CDrawTStockTrend* trend = page->GetTrendFigure();
     const plat::Point pricePoint = trend->PointOf(30, page->Minutes()[30].price);
-    const plat::Point averagePoint = trend->PointOf(30, page->AvgPrices()[30]);
+    // The average line where the price line passes well away from it (drawn over it, the price
+    // line would hide it): the day, and so the place, follows the stand-in's clock.
+    int apart = -1;
+    for (int m = 10; m < 230 && apart < 0; ++m) {
+        bool clear = true;
+        for (int k = m - 1; k <= m + 1; ++k)
+            clear = clear && std::abs(trend->PointOf(k, page->Minutes()[std::size_t(k)].price).y -
+                                      trend->PointOf(m, page->AvgPrices()[std::size_t(m)]).y) > 3;
+        if (clear) apart = m;
+    }
+    ASSERT_GE(apart, 0) << "the price line never leaves the average";
+    const plat::Point averagePoint = trend->PointOf(apart, page->AvgPrices()[std::size_t(apart)]);
     ASSERT_GE(pricePoint.x, 0);
     const auto colourAt = [&](plat::Point p) { return plat::fromPixel(image.pixel(p.x, p.y)); };
     const auto qrgb = [](plat::Color c) { return c; };
     const plat::Color priceColour = GetPublicData()->FindColorEntry("分时图, 价格线")->crColor;
     const plat::Color averageColour = GetPublicData()->FindColorEntry("均线")->crColor;
-    if (pricePoint.y != averagePoint.y)
+    if (pricePoint.y != trend->PointOf(30, page->AvgPrices()[30]).y)
         EXPECT_EQ(colourAt(pricePoint), qrgb(priceColour)) << pricePoint.x << "," << pricePoint.y;
     EXPECT_EQ(colourAt(averagePoint), qrgb(averageColour)) << averagePoint.x << "," << averagePoint.y;
     server.Stop();
