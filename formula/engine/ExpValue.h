@@ -2,7 +2,12 @@
 #pragma once
 
 #include "formula/engine/DoubleValue.h"
+#include "formula/engine/ExpCalcContext.h"
 #include "formula/engine/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace formula {
 
@@ -20,11 +25,31 @@ inline constexpr uint8_t kStoredNothing = 0;
 inline constexpr uint8_t kStoredFormula = 1;
 inline constexpr uint8_t kStoredCondition = 2;
 
+struct SeriesCache;
+
+// A line's series computed beside an earlier line of its formula, before the host asks for it,
+// with what it was computed from. It serves the line's calculation that comes right after
+// (calculation number `calculation` of the thread) while the data source is the same and every
+// line it read still holds the series it read.
+struct SeriesAhead {
+    std::unique_ptr<ExpCalcContext> frame; // owns the series
+    CKtDataSource* source = nullptr;
+    uint32_t owner = 0;
+    uint64_t calculation = 0;
+    struct Read {
+        const SeriesCache* line;
+        const DoubleValue* series;
+        int32_t count;
+    };
+    std::vector<Read> reads;
+};
+
 // The last series computed for a formula value.
 struct SeriesCache {
     DoubleValue* series = nullptr;
     int32_t firstBar = 0;
     int32_t count = 0;
+    std::unique_ptr<SeriesAhead> ahead;
     bool IsValid() const { return series && count > 0; }
 };
 

@@ -1,6 +1,7 @@
 // The evaluator of CExpression: one walk of the tree per calculation, results poured into lines.
 #include "formula/engine/Expression.h"
 
+#include "formula/data/KtDataSource.h"
 #include "formula/engine/EngineErrors.h"
 #include "formula/engine/ExpCalcContext.h"
 #include "formula/engine/ExpValue.h"
@@ -67,7 +68,27 @@ void ComputeWhileStatement(WhileRecord& loop, CValue* value, ExpCalcContext* fra
     loop.lines.emplace_back(value, std::move(line));
 }
 
+// Line calculations of this thread so far: a series computed ahead serves only the calculation
+// it was made for.
+thread_local uint64_t t_lineCalculations = 0;
+
+// Whether a series computed ahead is what the line's calculation would give now: the calculation
+// it was made for, the same data source, still with bars, the same owner, and every line it read
+// still holding what it read.
+bool AheadHolds(const SeriesAhead& ahead, const CLineProperty& line, uint64_t calculation)
+{
+    if (ahead.calculation != calculation || !ahead.frame || !ahead.frame->series ||
+        (ahead.frame->flags & kFrameBorrowed) || !ahead.source || line.dataSource != ahead.source ||
+        line.owner != ahead.owner || ahead.source->GetBarCount() < 1)
+        return false;
+    return std::all_of(ahead.reads.begin(), ahead.reads.end(), [](const SeriesAhead::Read& read) {
+        return read.line->series == read.series && read.line->count == read.count;
+    });
+}
+
 } // namespace
+
+uint64_t LineCalculations() { return t_lineCalculations; }
 
 void SetDefaultDataSource(CKtDataSource* source, uint32_t word)
 {
@@ -125,15 +146,27 @@ int CExpression::CalcLine(CLineProperty* line, int first, int n, ExpCalcContext*
 {
     if (!line || first < 0)
         return 0;
+    const uint64_t calculation = ++t_lineCalculations;
+    const bool ranged = line->series || first != 0 || n != 0;
+    // What was computed ahead serves this calculation or none.
+    const std::unique_ptr<SeriesAhead> ahead = cache ? std::move(cache->ahead) : nullptr;
     ExpCalcContext frame(0u);
     frame.dataSource = line->dataSource;
     frame.owner = line->owner;
     g_engineScalar = kNoValue;
-    if (CalcScalar(g_engineScalar, &frame) != 0)
-        return 0;
+    if (ahead && AheadHolds(*ahead, *line, calculation)) {
+        bool borrowed = false;
+        frame.flags |= ahead->frame->flags & kFrameCarry;
+        frame.series = ahead->frame->TakeSeries(frame.count, borrowed);
+        g_engineScalar = kSeriesMarker;
+    } else {
+        if (!m_tree)
+            return 0;
+        // Only a line whose series becomes the line's own is read in place by the lines after it.
+        g_engineScalar = cache && !ranged && !target ? EvaluateLineRoot(m_tree, &frame, this) : Evaluate(m_tree, &frame);
+    }
     line->lineFlags |= frame.flags & kFrameCarry;
     const double result = g_engineScalar;
-    const bool ranged = line->series || first != 0 || n != 0;
     if (result != kSeriesMarker) {
         if (IsNoValueNumber(result) || !ranged)
             return 1;

@@ -22,6 +22,14 @@ inline constexpr int kStreamBlock = 256;
 // How two joined streams combine: the lead's bars plus the other's, or less them.
 enum class JoinedKind { Sum, Difference };
 
+// A line over a joined result H and its follower F, bar by bar: (H + F)·factor, (H − F)·factor or
+// (F − H)·factor, with the operators' no-value rules; written into out beside them.
+struct FollowedLine {
+    enum Form { Sum, Difference, Reversed } form;
+    double factor;
+    DoubleValue* out;
+};
+
 // A function's series handed out a block at a time, in bar order, to an operator chain that
 // reads it, so the series is never stored whole.
 class SeriesStream {
@@ -39,6 +47,19 @@ public:
     // bar by kind into records without host data (no value where either has none). Neither
     // one's Next is called for these bars.
     virtual void NextJoined(JoinedKind kind, DoubleValue* out, int len) {}
+    // The next len bars straight into records without host data, in place of Next; false (no
+    // bar read) when this stream has no such form or is joined.
+    virtual bool NextRecords(DoubleValue* out, int len) { return false; }
+    // For a stream that leads: NextJoined into out, and the next len bars of follower, a stream
+    // that reads the very records NextJoined writes there, into followerOut, in one loop where the
+    // bars let them; with then, that line's len records too where it can (then->out from base).
+    // 0 (no bar read) when follower is no such stream, else 1, or 2 when then's records were
+    // written. Follower's NextRecords and Next are not called for these bars.
+    virtual int NextJoinedFollowed(JoinedKind kind, DoubleValue* out, SeriesStream& follower, DoubleValue* followerOut,
+                                   const FollowedLine* then, int base, int len)
+    {
+        return 0;
+    }
 };
 
 // Does what the implementation does with the same arguments up to its result series: a stream

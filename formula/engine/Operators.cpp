@@ -414,6 +414,98 @@ public:
         return kSeriesMarker;
     }
 
+    // The node planned as Run plans it (a call read as a stream when it is no element-wise node):
+    // its number, or the series marker with the series' count, to be written by Execute, or by
+    // Begin and then Block for each block in order from bar 0.
+    double Plan(nodElement* node, int32_t& count, uint32_t& carry)
+    {
+        const Planned result = PlannedOf(node);
+        carry = result.carry;
+        count = result.count;
+        resultSlot_ = result.slot;
+        return result.slot < 0 ? result.number : kSeriesMarker;
+    }
+    void Execute(DoubleValue* out, int32_t count) { Execute(resultSlot_, out, count); }
+    void Begin(DoubleValue* out, int32_t count) { Begin(resultSlot_, out, count); }
+    // After Begin: the stream that leads the two the chain's only step joins, or null.
+    SeriesStream* Joined(JoinedKind& kind) const
+    {
+        kind = joinedKind_;
+        return joined_;
+    }
+    // After Begin: whether the chain is (h + f)·k, (h − f)·k or (f − h)·k of the series h and f,
+    // as long as the result, and k a number: then line says which, with the result's records.
+    bool AsFollowedLine(const DoubleValue* h, const DoubleValue* f, FollowedLine& line) const
+    {
+        if (steps_.size() != 2 || last_ != &steps_[1] || joined_ || alone_)
+            return false;
+        const Step& combine = steps_[0];
+        const Step& scale = steps_[1];
+        const Leaf* x = LeafIn(combine.x);
+        const Leaf* y = LeafIn(combine.y);
+        if (!x || !y || x->stream || y->stream || x->count != count_ || y->count != count_)
+            return false;
+        const bool sum = combine.rule == &kBinaryRule<LaneArithmetic<AddOp>>;
+        if (!sum && combine.rule != &kBinaryRule<LaneArithmetic<SubOp>>)
+            return false;
+        if (x->series == h && y->series == f)
+            line.form = sum ? FollowedLine::Sum : FollowedLine::Difference;
+        else if (x->series == f && y->series == h)
+            line.form = sum ? FollowedLine::Sum : FollowedLine::Reversed;
+        else
+            return false;
+        if (scale.rule != &kBinaryRule<LaneArithmetic<MulOp>>)
+            return false;
+        const int other = scale.x == combine.out ? scale.y : scale.y == combine.out ? scale.x : -1;
+        if (other < 0 || !constant_[size_t(other)])
+            return false;
+        line.factor = ConstantIn(other);
+        line.out = out_;
+        return true;
+    }
+    // After Begin: the stream that is the whole result, and where its records go; or null.
+    SeriesStream* Alone(DoubleValue*& out) const
+    {
+        out = out_;
+        return alone_;
+    }
+
+    // The len records from base into the result's.
+    void Block(int32_t base, int len)
+    {
+        if (joined_) {
+            joined_->NextJoined(joinedKind_, out_ + base, len);
+            return;
+        }
+        if (alone_ && alone_->NextRecords(out_ + base, len))
+            return;
+        for (const Leaf& leaf : leaves_) {
+            double* to = Buffer(leaf.slot);
+            const int held = int(std::clamp<int32_t>(leaf.count - base, 0, len));
+            inPlace_[size_t(leaf.slot)] = nullptr;
+            if (leaf.stream) {
+                if (held > 0)
+                    leaf.stream->Next(to, held);
+            } else if (leaf.series && held == kBlock) {
+                // A leaf's records are read in place where the block lies wholly within its series.
+                inPlace_[size_t(leaf.slot)] = leaf.series + base;
+                continue;
+            } else {
+                const DoubleValue* from = leaf.series ? leaf.series + base : nullptr;
+                for (int k = 0; k < held; ++k)
+                    to[k] = from[k].value;
+            }
+            std::fill(to + held, to + kBlock, kNoValue);
+        }
+        // The last node writes the result's records itself, without a pass over its buffer.
+        for (size_t k = 0; k < inBuffers_; ++k)
+            steps_[k].rule->block(Operand(steps_[k].x), Operand(steps_[k].y), Buffer(steps_[k].out));
+        if (last_)
+            last_->rule->blockRecords(Operand(last_->x), Operand(last_->y), out_ + base, len);
+        else
+            PutRecords(out_ + base, result_, len);
+    }
+
 private:
     // A number (slot -1) or a series of count elements held in a slot; carry is the flag the
     // node's own frame would have passed on.
@@ -557,24 +649,23 @@ private:
         }
     }
 
-    // The sum or difference of two streams joined above: the lead's loop combines their bars as
-    // it computes them and writes the result's records, with no pass over their buffers.
-    bool ExecuteJoined(const Step& step, DoubleValue* out, int32_t count)
+    // The lead of two streams joined above whose sum or difference the step is, or null: the
+    // lead's loop combines their bars as it computes them and writes the result's records, with
+    // no pass over their buffers.
+    SeriesStream* JoinedLead(const Step& step, int32_t count, JoinedKind& kind) const
     {
         const bool sum = step.rule == &kBinaryRule<LaneArithmetic<AddOp>>;
         if (!sum && step.rule != &kBinaryRule<LaneArithmetic<SubOp>>)
-            return false;
+            return nullptr;
         const Leaf* x = LeafIn(step.x);
         const Leaf* y = LeafIn(step.y);
         if (!x || !y || !x->stream || !y->stream || x->count != count || y->count != count)
-            return false;
+            return nullptr;
         // The left operand comes first in the leaves, so it leads.
         if (!x->stream->Leads(*y->stream))
-            return false;
-        const JoinedKind kind = sum ? JoinedKind::Sum : JoinedKind::Difference;
-        for (int32_t base = 0; base < count; base += kBlock)
-            x->stream->NextJoined(kind, out + base, int(std::min<int32_t>(kBlock, count - base)));
-        return true;
+            return nullptr;
+        kind = sum ? JoinedKind::Sum : JoinedKind::Difference;
+        return x->stream.get();
     }
 
     void Execute(int resultSlot, DoubleValue* out, int32_t count)
@@ -585,6 +676,14 @@ private:
             ExecuteOne(steps_.front(), out, count);
             return;
         }
+        Begin(resultSlot, out, count);
+        for (int32_t base = 0; base < count; base += kBlock)
+            Block(base, int(std::min<int32_t>(kBlock, count - base)));
+    }
+
+    // The block loop's set-up: joined streams, the buffers and the constants.
+    void Begin(int resultSlot, DoubleValue* out, int32_t count)
+    {
         // Streams of the same kind over the same series run side by side; the first in the
         // leaves' order leads, so it is read first in every block.
         for (size_t i = 0; i < leaves_.size(); ++i)
@@ -592,50 +691,31 @@ private:
                 if (leaves_[j].stream && leaves_[j].count == leaves_[i].count &&
                     leaves_[i].stream->Join(*leaves_[j].stream))
                     break;
-        if (steps_.size() == 1 && ExecuteJoined(steps_.front(), out, count))
+        out_ = out;
+        count_ = count;
+        joined_ = steps_.size() == 1 ? JoinedLead(steps_.front(), count, joinedKind_) : nullptr;
+        if (joined_)
             return;
-        std::vector<double> buffers(size_t(slots_) * kBlock);
-        auto buffer = [&](int slot) { return buffers.data() + size_t(slot) * kBlock; };
-        // A leaf's records are read in place where the block lies wholly within its series.
-        std::vector<const DoubleValue*> inPlace(size_t(slots_), nullptr);
-        std::vector<char> constant(size_t(slots_), 0);
-        auto operand = [&](int slot) {
-            return BlockOperand{buffer(slot), inPlace[size_t(slot)], constant[size_t(slot)] != 0};
-        };
+        // A stream that is the whole result may write its records itself.
+        if (steps_.empty() && leaves_.size() == 1 && leaves_[0].stream && leaves_[0].slot == resultSlot &&
+            leaves_[0].count == count)
+            alone_ = leaves_[0].stream.get();
+        buffers_.assign(size_t(slots_) * kBlock, 0.0);
+        inPlace_.assign(size_t(slots_), nullptr);
+        constant_.assign(size_t(slots_), 0);
         for (const Constant& c : constants_) {
-            std::fill_n(buffer(c.slot), kBlock, c.value);
-            constant[size_t(c.slot)] = 1;
+            std::fill_n(Buffer(c.slot), kBlock, c.value);
+            constant_[size_t(c.slot)] = 1;
         }
-        const double* result = buffer(resultSlot);
-        const Step* last = !steps_.empty() && steps_.back().out == resultSlot ? &steps_.back() : nullptr;
-        const size_t inBuffers = last ? steps_.size() - 1 : steps_.size();
-        for (int32_t base = 0; base < count; base += kBlock) {
-            const int len = int(std::min<int32_t>(kBlock, count - base));
-            for (const Leaf& leaf : leaves_) {
-                double* to = buffer(leaf.slot);
-                const int held = int(std::clamp<int32_t>(leaf.count - base, 0, len));
-                inPlace[size_t(leaf.slot)] = nullptr;
-                if (leaf.stream) {
-                    if (held > 0)
-                        leaf.stream->Next(to, held);
-                } else if (leaf.series && held == kBlock) {
-                    inPlace[size_t(leaf.slot)] = leaf.series + base;
-                    continue;
-                } else {
-                    const DoubleValue* from = leaf.series ? leaf.series + base : nullptr;
-                    for (int k = 0; k < held; ++k)
-                        to[k] = from[k].value;
-                }
-                std::fill(to + held, to + kBlock, kNoValue);
-            }
-            // The last node writes the result's records itself, without a pass over its buffer.
-            for (size_t k = 0; k < inBuffers; ++k)
-                steps_[k].rule->block(operand(steps_[k].x), operand(steps_[k].y), buffer(steps_[k].out));
-            if (last)
-                last->rule->blockRecords(operand(last->x), operand(last->y), out + base, len);
-            else
-                PutRecords(out + base, result, len);
-        }
+        result_ = Buffer(resultSlot);
+        last_ = !steps_.empty() && steps_.back().out == resultSlot ? &steps_.back() : nullptr;
+        inBuffers_ = last_ ? steps_.size() - 1 : steps_.size();
+    }
+
+    double* Buffer(int slot) { return buffers_.data() + size_t(slot) * kBlock; }
+    BlockOperand Operand(int slot)
+    {
+        return BlockOperand{Buffer(slot), inPlace_[size_t(slot)], constant_[size_t(slot)] != 0};
     }
 
     Frame* root_;
@@ -644,12 +724,208 @@ private:
     std::vector<Constant> constants_;
     std::vector<Step> steps_;
     int slots_ = 0;
+    // The block loop's state.
+    std::vector<double> buffers_;
+    std::vector<const DoubleValue*> inPlace_;
+    std::vector<char> constant_; // the slot holds one number throughout
+    const double* result_ = nullptr;
+    DoubleValue* out_ = nullptr;
+    const Step* last_ = nullptr;
+    size_t inBuffers_ = 0;
+    int resultSlot_ = -1;
+    SeriesStream* joined_ = nullptr; // leads the two streams the only step combines
+    JoinedKind joinedKind_ = JoinedKind::Sum;
+    SeriesStream* alone_ = nullptr; // the stream that is the whole result
+    int32_t count_ = 0;
 };
 
 double ElementWise(nodElement* node, Frame* frame, CExpression* e, double*, double*, Frame*, Frame*)
 {
     return ElementChain(frame, e).Run(node, ElementRuleOf(node));
 }
+
+bool IsOutputLine(const CValue* value)
+{
+    return value && value->HasFlags(kValueFormula) && value->HasFlags(kValueOutputLine) &&
+           !value->HasFlags(kValueCombinedCondition);
+}
+
+// A name that stands for one of the lines in earlier, as it is (with a series); its series goes
+// into reads.
+bool NamesEarlierLine(const nodElement* node, CExpression* e, const std::vector<const CValue*>& earlier,
+                      std::vector<SeriesAhead::Read>& reads)
+{
+    if (!node || node->code != kNodeName || !node->HasName() || (node->flags & kNodeStringLiteral))
+        return false;
+    int kind = kNameNowhere;
+    CValue* value = e->ResolveName(*node->name, kind, -1);
+    if (kind != kNameOwn || std::find(earlier.begin(), earlier.end(), value) == earlier.end())
+        return false;
+    const SeriesCache& cache = static_cast<CExpValue*>(value)->GetSeriesCache();
+    if (!cache.IsValid())
+        return false;
+    reads.push_back({&cache, cache.series, cache.count});
+    return true;
+}
+
+// Whether a node reads nothing but numbers and the lines in earlier, each bar only at its own
+// bar: element-wise nodes over them, and recursive averages of one of them by numbers. Such a
+// node computed a block at a time reads only what the earlier lines have written by then.
+bool ReadsEarlierLines(const nodElement* node, CExpression* e, const std::vector<const CValue*>& earlier,
+                       std::vector<SeriesAhead::Read>& reads)
+{
+    if (!node)
+        return false;
+    if (const ElementRule* rule = ElementRuleOf(node)) {
+        if (rule->unary)
+            return ReadsEarlierLines(node->code == kNodeNot ? (node->right ? node->right : node->left) : node->left, e,
+                                     earlier, reads);
+        return ReadsEarlierLines(node->left, e, earlier, reads) && ReadsEarlierLines(node->right, e, earlier, reads);
+    }
+    if (node->code == kNodeConst)
+        return true;
+    if (node->code == kNodeName)
+        return NamesEarlierLine(node, e, earlier, reads);
+    FunctionParam* param = node->Param();
+    if (!param || !param->function || !param->function->GetStream() || param->arguments.Count() < 1 ||
+        !NamesEarlierLine(param->arguments.GetAt(0), e, earlier, reads))
+        return false;
+    for (int k = 1; k < param->arguments.Count(); ++k) {
+        const nodElement* argument = param->arguments.GetAt(k);
+        if (!argument || argument->code != kNodeConst)
+            return false;
+    }
+    return true;
+}
+
+// The output lines that follow a line in its formula, each planned to be written a block at a
+// time beside it, as far as they read only earlier lines (ReadsEarlierLines) and are as long.
+// While they are computed, each line's cache holds the series being written, so the lines after
+// it read it; then every cache is put back and each line's series is left in it as computed
+// ahead, for the host's call of that line to take.
+class LinesAhead {
+public:
+    LinesAhead(CExpression* e, Frame* head, int32_t count)
+    {
+        CExpression* parent = e->GetParent();
+        CMapVariabile* map = parent ? parent->GetVariables() : nullptr;
+        // Loops compute their statements again and again: they are left alone.
+        if (!map || parent->GetOrderedOutputs() || !head->dataSource || !head->series)
+            return;
+        std::vector<const CValue*> earlier;
+        int at = 0;
+        for (; at < map->GetOrderCount(); ++at) {
+            CValue* value = map->GetAt(at);
+            earlier.push_back(value);
+            if (IsOutputLine(value) && static_cast<CExpValue*>(value)->Formula() == e)
+                break;
+        }
+        if (at == map->GetOrderCount())
+            return;
+        Lend(static_cast<CExpValue*>(map->GetAt(at)), head->series, count);
+        for (int k = at + 1; k < map->GetOrderCount(); ++k) {
+            CValue* value = map->GetAt(k);
+            if (!IsOutputLine(value))
+                break;
+            auto* line = static_cast<CExpValue*>(value);
+            CExpression* formula = line->GetValidExpression();
+            nodElement* root = formula ? formula->GetTree() : nullptr;
+            std::vector<SeriesAhead::Read> reads;
+            // A line that is a bare name or number is no computation of its own.
+            if (!root || root->code == kNodeName || root->code == kNodeConst ||
+                !ReadsEarlierLines(root, formula, earlier, reads))
+                break;
+            auto frame = std::make_unique<Frame>(0u);
+            frame->dataSource = head->dataSource;
+            frame->owner = head->owner;
+            auto chain = std::make_unique<ElementChain>(frame.get(), formula);
+            int32_t n = 0;
+            uint32_t carry = 0;
+            if (chain->Plan(root, n, carry) != kSeriesMarker || carry || n != count ||
+                !frame->AllocSeriesToOverwrite(n))
+                break;
+            Lend(line, frame->series, n);
+            ahead_.push_back({line, std::move(frame), std::move(chain), std::move(reads)});
+            earlier.push_back(value);
+        }
+    }
+    LinesAhead(const LinesAhead&) = delete;
+    LinesAhead& operator=(const LinesAhead&) = delete;
+    ~LinesAhead() { PutBack(); }
+
+    bool Empty() const { return ahead_.empty(); }
+    void Begin(int32_t count)
+    {
+        for (Ahead& line : ahead_)
+            line.chain->Begin(line.frame->series, count);
+    }
+    void Block(int32_t base, int len, size_t from = 0)
+    {
+        for (size_t k = from; k < ahead_.size(); ++k)
+            ahead_[k].chain->Block(base, len);
+    }
+    // After Begin: whether the second line is a FollowedLine of the series h and f.
+    bool SecondAsFollowedLine(const DoubleValue* h, const DoubleValue* f, FollowedLine& line) const
+    {
+        return ahead_.size() > 1 && ahead_[1].chain->AsFollowedLine(h, f, line);
+    }
+    // After Begin: the first line's stream when it is the whole line, and where its records go.
+    SeriesStream* FirstAlone(DoubleValue*& out) const
+    {
+        out = nullptr;
+        return ahead_.empty() ? nullptr : ahead_.front().chain->Alone(out);
+    }
+    // Every line's series computed: the caches are put back and each holds its line's series ahead,
+    // for the calculation that comes right after the one of the line before it.
+    void Finish()
+    {
+        PutBack();
+        uint64_t calculation = LineCalculations();
+        for (Ahead& line : ahead_) {
+            auto ahead = std::make_unique<SeriesAhead>();
+            ahead->calculation = ++calculation;
+            ahead->source = line.frame->dataSource;
+            ahead->owner = line.frame->owner;
+            ahead->reads = std::move(line.reads);
+            ahead->frame = std::move(line.frame);
+            line.value->GetSeriesCache().ahead = std::move(ahead);
+        }
+    }
+
+private:
+    struct Lent {
+        SeriesCache* cache;
+        DoubleValue* series;
+        int32_t firstBar, count;
+    };
+    struct Ahead {
+        CExpValue* value;
+        std::unique_ptr<Frame> frame;
+        std::unique_ptr<ElementChain> chain;
+        std::vector<SeriesAhead::Read> reads;
+    };
+
+    void Lend(CExpValue* line, DoubleValue* series, int32_t count)
+    {
+        SeriesCache& cache = line->GetSeriesCache();
+        lent_.push_back({&cache, cache.series, cache.firstBar, cache.count});
+        cache.series = series;
+        cache.firstBar = 0;
+        cache.count = count;
+    }
+    void PutBack()
+    {
+        for (const Lent& lent : lent_) {
+            lent.cache->series = lent.series;
+            lent.cache->firstBar = lent.firstBar;
+            lent.cache->count = lent.count;
+        }
+        lent_.clear();
+    }
+
+    std::vector<Lent> lent_;
+    std::vector<Ahead> ahead_;
+};
 
 double Constant(nodElement* node, Frame*, CExpression*, double*, double*, Frame*, Frame*) { return node->number; }
 
@@ -800,6 +1076,10 @@ double FormulaLine(nodElement* node, Frame* frame, CExpression* e, double*, doub
     // The lines go now: caches that point into them must not outlive them.
     for (CExpValue* line : computed)
         line->GetSeriesCache() = SeriesCache();
+    // Lines after the target may have been computed ahead of calls that do not come.
+    for (int i = 0; i < variables->GetOrderCount(); ++i)
+        if (CValue* line = variables->GetAt(i); IsOutputLine(line))
+            static_cast<CExpValue*>(line)->GetSeriesCache().ahead.reset();
     while (!lines.empty())
         lines.pop_back();
     // The series the target line left in the frame is the node's value.
@@ -830,6 +1110,57 @@ Table BuildTable()
 }
 
 } // namespace
+
+double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* e)
+{
+    const ElementRule* rule = ElementRuleOf(root);
+    if (!rule || !frame)
+        return e->Evaluate(root, frame);
+    // As Evaluate runs the chain, with the lines after it beside it.
+    try {
+        ElementChain chain(frame, e);
+        int32_t count = 0;
+        uint32_t carry = 0;
+        const double value = chain.Plan(root, count, carry);
+        frame->flags |= carry;
+        if (value != kSeriesMarker)
+            return value;
+        if (!frame->AllocSeriesToOverwrite(count))
+            return kNoValue;
+        LinesAhead ahead(e, frame, count);
+        if (ahead.Empty()) {
+            chain.Execute(frame->series, count);
+            return kSeriesMarker;
+        }
+        chain.Begin(frame->series, count);
+        ahead.Begin(count);
+        // A joined pair followed by a stream over it (MACD's DIF and DEA) runs as one loop.
+        JoinedKind kind = JoinedKind::Sum;
+        SeriesStream* lead = chain.Joined(kind);
+        DoubleValue* followerOut = nullptr;
+        SeriesStream* follower = lead ? ahead.FirstAlone(followerOut) : nullptr;
+        // And the line after them when it combines the two (MACD's (DIF-DEA)*2).
+        FollowedLine then{};
+        const FollowedLine* third =
+            follower && ahead.SecondAsFollowedLine(frame->series, followerOut, then) ? &then : nullptr;
+        for (int32_t base = 0; base < count; base += kBlock) {
+            const int len = int(std::min<int32_t>(kBlock, count - base));
+            const int done = follower ? lead->NextJoinedFollowed(kind, frame->series + base, *follower,
+                                                                 followerOut + base, third, base, len)
+                                      : 0;
+            if (done > 0) {
+                ahead.Block(base, len, size_t(done));
+                continue;
+            }
+            chain.Block(base, len);
+            ahead.Block(base, len);
+        }
+        ahead.Finish();
+        return kSeriesMarker;
+    } catch (...) {
+        return kNoValue;
+    }
+}
 
 EvalRoutine DispatchRoutine(int code)
 {

@@ -22,6 +22,12 @@ double EvaluateNamedValue(nodElement* node, ExpCalcContext* frame, CExpression* 
 // The WHILE loop (code 178), beside the evaluator.
 double EvaluateWhile(nodElement* node, ExpCalcContext* frame, CExpression* formula, double*, double*,
                      ExpCalcContext*, ExpCalcContext*);
+// The root of a line computed whole, as Evaluate gives it. A chain of element-wise nodes also
+// computes the output lines after it in its formula, block by block beside its own, where they
+// read nothing but earlier lines and numbers; each is left in its cache as computed ahead.
+double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* formula);
+// The line calculations this thread has begun so far.
+uint64_t LineCalculations();
 // Records an error when the frame asks for reports (or there is none).
 void ReportError(ExpCalcContext* frame, int code);
 

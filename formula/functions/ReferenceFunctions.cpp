@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
@@ -629,6 +630,23 @@ using FactorsFn = Factors (*)(int n, int m);
 // per four bars; the results stay within a few roundings of the rule's own form. Bars come a block
 // at a time, in order, the same blocks for a whole series and for a stream.
 class RecursiveSteps {
+    // One four-bar step: the first three results into o0..o2, y moved on to the fourth. The
+    // bars' own part moves by a within the four, off the serial path. T is a double, or Lanes for
+    // two averages side by side.
+    template <typename T>
+    static void Four(T& y, T a, T b, T a2, T a3, T a4, double x0, double x1, double x2, double x3, T& o0, T& o1,
+                     T& o2)
+    {
+        T s = x0 * b;
+        o0 = y * a + s;
+        s = s * a + x1 * b;
+        o1 = y * a2 + s;
+        s = s * a + x2 * b;
+        o2 = y * a3 + s;
+        s = s * a + x3 * b;
+        y = y * a4 + s;
+    }
+
 public:
     RecursiveSteps(SeedFn seed, Factors k, int n, int m) : seed_(seed), n_(n), m_(m), a_(k.a), b_(k.b)
     {
@@ -660,7 +678,133 @@ public:
         }
     }
 
+    // RunPairJoined into out, and f's steps over those very records into fOut, in one loop over
+    // the four-bar groups of the block while their bars lie well within range and all three
+    // have started; from the first group that doesn't, each goes on alone. Bit for bit what
+    // RunPairJoined and then f's RunIntoRecords over out give: within a block every step's groups
+    // fall the same way from the first bar on, and each loop goes on from any group as it would
+    // have. With then, its records too where the whole block ran as one loop (true).
+    static bool RunPairJoinedFollowed(RecursiveSteps& p, RecursiveSteps& q, const DoubleValue* x, int len,
+                                      JoinedKind kind, DoubleValue* out, RecursiveSteps& f, DoubleValue* fOut,
+                                      const FollowedLine* then, DoubleValue* thenOut)
+    {
+        int i = 0, fi = 0; // the bars done by the pair, and by f
+        // Averages of bars below kGroupRange stay below it, so no result in the loop, up to
+        // then's, can be mistaken for the no-value marker, and the operators' tests for it are
+        // left out.
+        const bool started = p.started_ && q.started_ && f.started_ && std::fabs(p.y_) < kGroupRange &&
+                             std::fabs(q.y_) < kGroupRange && std::fabs(f.y_) < 2.0 * kGroupRange;
+        const bool withThen = then && std::fabs(then->factor) <= 2.0;
+        if (started) {
+            const auto run = [&](auto pair, auto line) {
+                RunFollowedGroups<decltype(pair)::value, decltype(line)::value>(p, q, x, len, out, f, fOut,
+                                                                               then ? then->factor : 0.0, thenOut,
+                                                                               i, fi);
+            };
+            using F = FollowedLine;
+            const bool sum = kind == JoinedKind::Sum;
+            const int form = withThen ? int(then->form) : -1;
+            if (form == F::Sum)
+                sum ? run(PairKind<JoinedKind::Sum>{}, LineForm<F::Sum>{})
+                    : run(PairKind<JoinedKind::Difference>{}, LineForm<F::Sum>{});
+            else if (form == F::Difference)
+                sum ? run(PairKind<JoinedKind::Sum>{}, LineForm<F::Difference>{})
+                    : run(PairKind<JoinedKind::Difference>{}, LineForm<F::Difference>{});
+            else if (form == F::Reversed)
+                sum ? run(PairKind<JoinedKind::Sum>{}, LineForm<F::Reversed>{})
+                    : run(PairKind<JoinedKind::Difference>{}, LineForm<F::Reversed>{});
+            else
+                sum ? run(PairKind<JoinedKind::Sum>{}, LineForm<kNoLine>{})
+                    : run(PairKind<JoinedKind::Difference>{}, LineForm<kNoLine>{});
+        }
+        if (i < len)
+            RunPairJoined(p, q, x + i, len - i, kind, out + i);
+        if (fi < len)
+            f.RunIntoRecords(out + fi, len - fi, fOut + fi);
+        return withThen && started && i == len && fi == len;
+    }
+
 private:
+    static constexpr double kGroupRange = 134217728.0; // 2^27
+    static constexpr int kNoLine = -1;
+    template <JoinedKind K>
+    using PairKind = std::integral_constant<JoinedKind, K>;
+    template <int Form>
+    using LineForm = std::integral_constant<int, Form>;
+
+    // Whether four bars all lie within ±kGroupRange (the no-value marker lies beyond).
+    static bool InGroupRange(double x0, double x1, double x2, double x3)
+    {
+#if defined(__SSE2__)
+        const __m128d range = _mm_set1_pd(kGroupRange);
+        const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+        const __m128d in = _mm_and_pd(_mm_cmplt_pd(_mm_and_pd(_mm_set_pd(x1, x0), magnitude), range),
+                                      _mm_cmplt_pd(_mm_and_pd(_mm_set_pd(x3, x2), magnitude), range));
+        return _mm_movemask_pd(in) == 3;
+#else
+        return std::fabs(x0) < kGroupRange && std::fabs(x1) < kGroupRange && std::fabs(x2) < kGroupRange &&
+               std::fabs(x3) < kGroupRange;
+#endif
+    }
+
+    template <JoinedKind Kind, int Form>
+    static void RunFollowedGroups(RecursiveSteps& p, RecursiveSteps& q, const DoubleValue* x, int len,
+                                  DoubleValue* out, RecursiveSteps& f, DoubleValue* fOut, double factor,
+                                  DoubleValue* thenOut, int& i, int& fi)
+    {
+        const Lanes a = {p.a_, q.a_}, b = {p.b_, q.b_}, a2 = {p.a2_, q.a2_}, a3 = {p.a3_, q.a3_},
+                    a4 = {p.a4_, q.a4_};
+        const double fa = f.a_, fb = f.b_, fa2 = f.a2_, fa3 = f.a3_, fa4 = f.a4_;
+        const Lanes k = {factor, factor};
+        Lanes y = {p.y_, q.y_};
+        double fy = f.y_;
+        for (; i + 3 < len; i += 4) {
+            const double x0 = x[i].value, x1 = x[i + 1].value, x2 = x[i + 2].value, x3 = x[i + 3].value;
+            if (!InGroupRange(x0, x1, x2, x3))
+                break;
+            Lanes o0, o1, o2;
+            Four(y, a, b, a2, a3, a4, x0, x1, x2, x3, o0, o1, o2);
+            // The pair's four combined as IntoJoined combines them; none is without value here.
+#if defined(__SSE2__)
+            const Lanes p01 = Lanes(_mm_unpacklo_pd(__m128d(o0), __m128d(o1))),
+                        q01 = Lanes(_mm_unpackhi_pd(__m128d(o0), __m128d(o1))),
+                        p23 = Lanes(_mm_unpacklo_pd(__m128d(o2), __m128d(y))),
+                        q23 = Lanes(_mm_unpackhi_pd(__m128d(o2), __m128d(y)));
+#else
+            const Lanes p01 = {o0[0], o1[0]}, q01 = {o0[1], o1[1]}, p23 = {o2[0], y[0]}, q23 = {o2[1], y[1]};
+#endif
+            const Lanes h01 = IntoJoined<Kind>::Combine(p01, q01), h23 = IntoJoined<Kind>::Combine(p23, q23);
+            PutRecordPair(out + i, h01[0], h01[1]);
+            PutRecordPair(out + i + 2, h23[0], h23[1]);
+            double f0, f1, f2;
+            Four(fy, fa, fb, fa2, fa3, fa4, h01[0], h01[1], h23[0], h23[1], f0, f1, f2);
+            PutRecordPair(fOut + i, f0, f1);
+            PutRecordPair(fOut + i + 2, f2, fy);
+            if constexpr (Form != kNoLine) {
+                const Lanes f01 = {f0, f1}, f23 = {f2, fy};
+                Lanes t01, t23;
+                if constexpr (Form == FollowedLine::Sum) {
+                    t01 = h01 + f01;
+                    t23 = h23 + f23;
+                } else if constexpr (Form == FollowedLine::Difference) {
+                    t01 = h01 - f01;
+                    t23 = h23 - f23;
+                } else {
+                    t01 = f01 - h01;
+                    t23 = f23 - h23;
+                }
+                t01 = t01 * k;
+                t23 = t23 * k;
+                PutRecordPair(thenOut + i, t01[0], t01[1]);
+                PutRecordPair(thenOut + i + 2, t23[0], t23[1]);
+            }
+        }
+        fi = i;
+        p.y_ = y[0];
+        q.y_ = y[1];
+        f.y_ = fy;
+    }
+
     // Where a pair's results go: p's and q's doubles, or p and q combined into records.
     struct IntoTwo {
         double* p;
@@ -751,14 +895,8 @@ private:
                 single(i++);
                 continue;
             }
-            Lanes s = x0 * b;
-            const Lanes o0 = y * a + s;
-            s = s * a + x1 * b;
-            const Lanes o1 = y * a2 + s;
-            s = s * a + x2 * b;
-            const Lanes o2 = y * a3 + s;
-            s = s * a + x3 * b;
-            y = y * a4 + s;
+            Lanes o0, o1, o2;
+            Four(y, a, b, a2, a3, a4, x0, x1, x2, x3, o0, o1, o2);
             // Two bars of a lane in one store: the loop is bound by its stores.
             out.PutTwo(i, o0, o1);
             out.PutTwo(i + 2, o2, y);
@@ -827,15 +965,8 @@ private:
                 single(i++);
                 continue;
             }
-            // The bars' own part moves by a within the four, off the serial path.
-            double s = x0 * b;
-            const double o0 = y * a + s;
-            s = s * a + x1 * b;
-            const double o1 = y * a2 + s;
-            s = s * a + x2 * b;
-            const double o2 = y * a3 + s;
-            s = s * a + x3 * b;
-            y = y * a4 + s;
+            double o0, o1, o2;
+            Four(y, a, b, a2, a3, a4, x0, x1, x2, x3, o0, o1, o2);
             out.PutFour(i, o0, o1, o2, y);
             i += 4;
         }
@@ -904,6 +1035,28 @@ public:
         else
             steps_->Run(x.Series() + done_, len, out);
         done_ += len;
+    }
+    bool NextRecords(DoubleValue* out, int len) override
+    {
+        if (lead_ || partner_)
+            return false;
+        steps_->RunIntoRecords(x.Series() + done_, len, out);
+        done_ += len;
+        return true;
+    }
+    int NextJoinedFollowed(JoinedKind kind, DoubleValue* out, SeriesStream& follower, DoubleValue* followerOut,
+                           const FollowedLine* then, int base, int len) override
+    {
+        auto* f = dynamic_cast<RecursiveStream*>(&follower);
+        if (!partner_ || !f || f == this || f == partner_ || f->lead_ || f->partner_ || !f->steps_ ||
+            f->done_ != done_ || f->x.Series() + f->done_ != out || f->x.Count() - f->done_ < len)
+            return 0;
+        const bool withThen = RecursiveSteps::RunPairJoinedFollowed(*steps_, *partner_->steps_, x.Series() + done_,
+                                                                    len, kind, out, *f->steps_, followerOut, then,
+                                                                    then ? then->out + base : nullptr);
+        done_ += len;
+        f->done_ += len;
+        return withThen ? 2 : 1;
     }
     bool Leads(const SeriesStream& other) const override { return partner_ == &other; }
     void NextJoined(JoinedKind kind, DoubleValue* out, int len) override

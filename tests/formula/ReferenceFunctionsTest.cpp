@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <random>
 
 namespace formula::test {
@@ -372,6 +373,252 @@ TEST_F(ReferenceFunctionsTest, AveragesWrittenAsRecordsEqualThemReadByAChain)
                         std::memcmp(alone.data(), read.data(), alone.size() * sizeof(double)) == 0)
                 << average << ", " << shape.what << ": " << SameSeries(alone, read).message();
         }
+    }
+}
+
+// The output lines of a formula computed one after another, as the host asks for them.
+class FormulaLines {
+public:
+    explicit FormulaLines(const std::string& text) { EXPECT_EQ(e.Compile(text), 0) << text; }
+
+    int Count() const { return int(outputs().size()); }
+    CExpValue* Line(int k) const { return outputs()[size_t(k)]; }
+    // Computes line k whole into a fresh record; its values (empty without a series). Whether
+    // the series computed ahead for it became its own goes to *tookAhead.
+    std::vector<double> Whole(int k, CKtDataSource* source, bool* tookAhead = nullptr)
+    {
+        const SeriesAhead* ahead = Line(k)->GetSeriesCache().ahead.get();
+        const DoubleValue* computed = ahead && ahead->frame ? ahead->frame->series : nullptr;
+        auto& line = lines.emplace_back(std::make_unique<CLineProperty>());
+        line->dataSource = source;
+        EXPECT_EQ(Line(k)->CalcSeries(line.get(), 0, 0, nullptr, nullptr), 1) << k;
+        last[k] = line.get();
+        if (tookAhead)
+            *tookAhead = computed && line->series == computed;
+        return Values(*line);
+    }
+    // Computes line k again into the record it was last computed into, over all its bars.
+    std::vector<double> Again(int k)
+    {
+        CLineProperty* line = last.at(k);
+        EXPECT_EQ(Line(k)->CalcSeries(line, 0, line->count, nullptr, nullptr), 1) << k;
+        return Values(*line);
+    }
+    // Computes line k into a record the caller sized, as a chart's line is.
+    std::vector<double> Ranged(int k, CKtDataSource* source, int bars)
+    {
+        auto& line = lines.emplace_back(std::make_unique<CLineProperty>());
+        line->dataSource = source;
+        line->AllocSeries(bars);
+        EXPECT_EQ(Line(k)->CalcSeries(line.get(), 0, bars, nullptr, nullptr), 1) << k;
+        return Values(*line);
+    }
+
+private:
+    std::vector<CExpValue*> outputs() const
+    {
+        std::vector<CExpValue*> found;
+        CMapVariabile* variables = e.GetVariables();
+        for (int i = 0; variables && i < variables->GetOrderCount(); ++i)
+            if (CValue* v = variables->GetAt(i); v && v->HasFlags(kValueOutputLine))
+                found.push_back(static_cast<CExpValue*>(v));
+        return found;
+    }
+    static std::vector<double> Values(const CLineProperty& line)
+    {
+        std::vector<double> v;
+        for (int i = 0; line.series && i < line.count; ++i)
+            v.push_back(double(line.series[i].value));
+        return v;
+    }
+
+    CExpression e;
+    std::vector<std::unique_ptr<CLineProperty>> lines; // later lines read the series of earlier ones
+    std::map<int, CLineProperty*> last;                 // each line's record of its last whole call
+};
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// The same lines, each computed on its own: a definition between two lines keeps the later one
+// from being computed beside the earlier.
+std::string EachLineAlone(const std::string& text)
+{
+    std::string out;
+    int n = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find(';', at);
+        out += text.substr(at, end - at + 1);
+        at = end + 1;
+        if (at < text.size())
+            out += "T" + std::to_string(++n) + ":=0;";
+    }
+    return out;
+}
+
+// The lines after a chain that read only earlier lines are computed beside it, block by block;
+// MACD's three lines in one loop. Each line gives the same bits as computed on its own, over
+// series without gaps, with gaps, starting late, shorter than a step or a block, longer than
+// the caches, and with volumes beyond the range the one loop takes (which goes on alone there).
+TEST_F(ReferenceFunctionsTest, LinesComputedBesideTheFirstEqualThemComputedAlone)
+{
+    std::mt19937 random(20261221);
+    std::uniform_int_distribution<int> cents(100, 500000);
+    std::uniform_int_distribution<int> gapEvery(0, 20);
+    std::uniform_int_distribution<int> volume(1000, 10000000);
+    std::uniform_int_distribution<int> huge(150000000, 2100000000);
+    struct Shape {
+        const char* what;
+        size_t count;
+        bool gaps;
+        size_t late, run;
+        size_t hugeFrom, hugeTo; // volumes beyond the one loop's range
+    };
+    const Shape shapes[] = {
+        {"no gaps", 5000, false, 0, 0, 0, 0},
+        {"scattered gaps", 5000, true, 0, 0, 0, 0},
+        {"a run of gaps", 2000, false, 0, 37, 0, 0},
+        {"late start", 1000, false, 259, 0, 0, 0},
+        {"three bars", 3, false, 0, 0, 0, 0},
+        {"a block and a few", 262, false, 0, 0, 0, 0},
+        {"short, gaps", 250, true, 1, 0, 0, 0},
+        {"all gaps", 600, false, 600, 0, 0, 0},
+        {"huge volumes within blocks", 3000, false, 0, 0, 901, 1402},
+        {"huge volumes from the start", 1000, false, 0, 0, 0, 5},
+        {"long, gaps", 1000003, true, 3, 0, 0, 0},
+    };
+    struct Lines {
+        const char* text;
+        int head, ahead; // the chain the lines after it are computed beside, and how many are
+    };
+    const Lines formulas[] = {
+        {"DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 0, 2},
+        {"DIF:EMA(V,12)-EMA(V,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 0, 2},
+        {"DIF:EMA(C,12)+EMA(C,26);DEA:SMA(DIF,9,2);MACD:2*(DEA-DIF);", 0, 2},
+        {"DIF:EMA(V,5)-SMA(V,7,3);DEA:EMA(DIF,4);MACD:(DIF+DEA)*0.5;PROD:DIF*DEA;", 0, 3},
+        // A factor the one loop leaves to the chain, and a division.
+        {"DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*3;", 0, 2},
+        {"DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)/2;", 0, 2},
+        {"P:C-O;Q:SMA(P,5,2);R:!(P>Q)+P*0.5;", 0, 2},
+        // A line before the first chain is read as it stands; a line that is no chain of earlier
+        // lines (MA) ends the lines computed beside it, and the ones after it too.
+        {"M:MA(C,5);P:C-M;Q:EMA(P,3);R:MA(Q,3);S:Q-R;", 1, 1},
+        // A function that has no block form ends them too.
+        {"P:EMA(C,3)-EMA(C,5);Q:P*P-P;R:ABS(Q)/2;", 0, 1},
+    };
+    for (const Shape& shape : shapes) {
+        std::vector<double> closes(shape.count), opens(shape.count), volumes(shape.count);
+        for (size_t i = 0; i < shape.count; ++i) {
+            const bool gap = i < shape.late || (i >= 300 && i < 300 + shape.run) || (shape.gaps && gapEvery(random) == 0);
+            closes[i] = gap ? kGap : cents(random) / 100.0;
+            opens[i] = gap ? kGap : cents(random) / 100.0;
+            volumes[i] = gap ? kGap : i >= shape.hugeFrom && i < shape.hugeTo ? huge(random) : volume(random);
+        }
+        Load(closes, opens, volumes);
+        for (const Lines& f : formulas) {
+            FormulaLines together(f.text), alone(EachLineAlone(f.text));
+            ASSERT_EQ(together.Count(), alone.Count()) << f.text;
+            // Each formula's lines one after another, as a computed line serves only the next call.
+            std::vector<std::vector<double>> a, b;
+            for (int k = 0; k < together.Count(); ++k) {
+                bool took = false;
+                a.push_back(together.Whole(k, &source, &took));
+                EXPECT_EQ(took, k > f.head && k <= f.head + f.ahead && shape.count > 0)
+                    << f.text << " line " << k << ", " << shape.what;
+                if (k == f.head)
+                    for (int j = k + 1; j < together.Count(); ++j)
+                        EXPECT_EQ(together.Line(j)->GetSeriesCache().ahead != nullptr, j <= f.head + f.ahead)
+                            << f.text << " line " << j << ", " << shape.what;
+            }
+            for (int k = 0; k < alone.Count(); ++k) {
+                b.push_back(alone.Whole(k, &source));
+                for (int j = k + 1; j < alone.Count(); ++j)
+                    EXPECT_EQ(alone.Line(j)->GetSeriesCache().ahead, nullptr) << f.text << " line " << j;
+            }
+            for (int k = 0; k < together.Count(); ++k) {
+                ASSERT_EQ(a[size_t(k)].size(), shape.count) << f.text << " line " << k << ", " << shape.what;
+                EXPECT_TRUE(SameBits(a[size_t(k)], b[size_t(k)]))
+                    << f.text << " line " << k << ", " << shape.what << ": "
+                    << SameSeries(a[size_t(k)], b[size_t(k)]).message();
+            }
+        }
+    }
+}
+
+// A line computed ahead stands only for the line's calculation that comes right after the one
+// before it, and only while what it was computed from stands: the lines it reads hold the same
+// series, the call comes with the same data source and that source has bars. Each sequence of
+// calls gives what the same calls give to lines that are each computed on their own.
+TEST_F(ReferenceFunctionsTest, LinesComputedAheadServeOnlyWhileWhatTheyReadStands)
+{
+    auto bars = [](int seed) {
+        std::vector<double> closes;
+        for (int i = 0; i < 700; ++i)
+            closes.push_back(10 + ((i * 37 + seed) % 11) * 0.5 + (i % 7 == seed % 7 ? kGap : 0));
+        return closes;
+    };
+    enum How { kWhole, kRanged, kAgain, kNoBars, kOtherBars, kOtherFormula };
+    struct Call {
+        How how;
+        int line; // DIF 0, DEA 1, MACD 2
+    };
+    struct Sequence {
+        const char* what;
+        std::vector<Call> calls;
+        std::vector<bool> took; // whether each whole call took what was computed ahead
+    };
+    const Sequence sequences[] = {
+        {"in order", {{kWhole, 0}, {kWhole, 1}, {kWhole, 2}}, {false, true, true}},
+        {"a line left out", {{kWhole, 0}, {kWhole, 2}, {kWhole, 1}}, {false, false, false}},
+        {"the first line again, ranged over other bars",
+         {{kWhole, 0}, {kOtherBars, 0}, {kRanged, 0}, {kWhole, 1}, {kWhole, 2}},
+         {false, false, false}},
+        {"the first line again in its record over other bars",
+         {{kWhole, 0}, {kOtherBars, 0}, {kAgain, 0}, {kWhole, 1}, {kWhole, 2}},
+         {false, false, false}},
+        {"other bars, the first line not again",
+         {{kWhole, 0}, {kOtherBars, 0}, {kWhole, 1}, {kWhole, 2}},
+         {false, true, true}},
+        {"a source without bars", {{kWhole, 0}, {kNoBars, 1}, {kWhole, 2}}, {false, false, false}},
+        {"a line ranged, then whole", {{kWhole, 0}, {kRanged, 1}, {kWhole, 1}, {kWhole, 2}}, {false, false, false}},
+        {"the first line twice", {{kWhole, 0}, {kWhole, 0}, {kWhole, 1}, {kWhole, 2}}, {false, false, true, true}},
+        {"another formula in between",
+         {{kWhole, 0}, {kOtherFormula, 0}, {kWhole, 1}, {kWhole, 2}},
+         {false, false, false}},
+        {"the first line ranged", {{kRanged, 0}, {kWhole, 1}, {kWhole, 2}}, {false, false}},
+    };
+    CKtDataSource empty;
+    const std::string macd = "DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;";
+    // The calls of a sequence on one formula: each call's values, and whether it took a series
+    // computed ahead.
+    auto run = [&](const Sequence& sequence, const std::string& text, std::vector<bool>* took) {
+        Load(bars(0));
+        FormulaLines lines(text), other("OTHER:EMA(C,3)-EMA(C,5);");
+        std::vector<std::vector<double>> values;
+        for (const Call& call : sequence.calls) {
+            bool taken = false;
+            switch (call.how) {
+            case kWhole: values.push_back(lines.Whole(call.line, &source, &taken)); break;
+            case kRanged: values.push_back(lines.Ranged(call.line, &source, 700)); break;
+            case kAgain: values.push_back(lines.Again(call.line)); break;
+            case kNoBars: values.push_back(lines.Whole(call.line, &empty, &taken)); break;
+            case kOtherBars: Load(bars(3)); break;
+            case kOtherFormula: other.Whole(0, &source); break;
+            }
+            if (took && (call.how == kWhole || call.how == kNoBars))
+                took->push_back(taken);
+        }
+        return values;
+    };
+    for (const Sequence& sequence : sequences) {
+        std::vector<bool> took;
+        const std::vector<std::vector<double>> a = run(sequence, macd, &took), b = run(sequence, EachLineAlone(macd), nullptr);
+        ASSERT_EQ(a.size(), b.size()) << sequence.what;
+        for (size_t k = 0; k < a.size(); ++k)
+            EXPECT_TRUE(SameBits(a[k], b[k])) << sequence.what << ", call " << k << ": " << SameSeries(a[k], b[k]).message();
+        EXPECT_EQ(took, sequence.took) << sequence.what;
     }
 }
 
