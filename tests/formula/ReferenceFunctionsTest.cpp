@@ -622,6 +622,29 @@ TEST_F(ReferenceFunctionsTest, LinesComputedAheadServeOnlyWhileWhatTheyReadStand
     }
 }
 
+// A reference to a line of another formula computes that formula's lines up to it, one after
+// another, so the lines after the first are computed beside it: the reference gives the bits
+// the same lines give computed on their own, and leaves nothing computed ahead behind.
+TEST_F(ReferenceFunctionsTest, AReferenceToAMacdLineEqualsItsLinesComputedAlone)
+{
+    std::mt19937 random(20261224);
+    const Bars shape{"scattered gaps", 3000, true, 0, 0};
+    Load(ShapedSeries(shape, random, 1)[0]);
+    const std::string text = "DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;";
+    CExpression* together = AddFormula("MACDX", kKindTech, text);
+    AddFormula("MACDY", kKindTech, EachLineAlone(text));
+    for (const char* line : {"DIF", "DEA", "MACD"}) {
+        const std::vector<double> a = Eval(std::string("\"MACDX.") + line + "\""),
+                                  b = Eval(std::string("\"MACDY.") + line + "\"");
+        ASSERT_EQ(a.size(), shape.count) << line;
+        EXPECT_TRUE(SameBits(a, b)) << line << ": " << SameSeries(a, b).message();
+        CMapVariabile* lines = together->GetVariables();
+        for (int i = 0; lines && i < lines->GetOrderCount(); ++i)
+            if (CValue* v = lines->GetAt(i); v && v->HasFlags(kValueFormula))
+                EXPECT_EQ(static_cast<CExpValue*>(v)->GetSeriesCache().ahead, nullptr) << line << ", line " << i;
+    }
+}
+
 TEST_F(ReferenceFunctionsTest, MacdLinesReadTheLinesBeforeThem)
 {
     std::vector<double> closes;
