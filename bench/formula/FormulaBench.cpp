@@ -112,8 +112,9 @@ void RunFormula(benchmark::State& state, const char* text)
     state.SetItemsProcessed(state.iterations() * kBars);
 }
 
-// Each output line of the formula computed in order, as a chart asks for them: later lines read
-// the series of earlier ones, so every line lives until the pass is done.
+// Each output line of the formula computed whole, in order, as a reference to a formula's line
+// computes them: later lines read the series of earlier ones, so every line lives until the pass
+// is done. (A chart computes its lines into records it keeps, each on its own.)
 void RunLines(benchmark::State& state, const char* text, Bench& bench = Shared())
 {
     CExpression formula;
