@@ -27,18 +27,23 @@ inline constexpr uint8_t kStoredCondition = 2;
 
 struct SeriesCache;
 
+// A number that names the values of one computed series: the line whose cache holds them, and
+// the lines computed from them, know them by it. Never 0.
+uint64_t NewSeriesContent();
+
 // A line's series computed beside an earlier line of its formula, before the host asks for it,
 // with what it was computed from. It serves the line's calculation that comes right after
 // (calculation number `calculation` of the thread) while the data source is the same and every
-// line it read still holds the series it read.
+// line it read still holds the values it read.
 struct SeriesAhead {
     std::unique_ptr<ExpCalcContext> frame; // owns the series
+    uint64_t content = 0;                  // names its values
     CKtDataSource* source = nullptr;
     uint32_t owner = 0;
     uint64_t calculation = 0;
     struct Read {
         const SeriesCache* line;
-        const DoubleValue* series;
+        uint64_t content;
         int32_t count;
     };
     std::vector<Read> reads;
@@ -49,6 +54,8 @@ struct SeriesCache {
     DoubleValue* series = nullptr;
     int32_t firstBar = 0;
     int32_t count = 0;
+    // Names the values series holds over count (0: unknown), kept by the line's calculation.
+    uint64_t content = 0;
     std::unique_ptr<SeriesAhead> ahead;
     bool IsValid() const { return series && count > 0; }
 };

@@ -12,6 +12,7 @@
 #include "formula/engine/Operators.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -82,13 +83,17 @@ bool AheadHolds(const SeriesAhead& ahead, const CLineProperty& line, uint64_t ca
         line.owner != ahead.owner || ahead.source->GetBarCount() < 1)
         return false;
     return std::all_of(ahead.reads.begin(), ahead.reads.end(), [](const SeriesAhead::Read& read) {
-        return read.line->series == read.series && read.line->count == read.count;
+        return read.line->series && read.line->content == read.content && read.line->count == read.count;
     });
 }
+
+std::atomic<uint64_t> g_seriesContent{0};
 
 } // namespace
 
 uint64_t LineCalculations() { return t_lineCalculations; }
+
+uint64_t NewSeriesContent() { return ++g_seriesContent; }
 
 void SetDefaultDataSource(CKtDataSource* source, uint32_t word)
 {
@@ -154,42 +159,61 @@ int CExpression::CalcLine(CLineProperty* line, int first, int n, ExpCalcContext*
     frame.dataSource = line->dataSource;
     frame.owner = line->owner;
     g_engineScalar = kNoValue;
+    // Names the values of the frame's series when lines computed ahead read them.
+    uint64_t content = 0;
     if (ahead && AheadHolds(*ahead, *line, calculation)) {
         bool borrowed = false;
         frame.flags |= ahead->frame->flags & kFrameCarry;
         frame.series = ahead->frame->TakeSeries(frame.count, borrowed);
+        content = ahead->content;
         g_engineScalar = kSeriesMarker;
     } else {
         if (!m_tree)
             return 0;
-        // Only a line whose series becomes the line's own is read in place by the lines after it.
-        g_engineScalar = cache && !ranged && !target ? EvaluateLineRoot(m_tree, &frame, this) : Evaluate(m_tree, &frame);
+        // Lines are computed ahead only beside a calculation of all the bars from the first.
+        const CKtDataSource* source = line->dataSource;
+        const bool allBars = first == 0 && (n == 0 || (source && n >= source->GetBarCount()));
+        g_engineScalar = cache && allBars && !target ? EvaluateLineRoot(m_tree, &frame, this, &content)
+                                                     : Evaluate(m_tree, &frame);
     }
     line->lineFlags |= frame.flags & kFrameCarry;
     const double result = g_engineScalar;
+    // The line's values are named by content where they are the frame's series over all of it.
+    auto settle = [&](bool same) {
+        if (cache)
+            cache->content = same && content ? content : NewSeriesContent();
+        return 1;
+    };
     if (result != kSeriesMarker) {
         if (IsNoValueNumber(result) || !ranged)
-            return 1;
+            return settle(false);
         if (!line->series)
             line->AllocSeries(n);
         const int end = std::min(n, line->count);
         for (int i = first; i < end; ++i)
             line->series[i] = DoubleValue(result);
-        return 1;
+        return settle(false);
     }
     // A series marker without a series pours as no value.
     const DoubleValue* values = frame.series;
     const int count = values ? frame.count : 0;
     if (!values)
-        return 1;
+        return settle(false);
     if (ranged) {
         if (!line->series)
             line->AllocSeries(n);
         const int end = std::min({n, count, line->count});
-        for (int i = first; i < end; ++i)
+        // The record holds the frame's values when they cover it from bar 0 and it has none
+        // where they have none.
+        bool same = first == 0 && end == count && std::min(n, line->count) == count;
+        DoubleValue* out = line->series;
+        for (int i = first; i < end; ++i) {
             if (!values[i].IsNoValue())
-                line->series[i] = values[i];
-        return 1;
+                out[i] = values[i];
+            else if (!out[i].IsNoValue())
+                same = false;
+        }
+        return settle(same);
     }
     if (target)
         target->AllocSeries(count);
@@ -204,10 +228,10 @@ int CExpression::CalcLine(CLineProperty* line, int first, int n, ExpCalcContext*
         int32_t taken = 0;
         line->series = frame.TakeSeries(taken, borrowed);
         line->count = line->allocated = taken;
-        return 1;
+        return settle(true);
     }
     if (!line->AllocSeries(count))
-        return 1;
+        return settle(false);
     DoubleValue* out = line->series;
     DoubleValue* mirror = target && target->count == count ? target->series : nullptr;
     for (int i = 0; i < count; ++i) {
@@ -217,7 +241,7 @@ int CExpression::CalcLine(CLineProperty* line, int first, int n, ExpCalcContext*
         if (mirror)
             mirror[i] = values[i];
     }
-    return 1;
+    return settle(true);
 }
 
 void CExpression::AdoptTree(nodElement* tree)

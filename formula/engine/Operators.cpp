@@ -764,8 +764,25 @@ bool NamesEarlierLine(const nodElement* node, CExpression* e, const std::vector<
     const SeriesCache& cache = static_cast<CExpValue*>(value)->GetSeriesCache();
     if (!cache.IsValid())
         return false;
-    reads.push_back({&cache, cache.series, cache.count});
+    // Values nothing names can't be told from others later.
+    if (!cache.content)
+        return false;
+    reads.push_back({&cache, cache.content, cache.count});
     return true;
+}
+
+// A number, or a parameter of the formula (the same number throughout a calculation).
+bool IsNumber(const nodElement* node, CExpression* e)
+{
+    if (!node)
+        return false;
+    if (node->code == kNodeConst)
+        return true;
+    if (node->code != kNodeName || !node->HasName() || (node->flags & kNodeStringLiteral))
+        return false;
+    int kind = kNameNowhere;
+    e->ResolveName(*node->name, kind, -1);
+    return kind == kNameParam;
 }
 
 // Whether a node reads nothing but numbers and the lines in earlier, each bar only at its own
@@ -782,7 +799,7 @@ bool ReadsEarlierLines(const nodElement* node, CExpression* e, const std::vector
                                      earlier, reads);
         return ReadsEarlierLines(node->left, e, earlier, reads) && ReadsEarlierLines(node->right, e, earlier, reads);
     }
-    if (node->code == kNodeConst)
+    if (IsNumber(node, e))
         return true;
     if (node->code == kNodeName)
         return NamesEarlierLine(node, e, earlier, reads);
@@ -790,11 +807,9 @@ bool ReadsEarlierLines(const nodElement* node, CExpression* e, const std::vector
     if (!param || !param->function || !param->function->GetStream() || param->arguments.Count() < 1 ||
         !NamesEarlierLine(param->arguments.GetAt(0), e, earlier, reads))
         return false;
-    for (int k = 1; k < param->arguments.Count(); ++k) {
-        const nodElement* argument = param->arguments.GetAt(k);
-        if (!argument || argument->code != kNodeConst)
+    for (int k = 1; k < param->arguments.Count(); ++k)
+        if (!IsNumber(param->arguments.GetAt(k), e))
             return false;
-    }
     return true;
 }
 
@@ -805,7 +820,7 @@ bool ReadsEarlierLines(const nodElement* node, CExpression* e, const std::vector
 // ahead, for the host's call of that line to take.
 class LinesAhead {
 public:
-    LinesAhead(CExpression* e, Frame* head, int32_t count)
+    LinesAhead(CExpression* e, Frame* head, int32_t count, uint64_t content)
     {
         CExpression* parent = e->GetParent();
         CMapVariabile* map = parent ? parent->GetVariables() : nullptr;
@@ -822,7 +837,7 @@ public:
         }
         if (at == map->GetOrderCount())
             return;
-        Lend(static_cast<CExpValue*>(map->GetAt(at)), head->series, count);
+        Lend(static_cast<CExpValue*>(map->GetAt(at)), head->series, count, content);
         for (int k = at + 1; k < map->GetOrderCount(); ++k) {
             CValue* value = map->GetAt(k);
             if (!IsOutputLine(value))
@@ -844,8 +859,9 @@ public:
             if (chain->Plan(root, n, carry) != kSeriesMarker || carry || n != count ||
                 !frame->AllocSeriesToOverwrite(n))
                 break;
-            Lend(line, frame->series, n);
-            ahead_.push_back({line, std::move(frame), std::move(chain), std::move(reads)});
+            const uint64_t own = NewSeriesContent();
+            Lend(line, frame->series, n, own);
+            ahead_.push_back({line, std::move(frame), std::move(chain), std::move(reads), own});
             earlier.push_back(value);
         }
     }
@@ -884,6 +900,7 @@ public:
         for (Ahead& line : ahead_) {
             auto ahead = std::make_unique<SeriesAhead>();
             ahead->calculation = ++calculation;
+            ahead->content = line.content;
             ahead->source = line.frame->dataSource;
             ahead->owner = line.frame->owner;
             ahead->reads = std::move(line.reads);
@@ -897,21 +914,24 @@ private:
         SeriesCache* cache;
         DoubleValue* series;
         int32_t firstBar, count;
+        uint64_t content;
     };
     struct Ahead {
         CExpValue* value;
         std::unique_ptr<Frame> frame;
         std::unique_ptr<ElementChain> chain;
         std::vector<SeriesAhead::Read> reads;
+        uint64_t content;
     };
 
-    void Lend(CExpValue* line, DoubleValue* series, int32_t count)
+    void Lend(CExpValue* line, DoubleValue* series, int32_t count, uint64_t content)
     {
         SeriesCache& cache = line->GetSeriesCache();
-        lent_.push_back({&cache, cache.series, cache.firstBar, cache.count});
+        lent_.push_back({&cache, cache.series, cache.firstBar, cache.count, cache.content});
         cache.series = series;
         cache.firstBar = 0;
         cache.count = count;
+        cache.content = content;
     }
     void PutBack()
     {
@@ -919,6 +939,7 @@ private:
             lent.cache->series = lent.series;
             lent.cache->firstBar = lent.firstBar;
             lent.cache->count = lent.count;
+            lent.cache->content = lent.content;
         }
         lent_.clear();
     }
@@ -1111,8 +1132,9 @@ Table BuildTable()
 
 } // namespace
 
-double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* e)
+double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* e, uint64_t* content)
 {
+    *content = 0;
     const ElementRule* rule = ElementRuleOf(root);
     if (!rule || !frame)
         return e->Evaluate(root, frame);
@@ -1127,7 +1149,8 @@ double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* e)
             return value;
         if (!frame->AllocSeriesToOverwrite(count))
             return kNoValue;
-        LinesAhead ahead(e, frame, count);
+        const uint64_t own = NewSeriesContent();
+        LinesAhead ahead(e, frame, count, own);
         if (ahead.Empty()) {
             chain.Execute(frame->series, count);
             return kSeriesMarker;
@@ -1156,6 +1179,7 @@ double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* e)
             ahead.Block(base, len);
         }
         ahead.Finish();
+        *content = own;
         return kSeriesMarker;
     } catch (...) {
         return kNoValue;

@@ -25,7 +25,8 @@ double EvaluateWhile(nodElement* node, ExpCalcContext* frame, CExpression* formu
 // The root of a line computed whole, as Evaluate gives it. A chain of element-wise nodes also
 // computes the output lines after it in its formula, block by block beside its own, where they
 // read nothing but earlier lines and numbers; each is left in its cache as computed ahead.
-double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* formula);
+// *content names the values of the line's series when lines were computed beside it (0: none).
+double EvaluateLineRoot(nodElement* root, ExpCalcContext* frame, CExpression* formula, uint64_t* content);
 // The line calculations this thread has begun so far.
 uint64_t LineCalculations();
 // Records an error when the frame asks for reports (or there is none).

@@ -379,7 +379,13 @@ TEST_F(ReferenceFunctionsTest, AveragesWrittenAsRecordsEqualThemReadByAChain)
 // The output lines of a formula computed one after another, as the host asks for them.
 class FormulaLines {
 public:
-    explicit FormulaLines(const std::string& text) { EXPECT_EQ(e.Compile(text), 0) << text; }
+    // Parameters go in as name=value pairs before the text is compiled.
+    explicit FormulaLines(const std::string& text, const std::vector<std::pair<const char*, double>>& params = {})
+    {
+        for (const auto& [name, value] : params)
+            e.AddParam(name, new CNumericValue(value));
+        EXPECT_EQ(e.Compile(text), 0) << text;
+    }
 
     int Count() const { return int(outputs().size()); }
     CExpValue* Line(int k) const { return outputs()[size_t(k)]; }
@@ -387,34 +393,39 @@ public:
     // the series computed ahead for it became its own goes to *tookAhead.
     std::vector<double> Whole(int k, CKtDataSource* source, bool* tookAhead = nullptr)
     {
-        const SeriesAhead* ahead = Line(k)->GetSeriesCache().ahead.get();
-        const DoubleValue* computed = ahead && ahead->frame ? ahead->frame->series : nullptr;
         auto& line = lines.emplace_back(std::make_unique<CLineProperty>());
         line->dataSource = source;
-        EXPECT_EQ(Line(k)->CalcSeries(line.get(), 0, 0, nullptr, nullptr), 1) << k;
         last[k] = line.get();
-        if (tookAhead)
-            *tookAhead = computed && line->series == computed;
-        return Values(*line);
+        return Calc(k, *line, 0, tookAhead);
     }
     // Computes line k again into the record it was last computed into, over all its bars.
-    std::vector<double> Again(int k)
+    std::vector<double> Again(int k, bool* tookAhead = nullptr)
     {
         CLineProperty* line = last.at(k);
-        EXPECT_EQ(Line(k)->CalcSeries(line, 0, line->count, nullptr, nullptr), 1) << k;
-        return Values(*line);
+        return Calc(k, *line, line->count, tookAhead);
     }
-    // Computes line k into a record the caller sized, as a chart's line is.
-    std::vector<double> Ranged(int k, CKtDataSource* source, int bars)
+    // Computes line k over the first bars into a record the caller sized, as a chart's line is.
+    std::vector<double> Ranged(int k, CKtDataSource* source, int bars, bool* tookAhead = nullptr)
     {
         auto& line = lines.emplace_back(std::make_unique<CLineProperty>());
         line->dataSource = source;
         line->AllocSeries(bars);
-        EXPECT_EQ(Line(k)->CalcSeries(line.get(), 0, bars, nullptr, nullptr), 1) << k;
-        return Values(*line);
+        last[k] = line.get();
+        return Calc(k, *line, bars, tookAhead);
     }
 
 private:
+    // The calculation of line k into the record; whether it took the series computed ahead for it
+    // (its values then carry that series' name) goes to *tookAhead.
+    std::vector<double> Calc(int k, CLineProperty& line, int bars, bool* tookAhead)
+    {
+        const SeriesAhead* ahead = Line(k)->GetSeriesCache().ahead.get();
+        const uint64_t computed = ahead ? ahead->content : 0;
+        EXPECT_EQ(Line(k)->CalcSeries(&line, 0, bars, nullptr, nullptr), 1) << k;
+        if (tookAhead)
+            *tookAhead = computed && Line(k)->GetSeriesCache().content == computed;
+        return Values(line);
+    }
     std::vector<CExpValue*> outputs() const
     {
         std::vector<CExpValue*> found;
@@ -492,9 +503,16 @@ TEST_F(ReferenceFunctionsTest, LinesComputedBesideTheFirstEqualThemComputedAlone
     struct Lines {
         const char* text;
         int head, ahead; // the chain the lines after it are computed beside, and how many are
+        std::vector<std::pair<const char*, double>> params;
     };
     const Lines formulas[] = {
         {"DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 0, 2},
+        // The system's MACD: periods as parameters, a drawing style after the last line.
+        {"DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK;",
+         0,
+         2,
+         {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}}},
+        {"DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*K;", 0, 2, {{"SHORT", 5}, {"LONG", 8}, {"MID", 3}, {"K", 1.5}}},
         {"DIF:EMA(V,12)-EMA(V,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 0, 2},
         {"DIF:EMA(C,12)+EMA(C,26);DEA:SMA(DIF,9,2);MACD:2*(DEA-DIF);", 0, 2},
         {"DIF:EMA(V,5)-SMA(V,7,3);DEA:EMA(DIF,4);MACD:(DIF+DEA)*0.5;PROD:DIF*DEA;", 0, 3},
@@ -517,31 +535,42 @@ TEST_F(ReferenceFunctionsTest, LinesComputedBesideTheFirstEqualThemComputedAlone
             volumes[i] = gap ? kGap : i >= shape.hugeFrom && i < shape.hugeTo ? huge(random) : volume(random);
         }
         Load(closes, opens, volumes);
+        // Whole calls; calls into records sized for the bars, as a chart's and a screening's are;
+        // and those records computed again in place.
+        enum Calls { kWhole, kRecords, kAgain };
         for (const Lines& f : formulas) {
-            FormulaLines together(f.text), alone(EachLineAlone(f.text));
+            FormulaLines together(f.text, f.params), alone(EachLineAlone(f.text), f.params);
             ASSERT_EQ(together.Count(), alone.Count()) << f.text;
-            // Each formula's lines one after another, as a computed line serves only the next call.
-            std::vector<std::vector<double>> a, b;
-            for (int k = 0; k < together.Count(); ++k) {
-                bool took = false;
-                a.push_back(together.Whole(k, &source, &took));
-                EXPECT_EQ(took, k > f.head && k <= f.head + f.ahead && shape.count > 0)
-                    << f.text << " line " << k << ", " << shape.what;
-                if (k == f.head)
-                    for (int j = k + 1; j < together.Count(); ++j)
-                        EXPECT_EQ(together.Line(j)->GetSeriesCache().ahead != nullptr, j <= f.head + f.ahead)
-                            << f.text << " line " << j << ", " << shape.what;
-            }
-            for (int k = 0; k < alone.Count(); ++k) {
-                b.push_back(alone.Whole(k, &source));
-                for (int j = k + 1; j < alone.Count(); ++j)
-                    EXPECT_EQ(alone.Line(j)->GetSeriesCache().ahead, nullptr) << f.text << " line " << j;
-            }
-            for (int k = 0; k < together.Count(); ++k) {
-                ASSERT_EQ(a[size_t(k)].size(), shape.count) << f.text << " line " << k << ", " << shape.what;
-                EXPECT_TRUE(SameBits(a[size_t(k)], b[size_t(k)]))
-                    << f.text << " line " << k << ", " << shape.what << ": "
-                    << SameSeries(a[size_t(k)], b[size_t(k)]).message();
+            for (Calls calls : {kWhole, kRecords, kAgain}) {
+                const int bars = int(shape.count);
+                auto calc = [&](FormulaLines& lines, int k, bool* took) {
+                    return calls == kWhole     ? lines.Whole(k, &source, took)
+                           : calls == kRecords ? lines.Ranged(k, &source, bars, took)
+                                               : lines.Again(k, took);
+                };
+                // Each formula's lines one after another, as a computed line serves only the next call.
+                std::vector<std::vector<double>> a, b;
+                for (int k = 0; k < together.Count(); ++k) {
+                    bool took = false;
+                    a.push_back(calc(together, k, &took));
+                    EXPECT_EQ(took, k > f.head && k <= f.head + f.ahead && shape.count > 0)
+                        << f.text << " line " << k << ", " << shape.what << ", calls " << calls;
+                    if (k == f.head)
+                        for (int j = k + 1; j < together.Count(); ++j)
+                            EXPECT_EQ(together.Line(j)->GetSeriesCache().ahead != nullptr, j <= f.head + f.ahead)
+                                << f.text << " line " << j << ", " << shape.what << ", calls " << calls;
+                }
+                for (int k = 0; k < alone.Count(); ++k) {
+                    b.push_back(calc(alone, k, nullptr));
+                    for (int j = k + 1; j < alone.Count(); ++j)
+                        EXPECT_EQ(alone.Line(j)->GetSeriesCache().ahead, nullptr) << f.text << " line " << j;
+                }
+                for (int k = 0; k < together.Count(); ++k) {
+                    ASSERT_EQ(a[size_t(k)].size(), shape.count) << f.text << " line " << k << ", " << shape.what;
+                    EXPECT_TRUE(SameBits(a[size_t(k)], b[size_t(k)]))
+                        << f.text << " line " << k << ", " << shape.what << ", calls " << calls << ": "
+                        << SameSeries(a[size_t(k)], b[size_t(k)]).message();
+                }
             }
         }
     }
@@ -559,7 +588,7 @@ TEST_F(ReferenceFunctionsTest, LinesComputedAheadServeOnlyWhileWhatTheyReadStand
             closes.push_back(10 + ((i * 37 + seed) % 11) * 0.5 + (i % 7 == seed % 7 ? kGap : 0));
         return closes;
     };
-    enum How { kWhole, kRanged, kAgain, kNoBars, kOtherBars, kOtherFormula };
+    enum How { kWhole, kRanged, kPart, kAgain, kNoBars, kOtherBars, kOtherFormula };
     struct Call {
         How how;
         int line; // DIF 0, DEA 1, MACD 2
@@ -574,7 +603,7 @@ TEST_F(ReferenceFunctionsTest, LinesComputedAheadServeOnlyWhileWhatTheyReadStand
         {"a line left out", {{kWhole, 0}, {kWhole, 2}, {kWhole, 1}}, {false, false, false}},
         {"the first line again, ranged over other bars",
          {{kWhole, 0}, {kOtherBars, 0}, {kRanged, 0}, {kWhole, 1}, {kWhole, 2}},
-         {false, false, false}},
+         {false, true, true}},
         {"the first line again in its record over other bars",
          {{kWhole, 0}, {kOtherBars, 0}, {kAgain, 0}, {kWhole, 1}, {kWhole, 2}},
          {false, false, false}},
@@ -587,7 +616,8 @@ TEST_F(ReferenceFunctionsTest, LinesComputedAheadServeOnlyWhileWhatTheyReadStand
         {"another formula in between",
          {{kWhole, 0}, {kOtherFormula, 0}, {kWhole, 1}, {kWhole, 2}},
          {false, false, false}},
-        {"the first line ranged", {{kRanged, 0}, {kWhole, 1}, {kWhole, 2}}, {false, false}},
+        {"the first line ranged", {{kRanged, 0}, {kWhole, 1}, {kWhole, 2}}, {true, true}},
+        {"the first line over part of the bars", {{kPart, 0}, {kWhole, 1}, {kWhole, 2}}, {false, false}},
     };
     CKtDataSource empty;
     const std::string macd = "DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;";
@@ -602,6 +632,7 @@ TEST_F(ReferenceFunctionsTest, LinesComputedAheadServeOnlyWhileWhatTheyReadStand
             switch (call.how) {
             case kWhole: values.push_back(lines.Whole(call.line, &source, &taken)); break;
             case kRanged: values.push_back(lines.Ranged(call.line, &source, 700)); break;
+            case kPart: values.push_back(lines.Ranged(call.line, &source, 600)); break;
             case kAgain: values.push_back(lines.Again(call.line)); break;
             case kNoBars: values.push_back(lines.Whole(call.line, &empty, &taken)); break;
             case kOtherBars: Load(bars(3)); break;
