@@ -22,6 +22,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
+#include "data/store/DataFolders.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
@@ -43,16 +44,20 @@ constexpr std::uint32_t kKeyLeft = 37;
 constexpr std::uint32_t kKeyRight = 39;
 constexpr std::uint32_t kKeyHome = 36;
 
-// The program folder of the page's files (settings, bar caches), in a temp folder of its own.
+// The program folder of the page's files (settings, bar caches), in a temp folder of its own,
+// and the data folders inside it (without them the bar caches went to the working folder).
 struct TempProgramDir {
     TempProgramDir()
     {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "Setting");
         plat::setProgramDirForTests(dir.string());
+        ResetDataFoldersForTests();
+        InitDataFolders();
     }
     ~TempProgramDir()
     {
+        ResetDataFoldersForTests();
         plat::setProgramDirForTests("");
         std::filesystem::remove_all(dir);
     }
