@@ -512,7 +512,10 @@ TEST_F(ReferenceFunctionsTest, LinesComputedBesideTheFirstEqualThemComputedAlone
          0,
          2,
          {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}}},
-        {"DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*K;", 0, 2, {{"SHORT", 5}, {"LONG", 8}, {"MID", 3}, {"K", 1.5}}},
+        {"DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*K;",
+         0,
+         2,
+         {{"SHORT", 5}, {"LONG", 8}, {"MID", 3}, {"K", 1.5}}},
         {"DIF:EMA(V,12)-EMA(V,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 0, 2},
         {"DIF:EMA(C,12)+EMA(C,26);DEA:SMA(DIF,9,2);MACD:2*(DEA-DIF);", 0, 2},
         {"DIF:EMA(V,5)-SMA(V,7,3);DEA:EMA(DIF,4);MACD:(DIF+DEA)*0.5;PROD:DIF*DEA;", 0, 3},
@@ -529,7 +532,8 @@ TEST_F(ReferenceFunctionsTest, LinesComputedBesideTheFirstEqualThemComputedAlone
     for (const Shape& shape : shapes) {
         std::vector<double> closes(shape.count), opens(shape.count), volumes(shape.count);
         for (size_t i = 0; i < shape.count; ++i) {
-            const bool gap = i < shape.late || (i >= 300 && i < 300 + shape.run) || (shape.gaps && gapEvery(random) == 0);
+            const bool gap =
+                i < shape.late || (i >= 300 && i < 300 + shape.run) || (shape.gaps && gapEvery(random) == 0);
             closes[i] = gap ? kGap : cents(random) / 100.0;
             opens[i] = gap ? kGap : cents(random) / 100.0;
             volumes[i] = gap ? kGap : i >= shape.hugeFrom && i < shape.hugeTo ? huge(random) : volume(random);
@@ -645,10 +649,12 @@ TEST_F(ReferenceFunctionsTest, LinesComputedAheadServeOnlyWhileWhatTheyReadStand
     };
     for (const Sequence& sequence : sequences) {
         std::vector<bool> took;
-        const std::vector<std::vector<double>> a = run(sequence, macd, &took), b = run(sequence, EachLineAlone(macd), nullptr);
+        const std::vector<std::vector<double>> a = run(sequence, macd, &took),
+                                               b = run(sequence, EachLineAlone(macd), nullptr);
         ASSERT_EQ(a.size(), b.size()) << sequence.what;
         for (size_t k = 0; k < a.size(); ++k)
-            EXPECT_TRUE(SameBits(a[k], b[k])) << sequence.what << ", call " << k << ": " << SameSeries(a[k], b[k]).message();
+            EXPECT_TRUE(SameBits(a[k], b[k]))
+                << sequence.what << ", call " << k << ": " << SameSeries(a[k], b[k]).message();
         EXPECT_EQ(took, sequence.took) << sequence.what;
     }
 }
