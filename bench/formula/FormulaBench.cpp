@@ -113,8 +113,8 @@ void RunFormula(benchmark::State& state, const char* text)
 }
 
 // Each output line of the formula computed whole, in order, as a reference to a formula's line
-// computes them: later lines read the series of earlier ones, so every line lives until the pass
-// is done. (A chart computes its lines into records it keeps, each on its own.)
+// computes them (a chart does the same into records it keeps): later lines read the series of
+// earlier ones, so every line lives until the pass is done.
 void RunLines(benchmark::State& state, const char* text, Bench& bench = Shared())
 {
     CExpression formula;
