@@ -384,6 +384,15 @@ const ElementRule* ElementRuleOf(const nodElement* node)
     }
 }
 
+// Whether a rule is the sum or the difference of its operands, and which.
+bool JoinedKindOf(const ElementRule* rule, JoinedKind& kind)
+{
+    if (rule != &kBinaryRule<LaneArithmetic<AddOp>> && rule != &kBinaryRule<LaneArithmetic<SubOp>>)
+        return false;
+    kind = rule == &kBinaryRule<LaneArithmetic<AddOp>> ? JoinedKind::Sum : JoinedKind::Difference;
+    return true;
+}
+
 // A tree of element-wise nodes computed as one chain. The operands that are not element-wise
 // are evaluated first, left to right as the tree reads, each in a child frame as its own node
 // would give it; a node of numbers alone is computed as it is met, with its errors. Then every
@@ -445,9 +454,10 @@ public:
         const Leaf* y = LeafIn(combine.y);
         if (!x || !y || x->stream || y->stream || x->count != count_ || y->count != count_)
             return false;
-        const bool sum = combine.rule == &kBinaryRule<LaneArithmetic<AddOp>>;
-        if (!sum && combine.rule != &kBinaryRule<LaneArithmetic<SubOp>>)
+        JoinedKind kind = JoinedKind::Sum;
+        if (!JoinedKindOf(combine.rule, kind))
             return false;
+        const bool sum = kind == JoinedKind::Sum;
         if (x->series == h && y->series == f)
             line.form = sum ? FollowedLine::Sum : FollowedLine::Difference;
         else if (x->series == f && y->series == h)
@@ -654,8 +664,8 @@ private:
     // no pass over their buffers.
     SeriesStream* JoinedLead(const Step& step, int32_t count, JoinedKind& kind) const
     {
-        const bool sum = step.rule == &kBinaryRule<LaneArithmetic<AddOp>>;
-        if (!sum && step.rule != &kBinaryRule<LaneArithmetic<SubOp>>)
+        JoinedKind joined = JoinedKind::Sum;
+        if (!JoinedKindOf(step.rule, joined))
             return nullptr;
         const Leaf* x = LeafIn(step.x);
         const Leaf* y = LeafIn(step.y);
@@ -664,7 +674,7 @@ private:
         // The left operand comes first in the leaves, so it leads.
         if (!x->stream->Leads(*y->stream))
             return nullptr;
-        kind = sum ? JoinedKind::Sum : JoinedKind::Difference;
+        kind = joined;
         return x->stream.get();
     }
 
@@ -752,20 +762,25 @@ bool IsOutputLine(const CValue* value)
 
 // A name that stands for one of the lines in earlier, as it is (with a series); its series goes
 // into reads.
+// What a name node stands for and its kind (kNameNowhere for any other node).
+CValue* NamedValue(const nodElement* node, CExpression* e, int& kind)
+{
+    kind = kNameNowhere;
+    if (!node || node->code != kNodeName || !node->HasName() || (node->flags & kNodeStringLiteral))
+        return nullptr;
+    return e->ResolveName(*node->name, kind, -1);
+}
+
 bool NamesEarlierLine(const nodElement* node, CExpression* e, const std::vector<const CValue*>& earlier,
                       std::vector<SeriesAhead::Read>& reads)
 {
-    if (!node || node->code != kNodeName || !node->HasName() || (node->flags & kNodeStringLiteral))
-        return false;
     int kind = kNameNowhere;
-    CValue* value = e->ResolveName(*node->name, kind, -1);
+    CValue* value = NamedValue(node, e, kind);
     if (kind != kNameOwn || std::find(earlier.begin(), earlier.end(), value) == earlier.end())
         return false;
     const SeriesCache& cache = static_cast<CExpValue*>(value)->GetSeriesCache();
-    if (!cache.IsValid())
-        return false;
     // Values nothing names can't be told from others later.
-    if (!cache.content)
+    if (!cache.IsValid() || !cache.content)
         return false;
     reads.push_back({&cache, cache.content, cache.count});
     return true;
@@ -774,14 +789,10 @@ bool NamesEarlierLine(const nodElement* node, CExpression* e, const std::vector<
 // A number, or a parameter of the formula (the same number throughout a calculation).
 bool IsNumber(const nodElement* node, CExpression* e)
 {
-    if (!node)
-        return false;
-    if (node->code == kNodeConst)
+    if (node && node->code == kNodeConst)
         return true;
-    if (node->code != kNodeName || !node->HasName() || (node->flags & kNodeStringLiteral))
-        return false;
     int kind = kNameNowhere;
-    e->ResolveName(*node->name, kind, -1);
+    NamedValue(node, e, kind);
     return kind == kNameParam;
 }
 

@@ -647,6 +647,18 @@ class RecursiveSteps {
         y = y * a4 + s;
     }
 
+    // Two bars of a pair (each p in the low lane, q in the high one) as p's two and q's two.
+    static void ByAverage(Lanes v0, Lanes v1, Lanes& p, Lanes& q)
+    {
+#if defined(__SSE2__)
+        p = Lanes(_mm_unpacklo_pd(__m128d(v0), __m128d(v1)));
+        q = Lanes(_mm_unpackhi_pd(__m128d(v0), __m128d(v1)));
+#else
+        p = Lanes{v0[0], v1[0]};
+        q = Lanes{v0[1], v1[1]};
+#endif
+    }
+
 public:
     RecursiveSteps(SeedFn seed, Factors k, int n, int m) : seed_(seed), n_(n), m_(m), a_(k.a), b_(k.b)
     {
@@ -765,14 +777,9 @@ private:
             Lanes o0, o1, o2;
             Four(y, a, b, a2, a3, a4, x0, x1, x2, x3, o0, o1, o2);
             // The pair's four combined as IntoJoined combines them; none is without value here.
-#if defined(__SSE2__)
-            const Lanes p01 = Lanes(_mm_unpacklo_pd(__m128d(o0), __m128d(o1))),
-                        q01 = Lanes(_mm_unpackhi_pd(__m128d(o0), __m128d(o1))),
-                        p23 = Lanes(_mm_unpacklo_pd(__m128d(o2), __m128d(y))),
-                        q23 = Lanes(_mm_unpackhi_pd(__m128d(o2), __m128d(y)));
-#else
-            const Lanes p01 = {o0[0], o1[0]}, q01 = {o0[1], o1[1]}, p23 = {o2[0], y[0]}, q23 = {o2[1], y[1]};
-#endif
+            Lanes p01, q01, p23, q23;
+            ByAverage(o0, o1, p01, q01);
+            ByAverage(o2, y, p23, q23);
             const Lanes h01 = IntoJoined<Kind>::Combine(p01, q01), h23 = IntoJoined<Kind>::Combine(p23, q23);
             PutRecordPair(out + i, h01[0], h01[1]);
             PutRecordPair(out + i + 2, h23[0], h23[1]);
@@ -851,12 +858,8 @@ private:
         void PutTwo(int i, Lanes v0, Lanes v1) const
         {
             const Lanes none = {kNoValue, kNoValue};
-#if defined(__SSE2__)
-            const Lanes a = Lanes(_mm_unpacklo_pd(__m128d(v0), __m128d(v1))),
-                        b = Lanes(_mm_unpackhi_pd(__m128d(v0), __m128d(v1)));
-#else
-            const Lanes a = {v0[0], v1[0]}, b = {v0[1], v1[1]};
-#endif
+            Lanes a, b;
+            ByAverage(v0, v1, a, b);
             const Lanes r = ValidOrNone(Combine(a, b), a, b, none);
             PutRecordPair(out + i, r[0], r[1]);
         }
@@ -1044,8 +1047,11 @@ public:
         done_ += len;
         return true;
     }
-    int NextJoinedFollowed(JoinedKind kind, DoubleValue* out, SeriesStream& follower, DoubleValue* followerOut,
-                           const FollowedLine* then, int base, int len) override
+    // On a cache line of its own, like the short averages: the one loop is inlined here, and code
+    // added elsewhere in the engine moved it against the lines (MACD a tenth slower).
+    __attribute__((aligned(64))) int NextJoinedFollowed(JoinedKind kind, DoubleValue* out, SeriesStream& follower,
+                                                        DoubleValue* followerOut, const FollowedLine* then, int base,
+                                                        int len) override
     {
         auto* f = dynamic_cast<RecursiveStream*>(&follower);
         if (!partner_ || !f || f == this || f == partner_ || f->lead_ || f->partner_ || !f->steps_ ||
