@@ -152,7 +152,8 @@ TEST_F(ExchangeConfigTest, AccountIsStoredProtectedAndOldScrambledFormStillReads
 
     // The login keys' password: protected, or in the older scrambled form.
     const std::string protectedPassword = ProtectStoredPassword("密码99");
-    EXPECT_EQ(protectedPassword.find("99"), std::string::npos);
+    // The whole password, not a part of it: two digits turn up in the random base64 text now and then.
+    EXPECT_EQ(protectedPassword.find("密码99"), std::string::npos);
     EXPECT_EQ(ReadStoredPassword(protectedPassword), "密码99");
     EXPECT_EQ(ReadStoredPassword(ScrambleText(plat::toGbk("密码99"))), "密码99");
     EXPECT_EQ(ReadStoredPassword("a b"), "");
