@@ -177,6 +177,28 @@ int addDays(int yyyymmdd, int days)
     return packDate(y, m, d);
 }
 
+std::int64_t yearlessStampNear(std::int32_t mmddhhmm, int yyyymmdd)
+{
+    int year = 0, month = 0, day = 0;
+    unpackDate(yyyymmdd, year, month, day);
+    const int stampMonth = mmddhhmm / 1000000 % 100, stampDay = mmddhhmm / 10000 % 100;
+    if (stampMonth < 1 || stampMonth > 12 || stampDay < 1 || stampDay > 31)
+        return 0;
+    const std::int64_t near = daysFromCivil(year, month, day);
+    int best = year;
+    std::int64_t bestDistance = -1;
+    for (int y = year - 1; y <= year + 1; ++y) {
+        // 02-29 of a year without it counts as 03-01 for the distance.
+        const std::int64_t at = daysFromCivil(y, stampMonth, 1) + stampDay - 1;
+        const std::int64_t distance = at > near ? at - near : near - at;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = y;
+            bestDistance = distance;
+        }
+    }
+    return static_cast<std::int64_t>(best) * 100000000 + mmddhhmm % 100000000;
+}
+
 std::uint64_t tickCount()
 {
     const TestClock& c = testClock();

@@ -63,6 +63,18 @@ int dayOfWeekPacked(int yyyymmdd);
 // A packed date moved by a number of days (negative goes back).
 int addDays(int yyyymmdd, int days);
 
+// Month-day stamps without a year (MMDDhhmm: month x 10^6 + day x 10^4 + hour x 100 + minute, as
+// alarm hits and some files keep them) compare only once they have one: 01-01 09:30 seen on
+// 12-31 is next year's, 12-31 seen on 01-01 last year's. The stamp with the year (of the
+// previous, the same or the next) that puts its day nearest to the given date, as
+// yyyy x 10^8 + MMDDhhmm; 0 for a stamp whose month or day is no date.
+std::int64_t yearlessStampNear(std::int32_t mmddhhmm, int yyyymmdd);
+// The same form of a full date and time.
+constexpr std::int64_t yearStamp(int year, int month, int day, int hour, int minute)
+{
+    return static_cast<std::int64_t>(year) * 100000000 + month * 1000000 + day * 10000 + hour * 100 + minute;
+}
+
 // Milliseconds of a monotonic clock (unaffected by changes of the wall clock); the test clock's
 // while that is on.
 std::uint64_t tickCount();
