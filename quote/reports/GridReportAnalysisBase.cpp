@@ -88,7 +88,9 @@ double ScaleToUnit(double value, std::string& unit, int* step)
 // don't wrap, and the 32-bit formatter only sees what fits.
 std::string SignedText(double scaled, double reference)
 {
-    const double hundredths = std::trunc(scaled * 100.0);
+    // Cut toward zero, but not below a value the double only misses by its last bits: 0.29 x 100
+    // is 28.999999999999996, which would read 0.28.
+    const double hundredths = std::trunc(scaled * 100.0 * (1.0 + 1e-9));
     if (std::fabs(hundredths) < 2147483647.0 && std::fabs(reference) < 2147483647.0) {
         std::string out;
         FormatLongValue(std::int32_t(hundredths), std::int32_t(reference), 100, 2, out, 0);

@@ -1,5 +1,6 @@
 // The stand-in push server: one thread polling the listener and the clients.
 #include "tools/newspush/NewsPushServer.h"
+#include "tools/common/StandInClock.h"
 #include "tools/common/StandInSocket.h"
 
 #include <arpa/inet.h>
@@ -128,7 +129,7 @@ void Server::seedNews()
     std::mt19937 rng(options_.seed + seeded_);
     const unsigned n = ++seeded_;
     const int level = int(rng() % 3) + 1;
-    const long now = long(std::time(nullptr));
+    const long now = long(standin::Now());
     std::string json;
     std::uint16_t type = 514;
     if (n % 5 == 0) {

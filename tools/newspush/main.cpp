@@ -1,5 +1,6 @@
 // The stand-in push server as a program: serves on 127.0.0.1 until it is ended.
 #include "tools/newspush/NewsPushServer.h"
+#include "tools/common/StandInClock.h"
 #include "tools/common/StandInSocket.h"
 
 #include <cstdio>
@@ -23,12 +24,16 @@ int main(int argc, char** argv)
             options.seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
         else if (arg == "--interval-ms" && hasValue)
             options.seedIntervalMs = std::atoi(argv[++i]);
+        else if (arg == "--now" && hasValue) {
+            if (!standin::SetClockArgument("newspush", argv[++i]))
+                return 2;
+        }
         else if (arg == "--no-reply")
             options.reply = false;
         else {
             std::fprintf(stderr,
                 "usage: newspush [--port N] [--status N] [--seed N] [--interval-ms N] "
-                "[--no-reply]\n");
+                "[--now \"YYYY-MM-DD HH:MM[:SS]\"] [--no-reply]\n");
             return 2;
         }
     }

@@ -1,6 +1,7 @@
 // The stand-in news web service: a small HTTP server and a hand-written reading of the
 // request envelope.
 #include "tools/newsws/NewsWsServer.h"
+#include "tools/common/StandInClock.h"
 #include "tools/common/StandInHttp.h"
 #include "tools/common/StandInSocket.h"
 
@@ -276,7 +277,7 @@ std::string Server::answerFor(const Request& r) const
     if (!options_.answerJson.empty()) return options_.answerJson;
     // Seeded news, each older than the mark (or than now for an empty mark), newest first.
     std::time_t from = parseTime(r.newsCatchTime);
-    if (!from) from = std::time(nullptr) + 8 * 3600;
+    if (!from) from = standin::Now() + 8 * 3600;
     std::string json = "{\"newsJsonData\":[";
     for (int i = 1; i <= options_.count; ++i) {
         const std::time_t t = from - 60 * i;

@@ -1,5 +1,6 @@
 // The stand-in news web service as a program: serves on 127.0.0.1 until it is ended.
 #include "tools/newsws/NewsWsServer.h"
+#include "tools/common/StandInClock.h"
 #include "tools/common/StandInSocket.h"
 
 #include <cstdio>
@@ -20,13 +21,17 @@ int main(int argc, char** argv)
             options.key = argv[++i];
         else if (arg == "--count" && hasValue)
             options.count = std::atoi(argv[++i]);
+        else if (arg == "--now" && hasValue) {
+            if (!standin::SetClockArgument("newsws", argv[++i]))
+                return 2;
+        }
         else if (arg == "--fault")
             options.mode = newsws::Mode::fault;
         else if (arg == "--drop")
             options.mode = newsws::Mode::drop;
         else {
             std::fprintf(
-                stderr, "usage: newsws [--port N] [--key K] [--count N] [--fault | --drop]\n");
+                stderr, "usage: newsws [--port N] [--key K] [--count N] [--now \"YYYY-MM-DD HH:MM[:SS]\"] [--fault | --drop]\n");
             return 2;
         }
     }

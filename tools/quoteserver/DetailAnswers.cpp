@@ -1,5 +1,6 @@
 // The stand-in's detail answers (and the value panel's limits and figures), made from the seeded trading days of IntradayAnswers.
 #include "tools/quoteserver/DetailAnswers.h"
+#include "tools/common/StandInClock.h"
 
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/TickAnswers.h"
@@ -46,7 +47,7 @@ Bytes Head(const Bytes& request, std::size_t body)
 // The trading date `back` weekdays before today (UTC+8); 0 is today.
 std::int32_t TradingDateBack(int back)
 {
-    std::time_t t = std::time(nullptr) + 8 * 3600;
+    std::time_t t = standin::Now() + 8 * 3600;
     std::tm day{};
     gmtime_r(&t, &day);
     while (day.tm_wday == 0 || day.tm_wday == 6) {

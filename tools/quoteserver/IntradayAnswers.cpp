@@ -1,6 +1,7 @@
 // The intraday answers of the stand-in quote server, made from the layout tables of the intraday
 // requests; no code is shared with the client.
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/common/StandInClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +85,7 @@ std::uint32_t DayU32(const std::uint8_t* p)
 
 std::int32_t TodayInMarketTime()
 {
-    const std::time_t now = std::time(nullptr) + 8 * 3600;
+    const std::time_t now = standin::Now() + 8 * 3600;
     std::tm day{};
     gmtime_r(&now, &day);
     return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
@@ -448,7 +449,7 @@ std::vector<std::int32_t> SeededHistoryDates(int count)
     if (count <= 0)
         return dates;
     dates.push_back(TodayInMarketTime());
-    std::time_t t = std::time(nullptr) + 8 * 3600 - 86400;
+    std::time_t t = standin::Now() + 8 * 3600 - 86400;
     while (int(dates.size()) < count) {
         std::tm tm{};
         gmtime_r(&t, &tm);

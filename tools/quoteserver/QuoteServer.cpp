@@ -1,4 +1,5 @@
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/common/StandInClock.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/OrderBookAnswers.h"
 #include "tools/quoteserver/BigOrderAnswers.h"
@@ -493,7 +494,7 @@ void Server::PushAskedCodes()
             continue;
         client->lastCommentaryPush = now;
         SendFramed(*client, client->floatMarker,
-                   CommentaryPush(kCommentaryCategory, m_options.seed, ++client->commentaryTick, std::int64_t(std::time(nullptr))));
+                   CommentaryPush(kCommentaryCategory, m_options.seed, ++client->commentaryTick, std::int64_t(standin::Now())));
     }
     for (auto& client : m_clients) {
         if (client->watchCodes.empty() || client->http || now - client->lastWatchPush < std::chrono::seconds(1))
@@ -1200,7 +1201,7 @@ struct SeededMarket {
 // Today's date as YYYYMMDD in UTC+8.
 std::int32_t MarketDateToday()
 {
-    const std::time_t now = std::time(nullptr) + 8 * 3600;
+    const std::time_t now = standin::Now() + 8 * 3600;
     std::tm day{};
     gmtime_r(&now, &day);
     return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;

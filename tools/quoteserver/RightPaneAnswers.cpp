@@ -1,4 +1,5 @@
 #include "tools/quoteserver/RightPaneAnswers.h"
+#include "tools/common/StandInClock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -123,7 +124,7 @@ PaneBytes RadarEventAnswer(const PaneBytes& request, std::uint32_t seed)
     PanePut16(out, 0, 0x0A0C);
     const std::size_t count = flags.empty() ? 0 : asked;
     // Today's session from 9:30 in UTC+8, an event a minute.
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = standin::Now();
     const std::time_t day = (now + 8 * 3600) / 86400 * 86400 - 8 * 3600;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = out.size();

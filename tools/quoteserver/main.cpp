@@ -1,6 +1,7 @@
 // The stand-in quote server as a program: serves on 127.0.0.1 until it is ended.
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/common/StandInClock.h"
 #include "tools/common/StandInSocket.h"
 
 #include <algorithm>
@@ -31,6 +32,10 @@ int main(int argc, char** argv)
             options.refuse = argv[++i];
         else if (arg == "--errno" && hasValue)
             options.secondErrno = std::atoi(argv[++i]);
+        else if (arg == "--now" && hasValue) {
+            if (!standin::SetClockArgument("quoteserver", argv[++i]))
+                return 2;
+        }
         else if (arg == "--market-time" && hasValue)
             options.marketTime = std::atoi(argv[++i]);
         else if (arg == "--minute-ms" && hasValue)
@@ -76,7 +81,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: quoteserver [--port N] [--user U] [--password P] [--refuse NAME] "
                          "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--client-version FILE] [--info] [--info-fail N] [--info-fail-status N] [--print-day CODE] "
-                         "[--market-time HHMM] [--minute-ms N] [--commentary-ms N] [--hostile-frame stall|cut] [--coin-detail] [--alarm-text]\n"
+                         "[--now \"YYYY-MM-DD HH:MM[:SS]\"] [--market-time HHMM] [--minute-ms N] [--commentary-ms N] [--hostile-frame stall|cut] [--coin-detail] [--alarm-text]\n"
                          "markets (market word, then each type's word and codes):\n%s",
                          quoteserver::SeededMarketsText().c_str());
             return 2;

@@ -1,4 +1,5 @@
 #include "tools/simtradeserver/SimTradeServer.h"
+#include "tools/common/StandInClock.h"
 
 #include "platform/base/Text.h"
 #include "tools/common/StandInHttp.h"
@@ -73,7 +74,7 @@ constexpr double kEquity = 100000.0;
 
 std::string NowText()
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = standin::Now();
     std::tm local{};
     localtime_r(&now, &local);
     char text[32];

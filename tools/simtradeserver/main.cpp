@@ -1,10 +1,11 @@
 // The stand-in order and information servers of the simulated-trading client on 127.0.0.1.
 // Usage:
-//   simtradeserver [--port N] [--order-port N] [--info-port N] [--account ACCOUNT|PASSWORD] [--utf8]
+//   simtradeserver [--port N] [--order-port N] [--info-port N] [--account ACCOUNT|PASSWORD] [--now "YYYY-MM-DD HH:MM"] [--utf8]
 // --port sets both ports' base: the order server on N, the information server on N + 8 (0: two
 // free ports). Prints "<order port> <info port>" on the first line, then serves until SIGTERM or
 // SIGINT; SIGUSR1 ends every session (the client's next keep-alive fails).
 #include "tools/simtradeserver/SimTradeServer.h"
+#include "tools/common/StandInClock.h"
 
 #include <csignal>
 #include <cstdio>
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
             infoPort = std::atoi(argv[++i]);
         } else if (arg == "--account" && hasValue) {
             account = argv[++i];
+        } else if (arg == "--now" && hasValue) {
+            if (!standin::SetClockArgument("simtradeserver", argv[++i]))
+                return 2;
         } else if (arg == "--utf8") {
             utf8 = true;
         } else {

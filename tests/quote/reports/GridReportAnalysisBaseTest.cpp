@@ -103,6 +103,9 @@ TEST_F(ReportBaseFixture, ResultValuesAreFormattedByTheirColumnKind)
         {1, 9.5, "+9.50"},         {1, 0.5, "-0.50"},       {1, 123456789, "+1.23亿"}, {1, 1e8, "+1.00亿"},
         {2, -3.456, "-3.45"},      {3, 123456, "+12.35万"}, {3, 99999, "+99999"},      {3, 5e9, "+50.00亿"},
         {4, 1234, "1.23千"},       {4, 12, "12.00"},        {6, 20261112, "20261112"},
+        // Hundredths cut toward zero, a value the double holds a hair below its decimal kept whole.
+        {2, -2.867, "-2.86"},      {2, 2.869, "+2.86"},     {2, 0.29, "+0.29"},        {2, -0.57, "-0.57"},
+        {1, 1.15, "+1.15"},
     };
     for (const auto& c : cases) {
         Add(r, s, c.id, c.value);
