@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 using namespace formula;
 
@@ -20,6 +21,8 @@ struct Moment {
     int date;
     int hhmmss;
 };
+
+void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
 
 // Every test runs on each of these days: the year's last, the next year's first, a leap day
 // and an ordinary one.
