@@ -36,7 +36,7 @@ public:
     ~CDlgAlarmAnalysis() override;
 
     // Refills the list: from and to are times with their year (yyyy x 10^8 + MMDDhhmm, as the
-    // pickers give them), -1 for no bound; each hit takes the year nearest today's.
+    // pickers give them), -1 for no bound; a hit is compared with its year (AlarmHitStamp of today).
     void ListHits(const std::string& condition, const std::string& stock, std::int64_t from, std::int64_t to);
     // Writes the listed hits; false (and the failure shown) when the file cannot be written.
     bool Export(const std::string& path);
