@@ -169,6 +169,13 @@ int MinuteDateToDayDate(std::uint32_t packed)
     return int(packed / 10000) + 19900000;
 }
 
+std::int64_t MinuteDateStamp(std::uint32_t packed, int yyyymmdd)
+{
+    if (IsMinuteDate(packed))
+        return std::int64_t(MinuteDateToDayDate(packed)) * 10000 + packed % 10000;
+    return plat::yearlessStampNear(std::int32_t(packed), yyyymmdd);
+}
+
 int LaterDayDate(int a, std::uint32_t b, int period, int multiType, int currentYear)
 {
     if (b == 0)

@@ -24,6 +24,10 @@ std::uint32_t PackMinuteDateParts(int year, int month, int day, int hour, int mi
 std::uint32_t PackSecondDate(std::int64_t t);
 // YYYYMMDD of a packed minute date.
 int MinuteDateToDayDate(std::uint32_t packed);
+// A bar's minute date with its year, yyyy x 10^8 + MMDDhhmm, to compare across the year end: the
+// packed date's own year, or for a date kept without one (MMDDhhmm below kMinuteDateFloor, as an
+// intraday figure's bars are) the year that puts it nearest the date yyyymmdd; 0 for no date.
+std::int64_t MinuteDateStamp(std::uint32_t packed, int yyyymmdd);
 // The later day of a day date and a packed date of the period's form; b = 0 gives a.
 int LaterDayDate(int a, std::uint32_t b, int period, int multiType, int currentYear);
 // The trading-minute index of a minute of the day within the segments (a close ending in 9

@@ -8,6 +8,7 @@
 #include "chart/KLineData.h"
 #include "chart/KLineDates.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "platform/base/Time.h"
 #include "view/core/KtView.h"
 
 namespace {
@@ -127,12 +128,15 @@ bool CDrawTechKLine::GetReplayDate(int index, plat::DateTime* out)
 int CDrawTechKLine::FindReplayIndex(const plat::DateTime& when)
 {
     if (m_nDrawStyle == kDrawStyleTimeAxis) {
-        // A time-axis figure's bar time reads MMDDhhmm: the minute-form date without its year.
-        const long long target = when.minute + when.hour * 100LL + when.day * 10000LL + when.month * 1000000LL;
+        // Bars and time compared with their years: without them a chart over the year end has its
+        // January bars before its December ones. An intraday figure's bars keep MMDDhhmm only;
+        // those take the year nearest today.
+        const long long target = plat::yearStamp(when.year, when.month, when.day, when.hour, when.minute);
+        const int today = plat::packDate(plat::marketTime(plat::nowUtc()));
         int best = -1;
         long long bestDistance = 0;
         for (int j = std::max(m_nReplayStart, 0); m_pBars && j < m_nDataCount; ++j) {
-            const long long distance = std::llabs((long long)(m_pBars[j].date % 100000000u) - target);
+            const long long distance = std::llabs(MinuteDateStamp(m_pBars[j].date, today) - target);
             if (best < 0 || distance < bestDistance) {
                 best = j;
                 bestDistance = distance;

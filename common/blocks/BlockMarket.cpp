@@ -126,9 +126,12 @@ int LoadFormerNames(bool force)
     if (!table) return 0;
     const auto when = modifiedLocal(file);
     if (!when && !force) return 1;
-    const int32_t stamp = when ? when->month * 1000000 + when->day * 10000 + when->hour * 100 + when->minute
-                               : table->record().date;
-    if (!force && stamp == table->record().date) return 1;
+    // The record's date keeps the file's time without its year; compared so, a file written at
+    // the same minute a year on would pass for the one the table was built from.
+    const std::optional<int64_t> stamp =
+        when ? std::optional(plat::yearStamp(when->year, when->month, when->day, when->hour, when->minute))
+             : std::nullopt;
+    if (!force && *stamp == table->sourceFileStamp()) return 1;
 
     static const std::pair<const char*, uint16_t> sections[] = {
         {"股票曾用名", 0}, {"期货曾用名", 0x4000}, {"外汇曾用名", 0x8000},
@@ -141,7 +144,10 @@ int LoadFormerNames(bool force)
         h += keys.back().size();
     }
     table->ClearBourse();
-    table->record().date = stamp;
+    if (stamp) {
+        table->record().date = static_cast<int32_t>(*stamp % 100000000);
+        table->setSourceFileStamp(*stamp);
+    }
     if (h == 0) return 0;
     const int count = static_cast<uint16_t>(4 * h);
     if (!table->PrepareStockArray(count)) return 0;

@@ -49,6 +49,10 @@ public:
         m_classWord = word;
         NoteBourseChange();
     }
+    // For a table the program builds from a file of its own: that file's time with its year
+    // (yyyy x 10^8 + MMDDhhmm) where the record's date may keep less; 0 until one was built.
+    int64_t sourceFileStamp() const { return m_sourceFileStamp; }
+    void setSourceFileStamp(int64_t stamp) { m_sourceFileStamp = stamp; }
 
     // Re-initialises the search maps and makes sure count records exist; false for count 0.
     bool PrepareStockArray(int count);
@@ -100,6 +104,7 @@ private:
 
     MarketRecord m_record;
     uint16_t m_classWord = 0;
+    int64_t m_sourceFileStamp = 0;
     std::vector<std::unique_ptr<StockUserInfo>> m_records;
     bool m_hasArray = false;
     int32_t m_recordCount = 0;

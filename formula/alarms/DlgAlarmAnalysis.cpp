@@ -62,8 +62,8 @@ std::string OneLine(const std::string& text)
     return out;
 }
 
-int32_t DayStart(const plat::DateTime& t) { return (t.month * 100 + t.day) * 10000; }
-int32_t DayEnd(const plat::DateTime& t) { return t.month * 1000000 + t.day * 10000 + 2359; }
+std::int64_t DayStart(const plat::DateTime& t) { return plat::yearStamp(t.year, t.month, t.day, 0, 0); }
+std::int64_t DayEnd(const plat::DateTime& t) { return plat::yearStamp(t.year, t.month, t.day, 23, 59); }
 
 // A box entry unless an equal one (ignoring case) is there.
 void AddOnce(plat::ComboBox& box, const std::string& text)
@@ -146,21 +146,26 @@ bool CDlgAlarmAnalysis::onInitDialog()
     return true;
 }
 
-void CDlgAlarmAnalysis::ListHits(const std::string& condition, const std::string& stock, int32_t from, int32_t to)
+void CDlgAlarmAnalysis::ListHits(const std::string& condition, const std::string& stock, std::int64_t from,
+                                 std::int64_t to)
 {
     m_ayRows.clear();
     if (m_list.exists())
         m_list.deleteAllItems();
     if (!m_pHits)
         return;
+    const int today = plat::packDate(plat::marketTime(plat::nowUtc()));
     for (size_t i = 0; i < m_pHits->size(); ++i) {
         const AlarmDisplayData& hit = *(*m_pHits)[i];
         if (condition != kAnalysisAllConditions && !plat::equalsNoCase(condition, hit.condition))
             continue;
         if (stock != kAnalysisAllStocks && !plat::equalsNoCase(stock, hit.CodeText()))
             continue;
-        if ((from != -1 && hit.time < from) || (to != -1 && hit.time > to))
-            continue;
+        if (from != -1 || to != -1) {
+            const std::int64_t time = AlarmHitStamp(hit.time, today);
+            if ((from != -1 && time < from) || (to != -1 && time > to))
+                continue;
+        }
         m_ayRows.push_back(int(i));
         if (!m_list.exists())
             continue;
@@ -173,7 +178,7 @@ void CDlgAlarmAnalysis::ListHits(const std::string& condition, const std::string
     }
 }
 
-void CDlgAlarmAnalysis::PickersRange(int32_t& from, int32_t& to) const
+void CDlgAlarmAnalysis::PickersRange(std::int64_t& from, std::int64_t& to) const
 {
     from = DayStart(m_from.getTime());
     to = DayEnd(m_to.getTime());
@@ -181,11 +186,12 @@ void CDlgAlarmAnalysis::PickersRange(int32_t& from, int32_t& to) const
 
 void CDlgAlarmAnalysis::SetPickersBack()
 {
-    const int year = plat::marketTime(plat::nowUtc()).year;
-    const auto back = [year](plat::DateTimeCtrl& picker, int32_t time) {
-        const int month = time / 1000000 % 100, day = time / 10000 % 100, hour = time / 100 % 100,
-                  minute = time % 100;
-        if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59)
+    // Each picker gets the stored day in the stored year, not this year's: a range across the
+    // year end comes back as it was.
+    const auto back = [](plat::DateTimeCtrl& picker, std::int64_t time) {
+        const int year = int(time / 100000000), month = int(time / 1000000 % 100), day = int(time / 10000 % 100),
+                  hour = int(time / 100 % 100), minute = int(time % 100);
+        if (!plat::isValidDate(year, month, day) || hour > 23 || minute > 59)
             return;
         picker.setTime(plat::DateTime{year, month, day, hour, minute, 0});
     };
@@ -195,7 +201,7 @@ void CDlgAlarmAnalysis::SetPickersBack()
 
 void CDlgAlarmAnalysis::OnPickerClosed(bool start)
 {
-    int32_t from = 0, to = 0;
+    std::int64_t from = 0, to = 0;
     PickersRange(from, to);
     if (m_nFrom == -1 || m_nTo == -1) {
         m_nFrom = from;

@@ -35,15 +35,16 @@ public:
     CDlgAlarmAnalysis(const AlarmHitList* hits, plat::Window* parent, const std::string* condition);
     ~CDlgAlarmAnalysis() override;
 
-    // Refills the list: from and to are hit times, -1 for no bound.
-    void ListHits(const std::string& condition, const std::string& stock, int32_t from, int32_t to);
+    // Refills the list: from and to are times with their year (yyyy x 10^8 + MMDDhhmm, as the
+    // pickers give them), -1 for no bound; a hit is compared with its year (AlarmHitStamp of today).
+    void ListHits(const std::string& condition, const std::string& stock, std::int64_t from, std::int64_t to);
     // Writes the listed hits; false (and the failure shown) when the file cannot be written.
     bool Export(const std::string& path);
 
     const std::vector<int>& RowMap() const { return m_ayRows; }
     const std::string& ConditionFilter() const { return m_strCondition; }
-    int32_t StoredFrom() const { return m_nFrom; }
-    int32_t StoredTo() const { return m_nTo; }
+    std::int64_t StoredFrom() const { return m_nFrom; }
+    std::int64_t StoredTo() const { return m_nTo; }
     plat::ListView& List() { return m_list; }
     plat::DateTimeCtrl& FromPicker() { return m_from; }
     plat::DateTimeCtrl& ToPicker() { return m_to; }
@@ -55,7 +56,7 @@ protected:
     bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
 
 private:
-    void PickersRange(int32_t& from, int32_t& to) const;
+    void PickersRange(std::int64_t& from, std::int64_t& to) const;
     void SetPickersBack();
     void OnPickerClosed(bool start);
 
@@ -63,8 +64,9 @@ private:
     std::vector<int> m_ayRows;
     std::string m_strCondition;
     std::string m_strStock = kAnalysisAllStocks;
-    int32_t m_nFrom = -1;
-    int32_t m_nTo = -1;
+    // The range with the pickers' years: on 12-31, 01-01 is the next year's.
+    std::int64_t m_nFrom = -1;
+    std::int64_t m_nTo = -1;
     plat::ListView m_list;
     plat::DateTimeCtrl m_from;
     plat::DateTimeCtrl m_to;

@@ -37,7 +37,14 @@ bool StartSelStockRun(SelStockRequest& request, uintptr_t code)
 int32_t AlarmTimeNow()
 {
     const plat::DateTime t = plat::marketTime(plat::nowUtc());
-    return t.month * 1000000 + t.day * 10000 + t.hour * 100 + t.minute;
+    return int32_t(plat::yearStamp(t.year, t.month, t.day, t.hour, t.minute) % 100000000);
+}
+
+std::int64_t AlarmHitStamp(int32_t time, int yyyymmdd)
+{
+    const std::int64_t stamp = plat::yearlessStampNear(time, yyyymmdd);
+    const std::int64_t dayEnd = std::int64_t(yyyymmdd) * 10000 + 2359;
+    return stamp > dayEnd ? stamp - 100000000 : stamp;
 }
 
 std::string FormatAlarmTime(int32_t time)

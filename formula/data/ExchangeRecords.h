@@ -219,6 +219,10 @@ struct AlarmDisplayData {
 };
 // The local time of now in the hit form.
 int32_t AlarmTimeNow();
+// A hit time with its year (yyyy x 10^8 + MMDDhhmm), to compare with dates: hits keep none, so
+// it is the year that puts the hit nearest the market date yyyymmdd, a year earlier when that
+// would be a later day (a hit is never later than today); 0 for a month or day that is no date.
+std::int64_t AlarmHitStamp(int32_t time, int yyyymmdd);
 // "MM-DD hh:mm" of a hit time.
 std::string FormatAlarmTime(int32_t time);
 

@@ -182,7 +182,8 @@ std::int64_t yearlessStampNear(std::int32_t mmddhhmm, int yyyymmdd)
     int year = 0, month = 0, day = 0;
     unpackDate(yyyymmdd, year, month, day);
     const int stampMonth = mmddhhmm / 1000000 % 100, stampDay = mmddhhmm / 10000 % 100;
-    if (stampMonth < 1 || stampMonth > 12 || stampDay < 1 || stampDay > 31)
+    // Any year's days count, so 02-29 is one; 02-30 or 04-31 is none.
+    if (stampDay < 1 || stampDay > daysInMonth(2000, stampMonth))
         return 0;
     const std::int64_t near = daysFromCivil(year, month, day);
     int best = year;

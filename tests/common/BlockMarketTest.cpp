@@ -2,7 +2,9 @@
 #include "common/blocks/BlockFiles.h"
 #include "common/blocks/BlockMarket.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
+#include "platform/base/Path.h"
 #include "platform/base/Profile.h"
+#include "platform/base/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,44 @@ TEST_F(BlockMarket, FormerNames)
     EXPECT_EQ(table->GetStockAt(0)->GetName(), "touched");
     EXPECT_EQ(LoadFormerNames(true), 1);
     EXPECT_EQ(table->GetStockAt(0)->GetName(), "旧名二");
+}
+
+TEST_F(BlockMarket, FormerNamesAreReadAgainWhenTheFileIsOfAnotherYear)
+{
+    const std::string file = box.dir() + "Setting/oldname.ini";
+    write("Setting/oldname.ini", "[股票曾用名]\r\n600000=旧名一, 旧名二\r\n");
+    // The file's time in the machine's zone, as the stamp reads it.
+    const auto modifiedAt = [&](int date, int hhmmss) {
+        const plat::DateTime local = plat::fromPacked(date, hhmmss);
+        const int offset = plat::machineUtcOffsetMinutes(plat::makeTime(local, 0));
+        ASSERT_TRUE(plat::setFileTime(file, plat::makeTime(local, offset)));
+    };
+    modifiedAt(20251231, 235900);
+    ASSERT_EQ(LoadFormerNames(false), 1);
+    CKtBourseInfo* table = FindBourse(0xF000);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetStockCount(), 2);
+    EXPECT_EQ(table->record().date, 12312359); // the record keeps month, day, hour and minute
+    struct Step {
+        int date;
+        int hhmmss;
+        bool rebuilt;
+    } steps[] = {
+        {20251231, 235900, false}, // unchanged
+        {20261231, 235900, true},  // the same minute a year on
+        {20261231, 235900, false},
+        {20270101, 0, true},       // over the year end
+        {20280229, 120000, true},
+        {20290301, 120000, true},
+        {20290301, 120000, false},
+    };
+    for (const Step& step : steps) {
+        modifiedAt(step.date, step.hhmmss);
+        table->GetStockAt(0)->setName("touched");
+        EXPECT_EQ(LoadFormerNames(false), 1);
+        EXPECT_EQ(table->GetStockAt(0)->GetName(), step.rebuilt ? "旧名二" : "touched") << step.date;
+        EXPECT_EQ(table->record().date, step.date % 10000 * 10000 + step.hhmmss / 100) << step.date;
+    }
 }
 
 } // namespace

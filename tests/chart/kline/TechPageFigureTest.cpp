@@ -237,7 +237,8 @@ TEST_F(TechFigure, PlaybackFindsTheBarsOfA2015FiveMinuteChart)
     EXPECT_EQ(PackPeriodDate(2, plat::DateTime{2015, 6, 15, 9, 45, 0}), bars[2].date) << "unsigned packing";
     figure->BeginReplay();
     EXPECT_EQ(figure->FindReplayIndex(plat::DateTime{2015, 6, 15, 9, 45, 0}), 2);
-    // Drawn as a time-axis figure the bars are compared by month, day, hour and minute.
+    // Drawn as a time-axis figure the bars are compared by their minute with its year: 2019's
+    // 09:53 is after every bar of 2015.
     figure->SetDrawStyleBits(kDrawStyleKLine, false);
     figure->SetDrawStyleBits(kDrawStyleTimeAxis, true);
     struct Case {
@@ -245,11 +246,53 @@ TEST_F(TechFigure, PlaybackFindsTheBarsOfA2015FiveMinuteChart)
         int index;
     };
     for (const Case& c : {Case{{2015, 6, 15, 9, 47, 0}, 2}, Case{{2015, 6, 15, 9, 42, 30}, 1},
-                          Case{{2019, 6, 15, 9, 53, 0}, 4}, Case{{2015, 6, 14, 23, 59, 0}, 0}})
+                          Case{{2019, 6, 15, 9, 53, 0}, 5}, Case{{2015, 6, 14, 23, 59, 0}, 0}})
         EXPECT_EQ(figure->FindReplayIndex(c.when), c.index) << c.when.hour << ":" << c.when.minute;
     figure->SetDrawStyleBits(kDrawStyleTimeAxis, false);
     figure->SetDrawStyleBits(kDrawStyleKLine, true);
     figure->EndReplay();
+}
+
+TEST_F(TechFigure, PlaybackOfATimeAxisFigureOverTheYearEndFindsTheBarsWithTheirYears)
+{
+    // Today is 2027-01-04: the bars kept without a year are last December's and this January's.
+    plat::test::TestClockScope clock(plat::marketMakeTime(plat::fromPacked(20270104, 153000)));
+    const plat::DateTime minutes[] = {
+        {2026, 12, 31, 14, 50}, {2026, 12, 31, 14, 55}, {2026, 12, 31, 15, 0}, {2027, 1, 4, 9, 35}, {2027, 1, 4, 9, 40}};
+    // The minute of the bar found (the page keeps its bars in the order of their dates, which
+    // for those without a year puts January first).
+    struct Case {
+        plat::DateTime when;
+        int minute;
+    };
+    const Case cases[] = {
+        {{2027, 1, 4, 9, 36, 0}, 3},   {{2026, 12, 31, 14, 56, 0}, 1}, {{2027, 1, 1, 0, 0, 0}, 3},
+        {{2027, 12, 31, 15, 0, 0}, 4}, // a year on: the last bar, not December's 15:00
+        {{2026, 1, 4, 9, 35, 0}, 0},   // a year before: the first bar, not January's 09:35
+        {{2026, 12, 31, 23, 59, 0}, 2},
+    };
+    for (const bool withYear : {true, false}) {
+        std::vector<WireBar> bars;
+        for (const plat::DateTime& m : minutes) {
+            const std::uint32_t stamp = std::uint32_t(plat::yearStamp(m.year, m.month, m.day, m.hour, m.minute) % 100000000);
+            bars.push_back(Bar(withYear ? PackMinuteDateParts(m.year, m.month, m.day, m.hour, m.minute) : stamp, 1000));
+        }
+        auto page = Page(bars, 2);
+        CDrawTechKLine* figure = page->GetMainFigure();
+        ASSERT_EQ(page->GetBarCount(), 5);
+        figure->BeginReplay();
+        figure->SetDrawStyleBits(kDrawStyleKLine, false);
+        figure->SetDrawStyleBits(kDrawStyleTimeAxis, true);
+        for (const Case& c : cases) {
+            const int found = figure->FindReplayIndex(c.when);
+            ASSERT_GE(found, 0);
+            EXPECT_EQ(figure->GetBars()[found].date, bars[std::size_t(c.minute)].date)
+                << (withYear ? "minute dates " : "MMDDhhmm ") << plat::packDate(c.when) << " " << c.when.hour;
+        }
+        figure->SetDrawStyleBits(kDrawStyleTimeAxis, false);
+        figure->SetDrawStyleBits(kDrawStyleKLine, true);
+        figure->EndReplay();
+    }
 }
 
 TEST_F(TechFigure, ThePaintersTipGivesTheValueAtThePointForKLineAndTimeAxisFigures)

@@ -4,6 +4,7 @@
 
 #include "formula/alarms/AdvancedAlarmData.h"
 #include "platform/base/Archive.h"
+#include "platform/base/Time.h"
 
 #include <fstream>
 #include <iterator>
@@ -225,6 +226,41 @@ TEST_F(AlarmFilesTest, HitsAreStoredOnlyWhenAskedAndReadBackAsSeen)
     EXPECT_EQ(read[0]->conditionIndex, 1);
     EXPECT_EQ(read[0]->values, hits[0]->values);
     EXPECT_EQ(read[0]->flags, 0);
+}
+
+TEST_F(AlarmFilesTest, AHitIsStampedWithTheMarketMinuteAndComparedWithTheYearOfItsDay)
+{
+    // Now in market time, without the year (the test clock is on).
+    const struct {
+        int date;
+        int hhmmss;
+        int32_t time;
+    } nows[] = {{20261231, 235900, 12312359}, {20270101, 0, 1010000}, {20280229, 93000, 2290930},
+                {20260615, 145900, 6151459}};
+    for (const auto& now : nows) {
+        plat::test::setTestWallClock(plat::marketMakeTime(plat::fromPacked(now.date, now.hhmmss)));
+        EXPECT_EQ(AlarmTimeNow(), now.time) << now.date;
+        EXPECT_EQ(AlarmDisplayData().time, now.time) << now.date;
+    }
+    // The year a hit is compared with: the nearest, but never a day after today.
+    const struct {
+        int32_t time;
+        int today;
+        std::int64_t stamp;
+    } cases[] = {
+        {12311405, 20270101, 202612311405}, // yesterday is last year's
+        {1010930, 20270101, 202701010930},
+        {12312359, 20261231, 202612312359}, // later today is still today
+        {1010930, 20261231, 202601010930},  // a year back, not tomorrow
+        {6150930, 20261231, 202606150930},  // half a year back, not next June
+        {6150930, 20260101, 202506150930},
+        {2291000, 20280229, 202802291000},
+        {2291000, 20290110, 202802291000},  // the last leap day
+        {13010930, 20261231, 0},            // no month 13: before every date
+        {2300930, 20261231, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AlarmHitStamp(c.time, c.today), c.stamp) << c.time << " on " << c.today;
 }
 
 TEST_F(AlarmFilesTest, ADamagedFileKeepsTheRecordsBeforeTheDamage)

@@ -8,19 +8,40 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 using namespace formula;
 
 namespace formulatest {
 namespace {
 
-class DlgAlarmAnalysisTest : public AlarmTest {
+// A moment in market time the test clock is set to.
+struct Moment {
+    const char* name;
+    int date;
+    int hhmmss;
+};
+
+void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
+
+// Every test runs on each of these days: the year's last, the next year's first, a leap day
+// and an ordinary one.
+const Moment kMoments[] = {
+    {"YearsLastDay", 20261231, 153000},
+    {"NewYearsDay", 20270101, 100000},
+    {"LeapDay", 20280229, 110000},
+    {"MidYear", 20260615, 100000},
+};
+
+class DlgAlarmAnalysisTest : public AlarmTest, public ::testing::WithParamInterface<Moment> {
 protected:
     void SetUp() override
     {
-        AlarmTest::SetUp();
+        AlarmTest::SetUp(); // the test clock is on
+        plat::test::setTestWallClock(plat::marketMakeTime(plat::fromPacked(GetParam().date, GetParam().hhmmss)));
         today = plat::marketTime(plat::nowUtc());
-        const int32_t day = today.month * 1000000 + today.day * 10000;
+        ASSERT_EQ(plat::packDate(today), GetParam().date);
+        const int32_t day = HitDay(today);
         Add("600000", "AB", day + 930, {1.0}, "金叉\r\n放量");
         Add("000001", "A", day + 1001, {1.0, 2.5, 3.126}, "");
         Add("600000", "ab", day + 1405, {}, "无值");
@@ -68,6 +89,8 @@ protected:
         nm.hdr.code = plat::DTN_DATETIMECHANGE;
         dialog->send(plat::WM_NOTIFY, plat::WParam(id), reinterpret_cast<plat::LParam>(&nm));
     }
+    static int32_t HitDay(const plat::DateTime& t) { return t.month * 1000000 + t.day * 10000; }
+    static int Day(const plat::DateTime& t) { return plat::packDate(t); }
     std::string Time(int hhmm) const
     {
         char text[16];
@@ -80,7 +103,7 @@ protected:
     std::unique_ptr<CDlgAlarmAnalysis> dialog;
 };
 
-TEST_F(DlgAlarmAnalysisTest, RowsShowTheAveragesAndTheDescriptionOnOneLine)
+TEST_P(DlgAlarmAnalysisTest, RowsShowTheAveragesAndTheDescriptionOnOneLine)
 {
     const std::string named = "A";
     Open(&named);
@@ -93,7 +116,7 @@ TEST_F(DlgAlarmAnalysisTest, RowsShowTheAveragesAndTheDescriptionOnOneLine)
     EXPECT_EQ(Entries(kIdAnalysisStock), (std::vector<std::string>{"所有股票", "600000", "000001"}));
 }
 
-TEST_F(DlgAlarmAnalysisTest, TheExportWritesTheHeaderAndALineFormatPerValueCount)
+TEST_P(DlgAlarmAnalysisTest, TheExportWritesTheHeaderAndALineFormatPerValueCount)
 {
     Open();
     const std::string expected =
@@ -112,7 +135,7 @@ TEST_F(DlgAlarmAnalysisTest, TheExportWritesTheHeaderAndALineFormatPerValueCount
     EXPECT_EQ(*told, std::string(kAnalysisWriteFailed) + blocked);
 }
 
-TEST_F(DlgAlarmAnalysisTest, ABoxChoiceDropsTheRangeAndAnEndAfterTodayIsRefused)
+TEST_P(DlgAlarmAnalysisTest, ABoxChoiceDropsTheRangeAndAnEndAfterTodayIsRefused)
 {
     Open();
     // The end picker set to tomorrow goes back to the stored range.
@@ -120,11 +143,14 @@ TEST_F(DlgAlarmAnalysisTest, ABoxChoiceDropsTheRangeAndAnEndAfterTodayIsRefused)
     dialog->ToPicker().setTime(tomorrow);
     PickerClosed(kIdAnalysisTo);
     EXPECT_EQ(dialog->ToPicker().getTime().day, today.day);
-    EXPECT_EQ(dialog->StoredTo(), today.month * 1000000 + today.day * 10000 + 2359);
-    // A start after the end is refused as well.
+    EXPECT_EQ(Day(dialog->ToPicker().getTime()), Day(today));
+    EXPECT_EQ(dialog->StoredTo(), plat::yearStamp(today.year, today.month, today.day, 23, 59));
+    // A start after the end is refused as well (on 12-31 tomorrow is 01-01 of the next year).
     dialog->FromPicker().setTime(tomorrow);
     PickerClosed(kIdAnalysisFrom);
     EXPECT_EQ(dialog->FromPicker().getTime().day, today.day);
+    EXPECT_EQ(Day(dialog->FromPicker().getTime()), Day(today));
+    EXPECT_EQ(dialog->StoredFrom(), plat::yearStamp(today.year, today.month, today.day, 0, 0));
     EXPECT_EQ(dialog->List().getItemCount(), 3);
     // A choice in a box lists without the range.
     auto* box = dialog->itemAs<plat::ComboBox>(kIdAnalysisCondition);
@@ -136,9 +162,47 @@ TEST_F(DlgAlarmAnalysisTest, ABoxChoiceDropsTheRangeAndAnEndAfterTodayIsRefused)
     dialog->send(plat::WM_COMMAND, plat::WParam(kIdAnalysisStock | plat::CBN_SELCHANGE << 16), 0);
     EXPECT_TRUE(dialog->RowMap().empty()); // 000001 has no "AB" hit
     // From a hit's time on, the later ones.
-    dialog->ListHits(kAnalysisAllConditions, kAnalysisAllStocks, hits[1]->time, -1);
+    dialog->ListHits(kAnalysisAllConditions, kAnalysisAllStocks, AlarmHitStamp(hits[1]->time, Day(today)), -1);
     EXPECT_EQ(dialog->RowMap(), (std::vector<int>{1, 2}));
 }
+
+TEST_P(DlgAlarmAnalysisTest, ARangeFromYesterdayListsItsHitsAndComesBackInItsOwnYear)
+{
+    // On 01-01 yesterday is last year's 12-31; on 02-29 it is 02-28.
+    const plat::DateTime yesterday = plat::marketTime(plat::nowUtc() - 86400);
+    const plat::DateTime tomorrow = plat::marketTime(plat::nowUtc() + 86400);
+    Add("000001", "Y", HitDay(yesterday) + 1405, {}, "昨天");
+    Open();
+    EXPECT_EQ(dialog->RowMap(), (std::vector<int>{0, 1, 2, 3}));
+    dialog->FromPicker().setTime(yesterday);
+    PickerClosed(kIdAnalysisFrom);
+    EXPECT_EQ(dialog->StoredFrom(), plat::yearStamp(yesterday.year, yesterday.month, yesterday.day, 0, 0));
+    EXPECT_EQ(dialog->StoredTo(), plat::yearStamp(today.year, today.month, today.day, 23, 59));
+    EXPECT_EQ(dialog->RowMap(), (std::vector<int>{0, 1, 2, 3}));
+    // Yesterday alone: its hit only.
+    dialog->ToPicker().setTime(yesterday);
+    PickerClosed(kIdAnalysisTo);
+    EXPECT_EQ(dialog->RowMap(), (std::vector<int>{3}));
+    // Today alone: today's three.
+    dialog->ToPicker().setTime(today);
+    PickerClosed(kIdAnalysisTo);
+    dialog->FromPicker().setTime(today);
+    PickerClosed(kIdAnalysisFrom);
+    EXPECT_EQ(dialog->RowMap(), (std::vector<int>{0, 1, 2}));
+    // Back to yesterday .. today; an end after today then puts both pickers back, each on its
+    // stored day and year.
+    dialog->FromPicker().setTime(yesterday);
+    PickerClosed(kIdAnalysisFrom);
+    dialog->ToPicker().setTime(tomorrow);
+    PickerClosed(kIdAnalysisTo);
+    EXPECT_EQ(Day(dialog->FromPicker().getTime()), Day(yesterday));
+    EXPECT_EQ(Day(dialog->ToPicker().getTime()), Day(today));
+    EXPECT_EQ(dialog->ToPicker().getTime().hour, 23);
+    EXPECT_EQ(dialog->RowMap(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DlgAlarmAnalysisTest, ::testing::ValuesIn(kMoments),
+                         [](const ::testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace formulatest

@@ -122,6 +122,38 @@ TEST(Time, CalendarAndPackedDates)
     EXPECT_EQ(y * 10000 + m * 100 + d, 19691231);
 }
 
+TEST(Time, AYearlessStampTakesTheYearNearestTheDate)
+{
+    struct Case {
+        std::int32_t stamp;
+        int date;
+        std::int64_t expected;
+    } cases[] = {
+        {1010930, 20261231, 202701010930},  // 01-01 seen on 12-31: next year's
+        {12311500, 20270101, 202612311500}, // 12-31 seen on 01-01: last year's
+        {12312359, 20261231, 202612312359}, // the same day
+        {6150930, 20260615, 202606150930},
+        {7011000, 20260101, 202607011000},  // half a year on: still this year
+        {2291200, 20280301, 202802291200},  // a leap day near a leap year
+        {2291200, 20280101, 202802291200},
+        {2291200, 20270301, 202702291200},  // near a year without it: as 03-01, this year
+        {2291200, 20270101, 202702291200},
+        {3010930, 20280229, 202803010930},
+        {13010930, 20260615, 0},            // no month 13
+        {15000, 20260615, 0},               // month 0
+        {1320930, 20260615, 0},             // no 01-32
+        {1000930, 20260615, 0},             // day 0
+        {2300930, 20280615, 0},             // no year has 02-30
+        {4310930, 20260615, 0},
+        {-1010930, 20260615, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::yearlessStampNear(c.stamp, c.date), c.expected) << c.stamp << " near " << c.date;
+    // Stamps with their years order as times do, across the year end as well.
+    EXPECT_LT(plat::yearlessStampNear(12311500, 20270101), plat::yearStamp(2027, 1, 1, 9, 30));
+    EXPECT_EQ(plat::yearStamp(2026, 12, 31, 23, 59), 202612312359);
+}
+
 TEST(Time, TickCountIsMonotonicMilliseconds)
 {
     std::uint64_t a = plat::tickCount();
