@@ -1,5 +1,6 @@
 #include "common/DatedLog.h"
 
+#include "platform/base/File.h"
 #include "platform/base/Path.h"
 #include "platform/base/Time.h"
 
@@ -54,20 +55,22 @@ void WriteDatedLog(const std::string& text, const std::string& fileName, const s
         MakeLevel(base);
         MakeLevel(day);
         const std::string path = day + fileName;
-        std::FILE* file = std::fopen(path.c_str(), "ab");
-        if (!file)
+        // The login trace and the trading client's orders are account data: only the user reads them.
+        plat::File file;
+        if (!file.open(path, plat::File::Mode::readWrite, true, plat::File::Access::ownerOnly))
             return;
-        if (attempt == 0 && plat::fileSize(path) > kDatedLogMaxBytes) {
-            std::fclose(file);
+        if (attempt == 0 && file.length() > kDatedLogMaxBytes) {
+            file.close();
             if (!plat::renameFile(path, RotatedPath(day, fileName, t)))
                 return;
             continue;
         }
-        std::fprintf(file, "%04d-%02d-%02d %02d:%02d:%02d\t", t.year, t.month, t.day, t.hour, t.minute,
-                     t.second);
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fputs("\r\n", file);
-        std::fclose(file);
+        char stamp[32];
+        const int n = std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d\t", t.year, t.month, t.day,
+                                    t.hour, t.minute, t.second);
+        const std::string line = std::string(stamp, std::size_t(n)) + text + "\r\n";
+        if (file.seekToEnd())
+            file.write(line.data(), line.size());
         return;
     }
 }

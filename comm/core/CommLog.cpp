@@ -1,7 +1,9 @@
 #include "comm/core/CommLog.h"
 
 #include "platform/base/Path.h"
+#include "platform/base/Time.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -32,21 +34,22 @@ void CCommLog::LogPacket(bool sent, const std::uint8_t* data, int length, int le
         return;
     if (!m_opened) {
         m_opened = true;
-        m_file.open(m_path, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+        if (!m_file.open(m_path, plat::File::Mode::readWrite, true, plat::File::Access::ownerOnly) ||
+            !m_file.setLength(0))
+            m_file.close();
     }
-    if (!m_file.is_open())
+    if (!m_file.isOpen())
         return;
     const plat::DateTime t = LocalNow();
     char head[96];
     const int n = std::snprintf(head, sizeof head, "%s: %d-%d : %d :", sent ? "S" : "R",
                                 t.year * 10000 + t.month * 100 + t.day, t.hour * 10000 + t.minute * 100 + t.second,
                                 length);
-    m_file.seekp(0, std::ios::end);
-    m_file.write(head, n);
     const std::size_t kept = level == kCommLogWholeLevel ? std::size_t(length)
                                                          : std::min<std::size_t>(std::size_t(length), kCommLogHeadBytes);
-    m_file.write(reinterpret_cast<const char*>(data), std::streamsize(kept));
     const std::string separator(kSeparatorSize, kSeparatorByte);
-    m_file.write(separator.data(), std::streamsize(separator.size()));
-    m_file.flush();
+    // Written where the file ends now: another writer of the same name may have added to it.
+    if (m_file.seekToEnd() && m_file.write(head, std::size_t(n)))
+        if (m_file.write(data, kept))
+            m_file.write(separator.data(), separator.size());
 }

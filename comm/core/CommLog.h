@@ -2,10 +2,9 @@
 // received ("R"), in a file of the program folder, as the connection's log level asks.
 #pragma once
 
-#include "platform/base/Time.h"
+#include "platform/base/File.h"
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 // Where the level and the file name live in Communication.ini.
@@ -26,12 +25,13 @@ public:
     static std::string FilePath(const std::string& fileName);
 
     // Writes one record at levels 1-4 for a non-empty packet; the file is created (or emptied)
-    // on the first record and stays open; failures are ignored.
+    // on the first record and stays open; failures are ignored. The records hold the user name
+    // of the login, so only the user may read the file.
     void LogPacket(bool sent, const std::uint8_t* data, int length, int level);
     const std::string& Path() const { return m_path; }
 
 private:
     std::string m_path;
-    std::ofstream m_file;
+    plat::File m_file;
     bool m_opened = false;
 };

@@ -1,5 +1,6 @@
 #include "comm/core/ExSession.h"
 
+#include "comm/core/Base64Coding.h"
 #include "comm/core/CommFrame.h"
 #include "comm/core/CommMonitor.h"
 #include "comm/core/DataSocket.h"
@@ -648,9 +649,12 @@ bool CExSession::Socks5Step(const std::uint8_t* data, std::size_t size)
             CommBytes auth = {0x01, std::uint8_t(m_proxy->user.size())};
             auth.insert(auth.end(), m_proxy->user.begin(), m_proxy->user.end());
             auth.push_back(std::uint8_t(m_proxy->password.size()));
+            const std::size_t passwordAt = auth.size();
             auth.insert(auth.end(), m_proxy->password.begin(), m_proxy->password.end());
+            CommBytes logged = auth;
+            std::fill(logged.begin() + std::ptrdiff_t(passwordAt), logged.end(), 0);
             m_socks5Stage = 2;
-            SendData(auth.data(), int(auth.size()), 0);
+            SendPayload(std::move(auth), 0, &logged);
         } else {
             m_socks5Stage = 0;  // stopped: the connection stays in the handshake
         }
@@ -691,8 +695,9 @@ void CExSession::SendStandardLogin()
     input.user = m_user;
     input.password = m_password;
     input.key = m_login.key;
-    const CommBytes packet = BuildLoginPacket(input);
-    SendData(packet.data(), int(packet.size()), kSendNeverCompress);
+    CommBytes packet = BuildLoginPacket(input);
+    const CommBytes logged = BlankLoginPassword(packet);
+    SendPayload(std::move(packet), kSendNeverCompress, &logged);
 }
 
 void CExSession::GetTunnelConnected()
@@ -1031,42 +1036,72 @@ void CExSession::ReceiveFramed(const std::uint8_t* data, std::size_t size)
 
 int CExSession::SendData(const void* data, int length, int kind)
 {
+    if (!data && length == -1)
+        return Heartbeat();
+    if (!data || length <= 0)
+        return 0;
     try {
-        if (!data && length == -1)
-            return Heartbeat();
-        // A connection that ended takes nothing: the caller must know the bytes did not go.
-        if (m_ended)
-            return 0;
-        if (m_handle == 0 || !data || length <= 0)
-            return 0;
         const auto* bytes = static_cast<const std::uint8_t*>(data);
-        CommBytes payload(bytes, bytes + length);
-        if (m_proxy && m_proxy->type == kProxyPostTunnel) {
-            m_state = 3;
-            return Enqueue(BuildTunnelPost(payload, m_marker), true);
-        }
-        if (m_proxy && IsGetTunnel(m_proxy->type)) {
-            if (!(m_flags & (kCommFlagNeverCompress | kCommFlagRawMode)) && payload.size() > kCommCompressAbove) {
-                if (std::optional<CommBytes> packed = CommCompressPacket(payload))
-                    payload = std::move(*packed);
-            }
-            return Enqueue(BuildTunnelGet(m_address, m_port, payload, *m_proxy), true);
-        }
-        const bool unframed = m_proxy || kind == kSendUnframed ||
-                              (m_flags & (kCommFlagRawPassThrough | kCommFlagPassThroughUser | kCommFlagNoLogin));
-        if (unframed)
-            return Enqueue(std::move(payload), true);
-        if (kind != kSendNeverCompress && !(m_flags & kCommFlagNeverCompress) && payload.size() > kCommCompressAbove) {
-            if (std::optional<CommBytes> packed = CommCompressPacket(payload))
-                payload = std::move(*packed);
-        }
-        return Enqueue(CommBuildFrame(m_marker, payload), false);
+        return SendPayload(CommBytes(bytes, bytes + length), kind);
     } catch (...) {
         return 0;
     }
 }
 
-int CExSession::Enqueue(CommBytes bytes, bool unframed)
+int CExSession::SendPayload(CommBytes payload, int kind, const CommBytes* loggedPayload)
+{
+    try {
+        // A connection that ended takes nothing: the caller must know the bytes did not go.
+        if (m_ended || m_handle == 0 || payload.empty())
+            return 0;
+        if (m_proxy && m_proxy->type == kProxyPostTunnel)
+            m_state = 3;
+        // The log's copy of a GET request carries the same number as the one sent.
+        const std::uint32_t number = m_proxy && m_proxy->type == kProxyGetTunnel ? NextTunnelRequestNumber() : 0;
+        std::optional<CommBytes> logged;
+        if (m_logLevel != 0) {
+            // The log keeps no password: neither the caller's (the logged payload blanks it) nor
+            // the proxy's.
+            std::optional<CommProxyRecord> proxy = m_proxy;
+            if (proxy)
+                proxy->credential = CBase64Coding::Encode(proxy->user + ":", false);
+            bool unframed = false;
+            logged = WireBytes(loggedPayload ? *loggedPayload : payload, kind, number,
+                               proxy ? &*proxy : nullptr, unframed);
+        }
+        bool unframed = false;
+        CommBytes wire = WireBytes(std::move(payload), kind, number, m_proxy ? &*m_proxy : nullptr, unframed);
+        return Enqueue(std::move(wire), unframed, logged ? &*logged : nullptr);
+    } catch (...) {
+        return 0;
+    }
+}
+
+CommBytes CExSession::WireBytes(CommBytes payload, int kind, std::uint32_t requestNumber, CommProxyRecord* proxy,
+                                bool& unframed) const
+{
+    unframed = true;
+    if (proxy && proxy->type == kProxyPostTunnel)
+        return BuildTunnelPost(payload, m_marker);
+    if (proxy && IsGetTunnel(proxy->type)) {
+        if (!(m_flags & (kCommFlagNeverCompress | kCommFlagRawMode)) && payload.size() > kCommCompressAbove) {
+            if (std::optional<CommBytes> packed = CommCompressPacket(payload))
+                payload = std::move(*packed);
+        }
+        return BuildTunnelGet(m_address, m_port, payload, *proxy, requestNumber);
+    }
+    unframed = proxy || kind == kSendUnframed ||
+               (m_flags & (kCommFlagRawPassThrough | kCommFlagPassThroughUser | kCommFlagNoLogin));
+    if (unframed)
+        return payload;
+    if (kind != kSendNeverCompress && !(m_flags & kCommFlagNeverCompress) && payload.size() > kCommCompressAbove) {
+        if (std::optional<CommBytes> packed = CommCompressPacket(payload))
+            payload = std::move(*packed);
+    }
+    return CommBuildFrame(m_marker, payload);
+}
+
+int CExSession::Enqueue(CommBytes bytes, bool unframed, const CommBytes* logged)
 {
     auto alive = m_alive;
     auto buffer = std::make_unique<QueueBuffer>();
@@ -1083,7 +1118,8 @@ int CExSession::Enqueue(CommBytes bytes, bool unframed)
         count = m_queue.size();
     }
     const int size = int(queued->bytes.size());
-    LogPacket(true, queued->bytes.data(), queued->bytes.size());
+    const CommBytes& record = logged ? *logged : queued->bytes;
+    LogPacket(true, record.data(), record.size());
     if (!DeliverSend(kSendQueued, size, size, queued->bytes.data()))
         return 0;
     if (unframed || wasIdle) {

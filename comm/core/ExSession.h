@@ -154,7 +154,15 @@ private:
     // connection ended (already handled).
     long ReadChunk(std::uint8_t* chunk);
     void HandleChunkAsAnswer(const std::uint8_t* chunk, std::size_t size);
-    int Enqueue(CommBytes bytes, bool unframed);
+    // A send whose communication log record is made from loggedPayload (when given) in place
+    // of the payload: a copy with the password blanked.
+    int SendPayload(CommBytes payload, int kind, const CommBytes* loggedPayload = nullptr);
+    // What a payload becomes on the wire (a tunnel's request, a frame, or the bytes as they
+    // are) through the given proxy (the session's, or the copy the log is made with).
+    CommBytes WireBytes(CommBytes payload, int kind, std::uint32_t requestNumber, CommProxyRecord* proxy,
+                        bool& unframed) const;
+    // Logs the bytes (or the logged copy in their place) and queues them.
+    int Enqueue(CommBytes bytes, bool unframed, const CommBytes* logged = nullptr);
     int Heartbeat();
     void DropQueue();
 

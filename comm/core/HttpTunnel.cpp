@@ -63,7 +63,7 @@ std::string TunnelLetterPairs(std::span<const std::uint8_t> packet)
 }
 
 CommBytes BuildTunnelGet(const std::string& host, int port, std::span<const std::uint8_t> packet,
-                         CommProxyRecord& proxy)
+                         CommProxyRecord& proxy, std::uint32_t requestNumber)
 {
     std::string text = "GET http://" + host + ":" + std::to_string(port) + kTunnelPath;
     if (proxy.type == kProxyGetTextTunnel) {
@@ -71,7 +71,7 @@ CommBytes BuildTunnelGet(const std::string& host, int port, std::span<const std:
         text.append(p, std::find(p, p + packet.size(), '\0'));
     } else {
         char number[16];
-        std::snprintf(number, sizeof number, "%08d", int(NextTunnelRequestNumber()));
+        std::snprintf(number, sizeof number, "%08d", int(requestNumber ? requestNumber : NextTunnelRequestNumber()));
         text += number;
         text += TunnelLetterPairs(packet);
     }

@@ -28,9 +28,10 @@ std::uint32_t NextTunnelRequestNumber();
 std::string TunnelLetterPairs(std::span<const std::uint8_t> packet);
 
 // The GET request of a packet; the proxy's credential text is made on first use (its empty
-// user name was replaced by the login name when the connection started).
+// user name was replaced by the login name when the connection started). Request number 0
+// takes the process's next one.
 CommBytes BuildTunnelGet(const std::string& host, int port, std::span<const std::uint8_t> packet,
-                         CommProxyRecord& proxy);
+                         CommProxyRecord& proxy, std::uint32_t requestNumber = 0);
 // The POST request of a packet: the head, then the frame (marker, length, packet) as body.
 CommBytes BuildTunnelPost(std::span<const std::uint8_t> packet, const std::string& marker);
 

@@ -66,3 +66,12 @@ CommBytes BuildLoginPacket(const LoginPacketInput& input)
     CopyField(packet, kLoginClientOffset, kLoginClientText);
     return packet;
 }
+
+CommBytes BlankLoginPassword(CommBytes packet)
+{
+    if (packet.size() > kLoginPasswordOffset) {
+        const std::size_t end = std::min(packet.size(), kLoginPasswordOffset + kLoginFieldWidth);
+        std::fill(packet.begin() + std::ptrdiff_t(kLoginPasswordOffset), packet.begin() + std::ptrdiff_t(end), 0);
+    }
+    return packet;
+}

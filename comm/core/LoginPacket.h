@@ -33,6 +33,9 @@ struct LoginPacketInput {
 };
 
 CommBytes BuildLoginPacket(const LoginPacketInput& input);
+// The login packet as the communication log keeps it: the password field zero-filled (the
+// enciphered text is what the server checks, so it would log in again). Other bytes as given.
+CommBytes BlankLoginPassword(CommBytes packet);
 
 // 32 upper-case hex digits: C1 = D(K, A), C2 = D(C1, B), C3 = D(C2, A) over the password padded
 // or cut to 16 characters, written C3[i] then C2[i] for each byte position.

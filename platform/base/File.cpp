@@ -33,7 +33,7 @@ File& File::operator=(File&& other) noexcept
     return *this;
 }
 
-bool File::open(std::string_view path, Mode mode, bool create)
+bool File::open(std::string_view path, Mode mode, bool create, Access access)
 {
     close();
     if (path.empty())
@@ -42,14 +42,20 @@ bool File::open(std::string_view path, Mode mode, bool create)
     int flags = O_CLOEXEC | (mode == Mode::readWrite ? O_RDWR : O_RDONLY);
     if (create && mode == Mode::readWrite)
         flags |= O_CREAT;
+    const bool ownerOnly = access == Access::ownerOnly;
     int fd;
     do {
-        fd = ::open(p.c_str(), flags, 0666);
+        fd = ::open(p.c_str(), flags, ownerOnly ? 0600 : 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // A file made before it was kept private is narrowed before anything new is written to it.
+    if (ownerOnly && mode == Mode::readWrite && (st.st_mode & 0777) != 0600 && ::fchmod(fd, 0600) != 0) {
         ::close(fd);
         return false;
     }

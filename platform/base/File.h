@@ -13,6 +13,10 @@ namespace plat {
 class File {
 public:
     enum class Mode { readOnly, readWrite };
+    // Who may read the file: shared files get 0666 less the umask when made; ownerOnly files
+    // (logs and data that can hold account data) are made 0600, and an existing one opened
+    // read-write is narrowed to 0600.
+    enum class Access { shared, ownerOnly };
 
     File() = default;
     ~File();
@@ -24,7 +28,7 @@ public:
     // Opens the file (looked up case-insensitively when the exact name is missing). With create
     // a missing file is made (read-write only); an existing one is never emptied by opening.
     // An object that is open already is closed first.
-    bool open(std::string_view path, Mode mode, bool create = false);
+    bool open(std::string_view path, Mode mode, bool create = false, Access access = Access::shared);
     void close();
     bool isOpen() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }

@@ -613,4 +613,13 @@ bool restrictToOwner(std::string_view path)
     return ::chmod(resolved.c_str(), S_IRUSR | S_IWUSR) == 0;
 }
 
+int filePermissions(std::string_view path)
+{
+    const std::string p = resolvePath(path);
+    struct stat st;
+    if (p.empty() || ::stat(p.c_str(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 0777);
+}
+
 } // namespace plat

@@ -120,6 +120,8 @@ std::string writePrivateTempFile(std::string_view prefix, std::string_view exten
 // Lets only the user read and write an existing file (mode 0600): settings that hold protected
 // secrets. False when the file is missing or its mode can't be changed.
 bool restrictToOwner(std::string_view path);
+// The permission bits (the 0777 part of the mode) of a file, links followed; -1 when missing.
+int filePermissions(std::string_view path);
 
 // The one check for outside text that becomes part of a path: true only for a single file-name
 // component (not empty, not "." or "..", no "/" or "\\", no control characters, at most 255 bytes).

@@ -2,6 +2,7 @@
 // file past 512 KiB set aside under its time-prefixed name while the line starts a new one.
 #include "common/DatedLog.h"
 
+#include "platform/base/Path.h"
 #include "platform/base/Time.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,19 @@ TEST_F(DatedLogTest, LinesGoIntoTheDayFolderWithTheirTime)
     WriteDatedLog("x", "", Folder());
     WriteDatedLog("x", "Other.txt", "");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Day()), {}), 1);
+}
+
+TEST_F(DatedLogTest, TheLogsAreTheUsersOwn)
+{
+    // The login trace and the order log hold account names: made 0600, and an older file open
+    // to others is narrowed when it is next written to.
+    WriteDatedLog("Account=trader7", "Trace.txt", Folder());
+    EXPECT_EQ(plat::filePermissions((Day() / "Trace.txt").string()), 0600);
+    std::ofstream(Day() / "Old.txt", std::ios::binary) << "earlier\r\n";
+    std::filesystem::permissions(Day() / "Old.txt", std::filesystem::perms(0644));
+    WriteDatedLog("later", "Old.txt", Folder());
+    EXPECT_EQ(plat::filePermissions((Day() / "Old.txt").string()), 0600);
+    EXPECT_TRUE(std::regex_match(Read(Day() / "Old.txt"), std::regex("earlier\r\n[^\t]+\tlater\r\n")));
 }
 
 TEST_F(DatedLogTest, ALargeFileIsSetAsideAndTheLineStartsANewOne)

@@ -3,6 +3,8 @@
 #include "comm/core/CommMonitor.h"
 #include "comm/core/DlgCommStatus.h"
 #include "comm/core/ExSession.h"
+#include "comm/core/LoginPacket.h"
+#include "comm/core/Base64Coding.h"
 #include "comm/core/SessionTestSupport.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -295,6 +297,79 @@ TEST(CommLog, RecordsOfAConnection)
     s.SetLogLevel(0);
     EXPECT_EQ(CDlgCommStatus::Instance(), nullptr);
     EXPECT_EQ(s.LogLevel(), 0);
+}
+
+TEST(CommLog, TheLoggedLoginKeepsTheUserButNoPassword)
+{
+    ProgramFolder folder("commlogin");
+    const std::string user = "trader7";
+    const std::string password = "s3cret-pass";
+    const std::string proxyPassword = "proxy-pw9";
+    const std::string enciphered = EncipherPassword(password, kLoginDefaultKey);
+    auto bytesOf = [](const std::string& text) { return CommBytes(text.begin(), text.end()); };
+    // Every form a password could take in the records of the way in.
+    const std::vector<std::string> secrets = {
+        enciphered, password, proxyPassword, CBase64Coding::Encode(user + ":" + proxyPassword, false)};
+    const std::string connectReply = "HTTP/1.0 200 OK\r\n\r\n";
+    struct Case {
+        const char* name;
+        int proxyType;  // -1: direct
+        std::vector<CommBytes> replies;  // the proxy's, before the login goes
+    };
+    const Case cases[] = {
+        {"direct", -1, {}},
+        {"http connect", 1, {bytesOf(connectReply)}},
+        {"socks5 with the proxy's password", 2,
+         {{0x05, 0x02}, {0x01, 0x00}, {0x05, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventWindow window;
+        FakeSocket::Script script;
+        auto s = std::make_unique<CExSession>(window.id(), window.message);
+        s->SetSocketMaker([&](SessionSocket::Sink&) { return std::make_unique<FakeSocket>(script); });
+        LoginSettings login;
+        login.key = kLoginDefaultKey;
+        s->SetLoginSettings(login);
+        SessionOpenParams p;
+        p.address = "10.1.2.3";
+        p.port = 8000;
+        p.user = user;
+        p.password = password;
+        p.handle = 9;
+        if (c.proxyType >= 0) {
+            CommProxyRecord proxy;
+            proxy.type = c.proxyType;
+            proxy.address = "127.0.0.1";
+            proxy.port = 3128;
+            proxy.password = proxyPassword;
+            p.proxy = proxy;
+        }
+        ASSERT_TRUE(s->Start(p));
+        s->SetLogLevel(2);
+        s->OnConnect(true);
+        for (const CommBytes& reply : c.replies) {
+            script.reads.push_back(reply);
+            s->OnReceive();
+        }
+        // The login went out whole: only its record is blanked.
+        std::string wire;
+        for (const CommBytes& sent : script.sends)
+            wire.append(sent.begin(), sent.end());
+        ASSERT_NE(wire.find(enciphered), std::string::npos);
+
+        std::string logged;
+        ASSERT_TRUE(plat::readFile(s->CommLog().Path(), logged));
+        ASSERT_FALSE(logged.empty());
+        EXPECT_EQ(logged.rfind("S: ", 0), 0u);
+        EXPECT_NE(logged.find(user), std::string::npos);
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
+        // The user name is account data too: the log is the user's own.
+        EXPECT_EQ(plat::filePermissions(s->CommLog().Path()), 0600);
+        s.reset();
+        plat::removeFile(plat::programDir() + kCommLogDefaultFile);
+    }
 }
 
 TEST(CommLog, FileNamesStayInTheProgramFolder)

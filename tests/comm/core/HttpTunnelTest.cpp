@@ -5,6 +5,7 @@
 #include "comm/core/HttpTunnel.h"
 #include "comm/core/LoginPacket.h"
 #include "comm/core/SessionTestSupport.h"
+#include "platform/base/Path.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,45 @@ TEST(HttpTunnel, GetTunnelSendsTheLoginInTheUrl)
     // The login goes compressed (220 bytes): the bytes 01 80 of type 0x8001 are "BA" "A9".
     EXPECT_EQ(get.substr(get.find('?') + 9, 4), "BAA9");
     EXPECT_NE(get.find("Proxy-Authorization: Basic "), std::string::npos);
+}
+
+TEST(HttpTunnel, TheLogOfAGetTunnelKeepsNeitherPassword)
+{
+    ProgramFolder folder("getlog");
+    EventWindow window;
+    FakeSocket::Script script;
+    CExSession s(window.id(), window.message);
+    s.SetSocketMaker([&](SessionSocket::Sink&) { return std::make_unique<FakeSocket>(script); });
+    LoginSettings login;
+    login.key = kLoginDefaultKey;
+    s.SetLoginSettings(login);
+    SessionOpenParams p;
+    p.address = "127.0.0.1";
+    p.port = 8000;
+    p.user = "trader7";
+    p.password = "s3cret-pass";
+    p.flags = kCommFlagNeverCompress;  // the login in the URL as it is
+    p.proxy = Proxy(kProxyGetTunnel, 3128, "bob", "proxy-pw9");
+    p.handle = 6;
+    ASSERT_TRUE(s.Start(p));
+    s.SetLogLevel(2);
+    s.OnConnect(true);
+    ASSERT_EQ(script.sends.size(), 1u);
+    const std::string enciphered = TunnelLetterPairs(BytesOf(EncipherPassword("s3cret-pass", kLoginDefaultKey)));
+    const std::string credential = CBase64Coding::Encode("bob:proxy-pw9", false);
+    const std::string sent = Text(script.sends[0]);
+    ASSERT_NE(sent.find(enciphered), std::string::npos);
+    ASSERT_NE(sent.find(credential), std::string::npos);
+
+    std::string logged;
+    ASSERT_TRUE(plat::readFile(s.CommLog().Path(), logged));
+    // The same request (its number too), the user's name kept, both passwords blanked.
+    EXPECT_EQ(logged.find(enciphered), std::string::npos);
+    EXPECT_EQ(logged.find(credential), std::string::npos);
+    EXPECT_NE(logged.find(TunnelLetterPairs(BytesOf("trader7"))), std::string::npos);
+    EXPECT_NE(logged.find(sent.substr(0, sent.find('?') + 9)), std::string::npos);
+    EXPECT_NE(logged.find("Basic " + CBase64Coding::Encode("bob:", false) + "\r\n"), std::string::npos);
+    EXPECT_EQ(plat::filePermissions(s.CommLog().Path()), 0600);
 }
 
 TEST(HttpTunnel, PostTunnelMalformedAnswersFromAScriptedPeer)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -106,6 +107,27 @@ TEST(LoginPacket, FieldsAndFlags)
     const CommBytes p = BuildLoginPacket(in);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.data() + 20), 64), std::string(64, 'u'));
     EXPECT_EQ(FieldAt(p, 84, 64), EncipherPassword("", "QUIVERTA"));
+}
+
+TEST(LoginPacket, TheBlankedCopyDiffersOnlyInThePasswordField)
+{
+    LoginPacketInput input;
+    input.kind = 0x102;
+    input.user = "trader7";
+    input.password = std::string(64, 'p');
+    input.flags = kCommFlagLoginVariant2;  // the plain password fills the whole field
+    const CommBytes packet = BuildLoginPacket(input);
+    const CommBytes blanked = BlankLoginPassword(packet);
+    ASSERT_EQ(blanked.size(), packet.size());
+    for (std::size_t i = 0; i < packet.size(); ++i) {
+        const bool inField = i >= kLoginPasswordOffset && i < kLoginPasswordOffset + kLoginFieldWidth;
+        EXPECT_EQ(blanked[i], inField ? 0 : packet[i]) << i;
+    }
+    // A short buffer is blanked as far as it goes.
+    CommBytes shortOne(90, 7);
+    std::fill(shortOne.begin() + 84, shortOne.end(), 0);
+    EXPECT_EQ(BlankLoginPassword(CommBytes(90, 7)), shortOne);
+    EXPECT_TRUE(BlankLoginPassword({}).empty());
 }
 
 }  // namespace

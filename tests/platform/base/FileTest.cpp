@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/Path.h"
 #include "platform/base/TempDir.h"
+
+#include <sys/stat.h>
 
 using plat::File;
 using plattest::TempDir;
@@ -107,4 +110,32 @@ TEST(File, ReadOnlyRefusesWrites)
     File moved = std::move(f);
     EXPECT_FALSE(f.isOpen());
     EXPECT_TRUE(moved.isOpen());
+}
+
+TEST(File, OwnerOnlyFilesAreMadeAndKeptPrivate)
+{
+    TempDir dir;
+    File f;
+    // Made 0600 whatever the umask lets through.
+    ASSERT_TRUE(f.open(dir / "new.dat", File::Mode::readWrite, true, File::Access::ownerOnly));
+    ASSERT_TRUE(f.write("user", 4));
+    f.close();
+    EXPECT_EQ(plat::filePermissions(dir / "new.dat"), 0600);
+
+    // One left open to others by an older run is narrowed when opened for writing, kept as it is.
+    ASSERT_TRUE(f.open(dir / "old.dat", File::Mode::readWrite, true));
+    ASSERT_TRUE(f.write("abc", 3));
+    f.close();
+    ASSERT_EQ(::chmod((dir / "old.dat").c_str(), 0644), 0);
+    ASSERT_TRUE(f.open(dir / "old.dat", File::Mode::readWrite, false, File::Access::ownerOnly));
+    EXPECT_EQ(f.length(), 3);
+    f.close();
+    EXPECT_EQ(plat::filePermissions(dir / "old.dat"), 0600);
+
+    // Shared files keep what the umask gives; a read-only open changes nothing.
+    ASSERT_EQ(::chmod((dir / "old.dat").c_str(), 0644), 0);
+    ASSERT_TRUE(f.open(dir / "old.dat", File::Mode::readOnly, false, File::Access::ownerOnly));
+    f.close();
+    EXPECT_EQ(plat::filePermissions(dir / "old.dat"), 0644);
+    EXPECT_EQ(plat::filePermissions(dir / "missing.dat"), -1);
 }
