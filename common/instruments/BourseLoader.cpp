@@ -183,16 +183,11 @@ int ApplyBourseStage(std::unique_ptr<BourseStage> stage, CKtBourseInfo** out)
         if (!r)
             r = table->newRecord();
 
-        // A quote taken after the packet arrived is newer than the packet's record.
-        const bool quotedSince = r->key == s.key && r->quotedAt > stage->arrivedAt;
+        // What an answer brought after the packet arrived is newer than the packet's record.
+        r->TakeOlderValues(s.key, s.preClose, s.volumeBase, stage->arrivedAt);
         r->key = s.key;
         r->setNameGbk(s.nameGbk);
         std::memcpy(r->pinyin, s.pinyin, sizeof r->pinyin);
-        if (!quotedSince) {
-            r->preClose = s.preClose;
-            r->quotedAt = 0;
-        }
-        r->volumeBase = s.volumeBase;
 
         const std::string code = CodeInfo::GetCodeText(&r->key);
         if (filterWords().count(r->key.market) || IsMarketFiltered(r->key.market, "") ||
@@ -295,6 +290,13 @@ int ReadBourseInitFile(CKtBourseInfo* table)
         if (!image1->ReadImage(in))
             break;
         StockUserInfo* r = table->GetStockAt(i);
+        // The file is written from the table: what an answer brought in this run is no older
+        // than the file's copy and stays, stamps and all.
+        r->TakeOlderValues(image1->key, image1->preClose, image1->volumeBase, 0);
+        image1->preClose = r->preClose;
+        image1->volumeBase = r->volumeBase;
+        image1->quotedAt = r->quotedAt;
+        image1->volumeBaseAt = r->volumeBaseAt;
         r->CopyFrom(image1.get());
         if (!isHiddenKey(r->key))
             table->AddStockKeys(CodeInfo::GetCodeText(&r->key), r->name, r->pinyinText(), i);

@@ -40,7 +40,8 @@ std::unique_ptr<BourseStage> StageBourseFromServer(const void* data, std::size_t
                                                    int recordCount);
 // UI thread: swaps a staged market into its table (made and registered when missing). Record
 // objects of codes that remain are kept, never-filled ones reused, vanished ones appended.
-// A record keeps the previous close a quote gave it after the packet arrived.
+// A record keeps the previous close and the volume-ratio divisor an answer gave it after the
+// packet arrived.
 // 1 on success (out then holds the table when records were loaded), 0 on failure.
 int ApplyBourseStage(std::unique_ptr<BourseStage> stage, CKtBourseInfo** out);
 // Both steps at once, for callers on the UI thread.
@@ -56,6 +57,7 @@ std::string TrendFilePath(const CKtBourseInfo* table, const std::string& extensi
 
 int SaveBourseInitFile(const CKtBourseInfo* table);
 int SaveBourseInitFileOfMarket(int market);
+// A record keeps the values an answer gave it in this run over the file's.
 int ReadBourseInitFile(CKtBourseInfo* table);
 // Loads every *.int file of the folder (InitDat/ when empty); returns 0.
 int ReadStockByFile(const std::string& folder);

@@ -59,6 +59,7 @@ void StockUserInfo::CopyFrom(const StockUserInfo* src)
     preClose = src->preClose;
     volumeBase = src->volumeBase;
     quotedAt = src->quotedAt;
+    volumeBaseAt = src->volumeBaseAt;
 }
 
 uint64_t CurrentPriceStamp() { return g_priceStamp.load(); }
@@ -69,6 +70,26 @@ void StockUserInfo::SetQuotedPreClose(int32_t close)
     quotedAt = ++g_priceStamp;
 }
 
+void StockUserInfo::SetQuotedVolumeBase(uint32_t base)
+{
+    volumeBase = base;
+    volumeBaseAt = ++g_priceStamp;
+}
+
+void StockUserInfo::TakeOlderValues(const CodeInfo& of, int32_t close, uint32_t base, uint64_t since)
+{
+    // A record of another instrument (one reused or never filled) has nothing newer to keep.
+    const bool same = key == of;
+    if (!same || quotedAt <= since) {
+        preClose = close;
+        quotedAt = 0;
+    }
+    if (!same || volumeBaseAt <= since) {
+        volumeBase = base;
+        volumeBaseAt = 0;
+    }
+}
+
 void StockUserInfo::Clear()
 {
     key = CodeInfo();
@@ -77,6 +98,7 @@ void StockUserInfo::Clear()
     preClose = 0;
     volumeBase = 0;
     quotedAt = 0;
+    volumeBaseAt = 0;
 }
 
 void StockUserInfo::setName(std::string_view utf8)

@@ -23,9 +23,11 @@ struct StockUserInfo {
     char pinyin[kPinyinBytes] = {};   // four 4-letter alternatives at 0, 4, 8, 12, NUL-padded
     int32_t preClose = 0;             // previous close in the type's integer price units
     uint32_t volumeBase = 0;          // volume-ratio divisor, 0 when not sent
-    // The price stamp of the last previous close a quote carried (never stored): a market
-    // initialisation that arrived before it must not put its older value back.
+    // The price stamps of the last previous close and volume-ratio divisor an answer brought
+    // (never stored, 0 for none): a market initialisation that arrived before them, or a file
+    // read back, must not put its older value over them.
     uint64_t quotedAt = 0;
+    uint64_t volumeBaseAt = 0;
 
     StockUserInfo() = default;
     StockUserInfo(const StockUserInfo&) = delete;
@@ -49,8 +51,14 @@ struct StockUserInfo {
     virtual void WriteImage(plat::RecordWriter& out) const;
     virtual bool ReadImage(plat::RecordReader& in);
 
-    // Takes the previous close a quote answer or push carried, stamped with a new price stamp.
+    // Take the previous close or the volume-ratio divisor an answer or push brought, stamped
+    // with a new price stamp.
     void SetQuotedPreClose(int32_t close);
+    void SetQuotedVolumeBase(uint32_t base);
+    // Keeps what an answer brought over the values of an older copy of the same instrument
+    // (a market initialisation that arrived at the price stamp since, or 0 for a file): each
+    // of the previous close and the divisor stays when it was stamped after since.
+    void TakeOlderValues(const CodeInfo& of, int32_t close, uint32_t base, uint64_t since);
 
     // Clears every field (a never-filled record).
     virtual void Clear();
@@ -63,7 +71,8 @@ struct StockUserInfo {
     void setPinyinText(std::string_view text);
 };
 
-// The price stamp of the last quote taken (any thread); each SetQuotedPreClose makes a newer one.
+// The price stamp of the last value an answer brought (any thread); each SetQuoted... makes a
+// newer one.
 uint64_t CurrentPriceStamp();
 
 struct StockUserBlock : StockUserInfo {

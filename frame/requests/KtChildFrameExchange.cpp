@@ -177,8 +177,9 @@ int CKtChildFrame::UpdateInstrumentStatics(const std::uint8_t* answer, std::size
         const std::uint32_t divisor = ExchangeWord(entry + 12);
         // Both values must differ, or the entry changes nothing.
         if (preClose == stock->preClose || divisor == stock->volumeBase) continue;
-        stock->preClose = preClose;
-        stock->volumeBase = divisor;
+        // Stamped, so that a market initialisation that waited in its queue keeps them.
+        stock->SetQuotedPreClose(preClose);
+        stock->SetQuotedVolumeBase(divisor);
         changed = true;
         if (CViewCutPage* page = GetCurrentPage()) page->invalidate(true);
     }

@@ -109,15 +109,42 @@ std::string CutAnswerReason(const std::uint8_t* answer, std::size_t length)
     case kQuotePush:
         return QuoteRecordsReason(type, answer, length, CountAt(answer, kQuoteCountAt, 4));
     case kWatchPush: {
+        // Its records have one size whatever their market: one of no known market is passed
+        // over (WithoutUnknownMarketRecords), not a reason to drop the others.
         const std::int64_t count = CountAt(answer, kQuoteCountAt, 2);
         if (std::uint64_t(count) > (length - kQuoteRecordsAt) / kWatchRecordSize)
             return Reason(type, "more records counted than the bytes hold", count, length);
-        for (std::int64_t i = 0; i < count; ++i)
-            if (!KnownMarket(answer + kQuoteRecordsAt + std::size_t(i) * kWatchRecordSize))
-                return Reason(type, "a record of no known market", count, length);
         return {};
     }
     default:
         return {};
     }
+}
+
+std::vector<std::uint8_t> WithoutUnknownMarketRecords(const std::uint8_t* answer, std::size_t length, int* skipped)
+{
+    if (skipped) *skipped = 0;
+    if (!answer || length < kQuoteRecordsAt) return {};
+    std::uint16_t type = 0;
+    std::memcpy(&type, answer, 2);
+    if (type != kWatchPush) return {};
+    const std::size_t count = std::size_t(CountAt(answer, kQuoteCountAt, 2));
+    if (count > (length - kQuoteRecordsAt) / kWatchRecordSize) return {};
+    const std::uint8_t* records = answer + kQuoteRecordsAt;
+    std::size_t unknown = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!KnownMarket(records + i * kWatchRecordSize)) ++unknown;
+    if (unknown == 0) return {};
+    std::vector<std::uint8_t> kept(answer, records);
+    kept.reserve(length - unknown * kWatchRecordSize);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* rec = records + i * kWatchRecordSize;
+        if (KnownMarket(rec)) kept.insert(kept.end(), rec, rec + kWatchRecordSize);
+    }
+    // Whatever follows the counted records stays behind them.
+    kept.insert(kept.end(), records + count * kWatchRecordSize, answer + length);
+    const std::uint16_t left = std::uint16_t(count - unknown);
+    std::memcpy(kept.data() + kQuoteCountAt, &left, 2);
+    if (skipped) *skipped = int(unknown);
+    return kept;
 }

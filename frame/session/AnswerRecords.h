@@ -6,8 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// Empty when every record the answer counts lies whole inside its bytes and each quote record
-// belongs to a market the terminal knows, or when the answer is of a kind with no counted
-// records; else why it is refused (for the run log).
+// Empty when every record the answer counts lies whole inside its bytes and, where a record's
+// size follows its market, each quote record belongs to a market the terminal knows, or when
+// the answer is of a kind with no counted records; else why it is refused (for the run log).
 std::string CutAnswerReason(const std::uint8_t* answer, std::size_t length);
+
+// An answer whose records have one size whatever their market (the pushed quotes, 0x0A02)
+// without its records of a market the terminal does not know, its count mended: the others
+// still reach the views. Empty when nothing is left out (or the answer is of another kind, or
+// counts more than it holds); skipped gets the number of records left out.
+std::vector<std::uint8_t> WithoutUnknownMarketRecords(const std::uint8_t* answer, std::size_t length,
+                                                      int* skipped = nullptr);

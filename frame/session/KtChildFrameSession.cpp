@@ -38,6 +38,7 @@
 #include <array>
 #include <mutex>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -73,6 +74,16 @@ void ReportUnpackFailure(const CommEventRecord& record, const std::string& error
 {
     WriteRunLog("数据解开失败: " + std::to_string(record.received) + " 字节" + (error.empty() ? "" : " " + error));
     if (!error.empty()) ShowNoticePrompt(0, error, 0);
+}
+
+// Once a run: a push every second or two would fill the run log with the same line.
+void ReportSkippedRecords(std::uint16_t type, int skipped)
+{
+    static std::atomic<bool> told{false};
+    if (told.exchange(true)) return;
+    char text[120];
+    std::snprintf(text, sizeof text, "answer 0x%04X: %d record(s) of no known market passed over", unsigned(type), skipped);
+    WriteRunLog(text);
 }
 
 // Answers the local store never keeps.
@@ -240,6 +251,14 @@ void CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64
         // Reading on would take other answers' bytes for this one's records.
         WriteRunLog(cut);
     } else {
+        // A record of a market this build doesn't know is passed over; the others still count.
+        int skipped = 0;
+        const std::vector<std::uint8_t> known = WithoutUnknownMarketRecords(data, std::size_t(record.received), &skipped);
+        if (!known.empty()) {
+            ReportSkippedRecords(type, skipped);
+            record.data = data = known.data();
+            record.total = record.received = int(known.size());
+        }
         ProcessAnswer(record, record.received, record.handle);  // what no view takes, first
         if (!IsUnkeptAnswerType(type) && !IsLocalStoreRecord(record))
             StoreAnswerLocally(data, record.received, record.received);

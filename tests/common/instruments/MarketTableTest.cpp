@@ -155,17 +155,56 @@ TEST_F(MarketTable, ALateInitialisationPutsNoOlderPriceBack)
     std::unique_ptr<BourseStage> late = StageBourseFromServer(first.data(), first.size(), 3);
     ASSERT_NE(late, nullptr);
     pufa->SetQuotedPreClose(1075);  // a push after the packet arrived
+    dongfeng->SetQuotedVolumeBase(30);  // and statics with a divisor
     ASSERT_EQ(ApplyBourseStage(std::move(late), nullptr), 1);
     EXPECT_EQ(table->GetStockAt(1), pufa);
     EXPECT_EQ(pufa->preClose, 1075);
     EXPECT_EQ(pufa->volumeBase, 12u);
     EXPECT_EQ(dongfeng->preClose, 460);
+    EXPECT_EQ(dongfeng->volumeBase, 30u);
     EXPECT_EQ(table->record().date, 20051216);
 
     const std::string next = wire(20051216, 1080, 470);
     ASSERT_NE(instrtest::Load(next), nullptr);
     EXPECT_EQ(pufa->preClose, 1080);
     EXPECT_EQ(dongfeng->preClose, 470);
+}
+
+// The init file read back (the operator tools read every file after an initialisation) is no
+// newer than what a quote brought in this run: the quoted close stays with its stamp, so an
+// initialisation that arrived before the quote still leaves it. The others take the file's.
+TEST_F(MarketTable, AFileReadBackKeepsWhatAQuoteBroughtThisRun)
+{
+    CKtBourseInfo* table = instrtest::Load(WireMarket("上海", 0x1100, 20051215, 1, shanghaiTypes(), shanghaiStocks()));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(SaveBourseInitFile(table), 1);
+    StockUserInfo* pufa = table->GetStockAt(2);
+    StockUserInfo* dongfeng = table->GetStockAt(4);
+    const std::string wire = WireMarket("上海", 0x1100, 20051216, 2, shanghaiTypes(),
+                                        {{"上证指数", 0x1100, "1A0001", 3000000, 10},
+                                         {"A股指数 ", 0x1100, "1A0002", 3100000, 11},
+                                         {"浦发银行", 0x1101, "600000", 1060, 12},
+                                         {"白云机场", 0x1101, "600004", 890, 13},
+                                         {"东风汽车", 0x1101, "600006", 460, 0}});
+    std::unique_ptr<BourseStage> late = StageBourseFromServer(wire.data(), wire.size(), 5);
+    ASSERT_NE(late, nullptr);
+    pufa->SetQuotedPreClose(1075);
+    dongfeng->preClose = 9;  // not from an answer: the file's copy comes back
+
+    ASSERT_EQ(ReadBourseInitFile(table), 1);
+    ASSERT_EQ(table->GetStockAt(2), pufa);
+    EXPECT_EQ(pufa->preClose, 1075);
+    EXPECT_EQ(dongfeng->preClose, 450);
+    ASSERT_EQ(ApplyBourseStage(std::move(late), nullptr), 1);
+    EXPECT_EQ(pufa->preClose, 1075);
+    EXPECT_EQ(dongfeng->preClose, 460);
+
+    // A table no answer touched reads the file's values.
+    ClearAllBourses();
+    CKtBourseInfo* fresh = FindOrCreateBourse(0x1100);
+    ASSERT_EQ(ReadBourseInitFile(fresh), 1);
+    EXPECT_EQ(fresh->GetStockAt(2)->preClose, 1050);
+    EXPECT_EQ(fresh->GetStockAt(2)->quotedAt, 0u);
 }
 
 TEST_F(MarketTable, StagingTouchesNoTableUntilTheSwap)

@@ -5,10 +5,12 @@
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
 #include "common/instruments/BourseRegistry.h"
+#include "common/instruments/BourseLoader.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "data/store/ReceivedFileRecord.h"
 #include "frame/requests/RequestTestSupport.h"
 #include "platform/base/Path.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,37 @@ TEST_F(WindowExchangeTest, TheQuoteOfAMatchingEntryIsCopiedFieldByField)
     // A count past the bytes finds nothing.
     answer[16] = 3;
     EXPECT_EQ(FindInstrumentInAnswer("399001", out.data(), out.size(), answer.data(), answer.size()), 0);
+}
+
+// Statics that came after a market initialisation arrived are newer than its records: the
+// initialisation, worked off late from its queue, keeps both values; an instrument the answer
+// did not touch takes the packet's.
+TEST_F(WindowExchangeTest, StaticsTakenAfterAnInitialisationArrivedStayOverIt)
+{
+    StockUserInfo* a = AddStock(0x1100, "600000", 1000, 50);
+    StockUserInfo* b = AddStock(0x1100, "600001", 2000, 60);
+    const std::string wire = instrtest::WireMarket("上海", 0x1100, 20051216, 1, {{"A股", 0x1100, 2, 0}},
+                                                   {{"浦发银行", 0x1100, "600000", 900, 40},
+                                                    {"邯郸钢铁", 0x1100, "600001", 1900, 45}});
+    std::unique_ptr<BourseStage> late = StageBourseFromServer(wire.data(), wire.size(), 2);  // arrives
+    ASSERT_NE(late, nullptr);
+    std::vector<std::uint8_t> answer(36 + 32, 0);
+    answer[16] = 1;
+    a->key.toBytes(&answer[36]);
+    for (int k = 0; k < 4; ++k) {
+        answer[36 + 8 + std::size_t(k)] = std::uint8_t(1100u >> (8 * k));
+        answer[36 + 12 + std::size_t(k)] = std::uint8_t(70u >> (8 * k));
+    }
+    ASSERT_EQ(frame->UpdateInstrumentStatics(answer.data(), answer.size()), 1);
+    ASSERT_EQ(a->preClose, 1100);
+
+    ASSERT_EQ(ApplyBourseStage(std::move(late), nullptr), 1);
+    ASSERT_EQ(FindBourse(0x1100)->GetStockAt(0), a);
+    EXPECT_EQ(a->preClose, 1100);
+    EXPECT_EQ(a->volumeBase, 70u);
+    EXPECT_EQ(a->name, "浦发银行");
+    EXPECT_EQ(b->preClose, 1900);
+    EXPECT_EQ(b->volumeBase, 45u);
 }
 
 TEST_F(WindowExchangeTest, StaticsChangeOnlyWhenBothValuesDiffer)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -86,7 +87,8 @@ TEST(AnswerRecords, EachMainAnswerKindIsRefusedWhenItsCountedRecordsAreNotAllThe
         {"push of a record of no known market", [] { Bytes b = QuoteAnswer(0x0A01, 2, 2); Put16(b, 20 + 144, 0x7777); return b; }, true},
         {"watched quotes whole", [] { return Watch(2, 2); }, false},
         {"watched quotes counting more", [] { return Watch(9, 2); }, true},
-        {"watched quotes of no known market", [] { return Watch(2, 2, 0x0101); }, true},
+        // One size whatever the market: such records are passed over, not the answer refused.
+        {"watched quotes of no known market", [] { return Watch(2, 2, 0x0101); }, false},
         {"trend whole", [] { return Items(0x0301, 16, 2, 240, 156, 240, 8); }, false},
         {"trend cut", [] { return Items(0x0301, 16, 2, 240, 156, 239, 8); }, true},
         {"trend head shorter than its items' start", [] { return Items(0x0E06, 16, 2, 1, 100, 0, 8); }, true},
@@ -109,10 +111,62 @@ TEST(AnswerRecords, EachMainAnswerKindIsRefusedWhenItsCountedRecordsAreNotAllThe
     }
 }
 
+std::uint16_t Count16(const Bytes& b) { return std::uint16_t(b[16] | b[17] << 8); }
+
+// Pushed quotes of a known, an unknown, a known market: the unknown one is left out, the
+// others keep their order and bytes, and what follows the records stays behind them.
+TEST(AnswerRecords, PushedQuotesLoseOnlyTheirRecordsOfNoKnownMarket)
+{
+    Bytes b = Watch(3, 3);
+    CodeInfo(0x0101, "999999").toBytes(&b[20 + 36]);
+    CodeInfo(0x1100, "1A0001").toBytes(&b[20 + 72]);
+    b[20 + 8] = 0x11;
+    b[20 + 72 + 8] = 0x33;
+    b.push_back(0x7E);
+    int skipped = -1;
+    const Bytes kept = WithoutUnknownMarketRecords(b.data(), b.size(), &skipped);
+    EXPECT_EQ(skipped, 1);
+    ASSERT_EQ(kept.size(), 20u + 2 * 36 + 1);
+    EXPECT_EQ(Count16(kept), 2);
+    EXPECT_TRUE(std::equal(kept.begin(), kept.begin() + 16, b.begin()));
+    EXPECT_EQ(CodeInfo::fromBytes(&kept[20]), CodeInfo(0x1101, "600000"));
+    EXPECT_EQ(kept[20 + 8], 0x11);
+    EXPECT_EQ(CodeInfo::fromBytes(&kept[20 + 36]), CodeInfo(0x1100, "1A0001"));
+    EXPECT_EQ(kept[20 + 36 + 8], 0x33);
+    EXPECT_EQ(kept.back(), 0x7E);
+    EXPECT_TRUE(CutAnswerReason(kept.data(), kept.size()).empty());
+
+    // Every record unknown: an answer of none, still handed on.
+    const Bytes none = Watch(2, 2, 0x0101);
+    const Bytes empty = WithoutUnknownMarketRecords(none.data(), none.size(), &skipped);
+    EXPECT_EQ(skipped, 2);
+    ASSERT_EQ(empty.size(), 20u);
+    EXPECT_EQ(Count16(empty), 0);
+
+    // Nothing to leave out: no copy. Nor for answers whose record sizes follow their market
+    // (refused whole instead) or that count more than they hold.
+    const struct {
+        const char* name;
+        Bytes answer;
+    } untouched[] = {
+        {"all known", Watch(2, 2)},
+        {"quote list of no known market", QuoteAnswer(0x0201, 3, 3, 0x0101)},
+        {"push of no known market", QuoteAnswer(0x0A01, 2, 2, 0x0101)},
+        {"watched quotes counting more", Watch(9, 2, 0x0101)},
+        {"a head alone", Bytes(10, 0)},
+    };
+    for (const auto& c : untouched) {
+        EXPECT_TRUE(WithoutUnknownMarketRecords(c.answer.data(), c.answer.size(), &skipped).empty()) << c.name;
+        EXPECT_EQ(skipped, 0) << c.name;
+    }
+    EXPECT_TRUE(WithoutUnknownMarketRecords(nullptr, 0).empty());
+}
+
 // A view among the top windows: the answers the frame hands on.
 class Listener : public plat::Window {
 public:
     std::vector<std::uint16_t> types;
+    std::vector<Bytes> answers;
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
@@ -120,6 +174,7 @@ protected:
         if (msg == plat::registerMessage(kMsgCommData) && l) {
             const auto* r = reinterpret_cast<const CommEventRecord*>(l);
             types.push_back(AnswerType(r->data, r->received));
+            answers.emplace_back(r->data, r->data + r->received);
             return 0;
         }
         return plat::Window::onMessage(msg, w, l);
@@ -191,6 +246,32 @@ TEST_F(CutAnswerFrameTest, ACutAnswerReachesNoViewAndIsLogged)
               std::string::npos)
         << log;
     EXPECT_NE(log.find("answer 0x0A01 refused"), std::string::npos) << log;
+}
+
+// A push of floating quotes with one record of a market this build doesn't know reaches the
+// views with its other records, and the run log says so.
+TEST_F(CutAnswerFrameTest, APushedQuoteOfNoKnownMarketLeavesTheOthersShown)
+{
+    CloseRunLog();
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Bytes push = Watch(3, 3);
+    CodeInfo(0x7777, "000001").toBytes(&push[20 + 36]);
+    CodeInfo(0x1100, "1A0001").toBytes(&push[20 + 72]);
+    CommEventRecord r = Event(push);
+    frame->OnDataEvent(r);
+    EXPECT_EQ(r.data, push.data());  // the caller's record is left as it came
+    ASSERT_EQ(views.answers.size(), 1u);
+    const Bytes& shown = views.answers[0];
+    ASSERT_EQ(shown.size(), 20u + 2 * 36);
+    EXPECT_EQ(Count16(shown), 2);
+    EXPECT_EQ(CodeInfo::fromBytes(&shown[20]), CodeInfo(0x1101, "600000"));
+    EXPECT_EQ(CodeInfo::fromBytes(&shown[56]), CodeInfo(0x1100, "1A0001"));
+
+    CloseRunLog();
+    std::string log;
+    ASSERT_TRUE(plat::readFile((dir / "Setting" / "runlog.dat").string(), log));
+    EXPECT_EQ(log.find("answer 0x0A02 refused"), std::string::npos) << log;
 }
 
 } // namespace answerrecordstest_local
