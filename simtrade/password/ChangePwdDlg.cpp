@@ -16,7 +16,8 @@ CChangePwdDlg::~CChangePwdDlg() { destroy(); }
 
 bool CChangePwdDlg::Create(plat::Window& owner)
 {
-    const int w = 300, h = 200;
+    // One row more than the three of the account and the new password: the current password.
+    const int w = 300, h = 235;
     // Centred on the owner where it really is (it may show inside the terminal's bar), on the screen.
     const plat::Rect at = plat::centredWithin(plat::screenRectOf(owner), w, h, plat::workArea());
     SetParentWindow(&owner);
@@ -26,13 +27,14 @@ bool CChangePwdDlg::Create(plat::Window& owner)
     constexpr std::uint32_t shown = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_TABSTOP;
     const bool made =
         m_account.create(shown, plat::Rect{110, 35, 270, 61}, *this, kPwdAccountEdit) &&
-        m_new.create(shown | plat::ES_PASSWORD, plat::Rect{110, 70, 270, 96}, *this, kPwdNewEdit) &&
-        m_confirm.create(shown | plat::ES_PASSWORD, plat::Rect{110, 105, 270, 131}, *this, kPwdConfirmEdit) &&
+        m_old.create(shown | plat::ES_PASSWORD, plat::Rect{110, 70, 270, 96}, *this, kPwdOldEdit) &&
+        m_new.create(shown | plat::ES_PASSWORD, plat::Rect{110, 105, 270, 131}, *this, kPwdNewEdit) &&
+        m_confirm.create(shown | plat::ES_PASSWORD, plat::Rect{110, 140, 270, 166}, *this, kPwdConfirmEdit) &&
         m_ok.Create("提   交", shown, plat::Rect{40, h - 40, 126, h - 10}, *this, kPwdSubmit) &&
         m_cancel.Create("取   消", shown, plat::Rect{160, h - 40, 246, h - 10}, *this, kPwdCancel);
     if (!made) return false;
     const plat::Font font = CRenderManager::GetInstance()->GetFont(1);
-    for (CSkinEdit* edit : {&m_account, &m_new, &m_confirm}) {
+    for (CSkinEdit* edit : {&m_account, &m_old, &m_new, &m_confirm}) {
         SkinTicketEdit(*edit);
         edit->setFont(font);
     }
@@ -49,7 +51,7 @@ bool CChangePwdDlg::Submit()
         Notice(error);
         return false;
     }
-    if (!SendPasswordChange(m_data, m_account.text(), m_new.text())) return false;
+    if (!SendPasswordChange(m_data, m_account.text(), m_old.text(), m_new.text())) return false;
     EndDialog(plat::IDOK);
     return true;
 }
@@ -57,6 +59,7 @@ bool CChangePwdDlg::Submit()
 void CChangePwdDlg::OnInitModal()
 {
     m_account.setText(m_data.account);
+    m_old.setText("");
     m_new.setText("");
     m_confirm.setText("");
 }
@@ -78,8 +81,9 @@ void CChangePwdDlg::DrawFrame(plat::Dc& dc, int width, int height)
 {
     DrawTicketTitle(dc, width, height, "修改密码");
     DrawTicketText(dc, 22, 39, "账号");
-    DrawTicketText(dc, 22, 74, "新密码");
-    DrawTicketText(dc, 22, 109, "确认新密码");
+    DrawTicketText(dc, 22, 74, "旧密码");
+    DrawTicketText(dc, 22, 109, "新密码");
+    DrawTicketText(dc, 22, 144, "确认新密码");
     DrawTicketFrame(dc, width, height);
 }
 

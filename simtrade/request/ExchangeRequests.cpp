@@ -30,9 +30,10 @@ std::string LogoutUrl(const ExchangeData& data) { return OrderQuery(data, "logou
 
 std::string PlaceOrderUrl(const ExchangeData& data, const std::string& payload) { return OrderQuery(data, "placeorder", payload); }
 
-std::string ChangePasswordUrl(const ExchangeData& data, const std::string& account, const std::string& newPassword)
+std::string ChangePasswordUrl(const ExchangeData& data, const std::string& account, const std::string& oldPassword,
+                              const std::string& newPassword)
 {
-    return OrderQuery(data, "chpass", account + "|" + newPassword + "|" + data.loginToken);
+    return OrderQuery(data, "chpass", account + "|" + newPassword + "|" + data.loginToken + "|" + oldPassword);
 }
 
 std::string AccountDataUrl(const ExchangeData& data)

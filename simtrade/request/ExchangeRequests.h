@@ -11,7 +11,9 @@ std::string LoginUrl(const ExchangeData& data, const std::string& account, const
 std::string KeepAliveUrl(const ExchangeData& data);
 std::string LogoutUrl(const ExchangeData& data);
 std::string PlaceOrderUrl(const ExchangeData& data, const std::string& payload);
-std::string ChangePasswordUrl(const ExchangeData& data, const std::string& account, const std::string& newPassword);
+// The current password goes last, after the fields a server that doesn't check it reads.
+std::string ChangePasswordUrl(const ExchangeData& data, const std::string& account, const std::string& oldPassword,
+                              const std::string& newPassword);
 std::string AccountDataUrl(const ExchangeData& data);
 // type 1 positions, 2 pending orders, 3 deals.
 std::string OrderListUrl(const ExchangeData& data, int type);

@@ -166,10 +166,11 @@ bool SendOrder(ExchangeData& data, OrderSubmission& submission, const std::strin
     return true;
 }
 
-bool SendPasswordChange(ExchangeData& data, const std::string& account, const std::string& newPassword)
+bool SendPasswordChange(ExchangeData& data, const std::string& account, const std::string& oldPassword,
+                        const std::string& newPassword)
 {
     if (!data.requestWindow) return false;
-    data.requestWindow->StartRequest(ChangePasswordUrl(data, account, newPassword));
+    data.requestWindow->StartRequest(ChangePasswordUrl(data, account, oldPassword, newPassword));
     return true;
 }
 

@@ -78,8 +78,10 @@ private:
 // sent) while the ticket still waits for its last order's result or without a request window.
 bool SendOrder(ExchangeData& data, OrderSubmission& submission, const std::string& payload,
                plat::WindowId resultWindow);
-// Sends the password change ("account|new password|token"); false without a request window.
-bool SendPasswordChange(ExchangeData& data, const std::string& account, const std::string& newPassword);
+// Sends the password change ("account|new password|token|current password"); false without a
+// request window.
+bool SendPasswordChange(ExchangeData& data, const std::string& account, const std::string& oldPassword,
+                        const std::string& newPassword);
 
 // Keys the ticket's price, stop-loss and take-profit fields take: digits (main and keypad),
 // Backspace, the four arrows, Delete, the keypad point and the period; the rest are swallowed.

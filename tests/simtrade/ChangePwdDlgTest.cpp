@@ -84,6 +84,7 @@ TEST_F(ChangePwdDlgTest, NewPasswordFieldsTakeLettersAndDigitsOnly)
     EXPECT_EQ(Typed(m_dlg.NewPassword()), "a17Z");  // keypad plus, point, blank and minus insert nothing
     EXPECT_EQ(Typed(m_dlg.Confirmation()), "a17Z");
     EXPECT_EQ(Typed(m_dlg.Account()), "a1+7. -Z");  // the account is not filtered
+    EXPECT_EQ(Typed(m_dlg.OldPassword()), "a1+7. -Z");  // nor the current password, made elsewhere
 }
 
 TEST_F(ChangePwdDlgTest, ButtonsAndPainting)
@@ -109,8 +110,8 @@ TEST_F(ChangePwdDlgTest, ButtonsAndPainting)
         return false;
     };
     EXPECT_TRUE(inked(5, 25));
-    for (int y : {39, 74, 109}) EXPECT_TRUE(inked(y, y + 18)) << y;
-    EXPECT_FALSE(inked(140, h - 2));
+    for (int y : {39, 74, 109, 144}) EXPECT_TRUE(inked(y, y + 18)) << y;
+    EXPECT_FALSE(inked(175, h - 2));
     // The whole window is covered (nothing of the white page left), the title from the cache.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -131,9 +132,11 @@ TEST_F(ChangePwdDlgTest, IsASkinnedWindowWithTheSkinsControls)
         for (int i = 0; i < 4; ++i) EXPECT_EQ(b->BackImage(i), login[i]) << b->controlId() << " " << i;
     }
     EXPECT_EQ(m_dlg.SubmitButton().text(), "提   交");
-    for (CSkinEdit* e : {&m_dlg.Account(), &m_dlg.NewPassword(), &m_dlg.Confirmation()})
+    for (CSkinEdit* e : {&m_dlg.Account(), &m_dlg.OldPassword(), &m_dlg.NewPassword(), &m_dlg.Confirmation()})
         EXPECT_EQ(e->FrameImage(0), "Res\\Edit\\frameBorderEffect_normalDraw.png") << e->controlId();
-    EXPECT_NE(m_dlg.NewPassword().style() & plat::ES_PASSWORD, 0u);
+    for (CSkinEdit* e : {&m_dlg.OldPassword(), &m_dlg.NewPassword(), &m_dlg.Confirmation()})
+        EXPECT_NE(e->style() & plat::ES_PASSWORD, 0u) << e->controlId();
+    EXPECT_EQ(m_dlg.Account().style() & plat::ES_PASSWORD, 0u);
     EXPECT_EQ(m_dlg.Account().text(), "13900000000");
     // The real paint goes through the skinned hook.
     const QImage shown = plat::test::renderWindow(m_dlg);
@@ -151,6 +154,7 @@ TEST_F(ChangePwdDlgTest, IsASkinnedWindowWithTheSkinsControls)
 TEST_F(ChangePwdDlgTest, RunsModallyFromTheAccountAndEmptyFieldsUntilItEnds)
 {
     m_dlg.Account().setText("someone");
+    m_dlg.OldPassword().setText("old123");
     m_dlg.NewPassword().setText("abc123");
     m_dlg.Confirmation().setText("abc123");
     m_data.account = "13900000001";
@@ -161,6 +165,7 @@ TEST_F(ChangePwdDlgTest, RunsModallyFromTheAccountAndEmptyFieldsUntilItEnds)
         EXPECT_EQ(req.templateId, kPwdTemplate);
         EXPECT_TRUE(m_dlg.InModalRun());
         EXPECT_EQ(m_dlg.Account().text(), "13900000001");
+        EXPECT_EQ(m_dlg.OldPassword().text(), "");
         EXPECT_EQ(m_dlg.NewPassword().text(), "");
         EXPECT_EQ(m_dlg.Confirmation().text(), "");
         EXPECT_EQ(m_dlg.DoModal(), -1);  // already running

@@ -201,7 +201,7 @@ TEST_F(DownloadFileCtrlTest, FailedRequestsTellTheirWindowAndLogTheQueryName)
     m_server.stop();  // nothing answers now
     m_data.loginToken = "T1";
     m_ctrl.StartRequest(PlaceOrderUrl(m_data, "MarketOpen|EURUSD|1|1.2|0|13900000000|T1"));
-    m_ctrl.StartRequest(ChangePasswordUrl(m_data, m_data.account, "secret1"));
+    m_ctrl.StartRequest(ChangePasswordUrl(m_data, m_data.account, "pass99", "secret1"));
     m_ctrl.StartRequest(AccountDataUrl(m_data));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(m_main.count(kCmdOrderResult), 1);
@@ -245,8 +245,8 @@ TEST(ExchangeRequests, EachRequestHasItsServerPortPathAndPayload)
         {LogoutUrl(data), "http://o.example:8078/index.aspx?logout=", "13900000000"},
         {PlaceOrderUrl(data, "MarketOpen|EURUSD|1|1.2|0|13900000000|T5"), "http://o.example:8078/index.aspx?placeorder=",
          "MarketOpen|EURUSD|1|1.2|0|13900000000|T5"},
-        {ChangePasswordUrl(data, "13900000001", "abc123"), "http://o.example:8078/index.aspx?chpass=",
-         "13900000001|abc123|T5"},
+        {ChangePasswordUrl(data, "13900000001", "old123", "abc123"), "http://o.example:8078/index.aspx?chpass=",
+         "13900000001|abc123|T5|old123"},
         {AccountDataUrl(data), "http://i.example:8086/GetUserData.aspx?userid=13900000000", ""},
         {OrderListUrl(data, 2), "http://i.example:8086/GetOrderData.aspx?userid=13900000000&type=2&from=1", ""},
         {PricesUrl(data), "http://i.example:8086/getnewpriceall.aspx", ""},

@@ -215,6 +215,7 @@ TEST_F(ExchangeDlgTest, PasswordChangeRunsModallyAndSuccessStaysLoggedOut)
         EXPECT_TRUE(pwd->InModalRun());
         // The controls the window's ids name, the account filled in and editable.
         EXPECT_EQ(pwd->childById(1002), &pwd->Account());
+        EXPECT_EQ(pwd->childById(1005), &pwd->OldPassword());
         EXPECT_EQ(pwd->childById(1003), &pwd->NewPassword());
         EXPECT_EQ(pwd->childById(1004), &pwd->Confirmation());
         EXPECT_EQ(pwd->Account().text(), m_data.account);
@@ -250,15 +251,39 @@ TEST_F(ExchangeDlgTest, PasswordChangeRunsModallyAndSuccessStaysLoggedOut)
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Seen("chpass="), 0);
 
+    // A wrong current password (or none) is sent, and the server refuses the change: the
+    // password stays and the client stays logged in.
+    for (const char* wrong : {"pass98", ""}) {
+        plat::pushModalAnswer([&](const plat::ModalRequest&) {
+            CChangePwdDlg* pwd = m_dlg.PasswordWindow();
+            if (!pwd) return int(kPwdCancel);
+            pwd->OldPassword().setText(wrong);
+            pwd->NewPassword().setText("newpass1");
+            pwd->Confirmation().setText("newpass1");
+            return int(kPwdSubmit);
+        });
+        m_dlg.send(plat::WM_COMMAND, kCmdChangePassword, 0);
+        ASSERT_TRUE(WaitFor([&] { return !m_notices.empty(); })) << wrong;
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(m_notices.back(), "密码修改失败:-1001") << wrong;
+        EXPECT_EQ(m_server.password(), "pass99");
+        EXPECT_FALSE(m_data.loginToken.empty());
+        m_notices.clear();
+    }
+    EXPECT_EQ(Seen("chpass="), 2);
+
     // Opened again, it shows the logged-in account, not what was typed before, and empty fields; a
-    // submission that passes sends the change and ends the run (the answer after it is not asked).
+    // submission with the right current password sends the change and ends the run (the answer
+    // after it is not asked).
     bool askedAfterSubmit = false;
     plat::pushModalAnswer([&](const plat::ModalRequest&) {
         CChangePwdDlg* pwd = m_dlg.PasswordWindow();
         if (!pwd) return int(kPwdCancel);
         EXPECT_EQ(pwd->Account().text(), m_data.account);
+        EXPECT_EQ(pwd->OldPassword().text(), "");
         EXPECT_EQ(pwd->NewPassword().text(), "");
         EXPECT_EQ(pwd->Confirmation().text(), "");
+        pwd->OldPassword().setText("pass99");
         pwd->NewPassword().setText("newpass1newpass1");
         pwd->Confirmation().setText("newpass1newpass1");
         return int(kPwdSubmit);
@@ -273,7 +298,7 @@ TEST_F(ExchangeDlgTest, PasswordChangeRunsModallyAndSuccessStaysLoggedOut)
     EXPECT_EQ(m_dlg.PasswordWindow(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return !m_notices.empty(); }));
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(Seen("chpass="), 1);
+    EXPECT_EQ(Seen("chpass="), 3);
     EXPECT_EQ(m_notices.back(), "密码修改成功，请重新登录交易系统！");
     EXPECT_EQ(m_server.password(), "newpass1newpass1");
     EXPECT_TRUE(m_data.loginToken.empty());
@@ -315,6 +340,7 @@ TEST_F(ExchangeDlgTest, PasswordWindowEndsWithOkOnlyAfterQueuingTheChange)
     };
     for (const auto& c : cases) {
         plat::pushModalAnswer([&](const plat::ModalRequest&) {
+            pwd.OldPassword().setText("pass99");
             pwd.NewPassword().setText(c.pass);
             pwd.Confirmation().setText(c.confirm);
             return int(c.press);

@@ -65,6 +65,8 @@ const char* kPriceRows =
 
 constexpr const char* kOrderSuccess = "-1018";
 constexpr const char* kOrderUnknown = "-1";
+// The login's refusal: wrong account or password.
+constexpr const char* kPasswordRefused = "-1001";
 constexpr const char* kListHeader = "单号|时间|商品|买卖|数量|价格\n";
 // Margin and fee per lot the stand-in books.
 constexpr double kMarginPerLot = 1000.0;
@@ -262,7 +264,7 @@ std::string SimTradeServer::orderAnswer(const std::string& query)
     const auto f = Fields(payload);
     const auto alive = [&](const std::string& token) { auto it = m_sessions.find(token); return it != m_sessions.end(); };
     if (name == "login") {
-        if (f.size() < 2 || f[0] != m_account || (f[1] != m_password && f[1] != Scramble(m_password))) return "-1001";
+        if (f.size() < 2 || f[0] != m_account || (f[1] != m_password && f[1] != Scramble(m_password))) return kPasswordRefused;
         const std::string token = "T" + std::to_string(m_nextToken++);
         m_sessions[token] = f[0];
         return "OK|" + token;
@@ -281,6 +283,8 @@ std::string SimTradeServer::orderAnswer(const std::string& query)
     }
     if (name == "chpass") {
         if (f.size() < 3 || !alive(f[2])) return "-1";
+        // A session alone doesn't change the password: the change proves the current one, as a login does.
+        if (f.size() < 4 || f[0] != m_account || f[3] != m_password) return kPasswordRefused;
         m_password = f[1];
         m_sessions.clear();
         return "-1029";
