@@ -98,6 +98,24 @@ inline void PutRecordPair(DoubleValue* out, double v0, double v1)
 #endif
 }
 
+#if defined(__SSE2__)
+// One record's value in or out of a vector lane. A record is 12 bytes, so its value may sit off
+// its 8-byte line, where the intrinsics' double loads and stores are undefined; a memcpy is the
+// same single move.
+inline __m128d LoadRecordValue(const DoubleValue& r)
+{
+    double v;
+    std::memcpy(&v, &r.value, sizeof v);
+    return _mm_set_sd(v);
+}
+inline void StoreLowLane(DoubleValue& r, __m128d v)
+{
+    const double d = _mm_cvtsd_f64(v);
+    std::memcpy(&r.value, &d, sizeof d);
+}
+inline void StoreHighLane(DoubleValue& r, __m128d v) { StoreLowLane(r, _mm_unpackhi_pd(v, v)); }
+#endif
+
 // Two doubles at a time (GCC and Clang vector types).
 using Lanes = double __attribute__((vector_size(16)));
 using LaneMask = long long __attribute__((vector_size(16)));

@@ -126,7 +126,7 @@ inline bool CopyValues(const DoubleValue* w, int n, double* in)
     const __m128d none = _mm_set1_pd(kNoValue);
     __m128d seen = _mm_setzero_pd();
     for (; k + 1 < n; k += 2) {
-        const __m128d v = _mm_loadh_pd(_mm_load_sd(&w[k].value), &w[k + 1].value);
+        const __m128d v = _mm_unpacklo_pd(LoadRecordValue(w[k]), LoadRecordValue(w[k + 1]));
         _mm_store_pd(in + k, v);
         seen = _mm_or_pd(seen, _mm_cmpeq_pd(v, none));
     }

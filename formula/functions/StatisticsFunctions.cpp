@@ -221,10 +221,10 @@ __attribute__((target("avx2"))) bool WideSegmentSteps(const SpreadRule& r, const
         if (root)
             v = _mm256_sqrt_pd(v);
         const __m128d low = _mm256_castpd256_pd128(v), high = _mm256_extractf128_pd(v, 1);
-        _mm_storel_pd(&o0[k].value, low);
-        _mm_storeh_pd(&o1[k].value, low);
-        _mm_storel_pd(&o2[k].value, high);
-        _mm_storeh_pd(&o3[k].value, high);
+        StoreLowLane(o0[k], low);
+        StoreHighLane(o1[k], low);
+        StoreLowLane(o2[k], high);
+        StoreHighLane(o3[k], high);
         o0[k].handle = o1[k].handle = o2[k].handle = o3[k].handle = 0;
     }
     _mm256_storeu_pd(s1, t1);
