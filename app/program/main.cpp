@@ -5,13 +5,10 @@
 #include "app/ProgramState.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
-#include "common/bindings/ProcessManager.h"
 #include "common/SharedUiResources.h"
 #include "common/resources/CommonResources.h"
 #include "controls/resources/ControlResources.h"
-#include "platform/system/Process.h"
 #include "platform/ui/App.h"
-#include "platform/ui/EndRequest.h"
 #include "platform/web/Browser.h"
 
 #include <cstdlib>
@@ -29,14 +26,6 @@ constexpr std::uint32_t kQuitTimerId = 1;
 // the program shows in that file (app/ProgramState.h).
 constexpr const char* kStateFileVariable = "ORVEX_STATE_FILE";
 
-// The program closes itself as the exit command does (the trading client and the other
-// programs started from here end with it), without close prompts, as other self-closing paths do.
-void exitAsTheExitCommand(CKtControlApp& app)
-{
-    g_bAskOnClose = false;
-    app.OnAppExit();
-}
-
 class QuitTimer : public plat::Window {
 public:
     explicit QuitTimer(CKtControlApp& app) : m_app(app) {}
@@ -45,7 +34,9 @@ protected:
     void onTimer(std::uint32_t timerId) override
     {
         killTimer(timerId);
-        exitAsTheExitCommand(m_app);
+        // The program closes itself: no close prompts, as other self-closing paths do.
+        g_bAskOnClose = false;
+        m_app.OnAppExit();
     }
 
 private:
@@ -84,12 +75,6 @@ int main(int argc, char** argv)
         stateWriter = std::make_unique<CProgramStateWriter>(path);
         if (!stateWriter->Start()) stateWriter.reset();
     }
-    // Asked to end by the system (SIGTERM and the like): the exit command's way; before the
-    // main frame exists, or when the close stopped short, the program still ends.
-    plat::setEndRequestHandler([&theApp] {
-        exitAsTheExitCommand(theApp);
-        ForceExitProcess(plat::currentProcessId());
-    });
     if (!theApp.InitInstance()) return theApp.ExitInstance();
 
     QuitTimer quitTimer(theApp);
