@@ -170,8 +170,11 @@ void DescribeInfoState(std::string& out)
 {
     CKtChildFrame* frame = GetCurrentChildFrame();
     auto* quick = FindUnder<CViewQuickInfoIndex>(frame);
-    AddStateLine(out, "flashnews", FlashNewsText(quick ? quick->GetQuickInfoView() : nullptr));
-    AddStateLine(out, "flashnewsrect", WindowRectText(quick ? quick->GetQuickInfoView() : nullptr));
+    CViewQuickinfo* flash = quick ? quick->GetQuickInfoView() : nullptr;
+    AddStateLine(out, "flashnews", FlashNewsText(flash));
+    AddStateLine(out, "flashnewsrect", WindowRectText(flash));
+    // "1" once the engine has the list's page: a click before that reaches no page.
+    AddStateLine(out, "flashnewsready", flash && flash->IsPageReady() ? "1" : "0");
     // The mouse events the pages' sinks got: "2|A|http://…|" the clicks and the last one's tag,
     // link and name; "3|3" the presses and releases.
     const DeliveredPageEvents& events = GetDeliveredPageEvents();

@@ -5,6 +5,7 @@
 
 #include <string>
 
-// Appends "flashnews", "floatpage", "floattab", "floatcards", "floatwindows", "research",
-// "publishtext", "publisheditor", "publishfocus" and "infourl" lines (empty values where there is none).
+// Appends "flashnews", "flashnewsrect", "flashnewsready", "floatpage", "floattab", "floatcards",
+// "floatwindows", "research", "publishtext", "publisheditor", "publishfocus" and "infourl" lines
+// (empty values where there is none).
 void DescribeInfoState(std::string& out);

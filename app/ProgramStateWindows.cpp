@@ -55,6 +55,9 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     // Shown or hidden (the boss key), and kept above the other windows (Ctrl+Alt+Shift+F9).
     out.emplace_back("mainshown", live && main->isVisible() ? "1" : "0");
     out.emplace_back("topmost", live && main->isTopMost() ? "1" : "0");
+    // "1" while the toolkit composes the main window through a graphics API, which without a GPU
+    // runs in software: the pages in it then cost the whole window every frame.
+    out.emplace_back("maingpu", live && main->isComposedThroughGpuApi() ? "1" : "0");
     auto* frame = dynamic_cast<plat::FrameWindow*>(main);
     out.emplace_back("fullscreen", live && frame && frame->isFullScreen() ? "1" : "0");
     // The menu bar, which carries the caption: full screen takes it away.

@@ -249,6 +249,11 @@ std::string QuickInfoNewsLink(const std::string& site, const std::string& newsId
 
 plat::Browser* CViewQuickinfo::GetBrowser() const { return m_pBrowser; }
 
+bool CViewQuickinfo::IsPageReady() const
+{
+    return m_bPageBuilt && m_pBrowser && m_pBrowser->IsDocumentReady();
+}
+
 int CQuickInfoDocEvtHandler::LastScrollPosition() { return g_lastScrollPosition; }
 void CQuickInfoDocEvtHandler::SetLastScrollPosition(int position) { g_lastScrollPosition = position; }
 

@@ -95,6 +95,8 @@ public:
     QuickInfoDocument* Document() const { return m_pDocument.get(); }
     // The browser the view made (null when it was given a document).
     plat::Browser* GetBrowser() const;
+    // True once the view's browser has the page built last, its events going to the sink.
+    bool IsPageReady() const;
     CQuickInfoDocEvtHandler& EventHandler() { return m_sink; }
     const std::string& GetPagePath() const { return m_strPagePath; }
     std::size_t ItemCount() const { return m_pushed.size() + m_initial.size() + m_more.size(); }

@@ -1294,6 +1294,12 @@ void Window::updateWindow() {
   if (d_->widget) d_->widget->update();
 }
 
+bool Window::isComposedThroughGpuApi() const {
+  const QWidget* w = widget();
+  const QWindow* shown = w ? w->window()->windowHandle() : nullptr;
+  return shown && shown->surfaceType() != QSurface::RasterSurface;
+}
+
 std::unique_ptr<ClientDc> Window::getDc() {
   if (!exists()) return nullptr;
   return std::make_unique<ClientDc>(*this);

@@ -247,6 +247,10 @@ class Window {
   void updateWindow();  // paints what is invalid now
   // A Dc over the back buffer for drawing outside onPaint; see ClientDc.
   std::unique_ptr<class ClientDc> getDc();
+  // True when the toolkit composes the top-level window around this one through a graphics API
+  // (OpenGL and the like), as a child drawn as a texture (a browser page) can make it do: each
+  // frame of that child then goes through the API for the whole window.
+  bool isComposedThroughGpuApi() const;
 
   // --- the window's own scroll bars (bar SB_HORZ, SB_VERT; SB_BOTH where shown) ---
   // A bar takes its strip off the client area while WS_VSCROLL / WS_HSCROLL is set. The user's

@@ -319,6 +319,14 @@ bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
   // lack; the flags the environment already sets win.
   if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+  // Without the GPU the engine draws its frames in software. Handed on through OpenGL, itself in
+  // software then, a marquee's sixty frames a second kept the UI thread and the GL renderer's
+  // threads busy, some three cores; the software scene graph paints them as images. A backend
+  // the environment picks wins.
+  if (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--disable-gpu") &&
+      qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") &&
+      qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+    qputenv("QT_QUICK_BACKEND", "software");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   for (const std::string& s : privateSchemes) {
     QWebEngineUrlScheme scheme(QByteArray::fromStdString(s));

@@ -1,5 +1,6 @@
-// The flash-news list view in the real browser engine, offscreen, with both stand-ins: a
-// pushed item leads the body, and a web link goes to the desktop instead of the page.
+// The flash-news list view in the real browser engine, offscreen, with both stand-ins: the page
+// ready takes clicks, a pushed item leads the body, and a web link goes to the desktop instead
+// of the page.
 #include "info/news/QuickInfoLibApp.h"
 #include "info/news/ViewQuickinfo.h"
 #include "platform/ui/Desktop.h"
@@ -43,8 +44,13 @@ TEST(QuickInfoBrowserTest, APushedItemLeadsTheBodyAndAWebLinkGoesToTheDesktop)
         ASSERT_NE(view.GetBrowser(), nullptr);
         plat::Browser& b = *view.GetBrowser();
         ASSERT_TRUE(newstest::WaitFor([&] { return view.IsPageBuilt(); }, 10000));
-        ASSERT_TRUE(newstest::WaitFor([&] { return Eval(b, "document.querySelectorAll('.flashrow').length") == "3"; },
-                                      15000));
+        // Ready once the engine has the page: its clicks then reach the view's sink.
+        ASSERT_TRUE(newstest::WaitFor([&] { return view.IsPageReady(); }, 15000));
+        EXPECT_EQ(Eval(b, "document.querySelectorAll('.flashrow').length"), "3");
+        const int clicks = GetDeliveredPageEvents().clicks;
+        Eval(b, "document.querySelector('.flashrow td').click(); 1");
+        EXPECT_TRUE(newstest::WaitFor([&] { return GetDeliveredPageEvents().clicks > clicks; }, 10000));
+        EXPECT_EQ(GetDeliveredPageEvents().tag, "TD");
 
         lib.StartPushClient();
         lib.StartDelivery();
