@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -66,6 +67,15 @@ inline std::time_t Now()
         return std::time(nullptr);
     return c.moment + std::time_t(std::chrono::duration_cast<std::chrono::seconds>(
                                       std::chrono::steady_clock::now() - c.at).count());
+}
+
+// Today's date in market time (UTC+8) as YYYYMMDD.
+inline std::int32_t MarketDate()
+{
+    const std::time_t t = Now() + 8 * 3600;
+    std::tm day{};
+    gmtime_r(&t, &day);
+    return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
 }
 
 } // namespace standin

@@ -83,14 +83,6 @@ std::uint32_t DayU32(const std::uint8_t* p)
            (std::uint32_t(p[3]) << 24);
 }
 
-std::int32_t TodayInMarketTime()
-{
-    const std::time_t now = standin::Now() + 8 * 3600;
-    std::tm day{};
-    gmtime_r(&now, &day);
-    return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
-}
-
 // A code's text without the padding of its 6-byte field (a short code comes padded or cut).
 std::string UnpaddedCode(std::string code)
 {
@@ -108,7 +100,7 @@ std::int32_t TablePrevClose(std::uint16_t market, const std::string& code, std::
     const DayBytes* table = nullptr;
     {
         std::lock_guard hold(lock);
-        DayBytes& kept = tables[{seed, TodayInMarketTime()}];
+        DayBytes& kept = tables[{seed, standin::MarketDate()}];
         if (kept.empty())
             kept = MarketInitAnswer(seed, false);
         table = &kept;  // map nodes stay in place and a kept table is never changed
@@ -448,7 +440,7 @@ std::vector<std::int32_t> SeededHistoryDates(int count)
     std::vector<std::int32_t> dates;
     if (count <= 0)
         return dates;
-    dates.push_back(TodayInMarketTime());
+    dates.push_back(standin::MarketDate());
     std::time_t t = standin::Now() + 8 * 3600 - 86400;
     while (int(dates.size()) < count) {
         std::tm tm{};
@@ -489,7 +481,7 @@ SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32
     if (close <= 0)
         return {};
     market = found ? found : market;
-    const std::int32_t today = TodayInMarketTime();
+    const std::int32_t today = standin::MarketDate();
     SeededDay day;
     if (date == 0 || date == today) {
         day = WalkDay(market, code, seed, today, close, 0);

@@ -1198,15 +1198,6 @@ struct SeededMarket {
     std::vector<SeededType> types;
 };
 
-// Today's date as YYYYMMDD in UTC+8.
-std::int32_t MarketDateToday()
-{
-    const std::time_t now = standin::Now() + 8 * 3600;
-    std::tm day{};
-    gmtime_r(&now, &day);
-    return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
-}
-
 std::vector<std::string> NumberedCodes(int first, int count)
 {
     std::vector<std::string> codes;
@@ -1359,7 +1350,7 @@ void AppendMarketRecord(Bytes& out, const SeededMarket& market, std::uint32_t se
     std::memcpy(out.data() + at, market.nameGbk, std::min<std::size_t>(std::strlen(market.nameGbk), 19));
     Put16(out, at + 20, market.word);
     Put16(out, at + 22, std::uint16_t(market.types.size()));
-    Put32(out, at + 24, MarketDateToday());
+    Put32(out, at + 24, standin::MarketDate());
     Put32(out, at + 28, std::int32_t(seed));
     int first = 0;
     for (const SeededType& type : market.types) {
