@@ -7,6 +7,7 @@
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "frame/KtChildFrame.h"
+#include "frame/NewsTicker.h"
 #include "platform/base/Path.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/system/Library.h"
@@ -122,6 +123,7 @@ protected:
     void TearDown() override
     {
         frames.clear();
+        ReleaseNewsTickers();  // the first frame's ticker goes at the program's shutdown, which a test skips
         main.destroy();
         SetMainFrameWindow(nullptr);
         SetFirstFrameServicesForTests(nullptr);

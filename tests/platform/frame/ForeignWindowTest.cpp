@@ -47,6 +47,14 @@ class Xvfb {
     e.insert("QT_QPA_PLATFORM", "xcb");
     return e;
   }
+  // For a helper that draws with GL: the GL driver it loads is unloaded before a sanitizer's leak
+  // check runs at exit, so the driver's blocks can't be named (nor suppressed by library).
+  QProcessEnvironment glEnv() const {
+    QProcessEnvironment e = env();
+    const QString asan = e.value("ASAN_OPTIONS");
+    e.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "detect_leaks=0");
+    return e;
+  }
 
  private:
   QProcess proc_;
@@ -176,7 +184,7 @@ TEST(ForeignWindowTest, AnEmbeddedWindowOutlivesItsTopLevelMadeAnewUnderXvfb) {
     const QString id = startClient(client, x);
     ASSERT_FALSE(id.isEmpty());
     QProcess host;
-    host.setProcessEnvironment(x.env());
+    host.setProcessEnvironment(x.glEnv());
     host.start(ORVEX_FRAME_HELPER, {"remake", id, where});
     ASSERT_TRUE(host.waitForStarted(3000));
     ASSERT_TRUE(frametest::waitUntil([&] { return host.state() == QProcess::NotRunning; }, 20000));
@@ -196,7 +204,7 @@ TEST(ForeignWindowTest, ATopLevelMadeAnewKeepsItsShowStateUnderXvfb) {
   Xvfb x;
   if (!x.start()) GTEST_SKIP() << "Xvfb is not installed or did not start; the remake needs it";
   QProcess host;
-  host.setProcessEnvironment(x.env());
+  host.setProcessEnvironment(x.glEnv());
   host.start(ORVEX_FRAME_HELPER, {"reshow"});
   ASSERT_TRUE(host.waitForStarted(3000));
   ASSERT_TRUE(frametest::waitUntil([&] { return host.state() == QProcess::NotRunning; }, 20000));
