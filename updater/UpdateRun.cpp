@@ -129,7 +129,8 @@ std::string unsignedReason(CUpvaneDlg* dlg, const std::string& rel, const std::s
         // Named on its own: this is how a stranger would take over the updates.
         const std::string installed = dlg->m_strProgramDir + kUpdateIniName;
         for (const char* key : {"url", "pubkey"})
-            if (IniReadString("Update", key, "", staged) != IniReadString("Update", key, "", installed))
+            if (IniReadString("Update", key, "", staged) !=
+                IniReadString("Update", key, "", installed))
                 return "更新将改变更新地址或密钥(" + ListedName(rel) + ")，但没有当前密钥的签名";
     }
     if (it == dlg->m_manifest.end()) return ListedName(rel) + "不在已签名的更新文件清单中";

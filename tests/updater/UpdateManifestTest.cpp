@@ -62,7 +62,8 @@ TEST(UpdateManifestTest, OnlyAWellFormedTextSignedWithTheKeyReads)
 
 TEST(UpdateManifestTest, TheManifestIsPublishedBesideTheList)
 {
-    EXPECT_EQ(ManifestUrlBeside("http://h:1/u/UpdateConfig.ini"), "http://h:1/u/UpdateManifest.txt");
+    EXPECT_EQ(ManifestUrlBeside("http://h:1/u/UpdateConfig.ini"),
+              "http://h:1/u/UpdateManifest.txt");
     EXPECT_EQ(ManifestUrlBeside("http://h/u/list.ini?v=1/2"), "http://h/u/UpdateManifest.txt");
     EXPECT_EQ(ManifestUrlBeside("list.ini"), "UpdateManifest.txt");
 }

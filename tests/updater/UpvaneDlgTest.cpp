@@ -410,7 +410,8 @@ TEST_F(UpvaneDlgTest, AnUpdateNotSignedWholeByTheKeyInForceInstallsNothingAndSay
     const std::string strangerIni = UpdateIniText(hostileList, stranger.publicKeyBase64);
     const Case cases[] = {
         {"Update.ini with another source",
-         {{"a.ini", "good"}, {"Setting/Update.ini", UpdateIniText(ListUrl(), keys.publicKeyBase64)}},
+         {{"a.ini", "good"},
+          {"Setting/Update.ini", UpdateIniText(ListUrl(), keys.publicKeyBase64)}},
          Signed::replayed, true,
          "更新将改变更新地址或密钥(Setting\\Update.ini)，但没有当前密钥的签名"},
         {"Update.ini with another key",
@@ -423,12 +424,15 @@ TEST_F(UpvaneDlgTest, AnUpdateNotSignedWholeByTheKeyInForceInstallsNothingAndSay
         {"other bytes under a signed name", {{"a.ini", "evil"}}, Signed::replayed, true,
          "a.ini与已签名的更新文件清单不符"},
         {"the key in force itself",
-         {{"a.ini", "good"}, {"Setting/UpdateKey.ini", "[Update]\npubkey=" + stranger.publicKeyBase64}},
+         {{"a.ini", "good"},
+          {"Setting/UpdateKey.ini", "[Update]\npubkey=" + stranger.publicKeyBase64}},
          Signed::inForce, true, "Setting\\UpdateKey.ini不能由更新替换"},
         {"no manifest", {{"a.ini", "good"}, {"Setting/Update.ini", strangerIni}}, Signed::none,
          true, "更新文件清单没有当前密钥的签名"},
         {"a manifest of the stranger's key",
-         {{"a.ini", "good"}, {"Setting/Update.ini", strangerIni}, {"libplat_base.so", ElfBytes("x")}},
+         {{"a.ini", "good"},
+          {"Setting/Update.ini", strangerIni},
+          {"libplat_base.so", ElfBytes("x")}},
          Signed::stranger, true, "更新文件清单没有当前密钥的签名"},
         // Update.ini names the key, but only the installed key file is trusted.
         {"no key in force", {{"a.ini", "good"}}, Signed::replayed, false,

@@ -79,8 +79,8 @@ TEST(SignatureTest, OnlyA32ByteKeyIsAPublicKey)
     const plat::SigningKeyPair pair = plat::makeSigningKeyPair();
     EXPECT_TRUE(plat::isPublicKey(pair.publicKeyBase64));
     EXPECT_TRUE(plat::isPublicKey(pair.publicKeyBase64 + "\r\n"));
-    for (const std::string& bad : {std::string(), std::string("AAAA"),
-                                   pair.publicKeyBase64.substr(0, 40), pair.publicKeyBase64 + "AAAA",
-                                   std::string(44, '!')})
+    for (const std::string& bad :
+         {std::string(), std::string("AAAA"), pair.publicKeyBase64.substr(0, 40),
+          pair.publicKeyBase64 + "AAAA", std::string(44, '!')})
         EXPECT_FALSE(plat::isPublicKey(bad)) << bad;
 }
