@@ -1,7 +1,10 @@
 #include "updater/UpdateRun.h"
 
 #include "updater/FileInstall.h"
+#include "updater/UpdateManifest.h"
 #include "updater/UpvaneDlg.h"
+
+#include "common/settings/IniFile.h"
 
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
@@ -22,11 +25,14 @@ constexpr std::uint32_t kBoxStyle =
 constexpr const char* kDownloadingText = "正在下载:";
 constexpr const char* kRetryText = "下载更新文件失败,请检查网络连接后重试";
 constexpr const char* kDownloadOfferText = "下载更新文件失败,是否前往官方网站下载最新安装包";
+constexpr const char* kRefusedText = "更新未安装：";
+constexpr const char* kRefusedOfferText = "，是否前往官方网站下载最新安装包";
 constexpr const char* kSignatureSuffix = ".sig";
 constexpr const char* kCodeExtensions[] = {".so", ".exe", ".dll", ".ocx"};
 // An update file may be a whole program; a signature is 64 bytes.
 constexpr std::uint64_t kMaxFileBytes = 1024ull * 1024 * 1024;
 constexpr std::uint64_t kMaxSignatureBytes = 1024;
+constexpr std::uint64_t kMaxManifestBytes = 1024 * 1024;
 constexpr char kElfMagic[] = "\x7F"
                              "ELF";
 
@@ -85,6 +91,52 @@ void offerWebsite(CUpvaneDlg* dlg, const std::string& text)
         plat::openUrl(dlg->m_strWebsite);
 }
 
+// An update that isn't signed whole installs nothing: the reason, with the website's offer.
+void refuse(CUpvaneDlg* dlg, const std::string& reason)
+{
+    offerWebsite(dlg, kRefusedText + reason + kRefusedOfferText);
+}
+
+// The signed manifest kept beside the list, read under the key in force; the reason when it
+// can't be trusted.
+std::string loadManifest(CUpvaneDlg* dlg)
+{
+    std::string text, signature;
+    const bool present =
+        plat::readFile(dlg->m_strProgramDir + kManifestName, text, kMaxManifestBytes) &&
+        plat::readFile(dlg->m_strProgramDir + kManifestSignatureName, signature,
+                       kMaxSignatureBytes);
+    switch (ReadSignedManifest(text, present ? signature : std::string(), dlg->m_strPublicKey,
+                               &dlg->m_manifest)) {
+    case ManifestResult::ok:
+        return {};
+    case ManifestResult::noKey:
+        return "没有可信的更新密钥(" + ListedName(kTrustedKeyName) + ")";
+    case ManifestResult::unsigned_:
+        return "更新文件清单没有当前密钥的签名";
+    case ManifestResult::malformed:
+        break;
+    }
+    return "已签名的更新文件清单无法读取";
+}
+
+// Empty when the staged file is the one the manifest signs under its name, else why not.
+std::string unsignedReason(CUpvaneDlg* dlg, const std::string& rel, const std::string& staged)
+{
+    const auto it = dlg->m_manifest.find(rel);
+    if (it != dlg->m_manifest.end() && plat::sha256OfFile(staged) == it->second) return {};
+    if (rel == kUpdateIniName) {
+        // Named on its own: this is how a stranger would take over the updates.
+        const std::string installed = dlg->m_strProgramDir + kUpdateIniName;
+        for (const char* key : {"url", "pubkey"})
+            if (IniReadString("Update", key, "", staged) !=
+                IniReadString("Update", key, "", installed))
+                return "更新将改变更新地址或密钥(" + ListedName(rel) + ")，但没有当前密钥的签名";
+    }
+    if (it == dlg->m_manifest.end()) return ListedName(rel) + "不在已签名的更新文件清单中";
+    return ListedName(rel) + "与已签名的更新文件清单不符";
+}
+
 }  // namespace
 
 bool IsListFileName(const std::string& name)
@@ -110,6 +162,13 @@ std::string SafeRelativePath(const std::string& programDir, const std::string& n
     const std::string folder = resolvedFolder(programDir + plat::folderOf(path));
     if (root.empty() || folder.compare(0, root.size(), root) != 0) return {};
     return path;
+}
+
+bool IsReservedName(const std::string& rel)
+{
+    for (const char* name : {kTrustedKeyName, kManifestName, kManifestSignatureName})
+        if (rel == name) return true;
+    return false;
 }
 
 bool IsCodeFile(const std::string& name, const std::string& stagedPath,
@@ -163,6 +222,7 @@ bool DownloadFiles(CUpvaneDlg* dlg)
     // A staging folder left by a crash holds nothing this run should install.
     RemoveFolderTree(staging);
     const int count = int(dlg->m_arrFinal.size());
+    bool manifestRead = false;
     for (int i = 0; i < count; ++i) {
         if (dlg->IsCancelled()) return false;
         const FinalUpdateFileInfo& entry = dlg->m_arrFinal[std::size_t(i)];
@@ -171,6 +231,18 @@ bool DownloadFiles(CUpvaneDlg* dlg)
         if (rel.empty()) {
             offerWebsite(dlg, kDownloadOfferText);
             return false;
+        }
+        if (IsReservedName(rel)) {
+            refuse(dlg, ListedName(rel) + "不能由更新替换");
+            return false;
+        }
+        if (!manifestRead) {
+            const std::string why = loadManifest(dlg);
+            if (!why.empty()) {
+                refuse(dlg, why);
+                return false;
+            }
+            manifestRead = true;
         }
         CreateFolderPath(staging);
         const std::string staged = staging + rel;
@@ -191,9 +263,16 @@ bool DownloadFiles(CUpvaneDlg* dlg)
         if (!ok && !dlg->IsCancelled() &&
             dlg->Ask(kRetryText, plat::MB_RETRYCANCEL | kBoxStyle) == plat::IDRETRY)
             ok = downloadOne(dlg, safe, entry, staged, target);
-        if (ok) continue;
-        if (!dlg->IsCancelled()) offerWebsite(dlg, kDownloadOfferText);
-        return false;
+        if (!ok) {
+            if (!dlg->IsCancelled()) offerWebsite(dlg, kDownloadOfferText);
+            return false;
+        }
+        const std::string why = unsignedReason(dlg, rel, staged);
+        if (!why.empty()) {
+            plat::removeFile(staged);
+            refuse(dlg, why);
+            return false;
+        }
     }
     return true;
 }
@@ -204,7 +283,10 @@ unsigned UpdateThreadProc(CUpvaneDlg* dlg)
     dlg->ReadServerTable();
     dlg->BuildFetchList();
     // After any failure LocalTable.ini stays as it was, so the next start fetches again.
-    if (DownloadFiles(dlg) && InstallFiles(dlg)) dlg->WriteLocalTable();
+    if (DownloadFiles(dlg) && InstallFiles(dlg)) {
+        dlg->WriteLocalTable();
+        dlg->TakeAnnouncedKey();
+    }
     dlg->m_bFinished = true;
     dlg->StartMainProgram();
     RemoveFolderTree(dlg->GetStagingFolder());

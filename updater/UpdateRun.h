@@ -20,6 +20,9 @@ bool IsListFileName(const std::string& name);
 // is refused: absolute, with a colon, a component that is no safe file name, or a folder that
 // resolves (through links) outside the program folder.
 std::string SafeRelativePath(const std::string& programDir, const std::string& name);
+// The files an update never writes: the key in force and the signed manifest kept beside the
+// list (`rel` as SafeRelativePath gives it).
+bool IsReservedName(const std::string& rel);
 // Code that runs once installed: an ELF file, a name ending in .so, .exe, .dll or .ocx (any
 // case), or a file that replaces an installed one its owner may run.
 bool IsCodeFile(const std::string& name, const std::string& stagedPath,

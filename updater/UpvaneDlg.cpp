@@ -9,6 +9,7 @@
 #include "platform/controls/ProgressCtrl.h"
 #include "platform/system/Http.h"
 #include "platform/system/Process.h"
+#include "platform/system/Signature.h"
 #include "platform/ui/App.h"
 
 #include <chrono>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kUpdateIniName = "Setting/Update.ini";
 constexpr const char* kUpdateSection = "Update";
 constexpr const char* kStagingFolderName = "TempDir/";
 // The settings' buffers: at most one byte less of each value counts.
@@ -31,6 +31,7 @@ constexpr std::uint32_t kNoticeStyle =
 constexpr const char* kMainStartArgument = "Update";
 // The published list is small; a longer answer or a stalled server is not waited for.
 constexpr std::uint64_t kListMaxBytes = 1024 * 1024;
+constexpr std::uint64_t kSignatureMaxBytes = 1024;
 constexpr int kListTimeoutMs = 30000;
 
 // What the worker asks the UI thread to show.
@@ -103,7 +104,8 @@ bool CUpvaneDlg::ReadUpdateSettings()
     m_strUrl = readCut("url", kUrlBuffer, file);
     m_strWebsite = readCut("website", kWebsiteBuffer, file);
     m_nMode = IniGetIntDef(kUpdateSection, "mode", 0, file);
-    m_strPublicKey = readCut("pubkey", kPublicKeyBuffer, file);
+    // Never Update.ini's "pubkey": an update may replace that file.
+    m_strPublicKey = readCut(kTrustedKeyKey, kPublicKeyBuffer, m_strProgramDir + kTrustedKeyName);
     // The name is started from the program folder: a path in it would start something else.
     if (!plat::isSafeFileName(m_strExe)) m_strExe.clear();
     if (m_strExe.empty()) {
@@ -196,6 +198,23 @@ bool CUpvaneDlg::StartMainProgram()
     return false;
 }
 
+bool CUpvaneDlg::TakeAnnouncedKey()
+{
+    bool installed = false;
+    for (const FinalUpdateFileInfo& entry : m_arrFinal)
+        installed |= plat::nativePath(entry.name) == kUpdateIniName;
+    if (!installed) return true;
+    const std::string announced =
+        readCut(kTrustedKeyKey, kPublicKeyBuffer, m_strProgramDir + kUpdateIniName);
+    if (!plat::isPublicKey(announced) || announced == m_strPublicKey) return true;
+    if (!plat::writeFileAtomic(m_strProgramDir + kTrustedKeyName,
+                               std::string("[") + kTrustedKeySection + "]\r\n" + kTrustedKeyKey +
+                                   "=" + announced + "\r\n"))
+        return false;
+    m_strPublicKey = announced;
+    return true;
+}
+
 bool CUpvaneDlg::onInitDialog()
 {
     plat::Dialog::onInitDialog();
@@ -230,7 +249,23 @@ bool CUpvaneDlg::DownloadListThreadProc()
     options.maxBodyBytes = kListMaxBytes;
     bool inPlace = false;
     // A thread of its own, waited for, as the list must be in place before the run.
-    std::thread list([&] { inPlace = plat::httpGetToFile(m_strUrl, path, options).ok(); });
+    std::thread list([&] {
+        inPlace = plat::httpGetToFile(m_strUrl, path, options).ok();
+        if (!inPlace) return;
+        // The signed manifest beside the list; without it the run installs nothing, and an
+        // older one must not stand in for it.
+        const std::string manifestUrl = ManifestUrlBeside(m_strUrl);
+        const std::string manifest = m_strProgramDir + kManifestName;
+        const std::string signature = m_strProgramDir + kManifestSignatureName;
+        plat::HttpOptions sigOptions = options;
+        sigOptions.maxBodyBytes = kSignatureMaxBytes;
+        if (!plat::httpGetToFile(manifestUrl, manifest, options).ok() ||
+            !plat::httpGetToFile(manifestUrl + kManifestSignatureSuffix, signature, sigOptions)
+                 .ok()) {
+            plat::removeFile(manifest);
+            plat::removeFile(signature);
+        }
+    });
     list.join();
     return inPlace;
 }

@@ -4,6 +4,7 @@
 
 #include "common/UpdateLists.h"
 #include "updater/ShowDlg.h"
+#include "updater/UpdateManifest.h"
 
 #include "platform/controls/Dialog.h"
 
@@ -20,6 +21,8 @@ inline constexpr int IDC_PROGRESS_LABEL = 1009;
 inline constexpr int IDC_PROGRESS = 1010;
 inline constexpr int IDC_STATUS_TEXT = 1020;
 inline constexpr int IDC_PERCENT_TEXT = 1023;
+// The updater's own settings, below the program folder.
+inline constexpr const char* kUpdateIniName = "Setting/Update.ini";
 // Posted by the run when it has ended; ends the dialog.
 inline constexpr plat::MsgId WM_UPDATE_END = plat::WM_USER + 100;
 
@@ -50,6 +53,10 @@ public:
     void ShowNotice();
     // Starts the main program with "Update"; false (after its message) when it can't start.
     bool StartMainProgram();
+    // After a run that installed Update.ini (signed, as everything installed): its "pubkey",
+    // when it names another valid key, becomes the key in force. False when it was to be
+    // taken but couldn't be stored.
+    bool TakeAnnouncedKey();
 
     bool IsCancelled() const { return m_bCancel.load(); }
 
@@ -62,7 +69,10 @@ public:
     std::string m_strUrl;
     std::string m_strWebsite;
     std::int32_t m_nMode = 0;
-    std::string m_strPublicKey;  // base64 Ed25519 key the code files are signed with
+    // The key in force (base64 Ed25519), from Setting/UpdateKey.ini: the manifest and the code
+    // files must be signed with it. Update.ini's "pubkey" is only what an update announces.
+    std::string m_strPublicKey;
+    ManifestEntries m_manifest;  // the signed manifest, once the run has read it
     CShowDlg m_showDlg;
     std::atomic<bool> m_bFinished{false};
 

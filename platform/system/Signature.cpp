@@ -1,5 +1,8 @@
 #include "platform/system/Signature.h"
 
+#include "platform/base/File.h"
+
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -82,6 +85,71 @@ bool verifySignature(std::string_view data, std::string_view signature,
     return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()),
                             signature.size(), reinterpret_cast<const unsigned char*>(data.data()),
                             data.size()) == 1;
+}
+
+bool isPublicKey(std::string_view publicKeyBase64)
+{
+    const auto raw = fromBase64(publicKeyBase64, kSigningKeyBytes);
+    if (!raw) return false;
+    return Pkey(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                            reinterpret_cast<const unsigned char*>(raw->data()),
+                                            raw->size())) != nullptr;
+}
+
+namespace {
+
+using Digest = std::unique_ptr<EVP_MD_CTX, MdCtxDeleter>;
+
+std::string hexOf(const unsigned char* bytes, unsigned size)
+{
+    std::string out;
+    out.reserve(size * 2);
+    char two[3];
+    for (unsigned i = 0; i < size; ++i) {
+        std::snprintf(two, sizeof two, "%02x", unsigned(bytes[i]));
+        out += two;
+    }
+    return out;
+}
+
+Digest startSha256()
+{
+    Digest ctx(EVP_MD_CTX_new());
+    if (ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) ctx.reset();
+    return ctx;
+}
+
+std::string finishSha256(EVP_MD_CTX* ctx)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned size = 0;
+    if (EVP_DigestFinal_ex(ctx, digest, &size) != 1) return {};
+    return hexOf(digest, size);
+}
+
+}  // namespace
+
+std::string sha256Hex(std::string_view data)
+{
+    Digest ctx = startSha256();
+    if (!ctx || EVP_DigestUpdate(ctx.get(), data.data(), data.size()) != 1) return {};
+    return finishSha256(ctx.get());
+}
+
+std::string sha256OfFile(const std::string& path)
+{
+    File file;
+    if (!file.open(path, File::Mode::readOnly)) return {};
+    Digest ctx = startSha256();
+    if (!ctx) return {};
+    char buffer[64 * 1024];
+    for (;;) {
+        const std::int64_t n = file.read(buffer, sizeof buffer);
+        if (n < 0) return {};
+        if (n == 0) break;
+        if (EVP_DigestUpdate(ctx.get(), buffer, std::size_t(n)) != 1) return {};
+    }
+    return finishSha256(ctx.get());
 }
 
 SigningKeyPair makeSigningKeyPair()

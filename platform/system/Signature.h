@@ -1,5 +1,5 @@
 // Ed25519 signatures of downloaded files: verifying them under a published key, and (for the
-// stand-in servers and tests) making keys and signing.
+// stand-in servers and tests) making keys and signing; SHA-256 digests of what is signed.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,13 @@ inline constexpr std::size_t kSigningKeyBytes = 32;
 // the public key given as base64 of its 32 raw bytes. A malformed key or signature is false.
 bool verifySignature(std::string_view data, std::string_view signature,
                      std::string_view publicKeyBase64);
+// Whether the text is base64 of a 32-byte Ed25519 public key (blanks around it allowed).
+bool isPublicKey(std::string_view publicKeyBase64);
+
+// SHA-256 of the bytes, as 64 lower-case hex digits.
+std::string sha256Hex(std::string_view data);
+// SHA-256 of a file's bytes, read in pieces; empty when the file can't be read.
+std::string sha256OfFile(const std::string& path);
 
 struct SigningKeyPair {
     std::string privateKeyBase64;  // base64 of the 32-byte seed

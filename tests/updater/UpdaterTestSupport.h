@@ -91,12 +91,19 @@ protected:
         std::filesystem::remove_all(base, ec);
     }
 
-    // Setting/Update.ini of the program folder; the list from the stand-in by default.
+    // Update.ini's text: the list at url, announcing pubkey.
+    static std::string UpdateIniText(const std::string& url, const std::string& pubkey,
+                                     int mode = 0)
+    {
+        return "[Update]\nexe=orvex\nurl=" + url + "\nwebsite=http://127.0.0.1:1/site\nmode=" +
+               std::to_string(mode) + "\npubkey=" + pubkey + "\n";
+    }
+    // Setting/Update.ini of the program folder; the list from the stand-in by default. The key
+    // in force is installed beside it, as the installation does.
     void WriteUpdateIni(const std::string& url, int mode = 0)
     {
-        WriteText(dir + "Setting/Update.ini",
-                  "[Update]\nexe=orvex\nurl=" + url + "\nwebsite=http://127.0.0.1:1/site\nmode=" +
-                      std::to_string(mode) + "\npubkey=" + keys.publicKeyBase64 + "\n");
+        WriteText(dir + "Setting/Update.ini", UpdateIniText(url, keys.publicKeyBase64, mode));
+        WriteText(dir + "Setting/UpdateKey.ini", "[Update]\npubkey=" + keys.publicKeyBase64 + "\n");
     }
     std::string ListUrl() const { return server->baseUrl() + "UpdateConfig.ini"; }
 

@@ -49,10 +49,12 @@ protected:
         ASSERT_TRUE(dlg.hasEnded());
     }
 
-    // The published list of the stand-in, written as given.
+    // The published list of the stand-in, written as given, and its files' manifest signed
+    // with the key in force.
     void Publish(const std::string& lines)
     {
         WriteText(root + "UpdateConfig.ini", "[FileConfig]\n" + lines);
+        ASSERT_GE(server->signManifest(keys.privateKeyBase64), 0);
     }
     std::string Url(const std::string& path) const { return server->baseUrl() + path; }
 
@@ -370,4 +372,161 @@ TEST_F(UpvaneDlgTest, AMainProgramThatCannotStartGetsTheRestartMessage)
     CUpvaneDlg dlg;
     Run(dlg);
     EXPECT_EQ(boxes, std::vector<std::string>{"自动升级完毕，可重新启动软件，体验新效果。"});
+}
+
+namespace {
+
+std::string Refused(const std::string& reason)
+{
+    return "更新未安装：" + reason + "，是否前往官方网站下载最新安装包";
+}
+
+}  // namespace
+
+// The source in force is the legitimate one; a second stand-in answers in its place, as anyone
+// on the path of a plain-http source can.
+TEST_F(UpvaneDlgTest, AnUpdateNotSignedWholeByTheKeyInForceInstallsNothingAndSaysWhy)
+{
+    const plat::SigningKeyPair stranger = plat::makeSigningKeyPair();
+    const std::string hostileRoot = base + "hostile/";
+    std::filesystem::create_directories(hostileRoot);
+    UpdateServer hostile(hostileRoot);
+    ASSERT_TRUE(hostile.start());
+    const std::string hostileList = hostile.baseUrl() + "UpdateConfig.ini";
+    // What the legitimate source signed: a.ini, which the stranger may replay.
+    WriteText(root + "a.ini", "good");
+    ASSERT_EQ(server->signManifest(keys.privateKeyBase64), 1);
+    const std::string goodManifest = ReadText(root + "UpdateManifest.txt");
+    const std::string goodSignature = ReadText(root + "UpdateManifest.txt.sig");
+
+    enum class Signed { replayed, stranger, none, inForce };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;  // below the hostile root
+        Signed manifest;
+        bool keyInstalled;
+        std::string reason;
+    };
+    const std::string strangerIni = UpdateIniText(hostileList, stranger.publicKeyBase64);
+    const Case cases[] = {
+        {"Update.ini with another source",
+         {{"a.ini", "good"},
+          {"Setting/Update.ini", UpdateIniText(ListUrl(), keys.publicKeyBase64)}},
+         Signed::replayed, true,
+         "更新将改变更新地址或密钥(Setting\\Update.ini)，但没有当前密钥的签名"},
+        {"Update.ini with another key",
+         {{"a.ini", "good"}, {"Setting/Update.ini", strangerIni}},
+         Signed::replayed, true,
+         "更新将改变更新地址或密钥(Setting\\Update.ini)，但没有当前密钥的签名"},
+        {"a file the manifest doesn't name",
+         {{"a.ini", "good"}, {"Communication.ini", "[x]\nhost=127.0.0.1\n"}},
+         Signed::replayed, true, "Communication.ini不在已签名的更新文件清单中"},
+        {"other bytes under a signed name", {{"a.ini", "evil"}}, Signed::replayed, true,
+         "a.ini与已签名的更新文件清单不符"},
+        {"the key in force itself",
+         {{"a.ini", "good"},
+          {"Setting/UpdateKey.ini", "[Update]\npubkey=" + stranger.publicKeyBase64}},
+         Signed::inForce, true, "Setting\\UpdateKey.ini不能由更新替换"},
+        {"no manifest", {{"a.ini", "good"}, {"Setting/Update.ini", strangerIni}}, Signed::none,
+         true, "更新文件清单没有当前密钥的签名"},
+        {"a manifest of the stranger's key",
+         {{"a.ini", "good"},
+          {"Setting/Update.ini", strangerIni},
+          {"libplat_base.so", ElfBytes("x")}},
+         Signed::stranger, true, "更新文件清单没有当前密钥的签名"},
+        // Update.ini names the key, but only the installed key file is trusted.
+        {"no key in force", {{"a.ini", "good"}}, Signed::replayed, false,
+         "没有可信的更新密钥(Setting\\UpdateKey.ini)"},
+    };
+    const std::string localBefore = "[FileConfig]\nfile1=a.ini,1\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(hostileRoot);
+        for (const auto& [path, data] : c.files) WriteText(hostileRoot + path, data);
+        hostile.publish(2);
+        if (c.manifest == Signed::stranger) hostile.signManifest(stranger.privateKeyBase64);
+        if (c.manifest == Signed::inForce) hostile.signManifest(keys.privateKeyBase64);
+        if (c.manifest == Signed::replayed) {
+            WriteText(hostileRoot + "UpdateManifest.txt", goodManifest);
+            WriteText(hostileRoot + "UpdateManifest.txt.sig", goodSignature);
+        }
+        hostile.signCodeFiles(stranger.privateKeyBase64);
+        // The list is fetched from the source in force, and the stranger answers.
+        WriteUpdateIni(hostileList);
+        if (!c.keyInstalled) std::filesystem::remove(dir + "Setting/UpdateKey.ini");
+        const std::string iniBefore = ReadText(dir + "Setting/Update.ini");
+        const std::string keyBefore = ReadText(dir + "Setting/UpdateKey.ini");
+        WriteText(dir + "Setting/LocalTable.ini", localBefore);
+        std::filesystem::remove(dir + "orvex-args.txt");
+        boxes.clear();
+        AnswerBoxes([](const plat::ModalRequest&) { return plat::IDNO; });
+        CUpvaneDlg dlg;
+        Run(dlg);
+        EXPECT_EQ(boxes, std::vector<std::string>{Refused(c.reason)});
+        EXPECT_FALSE(plat::pathExists(dir + "a.ini"));
+        EXPECT_FALSE(plat::pathExists(dir + "Communication.ini"));
+        EXPECT_FALSE(plat::pathExists(dir + "libplat_base.so"));
+        EXPECT_EQ(ReadText(dir + "Setting/Update.ini"), iniBefore);
+        EXPECT_EQ(ReadText(dir + "Setting/UpdateKey.ini"), keyBefore);
+        EXPECT_EQ(ReadText(dir + "Setting/LocalTable.ini"), localBefore);
+        EXPECT_FALSE(plat::pathExists(dir + "TempDir"));
+        EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
+    }
+    hostile.stop();
+}
+
+// A new source and key, signed with the key in force, take over: from then on only the new
+// key's signature installs.
+TEST_F(UpvaneDlgTest, ASignedUpdateOfTheSourceAndKeyInstallsAndTheNewKeyTakesOver)
+{
+    const plat::SigningKeyPair next = plat::makeSigningKeyPair();
+    const std::string nextRoot = base + "next/";
+    std::filesystem::create_directories(nextRoot);
+    UpdateServer nextServer(nextRoot);
+    ASSERT_TRUE(nextServer.start());
+    const std::string nextList = nextServer.baseUrl() + "UpdateConfig.ini";
+    const std::string nextIni = UpdateIniText(nextList, next.publicKeyBase64);
+    WriteText(root + "Setting/Update.ini", nextIni);
+    WriteText(root + "lib.so", ElfBytes("lib"));
+    ASSERT_EQ(server->signCodeFiles(keys.privateKeyBase64), 1);
+    server->publish(2);
+    ASSERT_EQ(server->signManifest(keys.privateKeyBase64), 2);
+    WriteUpdateIni(ListUrl());
+    AnswerBoxes([](const plat::ModalRequest&) { return plat::IDNO; });
+    {
+        CUpvaneDlg dlg;
+        Run(dlg);
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ReadText(dir + "Setting/Update.ini"), nextIni);
+    EXPECT_EQ(ReadText(dir + "lib.so"), ElfBytes("lib"));
+    EXPECT_NE(ReadText(dir + "Setting/UpdateKey.ini").find("pubkey=" + next.publicKeyBase64),
+              std::string::npos);
+    EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
+
+    // The new source, signed with the old key: no longer trusted.
+    WriteText(nextRoot + "b.ini", "b");
+    nextServer.publish(1);
+    ASSERT_EQ(nextServer.signManifest(keys.privateKeyBase64), 1);
+    std::filesystem::remove(dir + "orvex-args.txt");
+    {
+        CUpvaneDlg dlg;
+        Run(dlg);
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{Refused("更新文件清单没有当前密钥的签名")});
+    EXPECT_FALSE(plat::pathExists(dir + "b.ini"));
+    EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
+
+    // Signed with the new key, it installs.
+    ASSERT_EQ(nextServer.signManifest(next.privateKeyBase64), 1);
+    boxes.clear();
+    std::filesystem::remove(dir + "orvex-args.txt");
+    {
+        CUpvaneDlg dlg;
+        Run(dlg);
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ReadText(dir + "b.ini"), "b");
+    EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
+    nextServer.stop();
 }

@@ -71,6 +71,7 @@ TEST_F(UpvaneProgramTest, InstallsSignedCodeEncodedNamesAndFilesOfTheSameNameInT
     WriteText(root + "Conf/a.ini", "[s]\nk=conf\n");
     ASSERT_EQ(server->signCodeFiles(keys.privateKeyBase64), 1);
     const std::string list = server->publish(7);
+    ASSERT_EQ(server->signManifest(keys.privateKeyBase64), 4);
     ASSERT_NE(list.find(server->baseUrl() + "软件.dat"), std::string::npos) << list;
     WriteUpdateIni(ListUrl());
     WriteText(dir + "Setting/LocalTable.ini", "[FileConfig]\nfile1=Conf\\a.ini,6\n");

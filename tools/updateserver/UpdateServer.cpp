@@ -1,5 +1,6 @@
 #include "tools/updateserver/UpdateServer.h"
 #include "tools/common/StandInSocket.h"
+#include "updater/UpdateManifest.h"
 
 #include "platform/base/Path.h"
 #include "platform/system/Signature.h"
@@ -80,6 +81,12 @@ bool isCodeFile(const std::string& path)
                                                       std::string("\x7F"
                                                                   "ELF",
                                                                   4)) == 0;
+}
+
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Files below the root, relative with "/" separators, sorted.
@@ -244,14 +251,9 @@ std::string UpdateServer::publish(int version) const
 {
     std::string text = "[FileConfig]\n";
     int n = 0;
-    for (const std::string& rel : filesBelow(m_root)) {
-        if (rel == kListName) continue;
-        if (rel.size() > 4 && rel.compare(rel.size() - 4, 4, kSigSuffix) == 0) continue;
-        std::string name = rel;
-        std::replace(name.begin(), name.end(), '/', '\\');
-        text += "file" + std::to_string(++n) + "=" + name + "," + std::to_string(version) + "," +
-                baseUrl() + rel + "\n";
-    }
+    for (const std::string& rel : publishedFiles())
+        text += "file" + std::to_string(++n) + "=" + ListedName(rel) + "," +
+                std::to_string(version) + "," + baseUrl() + rel + "\n";
     plat::writeFileAtomic(m_root + kListName, text);
     return text;
 }
@@ -261,7 +263,7 @@ int UpdateServer::signCodeFiles(const std::string& privateKeyBase64) const
     if (plat::publicKeyOf(privateKeyBase64).empty()) return -1;
     int signedFiles = 0;
     for (const std::string& rel : filesBelow(m_root)) {
-        if (rel.size() > 4 && rel.compare(rel.size() - 4, 4, kSigSuffix) == 0) continue;
+        if (endsWith(rel, kSigSuffix)) continue;
         const std::string path = m_root + rel;
         std::string data;
         if (!isCodeFile(path) || !plat::readFile(path, data)) continue;
@@ -269,4 +271,30 @@ int UpdateServer::signCodeFiles(const std::string& privateKeyBase64) const
             ++signedFiles;
     }
     return signedFiles;
+}
+
+std::vector<std::string> UpdateServer::publishedFiles() const
+{
+    std::vector<std::string> out;
+    for (const std::string& rel : filesBelow(m_root))
+        if (rel != kListName && rel != kManifestPublishedName && !endsWith(rel, kSigSuffix))
+            out.push_back(rel);
+    return out;
+}
+
+int UpdateServer::signManifest(const std::string& privateKeyBase64) const
+{
+    if (plat::publicKeyOf(privateKeyBase64).empty()) return -1;
+    std::vector<std::pair<std::string, std::string>> covered;
+    for (const std::string& rel : publishedFiles()) {
+        const std::string sha = plat::sha256OfFile(m_root + rel);
+        if (!sha.empty()) covered.emplace_back(rel, sha);
+    }
+    const std::string text = ManifestText(covered);
+    const std::string path = m_root + kManifestPublishedName;
+    if (!plat::writeFileAtomic(path, text) ||
+        !plat::writeFileAtomic(path + kManifestSignatureSuffix,
+                               plat::signData(text, privateKeyBase64)))
+        return -1;
+    return int(covered.size());
 }

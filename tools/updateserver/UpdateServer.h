@@ -1,6 +1,6 @@
 // The stand-in update server: serves a folder over HTTP on 127.0.0.1, publishes its file list
-// (UpdateConfig.ini), signs its code files and can fail a file once, for the updater's tests
-// and the local demo.
+// (UpdateConfig.ini) with a signed manifest of the files, signs its code files and can fail a
+// file once, for the updater's tests and the local demo.
 #pragma once
 
 #include <atomic>
@@ -41,8 +41,14 @@ public:
     // Writes name.sig (the raw Ed25519 signature) beside every code file below the root (ELF,
     // or .so/.exe/.dll/.ocx); the number signed, -1 when the key is malformed.
     int signCodeFiles(const std::string& privateKeyBase64) const;
+    // Writes root/UpdateManifest.txt (the SHA-256 of every file publish lists, under the same
+    // name) and its raw Ed25519 signature as UpdateManifest.txt.sig; the number of files
+    // covered, -1 when the key is malformed.
+    int signManifest(const std::string& privateKeyBase64) const;
 
 private:
+    // What publish lists: every file below the root but the list, the manifest and signatures.
+    std::vector<std::string> publishedFiles() const;
     void serve();
     void answer(int fd);
 

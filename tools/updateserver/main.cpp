@@ -1,9 +1,14 @@
 // The stand-in update server on 127.0.0.1. Usage:
-//   updateserver --root DIR [--port N] [--publish VERSION] [--key PRIVATE] [--fail-once PATH]...
+//   updateserver --root DIR [--port N] [--publish VERSION] [--key PRIVATE | --key-file FILE]
+//                [--fail-once PATH]...
 //   updateserver --make-key        (prints a private and a public key, base64, one a line)
+// With a key, the code files get their .sig and what --publish lists is signed: the manifest
+// UpdateManifest.txt (SHA-256 of every listed file) and UpdateManifest.txt.sig. --key-file
+// reads the key from the file's first line, so it shows in no process list.
 // Prints the port on the first line of its output, then serves until SIGTERM or SIGINT.
 #include "tools/updateserver/UpdateServer.h"
 
+#include "platform/base/Path.h"
 #include "platform/system/Signature.h"
 
 #include <csignal>
@@ -35,6 +40,12 @@ int main(int argc, char** argv)
             publishVersion = std::atoi(argv[++i]);
         } else if (arg == "--key" && hasValue) {
             key = argv[++i];
+        } else if (arg == "--key-file" && hasValue) {
+            if (!plat::readFile(argv[++i], key, 1024)) {
+                std::fprintf(stderr, "updateserver: can't read %s\n", argv[i]);
+                return 2;
+            }
+            key = key.substr(0, key.find_first_of("\r\n"));
         } else if (arg == "--fail-once" && hasValue) {
             failOnce.push_back(argv[++i]);
         } else {
@@ -61,7 +72,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "updateserver: the key is malformed\n");
         return 2;
     }
-    if (publishVersion >= 0) server.publish(publishVersion);
+    if (publishVersion >= 0) {
+        server.publish(publishVersion);
+        if (key.empty())
+            std::fprintf(stderr, "updateserver: published without a key: the updater installs "
+                                 "none of it\n");
+        else if (server.signManifest(key) < 0) {
+            std::fprintf(stderr, "updateserver: the manifest could not be signed\n");
+            return 1;
+        }
+    }
     for (const std::string& path : failOnce) server.failOnce(path);
     std::printf("%d\n", server.port());
     std::fflush(stdout);

@@ -1,8 +1,12 @@
 #include "platform/system/Signature.h"
 
+#include "platform/base/Path.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -52,4 +56,31 @@ TEST(SignatureTest, MalformedPrivateKeysSignNothing)
     EXPECT_TRUE(plat::signData("x", "").empty());
     EXPECT_TRUE(plat::signData("x", "AAAA").empty());
     EXPECT_TRUE(plat::publicKeyOf("not a key").empty());
+}
+
+TEST(SignatureTest, Sha256OfBytesAndOfAFileReadInPieces)
+{
+    EXPECT_EQ(plat::sha256Hex(""),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(plat::sha256Hex("abc"),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // Longer than one piece of the file reader, with bytes of every value.
+    std::string data;
+    for (int i = 0; i < 200000; ++i) data += char(i * 7 % 256);
+    const std::string path = ::testing::TempDir() + "sha256-" + std::to_string(::getpid());
+    ASSERT_TRUE(plat::writeFileAtomic(path, data));
+    EXPECT_EQ(plat::sha256OfFile(path), plat::sha256Hex(data));
+    plat::removeFile(path);
+    EXPECT_EQ(plat::sha256OfFile(path), "");
+}
+
+TEST(SignatureTest, OnlyA32ByteKeyIsAPublicKey)
+{
+    const plat::SigningKeyPair pair = plat::makeSigningKeyPair();
+    EXPECT_TRUE(plat::isPublicKey(pair.publicKeyBase64));
+    EXPECT_TRUE(plat::isPublicKey(pair.publicKeyBase64 + "\r\n"));
+    for (const std::string& bad :
+         {std::string(), std::string("AAAA"), pair.publicKeyBase64.substr(0, 40),
+          pair.publicKeyBase64 + "AAAA", std::string(44, '!')})
+        EXPECT_FALSE(plat::isPublicKey(bad)) << bad;
 }
