@@ -398,7 +398,8 @@ public:
     // One data event: expands, splits combined answers, reads login answers, keeps and delivers.
     // nesting: 0 for an answer as it came, 1 for a part of a combined one; inflateLeft: what the
     // answer being split may still expand to.
-    void OnDataEvent(CommEventRecord& record, int nesting = 0, std::int64_t* inflateLeft = nullptr);
+    // True when the answer was refused as cut (its records need more bytes than it holds).
+    bool OnDataEvent(CommEventRecord& record, int nesting = 0, std::int64_t* inflateLeft = nullptr);
     // Hands one answer to the frame's views and the top windows.
     void DeliverDataEvent(const CommEventRecord& record);
     // Reads a login answer; 1 when the answer asks for nothing further, else 0.

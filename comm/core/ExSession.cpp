@@ -411,7 +411,7 @@ bool CExSession::DeliverWord(plat::WParam w, plat::LParam l)
 }
 
 bool CExSession::DeliverData(int subKind, int aux, int total, int received, const std::uint8_t* data, int kind,
-                             bool monitorOnly)
+                             bool monitorOnly, plat::LParam* answer)
 {
     CommEventRecord record;
     record.size = kEventData;
@@ -438,7 +438,7 @@ bool CExSession::DeliverData(int subKind, int aux, int total, int received, cons
         else
             DeliverPasswordAnswer(m_handle, data, received);
     }
-    return Deliver(&record);
+    return Deliver(&record, answer);
 }
 
 bool CExSession::DeliverSend(int subKind, int total, int sent, const std::uint8_t* data)
@@ -933,7 +933,7 @@ void CExSession::ReceiveRaw()
     }
 }
 
-bool CExSession::CompletePacket(CommBytes& packet)
+bool CExSession::CompletePacket(CommBytes& packet, CommBytes* refused)
 {
     auto alive = m_alive;
     const std::size_t length = packet.size();
@@ -944,12 +944,15 @@ bool CExSession::CompletePacket(CommBytes& packet)
         return HandleFirstAnswer(packet.data(), length) != 0 && *alive;
     }
     LogPacket(false, packet.data(), length);
+    CommBytes received;  // the frame's own bytes, when inflating replaced them
     if (m_flags & kCommFlagInflate) {
         CommBytes inflated;
         switch (CommInflatePacket(packet, inflated)) {
         case CommInflateResult::Dropped:
             return true;
         case CommInflateResult::Inflated:
+            if (refused)
+                received = std::move(packet);
             packet = std::move(inflated);
             break;
         case CommInflateResult::NotCompressed:
@@ -968,7 +971,17 @@ bool CExSession::CompletePacket(CommBytes& packet)
     }
     // Three zero bytes behind the payload, so a text payload can be read as a C string.
     packet.resize(size + 3, 0);
-    return DeliverData(kDataComplete, 0, int(size), int(size), packet.data(), Kind()) && *alive;
+    plat::LParam answer = 0;
+    if (!DeliverData(kDataComplete, 0, int(size), int(size), packet.data(), Kind(), false, &answer) || !*alive)
+        return false;
+    if (refused && answer == kCommDataRefusedCut) {
+        if (received.empty()) {
+            packet.resize(size);
+            received = std::move(packet);
+        }
+        *refused = std::move(received);
+    }
+    return true;
 }
 
 void CExSession::ReceiveHttp(const std::uint8_t* data, std::size_t size, bool raw)
@@ -995,23 +1008,40 @@ void CExSession::ReceiveHttp(const std::uint8_t* data, std::size_t size, bool ra
     }
 }
 
-void CExSession::ReceiveFramed(const std::uint8_t* data, std::size_t size)
+FrameHunter::Events CExSession::FramedEvents()
 {
     auto alive = m_alive;
     FrameHunter::Events events;
     events.started = [this](std::int32_t length) {
         m_frameStartedAt = Now();
+        m_frameLinkTests = 0;
         DeliverData(kDataStarted, 0, length, 0, nullptr, Kind());
     };
     events.complete = [this](CommBytes& packet) {
         m_frameStartedAt = -1;
         m_lastActivity = Now();
-        return CompletePacket(packet);
+        CommBytes refused;
+        if (!CompletePacket(packet, &refused))
+            return false;
+        if (!refused.empty()) {
+            // Its head took the next frames' bytes for its own: they are read once more.
+            WriteRunLog("行情连接 " + m_address + ":" + std::to_string(m_port) + " 数据包 " +
+                        std::to_string(refused.size()) + " 字节不完整, 重新读取其中的数据包");
+            m_hunter.GiveBack(refused);
+        }
+        return true;
     };
     events.secondAnswer = [this, alive](const CommBytes& packet) {
         HandleSecondAnswer(packet);
         return bool(*alive);
     };
+    return events;
+}
+
+void CExSession::ReceiveFramed(const std::uint8_t* data, std::size_t size)
+{
+    auto alive = m_alive;
+    FrameHunter::Events events = FramedEvents();
     const FrameHunter::Result fed = m_hunter.Feed(std::span<const std::uint8_t>(data, size), events);
     if (fed == FrameHunter::Result::TooLarge && *alive) {
         // Waiting for such a frame would take every later byte into it.
@@ -1226,6 +1256,19 @@ int CExSession::Heartbeat()
                         std::to_string(kSessionSilenceLimitMs / 1000) + " 秒内没有收到完整的数据包, 重新连接");
             return 0;
         }
+        if (m_hunter.InProgress() && m_frameStartedAt >= 0 && m_frameLinkTests >= kSessionStalledFrameLinkTests &&
+            m_hunter.Holds(CommLinkTestPacket())) {
+            // The peer answered link tests after this frame's head: its bytes will never come.
+            WriteRunLog("行情连接 " + m_address + ":" + std::to_string(m_port) + " 数据包 " +
+                        std::to_string(m_hunter.Filled()) + "/" + std::to_string(m_hunter.Expected()) + " 字节 " +
+                        std::to_string(m_frameLinkTests) + " 次连接测试后未收完, 放弃该包, 读取其中的数据包");
+            m_frameStartedAt = -1;
+            m_frameLinkTests = 0;
+            auto alive = m_alive;
+            FrameHunter::Events events = FramedEvents();
+            if (m_hunter.GiveUp(events) != FrameHunter::Result::Done || !*alive)
+                return *alive ? 0 : 1;
+        }
         if (m_hunter.InProgress() && m_frameStartedAt >= 0 && now - m_frameStartedAt > m_frameStallLimit) {
             WriteRunLog("行情连接 " + m_address + ":" + std::to_string(m_port) + " 数据包 " +
                         std::to_string(m_hunter.Filled()) + "/" + std::to_string(m_hunter.Expected()) + " 字节 " +
@@ -1235,6 +1278,8 @@ int CExSession::Heartbeat()
             return 0;
         }
         const CommBytes probe = CommLinkTestPacket();
+        if (m_hunter.InProgress())
+            ++m_frameLinkTests;
         SendData(probe.data(), int(probe.size()), 0);
     } else {
         const CommBytes zeros(kCommLinkTestSize, 0);

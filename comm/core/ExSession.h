@@ -29,6 +29,9 @@ constexpr std::int64_t kSessionSilenceLimitMs = 240000;
 // A frame still incomplete this long after its head ends the link: a head that lies about its
 // length would otherwise swallow every later byte. The settings can give other seconds.
 constexpr std::int64_t kSessionFrameStallLimitMs = 60000;
+// A frame in progress through this many link tests, whose bytes hold the answer to one, is given
+// up: the peer has framed other packets after it, so its head promised bytes that never come.
+constexpr int kSessionStalledFrameLinkTests = 2;
 inline constexpr const char* kFrameStallKey = "帧超时";
 // The smallest login answer looked at.
 constexpr std::size_t kLoginAnswerMinimum = 25;
@@ -121,7 +124,7 @@ private:
     bool Deliver(const void* record, plat::LParam* answer = nullptr, plat::WParam w = 0);
     bool DeliverWord(plat::WParam w, plat::LParam l);
     bool DeliverData(int subKind, int aux, int total, int received, const std::uint8_t* data, int kind,
-                     bool monitorOnly = false);
+                     bool monitorOnly = false, plat::LParam* answer = nullptr);
     bool DeliverSend(int subKind, int total, int sent, const std::uint8_t* data);
     bool DeliverFailed(int stage, const std::string& gbkText);
     int ProxyType() const { return m_proxy ? m_proxy->type : 0; }
@@ -141,7 +144,9 @@ private:
     // The answers of the tunnels; raw hands out whole bodies.
     void ReceiveHttp(const std::uint8_t* data, std::size_t size, bool raw);
     // A whole packet: delivered when connected, else the first answer; false stops the chunk.
-    bool CompletePacket(CommBytes& packet);
+    // With `refused`, a packet the window refused as cut is put there as it came.
+    bool CompletePacket(CommBytes& packet, CommBytes* refused = nullptr);
+    FrameHunter::Events FramedEvents();
     void SendStandardLogin();
     void GetTunnelConnected();
     void ReceiveRaw();
@@ -208,6 +213,7 @@ private:
     std::int64_t m_lastActivity = -1;
     std::int64_t m_lastReceive = -1;
     std::int64_t m_frameStartedAt = -1;
+    int m_frameLinkTests = 0;  // link tests sent while the frame in progress was
     std::int64_t m_frameStallLimit = kSessionFrameStallLimitMs;
     std::int64_t m_lastLoginAnswer = -1;
 

@@ -12,26 +12,84 @@ void FrameHunter::Reset()
     m_window.clear();
     m_packet = CommBytes();
     m_expected = 0;
+    m_back = CommBytes();
 }
 
 FrameHunter::Result FrameHunter::Feed(std::span<const std::uint8_t> chunk, Events& events)
 {
     std::size_t at = 0;
-    while (at < chunk.size()) {
+    for (;;) {
+        Result r = Result::Done;
+        if (!m_back.empty()) {
+            // Taken out first: a frame inside them may give bytes back again, which then come
+            // before the rest of these.
+            const CommBytes back = std::move(m_back);
+            m_back = CommBytes();
+            std::size_t backAt = 0;
+            r = Walk(back, backAt, events);
+            if (!m_back.empty())
+                m_back.insert(m_back.end(), back.begin() + std::ptrdiff_t(backAt), back.end());
+        } else if (at < chunk.size()) {
+            r = Walk(chunk, at, events);
+        } else {
+            return Result::Done;
+        }
+        if (r != Result::Done) {
+            m_back = CommBytes();
+            return r;
+        }
+    }
+}
+
+FrameHunter::Result FrameHunter::Walk(std::span<const std::uint8_t> bytes, std::size_t& at, Events& events)
+{
+    while (at < bytes.size() && m_back.empty()) {
+        Result r = Result::Done;
         if (m_state == State::Collecting) {
             // A payload of known length is taken whole, whatever bytes it holds.
             std::size_t used = 0;
-            const Result r = Store(chunk.subspan(at), used, events);
+            r = Store(bytes.subspan(at), used, events);
             at += used;
-            if (r != Result::Done)
-                return r;
-            continue;
+        } else {
+            r = Step(bytes[at++], events);
         }
-        const Result r = Step(chunk[at++], events);
         if (r != Result::Done)
             return r;
     }
     return Result::Done;
+}
+
+void FrameHunter::GiveBack(std::span<const std::uint8_t> payload)
+{
+    // The frame's own head is gone already; hunting starts at the next marker, or nowhere.
+    const auto from = std::search(payload.begin(), payload.end(), m_marker.begin(), m_marker.end(),
+                                  [](std::uint8_t a, char b) { return a == std::uint8_t(b); });
+    if (from == payload.end() || m_marker.size() != kCommMarkerSize)
+        return;
+    CommBytes back(from, payload.end());
+    back.insert(back.end(), m_back.begin(), m_back.end());
+    m_back = std::move(back);
+}
+
+FrameHunter::Result FrameHunter::GiveUp(Events& events)
+{
+    if (m_state != State::Collecting)
+        return Result::Done;
+    const CommBytes taken = std::move(m_packet);
+    Reset();
+    GiveBack(taken);
+    return Feed({}, events);
+}
+
+bool FrameHunter::Holds(const CommBytes& payload) const
+{
+    if (m_state != State::Collecting || m_marker.size() != kCommMarkerSize)
+        return false;
+    CommBytes frame(m_marker.begin(), m_marker.end());
+    frame.resize(kCommMarkerSize + 4);
+    CommPutI32(frame.data() + kCommMarkerSize, std::int32_t(payload.size()));
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return std::search(m_packet.begin(), m_packet.end(), frame.begin(), frame.end()) != m_packet.end();
 }
 
 FrameHunter::Result FrameHunter::Replay(const std::string& bytes, Events& events)

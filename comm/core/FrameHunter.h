@@ -27,6 +27,17 @@ public:
     explicit FrameHunter(std::string marker = kCommDefaultMarker);
 
     Result Feed(std::span<const std::uint8_t> chunk, Events& events);
+    // The payload of the frame just completed was refused as cut (its head promised more than
+    // its sender put in before the next frame): called from `complete`, its bytes are hunted
+    // again from the first marker in them, before the rest of the chunk, so the frames they hold
+    // are read.
+    void GiveBack(std::span<const std::uint8_t> payload);
+    // Gives up the frame in progress: the bytes it took are hunted again from the first marker in
+    // them. Done when no frame was in progress.
+    Result GiveUp(Events& events);
+    // Whether the bytes of the frame in progress hold the given frame whole (marker, length,
+    // payload), as a frame the peer sent after the one it promised.
+    bool Holds(const CommBytes& payload) const;
     void SetMarker(const std::string& marker) { m_marker = marker; }
     void SetSecondProtocol(bool on) { m_second = on; }
     // Heads declaring more than this (but within the frame bound) end the feed as TooLarge.
@@ -45,6 +56,8 @@ public:
 private:
     enum class State { Hunting, Length, Collecting, SecondHead, SecondBody };
 
+    // Walks the bytes from `at` until their end or until bytes were given back.
+    Result Walk(std::span<const std::uint8_t> bytes, std::size_t& at, Events& events);
     Result Step(std::uint8_t byte, Events& events);
     // Takes as much of the payload as the bytes hold; `used` gets how many it took.
     Result Store(std::span<const std::uint8_t> bytes, std::size_t& used, Events& events);
@@ -61,4 +74,6 @@ private:
     std::size_t m_expected = 0;
     std::int32_t m_largest = std::int32_t(kCommFrameLengthBound - 1);
     std::int32_t m_refused = 0;
+    // Bytes to hunt before the rest of the chunk (GiveBack, GiveUp).
+    CommBytes m_back;
 };

@@ -17,6 +17,11 @@ constexpr int kCommEventData = 32;
 constexpr int kCommEventData2 = 64;
 constexpr int kCommEventProgress = 256;
 
+// What the window answers to a whole data event (sub-kind 4) it refused because the packet holds
+// fewer bytes than its records need: its head promised more than its sender put in before the next
+// frame, so the library reads the frames inside it again.
+constexpr int kCommDataRefusedCut = 0x43555421;
+
 // An account record the server pushes (packet type 0x010C) also reaches the caller's window as
 // "OST Comm Data" with this wParam, posted with a copy of the packet the receiver owns (the
 // message's payload, a CommPushedPacket).

@@ -192,8 +192,7 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
         const std::uint16_t type = AnswerType(record->data, record->received);
         if (connection && type >= 0x0100 && type <= 0x8FFF && record->total > 0)
             ReportCommActivity(float(record->received) / float(record->total));
-        OnDataEvent(*record);
-        return 0;
+        return OnDataEvent(*record) ? kCommDataRefusedCut : 0;
     }
     case kCommEventWaiting:
         // The library waits for its answer: pending events are pumped once.
@@ -204,13 +203,14 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
     }
 }
 
-void CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64_t* inflateLeft)
+bool CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64_t* inflateLeft)
 {
-    if (record.word4 != kEventSubKindWhole || !record.data || record.received < 2) return;
+    if (record.word4 != kEventSubKindWhole || !record.data || record.received < 2) return false;
     // What one answer may expand to, its parts included.
     std::int64_t ownLeft = kMaxInflatedAnswer;
     std::int64_t& left = inflateLeft ? *inflateLeft : ownLeft;
     const CommEventRecord saved = record;
+    bool refused = false;
     std::vector<std::uint8_t> expanded;
     std::string error;
     const std::uint8_t* data = UnpackCompressedPacket(record.data, &record, expanded, &error, left);
@@ -220,12 +220,12 @@ void CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64
     // The information server's page answers have types below every data answer's.
     if (data && PassPageAnswer(record, data)) {
         record = saved;
-        return;
+        return false;
     }
     // A combined answer inside a part is not split again, even when the part came compressed.
     if (!data || type < 0x0100 || type > 0x8FFF || (nesting > 0 && type == kAnswerCombined)) {
         record = saved;
-        return;
+        return false;
     }
     if (type == kAnswerKeepAlive) {
         const std::uint16_t login = record.received >= 18 ? std::uint16_t(data[16] | data[17] << 8) : 0;
@@ -248,8 +248,10 @@ void CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64
     } else if (IsLoginAnswerType(type)) {
         OnLoginAnswer(record, nullptr);
     } else if (const std::string cut = CutAnswerReason(data, std::size_t(record.received)); !cut.empty()) {
-        // Reading on would take other answers' bytes for this one's records.
+        // Reading on would take other answers' bytes for this one's records; the library reads
+        // the frames inside it again.
         WriteRunLog(cut);
+        refused = true;
     } else {
         // A record of a market this build doesn't know is passed over; the others still count.
         int skipped = 0;
@@ -268,6 +270,7 @@ void CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64
             plat::sendMessage(list, plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&record));
     }
     record = saved;
+    return refused;
 }
 
 void CKtChildFrame::DeliverDataEvent(const CommEventRecord& record)

@@ -464,7 +464,8 @@ void Server::PushAskedCodes()
         if (changed.empty())
             continue;
         Bytes push = AskedCodesPush(changed, m_options.seed, client->pushTick, ClockMinute());
-        if (!m_options.hostileFrame.empty() && !m_hostileSent && client->pushTick >= 3)
+        if ((m_options.hostileFrame == "cut" || m_options.hostileFrame == "stall") && !m_hostileSent &&
+            client->pushTick >= 3)
             SendHostileFrame(*client, client->askedMarker, push);
         else
             SendFramed(*client, client->askedMarker, std::move(push));
@@ -487,7 +488,18 @@ void Server::PushAskedCodes()
         if (client->floatCodes.empty() || client->http || now - client->lastFloatPush < kFloatPushInterval)
             continue;
         client->lastFloatPush = now;
-        SendFramed(*client, client->floatMarker, FloatQuotesPush(client->floatCodes, m_options.seed, ++client->floatTick));
+        Bytes push = FloatQuotesPush(client->floatCodes, m_options.seed, ++client->floatTick);
+        if (m_options.hostileFrame == "unknown-market" && !m_hostileSent && client->floatTick >= 2) {
+            // One more record, of a market no terminal knows, among the known ones.
+            m_hostileSent = true;
+            Bytes stranger(36, 0);
+            Put16(stranger, 0, 0x7F00);
+            std::memcpy(stranger.data() + 2, "999999", 6);
+            push.insert(push.begin() + 20, stranger.begin(), stranger.end());
+            Put16(push, 16, std::uint16_t(U16(push.data() + 16) + 1));
+            std::fprintf(stderr, "quoteserver: hostile frame unknown-market sent\n");
+        }
+        SendFramed(*client, client->floatMarker, std::move(push));
     }
     for (auto& client : m_clients) {
         if (client->floatCodes.empty() || client->http || now - client->lastCommentaryPush < std::chrono::milliseconds(m_options.commentaryMs))

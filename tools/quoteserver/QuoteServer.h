@@ -50,8 +50,10 @@ struct Options {
     std::string clientVersion;
     // A lying frame, sent once in place of the third quote push to the first client pushed to:
     // "stall" a head announcing 60,000,000 bytes that never come (within the largest answer, so
-    // only the frame's time limit ends it), "cut" a push whose head announces its whole length but
-    // of which only the first 40 % is sent (the frames after it fill it up). Empty: none.
+    // only giving the frame up ends it), "cut" a push whose head announces its whole length but
+    // of which only the first 40 % is sent (the frames after it fill it up); "unknown-market" the
+    // second floating-quote push (0x0A02) with one more record, of a market no terminal knows.
+    // Empty: none.
     std::string hostileFrame;
     // Quote records a second pushed to each client with a quote list, beside its own pushes: the
     // listed shares in turn, new prices each round (0: none). For timing the terminal under a

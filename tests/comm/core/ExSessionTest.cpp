@@ -35,6 +35,9 @@ CommBytes Payload(std::size_t size)
     return p;
 }
 
+struct Rig;
+std::size_t Completes(const Rig& rig);
+
 struct Rig {
     EventWindow window;
     FakeSocket::Script script;
@@ -85,6 +88,14 @@ struct Rig {
         return CommBytes(f.begin() + 8, f.end());
     }
 };
+
+// Whole packets delivered to the window.
+std::size_t Completes(const Rig& rig)
+{
+    return std::size_t(std::count_if(rig.window.events.begin(), rig.window.events.end(), [](const auto& e) {
+        return e.words.size() > 4 && e.words[2] == kCommEventData && e.words[4] == kDataComplete;
+    }));
+}
 
 TEST(ExSession, ConnectLogInAndDeliver)
 {
@@ -301,8 +312,8 @@ TEST(ExSession, HeartbeatPoll)
     EXPECT_EQ(rig.script.sends.size(), 1u);
 }
 
-// A head that announces a length it never sends, followed by live traffic (pushes, link-test
-// echoes): every later byte goes into that frame, so neither bytes nor that frame are life. The
+// A head that announces a length it never sends, followed by bytes that hold no frame of the
+// peer's: every later byte goes into that frame, so neither bytes nor that frame are life. The
 // heartbeat ends the link once the frame has stalled past its limit, and the run log says why.
 TEST(ExSession, AFrameThatNeverCompletesEndsTheLinkAndIsLogged)
 {
@@ -317,11 +328,11 @@ TEST(ExSession, AFrameThatNeverCompletesEndsTheLinkAndIsLogged)
     rig.Read(head);
     for (int second = 1; second <= 59; ++second) {
         plat::test::advanceTestClock(1000);
-        rig.Read(FrameOf("0419", CommLinkTestPacket()));  // swallowed by the open frame
+        rig.Read(Str("bytes of no frame"));  // swallowed by the open frame
         if (second % 10 == 0) EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 1) << second;
     }
     plat::test::advanceTestClock(2000);
-    rig.Read(FrameOf("0419", CommLinkTestPacket()));
+    rig.Read(Str("bytes of no frame"));
     EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 0);
     std::string log;
     ASSERT_TRUE(plat::readFile(plat::resolvePath(GetUserDataPath(kFolderSetting) + "runlog.dat"), log));
@@ -329,6 +340,76 @@ TEST(ExSession, AFrameThatNeverCompletesEndsTheLinkAndIsLogged)
     // The hunter starts afresh: the next whole frame is taken as one.
     rig.Read(FrameOf("0419", CommLinkTestPacket()));
     EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 1);
+    CloseRunLog();
+}
+
+// The same head followed by the peer's own frames, its answers to the link tests among them: at
+// the third link test after the head the frame is given up, logged, and the frames it took are
+// read, the link kept; a frame that begun inside it completes from the next bytes.
+TEST(ExSession, AFrameHoldingTheLinkTestAnswersIsGivenUpAndItsFramesRead)
+{
+    ProgramFolder folder("givenupframe");
+    CloseRunLog();
+    plat::test::TestClockScope clock;
+    Rig rig;
+    rig.LogIn();
+    CommBytes head = Str("0419");
+    head.resize(8);
+    CommPutI32(head.data() + 4, 60000000);
+    rig.Read(head);
+    const std::size_t before = Completes(rig);
+    for (int second = 1; second <= 25; ++second) {
+        plat::test::advanceTestClock(1000);
+        rig.Read(FrameOf("0419", Payload(30)));
+        if (second % 11 == 0) {
+            EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 1) << second;
+            rig.Read(FrameOf("0419", CommLinkTestPacket()));  // the peer's answer, after its pushes
+        }
+    }
+    EXPECT_EQ(Completes(rig), before);  // all of it inside the frame so far
+    const CommBytes half = FrameOf("0419", Payload(40));
+    rig.Read(CommBytes(half.begin(), half.begin() + 20));
+    EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 1);
+    // 25 pushes and two link-test answers, each whole and once.
+    EXPECT_EQ(Completes(rig), before + 27);
+    std::string log;
+    ASSERT_TRUE(plat::readFile(plat::resolvePath(GetUserDataPath(kFolderSetting) + "runlog.dat"), log));
+    EXPECT_NE(log.find("/60000000"), std::string::npos);
+    EXPECT_NE(log.find("放弃该包"), std::string::npos);
+    rig.Read(CommBytes(half.begin() + 20, half.end()));
+    EXPECT_EQ(Completes(rig), before + 28);
+    CloseRunLog();
+}
+
+// A window refuses a packet as cut (its head promised 100 bytes, 40 came before the next
+// frames): the frames whose bytes it took are delivered, each whole and once.
+TEST(ExSession, APacketRefusedAsCutHasTheFramesInsideItRead)
+{
+    ProgramFolder folder("cutframe");
+    CloseRunLog();
+    Rig rig;
+    rig.LogIn();
+    std::vector<std::size_t> sizes;
+    rig.window.onEvent = [&](const EventWindow::Event& e) -> plat::LParam {
+        if (e.words.size() > 6 && e.words[2] == kCommEventData && e.words[4] == kDataComplete) {
+            sizes.push_back(std::size_t(e.words[7]));
+            if (e.words[7] == 100) return kCommDataRefusedCut;
+        }
+        return 0;
+    };
+    CommBytes cut = FrameOf("0419", Payload(100));
+    cut.resize(8 + 40);
+    CommBytes stream = cut;
+    for (const std::size_t size : {30, 31, 32}) {
+        const CommBytes frame = FrameOf("0419", Payload(size));
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    rig.Read(CommBytes(stream.begin(), stream.begin() + 70));
+    rig.Read(CommBytes(stream.begin() + 70, stream.end()));
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{100, 30, 31, 32}));
+    std::string log;
+    ASSERT_TRUE(plat::readFile(plat::resolvePath(GetUserDataPath(kFolderSetting) + "runlog.dat"), log));
+    EXPECT_NE(log.find("100 字节不完整"), std::string::npos);
     CloseRunLog();
 }
 

@@ -190,4 +190,96 @@ TEST(FrameHunter, SecondProtocolPacketsAndTheirBound)
     EXPECT_EQ(hunter.Feed(huge, log.events), FrameHunter::Result::Overflow);
 }
 
+std::string Text(const CommBytes& b) { return std::string(b.begin(), b.end()); }
+
+// Feeds the stream in reads of `read` bytes; the reader refuses every packet that begins "cut "
+// and gives its bytes back.
+std::vector<std::string> ReadRefusingCut(const CommBytes& stream, std::size_t read, FrameHunter& hunter)
+{
+    Log log;
+    log.events.complete = [&](CommBytes& p) {
+        log.lines.push_back("packet " + Text(p));
+        if (Text(p).rfind("cut ", 0) == 0)
+            hunter.GiveBack(p);
+        return true;
+    };
+    for (std::size_t at = 0; at < stream.size(); at += read) {
+        const std::size_t n = std::min(read, stream.size() - at);
+        EXPECT_EQ(hunter.Feed(std::span<const std::uint8_t>(stream.data() + at, n), log.events),
+                  FrameHunter::Result::Done);
+    }
+    return log.lines;
+}
+
+// A head that promised more than came before the next frames: its reader refuses the packet, and
+// the frames whose bytes it took are read from their own heads, whatever the reads.
+TEST(FrameHunter, ACutFrameGivesItsBytesBackFromTheNextHead)
+{
+    CommBytes cutHead = FrameOf("0419", CommBytes(40, 'x'));
+    cutHead.resize(8);  // the head alone: its 40 bytes never come
+    const CommBytes one = FrameOf("0419", Str("one")), two = FrameOf("0419", Str("two")),
+                    three = FrameOf("0419", Str("three and more bytes")), four = FrameOf("0419", Str("four"));
+    const CommBytes deep = FrameOf("0419", Str("deep"));
+    const CommBytes inner = FrameOf("0419", Cat({Str("cut "), deep}));
+    const CommBytes after = FrameOf("0419", Str("after"));
+    struct Case {
+        const char* name;
+        CommBytes stream;
+        std::vector<std::string> want;
+    };
+    const std::vector<Case> cases = {
+        {"the frames after it",
+         Cat({cutHead, Str("cut "), one, two, three, four}),
+         {"start 40", "packet cut " + Text(one) + Text(two) + Text(three).substr(0, 14), "start 3", "packet one",
+          "start 3", "packet two", "start 20", "packet three and more bytes", "start 4", "packet four"}},
+        // The frame given back is cut as well: its bytes go back in turn, before the rest.
+        {"a cut frame inside a cut frame",
+         Cat({cutHead, Str("cut "), inner, after}),
+         {"start 40", "packet cut " + Text(inner) + Text(after).substr(0, 12), "start 16", "packet " + Text(inner).substr(8),
+          "start 4", "packet deep", "start 5", "packet after"}},
+        // Nothing in it looks like a head: hunting goes on after it.
+        {"no head in its bytes",
+         Cat({cutHead, Str("cut "), CommBytes(36, 'z'), four}),
+         {"start 40", "packet cut " + std::string(36, 'z'), "start 4", "packet four"}},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t read : {std::size_t(1), std::size_t(5), std::size_t(13), c.stream.size()}) {
+            FrameHunter hunter;
+            EXPECT_EQ(ReadRefusingCut(c.stream, read, hunter), c.want) << c.name << ", reads of " << read;
+            EXPECT_FALSE(hunter.InProgress()) << c.name << ", reads of " << read;
+        }
+    }
+}
+
+// A head whose bytes never come, and frames the peer sent after it: given up, the frames inside
+// it are read, and one begun inside it is read on from the next bytes.
+TEST(FrameHunter, AFrameGivenUpIsReadFromTheHeadsInside)
+{
+    const CommBytes link = CommLinkTestPacket();
+    CommBytes stalled = FrameOf("0419", CommBytes(8, 0));
+    stalled.resize(8);
+    CommPutI32(stalled.data() + 4, 60000000);
+    const CommBytes half = FrameOf("0419", Str("half and half"));
+    const CommBytes stream = Cat({stalled, Str("junk"), FrameOf("0419", Str("one")), FrameOf("0419", link),
+                                  FrameOf("0419", Str("two")), CommBytes(half.begin(), half.begin() + 12)});
+    Log log;
+    FrameHunter hunter;
+    EXPECT_EQ(hunter.GiveUp(log.events), FrameHunter::Result::Done);  // nothing in progress
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(hunter.Feed(stream, log.events), FrameHunter::Result::Done);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"start 60000000"});
+    EXPECT_TRUE(hunter.Holds(link));
+    EXPECT_FALSE(hunter.Holds(Str("three")));
+    EXPECT_FALSE(hunter.Holds(Str("on")));  // a payload is matched whole, with its length
+
+    EXPECT_EQ(hunter.GiveUp(log.events), FrameHunter::Result::Done);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"start 60000000", "start 3", "packet one", "start 4",
+                                                   "packet " + Text(link), "start 3", "packet two", "start 13"}));
+    EXPECT_TRUE(hunter.InProgress());
+    EXPECT_FALSE(hunter.Holds(link));
+    EXPECT_EQ(hunter.Feed(CommBytes(half.begin() + 12, half.end()), log.events), FrameHunter::Result::Done);
+    EXPECT_EQ(log.lines.back(), "packet half and half");
+    EXPECT_FALSE(hunter.InProgress());
+}
+
 }  // namespace
