@@ -114,16 +114,24 @@ void eachLine(std::string_view text, Fn&& fn)
 }
 
 // The file's text as UTF-8; false when it exists but cannot be read. A missing file is empty.
-bool loadText(const std::string& path, std::string& text, bool& exists)
+// form, when given, receives the encoding and whether every byte was read.
+bool loadText(const std::string& path, std::string& text, bool& exists, TextFileText* form = nullptr)
 {
     text.clear();
+    if (form)
+        *form = TextFileText{};
     exists = fileExists(path);
     if (!exists)
         return !pathExists(path); // a folder of that name is an error, a missing file is not
     std::string bytes;
     if (!readFile(path, bytes))
         return false;
-    text = textFileToUtf8(bytes);
+    TextFileText read = decodeTextFile(bytes);
+    text = std::move(read.text);
+    if (form) {
+        form->encoding = read.encoding;
+        form->whole = read.whole;
+    }
     return true;
 }
 
@@ -203,10 +211,11 @@ std::optional<std::string> findValue(std::string_view text, std::string_view sec
     return value;
 }
 
-// A file held as lines for rewriting, keeping its line ends.
+// A file held as lines for rewriting, keeping its line ends and its encoding.
 struct Doc {
     std::vector<std::string> lines;
     std::string eol = "\r\n";
+    TextEncoding encoding = TextEncoding::utf8;
 };
 
 Doc split(std::string_view text)
@@ -222,6 +231,7 @@ Doc split(std::string_view text)
     return doc;
 }
 
+// The file's bytes, in the encoding it was read in.
 std::string join(const Doc& doc)
 {
     std::string out;
@@ -229,7 +239,7 @@ std::string join(const Doc& doc)
         out += l;
         out += doc.eol;
     }
-    return out;
+    return encodeTextFile(out, doc.encoding);
 }
 
 // A digit of the given base, or -1.
@@ -411,9 +421,11 @@ std::optional<std::string> findInLines(const std::vector<std::string>& lines, st
 namespace {
 
 // The file of a rewrite, read into lines under the caller's lock: false when the path is bad or
-// the file can't be read (a missing file is empty, `exists` false).
+// the file can't be read (a missing file is empty, `exists` false). whole, when given, tells
+// whether every byte was read; without it a file that wasn't is false too, as rewriting it from
+// what was read would lose the rest.
 bool loadForRewrite(std::string_view file, std::string& path, Doc& doc, bool& exists,
-                    SharedFileLock* lock = nullptr)
+                    SharedFileLock* lock = nullptr, bool* whole = nullptr)
 {
     path = resolvePath(file);
     if (path.empty())
@@ -422,9 +434,15 @@ bool loadForRewrite(std::string_view file, std::string& path, Doc& doc, bool& ex
         lock->acquire(path);
     std::string text;
     exists = false;
-    if (!loadText(path, text, exists))
+    TextFileText form;
+    if (!loadText(path, text, exists, &form))
+        return false;
+    if (whole)
+        *whole = form.whole;
+    else if (!form.whole)
         return false;
     doc = split(text);
+    doc.encoding = form.encoding;
     return true;
 }
 
@@ -457,12 +475,15 @@ bool Document::load(std::string_view file)
     std::lock_guard lock(g_mutex);
     m_lines.clear();
     m_eol = "\r\n";
+    m_encoding = TextEncoding::utf8;
     m_dirty = false;
+    m_whole = true;
     Doc doc;
-    if (!loadForRewrite(file, m_path, doc, m_exists))
+    if (!loadForRewrite(file, m_path, doc, m_exists, nullptr, &m_whole))
         return false;
     m_lines = std::move(doc.lines);
     m_eol = doc.eol;
+    m_encoding = doc.encoding;
     return true;
 }
 
@@ -485,7 +506,7 @@ bool Document::writeString(std::string_view section, std::optional<std::string_v
     const std::string_view k = key ? trimWhite(*key) : std::string_view();
     if (!writable(sec, key, k, value))
         return false;
-    Doc doc{std::move(m_lines), m_eol};
+    Doc doc{std::move(m_lines), m_eol, m_encoding};
     const bool changed = editLines(doc, sec, key, k, value);
     m_lines = std::move(doc.lines);
     m_dirty = m_dirty || changed;
@@ -496,12 +517,12 @@ bool Document::save()
 {
     if (!m_dirty)
         return true;
-    if (m_path.empty())
+    if (m_path.empty() || !m_whole)
         return false;
     std::lock_guard lock(g_mutex);
     SharedFileLock shared;
     shared.acquire(m_path);
-    if (!writeFileAtomic(m_path, join(Doc{m_lines, m_eol})))
+    if (!writeFileAtomic(m_path, join(Doc{m_lines, m_eol, m_encoding})))
         return false;
     m_dirty = false;
     m_exists = true;

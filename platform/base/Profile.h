@@ -9,9 +9,11 @@
 //   when a file holds duplicates (first section of that name, first key of that name in it).
 // - Lines starting with ';' are comments; lines before the first section are ignored; a line
 //   without '=' inside a section is a key with an empty value. CRLF or LF line ends.
-// - Files are read as UTF-8 when the bytes are valid UTF-8, otherwise as GBK; they are written
-//   as UTF-8, the whole file rewritten atomically, keeping the order of lines and comments and
-//   the file's line ends (CRLF for a new file).
+// - Files are read as UTF-8 when the bytes are valid UTF-8, otherwise as GBK (plat::decodeTextFile);
+//   they are written back in the encoding they were read in (UTF-8 for a new file), the whole file
+//   rewritten atomically, keeping the order of lines and comments and the file's line ends (CRLF
+//   for a new file). A file that can't be read whole (damaged UTF-8, bytes that are no GBK
+//   character) is never rewritten: every write to it is false and leaves it as it is.
 // - Paths may use "\\" and are looked up case-insensitively (plat::resolvePath).
 // - Calls are serialised inside the process, so threads can read and write one file at a time;
 //   between processes only for files marked with shareWithOtherProcesses.
@@ -19,6 +21,8 @@
 // "Null" arguments of the original are std::nullopt here: writeString with a null key deletes
 // the section, with a null value deletes the key.
 #pragma once
+
+#include "platform/base/Text.h"
 
 #include <optional>
 #include <string>
@@ -102,7 +106,8 @@ bool hasKey(std::string_view section, std::string_view key, std::string_view fil
 // One thread at a time.
 class Document {
 public:
-    // Reads the file; a missing file is an empty document. False when it can't be read.
+    // Reads the file; a missing file is an empty document. False when it can't be read. A file
+    // that doesn't read whole loads, but save then refuses to write it.
     bool load(std::string_view file);
     std::string readString(std::string_view section, std::string_view key, std::string_view def) const;
     int readInt(std::string_view section, std::string_view key, int def) const;
@@ -110,15 +115,18 @@ public:
     bool writeString(std::string_view section, std::optional<std::string_view> key,
                      std::optional<std::string_view> value);
     bool isDirty() const { return m_dirty; }
-    // Writes the document over the file in one atomic write when anything changed; true when
-    // written or unchanged, false when the write failed (the file stays as it was).
+    // Writes the document over the file in one atomic write when anything changed, in the
+    // file's encoding; true when written or unchanged, false when the write failed or the file
+    // didn't read whole (the file stays as it was).
     bool save();
 
 private:
     std::string m_path;
     std::vector<std::string> m_lines;
     std::string m_eol = "\r\n";
+    TextEncoding m_encoding = TextEncoding::utf8;
     bool m_exists = false;
+    bool m_whole = true;
     bool m_dirty = false;
 };
 

@@ -194,17 +194,85 @@ TEST_F(ProfileTest, ListsSectionsKeysAndWholeSection)
     EXPECT_TRUE(profile::sectionNames(dir / "missing.ini").empty());
 }
 
-TEST_F(ProfileTest, GbkFileReadsAndIsRewrittenAsUtf8)
+TEST_F(ProfileTest, GbkFileReadsAndIsRewrittenAsGbk)
 {
     std::string utf8 = "[数据读取路径]\r\n当前缺省资讯数据路径=深发展Ａ\r\n; 注释\r\n";
     write(plat::toGbk(utf8));
     EXPECT_EQ(profile::readString("数据读取路径", "当前缺省资讯数据路径", "", file), "深发展Ａ");
     EXPECT_EQ(profile::keyNames("数据读取路径", file), std::vector<std::string>{"当前缺省资讯数据路径"});
     EXPECT_TRUE(profile::writeString("数据读取路径", "新", "值", file));
-    EXPECT_EQ(readAll(file), "[数据读取路径]\r\n当前缺省资讯数据路径=深发展Ａ\r\n; 注释\r\n新=值\r\n");
+    EXPECT_EQ(readAll(file), plat::toGbk("[数据读取路径]\r\n当前缺省资讯数据路径=深发展Ａ\r\n; 注释\r\n新=值\r\n"));
 
     write("\xEF\xBB\xBF[bom]\nk=v\n");
     EXPECT_EQ(profile::readString("bom", "k", "", file), "v");
+}
+
+TEST_F(ProfileTest, EveryWriteKeepsTheEncodingTheFileWasReadIn)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string before;
+        const char *section, *key, *value;
+        std::string after;
+    } cases[] = {
+        {"utf-8", "[行情]\r\n名称=上证\r\n", "行情", "代码", "深证", "[行情]\r\n名称=上证\r\n代码=深证\r\n"},
+        {"gbk", plat::toGbk("[行情]\r\n名称=上证\r\n"), "行情", "代码", "深证",
+         plat::toGbk("[行情]\r\n名称=上证\r\n代码=深证\r\n")},
+        {"utf-8 marked", "\xEF\xBB\xBF[行情]\r\n名称=上证\r\n", "行情", "代码", "深证",
+         "\xEF\xBB\xBF[行情]\r\n名称=上证\r\n代码=深证\r\n"},
+        {"utf-16le", "\xFF\xFE[\0L\0]\0\r\0\n\0"s, "L", "代", "😀",
+         "\xFF\xFE[\0L\0]\0\r\0\n\0\xE3\x4E=\0\x3D\xD8\x00\xDE\r\0\n\0"s},
+        {"utf-16be", "\xFE\xFF\0[\0L\0]\0\r\0\n"s, "L", "代", "😀",
+         "\xFE\xFF\0[\0L\0]\0\r\0\n\x4E\xE3\0=\xD8\x3D\xDE\x00\0\r\0\n"s},
+    };
+    for (const auto& c : cases) {
+        write(c.before);
+        EXPECT_TRUE(profile::writeString(c.section, c.key, c.value, file)) << c.name;
+        EXPECT_EQ(readAll(file), c.after) << c.name;
+        EXPECT_EQ(profile::readString(c.section, c.key, "", file), c.value) << c.name;
+        // A document saves the same way.
+        write(c.before);
+        profile::Document doc;
+        ASSERT_TRUE(doc.load(file)) << c.name;
+        EXPECT_TRUE(doc.writeString(c.section, c.key, c.value)) << c.name;
+        EXPECT_TRUE(doc.save()) << c.name;
+        EXPECT_EQ(readAll(file), c.after) << c.name;
+    }
+}
+
+TEST_F(ProfileTest, AFileThatDoesNotReadWholeIsNeverRewritten)
+{
+    using namespace std::string_literals;
+    std::string utf8Damaged = "[自定义板块]\r\n自选板块=-\r\n我的=\r\n";
+    utf8Damaged[utf8Damaged.find("我") + 1] = '\xFF';
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* section;  // what still reads
+    } cases[] = {
+        // Read as GBK it would be garble from the first character on; as UTF-8 it is one '?' off.
+        {"utf-8 with a bad byte", utf8Damaged, "自定义板块"},
+        {"gbk with a byte that is no character", plat::toGbk("[行情]\r\n名称=上证\r\n") + "\xFF\r\n", "行情"},
+        {"gbk cut inside a character", plat::toGbk("[行情]\r\n名称=上证\r\n上").substr(0, 20), "行情"},
+        {"utf-16 with an unpaired surrogate", "\xFF\xFE[\0L\0]\0\n\0\x00\xD8\n\0"s, "L"},
+        {"utf-8 marked, then a bad byte", "\xEF\xBB\xBF[行情]\r\n名称=\xFF\r\n", "行情"},
+    };
+    for (const auto& c : cases) {
+        write(c.bytes);
+        EXPECT_FALSE(plat::decodeTextFile(c.bytes).whole) << c.name;
+        EXPECT_TRUE(profile::hasSection(c.section, file)) << c.name;
+        EXPECT_FALSE(profile::writeString(c.section, "k", "v", file)) << c.name;
+        EXPECT_FALSE(profile::deleteSection(c.section, file)) << c.name;
+        EXPECT_FALSE(profile::replaceSection(c.section, {{"k", "v"}}, file)) << c.name;
+        profile::Document doc;
+        EXPECT_TRUE(doc.load(file)) << c.name;
+        EXPECT_TRUE(doc.writeString(c.section, "k", "v")) << c.name;
+        EXPECT_FALSE(doc.save()) << c.name;
+        EXPECT_EQ(readAll(file), c.bytes) << c.name;
+    }
+    write(utf8Damaged);
+    EXPECT_EQ(profile::keyNames("自定义板块", file), (std::vector<std::string>{"自选板块", "???的"}));
 }
 
 TEST_F(ProfileTest, PathSpellingAndSeparators)
