@@ -6,6 +6,7 @@
 #include "common/instruments/PinyinTable.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/BinaryRecord.h"
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
@@ -52,8 +53,9 @@ plat::TextFileText readForm(const std::string& path)
 void setAsideIfDamaged(const std::string& path)
 {
     if (!plat::fileExists(path) || readForm(path).whole) return;
-    if (plat::renameFile(path, path + ".bad"))
-        WriteRunLog(plat::fileName(path) + " cannot be read whole, kept as .bad");
+    const plat::DamagedFile file = plat::setAsideDamagedFile(path);
+    if (!file.keptAs.empty())
+        WriteRunLog(plat::fileName(path) + " cannot be read whole, kept as " + plat::fileName(file.keptAs));
     else
         WriteRunLog(plat::fileName(path) + " cannot be read whole and was not set aside");
 }

@@ -1,12 +1,14 @@
 // Ini files read and rewritten line by line, so comments and order survive a write.
 #include "platform/base/Profile.h"
 
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -23,6 +25,10 @@ std::recursive_mutex g_mutex;
 
 // Files that other processes rewrite too (resolved paths, under g_mutex).
 std::set<std::string> g_sharedFiles;
+// Files only the program writes, which end with a line end when whole (resolved, under g_mutex).
+std::set<std::string> g_wholeWrittenFiles;
+// The encoding of each file set aside as damaged, which the fresh file it gets keeps.
+std::map<std::string, TextEncoding> g_setAsideEncodings;
 
 // Held around a rewrite of a shared file: an flock on ".<name>.lock" beside it, so two
 // processes' rewrites follow one another instead of one losing the other's keys. The file
@@ -115,18 +121,34 @@ void eachLine(std::string_view text, Fn&& fn)
 
 // The file's text as UTF-8; false when it exists but cannot be read. A missing file is empty.
 // form, when given, receives the encoding and whether every byte was read.
+// A file that doesn't read whole is set aside (plat::setAsideDamagedFile) and reads as missing,
+// so every reader sees the defaults and the next write starts a fresh file in the encoding it
+// had, never a rewrite of what could be read. One that can't be moved reads as far as it goes
+// and stays as it is (form->whole false).
 bool loadText(const std::string& path, std::string& text, bool& exists, TextFileText* form = nullptr)
 {
     text.clear();
     if (form)
         *form = TextFileText{};
     exists = fileExists(path);
-    if (!exists)
+    if (!exists) {
+        if (const auto aside = g_setAsideEncodings.find(path); form && aside != g_setAsideEncodings.end())
+            form->encoding = aside->second;
         return !pathExists(path); // a folder of that name is an error, a missing file is not
+    }
     std::string bytes;
     if (!readFile(path, bytes))
         return false;
     TextFileText read = decodeTextFile(bytes);
+    // Cut short: what the program writes ends with a line end.
+    if (g_wholeWrittenFiles.count(path) && (read.text.empty() || read.text.back() != '\n'))
+        read.whole = false;
+    if (!read.whole && !setAsideDamagedFile(path).keptAs.empty()) {
+        g_setAsideEncodings[path] = read.encoding;
+        exists = false;
+        read.text.clear();
+        read.whole = true;
+    }
     text = std::move(read.text);
     if (form) {
         form->encoding = read.encoding;
@@ -535,6 +557,14 @@ void shareWithOtherProcesses(std::string_view file)
     const std::string path = resolvePath(file);
     if (!path.empty())
         g_sharedFiles.insert(path);
+}
+
+void expectWrittenWhole(std::string_view file)
+{
+    std::lock_guard lock(g_mutex);
+    const std::string path = resolvePath(file);
+    if (!path.empty())
+        g_wholeWrittenFiles.insert(path);
 }
 
 bool writeInt(std::string_view section, std::string_view key, int value, std::string_view file)

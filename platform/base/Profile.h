@@ -12,8 +12,12 @@
 // - Files are read as UTF-8 when the bytes are valid UTF-8, otherwise as GBK (plat::decodeTextFile);
 //   they are written back in the encoding they were read in (UTF-8 for a new file), the whole file
 //   rewritten atomically, keeping the order of lines and comments and the file's line ends (CRLF
-//   for a new file). A file that can't be read whole (damaged UTF-8, bytes that are no GBK
-//   character) is never rewritten: every write to it is false and leaves it as it is.
+//   for a new file).
+// - A file that can't be read whole (damaged UTF-8, bytes that are no GBK character, or one
+//   marked with expectWrittenWhole cut short) is set aside as "<name>.bad" at its first read
+//   (plat::setAsideDamagedFile, which names it to the program's notice) and from then on reads
+//   as missing: the defaults, and a fresh file at the next write. One that can't be moved is
+//   read as far as it goes and never rewritten: every write to it is false.
 // - Paths may use "\\" and are looked up case-insensitively (plat::resolvePath).
 // - Calls are serialised inside the process, so threads can read and write one file at a time;
 //   between processes only for files marked with shareWithOtherProcesses.
@@ -66,6 +70,10 @@ bool writeInt(std::string_view section, std::string_view key, int value, std::st
 // lock file, ".<name>.lock" (mode 0600), stays beside it.
 void shareWithOtherProcesses(std::string_view file);
 
+// Marks a file only the program writes (records it alone reads back): written whole it ends
+// with a line end, so one that doesn't (or is empty) was cut and counts as damaged.
+void expectWrittenWhole(std::string_view file);
+
 // Shorthands for the two null cases of writeString.
 bool deleteSection(std::string_view section, std::string_view file);
 bool deleteKey(std::string_view section, std::string_view key, std::string_view file);
@@ -107,7 +115,8 @@ bool hasKey(std::string_view section, std::string_view key, std::string_view fil
 class Document {
 public:
     // Reads the file; a missing file is an empty document. False when it can't be read. A file
-    // that doesn't read whole loads, but save then refuses to write it.
+    // that doesn't read whole is set aside and loads empty; one that can't be moved loads as far
+    // as it reads, but save then refuses to write it.
     bool load(std::string_view file);
     std::string readString(std::string_view section, std::string_view key, std::string_view def) const;
     int readInt(std::string_view section, std::string_view key, int def) const;
