@@ -50,7 +50,8 @@ void NameFiles()
     {
         std::lock_guard lock(g_stateMutex);
         ++g_boxes;
-        for (const plat::DamagedFile& f : files) g_named += (g_named.empty() ? "" : "|") + plat::fileName(f.path);
+        for (const plat::DamagedFile& f : files)
+            g_named += (g_named.empty() ? "" : "|") + plat::fileName(f.path);
     }
     g_boxOpen = true;
     plat::messageBox(GetMainFrameWindow(), DamagedFileNoticeText(files), kNoticeCaption,
@@ -81,7 +82,8 @@ std::string DamagedFileNoticeText(const std::vector<plat::DamagedFile>& files)
     std::string text = kNoticeHead;
     for (const plat::DamagedFile& f : files) {
         text += "\n" + f.path + "（";
-        text += f.keptAs.empty() ? std::string(kNoticeNotMoved) : kNoticeKept + plat::fileName(f.keptAs) + kNoticeDefaults;
+        text += f.keptAs.empty() ? std::string(kNoticeNotMoved)
+                                 : kNoticeKept + plat::fileName(f.keptAs) + kNoticeDefaults;
         text += "）";
     }
     text += "\n";
