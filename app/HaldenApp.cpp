@@ -15,6 +15,8 @@
 #include "common/bindings/ClientRegistration.h"
 #include "common/bindings/ProcessManager.h"
 #include "common/settings/IniFile.h"
+#include "common/settings/KtConfigBase.h"
+#include "app/mainframe/DamagedFileNoticeImpl.h"
 #include "controls/VerInfoDlg.h"
 #include "dialogs/operator/DataDownload.h"
 #include "dialogs/operator/OperatorOpeners.h"
@@ -69,7 +71,6 @@ constexpr const char* kSwitchSupper = "SUPPER";
 constexpr const char* kSwitchAutoConnect = "StartAutoConnect";
 constexpr const char* kSkinSection = "当前皮肤";
 constexpr const char* kSkinKey = "当前皮肤";
-constexpr const char* kCommunicationFile = "Communication.ini";
 constexpr const char* kUserCheckFile = "userCheckAddr.cfg";
 constexpr const char* kLoginSection = "登录框";
 constexpr const char* kHideMainKey = "是否隐藏主窗口";
@@ -162,7 +163,7 @@ CHaldenApp::~CHaldenApp()
 
 std::string CHaldenApp::GetFileName()
 {
-    static const std::string path = GetUserDataPath(kFolderSetting) + kCommunicationFile;
+    static const std::string path = CommIniFilePath();
     return path;
 }
 
@@ -331,6 +332,7 @@ bool CHaldenApp::InitInstance()
 
     ShowTipAtStartup(splashInfo);
     m_pMainFrame->bringToTop();
+    ShowDamagedFileNoticeWhenUp();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "app/ProgramStateLists.h"
 #include "app/ProgramStateWiring.h"
 #include "app/ProgramStateFaults.h"
+#include "app/mainframe/DamagedFileNoticeImpl.h"
 #include "app/ProgramStateDays.h"
 #include "app/ProgramStateUpgrade.h"
 #include "app/mainframe/IndexStrip.h"
@@ -323,6 +324,7 @@ std::string DescribeProgramState()
     DescribeInfoState(out);
     DescribeDaysState(out);
     DescribeUpgradeState(out);
+    AddStateLine(out, "damagednotice", DamagedFileNoticeState());
     return out;
 }
 

@@ -3,10 +3,12 @@
 #include "app/CrashReporter.h"
 #include "app/HaldenApp.h"
 #include "app/ProgramState.h"
+#include "app/mainframe/DamagedFileNoticeImpl.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
 #include "common/SharedUiResources.h"
 #include "common/resources/CommonResources.h"
+#include "common/settings/KtConfigBase.h"
 #include "controls/resources/ControlResources.h"
 #include "platform/ui/App.h"
 #include "platform/web/Browser.h"
@@ -63,6 +65,10 @@ int main(int argc, char** argv)
     RegisterControlResources();
     RegisterAppResources();
     plat::App app(argc, argv);
+    // Before the first settings file is read: a damaged one is named to the user, and a cut
+    // Communication.ini is found for one.
+    InstallDamagedFileNotice();
+    CommIniFilePath();
     GetSharedUiResources();  // the controls' fonts and brushes, before any window
 
     CHaldenApp theApp(std::vector<std::string>(argv + 1, argv + argc));

@@ -4,6 +4,7 @@
 #include "comm/resources/CommResources.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
+#include "common/settings/KtConfigBase.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool CCommunicationDllApp::InitInstance()
     RegisterCommResources();
     m_siteInfo.Zero();
     const std::string settings = GetUserDataPath(kFolderSetting);
-    m_commIniPath = settings + kCommunicationIniName;
+    m_commIniPath = CommIniFilePath();
     SetProfileFile(m_commIniPath);
     m_brannockPath = settings + kBrannockIniName;
     // A missing file or entry leaves the record all zero: no dial-up, no proxy.

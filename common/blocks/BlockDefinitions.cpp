@@ -6,6 +6,7 @@
 #include "common/instruments/PinyinTable.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/BinaryRecord.h"
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
@@ -35,6 +36,30 @@ Definitions unionOf(CPublicData* pd, const std::string& first, const std::string
     return out;
 }
 
+// The encoding of a definitions file as read, and whether it read whole; a missing file is
+// whole UTF-8.
+plat::TextFileText readForm(const std::string& path)
+{
+    std::string bytes;
+    if (!plat::fileExists(path) || !plat::readFile(path, bytes)) return {};
+    plat::TextFileText form = plat::decodeTextFile(bytes);
+    form.text.clear();
+    return form;
+}
+
+// A definitions file that doesn't read whole is set aside as "<name>.bad", as it stands, and the
+// merge goes on without it: merged or edited from what could be read it would keep the garbled
+// names for good, beside the right ones made again.
+void setAsideIfDamaged(const std::string& path)
+{
+    if (!plat::fileExists(path) || readForm(path).whole) return;
+    const plat::DamagedFile file = plat::setAsideDamagedFile(path);
+    if (!file.keptAs.empty())
+        WriteRunLog(plat::fileName(path) + " cannot be read whole, kept as " + plat::fileName(file.keptAs));
+    else
+        WriteRunLog(plat::fileName(path) + " cannot be read whole and was not set aside");
+}
+
 std::string iniText(const Definitions& defs)
 {
     std::string text;
@@ -53,6 +78,7 @@ int MergeBlockDefinitions()
     const std::string def = BlockDefPath();
     const std::string user = UserBlockDefPath();
     const std::string reference = BlockDefReferencePath();
+    for (const std::string& path : {user, def, reference}) setAsideIfDamaged(path);
 
     const auto defInfo = plat::fileInfo(def);
     const auto refInfo = plat::fileInfo(reference);
@@ -71,7 +97,8 @@ int MergeBlockDefinitions()
     plat::writeFileAtomic(BlockFolder() + kUserBlockInfoFile, {});
     if (!pd) return 1;
 
-    const std::string text = iniText(unionOf(pd, user, previous));
+    // block.def stays in the encoding the previous one had (GBK as the server sends it).
+    const std::string text = plat::encodeTextFile(iniText(unionOf(pd, user, previous)), readForm(previous).encoding);
     if (!plat::writeFileAtomic(def, text)) {
         WriteRunLog("block.def not written: " + def);
         if (moved) plat::renameFile(reference, def);

@@ -242,10 +242,17 @@ struct CKtConfigBase::Dialup {
 CKtConfigBase::CKtConfigBase() = default;
 CKtConfigBase::~CKtConfigBase() = default;
 
+std::string CommIniFilePath()
+{
+    const std::string path = GetUserDataPath(kFolderSetting) + kCommIniName;
+    plat::profile::expectWrittenWhole(path);
+    return path;
+}
+
 std::string CKtConfigBase::GetFileName()
 {
     if (m_fileName.empty())
-        m_fileName = GetUserDataPath(kFolderSetting) + kCommIniName;
+        m_fileName = CommIniFilePath();
     return m_fileName;
 }
 

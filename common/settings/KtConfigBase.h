@@ -29,6 +29,10 @@ std::vector<std::uint8_t> DecodeHexLetters(const std::string& letters);
 // (the buffer holds capacity + 1 bytes). Nothing for a null text or buffer or a capacity < 1.
 void DecodeLettersToBytes(const char* text, std::size_t textLength, std::uint8_t* buffer, int capacity);
 
+// Setting/Communication.ini of the program, marked as a file only the program writes, so a copy
+// cut short is found damaged (plat::profile::expectWrittenWhole) at its first read.
+std::string CommIniFilePath();
+
 // The word a server's name begins with for a kind ("行情" for kinds outside 1-7), UTF-8.
 std::string ServerKindWord(int kind);
 

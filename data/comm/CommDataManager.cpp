@@ -229,7 +229,7 @@ void Tick(CommThreadData* owner)
 std::string CommIniPath()
 {
     if (g_commIniPath.empty())
-        g_commIniPath = GetUserDataPath(kFolderSetting) + "Communication.ini";
+        g_commIniPath = CommIniFilePath();
     return g_commIniPath;
 }
 

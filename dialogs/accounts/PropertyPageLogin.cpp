@@ -3,6 +3,7 @@
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
 #include "common/comm/ExchangeConfig.h"
+#include "platform/base/DamagedFiles.h"
 #include "controls/ControlBinding.h"
 #include "dialogs/accounts/AccountRequests.h"
 #include "dialogs/accounts/AccountWindowPictures.h"
@@ -112,8 +113,9 @@ bool CPropertyPageLogin::OnInitDialog()
         m_editPassword.setFont(*font);
     }
     LoadAccount();
-    // The trading client starts from an empty account until a login here is verified.
-    if (m_nMode == kModeFirstLogin)
+    // The trading client starts from an empty account until a login here is verified; not when a
+    // damaged settings file brought this window up, which must not cost the saved account.
+    if (m_nMode == kModeFirstLogin && plat::damagedFiles().empty())
         WriteTradingAccount(0);
     m_items.clear();
     m_nHover = 0;

@@ -1,12 +1,14 @@
 // Ini files read and rewritten line by line, so comments and order survive a write.
 #include "platform/base/Profile.h"
 
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -23,6 +25,10 @@ std::recursive_mutex g_mutex;
 
 // Files that other processes rewrite too (resolved paths, under g_mutex).
 std::set<std::string> g_sharedFiles;
+// Files only the program writes, which end with a line end when whole (resolved, under g_mutex).
+std::set<std::string> g_wholeWrittenFiles;
+// The encoding of each file set aside as damaged, which the fresh file it gets keeps.
+std::map<std::string, TextEncoding> g_setAsideEncodings;
 
 // Held around a rewrite of a shared file: an flock on ".<name>.lock" beside it, so two
 // processes' rewrites follow one another instead of one losing the other's keys. The file
@@ -114,16 +120,40 @@ void eachLine(std::string_view text, Fn&& fn)
 }
 
 // The file's text as UTF-8; false when it exists but cannot be read. A missing file is empty.
-bool loadText(const std::string& path, std::string& text, bool& exists)
+// form, when given, receives the encoding and whether every byte was read.
+// A file that doesn't read whole is set aside (plat::setAsideDamagedFile) and reads as missing,
+// so every reader sees the defaults and the next write starts a fresh file in the encoding it
+// had, never a rewrite of what could be read. One that can't be moved reads as far as it goes
+// and stays as it is (form->whole false).
+bool loadText(const std::string& path, std::string& text, bool& exists, TextFileText* form = nullptr)
 {
     text.clear();
+    if (form)
+        *form = TextFileText{};
     exists = fileExists(path);
-    if (!exists)
+    if (!exists) {
+        if (const auto aside = g_setAsideEncodings.find(path); form && aside != g_setAsideEncodings.end())
+            form->encoding = aside->second;
         return !pathExists(path); // a folder of that name is an error, a missing file is not
+    }
     std::string bytes;
     if (!readFile(path, bytes))
         return false;
-    text = textFileToUtf8(bytes);
+    TextFileText read = decodeTextFile(bytes);
+    // Cut short: what the program writes ends with a line end.
+    if (g_wholeWrittenFiles.count(path) && (read.text.empty() || read.text.back() != '\n'))
+        read.whole = false;
+    if (!read.whole && !setAsideDamagedFile(path).keptAs.empty()) {
+        g_setAsideEncodings[path] = read.encoding;
+        exists = false;
+        read.text.clear();
+        read.whole = true;
+    }
+    text = std::move(read.text);
+    if (form) {
+        form->encoding = read.encoding;
+        form->whole = read.whole;
+    }
     return true;
 }
 
@@ -203,10 +233,11 @@ std::optional<std::string> findValue(std::string_view text, std::string_view sec
     return value;
 }
 
-// A file held as lines for rewriting, keeping its line ends.
+// A file held as lines for rewriting, keeping its line ends and its encoding.
 struct Doc {
     std::vector<std::string> lines;
     std::string eol = "\r\n";
+    TextEncoding encoding = TextEncoding::utf8;
 };
 
 Doc split(std::string_view text)
@@ -222,6 +253,7 @@ Doc split(std::string_view text)
     return doc;
 }
 
+// The file's bytes, in the encoding it was read in.
 std::string join(const Doc& doc)
 {
     std::string out;
@@ -229,7 +261,7 @@ std::string join(const Doc& doc)
         out += l;
         out += doc.eol;
     }
-    return out;
+    return encodeTextFile(out, doc.encoding);
 }
 
 // A digit of the given base, or -1.
@@ -411,9 +443,11 @@ std::optional<std::string> findInLines(const std::vector<std::string>& lines, st
 namespace {
 
 // The file of a rewrite, read into lines under the caller's lock: false when the path is bad or
-// the file can't be read (a missing file is empty, `exists` false).
+// the file can't be read (a missing file is empty, `exists` false). whole, when given, tells
+// whether every byte was read; without it a file that wasn't is false too, as rewriting it from
+// what was read would lose the rest.
 bool loadForRewrite(std::string_view file, std::string& path, Doc& doc, bool& exists,
-                    SharedFileLock* lock = nullptr)
+                    SharedFileLock* lock = nullptr, bool* whole = nullptr)
 {
     path = resolvePath(file);
     if (path.empty())
@@ -422,9 +456,15 @@ bool loadForRewrite(std::string_view file, std::string& path, Doc& doc, bool& ex
         lock->acquire(path);
     std::string text;
     exists = false;
-    if (!loadText(path, text, exists))
+    TextFileText form;
+    if (!loadText(path, text, exists, &form))
+        return false;
+    if (whole)
+        *whole = form.whole;
+    else if (!form.whole)
         return false;
     doc = split(text);
+    doc.encoding = form.encoding;
     return true;
 }
 
@@ -457,12 +497,15 @@ bool Document::load(std::string_view file)
     std::lock_guard lock(g_mutex);
     m_lines.clear();
     m_eol = "\r\n";
+    m_encoding = TextEncoding::utf8;
     m_dirty = false;
+    m_whole = true;
     Doc doc;
-    if (!loadForRewrite(file, m_path, doc, m_exists))
+    if (!loadForRewrite(file, m_path, doc, m_exists, nullptr, &m_whole))
         return false;
     m_lines = std::move(doc.lines);
     m_eol = doc.eol;
+    m_encoding = doc.encoding;
     return true;
 }
 
@@ -485,7 +528,7 @@ bool Document::writeString(std::string_view section, std::optional<std::string_v
     const std::string_view k = key ? trimWhite(*key) : std::string_view();
     if (!writable(sec, key, k, value))
         return false;
-    Doc doc{std::move(m_lines), m_eol};
+    Doc doc{std::move(m_lines), m_eol, m_encoding};
     const bool changed = editLines(doc, sec, key, k, value);
     m_lines = std::move(doc.lines);
     m_dirty = m_dirty || changed;
@@ -496,12 +539,12 @@ bool Document::save()
 {
     if (!m_dirty)
         return true;
-    if (m_path.empty())
+    if (m_path.empty() || !m_whole)
         return false;
     std::lock_guard lock(g_mutex);
     SharedFileLock shared;
     shared.acquire(m_path);
-    if (!writeFileAtomic(m_path, join(Doc{m_lines, m_eol})))
+    if (!writeFileAtomic(m_path, join(Doc{m_lines, m_eol, m_encoding})))
         return false;
     m_dirty = false;
     m_exists = true;
@@ -514,6 +557,14 @@ void shareWithOtherProcesses(std::string_view file)
     const std::string path = resolvePath(file);
     if (!path.empty())
         g_sharedFiles.insert(path);
+}
+
+void expectWrittenWhole(std::string_view file)
+{
+    std::lock_guard lock(g_mutex);
+    const std::string path = resolvePath(file);
+    if (!path.empty())
+        g_wholeWrittenFiles.insert(path);
 }
 
 bool writeInt(std::string_view section, std::string_view key, int value, std::string_view file)

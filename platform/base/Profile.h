@@ -9,9 +9,15 @@
 //   when a file holds duplicates (first section of that name, first key of that name in it).
 // - Lines starting with ';' are comments; lines before the first section are ignored; a line
 //   without '=' inside a section is a key with an empty value. CRLF or LF line ends.
-// - Files are read as UTF-8 when the bytes are valid UTF-8, otherwise as GBK; they are written
-//   as UTF-8, the whole file rewritten atomically, keeping the order of lines and comments and
-//   the file's line ends (CRLF for a new file).
+// - Files are read as UTF-8 when the bytes are valid UTF-8, otherwise as GBK (plat::decodeTextFile);
+//   they are written back in the encoding they were read in (UTF-8 for a new file), the whole file
+//   rewritten atomically, keeping the order of lines and comments and the file's line ends (CRLF
+//   for a new file).
+// - A file that can't be read whole (damaged UTF-8, bytes that are no GBK character, or one
+//   marked with expectWrittenWhole cut short) is set aside as "<name>.bad" at its first read
+//   (plat::setAsideDamagedFile, which names it to the program's notice) and from then on reads
+//   as missing: the defaults, and a fresh file at the next write. One that can't be moved is
+//   read as far as it goes and never rewritten: every write to it is false.
 // - Paths may use "\\" and are looked up case-insensitively (plat::resolvePath).
 // - Calls are serialised inside the process, so threads can read and write one file at a time;
 //   between processes only for files marked with shareWithOtherProcesses.
@@ -19,6 +25,8 @@
 // "Null" arguments of the original are std::nullopt here: writeString with a null key deletes
 // the section, with a null value deletes the key.
 #pragma once
+
+#include "platform/base/Text.h"
 
 #include <optional>
 #include <string>
@@ -62,6 +70,10 @@ bool writeInt(std::string_view section, std::string_view key, int value, std::st
 // lock file, ".<name>.lock" (mode 0600), stays beside it.
 void shareWithOtherProcesses(std::string_view file);
 
+// Marks a file only the program writes (records it alone reads back): written whole it ends
+// with a line end, so one that doesn't (or is empty) was cut and counts as damaged.
+void expectWrittenWhole(std::string_view file);
+
 // Shorthands for the two null cases of writeString.
 bool deleteSection(std::string_view section, std::string_view file);
 bool deleteKey(std::string_view section, std::string_view key, std::string_view file);
@@ -102,7 +114,9 @@ bool hasKey(std::string_view section, std::string_view key, std::string_view fil
 // One thread at a time.
 class Document {
 public:
-    // Reads the file; a missing file is an empty document. False when it can't be read.
+    // Reads the file; a missing file is an empty document. False when it can't be read. A file
+    // that doesn't read whole is set aside and loads empty; one that can't be moved loads as far
+    // as it reads, but save then refuses to write it.
     bool load(std::string_view file);
     std::string readString(std::string_view section, std::string_view key, std::string_view def) const;
     int readInt(std::string_view section, std::string_view key, int def) const;
@@ -110,15 +124,18 @@ public:
     bool writeString(std::string_view section, std::optional<std::string_view> key,
                      std::optional<std::string_view> value);
     bool isDirty() const { return m_dirty; }
-    // Writes the document over the file in one atomic write when anything changed; true when
-    // written or unchanged, false when the write failed (the file stays as it was).
+    // Writes the document over the file in one atomic write when anything changed, in the
+    // file's encoding; true when written or unchanged, false when the write failed or the file
+    // didn't read whole (the file stays as it was).
     bool save();
 
 private:
     std::string m_path;
     std::vector<std::string> m_lines;
     std::string m_eol = "\r\n";
+    TextEncoding m_encoding = TextEncoding::utf8;
     bool m_exists = false;
+    bool m_whole = true;
     bool m_dirty = false;
 };
 

@@ -28,7 +28,8 @@ public:
     Converter& operator=(const Converter&) = delete;
 
     // Converts the whole input; an invalid byte becomes '?' and the walk goes on after it.
-    std::string run(std::string_view in)
+    // clean, when given, is cleared when any byte could not be converted.
+    std::string run(std::string_view in, bool* clean = nullptr)
     {
         std::string out;
         if (cd_ == reinterpret_cast<iconv_t>(-1)) {
@@ -52,6 +53,8 @@ public:
                 out.resize(out.size() * 2);
                 continue;
             }
+            if (clean)
+                *clean = false;
             if (errno == EINVAL) // a character cut at the end: drop it
                 break;
             // EILSEQ: replace one byte and go on
@@ -352,8 +355,12 @@ std::string repairUtf8(std::string_view s)
     return out;
 }
 
-std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
+namespace {
+
+std::string utf16Text(std::string_view bytes, bool bigEndian, bool* clean)
 {
+    if (clean && bytes.size() % 2 != 0)
+        *clean = false;
     const std::size_t units = bytes.size() / 2;
     auto unit = [&](std::size_t i) {
         const auto a = std::uint32_t(static_cast<unsigned char>(bytes[2 * i]));
@@ -369,6 +376,8 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
             ++i;
         } else if (u >= 0xD800 && u < 0xE000) {
             out += '?';
+            if (clean)
+                *clean = false;
         } else {
             out += utf8OfCodePoint(u);
         }
@@ -376,20 +385,105 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
     return out;
 }
 
+} // namespace
+
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
+{
+    return utf16Text(bytes, bigEndian, nullptr);
+}
+
 std::string textFileToUtf8(std::string_view bytes)
 {
-    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE")
-        return utf16ToUtf8(bytes.substr(2), false);
-    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF")
-        return utf16ToUtf8(bytes.substr(2), true);
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        std::string_view rest = bytes.substr(3);
-        if (isValidUtf8(rest))
-            return std::string(rest);
+    return decodeTextFile(bytes).text;
+}
+
+namespace {
+
+// True when the bytes are UTF-8 text with a few bytes damaged rather than text of another code
+// page: three in four of their bytes above 0x7F form valid UTF-8 sequences. In GBK text few do (a GBK
+// character reads as UTF-8 only when its lead is 0xC2..0xDF and its trail 0x80..0xBF), while a
+// damaged byte spoils at most the one sequence it falls in.
+bool isDamagedUtf8(std::string_view s)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    std::size_t inSequences = 0, stray = 0;
+    while (p < end) {
+        const int n = validUtf8Length(p, end);
+        if (n == 0) {
+            ++stray;
+            ++p;
+            continue;
+        }
+        if (n > 1)
+            inSequences += std::size_t(n);
+        p += n;
     }
-    if (isValidUtf8(bytes))
-        return std::string(bytes);
-    return fromGbk(bytes);
+    return inSequences >= 3 * stray;
+}
+
+void appendUtf16(std::string& out, std::uint32_t unit, bool bigEndian)
+{
+    const char hi = static_cast<char>(unit >> 8), lo = static_cast<char>(unit & 0xFF);
+    out += bigEndian ? hi : lo;
+    out += bigEndian ? lo : hi;
+}
+
+} // namespace
+
+TextFileText decodeTextFile(std::string_view bytes)
+{
+    TextFileText file;
+    if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
+        const bool bigEndian = bytes[0] == '\xFE';
+        file.encoding = bigEndian ? TextEncoding::utf16Be : TextEncoding::utf16Le;
+        file.text = utf16Text(bytes.substr(2), bigEndian, &file.whole);
+        return file;
+    }
+    std::string_view rest = bytes;
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        rest = bytes.substr(3);
+        file.encoding = TextEncoding::utf8WithMark;
+    }
+    if (isValidUtf8(rest)) {
+        file.text = std::string(rest);
+        return file;
+    }
+    if (file.encoding == TextEncoding::utf8WithMark || isDamagedUtf8(bytes)) {
+        file.text = repairUtf8(rest);
+        file.whole = false;
+        return file;
+    }
+    file.encoding = TextEncoding::gbk;
+    file.text = isAscii(bytes) ? std::string(bytes) : gbkToUtf8().run(bytes, &file.whole);
+    return file;
+}
+
+std::string encodeTextFile(std::string_view utf8, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::utf8:
+        return std::string(utf8);
+    case TextEncoding::utf8WithMark:
+        return "\xEF\xBB\xBF" + std::string(utf8);
+    case TextEncoding::gbk:
+        return toGbk(utf8);
+    case TextEncoding::utf16Le:
+    case TextEncoding::utf16Be: {
+        const bool bigEndian = encoding == TextEncoding::utf16Be;
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char32_t cp : utf8ToCodePoints(utf8)) {
+            if (cp >= 0x10000) {
+                appendUtf16(out, 0xD800 + ((cp - 0x10000) >> 10), bigEndian);
+                appendUtf16(out, 0xDC00 + ((cp - 0x10000) & 0x3FF), bigEndian);
+            } else {
+                appendUtf16(out, cp, bigEndian);
+            }
+        }
+        return out;
+    }
+    }
+    return std::string(utf8);
 }
 
 std::string_view trimBlanks(std::string_view s)

@@ -64,9 +64,29 @@ std::string repairUtf8(std::string_view s);
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
 
 // Bytes of a text file to UTF-8: a UTF-8 byte-order mark is dropped; a UTF-16 one (either byte
-// order) makes the rest UTF-16 text; valid UTF-8 is kept as it is, anything else is taken as
-// GBK and converted. So files written on the original platform, wide ones too, still read.
+// order) makes the rest UTF-16 text; valid UTF-8 is kept as it is, UTF-8 with a few bad bytes
+// has them as '?', anything else is taken as GBK and converted. So files written on the
+// original platform, wide ones too, still read.
 std::string textFileToUtf8(std::string_view bytes);
+
+// The encoding a text file was found in, so a rewrite keeps it.
+enum class TextEncoding { utf8, utf8WithMark, utf16Le, utf16Be, gbk };
+
+struct TextFileText {
+    std::string text;  // as UTF-8
+    TextEncoding encoding = TextEncoding::utf8;
+    // False when some bytes could not be read as text of that encoding (they stand as '?' or
+    // are dropped): such a file must not be rewritten from this text.
+    bool whole = true;
+};
+
+// textFileToUtf8's reading, also telling the encoding and whether the file read whole. A file
+// that is UTF-8 but for a few bytes is damaged UTF-8, not GBK: its text is the UTF-8 with those
+// bytes as '?', where reading it as GBK would garble every character.
+TextFileText decodeTextFile(std::string_view bytes);
+
+// UTF-8 text as the bytes of a text file in that encoding, byte-order mark included.
+std::string encodeTextFile(std::string_view utf8, TextEncoding encoding);
 
 // Blanks (space, tab) trimmed at both ends; trimWhite also trims CR, LF, VT and FF.
 std::string_view trimBlanks(std::string_view s);

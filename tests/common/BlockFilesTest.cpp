@@ -5,6 +5,7 @@
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "common/instruments/StockLookup.h"
 #include "platform/base/Profile.h"
+#include "platform/base/Text.h"
 #include "tests/common/WriteAccessTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -281,6 +282,45 @@ TEST_F(BlockFiles, StartUpMergeIsTheUnion)
     EXPECT_TRUE(plat::profile::hasKey("地域", "上海", def));
     EXPECT_TRUE(plat::profile::hasKey("自定义板块", "Mine", def));
     EXPECT_TRUE(plat::profile::hasKey("行业", "MyBank", def));
+}
+
+TEST_F(BlockFiles, ADefinitionsFileWithABadByteIsSetAsideNotMergedAsGarble)
+{
+    const std::string user = box.dir() + "Block/UsrDefblock.def";
+    const std::string def = box.dir() + "Block/block.def";
+    std::string damaged = "[自定义板块]\r\n自选板块=-\r\n我的=\r\n";
+    damaged[damaged.find("我") + 1] = '\xFF';
+    write(user, damaged);
+    write(def, "[行业]\r\n银行=\r\n");
+    EXPECT_EQ(MergeBlockDefinitions(), 1);
+    // Kept as it was, beside; nothing read from it reaches block.def.
+    EXPECT_EQ(read(user + ".bad"), damaged);
+    EXPECT_FALSE(plat::fileExists(user));
+    EXPECT_EQ(read(def), "[行业]\r\n银行=\r\n");
+
+    // The next block the user makes starts a new file of the right names.
+    EXPECT_EQ(UpdateBlockFile("新板块", kBlockCreate, {}, kUserBlockSection, 0), 1);
+    EXPECT_EQ(read(user), "[自定义板块]\r\n新板块=\r\n");
+    EXPECT_EQ(read(user + ".bad"), damaged);
+}
+
+TEST_F(BlockFiles, GbkDefinitionsStayGbkThroughTheMergeAndEdits)
+{
+    const std::string user = box.dir() + "Block/UsrDefblock.def";
+    const std::string def = box.dir() + "Block/block.def";
+    write(user, plat::toGbk("[自定义板块]\r\n我的=\r\n"));
+    write(def, plat::toGbk("[行业]\r\n银行=\r\n[概念]\r\n新能源=\r\n"));
+    EXPECT_EQ(MergeBlockDefinitions(), 1);
+    EXPECT_EQ(read(def), plat::toGbk("[自定义板块]\r\n我的=\r\n[行业]\r\n银行=\r\n[概念]\r\n新能源=\r\n"));
+    EXPECT_EQ(UpdateBlockFile("新板块", kBlockCreate, {}, kUserBlockSection, 0), 1);
+    EXPECT_EQ(read(user), plat::toGbk("[自定义板块]\r\n我的=\r\n新板块=\r\n"));
+    EXPECT_FALSE(plat::fileExists(user + ".bad"));
+
+    // A UTF-8 block.def stays UTF-8 beside a GBK UsrDefblock.def.
+    write(def, "[地域]\r\n上海=\r\n");
+    plat::setFileTime(def, plat::fileInfo(def + ".def")->modified + 10);
+    EXPECT_EQ(MergeBlockDefinitions(), 1);
+    EXPECT_EQ(read(def), "[自定义板块]\r\n我的=\r\n新板块=\r\n[地域]\r\n上海=\r\n");
 }
 
 using testsupport::RunWithoutWriteAccess;

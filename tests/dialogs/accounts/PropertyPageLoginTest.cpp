@@ -11,7 +11,9 @@
 #include "dialogs/accounts/DlgRegister.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/base/DamagedFiles.h"
 #include "platform/base/Path.h"
+#include "platform/base/Profile.h"
 #include "platform/controls/Dialog.h"
 #include "platform/system/Protect.h"
 #include "platform/web/Browser.h"
@@ -81,6 +83,24 @@ TEST_F(PropertyPageLoginTest, AFirstStartShowsEmptyEditsAndEmptiesTheTradingKeys
     EXPECT_EQ(TradingKey("AddrType"), "0");
     EXPECT_FALSE(plat::test::hasSimulatedTimer(login.id(), CPropertyPageLogin::kAutoLoginTimer));
     EXPECT_FALSE(std::filesystem::exists(GetUserSettingIniPath()));
+}
+
+TEST_F(PropertyPageLoginTest, AFirstStartAfterADamagedSettingsFileKeepsTheTradingKeys)
+{
+    // A damaged Communication.ini loses the connection at start and brings this window up: the
+    // trading client's saved account is no part of that file and stays.
+    plat::resetDamagedFilesForTests();
+    const std::string comm = GetUserDataPath(kFolderSetting) + "Communication.ini";
+    ASSERT_TRUE(plat::writeFileAtomic(comm, "[站点公共信息]\r\n站点公共信息=AB\xFF\xFE\r\n"));
+    EXPECT_EQ(plat::profile::readString("站点公共信息", "站点公共信息", "", comm), "");
+    ASSERT_EQ(plat::damagedFiles().size(), 1u);
+    plat::profile::writeString(kTradingLoginSection, "Mobile", "13900000000", TradingConfigPath());
+    plat::profile::writeString(kTradingLoginSection, "PellamAccount", "sealed", TradingConfigPath());
+    CPropertyPageLogin login(CPropertyPageLogin::kModeFirstLogin);
+    Open(login);
+    EXPECT_EQ(TradingKey("Mobile"), "13900000000");
+    EXPECT_EQ(TradingKey("PellamAccount"), "sealed");
+    plat::resetDamagedFilesForTests();
 }
 
 TEST_F(PropertyPageLoginTest, AVerifiedLoginRemembersTheAccountProtectedAndTheNextStartLogsInAlone)

@@ -142,7 +142,7 @@ TEST_F(UpgradeCheckTest, ABadOrCutListAsksForNothingItDoesNotStateWhole)
         {"[version]\nlater.txt", 0},             // cut inside the name
         {"[version]\nlater.txt=4.00.0x", 0},     // not a version
         {"[version]\nlater.txt=..", 0},
-        {"[version]\nlater.txt=4.00.\xff\xfe", 0},
+        {"[version]\nlater.txt=4.00.\xff\xfe", -1},  // bytes that are no text: set aside, no list
         {"[version]\nother.txt=4.0a\nlater.txt=4.00.00.01", 1},  // the whole entry still counts
     };
     for (const auto& c : cases) {

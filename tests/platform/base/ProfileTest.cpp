@@ -1,7 +1,10 @@
 #include "platform/base/Profile.h"
 
+#include "platform/base/DamagedFiles.h"
+#include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "TempDir.h"
+#include "tests/common/WriteAccessTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -194,17 +197,169 @@ TEST_F(ProfileTest, ListsSectionsKeysAndWholeSection)
     EXPECT_TRUE(profile::sectionNames(dir / "missing.ini").empty());
 }
 
-TEST_F(ProfileTest, GbkFileReadsAndIsRewrittenAsUtf8)
+TEST_F(ProfileTest, GbkFileReadsAndIsRewrittenAsGbk)
 {
     std::string utf8 = "[数据读取路径]\r\n当前缺省资讯数据路径=深发展Ａ\r\n; 注释\r\n";
     write(plat::toGbk(utf8));
     EXPECT_EQ(profile::readString("数据读取路径", "当前缺省资讯数据路径", "", file), "深发展Ａ");
     EXPECT_EQ(profile::keyNames("数据读取路径", file), std::vector<std::string>{"当前缺省资讯数据路径"});
     EXPECT_TRUE(profile::writeString("数据读取路径", "新", "值", file));
-    EXPECT_EQ(readAll(file), "[数据读取路径]\r\n当前缺省资讯数据路径=深发展Ａ\r\n; 注释\r\n新=值\r\n");
+    EXPECT_EQ(readAll(file), plat::toGbk("[数据读取路径]\r\n当前缺省资讯数据路径=深发展Ａ\r\n; 注释\r\n新=值\r\n"));
 
     write("\xEF\xBB\xBF[bom]\nk=v\n");
     EXPECT_EQ(profile::readString("bom", "k", "", file), "v");
+}
+
+TEST_F(ProfileTest, EveryWriteKeepsTheEncodingTheFileWasReadIn)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string before;
+        const char *section, *key, *value;
+        std::string after;
+    } cases[] = {
+        {"utf-8", "[行情]\r\n名称=上证\r\n", "行情", "代码", "深证", "[行情]\r\n名称=上证\r\n代码=深证\r\n"},
+        {"gbk", plat::toGbk("[行情]\r\n名称=上证\r\n"), "行情", "代码", "深证",
+         plat::toGbk("[行情]\r\n名称=上证\r\n代码=深证\r\n")},
+        {"utf-8 marked", "\xEF\xBB\xBF[行情]\r\n名称=上证\r\n", "行情", "代码", "深证",
+         "\xEF\xBB\xBF[行情]\r\n名称=上证\r\n代码=深证\r\n"},
+        {"utf-16le", "\xFF\xFE[\0L\0]\0\r\0\n\0"s, "L", "代", "😀",
+         "\xFF\xFE[\0L\0]\0\r\0\n\0\xE3\x4E=\0\x3D\xD8\x00\xDE\r\0\n\0"s},
+        {"utf-16be", "\xFE\xFF\0[\0L\0]\0\r\0\n"s, "L", "代", "😀",
+         "\xFE\xFF\0[\0L\0]\0\r\0\n\x4E\xE3\0=\xD8\x3D\xDE\x00\0\r\0\n"s},
+    };
+    for (const auto& c : cases) {
+        write(c.before);
+        EXPECT_TRUE(profile::writeString(c.section, c.key, c.value, file)) << c.name;
+        EXPECT_EQ(readAll(file), c.after) << c.name;
+        EXPECT_EQ(profile::readString(c.section, c.key, "", file), c.value) << c.name;
+        // A document saves the same way.
+        write(c.before);
+        profile::Document doc;
+        ASSERT_TRUE(doc.load(file)) << c.name;
+        EXPECT_TRUE(doc.writeString(c.section, c.key, c.value)) << c.name;
+        EXPECT_TRUE(doc.save()) << c.name;
+        EXPECT_EQ(readAll(file), c.after) << c.name;
+    }
+}
+
+// Files that don't read whole, with the section that still reads from them; each as the first
+// damage and as a later one beside an older copy.
+struct DamagedCase {
+    const char* name;
+    std::string bytes;
+    const char* section;
+    std::string fresh;  // the file after writing [<section>] k=v, in the damaged file's encoding
+};
+
+std::vector<DamagedCase> damagedCases()
+{
+    using namespace std::string_literals;
+    std::string utf8Damaged = "[自定义板块]\r\n自选板块=-\r\n我的=\r\n";
+    utf8Damaged[utf8Damaged.find("我") + 1] = '\xFF';
+    return {
+        // Read as GBK it would be garble from the first character on; as UTF-8 it is one '?' off.
+        {"utf-8 with a bad byte", utf8Damaged, "自定义板块", "[自定义板块]\r\nk=v\r\n"},
+        {"gbk with a byte that is no character", plat::toGbk("[行情]\r\n名称=上证\r\n") + "\xFF\r\n", "行情",
+         plat::toGbk("[行情]\r\nk=v\r\n")},
+        {"gbk cut inside a character", plat::toGbk("[行情]\r\n名称=上证\r\n上").substr(0, 20), "行情",
+         plat::toGbk("[行情]\r\nk=v\r\n")},
+        {"utf-16 with an unpaired surrogate", "\xFF\xFE[\0L\0]\0\n\0\x00\xD8\n\0"s, "L",
+         "\xFF\xFE[\0L\0]\0\r\0\n\0k\0=\0v\0\r\0\n\0"s},
+        {"utf-8 marked, then a bad byte", "\xEF\xBB\xBF[行情]\r\n名称=\xFF\r\n", "行情", "\xEF\xBB\xBF[行情]\r\nk=v\r\n"},
+    };
+}
+
+TEST_F(ProfileTest, AFileThatDoesNotReadWholeIsSetAsideAndWrittenFresh)
+{
+    for (const DamagedCase& c : damagedCases()) {
+        plat::resetDamagedFilesForTests();
+        plat::removeFile(file + ".bad");
+        plat::removeFile(file + ".bad2");
+        write(c.bytes);
+        EXPECT_FALSE(plat::decodeTextFile(c.bytes).whole) << c.name;
+        // The first read finds it: the bytes go aside untouched, every reader sees defaults.
+        EXPECT_FALSE(profile::hasSection(c.section, file)) << c.name;
+        EXPECT_EQ(readAll(file + ".bad"), c.bytes) << c.name;
+        EXPECT_FALSE(plat::fileExists(file)) << c.name;
+        ASSERT_EQ(plat::damagedFiles().size(), 1u) << c.name;
+        EXPECT_EQ(plat::damagedFiles()[0].path, file) << c.name;
+        EXPECT_EQ(plat::damagedFiles()[0].keptAs, file + ".bad") << c.name;
+        // What the user sets afterwards is saved, in a fresh file of the damaged one's encoding.
+        EXPECT_TRUE(profile::writeString(c.section, "k", "v", file)) << c.name;
+        EXPECT_EQ(readAll(file), c.fresh) << c.name;
+        EXPECT_EQ(profile::readString(c.section, "k", "", file), "v") << c.name;
+
+        // Damaged again: the older copy keeps its bytes, the new one lies beside it; a document
+        // starts from the defaults too and saves.
+        write(c.bytes + "\xFF");
+        profile::Document doc;
+        ASSERT_TRUE(doc.load(file)) << c.name;
+        EXPECT_EQ(doc.readString(c.section, "k", "default"), "default") << c.name;
+        EXPECT_TRUE(doc.writeString(c.section, "k", "v")) << c.name;
+        EXPECT_TRUE(doc.save()) << c.name;
+        EXPECT_EQ(readAll(file), c.fresh) << c.name;
+        EXPECT_EQ(readAll(file + ".bad"), c.bytes) << c.name;
+        EXPECT_EQ(readAll(file + ".bad2"), c.bytes + "\xFF") << c.name;
+        // Named once, with its latest copy.
+        ASSERT_EQ(plat::damagedFiles().size(), 1u) << c.name;
+        EXPECT_EQ(plat::damagedFiles()[0].keptAs, file + ".bad2") << c.name;
+    }
+    plat::resetDamagedFilesForTests();
+}
+
+TEST_F(ProfileTest, ADamagedFileThatCannotBeMovedIsReadAsFarAsItGoesAndNeverRewritten)
+{
+    for (const DamagedCase& c : damagedCases()) {
+        plat::resetDamagedFilesForTests();
+        write(c.bytes);
+        const int result = testsupport::RunWithoutWriteAccess(dir.path(), [&] {
+            int faults = 0;
+            faults += !profile::hasSection(c.section, file);
+            faults += profile::writeString(c.section, "k", "v", file);
+            faults += profile::deleteSection(c.section, file);
+            faults += profile::replaceSection(c.section, {{"k", "v"}}, file);
+            profile::Document doc;
+            faults += !doc.load(file) || !doc.writeString(c.section, "k", "v") || doc.save();
+            faults += plat::damagedFiles().size() != 1 || !plat::damagedFiles()[0].keptAs.empty();
+            return faults;
+        });
+        EXPECT_EQ(result, 0) << c.name;
+        EXPECT_EQ(readAll(file), c.bytes) << c.name;
+        EXPECT_FALSE(plat::pathExists(file + ".bad")) << c.name;
+    }
+    plat::resetDamagedFilesForTests();
+}
+
+TEST_F(ProfileTest, AFileOnlyTheProgramWritesIsDamagedWhenCutShort)
+{
+    const std::string whole = "[站点公共信息]\r\n站点公共信息=ABCDEFGH\r\n[行情-主站]\r\n行情-主站=ABCD\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+    } cases[] = {
+        {"whole", whole, false},
+        {"cut inside a line", whole.substr(0, whole.size() - 5), true},
+        {"cut after a CR", whole.substr(0, whole.size() - 1), true},
+        {"emptied", "", true},
+    };
+    profile::expectWrittenWhole(file);
+    for (const auto& c : cases) {
+        plat::resetDamagedFilesForTests();
+        plat::removeFile(file + ".bad");
+        write(c.bytes);
+        EXPECT_EQ(profile::hasSection("站点公共信息", file), !c.damaged) << c.name;
+        EXPECT_EQ(plat::fileExists(file + ".bad"), c.damaged) << c.name;
+        EXPECT_EQ(plat::damagedFiles().size(), c.damaged ? 1u : 0u) << c.name;
+    }
+    // A file without the mark may end without a line end, as an edited one does.
+    const std::string other = dir / "edited.ini";
+    ASSERT_TRUE(plat::writeFileAtomic(other, "[s]\r\nk=v"));
+    EXPECT_EQ(profile::readString("s", "k", "", other), "v");
+    EXPECT_TRUE(plat::fileExists(other));
+    plat::resetDamagedFilesForTests();
 }
 
 TEST_F(ProfileTest, PathSpellingAndSeparators)

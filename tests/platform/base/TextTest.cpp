@@ -174,6 +174,44 @@ TEST(Utf8Text, TextFileBytesInUtf16WithTheirByteOrderMark)
     for (const auto& c : cases) EXPECT_EQ(plat::textFileToUtf8(c.bytes), c.text) << c.text;
 }
 
+TEST(Utf8Text, TextFileEncodingAndWhetherItReadWhole)
+{
+    using namespace std::string_literals;
+    using plat::TextEncoding;
+    std::string damaged = "[自定义板块]\r\n我的=\r\n";
+    damaged[damaged.find("我") + 1] = '\xFF';
+    const struct {
+        const char* name;
+        std::string bytes;
+        TextEncoding encoding;
+        bool whole;
+        std::string text;
+    } cases[] = {
+        {"ascii", "k=v\r\n", TextEncoding::utf8, true, "k=v\r\n"},
+        {"utf-8", "[上证]", TextEncoding::utf8, true, "[上证]"},
+        {"gbk", plat::toGbk("[自定义板块]\r\n上证=深发展Ａ"), TextEncoding::gbk, true, "[自定义板块]\r\n上证=深发展Ａ"},
+        {"gbk, a stray byte", "k=\xFF", TextEncoding::gbk, false, "k=?"},
+        {"gbk, a character cut", plat::toGbk("k=上证").substr(0, 5), TextEncoding::gbk, false, "k=上"},
+        // One bad byte in UTF-8 spoils the one character, not the file read as GBK.
+        {"utf-8, a bad byte", damaged, TextEncoding::utf8, false, "[自定义板块]\r\n???的=\r\n"},
+        {"utf-8 marked", "\xEF\xBB\xBFk=上", TextEncoding::utf8WithMark, true, "k=上"},
+        {"utf-8 marked, a bad byte", "\xEF\xBB\xBFk=\xC9\xCF", TextEncoding::utf8WithMark, false, "k=??"},
+        {"utf-16le", "\xFF\xFE" "E\0=\0\xAC\x20"s, TextEncoding::utf16Le, true, "E=€"},
+        {"utf-16be", "\xFE\xFF" "\0E\x20\xAC"s, TextEncoding::utf16Be, true, "E€"},
+        {"utf-16, unpaired", "\xFF\xFE" "a\0\x00\xD8"s, TextEncoding::utf16Le, false, "a?"},
+        {"utf-16, odd byte", "\xFF\xFE" "a\0b"s, TextEncoding::utf16Le, false, "a"},
+    };
+    for (const auto& c : cases) {
+        const plat::TextFileText read = plat::decodeTextFile(c.bytes);
+        EXPECT_EQ(read.encoding, c.encoding) << c.name;
+        EXPECT_EQ(read.whole, c.whole) << c.name;
+        EXPECT_EQ(read.text, c.text) << c.name;
+        EXPECT_EQ(plat::textFileToUtf8(c.bytes), c.text) << c.name;
+        // What reads whole is written back byte for byte.
+        if (c.whole) EXPECT_EQ(plat::encodeTextFile(read.text, read.encoding), c.bytes) << c.name;
+    }
+}
+
 TEST(NarrowCompare, AsciiLettersOnly)
 {
     struct Case {
