@@ -247,6 +247,8 @@ public:
     // Setting/Brannock.UIstate, written whole; a failure is logged and the old file stays.
     bool SaveBarState();
     void CloseLinkedPrograms();
+    // Tells the order-entry bar's trading client to close, when the bar holds one.
+    void CloseTradingClient();
     // The UI-state file (Setting/Brannock.UIstate).
     std::string GetStateFile() const;
 

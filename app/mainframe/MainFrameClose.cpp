@@ -140,9 +140,7 @@ void CMainFrame::CloseLinkedPrograms()
 {
     if (IniGetIntDef(kFrameChatSection, kFrameChatQuitKey, 1, GetFilterMenuCfgPath()) != 0)
         closeChatProgram(id());
-    // The order-entry bar's trading client is told to close when the bar exists.
-    if (auto* order = dynamic_cast<CDlgToolBarInfoXiaDan*>(FindBar(kOrderEntryBarKey)))
-        order->CloseClient();
+    CloseTradingClient();
     // Only a library the session loaded hears of the end; loading it now would only end the
     // program with the missing library's status when it is not there.
     if (ApiCompileInstance() && ApiCompileInstance()->IsLoaded()) SendExpressRequest(kExpressClosing, true);
@@ -150,6 +148,12 @@ void CMainFrame::CloseLinkedPrograms()
     CViewExternExePage::KillAllExternalPrograms();
     DeleteFilesByPattern(GetUserDataPath(kSelfFunSourcesFolder), kSelfFunTempSuffix);
     DeleteFilesByPattern(GetProgramDir(), kProgramLogSuffix);
+}
+
+void CMainFrame::CloseTradingClient()
+{
+    if (auto* order = dynamic_cast<CDlgToolBarInfoXiaDan*>(FindBar(kOrderEntryBarKey)))
+        order->CloseClient();
 }
 
 bool CMainFrame::CloseOtherFrames(plat::Window* keep)

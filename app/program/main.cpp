@@ -7,10 +7,13 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
 #include "common/SharedUiResources.h"
+#include "common/bindings/ProcessManager.h"
 #include "common/resources/CommonResources.h"
 #include "common/settings/KtConfigBase.h"
 #include "controls/resources/ControlResources.h"
+#include "platform/system/Process.h"
 #include "platform/ui/App.h"
+#include "platform/ui/EndRequest.h"
 #include "platform/web/Browser.h"
 
 #include <cstdlib>
@@ -27,6 +30,26 @@ constexpr std::uint32_t kQuitTimerId = 1;
 // For checks that drive the running program: ORVEX_STATE_FILE=<path> keeps a picture of what
 // the program shows in that file (app/ProgramState.h).
 constexpr const char* kStateFileVariable = "ORVEX_STATE_FILE";
+// Asked by the system to end, the program has this long for its orderly end; the trading
+// client is told first, so what is cut short after it is only our own.
+constexpr int kEndRequestBoundMs = 5000;
+
+// The program closes itself: no close prompts, as other self-closing paths do.
+void exitWithoutPrompts(CKtControlApp& app)
+{
+    g_bAskOnClose = false;
+    app.OnAppExit();
+}
+
+// SIGTERM and the like: the trading client ends first, then the program the exit command's way
+// (the other programs told, the state saved); before the main frame exists, or when its close
+// stopped short, the program still ends.
+void endOnRequest(CKtControlApp& app)
+{
+    if (auto* frame = dynamic_cast<CMainFrame*>(app.GetMainWnd())) frame->CloseTradingClient();
+    exitWithoutPrompts(app);
+    ForceExitProcess(plat::currentProcessId());
+}
 
 class QuitTimer : public plat::Window {
 public:
@@ -36,9 +59,7 @@ protected:
     void onTimer(std::uint32_t timerId) override
     {
         killTimer(timerId);
-        // The program closes itself: no close prompts, as other self-closing paths do.
-        g_bAskOnClose = false;
-        m_app.OnAppExit();
+        exitWithoutPrompts(m_app);
     }
 
 private:
@@ -81,6 +102,7 @@ int main(int argc, char** argv)
         stateWriter = std::make_unique<CProgramStateWriter>(path);
         if (!stateWriter->Start()) stateWriter.reset();
     }
+    plat::setEndRequestHandler([&theApp] { endOnRequest(theApp); }, kEndRequestBoundMs);
     if (!theApp.InitInstance()) return theApp.ExitInstance();
 
     QuitTimer quitTimer(theApp);

@@ -10,6 +10,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -349,6 +350,18 @@ bool isProcessAlive(ProcessId pid)
     if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0)
         return info.si_pid == 0;
     return existsNotZombie(pid);
+}
+
+bool endWithParent(ProcessId parent)
+{
+    if (parent <= 0 || ::getppid() != parent)
+        return false;
+    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0)
+        return false;
+    // The parent may have ended between the look and the tie: then nobody sends the signal.
+    if (::getppid() != parent)
+        ::raise(SIGTERM);
+    return true;
 }
 
 EndResult endProcess(ProcessId pid, int graceMs)

@@ -79,6 +79,12 @@ WaitResult waitProcess(ProcessId pid, int timeoutMs);
 // True while the process exists and has not ended (a zombie counts as ended).
 bool isProcessAlive(ProcessId pid);
 
+// Ties the calling process to its parent: when `parent` ends, however it ends (killed hard
+// too), the system sends this process SIGTERM. Nothing, and false, when `parent` is not the
+// parent (another program's id, or the parent already ended). The parent is the thread that
+// started this process: a process started from a worker thread ends with that thread.
+bool endWithParent(ProcessId parent);
+
 // Defined with the other thread and process ids in platform/base/Sync.cpp.
 std::uint32_t currentProcessId();
 std::string currentExecutablePath();

@@ -2,6 +2,7 @@
 
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/system/Process.h"
 #include "platform/ui/App.h"
 #include "simtrade/ExchangeData.h"
 #include "simtrade/app/ExchangeState.h"
@@ -21,6 +22,10 @@ constexpr const char* kStateFileSuffix = ".exchange";
 
 int CExchangeApp::InitInstance(plat::App& app, const std::string& firstArgument)
 {
+    // Started by the terminal's order-entry bar, the client ends with the terminal, even one
+    // killed hard; started alone, or by another program, it runs on its own.
+    const plat::RemoteWindow bar = CExchangeDlg::BarOfArgument(firstArgument);
+    if (bar.valid()) plat::endWithParent(plat::ProcessId(bar.pid));
     const std::string workDir = CRenderManager::GetInstance()->GetWorkDirectory();
     // The client draws its own skin: the pictures missing on first start are written now, so
     // only a folder that cannot be written lacks the marker.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -150,6 +151,20 @@ TEST_F(ProgramTest, UpdateCommandLineStartsAndEndsToo)
     EXPECT_EQ(end.exitCode, 0);
     EXPECT_FALSE(fs::exists(root / "prog/data/quote.dat"));
     EXPECT_FALSE(fs::exists(root / "prog/InitDat"));
+}
+
+TEST_F(ProgramTest, SigtermTakesTheExitCommandsWayWithoutAsking)
+{
+    // The exit command's end returns 0 and saves the window state; a program that leaves
+    // SIGTERM to the system dies of it (143), and one whose orderly end is stuck of its bound.
+    const plat::ProcessId pid = Start();
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(WaitForMainWindow(pid, 15000).has_value()) << "no main window within 15 s";
+    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+    const plat::WaitResult end = plat::waitProcess(pid, 20000);
+    ASSERT_TRUE(end.exited);
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_TRUE(fs::exists(root / "prog/Setting/Brannock.UIstate")) << "the window state was not saved";
 }
 
 TEST(RunScript, EndsByExecutingTheProgram)

@@ -15,11 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -147,4 +151,23 @@ TEST_F(ExchangeProgramTest, SlashZeroRunsAloneAndSendsNoRecord)
     EXPECT_EQ(EndWithCommandTwo(client), 0);
     plat::App::processEvents(50);
     EXPECT_TRUE(m_bar.kinds.empty());
+}
+
+TEST_F(ExchangeProgramTest, ClientOfTheParentsBarEndsWhenItsParentEndsHard)
+{
+    // The parent the system watches is the thread that started the client: a thread that ends
+    // stands for a terminal killed with SIGKILL, which runs none of its own close.
+    const plat::RemoteWindow self{std::int64_t(plat::currentProcessId()), m_bar.id(), {}, {}};
+    std::atomic<bool> parentMayEnd{false};
+    std::thread parent([&] {
+        Start("/" + std::to_string(self.handle()));
+        while (!parentMayEnd.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    const bool attached = WaitFor([&] { return m_bar.attach.has_value(); });
+    parentMayEnd = true;
+    parent.join();
+    ASSERT_TRUE(attached) << "the client did not announce itself";
+    const plat::WaitResult ended = plat::waitProcess(m_pid, 15000);
+    ASSERT_TRUE(ended.exited) << "the client outlived its parent";
+    EXPECT_EQ(ended.exitCode, 128 + SIGTERM);
 }

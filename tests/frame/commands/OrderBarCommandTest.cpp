@@ -7,6 +7,7 @@
 #include "frame/commands/MenuCommandServices.h"
 #include "platform/base/Path.h"
 #include "platform/base/Time.h"
+#include "platform/system/ExitProcess.h"
 #include "platform/system/Process.h"
 #include "platform/ui/App.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
@@ -17,10 +18,13 @@
 #include "frame/KtChildFrame.h"
 #include "frame/bars/DialogBarRegistry.h"
 #include "platform/frame/ControlBar.h"
+#include "platform/ui/EndRequest.h"
 #include "platform/ui/ModalHook.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -118,6 +122,36 @@ TEST_F(OrderBarCommandTest, TheBarsClientHearsTheMenuLoginAndTheMainFramesCloseA
     while (plat::isProcessAlive(pid) && plat::tickCount() < gone) plat::App::processEvents(20);
     if (plat::isProcessAlive(pid)) plat::endProcess(pid, 500);
     ClearAllBourses();
+}
+
+TEST_F(OrderBarCommandTest, ARequestToEndClosesTheBarsClientFirst)
+{
+    // As the terminal takes SIGTERM: the client is told before anything else of the end runs.
+    const std::string exchange = (dir / "Exchange").string();
+    std::filesystem::create_directories(exchange + "/Setting");
+    std::filesystem::copy_file(ORVEX_STANDIN_EXCHANGE, exchange + "/exchange");
+    child.OnToolCommand(27197);
+    auto* bar = dynamic_cast<CDlgToolBarInfoXiaDan*>(frame.FindBar(kBarTypeOrderEntry));
+    ASSERT_NE(bar, nullptr);
+    const std::uint64_t end = plat::tickCount() + 10000;
+    while (!bar->ClientWindow() && plat::tickCount() < end) plat::App::processEvents(10);
+    ASSERT_TRUE(bar->ClientWindow().has_value()) << "the client did not announce itself";
+    const int pid = int(bar->ClientWindow()->pid);
+
+    std::atomic<int> exitCode{-1};
+    plat::setExitProcessHookForTests([&](int code) { exitCode = code; });
+    ASSERT_TRUE(plat::setEndRequestHandler([&] { frame.CloseTradingClient(); }, 50));
+    ::raise(SIGTERM);
+    const std::uint64_t gone = plat::tickCount() + 10000;
+    while ((plat::isProcessAlive(pid) || exitCode < 0) && plat::tickCount() < gone) plat::App::processEvents(20);
+    plat::setEndRequestHandler(nullptr, 0);
+    plat::setExitProcessHookForTests(nullptr);
+    EXPECT_FALSE(plat::isProcessAlive(pid)) << "the client outlived the request";
+    EXPECT_EQ(exitCode, 128 + SIGTERM);
+    std::string log;
+    EXPECT_TRUE(plat::readFile(exchange + "/log.txt", log));
+    EXPECT_EQ(log, "command 2\n");
+    if (plat::isProcessAlive(pid)) plat::endProcess(pid, 500);
 }
 #endif
 
