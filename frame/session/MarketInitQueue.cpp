@@ -177,9 +177,11 @@ int ApplyMarketInitStages(MarketInitStages& staged)
         if (ApplyBourseStage(std::move(stage), &table)) {
             ++applied;
             if (!table) continue;
-            // The market's intraday store starts again on its new list: until then no stored
-            // quote could be read back (the formula library's real-time record stayed empty).
-            PrepareTrendFile(table, true);
+            // The market's intraday store is prepared on its list: until then no stored quote
+            // could be read back (the formula library's real-time record stayed empty). A store
+            // of the same day and list is kept, with what the quotes wrote since: a late
+            // initialisation never replaces newer records. Another day or list makes it anew.
+            PrepareTrendFile(table, false);
             SaveBourseInitFile(table);
             // The market menus' type entries carry these ids, as after a start from the files.
             AssignTypeCommandIds(table->classWord());

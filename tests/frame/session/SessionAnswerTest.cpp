@@ -374,6 +374,39 @@ TEST_F(FrameTest, AnAppliedInitialisationPreparesTheMarketsIntradayStore)
     ClearAllBourses();
 }
 
+// A late initialisation of the same day and list (one that waited while quotes came) keeps what
+// the quotes stored since: the store was made anew, and the last price read back was the init's.
+TEST_F(FrameTest, ALateInitialisationOfTheSameListKeepsTheQuotesStoredSince)
+{
+    ClearAllBourses();
+    auto packet = InitPacket({MarketRecordBytes(0x1100, 2, 3)});
+    MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
+    ASSERT_EQ(ApplyMarketInitStages(staged), 1);
+    CKtBourseInfo* table = FindBourse(std::int16_t(0x1100));
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(table->GetStockCount(), 0);
+    const CodeInfo code = table->GetStockAt(0)->key;
+    std::vector<std::uint8_t> body(kStockRecordBytes, 0);
+    const std::int32_t last = 1020;
+    std::memcpy(body.data() + kBodyLast, &last, sizeof last);
+    ASSERT_TRUE(WriteStockRecordPart(code, body.data(), 0, int(body.size())));
+    std::vector<std::uint8_t> before(kStoredRecordSize, 0);
+    ASSERT_TRUE(ReadStoredRecord(code, before.data()));
+
+    MarketInitStages late = StageMarketInitPacket(packet.data(), int(packet.size()));
+    ASSERT_EQ(ApplyMarketInitStages(late), 1);
+    std::vector<std::uint8_t> after(kStoredRecordSize, 0);
+    ASSERT_TRUE(ReadStoredRecord(code, after.data()));
+    EXPECT_EQ(after, before) << "the late initialisation emptied the stored quote";
+
+    // Another list of the day is a new store: no code keeps a place of the old one.
+    auto other = InitPacket({MarketRecordBytes(0x1100, 2, 4)});
+    MarketInitStages changed = StageMarketInitPacket(other.data(), int(other.size()));
+    ASSERT_EQ(ApplyMarketInitStages(changed), 1);
+    EXPECT_TRUE(IsTrendFileReady(FindBourse(std::int16_t(0x1100))->trendFile()));
+    ClearAllBourses();
+}
+
 // The worker is held off (an interval no test outlives) while the queue is looked at.
 TEST(SessionAnswer, ANewerInitialisationOfItsMarketsReplacesAQueuedOneAndTheQueueIsBounded)
 {
