@@ -417,7 +417,8 @@ void Server::PushFlood(std::chrono::steady_clock::time_point now)
         const auto owed = std::min<long long>(m_options.pushFlood, (long long)m_options.pushFlood * since.count() / 1000);
         std::vector<Bytes> codes;
         for (long long k = 0; k < owed; ++k) {
-            codes.push_back(shares[client->floodNext]);
+            if (!m_probePrices.count(shares[client->floodNext]))
+                codes.push_back(shares[client->floodNext]);
             if (++client->floodNext == shares.size()) {
                 client->floodNext = 0;
                 ++client->floodTick;
@@ -460,13 +461,15 @@ void Server::PushAskedCodes()
             continue;
         client->lastPush = now;
         // As a market does: only the instruments that changed, each on its own beat.
-        const std::vector<Bytes> changed = ChangingCodes(client->askedCodes, m_options.seed, ++client->pushTick);
+        // A probed instrument keeps its probe's price: it is not pushed again.
+        std::vector<Bytes> changed = ChangingCodes(client->askedCodes, m_options.seed, ++client->pushTick);
+        std::erase_if(changed, [&](const Bytes& code) { return m_probePrices.count(code) > 0; });
         if (changed.empty())
             continue;
         Bytes push = AskedCodesPush(changed, m_options.seed, client->pushTick, ClockMinute());
         if ((m_options.hostileFrame == "cut" || m_options.hostileFrame == "stall") && !m_hostileSent &&
             client->pushTick >= 3)
-            SendHostileFrame(*client, client->askedMarker, push);
+            SendHostileFrame(*client, {});
         else
             SendFramed(*client, client->askedMarker, std::move(push));
     }
@@ -491,13 +494,13 @@ void Server::PushAskedCodes()
         Bytes push = FloatQuotesPush(client->floatCodes, m_options.seed, ++client->floatTick);
         if (m_options.hostileFrame == "unknown-market" && !m_hostileSent && client->floatTick >= 2) {
             // One more record, of a market no terminal knows, among the known ones.
-            m_hostileSent = true;
             Bytes stranger(36, 0);
             Put16(stranger, 0, 0x7F00);
             std::memcpy(stranger.data() + 2, "999999", 6);
             push.insert(push.begin() + 20, stranger.begin(), stranger.end());
             Put16(push, 16, std::uint16_t(U16(push.data() + 16) + 1));
-            std::fprintf(stderr, "quoteserver: hostile frame unknown-market sent\n");
+            SendHostileFrame(*client, std::move(push));
+            continue;
         }
         SendFramed(*client, client->floatMarker, std::move(push));
     }
@@ -1902,6 +1905,8 @@ void Server::SendCombined(Client& client, const std::string& marker, const Bytes
 {
     if (answers.empty())
         return;
+    for (Bytes& answer : answers)
+        KeepProbePrices(answer, m_probePrices);
     constexpr std::size_t kPartMax = 32767;
     const bool fits = answers.size() <= kPartMax &&
                       std::all_of(answers.begin(), answers.end(), [](const Bytes& a) { return a.size() <= kPartMax; });
@@ -1922,23 +1927,46 @@ void Server::SendCombined(Client& client, const std::string& marker, const Bytes
     SendFramed(client, marker, std::move(out));
 }
 
-void Server::SendHostileFrame(Client& client, const std::string& marker, const Bytes& push)
+void Server::SendHostileFrame(Client& client, Bytes floating)
 {
     m_hostileSent = true;
-    Bytes frame(8, 0);
-    std::memcpy(frame.data(), marker.data(), 4);
-    if (m_options.hostileFrame == "cut") {
-        Put32(frame, 4, std::int32_t(push.size()));
-        frame.insert(frame.end(), push.begin(), push.begin() + std::ptrdiff_t(push.size() * 2 / 5));
-    } else {
-        Put32(frame, 4, 60000000);
+    const std::vector<Bytes> probes = ProbeCodes(client.askedCodes);
+    for (const Bytes& code : probes)
+        m_probePrices[code] = ProbePrice(code.data(), m_options.seed);
+    std::vector<Bytes> probeFrames;
+    for (const Bytes& code : probes) {
+        Bytes push = AskedCodesPush({code}, m_options.seed, client.pushTick, ClockMinute());
+        KeepProbePrices(push, m_probePrices);
+        probeFrames.push_back(PlainFrame(client.askedMarker, push));
     }
-    SendAll(client.fd, frame);
-    std::fprintf(stderr, "quoteserver: hostile frame %s sent\n", m_options.hostileFrame.c_str());
+    const std::string& mode = m_options.hostileFrame;
+    Bytes bytes;
+    if (mode == "unknown-market") {
+        SendFramed(client, client.floatMarker, std::move(floating));
+        for (const Bytes& frame : probeFrames)
+            bytes.insert(bytes.end(), frame.begin(), frame.end());
+    } else {
+        bytes = HostileFrameBytes(mode, client.askedMarker, client.askedCodes, m_options.seed, client.pushTick,
+                                  probeFrames);
+        if (bytes.empty()) {
+            std::fprintf(stderr, "quoteserver: no hostile frame %s: too few instruments to probe\n", mode.c_str());
+            return;
+        }
+    }
+    SendAll(client.fd, bytes);
+    // The probes first: a reader of this log who sees the frame sent knows them all.
+    for (const Bytes& code : probes) {
+        std::string text(reinterpret_cast<const char*>(code.data() + 2), 6);
+        text.erase(text.find_last_not_of(std::string(" \0", 2)) + 1);
+        std::fprintf(stderr, "quoteserver: probe %s at %s\n", text.c_str(),
+                     ProbePriceText(code.data(), m_probePrices[code]).c_str());
+    }
+    std::fprintf(stderr, "quoteserver: hostile frame %s sent\n", mode.c_str());
 }
 
 void Server::SendFramed(Client& client, const std::string& marker, Bytes answer)
 {
+    KeepProbePrices(answer, m_probePrices);
     if (m_options.compress && answer.size() > kCompressAbove) {
         uLongf packedLen = compressBound(uLong(answer.size()));
         Bytes packed(packedLen);

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/quoteserver/HostileFrames.h"
+
 namespace quoteserver {
 
 struct Options {
@@ -51,9 +53,9 @@ struct Options {
     // A lying frame, sent once in place of the third quote push to the first client pushed to:
     // "stall" a head announcing 60,000,000 bytes that never come (within the largest answer, so
     // only giving the frame up ends it), "cut" a push whose head announces its whole length but
-    // of which only the first 40 % is sent (the frames after it fill it up); "unknown-market" the
+    // of which only some 40 % is sent (the frames after it fill it up); "unknown-market" the
     // second floating-quote push (0x0A02) with one more record, of a market no terminal knows.
-    // Empty: none.
+    // Right after it, the probes of the client's page (HostileFrames.h). Empty: none.
     std::string hostileFrame;
     // Quote records a second pushed to each client with a quote list, beside its own pushes: the
     // listed shares in turn, new prices each round (0: none). For timing the terminal under a
@@ -350,9 +352,13 @@ private:
     void RememberWatchCodes(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request);
     void PushAskedCodes();
     void PushFlood(std::chrono::steady_clock::time_point now);
-    // The lying frame of Options::hostileFrame in place of a push; told on standard error.
-    void SendHostileFrame(Client& client, const std::string& marker, const std::vector<std::uint8_t>& push);
+    // The lying frame of Options::hostileFrame in place of a push (for "unknown-market" the
+    // floating push given), then its probes of the client's page (HostileFrames.h); both told on
+    // standard error.
+    void SendHostileFrame(Client& client, std::vector<std::uint8_t> floating);
     bool m_hostileSent = false;
+    // The probed instruments' prices, kept in every quote record sent after the probes.
+    ProbePrices m_probePrices;
     // The right-hand pane's event list, broker queues, static figures and depth books
     // (RightPaneAnswers.cpp, BookAnswers.cpp); broker and depth codes are pushed each second.
     std::vector<std::uint8_t> RightPaneAnswer(Client& client, const std::string& marker,
