@@ -52,12 +52,8 @@ plat::TextFileText readForm(const std::string& path)
 // names for good, beside the right ones made again.
 void setAsideIfDamaged(const std::string& path)
 {
-    if (!plat::fileExists(path) || readForm(path).whole) return;
-    const plat::DamagedFile file = plat::setAsideDamagedFile(path);
-    if (!file.keptAs.empty())
-        WriteRunLog(plat::fileName(path) + " cannot be read whole, kept as " + plat::fileName(file.keptAs));
-    else
-        WriteRunLog(plat::fileName(path) + " cannot be read whole and was not set aside");
+    // The program's notice logs and names it, as for every damaged file.
+    if (plat::fileExists(path) && !readForm(path).whole) plat::setAsideDamagedFile(path);
 }
 
 std::string iniText(const Definitions& defs)
