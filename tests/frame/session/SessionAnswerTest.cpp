@@ -351,10 +351,12 @@ TEST_F(FrameTest, AppliedInitialisationsNumberTheMarketTypesForTheMenus)
     ClearAllBourses();
 }
 
-// An applied market starts its intraday store again, so what a quote stores can be read back: the
+// An applied market starts its intraday store, so what a quote stores can be read back: the
 // formula library's real-time record (DYNAINFO) came from it and stayed empty in the program,
-// the store being prepared by tests only.
-TEST_F(FrameTest, AnAppliedInitialisationPreparesTheMarketsIntradayStore)
+// the store being prepared by tests only. A late initialisation of the same day and list (one
+// that waited while quotes came) keeps what the quotes stored since: the store was made anew,
+// and the last price read back was the initialisation's.
+TEST_F(FrameTest, AnAppliedInitialisationPreparesTheMarketsIntradayStoreAndALateOneKeepsIt)
 {
     ClearAllBourses();
     auto packet = InitPacket({MarketRecordBytes(0x1100, 2, 3)});
@@ -363,27 +365,6 @@ TEST_F(FrameTest, AnAppliedInitialisationPreparesTheMarketsIntradayStore)
     CKtBourseInfo* table = FindBourse(std::int16_t(0x1100));
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(IsTrendFileReady(table->trendFile()));
-    ASSERT_GT(table->GetStockCount(), 0);
-    const CodeInfo code = table->GetStockAt(0)->key;
-    std::vector<std::uint8_t> body(kStockRecordBytes, 0);
-    const std::int32_t last = 1020;
-    std::memcpy(body.data() + kBodyLast, &last, sizeof last);
-    ASSERT_TRUE(WriteStockRecordPart(code, body.data(), 0, int(body.size())));
-    std::vector<std::uint8_t> stored(kStoredRecordSize, 0);
-    EXPECT_TRUE(ReadStoredRecord(code, stored.data()));
-    ClearAllBourses();
-}
-
-// A late initialisation of the same day and list (one that waited while quotes came) keeps what
-// the quotes stored since: the store was made anew, and the last price read back was the init's.
-TEST_F(FrameTest, ALateInitialisationOfTheSameListKeepsTheQuotesStoredSince)
-{
-    ClearAllBourses();
-    auto packet = InitPacket({MarketRecordBytes(0x1100, 2, 3)});
-    MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
-    ASSERT_EQ(ApplyMarketInitStages(staged), 1);
-    CKtBourseInfo* table = FindBourse(std::int16_t(0x1100));
-    ASSERT_NE(table, nullptr);
     ASSERT_GT(table->GetStockCount(), 0);
     const CodeInfo code = table->GetStockAt(0)->key;
     std::vector<std::uint8_t> body(kStockRecordBytes, 0);
@@ -399,7 +380,7 @@ TEST_F(FrameTest, ALateInitialisationOfTheSameListKeepsTheQuotesStoredSince)
     ASSERT_TRUE(ReadStoredRecord(code, after.data()));
     EXPECT_EQ(after, before) << "the late initialisation emptied the stored quote";
 
-    // Another list of the day is a new store: no code keeps a place of the old one.
+    // Another list of the day is a new store, ready for its codes.
     auto other = InitPacket({MarketRecordBytes(0x1100, 2, 4)});
     MarketInitStages changed = StageMarketInitPacket(other.data(), int(other.size()));
     ASSERT_EQ(ApplyMarketInitStages(changed), 1);
