@@ -85,10 +85,7 @@ bool FrameHunter::Holds(const CommBytes& payload) const
 {
     if (m_state != State::Collecting || m_marker.size() != kCommMarkerSize)
         return false;
-    CommBytes frame(m_marker.begin(), m_marker.end());
-    frame.resize(kCommMarkerSize + 4);
-    CommPutI32(frame.data() + kCommMarkerSize, std::int32_t(payload.size()));
-    frame.insert(frame.end(), payload.begin(), payload.end());
+    const CommBytes frame = CommBuildFrame(m_marker, payload);
     return std::search(m_packet.begin(), m_packet.end(), frame.begin(), frame.end()) != m_packet.end();
 }
 

@@ -507,4 +507,16 @@ std::string_view trimWhite(std::string_view s)
     return s.substr(b, e - b);
 }
 
+std::string toHex(const unsigned char* bytes, std::size_t size)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(size * 2);
+    for (std::size_t i = 0; i < size; ++i) {
+        out.push_back(digits[bytes[i] >> 4]);
+        out.push_back(digits[bytes[i] & 0xF]);
+    }
+    return out;
+}
+
 } // namespace plat

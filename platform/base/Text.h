@@ -92,4 +92,7 @@ std::string encodeTextFile(std::string_view utf8, TextEncoding encoding);
 std::string_view trimBlanks(std::string_view s);
 std::string_view trimWhite(std::string_view s);
 
+// The bytes as lower-case hexadecimal digits, two a byte (digests, salts).
+std::string toHex(const unsigned char* bytes, std::size_t size);
+
 } // namespace plat

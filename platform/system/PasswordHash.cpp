@@ -1,5 +1,7 @@
 #include "platform/system/PasswordHash.h"
 
+#include "platform/base/Text.h"
+
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -19,18 +21,6 @@ constexpr std::size_t kDigestSize = 32;
 // Bounds on a stored count: below, no real protection; above, a check that never ends.
 constexpr int kMinIterations = 1000;
 constexpr int kMaxIterations = 10000000;
-
-std::string toHex(const std::uint8_t* p, std::size_t n)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(n * 2);
-    for (std::size_t i = 0; i < n; ++i) {
-        out.push_back(digits[p[i] >> 4]);
-        out.push_back(digits[p[i] & 0xF]);
-    }
-    return out;
-}
 
 std::optional<std::vector<std::uint8_t>> fromHex(std::string_view text, std::size_t bytes)
 {

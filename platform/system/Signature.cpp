@@ -1,8 +1,8 @@
 #include "platform/system/Signature.h"
 
 #include "platform/base/File.h"
+#include "platform/base/Text.h"
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -100,18 +100,6 @@ namespace {
 
 using Digest = std::unique_ptr<EVP_MD_CTX, MdCtxDeleter>;
 
-std::string hexOf(const unsigned char* bytes, unsigned size)
-{
-    std::string out;
-    out.reserve(size * 2);
-    char two[3];
-    for (unsigned i = 0; i < size; ++i) {
-        std::snprintf(two, sizeof two, "%02x", unsigned(bytes[i]));
-        out += two;
-    }
-    return out;
-}
-
 Digest startSha256()
 {
     Digest ctx(EVP_MD_CTX_new());
@@ -124,7 +112,7 @@ std::string finishSha256(EVP_MD_CTX* ctx)
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned size = 0;
     if (EVP_DigestFinal_ex(ctx, digest, &size) != 1) return {};
-    return hexOf(digest, size);
+    return toHex(digest, size);
 }
 
 }  // namespace
