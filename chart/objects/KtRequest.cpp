@@ -2,8 +2,10 @@
 
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/RealTimeRecordSize.h"
+#include "platform/base/HandleTable.h"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -34,6 +36,33 @@ std::int64_t ReplyItemCount(const std::uint8_t* packet, int length)
     return ReadReplyI32(packet + kRequestCountAt);
 }
 
+// The serial of the last request each owner sent. Answers are read on the UI thread, where the
+// requests are sent too. Owners come and go with their windows: past the bound it starts again.
+std::unordered_map<std::uint32_t, std::uint8_t>& SentSerials()
+{
+    static std::unordered_map<std::uint32_t, std::uint8_t> serials;
+    return serials;
+}
+constexpr std::size_t kSentOwnersBound = 4096;
+constexpr std::uint16_t kCombinedType = 0x8FFE;
+constexpr std::uint16_t kStampType = 0x0904;
+constexpr std::size_t kCombinedCountAt = 16;
+constexpr std::size_t kCombinedLengthsAt = 18;
+constexpr std::size_t kStampSize = 16;
+
+void NoteOneRequest(const std::uint8_t* p, std::size_t length)
+{
+    if (length < std::size_t(kRequestOwnerAt) + 4)
+        return;
+    const std::uint32_t owner = std::uint32_t(ReadReplyI32(p + kRequestOwnerAt));
+    if (owner == plat::HandleTable::kNoHandle)
+        return;
+    auto& serials = SentSerials();
+    if (serials.size() >= kSentOwnersBound && !serials.count(owner))
+        serials.clear();
+    serials[owner] = p[kRequestSerialAt];
+}
+
 } // namespace
 
 std::uint8_t NextRequestSerial(std::int8_t step)
@@ -58,8 +87,48 @@ bool IsCurrentReply(const std::uint8_t* packet, int length)
 {
     if (IsPushReply(packet, length))
         return true;
-    return packet && length > kRequestSerialAt && packet[kRequestSerialAt] == g_ktRequestSerial;
+    if (!packet || length <= kRequestSerialAt)
+        return false;
+    const std::uint8_t serial = packet[kRequestSerialAt];
+    if (serial == g_ktRequestSerial)
+        return true;
+    if (length < kRequestOwnerAt + 4)
+        return false;
+    const auto& serials = SentSerials();
+    const auto it = serials.find(std::uint32_t(ReadReplyI32(packet + kRequestOwnerAt)));
+    return it != serials.end() && it->second == serial;
 }
+
+void NoteSentRequest(const std::uint8_t* packet, int length)
+{
+    if (!packet || length < 2)
+        return;
+    const std::size_t size = std::size_t(length);
+    if (ReadReplyU16(packet) != kCombinedType) {
+        NoteOneRequest(packet, size);
+        return;
+    }
+    if (size < kCombinedLengthsAt)
+        return;
+    const std::size_t n = ReadReplyU16(packet + kCombinedCountAt);
+    if (size < kCombinedLengthsAt + 2 * n)
+        return;
+    std::size_t at = kCombinedLengthsAt + 2 * n;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t len = ReadReplyU16(packet + kCombinedLengthsAt + 2 * i);
+        if (len > size - at)
+            return;
+        std::size_t sub = at;
+        at += len;
+        if (len >= kStampSize && ReadReplyU16(packet + sub) == kStampType) {
+            sub += kStampSize;
+            len -= kStampSize;
+        }
+        NoteOneRequest(packet + sub, len);
+    }
+}
+
+void ForgetSentRequests() { SentSerials().clear(); }
 
 bool IsInitReply(const std::uint8_t* packet, int length)
 {

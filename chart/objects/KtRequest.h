@@ -28,8 +28,15 @@ std::uint8_t NextRequestSerial(std::int8_t step);
 
 // Type 0 stands for 0x0A01.
 bool IsReplyType(const std::uint8_t* packet, int length, std::uint16_t type);
-// Pushes always; other answers when they carry the current serial.
+// Pushes always; other answers when they carry the current serial or the serial of the last
+// request their owner sent (a later request of someone else, such as the index strip's refresh,
+// leaves an answer still on its way good; the owner's own newer request makes it stale).
 bool IsCurrentReply(const std::uint8_t* packet, int length);
+// Notes the owner and serial of each request in a packet going out (a combined one: each of its
+// requests), for IsCurrentReply.
+void NoteSentRequest(const std::uint8_t* packet, int length);
+// Forgets every owner's last serial (tests).
+void ForgetSentRequests();
 bool IsPushReply(const std::uint8_t* packet, int length);
 bool IsInitReply(const std::uint8_t* packet, int length);
 bool IsBrokerQueuePush(const std::uint8_t* packet, int length);

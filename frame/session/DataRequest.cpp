@@ -1,5 +1,7 @@
 #include "frame/session/DataRequest.h"
 
+#include "chart/objects/KtRequest.h"
+
 #include "data/comm/CommDataManager.h"
 #include "platform/ui/App.h"
 #include "view/pagefile/RequestSwitch.h"
@@ -91,6 +93,7 @@ int SendDataRequest(const std::uint8_t* packet, int length, std::uint32_t flags,
         return 0;
     if (!IsMultiServerMode())
         kind = 1;
+    NoteSentRequest(packet, length);
     if (const DataRequestSender& sender = DataRequestSenderHook())
         return sender(packet, length, flags, kind);
     int result = 0;

@@ -311,6 +311,56 @@ TEST(RequestSerial, TheSerialWrapsAndOnlyItsAnswersAreCurrent)
     EXPECT_TRUE(IsBrokerQueuePush(answer.data(), 20));
 }
 
+// An answer of the owner with the serial (the sub-request's type and header).
+std::vector<std::uint8_t> OwnersAnswer(std::uint32_t owner, std::uint8_t serial)
+{
+    std::vector<std::uint8_t> b = SubRequest(serial, 1);
+    for (int i = 0; i < 4; ++i)
+        b[4 + i] = std::uint8_t(owner >> (8 * i));
+    return b;
+}
+
+// A later request of someone else (the index strip's refresh) leaves the answer an owner still
+// waits for good; only the owner's own newer request makes it stale. Every request of a
+// combined packet counts, stamped or not, and a cut packet notes nothing past its end.
+TEST_F(RequestBatch, AnAnswerStaysCurrentUntilItsOwnerAsksAgain)
+{
+    ForgetSentRequests();
+    const std::uint8_t first = NextRequestSerial(1);
+    std::vector<KtRequestBuffer> buffers{OwnersAnswer(18, first), OwnersAnswer(37, first)};
+    std::vector<std::uint16_t> lengths{28, 28};
+    ASSERT_TRUE(BuildCombinedRequest(first, buffers, lengths, {}, false, 0, 1, 0, nullptr));
+    const std::vector<std::uint8_t> chart = OwnersAnswer(18, first);
+    const std::vector<std::uint8_t> stranger = OwnersAnswer(99, first);
+
+    const std::uint8_t strip = NextRequestSerial(1);
+    std::vector<std::uint8_t> stripRequest = OwnersAnswer(2, strip);
+    SendDataRequest(stripRequest.data(), int(stripRequest.size()), 0, 1);
+    EXPECT_TRUE(IsCurrentReply(chart.data(), int(chart.size())));
+    EXPECT_FALSE(IsCurrentReply(stranger.data(), int(stranger.size())));
+
+    SetRelayText("relay");
+    const std::uint8_t again = NextRequestSerial(1);
+    buffers = {OwnersAnswer(18, again)};
+    lengths = {28};
+    ASSERT_TRUE(BuildCombinedRequest(again, buffers, lengths, {}, false, 0, 1, 0, nullptr));
+    EXPECT_FALSE(IsCurrentReply(chart.data(), int(chart.size())));
+    const std::vector<std::uint8_t> newer = OwnersAnswer(18, again);
+    NextRequestSerial(1);
+    EXPECT_TRUE(IsCurrentReply(newer.data(), int(newer.size())));
+    EXPECT_TRUE(IsCurrentReply(OwnersAnswer(37, first).data(), 28));
+
+    // A combined packet whose lengths run past its bytes.
+    std::vector<std::uint8_t> cut(18 + 2 + 10, 0);
+    cut[0] = 0xFE;
+    cut[1] = 0x8F;
+    cut[16] = 1;
+    cut[18] = 28;
+    NoteSentRequest(cut.data(), int(cut.size()));
+    EXPECT_TRUE(IsCurrentReply(newer.data(), int(newer.size())));
+    ForgetSentRequests();
+}
+
 // A list answer: items of 12 + 24 c bytes, each led by its code and with c at item offset 8.
 std::vector<std::uint8_t> ListAnswer(std::int32_t count, const std::vector<std::pair<CodeInfo, int>>& items)
 {
