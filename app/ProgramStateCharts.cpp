@@ -16,11 +16,13 @@
 #include "chart/right/DrawRTable.h"
 #include "chart/right/RightDispBase.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/settings/PublicData.h"
 #include "dialogs/trading/WndAlarmList.h"
 #include "view/OstCoolTab.h"
 #include "chart/objects/KtBase.h"
 #include "chart/painter/KtLinear.h"
 #include "platform/base/NumberText.h"
+#include "platform/paint/Bitmap.h"
 #include "view/ViewCutPage.h"
 #include "view/ViewRight.h"
 #include "frame/KtChildFrame.h"
@@ -124,6 +126,40 @@ std::string BottomTexts(const std::vector<CGraphics::AxisLabel>& labels)
     return out;
 }
 
+// The time labels of an intraday pane between its ends, each with the time of the minute drawn
+// nearest to it: "10:00@10:00,10:30@10:30,...". A label stands on the minute it names.
+std::string TimeGridText(const std::vector<CKtMinuteFigure*>& figures, const std::vector<CGraphics::AxisLabel>& all)
+{
+    CDrawTechKLine* series = nullptr;
+    for (CKtMinuteFigure* figure : figures)
+        if (auto* line = dynamic_cast<CDrawTechKLine*>(figure); line && line->IsIntradayLayout()) {
+            series = line;
+            break;
+        }
+    CKtBase* page = series ? series->GetParent() : nullptr;
+    if (!page || series->GetDataCount() <= 0) return {};
+    std::vector<const CGraphics::AxisLabel*> kept;
+    for (const auto& label : all)
+        if (label.side == kSideBottom) kept.push_back(&label);
+    std::stable_sort(kept.begin(), kept.end(), [](const auto* a, const auto* b) { return a->box.left < b->box.left; });
+    std::string text;
+    for (std::size_t k = 1; k + 1 < kept.size(); ++k) {
+        const int centre = (kept[k]->box.left + kept[k]->box.right) / 2;
+        int nearest = -1, distance = 0;
+        for (int i = 0; i < series->GetDataCount(); ++i) {
+            const int x = series->GetBarXAbs(i);
+            if (x < 0) continue;
+            if (nearest < 0 || std::abs(x - centre) < distance) {
+                nearest = i;
+                distance = std::abs(x - centre);
+            }
+        }
+        const std::string minute = nearest < 0 ? std::string() : page->FormatTime(nullptr, nearest, {}, 3);
+        text += (text.empty() ? "" : ",") + kept[k]->text + '@' + minute;
+    }
+    return text;
+}
+
 // The non-empty texts of a table's cells, in cell order, joined by '|'; at most n of them.
 std::string TableTexts(const CDrawRTable* table, int n)
 {
@@ -160,8 +196,37 @@ std::string FirstPriceCell(CDrawRTable& form, CViewCutPage& host)
     return {};
 }
 
+// How much of the data window's frame the view's last paint left in its picture: the frame's
+// pixels that have the frame colour, "<those>/<all>"; empty without a shown window. Read from
+// the painted pixels, so a window the state calls visible but nothing draws reads 0.
+std::string PaintedFrame(CViewCutPage* view, const CDrawBox& window)
+{
+    CPublicData* data = GetPublicData();
+    const ColorProperty* entry = data ? data->FindColorEntry("详细小窗边框颜色") : nullptr;
+    plat::Bitmap* picture = view ? view->GetMemBitmap() : nullptr;
+    if (!entry || !picture || picture->isNull()) return {};
+    plat::Rect r;
+    window.GetRectImpl(&r);
+    view->LPtoDPRect(&r);
+    if (r.width() < 3 || r.height() < 3) return {};
+    int framed = 0, all = 0;
+    const auto take = [&](int x, int y) {
+        ++all;
+        if (picture->pixel(x, y) == entry->crColor) ++framed;
+    };
+    for (int x = r.left; x < r.right; ++x) {
+        take(x, r.top);
+        take(x, r.bottom - 1);
+    }
+    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+        take(r.left, y);
+        take(r.right - 1, y);
+    }
+    return std::to_string(framed) + '/' + std::to_string(all);
+}
+
 // The cross cursor: its mode, the price tag and the time tag; the data window: its values.
-void DescribeCross(std::string& out, CKtBase* page)
+void DescribeCross(std::string& out, CViewCutPage* view, CKtBase* page)
 {
     auto* base = dynamic_cast<CCutBase*>(page);
     std::string cross;
@@ -187,6 +252,7 @@ void DescribeCross(std::string& out, CKtBase* page)
                 std::to_string(p.right) + ',' + std::to_string(p.bottom);
     }
     AddStateLine(out, "datawindow_rect", place);
+    AddStateLine(out, "datawindow_painted", window && window->IsVisible() ? PaintedFrame(view, *window) : std::string());
 }
 
 // The right-hand panel beside the chart: its kind, the instrument its title shows and the first
@@ -442,7 +508,7 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
 {
     DescribeRightPanel(out, view);
     CKtBase* page = view ? view->GetCurrentPane() : nullptr;
-    DescribeCross(out, page);
+    DescribeCross(out, view, page);
     DescribePeriodBox(out, view, page);
     DescribeNewestBar(out, view, page);
     DescribeLastVolumes(out, page);
@@ -535,6 +601,7 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
                      "left:" + SideText(all, kSideLeft) + "|right:" + SideText(all, kSideRight) +
                          "|bottom:" + SideText(all, kSideBottom));
         AddStateLine(out, "chart_bottom" + n, BottomTexts(all));
+        AddStateLine(out, "chart_timegrid" + n, TimeGridText(pane.figures, all));
     }
     AddStateLine(out, "chart_faults", faults);
 }

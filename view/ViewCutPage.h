@@ -454,6 +454,11 @@ public:
     // The page this panel follows shows the instrument on a page of the view kind (the
     // right-hand panel's strip follows it); nothing in the base.
     virtual void OnPanelFollows(StockUserInfo* stock, int viewKind) {}
+    // The right-hand panel beside the chart (its own, the linked page's, the composite's or the
+    // frame's) takes the chart's instrument.
+    void SetLinkedStock(const StockUserInfo* stock) override;
+    // The panel managers that follow this page's chart, each once.
+    std::vector<std::pair<CViewCutPage*, CKtDrawObj*>> FollowingPanels();
     int SetCodeToPanes(StockUserInfo* stock, int unused = 0);
     // Shows or hides the frame's right-hand panel for the view kind (0: the page's own); a show
     // only while option bit 0x20000000 is set. The frame's result, 0 without a frame.

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "controls/DrawBitBut.h"
+#include "chart/drawing/DrawTip.h"
 #include "chart/drawing/DrawYSplitter.h"
 #include "chart/intraday/DrawNewsInfo.h"
 #include "chart/intraday/DrawTBuySellPower.h"
@@ -265,6 +266,10 @@ int CCutStockTrend::LoadStock(const StockUserInfo* stock)
         m_pTrend->SetStockInfo(m_pStock.get());
         m_pTrend->SetReferencePrice(m_pReference.get());
     }
+    // The cross cursor's tags named the instrument before: their texts go with their places.
+    for (CDrawTip* tip : {m_pTimeTip.get(), m_pValueTip.get()})
+        if (tip)
+            tip->SetText({});
     m_rcTimeLabel = plat::Rect{};
     m_rcValueLabel = plat::Rect{};
     const int result = ResetForStock(m_pStock.get()) ? 1 : 0;

@@ -6,6 +6,8 @@
 #include "chart/painter/KtLinear.h"
 #include "chart/painter/Graphics.h"
 #include "chart/painter/GraphicsSupport.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Window.h"
 #include "view/core/KtView.h"
@@ -15,7 +17,7 @@
 namespace {
 
 constexpr int kTickPageRows = 6;
-constexpr int kMinutesPerColumn = 15;
+constexpr int kMinutesPerColumn = 5;
 
 } // namespace
 
@@ -91,9 +93,9 @@ void CDrawTMinuteSeries::ApplyAxisMargins()
     const plat::Rect& m = *painter->GetMarginRef();
     m_rcFigure = ClampedFigureRect({m_rect.left + m.left, m_rect.top + m.top, m_rect.right - m.right,
                                     m_rect.bottom - m.bottom});
-    // The time axis of a day's minutes: a column every quarter hour from the first minute; the
-    // painter keeps the half-hour labels that fit. The tick page lays its own.
-    const int minutes = m_nDataCount - 1;
+    // The time axis of a day's minutes: a column every five minutes of the market's day, so each
+    // line falls on the minute it names and the last one on the close; the painter keeps the
+    // half-hour labels that fit. The tick page lays its own.
     if (HasParentStyle(kPageStyleMultiDay)) {
         // A column a day: the earlier days' shading and separators, each day's date at its start.
         const auto* page = dynamic_cast<const CCutStockTrend*>(GetParent());
@@ -102,10 +104,21 @@ void CDrawTMinuteSeries::ApplyAxisMargins()
             painter->SetXDivisions(m_nDataCount / column);
             painter->SetXAxis(-1.0, -1.0, 0.0, double(GetStartIndex()), column, -1, 0);
         }
-    } else if (minutes >= kMinutesPerColumn && !HasParentStyle(kPageStyleTick)) {
-        painter->SetXDivisions(minutes / kMinutesPerColumn);
+    } else if (const int minutes = DayMinutes(); minutes > 0 && !HasParentStyle(kPageStyleTick)) {
+        painter->SetXDivisions((minutes + kMinutesPerColumn - 1) / kMinutesPerColumn);
         painter->SetXAxis(-1.0, -1.0, 0.0, double(GetStartIndex()), kMinutesPerColumn, -1, 0);
     }
+}
+
+int CDrawTMinuteSeries::DayMinutes() const
+{
+    // The page's instrument names the market; the view's when the page has none.
+    auto* parent = const_cast<CKtBase*>(GetParent());
+    const StockUserInfo* stock = parent ? parent->GetStock() : nullptr;
+    if (!stock && m_pView)
+        stock = m_pView->GetCurrentStock(0);
+    const MarketTypeEntry* entry = stock ? GetMarketTypeEntry(stock->key.market) : nullptr;
+    return entry ? entry->minutes : 0;
 }
 
 void CDrawTMinuteSeries::TakeRows()

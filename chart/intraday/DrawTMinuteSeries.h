@@ -79,6 +79,8 @@ protected:
     void TakeRows();
     // The figure's plot: its rectangle less the painter's margins for the states it has.
     void ApplyAxisMargins();
+    // The trading minutes of the instrument's market day; 0 when unknown.
+    int DayMinutes() const;
     bool HasParentStyle(std::uint32_t bits) const;
 
     static constexpr int kSeries = 2;

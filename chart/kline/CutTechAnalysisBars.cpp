@@ -48,6 +48,14 @@ bool IsExchangeIndex(std::uint16_t market)
     return (market & 0xF000) == 0x1000 && (market & 0x0F00) != 0 && (type == 0 || type == 14);
 }
 
+// A quote's amount (or amount difference) in the unit of the history's bars: both count yuan
+// (an exchange index's quotes hundreds of them), so the newest bar reads like the bars before.
+std::int32_t BarAmount(int factor, double amount)
+{
+    const double yuan = double(factor) * amount;
+    return std::int32_t(std::clamp(yuan, -2147483648.0, 2147483647.0));
+}
+
 int ClockOfPacked(std::uint32_t packed)
 {
     const int hhmm = int(packed % 10000);
@@ -284,14 +292,14 @@ int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& qu
             if (period == kPeriodDay) {
                 bar->volume = std::uint32_t(quote.totalVolume / h);
                 bar->amount = futures ? std::int32_t(quote.totalAmount)
-                                      : std::int32_t(double(f) * quote.totalAmount / std::max(priceUnit, 1));
+                                      : BarAmount(f, quote.totalAmount);
             } else {
                 if (block->m_nLastTotalVolume != 0 && volumeDiff != 0)
                     bar->volume = std::uint32_t(volumeDiff / h);
                 if (futures)
                     bar->amount = std::int32_t(quote.totalAmount);
                 else if (block->m_fLastTotalAmount > 0)
-                    bar->amount = std::int32_t(double(f) * amountDiff / 1000.0);
+                    bar->amount = BarAmount(f, amountDiff);
             }
         }
     } else {
@@ -309,19 +317,19 @@ int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& qu
             if (kind == kUpdateTotals) {
                 bar->volume = std::uint32_t(quote.totalVolume / h);
                 bar->amount = futures ? std::int32_t(quote.totalAmount)
-                                      : std::int32_t(double(f) * quote.totalAmount / std::max(priceUnit, 1));
+                                      : BarAmount(f, quote.totalAmount);
             } else if (kind == kUpdateDifference) {
                 bar->volume += std::uint32_t(volumeDiff / h);
                 if (futures)
                     bar->amount += std::int32_t(amountDiff);
                 else if (block->m_fLastTotalAmount > 0)
-                    bar->amount += std::int32_t(double(f) * amountDiff / 1000.0);
+                    bar->amount += BarAmount(f, amountDiff);
             } else {
                 bar->volume += std::uint32_t(volumeDiff / h);
                 if (futures)
                     bar->amount = std::int32_t(quote.totalAmount);
                 else
-                    bar->amount += std::int32_t(double(f) * amountDiff / 1000.0);
+                    bar->amount += BarAmount(f, amountDiff);
             }
         }
     }

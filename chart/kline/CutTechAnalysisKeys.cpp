@@ -479,6 +479,11 @@ void CCutTechAnalysis::StepInstrument(int next, CKtView* view, bool* found)
     if (!dataSets.empty())
         mainData = dataSets.front().get();
     request.barsWanted = std::uint16_t(std::clamp(OpenStock(stepped), 0, 0xFFFF));
+    // The cross cursor's tags named the instrument before.
+    tipInfo.extra1.clear();
+    tipInfo.extra2.clear();
+    if (view && m_pStock)
+        view->SetLinkedStock(m_pStock.get());
     if (passiveMode == 1)
         BuildFinanceModeBars();
     if (!(view && view->IsSpecialState()))

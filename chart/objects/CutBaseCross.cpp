@@ -368,6 +368,12 @@ void CCutBase::EnsureDataWindow(std::uint32_t flags, CKtView* view)
 {
     if (m_pDataWindow) {
         m_pDataWindow->SetView(view);
+        // The view may have dropped its objects and taken the page's again: the window goes
+        // back on top of the figures, or the state says it shows while nothing paints it.
+        if (view) {
+            view->RemoveDrawObject(m_pDataWindow.get());
+            view->AddDrawObject(m_pDataWindow.get());
+        }
         return;
     }
     m_pDataWindow = std::make_unique<CDrawBox>(plat::Rect{});

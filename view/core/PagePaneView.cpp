@@ -6,6 +6,7 @@
 #include "chart/CutRMainManager.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
+#include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 
@@ -102,6 +103,40 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
     // blank beside a K-line page until some later page change switched it.
     if (manager) manager->SetPaneType(viewKind);
     return 0;
+}
+
+std::vector<std::pair<CViewCutPage*, CKtDrawObj*>> CViewCutPage::FollowingPanels()
+{
+    std::vector<std::pair<CViewCutPage*, CKtDrawObj*>> out;
+    auto add = [&out](CViewCutPage* host, CKtDrawObj* figure) {
+        if (!host || !dynamic_cast<CCutRMainManager*>(figure)) return;
+        for (const auto& [h, f] : out)
+            if (f == figure) return;
+        out.emplace_back(host, figure);
+    };
+    add(this, GetRightManager());
+    for (CViewCutPage* page : {GetLinkTarget(), m_pOwnerRight})
+        if (PaneIsLive(page) && page != this) add(page, page->GetMainFigure());
+    // The panel view beside the chart in the frame's splitter follows the frame's active page.
+    if (CKtChildFrame* frame = out.empty() ? GetChildFrame() : nullptr; frame && frame->GetActivePage() == this)
+        for (CKtView* split : frame->GetSplitPageViews())
+            if (auto* page = dynamic_cast<CViewCutPage*>(split); page && page != this && page->IsRightView())
+                add(page, page->GetMainFigure());
+    return out;
+}
+
+void CViewCutPage::SetLinkedStock(const StockUserInfo* shown)
+{
+    if (!shown) return;
+    // The panel keeps the stock table's record, never the chart's own copy.
+    StockUserInfo* stock = FindStockByCodeInfo(&shown->key, false);
+    if (!stock) return;
+    for (const auto& [host, manager] : FollowingPanels()) {
+        if (!PaneShowsOther(manager, stock)) continue;
+        manager->SwitchStock(stock);
+        host->OnPanelFollows(stock, GetViewKind(nullptr));
+        host->InvalidateObject(manager);
+    }
 }
 
 int CViewCutPage::SetCodeToPanes(StockUserInfo* stock, int)
