@@ -327,6 +327,7 @@ bool CHaldenApp::InitInstance()
     if (IniGetIntDef(kLoginSection, kHideMainKey, 0, userCheck) == 0)
         m_pMainFrame->show(plat::SW_SHOWMAXIMIZED);
 
+    m_pMainFrame->RestoreBarState();
     m_pMainFrame->updateWindow();
     RegisterClientWindow(m_pMainFrame->text());
 

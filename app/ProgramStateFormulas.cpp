@@ -11,6 +11,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Resources.h"
 #include "platform/controls/RichEdit.h"
@@ -23,6 +24,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -179,6 +181,16 @@ void DescribeControls(std::string& out, const std::string& dialog, plat::Window&
                 std::string cells;
                 for (int col = 0; col < columns; ++col) cells += (col ? "|" : "") + list->getItemText(row, col);
                 AddStateLine(out, "listrow", dialog + "|" + std::to_string(child->controlId()) + "|" + cells);
+            }
+        } else if (auto* lines = dynamic_cast<plat::ListBox*>(child)) {
+            // A list box's lines shown, by their texts, then the list's id (a settings page's lists).
+            const plat::Rect view = lines->clientRect();
+            for (int i = std::max(0, lines->getTopIndex()); i < lines->getCount(); ++i) {
+                plat::Rect r;
+                if (!lines->getItemRect(i, &r) || r.top >= view.bottom) break;
+                AddStateLine(out, "listline", dialog + "|" + lines->getText(i) + "|" + Centre(lines->clientToScreen(r)) +
+                                                  "|" + std::to_string(child->controlId()) +
+                                                  (i == lines->getCurSel() ? "|selected" : ""));
             }
         } else if (auto* tree = dynamic_cast<plat::TreeView*>(child)) {
             const plat::Rect view = tree->clientRect();

@@ -7,7 +7,11 @@
 #include "app/mainframe/CaptionBar.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/MainFrame.h"
+#include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/MapVariabile.h"
+#include "platform/frame/MdiClient.h"
 #include "frame/KtChildFrame.h"
 #include "frame/bars/DialogBarRegistry.h"
 #include "platform/frame/CaptionButtonPlaces.h"
@@ -80,6 +84,16 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     // The status bar at the bottom: shown or not.
     plat::ControlBar* status = shell ? shell->FindBar(kBarTypeStatusBar) : nullptr;
     out.emplace_back("statusbar", status && status->exists() ? (shell->isControlBarVisible(*status) ? "1" : "0") : "");
+    // Where the pages have their room on the screen (the frame's client area between its bars).
+    plat::Window* pages = live ? main->mdiClient() : nullptr;
+    out.emplace_back("pagesarea", pages && pages->exists() ? StateRectText(pages->windowRect()) : std::string());
+    // The common indicators, in the order the K-line's tabs offer them.
+    std::string common;
+    if (formula::CMapVariabile* map = GetGlobalVariableMap())
+        for (int i = 0; i < map->GetOrderCount(); ++i)
+            if (formula::CValue* value = map->GetAt(i); value && value->GetExpression())
+                common += (common.empty() ? "" : "|") + value->GetExpression()->GetName();
+    out.emplace_back("commonindicators", common);
     // The main tool bar strip: shown or not, and its width; empty before it was made.
     plat::ControlBar* mainBar = shell ? shell->GetMainToolBarStrip() : nullptr;
     out.emplace_back("mainbar", mainBar ? std::string(shell->isControlBarVisible(*mainBar) ? "1" : "0") + '|' +

@@ -2,7 +2,14 @@
 
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
+#include "platform/paint/Brush.h"
 #include "platform/paint/Color.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/Font.h"
+#include "platform/paint/PaintConstants.h"
+#include "platform/paint/Pen.h"
+
+#include <initializer_list>
 
 namespace {
 
@@ -15,23 +22,152 @@ const plat::StringResource kPrompts[] = {
     {30006, "公式管理\n公式"},
 };
 
-// One tile per button: a framed square with a mark that moves along, on the transparent grey.
+constexpr int kTile = kMainToolBarImage;
+
+// One button's picture in its tile: drawn with the tile's left edge as x 0.
+struct MainTile {
+    plat::Dc& dc;
+    int x0;
+    void line(int x1, int y1, int x2, int y2)
+    {
+        dc.moveTo(x0 + x1, y1);
+        dc.lineTo(x0 + x2, y2);
+    }
+    void lines(std::initializer_list<plat::Point> pts)
+    {
+        std::vector<plat::Point> moved;
+        for (plat::Point p : pts) moved.push_back({x0 + p.x, p.y});
+        dc.polyline(moved);
+    }
+    void polygon(std::initializer_list<plat::Point> pts)
+    {
+        std::vector<plat::Point> moved;
+        for (plat::Point p : pts) moved.push_back({x0 + p.x, p.y});
+        dc.polygon(moved);
+    }
+    void rect(int l, int t, int r, int b) { dc.rectangle(x0 + l, t, x0 + r, b); }
+    void fill(int l, int t, int r, int b, plat::Color c) { dc.fillSolidRect(plat::Rect{x0 + l, t, x0 + r, b}, c); }
+    void ellipse(int l, int t, int r, int b) { dc.ellipse(x0 + l, t, x0 + r, b); }
+    void text(int x, int y, const char* s, int height, plat::Color c)
+    {
+        plat::LogFont lf;
+        lf.height = -height;
+        lf.weight = plat::FW_BOLD;
+        lf.faceName = "Sans";
+        const plat::Font font(lf);
+        const plat::Font old = dc.selectFont(font);
+        dc.setBkMode(plat::TRANSPARENT);
+        dc.setTextColor(c);
+        dc.textOut(x0 + x, y, s);
+        dc.selectFont(old);
+    }
+};
+
+const plat::Color kInk = plat::rgb(0, 0, 128);
+const plat::Color kRise = plat::rgb(200, 30, 30);
+const plat::Color kFall = plat::rgb(0, 140, 60);
+const plat::Color kPaper = plat::rgb(255, 255, 255);
+
+// What each command does, in a picture the trader knows from the charts.
+void DrawMainToolPicture(MainTile& t, std::uint32_t command)
+{
+    const plat::Pen ink(plat::PS_SOLID, 1, kInk);
+    const plat::Pen rise(plat::PS_SOLID, 2, kRise);
+    const plat::Pen fall(plat::PS_SOLID, 2, kFall);
+    const plat::Brush paper = plat::Brush::solid(kPaper);
+    const plat::Brush none = plat::Brush::null();
+    const plat::Pen oldPen = t.dc.selectPen(ink);
+    const plat::Brush oldBrush = t.dc.selectBrush(none);
+    switch (command) {
+    case 29878:  // 选择股票: a list and a magnifier over it
+        t.dc.selectBrush(paper);
+        t.rect(3, 3, 15, 19);
+        for (int y : {7, 10, 13}) t.line(5, y, 13, y);
+        t.ellipse(11, 10, 20, 19);
+        t.dc.selectPen(rise);
+        t.line(18, 18, 22, 22);
+        break;
+    case 30013:  // 分时走势: the day's price line over its volume bars
+        t.rect(2, 2, 22, 22);
+        t.dc.selectPen(rise);
+        t.lines({{3, 13}, {7, 9}, {10, 11}, {14, 5}, {17, 8}, {21, 6}});
+        t.dc.selectPen(ink);
+        for (int x : {5, 9, 13, 17}) t.line(x, 21, x, 17 + (x % 3));
+        break;
+    case 29849:  // 分析周期: a calendar page
+        t.dc.selectBrush(paper);
+        t.rect(3, 4, 21, 21);
+        t.fill(4, 5, 20, 9, kRise);
+        for (int y : {11, 15, 18})
+            for (int x : {6, 10, 14, 17}) t.fill(x, y, x + 2, y + 2, kInk);
+        break;
+    case 29862:  // 分析指标: a curve in an indicator pane with its zero line
+        t.rect(2, 4, 22, 20);
+        t.line(3, 12, 21, 12);
+        t.dc.selectPen(rise);
+        t.lines({{3, 16}, {7, 8}, {11, 7}, {15, 14}, {18, 17}, {21, 10}});
+        break;
+    case 29981:  // 图形平移: arrows both ways
+        t.dc.selectBrush(plat::Brush::solid(kInk));
+        t.polygon({{2, 12}, {8, 6}, {8, 10}, {16, 10}, {16, 6}, {22, 12}, {16, 18}, {16, 14}, {8, 14}, {8, 18}});
+        break;
+    case 29974:  // 右边信息栏: a window with its right panel shaded
+        t.dc.selectBrush(paper);
+        t.rect(2, 3, 22, 21);
+        t.fill(15, 4, 21, 20, plat::rgb(96, 160, 224));
+        t.line(15, 4, 15, 20);
+        break;
+    case 29864:  // 智能选股: a funnel with the picks below
+        t.dc.selectBrush(plat::Brush::solid(plat::rgb(96, 160, 224)));
+        t.polygon({{3, 4}, {21, 4}, {14, 12}, {14, 19}, {10, 21}, {10, 12}});
+        break;
+    case 29874:  // 系统指示: the buy and sell marks on candles
+        t.fill(5, 8, 9, 18, kRise);
+        t.line(7, 5, 7, 21);
+        t.fill(15, 5, 19, 14, kFall);
+        t.line(17, 3, 17, 17);
+        t.dc.selectBrush(plat::Brush::solid(kRise));
+        t.polygon({{7, 22}, {4, 24}, {10, 24}});
+        t.dc.selectBrush(plat::Brush::solid(kFall));
+        t.polygon({{17, 1}, {14, 0}, {20, 0}});
+        break;
+    case 29869:  // 预警系统: a bell
+        t.dc.selectBrush(plat::Brush::solid(plat::rgb(240, 200, 40)));
+        t.polygon({{12, 3}, {17, 7}, {18, 15}, {21, 18}, {3, 18}, {6, 15}, {7, 7}});
+        t.ellipse(10, 18, 15, 22);
+        break;
+    case 29870:  // 指标排序: bars from high to low
+        t.fill(3, 5, 7, 21, kRise);
+        t.fill(9, 9, 13, 21, kRise);
+        t.fill(15, 14, 19, 21, kFall);
+        t.line(2, 21, 22, 21);
+        break;
+    case 30006:  // 公式管理: the formula sign
+        t.dc.selectBrush(paper);
+        t.rect(2, 2, 22, 22);
+        t.text(4, 3, "fx", 14, kInk);
+        break;
+    default:  // a command without a picture of its own: a plain button face
+        t.rect(4, 4, 20, 20);
+        break;
+    }
+    t.dc.selectPen(oldPen);
+    t.dc.selectBrush(oldBrush);
+}
+
+// One tile per button, on the transparent grey.
 plat::Image DrawMainToolBarStrip()
 {
-    const int tiles = int(MainToolBarCommands().size());
-    plat::Bitmap b(kMainToolBarImage * tiles, kMainToolBarImage);
+    const std::vector<std::uint32_t>& commands = MainToolBarCommands();
+    plat::Bitmap b(kTile * int(commands.size()), kTile);
     b.fill(plat::rgb(192, 192, 192));
-    for (int t = 0; t < tiles; ++t) {
-        const int left = t * kMainToolBarImage;
-        for (int i = 3; i < kMainToolBarImage - 3; ++i) {
-            b.setPixel(left + i, 3, plat::rgb(48, 64, 128));
-            b.setPixel(left + i, kMainToolBarImage - 4, plat::rgb(48, 64, 128));
-            b.setPixel(left + 3, i, plat::rgb(48, 64, 128));
-            b.setPixel(left + kMainToolBarImage - 4, i, plat::rgb(48, 64, 128));
-        }
-        const int mark = 6 + t % 12;
-        for (int y = 8; y < 16; ++y) b.setPixel(left + mark, y, plat::rgb(200, 40, 40));
+    plat::Dc dc;
+    const plat::Bitmap old = dc.selectBitmap(b);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        MainTile tile{dc, int(i) * kTile};
+        DrawMainToolPicture(tile, commands[i]);
     }
+    dc.selectBitmap(old);
     return plat::Image(b);
 }
 

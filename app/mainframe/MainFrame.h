@@ -246,6 +246,9 @@ public:
     bool CloseOtherFrames(plat::Window* keep);
     // Setting/Brannock.UIstate, written whole; a failure is logged and the old file stays.
     bool SaveBarState();
+    // The bars as the last close left them (the UI-state archive); false without one. The main
+    // tool bar strip, made on demand, is made (hidden) first so that the state finds it.
+    bool RestoreBarState();
     void CloseLinkedPrograms();
     // Tells the order-entry bar's trading client to close, when the bar holds one.
     void CloseTradingClient();

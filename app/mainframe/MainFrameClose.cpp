@@ -18,8 +18,10 @@
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/KtChildFrame.h"
 #include "frame/NewsTicker.h"
+#include "frame/bars/DialogBarRegistry.h"
 #include "info/dialogs/NalStockYjbg.h"
 #include "info/news/ScollNewsCtrl.h"
+#include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/ControlBar.h"
 #include "platform/frame/HotKey.h"
@@ -134,6 +136,21 @@ bool CMainFrame::SaveBarState()
     if (saveBarState(path)) return true;
     WriteRunLog("界面状态保存失败: " + path);
     return false;
+}
+
+bool CMainFrame::RestoreBarState()
+{
+    const std::string path = GetStateFile();
+    if (!plat::fileExists(path)) return false;
+    if (!GetMainToolBarStrip())
+        if (plat::ControlBar* bar = CreateDialogBar(&m_mapBars, this, nullptr, kBarTypeMainBar))
+            showControlBar(*bar, false);
+    if (!loadBarState(path)) {
+        WriteRunLog("界面状态读取失败: " + path);
+        return false;
+    }
+    recalcLayout();
+    return true;
 }
 
 void CMainFrame::CloseLinkedPrograms()

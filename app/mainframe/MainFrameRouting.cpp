@@ -18,6 +18,7 @@
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
+#include "frame/commands/ToolCommands.h"
 #include "platform/base/Sync.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/View.h"
@@ -294,8 +295,11 @@ bool CMainFrame::hasCommandHandler(std::uint32_t id)
 
 void CMainFrame::OnHelpFile()
 {
-    // No file-type associations open the help file here; the request is logged.
-    WriteRunLog("软件说明: Setting/HELP.CHM");
+    // A page frame also offers the download of a missing file; without one the file is opened.
+    if (CKtChildFrame* child = routeTarget(this))
+        plat::sendMessage(child->id(), plat::WM_COMMAND, kHelpFileCommand, 0);
+    else
+        OpenHelpFile(this);
 }
 
 void CMainFrame::OnContextHelp()

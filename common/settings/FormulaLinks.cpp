@@ -8,6 +8,7 @@
 #include "platform/controls/Resources.h"
 #include "platform/ui/Messages.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -150,6 +151,60 @@ int BuildSharedObjectTable(CPublicData* data, std::initializer_list<void*> furth
     return int(table.size());
 }
 
+namespace {
+
+// The user's order of the common indicators: their typed names, joined by '|'.
+constexpr const char* kCommonOrderSection = "常用指标顺序";
+constexpr const char* kCommonOrderKey = "指标";
+
+std::vector<std::string> CommonIndicatorOrder()
+{
+    std::vector<std::string> names;
+    const std::string text = IniGetStringDef(kCommonOrderSection, kCommonOrderKey, "", CPublicData::MainProfilePath());
+    if (!text.empty())
+        SplitStringToArray(text, "|", names);
+    return names;
+}
+
+// Where a formula of that typed name goes in the list: before the first one the order puts
+// after it; at the end when the order does not name it.
+int CommonInsertIndex(const CMapVariabile& map, const std::string& typed)
+{
+    const std::vector<std::string> order = CommonIndicatorOrder();
+    auto rank = [&](const std::string& name) {
+        const auto at = std::find(order.begin(), order.end(), name);
+        return at == order.end() ? order.size() : std::size_t(at - order.begin());
+    };
+    const std::size_t mine = rank(typed);
+    if (mine == order.size())
+        return map.GetOrderCount();
+    for (int i = 0; i < map.GetOrderCount(); ++i) {
+        CValue* held = map.GetAt(i);
+        auto* heldEntry = dynamic_cast<CExpValue*>(held);
+        if (rank(FormulaTypedName(heldEntry ? heldEntry->GetExpression() : nullptr)) > mine)
+            return i;
+    }
+    return map.GetOrderCount();
+}
+
+} // namespace
+
+bool SaveCommonIndicatorOrder()
+{
+    std::string order;
+    CMapVariabile* map = GetGlobalVariableMap();
+    for (int i = 0; i < map->GetOrderCount(); ++i) {
+        auto* entry = dynamic_cast<CExpValue*>(map->GetAt(i));
+        const std::string typed = FormulaTypedName(entry ? entry->GetExpression() : nullptr);
+        if (typed.empty())
+            continue;
+        if (!order.empty())
+            order += '|';
+        order += typed;
+    }
+    return IniWriteString(kCommonOrderSection, kCommonOrderKey, order, CPublicData::MainProfilePath());
+}
+
 int UpdateCommonIndicatorList(CExpValue* entry, char operation)
 {
     if (operation == 'e')
@@ -163,7 +218,7 @@ int UpdateCommonIndicatorList(CExpValue* entry, char operation)
             CValue* held = nullptr;
             const std::string typed = FormulaTypedName(formula);
             if (!map->Lookup(typed, held))
-                StoreVariable(map, typed, entry);
+                map->AddAt(typed, entry, CommonInsertIndex(*map, typed));
         }
         break;
     case '-': {

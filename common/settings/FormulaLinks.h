@@ -56,7 +56,12 @@ formula::CMapVariabile* GetGlobalVariableMap();
 // The common-indicator list (the global map): 'd' empties it; '+' adds an indicator formula
 // under its name unless the name is there, and marks it common (style bit 0x01); '-' takes one
 // out and clears its mark; 'e' does nothing and answers 0, the others answer 1.
+// A '+' puts the formula where the user's order (SaveCommonIndicatorOrder) has it; formulas
+// it does not name come last, in the order they are added.
 int UpdateCommonIndicatorList(formula::CExpValue* entry, char operation);
+// Keeps the list's present order in the main profile for the next start, when the formula
+// library adds the common formulas in its own order. False when the profile was not written.
+bool SaveCommonIndicatorOrder();
 
 // The library reports formula events through this (entry 3 of the table).
 using FormulaEventFunction = formula::NotifyFn;

@@ -45,10 +45,8 @@ struct MarketGroupRow {
     const char* text;
     std::uint16_t market;
 };
-// The Shanghai and Shenzhen exchanges come first: a share is what a quote terminal's user picks
-// most, for an alarm or an overlay alike.
+// The market groups of "系统分类"; the shares are reached by search and by their blocks.
 constexpr MarketGroupRow kMarketGroups[] = {
-    {"上海", 0x1100},       {"深圳", 0x1200},
     {"直盘", 0x8100},       {"交叉盘", 0x8200},         {"其他货币", 0x8400}, {"人民币汇率中间价", 0x8700},
     {"虚拟货币", 0x8800},   {"上海能源", 0x5380},       {"纽约商业交易所", 0x5400}, {"伦敦洲际交易所", 0x5700},
     {"上海黄金交易所", 0x5900}, {"国际黄金", 0x5C00},

@@ -307,6 +307,8 @@ void CCommonTechSetDlg::OnOK()
         CommonTellLibrary(formula);
         UpdateCommonIndicatorList(data->pEntry, '+');
     }
+    // The library lists the common formulas in its own order when the program starts again.
+    SaveCommonIndicatorOrder();
     if (CApiCompile* api = BoundApiCompile()) {
         ExpressRequest request;
         request.kind = kCommonRefreshFormulaTrees;

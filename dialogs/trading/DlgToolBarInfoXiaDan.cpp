@@ -157,6 +157,8 @@ bool CDlgToolBarInfoXiaDan::EmbedClient()
 
 bool CDlgToolBarInfoXiaDan::HoldsClient() const { return m_foreign->isEmbedded(); }
 
+void CDlgToolBarInfoXiaDan::ShowClient(bool shown) { m_foreign->setShown(shown); }
+
 void CDlgToolBarInfoXiaDan::EmbedClientWhenShown()
 {
     m_nEmbedTries = 0;

@@ -50,6 +50,8 @@ public:
 
     // Whether the client's window shows inside the bar.
     bool HoldsClient() const;
+    // The client's window goes and comes with the bar.
+    void ShowClient(bool shown);
 
     void DoPaint(plat::Dc& dc);
 

@@ -111,9 +111,10 @@ bool CDlgIndicatorSelStock::onInitDialog()
                    kIdCondAndLabel, kIdCondValue2, kIdCondBetweenLabel, kIdIndicatorSelected, kIdIndicatorStocks})
         ShowItem(id, false);
     ShowItem(kIdIndicatorPanelPlace, false);
-    if (m_panel.Create(this)) {
-        if (plat::Window* place = item(kIdIndicatorPanelPlace))
-            m_panel.moveWindow(screenToClient(place->windowRect()));
+    // A child of this dialog over the placeholder: a window of its own would stand apart from
+    // the dialog and leave the page behind unpainted where it moved.
+    plat::Window* place = item(kIdIndicatorPanelPlace);
+    if (place && m_panel.createAsChild(*this, screenToClient(place->windowRect()))) {
         m_panel.show(plat::SW_SHOW);
         m_panel.EnableButton(0, false);
     }

@@ -26,6 +26,7 @@
 #include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/frame/ControlBar.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Input.h"
 #include "view/ViewCutPage.h"
 #include "app/ChildFrames.h"
@@ -34,6 +35,7 @@
 #include "chart/objects/KtRequest.h"
 #include "common/InfoIndexFile.h"
 #include "dialogs/ProgressDlg.h"
+#include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/download/DownloadMessages.h"
 #include "platform/base/Text.h"
@@ -95,6 +97,7 @@ constexpr const char* kToolParentMessage = "OST_PARENT_MSG";
 constexpr const char* kHelpFile = "help.chm";
 constexpr const char* kHelpAskText = "帮助文件不存在，是否下载？";
 constexpr const char* kHelpCaption = "提示";
+constexpr const char* kHelpOpenFailedText = "没有能打开帮助文件的程序，文件在：\n";
 constexpr const char* kHelpNoConnectionText =
     "由于没有连接服务器，无法完成此功能。\n请在保持连接的情况下使用此功能！";
 constexpr const char* kOnlineHelpFile = "Brannock.ini";
@@ -174,7 +177,12 @@ void toggleOrderBar()
     } else {
         shown = !bar->isVisible();
     }
+    auto* orderBar = dynamic_cast<CDlgToolBarInfoXiaDan*>(bar);
+    if (orderBar && !shown) orderBar->ShowClient(false);
     main->showControlBar(*bar, shown);
+    if (orderBar && shown) orderBar->ShowClient(true);
+    // The bars left beside it take its room back, not stretch into it.
+    main->recalcLayout();
     IniWriteString(kOrderBarSection, kOrderBarKey, shown ? "1" : "0", GetFilterMenuCfgPath());
 }
 
@@ -351,14 +359,21 @@ plat::LParam CKtChildFrame::OnPageCommandRelay(plat::WParam, plat::LParam)
     return 0;
 }
 
-void CKtChildFrame::OnHelpFile()
+bool OpenHelpFile(plat::Window* owner)
 {
     const std::string path = toolSettingFile(kHelpFile);
-    if (plat::fileExists(path)) {
-        // No viewer for the help file's form here: the run log says where it is.
-        WriteRunLog("help file: " + path);
-        return;
+    if (!plat::fileExists(path)) return false;
+    if (!plat::openLocalFile(path)) {
+        WriteRunLog("help file not opened: " + path);
+        plat::messageBox(owner, kHelpOpenFailedText + path, kHelpCaption, plat::MB_ICONWARNING | plat::MB_OK);
     }
+    return true;
+}
+
+void CKtChildFrame::OnHelpFile()
+{
+    if (OpenHelpFile(this)) return;
+    const std::string path = toolSettingFile(kHelpFile);
     if (plat::messageBox(this, kHelpAskText, kHelpCaption, plat::MB_ICONWARNING | plat::MB_YESNO) != plat::IDYES) return;
     if (GetConnectionCount() == 0) {
         plat::messageBox(this, kHelpNoConnectionText, kHelpCaption, plat::MB_ICONWARNING);

@@ -20,6 +20,10 @@ int SystemSettingsStartIndex(int startPage);
 // Runs the sheet modally; its result.
 int OpenSystemSettings(plat::Window* parent, int startPage);
 
+// Opens Setting/help.chm with the desktop's opener, telling the user (over owner) when nothing
+// opens it; false when there is no such file.
+bool OpenHelpFile(plat::Window* owner);
+
 // The instruments of an import text: "\r\n"-separated lines of at least two single-space
 // separated fields, a decimal market word and a code (its first 6 characters).
 std::vector<CodeInfo> ParseBlockImportText(const std::string& text);

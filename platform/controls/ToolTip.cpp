@@ -218,6 +218,12 @@ void ToolTip::relayEvent(const Msg& msg) {
     if (pending_.empty()) return;
     pendingPt_ = Point{msg.pt.x, msg.pt.y + 20};
     setTimer(kShowTimer, std::max(1, delayMs_), true);
+  } else if (msg.message == WM_MOUSELEAVE) {
+    // The pointer left the tools' window: no move inside it will come to take the tip away.
+    if (hover_ && hover_->window != msg.window) return;
+    hover_ = nullptr;
+    killTimer(kShowTimer);
+    hideTip();
   } else if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN ||
              msg.message == WM_KEYDOWN || msg.message == WM_MOUSEWHEEL) {
     killTimer(kShowTimer);

@@ -62,7 +62,8 @@ class ToolTip : public Window {
   void setTipColors(Color text, Color back);
   void setFont(const Font& font) { font_ = font; }
 
-  // Mouse messages of the tools' windows come here (from their preTranslateMessage).
+  // Mouse messages of the tools' windows come here (from their preTranslateMessage; the
+  // WM_MOUSELEAVE of a tool's window from its onMouseLeave).
   void relayEvent(const Msg& msg);
   // Shows a text at a screen point now (tracking tips).
   void showTip(const std::string& text, Point screenPt);

@@ -158,6 +158,13 @@ void ForeignWindow::release() {
 }
 
 bool ForeignWindow::isEmbedded() const { return d_->container && d_->window; }
+
+void ForeignWindow::setShown(bool shown) {
+  if (!isEmbedded()) return;
+  d_->container->setVisible(shown);
+  d_->window->setVisible(shown);
+  if (shown && d_->host) d_->container->setGeometry(d_->host->rect());
+}
 std::uint64_t ForeignWindow::embeddedId() const { return isEmbedded() ? d_->id : 0; }
 
 }  // namespace plat

@@ -28,6 +28,9 @@ class ForeignWindow {
   // The window becomes a top-level window of the desktop again.
   void release();
   bool isEmbedded() const;
+  // Shows or hides the embedded window with its holder (a native window inside a hidden one
+  // may stay on the screen where the holder was).
+  void setShown(bool shown);
   std::uint64_t embeddedId() const;
 
  private:

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <typeinfo>
 
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
@@ -275,6 +276,20 @@ void FrameWindow::viewGone(View* view) {
 
 // --- bars ---
 
+// The name the saved bar state knows a bar by: bars of one id (the dialog bars share theirs)
+// are told apart by their class, and bars of one class by the order they came in.
+static QString barStateName(const ControlBar& bar, const std::map<ControlBar*, QPointer<QDockWidget>>& docks) {
+  const QString base = QStringLiteral("bar-%1-%2").arg(bar.controlId()).arg(QString::fromLatin1(typeid(bar).name()));
+  auto taken = [&](const QString& name) {
+    for (const auto& [other, dock] : docks)
+      if (other != &bar && dock && dock->objectName() == name) return true;
+    return false;
+  };
+  QString name = base;
+  for (int n = 2; taken(name); ++n) name = base + QStringLiteral("-%1").arg(n);
+  return name;
+}
+
 bool FrameWindow::dockControlBar(ControlBar& bar, DockSide side) {
   if (!f_->main || !bar.exists() || !bar.widget()) return false;
   if (bar.frame_ && bar.frame_ != this) return false;
@@ -287,7 +302,7 @@ bool FrameWindow::dockControlBar(ControlBar& bar, DockSide side) {
   bar.side_ = side;
   bar.dockedSide_ = side;
   if (first) f_->bars.push_back(&bar);
-  const QString name = QStringLiteral("bar-%1").arg(bar.controlId());
+  const QString name = barStateName(bar, f_->docks);
   if (auto* sb = qobject_cast<QStatusBar*>(w)) {
     mw->setStatusBar(sb);
     return true;

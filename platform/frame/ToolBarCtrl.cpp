@@ -620,6 +620,12 @@ void ToolBarCtrl::onMouseMove(std::uint32_t, Point p) {
 
 void ToolBarCtrl::onMouseLeave() {
   if (pressed_ < 0) setHotItem(-1);
+  if (tip_) {
+    Msg leave{};
+    leave.window = id();
+    leave.message = WM_MOUSELEAVE;
+    tip_->relayEvent(leave);
+  }
 }
 
 void ToolBarCtrl::onLButtonDown(std::uint32_t, Point p) {

@@ -5,6 +5,8 @@
 #include "app/bars/DlgToolBarPage.h"
 
 #include "app/AppTestSupport.h"
+#include "app/bars/BarResources.h"
+#include "platform/controls/Resources.h"
 #include "common/settings/PublicData.h"
 #include "controls/OstToolBarBase.h"
 #include "platform/frame/MdiFrame.h"
@@ -63,6 +65,31 @@ TEST_F(StripsTest, TheMainToolBarHasItsElevenButtonsWithPrompts)
     EXPECT_EQ(COstToolBarBase::TipText(30006), "公式管理");
     bar.destroy();
     EXPECT_EQ(bar.GetToolBar(), nullptr);
+}
+
+TEST_F(StripsTest, EachMainToolBarButtonHasAPictureOfItsOwn)
+{
+    RegisterBarResources();
+    const std::optional<plat::Image> strip = plat::resources::bitmap(kMainToolBarBitmap);
+    ASSERT_TRUE(strip.has_value());
+    const int tiles = int(MainToolBarCommands().size());
+    ASSERT_EQ(strip->width(), tiles * kMainToolBarImage);
+    ASSERT_EQ(strip->height(), kMainToolBarImage);
+    // A tile's pixels as one string, to compare tiles whole.
+    auto tile = [&](int t) {
+        std::string pixels;
+        for (int y = 0; y < kMainToolBarImage; ++y)
+            for (int x = 0; x < kMainToolBarImage; ++x)
+                pixels += std::to_string(strip->pixel(t * kMainToolBarImage + x, y)) + ',';
+        return pixels;
+    };
+    std::vector<std::string> seen;
+    for (int t = 0; t < tiles; ++t) {
+        const std::string pixels = tile(t);
+        for (std::size_t other = 0; other < seen.size(); ++other)
+            EXPECT_NE(pixels, seen[other]) << "buttons " << other << " and " << t << " look alike";
+        seen.push_back(pixels);
+    }
 }
 
 TEST_F(StripsTest, ThePageStripMakesItsTabsOnceAndStretchesThem)

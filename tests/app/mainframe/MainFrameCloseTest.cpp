@@ -240,6 +240,48 @@ TEST_F(MainFrameCloseTest, FailingStateWriteLeavesTheOldFile)
     frame.destroy();
 }
 
+// The main tool bar shown at the close is shown again by the next start; a damaged archive
+// changes nothing and says so.
+TEST_F(MainFrameCloseTest, TheBarsComeBackAsTheLastCloseLeftThem)
+{
+    {
+        CMainFrame frame;
+        ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+        EXPECT_FALSE(frame.RestoreBarState()) << "no archive yet";
+        EXPECT_EQ(frame.GetMainToolBarStrip(), nullptr);
+        ASSERT_TRUE(frame.ToggleMainToolBar());
+        ASSERT_NE(frame.GetMainToolBarStrip(), nullptr);
+        ASSERT_TRUE(frame.isControlBarVisible(*frame.GetMainToolBarStrip()));
+        ASSERT_TRUE(frame.SaveBarState());
+        frame.destroy();
+    }
+    {
+        CMainFrame frame;
+        ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+        EXPECT_TRUE(frame.RestoreBarState());
+        plat::ControlBar* bar = frame.GetMainToolBarStrip();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(frame.isControlBarVisible(*bar));
+        // Hidden at this close, hidden at the next start.
+        ASSERT_TRUE(frame.ToggleMainToolBar());
+        ASSERT_TRUE(frame.SaveBarState());
+        frame.destroy();
+    }
+    {
+        CMainFrame frame;
+        ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+        EXPECT_TRUE(frame.RestoreBarState());
+        ASSERT_NE(frame.GetMainToolBarStrip(), nullptr);
+        EXPECT_FALSE(frame.isControlBarVisible(*frame.GetMainToolBarStrip()));
+        frame.destroy();
+    }
+    apptest::WriteFile(dir / "Setting/Brannock.UIstate", "not a state");
+    CMainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+    EXPECT_FALSE(frame.RestoreBarState());
+    frame.destroy();
+}
+
 // When the process does not end itself, the close path hides the frames' ticker with the frame.
 TEST_F(MainFrameCloseTest, TheFallbackCloseHidesTheTicker)
 {

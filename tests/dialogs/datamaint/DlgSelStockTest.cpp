@@ -62,8 +62,8 @@ TEST_F(SelStockTest, SeveralRowsAreCollectedAndADoubleClickKeepsItOpen)
         return int(plat::IDOK);
     });
     EXPECT_EQ(result, plat::IDOK);
-    EXPECT_EQ(groups, (std::vector<std::string>{"上海", "直盘", "上海黄金交易所"}))
-        << "the shares' exchange first; groups without a table (深圳 here) are left out";
+    EXPECT_EQ(groups, (std::vector<std::string>{"直盘", "上海黄金交易所"}))
+        << "the system groups only, those without a table (交叉盘 here) left out";
     EXPECT_FALSE(okBefore);
     EXPECT_TRUE(okAfter);
     EXPECT_TRUE(openAfterDoubleClick);

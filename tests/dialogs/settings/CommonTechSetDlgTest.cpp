@@ -3,6 +3,7 @@
 #include "dialogs/settings/CommonTechSetDlg.h"
 
 #include "dialogs/settings/SettingsTestSupport.h"
+#include "dialogs/settings/TechUnionDlg.h"
 #include "frame/FrameTestSupport.h"
 #include "platform/controls/ControlConstants.h"
 
@@ -118,6 +119,30 @@ TEST_F(CommonTechSetDlgTest, TheFilterHidesExactTextsOnly)
     EXPECT_EQ(Lines(page.GetRightList()), std::vector<std::string>{"KDJ"});
     EXPECT_EQ(Lines(page.GetLeftList()), (std::vector<std::string>{"MA*", "MACD"}));
     page.destroy();
+}
+
+// The next start: the library adds the common formulas in its own order, and they come back in
+// the order chosen on the page; one the order does not name (made common elsewhere) goes last.
+TEST_F(CommonTechSetDlgTest, TheChosenOrderComesBackWhenTheLibraryAddsThemAgain)
+{
+    CCommonTechSetDlg page;
+    ASSERT_TRUE(page.createModeless(nullptr));
+    page.RemoveAllIndicators();
+    for (const char* name : {"MACD", "KDJ", "MA"})
+        for (int i = 0; i < page.GetLeftList().getCount(); ++i)
+            if (page.GetLeftList().getText(i) == FormulaDisplayText(formulas.EntryOf(name)->GetExpression())) {
+                page.GetLeftList().setCurSel(i);
+                page.TransferIndicator(&page.GetLeftList(), "");
+            }
+    page.OnOK();
+    page.destroy();
+    ASSERT_EQ(CommonNames(), (std::vector<std::string>{"MACD", "KDJ", "MA"}));
+
+    UpdateCommonIndicatorList(nullptr, 'd');
+    for (const char* name : {"EMA", "MA", "KDJ", "MACD"}) UpdateCommonIndicatorList(formulas.EntryOf(name), '+');
+    EXPECT_EQ(CommonNames(), (std::vector<std::string>{"MACD", "KDJ", "MA", "EMA"}));
+    UpdateCommonIndicatorList(formulas.EntryOf("KDJ"), '+');  // present already: stays where it is
+    EXPECT_EQ(CommonNames(), (std::vector<std::string>{"MACD", "KDJ", "MA", "EMA"}));
 }
 
 #ifdef ORVEX_FAKE_QUILLON

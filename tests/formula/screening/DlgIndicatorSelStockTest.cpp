@@ -128,6 +128,29 @@ TEST_F(DlgIndicatorSelStockTest, ThePanelsConditionWinsAndExactExRightsAddsItsBi
     EXPECT_FALSE(runs[0].single);
 }
 
+TEST_F(DlgIndicatorSelStockTest, TheConditionPanelIsAChildOverItsPlaceholder)
+{
+    bool childOfDialog = false;
+    plat::Rect panel, place, client;
+    bool shown = false;
+    Run([&](plat::Dialog& d) {
+        CDlgUnionList& p = Dialog(d).Panel();
+        childOfDialog = p.parent() == &d && (p.style() & plat::WS_CHILD) != 0;
+        shown = (p.style() & plat::WS_VISIBLE) != 0;  // the dialog itself is not on the screen here
+        panel = d.screenToClient(p.windowRect());
+        place = d.screenToClient(d.item(kIdIndicatorPanelPlace)->windowRect());
+        client = d.clientRect();
+        return int(plat::IDCANCEL);
+    });
+    EXPECT_TRUE(childOfDialog);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(panel, place);
+    EXPECT_GE(panel.left, client.left);
+    EXPECT_GE(panel.top, client.top);
+    EXPECT_LE(panel.right, client.right);
+    EXPECT_LE(panel.bottom, client.bottom);
+}
+
 TEST_F(DlgIndicatorSelStockTest, TheRangeLineTellsTheHistoricalPeriodAndARefusedRunStays)
 {
     // Three visits to the range dialog: a period to 2024-3-1, none, then the box ticked again

@@ -18,6 +18,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/bars/DialogBarRegistry.h"
 #include "platform/frame/ControlBar.h"
+#include "platform/frame/MdiClient.h"
 #include "platform/ui/EndRequest.h"
 #include "platform/ui/ModalHook.h"
 
@@ -53,14 +54,22 @@ protected:
 TEST_F(OrderBarCommandTest, TwiceLeavesTheBarHiddenAndTheSettingZero)
 {
     ASSERT_EQ(frame.FindBar(kBarTypeOrderEntry), nullptr);
+    // The pages' area and the status strip before the bar came.
+    auto pagesArea = [this] {
+        plat::App::processEvents(0);
+        return frame.mdiClient() ? frame.mdiClient()->windowRect() : plat::Rect{};
+    };
+    const plat::Rect before = pagesArea();
     child.OnToolCommand(27197);
     plat::ControlBar* bar = frame.FindBar(kBarTypeOrderEntry);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(Shown(), "1");
+    EXPECT_LT(pagesArea().height(), before.height()) << "the bar takes its room below the pages";
     child.OnToolCommand(27197);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(Shown(), "0");
+    EXPECT_EQ(pagesArea(), before) << "the hidden bar leaves no band behind";
     child.OnToolCommand(27197);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(Shown(), "1");

@@ -7,6 +7,7 @@
 #include "platform/base/Text.h"
 #include "platform/controls/Menu.h"
 #include "platform/base/Path.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/ModalHook.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,30 @@ TEST_F(ToolCommandTest, HelpWithoutFileOrConnectionSendsNothing)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "帮助文件不存在，是否下载？");
     EXPECT_EQ(boxes[1], "由于没有连接服务器，无法完成此功能。\n请在保持连接的情况下使用此功能！");
+    EXPECT_TRUE(frame->posted.empty());
+}
+
+TEST_F(ToolCommandTest, AnExistingHelpFileOpensWithTheDesktopAndAFailureIsTold)
+{
+    ShowPage(1);
+    std::vector<std::string> opened;
+    plat::setOpenLocalFileHookForTests([&](const std::string& path) { opened.push_back(path); });
+    const std::filesystem::path help = dir / "Setting" / "help.chm";
+    WriteSetting("help.chm", "ITSF");
+    Command(30448);
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opened[0]), help);
+    EXPECT_TRUE(frame->posted.empty());
+
+    // A file the opener refuses (one that would run) is named to the user; nothing is fetched.
+    opened.clear();
+    std::filesystem::permissions(help, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    Command(30448);
+    plat::setOpenLocalFileHookForTests(nullptr);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(help.string()), std::string::npos) << boxes[0];
     EXPECT_TRUE(frame->posted.empty());
 }
 

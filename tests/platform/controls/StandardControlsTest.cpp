@@ -529,6 +529,29 @@ TEST_F(ControlsTest, ToolTipShowsMultiLineTextOverItsTool) {
   EXPECT_FALSE(tip.delTool(target));
 }
 
+TEST_F(ControlsTest, ToolTipGoesWhenThePointerLeavesItsToolsWindow) {
+  Static target, other;
+  ASSERT_TRUE(target.create("悬停", SS_NOTIFY | WS_VISIBLE, Rect{10, 10, 110, 40}, host, 90));
+  ASSERT_TRUE(other.create("旁边", SS_NOTIFY | WS_VISIBLE, Rect{120, 10, 220, 40}, host, 93));
+  ToolTip tip;
+  ASSERT_TRUE(tip.create(&host));
+  tip.setDelayTime(1);
+  ASSERT_TRUE(tip.addTool(target, "选择股票"));
+  Msg move{target.id(), WM_MOUSEMOVE, 0, makeLParam(20, 10), target.clientToScreen(Point{20, 10})};
+  tip.relayEvent(move);
+  ASSERT_TRUE(ctltest::waitFor([&] { return tip.isShowing(); }));
+  tip.relayEvent(Msg{other.id(), WM_MOUSELEAVE, 0, 0, {}});
+  EXPECT_TRUE(tip.isShowing()) << "another window's leave is not this tool's";
+  tip.relayEvent(Msg{target.id(), WM_MOUSELEAVE, 0, 0, {}});
+  EXPECT_FALSE(tip.isShowing());
+  // A tip still waiting for its delay does not come once the pointer is gone.
+  tip.setDelayTime(50);
+  tip.relayEvent(move);
+  tip.relayEvent(Msg{target.id(), WM_MOUSELEAVE, 0, 0, {}});
+  tip.send(WM_TIMER, 1, 0);
+  EXPECT_FALSE(tip.isShowing());
+}
+
 namespace {
 // Answers a tip's text request with the tool id in the text.
 class TipOwner : public Window {
