@@ -264,6 +264,22 @@ TEST_F(LinkTest, TheStartUpDownloadTakesTheStandInsMarketsAndWritesTheirFiles)
         EXPECT_EQ(size % 40, 0) << code;
     }
 }
+
+// A server that pushes the markets again at the login: the second copy neither ends the run nor
+// asks the day bars twice, so they all come before start-up goes on.
+TEST_F(LinkTest, MarketsPushedAgainAtTheLoginDoNotCutTheDayBarsShort)
+{
+    quoteserver::Options options;
+    options.push = true;
+    ASSERT_TRUE(StartStandIn(options));
+    plat::setModalHook(nullptr);
+    ClearAllBourses();
+    EXPECT_EQ(RunStartupDownload(-1), plat::IDOK);
+    const CodeInfo key(0x1201, "000020");
+    EXPECT_GT(plat::fileSize(MakeDataFileName(&key, kNameDayBars, 0, "", nullptr)), 40)
+        << "the last exchange's shares came too";
+    EXPECT_EQ(Seen(0x0403).size(), 1u) << "one day-bar request";
+}
 #endif
 
 }  // namespace datadownloadtempltest
