@@ -7,6 +7,7 @@
 #include "app/HelpOverlays.h"
 #include "app/KtMultiDocTemplate.h"
 #include "app/ShellWindows.h"
+#include "frame/DiskCache.h"
 #include "app/SplashWnd.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
@@ -286,6 +287,7 @@ bool CHaldenApp::InitInstance()
     WipeCacheFolders();
 
     ConnectShellWindows();
+    InstallDiskDataTasks();
     // The connecting window runs modeless on this thread, so start-up never waits for it.
     CreateMessageWindow();
     EnsureAccountSkinFiles();

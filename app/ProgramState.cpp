@@ -14,6 +14,7 @@
 #include "app/ProgramStateFaults.h"
 #include "app/mainframe/DamagedFileNoticeImpl.h"
 #include "app/ProgramStateDays.h"
+#include "app/ProgramStateDataMaint.h"
 #include "app/ProgramStateUpgrade.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
@@ -323,6 +324,7 @@ std::string DescribeProgramState()
     DescribeKLineAim(out, frame ? frame->GetActivePage() : nullptr);
     DescribeInfoState(out);
     DescribeDaysState(out);
+    DescribeDataMaintState(out);
     DescribeUpgradeState(out);
     AddStateLine(out, "damagednotice", DamagedFileNoticeState());
     return out;

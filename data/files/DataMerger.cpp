@@ -252,8 +252,17 @@ std::string CDataMerger::Export(std::vector<int32_t>& dates, int minuteFlag, boo
     DownloadProgress progress;
     progress.kind = kProgressStart;
     progress.total = static_cast<int32_t>(m_files.size());
-    const auto* keepGoing = reinterpret_cast<const std::atomic<int32_t>*>(
+    auto* keepGoing = reinterpret_cast<std::atomic<int32_t>*>(
         m_window ? SendDownloadProgress(m_window, progress, m_message) : 0);
+    // The window's busy flag drops with the run, however it ends: else the next task would be
+    // taken for this one still running.
+    struct EndOfRun {
+        std::atomic<int32_t>* flag;
+        ~EndOfRun()
+        {
+            if (flag) flag->store(0);
+        }
+    } endOfRun{keepGoing};
 
     int blocks = 0;
     for (std::size_t i = 0; i < m_files.size(); ++i) {

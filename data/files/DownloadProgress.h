@@ -24,6 +24,14 @@ struct DownloadProgress {
     int32_t mode = 1;
 };
 
+// A notice text for the window's notice pop-up (wParam 8): the import's report, the frame's
+// own notices.
+constexpr std::uintptr_t kDownloadNoticeParam = 8;
+struct DataTaskNotice {
+    uint8_t cKind = 0;
+    std::string strText;
+};
+
 // Sends the record synchronously to window with message (0: the registered download message);
 // the window's answer, 0 when the window is gone.
 std::intptr_t SendDownloadProgress(uint32_t window, const DownloadProgress& progress,

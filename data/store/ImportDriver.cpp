@@ -37,6 +37,8 @@ struct Progress {
     }
 };
 
+static_assert(kInstallReportParam == kDownloadNoticeParam);
+
 bool running(const std::atomic<int32_t>* flag)
 {
     return flag == nullptr || flag->load() == 1;
@@ -171,8 +173,10 @@ void CKtDisk::ImportDataFiles(const InstallRequest& request)
     if (window) {
         Progress{window}.send(kProgressFinished, success ? 1 : -1, 0, std::string());
         report += "提示信息终止\r\n\r\n";
+        DataTaskNotice notice;
+        notice.strText = report;
         plat::sendMessage(window, plat::registerMessage(kDownloadDataMessage), kInstallReportParam,
-                          reinterpret_cast<plat::LParam>(report.c_str()));
+                          reinterpret_cast<plat::LParam>(&notice));
     }
     if (runFlag)
         runFlag->store(0);

@@ -23,7 +23,8 @@ constexpr uint16_t kInstallFromPath = 0x0008;
 constexpr uint16_t kInstallMerge = 0x0800;
 constexpr uint16_t kInstallNothing = 0x0400;
 constexpr uint16_t kInstallFinance = 0x8000;
-// wParam of the finished report sent to the install window (lParam: the report's text).
+// wParam of the finished report sent to the install window (lParam: a DataTaskNotice with the
+// report's text, the record the frame's notice pop-up reads).
 constexpr std::uintptr_t kInstallReportParam = 8;
 
 // What the data-installation thread hands to the driver. For a merge the output path is the

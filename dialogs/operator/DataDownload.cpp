@@ -669,13 +669,8 @@ void CDataDownload::WriteDataFile(const oper::FileAnswer& file, std::int16_t sub
             }
         } else
             out.assign(file.data, file.data + file.length);
-    } else {
-        std::string existing;
-        if (!plat::readFile(path, existing) || existing.empty() || existing.size() % oper::kBarSize != 0) {
-            out.assign(file.data, file.data + file.length);
-        } else if (!oper::MergeBars(oper::Bytes(existing.begin(), existing.end()), file.data, file.length, out)) {
-            return;  // not an ascending run: the file keeps what it had
-        }
+    } else if (!oper::MergeIntoBarFile(path, file.data, file.length, out)) {
+        return;  // not an ascending run: the file keeps what it had
     }
     if (!plat::writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()))) return;
     SetStatus(path);

@@ -4,6 +4,9 @@
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/FolderBuilder.h"
+#include "data/store/DataFileName.h"
+#include "data/store/DataFolders.h"
+#include "platform/base/Path.h"
 #include "common/RunLog.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/settings/CommSettingsRecords.h"
@@ -165,7 +168,7 @@ bool CDataDownloadTempl::OnInitDialog()
     ConnectToKind(m_nExtraFlags);
     DeleteFolderTree(GetUserDataPath(kFolderInitDat));
     // The answer may have come before the window was up.
-    if (m_bAnswered) EndDialog(plat::IDOK);
+    if (m_bAnswered && !m_bDayBarsAsked) EndDialog(plat::IDOK);
     return true;
 }
 
@@ -300,6 +303,12 @@ void CDataDownloadTempl::onTimer(std::uint32_t timerId)
         return;
     case kInitTimer:
         killTimer(kInitTimer);
+        // The markets came but not all their day bars: start-up goes on with what is there.
+        if (m_bAnswered) {
+            WriteRunLog("start-up download: the day bars did not all come in time");
+            EndDialog(plat::IDOK);
+            return;
+        }
         Splash("初始化数据失败");
         EndHiddenRun();
         return;
@@ -331,7 +340,11 @@ bool CDataDownloadTempl::OnServerPacket(const std::uint8_t* packet, int length)
         if (m_nWatchdogMs > 0 && exists()) setTimer(kWatchdogTimer, std::uint32_t(m_nWatchdogMs));
         return false;
     }
+    if (type == oper::kTypeDownload) return m_bDayBarsAsked && OnDownloadAnswer(packet, length);
     if (type != oper::kTypeMarketInit) return false;
+    // The markets once: a server that pushes them again at the login changes nothing while the
+    // run waits for the day bars.
+    if (m_bAnswered) return true;
     if (exists()) killTimer(kInitTimer);
     SetStatus("初始化板块数据.", false);
     Splash("初始化板块数据...");
@@ -343,7 +356,64 @@ bool CDataDownloadTempl::OnServerPacket(const std::uint8_t* packet, int length)
     record.data = packet;
     ProcessMarketInitNow(record);
     m_bAnswered = true;
+    if (!m_bDayBarsAsked && !m_dayMarkets.empty() && RequestDayBars()) {
+        if (exists()) setTimer(kInitTimer, kDayBarsWaitMs);
+        return true;
+    }
     if (exists()) EndDialog(plat::IDOK);
+    return true;
+}
+
+bool CDataDownloadTempl::RequestDayBars()
+{
+    CommConnection* connection = m_manager.GetConnection(m_wServerKind);
+    if (!connection || connection->handle == 0) return false;
+    oper::DownloadCommand command;
+    command.operation = oper::kOpDownload;
+    command.period = oper::kPeriodDay;
+    command.multiple = 1;
+    std::vector<oper::ItemRecord> items;
+    for (std::uint16_t market : m_dayMarkets) items.push_back(oper::ItemRecord::Market(market));
+    const oper::Bytes packet = oper::BuildDownloadRequest(std::uint32_t(id()), command, items);
+    if (connection->SendData(packet.data(), int(packet.size())) <= 0) {
+        WriteRunLog("start-up download: the day bars could not be asked");
+        return false;
+    }
+    m_bDayBarsAsked = true;
+    // Start-up comes here before anything else used the store: its roots, else the day files
+    // would land beside the program, where nobody reads them.
+    if (AfterCloseDataPath().empty()) InitDataFolders();
+    SetStatus("下载日线数据.", false);
+    return true;
+}
+
+bool CDataDownloadTempl::OnDownloadAnswer(const std::uint8_t* packet, int length)
+{
+    const std::int16_t sub = oper::AnswerSubType(packet, length);
+    if (sub == oper::kSubFinished) {
+        if (exists()) {
+            killTimer(kInitTimer);
+            EndDialog(plat::IDOK);
+        }
+        return true;
+    }
+    if (sub != oper::kSubFile && sub != oper::kSubMergeBars) return false;
+    oper::FileAnswer file;
+    if (!oper::ParseFileAnswer(packet, length, file) || file.period != oper::kPeriodDay || file.length == 0 ||
+        file.length % oper::kBarSize != 0)
+        return false;
+    // The file the K-line pages, the screenings and the reports read.
+    const std::string path = MakeDataFileName(&file.code, kNameDayBars, 0, "", nullptr);
+    if (path.empty()) return false;
+    oper::Bytes out;
+    if (sub == oper::kSubFile)
+        out.assign(file.data, file.data + file.length);
+    else if (!oper::MergeIntoBarFile(path, file.data, file.length, out))
+        return false;
+    MakeFileDirectories(path);
+    if (!plat::writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size())))
+        return false;
+    ++m_nDayFiles;
     return true;
 }
 

@@ -80,8 +80,16 @@ public:
     void StartSending(int resend);
 
     // A whole packet from the server: the 0x0101 answer goes to the session and ends the run
-    // (true); the echo lowers the outstanding count.
+    // (true); the echo lowers the outstanding count. With day-bar markets set the run goes on
+    // after the markets: their download answers write the day files, its last one ends the run.
     bool OnServerPacket(const std::uint8_t* packet, int length);
+
+    // The market words whose day bars the run downloads (whole history) once the markets have
+    // come, into the local store's day files; empty (the default): none.
+    void SetDayBarMarkets(std::vector<std::uint16_t> markets) { m_dayMarkets = std::move(markets); }
+    int GetDayFilesWritten() const { return m_nDayFiles; }
+    // How long the run waits for the day bars before it ends without the rest.
+    static constexpr std::uint32_t kDayBarsWaitMs = 60000;
 
     std::int32_t GetWindowNumber() const { return m_nExtraFlags; }
     std::uint16_t GetServerKind() const { return m_wServerKind; }
@@ -118,6 +126,10 @@ private:
     void SetStatus(const std::string& text, bool splash);
     void Splash(const std::string& text);
     bool SameServerAsMain(CommConnection* mine);
+    // Asks the day bars of the day-bar markets on the link's connection; false when not sent.
+    bool RequestDayBars();
+    // A download answer of the day-bar request: a day file written, or the end of the run.
+    bool OnDownloadAnswer(const std::uint8_t* packet, int length);
 
     CCommDataManager m_manager;
     std::vector<std::vector<std::uint8_t>> m_pending;
@@ -131,5 +143,8 @@ private:
     std::uint64_t m_lastAnswerMs = 0;
     bool m_bConnected = false;
     bool m_bAnswered = false;
+    bool m_bDayBarsAsked = false;
+    int m_nDayFiles = 0;
+    std::vector<std::uint16_t> m_dayMarkets;
     std::unique_ptr<CUserCheckAddr> m_pAddressList;
 };

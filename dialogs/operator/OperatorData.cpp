@@ -371,6 +371,16 @@ bool MergeBars(const Bytes& existing, const std::uint8_t* bars, std::size_t leng
     return true;
 }
 
+bool MergeIntoBarFile(const std::string& path, const std::uint8_t* bars, std::size_t length, Bytes& out)
+{
+    std::string existing;
+    if (!plat::readFile(path, existing) || existing.empty() || existing.size() % kBarSize != 0) {
+        out.assign(bars, bars + length);
+        return true;
+    }
+    return MergeBars(Bytes(existing.begin(), existing.end()), bars, length, out);
+}
+
 Bytes SwapBarWords(const std::uint8_t* data, std::size_t length)
 {
     Bytes out(data, data + length);

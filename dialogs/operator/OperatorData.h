@@ -160,6 +160,9 @@ std::string FormatProcessReport(const std::vector<ReportLine>& lines);
 // Merges ascending new bars into ascending existing ones (40-byte records dated by their first
 // int32); false (out untouched) when the new bars are not ascending.
 bool MergeBars(const Bytes& existing, const std::uint8_t* bars, std::size_t length, Bytes& out);
+// The bar file's bytes after a download answer's bars are merged into what the file at path holds
+// (the bars alone when it holds no whole bars); false for a run that is not ascending.
+bool MergeIntoBarFile(const std::string& path, const std::uint8_t* bars, std::size_t length, Bytes& out);
 // The first eight 32-bit words of every 40-byte record byte-swapped (a trailing part is kept).
 Bytes SwapBarWords(const std::uint8_t* data, std::size_t length);
 // The history-minute records (170-byte head with the count n at 168, n items of 20 bytes) as

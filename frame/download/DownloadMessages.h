@@ -11,6 +11,7 @@
 
 #include "app/mainframe/FrameMessages.h"
 #include "common/bindings/ExpressRequest.h"
+#include "data/files/DownloadProgress.h"
 #include "platform/ui/Messages.h"
 
 class CKtChildFrame;
@@ -22,7 +23,7 @@ inline constexpr const char* kDownloadKtMessage = kMsgDownload;
 // "OST_DOWNLOADDATA_MSG" wParams (2 is a progress notice, kDownloadProgressParam).
 inline constexpr plat::WParam kDataTaskStart = 4;
 inline constexpr plat::WParam kDataTaskStartToo = 5;
-inline constexpr plat::WParam kDataTaskNotice = 8;
+inline constexpr plat::WParam kDataTaskNotice = kDownloadNoticeParam;
 inline constexpr plat::WParam kClientVersionArrived = 9;
 inline constexpr plat::WParam kDataTaskFiles = 10;
 // Codes of a progress notice.
@@ -57,12 +58,6 @@ inline constexpr int kFolderExternDll = 23;
 inline constexpr int kBlockInitMarket = 0x1400;
 // A packed download larger than this when expanded is refused.
 inline constexpr std::int32_t kMaxExpandedDownload = 100 * 1024 * 1024;
-
-// A notice text for the notice window (wParam 8).
-struct DataTaskNotice {
-    std::uint8_t cKind = 0;
-    std::string strText;
-};
 
 // A packed download (wParam 1000): its lengths and its packed bytes.
 struct PackedDownload {

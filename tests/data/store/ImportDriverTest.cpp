@@ -31,7 +31,7 @@ protected:
         if (msg != plat::registerMessage(kDownloadDataMessage))
             return 0;
         if (w == kInstallReportParam) {
-            report = reinterpret_cast<const char*>(l);
+            report = reinterpret_cast<const DataTaskNotice*>(l)->strText;
             return 0;
         }
         const auto& p = *reinterpret_cast<const DownloadProgress*>(l);
@@ -105,6 +105,40 @@ TEST_F(ImportDriverTest, DornFileStoresEveryKnownStockWithAmountsInThousands)
     EXPECT_EQ(window.run.load(), 0) << "the run flag is reset at the end";
     ASSERT_FALSE(window.kinds.empty());
     EXPECT_EQ(window.kinds.back(), kProgressFinished);
+}
+
+// 生成数据: the window gets the report whatever the outcome (the success line with the file
+// written, or the line that nothing was found and no file), and the run's flag drops with it, so
+// the next task is not taken for this one still running.
+TEST_F(ImportDriverTest, AGenerationReportsItsOutcomeAndEndsItsRun)
+{
+    const std::string out = sandbox.dir() + "gen.vqr";
+    InstallRequest request;
+    request.flags = kInstallMerge;
+    request.window = window.id();
+    request.path = out;
+    request.words[0] = 20240311;
+    request.words[1] = 20240315;
+    store.ImportDataFiles(request);
+    EXPECT_NE(window.report.find(":-( 没有找到任何数据,生成 " + out + " 失败!"), std::string::npos) << window.report;
+    EXPECT_FALSE(plat::fileSize(out) >= 0);
+    EXPECT_EQ(window.run.load(), 0);
+
+    const CodeInfo key(0x1101, "600001");
+    std::vector<uint8_t> bytes(2 * StockDay::kImageSize);
+    for (int i = 0; i < 2; ++i) {
+        StockDay day;
+        day.date = uint32_t(20240312 + i);
+        day.open = day.high = day.low = day.close = 1000 + i;
+        StockDayToBytes(day, bytes.data() + std::size_t(i) * StockDay::kImageSize);
+    }
+    ASSERT_TRUE(daytest::writeBytes(MakeDataFileName(&key, kNameDayBars, 0, "", nullptr), bytes));
+    window.report.clear();
+    window.run = 1;
+    store.ImportDataFiles(request);
+    EXPECT_NE(window.report.find("^_^ 数据生成成功,结果文件:" + out), std::string::npos) << window.report;
+    EXPECT_GT(plat::fileSize(out), 0);
+    EXPECT_EQ(window.run.load(), 0);
 }
 
 TEST_F(ImportDriverTest, StopDuringTheThirdStockEndsTheReportWithTheStopLine)

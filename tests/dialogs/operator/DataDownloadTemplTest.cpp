@@ -7,6 +7,8 @@
 
 #include "common/FolderBuilder.h"
 #include "common/instruments/BourseRegistry.h"
+#include "data/store/DataFileName.h"
+#include "platform/base/Path.h"
 #include "tests/dialogs/operator/OperatorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +256,29 @@ TEST_F(LinkTest, TheStartUpDownloadTakesTheStandInsMarketsAndWritesTheirFiles)
         for (const auto& entry : std::filesystem::directory_iterator(initDat))
             written += entry.path().extension() == ".int" ? 1 : 0;
     EXPECT_GT(written, 0) << "the markets' initialisation files";
+    // The exchanges' day bars came with them: the store holds every listed share's history.
+    for (const char* code : {"600000", "600001"}) {
+        const CodeInfo key(0x1101, code);
+        const std::int64_t size = plat::fileSize(MakeDataFileName(&key, kNameDayBars, 0, "", nullptr));
+        EXPECT_GT(size, 40) << code;
+        EXPECT_EQ(size % 40, 0) << code;
+    }
+}
+
+// A server that pushes the markets again at the login: the second copy neither ends the run nor
+// asks the day bars twice, so they all come before start-up goes on.
+TEST_F(LinkTest, MarketsPushedAgainAtTheLoginDoNotCutTheDayBarsShort)
+{
+    quoteserver::Options options;
+    options.push = true;
+    ASSERT_TRUE(StartStandIn(options));
+    plat::setModalHook(nullptr);
+    ClearAllBourses();
+    EXPECT_EQ(RunStartupDownload(-1), plat::IDOK);
+    const CodeInfo key(0x1201, "000020");
+    EXPECT_GT(plat::fileSize(MakeDataFileName(&key, kNameDayBars, 0, "", nullptr)), 40)
+        << "the last exchange's shares came too";
+    EXPECT_EQ(Seen(0x0403).size(), 1u) << "one day-bar request";
 }
 #endif
 

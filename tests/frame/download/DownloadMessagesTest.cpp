@@ -5,6 +5,8 @@
 #include "app/OpenPromptThread.h"
 #include "app/mainframe/MainFrame.h"
 #include "data/files/DownloadProgress.h"
+#include "data/store/ImportSources.h"
+#include "frame/DiskCache.h"
 #include "dialogs/ProgressDlg.h"
 #include "frame/download/DataTask.h"
 #include "frame/download/DownloadTestSupport.h"
@@ -158,6 +160,39 @@ TEST_F(DownloadMessagesTest, TasksRunOnACopyWithOneRequestPerFile)
     lock.unlock();
     EXPECT_EQ(child->OnDownloadDataMessage(kDataTaskStart, 0), 0);
     EXPECT_EQ(child->OnDownloadDataMessage(kDataTaskStartToo, 0), 0);
+}
+
+// The store's request of a task: one file keeps its path, option bytes and two values; the third
+// form (生成数据) gives its text as the output path, its dates as the words, its period as byte 0.
+TEST_F(DownloadMessagesTest, TheStoresRequestOfEachTaskForm)
+{
+    DataTask one;
+    one.wFlags = kDataTaskOneFile;
+    one.hWnd = 77;
+    one.strPath = "in.dad";
+    one.cOptions[0] = 3;
+    one.nValue2 = 5;
+    one.nValue3 = 6;
+    const InstallRequest a = InstallRequestOfTask(one);
+    EXPECT_EQ(a.flags, kDataTaskOneFile);
+    EXPECT_EQ(a.window, 77u);
+    EXPECT_EQ(a.path, "in.dad");
+    EXPECT_EQ(a.options[0], 3);
+    EXPECT_EQ(a.words[0], 5);
+    EXPECT_EQ(a.words[1], 6);
+
+    DataTask gen;
+    gen.wFlags = kDataTaskThirdForm;
+    gen.strText = gen.strPath = "/tmp/out.dud";
+    gen.nValue1 = 20240311;
+    gen.nValue2 = 20240315;
+    gen.nValue4 = 1;
+    const InstallRequest b = InstallRequestOfTask(gen);
+    EXPECT_EQ(b.flags, kInstallMerge);
+    EXPECT_EQ(b.path, "/tmp/out.dud");
+    EXPECT_EQ(b.words[0], 20240311);
+    EXPECT_EQ(b.words[1], 20240315);
+    EXPECT_EQ(b.options[0], 1) << "the minute flag";
 }
 
 TEST_F(DownloadMessagesTest, WithoutTheStoreATaskDoesNothing)
