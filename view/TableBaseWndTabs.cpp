@@ -311,20 +311,26 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
     if (title.empty()) {
         // A record without a title of its own takes the title of the tab that shows it (F6's
         // block under the 自选板块 tab); else the selected tab's, but never a block's tab (the
-        // block would be lost for it): only a block falls back to the user's block, and a record
-        // of no market at all has nothing to show.
+        // block would be lost for it) nor a tab of another category (the tab would show that
+        // market from then on): only a block falls back to the user's block, a record of another
+        // category opens in the loose tab, and a record of no market at all has nothing to show.
         const int same = TabIndexOfContent(*record);
         const int sel = m_wndTab.GetCurSel();
         const COstCoolTab::OstTCItem* item = sel >= 0 ? m_wndTab.GetItemPtr(sel) : nullptr;
         const auto* selected = item ? reinterpret_cast<const TabNode*>(item->data) : nullptr;
+        const bool selectedTakesIt =
+            block || !selected ||
+            (!IsBlockClass(RequestClassBits(selected->request)) && (selected->request.market & 0xF000) == category);
         if (same >= 0)
             title = TabText(m_wndTab, same);
-        else if (item && (block || !selected || !IsBlockClass(RequestClassBits(selected->request))))
+        else if (item && selectedTakesIt)
             title = TabText(m_wndTab, sel);
         else if (block)
             title = kFavouriteBlock;
         else if (record->market != 0)
             title = GetMarketName(record->market);
+        // A market without a name of its own is named by its category.
+        if (title.empty() && !block && record->market != 0) title = name;
     }
     if (name.empty()) name = "自选";
     if (record->market == 0x0800) {
