@@ -20,6 +20,7 @@
 #include "app/mainframe/KtStatusWnd.h"
 #include "app/ProgramStateSettings.h"
 #include "chart/intraday/CutStockTrend.h"
+#include "quote/detail/GridTrendDetail.h"
 #include "chart/intraday/DrawTBuySellPower.h"
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/intraday/DrawTTotalHolding.h"
@@ -150,6 +151,21 @@ void DescribeGrid(std::string& out, CKtGridTable* grid)
     // "sortmark": 1 when the sort column's header is wide enough to show its mark.
     const int markWidth = grid->SortColumnWidthForMark();
     AddStateLine(out, "sortmark", markWidth == 0 ? std::string() : grid->GetColumnWidth(grid->m_nSortCol) >= markWidth ? "1" : "0");
+    // "ticktimes": the detail's shown rows as "minute:second:time text", the tick's minute
+    // word and second beside the time the row shows.
+    if (auto* ticks = dynamic_cast<CGridTrendDetail*>(grid)) {
+        std::string times;
+        const PAGEINFO* page = ticks->GetCurrentPage();
+        const int col = ticks->GetColumnIndexById(tickcol::kTime);
+        for (int row = fixed; page && col >= 0 && row < ticks->GetRowCount() && row < fixed + 40; ++row) {
+            const int d = page->first + row - fixed - fixed;
+            if (d < 0 || d >= int(ticks->GetTicks().size())) break;
+            const StockTick& tick = *ticks->GetTicks()[std::size_t(d)];
+            times += (times.empty() ? "" : "|") + std::to_string(tick.minuteIndex) + ':' +
+                     std::to_string(int(tick.second)) + ':' + ticks->GetItemText(row, col);
+        }
+        AddStateLine(out, "ticktimes", times);
+    }
     AddStateLine(out, "focus", std::to_string(grid->GetFocusCell().row - fixed));
     // The first row scrolled into view (0 at the top).
     AddStateLine(out, "top", std::to_string(grid->GetTopleftNonFixedCell().row - fixed));

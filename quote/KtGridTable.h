@@ -523,6 +523,8 @@ public:
     int ExportBlockToText();
     // Removes the instrument (the focus row's when null) from the shown block; 1 done, 0 not.
     int RemoveStockFromBlock(int save, StockUserInfo* instrument);
+    // Delete on a user block's table: the focused row leaves the block once the user says yes.
+    bool AskToRemoveFocusedFromBlock();
     // Whether the header menu offers the column layouts.
     virtual bool UsesColumnLayouts() { return true; }
     // A report grid's header menu with the layouts; the chosen command carried out.

@@ -17,6 +17,7 @@
 #include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
 #include "platform/base/Text.h"
+#include "platform/controls/MessageBox.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/base/Profile.h"
@@ -149,9 +150,23 @@ void CKtGridTable::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
     case plat::VK_F12:
         ActivationSendToFrame(gridcmd::kOrderEntry, false);
         break;
+    case plat::VK_DELETE:
+        AskToRemoveFocusedFromBlock();
+        break;
     default:
         break;
     }
+}
+
+bool CKtGridTable::AskToRemoveFocusedFromBlock()
+{
+    // Only a user's block (自选 and the others of the user's list) gives its rows up.
+    if (RequestSourceClass(requestInfo) != kSourceCodeList) return false;
+    StockUserInfo* stock = GetFocusRowData();
+    if (!stock) return false;
+    const std::string question = "确定要将 " + stock->key.codeText() + " " + std::string(plat::trimWhite(stock->name)) + " 从板块中删除吗？";
+    if (plat::messageBox(this, question, "提示：", plat::MB_ICONQUESTION | plat::MB_YESNO) != plat::IDYES) return false;
+    return RemoveStockFromBlock(1, stock) == 1;
 }
 
 void CKtGridTable::OnSysKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t)

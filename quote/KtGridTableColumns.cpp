@@ -415,7 +415,7 @@ int CKtGridTable::UpdateColumnRange(qzTableColume* record, int position)
     const int first = GetTopleftNonFixedCell().row;
     const GridCellRange range = GetVisibleNonFixedCellRange();
     for (int row = std::max(first, 0); row <= range.maxRow; ++row) {
-        const float v = static_cast<float>(plat::atofC(GetDisplayText(row, position).c_str()));
+        const float v = static_cast<float>(plat::atofC(GetShownText(row, position).c_str()));
         record->maxValue = std::max(record->maxValue, v);
         record->minValue = std::min(record->minValue, v);
     }

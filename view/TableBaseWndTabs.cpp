@@ -34,6 +34,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -168,6 +169,15 @@ void SetTabText(COstCoolTab& strip, int index, const std::string& text)
     info.mask = plat::TCIF_TEXT;
     info.pszText = copy.data();
     strip.SetItem(index, info);
+}
+
+// The name the exchange table gives the market's type ("沪铜"); none without such a type.
+std::optional<std::string> MarketTypeName(std::uint16_t market)
+{
+    const CKtBourseInfo* table = FindBourse(market & 0xFFF0);
+    const int type = table ? GetMarketTypeIndex(table, market) : -1;
+    if (!table || type < 0 || type >= table->record().typeCount) return std::nullopt;
+    return std::string(table->record().types[std::size_t(type)].name);
 }
 
 enum class GridClass { None, Report, LeftList };
@@ -311,20 +321,27 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
     if (title.empty()) {
         // A record without a title of its own takes the title of the tab that shows it (F6's
         // block under the 自选板块 tab); else the selected tab's, but never a block's tab (the
-        // block would be lost for it): only a block falls back to the user's block, and a record
-        // of no market at all has nothing to show.
+        // block would be lost for it) nor a tab of another category (the tab would show that
+        // market from then on): only a block falls back to the user's block, a record of another
+        // category opens in the loose tab, and a record of no market at all has nothing to show.
         const int same = TabIndexOfContent(*record);
         const int sel = m_wndTab.GetCurSel();
         const COstCoolTab::OstTCItem* item = sel >= 0 ? m_wndTab.GetItemPtr(sel) : nullptr;
         const auto* selected = item ? reinterpret_cast<const TabNode*>(item->data) : nullptr;
+        const bool selectedTakesIt =
+            block || !selected ||
+            (!IsBlockClass(RequestClassBits(selected->request)) && (selected->request.market & 0xF000) == category);
         if (same >= 0)
             title = TabText(m_wndTab, same);
-        else if (item && (block || !selected || !IsBlockClass(RequestClassBits(selected->request))))
+        else if (item && selectedTakesIt)
             title = TabText(m_wndTab, sel);
         else if (block)
             title = kFavouriteBlock;
         else if (record->market != 0)
             title = GetMarketName(record->market);
+        // A market the name table lacks (its number only) is named as its exchange names it.
+        if (!block && record->market != 0 && (title.empty() || title == LowerHex(record->market)))
+            if (const auto type = MarketTypeName(record->market); type && !type->empty()) title = CutName(*type);
     }
     if (name.empty()) name = "自选";
     if (record->market == 0x0800) {
@@ -636,10 +653,9 @@ CTableBaseWnd::TabNode* CTableBaseWnd::AddTab(const std::string& title, const st
     node->name = CutName(title);
     TabLineRecord(tokens, node->request);
     if (title.find(kMarketNameMark) != std::string::npos) {
-        const CKtBourseInfo* table = FindBourse(node->request.market & 0xFFF0);
-        const int type = table ? GetMarketTypeIndex(table, node->request.market) : -1;
-        if (!table || type < 0 || type >= table->record().typeCount) return nullptr;
-        node->name = CutName(table->record().types[std::size_t(type)].name);
+        const auto type = MarketTypeName(node->request.market);
+        if (!type) return nullptr;
+        node->name = CutName(*type);
     }
     if (tokens.size() > 3) node->layoutName = CutName(tokens[3]);
     if (parentNode) {

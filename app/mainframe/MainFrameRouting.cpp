@@ -387,6 +387,14 @@ bool CMainFrame::preTranslateMessage(plat::Msg& msg)
         return true;
     }
     if (m_accelerators.translate(*this, msg)) return true;
+    // The window keys of the MDI client: Ctrl+Tab (or Ctrl+F6) the next open window, with Shift
+    // the one before.
+    const bool keyDown = msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_SYSKEYDOWN;
+    if (keyDown && ctrl && !alt && (key == plat::VK_TAB || key == plat::VK_F6)) {
+        mdiNext(shift);
+        focusShownPage();
+        return true;
+    }
     // A key the main window holds itself (the focus was left on the frame by a click on a chart,
     // a menu, a closed dialog or the window system): the active page takes it, and the keyboard
     // from then on; when the key brought up another frame, that frame's page takes the keyboard.

@@ -64,6 +64,7 @@ std::vector<plat::Accel> mainAccelerators()
     constexpr auto kCtrlKey = static_cast<std::uint8_t>(plat::FVIRTKEY | plat::FCONTROL);
     constexpr auto kAltKey = static_cast<std::uint8_t>(plat::FVIRTKEY | plat::FALT);
     constexpr auto kAllKeys = static_cast<std::uint8_t>(plat::FVIRTKEY | plat::FCONTROL | plat::FALT | plat::FSHIFT);
+    constexpr auto kPlainKey = static_cast<std::uint8_t>(plat::FVIRTKEY);
     // The keys the menus show beside their items, and the few the menus don't show.
     constexpr std::uint32_t kCmdMultiStockPage = 29856;  // 多股票组合
     constexpr std::uint32_t kCmdFullScreen = 29996;      // the 画面 menu's 全屏显示
@@ -75,6 +76,7 @@ std::vector<plat::Accel> mainAccelerators()
     constexpr std::uint32_t kCmdTodayIntraday = 29858;   // Alt+1; Alt+2 … Alt+0 the last 2 … 10 days
     constexpr std::uint32_t kCmdMultiDayFirst = 29937;
     constexpr std::uint32_t kCmdBackwardExRights = 29929;
+    constexpr std::uint32_t kCmdForwardExRights = 29925;  // 前复权, as its menu item and the start tip say
     constexpr std::uint32_t kCmdShowDownloads = 29930;
     constexpr std::uint32_t kCmdStockBatch = 29933;
     constexpr std::uint32_t kCmdChangeIcon = 29934;
@@ -92,6 +94,7 @@ std::vector<plat::Accel> mainAccelerators()
                                   {kAltKey, plat::VK_RETURN, kCmdFullScreen},
                                   {kAltKey, '1', kCmdTodayIntraday},
                                   {kAltKey, plat::VK_F10, kCmdBackwardExRights},
+                                  {kPlainKey, plat::VK_F11, kCmdForwardExRights},
                                   {kAllKeys, 'H', kCmdShowDownloads},
                                   {kAllKeys, '5', kCmdStockBatch},
                                   {kAllKeys, '6', kCmdChangeIcon},

@@ -647,6 +647,10 @@ public:
     plat::Color GetDrawnTextColour(int row, int col);
     // A body cell's text as drawn: without its sign where the column strips it.
     std::string GetDrawnText(int row, int col);
+    // A cell's text as a reader takes it from the screen (exports, bar ranges): the header's
+    // title; a body text without the leading marker its column turns into colour only, its sign
+    // kept where the column shows one, as text or as its rise/fall mark.
+    std::string GetShownText(int row, int col);
     // As RedrawCell, the cell's text in the record's flash colour.
     bool RedrawCell(int row, int col, plat::Dc* dc, const PushHighlight* hint);
     // Rows set by count without the row-count timer.

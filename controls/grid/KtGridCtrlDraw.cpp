@@ -305,6 +305,17 @@ std::string CKtGridCtrl::GetDrawnText(int row, int col)
     return plain;
 }
 
+std::string CKtGridCtrl::GetShownText(int row, int col)
+{
+    if (row < m_nFixedRowCount) return GetDisplayText(row, col);
+    const std::int32_t flags = ColumnFlags(GetColumnRecord(col));
+    std::string plain = StripMarkup(GetItemText(row, col));
+    // A column with the rise/fall mark shows the sign as that mark: a reader keeps it.
+    const bool signAsMark = (flags & kColMark) && !plain.empty() && (plain[0] == '+' || plain[0] == '-');
+    if (!signAsMark && DrawnWithoutSign(flags)) StripSign(plain);
+    return plain;
+}
+
 // ---- hooks ------------------------------------------------------------------------------
 
 bool CKtGridCtrl::IsLinkCell(plat::Dc&, int row, int, const plat::Rect&, const GridItemInfo& item,

@@ -34,7 +34,8 @@ std::string CKtGridCtrl::CollectGridText(const char* sep, const char* lineEnd, b
     std::string text;
     for (int row = 0; row < m_nRowCount; ++row) {
         for (int col = 0; col < m_nColCount; ++col) {
-            const std::string cell = GetDisplayText(row, col);
+            // As shown: a colour marker written as a sign would make prices negative.
+            const std::string cell = GetShownText(row, col);
             text += csv ? csvField(cell) : cell;
             // CSV ends the last field with the line end; tab text puts a tab after every cell.
             if (!csv || col + 1 < m_nColCount) text += sep;

@@ -216,6 +216,11 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         }
         return true;
     }
+    if (id == kCmdRemoveFromBlock) {
+        // The focused row leaves the block shown, and the block file is written again.
+        if (CKtGridTable* grid = page ? page->GetGridTable() : nullptr) grid->RemoveStockFromBlock(1, nullptr);
+        return true;
+    }
     if (id == kCmdShowFields) {
         if (CKtGridTable* grid = page ? page->GetGridTable() : nullptr) grid->send(plat::WM_COMMAND, kGridFieldsCommand, 0);
         return true;

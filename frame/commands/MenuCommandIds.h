@@ -98,6 +98,7 @@ inline constexpr std::uint32_t kCmdTextMenuBuySellForce = 29892;
 inline constexpr std::uint32_t kCmdTextMenuVolumeRatio = 29893;
 inline constexpr std::uint32_t kCmdTick = 30038;
 inline constexpr std::uint32_t kCmdExport = 30040;
+inline constexpr std::uint32_t kCmdRemoveFromBlock = 30044;  // 从板块中删除 of the table's menu
 inline constexpr std::uint32_t kCmdHistorySync = 30050;
 inline constexpr std::uint32_t kCmdChangePassword = 30057;
 inline constexpr std::uint32_t kCmdArbitrage = 30058;

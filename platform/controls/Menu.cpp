@@ -18,6 +18,7 @@
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/PaintConstants.h"
 
 #include <algorithm>
 #include <mutex>
@@ -59,6 +60,22 @@ QString menuText(const std::string& text) {
   return QString::fromStdString(text);
 }
 
+// The blanks a pop-up item's label ends with before its shortcut: the menu sets the shortcuts
+// in their own right-aligned column after the widest label, and without room between the two
+// the widest label runs into its shortcut.
+constexpr int kShortcutGapBlanks = 4;
+
+// A pop-up item's text: its label, room, then the shortcut after the tab.
+QString popupItemText(const std::string& text) {
+  QString shown = menuText(text);
+  const qsizetype tab = shown.indexOf(QLatin1Char('\t'));
+  if (tab < 0) return shown;
+  return shown.left(tab) + QString(kShortcutGapBlanks, QLatin1Char(' ')) + shown.mid(tab);
+}
+
+// The room right of a shortcut an owner-drawn item draws by itself.
+constexpr int kOwnerDrawShortcutMargin = 12;
+
 // An owner-drawn menu item: measured and painted through the menu's handlers.
 class OwnerDrawItemWidget : public QWidget {
  public:
@@ -98,8 +115,15 @@ class OwnerDrawItemWidget : public QWidget {
       dis.rcItem = rc;
       if (draw_) draw_(dis);
       else if (!detail::sendDrawItem(owner_, dis)) {
-        Rect t = rc;
-        dc.drawText(item_.text, t, 0x20 | 0x4);
+        // Nobody draws it: the label at the left, the shortcut after the tab right-aligned.
+        const std::size_t tab = item_.text.find('\t');
+        Rect label = rc;
+        dc.drawText(item_.text.substr(0, tab), label, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        if (tab != std::string::npos) {
+          Rect shortcut = rc;
+          shortcut.right -= kOwnerDrawShortcutMargin;
+          dc.drawText(item_.text.substr(tab + 1), shortcut, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+        }
       }
     });
     // As the system does for an owner-drawn entry with a sub-menu: the arrow after the drawing.
@@ -545,7 +569,7 @@ void Menu::fillQMenu(QMenu* menu, Window* owner, CmdTarget* updater,
       a = wa;
       ownerDrawn = true;
     } else {
-      a = menu->addAction(menuText(it.text));
+      a = menu->addAction(popupItemText(it.text));
     }
     byPosition.push_back(a);
     a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));

@@ -581,7 +581,9 @@ std::vector<WindowId> topLevelWindows() {
 std::vector<MenuEntry> menuEntriesOnScreen() {
   std::vector<MenuEntry> bars, items;
   const auto plain = [](QString text) {
+    // The label alone, without the room the pop-up leaves before its shortcut.
     text = text.section(QLatin1Char('\t'), 0, 0);
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
     text.replace(QLatin1String("&&"), QString(QChar(0x1)));
     text.remove(QLatin1Char('&'));
     text.replace(QChar(0x1), QLatin1Char('&'));

@@ -247,8 +247,11 @@ bool CGridTrendDetail::FillDetailRow(int row, int item, CKtChildFrame*, int pric
     } else {
         std::int64_t time = 0;
         if (!GetTimeOfMinuteIndex(&time, market, tick.minuteIndex, false)) return false;
-        if (m_nLastShownTime == tick.minuteIndex && tick.second != 0) {
-            // Later trades of a minute show only their second.
+        // Later trades of a minute show only their second, judged by the trade on the row
+        // above: rows are filled in any order (a repaint, a push), so nothing kept from the
+        // row filled last may decide it. The top row of a column has nothing above it.
+        const bool topOfColumn = m_nPageRows > 0 && (row - m_nFixedRowCount) % m_nPageRows == 0;
+        if (previous && !topOfColumn && previous->minuteIndex == tick.minuteIndex && tick.second != 0) {
             std::snprintf(buffer, sizeof buffer, "% 3s.%02d", "", int(tick.second));
         } else {
             const MarketDateTime parts = MarketTimeToParts(time);
@@ -290,7 +293,6 @@ bool CGridTrendDetail::FillDetailRow(int row, int item, CKtChildFrame*, int pric
             set(tickcol::kNature, " ");
         }
     }
-    m_nLastShownTime = tick.minuteIndex;
     return true;
 }
 

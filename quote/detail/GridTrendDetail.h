@@ -62,7 +62,6 @@ protected:
     std::vector<std::unique_ptr<StockTick>> m_ticks;
     int m_nHandUnit = 100;
     int m_nLastCumVolume = 0;
-    std::int16_t m_nLastShownTime = -1;
 
 private:
     // Grows the scroll range with the list when the new tick lies past it.

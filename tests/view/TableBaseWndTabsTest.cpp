@@ -475,6 +475,32 @@ TEST(MarketGroupCommands, CategoryCommandsAndClearing)
     for (std::int16_t w : r.params) EXPECT_EQ(w, 0);
 }
 
+TEST_F(TableTabs, AMarketTabKeepsItsMarketWhenARecordOfAnotherCategoryIsShown)
+{
+    std::ofstream(GetUserDataPath(kFolderSetting) + "FilterMenu.cfg") << "[启动首页]\n定制页面=首页\n";
+    WriteReportTab("[首页]\n上证A股=82;100;1101\n深证A股=82;100;1201\n");
+    CTableBaseWnd* h = MakeHost(Quote(0x1101));
+    ASSERT_EQ(h->GetTabStrip()->GetItemCount(), 2);
+    h->ShowMarket(Quote(0x1101), 0, 1);
+    ASSERT_EQ(h->GetTabStrip()->GetCurSel(), 0);
+    // A futures ranking (a record without a title of its own) goes to the loose tab.
+    h->ShowMarket(Quote(0x4001, 0), 0, 1);
+    EXPECT_EQ(h->GetGridRequestInfo()->market, 0x4001);
+    const int sel = h->GetTabStrip()->GetCurSel();
+    ASSERT_GE(sel, 0);
+    EXPECT_EQ(h->GetTabStrip()->GetItemPtr(sel)->data, reinterpret_cast<std::uintptr_t>(&h->GetLooseTab()));
+    const auto* first = reinterpret_cast<const CTableBaseWnd::TabNode*>(h->GetTabStrip()->GetItemPtr(0)->data);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->request.market, 0x1101);
+    EXPECT_EQ(TabTextAt(0), "上证A股");
+    // The market tab shows its market again.
+    h->SelectTab(0, nullptr);
+    EXPECT_EQ(h->GetGridRequestInfo()->market, 0x1101);
+    // A record of the tab's own category without a title still shows under the selected tab.
+    h->ShowMarket(Quote(0x1102, 0), 0, 1);
+    EXPECT_EQ(h->GetTabStrip()->GetCurSel(), 0);
+}
+
 } // namespace table_tabs_test
 
 namespace table_tabs_test {

@@ -134,7 +134,13 @@ protected:
         emit menu->aboutToShow();
         for (QAction* a : menu->actions()) {
             if (a->isSeparator()) continue;
-            const std::string item = path + " > " + a->text().toStdString();
+            // The label and its shortcut as the items give them, without the room the pop-up
+            // keeps between the two.
+            QString text = a->text();
+            for (qsizetype tab = text.indexOf(QLatin1Char('\t')); tab > 0 && text[tab - 1] == QLatin1Char(' ');
+                 tab = text.indexOf(QLatin1Char('\t')))
+                text.remove(tab - 1, 1);
+            const std::string item = path + " > " + text.toStdString();
             seen.push_back(item);
             if (a->menu()) Walk(a->menu(), item, seen, depth + 1);
         }

@@ -80,6 +80,40 @@ TEST_F(CellDrawing, SignedNumbersLoseTheirSignAndTakeTheSignColour)
     EXPECT_NE(Ink(Body(1, "+1.25"), kCell, Back()), unsignedInk);
 }
 
+// What a reader takes from the table (the export, the bar ranges) is what it shows: a marker the
+// column turns into colour is no sign, a sign the column shows (as text or as its mark) stays.
+TEST_F(CellDrawing, TheShownTextKeepsOnlyTheSignsTheColumnShows)
+{
+    const struct {
+        int col;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {1, "+0.62", "+0.62"},   // no flag: the sign is drawn
+        {2, "+35.74", "35.74"},  // stripped: the marker is the colour only
+        {2, "-35.12", "35.12"},
+        {2, " 35.00", "35.00"},
+        {3, "-0.62", "-0.62"},   // the mark shows the fall
+        {3, " 0.00", "0.00"},    // no rise or fall: nothing to keep
+        {4, "+1.25", "+1.25"},
+        {7, "+35.74", "35.74"},  // an underlined price
+        {7, "+35<sub>7</sub>4", "3574"},
+    };
+    for (const auto& c : cases) {
+        grid.SetItemText(kRow, c.col, c.text);
+        EXPECT_EQ(grid.GetShownText(kRow, c.col), c.shown) << c.col << " " << c.text;
+    }
+    // The header row reads its titles; the tab text carries the shown texts.
+    EXPECT_EQ(grid.GetShownText(0, 2), grid.GetDisplayText(0, 2));
+    grid.SetItemText(kRow, 2, "+35.74");
+    grid.SetItemText(kRow, 7, "-35.12");
+    const std::string text = grid.CollectGridText("\t", "\r\n", false);
+    EXPECT_NE(text.find("\t35.74\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("\t35.12\t"), std::string::npos) << text;
+    EXPECT_EQ(text.find("+35.74"), std::string::npos) << text;
+    EXPECT_EQ(text.find("-35.12"), std::string::npos) << text;
+}
+
 // A pushed change is drawn on the record's flash colour, its text in the record's rise or fall
 // colour (or its own sign colour when the record gives none), until the flashes end.
 TEST_F(CellDrawing, APushedCellFlashesUntilTheFlashesEnd)

@@ -328,7 +328,8 @@ TEST_F(MenuTest, MenuBarSubMenusUpdateAsTheyOpenAndSendTheChosenId) {
   QAction* del = nullptr;
   QAction* week = nullptr;
   for (QAction* a : sub->actions()) {
-    if (a->text() == "删除\tDel") del = a;
+    // The label keeps room before the shortcut the menu sets in its own column.
+    if (a->text() == "删除    \tDel") del = a;
     if (a->text() == "周线") week = a;
   }
   ASSERT_NE(del, nullptr);

@@ -99,6 +99,29 @@ TEST_F(GridTrendDetailTest, RowsShowTimesPricesAndTheTradeDirection)
     EXPECT_EQ(Cell(first + 2, tickcol::kPrice)[0], '-');
 }
 
+TEST_F(GridTrendDetailTest, TheFirstTradeOfEachMinuteShowsItsClockTimeWhateverWasFilledBefore)
+{
+    // The day ends in the minute it began with: a refill after the last row must not take the
+    // first row for a later trade of that minute.
+    Answer({Tick(1, 1000, 100, 0, 0, 3), Tick(1, 1001, 300, 0, 0, 9), Tick(2, 1002, 500, 0, 0, 4),
+            Tick(2, 1003, 700, 0, 0, 8), Tick(1, 1004, 900, 0, 0, 30)});
+    const int first = table.GetFixedRowCount();
+    const auto times = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < 5; ++i) out.push_back(Cell(first + i, tickcol::kTime));
+        return out;
+    };
+    const std::vector<std::string> shown{"09:31", "   .09", "09:32", "   .08", "09:31"};
+    EXPECT_EQ(times(), shown);
+    // A repaint fills the rows again from the top; one row filled alone reads the row above.
+    table.RefreshRows(-1);
+    EXPECT_EQ(times(), shown);
+    table.FillDetailRow(first + 2, first + 2, nullptr, 100, 2, 1000);
+    table.FillDetailRow(first + 1, first + 1, nullptr, 100, 2, 1000);
+    table.FillDetailRow(first, first, nullptr, 100, 2, 1000);
+    EXPECT_EQ(times(), shown);
+}
+
 TEST_F(GridTrendDetailTest, TickPushesAppendUntilAnOlderTickOrTheSamePrice)
 {
     Answer({Tick(1, 1000, 100)});
