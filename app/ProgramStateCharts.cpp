@@ -9,6 +9,8 @@
 #include "chart/objects/CutBase.h"
 #include "chart/right/CutRBottom.h"
 #include "chart/right/CutRMainManager.h"
+#include "chart/right/CutRMajorIndexTrend.h"
+#include "chart/right/DrawRIndexForm.h"
 #include "chart/right/DrawBox.h"
 #include "chart/right/DrawRHKTableBase.h"
 #include "chart/right/DrawRStockForm.h"
@@ -381,6 +383,11 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
                               : kind + '|' + (stock ? stock->key.codeText() : std::string()) + '|' +
                                     (stock ? stock->name : std::string()));
     AddStateLine(out, "rpanel_form", TableTexts(form, 24));
+    // The index pane's form beside an index's intraday page: its labels and figures in cell order
+    // (the breadth, 上涨家数 and 下跌家数, among them).
+    const auto* indexPane = manager ? dynamic_cast<CCutRMajorIndexTrend*>(manager->GetCurrentPane()) : nullptr;
+    const CDrawRTable* indexForm = indexPane ? indexPane->GetForm() : nullptr;
+    AddStateLine(out, "rpanel_index", indexForm && indexForm->IsVisible() ? TableTexts(indexForm, 48) : std::string());
     // The quote form of any market (the forex form too) for a price to double-click.
     CDrawRTable* quote = form;
     if (!quote && stockPane && manager->GetCurrentPane() == stockPane) quote = stockPane->GetMainTable();

@@ -273,7 +273,8 @@ IndexBreadth IndexBreadthAt(const SeededDay& day, int minute)
 // The index answers of the day (0x0702 lead, 0x0704 ADL, 0x0705 long/short, 0x0706 buying and
 // selling power): the request's head, the index body from 16 (first value, high, low, latest,
 // cumulative volume, the lot at 76), the count at 96 and the records from 100.
-DayBytes IndexDayAnswer(const DayBytes& request, const SeededDay& day, std::uint16_t market, std::uint16_t type)
+DayBytes IndexDayAnswer(const DayBytes& request, const SeededDay& day, std::uint16_t market, std::uint16_t type,
+                        std::uint32_t seed)
 {
     const std::size_t size = type == 0x0704 ? 12 : 16;
     const std::size_t n = day.minutes.size();
@@ -286,6 +287,8 @@ DayBytes IndexDayAnswer(const DayBytes& request, const SeededDay& day, std::uint
     figures.volume = day.volume;
     figures.prevClose = day.prevClose;
     figures.lot = 100;
+    // The breadth as the day stands at its last minute.
+    PutIndexBreadth(figures, market, seed, 0, n == 0 ? -1 : int(n) - 1);
     const DayBytes body = QuoteBody(market, figures);
     std::copy_n(body.begin(), std::min<std::size_t>(body.size(), 80), out.begin() + 16);
     DayPut16(out, 96, std::uint16_t(n));
@@ -331,6 +334,15 @@ void PutIndexPushFields(DayBytes& body, const SeededDay& day, int minute)
 
 }  // namespace
 
+std::string OwnIndexCode(const std::string& code)
+{
+    if (code.compare(0, 6, "1A0001") == 0)
+        return "000001";
+    if (code.compare(0, 4, "2A01") == 0 && (code.size() < 5 || code[4] == ' ' || code[4] == '\0'))
+        return "399001";
+    return code;
+}
+
 std::uint16_t IntradayMarketOf(const std::string& code, std::uint32_t seed)
 {
     std::uint16_t found = 0;
@@ -347,15 +359,12 @@ std::int64_t RoundToTick(std::int64_t price, std::int32_t tick)
     return std::max<std::int64_t>(tick, (price + tick / 2) / tick * tick);
 }
 
-// The exchange's own code of an index the tables also list under a second code, so that both
-// codes quote one index.
-std::uint32_t SeedNumberOf(const std::string& code)
+std::uint32_t SeedNumberOf(const std::string& code) { return std::uint32_t(std::atoi(OwnIndexCode(code).c_str())); }
+
+// Currency pairs and bonds (type 3 of a stock exchange) move by a tenth of what shares do.
+bool MovesCalmly(std::uint16_t market)
 {
-    if (code.compare(0, 6, "1A0001") == 0)
-        return 1;
-    if (code.compare(0, 4, "2A01") == 0 && (code.size() < 5 || code[4] == ' ' || code[4] == '\0'))
-        return 399001;
-    return std::uint32_t(std::atoi(code.c_str()));
+    return (market & 0xF000) == 0x8000 || ((market & 0xF000) == 0x1000 && (market & 0xF) == 3);
 }
 
 // One trading day of the instrument from its previous close. With a target close (a past day)
@@ -373,12 +382,11 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
         h = h * 1103515245u + 12345u;
         return h >> 8;
     };
-    // A walk of at most 0.2% a minute around the previous close (a currency pair 0.02%, as its
-    // rates move); every minute trades.
+    // A walk of at most 0.2% a minute around the previous close (a currency pair or a bond
+    // 0.02%, as their prices move); every minute trades.
     std::vector<std::int64_t> walk;
     std::int64_t price = prevClose + std::int64_t(next() % 21) - 10;
-    const bool forex = (market & 0xF000) == 0x8000;
-    const std::int64_t step = std::max<std::int64_t>(prevClose / (forex ? 5000 : 500), 1);
+    const std::int64_t step = std::max<std::int64_t>(prevClose / (MovesCalmly(market) ? 5000 : 500), 1);
     std::vector<std::int32_t> volumes;
     for (int i = 0; i < kDayMinutes; ++i) {
         price += std::int64_t(next() % std::uint32_t(2 * step + 1)) - step;
@@ -417,18 +425,20 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
 }
 
 // The close of a past day moved back by its seeded change (at most 3% a day, 0.5% for a currency
-// pair), kept within a
-// band around the tables' previous close so that a long history stays in a sensible range.
+// pair or a bond), kept within a band around the tables' previous close so that a long history
+// stays in a sensible range.
 std::int32_t CloseBefore(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date,
                          std::int32_t close, std::int32_t anchor)
 {
     std::uint32_t h = seed * 374761393u + SeedNumberOf(code) * 668265263u +
                       std::uint32_t(date) * 2246822519u + market;
     h = (h ^ (h >> 15)) * 2654435761u;
-    // A currency pair moves by parts of a per cent a day.
-    const std::int64_t reach = (market & 0xF000) == 0x8000 ? 50 : 300;
+    // A currency pair or a bond moves by parts of a per cent a day.
+    const std::int64_t reach = MovesCalmly(market) ? 50 : 300;
     std::int64_t change = std::int64_t((h >> 8) % std::uint32_t(2 * reach + 1)) - reach;  // parts of 10,000
-    if ((close > anchor * 2 && change > 0) || (close < anchor / 2 && change < 0))
+    // The day before closes at close / (1 + change): out of the band, the walk back turns home
+    // (a rise into a high close, a fall into a low one).
+    if ((close > anchor * 2 && change < 0) || (close < anchor / 2 && change > 0))
         change = -change;
     return std::int32_t(RoundToTick(std::int64_t(close) * 10000 / (10000 + change), PriceTick(market)));
 }
@@ -580,7 +590,7 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
     case 0x0704:
     case 0x0705:
     case 0x0706:
-        return IndexDayAnswer(request, day, market, type);
+        return IndexDayAnswer(request, day, market, type, seed);
     default: {
         // The line sets: no set carries data for a stand-in instrument.
         DayBytes out = AnswerHead(request, 24);
@@ -621,7 +631,7 @@ int ClockTradingMinute(int hhmm)
         return kNoon - kMorning - 1;
     if (clock < kClose)
         return kNoon - kMorning + clock - kAfternoon;
-    return kDayMinutes - 1;
+    return kClosedMinute;
 }
 
 namespace {
@@ -693,6 +703,7 @@ std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::ui
         figures.bidVolume = 100 * (1 + (tick * 7 + std::uint32_t(m.volume)) % 90);
         figures.askVolume = 100 * (1 + (tick * 11 + std::uint32_t(m.volume)) % 90);
         figures.lot = (DayU16(code.data()) & 0xF000) == 0x1000 ? 100 : 0;
+        PutIndexBreadth(figures, DayU16(code.data()), seed, 0, minute);
         // The body of the code's class, so that every record after it stays in place.
         DayBytes body = QuoteBody(DayU16(code.data()), figures);
         if (body.empty())

@@ -59,6 +59,9 @@ std::vector<std::int32_t> SeededHistoryDates(int count);
 // opens from the tables' previous close, which is yesterday's close, and each earlier day closes
 // where the day after it opens from. Empty for a code the seeded markets don't list.
 std::vector<SeededDay> SeededHistory(std::uint16_t market, const std::string& code, std::uint32_t seed, int count);
+// The exchange's own code of an index the tables also list under a second code (1A0001 is
+// 000001, 2A01 is 399001), so that both codes quote one index; any other code as it is.
+std::string OwnIndexCode(const std::string& code);
 // The market word of the first seeded market listing the code; 0 when none does.
 std::uint16_t IntradayMarketOf(const std::string& code, std::uint32_t seed);
 // The answer of an intraday request (0x0301, 0x0E06's minutes, 0x0302, 0x0303, 0x060B, 0x0304,
@@ -68,8 +71,12 @@ std::uint16_t IntradayMarketOf(const std::string& code, std::uint32_t seed);
 std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
                                          int lastMinute = -1);
 
+// The market clock's minute once the day has closed (15:00 on): the whole day stands, nothing
+// trades after it.
+inline constexpr int kClosedMinute = 240;
 // The market clock of the stand-in: the trading minute (0 to 239, 09:30-11:30 and 13:00-15:00)
-// of a clock time hhmm, -1 before the opening, 239 after the close, 119 over the lunch break.
+// of a clock time hhmm, -1 before the opening, kClosedMinute from the close, 119 over the lunch
+// break.
 int ClockTradingMinute(int hhmm);
 // A minute push (0x0A06): the 20-byte head with the 32-bit count at 16, then per 8-byte code
 // the code, the count 1 at 8 and one 24-byte entry: int16 minute, int32 price at 4 and the

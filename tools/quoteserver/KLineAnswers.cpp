@@ -21,8 +21,12 @@ constexpr std::size_t kKLineRequestSize = 44;
 constexpr std::size_t kKLineBarsAt = 32;
 constexpr std::size_t kKLineBarSize = 32;
 constexpr int kKLineDayMinutes = 240;
-// Seventeen days of one-minute bars: below the count past which a minute page asks no more.
+// Seventeen days of one-minute bars, or of five-minute bars for 60 minutes: below the count past
+// which a minute page asks no more, so that it pages further back.
 constexpr int kKLineLongMinuteBars = 17 * kKLineDayMinutes;
+// 120 and 240 minutes take 120 and 240 one-minute bars each: seventeen days were 17 bars of 240
+// minutes, too few for a chart. A hundred days fill one (100 and 200 bars).
+constexpr int kKLineLongPeriodDays = 100;
 
 std::uint16_t KLineU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 std::int32_t KLineI32(const std::uint8_t* p)
@@ -155,12 +159,17 @@ KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMi
     const int offset = std::max(0, KLineI32(request.data() + 24));
     const std::uint16_t unit = KLineU16(request.data() + 30);
     // 120 and 240 minutes are made of one-minute bars: as many as the bars asked take, up to a
-    // few weeks, else a page of them held barely two days. Weeks, months and longer are made of
-    // day bars the same way (up to the whole history): a page of weeks asked as days held a
-    // fifth of the weeks and filled a third of the chart.
+    // hundred days, else a page of them held barely two days; 60 minutes likewise of five-minute
+    // bars, up to the count a page still pages from (a page asked as five-minute bars held 25
+    // hours). Weeks, months and longer are made of day bars the same way (up to the whole
+    // history): a page of weeks asked as days held a fifth of the weeks and filled a third of
+    // the chart.
     const int asked = KLineU16(request.data() + 28);
     int wanted = asked;
     if (unit == 0xC0 && multiple > 1)
+        wanted = std::min(asked * int(multiple), multiple >= 120 ? kKLineLongPeriodDays * kKLineDayMinutes
+                                                                 : kKLineLongMinuteBars);
+    else if (unit == 0x30 && multiple > 1)
         wanted = std::min(asked * int(multiple), kKLineLongMinuteBars);
     else if (unit == 0x10 && multiple > 1)
         wanted = std::min(asked * int(multiple), kKLineHistoryDays);

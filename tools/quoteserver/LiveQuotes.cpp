@@ -3,6 +3,7 @@
 #include "tools/quoteserver/QuoteServer.h"
 
 #include <algorithm>
+#include <string>
 
 namespace quoteserver {
 
@@ -10,11 +11,16 @@ namespace {
 
 std::uint16_t LiveU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 
+// One index listed under two codes runs on one beat: the hash takes the exchange's own code.
 std::uint32_t CodeHash(const std::uint8_t* code, std::uint32_t seed)
 {
+    std::uint8_t image[8];
+    std::copy(code, code + 8, image);
+    const std::string own = OwnIndexCode(std::string(reinterpret_cast<const char*>(code + 2), 6));
+    std::copy_n(own.begin(), std::min<std::size_t>(own.size(), 6), image + 2);
     std::uint32_t h = seed * 2166136261u + 0x9E3779B9u;
     for (int i = 0; i < 8; ++i)
-        h = (h ^ code[i]) * 16777619u;
+        h = (h ^ image[i]) * 16777619u;
     return h;
 }
 

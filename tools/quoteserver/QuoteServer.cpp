@@ -263,13 +263,16 @@ int Server::ClockMinute() const
                                                                                m_clockStart).count();
     const int start = ClockTradingMinute(m_options.marketTime);
     const long long step = std::max(m_options.minuteMs, 1);
-    return int(std::min<long long>(std::max(start, 0) + elapsed / step, 239));
+    return int(std::min<long long>(std::max(start, 0) + elapsed / step, kClosedMinute));
 }
+
+bool Server::MarketClosed() const { return ClockMinute() >= kClosedMinute; }
 
 void Server::PushClockRecords(Client& client)
 {
     const int minute = ClockMinute();
-    if (minute < 0 || client.http || client.clockMarker.empty())
+    // Nothing trades after the close: the day's last minute was pushed at 14:59.
+    if (minute < 0 || minute >= kClosedMinute || client.http || client.clockMarker.empty())
         return;
     std::vector<Bytes> codes;
     for (const auto& [key, list] : client.pushCodes)
@@ -404,7 +407,7 @@ void Server::PushFlood(std::chrono::steady_clock::time_point now)
                      m_options.pushFlood, listed.size());
         return listed;
     }();
-    if (shares.empty())
+    if (shares.empty() || MarketClosed())
         return;
     for (auto& client : m_clients) {
         if (client->askedCodes.empty() || client->http || now - client->lastFlood < std::chrono::milliseconds(kFloodMs))
@@ -456,7 +459,12 @@ void Server::PushAskedCodes()
     const auto now = std::chrono::steady_clock::now();
     if (m_options.pushFlood > 0)
         PushFlood(now);
+    // After the close the quotes stand at the day's last trade: the ticks stop, so that an answer
+    // asked later agrees with the last push.
+    const bool closed = MarketClosed();
     for (auto& client : m_clients) {
+        if (closed)
+            break;
         if (client->askedCodes.empty() || client->http || now - client->lastPush < std::chrono::seconds(1))
             continue;
         client->lastPush = now;
@@ -488,7 +496,7 @@ void Server::PushAskedCodes()
                 SendFramed(*client, client->flowMarker, push);
     }
     for (auto& client : m_clients) {
-        if (client->floatCodes.empty() || client->http || now - client->lastFloatPush < kFloatPushInterval)
+        if (closed || client->floatCodes.empty() || client->http || now - client->lastFloatPush < kFloatPushInterval)
             continue;
         client->lastFloatPush = now;
         Bytes push = FloatQuotesPush(client->floatCodes, m_options.seed, ++client->floatTick);
@@ -512,7 +520,7 @@ void Server::PushAskedCodes()
                    CommentaryPush(kCommentaryCategory, m_options.seed, ++client->commentaryTick, std::int64_t(standin::Now())));
     }
     for (auto& client : m_clients) {
-        if (client->watchCodes.empty() || client->http || now - client->lastWatchPush < std::chrono::seconds(1))
+        if (closed || client->watchCodes.empty() || client->http || now - client->lastWatchPush < std::chrono::seconds(1))
             continue;
         client->lastWatchPush = now;
         SendFramed(*client, client->watchMarker, WatchQuotesPush(client->watchCodes, m_options.seed, ++client->watchTick));
@@ -825,12 +833,10 @@ Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
     amount(20);
     if (!HasStockBody(market)) {
         // An index: the advance and decline of its listed shares, the market's order volumes.
-        constexpr std::int16_t kListed = 20;
-        const std::int16_t rising = std::int16_t(std::uint32_t(f.last) % (kListed + 1));
-        Put16(b, 24, std::uint16_t(rising));
-        Put16(b, 26, std::uint16_t(kListed - rising));
-        Put16(b, 28, std::uint16_t(kListed));
-        Put16(b, 58, std::uint16_t(kListed));  // the count the form prefers when it is set
+        Put16(b, 24, std::uint16_t(f.rising));
+        Put16(b, 26, std::uint16_t(f.falling));
+        Put16(b, 28, std::uint16_t(f.listed));
+        Put16(b, 58, std::uint16_t(f.listed));  // the count the form prefers when it is set
         Put32(b, 32, std::int32_t(f.bidVolume));
         Put32(b, 36, std::int32_t(f.askVolume));
         Put32(b, 76, f.lot);
@@ -860,9 +866,14 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
     const std::uint16_t market = U16(code);
     if (QuoteBodyBytes(market) == 0)
         return {};
+    // One index under two codes quotes alike: its figures come from the exchange's own code.
+    std::uint8_t own[8];
+    std::memcpy(own, code, 8);
+    const std::string ownText = OwnIndexCode(std::string(reinterpret_cast<const char*>(code + 2), 6));
+    std::memcpy(own + 2, ownText.data(), std::min<std::size_t>(ownText.size(), 6));
     std::uint32_t h = seed * 2654435761u;
     for (int i = 0; i < 8; ++i)
-        h = (h ^ code[i]) * 16777619u;
+        h = (h ^ own[i]) * 16777619u;
     // A code of the seeded markets quotes its seeded day (the previous close of the market
     // tables, the day's open, range and latest price) as the running market has moved it by the
     // tick, so that the lists, the pushes and the charts agree.
@@ -922,6 +933,7 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
         f.lot = (market & 0xF000) == 0x1000 ? 100 : (market & 0xF000) == 0x2000 ? 1000 : 1;
         f.prevClose = close;
     }
+    PutIndexBreadth(f, market, seed, tick);
     const Bytes body = QuoteBody(market, f);
     r.insert(r.end(), body.begin(), body.end());
     return r;
@@ -1132,10 +1144,15 @@ Bytes RankingAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick
         for (std::size_t i = 0; i < n && kCodesAt + 8 * (i + 1) <= request.size(); ++i)
             codes.emplace_back(request.begin() + std::ptrdiff_t(kCodesAt + 8 * i),
                                request.begin() + std::ptrdiff_t(kCodesAt + 8 * (i + 1)));
-    } else if (codes = ListedCodesOf(market); codes.empty() && (market & 0xF000) == 0x1000) {
-        // A stock market word the tables don't list: the long run of seeded codes.
-        for (int i = 0; i < kSeededStocks; ++i)
-            codes.push_back(SeededCode(market, i));
+    } else {
+        // Both exchanges' type (沪深A股 ...) ranks their listed codes; a stock market word the
+        // tables don't list the long run of seeded codes.
+        codes = CombinedTypeCodes(market);
+        if (codes.empty())
+            codes = ListedCodesOf(market);
+        if (codes.empty() && (market & 0xF000) == 0x1000)
+            for (int i = 0; i < kSeededStocks; ++i)
+                codes.push_back(SeededCode(market, i));
     }
     struct Ranked {
         double key;
@@ -1193,7 +1210,7 @@ struct SeededType {
     std::uint16_t word;
     const char* nameGbk;
     std::vector<std::string> codes;
-    std::vector<const char*> namesGbk;  // per code; without them shares are "股票" and their code
+    std::vector<const char*> namesGbk;  // per code; without them ShareName gives one
     // Previous closes in the market's price unit: a level per code (indices, named instruments),
     // else a band the type's codes are spread over.
     std::vector<std::int32_t> levels = {};
@@ -1212,6 +1229,18 @@ struct SeededMarket {
     std::int16_t sessions[2][2];
     std::vector<SeededType> types;
 };
+
+// The name of a listed code the tables give no name of, one of its own for every code: 股票 and
+// the last three digits in Shanghai (and on the growth board), 深股 (深B for B shares) in
+// Shenzhen, 国债 and the last four digits for a bond.
+std::string ShareName(std::uint16_t type, const std::string& code)
+{
+    if ((type & 0xF) == 3 && (type & 0xF000) == 0x1000)
+        return "\xb9\xfa\xd5\xae" + code.substr(2);
+    if ((type & 0xFF00) == 0x1200)
+        return std::string((type & 0xF) == 2 ? "\xc9\xee" "B" : "\xc9\xee\xb9\xc9") + code.substr(3);
+    return "\xb9\xc9\xc6\xb1" + code.substr(3);
+}
 
 std::vector<std::string> NumberedCodes(int first, int count)
 {
@@ -1253,7 +1282,10 @@ const std::vector<SeededMarket>& SeededMarkets()
            {3050000, 3050000, 3197000, 258000, 205000, 2480000, 2900000, 1850000, 2350000}},
           {0x1101, "\xc9\xcf\xd6\xa4" "A\xb9\xc9", NumberedCodes(600000, 20), {}, {}, 3000, 60000},
           // Quoted in US dollars to the tenth of a cent, as the exchange quotes them.
-          {0x1102, "\xc9\xcf\xd6\xa4" "B\xb9\xc9", NumberedCodes(900901, 5), {}, {}, 300, 1500, 3}})},
+          {0x1102, "\xc9\xcf\xd6\xa4" "B\xb9\xc9", NumberedCodes(900901, 5), {}, {}, 300, 1500, 3},
+          // 上证债券: treasury bonds near their face value of 100.
+          {0x1103, "\xc9\xcf\xd6\xa4\xd5\xae\xc8\xaf", {"010107", "010213", "010303", "010504", "010609"}, {}, {},
+           98000, 104000}})},
         {0x1200, "\xc9\xee\xdb\xda", "Shenzhen", 1000, 2, {{570, 690}, {780, 900}},
          WithIndexTypeLast(0x1200, {{0x120E, "\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8",
            {"399001", "2A01  ", "2A02  ", "2A03  ", "2C01  ", "2D01  ", "2C02  ", "2C03  ", "2C04  ", "2C05  "},
@@ -1263,7 +1295,10 @@ const std::vector<SeededMarket>& SeededMarkets()
             "\xc9\xee\xd6\xa4\xb5\xd8\xb2\xfa", "\xc9\xee\xd6\xa4\xb9\xab\xd3\xc3"},
            {10150000, 10150000, 10620000, 5400000, 1910000, 5600000, 2100000, 1800000, 1450000, 2250000}},
           {0x1201, "\xc9\xee\xd6\xa4" "A\xb9\xc9", NumberedCodes(1, 20), {}, {}, 3000, 60000},
-          {0x1202, "\xc9\xee\xd6\xa4" "B\xb9\xc9", NumberedCodes(200002, 5), {}, {}, 2000, 15000}})},
+          {0x1202, "\xc9\xee\xd6\xa4" "B\xb9\xc9", NumberedCodes(200002, 5), {}, {}, 2000, 15000},
+          // 深证债券.
+          {0x1203, "\xc9\xee\xd6\xa4\xd5\xae\xc8\xaf", {"100115", "100220", "100325", "100430", "100535"}, {}, {},
+           98000, 104000}})},
         {0x4200, "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5", "Shanghai futures", 1, 0, {{540, 690}, {810, 900}},
          {{0x4200, "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5", {}, {}},
           {0x4201, "\xcd\xad", {"CU0701", "CU0702"}, {"\xbb\xa6\xcd\xad" "0701", "\xbb\xa6\xcd\xad" "0702"}, {}, 68000, 72000},
@@ -1396,7 +1431,7 @@ void AppendMarketRecord(Bytes& out, const SeededMarket& market, std::uint32_t se
             const std::size_t r = out.size();
             out.resize(r + kMarketCodeSize, 0);
             const std::string name = i < type.namesGbk.size() ? std::string(type.namesGbk[i])
-                                                              : "\xb9\xc9\xc6\xb1" + code.substr(3);
+                                                              : ShareName(type.word, code);
             std::memcpy(out.data() + r, name.data(), std::min<std::size_t>(name.size(), 15));
             Put16(out, r + 16, type.word);
             std::memcpy(out.data() + r + 18, code.data(), std::min<std::size_t>(code.size(), 6));
@@ -1472,6 +1507,39 @@ std::vector<Bytes> ListedCodesOf(std::uint16_t market)
 }
 
 }  // namespace
+
+void PutIndexBreadth(QuoteFigures& figures, std::uint16_t market, std::uint32_t seed, std::uint32_t tick, int minute)
+{
+    if ((market & 0xF000) != 0x1000 || HasStockBody(market))
+        return;
+    figures.rising = figures.falling = figures.listed = 0;
+    for (const Bytes& code : ListedCodesOf(std::uint16_t((market & 0xFF00) | 0x01))) {
+        std::string text(reinterpret_cast<const char*>(code.data() + 2), 6);
+        text.erase(text.find_last_not_of(std::string(1, '\0')) + 1);
+        const SeededDay day = IntradayDay(U16(code.data()), text, seed);
+        if (day.minutes.empty())
+            continue;
+        const std::int32_t last = minute < 0 ? LiveQuoteAt(day, code.data(), seed, tick).last
+                                             : day.minutes[std::size_t(std::min<int>(minute, int(day.minutes.size()) - 1))].price;
+        ++figures.listed;
+        figures.rising += last > day.prevClose;
+        figures.falling += last < day.prevClose;
+    }
+}
+
+std::vector<Bytes> CombinedTypeCodes(std::uint16_t market)
+{
+    std::vector<Bytes> codes;
+    if ((market & 0xFFF0) != 0x1140)
+        return codes;
+    // 所有指数 is the exchanges' index types.
+    const std::uint16_t type = (market & 0xF) == 0 ? 0xE : std::uint16_t(market & 0xF);
+    for (const std::uint16_t exchange : {std::uint16_t(0x1100), std::uint16_t(0x1200)}) {
+        std::vector<Bytes> listed = ListedCodesOf(std::uint16_t(exchange | type));
+        codes.insert(codes.end(), listed.begin(), listed.end());
+    }
+    return codes;
+}
 
 std::vector<Bytes> ListedExchangeCodes(std::uint16_t market)
 {
@@ -2036,8 +2104,9 @@ std::vector<std::pair<std::uint16_t, Bytes>> SeededTypeCodes()
 std::vector<Bytes> ListedShareCodes()
 {
     std::vector<Bytes> shares;
+    // Bonds (type 3) carry the stock body but no shares.
     for (auto& [word, code] : SeededTypeCodes())
-        if ((word & 0xF000) == 0x1000 && HasStockBody(word))
+        if ((word & 0xF000) == 0x1000 && HasStockBody(word) && (word & 0xF) != 3)
             shares.push_back(std::move(code));
     return shares;
 }

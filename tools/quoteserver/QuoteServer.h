@@ -80,10 +80,17 @@ struct QuoteFigures {
     std::uint32_t bidVolume = 0, askVolume = 0;
     std::int32_t lot = 0;
     std::int32_t prevClose = 0;
+    // An index's breadth: its exchange's A shares up and down, and how many there are.
+    std::int16_t rising = 0, falling = 0, listed = 0;
 };
+// The breadth of an index of the market word into the figures: its exchange's listed A shares
+// counted up or down against their previous closes as the running market stands at the push tick
+// (minute < 0), or at the market clock's minute, so that the index agrees with the shares' table.
+void PutIndexBreadth(QuoteFigures& figures, std::uint16_t market, std::uint32_t seed, std::uint32_t tick,
+                     int minute = -1);
 // Whether a market word's instruments carry the 112-byte stock body (stocks but indices).
 bool HasStockBody(std::uint16_t market);
-// The 8-byte codes of the shares the market initialisation lists (no indices).
+// The 8-byte codes of the shares the market initialisation lists (no indices, no bonds).
 std::vector<std::vector<std::uint8_t>> ListedShareCodes();
 // The real-time body of a market word's class, prices at 0-12 and the volume at 16 in each:
 // stocks 112 bytes (the five bid levels from 24 and the five ask levels from 64, a cent apart, each
@@ -106,14 +113,19 @@ std::vector<std::uint8_t> QuoteListAnswer(const std::vector<std::uint8_t>& reque
                                           std::uint32_t tick = 0);
 
 // The answer to a ranking (0x0203): one page of the instruments the tables list under the
-// market word (of the long run of seeded codes for a stock market word they don't list, of the
-// codes the request lists for market 0x800) ranked by the asked column's value at the push
+// market word (of both exchanges for a word of both, CombinedTypeCodes; of the long run of
+// seeded codes for a stock market word they don't list; of the codes the request lists for
+// market 0x800) ranked by the asked column's value at the push
 // tick (by code for a column the record holds no value of; equal values in code order), the
 // count at 16 and the total at 18. Empty for any other request.
 std::vector<std::uint8_t> RankingAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
                                         std::uint32_t tick = 0);
 // The seeded instruments of a stock market word: 5,200 codes from 600000 (0x11xx) or 000001.
 std::vector<std::uint8_t> SeededCode(std::uint16_t market, int index);
+// The instruments of a word of both exchanges' type (0x1140 所有指数, 0x1141 所有A股, 0x1142 所有B股,
+// 0x1143 所有债券 ...): that type's listed codes of Shanghai, then of Shenzhen, each under its own
+// word. Empty for any other word.
+std::vector<std::vector<std::uint8_t>> CombinedTypeCodes(std::uint16_t market);
 // The instruments the market tables list in the exchange of a market word (every type of it,
 // 8-byte images in table order): what a download of the whole market answers for.
 std::vector<std::vector<std::uint8_t>> ListedExchangeCodes(std::uint16_t market);
@@ -137,9 +149,10 @@ std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::u
 // The market initialisation answer (0x0101), GBK names, seeded previous closes and today's
 // date in UTC+8; pushed (word 18 = 1) or asked (0). Its markets: Shanghai (0x1100: indices
 // 000001, 1A0001-1A0003, 1B0001 and the category indices 1B0002 and 1B0004-1B0006, A shares
-// 600000-600019, B shares 900901-900905), Shenzhen (0x1200: indices 399001, 2A01-2A03, 2C01 and the
-// category indices 2D01 and 2C02-2C05, A shares 000001-000020, B shares
-// 200002-200006), Shanghai futures (0x4200: copper, aluminium and rubber contracts), basic
+// 600000-600019, B shares 900901-900905, five treasury bonds 0101xx-0106xx), Shenzhen (0x1200:
+// indices 399001, 2A01-2A03, 2C01 and the category indices 2D01 and 2C02-2C05, A shares
+// 000001-000020, B shares 200002-200006, five bonds 1001xx-1005xx), each code named apart from
+// every other one, Shanghai futures (0x4200: copper, aluminium and rubber contracts), basic
 // forex rates (0x8100: five pairs), the Hong Kong main board (0x2100: five shares), and the
 // depth-book markets Dalian futures (0x4400), financial futures (0x4900, one decimal) and
 // foreign futures (0x5900), Hong Kong's growth board (0x2200) and the domestic futures table
@@ -365,6 +378,8 @@ private:
                                               const std::vector<std::uint8_t>& request);
     // The trading minute of the market clock now; -1 while it is off.
     int ClockMinute() const;
+    // Whether the market clock has run past the day's close.
+    bool MarketClosed() const;
     void PushClockRecords(Client& client);
     std::chrono::steady_clock::time_point m_clockStart{};
 

@@ -100,6 +100,8 @@ std::vector<RaRanked> RaMarket(std::uint16_t market, std::uint32_t seed)
     // terminal knows; a share market word they don't list ranks the first seeded codes.
     std::vector<Bytes> codes = ListedExchangeCodes(market);
     std::erase_if(codes, [&](const Bytes& code) { return RaU16(code.data()) != market; });
+    if (codes.empty())
+        codes = CombinedTypeCodes(market);
     if (codes.empty() && (market & 0xF000) == 0x1000)
         for (int i = 0; i < kRaRankedCodes; ++i) codes.push_back(SeededCode(market, i));
     for (const Bytes& code : codes) {

@@ -83,11 +83,12 @@ std::string Head(const std::string& status, const std::string& type, std::size_t
 
 std::string SeededListReply()
 {
-    // 研究报告 titles in GBK: 年度策略 (one with a comma inside quotes), 季报点评.
+    // 研究报告 titles in GBK: 年度策略 (one with a comma inside quotes), 季报点评. JC is the share's
+    // name as the quote server's tables give it (股票000).
     return "WJ,BBRQ,BT,CC,ZZ,PJ,CODE,JC,LX\r\n"
-           "R1001,20240105,\xC4\xEA\xB6\xC8\xB2\xDF\xC2\xD4,Desk,Wang,A,600000,PF,2\r\n"
-           "R1002,20240104,\"Q4, review\",Desk,Li,B,600000,PF,1\r\n"
-           "R1003,20240103,\xBC\xBE\xB1\xA8\xB5\xE3\xC6\xC0,Desk,Zhao,A,600000,PF,0\r\n";
+           "R1001,20240105,\xC4\xEA\xB6\xC8\xB2\xDF\xC2\xD4,Desk,Wang,A,600000,\xB9\xC9\xC6\xB1" "000,2\r\n"
+           "R1002,20240104,\"Q4, review\",Desk,Li,B,600000,\xB9\xC9\xC6\xB1" "000,1\r\n"
+           "R1003,20240103,\xBC\xBE\xB1\xA8\xB5\xE3\xC6\xC0,Desk,Zhao,A,600000,\xB9\xC9\xC6\xB1" "000,0\r\n";
 }
 
 Server::Server(std::uint16_t port) : port_(port), listReply_(SeededListReply()) {}

@@ -186,8 +186,9 @@ TEST_F(TechPageStandIn, ADayPageHoldsTheStandInsBarsAndItsLastCloseFollowsAPush)
 }
 
 
-// A minute period's page asks for five-minute bars and keeps them combined into its period:
-// the stand-in's 300 five-minute bars make 100 of 15 minutes, 50 of 30 and 25 of 60.
+// A minute period's page asks for five-minute bars and keeps them combined into its period: the
+// stand-in answers as many five-minute bars as the page's 300 bars of its period take (300 of
+// them made 25 bars of 60 minutes).
 // (The five-minute page leaves them in the local store; the server's answer still counts.)
 TEST_F(TechPageStandIn, AMinutePeriodKeepsTheStandInsBarsCombined)
 {
@@ -215,7 +216,7 @@ TEST_F(TechPageStandIn, AMinutePeriodKeepsTheStandInsBarsCombined)
         int shown;
     };
     // The five minutes first: its bars are the ones the longer periods are made of.
-    for (const Case c : {Case{2, 300}, Case{3, 100}, Case{4, 50}, Case{5, 25}}) {
+    for (const Case c : {Case{2, 300}, Case{3, 300}, Case{4, 300}, Case{5, 300}}) {
         SCOPED_TRACE(c.period);
         page->SetPeriod(c.period, stock, nullptr, 1);
         page->AskData();
@@ -231,9 +232,9 @@ TEST_F(TechPageStandIn, AMinutePeriodKeepsTheStandInsBarsCombined)
         const int clock = hhmm / 100 * 60 + hhmm % 100;
         EXPECT_EQ((clock - (clock >= 13 * 60 ? 13 * 60 : 9 * 60 + 30)) % minutes[c.period], 0) << hhmm;
     }
-    // 120 and 240 minutes are made of one-minute bars: the page holds weeks of them, not the
-    // two or three bars 300 minutes make.
-    for (const Case c : {Case{11, 33}, Case{12, 17}}) {
+    // 120 and 240 minutes are made of one-minute bars: the page holds a hundred days of them,
+    // not the two or three bars 300 minutes make, nor the 17 of 240 minutes seventeen days made.
+    for (const Case c : {Case{11, 200}, Case{12, 100}}) {
         SCOPED_TRACE(c.period);
         page->SetPeriod(c.period, stock, nullptr, 1);
         page->AskData();

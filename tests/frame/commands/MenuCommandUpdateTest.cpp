@@ -284,7 +284,8 @@ TEST_F(MenuUpdateTest, TheStandInsTablesGiveTheRankingMenusNamedItemsWithTheirCo
         std::uint32_t placeholder;
         std::vector<std::string> texts;
     };
-    for (const Case& c : {Case{30048, {"上证A股", "上证B股", "-", "深证A股", "深证B股"}},
+    // Each exchange's share types and its bonds.
+    for (const Case& c : {Case{30048, {"上证A股", "上证B股", "上证债券", "-", "深证A股", "深证B股", "深证债券"}},
                           Case{30049, {"主板", "-", "创业板"}}}) {
         plat::Menu popup;
         popup.appendMenu(plat::MF_STRING, c.placeholder, "无");

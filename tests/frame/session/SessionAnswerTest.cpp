@@ -451,14 +451,15 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
         EXPECT_FALSE(plat::fromGbk(stock.nameGbk).empty());
     }
     EXPECT_EQ(plat::fromGbk(s.stages[11]->stocks[4].nameGbk), "道琼斯工业");
-    // The A and B shares, then nine and ten indices (with the category indices) in the index
-    // type 14, the last of fifteen types.
-    EXPECT_EQ(s.stages[0]->stocks.size(), 34u);
-    EXPECT_EQ(s.stages[1]->stocks.size(), 35u);
+    // The A and B shares and five bonds (type 3), then nine and ten indices (with the category
+    // indices) in the index type 14, the last of fifteen types.
+    EXPECT_EQ(s.stages[0]->stocks.size(), 39u);
+    EXPECT_EQ(s.stages[1]->stocks.size(), 40u);
     EXPECT_EQ(s.stages[0]->types.size(), 15u);
-    EXPECT_EQ(std::string(s.stages[1]->stocks[25].key.code, 6), "399001");
-    EXPECT_EQ(s.stages[1]->stocks[25].key.market, 0x120E);
-    EXPECT_EQ(plat::fromGbk(s.stages[0]->stocks[25].nameGbk), "上证指数");
+    EXPECT_EQ(plat::fromGbk(s.stages[0]->stocks[25].nameGbk), "国债0107");
+    EXPECT_EQ(std::string(s.stages[1]->stocks[30].key.code, 6), "399001");
+    EXPECT_EQ(s.stages[1]->stocks[30].key.market, 0x120E);
+    EXPECT_EQ(plat::fromGbk(s.stages[0]->stocks[30].nameGbk), "上证指数");
     // The same seed gives the same closes.
     EXPECT_EQ(quoteserver::MarketInitAnswer(7, true), packet);
 }

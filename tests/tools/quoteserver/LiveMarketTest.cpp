@@ -350,7 +350,8 @@ void ExpectOneSeries(const std::vector<Bar>& bars, std::int32_t jump)
 }
 
 // 120 and 240 minutes come as one-minute bars: as many as the bars asked take, whole days up to
-// seventeen of them, the newest closing at today's latest price.
+// a hundred of them (seventeen made 17 bars of 240 minutes), the newest closing at today's latest
+// price.
 TEST(LiveMarket, TheLongMinutePeriodsGetWeeksOfMinuteBars)
 {
     const quoteserver::SeededDay today = quoteserver::IntradayDay(0x1101, "600000", kSeed);
@@ -358,7 +359,7 @@ TEST(LiveMarket, TheLongMinutePeriodsGetWeeksOfMinuteBars)
         std::uint16_t multiple, wanted;
         std::size_t bars;
     };
-    for (const Case c : {Case{120, 10, 1200}, Case{120, 300, 17 * 240}, Case{240, 300, 17 * 240}, Case{1, 300, 300}}) {
+    for (const Case c : {Case{120, 10, 1200}, Case{120, 300, 100 * 240}, Case{240, 300, 100 * 240}, Case{1, 300, 300}}) {
         SCOPED_TRACE(c.multiple);
         const Bytes answer = quoteserver::KLineAnswer(KLineRequest(0x1101, "600000", 0xC0, c.multiple, 0, c.wanted), kSeed);
         const std::vector<Bar> bars = Bars(answer);
@@ -400,11 +401,12 @@ TEST(LiveMarket, TheHistoryOfEveryPeriodRunsIntoTodaysBarsWithoutAJump)
         std::size_t perDay;  // bars of a whole day
         std::size_t served, older;  // bars of the first page and of the next (50 asked)
     };
-    // Weeks and months come as the day bars their count takes.
+    // Weeks and months come as the day bars their count takes, 15 and 60 minutes as the
+    // five-minute bars theirs takes.
     for (const Case c : {Case{"day", 0x10, 1, 300, 12, 1, 300, 50}, Case{"week", 0x10, 7, 40, 12, 1, 280, 350},
                          Case{"month", 0x10, 30, 10, 12, 1, 300, 700}, Case{"1 minute", 0xC0, 1, 600, 12, 240, 600, 50},
-                         Case{"5 minutes", 0x30, 1, 300, 12, 48, 300, 50}, Case{"15 minutes", 0x30, 3, 300, 12, 48, 300, 50},
-                         Case{"60 minutes", 0x30, 12, 300, 12, 48, 300, 50}}) {
+                         Case{"5 minutes", 0x30, 1, 300, 12, 48, 300, 50}, Case{"15 minutes", 0x30, 3, 300, 12, 48, 900, 150},
+                         Case{"60 minutes", 0x30, 12, 300, 12, 48, 3600, 600}}) {
         SCOPED_TRACE(c.name);
         const Bytes answer = quoteserver::KLineAnswer(KLineRequest(0x1101, code, c.unit, c.multiple, 0, c.wanted), kSeed);
         const std::vector<Bar> bars = Bars(answer);

@@ -1,0 +1,369 @@
+// The stand-in market's figures agree with each other: a history that stays near today's prices,
+// a clock after which nothing trades, an index's breadth counted from its shares' table, one index
+// under two codes, names of their own, the bond markets and the combined A-share ranking.
+#include "tools/quoteserver/QuoteServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/common/StandInClock.h"
+#include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/KLineAnswers.h"
+#include "tools/quoteserver/LiveQuotes.h"
+
+namespace standinmarketdatatest_local {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t kSeed = 7;
+
+std::uint16_t U16(const Bytes& b, std::size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
+std::int32_t I32(const Bytes& b, std::size_t at)
+{
+    return std::int32_t(std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16) |
+                        (std::uint32_t(b[at + 3]) << 24));
+}
+void Put16(Bytes& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+
+Bytes Code(std::uint16_t market, const std::string& code)
+{
+    Bytes image(8, 0);
+    Put16(image, 0, market);
+    std::copy(code.begin(), code.begin() + std::ptrdiff_t(std::min<std::size_t>(code.size(), 6)), image.begin() + 2);
+    return image;
+}
+
+std::string Text(const Bytes& image)
+{
+    std::string text(image.begin() + 2, image.begin() + 8);
+    text.erase(text.find_last_not_of(std::string(1, '\0')) + 1);
+    return text;
+}
+
+std::vector<Bytes> TypeCodes(std::uint16_t type)
+{
+    std::vector<Bytes> codes = quoteserver::ListedExchangeCodes(type);
+    std::erase_if(codes, [&](const Bytes& code) { return U16(code, 0) != type; });
+    return codes;
+}
+
+Bytes QuoteList(const std::vector<Bytes>& codes, std::uint32_t tick)
+{
+    Bytes request(20, 0);
+    Put16(request, 0, 0x0201);
+    Put16(request, 16, std::uint16_t(codes.size()));
+    for (const Bytes& code : codes)
+        request.insert(request.end(), code.begin(), code.end());
+    return quoteserver::QuoteListAnswer(request, kSeed, tick);
+}
+
+// The records of a list answer (from 20) or a push (count at 16, records from 20), by code.
+struct Quote {
+    std::uint16_t market = 0;
+    std::int32_t prevClose = 0, high = 0, low = 0, last = 0;
+    std::uint32_t volume = 0;
+    int rising = 0, falling = 0, listed = 0;
+};
+
+std::map<std::string, Quote> Quotes(const Bytes& answer, std::size_t count, std::size_t extension = 24)
+{
+    std::map<std::string, Quote> out;
+    std::size_t at = 20;
+    for (std::size_t i = 0; i < count && at + 8 + extension <= answer.size(); ++i) {
+        Quote q;
+        q.market = U16(answer, at);
+        const std::string code = Text(Bytes(answer.begin() + std::ptrdiff_t(at), answer.begin() + std::ptrdiff_t(at + 8)));
+        if (extension == 24)
+            q.prevClose = I32(answer, at + 24);
+        const std::size_t body = at + 8 + extension;
+        q.high = I32(answer, body + 4);
+        q.low = I32(answer, body + 8);
+        q.last = I32(answer, body + 12);
+        q.volume = std::uint32_t(I32(answer, body + 16));
+        const bool index = !quoteserver::HasStockBody(q.market);
+        if (index) {
+            q.rising = U16(answer, body + 24);
+            q.falling = U16(answer, body + 26);
+            q.listed = U16(answer, body + 28);
+        }
+        out[code] = q;
+        at = body + (index ? 80 : 112);
+    }
+    return out;
+}
+
+// Every case runs at one moment: the seeded days follow the date.
+class StandInMarketData : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(standin::SetClock("2026-12-29 02:00:00")); }
+    void TearDown() override { standin::Clock() = {}; }
+};
+
+// Walked back a thousand days, every share stays within its band around today's previous close:
+// the turn at the band's edge ran the wrong way, and 600001 at 21 climbed past 3,000 in 2024.
+TEST_F(StandInMarketData, AHistoryWalksBackInsideItsBand)
+{
+    for (const std::uint16_t type : {0x1101, 0x1201, 0x1102, 0x1103}) {
+        for (const Bytes& code : TypeCodes(type)) {
+            SCOPED_TRACE(Text(code));
+            const std::vector<quoteserver::SeededDay> days =
+                quoteserver::SeededHistory(type, Text(code), kSeed, quoteserver::kSeededHistoryDays);
+            ASSERT_EQ(days.size(), std::size_t(quoteserver::kSeededHistoryDays));
+            const std::int32_t anchor = days.front().prevClose;
+            for (const quoteserver::SeededDay& day : days) {
+                // Half to twice the anchor, and a day's moves past it at most.
+                EXPECT_GE(day.low, anchor * 40 / 100) << day.date;
+                EXPECT_LE(day.high, anchor * 23 / 10) << day.date;
+            }
+        }
+    }
+}
+
+// The clock closes at 15:00: every minute after it is the closed day, whose pushes carry nothing
+// and whose answers hold the whole day.
+TEST_F(StandInMarketData, TheMarketClockClosesAtThreeAndNothingTradesAfterIt)
+{
+    struct Case {
+        int hhmm, minute;
+    };
+    for (const Case c : {Case{929, -1}, Case{930, 0}, Case{1129, 119}, Case{1200, 119}, Case{1300, 120},
+                         Case{1459, 239}, Case{1500, quoteserver::kClosedMinute}, Case{1730, quoteserver::kClosedMinute}})
+        EXPECT_EQ(quoteserver::ClockTradingMinute(c.hhmm), c.minute) << c.hhmm;
+    const std::vector<Bytes> codes = {Code(0x1101, "600001"), Code(0x110E, "000001")};
+    EXPECT_EQ(I32(quoteserver::MinutePush(codes, kSeed, 239), 16), 2) << "14:59 is the day's last minute";
+    EXPECT_EQ(I32(quoteserver::MinutePush(codes, kSeed, quoteserver::kClosedMinute), 16), 0);
+    EXPECT_EQ(I32(quoteserver::RunningQuotePush(codes, kSeed, quoteserver::kClosedMinute, 5, 9), 16), 0);
+    Bytes trend(28, 0);
+    Put16(trend, 0, 0x0301);
+    Put16(trend, 20, 0x1101);
+    std::memcpy(trend.data() + 22, "600001", 6);
+    const Bytes answer = quoteserver::IntradayAnswer(trend, kSeed, quoteserver::kClosedMinute);
+    ASSERT_GE(answer.size(), 18u);
+    EXPECT_EQ(U16(answer, 16), 240);
+    // The asked codes' records stand at the last minute, not past it.
+    const Bytes push = quoteserver::AskedCodesPush({codes.front()}, kSeed, 0, quoteserver::kClosedMinute);
+    ASSERT_EQ(I32(push, 16), 1);
+    EXPECT_EQ(U16(push, 28), 239);
+}
+
+// An index's rising and falling counts are its exchange's A shares up and down in their table,
+// at every tick of the running market, in the index answers and at a minute of the clock.
+TEST_F(StandInMarketData, AnIndexsBreadthIsCountedFromItsSharesTable)
+{
+    struct Case {
+        std::uint16_t index;
+        const char* code;
+        std::uint16_t shares;
+    };
+    for (const Case c : {Case{0x110E, "000001", 0x1101}, Case{0x110E, "1A0001", 0x1101}, Case{0x120E, "399001", 0x1201}}) {
+        SCOPED_TRACE(c.code);
+        std::vector<Bytes> codes = TypeCodes(c.shares);
+        ASSERT_EQ(codes.size(), 20u);
+        codes.push_back(Code(c.index, c.code));
+        std::set<int> risings;
+        for (const std::uint32_t tick : {0u, 3u, 17u, 60u, 241u}) {
+            const std::map<std::string, Quote> quotes = Quotes(QuoteList(codes, tick), codes.size());
+            ASSERT_EQ(quotes.size(), codes.size());
+            int up = 0, down = 0;
+            for (const auto& [code, q] : quotes)
+                if (q.market == c.shares) {
+                    up += q.last > q.prevClose;
+                    down += q.last < q.prevClose;
+                }
+            const Quote& index = quotes.at(c.code);
+            EXPECT_EQ(index.rising, up) << tick;
+            EXPECT_EQ(index.falling, down) << tick;
+            EXPECT_EQ(index.listed, 20) << tick;
+            risings.insert(up);
+        }
+        // At a minute of the clock: the shares' prices of that minute.
+        constexpr int kMinute = 75;
+        int up = 0;
+        for (const Bytes& share : TypeCodes(c.shares)) {
+            const quoteserver::SeededDay day = quoteserver::IntradayDay(c.shares, Text(share), kSeed);
+            up += day.minutes[kMinute].price > day.prevClose;
+        }
+        const Bytes push = quoteserver::RunningQuotePush({Code(c.index, c.code)}, kSeed, kMinute, 0, 1);
+        ASSERT_EQ(I32(push, 16), 1);
+        EXPECT_EQ(Quotes(push, 1).at(c.code).rising, up);
+    }
+}
+
+// 1A0001 is 000001 and 2A01 is 399001: one value at every tick, not only the first.
+TEST_F(StandInMarketData, OneIndexUnderTwoCodesQuotesOneValueAtEveryTick)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        const char* alias;
+    };
+    for (const Case c : {Case{0x110E, "000001", "1A0001"}, Case{0x120E, "399001", "2A01  "}}) {
+        std::set<std::int32_t> lasts;
+        for (std::uint32_t tick = 0; tick < 40; ++tick) {
+            const std::map<std::string, Quote> quotes =
+                Quotes(QuoteList({Code(c.market, c.code), Code(c.market, c.alias)}, tick), 2);
+            ASSERT_EQ(quotes.size(), 2u);
+            const Quote& own = quotes.at(c.code);
+            std::string alias = c.alias;
+            alias.erase(alias.find_last_not_of(' ') + 1);
+            const auto other = std::find_if(quotes.begin(), quotes.end(), [&](const auto& q) {
+                return q.first.compare(0, alias.size(), alias) == 0;
+            });
+            ASSERT_NE(other, quotes.end());
+            EXPECT_EQ(other->second.last, own.last) << c.code << " at tick " << tick;
+            EXPECT_EQ(other->second.high, own.high) << c.code << " at tick " << tick;
+            EXPECT_EQ(other->second.volume, own.volume) << c.code << " at tick " << tick;
+            lasts.insert(own.last);
+        }
+        EXPECT_GT(lasts.size(), 1u) << "the index moves";
+    }
+}
+
+// A listed record of the market initialisation: its name, type word and code.
+struct Listed {
+    std::string name, code;
+    std::uint16_t word = 0;
+};
+
+std::vector<Listed> ListedRecords()
+{
+    const Bytes init = quoteserver::MarketInitAnswer(kSeed, false);
+    std::vector<Listed> out;
+    const int markets = U16(init, 16);
+    std::size_t at = 20;
+    for (int m = 0; m < markets; ++m) {
+        const int types = U16(init, at + 22);
+        at += 32 + std::size_t(types) * 80;
+        const std::uint32_t stocks = std::uint32_t(I32(init, at));
+        at += 4;
+        for (std::uint32_t s = 0; s < stocks; ++s, at += 32) {
+            Listed r;
+            r.name.assign(reinterpret_cast<const char*>(init.data() + at), 16);
+            r.name.erase(r.name.find('\0'));
+            r.word = U16(init, at + 16);
+            r.code.assign(reinterpret_cast<const char*>(init.data() + at + 18), 6);
+            r.code.erase(r.code.find_last_not_of(std::string(" \0", 2)) + 1);
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+// Each instrument its own name (600003 and 000003 were both 股票003, 200002 and 600002 both
+// 股票002); an index listed under a second code is the same instrument.
+TEST_F(StandInMarketData, EveryInstrumentHasANameOfItsOwn)
+{
+    std::map<std::string, std::set<std::string>> byName;
+    for (const Listed& r : ListedRecords())
+        byName[r.name].insert(std::to_string(r.word) + "/" + quoteserver::OwnIndexCode(r.code));
+    for (const auto& [name, instruments] : byName)
+        EXPECT_EQ(instruments.size(), 1u) << "a name of " << instruments.size() << " instruments";
+    const std::map<std::string, std::string> named = [] {
+        std::map<std::string, std::string> out;
+        for (const Listed& r : ListedRecords())
+            out[std::to_string(r.word) + r.code] = r.name;
+        return out;
+    }();
+    // GBK: 股票003, 深股003, 深B002, 国债0107.
+    EXPECT_EQ(named.at(std::to_string(0x1101) + "600003"), "\xb9\xc9\xc6\xb1" "003");
+    EXPECT_EQ(named.at(std::to_string(0x1201) + "000003"), "\xc9\xee\xb9\xc9" "003");
+    EXPECT_EQ(named.at(std::to_string(0x1202) + "200002"), "\xc9\xee" "B002");
+    EXPECT_EQ(named.at(std::to_string(0x1103) + "010107"), "\xb9\xfa\xd5\xae" "0107");
+}
+
+// Both exchanges list bonds (the 5 and 6 tables), quoted near their face value and moving as
+// bonds do, and they are no shares: no finance records, no flood.
+TEST_F(StandInMarketData, BothExchangesListBondsNearTheirFaceValue)
+{
+    for (const std::uint16_t type : {0x1103, 0x1203}) {
+        const std::vector<Bytes> bonds = TypeCodes(type);
+        ASSERT_EQ(bonds.size(), 5u) << type;
+        const std::map<std::string, Quote> quotes = Quotes(QuoteList(bonds, 0), bonds.size());
+        ASSERT_EQ(quotes.size(), 5u);
+        for (const auto& [code, q] : quotes) {
+            EXPECT_GE(q.prevClose, 98000) << code;
+            EXPECT_LE(q.prevClose, 104000) << code;
+            // A bond's day stays within a per cent of its previous close, as bonds trade.
+            const quoteserver::SeededDay day = quoteserver::IntradayDay(type, code, kSeed);
+            EXPECT_LE(day.high - day.prevClose, day.prevClose / 100) << code;
+            EXPECT_LE(day.prevClose - day.low, day.prevClose / 100) << code;
+        }
+    }
+    for (const Bytes& share : quoteserver::ListedShareCodes())
+        EXPECT_NE(U16(share, 0) & 0xF, 3) << Text(share);
+}
+
+// 沪深A股 (0x1141) ranks the A shares the tables list in both exchanges, each under its own word,
+// not the run of codes under 0x1141 that no table holds; so do the paged rankings.
+TEST_F(StandInMarketData, TheCombinedAShareWordRanksTheListedAShares)
+{
+    Bytes request(36, 0);
+    Put16(request, 0, 0x0203);
+    Put16(request, 20, 0x1141);
+    Put16(request, 24, 100);  // rows
+    request[26] = 1;
+    request[28] = std::uint8_t(10057 & 0xFF);
+    request[29] = std::uint8_t(10057 >> 8);
+    const Bytes answer = quoteserver::RankingAnswer(request, kSeed);
+    ASSERT_GE(answer.size(), 20u);
+    EXPECT_EQ(U16(answer, 18), 40) << "the total";
+    const std::map<std::string, Quote> ranked = Quotes(answer, U16(answer, 16));
+    ASSERT_EQ(ranked.size(), 40u);
+    std::set<std::string> listed;
+    for (const std::uint16_t type : {0x1101, 0x1201})
+        for (const Bytes& code : TypeCodes(type))
+            listed.insert(Text(code));
+    for (const auto& [code, q] : ranked) {
+        EXPECT_TRUE(q.market == 0x1101 || q.market == 0x1201) << code;
+        EXPECT_EQ(listed.count(code), 1u) << code;
+    }
+    EXPECT_EQ(quoteserver::CombinedTypeCodes(0x1101).size(), 0u) << "a word of one exchange is not combined";
+    EXPECT_EQ(quoteserver::CombinedTypeCodes(0x1143).size(), 10u) << "所有债券";
+}
+
+// The K-line bars of a request, oldest first.
+std::size_t BarCount(std::uint16_t unit, std::uint16_t multiple, std::uint16_t wanted)
+{
+    Bytes request(44, 0);
+    Put16(request, 0, 0x0E07);
+    Put16(request, 8, 0x1101);
+    std::memcpy(request.data() + 10, "600000", 6);
+    Put16(request, 20, multiple);
+    Put16(request, 28, wanted);
+    Put16(request, 30, unit);
+    const Bytes answer = quoteserver::KLineAnswer(request, kSeed);
+    return answer.size() < 32 ? 0 : std::size_t(I32(answer, 16));
+}
+
+// 60, 120 and 240 minutes get base bars for a chart of their own bars (~20 before): 60 minutes
+// the 5-minute bars of the bars asked, up to the count past which a page pages no more; 120 and
+// 240 minutes a hundred days of minutes.
+TEST_F(StandInMarketData, TheHourPeriodsGetTheMinutesOfAChart)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t unit, multiple, wanted;
+        std::size_t bars;
+    };
+    for (const Case c : {Case{"60 minutes", 0x30, 12, 300, 300 * 12}, Case{"60 minutes, a few", 0x30, 12, 10, 120},
+                         Case{"15 minutes", 0x30, 3, 300, 900}, Case{"5 minutes", 0x30, 1, 300, 300},
+                         Case{"120 minutes", 0xC0, 120, 300, 100 * 240}, Case{"240 minutes", 0xC0, 240, 300, 100 * 240}}) {
+        EXPECT_EQ(BarCount(c.unit, c.multiple, c.wanted), c.bars) << c.name;
+    }
+    // Whatever the base, at least a hundred bars of the period.
+    EXPECT_GE(BarCount(0x30, 12, 300) / 12, 300u);
+    EXPECT_GE(BarCount(0xC0, 240, 300) / 240, 100u);
+}
+
+}  // namespace standinmarketdatatest_local
