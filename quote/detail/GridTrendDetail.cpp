@@ -249,7 +249,7 @@ bool CGridTrendDetail::FillDetailRow(int row, int item, CKtChildFrame*, int pric
         if (!GetTimeOfMinuteIndex(&time, market, tick.minuteIndex, false)) return false;
         if (m_nLastShownTime == tick.minuteIndex && tick.second != 0) {
             // Later trades of a minute show only their second.
-            std::snprintf(buffer, sizeof buffer, "% 3s.%02d", "", int(tick.second));
+            std::snprintf(buffer, sizeof buffer, "%3s.%02d", "", int(tick.second));
         } else {
             const MarketDateTime parts = MarketTimeToParts(time);
             std::snprintf(buffer, sizeof buffer, "%02d:%02d", parts.hour, parts.minute);
