@@ -32,7 +32,7 @@ void CChatRichEd::AddLine(const std::string& text, plat::Color colour)
     if (m_bTimeStamp) {
         const int now = GetTimeHHMMSS();
         char stamp[16];
-        std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d ", now / 10000, now / 100 % 100, now % 100);
+        std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d ", now / 10000 % 100, now / 100 % 100, now % 100);
         line = stamp + text;
     } else {
         line = text;

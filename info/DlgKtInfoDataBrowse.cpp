@@ -883,7 +883,7 @@ bool CDlgKtInfoDataBrowse::onNotify(plat::WParam w, plat::NotifyHeader* header, 
         ShowItem(m_pList->getSelectionMark());
         return true;
     }
-    if (header && header->idFrom == kListId && header->code == std::uint32_t(plat::LVN_COLUMNCLICK)) {
+    if (header && header->idFrom == kListId && header->code == plat::LVN_COLUMNCLICK) {
         OnColumnClick(reinterpret_cast<const plat::NmListView*>(header)->iSubItem);
         if (result) *result = 1;
         return true;

@@ -33,8 +33,8 @@ public:
     struct WhhlInfo {
         std::string code;    // the code text of its rate instrument
         std::string symbol;  // from UserSeting/Symbol.ini
-        std::string text;    // the display text
-        std::string key;     // the key name in the file
+        std::string text{};  // the display text
+        std::string key{};   // the key name in the file
         std::int16_t inverse = 0;
     };
     // One instrument of the rate block.

@@ -85,11 +85,6 @@ int mainClientWidth(const plat::Rect& fallback)
     return main && main->exists() ? main->clientRect().width() : fallback.width();
 }
 
-void invalidateCaption()
-{
-    if (CMainFrame* main = GetMainFrame()) main->invalidateMenuBar();
-}
-
 // The program's own plates: a vertical gradient, darker for the dark skin; the end plates
 // carry a lighter edge.
 struct CaptionPlate {

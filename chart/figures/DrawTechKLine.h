@@ -188,7 +188,7 @@ public:
     bool IsWholeHistory() const { return m_bWholeHistory; }
     void SetPageMode1(bool on) { m_bWideMode = on; }
     float GetBarStep() const { return m_fBarStep; }
-    float GetBarWidth() const { return m_fBarWidth; }
+    float GetBarWidth() const override { return m_fBarWidth; }
     double GetValueStep() const { return m_dValueStep; }
     const formula::DoubleValue& GetMaxValue() const { return m_valueMax; }
     const formula::DoubleValue& GetMinValue() const { return m_valueMin; }

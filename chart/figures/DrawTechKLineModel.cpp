@@ -40,8 +40,6 @@ constexpr int kWantedParamLimit = 359;
 constexpr std::uint32_t kKLinePainterState = 0x50050;
 constexpr int kDrawStyleOwnScale = 0x2000;
 
-bool IsEmptyRange(double maximum, double minimum) { return maximum <= -2147483648.0 && minimum >= 2147483647.0; }
-
 } // namespace
 
 CDrawTechKLine::CDrawTechKLine(const plat::Rect& rect, const plat::Rect& margin, const std::string& name,
@@ -214,7 +212,6 @@ void CDrawTechKLine::RecalcKLineLayout(int keep)
         m_rcLayout.bottom -= margin.bottom;
     }
     const int width = std::max(m_rcLayout.width(), 0);
-    const int height = std::max(m_rcLayout.height(), 0);
     const int block = LayoutCountOfBlock();
     const int rightMargin = GetPublicData() ? GetPublicData()->GetOptionInt(kSettingKLineRightMargin) : 0;
 

@@ -71,7 +71,6 @@ int CKtMinuteFigure::TrackDrag(int mode, int x0, int y0, std::uint8_t* dragCode)
     auto pageHas = [view](std::uint32_t bits) { return view->TestPageStyle(int(bits)) != 0; };
     auto pageSet = [view](std::uint32_t bits) { view->SetPageStyle(int(bits)); };
     const bool pan = pageHas(kFigDragPagePan);
-    const bool useBand = (mode & kDragModeBand) && code != kDragCodeAxisRight && !pan;
     const bool isKLine = dynamic_cast<CDrawTechKLine*>(this) != nullptr;
 
     window->setCapture();

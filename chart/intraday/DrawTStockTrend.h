@@ -62,7 +62,7 @@ public:
         m_fSelBars = bars;
         m_fSelEnd = rightEnd;
     }
-    int FillIntervalStatRange(IntervalStatRange* range);
+    int FillIntervalStatRange(IntervalStatRange* range) override;
 
     int GetMinuteCount() const { return int(m_minutes.size()); }
     const TrendMinute* MinuteAt(int i) const;

@@ -56,8 +56,6 @@ void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
         b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
 }
 
-bool IsIntradayCode(int period) { return (period >= 1 && period <= 5) || period == 10; }
-
 } // namespace
 
 // ---- periods ----

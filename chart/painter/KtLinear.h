@@ -53,7 +53,7 @@ inline constexpr int kCornerThirdB = 0x40;
 // Flag of DrawIndicator's titleFlags: the side icon of a selected figure.
 inline constexpr int kTitleSideIcon = 0x800;
 
-class CKtLinear : public CGraphics {
+class CKtLinear final : public CGraphics {
 public:
     explicit CKtLinear(CKtMinuteFigure* owner) : CGraphics(owner) {}
 

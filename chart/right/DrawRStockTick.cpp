@@ -46,11 +46,6 @@ constexpr char kExactTimeFlag = 'A';
 constexpr std::uint8_t kKindCumulative = 3;
 
 std::uint16_t ReadU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-std::int32_t ReadI32(const std::uint8_t* p)
-{
-    return std::int32_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                        (std::uint32_t(p[3]) << 24));
-}
 
 const ColorProperty* Colour(const char* name)
 {

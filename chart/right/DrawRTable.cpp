@@ -40,8 +40,6 @@ constexpr int kNoDrawShape = 4;
 constexpr int kArrowShape = 5;
 constexpr int kNameChars = 16;
 
-CPublicData* Settings() { return GetPublicData(); }
-
 using righttext::ColourOf;
 using righttext::FontOf;
 using righttext::NamedFont;

@@ -421,6 +421,8 @@ std::string CDrawSpread::PriceLabel(std::int32_t price, std::int32_t unit, int d
         std::snprintf(buffer, sizeof buffer, "%ld", long(price / unit));
         return buffer;
     }
+    // Past nine places the fraction of a 32-bit price no longer fits its 64-bit product.
+    decimals = std::min(decimals, 9);
     const std::int64_t fraction = std::llabs(std::int64_t(price) % unit) * Pow10(decimals) / unit;
     std::snprintf(buffer, sizeof buffer, "%ld.%0*lld", long(price / unit), decimals, (long long)fraction);
     return buffer;

@@ -96,8 +96,6 @@ std::string TextAt(const std::uint8_t* data, std::size_t size, std::size_t offse
     return std::string(p, end ? static_cast<const char*>(end) - p : size - offset);
 }
 
-CommBytes BytesOf(const std::string& text) { return CommBytes(text.begin(), text.end()); }
-
 }  // namespace
 
 LoginSettings LoginSettings::FromLibrary()
@@ -142,8 +140,8 @@ std::int64_t FrameStallSetting()
 }  // namespace
 
 CExSession::CExSession(plat::WindowId notifyWindow, plat::MsgId message)
-    : CSession(notifyWindow, message), m_login(LoginSettings::FromLibrary()), m_logLevel(LogLevelSetting()),
-      m_log(LogFileSetting()), m_frameStallLimit(FrameStallSetting())
+    : CSession(notifyWindow, message), m_logLevel(LogLevelSetting()), m_log(LogFileSetting()),
+      m_login(LoginSettings::FromLibrary()), m_frameStallLimit(FrameStallSetting())
 {
 }
 

@@ -145,8 +145,8 @@ std::vector<std::uint8_t> DecodeHexLetters(const std::string& letters)
 
 std::string EncodeTaggedBytes(const std::uint8_t* bytes, std::size_t length)
 {
-    std::vector<std::uint8_t> tagged(4, 0xFE);
-    if (bytes) tagged.insert(tagged.end(), bytes, bytes + length);
+    std::vector<std::uint8_t> tagged(4 + (bytes ? length : 0), 0xFE);
+    if (bytes) std::copy(bytes, bytes + length, tagged.begin() + 4);
     return EncodeBytesAsLetters(tagged.data(), tagged.size());
 }
 

@@ -474,8 +474,8 @@ std::vector<std::string> CAreaStatisticsDlg::ComputeTickTexts()
         big->volume = std::int32_t(std::min<std::int64_t>(volume, std::numeric_limits<std::int32_t>::max()));
         big->divisor = divisor;
         const MarketDateTime when = MarketTimeToParts(at);
-        std::snprintf(big->date, sizeof big->date, "%02d/%02d", when.month % 100, when.day % 100);
-        std::snprintf(big->time, sizeof big->time, "%02d:%02d", when.hour % 100, when.minute % 100);
+        std::snprintf(big->date, sizeof big->date, "%02u/%02u", unsigned(when.month) % 100, unsigned(when.day) % 100);
+        std::snprintf(big->time, sizeof big->time, "%02u:%02u", unsigned(when.hour) % 100, unsigned(when.minute) % 100);
         m_bigTicks.push_back(std::move(big));
     }
     std::vector<std::string> texts(kTickTextCount);

@@ -220,7 +220,7 @@ void CDlgIndicatorSelStock::TakeCurrentCondition()
         c.lineName.clear();
     const auto* operators = itemAs<plat::ComboBox>(kIdCondOperator);
     const int op = operators ? operators->getCurSel() : -1;
-    c.compare.op = op >= 0 ? uint8_t(op) : kCompareNone;
+    c.compare.op = op >= 0 ? uint8_t(op) : uint8_t(kCompareNone);
     c.compare.first = getDlgItemText(kIdCondValue1);
     c.compare.second = getDlgItemText(kIdCondValue2);
     m_panel.SetCurrentCondition(&m_single);

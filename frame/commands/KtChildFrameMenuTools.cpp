@@ -25,6 +25,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/frame/FrameWindow.h"
+#include "platform/system/Process.h"
 #include "view/ViewCutPage.h"
 
 #include <chrono>
@@ -60,9 +61,10 @@ constexpr const char* kUpdateNotesNoServer = "升级说明无法打开: F10.cfg 
 constexpr const char* kOptionSection = "选项";
 constexpr const char* kMakerSiteKey = "厂商网址";
 constexpr const char* kMakerSiteDefault = "https://www.orvex.example/";
+// A program named there wins; without one the desktop's usual calculators are tried in turn.
 constexpr const char* kCalculatorKey = "计算器程序";
-constexpr const char* kCalculatorDefault = "gnome-calculator";
-// The calculator's name (or the path found) goes between the two parts.
+constexpr const char* kCalculatorNameSeparator = "、";
+// The calculators' names (or the path found) go between the two parts.
 constexpr const char* kCalculatorMissing[] = {"没有找到计算器程序“", "”，请先安装计算器。"};
 constexpr const char* kCalculatorFailed[] = {"计算器程序“", "”无法启动。"};
 // The password change request: 25 eight-byte units and a 28-byte header.
@@ -179,12 +181,16 @@ bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
         services.OpenUrl(IniGetStringDef(kOptionSection, kMakerSiteKey, kMakerSiteDefault, GetFilterMenuCfgPath()));
         return true;
     case kCmdCalculator: {
-        const std::string program =
-            IniGetStringDef(kOptionSection, kCalculatorKey, kCalculatorDefault, GetFilterMenuCfgPath());
-        const std::string path = services.FindProgram(program);
+        const std::string program = IniGetStringDef(kOptionSection, kCalculatorKey, "", GetFilterMenuCfgPath());
+        const std::vector<std::string> names =
+            program.empty() ? plat::desktopCalculators() : std::vector<std::string>{program};
+        const std::string path = services.FindProgram(names);
         std::string error;
-        if (path.empty())
-            plat::messageBox(this, kCalculatorMissing[0] + program + kCalculatorMissing[1], kPromptCaption, plat::MB_ICONWARNING);
+        if (path.empty()) {
+            std::string named;
+            for (const std::string& name : names) named += (named.empty() ? "" : kCalculatorNameSeparator) + name;
+            plat::messageBox(this, kCalculatorMissing[0] + named + kCalculatorMissing[1], kPromptCaption, plat::MB_ICONWARNING);
+        }
         else if (!services.StartProgram(path, &error))
             plat::messageBox(this, kCalculatorFailed[0] + path + kCalculatorFailed[1], kPromptCaption, plat::MB_ICONWARNING);
         return true;

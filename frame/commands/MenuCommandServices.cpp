@@ -87,9 +87,9 @@ bool MenuCommandServices::StartProgram(const std::string& program, std::string* 
     return plat::startDetachedProcess(program, {}, {}, error).has_value();
 }
 
-std::string MenuCommandServices::FindProgram(const std::string& name)
+std::string MenuCommandServices::FindProgram(const std::vector<std::string>& names)
 {
-    return plat::findProgram(name, GetProgramDir());
+    return plat::findFirstProgram(names, GetProgramDir());
 }
 
 int MenuCommandServices::StockSessionState()

@@ -38,9 +38,9 @@ public:
     // The desktop's opener (http and https only) and a detached program start.
     virtual bool OpenUrl(const std::string& url);
     virtual bool StartProgram(const std::string& program, std::string* error);
-    // A program named in the settings: in the program folder, else on the system's PATH; empty
-    // when there is none.
-    virtual std::string FindProgram(const std::string& name);
+    // The first of the programs named that is in the program folder, else on the system's PATH;
+    // empty when there is none.
+    virtual std::string FindProgram(const std::vector<std::string>& names);
     // The stock connection: -1 none, 0 no live session, 1 live; and its operation 5 (the batched
     // requests handed to its data object).
     virtual int StockSessionState();

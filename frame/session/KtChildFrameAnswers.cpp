@@ -208,7 +208,6 @@ void ProcessPushedQuotes(CKtChildFrame& frame, const std::uint8_t* answer, std::
             rates->OnPushedQuote(rec, &frame);
         return;
     }
-    CViewUserDefIndex* floating = GetUserDefIndexWindow();
     for (const std::uint8_t* rec : CountedRecords(answer, length, kPushedQuoteSize)) {
         status->OnPushedQuoteRecord(rec);
         if (rates) rates->OnPushedQuote(rec, &frame);

@@ -172,7 +172,9 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
         if (record->size < CommConnectedEventRecord{}.size) return 0;
         const auto* connected = reinterpret_cast<const CommConnectedEventRecord*>(record);
         CommEventRecord answer;
-        std::memcpy(&answer, record, 16);
+        answer.handle = record->handle;
+        answer.event = record->event;
+        answer.kind = record->kind;
         answer.size = sizeof(CommEventRecord);
         answer.word4 = kEventSubKindWhole;
         answer.data = connected->answer;

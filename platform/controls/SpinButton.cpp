@@ -79,7 +79,7 @@ void SpinButton::step(bool up) {
   if (next < lo) next = (spinStyle_ & UDS_WRAP) ? hi : lo;
   pos_ = next;
   updateBuddy();
-  if (Window* p = parent()) {
+  if (parent()) {
     const MsgId m = (spinStyle_ & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
     sendToParent(m, makeWParam(SB_THUMBPOSITION, std::uint32_t(pos_)), LParam(id()));
     if (exists()) sendToParent(m, makeWParam(SB_ENDSCROLL, std::uint32_t(pos_)), LParam(id()));

@@ -201,6 +201,22 @@ std::string findProgram(const std::string& name, const std::string& firstFolder)
     return {};
 }
 
+std::string findFirstProgram(const std::vector<std::string>& names, const std::string& firstFolder)
+{
+    for (const std::string& name : names)
+        if (std::string path = findProgram(name, firstFolder); !path.empty())
+            return path;
+    return {};
+}
+
+const std::vector<std::string>& desktopCalculators()
+{
+    // GNOME's, KDE's, then the ones of the smaller desktops; xcalc comes with most X installs.
+    static const std::vector<std::string> names{"gnome-calculator", "kcalc", "qalculate-gtk",
+                                                "galculator", "mate-calc", "xcalc"};
+    return names;
+}
+
 std::vector<std::string> splitCommandLine(std::string_view line)
 {
     std::vector<std::string> out;

@@ -32,6 +32,10 @@ std::optional<ProcessId> startDetachedProcess(const std::string& program,
 // of PATH (a relative or empty one skipped). The first executable regular file; empty for none.
 // Nothing runs: no shell, no lookup by a command interpreter.
 std::string findProgram(const std::string& name, const std::string& firstFolder);
+// The first of `names` that findProgram finds, as findProgram gives it; empty when none is.
+std::string findFirstProgram(const std::vector<std::string>& names, const std::string& firstFolder);
+// The desktops' usual calculators, the one to prefer first.
+const std::vector<std::string>& desktopCalculators();
 
 // Splits a command line read from settings into arguments. Blanks separate arguments;
 // double quotes group (a doubled quote inside quotes is a literal quote); backslashes are

@@ -252,7 +252,7 @@ bool CGridTrendDetail::FillDetailRow(int row, int item, CKtChildFrame*, int pric
         // row filled last may decide it. The top row of a column has nothing above it.
         const bool topOfColumn = m_nPageRows > 0 && (row - m_nFixedRowCount) % m_nPageRows == 0;
         if (previous && !topOfColumn && previous->minuteIndex == tick.minuteIndex && tick.second != 0) {
-            std::snprintf(buffer, sizeof buffer, "% 3s.%02d", "", int(tick.second));
+            std::snprintf(buffer, sizeof buffer, "%3s.%02d", "", int(tick.second));
         } else {
             const MarketDateTime parts = MarketTimeToParts(time);
             std::snprintf(buffer, sizeof buffer, "%02d:%02d", parts.hour, parts.minute);

@@ -275,7 +275,7 @@ int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool for
     ResetRows();
     LoadHeaderTitles(&requestInfo);
     std::vector<StockUserInfo*> found;
-    int count = EnumerateRequestCodes(requestInfo, &found, &currentStockIndex);
+    EnumerateRequestCodes(requestInfo, &found, &currentStockIndex);
     const std::uint16_t market = requestInfo.market;
     const std::uint16_t marketClass = market & 0xF000;
     if (requestInfo.market == 0x1201) {
@@ -285,7 +285,7 @@ int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool for
             // Only boards the exchange lists: a type it lacks would stand for the whole exchange.
             if (!HasMarketType(more.market)) continue;
             int none = -1;
-            count += EnumerateRequestCodes(more, &found, &none);
+            EnumerateRequestCodes(more, &found, &none);
         }
     }
     found.erase(std::remove_if(found.begin(), found.end(),

@@ -336,7 +336,7 @@ void CGridMassData::ClearStockCopies(int n)
 {
     if (n < 0) {
         for (const auto& copy : m_copies) m_rowData.erase(copy.get());
-        std::erase_if(rowStocks, [this](StockUserInfo* s) { return s != nullptr; });
+        std::erase_if(rowStocks, [](StockUserInfo* s) { return s != nullptr; });
         m_copies.clear();
         return;
     }

@@ -57,7 +57,7 @@ TEST_F(ExternalPrograms, ValuesAreReadAndNormalised)
         EXPECT_EQ(item.programPath, c.path) << c.id;
         EXPECT_EQ(item.parameters, c.params) << c.id;
         EXPECT_EQ(item.startFolder, c.start) << c.id;
-        if (!c.work.empty()) EXPECT_EQ(item.workingFolder, c.work) << c.id;
+        if (!c.work.empty()) { EXPECT_EQ(item.workingFolder, c.work) << c.id; }
         EXPECT_EQ(item.flags, c.flags) << c.id;
     }
     ExternalProgramItem fresh;

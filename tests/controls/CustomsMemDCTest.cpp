@@ -87,7 +87,7 @@ TEST(CustomsMemDC, AKeptSurfaceIsTakenAgainWhileTheRectangleFits)
         EXPECT_EQ(target.getPixel(p.rect.left, p.rect.top), colour);
         EXPECT_EQ(target.getPixel(p.rect.right - 1, p.rect.bottom - 1), colour);
         EXPECT_EQ(target.getPixel(p.rect.right, p.rect.bottom), kWhite);
-        if (p.rect.left > 0) EXPECT_EQ(target.getPixel(p.rect.left - 1, p.rect.top), kWhite);
+        if (p.rect.left > 0) { EXPECT_EQ(target.getPixel(p.rect.left - 1, p.rect.top), kWhite); }
         colour += 0x101000;
     }
 }

@@ -53,7 +53,7 @@ protected:
     {
         CInPlaceEdit* e = grid.CreateInPlaceEdit(rc, 0, InstrumentGrid::kEditorId, 2, 2, text, key);
         EXPECT_NE(e, nullptr);
-        if (e) EXPECT_TRUE(uitest::waitFor([&] { return plat::Window::focus() == e->id(); }, 1000));
+        if (e) { EXPECT_TRUE(uitest::waitFor([&] { return plat::Window::focus() == e->id(); }, 1000)); }
         return e;
     }
     bool Gone(plat::WindowId id)

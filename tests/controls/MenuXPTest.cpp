@@ -301,9 +301,11 @@ TEST_F(MenuXpTest, DrawingNeedsAMenuItemOfALiveMenu)
     dis.ctlType = plat::ODT_BUTTON;
     EXPECT_FALSE(DrawMenuItem(dis, &owner));
     dis.ctlType = plat::ODT_MENU;
-    plat::Menu* gone = menu.get();
+    // The address of a menu that has gone, on purpose (the drawing looks it up, never follows it);
+    // volatile, as -Wuse-after-free would take that for a mistake.
+    volatile std::uintptr_t gone = reinterpret_cast<std::uintptr_t>(menu.get());
     menu.reset();
-    dis.menu = gone;
+    dis.menu = reinterpret_cast<plat::Menu*>(gone);
     EXPECT_FALSE(DrawMenuItem(dis, &owner));
 }
 

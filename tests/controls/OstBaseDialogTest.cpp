@@ -212,8 +212,9 @@ TEST_F(BaseDialogTest, ButtonsTheDialogDeletesLeaveTheControlManagerAtOnce)
             };
             EXPECT_EQ(dialog.DoModal(), plat::IDCANCEL);
             EXPECT_EQ(attached, 5);  // the template's three push buttons and the dialog's own two
-            if (reinitialise)
+            if (reinitialise) {
                 EXPECT_EQ(afterInit, 3);
+            }
             EXPECT_EQ(dialog.countAfterDelete, 3);
         }
         plat::App::processEvents(5);

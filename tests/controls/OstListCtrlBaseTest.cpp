@@ -34,8 +34,8 @@ public:
         int item = -1;
         int image = -1;
         std::uintptr_t data = 0;
-        std::string text;
-        plat::Point point;
+        std::string text{};
+        plat::Point point{};
     };
     std::vector<Note> notes;
 

@@ -167,7 +167,7 @@ TEST_F(QdNumericEditTest, GroupingAndTheCaretNeverOnASeparator)
         int s = 0, e = 0;
         edit.getSel(&s, &e);
         // The character after the caret is never a comma (positions 1 and 5 snap past them).
-        if (s < 9) EXPECT_NE(Shown()[std::size_t(s)], ',') << pos;
+        if (s < 9) { EXPECT_NE(Shown()[std::size_t(s)], ',') << pos; }
     }
     Caret(0);
     for (int i = 0; i < 9; ++i) {

@@ -114,7 +114,7 @@ TEST_F(ManagerTest, ARenameMovesTheFileAndTheKeyAndRefusesTooLongOrTakenNames)
             m.m_blockList.setLabelEditText(s.to);
             m.m_blockList.endLabelEdit(false);
             EXPECT_EQ(script.boxes, s.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{s.box}) << s.to;
-            if (!s.box.empty()) EXPECT_TRUE(HasBlockFile("A")) << s.to;
+            if (!s.box.empty()) { EXPECT_TRUE(HasBlockFile("A")) << s.to; }
         }
         shown = Rows(m.m_blockList);
         return plat::IDCANCEL;

@@ -93,7 +93,7 @@ TEST_F(NewBlockTest, TakenReservedAndUnsafeNamesAreRefusedWithTheirTexts)
 
 TEST_F(NewBlockTest, AFreeNameOfUpToThirtyTwoBytesIsReturnedAsTyped)
 {
-    for (const std::string name : {std::string(32, 'n'), std::string("新板块"), std::string("X"), std::string(" C ")}) {
+    for (const std::string& name : {std::string(32, 'n'), std::string("新板块"), std::string("X"), std::string(" C ")}) {
         std::string kept;
         script.boxes.clear();
         EXPECT_EQ(Run(name, &kept), plat::IDOK) << name;

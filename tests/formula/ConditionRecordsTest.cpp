@@ -73,8 +73,9 @@ void ExpectSame(const UnionSelCondition& a, const UnionSelCondition& b, bool wor
             EXPECT_EQ(p.compare.op, q.compare.op);
             EXPECT_EQ(p.compare.first, q.compare.first);
             EXPECT_EQ(p.compare.second, q.compare.second);
-            if (word14)
+            if (word14) {
                 EXPECT_EQ(x.GetAt(c)->word14, y.GetAt(c)->word14);
+            }
         }
     }
 }

@@ -251,8 +251,9 @@ TEST_F(ReferenceFunctionsTest, RecursiveAveragesAgreeWithTheRulesForm)
         ASSERT_EQ(got.size(), c.want.size()) << c.text;
         for (size_t i = 0; i < got.size(); ++i) {
             ASSERT_EQ(got[i] == NV, c.want[i] == NV) << c.text << " bar " << i;
-            if (c.want[i] != NV)
+            if (c.want[i] != NV) {
                 ASSERT_LE(std::fabs(got[i] - c.want[i]), 1e-12 * std::fabs(c.want[i])) << c.text << " bar " << i;
+            }
         }
     }
 }
@@ -503,7 +504,7 @@ TEST_F(ReferenceFunctionsTest, LinesComputedBesideTheFirstEqualThemComputedAlone
     struct Lines {
         const char* text;
         int head, ahead; // the chain the lines after it are computed beside, and how many are
-        std::vector<std::pair<const char*, double>> params;
+        std::vector<std::pair<const char*, double>> params{};
     };
     const Lines formulas[] = {
         {"DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 0, 2},
@@ -559,10 +560,11 @@ TEST_F(ReferenceFunctionsTest, LinesComputedBesideTheFirstEqualThemComputedAlone
                     a.push_back(calc(together, k, &took));
                     EXPECT_EQ(took, k > f.head && k <= f.head + f.ahead && shape.count > 0)
                         << f.text << " line " << k << ", " << shape.what << ", calls " << calls;
-                    if (k == f.head)
+                    if (k == f.head) {
                         for (int j = k + 1; j < together.Count(); ++j)
                             EXPECT_EQ(together.Line(j)->GetSeriesCache().ahead != nullptr, j <= f.head + f.ahead)
                                 << f.text << " line " << j << ", " << shape.what << ", calls " << calls;
+                    }
                 }
                 for (int k = 0; k < alone.Count(); ++k) {
                     b.push_back(calc(alone, k, nullptr));
@@ -677,8 +679,9 @@ TEST_F(ReferenceFunctionsTest, AReferenceToAMacdLineEqualsItsLinesComputedAlone)
         EXPECT_TRUE(SameBits(a, b)) << line << ": " << SameSeries(a, b).message();
         CMapVariabile* lines = together->GetVariables();
         for (int i = 0; lines && i < lines->GetOrderCount(); ++i)
-            if (CValue* v = lines->GetAt(i); v && v->HasFlags(kValueFormula))
+            if (CValue* v = lines->GetAt(i); v && v->HasFlags(kValueFormula)) {
                 EXPECT_EQ(static_cast<CExpValue*>(v)->GetSeriesCache().ahead, nullptr) << line << ", line " << i;
+            }
     }
 }
 

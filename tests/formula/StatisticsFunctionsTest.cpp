@@ -189,7 +189,7 @@ TEST_F(StatisticsFunctionsTest, LateGapsGiveTheSameWindowsAsGapsEverywhere)
 {
     std::mt19937 random(20261217);
     std::uniform_int_distribution<int> cents(100, 500000);
-    for (const std::vector<size_t> gaps : {std::vector<size_t>{}, std::vector<size_t>{9001},
+    for (const std::vector<size_t>& gaps : {std::vector<size_t>{}, std::vector<size_t>{9001},
                                            std::vector<size_t>{4000, 4001, 4002, 4003, 4004, 4005}}) {
         std::vector<double> closes(10001);
         for (double& c : closes)

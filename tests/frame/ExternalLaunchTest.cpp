@@ -26,8 +26,9 @@ TEST(ExternalLaunch, RunningCopyIsThatVeryFileNotAPartOfItsPath)
     // A bare name names the program only where the working folder holds it.
     const std::string bare = std::filesystem::path(self).filename().string();
     std::error_code error;
-    if (!std::filesystem::equivalent(bare, self, error))
+    if (!std::filesystem::equivalent(bare, self, error)) {
         EXPECT_EQ(FindRunningCopy(bare), 0);
+    }
     EXPECT_EQ(FindRunningCopy(self + ".old"), 0);
     EXPECT_EQ(FindRunningCopy(""), 0);
 }

@@ -132,7 +132,7 @@ TEST_F(FrameServicesTest, TheMainFrameGetsOneStatusBarAndItsInfoTreeBarFlips)
     EXPECT_EQ(ToggleInfoTreeBar(0, -1), 1);
     plat::App::processEvents(0);
     EXPECT_FALSE(bar->isVisible());
-    if (COstCoolTab* strip = bar->GetTabStrip()) EXPECT_EQ(strip->GetCurSel(), -1);
+    if (COstCoolTab* strip = bar->GetTabStrip()) { EXPECT_EQ(strip->GetCurSel(), -1); }
     mainFrame.destroy();
 }
 

@@ -68,8 +68,9 @@ TEST(QuoteRecordMerge, ARecordWithoutPricesNeverPaintsOverAGoodOne)
         EXPECT_EQ(Word(again, 2), c.low);
         EXPECT_EQ(Word(again, 3), 1);
         EXPECT_EQ(Word(again, 4), c.volume);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(Word(shown, 3), c.last);
+        }
     }
 }
 

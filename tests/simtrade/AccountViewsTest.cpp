@@ -98,7 +98,7 @@ TEST(AccountViews, ColumnsDecimalsAndAccountValues)
     const char* labels[8] = {"账户名称", "当前权益", "浮动盈亏", "可用保证金", "占用保证金", "冻结保证金", "冻结手续费", "风险率（%）"};
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(fields[i].first, labels[i]) << i;
-        if (i > 0) EXPECT_EQ(fields[i].second, std::to_string(i)) << i;  // values as received, in order
+        if (i > 0) { EXPECT_EQ(fields[i].second, std::to_string(i)) << i; }  // values as received, in order
     }
     EXPECT_TRUE(AccountFields("a|1|2|3|4|5|6", "Tom").empty());
     EXPECT_TRUE(AccountFields("|1|2|3|4|5|6|7", "Tom").empty());

@@ -26,7 +26,7 @@ TEST(StandInClock, AMomentIsReadInUtcOrRefused)
     for (const auto& c : cases) {
         std::time_t got = 0;
         EXPECT_EQ(standin::ParseMoment(c.text, got), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(got, c.seconds) << c.text;
+        if (c.ok) { EXPECT_EQ(got, c.seconds) << c.text; }
     }
 }
 

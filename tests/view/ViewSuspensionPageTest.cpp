@@ -132,7 +132,7 @@ TEST_F(ViewSuspensionPageTest, TheRightPaneGetsAsManyInstrumentsAsTheGridHolds)
         EXPECT_EQ(page->GetBoardCodes().size(), std::size_t(c.entries));
         ASSERT_EQ(page->GetPaneCodes().size(), c.shown) << c.layout;
         for (std::size_t i = 0; i < c.shown; ++i) EXPECT_EQ(page->GetPaneCodes()[i], page->GetBoardCodes()[i]);
-        if (c.shown > 0) EXPECT_EQ(page->GetRightPane()->GetInstrumentList().front(), page->GetBoardCodes().front());
+        if (c.shown > 0) { EXPECT_EQ(page->GetRightPane()->GetInstrumentList().front(), page->GetBoardCodes().front()); }
         EXPECT_TRUE(page->GetRightPane()->IsFloatingBoard());
         EXPECT_EQ(LeftWidth(), CViewSuspensionPage::kLeftWidth);
         EXPECT_FALSE(page->IsBoardIdle());

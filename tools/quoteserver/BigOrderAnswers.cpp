@@ -50,7 +50,7 @@ void OrderPut32(OrderBytes& b, std::size_t at, std::uint32_t v)
 void PutOrderCode(OrderBytes& b, std::size_t at, std::uint16_t market, int n)
 {
     OrderPut16(b, at, market);
-    char text[8];
+    char text[12];
     if (n < 0)
         std::snprintf(text, sizeof text, "%s", "999999");
     else

@@ -120,7 +120,7 @@ Bytes InfoTreeTableAnswer(const Bytes& request, int currentVersion)
     std::string table = "9" + std::string(1, kField) + std::to_string(rowCount) + kField;
     for (const char* c : columns) table += std::string(c) + kField;
     for (const ServiceRow& row : kServiceRows)
-        for (const std::string v : {std::string(row.number), std::string(row.name), std::string(row.colour),
+        for (const std::string& v : {std::string(row.number), std::string(row.name), std::string(row.colour),
                                     std::string(row.title), std::string(row.site), std::string("1"),
                                     std::string(row.link), std::string("0"), version})
             table += v + kField;
@@ -238,7 +238,8 @@ Bytes InfoItemAnswer(const Bytes& request)
                 {20240105, 93000}, {20240105, 140000}, {20240104, 93000}, {20240104, 100000}};
             int n = 0;
             for (const auto& [date, time] : stamps) {
-                const Bytes item = PlainItem("item" + std::to_string(++n), date, time, "mine/" + std::to_string(n) + ".txt");
+                ++n;
+                const Bytes item = PlainItem("item" + std::to_string(n), date, time, "mine/" + std::to_string(n) + ".txt");
                 data.insert(data.end(), item.begin(), item.end());
             }
         }

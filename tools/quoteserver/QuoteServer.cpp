@@ -1086,7 +1086,7 @@ Bytes SeededCode(std::uint16_t market, int index)
 {
     Bytes code(8, 0);
     Put16(code, 0, market);
-    char text[8];
+    char text[12];
     std::snprintf(text, sizeof text, "%06d", ((market & 0x0F00) == 0x0100 ? 600000 : 1) + index);
     std::memcpy(code.data() + 2, text, 6);
     return code;

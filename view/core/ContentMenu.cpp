@@ -49,7 +49,8 @@ formula::FormulaParamInfo InsertRequest(int kind, int second, std::uint16_t mark
     request.first = kind;
     request.second = second;
     request.market = market;
-    std::strncpy(request.code, code, sizeof request.code);
+    // The code field is six bytes without a terminator.
+    std::memcpy(request.code, code, std::min(std::strlen(code), sizeof request.code));
     return request;
 }
 

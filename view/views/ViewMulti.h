@@ -55,7 +55,7 @@ public:
     // The panes of the current layout (owned here; views are the splitter's).
     const std::vector<plat::Window*>& GetLayoutPanes() const { return m_layoutPanes; }
     // Hooks the page kinds fill: before a new layout and once its panes exist.
-    virtual void ResetPanes() {}
+    void ResetPanes() override {}
     virtual void FillPanes(std::uint32_t command, formula::FormulaParamInfo* record, std::uint32_t again, void* extra);
 
 private:

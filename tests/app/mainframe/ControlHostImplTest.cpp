@@ -160,7 +160,8 @@ TEST_F(GridKeysInFrame, F2HandsThePageTheFocusRowsCode)
     child->setActiveView(&page);
     ASSERT_EQ(child->GetActivePage(), &page);
     formula::FormulaParamInfo current;
-    std::memset(&current, 0xAB, sizeof current);
+    // Stale bytes on purpose; the record is trivially copyable, only its constructor zeroes it.
+    std::memset(static_cast<void*>(&current), 0xAB, sizeof current);
     page.SetCurrentCode(&current);
     grid.send(plat::WM_KEYDOWN, plat::VK_F2, 0);
     const auto& calls = page.GetKeyCalls();

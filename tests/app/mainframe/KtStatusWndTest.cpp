@@ -217,7 +217,7 @@ TEST_F(KtStatusWndTest, TheStripPeriodIsRaisedOrTurnedOffAtCreation)
         Put(0, 0, "000001");
         ASSERT_EQ(GetIndexStrip()->LoadOrSave(false), 1);
         DestroyIndexStrip();
-        CKtStatusWnd& w = Make();
+        Make();
         EXPECT_EQ(GetIndexStrip()->m_nPeriod, c.expected) << c.stored;
         wnd.reset();
     }
@@ -394,7 +394,7 @@ TEST_F(KtStatusWndTest, EachCellOfTwoLongEntriesStaysInItsOwnRectangle)
                     if (j != i && inside(w.GetCellRect(j), x, y)) ++elsewhere;
             }
         }
-        if (i % kCellsPerSlot < 2) EXPECT_GT(own, 0) << "cell " << i;  // names and prices fit
+        if (i % kCellsPerSlot < 2) { EXPECT_GT(own, 0) << "cell " << i; }  // names and prices fit
         EXPECT_EQ(elsewhere, 0) << "cell " << i;
     }
     // Both names and prices are there; the second entry begins behind the first one's slot.
@@ -444,21 +444,21 @@ TEST_F(KtStatusWndTest, AtTheNarrowestWindowEachSlotKeepsItsFieldsApartAndDropsT
                 else
                     EXPECT_EQ(r.width(), width) << "slot " << slot << " cell " << k;
                 EXPECT_LE(r.right, end) << "slot " << slot << " cell " << k;
-                if (lastRight >= 0) EXPECT_GE(r.left - lastRight, space) << "slot " << slot << " cell " << k;
+                if (lastRight >= 0) { EXPECT_GE(r.left - lastRight, space) << "slot " << slot << " cell " << k; }
                 lastRight = r.right;
             }
             room = end - w.GetCellRect(slot * kCellsPerSlot).left;
             // Name and price are always there; the change is dropped only when all four do not
             // fit, and the percent only when the change is gone.
-            if (c.width >= 1024) EXPECT_FALSE(w.GetCellRect(slot * kCellsPerSlot + kCellName).isEmpty());
+            if (c.width >= 1024) { EXPECT_FALSE(w.GetCellRect(slot * kCellsPerSlot + kCellName).isEmpty()); }
             EXPECT_FALSE(w.GetCellRect(slot * kCellsPerSlot + kCellPrice).isEmpty());
             const bool change = !w.GetCellRect(slot * kCellsPerSlot + kCellChange).isEmpty();
             const bool percent = !w.GetCellRect(slot * kCellsPerSlot + kCellPercent).isEmpty();
             EXPECT_EQ(change, sum + 3 * space <= room) << "slot " << slot;
-            if (!percent) EXPECT_FALSE(change) << "slot " << slot;
+            if (!percent) { EXPECT_FALSE(change) << "slot " << slot; }
             // At 1024 pixels name, price and percent are there, at 1600 the change too.
-            if (c.width >= 1024) EXPECT_TRUE(percent) << "slot " << slot;
-            if (c.width >= 1600) EXPECT_TRUE(change) << "slot " << slot;
+            if (c.width >= 1024) { EXPECT_TRUE(percent) << "slot " << slot; }
+            if (c.width >= 1600) { EXPECT_TRUE(change) << "slot " << slot; }
         }
         wnd.reset();
     }

@@ -222,7 +222,7 @@ TEST_F(MenuFilterTest, MenuBarVariantsChosenByTheFile)
         }
         EXPECT_EQ(frame.isMenuBarVisible(), c.barVisible) << c.file;
         EXPECT_EQ(frame.GetMenuBarMode(), c.mode) << c.file;
-        if (c.mode == kMenuBarModeHidden) EXPECT_NE(frame.menu(), nullptr) << c.file;
+        if (c.mode == kMenuBarModeHidden) { EXPECT_NE(frame.menu(), nullptr) << c.file; }
         frame.destroy();
     }
 }

@@ -232,8 +232,9 @@ TEST_F(ArcsTest, RecordsKeepTheHalfArcsExtrasAndTheSheetsNameTheirSections)
         view.sheetKinds.clear();
         plat::Archive plain;
         c.tool->Serialize(plain);
-        if (c.section != "ArcLine2" || c.kinds.size() != 7)
+        if (c.section != "ArcLine2" || c.kinds.size() != 7) {
             EXPECT_EQ(plain.data().size(), 225u) << c.tool->GetRuntimeClass();
+        }
         c.tool->ApplyProperty(0, 0);
         EXPECT_EQ(view.sheetSection, c.section) << c.tool->GetRuntimeClass();
         EXPECT_EQ(view.sheetKinds, c.kinds) << c.tool->GetRuntimeClass();

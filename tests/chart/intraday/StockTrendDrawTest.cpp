@@ -102,8 +102,9 @@ TEST_F(TrendDraw, DataWindowRowsByInstrument)
         // The index's first row is its time; the others start with the date.
         const std::string& time = rows.rows[c.rows == 4 ? 0 : 1];
         EXPECT_TRUE(std::regex_match(time, std::regex(c.timePattern))) << c.code << " " << time;
-        if (c.rows != 4)
+        if (c.rows != 4) {
             EXPECT_EQ(rows.rows[0], "+24-01-05") << c.code;
+        }
         // After the time: price, (average, change, percent,) volume; the index's volume
         // undivided, the stock's in hands, none for forex.
         const std::size_t first = c.rows == 4 ? 1 : 2;
@@ -181,8 +182,9 @@ TEST_F(TrendDraw, MarkerDotsAtTheCursorMinute)
         EXPECT_EQ(paintertest::PixelAt(image, priceDot.left + 5, priceDot.top + 5), Entry("分时图, 价格线"));
         const plat::Rect averageDot = page->GetMarkerRect(2);
         EXPECT_EQ(!averageDot.isEmpty(), c.averageDot) << c.style;
-        if (c.averageDot)
+        if (c.averageDot) {
             EXPECT_EQ(paintertest::PixelAt(image, averageDot.left + 5, averageDot.top + 5), Entry("均线"));
+        }
     }
 }
 

@@ -117,8 +117,9 @@ TEST_F(TrendLayout, VisibilityOfEachKind)
         EXPECT_EQ(page->GetHoldingFigure()->IsVisible(), c.holding) << label;
         ASSERT_NE(page->GetSecondFigureShown(), nullptr) << label;
         EXPECT_STREQ(page->GetSecondFigureShown()->GetRuntimeClass(), c.second) << label;
-        if (c.holding && c.kind != kTrendSubHolding)
+        if (c.holding && c.kind != kTrendSubHolding) {
             EXPECT_EQ(RectOf(page->GetHoldingFigure()), RectOf(page->GetVolumeFigure())) << label;
+        }
     }
 }
 

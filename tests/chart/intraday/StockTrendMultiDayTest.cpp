@@ -165,8 +165,9 @@ TEST_F(TrendDays, AFigureGivenOneDayAsksThatDayAloneAndShowsIt)
         EXPECT_FALSE(page->IsMultiDay()) << c.day;
         EXPECT_EQ(page->GetHistoryDayCount(), 0) << c.day;
         EXPECT_EQ(page->HasStyle(kTrendStyleDated) != 0, c.day != 0) << c.day;
-        if (c.captionBefore)
+        if (c.captionBefore) {
             EXPECT_EQ(page->GetCaption(), c.captionBefore) << c.day;
+        }
         page->AskData();
         const auto sent = SentRequests();
         ASSERT_EQ(sent.size(), 1u) << c.day;

@@ -242,8 +242,9 @@ TEST_F(StockTrendStandIn, APageGetsItsDayThroughOneCombinedRequestAndDrawsIt)
     const auto qrgb = [](plat::Color c) { return c; };
     const plat::Color priceColour = GetPublicData()->FindColorEntry("分时图, 价格线")->crColor;
     const plat::Color averageColour = GetPublicData()->FindColorEntry("均线")->crColor;
-    if (pricePoint.y != trend->PointOf(30, page->AvgPrices()[30]).y)
+    if (pricePoint.y != trend->PointOf(30, page->AvgPrices()[30]).y) {
         EXPECT_EQ(colourAt(pricePoint), qrgb(priceColour)) << pricePoint.x << "," << pricePoint.y;
+    }
     EXPECT_EQ(colourAt(averagePoint), qrgb(averageColour)) << averagePoint.x << "," << averagePoint.y;
     server.Stop();
 }

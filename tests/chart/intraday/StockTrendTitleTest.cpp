@@ -546,8 +546,9 @@ TEST_F(TrendArchive, LineIdsAndFiguresFormulas)
         CTechAnalysisObj* volumeTech = page->GetVolumeFigure()->GetTechAnalysisObj();
         EXPECT_EQ(trendTech ? trendTech->GetExpression() : nullptr, version >= 3 ? &macd : nullptr) << version;
         EXPECT_EQ(volumeTech ? volumeTech->GetExpression() : nullptr, nullptr) << "missing from the store";
-        if (version >= 3)
+        if (version >= 3) {
             EXPECT_EQ(page->GetTrendFigure()->GetDataSource(), page->GetDataSource()) << "lines recomputed from the page";
+        }
     }
     data->GetVarMap1()->RemoveKey(FormulaTypedName(&macd));
 }

@@ -163,8 +163,9 @@ TEST_F(TechKeys, ATypedDeleteForgetsTheSavedOverlaysOnlyWhenItRemovesOverlays)
     };
     for (const Case& c : cases) {
         auto page = DayPage(50);
-        if (c.overlay)
+        if (c.overlay) {
             ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
+        }
         plat::profile::writeString("Flip", "Flip_Code", "600004:4353", flip);
         EXPECT_EQ(page->OnToolKey(kDelete, c.a, c.b, &input), 1);
         EXPECT_EQ(plat::profile::readString("Flip", "Flip_Code", "<none>", flip), c.list) << c.overlay << c.a;
@@ -305,8 +306,9 @@ TEST_F(TechKeys, TheMainChartsTitleNamesTheInstrumentAndFollowsThePeriod)
     }
     // The indicator panes keep their own names.
     for (CDrawTechKLine* figure : page->Figures())
-        if (figure != page->GetMainFigure() && figure->GetTechAnalysisObj() && !figure->IsKLineStyle())
+        if (figure != page->GetMainFigure() && figure->GetTechAnalysisObj() && !figure->IsKLineStyle()) {
             EXPECT_EQ(figure->GetTechAnalysisObj()->GetFormulaKey().strTitle.find('<'), std::string::npos);
+        }
 }
 
 TEST_F(TechKeys, PageDownWrapsToTheFirstInstrumentAndF1HandsTheViewKind101)

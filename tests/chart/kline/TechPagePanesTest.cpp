@@ -152,8 +152,9 @@ protected:
         }
         EXPECT_EQ(listed, page.GetFigureCount());
         for (const auto& data : page.GetDataSets())
-            if (CDrawTechKLine* figure = data->GetFigure())
+            if (CDrawTechKLine* figure = data->GetFigure()) {
                 EXPECT_NE(page.FindFigureById(figure->GetObjectId()), nullptr);
+            }
     }
     // Weekday bars from 2023-01-02 on, close 1000 + i.
     static std::vector<WireBar> DayBars(int n, int from = 20230102)

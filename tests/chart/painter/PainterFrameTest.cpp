@@ -136,7 +136,7 @@ TEST_F(ValueScales, AWideLeftScaleIsShortenedWithItsMultiplier)
 {
     auto figure = MakeFigure(false, 0x00010110, {20, 0, 0, 0}, 400, 300);
     CKtLinear& p = *figure->GetLinear();
-    p.SetDrawProperty({20, 45, 70, 0});
+    p.SetDrawProperty({{20, 45, 70}, 0});
     p.SetYDivisions(4);
     p.SetValueRange(0, 12345678, 0, 0, 100, 2, 0);
     QImage image = BlackImage(400, 300);

@@ -53,9 +53,9 @@ TEST(PainterModel, DrawPropertyKindsAndDivisions)
     EXPECT_EQ(painter.GetDrawProperty(5), nullptr);
     EXPECT_EQ(painter.GetDrawProperty(0x102), painter.GetDrawProperty(2));
     EXPECT_EQ(painter.GetDrawProperty(0x102)->size, 50);
-    painter.SetDrawProperty({7, 8, 9, 0x101});
+    painter.SetDrawProperty({{7, 8, 9}, 0x101});
     EXPECT_EQ(painter.GetDrawProperty(1)->size, 7);
-    painter.SetDrawProperty({1, 1, 1, 6});  // ignored
+    painter.SetDrawProperty({{1, 1, 1}, 6});  // ignored
     EXPECT_EQ(painter.GetDrawProperty(1)->size, 7);
 
     std::vector<DrawnText> texts;

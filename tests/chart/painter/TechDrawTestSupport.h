@@ -37,10 +37,10 @@ inline ColorProperty Entry(plat::Color c, int style = 0, int width = 1)
 struct Rec {
     std::uint8_t kind = 0, p1 = 0, p2 = 0, p3 = 0;
     double value = 0.0;
-    std::string text;
+    std::string text{};
     bool hasText = false;
-    std::vector<double> elements;
-    std::vector<std::uint32_t> colours; // element colour records (kind 19), parallel to elements
+    std::vector<double> elements{};
+    std::vector<std::uint32_t> colours{}; // element colour records (kind 19), parallel to elements
 };
 
 class TechFixture : public KLineFixture {

@@ -1086,8 +1086,9 @@ TEST_F(RightPanel, OnlyTheLongShortPaneTakesAClickOnItsNameStrip)
         EXPECT_EQ(pane->GetTickList()->GetMode(), CDrawRStockTick::kModeIndex);
         m->OnLButtonDown(0, strip.left - 5, strip.top + 1, &view);
         EXPECT_EQ(frame.edits.size(), c.edits) << c.type;
-        if (c.edits)
+        if (c.edits) {
             EXPECT_EQ(frame.edits[0].second, 29856);
+        }
         // The pane asks what its list asks: the quotes of the market's indexes.
         int length = 0;
         EXPECT_NE(m->GetRequestData(nullptr, 2, &length, 0, 0, nullptr, nullptr), nullptr) << c.type;

@@ -329,7 +329,7 @@ TEST(ExSession, AFrameThatNeverCompletesEndsTheLinkAndIsLogged)
     for (int second = 1; second <= 59; ++second) {
         plat::test::advanceTestClock(1000);
         rig.Read(Str("bytes of no frame"));  // swallowed by the open frame
-        if (second % 10 == 0) EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 1) << second;
+        if (second % 10 == 0) { EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 1) << second; }
     }
     plat::test::advanceTestClock(2000);
     rig.Read(Str("bytes of no frame"));

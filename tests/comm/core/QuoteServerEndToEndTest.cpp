@@ -274,8 +274,9 @@ TEST(QuoteServerEndToEnd, MarkerNumberAndLoginVariants)
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen[0].marker, c.marker) << c.flags;
         EXPECT_EQ(CommGetU16(seen[0].payload.data() + 18), c.loginFlags) << c.flags;
-        if (c.flags & kCommFlagLoginVariant2)
+        if (c.flags & kCommFlagLoginVariant2) {
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(seen[0].payload.data() + 84)), "demo");
+        }
     }
 }
 

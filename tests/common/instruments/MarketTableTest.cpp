@@ -451,7 +451,7 @@ TEST(RankingCommands, MapBothWaysWithinTheirRunsOnly)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RankingCommandOfCategory(c.category), c.ranking) << c.category;
-        if (c.ranking) EXPECT_EQ(CategoryOfRankingCommand(c.ranking), c.category) << c.ranking;
+        if (c.ranking) { EXPECT_EQ(CategoryOfRankingCommand(c.ranking), c.category) << c.ranking; }
     }
     for (int id : {27107, 27189, 27198, 33599, 33720, 26727}) EXPECT_EQ(CategoryOfRankingCommand(id), 0) << id;
 }

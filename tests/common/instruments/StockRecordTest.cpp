@@ -324,7 +324,7 @@ TEST(KtStockPosArray, KeysHashIntoTheFixedRange)
     ASSERT_EQ(table.Init(1000), 1);
     int stored = 0, refused = 0;
     for (int n = 0; n < 200; ++n) {
-        char code[8];
+        char code[12];
         std::snprintf(code, sizeof code, "%06d", 600000 + n);
         const CodeInfo key(0x1101, code);
         const bool fits = CKtStockPosArray::HashText(std::string_view(key.code, 6)) % 999999 < 1000;

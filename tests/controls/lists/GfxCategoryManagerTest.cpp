@@ -33,7 +33,7 @@ protected:
     void ByGroup()
     {
         CGfxCategoryManager* m = list.GetCategoryManager();
-        m->m_itemCategorizer = [this](CGfxCategoryManager& manager, std::uintptr_t data) {
+        m->m_itemCategorizer = [](CGfxCategoryManager& manager, std::uintptr_t data) {
             const std::string group = data == 1 ? "A" : data == 4 ? "C" : "B";
             int index = manager.FindTextCategory(group);
             if (index < 0)

@@ -31,7 +31,7 @@ protected:
         ListTest::TearDown();
     }
     // Columns "c1".."cn"; the first `shown` of them shown.
-    void Setup(int n, int shown, const std::string& name = "选")
+    void SetUpColumns(int n, int shown, const std::string& name = "选")
     {
         auto columns = MakeColumns(n, 120);
         list.SetupList(columns, name, true, 17, false);
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(GfxColumnDialogsTest, AddingThreeSelectedColumnsAppendsThemInReverseAndOkShowsThem)
 {
-    Setup(5, 2);
+    SetUpColumns(5, 2);
     std::vector<std::string> shown;
     plat::pushModalAnswer([&](const plat::ModalRequest& r) {
         auto* dlg = DialogOf<CGfxCustomizeColumnDlg>(r);
@@ -84,7 +84,7 @@ TEST_F(GfxColumnDialogsTest, AddingThreeSelectedColumnsAppendsThemInReverseAndOk
 
 TEST_F(GfxColumnDialogsTest, RestoringDefaultsEndsWithOkForgetsTheSavedLayoutAndKeepsTheColumns)
 {
-    Setup(4, 3);
+    SetUpColumns(4, 3);
     list.GetColumnManager()->SaveIfNamed(list);
     const std::string ini = path("Setting/Gfx-Column.ini");
     ASSERT_NE(plat::profile::readString("GfxLists\\选", "DefColId 1", "", ini), "");
@@ -107,7 +107,7 @@ TEST_F(GfxColumnDialogsTest, RestoringDefaultsEndsWithOkForgetsTheSavedLayoutAnd
 
 TEST_F(GfxColumnDialogsTest, AnEmptyShownListShowsTheMessageAndTheDialogStaysOpen)
 {
-    Setup(2, 2);
+    SetUpColumns(2, 2);
     std::string message;
     bool stillOpen = false;
     plat::pushModalAnswer([&](const plat::ModalRequest& r) {
@@ -132,7 +132,7 @@ TEST_F(GfxColumnDialogsTest, AnEmptyShownListShowsTheMessageAndTheDialogStaysOpe
 
 TEST_F(GfxColumnDialogsTest, MovingAShownColumnUpAndDown)
 {
-    Setup(3, 3);
+    SetUpColumns(3, 3);
     plat::pushModalAnswer([&](const plat::ModalRequest& r) {
         auto* dlg = DialogOf<CGfxCustomizeColumnDlg>(r);
         if (!dlg)
@@ -161,7 +161,7 @@ protected:
 
 TEST_F(GfxColumnDialogsTest, WidthsGoInCharactersOfTheAverageWidth)
 {
-    Setup(2, 2);
+    SetUpColumns(2, 2);
     SixPixelFormatDlg dlg(&list);
     dlg.m_pManager = list.GetColumnManager();
     plat::pushModalAnswer([&](const plat::ModalRequest&) {
@@ -187,7 +187,7 @@ TEST_F(GfxColumnDialogsTest, WidthsGoInCharactersOfTheAverageWidth)
 
 TEST_F(GfxColumnDialogsTest, CancelLeavesTheListsDefinitionsAsTheyWere)
 {
-    Setup(2, 2);
+    SetUpColumns(2, 2);
     plat::pushModalAnswer([&](const plat::ModalRequest& r) {
         auto* dlg = DialogOf<CGfxFormatColumnDlg>(r);
         if (!dlg)
@@ -241,7 +241,7 @@ protected:
 
 TEST_F(GfxColumnDialogsTest, AnAverageWidthBelowOneCountsAsOne)
 {
-    Setup(1, 1);
+    SetUpColumns(1, 1);
     ZeroWidthFormatDlg dlg(&list);
     dlg.m_pManager = list.GetColumnManager();
     plat::pushModalAnswer([&](const plat::ModalRequest&) {

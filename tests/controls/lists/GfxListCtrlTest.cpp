@@ -323,8 +323,9 @@ TEST_F(GfxListCtrlTest, FitTextCutsWholeCharactersBeforeTheDots)
         const std::string head = fit.substr(0, fit.size() - 3);
         EXPECT_EQ(head.size() % 3, 0u) << width;  // whole three-byte characters
         EXPECT_EQ(name.compare(0, head.size(), head), 0) << width;
-        if (!head.empty())
+        if (!head.empty()) {
             EXPECT_LE(dc.getTextExtent(fit).cx + 2, width) << width;
+        }
     }
 }
 

@@ -411,8 +411,9 @@ TEST(HostCallbacksTest, TheLibrarysOwnPairFreesWhatTheProgramMade)
         formula::DefaultHostFree(made, c.kind);
         void* own = formula::DefaultHostAlloc(c.argument, c.kind);
         ASSERT_NE(own, nullptr) << c.kind;
-        if (c.kind == kHostValueArray)
+        if (c.kind == kHostValueArray) {
             EXPECT_EQ(HostValueArrayCount(own), 5);
+        }
         ::HostFree(own, c.kind);
     }
     EXPECT_EQ(blocks.size(), 4u);

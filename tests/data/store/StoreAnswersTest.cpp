@@ -40,7 +40,7 @@ std::vector<uint8_t> Quote(int32_t open, int32_t high, int32_t low, int32_t last
 
 std::string Code6(int i)
 {
-    char text[8];
+    char text[12];
     std::snprintf(text, sizeof text, "%06d", 600000 + i);
     return text;
 }

@@ -49,7 +49,7 @@ TEST_F(OutputTest, TheNameGetsTheFolderAndOneOfTheThreeExtensions)
         const int result = dialog.DoModal();
         const std::string expected = c.file[0] == 0 ? "" : c.file[0] == '/' ? c.file : folder + c.file;
         EXPECT_EQ(result, expected.empty() ? plat::IDCANCEL : plat::IDOK) << c.typed;
-        if (!expected.empty()) EXPECT_EQ(dialog.m_strFileName, expected) << c.typed;
+        if (!expected.empty()) { EXPECT_EQ(dialog.m_strFileName, expected) << c.typed; }
         if (c.box) {
             ASSERT_FALSE(script.boxes.empty()) << c.typed;
             EXPECT_EQ(script.boxes[0], c.box) << c.typed;

@@ -235,8 +235,8 @@ TEST_F(SelStockTest, TheFamilyChooserGivesTheFirstExchangeOfAFamily)
         ASSERT_EQ(dialog.DoModal(), plat::IDOK) << c.name;
         EXPECT_EQ(dialog.m_strName, c.name);
         EXPECT_EQ(dialog.m_nMarket, c.market) << c.name;
-        if (c.row == 1) EXPECT_EQ(exchanges, std::vector<std::string>{"上海黄金交易所"});
-        if (c.row == 0) EXPECT_EQ(exchanges, std::vector<std::string>{"外汇"});
+        if (c.row == 1) { EXPECT_EQ(exchanges, std::vector<std::string>{"上海黄金交易所"}); }
+        if (c.row == 0) { EXPECT_EQ(exchanges, std::vector<std::string>{"外汇"}); }
     }
 }
 

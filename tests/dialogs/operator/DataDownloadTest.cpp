@@ -302,7 +302,7 @@ TEST_F(DownloadTest, TheOperationsFollowTheModeAndTodaysFilesInstallWhenComplete
             }
     EXPECT_EQ(checked, std::size(expected));
     for (const auto& r : all)
-        if (r.item == 0) EXPECT_STREQ(r.text, "------------------------------------------------------");
+        if (r.item == 0) { EXPECT_STREQ(r.text, "------------------------------------------------------"); }
 
     CDataDownload& w = Open();
     GetDataDownloadShared().todayPath = (dir / "today").string() + "/";

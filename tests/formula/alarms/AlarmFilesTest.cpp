@@ -14,17 +14,6 @@ using namespace formula;
 namespace formulatest {
 namespace {
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 class AlarmFilesTest : public AlarmTest {
 protected:
     AlarmStockResolver Resolver()

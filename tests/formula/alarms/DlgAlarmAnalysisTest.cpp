@@ -94,7 +94,7 @@ protected:
     std::string Time(int hhmm) const
     {
         char text[16];
-        std::snprintf(text, sizeof text, "%02d-%02d %02d:%02d", today.month, today.day, hhmm / 100, hhmm % 100);
+        std::snprintf(text, sizeof text, "%02d-%02d %02d:%02d", today.month % 100, today.day % 100, hhmm / 100 % 100, hhmm % 100);
         return text;
     }
 

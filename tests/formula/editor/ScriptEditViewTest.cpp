@@ -208,8 +208,9 @@ TEST_F(ScriptEditViewTest, TheWordUnderTheMouseGivesItsHelpAndItsRange)
     EXPECT_EQ(view->GetTextAtPoint(2, plat::Point{at.x, at.y + 200}, &start, &end), "");
     // A mouse move over a function asks the help tip.
     view->send(plat::WM_MOUSEMOVE, 0, plat::makeLParam(at.x, at.y));
-    if (!view->GetHelpText("MA").empty())
+    if (!view->GetHelpText("MA").empty()) {
         EXPECT_NE(view->HelpTip(), nullptr);
+    }
 }
 
 } // namespace

@@ -117,9 +117,10 @@ TEST(DornFileTest, ATradingSystemHasNoValueBlockAndStaysInsideTheFile)
     const std::vector<uint8_t> whole = DornFileOf({DornRecord(system)});
     for (size_t cut = 24; cut < whole.size(); ++cut) {
         std::optional<DornFile> part = ParseDornFile(std::vector<uint8_t>(whole.begin(), whole.begin() + cut));
-        if (part)
+        if (part) {
             for (const DornExpress& r : part->records)
                 EXPECT_LE(r.block4.data() + r.block4.size(), part->bytes.data() + part->bytes.size()) << cut;
+        }
     }
 }
 

@@ -294,8 +294,9 @@ TEST_F(ExchEngineTest, ARunInWhichNoStockHadBarsFailsForWantOfDataInsteadOfRepor
         ASSERT_EQ(Run(*test), formula::kRunStopped);
         ASSERT_FALSE(notices.got.empty());
         EXPECT_EQ(notices.got.back().first, c.ending);
-        if (c.ending == formula::kExchFailed)
+        if (c.ending == formula::kExchFailed) {
             EXPECT_EQ(notices.got.back().second, formula::kExchNoData);
+        }
     }
 }
 

@@ -115,11 +115,13 @@ struct RecordingMenuServices : MenuCommandServices {
         if (!programStarts && error) *error = "missing";
         return programStarts;
     }
-    // A name is found in the folder named here (empty: nowhere).
-    std::string FindProgram(const std::string& name) override
+    // The names asked for, in order; the first is found in the folder named here (empty: none is).
+    std::string FindProgram(const std::vector<std::string>& names) override
     {
-        calls.push_back("find " + name);
-        return programFolder.empty() ? std::string() : programFolder + name;
+        std::string call = "find";
+        for (const std::string& name : names) call += " " + name;
+        calls.push_back(call);
+        return programFolder.empty() || names.empty() ? std::string() : programFolder + names.front();
     }
     std::string programFolder = "/opt/tools/";
     bool programStarts = false;

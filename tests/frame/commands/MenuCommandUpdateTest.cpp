@@ -227,7 +227,7 @@ TEST_F(MenuUpdateTest, ListsWithNothingToListShowTheirPlaceholderGreyed)
             EXPECT_EQ(popup.items()[0].text, c.shown) << c.name;
             EXPECT_EQ(popup.items()[0].id, c.placeholder) << c.name;
             EXPECT_NE(popup.items()[0].flags & plat::MF_GRAYED, 0u) << c.name;
-            if (!c.wholePopup) EXPECT_EQ(popup.items()[1].id, 30005u) << c.name;
+            if (!c.wholePopup) { EXPECT_EQ(popup.items()[1].id, 30005u) << c.name; }
         }
     }
 }
@@ -299,7 +299,7 @@ TEST_F(MenuUpdateTest, TheStandInsTablesGiveTheRankingMenusNamedItemsWithTheirCo
                       c.placeholder == 30048 ? 0x1000u : 0x2000u)
                 << item.text;
             // The Hong Kong rankings keep clear of the tool commands (27198 opens the replay panel).
-            if (c.placeholder == 30049) EXPECT_TRUE(item.id < 26201 || item.id > 28401) << item.text;
+            if (c.placeholder == 30049) { EXPECT_TRUE(item.id < 26201 || item.id > 28401) << item.text; }
             ids.insert(item.id);
         }
         EXPECT_EQ(ids.size(), std::size_t(std::count_if(c.texts.begin(), c.texts.end(), [](const std::string& t) {

@@ -3,6 +3,7 @@
 // double-chart refusal, the update notes' address and the interval report's dates.
 #include "frame/commands/MenuCommandTestSupport.h"
 
+#include "app/mainframe/FilterMenuPath.h"
 #include "app/mainframe/FrameMessages.h"
 #include "chart/objects/KtRequest.h"
 #include "common/settings/IniFile.h"
@@ -68,7 +69,7 @@ TEST_F(MenuToolTest, ATemplateMissingFromTheFileChangesNoColourButIsStoredAndRef
     const plat::Color before = colour ? colour->crColor : 0;
     const int refreshes = CKtChildFrame::GetRefreshCount();
     Command(30075);
-    if (colour) EXPECT_EQ(colour->crColor, before);
+    if (colour) { EXPECT_EQ(colour->crColor, before); }
     EXPECT_EQ(IniGetStringDef("页面风格", "配色模板", "", Setting("windowstyle.ini")), "黑色经典");
     EXPECT_GT(CKtChildFrame::GetRefreshCount(), refreshes);
 }
@@ -271,27 +272,34 @@ TEST_F(MenuToolTest, UpdateNotesOpenOnlyABareHostInTheProgramsOwnPage)
     }
 }
 
-// The calculator is looked for first (program folder, then PATH); a missing one or one that
-// can't start is told in the user's words, without the system's error text.
+// The calculator is looked for first (program folder, then PATH): the one the settings name, else
+// the desktops' usual ones in turn; a missing one (every name tried) or one that can't start is
+// told in the user's words, without the system's error text.
 TEST_F(MenuToolTest, AMissingCalculatorIsReported)
 {
+    const std::string all = "gnome-calculator kcalc qalculate-gtk galculator mate-calc xcalc";
     const struct {
+        const char* setting;
         const char* folder;
         bool starts;
         std::vector<std::string> calls;
         const char* box;
     } cases[] = {
-        {"", false, {"find gnome-calculator"}, "没有找到计算器程序“gnome-calculator”，请先安装计算器。"},
-        {"/opt/tools/", false, {"find gnome-calculator", "start /opt/tools/gnome-calculator"},
+        {"", "", false, {"find " + all},
+         "没有找到计算器程序“gnome-calculator、kcalc、qalculate-gtk、galculator、mate-calc、xcalc”，请先安装计算器。"},
+        {"", "/opt/tools/", false, {"find " + all, "start /opt/tools/gnome-calculator"},
          "计算器程序“/opt/tools/gnome-calculator”无法启动。"},
-        {"/opt/tools/", true, {"find gnome-calculator", "start /opt/tools/gnome-calculator"}, nullptr},
+        {"", "/opt/tools/", true, {"find " + all, "start /opt/tools/gnome-calculator"}, nullptr},
+        {"speedcrunch", "", false, {"find speedcrunch"}, "没有找到计算器程序“speedcrunch”，请先安装计算器。"},
+        {"speedcrunch", "/opt/tools/", true, {"find speedcrunch", "start /opt/tools/speedcrunch"}, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.folder);
+        SCOPED_TRACE(std::string(c.setting) + " in " + c.folder);
         menuServices.calls.clear();
         boxes.clear();
         menuServices.programFolder = c.folder;
         menuServices.programStarts = c.starts;
+        IniWriteString("选项", "计算器程序", c.setting, GetFilterMenuCfgPath());
         Command(29815);
         EXPECT_EQ(menuServices.calls, c.calls);
         if (c.box) {

@@ -144,7 +144,7 @@ TEST_F(ToolCommandTest, ServicePageOpensOnlyWebLinks)
         WriteSetting("userCheckAddr.cfg", std::string("[service]\nUrl=") + c.url + "\n");
         Command(30451);
         EXPECT_EQ(menuServices.calls.size(), c.opened ? 1u : 0u) << c.url;
-        if (c.opened && !menuServices.calls.empty()) EXPECT_EQ(menuServices.calls[0], std::string("url ") + c.url);
+        if (c.opened && !menuServices.calls.empty()) { EXPECT_EQ(menuServices.calls[0], std::string("url ") + c.url); }
     }
 }
 
@@ -298,7 +298,7 @@ TEST_F(ToolCommandTest, TechnicalPeriodReachesTheTechnicalPaneOfAKLinePage)
         page.received.clear();
         EXPECT_EQ(frame->send(0x464, c.period, 0), 1);
         ASSERT_EQ(pane.hostMessages.size(), c.toPane) << c.kind << " " << c.period;
-        if (c.toPane) EXPECT_EQ(pane.hostMessages[0], std::make_pair(std::uintptr_t(parent), std::intptr_t(9)));
+        if (c.toPane) { EXPECT_EQ(pane.hostMessages[0], std::make_pair(std::uintptr_t(parent), std::intptr_t(9))); }
         ASSERT_EQ(page.received.size(), 1u);
         EXPECT_EQ(page.received[0].l >> 16, plat::LParam(c.period - 29843));
     }

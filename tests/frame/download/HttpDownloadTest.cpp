@@ -171,7 +171,7 @@ TEST(HttpDownload, ADownloadHandsTheBodyToALiveWindowOnly)
     EnsureApp();
     LoopbackHttpServer server;
     Receiver receiver;
-    ASSERT_TRUE(receiver.create({.className = "Receiver"}));
+    ASSERT_TRUE(receiver.create({.className = "Receiver", .text = {}, .rect = {}}));
     HttpResult result;
     std::string error;
     EXPECT_EQ(HttpDownLoad(server.url("/hello").c_str(), "", "", 10001, 0, receiver.id(), receiver.message, result, error), 0);
@@ -284,7 +284,7 @@ TEST_F(HttpWorkerTest, StartedDownloadsReachTheWindow)
     EnsureApp();
     LoopbackHttpServer server;
     Receiver receiver;
-    ASSERT_TRUE(receiver.create({.className = "Receiver"}));
+    ASSERT_TRUE(receiver.create({.className = "Receiver", .text = {}, .rect = {}}));
     ASSERT_TRUE(StartHttpDownload(server.url("/hello"), "", "", 10001, 0, receiver.id(), receiver.message));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (receiver.got.empty() && std::chrono::steady_clock::now() < deadline)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace ktbasemainframetest_local {
@@ -81,7 +83,7 @@ protected:
         FormulaParamInfo r;
         r.market = market;
         r.second = std::int32_t(kind);
-        std::strncpy(r.code, code, sizeof r.code);
+        std::memcpy(r.code, code, std::min(std::strlen(code), sizeof r.code));  // six bytes, no terminator
         return r;
     }
     static std::vector<std::string> Codes(const std::vector<StockUserInfo*>& list)

@@ -212,7 +212,7 @@ TEST_F(DragRequestTest, TheInfoItemKeyFollowsTheExchange)
         bool found = false;
         for (const SentPacket& p : sent)
             found = found || std::string(p.bytes.begin(), p.bytes.end()).find(expected) != std::string::npos;
-        if (!expected.empty()) EXPECT_TRUE(found) << c.code;
+        if (!expected.empty()) { EXPECT_TRUE(found) << c.code; }
         page.stock = nullptr;
     }
     drag->setActiveView(nullptr, false);

@@ -107,7 +107,7 @@ TEST(AnswerRecords, EachMainAnswerKindIsRefusedWhenItsCountedRecordsAreNotAllThe
         const Bytes b = c.make();
         const std::string why = CutAnswerReason(b.data(), b.size());
         EXPECT_EQ(!why.empty(), c.refused) << c.name << ": " << why;
-        if (c.refused) EXPECT_NE(why.find("refused"), std::string::npos) << c.name;
+        if (c.refused) { EXPECT_NE(why.find("refused"), std::string::npos) << c.name; }
     }
 }
 

@@ -32,8 +32,9 @@ TEST(HyperToolBar, PlacesListsAndOfferedFaces)
     EXPECT_EQ(rig.bar->GetFontList()->getCount(), int(faces.size()));
     for (const std::string& face : faces) EXPECT_GE(rig.bar->GetFontList()->findStringExact(-1, face), 0) << face;
     for (const std::string& family : plat::Font::installedFamilies())
-        if (std::find(faces.begin(), faces.end(), family) == faces.end())
+        if (std::find(faces.begin(), faces.end(), family) == faces.end()) {
             EXPECT_LT(rig.bar->GetFontList()->findStringExact(-1, family), 0) << family;
+        }
     EXPECT_FALSE(rig.bar->CreateToolBar(469, rig.editor.get(), &rig.placeholder));
 }
 

@@ -531,10 +531,11 @@ TEST_F(InfoSendTest, AHeadListMustHoldWholeHeadsOfTheUsersOwn)
         Bytes data(16, 0);
         for (const Bytes& h : heads) data.insert(data.end(), h.begin(), h.end());
         data.resize(data.size() + extra, 0);
-        Bytes answer(request.begin(), request.begin() + 420);
+        Bytes answer(420 + data.size());
+        std::copy(request.begin(), request.begin() + 420, answer.begin());
         const std::uint32_t n = std::uint32_t(data.size());
         std::memcpy(answer.data() + 416, &n, 4);
-        answer.insert(answer.end(), data.begin(), data.end());
+        std::copy(data.begin(), data.end(), answer.begin() + 420);
         return answer;
     };
     Bytes invalid = Head("bad", 20240101, 0);

@@ -208,7 +208,7 @@ TEST(Utf8Text, TextFileEncodingAndWhetherItReadWhole)
         EXPECT_EQ(read.text, c.text) << c.name;
         EXPECT_EQ(plat::textFileToUtf8(c.bytes), c.text) << c.name;
         // What reads whole is written back byte for byte.
-        if (c.whole) EXPECT_EQ(plat::encodeTextFile(read.text, read.encoding), c.bytes) << c.name;
+        if (c.whole) { EXPECT_EQ(plat::encodeTextFile(read.text, read.encoding), c.bytes) << c.name; }
     }
 }
 

@@ -202,7 +202,7 @@ TEST_F(CommonDialogTest, APrinterNoteShowsOnItsOwnLineInBothPrintDialogs) {
       ASSERT_EQ(at != shown.end(), !given.empty()) << setupOnly;
       if (at == shown.end()) continue;
       for (const ShownControl& other : shown)
-        if (&other != &*at) EXPECT_FALSE(Overlap(other.rect, at->rect)) << other.text << " covers the note";
+        if (&other != &*at) { EXPECT_FALSE(Overlap(other.rect, at->rect)) << other.text << " covers the note"; }
     }
   }
 }

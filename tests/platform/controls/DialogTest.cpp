@@ -218,7 +218,7 @@ TEST_F(DialogTest, AGbkByteLimitCountsTwoBytesForAChineseCharacter) {
     EXPECT_EQ(limit, 4) << c.name;
     EXPECT_EQ(r, c.ok ? IDOK : IDCANCEL) << c.name;
     EXPECT_EQ(box, c.ok ? "" : "请输入不超过 4 个字符。") << c.name;
-    if (c.ok) EXPECT_EQ(dlg.name, c.name);
+    if (c.ok) { EXPECT_EQ(dlg.name, c.name); }
   }
 }
 

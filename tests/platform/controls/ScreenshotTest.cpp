@@ -135,7 +135,7 @@ TEST(MessageBoxTest, ButtonsOfEachTypeAndTheirResults) {
     });
     int expected = c.ids.size() == 1 ? IDOK : (std::find(c.ids.begin(), c.ids.end(), IDCANCEL) != c.ids.end() ? IDCANCEL : 0);
     int r = messageBox(nullptr, "x", "t", c.type);
-    if (expected) EXPECT_EQ(r, expected) << c.type;
+    if (expected) { EXPECT_EQ(r, expected) << c.type; }
   }
   clearModalAnswers();
 }

@@ -179,7 +179,7 @@ TEST(ForeignWindowTest, AnEmbeddedWindowOutlivesItsTopLevelMadeAnewUnderXvfb) {
   Xvfb x;
   if (!x.start()) GTEST_SKIP() << "Xvfb is not installed or did not start; the embedding test needs it";
   // In a child frame and in a docked bar (the order bar of the trading client is one).
-  for (const QString where : {QString("frame"), QString("bar")}) {
+  for (const QString& where : {QString("frame"), QString("bar")}) {
     QProcess client;
     const QString id = startClient(client, x);
     ASSERT_FALSE(id.isEmpty());

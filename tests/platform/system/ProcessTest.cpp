@@ -276,4 +276,50 @@ TEST(FindProgram, TheProgramFolderThenThePathAndOnlyRunnableFiles)
     fs::current_path(cwd);
 }
 
+// The calculator chooser: the first of the desktops' calculators a folder of PATH has as a
+// runnable file wins, whatever folder it is in; a folder of that name or a file without the
+// execute bit is passed over; none found gives an empty path.
+TEST(FindFirstProgram, TheFirstCalculatorOfTheListThatIsThere)
+{
+    namespace fs = std::filesystem;
+    const std::vector<std::string>& calculators = desktopCalculators();
+    ASSERT_EQ(calculators, (std::vector<std::string>{"gnome-calculator", "kcalc", "qalculate-gtk", "galculator",
+                                                     "mate-calc", "xcalc"}));
+    const struct {
+        const char* label;
+        std::vector<std::string> stubs;  // folder/name; a trailing '-' leaves out the execute bit, '/' makes a folder
+        std::string found;               // relative to the fake root; empty: none
+    } cases[] = {
+        {"none at all", {}, ""},
+        {"only the last", {"b/xcalc"}, "b/xcalc"},
+        {"the list's order beats PATH's", {"a/xcalc", "b/kcalc"}, "b/kcalc"},
+        {"the first folder of PATH for one name", {"a/galculator", "b/galculator"}, "a/galculator"},
+        {"the first choice", {"b/gnome-calculator", "a/kcalc", "a/xcalc"}, "b/gnome-calculator"},
+        {"not runnable, then a folder", {"a/gnome-calculator-", "a/kcalc/", "b/mate-calc"}, "b/mate-calc"},
+        {"nothing runnable", {"a/qalculate-gtk-", "b/xcalc/"}, ""},
+    };
+    const char* saved = std::getenv("PATH");
+    const std::string keep = saved ? saved : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        fs::create_directories(dir / "a");
+        fs::create_directories(dir / "b");
+        for (std::string stub : c.stubs) {
+            if (stub.back() == '/') {
+                fs::create_directories(dir / stub);
+                continue;
+            }
+            const bool runnable = stub.back() != '-';
+            if (!runnable) stub.pop_back();
+            std::ofstream(dir / stub) << "#!/bin/sh\n";
+            fs::permissions(dir / stub, runnable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
+        }
+        ::setenv("PATH", ((dir / "a") + ":" + (dir / "b")).c_str(), 1);
+        EXPECT_EQ(findFirstProgram(calculators, ""), c.found.empty() ? std::string() : dir / c.found);
+    }
+    ::setenv("PATH", keep.c_str(), 1);
+    EXPECT_EQ(findFirstProgram({}, ""), "");
+}
+
 }  // namespace

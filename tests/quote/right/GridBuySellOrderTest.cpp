@@ -70,7 +70,7 @@ protected:
         std::unique_ptr<std::uint8_t[]> packet(reinterpret_cast<std::uint8_t*>(
             panel.send(RightPanelParentMessage(), kOrderBookPanelId, reinterpret_cast<plat::LParam>(&record))));
         if (!packet) {
-            if (panelId == 40031) EXPECT_EQ(length, 0);
+            if (panelId == 40031) { EXPECT_EQ(length, 0); }
             return {};
         }
         return std::vector<std::uint8_t>(packet.get(), packet.get() + length);

@@ -38,7 +38,7 @@ public:
     struct Call {
         std::string name;
         std::uint32_t flags = 0;
-        plat::Point point;
+        plat::Point point{};
     };
     std::vector<Call> m_ayCalls;
     int CountCalls(const std::string& name) const
@@ -142,7 +142,7 @@ protected:
             stocks.push_back(stock);
         }
         tree().expand(block, plat::TVE_EXPAND);
-        if (writeFile) EXPECT_TRUE(ReplaceBlockStocks(name, stocks));
+        if (writeFile) { EXPECT_TRUE(ReplaceBlockStocks(name, stocks)); }
         writes = 0;
         return block;
     }

@@ -281,8 +281,9 @@ TEST(LiveMarket, PushesCarryTheInstrumentsThatChangedOnABeatOfTheirOwn)
             EXPECT_GT(r.volume, before.volume) << "a change is a deal";
             EXPECT_LT(std::abs(r.last - before.last), std::max(before.last / 200, 20)) << "a small step";
             EXPECT_LT(std::abs(r.last - r.prevClose), r.prevClose / 10);
-            if (!IsIndex(r.market))
+            if (!IsIndex(r.market)) {
                 EXPECT_LT(r.bid, r.ask);
+            }
             deals.insert(r.deal);
             seen[key] = r;
             lastChange[key] = tick;

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace infopageaddresstest_local {
@@ -75,7 +77,7 @@ protected:
         formula::FormulaParamInfo r;
         r.first = 96;
         r.market = market;
-        std::strncpy(r.code, code, sizeof r.code);
+        std::memcpy(r.code, code, std::min(std::strlen(code), sizeof r.code));  // six bytes, no terminator
         page->SetCurrentCode(&r);
     }
     // Runs the action and waits for the view to show the answer.

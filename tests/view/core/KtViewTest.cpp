@@ -7,6 +7,7 @@
 #include "view/core/KtView.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ formula::FormulaParamInfo Record(int kind, std::uint16_t market = 0, const char*
     formula::FormulaParamInfo r;
     r.first = kind;
     r.market = market;
-    std::strncpy(r.code, code, sizeof r.code);
+    std::memcpy(r.code, code, std::min(std::strlen(code), sizeof r.code));  // six bytes, no terminator
     return r;
 }
 

@@ -298,8 +298,9 @@ TEST_F(DataArrival, AFormulaPickedForAChartOpensItsSubChartOrMarksTheMainChart)
                 ++shown;
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(tech->GetPanes().size(), c.ownPane ? panes + 1 : panes);
-        if (c.kind == 4)
+        if (c.kind == 4) {
             EXPECT_TRUE(tech->GetPanes().front()->GetObjCount() > 1) << "the main chart holds the system";
+        }
         page.reset();
         data->GetVarMap1()->RemoveKey(FormulaTypedName(&formula));
     }

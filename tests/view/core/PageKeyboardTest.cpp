@@ -392,6 +392,6 @@ TEST_F(PageKeys, TheCursorFollowsTheDrawingToolAndTheMouseMode)
         EXPECT_TRUE(page->OnSetCursor());
         const plat::Cursor shown = plat::getCursor();
         EXPECT_EQ(shown.standardId(), c.standard) << c.tool << " " << c.mode;
-        if (!c.standard) EXPECT_EQ(shown.hotSpot(), c.hotSpot) << c.tool << " " << c.mode;
+        if (!c.standard) { EXPECT_EQ(shown.hotSpot(), c.hotSpot) << c.tool << " " << c.mode; }
     }
 }

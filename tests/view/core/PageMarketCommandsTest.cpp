@@ -229,7 +229,7 @@ TEST_F(PageMarketCommands, TheBlockManagersTabTextMustNameABlockFileInTheFolder)
         page->OnMarketCommand(26236);
         EXPECT_EQ(page->managerModes, std::vector<int>{8}) << c.tab;
         EXPECT_EQ(page->opened.size(), c.opens ? 1u : 0u) << c.tab;
-        if (c.opens) EXPECT_EQ(page->opened[0].record.GetName(), c.tab);
+        if (c.opens) { EXPECT_EQ(page->opened[0].record.GetName(), c.tab); }
         EXPECT_EQ(table.GetShownRequest()->GetName(), c.tableName) << c.tab;
         page->SetHostedTable(nullptr);
     }

@@ -198,7 +198,7 @@ TEST_F(PageRequests, ThePanelViewLinkedToAPageAddsItsRequestToThePagesBatch)
             << c.what;
         EXPECT_EQ(Collected(buffers, lengths), c.collected) << c.what;
         // The panel asks with the page's serial: its answers belong to the page's round.
-        if (manager && !c.collected.empty()) EXPECT_EQ(manager->serials, (std::vector<std::uint8_t>{9})) << c.what;
+        if (manager && !c.collected.empty()) { EXPECT_EQ(manager->serials, (std::vector<std::uint8_t>{9})) << c.what; }
         chart->SetLinkedPage(nullptr);
         right->SetLinkedPage(nullptr);
         other->SetLinkedPage(nullptr);

@@ -234,7 +234,7 @@ TEST_F(PageSplitTest, ARefreshOfAPageThatIsNotActivePassesZeros)
     page->RefreshPage(28704, 7);
     ASSERT_EQ(probe->calls.size(), 2u);
     EXPECT_EQ(probe->calls[0], (std::pair<int, int>{0, 0}));
-    if (page->IsOwnerPageValid()) EXPECT_EQ(probe->calls[1], (std::pair<int, int>{28704, 7}));
+    if (page->IsOwnerPageValid()) { EXPECT_EQ(probe->calls[1], (std::pair<int, int>{28704, 7})); }
 }
 
 TEST_F(PageSplitTest, PaneTests)

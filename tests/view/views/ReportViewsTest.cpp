@@ -23,6 +23,7 @@
 #include "view/views/ViewSortReport.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace report_views_local {
 
@@ -507,7 +508,8 @@ TEST_F(ReportViewsTest, ReleasingTheInsertionMenusBeforeTheyExistChangesNothing)
 // A page that answers a request of its own.
 class RequestingPage : public CViewCutPage {
 public:
-    std::vector<std::uint8_t> request{0x01, 0x02, 0x03, 0x04};
+    static constexpr std::uint8_t kRequest[] = {0x01, 0x02, 0x03, 0x04};
+    std::vector<std::uint8_t> request{std::begin(kRequest), std::end(kRequest)};
     int asked = 0;
     std::uint8_t* BuildRequest(StockUserInfo**, std::uint8_t, int* length, int, int, std::vector<std::uint8_t*>*,
                                std::vector<std::uint16_t>*) override
