@@ -192,6 +192,7 @@ void CDrawRStockTick::ResetTicks()
     m_nLastCount = 0;
     m_nBidRef = m_nAskRef = 0;
     m_nLastMinute = 0;
+    m_rowMinutes.clear();
     m_nLastTime = 0;
     m_nLastSecond = 0;
 }
@@ -406,7 +407,11 @@ bool CDrawRStockTick::AddTick(const StockTick& tick, int line, plat::Dc* dc, std
         if (linePacket) {
             std::snprintf(buffer, sizeof buffer, " %02d", row + 1);
         } else if (!hongKong || timeFlag == kExactTimeFlag) {
-            if (tick.minuteIndex == m_nLastMinute && row > 0)
+            // Judged by the line above, not by the trade taken last: a line may be written in
+            // place, and a line-number row above names no minute.
+            const bool sameMinuteAbove = row > 0 && std::size_t(row - 1) < m_rowMinutes.size() &&
+                                         m_rowMinutes[std::size_t(row - 1)] == tick.minuteIndex;
+            if (sameMinuteAbove)
                 std::snprintf(buffer, sizeof buffer, "%-3s.%02d", "", int(tick.second));
             else
                 std::snprintf(buffer, sizeof buffer, "%02d:%02d", parts.hour, parts.minute);
@@ -419,6 +424,10 @@ bool CDrawRStockTick::AddTick(const StockTick& tick, int line, plat::Dc* dc, std
                           printable ? timeFlag : ' ');
         }
         SetCellText(0, row, buffer, dc);
+        if (m_rowMinutes.size() <= std::size_t(row))
+            m_rowMinutes.resize(std::size_t(row) + 1, kNoMinute);
+        // A line-number line names no minute for the line below it.
+        m_rowMinutes[std::size_t(row)] = linePacket ? kNoMinute : tick.minuteIndex;
         SetCellText(1, row, TickLongText(tick.price, ref, m_nPriceUnit, m_nDecimals), dc);
         if (m_nMode == kModeForeign || m_nMode == kModeForex) {
             const bool tooLow = IsInNegativeBlock(market) ? tick.price == 0 : tick.price < 1;
@@ -652,6 +661,7 @@ void CDrawRStockTick::TakeTickList(const std::uint8_t* p, int length, std::uint1
     m_nLastPrice = 0;
     m_nDataRows = 0;
     m_nLastMinute = -1;
+    m_rowMinutes.clear();
     StockTick tick;
     // A list cut to its newest ticks counts its first row from the trade before it, not from
     // the day's start.
@@ -681,6 +691,7 @@ void CDrawRStockTick::TakeHistoryTicks(const std::uint8_t* p, int length)
     const int count = WholeTickCount(p, length, kTickCountAt, kTicksAt);
     m_nDataRows = 0;
     m_nLastMinute = -1;
+    m_rowMinutes.clear();
     m_nLastTime = -1;
     m_nLastSecond = 0;
     m_nLastPrice = 0;

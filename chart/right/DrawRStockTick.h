@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "chart/right/DrawRTable.h"
 #include "chart/right/QuoteRecords.h"
@@ -74,6 +75,9 @@ private:
     std::int32_t m_nBidRef = 0;
     std::int32_t m_nAskRef = 0;
     std::int16_t m_nLastMinute = -1;
+    // The minute index each written line shows (kNoMinute for a line-number line).
+    static constexpr std::int16_t kNoMinute = -1;
+    std::vector<std::int16_t> m_rowMinutes;
     std::int32_t m_nLastTime = -1;
     std::int32_t m_nMode = -1;
     std::int16_t m_nLastSecond = 0;

@@ -9,6 +9,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "view/core/PageKeyKinds.h"
 
 #include <cstring>
 
@@ -131,6 +132,10 @@ void CViewCutPage::SetLinkedStock(const StockUserInfo* shown)
     // The panel keeps the stock table's record, never the chart's own copy.
     StockUserInfo* stock = FindStockByCodeInfo(&shown->key, false);
     if (!stock) return;
+    // The page's record names what its chart shows: F5 and the period keys open the
+    // instrument stepped to, not the one the page was opened with.
+    const int kind = m_currentCode.first;
+    if (!IsRightView() && (kind == kPageKindIntraday || kind == kPageKindKLine)) PutStockCode(m_currentCode, stock);
     for (const auto& [host, manager] : FollowingPanels()) {
         if (!PaneShowsOther(manager, stock)) continue;
         manager->SwitchStock(stock);

@@ -559,6 +559,40 @@ TEST_F(RightPanel, TickListAcceptsAndRejectsTrades)
     EXPECT_EQ(t->GetDataRowCount(), 2);
 }
 
+TEST_F(RightPanel, ATradeShowsOnlyItsSecondUnderALineOfItsOwnMinute)
+{
+    // Each trade goes to the line given (-1 appends); the time text is judged by the line above.
+    struct Step {
+        std::int16_t minute;
+        std::int8_t second;
+        int line;
+        std::uint16_t packet;
+        int row;
+        const char* time;
+    } steps[] = {
+        {1, 0, -1, 0x0A01, 0, "09:31"},
+        {1, 7, -1, 0x0A01, 1, "   .07"},
+        {2, 3, -1, 0x0A01, 2, "09:32"},
+        {2, 9, -1, 0x0A01, 3, "   .09"},
+        // Written below an empty line: the first one of its minute there, whatever came last.
+        {2, 20, 7, 0x0A01, 7, "09:32"},
+        // A line-number line names no minute, so the trade after it shows its clock time.
+        {3, 0, -1, 0x0B08, 4, " 05"},
+        {3, 30, -1, 0x0A01, 5, "09:33"},
+    };
+    auto t = TickList(shanghai, CDrawRStockTick::kModeStock);
+    t->SetVariant(2);
+    std::uint32_t volume = 1000;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.row);
+        volume += 500;
+        StockTick tick = Tick(s.minute, s.second, 10100 + s.second, volume, 10090, 10110);
+        tick.kind = 1;
+        ASSERT_TRUE(t->AddTick(tick, s.line, nullptr, 0, s.packet));
+        EXPECT_EQ(Cell(*t, 0, s.row), s.time);
+    }
+}
+
 TEST_F(RightPanel, TradeDirectionMarksTheLots)
 {
     struct Case {
