@@ -14,6 +14,7 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/frame/MdiFrame.h"
 #include "platform/controls/OwnerDraw.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/DcSelect.h"
@@ -260,9 +261,8 @@ plat::Rect CKtFloatWnd::ListRect() const
 plat::Rect CKtFloatWnd::CommentaryPlace() const
 {
     plat::Rect area = plat::workArea();
-    const plat::Window* program = parent();
-    while (program && program->parent()) program = program->parent();
-    if (program && program->exists()) {
+    const plat::MdiFrame* program = GetMainFrameWindow();
+    if (program && program->exists() && !program->isIconic()) {
         const plat::Rect main = program->windowRect();
         if (main.width() >= kWindowWidth && main.height() >= kWindowHeight) {
             area.left = std::max(area.left, main.left);
