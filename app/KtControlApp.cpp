@@ -1,6 +1,9 @@
 #include "app/KtControlApp.h"
 
+#include "app/ChildFrames.h"
 #include "app/CommandLineInfo.h"
+#include "chart/CutTechAnalysis.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "app/LookupShortcuts.h"
 #include "app/OstDayTip.h"
 #include "common/FolderBuilder.h"
@@ -24,6 +27,7 @@
 #include "platform/ui/Messages.h"
 #include "quote/resources/QuoteResources.h"
 #include "view/pagefile/KtDocManager.h"
+#include "view/ViewCutPage.h"
 #include "view/core/KeyTables.h"
 
 #include <atomic>
@@ -117,6 +121,12 @@ bool CKtControlApp::PreTranslateMessage(plat::Msg& msg) {
 
 bool CKtControlApp::OnIdle(long count) {
   plat::runIdleCommandUpdates();
+  if (CMainFrame* main = GetMainFrame(); main && main->exists()) {
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    CViewCutPage* page = frame && frame->isVisible() ? frame->GetActivePage() : nullptr;
+    CKtDrawObj* pane = page && page->isVisible() ? page->GetCurrentPane() : nullptr;
+    main->FollowChartWithDrawToolBar(dynamic_cast<CCutTechAnalysis*>(pane) || dynamic_cast<CCutStockTrend*>(pane));
+  }
   return false;
 }
 

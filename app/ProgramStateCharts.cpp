@@ -291,7 +291,7 @@ std::string BrokerTabText(CCutRBottom& pane, CViewCutPage& host)
     return std::to_string(tab) + '|' + std::to_string(brokers) + '|' + first + '|' + at;
 }
 
-// The panel's bottom tabs: "<text>,<x>,<y>" each, the screen centre of the tab for a click.
+// A page's bottom tabs: "<text>,<x>,<y>" each, the screen centre of the tab for a click.
 std::string RightTabsText(CViewCutPage& host)
 {
     COstCoolTab* strip = host.GetTabCtrl();
@@ -514,6 +514,8 @@ static void DescribeLastVolumes(std::string& out, CKtBase* page)
 void DescribeCharts(std::string& out, CViewCutPage* view)
 {
     DescribeRightPanel(out, view);
+    // The page's formula tabs under the chart, the same way.
+    AddStateLine(out, "formulatabs", view ? RightTabsText(*view) : std::string());
     CKtBase* page = view ? view->GetCurrentPane() : nullptr;
     DescribeCross(out, view, page);
     DescribePeriodBox(out, view, page);

@@ -14,6 +14,7 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/frame/MdiFrame.h"
 #include "platform/controls/OwnerDraw.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/DcSelect.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Input.h"
 #include "view/resources/ViewCursorResources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,6 +58,7 @@ constexpr int kCaptionBand = 20;
 
 COstBaseDialog* g_pCommentaryWindow = nullptr;
 int g_packetsOffered = 0;
+bool g_closedByUser = false;
 std::function<std::unique_ptr<CKtFloatWnd>()> g_commentaryMaker;
 
 std::int32_t I32(const std::uint8_t* at)
@@ -253,13 +256,32 @@ plat::Rect CKtFloatWnd::ListRect() const
     return r;
 }
 
+// The bottom right of the screen, inside the program's main window where it is smaller: a
+// notice of the program stays with it.
+plat::Rect CKtFloatWnd::CommentaryPlace() const
+{
+    plat::Rect area = plat::workArea();
+    const plat::MdiFrame* program = GetMainFrameWindow();
+    if (program && program->exists() && !program->isIconic()) {
+        const plat::Rect main = program->windowRect();
+        if (main.width() >= kWindowWidth && main.height() >= kWindowHeight) {
+            area.left = std::max(area.left, main.left);
+            area.top = std::max(area.top, main.top);
+            area.right = std::min(area.right, main.right);
+            area.bottom = std::min(area.bottom, main.bottom);
+        }
+    }
+    const int left = std::max(area.left, area.right - kFromRight);
+    const int top = std::max(area.top, area.bottom - kFromBottom);
+    return plat::Rect{left, top, left + kWindowWidth, top + kWindowHeight};
+}
+
 bool CKtFloatWnd::OnInitDialog()
 {
     // It comes on its own while the user works: never the active window, not even for the
     // dialog's first focus, so keys stay where they go.
     modifyExStyle(0, plat::WS_EX_NOACTIVATE);
-    const plat::Rect area = plat::workArea();
-    moveWindow(area.right - kFromRight, area.bottom - kFromBottom, kWindowWidth, kWindowHeight);
+    moveWindow(CommentaryPlace(), true);
     auto list = std::make_unique<CRealTimeInfoListBox>();
     const std::uint32_t style = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_VSCROLL | plat::LBS_OWNERDRAWVARIABLE |
                                 kLbsDisableNoScroll;
@@ -345,6 +367,7 @@ void CKtFloatWnd::onLButtonDown(std::uint32_t flags, plat::Point p)
     CKtChildFrame* frame = GetCurrentChildFrame();
     if (button >= 0) plat::setCursor(HandCursor());
     if (button == 2) {
+        g_closedByUser = true;
         post(plat::WM_CLOSE);
         return;
     }
@@ -473,6 +496,10 @@ CKtFloatWnd* EnsureCommentaryWindow(plat::Window& parent, bool* made)
     if (made) *made = true;
     return static_cast<CKtFloatWnd*>(window.release());
 }
+
+bool CommentaryClosedByUser() { return g_closedByUser; }
+void SetCommentaryClosedByUser(bool closed) { g_closedByUser = closed; }
+void CountCommentaryPush() { ++g_packetsOffered; }
 
 void SetCommentaryWindowMakerForTests(std::function<std::unique_ptr<CKtFloatWnd>()> maker)
 {

@@ -110,6 +110,7 @@ protected:
 
 private:
     plat::Rect ListRect() const;
+    plat::Rect CommentaryPlace() const;
     plat::Rect m_rcMargins{6, 20, 0, 0};
     std::string m_strTitle = "实时解盘";
     int m_nCategory = 0;
@@ -122,4 +123,10 @@ CKtFloatWnd* GetCommentaryWindow();
 // Makes it with the parent when there is none (a failed creation leaves none); made tells
 // whether this call made it. Tests may put in their own maker.
 CKtFloatWnd* EnsureCommentaryWindow(plat::Window& parent, bool* made);
+// The user closed the window with its ×: the pushes that follow don't bring it back until the
+// user asks for the commentary again.
+bool CommentaryClosedByUser();
+void SetCommentaryClosedByUser(bool closed);
+// Counts a push that no window was offered (PacketsOffered counts every push, shown or not).
+void CountCommentaryPush();
 void SetCommentaryWindowMakerForTests(std::function<std::unique_ptr<CKtFloatWnd>()> maker);

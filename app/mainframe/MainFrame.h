@@ -235,6 +235,9 @@ public:
     // Moves the shown drawing bar back inside the screen's work area when it reaches past it.
     void KeepDrawToolBarOnScreen();
     plat::ToolBarCtrl* GetDrawToolBar() const { return m_wndDrawToolBar; }
+    // The drawing tools work on a chart: the shown bar hides when the page leaves its chart and
+    // comes back with it. Called when the program is idle; chartShown tells what the page shows.
+    void FollowChartWithDrawToolBar(bool chartShown);
     // Command 29796: shows or hides the main tool bar strip (made on first use, docked at the
     // left); false when it can't be made.
     bool ToggleMainToolBar();
@@ -270,6 +273,8 @@ private:
     void AttachTrayMenu();
 
     plat::ToolBarCtrl* m_wndDrawToolBar = nullptr;  // owned by the frame's window
+    bool m_bChartShown = false;
+    bool m_bDrawToolBarAwayWithChart = false;  // hidden by leaving the chart, not by the user
     bool m_bGlobalHotKeys = false;
 
     // The tray menu's exit: with the switch set the close does not offer to minimise to the tray.

@@ -257,12 +257,28 @@ bool CMainFrame::ToggleDrawToolBar()
         m_wndDrawToolBar = adopt(std::move(bar));
     }
     const bool wasVisible = isControlBarVisible(*m_wndDrawToolBar);
+    m_bDrawToolBarAwayWithChart = false;
     showControlBar(*m_wndDrawToolBar, !wasVisible);
     if (wasVisible) return true;
     floatControlBar(*m_wndDrawToolBar, kDrawToolFirstFloat);
     RestoreDrawToolBarPos();
     KeepDrawToolBarOnScreen();
     return true;
+}
+
+void CMainFrame::FollowChartWithDrawToolBar(bool chartShown)
+{
+    if (chartShown == m_bChartShown) return;
+    m_bChartShown = chartShown;
+    if (!m_wndDrawToolBar || !m_wndDrawToolBar->exists()) return;
+    if (!chartShown && isControlBarVisible(*m_wndDrawToolBar)) {
+        showControlBar(*m_wndDrawToolBar, false);
+        m_bDrawToolBarAwayWithChart = true;
+    } else if (chartShown && m_bDrawToolBarAwayWithChart) {
+        m_bDrawToolBarAwayWithChart = false;
+        showControlBar(*m_wndDrawToolBar, true);
+        KeepDrawToolBarOnScreen();
+    }
 }
 
 bool CMainFrame::ToggleMainToolBar()

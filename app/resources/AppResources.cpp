@@ -38,7 +38,7 @@ plat::MenuTemplate mainMenu()
         menuItem(kCmdNewQuoteFrame, "行情报价"), menuSeparator()};
     std::vector<plat::MenuTemplateItem> bar;
     for (plat::MenuTemplateItem& popup : MainMenuCommandPopups()) {
-        if (popup.text == "系统") {
+        if (popup.text == kSystemMenuTitle) {
             for (plat::MenuTemplateItem& item : popup.children) system.push_back(std::move(item));
             system.push_back(menuSeparator());
         } else {
@@ -51,10 +51,10 @@ plat::MenuTemplate mainMenu()
     system.push_back(menuItem(kCmdPrintSetup, "打印设置..."));
     system.push_back(menuSeparator());
     system.push_back(menuItem(kCmdAppExit, "退出(&X)"));
-    bar.insert(bar.begin(), menuPopup("系统", std::move(system)));
+    bar.insert(bar.begin(), menuPopup(kSystemMenuTitle, std::move(system)));
     bar.insert(bar.begin() + kQuoteMenuBarIndex, QuoteMenuPopup());
     // The page frames answer the help items; 关于 is the application's.
-    bar.push_back(menuPopup("帮助", {menuItem(kHotKeyHelpCommand, "热键帮助"), menuItem(kHelpFileCommand, "软件说明(&H)..."),
+    bar.push_back(menuPopup("帮助(&H)", {menuItem(kHotKeyHelpCommand, "热键帮助"), menuItem(kHelpFileCommand, "软件说明(&H)..."),
                                      menuSeparator(), menuItem(kCmdAppAbout, "关于...")}));
     return {std::move(bar)};
 }

@@ -31,6 +31,7 @@
 #include "platform/frame/ControlBar.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
+#include "view/KtFloatWnd.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewCutPage.h"
 #include "view/views/ViewQuote.h"
@@ -194,6 +195,8 @@ bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
         return true;
     }
     case kInfoCommentary:
+        // Asked for: the pushes may show the pop-up again.
+        SetCommentaryClosedByUser(false);
         if (!ShowCommentaryFavourites(kInfoCommentaryFolder))
             plat::messageBox(this, kInfoCommentaryEmpty, kInfoNoticeCaption, plat::MB_ICONWARNING);
         return true;

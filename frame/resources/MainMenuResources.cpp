@@ -28,7 +28,7 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
     using plat::menuPopup;
     using plat::menuSeparator;
     return {
-        menuPopup("画面",
+        menuPopup("画面(&V)",
                   {menuItem(kCmdBack, "返回\tEsc"), menuSeparator(), menuItem(kCmdTechAnalysis, "技术分析"),
                    menuItem(kCmdIntraday, "分时走势"), menuItem(kCmdTick, "TICK分笔图"),
                    menuItem(30024, "星空图(&X)"), menuItem(kCmdStockInfo, "个股资料\tF10"), menuSeparator(),
@@ -56,7 +56,7 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                    // Last of its pop-up: its update replaces what follows with the page's
                    // indicator combinations.
                    menuItem(kCmdDefineScreen, "定义画面...")}),
-        menuPopup("排名",
+        menuPopup("排名(&R)",
                   {menuPopup("沪深综合排名", {menuItem(kCmdShSzRanking, "无")}),
                    menuPopup("港股综合排名", {menuItem(kCmdHkRanking, "无")}),
                    menuPopup("期货品种", {menuItem(kCmdFuturesClasses, "无")}), menuSeparator(),
@@ -64,7 +64,7 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                    menuItem(29897, "强弱分析报表(&Q)"), menuItem(kCmdIntervalReport, "区间分析报表(&O)"),
                    menuItem(29913, "区间分析-涨跌幅度"), menuItem(29914, "区间分析-换手率排名"),
                    menuItem(29915, "区间分析-量比幅度"), menuItem(29916, "区间分析-震荡幅度")}),
-        menuPopup("工具",
+        menuPopup("工具(&T)",
                   {menuItem(30006, "公式管理...\tCtrl+F"), menuItem(29862, "选择指标...\tCtrl+I"),
                    menuItem(29886, "公式查找..."), menuItem(29874, "系统指示..."), menuItem(29876, "系统测试..."),
                    menuPopup("选股", {menuItem(29864, "条件选股..."), menuItem(29865, "定制选股..."),
@@ -84,7 +84,7 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                    menuItem(kCmdScreenCapture, "屏幕截图..."),
                    menuItem(kCmdShowFields, "设置显示字段..."), menuSeparator(),
                    menuItem(kCmdCalculator, "股市计算器(&C)..."), menuItem(29818, "期货计算器(&C)...")}),
-        menuPopup("系统",
+        menuPopup(kSystemMenuTitle,
                   {menuItem(kCmdConnect, "连接主站(&C)..."), menuItem(kCmdDisconnect, "断开连接(&D)"),
                    menuItem(30034, "连接到资讯..."), menuItem(30035, "断开资讯连接"),
                    menuItem(kCmdCommOptions, "通讯设置..."), menuItem(30077, "用户登录"),
@@ -97,9 +97,9 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                                           menuItem(kCmdTemplateWhite, "白色经典")}),
                    menuSeparator(), menuItem(30021, "自动升级(&U)..."), menuItem(kCmdUpdateNotes, "升级说明"),
                    menuItem(30020, "每日提示(&T)...")}),
-        menuPopup("交易", {menuItem(kCmdOrderProgram, "交易委托\tF12"), menuItem(kCmdOrderEntryBar, "模拟交易")}),
+        menuPopup("交易(&D)", {menuItem(kCmdOrderProgram, "交易委托\tF12"), menuItem(kCmdOrderEntryBar, "模拟交易")}),
         // The information windows; the server's own items fill 新闻资讯 when it opens.
-        menuPopup("资讯",
+        menuPopup("资讯(&I)",
                   {menuItem(kCmdFlashNewsPage, "新闻快讯"), menuItem(kCmdFloatQuotePage, "悬浮看盘"),
                    menuPopup("新闻资讯(&I)", {menuItem(28513, "服务端没有定制项目")}), menuSeparator(),
                    menuItem(28508, "资讯树"), menuItem(28509, "资讯检索(&F)..."),
@@ -107,7 +107,7 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                    menuItem(28497, "论坛资讯浏览"), menuSeparator(), menuItem(kCmdStockResearch, "个股研究报告"),
                    menuItem(28696, "网上F10"), menuItem(28694, "发表地雷"), menuSeparator(),
                    menuItem(28502, "更换当前资讯商(&M)")}),
-        menuPopup("窗口",
+        menuPopup("窗口(&W)",
                   {menuItem(kCmdMainToolBar, "主工具条(&T)"), menuItem(kCmdDrawToolBar, "画线工具条\tCtrl+X"),
                    menuItem(kCmdTicker, "跑马灯(&D)"), menuItem(kCmdStatusBar, "状态条(&S)"),
                    menuItem(kCmdPageTabs, "页面管理条"), menuSeparator(),

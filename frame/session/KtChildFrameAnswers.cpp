@@ -269,6 +269,11 @@ void ProcessInfoPathAnswer(const CommEventRecord& record, const std::uint8_t* an
 
 void ProcessCommentary(CKtChildFrame& frame, const std::uint8_t* answer, std::size_t length)
 {
+    // Closed by the user: the pushes wait until the commentary is asked for again.
+    if (CommentaryClosedByUser() && !GetCommentaryWindow()) {
+        CountCommentaryPush();
+        return;
+    }
     const plat::WindowId focus = plat::Window::focus();
     bool made = false;
     CKtFloatWnd* window = EnsureCommentaryWindow(frame, &made);

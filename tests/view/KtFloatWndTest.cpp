@@ -2,11 +2,13 @@
 // summary lines that open the item, the fill down to the list's bottom and the stand-in's pushes.
 #include "tests/view/FloatQuoteTestSupport.h"
 
+#include "app/ChildFrames.h"
 #include "common/FolderBuilder.h"
 #include "data/store/DownloadedKinds.h"
 #include "info/InfoTreePage.h"
 #include "platform/base/Text.h"
 #include "platform/controls/Resources.h"
+#include "platform/frame/MdiFrame.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/Input.h"
 #include "tools/quoteserver/QuoteServer.h"
@@ -211,12 +213,20 @@ TEST_F(KtFloatWndTest, TheLastLinesFillReachesTheListsBottomAndTheWindowSitsBott
     const plat::Color fill = CRealTimeInfoListBox::kFill;
     const QRgb blue = qRgb(fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF);
     EXPECT_EQ(image.pixel(image.width() / 2, image.height() - 3), blue);
-    // Bottom right of the work area; the band at the top holds the buttons.
+    // Bottom right of the work area, inside the main window where that is smaller; the band at
+    // the top holds the buttons.
     const plat::Rect rect = window->windowRect();
-    const plat::Rect area = plat::workArea();
+    plat::Rect area = plat::workArea();
+    const plat::MdiFrame* main = GetMainFrameWindow();
+    ASSERT_NE(main, nullptr);
+    const plat::Rect program = main->windowRect();
+    area = plat::Rect{std::max(area.left, program.left), std::max(area.top, program.top),
+                      std::min(area.right, program.right), std::min(area.bottom, program.bottom)};
     // Placed at (right - 200, bottom - 250); the window frame may add its border around it.
     EXPECT_LE(std::abs(rect.left - (area.right - 200)), 4);
     EXPECT_LE(std::abs(rect.top - (area.bottom - 250)), 4);
+    EXPECT_LE(rect.right, program.right + 4);
+    EXPECT_LE(rect.bottom, program.bottom + 4);
     const plat::Rect client = window->clientRect();
     EXPECT_EQ(window->HitCaptionButton(window->clientToScreen(plat::Point{client.right - 10, 5})), 2);
     EXPECT_EQ(window->HitCaptionButton(window->clientToScreen(plat::Point{client.right - 40, 5})), 1);

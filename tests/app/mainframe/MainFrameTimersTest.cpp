@@ -300,6 +300,45 @@ TEST_F(MainFrameTimersTest, TheDrawingBarOpensAsHighAsItsRowsOfTools)
     frame.destroy();
 }
 
+// The drawing bar goes with the chart: leaving the chart hides it, coming back shows it where it
+// was; a bar the user hid stays hidden, and one opened without a chart stays until a chart is left.
+TEST_F(MainFrameTimersTest, TheDrawingBarHidesWhenTheChartIsLeftAndComesBackWithIt)
+{
+    CMainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+    frame.show(plat::SW_SHOW);
+    frame.FollowChartWithDrawToolBar(true);
+    ASSERT_TRUE(frame.ToggleDrawToolBar());
+    plat::ToolBarCtrl* bar = frame.GetDrawToolBar();
+    ASSERT_NE(bar, nullptr);
+    const plat::Rect shown = bar->windowRect();
+    const auto visible = [&] { return frame.isControlBarVisible(*bar); };
+    frame.FollowChartWithDrawToolBar(false);
+    EXPECT_FALSE(visible()) << "over the quote table";
+    frame.FollowChartWithDrawToolBar(false);
+    EXPECT_FALSE(visible());
+    frame.FollowChartWithDrawToolBar(true);
+    EXPECT_TRUE(visible()) << "back on the chart";
+    EXPECT_EQ(bar->windowRect(), shown);
+    // Hidden by the user (Ctrl+X) on the chart: a chart shown again does not bring it back.
+    ASSERT_TRUE(frame.ToggleDrawToolBar());
+    frame.FollowChartWithDrawToolBar(false);
+    frame.FollowChartWithDrawToolBar(true);
+    EXPECT_FALSE(visible());
+    // Opened away from a chart: it shows until a chart is left, the next one brings it back.
+    frame.FollowChartWithDrawToolBar(false);
+    ASSERT_TRUE(frame.ToggleDrawToolBar());
+    EXPECT_TRUE(visible());
+    frame.FollowChartWithDrawToolBar(true);
+    EXPECT_TRUE(visible());
+    frame.FollowChartWithDrawToolBar(false);
+    EXPECT_FALSE(visible());
+    // Hidden with the chart, Ctrl+X on the table shows it (the user asks for it).
+    ASSERT_TRUE(frame.ToggleDrawToolBar());
+    EXPECT_TRUE(visible());
+    frame.destroy();
+}
+
 TEST_F(MainFrameTimersTest, DrawingBarOpensBesideTheTopRightAndThenWhereItWasLeft)
 {
     plat::Point first{};

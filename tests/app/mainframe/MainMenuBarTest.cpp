@@ -64,13 +64,17 @@ protected:
         auto* main = qobject_cast<QMainWindow*>(frame.widget());
         return main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
     }
-    // Opens the bar's pop-up of that title as a click does (its items are updated first).
+    // Opens the bar's pop-up of that title as a click does (its items are updated first); the
+    // title is named without its Alt letter ("系统" for "系统(&S)").
     QMenu* Open(const std::string& title)
     {
         QMenuBar* bar = Bar();
         if (!bar) return nullptr;
         for (QAction* a : bar->actions()) {
-            if (!a->menu() || a->text().toStdString() != title) continue;
+            const std::string text = a->text().toStdString();
+            const bool named = text == title || (text.size() == title.size() + 4 && text.starts_with(title + "(&") &&
+                                                 text.back() == ')');
+            if (!a->menu() || !named) continue;
             emit a->menu()->aboutToShow();
             return a->menu();
         }
@@ -164,7 +168,8 @@ TEST_F(MainMenuBarTest, ThePageFramesMenusAreOnTheBarAndTheActiveFrameEnablesThe
     std::vector<std::string> titles;
     for (QAction* a : bar->actions())
         if (a->menu()) titles.push_back(a->text().toStdString());
-    EXPECT_EQ(titles, (std::vector<std::string>{"系统", "报价(&Q)", "画面", "排名", "工具", "交易", "资讯", "窗口", "帮助"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"系统(&S)", "报价(&Q)", "画面(&V)", "排名(&R)", "工具(&T)", "交易(&D)",
+                                                   "资讯(&I)", "窗口(&W)", "帮助(&H)"}));
     // The frames' 系统 items sit before the application's exit.
     const auto system = Items(Open("系统"));
     EXPECT_TRUE(system.count("连接主站(C)...") && system.count("系统设置(S)...") && system.count("退出(X)"));

@@ -34,6 +34,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <functional>
@@ -152,8 +153,9 @@ protected:
         QMenuBar* bar = Bar();
         EXPECT_NE(bar, nullptr);
         if (!bar) return seen;
+        // A title goes by its name, without its Alt letter ("窗口" for "窗口(&W)").
         for (QAction* a : bar->actions())
-            if (a->menu()) Walk(a->menu(), a->text().toStdString(), seen);
+            if (a->menu()) Walk(a->menu(), a->text().remove(QRegularExpression("\\(&.\\)$")).toStdString(), seen);
         return seen;
     }
     // Every registered menu of the program: each top pop-up updated through the main window's

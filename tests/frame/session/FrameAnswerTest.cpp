@@ -32,6 +32,7 @@
 #include "tools/quoteserver/QuoteServer.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
+#include "platform/ui/TestSupport.h"
 #include "platform/ui/ActiveWindow.h"
 #include "view/KtFloatWnd.h"
 #include "quote/KtExchangeRate.h"
@@ -905,6 +906,42 @@ TEST_F(FrameAnswerTest, CommentaryNoticesNeverTakeTheKeyboard)
     }
     if (CKtFloatWnd* notice = GetCommentaryWindow()) notice->destroy();
     typing.destroy();
+}
+
+// Closed with its ×, the notice stays away through the pushes that follow (they are still
+// counted) until the commentary is asked for again (资讯 > 实时解盘).
+TEST_F(FrameAnswerTest, ACommentaryNoticeClosedByItsCrossStaysAwayUntilAskedFor)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const auto push = [&] {
+        Bytes packet = CommentaryPacket();
+        CommEventRecord r = DataEvent(packet);
+        frame->ProcessAnswer(r, r.received, 0);
+        plat::App::processEvents(10);
+    };
+    push();
+    CKtFloatWnd* notice = GetCommentaryWindow();
+    ASSERT_NE(notice, nullptr);
+    const plat::Rect cross = notice->CaptionButtonOnScreen(2);
+    ASSERT_FALSE(cross.isEmpty());
+    const plat::Point at = notice->screenToClient(plat::Point{(cross.left + cross.right) / 2, (cross.top + cross.bottom) / 2});
+    ASSERT_TRUE(plat::test::injectMouse(*notice, plat::WM_LBUTTONDOWN, at));
+    plat::test::injectMouse(*notice, plat::WM_LBUTTONUP, at);
+    for (int i = 0; i < 5 && GetCommentaryWindow(); ++i) plat::App::processEvents(10);
+    ASSERT_EQ(GetCommentaryWindow(), nullptr);
+    const int offered = CKtFloatWnd::PacketsOffered();
+    push();
+    push();
+    EXPECT_EQ(GetCommentaryWindow(), nullptr);
+    EXPECT_EQ(CKtFloatWnd::PacketsOffered(), offered + 2);
+    // What 资讯 > 实时解盘 does before it lists the notices kept.
+    SetCommentaryClosedByUser(false);
+    push();
+    ASSERT_NE(GetCommentaryWindow(), nullptr);
+    EXPECT_TRUE(GetCommentaryWindow()->isVisible());
+    GetCommentaryWindow()->destroy();
+    SetCommentaryClosedByUser(false);
 }
 
 // A broker table that comes after the first lookup replaces the one read before it.
