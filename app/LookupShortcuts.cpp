@@ -16,7 +16,8 @@ struct QuickMarket {
 };
 
 // The markets the typed numbers open, as the page's quick-number table maps them: one digit a
-// quote table (kind 130), 60-70 a quote table (kind 272), 80-90 a multi-chart page.
+// quote table (kind 130), 60-70 a quote table (kind 272), 80-90 the market's composite ranking
+// (nine ranking lists on one page).
 constexpr QuickMarket kTables[] = {
     {1, "上证A股", 0x1101},  {2, "上证B股", 0x1102},  {3, "深证A股", 0x1201},   {4, "深证B股", 0x1202},
     {5, "上证债券", 0x1103}, {6, "深证债券", 0x1203}, {8, "创业板", 0x120B},   {9, "中小企业板", 0x1206},
@@ -34,7 +35,12 @@ constexpr int kParamQuickTable = 0x8100;
 constexpr int kKindMarketPage = 272;
 constexpr int kParamMarketTable = 320;
 constexpr int kParamMultiChart = 330;
-constexpr const char* kMultiChartSuffix = "多股同列";
+constexpr const char* kMultiChartSuffix = "综合排名";
+// "06" opens the user's own instruments (自选股), the quote table of the self-selected block.
+constexpr const char* kOwnStocksNumber = "06";
+constexpr const char* kOwnStocksName = "自选股";
+constexpr int kParamOwnStocks = 768;
+constexpr int kOwnStocksMarket = 0x6000;
 
 std::string ShortcutValue(const std::string& name, int kind, int param, int market)
 {
@@ -58,6 +64,7 @@ const std::vector<std::pair<std::string, std::string>>& DefaultLookupShortcuts()
         for (const QuickMarket& m : kMultiCharts)
             out.emplace_back(std::to_string(m.number), ShortcutValue(std::string(m.name) + kMultiChartSuffix,
                                                                      kKindMarketPage, kParamMultiChart, m.market));
+        out.emplace_back(kOwnStocksNumber, ShortcutValue(kOwnStocksName, kKindQuickTable, kParamOwnStocks, kOwnStocksMarket));
         return out;
     }();
     return lines;

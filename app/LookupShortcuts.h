@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-// The shortcut lines of the lookup for the market tables and the multi-chart pages: the typed
+// The shortcut lines of the lookup for the market tables, the composite rankings and 自选股: the typed
 // number and its value "name;kind;parameter;market word".
 const std::vector<std::pair<std::string, std::string>>& DefaultLookupShortcuts();
 

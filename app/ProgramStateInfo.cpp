@@ -17,6 +17,7 @@
 #include "info/news/ViewQuickinfo.h"
 #include "info/web/DocEvtHandler.h"
 #include "platform/base/Text.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/WindowList.h"
 #include "view/OstCoolTab.h"
 #include "view/views/ViewMutiInfo.h"
@@ -192,4 +193,6 @@ void DescribeInfoState(std::string& out)
     AddStateLine(out, "publishfocus", PublishEditorFocus(editor));
     auto* info = FindUnder<CViewInfo>(frame);
     AddStateLine(out, "infourl", info && !info->m_ayOpenedUrls.empty() ? info->m_ayOpenedUrls.back() : std::string());
+    // The last file handed to the desktop's opener (a fetched report, a help file).
+    AddStateLine(out, "openedfile", plat::lastOpenedLocalFile());
 }

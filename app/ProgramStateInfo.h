@@ -6,6 +6,6 @@
 #include <string>
 
 // Appends "flashnews", "flashnewsrect", "flashnewsready", "floatpage", "floattab", "floatcards",
-// "floatwindows", "research", "publishtext", "publisheditor", "publishfocus" and "infourl" lines
+// "floatwindows", "research", "publishtext", "publisheditor", "publishfocus", "infourl" and "openedfile" lines
 // (empty values where there is none).
 void DescribeInfoState(std::string& out);

@@ -19,6 +19,7 @@
 #include "info/ClientHandler.h"
 #include "info/InfoListing.h"
 #include "info/InfoTextCtrl.h"
+#include "info/dialogs/DlgDownloadAttachFile.h"
 #include "info/resources/InfoMenuResources.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
@@ -283,6 +284,25 @@ void CViewInfo::OpenLocalPage(const std::string& path)
     OpenUrl(path, 0);
 }
 
+bool CViewInfo::TakeProgramLink(plat::WindowId page, const std::string& url)
+{
+    const std::string upper = plat::toUpperAscii(url);
+    if (upper.find("KTINFO") == std::string::npos) return false;
+    // A report's document goes to the download dialog, which fetches and opens it; the page's
+    // owner (a frame, a notice dialog) has no use for it.
+    if (upper.find("KTINFOKTURL") != std::string::npos) {
+        CDlgDownloadAttachFile::OpenHttpDocument(url);
+        return true;
+    }
+    // The other program links (attachments, upgrade, reservation) go to the page's owner.
+    plat::Window* view = plat::Window::fromId(page);
+    if (plat::Window* owner = view ? view->parent() : nullptr) {
+        std::string link = url;
+        owner->send(plat::registerMessage(kMsgHtmlClickUrl), 0, reinterpret_cast<plat::LParam>(&link));
+    }
+    return true;
+}
+
 void CViewInfo::LoadIntoBrowser(const std::string& address, bool restricted)
 {
     if (!exists()) return;
@@ -297,16 +317,7 @@ void CViewInfo::LoadIntoBrowser(const std::string& address, bool restricted)
     }
     ClientBrowserSettings settings;
     settings.restricted = restricted;
-    // The program's own links (attachments, upgrade, reservation) go to the page's owner.
-    settings.takeLink = [self = id()](const std::string& url) {
-        if (plat::toUpperAscii(url).find("KTINFO") == std::string::npos) return false;
-        plat::Window* page = plat::Window::fromId(self);
-        if (plat::Window* owner = page ? page->parent() : nullptr) {
-            std::string link = url;
-            owner->send(plat::registerMessage(kMsgHtmlClickUrl), 0, reinterpret_cast<plat::LParam>(&link));
-        }
-        return true;
-    };
+    settings.takeLink = [self = id()](const std::string& url) { return TakeProgramLink(self, url); };
     const plat::Rect rect = m_rcLayout.isEmpty() ? clientRect() : m_rcLayout;
     if (m_pHandler->CreateBrowser(*this, rect, address, settings)) m_bBrowserRestricted = restricted;
     ShowPane();

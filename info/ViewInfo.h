@@ -117,6 +117,9 @@ public:
     void LoadUrl(const std::string* url);
     // Opens a file the program wrote from server content (a notice) in the restricted browser.
     void OpenLocalPage(const std::string& path);
+    // The browser's question before a navigation: true takes a program link ("…KTINFO…") so
+    // that the page does not load it; other addresses load.
+    static bool TakeProgramLink(plat::WindowId page, const std::string& url);
     void SetOpenKind(int kind);
     int GetOpenKind() const { return m_nOpenKind; }
     // Places the browser and the text viewer; an empty rectangle keeps the last one.

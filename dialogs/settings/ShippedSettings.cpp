@@ -50,18 +50,30 @@ void InstallScheme(int kindBits, const char* name)
 }
 
 // The hot-key help's lines (Setting/ShortCut.ini, section "快捷键", keys File1, File2, ...): the
-// keys the menus give.
+// keys the pages answer (view/core/PageKeyboard.cpp, the accelerator table), then the numbers
+// the keyboard lookup opens (app/LookupShortcuts.cpp).
 constexpr const char* kShortcutFile = "ShortCut.ini";
 constexpr const char* kShortcutSection = "快捷键";
 constexpr const char* kShippedShortcuts[] = {
     "键入代码或拼音首字母：键盘精灵，打开合约或页面",
     "Esc：返回",
+    "F1：成交明细",
+    "F2：分价表",
+    "F3：上证领先指标",
+    "F4：深证领先指标",
+    "F5：分时/K线切换",
+    "F6：自选板块",
+    "F7：上一周期",
+    "F8：下一周期",
+    "F9：执行键入的命令",
     "F10：合约资料",
+    "Alt+F10：后复权",
     "F11：前复权",
     "F12：交易委托",
     "Alt+1：当日分时",
     "Alt+2 … Alt+0：最近2日 … 最近10日分时",
     "Alt+Enter：全屏显示/恢复",
+    "Ctrl+Tab：切换窗口",
     "Ctrl+F：公式管理",
     "Ctrl+I：选择指标",
     "Ctrl+S：选择合约",
@@ -70,6 +82,10 @@ constexpr const char* kShippedShortcuts[] = {
     "Ctrl+X：画线工具条",
     "键盘精灵+Ctrl：叠加股票",
     "Del：删除叠加",
+    "1-9：市场报价表（1 上证A股、3 深证A股、8 创业板…）",
+    "60-70：市场报价表（60 沪深A股、67 上证基金…）",
+    "80-90：市场综合排名（80 沪深A股、81 上证A股…）",
+    "06：自选股",
 };
 
 void InstallShortcutHelp()

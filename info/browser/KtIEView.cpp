@@ -227,7 +227,9 @@ void CKtIEView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags, c
         if (dynamic_cast<CDlgPrompt*>(up)) up->post(plat::WM_COMMAND, plat::IDCANCEL, 0);
         return;
     }
-    if (*cancel) return;
+    // A page link of no known verb stays cancelled, but the words below are still read: the
+    // report links ("…&KTINFOKTURL&name&kind") have page-link parts too.
+    const bool unknownPageLink = *cancel;
     const std::string upper = plat::toUpperAscii(url);
     if (upper.find("CLOSEWINDOW") != std::string::npos) {
         if (CKtHtmlManView* manager = GetHtmlManView()) {
@@ -254,6 +256,7 @@ void CKtIEView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags, c
             }
         }
     }
+    if (unknownPageLink) return;
     // Server content of a one-page host: a link the user follows opens in the desktop's browser.
     if (m_bRestricted && !m_bProgramLoad && flags == 0) {
         CKtHtmlManView::OpenLinkOutside(url);

@@ -38,6 +38,7 @@ struct DesktopState {
   std::function<void(const std::string&)> openHook;
   std::function<void(const std::string&)> fileHook;
   std::function<void(const std::string&)> folderHook;
+  std::string lastOpenedFile;
   std::optional<bool> network;
 };
 
@@ -94,12 +95,18 @@ bool openLocalFile(const std::string& path) {
   {
     std::lock_guard lock(desktopState().mutex);
     hook = desktopState().fileHook;
+    desktopState().lastOpenedFile = path;
   }
   if (hook) {
     hook(path);
     return true;
   }
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+std::string lastOpenedLocalFile() {
+  std::lock_guard lock(desktopState().mutex);
+  return desktopState().lastOpenedFile;
 }
 
 void setOpenLocalFileHookForTests(std::function<void(const std::string&)> hook) {

@@ -24,6 +24,8 @@ bool openLocalFile(const std::string& path);
 // Whether openLocalFile would take the file.
 bool isSafeToOpenLocally(const std::string& path);
 void setOpenLocalFileHookForTests(std::function<void(const std::string&)> hook);
+// The last file openLocalFile handed to the opener (or its hook); empty before the first.
+std::string lastOpenedLocalFile();
 
 // Opens an existing folder in the desktop's file manager; false (nothing opened) for anything
 // that is not a folder, a link included. A test hook receives the path instead.

@@ -54,6 +54,14 @@ TEST_F(LookupShortcutsTest, EveryLineOpensWhatTheQuickNumberTableGivesForItsNumb
         const std::vector<std::string> f = Fields(value);
         ASSERT_EQ(f.size(), 4u) << number << "=" << value;
         EXPECT_FALSE(f[0].empty()) << number;
+        // "06" is no quick number: it opens the self-selected block's quote table.
+        if (number == "06") {
+            EXPECT_EQ(value, "自选股;130;768;24576");
+            continue;
+        }
+        // 80-90 open the market's composite ranking (nine ranking lists), and say so.
+        const int n = std::atoi(number.c_str());
+        if (n >= 80 && n <= 90) EXPECT_EQ(f[0].substr(f[0].size() - std::string("综合排名").size()), "综合排名") << number;
         formula::FormulaParamInfo expected;
         ASSERT_TRUE(CKtChildFrame::MapQuickNumber(&expected, std::atoi(number.c_str()))) << number;
         EXPECT_EQ(std::atoi(f[1].c_str()), expected.first) << number;
@@ -61,7 +69,7 @@ TEST_F(LookupShortcutsTest, EveryLineOpensWhatTheQuickNumberTableGivesForItsNumb
         EXPECT_EQ(std::atoi(f[3].c_str()), expected.market) << number;
     }
     // The numbers users type most: the A-share tables of both exchanges and the one-digit ones.
-    for (const char* number : {"1", "3", "6", "61", "63", "81"})
+    for (const char* number : {"1", "3", "6", "06", "61", "63", "81"})
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.first == number; })) << number;
 }
 

@@ -9,6 +9,8 @@
 #include "frame/FrameTestSupport.h"
 #include "frame/session/DataRequest.h"
 #include "info/InfoTreePage.h"
+#include "info/ViewInfo.h"
+#include "info/browser/KtIEView.h"
 #include "info/dialogs/TextProgressCtrl.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -294,6 +297,41 @@ TEST_F(DownloadDialogTest, AnHttpLinkDownloadsItsDocumentAndANewLinkStopsTheOldO
     const plat::WindowId idle = d->id();
     EXPECT_EQ(CDlgDownloadAttachFile::OpenHttpDocument("http://a.cn/KTINFOKTURL"), nullptr);
     EXPECT_TRUE(WaitFor([&] { return Gone(idle); }));
+    server.stop();
+}
+
+// A click on a report title in the research page: the page's browser (the info page's and the
+// browser view's) hands the link to the dialog, which fetches the document and opens it. The
+// link has page-link parts ("…&KTINFOKTURL&name&kind"), which the page-link reader does not
+// know: they must not stop the click.
+TEST_F(DownloadDialogTest, AReportTitleClickedInAPageIsFetchedAndOpened)
+{
+    webserver::Server server;
+    ASSERT_TRUE(server.start());
+    server.setDocument("A1", "%PDF-1.4 report");
+    ASSERT_NE(Open(), nullptr);  // a current frame: page links are read
+    CKtIEView view;
+    const std::string link = server.url("/yjbg/file?wj=A1") + "&KTINFOKTURL&A1&2";
+    const std::function<bool()> clicks[] = {
+        [&] { return CViewInfo::TakeProgramLink(0, link); },
+        [&] {
+            bool cancel = false;
+            view.OnBeforeNavigate2(link, 0, {}, {}, {}, &cancel);
+            return cancel;
+        },
+    };
+    for (std::size_t i = 0; i < std::size(clicks); ++i) {
+        opened.clear();
+        EXPECT_TRUE(clicks[i]()) << i;  // the page loads nothing
+        ASSERT_TRUE(WaitFor([&] { return opened.size() == 1; })) << i;
+        std::string bytes;
+        ASSERT_TRUE(plat::readFile(opened[0], bytes));
+        EXPECT_EQ(bytes, "%PDF-1.4 report") << i;
+        EXPECT_EQ(plat::lastOpenedLocalFile(), opened[0]);
+        std::filesystem::remove(opened[0]);
+    }
+    // Other addresses still load in the info page.
+    EXPECT_FALSE(CViewInfo::TakeProgramLink(0, server.url("/yjbg/file?wj=A1")));
     server.stop();
 }
 
