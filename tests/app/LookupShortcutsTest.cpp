@@ -61,7 +61,9 @@ TEST_F(LookupShortcutsTest, EveryLineOpensWhatTheQuickNumberTableGivesForItsNumb
         }
         // 80-90 open the market's composite ranking (nine ranking lists), and say so.
         const int n = std::atoi(number.c_str());
-        if (n >= 80 && n <= 90) EXPECT_EQ(f[0].substr(f[0].size() - std::string("综合排名").size()), "综合排名") << number;
+        if (n >= 80 && n <= 90) {
+            EXPECT_EQ(f[0].substr(f[0].size() - std::string("综合排名").size()), "综合排名") << number;
+        }
         formula::FormulaParamInfo expected;
         ASSERT_TRUE(CKtChildFrame::MapQuickNumber(&expected, std::atoi(number.c_str()))) << number;
         EXPECT_EQ(std::atoi(f[1].c_str()), expected.first) << number;
