@@ -19,6 +19,7 @@
 class CExtButtonTab;
 class CKtListBoxIndex;
 class CKtGridTable;
+class CKtView;
 class COstCoolTab;
 struct FontProperty;
 struct TabStripNotification;
@@ -216,8 +217,12 @@ public:
     virtual void AttachPage(plat::Window* owner, int keep) {}
     // Places the strip in rect; a second rectangle loses the strip's height plus 1 at its bottom.
     virtual void LayoutInRect(const plat::Rect& rect, plat::Rect* second);
-    virtual void LoadTabs() {}
-    virtual int OnMarketChanged() { return 0; }
+    // Strips with a tab set per page build it here: the owner page and the panel ids (null: the
+    // kept or default set).
+    virtual void LoadTabs(CKtView* owner, const std::vector<int>* ids) {}
+    // The page kind and market the strip's owner now shows (the first word is not read); 1 when
+    // the tabs were built again.
+    virtual int OnMarketChanged(int ignored, int kind, std::uint16_t market) { return 0; }
 
     // --- selection ---
     int GetCurSel() const;

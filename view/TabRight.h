@@ -17,7 +17,7 @@ public:
     int FindTabByData(std::uintptr_t data) override;
     // Stores the owner; with a list one tab per id, else the list the bottom-tab settings keep
     // for the owner's page kind and market, else the default set (and its windows).
-    void LoadTabs(CKtView* owner, const std::vector<int>* ids);
+    void LoadTabs(CKtView* owner, const std::vector<int>* ids) override;
     // The strip again for the owner's page kind and market as they are now (its code changed),
     // when their list is another than the one loaded: true when the tabs were loaded again. A
     // strip loaded with a given list keeps it.
@@ -25,7 +25,7 @@ public:
     // The same for a page flag (1 intraday) and market kind the owner shows.
     bool ReloadTabs(int pageFlag, std::int32_t marketKind);
     // 0 when the kind and the market kind are the stored ones; else 1 with the 笔 and 价 tabs.
-    int OnMarketChanged(int ignored, int kind, std::uint16_t market);
+    int OnMarketChanged(int ignored, int kind, std::uint16_t market) override;
     // The panel's tab (id -1 is 40000) at index (-1 at the end); the created panel window or null.
     plat::Window* AddPanelTab(CKtView* view, int id, int index);
     // Hides the owner's panel window of every tab, then deletes all tabs.

@@ -72,6 +72,8 @@ public:
 
     // --- what the finance view calls ---
     void Init();
+    // The figure's own mode with a redraw flag; the one-argument page mode stays the base's.
+    using CKtDrawObj::SetDisplayMode;
     void SetDisplayMode(int mode, bool redraw);
     void SetDataSource(void* source);
     void SetUnitInfo(const FinanceUnitDescriptor* descriptor);

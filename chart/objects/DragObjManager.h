@@ -25,6 +25,8 @@ public:
     // A non-empty rectangle becomes the group's; every member is then put at the group's.
     void MoveTo(plat::Rect rect) override;
 
+    // A member by id; the base's AddObject (kind, record) is another operation and stays reachable.
+    using CKtBase::AddObject;
     void AddObject(std::int32_t id, bool unite);
     void RemoveObject(std::int32_t id, bool relayout);
     bool Contains(std::int32_t id) const;

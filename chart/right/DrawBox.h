@@ -45,6 +45,8 @@ public:
 
     std::uint32_t GetFlags() const { return m_nMode; }
     const std::vector<std::string>& GetLabels() const { return m_labels; }
+    // The box's stored tip; the figure tips of the base stay as they are.
+    using CDrawRTable::GetTipText;
     const std::string& GetTipText() const { return m_strTip; }
     const void* GetRecord() const { return m_pRecord; }
     CKtBase* GetFilledObject() const { return m_pFilledObject; }

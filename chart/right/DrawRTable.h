@@ -179,6 +179,8 @@ public:
     int GetHoverCell() const { return m_nHoverCell; }
     const CGridLineArray& GetColumnList() const { return m_columns; }
     const CGridLineArray& GetRowList() const { return m_rows; }
+    // The same saved rectangle as a value.
+    using CKtDrawObj::GetSavedRect;
     plat::Rect GetSavedRect() const { return m_rectSaved; }
     bool IsRightPanelLook() const { return m_cRightLook != 0; }
     void SetRightPanelLook(bool right) { m_cRightLook = right ? 1 : 0; }

@@ -40,7 +40,9 @@ void GetJsonMessage(std::string json, std::string name, std::string& out)
     rapidjson::Document doc;
     doc.Parse(json.c_str(), json.size());
     if (doc.HasParseError() || !doc.IsObject()) return;
-    const auto member = doc.FindMember(name.c_str());
-    if (member == doc.MemberEnd() || !member->value.IsString()) return;
+    // Read through a const view: both iterators are then const ones, and compare without a conversion.
+    const rapidjson::Value& root = doc;
+    const auto member = root.FindMember(name.c_str());
+    if (member == root.MemberEnd() || !member->value.IsString()) return;
     out.assign(member->value.GetString(), member->value.GetStringLength());
 }

@@ -54,6 +54,9 @@ class CUpdatePanHouData;
 
 class CDataDownload : public COstBaseDialog, public CCommDataNotify, public PanHouBarSender {
 public:
+    // The main manager's reconnect by kind; the dialog's own Reconnect () below redoes its own links.
+    using CCommDataNotify::Reconnect;
+
     static constexpr std::uint32_t kStartId = 1006;
     static constexpr std::uint32_t kComboId = 1007;
     static constexpr std::uint32_t kProgressBarId = 1010;

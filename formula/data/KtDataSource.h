@@ -118,7 +118,6 @@ private:
     double FinanceFloatAt(int offset);
     CDataSourceUseData* PrepareFieldValues(int field, int newCount, int previousCount, bool incremental);
 
-    int32_t m_flags = 0;
     DataSourceCodeBlock m_block{};
     uint32_t m_createFlags = 0;
     DoubleValue m_volumeUnit{1.0};

@@ -57,7 +57,7 @@ const char* ExchFailureText(int code)
 }
 
 CSheetExchMain::CSheetExchMain(plat::Window* parent, const ExpressRequest* request)
-    : COstNewWizDialog(ExchMainTemplate(), parent), m_parent(parent)
+    : COstNewWizDialog(ExchMainTemplate(), parent)
 {
     SetPlaceholder(kIdExchPageFrame);
     if (request)

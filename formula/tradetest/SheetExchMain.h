@@ -72,7 +72,6 @@ private:
     void StopAndWait();
 
     ExpressRequest m_request;
-    plat::Window* m_parent = nullptr;
     CExchCalcMain m_test;
     plat::ProgressCtrl m_progress;
     CTabCtrlExch m_strip;

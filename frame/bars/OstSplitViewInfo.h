@@ -49,6 +49,10 @@ public:
     // The strip, made on the first call with its two extra items.
     COstCoolTab* FindTabWindow();
     // A tab notification of the strip: 1 when handled.
+    // The strip's messages come here as (item, code), read by onMessage; the container's
+    // (wParam, notification) handlers stay for its other callers.
+    using CKtSplitViewBase::OnChangeActiveTab;
+    using CKtSplitViewBase::OnTabRButtonUp;
     int OnChangeActiveTab(int item, int code);
     int OnTabRButtonUp(int item, int code) { return item != code ? OnChangeActiveTab(item, code) : 0; }
     int GetPageStyle() const { return 0; }

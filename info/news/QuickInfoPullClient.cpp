@@ -84,8 +84,10 @@ PulledNews CQuickInfoPullClient::ParseAnswer(std::string json)
     if (doc.HasParseError()) return pulled;
     pulled.parsed = true;
     if (!doc.IsObject()) return pulled;
-    const auto data = doc.FindMember("newsJsonData");
-    if (data == doc.MemberEnd() || !data->value.IsArray()) return pulled;
+    // Read through a const view: both iterators are then const ones, and compare without a conversion.
+    const rapidjson::Value& root = doc;
+    const auto data = root.FindMember("newsJsonData");
+    if (data == root.MemberEnd() || !data->value.IsArray()) return pulled;
     pulled.isArray = true;
     for (const rapidjson::Value& news : data->value.GetArray()) {
         if (!news.IsObject()) continue;

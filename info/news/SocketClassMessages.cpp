@@ -91,8 +91,10 @@ int CSocketClass::OnEconomicData(const std::uint8_t* payload, std::int64_t lengt
     if (doc.HasParseError() || !doc.IsObject()) return 0;
     auto item = std::make_unique<FlashNewsItem>();
     item->newsId = jsonString(doc, "newsId");
-    const auto action = doc.FindMember("actionType");
-    if (action == doc.MemberEnd()) return 0;
+    // Read through a const view: both iterators are then const ones, and compare without a conversion.
+    const rapidjson::Value& root = doc;
+    const auto action = root.FindMember("actionType");
+    if (action == root.MemberEnd()) return 0;
     if (action->value.IsString())
         item->action = ReadDecimalInt(
             std::string_view(action->value.GetString(), action->value.GetStringLength()));

@@ -8,7 +8,7 @@
 
 namespace plat {
 
-FontDialog::FontDialog(const LogFont* initial, std::uint32_t flags, Window* parent) : CommonDialog(parent), flags_(flags) {
+FontDialog::FontDialog(const LogFont* initial, std::uint32_t, Window* parent) : CommonDialog(parent) {
   if (initial) font_ = *initial;
   setTitle("字体");
 }

@@ -14,6 +14,7 @@ inline constexpr std::uint32_t CF_FORCEFONTEXIST = 0x10000;
 
 class FontDialog : public CommonDialog {
  public:
+  // The flags are taken for the callers' sake: the desktop's font dialog has no such choices.
   explicit FontDialog(const LogFont* initial = nullptr, std::uint32_t flags = CF_SCREENFONTS | CF_EFFECTS,
                       Window* parent = nullptr);
   void setAnswer(const LogFont& lf, Color color = 0) {
@@ -32,7 +33,6 @@ class FontDialog : public CommonDialog {
  private:
   LogFont font_;
   Color color_ = 0;
-  std::uint32_t flags_;
 };
 
 }  // namespace plat

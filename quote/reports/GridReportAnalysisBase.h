@@ -190,6 +190,8 @@ public:
     // The rows shown again from the first listed instrument (after the row list was reordered).
     void ResetDataRangeToFirstRow();
     // The computed cells of the instrument written into the grid row.
+    // (The grid's GetRowData (row), a row's record, is another operation.)
+    using CKtGridTable::GetRowData;
     virtual int GetRowData(StockUserInfo* stock, int row);
     void OnFixedRowClick(const CCellID& cell, int direction) override;
     // A header click's sort: direction -1 flips the column shown sorted or starts another

@@ -35,6 +35,8 @@ public:
     // The 36-byte snapshot request for *stock (owned by the caller), or null: no stock, a market
     // without order book, or the instrument already shown.
     std::unique_ptr<std::uint8_t[]> BuildRequest(StockUserInfo** stock, int index, std::int16_t* length);
+    // The table request of the grid's rows stays the grid's.
+    using CGridRightBase::BuildRequest;
 
     void OnAnswerPacket(const CommEventRecord* event) override;
     void OnPushUpdate(const std::uint8_t* answer, const std::uint8_t* record, int count,

@@ -72,6 +72,8 @@ public:
     std::unique_ptr<std::uint8_t[]> BuildRequest(StockUserInfo** stock, int index, std::uint16_t* length,
                                                  std::vector<std::vector<std::uint8_t>>* packets,
                                                  std::vector<std::uint16_t>* lengths);
+    // The table request of the grid's rows stays the grid's.
+    using CGridRightBase::BuildRequest;
     void OnQuoteTableAnswer(const std::uint8_t* answer, const std::uint8_t* records, int count,
                             const CommEventRecord* event) override;
     void OnPushUpdate(const std::uint8_t* answer, const std::uint8_t* records, int count,

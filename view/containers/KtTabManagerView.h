@@ -42,6 +42,8 @@ public:
     ~CKtTabManagerView() override;
 
     virtual bool CloseActiveTab();
+    // The container's strip by style flags; the view interface's UpdateTabStrip () stays as well.
+    using CViewCutPage::UpdateTabStrip;
     virtual bool UpdateTabStrip(int flags);
     virtual bool OnTabSelect(COstCoolTab::OstTCItem* item, int index, int code);
 

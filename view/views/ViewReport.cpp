@@ -5,9 +5,11 @@
 #include "app/CodeLink.h"
 #include "app/resources/ShellBarResources.h"
 #include "app/title/SuperTitle.h"
+#include "common/instruments/CodeInfo.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "info/KeyInput.h"
 #include "platform/base/ClassRegistry.h"
@@ -81,12 +83,12 @@ int TypedFunctionNumber(std::uint32_t key, std::uint32_t repeat, std::uint32_t f
     return (text[0] - '0') * 10 + (text[1] - '0');
 }
 
-bool IsSameMarketKind(CKtView* view, int kind, const formula::FormulaParamInfo* record)
+bool IsSameMarketKind(CKtView* view, int kind, const formula::DragDataInfo* record)
 {
     if (!view || !record || kind != kLookupKindCode) return true;
     const StockUserInfo* stock = view->GetCurrentStock(0);
     const std::uint16_t market = stock ? stock->key.market : view->GetCurrentCode()->market;
-    return GetMarketKind(market) == GetMarketKind(record->market);
+    return GetMarketKind(market) == GetMarketKind(CodeInfo::fromBytes(record->code).market);
 }
 
 StockUserInfo* LookupTypedCode(const std::string& text)
@@ -161,7 +163,7 @@ void CViewReport::FocusContent()
     if (CKtGridTable* grid = HostGrid(this)) grid->setFocus();
 }
 
-int CViewReport::OnLookupResult(int kind, const formula::FormulaParamInfo* record)
+int CViewReport::OnLookupResult(int kind, const formula::DragDataInfo* record)
 {
     if (!record || (kind != kLookupKindCode && kind != kLookupKindCodeHere)) return 0;
     if (kind == kLookupKindCode) {
@@ -274,7 +276,7 @@ int CViewDetail::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_
     return 1;
 }
 
-int CViewDetail::OnLookupResult(int kind, const formula::FormulaParamInfo* record)
+int CViewDetail::OnLookupResult(int kind, const formula::DragDataInfo* record)
 {
     if (!record || kind != kLookupKindCode) return 0;
     if (!IsSameMarketKind(this, kind, record)) return kLookupKindCode;

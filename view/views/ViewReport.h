@@ -17,7 +17,7 @@ inline constexpr int kLookupKindCodeHere = 4097;
 int TypedFunctionNumber(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
 // Whether a lookup of the kind may stay in the view: true without a view or record, for other
 // kinds, and when the view's instrument and the record's market are of one market kind.
-bool IsSameMarketKind(CKtView* view, int kind, const formula::FormulaParamInfo* record);
+bool IsSameMarketKind(CKtView* view, int kind, const formula::DragDataInfo* record);
 // The instrument of a typed code text: the plain lookup, then the market filters 4 and 2.
 StockUserInfo* LookupTypedCode(const std::string& text);
 
@@ -33,7 +33,7 @@ public:
     int OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     void FocusContent() override;
     // 4096: the frame opens a page of the record's market; else the handled result.
-    virtual int OnLookupResult(int kind, const formula::FormulaParamInfo* record);
+    int OnLookupResult(int kind, const formula::DragDataInfo* record) override;
     // To the table host's grid; 0 without one.
     virtual plat::LParam SendToContent(plat::MsgId msg, plat::WParam w, plat::LParam l);
     // The page shows the market table of its record again (how 1: through the table host).
@@ -72,7 +72,7 @@ public:
     void onInitialUpdate() override;
     void onDraw(plat::Dc&) override {}
     int OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
-    virtual int OnLookupResult(int kind, const formula::FormulaParamInfo* record);
+    int OnLookupResult(int kind, const formula::DragDataInfo* record) override;
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
     void SetCurrentCode(const formula::FormulaParamInfo* record) override;
     bool IsDetailPage() const override { return true; }

@@ -6,8 +6,10 @@
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/CodeInfo.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
+#include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/session/DataRequest.h"
 #include "info/KeyInput.h"
@@ -119,11 +121,26 @@ TEST_F(ReportViewsTest, AnOpenedReportPageHostsTheMarketTableOfItsRecord)
     // market kind back to the frame.
     CViewCutPage other;
     EXPECT_EQ(other.ApplyCodeRecord(view), 0);
-    formula::FormulaParamInfo futures;
-    futures.market = 0x4101;
-    EXPECT_EQ(view->OnLookupResult(kLookupKindCode, &futures), kLookupKindCode);
-    EXPECT_EQ(view->OnLookupResult(kLookupKindCode, nullptr), 0);
-    EXPECT_EQ(view->OnLookupResult(5, &futures), 0);
+    // The frame hands the lookup on through the view class, so the page's own answer has to
+    // come back that way.
+    formula::DragDataInfo futures;
+    std::uint8_t futuresCode[CodeInfo::kImageSize];
+    CodeInfo(0x4101, "IF2603").toBytes(futuresCode);
+    futures.SetCode(futuresCode);
+    CKtBaseView* asFrameSees = view;
+    EXPECT_EQ(asFrameSees->OnLookupResult(kLookupKindCode, &futures), kLookupKindCode);
+    EXPECT_EQ(asFrameSees->OnLookupResult(kLookupKindCode, nullptr), 0);
+    EXPECT_EQ(asFrameSees->OnLookupResult(5, &futures), 0);
+
+    // The detail page answers the same way.
+    formula::FormulaParamInfo shares;
+    shares.market = 0x1101;
+    CViewDetail* detail = Make<CViewDetail>();
+    detail->SetCurrentCode(&shares);
+    CKtBaseView* detailAsFrameSees = detail;
+    EXPECT_EQ(detailAsFrameSees->OnLookupResult(kLookupKindCode, &futures), kLookupKindCode);
+    EXPECT_EQ(detailAsFrameSees->OnLookupResult(kLookupKindCode, nullptr), 0);
+    EXPECT_EQ(detailAsFrameSees->OnLookupResult(kLookupKindCodeHere, &futures), 0);
 }
 
 // A block record handed to the quote table page (as a screening's result arrives) lists the
