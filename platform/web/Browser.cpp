@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QFileInfo>
@@ -639,10 +640,12 @@ bool Browser::runScriptAndWait(const std::string& script, std::string* result, i
   struct Wait {
     bool done = false;
     std::string result;
-    LocalLoop* loop = nullptr;
+    QEventLoop* loop = nullptr;
   };
   auto state = std::make_shared<Wait>();
-  LocalLoop loop;
+  // The user's keys and clicks wait for the answer: one that closes the window (Esc in an editor)
+  // would destroy the page, and the caller reading it, in the middle of the call.
+  QEventLoop loop;
   QTimer timer;
   timer.setSingleShot(true);
   QObject::connect(&timer, &QTimer::timeout, [&loop] { loop.exit(1); });
@@ -657,7 +660,7 @@ bool Browser::runScriptAndWait(const std::string& script, std::string* result, i
   if (!state->done) {
     state->loop = &loop;
     timer.start(timeoutMs);
-    loop.exec();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
     state->loop = nullptr;
   }
   if (!state->done) return false;
