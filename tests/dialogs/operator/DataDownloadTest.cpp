@@ -376,7 +376,8 @@ TEST_F(DownloadTest, FromTheStandInADayDownloadOfAMarketStoresEachSharesHistory)
     w.checkDlgButton(CDataDownload::kWholeHistoryId, 1);
     w.OnStart();
     ASSERT_TRUE(w.IsRunning()) << w.GetStatusText();
-    ASSERT_TRUE(operatortest::Pump([&] { return !w.IsRunning(); }));
+    // A market's whole history takes more than 10 s in a checked (thread sanitizer) build.
+    ASSERT_TRUE(operatortest::Pump([&] { return !w.IsRunning(); }, 60000));
     EXPECT_EQ(w.GetStatusText(), "顺利完成");
     for (int i = 0; i <= 20; ++i) {
         char text[8];
