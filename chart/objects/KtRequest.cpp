@@ -1,5 +1,7 @@
 #include "chart/objects/KtRequest.h"
 
+#include "chart/objects/RequestBatch.h"
+
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "platform/base/HandleTable.h"
@@ -44,11 +46,6 @@ std::unordered_map<std::uint32_t, std::uint8_t>& SentSerials()
     return serials;
 }
 constexpr std::size_t kSentOwnersBound = 4096;
-constexpr std::uint16_t kCombinedType = 0x8FFE;
-constexpr std::uint16_t kStampType = 0x0904;
-constexpr std::size_t kCombinedCountAt = 16;
-constexpr std::size_t kCombinedLengthsAt = 18;
-constexpr std::size_t kStampSize = 16;
 
 void NoteOneRequest(const std::uint8_t* p, std::size_t length)
 {
@@ -104,25 +101,25 @@ void NoteSentRequest(const std::uint8_t* packet, int length)
     if (!packet || length < 2)
         return;
     const std::size_t size = std::size_t(length);
-    if (ReadReplyU16(packet) != kCombinedType) {
+    if (ReadReplyU16(packet) != kRequestCombined) {
         NoteOneRequest(packet, size);
         return;
     }
-    if (size < kCombinedLengthsAt)
+    if (size < std::size_t(kCombinedHeadSize))
         return;
-    const std::size_t n = ReadReplyU16(packet + kCombinedCountAt);
-    if (size < kCombinedLengthsAt + 2 * n)
+    const std::size_t n = ReadReplyU16(packet + kRequestCountAt);
+    if (size < std::size_t(kCombinedHeadSize) + 2 * n)
         return;
-    std::size_t at = kCombinedLengthsAt + 2 * n;
+    std::size_t at = std::size_t(kCombinedHeadSize) + 2 * n;
     for (std::size_t i = 0; i < n; ++i) {
-        std::size_t len = ReadReplyU16(packet + kCombinedLengthsAt + 2 * i);
+        std::size_t len = ReadReplyU16(packet + std::size_t(kCombinedHeadSize) + 2 * i);
         if (len > size - at)
             return;
         std::size_t sub = at;
         at += len;
-        if (len >= kStampSize && ReadReplyU16(packet + sub) == kStampType) {
-            sub += kStampSize;
-            len -= kStampSize;
+        if (len >= std::size_t(kRequestStampSize) && ReadReplyU16(packet + sub) == kRequestStamp) {
+            sub += kRequestStampSize;
+            len -= kRequestStampSize;
         }
         NoteOneRequest(packet + sub, len);
     }
