@@ -1,7 +1,7 @@
 #include "dialogs/DlgAutoInfoPrompt.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
 #include "common/UrlText.h"

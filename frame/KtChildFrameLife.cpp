@@ -5,7 +5,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FilterMenuPath.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/painter/MoveCost.h"
 #include "common/FolderBuilder.h"

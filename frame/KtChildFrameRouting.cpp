@@ -5,7 +5,7 @@
 #include "app/ChildFrames.h"
 #include "app/mainframe/FilterMenuPath.h"
 #include "app/mainframe/FrameHelpers.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/bindings/ApiCompile.h"
 #include "frame/KtChildFrameMap.h"
 #include "frame/commands/FrameToolCommands.h"

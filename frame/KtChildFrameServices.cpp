@@ -4,7 +4,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/bars/DlgToolBarInfoTree.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/settings/KtWindowStyleConfig.h"

@@ -2,7 +2,7 @@
 
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "frame/TopWindows.h"
 #include "frame/session/DataRequest.h"
 #include "info/InfoStore.h"

@@ -1,6 +1,6 @@
 #include "info/ViewSpecial.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/bindings/WicklowBinding.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/ClassRegistry.h"

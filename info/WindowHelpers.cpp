@@ -2,7 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/IndexStrip.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/bindings/WicklowBinding.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"

@@ -6,7 +6,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/CodeLink.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/RunLog.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "dialogs/DlgAutoInfoPrompt.h"

@@ -2,7 +2,7 @@
 
 #include "app/KtControlApp.h"
 #include "app/mainframe/MainFrame.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/resources/ShellBarResources.h"
 #include "app/resources/ShellResources.h"
 #include "frame/resources/MainMenuResources.h"

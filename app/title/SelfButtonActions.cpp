@@ -2,7 +2,7 @@
 #include "app/title/SelfButton.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/title/SelfButtonBar.h"
 #include "app/title/SelfDrawMenu.h"

@@ -1,6 +1,6 @@
 #include "chart/drawing/DrawLWarning.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/KtMinuteFigure.h"
 #include "chart/painter/KtLinear.h"

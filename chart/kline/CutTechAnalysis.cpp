@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/drawing/DrawYSplitter.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/TechAnalysisObj.h"

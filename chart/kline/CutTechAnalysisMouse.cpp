@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/kline/TechDayDataFigure.h"

@@ -1,7 +1,7 @@
 #include "dialogs/blocks/BlockBatch.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/blocks/BlockFiles.h"
 #include "dialogs/blocks/BlockDialogCommon.h"
 #include "dialogs/blocks/DlgAddBlock.h"

@@ -1,6 +1,6 @@
 #include "dialogs/blocks/BlockCalDlg.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/blocks/BlockDialogCommon.h"

@@ -1,7 +1,7 @@
 #include "dialogs/blocks/BlockDialogCommon.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketWord.h"

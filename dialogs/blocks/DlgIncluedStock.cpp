@@ -1,6 +1,6 @@
 #include "dialogs/blocks/DlgIncluedStock.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"

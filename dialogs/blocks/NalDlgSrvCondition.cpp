@@ -2,7 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/FolderBuilder.h"

@@ -1,7 +1,7 @@
 #include "dialogs/blocks/TorQZReportDlg.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketClass.h"

@@ -1,7 +1,7 @@
 #include "dialogs/blocks/TorYKCalcDlg.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/AppServices.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/RealTimeRecordSize.h"

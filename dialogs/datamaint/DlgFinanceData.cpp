@@ -1,7 +1,7 @@
 #include "dialogs/datamaint/DlgFinanceData.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/DateHelpers.h"
 #include "common/DateNumbers.h"
 #include "common/instruments/BourseRegistry.h"

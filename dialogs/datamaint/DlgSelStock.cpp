@@ -2,7 +2,7 @@
 
 #include "common/DateHelpers.h"
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"
 #include "common/blocks/BlockFiles.h"

@@ -1,6 +1,6 @@
 #include "dialogs/settings/CommonTechSetDlg.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"

@@ -1,6 +1,6 @@
 #include "dialogs/settings/ComparePage.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/ChildFrames.h"
 #include "chart/CutTechAnalysis.h"
 #include "common/instruments/StockUserInfo.h"

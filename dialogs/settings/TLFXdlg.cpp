@@ -6,7 +6,7 @@
 #include "dialogs/settings/TLFXdlg.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/FormulaLinks.h"

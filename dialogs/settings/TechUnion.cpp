@@ -1,6 +1,6 @@
 #include "dialogs/settings/TechUnion.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/AppServices.h"
 #include "common/settings/IniFile.h"
 #include "platform/base/Text.h"

@@ -1,6 +1,6 @@
 #include "dialogs/tools/DlgSelDatetime.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/base/Time.h"

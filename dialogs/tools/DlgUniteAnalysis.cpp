@@ -1,7 +1,7 @@
 #include "dialogs/tools/DlgUniteAnalysis.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/FormulaCalc.h"
 #include "chart/objects/KtRequest.h"
 #include "common/FolderBuilder.h"

@@ -1,7 +1,7 @@
 #include "dialogs/tools/StockRangeList.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/ValueFormat.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"

@@ -2,7 +2,7 @@
 
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockLookup.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KeyboardSpirit.h"
 #include "platform/controls/ControlConstants.h"

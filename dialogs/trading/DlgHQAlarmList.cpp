@@ -1,7 +1,7 @@
 #include "dialogs/trading/DlgHQAlarmList.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"

@@ -1,6 +1,6 @@
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/comm/ExchangeConfig.h"

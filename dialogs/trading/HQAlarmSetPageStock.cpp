@@ -1,7 +1,7 @@
 #include "dialogs/trading/HQAlarmSetPageStock.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/instruments/StockLookup.h"

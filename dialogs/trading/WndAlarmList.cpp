@@ -2,7 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/right/RightDispBase.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"

@@ -7,7 +7,7 @@
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/bars/DlgToolBarInfoTree.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/ShellBarResources.h"
 #include "chart/objects/KtDrawObj.h"

@@ -10,7 +10,7 @@
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrameMap.h"
 #include "frame/commands/MenuBuilders.h"
-#include "frame/commands/MenuCommandIds.h"
+#include "host/CommandIds.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/MenuCommandState.h"
 #include "frame/commands/MultiChartCommands.h"

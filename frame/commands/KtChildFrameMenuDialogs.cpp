@@ -4,7 +4,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "common/bindings/ApiCompile.h"
@@ -15,7 +15,7 @@
 #include "frame/KtChildFrameMap.h"
 #include "frame/commands/OrderBarTicket.h"
 #include "frame/NewsTicker.h"
-#include "frame/commands/MenuCommandIds.h"
+#include "host/CommandIds.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/MenuCommandState.h"
 #include "frame/StatusStrip.h"

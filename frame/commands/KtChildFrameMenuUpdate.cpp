@@ -12,7 +12,7 @@
 #include "frame/NewsTicker.h"
 #include "common/instruments/MarketCode.h"
 #include "frame/commands/MenuBuilders.h"
-#include "frame/commands/MenuCommandIds.h"
+#include "host/CommandIds.h"
 #include "frame/commands/MenuCommandState.h"
 #include "frame/StatusStrip.h"
 #include "platform/controls/CmdTarget.h"

@@ -3,7 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "app/KtControlApp.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/blocks/BlockFiles.h"

@@ -1,14 +1,14 @@
 // The shared state of the main menu's commands.
 #include "frame/commands/MenuCommandState.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
 #include "data/store/DataFolders.h"
-#include "frame/commands/MenuCommandIds.h"
+#include "host/CommandIds.h"
 #include "platform/base/Path.h"
 #include "platform/ui/Window.h"
 

@@ -1,6 +1,6 @@
 #include "frame/commands/OrderBarTicket.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/right/DrawRTable.h"
 #include "common/instruments/StockUserInfo.h"

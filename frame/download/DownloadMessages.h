@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/bindings/ExpressRequest.h"
 #include "data/files/DownloadProgress.h"
 #include "platform/ui/Messages.h"

@@ -10,7 +10,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "frame/info/InfoServiceUser.h"
 #include "frame/info/InfoTreePage.h"
 #include "info/InfoServiceWindows.h"

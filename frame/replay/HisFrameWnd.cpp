@@ -1,6 +1,6 @@
 #include "frame/replay/HisFrameWnd.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/instruments/StockUserInfo.h"

@@ -1,7 +1,7 @@
 #include "frame/requests/FormulaRequests.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/FormulaCalc.h"
 #include "chart/FormulaCalcAlarm.h"
 #include "chart/SelStockCalculator.h"

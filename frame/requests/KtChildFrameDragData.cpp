@@ -5,7 +5,7 @@
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/KtMultiDocTemplate.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/RunLog.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"

@@ -5,7 +5,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"

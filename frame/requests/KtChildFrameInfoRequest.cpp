@@ -5,7 +5,7 @@
 #include "info/KeyInput.h"
 
 #include "app/KtControlApp.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/CutTechAnalysis.h"
 #include "chart/objects/KtDrawObj.h"
 #include "chart/objects/KtRequest.h"

@@ -6,7 +6,7 @@
 #include "app/HaldenApp.h"
 #include "app/OpenPromptThread.h"
 #include "app/mainframe/FilterMenuPath.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/objects/KtDrawObj.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"

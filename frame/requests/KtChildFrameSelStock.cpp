@@ -12,7 +12,7 @@
 #include "quote/GridTableInfo.h"
 #include "quote/pages/GridSelStockResult.h"
 #include "dialogs/ProgressDlg.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KtChildFrame.h"
 #include "view/ViewCutPage.h"

@@ -2,7 +2,7 @@
 
 #include "frame/commands/MenuBuilders.h"
 #include "frame/commands/FrameToolCommands.h"
-#include "frame/commands/MenuCommandIds.h"
+#include "host/CommandIds.h"
 #include "frame/commands/ToolCommands.h"
 #include "frame/info/InfoMenuPages.h"
 #include "frame/resources/FrameCommandResources.h"

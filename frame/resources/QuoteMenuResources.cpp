@@ -1,6 +1,6 @@
 #include "frame/resources/QuoteMenuResources.h"
 
-#include "frame/commands/MenuCommandIds.h"
+#include "host/CommandIds.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "app/KtControlApp.h"
 #include "app/OpenPromptThread.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "chart/objects/KtRequest.h"
 #include "common/FolderBuilder.h"

@@ -5,7 +5,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/HaldenApp.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "frame/FrameServices.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/IniFile.h"

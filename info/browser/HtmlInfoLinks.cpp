@@ -4,7 +4,7 @@
 #include "app/ChildFrames.h"
 #include "app/CmdUIEx.h"
 #include "app/mainframe/FilterMenuPath.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"

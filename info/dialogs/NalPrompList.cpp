@@ -1,7 +1,7 @@
 #include "info/dialogs/NalPrompList.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"

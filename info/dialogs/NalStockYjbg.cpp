@@ -1,7 +1,7 @@
 #include "info/dialogs/NalStockYjbg.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/SplitString.h"
 #include "common/UrlText.h"

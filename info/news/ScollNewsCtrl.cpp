@@ -1,6 +1,6 @@
 #include "info/news/ScollNewsCtrl.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/InfoPaths.h"
 #include "common/RunLog.h"

@@ -3,7 +3,7 @@
 #include "app/ChildFrames.h"
 #include "app/CmdUIEx.h"
 #include "app/mainframe/FilterMenuPath.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/title/TitleButtonActions.h"
 #include "common/RunLog.h"
 #include "common/TextUtils.h"

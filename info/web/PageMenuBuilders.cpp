@@ -2,7 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FilterMenuPath.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
 #include "formula/data/DragDataInfo.h"

@@ -2,7 +2,7 @@
 #include "quote/reports/GridBlockReport.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/RecordSort.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/BourseRegistry.h"

@@ -3,7 +3,7 @@
 #include "quote/reports/GridBlockReport.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/objects/KtRequest.h"
 #include "common/RunLog.h"
 #include "common/blocks/BlockFiles.h"

@@ -1,7 +1,7 @@
 #include "quote/reports/GridIntensityReport.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/GridFlags.h"
 #include "controls/grid/TableColume.h"

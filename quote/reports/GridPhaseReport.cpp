@@ -1,7 +1,7 @@
 #include "quote/reports/GridPhaseReport.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/RecordSort.h"
 #include "common/settings/PublicData.h"
 #include "controls/grid/ColumnDictionary.h"

@@ -1,7 +1,7 @@
 #include "quote/reports/GridReportAnalysisBase.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/RecordSort.h"
 #include "common/ValueFormat.h"
 #include "common/instruments/MarketTypes.h"

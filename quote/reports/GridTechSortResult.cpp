@@ -1,7 +1,7 @@
 #include "quote/reports/GridTechSortResult.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "formula/data/SingleSelCondition.h"
 #include "formula/engine/Expression.h"
 #include "frame/KtChildFrame.h"

@@ -2,7 +2,7 @@
 // and the end sent to the report grid, slices on the timer, and the stop between instruments.
 #include "chart/SelStockCalculator.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/objects/ChartObjectsTestSupport.h"
 #include "common/instruments/StockDay.h"
 #include "common/instruments/StockLookup.h"

@@ -3,7 +3,7 @@
 #include "dialogs/DlgAutoInfoPrompt.h"
 
 #include "app/AppTestSupport.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "formula/data/DragDataInfo.h"

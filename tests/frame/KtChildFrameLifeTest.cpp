@@ -2,7 +2,7 @@
 // process's first-frame start, the close timer and the start requests of a connected session.
 #include "frame/KtChildFrame.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "frame/FrameTestSupport.h"
 #include "platform/base/Text.h"

@@ -2,7 +2,7 @@
 // the empty commands and messages are consumed, and "OST_GET_OSTMAIN" answers the provider.
 #include "frame/KtChildFrame.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/PublicData.h"

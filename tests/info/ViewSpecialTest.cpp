@@ -2,7 +2,7 @@
 // release) and the search page's classes.
 #include "info/ViewSpecial.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/bindings/WicklowBinding.h"
 #include "frame/FrameTestSupport.h"
 #include "info/ViewSearch.h"

@@ -3,7 +3,7 @@
 #include "tests/view/FloatQuoteTestSupport.h"
 
 #include "common/FolderBuilder.h"
-#include "frame/commands/MenuCommandIds.h"
+#include "host/CommandIds.h"
 #include "view/ViewSuspensionPage.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "view/views/ViewMulti.h"

@@ -9,7 +9,7 @@
 #include "frame/KtChildFrame.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Text.h"
-#include "view/core/PageKeyKinds.h"
+#include "host/PageKinds.h"
 #include "view/core/PageOpenServices.h"
 
 #include <algorithm>

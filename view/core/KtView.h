@@ -5,6 +5,7 @@
 #include "common/instruments/CodeInfo.h"
 #include "controls/BitButtonView.h"
 #include "formula/data/FormulaParamInfo.h"
+#include "host/PageKinds.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Geometry.h"
@@ -34,22 +35,6 @@ class Dc;
 class Menu;
 class Window;
 } // namespace plat
-
-// View kinds: which pane container a view shows.
-inline constexpr int kViewKindNone = 0;
-inline constexpr int kViewKindTable = 1;
-inline constexpr int kViewKindMarketReport = 2;
-inline constexpr int kViewKindStockTrend = 3;
-inline constexpr int kViewKindStockTech = 4;
-inline constexpr int kViewKindIndexTech = 5;
-inline constexpr int kViewKindIndexTrend = 6;
-inline constexpr int kViewKindIndexAdl = 7;
-inline constexpr int kViewKindMultiIndex = 8;
-inline constexpr int kViewKindLeadIndex = 9;
-inline constexpr int kViewKindRightPane = 10;
-inline constexpr int kViewKindStarField = 15;
-inline constexpr int kViewKindGann = 17;
-inline constexpr int kViewKindUserIndex = 21;
 
 // View-style bits.
 inline constexpr int kViewStyleSpecial = 0x2;

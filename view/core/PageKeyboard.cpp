@@ -21,7 +21,7 @@
 #include "quote/tree/GridTableTreeDisplay.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/MarketPageName.h"
-#include "view/core/PageKeyKinds.h"
+#include "host/PageKinds.h"
 #include "view/core/PageOpenServices.h"
 #include "view/resources/PageToolBarResources.h"
 #include "view/resources/ViewCursorResources.h"

@@ -17,7 +17,7 @@
 #include "quote/KtGridTable.h"
 #include "common/instruments/MarketClass.h"
 #include "view/TableBaseWnd.h"
-#include "view/core/PageKeyKinds.h"
+#include "host/PageKinds.h"
 #include "view/core/PageOpenServices.h"
 #include "view/views/MarketGroup.h"
 

@@ -17,7 +17,7 @@
 #include "quote/KtGridTable.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewSuspensionPage.h"
-#include "view/core/PageKeyKinds.h"
+#include "host/PageKinds.h"
 #include "view/views/ViewBlockSortReport.h"
 #include "view/views/ViewMulti.h"
 #include "view/views/ViewSortReport.h"

@@ -6,7 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/resources/AppResources.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/settings/FormulaLinks.h"

@@ -3,7 +3,7 @@
 
 #include "TitleTestSupport.h"
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
 #include "formula/data/DragDataInfo.h"

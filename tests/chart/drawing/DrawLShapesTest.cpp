@@ -11,7 +11,7 @@
 
 #include <QImage>
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/figures/DrawToolsTestSupport.h"
 #include "chart/painter/Graphics.h"
 #include "common/FolderBuilder.h"

@@ -3,7 +3,7 @@
 // instrument, and a modal hook that runs a script per dialog and records the message boxes.
 #pragma once
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"

@@ -3,7 +3,7 @@
 // single instance of the opener.
 #include "dialogs/blocks/TorQZReportDlg.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"

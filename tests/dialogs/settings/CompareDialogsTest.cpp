@@ -4,7 +4,7 @@
 #include "dialogs/settings/TLFXdlg.h"
 
 #include "app/MarketTestSupport.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/instruments/CodeInfo.h"
 #include "dialogs/DlgSelStock.h"
 #include "dialogs/TechUnionItem.h"

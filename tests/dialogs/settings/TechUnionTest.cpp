@@ -2,7 +2,7 @@
 // and its OK that has the current child frame apply a numbered layout.
 #include "dialogs/settings/TechUnion.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "dialogs/settings/SettingsTestSupport.h"
 #include "dialogs/settings/TechUnionDlg.h"
 #include "frame/FrameTestSupport.h"

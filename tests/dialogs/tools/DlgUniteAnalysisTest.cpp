@@ -4,7 +4,7 @@
 #include "dialogs/tools/DlgUniteAnalysis.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"

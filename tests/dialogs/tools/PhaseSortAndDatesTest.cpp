@@ -6,7 +6,7 @@
 #include "dialogs/tools/PhaseSortItem.h"
 
 #include "app/AppTestSupport.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockUserInfo.h"

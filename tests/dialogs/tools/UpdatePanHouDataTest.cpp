@@ -3,7 +3,7 @@
 #include "dialogs/tools/UpdatePanHouData.h"
 
 #include "app/AppTestSupport.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/instruments/BourseRegistry.h"
 #include "formula/data/DragDataInfo.h"
 #include "platform/controls/ControlConstants.h"

@@ -3,7 +3,7 @@
 // other markets and a record count past the bytes fire nothing and read nothing past the end.
 #include "tests/dialogs/trading/AlarmTestSupport.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/Messages.h"
 

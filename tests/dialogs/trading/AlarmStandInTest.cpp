@@ -4,7 +4,7 @@
 #include "tests/dialogs/trading/AlarmTestSupport.h"
 #include "tests/frame/session/StandInLoopback.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "data/comm/CommDataWindow.h"
 #include "platform/ui/Messages.h"
 

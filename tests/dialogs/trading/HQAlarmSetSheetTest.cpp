@@ -3,7 +3,7 @@
 // the auto-start switch, and the close box that only hides the sheet.
 #include "tests/dialogs/trading/AlarmTestSupport.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "dialogs/trading/DlgHQAlarmParam.h"

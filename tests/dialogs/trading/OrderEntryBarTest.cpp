@@ -3,7 +3,7 @@
 // ticket requests of listed codes only after it, and the close and login commands.
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/comm/ExchangeRecords.h"
 #include "common/instruments/StockUserInfo.h"

@@ -4,7 +4,7 @@
 #include "frame/commands/MenuCommandTestSupport.h"
 
 #include "app/mainframe/FilterMenuPath.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/objects/KtRequest.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"

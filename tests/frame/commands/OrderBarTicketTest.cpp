@@ -3,7 +3,7 @@
 // command 3344.
 #include "frame/commands/OrderBarTicket.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/mainframe/MainFrameTestSupport.h"
 #include "chart/right/DrawRTable.h"
 #include "common/instruments/StockUserInfo.h"

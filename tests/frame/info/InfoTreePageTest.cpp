@@ -3,7 +3,7 @@
 #include "frame/info/InfoTreePage.h"
 
 #include "../FrameTestSupport.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/TableRequest.h"
 #include "common/settings/KtConfigBase.h"
 #include "data/comm/CommDataManager.h"

@@ -5,7 +5,7 @@
 #include "frame/replay/HisMainWnd.h"
 #include "frame/replay/ReplayDays.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/KtSplitterWnd.h"
 #include "frame/FrameTestSupport.h"

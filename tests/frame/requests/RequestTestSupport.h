@@ -2,7 +2,7 @@
 // answers with a request of its own.
 #pragma once
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/objects/KtDrawObj.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/session/DataRequest.h"

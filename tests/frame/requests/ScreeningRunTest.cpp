@@ -1,7 +1,7 @@
 // The main program's formula runs through the child frame: screenings and sorts reported to the
 // screening dialog, the stop, indicator screening into result blocks, the block analysis'
 // values and the alarm rounds with their hits.
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "chart/FormulaCalcAlarm.h"
 #include "chart/FormulaCalcStates.h"
 #include "chart/SelStockCalculator.h"

@@ -3,7 +3,7 @@
 #include "frame/session/AnswerRecords.h"
 
 #include "../FrameTestSupport.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/RunLog.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/CodeInfo.h"

@@ -5,7 +5,7 @@
 
 #include "../FrameTestSupport.h"
 #include "app/OpenPromptThread.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "chart/objects/KtRequest.h"
 #include "common/InfoIndexFile.h"

@@ -3,7 +3,7 @@
 #include "frame/session/LoginDeal.h"
 
 #include "../FrameTestSupport.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/MarketFilter.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"

@@ -13,7 +13,7 @@
 #include "common/instruments/RealTimeRecord.h"
 
 #include "../FrameTestSupport.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketTypes.h"

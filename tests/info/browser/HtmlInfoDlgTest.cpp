@@ -3,7 +3,7 @@
 #include "info/browser/HtmlInfoDlg.h"
 
 #include "../../frame/FrameTestSupport.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgAutoInfoPrompt.h"

@@ -2,7 +2,7 @@
 // apart, and the dialog's code box, drags, page refresh and keys.
 #include "info/browser/MemoInfoDataBrowseDlg.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"

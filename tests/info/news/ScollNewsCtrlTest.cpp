@@ -2,7 +2,7 @@
 // takes, the mouse and the settings sheet.
 #include "info/news/ScollNewsCtrl.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/ValueFormat.h"
 #include "common/instruments/StockUserInfo.h"

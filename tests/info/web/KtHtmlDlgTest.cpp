@@ -3,7 +3,7 @@
 #include "info/web/KtHtmlDlg.h"
 
 #include "WebTestSupport.h"
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/settings/KtConfigBase.h"
 #include "frame/requests/FrameRequests.h"

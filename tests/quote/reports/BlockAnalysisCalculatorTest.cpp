@@ -3,7 +3,7 @@
 #include "tests/quote/GridTableTestSupport.h"
 #include "tests/quote/reports/BlockReportTestSupport.h"
 
-#include "app/mainframe/FrameMessages.h"
+#include "host/Messages.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "formula/engine/FunExpresion.h"

@@ -1,5 +1,6 @@
-// The code-record kinds and view types the page keys and typed commands name, and the copy of
-// an instrument's code into a record that both use.
+// The code-record kinds and view types the page keys and typed commands name, the view kinds
+// (which pane container a view shows), and the copy of an instrument's code into a record that
+// the page keys and typed commands use.
 #pragma once
 
 #include "common/instruments/StockUserInfo.h"
@@ -18,6 +19,22 @@ inline constexpr int kPageKindKLine = 105;
 inline constexpr int kPageKindBlock = 130;
 inline constexpr int kPageKindMarketReport = 272;
 inline constexpr std::int32_t kPagePeriodIntraday = 48;
+
+// View kinds: which pane container a view shows.
+inline constexpr int kViewKindNone = 0;
+inline constexpr int kViewKindTable = 1;
+inline constexpr int kViewKindMarketReport = 2;
+inline constexpr int kViewKindStockTrend = 3;
+inline constexpr int kViewKindStockTech = 4;
+inline constexpr int kViewKindIndexTech = 5;
+inline constexpr int kViewKindIndexTrend = 6;
+inline constexpr int kViewKindIndexAdl = 7;
+inline constexpr int kViewKindMultiIndex = 8;
+inline constexpr int kViewKindLeadIndex = 9;
+inline constexpr int kViewKindRightPane = 10;
+inline constexpr int kViewKindStarField = 15;
+inline constexpr int kViewKindGann = 17;
+inline constexpr int kViewKindUserIndex = 21;
 
 inline constexpr int kPageTypeQuote = -1;
 inline constexpr int kPageTypeDetail = 26023;
