@@ -36,6 +36,7 @@
 #include "dialogs/datamaint/DataMaintOpeners.h"
 #include "frame/ChildFrame.h"
 #include "frame/commands/FrameToolCommands.h"
+#include "host/CommandIds.h"
 #include "info/DlgInfoSearch.h"
 #include "info/ViewInfoIndex.h"
 #include "info/ViewSearch.h"

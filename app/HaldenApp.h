@@ -6,6 +6,7 @@
 #include "app/KtControlApp.h"
 #include "app/UpdateCheck.h"
 #include "common/settings/KtConfigBase.h"
+#include "host/CommandIds.h"
 #include "platform/ui/Messages.h"
 
 #include <cstdint>
@@ -27,7 +28,6 @@ inline constexpr plat::MsgId kMsgHideLogin = 0xBCD;
 inline constexpr plat::MsgId kMsgHelpOverlay = 0xBCE;  // payload: "k线图" or "分时图", or wParam 1
 
 inline constexpr const char* kInstanceMutexName = "Mutex_Orvex";
-inline constexpr std::uint32_t kCmdNewQuoteFrame = 57613;
 
 // One row of the document templates: view-type id, frame class, view class.
 struct DocTemplateRow {

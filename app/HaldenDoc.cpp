@@ -1,6 +1,7 @@
 #include "app/HaldenDoc.h"
 
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/View.h"
 #include "view/core/KtView.h"
@@ -13,7 +14,7 @@ bool CHaldenDoc::DoSave(const std::string& path, bool replace)
     for (plat::View* view : views()) {
         auto* frame = dynamic_cast<CKtChildFrame*>(view->parentFrame());
         if (!frame) continue;
-        if (frame->IsViewType(kViewTypeUnsavable)) return false;
+        if (frame->IsViewType(kCmdArbitrage)) return false;
         if (frame->GetPageRecord().nPageId != kNoPageId) break;
         auto* page = dynamic_cast<CKtView*>(view);
         if (page && (page->IsViewKind(kSavableKinds[0]) || page->IsViewKind(kSavableKinds[1]))) break;

@@ -1,6 +1,7 @@
 // The document of every page frame: a page document whose saves are refused for some pages.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "view/pagefile/KtDoc.h"
 
 #include <cstdint>
@@ -13,9 +14,6 @@ public:
     bool DoSave(const std::string& path, bool replace);
     bool doSave(const std::string& path, bool replacePath = true) override { return DoSave(path, replacePath); }
 };
-
-// The view type whose pages are never saved.
-inline constexpr std::uint16_t kViewTypeUnsavable = 30058;
 
 // Enters the document class in the class registry (start-up, before the templates).
 void RegisterHaldenDocClass();

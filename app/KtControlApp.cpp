@@ -18,6 +18,7 @@
 #include "dialogs/settings/ShippedSettings.h"
 #include "dialogs/settings/StyleApply.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/PrintDialog.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/AppServices.h"
+#include "host/CommandIds.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/ui/Window.h"
 
@@ -21,26 +22,12 @@ class CCommandLineInfo;
 class CKtChildFrame;
 class CKtDocManager;
 
-// Commands of the application's message map.
-inline constexpr std::uint32_t kCmdFileNew = 57600;
-inline constexpr std::uint32_t kCmdFileOpen = 57601;
-inline constexpr std::uint32_t kCmdPrintSetup = 57606;
-inline constexpr std::uint32_t kCmdFilePrint = 57607;
-inline constexpr std::uint32_t kCmdFilePrintPreview = 57609;
-inline constexpr std::uint32_t kCmdRecentFirst = 57616;
-inline constexpr std::uint32_t kCmdRecentLast = 57631;
-inline constexpr std::uint32_t kCmdAppAbout = 57664;
-inline constexpr std::uint32_t kCmdAppExit = 57665;
-
 // The ex-rights mode: profile value and option bits (low word of the option set).
 inline constexpr const char* kExRightsSection = "system";
 inline constexpr const char* kExRightsKey = "除权设置";
 inline constexpr std::uint32_t kExRightsBitA = 0x40000;
 inline constexpr std::uint32_t kExRightsBitB = 0x80000;
 inline constexpr std::uint32_t kExRightsBitClear = 0x100000;
-
-// The view type of the web-page frame that DoAppCommand reaches.
-inline constexpr std::uint16_t kWebPageViewType = 30191;
 
 // Objects kept by id for the life of the application.
 class CKtAppObject {

@@ -6,6 +6,7 @@
 #include "chart/objects/RequestBatch.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/ui/Messages.h"
 #include "view/core/KtView.h"
 

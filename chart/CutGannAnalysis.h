@@ -5,6 +5,7 @@
 #include "chart/CutPane.h"
 #include "common/UpdateProgramThread.h"
 #include "formula/data/FormulaParamInfo.h"
+#include "host/CommandIds.h"
 
 class CDrawGannBase;
 
@@ -19,7 +20,6 @@ public:
     static constexpr int kGannSquare = 'p';
     static constexpr int kGannHexagon = 'q';
     // The data-tip command of the view.
-    static constexpr std::uint32_t kShowDataTipCommand = 30010;
 
     // Copies the view's code record; null is ignored.
     void SetCodeRecord(const formula::FormulaParamInfo* record)

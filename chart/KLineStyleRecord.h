@@ -2,18 +2,11 @@
 // of the forms that carry one from bar to bar.
 #pragma once
 
+#include "host/CommandIds.h"
+
 #include <cstdint>
 
 struct ColorProperty;
-
-// Form ids of the main-chart styles.
-inline constexpr int kFormKLine = 28724;     // "KLINE"
-inline constexpr int kFormClose = 28725;     // "CLOSE"
-inline constexpr int kFormBar = 28726;       // "BAR"
-inline constexpr int kFormTower = 28727;     // "TWR"
-inline constexpr int kFormCndEqv = 28728;    // "CNDEQV"
-inline constexpr int kFormNewPrice = 28730;  // "NEWPRICE"
-inline constexpr int kFormXO = 28731;        // "XO"
 
 // Flag word bits.
 inline constexpr std::uint32_t kKLineNoExtremes = 0x2000;
@@ -21,7 +14,7 @@ inline constexpr std::uint32_t kKLineNoEventMarks = 0x80000000;
 
 struct KLineStyleRecord {
     std::uint32_t dwFlags = 0;
-    std::int32_t nFormId = kFormKLine;
+    std::int32_t nFormId = kCmdKLine;
     // The pen slot the bars loop fills before each extreme label (the rise or fall line).
     const ColorProperty* pExtremePen = nullptr;
     // "CLOSE": the last point, both -1 when none is kept.

@@ -9,6 +9,7 @@
 #include "common/bindings/ClientRegistration.h"
 #include "frame/KtSplitterWnd.h"
 #include "controls/MenuXP.h"
+#include "host/CommandIds.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/ControlConstants.h"
@@ -43,7 +44,6 @@ constexpr ViewTypeRow kViewTypes[] = {
     {"CFLHomeView", 26043},          {"CInfoTreeDisp", 28496},       {"CViewSearch", 26041},
     {"CKtSplitViewBase", 26043},
 };
-constexpr int kSplitPageViewType = 26043;
 constexpr int kSearchSplitStyle = 4;
 constexpr plat::Color kSearchSplitColour = 0xFFFFFF;
 constexpr plat::Size kSearchPaneSize{100, 100};
@@ -110,7 +110,7 @@ int CChildFrame::ViewTypeOfClass(const std::string& viewClass, const plat::View*
 {
     for (const ViewTypeRow& row : kViewTypes)
         if (viewClass == row.viewClass) return row.viewType;
-    if (dynamic_cast<const CKtSplitViewBase*>(view)) return kSplitPageViewType;
+    if (dynamic_cast<const CKtSplitViewBase*>(view)) return kSplitAnalysisViewType;
     return current;
 }
 

@@ -3,6 +3,7 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "common/instruments/BourseRegistry.h"
+#include "host/CommandIds.h"
 
 #include <algorithm>
 #include <string>
@@ -14,7 +15,7 @@ constexpr int kMarketTypeExchanges[] = {0x2100, 0x2200};
 
 const char* sectionOfKind(int kind)
 {
-    if (kind == kIndicatorTrendKind) return "趋势指标";
+    if (kind == kCmdIndicatorTrend) return "趋势指标";
     if (kind == kIndicatorSwingKind) return "摆动指标";
     return "量仓指标";
 }
@@ -23,7 +24,7 @@ const char* sectionOfKind(int kind)
 
 bool FillIndicatorMenu(plat::Menu& menu, int kind)
 {
-    if (kind == kMarketTypeKind) return FillMarketTypeMenu(menu);
+    if (kind == kCmdHkRanking) return FillMarketTypeMenu(menu);
     const std::string file = GetUserDataPath(kFolderSetting) + kTechListFile;
     const char* section = sectionOfKind(kind);
     std::vector<std::string> keys;

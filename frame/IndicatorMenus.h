@@ -1,13 +1,9 @@
 // The menus of indicator groups and market types that the XP tool-bar buttons open.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "platform/controls/Menu.h"
 
-// Button kinds of the indicator groups and of the market types.
-inline constexpr int kIndicatorTrendKind = 28775;
-inline constexpr int kIndicatorSwingKind = 28776;
-inline constexpr int kIndicatorVolumeKind = 28777;
-inline constexpr int kMarketTypeKind = 30049;
 // The settings file of the indicator groups (in the settings folder).
 inline constexpr const char* kTechListFile = "TechList.ini";
 

@@ -6,6 +6,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "frame/FloatWatchCodes.h"
 #include "frame/TrayDataFlow.h"
+#include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Messages.h"
 #include "platform/frame/MdiFrame.h"
@@ -23,7 +24,7 @@ const plat::ClassRegistration<plat::MdiChild, CKtChildFrame> g_registration("CKt
 
 CKtChildFrame::CKtChildFrame() : m_hFrame(FrameTimerHandles().add(this))
 {
-    m_pageRecord.nPageId = kDefaultPageId;
+    m_pageRecord.nPageId = kSplitAnalysisViewType;
     RegisterChildFrame(this);
 }
 

@@ -14,6 +14,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/PageRecord.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/View.h"
 
@@ -695,7 +696,6 @@ inline constexpr int kMainRequestBind = 0;
 inline constexpr int kMainRequestSessionReady = 103;
 inline constexpr int kStockLoginType = 0x102;
 // The login command the session start posts.
-inline constexpr std::uint32_t kCmdLoginAgain = 30046;
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a
 // compiled formula in lParam.

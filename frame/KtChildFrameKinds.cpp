@@ -3,13 +3,14 @@
 
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/requests/FrameRequests.h"
+#include "host/CommandIds.h"
 
-bool CKtChildFrame::IsSplitViewFrame() const { return GetViewTypeId() == kViewSplitAnalysis; }
+bool CKtChildFrame::IsSplitViewFrame() const { return GetViewTypeId() == kSplitAnalysisViewType; }
 
 bool CKtChildFrame::IsWideDetailFrame() const
 {
     const int type = GetViewTypeId();
-    if (type == kViewMulti || type == -1) return true;
+    if (type == kCmdMultiStock || type == -1) return true;
     return IsSplitViewFrame() && GetPageRecord().IsGrouped();
 }
 

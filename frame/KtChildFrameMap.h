@@ -2,6 +2,7 @@
 // clean-up of a frame that goes.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "platform/base/HandleTable.h"
 
 #include "platform/ui/Messages.h"
@@ -15,7 +16,6 @@ class Window;
 // The frame's own message: a prompt fetch ended (wParam 1 when the file came).
 inline constexpr const char* kFramePromptFetchedMessage = "Orvex frame prompt fetched";
 // The page id a frame starts with (the split-view page).
-inline constexpr int kDefaultPageId = 26043;
 
 // Handles that name frames in 32-bit timer ids, counted from far above the fixed timer ids.
 plat::HandleTable& FrameTimerHandles();

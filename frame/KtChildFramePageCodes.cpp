@@ -10,6 +10,7 @@
 #include "frame/commands/OrderBarTicket.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/PageCodes.h"
+#include "host/CommandIds.h"
 #include "platform/base/Text.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewCutPage.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kSplitViewPageKind = 26043;
 constexpr int kSplitPaneAll = -2;
 constexpr int kCodeSelectedAgain = 41;
 
@@ -86,7 +86,7 @@ int CKtChildFrame::CollectPageCodes(std::vector<StockUserInfo*>* codes, int kind
 {
     std::vector<StockUserInfo*> scratch;
     std::vector<StockUserInfo*>* list = codes ? codes : &scratch;
-    if (m_nViewType == kSplitViewPageKind) {
+    if (m_nViewType == kSplitAnalysisViewType) {
         const std::vector<CKtView*> splits = GetSplitPageViews();
         if (splits.empty())
             if (auto* main = dynamic_cast<CViewCutPage*>(GetMainView()))
@@ -118,7 +118,7 @@ int CKtChildFrame::RebuildPageCodes(std::vector<StockUserInfo*>* codes, int kind
 
 int CKtChildFrame::BuildPageCodeParams(int, PagePacketList* packets, std::vector<std::uint16_t>* lengths)
 {
-    if (!packets || !lengths || m_nViewType != kSplitViewPageKind) return 0;
+    if (!packets || !lengths || m_nViewType != kSplitAnalysisViewType) return 0;
     std::vector<ReqCodeParam> params;
     for (CKtView* split : GetSplitPageViews()) split->CollectReqCodeParams(&params);
     if (params.empty()) return 0;
@@ -135,7 +135,7 @@ void CKtChildFrame::RefreshCodeLists()
     if (!GetRequestTarget()) return;
     CodeListRefreshScope scope(1);
     CViewCutPage* page = GetActivePage();
-    if (m_nViewType != kSplitViewPageKind) {
+    if (m_nViewType != kSplitAnalysisViewType) {
         // The page asks for its data again (the back action is the page's RefreshData).
         if (page) page->RedrawContent();
         return;
@@ -191,7 +191,6 @@ constexpr std::int32_t kQuickReportParameter = 320;
 constexpr std::int32_t kQuickRankParameter = 330;
 constexpr std::int32_t kQuickPageKind = 80;
 constexpr std::int32_t kQuickPageBase = 28443;
-constexpr std::uint16_t kQuickPageMarket = 28513;
 
 // Market words of numbers 1-9, 60-70 and 80-90 (0: no market).
 constexpr std::uint16_t kIndexMarkets[10] = {0, 0x1101, 0x1102, 0x1201, 0x1202, 0x1103, 0x1203, 0x1208, 0x120B, 0x1206};
@@ -218,7 +217,7 @@ bool quickNumberRow(int number, QuickNumberRow& row)
         return true;
     }
     if (number >= 71 && number <= 76) {
-        row = {kQuickPageKind, kQuickPageBase + number, kQuickPageMarket};
+        row = {kQuickPageKind, kQuickPageBase + number, kInfoCustomPlaceholder};
         return true;
     }
     if (number >= 80 && number <= 90 && kRankMarkets[number - 80]) {

@@ -5,6 +5,7 @@
 #include "app/ChildFrames.h"
 #include "app/mainframe/FilterMenuPath.h"
 #include "app/mainframe/FrameHelpers.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/bindings/ApiCompile.h"
 #include "frame/KtChildFrameMap.h"
@@ -39,16 +40,7 @@ constexpr plat::MsgId kPeriodMessage = 0x464;
 constexpr plat::MsgId kPageCommandRelay = 0x465;
 constexpr plat::MsgId kArbitrageFormula = 0x790;
 
-constexpr std::uint32_t kPrintPreviewCommand = 57609;
 // The ranges the page's own menus use for its charts.
-constexpr std::uint32_t kPageIntradayFirst = 28402;
-constexpr std::uint32_t kPageIntradayLast = 28463;
-constexpr std::uint32_t kPageKLineFirst = 28713;
-constexpr std::uint32_t kPageKLineLast = 28751;
-constexpr std::uint32_t kPageAnalysisFirst = 28464;
-constexpr std::uint32_t kPageAnalysisLast = 28489;
-constexpr std::uint32_t kPageLineStyle = 28707;
-constexpr std::uint32_t kPrintCommand = 57607;
 constexpr std::uint32_t kServicePageCommand = 30451;
 constexpr std::uint32_t kHelpModeOption = 0x10000000;
 // The lookup window opens on the frame's right and bottom edges.
@@ -160,8 +152,8 @@ bool CKtChildFrame::DispatchCommand(std::uint32_t id, bool run)
         {28464, 28489, &CKtChildFrame::OnPageMenuCommand},    {28692, 28712, &CKtChildFrame::OnInfoToolCommand},
         {28490, 28691, &CKtChildFrame::OnInfoMenuCommand},    {41122, 41222, &CKtChildFrame::OnServiceMenuCommand},
         {33600, 33719, &CKtChildFrame::OnToolCommand},  // the Hong Kong composite rankings
-        {kPageIntradayFirst, kPageIntradayLast, &CKtChildFrame::OnActivePageCommand},
-        {kPageKLineFirst, kPageKLineLast, &CKtChildFrame::OnActivePageCommand},
+        {kMarketPageDetail, kPageIntradayLast, &CKtChildFrame::OnActivePageCommand},
+        {kPageKLineFirst, kCmdGridLines, &CKtChildFrame::OnActivePageCommand},
     };
     using Single = void (*)(CKtChildFrame&);
     struct SingleEntry {
@@ -169,11 +161,11 @@ bool CKtChildFrame::DispatchCommand(std::uint32_t id, bool run)
         Single handler;
     };
     static const SingleEntry kSingles[] = {
-        {kPrintPreviewCommand, [](CKtChildFrame& f) { f.OnFilePrintPreview(); }},
-        {kPrintCommand, [](CKtChildFrame& f) { f.OnFilePrint(); }},
+        {kCmdFilePrintPreview, [](CKtChildFrame& f) { f.OnFilePrintPreview(); }},
+        {kCmdFilePrint, [](CKtChildFrame& f) { f.OnFilePrint(); }},
         {kHelpFileCommand, [](CKtChildFrame& f) { f.OnHelpFile(); }},
         {kServicePageCommand, [](CKtChildFrame& f) { f.OnServicePage(); }},
-        {kContextHelpCommand, [](CKtChildFrame& f) { f.OnContextHelp(); }},
+        {kCmdContextHelp, [](CKtChildFrame& f) { f.OnContextHelp(); }},
         {kCmdLoginAgain, [](CKtChildFrame& f) { f.LoginAgain(); }},
     };
     for (const SingleEntry& e : kSingles) {
@@ -185,10 +177,10 @@ bool CKtChildFrame::DispatchCommand(std::uint32_t id, bool run)
     // line style, the view combinations and the moving-average groups (whose ids the star-field
     // range shares). The active page has them first; the frame's handling is for a frame without.
     static const std::pair<std::uint32_t, std::uint32_t> kPageFirst[] = {
-        {kPageAnalysisFirst, kPageAnalysisLast},
-        {kPageLineStyle, kPageLineStyle},
-        {kCmdViewCombinationFirst, kCmdViewCombinationLast},
-        {kCmdMaGroups, kCmdMaGroupLast},
+        {kPageAnalysisFirst, kMenuPageCommandLast},
+        {kCmdMenuIndicator, kCmdMenuIndicator},
+        {kCmdViewCombinationFirst, kChartCmdComboLast},
+        {kCmdMaGroups, kChartCmdMaNone},
     };
     for (const auto& [first, last] : kPageFirst) {
         if (id < first || id > last) continue;
@@ -224,8 +216,8 @@ bool CKtChildFrame::UpdateByRange(plat::CmdUi& ui)
         {41123, 41222, &CKtChildFrame::OnUpdateServiceMenu},    {30449, 30449, &CKtChildFrame::OnUpdateOnlineHelp},
         {28692, 28712, &CKtChildFrame::OnUpdateInfoToolCommand},
         {41223, 41437, &CKtChildFrame::OnUpdateBlockFileMenu},
-        {kPageIntradayFirst, kPageIntradayLast, &CKtChildFrame::OnUpdateActivePageCommand},
-        {kPageKLineFirst, kPageKLineLast, &CKtChildFrame::OnUpdateActivePageCommand},
+        {kMarketPageDetail, kPageIntradayLast, &CKtChildFrame::OnUpdateActivePageCommand},
+        {kPageKLineFirst, kCmdGridLines, &CKtChildFrame::OnUpdateActivePageCommand},
     };
     const std::uint32_t id = ui.id();
     for (const UpdateEntry& u : kUpdates)
@@ -247,12 +239,12 @@ bool CKtChildFrame::OnUpdateActivePageCommand(plat::CmdUi& ui)
 
 void CKtChildFrame::OnFilePrintPreview()
 {
-    if (plat::View* view = activeView()) view->send(plat::WM_COMMAND, kPrintPreviewCommand, 0);
+    if (plat::View* view = activeView()) view->send(plat::WM_COMMAND, kCmdFilePrintPreview, 0);
 }
 
 void CKtChildFrame::OnFilePrint()
 {
-    if (plat::View* view = activeView()) view->send(plat::WM_COMMAND, kPrintCommand, 0);
+    if (plat::View* view = activeView()) view->send(plat::WM_COMMAND, kCmdFilePrint, 0);
 }
 
 void CKtChildFrame::OnContextHelp()

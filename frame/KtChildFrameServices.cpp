@@ -4,6 +4,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/bars/DlgToolBarInfoTree.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "common/bindings/ApiCompile.h"
@@ -34,14 +35,9 @@
 namespace {
 
 constexpr std::uint16_t kPageStyleFrameMode = 5;
-constexpr int kArbitragePageType = 30058;
 constexpr int kNoLayoutGroup = 2;
 constexpr int kKLineKind = 4;
 constexpr int kKLineKind2 = 5;
-constexpr std::uint32_t kPeriodFirst = 29844;
-constexpr std::uint32_t kPeriodLast = 29853;
-constexpr std::uint32_t kPeriodExtraFirst = 29906;
-constexpr std::uint32_t kPeriodExtraLast = 29912;
 constexpr int kPeriodMinute1 = 11;
 constexpr plat::WParam kAlarmListQuery = 5;
 constexpr const char* kParentMessage = "OST_PARENT_MSG";
@@ -120,16 +116,16 @@ void CKtChildFrame::ReloadAfterDownload()
 
 int CKtChildFrame::PeriodOfCommand(std::uint32_t id)
 {
-    if (id >= kPeriodFirst && id <= kPeriodLast) return int(id - (kPeriodFirst - 1));
+    if (id >= kCmdPeriodFirst && id <= kCmdPeriodLast) return int(id - (kCmdPeriodFirst - 1));
     if (id >= 29907 && id <= 29910) return kPeriodMinute1 + int(id - 29907);
-    if (id == kPeriodExtraFirst || id == 29911 || id == kPeriodExtraLast) return int(id);
+    if (id == kCmdPeriodExtraFirst || id == 29911 || id == kCmdPeriodExtraLast) return int(id);
     return 0;
 }
 
 int CKtChildFrame::SwitchPeriod(std::uint32_t id)
 {
     CViewCutPage* page = GetActivePage();
-    if (page && m_nViewType == kArbitragePageType) page->RedrawContent();
+    if (page && m_nViewType == kCmdArbitrage) page->RedrawContent();
     if (!page) return 0;
     const int period = PeriodOfCommand(id);
     if (!period) return 0;

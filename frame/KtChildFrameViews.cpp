@@ -5,6 +5,7 @@
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtSplitterWnd.h"
+#include "host/CommandIds.h"
 #include "info/web/KtHtmlView.h"
 #include "info/ViewInfo.h"
 #include "platform/frame/View.h"
@@ -22,13 +23,8 @@ constexpr int kSplitSideWidth = 200;
 constexpr int kSplitMinWidth = 100;
 constexpr int kSplitRowMinHeight = 100;
 constexpr int kSplitFirstColumnMin = 300;
-constexpr int kSplitViewPageType = 26043;
 // The refresh code the active pages are given by RefreshActivePage.
 constexpr int kRefreshActivePageCode = 28704;
-constexpr int kLayoutCommandFirst = 29856;
-constexpr int kLayoutCommandLast = 29857;
-constexpr int kToolCommandFirst = 26201;
-constexpr int kToolCommandLast = 28401;
 constexpr int kPageCommands[] = {30024, 30012, 30013};
 constexpr int kCodeSelectedByRequest = 34;
 // Instruments a code request falls back on, in order.
@@ -144,7 +140,7 @@ int CKtChildFrame::SetFocusView(plat::Window* view)
     // Panes that are no views (grids of a composite pane) take the key focus only.
     if (isLiveView(view)) ActivateView(view, false);
     view->setFocus();
-    if (m_nViewType != kSplitViewPageType) return 0;
+    if (m_nViewType != kSplitAnalysisViewType) return 0;
     return int(m_splitViews.size());
 }
 
@@ -282,8 +278,8 @@ bool CKtChildFrame::DoCodeRequest(const int* command, const FormulaParamInfo* co
     if (!command || *command == 0) return false;
     CViewCutPage* page = GetActivePage();
     if (!page) return false;
-    if (*command >= kLayoutCommandFirst && *command <= kLayoutCommandLast) return false;
-    if (*command >= kToolCommandFirst && *command <= kToolCommandLast)
+    if (*command >= kCmdMultiStock && *command <= kCmdMultiPeriod) return false;
+    if (*command >= kViewReport && *command <= kToolCommandLast)
         return send(plat::WM_COMMAND, plat::WParam(*command), 0) != 0;
     FormulaParamInfo record = *page->GetCurrentCode();
     const StockUserInfo* stock = nullptr;

@@ -1,6 +1,7 @@
 // The registered messages the main frame handles, by the names every program registers them by.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "platform/ui/Messages.h"
 
 #include <cstdint>
@@ -30,12 +31,10 @@ inline constexpr std::intptr_t kCopyDataChatWindow = 1000;
 inline constexpr plat::WParam kDragCodeRequest = 0x1000;
 // "OST Comm Data" wParam of the login dialog's change-password choice, and its command.
 inline constexpr plat::WParam kCommDataChangePassword = 1030;
-inline constexpr std::uint32_t kChangePasswordCommand = 30057;
 // "OST Comm Data" wParam of an alarm-text packet (lParam a CommEventRecord of the packet).
 inline constexpr plat::WParam kCommDataAlarmText = 1032;
 // Commands the frame handles itself.
 inline constexpr std::uint32_t kHelpFileCommand = 30448;
-inline constexpr std::uint32_t kContextHelpCommand = 57669;
 // The text of the "xkt_page_msg" record starts here and ends within the record's size.
 inline constexpr std::size_t kPageRecordTextOffset = 32;
 inline constexpr std::size_t kPageRecordSize = 260;

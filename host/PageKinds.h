@@ -5,6 +5,7 @@
 
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/FormulaParamInfo.h"
+#include "host/CommandIds.h"
 
 #include <algorithm>
 
@@ -37,12 +38,6 @@ inline constexpr int kViewKindGann = 17;
 inline constexpr int kViewKindUserIndex = 21;
 
 inline constexpr int kPageTypeQuote = -1;
-inline constexpr int kPageTypeDetail = 26023;
-inline constexpr int kPageTypeQuoteReport = 26201;
-inline constexpr int kPageTypeInfo = 28691;
-inline constexpr int kPageTypeInfoOther = 28491;
-inline constexpr int kPageTypeMultiChart = 29856;
-inline constexpr int kPageTypeWeb = 30191;
 
 // The instrument's market word and code into the record; nothing for null.
 inline void PutStockCode(formula::FormulaParamInfo& record, const StockUserInfo* stock)

@@ -12,6 +12,7 @@
 #include "controls/OstBaseDialog.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "info/ViewInfo.h"
 #include "info/resources/InfoMenuResources.h"
 #include "info/browser/MemoInfoDataBrowseDlg.h"
@@ -49,11 +50,10 @@ constexpr const char* kF10BackKey = "F10背景颜色";
 constexpr const char* kF10Section = "system";
 constexpr int kAnswerLengthAt = 416;
 constexpr int kAnswerDataAt = 420;
-constexpr std::uint32_t kCmdCopy = 32790;
-constexpr std::uint32_t kCmdSelectAll = 32789;
+constexpr std::uint32_t kCmdTextCopy = 32790;
+constexpr std::uint32_t kCmdTextSelectAll = 32789;
 constexpr std::uint32_t kMenuFlags = 2049;
 constexpr int kViewFrame = -1;
-constexpr int kTrendPageKind = 30013;
 constexpr plat::MsgId kMsgTreePageProbe = plat::WM_USER + 10;
 constexpr plat::WParam kTreePagePanel = 30872;
 constexpr plat::LParam kLookupCharFlags = plat::LParam(0xFFFF0000u);
@@ -333,7 +333,7 @@ void CInfoTextCtrl::ShowContextMenu(int x, int y)
     CKtChildFrame::BuildFrameMenu(popup, m_pPage, 0);
     int start = 0, end = 0;
     getSel(&start, &end);
-    if (start == end) popup->enableMenuItem(kCmdCopy, plat::MF_BYCOMMAND | plat::MF_GRAYED);
+    if (start == end) popup->enableMenuItem(kCmdTextCopy, plat::MF_BYCOMMAND | plat::MF_GRAYED);
     if (firstVisibleLine() == 0)
         for (std::uint32_t up : {kCmdScrollLineUp, kCmdScrollPageUp}) popup->enableMenuItem(up, plat::MF_BYCOMMAND | plat::MF_GRAYED);
     if (isScrolledToEnd())
@@ -366,7 +366,7 @@ bool CInfoTextCtrl::OnInfoKey(std::uint32_t key)
         if (plat::Window* up = parent()) up->send(plat::WM_KEYDOWN, key, 0);
         return true;
     case plat::VK_ESCAPE:
-        send(plat::WM_COMMAND, kCmdInfoTextBack, 0);
+        send(plat::WM_COMMAND, kCmdBack, 0);
         return true;
     case plat::VK_F1:
     case plat::VK_F2:
@@ -376,7 +376,7 @@ bool CInfoTextCtrl::OnInfoKey(std::uint32_t key)
     case plat::VK_F5: {
         StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock(0) : nullptr;
         std::string name;
-        if (stock && GetMarketPageName(&stock->key, kTrendPageKind, name) == 1) {
+        if (stock && GetMarketPageName(&stock->key, kCmdIntraday, name) == 1) {
             if (CKtChildFrame* frame = GetCurrentChildFrame()) GetPageOpenServices().LoadLayout(frame, name, &stock->key);
             return true;
         }
@@ -384,7 +384,7 @@ bool CInfoTextCtrl::OnInfoKey(std::uint32_t key)
         return true;
     }
     case plat::VK_F12:
-        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, kCmdInfoTextTrade, 0);
+        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, kCmdTrade, 0);
         return true;
     default:
         return false;
@@ -475,15 +475,15 @@ void CInfoTextCtrl::OnBack()
 
 bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
-    if (id == kCmdCopy) {
+    if (id == kCmdTextCopy) {
         copy();
         return true;
     }
-    if (id == kCmdSelectAll) {
+    if (id == kCmdTextSelectAll) {
         setSel(0, -1);
         return true;
     }
-    if (id == kCmdInfoTextBack) {
+    if (id == kCmdBack) {
         OnBack();
         return true;
     }

@@ -2,6 +2,7 @@
 // page's requests and switches between screen and print colours.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "platform/controls/RichEdit.h"
 
 #include <cstdint>
@@ -47,8 +48,6 @@ inline constexpr std::int32_t kScrollIntervalOption = 0x6635;
 // The help key whose text a click in help mode shows.
 inline constexpr const char* kInfoTextHelpKey = "[个股资料]";
 // Commands the viewer passes on: "返回", the trade command of F12, and the ranges it routes.
-inline constexpr std::uint32_t kCmdInfoTextBack = 30009;
-inline constexpr std::uint32_t kCmdInfoTextTrade = 28912;
 
 class CInfoTextCtrl : public plat::RichEdit {
 public:

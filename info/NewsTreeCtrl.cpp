@@ -17,6 +17,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/info/ScreeningRequest.h"
+#include "host/CommandIds.h"
 #include "info/InfoOperateRequest.h"
 #include "info/InfoTreePage.h"
 #include "platform/base/File.h"
@@ -446,7 +447,7 @@ void CNewsTreeCtrl::onRButtonDown(std::uint32_t flags, plat::Point p)
     if (isExpanded(item))
         menu.appendMenu(plat::MF_STRING, kCmdTreeCollapse, "折叠");
     else
-        menu.appendMenu(plat::MF_STRING, kCmdTreeExpand, "展开");
+        menu.appendMenu(plat::MF_STRING, kCmdFilePrintPreview, "展开");
     const plat::Point screen = clientToScreen(p);
     if (const std::uint32_t chosen = menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_LEFTALIGN, screen.x, screen.y, this))
         send(plat::WM_COMMAND, chosen, 0);
@@ -463,9 +464,9 @@ void CNewsTreeCtrl::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint3
 
 bool CNewsTreeCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
-    if (id == kCmdTreeExpand || id == kCmdTreeCollapse) {
+    if (id == kCmdFilePrintPreview || id == kCmdTreeCollapse) {
         if (const plat::TreeItem item = getSelectedItem())
-            ExpandTreeRecursive(item, id == kCmdTreeExpand ? plat::TVE_EXPAND : plat::TVE_COLLAPSE);
+            ExpandTreeRecursive(item, id == kCmdFilePrintPreview ? plat::TVE_EXPAND : plat::TVE_COLLAPSE);
         return true;
     }
     return plat::TreeView::onCommand(id, code, from);

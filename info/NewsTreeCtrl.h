@@ -3,6 +3,7 @@
 // screening answers become block files.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "info/InfoTreeItemData.h"
 #include "platform/controls/TreeView.h"
 
@@ -23,8 +24,6 @@ inline constexpr int kNewsTreeModeStockSelection = 4;
 // The packet type of a stock-selection (screening) request and answer.
 inline constexpr std::uint16_t kStockSelectionPacket = 0x0506;
 // The tree's commands and its item images.
-inline constexpr std::uint32_t kCmdTreeExpand = 57609;
-inline constexpr std::uint32_t kCmdTreeCollapse = 57610;
 inline constexpr int kInfoTreeItemImage = 42;
 inline constexpr int kInfoTreeItemSelectedImage = 65;
 inline constexpr int kInfoTreeItemHeight = 20;

@@ -16,6 +16,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/UserDefInfo.h"
+#include "host/CommandIds.h"
 #include "info/ClientHandler.h"
 #include "info/InfoListing.h"
 #include "info/InfoTextCtrl.h"
@@ -48,8 +49,6 @@ constexpr const char* kPromptCaption = "提示";
 constexpr std::uint32_t kListWindowId = 257;
 constexpr std::size_t kMaxOneLineAddress = 256;
 // The text viewer's commands, which the page passes on.
-constexpr std::uint32_t kCmdViewerFirst = 28464;
-constexpr std::uint32_t kCmdViewerLast = 28489;
 // Shows the page's tab strip.
 constexpr int kInfoTabStripShow = 16;
 
@@ -579,7 +578,7 @@ std::unique_ptr<std::vector<std::uint8_t>> CViewInfo::BuildRequest(std::uint8_t 
         m_nHtmlMode = 1;
         LoadUrl(nullptr);
         return nullptr;
-    } else if (pageKind >= kInfoPageUserDefFirst && pageKind <= kInfoPageUserDefLast) {
+    } else if (pageKind >= kInfoCustomPlaceholder && pageKind <= kInfoPageUserDefLast) {
         std::string name;
         const std::string entry = ReadUserDefInfoEntry(kUserDefInfoFile, pageKind - kInfoPageUserDefBase, &name, nullptr);
         if (entry.empty()) return nullptr;
@@ -948,7 +947,7 @@ plat::LParam CViewInfo::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam 
 bool CViewInfo::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     // The viewer's own commands.
-    if (id >= kCmdViewerFirst && id <= kCmdViewerLast) {
+    if (id >= kPageAnalysisFirst && id <= kMenuPageCommandLast) {
         if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->send(plat::WM_COMMAND, id, 0);
         return true;
     }

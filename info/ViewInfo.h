@@ -11,6 +11,7 @@
 
 #include "common/InfoIndexFile.h"
 #include "common/instruments/CodeInfo.h"
+#include "host/CommandIds.h"
 #include "view/ViewCutPage.h"
 
 class COstCoolTab;
@@ -27,10 +28,6 @@ class ListView;
 inline constexpr int kInfoPageF10 = 96;
 inline constexpr int kInfoPageF10Alt = 101;
 inline constexpr int kInfoPageText = 104;
-inline constexpr int kInfoPageBrowser = 28490;
-inline constexpr int kInfoPageUserDefFirst = 28513;  // names no entry
-inline constexpr int kInfoPageUserDefBase = 28514;   // entry 0
-inline constexpr int kInfoPageUserDefLast = 28690;
 // The first int of a code record that shows an address.
 inline constexpr int kInfoFirstIntAddress = 80;
 // Information requests of the page.

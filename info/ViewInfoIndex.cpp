@@ -12,6 +12,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/info/InfoModuleOperate.h"
 #include "frame/session/DataRequest.h"
+#include "host/CommandIds.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoListing.h"
 #include "info/InfoOperateRequest.h"

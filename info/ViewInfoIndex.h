@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/InfoIndexFile.h"
+#include "host/CommandIds.h"
 #include "view/ViewCutPage.h"
 
 #include <cstdint>
@@ -25,9 +26,6 @@ public:
     static constexpr int kInfoKind = 105;
     static constexpr int kTitleHeight = 20;
     // Page commands.
-    static constexpr std::uint32_t kCmdAddToFavourites = 30796;
-    static constexpr std::uint32_t kCmdDeleteFavourites = 30797;
-    static constexpr std::uint32_t kCmdSelectAll = 30798;
 
     CViewInfoIndex();
     ~CViewInfoIndex() override;

@@ -12,6 +12,7 @@
 
 #include "controls/grid/KtGridCtrl.h"
 #include "data/comm/RequestOwner.h"
+#include "host/CommandIds.h"
 #include "quote/FinancialCalc.h"
 #include "quote/GridTableInfo.h"
 #include "quote/QuoteRecordMerge.h"
@@ -561,11 +562,6 @@ public:
 // ===== row activation, keys and page linking =====
 // Commands the grid sends the current child frame or its owner view.
 namespace gridcmd {
-inline constexpr std::uint32_t kTechnicalChart = 30012;
-inline constexpr std::uint32_t kIntradayChart = 30013;
-inline constexpr std::uint32_t kCompanyFile = 30014;
-inline constexpr std::uint32_t kOrderEntry = 28912;
-inline constexpr std::uint32_t kZoomPane = 29987;
 // The keyboard's double clicks: Enter and F5.
 inline constexpr std::uint32_t kEnterKey = 13;
 inline constexpr std::uint32_t kF5Key = 116;

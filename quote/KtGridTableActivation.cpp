@@ -16,6 +16,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
+#include "host/CommandIds.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Input.h"
@@ -148,7 +149,7 @@ void CKtGridTable::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
             if (CViewCutPage* active = frame->GetActivePage()) active->OnKeyMyBlock(nullptr);
         break;
     case plat::VK_F12:
-        ActivationSendToFrame(gridcmd::kOrderEntry, false);
+        ActivationSendToFrame(kCmdTrade, false);
         break;
     case plat::VK_DELETE:
         AskToRemoveFocusedFromBlock();
@@ -173,7 +174,7 @@ void CKtGridTable::OnSysKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t)
 {
     // Shift+F10 is the keyboard's menu key: its release opens the context menu instead.
     if (key == plat::VK_F10 && plat::getKeyState(plat::VK_SHIFT) >= 0)
-        ActivationSendToFrame(gridcmd::kCompanyFile, false);
+        ActivationSendToFrame(kCmdStockInfo, false);
 }
 
 void CKtGridTable::onContextMenu(plat::WindowId window, plat::Point screenPt)
@@ -227,7 +228,7 @@ void CKtGridTable::OnLButtonDblClk(std::uint32_t flags, int x, int y)
     if (!owner) return;
     if (owner->IsCodeLinked() && !owner->IsSinglePaneShown()) {
         owner->ResetZoomState();
-        ActivationSendToFrame(gridcmd::kZoomPane, false);
+        ActivationSendToFrame(kCmdZoomUnit, false);
         return;
     }
     if (!OpenRowStock(static_cast<int>(flags)) && !keyboard) CKtGridCtrl::OnLButtonDblClk(flags, x, y);
@@ -264,7 +265,7 @@ bool CKtGridTable::OpenRowStock(int key)
     if (!m_pHostWnd) {
         const int prefer = plat::profile::readInt(kPreferChartSection, kPreferChartKey, 0, GetFilterMenuCfgPath());
         if (prefer != 0) {
-            ActivationSendToFrame(gridcmd::kTechnicalChart, true);
+            ActivationSendToFrame(kCmdTechAnalysis, true);
             return true;
         }
     }
@@ -309,17 +310,17 @@ bool OpenInLinkedPanes(StockUserInfo* instrument, CKtGridTable* grid, CViewCutPa
     const bool severalPanes = inner && inner->IsInMultiPageFrame();
     if (!severalPanes) {
         if (!ActivationStyleFlag(kStyleOpenChartFirst)) return false;
-        ActivationSendToView(ownerView, gridcmd::kIntradayChart);
+        ActivationSendToView(ownerView, kCmdIntraday);
         return true;
     }
     CKtChildFrame* frame = GetCurrentChildFrame();
     CViewCutPage* framePage = frame ? CViewCutPage::FindFramePage(kFramePageKind) : nullptr;
     if (inner->IsSinglePaneShown() && framePage) {
         // Zoomed in on one pane: out, the chart page re-made for the code, in again.
-        ActivationSendToFrame(gridcmd::kZoomPane, false);
+        ActivationSendToFrame(kCmdZoomUnit, false);
         const bool smallChart = framePage->IsRightSmallChartShown();
         frame->RecreatePageView(framePage, 0);
-        ActivationSendToFrame(gridcmd::kZoomPane, false);
+        ActivationSendToFrame(kCmdZoomUnit, false);
         framePage->ShowRightSmallChart(smallChart ? 1 : 0);
         CodeLink::SelectCode(ownerView, kSelectKey, instrument);
         return true;
@@ -358,7 +359,7 @@ CKtChildFrame* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, CVie
     }
     if (ownerView && ownerView->TestStateEx(kClickActivatesState)) {
         // A page that activates on a click shows the intraday chart of its own pane.
-        if (ownerView->GetSubFigure()) ActivationSendToView(ownerView, gridcmd::kIntradayChart);
+        if (ownerView->GetSubFigure()) ActivationSendToView(ownerView, kCmdIntraday);
         return nullptr;
     }
     const bool linkedPanes = ownerView && grid && grid->HasHostPage() && key != static_cast<int>(gridcmd::kF5Key);
@@ -391,7 +392,7 @@ CKtChildFrame* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, CVie
         return nullptr;
     }
     CViewCutPage* current = start ? start->GetActivePage() : nullptr;
-    const std::string layout = current ? current->ResolvePageName(instrument, gridcmd::kIntradayChart) : std::string();
+    const std::string layout = current ? current->ResolvePageName(instrument, kCmdIntraday) : std::string();
     if (!layout.empty()) {
         start->OpenLayout(layout, 0);
         frame = start;

@@ -6,6 +6,7 @@
 #include "app/KtControlApp.h"
 #include "controls/OstFileDialogBase.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "view/ViewCutPage.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
@@ -41,7 +42,6 @@ constexpr std::uint32_t kDisplayModeBits = 0x400F;
 constexpr std::uint32_t kFirstLayoutCommand = 27448;
 constexpr std::uint32_t kLastLayoutCommand = 27467;
 constexpr int kCommandTemplateKind = 4;
-constexpr std::uint32_t kColumnSettingsCommand = 27442;
 // The layout whose columns are the table's own, never read from the template file.
 constexpr const char* kDefaultColumnLayout = "缺省";
 constexpr std::uint32_t kColumnFormatCommand = 27443;

@@ -32,6 +32,7 @@ std::uint32_t FillBlockMenu(plat::Menu& menu, std::uint32_t firstId, const std::
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KtChildFrame.h"
 #include "common/TextUtils.h"
+#include "host/CommandIds.h"
 #include "platform/base/Text.h"
 #include "view/views/ReportTabPaths.h"
 
@@ -45,12 +46,10 @@ constexpr int kBlockMenuUserLimit = 20;
 constexpr int kBlockMenuColumnEvery = 20;
 constexpr std::uint32_t kBlockMenuUserBase2 = 27476;
 constexpr std::uint32_t kBlockMenuSystemBase2 = 27497;
-constexpr std::uint32_t kBlockMenuQuoteUserBase = 26258;
 constexpr std::uint32_t kBlockMenuSystemBase3 = 26566;
 constexpr std::uint32_t kBlockMenuToolFirst = 41223;
 constexpr std::uint32_t kBlockMenuToolLast = 41225;
 constexpr std::uint32_t kBlockMenuToolBase = 41237;
-constexpr std::uint32_t kBlockMenuSystemDialog = 29889;
 constexpr const char* kBlockMenuNoneText = "无";
 
 struct BlockMenuTarget {
@@ -131,7 +130,7 @@ void BuildSystemBlocks(const BlockMenuTarget& target, std::uint32_t base, bool f
     if (all.empty()) return;
     if (target.makers) {
         BlockMenuSeparator(target);
-        target.menu->appendMenu(plat::MF_STRING, kBlockMenuSystemDialog, "系统板块...");
+        target.menu->appendMenu(plat::MF_STRING, kCmdTextMenuSystemBlocks, "系统板块...");
         BlockMenuSeparator(target);
     } else if (mode == 1 && firstRange) {
         target.menu->appendSeparator();

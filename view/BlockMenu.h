@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/CommandIds.h"
 #include "platform/controls/Menu.h"
 
 // Appends the sections of file (block.def when empty) to menu, the commands numbered from
@@ -20,8 +21,6 @@ struct FormulaParamInfo;
 inline constexpr short kBlockMenuUserKind = 241;
 inline constexpr short kBlockMenuSystemKind = 242;
 // The fixed bases of a lookup, and the most system blocks a listing offers.
-inline constexpr std::uint32_t kBlockMenuUserBase = 26237;
-inline constexpr std::uint32_t kBlockMenuSystemBase = 26265;
 inline constexpr int kBlockMenuSystemLimit = 300;
 
 // Builds the block entries of a menu (menu not null; firstId the base id: 26237, 26258 user

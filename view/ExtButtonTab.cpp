@@ -6,6 +6,7 @@
 #include "common/settings/PublicData.h"
 #include "frame/ExternalLaunch.h"
 #include "frame/info/InfoLinks.h"
+#include "host/CommandIds.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Desktop.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr const char* kUserButtonSection = "TAB添加按钮";
-constexpr std::uint16_t kBrowserPageViewType = 28691;
 
 CViewInfo* FindInfoView(plat::Window* root)
 {
@@ -81,7 +81,7 @@ bool CExtButtonTab::StartProgram(int kind, const std::string& path)
 
 bool CExtButtonTab::OpenAddress(const std::string& url)
 {
-    CViewInfo* view = FindInfoView(OpenViewFrame(kBrowserPageViewType));
+    CViewInfo* view = FindInfoView(OpenViewFrame(kPageTypeInfo));
     if (!view) return false;
     view->OpenUrl(url, 1);
     return true;

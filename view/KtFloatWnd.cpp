@@ -9,6 +9,7 @@
 #include "data/store/DownloadedKinds.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/ToolCommands.h"
+#include "host/CommandIds.h"
 #include "info/InfoTreePage.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"

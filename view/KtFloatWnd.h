@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/OstBaseDialog.h"
+#include "host/CommandIds.h"
 #include "platform/controls/ListBox.h"
 
 #include <cstddef>
@@ -72,7 +73,6 @@ public:
     static constexpr std::uint32_t kHoverMs = 5000;
     static constexpr int kDragBand = 22;
     static constexpr std::uint16_t kPacketType = 0x0A08;
-    static constexpr std::uint32_t kCmdCommentaryPage = 28512;
     static constexpr int kSettingsPage = 10161;
 
     CKtFloatWnd();

@@ -5,6 +5,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/DlgTableSetting.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/DeferredDelete.h"
@@ -31,15 +32,6 @@ constexpr int kUnitStyle40516 = 0x20000000;
 constexpr int kPageStyleContent = 2;
 constexpr int kUnitTitleHeight = 21;
 constexpr std::uint32_t kLinkDialogTemplate = 30850;
-
-constexpr std::uint32_t kCmdCloseTab = 40508;
-constexpr std::uint32_t kCmdLinkSettings = 40509;
-constexpr std::uint32_t kCmdLockUnit = 40510;
-constexpr std::uint32_t kCmdLockWidth = 40511;
-constexpr std::uint32_t kCmdLockHeight = 40512;
-constexpr std::uint32_t kCmdCodeLink = 40513;
-constexpr std::uint32_t kCmdFollowList = 40514;
-constexpr std::uint32_t kCmd40516 = 40516;
 
 // The view kinds whose content item keeps its own instrument.
 constexpr int kKeepCodeKinds[] = {130, 17, 320, 304};
@@ -250,7 +242,7 @@ bool CKtSplitViewBase::IsCtrlHeld() const
 bool CKtSplitViewBase::OnUnitCommand(std::uint32_t id)
 {
     const bool unitCommand = id == kCmdCloseTab || id == kCmdLinkSettings || id == kCmdLockUnit || id == kCmdLockWidth ||
-                             id == kCmdLockHeight || id == kCmdCodeLink || id == kCmdFollowList || id == kCmd40516;
+                             id == kCmdLockHeight || id == kCmdCodeLink || id == kCmdFollowList || id == kCmdUnitLast;
     if (!unitCommand && !FindContentItem(id)) return false;
     if (GetInnerSplitter() || !IsPlainPage()) return true;
     if (CKtChildFrame* frame = GetChildFrame()) frame->AddPageCounter(1);
@@ -277,7 +269,7 @@ bool CKtSplitViewBase::OnUnitCommand(std::uint32_t id)
         return true;
     case kCmdCodeLink: ToggleUnitStyle(kUnitStyleCodeLink); return true;
     case kCmdFollowList: ToggleUnitStyle(kUnitStyleFollowList); return true;
-    case kCmd40516: ToggleUnitStyle(kUnitStyle40516); return true;
+    case kCmdUnitLast: ToggleUnitStyle(kUnitStyle40516); return true;
     default: return InsertContentItem(id);
     }
 }

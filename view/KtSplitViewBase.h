@@ -3,13 +3,11 @@
 #pragma once
 
 #include "common/instruments/CodeInfo.h"
+#include "host/CommandIds.h"
 #include "platform/paint/Geometry.h"
 #include "view/containers/KtTabManagerView.h"
 
 #include <cstdint>
-
-// The command that zooms a pane to the whole page and back ("放大/缩小单元").
-inline constexpr std::uint32_t kZoomPaneCommand = 29987;
 
 class CKtSplitViewBase : public CKtTabManagerView {
 public:

@@ -5,6 +5,7 @@
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/controls/CmdTarget.h"
 #include "quote/KtGridTable.h"
 #include "view/BlockMenu.h"
@@ -76,8 +77,6 @@ namespace {
 constexpr std::uint16_t kAllShanghaiShenzhen = 0x1140;
 constexpr int kPseudoTypeFirst = 30;
 constexpr int kPseudoTypeLast = 35;
-constexpr std::uint32_t kUserBlockBase = 26237;
-constexpr std::uint32_t kSystemBlockBase = 26265;
 constexpr short kBlockMenuKind = 241;
 constexpr const char* kRankingSection = "排名菜单项目";
 constexpr int kRankingBlockSize = 76;
@@ -148,10 +147,10 @@ int ShowMarketMenu(int kind, int x, int y, plat::Window* frame, const std::vecto
     std::uint32_t base = 0;
     std::string title;
     if (kind == 0x300) {
-        base = kUserBlockBase;
+        base = kBlockMenuUserBase;
         title = "自定义板块";
     } else if (kind == 0x200) {
-        base = kSystemBlockBase;
+        base = kBlockMenuSystemBase;
         title = text.empty() ? std::string("查看系统板块") : text;
     }
     std::string marked;

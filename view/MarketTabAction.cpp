@@ -1,6 +1,7 @@
 #include "view/MarketTabAction.h"
 
 #include "common/instruments/BourseRegistry.h"
+#include "host/CommandIds.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 #include "view/MarketMenu.h"
@@ -29,7 +30,6 @@ int RunMarketTabAction(plat::Window* window, int x, int y, int id, int reserved,
 
 namespace {
 
-constexpr std::uint32_t kToggleCommand = 29251;
 constexpr std::uint32_t kShanghaiShenzhenState = 0x100000;
 
 // Every market word of the class's exchange tables (type words of the class).
@@ -49,7 +49,7 @@ int OnMarketItem(plat::Window* frame, int x, int y, int id, std::uint32_t state,
     switch (id) {
     case 0x8000:
         if (data) *data = *data ? 0 : 1;
-        if (frame) frame->send(plat::WM_COMMAND, kToggleCommand, 0);
+        if (frame) frame->send(plat::WM_COMMAND, kCmdInfoTreeBar, 0);
         return 1;
     case 0x1: {
         const std::vector<int> second = (state & kShanghaiShenzhenState) ? std::vector<int>{0x40, 0x1100, 0x1200}

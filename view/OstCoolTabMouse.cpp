@@ -15,6 +15,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/LayoutCommands.h"
+#include "host/CommandIds.h"
 #include "info/news/DlgNewsSet.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/base/Path.h"
@@ -40,7 +41,6 @@
 
 namespace {
 
-constexpr std::uint32_t kBrowserViewType = 30191;
 constexpr std::uint32_t kDragLinkKind = 0x100B;
 constexpr const char* kDragMessage = "Compile Drag Data";
 constexpr int kWebPageFolder = 6;
@@ -129,7 +129,7 @@ int COstCoolTab::OstTCItem::DoAction(plat::Window* owner, TabStripNotification* 
                 WriteRunLog("refused web page of a tab command: " + parts[1]);
                 return 0;
             }
-            CKtChildFrame* opened = OpenViewFrame(std::uint16_t(kBrowserViewType), nullptr, 1);
+            CKtChildFrame* opened = OpenViewFrame(std::uint16_t(kWebPageViewType), nullptr, 1);
             CKtHtmlView* view = FindHtmlView(opened);
             if (!view) return 0;
             view->Navigate(target);
@@ -137,7 +137,7 @@ int COstCoolTab::OstTCItem::DoAction(plat::Window* owner, TabStripNotification* 
         }
         const int kind = LinkKind(parts[0]);
         if (kind > 0) {
-            CKtChildFrame* opened = OpenViewFrame(std::uint16_t(kBrowserViewType), nullptr, 1);
+            CKtChildFrame* opened = OpenViewFrame(std::uint16_t(kWebPageViewType), nullptr, 1);
             if (!opened) return 0;
             DragDataInfo record;
             record.request = kind;

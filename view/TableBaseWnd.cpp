@@ -6,6 +6,7 @@
 #include "common/RunLog.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
@@ -350,7 +351,7 @@ void CTableBaseWnd::onLButtonDown(std::uint32_t, plat::Point p)
         CViewCutPage* page = GetOwnerPage();
         CKtChildFrame* frame = page ? page->GetChildFrame() : nullptr;
         if (!frame) frame = GetCurrentChildFrame();
-        if (frame) frame->send(plat::WM_COMMAND, kTableZoomCommand, 0);
+        if (frame) frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
     }
     defaultProc();
 }

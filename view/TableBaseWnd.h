@@ -10,6 +10,7 @@
 #include "controls/DrawBitBut.h"
 #include "controls/MyScrollBar.h"
 #include "formula/data/FormulaParamInfo.h"
+#include "host/CommandIds.h"
 #include "platform/controls/ToolTip.h"
 #include "platform/ui/Window.h"
 #include "view/OstCoolTab.h"
@@ -29,7 +30,6 @@ class Archive;
 
 // The host's prompt while it has no grid, and the command a zoom click sends the child frame.
 inline constexpr const char* kTableEmptyPrompt = "鼠标单击加载报价...";
-inline constexpr std::uint32_t kTableZoomCommand = 29987;
 
 class CTableBaseWnd : public plat::Window {
 public:

@@ -12,6 +12,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/controls/Menu.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/ST_SplitterWnd.h"
@@ -98,8 +99,6 @@ void CViewCutPage::InvalidateObject(void* object)
 
 // ===== what the quote grids ask of a page: linking, panes, side columns, menus =====
 namespace {
-constexpr int kPageMarketCommandFirst = 26201;
-constexpr int kPageMarketCommandLast = 28401;
 constexpr int kPageTabMenuMode = 31906;
 CViewCutPage* ViewCutPageById(plat::WindowId id) { return dynamic_cast<CViewCutPage*>(plat::Window::fromId(id)); }
 plat::WindowId ViewCutPageId(CViewCutPage* page) { return page ? page->id() : 0; }
@@ -117,7 +116,7 @@ void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int extra)
     m_contextMenuCalls.push_back({command, plat::Point{x, y}});
     // The frame hands its market, block and report commands here; an empty quote grid asks for
     // the tab-page menu.
-    if ((command >= kPageMarketCommandFirst && command <= kPageMarketCommandLast) || CategoryOfRankingCommand(command) > 0) {
+    if ((command >= kViewReport && command <= kToolCommandLast) || CategoryOfRankingCommand(command) > 0) {
         OnMarketCommand(std::uint32_t(command));
         return;
     }
@@ -287,7 +286,7 @@ void CViewCutPage::OnTimer(std::uint32_t id)
         if (!TestTradingDay(m_wMarket) || !g_pageMinuteFlag) return;
         g_pageMinuteFlag = 0;
         setTimer(kTimerMinute, kMinuteTimerMs);
-        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, kCmdTradingDayRefresh, 0);
+        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, kCmdReinitialise, 0);
     } else if (id == kTimerAutoPaging) {
         SetAutoPaging(false);
         SendKey(plat::VK_NEXT, 1, 0);
@@ -495,10 +494,7 @@ void CViewCutPage::onDraw(plat::Dc& dc)
 // ===== what the frame's tool commands and their states ask of a page =====
 namespace {
 
-constexpr std::uint32_t kMaGroupFirstCommand = 29233;
 constexpr std::uint32_t kMaGroupLastCommand = 29242;
-constexpr std::uint32_t kNoMaGroupCommand = 29244;
-constexpr std::uint32_t kCommonIndicatorFirstCommand = 28827;
 constexpr std::uint8_t kMaGroupFormulaKind = 1;
 constexpr const char* kResetPanesSection = "综合界面";
 constexpr const char* kResetPanesLeftKey = "左侧报价";
@@ -512,15 +508,15 @@ void CViewCutPage::FillMAGroupMenu(plat::Menu* menu)
     if (!menu) return;
     if (menu->getMenuItemCount() > 0) menu->deleteMenu(0, plat::MF_BYPOSITION);
     std::uint32_t at = 0;
-    for (std::uint32_t id = kMaGroupFirstCommand; id <= kMaGroupLastCommand; ++id) {
-        const int n = int(id - kMaGroupFirstCommand);
+    for (std::uint32_t id = kCmdMaGroups; id <= kMaGroupLastCommand; ++id) {
+        const int n = int(id - kCmdMaGroups);
         const std::string formula = n == 0 ? "ma" : "ma" + std::to_string(n);
         if (!FindFormulaExpression(formula, kMaGroupFormulaKind)) continue;
         const std::string text = n == 0 ? "均线组" : "均线组" + std::to_string(n);
         const std::uint32_t mark = IsFormulaShown(formula) ? plat::MF_CHECKED | plat::MFT_RADIOCHECK : 0;
         menu->insertMenu(at++, plat::MF_BYPOSITION | plat::MF_STRING | mark, id, text);
     }
-    if (at == 0) menu->insertMenu(0, plat::MF_BYPOSITION | plat::MF_STRING, kNoMaGroupCommand, "无均线");
+    if (at == 0) menu->insertMenu(0, plat::MF_BYPOSITION | plat::MF_STRING, kChartCmdMaNone, "无均线");
 }
 
 bool CViewCutPage::IsFormulaShown(const std::string& name)
@@ -535,7 +531,7 @@ void CViewCutPage::FillCommonIndicatorMenu(plat::Menu* menu)
     const auto indicators = GetCommonIndicators();
     if (indicators.empty()) return;
     menu->appendSeparator();
-    std::uint32_t id = kCommonIndicatorFirstCommand;
+    std::uint32_t id = kCmdCommonFirst;
     int number = 0;
     for (const auto& [name, description] : indicators) {
         // Every fifteenth entry starts a new column.

@@ -1,6 +1,7 @@
 // The page view: base of the pages that a child frame shows, with the page's view interface.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "view/core/KtBaseView.h"
 
 #include <cstdint>
@@ -229,7 +230,6 @@ public:
     static constexpr std::uint32_t kMinuteTimerMs = 60000;
     static constexpr std::uint32_t kAutoPagingDefaultMs = 1000;
     // The command the trading-day timer sends to the current child frame.
-    static constexpr std::uint32_t kCmdTradingDayRefresh = 29894;
     // "Compile Drag Data" codes.
     static constexpr int kDragQuery = 0x1011;
     static constexpr int kDragFormula = 0x1009;

@@ -5,6 +5,7 @@
 #include "dialogs/trading/QuickAlertStore.h"
 #include "dialogs/trading/ShortIndicateDlg.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/controls/Menu.h"
 
 namespace cutpagequickalert_detail {
@@ -13,7 +14,6 @@ constexpr std::uint32_t kCmdClearAll = 9999;
 constexpr std::uint32_t kCmdShowAll = 9998;
 constexpr std::uint32_t kCmdResults = 9997;
 // The child frame's 新版预警系统.
-constexpr std::uint32_t kFrameCmdAlarmSystem = 29903;
 constexpr std::uint32_t kMenuFlags = plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON;
 // The alerts are listed, not commands of their own.
 constexpr std::uint32_t kAlertItemFirst = 9000;
@@ -59,7 +59,7 @@ void CViewCutPage::OnQuickAlertCommand(std::uint32_t command)
     }
     case kCmdResults:
         if (CKtChildFrame* frame = GetChildFrame())
-            frame->send(plat::WM_COMMAND, kFrameCmdAlarmSystem, 0);
+            frame->send(plat::WM_COMMAND, kCmdNewAlarmSystem, 0);
         return;
     default:
         return;

@@ -12,6 +12,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/WndPieChart.h"
+#include "host/CommandIds.h"
 #include "info/WindowHelpers.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
@@ -144,8 +145,6 @@ constexpr std::uint32_t kRightTabWindowStyle = 0x56000000;
 constexpr int kLookupKind = 4096;
 constexpr std::int32_t kLookupNoPage = 4097;
 constexpr std::uint32_t kLookupRepeat = 0x1000;
-constexpr std::uint32_t kCmdZoomIn = 29975;
-constexpr std::uint32_t kCmdZoomOut = 29976;
 constexpr int kWheelNotch = 120;
 constexpr std::uint32_t kWheelRouted = 0xF000;
 constexpr int kTabIgnoredCodes[] = {-6, -5, -3, -2};

@@ -11,6 +11,7 @@
 #include "frame/FloatWatchCodes.h"
 #include "frame/KtChildFrame.h"
 #include "frame/KtSplitterWnd.h"
+#include "host/CommandIds.h"
 #include "platform/base/Profile.h"
 #include "view/ViewUserDefIndex.h"
 #include "view/core/ST_SplitterWnd.h"
@@ -188,7 +189,7 @@ void CViewSuspensionPage::SetupPanes()
     const std::size_t wanted = std::size_t(std::max(0, rows) * std::max(0, cols));
     m_paneCodes.assign(m_codeList.begin(), m_codeList.begin() + std::ptrdiff_t(std::min(wanted, m_codeList.size())));
     std::vector<StockUserInfo*> instruments = m_paneCodes;
-    right->SetLayout("CViewMulti", CViewMulti::kCmdMultiStock, &record, &instruments);
+    right->SetLayout("CViewMulti", kCmdMultiStock, &record, &instruments);
     SetColumnWidths(LeftPanelSetting() ? kLeftWidth : 0);
     right->ResetFirstPane();
     right->SetFloatingBoard(true);

@@ -9,6 +9,7 @@
 #include "frame/IndicatorMenus.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
+#include "host/CommandIds.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Screen.h"
 #include "platform/paint/StockObjects.h"
@@ -25,7 +26,7 @@ constexpr unsigned kXpButtonCentred = plat::DT_CENTER | plat::DT_VCENTER | plat:
 
 bool isIndicatorKind(int kind)
 {
-    return kind == kIndicatorTrendKind || kind == kIndicatorSwingKind || kind == kIndicatorVolumeKind;
+    return kind == kCmdIndicatorTrend || kind == kIndicatorSwingKind || kind == kCmdIndicatorVolume;
 }
 
 } // namespace
@@ -111,7 +112,7 @@ void CButtonXP::onLButtonDown(std::uint32_t flags, plat::Point p)
         TrackIndicatorMenu();
         return;
     }
-    if (m_nKind == kMarketTypeKind) {
+    if (m_nKind == kCmdHkRanking) {
         TrackMarketTypeMenu();
         return;
     }

@@ -7,6 +7,7 @@
 #include "common/settings/PublicData.h"
 #include "app/bars/ButtonXP.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/paint/Brush.h"

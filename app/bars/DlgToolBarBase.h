@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/DialogBarBase.h"
+#include "host/CommandIds.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Font.h"
@@ -43,7 +44,6 @@ inline constexpr std::uint32_t kBarCmdToggleStatusBottom = 114;
 inline constexpr std::uint32_t kBarCmdHideAll = 115;
 inline constexpr std::uint32_t kBarCmdClose = 512;
 // What 111 asks of the current child frame when there is no information bar.
-inline constexpr std::uint32_t kCmdShowInfoBar = 29875;
 // Bar types 111-114 toggle.
 inline constexpr std::uint16_t kBarTypeInfo = 0x1001;
 // The depth of the sizing strip on the inner edge.

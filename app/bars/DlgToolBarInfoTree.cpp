@@ -14,6 +14,7 @@
 #include "frame/InfoItems.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/TopWindows.h"
+#include "host/CommandIds.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/browser/HtmlInfoDlg.h"
 #include "info/NewsTreeCtrl.h"

@@ -6,6 +6,7 @@
 #include "common/BitmapExport.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
+#include "host/CommandIds.h"
 #include "platform/base/Path.h"
 #include "platform/controls/Resources.h"
 #include "platform/controls/ToolTip.h"
@@ -168,7 +169,7 @@ bool CTaiToolBar::OnInitDialog()
 
 bool CTaiToolBar::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
-    if (id == kTaiHelpCommand) {
+    if (id == kCmdContextHelp) {
         const std::string file = GetUserDataPath(kFolderSetting) + kCheckAddrFile;
         const std::string url = IniGetStringDef(kUrlSection, kHelpKey, "", file);
         // Only web addresses are opened, through the desktop's opener.

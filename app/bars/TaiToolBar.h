@@ -3,13 +3,13 @@
 #pragma once
 
 #include "controls/OstBaseDialog.h"
+#include "host/CommandIds.h"
 #include "platform/frame/ToolBarCtrl.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-inline constexpr std::uint32_t kTaiHelpCommand = 57669;
 inline constexpr int kTaiButtonCount = 18;
 // The images: strips of 25 x 18 tiles in the Setting folder, masked with RGB(192, 192, 192).
 inline constexpr const char* kTaiHotBitmap = "ToolBar_Hot.bmp";

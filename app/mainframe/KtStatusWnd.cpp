@@ -22,6 +22,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/NewsTicker.h"
+#include "host/CommandIds.h"
 #include "info/browser/HtmlInfoDlg.h"
 #include "info/news/ScollNewsCtrl.h"
 #include "info/web/KtHtmlView.h"
@@ -64,7 +65,6 @@ constexpr int kIconAlertBlink = 77;
 constexpr int kIconPrompt = 9;
 constexpr int kTipRequest = 1000;
 constexpr std::uint32_t kServerMenuFlags = 3713;
-constexpr std::uint32_t kCmdChildCommSettings = 30022;  // "通讯设置..." of the child frame
 constexpr std::uint32_t kDisconnectAll = 100;
 constexpr std::uint32_t kCommSettingsItem = 110;
 constexpr std::uint32_t kReconnectAll = 200;
@@ -506,7 +506,7 @@ void CKtStatusWnd::onLButtonDown(std::uint32_t flags, plat::Point p)
         for (int i = 0; i < 3; ++i) {
             const int left = m_rcIcons.left + 19 * i;
             if (p.x < left || p.x >= left + 16) continue;
-            if (i == 1 && child) child->send(plat::WM_COMMAND, plat::makeWParam(kCmdAlertList, 0), 0);
+            if (i == 1 && child) child->send(plat::WM_COMMAND, plat::makeWParam(kCmdAlarmList, 0), 0);
             if (i == 2 && PromptRunner()) PromptRunner()();
             break;
         }
@@ -593,7 +593,7 @@ void CKtStatusWnd::RunServerMenuItem(std::uint32_t item, const std::string& item
         manager.SetKeepAlive(false, -1);
         manager.ToggleConnection(-1);
     } else if (item == kCommSettingsItem) {
-        if (child) child->send(plat::WM_COMMAND, plat::makeWParam(kCmdChildCommSettings, 0), 0);
+        if (child) child->send(plat::WM_COMMAND, plat::makeWParam(kCmdCommOptions, 0), 0);
     } else if (item == kReconnectAll) {
         if (child) child->Login(-1);
     } else if (IniGetIntDef("选项", "是否允许切换地址", 1, GetFilterMenuCfgPath()) != 0) {

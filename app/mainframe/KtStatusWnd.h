@@ -2,6 +2,7 @@
 // the code-entry box, the connection, alert and prompt icons and the clock.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "platform/base/HandleTable.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/ui/Window.h"
@@ -27,7 +28,6 @@ inline constexpr std::uint32_t kClockTimerMs = 1000;
 inline constexpr std::uint32_t kBlinkTimerMs = 500;
 inline constexpr std::uint32_t kRefreshTimerMs = 2000;
 // Commands the window sends the current child frame.
-inline constexpr std::uint32_t kCmdAlertList = 29814;
 // "Compile Drag Data" of a double-clicked strip slot.
 inline constexpr std::uintptr_t kDragOpenInDefaultView = 0x1000;
 inline constexpr const char* kStatusOptionsSection = "状态条设置";

@@ -4,6 +4,7 @@
 
 #include "app/mainframe/RightTopButtonInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "view/OstCoolTab.h"
 #include "platform/base/HandleTable.h"
 #include "platform/controls/Accelerator.h"
@@ -327,7 +328,6 @@ inline constexpr std::int32_t kExpressAutoAlert = 0x990;
 inline constexpr std::int32_t kExpressAutoScreen = 0x9B0;
 inline constexpr std::int32_t kExpressClosing = 0x9D0;
 // The drawing-tools bar and its command.
-inline constexpr std::uint32_t kCmdToggleDrawToolBar = 29797;
 inline constexpr std::uint32_t IDR_DRAW_TOOLBAR = 10162;
 inline constexpr std::uint32_t kDrawToolBarId = 0xE81F;
 // The sibling browser told of the end, and the copy-data kind it gets.

@@ -6,6 +6,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/CodeLink.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/RunLog.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -169,7 +170,7 @@ int CMainFrame::PreHandleCommData(plat::WParam w, plat::LParam l)
     }
     if (w != kCommDataChangePassword) return 0;
     if (CKtChildFrame* child = routeTarget(this))
-        child->post(plat::WM_COMMAND, kChangePasswordCommand, 0);
+        child->post(plat::WM_COMMAND, kCmdChangePassword, 0);
     return 1;
 }
 
@@ -281,7 +282,7 @@ bool CMainFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId 
         OnHelpFile();
         return true;
     }
-    if (id == kContextHelpCommand) {
+    if (id == kCmdContextHelp) {
         OnContextHelp();
         return true;
     }
@@ -290,7 +291,7 @@ bool CMainFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId 
 
 bool CMainFrame::hasCommandHandler(std::uint32_t id)
 {
-    return IsShellCommand(id) || id == kHelpFileCommand || id == kContextHelpCommand;
+    return IsShellCommand(id) || id == kHelpFileCommand || id == kCmdContextHelp;
 }
 
 void CMainFrame::OnHelpFile()
@@ -305,7 +306,7 @@ void CMainFrame::OnHelpFile()
 void CMainFrame::OnContextHelp()
 {
     if (CKtChildFrame* child = routeTarget(this))
-        plat::sendMessage(child->id(), plat::WM_COMMAND, kContextHelpCommand, 0);
+        plat::sendMessage(child->id(), plat::WM_COMMAND, kCmdContextHelp, 0);
 }
 
 int CMainFrame::Login(int kind)

@@ -1,5 +1,6 @@
 // The main frame's timers, hot keys, tray icon and drawing-tools bar.
 #include "app/mainframe/MainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/paint/Screen.h"
 
 #include "app/ChildFrames.h"
@@ -200,20 +201,20 @@ bool CMainFrame::HandleShellMessage(plat::MsgId msg, plat::WParam w, plat::LPara
 
 bool CMainFrame::IsShellCommand(std::uint32_t id)
 {
-    return id == kCmdToggleDrawToolBar || id == kCmdTrayOpenMain || id == kCmdTrayOpenMini || id == kCmdTrayExit;
+    return id == kCmdDrawToolBar || id == kCmdOpenMainWindow || id == kCmdMiniWindow || id == kCmdTrayExit;
 }
 
 bool CMainFrame::OnShellCommand(std::uint32_t commandId)
 {
     switch (commandId) {
-    case kCmdToggleDrawToolBar:
+    case kCmdDrawToolBar:
         ToggleDrawToolBar();
         return true;
-    case kCmdTrayOpenMain:
+    case kCmdOpenMainWindow:
         show(isIconic() ? plat::SW_RESTORE : plat::SW_SHOW);
         bringToTop();
         return true;
-    case kCmdTrayOpenMini: {
+    case kCmdMiniWindow: {
         CDlgMini* mini = CDlgMini::GetInstance();
         if (mini && mini->Create()) {
             mini->m_bStayShown = true;

@@ -16,6 +16,7 @@
 #include "common/instruments/MarketWord.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "frame/resources/QuoteMenuResources.h"
+#include "host/CommandIds.h"
 #include "info/MarketCommandId.h"
 #include "platform/base/Text.h"
 #include "platform/controls/CmdTarget.h"
@@ -28,18 +29,11 @@
 
 namespace {
 
-constexpr std::uint32_t kExternalProgramPlaceholder = 28902;
-constexpr std::uint32_t kColourTemplateMenu = 28879;
-constexpr std::uint32_t kFontTemplateMenu = 28878;
-constexpr std::uint32_t kFirstColourTemplateId = 28880;
 constexpr int kColourTemplateSlots = 9;
-constexpr std::uint32_t kFirstFontTemplateId = 28890;
 constexpr int kFontTemplateSlots = 10;
 constexpr std::uint32_t kWindowArrangeMenu = 57649;
 constexpr std::uint32_t kInfoMainPlaceholder = 28573;
-constexpr std::uint32_t kInfoCustomPlaceholder = 28513;
 // The ids the two lists may take: up to the ids of the commands that follow them.
-constexpr std::uint32_t kLastInfoMainId = 28690;
 constexpr std::uint32_t kLastInfoCustomId = 28572;
 constexpr std::uint32_t kServiceNotice = 41122;
 constexpr const char* kServiceNoticeText = "请登陆!用户功能限制";
@@ -132,8 +126,8 @@ void CMainFrame::RegisterMenuListUpdates()
     addUpdate(kInfoCustomPlaceholder, [this](plat::CmdUi& ui) { UpdateInfoCustomMenu(ui); });
     addUpdate(kServiceNotice, [this](plat::CmdUi& ui) { UpdateServiceMenu(ui); });
     // The page frames' command ranges call the template lists; until they do, the frame's map.
-    addUpdate(kColourTemplateMenu, [this](plat::CmdUi& ui) { UpdateStyleTemplateMenu(ui, kColourTemplateMenu); });
-    addUpdate(kFontTemplateMenu, [this](plat::CmdUi& ui) { UpdateStyleTemplateMenu(ui, kFontTemplateMenu); });
+    addUpdate(kCmdColourTemplateMenu, [this](plat::CmdUi& ui) { UpdateStyleTemplateMenu(ui, kCmdColourTemplateMenu); });
+    addUpdate(kCmdFontTemplateMenu, [this](plat::CmdUi& ui) { UpdateStyleTemplateMenu(ui, kCmdFontTemplateMenu); });
 }
 
 void CMainFrame::UpdateExternalProgramMenu(plat::CmdUi& ui)
@@ -162,20 +156,20 @@ void CMainFrame::UpdateStyleTemplateMenu(plat::CmdUi& ui, std::uint32_t id)
     std::string colour, font, hotKey;
     if (CPublicData* data = GetPublicData()) data->GetStyleTemplates(colour, font, hotKey);
     std::vector<std::string> names;
-    if (id == kColourTemplateMenu) {
+    if (id == kCmdColourTemplateMenu) {
         ReadTemplateSectionNames(names, 1);
         if (!names.empty()) menu->appendSeparator();
         for (int n = 0; n < int(names.size()) && n < kColourTemplateSlots; ++n) {
             const bool current = plat::equalsNoCase(names[std::size_t(n)], colour);
             menu->appendMenu(plat::MF_STRING | (current ? plat::MF_CHECKED : 0),
-                             kFirstColourTemplateId + std::uint32_t(n), names[std::size_t(n)]);
+                             kCmdColourTemplateFirst + std::uint32_t(n), names[std::size_t(n)]);
         }
-    } else if (id == kFontTemplateMenu) {
+    } else if (id == kCmdFontTemplateMenu) {
         ReadTemplateSectionNames(names, 2);
         for (int n = 0; n < int(names.size()) && n < kFontTemplateSlots; ++n) {
             const bool current = plat::equalsNoCase(names[std::size_t(n)], font);
             menu->appendMenu(plat::MF_STRING | (current ? plat::MF_CHECKED : 0),
-                             kFirstFontTemplateId + std::uint32_t(n), names[std::size_t(n)]);
+                             kCmdFontTemplateFirst + std::uint32_t(n), names[std::size_t(n)]);
         }
     }
     ui.setIndex(menu->getMenuItemCount() - 1);
@@ -204,7 +198,7 @@ void CMainFrame::UpdateInfoMainMenu(plat::CmdUi& ui)
 
     popup->deleteMenu(kInfoMainPlaceholder, plat::MF_BYCOMMAND);
     ui.setIndex(ui.index() - 1);
-    InfoIdSource ids(kInfoMainPlaceholder + 1, kLastInfoMainId);
+    InfoIdSource ids(kInfoMainPlaceholder + 1, kInfoPageUserDefLast);
     for (const std::string& section : kept) {
         const std::vector<std::string> keys = sectionKeys(section, file);
         if (keys.empty()) continue;

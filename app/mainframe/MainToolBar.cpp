@@ -2,6 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 
 bool CMainToolBar::OnButtonCommand(std::uint32_t id)
 {
@@ -13,6 +14,6 @@ bool CMainToolBar::OnButtonCommand(std::uint32_t id)
 
 bool CMainToolBar::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
-    if (id >= kMainToolBarFirstCommand && id <= kMainToolBarLastCommand) return OnButtonCommand(id);
+    if (id >= kMenuCommandFirst && id <= kMenuCommandLast) return OnButtonCommand(id);
     return plat::ToolBar::onCommand(id, code, from);
 }

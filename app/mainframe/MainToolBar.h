@@ -1,13 +1,10 @@
 // The main tool bar: its buttons' commands go to the current child frame's command range.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "platform/frame/ToolBar.h"
 
 #include <cstdint>
-
-// The command ids of the bar's buttons and tool tips.
-inline constexpr std::uint32_t kMainToolBarFirstCommand = 29794;
-inline constexpr std::uint32_t kMainToolBarLastCommand = 30294;
 
 class CMainToolBar : public plat::ToolBar {
 public:

@@ -10,6 +10,7 @@
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "frame/PageOpen.h"
+#include "host/CommandIds.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/Document.h"
@@ -45,11 +46,6 @@ constexpr const char* kManageWorkspaceText = "管理工作区...";
 constexpr std::uint32_t kTabMenuFlags = 3713;
 constexpr int kSelectedCodeKey = 13;
 constexpr const char* kPageAttributesTitle = "版面属性";
-
-constexpr std::uint32_t kCmdPageDesign = 40501;
-constexpr std::uint32_t kCmdPageSave = 40504;
-constexpr std::uint32_t kCmdPageSaveAs = 40505;
-constexpr std::uint32_t kCmdPageSettings = 40515;
 
 CKtChildFrame* tabFrame(const COstCoolTab::OstTCItem* item)
 {
@@ -194,14 +190,14 @@ int CMainFrame::ShowPageTabMenu(int x, int y, int index)
     if (!FindSystemPage(item->pageName)) {
         CPublicData* data = GetPublicData();
         const bool designing = data && data->HasOptions(0, 1);
-        menu.appendMenu(plat::MF_STRING, kCmdPageDesign, designing ? "退出设计版面" : "开始设计版面");
-        menu.appendMenu(plat::MF_STRING, kCmdPageSave, "版面保存");
-        menu.appendMenu(plat::MF_STRING, kCmdPageSaveAs, "版面另存为...");
+        menu.appendMenu(plat::MF_STRING, kCmdDesignMode, designing ? "退出设计版面" : "开始设计版面");
+        menu.appendMenu(plat::MF_STRING, kCmdSaveLayout, "版面保存");
+        menu.appendMenu(plat::MF_STRING, kCmdSaveLayoutAs, "版面另存为...");
         menu.appendSeparator();
         menu.appendMenu(plat::MF_STRING, kCmdPageSettings, "版面设置...");
     }
     const std::uint32_t chosen = TrackPopupMenuEx(this, &menu, x, y, kTabMenuFlags);
-    if (chosen != kCmdPageDesign && chosen != kCmdPageSave && chosen != kCmdPageSaveAs &&
+    if (chosen != kCmdDesignMode && chosen != kCmdSaveLayout && chosen != kCmdSaveLayoutAs &&
         chosen != kCmdPageSettings)
         return 0;
     if (CKtChildFrame* child = GetCurrentChildFrame(this))

@@ -2,6 +2,7 @@
 
 #include "app/KtControlApp.h"
 #include "app/mainframe/MainFrame.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/resources/ShellBarResources.h"
 #include "app/resources/ShellResources.h"
@@ -15,10 +16,6 @@
 namespace {
 
 constexpr const char* kProgramTitle = "Orvex行情分析终端";
-constexpr std::uint32_t kCmdNewQuoteFrame = 57613;
-
-// The page frames' hot-key help list.
-constexpr std::uint32_t kHotKeyHelpCommand = 29792;
 
 const plat::StringResource kStrings[] = {
     {IDR_MAINFRAME, kProgramTitle},
@@ -54,7 +51,7 @@ plat::MenuTemplate mainMenu()
     bar.insert(bar.begin(), menuPopup(kSystemMenuTitle, std::move(system)));
     bar.insert(bar.begin() + kQuoteMenuBarIndex, QuoteMenuPopup());
     // The page frames answer the help items; 关于 is the application's.
-    bar.push_back(menuPopup("帮助(&H)", {menuItem(kHotKeyHelpCommand, "热键帮助"), menuItem(kHelpFileCommand, "软件说明(&H)..."),
+    bar.push_back(menuPopup("帮助(&H)", {menuItem(kCmdHotKeyHelp, "热键帮助"), menuItem(kHelpFileCommand, "软件说明(&H)..."),
                                      menuSeparator(), menuItem(kCmdAppAbout, "关于...")}));
     return {std::move(bar)};
 }
@@ -66,35 +63,19 @@ std::vector<plat::Accel> mainAccelerators()
     constexpr auto kAllKeys = static_cast<std::uint8_t>(plat::FVIRTKEY | plat::FCONTROL | plat::FALT | plat::FSHIFT);
     constexpr auto kPlainKey = static_cast<std::uint8_t>(plat::FVIRTKEY);
     // The keys the menus show beside their items, and the few the menus don't show.
-    constexpr std::uint32_t kCmdMultiStockPage = 29856;  // 多股票组合
-    constexpr std::uint32_t kCmdFullScreen = 29996;      // the 画面 menu's 全屏显示
-    constexpr std::uint32_t kCmdAddToBlock = 29998;      // 加入到板块...
-    constexpr std::uint32_t kCmdToggleFavourite = 29997; // into or out of 自选板块
-    constexpr std::uint32_t kCmdSelectInstrument = 29878;
-    constexpr std::uint32_t kCmdSelectIndicator = 29862;
-    constexpr std::uint32_t kCmdFormulaManager = 30006;
-    constexpr std::uint32_t kCmdTodayIntraday = 29858;   // Alt+1; Alt+2 … Alt+0 the last 2 … 10 days
-    constexpr std::uint32_t kCmdMultiDayFirst = 29937;
-    constexpr std::uint32_t kCmdBackwardExRights = 29929;
-    constexpr std::uint32_t kCmdForwardExRights = 29925;  // 前复权, as its menu item and the start tip say
-    constexpr std::uint32_t kCmdShowDownloads = 29930;
-    constexpr std::uint32_t kCmdStockBatch = 29933;
-    constexpr std::uint32_t kCmdChangeIcon = 29934;
-    constexpr std::uint32_t kCmdMakeVersionFile = 26106;
-    constexpr std::uint32_t kCmdServerManager = 32737;
     std::vector<plat::Accel> keys{{kCtrlKey, 'O', kCmdFileOpen},
                                   {kCtrlKey, 'N', kCmdFileNew},
-                                  {kCtrlKey, 'M', kCmdMultiStockPage},
-                                  {kCtrlKey, 'X', kCmdToggleDrawToolBar},
+                                  {kCtrlKey, 'M', kCmdMultiStock},
+                                  {kCtrlKey, 'X', kCmdDrawToolBar},
                                   {kCtrlKey, 'Z', kCmdAddToBlock},
-                                  {kAltKey, 'Z', kCmdToggleFavourite},
+                                  {kAltKey, 'Z', kCmdInsertPage},
                                   {kCtrlKey, 'S', kCmdSelectInstrument},
-                                  {kCtrlKey, 'I', kCmdSelectIndicator},
+                                  {kCtrlKey, 'I', kCmdChooseIndicator},
                                   {kCtrlKey, 'F', kCmdFormulaManager},
                                   {kAltKey, plat::VK_RETURN, kCmdFullScreen},
                                   {kAltKey, '1', kCmdTodayIntraday},
-                                  {kAltKey, plat::VK_F10, kCmdBackwardExRights},
-                                  {kPlainKey, plat::VK_F11, kCmdForwardExRights},
+                                  {kAltKey, plat::VK_F10, kCmdExRightsBackwardKey},
+                                  {kPlainKey, plat::VK_F11, kCmdExRightsForward},
                                   {kAllKeys, 'H', kCmdShowDownloads},
                                   {kAllKeys, '5', kCmdStockBatch},
                                   {kAllKeys, '6', kCmdChangeIcon},
@@ -157,8 +138,8 @@ void RegisterAppResources()
     // The caption buttons' skin menu.
     plat::resources::addMenu(IDR_SKIN_MENU,
                              plat::MenuTemplate{{plat::menuPopup(
-                                 "皮肤", {plat::menuItem(kCmdSkinDark, "黑色经典"),
-                                          plat::menuItem(kCmdSkinLight, "白色经典")})}});
+                                 "皮肤", {plat::menuItem(kCmdTemplateBlack, "黑色经典"),
+                                          plat::menuItem(kCmdTemplateWhite, "白色经典")})}});
     // The version text and the tray menu.
     RegisterShellResources();
     // The bars' menus (the chart period menu among them) are asked for by the chart pages too,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/resources/CommonResources.h"
+#include "host/CommandIds.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,5 +26,3 @@ void RegisterAppResources();
 
 // The skin menu of the caption buttons: one pop-up with the two colour templates.
 inline constexpr std::uint32_t IDR_SKIN_MENU = 24704;
-inline constexpr std::uint32_t kCmdSkinDark = 30075;   // "黑色经典"
-inline constexpr std::uint32_t kCmdSkinLight = 30076;  // "白色经典"

@@ -4,6 +4,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
 #include "app/resources/DrawToolPictures.h"
+#include "host/CommandIds.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Image.h"
@@ -21,8 +22,8 @@ plat::MenuTemplate trayMenu()
     using plat::menuItem;
     using plat::menuPopup;
     return {{
-        menuPopup("POPOPEN", {menuItem(kCmdTrayOpenMini, "     打开迷你窗口"),
-                              menuItem(kCmdTrayOpenMain, "     打开主窗口"),
+        menuPopup("POPOPEN", {menuItem(kCmdMiniWindow, "     打开迷你窗口"),
+                              menuItem(kCmdOpenMainWindow, "     打开主窗口"),
                               menuItem(kCmdTrayExit, "     退出")}),
     }};
 }

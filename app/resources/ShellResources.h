@@ -2,14 +2,13 @@
 // the drawing-tools bar's strip.
 #pragma once
 
+#include "host/CommandIds.h"
+
 #include <cstdint>
 #include <vector>
 
 // The tray icon's right-click menu "POPOPEN" and its commands.
 inline constexpr std::uint32_t IDR_TRAY_MENU = 10363;
-inline constexpr std::uint32_t kCmdTrayOpenMini = 30083;
-inline constexpr std::uint32_t kCmdTrayOpenMain = 30081;
-inline constexpr std::uint32_t kCmdTrayExit = 30082;
 
 // The commands of the drawing-tools bar's tiles (bitmap 10162), in order.
 const std::vector<std::uint32_t>& DrawToolBarCommands();

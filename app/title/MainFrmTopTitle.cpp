@@ -2,6 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FilterMenuPath.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/title/SelfButton.h"
@@ -59,9 +60,7 @@ constexpr std::uint32_t kTitleLogoMode = 0x20002;
 constexpr std::uint32_t kMaxMoreCommand = 255;
 constexpr std::uint32_t kMoreCommandLimit = 32;
 constexpr int kLeftMenuKeys = 7;
-constexpr std::uint16_t kTitleInfoPageViewType = 28691;
 constexpr unsigned kTitleOrderEntryBarType = 4103;
-constexpr std::uint32_t kTitleWebLoginCommand = 30077;
 // Command codes of hypertext buttons (field 3).
 constexpr long kClickOpenUrl = 100;
 constexpr long kClickInfoPage = 101;
@@ -356,7 +355,7 @@ plat::LParam CMainFrmTopTitle::OnClickUrl(plat::WParam, const CSelfButton* butto
         return 0;
     }
     case kClickInfoPage: {
-        CKtChildFrame* frame = OpenTitleViewFrame(kTitleInfoPageViewType);
+        CKtChildFrame* frame = OpenTitleViewFrame(kPageTypeInfo);
         if (auto* view = frame ? dynamic_cast<CViewInfo*>(frame->activeView()) : nullptr) view->OpenUrl(param, 0);
         return 0;
     }

@@ -2,6 +2,7 @@
 #include "app/title/SelfButton.h"
 
 #include "app/ChildFrames.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/title/SelfButtonBar.h"
@@ -29,14 +30,6 @@
 
 namespace {
 
-// Commands of the title buttons and the pages they need first.
-constexpr std::int32_t kInfoTreeButtonId = 28508;
-constexpr std::int32_t kInfoTreeHomeButtonId = 28514;
-constexpr std::int32_t kTrendPageFirstId = 28768;
-constexpr std::int32_t kTrendPageLastId = 28772;
-constexpr std::int32_t kTrendPageOtherId = 28790;
-constexpr std::uint16_t kTrendPageViewType = 26201;
-constexpr std::uint32_t kTitleClosePageCommand = 40507;
 // The notices' skin number, and the more menu's background and tracking flags.
 constexpr int kTitleNoticeSkin = 1;
 constexpr plat::Color kMoreMenuBackground = 0x404040;
@@ -65,7 +58,7 @@ plat::LParam SendTitleCommand(plat::Window& target, std::uint32_t id)
 
 bool IsTrendPageCommand(std::int32_t id)
 {
-    return (id >= kTrendPageFirstId && id <= kTrendPageLastId) || id == kTrendPageOtherId;
+    return (id >= kCmdShSzQuotes && id <= kCmdForexQuotes) || id == kCmdIndexFuturesQuotes;
 }
 
 } // namespace
@@ -83,7 +76,7 @@ int CSelfButton::OnClick(plat::Window* target, int x, int y, const plat::Point* 
         if (clickPoint && m_rcClose.contains(*clickPoint)) {
             CKtChildFrame* opened = frame ? frame->OpenLayout(m_strName, 0) : nullptr;
             if (!opened) return 0;
-            if (opened->exists()) SendTitleCommand(*opened, kTitleClosePageCommand);
+            if (opened->exists()) SendTitleCommand(*opened, kCmdPromptSavePage);
             m_rcClose = {};
             // The strip may destroy this button: nothing of it is touched afterwards.
             if (CSelfButtonBar* strip = m_pOwnerStrip) strip->RemoveButton(*this);
@@ -94,7 +87,7 @@ int CSelfButton::OnClick(plat::Window* target, int x, int y, const plat::Point* 
     if (m_dwFlags & kSelfTabGroup) {
         if (!HasTabManagerWindow()) return 0;
         SwitchTabManagerGroup(m_strName, 1);
-        if (m_nId == kInfoTreeButtonId && (m_dwFlags & kSelfInfoTree))
+        if (m_nId == kSideBarCommand && (m_dwFlags & kSelfInfoTree))
             return ShowInfoTreePage(static_cast<int>(std::atol(m_strParam.c_str())));
         return 0;
     }
@@ -108,10 +101,10 @@ int CSelfButton::OnClick(plat::Window* target, int x, int y, const plat::Point* 
         return ShowNotice(GetSkinFolder(kTitleNoticeSkin, m_nId) + m_strName);
     }
     if (m_dwFlags & kSelfDrag) return Drag(target, x, y);
-    if (m_nId == kInfoTreeButtonId) return ShowInfoTreePage(1);
-    if (m_nId == kInfoTreeHomeButtonId) return ShowInfoTreePage(0);
+    if (m_nId == kSideBarCommand) return ShowInfoTreePage(1);
+    if (m_nId == kInfoPageUserDefBase) return ShowInfoTreePage(0);
     if (!target || m_nId == 0) return 0;
-    if (IsTrendPageCommand(m_nId)) OpenTitleViewFrame(kTrendPageViewType);
+    if (IsTrendPageCommand(m_nId)) OpenTitleViewFrame(kViewReport);
     return static_cast<int>(SendTitleCommand(*target, static_cast<std::uint32_t>(m_nId)));
 }
 

@@ -10,6 +10,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"
 #include "platform/controls/Static.h"
@@ -36,17 +37,14 @@ constexpr int kButtonsRightGap = 35;
 constexpr plat::MsgId kFirstMouseMessage = 0x200;
 constexpr plat::MsgId kLastMouseMessage = 0x20D;
 // The title's own commands.
-constexpr std::uint32_t kCmdCommonIndicators = 33138;
+constexpr std::uint32_t kCmdTitleIndicators = 33138;
 constexpr std::uint32_t kCmdViewMenu = 33139;
 constexpr std::uint32_t kCmdMultiDayMenu = 33140;
-constexpr std::uint32_t kCmdPeriodMenu = 33145;
+constexpr std::uint32_t kCmdTitlePeriodMenu = 33145;
 constexpr std::uint32_t kCmdSettingsMenu = 33146;
 constexpr std::uint32_t kCmdRightsMenu = 33147;
 constexpr std::uint32_t kCmdNoneMenu = 33154;
 constexpr std::uint32_t kCmdRankingMenu = 33155;
-constexpr std::uint32_t kCmdSetIndicators = 28826;
-constexpr std::uint32_t kCmdSettings = 29883;
-constexpr std::uint32_t kCmdNone = 30048;
 constexpr std::uint32_t kFirstButtonCommand = 1200;
 constexpr std::uint32_t kLastButtonCommand = 1210;
 constexpr int kToolBarImageWidth = 16;
@@ -389,7 +387,7 @@ void CSuperTitle::ZoomOwner()
 {
     plat::Window* owner = GetOwner();
     if (auto* pane = dynamic_cast<CKtSplitViewBase*>(owner)) {
-        pane->send(plat::WM_COMMAND, plat::makeWParam(kZoomPaneCommand, 0), 0);
+        pane->send(plat::WM_COMMAND, plat::makeWParam(kCmdZoomUnit, 0), 0);
         pane->UpdateTitle(1);
     }
 }
@@ -492,13 +490,13 @@ bool CSuperTitle::RunTitleCommand(std::uint32_t id)
 {
     const plat::Point at = PopupPoint(id);
     switch (id) {
-    case kCmdCommonIndicators: TrackOneItemMenu(kCmdSetIndicators, "设置常用指标...", at); return true;
+    case kCmdTitleIndicators: TrackOneItemMenu(kCmdTitleIndicators, "设置常用指标...", at); return true;
     case kCmdViewMenu: TrackResourceMenu(IDR_VIEW_MENU, at); return true;
     case kCmdMultiDayMenu: TrackResourceMenu(IDR_MULTI_DAY_MENU, at); return true;
-    case kCmdPeriodMenu: TrackResourceMenu(IDR_CHART_PERIOD_MENU, at); return true;
-    case kCmdSettingsMenu: TrackOneItemMenu(kCmdSettings, "设置...", at); return true;
+    case kCmdTitlePeriodMenu: TrackResourceMenu(IDR_CHART_PERIOD_MENU, at); return true;
+    case kCmdSettingsMenu: TrackOneItemMenu(kCmdDefineScreen, "设置...", at); return true;
     case kCmdRightsMenu: TrackResourceMenu(IDR_PRICE_RIGHTS_MENU, at); return true;
-    case kCmdNoneMenu: TrackOneItemMenu(kCmdNone, "无", at); return true;
+    case kCmdNoneMenu: TrackOneItemMenu(kCmdShSzRanking, "无", at); return true;
     case kCmdRankingMenu: BuildRankingMenu(at.x, at.y, GetCurrentChildFrame(nullptr), nullptr); return true;
     default: break;
     }

@@ -1,6 +1,7 @@
 #include "chart/drawing/DrawLArrow.h"
 
 #include "chart/figures/KtMinuteFigure.h"
+#include "host/CommandIds.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"

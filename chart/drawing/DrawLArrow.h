@@ -3,11 +3,10 @@
 #pragma once
 
 #include "chart/drawing/DrawLine.h"
+#include "host/CommandIds.h"
 
 class CDrawLArrow : public CDrawLine {
 public:
-    static constexpr std::int32_t kToolUp = 30149;
-    static constexpr std::int32_t kToolDown = 30150;
     static constexpr int kBoxWidth = 12;
     static constexpr int kBoxHeight = 18;
 

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "chart/drawing/DrawLine.h"
+#include "host/CommandIds.h"
 
 class CDrawLAttribute : public CDrawLine {
 public:
-    static constexpr std::int32_t kToolId = 30131;
 
-    CDrawLAttribute(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) { m_nToolId = kToolId; }
+    CDrawLAttribute(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) { m_nToolId = kCmdDrawToolFirst; }
     const char* GetRuntimeClass() const override { return "CDrawLAttribute"; }
     // Opens the view's settings of all lines (pen, font) for this object; the answer of the sheet.
     void ApplyProperty(int first, int second) override;

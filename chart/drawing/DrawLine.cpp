@@ -10,6 +10,7 @@
 #include "common/instruments/TradingMinutes.h"
 #include "common/settings/PublicData.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/Archive.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Profile.h"
@@ -1057,7 +1058,7 @@ void CDrawLine::SendSaveDrawings() const
     CKtView* view = GetView();
     CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
     if (auto* window = dynamic_cast<plat::Window*>(manager); window && window->exists())
-        window->send(plat::WM_COMMAND, kSaveDrawingsCommand, 0);
+        window->send(plat::WM_COMMAND, kCmdSaveDrawings, 0);
 }
 
 void CDrawLine::NotifyChanged()

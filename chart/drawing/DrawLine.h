@@ -18,6 +18,7 @@
 #include <memory>
 #include <span>
 
+#include "host/CommandIds.h"
 #include "view/core/DrawLineRequest.h"
 
 class CKtMinuteFigure;
@@ -38,7 +39,6 @@ public:
     // A coordinate the figure cannot place.
     static constexpr int kInvalidPixel = 0x7FFFFFFF;
     // "保存画线", sent to the child frame after a property sheet.
-    static constexpr std::uint32_t kSaveDrawingsCommand = 30164;
     // Style bits: handles drawn, no intersection, left and right extension.
     static constexpr std::uint32_t kStyleTracker = 4;
     static constexpr std::uint32_t kStyleNoIntersect = 8;

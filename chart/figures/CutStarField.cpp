@@ -17,6 +17,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/base/Time.h"
@@ -95,8 +96,8 @@ void CCutStarField::LoadAxisSettings()
         for (int i = 0; i < n; ++i)
             app->WriteProfileInt(section, std::to_string(first + i), values[i]);
     };
-    seed(kStarSectionX, kStarCmdXFirst, kStarDefaultXChoices, 10);
-    seed(kStarSectionY, kStarCmdYFirst, kStarDefaultYChoices, 10);
+    seed(kStarSectionX, kCmdStarFieldX, kStarDefaultXChoices, 10);
+    seed(kStarSectionY, kCmdStarFieldY, kStarDefaultYChoices, 10);
 }
 
 void CCutStarField::CreateFigure(const plat::Rect& rect, CKtView* view)
@@ -383,10 +384,10 @@ void CCutStarField::SetAxis(const char* section, std::uint16_t* column, int valu
 
 bool CCutStarField::OnCommand(std::uint32_t id, std::intptr_t)
 {
-    if (id >= kStarCmdXFirst && id <= kStarCmdXLast) {
+    if (id >= kCmdStarFieldX && id <= kStarCmdXLast) {
         if (const int c = ProfileColumn(kStarSectionX, id))
             SetAxis(kStarSectionX, &m_nXColumn, c);
-    } else if (id >= kStarCmdYFirst && id <= kStarCmdYLast) {
+    } else if (id >= kCmdStarFieldY && id <= kStarCmdYLast) {
         if (const int c = ProfileColumn(kStarSectionY, id))
             SetAxis(kStarSectionY, &m_nYColumn, c);
     } else if (id == kStarCmdPriceField || id == kStarCmdRiseField) {
@@ -405,12 +406,12 @@ void* CCutStarField::OnPrepareMenu(plat::Menu* menu)
 {
     if (!menu)
         return nullptr;
-    for (std::uint32_t id = kStarCmdXFirst; id <= kStarCmdXLast; ++id)
+    for (std::uint32_t id = kCmdStarFieldX; id <= kStarCmdXLast; ++id)
         if (ProfileColumn(kStarSectionX, id) == m_nXColumn) {
-            menu->checkMenuRadioItem(kStarCmdXFirst, kStarCmdXRadioEnd, id, plat::MF_BYCOMMAND);
+            menu->checkMenuRadioItem(kCmdStarFieldX, kStarCmdXRadioEnd, id, plat::MF_BYCOMMAND);
             break;
         }
-    for (std::uint32_t id = kStarCmdYFirst; id <= kStarCmdYLast; ++id)
+    for (std::uint32_t id = kCmdStarFieldY; id <= kStarCmdYLast; ++id)
         if (ProfileColumn(kStarSectionY, id) == m_nYColumn) {
             menu->checkMenuItem(id, plat::MF_BYCOMMAND | plat::MF_CHECKED);
             break;

@@ -13,18 +13,16 @@
 #include "chart/objects/CutBase.h"
 #include "chart/objects/DragObjManager.h"
 #include "formula/data/FormulaParamInfo.h"
+#include "host/CommandIds.h"
 
 // Profile sections and defaults of the axis columns.
 inline constexpr const char* kStarSectionX = "星空图X";
 inline constexpr const char* kStarSectionY = "星空图Y";
 inline constexpr const char* kStarCurrentKey = "Current";
 // Commands of the star-field menu the page handles.
-inline constexpr std::uint32_t kStarCmdPriceField = 29179;
 inline constexpr std::uint32_t kStarCmdRiseField = 29180;
-inline constexpr std::uint32_t kStarCmdXFirst = 29190;
 inline constexpr std::uint32_t kStarCmdXLast = 29209;
 inline constexpr std::uint32_t kStarCmdXRadioEnd = 29210;
-inline constexpr std::uint32_t kStarCmdYFirst = 29211;
 inline constexpr std::uint32_t kStarCmdYLast = 29230;
 
 class CCutStarField : public CCutBase, public StarFieldSource {

@@ -21,6 +21,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "controls/DrawBitBut.h"
+#include "host/CommandIds.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Pen.h"
 #include "platform/ui/Input.h"

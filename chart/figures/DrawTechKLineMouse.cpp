@@ -15,6 +15,7 @@
 #include "chart/painter/KtLinear.h"
 #include "chart/resources/KLineMenuResources.h"
 #include "chart/resources/TrendResources.h"
+#include "host/CommandIds.h"
 #include "platform/base/Text.h"
 #include "common/ValueFormat.h"
 #include "common/settings/PublicData.h"
@@ -53,11 +54,6 @@ constexpr int kFrameButtonDelete = 64;
 constexpr int kFrameButtonRestore = 512;
 constexpr int kAnchorReach = 3;
 constexpr std::uint32_t kForexClass = 0x8000;
-constexpr std::uint32_t kIdPeriodMenuIntraday = 30013;
-constexpr std::uint32_t kIdAxisExRightsAfter = 29926;
-constexpr std::uint32_t kIdAxisLabelsLeft = 28737;
-constexpr std::uint32_t kIdAxisLabelsRight = 28738;
-constexpr std::uint32_t kIdAxisReciprocal = 28734;
 // Hit codes of the presses the page hands on.
 constexpr std::uint8_t kHitPlain = 1;
 constexpr std::uint8_t kHitNothingTracked = 2;
@@ -261,7 +257,7 @@ int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
             menu->deleteMenu(29853, plat::MF_BYCOMMAND);
     }
     if (menuId == kPeriodMenu && m_pView->GetLinkedView() && m_pView->IsSpecialState()) {
-        menu->deleteMenu(kIdPeriodMenuIntraday, plat::MF_BYCOMMAND);
+        menu->deleteMenu(kCmdIntraday, plat::MF_BYCOMMAND);
         menu->deleteMenu(0, plat::MF_BYPOSITION);
     }
     if (menuId == int(kIdrKLineAxisMenu) && m_pTechObj) {
@@ -282,20 +278,20 @@ int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
             checked = painter && painter->TestState(kPainterNormal) ? 28732 : 28733;
         menu->checkMenuItem(checked, plat::MF_BYCOMMAND | plat::MF_CHECKED);
         if (Option(kOptionExRightsAfter))
-            menu->checkMenuItem(kIdAxisExRightsAfter, plat::MF_BYCOMMAND | plat::MF_CHECKED);
-        menu->checkMenuRadioItem(kIdAxisLabelsLeft, kIdAxisLabelsRight,
-                                 Option(kOptionAxisRight) ? kIdAxisLabelsRight : kIdAxisLabelsLeft, plat::MF_BYCOMMAND);
+            menu->checkMenuItem(kCmdExRightsBackward, plat::MF_BYCOMMAND | plat::MF_CHECKED);
+        menu->checkMenuRadioItem(kCmdLabelsLeft, kCmdLabelsRight,
+                                 Option(kOptionAxisRight) ? kCmdLabelsRight : kCmdLabelsLeft, plat::MF_BYCOMMAND);
         if (m_nDrawStyle & kDrawStyleFlipped)
             menu->checkMenuItem(28736, plat::MF_BYCOMMAND | plat::MF_CHECKED);
         const CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
         if (page && page->IsReciprocalShown())
-            menu->checkMenuItem(kIdAxisReciprocal, plat::MF_BYCOMMAND | plat::MF_CHECKED);
+            menu->checkMenuItem(kCmdReciprocal, plat::MF_BYCOMMAND | plat::MF_CHECKED);
         m_nLastMenuChecked = int(checked);
     }
     if (menuId == int(kIdrKLineDrawLineMenu))
         menu->setDefaultItem(kIdKLineLineProperties, plat::MF_BYCOMMAND);
     if (menuId == int(kIdrKLineDrawLineMenu) && m_pCurrentDrawObj && IsCopyableDrawTool(m_pCurrentDrawObj->GetToolName())) {
-        menu->appendMenu(plat::MF_STRING, kIdKLineLineCopy, "复制画线");
+        menu->appendMenu(plat::MF_STRING, kDrawToolCopy, "复制画线");
         m_pCurrentDrawObj->SetStartPoint(x, y);
     }
     for (int i = 0; i < menu->getMenuItemCount(); ++i)

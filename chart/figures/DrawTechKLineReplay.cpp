@@ -8,6 +8,7 @@
 #include "chart/KLineData.h"
 #include "chart/KLineDates.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "host/CommandIds.h"
 #include "platform/base/Time.h"
 #include "view/core/KtView.h"
 
@@ -56,7 +57,7 @@ int CDrawTechKLine::GetOwnerPeriod() const
 
 namespace {
 
-bool IsCandleStyle(CTechAnalysisObj* object) { return object && object->GetStyleCommand() == kStyleCommandKLine; }
+bool IsCandleStyle(CTechAnalysisObj* object) { return object && object->GetStyleCommand() == kCmdKLine; }
 
 } // namespace
 

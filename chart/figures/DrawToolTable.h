@@ -2,26 +2,21 @@
 // placing state the new object and the view take.
 #pragma once
 
+#include "host/CommandIds.h"
+
 #include <cstdint>
 
 // View drawing-tool values besides the tool ids.
 inline constexpr int kDrawToolNone = 0;
 inline constexpr int kDrawToolPlacing = 1;    // the object's next point follows the mouse
 inline constexpr int kDrawToolDragTrack = 4;  // the figure's drag tracker
-inline constexpr int kDrawToolAttribute = 30131;
 inline constexpr int kDrawToolGolden = 30137;
 inline constexpr int kDrawToolText = 30148;
-inline constexpr int kDrawToolArrowUp = 30149;
-inline constexpr int kDrawToolArrowDown = 30150;
 inline constexpr int kDrawToolLevel = 30151;
 inline constexpr int kDrawToolExchange = 30152;
 inline constexpr int kDrawToolTriangle = 30156;
-inline constexpr int kDrawToolWarning = 30157;
-inline constexpr int kDrawToolEraser = 30158;
-inline constexpr int kDrawToolCopy = 30162;
 // The first and last tools a figure can make.
 inline constexpr int kDrawToolFirstMade = 30132;
-inline constexpr int kDrawToolLastMade = 30157;
 
 // The answer of a figure's hit test when it took the mouse event for a drawing object.
 inline constexpr int kDrawObjHitTaken = -32000;

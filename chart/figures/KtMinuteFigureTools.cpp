@@ -35,6 +35,7 @@
 #include "dialogs/trading/LineOrder.h"
 #include "dialogs/trading/PriceAlertList.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
@@ -61,9 +62,7 @@ constexpr std::uint32_t kFigToolKeyDelete = 46;
 constexpr int kFigToolMouseNormal = 2;
 constexpr int kFigToolMouseMoving = 3;
 // The view's command that saves the drawings file of its page.
-constexpr std::uint32_t kFigToolCmdSaveDrawings = 30164;
 // The view's request that opens the list of drawing objects.
-constexpr std::uint32_t kFigToolCmdDrawObjList = 30159;
 // The main K-line figure's name.
 constexpr const char* kFigToolMainKLine = "KLINE0";
 // Delete-all keeps the alert lines with this argument and then saves.
@@ -136,7 +135,7 @@ std::unique_ptr<CDrawLine> CKtMinuteFigure::MakeToolObject(std::int32_t tool, in
     case DrawToolStart::TextBox: start = {x, y, x + kFigToolTextWidth, y + kFigToolTextHeight}; break;
     case DrawToolStart::ArrowBox: start = {x, y, x + kFigToolArrowWidth, y + kFigToolArrowHeight}; break;
     case DrawToolStart::Horizontal:
-        if (tool == kDrawToolWarning && GetFigureName() != kFigToolMainKLine)
+        if (tool == kCmdDrawToolAlarm && GetFigureName() != kFigToolMainKLine)
             return nullptr;
         start = x + kFigToolSpan > m_rcFigure.right - kFigToolRightGap ? plat::Rect{x - kFigToolSpan, y, x, y}
                                                                  : plat::Rect{x, y, x + kFigToolSpan, y};
@@ -206,7 +205,7 @@ int CKtMinuteFigure::HitTest(int x, int y, CKtView* view, int act, int extra)
         }
     };
 
-    if (tool != kDrawToolNone && act == 1 && tool != kDrawToolPlacing && tool != kDrawToolEraser &&
+    if (tool != kDrawToolNone && act == 1 && tool != kDrawToolPlacing && tool != kToolLast &&
         tool != kDrawToolCopy) {
         if (tool == kDrawToolDragTrack) {
             TrackDrag(0, x, y, nullptr);
@@ -247,7 +246,7 @@ int CKtMinuteFigure::HitTest(int x, int y, CKtView* view, int act, int extra)
             object->m_bPlacing = 0;
             object->OnPlaced();
             view->InvalidateObject(object);
-            SendToStockManager(view, kFigToolCmdSaveDrawings);
+            SendToStockManager(view, kCmdSaveDrawings);
             EndDrawTool(view, false);
             endCrossMode();
             return kDrawObjHitTaken;
@@ -256,7 +255,7 @@ int CKtMinuteFigure::HitTest(int x, int y, CKtView* view, int act, int extra)
             object->MoveHandle(object->m_nPlaceHandle, x, y, view);
             return 0;
         }
-    } else if (tool == kDrawToolEraser && press) {
+    } else if (tool == kToolLast && press) {
         view->InvalidateObject(m_pCurrentDrawObj);
         m_pCurrentDrawObj = FindDrawObjAt(x, y, view);
         if (!m_pCurrentDrawObj) {
@@ -435,7 +434,7 @@ int CKtMinuteFigure::RunToolAction(CKtView* view, int action, int argument)
     case 4:
         if (m_drawObjects.empty())
             return 0;
-        view->HandleRequest(kFigToolCmdDrawObjList, this);
+        view->HandleRequest(kDispatchDrawingList, this);
         return 1;
     case 5: return 1;
     case 6: return int(m_drawObjects.size());

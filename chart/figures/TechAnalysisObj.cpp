@@ -15,6 +15,7 @@
 #include "common/instruments/StockDay.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "view/core/KtView.h"
 #include "common/ValueFormat.h"
 #include "chart/KLineData.h"
@@ -36,9 +37,9 @@ struct MainStyleName {
 };
 
 constexpr MainStyleName kMainStyles[] = {
-    {"KLINE", kStyleCommandKLine},       {"BAR", kStyleCommandBar},       {"CLOSE", kStyleCommandClose},
-    {"TWR", kStyleCommandTower},         {"CNDEQV", kStyleCommandCompressed}, {"NEWPRICE", kStyleCommandNewPrice},
-    {"XO", kStyleCommandXO},
+    {"KLINE", kCmdKLine},       {"BAR", kStyleCommandBar},       {"CLOSE", kFormClose},
+    {"TWR", kFormTower},         {"CNDEQV", kCmdLastForm}, {"NEWPRICE", kCmdToggleLines},
+    {"XO", kCmdXO},
 };
 
 bool SameNoCase(const std::string& a, const char* b)
@@ -268,9 +269,6 @@ CKtBaseMainFrame* FrameOf(const CDrawTechKLine* owner)
     return GetCurrentProvider();
 }
 
-constexpr int kCommandCopyData = 28719;
-constexpr int kCommandEditParams = 28721;
-
 // A kind of the formula key's type bits (1 without any).
 std::uint8_t FormulaKind(std::uint32_t style)
 {
@@ -286,7 +284,7 @@ int CTechAnalysisObj::EditParams()
     if (!frame)
         return 0;
     IndicatorReference reference{m_title.strName, FormulaKind(m_dwStyle)};
-    return frame->EditFormula(&reference, kCommandEditParams);
+    return frame->EditFormula(&reference, kEditAdjustParams);
 }
 
 int CTechAnalysisObj::OnCommand(int command)

@@ -13,6 +13,7 @@
 #include "formula/engine/LineProperty.h"
 
 #include "chart/figures/OutDrawDisp.h"
+#include "host/CommandIds.h"
 
 namespace formula {
 class CExpression;
@@ -34,14 +35,6 @@ struct IndicatorSettingsKey {
     std::string paramText;
 };
 
-// The shared style commands of the main-chart style names.
-inline constexpr int kStyleCommandKLine = 28724;
-inline constexpr int kStyleCommandClose = 28725;
-inline constexpr int kStyleCommandBar = 28726;
-inline constexpr int kStyleCommandTower = 28727;
-inline constexpr int kStyleCommandCompressed = 28728;
-inline constexpr int kStyleCommandNewPrice = 28730;
-inline constexpr int kStyleCommandXO = 28731;
 // The empty value range: maximum and minimum.
 inline constexpr double kEmptyRangeMax = -2147483648.0;
 inline constexpr double kEmptyRangeMin = 2147483647.0;

@@ -10,6 +10,7 @@
 #include "chart/intraday/IndexPageSupport.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/intraday/InfoItemTitle.h"
+#include "host/CommandIds.h"
 #include "info/InfoBrowser.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
@@ -44,8 +45,6 @@ constexpr int kIndexLeadRecord = 16;
 constexpr int kIndexBodyRead = 48;
 constexpr int kIndexInfoKind = 96;
 constexpr int kIndexInfoNear = 3;
-constexpr std::uint32_t kIndexInfoTipCommand = 30010;
-constexpr std::uint32_t kIndexShiftEnterCommand = 29875;
 constexpr const char* kIndexInfoPathKey = "%s分时资讯路径";
 constexpr const char* kIndexInfoPathFile = "infopath.ini";
 constexpr const char* kIndexInfoTipTitle = "大盘信息地雷";
@@ -611,7 +610,7 @@ int CCutMajorIndexTrend::ShowInfoMine(int, int x, int y, int, int)
     tip.title = kIndexInfoTipTitle;
     tip.text = text;
     m_lastTipTitle = tip.title;
-    return view->HandleRequest(kIndexInfoTipCommand, &tip);
+    return view->HandleRequest(kShowDataTipCommand, &tip);
 }
 
 bool CCutMajorIndexTrend::OpenInfoItem(int minute, CKtView* view)
@@ -647,7 +646,7 @@ int CCutMajorIndexTrend::OnEnterKey(std::uint32_t, CKtView* view)
     if (plat::getKeyState(kIndexKeyShift) < 0) {
         CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
         if (CKtChildFrame* child = manager ? manager->GetChildFrame() : nullptr)
-            child->send(plat::WM_COMMAND, plat::makeWParam(kIndexShiftEnterCommand, 0), 0);
+            child->send(plat::WM_COMMAND, plat::makeWParam(kCmdShowInfoBar, 0), 0);
         return 1;
     }
     if (plat::getKeyState(kIndexKeyControl) < 0) {

@@ -20,6 +20,7 @@
 #include "chart/painter/ToptextType.h"
 #include "common/instruments/CodeInfo.h"
 #include "formula/data/KtDataSource.h"
+#include "host/CommandIds.h"
 
 class CDrawTStockTrend;
 class CDrawTVolume;
@@ -488,11 +489,6 @@ private:
     // --- keyboard and request timer, overlay instruments, multi-day days and trading dates ---
 public:
     // The day commands: one day, then two to ten days and beyond ("最近2日" ... "最近10日").
-    static constexpr std::uint32_t kCommandOneDay = 29858;
-    static constexpr std::uint32_t kCommandFirstDays = 29937;
-    static constexpr std::uint32_t kCommandLastDays = 29947;
-    static constexpr std::uint32_t kCommandDaysBase = 29936;
-    static constexpr std::uint32_t kCommandDeleteOverlay = 28722;
     int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
     // The key's argument is a command id for the Alt keys (18).
     bool OnKeyDown(std::uint32_t key, std::uint32_t argument, std::uint32_t flags) override;

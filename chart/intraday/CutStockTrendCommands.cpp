@@ -8,6 +8,7 @@
 #include "chart/intraday/TrendScaleMode.h"
 #include "chart/resources/TrendResources.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-constexpr std::uint32_t kTrendCmdStepLater = 28705;
-constexpr std::uint32_t kTrendCmdStepEarlier = 28706;
-constexpr std::uint32_t kTrendCmdTenPercent = 29881;
-constexpr std::uint32_t kTrendCmdFlip = 28736;
 constexpr std::uint8_t kTrendScaleFixed = 2;
 constexpr int kTrendMenuHandled = -100;
 constexpr int kTrendMenuNone = -1;
@@ -34,24 +31,24 @@ bool CCutStockTrend::OnCommand(std::uint32_t id, std::intptr_t value)
         return true;
     CKtView* view = m_pView;
     switch (id) {
-    case kTrendCmdStepLater: ScrollFigures(1, 0); break;
-    case kTrendCmdStepEarlier: ScrollFigures(-1, 0); break;
-    case kCommandDeleteOverlay:
+    case kCmdScrollOn: ScrollFigures(1, 0); break;
+    case kCmdScrollBack: ScrollFigures(-1, 0); break;
+    case kCmdDelete:
         // The selected overlay goes; the command is taken.
         RemoveOverlays(1, 1);
         return true;
-    case kTrendCmdTenPercent:
-        if (value == std::intptr_t(kTrendCmdTenPercent))
+    case kCmdTenPercentAxis:
+        if (value == std::intptr_t(kCmdTenPercentAxis))
             return m_nScaleMode == kTrendScaleFixed;
         SetTrendScaleMode(&m_dTrendRange, &m_nScaleMode, int(value));
         if (view)
             view->InvalidateObject(this);
         break;
-    case kIdTrendPeriodStats:
+    case kCmdIntervalStat:
         if (view)
-            view->HandleRequest(kIdTrendPeriodStats, this);
+            view->HandleRequest(kCmdIntervalStat, this);
         break;
-    case kTrendCmdFlip:
+    case kCmdFlip:
         if (m_pTrend)
             m_pTrend->Flip();
         FlipOverlays();
@@ -82,9 +79,9 @@ int CCutStockTrend::TrackPopupMenu(int, int, int)
         plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, at.x, at.y, window);
     if (chosen == 0)
         return kTrendMenuHandled;
-    if (chosen == kIdTrendLineBack) {
+    if (chosen == kCmdBack) {
         if (CKtBaseMainFrame* manager = GetStockManager(window))
-            plat::sendMessage(manager->GetFrameWnd(), plat::WM_COMMAND, kIdTrendLineBack, 0);
+            plat::sendMessage(manager->GetFrameWnd(), plat::WM_COMMAND, kCmdBack, 0);
         return kTrendMenuHandled;
     }
     const auto line = std::int16_t(chosen);

@@ -17,6 +17,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/paint/Dc.h"
@@ -48,10 +49,7 @@ constexpr std::uint32_t kKeyPeriod = 190;
 constexpr std::uint32_t kKeySlash = 191;
 constexpr std::uint32_t kKeyShift = 0x10;
 constexpr std::uint32_t kKeyControl = 0x11;
-constexpr std::uint32_t kCommandDaysBeforeUp = 29935;
-constexpr std::uint32_t kCommandFrameF9 = 29875;
 constexpr std::uint32_t kKeyStyleNoTips = 0x84000;
-constexpr std::uint32_t kDownResetStyles = 0x753D;
 constexpr std::uint32_t kRequestDelayMs = 150;
 constexpr int kMaxTickSetting = 9;
 constexpr int kMaxEarlierDays = 9;
@@ -202,7 +200,7 @@ int CCutStockTrend::OnF9Key(std::uint32_t flags, CKtView* view)
     CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
     if (KeyHeld(kKeyShift)) {
         if (manager && manager->GetFrameWnd())
-            plat::sendMessage(manager->GetFrameWnd(), plat::WM_COMMAND, kCommandFrameF9, 0);
+            plat::sendMessage(manager->GetFrameWnd(), plat::WM_COMMAND, kCmdShowInfoBar, 0);
         return 1;
     }
     if (KeyHeld(kKeyControl)) {
@@ -257,9 +255,9 @@ bool CCutStockTrend::OnKeyDown(std::uint32_t key, std::uint32_t argument, std::u
     case kKeyTab:
         return true;
     case kKeyAlt:
-        if (argument != kCommandOneDay && (argument < kCommandFirstDays || argument > kCommandLastDays))
+        if (argument != kCmdTodayIntraday && (argument < kCmdMultiDayFirst || argument > kCmdMultiDayLast))
             return false;
-        if (argument != kCommandOneDay) {
+        if (argument != kCmdTodayIntraday) {
             AddStyle(kTrendStyleMultiDay);
             m_nRangeStep = -1;
             ResetVisibleRange(0, view);
@@ -279,7 +277,7 @@ bool CCutStockTrend::OnKeyDown(std::uint32_t key, std::uint32_t argument, std::u
             const int days = m_nDays;
             LoadStock(stepped);
             AddStyle(kTrendStyleMultiDay);
-            OnCommand(kCommandDaysBase + std::uint32_t(days), 0);
+            OnCommand(kCmdOpenLaggard + std::uint32_t(days), 0);
             m_bReloadDays = 1;
             AskData();
             return true;
@@ -302,8 +300,8 @@ bool CCutStockTrend::OnKeyDown(std::uint32_t key, std::uint32_t argument, std::u
             }
             return false;
         }
-        if (const std::uint32_t c = kCommandDaysBeforeUp + std::uint32_t(m_nDays);
-            c >= kCommandFirstDays && c <= kCommandLastDays) {
+        if (const std::uint32_t c = kCmdOpenLeader + std::uint32_t(m_nDays);
+            c >= kCmdMultiDayFirst && c <= kCmdMultiDayLast) {
             AddStyle(kTrendStyleMultiDay);
             OnCommand(c, 0);
         } else if (HasStyle(kTrendStyleMultiDay)) {
@@ -311,7 +309,7 @@ bool CCutStockTrend::OnKeyDown(std::uint32_t key, std::uint32_t argument, std::u
             m_nDays = 0;
             if (view)
                 view->RecalcPageLayout(plat::Rect{}, -1);
-            OnCommand(kCommandOneDay, 0);
+            OnCommand(kCmdTodayIntraday, 0);
             AskData();
         }
         return false;
@@ -323,12 +321,12 @@ bool CCutStockTrend::OnKeyDown(std::uint32_t key, std::uint32_t argument, std::u
             }
             return false;
         }
-        if (HasStyle(kDownResetStyles) && !HasStyle(kTrendStyleMultiDay))
+        if (HasStyle(kCmdIntraday) && !HasStyle(kTrendStyleMultiDay))
             m_nDays = 0;
         if (m_nDays >= kMaxEarlierDays)
             return false;
         AddStyle(kTrendStyleMultiDay);
-        OnCommand(kCommandFirstDays + std::uint32_t(m_nDays), 0);
+        OnCommand(kCmdMultiDayFirst + std::uint32_t(m_nDays), 0);
         AskData();
         return false;
     case kKeyF1:

@@ -15,6 +15,7 @@
 #include "chart/painter/KtLinear.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
+#include "host/CommandIds.h"
 #include "platform/controls/Menu.h"
 #include "view/core/KtView.h"
 
@@ -38,12 +39,7 @@ constexpr std::uint16_t kLayoutFutures = 0x4000;
 constexpr std::uint16_t kLayoutForeign = 0x5000;
 // Menu commands.
 constexpr std::uint32_t kMenuKindFirst = 28403;
-constexpr std::uint32_t kMenuKindLast = 28406;
-constexpr std::uint32_t kMenuHoldingIndicator = 28406;
 constexpr std::uint32_t kMenuNewsKind = 28409;
-constexpr std::uint32_t kMenuDaysFirst = 29858;
-constexpr std::uint32_t kMenuDaysLast = 29947;
-constexpr std::uint32_t kMenuDaysBase = 29936;
 
 void LayoutStates(CDrawTMinuteSeries* figure, std::uint32_t remove, std::uint32_t add)
 {
@@ -286,7 +282,7 @@ void* CCutStockTrend::OnPrepareMenu(plat::Menu* menu)
     if (!menu)
         return nullptr;
     if ((StockMarket() & 0xF000) != kLayoutFutures)
-        menu->deleteMenu(kMenuHoldingIndicator, plat::MF_BYCOMMAND);
+        menu->deleteMenu(kMenuKindLast, plat::MF_BYCOMMAND);
     std::uint32_t command = 0;
     switch (m_nSubKind) {
     case kTrendSubNone: command = 28403; break;
@@ -300,7 +296,7 @@ void* CCutStockTrend::OnPrepareMenu(plat::Menu* menu)
         menu->checkMenuRadioItem(kMenuKindFirst, command == kMenuNewsKind ? kMenuNewsKind : kMenuKindLast, command,
                                  plat::MF_BYCOMMAND);
     if (HasStyle(kTrendStyleMultiDay))
-        menu->checkMenuRadioItem(kMenuDaysFirst, kMenuDaysLast, m_nDays == 0 ? kMenuDaysFirst : kMenuDaysBase + m_nDays,
+        menu->checkMenuRadioItem(kCmdTodayIntraday, kCmdMultiDayLast, m_nDays == 0 ? kCmdTodayIntraday : kCmdOpenLaggard + m_nDays,
                                  plat::MF_BYCOMMAND);
     return nullptr;
 }

@@ -26,6 +26,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Time.h"
 #include "view/core/KtView.h"
@@ -114,7 +115,7 @@ void CCutStockTrend::ReadMultiDaySetting()
         RemoveStyle(kTrendStyleMultiDay);
         if (view)
             view->RecalcPageLayout(plat::Rect{}, -1);
-        OnCommand(kCommandOneDay, 0);
+        OnCommand(kCmdTodayIntraday, 0);
     }
     if (!m_arHistory.empty() && int(m_arHistory.size()) != m_nDays)
         m_arHistory.clear();
@@ -138,11 +139,11 @@ bool CCutStockTrend::IsMultiDaySettingStale()
 
 bool CCutStockTrend::OnDayCommand(std::uint32_t id)
 {
-    if (id != kCommandOneDay && (id < kCommandFirstDays || id > kCommandLastDays))
+    if (id != kCmdTodayIntraday && (id < kCmdMultiDayFirst || id > kCmdMultiDayLast))
         return false;
     CKtView* view = GetView();
     const bool special = view && view->IsSpecialState();
-    if (id == kCommandOneDay) {
+    if (id == kCmdTodayIntraday) {
         m_nDays = 0;
         if (!special)
             GetPublicData()->WriteIniString(kDaysSection, kDaysKey, "0", DaysUserFile());
@@ -151,7 +152,7 @@ bool CCutStockTrend::OnDayCommand(std::uint32_t id)
         ResetForStock(m_pStock.get());
         return true;
     }
-    m_nDays = int(id - kCommandDaysBase);
+    m_nDays = int(id - kCmdOpenLaggard);
     if (!special)
         GetPublicData()->WriteIniString(kDaysSection, kDaysKey, std::to_string(m_nDays), DaysUserFile());
     if (HasStyle(kTrendStyleTick)) {

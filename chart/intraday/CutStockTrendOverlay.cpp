@@ -17,6 +17,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
@@ -520,7 +521,7 @@ bool CCutStockTrend::OnOverlayRButtonUp(std::uint32_t flags, int x, int y, CKtVi
     if (!hit)
         return false;
     plat::Menu menu;
-    menu.appendMenu(plat::MF_STRING, CCutStockTrend::kCommandDeleteOverlay, kOverlayDeleteText);
+    menu.appendMenu(plat::MF_STRING, kCmdDelete, kOverlayDeleteText);
     view->TrackPopup(this, x, y, &menu, window, int(flags));
     return true;
 }

@@ -19,6 +19,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Path.h"
@@ -32,7 +33,6 @@ constexpr std::uint16_t kTitleForex = 0x8000;
 constexpr int kTitleCompactState = 2;
 constexpr int kInfoHotBand = 17;
 constexpr int kInfoReach = 3;
-constexpr std::uint32_t kInfoTipRequest = 30010;
 constexpr std::uint32_t kInfoDoubleClickRequest = 17;
 constexpr int kExportBaseMode = 2;
 constexpr const char* kTitleInfoPathKey = "%s分时资讯路径";
@@ -289,7 +289,7 @@ int CCutStockTrend::ShowInfoMine(int, int x, int y, int, int)
     DataTipInfo tip;
     tip.title = "个股信息地雷";
     tip.text = text;
-    return m_pView->HandleRequest(kInfoTipRequest, &tip);
+    return m_pView->HandleRequest(kShowDataTipCommand, &tip);
 }
 
 bool CCutStockTrend::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view)

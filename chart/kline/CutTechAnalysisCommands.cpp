@@ -16,6 +16,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "formula/engine/Expression.h"
+#include "host/CommandIds.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/Messages.h"
 #include "view/core/KtView.h"
@@ -24,40 +25,6 @@ namespace techcommands_local {
 
 constexpr const char* kParentMessage = "OST_PARENT_MSG";
 constexpr const char* kCompileUpdateMessage = "Compile Update Data";
-constexpr std::uint32_t kCmdScrollOn = 28705;
-constexpr std::uint32_t kCmdScrollBack = 28706;
-constexpr std::uint32_t kCmdMenuIndicator = 28707;
-constexpr std::uint32_t kCmdIntervalStat = 28716;
-constexpr std::uint32_t kCmdDelete = 28722;
-constexpr std::uint32_t kCmdKLine = 28724;
-constexpr std::uint32_t kCmdLastForm = 28728;
-constexpr std::uint32_t kCmdModifyData = 28729;
-constexpr std::uint32_t kCmdToggleLines = 28730;
-constexpr std::uint32_t kCmdXO = 28731;
-constexpr std::uint32_t kCmdNormalAxis = 28732;
-constexpr std::uint32_t kCmdPercentAxis = 28733;
-constexpr std::uint32_t kCmdReciprocal = 28734;
-constexpr std::uint32_t kCmdQuickFormula = 28735;
-constexpr std::uint32_t kCmdFlip = 28736;
-constexpr std::uint32_t kCmdLabelsLeft = 28737;
-constexpr std::uint32_t kCmdLabelsRight = 28738;
-constexpr std::uint32_t kCmdAddSubChart = 28740;
-constexpr std::uint32_t kCmdOverlayFlip = 28741;
-constexpr std::uint32_t kCmdLeft = 28742;
-constexpr std::uint32_t kCmdRight = 28743;
-constexpr std::uint32_t kCmdAxisFirst = 28744;
-constexpr std::uint32_t kCmdAxisLast = 28747;
-constexpr std::uint32_t kCmdTimeLines = 28748;
-constexpr std::uint32_t kCmdCompress = 28749;
-constexpr std::uint32_t kCmdDeleteIndications = 28750;
-constexpr std::uint32_t kCmdGridLines = 28751;
-constexpr std::uint32_t kCmdCommonSettings = 28826;
-constexpr std::uint32_t kCmdCommonFirst = 28827;
-constexpr std::uint32_t kCmdCommonLast = 28856;
-constexpr std::uint32_t kCmdMenuChecksFirst = 29249;
-constexpr std::uint32_t kCmdMenuChecksLast = 29250;
-constexpr std::uint32_t kCmdZoomIn = 30042;
-constexpr std::uint32_t kCmdZoomOut = 30043;
 constexpr int kAxisKinds[] = {4, 8, 5, 7};
 // The main-chart indicators whose menu items 29253-29257 are checked when shown.
 struct CheckedIndicator {
@@ -151,8 +118,8 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
         }
         return true;
     }
-    case kCmdMenuChecksFirst:
-    case kCmdMenuChecksLast: {
+    case kCmdSpecialMenuA:
+    case kCmdSpecialMenuB: {
         auto* menu = reinterpret_cast<plat::Menu*>(value);
         if (!menu)
             return false;
@@ -164,11 +131,11 @@ bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
         }
         return false;
     }
-    case kCmdZoomIn:
-    case kCmdZoomOut:
-        OnKeyDown(id == kCmdZoomIn ? kKeyUp : kKeyDown, kOwnKey, 0);
+    case kChartCmdKLineExtraFirst:
+    case kChartCmdKLineExtraLast:
+        OnKeyDown(id == kChartCmdKLineExtraFirst ? kKeyUp : kKeyDown, kOwnKey, 0);
         return true;
-    case kCmdCommonSettings:
+    case kCmdCommonIndicators:
         return false;
     case kCmdIntervalStat:
         if (view)

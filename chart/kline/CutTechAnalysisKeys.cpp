@@ -23,6 +23,7 @@
 #include "formula/engine/Expression.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/replay/ReplayRecord.h"
+#include "host/CommandIds.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoIndexSubList.h"
 #include "info/KeyInput.h"
@@ -63,7 +64,6 @@ constexpr std::uint32_t kTkProgramKey = 0xFFFF;
 constexpr std::uint32_t kTkLookupWindow = 13;
 // Left with this bit in its second argument scrolls by the step both arguments pack.
 constexpr std::uint32_t kTkPackedScroll = 0x8000;
-constexpr std::uint32_t kTkCommandShiftSpace = 29875;
 constexpr std::uint32_t kTkViewStyleSelecting = 0x8000;
 constexpr std::uint32_t kTkObjectsSelected = 0x20000;
 constexpr std::uint32_t kTkIndicatorStyleMainKinds = 14;
@@ -185,7 +185,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         if (TkKeyHeld(kTkKeyShift)) {
             CKtBaseMainFrame* manager = GetStockManager(view->GetViewWnd());
             if (manager && manager->GetFrameWnd())
-                plat::sendMessage(manager->GetFrameWnd(), plat::WM_COMMAND, kTkCommandShiftSpace, 0);
+                plat::sendMessage(manager->GetFrameWnd(), plat::WM_COMMAND, kCmdShowInfoBar, 0);
             return 1;
         }
         if (ctrl) {

@@ -16,6 +16,7 @@
 #include "dialogs/AreaStatisticsDlg.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/settings/PublicData.h"
+#include "host/CommandIds.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
@@ -43,9 +44,6 @@ constexpr int kPeriodBoxWidth = 100;
 constexpr int kPeriodBoxHeight = 20;
 constexpr int kTickLength = 5;
 // Tools whose Esc ends the tool rather than the cross.
-constexpr int kToolCopy = 30162;
-constexpr int kToolFirst = 30131;
-constexpr int kToolLast = 30158;
 constexpr int kViewObjectMainPane = 0;
 constexpr int kViewObjectDistribution = 40008;
 
@@ -391,7 +389,7 @@ int CCutTechAnalysis::ExitCrossCursor()
     CPublicData* data = GetPublicData();
     if (view) {
         const int tool = view->GetCurrentTool();
-        if (tool == 1 || tool == kToolCopy || (tool >= kToolFirst && tool <= kToolLast)) {
+        if (tool == 1 || tool == kDrawToolCopy || (tool >= kCmdDrawToolFirst && tool <= kToolLast)) {
             view->SetCurrentTool(0);
             view->SetToolMode(2);
             plat::setCursor(plat::Cursor::standard(plat::IDC_ARROW));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/TechAnalysisObj.h"
@@ -44,7 +45,6 @@ constexpr std::uint32_t kTmPanState = 0x8000;
 constexpr int kTmViewKindAxis = 4;
 constexpr int kTmViewFirstState = 1;
 constexpr int kTmPageCommandDblClick = 17;
-constexpr int kTmPageCommandTip = 30010;
 constexpr int kTmTimeLabel = 1;
 constexpr int kTmValueLabel = 3;
 constexpr int kTmDropAbove = 20;
@@ -443,7 +443,7 @@ int CCutTechAnalysis::ShowInfoMine(int, int x, int y, int, int)
     if (tipInfo.title.empty())
         tipInfo.title = kTmInfoMineTitle;
     CKtView* view = GetView();
-    return view ? view->DispatchPageMessage(kTmPageCommandTip, &tipInfo) : 0;
+    return view ? view->DispatchPageMessage(kShowDataTipCommand, &tipInfo) : 0;
 }
 
 // ---- the drop target ----

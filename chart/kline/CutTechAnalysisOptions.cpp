@@ -20,6 +20,7 @@
 #include "dialogs/TechUnionItem.h"
 #include "formula/engine/Expression.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"
@@ -479,7 +480,7 @@ int CCutTechAnalysis::AddOverlayKLine(const StockUserInfo* stock, std::int32_t t
         ++n;
     CKtView* view = GetView();
     if (dataSets.size() == 1)
-        RunMainChartCommand(kStyleCommandKLine, view, true);
+        RunMainChartCommand(kCmdKLine, view, true);
     dataSets.push_back(std::make_unique<AnalisysObjData>(this, std::uint16_t(n), &stock->key));
     AnalisysObjData* data = dataSets.back().get();
     CDrawTechKLine* figure = CreateFigure(name, data, mode == 0 ? 0 : target, true, true, false, nullptr);

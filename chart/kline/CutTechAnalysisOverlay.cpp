@@ -16,6 +16,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Window.h"
 #include "view/core/KtView.h"
@@ -43,8 +44,8 @@ struct MainChartCommand {
     const char* name;
 };
 constexpr MainChartCommand kMainChartCommands[] = {
-    {kStyleCommandKLine, "KLINE"}, {kStyleCommandClose, "CLOSE"},     {kStyleCommandBar, "BAR"},
-    {kStyleCommandTower, "TWR"},   {kStyleCommandCompressed, "CNDEQV"}, {kStyleCommandXO, "XO"},
+    {kCmdKLine, "KLINE"}, {kFormClose, "CLOSE"},     {kStyleCommandBar, "BAR"},
+    {kFormTower, "TWR"},   {kCmdLastForm, "CNDEQV"}, {kCmdXO, "XO"},
 };
 
 bool SameInstrument(const StockUserInfo& a, const StockUserInfo& b)
@@ -151,7 +152,7 @@ int CCutTechAnalysis::AddOverlay(const StockUserInfo* stock, std::int32_t target
     data->AlignTo(mainData);
     CKtView* view = GetView();
     if (dataSets.size() == 1)
-        RunMainChartCommand(kStyleCommandKLine, view, true);
+        RunMainChartCommand(kCmdKLine, view, true);
     dataSets.push_back(std::move(made));
     CDrawTechKLine* figure =
         CreateFigure(name, data, mode == kOverlaySeparatePane ? target : 0, true, true, false, nullptr);

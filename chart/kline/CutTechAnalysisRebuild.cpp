@@ -16,6 +16,7 @@
 #include "common/instruments/NegativeIndex.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/TradeRecords.h"
+#include "host/CommandIds.h"
 #include "info/InfoIndexSubList.h"
 #include "formula/engine/LineProperty.h"
 #include "view/core/KtView.h"
@@ -26,7 +27,6 @@ constexpr std::int32_t kBarHasMark = 0x2000;
 constexpr std::int32_t kTradeFlags[2][2] = {{0x4000, 0x8000}, {0x10000, 0x20000}};
 constexpr int kTradeKinds[2] = {kTradeKindSignal, kTradeKindOrder};
 constexpr int kTradeSides[2] = {kTradeSideLong, kTradeSideShort};
-constexpr int kCompressionCommand = 28749;
 
 int CalendarDate(std::uint32_t packed)
 {
@@ -162,7 +162,7 @@ bool CCutTechAnalysis::UpdateNewestBar(AnalisysObjData* block, const StockDay* p
     // Where the shown bars are the raw ones, a push that updates the newest bar changes that
     // bar alone: its marks stay and nothing else is rebuilt.
     const bool plain = period == kPeriodDay || (request.multiplier <= 1 && period != kPeriodMulti);
-    if (!pushed || !plain || compressionMode == kCompressionCommand || block->GetRawCount() == 0 ||
+    if (!pushed || !plain || compressionMode == kCmdCompress || block->GetRawCount() == 0 ||
         block->GetCount() != block->GetRawCount())
         return false;
     StockDay& shown = block->Bars().back();
@@ -263,7 +263,7 @@ void CCutTechAnalysis::RebuildBars(AnalisysObjData* block, CKtView* view)
     const bool identity = request.multiplier <= 1 && period != kPeriodMulti;
     if (period != kPeriodDay && !identity)
         ConvertBarsToPeriod(block, request.unitCode, request.multiplier);
-    if (compressionMode == kCompressionCommand)
+    if (compressionMode == kCmdCompress)
         MergeDirectionRuns(block);
     const int after = block->GetCount();
     if (textMode && m_nCrossBarIndex >= 0)
@@ -289,7 +289,7 @@ void CCutTechAnalysis::RebuildBarsPlain(AnalisysObjData* block, CKtView* view)
     if ((period == kPeriodWeek || period == kPeriodMonth || period == kPeriodMulti) &&
         ConvertBarsToPeriod(block, request.unitCode, request.multiplier))
         block->SaveBackup();
-    if (compressionMode == kCompressionCommand)
+    if (compressionMode == kCmdCompress)
         MergeDirectionRuns(block);
 }
 

@@ -16,6 +16,7 @@
 #include "common/DataRecordHelpers.h"
 #include "common/DrawHelpers.h"
 #include "common/FolderBuilder.h"
+#include "host/CommandIds.h"
 #include "platform/base/Text.h"
 
 using namespace gfx_support;
@@ -251,12 +252,12 @@ void CKtLinear::DrawBarForm(int formId, const KLineBarRequest& r, bool up, const
 {
     const plat::Pen* pen = up ? upPen : downPen;
     switch (formId) {
-    case kFormKLine: {
+    case kCmdKLine: {
         const int bUp = up ? 1 : 0;
         DrawCandle(&bUp, {r.x, r.yHigh}, &r.yHigh, &r.yLow, &r.rcBody, upPen, upBrush, downPen, downBrush, 0);
         break;
     }
-    case kFormBar:
+    case kStyleCommandBar:
         DrawBarTicks(r, up, pen);
         break;
     case kFormClose:
@@ -265,11 +266,11 @@ void CKtLinear::DrawBarForm(int formId, const KLineBarRequest& r, bool up, const
     case kFormTower:
         DrawTowerForm(r, up, upPen, downPen);
         break;
-    case kFormXO:
+    case kCmdXO:
         DrawCrossCircleForm(r, up, pen);
         break;
-    case kFormCndEqv:
-    case kFormNewPrice:
+    case kCmdLastForm:
+    case kCmdToggleLines:
         DrawVolumeWidthForm(r, pen);
         break;
     default:
@@ -317,8 +318,8 @@ void CKtLinear::DrawIndicatorMarks(const KLineBarRequest& r, bool* isDefault, bo
             } else if (object->TestStyle(kTechStyleRecolour)) {
                 const plat::Pen linePen(line->style < 0 ? plat::PS_SOLID : line->style, 1, line->colour);
                 const plat::Brush lineBrush(line->colour);
-                const int id = r.pStyle ? r.pStyle->nFormId : kFormKLine;
-                if (id == kFormKLine || id == kFormBar || id == kFormClose || id == kFormNewPrice || id == kFormTower)
+                const int id = r.pStyle ? r.pStyle->nFormId : kCmdKLine;
+                if (id == kCmdKLine || id == kStyleCommandBar || id == kFormClose || id == kCmdToggleLines || id == kFormTower)
                     DrawBarForm(id, r, r.bUp != 0, &linePen, r.pUpBrush, &linePen, &lineBrush);
                 *recoloured = true;
             }
@@ -332,16 +333,16 @@ int CKtLinear::DrawKLineBar(KLineBarRequest request)
         return 0;
     bool isDefault = true, recoloured = false;
     DrawIndicatorMarks(request, &isDefault, &recoloured);
-    const int id = request.pStyle ? request.pStyle->nFormId : kFormKLine;
+    const int id = request.pStyle ? request.pStyle->nFormId : kCmdKLine;
     const bool up = request.bUp != 0;
-    const bool defaultForm = id == kFormKLine || id == kFormBar || id == kFormCndEqv || id == kFormClose ||
-                             id == kFormXO || id == kFormTower;
+    const bool defaultForm = id == kCmdKLine || id == kStyleCommandBar || id == kCmdLastForm || id == kFormClose ||
+                             id == kCmdXO || id == kFormTower;
     if (isDefault) {
         if (defaultForm)
             DrawBarForm(id, request, up, request.pUpPen, request.pUpBrush, request.pDownPen, request.pDownBrush);
     } else if (!recoloured && defaultForm) {
         // A recolouring indicator without a value here: the bar keeps the down pen.
-        const plat::Pen* upPen = id == kFormXO ? request.pUpPen : request.pDownPen;
+        const plat::Pen* upPen = id == kCmdXO ? request.pUpPen : request.pDownPen;
         DrawBarForm(id, request, up, upPen, request.pUpBrush, request.pDownPen, request.pDownBrush);
     }
     if (request.pStyle && (request.pStyle->dwFlags & kKLineNoEventMarks))

@@ -11,6 +11,7 @@
 #include "chart/figures/TipTextInfo.h"
 #include "chart/painter/GraphicsSupport.h"
 #include "chart/painter/KtLinear.h"
+#include "host/CommandIds.h"
 
 using namespace gfx_support;
 

@@ -18,6 +18,7 @@
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/GraphicsSupport.h"
 #include "common/DrawHelpers.h"
+#include "host/CommandIds.h"
 
 using namespace gfx_support;
 
@@ -101,12 +102,12 @@ void CKtLinear::DrawKLines(KLineArgs args)
         maxima = kline->DisplayedMaxima();
         minima = kline->DisplayedMinima();
     }
-    const int formId = args.pStyle ? args.pStyle->nFormId : kFormKLine;
+    const int formId = args.pStyle ? args.pStyle->nFormId : kCmdKLine;
     if (args.pStyle) {
         // A paint starts the line and tower forms afresh; the volume-width forms scale by the
         // largest volume of the data (of the drawn bars without K-line data).
         args.pStyle->ResetFormState();
-        if (formId == kFormCndEqv || formId == kFormNewPrice) {
+        if (formId == kCmdLastForm || formId == kCmdToggleLines) {
             double most = 0.0;
             if (data && data->GetCount() > 0)
                 for (const StockDay& b : data->Bars())
@@ -145,7 +146,7 @@ void CKtLinear::DrawKLines(KLineArgs args)
         else
             up = bar.close > bar.open || (bar.close == bar.open && i > 0 && bar.close >= args.pBars[i - 1].close) ||
                  (bar.close == bar.open && i == 0);
-        if (formId == kFormXO) {
+        if (formId == kCmdXO) {
             // High and low on a grid of squares of the body width from the range top.
             const int w = std::max(1, body.width());
             const int gridTop = m_plot.bottom - ValueToY(m_dMax);

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "host/CommandIds.h"
 #include "platform/controls/MenuTemplate.h"
 #include "platform/controls/Resources.h"
 
@@ -11,14 +12,14 @@ plat::MenuTemplate AxisMenu()
 {
     using plat::menuItem;
     return plat::MenuTemplate{{plat::menuPopup(
-        "坐标", {menuItem(kIdKLineAxisNormal, "普通坐标"), menuItem(kIdKLineAxisPercent, "百分比坐标"),
-                 menuItem(kIdKLineAxisFlip, "坐标翻转\tCtrl+R"), plat::menuSeparator(),
-                 menuItem(kIdKLineAddPane, "增加副图"), menuItem(kIdKLineDeletePane, "删除副图")})}};
+        "坐标", {menuItem(kCmdNormalAxis, "普通坐标"), menuItem(kCmdPercentAxis, "百分比坐标"),
+                 menuItem(kCmdFlip, "坐标翻转\tCtrl+R"), plat::menuSeparator(),
+                 menuItem(kCmdAddSubChart, "增加副图"), menuItem(kCmdDelete, "删除副图")})}};
 }
 
 plat::MenuTemplate TrendAxisMenu()
 {
-    return plat::MenuTemplate{{plat::menuPopup("坐标", {plat::menuItem(kIdKLineAxisFlip, "坐标翻转\tCtrl+R")})}};
+    return plat::MenuTemplate{{plat::menuPopup("坐标", {plat::menuItem(kCmdFlip, "坐标翻转\tCtrl+R")})}};
 }
 
 plat::MenuTemplate DrawLineMenu()
@@ -26,7 +27,7 @@ plat::MenuTemplate DrawLineMenu()
     using plat::menuItem;
     return plat::MenuTemplate{{plat::menuPopup(
         "画线", {menuItem(kIdKLineLineProperties, "属性"), menuItem(kIdKLineLineDelete, "删除"),
-                 menuItem(kIdKLineLineDeleteAll, "全部删除")})}};
+                 menuItem(kCmdDrawToolDeleteAll, "全部删除")})}};
 }
 
 plat::MenuTemplate FinancePageMenu()

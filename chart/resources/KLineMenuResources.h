@@ -3,21 +3,16 @@
 // platform resource registry.
 #pragma once
 
+#include "host/CommandIds.h"
+
 #include <cstdint>
 
 inline constexpr std::uint32_t kIdrKLineAxisMenu = 26010;
 inline constexpr std::uint32_t kIdrKLineTrendAxisMenu = 26011;
 inline constexpr std::uint32_t kIdrKLineDrawLineMenu = 26015;
 inline constexpr std::uint32_t kIdrKLineFinancePageMenu = 26034;
-inline constexpr std::uint32_t kIdKLineAxisNormal = 28732;
-inline constexpr std::uint32_t kIdKLineAxisPercent = 28733;
-inline constexpr std::uint32_t kIdKLineAxisFlip = 28736;
-inline constexpr std::uint32_t kIdKLineAddPane = 28740;
-inline constexpr std::uint32_t kIdKLineDeletePane = 28722;
 inline constexpr std::uint32_t kIdKLineLineProperties = 30161;
 inline constexpr std::uint32_t kIdKLineLineDelete = 30163;
-inline constexpr std::uint32_t kIdKLineLineDeleteAll = 30160;
-inline constexpr std::uint32_t kIdKLineLineCopy = 30162;
 
 // Registers them once (any later call does nothing).
 void RegisterKLineMenuResources();

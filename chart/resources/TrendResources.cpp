@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/CommandIds.h"
 #include "platform/controls/MenuTemplate.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Cursor.h"
@@ -30,7 +31,7 @@ plat::MenuTemplate TrendStatsMenu()
 {
     using plat::menuItem;
     return plat::MenuTemplate{{plat::menuPopup(
-        "分时", {menuItem(kIdTrendZoom, "放大"), menuItem(kIdTrendPeriodStats, "阶段统计"),
+        "分时", {menuItem(kIdTrendZoom, "放大"), menuItem(kCmdIntervalStat, "阶段统计"),
                  menuItem(kIdTrendCopyInterval, "区间数据复制")})}};
 }
 
@@ -43,7 +44,7 @@ plat::MenuTemplate TrendLineMenu()
                     menuPopup("股份卖盘价走势", TrendLineItems("卖盘价", 17)),
                     menuPopup("ETF 买盘价走势", TrendLineItems("买盘价", 2)),
                     menuPopup("ETF 卖盘价走势", TrendLineItems("卖盘价", 7)), menuItem(26, "IOPV曲线"),
-                    plat::menuSeparator(), menuItem(kIdTrendLineBack, "返回\tEsc")})}};
+                    plat::menuSeparator(), menuItem(kCmdBack, "返回\tEsc")})}};
 }
 
 } // namespace

@@ -2,15 +2,15 @@
 // and the menu of order-book lines, registered by id in the platform resource registry.
 #pragma once
 
+#include "host/CommandIds.h"
+
 #include <cstdint>
 
 inline constexpr std::uint32_t kIdcTrendCursor = 28550;
 inline constexpr std::uint32_t kIdrTrendStatsMenu = 26005;
 inline constexpr std::uint32_t kIdTrendZoom = 28714;
-inline constexpr std::uint32_t kIdTrendPeriodStats = 28716;
 inline constexpr std::uint32_t kIdTrendCopyInterval = 28739;
 inline constexpr std::uint32_t kIdrTrendLineMenu = 10189;
-inline constexpr std::uint32_t kIdTrendLineBack = 30009;
 
 // Registers them once (any later call does nothing).
 void RegisterTrendMenuResources();

@@ -33,6 +33,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
@@ -51,7 +52,6 @@ constexpr std::uint32_t kHistoryStyle = 0x800000;
 constexpr std::uint32_t kTrendPageStyle = 0x4000;
 constexpr std::uint32_t kIndexTrendPageStyle = 0x84000;
 constexpr std::uint32_t kTrendExtraStyle = 0x10004000;
-constexpr int kCmdTradeArea = 30018;
 constexpr int kQuoteTab = 40000;
 constexpr int kTab40007 = 40007;
 constexpr std::uint32_t kMainRequestFlags = 0x801;
@@ -730,7 +730,7 @@ void CCutRBottom::ShowObjects(CKtDrawObj* main, CKtDrawObj* object, int tab, con
     }
     if (!view)
         return;
-    view->DispatchPageMessage(kCmdTradeArea, tab == 40001 ? const_cast<plat::Rect*>(&area) : nullptr);
+    view->DispatchPageMessage(kCmdNothing, tab == 40001 ? const_cast<plat::Rect*>(&area) : nullptr);
     TellView(kTab40007, tab == kTab40007 ? RightPaneViewRecord::kShow : RightPaneViewRecord::kHide, nullptr, false);
     for (int id = 40029; id <= 40048; ++id) {
         if (id == tab)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chart/CutPane.h"
+#include "host/CommandIds.h"
 
 class CCutStockTrend;
 class CDrawRIndexForm;
@@ -13,7 +14,6 @@ class CDrawRStockTitle;
 
 class CCutRMajorIndexTech : public CCutPane {
 public:
-    static constexpr std::uint32_t kMultiChartCommand = 29856;
 
     CCutRMajorIndexTech();
     // Without an instrument the pane stays empty.

@@ -12,6 +12,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Font.h"
@@ -175,7 +176,7 @@ bool CCutRMajorIndexTrend::ClickStrip(int x, int y, CKtView* view)
     if (!view)
         view = m_pView;
     if (CKtBaseMainFrame* frame = FrameOfView(view))
-        frame->EditFormula(nullptr, int(kMultiChartCommand));
+        frame->EditFormula(nullptr, int(kCmdMultiStock));
     return true;
 }
 

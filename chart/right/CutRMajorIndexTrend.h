@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chart/CutPane.h"
+#include "host/CommandIds.h"
 
 class CDrawRIndexForm;
 class CDrawRStockTick;
@@ -13,7 +14,6 @@ class CDrawTitle;
 
 class CCutRMajorIndexTrend : public CCutPane {
 public:
-    static constexpr std::uint32_t kMultiChartCommand = 29856;
     static constexpr int kNameChars = 16;
 
     CCutRMajorIndexTrend();

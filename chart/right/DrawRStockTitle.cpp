@@ -11,6 +11,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Font.h"
@@ -149,7 +150,7 @@ bool CDrawRStockTitle::OnLButtonDown(std::uint32_t tab, int x, int y, CKtView* v
         return false;
     CKtView* own = view ? view : GetView();
     if (CKtBaseMainFrame* provider = own ? own->GetStockManager() : nullptr)
-        provider->EditFormula(reinterpret_cast<void*>(std::intptr_t(parameter)), kButtonCommand);
+        provider->EditFormula(reinterpret_cast<void*>(std::intptr_t(parameter)), kCmdTodayIntraday);
     return true;
 }
 

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "chart/right/DrawRTable.h"
+#include "host/CommandIds.h"
 
 class CDrawRStockTitle : public CDrawRTable {
 public:
     static constexpr int kNameChars = 16;
     static constexpr int kButtonWidth = 16;
     static constexpr std::uint32_t kUserDefineTab = 40008;
-    static constexpr int kButtonCommand = 29858;
 
     explicit CDrawRStockTitle(const plat::Rect& rect = {});
     ~CDrawRStockTitle() override;

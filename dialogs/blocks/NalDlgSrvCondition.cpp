@@ -2,6 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
@@ -50,7 +51,6 @@ constexpr std::size_t kScreeningLastAt = 44;
 constexpr std::size_t kScreeningPushRecord = 36;
 constexpr std::size_t kScreeningPushLastAt = 8;
 constexpr std::size_t kScreeningPushOpenAt = 12;
-constexpr std::uint32_t kScreeningIntradayCommand = 30013;
 constexpr std::uint16_t kScreeningQuoteFrame = 0xFFFF;  // view type -1
 constexpr plat::WParam kScreeningShowCode = 0x1000;
 
@@ -398,7 +398,7 @@ bool NalDlgSrvCondition::onCommand(std::uint32_t id, std::uint32_t code, plat::W
         CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
         if (!stock || !page) return true;
         if (id == kTrendButtonId)
-            page->OpenKindPage(stock, kScreeningIntradayCommand, nullptr);
+            page->OpenKindPage(stock, kCmdIntraday, nullptr);
         else
             page->OpenCodePage(stock, false);
         return true;

@@ -1,5 +1,6 @@
 #include "dialogs/settings/ComparePage.h"
 
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/ChildFrames.h"
 #include "chart/CutTechAnalysis.h"
@@ -21,7 +22,7 @@ constexpr int kCompareTechKind = 4;
 
 CViewCutPage* OpenComparePage(bool* frameMissing)
 {
-    CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kComparePageViewType, true);
+    CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kCmdArbitrage, true);
     if (frameMissing) *frameMissing = frame == nullptr;
     return frame ? frame->GetActivePage() : nullptr;
 }

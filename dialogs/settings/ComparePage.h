@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs/TechUnionItem.h"
+#include "host/CommandIds.h"
 
 #include <string>
 #include <vector>
@@ -13,8 +14,6 @@ namespace plat {
 class Window;
 }
 struct StockUserInfo;
-
-inline constexpr int kComparePageViewType = 30058;
 
 // The active page of the comparison page's frame, opened or activated first; null when the
 // frame or its page is missing.

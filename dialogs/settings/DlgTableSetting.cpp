@@ -11,6 +11,7 @@
 #include "dialogs/settings/StyleTemplate.h"
 #include "formula/engine/Expression.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "info/AskInputText.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -350,7 +351,7 @@ void CDlgTableSetting::OnOkRanking()
         std::snprintf(text, sizeof text, "自定义排名项目超过最大数(%i项),超过的将自动删除", kMaxRankItems);
         plat::messageBox(this, text, "提示", plat::MB_OK | plat::MB_ICONWARNING);
     }
-    int n = kFirstRankCommand;
+    int n = kMktOptionFirst;
     for (int row = 0; n < kRankCommandEnd && row < m_listDisplayed.getCount(); ++row, ++n) {
         const int id = int(m_listDisplayed.getItemData(row));
         if (!HasColumnEntry(std::uint16_t(id))) continue;
@@ -383,8 +384,8 @@ void CDlgTableSetting::OnAxisChanged()
     if (m_nCurAxis == -1) {
         const std::string profile = CPublicData::MainProfilePath();
         for (int i = 0; i < kAxisSize; ++i) {
-            m_axisX[i] = plat::profile::readInt(kAxisXSection, std::to_string(kFirstAxisXKey + i), 0, profile);
-            m_axisY[i] = plat::profile::readInt(kAxisYSection, std::to_string(kFirstAxisYKey + i), 0, profile);
+            m_axisX[i] = plat::profile::readInt(kAxisXSection, std::to_string(kCmdStarFieldX + i), 0, profile);
+            m_axisY[i] = plat::profile::readInt(kAxisYSection, std::to_string(kCmdStarFieldY + i), 0, profile);
         }
     } else {
         const int kept = (m_nCurAxis == -2 || m_nCurAxis == axis) ? axis : m_nCurAxis;
@@ -412,8 +413,8 @@ void CDlgTableSetting::SaveAxes()
     OnAxisChanged();
     const std::string profile = CPublicData::MainProfilePath();
     for (int i = 0; i < kAxisSize; ++i) {
-        const std::string xKey = std::to_string(kFirstAxisXKey + i);
-        const std::string yKey = std::to_string(kFirstAxisYKey + i);
+        const std::string xKey = std::to_string(kCmdStarFieldX + i);
+        const std::string yKey = std::to_string(kCmdStarFieldY + i);
         if (m_axisX[i]) plat::profile::writeInt(kAxisXSection, xKey, m_axisX[i], profile);
         else plat::profile::deleteKey(kAxisXSection, xKey, profile);
         if (m_axisY[i]) plat::profile::writeInt(kAxisYSection, yKey, m_axisY[i], profile);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/OstBaseDialog.h"
+#include "host/CommandIds.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ListBox.h"
 #include "platform/paint/Font.h"
@@ -43,10 +44,6 @@ public:
     static constexpr std::uint32_t kAddAllId = 10139;
     static constexpr std::uint32_t kRemoveAllId = 1219;
     static constexpr int kFixedRows = 3;  // sequence, code and name
-    static constexpr int kFirstRankCommand = 27221;
-    static constexpr int kRankCommandEnd = 27270;
-    static constexpr int kFirstAxisXKey = 29190;
-    static constexpr int kFirstAxisYKey = 29211;
     static constexpr int kAxisSize = 20;
 
     // One loaded line of the column property file; the third field is recomputed on writing.

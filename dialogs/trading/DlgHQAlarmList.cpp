@@ -1,6 +1,7 @@
 #include "dialogs/trading/DlgHQAlarmList.h"
 
 #include "app/ChildFrames.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "common/FolderBuilder.h"
@@ -33,7 +34,6 @@ constexpr int kButtonUp = 32;
 constexpr int kImageNew = 3;
 constexpr int kImageSeen = 0;
 constexpr int kSubEventWhole = 4;
-constexpr std::uint32_t kCmdIntraday = 30013;
 constexpr plat::WParam kDragShowInstrument = 0x1000;
 constexpr const char* kAlarmSound = "AlarmSound.wav";
 constexpr const char* kNoName = "___";

@@ -6,6 +6,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/bars/OstSplitViewInfo.h"
+#include "host/CommandIds.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Dc.h"
@@ -70,7 +71,7 @@ int CDialogBarBaseEx::onCreate()
     mine.strTitle = "信息地雷";
     mine.wFlags = kInfoMineTabFlags;
     mine.code = code;
-    mine.nPageId = kInfoMineTabPage;
+    mine.nPageId = kCmdShowInfoBar;
     mine.pViewClass = MakeInfoTabView;
     CViewInfo* mineView = m_pInfoPage->AddTab(&mine, true);
     TabPageRecord category;
@@ -101,7 +102,7 @@ void CDialogBarBaseEx::AddConfiguredTabs(const CodeInfo& code)
         // Only web addresses open in a tab; anything else leaves the tab without one.
         if (fields.size() > 2 && plat::isWebUrl(fields[2]))
             record.strAddress = fields[2];
-        record.wFlags = kInfoConfiguredTabFlags;
+        record.wFlags = kInfoPageBrowser;
         record.code = code;
         record.pViewClass = MakeInfoTabView;
         if (CViewInfo* view = m_pInfoPage->AddTab(&record, false)) {

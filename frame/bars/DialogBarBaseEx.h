@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/bars/DlgToolBarBase.h"
+#include "host/CommandIds.h"
 
 #include <memory>
 
@@ -10,10 +11,8 @@ class COstSplitViewInfo;
 struct CodeInfo;
 
 inline constexpr const char* kInfoTabPageSection = "InfoTabPage";
-inline constexpr int kInfoMineTabPage = 29875;
 inline constexpr std::uint16_t kInfoMineTabFlags = 101;
 inline constexpr std::uint16_t kInfoCategoryTabFlags = 96;
-inline constexpr std::uint16_t kInfoConfiguredTabFlags = 28490;
 inline constexpr int kInfoConfiguredTabType = 3;
 
 class CDialogBarBaseEx : public CDlgToolBarBase {

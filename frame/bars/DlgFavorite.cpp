@@ -10,6 +10,7 @@
 #include "frame/IndicatorMenus.h"
 #include "frame/KtChildFrame.h"
 #include "frame/bars/FavoriteResources.h"
+#include "host/CommandIds.h"
 #include "info/NewsTreeCtrl.h"
 #include "platform/controls/Resources.h"
 #include "platform/controls/ToolTip.h"
@@ -171,7 +172,7 @@ void CDlgFavorite::FillFunctionTree(CNewsTreeCtrl* tree)
     RegisterFavoriteResources();
     if (const auto menu = plat::resources::menu(IDR_FAVORITE_FUNCTIONS))
         AddMenuToTree(*tree, *menu, plat::TVI_ROOT, true);
-    InsertFavLeaf(*tree, "交易委托", plat::TVI_ROOT, kFavoriteTradeCommand);
+    InsertFavLeaf(*tree, "交易委托", plat::TVI_ROOT, kCmdTrade);
 }
 
 void CDlgFavorite::FillStockTree()
@@ -189,7 +190,7 @@ void CDlgFavorite::FillStockTree()
     const plat::TreeItem blocks = tree.insertItem("系统板块", kFavFolderImage, kFavFolderImage);
     tree.setItemData(blocks, 0);
     plat::Menu blockMenu;
-    FillBlockMenu(blockMenu, kFavoriteBlockFileCommandFirst);
+    FillBlockMenu(blockMenu, kBlockMenuSystemBase);
     AddMenuToTree(tree, blockMenu, blocks, false);
     const plat::TreeItem own = tree.insertItem("自定义板块", kFavFolderImage, kFavFolderImage);
     tree.setItemData(own, kFavoriteUserBlocks);
@@ -207,7 +208,7 @@ int CDlgFavorite::FillBlockBranch(CNewsTreeCtrl* tree, std::uintptr_t kind, plat
         const std::string file = UserBlockDefPath();
         std::vector<std::string> sections;
         IniGetKeyNames(nullptr, sections, file);
-        std::uint32_t id = kFavoriteBlockFileCommandFirst;
+        std::uint32_t id = kBlockMenuSystemBase;
         for (const std::string& section : sections) {
             std::vector<std::string> keys;
             IniGetKeyNames(section.c_str(), keys, file);
@@ -224,7 +225,7 @@ int CDlgFavorite::FillBlockBranch(CNewsTreeCtrl* tree, std::uintptr_t kind, plat
     }
     std::vector<std::string> names;
     EnumBlocks(static_cast<int>(kFavoriteUserBlocks), &names);
-    std::uint32_t id = kFavoriteBlockCommandFirst;
+    std::uint32_t id = kBlockMenuUserBase;
     for (const std::string& name : names) {
         InsertFavLeaf(*tree, name, parent, id++);
         ++added;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/bars/DlgToolBarBase.h"
+#include "host/CommandIds.h"
 #include "platform/controls/TreeView.h"
 #include "platform/paint/Image.h"
 
@@ -23,9 +24,6 @@ inline constexpr int kFavoriteStocks = 3;
 inline constexpr std::uintptr_t kFavoriteUserBlocks = 241;
 inline constexpr std::uintptr_t kFavoriteUserBlockFile = 242;
 inline constexpr std::uintptr_t kFavoriteSubMenu = std::uintptr_t(-1);
-inline constexpr std::uint32_t kFavoriteTradeCommand = 28912;
-inline constexpr std::uint32_t kFavoriteBlockCommandFirst = 26237;
-inline constexpr std::uint32_t kFavoriteBlockFileCommandFirst = 26265;
 
 class CDlgFavorite : public CDlgToolBarBase {
 public:

@@ -1,6 +1,7 @@
 #include "frame/bars/FavoriteResources.h"
 
 #include "frame/download/UpgradeCheck.h"
+#include "host/CommandIds.h"
 #include "platform/controls/MenuTemplate.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
@@ -11,9 +12,6 @@
 namespace {
 
 // Commands the function folder offers, in the main menu's meanings.
-constexpr std::uint32_t kFavTechAnalysis = 30012;
-constexpr std::uint32_t kFavInfoMine = 29875;
-constexpr std::uint32_t kFavRefresh = 30009;
 constexpr std::uint32_t kFavDayTip = 30020;
 constexpr int kCloseSize = 15;
 
@@ -21,8 +19,8 @@ plat::MenuTemplate FavoriteFunctionMenu()
 {
     using plat::menuItem;
     using plat::menuPopup;
-    return {{menuPopup("分析", {menuItem(kFavTechAnalysis, "技术分析"), menuItem(kFavInfoMine, "信息地雷"),
-                                plat::menuSeparator(), menuItem(kFavRefresh, "刷新数据")}),
+    return {{menuPopup("分析", {menuItem(kCmdTechAnalysis, "技术分析"), menuItem(kCmdShowInfoBar, "信息地雷"),
+                                plat::menuSeparator(), menuItem(kCmdBack, "刷新数据")}),
              menuPopup("系统", {menuItem(ID_UPGRADE_FROM_MENU, "在线升级"), menuItem(kFavDayTip, "每日提示")})}};
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/instruments/StockDay.h"
+#include "host/CommandIds.h"
 
 class CKtChildFrame;
 
@@ -48,55 +49,7 @@ struct DayDataEditRecord {
     std::vector<StockDay> bars;
 };
 
-// Command ids of the frame's tool block.
-inline constexpr std::uint32_t kCmdFeedback = 28793;
-inline constexpr std::uint32_t kCmdHomePage = 28794;
-inline constexpr std::uint32_t kCmdLinkFirst = 28795;
-inline constexpr std::uint32_t kCmdLinkLast = 28825;
-inline constexpr std::uint32_t kCmdCommonIndicators = 28826;
-inline constexpr std::uint32_t kCmdCommonIndicatorLast = 28856;
-inline constexpr std::uint32_t kCmdViewCombinationFirst = 28857;
-inline constexpr std::uint32_t kCmdViewCombinationLast = 28877;
-inline constexpr std::uint32_t kCmdFontTemplateMenu = 28878;
-inline constexpr std::uint32_t kCmdColourTemplateMenu = 28879;
-inline constexpr std::uint32_t kCmdColourTemplateFirst = 28880;
-inline constexpr std::uint32_t kCmdColourTemplateLast = 28889;
-inline constexpr std::uint32_t kCmdFontTemplateFirst = 28890;
-inline constexpr std::uint32_t kCmdFontTemplateLast = 28900;
-inline constexpr std::uint32_t kCmdExternalSettings = 28901;
-inline constexpr std::uint32_t kCmdExternalFirst = 28902;
-inline constexpr std::uint32_t kCmdOrderProgram = 28912;
 // The order-entry bar with the simulated-trading client, shown or hidden.
-inline constexpr std::uint32_t kCmdOrderEntryBar = 27197;
-inline constexpr std::uint32_t kCmdScreenCapture = 27191;
-inline constexpr std::uint32_t kCmdPageListFirst = 29116;
-inline constexpr std::uint32_t kCmdPageListLast = 29156;
-inline constexpr std::uint32_t kCmdWindowListFirst = 29158;
-inline constexpr std::uint32_t kCmdWindowListLast = 29178;
-inline constexpr std::uint32_t kCmdStarFieldFirst = 29179;
-inline constexpr std::uint32_t kCmdStarFieldLast = 29238;
-inline constexpr std::uint32_t kCmdStarFieldX = 29190;
-inline constexpr std::uint32_t kCmdStarFieldY = 29211;
-inline constexpr std::uint32_t kCmdStarFieldSettings = 29232;
-inline constexpr std::uint32_t kCmdMaGroups = 29233;
-inline constexpr std::uint32_t kCmdMaGroupLast = 29244;
-inline constexpr std::uint32_t kCmdToolPopupFirst = 29245;
-inline constexpr std::uint32_t kCmdToolPopupLast = 29263;
-inline constexpr std::uint32_t kCmdSpecialMenuA = 29249;
-inline constexpr std::uint32_t kCmdSpecialMenuB = 29250;
-inline constexpr std::uint32_t kCmdInfoTreeBar = 29251;
-inline constexpr std::uint32_t kCmdPeriodPopup = 29252;
-inline constexpr std::uint32_t kCmdHotKeyHelp = 29792;
-inline constexpr std::uint32_t kCmdZoomFontsOut = 28773;
-inline constexpr std::uint32_t kCmdZoomFontsIn = 28774;
-inline constexpr std::uint32_t kCmdIndicatorTrend = 28775;
-inline constexpr std::uint32_t kCmdIndicatorVolume = 28777;
-inline constexpr std::uint32_t kCmdPeriodMenu = 28778;
-inline constexpr std::uint32_t kCmdFormulaTabFirst = 28782;
-inline constexpr std::uint32_t kCmdFormulaTabLast = 28789;
-inline constexpr std::uint32_t kCmdHongKongIndices = 40822;
-inline constexpr std::uint32_t kCmdHongKongIndexFirst = 40831;
-inline constexpr std::uint32_t kCmdHongKongIndexLast = 40930;
 
 // The chart pages (view kinds 4 and 5) that the formula tabs act on.
 inline constexpr int kChartPageKindA = 4;

@@ -7,6 +7,7 @@
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/bars/DlgToolBarInfoTree.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/ShellBarResources.h"
@@ -63,9 +64,7 @@ constexpr const char* kHomePageKey = "主页_URL";
 constexpr const char* kOrderProgramSection = "外部委托设置";
 constexpr int kExternalSettingsPage = 10020;
 constexpr int kCommonIndicatorPage = 30849;
-constexpr std::uint32_t kNewDocumentCommand = 0xE100;
 constexpr int kPageViewCommandNew = 18;
-constexpr std::uint32_t kPeriodCommandForex = 29853;
 constexpr int kForexCategory = 0x8000;
 constexpr const char* kNoTickerCode = "000001";
 constexpr const char* kArbitrageFormula = "TLFX";
@@ -107,14 +106,9 @@ constexpr std::uint32_t kCostBits = 0x3800000;
 constexpr std::uint32_t kCostFlame = 0x800000;
 
 // Indicator commands of the charts.
-constexpr int kEditCopyData = 28719;
 constexpr int kEditUsageNotes = 28720;
-constexpr int kEditAdjustParams = 28721;
-constexpr int kEditFormula = 28723;
-constexpr int kEditQuickNew = 28735;
 constexpr int kEditDayRecord = 3089;
 constexpr int kEditTicketRequest = 3344;
-constexpr int kEditCostPanel = 29858;
 
 plat::MsgId compileDragMessage() { return plat::registerMessage(kCompileDragDataMessage); }
 
@@ -329,7 +323,7 @@ bool CKtChildFrame::RunFrameLinkCommand(std::uint32_t id)
         if (!link.empty()) services.OpenUrl(link);
         return true;
     }
-    if (id >= kCmdLinkFirst && id <= kCmdLinkLast) {
+    if (id >= kFrameCommandFirst && id <= kCmdLinkLast) {
         RegisterFrameCommandResources();
         const std::string link = GetProfileStringRes(IDS_LINK_SECTION, std::to_string(id), "");
         if (!link.empty()) services.OpenUrl(link);
@@ -347,7 +341,7 @@ bool CKtChildFrame::RunFrameLinkCommand(std::uint32_t id)
         services.RunDialog("OpenSystemSettings " + std::to_string(kExternalSettingsPage), this);
         return true;
     }
-    if (id >= kCmdExternalFirst && id <= kCmdOrderProgram) {
+    if (id >= kExternalProgramPlaceholder && id <= kCmdTrade) {
         const plat::Point at = plat::getCursorPos();
         ShowOrderProgramMenu(this, at.x, at.y);
         return true;
@@ -387,7 +381,7 @@ void CKtChildFrame::ShowPeriodPopup(std::uint32_t menuId, plat::Point at)
     plat::Menu* popup = loaded ? loaded->getSubMenu(0) : nullptr;
     if (!popup) return;
     const StockUserInfo* stock = GetCurrentCode();
-    if (!stock || !IsMarketCategory(stock->key.market, kForexCategory)) popup->deleteMenu(kPeriodCommandForex, plat::MF_BYCOMMAND);
+    if (!stock || !IsMarketCategory(stock->key.market, kForexCategory)) popup->deleteMenu(kCmdPeriodLast, plat::MF_BYCOMMAND);
     popup->trackPopupMenu(plat::TPM_RIGHTBUTTON, at.x, at.y, this);
 }
 
@@ -447,7 +441,7 @@ bool CKtChildFrame::RunFrameQuoteCommand(std::uint32_t id)
         return true;
     }
     if (id == 28762) {
-        if (plat::Window* main = mainWindowOf(*this)) main->send(plat::WM_COMMAND, kNewDocumentCommand, 0);
+        if (plat::Window* main = mainWindowOf(*this)) main->send(plat::WM_COMMAND, kCmdFileNew, 0);
         CKtChildFrame* current = GetCurrentChildFrame();
         if (CViewCutPage* page = current ? current->GetActivePage() : nullptr) {
             page->OnViewCommand(kPageViewCommandNew, nullptr);
@@ -485,7 +479,7 @@ bool CKtChildFrame::OnFrameCommand(std::uint32_t id)
     if (RunFrameLinkCommand(id)) return true;
     if (RunFrameQuoteCommand(id)) return true;
     if (RunFrameToolPopup(id)) return true;
-    if (id >= kCmdCommonIndicators && id <= kCmdCommonIndicatorLast) {
+    if (id >= kCmdCommonIndicators && id <= kCmdCommonLast) {
         if (CViewCutPage* page = GetActivePage()) {
             page->send(plat::WM_COMMAND, id, 0);
             return true;
@@ -494,7 +488,7 @@ bool CKtChildFrame::OnFrameCommand(std::uint32_t id)
             GetMenuCommandServices().RunDialog("OpenSystemSettings " + std::to_string(kCommonIndicatorPage), this);
         return true;
     }
-    if (id >= kCmdWindowListFirst && id <= kCmdWindowListLast) {
+    if (id >= kCmdWindowListFirst && id <= kWindowListLast) {
         // Numbered as the list shows them: a frame whose window is gone is not counted.
         const std::vector<CKtChildFrame*> listed = WindowListFrames();
         if (id - kCmdWindowListFirst < listed.size()) {
@@ -521,7 +515,7 @@ bool CKtChildFrame::OnFrameCommand(std::uint32_t id)
         }
         return true;
     }
-    if (id >= kCmdStarFieldFirst && id <= kCmdStarFieldLast) {
+    if (id >= kStarCmdPriceField && id <= kCmdStarFieldLast) {
         if (id == kCmdStarFieldSettings) {
             GetMenuCommandServices().RunDialog("CDlgTableSetting 10138", this);
             return true;
@@ -545,7 +539,7 @@ int CKtChildFrame::EditFormula(void* argument, int id)
             CDataManagerBase::SaveAfterCloseData(record->periodBody.data(), record->bars.data(), int(record->bars.size()));
         return 1;
     }
-    if (id == kEditCostPanel) {
+    if (id == kCmdTodayIntraday) {
         const int code = int(reinterpret_cast<std::intptr_t>(argument));
         CPublicData* data = GetPublicData();
         if (code == kCostSettingsCode) {
@@ -585,17 +579,17 @@ int CKtChildFrame::EditFormula(void* argument, int id)
     }
     if (!formula) return 0;
     switch (id) {
-    case kEditCopyData: return 1;
+    case kCommandCopyData: return 1;
     case kEditUsageNotes: sendExpressRequest(nullptr, formula, kExpressUsageNotes); return 1;
     case kEditAdjustParams: sendExpressRequest(nullptr, formula, kExpressAdjustParams); return 1;
-    case kEditFormula:
+    case kMenuItemEditFormula:
         if (reference->m_strName == kArbitrageFormula) {
             plat::messageBox(this, kArbitrageNoEditText, {}, plat::MB_OK);
             return 1;
         }
         sendExpressRequest(reference, formula, kExpressEditFormula);
         return 1;
-    case kEditQuickNew: sendExpressRequest(nullptr, nullptr, kExpressQuickNew); return 1;
+    case kCmdQuickFormula: sendExpressRequest(nullptr, nullptr, kExpressQuickNew); return 1;
     default: return 0;
     }
 }

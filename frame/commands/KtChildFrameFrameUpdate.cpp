@@ -14,6 +14,7 @@
 #include "frame/KtChildFrameMap.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "frame/commands/MenuBuilders.h"
+#include "host/CommandIds.h"
 #include "platform/base/Text.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"
@@ -29,15 +30,9 @@
 
 namespace {
 
-constexpr std::uint32_t kPageStylePlaceholder = 40612;
 constexpr std::uint32_t kStarFieldSlots = 20;
 constexpr std::uint32_t kStarFieldColumnBreak = 10;
-constexpr std::uint32_t kExternalProgramPlaceholder = 28902;
-constexpr std::uint32_t kQuoteCommandFirst = 28768;
-constexpr std::uint32_t kQuoteCommandLast = 28772;
 constexpr std::uint16_t kQuoteCategories[] = {0x1000, 0x2000, 0x4000, 0x5000, 0x8000};
-constexpr std::uint32_t kPrintFirst = 57606;
-constexpr std::uint32_t kPrintLast = 57609;
 constexpr int kMenuBuildDefaultMode = 1;
 
 bool standsInMenu(const plat::CmdUi& ui) { return ui.menu() && !ui.subMenu(); }
@@ -245,10 +240,10 @@ bool CKtChildFrame::OnUpdateFrameCommands(plat::CmdUi& ui)
     case kPageFilePlaceholder: BuildPageFileMenu(*this, ui); return true;
     case kPageMenuPlaceholder: BuildPageMenu(*this, ui); return true;
     case kWindowListPlaceholder:
-    case kWindowListFirst: BuildWindowListMenu(*this, ui); return true;
+    case kCmdWindowListFirst: BuildWindowListMenu(*this, ui); return true;
     default: break;
     }
-    if (id == kPageStylePlaceholder || id == 40501 || id == 40504 || id == 40505 || (id >= 40510 && id <= 40516))
+    if (id == kCmdStyleListPlaceholder || id == 40501 || id == 40504 || id == 40505 || (id >= 40510 && id <= 40516))
         return UpdateLayoutCommand(ui);
     CMainFrame* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this));
     if (id == kCmdFontTemplateMenu || id == kCmdColourTemplateMenu) {
@@ -289,9 +284,9 @@ bool CKtChildFrame::UpdateQuoteCommand(plat::CmdUi& ui)
         ui.enable(page && page->GetCurrentStock(0) && (page->IsViewKind(kChartPageKindA) || page->IsViewKind(kChartPageKindB)));
         return true;
     }
-    if (id >= kQuoteCommandFirst && id <= kQuoteCommandLast) {
+    if (id >= kCmdShSzQuotes && id <= kCmdForexQuotes) {
         std::vector<CKtBourseInfo*> tables;
-        CollectBoursesOfCategory(kQuoteCategories[id - kQuoteCommandFirst], tables, 1);
+        CollectBoursesOfCategory(kQuoteCategories[id - kCmdShSzQuotes], tables, 1);
         if (tables.empty()) ui.enable(false);
         return ui.anySet();
     }
@@ -302,7 +297,7 @@ bool CKtChildFrame::UpdateQuoteCommand(plat::CmdUi& ui)
 bool CKtChildFrame::OnUpdateFileCommands(plat::CmdUi& ui)
 {
     const std::uint32_t id = ui.id();
-    if (id < kPrintFirst || id > kPrintLast) return false;
+    if (id < kCmdPrintSetup || id > kCmdFilePrintPreview) return false;
     plat::View* view = activeView();
     CViewCutPage* page = GetActivePage();
     const bool menuPage = dynamic_cast<CViewMenuPage*>(view) != nullptr;

@@ -18,6 +18,7 @@
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KtChildFrameMap.h"
 #include "frame/commands/LayoutCommands.h"
+#include "host/CommandIds.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/CmdTarget.h"
@@ -60,8 +61,6 @@ constexpr const char* kWindowMenuText = "窗口操作";
 constexpr const char* kContentMenuText = "插入内容";
 constexpr const char* kBadNameFormat = "版面名称\"%s\"不能用作文件名!";
 constexpr const char* kDynamicBoardPage = "动态显示牌";
-constexpr int kQuoteReportViewType = 26201;
-constexpr int kDefaultCodeRequest = 26203;
 constexpr int kSelectedCodeKey = 34;
 constexpr std::uint32_t kPageStateNoMenu = 0x1000000;
 constexpr int kAddedViewStyle = 2;
@@ -292,7 +291,7 @@ CKtChildFrame* CKtChildFrame::LoadLayout(const std::string& name, const CodeInfo
             record = frame->GetPageRecord();
             record.m_strName = bare;
             const int command = code ? GetTypeCommandId(code->market & 0xFFF0, code->market & 0xF) : -1;
-            if (systemType == kQuoteReportViewType && command > 0) {
+            if (systemType == kViewReport && command > 0) {
                 frame->send(plat::WM_COMMAND, plat::WParam(command), 0);
             } else {
                 const int request = kDefaultCodeRequest;
@@ -314,8 +313,8 @@ CKtChildFrame* CKtChildFrame::LoadLayout(const std::string& name, const CodeInfo
     }
     if (!frame) {
         record.m_strName = kDynamicBoardPage;
-        record.m_nViewType = kQuoteReportViewType;
-        frame = OpenViewFrame(kQuoteReportViewType, nullptr, 1);
+        record.m_nViewType = kViewReport;
+        frame = OpenViewFrame(kViewReport, nullptr, 1);
         if (!frame) return nullptr;
         const int request = kDefaultCodeRequest;
         frame->DoCodeRequest(&request, nullptr, {}, nullptr);
@@ -370,7 +369,7 @@ int CKtChildFrame::BuildFrameMenu(plat::Menu* menu, CKtView* page, int force)
     menu->appendMenu(plat::MF_STRING, kCmdDesignMode, kLeaveDesignText);
     menu->appendMenu(plat::MF_STRING, kCmdSaveLayout, "版面保存");
     menu->appendMenu(plat::MF_STRING, kCmdSaveLayoutAs, "版面另存为...");
-    menu->appendMenu(plat::MF_STRING, kCmdLayoutSettings, "版面设置...");
+    menu->appendMenu(plat::MF_STRING, kCmdPageSettings, "版面设置...");
     return 1;
 }
 
@@ -463,7 +462,7 @@ bool CKtChildFrame::OnLayoutCommand(std::uint32_t id)
     case kCmdPromptSavePage:
         if (CKtChildFrame* current = GetCurrentChildFrame()) current->GetPageRecord().PromptSavePage(current);
         return true;
-    case kCmdLayoutSettings: {
+    case kCmdPageSettings: {
         CMainFrame* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this));
         COstCoolTab* strip = pageTabStrip();
         if (main && strip) main->EditPageTabAttributes(strip->GetItemPtr(strip->GetCurSel()));
@@ -473,7 +472,7 @@ bool CKtChildFrame::OnLayoutCommand(std::uint32_t id)
     }
     // Content items past the content range (the rankings from 40613) share ids with the page
     // styles; a filed content item is the unit's.
-    if ((id >= kCmdUnitFirst && id <= kCmdUnitLast) || (id >= kCmdContentFirst && id <= kCmdContentLast) ||
+    if ((id >= kCmdCloseTab && id <= kCmdUnitLast) || (id >= kCmdContentFirst && id <= kCmdContentLast) ||
         FindContentItem(id)) {
         if (split) split->OnUnitCommand(id);
         return true;

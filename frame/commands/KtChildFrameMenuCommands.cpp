@@ -40,7 +40,6 @@ constexpr plat::LParam kAllIndicators = -1;
 constexpr std::uint32_t kAltKey = 18;
 constexpr int kIntradayKind = 3;
 constexpr std::int32_t kMultiLayoutSetting = 26187;
-constexpr std::uint32_t kMultiChartPageCommand = 29856;
 // The intraday chart's multi-day setting, reset when the intraday view is asked for again.
 constexpr const char* kUserSettingFile = "UserSeting/UserSeting.ini";
 constexpr const char* kMultiDaySection = "多日分时";
@@ -77,7 +76,6 @@ struct AutoScrollCommand {
     int mode;
 };
 constexpr AutoScrollCommand kAutoScrollCommands[] = {{30027, -1}, {30028, 0}, {30029, 1}, {30031, 2}, {30032, 3}};
-constexpr std::uint32_t kGridFieldsCommand = 27442;
 
 
 
@@ -222,7 +220,7 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         return true;
     }
     if (id == kCmdShowFields) {
-        if (CKtGridTable* grid = page ? page->GetGridTable() : nullptr) grid->send(plat::WM_COMMAND, kGridFieldsCommand, 0);
+        if (CKtGridTable* grid = page ? page->GetGridTable() : nullptr) grid->send(plat::WM_COMMAND, kColumnSettingsCommand, 0);
         return true;
     }
     if (id >= kCmdBrokerFirst && id <= kCmdBrokerLast) {
@@ -380,11 +378,11 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         if (dynamic_cast<CViewMulti*>(CViewCutPage::FindContentPage(page))) {
             // The multi-chart page opens again with the new layout.
             send(plat::WM_COMMAND, kCmdBack, 0);
-            if (CKtChildFrame* current = GetCurrentChildFrame()) current->send(plat::WM_COMMAND, kMultiChartPageCommand, 0);
+            if (CKtChildFrame* current = GetCurrentChildFrame()) current->send(plat::WM_COMMAND, kCmdMultiStock, 0);
             return true;
         }
         // From any other page the layout opens the multi-chart page of its instruments.
-        OpenMultiChartOfPage(kMultiChartPageCommand, page);
+        OpenMultiChartOfPage(kCmdMultiStock, page);
         return true;
     }
     default:

@@ -93,10 +93,6 @@ constexpr ExpressCommand kExpressCommands[] = {
     {29886, 0xD00, nullptr, 0, false, false, false},
     {29869, 0xE00, nullptr, 0, false, false, false},
 };
-constexpr std::uint32_t kAlarmSystemCommand = 29869;
-constexpr std::uint32_t kFormulaManagerCommand = 30006;
-constexpr std::uint32_t kFavouriteCommand = 29997;
-constexpr std::uint32_t kWebPageCommand = 30191;
 constexpr int kExpressOpenMode = 0;
 
 // The process-wide main child frame the formula library's test windows are told about.
@@ -114,7 +110,6 @@ std::intptr_t& alarmManagerWindow()
 }
 
 constexpr std::uint32_t kGoToTimeCommand = 30080;
-constexpr std::uint32_t kUserLoginCommand = 30077;
 
 // The replay panel has nothing to replay on an information page or the floating quote view.
 bool ReplayExcluded(std::uint32_t id, CViewCutPage* page)
@@ -141,7 +136,7 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         if ((d.needsPage && !page) || ReplayExcluded(id, page)) return true;
         const int result = services.RunDialog(d.dialogClass, this);
         // After the account login the trading client logs in with the account just stored.
-        if (id == kUserLoginCommand && result == plat::IDOK)
+        if (id == kTitleWebLoginCommand && result == plat::IDOK)
             if (CDlgToolBarInfoXiaDan* order = FindOrderEntryBar())
                 order->NotifyClientLogin();
         return true;
@@ -160,7 +155,7 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         if (e.id != id) continue;
         CApiCompile* api = ApiCompileInstance();
         if (!api) return true;
-        if (id == kAlarmSystemCommand) {
+        if (id == kCmdAlarmManager) {
             if (plat::Window* main = mainWindowOf(*this)) main->send(plat::registerMessage(kMsgCompileData), 1, 0);
         }
         ExpressRequest request;
@@ -173,18 +168,18 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         request.value = e.flags;
         if (e.owner) request.reserved[0] = std::intptr_t(this->id());
         const std::intptr_t answer = api->OpenExpressIfBound(kExpressOpenMode, &request);
-        if (id == kAlarmSystemCommand) alarmManagerWindow() = answer;
+        if (id == kCmdAlarmManager) alarmManagerWindow() = answer;
         if (e.focusAfter) {
             if (CKtChildFrame* current = GetCurrentChildFrame()) current->TakeFocus();
         }
         return true;
     }
     switch (id) {
-    case kFormulaManagerCommand:
+    case kCmdFormulaManager:
         if (CApiCompile* api = ApiCompileInstance()) api->OpenCompile(std::intptr_t(this->id()), nullptr, 0);
         if (plat::Window* main = mainWindowOf(*this)) main->setFocus();
         return true;
-    case kFavouriteCommand:
+    case kCmdInsertPage:
         if (page) {
             if (StockUserInfo* stock = page->GetCurrentStock()) {
                 ToggleFavouriteStock(stock);
@@ -192,8 +187,8 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
             }
         }
         return true;
-    case kWebPageCommand:
-        OpenViewFrame(kWebPageCommand, nullptr, 1);
+    case kWebPageViewType:
+        OpenViewFrame(kWebPageViewType, nullptr, 1);
         return true;
     case kCmdDrawToolBar:
         if (auto* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this))) main->ToggleDrawToolBar();

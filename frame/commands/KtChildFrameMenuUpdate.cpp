@@ -34,7 +34,6 @@ constexpr std::uint32_t kEnabledWithoutPage[] = {29894, 29925, 29926, 29928, 297
 constexpr std::int32_t kBlockListKind = 144;
 constexpr std::uint32_t kIntradayRangeStyle = 0x400000;
 constexpr std::uint32_t kIntradayMultiStyle = 0x200000;
-constexpr std::uint32_t kShowRightBarCommand = 29974;
 constexpr const char* kHideRightBarText = "隐藏右边信息栏";
 constexpr const char* kShowRightBarText = "显示右边信息栏";
 constexpr const char* kFullScreenOffText = "关闭全屏显示\tALT+ENTER";
@@ -244,7 +243,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     case kCmdExRightsNone:
         ui.setCheck(HasMenuOption(kOptionExRights) ? 0 : 1);
         break;
-    case kShowRightBarCommand: {
+    case kCmdRightPanel: {
         if (!isOwnMenuItem(ui)) break;
         ui.setText(IsRightPanelShown() ? kHideRightBarText : kShowRightBarText);
         break;

@@ -19,6 +19,7 @@
 #include "frame/session/DataRequest.h"
 #include "frame/session/UserRights.h"
 #include "app/mainframe/FilterMenuPath.h"
+#include "host/CommandIds.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
 #include "platform/controls/CmdTarget.h"
@@ -57,19 +58,13 @@ constexpr std::uint32_t kToolLabelButtons = 27192;
 constexpr std::uint32_t kToolIndicatorTabs = 27193;
 constexpr std::uint32_t kToolRightTabs = 27194;
 constexpr std::uint32_t kToolUserIndicators = 27195;
-constexpr std::uint32_t kToolReplay = 27198;
 constexpr std::uint32_t kToolServerDownload = 27200;
 constexpr std::uint32_t kToolTarvish = 27201;
-constexpr std::uint32_t kToolNothing = 26227;
 constexpr std::uint32_t kToolColumnGroups = 27220;
 constexpr std::uint32_t kToolStockPool = kStockPoolRequestTag;
 constexpr std::uint32_t kToolPasswordRetrieval = 27196;
-constexpr std::uint32_t kToolMultiAction = 27331;
-constexpr std::uint32_t kToolReportFirst = 27221;
-constexpr std::uint32_t kToolReportLast = 27270;
 constexpr std::uint32_t kToolBlockDefFirst = 26565;
 constexpr std::uint32_t kToolBlockDefLast = 26575;
-constexpr std::uint16_t kToolReportView = 26201;
 constexpr int kToolPasswordDialogs = 256;
 constexpr std::uint16_t kStockPoolRequestType = 0x0408;
 constexpr const char* kStockPoolName = kStockPoolRequestName;
@@ -80,7 +75,6 @@ constexpr int kPeriodTechnical = 9;
 constexpr std::uint32_t kPeriodTechPane = 4;
 constexpr std::uint32_t kCommonBlockFirst = 26257;
 constexpr std::uint32_t kCommonBlockLast = 26262;
-constexpr std::uint32_t kCommonBlockBase = 26258;
 constexpr int kServerDownloadRight = 10;
 constexpr const char* kNoRightText = "您无权限操作，请和软件供应商联系分配权限。";
 constexpr const char* kTarvishProgram = "Tarvish";
@@ -88,10 +82,7 @@ constexpr const char* kTarvishMissingText = "Tarvish.exe 程序不存在，请�
 constexpr const char* kOrderBarSection = "选项";
 constexpr const char* kOrderBarKey = "是否显示交易框";
 
-constexpr std::uint32_t kPeriodFirst = 29844;
-constexpr std::uint32_t kPeriodLast = 29852;
 constexpr std::uint32_t kPeriodBase = 29843;
-constexpr std::uint32_t kRelayedPageCommand = 30013;
 constexpr const char* kToolParentMessage = "OST_PARENT_MSG";
 
 constexpr const char* kHelpFile = "help.chm";
@@ -130,7 +121,7 @@ std::string toolSettingFile(const char* name) { return GetUserDataPath(kFolderSe
 // The active page of the report frame, opened when missing.
 CViewCutPage* toolReportPage()
 {
-    CKtChildFrame* report = OpenViewFrame(kToolReportView);
+    CKtChildFrame* report = OpenViewFrame(kViewReport);
     return report ? report->GetActivePage() : nullptr;
 }
 
@@ -158,7 +149,7 @@ void addToCommonBlock(CViewCutPage* page, std::uint32_t id)
     std::vector<std::string> keys;
     IniGetKeyNames(section.c_str(), keys, UserBlockDefPath());
     if (keys.empty()) IniGetKeyNames(section.c_str(), keys, BlockDefPath());
-    const int index = int(id) - int(kCommonBlockBase);
+    const int index = int(id) - int(kBlockMenuQuoteUserBase);
     if (index < 0 || index >= int(keys.size())) return;
     addToNamedBlock(page, keys[std::size_t(index)]);
 }
@@ -283,13 +274,13 @@ bool CKtChildFrame::OnToolCommand(std::uint32_t id)
     case kToolRightTabs: services.RunDialog("CDlgRightTabSetting", this); return true;
     case kToolUserIndicators: services.RunDialog("CUserTechDistribute", this); return true;
     case kCmdOrderEntryBar: toggleOrderBar(); return true;
-    case kToolReplay: services.ShowWindow("CReplayDlg", this); return true;
+    case kSignalTrading: services.ShowWindow("CReplayDlg", this); return true;
     case kToolServerDownload:
         if (HasUserRight(kServerDownloadRight)) services.RunDialog("CDlgServerDownload 30911", this);
         else plat::messageBox(this, kNoRightText, {}, plat::MB_OK);
         return true;
     case kToolTarvish: startTarvish(this); return true;
-    case kToolNothing: return true;
+    case kCmdRankGrid: return true;
     case kToolStockPool: {
         CKtChildFrame* current = GetCurrentChildFrame();
         if (!current) return true;
@@ -304,7 +295,7 @@ bool CKtChildFrame::OnToolCommand(std::uint32_t id)
         if (CommConnection* stock = GetCommDataManager().GetConnection(1))
             stock->SetCommOptions(kToolPasswordDialogs, std::intptr_t(GetFrameWnd()), std::intptr_t(GetFrameWnd()));
         return true;
-    case kToolMultiAction: services.RunMenuAction(kToolMultiActionText); return true;
+    case kCmdRankGridAlt: services.RunMenuAction(kToolMultiActionText); return true;
     default: break;
     }
     if (!page) page = toolReportPage();
@@ -313,7 +304,7 @@ bool CKtChildFrame::OnToolCommand(std::uint32_t id)
         services.RunDialog("CDlgTableSetting 30842", this);
         return true;
     }
-    if (id >= kToolReportFirst && id <= kToolReportLast) {
+    if (id >= kMktOptionFirst && id <= kRankCommandEnd) {
         if (CViewCutPage* report = toolReportPage()) report->OnContextMenuCommand(int(id), 0, 0, 0);
         return true;
     }
@@ -331,7 +322,7 @@ bool CKtChildFrame::OnToolCommand(std::uint32_t id)
 
 plat::LParam CKtChildFrame::OnPeriodMessage(plat::WParam w, plat::LParam)
 {
-    if (w < kPeriodFirst || w > kPeriodLast) return 1;
+    if (w < kCmdPeriodFirst || w > kCmdMultiDayPeriod) return 1;
     CViewCutPage* page = GetActivePage();
     if (!page) return 1;
     if (!IsFrameViewType(-1)) {
@@ -355,7 +346,7 @@ plat::LParam CKtChildFrame::OnPeriodMessage(plat::WParam w, plat::LParam)
 
 plat::LParam CKtChildFrame::OnPageCommandRelay(plat::WParam, plat::LParam)
 {
-    if (CViewCutPage* page = GetActivePage()) page->send(plat::WM_COMMAND, kRelayedPageCommand, 0);
+    if (CViewCutPage* page = GetActivePage()) page->send(plat::WM_COMMAND, kCmdIntraday, 0);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "app/KtControlApp.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/bindings/ApiCompile.h"
@@ -32,23 +33,16 @@ constexpr std::uint32_t kToolStateCheckFirst = 27818;
 constexpr std::uint32_t kToolStateCheckLast = 27868;
 constexpr int kToolStateCheckKind = 15;
 constexpr std::uint32_t kToolStateBlockMenu = 26263;
-constexpr std::uint32_t kToolStateBlockFirst = 26265;
-constexpr std::uint32_t kToolStateRadioFirst = 27321;
-constexpr std::uint32_t kToolStateRadioLast = 27331;
 constexpr std::int32_t kToolStateRadioKind = 272;
-constexpr std::uint32_t kToolStateNoKind144 = 26233;
 constexpr std::int32_t kToolStateKind144 = 144;
 
 constexpr std::uint16_t kPageMenuChartView = std::uint16_t(-1);
-constexpr std::uint32_t kFinanceChart = 30648;
 constexpr std::uint16_t kFinanceCategory = 0x1000;
 
 constexpr plat::WParam kAllMenuBlockFirst = 41237;
 constexpr plat::WParam kAllMenuBlockLast = 41437;
-constexpr plat::WParam kAllMenuSplitFirst = 40625;
 constexpr plat::WParam kAllMenuSplitLast = 40645;
 constexpr plat::WParam kAllMenuDragBlock = 0x1007;
-constexpr std::uint16_t kAllMenuSplitView = 28495;
 constexpr std::uint32_t kAllMenuSplitStyle = 0x4000000;
 
 constexpr std::uint32_t kBlockFileMenuFirst = 41223;
@@ -79,18 +73,18 @@ bool CKtChildFrame::OnUpdateToolCommand(plat::CmdUi& ui)
     if (id == kToolStateBlockMenu) {
         plat::Menu* menu = ui.menu();
         if (!menu || ui.subMenu()) return false;
-        FillBlockMenu(*menu, kToolStateBlockFirst, BlockDefPath());
+        FillBlockMenu(*menu, kBlockMenuSystemBase, BlockDefPath());
         menu->deleteMenu(kToolStateBlockMenu, plat::MF_BYCOMMAND);
         ui.setIndex(menu->getMenuItemCount() - 1);
         ui.setIndexLimit(menu->getMenuItemCount());
         return true;
     }
-    if (id >= kToolStateRadioFirst && id <= kToolStateRadioLast) {
+    if (id >= kMktRankingFirst && id <= kCmdRankGridAlt) {
         const formula::FormulaParamInfo* code = toolStateCode(page);
         ui.setRadio(code && code->first == kToolStateRadioKind && std::uint32_t(code->second) == (id | 0x100));
         return true;
     }
-    if (id == kToolStateNoKind144) {
+    if (id == kCmdOrderBookHistory) {
         const formula::FormulaParamInfo* code = toolStateCode(page);
         if (code && code->first == kToolStateKind144) ui.enable(false);
         return ui.anySet();
@@ -115,14 +109,14 @@ bool CKtChildFrame::OnPageMenuCommand(std::uint32_t id)
 
 bool CKtChildFrame::OnFinanceCommand(std::uint32_t id)
 {
-    if (id != kFinanceChart) return true;
-    if (CViewCutPage* page = GetActivePage()) page->send(plat::WM_COMMAND, kFinanceChart, 0);
+    if (id != kCmdFinanceChart) return true;
+    if (CViewCutPage* page = GetActivePage()) page->send(plat::WM_COMMAND, kCmdFinanceChart, 0);
     return true;
 }
 
 bool CKtChildFrame::OnUpdateFinanceCommand(plat::CmdUi& ui)
 {
-    if (ui.id() != kFinanceChart) return false;
+    if (ui.id() != kCmdFinanceChart) return false;
     CViewCutPage* page = GetActivePage();
     StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
     const int market = stock ? stock->key.market : 0;
@@ -143,9 +137,9 @@ plat::LParam CKtChildFrame::OnAllMenuMessage(plat::WParam w, plat::LParam l)
         send(plat::registerMessage(kCompileDragDataMessage), kAllMenuDragBlock, plat::LParam(&info));
         return 1;
     }
-    if (w >= kAllMenuSplitFirst && w <= kAllMenuSplitLast) {
+    if (w >= kPageFileFirst && w <= kAllMenuSplitLast) {
         if (!plat::isSafeFileName(text)) return 0;
-        auto* split = dynamic_cast<CChildFrameSplit*>(OpenViewFrame(kAllMenuSplitView));
+        auto* split = dynamic_cast<CChildFrameSplit*>(OpenViewFrame(kInfoSuperStock));
         if (!split) return 0;
         split->m_dwFrameState |= kAllMenuSplitStyle;
         split->LoadLayoutFile(GetUserDataPath(kFolderSplitStockPool) + text, 0, 0, 0);

@@ -2,6 +2,8 @@
 // design-mode window menu offers.
 #pragma once
 
+#include "host/CommandIds.h"
+
 #include <string>
 
 class CKtChildFrame;
@@ -26,21 +28,6 @@ const plat::Menu* GetSplitContentMenu();
 bool IsDesignMode();
 
 // Layout command ids and texts.
-inline constexpr std::uint32_t kCmdDesignMode = 40501;
-inline constexpr std::uint32_t kCmdNewLayout = 40502;
-inline constexpr std::uint32_t kCmdSaveLayout = 40504;
-inline constexpr std::uint32_t kCmdSaveLayoutAs = 40505;
-inline constexpr std::uint32_t kCmdOpenLayout = 40506;
-inline constexpr std::uint32_t kCmdPromptSavePage = 40507;
-inline constexpr std::uint32_t kCmdUnitFirst = 40508;
-inline constexpr std::uint32_t kCmdLinkSettings = 40509;
-inline constexpr std::uint32_t kCmdUnitLast = 40516;
-inline constexpr std::uint32_t kCmdLayoutSettings = 40515;
-inline constexpr std::uint32_t kCmdContentFirst = 40531;
-inline constexpr std::uint32_t kCmdContentLast = 40611;
-inline constexpr std::uint32_t kCmdStyleListPlaceholder = 40612;
-inline constexpr std::uint32_t kCmdStyleFirst = 40613;
-inline constexpr std::uint32_t kCmdStyleLast = 40623;
 inline constexpr const char* kLeaveDesignText = "退出设计版面";
 inline constexpr const char* kEnterDesignText = "开始设计版面";
 inline constexpr const char* kLayoutMissingFormat = " 抱歉！ \"%s\" 版面不存在或已经损坏,请重新建立。";

@@ -8,6 +8,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
+#include "host/CommandIds.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/CmdTarget.h"
@@ -32,8 +33,6 @@ constexpr const char* kUserBlockFile = "UsrDefblock.def";
 constexpr const char* kFuturesClassSection = "@期货特别分类@";
 constexpr const char* kToolbarTechListFile = "TechList.ini";
 constexpr const char* kPageFilePattern = "*.page";
-constexpr std::uint32_t kTrendIndicatorButton = 28775;
-constexpr std::uint32_t kSwingIndicatorButton = 28776;
 
 std::string trimmed(const std::string& s) { return std::string(plat::trimBlanks(s)); }
 
@@ -205,7 +204,7 @@ std::vector<CKtChildFrame*> WindowListFrames()
 {
     std::vector<CKtChildFrame*> listed;
     for (CKtChildFrame* f : GetRegisteredFrames()) {
-        if (kWindowListFirst + std::uint32_t(listed.size()) > kWindowListLast) break;
+        if (kCmdWindowListFirst + std::uint32_t(listed.size()) > kWindowListLast) break;
         if (plat::Window::fromId(f->id())) listed.push_back(f);
     }
     return listed;
@@ -235,7 +234,7 @@ void BuildWindowListMenu(CKtChildFrame& frame, plat::CmdUi& ui)
                                      : std::to_string(n + 1) + "、[" + title.substr(0, dash) + "]" + title.substr(dash + 1);
         const std::uint32_t checked = f == active ? plat::MF_CHECKED : 0;
         menu->insertMenu(std::uint32_t(at++), plat::MF_BYPOSITION | plat::MF_STRING | checked,
-                         kWindowListFirst + std::uint32_t(n), text);
+                         kCmdWindowListFirst + std::uint32_t(n), text);
         ++n;
     }
     if (n == 0) {
@@ -274,7 +273,7 @@ void BuildPageMenu(CKtChildFrame&, plat::CmdUi& ui)
         PageInfo info;
         if (pages.ReadPageInfo(name, &info) == 0 || info.m_bShowInMainMenu == 0) continue;
         const std::string text = std::to_string(n + 1) + "、" + name + "\t" + info.m_strHotKey;
-        menu->insertMenu(std::uint32_t(at++), plat::MF_BYPOSITION | plat::MF_STRING, kPageMenuFirst + std::uint32_t(n), text);
+        menu->insertMenu(std::uint32_t(at++), plat::MF_BYPOSITION | plat::MF_STRING, kCmdPageListFirst + std::uint32_t(n), text);
         ++n;
     }
     int index = ui.index() + n;
@@ -307,9 +306,8 @@ void BuildPageFileMenu(CKtChildFrame&, plat::CmdUi& ui)
 int BuildToolbarDropMenu(plat::Menu* menu, std::uint32_t id)
 {
     if (!menu) return 0;
-    constexpr std::uint32_t kHkRankingButton = 30049;
-    if (id == kHkRankingButton) return BuildHKRankingPopup(menu);
-    const char* section = id == kTrendIndicatorButton ? "趋势指标" : id == kSwingIndicatorButton ? "摆动指标" : "量仓指标";
+    if (id == kCmdHkRanking) return BuildHKRankingPopup(menu);
+    const char* section = id == kCmdIndicatorTrend ? "趋势指标" : id == kIndicatorSwingKind ? "摆动指标" : "量仓指标";
     const std::string file = GetUserDataPath(kFolderSetting) + kToolbarTechListFile;
     std::vector<std::string> keys;
     IniGetKeyNames(section, keys, file);

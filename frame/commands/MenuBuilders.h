@@ -3,6 +3,8 @@
 // the split stock pool and the indicator lists of the tool bars' drop-down buttons.
 #pragma once
 
+#include "host/CommandIds.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -28,11 +30,6 @@ int BuildHKRankingPopup(plat::Menu* menu);
 int BuildToolbarDropMenu(plat::Menu* menu, std::uint32_t id);
 
 // Menu ids of the lists.
-inline constexpr std::uint32_t kFuturesTableCommand = 26576;
 inline constexpr std::uint32_t kWindowListPlaceholder = 29157;
-inline constexpr std::uint32_t kWindowListFirst = 29158;
-inline constexpr std::uint32_t kWindowListLast = 29178;
 inline constexpr std::uint32_t kPageMenuPlaceholder = 29115;
-inline constexpr std::uint32_t kPageMenuFirst = 29116;
 inline constexpr std::uint32_t kPageFilePlaceholder = 40624;
-inline constexpr std::uint32_t kPageFileFirst = 40625;

@@ -9,6 +9,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/KtChildFrameMap.h"
 #include "frame/commands/DialogOpeners.h"
+#include "host/CommandIds.h"
 #include "info/InfoBrowser.h"
 #include "view/ViewCutPage.h"
 #include "common/FolderBuilder.h"
@@ -122,8 +123,6 @@ int MenuCommandServices::RunCommSettings()
 
 void OpenCommSettings(CKtChildFrame& frame)
 {
-    constexpr std::uint32_t kConnectCommand = 30004;
-    constexpr std::uint32_t kReinitialiseCommand = 29894;
     constexpr int kDownloadAfterConnect = 1;
     MenuCommandServices& services = GetMenuCommandServices();
     CommSiteInfo& site = CommSiteRecord();
@@ -135,10 +134,10 @@ void OpenCommSettings(CKtChildFrame& frame)
     if (changed == 0 || before.bytes == site.bytes) return;
     plat::Window* main = mainWindowOf(frame);
     if (!main) return;
-    main->send(plat::WM_COMMAND, kConnectCommand, 0);
+    main->send(plat::WM_COMMAND, kCmdConnect, 0);
     services.ClearBourseTable();
     services.RunDataDownload(main, kDownloadAfterConnect);
-    main->send(plat::WM_COMMAND, kReinitialiseCommand, 0);
+    main->send(plat::WM_COMMAND, kCmdReinitialise, 0);
 }
 
 CViewCutPage* OpenStockInNewFrame(CKtChildFrame& frame, CViewCutPage* page)

@@ -3,6 +3,7 @@
 #include "app/KtControlApp.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "info/ViewInfo.h"
 #include "view/ViewCutPage.h"
 #include "view/views/ViewMulti.h"
@@ -12,16 +13,14 @@
 
 namespace {
 
-constexpr std::uint16_t kMultiChartViewType = 29856;
-
 } // namespace
 
 bool OpenMultiChartOfPage(std::uint32_t id, CViewCutPage* page)
 {
-    if (id != CViewMulti::kCmdMultiStock && id != CViewMulti::kCmdMultiPeriod) return false;
+    if (id != kCmdMultiStock && id != kCmdMultiPeriod) return false;
     if (!page || dynamic_cast<CViewInfo*>(page)) return true;
     // A multi-chart page already showing several instruments keeps its layout.
-    if (id == CViewMulti::kCmdMultiStock && page->TestMultiMode(CViewMulti::kModeMultiStock)) return true;
+    if (id == kCmdMultiStock && page->TestMultiMode(CViewMulti::kModeMultiStock)) return true;
     std::vector<StockUserInfo*> list;
     if (std::vector<StockUserInfo*>* codes = page->GetCodeList()) list = *codes;
     formula::FormulaParamInfo record;
@@ -30,7 +29,7 @@ bool OpenMultiChartOfPage(std::uint32_t id, CViewCutPage* page)
         record.market = stock->key.market;
         std::memcpy(record.code, stock->key.code, sizeof record.code);
     }
-    CKtChildFrame* frame = OpenViewFrame(kMultiChartViewType, nullptr, 1);
+    CKtChildFrame* frame = OpenViewFrame(kCmdMultiStock, nullptr, 1);
     CViewCutPage* opened = frame ? frame->GetActivePage() : nullptr;
     if (!opened) return true;
     auto* layout = dynamic_cast<CViewMulti*>(opened->GetActiveSubPage());

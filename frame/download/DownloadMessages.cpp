@@ -6,6 +6,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
 #include "frame/download/UpgradeCheck.h"
+#include "host/CommandIds.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 #include "platform/base/Time.h"
@@ -22,7 +23,6 @@ constexpr const char* kInstallerQuestion = "升级文件已下载完毕，是否
 constexpr const char* kInstallerCaption = "提示：";
 constexpr const char* kInstallerKey = "安装程序";
 constexpr const char* kDefaultInstallerName = "Setup";
-constexpr std::uint32_t kInstallerLeaveCommand = 57665;
 
 std::vector<std::uint8_t> g_keptPackedExpansion;
 
@@ -106,7 +106,7 @@ bool StartDownloadedInstaller(CKtChildFrame& frame)
     if (!plat::startDetachedProcess(installer, {"/", programName}, plat::programDir()))
         return false;
     g_bAskOnClose = false;  // leaving asks nothing
-    frame.post(plat::WM_COMMAND, kInstallerLeaveCommand, 0);
+    frame.post(plat::WM_COMMAND, kCmdAppExit, 0);
     return true;
 }
 

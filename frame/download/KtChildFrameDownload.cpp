@@ -20,6 +20,7 @@
 #include "frame/download/DownloadMessages.h"
 #include "frame/download/HttpDownload.h"
 #include "frame/download/UpgradeCheck.h"
+#include "host/CommandIds.h"
 #include "platform/base/Text.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
@@ -316,8 +317,8 @@ bool CKtChildFrame::OnServerManager()
 
 bool CKtChildFrame::IsDownloadCommand(std::uint32_t id)
 {
-    return id == ID_UPGRADE_AUTOMATIC || id == ID_UPGRADE_FROM_MENU || id == ID_MAKE_VERSION_FILE ||
-           id == ID_SERVER_MANAGER;
+    return id == ID_UPGRADE_AUTOMATIC || id == ID_UPGRADE_FROM_MENU || id == kCmdMakeVersionFile ||
+           id == kCmdServerManager;
 }
 
 bool CKtChildFrame::RouteDownloadCommand(std::uint32_t id)
@@ -329,10 +330,10 @@ bool CKtChildFrame::RouteDownloadCommand(std::uint32_t id)
     case ID_UPGRADE_FROM_MENU:
         CheckUpgrade(kUpgradeFromMenu);
         return true;
-    case ID_MAKE_VERSION_FILE:
+    case kCmdMakeVersionFile:
         OnMakeVersionFile();
         return true;
-    case ID_SERVER_MANAGER:
+    case kCmdServerManager:
         OnServerManager();
         return true;
     default:

@@ -2,6 +2,8 @@
 // file that lists the installed modules for the people who publish updates.
 #pragma once
 
+#include "host/CommandIds.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,10 +24,6 @@ inline constexpr int kUpgradeInteractive = 0x4000;
 inline constexpr int kUpgradeAutomatic = 1;
 inline constexpr int kUpgradeFromMenu = 0x4001;
 // The commands of the check, the version file and the server manager.
-inline constexpr std::uint32_t ID_UPGRADE_AUTOMATIC = 30016;
-inline constexpr std::uint32_t ID_UPGRADE_FROM_MENU = 30021;
-inline constexpr std::uint32_t ID_MAKE_VERSION_FILE = 26106;
-inline constexpr std::uint32_t ID_SERVER_MANAGER = 32737;
 // The strings of the version file: its comment block and the update server's base address.
 inline constexpr std::uint32_t IDS_VERSION_FILE_COMMENT = 30667;
 inline constexpr std::uint32_t IDS_UPDATE_BASE_URL = 30662;

@@ -5,6 +5,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/commands/LayoutCommands.h"
 #include "frame/requests/FrameRequests.h"
+#include "host/CommandIds.h"
 #include "view/ViewCutPage.h"
 
 #include <string>

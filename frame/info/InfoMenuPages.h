@@ -2,13 +2,12 @@
 // research reports of the active page's instrument.
 #pragma once
 
+#include "host/CommandIds.h"
+
 #include <cstdint>
 
 class CKtChildFrame;
 
-inline constexpr std::uint32_t kCmdFlashNewsPage = 30295;
-inline constexpr std::uint32_t kCmdFloatQuotePage = 30296;
-inline constexpr std::uint32_t kCmdStockResearch = 30297;
 // The page files these items open (SelfDir/<name>.qte).
 inline constexpr const char* kFlashNewsPageName = "新闻快讯";
 inline constexpr const char* kFloatQuotePageName = "悬浮看盘";

@@ -7,6 +7,7 @@
 #include "common/RunLog.h"
 #include "common/settings/IniFile.h"
 #include "frame/commands/ToolCommands.h"
+#include "host/CommandIds.h"
 #include "platform/base/File.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
@@ -41,7 +42,6 @@ constexpr const char* kInfoExeWord = "EXE";
 constexpr const char* kInfoExternWord = "Extern";
 constexpr const char* kInfoNoProgram = "无";
 constexpr const char* kInfoStockProfileSection = "网上个股资料";
-constexpr std::uint16_t kInfoStockProfileView = 28491;
 constexpr int kInfoSpecialRequest = 0x0502;
 constexpr const char* kInfoSpecialPathKey = "%s特色资讯路径";
 constexpr const char* kInfoTreeFileName = "InfoTree.ini";
@@ -139,7 +139,7 @@ int CKtChildFrame::OpenInfoLink(CKtChildFrame* current, const std::vector<std::s
     }
     // Stock profiles show in their own page, given the calling page's instrument.
     StockUserInfo* stock = GetActivePage() ? GetActivePage()->GetCurrentStock() : nullptr;
-    CKtChildFrame* profile = OpenViewFrame(kInfoStockProfileView);
+    CKtChildFrame* profile = OpenViewFrame(kViewInfo);
     CViewCutPage* page = profile ? profile->GetActivePage() : nullptr;
     if (!page) return 0;
     // The profile page is brought up with the calling page's instrument; opening a code page
@@ -158,8 +158,6 @@ namespace {
 constexpr std::int32_t kInfoFixedFirst = -76;
 constexpr std::int32_t kInfoFixedLast = -71;
 constexpr const char* kInfoFixedKeys[] = {"上证信息", "深证信息", "券商信息1", "券商信息2", "财经信息", "紧急公告"};
-constexpr std::int32_t kInfoItemsTreeBase = 28514;
-constexpr std::int32_t kInfoItemsTreeLast = 28690;
 constexpr std::int32_t kInfoLinkFirst = 28575;
 constexpr std::int32_t kInfoLinkLast = 28578;
 constexpr std::int32_t kInfoOrderFirst = 28581;
@@ -167,9 +165,6 @@ constexpr std::int32_t kInfoOrderLast = 28584;
 constexpr std::int32_t kInfoSettings = 28585;
 constexpr std::int32_t kInfoSingleUrl = 28586;
 constexpr std::int32_t kInfoSingleUrl2 = 28579;
-constexpr std::int32_t kInfoSecondFirst = 28490;
-constexpr std::int32_t kInfoSecondLast = 28512;
-constexpr std::int32_t kInfoSecondExtra = 28691;
 constexpr int kInfoSettingsStartPage = 10020;
 constexpr const char* kInfoLinkSection = "外部超连接设置";
 constexpr const char* kInfoSingleSection = "单独菜单项连接";
@@ -182,10 +177,10 @@ constexpr const char* kInfoMissingCaption = "提示";
 bool CKtChildFrame::OnInfoMenuCommand(std::uint32_t command)
 {
     const auto id = static_cast<std::int32_t>(command);
-    if ((id >= kInfoSecondFirst && id <= kInfoSecondLast) || id == kInfoSecondExtra) return OnInfoSecondBranch(id);
+    if ((id >= kInfoPageBrowser && id <= kCmdCommentaryPage) || id == kPageTypeInfo) return OnInfoSecondBranch(id);
     const bool fixed = id >= kInfoFixedFirst && id <= kInfoFixedLast;
     if (id < 0 && !fixed) return true;
-    if (!fixed && (id < kInfoItemsTreeBase || id > kInfoItemsTreeLast)) return true;
+    if (!fixed && (id < kInfoPageUserDefBase || id > kInfoPageUserDefLast)) return true;
     std::string link, title, section;
     if (id == kInfoSettings) {
         OpenSystemSettings(this, kInfoSettingsStartPage);
@@ -201,7 +196,7 @@ bool CKtChildFrame::OnInfoMenuCommand(std::uint32_t command)
         link = FindSectionLink(kInfoProfile, id - kInfoOrderFirst, &title, section, nullptr);
     } else {
         const char* key = fixed ? kInfoFixedKeys[-71 - id] : nullptr;
-        link = FindTreeItemLink(kInfoItemsTreeFile, fixed ? 0 : id - kInfoItemsTreeBase, &title, &section, key);
+        link = FindTreeItemLink(kInfoItemsTreeFile, fixed ? 0 : id - kInfoPageUserDefBase, &title, &section, key);
     }
     if (link.empty()) {
         if (fixed) plat::messageBox(this, kInfoMissingText, kInfoMissingCaption, plat::MB_ICONWARNING);
@@ -213,8 +208,6 @@ bool CKtChildFrame::OnInfoMenuCommand(std::uint32_t command)
 
 bool CKtChildFrame::OnUpdateInfoMenu(plat::CmdUi& ui)
 {
-    constexpr std::uint32_t kInfoProviderChoice = 28502;
-    constexpr std::uint32_t kInfoTreeBarItem = 28508;
     constexpr std::uint32_t kInfoLinkList = 28574;
     constexpr std::uint32_t kInfoOrderList = 28580;
     switch (ui.id()) {
@@ -224,7 +217,7 @@ bool CKtChildFrame::OnUpdateInfoMenu(plat::CmdUi& ui)
         ui.enable(providers.size() > 1);
         return true;
     }
-    case kInfoTreeBarItem: {
+    case kSideBarCommand: {
         CMainFrame* main = ::GetMainFrame();
         plat::ControlBar* bar = main ? main->FindBar(kBarTypeInfoTree) : nullptr;
         ui.setCheck(bar && bar->isVisible() ? 1 : 0);

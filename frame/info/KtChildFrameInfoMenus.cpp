@@ -22,6 +22,7 @@
 #include "frame/info/ChatLauncher.h"
 #include "frame/info/InfoLinks.h"
 #include "frame/requests/FormulaRequests.h"
+#include "host/CommandIds.h"
 #include "info/InfoOperateRequest.h"
 #include "frame/session/LoginDeal.h"
 #include "platform/base/File.h"
@@ -41,15 +42,11 @@
 
 namespace {
 
-constexpr std::int32_t kInfoSuperStock = 28495;
 constexpr std::int32_t kInfoForumSplit = 28497;
 constexpr std::int32_t kInfoTradeSystem = 28500;
-constexpr std::int32_t kInfoProviderDialog = 28502;
 constexpr std::int32_t kInfoChat = 28503;
-constexpr std::int32_t kInfoTreeBar = 28508;
 constexpr std::int32_t kInfoSearch = 28509;
 constexpr std::int32_t kInfoFavouritesCmd = 28510;
-constexpr std::int32_t kInfoCommentary = 28512;
 constexpr const char* kInfoFavouritesTitle = "最近收藏";
 constexpr const char* kInfoFavouritesEmptyText = "资讯收藏夹是空的,不能打开。";
 constexpr const char* kInfoCommentaryFolder = "实时解盘";
@@ -61,9 +58,6 @@ constexpr int kInfoTreePageShown = 1;
 constexpr int kInfoTreePageHidden = -1;
 
 constexpr std::uint32_t kInfoToolSend = 28694;
-constexpr std::uint32_t kInfoToolProfile = 28696;
-constexpr std::uint32_t kInfoToolQuoteFirst = 28705;
-constexpr std::uint32_t kInfoToolQuoteLast = 28707;
 constexpr const char* kInfoProfileSection = "网上个股资料";
 constexpr const char* kInfoProfileSeparator = "菜单分割条";
 constexpr const char* kInfoProfileTree = "InfoTree.ini";
@@ -77,7 +71,6 @@ constexpr const char* kServiceTechWord = "Tech";
 constexpr const char* kServiceSelectWord = "Select";
 constexpr plat::WParam kServiceDragLink = 0x100B;
 constexpr plat::WParam kServiceDragFormula = 0x1003;
-constexpr std::uint32_t kServiceTechCommand = 30012;
 constexpr std::int32_t kServiceScreeningKind = 0x900;
 
 std::string infoMenuSetting(const std::string& name) { return GetUserDataPath(kFolderSetting) + name; }
@@ -164,9 +157,9 @@ bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
         }
         return true;
     }
-    case kInfoProviderDialog: services.RunDialog("CKtDlgZiXunSetting", this); return true;
+    case kInfoProviderChoice: services.RunDialog("CKtDlgZiXunSetting", this); return true;
     case kInfoChat: StartChatProgram(&GetPostLoginState().service, nullptr, 1); return true;
-    case kInfoTreeBar: {
+    case kSideBarCommand: {
         CMainFrame* main = ::GetMainFrame();
         plat::ControlBar* bar = main ? main->FindBar(kBarTypeInfoTree) : nullptr;
         // The bar is made when it is first asked for, and then shown (it is made visible, so
@@ -194,7 +187,7 @@ bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
         services.OpenInfoBrowser(this, kInfoFavouritesTitle, ReadInfoIndexFile(path), kInfoBrowserFavourites);
         return true;
     }
-    case kInfoCommentary:
+    case kCmdCommentaryPage:
         // Asked for: the pushes may show the pop-up again.
         SetCommentaryClosedByUser(false);
         if (!ShowCommentaryFavourites(kInfoCommentaryFolder))
@@ -210,7 +203,7 @@ bool CKtChildFrame::OnInfoToolCommand(std::uint32_t id)
         GetMenuCommandServices().ShowWindow("CInfoSend", GetMainFrameWindow());
         return true;
     }
-    if (id >= kInfoToolQuoteFirst && id <= kInfoToolQuoteLast) {
+    if (id >= kCmdScrollOn && id <= kCmdMenuIndicator) {
         if (auto* quote = dynamic_cast<CViewQuote*>(GetActivePage())) {
             if (CKtDrawObj* figure = quote->GetSubFigure()) figure->OnCommand(id, 0);
         }
@@ -275,7 +268,7 @@ int CKtChildFrame::OpenServiceItem(const std::string& link, const std::string& s
         StockUserInfo* stock = page->GetCurrentStock();
         if (!stock || (stock->key.codeText() == "000001" && stock->name.empty())) return 0;
         const int viewKind = page->GetViewKind();
-        if (viewKind != 4 && viewKind != 5) page->send(plat::WM_COMMAND, kServiceTechCommand, 0);
+        if (viewKind != 4 && viewKind != 5) page->send(plat::WM_COMMAND, kCmdTechAnalysis, 0);
         CApiCompile* api = ApiCompileInstance();
         if (!api) return 0;
         if (f.size() < 3) return int(api->OpenCompile(std::intptr_t(id()), nullptr, 0) != 0);

@@ -6,6 +6,7 @@
 #include "dialogs/DlgHisBuySellSetDate.h"
 #include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/ReplayDays.h"
+#include "host/CommandIds.h"
 #include "platform/base/Archive.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MenuTemplate.h"
@@ -20,7 +21,6 @@ constexpr plat::Size kReplayDefaultSize{600, 500};
 constexpr std::size_t kPlacementBytes = 44;
 constexpr std::uint32_t kPlacementShowNormal = 1;
 constexpr int kHitClose = 20;
-constexpr std::uint32_t kCmdReplayContextHelp = 57669;
 
 std::unique_ptr<CHisMainWnd>& replayWindowSlot()
 {
@@ -180,7 +180,7 @@ bool CHisMainWnd::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId
     case kCmdReplayPrevDay: step = -1; break;
     case kCmdReplayNextDay: step = 1; break;
     case kCmdReplayChooseDay: step = 0; break;
-    case kCmdReplayContextHelp: return true;
+    case kCmdContextHelp: return true;
     default: return plat::MdiFrame::onCommand(id, code, from);
     }
     // The replay window's own current frame.

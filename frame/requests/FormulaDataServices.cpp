@@ -13,6 +13,7 @@
 #include "dialogs/trading/HQAlarmSetSheet.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
+#include "host/CommandIds.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewCutPage.h"

@@ -1,6 +1,7 @@
 #include "frame/requests/FormulaRequests.h"
 
 #include "app/ChildFrames.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "chart/FormulaCalc.h"
 #include "chart/FormulaCalcAlarm.h"
@@ -217,7 +218,7 @@ std::string FormatAlarmText(const AlarmDisplayData& hit)
 int SignalChannelOf(std::int32_t kind)
 {
     switch (kind) {
-    case kSignalAlarm: return 1;
+    case kCmdNewAlarmSystem: return 1;
     case kSignalScreening: return 2;
     case kSignalTrading: return 4;
     case kSignalFourth: return 6;
@@ -229,7 +230,7 @@ std::string FormatSignalLine(const FormulaSignal& signal, int hour, int minute, 
 {
     const char* label = nullptr;
     switch (signal.kind) {
-    case kSignalAlarm: label = "预警"; break;
+    case kCmdNewAlarmSystem: label = "预警"; break;
     case kSignalScreening: label = "选股"; break;
     case kSignalTrading: label = "程序化交易"; break;
     default: return {};

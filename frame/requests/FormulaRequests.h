@@ -6,6 +6,7 @@
 #include "common/instruments/CodeInfo.h"
 #include "dialogs/blocks/BlockDialogCommon.h"
 #include "formula/data/ExchangeRecords.h"
+#include "host/CommandIds.h"
 #include "platform/ui/Window.h"
 
 #include <cstdint>
@@ -91,7 +92,6 @@ inline constexpr std::uintptr_t kSignalSendList = 0x67;
 inline constexpr std::uintptr_t kSignalSendNotice = 0x68;
 inline constexpr std::uintptr_t kAddToChosenBlock = 0x69;
 inline constexpr std::uintptr_t kQuoteUpdate = 0x74AB;
-inline constexpr std::uintptr_t kSignalRefreshToo = 0x74CF;
 inline constexpr std::uintptr_t kStockByCodeText = 0x10001;
 inline constexpr std::uintptr_t kPriceUnit = 0x10002;
 inline constexpr std::uintptr_t kPriceDecimals = 0x10003;
@@ -232,9 +232,7 @@ struct FormulaSignalSettings {
     std::int32_t showPrompt = 0;
     std::int32_t toTicker = 0;
 };
-inline constexpr std::int32_t kSignalAlarm = 29903;
 inline constexpr std::int32_t kSignalScreening = 29904;
-inline constexpr std::int32_t kSignalTrading = 27198;
 inline constexpr std::int32_t kSignalFourth = 27199;
 struct FormulaSignal {
     std::int32_t kind = 0;
@@ -333,10 +331,8 @@ inline constexpr std::uint16_t kRequestWatchSubscribe = 0x0A03;
 // The quote list of the watched codes that goes with their subscription.
 inline constexpr std::uint16_t kRequestWatchQuoteList = 0x0201;
 inline constexpr std::uint32_t kWatchSubscribeFlags = 0x800;
-inline constexpr int kReportViewType = 26024;
 inline constexpr std::int32_t kPhaseReportPageKind = 136;
 inline constexpr std::size_t kPhaseReportCodeAt = 8;
-inline constexpr std::uint32_t kCmdAlarmManager = 29869;
 
 inline constexpr const char* kTextNoRangeSelect = "股票范围里没有股票列表，不能选股！";
 inline constexpr const char* kTextNoRangeUpdate = "股票范围里没有股票列表，不能更新行情数据！";

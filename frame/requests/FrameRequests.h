@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/instruments/CodeInfo.h"
+#include "host/CommandIds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -120,16 +121,6 @@ std::vector<CViewCutPage*>* GetFramePanes(CViewCutPage* page);
 plat::Window* FindBaseView(CKtChildFrame* frame, plat::Window* start);
 
 // The view types requests open, and what a dragged code or record asks for.
-inline constexpr int kViewReport = 26201;
-inline constexpr int kViewDetail = 26023;
-inline constexpr int kViewInfo = 28491;
-inline constexpr int kViewInfoPage = 28691;
-inline constexpr int kViewMulti = 29856;
-inline constexpr int kViewBrowser = 30191;
-inline constexpr int kViewSplitAnalysis = 26043;
-inline constexpr int kViewArbitrage = 30058;
-inline constexpr int kViewPageKind6 = 26236;
-inline constexpr int kViewMenuCommand = 29797;
 inline constexpr int kViewStayHere = -5;
 // The view type of a formula parameter record: 26201, 29856 or -1.
 int ViewTypeOfParam(const void* param);

@@ -15,6 +15,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/requests/FrameRequests.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/Path.h"
 #include "platform/frame/Sound.h"
 
@@ -106,8 +107,8 @@ std::intptr_t SignalRequest(CKtChildFrame& frame, const FormulaSignalRecord* rec
     signal.divisor = &outputs.divisor;
     signal.previousClose = &outputs.previousClose;
     signal.formatter = reinterpret_cast<void*>(&FormatLongValue);
-    if (signal.kind != kSignalAlarm && signal.kind != kSignalScreening) return 0;
-    const int request = signal.kind == kSignalAlarm ? 0x9A0 : 0x9C0;
+    if (signal.kind != kCmdNewAlarmSystem && signal.kind != kSignalScreening) return 0;
+    const int request = signal.kind == kCmdNewAlarmSystem ? 0x9A0 : 0x9C0;
     if (services.OpenSignalRequest(request, frame.id(), const_cast<FormulaSignalRecord*>(record)) != 1) return 0;
     const FormulaSignalSettings* settings = signal.settings;
     if (!settings) return 0;
@@ -210,7 +211,7 @@ bool OnAlarmRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, 
         answer = SignalRequest(frame, reinterpret_cast<const FormulaSignalRecord*>(l));
         return true;
     case kSignalRefresh:
-    case kSignalRefreshToo:
+    case kCmdNewAlarmSystem:
         RefreshCalcPointers();
         if (formula::CMapVariabile* formulas = GetFormulaCalcContext().formulas)
             formula::SetSharedMaps(formulas, formula::SharedVariableMap(), formula::SharedFunctionMap());

@@ -13,6 +13,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "quote/reports/BlockAnalysisCalculator.h"
 #include "quote/reports/GridBlockReport.h"
 #include "quote/reports/GridTechSortResult.h"

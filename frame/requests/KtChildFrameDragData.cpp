@@ -5,6 +5,7 @@
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/KtMultiDocTemplate.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/RunLog.h"
 #include "common/settings/IniFile.h"
@@ -56,10 +57,6 @@ constexpr std::uint32_t kDragLinkPlain = 0x1015;
 constexpr std::uint32_t kDragPeriodRecord = 0x1017;
 constexpr std::uint32_t kDragTemplateKind = 0x1018;
 constexpr std::uint32_t kDragMarketPage = 0x101A;
-constexpr std::uint32_t kDragCmdMultiDayView = 30012;
-constexpr std::uint32_t kDragCmdMultiMinuteView = 30013;
-constexpr std::uint32_t kDragCmdMinuteOne = 30038;
-constexpr std::uint32_t kDragCmdMultiPeriod = 29852;
 constexpr int kDragMarketClassBlocks = 0x1400;
 constexpr int kDragMultiModeMask = 0xE00;
 constexpr int kDragCodeSelectedByDrag = 34;
@@ -141,7 +138,7 @@ int ViewTypeOfParam(const void* param)
     if (!param) return -1;
     const auto* record = static_cast<const FormulaParamInfo*>(param);
     if (record->first == 0x82) return kViewReport;
-    if (record->first == 0x110) return reinterpret_cast<const char*>(record)[4] == 'J' ? kViewMulti : kViewReport;
+    if (record->first == 0x110) return reinterpret_cast<const char*>(record)[4] == 'J' ? kCmdMultiStock : kViewReport;
     return -1;
 }
 
@@ -162,29 +159,29 @@ int CKtChildFrame::ViewTypeOfCode(int kind, const std::string& text)
     if (text.empty()) return MarketClassOf(CodeInfo::fromBytes(GetLastDragData().code).market) == kDragMarketClassBlocks ? kViewReport : -1;
     const int c = std::atoi(text.c_str());
     if (text.size() == 1) {
-        if (c == 0) return kViewBrowser;
+        if (c == 0) return kWebPageViewType;
         return IsQuickNumberText(c) ? kViewReport : -1;
     }
     if (text.size() != 2 && text.size() != 4) return -1;
     switch (c) {
     case 1:
-    case 2: return kViewDetail;
+    case 2: return kPaneDetailView;
     case 5: return kViewStayHere;
-    case 6: return kViewPageKind6;
-    case 9: return kViewMenuCommand;
+    case 6: return kMktUserManager;
+    case 9: return kCmdDrawToolBar;
     case 10: return kViewInfo;
     default: break;
     }
     if (!IsQuickNumberText(c)) return -1;
     if (c >= 60 && c <= 70) return kViewReport;
-    if (c >= 71 && c <= 76) return kViewInfoPage;
-    if ((c >= 80 && c <= 90) || (c / 100 >= 80 && c / 100 <= 90)) return kViewMulti;
+    if (c >= 71 && c <= 76) return kPageTypeInfo;
+    if ((c >= 80 && c <= 90) || (c / 100 >= 80 && c / 100 <= 90)) return kCmdMultiStock;
     return -1;
 }
 
 int CKtChildFrame::PreHandleDrag(std::uint32_t kind, DragDataInfo* record)
 {
-    if (!IsFrameViewType(kViewSplitAnalysis) || DragCtrlHeld()) return 0;
+    if (!IsFrameViewType(kSplitAnalysisViewType) || DragCtrlHeld()) return 0;
     if (kind == kDragTypedCode || kind == kDragShow || kind == kDragShowOther) {
         if (!record) return 0;
         SetLastDragData(record);
@@ -232,11 +229,11 @@ int CKtChildFrame::CheckDragTarget(std::uint32_t kind, DragDataInfo* record)
     if (!record) return 1;
     if (kind >= kDragPageFirst && kind <= kDragPageLast) return 1;
     const int t = ViewTypeOfCode(int(kind), record->GetText());
-    if (t == kViewMenuCommand) return kViewMenuCommand;
+    if (t == kCmdDrawToolBar) return kCmdDrawToolBar;
     plat::Window* view = GetActiveViewEx();
     if (!view) return 1;
     auto* page = dynamic_cast<CViewCutPage*>(view);
-    if (t == kViewDetail || t == kViewInfo || t == kViewStayHere) {
+    if (t == kPaneDetailView || t == kViewInfo || t == kViewStayHere) {
         if (page)
             if (const StockUserInfo* stock = page->GetCurrentStock()) stock->key.toBytes(record->code);
         return 0;
@@ -244,9 +241,9 @@ int CKtChildFrame::CheckDragTarget(std::uint32_t kind, DragDataInfo* record)
     if (dynamic_cast<CViewMenuPage*>(view)) return 1;
     if (!page) return 1;
     if (page->TestMultiMode(kDragMultiModeMask)) return 0;
-    if (dynamic_cast<CViewInfo*>(view) || IsFrameViewType(kViewDetail)) return 0;
+    if (dynamic_cast<CViewInfo*>(view) || IsFrameViewType(kPaneDetailView)) return 0;
     const bool report = IsReportPageFrame(*this);
-    if ((t == kViewStayHere || t == kViewPageKind6) && report) return 0;
+    if ((t == kViewStayHere || t == kMktUserManager) && report) return 0;
     if (!page->IsViewActive()) return 1;
     const int marketClass = DragMarketClass(*record);
     if (report) return t == kViewReport ? 0 : (marketClass == kDragMarketClassBlocks || t == -1 ? 0 : 1);
@@ -271,8 +268,8 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
     int r = PreHandleDrag(kind, record);
     if (r > 0) return 0;
     if (r == 0) r = CheckDragTarget(kind, record);
-    if (r == kViewMenuCommand) {
-        SendFrameCommand(*this, kViewMenuCommand);
+    if (r == kCmdDrawToolBar) {
+        SendFrameCommand(*this, kCmdDrawToolBar);
         return 0;
     }
     if (r == 0 && kind != kDragMultiPeriod && kind != kDragLinkPlain && kind != kDragPeriodRecord &&
@@ -303,23 +300,23 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
         if (!current) return 0;
         const char* text = record->text;
         if (text[2] == 'M') {
-            SendFrameCommand(*current, kDragCmdMultiMinuteView);
+            SendFrameCommand(*current, kCmdIntraday);
             return 0;
         }
-        SendFrameCommand(*current, kDragCmdMultiDayView);
+        SendFrameCommand(*current, kCmdTechAnalysis);
         const long n = std::atol(text + 2);
         if ((text[0] != ',' && text[0] != '.') || text[1] != 'M') return 0;
         std::uint32_t command = 0;
         switch (n) {
-        case 0: command = kDragCmdMinuteOne; break;
+        case 0: command = kCmdTick; break;
         case 1: command = 29844; break;
         case 5: command = 29845; break;
         case 15: command = 29846; break;
         case 30: command = 29847; break;
         case 60: command = 29848; break;
-        default: command = kDragCmdMultiPeriod; break;
+        default: command = kCmdMultiDayPeriod; break;
         }
-        if (command != kDragCmdMultiPeriod) {
+        if (command != kCmdMultiDayPeriod) {
             SendFrameCommand(*current, command);
             return 0;
         }
@@ -327,7 +324,7 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
         SetMultiPeriodInputSwitch(false);
         WriteDragProfileInt(kDragMultiDaySection, kDragMultiTypeKey, 1);
         WriteDragProfileInt(kDragMultiDaySection, kDragMultiMinuteKey, int(n));
-        SendFrameCommand(*current, kDragCmdMultiPeriod);
+        SendFrameCommand(*current, kCmdMultiDayPeriod);
         SetMultiPeriodInputSwitch(true);
         return 0;
     }
@@ -340,7 +337,7 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
             if (!plat::isWebUrl(url) || !plat::openUrl(url)) WriteRunLog("链接未打开: " + url);
             return 0;
         }
-        CKtChildFrame* info = OpenViewFrame(std::uint16_t(kViewInfoPage), nullptr, 1);
+        CKtChildFrame* info = OpenViewFrame(std::uint16_t(kPageTypeInfo), nullptr, 1);
         CViewInfo* view = info ? FindInfoViewIn(info) : nullptr;
         if (!view || record->request == kDragLinkNoLoad) return 0;
         const bool plain = record->request == kDragLinkPlainFive || record->request == kDragLinkHidden || kind == kDragLinkPlain;
@@ -362,7 +359,7 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
         const int v = ViewTypeOfParam(&record->params);
         CViewCutPage* page = GetActivePage();
         if (v == -1 || !page) return 0;
-        if (v == kViewMulti)
+        if (v == kCmdMultiStock)
             page->ShowMultiChart(&record->params);
         else
             page->OpenCodeInPage(&record->params, v, 1);
@@ -392,7 +389,7 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
             const CodeInfo code = CodeInfo::fromBytes(record->code);
             StockUserInfo* stock = FindStockByCode(&code, false);
             if (stock) {
-                if (IsFrameViewType(kViewArbitrage)) {
+                if (IsFrameViewType(kCmdArbitrage)) {
                     OpenStockPage(stock, nullptr, GetActivePage(), 6);
                     return 0;
                 }

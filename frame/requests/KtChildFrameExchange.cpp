@@ -5,6 +5,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/FolderBuilder.h"
@@ -39,7 +40,6 @@ constexpr std::uint32_t kExchangeRequestFlags = 2;
 constexpr std::uint32_t kInfoRequestFlags = 4;
 constexpr const char* kExchangeCodeListExtendFile = "CodeListExtend.ini";
 constexpr const char* kExchangeYellowBoyFile = "YellowBoyList.ini";
-constexpr int kExchangeDefaultPageType = 26203;
 constexpr std::int32_t kExchangeDownloadOptionFlags = 0xA0000;
 constexpr const char* kExchangeDownloadSiteName = "资讯站点";
 constexpr const char* kExchangeDownloadMarketName = "资讯";
@@ -227,4 +227,4 @@ plat::DocTemplate* FindPageTemplate(int pageType)
     return manager ? manager->FindViewTemplate(std::uint16_t(pageType)) : nullptr;
 }
 
-int GetDefaultPageType() { return kExchangeDefaultPageType; }
+int GetDefaultPageType() { return kDefaultCodeRequest; }

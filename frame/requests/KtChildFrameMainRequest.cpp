@@ -6,6 +6,7 @@
 #include "app/HaldenApp.h"
 #include "app/OpenPromptThread.h"
 #include "app/mainframe/FilterMenuPath.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "chart/objects/KtDrawObj.h"
 #include "chart/objects/KtRequest.h"
@@ -303,7 +304,7 @@ void CKtChildFrame::SendRefreshRequest(bool full)
     PagePacketList packets;
     CKtChildFrame* current = GetCurrentChildFrame();
     if (full && current) current->RefreshActivePage();
-    if (!full && FrameRequestIsViewType(this, kViewSplitAnalysis)) {
+    if (!full && FrameRequestIsViewType(this, kSplitAnalysisViewType)) {
         CViewCutPage* page = GetActivePage();
         if (!page) return;
         if (page->IsMultiView()) {

@@ -97,7 +97,7 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                                           menuItem(kCmdTemplateWhite, "白色经典")}),
                    menuSeparator(), menuItem(30021, "自动升级(&U)..."), menuItem(kCmdUpdateNotes, "升级说明"),
                    menuItem(30020, "每日提示(&T)...")}),
-        menuPopup("交易(&D)", {menuItem(kCmdOrderProgram, "交易委托\tF12"), menuItem(kCmdOrderEntryBar, "模拟交易")}),
+        menuPopup("交易(&D)", {menuItem(kCmdTrade, "交易委托\tF12"), menuItem(kCmdOrderEntryBar, "模拟交易")}),
         // The information windows; the server's own items fill 新闻资讯 when it opens.
         menuPopup("资讯(&I)",
                   {menuItem(kCmdFlashNewsPage, "新闻快讯"), menuItem(kCmdFloatQuotePage, "悬浮看盘"),

@@ -5,12 +5,6 @@
 namespace {
 
 // The quote reports of the categories and the placeholders of their market pop-ups.
-constexpr std::uint32_t kCmdShSzQuotes = 28768;
-constexpr std::uint32_t kCmdHkQuotes = 28769;
-constexpr std::uint32_t kCmdFuturesQuotes = 28770;
-constexpr std::uint32_t kCmdForeignQuotes = 28771;
-constexpr std::uint32_t kCmdForexQuotes = 28772;
-constexpr std::uint32_t kCmdIndexFuturesQuotes = 28790;
 constexpr std::uint32_t kShSzClasses = 28763;
 constexpr std::uint32_t kHkClasses = 28764;
 constexpr std::uint32_t kFuturesClasses = 28765;

@@ -4,6 +4,7 @@
 
 #include "app/KtControlApp.h"
 #include "app/OpenPromptThread.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "chart/objects/KtRequest.h"
@@ -53,7 +54,6 @@ constexpr int kStockSessionKind = 0x0102;
 constexpr int kLastFolderKind = 49;
 constexpr int kInfoKindSpecial = 101;
 constexpr std::size_t kInfoAnswerSourceAt = 32;
-constexpr std::uint16_t kReportViewType = 26201;
 
 std::atomic<bool> g_hkStaticWriting{false};
 
@@ -76,7 +76,7 @@ void ProcessForcedDisconnect(CKtChildFrame& frame, const std::uint8_t* answer, s
     CCommDataManager& manager = GetCommDataManager();
     manager.SetKeepAlive(false, -1, true);
     manager.ToggleConnection(-1);
-    if (length >= 8 && AnswerWord32(answer, 4) == 1) frame.post(plat::WM_COMMAND, kCmdReconnect, 0);
+    if (length >= 8 && AnswerWord32(answer, 4) == 1) frame.post(plat::WM_COMMAND, kCmdConnect, 0);
 }
 
 void ProcessFileAnswer(const CommEventRecord& record, std::uint8_t* answer, std::size_t length)
@@ -264,7 +264,7 @@ void ProcessInfoPathAnswer(const CommEventRecord& record, const std::uint8_t* an
     for (std::string& line : lines)
         if (!line.empty()) codes.push_back(std::move(line));
     SetReportInfoCodes(codes);
-    OpenViewFrame(kReportViewType);
+    OpenViewFrame(kViewReport);
 }
 
 void ProcessCommentary(CKtChildFrame& frame, const std::uint8_t* answer, std::size_t length)

@@ -5,6 +5,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/HaldenApp.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "frame/FrameServices.h"
 #include "common/settings/KtConfigBase.h"
@@ -150,7 +151,7 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
         if (failed->stage != 0) {
             m_strSessionNotice = failed->text;
             ShowNoticePrompt(0, m_strSessionNotice, 0);
-            if (record->kind & 0x102) post(plat::WM_COMMAND, kCmdConnectQuoteServer, 0);
+            if (record->kind & 0x102) post(plat::WM_COMMAND, kCmdConnect, 0);
             manager.SetKeepAlive(false, record->kind & 0xFFFF, true);
             if (manager.showStatusOnce) {
                 manager.showStatusOnce = 0;

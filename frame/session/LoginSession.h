@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/comm/CommLibraryAbi.h"
+#include "host/CommandIds.h"
 #include "platform/ui/Messages.h"
 
 #include <array>
@@ -12,7 +13,6 @@
 
 // "OST_GET_OSTMAIN" row of a finished login (payload LoginBlock).
 inline constexpr int kMainRequestLoginDone = 112;
-inline constexpr std::uint32_t kCmdConnectQuoteServer = 30004;
 inline constexpr std::int32_t kCommEventWaiting = 512;
 inline constexpr std::int32_t kCommEventRelayed = 1024;
 inline constexpr std::int32_t kCommEventDestroy = 16;

@@ -4,6 +4,7 @@
 
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/ExRightData.h"
+#include "host/CommandIds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,6 @@ inline constexpr std::uint16_t kAnswerRadarEvents = 0x0A0C;
 inline constexpr std::int32_t kServerBlockTag = 27190;
 inline constexpr std::uint32_t kServerPluginFlags = 0x8000;
 inline constexpr std::uintptr_t kDragOpenBlockInReport = 0x1007;
-inline constexpr std::uint32_t kCmdReconnect = 30004;
 inline constexpr const char* kLastUpdatedSection = "LastUpdated";
 
 // The file answer (0x0505, 0x0808, 0x0811, 0x0813, 0x0806): the 192-byte name field at 224,

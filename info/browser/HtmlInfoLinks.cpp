@@ -4,6 +4,7 @@
 #include "app/ChildFrames.h"
 #include "app/CmdUIEx.h"
 #include "app/mainframe/FilterMenuPath.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "common/FolderBuilder.h"
@@ -53,7 +54,6 @@ constexpr plat::WParam kDragIndicator = 0x1005;
 constexpr plat::WParam kDragOpenAddress = 0x100B;
 constexpr plat::WParam kDragChartSwitch = 0x1014;
 constexpr plat::WParam kDragPeriodPair = 0x1017;
-constexpr int kWebPageView = 30191;
 constexpr std::uint32_t kMainMenuTrackFlags = 0x801;
 constexpr int kChartKindA = 4;
 constexpr int kChartKindB = 5;
@@ -211,7 +211,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
     }
     if (pageRow) {
         if (f.size() >= 4 && plat::isSafeFileName(f[3])) {
-            CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kWebPageView, true);
+            CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kWebPageViewType, true);
             if (auto* view = frame ? dynamic_cast<CKtHtmlView*>(frame->activeView()) : nullptr)
                 view->Navigate(GetUserDataPath(kFolderSelfMenu) + f[3]);
         }

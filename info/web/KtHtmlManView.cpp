@@ -10,6 +10,7 @@
 #include "controls/MenuXP.h"
 #include "dialogs/DlgPrompt.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "info/browser/KtDialogFavHis.h"
 #include "info/browser/KtIEView.h"
 #include "info/dialogs/InfoDownload.h"
@@ -47,8 +48,6 @@ constexpr const char* kTextMarker = "KTINFOKTURL";
 constexpr const char* kAboutBlank = "about:blank";
 constexpr const char* kIEViewClass = "CKtIEView";
 constexpr std::uint32_t kHelpModeOption = 0x10000000;
-constexpr std::uint32_t kCmdCopy = 0xE122;
-constexpr std::uint32_t kCmdReturn = 30009;
 constexpr int kViewStyleClosable = 16;
 constexpr int kViewStyleTabMenu = 0x20000;
 constexpr std::size_t kMaxShortcutUrl = 2048;
@@ -676,7 +675,7 @@ void CKtHtmlManView::ShowPageContextMenu(plat::Point at)
     if (!popup) return;
     while (popup->getMenuItemCount() > 1) popup->deleteMenu(std::uint32_t(popup->getMenuItemCount() - 1), plat::MF_BYPOSITION);
     const std::uint32_t chosen = popup->trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY, at.x, at.y, this);
-    if (chosen == kCmdReturn) RefreshData(1);
+    if (chosen == kCmdBack) RefreshData(1);
 }
 
 void CKtHtmlManView::RunFrameMenu(plat::Point at)
@@ -688,7 +687,7 @@ void CKtHtmlManView::RunFrameMenu(plat::Point at)
     plat::Menu* popup = resource ? resource->getSubMenu(0) : nullptr;
     if (!popup) return;
     if (!frame->IsViewType(kSplitAnalysisViewType)) {
-        popup->deleteMenu(kCmdCloseCurrentPage, plat::MF_BYCOMMAND);
+        popup->deleteMenu(kCmdCloseTab, plat::MF_BYCOMMAND);
         popup->deleteMenu(kCmdTabsOnTop, plat::MF_BYCOMMAND);
         popup->deleteMenu(0, plat::MF_BYPOSITION);
     } else {

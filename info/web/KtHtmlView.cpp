@@ -11,6 +11,7 @@
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgSelStock.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "info/KtBrowseWnd.h"
 #include "info/web/PageLinks.h"
 #include "info/web/SiteControlSite.h"
@@ -52,8 +53,6 @@ constexpr std::size_t kTickerItems = 10;
 constexpr plat::Color kFallingColour = 0x8000;
 constexpr plat::Color kRisingColour = 0xFF;
 constexpr int kCurrentView = -1;
-constexpr int kReportView = 26201;
-constexpr int kMultiChartView = 29856;
 constexpr std::uint32_t kPickSingle = 0x800;
 constexpr std::uint32_t kPickBlock = 0x1000;
 constexpr std::uint16_t kAllStocksMarket = 0x1101;
@@ -181,11 +180,11 @@ void CKtHtmlView::ShowFirstPage(const std::string& url)
 
 bool CKtHtmlView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
-    if (id < kFirstCommand || id > kLastCommand) return plat::View::onCommand(id, code, from);
+    if (id < kMenuCommandFirst || id > kMenuCommandLast) return plat::View::onCommand(id, code, from);
     CKtChildFrame* current = GetCurrentChildFrame();
     if (!current || m_bInCommand) return true;
     m_bInCommand = true;
-    if (id == kCmdNextWindow) {
+    if (id == kCmdBack) {
         if (plat::MdiFrame* main = GetMainFrameWindow()) main->mdiNext();
         if (CKtChildFrame* now = GetCurrentChildFrame()) now->RefreshCodeLists();
     } else if (CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kCurrentView, true)) {
@@ -438,11 +437,11 @@ int CKtHtmlView::OpenCodeCommand(const std::string& text)
         if (multi) {
             std::memset(record.code, 0, sizeof record.code);
             record.market = 0;
-            CViewCutPage* outer = ActivePageOf(GetPageOpenServices().OpenViewFrame(kMultiChartView, true));
+            CViewCutPage* outer = ActivePageOf(GetPageOpenServices().OpenViewFrame(kCmdMultiStock, true));
             page = outer ? dynamic_cast<CViewCutPage*>(outer->GetInnerView()) : nullptr;
             if (!page) return 0;
         } else {
-            page = ActivePageOf(GetPageOpenServices().OpenViewFrame(kReportView, true));
+            page = ActivePageOf(GetPageOpenServices().OpenViewFrame(kViewReport, true));
         }
         chosen = true;
         break;

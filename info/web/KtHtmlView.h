@@ -4,6 +4,7 @@
 #pragma once
 
 #include "formula/data/FormulaParamInfo.h"
+#include "host/CommandIds.h"
 #include "info/web/MoreHtmlView.h"
 #include "info/web/SelfMenuManager.h"
 
@@ -29,7 +30,6 @@ inline constexpr const char* kAddUserCommandWord = "OstAddUsrCommand";
 inline constexpr const char* kHttpConnectCommandWord = "OstHttpConnectCommand";
 inline constexpr const char* kDownIndexCommandWord = "OstDownIndexCommand";
 // The connection command of the child frame.
-inline constexpr std::uint32_t kCmdHttpConnect = 30034;
 
 // What an owner of a view does with the forms' commands (the add-account dialog).
 class CHtmlPageOwner {
@@ -45,9 +45,6 @@ public:
     // the owner; the whole view drags the main window.
     enum DragMode : std::uint8_t { kDragNone = 0, kDragToolBar = 1, kDragOwnerStrip = 2, kDragWhole = 3 };
     static constexpr std::uint32_t kBrowserId = 0xE900;
-    static constexpr std::uint32_t kFirstCommand = 29794;
-    static constexpr std::uint32_t kLastCommand = 30294;
-    static constexpr std::uint32_t kCmdNextWindow = 30009;
 
     CKtHtmlView();
     ~CKtHtmlView() override;

@@ -3,6 +3,7 @@
 #include "app/ChildFrames.h"
 #include "app/CmdUIEx.h"
 #include "app/mainframe/FilterMenuPath.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/title/TitleButtonActions.h"
 #include "common/RunLog.h"
@@ -45,7 +46,6 @@ constexpr std::uint32_t kIntradayFlags = 0x30;
 constexpr std::uint32_t kTechFlags = 6;
 constexpr std::uint32_t kReportFlags = 0x8100;
 constexpr std::uint32_t kReportBlockFlags = 0x8300;
-constexpr int kLinkReportView = 26201;
 constexpr int kLinkCurrentView = -1;
 constexpr std::int32_t kFileLinkRequest = 1;
 constexpr plat::WParam kDragLinkPosted = 0x1015;
@@ -54,7 +54,6 @@ constexpr int kToolNothing = 0;
 constexpr int kToolRefreshCodes = -105;
 constexpr int kToolChartSwitch = -104;
 constexpr int kToolMainMenu = -103;
-constexpr int kToolInfoTree = 28508;
 
 // The child frame reads the record it was posted after the post: one record per family.
 DragDataInfo g_fileLink;
@@ -118,7 +117,7 @@ int OpenChart(const std::vector<std::string>& parts, bool intraday)
 
 int OpenReport(const std::vector<std::string>& parts)
 {
-    CViewCutPage* page = LinkPageOf(GetPageOpenServices().OpenViewFrame(kLinkReportView, true));
+    CViewCutPage* page = LinkPageOf(GetPageOpenServices().OpenViewFrame(kViewReport, true));
     if (!page) return 0;
     FormulaParamInfo record;
     record.first = kKindReport;
@@ -208,7 +207,7 @@ int ToolBarCommand(CSelfMenuManager* menuManager, const std::vector<std::string>
     case kToolMainMenu: return MainMenuPopup(menuManager, parts, *main);
     default: break;
     }
-    if (n == kToolInfoTree && parts.size() >= 4) {
+    if (n == kSideBarCommand && parts.size() >= 4) {
         ShowInfoTreePage(std::atoi(parts[3].c_str()));
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FilterMenuPath.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
@@ -21,8 +22,6 @@ using formula::DragDataInfo;
 namespace {
 
 constexpr std::uint32_t kMenuShowFlags = 0xE86;
-constexpr std::uint32_t kLayoutSaveCommand = 40504;
-constexpr std::uint32_t kLayoutSaveAsCommand = 40505;
 constexpr plat::WParam kPeriodChartSwitch = 0x1014;
 
 using MenuEntryList = std::vector<std::pair<std::string, std::string>>;
@@ -50,12 +49,12 @@ int ShowLayoutMenu(CSelfMenuManager* manager, int x, int y, const std::string& s
     plat::Menu menu;
     for (std::size_t i = 0; i < entries.size(); ++i) menu.appendMenu(plat::MF_STRING, std::uint32_t(i + 1), entries[i].second);
     menu.appendSeparator();
-    menu.appendMenu(plat::MF_STRING, kLayoutSaveCommand, "保存");
+    menu.appendMenu(plat::MF_STRING, kCmdSaveLayout, "保存");
     const int choice = manager->ShowMenu(section, &menu, x, y, kMenuShowFlags);
     if (choice <= 0) return 1;
     CKtChildFrame* frame = GetCurrentChildFrame();
     if (!frame) return 1;
-    if (std::uint32_t(choice) == kLayoutSaveCommand || std::uint32_t(choice) == kLayoutSaveAsCommand)
+    if (std::uint32_t(choice) == kCmdSaveLayout || std::uint32_t(choice) == kCmdSaveLayoutAs)
         frame->send(plat::WM_COMMAND, plat::WParam(choice), 0);
     else if (std::size_t(choice) <= entries.size())
         frame->OpenLayout(entries[std::size_t(choice) - 1].second, 0);

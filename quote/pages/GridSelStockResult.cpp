@@ -6,6 +6,7 @@
 #include "dialogs/settings/StyleTemplate.h"
 #include "frame/KtChildFrame.h"
 #include "frame/requests/FormulaRequests.h"
+#include "host/CommandIds.h"
 #include "platform/paint/Cursor.h"
 #include "platform/ui/Input.h"
 

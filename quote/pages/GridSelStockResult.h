@@ -5,15 +5,12 @@
 
 #include "formula/data/SingleSelCondition.h"
 #include "formula/data/UnionSelCondition.h"
+#include "host/CommandIds.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
-
-// The screening report kinds (条件选股 .. 插件选股).
-inline constexpr std::uint32_t kCmdSelStockFirst = 29864;
-inline constexpr std::uint32_t kCmdSelStockLast = 29868;
 
 class CGridSelStockResult : public CGridReportAnalysisBase {
 public:

@@ -11,6 +11,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Input.h"
@@ -361,7 +362,7 @@ void CGridTableReport::OnRefreshDisplay(int, int)
     // Nothing is asked for while a page file loads.
     if (LocateHostPage() && GetRequestTarget() == 0) return;
     auto* page = dynamic_cast<CKtChildFrame*>(FindAncestorPage());
-    if ((page && page->IsViewType(quotereport::kSplitViewPageType)) || !IsSortColumnStale())
+    if ((page && page->IsViewType(kSplitAnalysisViewType)) || !IsSortColumnStale())
         CKtGridTable::RequestRowData();
     else
         SendRequest(m_nSortCol, -1, 1);

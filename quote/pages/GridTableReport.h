@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/CommandIds.h"
 #include "quote/KtGridTable.h"
 
 // The rank item record of "排名菜单项目" (76 bytes; only its first three words are used here).
@@ -28,7 +29,6 @@ inline constexpr const char* kHeaderTitleFile = "TableColMap.cfg";
 inline constexpr const char* kRankMenuSection = "排名菜单项目";
 inline constexpr const char* kDefaultLayout = "缺省";
 // The split-view page, whose grids always ask for their quote lists.
-inline constexpr std::uint16_t kSplitViewPageType = 26043;
 // The rank columns the keys step through in the ranking view.
 inline constexpr std::uint16_t kRankingViewIds[] = {10057, 10070, 10051, 10060, 10067, 10071};
 

@@ -14,6 +14,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Image.h"
@@ -393,7 +394,7 @@ plat::Window* COstGridTableSpe::GetParentChildFrame()
 {
     if (IsRankingHost()) return CKtGridTable::GetParentChildFrame();
     if (plat::Window* frame = CKtGridTable::GetParentChildFrame()) return frame;
-    return OpenViewFrame(rankgrid::kMultiChartViewType);
+    return OpenViewFrame(kCmdMultiStock);
 }
 
 bool COstGridTableSpe::ForwardToParentPage(plat::Window* wnd)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/CommandIds.h"
 #include "quote/KtGridTable.h"
 #include "view/views/RankPanelInfo.h"
 
@@ -61,7 +62,6 @@ inline constexpr int kPeriods[kPeriodCount] = {1, 2, 3, 4, 5, 10, 15, 20, 25, 30
 
 // The context menu and the multi-chart page the composite grids open into.
 inline constexpr std::uint32_t kContextMenu = 26030;
-inline constexpr std::uint16_t kMultiChartViewType = 29856;
 
 // The market submenus of the market button.
 struct MarketMenuEntry {

@@ -2,6 +2,7 @@
 #include "quote/reports/GridBlockReport.h"
 
 #include "app/ChildFrames.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/RecordSort.h"
 #include "common/blocks/BlockFiles.h"
@@ -282,7 +283,7 @@ int CGridBlockReport::OnResultCommand(std::uint32_t command)
         return 1;
     }
     if (RefuseWhileRunning()) return -1;
-    if (command == kCmdChooseBlockType) ChooseBlockType();
+    if (command == kCmdStrengthPeriods) ChooseBlockType();
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // columns that the formula library computes from fresh quotes of the block members.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "quote/reports/BlockAnalysisData.h"
 #include "quote/reports/BlockReportStore.h"
 #include "quote/reports/GridReportAnalysisBase.h"
@@ -16,11 +17,6 @@
 struct CommEventRecord;
 
 inline constexpr const char* kAllSystemBlocks = "全部系统板块";
-inline constexpr std::uint32_t kCmdBlockRecalc = 29872;
-inline constexpr std::uint32_t kCmdBlockReport = 29896;
-inline constexpr std::uint32_t kCmdChooseBlockType = 29921;
-inline constexpr std::uint32_t kCmdOpenLeader = 29935;
-inline constexpr std::uint32_t kCmdOpenLaggard = 29936;
 inline constexpr std::uint16_t kBlockQuoteRequest = 0x0202;
 inline constexpr int kFirstBlockResultId = 11364;
 inline constexpr std::uint32_t kBlockAnswerWaitMs = 30000;

@@ -3,6 +3,7 @@
 #include "quote/reports/GridBlockReport.h"
 
 #include "app/ChildFrames.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "chart/objects/KtRequest.h"
 #include "common/RunLog.h"

@@ -16,6 +16,7 @@
 #include "data/store/PacketBytes.h"
 #include "dialogs/DlgHisBuySellSetDate.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/Time.h"
 #include "platform/controls/Dialog.h"
 #include "common/settings/PublicData.h"

@@ -2,6 +2,7 @@
 // row per snapshot; today's rows grow by pushes.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "quote/detail/GridTrendDetail.h"
 
 #include <array>
@@ -43,9 +44,6 @@ inline constexpr std::size_t kRequestStartAt = 28;
 inline constexpr std::size_t kRequestWantedAt = 30;
 inline constexpr std::size_t kRequestDateAt = 32;
 // The page commands of the day shown.
-inline constexpr std::uint32_t kChooseDate = 26217;
-inline constexpr std::uint32_t kPreviousDay = 26234;
-inline constexpr std::uint32_t kNextDay = 26235;
 } // namespace hisorder
 
 class CGridHisBuySellOrder : public CGridTrendDetail {

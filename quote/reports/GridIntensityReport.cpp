@@ -1,6 +1,7 @@
 #include "quote/reports/GridIntensityReport.h"
 
 #include "app/ChildFrames.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/GridFlags.h"

@@ -2,15 +2,13 @@
 // over several day counts, computed by the formula library.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-inline constexpr std::uint32_t kCmdStrengthReport = 29897;
-inline constexpr std::uint32_t kCmdStrengthPeriods = 29921;
-inline constexpr std::uint32_t kCmdStrengthTimeRange = 29920;
 inline constexpr int kStrengthPeriodCount = 5;
 
 class CGridIntensityReport : public CGridReportAnalysisBase {

@@ -1,6 +1,7 @@
 #include "quote/reports/GridTechSortResult.h"
 
 #include "app/ChildFrames.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "formula/data/SingleSelCondition.h"
 #include "formula/engine/Expression.h"

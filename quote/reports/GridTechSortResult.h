@@ -2,12 +2,11 @@
 // one column per output line of each chosen indicator, sorted by the last column.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 
 #include <cstdint>
 
-inline constexpr std::uint32_t kCmdTechSortReplace = 29870;
-inline constexpr std::uint32_t kCmdTechSortAdd = 29871;
 inline constexpr const char* kTextChooseIndicatorFirst = "请先选择分析指标！";
 
 class CGridTechSortResult : public CGridReportAnalysisBase {

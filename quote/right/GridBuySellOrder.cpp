@@ -12,6 +12,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/TopWindows.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "quote/AnswerWalk.h"
 #include "quote/right/DefRightBase.h"
 #include "quote/right/MultiLineCell.h"

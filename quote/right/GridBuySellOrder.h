@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/instruments/StockUserInfo.h"
+#include "host/CommandIds.h"
 #include "quote/right/GridRightBase.h"
 
 #include <cstdint>
@@ -21,7 +22,6 @@ inline constexpr int kOrderBookFuturesItem = 58;
 inline constexpr int kOrderBookRowHeight = 86;
 inline constexpr int kOrderBookMinWanted = 5;
 // The command that opens the order-book history page.
-inline constexpr std::uint32_t kCmdOrderBookHistory = 26233;
 
 class CGridBuySellOrder : public CGridRightBase {
 public:

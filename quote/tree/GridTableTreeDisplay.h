@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/CommandIds.h"
 #include "quote/tree/VividTree.h"
 #include "data/comm/RequestOwner.h"
 #include "quote/tree/StuTreeQuotedata.h"
@@ -39,18 +40,6 @@ inline constexpr std::uint32_t kTreeStyle = 0x29;
 inline constexpr std::uint32_t kTreeId = 1;
 inline constexpr std::uint32_t kPageMode = 4096;
 inline constexpr std::uint32_t kMiniMode = 8192;
-
-// Commands of the context menus.
-inline constexpr std::uint32_t kCmdDeleteStocks = 27272;
-inline constexpr std::uint32_t kCmdAddBlock = 27273;
-inline constexpr std::uint32_t kCmdDeleteBlock = 27274;
-inline constexpr std::uint32_t kCmdRenameBlock = 27275;
-inline constexpr std::uint32_t kCmdMoveToTop = 27276;
-inline constexpr std::uint32_t kCmdDefaultOrder = 27277;
-inline constexpr std::uint32_t kCmdCodeOrder = 27278;
-inline constexpr std::uint32_t kCmdPriceOrder = 27279;
-inline constexpr std::uint32_t kCmdChangeOrder = 27280;
-inline constexpr std::uint32_t kCmdAddToBlock = 29998;
 
 // Sort modes; the re-sort timers carry the mode's number.
 inline constexpr int kSortDefault = 0;

@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 #include "app/CodeLink.h"
 #include "chart/right/DrawBox.h"
+#include "host/CommandIds.h"
 #include "platform/ui/Ipc.h"
 #include "platform/ui/Window.h"
 #include "view/core/KtView.h"

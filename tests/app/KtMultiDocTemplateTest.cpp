@@ -8,6 +8,7 @@
 #include "app/resources/AppResources.h"
 #include "chart/CutTechAnalysis.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/Document.h"
 #include "platform/frame/View.h"
@@ -130,7 +131,7 @@ TEST_F(KtMultiDocTemplateTest, PagesOfTheUnsavableViewTypeAreNeverSaved)
 {
     WritePage("分析");
     const std::string path = Path("SelfDir/分析.qte");
-    CKtMultiDocTemplate* unsavable = Template(kViewTypeUnsavable);
+    CKtMultiDocTemplate* unsavable = Template(kCmdArbitrage);
     ASSERT_NE(unsavable, nullptr);
     const PageRecord withId = Record("分析", 7);
     plat::Document* doc = unsavable->OpenDocumentFile(path, true, &withId);

@@ -2,6 +2,7 @@
 #include "frame/IndicatorMenus.h"
 
 #include "common/instruments/BourseRegistry.h"
+#include "host/CommandIds.h"
 #include "platform/base/Path.h"
 
 #include <gtest/gtest.h>
@@ -48,9 +49,9 @@ TEST_F(IndicatorMenusTest, EachGroupListsItsFormulasInKeyOrder)
         int kind;
         std::vector<std::string> items;
     } cases[] = {
-        {kIndicatorTrendKind, {"均线\tMA", "指数平均\tEXPMA"}},
+        {kCmdIndicatorTrend, {"均线\tMA", "指数平均\tEXPMA"}},
         {kIndicatorSwingKind, {"随机\tKDJ"}},
-        {kIndicatorVolumeKind, {"成交量\tVOL"}},
+        {kCmdIndicatorVolume, {"成交量\tVOL"}},
         {12345, {"成交量\tVOL"}},  // any other kind: the volume group
     };
     for (const auto& c : cases) {
@@ -67,7 +68,7 @@ TEST_F(IndicatorMenusTest, EachGroupListsItsFormulasInKeyOrder)
 TEST_F(IndicatorMenusTest, MissingFileGivesAnEmptyMenu)
 {
     plat::Menu menu;
-    EXPECT_TRUE(FillIndicatorMenu(menu, kIndicatorTrendKind));
+    EXPECT_TRUE(FillIndicatorMenu(menu, kCmdIndicatorTrend));
     EXPECT_EQ(menu.getMenuItemCount(), 0);
 }
 
@@ -80,7 +81,7 @@ TEST_F(IndicatorMenusTest, MarketTypesOfBothExchanges)
     EXPECT_FALSE(FillMarketTypeMenu(half));  // the second exchange is missing
     AddExchange(0x2200, {{"权证", 31010}});
     plat::Menu menu;
-    EXPECT_TRUE(FillIndicatorMenu(menu, kMarketTypeKind));
+    EXPECT_TRUE(FillIndicatorMenu(menu, kCmdHkRanking));
     ASSERT_EQ(menu.getMenuItemCount(), 3);
     EXPECT_EQ(menu.getMenuString(31001, plat::MF_BYCOMMAND), "主板");
     EXPECT_EQ(menu.getMenuString(31003, plat::MF_BYCOMMAND), "创业板");

@@ -101,8 +101,8 @@ TEST(PageKinds, ViewKindsAndPageTypesEachNameOneCase)
     EXPECT_EQ(std::set<int>(viewKinds.begin(), viewKinds.end()).size(), viewKinds.size());
     // A page type of -1 is the quote table, which no command id can be.
     const std::vector<int> pageTypes = {
-        kPageTypeQuote, kPageTypeDetail, kPageTypeQuoteReport, kPageTypeInfo, kPageTypeInfoOther,
-        kPageTypeMultiChart, kPageTypeWeb,
+        kPageTypeQuote, kPaneDetailView, kViewReport, kPageTypeInfo, kViewInfo,
+        kCmdMultiStock, kWebPageViewType,
     };
     EXPECT_EQ(std::set<int>(pageTypes.begin(), pageTypes.end()).size(), pageTypes.size());
     EXPECT_LT(kPageKindIndexFirst, kPageKindIndexLast);

@@ -11,6 +11,7 @@
 #include "controls/OstListCtrlBase.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/session/DataRequest.h"
+#include "host/CommandIds.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/InfoOperateRequest.h"
 #include "info/InfoStore.h"
@@ -169,9 +170,9 @@ TEST_F(ViewInfoIndexTest, AddingToTheFavouritesGoesThroughTheChildFrame)
 {
     Answer(Items({Item("甲", 20240105, 93000)}));
     page->GetList()->setItemState(0, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
-    EXPECT_TRUE(page->OnUpdatePageCommand(CViewInfoIndex::kCmdAddToFavourites));
-    EXPECT_FALSE(page->OnUpdatePageCommand(CViewInfoIndex::kCmdDeleteFavourites));  // no favourite records
-    EXPECT_EQ(page->OnPageCommand(CViewInfoIndex::kCmdAddToFavourites), 1);
+    EXPECT_TRUE(page->OnUpdatePageCommand(kCmdAddToFavourites));
+    EXPECT_FALSE(page->OnUpdatePageCommand(kCmdDeleteFavourites));  // no favourite records
+    EXPECT_EQ(page->OnPageCommand(kCmdAddToFavourites), 1);
     const std::vector<InfoIndexRecord> kept = ReadInfoIndexFile(GetInfoDataSubDir("") + kInfoFavouritesFile);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].item.title(), "甲");
@@ -193,12 +194,12 @@ TEST_F(ViewInfoIndexTest, DeletingEveryFavouriteRecordRemovesTheFile)
     ASSERT_EQ(list->getItemCount(), 2);
     list->setItemState(1, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
     list->setItemState(0, 0, plat::LVIS_SELECTED);
-    ASSERT_TRUE(page->OnUpdatePageCommand(CViewInfoIndex::kCmdDeleteFavourites));
-    page->OnPageCommand(CViewInfoIndex::kCmdDeleteFavourites);
+    ASSERT_TRUE(page->OnUpdatePageCommand(kCmdDeleteFavourites));
+    page->OnPageCommand(kCmdDeleteFavourites);
     ASSERT_EQ(ReadInfoIndexFile(file).size(), 1u);
     EXPECT_EQ(list->getItemCount(), 1);
-    page->OnPageCommand(CViewInfoIndex::kCmdSelectAll);
-    page->OnPageCommand(CViewInfoIndex::kCmdDeleteFavourites);
+    page->OnPageCommand(kCmdSelectAll);
+    page->OnPageCommand(kCmdDeleteFavourites);
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 

@@ -11,6 +11,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/session/DataRequest.h"
+#include "host/CommandIds.h"
 #include "info/ClientHandler.h"
 #include "info/InfoTextCtrl.h"
 #include "info/resources/InfoMenuResources.h"
@@ -221,7 +222,7 @@ TEST_F(ViewInfoTest, UserSourcesOpenTheirAddressOrAskForTheirText)
         {kInfoPageUserDefBase + 1, "", "abc", "文本"},
         {kInfoPageUserDefBase + 2, "", "abc", "整条"},  // the empty key is not counted
         {kInfoPageUserDefBase + 3, "", "", "本地"},     // only web addresses open
-        {kInfoPageUserDefFirst, "", "", ""},
+        {kInfoCustomPlaceholder, "", "", ""},
     };
     for (const Case& c : cases) {
         auto fresh = std::make_unique<RecordingInfoPage>();

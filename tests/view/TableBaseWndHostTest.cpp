@@ -3,6 +3,7 @@
 #include "view/TableBaseWnd.h"
 
 #include "common/comm/CommLibraryAbi.h"
+#include "host/CommandIds.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Bitmap.h"
@@ -183,7 +184,7 @@ TEST_F(TableHost, ZoomClickSendsTheCommandToTheChildFrame)
     ASSERT_NE(vbar, nullptr);
     EXPECT_EQ(vbar->rectInParent().top, 16);
     host.send(plat::WM_LBUTTONDOWN, 0, plat::makeLParam(395, 5));
-    EXPECT_EQ(frame->commands, (std::vector<std::uint32_t>{kTableZoomCommand}));
+    EXPECT_EQ(frame->commands, (std::vector<std::uint32_t>{kCmdZoomUnit}));
     host.send(plat::WM_LBUTTONDOWN, 0, plat::makeLParam(300, 5));
     EXPECT_EQ(frame->commands.size(), 1u);
     host.destroy();

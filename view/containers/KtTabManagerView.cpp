@@ -9,6 +9,7 @@
 #include "controls/KtDataTip.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
+#include "host/CommandIds.h"
 #include "info/browser/KtIEView.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"

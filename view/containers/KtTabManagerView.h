@@ -2,6 +2,7 @@
 // them in a tab strip; it forwards instrument changes to them and may swap in a paired one.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "view/OstCoolTab.h"
 #include "view/ViewCutPage.h"
 
@@ -29,10 +30,7 @@ inline constexpr int kTabCodeClickAlt = -5;
 inline constexpr int kTabCodeHover = -6;
 inline constexpr int kTabCodeRButtonUp = -7;
 // The container's tab menu and its commands.
-inline constexpr std::uint32_t kCmdTabsOnTop = 40520;
-inline constexpr std::uint32_t kCmdCloseCurrentPage = 40508;
 // The split analysis template, whose frames get the tab menu.
-inline constexpr int kSplitAnalysisViewType = 26043;
 // Where inner views are made before they are shown.
 inline constexpr plat::Rect kInnerViewParking{-800, -600, 0, 0};
 

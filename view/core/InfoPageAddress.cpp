@@ -7,6 +7,7 @@
 #include "common/settings/IniFile.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Text.h"
 #include "host/PageKinds.h"

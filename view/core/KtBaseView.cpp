@@ -6,6 +6,7 @@
 #include "common/BusyCounterGuard.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/trading/DrawLineForXiaDanTools.h"
+#include "host/CommandIds.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Cursor.h"
@@ -30,10 +31,6 @@
 
 namespace {
 
-// The drawing commands a view takes: the tools, the drawn-line list and its actions.
-constexpr std::uint32_t kToolFirst = 30131;
-constexpr std::uint32_t kToolLast = 30181;
-
 plat::MsgId BaseViewCommDataMsg()
 {
     static const plat::MsgId id = plat::registerMessage("OST Comm Data");
@@ -46,9 +43,7 @@ plat::MsgId BaseViewPrintMsg()
     return id;
 }
 
-constexpr std::uint32_t kBaseViewFilePrint = 57607;
 constexpr std::uint32_t kBaseViewPaneFirst = 0xE900;
-constexpr std::uint32_t kBaseViewFilePrintPreview = 57609;
 
 plat::Rect BaseViewNormalized(plat::Rect r)
 {
@@ -452,7 +447,7 @@ void CKtBaseView::OnLButtonDown(std::uint32_t flags, int x, int y)
             else AddViewStyle(kBaseViewStyleWholeDrag, false);
         }
     }
-    if (m_nDragState == 0 && GetCurrentTool() != kToolEraser && hit && hit->IsVisible()) {
+    if (m_nDragState == 0 && GetCurrentTool() != kToolLast && hit && hit->IsVisible()) {
         m_nDragState = 2;
         if (!IsObjectSelected(hit)) SelectObject(hit, shift);
         m_nHitCode = hit->HitTest(p.x, p.y, this, 1, int(flags));
@@ -715,11 +710,11 @@ void CKtBaseView::SwallowNextInput()
 bool CKtBaseView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     if (OnDrawToolCommand(id)) return true;
-    if (id == kBaseViewFilePrint) {
+    if (id == kCmdFilePrint) {
         OnFilePrint();
         return true;
     }
-    if (id == kBaseViewFilePrintPreview) {
+    if (id == kCmdFilePrintPreview) {
         OnFilePrintPreview();
         return true;
     }
@@ -730,13 +725,13 @@ bool CKtBaseView::hasCommandHandler(std::uint32_t id)
 {
     // Known as handled (so a drawn line's 属性, 删除, 全部删除 are not greyed) but taken in
     // onCommand, where a derived page still sees them first.
-    return (id >= kToolFirst && id <= kToolLast) || plat::ScrollView::hasCommandHandler(id);
+    return (id >= kCmdDrawToolFirst && id <= kCmdDrawToolLast) || plat::ScrollView::hasCommandHandler(id);
 }
 
 bool CKtBaseView::OnDrawToolCommand(std::uint32_t id)
 {
-    if (id < kToolFirst || id > kToolLast) return false;
-    if (id <= std::uint32_t(kToolEraser)) {
+    if (id < kCmdDrawToolFirst || id > kCmdDrawToolLast) return false;
+    if (id <= std::uint32_t(kToolLast)) {
         if (TestFigureStyle(kFigurePanning)) {
             plat::messageBox(this, kNoDrawWhilePanning, {}, plat::MB_OK);
             return true;

@@ -2,6 +2,7 @@
 // chart objects through a memory bitmap in hundredths of an inch, with a selection list.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "platform/frame/ScrollView.h"
 #include "view/core/KtView.h"
 
@@ -24,7 +25,6 @@ struct PrintInfo;
 // One logical unit of every view is 1/100 inch on screen, preview and printer.
 inline constexpr int kViewLogicalPerInch = 100;
 // The eraser among the drawing tools (the line tools run 30131-30157).
-inline constexpr int kToolEraser = 30158;
 // The memory bitmap is made this many pixels larger than the drawing area, and never shrinks.
 inline constexpr int kMemBitmapSlack = 10;
 // View-style bits the drawing area reads.

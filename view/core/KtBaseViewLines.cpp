@@ -19,6 +19,7 @@
 #include "dialogs/settings/LineStatPage.h"
 #include "dialogs/settings/SetLWarning.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/Archive.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Bitmap.h"
@@ -40,9 +41,6 @@ constexpr const char* kDrawLineTextSection = "Text";
 constexpr int kDrawLineStatCount = 12;
 constexpr std::uint32_t kKLineFigureStyle = 0x20000;
 constexpr std::uint32_t kTrackPopupFlags = 0x801;
-constexpr std::uint32_t kCmdSaveDrawings = 30164;
-constexpr std::uint32_t kCmdReloadDrawings = 30165;
-constexpr std::uint32_t kCmdLineStyle = 30166;
 
 // At most n bytes of the record's data, bounded by the size the record gives.
 void DrawLineReadBlock(const DrawLineRequest& r, void* out, int n)

@@ -5,6 +5,7 @@
 #include "common/instruments/CodeInfo.h"
 #include "controls/BitButtonView.h"
 #include "formula/data/FormulaParamInfo.h"
+#include "host/CommandIds.h"
 #include "host/PageKinds.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
@@ -536,9 +537,8 @@ public:
     virtual int HandleRequest(std::uint32_t command, void* record)
     {
         // The list of a figure's drawings is the page's dialog.
-        return command == kRequestDrawObjList ? DispatchPageMessage(int(command), record) : 0;
+        return command == kDispatchDrawingList ? DispatchPageMessage(int(command), record) : 0;
     }
-    static constexpr std::uint32_t kRequestDrawObjList = 30159;
     // The strip a rubber band selected on a figure, in logical units.
     virtual void SetSelectionRect(const plat::Rect& rect) { m_rcSelection = rect; }
     plat::Rect GetSelectionRect() const { return m_rcSelection; }

@@ -3,6 +3,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/MarketCode.h"
+#include "host/CommandIds.h"
 #include "view/core/PageInfo.h"
 #include "view/core/PageOpenServices.h"
 #include "view/pagefile/KtPageInfoSetting.h"
@@ -36,8 +37,8 @@ const char* HongKongName(int m, const char* warrant, const char* index, const ch
 const char* FamilyAName(const CodeInfo* code, int kind)
 {
     switch (kind) {
-    case kMarketPageTech: return "技术分析图";
-    case kMarketPageTrend: {
+    case kCmdTechAnalysis: return "技术分析图";
+    case kCmdIntraday: {
         if (!code) return "股票大利市";
         const int m = code->market;
         const int cat = MarketNameCategory(m);
@@ -46,8 +47,8 @@ const char* FamilyAName(const CodeInfo* code, int kind)
         if (cat == kCatForex) return "外汇大利市";
         return "股票大利市";
     }
-    case kMarketPageInfo: return "个股资料图";
-    case kMarketPageReport: return "报价图";
+    case kCmdStockInfo: return "个股资料图";
+    case kViewReport: return "报价图";
     case kMarketPageDetail: return "成交明细图";
     case kMarketPagePrice: return "分价图";
     default: return nullptr;
@@ -56,10 +57,10 @@ const char* FamilyAName(const CodeInfo* code, int kind)
 
 const char* FamilyBName(const CodeInfo* code, int kind)
 {
-    const bool tech = kind == kMarketPageTech;
+    const bool tech = kind == kCmdTechAnalysis;
     switch (kind) {
-    case kMarketPageTech:
-    case kMarketPageTrend: {
+    case kCmdTechAnalysis:
+    case kCmdIntraday: {
         if (!code) return tech ? "期货技术页" : "期货分时页";
         const int m = code->market;
         const int cat = MarketNameCategory(m);
@@ -70,8 +71,8 @@ const char* FamilyBName(const CodeInfo* code, int kind)
         if (cat == kCatForex) return tech ? "外汇技术页" : "外汇分时页";
         return tech ? "期货技术页" : "期货分时页";
     }
-    case kMarketPageInfo: return "个股资料页";
-    case kMarketPageReport: return "报价页";
+    case kCmdStockInfo: return "个股资料页";
+    case kViewReport: return "报价页";
     case kMarketPageDetail: return "成交明细页";
     case kMarketPagePrice: return "分价页";
     default: return nullptr;
@@ -81,7 +82,7 @@ const char* FamilyBName(const CodeInfo* code, int kind)
 const char* FamilyCName(const CodeInfo* code, int kind)
 {
     switch (kind) {
-    case kMarketPageTech: {
+    case kCmdTechAnalysis: {
         if (!code) return "期货技术";
         const int m = code->market;
         const int cat = MarketNameCategory(m);
@@ -91,7 +92,7 @@ const char* FamilyCName(const CodeInfo* code, int kind)
         if (cat == kCatForex) return "外汇技术";
         return "期货技术";
     }
-    case kMarketPageTrend: {
+    case kCmdIntraday: {
         if (!code) return "股票分时";
         const int m = code->market;
         const int cat = MarketNameCategory(m);
@@ -101,8 +102,8 @@ const char* FamilyCName(const CodeInfo* code, int kind)
         if (cat == kCatForex) return "外汇分时";
         return "股票分时";
     }
-    case kMarketPageInfo: return "资料";
-    case kMarketPageReport: return "报价";
+    case kCmdStockInfo: return "资料";
+    case kViewReport: return "报价";
     case kMarketPageDetail: return "成交明细";
     case kMarketPagePrice: return "分价";
     default: return nullptr;

@@ -1,17 +1,11 @@
 // The names of the layouts a market has of its own for a page kind, by the page style family.
 #pragma once
 
+#include "host/CommandIds.h"
+
 #include <string>
 
 struct CodeInfo;
-
-// Page kinds that may have a market layout.
-inline constexpr int kMarketPageTech = 30012;
-inline constexpr int kMarketPageTrend = 30013;
-inline constexpr int kMarketPageInfo = 30014;
-inline constexpr int kMarketPageReport = 26201;
-inline constexpr int kMarketPageDetail = 28402;
-inline constexpr int kMarketPagePrice = 28407;
 
 // Gold futures: class 0x4400, sub-market 1.
 bool IsGoldFuturesMarket(int market);

@@ -16,6 +16,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/ToolCommands.h"
+#include "host/CommandIds.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"
@@ -28,46 +29,18 @@
 
 namespace {
 
-constexpr std::uint32_t kChartCmdIntradayFirst = 28402;
 constexpr std::uint32_t kChartCmdIntradayLast = 28412;
-constexpr std::uint32_t kChartCmdTradeDetail = 28402;
-constexpr std::uint32_t kChartCmdPriceTable = 28407;
 constexpr std::uint32_t kChartCmdMassData = 28408;
 constexpr std::uint32_t kChartCmdRangeFirst = 28413;
-constexpr std::uint32_t kChartCmdRangeLast = 28463;
-constexpr std::uint32_t kChartCmdAnalysisFirst = 28464;
-constexpr std::uint32_t kChartCmdAnalysisLast = 28489;
 constexpr std::uint32_t kChartCmdAnalysisItemFirst = 28465;
 constexpr std::uint32_t kChartCmdAnalysisItemLast = 28483;
 constexpr int kChartFirstPageCode = 16;
-constexpr std::uint32_t kChartCmdCommonFirst = 28826;
-constexpr std::uint32_t kChartCmdCommonLast = 28856;
-constexpr std::uint32_t kChartCmdComboFirst = 28857;
-constexpr std::uint32_t kChartCmdComboLast = 28877;
-constexpr std::uint32_t kChartCmdComboBase = 28858;
-constexpr std::uint32_t kChartCmdMaFirst = 29233;
 constexpr std::uint32_t kChartCmdMaLast = 29243;
-constexpr std::uint32_t kChartCmdMaNone = 29244;
-constexpr std::uint32_t kChartCmdLineColours = 28707;
-constexpr std::uint32_t kChartCmdKLineFirst = 28713;
-constexpr std::uint32_t kChartCmdKLineLast = 28751;
-constexpr std::uint32_t kChartCmdFormFirst = 28724;
-constexpr std::uint32_t kChartCmdFormLast = 28728;
-constexpr std::uint32_t kChartCmdDeleteIndications = 28750;
-constexpr std::uint32_t kChartCmdModifyData = 28729;
 constexpr std::uint32_t kChartCmdBottomTabFirst = 40000;
 constexpr std::uint32_t kChartCmdBottomTabLast = 40056;
-constexpr std::uint32_t kChartCmdKLineExtraFirst = 30042;
-constexpr std::uint32_t kChartCmdKLineExtraLast = 30043;
-constexpr std::uint32_t kChartCmdMultiOwnA = 28748;
-constexpr std::uint32_t kChartCmdMultiOwnB = 28751;
 constexpr std::uint32_t kChartCmdCostDistribution = 40008;
 constexpr int kChartSettingsCommonPage = 30849;
-constexpr std::uint32_t kChartCmdSuperimposed = 29926;
 constexpr std::uint32_t kChartOptionSuperimposed = 0x80000;
-constexpr std::uint32_t kChartCmdKindRange = 28716;
-constexpr std::uint32_t kChartCmdToolSelect = 28749;
-constexpr std::uint32_t kChartCmdToolApply = 28731;
 constexpr int kChartCodeKindNoDetail = 144;
 constexpr int kChartQuoteFrameView = 0xFFFF;
 constexpr std::uint32_t kChartStyleTick = 0x400000;
@@ -102,15 +75,15 @@ bool IsMainPaneOf(CKtView* view, const CKtDrawObj* figure)
 
 bool CViewCutPage::RunPageMenuCommand(std::uint32_t id)
 {
-    if (id >= kChartCmdIntradayFirst && id <= kChartCmdIntradayLast) OnIntradayViewCommand(id);
-    else if (id >= kChartCmdRangeFirst && id <= kChartCmdRangeLast) OnChartCommandRange(id);
-    else if (id >= kChartCmdAnalysisFirst && id <= kChartCmdAnalysisLast) OnMarketAnalysisCommand(id);
-    else if (id >= kChartCmdCommonFirst && id <= kChartCmdCommonLast) OnCommonIndicatorCommand(id);
-    else if (id >= kChartCmdComboFirst && id <= kChartCmdComboLast) OnViewComboCommand(id);
-    else if (id >= kChartCmdMaFirst && id <= kChartCmdMaNone) OnMaGroupCommand(id);
-    else if ((id >= kChartCmdKLineFirst && id <= kChartCmdKLineLast) || (id >= kChartCmdKLineExtraFirst && id <= kChartCmdKLineExtraLast))
+    if (id >= kMarketPageDetail && id <= kChartCmdIntradayLast) OnIntradayViewCommand(id);
+    else if (id >= kChartCmdRangeFirst && id <= kPageIntradayLast) OnChartCommandRange(id);
+    else if (id >= kPageAnalysisFirst && id <= kMenuPageCommandLast) OnMarketAnalysisCommand(id);
+    else if (id >= kCmdCommonIndicators && id <= kCmdCommonLast) OnCommonIndicatorCommand(id);
+    else if (id >= kCmdViewCombinationFirst && id <= kChartCmdComboLast) OnViewComboCommand(id);
+    else if (id >= kCmdMaGroups && id <= kChartCmdMaNone) OnMaGroupCommand(id);
+    else if ((id >= kPageKLineFirst && id <= kCmdGridLines) || (id >= kChartCmdKLineExtraFirst && id <= kChartCmdKLineExtraLast))
         OnKLineCommand(id);
-    else if (id == kChartCmdLineColours) {
+    else if (id == kCmdMenuIndicator) {
         // The pane hands over the indicator whose lines the dialog recolours.
         CExpressStylePage dialog(this);
         dialog.m_pRedraw = this;
@@ -130,11 +103,11 @@ void CViewCutPage::OnIntradayViewCommand(std::uint32_t id)
         ShowMassDataDialog();
         return;
     }
-    if (id == kChartCmdTradeDetail) {
+    if (id == kMarketPageDetail) {
         OnKeyTradeDetail(nullptr, nullptr);
         return;
     }
-    if (id == kChartCmdPriceTable) {
+    if (id == kMarketPagePrice) {
         OnKeyPriceTable(nullptr, nullptr);
         return;
     }
@@ -163,7 +136,7 @@ void CViewCutPage::ShowMassDataDialog() { ::ShowMassDataDialog(this); }
 
 void CViewCutPage::OnUpdateIntradayViewCommand(plat::CmdUi& ui)
 {
-    if ((ui.id() == kChartCmdTradeDetail || ui.id() == kChartCmdPriceTable) && GetCurrentCode()->first == kChartCodeKindNoDetail)
+    if ((ui.id() == kMarketPageDetail || ui.id() == kMarketPagePrice) && GetCurrentCode()->first == kChartCodeKindNoDetail)
         ui.enable(false);
 }
 
@@ -228,7 +201,7 @@ void CViewCutPage::OnCommonIndicatorCommand(std::uint32_t id)
             }
         }
     }
-    if (id == kChartCmdCommonFirst) {
+    if (id == kCmdCommonIndicators) {
         OpenSystemSettings(this, kChartSettingsCommonPage);
         return;
     }
@@ -239,7 +212,7 @@ void CViewCutPage::OnViewComboCommand(std::uint32_t id)
 {
     std::vector<std::string> names;
     GetTechUnionNamesWithDefault(names);
-    const long index = long(id) - long(kChartCmdComboBase);
+    const long index = long(id) - long(kCtxComboFirst);
     CKtChildFrame* frame = GetCurrentChildFrame();
     if (index < 0 || index >= long(names.size()) || !frame) return;
     const std::string name = names[std::size_t(index)];
@@ -248,8 +221,8 @@ void CViewCutPage::OnViewComboCommand(std::uint32_t id)
 
 void CViewCutPage::OnMaGroupCommand(std::uint32_t id)
 {
-    if (id < kChartCmdMaFirst || id > kChartCmdMaLast) return;
-    const int n = int(id - kChartCmdMaFirst);
+    if (id < kCmdMaGroups || id > kChartCmdMaLast) return;
+    const int n = int(id - kCmdMaGroups);
     std::string name = n == 0 ? "ma" : "ma" + std::to_string(n);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     formula::CExpression* expression = FindFormulaExpression(name, kChartMaFormulaKind);
@@ -260,7 +233,7 @@ void CViewCutPage::OnMaGroupCommand(std::uint32_t id)
 
 void CViewCutPage::OnKLineCommand(std::uint32_t id)
 {
-    if ((id == kChartCmdMultiOwnA || id == kChartCmdMultiOwnB) && dynamic_cast<CViewMulti*>(this)) {
+    if ((id == kCmdTimeLines || id == kCmdGridLines) && dynamic_cast<CViewMulti*>(this)) {
         static_cast<CViewMulti*>(this)->OnPageCommand(id);
         return;
     }
@@ -270,11 +243,11 @@ void CViewCutPage::OnKLineCommand(std::uint32_t id)
 int CViewCutPage::RunPageMenuUpdate(plat::CmdUi& ui)
 {
     const std::uint32_t id = ui.id();
-    if (id >= kChartCmdIntradayFirst && id <= kChartCmdIntradayLast)
+    if (id >= kMarketPageDetail && id <= kChartCmdIntradayLast)
         OnUpdateIntradayViewCommand(ui);
-    else if (id >= kChartCmdKLineFirst && id <= kChartCmdKLineLast)
+    else if (id >= kPageKLineFirst && id <= kCmdGridLines)
         OnUpdateKLineCommand(ui);
-    else if (id == kChartCmdSuperimposed)
+    else if (id == kCmdExRightsBackward)
         OnUpdateKLineCommand(ui);
     else if (id >= kChartCmdBottomTabFirst && id <= kChartCmdBottomTabLast)
         OnUpdateBottomTab(ui);
@@ -287,23 +260,23 @@ void CViewCutPage::OnUpdateKLineCommand(plat::CmdUi& ui)
     if (!chart) return;
     const bool main = IsMainPaneOf(this, chart);
     const std::uint32_t id = ui.id();
-    if (id == kChartCmdSuperimposed && main) {
+    if (id == kCmdExRightsBackward && main) {
         const CPublicData* data = GetPublicData();
         ui.setRadio(data && data->HasOptions(kChartOptionSuperimposed, 0));
-    } else if (id == kChartCmdKindRange) {
+    } else if (id == kCmdIntervalStat) {
         const int kind = GetViewKind(nullptr);
         ui.enable(kind >= 3 && kind <= 7);
-    } else if (id == kChartCmdToolSelect) {
-        ui.setRadio(main && GetCurrentTool() == int(kChartCmdToolSelect));
-    } else if (id == kChartCmdToolApply) {
-        ui.enable(main && GetCurrentTool() == int(kChartCmdToolSelect));
-    } else if (id >= kChartCmdFormFirst && id <= kChartCmdFormLast) {
+    } else if (id == kCmdCompress) {
+        ui.setRadio(main && GetCurrentTool() == int(kCmdCompress));
+    } else if (id == kCmdXO) {
+        ui.enable(main && GetCurrentTool() == int(kCmdCompress));
+    } else if (id >= kCmdKLine && id <= kCmdLastForm) {
         // Off the main pane the form stays as the menu marked it (a figure's menu marks its own).
         if (main) ui.setRadio(chart->GetChartForm() == int(id));
-    } else if (id == kChartCmdDeleteIndications) {
+    } else if (id == kCmdDeleteIndications) {
         const auto* tech = dynamic_cast<const CCutTechAnalysis*>(chart);
         ui.enable(main && tech && tech->HasIndications());
-    } else if (id == kChartCmdModifyData) {
+    } else if (id == kCmdModifyData) {
         // The bar maintenance window edits the bars of the page's K-line chart, which runs it.
         ui.enable(dynamic_cast<const CCutTechAnalysis*>(chart) != nullptr);
     }

@@ -10,6 +10,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
+#include "host/CommandIds.h"
 #include "info/MarketCommandId.h"
 #include "quote/reports/GridBlockReport.h"
 #include "quote/reports/GridHisBuySellOrder.h"
@@ -33,12 +34,8 @@ constexpr std::uint32_t kCtxMenuTech = 24400;
 constexpr std::uint32_t kCtxMenuTable = 24600;
 constexpr std::uint32_t kCtxMenuGeneral = 26030;
 constexpr int kCtxChartNoMenu = 26033;
-constexpr std::uint32_t kCtxCmdInfo = 30014;
 constexpr std::uint32_t kCtxCmdBatchAdd = 30039;
-constexpr std::uint32_t kCtxCmdFields = 30033;
-constexpr std::uint32_t kCtxCmdReturn = 30009;
 constexpr std::uint32_t kCtxMarketCheckBase = 28449;
-constexpr std::uint32_t kCtxComboFirst = 28858;
 constexpr int kCtxColumnEvery = 15;
 constexpr int kCtxGridInsertAt = 10;
 constexpr std::uint32_t kCtxBlockFileMask = 0x0F00;
@@ -157,7 +154,7 @@ void CViewCutPage::ShowPageContextMenu(std::uint32_t flags, int x, int y, int re
     CKtChildFrame::BuildFrameMenu(&menu, this, 0);
     const StockUserInfo* stock = GetCurrentStock();
     if (!stock || kind == 5 || IsStockMarketCode(stock->key.market))
-        menu.deleteMenu(kCtxCmdInfo, plat::MF_BYCOMMAND);
+        menu.deleteMenu(kCmdStockInfo, plat::MF_BYCOMMAND);
     TrackPageMenu(&menu, x, y);
 }
 
@@ -192,7 +189,7 @@ void CViewCutPage::BuildContextMenu(std::uint32_t mode, int x, int y)
             const int fields = FindMenuItemByText(&menu, "设置显示字段...", false, false);
             if (fields > 0) CtxDeleteAt(menu, fields - 1);
             menu.deleteMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND);
-            menu.deleteMenu(kCtxCmdFields, plat::MF_BYCOMMAND);
+            menu.deleteMenu(kCmdShowFields, plat::MF_BYCOMMAND);
             const CtxItems items = CtxReportGridItems(grid, false);
             for (const auto& [id, text] : items) CtxInsert(menu, kCtxGridInsertAt, id, text);
             if (dynamic_cast<CGridBlockReport*>(grid)) {
@@ -230,7 +227,7 @@ void CViewCutPage::FillChartMenus(plat::Menu* menu)
     // A chart that names the return item answers with the text; some answer with the menu.
     void* answer = chart->OnPrepareMenu(menu);
     if (answer && answer != menu)
-        menu->modifyMenu(kCtxCmdReturn, plat::MF_BYCOMMAND | plat::MF_STRING, kCtxCmdReturn,
+        menu->modifyMenu(kCmdBack, plat::MF_BYCOMMAND | plat::MF_STRING, kCmdBack,
                          *static_cast<const std::string*>(answer));
     if (plat::Menu* common = FindSubMenuByText(menu, "常用指标")) FillCommonIndicatorMenu(common);
     if (plat::Menu* groups = FindSubMenuByText(menu, "均线组切换")) FillMAGroupMenu(groups);

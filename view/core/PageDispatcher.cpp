@@ -20,6 +20,7 @@
 #include "dialogs/AreaStatisticsDlg.h"
 #include "dialogs/DlgDrawObjList.h"
 #include "dialogs/datamaint/DlgFinanceData.h"
+#include "host/CommandIds.h"
 #include "quote/KtGridTable.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
@@ -55,22 +56,12 @@ constexpr int kDispatchFormulaChanged = 20;
 constexpr int kDispatchIndicatorMenu = 26006;
 constexpr int kDispatchKLineMenu = 26009;
 constexpr int kDispatchOverlayMenu = 26080;
-constexpr int kDispatchIntervalStats = 28716;
-constexpr int kDispatchIntervalStatsFrame = 30065;
 constexpr int kDispatchResetMargin = 29951;
-constexpr int kDispatchTradeWindow = 30018;
 constexpr int kDispatchRightPanel = 40007;
-constexpr int kDispatchInfoMine = 30010;
 constexpr int kDispatchHistoryReplay = 40003;
-constexpr int kDispatchDrawingList = 30159;
-constexpr int kDispatchFinanceDialog = 30019;
-constexpr int kDispatchDayDataWindow = 28729;
 constexpr const char* kFinanceDialogCaption = "高级复权";
 constexpr std::uint32_t kTabModeFormulas = 0x2000000;
 constexpr std::uint32_t kTabModeTemplates = 0x4000000;
-constexpr std::uint32_t kMenuItemEditFormula = 28723;
-constexpr std::uint32_t kMenuFormFirst = 28724;
-constexpr std::uint32_t kMenuFormLast = 28728;
 constexpr std::uint32_t kMainKLineChild = 0x20000;
 constexpr int kMainWindowInfoPopup = 1000;
 constexpr int kDragBlockOfCode = 0x1007;
@@ -81,11 +72,6 @@ constexpr const char* kPanelBrowserDefault = "right.htm";
 constexpr const char* kCodeToBlockSection = "CodeToBlock";
 constexpr std::uint16_t kFinanceChartViewType = 30649;
 
-constexpr std::uint32_t kCmdRightSmallChart = 29974;
-constexpr std::uint32_t kCmdTradeWindow = 30018;
-constexpr std::uint32_t kCmdFinanceChart = 30648;
-constexpr std::uint32_t kCmdFileClose = 57602;
-constexpr std::uint32_t kCmdFileSaveAs = 57604;
 constexpr std::uint32_t kButtonStateToFrame = 0x200;
 constexpr std::uint32_t kPaneMultiDay = 0x200000;
 constexpr std::uint32_t kWheelMarker = 0xF000;
@@ -197,7 +183,7 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
             if (kind == kDispatchFormulaChanged) {
                 if (m_pTabBar) m_pTabBar->invalidate();
             } else {
-                SendFrameCommand(GetCurrentChildFrame(), kZoomPaneCommand);
+                SendFrameCommand(GetCurrentChildFrame(), kCmdZoomUnit);
             }
         }
         return 0;
@@ -217,7 +203,7 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
     case kDispatchKLineMenu:
     case kDispatchOverlayMenu:
         return record ? OnFigureMenu(kind, record) : 0;
-    case kDispatchInfoMine: {
+    case kShowDataTipCommand: {
         if (!record) return 0;
         const auto* words = static_cast<const std::uintptr_t*>(record);
         const auto* caption = reinterpret_cast<const std::string*>(words[1]);
@@ -233,7 +219,7 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
         SendToMainWindow(std::intptr_t(id()), kMainWindowInfoPopup, caption ? *caption : std::string(), *text, screenRect);
         return 1;
     }
-    case kDispatchFinanceDialog:
+    case kMarkCommandExRights:
         OpenFinanceDialog(false, GetCurrentStock(0));
         return 1;
     case kDispatchDrawingList: {
@@ -248,8 +234,8 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
         if (CHisFrameWnd* frame = GetReplayFrame(true)) frame->ShowReplay(replay);
         return 0;
     }
-    case kDispatchIntervalStats:
-    case kDispatchIntervalStatsFrame:
+    case kCmdIntervalStat:
+    case kCmdIntervalStats:
         return OnIntervalStatistics(kind, record);
     case kDispatchResetMargin:
         if (OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionKLineMargin)) {
@@ -257,7 +243,7 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
             SaveOptionValue(kOptionKLineMargin);
         }
         return 0;
-    case kDispatchTradeWindow: {
+    case kCmdNothing: {
         CApiTrade* trade = DispatchTradeObject().get();
         plat::Window* window = trade ? plat::Window::fromId(plat::WindowId(trade->tradeWindow)) : nullptr;
         if (!window || !window->isVisible()) return 1;
@@ -272,7 +258,7 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
     }
     case kDispatchRightPanel:
         return OnRightPanelWindow(record);
-    case kDispatchDayDataWindow: {
+    case kCmdModifyData: {
         auto* request = static_cast<DayDataWindowRecord*>(record);
         if (!request || !request->window) return 0;
         *request->window = CDayDataUpdate::Open(request->value, this, request->window);
@@ -293,7 +279,7 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
     }
     switch (button->commandId) {
     case kBtnRightChart:
-        SendFrameCommand(GetChildFrame(), kCmdRightSmallChart);
+        SendFrameCommand(GetChildFrame(), kCmdRightPanel);
         break;
     case kBtnStockBlock: {
         CKtChildFrame* current = GetCurrentChildFrame();
@@ -314,7 +300,7 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         const bool rightShown = IsRightPaneShown(owner);
         plat::View* main = owner->GetCenterView() ? static_cast<plat::View*>(owner->GetCenterView()) : owner;
         current->setActiveView(main);
-        SendFrameCommand(current, kZoomPaneCommand);
+        SendFrameCommand(current, kCmdZoomUnit);
         SetRightPaneShown(owner, rightShown);
         break;
     }
@@ -323,7 +309,7 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         send(plat::WM_KEYDOWN, button->commandId == kBtnDown ? plat::VK_DOWN : plat::VK_UP, 0);
         break;
     case kBtnZoomUnit:
-        SendFrameCommand(GetCurrentChildFrame(), kZoomPaneCommand);
+        SendFrameCommand(GetCurrentChildFrame(), kCmdZoomUnit);
         break;
     case kBtnCompositeRight: {
         CViewCutPage* composite = FindCompositePage(this);
@@ -398,7 +384,7 @@ int CViewCutPage::OnIntervalStatistics(int kind, void* record)
         return 1;
     }
     AreaStatRange range;
-    range.fromFrame = kind == kDispatchIntervalStatsFrame ? 1 : 0;
+    range.fromFrame = kind == kCmdIntervalStats ? 1 : 0;
     auto* container = static_cast<CKtBase*>(record);
     if (!container || !container->GetSelectedRange(&range)) return 0;
     StockUserInfo* stock = GetCurrentStock(0);
@@ -499,8 +485,8 @@ int CViewCutPage::OnFigureMenu(int kind, void* record)
             CKtBase* child = pane->GetSubObject(std::uint16_t(i));
             if (!child || !child->HasStyle(kMainKLineChild)) continue;
             const int form = child->GetChartForm();
-            if (form >= int(kMenuFormFirst) && form <= int(kMenuFormLast))
-                menu->checkMenuRadioItem(kMenuFormFirst, kMenuFormLast, std::uint32_t(form), plat::MF_BYCOMMAND);
+            if (form >= int(kCmdKLine) && form <= int(kCmdLastForm))
+                menu->checkMenuRadioItem(kCmdKLine, kCmdLastForm, std::uint32_t(form), plat::MF_BYCOMMAND);
             break;
         }
     }
@@ -549,7 +535,7 @@ void CViewCutPage::OnTradeWindow()
 
 bool CViewCutPage::RunDispatcherCommand(std::uint32_t id)
 {
-    if (id == kCmdTradeWindow) {
+    if (id == kCmdNothing) {
         OnTradeWindow();
         return true;
     }

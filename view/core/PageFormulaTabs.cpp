@@ -19,6 +19,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/Value.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
@@ -40,8 +41,6 @@ constexpr int kShowStripFlag = 0x10;
 constexpr int kViewStyleStrip = 16;
 constexpr std::uint32_t kModeFormulas = 0x2000000;
 constexpr std::uint32_t kModeTemplates = 0x4000000;
-constexpr std::uint32_t kCmdChooseIndicator = 29862;
-constexpr std::uint32_t kMenuItemOnlineF10 = 28696;
 constexpr int kNotifyMouseOver = -6;
 constexpr int kNotifyOtherButton = -5;
 constexpr int kNotifyModeButton = -3;
@@ -173,7 +172,7 @@ int CViewCutPage::AddTabsFromMenu(std::uint32_t menuId, COstCoolTab* strip, cons
         if (text.empty()) continue;
         const std::uint32_t id = std::uint32_t(menu->getMenuItemId(i));
         // The online information item only while the information tree lists online information.
-        if (id == kMenuItemOnlineF10 && !HasOnlineStockInfo()) continue;
+        if (id == kInfoToolProfile && !HasOnlineStockInfo()) continue;
         const std::uint32_t style = kFormulaTabStyle | (text.find('^') != std::string::npos ? kFormulaTabCaret : 0);
         const int signedId = std::int16_t(id & 0xFFFF);
         if (signedId == kTabFormula) {

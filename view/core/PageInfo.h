@@ -2,14 +2,14 @@
 // child frame of the page it shows.
 #pragma once
 
+#include "host/CommandIds.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CKtChildFrame;
 
-// The split page that page files fill: the view type of every page saved by name.
-inline constexpr std::int32_t kViewTypeSplitPage = 26043;
 // The page file extension.
 inline constexpr const char* kPageFileExtension = ".qte";
 
@@ -23,7 +23,7 @@ struct PageInfo {
     static constexpr std::int32_t kFirstGroup = 1;
     static constexpr std::int32_t kLastGroup = 20;
     std::vector<std::int32_t> m_arOpenTypes;  // "打开类型": market words the page suits
-    std::int32_t m_nViewType = kViewTypeSplitPage;  // "页面ID"
+    std::int32_t m_nViewType = kSplitAnalysisViewType;  // "页面ID"
     std::string m_strName;
     std::string m_strHotKey;  // "快键"
     std::string m_strDesc;    // "描述"

@@ -9,6 +9,7 @@
 #include "controls/KtDataTip.h"
 #include "controls/OstMessageBox.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
 #include "quote/tree/GridTableTreeDisplay.h"
@@ -25,8 +26,6 @@ constexpr std::uint32_t kAddChartByNumber = 0x4000000;
 constexpr std::uint32_t kAddChartPanSwitch = 0x8000;
 constexpr int kFigurePanMode = 0x8000;
 constexpr std::uint32_t kDataTipAtOnce = 0x1000000;
-constexpr int kToolFirstDrawing = 30131;
-constexpr int kToolLastDrawing = 30158;
 constexpr int kLinkCodeCountOnly = 1;
 constexpr const char* kPanModeMessage = "将切换到K线平移状态。\n可用Esc键返回到非平移状态!";
 constexpr const char* kPanModeCaption = "提示";
@@ -42,7 +41,7 @@ bool RoutingHelpMode()
 
 bool RoutingDrawingTool(int tool)
 {
-    return tool == 1 || (tool >= kToolFirstDrawing && tool <= kToolLastDrawing);
+    return tool == 1 || (tool >= kCmdDrawToolFirst && tool <= kToolLast);
 }
 
 // A page named by a record is used only while it still lives.
@@ -238,7 +237,6 @@ namespace {
 
 constexpr int kViewStyleNoMouseMenu = 0x10000;
 constexpr int kFigurePanHeld = 0x20000;
-constexpr std::uint32_t kCmdContextHelp = 57669;
 constexpr std::uint32_t kPanCursorId = 28546;
 constexpr int kMouseActivateAnswer = 1;  // MA_ACTIVATE
 

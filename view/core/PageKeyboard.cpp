@@ -14,6 +14,7 @@
 #include "common/instruments/MarketCode.h"
 #include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/HisMainWnd.h"
+#include "host/CommandIds.h"
 #include "platform/paint/Cursor.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
@@ -39,12 +40,6 @@ constexpr int kPageKindReportFirst = 130;
 constexpr int kPageKindReportLast = 153;
 
 
-constexpr std::uint32_t kCmdZoomUnit = 29987;
-constexpr std::uint32_t kCmdTrade = 28912;
-constexpr std::uint32_t kCmdInsertPage = 29997;
-constexpr std::uint32_t kCmdShowTable = 28762;
-constexpr std::uint32_t kCmdShLeadIndex = 28467;
-constexpr std::uint32_t kCmdSzLeadIndex = 28476;
 constexpr std::uint16_t kRightToolBar = 4096;
 constexpr std::uint32_t kDragMarketGroupPage = 0x101A;
 constexpr std::uint16_t kDragMarketGroup = 0x6000;
@@ -63,10 +58,7 @@ constexpr std::uint32_t kVkOemMinus = 189;
 constexpr std::uint32_t kVkOemPeriod = 190;
 constexpr std::uint32_t kVkOemSlash = 191;
 
-constexpr int kToolLineFirst = 30131;
-constexpr int kToolLineLast = 30157;
 constexpr int kToolPlain = 1;
-constexpr int kToolZoom = 30162;
 
 constexpr std::array<int, 5> kShanghaiComposite = {17, 18, 21, 22, 23};
 constexpr std::array<int, 5> kShenzhenComposite = {26, 27, 30, 31, 32};
@@ -328,15 +320,15 @@ int CViewCutPage::RunEnterResult(int r, std::uint32_t repeat, std::uint32_t flag
     case kKeyHandled: case 240: case 28490: case 30191: case -1:
         return 1;
     case 6: case 66:
-        if (GetPublicData()->TestStyleFlag(kOptionReportFirst)) return openAndFocus(kPageTypeQuoteReport);
+        if (GetPublicData()->TestStyleFlag(kOptionReportFirst)) return openAndFocus(kViewReport);
         return 1;
     case 76: case 71: {
-        CKtChildFrame* frame = services.OpenViewFrame(r == 76 ? kPageTypeInfo : kPageTypeInfoOther, true);
+        CKtChildFrame* frame = services.OpenViewFrame(r == 76 ? kPageTypeInfo : kViewInfo, true);
         if (frame) frame->bringToTop();
         return 1;
     }
     case 86:
-        return openAndFocus(kPageTypeMultiChart);
+        return openAndFocus(kCmdMultiStock);
     default:
         *done = false;
         return r;
@@ -426,12 +418,12 @@ int CViewCutPage::OpenDetailAction(int key, plat::Window* target, const formula:
     const bool trade = key == 1;
     if (SetDetailRequestKind(&built, trade ? kDetailKindTradeDetail : kDetailKindPriceTable)) {
         if (trade)
-            OpenTrendReport(&built, kPageTypeDetail, true);
+            OpenTrendReport(&built, kPaneDetailView, true);
         else
             OpenPriceTable(&built, 0, true);
     }
     // The detail page's grid steps through the list the record came from.
-    CKtChildFrame* detail = GetPageOpenServices().OpenViewFrame(kPageTypeDetail, true);
+    CKtChildFrame* detail = GetPageOpenServices().OpenViewFrame(kPaneDetailView, true);
     if (CKtGridTable* grid = KbGridOf(detail ? KbLive(detail->GetActivePage()) : nullptr))
         grid->SetStocksFromArray(list, int(list.size()));
     return kKeyHandled;
@@ -554,7 +546,7 @@ int CViewCutPage::OnKeyToggleDailyIntraday(plat::Window* target)
         const CodeInfo code = KbCodeOf(m_currentCode);
         // Only a layout the user has goes the named way: asking for a new page at each F5 left
         // the chart where it was.
-        FindMarketPage(&code, m_currentCode.first == kPageKindIntraday ? kMarketPageTech : kMarketPageTrend, name);
+        FindMarketPage(&code, m_currentCode.first == kPageKindIntraday ? kCmdTechAnalysis : kCmdIntraday, name);
         if (!name.empty()) {
             HandRecordToLayout(name);
             return kKeyHandled;
@@ -643,7 +635,7 @@ int CViewCutPage::OnKeyAction9(plat::Window* target)
     if (frame) {
         std::string name;
         const CodeInfo code = KbCodeOf(m_currentCode);
-        if (FindMarketPage(&code, kMarketPageTech, name)) {
+        if (FindMarketPage(&code, kCmdTechAnalysis, name)) {
             GetPageOpenServices().PostPageHint("k线图");
             HandRecordToLayout(name);
             return kKeyHandled;
@@ -743,11 +735,11 @@ bool CViewCutPage::OnSetCursor()
         case 3: id = kIdcViewClosedHand; break;
         default: break;
         }
-    } else if (tool == kToolEraser) {
+    } else if (tool == kToolLast) {
         id = kIdcViewHandPoint;
-    } else if ((tool >= kToolLineFirst && tool <= kToolLineLast) || tool == kToolPlain) {
+    } else if ((tool >= kCmdDrawToolFirst && tool <= kCmdDrawToolAlarm) || tool == kToolPlain) {
         id = kIdcViewPen;
-    } else if (tool == kToolZoom) {
+    } else if (tool == kDrawToolCopy) {
         id = kIdcViewClosedHand;
     }
     std::optional<plat::Cursor> cursor = id ? plat::resources::cursor(id) : std::nullopt;

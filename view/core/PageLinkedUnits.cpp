@@ -10,6 +10,7 @@
 #include "dialogs/DlgGannParams.h"
 #include "frame/FloatWatchCodes.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "view/KtSplitViewBase.h"
 #include "view/core/LinkedUnitRequests.h"
 #include "view/KtSplitViewBase.h"
@@ -256,10 +257,9 @@ int CViewCutPage::OnListCodeSelected(int kind, const StockUserInfo* stock, int s
 
 int CViewCutPage::OpenMultiStockPage(void* record)
 {
-    constexpr int kMultiChartViewType = 29856;
     CKtControlApp* app = GetKtControlApp();
     CKtDocManager* manager = app ? app->GetDocManager() : nullptr;
-    CKtChildFrame* multi = manager ? manager->OpenViewType(kMultiChartViewType, 0, nullptr, nullptr, 0) : nullptr;
+    CKtChildFrame* multi = manager ? manager->OpenViewType(kCmdMultiStock, 0, nullptr, nullptr, 0) : nullptr;
     if (multi && !multi->exists()) multi = nullptr;
     CKtChildFrame* current = GetCurrentChildFrame();
     auto topPageOf = [](CKtChildFrame* frame) -> CViewCutPage* {
@@ -279,7 +279,7 @@ int CViewCutPage::OpenMultiStockPage(void* record)
     CViewCutPage* page = topPageOf(current);
     auto* layout = dynamic_cast<CViewMulti*>(page);
     if (!layout) return 0;
-    layout->SetLayout("CViewMulti", CViewMulti::kCmdMultiStock, static_cast<formula::FormulaParamInfo*>(record), nullptr);
+    layout->SetLayout("CViewMulti", kCmdMultiStock, static_cast<formula::FormulaParamInfo*>(record), nullptr);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketTypes.h"
+#include "host/CommandIds.h"
 #include "platform/base/Path.h"
 #include "quote/KtGridTable.h"
 #include "quote/tree/GridTableTreeDisplay.h"
@@ -22,14 +23,6 @@ namespace {
 constexpr std::uint32_t kMktCmdBigQuote = 27332;
 constexpr std::uint32_t kMktTreeFirst = 27271;
 constexpr std::uint32_t kMktTreeLast = 27291;
-constexpr std::uint32_t kMktPriceSort = 27279;
-constexpr std::uint32_t kMktChangeSort = 27280;
-constexpr std::uint32_t kMktOptionFirst = 27221;
-constexpr std::uint32_t kMktOptionLast = 27270;
-constexpr std::uint32_t kMktChooseDate = 26217;
-constexpr std::uint32_t kMktPrevDay = 26234;
-constexpr std::uint32_t kMktNextDay = 26235;
-constexpr std::uint32_t kMktUserManager = 26236;
 constexpr std::uint32_t kMktUserLast = 26256;
 constexpr std::uint32_t kMktSystemManager = 26264;
 constexpr std::uint32_t kMktSystemLast = 26564;
@@ -37,14 +30,9 @@ constexpr std::uint32_t kMktStockFirst = 26637;
 constexpr std::uint32_t kMktStockLast = 27036;
 constexpr std::uint32_t kMktSpecialFirst = 27037;
 constexpr std::uint32_t kMktSpecialLast = 27107;
-constexpr std::uint32_t kMktFuturesFirst = 26576;
 constexpr std::uint32_t kMktFuturesLast = 26636;
 constexpr std::uint32_t kMktSectorFirst = 27209;
 constexpr std::uint32_t kMktSectorLast = 27219;
-constexpr std::uint32_t kMktRankingFirst = 27321;
-constexpr std::uint32_t kMktRankingLast = 27331;
-constexpr std::uint32_t kMktDetail = 26233;
-constexpr std::uint32_t kMktOpenInstrument = 30024;
 
 constexpr int kMktKindMarket = 130;
 constexpr int kMktKindBoard = 131;
@@ -66,7 +54,6 @@ constexpr int kMktSystemManagerMode = 4;
 constexpr std::uint16_t kMktSectorBourse = 0x1400;
 constexpr std::uint16_t kMktForexGroup = 0x0800;
 constexpr std::uint16_t kMktFuturesGroup = 0x0418;
-constexpr int kMktDetailView = 26023;
 constexpr const char* kMktSpecialSection = "@股票特别分类@";
 
 bool g_mktPriceSort = false;
@@ -131,15 +118,15 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
         return;
     }
     if (id >= kMktTreeFirst && id <= kMktTreeLast) {
-        if (id == kMktPriceSort) g_mktPriceSort = !g_mktPriceSort;
-        if (id == kMktChangeSort) g_mktChangeSort = !g_mktChangeSort;
+        if (id == kCmdPriceOrder) g_mktPriceSort = !g_mktPriceSort;
+        if (id == kCmdChangeOrder) g_mktChangeSort = !g_mktChangeSort;
         if (auto* tree = dynamic_cast<CGridTableTreeDisplay*>(this))
             tree->OnTreeCommand(id);
         else if (auto* centre = dynamic_cast<CGridTableTreeDisplay*>(GetCenterView()))
             centre->OnTreeCommand(id);
         return;
     }
-    if (id == kMktChooseDate || id == kMktPrevDay || id == kMktNextDay || (id >= kMktOptionFirst && id <= kMktOptionLast)) {
+    if (id == kChooseDate || id == kPreviousDay || id == kNextDay || (id >= kMktOptionFirst && id <= kRankCommandEnd)) {
         if (table) table->SetGridOption(id);
         return;
     }
@@ -196,7 +183,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
             if (BlockNameExists(keys[index])) request.second = kMktWordBlockFile;
         }
         open = true;
-    } else if (id >= kMktFuturesFirst && id <= kMktFuturesLast) {
+    } else if (id >= kFuturesTableCommand && id <= kMktFuturesLast) {
         MktSetReport(request);
         MktSetMarketOfId(request, id);
         MktClearParams(request);
@@ -229,7 +216,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
         OpenMarketRequest(request, rawId);
         return;
     }
-    if (id >= kMktRankingFirst && id <= kMktRankingLast) {
+    if (id >= kMktRankingFirst && id <= kCmdRankGridAlt) {
         int sort = 0x40 + int(id - kMktRankingFirst);
         ShowRankingReport(&sort);
         return;
@@ -256,7 +243,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
         request.market = std::uint16_t((id >= 27302 ? 0x1201 : 0x1101) + (id >= 27302 ? id - 27302 : id - 27293));
     } else if (id == 27296 || id == 27297) {
         // the copied record as it is
-    } else if (id == kMktDetail) {
+    } else if (id == kCmdOrderBookHistory) {
         request.first = kMktKindDetail;
         if (table)
             if (StockUserInfo* stock = table->GetCurrentStock()) {
@@ -264,7 +251,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
                 std::memcpy(request.code, stock->key.code, sizeof request.code);
             }
         m_lastMarketRequest = request;
-        OpenTrendReport(&request, kMktDetailView, true);
+        OpenTrendReport(&request, kPaneDetailView, true);
         return;
     } else {
         return;
@@ -280,7 +267,7 @@ void CViewCutPage::OpenMarketRequest(formula::FormulaParamInfo& request, std::ui
         request.first = kMktKindQuotePage;
         m_lastMarketRequest = request;
         SetCurrentCode(&request);
-        send(plat::WM_COMMAND, kMktOpenInstrument, 0);
+        send(plat::WM_COMMAND, kOpenCmdStarField, 0);
         return;
     }
     if (CViewCutPage* centre = GetOwnerCenter()) {

@@ -12,6 +12,7 @@
 #include "frame/ChildFrame.h"
 #include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
+#include "host/CommandIds.h"
 #include "info/ViewInfo.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/base/Text.h"
@@ -27,17 +28,9 @@
 
 namespace {
 
-constexpr std::uint32_t kOpenCmdKLine = 30012;
-constexpr std::uint32_t kOpenCmdTrend = 30013;
-constexpr std::uint32_t kOpenCmdStarField = 30024;
-constexpr std::uint32_t kOpenCmdTrendVariant = 30038;
 constexpr std::uint32_t kOpenCmdGannFirst = 30124;
 constexpr std::uint32_t kOpenCmdGannLast = 30129;
 constexpr std::uint32_t kOpenCmdGannParams = 30130;
-constexpr std::uint32_t kOpenCmdFigureFirst = 29937;
-constexpr std::uint32_t kOpenCmdFigureLast = 29947;
-constexpr std::uint32_t kOpenCmdFigureMultiDay = 29858;
-constexpr std::uint32_t kOpenGannBase = 30012;
 constexpr int kOpenQuotePage = -1;
 constexpr std::int32_t kOpenKindTech = 105;
 constexpr std::int32_t kOpenKindIndexTech = 36;
@@ -63,7 +56,7 @@ bool OpenIsLive(const plat::Window* w) { return w && w->exists(); }
 
 bool OpenIsPlaceholder(const StockUserInfo* s) { return s->key.codeText() == kOpenPlaceholderCode && s->name.empty(); }
 
-bool OpenIsFigureCommand(std::uint32_t c) { return c >= kOpenCmdFigureFirst && c <= kOpenCmdFigureLast; }
+bool OpenIsFigureCommand(std::uint32_t c) { return c >= kCmdMultiDayFirst && c <= kCmdMultiDayLast; }
 
 void OpenPutCode(formula::FormulaParamInfo& rec, const StockUserInfo* s)
 {
@@ -86,7 +79,7 @@ void OpenSetKind(formula::FormulaParamInfo& rec, const StockUserInfo* s, std::ui
         rec.first = kOpenKindStarField;
     } else if (command >= kOpenCmdGannFirst && command <= kOpenCmdGannParams) {
         rec.first = kOpenKindGann;
-        rec.second = std::int32_t((std::uint32_t(rec.second) & 0xFFFF0000u) | (command - kOpenGannBase));
+        rec.second = std::int32_t((std::uint32_t(rec.second) & 0xFFFF0000u) | (command - kCmdTechAnalysis));
     } else {
         rec.first = GetIndexId(&s->key);
         rec.second |= kOpenTrendBits;
@@ -112,11 +105,11 @@ void OpenActivate(CKtChildFrame* frame)
 // variant, both cleared otherwise).
 void OpenApplyPaneFlags(CKtDrawObj* pane, std::uint32_t command)
 {
-    if (OpenIsFigureCommand(command) || command == kOpenCmdFigureMultiDay) {
-        if (command != kOpenCmdFigureMultiDay) pane->AddFlags(kOpenFlagFigure);
+    if (OpenIsFigureCommand(command) || command == kCmdTodayIntraday) {
+        if (command != kCmdTodayIntraday) pane->AddFlags(kOpenFlagFigure);
         pane->OnCommand(command, 0);
         pane->RemoveStyle(kOpenFlagVariant);
-    } else if (command == kOpenCmdTrendVariant) {
+    } else if (command == kCmdTick) {
         pane->AddFlags(kOpenFlagVariant);
         pane->RemoveStyle(kOpenFlagFigure);
     } else {
@@ -151,7 +144,7 @@ void CViewCutPage::OpenCodePage(StockUserInfo* stock, bool refreshFrame)
     if (!stock || OpenIsPlaceholder(stock)) return;
     CKtChildFrame* current = GetCurrentChildFrame();
     CKtChildFrame* loaded = nullptr;
-    const int named = OpenNamedLayout(kOpenCmdKLine, stock, &loaded);
+    const int named = OpenNamedLayout(kCmdTechAnalysis, stock, &loaded);
     if (named < 0) return;
     if (named == 1) current = nullptr;
     if (IsRightView()) {
@@ -201,7 +194,7 @@ void CViewCutPage::OnKLinePage()
         SwitchToKLineView();
         return;
     }
-    if (auto* multi = dynamic_cast<CViewMulti*>(this); multi && multi->OnPageCommand(kOpenCmdKLine)) return;
+    if (auto* multi = dynamic_cast<CViewMulti*>(this); multi && multi->OnPageCommand(kCmdTechAnalysis)) return;
     CViewCutPage* composite = nullptr;
     if (m_pLeftView)
         composite = m_pCenterView ? m_pCenterView : this;
@@ -225,18 +218,18 @@ void CViewCutPage::OnIntradayPage()
         SwitchToIntradayView();
         return;
     }
-    if (auto* multi = dynamic_cast<CViewMulti*>(this); multi && multi->OnPageCommand(kOpenCmdTrend)) return;
+    if (auto* multi = dynamic_cast<CViewMulti*>(this); multi && multi->OnPageCommand(kCmdIntraday)) return;
     if (m_pLeftView || (m_pOwnerCenter && HasHostedTable())) {
-        OpenKindPage(nullptr, kOpenCmdTrend, GetChildFrame());
+        OpenKindPage(nullptr, kCmdIntraday, GetChildFrame());
         return;
     }
     if (OpenIgnoresChartCommands(this)) return;
     StockUserInfo* stock = GetCurrentStock(0);
     if (!stock || OpenIsPlaceholder(stock)) return;
     CKtChildFrame* loaded = nullptr;
-    if (OpenNamedLayout(kOpenCmdTrend, stock, &loaded) < 0) return;
+    if (OpenNamedLayout(kCmdIntraday, stock, &loaded) < 0) return;
     PageOpenServices& services = GetPageOpenServices();
-    OpenKindPageForCommand(kOpenCmdTrend, services.OpenViewFrame(kOpenQuotePage, true));
+    OpenKindPageForCommand(kCmdIntraday, services.OpenViewFrame(kOpenQuotePage, true));
     services.PostPageHint(kOpenHintTrend);
 }
 
@@ -272,7 +265,7 @@ void CViewCutPage::OpenKindPage(StockUserInfo* stock, std::uint32_t command, CKt
         formula::FormulaParamInfo rec = *target->GetCurrentCode();
         OpenPutCode(rec, stock);
         OpenSetKind(rec, stock, command);
-        if (command == kOpenCmdTrendVariant && rec.first == kOpenKindTrend) rec.first = kOpenKindTrendVariant;
+        if (command == kCmdTick && rec.first == kOpenKindTrend) rec.first = kOpenKindTrendVariant;
         if (OpenIsFigureCommand(command)) rec.first = kOpenKindFigureTrend;
         std::vector<StockUserInfo*> list;
         if (std::vector<StockUserInfo*>* own = GetCodeList()) list = *own;
@@ -361,15 +354,15 @@ void CViewCutPage::ShowDayKLine(StockUserInfo* stock, int, int)
 
 bool CViewCutPage::RunChartCommand(std::uint32_t id)
 {
-    if (id == kOpenCmdKLine) {
+    if (id == kCmdTechAnalysis) {
         OnKLinePage();
         return true;
     }
-    if (id == kOpenCmdTrend) {
+    if (id == kCmdIntraday) {
         OnIntradayPage();
         return true;
     }
-    if (id == kOpenCmdStarField || id == kOpenCmdTrendVariant || (id >= kOpenCmdGannFirst && id <= kOpenCmdGannLast)) {
+    if (id == kOpenCmdStarField || id == kCmdTick || (id >= kOpenCmdGannFirst && id <= kOpenCmdGannLast)) {
         OpenKindPageForCommand(id, nullptr);
         return true;
     }

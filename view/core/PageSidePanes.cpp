@@ -10,6 +10,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewSuspensionPage.h"
 #include "view/ViewUserDefIndex.h"
@@ -36,8 +37,6 @@ constexpr const char* kSideSection = "综合界面";
 constexpr const char* kSideLeftKey = "左侧报价";
 constexpr const char* kSideRightKey = "右小图";
 constexpr const char* kSideSettingsFile = "UserSeting/UserSeting.ini";
-constexpr std::uint32_t kSideZoomCommand = 29987;
-constexpr std::uint32_t kSideTrendCommand = 30013;
 constexpr int kSideTrendKind = 3;
 constexpr int kSideTechKind = 4;
 constexpr int kSideCodeLinkKind = 13;
@@ -257,13 +256,13 @@ namespace {
 int SideSwitchEnlarged(CViewCutPage* self, CKtChildFrame* frame, CViewCutPage* target)
 {
     CViewCutPage::GetFramePage(0, 0);
-    frame->send(plat::WM_COMMAND, kSideZoomCommand, 0);
+    frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
     StockUserInfo* stock = target->GetCurrentStock(0);
     if (!stock) return 0;
     const bool shown = CViewCutPage::IsRightPaneShown(target);
     const int result = SideShowTarget(frame, target);
     target->ShowCrossCursor(true);
-    frame->send(plat::WM_COMMAND, kSideZoomCommand, 0);
+    frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
     CViewCutPage::SetRightPaneShown(target, shown);
     if (self->IsEmbeddedView() && (self->IsViewKind(1) || self->IsViewKind(2)) &&
         dynamic_cast<CKtSplitViewBase*>(self->parent()))
@@ -280,7 +279,7 @@ void CViewCutPage::SwitchToIntradayView()
     if (!target) {
         if (GetCurrentStock(0))
             if (CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(-1, true))
-                OpenKindPageForCommand(kSideTrendCommand, quote);
+                OpenKindPageForCommand(kCmdIntraday, quote);
         return;
     }
     if (!CountFramePages()) {

@@ -4,6 +4,7 @@
 
 #include "chart/objects/KtDrawObj.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/ui/DeferredDelete.h"
 #include "view/KtSplitViewBase.h"
 #include "view/TableBaseWnd.h"
@@ -133,7 +134,7 @@ int CViewCutPage::OnSplitCommand(int arg)
 {
     CKtSplitViewBase* unit = EnclosingUnit(*this, true);
     if (!unit) return 0;
-    if (arg == int(kZoomPaneCommand)) {
+    if (arg == int(kCmdZoomUnit)) {
         plat::Window* w = unit;
         while (auto* splitter = dynamic_cast<ST_SplitterWnd*>(w->parent())) {
             splitter->ToggleSolo(w);

@@ -3,6 +3,7 @@
 
 #include "app/ChildFrames.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/PageOpenServices.h"
@@ -12,11 +13,6 @@
 
 namespace {
 
-constexpr int kPaneReportView = 26201;
-constexpr int kPaneDetailView = 26023;
-constexpr int kPaneMultiChartPage = 29856;
-constexpr int kPaneAnalysisView = 26024;
-constexpr int kPaneSplitFrameView = 26043;
 constexpr std::uint32_t kPaneTableId = 101;
 constexpr int kPaneStateActive = 2;
 constexpr int kPaneStyleSelf = 0x1000000;
@@ -76,7 +72,7 @@ int CViewCutPage::ShowTablePane(TablePaneSlot slot, int viewType)
     CViewCutPage* target = this;
     CKtChildFrame* frame = GetChildFrame();
     const bool self = TestState(kPaneStateActive) || TestViewStyle(kPaneStyleSelf) ||
-                      (frame && frame->GetViewTypeId() == kPaneSplitFrameView);
+                      (frame && frame->GetViewTypeId() == kSplitAnalysisViewType);
     if (!self) {
         target = ActivePageOfView(viewType);
         if (!target) return 0;
@@ -117,18 +113,18 @@ void CViewCutPage::ReleaseTablePanes()
     }
 }
 
-int CViewCutPage::OpenQuoteReport(void*) { return ShowTablePane(TablePaneSlot::Quote, kPaneReportView); }
-int CViewCutPage::OpenMarketReport(void*) { return ShowTablePane(TablePaneSlot::Quote, kPaneReportView); }
-int CViewCutPage::OpenBoardReport(void*) { return ShowTablePane(TablePaneSlot::Board, kPaneReportView); }
+int CViewCutPage::OpenQuoteReport(void*) { return ShowTablePane(TablePaneSlot::Quote, kViewReport); }
+int CViewCutPage::OpenMarketReport(void*) { return ShowTablePane(TablePaneSlot::Quote, kViewReport); }
+int CViewCutPage::OpenBoardReport(void*) { return ShowTablePane(TablePaneSlot::Board, kViewReport); }
 int CViewCutPage::OpenDetailPage(void*) { return ShowTablePane(TablePaneSlot::Detail, kPaneDetailView); }
-int CViewCutPage::OpenReportAnalysisPage(void*) { return ShowTablePane(TablePaneSlot::ReportAnalysis, kPaneAnalysisView); }
+int CViewCutPage::OpenReportAnalysisPage(void*) { return ShowTablePane(TablePaneSlot::ReportAnalysis, kReportViewType); }
 
 int CViewCutPage::OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw)
 {
-    if (viewType == 0) viewType = kPaneReportView;
+    if (viewType == 0) viewType = kViewReport;
     CViewCutPage* target = nullptr;
     if (IsEmbeddedView()) {
-        if (viewType == kPaneReportView && (IsReportView() || HasHostedTable())) target = this;
+        if (viewType == kViewReport && (IsReportView() || HasHostedTable())) target = this;
         if (viewType == kPaneDetailView && IsDetailPage()) target = this;
     }
     return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw);
@@ -137,11 +133,11 @@ int CViewCutPage::OpenTrendReport(const formula::FormulaParamInfo* record, int v
 int CViewCutPage::OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag)
 {
     if (!record) return 0;
-    if (viewType == kPaneMultiChartPage) {
+    if (viewType == kCmdMultiStock) {
         formula::FormulaParamInfo request = *record;
         return OpenLinkedMultiChart(&request);
     }
-    if (viewType != 0 && viewType != kPaneReportView) return CKtView::OpenCodeInPage(record, viewType, flag);
+    if (viewType != 0 && viewType != kViewReport) return CKtView::OpenCodeInPage(record, viewType, flag);
     return OpenTrendReport(record, viewType, flag != 0);
 }
 
@@ -150,23 +146,20 @@ int CViewCutPage::OpenInViewType(const formula::FormulaParamInfo* record, int vi
     if (viewType == 0) viewType = kPaneDetailView;
     CViewCutPage* target = nullptr;
     if (IsPageActive()) {
-        if (viewType == kPaneReportView && IsReportView()) target = this;
+        if (viewType == kViewReport && IsReportView()) target = this;
         if (viewType == kPaneDetailView && IsDetailPage()) target = this;
     }
     return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw);
 }
 
 namespace {
-constexpr int kPaneMultiChartView = 29856;
-constexpr int kPaneInfoView = 28491;
 constexpr int kPaneLinkedFlag = 0x100;
-constexpr int kPaneLinkedCommand = 27331;
 constexpr int kPaneStyleOwnInfo = 0x20000;
 } // namespace
 
 int CViewCutPage::OpenMultiChartPage(void*)
 {
-    ActivePageOfView(kPaneMultiChartView);
+    ActivePageOfView(kCmdMultiStock);
     return 0;
 }
 
@@ -181,16 +174,16 @@ int CViewCutPage::OpenLinkedMultiChart(void* target)
         auto* multi = dynamic_cast<CViewMulti*>(page->GetActiveSubPage());
         if (!multi) multi = dynamic_cast<CViewMulti*>(page);
         shownIn = multi ? multi : page;
-        if (!multi) return page->OnViewCommand(kPaneLinkedCommand, target);
+        if (!multi) return page->OnViewCommand(kCmdRankGridAlt, target);
         // The frame's active page may be one of the panes this destroys.
-        multi->SetLayout("COstGridTableSpe", kPaneLinkedCommand, request, nullptr);
+        multi->SetLayout("COstGridTableSpe", kCmdRankGridAlt, request, nullptr);
         return 1;
     };
     if (TestPageFlags(kPaneLinkedFlag)) {
         m_dwViewState |= kPaneLinkedFlag;
         return showRanking(this);
     }
-    const int shown = showRanking(ActivePageOfView(kPaneMultiChartView));
+    const int shown = showRanking(ActivePageOfView(kCmdMultiStock));
     if (shown && shownIn) shownIn->RedrawContent();
     return shown;
 }
@@ -200,7 +193,7 @@ int CViewCutPage::OpenInfoPage(void* target)
     const auto* request = static_cast<const formula::FormulaParamInfo*>(target);
     if (!TestViewStyle(kPaneStyleOwnInfo) && IsEmbeddedView() && IsInfoPage())
         return ShowInInfoPage(request) ? 1 : 0;
-    CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kPaneInfoView, true);
+    CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kViewInfo, true);
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
     if (!page) return 0;
     return page->ShowInInfoPage(request) ? 1 : 0;
@@ -210,7 +203,7 @@ CViewCutPage* CViewCutPage::ShowInInfoPage(const formula::FormulaParamInfo* requ
 {
     CViewCutPage* target = this;
     if (TestViewStyle(kPaneStyleOwnInfo) || !IsEmbeddedView() || !IsInfoPage()) {
-        CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kPaneInfoView, true);
+        CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kViewInfo, true);
         target = frame ? frame->GetActivePage() : nullptr;
     }
     if (!target || !request) return target;

@@ -11,6 +11,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/TradingMinutes.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "view/ViewCutPage.h"
 
 #include <algorithm>
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kTradingHoursFolder = 4;
 constexpr const char* kTradingHoursFile = "InfoTree.ini";
-constexpr std::uint32_t kCmdNewTradingDay = 29905;
 constexpr std::uint32_t kMinuteFlagLongMs = 180000;
 constexpr std::uint32_t kTradingDayCheckMs = 60000;
 constexpr std::uint32_t kFormulaTimerMs = 1000;
@@ -221,7 +221,7 @@ void CViewCutPage::SetMarketWord(std::uint16_t market)
         setTimer(kTimerMinute, kMinuteTimerMs);
         CKtChildFrame* frame = GetCurrentChildFrame();
         if (!frame) return;
-        frame->send(plat::WM_COMMAND, kCmdNewTradingDay, 0);
+        frame->send(plat::WM_COMMAND, kCmdRedownload, 0);
     }
     RestartPageTimer(1);
 }
@@ -231,7 +231,7 @@ void CViewCutPage::CheckTradingDayEnd()
     if (GetMinuteFlag() != 1) return;
     SetMinuteFlag(0);
     setTimer(kTimerMinute, kMinuteFlagLongMs);
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, kCmdTradingDayRefresh, 0);
+    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, kCmdReinitialise, 0);
 }
 
 void CViewCutPage::RestartPageTimer(int which)

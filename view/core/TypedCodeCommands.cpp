@@ -12,6 +12,7 @@
 #include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/CommandIds.h"
 #include "info/KeyInput.h"
 #include "platform/ui/Input.h"
 #include "quote/KtGridTable.h"
@@ -39,13 +40,11 @@ constexpr int kTypedSplitterTook = 240;
 constexpr int kTypedTradeDetail = 241;
 constexpr int kTypedPriceTable = 242;
 constexpr int kTypedPostedF5 = 1024;
-constexpr int kTypedShownOnInfo = 28490;
 constexpr int kTypedMainMenu = 30191;
 
 constexpr std::int32_t kTypedBlockShown = 0x8300;
 constexpr std::int32_t kTypedBlockOther = 0x8200;
 constexpr std::int32_t kTypedBlockReport = 0x8100;
-constexpr std::int32_t kTypedInfoOwnPeriod = 28490;
 constexpr std::int32_t kTypedInfoPeriod = 96;
 constexpr int kTypedBlockClass = 0x1400;
 constexpr int kTypedFirstBlock = 51;
@@ -114,7 +113,7 @@ int CViewCutPage::RunTypedCommand()
 
     if (n == 1) {
         if (c == 0) {
-            CKtChildFrame* web = services.OpenViewFrame(kPageTypeWeb, true);
+            CKtChildFrame* web = services.OpenViewFrame(kWebPageViewType, true);
             plat::Window* main = web ? web->GetMainFrame() : nullptr;
             if (!main) return kTypedOwnRecord;
             web->bringToTop();
@@ -221,7 +220,7 @@ int CViewCutPage::RunTypedCommand()
         return kTypedTrendReport;
     }
     if (activeKind == kPageKindInfo) {
-        if (activeRecord->second == kTypedInfoOwnPeriod) {
+        if (activeRecord->second == kInfoPageBrowser) {
             if (!active->ShowStock(stock, 1, 0, 0)) {
                 CKtChildFrame* quote = services.OpenViewFrame(kPageTypeQuote, true);
                 if (CViewCutPage* page = quote ? quote->GetActivePage() : nullptr) {
@@ -234,7 +233,7 @@ int CViewCutPage::RunTypedCommand()
                 }
             }
             ClearKeyInput();
-            return kTypedShownOnInfo;
+            return kInfoPageBrowser;
         }
         formula::FormulaParamInfo record = *activeRecord;
         PutStockCode(record, stock);

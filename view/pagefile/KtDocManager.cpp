@@ -7,6 +7,7 @@
 #include "common/settings/IniFile.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/FileDialog.h"
@@ -144,7 +145,7 @@ CKtChildFrame* CKtDocManager::FindOrOpenViewFrame(plat::DocTemplate* docTemplate
     CKtChildFrame* frame = openNewDocument(docTemplate);
     if (!frame) return nullptr;
     if (viewType == -1 || viewType == kDefaultViewType) {
-        if (!request && instrument) sendFrameRequest(frame, kQuoteFrameRequest);
+        if (!request && instrument) sendFrameRequest(frame, kCmdIntraday);
         else if (request) sendFrameRequest(frame, *request);
     }
     frame->activate();
@@ -165,7 +166,7 @@ int CKtDocManager::OpenPageByName(const std::string& name, CKtChildFrame** frame
     } else {
         record.m_strName = pageName;
         frame = OpenViewType(record.m_nViewType, 1, nullptr, nullptr);
-        if (frame && record.m_nViewType == kStartPageViewType) sendFrameRequest(frame, kStartPageRequest);
+        if (frame && record.m_nViewType == kViewReport) sendFrameRequest(frame, kDefaultCodeRequest);
     }
     if (!frame || !frame->exists()) return 0;
     frame->SetPageRecord(record, true);
@@ -178,8 +179,8 @@ void CKtDocManager::OpenStartPage()
     const std::string file = GetUserDataPath(kFolderSetting) + kStartPageFile;
     const std::string startPage = IniGetStringDef(kStartPageSection, kStartPageKey, "", file);
     if (!startPage.empty() && OpenPageByName(startPage, nullptr)) return;
-    CKtChildFrame* frame = OpenViewType(kStartPageViewType, 1, nullptr, nullptr);
-    sendFrameRequest(frame, kStartPageRequest);
+    CKtChildFrame* frame = OpenViewType(kViewReport, 1, nullptr, nullptr);
+    sendFrameRequest(frame, kDefaultCodeRequest);
     const std::string market = IniGetStringDef(kStartPageSection, kStartMarketKey, "", file);
     if (frame && !market.empty()) {
         // The quote table of that market: the record the start page's panes are built for.
@@ -196,7 +197,7 @@ plat::Document* CKtDocManager::OpenDocumentFile(const std::string& fileName)
     path = plat::resolvePath(path);
     std::string target;
     if (CExternalProgram::ResolveShortcut(path, target)) path = target;
-    plat::DocTemplate* pages = FindViewTemplate(templateKey(kViewTypeSplitPage));
+    plat::DocTemplate* pages = FindViewTemplate(templateKey(kSplitAnalysisViewType));
     return pages ? pages->openDocumentFile(path) : nullptr;
 }
 

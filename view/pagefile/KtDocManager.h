@@ -2,6 +2,7 @@
 // view type, by page name and by page file, the start page, and the page-file dialog.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "platform/frame/DocManager.h"
 
 #include <cstdint>
@@ -21,10 +22,7 @@ class CKtChildFrame;
 // The quote view's template; -1 as an int.
 inline constexpr std::uint16_t kDefaultViewType = 0xFFFF;
 // The report view the start page falls back to, and the request it gets.
-inline constexpr int kStartPageViewType = 26201;
-inline constexpr int kStartPageRequest = 26203;
 // The request of a new quote frame given an instrument.
-inline constexpr int kQuoteFrameRequest = 30013;
 inline constexpr std::uint32_t IDS_OPEN_TITLE = 61440;
 inline constexpr std::uint32_t IDS_CREATE_EMPTY_DOC_FAILED = 61700;
 

@@ -12,6 +12,7 @@
 #include "common/instruments/CodeInfo.h"
 #include "formula/data/ExchangeRecords.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -103,7 +104,7 @@ int CKtPageInfoSetting::ReadPageInfo(const std::string& name, PageInfo* info)
     info->m_bAutoScale = GetInt(name, kKeyAutoScale, 1);
     info->m_sizeMin.cx = GetInt(name, kKeyMinWidth, 600);
     info->m_sizeMin.cy = GetInt(name, kKeyMinHeight, 400);
-    if (info->m_nViewType == kViewTypeSplitPage &&
+    if (info->m_nViewType == kSplitAnalysisViewType &&
         !plat::fileExists(info->GetPageFilePath(kPageFileExtension)))
         return 0;
     if (info->m_nViewType == 0) return 0;

@@ -7,6 +7,7 @@
 #include "common/instruments/MarketCode.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "info/news/ViewQuickInfoRt.h"
 #include "platform/base/Profile.h"
 

@@ -2,6 +2,7 @@
 // graphic-analysis page with the user's last finance formula.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "view/views/ViewQuote.h"
 
 #include <string>
@@ -35,7 +36,6 @@ public:
 
 class CViewLevel2Quote : public CViewQuote {
 public:
-    static constexpr std::uint32_t kCmdTechAnalysis = 30012;
     CViewLevel2Quote() = default;
     ~CViewLevel2Quote() override { destroy(); }
     // F5 switches to the technical-analysis page (posted to the view); other keys as the page.

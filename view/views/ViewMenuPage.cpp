@@ -8,6 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgSelStock.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "info/KeyInput.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
@@ -31,10 +32,6 @@ constexpr const char* kTitleColour = "名称文本";
 constexpr const char* kListFont = "固定文本";
 constexpr const char* kListColour = "固定文本";
 constexpr int kPopupId = -1;
-constexpr std::uint32_t kFrameCommandFirst = 28795;
-constexpr std::uint32_t kFrameCommandLast = 28825;
-constexpr std::uint32_t kAppExit = 57665;
-constexpr std::uint32_t kCmdTrade = 28912;
 constexpr int kTitleGap = 10;
 constexpr int kScrollLine = 16;
 
@@ -213,11 +210,11 @@ int CViewMenuPage::ActivateSelection()
     std::string command;
     SplitItemText(m_pLevel->getMenuString(std::uint32_t(pos), plat::MF_BYPOSITION), nullptr, &command);
     const std::uint32_t cmd = std::uint32_t(id);
-    if (cmd >= kFrameCommandFirst && cmd <= kFrameCommandLast) {
+    if (cmd >= kFrameCommandFirst && cmd <= kCmdLinkLast) {
         if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, cmd, 0);
     } else if (!command.empty()) {
         RunMenuCommand(command);
-    } else if (cmd == kAppExit) {
+    } else if (cmd == kCmdAppExit) {
         if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, cmd, 0);
     } else {
         OpenMenuCommandFrame(cmd);
@@ -348,7 +345,7 @@ void CViewMenuPage::OnScrollSizeHook(plat::Size size, int mode)
 
 bool CViewMenuPage::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
-    if (id >= kMenuPageCommandFirst && id <= kMenuPageCommandLast) {
+    if (id >= kPageAnalysisFirst && id <= kMenuPageCommandLast) {
         OpenMenuCommandFrame(id);
         return true;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/OstMenu.h"
+#include "host/CommandIds.h"
 #include "view/core/KtBaseView.h"
 
 #include <cstdint>
@@ -27,10 +28,6 @@ std::uint32_t MenuStyleBits(const std::string& token);
 // Runs an item's command text "kind;parameter": asks for an instrument or market where the kind
 // wants one and sets the page up; 1 when a page was opened and set up.
 int RunMenuCommand(const std::string& command);
-
-// The commands that a menu page sends on to the default page (28464-28489).
-inline constexpr std::uint32_t kMenuPageCommandFirst = 28464;
-inline constexpr std::uint32_t kMenuPageCommandLast = 28489;
 
 class CViewMenuPage : public CKtBaseView {
 public:

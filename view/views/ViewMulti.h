@@ -3,6 +3,7 @@
 // its splitter, and its page flags.
 #pragma once
 
+#include "host/CommandIds.h"
 #include "view/ViewCutPage.h"
 
 #include <cstdint>
@@ -45,10 +46,6 @@ private:
 
     // ===== the layout: a splitter of rows x columns of panes made for a command =====
 public:
-    static constexpr std::uint32_t kCmdMultiStock = 29856;
-    static constexpr std::uint32_t kCmdMultiPeriod = 29857;
-    static constexpr std::uint32_t kCmdRankGrid = 26227;
-    static constexpr std::uint32_t kCmdRankGridAlt = 27331;
     // Replaces the splitter and its panes; the panes are made of the class registered under
     // paneClass (a plat::View or a plat::Window). Always 0.
     int SetLayout(const std::string& paneClass, std::uint32_t command, formula::FormulaParamInfo* record, void* extra);

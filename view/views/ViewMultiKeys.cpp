@@ -9,6 +9,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/KtSplitterWnd.h"
 #include "frame/commands/MenuCommandState.h"
+#include "host/CommandIds.h"
 #include "info/KeyInput.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Messages.h"
@@ -24,9 +25,6 @@ constexpr std::int32_t kMkKindIntraday = 96;
 constexpr std::int32_t kMkKindKLine = 105;
 constexpr std::uint32_t kMkExRightsOn = 0x40000;
 constexpr std::uint32_t kMkExRightsBack = 0x80000;
-constexpr std::uint32_t kMkCmdExRightsForward = 29925;
-constexpr std::uint32_t kMkCmdExRightsBack = 29926;
-constexpr std::uint32_t kMkCmdExRightsNone = 29928;
 constexpr const char* kMkFloatingBoardFile = "UserSeting/MultiSeting.ini";
 constexpr const char* kMkFloatingNameSection = "悬浮盘Name";
 constexpr const char* kMkFloatingCodeSection = "悬浮盘Code";
@@ -357,14 +355,14 @@ void CViewMulti::ApplyExRightsCommand(std::uint32_t command)
     CPublicData* data = GetPublicData();
     bool on = false;
     switch (command) {
-    case kMkCmdExRightsNone:
+    case kCmdExRightsNone:
         data->ClearOptions(kMkExRightsOn | kMkExRightsBack, 0);
         break;
-    case kMkCmdExRightsBack:
+    case kCmdExRightsBackward:
         data->SetOptions(kMkExRightsOn | kMkExRightsBack, 0);
         on = true;
         break;
-    case kMkCmdExRightsForward:
+    case kCmdExRightsForward:
         if (data->HasOptions(kMkExRightsOn, 0) && !data->HasOptions(kMkExRightsBack, 0)) {
             data->ClearOptions(kMkExRightsOn | kMkExRightsBack, 0);
         } else {

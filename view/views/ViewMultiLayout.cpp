@@ -3,6 +3,7 @@
 
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/View.h"
 #include "quote/pages/OstGridTableSpe.h"

@@ -12,6 +12,7 @@
 #include "common/instruments/TradingMinutes.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/Archive.h"
 #include "platform/base/HandleTable.h"
 #include "platform/base/Time.h"

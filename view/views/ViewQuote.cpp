@@ -7,6 +7,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/bars/DialogBarBaseEx.h"
+#include "host/CommandIds.h"
 #include "info/WindowHelpers.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
@@ -28,7 +29,6 @@ constexpr std::int32_t kLookupNoPage = 4097;
 constexpr std::uint32_t kLookupRepeat = 0x1000;
 constexpr std::uint32_t kKeyF9 = 0x78;
 constexpr std::uint32_t kInfoBarId = 0x1001;
-constexpr std::uint32_t kCmdFilePrintDirect = 57608;
 constexpr const char* kTabSection = "Tab设置";
 constexpr const char* kKLineTabIndexKey = "K线图里TAB选中项位置";
 

@@ -11,6 +11,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "info/KeyInput.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Messages.h"
@@ -30,7 +31,6 @@ constexpr std::int32_t kRvMarketTableKind = 130;
 // The page hosts its own table while this view style is set (the table panes' test).
 constexpr int kRvViewStyleHostsSelf = 0x1000000;
 constexpr int kRvAnalysisScrollSize = 100;
-constexpr int kRvAnalysisViewType = 26024;
 
 plat::LParam KeyLParam(std::uint32_t repeat, std::uint32_t flags)
 {
@@ -199,7 +199,7 @@ int CViewReport::ResetToMarketTable(int, int, int how)
 int CViewReport::OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag)
 {
     if (!record) return 0;
-    if (viewType != 0 && viewType != kPageTypeQuoteReport) return CViewCutPage::OpenCodeInPage(record, viewType, flag);
+    if (viewType != 0 && viewType != kViewReport) return CViewCutPage::OpenCodeInPage(record, viewType, flag);
     return ShowInOwnTable(*this, *record, flag);
 }
 
@@ -228,7 +228,7 @@ void CViewReportAnalysis::CreateTitleBar() { CreatePageTitleBar(this, IDD_REPORT
 int CViewReportAnalysis::OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag)
 {
     if (!record) return 0;
-    if (viewType != 0 && viewType != kRvAnalysisViewType) return CViewCutPage::OpenCodeInPage(record, viewType, flag);
+    if (viewType != 0 && viewType != kReportViewType) return CViewCutPage::OpenCodeInPage(record, viewType, flag);
     return ShowInOwnTable(*this, *record, flag);
 }
 

@@ -2,6 +2,7 @@
 // buttons, and the indicator and market-type menus of its four kinds.
 #include "app/bars/ButtonXP.h"
 
+#include "host/CommandIds.h"
 #include "tests/controls/ControlTestHost.h"
 #include "app/ChildFrames.h"
 #include "common/resources/CommonResources.h"
@@ -152,7 +153,7 @@ TEST_F(ButtonXpTest, PlainKindClicksAndIndicatorKindWithoutChildFrameDoesNothing
     auto plain = MakeButton(1234);
     Press(*plain);
     EXPECT_EQ(host.Count(kButtonId), 1);
-    auto indicator = MakeButton(kIndicatorTrendKind, 80);
+    auto indicator = MakeButton(kCmdIndicatorTrend, 80);
     WriteTechList("[趋势指标]\nMA=MA\n");
     Press(*indicator);
     EXPECT_TRUE(tracked.empty());           // no menu without a child frame
@@ -190,7 +191,7 @@ protected:
 TEST_F(ButtonXpFrameTest, ChosenIndicatorIsDroppedOnTheChildFrame)
 {
     WriteTechList("[趋势指标]\n均线=MA\n空=\n未知=NOSUCH\n");
-    auto b = MakeButton(kIndicatorTrendKind);
+    auto b = MakeButton(kCmdIndicatorTrend);
     pick = [](const plat::Menu& menu) {
         EXPECT_EQ(menu.getMenuString(1, plat::MF_BYCOMMAND), "均线\tMA");
         EXPECT_TRUE(menu.items()[0].flags & plat::MF_OWNERDRAW);  // converted to the XP look
@@ -227,7 +228,7 @@ TEST_F(ButtonXpFrameTest, MarketTypeChoiceGoesToTheChildFrameAsACommand)
         rec.menuNames[0] = market == 0x2100 ? "港股主板" : "港股创业板";
         rec.commandIds[0] = std::uint32_t(market == 0x2100 ? 31001 : 31002);
     }
-    auto b = MakeButton(kMarketTypeKind);
+    auto b = MakeButton(kCmdHkRanking);
     pick = [](const plat::Menu& menu) {
         EXPECT_EQ(menu.getMenuItemCount(), 2);
         EXPECT_EQ(menu.getMenuString(31002, plat::MF_BYCOMMAND), "港股创业板");

@@ -6,6 +6,7 @@
 #include "app/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"

@@ -6,6 +6,7 @@
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
+#include "host/CommandIds.h"
 #include "platform/ui/Desktop.h"
 
 #include <gtest/gtest.h>
@@ -76,21 +77,21 @@ TEST_F(TaiToolBarTest, HelpOpensOnlyAWebAddress)
     CTaiToolBar bar;
     ASSERT_TRUE(bar.Create(panel));
     plat::ToolBarCtrl* tb = bar.GetToolBar();
-    ASSERT_TRUE(tb->clickButton(kTaiHelpCommand));  // no file: nothing
+    ASSERT_TRUE(tb->clickButton(kCmdContextHelp));  // no file: nothing
     EXPECT_TRUE(opened.empty());
 
     const auto cfg = dir / "Setting" / "userCheckAddr.cfg";
     apptest::WriteFile(cfg, "[Url]\nother=x\n");
-    tb->clickButton(kTaiHelpCommand);
+    tb->clickButton(kCmdContextHelp);
     EXPECT_TRUE(opened.empty());
 
     apptest::WriteFile(cfg, "[Url]\nhelp=https://h.example/help\n");
-    tb->clickButton(kTaiHelpCommand);
+    tb->clickButton(kCmdContextHelp);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "https://h.example/help");
 
     apptest::WriteFile(cfg, "[Url]\nhelp=file:///etc/passwd\n");
-    tb->clickButton(kTaiHelpCommand);
+    tb->clickButton(kCmdContextHelp);
     EXPECT_EQ(opened.size(), 1u);
 }
 

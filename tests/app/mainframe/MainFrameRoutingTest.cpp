@@ -6,6 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/resources/AppResources.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -339,7 +340,7 @@ TEST_F(MainFrameRouting, CompileMessagesReachTheChildFrames)
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
     plat::App::processEvents(0);
     plat::clearModalAnswers();
-    EXPECT_EQ(second->GetReceivedCommands(), (std::vector<std::uint32_t>{kChangePasswordCommand}));
+    EXPECT_EQ(second->GetReceivedCommands(), (std::vector<std::uint32_t>{kCmdChangePassword}));
     EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCommData), 2, 0), 7);
 }
 
@@ -582,7 +583,7 @@ TEST_F(MainFrameRouting, CommandsGoToTheActiveChildFirst)
     // Context help goes to the current child frame.
     child->ClearReceivedCommands();
     frame.OnContextHelp();
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{kContextHelpCommand}));
+    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{kCmdContextHelp}));
     // The help mode it switched on is program-wide: later clicks elsewhere would be help clicks.
     GetPublicData()->ClearOptions(CViewCutPage::kHelpModeOption, 0);
 }

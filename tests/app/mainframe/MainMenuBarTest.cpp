@@ -9,6 +9,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/resources/AboutResources.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/frame/ToolBar.h"

@@ -6,6 +6,7 @@
 #include "app/ChildFrames.h"
 #include "app/resources/ShellBarResources.h"
 #include "common/settings/PublicData.h"
+#include "host/CommandIds.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/Menu.h"
@@ -41,7 +42,7 @@ protected:
     bool onCommand(std::uint32_t id, std::uint32_t, plat::WindowId) override
     {
         commands.push_back(id);
-        if (id == kZoomPaneCommand && split) split->TogglePane(0);
+        if (id == kCmdZoomUnit && split) split->TogglePane(0);
         return true;
     }
 };
@@ -117,7 +118,7 @@ TEST_F(SuperTitleTest, TheCloseAndZoomBoxes)
 
     Click(title, 20);  // zoom: pane 0 is hidden afterwards
     ASSERT_EQ(pane.commands.size(), 1u);
-    EXPECT_EQ(pane.commands[0], kZoomPaneCommand);
+    EXPECT_EQ(pane.commands[0], kCmdZoomUnit);
     EXPECT_EQ(pane.GetTitleUpdateCount(), 1);
     EXPECT_EQ(title.TestStyle(0x3000), kTitleZoomZoomed);
     EXPECT_EQ(CSuperTitle::GetCurrentTitle(), &title);

@@ -5,6 +5,7 @@
 
 #include "chart/figures/DrawToolsTestSupport.h"
 #include "common/FolderBuilder.h"
+#include "host/CommandIds.h"
 #include "platform/base/Profile.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
@@ -42,13 +43,13 @@ TEST_F(ArrowTest, NewArrowsTakeTheAllLinesPenWhateverTheirSectionHolds)
     plat::profile::writeString("UpArrow", "PenColor", "65280", file);
     plat::profile::writeString("allline", "PenStyle", "0", file);
     plat::profile::writeString("allline", "PenColor", "16711680", file);
-    auto arrow = Make(CDrawLArrow::kToolUp, 3, 100);
+    auto arrow = Make(kToolUp, 3, 100);
     EXPECT_EQ(arrow->m_pen.color, 16711680u);
 }
 
 TEST_F(ArrowTest, AnyHandleMovesTheWholeArrow)
 {
-    auto arrow = Make(CDrawLArrow::kToolUp, 3, 100);
+    auto arrow = Make(kToolUp, 3, 100);
     view.SetLastMouseMessage(plat::WM_LBUTTONDOWN);
     ASSERT_EQ(arrow->HitTest(45, 105, &view, 1, 0), -1);
     view.SetLastMouseMessage(plat::WM_MOUSEMOVE);
@@ -60,7 +61,7 @@ TEST_F(ArrowTest, AnyHandleMovesTheWholeArrow)
 
 TEST_F(ArrowTest, TheUpArrowIsFilledInThePenColourWithItsAxisOnTheAnchor)
 {
-    auto arrow = Make(CDrawLArrow::kToolUp, 3, 100);  // anchor at x 40
+    auto arrow = Make(kToolUp, 3, 100);  // anchor at x 40
     arrow->m_pen.color = 0x0000FF;
     QImage image(400, 200, QImage::Format_RGB32);
     image.fill(Qt::black);

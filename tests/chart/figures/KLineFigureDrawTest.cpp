@@ -16,6 +16,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/DrawBitBut.h"
 #include "formula/engine/LineProperty.h"
+#include "host/CommandIds.h"
 #include "tests/chart/PainterTestSupport.h"
 
 namespace KLineFigureDrawTest_local {
@@ -276,13 +277,13 @@ TEST_F(KLineDraw, CloseLineMarketsDrawACloseLineForThatDrawingOnly)
     EXPECT_FALSE(CDrawTechKLine::IsCloseLineMarket(0x1101));
     CDrawTechKLine::CloseLineMarkets().push_back(std::uint16_t(paintertest::kTestMarket));
     auto f = Figure("KLINE", 40);
-    CTechAnalysisObj::SharedStyleCommand() = kFormKLine;
+    CTechAnalysisObj::SharedStyleCommand() = kCmdKLine;
     QImage image = paintertest::BlackImage(600, 300);
     plat::Dc dc(image);
     f->Draw(&dc, nullptr);
     CDrawTechKLine::CloseLineMarkets().pop_back();
     image.save("kline-close-line.png");
-    EXPECT_EQ(CTechAnalysisObj::SharedStyleCommand(), kFormKLine) << "restored after the drawing";
+    EXPECT_EQ(CTechAnalysisObj::SharedStyleCommand(), kCmdKLine) << "restored after the drawing";
     EXPECT_TRUE(AnyPixel(image, {0, 0, 600, 300},
                          [](plat::Color c) { return c == GetPublicData()->FindColorEntry("分时图, 价格线")->crColor; }));
     EXPECT_FALSE(AnyPixel(image, {0, 40, 600, 260}, IsRise)) << "no candles (the extremes keep their labels)";

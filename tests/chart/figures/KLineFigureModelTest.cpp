@@ -11,6 +11,7 @@
 #include "chart/KLineData.h"
 #include "chart/KLineDates.h"
 #include "chart/objects/ChartObjectsTestSupport.h"
+#include "host/CommandIds.h"
 #include "platform/base/Time.h"
 #include "platform/ui/TestSupport.h"
 #include "tests/chart/PainterTestSupport.h"
@@ -167,7 +168,7 @@ TEST_F(KLineFigure, TheMainChartRangeWidensByFivePercent)
     f->SetKLineData(notice, &view, false, -1);
     CTechAnalysisObj* object = f->GetTechAnalysisObj();
     ASSERT_TRUE(object && object->IsMainChartStyle());
-    EXPECT_EQ(object->GetStyleCommand(), kStyleCommandKLine);
+    EXPECT_EQ(object->GetStyleCommand(), kCmdKLine);
     EXPECT_DOUBLE_EQ(object->GetMax().value, 110.5);
     EXPECT_DOUBLE_EQ(object->GetMin().value, 99.475);
     EXPECT_DOUBLE_EQ(f->GetMaxValue().value, 99.475 + 11.0);
@@ -176,7 +177,7 @@ TEST_F(KLineFigure, TheMainChartRangeWidensByFivePercent)
 TEST_F(KLineFigure, MainChartStylesAreFoundByNameInAnyCase)
 {
     EXPECT_TRUE(CTechAnalysisObj::Create("kline", true));
-    EXPECT_EQ(CTechAnalysisObj::SharedStyleCommand(), kStyleCommandKLine);
+    EXPECT_EQ(CTechAnalysisObj::SharedStyleCommand(), kCmdKLine);
     auto bars = CTechAnalysisObj::Create("Bar", true);
     ASSERT_TRUE(bars);
     EXPECT_EQ(bars->GetStyleCommand(), kStyleCommandBar);

@@ -17,6 +17,7 @@
 #include "chart/drawing/DrawTip.h"
 #include "chart/resources/ChartFigureResources.h"
 #include "common/instruments/StockUserInfo.h"
+#include "host/CommandIds.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MenuTemplate.h"
 #include "platform/controls/Resources.h"

@@ -21,6 +21,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/functions/SystemFunctionTable.h"
 #include "common/instruments/CodeInfo.h"
+#include "host/CommandIds.h"
 #include "platform/paint/Clipboard.h"
 #include "platform/ui/ModalHook.h"
 #include "tests/chart/PainterTestSupport.h"
@@ -138,11 +139,11 @@ TEST_F(TechObjects, TheMainChartObjectSharesOneStyleCommand)
 {
     auto a = CTechAnalysisObj::Create("kline", false);
     auto b = CTechAnalysisObj::Create("CLOSE", false);
-    EXPECT_EQ(a->GetStyleCommand(), kStyleCommandClose) << "the newest decides";
-    a->SetStyleCommand(kStyleCommandXO);
-    EXPECT_EQ(b->GetStyleCommand(), kStyleCommandXO);
+    EXPECT_EQ(a->GetStyleCommand(), kFormClose) << "the newest decides";
+    a->SetStyleCommand(kCmdXO);
+    EXPECT_EQ(b->GetStyleCommand(), kCmdXO);
     EXPECT_EQ(b->IsStyleCommand(-1), 1);
-    EXPECT_EQ(b->IsStyleCommand(kStyleCommandXO), 1);
+    EXPECT_EQ(b->IsStyleCommand(kCmdXO), 1);
     EXPECT_EQ(b->IsStyleCommand(kStyleCommandBar), 0);
     a->SetMainStyle(3);
     EXPECT_EQ(a->GetMainStyle(), 3);
@@ -158,7 +159,7 @@ TEST_F(TechObjects, TheMainChartObjectSharesOneStyleCommand)
     EXPECT_EQ(formula->GetTitleFlags(), 2048);
     a->SetTitleMode(1);
     EXPECT_EQ(a->GetTitleFlags(), 0) << "the price scale keeps its title";
-    CTechAnalysisObj::SharedStyleCommand() = kStyleCommandKLine;
+    CTechAnalysisObj::SharedStyleCommand() = kCmdKLine;
 }
 
 TEST_F(TechObjects, TheLinesRangeSkipsNoValuesAndExcludedLines)

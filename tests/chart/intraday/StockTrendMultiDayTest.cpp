@@ -14,6 +14,7 @@
 #include "common/DateHelpers.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/settings/PublicData.h"
+#include "host/CommandIds.h"
 #include "platform/base/Time.h"
 #include "platform/paint/Dc.h"
 #include "chart/PainterTestSupport.h"
@@ -32,7 +33,7 @@ protected:
     std::unique_ptr<KeyPage> DaysPage(int days)
     {
         auto page = Page(Stock(0x1101, "600000"));
-        page->OnKeyDown(18, CCutStockTrend::kCommandDaysBase + std::uint32_t(days), 0);
+        page->OnKeyDown(18, kCmdOpenLaggard + std::uint32_t(days), 0);
         SentRequests();
         for (int d = 0; d < days; ++d) {
             const auto answer = HistoryDay(page->GetHandle(), page->GetStock()->key, 20231220 + d, 11000 + d, 240);
@@ -67,7 +68,7 @@ TEST_F(TrendDays, ChoosingFiveDaysWritesFourAndAsksTheEarlierDays)
     EXPECT_EQ(days[1], ~0);
     // One day more once the trading day is over (the fixture's day is long past).
     EXPECT_EQ(days.back(), page->IsAfterTradingDay() ? ~4 : ~3);
-    EXPECT_TRUE(page->OnCommand(CCutStockTrend::kCommandOneDay, 0));  // "当日分时"
+    EXPECT_TRUE(page->OnCommand(kCmdTodayIntraday, 0));  // "当日分时"
     EXPECT_EQ(ReadDaysSetting(), 0);
     EXPECT_FALSE(page->IsMultiDay());
 }

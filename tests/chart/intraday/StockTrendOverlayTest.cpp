@@ -7,6 +7,7 @@
 #include "chart/intraday/DrawTStockTrendAdd.h"
 #include "chart/intraday/TrendPageTestSupport.h"
 #include "common/instruments/BourseRegistry.h"
+#include "host/CommandIds.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
 
@@ -194,7 +195,7 @@ TEST_F(TrendOverlays, ARightClickOnAnOverlaysNameOffersToDeleteIt)
     page->SetTitleRight(300);
     std::vector<std::string> shown;
     plat::setMenuTrackHook([&](const plat::Menu& menu) {
-        shown.push_back(menu.getMenuString(CCutStockTrend::kCommandDeleteOverlay, plat::MF_BYCOMMAND));
+        shown.push_back(menu.getMenuString(kCmdDelete, plat::MF_BYCOMMAND));
         return std::uint32_t(menu.getMenuItemId(0));
     });
     EXPECT_FALSE(page->OnRButtonUp(0, 300, 10, &pageView, 0)) << "right of the last name";
@@ -205,7 +206,7 @@ TEST_F(TrendOverlays, ARightClickOnAnOverlaysNameOffersToDeleteIt)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "删除叠加(Del键删除所有叠加)");
     EXPECT_EQ(CDrawTStockTrendAdd::GetSelectedIndex(), 2);
-    EXPECT_TRUE(page->OnCommand(CCutStockTrend::kCommandDeleteOverlay, 0));
+    EXPECT_TRUE(page->OnCommand(kCmdDelete, 0));
     EXPECT_EQ(Codes(*page), (std::vector<std::string>{"00005", "1A0001"}));
     EXPECT_EQ(CDrawTStockTrendAdd::GetSelectedIndex(), -1);
 }

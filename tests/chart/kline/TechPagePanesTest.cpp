@@ -28,6 +28,7 @@
 #include "common/settings/PublicData.h"
 #include "dialogs/TechUnionItem.h"
 #include "dialogs/TradeRecords.h"
+#include "host/CommandIds.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/DcSelect.h"
@@ -641,13 +642,13 @@ TEST_F(TechPanes, AnOverlaysRequestAsksItsBarsFromTheStart)
 TEST_F(TechPanes, TheFirstOverlaySwitchesTheMainChartToCandlesEvenWithCtrlHeldAndAUserRangeRefuses)
 {
     auto page = PageWithBars(Stock(0x1101, "600000"));
-    page->RunMainChartCommand(kStyleCommandClose, &view, false);
-    ASSERT_EQ(CTechAnalysisObj::SharedStyleCommand(), kStyleCommandClose);
+    page->RunMainChartCommand(kFormClose, &view, false);
+    ASSERT_EQ(CTechAnalysisObj::SharedStyleCommand(), kFormClose);
     const std::string before = SetText(*page);
     HoldCtrl();
     ASSERT_EQ(page->AddOverlay(Stock(0x1101, "600004"), kMainKLineObjectId, "KLINE", 0, nullptr), 0);
     ReleaseCtrl();
-    EXPECT_EQ(CTechAnalysisObj::SharedStyleCommand(), kStyleCommandKLine);
+    EXPECT_EQ(CTechAnalysisObj::SharedStyleCommand(), kCmdKLine);
     EXPECT_EQ(page->GetPanes().size(), 3u) << "no sub-chart came of the Ctrl key";
 
     AnswerBoxes(plat::IDOK);

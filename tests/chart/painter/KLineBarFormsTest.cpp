@@ -11,6 +11,7 @@
 #include "chart/painter/KLinePainterTestSupport.h"
 #include "common/DataRecordHelpers.h"
 #include "common/FolderBuilder.h"
+#include "host/CommandIds.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "formula/engine/LineProperty.h"
 #include "platform/base/Path.h"
@@ -68,7 +69,7 @@ TEST_F(BarForms, ATowerChartDrawsNothingForItsFirstBar)
 
 TEST_F(BarForms, VolumeWidthCandlesScaleByTheLargestVolume)
 {
-    style.nFormId = kFormCndEqv;
+    style.nFormId = kCmdLastForm;
     // The falling second bar has half the largest volume: its body spans half the plot width.
     SetBars({Bar(40, 80, 20, 60, 20), Bar(30, 35, 10, 20, 10)}, {50, 150});
     painter().DrawKLines(Args(10));
@@ -80,7 +81,7 @@ TEST_F(BarForms, VolumeWidthCandlesScaleByTheLargestVolume)
 
 TEST_F(BarForms, CrossesAndCirclesOfAOnePixelBodyAreAVerticalLine)
 {
-    style.nFormId = kFormXO;
+    style.nFormId = kCmdXO;
     SetBars({Bar(40, 80, 20, 60)}, {50});
     painter().DrawKLines(Args(1));
     EXPECT_EQ(At(50, Y(70)), kRiseLine);

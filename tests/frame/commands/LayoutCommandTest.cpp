@@ -14,6 +14,7 @@
 #include "frame/KtChildFrameMap.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "frame/commands/LayoutCommands.h"
+#include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/CmdTarget.h"
@@ -446,18 +447,18 @@ TEST_F(LayoutTest, TheShippedMarketPagesOpenForTheirMarkets)
         int viewKind;
     };
     const Case cases[] = {
-        {0x1101, "600000", kMarketPageTech, "股票技术", kViewKindStockTech},
-        {0x1101, "600000", kMarketPageTrend, "股票分时", kViewKindStockTrend},
-        {0x2101, "00001", kMarketPageTech, "港股技术", kViewKindStockTech},
-        {0x2101, "00001", kMarketPageTrend, "港股实时", kViewKindStockTrend},
-        {0x2103, "12345", kMarketPageTrend, "股证实时", kViewKindStockTrend},
-        {0x2300, "HSI", kMarketPageTrend, "港股指数", kViewKindStockTrend},
-        {0x4201, "CU0701", kMarketPageTech, "期货技术", kViewKindStockTech},
-        {0x4201, "CU0701", kMarketPageTrend, "期货分时", kViewKindStockTrend},
-        {0x4401, "AU0701", kMarketPageTech, "黄金期货分时", kViewKindStockTrend},
-        {0x5901, "CAD3M", kMarketPageTrend, "期货分时", kViewKindStockTrend},
-        {0x8101, "EURUSD", kMarketPageTech, "外汇技术", kViewKindStockTech},
-        {0x8101, "EURUSD", kMarketPageTrend, "外汇分时", kViewKindStockTrend},
+        {0x1101, "600000", kCmdTechAnalysis, "股票技术", kViewKindStockTech},
+        {0x1101, "600000", kCmdIntraday, "股票分时", kViewKindStockTrend},
+        {0x2101, "00001", kCmdTechAnalysis, "港股技术", kViewKindStockTech},
+        {0x2101, "00001", kCmdIntraday, "港股实时", kViewKindStockTrend},
+        {0x2103, "12345", kCmdIntraday, "股证实时", kViewKindStockTrend},
+        {0x2300, "HSI", kCmdIntraday, "港股指数", kViewKindStockTrend},
+        {0x4201, "CU0701", kCmdTechAnalysis, "期货技术", kViewKindStockTech},
+        {0x4201, "CU0701", kCmdIntraday, "期货分时", kViewKindStockTrend},
+        {0x4401, "AU0701", kCmdTechAnalysis, "黄金期货分时", kViewKindStockTrend},
+        {0x5901, "CAD3M", kCmdIntraday, "期货分时", kViewKindStockTrend},
+        {0x8101, "EURUSD", kCmdTechAnalysis, "外汇技术", kViewKindStockTech},
+        {0x8101, "EURUSD", kCmdIntraday, "外汇分时", kViewKindStockTrend},
     };
     CKtChildFrame* from = OpenPageByName("外汇分时", 0);
     ASSERT_NE(from, nullptr);

@@ -8,6 +8,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "frame/commands/MenuBuilders.h"
 #include "frame/session/MarketInitQueue.h"
+#include "host/CommandIds.h"
 #include "platform/base/Path.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"

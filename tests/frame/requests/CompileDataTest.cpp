@@ -12,6 +12,7 @@
 #include "common/FolderBuilder.h"
 #include "common/ValueFormat.h"
 #include "common/instruments/MarketTypes.h"
+#include "host/CommandIds.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "data/comm/HostCallbacks.h"
 #include "data/files/NewStockPosition.h"
@@ -1144,8 +1145,8 @@ TEST_F(CompileDataTest, ASignalRefreshMakesTheSharedFormulaMapTheEnginesOne)
     if (data->GetSharedObjects().empty()) BuildSharedObjectTable(data, {});
     formula::CMapVariabile* before = formula::SharedFormulaMap();
     formula::SetSharedMaps(nullptr, formula::SharedVariableMap(), formula::SharedFunctionMap());
-    FormulaSignalRecord record{kSignalAlarm, nullptr};
-    EXPECT_EQ(Ask(compile::kSignalRefreshToo, &record), 0);
+    FormulaSignalRecord record{kCmdNewAlarmSystem, nullptr};
+    EXPECT_EQ(Ask(kCmdNewAlarmSystem, &record), 0);
     EXPECT_EQ(formula::SharedFormulaMap(), data->GetVarMap1());
     formula::SetSharedMaps(before, formula::SharedVariableMap(), formula::SharedFunctionMap());
     // Key forwarding without a record does nothing.
@@ -1205,7 +1206,7 @@ TEST_F(CompileDataTest, ASignalWithAMissingSoundFileBeepsAndGetsItsFields)
 TEST_F(CompileDataTest, TheSignalLineNamesTheKindTheInstrumentAndTheDate)
 {
     FormulaSignal signal;
-    signal.kind = kSignalAlarm;
+    signal.kind = kCmdNewAlarmSystem;
     signal.stock = Stock(3);
     signal.condition = "X";
     const std::int32_t date = 20240303;
@@ -1223,7 +1224,7 @@ TEST_F(CompileDataTest, TheSignalLineNamesTheKindTheInstrumentAndTheDate)
     const struct {
         std::int32_t kind;
         int channel;
-    } channels[] = {{kSignalAlarm, 1}, {kSignalScreening, 2}, {kSignalTrading, 4}, {kSignalFourth, 6}, {0, 0}};
+    } channels[] = {{kCmdNewAlarmSystem, 1}, {kSignalScreening, 2}, {kSignalTrading, 4}, {kSignalFourth, 6}, {0, 0}};
     for (const auto& c : channels) EXPECT_EQ(SignalChannelOf(c.kind), c.channel) << c.kind;
 }
 
@@ -1375,7 +1376,7 @@ TEST_F(DataServiceTest, ASignalGetsTheInstrumentsRealTimeRecordOfItsChannel)
     EXPECT_EQ(real->body[kQuoteHeadSize + kQuoteRecordSize - 1], 0x22);
     EXPECT_EQ(real->body[kQuoteHeadSize + kQuoteRecordSize], 0);
     // Another channel's data is not this one's.
-    signal.kind = kSignalAlarm;
+    signal.kind = kCmdNewAlarmSystem;
     Ask(compile::kSignal, &record);
     real = static_cast<const NewStockPositionEx*>(signal.realTime);
     ASSERT_NE(real, nullptr);
@@ -1424,7 +1425,7 @@ TEST_F(DataServiceTest, ASignalLineGoesToTheInfoPopUpWithItsInstrumentOnlyWhenDa
     const std::int32_t date = 20240303;
     const std::uint8_t extra[4] = {1, 2, 3, 4};
     FormulaSignal signal;
-    signal.kind = kSignalAlarm;
+    signal.kind = kCmdNewAlarmSystem;
     signal.stock = Stock(12);
     signal.settings = &settings;
     signal.condition = "C>O";

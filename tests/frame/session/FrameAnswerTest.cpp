@@ -5,6 +5,7 @@
 
 #include "../FrameTestSupport.h"
 #include "app/OpenPromptThread.h"
+#include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "chart/objects/KtRequest.h"
@@ -509,12 +510,12 @@ TEST_F(FrameAnswerTest, AForcedDisconnectionAskingForItEndsInTheReconnectCommand
     manager.owners.pop_back();
     plat::App::processEvents(0);
     const auto& commands = frame->GetReceivedCommands();
-    EXPECT_NE(std::find(commands.begin(), commands.end(), kCmdReconnect), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), kCmdConnect), commands.end());
     Put32(answer, 4, 0);
     frame->ClearReceivedCommands();
     frame->ProcessAnswer(r, r.received, 0);
     plat::App::processEvents(0);
-    EXPECT_EQ(std::count(frame->GetReceivedCommands().begin(), frame->GetReceivedCommands().end(), kCmdReconnect), 0);
+    EXPECT_EQ(std::count(frame->GetReceivedCommands().begin(), frame->GetReceivedCommands().end(), kCmdConnect), 0);
 }
 
 TEST_F(FrameAnswerTest, ABlockAnswerWritesOnlyAPlainBlockNameAndOpensIt)

@@ -6,6 +6,7 @@
 #include "data/store/KtDiskCommunication.h"
 #include "data/store/StoreSources.h"
 #include "data/files/KtTrendFile.h"
+#include "host/CommandIds.h"
 #include "view/pagefile/RequestSwitch.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/MarketInitQueue.h"
@@ -1208,7 +1209,7 @@ TEST_F(SessionFrameTest, AFailedLoginShowsTheReasonAndAsksForTheConnectCommand)
     EXPECT_EQ(manager.showStatusOnce, 0);
     PumpFor(100);
     const auto& commands = frame->GetReceivedCommands();
-    EXPECT_NE(std::find(commands.begin(), commands.end(), kCmdConnectQuoteServer), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), kCmdConnect), commands.end());
     ASSERT_NE(frame->GetConnectionTip(), nullptr);
     EXPECT_TRUE(frame->GetConnectionTip()->IsShown());
     CloseAllNotices();

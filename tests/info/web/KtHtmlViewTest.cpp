@@ -8,6 +8,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgSelStock.h"
+#include "host/CommandIds.h"
 #include "info/KtBrowseWnd.h"
 #include "platform/base/Path.h"
 #include "platform/ui/ModalHook.h"

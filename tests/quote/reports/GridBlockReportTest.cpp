@@ -1,5 +1,6 @@
 // The hot-block report: its member-quote request and answer, the block refresh, the stored
 // report, the grid's columns, sorting and commands.
+#include "host/CommandIds.h"
 #include "tests/quote/GridTableTestSupport.h"
 #include "tests/quote/reports/BlockReportTestSupport.h"
 
@@ -583,7 +584,7 @@ TEST_F(BlockReportFixture, FunctionKeysAndSettingsWhileRunning)
     }
     EXPECT_TRUE(boxes.empty());
     report.SetRunning();
-    EXPECT_EQ(report.OnResultCommand(kCmdChooseBlockType), -1);
+    EXPECT_EQ(report.OnResultCommand(kCmdStrengthPeriods), -1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], kTextStopBeforeSettings);
     // Opening the leading stock runs no check; a name no stock has opens nothing.

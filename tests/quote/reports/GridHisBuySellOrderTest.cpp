@@ -1,3 +1,4 @@
+#include "host/CommandIds.h"
 #include "tests/quote/GridTableTestSupport.h"
 #include "tests/quote/detail/DetailTestSupport.h"
 

@@ -1,6 +1,7 @@
 // The strength report: its columns over the day counts, the request, the run and sorting.
 #include "tests/quote/GridTableTestSupport.h"
 
+#include "host/CommandIds.h"
 #include "quote/reports/GridIntensityReport.h"
 
 namespace grid_intensity_report_local {

@@ -7,6 +7,7 @@
 #include "dialogs/ProgressDlg.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/requests/FormulaRequests.h"
+#include "host/CommandIds.h"
 #include "quote/reports/GridPhaseReport.h"
 #include "quote/reports/GridTechSortResult.h"
 #include "platform/paint/DcSelect.h"

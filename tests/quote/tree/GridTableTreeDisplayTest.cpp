@@ -4,6 +4,7 @@
 
 #include "app/ChildFrames.h"
 #include "frame/KtChildFrame.h"
+#include "host/CommandIds.h"
 #include "platform/base/File.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Time.h"
@@ -262,7 +263,7 @@ TEST_F(GridTableTreeDisplayTest, AddingABlockValidatesTheName)
     for (const auto& c : cases) {
         boxes.clear();
         p.dialogAnswers = {c.name};
-        p.OnTreeCommand(treepage::kCmdAddBlock);
+        p.OnTreeCommand(kCmdAddBlock);
         if (c.box.empty()) EXPECT_TRUE(boxes.empty()) << c.name;
         else ASSERT_EQ(boxes, (std::vector<std::string>{c.box})) << c.name;
     }
@@ -277,7 +278,7 @@ TEST_F(GridTableTreeDisplayTest, RenamingRenamesTheFileAndTheDefinitionKey)
     TestTreePage& p = Open();
     const TreeItem a = Block("A");
     Tree().selectItem(a);
-    p.OnTreeCommand(treepage::kCmdRenameBlock);
+    p.OnTreeCommand(kCmdRenameBlock);
     ASSERT_TRUE(Tree().isEditingLabel());
     Tree().setLabelEditText(" A2 ");
     p.OnEndRename();
@@ -292,7 +293,7 @@ TEST_F(GridTableTreeDisplayTest, RenamingRenamesTheFileAndTheDefinitionKey)
     // Too long: the old name stays.
     boxes.clear();
     Tree().selectItem(a);
-    p.OnTreeCommand(treepage::kCmdRenameBlock);
+    p.OnTreeCommand(kCmdRenameBlock);
     Tree().setLabelEditText(std::string(33, 'y'));
     p.OnEndRename();
     EXPECT_EQ(Tree().getItemText(a), "A2");
@@ -305,7 +306,7 @@ TEST_F(GridTableTreeDisplayTest, AFailedFileRenameIsReportedAndTheOldNameKept)
     std::filesystem::remove(box.dir() + "Block/A.blk");
     const TreeItem a = Block("A");
     Tree().selectItem(a);
-    p.OnTreeCommand(treepage::kCmdRenameBlock);
+    p.OnTreeCommand(kCmdRenameBlock);
     Tree().setLabelEditText("Z");
     boxes.clear();
     p.OnEndRename();
@@ -315,7 +316,7 @@ TEST_F(GridTableTreeDisplayTest, AFailedFileRenameIsReportedAndTheOldNameKept)
     EXPECT_NE(std::find(keys.begin(), keys.end(), "A"), keys.end());
     // An unchanged name (any case) does nothing.
     Tree().selectItem(a);
-    p.OnTreeCommand(treepage::kCmdRenameBlock);
+    p.OnTreeCommand(kCmdRenameBlock);
     Tree().setLabelEditText("a");
     boxes.clear();
     p.OnEndRename();
@@ -350,27 +351,27 @@ TEST_F(GridTableTreeDisplayTest, PriceSortGoesUpThenDownAndTheDefaultOrderComesB
     RecordOf("600003")->SetNewPrice(1300);
     auto choose = [&](std::uint32_t id) {
         // The framework inverts the direction before the command reaches the page.
-        if (id == treepage::kCmdPriceOrder) p.m_bPriceDescending = !p.m_bPriceDescending;
+        if (id == kCmdPriceOrder) p.m_bPriceDescending = !p.m_bPriceDescending;
         p.OnTreeCommand(id);
     };
-    choose(treepage::kCmdPriceOrder);
+    choose(kCmdPriceOrder);
     EXPECT_EQ(Codes("A"), (std::vector<std::string>{"600002", "600001", "600003"}));
     EXPECT_EQ(p.m_nSortMode, 2);
-    choose(treepage::kCmdPriceOrder);
+    choose(kCmdPriceOrder);
     EXPECT_EQ(Codes("A"), (std::vector<std::string>{"600003", "600001", "600002"}));
     // Editing is refused while sorted.
     boxes.clear();
-    p.OnTreeCommand(treepage::kCmdDeleteStocks);
+    p.OnTreeCommand(kCmdDeleteStocks);
     EXPECT_EQ(boxes, (std::vector<std::string>{"只有默认排序状态下能执行该操作!"}));
     EXPECT_EQ(Codes("A").size(), 3u);
     // The re-sort timer marks a re-sort for the next push.
     p.OnTimer(2);
     EXPECT_EQ(p.m_bResortPending, 1);
-    choose(treepage::kCmdDefaultOrder);
+    choose(kCmdDefaultOrder);
     EXPECT_EQ(p.m_nSortMode, 0);
     EXPECT_TRUE(p.m_bPriceDescending);
     EXPECT_EQ(Codes("A"), (std::vector<std::string>{"600001", "600002", "600003"}));
-    choose(treepage::kCmdCodeOrder);
+    choose(kCmdCodeOrder);
     EXPECT_EQ(Codes("A"), (std::vector<std::string>{"600001", "600002", "600003"}));
 }
 
@@ -384,7 +385,7 @@ TEST_F(GridTableTreeDisplayTest, APriceSortFollowsPushedPricesAtMostEveryThreeSe
     RecordOf("600001")->SetNewPrice(1100);
     RecordOf("600002")->SetNewPrice(1200);
     p.m_bPriceDescending = false;  // the framework's turn of the direction before the command
-    p.OnTreeCommand(treepage::kCmdPriceOrder);
+    p.OnTreeCommand(kCmdPriceOrder);
     ASSERT_EQ(Codes("A"), (std::vector<std::string>{"600001", "600002"}));
     // 600001 overtakes; pushes inside the three seconds leave the order as it is.
     const auto push = Push("600001", 1300, 60);
@@ -405,7 +406,7 @@ TEST_F(GridTableTreeDisplayTest, DeletingStocksRewritesTheBlockFile)
     const TreeItem first = Tree().getChildItem(Block("A"));
     Tree().setFocus();
     Tree().selectItem(first);
-    p.OnTreeCommand(treepage::kCmdDeleteStocks);
+    p.OnTreeCommand(kCmdDeleteStocks);
     EXPECT_EQ(Codes("A"), (std::vector<std::string>{"600002"}));
     std::vector<StockUserInfo*> left;
     ReadBlockFile(&left, "A", 0, nullptr, nullptr);

@@ -2,6 +2,7 @@
 // closing tabs, keypad paging and instrument changes with the paired instruments.
 #include "view/containers/KtTabManagerView.h"
 
+#include "host/CommandIds.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockLookup.h"

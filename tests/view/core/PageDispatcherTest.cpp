@@ -17,6 +17,7 @@
 #include "dialogs/DlgGannParams.h"
 #include "chart/figures/KtMinuteFigure.h"
 #include "formula/data/DragDataInfo.h"
+#include "host/CommandIds.h"
 #include "platform/base/Text.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/FormulaLinks.h"
@@ -163,8 +164,8 @@ TEST_F(PageDispatcher, TheLayoutCommandsGiveTheirGridsAndSplitStyles)
         std::size_t panes;
         int style;
     } cases[] = {
-        {CViewMulti::kCmdMultiPeriod, "CViewMulti", 0, 8, kSplitStyleGrid},
-        {CViewMulti::kCmdRankGrid, "COstGridTableSpe", 0, 9, kSplitStyleGrid},
+        {kCmdMultiPeriod, "CViewMulti", 0, 8, kSplitStyleGrid},
+        {kCmdRankGrid, "COstGridTableSpe", 0, 9, kSplitStyleGrid},
     };
     for (const Case& c : cases) {
         page->SetLayout(c.paneClass, c.command, nullptr, nullptr);
@@ -173,14 +174,14 @@ TEST_F(PageDispatcher, TheLayoutCommandsGiveTheirGridsAndSplitStyles)
         EXPECT_EQ(page->GetSplitter()->GetSplitStyle(), c.style) << c.command;
     }
     EXPECT_NE(dynamic_cast<CKtGridTable*>(page->GetLayoutPanes().front()), nullptr);
-    EXPECT_EQ(page->filled, (std::vector<std::uint32_t>{CViewMulti::kCmdMultiPeriod, CViewMulti::kCmdRankGrid}));
+    EXPECT_EQ(page->filled, (std::vector<std::uint32_t>{kCmdMultiPeriod, kCmdRankGrid}));
 
     // The multi-period page with flag 1024 takes the other grid style; an unknown command
     // leaves no splitter.
     page->SetPageFlags(1024);
     page->SetLayout("CViewMulti", 12345, nullptr, nullptr);
     EXPECT_EQ(page->GetSplitter(), nullptr);
-    page->SetLayout("CViewMulti", CViewMulti::kCmdMultiPeriod, nullptr, nullptr);
+    page->SetLayout("CViewMulti", kCmdMultiPeriod, nullptr, nullptr);
     ASSERT_NE(page->GetSplitter(), nullptr);
     EXPECT_EQ(page->GetSplitter()->GetSplitStyle(), kSplitStyleGrid);
     EXPECT_EQ(page->TestPageFlags(2048), 2048);

@@ -6,6 +6,7 @@
 #include "common/settings/PublicData.h"
 #include "app/mainframe/MainFrame.h"
 #include "frame/FrameTestSupport.h"
+#include "host/CommandIds.h"
 #include "platform/ui/TestSupport.h"
 #include "view/core/KeyTables.h"
 
@@ -186,7 +187,7 @@ TEST_F(PageTest, TradingDayTimerSendsOnceUntilAMinuteRanOut)
     page->setTimer(CViewCutPage::kTimerTradingDay, CViewCutPage::kMinuteTimerMs);
     auto sent = [this] {
         return std::count(frame->GetReceivedCommands().begin(), frame->GetReceivedCommands().end(),
-                          CViewCutPage::kCmdTradingDayRefresh);
+                          kCmdReinitialise);
     };
     plat::test::advanceSimulatedTime(60000);
     EXPECT_EQ(sent(), 0) << "the trading-day test does not hold";

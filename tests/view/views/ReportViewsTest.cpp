@@ -1,5 +1,6 @@
 // The report and ranking page views: numbered keys on the quote table, the ranking requests,
 // the hidden view's timer, the block ranking's answers; and the multi-chart page's modes.
+#include "host/CommandIds.h"
 #include "tests/quote/GridTableTestSupport.h"
 #include "tests/chart/intraday/IntradayTestSupport.h"
 
@@ -384,7 +385,7 @@ TEST_F(ReportViewsTest, TheMultiDayGridAsksOneDayPerPaneOldestFirst)
     record.market = 0x1101;
     std::memcpy(record.code, "600000", 6);
     std::vector<StockUserInfo*> list{Share(0)};
-    page->SetLayout("CViewMulti", CViewMulti::kCmdMultiPeriod, &record, &list);
+    page->SetLayout("CViewMulti", kCmdMultiPeriod, &record, &list);
     ASSERT_NE(page->GetSplitter(), nullptr);
     page->SetMultiMode(CViewMulti::kModeMultiDay);
     for (plat::Window* pane : page->GetLayoutPanes())

@@ -1,5 +1,6 @@
 // The detail and report-analysis table hosts: titles, grids by kind, the sister-table menu and
 // the report's start message.
+#include "host/CommandIds.h"
 #include "view/views/TableBaseWndDetail.h"
 #include "view/views/TableBaseWndReportAnalysis.h"
 #include "view/core/KtView.h"
@@ -156,10 +157,10 @@ TEST_F(TableKinds, TheDayCommandsReachTheOrderBookHistory)
     auto* orders = dynamic_cast<CGridHisBuySellOrder*>(host.CreateGrid("缺省", Detail(104), nullptr, 1, 0, 0, "t"));
     ASSERT_NE(orders, nullptr);
     ASSERT_EQ(orders->GetShownDate(), 20051215);
-    host.SetGridOption(hisorder::kPreviousDay);
+    host.SetGridOption(kPreviousDay);
     EXPECT_EQ(orders->GetShownDate(), 20051214);
-    host.SetGridOption(hisorder::kNextDay);
-    host.SetGridOption(hisorder::kNextDay);
+    host.SetGridOption(kNextDay);
+    host.SetGridOption(kNextDay);
     EXPECT_EQ(orders->GetShownDate(), 20051215);
     EXPECT_EQ(host.GetGridOptions().size(), 3u);
     host.destroy();

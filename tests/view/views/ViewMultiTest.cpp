@@ -11,6 +11,7 @@
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "frame/session/DataRequest.h"
+#include "host/CommandIds.h"
 #include "info/KeyInput.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
@@ -134,7 +135,7 @@ TEST_F(ViewMultiTest, MultiStockPanesStartAtTheRecordsInstrumentAndAShortListRep
     Layout("3*3");
     std::vector<StockUserInfo*> list = Shares(12);
     formula::FormulaParamInfo record = Record(list[3]);
-    page->SetLayout("TestMultiRecordingPane", CViewMulti::kCmdMultiStock, &record, &list);
+    page->SetLayout("TestMultiRecordingPane", kCmdMultiStock, &record, &list);
     std::vector<RecordingPane*> panes = Panes();
     ASSERT_EQ(panes.size(), 9u);
     for (int k = 0; k < 9; ++k) {
@@ -149,7 +150,7 @@ TEST_F(ViewMultiTest, MultiStockPanesStartAtTheRecordsInstrumentAndAShortListRep
     std::vector<StockUserInfo*> two = Shares(2);
     formula::FormulaParamInfo kline = Record(nullptr, 105);
     kline.second = 12;
-    page->SetLayout("TestMultiRecordingPane", CViewMulti::kCmdMultiStock, &kline, &two);
+    page->SetLayout("TestMultiRecordingPane", kCmdMultiStock, &kline, &two);
     panes = Panes();
     ASSERT_EQ(panes.size(), 4u);
     for (int k = 0; k < 4; ++k) {
@@ -181,7 +182,7 @@ TEST_F(ViewMultiTest, ARankingOverTheChartPanesOfTheFramesActivePaneLaysOutThePa
     Layout("2*2");
     std::vector<StockUserInfo*> list = Shares(4);
     formula::FormulaParamInfo record = Record(list[0]);
-    multi->SetLayout("TestMultiRecordingPane", CViewMulti::kCmdMultiStock, &record, &list);
+    multi->SetLayout("TestMultiRecordingPane", kCmdMultiStock, &record, &list);
     std::vector<RecordingPane*> panes = Panes();
     ASSERT_EQ(panes.size(), 4u);
     child->setActiveView(panes[1], false);
@@ -211,7 +212,7 @@ TEST_F(ViewMultiTest, MultiPeriodPanesShowTheIntradayChartThenKLinesFromPeriodTw
 {
     std::vector<StockUserInfo*> list = Shares(3);
     formula::FormulaParamInfo record = Record(list[0]);
-    page->SetLayout("TestMultiRecordingPane", CViewMulti::kCmdMultiPeriod, &record, &list);
+    page->SetLayout("TestMultiRecordingPane", kCmdMultiPeriod, &record, &list);
     std::vector<RecordingPane*> panes = Panes();
     ASSERT_EQ(panes.size(), 8u);
     EXPECT_EQ(panes[0]->built[0].first, 96);
@@ -223,7 +224,7 @@ TEST_F(ViewMultiTest, MultiPeriodPanesShowTheIntradayChartThenKLinesFromPeriodTw
     }
     // An empty list stops the build before a pane is touched.
     std::vector<StockUserInfo*> none;
-    page->SetLayout("TestMultiRecordingPane", CViewMulti::kCmdMultiPeriod, &record, &none);
+    page->SetLayout("TestMultiRecordingPane", kCmdMultiPeriod, &record, &none);
     for (CViewMulti* p : CViewMulti::GetPaneList()) EXPECT_TRUE(dynamic_cast<RecordingPane*>(p)->built.empty());
 }
 
@@ -232,7 +233,7 @@ TEST_F(ViewMultiTest, PagingKeysMoveTheListStartByAPageOfPanes)
     Layout("3*3");
     std::vector<StockUserInfo*> list = Shares(12);
     formula::FormulaParamInfo record = Record(list[0]);
-    page->SetLayout("TestMultiRecordingPane", CViewMulti::kCmdMultiStock, &record, &list);
+    page->SetLayout("TestMultiRecordingPane", kCmdMultiStock, &record, &list);
     std::vector<RecordingPane*> panes = Panes();
     ASSERT_EQ(panes.size(), 9u);
     plat::Msg down{panes[0]->id(), plat::WM_KEYDOWN, plat::VK_NEXT, 1, {}};
@@ -262,7 +263,7 @@ TEST_F(ViewMultiTest, EndWithFewerInstrumentsThanPanesStartsAtZeroAndEscRestores
     Layout("3*3");
     std::vector<StockUserInfo*> list = Shares(4);
     formula::FormulaParamInfo record = Record(list[0]);
-    page->SetLayout("TestMultiRecordingPane", CViewMulti::kCmdMultiStock, &record, &list);
+    page->SetLayout("TestMultiRecordingPane", kCmdMultiStock, &record, &list);
     std::vector<RecordingPane*> panes = Panes();
     ASSERT_EQ(panes.size(), 9u);
     plat::Msg end{panes[0]->id(), plat::WM_KEYDOWN, plat::VK_END, 1, {}};
@@ -280,7 +281,7 @@ TEST_F(ViewMultiTest, F7OnAMultiPeriodPageDoesNothing)
 {
     std::vector<StockUserInfo*> list = Shares(2);
     formula::FormulaParamInfo record = Record(list[0]);
-    page->SetLayout("TestMultiRecordingPane", CViewMulti::kCmdMultiPeriod, &record, &list);
+    page->SetLayout("TestMultiRecordingPane", kCmdMultiPeriod, &record, &list);
     std::vector<RecordingPane*> panes = Panes();
     ASSERT_EQ(panes.size(), 8u);
     child->SetFocusView(panes[1]);
@@ -295,7 +296,7 @@ TEST_F(ViewMultiTest, F9OnAFloatingBoardChangesTheActivePaneAndWritesEveryPane)
     Layout("2*2");
     std::vector<StockUserInfo*> list = Shares(4);
     formula::FormulaParamInfo record = Record(list[0]);
-    page->SetLayout("TestMultiRecordingPane", CViewMulti::kCmdMultiStock, &record, &list);
+    page->SetLayout("TestMultiRecordingPane", kCmdMultiStock, &record, &list);
     page->SetFloatingBoard(true);
     const std::string file = GetUserDataPath(kFolderSetting) + "UserSeting/MultiSeting.ini";
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
@@ -375,7 +376,7 @@ TEST_F(ViewMultiTest, CompositeAnswersGoToTheirKindsPanesAndStartTheRefresh)
     formula::FormulaParamInfo record;
     record.first = 304;
     record.market = 0x1141;
-    page->SetLayout("COstGridTableSpe", CViewMulti::kCmdRankGrid, &record, nullptr);
+    page->SetLayout("COstGridTableSpe", kCmdRankGrid, &record, nullptr);
     EXPECT_EQ(page->GetTitleText(), "A股综合排名");
     auto* rise = page->FindRankingPane(1, nullptr);
     auto* fast = page->FindRankingPane(4, nullptr);
