@@ -19,7 +19,6 @@ public:
     // The keys of the code record's period low byte.
     static constexpr int kGannSquare = 'p';
     static constexpr int kGannHexagon = 'q';
-    // The data-tip command of the view.
 
     // Copies the view's code record; null is ignored.
     void SetCodeRecord(const formula::FormulaParamInfo* record)

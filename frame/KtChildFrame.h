@@ -695,7 +695,6 @@ inline constexpr std::uint32_t kPromptRepeatMs = 60000;
 inline constexpr int kMainRequestBind = 0;
 inline constexpr int kMainRequestSessionReady = 103;
 inline constexpr int kStockLoginType = 0x102;
-// The login command the session start posts.
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a
 // compiled formula in lParam.

@@ -15,7 +15,6 @@ class Window;
 
 // The frame's own message: a prompt fetch ended (wParam 1 when the file came).
 inline constexpr const char* kFramePromptFetchedMessage = "Orvex frame prompt fetched";
-// The page id a frame starts with (the split-view page).
 
 // Handles that name frames in 32-bit timer ids, counted from far above the fixed timer ids.
 plat::HandleTable& FrameTimerHandles();

@@ -278,7 +278,7 @@ bool CKtChildFrame::DoCodeRequest(const int* command, const FormulaParamInfo* co
     if (!command || *command == 0) return false;
     CViewCutPage* page = GetActivePage();
     if (!page) return false;
-    if (*command >= kCmdMultiStock && *command <= kCmdMultiPeriod) return false;
+    if (*command >= int(kCmdMultiStock) && *command <= int(kCmdMultiPeriod)) return false;
     if (*command >= kViewReport && *command <= kToolCommandLast)
         return send(plat::WM_COMMAND, plat::WParam(*command), 0) != 0;
     FormulaParamInfo record = *page->GetCurrentCode();

@@ -1,4 +1,6 @@
-// Command ids of the main menu's range 29794-30294 that the frame's handlers act on.
+// The command ids the program's folders share, each value under one name: first the main menu's
+// range 29794-30294 that the frame's handlers act on, then the commands of the pages, charts,
+// panes and dialogs.
 #pragma once
 
 #include <cstdint>
@@ -308,6 +310,7 @@ inline constexpr int kWebPageViewType = 30191;
 inline constexpr std::uint32_t kCmdFlashNewsPage = 30295;
 inline constexpr std::uint32_t kCmdFloatQuotePage = 30296;
 inline constexpr std::uint32_t kCmdStockResearch = 30297;
+inline constexpr std::uint32_t kHelpFileCommand = 30448;  // the frame's own 软件说明
 inline constexpr std::uint32_t kCmdFinanceChart = 30648;
 inline constexpr std::uint32_t kCmdAddToFavourites = 30796;
 inline constexpr std::uint32_t kCmdDeleteFavourites = 30797;

@@ -33,8 +33,6 @@ inline constexpr plat::WParam kDragCodeRequest = 0x1000;
 inline constexpr plat::WParam kCommDataChangePassword = 1030;
 // "OST Comm Data" wParam of an alarm-text packet (lParam a CommEventRecord of the packet).
 inline constexpr plat::WParam kCommDataAlarmText = 1032;
-// Commands the frame handles itself.
-inline constexpr std::uint32_t kHelpFileCommand = 30448;
 // The text of the "xkt_page_msg" record starts here and ends within the record's size.
 inline constexpr std::size_t kPageRecordTextOffset = 32;
 inline constexpr std::size_t kPageRecordSize = 260;

@@ -47,7 +47,6 @@ inline constexpr std::uint16_t kF10PageTemplate = 28491;
 inline constexpr std::int32_t kScrollIntervalOption = 0x6635;
 // The help key whose text a click in help mode shows.
 inline constexpr const char* kInfoTextHelpKey = "[个股资料]";
-// Commands the viewer passes on: "返回", the trade command of F12, and the ranges it routes.
 
 class CInfoTextCtrl : public plat::RichEdit {
 public:

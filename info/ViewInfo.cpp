@@ -48,7 +48,6 @@ constexpr const char* kExportFailed = "导出文件失败!";
 constexpr const char* kPromptCaption = "提示";
 constexpr std::uint32_t kListWindowId = 257;
 constexpr std::size_t kMaxOneLineAddress = 256;
-// The text viewer's commands, which the page passes on.
 // Shows the page's tab strip.
 constexpr int kInfoTabStripShow = 16;
 
@@ -578,7 +577,7 @@ std::unique_ptr<std::vector<std::uint8_t>> CViewInfo::BuildRequest(std::uint8_t 
         m_nHtmlMode = 1;
         LoadUrl(nullptr);
         return nullptr;
-    } else if (pageKind >= kInfoCustomPlaceholder && pageKind <= kInfoPageUserDefLast) {
+    } else if (pageKind >= int(kInfoCustomPlaceholder) && pageKind <= kInfoPageUserDefLast) {
         std::string name;
         const std::string entry = ReadUserDefInfoEntry(kUserDefInfoFile, pageKind - kInfoPageUserDefBase, &name, nullptr);
         if (entry.empty()) return nullptr;

@@ -25,7 +25,6 @@ public:
     static constexpr int kListType = 21;
     static constexpr int kInfoKind = 105;
     static constexpr int kTitleHeight = 20;
-    // Page commands.
 
     CViewInfoIndex();
     ~CViewInfoIndex() override;

@@ -229,7 +229,6 @@ public:
     static constexpr std::uint32_t kTimerAutoPaging = 0x746B;
     static constexpr std::uint32_t kMinuteTimerMs = 60000;
     static constexpr std::uint32_t kAutoPagingDefaultMs = 1000;
-    // The command the trading-day timer sends to the current child frame.
     // "Compile Drag Data" codes.
     static constexpr int kDragQuery = 0x1011;
     static constexpr int kDragFormula = 0x1009;

@@ -43,7 +43,6 @@ inline constexpr std::uint32_t kBarCmdToggleInfo = 111;
 inline constexpr std::uint32_t kBarCmdToggleStatusBottom = 114;
 inline constexpr std::uint32_t kBarCmdHideAll = 115;
 inline constexpr std::uint32_t kBarCmdClose = 512;
-// What 111 asks of the current child frame when there is no information bar.
 // Bar types 111-114 toggle.
 inline constexpr std::uint16_t kBarTypeInfo = 0x1001;
 // The depth of the sizing strip on the inner edge.

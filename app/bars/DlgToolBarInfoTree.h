@@ -33,7 +33,6 @@ inline constexpr std::uint32_t kLeftDockBarSides = 0x5000;
 inline constexpr std::uint32_t kInfoTreeControlId = 1001;
 inline constexpr std::uint32_t kInfoTipTimer = 11111;
 inline constexpr std::uint32_t kInfoTipDelayMs = 1500;
-// The side-bar command.
 // The formula library's request kind for a formula tree window.
 inline constexpr std::int32_t kExpressKindFormulaTree = 0x0400;
 // Information-server packets the bar acts on, and where the named file lies in 0x0505.

@@ -27,7 +27,6 @@ inline constexpr std::uint32_t kStatusEditId = 88888;
 inline constexpr std::uint32_t kClockTimerMs = 1000;
 inline constexpr std::uint32_t kBlinkTimerMs = 500;
 inline constexpr std::uint32_t kRefreshTimerMs = 2000;
-// Commands the window sends the current child frame.
 // "Compile Drag Data" of a double-clicked strip slot.
 inline constexpr std::uintptr_t kDragOpenInDefaultView = 0x1000;
 inline constexpr const char* kStatusOptionsSection = "状态条设置";

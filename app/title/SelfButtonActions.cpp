@@ -58,7 +58,8 @@ plat::LParam SendTitleCommand(plat::Window& target, std::uint32_t id)
 
 bool IsTrendPageCommand(std::int32_t id)
 {
-    return (id >= kCmdShSzQuotes && id <= kCmdForexQuotes) || id == kCmdIndexFuturesQuotes;
+    const auto command = std::uint32_t(id);
+    return (command >= kCmdShSzQuotes && command <= kCmdForexQuotes) || command == kCmdIndexFuturesQuotes;
 }
 
 } // namespace

@@ -38,7 +38,6 @@ public:
     static constexpr int kLineRecordSize = 176;
     // A coordinate the figure cannot place.
     static constexpr int kInvalidPixel = 0x7FFFFFFF;
-    // "保存画线", sent to the child frame after a property sheet.
     // Style bits: handles drawn, no intersection, left and right extension.
     static constexpr std::uint32_t kStyleTracker = 4;
     static constexpr std::uint32_t kStyleNoIntersect = 8;

@@ -61,8 +61,6 @@ constexpr std::uint32_t kFigToolKeyEscape = 27;
 constexpr std::uint32_t kFigToolKeyDelete = 46;
 constexpr int kFigToolMouseNormal = 2;
 constexpr int kFigToolMouseMoving = 3;
-// The view's command that saves the drawings file of its page.
-// The view's request that opens the list of drawing objects.
 // The main K-line figure's name.
 constexpr const char* kFigToolMainKLine = "KLINE0";
 // Delete-all keeps the alert lines with this argument and then saves.

@@ -488,7 +488,6 @@ private:
 
     // --- keyboard and request timer, overlay instruments, multi-day days and trading dates ---
 public:
-    // The day commands: one day, then two to ten days and beyond ("最近2日" ... "最近10日").
     int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
     // The key's argument is a command id for the Alt keys (18).
     bool OnKeyDown(std::uint32_t key, std::uint32_t argument, std::uint32_t flags) override;

@@ -389,7 +389,7 @@ int CCutTechAnalysis::ExitCrossCursor()
     CPublicData* data = GetPublicData();
     if (view) {
         const int tool = view->GetCurrentTool();
-        if (tool == 1 || tool == kDrawToolCopy || (tool >= kCmdDrawToolFirst && tool <= kToolLast)) {
+        if (tool == 1 || tool == kDrawToolCopy || (tool >= int(kCmdDrawToolFirst) && tool <= kToolLast)) {
             view->SetCurrentTool(0);
             view->SetToolMode(2);
             plat::setCursor(plat::Cursor::standard(plat::IDC_ARROW));

@@ -352,7 +352,7 @@ void CDlgTableSetting::OnOkRanking()
         plat::messageBox(this, text, "提示", plat::MB_OK | plat::MB_ICONWARNING);
     }
     int n = kMktOptionFirst;
-    for (int row = 0; n < kRankCommandEnd && row < m_listDisplayed.getCount(); ++row, ++n) {
+    for (int row = 0; n < int(kRankCommandEnd) && row < m_listDisplayed.getCount(); ++row, ++n) {
         const int id = int(m_listDisplayed.getItemData(row));
         if (!HasColumnEntry(std::uint16_t(id))) continue;
         RankMenuItemRecord record;
@@ -366,7 +366,7 @@ void CDlgTableSetting::OnOkRanking()
         // Numbers follow each other: a row with one entry takes one, with both two.
         int next = n;
         if (descending || !ascending) record.descendingCommand = next++;
-        if (ascending && next < kRankCommandEnd) record.ascendingCommand = next++;
+        if (ascending && next < int(kRankCommandEnd)) record.ascendingCommand = next++;
         n = next - 1;
         IniWriteHexBlock(kRankSection, std::to_string(id), &record, sizeof record, profile);
     }

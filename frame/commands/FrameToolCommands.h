@@ -49,8 +49,6 @@ struct DayDataEditRecord {
     std::vector<StockDay> bars;
 };
 
-// The order-entry bar with the simulated-trading client, shown or hidden.
-
 // The chart pages (view kinds 4 and 5) that the formula tabs act on.
 inline constexpr int kChartPageKindA = 4;
 inline constexpr int kChartPageKindB = 5;

@@ -23,7 +23,6 @@ inline constexpr std::size_t kFileVersionMax = 15;
 inline constexpr int kUpgradeInteractive = 0x4000;
 inline constexpr int kUpgradeAutomatic = 1;
 inline constexpr int kUpgradeFromMenu = 0x4001;
-// The commands of the check, the version file and the server manager.
 // The strings of the version file: its comment block and the update server's base address.
 inline constexpr std::uint32_t IDS_VERSION_FILE_COMMENT = 30667;
 inline constexpr std::uint32_t IDS_UPDATE_BASE_URL = 30662;

@@ -29,7 +29,6 @@ inline constexpr const char* kExpressCommandWord = "OstExpressCommand";
 inline constexpr const char* kAddUserCommandWord = "OstAddUsrCommand";
 inline constexpr const char* kHttpConnectCommandWord = "OstHttpConnectCommand";
 inline constexpr const char* kDownIndexCommandWord = "OstDownIndexCommand";
-// The connection command of the child frame.
 
 // What an owner of a view does with the forms' commands (the add-account dialog).
 class CHtmlPageOwner {

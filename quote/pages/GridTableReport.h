@@ -28,7 +28,6 @@ inline constexpr const char* kHelpId = "[报价分析报表]";
 inline constexpr const char* kHeaderTitleFile = "TableColMap.cfg";
 inline constexpr const char* kRankMenuSection = "排名菜单项目";
 inline constexpr const char* kDefaultLayout = "缺省";
-// The split-view page, whose grids always ask for their quote lists.
 // The rank columns the keys step through in the ranking view.
 inline constexpr std::uint16_t kRankingViewIds[] = {10057, 10070, 10051, 10060, 10067, 10071};
 

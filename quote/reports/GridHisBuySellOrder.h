@@ -43,7 +43,6 @@ inline constexpr std::size_t kAnswerItemsAt = 28;
 inline constexpr std::size_t kRequestStartAt = 28;
 inline constexpr std::size_t kRequestWantedAt = 30;
 inline constexpr std::size_t kRequestDateAt = 32;
-// The page commands of the day shown.
 } // namespace hisorder
 
 class CGridHisBuySellOrder : public CGridTrendDetail {

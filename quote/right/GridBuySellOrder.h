@@ -21,7 +21,6 @@ inline constexpr int kOrderBookHKItem = 84;
 inline constexpr int kOrderBookFuturesItem = 58;
 inline constexpr int kOrderBookRowHeight = 86;
 inline constexpr int kOrderBookMinWanted = 5;
-// The command that opens the order-book history page.
 
 class CGridBuySellOrder : public CGridRightBase {
 public:

@@ -29,8 +29,6 @@ inline constexpr int kTabCodeClick = -3;
 inline constexpr int kTabCodeClickAlt = -5;
 inline constexpr int kTabCodeHover = -6;
 inline constexpr int kTabCodeRButtonUp = -7;
-// The container's tab menu and its commands.
-// The split analysis template, whose frames get the tab menu.
 // Where inner views are made before they are shown.
 inline constexpr plat::Rect kInnerViewParking{-800, -600, 0, 0};
 

@@ -24,7 +24,6 @@ struct PrintInfo;
 
 // One logical unit of every view is 1/100 inch on screen, preview and printer.
 inline constexpr int kViewLogicalPerInch = 100;
-// The eraser among the drawing tools (the line tools run 30131-30157).
 // The memory bitmap is made this many pixels larger than the drawing area, and never shrinks.
 inline constexpr int kMemBitmapSlack = 10;
 // View-style bits the drawing area reads.

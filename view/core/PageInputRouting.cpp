@@ -41,7 +41,7 @@ bool RoutingHelpMode()
 
 bool RoutingDrawingTool(int tool)
 {
-    return tool == 1 || (tool >= kCmdDrawToolFirst && tool <= kToolLast);
+    return tool == 1 || (tool >= int(kCmdDrawToolFirst) && tool <= kToolLast);
 }
 
 // A page named by a record is used only while it still lives.

@@ -737,7 +737,7 @@ bool CViewCutPage::OnSetCursor()
         }
     } else if (tool == kToolLast) {
         id = kIdcViewHandPoint;
-    } else if ((tool >= kCmdDrawToolFirst && tool <= kCmdDrawToolAlarm) || tool == kToolPlain) {
+    } else if ((tool >= int(kCmdDrawToolFirst) && tool <= int(kCmdDrawToolAlarm)) || tool == kToolPlain) {
         id = kIdcViewPen;
     } else if (tool == kDrawToolCopy) {
         id = kIdcViewClosedHand;

@@ -40,7 +40,6 @@ constexpr int kTypedSplitterTook = 240;
 constexpr int kTypedTradeDetail = 241;
 constexpr int kTypedPriceTable = 242;
 constexpr int kTypedPostedF5 = 1024;
-constexpr int kTypedMainMenu = 30191;
 
 constexpr std::int32_t kTypedBlockShown = 0x8300;
 constexpr std::int32_t kTypedBlockOther = 0x8200;
@@ -117,7 +116,7 @@ int CViewCutPage::RunTypedCommand()
             plat::Window* main = web ? web->GetMainFrame() : nullptr;
             if (!main) return kTypedOwnRecord;
             web->bringToTop();
-            return kTypedMainMenu;
+            return kWebPageViewType;
         }
         formula::FormulaParamInfo record;
         if (!CKtChildFrame::MapQuickNumber(&record, c)) return kTypedNothing;

@@ -21,7 +21,6 @@ class CKtChildFrame;
 
 // The quote view's template; -1 as an int.
 inline constexpr std::uint16_t kDefaultViewType = 0xFFFF;
-// The report view the start page falls back to, and the request it gets.
 // The request of a new quote frame given an instrument.
 inline constexpr std::uint32_t IDS_OPEN_TITLE = 61440;
 inline constexpr std::uint32_t IDS_CREATE_EMPTY_DOC_FAILED = 61700;
