@@ -9,7 +9,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
-#include "view/core/PageKeyKinds.h"
+#include "host/PageKinds.h"
 
 #include <cstring>
 
