@@ -32,14 +32,14 @@ void DescribeKLineAim(std::string& out, CViewCutPage* view)
     }
     AddStateLine(out, "kline_aim", aim);
     // The main chart's shown bars: the first and the last shown date, then the dates of the
-    // first and the last bar it holds.
+    // first, the last and the one before the last bar it holds (a series cut in two shows there).
     std::string shown;
-    if (main && main->GetBars() && main->GetEndIndex() > main->GetStartIndex()) {
+    const int count = page && page->GetMainData() ? page->GetMainData()->GetCount() : 0;
+    if (main && main->GetBars() && count > 0 && main->GetEndIndex() > main->GetStartIndex()) {
         const StockDay* bars = main->GetBars();
-        const int count = page->GetMainData() ? page->GetMainData()->GetCount() : 0;
         shown = std::to_string(bars[main->GetStartIndex()].date) + '|' +
                 std::to_string(bars[main->GetEndIndex() - 1].date) + '|' + std::to_string(bars[0].date) + '|' +
-                std::to_string(count > 0 ? bars[count - 1].date : 0);
+                std::to_string(bars[count - 1].date) + '|' + std::to_string(count > 1 ? bars[count - 2].date : 0);
     }
     AddStateLine(out, "kline_shown", shown);
     // The drawing objects on the main chart, each "<tool id>,<placing>", ';'-separated.
