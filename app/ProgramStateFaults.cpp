@@ -1,6 +1,7 @@
 #include "app/ProgramStateFaults.h"
 #include "app/ProgramStateLine.h"
 
+#include "chart/drawing/DrawLine.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/painter/KtLinear.h"
@@ -30,6 +31,26 @@ void DescribeKLineAim(std::string& out, CViewCutPage* view)
         }
     }
     AddStateLine(out, "kline_aim", aim);
+    // The main chart's shown bars: the first and the last shown date, then the dates of the
+    // first, the last and the one before the last bar it holds (a series cut in two shows there).
+    std::string shown;
+    const int count = page && page->GetMainData() ? page->GetMainData()->GetCount() : 0;
+    if (main && main->GetBars() && count > 0 && main->GetEndIndex() > main->GetStartIndex()) {
+        const StockDay* bars = main->GetBars();
+        shown = std::to_string(bars[main->GetStartIndex()].date) + '|' +
+                std::to_string(bars[main->GetEndIndex() - 1].date) + '|' + std::to_string(bars[0].date) + '|' +
+                std::to_string(bars[count - 1].date) + '|' + std::to_string(count > 1 ? bars[count - 2].date : 0);
+    }
+    AddStateLine(out, "kline_shown", shown);
+    // The drawing objects on the main chart, each "<tool id>,<placing>", ';'-separated.
+    std::string objects;
+    if (main)
+        for (const auto& object : main->DrawObjects()) {
+            if (!object) continue;
+            if (!objects.empty()) objects += ';';
+            objects += std::to_string(object->m_nToolId) + ',' + std::to_string(int(object->m_bPlacing));
+        }
+    AddStateLine(out, "kline_objects", objects);
     AddStateLine(out, "kline_cursor", page ? std::to_string(page->GetCursorIndex()) : std::string());
     // A point on the main chart's title line, whose right click offers the chart's menu.
     std::string title;

@@ -1228,8 +1228,17 @@ void CDrawTechKLine::DrawIndicatorCurves(const formula::CLineProperty* line, con
     request.fBarWidth = m_fBarWidth;
     request.fBarSpace = m_fBarStep;
     request.pLine = pen;
-    request.pRiseLine = pen;
-    request.pFallLine = pen;
+    // Coloured sticks and volume bars take the candles' four colours (an up bar's body hollow by
+    // default); a colour missing from the table falls back to the line's own.
+    CPublicData* data = GetPublicData();
+    const auto shared = [data, pen](const char* name) {
+        const ColorProperty* entry = data ? data->FindColorEntry(name) : nullptr;
+        return entry ? entry : pen;
+    };
+    request.pRiseLine = shared("上涨线(阳线)");
+    request.pFallLine = shared("下跌线(阴线)");
+    request.pRiseFill = shared("上涨填充(阳线)");
+    request.pFallFill = shared("下跌填充(阴线)");
     painter->DrawTechnique(request);
 }
 

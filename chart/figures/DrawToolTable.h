@@ -47,7 +47,7 @@ inline constexpr DrawToolEntry kDrawToolTable[] = {
     {30133, "上下甘线", DrawToolStart::Point, 2, 1, 2, 2, 0, 1},
     {30134, "线段", DrawToolStart::Point, 2, 1, 2, 2, 0, 1},
     {30135, "趋势线", DrawToolStart::Point, 2, 1, 2, 2, 0, 1},
-    {30136, "通道线", DrawToolStart::Point, 2, 1, 2, 2, 0, 1},
+    {30136, "通道线", DrawToolStart::Point, 2, 1, 2, 2, 1, 1},  // the parallel takes a third click
     {30137, "黄金分割线", DrawToolStart::Point, 2, 1, 2, 2, 0, 1},
     {30138, "波段线", DrawToolStart::Point, 2, 1, 2, 2, 0, 1},
     {30139, "百分比线", DrawToolStart::Point, 2, 1, 2, 2, 0, 1},

@@ -500,6 +500,15 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     ApplyFigureUnitsAndTitles();
     for (CDrawTechKLine* figure : Figures())
         LoadExchangeMarks(&copy, figure);
+    // The cursor's tags named a bar of the old series: another period or instrument has other
+    // bars under them, so they go until the cursor moves again.
+    if (!(m_dwDataWindowFlags & kDataWindowAlways))
+        UpdateDataWindow(false, plat::Rect{});
+    ScrollFiguresPastEnd(0, true);
+    tipInfo.extra1.clear();
+    tipInfo.extra2.clear();
+    m_rcTimeLabel = {};
+    m_rcValueLabel = {};
     m_nCrossBarIndex = -1;
     openedBarDate = -1;
     infoLoaded[0] = infoLoaded[1] = 0;

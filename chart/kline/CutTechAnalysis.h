@@ -220,6 +220,9 @@ public:
     int GetPageCodes(std::vector<std::uint8_t>* list);
 
     // --- bar storage and the real-time merge ---
+    // A page of older history (a further request's answer) ends before the bars held: the held
+    // bars after its last date follow it, so a zoom out that fetched more never drops the newest.
+    static void JoinHeldBars(std::vector<StockDay>* page, const std::vector<StockDay>& held);
     void StoreBars(AnalisysObjData* block, const StockDay* bars, int count, CKtView* view, int startHint,
                    int follow);
     void OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord& quote, int minuteIndex, CKtView* view,

@@ -72,6 +72,21 @@ int WeekdayOf(std::int64_t t)
 
 // ---- storing a received series ----
 
+void CCutTechAnalysis::JoinHeldBars(std::vector<StockDay>* page, const std::vector<StockDay>& held)
+{
+    if (!page || page->empty() || held.empty())
+        return;
+    std::uint32_t newest = 0;
+    for (const StockDay& bar : *page)
+        newest = std::max(newest, std::uint32_t(bar.date));
+    for (const StockDay& bar : held)
+        if (std::uint32_t(bar.date) > newest) {
+            StockDay kept = bar;
+            kept.marks = nullptr;
+            page->push_back(kept);
+        }
+}
+
 void CCutTechAnalysis::StoreBars(AnalisysObjData* block, const StockDay* bars, int count, CKtView* view,
                                  int startHint, int follow)
 {

@@ -202,6 +202,8 @@ void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const Com
     }
     if (!block)
         return;
+    // Bars the server already gave: a reply asked past them is a page of older history.
+    const bool olderPage = !local && request.startOffset > 0;
     if (!local) {
         if (type == kReplyBarsA || type == kReplyBarsB)
             request.startOffset += count;
@@ -222,10 +224,12 @@ void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const Com
         bars.reserve(std::size_t(count));
         for (int i = 0; i < count; ++i)
             bars.push_back(WireBar(p + barsAt + std::size_t(i) * kWireBarSize, local ? 0 : kBarFromServer));
+        if (olderPage)
+            JoinHeldBars(&bars, block->RawBars());
         const bool pan = view && view->TestFigureStyle(kFigureStylePanBit);
         if (pan)
             view->ClearObjectsFlag(kFigureStylePanBit, true);
-        StoreBars(block, bars.data(), count, view, -1, 1);
+        StoreBars(block, bars.data(), int(bars.size()), view, -1, 1);
         if (pan)
             view->SetObjectsFlag(kFigureStylePanBit, true);
         RecalcIndicators();

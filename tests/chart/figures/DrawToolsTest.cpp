@@ -185,6 +185,29 @@ TEST_F(DrawTools, TheTriangleTakesThreeClicksAndTheSecondPointFollowsTheMouse)
     EXPECT_EQ(Last()->m_bPlacing, 0);
 }
 
+// The channel is a base line through two clicks and its parallel through a third: with two
+// clicks the parallel would lie on the base's first end, on top of it.
+TEST_F(DrawTools, TheChannelTakesAThirdClickForItsParallel)
+{
+    EXPECT_EQ(Click(30136, 20, 100), kTaken);
+    CDrawLine* channel = Last();
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->m_bMultiStep, 1);
+    MoveTo(120, 60);
+    EXPECT_EQ(Press(120, 60), kTaken);
+    EXPECT_EQ(channel->m_bPlacing, 1) << "the parallel's point is next";
+    EXPECT_EQ(channel->m_nPlaceHandle, 3);
+    EXPECT_EQ(view.GetCurrentTool(), 1);
+    MoveTo(60, 150);
+    EXPECT_EQ(Press(60, 150), kTaken);
+    EXPECT_EQ(channel->m_bPlacing, 0);
+    EXPECT_EQ(view.GetCurrentTool(), 0);
+    EXPECT_EQ(RectOf(channel), (plat::Rect{20, 100, 120, 60}));
+    plat::Point third;
+    channel->GetHandlePoint(&third, 3);
+    EXPECT_EQ(third, (plat::Point{60, 150}));
+}
+
 TEST_F(DrawTools, RegressionToolsOrderTheirEndsWhenPlaced)
 {
     Click(30141, 200, 50);

@@ -16,6 +16,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/DrawBitBut.h"
 #include "formula/engine/LineProperty.h"
+#include "formula/functions/StyleKeywords.h"
 #include "host/CommandIds.h"
 #include "tests/chart/PainterTestSupport.h"
 
@@ -132,6 +133,35 @@ TEST_F(KLineDraw, ADailyChartDrawsItsBarsAndAnIndicatorOverThem)
     EXPECT_TRUE(AnyPixel(image, {0, 0, 600, 300}, IsLine)) << "the average over the bars";
     EXPECT_FALSE(AnyPixel(image, {0, 0, ma->GetBarXAbs(ma->GetStartIndex() + 3) - 2, 300}, IsLine))
         << "no average before its fifth bar";
+}
+
+// A volume line ("VOLSTICK") is drawn as bars in the candles' colours, each by its own bar's
+// direction, never in the line's own colour.
+TEST_F(KLineDraw, VolumeBarsTakeTheCandlesColoursByTheirBarsDirection)
+{
+    auto vol = Figure("TESTVOL", 40);
+    // Even bars rise, odd ones fall.
+    for (int i = 1; i < 40; i += 2)
+        std::swap(bars[std::size_t(i)].open, bars[std::size_t(i)].close);
+    block.SetBars(bars.data(), int(bars.size()));
+    CTechAnalysisObj* object = vol->GetTechAnalysisObj();
+    formula::CLineProperty* line = AddLine(object, std::vector<double>(40, 1000.0));
+    line->lineFlags |= formula::kStyleVolStick;
+    object->SetRange(0.0, 2000.0);
+    QImage image = paintertest::BlackImage(600, 300);
+    plat::Dc dc(image);
+    vol->Draw(&dc, nullptr);
+    const auto column = [&](int bar, bool (*test)(plat::Color)) {
+        const int x = vol->GetBarXAbs(bar);
+        return AnyPixel(image, {x - 1, 0, x + 2, 300}, test);
+    };
+    const int first = vol->GetStartIndex();
+    ASSERT_GE(vol->GetEndIndex() - first, 4);
+    for (int bar = first; bar < first + 4; ++bar) {
+        const bool up = bar % 2 == 0;
+        EXPECT_TRUE(column(bar, up ? IsRise : +[](plat::Color c) { return c == kCandleDown; })) << bar;
+        EXPECT_FALSE(column(bar, IsLine)) << bar;
+    }
 }
 
 TEST_F(KLineDraw, AFlippedAxisDrawsTheHighestCloseAtTheBottom)

@@ -354,6 +354,63 @@ TEST_F(TechKeys, UpKeepsTheCrossOnItsBarAndPutsThePointerOnTheClose)
     EXPECT_EQ(plat::getCursorPos(), expected);
 }
 
+// Zooming out asks for older bars; the server pages them from where it stopped. The newest
+// bars stay, and zooming back in ends the chart at the last bar.
+TEST_F(TechKeys, OlderHistoryAPageAsksForJoinsTheHeldBarsAndZoomingBackInEndsAtTheLastBar)
+{
+    const std::vector<WireBar> all = DayBars(600, 20210104);
+    const std::vector<WireBar> newest(all.begin() + 300, all.end());
+    const std::vector<WireBar> older(all.begin(), all.begin() + 300);
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    auto page = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 800, 600}, &input, stock, 3, 6, 0, 0, nullptr);
+    Deliver(*page, KLineReply(page->GetHandle(), stock->key, 6, newest, -1, 300), &input);
+    const plat::Rect rect{0, 0, 800, 600};
+    page->SetRect(&rect, &input);
+    const AnalisysObjData* data = page->GetMainData();
+    ASSERT_EQ(data->GetCount(), 300);
+
+    // The page past the 300 served: 300 older bars, the server now at 600.
+    Deliver(*page, KLineReply(page->GetHandle(), stock->key, 6, older, -1, 600), &input);
+    ASSERT_EQ(data->GetCount(), 600);
+    EXPECT_EQ(data->Bars().front().date, all.front().date);
+    EXPECT_EQ(data->Bars().back().date, all.back().date) << "the newest bar stays";
+    for (int i = 1; i < data->GetCount(); ++i)
+        ASSERT_LT(data->Bars()[std::size_t(i - 1)].date, data->Bars()[std::size_t(i)].date) << i;
+    CDrawTechKLine* main = page->GetMainFigure();
+    EXPECT_EQ(main->GetEndIndex(), 600);
+
+    // A page reaching the newest bar itself (the whole series again) is taken as it is.
+    Deliver(*page, KLineReply(page->GetHandle(), stock->key, 6, all, -1, 900), &input);
+    EXPECT_EQ(data->GetCount(), 600);
+    EXPECT_EQ(data->Bars().back().date, all.back().date);
+
+    // Zoom steps out and back in: the chart ends at the last bar after each.
+    for (int step : {-1, -1, -1, 1, 1, 1, 1}) {
+        page->ZoomKLine(step, &input, 0);
+        EXPECT_EQ(main->GetEndIndex(), data->GetCount()) << "after a step of " << step;
+    }
+}
+
+// A period or instrument change leaves the cursor's tags nothing to name: their texts and
+// rectangles go with the old bars.
+TEST_F(TechKeys, ThePeriodKeyClearsTheCrossCursorsTags)
+{
+    auto page = DayPage(200);
+    CDrawTechKLine* main = page->GetMainFigure();
+    GetPublicData()->SetOptions(kOptionCrossActive, 0);
+    page->m_nCrossMode = 1;
+    page->MoveCrossCursor(main->GetEndIndex() - 10, 100, &input);
+    page->SetCrossTexts("2023/09/12 星期二", "1190.00");
+    ASSERT_FALSE(page->GetCrossTimeText().empty());
+    EXPECT_TRUE(page->OnKeyDown(kF8, 0, 0));
+    EXPECT_EQ(page->GetPeriodCode(), 7);
+    EXPECT_EQ(page->GetCrossTimeText(), "");
+    EXPECT_EQ(page->GetTipInfo().extra2, "");
+    EXPECT_TRUE(page->GetTimeLabelRect().isEmpty());
+    EXPECT_TRUE(page->GetValueLabelRect().isEmpty());
+    EXPECT_EQ(page->GetCursorIndex(), -1);
+}
+
 // ---- search by time ----
 
 TEST_F(TechKeys, ADateInsideTheBarsCentresEveryFigure)
