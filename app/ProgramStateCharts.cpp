@@ -444,6 +444,12 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
     AddStateLine(out, "rpanel_tab", stockPane ? std::to_string(stockPane->GetCurrentTab()) : std::string());
     AddStateLine(out, "rpanel_tabs", host ? RightTabsText(*host) : std::string());
     AddStateLine(out, "eventlist", EventListText());
+    // The 成 tab's moving-cost distribution: the bars it was given (none: the tab draws nothing).
+    std::string cost;
+    if (manager && stockPane && stockPane->GetCurrentTab() == 40008)
+        if (auto* figure = dynamic_cast<CDrawTechKLine*>(manager->FindTabFigure(40008)))
+            cost = std::to_string(figure->GetKLineData() ? figure->GetKLineData()->GetCount() : 0);
+    AddStateLine(out, "rpanel_cost", cost);
     AddStateLine(out, "hkbrokers", host && stockPane ? BrokerTabText(*stockPane, *host) : std::string());
 }
 

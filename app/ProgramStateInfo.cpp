@@ -3,6 +3,7 @@
 
 #include "app/ChildFrames.h"
 #include "common/InfoPaths.h"
+#include "controls/grid/KtGridCtrl.h"
 #include "dialogs/DialogFloat.h"
 #include "frame/KtChildFrame.h"
 #include "info/ViewInfo.h"
@@ -19,6 +20,7 @@
 #include "platform/base/Text.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/WindowList.h"
+#include "quote/right/DefFinance.h"
 #include "view/OstCoolTab.h"
 #include "view/views/ViewMutiInfo.h"
 #include "view/ViewSuspensionPage.h"
@@ -186,6 +188,13 @@ void DescribeInfoState(std::string& out)
     AddStateLine(out, "floattab", TabCentre(floating, "悬浮看盘"));
     AddStateLine(out, "floatcards", FloatCardsText());
     AddStateLine(out, "floatwindows", FloatWindowsText());
+    // The right-hand panel's 财 tab: "name,value" per row of its finance grid while it shows.
+    std::string finance;
+    if (auto* host = FindUnder<CDefFinance>(frame); host && host->isVisible())
+        if (CKtGridCtrl* grid = host->GetGrid())
+            for (int row = 0; row < grid->GetRowCount(); ++row)
+                finance += (finance.empty() ? "" : "|") + grid->GetItemText(row, 0) + ',' + grid->GetItemText(row, 1);
+    AddStateLine(out, "rpanel_finance", finance);
     AddStateLine(out, "research", ResearchText());
     CHtmlEditor* editor = PublishEditor();
     AddStateLine(out, "publishtext", PublishEditorText(editor));

@@ -388,6 +388,8 @@ public:
     // The sum of the figures' answers to ScrollPastEnd.
     int ScrollFiguresPastEnd(int step, bool reset);
     void UpdateCostDistribution(AnalisysObjData* data, int barIndex);
+    // The display option that shows the moving-cost distribution beside the chart (the 成 tab).
+    static bool CostDistributionBeside();
     // The period box under the second figure (100 x 20), as the clicks test it.
     plat::Rect GetPeriodBoxRect() const;
     // The box's text: the period name and the arrow.

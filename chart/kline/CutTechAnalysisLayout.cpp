@@ -505,11 +505,13 @@ void CCutTechAnalysis::UpdateCursorData(CKtView* view)
         FormatBarTimeText(time, bar.date, period, multiPeriodType);
         tipInfo.extra1 = time;
     }
-    if (Option(kOptionCostBeside))
+    if (CostDistributionBeside())
         UpdateCostDistribution(mainData, index);
     if (view)
         view->OnObjectNotify(index);
 }
+
+bool CCutTechAnalysis::CostDistributionBeside() { return Option(kOptionCostBeside); }
 
 void CCutTechAnalysis::UpdateCostDistribution(AnalisysObjData* data, int barIndex)
 {

@@ -137,6 +137,9 @@ void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, CKtView* view, bool
     } else {
         ComputeFiguresOf(block, cross ? -1 : last);
     }
+    // Without the cross the 成 tab's distribution is the last bar's (the cursor moves it otherwise).
+    if (!cross && block == mainData && CostDistributionBeside())
+        UpdateCostDistribution(block, last);
     if (klineFigure && DataOf(klineFigure) == block && ShowsLastBar(klineFigure, block)) {
         if (textMode)
             for (CDrawTechKLine* figure : Figures())
@@ -223,6 +226,8 @@ void CCutTechAnalysis::OnBarsChanged(AnalisysObjData* block, CKtView* view, bool
         ComputeFiguresOf(overlay, -1);
     }
     ComputeFiguresOf(block, -1);
+    if (!m_bCrossShown && block == mainData && CostDistributionBeside())
+        UpdateCostDistribution(block, block->GetCount() - 1);
     if (!m_bCrossShown && textMode)
         m_nCrossBarIndex = block->GetCount() - 1;
     if (textMode)

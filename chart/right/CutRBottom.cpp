@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "chart/intraday/CutStockTrend.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "chart/right/DrawRForeignForm.h"
@@ -592,6 +593,14 @@ int CCutRBottom::SelectTab(int tab)
         page->AttachToView(view, true);
     }
     SetPageRect(&m_rect, view, 0);
+    // The 成 tab's figure shows the K-line page's cost distribution: the page (this view's, or
+    // the one the panel's view is linked with) gives it its bars now rather than at its next update.
+    if (tab == 40008 && view)
+        for (CKtView* page : {view, view->GetPeerView(), view->GetLinkedView()})
+            if (auto* kline = page ? dynamic_cast<CCutTechAnalysis*>(page->GetCurrentPane()) : nullptr) {
+                kline->UpdateCostDistribution(nullptr, -1);
+                break;
+            }
     return 0;
 }
 

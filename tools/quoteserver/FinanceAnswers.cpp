@@ -55,11 +55,21 @@ std::uint32_t CodeSeed(const std::uint8_t* code, std::uint32_t seed)
 void PutReportValues(Bytes& out, std::size_t at, std::uint32_t h, std::size_t r)
 {
     constexpr int kCirculating = 9;
+    constexpr int kReservePerShare = 20, kFirstPerShare = 34, kLastPerShare = 37, kEquityRatio = 38,
+                  kReturnOnEquity = 39;
     for (int k = 1; k <= kItems; ++k) {
         const std::uint32_t base = Scramble(Mix(h, std::uint32_t(k))) % 90000 + 10000;
         // Figures grow a little with every report; the circulating shares (in ten thousands)
         // stay at 200 to 600 million, so a seeded day's volume turns 1 to 3% of them.
-        const float value = k == kCirculating ? float(20000 + base % 40000) : float(base) * (1.0f + 0.05f * float(r));
+        float value = k == kCirculating ? float(20000 + base % 40000) : float(base) * (1.0f + 0.05f * float(r));
+        // The per-share figures are yuan (0.01 to 9.99), the equity ratio and the return on
+        // equity per cent (20 to 80, -5 to 30): sums of tens of thousands there read as nonsense.
+        if (k == kReservePerShare || (k >= kFirstPerShare && k <= kLastPerShare))
+            value = float(1 + base % 999) / 100.0f * (1.0f + 0.05f * float(r));
+        else if (k == kEquityRatio)
+            value = float(2000 + base % 6000) / 100.0f;
+        else if (k == kReturnOnEquity)
+            value = float(int(base % 3500) - 500) / 100.0f;
         Put<float>(out, at + 4 * std::size_t(k), value);
     }
     // The total share capital is the sum of its parts (state, founders', legal-person, B, H,

@@ -499,7 +499,11 @@ void Server::PushAskedCodes()
         if (closed || client->floatCodes.empty() || client->http || now - client->lastFloatPush < kFloatPushInterval)
             continue;
         client->lastFloatPush = now;
-        Bytes push = FloatQuotesPush(client->floatCodes, m_options.seed, ++client->floatTick);
+        ++client->floatTick;
+        // The strip floats the quotes the lists' pushes gave last (the index page's form and the
+        // strip under it told two levels of one index); without a list, its own beat.
+        const std::uint32_t tick = client->askedCodes.empty() ? client->floatTick : client->pushTick;
+        Bytes push = FloatQuotesPush(client->floatCodes, m_options.seed, tick);
         if (m_options.hostileFrame == "unknown-market" && !m_hostileSent && client->floatTick >= 2) {
             // One more record, of a market no terminal knows, among the known ones.
             Bytes stranger(36, 0);

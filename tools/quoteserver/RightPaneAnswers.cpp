@@ -92,6 +92,32 @@ unsigned PaneSeat(unsigned number)
     return b.first + (number / 7u) % (b.last - b.first + 1);
 }
 
+// Whether an event of the flag can happen to the day at the minute: the limit events only at a
+// limit (10 %), a dive after a fall and a rocket after a rise over the five minutes before.
+bool EventFitsMinute(std::uint32_t flag, const SeededDay& day, std::size_t minute)
+{
+    if (day.minutes.empty() || day.prevClose <= 0)
+        return flag != 0x80 && flag != 0x100 && flag != 0x200 && flag != 0x400 && flag != 0x800 && flag != 0x1000;
+    const long long close = day.prevClose, price = day.minutes[minute].price;
+    const auto atUp = [&](long long p) { return p * 1000 >= close * 1099; };
+    const auto atDown = [&](long long p) { return p * 1000 <= close * 901; };
+    const long long before = day.minutes[minute >= 5 ? minute - 5 : 0].price;
+    long long high = price, low = price;
+    for (std::size_t m = 0; m <= minute; ++m) {
+        high = std::max<long long>(high, day.minutes[m].price);
+        low = std::min<long long>(low, day.minutes[m].price);
+    }
+    switch (flag) {
+    case 0x80: return atUp(price);
+    case 0x100: return atDown(price);
+    case 0x200: return atUp(high) && !atUp(price);
+    case 0x400: return atDown(low) && !atDown(price);
+    case 0x800: return price < before;
+    case 0x1000: return price > before;
+    default: return true;
+    }
+}
+
 }  // namespace
 
 std::string BrokerTableText()
@@ -126,23 +152,32 @@ PaneBytes RadarEventAnswer(const PaneBytes& request, std::uint32_t seed)
     // Today's session from 9:30 in UTC+8, an event a minute.
     const std::time_t now = standin::Now();
     const std::time_t day = (now + 8 * 3600) / 86400 * 86400 - 8 * 3600;
+    std::uint16_t listed = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = out.size();
-        out.resize(at + kEventSize, 0);
         char code[8];
         const bool shanghai = i % 2 == 0;
         std::snprintf(code, sizeof code, "%06d", shanghai ? 600000 + int(i / 2 % 20) : 1 + int(i / 2 % 20));
+        const SeededDay seeded = IntradayDay(shanghai ? 0x1101 : 0x1201, code, seed);
+        const std::size_t minute = seeded.minutes.empty() ? i % 240 : i % std::min<std::size_t>(240, seeded.minutes.size());
+        // The asked kinds in turn, each event of a kind the share's own day shows at the minute.
+        std::uint32_t flag = 0;
+        for (std::size_t k = 0; k < flags.size() && flag == 0; ++k)
+            if (EventFitsMinute(flags[(i + k) % flags.size()], seeded, minute))
+                flag = flags[(i + k) % flags.size()];
+        if (flag == 0)
+            continue;
+        const std::size_t at = out.size();
+        out.resize(at + kEventSize, 0);
         PanePut16(out, at, shanghai ? 0x1101 : 0x1201);
         std::memcpy(out.data() + at + 2, code, 6);
-        const SeededDay seeded = IntradayDay(shanghai ? 0x1101 : 0x1201, code, seed);
-        const std::size_t minute = i % 240;
         const std::int32_t price = seeded.minutes.empty() ? 10000 : seeded.minutes[minute].price;
-        PanePut32(out, at + 8, flags[i % flags.size()]);
+        ++listed;
+        PanePut32(out, at + 8, flag);
         PanePut32(out, at + 12, std::uint32_t(day + 9 * 3600 + 30 * 60 + std::time_t(minute) * 60));
         PanePut32(out, at + 16, std::uint32_t(price));
         PanePutFloat(out, at + 20, float(100 + (seed + i * 37) % 900));
     }
-    PanePut16(out, 16, std::uint16_t(count));
+    PanePut16(out, 16, listed);
     return out;
 }
 

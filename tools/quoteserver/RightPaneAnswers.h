@@ -12,7 +12,10 @@ namespace quoteserver {
 // 0x0A0C: the request's first 16 bytes, the 16-bit count at 16, then up to the asked number
 // (int32 at 32, at most 100) of 24-byte events of the seeded A shares (code, flag, time in
 // seconds since 1970, price x 1000, value), each flag one of the mask's known bits (int32 at
-// 24), in turn. No event for a mask without a known bit. Empty for another request.
+// 24), in turn, skipping a kind the share's day does not show at the event's minute (a limit
+// event away from the 10 % limit, a dive while the price rises, a rocket while it falls); an
+// event for which no asked kind fits is left out. No event for a mask without a known bit.
+// Empty for another request.
 std::vector<std::uint8_t> RadarEventAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
 
 // The 8-byte codes a request of the type lists (count at 16, codes from 20) that keep accepts.

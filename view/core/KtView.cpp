@@ -1,6 +1,7 @@
 #include "view/core/KtView.h"
 
 #include "chart/objects/KtDrawObj.h"
+#include "chart/right/CutRMainManager.h"
 #include "common/InfoIndexFile.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockLookup.h"
@@ -22,6 +23,7 @@ namespace {
 // Kind codes of records that show no chart (tables and reports opened by code).
 constexpr int kKtViewReportKindFirst = 130;
 constexpr int kKtViewReportKindLast = 153;
+constexpr std::int32_t kCostDistributionFigureId = 40008;
 // The period cycles: index = period code 1-14.
 constexpr int kKtViewNextPeriod[15] = {6, 2, 3, 4, 5, 11, 7, 8, 13, 6, 6, 12, 6, 14, 1};
 constexpr int kKtViewPrevPeriod[15] = {6, 14, 1, 2, 3, 4, 12, 6, 7, 6, 6, 5, 11, 8, 13};
@@ -227,6 +229,13 @@ CKtDrawObj* CKtView::FindObjectById(std::int32_t id)
     if (id == 0) return m_pCurrentPane;
     for (CKtDrawObj* object : m_drawObjects)
         if (object && object->GetObjectId() == id) return object;
+    // The moving-cost distribution is the figure of the right-hand panel's 成 tab: the panel of
+    // this view, else the one the page is linked with.
+    if (id == kCostDistributionFigureId) {
+        if (auto* manager = dynamic_cast<CCutRMainManager*>(GetRightManager()))
+            return manager->FindTabFigure(std::uint32_t(id));
+        return RouteRightPaneCommand(std::uint32_t(id));
+    }
     return nullptr;
 }
 

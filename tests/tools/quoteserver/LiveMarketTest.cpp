@@ -583,6 +583,16 @@ TEST(LiveMarket, TheLatestFinanceRecordsGiveEveryShareItsCirculatingShares)
         EXPECT_NEAR(value(3), parts, parts * 1e-6) << i;
         constexpr int kBShares = 7, kHShares = 8;
         if (std::abs(value(kBShares) - value(kHShares)) < value(3) * 0.01) ++alikeBAndH;
+        // Per-share figures in yuan and the two ratios in per cent (the finance panel showed a
+        // return on equity of 40483.80%).
+        for (const int perShare : {20, 34, 35, 36, 37}) {
+            EXPECT_GT(value(perShare), 0.0) << i << " per share " << perShare;
+            EXPECT_LT(value(perShare), 20.0) << i << " per share " << perShare;
+        }
+        EXPECT_GE(value(38), 20.0) << i;
+        EXPECT_LE(value(38), 80.0) << i;
+        EXPECT_GE(value(39), -5.0) << i;
+        EXPECT_LE(value(39), 30.0) << i;
     }
     EXPECT_LE(alikeBAndH, int(shares.size()) / 2) << "B and H within 1% of the total at most of the shares";
 }

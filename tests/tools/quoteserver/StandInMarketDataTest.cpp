@@ -17,6 +17,7 @@
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/KLineAnswers.h"
 #include "tools/quoteserver/LiveQuotes.h"
+#include "tools/quoteserver/RightPaneAnswers.h"
 
 namespace standinmarketdatatest_local {
 
@@ -364,6 +365,47 @@ TEST_F(StandInMarketData, TheHourPeriodsGetTheMinutesOfAChart)
     // Whatever the base, at least a hundred bars of the period.
     EXPECT_GE(BarCount(0x30, 12, 300) / 12, 300u);
     EXPECT_GE(BarCount(0xC0, 240, 300) / 240, 100u);
+}
+
+// A short-term event fits the share it names: a limit event only at the 10 % limit (the list
+// showed 封涨停板 for a share 3.4 % up), a dive only while the price falls, a rocket only while
+// it rises; an event no asked kind fits is left out, and the count says how many came.
+TEST_F(StandInMarketData, AShortTermEventFitsItsSharesMove)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t mask;
+    };
+    for (const Case c : {Case{"limits only", 0x80 | 0x100 | 0x200 | 0x400}, Case{"every kind", 0x3FFFF},
+                         Case{"dive and rocket", 0x800 | 0x1000}, Case{"limit up and volume", 0x80 | 0x1}}) {
+        Bytes request(36, 0);
+        Put16(request, 0, 0x0A0C);
+        for (int i = 0; i < 4; ++i)
+            request[24 + std::size_t(i)] = std::uint8_t(c.mask >> (8 * i));
+        request[32] = 100;
+        const Bytes answer = quoteserver::RadarEventAnswer(request, kSeed);
+        ASSERT_GE(answer.size(), 20u) << c.name;
+        const std::size_t count = U16(answer, 16);
+        ASSERT_EQ(answer.size(), 20 + 24 * count) << c.name;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t at = 20 + 24 * i;
+            const std::uint32_t flag = std::uint32_t(I32(answer, at + 8));
+            EXPECT_NE(flag & c.mask, 0u) << c.name;
+            const std::string code(answer.begin() + std::ptrdiff_t(at) + 2, answer.begin() + std::ptrdiff_t(at) + 8);
+            const quoteserver::SeededDay day = quoteserver::IntradayDay(U16(answer, at), code, kSeed);
+            ASSERT_GT(day.prevClose, 0) << code;
+            const double change = (I32(answer, at + 16) - day.prevClose) * 100.0 / day.prevClose;
+            if (flag == 0x80) {
+                EXPECT_GE(change, 9.85) << c.name << " " << code;
+            }
+            if (flag == 0x100) {
+                EXPECT_LE(change, -9.85) << c.name << " " << code;
+            }
+        }
+        if (c.mask == 0x3FFFF || c.mask == (0x80 | 0x1)) {
+            EXPECT_EQ(count, 100u) << c.name;
+        }
+    }
 }
 
 }  // namespace standinmarketdatatest_local
