@@ -112,6 +112,39 @@ std::optional<std::string> findNoCase(const std::string& dir, std::string_view n
     return found;
 }
 
+// The kept names of a folder, when it is as they were listed: a write checks it before it
+// makes its temporary file, so the only changes after are its own.
+bool folderNamesCurrent(const std::string& dir)
+{
+    const std::string folder = dir.empty() ? "." : dir;
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0)
+        return false;
+    std::lock_guard lock(g_folderNamesMutex);
+    const auto it = g_folderNames.find(folder);
+    return it != g_folderNames.end() && it->second.stamp == stampOf(st);
+}
+
+// A file the program itself put into a folder whose names were current before: the names
+// take it and the folder's new stamp, so the write doesn't cost the next lookup a listing.
+void noteOwnFile(const std::string& dir, const std::string& name)
+{
+    const std::string folder = dir.empty() ? "." : dir;
+    struct stat st;
+    const bool stamped = ::stat(folder.c_str(), &st) == 0;
+    std::lock_guard lock(g_folderNamesMutex);
+    const auto it = g_folderNames.find(folder);
+    if (it == g_folderNames.end())
+        return;
+    if (!stamped) {
+        g_folderNames.erase(it);
+        return;
+    }
+    if (std::find(it->second.names.begin(), it->second.names.end(), name) == it->second.names.end())
+        it->second.names.push_back(name);
+    it->second.stamp = stampOf(st);
+}
+
 std::string stripTrailingSlashes(std::string p)
 {
     while (p.size() > 1 && p.back() == '/')
@@ -574,6 +607,7 @@ bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode)
     }
 
     std::string dir = folderOf(p);
+    const bool namesCurrent = folderNamesCurrent(dir);
     std::string base = dir + "." + fileName(p) + ".tmp";
     std::string tmp;
     int fd = -1;
@@ -603,6 +637,8 @@ bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode)
         return false;
     }
     syncFolderOf(p); // a failure here no longer loses data
+    if (namesCurrent)
+        noteOwnFile(dir, fileName(p));
     return true;
 }
 
