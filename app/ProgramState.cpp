@@ -36,6 +36,7 @@
 #include "controls/grid/TableColume.h"
 #include "data/comm/CommDataManager.h"
 #include "frame/KtChildFrame.h"
+#include "platform/base/File.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ListBox.h"
@@ -368,7 +369,14 @@ bool CProgramStateWriter::WriteNow()
     std::string state = DescribeProgramState();
     AddStateLine(state, "presses", std::to_string(m_nPresses));
     if (state == m_strLast) return true;
-    if (!plat::writeFileAtomic(m_strPath, state)) return false;
+    // Put in place whole by a rename, but never synced: the picture is for the tests' eyes, and a
+    // sync of each one (every 10 ms while measured) would hold up the program it pictures.
+    const std::string temp = m_strPath + ".writing";
+    plat::File file;
+    const bool written = file.open(temp, plat::File::Mode::readWrite, true) && file.setLength(0) &&
+                         file.write(state.data(), state.size());
+    file.close();
+    if (!written || !plat::renameFile(temp, m_strPath)) return false;
     m_strLast = std::move(state);
     return true;
 }

@@ -1,6 +1,7 @@
 // Paths and files on POSIX calls; folder walks use the *at() calls so links are never followed.
 #include "platform/base/Path.h"
 
+#include "platform/base/FileStamp.h"
 #include "platform/base/FileDescriptor.h"
 
 #include "platform/base/Text.h"
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <functional>
+#include <map>
 #include <utility>
 #include <cstdlib>
 #include <mutex>
@@ -19,7 +21,9 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace plat {
@@ -49,24 +53,96 @@ bool lexists(const std::string& p)
     return ::lstat(p.c_str(), &st) == 0;
 }
 
+// The names of a folder as last listed, while the folder's stamp stays: a lookup of a missing
+// file lists its folder, and the program asks for the same missing settings files hundreds of
+// times at start. Any entry made, renamed or removed moves the folder's change times; a folder
+// changed within a clock tick of its listing could keep them, so a recently changed one is
+// listed again each time.
+struct FolderNames {
+    FileStamp stamp;
+    std::vector<std::string> names; // readdir order, so the first match stays the first
+};
+std::mutex g_folderNamesMutex;
+std::map<std::string, FolderNames> g_folderNames;
+std::size_t g_folderListings = 0;
+constexpr std::size_t kMaxListedFolders = 256;
+
 // Name in folder `dir` ("" means the current folder) that equals `name` without regard to case.
 std::optional<std::string> findNoCase(const std::string& dir, std::string_view name)
 {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    const std::string folder = dir.empty() ? "." : dir;
+    struct stat st;
+    const bool stamped = ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const FileStamp stamp = stamped ? stampOf(st) : FileStamp{};
+    std::lock_guard lock(g_folderNamesMutex);
+    auto it = g_folderNames.find(folder);
+    if (stamped && it != g_folderNames.end() && it->second.stamp == stamp) {
+        for (const std::string& n : it->second.names) {
+            if (equalsNoCase(n, name))
+                return n;
+        }
+        return std::nullopt;
+    }
+    if (it != g_folderNames.end())
+        g_folderNames.erase(it);
+
+    DIR* d = ::opendir(folder.c_str());
     if (!d)
         return std::nullopt;
+    ++g_folderListings;
+    FolderNames listed;
     std::optional<std::string> found;
     while (dirent* e = ::readdir(d)) {
         std::string_view n(e->d_name);
         if (n == "." || n == "..")
             continue;
-        if (equalsNoCase(n, name)) {
+        if (!found && equalsNoCase(n, name))
             found = std::string(n);
-            break;
-        }
+        listed.names.emplace_back(n);
     }
     ::closedir(d);
+    // Kept when the folder did not change during the walk and has been as it is for a while.
+    struct stat after;
+    if (stamped && ::stat(folder.c_str(), &after) == 0 && stampOf(after) == stamp && isSettled(stamp)) {
+        if (g_folderNames.size() >= kMaxListedFolders)
+            g_folderNames.clear();
+        listed.stamp = stamp;
+        g_folderNames.emplace(folder, std::move(listed));
+    }
     return found;
+}
+
+// The kept names of a folder, when it is as they were listed: a write checks it before it
+// makes its temporary file, so the only changes after are its own.
+bool folderNamesCurrent(const std::string& dir)
+{
+    const std::string folder = dir.empty() ? "." : dir;
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0)
+        return false;
+    std::lock_guard lock(g_folderNamesMutex);
+    const auto it = g_folderNames.find(folder);
+    return it != g_folderNames.end() && it->second.stamp == stampOf(st);
+}
+
+// A file the program itself put into a folder whose names were current before: the names
+// take it and the folder's new stamp, so the write doesn't cost the next lookup a listing.
+void noteOwnFile(const std::string& dir, const std::string& name)
+{
+    const std::string folder = dir.empty() ? "." : dir;
+    struct stat st;
+    const bool stamped = ::stat(folder.c_str(), &st) == 0;
+    std::lock_guard lock(g_folderNamesMutex);
+    const auto it = g_folderNames.find(folder);
+    if (it == g_folderNames.end())
+        return;
+    if (!stamped) {
+        g_folderNames.erase(it);
+        return;
+    }
+    if (std::find(it->second.names.begin(), it->second.names.end(), name) == it->second.names.end())
+        it->second.names.push_back(name);
+    it->second.stamp = stampOf(st);
 }
 
 std::string stripTrailingSlashes(std::string p)
@@ -115,6 +191,34 @@ bool removeDirAt(int parentFd, const char* name)
 std::atomic<unsigned> g_tempCounter{0};
 
 } // namespace
+
+bool FileStamp::operator==(const FileStamp& o) const
+{
+    return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+           mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+}
+
+FileStamp stampOf(const struct stat& st)
+{
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool isSettled(const FileStamp& stamp)
+{
+    constexpr time_t kSettledSeconds = 2;
+    // Straight from the kernel: a preloaded clock (the tests' set moments) would move the
+    // process's time, not the file times.
+    struct timespec now = {};
+    if (::syscall(SYS_clock_gettime, CLOCK_REALTIME, &now) != 0)
+        return false;
+    return now.tv_sec - std::max(stamp.mtime.tv_sec, stamp.ctime.tv_sec) >= kSettledSeconds;
+}
+
+std::size_t folderListingsForTests()
+{
+    std::lock_guard lock(g_folderNamesMutex);
+    return g_folderListings;
+}
 
 std::string homeDir()
 {
@@ -494,8 +598,16 @@ bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode)
     bool hadOld = ::stat(p.c_str(), &st) == 0;
     if (hadOld && !S_ISREG(st.st_mode))
         return false;
+    // The same bytes again: the file already says it, and a rewrite (with its syncs) would only
+    // cost the disk.
+    if (hadOld && static_cast<std::uint64_t>(st.st_size) == data.size()) {
+        std::string old;
+        if (readFile(p, old, data.size()) && old == data)
+            return true;
+    }
 
     std::string dir = folderOf(p);
+    const bool namesCurrent = folderNamesCurrent(dir);
     std::string base = dir + "." + fileName(p) + ".tmp";
     std::string tmp;
     int fd = -1;
@@ -525,6 +637,8 @@ bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode)
         return false;
     }
     syncFolderOf(p); // a failure here no longer loses data
+    if (namesCurrent)
+        noteOwnFile(dir, fileName(p));
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/base/Profile.h"
 
 #include "platform/base/DamagedFiles.h"
+#include "platform/base/FileStamp.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
@@ -14,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat::profile {
@@ -125,30 +127,105 @@ void eachLine(std::string_view text, Fn&& fn)
 // so every reader sees the defaults and the next write starts a fresh file in the encoding it
 // had, never a rewrite of what could be read. One that can't be moved reads as far as it goes
 // and stays as it is (form->whole false).
+// The decoded text of each settings file read whole, while its stamp stays (under g_mutex): the
+// program reads the same few files hundreds of times at start. A file changed in place within
+// the file system's clock tick of its read could keep its stamp, so one changed that recently
+// is read again each time; the program's own rewrites put their text here as they land.
+struct CachedText {
+    FileStamp stamp;
+    std::string text;
+    TextEncoding encoding = TextEncoding::utf8;
+};
+std::map<std::string, CachedText> g_texts;
+std::size_t g_textBytes = 0;
+std::size_t g_fileReads = 0;
+constexpr std::size_t kMaxCachedTextBytes = 16u << 20;
+
+void forgetText(const std::string& path)
+{
+    if (const auto it = g_texts.find(path); it != g_texts.end()) {
+        g_textBytes -= it->second.text.size();
+        g_texts.erase(it);
+    }
+}
+
+void keepText(const std::string& path, const FileStamp& stamp, const std::string& text, TextEncoding encoding)
+{
+    forgetText(path);
+    if (text.size() > kMaxCachedTextBytes / 4)
+        return;
+    if (g_textBytes + text.size() > kMaxCachedTextBytes) {
+        g_texts.clear();
+        g_textBytes = 0;
+    }
+    g_texts[path] = CachedText{stamp, text, encoding};
+    g_textBytes += text.size();
+}
+
+// Whether the decoded file is all there: every byte read, and for a file only the program
+// writes, ending with the line end each of its writes ends with (else it was cut short).
+bool readsWhole(const std::string& path, const TextFileText& read)
+{
+    return read.whole && !(g_wholeWrittenFiles.count(path) && (read.text.empty() || read.text.back() != '\n'));
+}
+
+// Writes the bytes of a settings file; the text they hold is what the next read finds, with no
+// read of the file: the stamp is of the version now in place, these bytes.
+bool writeProfileBytes(const std::string& path, const std::string& bytes)
+{
+    forgetText(path);
+    if (!writeFileAtomic(path, bytes))
+        return false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        TextFileText read = decodeTextFile(bytes);
+        if (readsWhole(path, read))
+            keepText(path, stampOf(st), read.text, read.encoding);
+    }
+    return true;
+}
+
 bool loadText(const std::string& path, std::string& text, bool& exists, TextFileText* form = nullptr)
 {
     text.clear();
     if (form)
         *form = TextFileText{};
-    exists = fileExists(path);
+    struct stat st;
+    const bool found = !path.empty() && ::stat(path.c_str(), &st) == 0;
+    exists = found && S_ISREG(st.st_mode);
     if (!exists) {
+        forgetText(path);
         if (const auto aside = g_setAsideEncodings.find(path); form && aside != g_setAsideEncodings.end())
             form->encoding = aside->second;
-        return !pathExists(path); // a folder of that name is an error, a missing file is not
+        return !found; // a folder of that name is an error, a missing file is not
+    }
+    const FileStamp stamp = stampOf(st);
+    if (const auto it = g_texts.find(path); it != g_texts.end()) {
+        if (it->second.stamp == stamp) {
+            text = it->second.text;
+            if (form)
+                form->encoding = it->second.encoding;
+            return true;
+        }
+        forgetText(path);
     }
     std::string bytes;
+    ++g_fileReads;
     if (!readFile(path, bytes))
         return false;
     TextFileText read = decodeTextFile(bytes);
-    // Cut short: what the program writes ends with a line end.
-    if (g_wholeWrittenFiles.count(path) && (read.text.empty() || read.text.back() != '\n'))
-        read.whole = false;
+    read.whole = readsWhole(path, read);
     if (!read.whole && !setAsideDamagedFile(path).keptAs.empty()) {
         g_setAsideEncodings[path] = read.encoding;
         exists = false;
         read.text.clear();
         read.whole = true;
     }
+    // The stamp is of the version read only when it is still the file's after the read.
+    struct stat after;
+    if (read.whole && exists && ::stat(path.c_str(), &after) == 0 && stampOf(after) == stamp &&
+        static_cast<std::size_t>(stamp.size) == bytes.size() && isSettled(stamp))
+        keepText(path, stamp, read.text, read.encoding);
     text = std::move(read.text);
     if (form) {
         form->encoding = read.encoding;
@@ -489,7 +566,7 @@ bool writeString(std::string_view section, std::optional<std::string_view> key,
         return true; // nothing to delete, and no file to create
     if (!editLines(doc, sec, key, k, value))
         return true;
-    return writeFileAtomic(path, join(doc));
+    return writeProfileBytes(path, join(doc));
 }
 
 bool Document::load(std::string_view file)
@@ -544,11 +621,17 @@ bool Document::save()
     std::lock_guard lock(g_mutex);
     SharedFileLock shared;
     shared.acquire(m_path);
-    if (!writeFileAtomic(m_path, join(Doc{m_lines, m_eol, m_encoding})))
+    if (!writeProfileBytes(m_path, join(Doc{m_lines, m_eol, m_encoding})))
         return false;
     m_dirty = false;
     m_exists = true;
     return true;
+}
+
+std::size_t fileReadsForTests()
+{
+    std::lock_guard lock(g_mutex);
+    return g_fileReads;
 }
 
 void shareWithOtherProcesses(std::string_view file)
@@ -563,8 +646,10 @@ void expectWrittenWhole(std::string_view file)
 {
     std::lock_guard lock(g_mutex);
     const std::string path = resolvePath(file);
-    if (!path.empty())
+    if (!path.empty()) {
         g_wholeWrittenFiles.insert(path);
+        forgetText(path); // kept as whole by the looser rule
+    }
 }
 
 bool writeInt(std::string_view section, std::string_view key, int value, std::string_view file)
@@ -610,7 +695,7 @@ bool replaceSection(std::string_view section,
         doc.lines.push_back("[" + std::string(sec) + "]");
         for (std::string& line : body)
             doc.lines.push_back(std::move(line));
-        return writeFileAtomic(path, join(doc));
+        return writeProfileBytes(path, join(doc));
     }
     // Blank lines that part the section from the next one stay.
     std::size_t tail = span.end;
@@ -620,7 +705,7 @@ bool replaceSection(std::string_view section,
     doc.lines.erase(first, doc.lines.begin() + static_cast<std::ptrdiff_t>(tail));
     doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(span.header + 1), body.begin(),
                      body.end());
-    return writeFileAtomic(path, join(doc));
+    return writeProfileBytes(path, join(doc));
 }
 
 bool orderSections(const std::vector<std::string>& order, std::string_view file)
@@ -671,7 +756,7 @@ bool orderSections(const std::vector<std::string>& order, std::string_view file)
         for (std::string& line : chunk)
             doc.lines.push_back(std::move(line));
     }
-    return writeFileAtomic(path, join(doc));
+    return writeProfileBytes(path, join(doc));
 }
 
 std::vector<std::string> sectionNames(std::string_view file)

@@ -1,5 +1,7 @@
 #include "platform/base/Path.h"
 
+#include "platform/base/FileStamp.h"
+
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -292,10 +294,12 @@ TEST(AtomicWrite, NewContentIsNeverReadableByMoreThanTheOldFile)
     put(t / "secret", "old");
     ASSERT_EQ(::chmod((t / "secret").c_str(), 0600), 0);
     const mode_t oldMask = ::umask(022);
-    const std::string big(64 << 20, 's'); // long enough for the watcher to see the temporary file
+    std::string big(64 << 20, 's'); // long enough for the watcher to see the temporary file
     std::vector<unsigned> modes;
-    for (int attempt = 0; attempt < 5 && modes.empty(); ++attempt)
+    for (int attempt = 0; attempt < 5 && modes.empty(); ++attempt) {
+        big.back() = static_cast<char>('a' + attempt); // other bytes each time: the same ones aren't written
         modes = modesOfCreatedFiles(t.path(), [&] { EXPECT_TRUE(plat::writeFileAtomic(t / "secret", big)); });
+    }
     ::umask(oldMask);
     ASSERT_FALSE(modes.empty());
     for (unsigned m : modes)
@@ -304,6 +308,63 @@ TEST(AtomicWrite, NewContentIsNeverReadableByMoreThanTheOldFile)
     ASSERT_EQ(::stat((t / "secret").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_size, static_cast<off_t>(big.size()));
+}
+
+TEST(AtomicWrite, TheSameBytesAgainLeaveTheFileAsItIs)
+{
+    TempDir t;
+    const auto inode = [&](const std::string& name) {
+        struct stat st;
+        return ::stat((t / name).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    put(t / "f", "same");
+    const ino_t first = inode("f");
+    ASSERT_NE(first, ino_t(0));
+    // Unchanged bytes: no new file takes its place (a rewrite is a rename of a fresh one).
+    EXPECT_TRUE(plat::writeFileAtomic(t / "F", "same"));
+    EXPECT_EQ(inode("f"), first);
+    // Bytes that differ, of the same length or another, replace it.
+    struct Case {
+        const char* data;
+    } cases[] = {{"sane"}, {"longer text"}, {""}, {"same"}};
+    ino_t last = first;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(plat::writeFileAtomic(t / "f", c.data)) << c.data;
+        EXPECT_EQ(readAll(t / "f"), c.data);
+        EXPECT_NE(inode("f"), last) << c.data;
+        last = inode("f");
+    }
+    EXPECT_EQ(plat::listDir(t.path()).size(), 1u);
+}
+
+// A name looked up without regard to case follows the folder as entries come and go, though a
+// folder's names are kept between lookups.
+TEST(ResolvePath, LookupsFollowTheFolderAsItChanges)
+{
+    TempDir t;
+    ASSERT_TRUE(plat::makeDir(t / "Setting"));
+    EXPECT_EQ(plat::resolvePath(t / "setting/Quill.ini"), t / "Setting/Quill.ini");
+    EXPECT_FALSE(plat::fileExists(t / "setting/QUILL.INI"));
+    put(t / "Setting/quill.INI", "a");
+    EXPECT_EQ(plat::resolvePath(t / "setting/QUILL.INI"), t / "Setting/quill.INI");
+    // (renameFile would find the old spelling for the new name.)
+    ASSERT_EQ(::rename((t / "Setting/quill.INI").c_str(), (t / "Setting/Quill.ini").c_str()), 0);
+    EXPECT_EQ(plat::resolvePath(t / "SETTING/quill.ini"), t / "Setting/Quill.ini");
+    ASSERT_TRUE(plat::removeFile(t / "Setting/Quill.ini"));
+    EXPECT_FALSE(plat::fileExists(t / "setting/quill.ini"));
+    // A folder put in place of another of that name is listed anew.
+    ASSERT_TRUE(plat::removeTree(t / "Setting"));
+    ASSERT_TRUE(plat::makeDir(t / "SETTING"));
+    put(t / "SETTING/Other.ini", "b");
+    EXPECT_EQ(plat::resolvePath(t / "setting/other.INI"), t / "SETTING/Other.ini");
+
+    // A folder unchanged for a while answers from the names kept: the second lookup of a name it
+    // lacks lists nothing.
+    const std::string old = "/usr/";
+    plat::resolvePath(old + "No-Such-Name.orvex");
+    const std::size_t listed = plat::folderListingsForTests();
+    EXPECT_EQ(plat::resolvePath(old + "No-Such-Name.orvex"), old + "No-Such-Name.orvex");
+    EXPECT_EQ(plat::folderListingsForTests(), listed);
 }
 
 TEST(AtomicWrite, ReportsFailure)

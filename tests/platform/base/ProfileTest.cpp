@@ -1,6 +1,8 @@
 #include "platform/base/Profile.h"
 
 #include "platform/base/DamagedFiles.h"
+#include "platform/base/File.h"
+#include "platform/base/FileStamp.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "TempDir.h"
@@ -430,6 +432,52 @@ TEST_F(ProfileTest, ReadersAndWritersFindTheSameSections)
     EXPECT_EQ(profile::readString("Sec", "k2", "d", file), "v");
     EXPECT_EQ(profile::readString("\vSec\f", "\v\vk2\v", "d", file), "v");
     EXPECT_EQ(profile::keyNames("Sec", file), (std::vector<std::string>{"k", "n", "k2"}));
+}
+
+// A file read many times is read from the disk once per version: the program's own writes are
+// seen at once, and a change another writer makes on the disk is read again.
+TEST_F(ProfileTest, ReadsFollowEveryChangeOfTheFile)
+{
+    ASSERT_TRUE(profile::writeString("Main", "Name", std::string_view("one"), file));
+    const std::size_t reads = profile::fileReadsForTests();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(profile::readString("main", "name", "d", file), "one");
+    EXPECT_EQ(profile::readInt("Main", "Count", 7, file), 7);
+    EXPECT_EQ(profile::fileReadsForTests(), reads) << "the text just written is read again";
+
+    // Each of the program's own kinds of write is what the next read finds.
+    ASSERT_TRUE(profile::writeInt("Main", "Count", 2, file));
+    EXPECT_EQ(profile::readInt("Main", "Count", 7, file), 2);
+    ASSERT_TRUE(profile::replaceSection("Main", {{"Name", "two"}}, file));
+    EXPECT_EQ(profile::readString("Main", "Name", "d", file), "two");
+    EXPECT_EQ(profile::readInt("Main", "Count", 7, file), 7);
+    profile::Document doc;
+    ASSERT_TRUE(doc.load(file));
+    ASSERT_TRUE(doc.writeString("Main", "Name", std::string_view("three")));
+    ASSERT_TRUE(doc.save());
+    EXPECT_EQ(profile::readString("Main", "Name", "d", file), "three");
+    ASSERT_TRUE(profile::deleteKey("Main", "Name", file));
+    EXPECT_FALSE(profile::hasKey("Main", "Name", file));
+
+    // Changes made on the disk behind the profile's back: the file changed in place (another
+    // size), a new file in its place, the file removed, and made again.
+    {
+        plat::File f;
+        ASSERT_TRUE(f.open(file, plat::File::Mode::readWrite));
+        ASSERT_TRUE(f.seekToEnd());
+        const std::string more = "[More]\r\nKey=added\r\n";
+        ASSERT_TRUE(f.write(more.data(), more.size()));
+    }
+    EXPECT_EQ(profile::readString("More", "Key", "d", file), "added");
+    write("[Main]\r\nName=replaced\r\n");
+    EXPECT_EQ(profile::readString("Main", "Name", "d", file), "replaced");
+    EXPECT_FALSE(profile::hasSection("More", file));
+    ASSERT_TRUE(plat::removeFile(file));
+    EXPECT_EQ(profile::readString("Main", "Name", "d", file), "d");
+    EXPECT_TRUE(profile::sectionNames(file).empty());
+    write("[Main]\r\nName=back\r\n");
+    EXPECT_EQ(profile::readString("Main", "Name", "d", file), "back");
+    EXPECT_EQ(profile::keyNames("Main", file), std::vector<std::string>{"Name"});
 }
 
 TEST_F(ProfileTest, ConcurrentWritersLoseNothing)
