@@ -78,12 +78,15 @@ std::vector<StockDay> ReadBars(const CodeInfo& code, std::int16_t multiple, std:
     std::vector<StockDay> raw = CDataManagerBase::ReadRequestFile(command.data(), int(command.size()), kWholeFile);
     if (raw.empty())
         return raw;
+    const int dayAdjust = (unit & 0xF0) == 0x10 ? adjust : 0;
+    // The stored bars unadjusted are the answer itself (no copy through the extraction).
+    if (multiple == 1 && dayAdjust == 0)
+        return raw;
     BarPeriod period;
     period.multiple = multiple;
     period.kind = unit;
     period.code = code;
-    const std::vector<StockDay>* out =
-        ExtractDataForThread(raw.data(), int(raw.size()), &period, 0, (unit & 0xF0) == 0x10 ? adjust : 0, true);
+    const std::vector<StockDay>* out = ExtractDataForThread(raw.data(), int(raw.size()), &period, 0, dayAdjust, true);
     return out ? *out : raw;
 }
 
@@ -192,8 +195,12 @@ int CFormulaCalc::InitCalcData()
     CalcState& s = State();
     if (!s.disk)
         s.disk = std::make_unique<CKtDisk>();
-    if (!s.source)
+    if (!s.source) {
         s.source = std::make_unique<formula::CKtDataSource>();
+        // Its loads are whole loads of the state's bars, kept until the next: each field is
+        // converted when a formula first reads it.
+        s.source->SetDeferredLoads(true);
+    }
     return 1;
 }
 
@@ -231,6 +238,7 @@ int CFormulaCalc::LoadStockBars(const CodeInfo& code, int periodCode, bool exRig
     if (!PeriodOf(periodCode, multiple, unit))
         return -1;
     CalcState& s = State();
+    s.source->ReleaseRecords();
     s.bars = ReadBars(code, multiple, unit, exRights ? kExRightsForward : 0);
     // The bars dated after the end date are not looked at.
     if (endDate > 0) {
@@ -338,6 +346,7 @@ int CFormulaCalc::Calculate(formula::TExchStockRequest* request)
         return kExchCalcBadRequest;
     const CodeInfo code = CodeInfo::fromBytes(request->code);
     CalcState& s = State();
+    s.source->ReleaseRecords();
     s.bars = ReadBars(code, multiple, unit, AdjustFlags(request->exRights));
     int count = int(s.bars.size());
     if (count <= 0)

@@ -61,11 +61,30 @@ bool ReadNumber(const std::string& text, double& out)
     return true;
 }
 
-bool IsValid(const formula::DoubleValue& v) { return !v.IsNoValue() && std::isfinite(v.value); }
+// A computed line's values by bar: none outside its bars, at no value and where not finite. The
+// trace reads every bar of every instrument, so the lookups stay in line.
+class LineView {
+public:
+    explicit LineView(const CFormulaCalc::CalcRetData::LineEntry* entry)
+        : m_series(entry ? entry->line.series : nullptr), m_count(m_series ? entry->line.count : 0)
+    {
+    }
+    std::optional<double> At(int j) const
+    {
+        if (j < 0 || j >= m_count) return std::nullopt;
+        // The values are packed (12 bytes): the member is read by value, never bound by reference.
+        const double value = m_series[j].value;
+        return value != formula::kNoValue && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    }
+
+private:
+    const formula::DoubleValue* m_series;
+    int m_count;
+};
 
 // The comparison of the line (value l, the one before it prev) with p and q, as the trading
 // test compares its buy line; crosses need the bar before.
-bool Compare(int op, double l, std::optional<double> prev, std::optional<double> p, std::optional<double> q)
+inline bool Compare(int op, double l, std::optional<double> prev, std::optional<double> p, std::optional<double> q)
 {
     switch (op) {
     case formula::kCompareAbove: return p && l > *p;
@@ -160,27 +179,21 @@ Trace FormulaTrace(const SingleSelCondition& condition, const StockUserInfo& sto
     const formula::CLineProperty& l = data.lineEntry1->line;
     const int bars = std::min(count, l.count);
     if (!l.series || bars <= 0) return trace;
-    auto at = [](const CFormulaCalc::CalcRetData::LineEntry* entry, int j) -> std::optional<double> {
-        if (!entry || !entry->line.series || j < 0 || j >= entry->line.count) return std::nullopt;
-        const formula::DoubleValue& v = entry->line.series[j];
-        // The values are packed (12 bytes): the member is read by value, never bound by reference.
-        const double value = v.value;
-        return IsValid(v) ? std::optional<double>(value) : std::nullopt;
-    };
+    const LineView tested(data.lineEntry1), second(data.lineEntry2), third(data.lineEntry3);
     trace.truth.assign(std::size_t(bars), 0);
     for (int j = 0; j < bars; ++j) {
-        const std::optional<double> v = at(data.lineEntry1, j);
+        const std::optional<double> v = tested.At(j);
         if (!v) continue;
         if (!compares) {
             trace.truth[std::size_t(j)] = std::trunc(*v) != 0;
             continue;
         }
-        const std::optional<double> pj = lineP.empty() ? p : at(data.lineEntry2, j);
-        const std::optional<double> qj = lineQ.empty() ? q : at(data.lineEntry3, j);
-        trace.truth[std::size_t(j)] = Compare(info.compare.op, *v, at(data.lineEntry1, j - 1), pj, qj);
+        const std::optional<double> pj = lineP.empty() ? p : second.At(j);
+        const std::optional<double> qj = lineQ.empty() ? q : third.At(j);
+        trace.truth[std::size_t(j)] = Compare(info.compare.op, *v, tested.At(j - 1), pj, qj);
     }
     trace.test = bars - 1;
-    trace.value = at(data.lineEntry1, trace.test);
+    trace.value = tested.At(trace.test);
     trace.first = trace.test;
     if (range.history) {
         const int start = CFormulaCalc::FindStartBar(range.startDate, CFormulaCalc::GetLastBars().data(), bars);

@@ -337,6 +337,8 @@ void SelStockCalculator::ComputeOne(StockUserInfo* stock)
         formula::DataSourceCodeBlock block{};
         stock->key.toBytes(block.data() + formula::kBlockMarketOffset);
         formula::CKtDataSource source(&block);
+        // The bars outlive the source: each field is converted when a column first reads it.
+        source.SetDeferredLoads(true);
         // Volumes in hands, as the K-line's and the capital the turnover divides by (shares, they
         // made an interval's turnover a hundredfold).
         const int hand = std::max(1, GetHandUnitOfCode(&stock->key, 0));

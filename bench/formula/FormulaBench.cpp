@@ -1,7 +1,7 @@
-// Formulas through the expression tree over a million bars, in bars per second, and C+1 as a
-// plain loop over the same arrays.
+// Formulas through the expression tree over a million bars (or --bars=N), in bars per second, and
+// C+1 as a plain loop over the same arrays.
 //
-//   bench_formula [PEER_FILE] [benchmark flags]
+//   bench_formula [PEER_FILE] [--bars=N] [benchmark flags]
 //
 // PEER_FILE is what the C indicator library's timing printed in the same invocation
 // (../shared/tools/peers/run-peers; bench/formula-vs-peer runs both): the figures of MA, EMA, STD
@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -33,7 +34,8 @@ namespace {
 
 using namespace formula;
 
-constexpr int kBars = 1000000;
+// The bars of the main series: a million unless --bars says otherwise.
+int g_bars = 1000000;
 // Few enough that every series of a MACD pass stays in the last-level cache.
 constexpr int kBarsInCache = 100000;
 
@@ -60,7 +62,7 @@ struct Bench {
 
 Bench& Shared()
 {
-    static Bench bench(kBars);
+    static Bench bench(g_bars);
     return bench;
 }
 
@@ -79,7 +81,7 @@ public:
         const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
         best_ = std::min(best_, seconds);
     }
-    void Report(benchmark::State& state, int bars = kBars) const
+    void Report(benchmark::State& state, int bars = g_bars) const
     {
         if (best_ > 0.0 && best_ < 1e30)
             state.counters["best"] = benchmark::Counter(bars / best_);
@@ -109,7 +111,7 @@ void RunFormula(benchmark::State& state, const char* text)
         timer.Stop();
     }
     timer.Report(state);
-    state.SetItemsProcessed(state.iterations() * kBars);
+    state.SetItemsProcessed(state.iterations() * g_bars);
 }
 
 // Each output line of the formula computed whole, in order, as a reference to a formula's line
@@ -169,18 +171,18 @@ void BM_PlainLoop(benchmark::State& state)
 {
     Bench& bench = Shared();
     const DoubleValue* close = bench.source.GetFieldValues(kFieldClose);
-    std::vector<DoubleValue> out(kBars);
+    std::vector<DoubleValue> out(g_bars);
     PassTimer timer;
     for (auto _ : state) {
         timer.Start();
-        for (int i = 0; i < kBars; ++i)
+        for (int i = 0; i < g_bars; ++i)
             out[size_t(i)].value = close[i].value + 1.0;
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
         timer.Stop();
     }
     timer.Report(state);
-    state.SetItemsProcessed(state.iterations() * kBars);
+    state.SetItemsProcessed(state.iterations() * g_bars);
 }
 
 BENCHMARK(BM_ClosePlusOne)->Unit(benchmark::kMillisecond);
@@ -254,7 +256,7 @@ void PrintRatios(const BestFigures& ours, const std::map<std::string, double>& p
                           {"BM_Ema3", "EMA(C,3)", "ema"},
                           {"BM_Std20", "STD(C,20)", "stddev"},
                           {"BM_Macd", "MACD(12,26,9)", "macd"}};
-    std::printf("\n%-16s %12s %12s %8s\n", "case", "this tree", "peer", "ratio");
+    std::printf("\n%d bars\n%-16s %12s %12s %8s\n", g_bars, "case", "this tree", "peer", "ratio");
     for (const Pair& p : pairs) {
         const double mine = ours.Best(p.benchmark);
         const auto it = peer.find(p.peerName);
@@ -281,6 +283,21 @@ int main(int argc, char** argv)
         for (int i = 1; i + 1 < argc; ++i)
             argv[i] = argv[i + 1];
         --argc;
+    }
+    // --bars=N sizes the main series (the peer is then run at the same N).
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--bars=", 7) != 0)
+            continue;
+        const long bars = std::strtol(argv[i] + 7, nullptr, 10);
+        if (bars < 1 || bars > 100000000) {
+            std::fprintf(stderr, "bench_formula: --bars takes 1 to 100000000\n");
+            return 1;
+        }
+        g_bars = int(bars);
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        --i;
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

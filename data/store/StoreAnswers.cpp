@@ -208,13 +208,16 @@ std::vector<StockDay> CDataManagerBase::ReadRequestFile(const uint8_t* p, int n,
     const std::string path = MakeDataFileName(&code, type, 0, std::string(), &period);
     if (path.empty())
         return bars;
-    const int32_t size = GetDataFileSize(path);
+    // Opened for reading only, its length from the open file: a missing file is not made, and a
+    // screening's thousands of reads make no further lookups of the path.
+    auto file = std::make_unique<plat::File>();
+    if (!file->open(path, plat::File::Mode::readOnly))
+        return bars;
+    const int64_t length = file->length();
+    const int32_t size = length > INT32_MAX ? INT32_MAX : int32_t(std::max<int64_t>(length, 0));
     if (size < 1 || size % StockDay::kImageSize != 0)
         return bars;
     if (mode != 1 && int64_t(skip) * StockDay::kImageSize >= size)
-        return bars;
-    std::unique_ptr<plat::File> file = OpenDataFile(path, true);
-    if (!file)
         return bars;
     int64_t from = 0;
     int64_t read = size / StockDay::kImageSize;
@@ -234,16 +237,19 @@ std::vector<StockDay> CDataManagerBase::ReadRequestFile(const uint8_t* p, int n,
     if (got <= 0)
         return bars;
     const int whole = int(got / StockDay::kImageSize);
-    std::vector<StockDay> raw(whole);
+    bars.resize(std::size_t(whole));
     for (int i = 0; i < whole; ++i)
-        raw[i] = StockDayFromBytes(image.data() + std::size_t(i) * StockDay::kImageSize);
+        ReadStockDayBytes(image.data() + std::size_t(i) * StockDay::kImageSize, bars[std::size_t(i)]);
     BarPeriod bp;
     bp.multiple = (mode == 0 || mode == 2) ? 1 : period;
     bp.kind = uint16_t(type);
     bp.code = code;
-    if (const std::vector<StockDay>* out = ExtractDataForThread(raw.data(), whole, &bp, 0, 0, true))
-        bars = *out;
-    return bars;
+    // Bars of the stored period are the file's as they are: a screening reads thousands of
+    // files, and the extraction's two copies of each cost more than reading it.
+    if (bp.multiple == 1)
+        return bars;
+    const std::vector<StockDay>* out = ExtractDataForThread(bars.data(), whole, &bp, 0, 0, true);
+    return out ? *out : std::vector<StockDay>();
 }
 
 void CDataManagerBase::AnswerHistoryBars(const uint8_t* p, int n)

@@ -85,6 +85,12 @@ void StockDayToBytes(const StockDay& bar, uint8_t* out)
 StockDay StockDayFromBytes(const uint8_t* in)
 {
     StockDay bar;
+    ReadStockDayBytes(in, bar);
+    return bar;
+}
+
+void ReadStockDayBytes(const uint8_t* in, StockDay& bar)
+{
     bar.date = pkt::Get<uint32_t>(in, 0);
     bar.open = pkt::I32(in, 4);
     bar.high = pkt::I32(in, 8);
@@ -94,7 +100,7 @@ StockDay StockDayFromBytes(const uint8_t* in)
     bar.volume = pkt::Get<uint32_t>(in, 24);
     bar.further = pkt::I32(in, 28);
     bar.flags = pkt::I32(in, 32);
-    return bar;
+    bar.marks = nullptr;
 }
 
 const std::vector<StockDay>* ExtractDataForThread(StockDay* bars, int count, const BarPeriod* period, int mode,

@@ -43,6 +43,8 @@ bool ReadMinuteBlock(const CodeInfo& code, std::vector<uint8_t>& block, uint8_t*
 // The 40-byte file image of a bar and back.
 void StockDayToBytes(const StockDay& bar, uint8_t* out);
 StockDay StockDayFromBytes(const uint8_t* in);
+// The same into a bar in place (a whole file's bars are read without a copy of each).
+void ReadStockDayBytes(const uint8_t* in, StockDay& bar);
 
 // The formula library's snapshot of a code (208 bytes): the instrument image, other-data and
 // real-time record, two finance figures and the market's trading minutes.

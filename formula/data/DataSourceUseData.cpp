@@ -29,7 +29,14 @@ void CDataSourceUseData::Resize(int32_t newCount, int32_t previousCount, bool ke
         return;
     }
     if (newCount == previousCount && m_values && m_count == newCount) {
-        std::fill(m_values.get(), m_values.get() + m_count, DoubleValue());
+        // Record by record as the assignment would, without its self test and copy call: a
+        // source reloads every field at every instrument of a screening.
+        DoubleValue* values = m_values.get();
+        for (int32_t i = 0; i < m_count; ++i) {
+            if (values[i].handle)
+                values[i].ReleaseData();
+            values[i].value = kNoValue;
+        }
         return;
     }
     Records fresh = Allocate(newCount);

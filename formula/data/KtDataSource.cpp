@@ -58,6 +58,7 @@ void CKtDataSource::FreeFieldValues()
 {
     for (auto& field : m_fields)
         field.reset();
+    m_pendingFields = 0;
 }
 
 std::string CKtDataSource::CodeText() const
@@ -75,7 +76,15 @@ void* CKtDataSource::SendHostRequest(uintptr_t code, void* argument) { return Se
 
 DoubleValue* CKtDataSource::GetFieldValues(int field) const
 {
-    if (field < 1 || field > kFieldCount || !m_fields[field] || m_fields[field]->IsEmpty())
+    if (field < 1 || field > kFieldCount)
+        return nullptr;
+    if (m_pendingFields & (1u << field)) {
+        m_pendingFields &= ~(1u << field);
+        auto* self = const_cast<CKtDataSource*>(this);
+        if (CDataSourceUseData* data = self->PrepareFieldValues(field, m_nBarCount, m_pendingPrevious, false))
+            ConvertField(field, data->Values(), 0, m_nBarCount, false);
+    }
+    if (!m_fields[field] || m_fields[field]->IsEmpty())
         return nullptr;
     return m_fields[field]->Values();
 }
@@ -90,6 +99,14 @@ CDataSourceUseData* CKtDataSource::PrepareFieldValues(int field, int newCount, i
         slot->Resize(newCount, previousCount, incremental);
     }
     return slot->IsEmpty() ? nullptr : slot.get();
+}
+
+void CKtDataSource::ReleaseRecords()
+{
+    for (int f = 1; f <= kFieldCount; ++f)
+        if (m_pendingFields & (1u << f))
+            m_fields[f].reset();
+    m_pendingFields = 0;
 }
 
 int CKtDataSource::LoadBars(const void* records, int count, int32_t volumeUnit, int32_t amountUnit, int16_t loadWord,
@@ -112,10 +129,22 @@ int CKtDataSource::LoadBars(const void* records, int count, int32_t volumeUnit, 
     const int lastField = field == kFieldAll ? kFieldCount : field;
     if (firstField < 1 || lastField > kFieldCount)
         return 1;
+    // Fields still waiting on the last load's records have no values of their bars yet: those
+    // loaded now are converted whole, the others wait on these records.
+    uint32_t loaded = 0;
+    for (int f = firstField; f <= lastField; ++f)
+        loaded |= 1u << f;
+    const uint32_t waiting = m_pendingFields & loaded;
+    m_pendingFields &= ~loaded;
+    const bool defer = m_deferLoads && field == kFieldAll && !incremental && count > 0;
     DoubleValue* out[kFieldCount + 1] = {};
-    for (int f = firstField; f <= lastField; ++f) {
-        CDataSourceUseData* data = PrepareFieldValues(f, count, previous, incremental != 0);
-        out[f] = data ? data->Values() : nullptr;
+    if (!defer) {
+        for (int f = firstField; f <= lastField; ++f) {
+            const bool whole = (waiting & (1u << f)) != 0;
+            CDataSourceUseData* data = PrepareFieldValues(f, count, whole ? m_pendingPrevious : previous,
+                                                          incremental != 0 && !whole);
+            out[f] = data ? data->Values() : nullptr;
+        }
     }
     const uint8_t* codeInfo = m_block.data() + kBlockMarketOffset;
     LoadExRights(codeInfo);
@@ -124,55 +153,75 @@ int CKtDataSource::LoadBars(const void* records, int count, int32_t volumeUnit, 
     m_nBarCount = std::max(count, 0);
     m_pBars = records;
     m_nBarRecordSize = recordSize;
+    if (defer) {
+        for (int f = firstField; f <= lastField; ++f)
+            m_pendingFields |= 1u << f;
+        m_pendingPrevious = previous;
+        return 1;
+    }
+    for (int f = firstField; f <= lastField; ++f)
+        if (out[f])
+            ConvertField(f, out[f], (waiting & (1u << f)) ? 0 : first, count, field != kFieldAll);
+    return 1;
+}
 
-    const auto* base = static_cast<const uint8_t*>(records);
-    if (field == kFieldAll) {
-        const double price = m_priceUnit.value, amount = m_amountUnit.value, net = m_netValueUnit.value;
+void CKtDataSource::ConvertField(int field, DoubleValue* values, int first, int count, bool alone) const
+{
+    const auto* base = static_cast<const uint8_t*>(m_pBars);
+    const size_t recordSize = size_t(m_nBarRecordSize);
+    const size_t word = size_t(kFieldWord[field]) * 4;
+    // One loop per kind of field, without a test of the kind at each bar.
+    const auto convert = [&](auto value) {
+        for (int i = first; i < count; ++i) {
+            uint32_t raw;
+            std::memcpy(&raw, base + size_t(i) * recordSize + word, sizeof raw);
+            values[i].value = raw == kStoredNoValue ? kNoValue : value(raw);
+        }
+    };
+    if (alone && field != kFieldDate) {
+        // A field loaded on its own is its signed word over its unit, volume and net value too.
+        double divisor = m_priceUnit.value;
+        if (field == kFieldVolume)
+            divisor = m_volumeUnit.value;
+        else if (field == kFieldAmount)
+            divisor = m_amountUnit.value;
+        else if (field == kFieldNetValue)
+            divisor = m_netValueUnit.value;
+        convert([divisor](uint32_t raw) { return static_cast<int32_t>(raw) / divisor; });
+        return;
+    }
+    switch (field) {
+    case kFieldVolume: {
         // Volume is divided in whole units, as the stored integer is.
         const auto volume = static_cast<uint32_t>(m_volumeUnit.value);
-        for (int i = first; i < count; ++i) {
-            const uint8_t* r = base + size_t(i) * size_t(recordSize);
-            for (int f = kFieldOpen; f <= kFieldNetValue; ++f) {
-                if (!out[f])
-                    continue;
-                const uint32_t raw = WordAt(r, kFieldWord[f]);
-                double v = kNoValue;
-                if (raw != kStoredNoValue) {
-                    const auto s = static_cast<int32_t>(raw);
-                    switch (f) {
-                    case kFieldVolume: v = volume ? double(raw / volume) : raw / m_volumeUnit.value; break;
-                    case kFieldAmount: v = s / amount; break;
-                    case kFieldDate: v = double(raw); break;
-                    case kFieldNetValue: v = s > 0 ? s / net : kNoValue; break;
-                    default: v = s / price; break;
-                    }
-                }
-                out[f][i].value = v;
-            }
-        }
-        return 1;
-    }
-    DoubleValue* values = out[field];
-    if (!values)
-        return 1;
-    double divisor = 1.0;
-    switch (field) {
-    case kFieldVolume: divisor = m_volumeUnit.value; break;
-    case kFieldAmount: divisor = m_amountUnit.value; break;
-    case kFieldDate: divisor = 1.0; break;
-    case kFieldNetValue: divisor = m_netValueUnit.value; break;
-    default: divisor = m_priceUnit.value; break;
-    }
-    for (int i = first; i < count; ++i) {
-        const uint32_t raw = WordAt(base + size_t(i) * size_t(recordSize), kFieldWord[field]);
-        if (raw == kStoredNoValue)
-            values[i].value = kNoValue;
-        else if (field == kFieldDate)
-            values[i].value = double(raw); // dates of minute bars pass 2^31: never signed
+        const double unit = m_volumeUnit.value;
+        if (volume)
+            convert([volume](uint32_t raw) { return double(raw / volume); });
         else
-            values[i].value = static_cast<int32_t>(raw) / divisor;
+            convert([unit](uint32_t raw) { return raw / unit; });
+        break;
     }
-    return 1;
+    case kFieldAmount: {
+        const double amount = m_amountUnit.value;
+        convert([amount](uint32_t raw) { return static_cast<int32_t>(raw) / amount; });
+        break;
+    }
+    // Dates of minute bars pass 2^31: never signed.
+    case kFieldDate: convert([](uint32_t raw) { return double(raw); }); break;
+    case kFieldNetValue: {
+        const double net = m_netValueUnit.value;
+        convert([net](uint32_t raw) {
+            const auto s = static_cast<int32_t>(raw);
+            return s > 0 ? s / net : kNoValue;
+        });
+        break;
+    }
+    default: {
+        const double price = m_priceUnit.value;
+        convert([price](uint32_t raw) { return static_cast<int32_t>(raw) / price; });
+        break;
+    }
+    }
 }
 
 void CKtDataSource::SetPeriod(const DataSourceCodeBlock* block, int periodCode)

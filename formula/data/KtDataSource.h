@@ -61,6 +61,14 @@ public:
                  int recordSize = kBarRecordSize);
     // The values of a field (bar count long), or null.
     DoubleValue* GetFieldValues(int field) const;
+    // With deferred loads on, a whole load of all fields converts each field only when its
+    // values are first asked for (a screening's formula reads one or two of the eight). The
+    // caller keeps the records of such a load until the next load or the source's end; a later
+    // load (incremental or of one field) converts the fields still waiting from its own records.
+    void SetDeferredLoads(bool on) { m_deferLoads = on; }
+    // The caller's records of the last load are about to go: fields still waiting are dropped
+    // (they read as none until the next load).
+    void ReleaseRecords();
     int GetBarCount() const { return m_nBarCount; }
 
     void SetPeriod(const DataSourceCodeBlock* block, int periodCode);
@@ -117,6 +125,9 @@ private:
     // The finance record's float at the byte offset, loading the record first when none is.
     double FinanceFloatAt(int offset);
     CDataSourceUseData* PrepareFieldValues(int field, int newCount, int previousCount, bool incremental);
+    // Bars first..count of the field from the last load's records into its values; alone: as a
+    // load of that field on its own converts it.
+    void ConvertField(int field, DoubleValue* values, int first, int count, bool alone) const;
 
     DataSourceCodeBlock m_block{};
     uint32_t m_createFlags = 0;
@@ -133,6 +144,11 @@ private:
     int32_t m_nBarCount = 0;
     const void* m_pBars = nullptr; // the caller's records of the last load
     int32_t m_nBarRecordSize = kBarRecordSize;
+    bool m_deferLoads = false;
+    // Fields of the last load not converted yet (bit per field code), and the bar count before
+    // that load, which their values are sized against.
+    mutable uint32_t m_pendingFields = 0;
+    int32_t m_pendingPrevious = 0;
     CKtDataSource* m_pReference = nullptr;
     std::vector<const void*> m_exRights;
     std::array<uint8_t, kFinanceRecordSize> m_finance{};

@@ -4,6 +4,7 @@
 
 #include "formula/engine/SharedObjectTable.h"
 
+#include <cstring>
 #include <map>
 
 namespace formula::test {
@@ -35,6 +36,52 @@ TEST(DataSourceTest, AllFieldLoadConvertsEachFieldByItsUnit)
     EXPECT_EQ(+source.GetFieldValues(kFieldDate)[2].value, 2303050931.0);
     EXPECT_EQ(+source.GetFieldValues(kFieldAmount)[2].value, -20.0);
     EXPECT_EQ(source.GetFieldValues(9), nullptr);
+}
+
+// A deferred load converts each field when it is first read, to the same values as a load that
+// converts them all at once; fields still waiting when the records go read as none, and a later
+// load of one field leaves the others waiting on its own records.
+TEST(DataSourceTest, DeferredLoadGivesTheValuesOfAWholeLoad)
+{
+    std::vector<Bar> bars(4);
+    bars[0] = {20101231, 1050, 1100, 1000, 1075, 5000, 1050, 1234};
+    bars[1] = {20110103, kStoredNone, 1100, 1000, 1075, 5000, uint32_t(kStoredNone), 0};
+    bars[2] = {2303050931u, 100, 100, 100, 100, -200, 3000000000u, -5};
+    bars[3] = {20110105, -7, 3, 1, 9, kStoredNone, 7, 3};
+    const auto images = BarImages(bars);
+    CKtDataSource whole, deferred;
+    deferred.SetDeferredLoads(true);
+    for (CKtDataSource* source : {&whole, &deferred}) {
+        // A load before, of another length and other units, as a screening's last instrument.
+        source->LoadBars(images.data(), 2, 3, 7, 0, 10, 2, kFieldAll, 0);
+        ASSERT_EQ(source->LoadBars(images.data(), 4, 100, 10, 0, 100, 2, kFieldAll, 0), 1);
+    }
+    EXPECT_EQ(deferred.GetBarCount(), 4);
+    // Read in another order than the fields' own.
+    for (const int field : {kFieldClose, kFieldDate, kFieldOpen, kFieldVolume, kFieldNetValue, kFieldAmount, kFieldHigh,
+                            kFieldLow}) {
+        SCOPED_TRACE(field);
+        const DoubleValue* expected = whole.GetFieldValues(field);
+        const DoubleValue* got = deferred.GetFieldValues(field);
+        ASSERT_NE(got, nullptr);
+        for (int i = 0; i < 4; ++i) {
+            const double want = expected[i].value, have = got[i].value;
+            EXPECT_EQ(std::memcmp(&want, &have, sizeof want), 0) << "bar " << i;
+            EXPECT_EQ(got[i].handle, 0u);
+        }
+        EXPECT_EQ(deferred.GetFieldValues(field), got); // converted once
+    }
+
+    deferred.LoadBars(images.data(), 4, 100, 10, 0, 100, 2, kFieldAll, 0);
+    EXPECT_EQ(+deferred.GetFieldValues(kFieldClose)[0].value, 10.75);
+    deferred.ReleaseRecords();
+    EXPECT_EQ(deferred.GetFieldValues(kFieldOpen), nullptr);
+    EXPECT_EQ(+deferred.GetFieldValues(kFieldClose)[3].value, 0.09); // read before: kept
+
+    deferred.LoadBars(images.data(), 4, 100, 10, 0, 100, 2, kFieldAll, 0);
+    deferred.LoadBars(images.data(), 4, 100, 0, -1, 0, -1, kFieldVolume, 0);
+    EXPECT_EQ(+deferred.GetFieldValues(kFieldVolume)[3].value, 0.07); // alone: divided in floating point
+    EXPECT_EQ(+deferred.GetFieldValues(kFieldHigh)[0].value, 11.0);
 }
 
 TEST(DataSourceTest, OneFieldLoadDividesInFloatingPoint)
