@@ -89,10 +89,19 @@ void MdiClient::setActive(MdiChild* child) {
     if (View* v = child->activeView(); v && v->exists()) v->setFocus();
   }
   if (listener_ && child && child == active_) listener_->mdiActivated(child);
+  releaseCovered();
   if (frame_) {
     frame_->onActiveChildChanged(active_);
     frame_->drawMenuBar();
   }
+}
+
+void MdiClient::releaseCovered() {
+  // Under a maximized frame the others show nothing: a page each would keep screenfuls of
+  // pixels. They paint whole when they come up.
+  if (!maximized_ || !active_ || !active_->exists() || !active_->isMaximized()) return;
+  for (MdiChild* c : children_)
+    if (c != active_ && c->exists()) c->releasePixels();
 }
 
 void MdiClient::activate(MdiChild* child) {
@@ -121,6 +130,7 @@ void MdiClient::maximize(MdiChild* child) {
   maximized_ = true;
   child->moveWindow(clientRect());
   if (child != active_) setActive(child);
+  else releaseCovered();
 }
 
 void MdiClient::restore(MdiChild* child) {

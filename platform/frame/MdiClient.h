@@ -66,6 +66,7 @@ class MdiClient : public Window {
   void added(MdiChild* child);
   void gone(MdiChild* child);
   void setActive(MdiChild* child);
+  void releaseCovered();  // under a maximized frame the others let their pixels go
   MdiFrame* frame_ = nullptr;
   std::vector<MdiChild*> children_;
   std::vector<MdiChild*> zorder_;

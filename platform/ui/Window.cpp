@@ -1137,12 +1137,17 @@ void Window::setBackgroundColor(Color c) { d_->background = c; }
 // ---------------------------------------------------------------------------------------------
 // painting
 
-void WindowPrivate::ensureBuffer() {
+void WindowPrivate::ensureBuffer(bool asked) {
   if (!widget || activeDcs > 0) return;
   // A window hidden after it showed shows no pixels and keeps none; showing paints it whole.
   if (hiddenAfterShown && !widget->isVisible()) {
     buffer = QImage();
     return;
+  }
+  // Out of sight under another frame: no pixels until Qt asks for its paint as it comes up.
+  if (outOfSight) {
+    if (!asked) return;
+    outOfSight = false;
   }
   Rect c = q->clientRect();
   int w = std::max(1, c.width()), h = std::max(1, c.height());
@@ -1186,6 +1191,20 @@ bool WindowPrivate::clientCovered() const {
   return false;
 }
 
+void Window::releasePixels() {
+  auto release = [](WindowPrivate& d) {
+    if (d.activeDcs > 0 || d.buffer.isNull()) return;
+    d.buffer = QImage();
+    d.invalid = QRegion();
+    d.outOfSight = true;
+    d.q->onHidden();
+  };
+  if (!d_->widget) return;
+  release(*d_);
+  for (QWidget* w : d_->widget->findChildren<QWidget*>())
+    if (Window* child = detail::windowOfWidget(w); child && !w->isWindow()) release(*child->d_);
+}
+
 bool WindowPrivate::releaseIfCovered() {
   if (activeDcs > 0 || !clientCovered()) return false;
   // Nothing of it shows, so it keeps no pixels (a screenful for each frame under the views);
@@ -1226,7 +1245,7 @@ void WindowPrivate::paint(const QRegion& exposed) {
   const Rect c = q->clientRect();
   const bool clientShows = exposed.intersects(QRect(clientOrigin(), QSize(c.width(), c.height())));
   if (clientShows) {
-    ensureBuffer();
+    ensureBuffer(true);
     runPaint();
     if (!widget || !id) return;
   }
@@ -1820,6 +1839,7 @@ bool WindowPrivate::route(QEvent* e) {
       if (activeDcs == 0) {
         buffer = QImage();
         invalid = QRegion();
+        self->onHidden();
       }
       return false;
     case QEvent::Close:

@@ -245,6 +245,9 @@ class Window {
   void invalidateRect(const Rect& r, bool erase = true);
   void validate();
   void updateWindow();  // paints what is invalid now
+  // Out of sight though shown (under a maximized frame): it and its children let their pixels go
+  // and paint whole when Qt asks for their paint again.
+  void releasePixels();
   // A Dc over the back buffer for drawing outside onPaint; see ClientDc.
   std::unique_ptr<class ClientDc> getDc();
   // True when the toolkit composes the top-level window around this one through a graphics API
@@ -333,6 +336,9 @@ class Window {
   virtual void onSize(std::uint32_t type, int cx, int cy) {}
   virtual void onMove(int x, int y) {}
   virtual void onShowWindow(bool show) {}
+  // Out of sight (itself or a window it is in hidden): pictures it keeps only to show itself can
+  // go; it paints whole when it shows again.
+  virtual void onHidden() {}
   virtual void onEnable(bool enabled) {}
   // Mouse: flags are MK_*; points in client coordinates.
   virtual void onLButtonDown(std::uint32_t flags, Point p) { defaultProc(); }

@@ -56,6 +56,8 @@ struct WindowPrivate {
   // Hidden after it showed: it keeps no pixels until it shows again. A window never shown keeps
   // its buffer, since pictures and prints are taken of windows that are never on screen.
   bool hiddenAfterShown = false;
+  // Shown but under another frame (releasePixels): drawings on the way find no pixels.
+  bool outOfSight = false;
   int activeDcs = 0;
   Color background = 0xFFFFFF;
 
@@ -88,7 +90,7 @@ struct WindowPrivate {
   QEvent* pretranslating = nullptr;  // the input event whose preTranslateMessage chain runs
   void paint(const QRegion& exposed);
   void runPaint();  // the pending erase and onPaint into the buffer
-  void ensureBuffer();
+  void ensureBuffer(bool asked = false);  // asked: Qt asks for a paint
   void fitBuffer();  // a buffer it has follows the client size; none is made
   // Shown opaque children cover the whole client area, so nothing of its own shows.
   bool clientCovered() const;

@@ -107,6 +107,8 @@ public:
     // --- the window class ---
     void onPrepareDc(plat::Dc& dc, plat::PrintInfo* info) override;
     void onDraw(plat::Dc& dc) override;
+    // The memory picture only serves a shown view: a hidden page gives its screenful back.
+    void onHidden() override { m_memBitmap = plat::Bitmap(); }
     void onInitialUpdate() override;
     void onActivateView(bool activate, plat::View* activated, plat::View* deactivated) override;
 

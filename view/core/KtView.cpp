@@ -327,6 +327,8 @@ void CKtView::EraseRect(plat::Dc* dc, plat::Rect rect)
 
 void CKtView::PaintRectFromMemory(plat::Rect rect)
 {
+    // Without a picture (the view was hidden and has not painted since) the paint to come draws it.
+    if (m_memBitmap.isNull()) return;
     CSupperKlineDC memory(GetViewWnd(), &m_memBitmap, &rect);
 }
 
