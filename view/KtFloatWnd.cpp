@@ -276,6 +276,16 @@ plat::Rect CKtFloatWnd::CommentaryPlace() const
     return plat::Rect{left, top, left + kWindowWidth, top + kWindowHeight};
 }
 
+void CKtFloatWnd::KeepClearOf(const plat::Rect& bar)
+{
+    const plat::Rect r = windowRect();
+    if (bar.isEmpty() || r.intersected(bar).isEmpty()) return;
+    const plat::Rect area = plat::workArea();
+    const int top = bar.top > r.top ? std::max(area.top, bar.top - r.height())
+                                    : std::min(area.bottom - r.height(), bar.bottom);
+    moveWindow(r.left, top, r.width(), r.height(), true);
+}
+
 bool CKtFloatWnd::OnInitDialog()
 {
     // It comes on its own while the user works: never the active window, not even for the
