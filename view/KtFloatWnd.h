@@ -91,7 +91,8 @@ public:
     plat::Rect CaptionButtonOnScreen(int result) const;
     void OpenItemDetails(const RealTimeInfoItem& item);
     // Moves the notice off a docked bar (screen rectangle) it lies over: above a bar below its
-    // top, else below the bar; it keeps its left edge. Nothing when they do not overlap.
+    // top (leaving the status bar's room between them), else below the bar; it keeps its left
+    // edge. Nothing when they do not overlap.
     void KeepClearOf(const plat::Rect& bar);
     int AddRecord(const RealTimeInfoRecord& record);
     void ClearList();

@@ -257,12 +257,13 @@ TEST_F(KtFloatWndTest, TheNoticeMovesOffADockedBarItLiesOver)
     plat::App::processEvents(10);
     const plat::Rect placed = window->windowRect();
     const int h = placed.height();
-    // A bar docked below the notice's top: the notice stands on the bar, its left edge kept.
+    // A bar docked below the notice's top: the notice stands 30 px above it (the status bar's
+    // room, as above the window's bottom), its left edge kept.
     const plat::Rect below{0, placed.top + 40, placed.right + 10, placed.bottom + 100};
     window->KeepClearOf(below);
     plat::Rect r = window->windowRect();
     EXPECT_EQ(r.left, placed.left);
-    EXPECT_EQ(r.bottom, below.top);
+    EXPECT_EQ(r.bottom, below.top - 30);
     EXPECT_EQ(r.height(), h);
     // One across its top: the notice goes under it.
     const plat::Rect above{0, r.top - 10, r.right, r.top + 30};
