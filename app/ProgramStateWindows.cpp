@@ -129,6 +129,7 @@ std::vector<std::pair<std::string, std::string>> DescribeWindowsState()
     const bool shown = commentary && commentary->isVisible();
     const int lines = commentary && commentary->GetList() ? commentary->GetList()->getCount() : 0;
     out.emplace_back("commentary", std::string(shown ? "1" : "0") + '|' + std::to_string(lines));
+    out.emplace_back("commentaryrect", shown ? StateRectText(commentary->windowRect()) : std::string());
     // The notices the server pushed, shown or not (switched off, none is shown).
     out.emplace_back("commentarypushes", std::to_string(CKtFloatWnd::PacketsOffered()));
     // The centre of its 页 button on the screen (the button that lists the notices kept).

@@ -19,6 +19,13 @@ using PrintPageSettings = PrintSettings;
 // The one record of the process.
 PrintSettings& GetPrintSettings();
 
-// Printing writes PDF files here: "Print/<name>.pdf" in the program folder (a name that is not
-// a plain file name becomes "打印"); the folder is made when missing.
+namespace plat { class Window; }
+
+// Printing writes PDF files here by default: "Print/<name>.pdf" in the program folder, the
+// name's blanks at its ends dropped (a name that is not a plain file name becomes "打印"); the
+// folder is made when missing.
 std::string GetPrintOutputFile(const std::string& name);
+
+// Offers the PDF a print job writes in a save dialog that proposes *file (the default above);
+// the chosen path replaces it. False when the user cancels: nothing is printed then.
+bool ChoosePrintOutputFile(plat::Window* owner, std::string* file);

@@ -43,6 +43,8 @@ constexpr int kWindowWidth = 200;
 constexpr int kWindowHeight = 220;
 constexpr int kFromRight = 200;
 constexpr int kFromBottom = 250;
+// What the notice leaves free below it: the status bar's room, above a docked bar as well.
+constexpr int kBottomGap = kFromBottom - kWindowHeight;
 constexpr const char* kUserDataSection = "UserData";
 constexpr const char* kOpenKey = "RealtimeInfoOpen";
 constexpr const char* kHiddenKey = "实时解盘";
@@ -275,6 +277,16 @@ plat::Rect CKtFloatWnd::CommentaryPlace() const
     const int left = std::max(area.left, area.right - kFromRight);
     const int top = std::max(area.top, area.bottom - kFromBottom);
     return plat::Rect{left, top, left + kWindowWidth, top + kWindowHeight};
+}
+
+void CKtFloatWnd::KeepClearOf(const plat::Rect& bar)
+{
+    const plat::Rect r = windowRect();
+    if (bar.isEmpty() || r.intersected(bar).isEmpty()) return;
+    const plat::Rect area = plat::workArea();
+    const int top = bar.top > r.top ? std::max(area.top, bar.top - kBottomGap - r.height())
+                                    : std::min(area.bottom - r.height(), bar.bottom);
+    moveWindow(r.left, top, r.width(), r.height(), true);
 }
 
 bool CKtFloatWnd::OnInitDialog()

@@ -90,6 +90,10 @@ public:
     // The screen rectangle of a caption button (the results of HitCaptionButton); empty for none.
     plat::Rect CaptionButtonOnScreen(int result) const;
     void OpenItemDetails(const RealTimeInfoItem& item);
+    // Moves the notice off a docked bar (screen rectangle) it lies over: above a bar below its
+    // top (leaving the status bar's room between them), else below the bar; it keeps its left
+    // edge. Nothing when they do not overlap.
+    void KeepClearOf(const plat::Rect& bar);
     int AddRecord(const RealTimeInfoRecord& record);
     void ClearList();
 

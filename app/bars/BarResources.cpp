@@ -1,5 +1,7 @@
 #include "app/bars/BarResources.h"
 
+#include "app/resources/PictureTile.h"
+
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Brush.h"
@@ -24,52 +26,13 @@ const plat::StringResource kPrompts[] = {
 
 constexpr int kTile = kMainToolBarImage;
 
-// One button's picture in its tile: drawn with the tile's left edge as x 0.
-struct MainTile {
-    plat::Dc& dc;
-    int x0;
-    void line(int x1, int y1, int x2, int y2)
-    {
-        dc.moveTo(x0 + x1, y1);
-        dc.lineTo(x0 + x2, y2);
-    }
-    void lines(std::initializer_list<plat::Point> pts)
-    {
-        std::vector<plat::Point> moved;
-        for (plat::Point p : pts) moved.push_back({x0 + p.x, p.y});
-        dc.polyline(moved);
-    }
-    void polygon(std::initializer_list<plat::Point> pts)
-    {
-        std::vector<plat::Point> moved;
-        for (plat::Point p : pts) moved.push_back({x0 + p.x, p.y});
-        dc.polygon(moved);
-    }
-    void rect(int l, int t, int r, int b) { dc.rectangle(x0 + l, t, x0 + r, b); }
-    void fill(int l, int t, int r, int b, plat::Color c) { dc.fillSolidRect(plat::Rect{x0 + l, t, x0 + r, b}, c); }
-    void ellipse(int l, int t, int r, int b) { dc.ellipse(x0 + l, t, x0 + r, b); }
-    void text(int x, int y, const char* s, int height, plat::Color c)
-    {
-        plat::LogFont lf;
-        lf.height = -height;
-        lf.weight = plat::FW_BOLD;
-        lf.faceName = "Sans";
-        const plat::Font font(lf);
-        const plat::Font old = dc.selectFont(font);
-        dc.setBkMode(plat::TRANSPARENT);
-        dc.setTextColor(c);
-        dc.textOut(x0 + x, y, s);
-        dc.selectFont(old);
-    }
-};
-
 const plat::Color kInk = plat::rgb(0, 0, 128);
 const plat::Color kRise = plat::rgb(200, 30, 30);
 const plat::Color kFall = plat::rgb(0, 140, 60);
 const plat::Color kPaper = plat::rgb(255, 255, 255);
 
 // What each command does, in a picture the trader knows from the charts.
-void DrawMainToolPicture(MainTile& t, std::uint32_t command)
+void DrawMainToolPicture(PictureTile& t, std::uint32_t command)
 {
     const plat::Pen ink(plat::PS_SOLID, 1, kInk);
     const plat::Pen rise(plat::PS_SOLID, 2, kRise);
@@ -164,7 +127,7 @@ plat::Image DrawMainToolBarStrip()
     plat::Dc dc;
     const plat::Bitmap old = dc.selectBitmap(b);
     for (std::size_t i = 0; i < commands.size(); ++i) {
-        MainTile tile{dc, int(i) * kTile};
+        PictureTile tile{dc, int(i) * kTile};
         DrawMainToolPicture(tile, commands[i]);
     }
     dc.selectBitmap(old);

@@ -3,6 +3,7 @@
 #include "app/resources/DrawToolPictures.h"
 
 #include "app/resources/AppResources.h"
+#include "app/resources/PictureTile.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
@@ -15,32 +16,7 @@ namespace {
 constexpr int W = kToolBarTileWidth;
 constexpr int H = kToolBarTileHeight;
 
-struct Tile {
-    plat::Dc& dc;
-    int x0;
-    void line(int x1, int y1, int x2, int y2)
-    {
-        dc.moveTo(x0 + x1, y1);
-        dc.lineTo(x0 + x2, y2);
-        // GDI leaves the end pixel out; the pictures want it.
-        dc.lineTo(x0 + x2 + (x2 >= x1 ? 1 : -1), y2);
-    }
-    void dot(int x, int y) { line(x, y, x, y); }
-    void rect(int l, int t, int r, int b) { dc.rectangle(x0 + l, t, x0 + r, b); }
-    void ellipse(int l, int t, int r, int b) { dc.ellipse(x0 + l, t, x0 + r, b); }
-    void arc(int l, int t, int r, int b, plat::Point s, plat::Point e)
-    {
-        dc.arc(plat::Rect{x0 + l, t, x0 + r, b}, plat::Point{x0 + s.x, s.y}, plat::Point{x0 + e.x, e.y});
-    }
-    void polygon(std::initializer_list<plat::Point> pts)
-    {
-        std::vector<plat::Point> moved;
-        for (plat::Point p : pts) moved.push_back({x0 + p.x, p.y});
-        dc.polygon(moved);
-    }
-};
-
-void drawPicture(Tile& t, std::uint32_t command)
+void drawPicture(PictureTile& t, std::uint32_t command)
 {
     switch (command) {
     case 30132:  // speed resistance: three rays from one corner
@@ -186,7 +162,7 @@ plat::Image DrawDrawToolPictures(const std::vector<std::uint32_t>& commands)
         const std::uint32_t command = commands[std::size_t(i)];
         const bool filled = command == 30149 || command == 30150 || command == 30158;
         dc.selectBrush(filled ? fill : hollow);
-        Tile tile{dc, i * W};
+        PictureTile tile{dc, i * W};
         drawPicture(tile, command);
     }
     dc.selectBitmap(old);

@@ -103,6 +103,7 @@ void CKtGridCtrl::Print()
     settings.printer = dialog.printerName();
     settings.copies = dialog.copies();
     settings.outputFile = GetPrintOutputFile(GetGridName());
+    if (!ChoosePrintOutputFile(this, &settings.outputFile)) return;
     settings.docName = plat::resources::string(kStrApplicationTitle).value_or(std::string());
     plat::PrinterDc printer;
     if (!printer.begin(settings)) {

@@ -29,6 +29,7 @@
 #include "platform/frame/ControlBar.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Input.h"
+#include "view/KtFloatWnd.h"
 #include "view/ViewCutPage.h"
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
@@ -174,6 +175,9 @@ void toggleOrderBar()
     if (orderBar && shown) orderBar->ShowClient(true);
     // The bars left beside it take its room back, not stretch into it.
     main->recalcLayout();
+    // A notice shown over the place the bar takes moves off it.
+    if (CKtFloatWnd* notice = GetCommentaryWindow(); notice && shown && notice->exists())
+        notice->KeepClearOf(bar->windowRect());
     IniWriteString(kOrderBarSection, kOrderBarKey, shown ? "1" : "0", GetFilterMenuCfgPath());
 }
 

@@ -21,6 +21,8 @@
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/ReportInfoCodes.h"
+#include "frame/commands/OrderBarTicket.h"
+#include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/bars/RadarEvent.h"
 #include "frame/session/DataAnswer.h"
 #include "frame/session/DataRequest.h"
@@ -281,6 +283,9 @@ void ProcessCommentary(CKtChildFrame& frame, const std::uint8_t* answer, std::si
     if (window->AddPacket(answer, length) != 1 && made) {
         window->send(plat::WM_CLOSE, 0, 0);
     } else {
+        // The docked trading client's buttons (下单) stay reachable under a notice.
+        if (CDlgToolBarInfoXiaDan* bar = FindOrderEntryBar(); bar && bar->exists() && bar->isVisible())
+            window->KeepClearOf(bar->windowRect());
         // A notice: shown and raised without taking the keyboard from the window the user types in.
         window->show(window->isIconic() ? plat::SW_RESTORE : plat::SW_SHOWNOACTIVATE);
         window->bringToTop();

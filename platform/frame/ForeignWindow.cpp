@@ -269,17 +269,20 @@ std::vector<NativeTopWindow> nativeTopWindowsOf(std::int64_t pid) {
   return titled;
 }
 
-bool raiseTopWindowOf(std::int64_t pid, std::string* why) {
+namespace {
+
+// Raises the first titled shown top-level window of `pid`; its id, or 0 (with why).
+xcb_window_t raiseTopWindow(std::int64_t pid, std::string* why) {
   if (!ForeignWindow::available()) {
     if (why)
       *why = "raising another program's window needs an X11 display (the platform is " +
              (qGuiApp ? QGuiApplication::platformName().toStdString() : std::string("none")) + ")";
-    return false;
+    return 0;
   }
   const std::vector<NativeTopWindow> windows = nativeTopWindowsOf(pid);
   if (windows.empty() || windows.front().title.empty()) {
     if (why) *why = "the process shows no titled top-level window";
-    return false;
+    return 0;
   }
   xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -300,6 +303,24 @@ bool raiseTopWindowOf(std::int64_t pid, std::string* why) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
   xcb_flush(c);
+  return w;
+}
+
+}  // namespace
+
+bool raiseTopWindowOf(std::int64_t pid, std::string* why) {
+  return raiseTopWindow(pid, why) != 0;
+}
+
+bool focusTopWindowOf(std::int64_t pid, std::string* why) {
+  const xcb_window_t w = raiseTopWindow(pid, why);
+  if (!w) return false;
+  // Without a manager nobody answers the active-window request.
+  if (!detail::windowManagerRuns()) {
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
+    xcb_flush(c);
+  }
   return true;
 }
 

@@ -65,5 +65,8 @@ std::vector<NativeTopWindow> nativeTopWindowsOf(std::int64_t pid);
 // top, and asked of the window manager as the active window). False, with why, where the
 // display is not X11 or the process shows no such window.
 bool raiseTopWindowOf(std::int64_t pid, std::string* why = nullptr);
+// The same, and that window takes the keyboard: with a window manager through the active-window
+// request, without one the input focus is set on it here.
+bool focusTopWindowOf(std::int64_t pid, std::string* why = nullptr);
 
 }  // namespace plat

@@ -368,6 +368,11 @@ bool isProcessAlive(ProcessId pid)
     return existsNotZombie(pid);
 }
 
+ProcessId parentProcessId()
+{
+    return ProcessId(::getppid());
+}
+
 bool endWithParent(ProcessId parent)
 {
     if (parent <= 0 || ::getppid() != parent)

@@ -89,6 +89,9 @@ bool isProcessAlive(ProcessId pid);
 // started this process: a process started from a worker thread ends with that thread.
 bool endWithParent(ProcessId parent);
 
+// The process that started this one (1 or a reaper once it ended).
+ProcessId parentProcessId();
+
 // Defined with the other thread and process ids in platform/base/Sync.cpp.
 std::uint32_t currentProcessId();
 std::string currentExecutablePath();

@@ -32,6 +32,7 @@
 #include "platform/ui/WindowList.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/WindowInternal.h"
+#include "platform/ui/X11Property.h"
 
 namespace plat {
 

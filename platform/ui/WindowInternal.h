@@ -151,8 +151,6 @@ void ipcWindowChanged(WindowId id, bool gone);
 void ipcPublished(WindowId id, bool on);
 // Shows the window's class cursor (no onSetCursor set one).
 void applyClassCursor(WindowPrivate& d);
-// Whether a window manager places the top-level windows (true off X, where the platform does).
-bool windowManagerRuns();
 // Maximises (SW_SHOWMAXIMIZED) a top-level widget over its screen's work area (the whole screen
 // for a pop-up without caption, full screen with a window manager), or restores (SW_RESTORE,
 // SW_SHOWNORMAL) the geometry it had, where no window manager would; false when the window

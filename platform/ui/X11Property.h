@@ -14,5 +14,7 @@ xcb_connection_t* x11Connection();
 xcb_atom_t x11Atom(xcb_connection_t* c, const char* name);
 // A property's bytes; empty when absent or not of that type.
 std::string x11Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type);
+// Whether a window manager places the top-level windows (true off X, where the platform does).
+bool windowManagerRuns();
 
 }  // namespace plat::detail

@@ -19,6 +19,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/frame/ForeignWindow.h"
 #include "platform/ui/DeferWindowPos.h"
 #include "simtrade/skin/RenderManager.h"
 #include "simtrade/skin/SkinResources.h"
@@ -497,9 +498,20 @@ bool CExchangeDlg::IsFilteredKey(plat::MsgId msg, std::uint32_t vk)
            (msg == plat::WM_SYSKEYDOWN && vk == plat::VK_F4);
 }
 
+std::int64_t CExchangeDlg::KeyboardOwner(const plat::RemoteWindow& bar)
+{
+    return bar.valid() ? bar.pid : std::int64_t(plat::parentProcessId());
+}
+
 bool CExchangeDlg::preTranslateMessage(plat::Msg& msg)
 {
-    if (IsFilteredKey(msg.message, std::uint32_t(msg.wParam))) return true;
+    if (IsFilteredKey(msg.message, std::uint32_t(msg.wParam))) {
+        // Escape does not close the window; it gives the keyboard back to the program that
+        // started the client (the terminal's page the user came from). Another parent that
+        // shows no window keeps nothing from it.
+        if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_ESCAPE) plat::focusTopWindowOf(KeyboardOwner(m_bar));
+        return true;
+    }
     return CSkinManager::preTranslateMessage(msg);
 }
 

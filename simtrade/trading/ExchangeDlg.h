@@ -83,6 +83,9 @@ public:
     static plat::Rect DisplayNameRect(const std::string& displayName, int width);
     // Escape and F1 pressed, or Alt+F4: keys the window swallows.
     static bool IsFilteredKey(plat::MsgId msg, std::uint32_t vk);
+    // The program whose window takes the keyboard back on Escape: the bar's, else the one that
+    // started this client.
+    static std::int64_t KeyboardOwner(const plat::RemoteWindow& bar);
 
 protected:
     int onCreate() override;

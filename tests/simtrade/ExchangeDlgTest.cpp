@@ -454,6 +454,15 @@ TEST_F(ExchangeDlgTest, RecordsFromTheHostAndCommands)
     EXPECT_EQ(CExchangeDlg::BarOfArgument("/12x").valid(), false);
 }
 
+TEST(ExchangeKeyboardOwner, EscapeHandsTheKeyboardToTheBarsProgramElseToTheStarter)
+{
+    plat::RemoteWindow bar;
+    EXPECT_EQ(CExchangeDlg::KeyboardOwner(bar), std::int64_t(::getppid()));
+    bar.pid = 4242;
+    bar.window = 7;
+    EXPECT_EQ(CExchangeDlg::KeyboardOwner(bar), 4242);
+}
+
 TEST_F(ExchangeDlgTest, TheSkinnedWindowsTabsLayoutAndKeys)
 {
     ASSERT_GT(EnsureSkinResources(m_dir), 0);

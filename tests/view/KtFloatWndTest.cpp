@@ -249,6 +249,34 @@ TEST_F(KtFloatWndTest, TheLastLinesFillReachesTheListsBottomAndTheWindowSitsBott
     EXPECT_EQ(GetCommentaryWindow(), nullptr);
 }
 
+TEST_F(KtFloatWndTest, TheNoticeMovesOffADockedBarItLiesOver)
+{
+    CKtFloatWnd* window = Window();
+    ASSERT_NE(window, nullptr);
+    window->show(plat::SW_SHOW);
+    plat::App::processEvents(10);
+    const plat::Rect placed = window->windowRect();
+    const int h = placed.height();
+    // A bar docked below the notice's top: the notice stands 30 px above it (the status bar's
+    // room, as above the window's bottom), its left edge kept.
+    const plat::Rect below{0, placed.top + 40, placed.right + 10, placed.bottom + 100};
+    window->KeepClearOf(below);
+    plat::Rect r = window->windowRect();
+    EXPECT_EQ(r.left, placed.left);
+    EXPECT_EQ(r.bottom, below.top - 30);
+    EXPECT_EQ(r.height(), h);
+    // One across its top: the notice goes under it.
+    const plat::Rect above{0, r.top - 10, r.right, r.top + 30};
+    window->KeepClearOf(above);
+    r = window->windowRect();
+    EXPECT_EQ(r.top, above.bottom);
+    // A bar beside it, and no bar: it stays.
+    const plat::Rect stayed = r;
+    window->KeepClearOf(plat::Rect{r.right + 1, r.top, r.right + 50, r.bottom});
+    window->KeepClearOf(plat::Rect{});
+    EXPECT_EQ(window->windowRect(), stayed);
+}
+
 TEST_F(KtFloatWndTest, TheStandInsCommentaryPushGivesTwoLines)
 {
     // Stamped in this machine's local time, which the terminal's clock shows too: the same

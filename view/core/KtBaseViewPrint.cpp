@@ -84,6 +84,8 @@ bool CKtBaseView::DoPreparePrinting(plat::PrintInfo* info)
         plat::messageBox(this, kNoPrinterText, {}, plat::MB_OK);
         return false;
     }
+    // The PDF printer asks where its file goes, as a printer to a file does.
+    if (!info->preview && !info->direct && !ChoosePrintOutputFile(this, &info->settings.outputFile)) return false;
     BaseViewPrintString(kIdsPageDescription, kPageDescriptionText);
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include "controls/PrintSettings.h"
 #include "platform/base/Path.h"
+#include "platform/controls/FileDialog.h"
 #include "platform/frame/Print.h"
 #include "platform/ui/ModalHook.h"
 #include "tests/common/WriteAccessTestSupport.h"
@@ -48,6 +49,14 @@ public:
     std::vector<std::pair<int, int>> footers;
 };
 
+// Answers the save dialog of a print job with the file it proposes.
+int KeepProposedFile(const plat::ModalRequest&)
+{
+    auto* dialog = dynamic_cast<plat::FileDialog*>(plat::CommonDialog::running());
+    if (dialog) dialog->setAnswer(plat::withSlash(dialog->initialDir()) + dialog->fileName());
+    return plat::IDOK;
+}
+
 class GridPrint : public GridFixture {
 protected:
     void SetUp() override
@@ -61,6 +70,7 @@ protected:
         grid.SetRowHeights(10, 1, grid.GetRowCount());
         grid.SetRowHeight(3, 3000);
         plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
+        plat::pushModalAnswer(KeepProposedFile);
     }
     void TearDown() override
     {
@@ -122,12 +132,57 @@ TEST_F(GridPrint, APrinterThatCantBeLoadedIsReported)
     std::vector<std::string> said;
     plat::setModalHook([&](const plat::ModalRequest& r) {
         if (r.kind == plat::ModalRequest::Kind::MessageBox) said.push_back(r.text);
-        return plat::IDOK;
+        return KeepProposedFile(r);
     });
     grid.Print();
     plat::setModalHook(nullptr);
     EXPECT_EQ(said, std::vector<std::string>{"装入打印机失败！"});
     EXPECT_TRUE(grid.footers.empty());
+}
+
+TEST_F(GridPrint, TheSaveDialogProposesTheGridsNameAndTheChosenFileIsWritten)
+{
+    plat::clearModalAnswers();
+    std::string proposed, caption;
+    const std::string chosen = box.dir() + "elsewhere/表.pdf";
+    plat::makeDirs(box.dir() + "elsewhere");
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
+    plat::pushModalAnswer([&](const plat::ModalRequest& r) {
+        auto* dialog = dynamic_cast<plat::FileDialog*>(plat::CommonDialog::running());
+        if (!dialog) return plat::IDCANCEL;
+        caption = r.caption;
+        proposed = plat::withSlash(dialog->initialDir()) + dialog->fileName();
+        dialog->setAnswer(chosen);
+        return plat::IDOK;
+    });
+    grid.Print();
+    EXPECT_EQ(caption, "另存为");
+    EXPECT_EQ(proposed, Pdf());
+    EXPECT_EQ(frametest::pdfPageCount(chosen), 2);
+    EXPECT_FALSE(plat::fileExists(Pdf()));
+}
+
+TEST_F(GridPrint, CancelledInTheSaveDialogNothingIsPrinted)
+{
+    plat::clearModalAnswers();
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
+    grid.Print();
+    EXPECT_TRUE(grid.footers.empty());
+    EXPECT_FALSE(plat::fileExists(Pdf()));
+}
+
+TEST_F(GridPrint, APagesPaddedTitleNamesTheFileWithoutItsBlanks)
+{
+    const std::string folder = box.dir() + "Print/";
+    const std::pair<const char*, const char*> cases[] = {
+        {" 股票007-600007 上证报价表 ", "股票007-600007 上证报价表.pdf"},
+        {"报价表", "报价表.pdf"},
+        {"   ", "打印.pdf"},
+        {"a/b", "打印.pdf"},
+    };
+    for (const auto& [name, file] : cases)
+        EXPECT_EQ(GetPrintOutputFile(name), folder + file) << "name \"" << name << "\"";
 }
 
 TEST_F(GridPrint, OnlyHeaderRowsPrintNothing)

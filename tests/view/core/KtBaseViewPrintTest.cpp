@@ -6,6 +6,8 @@
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/File.h"
+#include "platform/base/Path.h"
+#include "platform/controls/FileDialog.h"
 #include "platform/frame/Print.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Brush.h"
@@ -148,6 +150,43 @@ TEST_F(BaseViewPrintTest, ThePrintMessageWithNoArgumentsDoesNothing)
     EXPECT_EQ(page.send(plat::registerMessage(kPrintDoneMessage), plat::WParam(&dc), plat::LParam(&info)), 0);
     ASSERT_EQ(page.texts.size(), 4u);
     EXPECT_EQ(page.texts[2], "第 1 页,共 1 页");
+}
+
+TEST_F(BaseViewPrintTest, PrintingOffersThePdfUnderThePagesTitleAndWritesWhereChosen)
+{
+    PrintProbePage page;
+    ASSERT_TRUE(baseviewtest::CreateTestView(page, m_top));
+    std::vector<std::string> asked;
+    std::string proposed;
+    const std::string chosen = m_dir.string() + "/chosen.pdf";
+    auto answer = [&](const std::string& path) {
+        return [&, path](const plat::ModalRequest& r) {
+            asked.push_back(r.caption);
+            auto* dialog = dynamic_cast<plat::FileDialog*>(plat::CommonDialog::running());
+            if (!dialog) return plat::IDOK;  // the printer as offered
+            proposed = plat::withSlash(dialog->initialDir()) + dialog->fileName();
+            if (path.empty()) return plat::IDCANCEL;
+            dialog->setAnswer(path);
+            return plat::IDOK;
+        };
+    };
+    plat::pushModalAnswer(answer({}));
+    plat::pushModalAnswer(answer(chosen));
+    page.OnFilePrint();
+    EXPECT_EQ(asked, (std::vector<std::string>{"打印", "另存为"}));
+    EXPECT_EQ(proposed, plat::programDir() + "Print/浦发银行-600000 上证分时走势.pdf");
+    EXPECT_EQ(frametest::pdfPageCount(chosen), 1);
+    EXPECT_FALSE(plat::fileExists(proposed));
+
+    // Cancelled in the save dialog: no page is printed, no file written.
+    asked.clear();
+    page.texts.clear();
+    plat::pushModalAnswer(answer({}));
+    plat::pushModalAnswer(answer({}));
+    page.OnFilePrint();
+    EXPECT_EQ(asked, (std::vector<std::string>{"打印", "另存为"}));
+    EXPECT_TRUE(page.texts.empty());
+    EXPECT_FALSE(plat::fileExists(proposed));
 }
 
 TEST_F(BaseViewPrintTest, WithoutAPrinterTheJobIsRefusedWithTheMessage)
