@@ -149,6 +149,42 @@ TEST_F(GridSizing, AColumnWithoutARecordIsSevenCharactersOfTheFixedFont)
     EXPECT_EQ(grid.GetColumnWidth(1), 49);
 }
 
+// The code column draws in its own font: a larger one widens the column, where the fixed
+// font's unit cut the codes; the other fixed column keeps the fixed font's unit.
+TEST_F(GridOptions, TheCodeColumnIsSizedInTheCodeFont)
+{
+    FontProperty* codeFont = GetPublicData()->FindFontEntry("报价代码字体");
+    FontProperty* fixedFont = GetPublicData()->FindFontEntry("报表固定文本");
+    ASSERT_NE(codeFont, nullptr);
+    ASSERT_NE(fixedFont, nullptr);
+    auto wide = FontWithZeroWidth(12);
+    auto narrow = FontWithZeroWidth(7);
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(narrow, nullptr);
+    std::unique_ptr<plat::Font> savedCode = codeFont->pFont ? std::make_unique<plat::Font>(*codeFont->pFont) : nullptr;
+    std::unique_ptr<plat::Font> savedFixed =
+        fixedFont->pFont ? std::make_unique<plat::Font>(*fixedFont->pFont) : nullptr;
+    codeFont->SetFont(std::move(wide));
+    fixedFont->SetFont(std::move(narrow));
+    for (std::uint16_t id : {kCodeColumnId, std::uint16_t(10050)})
+        AddColumnEntry(id, std::make_unique<COstTableColProperty>(id, -1, -1, -1, -1, -1, 6), "股票行情字段");
+    HostWindow host;
+    QuoteGrid grid{2, 0, 1, 0};
+    ASSERT_NE(grid.Create({0, 0, 300, 200}, &host, 3), 0u);
+    ASSERT_EQ(grid.InsertColumn(kCodeColumnId), 0);
+    ASSERT_EQ(grid.InsertColumn(10050), 1);
+    grid.SetFixedColumnCount(2);
+    grid.SizeAllColumnsToChars();
+    EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12);
+    EXPECT_EQ(grid.GetColumnWidth(1), 6 * 7);
+    grid.SizeColumnToCharsAt(0);
+    EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12 + 1);
+    grid.SizeColumnToChars(kCodeColumnId);
+    EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12);
+    codeFont->SetFont(std::move(savedCode));
+    fixedFont->SetFont(std::move(savedFixed));
+}
+
 TEST_F(GridSizing, DraggedWidthsAreStoredInCharacters)
 {
     grid.StoreColumnChars(1, 45);
