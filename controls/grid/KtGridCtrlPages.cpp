@@ -74,7 +74,8 @@ bool CKtGridCtrl::LayoutPages(int n, int anchor, std::uint32_t flags)
 {
     int rowsPerSet = 0;
     int onePerSet = CountPages(n, &rowsPerSet);
-    if (FitColumnSets(onePerSet)) onePerSet = CountPages(n, &rowsPerSet);
+    // Without rows the sets stay as asked: nothing is shown to fit.
+    if (n > m_nFixedRowCount && FitColumnSets(onePerSet)) onePerSet = CountPages(n, &rowsPerSet);
     const int sets = std::max<int>(1, m_nColSets);
     const int pages = (onePerSet + sets - 1) / sets;
     m_nDataRowCount = n;

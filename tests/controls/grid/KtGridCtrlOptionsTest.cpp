@@ -185,6 +185,30 @@ TEST_F(GridOptions, TheCodeColumnIsSizedInTheCodeFont)
     fixedFont->SetFont(std::move(savedFixed));
 }
 
+// Sets side by side show only as many as the window holds whole (each with all the columns)
+// and the rows fill; the wanted count comes back when there is room and rows again.
+TEST_F(GridSizing, ColumnSetsShowOnlyWhatFitsAndFills)
+{
+    grid.SizeAllColumnsToChars();  // 84 pixels of columns in a 300-pixel grid
+    grid.SetColumnSets(3);
+    struct Case {
+        int columnWidth, setPages, shown;
+    } cases[] = {
+        {42, 5, 3},   // three sets of 84 in 300
+        {42, 2, 2},   // rows for two sets only
+        {42, 1, 1},   // one set holds every row: no empty second title
+        {80, 5, 1},   // 160 pixels: two sets would cut the columns
+        {60, 5, 2},
+        {42, 5, 3},   // room again: the three asked for
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columnWidth) + " " + std::to_string(c.setPages));
+        grid.m_arColWidth[0] = grid.m_arColWidth[1] = static_cast<unsigned>(c.columnWidth);
+        grid.FitColumnSets(c.setPages);
+        EXPECT_EQ(grid.m_nColSets, c.shown);
+    }
+}
+
 TEST_F(GridSizing, DraggedWidthsAreStoredInCharacters)
 {
     grid.StoreColumnChars(1, 45);
