@@ -6,6 +6,7 @@
 #include "controls/grid/TableColume.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/NumberText.h"
+#include "platform/ui/ScrollInfo.h"
 #include "quote/KtGridTable.h"
 #include "view/OstCoolTab.h"
 #include "view/TableBaseWnd.h"
@@ -121,5 +122,19 @@ void DescribeQuoteTable(std::string& out)
     char market[8] = {};
     if (grid) plat::formatC(market, sizeof market, "%04x", unsigned(grid->requestInfo.market));
     AddStateLine(out, "qmarket", market);
-    if (grid) DescribeRows(out, *grid);
+    if (!grid) return;
+    DescribeRows(out, *grid);
+    // "qhbar": the columns' whole width, the grid's width, and the horizontal bar as shown: its
+    // width and its right end's centre on the screen ("x,y"), "0|" while it is hidden.
+    plat::Rect area;
+    grid->GetGridRect(&area);
+    CMyScrollBar* bar = table->GetScrollBar(plat::SB_HORZ, grid);
+    const plat::Rect r = bar && bar->isVisible() ? bar->rectInParent() : plat::Rect{};
+    std::string shown = "0|";
+    if (r.width() > 0 && r.height() > 0) {
+        const plat::Rect screen = table->clientToScreen(r);
+        shown = std::to_string(r.width()) + '|' + std::to_string(screen.right - screen.height() / 2) + ',' +
+                std::to_string((screen.top + screen.bottom) / 2);
+    }
+    AddStateLine(out, "qhbar", std::to_string(grid->GetVirtualWidth()) + '|' + std::to_string(area.width()) + '|' + shown);
 }

@@ -256,8 +256,9 @@ public:
     // when the grid has no such column.
     int SetColumnWidthChars(std::uint16_t id, int chars);
     void FitColumnWidths();
-    // Widens every column whose shown body texts are wider than it, so no number is cut.
-    void WidenColumnsToTheirTexts();
+    // Widens every column whose shown body texts are wider than it, so no number is cut, and
+    // gives the bars the new width; true when a column widened.
+    bool WidenColumnsToTheirTexts();
     int SetColumnWidthForText(int idOrPosition, const std::string& text, int extra, std::uint16_t byPosition);
     void SetAutoScroll(int code);
     void SendSortRefreshRequest();

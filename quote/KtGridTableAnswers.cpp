@@ -245,7 +245,10 @@ void CKtGridTable::FlushPushFills()
         FillMergedRow(pending.head.data() + kRealTimeHeaderAt, pending.body.data(), pending.size, row, stock,
                       highlight, kPushFlags);
     }
-    if (!waiting.empty()) ArmPushRedraw();
+    if (waiting.empty()) return;
+    // A pushed price may be a digit longer (9.99 to 10.01).
+    if (WidenColumnsToTheirTexts()) InvalidateGrid();
+    ArmPushRedraw();
 }
 
 void CKtGridTable::OnQuoteTableAnswer(const std::uint8_t* answer, const std::uint8_t* records, int count,
@@ -268,6 +271,8 @@ void CKtGridTable::OnQuoteTableAnswer(const std::uint8_t* answer, const std::uin
             FillRecordRow(record, size, row, stock, nullptr, kAnswerFlags);
         record += kRealTimeHeadSize + size;
     }
+    // A price of more places or a longer name than the column was sized for widens it.
+    WidenColumnsToTheirTexts();
     InvalidateGrid();
 }
 
@@ -311,6 +316,7 @@ void CKtGridTable::OnRankTableAnswer(const CommEventRecord* event, const std::ui
         ++row;
         record = next;
     }
+    WidenColumnsToTheirTexts();
     InvalidateGrid();
     if (IsSortColumnStale()) {
         if (sortRefreshTimer) killTimer(sortRefreshTimer);
@@ -343,6 +349,7 @@ void CKtGridTable::OnPushUpdate(const std::uint8_t* answer, const std::uint8_t* 
             TakePushedRecord(record, size, row, stock, highlight, alternate);
         record += kRealTimeHeadSize + size;
     }
+    if (WidenColumnsToTheirTexts()) InvalidateGrid();
     ArmPushRedraw();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/paint/Dc.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
+#include "controls/ControlHost.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -310,9 +311,10 @@ int CKtGridTable::SetColumnWidthChars(std::uint16_t id, int chars)
     return col;
 }
 
-void CKtGridTable::WidenColumnsToTheirTexts()
+bool CKtGridTable::WidenColumnsToTheirTexts()
 {
     plat::Dc dc;
+    bool widened = false;
     // The rows on screen only: a report of thousands of instruments is measured a page at a time.
     const GridCellRange shown = GetVisibleNonFixedCellRange();
     const int first = std::max(m_nFixedRowCount, shown.minRow);
@@ -321,8 +323,19 @@ void CKtGridTable::WidenColumnsToTheirTexts()
         int widest = 0;
         for (int row = first; row <= last; ++row)
             if (!GetItemText(row, col).empty()) widest = std::max(widest, GetTextExtent(row, col, &dc).cx);
-        if (widest > GetColumnWidth(col)) SetColWidth(col, widest);
+        if (widest > GetColumnWidth(col)) {
+            SetColWidth(col, widest);
+            widened = true;
+        }
     }
+    if (!widened) return false;
+    // The columns may now pass the window's width: the horizontal bar takes the new range.
+    if (m_bPaged)
+        UpdateHorzScrollBar();
+    else
+        ResetScrollBars();
+    if (ControlHost* host = GetControlHost()) host->RecalcTableLayout(parent());
+    return true;
 }
 
 void CKtGridTable::FitColumnWidths()

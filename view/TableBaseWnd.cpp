@@ -61,6 +61,12 @@ plat::Rect CTableBaseWnd::GetGridArea() const
 
 void CTableBaseWnd::RecalcLayout()
 {
+    // The grid asks again when its ranges change (a column widened): a host made by Create
+    // places its bars beside the tab row.
+    if (m_wndTab.exists()) {
+        LayoutHost();
+        return;
+    }
     if (!m_wndVScroll.exists() || !m_wndHScroll.exists()) return;
     const plat::Rect area = GetGridArea();
     m_wndVScroll.moveWindow({area.right, 0, area.right + m_wndVScroll.m_nCellWidth, area.bottom});
@@ -161,6 +167,9 @@ namespace {
 
 constexpr const char* kHostTabSection = "Tab设置";
 constexpr const char* kBarWidthKey = "报价表横向滚动条宽度";
+// Without a configured width the bar still shows while the columns are wider than the table
+// (the right columns were out of reach), taking at most a third of the tab row.
+constexpr int kDefaultBarWidth = 200;
 constexpr const char* kShowMarketSetKey = "报价里是否显示设置市场";
 constexpr const char* kHostZoomButtonSpec = "放大.bmp,0,15,,,放大/缩小本视图";
 constexpr std::uint32_t kStripWindowStyle = 0x56000000;
@@ -178,7 +187,10 @@ constexpr const char* kTabFontEntry = "报价页面Tab标签文本";
 
 CTableBaseWnd::CTableBaseWnd()
 {
-    m_nBarWidth = plat::profile::readInt(kHostTabSection, kBarWidthKey, 0, GetAdvanceFilePath());
+    // A width of 0 written in the file hides the bar; no entry gives the default.
+    const int configured = plat::profile::readInt(kHostTabSection, kBarWidthKey, -1, GetAdvanceFilePath());
+    m_bDefaultBarWidth = configured < 0;
+    m_nBarWidth = m_bDefaultBarWidth ? kDefaultBarWidth : configured;
 }
 
 bool CTableBaseWnd::Create(const formula::FormulaParamInfo& record, const plat::Rect& rect, plat::Window* parent,
@@ -234,7 +246,7 @@ bool CTableBaseWnd::HasUserTabs()
 int CTableBaseWnd::GetHScrollWidth()
 {
     if (HasUserTabs() || !m_wndHScroll.exists() || !(m_wndHScroll.style() & plat::WS_VISIBLE)) return 0;
-    return m_nBarWidth;
+    return m_bDefaultBarWidth ? std::min(m_nBarWidth, std::max(0, clientRect().width() / 3)) : m_nBarWidth;
 }
 
 bool CTableBaseWnd::CanShowZoom()

@@ -287,6 +287,8 @@ protected:
     plat::Rect m_rcTab;
     int m_nMarketTabSet = 0;
     int m_nBarWidth = 0;
+    // No width in the file: the default, which leaves the tab row two thirds.
+    bool m_bDefaultBarWidth = false;
     bool m_bShowTabs = true;
     bool m_bHtmlMode = false;
 };

@@ -327,6 +327,11 @@ protected:
     using ScaleRowLabel = std::function<int(int i, int y)>;
     void WalkScaleRows(int shortFrom, int longFrom, int edge, const ScaleRowLabel& label,
                        const std::function<void(int y)>& droppedLast);
+    // While a walk draws its labels: the y of the last label drawn; a label closer to it than a
+    // text's height would overlap it (a short pane's rows) and is skipped.
+    bool m_bScaleWalk = false;
+    int m_nScaleLastY = 0;
+    bool m_bScaleDrawn = false;
 
     std::int32_t m_nIntScaleTop = 0;
     std::int32_t m_bIntegerScale = 0;

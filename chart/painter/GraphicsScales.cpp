@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 
@@ -93,6 +94,14 @@ void CGraphics::DrawScaleText(int x, int y, const std::string& text, plat::Color
 {
     if (text.empty())
         return;
+    // The multiplier (flags 0x2) sits beside the labels, not on a row of its own.
+    if (m_bScaleWalk && flags == 0 && m_pDC) {
+        const int height = m_pDC->getTextExtent("0").cy;
+        if (m_bScaleDrawn && std::abs(y - m_nScaleLastY) < height)
+            return;
+        m_bScaleDrawn = true;
+        m_nScaleLastY = y;
+    }
     if (color) {
         plat::TextColorSelect scope(*m_pDC, *color);
         DrawText(x, y, text.c_str(), flags);
@@ -107,6 +116,11 @@ void CGraphics::WalkScaleRows(int shortFrom, int longFrom, int edge, const Scale
     const PlotArea& p = m_plot;
     const int n = m_nYDivisions;
     const int every = m_nYLabelEvery > 0 ? m_nYLabelEvery : 1;
+    struct WalkScope {
+        CGraphics& g;
+        explicit WalkScope(CGraphics& graphics) : g(graphics) { g.m_bScaleWalk = true, g.m_bScaleDrawn = false; }
+        ~WalkScope() { g.m_bScaleWalk = false; }
+    } scope(*this);
     for (int i = 0; i <= n && n > 0; ++i) {
         int y = int(p.top + double(p.height) * i / n);
         int tickStart = shortFrom;

@@ -253,6 +253,9 @@ void CKtGridCtrl::RelayoutOnSize()
 {
     if (m_bPaged) RelayoutPagesOnSize();
     if (TestFlags(kGridStretch)) StretchColumns();
+    // A new width gives the horizontal bar a new page; the columns may fit now.
+    if (m_bPaged) UpdateHorzScrollBar();
+    KeepHorzPositionInRange();
     if (plat::Window* page = GetParentPage(); page && m_ZoomButtons.GetCount() > 0) {
         plat::Rect grid;
         GetGridRect(&grid);

@@ -238,6 +238,8 @@ public:
     void RelayoutAndShowPage(bool keep);
     void UpdatePagedScrollBars();
     void UpdateHorzScrollBar();
+    // Back to the left edge when all the columns fit the grid.
+    void KeepHorzPositionInRange();
     int GetPagedHeight() const;
     void LocateCode(const StockUserInfo* code);
     int GetFirstVisibleDataIndex();
@@ -552,6 +554,8 @@ public:
     std::uint32_t m_dwSortColFlags = 0;
     plat::Window* m_pHostWnd = nullptr;
     std::int16_t m_nColSets = 1;
+    // The sets asked for; the page layout shows fewer when the columns or the rows need no more.
+    std::int16_t m_nWantedColSets = 1;
     bool m_bPaintInHost = false;
     bool m_bPaged = false;
     std::vector<std::unique_ptr<PAGEINFO>> m_arPages;
@@ -587,7 +591,13 @@ public:
     virtual void SaveDisplayOption(const std::string& value);
     // Rows shown in n side-by-side sets: no grid lines and plain fixed cells.
     void SetColumnSets(int n);
+    // Shows as many of the wanted sets as the window's width holds whole and the rows fill (at
+    // least one); true when the count changed. setPages: the pages one set would need.
+    bool FitColumnSets(int setPages);
     void ToggleBigFont();
+    // A column's width for its character count, in the unit of the font its body draws in
+    // (7 characters of the fixed font without a record).
+    int CharsWidth(plat::Dc& dc, int col, qzTableColume* column);
     void SizeAllColumnsToChars();
     void SizeColumnToChars(std::uint16_t columnId);
     // As SizeColumnToChars, one pixel wider.

@@ -6,6 +6,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "platform/paint/Dc.h"
+#include "controls/grid/GridFlags.h"
 #include "controls/grid/TableColume.h"
 
 #include <algorithm>
@@ -63,6 +64,7 @@ void CKtGridCtrl::SaveDisplayOption(const std::string& value)
 void CKtGridCtrl::SetColumnSets(int n)
 {
     m_nColSets = static_cast<std::int16_t>(n);
+    m_nWantedColSets = m_nColSets;
     ClearFlags(kGridLineStyleMask);
     SetFlags(kGridPlainFixed | kGridLineNone, false);
 }
@@ -91,17 +93,22 @@ void CKtGridCtrl::ToggleBigFont()
     ResetScrollBars();
 }
 
+int CKtGridCtrl::CharsWidth(plat::Dc& dc, int col, qzTableColume* column)
+{
+    if (!column) return kCharsWithoutRecord * zeroUnit(dc, GetGridFont(1));
+    // The unit is the "0" of the font the column's body draws in: the code column has a font of
+    // its own, and a larger one cut the codes.
+    const plat::Font* font = col < m_nFixedColCount ? GetGridFont(1) : GetGridFont(2);
+    if (col < m_nFixedColCount && column->columnId == kCodeColumnId) font = GetCellFont(m_nFixedRowCount, col);
+    return column->GetCharCount() * zeroUnit(dc, font);
+}
+
 void CKtGridCtrl::SizeAllColumnsToChars()
 {
     plat::Dc dc;
-    const int fixedZero = zeroUnit(dc, GetGridFont(1));
-    const int bodyZero = zeroUnit(dc, GetGridFont(2));
-    for (int col = 0; col < m_nColCount && col < static_cast<int>(m_arColWidth.size()); ++col) {
-        auto* column = reinterpret_cast<qzTableColume*>(GetItemData(0, col));
-        const int width = column ? column->GetCharCount() * (col < m_nFixedColCount ? fixedZero : bodyZero)
-                                 : kCharsWithoutRecord * fixedZero;
-        m_arColWidth[col] = static_cast<unsigned>(width);
-    }
+    for (int col = 0; col < m_nColCount && col < static_cast<int>(m_arColWidth.size()); ++col)
+        m_arColWidth[col] = static_cast<unsigned>(
+            CharsWidth(dc, col, reinterpret_cast<qzTableColume*>(GetItemData(0, col))));
     if (m_nFixedRowCount > 0 && GetRowHeight(0) != m_nTitleRowHeight)
         for (int row = 0; row < m_nFixedRowCount; ++row) SetRowHeight(row, m_nTitleRowHeight);
     const int needed = GetHeaderRowHeightNeeded(0, &dc);
@@ -110,27 +117,19 @@ void CKtGridCtrl::SizeAllColumnsToChars()
 
 void CKtGridCtrl::SizeColumnToChars(std::uint16_t columnId)
 {
-    plat::Dc dc;
-    const int fixedZero = zeroUnit(dc, GetGridFont(1));
-    const int bodyZero = zeroUnit(dc, GetGridFont(2));
     int index = -1;
     qzTableColume* column = FindColumnById(columnId, &index);
     if (index < 0 || index >= static_cast<int>(m_arColWidth.size())) return;
-    const int width = column ? column->GetCharCount() * (index < m_nFixedColCount ? fixedZero : bodyZero)
-                             : kCharsWithoutRecord * fixedZero;
-    m_arColWidth[index] = static_cast<unsigned>(width);
+    plat::Dc dc;
+    m_arColWidth[index] = static_cast<unsigned>(CharsWidth(dc, index, column));
 }
 
 void CKtGridCtrl::SizeColumnToCharsAt(int col)
 {
     if (col < 0 || col >= m_nColCount || col >= static_cast<int>(m_arColWidth.size())) return;
     plat::Dc dc;
-    const int fixedZero = zeroUnit(dc, GetGridFont(1));
-    const int bodyZero = zeroUnit(dc, GetGridFont(2));
     auto* column = reinterpret_cast<qzTableColume*>(GetItemData(0, col));
-    const int width = column ? column->GetCharCount() * (col < m_nFixedColCount ? fixedZero : bodyZero) + 1
-                             : kCharsWithoutRecord * fixedZero;
-    m_arColWidth[col] = static_cast<unsigned>(width);
+    m_arColWidth[col] = static_cast<unsigned>(CharsWidth(dc, col, column) + (column ? 1 : 0));
 }
 
 plat::Size CKtGridCtrl::GetHeadingExtent(const std::string& text, bool semibold)

@@ -53,10 +53,29 @@ void CKtGridCtrl::SetPageCount(int n)
     while (static_cast<int>(m_arPages.size()) < n) m_arPages.push_back(std::make_unique<PAGEINFO>());
 }
 
+bool CKtGridCtrl::FitColumnSets(int setPages)
+{
+    if (m_nWantedColSets <= 1) return false;
+    plat::Rect grid;
+    GetGridRect(&grid);
+    const int whole = grid.width() * std::max<int>(1, m_nColSets);
+    const int columns = GetVirtualWidth();
+    int sets = m_nWantedColSets;
+    // Sets side by side each show all the columns: no more than the window holds whole.
+    if (columns > 0) sets = std::min(sets, std::max(1, whole / columns));
+    // Rows that one set holds leave the others empty, a title over nothing.
+    sets = std::min(sets, std::max(1, setPages));
+    if (sets == m_nColSets) return false;
+    m_nColSets = static_cast<std::int16_t>(sets);
+    return true;
+}
+
 bool CKtGridCtrl::LayoutPages(int n, int anchor, std::uint32_t flags)
 {
     int rowsPerSet = 0;
-    const int onePerSet = CountPages(n, &rowsPerSet);
+    int onePerSet = CountPages(n, &rowsPerSet);
+    // Without rows the sets stay as asked: nothing is shown to fit.
+    if (n > m_nFixedRowCount && FitColumnSets(onePerSet)) onePerSet = CountPages(n, &rowsPerSet);
     const int sets = std::max<int>(1, m_nColSets);
     const int pages = (onePerSet + sets - 1) / sets;
     m_nDataRowCount = n;
@@ -270,6 +289,7 @@ void CKtGridCtrl::UpdateHorzScrollBar()
     if (!CanPageBars() || !GetScrollableArea(&grid, &body)) return;
     m_nHScrollRange = GetVirtualWidth() - GetFixedColumnWidth() - 1;
     SetHorzBarRange(2 * m_nHScrollRange, body.width());
+    KeepHorzPositionInRange();
 }
 
 bool CKtGridCtrl::CanPageBars() { return CanDraw() && !IsFixedLayout() && HasVertScrollBar() && m_nColCount >= 1; }

@@ -99,6 +99,16 @@ plat::ScrollInfo CKtGridCtrl::SetHorzBarRange(int max, int page)
     return si;
 }
 
+void CKtGridCtrl::KeepHorzPositionInRange()
+{
+    // Columns that fit again (a wider window) start at the left: no bar is left to scroll back.
+    plat::Rect grid;
+    GetGridRect(&grid);
+    if (GetVirtualWidth() > grid.width() || GetBarPosition(plat::SB_HORZ) == 0) return;
+    SetScrollInfoEx(plat::SB_HORZ, 0);
+    InvalidateGrid();
+}
+
 void CKtGridCtrl::ResetScrollBars()
 {
     if (m_bPaged) {
@@ -113,6 +123,7 @@ void CKtGridCtrl::ResetScrollBars()
     m_nHScrollRange = GetVirtualWidth() - grid.width();
 
     plat::ScrollInfo si = SetHorzBarRange(GetVirtualWidth(), grid.width());
+    KeepHorzPositionInRange();
     si.nMax = m_nVScrollRange;
     si.nPage = static_cast<unsigned>(body.height());
     si.nPos = GetBarPosition(plat::SB_VERT);

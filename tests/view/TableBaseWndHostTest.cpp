@@ -142,6 +142,36 @@ TEST_F(TableHost, TabsBelowShowTheConfiguredBarWhileColumnsAreWider)
     host.destroy();
 }
 
+// Without an entry in the file the bar still shows while the columns are wider (the right
+// columns were out of reach), at most a third of the row; an entry of 0 hides it.
+TEST_F(TableHost, TheHorizontalBarWidthWithoutAndWithAZeroEntry)
+{
+    struct Case {
+        const char* lines;
+        int width;
+        int expected;
+    } cases[] = {
+        {"", 900, 200},
+        {"", 450, 150},
+        {"报价表横向滚动条宽度=0\n", 900, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lines) + std::to_string(c.width));
+        WriteAdvance(c.lines);
+        HostPage* p = MakePage(c.width, 300);
+        Host host;
+        ASSERT_TRUE(host.Create(formula::FormulaParamInfo{}, plat::Rect{0, 0, c.width, 300}, p, 101));
+        host.GetTabStrip()->InsertItem(0, 0, "沪深A股");
+        AddGrid(host, 30, 40);  // 2400 pixels of columns
+        host.RecalcLayout(plat::Rect{});
+        CMyScrollBar* bar = host.GetScrollBar(0, host.GetGrid());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->rectInParent().width(), c.expected);
+        EXPECT_EQ(host.GetTabRect().right, c.width - c.expected);
+        host.destroy();
+    }
+}
+
 TEST_F(TableHost, WithoutGridThePromptShowsRedBelowTheMiddle)
 {
     HostPage* p = MakePage(300, 200);

@@ -251,6 +251,32 @@ TEST_F(Primitives, LogarithmicLeftScale)
     EXPECT_TRUE(texts.empty());
 }
 
+// A short pane with many rows: a label that would overlap the one drawn before it is left
+// out, so the texts kept stand a text's height apart; a roomy scale keeps every label.
+TEST_F(Primitives, ScaleLabelsThatWouldOverlapAreSkipped)
+{
+    dc.selectFont(*CGraphics::FontOfKind(kFontScale));
+    const int height = dc.getTextExtent("0").cy;
+    struct Case {
+        int divisions;
+        std::size_t fewest, most;
+    } cases[] = {{2, 3, 3}, {20, 2, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.divisions);
+        auto figure = MakeFigure(false, kGfxLeftTexts | kGfxTopLabel | kGfxBottomLabel);
+        CKtLinear& p = *figure->GetLinear();
+        p.SetYDivisions(c.divisions);
+        p.SetValueRange(0, 80, 0, 0, 1, 0, 0);
+        std::vector<DrawnText> texts;
+        RecordTexts(p, texts);
+        figure->Paint(&dc);
+        EXPECT_GE(texts.size(), c.fewest);
+        EXPECT_LE(texts.size(), c.most);
+        for (std::size_t i = 1; i < texts.size(); ++i)
+            EXPECT_GE(std::abs(texts[i].y - texts[i - 1].y), height) << texts[i - 1].text << " and " << texts[i].text;
+    }
+}
+
 TEST_F(Primitives, LegendItemInTheRightMargin)
 {
     auto figure = MakeFigure(false, 0);

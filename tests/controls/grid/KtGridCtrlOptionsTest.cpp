@@ -149,6 +149,66 @@ TEST_F(GridSizing, AColumnWithoutARecordIsSevenCharactersOfTheFixedFont)
     EXPECT_EQ(grid.GetColumnWidth(1), 49);
 }
 
+// The code column draws in its own font: a larger one widens the column, where the fixed
+// font's unit cut the codes; the other fixed column keeps the fixed font's unit.
+TEST_F(GridOptions, TheCodeColumnIsSizedInTheCodeFont)
+{
+    FontProperty* codeFont = GetPublicData()->FindFontEntry("报价代码字体");
+    FontProperty* fixedFont = GetPublicData()->FindFontEntry("报表固定文本");
+    ASSERT_NE(codeFont, nullptr);
+    ASSERT_NE(fixedFont, nullptr);
+    auto wide = FontWithZeroWidth(12);
+    auto narrow = FontWithZeroWidth(7);
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(narrow, nullptr);
+    std::unique_ptr<plat::Font> savedCode = codeFont->pFont ? std::make_unique<plat::Font>(*codeFont->pFont) : nullptr;
+    std::unique_ptr<plat::Font> savedFixed =
+        fixedFont->pFont ? std::make_unique<plat::Font>(*fixedFont->pFont) : nullptr;
+    codeFont->SetFont(std::move(wide));
+    fixedFont->SetFont(std::move(narrow));
+    for (std::uint16_t id : {kCodeColumnId, std::uint16_t(10050)})
+        AddColumnEntry(id, std::make_unique<COstTableColProperty>(id, -1, -1, -1, -1, -1, 6), "股票行情字段");
+    HostWindow host;
+    QuoteGrid grid{2, 0, 1, 0};
+    ASSERT_NE(grid.Create({0, 0, 300, 200}, &host, 3), 0u);
+    ASSERT_EQ(grid.InsertColumn(kCodeColumnId), 0);
+    ASSERT_EQ(grid.InsertColumn(10050), 1);
+    grid.SetFixedColumnCount(2);
+    grid.SizeAllColumnsToChars();
+    EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12);
+    EXPECT_EQ(grid.GetColumnWidth(1), 6 * 7);
+    grid.SizeColumnToCharsAt(0);
+    EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12 + 1);
+    grid.SizeColumnToChars(kCodeColumnId);
+    EXPECT_EQ(grid.GetColumnWidth(0), 6 * 12);
+    codeFont->SetFont(std::move(savedCode));
+    fixedFont->SetFont(std::move(savedFixed));
+}
+
+// Sets side by side show only as many as the window holds whole (each with all the columns)
+// and the rows fill; the wanted count comes back when there is room and rows again.
+TEST_F(GridSizing, ColumnSetsShowOnlyWhatFitsAndFills)
+{
+    grid.SizeAllColumnsToChars();  // 84 pixels of columns in a 300-pixel grid
+    grid.SetColumnSets(3);
+    struct Case {
+        int columnWidth, setPages, shown;
+    } cases[] = {
+        {42, 5, 3},   // three sets of 84 in 300
+        {42, 2, 2},   // rows for two sets only
+        {42, 1, 1},   // one set holds every row: no empty second title
+        {80, 5, 1},   // 160 pixels: two sets would cut the columns
+        {60, 5, 2},
+        {42, 5, 3},   // room again: the three asked for
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columnWidth) + " " + std::to_string(c.setPages));
+        grid.m_arColWidth[0] = grid.m_arColWidth[1] = static_cast<unsigned>(c.columnWidth);
+        grid.FitColumnSets(c.setPages);
+        EXPECT_EQ(grid.m_nColSets, c.shown);
+    }
+}
+
 TEST_F(GridSizing, DraggedWidthsAreStoredInCharacters)
 {
     grid.StoreColumnChars(1, 45);
