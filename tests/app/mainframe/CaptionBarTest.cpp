@@ -248,6 +248,10 @@ TEST_F(TitleBarTest, ProgramDrawsTheMissingPlatesOnce)
     plat::Dc dc;
     dc.selectBitmap(bar);
     EXPECT_EQ(PaintMainCaption(&dc, plat::Rect{0, 0, 200, 24}), 1);
+    // Above the letters the bar is the plain gradient from end to end: the plate stretched
+    // behind the title leaves no box there.
+    for (int x = 0; x < 200; ++x)
+        EXPECT_EQ(bar.pixel(x, 1), bar.pixel(0, 1)) << x;
     SetMainTitleText("");
     ResetCaptionBitmaps();
 }
