@@ -311,6 +311,8 @@ std::string DescribeProgramState()
     AddStateLine(out, "strip", strip);
     plat::Window* focused = plat::Window::fromId(plat::Window::focus());
     AddStateLine(out, "focuswindow", focused ? ProgramStateClassName(*focused) : std::string());
+    // The focused control's id, for checks that walk a dialog's tab order.
+    AddStateLine(out, "focusid", focused ? std::to_string(focused->controlId()) : std::string());
     // The window holding the mouse (a press that never saw its release keeps it).
     plat::Window* capture = plat::Window::fromId(plat::Window::capture());
     AddStateLine(out, "capture", capture ? ProgramStateClassName(*capture) : std::string());

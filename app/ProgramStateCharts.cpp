@@ -517,6 +517,33 @@ static void DescribeLastVolumes(std::string& out, CKtBase* page)
     AddStateLine(out, "klast", tech ? tech->GetLastPriceText() : std::string());
 }
 
+// The ex-rights marks under the K-line page's bars as drawn: "date|x,y" of each mark's middle on
+// the screen, for a look at what is painted there.
+static void DescribeExRightsMarks(std::string& out, CViewCutPage* view, CKtBase* page)
+{
+    auto* tech = dynamic_cast<CCutTechAnalysis*>(page);
+    CDrawTechKLine* figure = tech ? tech->GetMainFigure() : nullptr;
+    const AnalisysObjData* data = tech ? tech->GetMainData() : nullptr;
+    CKtLinear* painter = figure ? figure->GetLinear() : nullptr;
+    std::string text;
+    if (view && figure && data && painter) {
+        const std::vector<StockDay>& bars = data->Bars();
+        const int bottom = painter->GetDrawRect().bottom;
+        for (int i = 0; i < int(bars.size()); ++i) {
+            if (!(bars[std::size_t(i)].flags & kBarExRightsMark)) continue;
+            const int x = figure->GetBarXAbs(i);
+            if (x < 0) continue;
+            // The mark's 16 x 18 picture stands at (x - 8, bottom - 17).
+            plat::Point at{x, bottom - 17 + 9};
+            view->LPtoDPPoint(&at);
+            at = view->clientToScreen(at);
+            if (!text.empty()) text += ';';
+            text += std::to_string(bars[std::size_t(i)].date) + '|' + std::to_string(at.x) + ',' + std::to_string(at.y);
+        }
+    }
+    AddStateLine(out, "kexrights", text);
+}
+
 void DescribeCharts(std::string& out, CViewCutPage* view)
 {
     DescribeRightPanel(out, view);
@@ -527,6 +554,7 @@ void DescribeCharts(std::string& out, CViewCutPage* view)
     DescribePeriodBox(out, view, page);
     DescribeNewestBar(out, view, page);
     DescribeLastVolumes(out, page);
+    DescribeExRightsMarks(out, view, page);
     std::vector<CKtMinuteFigure*> figures;
     CollectFigures(page, figures, 0);
     // Figures drawn in one rectangle make one pane (an overlay shares its pane's rectangle).

@@ -147,13 +147,6 @@ void FormatIntValue(int32_t value, int32_t reference, int32_t divisor, int16_t d
 std::string ExchangeNameOfWord(uint16_t w)
 {
     const unsigned cls = w & 0xF000, ex = w & 0xFF00, sub = w & 0xFFF0;
-    // The share markets have their exchanges too: a range or report of them is named.
-    if (cls == 0x1000) {
-        if (ex == 0x1100) return "上海证券交易所";
-        if (ex == 0x1200) return "深圳证券交易所";
-        return {};
-    }
-    if (cls == 0x2000) return "香港联合交易所";
     if (cls == 0x4000) {
         switch (ex) {
         case 0x4100: return "大连商品交易所";
@@ -186,6 +179,20 @@ std::string ExchangeNameOfWord(uint16_t w)
     if (ex == 0x5A00) return "天津贵金属交易所";
     if (ex == 0x5B00) return "广东省贵金属交易所";
     return {};
+}
+
+std::string RangeNameOfWord(uint16_t w)
+{
+    // The exchange table leaves the share markets unnamed (a share never belongs to a block by its
+    // exchange's name), but a range of them shown in a dialog needs a name.
+    const unsigned cls = w & 0xF000, ex = w & 0xFF00;
+    if (cls == 0x1000) {
+        if (ex == 0x1100) return "上海证券交易所";
+        if (ex == 0x1200) return "深圳证券交易所";
+        return {};
+    }
+    if (cls == 0x2000) return "香港联合交易所";
+    return ExchangeNameOfWord(w);
 }
 
 void GetExchangeName(std::string& out, uint16_t market)

@@ -46,3 +46,5 @@ void GetWeekdayName(std::string& out, int day);
 
 // The name of an exchange from a type's market word (the table walked by GetExchangeName).
 std::string ExchangeNameOfWord(uint16_t word);
+// The name of a range entry of a market word: the exchange name, the share markets named too.
+std::string RangeNameOfWord(uint16_t word);

@@ -85,17 +85,17 @@ int mainClientWidth(const plat::Rect& fallback)
     return main && main->exists() ? main->clientRect().width() : fallback.width();
 }
 
-// The program's own plates: a vertical gradient, darker for the dark skin; the end plates
-// carry a lighter edge.
+// The program's own plates: a vertical gradient, darker for the dark skin. The end plate is
+// also stretched behind the title, so it carries no edge of its own: stretched, an edge column
+// became a box over the title's first letters.
 struct CaptionPlate {
     const char* name;
     int width;
-    bool edge;
 };
 constexpr CaptionPlate kCaptionPlates[] = {
-    {kMenuBackImage, 8, false},
-    {kTitleMidImage, 8, false},
-    {kTitleEndsImage, 6, true},
+    {kMenuBackImage, 8},
+    {kTitleMidImage, 8},
+    {kTitleEndsImage, 6},
 };
 constexpr int kCaptionPlateHeight = 24;
 constexpr int kCaptionPlateSkins[] = {kCaptionSkinNormal, kCaptionSkinDark};
@@ -109,9 +109,6 @@ plat::Image drawCaptionPlate(int skin, const CaptionPlate& plate)
         const plat::Color row = dark ? plat::rgb(shade / 2, shade / 2, shade) : plat::rgb(shade - 20, shade - 8, shade);
         for (int x = 0; x < plate.width; ++x) bitmap.setPixel(x, y, row);
     }
-    if (plate.edge)
-        for (int y = 0; y < kCaptionPlateHeight; ++y)
-            bitmap.setPixel(0, y, dark ? plat::rgb(110, 110, 140) : plat::rgb(255, 255, 255));
     return plat::Image(bitmap);
 }
 

@@ -69,6 +69,25 @@ void DrawAnnouncement(plat::Dc& dc, int x, int y)
     dc.fillSolidRect(x + 7, y + 13, 2, 1, kBlack);
 }
 
+// The ex-rights mark under a bar: "权" in a framed box, drawn pixel by pixel so no font smooths
+// its edges into the mask colour.
+void DrawExRights(plat::Dc& dc, int x, int y)
+{
+    static const char* const glyph[] = {
+        "..#.........", "..#..######.", "######....#.", "..#..#....#.", ".###.#...#..", ".###..#..#..",
+        "#.#.#.#.#...", "..#....#....", "..#...#.#...", "..#..#...#..", "..#.#.....##",
+    };
+    dc.fillSolidRect(x + 1, y + 2, 14, 14, kYellow);
+    dc.fillSolidRect(x + 2, y + 3, 12, 12, kBlack);
+    int row = 0;
+    for (const char* line : glyph) {
+        for (int col = 0; line[col]; ++col)
+            if (line[col] == '#')
+                dc.setPixel(x + 2 + col, y + 4 + row, kYellow);
+        ++row;
+    }
+}
+
 // The other cells: a dot in a colour of their own, so every cell is told apart.
 void DrawDot(plat::Dc& dc, int x, int y, int cell)
 {
@@ -115,6 +134,7 @@ plat::Image DrawSharedImageStrip()
             case 1: DrawFolder(dc, x, 0, false); break;
             case 2: DrawNewsLine(dc, x, 0); break;
             case 3: DrawFolder(dc, x, 0, true); break;
+            case 11: DrawExRights(dc, x, 0); break;
             case 12: DrawLineChart(dc, x, 0); break;
             case 18: DrawAnnouncement(dc, x, 0); break;
             default: DrawDot(dc, x, 0, cell); break;

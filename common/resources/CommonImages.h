@@ -7,7 +7,8 @@
 #include "platform/paint/Image.h"
 
 // The strip: cells of 16 by 18 pixels on the mask colour 0x808000 (RGB 0, 128, 128). Cell 0 a
-// quote item, 2 a news line, 12 a small line chart, 18 an announcement.
+// quote item, 2 a news line, 11 the ex-rights mark under a bar, 12 a small line chart, 18 an
+// announcement.
 constexpr int kSharedStripCells = 134;
 constexpr int kSharedStripCellWidth = 16;
 constexpr int kSharedStripHeight = 18;

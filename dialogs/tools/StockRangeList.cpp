@@ -44,7 +44,7 @@ void StockRangeList::NameMarketEntries()
         std::string name;
         GetExchangeName(name, std::uint16_t(e->id));
         if (name.empty()) GetExchangeName(name, std::uint16_t(MarketClassOf(e->id)));
-        if (name.empty()) name = ExchangeNameOfWord(std::uint16_t(e->id));
+        if (name.empty()) name = RangeNameOfWord(std::uint16_t(e->id));
         // A market no exchange name covers: its table's name.
         if (name.empty())
             if (const CKtBourseInfo* table = FindBourseOfMarket(e->id)) name = table->record().name;

@@ -264,7 +264,7 @@ void CGridReportAnalysisBase::SetRequestDefaults(int begin, int end, std::initia
     for (int word : markets) {
         std::string name;
         GetExchangeName(name, std::uint16_t(word));
-        if (name.empty()) name = ExchangeNameOfWord(std::uint16_t(word));
+        if (name.empty()) name = RangeNameOfWord(std::uint16_t(word));
         AppendRange(name, word);
     }
 }
@@ -279,7 +279,7 @@ int CGridReportAnalysisBase::SetRangeFromRecord(const formula::FormulaParamInfo*
         auto add = [this](int id) {
             std::string name;
             GetExchangeName(name, std::uint16_t(id));
-            if (name.empty()) name = ExchangeNameOfWord(std::uint16_t(id));
+            if (name.empty()) name = RangeNameOfWord(std::uint16_t(id));
             AppendRange(name, id);
         };
         if (word & 0x40) {

@@ -116,11 +116,21 @@ TEST(ValueFormat, ExchangeNamesOfTypeWords)
         {0x5801, "纽约期货交易所"}, {0x5301, "芝加哥商品期货交易所"}, {0x5311, ""},
         {0x5401, "纽约商业交易所"}, {0x5501, "纽约商品交易所"}, {0x5701, "伦敦洲际交易所"},
         {0x5C01, "国际黄金"},       {0x5901, "上海黄金交易所"}, {0x5A01, "天津贵金属交易所"},
-        {0x5B01, "广东省贵金属交易所"}, {0x1101, "上海证券交易所"}, {0x1201, "深圳证券交易所"},
-        {0x1301, ""},               {0x2101, "香港联合交易所"}, {0x2301, "香港联合交易所"},
+        {0x5B01, "广东省贵金属交易所"}, {0x1101, ""},       {0x2101, ""},
     };
     for (const auto& [word, name] : cases)
         EXPECT_EQ(ExchangeNameOfWord(word), name) << std::hex << word;
+}
+
+TEST(ValueFormat, RangeNamesNameTheShareMarketsToo)
+{
+    const std::pair<uint16_t, std::string> cases[] = {
+        {0x1101, "上海证券交易所"}, {0x1201, "深圳证券交易所"}, {0x1301, ""},
+        {0x2101, "香港联合交易所"}, {0x2301, "香港联合交易所"}, {0x4201, "上海期货交易所"},
+        {0x5401, "纽约商业交易所"}, {0x4401, ""},
+    };
+    for (const auto& [word, name] : cases)
+        EXPECT_EQ(RangeNameOfWord(word), name) << std::hex << word;
 }
 
 TEST(ValueFormat, CategoryAndWeekdayNames)

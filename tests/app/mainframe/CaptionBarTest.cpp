@@ -248,6 +248,13 @@ TEST_F(TitleBarTest, ProgramDrawsTheMissingPlatesOnce)
     plat::Dc dc;
     dc.selectBitmap(bar);
     EXPECT_EQ(PaintMainCaption(&dc, plat::Rect{0, 0, 200, 24}), 1);
+    // Above the letters the bar shows the middle plate and the end plate's body only: the end
+    // plate, also stretched behind the title, has no edge that would show as a box there.
+    const plat::Color body = bar.pixel(3, 1);
+    for (int x = 0; x < 200; ++x)
+        EXPECT_TRUE(bar.pixel(x, 1) == body || bar.pixel(x, 1) == kGreen) << x;
+    EXPECT_EQ(bar.pixel(0, 1), body);
+    EXPECT_EQ(bar.pixel(100, 1), body) << "behind the title";
     SetMainTitleText("");
     ResetCaptionBitmaps();
 }

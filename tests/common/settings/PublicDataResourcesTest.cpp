@@ -18,6 +18,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -98,6 +99,30 @@ TEST_F(PublicDataResourcesTest, SharedImageListDrawsItsImagesThroughTheMask)
         EXPECT_GT(masked, 0) << index;
         EXPECT_GT(drawn, 0) << index;
     }
+}
+
+// The K-line draws image 11 under an ex-rights bar: a plain coloured dot there read as litter.
+TEST_F(PublicDataResourcesTest, TheExRightsImageIsAFramedSignOfTwoColours)
+{
+    const plat::Image strip = DrawSharedImageStrip();
+    constexpr int cell = 11 * kSharedStripCellWidth;
+    std::set<plat::Color> colours;
+    for (int y = 0; y < kSharedStripHeight; ++y)
+        for (int x = 0; x < kSharedStripCellWidth; ++x)
+            colours.insert(strip.pixel(cell + x, y));
+    const plat::Color yellow = strip.pixel(cell + 1, 2), black = strip.pixel(cell + 3, 4);
+    EXPECT_EQ(colours, (std::set<plat::Color>{kSharedStripMask, yellow, black})) << "no smoothed edges";
+    EXPECT_EQ(black, plat::rgb(0, 0, 0));
+    // The frame runs round the box; the sign fills part of its inside.
+    for (const auto& [x, y] : {std::pair{1, 15}, {14, 2}, {14, 15}, {8, 2}})
+        EXPECT_EQ(strip.pixel(cell + x, y), yellow) << x << "," << y;
+    EXPECT_EQ(strip.pixel(cell + 0, 2), kSharedStripMask);
+    int sign = 0;
+    for (int y = 3; y < 15; ++y)
+        for (int x = 2; x < 14; ++x)
+            sign += strip.pixel(cell + x, y) == yellow;
+    EXPECT_GT(sign, 30);
+    EXPECT_LT(sign, 100);
 }
 
 TEST_F(PublicDataResourcesTest, WithoutTheStripTheListIsHandedOverEmptyAndTheFailureShown)

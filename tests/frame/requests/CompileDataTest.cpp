@@ -376,6 +376,11 @@ TEST_F(CompileDataTest, MembershipIsFoundInTheBlockFileOrByTheExchangeName)
     EXPECT_EQ(Ask(compile::kBlockMember, &q), 1);
     q.code = &out;
     EXPECT_EQ(Ask(compile::kBlockMember, &q), 0);
+    // A share's block is its block file alone: no block is named by a share exchange.
+    const std::string shanghai = "上海证券交易所";
+    q.block = &shanghai;
+    EXPECT_EQ(Ask(compile::kBlockMember, &q), 0);
+    q.block = &block;
     // A futures contract is in the block named by its exchange, in any case.
     ASSERT_NE(instrtest::Load(instrtest::WireMarket("大商所", 0x4100, 20051215, 1, {{"豆一", 0x4100, 1, 0}},
                                                     {{"豆一2405", 0x4100, "a2405", 4000, 0}})),

@@ -456,6 +456,63 @@ TEST_F(DialogTest, TabLeavesASelfDrawnWindowUnlessItKeepsTab) {
   dlg.destroy();
 }
 
+// Edits with a hidden one and a disabled one between them.
+class TabChainDialog : public Dialog {
+ public:
+  static DialogTemplate chain() {
+    DialogTemplate t;
+    t.id = 301;
+    t.caption = "次序";
+    t.rect = {0, 0, 200, 120};
+    t.editText(1301, {7, 7, 80, 14})
+        .editText(1302, {7, 25, 80, 14})
+        .editText(1303, {7, 43, 80, 14}, WS_DISABLED)
+        .editText(1305, {7, 79, 80, 14})
+        .defPushButton("确定", IDOK, {100, 100, 40, 14});
+    return t;
+  }
+  TabChainDialog() : Dialog(chain()) {}
+};
+
+TEST_F(DialogTest, TabSkipsHiddenAndDisabledControlsBothWays) {
+  TabChainDialog dlg;
+  ASSERT_TRUE(dlg.createModeless());
+  dlg.show();
+  dlg.item(1302)->show(SW_HIDE);
+  Window* first = dlg.item(1301);
+  Window* last = dlg.item(1305);
+  Window* ok = dlg.item(IDOK);
+  first->setFocus();
+  ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == first->id(); }));
+  test::injectKeyStroke(*first, VK_TAB);
+  EXPECT_EQ(Window::focus(), last->id());
+  test::injectKeyStroke(*last, VK_TAB);
+  EXPECT_EQ(Window::focus(), ok->id());
+  test::injectKeyStroke(*ok, VK_TAB);
+  EXPECT_EQ(Window::focus(), first->id()) << "the chain wraps";
+  test::injectKeyStroke(*first, VK_TAB, MK_SHIFT);
+  EXPECT_EQ(Window::focus(), ok->id());
+  test::injectKeyStroke(*ok, VK_TAB, MK_SHIFT);
+  EXPECT_EQ(Window::focus(), last->id());
+  // Shown again, the control takes its place in the chain.
+  dlg.item(1302)->show(SW_SHOW);
+  first->setFocus();
+  ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == first->id(); }));
+  test::injectKeyStroke(*first, VK_TAB);
+  EXPECT_EQ(Window::focus(), dlg.item(1302)->id());
+  // From a self-drawn window the dialog walks the chain itself, past the same controls.
+  DrawnPane pane;
+  ASSERT_TRUE(pane.createChild(dlg, {150, 5, 190, 40}, 1306, WS_VISIBLE | WS_TABSTOP));
+  first->show(SW_HIDE);
+  dlg.item(1302)->show(SW_HIDE);
+  pane.setFocus();
+  ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == pane.id(); }));
+  test::injectKeyStroke(pane, VK_TAB);
+  EXPECT_EQ(Window::focus(), last->id());
+  pane.destroy();
+  dlg.destroy();
+}
+
 TEST_F(DialogTest, AControlThatWantsAllKeysKeepsEscAndReturn) {
   OrderDialog dlg;
   ASSERT_TRUE(dlg.createModeless());
