@@ -139,6 +139,12 @@ void DescribeGrid(std::string& out, CKtGridTable* grid)
                 grid->GetTextExtent(row, col, &dc).cx > grid->GetColumnWidth(col))
                 cells += (cells.empty() ? "" : "|") + grid->GetItemText(0, col) + ":" + grid->GetItemText(row, col);
     AddStateLine(out, "cellcut", cells);
+    // "shownprices": the shown rows as "first cell:price", a row's price empty until its quote came.
+    std::string prices;
+    const int priceCol = grid->LookupColumnIndex(quotecol::kPrice);
+    for (int row = std::max(fixed, shown.minRow); priceCol >= 0 && row <= shown.maxRow && row < grid->GetRowCount(); ++row)
+        prices += (prices.empty() ? "" : "|") + grid->GetItemText(row, 0) + ":" + grid->GetItemText(row, priceCol);
+    AddStateLine(out, "shownprices", prices);
     for (int i = 0; i < kStateRows; ++i) {
         const std::string key = "row" + std::to_string(i + 1);
         const int row = fixed + i;

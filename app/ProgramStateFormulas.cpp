@@ -19,6 +19,7 @@
 #include "platform/controls/TreeView.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/ToolBarCtrl.h"
+#include "platform/ui/TestSupport.h"
 #include "platform/ui/WindowList.h"
 #include "view/ViewCutPage.h"
 
@@ -37,6 +38,7 @@ constexpr const char* kEditorClass = "formula::CDlgFormulaEdit";
 constexpr const char* kErrorListClass = "formula::CDlgError";
 constexpr std::uint32_t kSourceId = 1026;
 constexpr std::uint32_t kErrorListId = 1104;
+constexpr std::uint32_t kParamGridId = 1025;
 
 std::string TypeName(const plat::Window& window)
 {
@@ -119,6 +121,28 @@ void DescribeEditor(std::string& out, plat::Window& editor)
                         at.right <= client.width() && at.bottom <= client.height();
     AddStateLine(out, "compile", result);
     AddStateLine(out, "compileshown", inside ? "1" : "0");
+    // The parameter grid's first rows, row number and name: where each cell is on the screen,
+    // its text, whether its row is marked and how many of its pixels show its text; and
+    // whether an in-cell edit box is shown.
+    auto* grid = dynamic_cast<plat::ListView*>(editor.childById(kParamGridId));
+    if (!grid) return;
+    bool editing = false;
+    for (plat::Window* child : grid->children())
+        editing = editing || (dynamic_cast<plat::Edit*>(child) && child->isVisible());
+    AddStateLine(out, "editorgrid", editing ? "editing" : "idle");
+    for (int row = 0; row < 3 && row < grid->getItemCount(); ++row)
+        for (int col = 0; col < 2; ++col) {
+            plat::Rect r;
+            if (!grid->getSubItemRect(row, col, &r)) continue;
+            const plat::Point at = grid->clientToScreen(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            const bool marked = grid->getItemState(row, plat::LVIS_SELECTED) & plat::LVIS_SELECTED;
+            // Inside the grid lines.
+            const int ink = plat::test::inkPixels(*grid, plat::Rect{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2});
+            AddStateLine(out, "gridcell", std::to_string(row + 1) + "|" + std::to_string(col) + "|" +
+                                              std::to_string(at.x) + "," + std::to_string(at.y) + "|" +
+                                              grid->getItemText(row, col) + "|" + (marked ? "marked" : "plain") +
+                                              "|ink=" + std::to_string(ink));
+        }
 }
 
 std::string Centre(const plat::Rect& r)

@@ -1045,6 +1045,15 @@ bool CTreeCtrlFormula::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l
             OnEndLabelEdit(info->item.hItem, info->item.text);
         *result = 0; // the tree sets its texts itself
         return true;
+    } else if (header->code == plat::NM_CLICK && m_mode == kTreeCheckBoxes && (style() & plat::TVS_CHECKBOXES)) {
+        // A box ticks or clears the whole subtree and sets its parents' boxes, not only its own.
+        uint32_t where = 0;
+        const plat::TreeItem item = hitTest(screenToClient(plat::getCursorPos()), &where);
+        if (item && (where & plat::TVHT_ONITEMSTATEICON)) {
+            ToggleCheck(item);
+            *result = 1;
+            return true;
+        }
     } else if (header->code == plat::NM_DBLCLK) {
         OnActivate(getSelectedItem());
         if (m_mode == kTreeReadOnly && Library().mainWindow)

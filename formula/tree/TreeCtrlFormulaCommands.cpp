@@ -390,9 +390,9 @@ void CTreeCtrlFormula::onLButtonDown(uint32_t flags, plat::Point p)
         plat::Rect text;
         // The box is where the tree draws it; a tree without its own boxes keeps the 16 pixels
         // before the picture.
-        const bool onBox = (style() & plat::TVS_CHECKBOXES)
-                               ? (where & plat::TVHT_ONITEMSTATEICON) != 0
-                               : item && getItemRect(item, &text, true) && p.x >= text.left - 32 && p.x < text.left - 16;
+        // A tree with its own boxes takes their clicks as NM_CLICK (onReflect), after the press.
+        const bool onBox = !(style() & plat::TVS_CHECKBOXES) && item && getItemRect(item, &text, true) &&
+                           p.x >= text.left - 32 && p.x < text.left - 16;
         if (item && onBox) {
             ToggleCheck(item);
             return;

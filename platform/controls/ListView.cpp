@@ -529,7 +529,12 @@ std::uint32_t ListView::setExtendedStyle(std::uint32_t exStyle) {
       }
     }
   }
-  if (exStyle & LVS_EX_GRIDLINES) tree_->setStyleSheet("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }");
+  // An item rule alone gives a selected row a pale ground under the selected rows' light text,
+  // which leaves nothing of it to read: the selected rule gives it the highlight as without lines.
+  if (exStyle & LVS_EX_GRIDLINES)
+    tree_->setStyleSheet(
+        "QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"
+        "QTreeView::item:selected { background-color: palette(highlight); }");
   else tree_->setStyleSheet(QString());
   return old;
 }

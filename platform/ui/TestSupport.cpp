@@ -9,7 +9,10 @@
 #include <QPixmap>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 
 #include "platform/ui/WindowInternal.h"
 
@@ -47,6 +50,22 @@ std::size_t backBufferBytes(const Window& w) {
 bool renderWindowToPng(Window& w, const std::string& path) {
   QImage img = renderWindow(w);
   return !img.isNull() && img.save(QString::fromStdString(path), "PNG");
+}
+
+int inkPixels(Window& w, const Rect& client) {
+  const QImage img = renderWindow(w);
+  const int left = std::max(client.left, 0), top = std::max(client.top, 0);
+  const int right = std::min(client.right, img.width()), bottom = std::min(client.bottom, img.height());
+  if (img.isNull() || left >= right || top >= bottom) return -1;
+  int grays[256] = {};
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) ++grays[qGray(img.pixel(x, y))];
+  const int ground = int(std::max_element(std::begin(grays), std::end(grays)) - std::begin(grays));
+  int ink = 0;
+  // Far enough from the ground that anti-aliased edges and pale lines do not count.
+  for (int g = 0; g < 256; ++g)
+    if (std::abs(g - ground) > 80) ink += grays[g];
+  return ink;
 }
 
 bool injectMouse(Window& w, MsgId msg, Point client, std::uint32_t keys, int wheelDelta) {

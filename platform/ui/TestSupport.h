@@ -19,6 +19,10 @@ namespace plat::test {
 // Paints what is pending and grabs the window with its children.
 QImage renderWindow(Window& w);
 bool renderWindowToPng(Window& w, const std::string& path);
+// The pixels of a client rectangle, as the window paints itself, that stand out from the
+// rectangle's commonest grey (a text drawn in a colour that shows on its ground); -1 when the
+// rectangle is empty or outside the window.
+int inkPixels(Window& w, const Rect& client);
 // The bytes of the window's back buffer: 0 while it keeps no pixels.
 std::size_t backBufferBytes(const Window& w);
 

@@ -12,6 +12,7 @@
 #include "platform/ui/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -227,6 +228,54 @@ TEST_F(EditLayoutTest, TheGridTakesClicksTypingAndTabAndTheCompileUsesItsValues)
     ASSERT_NE(numeric, nullptr);
     EXPECT_EQ(numeric->GetMin(), 1.0);
     EXPECT_EQ(numeric->GetMax(), 100.0);
+}
+
+// The pixels of a cell's text that show on its ground, inside the grid lines.
+int InkPixels(CGridCtrl& grid, int row, int column)
+{
+    plat::Rect cell;
+    if (!grid.getSubItemRect(row - 1, column, &cell))
+        return -1;
+    return plat::test::inkPixels(grid, plat::Rect{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2});
+}
+
+TEST_F(EditLayoutTest, ACellDoubleClickedTypedAndLeftByAClickElsewhereShowsItsTextAndTheRowNumber)
+{
+    CGridCtrl* grid = dialog->ParamGrid();
+    ASSERT_NE(grid, nullptr);
+    // Clicks move the keyboard only in the active window.
+    dialog->widget()->activateWindow();
+    QApplication::setActiveWindow(dialog->widget());
+    plat::Rect cell;
+    ASSERT_TRUE(grid->getSubItemRect(1, 1, &cell));
+    const plat::Point at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    plat::test::resetInjectedState();
+    // A double click as the window system gives it: press, release, double click, release.
+    for (plat::MsgId msg : {plat::WM_LBUTTONDOWN, plat::WM_LBUTTONUP, plat::WM_LBUTTONDBLCLK, plat::WM_LBUTTONUP})
+        ASSERT_TRUE(plat::test::injectMouse(*grid, msg, at));
+    ASSERT_TRUE(grid->Editing());
+    EXPECT_EQ(plat::Window::focus(), grid->EditBox().id());
+    plat::test::injectKeyStroke(grid->EditBox(), 'N', 0, "N");
+    // A click on the source ends the edit and keeps what was typed. The window system moves
+    // the keyboard to the control pressed, which an injected press does not.
+    plat::Window* source = dialog->Editor();
+    const plat::Point inSource{source->clientRect().width() / 2, source->clientRect().height() / 2};
+    source->setFocus();
+    ASSERT_TRUE(plat::test::injectMouse(*source, plat::WM_LBUTTONDOWN, inSource));
+    ASSERT_TRUE(plat::test::injectMouse(*source, plat::WM_LBUTTONUP, inSource));
+    plat::test::resetInjectedState();
+    EXPECT_FALSE(grid->Editing());
+    EXPECT_FALSE(grid->EditBox().isVisible());
+    EXPECT_EQ(grid->CellText(2, 1), "N");
+    // The row keeps its mark as the current one, and its number and text still show on it.
+    EXPECT_TRUE(grid->getItemState(1, plat::LVIS_SELECTED) & plat::LVIS_SELECTED);
+    for (int row : {1, 2, 3}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(grid->CellText(row, 0), std::to_string(row));
+        EXPECT_GT(InkPixels(*grid, row, 0), 4);
+    }
+    EXPECT_GT(InkPixels(*grid, 2, 1), 4);
+    EXPECT_EQ(InkPixels(*grid, 3, 1), 0);
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 // Tree commands: groups by name, moving a formula to a group, tri-state checks guarded by passwords.
 #include "formula/tree/FormulaTreeFixture.h"
 #include "formula/editor/EditorFixture.h"
-#include "platform/ui/TestSupport.h"
 
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QTreeWidget>
 
 using namespace formula;
 
@@ -115,6 +119,47 @@ TEST_F(TreeCommandsTest, CheckingAGroupChecksItsFormulasAndMarksTheRoot)
     tree->ToggleCheck(group);
     EXPECT_EQ(tree->StateImageOf(ItemOf(macd)), 1);
     EXPECT_EQ(tree->StateImageOf(root), 1);
+}
+
+TEST_F(TreeCommandsTest, AClickOnAGroupsOwnBoxChecksItsFormulasAsWell)
+{
+    // The import and export dialogs' tree draws its boxes itself.
+    auto boxes = std::make_unique<CTreeCtrlFormula>(kTreeTech);
+    boxes->setMode(kTreeCheckBoxes);
+    ASSERT_TRUE(boxes->create(plat::WS_CHILD | plat::WS_VISIBLE | plat::TVS_HASBUTTONS | plat::TVS_CHECKBOXES,
+                              plat::Rect{0, 0, 200, 300}, *host, 1002));
+    host->show(plat::SW_SHOW);
+    boxes->AddItem(kTreeTech, 1, "常用", macd, 0, 0);
+    boxes->AddItem(kTreeTech, 1, "常用", kdj, 0, 0);
+    boxes->SetCheckTree(0, 1);
+    const plat::TreeItem common = boxes->FindGroup("常用");
+    ASSERT_NE(common, 0u);
+    boxes->expand(boxes->FindRoot(kTreeTech), plat::TVE_EXPAND);
+    plat::Rect text;
+    ASSERT_TRUE(boxes->getItemRect(common, &text, true));
+    // The box, found by the tree's own hit test left of the text.
+    plat::Point at{-1, (text.top + text.bottom) / 2};
+    for (int x = text.left; x >= 0 && at.x < 0; --x) {
+        uint32_t where = 0;
+        if (boxes->hitTest(plat::Point{x, at.y}, &where) == common && (where & plat::TVHT_ONITEMSTATEICON))
+            at.x = x;
+    }
+    ASSERT_GE(at.x, 0);
+    // Press and release on the box, where the window system delivers them: the rows' viewport.
+    QTreeWidget* widget = boxes->treeWidget();
+    ASSERT_NE(widget, nullptr);
+    const QPoint local = widget->viewport()->mapFrom(widget, QPoint(at.x, at.y));
+    const QPoint global = widget->viewport()->mapToGlobal(local);
+    QCursor::setPos(global);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(local), QPointF(global), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget->viewport(), &event);
+    }
+    EXPECT_EQ(boxes->StateImageOf(common), 2);
+    EXPECT_EQ(boxes->StateImageOf(boxes->FindRecord(macd->Formula(), 0)->item), 2);
+    EXPECT_EQ(boxes->StateImageOf(boxes->FindRecord(kdj->Formula(), 0)->item), 2);
+    EXPECT_EQ(boxes->StateImageOf(boxes->FindRoot(kTreeTech)), 2);
 }
 
 TEST_F(TreeCommandsTest, AProtectedFormulaIsCheckedOnlyWithItsPassword)
