@@ -15,6 +15,7 @@
 #include "host/Messages.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KtChildFrame.h"
+#include "frame/TopWindows.h"
 #include "view/ViewCutPage.h"
 #include "info/WindowPlacement.h"
 #include "platform/controls/ControlConstants.h"
@@ -122,10 +123,14 @@ std::intptr_t QuoteUpdate(CKtChildFrame& frame, SelStockRequest* request)
         plat::messageBox(&frame, kTextNoRangeUpdate, "", plat::MB_OK);
         return 0;
     }
+    // The screening dialog moves its progress bar on the answers that name it as their owner:
+    // it hears every answer, as the frame's other tool windows do.
+    const plat::WindowId dialog = GetCompileWindows().selDialog;
+    if (plat::Window* shown = plat::Window::fromId(dialog)) AddTopWindow(shown);
     const std::uint8_t serial = NextRequestSerial(1);
     for (const auto& part : SplitQuoteList(stocks)) {
         std::uint16_t length = 0;
-        auto buffer = BuildQuoteListRequest(part, serial, &length, GetCompileWindows().selDialog, nullptr);
+        auto buffer = BuildQuoteListRequest(part, serial, &length, dialog, nullptr);
         if (buffer && std::int16_t(length) > 0) frame.PostRequest(buffer.get(), length, 2, 0);
     }
     return 1;

@@ -29,6 +29,7 @@
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "dialogs/DlgBlockManager.h"
 #include "frame/commands/DialogOpeners.h"
+#include "frame/TopWindows.h"
 #include "platform/controls/ListBox.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
 #include "dialogs/trading/HQAlarmSetSheet.h"
@@ -548,6 +549,22 @@ TEST_F(CompileDataTest, AQuoteUpdateGoesOutInRequestsOfAtMost4093Codes)
     EXPECT_EQ(Ask(compile::kQuoteUpdate, &request), 0);
     EXPECT_EQ(boxes, std::vector<std::string>{kTextNoRangeUpdate});
     EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(CompileDataTest, AQuoteUpdateOwnedByTheScreeningDialogLetsTheDialogHearItsAnswers)
+{
+    LibraryWindow* dialog = Library();
+    GetCompileWindows().selDialog = dialog->id();
+    CodeRange(0, 3);
+    EXPECT_EQ(Ask(compile::kQuoteUpdate, &request), 1);
+    ASSERT_EQ(sent.size(), 1u);
+    const auto& bytes = sent[0].bytes;
+    const std::uint32_t owner = std::uint32_t(bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) | (std::uint32_t(bytes[7]) << 24));
+    EXPECT_EQ(owner, std::uint32_t(dialog->id()));
+    const std::vector<plat::Window*> tops = GetTopWindows();
+    EXPECT_NE(std::find(tops.begin(), tops.end(), static_cast<plat::Window*>(dialog)), tops.end());
+    RemoveTopWindow(dialog);
+    GetCompileWindows().selDialog = 0;
 }
 
 TEST_F(CompileDataTest, ProgressShowsDoneOfTotalAndStopNeedsADialog)
