@@ -175,10 +175,13 @@ CCutTechAnalysis::~CCutTechAnalysis()
     if (GetDiskCache())
         for (const auto& data : dataSets)
             SaveToLocalStore(data.get());
+    // The view may outlive the page (another page takes its place): nothing of it stays listed.
     CKtView* view = GetView();
-    if (view)
+    if (view) {
         for (CDrawTechKLine* figure : Figures())
             view->RemoveDrawObject(figure);
+        view->RemoveDrawObject(this);
+    }
     for (const auto& data : dataSets)
         if (data)
             data->SetFigure(nullptr);

@@ -406,11 +406,12 @@ void CKtLinear::DrawSignalMarks(int x, int yb, plat::Rect* area, const StockDay*
     if (bar->flags & kBarIcon42)
         image(kBarImage400, x - 8, yb - 33);
     if (bar->flags & kBarExRightsMark) {
+        // The mark under the bar first: the side mark beside it stays whole where they meet.
+        image(kBarImageExRights, x - 8, l);
         CPublicData* pd = GetPublicData();
         if (pd->HasOptions(kOptExRightsRight, 0))
             image(kBarImageExRightsRight, x + 3, yb - 16);
         else if (pd->HasOptions(kOptExRightsLeft, 0))
             image(kBarImageExRightsLeft, x - 18, yb - 16);
-        image(kBarImageExRights, x - 8, l);
     }
 }
