@@ -2,6 +2,7 @@
 #include "app/ProgramStateLine.h"
 
 #include "app/ChildFrames.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "common/InfoPaths.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "dialogs/DialogFloat.h"
@@ -82,6 +83,27 @@ std::string FloatPageText(CViewSuspensionPage* page)
     CViewMulti* right = page->GetRightPane();
     const std::size_t charts = right ? right->GetLayoutPanes().size() : 0;
     return std::string(page->IsLeftPanelVisible() ? "1" : "0") + '|' + std::to_string(charts);
+}
+
+// "EURUSD:240,USDJPY:0,-": each chart of the right pane in pane order, its instrument and the
+// minutes its intraday chart holds ("-" for a cell without an intraday chart).
+std::string FloatChartsText(CViewSuspensionPage* page)
+{
+    CViewMulti* right = page ? page->GetRightPane() : nullptr;
+    if (!right) return {};
+    std::string text;
+    for (plat::Window* window : right->GetLayoutPanes()) {
+        if (!text.empty()) text += ',';
+        auto* pane = dynamic_cast<CViewCutPage*>(window);
+        auto* trend = pane ? dynamic_cast<CCutStockTrend*>(pane->GetCurrentPane()) : nullptr;
+        const StockUserInfo* stock = pane ? pane->GetCurrentStock(0) : nullptr;
+        if (!trend) {
+            text += '-';
+            continue;
+        }
+        text += (stock ? stock->key.codeText() : std::string()) + ':' + std::to_string(trend->GetFilled());
+    }
+    return text;
 }
 
 // "2|600000 股票000 43.05,600001 ...": the floating quote cards and each card's code, name and
@@ -185,6 +207,7 @@ void DescribeInfoState(std::string& out)
     AddStateLine(out, "pagebuttons", std::to_string(events.downs) + '|' + std::to_string(events.ups));
     auto* floating = FindUnder<CViewSuspensionPage>(frame);
     AddStateLine(out, "floatpage", FloatPageText(floating));
+    AddStateLine(out, "floatcharts", FloatChartsText(floating));
     AddStateLine(out, "floattab", TabCentre(floating, "悬浮看盘"));
     AddStateLine(out, "floatcards", FloatCardsText());
     AddStateLine(out, "floatwindows", FloatWindowsText());

@@ -5,7 +5,7 @@
 
 #include <string>
 
-// Appends "flashnews", "flashnewsrect", "flashnewsready", "floatpage", "floattab", "floatcards",
+// Appends "flashnews", "flashnewsrect", "flashnewsready", "floatpage", "floatcharts", "floattab", "floatcards",
 // "floatwindows", "research", "publishtext", "publisheditor", "publishfocus", "infourl" and "openedfile" lines
 // (empty values where there is none).
 void DescribeInfoState(std::string& out);

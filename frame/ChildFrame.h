@@ -2,7 +2,7 @@
 #pragma once
 
 #include "frame/KtChildFrame.h"
-#include "view/pagefile/PageFile.h"
+#include "host/pagefile/PageFile.h"
 
 #include <cstdint>
 #include <vector>

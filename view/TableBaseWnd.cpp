@@ -5,8 +5,11 @@
 #include "common/FileUtils.h"
 #include "common/RunLog.h"
 #include "common/settings/PublicData.h"
+#include "dialogs/blocks/NalTabManageSet.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/pagefile/PageFile.h"
+#include "info/web/KtHtmlView.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
@@ -17,9 +20,6 @@
 #include "quote/KtGridTable.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 #include "view/ViewCutPage.h"
-#include "dialogs/blocks/NalTabManageSet.h"
-#include "info/web/KtHtmlView.h"
-#include "view/pagefile/PageFile.h"
 
 #include <algorithm>
 

@@ -21,6 +21,7 @@
 #include "common/instruments/CodeInfo.h"
 #include "formula/data/KtDataSource.h"
 #include "host/CommandIds.h"
+#include "host/pagefile/ChartRecord.h"
 
 class CDrawTStockTrend;
 class CDrawTVolume;
@@ -35,7 +36,6 @@ struct InfoIndexSubList;
 class WicklowBinding;
 
 // Page mode bits of the style word.
-inline constexpr std::uint32_t kTrendStyleAlways = 0x00000001;
 inline constexpr std::uint32_t kTrendStyleCompact = 0x00004000;
 inline constexpr std::uint32_t kTrendStyleCaption = 0x00080000;
 inline constexpr std::uint32_t kTrendStyleMultiDay = 0x00200000;
@@ -69,8 +69,8 @@ inline constexpr int kTrendInfoPathKind = 96;
 
 class CCutStockTrend : public CCutPane {
 public:
-    // The creation flag the pane factory passes (0x3000).
-    static constexpr int kCreateFlag = 0x3000;
+    // The creation flag the pane factory passes.
+    static constexpr int kCreateFlag = kTrendCreateFlag;
     static constexpr int kMaxMultiDays = 10;
 
     // Run-time creation: the fields at their initial values, no figures.
@@ -409,10 +409,7 @@ public:
     void Serialize(plat::Archive& ar) override;
     static bool CopyRecord(plat::Archive& in, plat::Archive& out);
     // A figure's formula as the page file names it; an empty name: none.
-    struct FigureFormulaName {
-        std::string name;
-        std::int32_t kind = 0;
-    };
+    using FigureFormulaName = TrendFigureFormula;
     // Stores the page with these formulas on its five figures (price, volume, volume ratio,
     // buy/sell power, holding) in place of its own: a page file written without a page shown.
     void StoreRecord(plat::Archive& ar, const std::array<FigureFormulaName, 5>& formulas);

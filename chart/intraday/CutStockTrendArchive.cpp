@@ -11,14 +11,12 @@
 #include "chart/intraday/DrawTVolumeRatio.h"
 #include "common/settings/FormulaLinks.h"
 #include "formula/engine/Expression.h"
+#include "host/pagefile/PageFile.h"
 #include "platform/base/Archive.h"
 #include "view/core/KtView.h"
-#include "view/pagefile/PageFile.h"
 
 namespace {
 
-constexpr int kTrendArchiveFormulaVersion = 3;
-constexpr std::int32_t kTrendArchiveFigures = 5;
 constexpr std::int32_t kTrendArchiveFormulaTag = -9999;
 
 } // namespace
@@ -30,23 +28,7 @@ std::array<CDrawTechKLine*, 5> CCutStockTrend::FormulaFigures() const
 
 void CCutStockTrend::StoreRecord(plat::Archive& ar, const std::array<FigureFormulaName, 5>& formulas)
 {
-    CCutBase::Serialize(ar);
-    const std::vector<std::int16_t> ids = m_lineMain.Ids();
-    ar.writeI32(std::int32_t(ids.size()));
-    for (std::int16_t id : ids)
-        ar.writeI16(id);
-    if (GetPageFileVersion() < kTrendArchiveFormulaVersion)
-        return;
-    ar.writeI32(kTrendArchiveFigures);
-    for (const FigureFormulaName& each : formulas) {
-        if (each.name.empty()) {
-            ar.writeI32(0);
-            continue;
-        }
-        ar.writeI32(1);
-        ar.writeString(each.name);
-        ar.writeI32(each.kind);
-    }
+    StoreTrendRecord(ar, {RecordHead(), m_pStock.get(), m_lineMain.Ids()}, formulas);
 }
 
 void CCutStockTrend::Serialize(plat::Archive& ar)
@@ -63,7 +45,7 @@ void CCutStockTrend::Serialize(plat::Archive& ar)
         return;
     }
     CCutBase::Serialize(ar);
-    const bool formulas = GetPageFileVersion() >= kTrendArchiveFormulaVersion;
+    const bool formulas = GetPageFileVersion() >= kTrendRecordFormulaVersion;
     std::int32_t n = 0;
     // A count past the data fails at the first read beyond the end (the archive's failure is
     // sticky); nothing is allocated by the count.
@@ -92,7 +74,7 @@ void CCutStockTrend::Serialize(plat::Archive& ar)
         if (!ar.readString(name) || !ar.readI32(type))
             return;
         // Entries past the five figures are read and left.
-        if (k >= kTrendArchiveFigures)
+        if (k >= kTrendRecordFigures)
             continue;
         if (formula::CExpression* expression = FindFormulaExpression(name, std::uint8_t(type))) {
             const FormulaAttachRecord record{kTrendArchiveFormulaTag, figures[std::size_t(k)], expression};
@@ -115,7 +97,7 @@ bool CCutStockTrend::CopyRecord(plat::Archive& in, plat::Archive& out)
             return false;
         out.writeI16(id);
     }
-    if (GetPageFileVersion() < kTrendArchiveFormulaVersion)
+    if (GetPageFileVersion() < kTrendRecordFormulaVersion)
         return out.ok();
     std::int32_t m = 0;
     if (!in.readI32(m) || m < 0)

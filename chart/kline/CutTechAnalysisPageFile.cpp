@@ -11,10 +11,10 @@
 #include "common/AppServices.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/FormulaLinks.h"
+#include "host/pagefile/PageFile.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Text.h"
 #include "view/core/KtView.h"
-#include "view/pagefile/PageFile.h"
 
 namespace techpagefile_local {
 

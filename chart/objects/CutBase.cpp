@@ -16,6 +16,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
 #include "formula/engine/Expression.h"
+#include "host/pagefile/ChartRecord.h"
 #include "platform/base/Archive.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
@@ -123,9 +124,7 @@ void CCutBase::Serialize(plat::Archive& ar)
 {
     CKtDrawObj::Serialize(ar);
     if (ar.isStoring()) {
-        ar.writeU8(m_pStock ? 1 : 0);
-        if (m_pStock)
-            m_pStock->Serialize(ar.writer());
+        StorePaneStock(ar, m_pStock.get());
         return;
     }
     std::uint8_t present = 0;

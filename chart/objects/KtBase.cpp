@@ -87,20 +87,15 @@ bool CKtBase::IsAboveMinSize() const
            m_rect.height() > static_cast<std::int64_t>(m_nMinHeight);
 }
 
+DrawObjectHead CKtBase::RecordHead() const
+{
+    return {m_nObjectId, m_rect, m_rectSaved, m_nMinWidth, m_nMinHeight, m_dwStyle, m_cVisible};
+}
+
 void CKtBase::Serialize(plat::Archive& ar)
 {
     if (ar.isStoring()) {
-        ar.writeI32(m_nObjectId);
-        for (const plat::Rect* r : {&m_rect, &m_rectSaved}) {
-            ar.writeI32(r->left);
-            ar.writeI32(r->top);
-            ar.writeI32(r->right);
-            ar.writeI32(r->bottom);
-        }
-        ar.writeU32(m_nMinWidth);
-        ar.writeU32(m_nMinHeight);
-        ar.writeU32(m_dwStyle);
-        ar.writeU8(m_cVisible);
+        StoreDrawObjectHead(ar, RecordHead());
         return;
     }
     // Read whole before taking anything, so a short record leaves the object as it was.

@@ -8,6 +8,7 @@
 
 #include "controls/KtHelpID.h"
 #include "chart/objects/KtSuperAsk.h"
+#include "host/pagefile/ChartRecord.h"
 #include "platform/base/HandleTable.h"
 #include "platform/paint/Geometry.h"
 
@@ -92,6 +93,8 @@ public:
     // --- virtual, in slot order ---
     virtual const char* GetRuntimeClass() const { return "CKtBase"; }
     virtual void Serialize(plat::Archive& ar);
+    // What the head of the object's record holds.
+    DrawObjectHead RecordHead() const;
     virtual bool IsThisKind() const { return true; }
     virtual int TestAttr(std::uint16_t mask) const { return m_cAttr & mask; }
     virtual void AddAttr(std::uint16_t mask) { m_cAttr = std::uint8_t(m_cAttr | mask); }

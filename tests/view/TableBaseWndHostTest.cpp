@@ -4,16 +4,16 @@
 
 #include "common/comm/CommLibraryAbi.h"
 #include "host/CommandIds.h"
+#include "host/pagefile/PageFile.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
+#include "platform/ui/DeferredDelete.h"
 #include "quote/KtGridTable.h"
 #include "quote/reports/GridReportAnalysisBase.h"
-#include "platform/ui/DeferredDelete.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageWorkTestSupport.h"
-#include "view/pagefile/PageFile.h"
 
 #include <gtest/gtest.h>
 

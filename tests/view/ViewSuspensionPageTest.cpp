@@ -142,6 +142,33 @@ TEST_F(ViewSuspensionPageTest, TheRightPaneGetsAsManyInstrumentsAsTheGridHolds)
     }
 }
 
+TEST_F(ViewSuspensionPageTest, EveryCellKeepsItsChartAndThePageAsksForEachOne)
+{
+    option->strValue = "2*2";
+    WriteShareBoard(4);
+    Open();
+    CViewMulti* right = page->GetRightPane();
+    ASSERT_NE(right, nullptr);
+    ASSERT_EQ(right->GetLayoutPanes().size(), 4u);
+    // The first cell too: resetting it keeps its chart page.
+    for (plat::Window* window : right->GetLayoutPanes()) {
+        auto* cell = dynamic_cast<CViewCutPage*>(window);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_NE(cell->GetCurrentPane(), nullptr);
+    }
+    sent.clear();
+    page->RequestData();
+    // The page's one combined request carries each cell's intraday request (0x0E06 with its code).
+    for (int i = 0; i < 4; ++i) {
+        const std::string code = std::to_string(600000 + i);
+        bool found = false;
+        for (const Bytes& b : sent)
+            for (std::size_t at = 0; at + 28 <= b.size() && !found; ++at)
+                found = Get16(b, at) == 0x0E06 && std::string(reinterpret_cast<const char*>(b.data() + at + 22), 6) == code;
+        EXPECT_TRUE(found) << code;
+    }
+}
+
 TEST_F(ViewSuspensionPageTest, AHiddenLeftPanelOpensAtWidthZeroAndAToggleWritesItBack)
 {
     WriteShareBoard(4);

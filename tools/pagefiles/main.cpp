@@ -8,14 +8,13 @@
 // The second form writes one intraday page of 600000, as 股票分时 shows it, whose figure (price,
 // volume, volume ratio, buy/sell power, holding) draws the formula: a page file that brings an
 // intraday indicator.
-#include "chart/intraday/CutStockTrend.h"
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/FormulaParamInfo.h"
+#include "host/pagefile/ChartRecord.h"
+#include "host/pagefile/PageAttributeFile.h"
+#include "host/pagefile/PageFile.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
-#include "view/core/PageInfo.h"
-#include "view/pagefile/KtPageInfoSetting.h"
-#include "view/pagefile/PageFile.h"
 
 #include <algorithm>
 #include <array>
@@ -127,23 +126,25 @@ bool WriteViewPageFile(const std::string& path, const ViewPage& page)
 }
 
 // The chart record of an intraday page made here: a fresh intraday pane with the figures'
-// formulas named.
+// formulas named. Made in this tool, the pane would be its first object and have the first id.
 class TrendChartRecord : public CPageFileBlob {
 public:
-    TrendChartRecord(const StockUserInfo& stock, const std::array<CCutStockTrend::FigureFormulaName, 5>& formulas)
-        : m_pane(plat::Rect{}, nullptr, &stock, CCutStockTrend::kCreateFlag), m_formulas(formulas)
+    TrendChartRecord(const StockUserInfo& stock, const TrendFigureFormulas& formulas)
+        : m_formulas(formulas)
     {
+        m_stock.CopyFrom(&stock);  // the pane keeps its own copy
     }
     bool Serialize(plat::Archive& ar) override
     {
         if (!ar.isStoring()) return false;
-        m_pane.StoreRecord(ar, m_formulas);
+        StoreTrendRecord(ar, NewTrendRecordState(kFirstObjectId, &m_stock), m_formulas);
         return ar.ok();
     }
 
 private:
-    CCutStockTrend m_pane;
-    std::array<CCutStockTrend::FigureFormulaName, 5> m_formulas;
+    static constexpr std::int32_t kFirstObjectId = 1;
+    StockUserInfo m_stock;
+    TrendFigureFormulas m_formulas;
 };
 
 int WriteIntradayFormulaPage(const std::string& path, const std::string& figureText, const std::string& name,
@@ -166,7 +167,7 @@ int WriteIntradayFormulaPage(const std::string& path, const std::string& figureT
                                    page.market, page.code);
     StockUserInfo stock;
     stock.key = CodeInfo(page.market, page.code);
-    std::array<CCutStockTrend::FigureFormulaName, 5> formulas;
+    TrendFigureFormulas formulas;
     formulas[std::size_t(figure)] = {name, std::int32_t(kind)};
     node.data.chart = std::make_shared<TrendChartRecord>(stock, formulas);
     if (WriteNode(path, node)) return 0;
@@ -175,14 +176,14 @@ int WriteIntradayFormulaPage(const std::string& path, const std::string& figureT
 }
 
 // Files the written page's attributes; false (and said) when the page or its attributes fail.
-bool FilePage(CKtPageInfoSetting& attributes, const char* name, const char* description, std::int32_t viewType,
+bool FilePage(CPageAttributeFile& attributes, const char* name, const char* description, std::int32_t viewType,
               bool written)
 {
-    PageInfo info;
-    info.m_strName = name;
-    info.m_strDesc = description;
-    info.m_nViewType = viewType;
-    if (written && attributes.SavePageInfo(&info, true) == 1) return true;
+    PageAttributes page;
+    page.name = name;
+    page.desc = description;
+    page.viewType = viewType;
+    if (written && attributes.SavePageAttributes(page, true) == 1) return true;
     std::fprintf(stderr, "pagefiles: can't write the page %s\n", name);
     return false;
 }
@@ -203,7 +204,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pagefiles: can't make %s\n", folder.c_str());
         return 1;
     }
-    CKtPageInfoSetting attributes(folder + kPageInfoFileName);
+    CPageAttributeFile attributes(folder + kPageInfoFileName);
     for (const MarketPage& page : kMarketPages)
         if (!FilePage(attributes, page.name, page.description, kQuotePageViewType, WritePageFile(folder + page.name + ".qte", page)))
             return 1;

@@ -10,16 +10,16 @@
 #include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "host/CommandIds.h"
+#include "host/pagefile/PageFile.h"
 #include "info/browser/KtIEView.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
 #include "platform/frame/View.h"
-#include "platform/ui/Input.h"
 #include "platform/ui/DeferredDelete.h"
+#include "platform/ui/Input.h"
 #include "view/ViewRight.h"
-#include "view/pagefile/PageFile.h"
 #include "view/resources/ViewMenuResources.h"
 
 #include <algorithm>

@@ -3,17 +3,17 @@
 #include "chart/objects/KtDrawObj.h"
 #include "chart/right/CutRMainManager.h"
 #include "common/InfoIndexFile.h"
-#include "common/settings/PublicData.h"
+#include "common/instruments/MarketCode.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "common/instruments/MarketCode.h"
+#include "common/settings/PublicData.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/pagefile/PageFile.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
 #include "view/core/SupperKlineDC.h"
-#include "view/pagefile/PageFile.h"
 
 #include <algorithm>
 #include <cstring>

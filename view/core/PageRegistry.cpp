@@ -28,19 +28,6 @@ constexpr std::array<SystemPageRow, 20> kSystemPageRows{{
     {29902, "LEVEL2走势", 5},   {28495, "Vantor股票池", 20},
 }};
 
-constexpr std::array<PageViewClass, 20> kPageViewClasses{{
-    {"CViewQuote", true},          {"CViewReport", true},
-    {"CViewMulti", true},          {"CViewMenuPage", true},
-    {"CViewInfo", true},           {"CViewSpecial", true},
-    {"CViewDetail", true},         {"CViewReportAnalysis", true},
-    {"CViewFinanceAnalysis", false}, {"CViewSearch", true},
-    {"CKtSplitViewBase", true},    {"CViewRight", true},
-    {"CViewInfoIndex", true},      {"CViewQuickInfoIndex", true},
-    {"CViewUserDefIndex", true},   {"CViewSuspensionPage", true},
-    {"CViewTopPage", true},        {"CViewSortReport", true},
-    {"CViewBlockSortReport", true}, {"CViewExternExePage", true},
-}};
-
 // List place -> row; filled once by the first lookup by id or name.
 std::map<int, const SystemPageRow*>& systemPageTable()
 {
@@ -54,12 +41,6 @@ const std::map<int, const SystemPageRow*>& filledSystemPageTable()
     if (table.empty())
         for (const SystemPageRow& row : kSystemPageRows) table.emplace(row.listPlace, &row);
     return table;
-}
-
-std::map<std::string, const PageViewClass*>& viewClassMap()
-{
-    static std::map<std::string, const PageViewClass*> map;
-    return map;
 }
 
 // PathRemoveExtension: the last "." of the file-name part and what follows it.
@@ -111,15 +92,6 @@ std::string SystemPageName(int viewType)
     for (const auto& [place, row] : filledSystemPageTable())
         if (row->viewType == viewType) return row->name;
     return {};
-}
-
-const PageViewClass* FindViewClass(const std::string& className)
-{
-    auto& map = viewClassMap();
-    if (map.empty())
-        for (const PageViewClass& entry : kPageViewClasses) map.emplace(entry.name, &entry);
-    const auto it = map.find(className);
-    return it == map.end() ? nullptr : it->second;
 }
 
 std::unique_ptr<plat::View> CreatePageView(const PageViewClass* viewClass)

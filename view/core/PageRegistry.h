@@ -2,6 +2,8 @@
 // the view classes that page files name.
 #pragma once
 
+#include "host/pagefile/PageClasses.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,12 +12,6 @@ namespace plat {
 class View;
 }
 struct PageInfo;
-
-// A view class a page file may name; a class without creation by name can't be made.
-struct PageViewClass {
-    const char* name;
-    bool creatable;
-};
 
 // Letter case ignored, no extension removed; the table is read as it stands (empty before the
 // first SystemPageViewType or SystemPageName). With a list, the list receives the header and
@@ -26,7 +22,5 @@ bool IsSystemPage(const PageInfo* info, std::string* list);
 int SystemPageViewType(const std::string& name);
 // The system page name of a view-type id; empty for none.
 std::string SystemPageName(int viewType);
-// Exact match of the class name; null for a name the map doesn't hold.
-const PageViewClass* FindViewClass(const std::string& className);
 // A new view of the class through the class registry; null when the class can't be made.
 std::unique_ptr<plat::View> CreatePageView(const PageViewClass* viewClass);

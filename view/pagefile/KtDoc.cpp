@@ -2,8 +2,11 @@
 
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
+#include "chart/intraday/CutStockTrend.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "frame/ChildFrame.h"
 #include "frame/KtChildFrame.h"
+#include "host/pagefile/PageFile.h"
 #include "platform/base/Archive.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
@@ -14,14 +17,11 @@
 #include "view/KtSplitViewBase.h"
 #include "view/ViewCutPage.h"
 #include "view/core/KtView.h"
-#include "view/core/PageRegistry.h"
 #include "view/core/PageInfo.h"
+#include "view/core/PageRegistry.h"
 #include "view/pagefile/KtPageInfoSetting.h"
-#include "view/pagefile/PageFile.h"
 #include "view/pagefile/PageFileView.h"
 #include "view/pagefile/PaneChartRecord.h"
-#include "chart/intraday/CutStockTrend.h"
-#include "chart/kline/CutTechAnalysis.h"
 #include "view/pagefile/RequestSwitch.h"
 
 #include <cstring>

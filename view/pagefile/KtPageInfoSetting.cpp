@@ -24,32 +24,11 @@
 
 namespace {
 
-constexpr int kPageInfoFolderKind = 5;  // SelfDir/
-constexpr const char* kForbiddenPageNameChars = "\\/:*\"<>|";
-// Characters a section name can't hold besides those the message lists.
 constexpr const char* kForbiddenNameMessage = "页面名称不能包含下列任何字符之一:";
 constexpr const char* kPageExistsFormat = "页面 [%s] 已经存在,请换个名称。";
 constexpr const char* kDefaultPageSection = "页面";
 constexpr const char* kDefaultPageKey = "缺省页面";
 constexpr const char* kFallbackDefaultPage = "报价";
-
-constexpr const char* kKeyHotKey = "快键";
-constexpr const char* kKeyDesc = "描述";
-constexpr const char* kKeyViewType = "页面ID";
-constexpr const char* kKeyMenuId = "菜单ID";
-constexpr const char* kKeyMainMenuId = "主菜单ID";
-constexpr const char* kKeyToolBarId = "工具条ID";
-constexpr const char* kKeyShowInMainMenu = "在主菜单里显示";
-constexpr const char* kKeyOpenTypes = "打开类型";
-constexpr const char* kKeyOpenCode = "打开代码";
-constexpr const char* kKeyFixedSplit = "不允许改变窗口大小";
-constexpr const char* kKeyGroup = "所属组别";
-constexpr const char* kKeyNoOverwrite = "不可覆盖";
-constexpr const char* kKeyTabName = "固定分类页签名称";
-constexpr const char* kKeyStyleMask = "适用风格";
-constexpr const char* kKeyAutoScale = "自动缩放";
-constexpr const char* kKeyMinWidth = "最小宽度";
-constexpr const char* kKeyMinHeight = "最小高度";
 
 const PageInfo* currentFramePage(const PageInfo* info)
 {
@@ -59,21 +38,6 @@ const PageInfo* currentFramePage(const PageInfo* info)
 }
 
 } // namespace
-
-bool IsValidPageName(const std::string& name)
-{
-    if (name.find_first_of(kForbiddenPageNameChars) != std::string::npos) return false;
-    if (!IsValidIniName(name)) return false;
-    return plat::isSafeFileName(name);
-}
-
-CKtPageInfoSetting::CKtPageInfoSetting(const std::string& path) : m_strPath(path) {}
-
-std::string CKtPageInfoSetting::GetFileName()
-{
-    if (!m_strPath.empty()) return m_strPath;
-    return GetUserDataPath(kPageInfoFolderKind) + kPageInfoFileName;
-}
 
 int CKtPageInfoSetting::ReadPageInfo(const std::string& name, PageInfo* info)
 {
@@ -87,23 +51,23 @@ int CKtPageInfoSetting::ReadPageInfo(const std::string& name, PageInfo* info)
     // A name that can't be a file and section name is no page (and reads nothing).
     if (!IsValidPageName(name)) return 0;
     info->m_strName = name;
-    info->m_strHotKey = GetString(name, kKeyHotKey, "");
-    info->m_strDesc = GetString(name, kKeyDesc, "");
-    info->m_nViewType = GetInt(name, kKeyViewType, 0);
-    info->m_nMenuId = GetInt(name, kKeyMenuId, 0);
-    info->m_nMainMenuId = GetInt(name, kKeyMainMenuId, 0);
-    info->m_nToolBarId = GetInt(name, kKeyToolBarId, 0);
-    info->m_bShowInMainMenu = GetInt(name, kKeyShowInMainMenu, 1);
-    info->SetOpenTypes(GetString(name, kKeyOpenTypes, ""));
-    info->m_strOpenCode = GetString(name, kKeyOpenCode, "");
-    info->m_bFixedSplit = GetInt(name, kKeyFixedSplit, 0);
-    info->m_nGroup = GetInt(name, kKeyGroup, 0);
-    info->m_bNoOverwrite = GetInt(name, kKeyNoOverwrite, 0);
-    info->m_strTabName = GetString(name, kKeyTabName, "");
-    info->m_nStyleMask = GetInt(name, kKeyStyleMask, 0xFFFF);
-    info->m_bAutoScale = GetInt(name, kKeyAutoScale, 1);
-    info->m_sizeMin.cx = GetInt(name, kKeyMinWidth, 600);
-    info->m_sizeMin.cy = GetInt(name, kKeyMinHeight, 400);
+    info->m_strHotKey = GetString(name, kPageKeyHotKey, "");
+    info->m_strDesc = GetString(name, kPageKeyDesc, "");
+    info->m_nViewType = GetInt(name, kPageKeyViewType, 0);
+    info->m_nMenuId = GetInt(name, kPageKeyMenuId, 0);
+    info->m_nMainMenuId = GetInt(name, kPageKeyMainMenuId, 0);
+    info->m_nToolBarId = GetInt(name, kPageKeyToolBarId, 0);
+    info->m_bShowInMainMenu = GetInt(name, kPageKeyShowInMainMenu, 1);
+    info->SetOpenTypes(GetString(name, kPageKeyOpenTypes, ""));
+    info->m_strOpenCode = GetString(name, kPageKeyOpenCode, "");
+    info->m_bFixedSplit = GetInt(name, kPageKeyFixedSplit, 0);
+    info->m_nGroup = GetInt(name, kPageKeyGroup, 0);
+    info->m_bNoOverwrite = GetInt(name, kPageKeyNoOverwrite, 0);
+    info->m_strTabName = GetString(name, kPageKeyTabName, "");
+    info->m_nStyleMask = GetInt(name, kPageKeyStyleMask, 0xFFFF);
+    info->m_bAutoScale = GetInt(name, kPageKeyAutoScale, 1);
+    info->m_sizeMin.cx = GetInt(name, kPageKeyMinWidth, 600);
+    info->m_sizeMin.cy = GetInt(name, kPageKeyMinHeight, 400);
     if (info->m_nViewType == kSplitAnalysisViewType &&
         !plat::fileExists(info->GetPageFilePath(kPageFileExtension)))
         return 0;
@@ -113,16 +77,16 @@ int CKtPageInfoSetting::ReadPageInfo(const std::string& name, PageInfo* info)
 
 int CKtPageInfoSetting::SavePageInfo(const PageInfo* info, bool force)
 {
-    if (!info || (!force && info->m_bNoOverwrite) || info->m_strName.empty()) return 0;
-    if (!IsValidPageName(info->m_strName)) return 0;
-    const std::string& section = info->m_strName;
-    bool ok = WriteString(section, kKeyHotKey, info->m_strHotKey);
-    ok = WriteString(section, kKeyDesc, info->m_strDesc) && ok;
-    ok = WriteInt(section, kKeyViewType, info->m_nViewType) && ok;
-    ok = WriteInt(section, kKeyNoOverwrite, info->m_bNoOverwrite) && ok;
-    ok = WriteString(section, kKeyTabName, info->m_strTabName) && ok;
-    ok = WriteInt(section, kKeyFixedSplit, info->m_bFixedSplit) && ok;
-    return ok ? 1 : 0;
+    if (!info) return 0;
+    PageAttributes page;
+    page.name = info->m_strName;
+    page.hotKey = info->m_strHotKey;
+    page.desc = info->m_strDesc;
+    page.viewType = info->m_nViewType;
+    page.noOverwrite = info->m_bNoOverwrite;
+    page.tabName = info->m_strTabName;
+    page.fixedSplit = info->m_bFixedSplit;
+    return SavePageAttributes(page, force);
 }
 
 int CKtPageInfoSetting::DeletePageInfo(const PageInfo* info)

@@ -2,8 +2,8 @@
 // renamed and deleted with the page's file.
 #pragma once
 
-#include "common/settings/KtConfigBase.h"
 #include "formula/data/ExchangeRecords.h"
+#include "host/pagefile/PageAttributeFile.h"
 
 #include <memory>
 #include <string>
@@ -12,18 +12,15 @@
 struct CodeInfo;
 struct PageInfo;
 
-inline constexpr const char* kPageInfoFileName = "页面设置.cfg";
 // Groups 1 to 20 hold the program's own pages, which can't be deleted.
 inline constexpr int kFirstProtectedPageGroup = 1;
 inline constexpr int kLastProtectedPageGroup = 20;
 
 using formula::PageHotKeyItem;
 
-class CKtPageInfoSetting : public CKtConfigBase {
+class CKtPageInfoSetting : public CPageAttributeFile {
 public:
-    // An empty path means SelfDir/页面设置.cfg.
-    explicit CKtPageInfoSetting(const std::string& path = {});
-    std::string GetFileName() override;
+    using CPageAttributeFile::CPageAttributeFile;
 
     // 1 a user page, -1 a system page, 0 otherwise (nothing is ever deleted by reading).
     int ReadPageInfo(const std::string& name, PageInfo* info);
@@ -43,9 +40,6 @@ public:
     int FindPageForStock(const CodeInfo& code, PageInfo* found, const PageInfo* reference);
     // Hands the pages' "快键" to the keyboard lookup; 0 when the file is missing or empty.
     int RegisterPageHotKeys(const PageInfo* info);
-
-private:
-    std::string m_strPath;
 };
 
 CKtPageInfoSetting& GetPageInfoSetting();
@@ -55,6 +49,3 @@ int SendPageHotKey(PageHotKeyItem* item, int flag);
 std::string GetDefaultPageName();
 // 1 when no child frame shows the page.
 int IsPageClosed(const std::string& name);
-// A name a page may have: a plain file name that is also a section name (no "[", "]", "=" or
-// line break) and none of the characters the rename message lists.
-bool IsValidPageName(const std::string& name);

@@ -1,7 +1,7 @@
 // What a page view gives the page file: its record to store, and its rebuild from a record read.
 #pragma once
 
-#include "view/pagefile/PageFile.h"
+#include "host/pagefile/PageFile.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // keeps the bytes until the page has made its container.
 #pragma once
 
-#include "view/pagefile/PageFile.h"
+#include "host/pagefile/PageFile.h"
 
 #include <cstdint>
 #include <memory>

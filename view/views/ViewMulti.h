@@ -78,6 +78,9 @@ public:
     // Fills the panes by the mode for the record (and the instrument list, or the frame's).
     virtual void BuildPanes(formula::FormulaParamInfo* record, const std::vector<StockUserInfo*>* list);
     void RequestPageData() override;
+    // Every chart pane's request (a pane asks for all panes of its page), then the page's own.
+    std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
+                               std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
     plat::LParam ForwardCommData(plat::WParam w, plat::LParam l)
     {

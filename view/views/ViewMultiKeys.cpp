@@ -3,6 +3,8 @@
 #include "view/views/ViewMulti.h"
 
 #include "app/ChildFrames.h"
+#include "chart/intraday/CutStockTrend.h"
+#include "chart/kline/CutTechAnalysis.h"
 #include "common/FolderBuilder.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
@@ -398,7 +400,14 @@ void CViewMulti::ResetFirstPane()
 {
     ST_SplitterWnd* splitter = GetSplitter();
     if (!splitter || splitter->rowCount() < 1 || splitter->columnCount() < 1) return;
-    if (auto* pane = dynamic_cast<CViewMulti*>(splitter->GetPaneAt(0, 0))) pane->ResetObjects(1);
+    auto* pane = dynamic_cast<CViewMulti*>(splitter->GetPaneAt(0, 0));
+    if (!pane) return;
+    // The pane keeps its chart page: only its scale starts afresh (removing the page's objects
+    // left the board's first cell empty).
+    CKtDrawObj* page = pane->GetCurrentPane();
+    if (auto* trend = dynamic_cast<CCutStockTrend*>(page)) trend->ResetVisibleRange(0, pane);
+    if (auto* tech = dynamic_cast<CCutTechAnalysis*>(page)) tech->ResetZoomRatio();
+    pane->InvalidateObject(nullptr);
 }
 
 void CViewMulti::SaveFloatingBoard()

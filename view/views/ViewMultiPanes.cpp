@@ -378,6 +378,37 @@ void CViewMulti::RequestPageData()
     if (!buffers.empty()) BuildCombinedRequest(serial, buffers, lengths, codes, false, kMpChartSendFlags, 0, 0, nullptr);
 }
 
+std::uint8_t* CViewMulti::BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
+                                       int reserved, std::vector<std::uint8_t*>* buffers,
+                                       std::vector<std::uint16_t>* lengths)
+{
+    // Without arrays for the panes' requests only the page's own can be answered.
+    if (!buffers || !lengths) return CViewCutPage::BuildRequest(stock, serial, outLength, type, reserved, buffers, lengths);
+    CViewMulti* page = this;
+    if (!GetSplitter())
+        if (auto* owner = dynamic_cast<CViewMulti*>(parent() ? parent()->parent() : nullptr)) page = owner;
+    // A page that holds the charts in its panes (the floating quote page's right pane) asks for
+    // them here: its own current pane is none.
+    ST_SplitterWnd* splitter = page->GetSplitter();
+    for (int i = 0; splitter && i < splitter->rowCount(); ++i)
+        for (int j = 0; j < splitter->columnCount(); ++j) {
+            auto* pane = dynamic_cast<CViewMulti*>(splitter->GetPaneAt(i, j));
+            if (!pane || pane->GetSplitter()) continue;
+            StockUserInfo* shown = nullptr;
+            int length = 0;
+            std::uint8_t* bytes = pane->CViewCutPage::BuildRequest(&shown, serial, &length, type, reserved, buffers, lengths);
+            if (bytes && length > 0) {
+                buffers->push_back(bytes);
+                lengths->push_back(std::uint16_t(std::min(length, 0xFFFF)));
+            }
+        }
+    if (page != this) {
+        if (outLength) *outLength = 0;
+        return nullptr;
+    }
+    return CViewCutPage::BuildRequest(stock, serial, outLength, type, reserved, buffers, lengths);
+}
+
 COstGridTableSpe* CViewMulti::FindRankingPane(int kind, int* flags)
 {
     ST_SplitterWnd* splitter = GetSplitter();

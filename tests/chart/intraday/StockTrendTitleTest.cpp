@@ -18,9 +18,10 @@
 #include "common/UpdateProgramThread.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
+#include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
-#include "formula/engine/ExpValue.h"
+#include "host/pagefile/PageFile.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Archive.h"
@@ -28,7 +29,6 @@
 #include "platform/base/Text.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/ModalHook.h"
-#include "view/pagefile/PageFile.h"
 #include "view/pagefile/PaneChartRecord.h"
 
 namespace stocktrendtitle_local {

@@ -18,16 +18,16 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/TechUnionItem.h"
+#include "host/pagefile/PageFile.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/Window.h"
-#include "view/core/OwnFormulaSupport.h"
-#include "view/pagefile/PageFile.h"
-#include "view/pagefile/PaneChartRecord.h"
 #include "view/core/KtView.h"
+#include "view/core/OwnFormulaSupport.h"
+#include "view/pagefile/PaneChartRecord.h"
 
 namespace techpagecommandstest_local {
 

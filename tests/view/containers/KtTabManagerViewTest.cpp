@@ -2,16 +2,16 @@
 // closing tabs, keypad paging and instrument changes with the paired instruments.
 #include "view/containers/KtTabManagerView.h"
 
-#include "host/CommandIds.h"
-#include "tests/common/instruments/InstrumentTestSupport.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockLookup.h"
+#include "host/CommandIds.h"
+#include "host/pagefile/PageFile.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/DeferredDelete.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 #include "view/containers/ContainerTestSupport.h"
-#include "view/pagefile/PageFile.h"
 #include "view/views/ViewTopPage.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The page file's byte layout: the document record, single and split pages, tabs, page data,
 // the version gates, damaged files and the frame placement.
-#include "view/pagefile/PageFile.h"
+#include "host/pagefile/PageFile.h"
 
 #include "platform/base/Archive.h"
 

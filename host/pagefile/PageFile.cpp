@@ -1,7 +1,7 @@
-#include "view/pagefile/PageFile.h"
+#include "host/pagefile/PageFile.h"
 
+#include "host/pagefile/PageClasses.h"
 #include "platform/base/Archive.h"
-#include "view/core/PageRegistry.h"
 
 #include <bit>
 #include <cstring>
