@@ -15,6 +15,7 @@
 #include "chart/right/DrawRHKTableBase.h"
 #include "chart/right/DrawRStockForm.h"
 #include "chart/right/DrawRStockTick.h"
+#include "chart/right/DrawRStockTitle.h"
 #include "chart/right/DrawRTable.h"
 #include "chart/right/RightDispBase.h"
 #include "common/instruments/StockUserInfo.h"
@@ -23,6 +24,7 @@
 #include "view/OstCoolTab.h"
 #include "chart/objects/KtBase.h"
 #include "chart/painter/KtLinear.h"
+#include "chart/painter/MoveCost.h"
 #include "platform/base/NumberText.h"
 #include "platform/paint/Bitmap.h"
 #include "view/ViewCutPage.h"
@@ -225,6 +227,36 @@ std::string PaintedFrame(CViewCutPage* view, const CDrawBox& window)
         take(r.right - 1, y);
     }
     return std::to_string(framed) + '/' + std::to_string(all);
+}
+
+// How many pixels of the 成 tab's plot the view's last paint left in a distribution layer's
+// colour, below the panel's title (its text may share a layer's colour); empty without a
+// picture. Read from the painted pixels: bars given but not drawn read 0.
+std::string PaintedCost(CViewCutPage& view, CDrawTechKLine& figure, const CKtDrawObj* title)
+{
+    const MoveCostColors* colors = GetMoveCostColors();
+    plat::Bitmap* picture = view.GetMemBitmap();
+    CKtLinear* painter = figure.GetLinear();
+    if (!colors || !painter || !picture || picture->isNull()) return {};
+    std::vector<plat::Color> layers;
+    for (const auto& layer : colors->layers)
+        if (layer) layers.push_back(layer->clrLayer);
+    plat::Rect r = painter->GetDrawRect();
+    if (title && title->IsVisible()) {
+        plat::Rect head;
+        title->GetRectImpl(&head);
+        if (head.bottom > r.top && head.top <= r.top) r.top = head.bottom;
+    }
+    view.LPtoDPRect(&r);
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, picture->width());
+    r.bottom = std::min(r.bottom, picture->height());
+    int painted = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (std::find(layers.begin(), layers.end(), picture->pixel(x, y)) != layers.end()) ++painted;
+    return std::to_string(painted);
 }
 
 // The cross cursor: its mode, the price tag and the time tag; the data window: its values.
@@ -445,11 +477,15 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
     AddStateLine(out, "rpanel_tabs", host ? RightTabsText(*host) : std::string());
     AddStateLine(out, "eventlist", EventListText());
     // The 成 tab's moving-cost distribution: the bars it was given (none: the tab draws nothing).
-    std::string cost;
+    // And how much of it the last paint shows.
+    std::string cost, costPainted;
     if (manager && stockPane && stockPane->GetCurrentTab() == 40008)
-        if (auto* figure = dynamic_cast<CDrawTechKLine*>(manager->FindTabFigure(40008)))
+        if (auto* figure = dynamic_cast<CDrawTechKLine*>(manager->FindTabFigure(40008))) {
             cost = std::to_string(figure->GetKLineData() ? figure->GetKLineData()->GetCount() : 0);
+            if (host) costPainted = PaintedCost(*host, *figure, stockPane->GetTitle());
+        }
     AddStateLine(out, "rpanel_cost", cost);
+    AddStateLine(out, "rpanel_cost_painted", costPainted);
     AddStateLine(out, "hkbrokers", host && stockPane ? BrokerTabText(*stockPane, *host) : std::string());
 }
 

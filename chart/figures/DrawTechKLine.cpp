@@ -34,8 +34,13 @@ void CDrawTechKLine::RecalAxisScalePos(int mode)
         RecalcKLineLayout(mode);
         return;
     }
-    if (!m_bIntradayLayout)
+    if (!m_bIntradayLayout) {
+        // The moving-cost figure places no bars, but its painter draws the distribution over
+        // the figure's rectangle.
+        if (m_nDrawStyle & kDrawStyleMoveCost)
+            PassLayoutToPainter();
         return;
+    }
     const int n = m_nDataCount;
     std::vector<BarPos> bars;
     std::vector<float> divisions;

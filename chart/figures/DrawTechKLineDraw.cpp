@@ -184,10 +184,20 @@ void CDrawTechKLine::Draw(plat::Dc* dc, const plat::Rect* clip)
             if (HasGlobalOption(kOptMoveCostRightThird)) {
                 DrawTitleLegend(dc);
             } else if (auto* cost = dynamic_cast<CDrawTechKLine*>(m_pView->RouteRightPaneCommand(kRightMoveCostPane))) {
-                if (CKtLinear* other = cost->GetLinear())
+                CKtLinear* other = cost->GetLinear();
+                // The distribution maps prices by this range: when the panel painted before it
+                // came (or with another one), it paints again.
+                bool changed = cost->GetKLineData() != m_pKLineData;
+                if (other) {
+                    const double low = other->GetRangeMin(), high = other->GetRangeMax();
                     other->SetValueRange(minimum, maximum, m_dValueStep, double(GetBaseOpenPrice()), m_nValueUnit,
                                          m_nDecimals, 0);
+                    changed = changed || other->GetRangeMin() != low || other->GetRangeMax() != high;
+                }
                 cost->SetKLineDataBlock(m_pKLineData);
+                if (changed)
+                    if (CKtView* panel = cost->GetView())
+                        panel->InvalidateObject(cost);
             }
         }
     } else {

@@ -59,8 +59,9 @@ CKtDrawObj* CCutRUserDefine::CreateFigure(int /*figureId*/, std::vector<CKtBase*
     std::unique_ptr<CDrawTechKLine> figure;
     std::uint32_t removed = 0;
     if (m_dwMode & kModeFirstFigure) {
-        // Empty rectangles, so the figure has its painter from the start.
-        figure = std::make_unique<CDrawTechKLine>(plat::Rect{}, plat::Rect{});
+        // Empty rectangles, so the figure has its painter from the start; the moving-cost style
+        // makes it draw the distribution (no candles, no axes).
+        figure = std::make_unique<CDrawTechKLine>(plat::Rect{}, plat::Rect{}, kDrawStyleMoveCost);
         removed = kFirstRemovedStates;
     } else {
         figure = std::make_unique<CDrawTechKLine>(plat::Rect{}, plat::Rect{}, kSecondTechnique, kSecondTechKind,

@@ -132,12 +132,16 @@ TEST_F(UserPanes, TheFirstPanesPainterLosesAndGainsItsStatesAndTheFigureIsPublis
         ASSERT_NE(painter, nullptr);
         EXPECT_EQ(painter->TestState(0x40040), 0u);
         EXPECT_EQ(painter->TestState(0x20100), 0x20100u);
+        // It draws the distribution, not candles (a plain figure without bars paints nothing).
+        EXPECT_EQ(static_cast<CDrawTechKLine*>(figure)->GetDrawStyle(), kDrawStyleMoveCost);
         // Full layout in mode 1.
         const plat::Rect area{0, 0, 200, 100};
         pane.SetRect(&area, &view);
         plat::Rect placed;
         figure->GetRect(&placed);
         EXPECT_EQ(placed, area);
+        // Its painter draws the distribution over the whole pane (no bars are placed first).
+        EXPECT_EQ(painter->GetDrawRect(), area);
 
         EXPECT_EQ(frame.GetUserFigure(0), nullptr);
         EXPECT_EQ(pane.PublishFigure(0), &pane);
