@@ -629,6 +629,8 @@ private:
     void OnTickPush(const std::uint8_t* p, int length, CKtView* view);
     void OnQuoteListReply(const std::uint8_t* p, int length);
     void ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, CKtView* view);
+    // A local answer's bar of today as last saved takes the instrument's stored quote.
+    void TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData* block);
     void SaveToLocalStore(AnalisysObjData* block);
     void SetSourcePeriod(AnalisysObjData* block);
     void LoadDataSource(AnalisysObjData* block);

@@ -4,6 +4,7 @@
 #include "chart/kline/CutTechAnalysis.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +21,7 @@
 #include "common/instruments/RealTimeRecordSize.h"
 #include "common/instruments/StockUserInfo.h"
 #include "data/store/DataManagerBase.h"
+#include "data/store/StoreSources.h"
 #include "frame/DiskCache.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "info/InfoIndexSubList.h"
@@ -37,7 +39,7 @@ constexpr std::uint16_t kReplyNoHistory = 0x0206;
 constexpr std::uint16_t kReplyMoneyFlowA = 0x0509;
 constexpr std::uint16_t kReplyMoneyFlowB = 0x0B0B;
 constexpr int kWireBarSize = 32;
-constexpr int kTickRecordSize = 20;
+constexpr int kPushedTickSize = 20;
 constexpr int kQuoteFieldsSize = 24;
 constexpr int kViewStateSplit = 2;
 constexpr int kFigureStylePanBit = 0x8000;
@@ -69,6 +71,29 @@ StockDay WireBar(const std::uint8_t* p, std::int32_t flags)
     bar.further = I32(p + 28);
     bar.flags = flags;
     return bar;
+}
+
+// The merge's figures of a real-time record body (bodySize bytes, at least the quote fields).
+TechQuoteRecord QuoteOfBody(const CodeInfo& code, const std::uint8_t* body, int bodySize)
+{
+    TechQuoteRecord quote;
+    quote.open = I32(body);
+    quote.high = I32(body + 4);
+    quote.low = I32(body + 8);
+    quote.last = I32(body + 12);
+    const std::uint16_t category = code.market & 0xF000;
+    if (category != 0x8000) {
+        quote.totalVolume = I32(body + 16);
+        if (category == 0x4000) {
+            quote.totalAmount = 0.0f;
+            quote.openInterest = I32(body + kFuturesInterestAt);
+        } else {
+            std::memcpy(&quote.totalAmount, body + 20, 4);
+        }
+    }
+    if (bodySize >= kStockLotAt + 2 && category == 0x1000)
+        quote.lot = U16(body + kStockLotAt);
+    return quote;
 }
 
 bool AcceptsReplyPeriod(int replyPeriod, int period, const PeriodRecord& record)
@@ -226,6 +251,8 @@ void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const Com
             bars.push_back(WireBar(p + barsAt + std::size_t(i) * kWireBarSize, local ? 0 : kBarFromServer));
         if (olderPage)
             JoinHeldBars(&bars, block->RawBars());
+        if (local && block == mainData)
+            TakeStoredQuote(&bars, block);
         const bool pan = view && view->TestFigureStyle(kFigureStylePanBit);
         if (pan)
             view->ClearObjectsFlag(kFigureStylePanBit, true);
@@ -271,6 +298,43 @@ void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const Com
     compareArrived = 0;
     if (view)
         Invalidate(view);
+}
+
+void CCutTechAnalysis::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData* block)
+{
+    if (!bars || bars->empty() || !block || period != kPeriodDay)
+        return;
+    const CodeInfo code = block->GetCode();
+    const CKtBourseInfo* bourse = FindBourseOfMarket(code.market);
+    const int bodySize = RealTimeRecordSize(&code);
+    if (!bourse || bodySize < kQuoteFieldsSize || bodySize > kRealTimeMaxSize)
+        return;
+    auto newest = std::max_element(bars->begin(), bars->end(),
+                                   [](const StockDay& a, const StockDay& b) { return a.date < b.date; });
+    if (int(newest->date) != bourse->record().date)
+        return;
+    std::array<std::uint8_t, kStoredRecordSize> stored{};
+    if (!CDataManagerBase::ReadStockPosition(code, stored.data()))
+        return;
+    const TechQuoteRecord quote = QuoteOfBody(code, stored.data() + kRealTimeAt, bodySize);
+    if (quote.last == 0)
+        return;
+    TechTickRecord tick;
+    tick.minuteIndex = U16(stored.data() + kOtherDataAt);
+    tick.seconds = std::int8_t(stored[std::size_t(kOtherDataAt + 2)]);
+    // The pushes count their differences from the totals the page was primed with; this is no push.
+    const std::int32_t primedVolume = block->m_nLastTotalVolume;
+    const float primedAmount = block->m_fLastTotalAmount;
+    StockDay bar = *newest;
+    const int opened = MergeQuoteIntoBar(&bar, quote, tick.minuteIndex, tick, block);
+    block->m_nLastTotalVolume = primedVolume;
+    block->m_fLastTotalAmount = primedAmount;
+    // A stored quote that counts less than the saved bar is older than it.
+    if (opened != 0 || bar.date != newest->date || bar.volume < newest->volume)
+        return;
+    bar.flags = newest->flags;
+    bar.marks = newest->marks;
+    *newest = bar;
 }
 
 void CCutTechAnalysis::SaveToLocalStore(AnalisysObjData* block)
@@ -336,24 +400,7 @@ void CCutTechAnalysis::OnQuotePush(const std::uint8_t* p, int length, CKtView* v
     const int bodySize = RealTimeRecordSize(&code);
     if (bodySize < kQuoteFieldsSize)
         return;
-    const std::uint8_t* body = item + kQuoteBodyAt;
-    TechQuoteRecord quote;
-    quote.open = I32(body);
-    quote.high = I32(body + 4);
-    quote.low = I32(body + 8);
-    quote.last = I32(body + 12);
-    const std::uint16_t category = code.market & 0xF000;
-    if (category != 0x8000) {
-        quote.totalVolume = I32(body + 16);
-        if (category == 0x4000) {
-            quote.totalAmount = 0.0f;
-            quote.openInterest = I32(body + kFuturesInterestAt);
-        } else {
-            std::memcpy(&quote.totalAmount, body + 20, 4);
-        }
-    }
-    if (bodySize >= kStockLotAt + 2 && category == 0x1000)
-        quote.lot = U16(body + kStockLotAt);
+    const TechQuoteRecord quote = QuoteOfBody(code, item + kQuoteBodyAt, bodySize);
     TechTickRecord tick;
     tick.minuteIndex = U16(item + kOtherMinuteAt);
     tick.seconds = std::int8_t(item[kOtherSecondAt]);
@@ -374,11 +421,11 @@ void CCutTechAnalysis::OnTickPush(const std::uint8_t* p, int length, CKtView* vi
     if (!NeedsFuturesPush(stock->key.market) || !mainData->HasDataTime())
         return;
     const std::int32_t claimed = I32(p + 16);
-    const int count = std::max(0, std::min(claimed, (length - 20) / kTickRecordSize));
+    const int count = std::max(0, std::min(claimed, (length - 20) / kPushedTickSize));
     BusyCounterGuard busy;
     busy.Add(1);
     for (int i = 0; i < count; ++i) {
-        const std::uint8_t* r = p + 20 + std::size_t(i) * kTickRecordSize;
+        const std::uint8_t* r = p + 20 + std::size_t(i) * kPushedTickSize;
         const std::uint32_t time = std::uint32_t(I32(r + 4));
         if (std::int64_t(time) < mainData->GetDataTime())
             continue;

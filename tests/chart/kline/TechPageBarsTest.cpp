@@ -12,7 +12,11 @@
 #include "chart/kline/TechPageTestSupport.h"
 #include "common/settings/PublicData.h"
 #include "common/FolderBuilder.h"
+#include "common/instruments/BourseRegistry.h"
 #include "common/instruments/ExRightData.h"
+#include "common/instruments/RealTimeRecord.h"
+#include "data/store/DataManagerBase.h"
+#include "data/store/StoreSources.h"
 #include "dialogs/TradeRecords.h"
 #include "info/InfoIndexSubList.h"
 #include "info/InfoPushDecoder.h"
@@ -89,6 +93,85 @@ TEST_F(TechBars, TheFirstTradeOnlyPrimesAndADayBarTakesTheQuotesRangeAndTheDaysV
     EXPECT_EQ(Last(*later).high, 1070);
     EXPECT_EQ(Last(*later).low, 930);
     EXPECT_EQ(Last(*later).volume, 900u);
+}
+
+// After a restart the local store answers first with today's bar as it was saved; the quote the
+// store keeps for the instrument is newer and the first paint shows it.
+TEST_F(TechBars, ALocalAnswersBarOfTodayTakesTheStoredQuoteBeforeTheServerAnswers)
+{
+    ASSERT_TRUE(PrepareTrendFile(FindBourse(0x1100), false));
+    const auto storeQuote = [&](std::int32_t last, std::int32_t volume) {
+        std::vector<std::uint8_t> body(kStockRecordBytes, 0);
+        Put32(body, kBodyOpen, 1000);
+        Put32(body, kBodyHigh, last + 10);
+        Put32(body, kBodyLow, 990);
+        Put32(body, kBodyLast, last);
+        Put32(body, kBodyTotalVolume, std::uint32_t(volume));
+        const float amount = float(volume) * 10.0f;
+        std::memcpy(body.data() + kBodyOpenInterest, &amount, 4);
+        Put16(body, kStockLotAt, 100);
+        ASSERT_TRUE(WriteStockRecordPart(code, body.data(), kOtherDataSize, int(body.size())));
+    };
+    std::vector<WireBar> saved = DaysUpTo(kDate, 20);
+    saved.back() = {std::uint32_t(kDate), 1000, 1020, 990, 1015, 6130000, 61300};
+
+    storeQuote(1042, 7050000);
+    tech->local = true;
+    auto page = PageWith(6, saved);
+    ASSERT_EQ(page->GetMainData()->GetRawCount(), 20);
+    EXPECT_EQ(Last(*page).date, std::uint32_t(kDate));
+    EXPECT_EQ(Last(*page).close, 1042);
+    EXPECT_EQ(Last(*page).high, 1052);
+    EXPECT_EQ(Last(*page).low, 990);
+    EXPECT_EQ(Last(*page).open, 1000) << "the day's open stays";
+    EXPECT_EQ(Last(*page).volume, 70500u) << "the day's total over the lot of 100";
+    EXPECT_EQ(Last(*page).amount, 70500000);
+    const std::vector<StockDay>& shown = page->GetMainData()->Bars();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().close, 1042) << "the figures' bars are built from the updated one";
+    EXPECT_EQ(shown.back().volume, 70500u);
+    EXPECT_EQ(page->GetMainData()->m_nLastTotalVolume, 0) << "the pushes are not primed by it";
+
+    // The pushes go on from there: the first primes, the next sets the day's totals, once.
+    Push(*page, {1000, 1060, 990, 1044, 7100000, 7.1e7f, 0});
+    EXPECT_EQ(Last(*page).volume, 70500u);
+    Push(*page, {1000, 1060, 990, 1046, 7200000, 7.2e7f, 0});
+    EXPECT_EQ(Last(*page).close, 1046);
+    EXPECT_EQ(Last(*page).volume, 72000u);
+
+    // The server's answer still replaces the local bars.
+    tech->local = false;
+    std::vector<WireBar> server = saved;
+    server.back() = {std::uint32_t(kDate), 1000, 1070, 990, 1050, 7300000, 73000};
+    Deliver(*page, KLineReply(page->GetHandle(), code, 6, server), &view);
+    EXPECT_EQ(Last(*page).close, 1050);
+    EXPECT_EQ(Last(*page).volume, 73000u);
+
+    struct Case {
+        const char* what;
+        std::int32_t quoteVolume;
+        std::uint32_t lastDate;
+        int period;
+    };
+    const Case kept[] = {
+        {"a stored quote counting less than the saved bar is older", 6000000, std::uint32_t(kDate), 6},
+        {"a saved bar of an earlier day is not today's", 7050000, 20240104, 6},
+        {"a week's bar holds more than the day's quote", 7050000, std::uint32_t(kDate), 7},
+    };
+    for (const Case& c : kept) {
+        SCOPED_TRACE(c.what);
+        storeQuote(1042, c.quoteVolume);
+        std::vector<WireBar> bars = DaysUpTo(kDate, 20);
+        bars.pop_back();
+        bars.push_back({c.lastDate, 1000, 1020, 990, 1015, 6130000, 61300});
+        if (c.lastDate != std::uint32_t(kDate))
+            bars.erase(bars.end() - 2);
+        tech->local = true;
+        auto other = PageWith(c.period, bars);
+        ASSERT_GT(other->GetMainData()->GetRawCount(), 0);
+        EXPECT_EQ(Last(*other).close, 1015);
+        EXPECT_EQ(Last(*other).volume, 61300u);
+    }
 }
 
 TEST_F(TechBars, OneMinuteBarsUpdateWithinTheMinuteAndOpenTheNextOneAMinuteLater)
