@@ -5,7 +5,9 @@
 #include "common/FolderBuilder.h"
 #include "host/CommandIds.h"
 #include "view/ViewSuspensionPage.h"
+#include "platform/ui/App.h"
 #include "view/core/ST_SplitterWnd.h"
+#include "view/pagefile/RequestSwitch.h"
 #include "view/views/ViewMulti.h"
 #include "view/views/ViewMutiInfo.h"
 
@@ -167,6 +169,44 @@ TEST_F(ViewSuspensionPageTest, EveryCellKeepsItsChartAndThePageAsksForEachOne)
                 found = Get16(b, at) == 0x0E06 && std::string(reinterpret_cast<const char*>(b.data() + at + 22), 6) == code;
         EXPECT_TRUE(found) << code;
     }
+}
+
+TEST_F(ViewSuspensionPageTest, CellsLaidOutWhileTheFileLoadsAskOnceTheLoadEnds)
+{
+    option->strValue = "2*2";
+    WriteShareBoard(4);
+    Open();
+    CViewMulti* right = page->GetRightPane();
+    ASSERT_NE(right, nullptr);
+    const auto asked = [&](const std::string& code) {
+        std::size_t n = 0;
+        for (const Bytes& b : sent)
+            for (std::size_t at = 0; at + 28 <= b.size(); ++at)
+                n += Get16(b, at) == 0x0E06 && std::string(reinterpret_cast<const char*>(b.data() + at + 22), 6) == code;
+        return n;
+    };
+    plat::App::processEvents();
+    sent.clear();
+    // The load holds every request back; asked twice meanwhile, the cells ask once after it.
+    const int saved = GetRequestSwitch();
+    SetRequestSwitch(0);
+    right->RequestPageData();
+    right->RequestPageData();
+    EXPECT_TRUE(sent.empty());
+    SetRequestSwitch(1);
+    plat::App::processEvents();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(asked(std::to_string(600000 + i)), 1u) << i;
+    // A load still running when the loop turns sends nothing, and the next ask waits again.
+    sent.clear();
+    SetRequestSwitch(0);
+    right->RequestPageData();
+    plat::App::processEvents();
+    EXPECT_TRUE(sent.empty());
+    right->RequestPageData();
+    SetRequestSwitch(1);
+    plat::App::processEvents();
+    EXPECT_EQ(asked("600000"), 1u);
+    SetRequestSwitch(saved);
 }
 
 TEST_F(ViewSuspensionPageTest, AHiddenLeftPanelOpensAtWidthZeroAndAToggleWritesItBack)

@@ -156,6 +156,8 @@ private:
     void LayoutGrid();
     int MinuteNow() const;
     std::uint8_t m_nRankState = 1;
+    // The cells' request waits for the page file's load to end (none leaves while it runs).
+    bool m_bAskAfterLoad = false;
     std::uint16_t m_wRankMarket = 0;
     std::vector<StockUserInfo*> m_instruments;
     std::vector<StockUserInfo*> m_ownInstruments;

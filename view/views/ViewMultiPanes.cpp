@@ -18,10 +18,12 @@
 #include "platform/base/Time.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
+#include "platform/ui/App.h"
 #include "quote/AnswerWalk.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
 #include "view/core/ST_SplitterWnd.h"
+#include "view/pagefile/RequestSwitch.h"
 #include "view/views/RankPanelInfo.h"
 #include "view/views/ViewSortReport.h"
 
@@ -359,6 +361,20 @@ void CViewMulti::RequestPageData()
     }
     if (!splitter) {
         if (auto* page = dynamic_cast<CViewMulti*>(parent() ? parent()->parent() : nullptr)) page->RequestPageData();
+        return;
+    }
+    if (GetRequestSwitch() == 0) {
+        // The cells were laid out while the page file loads, when no request leaves: they ask
+        // once the loop turns, after the load.
+        if (m_bAskAfterLoad) return;
+        m_bAskAfterLoad = true;
+        const plat::WindowId self = id();
+        plat::App::postTask([self] {
+            auto* page = dynamic_cast<CViewMulti*>(plat::Window::fromId(self));
+            if (!page) return;
+            page->m_bAskAfterLoad = false;
+            if (GetRequestSwitch() != 0) page->RequestPageData();
+        });
         return;
     }
     const std::uint8_t serial = NextRequestSerial(1);
