@@ -319,6 +319,9 @@ protected:
     // The time text of a time-axis value from the owner's page; empty without a page.
     std::string TimeText(double value, int kind) const;
     void DrawScaleText(int x, int y, const std::string& text, plat::Color* color, int flags = 0);
+    // Where DrawText puts the top of a text of that height given for y (alignment, kept inside
+    // the figure while an axis draws).
+    int PlacedTextTop(int y, int height) const;
     plat::Color CompareColor(double v, double base) const;
     int ScaleMultiplier(int sideSize);
     // Walks the rows of a vertical scale: short ticks from shortFrom on the unlabelled rows,

@@ -106,6 +106,23 @@ void CGraphics::DrawRectOutline(int left, int top, int right, int bottom)
     m_pDC->lineTo(left, top);
 }
 
+int CGraphics::PlacedTextTop(int y, int height) const
+{
+    if (m_nTextVAlign == 4)
+        y -= height / 2;
+    else if (m_nTextVAlign == 8)
+        y -= height;
+    // An axis text stays inside the figure: the end rows of a scale and the time texts are
+    // moved in rather than drawn over the next pane.
+    if (m_nLabelSide >= 0 && m_nLabelSide <= 3 && m_rcFigure.height() > height) {
+        if (y + height > m_rcFigure.bottom)
+            y = m_rcFigure.bottom - height;
+        if (y < m_rcFigure.top)
+            y = m_rcFigure.top;
+    }
+    return y;
+}
+
 void CGraphics::DrawText(int x, int y, const char* text, int flags)
 {
     if (!m_pDC || !text)
@@ -115,18 +132,7 @@ void CGraphics::DrawText(int x, int y, const char* text, int flags)
         x -= size.cx / 2;
     else if (m_nTextHAlign == 2)
         x -= size.cx;
-    if (m_nTextVAlign == 4)
-        y -= size.cy / 2;
-    else if (m_nTextVAlign == 8)
-        y -= size.cy;
-    // An axis text stays inside the figure: the end rows of a scale and the time texts are
-    // moved in rather than drawn over the next pane.
-    if (m_nLabelSide >= 0 && m_nLabelSide <= 3 && m_rcFigure.height() > size.cy) {
-        if (y + size.cy > m_rcFigure.bottom)
-            y = m_rcFigure.bottom - size.cy;
-        if (y < m_rcFigure.top)
-            y = m_rcFigure.top;
-    }
+    y = PlacedTextTop(y, size.cy);
     if (flags & 0x2) {
         plat::PenSelect pen(*m_pDC, EntryPen(m_ppFrameColor[0]));
         DrawRectOutline(x, y, x + size.cx, y + size.cy - 3);

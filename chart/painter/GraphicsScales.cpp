@@ -99,6 +99,13 @@ void CGraphics::DrawScaleText(int x, int y, const std::string& text, plat::Color
         const int height = m_pDC->getTextExtent("0").cy;
         if (m_bScaleDrawn && std::abs(y - m_nScaleLastY) < height)
             return;
+        // A short pane's lowest label stands in the row of the time texts (its middle inside
+        // it; at the plot's bottom it only touches that row): it gives way to the times.
+        const int middle = PlacedTextTop(y, height) + height / 2;
+        if (TestState(kGfxBottomAxis))
+            for (const AxisLabel& time : m_axisLabels)
+                if (time.side == 3 && middle >= time.box.top && middle < time.box.bottom)
+                    return;
         m_bScaleDrawn = true;
         m_nScaleLastY = y;
     }

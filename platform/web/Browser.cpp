@@ -148,6 +148,18 @@ const char* kEditEventScript =
     "document.addEventListener('input',function(){console.log('\\u0001orvex-event:input');},true);"
     "document.addEventListener('selectionchange',function(){console.log('\\u0001orvex-event:selection');});})();";
 
+// Colour attributes written as RGB(r,g,b) (the info pages' body) were read as that colour by the
+// older engines; the HTML rules read them as a hex string and give other colours, so they become
+// #RRGGBB before the page is seen.
+const char* kRgbColourScript =
+    "(function(){var names=['text','bgcolor','color','link','vlink','alink'];"
+    "var re=/^\\s*rgb\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*\\)\\s*$/i;"
+    "function hex(v){v=Math.min(255,parseInt(v,10));return (v<16?'0':'')+v.toString(16);}"
+    "var all=document.querySelectorAll('[text],[bgcolor],[color],[link],[vlink],[alink]');"
+    "for(var i=0;i<all.length;++i)for(var n=0;n<names.length;++n){"
+    "var v=all[i].getAttribute(names[n]);var m=v&&re.exec(v);"
+    "if(m)all[i].setAttribute(names[n],'#'+hex(m[1])+hex(m[2])+hex(m[3]));}})();";
+
 constexpr quint32 worldOf(Browser::ScriptWorld w) {
   return w == Browser::ScriptWorld::Program ? quint32(QWebEngineScript::ApplicationWorld)
                                             : quint32(QWebEngineScript::MainWorld);
@@ -419,6 +431,7 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
     page->settings()->setDefaultTextEncoding(QString::fromStdString(defaultEncoding_));
   page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, scrollBars_);
   insertDocumentScript(page, "orvex-text-focus", kTextFocusScript, QWebEngineScript::ApplicationWorld, true);
+  insertDocumentScript(page, "orvex-rgb-colours", kRgbColourScript, QWebEngineScript::ApplicationWorld, true);
   if (pageEvents_)
     insertDocumentScript(page, "orvex-page-events", kPageEventScript, QWebEngineScript::MainWorld, false);
   if (editEvents_)

@@ -277,6 +277,45 @@ TEST_F(Primitives, ScaleLabelsThatWouldOverlapAreSkipped)
     }
 }
 
+// The bottom margin is shorter than a text: the bottom axis's texts, kept inside the figure, move
+// up and the scale's lowest label would stand in their row. It gives way to them; the rows above
+// keep their labels, and without the axis the lowest label is drawn. (A label that only touches
+// the time row, as on a roomy page, stays: TrendPaint.ScaleTextsAndLabelBoxes.)
+TEST_F(Primitives, LowestScaleLabelGivesWayToTheBottomAxis)
+{
+    for (const bool axis : {false, true}) {
+        SCOPED_TRACE(axis);
+        auto figure = MakeFigure(false, kGfxLeftTexts | kGfxTopLabel | kGfxBottomLabel | (axis ? kGfxBottomAxis : 0));
+        CKtLinear& p = *figure->GetLinear();
+        p.SetYDivisions(2);
+        p.SetValueRange(0, 80, 0, 0, 1, 0, 0);
+        p.SetXDivisions(4);
+        p.SetXAxis(0, 100, 0, 0, 0, 0, 0);
+        std::vector<DrawnText> texts;
+        RecordTexts(p, texts);
+        figure->Paint(&dc);
+        std::vector<plat::Rect> times;
+        std::vector<std::string> scale;
+        for (const auto& label : p.GetAxisLabels()) {
+            if (label.side == 3)
+                times.push_back(label.box);
+            else if (label.side == 0)
+                scale.push_back(label.text);
+        }
+        EXPECT_EQ(times.empty(), !axis);
+        const std::vector<std::string> expected =
+            axis ? std::vector<std::string>{"80", "40"} : std::vector<std::string>{"80", "40", "0"};
+        EXPECT_EQ(scale, expected);
+        for (const auto& label : p.GetAxisLabels()) {
+            if (label.side != 0)
+                continue;
+            const int middle = (label.box.top + label.box.bottom) / 2;
+            for (const plat::Rect& time : times)
+                EXPECT_FALSE(middle >= time.top && middle < time.bottom) << label.text;
+        }
+    }
+}
+
 TEST_F(Primitives, LegendItemInTheRightMargin)
 {
     auto figure = MakeFigure(false, 0);

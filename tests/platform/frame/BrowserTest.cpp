@@ -533,3 +533,30 @@ TEST(BrowserTest, AnOfferedContextMenuGoesToTheProgramFirst) {
   b.setContextMenuOffered(false);
   EXPECT_EQ(b.widget()->contextMenuPolicy(), Qt::NoContextMenu);
 }
+
+// Colour attributes written as RGB(r,g,b) show in those colours, not in what the hex reading of
+// the text gives (RGB(0,0,0) would be a bright red ground); a hex colour stays as written.
+TEST(BrowserTest, RgbColourAttributesShowTheirColours) {
+  if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
+  plat::Window host;
+  ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 300, 200}}));
+  plat::Browser b;
+  b.setPageScriptsEnabled(false);
+  ASSERT_TRUE(b.createBrowser(host, host.clientRect()));
+  b.loadHtml("<html><head></head><BODY text=RGB(212,212,127) bgColor=RGB(0,0,0) ></body>"
+             "<font id='f' color='rgb( 1 , 2 , 300 )'>a</font><font id='h' color=#102030>b</font></html>");
+  ASSERT_TRUE(b.waitForDocument(15000));
+  using World = plat::Browser::ScriptWorld;
+  const std::string expected = "rgb(212, 212, 127)|rgb(0, 0, 0)|rgb(1, 2, 255)|rgb(16, 32, 48)";
+  std::string r;
+  EXPECT_TRUE(frametest::waitUntil(
+      [&] {
+        return b.runScriptAndWait("var s=getComputedStyle(document.body);s.color+'|'+s.backgroundColor+'|'+"
+                                  "getComputedStyle(document.getElementById('f')).color+'|'+"
+                                  "getComputedStyle(document.getElementById('h')).color",
+                                  &r, 2000, World::Program) &&
+               r == expected;
+      },
+      10000))
+      << r;
+}
