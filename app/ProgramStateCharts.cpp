@@ -30,6 +30,7 @@
 #include "view/ViewCutPage.h"
 #include "view/ViewRight.h"
 #include "frame/KtChildFrame.h"
+#include "host/PageKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -479,8 +480,8 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
     // The 成 tab's moving-cost distribution: the bars it was given (none: the tab draws nothing).
     // And how much of it the last paint shows.
     std::string cost, costPainted;
-    if (manager && stockPane && stockPane->GetCurrentTab() == 40008)
-        if (auto* figure = dynamic_cast<CDrawTechKLine*>(manager->FindTabFigure(40008))) {
+    if (manager && stockPane && stockPane->GetCurrentTab() == kCostDistributionTab)
+        if (auto* figure = dynamic_cast<CDrawTechKLine*>(manager->FindTabFigure(kCostDistributionTab))) {
             cost = std::to_string(figure->GetKLineData() ? figure->GetKLineData()->GetCount() : 0);
             if (host) costPainted = PaintedCost(*host, *figure, stockPane->GetTitle());
         }

@@ -8,6 +8,7 @@
 #include "formula/data/FormulaParamInfo.h"
 #include "view/ViewRight.h"
 #include "view/views/RightPanelName.h"
+#include "host/PageKinds.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,6 @@ constexpr int kPanelQuote = 40000;
 constexpr int kPanelTicks = 40001;
 constexpr int kPanelPrices = 40002;
 constexpr int kPanelIndex = 40004;
-constexpr int kPanelCost = 40008;
 constexpr int kPanelFinance = 40030;
 constexpr int kPanelPlacing = 40032;
 constexpr int kPanelValue = 40034;
@@ -53,7 +53,7 @@ std::vector<int> StoredTabs(CKtView* owner, int pageFlag, std::int32_t marketKin
     for (const std::string& row : rows) {
         const int id = std::atoi(row.c_str());
         if (GetRightPanelName(id, true).empty()) continue;
-        if (id == kPanelCost && HidesCostTab(owner)) continue;
+        if (id == kCostDistributionTab && HidesCostTab(owner)) continue;
         ids.push_back(id);
     }
     return ids;
@@ -94,7 +94,7 @@ std::vector<int> CTabRight::TabIdsFor(CKtView* owner, int pageFlag, std::int32_t
 {
     if (std::vector<int> stored = StoredTabs(owner, pageFlag, marketKind); !stored.empty()) return stored;
     std::vector<int> ids{kPanelTicks, kPanelPrices, kPanelIndex, kPanelValue, kPanelPlacing};
-    if (!HidesCostTab(owner)) ids.push_back(kPanelCost);
+    if (!HidesCostTab(owner)) ids.push_back(kCostDistributionTab);
     ids.push_back(kPanelFinance);
     return ids;
 }

@@ -24,6 +24,7 @@
 #include "quote/right/DefRightPlacing.h"
 #include "view/TabRight.h"
 #include "view/views/RightPanelName.h"
+#include "host/PageKinds.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -129,7 +130,6 @@ bool CViewRight::TakePaneMessage(int kind, void* record, int* result)
 
 namespace {
 
-constexpr int kRightCostPanel = 40008;
 constexpr int kRightFinance = 40030;
 constexpr int kRightOrderBook = 40031;
 constexpr int kRightPlacing = 40032;
@@ -186,7 +186,7 @@ CCutRMainManager* CViewRight::GetPanelManager() { return dynamic_cast<CCutRMainM
 int CViewRight::SelectPanelTab(int id)
 {
     if (!exists()) return 0;
-    if (id != kRightCostPanel) return -1;
+    if (id != kCostDistributionTab) return -1;
     if (CTabRight* tab = GetRightTab()) {
         const int index = tab->FindTabByData(std::uintptr_t(id));
         if (index >= 0) tab->SetCurSel(index);

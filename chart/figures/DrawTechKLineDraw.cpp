@@ -27,6 +27,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
 #include "view/core/KtView.h"
+#include "host/PageKinds.h"
 
 namespace {
 
@@ -48,7 +49,6 @@ void OpenFlatRange(double& minimum, double& maximum)
 // The global options the drawing reads.
 constexpr std::uint32_t kOptMoveCostInChart = 0x400000;
 // The right-hand pane of the moving-cost distribution.
-constexpr std::uint32_t kRightMoveCostPane = 40008;
 // The bourse whose instruments always draw a close line.
 constexpr std::uint16_t kCloseLineBourse = 0x8700;
 // Base styles of a figure drawn as an overlay over the main chart.
@@ -183,7 +183,7 @@ void CDrawTechKLine::Draw(plat::Dc* dc, const plat::Rect* clip)
             HasGlobalOption(kOptMoveCostInChart)) {
             if (HasGlobalOption(kOptMoveCostRightThird)) {
                 DrawTitleLegend(dc);
-            } else if (auto* cost = dynamic_cast<CDrawTechKLine*>(m_pView->RouteRightPaneCommand(kRightMoveCostPane))) {
+            } else if (auto* cost = dynamic_cast<CDrawTechKLine*>(m_pView->RouteRightPaneCommand(kCostDistributionTab))) {
                 CKtLinear* other = cost->GetLinear();
                 // The distribution maps prices by this range: when the panel painted before it
                 // came (or with another one), it paints again.

@@ -23,6 +23,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
 #include "view/core/KtView.h"
+#include "host/PageKinds.h"
 
 namespace {
 
@@ -45,7 +46,6 @@ constexpr int kPeriodBoxHeight = 20;
 constexpr int kTickLength = 5;
 // Tools whose Esc ends the tool rather than the cross.
 constexpr int kViewObjectMainPane = 0;
-constexpr int kViewObjectDistribution = 40008;
 
 bool Option(std::uint32_t bits)
 {
@@ -537,7 +537,7 @@ void CCutTechAnalysis::UpdateCostDistribution(AnalisysObjData* data, int barInde
             view->InvalidateObject(notified);
         return;
     }
-    if (auto* distribution = dynamic_cast<CDrawTechKLine*>(view->FindObjectById(kViewObjectDistribution))) {
+    if (auto* distribution = dynamic_cast<CDrawTechKLine*>(view->FindObjectById(kCostDistributionTab))) {
         distribution->SetKLineDataBlock(data);
         distribution->SetCursorIndex(barIndex, view, nullptr);
         view->InvalidateObject(distribution);

@@ -14,6 +14,7 @@
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
 #include "view/core/SupperKlineDC.h"
+#include "host/PageKinds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,7 +24,6 @@ namespace {
 // Kind codes of records that show no chart (tables and reports opened by code).
 constexpr int kKtViewReportKindFirst = 130;
 constexpr int kKtViewReportKindLast = 153;
-constexpr std::int32_t kCostDistributionFigureId = 40008;
 // The period cycles: index = period code 1-14.
 constexpr int kKtViewNextPeriod[15] = {6, 2, 3, 4, 5, 11, 7, 8, 13, 6, 6, 12, 6, 14, 1};
 constexpr int kKtViewPrevPeriod[15] = {6, 14, 1, 2, 3, 4, 12, 6, 7, 6, 6, 5, 11, 8, 13};
@@ -231,7 +231,7 @@ CKtDrawObj* CKtView::FindObjectById(std::int32_t id)
         if (object && object->GetObjectId() == id) return object;
     // The moving-cost distribution is the figure of the right-hand panel's 成 tab: the panel of
     // this view, else the one the page is linked with.
-    if (id == kCostDistributionFigureId) {
+    if (id == kCostDistributionTab) {
         if (auto* manager = dynamic_cast<CCutRMainManager*>(GetRightManager()))
             return manager->FindTabFigure(std::uint32_t(id));
         return RouteRightPaneCommand(std::uint32_t(id));
