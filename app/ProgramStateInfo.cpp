@@ -85,6 +85,22 @@ std::string FloatPageText(CViewSuspensionPage* page)
     return std::string(page->IsLeftPanelVisible() ? "1" : "0") + '|' + std::to_string(charts);
 }
 
+// "1580,930|1600,951": the right and bottom screen edges the cells reach, then the page's own.
+std::string FloatCellsText(CViewSuspensionPage* page)
+{
+    CViewMulti* right = page ? page->GetRightPane() : nullptr;
+    if (!right || right->GetLayoutPanes().empty()) return {};
+    int reachX = 0, reachY = 0;
+    for (plat::Window* cell : right->GetLayoutPanes()) {
+        const plat::Rect r = cell->windowRect();
+        reachX = std::max(reachX, r.right);
+        reachY = std::max(reachY, r.bottom);
+    }
+    const plat::Rect own = page->windowRect();
+    return std::to_string(reachX) + ',' + std::to_string(reachY) + '|' + std::to_string(own.right) + ',' +
+           std::to_string(own.bottom);
+}
+
 // "EURUSD:240,USDJPY:0,-": each chart of the right pane in pane order, its instrument and the
 // minutes its intraday chart holds ("-" for a cell without an intraday chart).
 std::string FloatChartsText(CViewSuspensionPage* page)
@@ -208,6 +224,7 @@ void DescribeInfoState(std::string& out)
     auto* floating = FindUnder<CViewSuspensionPage>(frame);
     AddStateLine(out, "floatpage", FloatPageText(floating));
     AddStateLine(out, "floatcharts", FloatChartsText(floating));
+    AddStateLine(out, "floatcells", FloatCellsText(floating));
     AddStateLine(out, "floattab", TabCentre(floating, "悬浮看盘"));
     AddStateLine(out, "floatcards", FloatCardsText());
     AddStateLine(out, "floatwindows", FloatWindowsText());

@@ -45,9 +45,10 @@
 
 namespace {
 
-constexpr const char* kF10TextKey = "F10前景颜色";
-constexpr const char* kF10BackKey = "F10背景颜色";
-constexpr const char* kF10Section = "system";
+// The F10 colours are sections of their own, each with its colour under "system".
+constexpr const char* kF10TextSection = "F10前景颜色";
+constexpr const char* kF10BackSection = "F10背景颜色";
+constexpr const char* kF10ColourKey = "system";
 constexpr int kAnswerLengthAt = 416;
 constexpr int kAnswerDataAt = 420;
 constexpr std::uint32_t kCmdTextCopy = 32790;
@@ -257,7 +258,7 @@ void CInfoTextCtrl::SetInfoText(const std::string& text)
 void CInfoTextCtrl::ApplyInfoTextColour(int flag)
 {
     m_crText = flag == 1 ? plat::rgb(0, 0, 0)
-                         : LookupPageColour(ViewerFrame(this), kF10TextKey, kF10Section, gridpaint::NamedColour(kInfoTextColourName, plat::rgb(212, 212, 127)));
+                         : LookupPageColour(ViewerFrame(this), kF10TextSection, kF10ColourKey, gridpaint::NamedColour(kInfoTextColourName, plat::rgb(212, 212, 127)));
     plat::CharFormat cf;
     cf.mask = plat::CFM_COLOR;
     cf.color = m_crText;
@@ -275,7 +276,7 @@ void CInfoTextCtrl::ApplyInfoTextColour(int flag)
 void CInfoTextCtrl::ApplyInfoBackColour(int flag)
 {
     m_crBack = flag == 1 ? plat::rgb(255, 255, 255)
-                         : LookupPageColour(ViewerFrame(this), kF10BackKey, kF10Section, gridpaint::NamedColour(kInfoBackColourName, plat::rgb(0, 0, 0)));
+                         : LookupPageColour(ViewerFrame(this), kF10BackSection, kF10ColourKey, gridpaint::NamedColour(kInfoBackColourName, plat::rgb(0, 0, 0)));
     if (exists()) setBackgroundColor(m_crBack);
 }
 

@@ -58,10 +58,10 @@ public:
     bool Create(const plat::Rect& rect, plat::Window& parent, std::uint32_t style, std::uint32_t id);
     // Replaces the whole text and scrolls to the top.
     void SetInfoText(const std::string& text);
-    // 1: black text; 0: "F10前景颜色" of "system" (the info text colour by default). The font is
+    // 1: black text; 0: key "system" of section "F10前景颜色" (the info text colour by default). The font is
     // always "资讯浏览".
     void ApplyInfoTextColour(int flag);
-    // 1: white; 0: "F10背景颜色" (the info background colour by default).
+    // 1: white; 0: key "system" of section "F10背景颜色" (the info background colour by default).
     void ApplyInfoBackColour(int flag);
     void ApplyInfoColours();
     // A colour of the profile ("r,g,b") for the F10 page (template 28491) only; else the default.

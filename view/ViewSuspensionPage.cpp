@@ -108,19 +108,14 @@ void CViewSuspensionPage::OnSize(std::uint32_t type, int cx, int cy)
 {
     ST_SplitterWnd* splitter = GetSplitter();
     if (!splitter || !splitter->exists()) return;
-    plat::Rect rect;
-    GetViewRect(&rect);
-    if (rect.width() <= 0 && rect.height() <= 0) rect = clientRect();
-    splitter->moveWindow(rect, false);
+    splitter->moveWindow(DeviceViewRect(), false);
     SetColumnWidths(IsLeftPanelVisible() ? kLeftWidth : 0);
 }
 
 void CViewSuspensionPage::onInitialUpdate()
 {
     CViewCutPage::onInitialUpdate();
-    plat::Rect view;
-    GetViewRect(&view);
-    if (view.width() <= 0 && view.height() <= 0) view = clientRect();
+    const plat::Rect view = DeviceViewRect();
     const int W = view.width();
     const int H = view.height();
     if (GetSplitter()) {
@@ -148,13 +143,22 @@ void CViewSuspensionPage::onInitialUpdate()
     SetupPanes();
 }
 
+plat::Rect CViewSuspensionPage::DeviceViewRect()
+{
+    // The view rectangle is in logical units; the splitter and its columns are placed in pixels,
+    // or a zoomed page pushes its right column and bottom row past its edges.
+    plat::Rect view;
+    GetViewRect(&view);
+    LPtoDPRect(&view);
+    if (view.width() <= 0 && view.height() <= 0) view = clientRect();
+    return view;
+}
+
 void CViewSuspensionPage::SetColumnWidths(int left)
 {
     ST_SplitterWnd* splitter = GetSplitter();
     if (!splitter) return;
-    plat::Rect view;
-    GetViewRect(&view);
-    if (view.width() <= 0 && view.height() <= 0) view = clientRect();
+    const plat::Rect view = DeviceViewRect();
     splitter->setColumnInfo(0, left, 0);
     splitter->setColumnInfo(1, std::max(0, view.width() - left), 0);
     splitter->RecalcLayout();

@@ -62,6 +62,8 @@ private:
     bool WriteDefaultBoard();
     void ReadBoard(bool defaults);
     void SetColumnWidths(int left);
+    // The view rectangle in the page's pixels, where the splitter goes.
+    plat::Rect DeviceViewRect();
     std::vector<StockUserInfo*> m_codeList;
     std::vector<StockUserInfo*> m_paneCodes;
     plat::WindowId m_leftPane = 0;

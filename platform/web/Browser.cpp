@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -329,9 +330,13 @@ bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
   g_initialised = true;
   std::atexit(EndEngineHelpers);
   // The engine's child processes would need a sandbox and a GPU that tests and thin clients
-  // lack; the flags the environment already sets win.
-  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+  // lack. Flags from the environment that choose no graphics path of their own (the usual
+  // "--no-sandbox") get "--disable-gpu" beside them: without it the pages' scene graph went
+  // through OpenGL, the main window with it, and under a software X server its contexts failed
+  // ("QRhiGles2: Failed to make context current"), blanking the menu bar and the status line.
+  const std::string flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").toStdString();
+  const std::string chosen = engineFlags(flags);
+  if (chosen != flags) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", QByteArray::fromStdString(chosen));
   // Without the GPU the engine draws its frames in software. Handed on through OpenGL, itself in
   // software then, a marquee's sixty frames a second kept the UI thread and the GL renderer's
   // threads busy, some three cores; the software scene graph paints them as images. A backend
@@ -354,6 +359,21 @@ bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
   QWebEngineUrlScheme::registerScheme(resource);
   g_resourceSchemeRegistered = true;
   return true;
+}
+
+std::string Browser::engineFlags(const std::string& fromEnvironment) {
+  // Switches that pick the graphics path: the environment's choice then stands.
+  static const char* const kGraphicsSwitches[] = {"--disable-gpu", "--enable-gpu", "--use-gl", "--use-angle",
+                                                  "--ignore-gpu-blocklist", "--enable-unsafe-swiftshader"};
+  for (const char* s : kGraphicsSwitches) {
+    for (std::size_t at = fromEnvironment.find(s); at != std::string::npos; at = fromEnvironment.find(s, at + 1)) {
+      const std::size_t end = at + std::strlen(s);
+      const bool starts = at == 0 || fromEnvironment[at - 1] == ' ';
+      const bool ends = end == fromEnvironment.size() || fromEnvironment[end] == ' ' || fromEnvironment[end] == '=';
+      if (starts && ends) return fromEnvironment;
+    }
+  }
+  return fromEnvironment.empty() ? std::string("--disable-gpu") : fromEnvironment + " --disable-gpu";
 }
 
 bool Browser::engineReady() { return g_initialised && QCoreApplication::instance() != nullptr; }

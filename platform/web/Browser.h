@@ -40,6 +40,9 @@ class Browser : public Window {
   static bool initBeforeApp(const std::vector<std::string>& privateSchemes = {"app"});
   // Whether initBeforeApp ran in time and the application exists: browsers can be made.
   static bool engineReady();
+  // The engine flags initBeforeApp sets for flags found in the environment: "--disable-gpu"
+  // added unless they choose a graphics path themselves (a GPU or GL switch).
+  static std::string engineFlags(const std::string& fromEnvironment);
 
   // The program's own pages (its HTML resources), served by every browser under the resource
   // scheme at resourceUrl(name); a name set again replaces the page.

@@ -103,6 +103,31 @@ TEST_F(InfoTextCtrlTest, TheF10ColoursApplyOnlyUnderTheirPage)
     EXPECT_EQ(CInfoTextCtrl::LookupPageColour(f10, "F10前景颜色", "system", fallback), plat::rgb(7, 0, 0));
 }
 
+// The viewer of the F10 page reads each colour from the section named after it, key "system";
+// the same names the other way round are no colour of it.
+TEST_F(InfoTextCtrlTest, TheF10ViewerTakesItsColoursFromTheirOwnSections)
+{
+    CKtChildFrame* f10 = Open<CKtChildFrame>("f10");
+    ASSERT_NE(f10, nullptr);
+    f10->SetViewTypeId(kF10PageTemplate);
+    app.WriteProfileString("system", "F10前景颜色", "5,5,5");
+    app.WriteProfileString("system", "F10背景颜色", "6,6,6");
+    CInfoTextCtrl viewer;
+    ASSERT_TRUE(viewer.Create(plat::Rect {0, 0, 200, 100}, *f10, plat::WS_CHILD | plat::WS_VISIBLE, 1));
+    EXPECT_NE(viewer.GetTextColour(), plat::rgb(5, 5, 5));
+    EXPECT_NE(viewer.GetBackColour(), plat::rgb(6, 6, 6));
+    app.WriteProfileString("F10前景颜色", "system", "10,20,30");
+    app.WriteProfileString("F10背景颜色", "system", "40,50,60");
+    viewer.ApplyInfoColours();
+    EXPECT_EQ(viewer.GetTextColour(), plat::rgb(10, 20, 30));
+    EXPECT_EQ(viewer.GetBackColour(), plat::rgb(40, 50, 60));
+    // Black on white still wins when asked for.
+    viewer.ApplyInfoTextColour(1);
+    viewer.ApplyInfoBackColour(1);
+    EXPECT_EQ(viewer.GetTextColour(), plat::rgb(0, 0, 0));
+    EXPECT_EQ(viewer.GetBackColour(), plat::rgb(255, 255, 255));
+}
+
 // A window that keeps the keys it gets.
 class KeyWindow : public plat::Window {
 public:

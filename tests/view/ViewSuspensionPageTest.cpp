@@ -209,6 +209,37 @@ TEST_F(ViewSuspensionPageTest, CellsLaidOutWhileTheFileLoadsAskOnceTheLoadEnds)
     SetRequestSwitch(saved);
 }
 
+// The cells follow the page's size: grown or shrunk, the grid fills the right pane and no cell
+// reaches past it.
+TEST_F(ViewSuspensionPageTest, TheCellsFitTheRightPaneAfterEverySize)
+{
+    option->strValue = "2*2";
+    WriteShareBoard(4);
+    Open();
+    CViewMulti* right = page->GetRightPane();
+    ASSERT_NE(right, nullptr);
+    ASSERT_EQ(right->GetLayoutPanes().size(), 4u);
+    const plat::Size sizes[] = {{1600, 928}, {700, 400}, {1272, 950}};
+    for (const plat::Size& size : sizes) {
+        page->moveWindow(plat::Rect{0, 0, size.cx, size.cy}, false);
+        plat::App::processEvents();
+        const plat::Rect pane = right->windowRect();
+        EXPECT_LE(pane.right, page->windowRect().right) << size.cx;
+        EXPECT_GE(pane.width(), size.cx - CViewSuspensionPage::kLeftWidth - 2) << size.cx;
+        int widest = 0, lowest = 0;
+        for (plat::Window* cell : right->GetLayoutPanes()) {
+            const plat::Rect r = cell->windowRect();
+            EXPECT_LE(r.right, pane.right) << size.cx << "x" << size.cy;
+            EXPECT_LE(r.bottom, pane.bottom) << size.cx << "x" << size.cy;
+            widest = std::max(widest, r.right);
+            lowest = std::max(lowest, r.bottom);
+        }
+        // The grid takes the pane, but for the rounding of its halves and a gap.
+        EXPECT_GE(widest, pane.right - 8) << size.cx;
+        EXPECT_GE(lowest, pane.bottom - 8) << size.cy;
+    }
+}
+
 TEST_F(ViewSuspensionPageTest, AHiddenLeftPanelOpensAtWidthZeroAndAToggleWritesItBack)
 {
     WriteShareBoard(4);

@@ -209,7 +209,9 @@ void ST_SplitterWnd::RecalcLayout()
         layoutRowsAndColumns();
         if (columnCount() >= 2) {
             cols[0].current = cols[0].ideal;
-            cols[1].current = std::max(0, inside.width() - cols[0].current);
+            // The bar between the two columns takes its pixels from the right one, which would
+            // else reach past the edge.
+            cols[1].current = std::max(0, inside.width() - cols[0].current - gapX());
         }
         PlaceFromCurrent();
         return;

@@ -122,6 +122,26 @@ int scrollBarWidth(plat::Browser& b) {
 
 }  // namespace
 
+// The engine draws in software unless the environment's flags choose a graphics path: a flag
+// for the sandbox alone no longer takes the pages (and the main window) through OpenGL.
+TEST(BrowserTest, TheEngineFlagsTurnTheGpuOffUnlessTheyChooseAGraphicsPath) {
+  struct Case {
+    const char* given;
+    const char* set;
+  };
+  const Case cases[] = {
+      {"", "--disable-gpu"},
+      {"--no-sandbox", "--no-sandbox --disable-gpu"},
+      {"--no-sandbox --disable-gpu", "--no-sandbox --disable-gpu"},
+      {"--use-gl=egl", "--use-gl=egl"},
+      {"--enable-gpu --no-sandbox", "--enable-gpu --no-sandbox"},
+      // A switch only named inside another is no choice.
+      {"--disable-gpu-compositing", "--disable-gpu-compositing --disable-gpu"},
+      {"--x--use-angle", "--x--use-angle --disable-gpu"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::Browser::engineFlags(c.given), c.set) << c.given;
+}
+
 TEST(BrowserTest, ScrollBarsCanBeSwitchedOff) {
   if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
   plat::Window host;
