@@ -423,8 +423,19 @@ void CCutTechAnalysis::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjD
     TechTickRecord tick;
     if (!ReadHeldQuote(code, &quote, &tick))
         return;
+    // A longer period's page may hold day bars (its figures join them): two in one bar of the
+    // period tell, and its newest then is today's day bar.
+    bool dayBars = false;
+    for (std::size_t i = bars->size() - 1; longer && i > 0 && i + 10 > bars->size() && !dayBars; --i)
+        dayBars = (*bars)[i - 1].date < (*bars)[i].date &&
+                  InOneLongerBar(period, int((*bars)[i - 1].date), int((*bars)[i].date));
+    if (dayBars && int(newest->date) != today)
+        return;
     StockDay bar = *newest;
-    if (longer) {
+    if (dayBars) {
+        if (!TodayBarOfQuote(quote, tick, today, block, &bar))
+            return;
+    } else if (longer) {
         StockDay day;
         if (!TodayBarOfQuote(quote, tick, today, block, &day))
             return;

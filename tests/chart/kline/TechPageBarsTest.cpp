@@ -161,10 +161,13 @@ TEST_F(TechBars, ALocalAnswersBarOfTodayTakesTheStoredQuoteBeforeTheServerAnswer
     for (const Case& c : kept) {
         SCOPED_TRACE(c.what);
         storeQuote(1042, c.quoteVolume);
-        std::vector<WireBar> bars = DaysUpTo(kDate, 20);
-        bars.pop_back();
+        // Day bars, or one bar a week on the week's page.
+        std::vector<WireBar> bars = c.period == 7 ? std::vector<WireBar>{Bar(20231222, 1000), Bar(20231229, 1001)}
+                                                  : DaysUpTo(kDate, 20);
+        if (c.period != 7)
+            bars.pop_back();
         bars.push_back({c.lastDate, 1000, 1020, 990, 1015, 6130000, 61300});
-        if (c.lastDate != std::uint32_t(kDate))
+        if (c.period != 7 && c.lastDate != std::uint32_t(kDate))
             bars.erase(bars.end() - 2);
         tech->local = true;
         auto other = PageWith(c.period, bars);
@@ -260,6 +263,14 @@ TEST_F(TechBars, AWeekOrMonthBarOfTodayTakesTheStoredDaysBeforeTodayAndTheHeldQu
             EXPECT_EQ(page->GetMainData()->m_nLastTotalVolume, 0) << "the pushes are not primed by it";
         }
     }
+    // A week's page holding day bars: its newest is today's day bar, which takes the held quote.
+    saveDays(false);
+    tech->local = true;
+    auto days = PageWith(7, DaysUpTo(kDate, 10));
+    EXPECT_EQ(days->GetMainData()->GetRawCount(), 10);
+    EXPECT_EQ(Last(*days).volume, 70500u);
+    EXPECT_EQ(Last(*days).close, 1042);
+    EXPECT_EQ(days->GetMainData()->GetCount(), 2) << "its figures still join the days into weeks";
     // A server's answer of a day older than the held quote takes it as well.
     saveDays(true);
     tech->local = false;
