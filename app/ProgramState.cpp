@@ -279,6 +279,18 @@ void DescribePage(std::string& out, CViewCutPage* page)
                                          ? std::to_string(bars->Bars().front().close) + '|' +
                                                std::to_string(bars->Bars().back().close)
                                          : std::string());
+        // The newest bar at the first paint after the page asked for its bars, and now: date,
+        // close and volume, then the held quote's last price and volume in the bars' unit.
+        const auto facts = [](const CCutTechAnalysis::FirstPaintFacts& f) {
+            if (!f.taken) return std::string();
+            std::string text = std::to_string(f.bar.date) + '|' + std::to_string(f.bar.close) + '|' +
+                               std::to_string(f.bar.volume) + '|';
+            if (f.held) text += std::to_string(f.heldLast) + '|' + std::to_string(f.heldVolume);
+            else text += '|';
+            return text;
+        };
+        AddStateLine(out, "kline_first", facts(tech->GetFirstPaint()));
+        AddStateLine(out, "kline_newest", facts(tech->NewestFacts()));
     }
     CTableBaseWnd* table = page->GetHostedTable();
     DescribeGrid(out, table ? table->GetGrid() : nullptr);

@@ -462,6 +462,18 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
         }
     }
     AddStateLine(out, "rpanel_stats", stats);
+    // 总手 at the share form's first paint after it took its instrument, and 总手 of the quote the
+    // program held at that paint.
+    std::string first;
+    if (auto* book = dynamic_cast<const CDrawRStockForm*>(form); book && !book->FirstPaintVolume().empty()) {
+        const auto plain = [](std::string text) {
+            if (!text.empty() && (text.front() == '+' || text.front() == '-' || text.front() == ' '))
+                text.erase(0, 1);
+            return text;
+        };
+        first = plain(book->FirstPaintVolume()) + '|' + plain(book->FirstPaintHeldVolume());
+    }
+    AddStateLine(out, "rpanel_first", first);
     // The tick list's row count and its first rows: time and lots.
     std::string ticks;
     if (const CDrawRStockTick* list = stockPane ? stockPane->GetTickTable() : nullptr) {

@@ -181,6 +181,18 @@ public:
     static constexpr int kDayPeriod = 6;
     int SetPeriod(int code, const StockUserInfo* stock, CKtView* view, int first);
     int GetPeriodCode() const { return period; }
+    // The newest bar at the page's first paint after it asked for its bars, beside the quote the
+    // program held at that paint (its volume in the bars' unit).
+    struct FirstPaintFacts {
+        bool taken = false;
+        StockDay bar;
+        bool held = false;
+        std::int32_t heldLast = 0;
+        std::int64_t heldVolume = 0;
+    };
+    const FirstPaintFacts& GetFirstPaint() const { return firstPaint; }
+    // The newest bar now, beside the quote held now.
+    FirstPaintFacts NewestFacts() const;
     const std::string& GetPeriodName() const { return periodName; }
     int GetMultiPeriodType() const { return multiPeriodType; }
     void SendPageRequests(const CodeInfo& code, int mode, int serial);
@@ -629,8 +641,15 @@ private:
     void OnTickPush(const std::uint8_t* p, int length, CKtView* view);
     void OnQuoteListReply(const std::uint8_t* p, int length);
     void ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, CKtView* view);
-    // A local answer's bar of today as last saved takes the instrument's stored quote.
+    // An answer's newest bar of the current day, week, month, quarter or year takes the
+    // instrument's held quote when that counts at least as much.
     void TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData* block);
+    // The instrument's real-time record as the program holds it (the quote answers and pushes
+    // keep it); false without one.
+    bool ReadHeldQuote(const CodeInfo& code, TechQuoteRecord* quote, TechTickRecord* tick) const;
+    // The day bar of today that the quote makes, as a day page merges it; false when it opens none.
+    bool TodayBarOfQuote(const TechQuoteRecord& quote, const TechTickRecord& tick, int today, AnalisysObjData* block,
+                         StockDay* out);
     void SaveToLocalStore(AnalisysObjData* block);
     void SetSourcePeriod(AnalisysObjData* block);
     void LoadDataSource(AnalisysObjData* block);
@@ -661,6 +680,9 @@ private:
     CDrawTechKLine* menuFigure = nullptr;
     CDrawTechKLine* selectFigure = nullptr;
     int requestSent = 0;
+    FirstPaintFacts firstPaint;
+    // Takes the first paint's facts once bars are held.
+    void NoteFirstPaint();
     int reloadAll = 0;
     int textMode = 0;
     std::array<float, 36> paneRatios{};

@@ -15,6 +15,7 @@
 #include "common/ValueFormat.h"
 #include "dialogs/AreaStatisticsDlg.h"
 #include "common/instruments/MarketTypes.h"
+#include "common/instruments/MarketWord.h"
 #include "common/settings/PublicData.h"
 #include "host/CommandIds.h"
 #include "platform/paint/Cursor.h"
@@ -252,6 +253,32 @@ void CCutTechAnalysis::Draw(plat::Dc* dc, const plat::Rect*)
         m_nPaneButtonWidth = width;
     }
     DrawLastPriceLabel(dc);
+    NoteFirstPaint();
+}
+
+CCutTechAnalysis::FirstPaintFacts CCutTechAnalysis::NewestFacts() const
+{
+    FirstPaintFacts facts;
+    if (!mainData || mainData->GetRawCount() == 0)
+        return facts;
+    facts.taken = true;
+    facts.bar = mainData->RawBars().back();
+    TechQuoteRecord quote;
+    const CodeInfo code = mainData->GetCode();
+    if (ReadHeldQuote(code, &quote, nullptr)) {
+        // The bars count lots where the quote counts shares.
+        const int lot = GetHandUnitOfCode(&code, quote.lot > 0 ? quote.lot : 100);
+        facts.held = true;
+        facts.heldLast = quote.last;
+        facts.heldVolume = quote.totalVolume / std::max(lot, 1);
+    }
+    return facts;
+}
+
+void CCutTechAnalysis::NoteFirstPaint()
+{
+    if (!firstPaint.taken)
+        firstPaint = NewestFacts();
 }
 
 void CCutTechAnalysis::DrawTimeAxis(plat::Dc* dc)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +27,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "info/InfoIndexSubList.h"
 #include "info/InfoPushDecoder.h"
+#include "platform/base/Time.h"
 #include "view/core/KtView.h"
 
 namespace {
@@ -251,7 +253,9 @@ void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const Com
             bars.push_back(WireBar(p + barsAt + std::size_t(i) * kWireBarSize, local ? 0 : kBarFromServer));
         if (olderPage)
             JoinHeldBars(&bars, block->RawBars());
-        if (local && block == mainData)
+        // The newest bar takes the quote the program holds when that one is newer: a local
+        // answer's was saved earlier, a server's may be older than the pushes already taken.
+        if (block == mainData && !olderPage)
             TakeStoredQuote(&bars, block);
         const bool pan = view && view->TestFigureStyle(kFigureStylePanBit);
         if (pan)
@@ -300,37 +304,174 @@ void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const Com
         Invalidate(view);
 }
 
+bool CCutTechAnalysis::ReadHeldQuote(const CodeInfo& code, TechQuoteRecord* quote, TechTickRecord* tick) const
+{
+    const int bodySize = RealTimeRecordSize(&code);
+    if (!quote || bodySize < kQuoteFieldsSize || bodySize > kRealTimeMaxSize)
+        return false;
+    std::array<std::uint8_t, kStoredRecordSize> stored{};
+    if (!CDataManagerBase::ReadStockPosition(code, stored.data()))
+        return false;
+    *quote = QuoteOfBody(code, stored.data() + kRealTimeAt, bodySize);
+    if (tick) {
+        tick->minuteIndex = U16(stored.data() + kOtherDataAt);
+        tick->seconds = std::int8_t(stored[std::size_t(kOtherDataAt + 2)]);
+    }
+    return quote->last != 0;
+}
+
+namespace {
+
+bool IsLongerDayPeriod(int period)
+{
+    return period == kPeriodWeek || period == kPeriodMonth || period == kPeriodQuarter || period == kPeriodYear;
+}
+
+// Whether the packed day `day` (not before `first`) falls in the bar of a day-based period
+// that holds `first`: a week runs on while the weekday grows and under seven days pass, the
+// longer ones by the calendar, as the pushes open their bars.
+bool InOneLongerBar(int period, int first, int day)
+{
+    int fy = 0, fm = 0, fd = 0, y = 0, m = 0, d = 0;
+    if (day < first || !plat::unpackDate(first, fy, fm, fd) || !plat::unpackDate(day, y, m, d))
+        return false;
+    switch (period) {
+    case kPeriodWeek:
+        return plat::dayOfWeekPacked(day) >= plat::dayOfWeekPacked(first) && plat::addDays(first, 7) > day;
+    case kPeriodMonth: return y == fy && m == fm;
+    case kPeriodQuarter: return y == fy && (m - 1) / 3 == (fm - 1) / 3;
+    case kPeriodYear: return y == fy;
+    default: return false;
+    }
+}
+
+// The days of the bar that ends on `today`, before today, as the local day bars hold them, in
+// one bar (date 0: none); false when those bars hold no bar of today, so that the days before
+// it may be missing.
+bool StoredDaysBefore(int period, const CodeInfo& code, int today, StockDay* out)
+{
+    std::vector<std::uint8_t> ask(20 + PeriodRecord::kSize, 0);
+    PeriodRecord days;
+    days.unitCode = kPeriodKindDay;
+    days.barsWanted = 400;
+    days.code = code;
+    days.ToBytes(ask.data() + 20);
+    StockDay part;
+    std::int64_t amount = 0;
+    bool hasToday = false;
+    for (const StockDay& bar : CDataManagerBase::ReadRequestFile(ask.data(), int(ask.size()), 0)) {
+        hasToday = hasToday || int(bar.date) == today;
+        if (int(bar.date) >= today || !InOneLongerBar(period, int(bar.date), today))
+            continue;
+        if (part.date == 0) {
+            part = bar;
+            amount = bar.amount;
+            continue;
+        }
+        part.date = bar.date;
+        part.high = std::max(part.high, bar.high);
+        part.low = std::min(part.low, bar.low);
+        part.close = bar.close;
+        part.volume += bar.volume;
+        amount += bar.amount;
+    }
+    part.amount = std::int32_t(std::clamp<std::int64_t>(amount, INT32_MIN, INT32_MAX));
+    *out = part;
+    return hasToday;
+}
+
+} // namespace
+
+bool CCutTechAnalysis::TodayBarOfQuote(const TechQuoteRecord& quote, const TechTickRecord& tick, int today,
+                                       AnalisysObjData* block, StockDay* out)
+{
+    if (!block || !out)
+        return false;
+    StockDay bar;
+    bar.date = std::uint32_t(today);
+    bar.open = quote.open;
+    // The merge of a day page, which is no push: the page's period and its primed totals stay.
+    const int kept = period;
+    const std::int32_t primedVolume = block->m_nLastTotalVolume;
+    const float primedAmount = block->m_fLastTotalAmount;
+    period = kPeriodDay;
+    const int opened = MergeQuoteIntoBar(&bar, quote, tick.minuteIndex, tick, block);
+    period = kept;
+    block->m_nLastTotalVolume = primedVolume;
+    block->m_fLastTotalAmount = primedAmount;
+    if (opened != 0 || int(bar.date) != today)
+        return false;
+    *out = bar;
+    return true;
+}
+
 void CCutTechAnalysis::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData* block)
 {
-    if (!bars || bars->empty() || !block || period != kPeriodDay)
+    const bool longer = IsLongerDayPeriod(period);
+    if (!bars || bars->empty() || !block || (period != kPeriodDay && !longer))
         return;
     const CodeInfo code = block->GetCode();
     const CKtBourseInfo* bourse = FindBourseOfMarket(code.market);
-    const int bodySize = RealTimeRecordSize(&code);
-    if (!bourse || bodySize < kQuoteFieldsSize || bodySize > kRealTimeMaxSize)
+    if (!bourse)
         return;
+    const int today = bourse->record().date;
     auto newest = std::max_element(bars->begin(), bars->end(),
                                    [](const StockDay& a, const StockDay& b) { return a.date < b.date; });
-    if (int(newest->date) != bourse->record().date)
+    if (longer ? !InOneLongerBar(period, int(newest->date), today) : int(newest->date) != today)
         return;
-    std::array<std::uint8_t, kStoredRecordSize> stored{};
-    if (!CDataManagerBase::ReadStockPosition(code, stored.data()))
-        return;
-    const TechQuoteRecord quote = QuoteOfBody(code, stored.data() + kRealTimeAt, bodySize);
-    if (quote.last == 0)
-        return;
+    TechQuoteRecord quote;
     TechTickRecord tick;
-    tick.minuteIndex = U16(stored.data() + kOtherDataAt);
-    tick.seconds = std::int8_t(stored[std::size_t(kOtherDataAt + 2)]);
-    // The pushes count their differences from the totals the page was primed with; this is no push.
-    const std::int32_t primedVolume = block->m_nLastTotalVolume;
-    const float primedAmount = block->m_fLastTotalAmount;
+    if (!ReadHeldQuote(code, &quote, &tick))
+        return;
+    // A longer period's page may hold day bars (its figures join them): two in one bar of the
+    // period tell, and its newest then is today's day bar.
+    bool dayBars = false;
+    for (std::size_t i = bars->size() - 1; longer && i > 0 && i + 10 > bars->size() && !dayBars; --i)
+        dayBars = (*bars)[i - 1].date < (*bars)[i].date &&
+                  InOneLongerBar(period, int((*bars)[i - 1].date), int((*bars)[i].date));
+    if (dayBars && int(newest->date) != today)
+        return;
     StockDay bar = *newest;
-    const int opened = MergeQuoteIntoBar(&bar, quote, tick.minuteIndex, tick, block);
-    block->m_nLastTotalVolume = primedVolume;
-    block->m_fLastTotalAmount = primedAmount;
-    // A stored quote that counts less than the saved bar is older than it.
-    if (opened != 0 || bar.date != newest->date || bar.volume < newest->volume)
+    if (dayBars) {
+        if (!TodayBarOfQuote(quote, tick, today, block, &bar))
+            return;
+    } else if (longer) {
+        StockDay day;
+        if (!TodayBarOfQuote(quote, tick, today, block, &day))
+            return;
+        // The bar without today: all of it when it ends before today, else the stored days
+        // before today (today's share of it is as old as the bar).
+        StockDay part = *newest;
+        if (int(newest->date) == today && !StoredDaysBefore(period, code, today, &part))
+            return;
+        if (part.date != 0) {
+            bar.open = part.open;
+            bar.high = std::max(part.high, day.high);
+            bar.low = part.low == 0 ? day.low : std::min(part.low, day.low);
+            bar.volume = part.volume + day.volume;
+            bar.amount = std::int32_t(std::clamp<std::int64_t>(std::int64_t(part.amount) + day.amount, INT32_MIN, INT32_MAX));
+        } else {
+            bar.open = day.open;
+            bar.high = day.high;
+            bar.low = day.low;
+            bar.volume = day.volume;
+            bar.amount = day.amount;
+        }
+        bar.close = day.close;
+        bar.further = day.further;
+        bar.date = std::uint32_t(today);
+    } else {
+        // The pushes count their differences from the totals the page was primed with; this is no push.
+        const std::int32_t primedVolume = block->m_nLastTotalVolume;
+        const float primedAmount = block->m_fLastTotalAmount;
+        const int opened = MergeQuoteIntoBar(&bar, quote, tick.minuteIndex, tick, block);
+        block->m_nLastTotalVolume = primedVolume;
+        block->m_fLastTotalAmount = primedAmount;
+        if (opened != 0 || bar.date != newest->date)
+            return;
+    }
+    // A stored quote that counts less than the answer's bar is older than it.
+    if (bar.volume < newest->volume)
         return;
     bar.flags = newest->flags;
     bar.marks = newest->marks;

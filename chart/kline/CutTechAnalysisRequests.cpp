@@ -310,6 +310,10 @@ void CCutTechAnalysis::SendPageRequests(const CodeInfo& code, int mode, int seri
 {
     if (passiveMode == 1 || requestSent == 1)
         return;
+    // The page's own bars asked anew (not older ones, not the compared instrument's): the next
+    // paint is a first one.
+    if (mode != 1 && !(compareData && compareData->GetCode() == code))
+        firstPaint = FirstPaintFacts{};
     CKtView* view = GetView();
     CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
     const std::uint8_t used = serial == -1 ? NextRequestSerial(1) : std::uint8_t(serial);

@@ -3,6 +3,7 @@
 #include "chart/right/RightViewLinks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
+#include "data/store/DataManagerBase.h"
+#include "data/store/StoreSources.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/paint/PaintConstants.h"
 #include "view/core/KtView.h"
@@ -370,6 +373,50 @@ void CDrawRStockForm::ApplyQuote(const StockRealTimeRecord& rec, const QuoteOthe
     } else {
         right(16, FormatAmount(double(rec.amount)));
         right(17, FormatVolume(other.insideVolume, H));
+    }
+}
+
+bool CDrawRStockForm::ReadHeldQuote(StockRealTimeRecord* record, QuoteOtherData* other)
+{
+    const StockUserInfo* stock = GetStock();
+    std::array<std::uint8_t, kStoredRecordSize> stored{};
+    if (!stock || !record || !other || !CDataManagerBase::ReadStockPosition(stock->key, stored.data()))
+        return false;
+    return ReadStockRealTime(stored.data(), int(stored.size()), kRealTimeAt, *record) &&
+           ReadQuoteOtherData(stored.data(), int(stored.size()), kOtherDataAt, *other) && record->last != 0;
+}
+
+void CDrawRStockForm::UpdateData(const StockUserInfo* records, int count, CKtView* view)
+{
+    CDrawRTable::UpdateData(records, count, view);
+    m_firstPainted = false;
+    m_firstVolume.clear();
+    m_firstHeldVolume.clear();
+    if (HasStyle(kRTableHistory))
+        return;
+    StockRealTimeRecord held;
+    QuoteOtherData other;
+    if (ReadHeldQuote(&held, &other))
+        ApplyQuote(held, other, nullptr, 0);
+}
+
+void CDrawRStockForm::Draw(plat::Dc* dc, const plat::Rect* clip)
+{
+    CDrawRTable::Draw(dc, clip);
+    const StockUserInfo* stock = GetStock();
+    if (m_firstPainted || !dc || !stock || HasStyle(kRTableHistory))
+        return;
+    std::string shown;
+    GetCellText(0, 14, shown);
+    if (shown.empty() || shown == NoValueText())
+        return;
+    m_firstPainted = true;
+    m_firstVolume = shown;
+    StockRealTimeRecord held;
+    QuoteOtherData other;
+    if (ReadHeldQuote(&held, &other)) {
+        const int lot = GetHandUnitOfCode(&stock->key, held.lot);
+        m_firstHeldVolume = FormatVolume(held.totalVolume, lot < 1 ? 100 : lot);
     }
 }
 

@@ -22,6 +22,13 @@ public:
     const char* GetRuntimeClass() const override { return "CDrawRStockForm"; }
     void Serialize(plat::Archive& ar) override;
     void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    // A new instrument shows the quote the program holds for it at once, before any answer.
+    void UpdateData(const StockUserInfo* records, int count, CKtView* view) override;
+    void Draw(plat::Dc* dc, const plat::Rect* clip) override;
+    // 总手 as the first paint with figures after the form took its instrument showed it, and 总手
+    // of the quote the program held at that paint (both empty before that paint).
+    const std::string& FirstPaintVolume() const { return m_firstVolume; }
+    const std::string& FirstPaintHeldVolume() const { return m_firstHeldVolume; }
 
     bool IsKind(int kind) const { return m_nKind == kind; }
     int GetKind() const { return m_nKind; }
@@ -57,5 +64,11 @@ protected:
 
 private:
     void Repaint(CKtView* view);
+    // The instrument's real-time record and its other block as the program holds them.
+    bool ReadHeldQuote(StockRealTimeRecord* record, QuoteOtherData* other);
+
+    bool m_firstPainted = false;
+    std::string m_firstVolume;
+    std::string m_firstHeldVolume;
     bool TakeHistory(const std::uint8_t* packet, int length, CKtView* view);
 };

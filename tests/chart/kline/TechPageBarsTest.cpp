@@ -161,10 +161,13 @@ TEST_F(TechBars, ALocalAnswersBarOfTodayTakesTheStoredQuoteBeforeTheServerAnswer
     for (const Case& c : kept) {
         SCOPED_TRACE(c.what);
         storeQuote(1042, c.quoteVolume);
-        std::vector<WireBar> bars = DaysUpTo(kDate, 20);
-        bars.pop_back();
+        // Day bars, or one bar a week on the week's page.
+        std::vector<WireBar> bars = c.period == 7 ? std::vector<WireBar>{Bar(20231222, 1000), Bar(20231229, 1001)}
+                                                  : DaysUpTo(kDate, 20);
+        if (c.period != 7)
+            bars.pop_back();
         bars.push_back({c.lastDate, 1000, 1020, 990, 1015, 6130000, 61300});
-        if (c.lastDate != std::uint32_t(kDate))
+        if (c.period != 7 && c.lastDate != std::uint32_t(kDate))
             bars.erase(bars.end() - 2);
         tech->local = true;
         auto other = PageWith(c.period, bars);
@@ -172,6 +175,109 @@ TEST_F(TechBars, ALocalAnswersBarOfTodayTakesTheStoredQuoteBeforeTheServerAnswer
         EXPECT_EQ(Last(*other).close, 1015);
         EXPECT_EQ(Last(*other).volume, 61300u);
     }
+}
+
+TEST_F(TechBars, AWeekOrMonthBarOfTodayTakesTheStoredDaysBeforeTodayAndTheHeldQuote)
+{
+    ASSERT_TRUE(PrepareTrendFile(FindBourse(0x1100), false));
+    std::vector<std::uint8_t> body(kStockRecordBytes, 0);
+    Put32(body, kBodyOpen, 1000);
+    Put32(body, kBodyHigh, 1052);
+    Put32(body, kBodyLow, 990);
+    Put32(body, kBodyLast, 1042);
+    Put32(body, kBodyTotalVolume, 7050000u);
+    const float heldAmount = 7.05e7f;
+    std::memcpy(body.data() + kBodyOpenInterest, &heldAmount, 4);
+    Put16(body, kStockLotAt, 100);
+    ASSERT_TRUE(WriteStockRecordPart(code, body.data(), kOtherDataSize, int(body.size())));
+    // The stored days: Monday to Thursday of the week of kDate (a Friday), then today as saved
+    // earlier in the day.
+    const auto saveDays = [&](bool withToday) {
+        std::vector<StockDay> days;
+        for (std::uint32_t d : {20231229u, 20240102u, 20240103u, 20240104u}) {
+            StockDay day;
+            day.date = d;
+            day.open = d == 20240102u ? 1001 : 1010;
+            day.high = 1030;
+            day.low = 980;
+            day.close = 1010;
+            day.volume = 40000;
+            day.amount = 4000000;
+            days.push_back(day);
+        }
+        if (withToday) {
+            StockDay today;
+            today.date = std::uint32_t(kDate);
+            today.open = 1000;
+            today.high = 1020;
+            today.low = 990;
+            today.close = 1015;
+            today.volume = 61300;
+            today.amount = 6130000;
+            days.push_back(today);
+        }
+        PeriodRecord record;
+        record.unitCode = 0x10;
+        record.code = code;
+        std::uint8_t periodBody[PeriodRecord::kSize];
+        record.ToBytes(periodBody);
+        ASSERT_TRUE(CDataManagerBase::SaveAfterCloseData(periodBody, days.data(), int(days.size())));
+    };
+    struct Case {
+        const char* what;
+        int period;
+        std::uint32_t newestDate;
+        std::uint32_t newestVolume;
+        bool storedToday;
+        std::uint32_t volume;
+        std::int32_t close, open, amount;
+    };
+    const Case cases[] = {
+        {"a week's bar of today: the days before today and today's held figures", 7, std::uint32_t(kDate), 181300,
+         true, 120000 + 70500, 1042, 1001, 12000000 + 70500000},
+        {"a month's bar of today likewise", 8, std::uint32_t(kDate), 181300, true, 120000 + 70500, 1042, 1001,
+         12000000 + 70500000},
+        {"a week's bar that ends before today takes today whole", 7, 20240104, 120000, true, 120000 + 70500, 1042,
+         1001, 18130000 + 70500000},
+        {"without a stored bar of today its days before may be missing: kept", 7, std::uint32_t(kDate), 181300,
+         false, 181300, 1015, 1001, 18130000},
+        {"held figures counting less than the answer's bar are older: kept", 7, std::uint32_t(kDate), 250000, true,
+         250000, 1015, 1001, 18130000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        saveDays(c.storedToday);
+        std::vector<WireBar> bars = {{20231229, 990, 1000, 970, 995, 9000000, 90000},
+                                     {c.newestDate, 1001, 1030, 980, 1015, 18130000, c.newestVolume}};
+        tech->local = true;
+        auto page = PageWith(c.period, bars);
+        ASSERT_EQ(page->GetMainData()->GetRawCount(), 2);
+        EXPECT_EQ(Last(*page).volume, c.volume);
+        EXPECT_EQ(Last(*page).close, c.close);
+        EXPECT_EQ(Last(*page).open, c.open);
+        EXPECT_EQ(Last(*page).amount, c.amount);
+        if (c.volume != c.newestVolume) {
+            EXPECT_EQ(Last(*page).date, std::uint32_t(kDate));
+            EXPECT_EQ(Last(*page).high, 1052);
+            EXPECT_EQ(Last(*page).low, 980);
+            EXPECT_EQ(page->GetMainData()->m_nLastTotalVolume, 0) << "the pushes are not primed by it";
+        }
+    }
+    // A week's page holding day bars: its newest is today's day bar, which takes the held quote.
+    saveDays(false);
+    tech->local = true;
+    auto days = PageWith(7, DaysUpTo(kDate, 10));
+    EXPECT_EQ(days->GetMainData()->GetRawCount(), 10);
+    EXPECT_EQ(Last(*days).volume, 70500u);
+    EXPECT_EQ(Last(*days).close, 1042);
+    EXPECT_EQ(days->GetMainData()->GetCount(), 2) << "its figures still join the days into weeks";
+    // A server's answer of a day older than the held quote takes it as well.
+    saveDays(true);
+    tech->local = false;
+    auto day = PageWith(6, {{20240104, 1000, 1020, 990, 1010, 4000000, 40000},
+                            {std::uint32_t(kDate), 1000, 1020, 990, 1015, 6130000, 61300}});
+    EXPECT_EQ(Last(*day).volume, 70500u);
+    EXPECT_EQ(Last(*day).close, 1042);
 }
 
 TEST_F(TechBars, OneMinuteBarsUpdateWithinTheMinuteAndOpenTheNextOneAMinuteLater)
