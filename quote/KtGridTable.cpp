@@ -157,8 +157,7 @@ void CKtGridTable::OnTimer(std::uint32_t id)
         if (GetParentChildFrame() == GetCurrentChildFrame()) {
             killTimer(id);
             redrawTimer = 0;
-            ClearPushFlashes();
-            InvalidateGrid();
+            EndPushFlashes();
         }
         return;
     }

@@ -448,6 +448,19 @@ bool CKtGridCtrl::SetItemText(int row, int col, const std::string& text, std::ui
     return true;
 }
 
+void CKtGridCtrl::EndPushFlashes()
+{
+    std::unordered_map<std::uint64_t, PushFlash> ended;
+    ended.swap(m_pushFlashes);
+    for (const auto& [key, flash] : ended) {
+        const int row = static_cast<int>(static_cast<std::uint32_t>(key >> 32));
+        const int col = static_cast<int>(static_cast<std::uint32_t>(key));
+        InvalidateCell(CCellID(row, col));
+        for (int c = 0; c < m_nFixedColCount; ++c)
+            if (c != col) InvalidateCell(CCellID(row, c));
+    }
+}
+
 std::optional<CKtGridCtrl::PushFlash> CKtGridCtrl::GetPushFlash(int row, int col) const
 {
     if (m_pPushHint && m_pPushHint->flash) return FlashOf(*m_pPushHint);

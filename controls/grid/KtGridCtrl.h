@@ -335,6 +335,11 @@ public:
 
     // --- painting ---
     virtual void OnDraw(plat::Dc& dc);
+    // One part of a paint drawn off screen and copied to the target.
+    void DrawArea(plat::Dc& target, const plat::Rect& area);
+    // The rectangles of the target's clip within the client area, or the one area given.
+    static std::vector<plat::Rect> PaintParts(const plat::Dc& target, const plat::Rect& client,
+                                              const plat::Rect& area);
     virtual void DrawColumnSet(plat::Dc& dc, int x, int set);
     // Draws one cell now into a client Dc (the grid's own when dc is null); in column-set mode
     // the cell is only invalidated.
@@ -642,6 +647,9 @@ public:
     bool SetItemText(int row, int col, const std::string& text, std::uint32_t flags, const PushHighlight* hint);
     // Ends the flashes of the pushed cells; the caller repaints the grid.
     void ClearPushFlashes() { m_pushFlashes.clear(); }
+    // Ends the flashes and repaints only the cells that showed one, with their rows' fixed
+    // cells: the rest of the grid looks the same without them.
+    void EndPushFlashes();
     bool HasPushFlashes() const { return !m_pushFlashes.empty(); }
     int GetPushFlashCount() const { return static_cast<int>(m_pushFlashes.size()); }
     // A flashing cell is laid on the record's flash colour; its text takes the record's rise or

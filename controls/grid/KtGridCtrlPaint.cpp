@@ -57,6 +57,28 @@ void CKtGridCtrl::OnDraw(plat::Dc& target)
     if (area.isEmpty()) return;
     // A surface larger than the table (after it shrank) is not kept.
     if (m_drawSurface.width() > client.width() || m_drawSurface.height() > client.height()) m_drawSurface = {};
+    // The cells one push changed lie apart in the table: each part of the paint is drawn by
+    // itself, not the box around them all.
+    for (const plat::Rect& part : PaintParts(target, client, area)) DrawArea(target, part);
+}
+
+std::vector<plat::Rect> CKtGridCtrl::PaintParts(const plat::Dc& target, const plat::Rect& client,
+                                                const plat::Rect& area)
+{
+    constexpr std::size_t kMostParts = 32;  // past this the box costs less than the parts
+    if (target.isPrinting()) return {area};
+    const std::vector<plat::Rect> device = target.clipRegion().rects();
+    if (device.size() <= 1 || device.size() > kMostParts) return {area};
+    std::vector<plat::Rect> parts;
+    for (const plat::Rect& r : device) {
+        const plat::Rect part = client.intersected(target.dpToLp(r));
+        if (!part.isEmpty()) parts.push_back(part);
+    }
+    return parts;
+}
+
+void CKtGridCtrl::DrawArea(plat::Dc& target, const plat::Rect& area)
+{
     CCustomsMemDC mem(target, area, m_drawSurface);
     plat::Dc& dc = mem.dc();
     dc.setBkMode(plat::TRANSPARENT);
@@ -126,7 +148,8 @@ void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
                 int left = x;
                 for (int i = 0; i < m_nFixedColCount; ++i) {
                     const int w = GetColumnWidth(i);
-                    if (qzTableColume* column = GetColumnRecord(i))
+                    qzTableColume* column = GetColumnRecord(i);
+                    if (column && painted({left, top, left + w - 1, bottom}))
                         DrawFixedCell(&dc, j, i, plat::Rect{left, top, left + w - 1, bottom}, false,
                                       r1 == 0 ? kModeLastRow : 0, column, column->GetCellFormatPtr());
                     left += w;
@@ -134,7 +157,8 @@ void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
                 left = x + W;
                 for (int c = c0; c <= c1 && c < m_nColCount; ++c) {
                     const int w = GetColumnWidth(c);
-                    if (qzTableColume* column = GetColumnRecord(c)) {
+                    qzTableColume* column = GetColumnRecord(c);
+                    if (column && painted({left, top, left + w - 1, bottom})) {
                         const int low = sets && c == c1 ? kModeLastHeader : 0;
                         const int mode = (((s + 1) * setWidth) << 16) | low;
                         DrawFixedCell(&dc, j, c, plat::Rect{left, top, left + w - 1, bottom}, true, mode, column,

@@ -2,7 +2,10 @@
 #include "platform/paint/Dc.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <cmath>
+#include <list>
 #include <unordered_map>
 
 #include "platform/paint/DcImpl.h"
@@ -17,21 +20,23 @@ QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(
 
 const QString kEllipsis = QStringLiteral("...");
 
+struct FontTextKey {
+    QFont font;
+    QString text;
+    int dpi = 0; // of the surface a font sized in points is drawn on
+    bool operator==(const FontTextKey& o) const { return text == o.text && dpi == o.dpi && font == o.font; }
+};
+struct FontTextHash {
+    size_t operator()(const FontTextKey& k) const { return qHash(k.text, qHash(k.font, size_t(k.dpi))); }
+};
+
 // Text widths by font and text: a table measures the same few strings in the same fonts at every
 // paint, and each measure shapes its text anew. Per thread, and emptied when it grows large.
 int CachedAdvance(const QFontMetrics& fm, const QFont& font, const QString& text)
 {
-    struct Key {
-        QFont font;
-        QString text;
-        bool operator==(const Key& o) const { return text == o.text && font == o.font; }
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const { return qHash(k.text, qHash(k.font)); }
-    };
     constexpr size_t kMostWidths = 8192;
-    thread_local std::unordered_map<Key, int, KeyHash> widths;
-    Key key{font, text};
+    thread_local std::unordered_map<FontTextKey, int, FontTextHash> widths;
+    FontTextKey key{font, text};
     if (const auto it = widths.find(key); it != widths.end())
         return it->second;
     if (widths.size() >= kMostWidths)
@@ -39,6 +44,93 @@ int CachedAdvance(const QFontMetrics& fm, const QFont& font, const QString& text
     const int w = fm.horizontalAdvance(text);
     widths.emplace(std::move(key), w);
     return w;
+}
+
+// A text shaped once: its glyphs placed on a line whose baseline lies ascent below the top.
+struct ShapedText {
+    QList<QGlyphRun> runs;
+    qreal ascent = 0;
+};
+
+// Shaped texts by font and text, the least recently drawn dropped first: a table draws the
+// same cell texts at every paint and shaping them is most of what a paint costs. Per thread.
+class ShapedTextCache {
+public:
+    static constexpr size_t kMostTexts = 4096;
+
+    // font: the painter's, as resolved for its surface of dpi dots an inch.
+    const ShapedText& get(const QFont& font, int dpi, const QString& text)
+    {
+        FontTextKey key{font, text, dpi};
+        if (const auto it = index_.find(key); it != index_.end()) {
+            order_.splice(order_.begin(), order_, it->second);
+            return it->second->second;
+        }
+        if (index_.size() >= kMostTexts) {
+            index_.erase(order_.back().first);
+            order_.pop_back();
+        }
+        ShapedText shaped;
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        shaped.ascent = line.isValid() ? line.ascent() : 0;
+        shaped.runs = layout.glyphRuns();
+        order_.emplace_front(key, std::move(shaped));
+        index_.emplace(std::move(key), order_.begin());
+        return order_.front().second;
+    }
+    size_t size() const { return index_.size(); }
+
+private:
+    using Entry = std::pair<FontTextKey, ShapedText>;
+    std::list<Entry> order_;
+    std::unordered_map<FontTextKey, std::list<Entry>::iterator, FontTextHash> index_;
+};
+
+ShapedTextCache& shapedTexts()
+{
+    thread_local ShapedTextCache cache;
+    return cache;
+}
+
+// What the glyph runs draw the same as QPainter::drawText: one line of left-to-right text
+// without decorations (the painter draws those itself) and without control characters, moved
+// but not turned or scaled.
+bool drawsAsShaped(const QPainter& p, const QFont& font, const QString& text)
+{
+    if (font.underline() || font.strikeOut() || font.overline() || p.layoutDirection() == Qt::RightToLeft ||
+        p.transform().type() > QTransform::TxTranslate || !p.device())
+        return false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
+            (u >= 0x2066 && u <= 0x2069) || c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+            return false;
+    }
+    return true;
+}
+
+// QPainter::drawText at a baseline point in the painter's font, with the text's shaping kept
+// for the next paint.
+void drawLine(QPainter& p, QPoint baseline, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const QFont& font = p.font();
+    if (!drawsAsShaped(p, font, text)) {
+        p.drawText(baseline, text);
+        return;
+    }
+    const ShapedText& shaped = shapedTexts().get(font, p.device()->logicalDpiY(), text);
+    const QPointF origin(baseline.x(), baseline.y() - shaped.ascent);
+    for (const QGlyphRun& run : shaped.runs)
+        p.drawGlyphRun(origin, run);
 }
 
 // One line of draw text, after the prefix characters are taken out.
@@ -244,11 +336,11 @@ bool Dc::extTextOut(int x, int y, unsigned options, const Rect* rect, std::strin
         if (dx) {
             int cx = left;
             for (qsizetype i = 0; i < chars.size(); ++i) {
-                p.drawText(QPoint(cx, baseline), chars[i]);
+                drawLine(p, QPoint(cx, baseline), chars[i]);
                 cx += adv[size_t(i)];
             }
         } else {
-            p.drawText(QPoint(left, baseline), q);
+            drawLine(p, QPoint(left, baseline), q);
         }
     }
     p.end();
@@ -350,7 +442,7 @@ int Dc::drawText(std::string_view text, Rect& rect, unsigned format)
             if (s.bkMode == OPAQUE && !l.text.isEmpty())
                 p.fillRect(QRect(x, y, w, fm.height()), qcolor(s.bk));
             p.setPen(qcolor(s.text));
-            p.drawText(QPoint(x, y + fm.ascent()), l.text);
+            drawLine(p, QPoint(x, y + fm.ascent()), l.text);
             if (l.underline >= 0 && l.underline < l.text.size()) {
                 const int ux = x + fm.horizontalAdvance(l.text.left(l.underline));
                 const int uw = fm.horizontalAdvance(l.text.mid(l.underline, 1));

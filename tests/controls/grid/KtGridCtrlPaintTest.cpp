@@ -2,6 +2,8 @@
 // lines, column sets, and single cells redrawn without a paint cycle.
 #include "tests/controls/grid/PaintTestSupport.h"
 
+#include "common/settings/PushHighlight.h"
+
 #include "platform/ui/App.h"
 
 #include <string>
@@ -184,6 +186,43 @@ TEST_F(GridPaint, AChangedCellRepaintsOnlyItsPlaceAndMatchesAWholePaint)
     const std::vector<plat::Color> whole = backBuffer();
     int differing = 0;
     for (std::size_t i = 0; i < whole.size(); ++i) differing += partial[i] != whole[i] && i != 150 * 300 + 170;
+    EXPECT_EQ(differing, 0);
+}
+
+// The end of the pushes' flashes repaints the flashed cells with their rows' fixed cells, and
+// they look as a whole paint of the table without flashes draws them.
+TEST_F(GridPaint, EndingTheFlashesRepaintsOnlyTheFlashedCells)
+{
+    for (int row = 1; row <= 8; ++row)
+        for (int col = 0; col < 4; ++col) grid.SetItemText(row, col, std::to_string(row * 10 + col) + ".5", 0);
+    PushHighlight record;
+    *record.flash = 0x402010;
+    ASSERT_TRUE(grid.SetItemText(2, 2, "1234.56", kGridRedrawNow, &record));
+    ASSERT_TRUE(grid.SetItemText(5, 3, "-7.25", kGridRedrawNow, &record));
+    PaintNow(grid);
+    ASSERT_EQ(grid.GetPushFlashCount(), 2);
+    auto backBuffer = [&] {
+        std::vector<plat::Color> pixels;
+        auto dc = grid.getDc();
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x) pixels.push_back(dc ? dc->dc().getPixel(x, y) : plat::kNoColor);
+        return pixels;
+    };
+    if (auto dc = grid.getDc()) dc->dc().setPixel(170, 170, 0x123456);  // row 8, far from both
+    const int cells = grid.cellsDrawn;
+    grid.EndPushFlashes();
+    EXPECT_EQ(grid.GetPushFlashCount(), 0);
+    grid.updateWindow();
+    // Two cells and a fixed cell each, with the neighbours their ink margin reaches (a
+    // neighbour of two parts of the paint twice): fewer than the 8 rows by 4 of a whole paint.
+    EXPECT_GT(grid.cellsDrawn - cells, 0);
+    EXPECT_LT(grid.cellsDrawn - cells, 32) << "cells drawn";
+    EXPECT_EQ(At(170, 170), 0x123456u) << "the rest of the table was drawn again";
+    const std::vector<plat::Color> partial = backBuffer();
+    PaintNow(grid);
+    const std::vector<plat::Color> whole = backBuffer();
+    int differing = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differing += partial[i] != whole[i] && i != 170 * 300 + 170;
     EXPECT_EQ(differing, 0);
 }
 

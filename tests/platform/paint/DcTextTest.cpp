@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QRawFont>
 #include <gtest/gtest.h>
 
@@ -301,4 +302,52 @@ TEST(DcText, TheMenuFontAndInstalledFamilies)
     EXPECT_EQ(Font::menuFont(), given);
     Font::setMenuFontForTests(nullptr);
     EXPECT_EQ(Font::menuFont(), menu);
+}
+
+// Text drawn from the kept shaping lands on the same pixels as the painter's own text, the first
+// time and again from the cache, in every face, size and decoration a table uses.
+TEST(DcText, KeptShapingDrawsTheSamePixelsAsThePainter)
+{
+    struct Case {
+        const char* face;
+        int height, weight;
+        bool underline;
+    };
+    const Case cases[] = {{"Arial", -12, FW_NORMAL, false}, {"Arial", -13, FW_BOLD, false},
+                          {"宋体", -12, FW_NORMAL, false},  {"宋体", -16, FW_BOLD, false},
+                          {"Arial", -12, FW_NORMAL, true},  {"宋体", -14, FW_NORMAL, true}};
+    const char* texts[] = {"12.34", "-0.56%", "浦发银行", "  1,234.5万", "fi ffl &x", "↑↓▲", "a\tb", "😀9", "N"};
+    for (const Case& c : cases) {
+        LogFont lf;
+        lf.faceName = c.face;
+        lf.height = c.height;
+        lf.weight = c.weight;
+        lf.underline = c.underline;
+        const Font f(lf);
+        for (const char* text : texts) {
+            const QString q = QString::fromUtf8(text);
+            QImage want = painttest::whiteImage(220, 40);
+            {
+                QPainter p(&want);
+                p.setFont(f.qfont());
+                p.setPen(QColor(200, 0, 0));
+                p.drawText(QPoint(5, 4 + QFontMetrics(f.qfont()).ascent()), q);
+            }
+            for (int pass = 0; pass < 2; ++pass) {
+                const std::string where = std::string(c.face) + " " + std::to_string(c.height) + " '" + text +
+                                          "' pass " + std::to_string(pass);
+                QImage out = painttest::whiteImage(220, 40);
+                Dc dc(out);
+                dc.selectFont(f);
+                dc.setBkMode(TRANSPARENT);
+                dc.setTextColor(rgb(200, 0, 0));
+                dc.textOut(5, 4, text);
+                EXPECT_TRUE(out == want) << "text out, " << where;
+                out.fill(Qt::white);
+                Rect r{5, 4, 220, 40};
+                dc.drawText(text, r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+                EXPECT_TRUE(out == want) << "draw text, " << where;
+            }
+        }
+    }
 }
