@@ -7,6 +7,8 @@
 #include "controls/CustomsMemDC.h"
 #include "controls/SkinBitmaps.h"
 #include "controls/grid/GridPaintSupport.h"
+#include "host/AnswerBus.h"
+#include "host/Messages.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ToolTip.h"
 #include "platform/controls/DialogTemplate.h"
@@ -29,6 +31,12 @@ constexpr int kMiniButton = 24;
 constexpr int kMiniQuoteRight = 210;
 
 CDlgMini* g_pDlgMini = nullptr;
+
+host::AnswerSubscriptions& MiniAnswers()
+{
+    static host::AnswerSubscriptions held;
+    return held;
+}
 
 // The instance the process made on demand (a caller may make its own instead).
 std::unique_ptr<CDlgMini>& ownedMini()
@@ -74,10 +82,16 @@ int MiniTextWidth(plat::Dc& dc, const char* fontName, const std::string& text)
 CDlgMini::CDlgMini(plat::Window* owner) : COstBaseDialog(miniTemplate(), owner), m_pOwner(owner)
 {
     if (!g_pDlgMini) g_pDlgMini = this;
+    // The one mini window hears every answer, for its embedded page.
+    MiniAnswers().Hold(this, host::Answers().Subscribe(host::AnswerBand::MiniDialog, {}, [this](const host::Answer& answer) {
+        if (GetInstance() == this && exists())
+            send(plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(answer.record));
+    }));
 }
 
 CDlgMini::~CDlgMini()
 {
+    MiniAnswers().Drop(this);
     if (GetMiniQuoteWindow() == this) SetMiniQuoteWindow(nullptr);
     m_pTip.reset();
     m_pView.reset();

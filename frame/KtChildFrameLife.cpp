@@ -214,7 +214,30 @@ void SetFirstFrameServicesForTests(FirstFrameServices* services) { g_pFrameServi
 void EnableFirstFrameStart(bool on) { g_bFirstFrameStartEnabled = on; }
 bool IsFirstFrameStartEnabled() { return g_bFirstFrameStartEnabled || g_pFrameServices; }
 FirstFrameServices& FirstFrameServicesOf() { return frameServices(); }
-void SetCompileDataTargetWindow(plat::WindowId window) { g_compileDataTarget = window; }
+void SetCompileDataTargetWindow(plat::WindowId window)
+{
+    g_compileDataTarget = window;
+    // The target of the program's own "Compile Data" requests hears the answers while it is the
+    // target and says it takes them. Not a main window: it passes the question on to the child
+    // frame, where code 5 is the end of a screening run, so every answer would end the
+    // screening the user just started.
+    static host::AnswerSubscription answers;
+    if (!window) {
+        answers.Reset();
+        return;
+    }
+    if (answers.Active()) return;
+    answers = host::Answers().Subscribe(host::AnswerBand::CompileTarget, {}, [](const host::Answer& answer) {
+        const plat::WindowId target = g_compileDataTarget;
+        if (!target || !plat::isWindow(target)) return;
+        auto* publisher = dynamic_cast<CKtChildFrame*>(plat::Window::fromId(answer.source));
+        const plat::Window* main = publisher ? mainWindowOf(*publisher) : nullptr;
+        if (main && target == main->id()) return;
+        constexpr plat::WParam kCompileDataTakesAnswers = 5;
+        if (plat::sendMessage(target, plat::registerMessage(kMsgCompileData), kCompileDataTakesAnswers, 0) == 1)
+            plat::sendMessage(target, plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(answer.record));
+    });
+}
 
 bool TakeSwallowNextChar()
 {

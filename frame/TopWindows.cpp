@@ -1,6 +1,7 @@
 #include "frame/TopWindows.h"
 
 #include "common/comm/CommLibraryAbi.h"
+#include "host/AnswerBus.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -18,6 +19,9 @@ std::vector<plat::WindowId>& TopWindowIds()
 void AddTopWindow(plat::Window* window)
 {
     if (!window || !window->exists()) return;
+    // The list hears every answer once the first window is in it and hands it on, newest first.
+    static const host::AnswerSubscription answers = host::Answers().Subscribe(
+        host::AnswerBand::TopWindows, {}, [](const host::Answer& answer) { SendToTopWindows(0, answer.record); });
     auto& ids = TopWindowIds();
     if (std::find(ids.begin(), ids.end(), window->id()) == ids.end()) ids.push_back(window->id());
 }

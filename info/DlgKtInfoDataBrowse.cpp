@@ -7,6 +7,8 @@
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/session/DataRequest.h"
+#include "host/AnswerBus.h"
+#include "host/Messages.h"
 #include "common/AppServices.h"
 #include "common/DateNumbers.h"
 #include "common/FolderBuilder.h"
@@ -54,6 +56,22 @@
 namespace {
 
 CDlgKtInfoDataBrowse* g_infoDataBrowse = nullptr;
+
+host::AnswerSubscriptions& BrowserAnswers()
+{
+    static host::AnswerSubscriptions held;
+    return held;
+}
+
+// The one browser (the instance) hears every answer.
+void BrowserHearsAnswers(CDlgKtInfoDataBrowse* browser)
+{
+    BrowserAnswers().Hold(browser, host::Answers().Subscribe(host::AnswerBand::InfoBrowser, {}, [browser](const host::Answer& answer) {
+        if (g_infoDataBrowse != browser || !browser->exists()) return;
+        browser->send(plat::registerMessage(kMsgCommData), answer.otherServer ? 1 : 0,
+                      reinterpret_cast<plat::LParam>(answer.record));
+    }));
+}
 
 constexpr const char* kSavedText = "成功加入资讯收藏夹!";
 constexpr const char* kSaveFailedText = "加入资讯收藏夹失败!";
@@ -190,6 +208,7 @@ CDlgKtInfoDataBrowse::CDlgKtInfoDataBrowse()
     : COstBaseDialog(BrowseTemplate(kPopupTemplate), nullptr)
 {
     if (!g_infoDataBrowse) g_infoDataBrowse = this;
+    BrowserHearsAnswers(this);
 }
 
 CDlgKtInfoDataBrowse::CDlgKtInfoDataBrowse(plat::Window* parent, CDlgKtInfoDataBrowse** slot, const InfoIndex* select,
@@ -202,6 +221,7 @@ CDlgKtInfoDataBrowse::CDlgKtInfoDataBrowse(plat::Window* parent, CDlgKtInfoDataB
 {
     if (!IsPanel() && !g_infoDataBrowse) g_infoDataBrowse = this;
     if (m_ppSlot) *m_ppSlot = this;
+    BrowserHearsAnswers(this);
     // The panel lives inside its page; the other kinds are windows of their own.
     if (IsPanel() && parent)
         createAsChild(*parent, parent->clientRect());
@@ -217,6 +237,7 @@ CDlgKtInfoDataBrowse::~CDlgKtInfoDataBrowse()
 }
 
 CDlgKtInfoDataBrowse* CDlgKtInfoDataBrowse::GetInstance() { return g_infoDataBrowse; }
+
 
 // ----- initialisation, layout, geometry -----
 

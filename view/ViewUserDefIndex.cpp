@@ -21,6 +21,7 @@
 #include "frame/FloatWatchCodes.h"
 #include "frame/KtChildFrame.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/AnswerBus.h"
 #include "platform/base/Archive.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Profile.h"
@@ -68,6 +69,12 @@ constexpr const char* kUdPopKey = "POP";
 constexpr int kUdPopAtStart = 4;
 
 CViewUserDefIndex* g_pUserDefIndexWindow = nullptr;
+
+host::AnswerSubscriptions& FloatingAnswers()
+{
+    static host::AnswerSubscriptions held;
+    return held;
+}
 bool g_bRequestSent = false;
 bool g_bPopupDone = false;
 
@@ -196,10 +203,17 @@ void CViewUserDefIndex::ResetRunFlagsForTests()
     g_bPopupDone = false;
 }
 
-CViewUserDefIndex::CViewUserDefIndex() = default;
+CViewUserDefIndex::CViewUserDefIndex()
+{
+    // The registered floating view hears every answer, wherever it stands.
+    FloatingAnswers().Hold(this, host::Answers().Subscribe(host::AnswerBand::FloatingQuote, {}, [this](const host::Answer& answer) {
+        if (g_pUserDefIndexWindow == this && exists()) OnAcceptData(0, answer.record);
+    }));
+}
 
 CViewUserDefIndex::~CViewUserDefIndex()
 {
+    FloatingAnswers().Drop(this);
     // The registration never outlives its view.
     if (g_pUserDefIndexWindow == this) g_pUserDefIndexWindow = nullptr;
     destroy();

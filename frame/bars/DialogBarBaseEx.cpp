@@ -5,8 +5,11 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "frame/bars/DialogBarRegistry.h"
 #include "frame/bars/OstSplitViewInfo.h"
 #include "host/CommandIds.h"
+#include "host/AnswerBus.h"
+#include "host/Messages.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Dc.h"
@@ -17,6 +20,12 @@
 #include <charconv>
 
 namespace {
+
+host::AnswerSubscriptions& BarAnswers()
+{
+    static host::AnswerSubscriptions held;
+    return held;
+}
 
 constexpr plat::Rect kInfoPageStartRect{-800, -600, 0, 0};
 constexpr std::uint32_t kInfoPageId = 0xE901;
@@ -48,9 +57,20 @@ CDialogBarBaseEx::CDialogBarBaseEx()
 {
     m_size = m_sizeDefault;
     m_sizeApplied = m_sizeDefault;
+    // The information bar of the frame that read an answer hears it, always as one from another
+    // server.
+    BarAnswers().Hold(this, host::Answers().Subscribe(host::AnswerBand::InfoBar, {}, [this](const host::Answer& answer) {
+        auto* frame = dynamic_cast<CKtChildFrame*>(plat::Window::fromId(answer.source));
+        if (!frame || !exists() || FindControlBar(&frame->GetBarMap(), kBarTypeInfoBar) != this) return;
+        send(plat::registerMessage(kMsgCommData), 1, reinterpret_cast<plat::LParam>(answer.record));
+    }));
 }
 
-CDialogBarBaseEx::~CDialogBarBaseEx() { ReleaseContents(); }
+CDialogBarBaseEx::~CDialogBarBaseEx()
+{
+    BarAnswers().Drop(this);
+    ReleaseContents();
+}
 
 int CDialogBarBaseEx::onCreate()
 {

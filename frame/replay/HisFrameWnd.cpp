@@ -1,5 +1,6 @@
 #include "frame/replay/HisFrameWnd.h"
 
+#include "host/AnswerBus.h"
 #include "host/Messages.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtDrawObj.h"
@@ -32,10 +33,23 @@ constexpr std::uint32_t kVkDown = 0x28;
 
 CKtView* ktViewOf(plat::Window* w) { return dynamic_cast<CKtView*>(w); }
 
+host::AnswerSubscriptions& ReplayAnswers()
+{
+    static host::AnswerSubscriptions held;
+    return held;
+}
+
 } // namespace
 
-CHisFrameWnd::CHisFrameWnd() = default;
-CHisFrameWnd::~CHisFrameWnd() = default;
+CHisFrameWnd::CHisFrameWnd()
+{
+    // The replay window shows its day from the other frames' answers too.
+    ReplayAnswers().Hold(this, host::Answers().Subscribe(host::AnswerBand::Replay, {}, [this](const host::Answer& answer) {
+        if (answer.source != id() && GetReplayFrame(false) == this && exists())
+            send(plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(answer.record));
+    }));
+}
+CHisFrameWnd::~CHisFrameWnd() { ReplayAnswers().Drop(this); }
 
 plat::Window* CHisFrameWnd::GetQuotePane() const { return plat::Window::fromId(m_quotePane); }
 plat::Window* CHisFrameWnd::GetRightPane() const { return plat::Window::fromId(m_rightPane); }

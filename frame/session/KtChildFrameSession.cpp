@@ -5,6 +5,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/HaldenApp.h"
+#include "host/AnswerBus.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "frame/FrameServices.h"
@@ -13,19 +14,15 @@
 #include "common/settings/PublicData.h"
 #include "common/RunLog.h"
 #include "common/SessionState.h"
-#include "frame/TopWindows.h"
-#include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/requests/FrameRequests.h"
 #include "app/OpenPromptThread.h"
 #include "controls/KtDataTip.h"
 #include "app/mainframe/MainFrame.h"
 #include "frame/commands/OrderBarTicket.h"
-#include "dialogs/DlgMini.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/session/AnswerRecords.h"
 #include "frame/session/DataAnswer.h"
-#include "info/DlgKtInfoDataBrowse.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/LoginDeal.h"
@@ -33,7 +30,6 @@
 #include "platform/base/Text.h"
 #include "platform/ui/App.h"
 #include "view/ViewCutPage.h"
-#include "view/ViewUserDefIndex.h"
 
 #include <algorithm>
 #include <array>
@@ -50,7 +46,6 @@ constexpr const char* kStatusConnecting = "正在连接服务器";
 constexpr const char* kStatusConnectFailed = "服务器连接失败";
 constexpr const char* kStatusConnected = "服务器连接成功";
 
-constexpr std::uint16_t kInfoBarType = 4097;
 constexpr std::intptr_t kOrderBarSiteText = 308;
 constexpr const char* kConnectionTipTitle = "连接/断开";
 constexpr int kConnectionTipLeft = 5;
@@ -67,7 +62,6 @@ void StoreLoginExtraBlock(const std::vector<std::uint8_t>& block)
     g_loginExtraBlock.fill(0);
     if (block.size() == g_loginExtraBlock.size()) std::copy(block.begin(), block.end(), g_loginExtraBlock.begin());
 }
-constexpr plat::WParam kCompileDataTakesAnswers = 5;
 
 // An answer that cannot be opened is logged; its message goes to the one reused notice, so a
 // stream of bad packets neither stacks windows nor holds up the answers behind it.
@@ -279,34 +273,7 @@ bool CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64
 void CKtChildFrame::DeliverDataEvent(const CommEventRecord& record)
 {
     CommConnection* stock = GetCommDataManager().GetConnection(1);
-    const plat::WParam w = stock && record.handle != stock->handle ? 1 : 0;
-    const plat::MsgId msg = plat::registerMessage(kMsgCommData);
-    const auto l = reinterpret_cast<plat::LParam>(&record);
-    if (plat::Window* first = GetFirstView()) first->send(msg, w, l);
-    else if (plat::Window* page = reinterpret_cast<plat::Window*>(GetActivePage())) page->send(msg, w, l);
-    // The frame's information bar always hears the answer as one from another server.
-    const auto infoBar = GetBarMap().find(kInfoBarType);
-    if (infoBar != GetBarMap().end() && infoBar->second && infoBar->second->exists())
-        infoBar->second->send(msg, w ? w : 1, l);
-    if (CDlgKtInfoDataBrowse* browser = CDlgKtInfoDataBrowse::GetInstance(); browser && browser->exists())
-        browser->send(msg, w, l);
-    // The target of the program's own "Compile Data" requests, when it says it takes answers.
-    // Not the main window: it passes the question on to the child frame, where code 5 is the end
-    // of a screening run, so every answer would end the screening the user just started.
-    const plat::Window* main = mainWindowOf(*this);
-    if (const plat::WindowId target = GetCompileDataTarget();
-        target && plat::isWindow(target) && !(main && target == main->id())) {
-        if (plat::sendMessage(target, plat::registerMessage(kMsgCompileData), kCompileDataTakesAnswers, 0) == 1)
-            plat::sendMessage(target, msg, 0, l);
-    }
-    if (CDlgMini* mini = GetMiniDialog(); mini && mini->exists()) mini->send(msg, 0, l);
-    // The replay window shows its day from the answers too.
-    if (CHisFrameWnd* replay = GetReplayFrame(false); replay && replay != this && replay->exists())
-        replay->send(msg, 0, l);
-    // The registered floating quote view hears every event, wherever it stands.
-    if (CViewUserDefIndex* floating = GetUserDefIndexWindow(); floating && floating->exists())
-        floating->OnAcceptData(0, &record);
-    SendToTopWindows(0, &record);
+    host::Answers().Publish(host::ReadAnswer(record, id(), stock && record.handle != stock->handle));
 }
 
 int CKtChildFrame::OnLoginAnswer(const CommEventRecord& record, const std::uint8_t* connectTail)

@@ -6,6 +6,7 @@
 #include "data/store/KtDiskCommunication.h"
 #include "data/store/StoreSources.h"
 #include "data/files/KtTrendFile.h"
+#include "host/AnswerBus.h"
 #include "host/CommandIds.h"
 #include "view/pagefile/RequestSwitch.h"
 #include "frame/session/LoginSession.h"
@@ -1150,6 +1151,79 @@ TEST_F(SessionFrameTest, AnswersReachTheCompileTargetOnlyWhenItTakesThem)
     // The top windows get both.
     EXPECT_EQ(probe.seen.size(), 2u);
     SetCompileDataTargetWindow(0);
+    target.destroy();
+}
+
+// A window that notes in a shared log when an answer reaches it (and takes the program's own
+// "Compile Data" answers when asked).
+class OrderProbe : public plat::Window {
+public:
+    OrderProbe(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgCompileData)) return w == 5 ? 1 : 0;
+        if (msg == plat::registerMessage(kMsgCommData) && l) {
+            m_log.push_back(m_name);
+            return 0;
+        }
+        return plat::Window::onMessage(msg, w, l);
+    }
+private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+TEST_F(SessionFrameTest, AnAnswerIsPublishedOnceFromItsFrameAndHeardInTheReceiversOrder)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> log;
+    OrderProbe target(log, "compile target"), top(log, "top window");
+    plat::CreateParams p;
+    p.style = plat::WS_POPUP;
+    p.rect = plat::Rect{0, 0, 10, 10};
+    ASSERT_TRUE(target.create(p));
+    ASSERT_TRUE(top.create(p));
+    AddTopWindow(&top);
+    SetCompileDataTargetWindow(target.id());
+    // A subscriber of the frame's own answers of one type, as a page would hold.
+    std::vector<host::Answer> heard;
+    host::AnswerFilter mine;
+    mine.source = frame->id();
+    mine.types = {0x0201};
+    mine.serials = {7};
+    host::AnswerSubscription pages = host::Answers().Subscribe(host::AnswerBand::Pages, mine, [&](const host::Answer& a) {
+        log.push_back("page");
+        heard.push_back(a);
+    });
+    std::vector<std::uint8_t> answer(40, 0);
+    PutI16(answer, 0, 0x0201);
+    answer[2] = 7;
+    CommEventRecord record = Whole(answer);
+    frame->OnDataEvent(record);
+    // The top windows go newest first: the new probe before the fixture's.
+    EXPECT_EQ(log, (std::vector<std::string>{"page", "compile target", "top window"}));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].source, frame->id());
+    EXPECT_EQ(heard[0].type, 0x0201);
+    EXPECT_EQ(heard[0].serial, 7);
+    EXPECT_EQ(probe.seen.size(), 1u);
+    // Another request's serial passes the page's filter by; the others still hear it.
+    answer[2] = 8;
+    frame->OnDataEvent(record);
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(log.size(), 5u);
+    // A target no longer registered hears nothing more; a dropped subscription neither.
+    SetCompileDataTargetWindow(0);
+    pages.Reset();
+    answer[2] = 7;
+    frame->OnDataEvent(record);
+    EXPECT_EQ(log.back(), "top window");
+    EXPECT_EQ(log.size(), 6u);
+    EXPECT_EQ(heard.size(), 1u);
+    RemoveTopWindow(&top);
+    top.destroy();
     target.destroy();
 }
 
