@@ -56,6 +56,22 @@ BlitSource prepare(const Dc::Impl& dst, int x, int y, int w, int h, const Dc::Im
     // another surface the source pixels are read where they lie.
     const QImage& whole = src.img();
     const bool sameSurface = &whole == &dst.img();
+    const bool mirrored = (dx2 < dx1) != (sx2 < sx1) || (dy2 < dy1) != (sy2 < sy1);
+    if (!sameSurface && !mirrored && whole.depth() == 32 && srect.size() == b.dest.size()) {
+        // A plain copy from another surface (a memory picture onto a window) reads its pixels
+        // where they lie, only the part on the source: copying the whole rectangle first costs
+        // an allocation and a pass over every pixel of each paint.
+        const QRect onSource = srect & whole.rect();
+        if (onSource.isEmpty())
+            return b;
+        const QPoint shift = b.dest.topLeft() - srect.topLeft();
+        b.dest = onSource.translated(shift);
+        b.image = QImage(whole.constScanLine(onSource.top()) + std::size_t(onSource.left()) * 4, onSource.width(),
+                         onSource.height(), whole.bytesPerLine(), whole.format());
+        b.valid = b.dest;
+        b.ok = true;
+        return b;
+    }
     const bool inPlace = !sameSurface && whole.rect().contains(srect) && whole.depth() == 32;
     QImage part = inPlace ? QImage(whole.constScanLine(srect.top()) + std::size_t(srect.left()) * 4, srect.width(),
                                    srect.height(), whole.bytesPerLine(), whole.format())

@@ -122,6 +122,43 @@ TEST(DcBlit, MemoryDcDrawsIntoItsBitmapAndBlitsBack)
         EXPECT_EQ(px(strip, x, 0), rgb(x - 1, x - 1, x - 1));
 }
 
+// A copy whose source runs off its bitmap on any side (or lies wholly off it) writes only the
+// pixels that have a source, each from the right place, with a copy or another operation.
+TEST(DcBlit, ACopyPartlyOffItsSourceWritesOnlyWhatLiesOnIt)
+{
+    Bitmap bmp(20, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            bmp.setPixel(x, y, rgb(x, y, 7));
+    Dc mem;
+    mem.selectBitmap(bmp);
+    struct Case {
+        int x, y, w, h, sx, sy;
+        std::uint32_t rop;
+        Rect ink;  // what the blit writes on the white window
+    };
+    const Case cases[] = {
+        {5, 5, 10, 10, -3, -2, SRCCOPY, Rect{8, 7, 15, 15}},   // off at the top left
+        {0, 0, 30, 12, 0, 0, SRCCOPY, Rect{0, 0, 20, 10}},     // off at the bottom right
+        {2, 2, 6, 6, -10, -10, SRCCOPY, Rect{}},               // wholly off
+        {5, 5, 10, 10, -3, -2, SRCINVERT, Rect{8, 7, 15, 15}}, // another operation
+    };
+    for (const Case& c : cases) {
+        QImage win = painttest::whiteImage(40, 40);
+        Dc dc(win);
+        dc.bitBlt(c.x, c.y, c.w, c.h, mem, c.sx, c.sy, c.rop);
+        EXPECT_EQ(painttest::inkBox(win, kWhite), c.ink) << c.sx << "," << c.sy << " rop " << c.rop;
+        if (c.ink.isEmpty())
+            continue;
+        const int x = c.ink.left, y = c.ink.top, sx = x - c.x + c.sx, sy = y - c.y + c.sy;
+        const Color want = c.rop == SRCCOPY ? rgb(sx, sy, 7) : (rgb(sx, sy, 7) ^ kWhite);
+        EXPECT_EQ(px(win, x, y), want) << c.sx << "," << c.sy;
+        EXPECT_EQ(px(win, c.ink.right - 1, c.ink.bottom - 1),
+                  c.rop == SRCCOPY ? rgb(sx + c.ink.width() - 1, sy + c.ink.height() - 1, 7)
+                                   : (rgb(sx + c.ink.width() - 1, sy + c.ink.height() - 1, 7) ^ kWhite));
+    }
+}
+
 // The copy of a memory bitmap onto a window takes whole rows: it keeps to the clip (two parts
 // here) and makes the pixels opaque as the raster operation does, from a source with alpha too.
 TEST(DcBlit, ACopyKeepsToTheClipAndMakesThePixelsOpaque)
