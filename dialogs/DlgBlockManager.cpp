@@ -4,6 +4,7 @@
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
+#include "common/instruments/StockLookup.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "dialogs/DlgNewBlock.h"
 #include "dialogs/blocks/NALBlockWIZDlg.h"
@@ -12,7 +13,6 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/KeyboardSpirit.h"
 #include "frame/commands/DialogOpeners.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -540,7 +540,7 @@ void CDlgBlockManager::OnDropOnCategory(int row)
 
 void CDlgBlockManager::OnAddStock(const CodeInfo& code)
 {
-    StockUserInfo* stock = FindStockByCode(&code, true);
+    StockUserInfo* stock = FindStockByCodeInfo(&code, true);
     const std::string block = SelectedBlock();
     if (!stock || block.empty()) return;
     if (!UpdateBlockFile(block, kBlockAppend, {stock}, {}, 0)) {

@@ -165,7 +165,7 @@ int CKtChildFrame::DispatchLookupResult(int kind, const formula::DragDataInfo* r
     const int result = page->OnLookupResult(kind, record);
     if (result != kLookupOtherMarket) return result;
     CodeInfo code = CodeInfo::fromBytes(record->code);
-    if (StockUserInfo* stock = FindStockByCode(&code, false)) page->OpenCodePage(stock, true);
+    if (StockUserInfo* stock = FindStockByCodeInfo(&code, false)) page->OpenCodePage(stock, true);
     return result;
 }
 

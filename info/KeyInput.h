@@ -6,6 +6,8 @@
 
 #include <string>
 
+struct StockUserInfo;
+
 // The typed text (digits or a code) and its length.
 const std::string& GetKeyInputBuffer();
 int GetKeyInputLength();
@@ -13,5 +15,8 @@ void SetKeyInputBuffer(const std::string& text);
 // The code of the instrument the keyboard lookup picked (empty code text: none).
 const CodeInfo& GetKeyInputCode();
 void SetKeyInputCode(const CodeInfo& code);
+// The record of that code when it is a plain code (letters and digits) some table lists; null
+// otherwise.
+StockUserInfo* FindKeyInputStock();
 // Empties both.
 void ClearKeyInput();

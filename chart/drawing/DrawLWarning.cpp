@@ -7,6 +7,7 @@
 #include "common/FolderBuilder.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
+#include "common/instruments/MarketTypes.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
 #include "dialogs/trading/HQAlarmSetSheet.h"
 #include "dialogs/trading/PriceAlertList.h"

@@ -16,6 +16,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/StockLookup.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
 #include "platform/base/NumberText.h"
@@ -205,7 +206,7 @@ void CCutStarField::BuildItems(const std::uint8_t* data, int length, std::uint32
             const StarFieldRecord& r = records[i];
             if (!IsStarFieldStock(r.code.market))
                 continue;
-            StockUserInfo* stock = FindStockByCode(&r.code, false);
+            StockUserInfo* stock = FindStockByCodeInfo(&r.code, false);
             m_stocks.push_back(stock);
             std::uint8_t quote[sizeof r.quote];
             std::memcpy(quote, r.quote, sizeof quote);
@@ -357,7 +358,7 @@ int CCutStarField::SetCategory(const formula::FormulaParamInfo* record)
     manager->EnumerateCodes(record, &count, &m_stocks, nullptr);
     if (!m_stocks.empty()) {
         CodeInfo own(record->market, std::string_view(record->code, strnlen(record->code, CodeInfo::kCodeLength)));
-        SelectStock(FindStockByCode(&own, false), nullptr);
+        SelectStock(FindStockByCodeInfo(&own, false), nullptr);
     }
     if (m_pFigure)
         m_pFigure->SetRowHeight(0);

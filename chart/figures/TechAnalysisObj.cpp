@@ -23,6 +23,7 @@
 #include "platform/paint/Clipboard.h"
 #include "common/settings/PublicData.h"
 #include "common/settings/FormulaLinks.h"
+#include "common/instruments/MarketTypes.h"
 #include "chart/CutTechAnalysis.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"

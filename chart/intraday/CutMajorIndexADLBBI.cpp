@@ -16,7 +16,6 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/Archive.h"
 #include "view/core/KtView.h"
 

@@ -30,6 +30,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/MarketTypes.h"
 #include "frame/KtChildFrame.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "view/core/KtView.h"

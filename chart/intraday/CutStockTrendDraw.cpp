@@ -13,6 +13,7 @@
 #include "common/ValueFormat.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/MarketTypes.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/paint/Dc.h"
 #include "view/core/KtView.h"

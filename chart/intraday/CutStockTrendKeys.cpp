@@ -223,7 +223,7 @@ int CCutStockTrend::OnF9Key(std::uint32_t flags, CKtView* view)
         return 1;
     DragDataInfo& dragged = GetLastDragData();
     const CodeInfo code = CodeInfo::fromBytes(dragged.code);
-    StockUserInfo* stock = IsPlainCode(code) ? FindStockByCode(&code, false) : nullptr;
+    StockUserInfo* stock = IsPlainCode(code) ? FindStockByCodeInfo(&code, false) : nullptr;
     const std::string text = dragged.GetText();
     if (!stock && !text.empty()) {
         stock = FindStockByCodeText(text, 0, kFindByPinyin, false);

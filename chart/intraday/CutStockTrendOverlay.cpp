@@ -138,7 +138,7 @@ int CCutStockTrend::AddObject(int kind, std::intptr_t record)
     CKtView* view = GetView();
     if (!asked->stock || !GetStockManager(view ? view->GetViewWnd() : nullptr))
         return 0;
-    StockUserInfo* stock = FindStockByCode(&asked->stock->key, false);
+    StockUserInfo* stock = FindStockByCodeInfo(&asked->stock->key, false);
     if (!stock)
         return 0;
     if (GetTradingDate() != GetTradingDate(stock)) {
@@ -314,7 +314,7 @@ void CCutStockTrend::ChangeStock(StockUserInfo* stock)
         return;
     StockUserInfo* record = stock;
     if (GetStockManager(view->GetViewWnd()))
-        record = FindStockByCode(&stock->key, false);
+        record = FindStockByCodeInfo(&stock->key, false);
     m_pSwapStock = record;
     m_nNewStock = record ? 1 : 0;
     RemoveOverlays(reinterpret_cast<std::intptr_t>(overlay->GetStock()), 0);

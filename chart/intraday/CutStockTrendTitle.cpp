@@ -18,6 +18,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
+#include "common/instruments/MarketTypes.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
 #include "info/InfoBrowser.h"

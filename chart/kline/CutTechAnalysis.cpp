@@ -24,6 +24,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/IniFile.h"
+#include "common/instruments/MarketTypes.h"
 #include "dialogs/trading/LineOrder.h"
 #include "dialogs/TechUnionItem.h"
 #include "formula/data/KtDataSource.h"

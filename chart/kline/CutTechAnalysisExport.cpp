@@ -8,6 +8,7 @@
 #include "common/DateHelpers.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/MarketTypes.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"

@@ -12,8 +12,8 @@
 #include "chart/painter/KtLinear.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/FormulaLinks.h"
+#include "common/instruments/MarketTypes.h"
 #include "dialogs/TechUnionItem.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/paint/Dc.h"
 #include "view/core/KtView.h"
 

@@ -10,6 +10,7 @@
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/kline/TechDetailReport.h"
 #include "chart/objects/DragObjManager.h"
+#include "chart/objects/KtRequest.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/resources/ChartCursorResources.h"
 #include "chart/resources/KLineMenuResources.h"
@@ -396,7 +397,7 @@ int CCutTechAnalysis::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, CKtView
         return 1;
     if (made)
         return 1;
-    StockUserInfo* stock = FindStockByCode(nullptr, false);
+    StockUserInfo* stock = FindKeyInputStock();
     if (!stock && !text.empty())
         stock = FindStockByCodeText(text, 0, kFindByPinyin | kFindByName, false);
     if (!stock) {

@@ -245,7 +245,7 @@ void CCutTechAnalysis::ChangeStock(StockUserInfo* stock)
             CKtView* view = GetView();
             const StockUserInfo* record = stock;
             if (GetStockManager(view ? view->GetViewWnd() : nullptr))
-                if (const StockUserInfo* listed = FindStockByCode(&stock->key, false))
+                if (const StockUserInfo* listed = FindStockByCodeInfo(&stock->key, false))
                     record = listed;
             SetPendingOverlay(record);
             DeleteFigure(figure->GetObjectId(), 0);

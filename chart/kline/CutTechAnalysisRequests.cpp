@@ -322,7 +322,7 @@ void CCutTechAnalysis::SendPageRequests(const CodeInfo& code, int mode, int seri
     std::vector<std::uint16_t> lengths;
     std::vector<std::uint8_t*> extra;
     std::vector<std::uint16_t> extraLengths;
-    StockUserInfo* stock = FindStockByCode(&code, false);
+    StockUserInfo* stock = FindStockByCodeInfo(&code, false);
     if (!stock)
         stock = GetStock();
     int length = 0;

@@ -4,6 +4,7 @@
 #include "chart/right/RightTableText.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/MarketTypes.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/PaintConstants.h"

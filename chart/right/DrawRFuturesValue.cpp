@@ -8,7 +8,7 @@
 #include "chart/right/RightTableText.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "common/instruments/MarketTypes.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Input.h"

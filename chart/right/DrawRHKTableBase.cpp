@@ -17,7 +17,6 @@
 #include "common/instruments/StockUserInfo.h"
 #include "controls/KtDataTip.h"
 #include "frame/KtChildFrame.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"

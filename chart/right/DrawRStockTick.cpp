@@ -19,6 +19,8 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
 #include "common/settings/PublicData.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/instruments/StockLookup.h"
 #include "frame/KtChildFrame.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "chart/NegativeBlock.h"
@@ -542,7 +544,7 @@ int CDrawRStockTick::TakeIndexItems(const std::uint8_t* p, int length, bool push
         if (size <= 0 || end - item < size)
             break;
         IndexRealTimeRecord rec;
-        const StockUserInfo* info = FindStockByCode(&code, false);
+        const StockUserInfo* info = FindStockByCodeInfo(&code, false);
         const bool index = info && IsStockMarketWord(code.market) && !info->GetName().empty();
         const bool sameExchange = ExchangeMarket(code.market) == ExchangeMarket(stock->key.market);
         if (index && (!push || sameExchange) &&

@@ -8,6 +8,22 @@
 namespace {
 
 constexpr int kDefaultDecimals = 2;
+// Decimal digits of a type entry's price field; above it the field is the divisor itself.
+constexpr int kLargestPriceDigits = 10;
+constexpr std::uint16_t kCategoryMask = 0xF000;
+constexpr const char* kNoDecimalCodes[] = {"XAGUSD", "AG1", "AG15"};
+constexpr const char* kSilverPrefix = "AGT+D";
+constexpr const char* kTwoDecimalPairs[] = {"BTCUSD", "BFNUSD", "BSTUSD", "COIUSD", "IBIUSD",
+                                            "KRKUSD", "LTCUSD", "ETHUSD", "BCHUSD"};
+
+// Padding spaces of a code field are no part of the code.
+std::string trimmedCodeText(const CodeInfo* code)
+{
+    std::string text = CodeInfo::GetCodeText(code);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
 
 // The table's type index of the word, or -1 without a table.
 int typeIndex(const CKtBourseInfo* table, int market)
@@ -131,6 +147,47 @@ int GetBourseDecimalsOfCode(const CodeInfo* key)
 int GetDecimalsOfRecord(const StockUserInfo* record)
 {
     return record ? GetBourseDecimalsOfCode(&record->key) : kDefaultDecimals;
+}
+
+int GetPriceDecimals(const CodeInfo* key)
+{
+    if (!key)
+        return GetBourseDecimalsOfCode(nullptr);
+    const std::string text = trimmedCodeText(key);
+    if (text.compare(0, 5, kSilverPrefix) == 0 && text.size() >= 5)
+        return 0;
+    for (const char* c : kNoDecimalCodes)
+        if (text == c)
+            return 0;
+    if ((key->market & kCategoryMask) != kCategoryForex)
+        return GetBourseDecimalsOfCode(key);
+    if (text == "USD")
+        return 4;
+    if (text.find("USDJPY") != std::string::npos)
+        return 3;
+    for (const char* c : kTwoDecimalPairs)
+        if (text.find(c) != std::string::npos)
+            return 2;
+    return 4;
+}
+
+int GetPriceUnitOfMarket(int market)
+{
+    const MarketTypeEntry* entry = GetMarketTypeEntry(market);
+    if (!entry)
+        return 1;
+    const int field = entry->priceUnit;
+    if (field > kLargestPriceDigits)
+        return field;
+    int unit = 1;
+    for (int i = 0; i < field; ++i)
+        unit *= 10;
+    return unit;
+}
+
+int GetPriceUnit(const CodeInfo* key)
+{
+    return key ? GetPriceUnitOfMarket(key->market) : 1;
 }
 
 int GetMarketTypeMinutes(int market)

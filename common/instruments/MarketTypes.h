@@ -20,6 +20,14 @@ double PriceDivisorOfUnit(int unit);
 double GetBoursePriceDivisor(const CodeInfo* key);
 int GetBourseDecimalsOfCode(const CodeInfo* key);
 int GetDecimalsOfRecord(const StockUserInfo* record);
+// Decimals a price of the instrument shows: the type's, but none for the silver contracts and by
+// pair for forex (4, the yen 3, the coins 2); 2 without a key.
+int GetPriceDecimals(const CodeInfo* key);
+// What a stored price of the key's market divides by (1 without a key).
+int GetPriceUnit(const CodeInfo* key);
+// A type's unit field of 0-10 counts decimal digits, above 10 it is the divisor itself; 1 for a
+// market without a type entry.
+int GetPriceUnitOfMarket(int market);
 int GetMarketTypeMinutes(int market);
 int GetMarketTypeMinuteBase(int market);
 

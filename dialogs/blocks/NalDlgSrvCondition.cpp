@@ -13,6 +13,8 @@
 #include "common/instruments/RealTimeRecordSize.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/instruments/StockLookup.h"
 #include "dialogs/blocks/DialogPlacement.h"
 #include "dialogs/common/DialogRequestTags.h"
 #include "formula/data/DragDataInfo.h"
@@ -20,7 +22,6 @@
 #include "frame/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
 #include "frame/commands/ToolCommands.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/controls/ControlConstants.h"
 #include "quote/QuoteListRequest.h"
 #include "view/ViewCutPage.h"
@@ -230,7 +231,7 @@ void NalDlgSrvCondition::ShowResults(const std::uint8_t* data, std::size_t size)
     m_results.deleteAllItems();
     m_stocks.clear();
     for (const CodeInfo& code : ReadScreeningCodes(data, size)) {
-        StockUserInfo* stock = FindStockByCode(&code, false);
+        StockUserInfo* stock = FindStockByCodeInfo(&code, false);
         if (!stock) continue;
         const int row = m_results.insertItem(m_results.getItemCount(), stock->key.codeText());
         m_results.setItemText(row, kColumnName, stock->name);

@@ -14,7 +14,6 @@
 #include "frame/KeyboardSpirit.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
@@ -292,7 +291,7 @@ void CTorQZReportDlg::OnPick()
     CodeInfo code;
     code.market = record.market;
     std::memcpy(code.code, record.code, sizeof code.code);
-    if (StockUserInfo* found = FindStockByCode(&code, false)) AddUnderlying(found, code.market);
+    if (StockUserInfo* found = FindStockByCodeInfo(&code, false)) AddUnderlying(found, code.market);
 }
 
 void CTorQZReportDlg::OnOK() { BuildTable(); }

@@ -9,10 +9,10 @@
 #include "common/instruments/MarketCode.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/StockLookup.h"
 #include "controls/OstFileDialogBase.h"
 #include "frame/KeyboardSpirit.h"
 #include "frame/KtChildFrame.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "formula/data/DragDataInfo.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DateTimeCtrl.h"
@@ -436,7 +436,7 @@ plat::LParam CDlgFinanceData::onMessage(plat::MsgId msg, plat::WParam w, plat::L
         // An instrument dropped on the dialog.
         if (const auto* drag = reinterpret_cast<const formula::DragDataInfo*>(l)) {
             const CodeInfo code = CodeInfo::fromBytes(drag->code);
-            if (StockUserInfo* stock = FindStockByCode(&code, false)) SetStock(stock);
+            if (StockUserInfo* stock = FindStockByCodeInfo(&code, false)) SetStock(stock);
         }
         return 0;
     }

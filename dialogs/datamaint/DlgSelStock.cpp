@@ -525,7 +525,7 @@ plat::LParam CDlgSelStock::onMessage(plat::MsgId msg, plat::WParam w, plat::LPar
         const auto* drag = reinterpret_cast<const formula::DragDataInfo*>(l);
         if (!drag || !GetCurrentChildFrame()) return 0;
         const CodeInfo code = CodeInfo::fromBytes(drag->code);
-        StockUserInfo* stock = FindStockByCode(&code, false);
+        StockUserInfo* stock = FindStockByCodeInfo(&code, false);
         if (!stock) return 0;
         if (m_nOption & kMultiple) {
             if (!m_pList) return 0;

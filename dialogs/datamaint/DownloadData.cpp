@@ -6,6 +6,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/StockLookup.h"
 #include "controls/OstFileDialogBase.h"
 #include "controls/PathDialog.h"
 #include "data/files/DataMerger.h"
@@ -14,7 +15,6 @@
 #include "frame/KeyboardSpirit.h"
 #include "frame/KtChildFrame.h"
 #include "frame/download/DataTask.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "frame/requests/FormulaRequests.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -311,7 +311,7 @@ plat::LParam CDataBuildData::onMessage(plat::MsgId msg, plat::WParam w, plat::LP
         w != reinterpret_cast<plat::WParam>(static_cast<plat::Window*>(this)) && w != plat::WParam(plat::WM_LBUTTONDBLCLK)) {
         const auto* drag = reinterpret_cast<const formula::DragDataInfo*>(l);
         const CodeInfo code = CodeInfo::fromBytes(drag->code);
-        if (StockUserInfo* stock = FindStockByCode(&code, false)) AddStockRow(stock->key);
+        if (StockUserInfo* stock = FindStockByCodeInfo(&code, false)) AddStockRow(stock->key);
         return 0;
     }
     return COstPropertyPage::onMessage(msg, w, l);

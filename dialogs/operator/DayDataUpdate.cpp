@@ -7,7 +7,6 @@
 #include "data/store/DataFileName.h"
 #include "data/store/StoreSources.h"
 #include "dialogs/operator/OperatorData.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/FileDialog.h"

@@ -5,10 +5,10 @@
 #include "app/ChildFrames.h"
 #include "chart/CutTechAnalysis.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/StockLookup.h"
 #include "dialogs/DlgSelStock.h"
 #include "dialogs/settings/TechUnion.h"
 #include "frame/KtChildFrame.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageOpenServices.h"
 
@@ -30,7 +30,7 @@ CViewCutPage* OpenComparePage(bool* frameMissing)
 StockUserInfo* CurrentPageStock(CViewCutPage* page)
 {
     const StockUserInfo* shown = page ? page->GetCurrentStock() : nullptr;
-    return shown ? FindStockByCode(&shown->key, false) : nullptr;
+    return shown ? FindStockByCodeInfo(&shown->key, false) : nullptr;
 }
 
 void ShowInPeriod(CViewCutPage* page, const StockUserInfo* stock, int period)
@@ -77,7 +77,7 @@ bool PickOneInstrument(plat::Window* owner, StockUserInfo*& out)
     picker.m_pRecord = &picked;
     if (picker.DoModal() != plat::IDOK || !GetCurrentChildFrame()) return false;
     const CodeInfo code(picked.market, std::string_view(picked.code, strnlen(picked.code, sizeof picked.code)));
-    out = FindStockByCode(&code, false);
+    out = FindStockByCodeInfo(&code, false);
     return true;
 }
 

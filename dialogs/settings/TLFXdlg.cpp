@@ -10,13 +10,13 @@
 #include "common/bindings/ApiCompile.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/FormulaLinks.h"
+#include "common/instruments/StockLookup.h"
 #include "dialogs/settings/ComparePage.h"
 #include "dialogs/settings/TechUnion.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/engine/Expression.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DataExchange.h"
@@ -209,7 +209,7 @@ plat::LParam CTLFXdlg::OnDropCode(plat::WParam, plat::LParam l)
     if (!GetCurrentChildFrame()) return 1;
     const auto* record = reinterpret_cast<const formula::DragDataInfo*>(l);
     const CodeInfo code = CodeInfo::fromBytes(record->code);
-    *m_ppTarget = FindStockByCode(&code, false);
+    *m_ppTarget = FindStockByCodeInfo(&code, false);
     ShowTarget();
     return 0;
 }

@@ -3,9 +3,9 @@
 #include "app/ChildFrames.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/MarketTypes.h"
 #include "dialogs/trading/HqAlarmStockPriData.h"
 #include "frame/KtChildFrame.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/controls/MessageBox.h"
 
 #include <cstdlib>

@@ -2,6 +2,7 @@
 
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/MarketTypes.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/Archive.h"
 

@@ -36,6 +36,7 @@
 #include "chart/objects/KtDrawObj.h"
 #include "chart/objects/KtRequest.h"
 #include "common/InfoIndexFile.h"
+#include "common/instruments/StockLookup.h"
 #include "dialogs/ProgressDlg.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "formula/data/DragDataInfo.h"
@@ -259,7 +260,7 @@ bool ImportBlockFile(const std::string& path, const std::string& blockName)
     if (text.empty()) return true;
     std::vector<StockUserInfo*> stocks;
     for (const CodeInfo& code : ParseBlockImportText(text)) {
-        if (StockUserInfo* stock = FindStockByCode(&code, false)) stocks.push_back(stock);
+        if (StockUserInfo* stock = FindStockByCodeInfo(&code, false)) stocks.push_back(stock);
     }
     UpdateBlockFile(blockName, kBlockAppend, stocks, {}, 0);
     return true;

@@ -15,7 +15,6 @@
 #include "frame/KtChildFrame.h"
 #include "common/SessionState.h"
 #include "frame/session/DataRequest.h"
-#include "info/KeyInput.h"
 #include "view/pagefile/RequestSwitch.h"
 #include "platform/base/Archive.h"
 #include "platform/frame/FrameWindow.h"
@@ -24,7 +23,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <string_view>
 
@@ -48,7 +46,6 @@ std::uint8_t g_bRefreshingCodeLists = 0;
 
 constexpr std::uint16_t kCategoryMask = 0xF000;
 constexpr std::uint16_t kCategoryStocks = 0x1000;
-constexpr std::uint16_t kCategoryForex = 0x8000;
 constexpr std::uint16_t kExchangeKeyMask = 0xFFF0;
 constexpr std::uint16_t kTypeMask = 0x000F;
 constexpr std::uint16_t kShanghai = 0x1100;
@@ -58,30 +55,15 @@ constexpr std::uint16_t kNoMarket = 0xFFFF;
 constexpr std::uint16_t kFuturesGroup[] = {0x4180, 0x4280, 0x4380};
 constexpr std::uint16_t kForexGroup[] = {0x8100, 0x8200};
 constexpr std::uint16_t kShanghaiAFollowers[] = {0x1206, 0x120B};
-// Decimal digits of a type entry's price field; above it the field is the divisor itself.
-constexpr int kLargestPriceDigits = 10;
 constexpr int kRestrictedBodyUnits = 34;
 constexpr int kRestrictedKindAt = 20 + 260;
 constexpr int kStockServerKind = 1;
 constexpr std::uint32_t kRestrictedSendFlags = 1;
 
-constexpr const char* kNoDecimalCodes[] = {"XAGUSD", "AG1", "AG15"};
-constexpr const char* kSilverPrefix = "AGT+D";
-constexpr const char* kTwoDecimalPairs[] = {"BTCUSD", "BFNUSD", "BSTUSD", "COIUSD", "IBIUSD",
-                                            "KRKUSD", "LTCUSD", "ETHUSD", "BCHUSD"};
-
 formula::DragDataInfo& lastDragRecord()
 {
     static formula::DragDataInfo record;
     return record;
-}
-
-// Padding spaces of a code field are no part of the code.
-std::string trimmedCodeText(const CodeInfo* code)
-{
-    std::string text = CodeInfo::GetCodeText(code);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
 }
 
 CodeInfo requestCode(const FormulaParamInfo& request)
@@ -281,52 +263,6 @@ CKtBaseMainFrame* GetStockManager(plat::Window* view)
     }
     if (CKtBaseMainFrame* answer = askMainWindowForProvider()) return answer;
     return g_pCurrentProvider;
-}
-
-StockUserInfo* FindStockByCode(const CodeInfo* code, bool useDefault)
-{
-    if (code) return FindStockByCodeInfo(code, useDefault);
-    // No code: the one the keyboard lookup left in the typed input, when it is a plain code.
-    const CodeInfo& picked = GetKeyInputCode();
-    const std::string text(picked.code, strnlen(picked.code, CodeInfo::kCodeLength));
-    if (text.empty()) return nullptr;
-    for (char c : text)
-        if (!std::isalnum(static_cast<unsigned char>(c))) return nullptr;
-    return FindStockByCodeInfo(&picked, useDefault);
-}
-
-int GetPriceDecimals(const CodeInfo* code)
-{
-    if (!code) return GetBourseDecimalsOfCode(nullptr);
-    const std::string text = trimmedCodeText(code);
-    if (text.compare(0, 5, kSilverPrefix) == 0 && text.size() >= 5) return 0;
-    for (const char* c : kNoDecimalCodes)
-        if (text == c) return 0;
-    if ((code->market & kCategoryMask) != kCategoryForex) return GetBourseDecimalsOfCode(code);
-    if (text == "USD") return 4;
-    if (text.find("USDJPY") != std::string::npos) return 3;
-    for (const char* c : kTwoDecimalPairs)
-        if (text.find(c) != std::string::npos) return 2;
-    return 4;
-}
-
-int GetPriceUnitOfMarket(int market)
-{
-    if (const MarketTypeEntry* entry = GetMarketTypeEntry(market)) {
-        const int field = entry->priceUnit;
-        if (field > kLargestPriceDigits) return field;
-        int unit = 1;
-        for (int i = 0; i < field; ++i) unit *= 10;
-        return unit;
-    }
-    const CodeInfo code(std::uint16_t(market), "");
-    return GetBourseUnitOfCode(&code);
-}
-
-int GetPriceUnit(const CodeInfo* code)
-{
-    if (!code) return 1;
-    return GetPriceUnitOfMarket(code->market);
 }
 
 CodeListRefreshScope::CodeListRefreshScope(int value) { g_bRefreshingCodeLists = std::uint8_t(value); }

@@ -1,5 +1,6 @@
 // The stock-list provider every child frame carries: instrument lists of markets and blocks,
-// price formats, the frame's code record and the request-sending slots.
+// the frame's code record and the request-sending slots. (Price decimals and units are facts of
+// the instruments: common/instruments/MarketTypes.h.)
 #pragma once
 
 #include "common/instruments/StockManager.h"
@@ -154,11 +155,6 @@ private:
 CKtBaseMainFrame* GetStockManager(plat::Window* view = nullptr);
 // The most recently constructed provider, null after any provider was destroyed.
 CKtBaseMainFrame* GetCurrentProvider();
-
-StockUserInfo* FindStockByCode(const CodeInfo* code, bool useDefault);
-int GetPriceDecimals(const CodeInfo* code);
-int GetPriceUnit(const CodeInfo* code);
-int GetPriceUnitOfMarket(int market);
 
 // Shut-down: frees every exchange table with the records it owns (once, as the main window
 // closes). The disk cache is the process's own object and goes with the process.

@@ -14,6 +14,7 @@
 #include "common/instruments/FinanceData.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/MarketTypes.h"
 #include "dialogs/ProgressDlg.h"
 #include "formula/data/CompileDataRequests.h"
 #include "formula/engine/DoubleValue.h"

@@ -9,6 +9,7 @@
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/StockLookup.h"
 #include "formula/engine/Expression.h"
 #include "frame/download/DownloadMessages.h"
 #include "frame/FrameServices.h"
@@ -100,7 +101,7 @@ std::intptr_t SignalRequest(CKtChildFrame& frame, const FormulaSignalRecord* rec
     const CodeInfo* code = signal.stock ? &signal.stock->key : nullptr;
     outputs.decimals = code ? std::int16_t(GetBourseDecimalsOfCode(code)) : 0;
     outputs.divisor = code ? GetBourseUnitOfCode(code) : 0;
-    StockUserInfo* entry = code ? FindStockByCode(code, false) : nullptr;
+    StockUserInfo* entry = code ? FindStockByCodeInfo(code, false) : nullptr;
     outputs.previousClose = entry ? entry->preClose : 0;
     signal.realTime = services.RealTimeRecord(signal.stock, SignalChannelOf(signal.kind));
     signal.decimals = &outputs.decimals;

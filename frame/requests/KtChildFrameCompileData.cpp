@@ -7,6 +7,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/MarketTypes.h"
 #include "formula/data/CompileDataRequests.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KeyboardSpirit.h"
@@ -82,7 +83,7 @@ std::intptr_t AddToChosenBlock(const CodeInfo* code)
     if (!code) return 0;
     std::string chosen;
     if (GetFormulaRequestServices().ShowBlockManager(kBlockManagerPickMode, nullptr, &chosen) != 1) return 0;
-    if (StockUserInfo* stock = FindStockByCode(code, false); stock && !chosen.empty())
+    if (StockUserInfo* stock = FindStockByCodeInfo(code, false); stock && !chosen.empty())
         UpdateBlockFile(chosen, kBlockAdd, {stock}, {}, 0);
     return 0;
 }
@@ -101,7 +102,7 @@ std::intptr_t CKtChildFrame::OnCompileData(std::uintptr_t code, std::intptr_t l)
     case kBlockMember:
         return BlockMember(static_cast<const BlockMemberQuery*>(p));
     case kStockByCode:
-        return codeInfo ? EngineAnswer(FindStockByCode(codeInfo, false)) : 0;
+        return codeInfo ? EngineAnswer(FindStockByCodeInfo(codeInfo, false)) : 0;
     case kNoAnswer:
         return 0;
     case kStockByCodeText: {

@@ -206,7 +206,7 @@ int CKtChildFrame::PreHandleDrag(std::uint32_t kind, DragDataInfo* record)
     if ((data && data->TestStyleFlag(1)) || DragCarriesFormula(*record) || IsStockMarketCode(code.market) ||
         MarketClassOf(code.market) == kDragMarketClassBlocks)
         return 0;
-    StockUserInfo* stock = FindStockByCode(&code, false);
+    StockUserInfo* stock = FindStockByCodeInfo(&code, false);
     if (!stock) return 0;
     if (CViewCutPage* page = GetActivePage())
         if (const StockUserInfo* shown = page->GetCurrentStock())
@@ -387,7 +387,7 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
         SetLastDragData(record);
         if ((text.empty() || n <= 0) && !DragCtrlHeld()) {
             const CodeInfo code = CodeInfo::fromBytes(record->code);
-            StockUserInfo* stock = FindStockByCode(&code, false);
+            StockUserInfo* stock = FindStockByCodeInfo(&code, false);
             if (stock) {
                 if (IsFrameViewType(kCmdArbitrage)) {
                     OpenStockPage(stock, nullptr, GetActivePage(), 6);

@@ -13,7 +13,6 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"

@@ -10,9 +10,10 @@
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/SubMarket.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/instruments/StockLookup.h"
 #include "frame/KtChildFrame.h"
 #include "frame/TopWindows.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Input.h"
@@ -232,7 +233,7 @@ std::string CGridMassData::FormatTime(const StockUserInfo* stock, int minute)
 CGridReportAnalysisBase::OstOneRowData* CGridMassData::AppendOrderRow(const CodeInfo& code, StockUserInfo** copy)
 {
     // Without the default record: a code the table lacks is skipped, not listed as another.
-    StockUserInfo* known = FindStockByCode(&code, false);
+    StockUserInfo* known = FindStockByCodeInfo(&code, false);
     if (!known) return nullptr;
     auto made = std::make_unique<StockUserInfo>();
     made->CopyFrom(known);

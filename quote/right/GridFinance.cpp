@@ -11,7 +11,6 @@
 #include "data/comm/RequestHeader.h"
 #include "data/store/PacketBytes.h"
 #include "frame/TopWindows.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "quote/AnswerWalk.h"
 #include "quote/GridTableInfo.h"
 #include "quote/right/DefRightBase.h"

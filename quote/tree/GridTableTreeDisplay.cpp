@@ -12,7 +12,6 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/DlgNewBlock.h"
 #include "frame/KtChildFrame.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
@@ -23,6 +22,7 @@
 #include "quote/AnswerWalk.h"
 #include "quote/QuoteListRequest.h"
 #include "common/instruments/RealTimeRecord.h"
+#include "common/instruments/MarketTypes.h"
 #include "quote/resources/QuoteResources.h"
 #include "view/views/MiniQuoteWindow.h"
 

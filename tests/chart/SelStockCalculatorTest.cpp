@@ -8,6 +8,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
+#include "common/instruments/MarketTypes.h"
 #include "dialogs/ProgressDlg.h"
 #include "data/store/DataFileName.h"
 #include "data/store/DataFolders.h"

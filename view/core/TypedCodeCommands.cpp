@@ -11,7 +11,6 @@
 #include "frame/KtSplitterWnd.h"
 #include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
 #include "info/KeyInput.h"
 #include "platform/ui/Input.h"
@@ -188,7 +187,7 @@ int CViewCutPage::RunTypedCommand()
     }
 
     // Any other input names an instrument.
-    StockUserInfo* stock = FindStockByCode(nullptr, false);
+    StockUserInfo* stock = FindKeyInputStock();
     if (!stock && TypedPlainCode(text)) {
         stock = FindStockByCodeText(text, 0, kFindByPinyin, true);
         if (!stock) stock = FindStockByCodeText(text, 0, kFindByName, true);

@@ -14,7 +14,6 @@
 #include "controls/OstMessageBox.h"
 #include "dialogs/datamaint/DataOutput.h"
 #include "frame/KtChildFrame.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "info/KeyInput.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"

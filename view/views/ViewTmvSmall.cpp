@@ -8,8 +8,8 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
+#include "common/instruments/StockLookup.h"
 #include "data/comm/DayRequestBody.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 #include "platform/paint/Dc.h"
@@ -140,7 +140,7 @@ int SmallViewCreateObjects(CViewCutPage& view, const formula::FormulaParamInfo* 
 {
     if (!record || !view.GetMainFrame()) return 0;
     const CodeInfo code(record->market, std::string_view(record->code, CodeInfo::kCodeLength));
-    if (StockUserInfo* stock = FindStockByCode(&code, false)) view.ShowStock(stock, 1, 0, 0);
+    if (StockUserInfo* stock = FindStockByCodeInfo(&code, false)) view.ShowStock(stock, 1, 0, 0);
     return 0;
 }
 

@@ -7,8 +7,8 @@
 #include "common/RecordSort.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
+#include "common/instruments/StockLookup.h"
 #include "controls/SkinBitmaps.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/Archive.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/paint/Bitmap.h"
@@ -184,7 +184,7 @@ int CViewTopPage::CreateViewObjects(const formula::FormulaParamInfo* record, int
         if (const char* caption = CaptionOfKind(record->first)) m_strCaption = caption;
     if (GetCurrentChildFrame()) {
         const CodeInfo code(m_currentCode.market, std::string_view(m_currentCode.code, CodeInfo::kCodeLength));
-        StockUserInfo* stock = FindStockByCode(&code, false);
+        StockUserInfo* stock = FindStockByCodeInfo(&code, false);
         if (!stock) return 0;
         ShowStock(stock, 1, 0, 0);
     }

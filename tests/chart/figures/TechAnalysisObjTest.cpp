@@ -21,6 +21,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/functions/SystemFunctionTable.h"
 #include "common/instruments/CodeInfo.h"
+#include "common/instruments/MarketTypes.h"
 #include "host/CommandIds.h"
 #include "platform/paint/Clipboard.h"
 #include "platform/ui/ModalHook.h"

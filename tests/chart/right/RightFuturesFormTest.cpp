@@ -23,6 +23,7 @@
 #include "platform/base/BinaryRecord.h"
 #include "frame/session/MarketInitQueue.h"
 #include "common/instruments/BourseRegistry.h"
+#include "common/instruments/MarketTypes.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "tools/quoteserver/QuoteServer.h"
 

@@ -27,6 +27,7 @@
 #include "common/instruments/TradingMinutes.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/MarketTypes.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/ui/Input.h"

@@ -18,6 +18,7 @@
 #include "common/ValueFormat.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/MarketTypes.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/session/MarketInitQueue.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"

@@ -6,6 +6,7 @@
 #include "app/MarketTestSupport.h"
 #include "host/Messages.h"
 #include "common/instruments/CodeInfo.h"
+#include "common/instruments/StockLookup.h"
 #include "dialogs/DlgSelStock.h"
 #include "dialogs/TechUnionItem.h"
 #include "dialogs/settings/SettingsTestSupport.h"
@@ -111,7 +112,7 @@ protected:
     static StockUserInfo* Stock(const char* code)
     {
         const CodeInfo key(0x1101, code);
-        return FindStockByCode(&key, false);
+        return FindStockByCodeInfo(&key, false);
     }
     // The dialog shown, its instruments set.
     void Show(CTLFXdlg& dialog, StockUserInfo* first, StockUserInfo* second)

@@ -14,6 +14,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/MarketTypes.h"
 #include "controls/HeaderCtrlEx.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/TopWindows.h"

@@ -6,6 +6,7 @@
 #include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
+#include "common/instruments/MarketTypes.h"
 #include "dialogs/trading/DlgHQAlarmParam.h"
 #include "dialogs/trading/HQAlarmSetSheet.h"
 #include "formula/data/DragDataInfo.h"

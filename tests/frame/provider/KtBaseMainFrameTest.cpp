@@ -1,5 +1,5 @@
 // The stock-list provider over a synthetic stock table: market lists and their groups, blocks,
-// barred markets and their request, price decimals and divisors, the current provider.
+// barred markets and their request, the current provider.
 #include "frame/provider/KtBaseMainFrame.h"
 
 #include "chart/objects/RequestBatch.h"
@@ -7,6 +7,7 @@
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/StockLookup.h"
 #include "frame/session/DataRequest.h"
 #include "frame/FrameTestSupport.h"
 #include "platform/base/Path.h"
@@ -193,33 +194,6 @@ TEST_F(ProviderTest, ABarredMarketListsNothingAndTellsTheServer)
     EXPECT_EQ(CodeInfo::fromBytes(sent[0].data() + kCombinedHeadSize + 2 + 8), CodeInfo(0x1000, ""));
 }
 
-TEST_F(ProviderTest, PriceDecimalsAndDivisors)
-{
-    CKtBourseInfo* sh = FindBourse(0x1100);
-    sh->record().types[1].decimals = 3;
-    const struct {
-        std::uint16_t market;
-        const char* code;
-        int decimals;
-    } cases[] = {
-        {0x1101, "AG15", 0},   {0x1101, "AG150", 3},  {0x1101, "AG1", 0},     {0x1101, "AGT+D1", 0},
-        {0x8100, "XAGUSD", 0}, {0x8100, "EURUSD", 4}, {0x8100, "USDJPY", 3}, {0x8100, "ETHUSD", 2},
-        {0x8100, "USD", 4},    {0x1101, "600000", 3},
-    };
-    for (const auto& c : cases) {
-        const CodeInfo code(c.market, c.code);
-        EXPECT_EQ(GetPriceDecimals(&code), c.decimals) << c.code;
-    }
-    sh->record().types[1].priceUnit = 3;
-    const CodeInfo a(0x1101, "600000");
-    EXPECT_EQ(GetPriceUnit(&a), 1000);
-    sh->record().types[1].priceUnit = 1000;
-    EXPECT_EQ(GetPriceUnit(&a), 1000);
-    sh->record().types[1].priceUnit = 0;
-    EXPECT_EQ(GetPriceUnitOfMarket(0x1101), 1);
-    EXPECT_EQ(GetPriceUnit(nullptr), 1);
-}
-
 TEST_F(ProviderTest, TheCurrentProviderGoesWithAnyProvider)
 {
     EXPECT_EQ(provider.GetProvider(), &provider);
@@ -230,9 +204,8 @@ TEST_F(ProviderTest, TheCurrentProviderGoesWithAnyProvider)
     }
     // The other one went: no provider is answered, not even this one.
     EXPECT_EQ(GetStockManager(nullptr), nullptr);
-    EXPECT_EQ(FindStockByCode(nullptr, true), nullptr);
     const CodeInfo code(0x1101, "600001");
-    ASSERT_NE(FindStockByCode(&code, false), nullptr);
+    ASSERT_NE(FindStockByCodeInfo(&code, false), nullptr);
     {
         CodeListRefreshScope scope(1);
         EXPECT_EQ(IsRefreshingCodeLists(), 1);

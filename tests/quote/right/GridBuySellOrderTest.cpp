@@ -7,6 +7,7 @@
 #include "common/TextUtils.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/MarketWord.h"
+#include "common/instruments/MarketTypes.h"
 #include "controls/grid/GridItemInfo.h"
 #include "platform/paint/Dc.h"
 #include "frame/TopWindows.h"

@@ -2,6 +2,7 @@
 #include "tests/quote/detail/DetailTestSupport.h"
 
 #include "common/instruments/FinanceData.h"
+#include "common/instruments/MarketTypes.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "quote/right/DefFinance.h"
 #include "quote/right/DefRightChartValue.h"

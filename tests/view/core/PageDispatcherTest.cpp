@@ -23,6 +23,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "common/settings/SavedOptions.h"
+#include "common/instruments/MarketTypes.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/replay/ReplayRecord.h"
 #include "info/web/KtHtmlView.h"
