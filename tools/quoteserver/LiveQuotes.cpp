@@ -48,29 +48,50 @@ std::uint32_t ChangesUpTo(std::uint32_t h, std::uint32_t tick)
 
 }  // namespace
 
-bool LiveQuoteChanges(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick)
+std::uint32_t LiveTick(std::uint32_t tick, int clockMinute)
 {
-    if (tick == 0)
+    return clockMinute < 0 ? std::min(tick, kClosingTick - 1) : tick;
+}
+
+bool LiveQuoteChanges(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick, int clockMinute)
+{
+    if (tick == 0 || LiveTick(tick, clockMinute) != tick || clockMinute >= kClosedMinute)
         return false;
     const std::uint32_t h = CodeHash(code, seed);
     return ChangesUpTo(h, tick) != ChangesUpTo(h, tick - 1);
 }
 
 std::vector<std::vector<std::uint8_t>> ChangingCodes(const std::vector<std::vector<std::uint8_t>>& codes,
-                                                     std::uint32_t seed, std::uint32_t tick)
+                                                     std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     std::vector<std::vector<std::uint8_t>> out;
     for (const auto& code : codes)
-        if (code.size() >= 8 && LiveQuoteChanges(code.data(), seed, tick))
+        if (code.size() >= 8 && LiveQuoteChanges(code.data(), seed, tick, clockMinute))
             out.push_back(code);
     return out;
 }
 
-LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick)
+LiveQuote LiveQuoteAt(const SeededDay& whole, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,
+                      int clockMinute)
 {
     LiveQuote q;
-    if (day.minutes.empty())
+    if (whole.minutes.empty())
         return q;
+    // At a clock's minute the day is its minutes up to that one; from the close the whole day.
+    SeededDay day = whole;
+    if (clockMinute >= 0 && std::size_t(clockMinute) + 1 < whole.minutes.size()) {
+        day.minutes.resize(std::size_t(clockMinute) + 1);
+        day.high = day.low = day.open;
+        day.amount = 0.0;
+        for (const DayMinute& m : day.minutes) {
+            day.high = std::max(day.high, m.price);
+            day.low = std::min(day.low, m.price);
+            day.amount += double(m.price) * m.volume;
+        }
+        day.latest = day.minutes.back().price;
+        day.volume = day.minutes.back().total;
+    }
+    tick = LiveTick(tick, clockMinute);
     const std::uint16_t market = LiveU16(code);
     const std::uint16_t category = market & 0xF000;
     const bool forex = category == 0x8000;
@@ -94,6 +115,8 @@ LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint3
     q.amount = day.amount / unit;
     q.changes = ChangesUpTo(h, tick) - ChangesUpTo(h, 0);
     q.deal = std::int32_t(day.minutes.back().volume);
+    std::uint32_t period = 0, phase = 0;
+    Beat(h, &period, &phase);
     for (std::uint32_t j = 1; j <= q.changes; ++j) {
         // A smoothed walk: the mean of the last four draws, so that a change moves a step or two.
         const std::int32_t mean = (noise(j) + (j > 1 ? noise(j - 1) : 0) + (j > 2 ? noise(j - 2) : 0) +
@@ -102,7 +125,9 @@ LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint3
         q.high = std::max(q.high, q.last);
         q.low = std::min(q.low, q.last);
         const std::uint32_t r = Mix(h ^ 0x5bd1e995u, j);
-        q.deal = std::int32_t(lot * (1 + r % 60));
+        // Up to five lots for each second of the beat: however fast a code changes, a minute of
+        // its deals comes to at most 300 lots, less than the busiest minute of a seeded day.
+        q.deal = std::int32_t(lot * (1 + r % (5 * period)));
         if (!forex) {
             q.volume += std::uint32_t(q.deal);
             q.amount += double(q.deal) * q.last / unit;

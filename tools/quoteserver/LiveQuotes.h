@@ -20,15 +20,26 @@ struct LiveQuote {
     std::uint32_t changes = 0;                // changes the pushes made up to the tick
 };
 
+// Without a market clock the seeded day has traded up to its last minute, 14:59, and the push
+// ticks run that minute on, one market second a tick: from this tick on it is 15:00, the day has
+// closed and nothing trades any more (the quotes keep their closing figures).
+inline constexpr std::uint32_t kClosingTick = 60;
+// The tick the running market stands at: without a clock (clockMinute < 0) never past the close.
+// With one the clock closes the day itself.
+std::uint32_t LiveTick(std::uint32_t tick, int clockMinute);
 // Whether the instrument of an 8-byte code image changes at a push tick (one a second from 1):
-// every 2 to 6 ticks, each code on its own beat. Tick 0 (the list's answer) changes nothing.
-bool LiveQuoteChanges(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick);
+// every 2 to 6 ticks, each code on its own beat. Tick 0 (the list's answer) changes nothing, nor
+// does a tick after the close (of the clock's day or, without a clock, kClosingTick's).
+bool LiveQuoteChanges(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick, int clockMinute = -1);
 // The codes of a list that change at the tick, in the list's order.
 std::vector<std::vector<std::uint8_t>> ChangingCodes(const std::vector<std::vector<std::uint8_t>>& codes,
-                                                     std::uint32_t seed, std::uint32_t tick);
+                                                     std::uint32_t seed, std::uint32_t tick, int clockMinute = -1);
 // The quote of the code's seeded day after the changes up to the tick: its latest price within a
 // few steps of the day's latest, the high and low holding every price it reached, the volume and
-// amount grown by each change's deal.
-LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick);
+// amount grown by each change's deal (a minute of them a few hundred lots at most, about what a
+// minute of the day trades). At a clock's minute the day is its minutes up to that one, so that
+// the quote runs on from where the answered minutes end.
+LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,
+                      int clockMinute = -1);
 
 }  // namespace quoteserver

@@ -470,7 +470,7 @@ void Server::PushAskedCodes()
         client->lastPush = now;
         // As a market does: only the instruments that changed, each on its own beat.
         // A probed instrument keeps its probe's price: it is not pushed again.
-        std::vector<Bytes> changed = ChangingCodes(client->askedCodes, m_options.seed, ++client->pushTick);
+        std::vector<Bytes> changed = ChangingCodes(client->askedCodes, m_options.seed, ++client->pushTick, ClockMinute());
         std::erase_if(changed, [&](const Bytes& code) { return m_probePrices.count(code) > 0; });
         if (changed.empty())
             continue;
@@ -865,7 +865,8 @@ Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
     return b;
 }
 
-static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick = 0)
+static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick = 0,
+                             int clockMinute = -1)
 {
     const std::uint16_t market = U16(code);
     if (QuoteBodyBytes(market) == 0)
@@ -888,7 +889,7 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
     QuoteFigures f;
     std::int32_t close = 0, deal = 0;
     if (!day.minutes.empty()) {
-        const LiveQuote q = LiveQuoteAt(day, code, seed, tick);
+        const LiveQuote q = LiveQuoteAt(day, code, seed, tick, clockMinute);
         close = q.prevClose;
         deal = q.deal;
         f.open = q.open;
@@ -922,10 +923,11 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
     Put32(r, 12, forex ? 0 : deal);  // the latest deal
     Put32(r, 24, close);
     if (!forex) {
-        // The minute the quote stands at (the seeded day's last one) and the day's volume as
-        // bought at the ask (outside) and sold at the bid (inside).
+        // The minute the quote stands at (the clock's, else the seeded day's last one) and the
+        // day's volume as bought at the ask (outside) and sold at the bid (inside).
         if (!day.minutes.empty())
-            Put16(r, 8, std::uint16_t(day.minutes.size() - 1));
+            Put16(r, 8, std::uint16_t(clockMinute >= 0 ? std::min<std::size_t>(std::size_t(clockMinute), day.minutes.size() - 1)
+                                                       : day.minutes.size() - 1));
         const std::uint32_t outside = std::uint32_t(std::uint64_t(f.volume) * (45 + h % 11) / 100);
         Put32(r, 16, std::int32_t(outside));
         Put32(r, 20, std::int32_t(f.volume - outside));
@@ -937,13 +939,13 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
         f.lot = (market & 0xF000) == 0x1000 ? 100 : (market & 0xF000) == 0x2000 ? 1000 : 1;
         f.prevClose = close;
     }
-    PutIndexBreadth(f, market, seed, tick);
+    PutIndexBreadth(f, market, seed, tick, clockMinute);
     const Bytes body = QuoteBody(market, f);
     r.insert(r.end(), body.begin(), body.end());
     return r;
 }
 
-Bytes QuoteListAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick)
+Bytes QuoteListAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     constexpr std::size_t kHead = 20, kCode = 8;
     if (request.size() < kHead)
@@ -958,7 +960,7 @@ Bytes QuoteListAnswer(const Bytes& request, std::uint32_t seed, std::uint32_t ti
         const std::uint8_t* code = request.data() + kHead + kCode * i;
         if (U16(code) == 0)
             continue;
-        const Bytes record = QuoteListRecord(code, seed, tick);
+        const Bytes record = QuoteListRecord(code, seed, tick, clockMinute);
         if (record.empty())
             continue;
         answer.insert(answer.end(), record.begin(), record.end());
@@ -977,7 +979,7 @@ Bytes AskedCodesPush(const std::vector<Bytes>& codes, std::uint32_t seed, std::u
     for (const Bytes& code : codes) {
         if (code.size() < 8)
             continue;
-        Bytes record = QuoteListRecord(code.data(), seed, tick);
+        Bytes record = QuoteListRecord(code.data(), seed, tick, clockMinute);
         if (record.empty())
             continue;
         AdvanceAskedRecord(record, tick, clockMinute);
@@ -1523,8 +1525,7 @@ void PutIndexBreadth(QuoteFigures& figures, std::uint16_t market, std::uint32_t 
         const SeededDay day = IntradayDay(U16(code.data()), text, seed);
         if (day.minutes.empty())
             continue;
-        const std::int32_t last = minute < 0 ? LiveQuoteAt(day, code.data(), seed, tick).last
-                                             : day.minutes[std::size_t(std::min<int>(minute, int(day.minutes.size()) - 1))].price;
+        const std::int32_t last = LiveQuoteAt(day, code.data(), seed, tick, minute).last;
         ++figures.listed;
         figures.rising += last > day.prevClose;
         figures.falling += last < day.prevClose;
@@ -1872,7 +1873,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     if (type == 0x0E05 || type == 0x0201)
         RememberAskedCodes(client, marker, payload);
     if (type == 0x0E05 || type == 0x0201) {
-        Bytes quotes = QuoteListAnswer(payload, m_options.seed, client.pushTick);
+        Bytes quotes = QuoteListAnswer(payload, m_options.seed, client.pushTick, ClockMinute());
         if (U16(quotes.data() + 16) > 0 || type == 0x0E05) {
             SendFramed(client, marker, std::move(quotes));
             for (Bytes& flow : MoneyFlowAnswers(payload, m_options.seed, m_options.extraFlowKinds))
@@ -1910,7 +1911,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 continue;
             }
             RememberAskedCodes(client, marker, part);
-            Bytes quotes = QuoteListAnswer(part, m_options.seed, client.pushTick);
+            Bytes quotes = QuoteListAnswer(part, m_options.seed, client.pushTick, ClockMinute());
             if (quotes.empty())
                 quotes = RankingAnswer(part, m_options.seed, client.pushTick);
             if (quotes.empty())

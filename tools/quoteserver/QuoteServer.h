@@ -85,7 +85,7 @@ struct QuoteFigures {
 };
 // The breadth of an index of the market word into the figures: its exchange's listed A shares
 // counted up or down against their previous closes as the running market stands at the push tick
-// (minute < 0), or at the market clock's minute, so that the index agrees with the shares' table.
+// (at the market clock's minute when minute >= 0), so that the index agrees with the shares' table.
 void PutIndexBreadth(QuoteFigures& figures, std::uint16_t market, std::uint32_t seed, std::uint32_t tick,
                      int minute = -1);
 // Whether a market word's instruments carry the 112-byte stock body (stocks but indices).
@@ -108,9 +108,10 @@ std::vector<std::uint8_t> QuoteBody(std::uint16_t market, const QuoteFigures& fi
 // The answer to a quote list of the grid (0x0E05) or of a list (0x0201): the request's head
 // with the 16-bit count of records, then one real-time record per code slot that holds a code,
 // with a 32-byte head and a body of the code's market class, prices seeded by the code as the
-// running market stands at the push tick (LiveQuotes.h). Empty for any other request.
+// running market stands at the push tick (LiveQuotes.h), at the market clock's minute when it
+// runs. Empty for any other request.
 std::vector<std::uint8_t> QuoteListAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
-                                          std::uint32_t tick = 0);
+                                          std::uint32_t tick = 0, int clockMinute = -1);
 
 // The answer to a ranking (0x0203): one page of the instruments the tables list under the
 // market word (of both exchanges for a word of both, CombinedTypeCodes; of the long run of

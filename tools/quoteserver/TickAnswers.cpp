@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/LiveQuotes.h"
 
 namespace quoteserver {
 
@@ -139,6 +140,9 @@ void AdvanceAskedRecord(TickBytes& record, std::uint32_t tick, int clockMinute)
         record[kTickCodeSize] = std::uint8_t(minute);
         record[kTickCodeSize + 1] = std::uint8_t(minute >> 8);
     }
+    // Without a clock the ticks are the seconds of the last minute: after its 59th the day has
+    // closed and the quote keeps its time and count.
+    tick = LiveTick(tick, clockMinute);
     if (tick == 0)
         return;
     record[kTickCodeSize + 2] = std::uint8_t(tick % 60);

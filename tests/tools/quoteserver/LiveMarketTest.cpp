@@ -514,6 +514,179 @@ TEST(LiveMarket, WithTheMarketClockEveryPushOfTheAskedCodesStandsAtItsMinute)
     }
 }
 
+// The minutes of one instrument's intraday chart as the pushes fill them: the answered day up to
+// its last minute, then a cumulative quote's growth goes to the minute it names (or the newest
+// one, for a minute already passed) and a minute push's volume to its own minute.
+struct MinuteTally {
+    std::vector<std::uint32_t> volumes;
+    std::uint32_t total = 0;
+
+    MinuteTally(const quoteserver::SeededDay& day, int lastMinute)
+    {
+        for (int i = 0; i <= lastMinute; ++i)
+            volumes.push_back(std::uint32_t(day.minutes[std::size_t(i)].volume));
+        total = day.minutes[std::size_t(lastMinute)].total;
+        volumes.resize(day.minutes.size(), 0);
+        filled = lastMinute + 1;
+    }
+    std::size_t Into(int minute)
+    {
+        if (minute >= filled)
+            filled = minute + 1;
+        return std::size_t(std::min(filled - 1, int(volumes.size()) - 1));
+    }
+    void Quote(int minute, std::uint32_t volume)
+    {
+        if (volume > total)
+            volumes[Into(minute)] += volume - total;
+        total = std::max(total, volume);
+    }
+    void MinuteVolume(int minute, std::uint32_t volume)
+    {
+        volumes[Into(minute)] += volume;
+        total += volume;
+    }
+
+private:
+    int filled = 0;
+};
+
+std::string CodeKey(const Bytes& code) { return std::to_string(U16(code, 0)) + std::string(code.begin() + 2, code.end()); }
+
+// Without a clock the seeded day has traded to 14:59 and the pushes trade its last minute, one
+// market second a tick, up to 15:00: then the day has closed and nothing changes. No minute gets
+// more than its share: the last one less than twice the day's busiest (the old pushes piled
+// thousands of lots on it, a new deal every few seconds without an end).
+TEST(LiveMarket, WithoutAClockThePushesTradeTheLastMinuteUntilTheClose)
+{
+    const std::vector<Bytes> codes = StockMarketCodes();
+    std::map<std::string, MinuteTally> tallies;
+    std::map<std::string, quoteserver::SeededDay> days;
+    for (const Bytes& code : codes) {
+        const quoteserver::SeededDay day = quoteserver::IntradayDay(U16(code, 0), std::string(code.begin() + 2, code.end()), kSeed);
+        days.emplace(CodeKey(code), day);
+        tallies.emplace(CodeKey(code), MinuteTally(day, 239));
+    }
+    for (const Record& r : Records(quoteserver::QuoteListAnswer(QuoteListRequest(codes), kSeed), 20, codes.size())) {
+        EXPECT_EQ(r.minute, 239) << r.code;
+        EXPECT_EQ(r.volume, days.at(std::to_string(r.market) + r.code).volume) << r.code << ": the answered day, no more";
+    }
+    std::map<std::string, Record> last;
+    for (std::uint32_t tick = 1; tick <= 600; ++tick) {
+        const std::vector<Bytes> changed = quoteserver::ChangingCodes(codes, kSeed, tick);
+        if (tick >= quoteserver::kClosingTick) {
+            EXPECT_TRUE(changed.empty()) << "tick " << tick << ": after the close";
+            continue;
+        }
+        const Bytes push = quoteserver::AskedCodesPush(changed, kSeed, tick);
+        for (const Record& r : Records(push, 20, changed.size())) {
+            const std::string key = std::to_string(r.market) + r.code;
+            EXPECT_EQ(r.minute, 239) << key;
+            tallies.at(key).Quote(r.minute, r.volume);
+            last[key] = r;
+        }
+    }
+    // After the close the quotes keep their closing figures, and a push's time stays at the end.
+    const Bytes late = quoteserver::AskedCodesPush(codes, kSeed, 600);
+    const std::vector<Record> closing = Records(late, 20, codes.size());
+    ASSERT_EQ(closing.size(), codes.size());
+    std::size_t at = 20;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const std::string key = CodeKey(codes[i]);
+        SCOPED_TRACE(key);
+        const quoteserver::SeededDay& day = days.at(key);
+        EXPECT_EQ(closing[i].volume, last.at(key).volume);
+        EXPECT_EQ(closing[i].last, last.at(key).last);
+        EXPECT_EQ(closing[i].minute, 239);
+        EXPECT_EQ(U16(late, at + 10), quoteserver::kClosingTick - 1) << "the last second of 14:59";
+        at += IsIndex(U16(codes[i], 0)) ? 112 : 144;
+        const MinuteTally& tally = tallies.at(key);
+        std::uint32_t busiest = 0;
+        for (int m = 0; m < 239; ++m) {
+            EXPECT_EQ(tally.volumes[std::size_t(m)], std::uint32_t(day.minutes[std::size_t(m)].volume)) << "minute " << m;
+            busiest = std::max(busiest, tally.volumes[std::size_t(m)]);
+        }
+        EXPECT_GT(tally.volumes[239], std::uint32_t(day.minutes[239].volume)) << "the pushes traded before the close";
+        EXPECT_LT(tally.volumes[239], 2 * busiest);
+    }
+}
+
+// With the market clock the quotes of the asked codes run on from the clock's minute, the day's
+// volume up to it (they gave the whole day's at any minute, piled on the running one): each
+// minute carries its seeded volume and the deals pushed in it, no minute after the clock's
+// carries anything, and from 15:00 nothing trades: the quote's time stays at the day's last
+// minute and a list asked then holds the last push's figures.
+TEST(LiveMarket, WithTheMarketClockEveryMinuteCarriesItsShareAndNothingTradesAfterTheClose)
+{
+    const std::vector<Bytes> codes = StockMarketCodes();
+    constexpr int kStart = 220;
+    constexpr std::uint32_t kTicksAMinute = 4;
+    std::map<std::string, MinuteTally> tallies;
+    std::map<std::string, quoteserver::SeededDay> days;
+    for (const Bytes& code : codes) {
+        const quoteserver::SeededDay day = quoteserver::IntradayDay(U16(code, 0), std::string(code.begin() + 2, code.end()), kSeed);
+        days.emplace(CodeKey(code), day);
+        tallies.emplace(CodeKey(code), MinuteTally(day, kStart));
+    }
+    for (const Record& r : Records(quoteserver::QuoteListAnswer(QuoteListRequest(codes), kSeed, 0, kStart), 20, codes.size())) {
+        const quoteserver::SeededDay& day = days.at(std::to_string(r.market) + r.code);
+        EXPECT_EQ(r.minute, kStart) << r.code;
+        EXPECT_EQ(r.volume, day.minutes[kStart].total) << r.code;
+        EXPECT_EQ(r.last, day.minutes[kStart].price) << r.code;
+    }
+    int sent = kStart;
+    std::uint32_t tick = 0;
+    std::map<std::string, Record> pushed;
+    for (int minute = kStart; minute < quoteserver::kClosedMinute; minute = kStart + int(tick / kTicksAMinute)) {
+        ++tick;
+        if (minute > sent) {
+            for (const auto& [key, tally] : tallies)
+                for (std::size_t m = std::size_t(minute); m < tally.volumes.size(); ++m)
+                    ASSERT_EQ(tally.volumes[m], 0u) << key << " minute " << m << " before the clock reached it";
+            sent = minute;
+            const Bytes push = quoteserver::MinutePush(codes, kSeed, minute);
+            ASSERT_EQ(std::size_t(I32(push, 16)), codes.size());
+            for (std::size_t i = 0; i < codes.size(); ++i) {
+                const std::size_t at = 20 + 36 * i;
+                tallies.at(CodeKey(codes[i])).MinuteVolume(U16(push, at + 12), std::uint32_t(I32(push, at + 20)));
+            }
+        }
+        for (const Record& r : Records(quoteserver::RunningQuotePush(codes, kSeed, minute, 0, tick), 20, codes.size()))
+            tallies.at(std::to_string(r.market) + r.code).Quote(r.minute, r.volume);
+        const std::vector<Bytes> changed = quoteserver::ChangingCodes(codes, kSeed, tick, minute);
+        for (const Record& r : Records(quoteserver::AskedCodesPush(changed, kSeed, tick, minute), 20, changed.size())) {
+            const std::string key = std::to_string(r.market) + r.code;
+            EXPECT_EQ(r.minute, minute) << key;
+            tallies.at(key).Quote(r.minute, r.volume);
+            pushed[key] = r;
+        }
+    }
+    EXPECT_TRUE(quoteserver::ChangingCodes(codes, kSeed, tick + 1, quoteserver::kClosedMinute).empty());
+    // A list asked after the close (the pushes have stopped, and with them the ticks).
+    const std::vector<Record> closed =
+        Records(quoteserver::QuoteListAnswer(QuoteListRequest(codes), kSeed, tick, quoteserver::kClosedMinute), 20, codes.size());
+    ASSERT_EQ(closed.size(), codes.size());
+    for (const Record& r : closed) {
+        const std::string key = std::to_string(r.market) + r.code;
+        SCOPED_TRACE(key);
+        const quoteserver::SeededDay& day = days.at(key);
+        EXPECT_EQ(r.minute, 239);
+        const MinuteTally& tally = tallies.at(key);
+        EXPECT_LE(r.volume, tally.total) << "no volume after the close";
+        if (pushed.count(key) && pushed.at(key).minute == 239) {
+            EXPECT_EQ(r.volume, pushed.at(key).volume);
+            EXPECT_EQ(r.last, pushed.at(key).last);
+        }
+        std::int32_t busiest = 0;
+        for (const quoteserver::DayMinute& m : day.minutes)
+            busiest = std::max(busiest, m.volume);
+        for (std::size_t m = 0; m < day.minutes.size(); ++m) {
+            EXPECT_GE(tally.volumes[m], std::uint32_t(day.minutes[m].volume)) << "minute " << m;
+            EXPECT_LT(tally.volumes[m], 2 * std::uint32_t(busiest)) << "minute " << m;
+        }
+    }
+}
+
 TEST(LiveMarket, APastDaysMinutesAgreeWithItsDayBar)
 {
     const std::vector<Bar> days = Bars(quoteserver::KLineAnswer(KLineRequest(0x1101, "600003", 0x10, 1, 0, 10), kSeed));
