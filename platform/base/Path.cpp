@@ -300,6 +300,17 @@ std::string resolvePath(std::string_view path)
     if (p.empty() || lexists(p))
         return p;
 
+    // The longest leading part that exists as given needs no check level by level: a name
+    // missing from a folder that exists (most misses) costs one more check, not one per level.
+    std::size_t known = 0;
+    for (std::size_t slash = p.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = p.rfind('/', slash - 1)) {
+        if (lexists(p.substr(0, slash))) {
+            known = slash;
+            break;
+        }
+    }
+
     std::string out;
     std::size_t pos = 0;
     if (p[0] == '/') {
@@ -313,7 +324,7 @@ std::string resolvePath(std::string_view path)
         std::string_view comp(p.data() + pos, end - pos);
         if (!comp.empty()) {
             std::string candidate = out + std::string(comp);
-            if (matching && comp != "." && comp != ".." && !lexists(candidate)) {
+            if (matching && end > known && comp != "." && comp != ".." && !lexists(candidate)) {
                 if (auto found = findNoCase(out, comp))
                     candidate = out + *found;
                 else

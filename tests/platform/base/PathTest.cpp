@@ -89,6 +89,21 @@ TEST(ResolvePath, FindsExistingSpellingLevelByLevel)
     // Levels that exist are corrected, the missing rest is kept as given.
     EXPECT_EQ(plat::resolvePath(t / "SETTING/New/x.ini"), t / "Setting/New/x.ini");
     EXPECT_EQ(plat::resolvePath(t / "Setting/Brannock.ini"), t / "Setting/Brannock.ini");
+    // A leading part that exists as given is kept; only the levels after it are looked up.
+    const struct {
+        const char* given;
+        const char* resolved;
+    } cases[] = {
+        {"Setting/missing.ini", "Setting/missing.ini"},
+        {"Setting/SUB/missing.ini", "Setting/Sub/missing.ini"},
+        {"Setting/Sub/BRANNOCK.INI", "Setting/Sub/BRANNOCK.INI"},
+        {"Setting/Sub/../brannock.ini", "Setting/Sub/../Brannock.ini"},
+        {"Setting//sub/x.ini", "Setting/Sub/x.ini"},
+        {"Setting/Sub/New/x.ini", "Setting/Sub/New/x.ini"},
+        {"setting/Sub/New/x.ini", "Setting/Sub/New/x.ini"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::resolvePath(t / c.given), t / c.resolved) << c.given;
 
     EXPECT_TRUE(plat::fileExists(t / "SETTING\\brannock.ini"));
     EXPECT_TRUE(plat::dirExists(t / "setting"));
