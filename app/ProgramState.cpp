@@ -379,6 +379,7 @@ bool CProgramStateWriter::Start()
     if (!createPopup(0, plat::Rect{0, 0, 1, 1}, plat::WS_POPUP)) return false;
     m_nObserver = plat::addInputObserver([this](const plat::Msg& msg) {
         if (msg.message == plat::WM_LBUTTONDOWN || msg.message == plat::WM_LBUTTONDBLCLK) ++m_nPresses;
+        if (msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_SYSKEYDOWN) ++m_nKeys;
     });
     setTimer(kStateTimerId, StateTimerMs());
     return true;
@@ -388,6 +389,7 @@ bool CProgramStateWriter::WriteNow()
 {
     std::string state = DescribeProgramState();
     AddStateLine(state, "presses", std::to_string(m_nPresses));
+    AddStateLine(state, "keys", std::to_string(m_nKeys));
     if (state == m_strLast) return true;
     // Put in place whole by a rename, but never synced: the picture is for the tests' eyes, and a
     // sync of each one (every 10 ms while measured) would hold up the program it pictures.

@@ -32,5 +32,8 @@ private:
     // The left-button presses the program has taken: a walk knows its click was taken before it
     // reads what the click did (a slow machine takes it seconds late).
     long m_nPresses = 0;
+    // The key presses taken, for the same reason: a walk reads the page a key left once the
+    // program has taken it, not a picture from before.
+    long m_nKeys = 0;
     int m_nObserver = 0;
 };

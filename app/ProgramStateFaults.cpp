@@ -1,12 +1,70 @@
 #include "app/ProgramStateFaults.h"
 #include "app/ProgramStateLine.h"
 
+#include <algorithm>
+
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/DrawTechKLine.h"
+#include "chart/figures/TechAnalysisObj.h"
 #include "chart/kline/CutTechAnalysis.h"
+#include "chart/painter/Graphics.h"
 #include "chart/painter/KtLinear.h"
 #include "common/instruments/StockDay.h"
 #include "view/ViewCutPage.h"
+
+namespace {
+
+// Whether a press at the page point would reach the cross cursor: no visible figure there has a
+// bar body or a line under it (a press on one selects it instead). Tested without selecting.
+bool ClearOfFigures(CCutTechAnalysis* page, plat::Point at)
+{
+    for (CDrawTechKLine* figure : page->Figures()) {
+        plat::Rect r;
+        figure->GetRect(&r);
+        if (!figure->IsVisible() || !r.contains(at))
+            continue;
+        CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+        if (object && object->HitTest(figure, at, kHitNoSelect, nullptr) != -1)
+            return false;
+    }
+    return true;
+}
+
+// "<x>,<y>|<bar>": a screen point over a shown bar of the main K-line, of the few nearest its
+// middle bar, that lies inside the plot and a few pixels clear of every bar body and line above
+// and below; empty when there is none.
+std::string ClearAim(CCutTechAnalysis* page, CDrawTechKLine* main, CKtLinear* painter, CViewCutPage* view)
+{
+    constexpr int kStep = 4;
+    constexpr int kClearance = 4;
+    constexpr int kBarsTried = 9;
+    const plat::Rect plot = painter->GetDrawRect();
+    const int first = main->GetStartIndex();
+    const int shown = main->GetEndIndex() - first;
+    for (int off = 0; off < std::min(shown, kBarsTried); ++off) {
+        const int bar = first + shown / 2 + (off % 2 ? (off + 1) / 2 : -(off / 2));
+        if (bar < first || bar >= first + shown)
+            continue;
+        const int x = main->GetBarXAbs(bar);
+        if (x <= plot.left || x >= plot.right)
+            continue;
+        for (int y = plot.top + kClearance + 1; y < plot.bottom - kClearance; y += kStep) {
+            const plat::Point at{x, y};
+            bool clear = true;
+            for (int dy = -kClearance; dy <= kClearance && clear; ++dy)
+                clear = ClearOfFigures(page, {x, y + dy});
+            if (!clear)
+                continue;
+            plat::Point client = at;
+            view->LPtoDPPoint(&client);
+            const plat::Point screen = view->GetViewWnd()->clientToScreen(client);
+            return std::to_string(screen.x) + ',' + std::to_string(screen.y) + '|' + std::to_string(bar);
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 void DescribeKLineAim(std::string& out, CViewCutPage* view)
 {
@@ -31,6 +89,10 @@ void DescribeKLineAim(std::string& out, CViewCutPage* view)
         }
     }
     AddStateLine(out, "kline_aim", aim);
+    AddStateLine(out, "kline_clear",
+                 painter && window && main->GetBars() && main->GetEndIndex() > main->GetStartIndex()
+                     ? ClearAim(page, main, painter, view)
+                     : std::string());
     // The main chart's shown bars: the first and the last shown date, then the dates of the
     // first, the last and the one before the last bar it holds (a series cut in two shows there).
     std::string shown;

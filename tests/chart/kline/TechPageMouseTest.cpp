@@ -3,7 +3,10 @@
 // below and on the figures with its highlight, and the after-hours info tip.
 #include "chart/kline/CutTechAnalysis.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "chart/kline/TechPageInputSupport.h"
 #include "chart/objects/DragObjManager.h"
@@ -11,6 +14,7 @@
 #include "chart/right/DrawBox.h"
 #include "common/DataRecordHelpers.h"
 #include "common/instruments/StockUserInfo.h"
+#include "platform/paint/Dc.h"
 
 namespace techpagemousetest_local {
 
@@ -47,6 +51,54 @@ TEST_F(TechMouse, TwoClicksOnTheKLineTurnTheCrossOnAndOffAndSelectTheBottomFigur
     EXPECT_FALSE(main->HasSelectionMark());
     page->OnLButtonDown(0, at.x, at.y, &input);
     EXPECT_EQ(page->m_nCrossMode, 0);
+}
+
+// With the line hits on, a press on a bar's body is the K-line's: it selects the bars and the
+// cross stays off; above the bars, where no body or line lies, the same press turns it on.
+TEST_F(TechMouse, APressOnABarsBodySelectsTheBarsAndOnlyAPressClearOfThemTurnsTheCrossOn)
+{
+    // The option of the hit tests of the lines under the mouse (on by default), on here and as
+    // it was afterwards.
+    struct LineHits {
+        const bool was = GetPublicData()->HasOptions(0x1000, 0);
+        LineHits() { GetPublicData()->SetOptions(0x1000, 0); }
+        ~LineHits()
+        {
+            if (!was)
+                GetPublicData()->ClearOptions(0x1000, 0);
+        }
+    } on;
+    // Flat bars but one with a tall body.
+    std::vector<WireBar> wire = DayBars(60);
+    const int tall = 50;
+    wire[tall].open = wire[tall].close - 40;
+    wire[tall].low = wire[tall].open - 5;
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    auto page = std::make_unique<CCutTechAnalysis>(plat::Rect{0, 0, 800, 600}, &input, stock, 3, 6, 0, 0, nullptr);
+    Deliver(*page, KLineReply(page->GetHandle(), stock->key, 6, wire), &input);
+    const plat::Rect rect{0, 0, 800, 600};
+    page->SetRect(&rect, &input);
+    // Drawn once: the painters take their value ranges, the lines their drawn flag.
+    QImage image(800, 600, QImage::Format_RGB32);
+    plat::Dc dc(image);
+    for (CDrawTechKLine* figure : page->Figures())
+        if (figure->IsVisible())
+            figure->Draw(&dc, nullptr);
+    CDrawTechKLine* main = page->GetMainFigure();
+    CKtLinear* painter = main->GetLinear();
+    const StockDay& bar = main->GetBars()[tall];
+    ASSERT_GT(std::abs(painter->ValueToY(bar.open) - painter->ValueToY(bar.close)), 4);
+    const int middle = (painter->ValueToY(bar.open) + painter->ValueToY(bar.close)) / 2;
+    const plat::Point body{main->GetBarXAbs(tall), painter->ValueToPointF(0.0f, float(middle)).y};
+    page->HitTest(body.x, body.y, &input, 0, 0);
+    ASSERT_EQ(page->GetHitFigure(), main);
+    page->OnLButtonDown(0, body.x, body.y, &input);
+    EXPECT_EQ(page->m_nCrossMode, 0) << "a press on a body selects the bars";
+    const plat::Point above{body.x, painter->GetDrawRect().top + 2};
+    page->HitTest(above.x, above.y, &input, 0, 0);
+    ASSERT_EQ(page->GetHitFigure(), main);
+    page->OnLButtonDown(0, above.x, above.y, &input);
+    EXPECT_EQ(page->m_nCrossMode, 1);
 }
 
 TEST_F(TechMouse, ARightPressThatAsksForTheMenuTakesTheBarUnderTheMouseWithTheCrossOff)
