@@ -40,6 +40,11 @@ constexpr int kBarStateVersion = 1;
 constexpr QRgb kFrameSeparatorColour = 0x808080;
 
 class ChildFrameMainWindow : public QMainWindow {
+ public:
+  // It fills all it is asked to paint, so Qt takes it for opaque and paints no frame below it:
+  // a page under the maximised one stays unpainted when the client area is exposed.
+  ChildFrameMainWindow() { setAttribute(Qt::WA_OpaquePaintEvent); }
+
  protected:
   bool event(QEvent* e) override {
     if (e->type() == QEvent::Paint) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,19 @@ class BlackView : public FilledView {
   plat::Color colour() const override { return plat::rgb(0, 0, 0); }
 };
 
+// A page that counts its paints, each view of the class in its own count.
+std::map<const plat::View*, int> g_paints;
+class CountedView : public FilledView {
+ protected:
+  void onDraw(plat::Dc& dc) override {
+    ++g_paints[this];
+    FilledView::onDraw(dc);
+  }
+  plat::Color colour() const override { return plat::rgb(0, 0, 255); }
+};
+
 plat::ClassRegistration<plat::MdiChild, LoggingChild> regChild("CTestChildFrame");
+plat::ClassRegistration<plat::View, CountedView> regCounted("CTestCountedView");
 plat::ClassRegistration<plat::View, RedView> regRed("CTestRedView");
 plat::ClassRegistration<plat::View, BlackView> regBlack("CTestBlackView");
 plat::ClassRegistration<plat::View, QuoteView> regQuote("CTestQuoteView");
@@ -361,6 +374,40 @@ TEST(MdiPaintTest, TheFrameBelowNeverShowsBetweenAPageAndItsDockedBar) {
     int below = 0;
     for (int x = from.x(); x < to.x(); ++x) below += shot.pixelColor(x, from.y()) == QColor(255, 0, 0) ? 1 : 0;
     EXPECT_EQ(below, 0) << size.cx << ": pixels of the frame below in the strip " << from.x() << ".." << to.x();
+  }
+  main.destroy();
+  frametest::settle();
+}
+
+// Going from one maximised page to another paints the page that comes up once and none of the
+// pages under it, however often the pages take turns; the one left below paints whole again
+// when it comes back.
+TEST(MdiPaintTest, ASwitchBetweenMaximisedPagesPaintsOnlyThePageThatComesUp) {
+  g_paints.clear();
+  TestMain main;
+  ASSERT_TRUE(main.createMain("main", plat::Rect{0, 0, 800, 600}));
+  plat::MdiChild* pages[3] = {};
+  for (plat::MdiChild*& page : pages) {
+    page = main.openChildFrame("CTestChildFrame", "CTestCountedView", "page");
+    ASSERT_NE(page, nullptr);
+    page->maximize();
+  }
+  main.show(plat::SW_SHOW);
+  plat::View* views[3] = {pages[0]->activeView(), pages[1]->activeView(), pages[2]->activeView()};
+  ASSERT_TRUE(frametest::waitUntil([&] { return g_paints[views[2]] > 0; })) << "the top page never painted";
+  frametest::settle();
+  EXPECT_EQ(g_paints[views[0]], 0) << "a page under the top one painted as the main window showed";
+  EXPECT_EQ(g_paints[views[1]], 0) << "a page under the top one painted as the main window showed";
+  // From the top page to the one made first and back, then to the middle one.
+  for (const int up : {0, 2, 1, 0}) {
+    frametest::settle();
+    g_paints.clear();
+    main.mdiActivate(pages[up]);
+    ASSERT_TRUE(pages[up]->isMaximized());
+    ASSERT_TRUE(frametest::waitUntil([&] { return g_paints[views[up]] > 0; })) << "page " << up << " never painted";
+    frametest::settle();
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(g_paints[views[i]], i == up ? 1 : 0) << "page " << i << " on the switch to page " << up;
   }
   main.destroy();
   frametest::settle();
