@@ -246,6 +246,20 @@ void CKtStatusWnd::RecalcLayout()
 
 void CKtStatusWnd::onPaint(plat::Dc& dc)
 {
+    // A clock tick repaints the clock's cell alone: its bitmap covers whatever lies under it,
+    // so the window's background bitmaps need not be drawn again.
+    plat::Rect box;
+    dc.getClipBox(box);
+    plat::Rect status{m_rcStatus.left, m_rcStatus.top - 5, m_rcStatus.right, m_rcStatus.bottom + 5};
+    const bool clockAlone = (m_byStyle & kStatusStyleStandard) && !box.isEmpty() && box.left >= m_rcClock.left &&
+                            box.right <= m_rcClock.right && box.top >= m_rcClock.top &&
+                            box.bottom <= m_rcClock.bottom &&
+                            (m_rcStatus.isEmpty() || status.right <= box.left || status.left >= box.right);
+    if (clockAlone) {
+        dc.setBkMode(plat::TRANSPARENT);
+        plat::FontSelect font(dc, StatusFont());
+        if (DrawClock(dc)) return;
+    }
     const plat::Rect client = clientRect();
     if (!m_bHasBack || !StretchBitmapFile(dc, client, GetUserDataPath(kFolderSetting) + kStatusBackBitmap))
         dc.fillSolidRect(client, NamedColour("状态条背景", plat::rgb(212, 208, 200)));
@@ -255,11 +269,7 @@ void CKtStatusWnd::onPaint(plat::Dc& dc)
     plat::FontSelect font(dc, StatusFont());
     DrawStrip(dc);
     DrawIcons(dc);
-    StretchBitmapFile(dc, m_rcClock, GetSkinImagePath(kClockBackBitmap, 2));
-    plat::Rect clock = m_rcClock;
-    dc.setTextColor(NamedColour("状态条文本", plat::rgb(0, 0, 0)));
-    dc.drawText(m_strClock, clock, plat::DT_CENTER | plat::DT_SINGLELINE | plat::DT_VCENTER);
-    plat::Rect status{m_rcStatus.left, m_rcStatus.top - 5, m_rcStatus.right, m_rcStatus.bottom + 5};
+    DrawClock(dc);
     // Centred both ways: drawn from the enlarged top, the glyphs' tops fell outside the window.
     if (!m_rcStatus.isEmpty()) dc.drawText(text(), status, plat::DT_CENTER | plat::DT_SINGLELINE | plat::DT_VCENTER);
 }
@@ -344,13 +354,28 @@ void CKtStatusWnd::DrawStrip(plat::Dc& dc)
     for (int i = 0; i < 4; ++i) m_nBoundary[i] = boundary[i] ? boundary[i] : left + (i + 1) * quarter;
 }
 
-void CKtStatusWnd::DrawIcons(plat::Dc& dc)
+bool CKtStatusWnd::DrawClock(plat::Dc& dc)
+{
+    const bool covered = StretchBitmapFile(dc, m_rcClock, GetSkinImagePath(kClockBackBitmap, 2));
+    plat::Rect clock = m_rcClock;
+    dc.setTextColor(NamedColour("状态条文本", plat::rgb(0, 0, 0)));
+    dc.drawText(m_strClock, clock, plat::DT_CENTER | plat::DT_SINGLELINE | plat::DT_VCENTER);
+    return covered;
+}
+
+const char* CKtStatusWnd::ConnectionIcon()
 {
     int pending = 0;
     const int live = GetCommDataManager().CountConnections(&pending);
-    const char* icon = live == 0 ? kIconDisconnected
-                       : (m_fActivity > 0 && m_fActivity != 1.0f) || pending > 0 ? kIconActive
-                                                                                 : kIconConnected;
+    return live == 0 ? kIconDisconnected
+           : (m_fActivity > 0 && m_fActivity != 1.0f) || pending > 0 ? kIconActive
+                                                                     : kIconConnected;
+}
+
+void CKtStatusWnd::DrawIcons(plat::Dc& dc)
+{
+    const char* icon = ConnectionIcon();
+    m_pDrawnIcon = icon;
     StretchBitmapFile(dc, m_rcIconHover, GetSkinImagePath(icon, StatusSkinFace()));
     const SharedImageList* shared = GetPublicData()->m_pImageList;
     if (!shared) return;
@@ -367,10 +392,12 @@ void CKtStatusWnd::onTimer(std::uint32_t timerId)
         localtime_r(&now, &local);
         char buf[16];
         std::strftime(buf, sizeof buf, "%H:%M:%S", &local);
-        m_strClock = buf;
         UpdateStatusText();  // a connection that came or went shows within a second
-        invalidateRect(m_rcClock);
-        invalidateRect(m_rcIconHover);
+        if (m_strClock != buf) {
+            m_strClock = buf;
+            invalidateRect(m_rcClock);
+        }
+        if (ConnectionIcon() != m_pDrawnIcon) invalidateRect(m_rcIconHover);
     } else if (timerId == TimerId(kTimerBlink)) {
         if (!m_bBlink) return;
         m_bBlinkPhase = !m_bBlinkPhase;

@@ -111,6 +111,11 @@ private:
     bool OnTextOrName(plat::Point p);
     void DrawStrip(plat::Dc& dc);
     void DrawIcons(plat::Dc& dc);
+    // The connection icon the connections call for now.
+    const char* ConnectionIcon();
+    // The clock's cell: its bitmap, which covers the cell, and the time; false when the bitmap
+    // does not load.
+    bool DrawClock(plat::Dc& dc);
     void SetBlink(bool on);
 
     std::uint8_t m_byStyle = kStatusStyleStandard;
@@ -121,6 +126,7 @@ private:
     plat::Rect m_rcStatus, m_rcStrip, m_rcIcons, m_rcIconHover, m_rcClock;
     plat::HandleTable::Handle m_hSelf = plat::HandleTable::kNoHandle;
     std::string m_strClock;
+    const char* m_pDrawnIcon = nullptr;  // the connection icon last painted
     float m_fActivity = -1.0f;
     int m_nDispInfo = 0;
     int m_nDispAlarm = 0;

@@ -443,9 +443,38 @@ bool CKtGridCtrl::SetItemText(int row, int col, const std::string& text, std::ui
     else
         m_pushFlashes.erase(key);
     InvalidateCell(CCellID(row, col));
-    for (int c = 0; c < m_nFixedColCount; ++c)
-        if (c != col) InvalidateCell(CCellID(row, c));
+    InvalidateChangedFixedCells(row, col);
     return true;
+}
+
+std::size_t CKtGridCtrl::FixedCellLook(int row, int col)
+{
+    const CGridCell* cell = GetCell(row, col);
+    if (!cell) return 0;
+    std::size_t h = std::hash<std::string>{}(cell->text);
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string>{}(cell->displayText));
+    mix(std::hash<std::string>{}(cell->iconKey));
+    mix(std::hash<std::string>{}(cell->secondText));
+    mix(cell->state);
+    mix(cell->data);
+    return h | 1;  // 0 stands for a missing cell
+}
+
+void CKtGridCtrl::NoteFixedCellPainted(int row, int col)
+{
+    if (row < m_nFixedRowCount || col >= m_nFixedColCount) return;
+    m_fixedCellsPainted[PushedCellKey(row, col)] = FixedCellLook(row, col);
+}
+
+void CKtGridCtrl::InvalidateChangedFixedCells(int row, int pushedCol)
+{
+    for (int c = 0; c < m_nFixedColCount; ++c) {
+        if (c == pushedCol) continue;
+        const auto painted = m_fixedCellsPainted.find(PushedCellKey(row, c));
+        if (painted == m_fixedCellsPainted.end() || painted->second != FixedCellLook(row, c))
+            InvalidateCell(CCellID(row, c));
+    }
 }
 
 void CKtGridCtrl::EndPushFlashes()
@@ -456,8 +485,7 @@ void CKtGridCtrl::EndPushFlashes()
         const int row = static_cast<int>(static_cast<std::uint32_t>(key >> 32));
         const int col = static_cast<int>(static_cast<std::uint32_t>(key));
         InvalidateCell(CCellID(row, col));
-        for (int c = 0; c < m_nFixedColCount; ++c)
-            if (c != col) InvalidateCell(CCellID(row, c));
+        InvalidateChangedFixedCells(row, col);
     }
 }
 

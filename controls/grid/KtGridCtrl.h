@@ -642,13 +642,13 @@ public:
     // as the grid.
     std::uint32_t AddTimerHandle();
     // As SetItemText; with flag 0x04 the cell is marked with the push highlight record's
-    // colours and, with the row's fixed cells, left for the grid's next paint: a push of many
-    // records paints once. The flash lasts until ClearPushFlashes.
+    // colours and left for the grid's next paint, with the row's fixed cells that changed since
+    // they were painted: a push of many records paints once. The flash lasts until ClearPushFlashes.
     bool SetItemText(int row, int col, const std::string& text, std::uint32_t flags, const PushHighlight* hint);
     // Ends the flashes of the pushed cells; the caller repaints the grid.
     void ClearPushFlashes() { m_pushFlashes.clear(); }
     // Ends the flashes and repaints only the cells that showed one, with their rows' fixed
-    // cells: the rest of the grid looks the same without them.
+    // cells that changed: the rest of the grid looks the same without them.
     void EndPushFlashes();
     bool HasPushFlashes() const { return !m_pushFlashes.empty(); }
     int GetPushFlashCount() const { return static_cast<int>(m_pushFlashes.size()); }
@@ -687,6 +687,12 @@ private:
         return (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(col);
     }
     std::unordered_map<std::uint64_t, PushFlash> m_pushFlashes;
+    // What a body row's fixed cell (code, name) showed when last painted on screen, by row and
+    // column: a push repaints it only when it has changed since.
+    std::size_t FixedCellLook(int row, int col);
+    void NoteFixedCellPainted(int row, int col);
+    void InvalidateChangedFixedCells(int row, int pushedCol);
+    std::unordered_map<std::uint64_t, std::size_t> m_fixedCellsPainted;
 
 public:
 

@@ -603,6 +603,7 @@ bool CKtGridCtrl::DrawFixedCell(plat::Dc* dcp, int row, int col, plat::Rect rect
     }
     dc.setBkMode(oldMode);
     (void)linkFont;  // fixed cells draw their links plain
+    if (!printing && posMode != kModeDragImage) NoteFixedCellPainted(row, col);
     return true;
 }
 

@@ -80,7 +80,8 @@ int CWndKeyboard::onCreate()
     const plat::Size list = m_list.PreferredSize();
     const plat::Rect at = windowRect();
     moveWindow(at.left, at.top, list.cx + 4, kKeyboardBand + list.cy + kKeyboardEditHeight + 1);
-    setTimer(kKeyboardTimerId, kKeyboardTimerMs);
+    if (isVisible())
+        setTimer(kKeyboardTimerId, kKeyboardTimerMs);
     return 0;
 }
 
@@ -138,10 +139,23 @@ void CWndKeyboard::onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags)
 
 void CWndKeyboard::onChar(uint32_t ch, uint32_t, uint32_t) { OnKeyMessage(ch, &m_list); }
 
+// The watch runs while the window shows: hidden, it has nothing to look after.
+void CWndKeyboard::onShowWindow(bool show)
+{
+    if (show)
+        setTimer(kKeyboardTimerId, kKeyboardTimerMs);
+    else
+        killTimer(kKeyboardTimerId);
+}
+
 void CWndKeyboard::onTimer(uint32_t timerId)
 {
-    if (timerId != kKeyboardTimerId || !isVisible())
+    if (timerId != kKeyboardTimerId)
         return;
+    if (!isVisible()) {
+        killTimer(kKeyboardTimerId);
+        return;
+    }
     plat::Window* owning = plat::Window::fromId(owner());
     if (owning && owning->isIconic()) {
         ShowKeyboard(plat::SW_HIDE);

@@ -67,6 +67,7 @@ protected:
     void onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
     void onChar(uint32_t ch, uint32_t repeat, uint32_t flags) override;
     void onTimer(uint32_t timerId) override;
+    void onShowWindow(bool show) override;
     bool onCommand(uint32_t id, uint32_t code, plat::WindowId from) override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 

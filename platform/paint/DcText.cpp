@@ -3,7 +3,9 @@
 
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <unordered_map>
@@ -46,11 +48,57 @@ int CachedAdvance(const QFontMetrics& fm, const QFont& font, const QString& text
     return w;
 }
 
-// A text shaped once: its glyphs placed on a line whose baseline lies ascent below the top.
+// A line under, through or over a stretch of text, relative to the baseline's left end.
+struct DecorationLine {
+    qreal x1 = 0, x2 = 0, y = 0, width = 0;
+};
+
+// A text shaped once: its glyphs placed on a line whose baseline lies ascent below the top,
+// and the lines its font's decorations draw.
 struct ShapedText {
     QList<QGlyphRun> runs;
     qreal ascent = 0;
+    std::vector<DecorationLine> decorations;
 };
+
+// The painter draws a decorated text's lines stretch by stretch, one stretch to each face the
+// text falls back to, each from that face's metrics: the underline its position rounded up and
+// half a pixel down (within the descent), the strike-out a third of the ascent up, the overline
+// at the ascent; each from the stretch's left pixel to the pixel its advance ends in.
+std::vector<DecorationLine> decorationsOf(const QFont& font, const QList<QGlyphRun>& runs, qreal advance)
+{
+    std::vector<DecorationLine> lines;
+    struct Glyph {
+        qreal x;
+        int run;
+    };
+    std::vector<Glyph> glyphs;
+    for (int r = 0; r < int(runs.size()); ++r)
+        for (const QPointF& at : runs[r].positions())
+            glyphs.push_back({at.x(), r});
+    std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+    for (size_t i = 0; i < glyphs.size();) {
+        size_t j = i + 1;
+        while (j < glyphs.size() && glyphs[j].run == glyphs[i].run)
+            ++j;
+        const qreal from = glyphs[i].x, to = j < glyphs.size() ? glyphs[j].x : advance;
+        const QRawFont face = runs[glyphs[i].run].rawFont();
+        const qreal x1 = std::floor(from), x2 = std::floor(to), thick = face.lineThickness();
+        if (font.underline()) {
+            const qreal offset = face.underlinePosition();
+            qreal y = std::ceil(offset) + 0.5;
+            if (offset <= face.descent())
+                y = std::min(y, face.descent() - 0.5);
+            lines.push_back({x1, x2, y, thick});
+        }
+        if (font.strikeOut())
+            lines.push_back({x1, x2, -face.ascent() / 3.0, thick});
+        if (font.overline())
+            lines.push_back({x1, x2, -face.ascent(), thick});
+        i = j;
+    }
+    return lines;
+}
 
 // Shaped texts by font and text, the least recently drawn dropped first: a table draws the
 // same cell texts at every paint and shaping them is most of what a paint costs. Per thread.
@@ -58,10 +106,10 @@ class ShapedTextCache {
 public:
     static constexpr size_t kMostTexts = 4096;
 
-    // font: the painter's, as resolved for its surface of dpi dots an inch.
-    const ShapedText& get(const QFont& font, int dpi, const QString& text)
+    // font: the painter's, as resolved for its surface.
+    const ShapedText& get(const QFont& font, QPaintDevice* device, const QString& text)
     {
-        FontTextKey key{font, text, dpi};
+        FontTextKey key{font, text, device->logicalDpiY()};
         if (const auto it = index_.find(key); it != index_.end()) {
             order_.splice(order_.begin(), order_, it->second);
             return it->second->second;
@@ -81,6 +129,16 @@ public:
         layout.endLayout();
         shaped.ascent = line.isValid() ? line.ascent() : 0;
         shaped.runs = layout.glyphRuns();
+        // The runs would draw the font's lines themselves, and off where the painter is moved:
+        // they are drawn below as the painter's own text draws them.
+        for (QGlyphRun& run : shaped.runs) {
+            run.setUnderline(false);
+            run.setStrikeOut(false);
+            run.setOverline(false);
+        }
+        if (font.underline() || font.strikeOut() || font.overline())
+            shaped.decorations =
+                decorationsOf(font, shaped.runs, line.isValid() ? line.horizontalAdvance() : 0);
         order_.emplace_front(key, std::move(shaped));
         index_.emplace(std::move(key), order_.begin());
         return order_.front().second;
@@ -100,17 +158,17 @@ ShapedTextCache& shapedTexts()
 }
 
 // What the glyph runs draw the same as QPainter::drawText: one line of left-to-right text
-// without decorations (the painter draws those itself) and without control characters, moved
-// but not turned or scaled.
+// without control characters or marks placed over a letter, moved but not turned or scaled.
 bool drawsAsShaped(const QPainter& p, const QFont& font, const QString& text)
 {
-    if (font.underline() || font.strikeOut() || font.overline() || p.layoutDirection() == Qt::RightToLeft ||
-        p.transform().type() > QTransform::TxTranslate || !p.device())
+    if (p.layoutDirection() == Qt::RightToLeft || p.transform().type() > QTransform::TxTranslate || !p.device())
         return false;
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x20 || u == 0x7F || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
             (u >= 0x2066 && u <= 0x2069) || c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+            return false;
+        if (c.isMark() || u == 0x200D)
             return false;
     }
     return true;
@@ -127,10 +185,30 @@ void drawLine(QPainter& p, QPoint baseline, const QString& text)
         p.drawText(baseline, text);
         return;
     }
-    const ShapedText& shaped = shapedTexts().get(font, p.device()->logicalDpiY(), text);
+    const ShapedText& shaped = shapedTexts().get(font, p.device(), text);
     const QPointF origin(baseline.x(), baseline.y() - shaped.ascent);
     for (const QGlyphRun& run : shaped.runs)
         p.drawGlyphRun(origin, run);
+    if (shaped.decorations.empty())
+        return;
+    const QPen before = p.pen();
+    const QBrush brush = p.brush();
+    p.setBrush(Qt::NoBrush);
+    QPen pen = before;
+    pen.setStyle(Qt::SolidLine);
+    pen.setCapStyle(Qt::FlatCap);
+    // Drawn on the surface's own pixels, as the painter draws its text's lines when only moved.
+    const QTransform moved = p.transform();
+    const QPointF at = moved.map(QPointF(baseline));
+    p.resetTransform();
+    for (const DecorationLine& d : shaped.decorations) {
+        pen.setWidthF(d.width);
+        p.setPen(pen);
+        p.drawLine(QLineF(at.x() + d.x1, at.y() + d.y, at.x() + d.x2, at.y() + d.y));
+    }
+    p.setTransform(moved);
+    p.setPen(before);
+    p.setBrush(brush);
 }
 
 // One line of draw text, after the prefix characters are taken out.

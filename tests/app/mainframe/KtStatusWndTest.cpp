@@ -353,6 +353,40 @@ TEST_F(KtStatusWndTest, TheConnectionIconShowsTheConnectionsAsATip)
     EXPECT_EQ(g_tips[0].rect[3], screen.bottom);
 }
 
+// A clock tick repaints the clock's cell alone, while the connection icon stays as it was, and
+// the cell looks as a whole paint of the window draws it.
+TEST_F(KtStatusWndTest, AClockTickRepaintsOnlyTheClocksCell)
+{
+    CKtStatusWnd& w = Make();
+    w.RecalcLayout();
+    w.invalidate();
+    w.updateWindow();
+    const plat::Rect clock = w.GetClockRect();
+    const plat::Rect icons = w.GetIconRect();
+    const plat::Point marks[] = {{icons.left - 10, icons.top + icons.height() / 2}, {10, 10}, {clock.left - 2, 10}};
+    if (auto dc = w.getDc())
+        for (const plat::Point& p : marks) dc->dc().setPixel(p.x, p.y, 0x123456);
+    w.send(plat::WM_TIMER, w.TimerId(1), 0);
+    w.updateWindow();
+    EXPECT_EQ(w.GetClockText().size(), 8u);
+    const auto pixels = [&] {
+        std::vector<plat::Color> out;
+        auto dc = w.getDc();
+        for (int y = std::max(0, clock.top); y < std::min(22, clock.bottom); ++y)
+            for (int x = clock.left; x < clock.right; ++x) out.push_back(dc ? dc->dc().getPixel(x, y) : plat::kNoColor);
+        for (const plat::Point& p : marks) out.push_back(dc ? dc->dc().getPixel(p.x, p.y) : plat::kNoColor);
+        return out;
+    };
+    const std::vector<plat::Color> ticked = pixels();
+    for (std::size_t i = 0; i < std::size(marks); ++i)
+        EXPECT_EQ(ticked[ticked.size() - std::size(marks) + i], 0x123456u) << "mark " << i << " was painted over";
+    w.invalidate();
+    w.updateWindow();
+    const std::vector<plat::Color> whole = pixels();
+    EXPECT_TRUE(std::equal(ticked.begin(), ticked.end() - std::size(marks), whole.begin()))
+        << "the clock's cell differs from a whole paint";
+}
+
 TEST_F(KtStatusWndTest, EachCellOfTwoLongEntriesStaysInItsOwnRectangle)
 {
     CKtStatusWnd& w = Make();

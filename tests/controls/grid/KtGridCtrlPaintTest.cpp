@@ -226,6 +226,36 @@ TEST_F(GridPaint, EndingTheFlashesRepaintsOnlyTheFlashedCells)
     EXPECT_EQ(differing, 0);
 }
 
+// A push leaves the row's fixed cells (code, name) alone while they show what they showed, and
+// repaints one whose text changed since it was painted.
+TEST_F(GridPaint, APushRepaintsTheRowsFixedCellOnlyWhenItChanged)
+{
+    for (int row = 1; row <= 8; ++row)
+        for (int col = 0; col < 4; ++col) grid.SetItemText(row, col, std::to_string(row * 10 + col) + ".5", 0);
+    PaintNow(grid);
+    PushHighlight record;
+    *record.flash = 0x402010;
+    const auto mark = [&] {
+        if (auto dc = grid.getDc()) dc->dc().setPixel(2, 60, 0x123456);  // row 2's fixed cell
+    };
+    mark();
+    ASSERT_TRUE(grid.SetItemText(2, 2, "1234.56", kGridRedrawNow, &record));
+    grid.updateWindow();
+    EXPECT_EQ(At(2, 60), 0x123456u) << "the unchanged fixed cell was painted again";
+    grid.EndPushFlashes();
+    grid.updateWindow();
+    EXPECT_EQ(At(2, 60), 0x123456u) << "the end of the flash painted the unchanged fixed cell";
+
+    ASSERT_TRUE(grid.SetItemText(2, 0, "600000", 0));
+    ASSERT_TRUE(grid.SetItemText(2, 2, "1234.57", kGridRedrawNow, &record));
+    grid.updateWindow();
+    EXPECT_NE(At(2, 60), 0x123456u) << "the changed fixed cell was not painted";
+    mark();
+    grid.EndPushFlashes();
+    grid.updateWindow();
+    EXPECT_EQ(At(2, 60), 0x123456u) << "painted once, the fixed cell is unchanged at the flash's end";
+}
+
 TEST_F(GridPaint, DeselectingWithTheKeepBitOnlyEndsTheHighlight)
 {
     grid.DrawRowRange(nullptr, 1, 1, true, 0);

@@ -71,6 +71,7 @@ TEST_F(WndKeyboardTest, PinnedEscEmptiesTheEditAndKeepsTheWindow)
     EXPECT_TRUE(window.isVisible());
     window.OnPin(); // unpinning hides
     EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(window.id(), kKeyboardTimerId));
     ShowWith("6");
     EXPECT_EQ(window.OnKeyMessage(plat::VK_ESCAPE, window.Edit()), 1);
     EXPECT_FALSE(window.isVisible());
@@ -118,8 +119,9 @@ TEST_F(WndKeyboardTest, TheTimerHidesTheWindowOnceTheFocusLeavesUnlessPinned)
     plat::test::useSimulatedTimers(true);
     target.show(plat::SW_SHOW);
     CWndKeyboard& window = MakeKeyboard();
-    EXPECT_EQ(plat::test::simulatedTimerInterval(window.id(), kKeyboardTimerId), kKeyboardTimerMs);
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(window.id(), kKeyboardTimerId)) << "hidden, it watches nothing";
     ShowWith("6");
+    EXPECT_EQ(plat::test::simulatedTimerInterval(window.id(), kKeyboardTimerId), kKeyboardTimerMs);
     plat::test::advanceSimulatedTime(kKeyboardTimerMs);
     EXPECT_TRUE(window.isVisible()); // the edit has the focus
     window.OnPin();
@@ -128,6 +130,7 @@ TEST_F(WndKeyboardTest, TheTimerHidesTheWindowOnceTheFocusLeavesUnlessPinned)
     EXPECT_TRUE(window.isVisible());
     window.OnPin(); // unpinning hides
     EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(window.id(), kKeyboardTimerId));
     ShowWith("6");
     EXPECT_TRUE(window.isVisible());
     target.setFocus();

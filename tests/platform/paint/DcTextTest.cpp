@@ -311,18 +311,22 @@ TEST(DcText, KeptShapingDrawsTheSamePixelsAsThePainter)
     struct Case {
         const char* face;
         int height, weight;
-        bool underline;
+        bool underline, strikeOut = false;
     };
-    const Case cases[] = {{"Arial", -12, FW_NORMAL, false}, {"Arial", -13, FW_BOLD, false},
-                          {"宋体", -12, FW_NORMAL, false},  {"宋体", -16, FW_BOLD, false},
-                          {"Arial", -12, FW_NORMAL, true},  {"宋体", -14, FW_NORMAL, true}};
-    const char* texts[] = {"12.34", "-0.56%", "浦发银行", "  1,234.5万", "fi ffl &x", "↑↓▲", "a\tb", "😀9", "N"};
+    const Case cases[] = {{"Arial", -12, FW_NORMAL, false},      {"Arial", -13, FW_BOLD, false},
+                          {"宋体", -12, FW_NORMAL, false},       {"宋体", -16, FW_BOLD, false},
+                          {"Arial", -12, FW_NORMAL, true},       {"宋体", -14, FW_NORMAL, true},
+                          {"Arial", -13, FW_BOLD, true},         {"宋体", -12, FW_BOLD, true},
+                          {"Arial", -12, FW_NORMAL, false, true}, {"宋体", -15, FW_NORMAL, true, true}};
+    const char* texts[] = {"12.34", "-0.56%", "浦发银行", "  1,234.5万", "fi ffl &x", "↑↓▲",
+                           "a\tb", "😀9",    "N",        "7.5 ",        "a浦b",     "é̃x"};
     for (const Case& c : cases) {
         LogFont lf;
         lf.faceName = c.face;
         lf.height = c.height;
         lf.weight = c.weight;
         lf.underline = c.underline;
+        lf.strikeOut = c.strikeOut;
         const Font f(lf);
         for (const char* text : texts) {
             const QString q = QString::fromUtf8(text);
