@@ -400,9 +400,27 @@ void CDrawRStockForm::UpdateData(const StockUserInfo* records, int count, CKtVie
         ApplyQuote(held, other, nullptr, 0);
 }
 
+namespace {
+
+unsigned& CurrentFirstPaintRound()
+{
+    static unsigned round = 0;
+    return round;
+}
+
+} // namespace
+
+void CDrawRStockForm::RetakeFirstPaints() { ++CurrentFirstPaintRound(); }
+
 void CDrawRStockForm::Draw(plat::Dc* dc, const plat::Rect* clip)
 {
     CDrawRTable::Draw(dc, clip);
+    if (m_firstRound != CurrentFirstPaintRound()) {
+        m_firstRound = CurrentFirstPaintRound();
+        m_firstPainted = false;
+        m_firstVolume.clear();
+        m_firstHeldVolume.clear();
+    }
     const StockUserInfo* stock = GetStock();
     if (m_firstPainted || !dc || !stock || HasStyle(kRTableHistory))
         return;

@@ -377,6 +377,31 @@ TEST_F(StockForm, DrawsItsRisingValuesInTheRiseColour)
     EXPECT_GT(n, 0);
 }
 
+// The first paint's 总手 stays while the form shows its share; a panel shown again takes it anew.
+TEST_F(StockForm, TheFirstPaintIsTakenOnceAndAnewWhenThePanelIsShownAgain)
+{
+    auto f = MakeForm(CDrawRStockForm::kKindStock);
+    plat::Rect own;
+    f->GetRect(&own);
+    QImage image(std::max(1, own.right), std::max(1, own.bottom), QImage::Format_RGB32);
+    plat::Dc dc(image);
+    StockRealTimeRecord r = Quote();
+    f->ApplyQuote(r, QuoteOtherData{}, nullptr, 0);
+    f->Draw(&dc, &own);
+    const std::string first = f->FirstPaintVolume();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, Cell(*f, 14));
+    r.totalVolume = 2600000;
+    f->ApplyQuote(r, QuoteOtherData{}, nullptr, 0);
+    f->Draw(&dc, &own);
+    EXPECT_EQ(f->FirstPaintVolume(), first) << "a later paint is no first one";
+    CDrawRStockForm::RetakeFirstPaints();
+    EXPECT_EQ(f->FirstPaintVolume(), first) << "until the next paint";
+    f->Draw(&dc, &own);
+    EXPECT_NE(f->FirstPaintVolume(), first);
+    EXPECT_EQ(f->FirstPaintVolume(), Cell(*f, 14));
+}
+
 TEST_F(StockForm, NoProviderWritesNothing)
 {
     auto f = MakeForm(CDrawRStockForm::kKindStock);
