@@ -518,6 +518,14 @@ void CDrawRStockForm::OnReceiveData(const CommEventRecord* record, CKtView* view
             const int minutes = std::int16_t(ReadU16(p + kRequestCountAt));
             other.minuteIndex = std::uint16_t(std::max(minutes - 1, 0));
         }
+        // An answer counting less than the quote the program holds is older than the pushes
+        // taken since (a multi-day page's answers came after them): the held quote stays.
+        StockRealTimeRecord held;
+        QuoteOtherData heldOther;
+        if (ReadHeldQuote(&held, &heldOther) && held.totalVolume > rec.totalVolume) {
+            rec = held;
+            other = heldOther;
+        }
         ApplyQuote(rec, other, nullptr, 0);
     } else if (type == 0x0304 || type == 0x0309) {
         if (!TakeHistory(p, length, view))

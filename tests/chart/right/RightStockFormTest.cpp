@@ -19,6 +19,9 @@
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
+#include "data/store/DataFolders.h"
+#include "data/store/DataManagerBase.h"
+#include "data/store/StoreSources.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/BinaryRecord.h"
@@ -329,6 +332,39 @@ TEST_F(StockForm, ATrendAnswersVolumeRatioStandsAtItsLastMinute)
     WriteQuote(w, r);
     Feed(*f, w.take());
     EXPECT_EQ(Cell(*f, 18 + 15), "+1.00");
+}
+
+// A trend answer counting less than the held quote is older than the pushes taken since: the
+// form keeps the held figures; a newer answer is shown.
+TEST_F(StockForm, ATrendAnswerOlderThanTheHeldQuoteLeavesTheHeldFigures)
+{
+    // The trend cache inside the sandbox.
+    ResetDataFoldersForTests();
+    InitDataFolders();
+    ASSERT_TRUE(PrepareTrendFile(FindBourseOfMarket(stocks[0]->key.market), false));
+    StockRealTimeRecord held = Quote();
+    held.totalVolume = 3000000;
+    plat::RecordWriter q;
+    WriteQuote(q, held);
+    const std::vector<std::uint8_t> body = q.take();
+    ASSERT_TRUE(WriteStockRecordPart(stocks[0]->key, body.data(), kOtherDataSize, int(body.size())));
+    auto f = MakeForm(CDrawRStockForm::kKindStock);
+    const auto answer = [&](std::uint32_t volume) {
+        plat::RecordWriter w;
+        WriteHeader(w, 0x0301, stocks[0]->key, 120);
+        w.i32(20240105);
+        for (int i = 0; i < 5; ++i)
+            w.u32(0);
+        StockRealTimeRecord r = Quote();
+        r.totalVolume = volume;
+        WriteQuote(w, r);
+        return w.take();
+    };
+    Feed(*f, answer(1500000));
+    EXPECT_EQ(Cell(*f, 14), CDrawRStockForm::FormatVolume(3000000, 100));
+    Feed(*f, answer(4500000));
+    EXPECT_EQ(Cell(*f, 14), CDrawRStockForm::FormatVolume(4500000, 100));
+    ResetDataFoldersForTests();
 }
 
 TEST_F(StockForm, BondKeepsItsFullPriceWithoutALastPrice)
