@@ -291,6 +291,12 @@ void DescribePage(std::string& out, CViewCutPage* page)
         };
         AddStateLine(out, "kline_first", facts(tech->GetFirstPaint()));
         AddStateLine(out, "kline_newest", facts(tech->NewestFacts()));
+        // A minute period's first paint: its period, the bars of the newest bar's day and their volume.
+        const CCutTechAnalysis::FirstPaintFacts& first = tech->GetFirstPaint();
+        AddStateLine(out, "kline_first_day", first.taken && first.dayBars > 0
+                                                 ? std::to_string(first.period) + '|' + std::to_string(first.dayBars) +
+                                                       '|' + std::to_string(first.dayVolume)
+                                                 : std::string());
     }
     CTableBaseWnd* table = page->GetHostedTable();
     DescribeGrid(out, table ? table->GetGrid() : nullptr);

@@ -474,6 +474,8 @@ void DescribeRightPanel(std::string& out, CViewCutPage* view)
         first = plain(book->FirstPaintVolume()) + '|' + plain(book->FirstPaintHeldVolume());
     }
     AddStateLine(out, "rpanel_first", first);
+    const auto* shownForm = dynamic_cast<const CDrawRStockForm*>(form);
+    AddStateLine(out, "rpanel_first_round", shownForm ? std::to_string(shownForm->FirstPaintRound()) : std::string());
     // The tick list's row count and its first rows: time and lots.
     std::string ticks;
     if (const CDrawRStockTick* list = stockPane ? stockPane->GetTickTable() : nullptr) {

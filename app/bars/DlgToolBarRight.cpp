@@ -1,5 +1,7 @@
 #include "app/bars/DlgToolBarRight.h"
 
+#include "chart/right/DrawRStockForm.h"
+
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
@@ -105,6 +107,15 @@ void CDlgToolBarRight::ShowBar(int mode)
         GetPublicData()->SetOptions(kOptRightPanelShown, 0);
     else
         GetPublicData()->ClearOptions(kOptRightPanelShown, 0);
+    NoteFolding();
+}
+
+void CDlgToolBarRight::NoteFolding()
+{
+    const bool folded = !IsBarVisible() || GetExtent() <= 1;
+    if (m_bFolded && !folded)
+        CDrawRStockForm::RetakeFirstPaints();
+    m_bFolded = folded;
 }
 
 plat::Cursor CDlgToolBarRight::CalcResizeRect(plat::Rect& rect, int size, int kind) const
@@ -121,6 +132,7 @@ void CDlgToolBarRight::RecalcLayout()
     }
     if (GetExtent() <= 1) GetPublicData()->ClearOptions(kOptRightPanelShown, 0);
     StoreSizeForMarket(0, m_size);
+    NoteFolding();
 }
 
 int CDlgToolBarRight::onCreate()

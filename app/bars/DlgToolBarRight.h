@@ -48,9 +48,12 @@ private:
     void LoadSizes();
     // The market word of the instrument the view shows, 0 without one.
     std::uint16_t ShownMarket() const;
+    // A panel shown again after it was folded or hidden: its forms take their first paint anew.
+    void NoteFolding();
 
     std::unique_ptr<CViewRight> m_pView;
     CBarSizeTable m_sizes;
     std::uint16_t m_wLastCategory = 0;
     bool m_bSaved = false;
+    bool m_bFolded = false;
 };

@@ -189,6 +189,10 @@ public:
         bool held = false;
         std::int32_t heldLast = 0;
         std::int64_t heldVolume = 0;
+        // The period painted; a minute bar's day: its bars and their volume.
+        int period = 0;
+        int dayBars = 0;
+        std::int64_t dayVolume = 0;
     };
     const FirstPaintFacts& GetFirstPaint() const { return firstPaint; }
     // The newest bar now, beside the quote held now.
@@ -650,6 +654,13 @@ private:
     // The day bar of today that the quote makes, as a day page merges it; false when it opens none.
     bool TodayBarOfQuote(const TechQuoteRecord& quote, const TechTickRecord& tick, int today, AnalisysObjData* block,
                          StockDay* out);
+    // A minute period's answer of today made current: the bars of today after the answer's newest
+    // complete one from the held minutes (the intraday cache), and the bar of the held quote's
+    // minute with its last price and the rest of the day's volume, as the pushes build them.
+    void TakeHeldMinutes(std::vector<StockDay>* bars, AnalisysObjData* block, const TechQuoteRecord& quote,
+                         const TechTickRecord& tick, int today) const;
+    // A quote's amount (or a part of it) in the unit of the code's bars.
+    static std::int32_t BarAmountOf(const CodeInfo& code, double amount);
     void SaveToLocalStore(AnalisysObjData* block);
     void SetSourcePeriod(AnalisysObjData* block);
     void LoadDataSource(AnalisysObjData* block);

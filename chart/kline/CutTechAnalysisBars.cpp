@@ -70,6 +70,11 @@ int WeekdayOf(std::int64_t t)
 
 } // namespace
 
+std::int32_t CCutTechAnalysis::BarAmountOf(const CodeInfo& code, double amount)
+{
+    return BarAmount(IsExchangeIndex(code.market) ? 100 : 1, amount);
+}
+
 // ---- storing a received series ----
 
 void CCutTechAnalysis::JoinHeldBars(std::vector<StockDay>* page, const std::vector<StockDay>& held)

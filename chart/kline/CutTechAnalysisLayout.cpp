@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/KLineDates.h"
 #include "chart/drawing/DrawTip.h"
 #include "chart/drawing/DrawYSplitter.h"
 #include "chart/figures/DrawTechKLine.h"
@@ -263,6 +264,15 @@ CCutTechAnalysis::FirstPaintFacts CCutTechAnalysis::NewestFacts() const
         return facts;
     facts.taken = true;
     facts.bar = mainData->RawBars().back();
+    facts.period = period;
+    if (facts.bar.date >= kMinuteDateFloor) {
+        const int day = MinuteDateToDayDate(facts.bar.date);
+        for (const StockDay& bar : mainData->RawBars())
+            if (bar.date >= kMinuteDateFloor && MinuteDateToDayDate(bar.date) == day) {
+                ++facts.dayBars;
+                facts.dayVolume += bar.volume;
+            }
+    }
     TechQuoteRecord quote;
     const CodeInfo code = mainData->GetCode();
     if (ReadHeldQuote(code, &quote, nullptr)) {

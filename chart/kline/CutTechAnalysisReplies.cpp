@@ -19,8 +19,10 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/MarketWord.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/instruments/TradingMinutes.h"
 #include "data/store/DataManagerBase.h"
 #include "data/store/StoreSources.h"
 #include "frame/DiskCache.h"
@@ -380,7 +382,167 @@ bool StoredDaysBefore(int period, const CodeInfo& code, int today, StockDay* out
     return hasToday;
 }
 
+// The minutes of a minute period's raw bars (its request's unit): 1 or 5; 0 for other units.
+int RawBarMinutes(std::uint16_t unit)
+{
+    return unit == kPeriodKindMinute ? 1 : (unit == kPeriodKindFiveMinutes ? 5 : 0);
+}
+
+// One minute of the intraday cache: its price and the day's shares traded up to its end.
+struct HeldMinute {
+    std::int32_t price = 0;
+    std::uint32_t total = 0;
+};
+
+// The code's minutes of today as the intraday cache keeps them, up to the last one that traded
+// or has a price; a minute without a price takes the one before, totals never fall.
+std::vector<HeldMinute> ReadHeldMinutes(const CodeInfo& code)
+{
+    std::vector<std::uint8_t> block;
+    std::array<std::uint8_t, kStoredRecordSize> record{};
+    int count = 0;
+    std::vector<HeldMinute> out;
+    if (!ReadMinuteBlock(code, block, record.data(), count) || count <= 0)
+        return out;
+    int used = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t* item = block.data() + kTickHeadSize + std::size_t(kStoredMinuteRecordSize) * i;
+        if (I32(item) > 0 || I32(item + 4) != 0)
+            used = i + 1;
+    }
+    for (int i = 0; i < used; ++i) {
+        const std::uint8_t* item = block.data() + kTickHeadSize + std::size_t(kStoredMinuteRecordSize) * i;
+        HeldMinute minute;
+        minute.price = I32(item);
+        std::uint32_t total = 0;
+        std::memcpy(&total, item + 4, 4);
+        minute.total = total;
+        if (!out.empty()) {
+            if (minute.price <= 0)
+                minute.price = out.back().price;
+            minute.total = std::max(minute.total, out.back().total);
+        }
+        out.push_back(minute);
+    }
+    // Before the first price nothing is known of the day.
+    if (!out.empty() && out.front().price <= 0)
+        out.clear();
+    return out;
+}
+
 } // namespace
+
+void CCutTechAnalysis::TakeHeldMinutes(std::vector<StockDay>* bars, AnalisysObjData* block,
+                                       const TechQuoteRecord& quote, const TechTickRecord& tick, int today) const
+{
+    const int step = RawBarMinutes(request.unitCode);
+    if (!bars || bars->empty() || !block || step == 0 || quote.last <= 0 || quote.totalVolume <= 0 ||
+        tick.minuteIndex < 0)
+        return;
+    const CodeInfo code = block->GetCode();
+    const std::uint16_t category = code.market & 0xF000;
+    // Forex has no volume, futures count their amounts whole: only shares and indexes here.
+    if (category == 0x8000 || category == 0x5000 || category == 0x4000)
+        return;
+    int segmentCount = 0;
+    const std::int16_t(*segments)[2] = GetTypePeriods(code.market, &segmentCount);
+    if (!segments)
+        return;
+    const int lot = std::max(GetHandUnitOfCode(&code, quote.lot > 0 ? quote.lot : 100), 1);
+    const auto endOf = [&](int elapsed) {
+        return PackDayMinuteDate(today, TradingMinuteToClock(elapsed, segments, segmentCount));
+    };
+    // The bar of the held quote's minute ends `currentEnd` trading minutes into the day.
+    const int m = tick.minuteIndex;
+    const int currentEnd = (m / step + 1) * step;
+    const std::uint32_t current = endOf(currentEnd);
+    std::stable_sort(bars->begin(), bars->end(), [](const StockDay& a, const StockDay& b) { return a.date < b.date; });
+    const auto ofToday = [&](const StockDay& bar) {
+        return bar.date >= kMinuteDateFloor && MinuteDateToDayDate(bar.date) == today;
+    };
+    const std::vector<HeldMinute> held = ReadHeldMinutes(code);
+    StockDay& newest = bars->back();
+    // An answer past the held quote's minute is newer than it; one of an earlier day gets today
+    // only from the held minutes.
+    if (newest.date > current || (!ofToday(newest) && held.empty()))
+        return;
+    // The answer's bars of today before the current one stay; the minutes they end at.
+    std::int64_t keptVolume = 0, keptAmount = 0;
+    std::uint32_t lastKept = 0;
+    for (const StockDay& bar : *bars)
+        if (ofToday(bar) && bar.date < current) {
+            keptVolume += bar.volume;
+            keptAmount += bar.amount;
+            lastKept = bar.date;
+        }
+    int start = 0;
+    if (lastKept != 0) {
+        start = -1;
+        for (int e = step; e < currentEnd && start < 0; e += step)
+            if (endOf(e) == lastKept)
+                start = e;
+        if (start < 0)
+            start = currentEnd - step;
+    }
+    // The held quote's average price gives the amounts of the bars made from the minutes.
+    const double perShare = double(quote.totalAmount) / double(quote.totalVolume);
+    const auto totalBefore = [&](int minute) -> std::uint32_t {
+        return minute <= 0 ? 0u : held[std::size_t(minute - 1)].total;
+    };
+    std::vector<StockDay> made;
+    std::int64_t madeVolume = 0, madeAmount = 0;
+    for (int a = start; a < currentEnd - step; a += step) {
+        const int last = a + step - 1;
+        if (last >= int(held.size()) || last >= m)
+            break;
+        StockDay bar;
+        bar.date = endOf(a + step);
+        bar.open = bar.high = bar.low = held[std::size_t(a)].price;
+        for (int i = a; i <= last; ++i) {
+            bar.high = std::max(bar.high, held[std::size_t(i)].price);
+            bar.low = std::min(bar.low, held[std::size_t(i)].price);
+        }
+        bar.close = held[std::size_t(last)].price;
+        const std::uint32_t shares = held[std::size_t(last)].total - totalBefore(a);
+        bar.volume = shares / std::uint32_t(lot);
+        bar.amount = BarAmountOf(code, perShare * double(shares));
+        madeVolume += bar.volume;
+        madeAmount += bar.amount;
+        made.push_back(bar);
+    }
+    // The current bar: the answer's when it has it, else opened from the held minutes of it.
+    const bool answered = newest.date == current;
+    StockDay bar;
+    if (answered) {
+        bar = newest;
+    } else {
+        bar.date = current;
+        const int first = currentEnd - step;
+        bar.open = first < int(held.size()) && first <= m ? held[std::size_t(first)].price : quote.last;
+        bar.high = bar.low = bar.open;
+        for (int i = first; i < int(held.size()) && i <= m && i < currentEnd; ++i) {
+            bar.high = std::max(bar.high, held[std::size_t(i)].price);
+            bar.low = std::min(bar.low, held[std::size_t(i)].price);
+        }
+    }
+    const std::int64_t volume = std::int64_t(quote.totalVolume / lot) - keptVolume - madeVolume;
+    // Held figures counting less than the answer's are older than it.
+    if (volume < 0 || (answered && volume < std::int64_t(newest.volume)))
+        return;
+    bar.close = quote.last;
+    bar.high = std::max(bar.high, quote.last);
+    bar.low = bar.low <= 0 ? quote.last : std::min(bar.low, quote.last);
+    bar.volume = std::uint32_t(volume);
+    const std::int64_t amount = std::int64_t(BarAmountOf(code, double(quote.totalAmount))) - keptAmount - madeAmount;
+    bar.amount = amount >= 0 ? std::int32_t(std::min<std::int64_t>(amount, INT32_MAX))
+                             : BarAmountOf(code, perShare * double(volume) * lot);
+    if (answered) {
+        newest = bar;
+    } else {
+        bars->insert(bars->end(), made.begin(), made.end());
+        bars->push_back(bar);
+    }
+}
 
 bool CCutTechAnalysis::TodayBarOfQuote(const TechQuoteRecord& quote, const TechTickRecord& tick, int today,
                                        AnalisysObjData* block, StockDay* out)
@@ -408,13 +570,21 @@ bool CCutTechAnalysis::TodayBarOfQuote(const TechQuoteRecord& quote, const TechT
 void CCutTechAnalysis::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData* block)
 {
     const bool longer = IsLongerDayPeriod(period);
-    if (!bars || bars->empty() || !block || (period != kPeriodDay && !longer))
+    const bool minutes = period != kPeriodDay && !longer && RawBarMinutes(request.unitCode) > 0;
+    if (!bars || bars->empty() || !block || (period != kPeriodDay && !longer && !minutes))
         return;
     const CodeInfo code = block->GetCode();
     const CKtBourseInfo* bourse = FindBourseOfMarket(code.market);
     if (!bourse)
         return;
     const int today = bourse->record().date;
+    if (minutes) {
+        TechQuoteRecord quote;
+        TechTickRecord tick;
+        if (ReadHeldQuote(code, &quote, &tick))
+            TakeHeldMinutes(bars, block, quote, tick, today);
+        return;
+    }
     auto newest = std::max_element(bars->begin(), bars->end(),
                                    [](const StockDay& a, const StockDay& b) { return a.date < b.date; });
     if (longer ? !InOneLongerBar(period, int(newest->date), today) : int(newest->date) != today)

@@ -400,9 +400,27 @@ void CDrawRStockForm::UpdateData(const StockUserInfo* records, int count, CKtVie
         ApplyQuote(held, other, nullptr, 0);
 }
 
+namespace {
+
+unsigned& CurrentFirstPaintRound()
+{
+    static unsigned round = 0;
+    return round;
+}
+
+} // namespace
+
+void CDrawRStockForm::RetakeFirstPaints() { ++CurrentFirstPaintRound(); }
+
 void CDrawRStockForm::Draw(plat::Dc* dc, const plat::Rect* clip)
 {
     CDrawRTable::Draw(dc, clip);
+    if (m_firstRound != CurrentFirstPaintRound()) {
+        m_firstRound = CurrentFirstPaintRound();
+        m_firstPainted = false;
+        m_firstVolume.clear();
+        m_firstHeldVolume.clear();
+    }
     const StockUserInfo* stock = GetStock();
     if (m_firstPainted || !dc || !stock || HasStyle(kRTableHistory))
         return;
@@ -499,6 +517,14 @@ void CDrawRStockForm::OnReceiveData(const CommEventRecord* record, CKtView* view
         if (type != 0x0305) {
             const int minutes = std::int16_t(ReadU16(p + kRequestCountAt));
             other.minuteIndex = std::uint16_t(std::max(minutes - 1, 0));
+        }
+        // An answer counting less than the quote the program holds is older than the pushes
+        // taken since (a multi-day page's answers came after them): the held quote stays.
+        StockRealTimeRecord held;
+        QuoteOtherData heldOther;
+        if (ReadHeldQuote(&held, &heldOther) && held.totalVolume > rec.totalVolume) {
+            rec = held;
+            other = heldOther;
         }
         ApplyQuote(rec, other, nullptr, 0);
     } else if (type == 0x0304 || type == 0x0309) {

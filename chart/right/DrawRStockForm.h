@@ -29,6 +29,10 @@ public:
     // of the quote the program held at that paint (both empty before that paint).
     const std::string& FirstPaintVolume() const { return m_firstVolume; }
     const std::string& FirstPaintHeldVolume() const { return m_firstHeldVolume; }
+    // Every form's next paint is a first one again: the panel was shown again on the same share.
+    static void RetakeFirstPaints();
+    // The round of first paints the form's record belongs to (one more each time it is retaken).
+    unsigned FirstPaintRound() const { return m_firstRound; }
 
     bool IsKind(int kind) const { return m_nKind == kind; }
     int GetKind() const { return m_nKind; }
@@ -68,6 +72,8 @@ private:
     bool ReadHeldQuote(StockRealTimeRecord* record, QuoteOtherData* other);
 
     bool m_firstPainted = false;
+    // The round of first paints this form's record belongs to.
+    unsigned m_firstRound = 0;
     std::string m_firstVolume;
     std::string m_firstHeldVolume;
     bool TakeHistory(const std::uint8_t* packet, int length, CKtView* view);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "chart/KLineData.h"
+#include "chart/KLineDates.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/TechPageTestSupport.h"
 #include "common/settings/PublicData.h"
@@ -278,6 +279,134 @@ TEST_F(TechBars, AWeekOrMonthBarOfTodayTakesTheStoredDaysBeforeTodayAndTheHeldQu
                             {std::uint32_t(kDate), 1000, 1020, 990, 1015, 6130000, 61300}});
     EXPECT_EQ(Last(*day).volume, 70500u);
     EXPECT_EQ(Last(*day).close, 1042);
+}
+
+// A minute page's answer (the local store's saved bars lack the open minute and those after it)
+// is made current at the first paint: the minutes of today it lacks come from the intraday cache,
+// the bar of the held quote's minute takes its last price and the rest of the day's volume.
+TEST_F(TechBars, AMinuteAnswerTakesTheCachedMinutesItLacksAndTheHeldQuotesMinute)
+{
+    ASSERT_TRUE(PrepareTrendFile(FindBourse(0x1100), false));
+    // The held quote: last price, the day's shares and the minute index it was traded in.
+    const auto holdQuote = [&](std::int32_t last, std::uint32_t shares, std::uint16_t minute) {
+        std::vector<std::uint8_t> body(kStockRecordBytes, 0);
+        Put32(body, kBodyOpen, 1000);
+        Put32(body, kBodyHigh, 1030);
+        Put32(body, kBodyLow, 990);
+        Put32(body, kBodyLast, std::uint32_t(last));
+        Put32(body, kBodyTotalVolume, shares);
+        const float amount = float(shares) * 10.0f;
+        std::memcpy(body.data() + kBodyOpenInterest, &amount, 4);
+        Put16(body, kStockLotAt, 100);
+        ASSERT_TRUE(WriteStockRecordPart(code, body.data(), kOtherDataSize, int(body.size())));
+        std::vector<std::uint8_t> other(kOtherDataSize, 0);
+        Put16(other, 0, minute);
+        ASSERT_TRUE(WriteStockRecordPart(code, other.data(), 0, int(other.size())));
+    };
+    // The intraday cache's minutes: minute i at 1000 + i, 100 lots each (none: one empty record).
+    const auto cacheMinutes = [&](int n) {
+        std::vector<std::uint8_t> minutes(std::size_t(kStoredMinuteRecordSize) * std::size_t(std::max(n, 1)), 0);
+        for (int i = 0; i < n; ++i) {
+            Put32(minutes, std::size_t(kStoredMinuteRecordSize) * std::size_t(i), std::uint32_t(1000 + i));
+            Put32(minutes, std::size_t(kStoredMinuteRecordSize) * std::size_t(i) + 4, std::uint32_t(10000 * (i + 1)));
+        }
+        ASSERT_TRUE(WriteMinuteData(code, nullptr, nullptr, nullptr, 0, minutes.data(), std::max(n, 1)));
+    };
+    const auto at = [](int clock) { return PackDayMinuteDate(kDate, clock); };
+    // `n` bars of `step` minutes from 09:30 on `day`, 100 lots a minute.
+    const auto answer = [&](int n, int step, int day = kDate) {
+        std::vector<WireBar> bars;
+        for (int i = 0; i < n; ++i) {
+            const std::int32_t close = 1000 + (i + 1) * step - 1;
+            bars.push_back({PackDayMinuteDate(day, 9 * 60 + 30 + (i + 1) * step), close, close + 1, close - 1, close,
+                            1000 * step, std::uint32_t(100 * step)});
+        }
+        return bars;
+    };
+    struct Case {
+        const char* what;
+        int period;
+        std::vector<WireBar> bars;
+        int cached;
+        std::int32_t last;
+        std::uint32_t shares;
+        std::uint16_t minute;
+        // Expected: bars, the newest's date, open, high, low, close and volume, the day's volume.
+        int count;
+        std::uint32_t date;
+        std::int32_t open, high, low, close;
+        std::uint32_t volume, dayVolume;
+    };
+    const Case cases[] = {
+        {"the minutes after the answer's from the cache, the held quote's minute opened by it", 1, answer(5, 1), 8,
+         1020, 83000, 8, 5 + 3 + 1, at(9 * 60 + 39), 1020, 1020, 1020, 1020, 830 - 500 - 300, 830},
+        {"the answer's bar of the held minute takes the last price and the rest of the day", 1, answer(9, 1), 8,
+         1020, 95000, 8, 9, at(9 * 60 + 39), 1008, 1020, 1007, 1020, 950 - 800, 950},
+        {"without cached minutes the held minute's bar takes all the volume since the answer", 1, answer(5, 1), 0,
+         1020, 83000, 8, 5 + 1, at(9 * 60 + 39), 1020, 1020, 1020, 1020, 830 - 500, 830},
+        {"five-minute bars: the cached minutes make the missing bar, the held minute's opens", 2, answer(1, 5), 12,
+         1008, 123000, 12, 3, at(9 * 60 + 45), 1010, 1011, 1008, 1008, 1230 - 500 - 500, 1230},
+        {"after the midday break the held minute's bar ends at 13:01", 1, answer(120, 1), 0, 1000, 1206000, 120,
+         121, at(13 * 60 + 1), 1000, 1000, 1000, 1000, 60, 12060},
+        {"an answer of an earlier day takes today from the cached minutes", 1, answer(3, 1, 20240104), 2, 1003,
+         25000, 2, 3 + 2 + 1, at(9 * 60 + 33), 1003, 1003, 1003, 1003, 50, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        holdQuote(c.last, c.shares, c.minute);
+        cacheMinutes(c.cached);
+        tech->local = true;
+        auto page = PageWith(c.period, c.bars);
+        const std::vector<StockDay>& raw = page->GetMainData()->RawBars();
+        ASSERT_EQ(int(raw.size()), c.count);
+        EXPECT_EQ(Last(*page).date, c.date);
+        EXPECT_EQ(Last(*page).open, c.open);
+        EXPECT_EQ(Last(*page).high, c.high);
+        EXPECT_EQ(Last(*page).low, c.low);
+        EXPECT_EQ(Last(*page).close, c.close);
+        EXPECT_EQ(Last(*page).volume, c.volume);
+        std::uint32_t day = 0;
+        for (const StockDay& bar : raw)
+            day += MinuteDateToDayDate(bar.date) == kDate ? bar.volume : 0;
+        EXPECT_EQ(day, c.dayVolume) << "the day's bars count the held quote's volume";
+        for (std::size_t i = 1; i < raw.size(); ++i)
+            EXPECT_LT(raw[i - 1].date, raw[i].date);
+        EXPECT_EQ(page->GetMainData()->m_nLastTotalVolume, 0) << "the pushes are not primed by it";
+    }
+
+    // Kept as answered: an answer past the held minute, and held figures counting less than it.
+    struct Kept {
+        const char* what;
+        std::vector<WireBar> bars;
+        std::uint32_t shares;
+        std::uint16_t minute;
+    };
+    const Kept kept[] = {
+        {"the answer reaches past the held quote's minute", answer(9, 1), 95000, 3},
+        {"the held quote counts less than the answer's bars", answer(9, 1), 85000, 8},
+    };
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.what);
+        holdQuote(1020, k.shares, k.minute);
+        cacheMinutes(8);
+        tech->local = true;
+        auto page = PageWith(1, k.bars);
+        ASSERT_EQ(page->GetMainData()->GetRawCount(), 9);
+        EXPECT_EQ(Last(*page).close, 1008);
+        EXPECT_EQ(Last(*page).volume, 100u);
+    }
+    // The pushes go on from the held quote's minute: the next minute opens with the difference.
+    holdQuote(1020, 95000, 8);
+    cacheMinutes(8);
+    tech->local = false;
+    auto page = PageWith(1, answer(9, 1));
+    ASSERT_EQ(page->GetMainData()->GetRawCount(), 9);
+    EXPECT_EQ(Last(*page).volume, 150u);
+    Push(*page, {1000, 1030, 990, 1020, 95000, 9.5e5f, 8});
+    Push(*page, {1000, 1030, 990, 1022, 105000, 1.05e6f, 9});
+    ASSERT_EQ(page->GetMainData()->GetRawCount(), 10);
+    EXPECT_EQ(Last(*page).date, at(9 * 60 + 40));
+    EXPECT_EQ(Last(*page).volume, 100u);
 }
 
 TEST_F(TechBars, OneMinuteBarsUpdateWithinTheMinuteAndOpenTheNextOneAMinuteLater)

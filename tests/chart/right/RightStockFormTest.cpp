@@ -19,6 +19,9 @@
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
+#include "data/store/DataFolders.h"
+#include "data/store/DataManagerBase.h"
+#include "data/store/StoreSources.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/BinaryRecord.h"
@@ -331,6 +334,39 @@ TEST_F(StockForm, ATrendAnswersVolumeRatioStandsAtItsLastMinute)
     EXPECT_EQ(Cell(*f, 18 + 15), "+1.00");
 }
 
+// A trend answer counting less than the held quote is older than the pushes taken since: the
+// form keeps the held figures; a newer answer is shown.
+TEST_F(StockForm, ATrendAnswerOlderThanTheHeldQuoteLeavesTheHeldFigures)
+{
+    // The trend cache inside the sandbox.
+    ResetDataFoldersForTests();
+    InitDataFolders();
+    ASSERT_TRUE(PrepareTrendFile(FindBourseOfMarket(stocks[0]->key.market), false));
+    StockRealTimeRecord held = Quote();
+    held.totalVolume = 3000000;
+    plat::RecordWriter q;
+    WriteQuote(q, held);
+    const std::vector<std::uint8_t> body = q.take();
+    ASSERT_TRUE(WriteStockRecordPart(stocks[0]->key, body.data(), kOtherDataSize, int(body.size())));
+    auto f = MakeForm(CDrawRStockForm::kKindStock);
+    const auto answer = [&](std::uint32_t volume) {
+        plat::RecordWriter w;
+        WriteHeader(w, 0x0301, stocks[0]->key, 120);
+        w.i32(20240105);
+        for (int i = 0; i < 5; ++i)
+            w.u32(0);
+        StockRealTimeRecord r = Quote();
+        r.totalVolume = volume;
+        WriteQuote(w, r);
+        return w.take();
+    };
+    Feed(*f, answer(1500000));
+    EXPECT_EQ(Cell(*f, 14), CDrawRStockForm::FormatVolume(3000000, 100));
+    Feed(*f, answer(4500000));
+    EXPECT_EQ(Cell(*f, 14), CDrawRStockForm::FormatVolume(4500000, 100));
+    ResetDataFoldersForTests();
+}
+
 TEST_F(StockForm, BondKeepsItsFullPriceWithoutALastPrice)
 {
     auto f = MakeForm(CDrawRStockForm::kKindBond);
@@ -375,6 +411,31 @@ TEST_F(StockForm, DrawsItsRisingValuesInTheRiseColour)
         for (int x = std::max(0, last.left); x < std::min(image.width(), last.right); ++x)
             n += plat::fromPixel(image.pixel(x, y)) == up->crColor;
     EXPECT_GT(n, 0);
+}
+
+// The first paint's 总手 stays while the form shows its share; a panel shown again takes it anew.
+TEST_F(StockForm, TheFirstPaintIsTakenOnceAndAnewWhenThePanelIsShownAgain)
+{
+    auto f = MakeForm(CDrawRStockForm::kKindStock);
+    plat::Rect own;
+    f->GetRect(&own);
+    QImage image(std::max(1, own.right), std::max(1, own.bottom), QImage::Format_RGB32);
+    plat::Dc dc(image);
+    StockRealTimeRecord r = Quote();
+    f->ApplyQuote(r, QuoteOtherData{}, nullptr, 0);
+    f->Draw(&dc, &own);
+    const std::string first = f->FirstPaintVolume();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, Cell(*f, 14));
+    r.totalVolume = 2600000;
+    f->ApplyQuote(r, QuoteOtherData{}, nullptr, 0);
+    f->Draw(&dc, &own);
+    EXPECT_EQ(f->FirstPaintVolume(), first) << "a later paint is no first one";
+    CDrawRStockForm::RetakeFirstPaints();
+    EXPECT_EQ(f->FirstPaintVolume(), first) << "until the next paint";
+    f->Draw(&dc, &own);
+    EXPECT_NE(f->FirstPaintVolume(), first);
+    EXPECT_EQ(f->FirstPaintVolume(), Cell(*f, 14));
 }
 
 TEST_F(StockForm, NoProviderWritesNothing)
