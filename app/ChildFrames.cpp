@@ -1,5 +1,6 @@
 #include "app/ChildFrames.h"
 #include "app/mainframe/ControlHostImpl.h"
+#include "app/mainframe/ProgramHostImpl.h"
 #include "frame/ChildFrame.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/MdiFrame.h"
@@ -31,6 +32,7 @@ bool isRegistered(CKtChildFrame* frame)
 void SetMainFrameWindow(plat::MdiFrame* frame)
 {
     InstallControlHost();
+    InstallProgramHost();
     g_mainFrame = frame;
 }
 plat::MdiFrame* GetMainFrameWindow() { return g_mainFrame; }
@@ -38,6 +40,7 @@ plat::MdiFrame* GetMainFrameWindow() { return g_mainFrame; }
 void RegisterChildFrame(CKtChildFrame* frame)
 {
     InstallControlHost();
+    InstallProgramHost();
     if (frame && !isRegistered(frame)) childFrames().push_back(frame);
 }
 

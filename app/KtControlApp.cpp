@@ -9,6 +9,7 @@
 #include "common/FolderBuilder.h"
 #include "app/SallowApi.h"
 #include "app/mainframe/ControlHostImpl.h"
+#include "app/mainframe/ProgramHostImpl.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/ShellResources.h"
 #include "common/settings/FormulaLinks.h"
@@ -67,6 +68,7 @@ bool isArrowOrControlKey(plat::WParam ch)
 CKtControlApp::CKtControlApp() {
   g_app.store(this);
   InstallControlHost();
+  InstallProgramHost();
   // Handler tables, so the command-state updates find the application's commands.
   addCommand(kCmdFileNew, [this] { OnFileNew(); });
   addCommand(kCmdFileOpen, [this] {

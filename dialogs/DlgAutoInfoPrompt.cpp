@@ -12,6 +12,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/session/DataRequest.h"
+#include "host/Workspace.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/InfoStore.h"
 #include "info/InfoTreePage.h"
@@ -422,7 +423,7 @@ void CDlgAutoInfoPrompt::onLButtonDown(std::uint32_t flags, plat::Point p)
     case kHitClose: destroy(); return;
     case kHitSecond: invalidate(true); return;
     case kHitBody: {
-        CKtChildFrame* frame = GetCurrentChildFrame();
+        plat::Window* frame = WorkspaceFrame();
         const plat::MsgId drag = plat::registerMessage(kCompileDragDataMessage);
         if (m_nStockMode == 1) {
             if (!frame) return;
@@ -441,7 +442,7 @@ void CDlgAutoInfoPrompt::onLButtonDown(std::uint32_t flags, plat::Point p)
                 info.request = 0;
                 info.SetText(m_strLink);
                 frame->send(drag, kDragCodeOpenLink, reinterpret_cast<plat::LParam>(&info));
-                if (auto* page = dynamic_cast<CViewInfo*>(frame->GetActivePage())) page->SetOpenKind(0);
+                if (auto* page = dynamic_cast<CViewInfo*>(WorkspacePage<CViewCutPage>())) page->SetOpenKind(0);
             }
             destroy();
             return;

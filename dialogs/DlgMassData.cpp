@@ -1,7 +1,6 @@
 #include "dialogs/DlgMassData.h"
 
-#include "app/ChildFrames.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"
@@ -174,8 +173,7 @@ bool CDlgMassData::preTranslateMessage(plat::Msg& msg)
         }
         if (msg.wParam == kKeyEnter) {
             StockUserInfo* stock = m_grid.GetFocusRowData();
-            CKtChildFrame* frame = GetCurrentChildFrame();
-            CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+            CViewCutPage* page = WorkspacePage<CViewCutPage>();
             if (stock && page) {
                 std::vector<StockUserInfo*> list;
                 m_grid.CollectRequestStocks(&list);

@@ -1,12 +1,11 @@
 #include "dialogs/KtListBox.h"
 
-#include "app/ChildFrames.h"
 #include "chart/DlgSetLineStyle.h"
 #include "common/settings/PublicData.h"
 #include "controls/OwnerDrawFrame.h"
 #include "controls/resources/SettingListImages.h"
 #include "dialogs/settings/SysParamSetting.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/controls/ColorDialog.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/FontDialog.h"
@@ -86,7 +85,7 @@ void CKtListBox::RedrawRow(int index) { redrawItem(index); }
 
 void CKtListBox::RefreshAllPages()
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->RefreshAllFrames();
+    WorkspaceRefreshAllFrames();
 }
 
 void CKtListBox::SetSelectedItemColor(plat::Color colour)

@@ -1,6 +1,5 @@
 #include "info/DlgInfoSearch.h"
 
-#include "app/ChildFrames.h"
 #include "common/DateNumbers.h"
 #include "common/FolderBuilder.h"
 #include "common/InfoIndexFile.h"
@@ -8,8 +7,8 @@
 #include "common/TextFormat.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
+#include "host/Workspace.h"
 #include "info/InfoBrowser.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -126,7 +125,7 @@ bool ShowInfoSearchResults(const std::string& title, const std::string& file)
 {
     const std::vector<InfoIndexRecord> records = ReadInfoIndexFile(file);
     if (records.empty()) return false;
-    OpenInfoBrowser(GetCurrentChildFrame(), "", nullptr, nullptr, nullptr, nullptr, title, file, "", "", &records, 45,
+    OpenInfoBrowser(WorkspaceFrame(), "", nullptr, nullptr, nullptr, nullptr, title, file, "", "", &records, 45,
                     0);
     return true;
 }

@@ -1,10 +1,10 @@
 #include "info/InfoBrowser.h"
 
-#include "app/ChildFrames.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/info/InfoModuleOperate.h"
+#include "host/Workspace.h"
 #include "info/InfoOperateRequest.h"
 #include "platform/base/Path.h"
 #include "info/DlgKtInfoDataBrowse.h"
@@ -131,7 +131,7 @@ void AnnounceInfoTreeFile(plat::WindowId from, const std::string& group, const s
     std::string title = plat::fileName(path);
     title.resize(title.size() - plat::extensionOf(title).size());
     OperateOnInfoTree({group, title, kInfoTreeItemFile, path, 1, 0});
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return;
     const plat::MsgId message = plat::registerMessage(kMsgInfoModuleOperate);
     for (int operation : {kInfoOperateAddToInfoTree, kInfoOperateAddToFavouritesTree, kInfoOperateAddToTreePage}) {

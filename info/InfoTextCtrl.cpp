@@ -13,6 +13,7 @@
 #include "controls/grid/GridPaintSupport.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "info/ViewInfo.h"
 #include "info/resources/InfoMenuResources.h"
 #include "info/browser/MemoInfoDataBrowseDlg.h"
@@ -385,7 +386,7 @@ bool CInfoTextCtrl::OnInfoKey(std::uint32_t key)
         return true;
     }
     case plat::VK_F12:
-        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, kCmdTrade, 0);
+        WorkspaceRunCommand(kCmdTrade);
         return true;
     default:
         return false;
@@ -412,7 +413,7 @@ void CInfoTextCtrl::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t
 {
     if (ch == '\t' && m_pPage && m_pPage->exists()) m_pPage->send(plat::WM_CHAR, ch, 0);
     // Typing goes to the keyboard lookup of the current child frame.
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_CHAR, ch, kLookupCharFlags);
+    if (plat::Window* frame = WorkspaceFrame()) frame->send(plat::WM_CHAR, ch, kLookupCharFlags);
     plat::RichEdit::onChar(ch, repeat, flags);
 }
 
@@ -499,7 +500,7 @@ bool CInfoTextCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
         return true;
     }
     if (id == 29996) {
-        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, id, 0);
+        WorkspaceRunCommand(id);
         return true;
     }
     switch (id) {

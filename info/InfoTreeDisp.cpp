@@ -8,6 +8,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/MarketWord.h"
+#include "host/Workspace.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "platform/base/Text.h"
 #include "info/InfoTreePage.h"
@@ -103,7 +104,7 @@ bool OpenInfoListAnswer(const CommEventRecord& record)
     std::string keyFormat, provider, key, settingsFile;
     ParseInfoSourceEntry(entry, keyFormat, provider, key, settingsFile);
     InfoOpenRequest request;
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) request.owner = frame->id();
+    if (plat::Window* frame = WorkspaceFrame()) request.owner = frame->id();
     request.key = keyFormat;
     request.title = provider + "-" + key;
     request.time = provider;

@@ -1,6 +1,5 @@
 #include "info/ViewInfoIndex.h"
 
-#include "app/ChildFrames.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/objects/KtRequest.h"
 #include "common/InfoPaths.h"
@@ -9,10 +8,10 @@
 #include "common/instruments/StockUserInfo.h"
 #include "controls/OstListCtrlBase.h"
 #include "controls/grid/GridPaintSupport.h"
-#include "frame/KtChildFrame.h"
 #include "frame/info/InfoModuleOperate.h"
 #include "frame/session/DataRequest.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoListing.h"
 #include "info/InfoOperateRequest.h"
@@ -227,7 +226,7 @@ std::uint8_t* CViewInfoIndex::BuildRequest(StockUserInfo**, std::uint8_t serial,
 {
     if (outLength) *outLength = 0;
     if (!m_pStock) {
-        if (!GetCurrentChildFrame()) return nullptr;
+        if (!WorkspaceFrame()) return nullptr;
         CodeInfo code;
         code.market = m_currentCode.market;
         std::memcpy(code.code, m_currentCode.code, sizeof code.code);
@@ -302,7 +301,7 @@ void CViewInfoIndex::SerializeSubView(plat::Archive& ar)
 
 CViewInfo* CViewInfoIndex::AskInfoPage(int n)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return nullptr;
     InfoOperateRequest request;
     request.flag = 8;
@@ -315,7 +314,7 @@ CViewInfo* CViewInfoIndex::AskInfoPage(int n)
 
 void CViewInfoIndex::SendPageRequest()
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame || !frame->exists() || !m_pList || !m_pPending) return;
     CViewInfo* page = AskInfoPage(kAskForTexts);
     if (!page || !page->exists()) return;
@@ -350,7 +349,7 @@ plat::LParam CViewInfoIndex::OnListNotify(plat::WParam w, plat::LParam l)
         return -1;
     }
     if (w == kListPressCode) {
-        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->SetFocusView(this);
+        WorkspaceFocus(this);
         return -1;
     }
     return 0;
@@ -393,7 +392,7 @@ void CViewInfoIndex::AddToFavourites()
 {
     const std::vector<int> selected = SelectedItems();
     if (selected.empty()) return;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     bool kept = frame != nullptr;
     for (int index : selected) {
         bool stored = false;
@@ -441,7 +440,7 @@ void CViewInfoIndex::DeleteFavourites()
     if (focused >= 0)
         m_pList->setItemState(focused, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
     if (!kept.empty()) return;
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) {
+    if (plat::Window* frame = WorkspaceFrame()) {
         std::string name = plat::fileName(m_strSection);
         name.resize(name.size() - plat::extensionOf(name).size());
         const bool favourites = m_strSection.find("Favorites/") != std::string::npos ||

@@ -14,6 +14,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/bars/DlgFavorite.h"
 #include "frame/download/DownloadMessages.h"
+#include "host/Workspace.h"
 #include "platform/base/Time.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/frame/ControlBar.h"
@@ -49,9 +50,9 @@ bool IsSameMarketKindAsView(CKtView* view, int code, const formula::DragDataInfo
 int GetCurrentMarketCategory(int marketKind)
 {
     if (marketKind != -1) return marketKind;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return 0;
-    CViewCutPage* page = frame->GetActivePage();
+    CViewCutPage* page = WorkspacePage<CViewCutPage>();
     const int market = viewMarket(page);
     return market ? GetMarketKind(market) : kNoMarketCategory;
 }

@@ -1,13 +1,12 @@
 #include "quote/KtGridTable.h"
 
-#include "app/ChildFrames.h"
 #include "common/RunLog.h"
 #include "common/ValueFormat.h"
 #include "common/blocks/BlockFiles.h"
 #include "controls/grid/GridDragNotify.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
@@ -154,7 +153,7 @@ void CKtGridTable::OnTimer(std::uint32_t id)
     }
     if (id == redrawTimer && id != 0) {
         // A background page repaints once its frame becomes the current one.
-        if (GetParentChildFrame() == GetCurrentChildFrame()) {
+        if (GetParentChildFrame() == WorkspaceFrame()) {
             killTimer(id);
             redrawTimer = 0;
             EndPushFlashes();

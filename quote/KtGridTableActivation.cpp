@@ -17,6 +17,7 @@
 #include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Input.h"
@@ -81,7 +82,7 @@ void ActivationHandToPage(CViewCutPage* page, StockUserInfo* instrument, int fla
 
 void ActivationSendToFrame(std::uint32_t command, bool post)
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) {
+    if (plat::Window* frame = WorkspaceFrame()) {
         if (post)
             frame->post(plat::WM_COMMAND, plat::makeWParam(command, 0), 0);
         else
@@ -145,8 +146,7 @@ void CKtGridTable::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
         SetAutoScroll(autoScrollCode != -1 ? -1 : kAutoPageDownCode);
         break;
     case plat::VK_F6:
-        if (CKtChildFrame* frame = GetCurrentChildFrame())
-            if (CViewCutPage* active = frame->GetActivePage()) active->OnKeyMyBlock(nullptr);
+        if (CViewCutPage* active = WorkspacePage<CViewCutPage>()) active->OnKeyMyBlock(nullptr);
         break;
     case plat::VK_F12:
         ActivationSendToFrame(kCmdTrade, false);

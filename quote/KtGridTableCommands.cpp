@@ -2,11 +2,10 @@
 // block export.
 #include "quote/KtGridTable.h"
 
-#include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "controls/OstFileDialogBase.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "view/ViewCutPage.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
@@ -344,8 +343,7 @@ int CKtGridTable::RemoveStockFromBlock(int save, StockUserInfo* instrument)
 int CKtGridTable::ExportBlockToText()
 {
     std::string defaultName;
-    if (CKtChildFrame* frame = GetCurrentChildFrame())
-        if (CViewCutPage* page = frame->GetActivePage()) defaultName = page->GetTitleText();
+    if (CViewCutPage* page = WorkspacePage<CViewCutPage>()) defaultName = page->GetTitleText();
     // The page title is only offered as a name when it is a plain file name.
     if (!plat::isSafeFileName(defaultName)) defaultName.clear();
     COstFileDialogBase dialog(false, "txt", defaultName, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,

@@ -2,7 +2,6 @@
 // the converted prices of the virtual-currency grid, and the price under a point.
 #include "quote/KtGridTable.h"
 
-#include "app/ChildFrames.h"
 #include "chart/NegativeBlock.h"
 #include "common/ValueFormat.h"
 #include "common/settings/PublicData.h"
@@ -11,6 +10,7 @@
 #include "common/instruments/NegativeIndex.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/ForeignFutures.h"
+#include "host/Workspace.h"
 #include "platform/base/NumberText.h"
 #include "quote/KtExchangeRate.h"
 #include "quote/QuoteListRequest.h"
@@ -133,7 +133,7 @@ void CKtGridTable::AdjustDecimals(double value, int* decimals, int* multiplier)
 
 bool CKtGridTable::GetQuotePriceFormat(const CodeInfo* code, std::int32_t* unit, std::int16_t* decimals)
 {
-    if (!code || !GetCurrentChildFrame()) return false;
+    if (!code || !WorkspaceFrame()) return false;
     if (unit) *unit = GetBourseUnitOfCode(code);
     if (decimals) *decimals = static_cast<std::int16_t>(GetBourseDecimalsOfCode(code));
     return true;
@@ -450,7 +450,7 @@ bool EndsWith(const std::string& text, const char* tail)
 void CKtGridTable::RescalePriceCells(double ratio)
 {
     if (!(ratio > 0.0)) return;
-    if (!GetCurrentChildFrame()) return;
+    if (!WorkspaceFrame()) return;
     if ((requestInfo.market & 0xFF00) != kVirtualCurrencyFamily) return;
     CPublicData* data = GetPublicData();
     const PushHighlight* highlight = data ? data->GetPushHighlight() : nullptr;

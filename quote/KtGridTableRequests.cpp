@@ -2,12 +2,12 @@
 // lists), the server ranking of the current page, the local sort, and sending them.
 #include "quote/KtGridTable.h"
 
-#include "app/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "data/comm/CommDataManager.h"
 #include "common/instruments/FinanceData.h"
 #include "common/instruments/StockUserInfo.h"
+#include "host/Workspace.h"
 #include "quote/QuoteListRequest.h"
 #include "controls/grid/TableColume.h"
 
@@ -281,7 +281,7 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildQuoteListFromRows(
 bool CKtGridTable::SendGridRequests(std::uint8_t serial, std::vector<std::vector<std::uint8_t>>& packets,
                                     std::vector<std::uint16_t>& lengths, std::uint32_t flags)
 {
-    if (!GetCurrentChildFrame()) return false;
+    if (!WorkspaceFrame()) return false;
     // The page's codes stand for the frame's list: pushes follow what this grid asks for.
     std::vector<StockUserInfo*> stocks;
     CollectStocks(&stocks, 2);

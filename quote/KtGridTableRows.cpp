@@ -2,10 +2,9 @@
 // collecting them, removing them from a block, automatic paging and the small hooks of hosts.
 #include "quote/KtGridTable.h"
 
-#include "app/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/Messages.h"
 #include "controls/grid/TableColume.h"
@@ -306,5 +305,5 @@ bool CKtGridTable::IsSameRequest(const RequestInfo* key)
 
 void CKtGridTable::OnSysChar(std::uint32_t ch, std::uint32_t, std::uint32_t)
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_CHAR, ch, kForwardedCharFlags);
+    if (plat::Window* frame = WorkspaceFrame()) frame->send(plat::WM_CHAR, ch, kForwardedCharFlags);
 }

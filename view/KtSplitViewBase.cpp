@@ -6,6 +6,7 @@
 #include "dialogs/settings/DlgTableSetting.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/DeferredDelete.h"
@@ -321,6 +322,6 @@ bool CKtSplitViewBase::InsertContentItem(std::uint32_t id)
     }
     page->CreateViewObjects(&record, 1, 0, 0, 0);
     UpdateTabStrip(kTabViewStyleStrip);
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->RefreshCodeLists();
+    WorkspaceRefreshCodeLists();
     return true;
 }

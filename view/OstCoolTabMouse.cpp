@@ -16,6 +16,7 @@
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/LayoutCommands.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "info/news/DlgNewsSet.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/base/Path.h"
@@ -284,8 +285,7 @@ void COstCoolTab::onLButtonDown(std::uint32_t flags, plat::Point p)
                     NotifyParent(kTabChangeMessage, 0, -1);
                 }
             }
-            if (CKtChildFrame* frame = GetCurrentChildFrame())
-                if (CViewCutPage* page = frame->GetActivePage()) page->send(kPageRefreshMessage, 0, 0);
+            if (CViewCutPage* page = WorkspacePage<CViewCutPage>()) page->send(kPageRefreshMessage, 0, 0);
             return;
         }
         TabStripNotification note;

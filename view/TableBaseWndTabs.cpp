@@ -1,9 +1,9 @@
 // The quote-table host's content: what a record or a tab shows, the grid made for it, titles,
 // the tab set read from tab lines and ReportTab.ini, the currency tab and the web view.
 #include "view/TableBaseWnd.h"
+#include "host/Workspace.h"
 #include "view/core/KtView.h"
 
-#include "app/ChildFrames.h"
 #include "app/mainframe/FilterMenuPath.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
@@ -551,7 +551,7 @@ int CTableBaseWnd::OnTabChanged(plat::WParam, plat::LParam l)
         const int code = note->nCode;
         if (code == -6 || code == -5 || code == -3 || code == -2) return 0;
     }
-    if (!GetCurrentChildFrame()) return 0;
+    if (!WorkspaceFrame()) return 0;
     const int sel = m_wndTab.GetCurSel();
     COstCoolTab::OstTCItem* item = m_wndTab.GetItemPtr(sel);
     if (!item) return 0;

@@ -13,6 +13,7 @@
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "host/pagefile/PageFile.h"
 #include "platform/controls/Menu.h"
 #include "view/TableBaseWnd.h"
@@ -286,7 +287,7 @@ void CViewCutPage::OnTimer(std::uint32_t id)
         if (!TestTradingDay(m_wMarket) || !g_pageMinuteFlag) return;
         g_pageMinuteFlag = 0;
         setTimer(kTimerMinute, kMinuteTimerMs);
-        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, kCmdReinitialise, 0);
+        WorkspaceRunCommand(kCmdReinitialise);
     } else if (id == kTimerAutoPaging) {
         SetAutoPaging(false);
         SendKey(plat::VK_NEXT, 1, 0);

@@ -1,6 +1,5 @@
 #include "view/ViewRight.h"
 
-#include "app/ChildFrames.h"
 #include "chart/CutRMainManager.h"
 #include "chart/right/CutRBottom.h"
 #include "chart/right/RightDispBase.h"
@@ -10,9 +9,9 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/trading/WndAlarmList.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/WndPieChart.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "info/WindowHelpers.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
@@ -325,7 +324,7 @@ bool CViewRight::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std::
             return false;
         }
         if (key == plat::VK_ADD || key == plat::VK_SUBTRACT) {
-            if (CKtChildFrame* frame = GetCurrentChildFrame())
+            if (plat::Window* frame = WorkspaceFrame())
                 frame->send(plat::WM_COMMAND, key == plat::VK_ADD ? kCmdZoomIn : kCmdZoomOut, 0);
             return true;
         }

@@ -22,6 +22,7 @@
 #include "frame/FloatWatchCodes.h"
 #include "frame/KtChildFrame.h"
 #include "host/AnswerBus.h"
+#include "host/Workspace.h"
 #include "platform/base/Archive.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Profile.h"
@@ -285,8 +286,7 @@ bool CViewUserDefIndex::IsOwnPacket(const std::uint8_t* packet, std::size_t leng
 
 void CViewUserDefIndex::RecalcPageLayout(plat::Rect rect, int flag)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* page = WorkspacePage<CViewCutPage>();
     if (!page || !page->exists() || !page->CanZoomPane()) return;
     if (IniGetStringDef(kUdStartSection, kUdStartKey, "", FilterMenuPath()) == kUdStartPage) LayoutSlots();
 }
@@ -358,7 +358,7 @@ void CViewUserDefIndex::AppendItemStocks(std::vector<StockUserInfo*>* list)
 
 void CViewUserDefIndex::RebuildItems()
 {
-    if (!GetCurrentChildFrame()) return;
+    if (!WorkspaceFrame()) return;
     struct Kept {
         std::string code;
         plat::Rect rect;
@@ -462,7 +462,7 @@ void CViewUserDefIndex::DispatchAnswer(const CommEventRecord* event)
 void CViewUserDefIndex::OnQuoteAnswer(const std::uint8_t* packet, std::size_t length, const std::uint8_t* records,
                                       int count, const CommEventRecord* event)
 {
-    if (!packet || !records || count <= 0 || !GetCurrentChildFrame()) return;
+    if (!packet || !records || count <= 0 || !WorkspaceFrame()) return;
     const CodeInfo packetCode = CodeInfo::fromBytes(packet + kUdFirstCodeAt);
     const std::uint8_t* end = packet + length;
     const std::uint8_t* record = records;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/right/QuoteRecords.h"
 #include "chart/right/RightTableText.h"
@@ -16,7 +15,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "controls/KtDataTip.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
@@ -60,7 +59,7 @@ plat::Pen LinePen()
 // "Compile Drag Data" to the frame, in process: the record stays on the caller's stack.
 bool SendDragData(int code, const void* record)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame)
         return false;
     frame->send(plat::registerMessage("Compile Drag Data"), plat::WParam(code), plat::LParam(record));

@@ -1,11 +1,10 @@
 #include "dialogs/blocks/BlockBatch.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/blocks/BlockFiles.h"
 #include "dialogs/blocks/BlockDialogCommon.h"
 #include "dialogs/blocks/DlgAddBlock.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "quote/KtGridTable.h"
 #include "quote/tree/GridTableTreeDisplay.h"
@@ -69,8 +68,7 @@ bool CBlockBatch::OnInitDialog()
     m_list.show(plat::SW_SHOW);
     m_list.SetListType(18);
     AddStockColumns(m_list);
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    for (StockUserInfo* stock : StocksInViewOf(frame ? frame->GetActivePage() : nullptr)) AddStockRow(m_list, stock, 0);
+    for (StockUserInfo* stock : StocksInViewOf(WorkspacePage<CViewCutPage>())) AddStockRow(m_list, stock, 0);
     return true;
 }
 

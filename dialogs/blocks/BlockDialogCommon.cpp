@@ -1,6 +1,5 @@
 #include "dialogs/blocks/BlockDialogCommon.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/BourseRegistry.h"
@@ -9,8 +8,8 @@
 #include "common/settings/PublicData.h"
 #include "controls/OstListCtrlBase.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/download/DownloadMessages.h"
+#include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
@@ -154,13 +153,13 @@ plat::LParam SendBlockChoice(plat::Window* to, const std::string& name)
 
 void NotifyBlocksChanged()
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame())
+    if (plat::Window* frame = WorkspaceFrame())
         frame->send(plat::registerMessage(kMsgDownload), kBlocksChanged, 0);
 }
 
 void ShowStockInCurrentFrame(const StockUserInfo* stock)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame || !stock) return;
     formula::DragDataInfo record;
     std::uint8_t code[CodeInfo::kImageSize];
@@ -171,7 +170,7 @@ void ShowStockInCurrentFrame(const StockUserInfo* stock)
 
 bool ShowBlockInCurrentFrame(const std::string& block)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return false;
     formula::DragDataInfo record;
     record.SetText(block);

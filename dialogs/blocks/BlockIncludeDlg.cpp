@@ -1,10 +1,9 @@
 #include "dialogs/blocks/BlockIncludeDlg.h"
 
-#include "app/ChildFrames.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/blocks/BlockDialogCommon.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/App.h"
@@ -104,8 +103,7 @@ void CBlockIncludeDlg::Refill()
 
 void CBlockIncludeDlg::OnRefresh()
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* page = WorkspacePage<CViewCutPage>();
     StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
     if (!stock) return;
     m_pStock = stock;

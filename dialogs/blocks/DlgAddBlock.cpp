@@ -1,13 +1,12 @@
 #include "dialogs/blocks/DlgAddBlock.h"
 
-#include "app/ChildFrames.h"
 #include "common/FolderBuilder.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "dialogs/blocks/BlockDialogCommon.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -131,8 +130,7 @@ void CDlgAddBlock::OnOK()
     }
     CKtGridCtrl::RebuildFavouriteCodeMap();
     if (!plat::equalsNoCase(m_strChosen, kFloatingBlock)) {
-        CKtChildFrame* frame = GetCurrentChildFrame();
-        CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+        CViewCutPage* page = WorkspacePage<CViewCutPage>();
         if (page) {
             if (StockUserInfo* stock = page->GetCurrentStock()) {
                 const std::string file = CGridTableTreeDisplay::MultiFilePath();

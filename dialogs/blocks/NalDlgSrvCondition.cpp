@@ -22,6 +22,7 @@
 #include "frame/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
 #include "frame/commands/ToolCommands.h"
+#include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "quote/QuoteListRequest.h"
 #include "view/ViewCutPage.h"
@@ -227,7 +228,7 @@ int NalDlgSrvCondition::OnCommData(const CommEventRecord* event)
 
 void NalDlgSrvCondition::ShowResults(const std::uint8_t* data, std::size_t size)
 {
-    if (!GetCurrentChildFrame()) return;
+    if (!WorkspaceFrame()) return;
     m_results.deleteAllItems();
     m_stocks.clear();
     for (const CodeInfo& code : ReadScreeningCodes(data, size)) {
@@ -395,8 +396,7 @@ bool NalDlgSrvCondition::onCommand(std::uint32_t id, std::uint32_t code, plat::W
     case kTrendButtonId:
     case kTechButtonId: {
         StockUserInfo* stock = SelectedInstrument();
-        CKtChildFrame* frame = GetCurrentChildFrame();
-        CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+        CViewCutPage* page = WorkspacePage<CViewCutPage>();
         if (!stock || !page) return true;
         if (id == kTrendButtonId)
             page->OpenKindPage(stock, kCmdIntraday, nullptr);
@@ -449,7 +449,7 @@ void RegisterServerScreeningOpener()
     RegisterDialogOpener("NalDlgSrvCondition", [](DialogRequest& request) {
         if (g_screeningSlot) return int(plat::IDOK);
         plat::Window* frame = request.owner;
-        if (!frame) frame = GetCurrentChildFrame();
+        if (!frame) frame = WorkspaceFrame();
         auto* made = new NalDlgSrvCondition(frame, &g_screeningSlot);
         if (!made->exists()) {
             g_screeningSlot = nullptr;

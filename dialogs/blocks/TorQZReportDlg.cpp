@@ -1,6 +1,5 @@
 #include "dialogs/blocks/TorQZReportDlg.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
@@ -12,8 +11,8 @@
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KeyboardSpirit.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
+#include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
@@ -287,7 +286,7 @@ void CTorQZReportDlg::OnPick()
     CDlgSelStock picker(this);
     picker.m_nOption = CDlgSelStock::kSingleStock;
     picker.m_pRecord = &record;
-    if (picker.DoModal() != plat::IDOK || !GetCurrentChildFrame()) return;
+    if (picker.DoModal() != plat::IDOK || !WorkspaceFrame()) return;
     CodeInfo code;
     code.market = record.market;
     std::memcpy(code.code, record.code, sizeof code.code);
@@ -390,7 +389,7 @@ void RegisterTorQZReportOpener()
 {
     RegisterDialogOpener("CTorQZReportDlg", [](DialogRequest& request) {
         plat::Window* frame = request.owner;
-        if (!frame) frame = GetCurrentChildFrame();
+        if (!frame) frame = WorkspaceFrame();
         return ShowTorQZReportDialog(frame) ? plat::IDOK : plat::IDCANCEL;
     });
 }

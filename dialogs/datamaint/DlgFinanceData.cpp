@@ -1,6 +1,5 @@
 #include "dialogs/datamaint/DlgFinanceData.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/DateHelpers.h"
 #include "common/DateNumbers.h"
@@ -12,8 +11,8 @@
 #include "common/instruments/StockLookup.h"
 #include "controls/OstFileDialogBase.h"
 #include "frame/KeyboardSpirit.h"
-#include "frame/KtChildFrame.h"
 #include "formula/data/DragDataInfo.h"
+#include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DateTimeCtrl.h"
 #include "platform/controls/MessageBox.h"
@@ -129,7 +128,7 @@ std::string ExRightValueText(double value)
 
 void NotifyExRightChange(const void* changed)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return;
     const plat::MsgId update = plat::registerMessage(kMsgCompileUpdateData);
     frame->send(update, update, reinterpret_cast<plat::LParam>(changed));

@@ -16,6 +16,7 @@
 #include "frame/KeyboardSpirit.h"
 #include "frame/KtChildFrame.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"
@@ -342,8 +343,7 @@ bool CDlgSelStock::Deliver(StockUserInfo* stock)
 {
     if (!stock) return false;
     if (m_nOption & kOverlay) {
-        CKtChildFrame* frame = GetCurrentChildFrame();
-        CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+        CViewCutPage* page = WorkspacePage<CViewCutPage>();
         if (!page) return false;
         const std::uintptr_t request[3] = {kOverlayRequestKind, reinterpret_cast<std::uintptr_t>(page),
                                            reinterpret_cast<std::uintptr_t>(stock)};
@@ -351,7 +351,7 @@ bool CDlgSelStock::Deliver(StockUserInfo* stock)
         return m_bDelivered = true;
     }
     if (m_nOption & kOpenInPage) {
-        CKtChildFrame* frame = GetCurrentChildFrame();
+        plat::Window* frame = WorkspaceFrame();
         if (!frame) return false;
         formula::DragDataInfo drag;
         std::uint8_t code[CodeInfo::kImageSize] = {};
@@ -523,7 +523,7 @@ plat::LParam CDlgSelStock::onMessage(plat::MsgId msg, plat::WParam w, plat::LPar
     }
     if (msg == plat::registerMessage(kMsgCompileDragData)) {
         const auto* drag = reinterpret_cast<const formula::DragDataInfo*>(l);
-        if (!drag || !GetCurrentChildFrame()) return 0;
+        if (!drag || !WorkspaceFrame()) return 0;
         const CodeInfo code = CodeInfo::fromBytes(drag->code);
         StockUserInfo* stock = FindStockByCodeInfo(&code, false);
         if (!stock) return 0;

@@ -1,6 +1,5 @@
 #include "dialogs/datamaint/DownloadData.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/DateHelpers.h"
 #include "common/instruments/BourseRegistry.h"
@@ -13,9 +12,9 @@
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/ExchangeRecords.h"
 #include "frame/KeyboardSpirit.h"
-#include "frame/KtChildFrame.h"
 #include "frame/download/DataTask.h"
 #include "frame/requests/FormulaRequests.h"
+#include "host/Workspace.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
@@ -115,7 +114,7 @@ void SetPickerRange(plat::Window* window)
 // Sends the task to the current child frame; false without one.
 bool SendTask(plat::WParam code, DataTask& task)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return false;
     frame->send(plat::registerMessage(kMsgDownloadData), code, reinterpret_cast<plat::LParam>(&task));
     return true;

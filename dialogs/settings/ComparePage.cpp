@@ -2,13 +2,13 @@
 
 #include "host/CommandIds.h"
 #include "host/Messages.h"
-#include "app/ChildFrames.h"
 #include "chart/CutTechAnalysis.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/StockLookup.h"
 #include "dialogs/DlgSelStock.h"
 #include "dialogs/settings/TechUnion.h"
 #include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageOpenServices.h"
 
@@ -75,7 +75,7 @@ bool PickOneInstrument(plat::Window* owner, StockUserInfo*& out)
     formula::FormulaParamInfo picked;
     picked.market = kComparePickMarket;
     picker.m_pRecord = &picked;
-    if (picker.DoModal() != plat::IDOK || !GetCurrentChildFrame()) return false;
+    if (picker.DoModal() != plat::IDOK || !WorkspaceFrame()) return false;
     const CodeInfo code(picked.market, std::string_view(picked.code, strnlen(picked.code, sizeof picked.code)));
     out = FindStockByCodeInfo(&code, false);
     return true;

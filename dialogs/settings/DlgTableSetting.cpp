@@ -1,6 +1,5 @@
 #include "dialogs/settings/DlgTableSetting.h"
 
-#include "app/ChildFrames.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/FolderBuilder.h"
@@ -10,8 +9,8 @@
 #include "dialogs/settings/DlgTableColSetting.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "formula/engine/Expression.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "info/AskInputText.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -425,7 +424,7 @@ void CDlgTableSetting::SaveAxes()
 void CDlgTableSetting::FillRelatedPanes()
 {
     auto* owner = dynamic_cast<CKtSplitViewBase*>(m_pOwner);
-    if (!owner || !GetCurrentChildFrame()) return;
+    if (!owner || !WorkspaceFrame()) return;
     // The split panes are the units of the owner's frame (the frame's page list holds the pages in them).
     const std::vector<CKtSplitViewBase*> panes = owner->GetFrameUnits();
     m_listDisplayed.resetContent();
@@ -515,8 +514,7 @@ bool CDlgTableSetting::OnInitDialog()
     FillList(2, m_listAvailable, kQuoteFieldsGroup, &m_listDisplayed, {});
 
     std::string layout;
-    if (CKtChildFrame* frame = GetCurrentChildFrame())
-        if (CViewCutPage* page = frame->GetActivePage())
+    if (CViewCutPage* page = WorkspacePage<CViewCutPage>())
             if (CKtGridTable* grid = page->GetGridTable()) layout = grid->GetLayoutName();
     if (!layout.empty()) {
         const int at = m_comboGroup.findString(-1, layout);

@@ -1,11 +1,10 @@
 #include "dialogs/settings/DoubleKLine.h"
 
-#include "app/ChildFrames.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/ComparePage.h"
 #include "dialogs/settings/TechUnion.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
+#include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "view/ViewCutPage.h"
 
@@ -21,8 +20,7 @@ void CDoubleKLine::SetCodeList(const std::vector<StockUserInfo*>* codes)
 
 void CDoubleKLine::TakeCurrentInstrument()
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame())
-        if (CViewCutPage* page = frame->GetActivePage()) m_pStock1 = CurrentPageStock(page);
+    if (CViewCutPage* page = WorkspacePage<CViewCutPage>()) m_pStock1 = CurrentPageStock(page);
 }
 
 void CDoubleKLine::PickSecondInstrument() { PickOneInstrument(nullptr, m_pStock2); }

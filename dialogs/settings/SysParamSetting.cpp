@@ -7,7 +7,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtPropertySheetBase.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlConstants.h"
@@ -251,14 +251,14 @@ void CSysParamSetting::OnOK()
                         GetUserDataPath(kFolderSetting) + kAppProfileFileName);
         entry.StoreInTemplate(8, value);
     });
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->RefreshAllFrames();
+    WorkspaceRefreshAllFrames();
     // A changed boss key and the tip and page-change options take effect at once.
     if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrameWindow())) main->ApplySystemOptions();
 }
 
 void CSysParamSetting::OnCancel()
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->RefreshAllFrames();
+    WorkspaceRefreshAllFrames();
 }
 
 bool CSysParamSetting::onApply()

@@ -5,7 +5,6 @@
 // the library's answer: 1 compiled, 0 not.
 #include "dialogs/settings/TLFXdlg.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/instruments/StockUserInfo.h"
@@ -15,8 +14,8 @@
 #include "dialogs/settings/TechUnion.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/engine/Expression.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
+#include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DataExchange.h"
@@ -158,8 +157,8 @@ bool CTLFXdlg::OnInitDialog()
     for (const char* op : {"+", "-", "*", "/"}) m_comboOperator.addString(op);
     m_comboOperator.setCurSel(1);
     SetTarget(&m_pStock1, &m_editStock1);
-    if (CKtChildFrame* frame = GetCurrentChildFrame())
-        if (StockUserInfo* stock = CurrentPageStock(frame->GetActivePage())) {
+    if (WorkspaceFrame())
+        if (StockUserInfo* stock = CurrentPageStock(WorkspacePage<CViewCutPage>())) {
             m_pStock1 = stock;
             ShowTarget();
         }
@@ -206,7 +205,7 @@ void CTLFXdlg::PickInstrument()
 plat::LParam CTLFXdlg::OnDropCode(plat::WParam, plat::LParam l)
 {
     if (!m_pTargetEdit || !m_ppTarget || !l) return 0;
-    if (!GetCurrentChildFrame()) return 1;
+    if (!WorkspaceFrame()) return 1;
     const auto* record = reinterpret_cast<const formula::DragDataInfo*>(l);
     const CodeInfo code = CodeInfo::fromBytes(record->code);
     *m_ppTarget = FindStockByCodeInfo(&code, false);

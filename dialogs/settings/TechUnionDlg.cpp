@@ -1,6 +1,5 @@
 #include "dialogs/settings/TechUnionDlg.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/AppServices.h"
 #include "common/bindings/ApiCompile.h"
@@ -8,8 +7,8 @@
 #include "common/settings/FormulaLinks.h"
 #include "dialogs/settings/TechUnion.h"
 #include "formula/engine/Expression.h"
-#include "frame/KtChildFrame.h"
 #include "frame/bars/DlgFavorite.h"
+#include "host/Workspace.h"
 #include "info/AskInputText.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -305,7 +304,7 @@ void CTechUnionDlg::OnOK()
     // A numbered layout is applied by its own name; its place among the keys says nothing.
     const bool numbered = std::find(kNumberedLayouts.begin(), kNumberedLayouts.end(), current) != kNumberedLayouts.end();
     if (!numbered || std::find(names.begin(), names.end(), current) == names.end()) return;
-    if (CKtChildFrame* frame = GetCurrentChildFrame())
+    if (plat::Window* frame = WorkspaceFrame())
         frame->send(plat::registerMessage(kMsgCompileDragData), kUnionApplyCombination,
                     reinterpret_cast<plat::LParam>(current.c_str()));
 }

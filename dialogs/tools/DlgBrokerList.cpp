@@ -11,6 +11,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
+#include "host/Workspace.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
@@ -351,7 +352,7 @@ void RegisterBrokerListOpener()
 {
     RegisterDialogOpener("CDlgBrokerList", [](DialogRequest& request) {
         plat::Window* frame = request.owner;
-        if (!frame) frame = GetCurrentChildFrame();
+        if (!frame) frame = WorkspaceFrame();
         CDlgBrokerList* list = GetBrokerList(frame);
         if (!list) return int(plat::IDCANCEL);
         list->ShowWindowEx(plat::SW_SHOW);

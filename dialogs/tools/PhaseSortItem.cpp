@@ -8,9 +8,9 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/tools/DlgSelDatetime.h"
 #include "formula/engine/Expression.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
 #include "frame/requests/FormulaRequests.h"
+#include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/base/Time.h"
 #include "platform/controls/DataExchange.h"
@@ -98,13 +98,12 @@ void CPhaseSortItem::doDataExchange(plat::DataExchange& dx)
     plat::ddxCheck(dx, kExactId, m_nExactRights);
 }
 
-plat::Window* CPhaseSortItem::TargetFrame() { return GetCurrentChildFrame(); }
+plat::Window* CPhaseSortItem::TargetFrame() { return WorkspaceFrame(); }
 
 bool CPhaseSortItem::ActivePageStock(StockUserInfo** stock)
 {
     *stock = nullptr;
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* page = WorkspacePage<CViewCutPage>();
     if (!page) return false;
     *stock = page->GetCurrentStock();
     return true;

@@ -1,12 +1,11 @@
 #include "dialogs/tools/StockRangeList.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/ValueFormat.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketClass.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/ui/Messages.h"
 
 void StockRangeList::Clear()
@@ -55,6 +54,6 @@ void StockRangeList::NameMarketEntries()
 void ShowStockRangeChooser(plat::Window* dialog)
 {
     constexpr plat::WParam kRangeChooser = 2;
-    if (CKtChildFrame* frame = GetCurrentChildFrame())
+    if (plat::Window* frame = WorkspaceFrame())
         frame->send(plat::registerMessage(kMsgCompileData), kRangeChooser, reinterpret_cast<plat::LParam>(dialog));
 }

@@ -14,6 +14,7 @@
 #include "dialogs/trading/PriceAlertList.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/frame/Sound.h"
@@ -200,7 +201,7 @@ void CDlgHQAlarmList::FillList(bool markNew)
 void CDlgHQAlarmList::AddTriggeredRow(const HqAlarmData& entry, bool isNew)
 {
     using namespace alarmlist_detail;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame || !m_list.exists()) return;
     const int row = m_list.insertItem(-1, entry.m_code.codeText(), isNew ? kImageNew : kImageSeen);
     const StockUserInfo* stock = FindStockByCodeInfo(&entry.m_code, false);
@@ -281,9 +282,9 @@ void CDlgHQAlarmList::OnRowDoubleClick(int index)
 {
     using namespace alarmlist_detail;
     if (index < 0 || std::size_t(index) >= m_triggered.size()) return;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame || !frame->exists()) return;
-    if (plat::Window* page = reinterpret_cast<plat::Window*>(frame->GetActivePage()))
+    if (plat::Window* page = reinterpret_cast<plat::Window*>(WorkspacePage<CViewCutPage>()))
         plat::sendMessage(page->id(), plat::WM_COMMAND, kCmdIntraday, 0);
     formula::DragDataInfo drag;
     std::uint8_t code[CodeInfo::kImageSize] = {};
@@ -299,7 +300,7 @@ plat::LParam CDlgHQAlarmList::OnCompileData(plat::WParam code, plat::LParam l, b
     switch (code) {
     case kAlertsOn:
     case kAlertsOff: {
-        if (!GetCurrentChildFrame()) return -1;
+        if (!WorkspaceFrame()) return -1;
         m_bRunning = code == kAlertsOn;
         AskFrameToSubscribe();
         return 1;

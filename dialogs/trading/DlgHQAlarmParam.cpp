@@ -1,11 +1,10 @@
 #include "dialogs/trading/DlgHQAlarmParam.h"
 
-#include "app/ChildFrames.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketTypes.h"
 #include "dialogs/trading/HqAlarmStockPriData.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/controls/MessageBox.h"
 
 #include <cstdlib>
@@ -64,7 +63,7 @@ CDlgHQAlarmParam::CDlgHQAlarmParam(plat::Window* parent, HqAlarmStockPriData* re
 bool CDlgHQAlarmParam::OnInitDialog()
 {
     COstBaseDialog::OnInitDialog();
-    if (!GetCurrentChildFrame() || !m_pRecord || !item(kLabelId)) return true;
+    if (!WorkspaceFrame() || !m_pRecord || !item(kLabelId)) return true;
     const StockUserInfo* stock = FindStockByCodeInfo(&m_pRecord->m_code, false);
     const std::string name = stock ? stock->name : std::string(alarmparam_detail::kNoName);
     setDlgItemText(kLabelId, name + " " + m_pRecord->m_code.codeText());

@@ -1,6 +1,5 @@
 #include "dialogs/trading/HQAlarmSetPageStock.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
@@ -16,7 +15,7 @@
 #include "formula/data/ExchangeRecords.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/FrameServices.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Ipc.h"
@@ -177,7 +176,7 @@ void CHQAlarmSetPageStock::RefillList()
 void CHQAlarmSetPageStock::AddListRow(const HqAlarmStockPriData& record)
 {
     using namespace alarmpage_detail;
-    if (!GetCurrentChildFrame() || !m_list.exists()) return;
+    if (!WorkspaceFrame() || !m_list.exists()) return;
     try {
         // A code the table does not know shows as it is stored, without a name.
         const StockUserInfo* stock = FindStockByCodeInfo(&record.m_code, false);
@@ -338,7 +337,7 @@ plat::LParam CHQAlarmSetPageStock::onMessage(plat::MsgId msg, plat::WParam w, pl
 bool CHQAlarmSetPageStock::preTranslateMessage(plat::Msg& msg)
 {
     if (msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_CHAR) {
-        if (CKtChildFrame* frame = GetCurrentChildFrame(); frame && frame->exists()) {
+        if (plat::Window* frame = WorkspaceFrame(); frame && frame->exists()) {
             formula::KeyForwardRecord record;
             record.msg = &msg;
             record.dialog = this;

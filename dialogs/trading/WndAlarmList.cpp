@@ -1,6 +1,5 @@
 #include "dialogs/trading/WndAlarmList.h"
 
-#include "app/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "host/Messages.h"
 #include "chart/right/RightDispBase.h"
@@ -11,6 +10,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/bars/RadarEvent.h"
+#include "host/Workspace.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -222,7 +222,7 @@ void CWndAlarmList::OnDoubleClick()
     if (row < 0)
         return;
     const auto* item = reinterpret_cast<const IndicateResultSend*>(m_list.getItemData(row));
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!item || !frame)
         return;
     const plat::MsgId drag = plat::registerMessage(kCompileDragDataMessage);

@@ -5,6 +5,7 @@
 #include "chart/objects/KtRequest.h"
 #include "common/DibFile.h"
 #include "common/FolderBuilder.h"
+#include "host/Workspace.h"
 #include "info/browser/HtmlInfoLinks.h"
 #include "common/InfoIndexFile.h"
 #include "common/SplitString.h"
@@ -364,7 +365,7 @@ void CHtmlInfoDlg::OnShowTimer()
 {
     killTimer(kShowTimerId);
     plat::Window* main = GetMainFrameWindow();
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     plat::Rect r = windowRect();
     if (frame && frame->exists()) {
         // The pop-up is a top-level window: the child frame's rectangle in screen terms.

@@ -23,6 +23,7 @@
 #include "frame/info/ChatLauncher.h"
 #include "frame/info/InfoLinks.h"
 #include "frame/session/UserRights.h"
+#include "host/Workspace.h"
 #include "info/browser/HtmlInfoDlg.h"
 #include "info/web/PageLinks.h"
 #include "info/web/PageMenuBuilders.h"
@@ -218,7 +219,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
         return 1;
     }
     if (techRow) {
-        if (!GetCurrentChildFrame()) return 1;
+        if (!WorkspaceFrame()) return 1;
         const int kind = plat::equalsNoCase(f[2], "group") ? 1 : plat::equalsNoCase(f[2], "tech") ? 2 : 0;
         if (f.size() >= 5 && !HasUserRight(Number(f, 4))) return MissingRight(*this);
         DropFormulaOnPage(kind, f.size() >= 4 ? f[3] : std::string());

@@ -1,9 +1,8 @@
 #include "info/browser/KtDialogFavHis.h"
 
-#include "app/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "info/browser/KtIEView.h"
 #include "info/web/KtHtmlManView.h"
 #include "platform/base/Profile.h"
@@ -131,7 +130,7 @@ void CKtDialogFavHis::OnSelectionChanged()
 
 bool CKtDialogFavHis::OpenAddress(const std::string& address)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return false;
     formula::DragDataInfo info;
     info.request = -1;

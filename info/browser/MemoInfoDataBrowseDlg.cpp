@@ -1,6 +1,5 @@
 #include "info/browser/MemoInfoDataBrowseDlg.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/DateNumbers.h"
 #include "common/FolderBuilder.h"
@@ -9,8 +8,8 @@
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KeyboardSpirit.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
+#include "host/Workspace.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
@@ -296,8 +295,7 @@ bool CMemoInfoDataBrowseDlg::SaveIndex()
 
 void CMemoInfoDataBrowseDlg::RefreshActivePage() const
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* page = WorkspacePage<CViewCutPage>();
     if (!page || page->GetLinkedObject()) return;
     StockUserInfo* stock = page->GetCurrentStock();
     if (!stock || stock->key.codeText() != m_code.codeText()) return;

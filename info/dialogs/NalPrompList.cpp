@@ -5,9 +5,9 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
-#include "frame/KtChildFrame.h"
 #include "frame/info/InfoServiceUser.h"
 #include "frame/requests/FrameRequests.h"
+#include "host/Workspace.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/InfoStore.h"
 #include "info/InfoTreePage.h"
@@ -102,7 +102,7 @@ void CNalPrompList::LoadList()
     list.SetOwnStripId(kPromptStripId);
     list.SetListType(kPromptListType);
     list.insertColumn(0, "标题列表", plat::LVCFMT_LEFT, std::max(0, clientRect().width() - 20));
-    if (!GetCurrentChildFrame()) return;
+    if (!WorkspaceFrame()) return;
     const std::string file = CDlgAutoInfoPrompt::PromptListPath();
     if (file.empty()) return;
     const int count = IniGetIntDef(kPromptSection, kPromptListKey, 0, file);
@@ -132,7 +132,7 @@ void CNalPrompList::OnOpenItem()
     if (infoId != 0 && GetInfoServiceUser().IsInfoDenied(infoId)) {
         if (plat::messageBox(this, "您目前的级别已经不够看该条资讯，是否马上提升你的级别？", "提示",
                              plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
-            if (CKtChildFrame* frame = GetCurrentChildFrame()) {
+            if (plat::Window* frame = WorkspaceFrame()) {
                 const plat::MsgId m = plat::registerMessage(kMsgGetMain);
                 frame->post(m, plat::WParam(m) + kMainRequestUserGrade, kGradeRequestLParam);
             }

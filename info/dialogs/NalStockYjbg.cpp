@@ -1,6 +1,5 @@
 #include "info/dialogs/NalStockYjbg.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/SplitString.h"
@@ -10,8 +9,8 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/info/InfoServiceUser.h"
+#include "host/Workspace.h"
 #include "info/dialogs/HtmlTemplate.h"
 #include "info/dialogs/InfoDownload.h"
 #include "platform/base/Path.h"
@@ -466,7 +465,7 @@ std::string CNalStockYjbg::FetchPage(const std::string& givenCodes, const std::s
 int CNalStockYjbg::OnSearchComplete()
 {
     if (!m_strPagePath.empty() && plat::fileExists(m_strPagePath)) {
-        if (CKtChildFrame* frame = GetCurrentChildFrame()) {
+        if (plat::Window* frame = WorkspaceFrame()) {
             formula::DragDataInfo record;
             record.SetText(m_strPagePath);
             record.request = 0;

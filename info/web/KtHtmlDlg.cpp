@@ -1,6 +1,5 @@
 #include "info/web/KtHtmlDlg.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
@@ -8,8 +7,8 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/settings/KtConfigBase.h"
 #include "dialogs/common/FileNames.h"
-#include "frame/KtChildFrame.h"
 #include "frame/requests/FrameRequests.h"
+#include "host/Workspace.h"
 #include "info/resources/InfoDialogResources.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -104,7 +103,7 @@ std::string ValueOf(const QueryParamList& query, const char* name)
 
 void SendToCurrentFrame(const std::vector<std::uint8_t>& record)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return;
     frame->send(plat::registerMessage(kMsgInfoDataRequest), plat::WParam(record.size()),
                 reinterpret_cast<plat::LParam>(record.data()));
@@ -268,7 +267,7 @@ int HtmlTabItem::Show(CKtHtmlDlg& dialog, const std::string& address) const
     if (flags & kPageList) {
         const std::vector<std::uint8_t> record = BuildPageListRecord(value);
         std::string target = address;
-        if (GetCurrentChildFrame()) {
+        if (WorkspaceFrame()) {
             target = GetInfoServerPrefix(value, 0) + kDownIndexCommandWord + char(record[kSequenceAt]) + "&" +
                      EncodeTaggedBytes(record.data(), record.size());
         }

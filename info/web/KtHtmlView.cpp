@@ -12,6 +12,7 @@
 #include "dialogs/DlgSelStock.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "info/KtBrowseWnd.h"
 #include "info/web/PageLinks.h"
 #include "info/web/SiteControlSite.h"
@@ -181,12 +182,12 @@ void CKtHtmlView::ShowFirstPage(const std::string& url)
 bool CKtHtmlView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     if (id < kMenuCommandFirst || id > kMenuCommandLast) return plat::View::onCommand(id, code, from);
-    CKtChildFrame* current = GetCurrentChildFrame();
+    plat::Window* current = WorkspaceFrame();
     if (!current || m_bInCommand) return true;
     m_bInCommand = true;
     if (id == kCmdBack) {
         if (plat::MdiFrame* main = GetMainFrameWindow()) main->mdiNext();
-        if (CKtChildFrame* now = GetCurrentChildFrame()) now->RefreshCodeLists();
+        WorkspaceRefreshCodeLists();
     } else if (CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kCurrentView, true)) {
         frame->OnCommandRange(id);
     }
@@ -225,7 +226,7 @@ bool CKtHtmlView::HandleMouseDrag(const plat::Msg& msg)
 
 void CKtHtmlView::ForwardChar(const plat::Msg& msg)
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(msg.message, msg.wParam, msg.lParam);
+    if (plat::Window* frame = WorkspaceFrame()) frame->send(msg.message, msg.wParam, msg.lParam);
 }
 
 bool CKtHtmlView::preTranslateMessage(plat::Msg& msg)
@@ -362,7 +363,7 @@ void CKtHtmlView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags,
         if (!query.empty() && owner) owner->OnAddUserCommand(query);
         *cancel = true;
     } else if (connect) {
-        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, kCmdHttpConnect, 0);
+        WorkspaceRunCommand(kCmdHttpConnect);
         *cancel = true;
     } else {
         *cancel = downIndex;
@@ -403,7 +404,7 @@ int CKtHtmlView::OpenCodeCommand(const std::string& text)
         if (at == std::string::npos) break;
         from = at + 1;
     }
-    if (pieces.empty() || !GetCurrentChildFrame()) return 0;
+    if (pieces.empty() || !WorkspaceFrame()) return 0;
     const int k = std::atoi(pieces[0].c_str());
     const bool hasFlags = pieces.size() >= 2;
     const std::uint32_t t2 = hasFlags ? std::uint32_t(std::strtoul(pieces[1].c_str(), nullptr, 10)) : 0;

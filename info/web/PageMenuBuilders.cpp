@@ -8,6 +8,7 @@
 #include "common/settings/IniFile.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "info/web/SelfMenuManager.h"
 #include "platform/base/Text.h"
 #include "platform/controls/Menu.h"
@@ -69,7 +70,7 @@ int ShowCommandMenu(CSelfMenuManager* manager, int x, int y, const std::string& 
     for (const auto& [key, value] : entries) menu.appendMenu(plat::MF_STRING, std::uint32_t(std::atoi(key.c_str())), value);
     const int choice = manager->ShowMenu(section, &menu, x, y, kMenuShowFlags);
     if (choice <= 0) return 1;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return 0;
     frame->send(plat::WM_COMMAND, plat::WParam(choice), 0);
     return 1;
@@ -89,7 +90,7 @@ int ShowPeriodMenu(CSelfMenuManager* manager, int x, int y, const std::string& s
     }
     const int choice = manager->ShowMenu(section, &menu, x, y, kMenuShowFlags);
     if (choice <= 0 || std::size_t(choice) > items.size()) return 1;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return 0;
     const std::vector<std::string>& item = items[std::size_t(choice) - 1];
     if (std::atoi(item[1].c_str()) == 1) {

@@ -2,7 +2,6 @@
 // pushes, the share column and its split bar.
 #include "quote/detail/GridSpread.h"
 
-#include "app/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "common/ValueFormat.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -15,6 +14,7 @@
 #include "controls/grid/TableColume.h"
 #include "data/store/PacketBytes.h"
 #include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/paint/Dc.h"
 #include "quote/AnswerWalk.h"
 #include "quote/detail/GridTrendDetail.h"
@@ -352,7 +352,7 @@ void CGridSpread::onSize(std::uint32_t type, int cx, int cy)
 {
     CKtGridTable::onSize(type, cx, cy);
     plat::Window* frame = FindAncestorPage();
-    if (IsLinkedToFrame() && frame && frame == static_cast<plat::Window*>(GetCurrentChildFrame()) && UpdateGridRect()) {
+    if (IsLinkedToFrame() && frame && frame == static_cast<plat::Window*>(WorkspaceFrame()) && UpdateGridRect()) {
         LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
         OnRefreshDisplay(0, 0);
     }

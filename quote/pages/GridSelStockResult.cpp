@@ -1,12 +1,11 @@
 #include "quote/pages/GridSelStockResult.h"
 
-#include "app/ChildFrames.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
 #include "dialogs/settings/StyleTemplate.h"
-#include "frame/KtChildFrame.h"
 #include "frame/requests/FormulaRequests.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "platform/paint/Cursor.h"
 #include "platform/ui/Input.h"
 
@@ -143,7 +142,7 @@ void CGridSelStockResult::ResetRunState()
 
 void CGridSelStockResult::StartCalculation()
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) SendCompileDataTo(frame->id(), kCmdSelStockFirst, 0);
+    if (plat::Window* frame = WorkspaceFrame()) SendCompileDataTo(frame->id(), kCmdSelStockFirst, 0);
 }
 
 void CGridSelStockResult::UpdateSummary()

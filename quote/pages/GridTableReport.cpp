@@ -12,6 +12,7 @@
 #include "dialogs/settings/StyleTemplate.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Input.h"
@@ -252,7 +253,7 @@ int CGridTableReport::EnumerateRequestCodes(const RequestInfo& record, std::vect
     return count;
 }
 
-bool CGridTableReport::HasCodeSource() { return GetCurrentChildFrame() != nullptr; }
+bool CGridTableReport::HasCodeSource() { return WorkspaceFrame() != nullptr; }
 
 bool CGridTableReport::HasMarketType(std::uint16_t market)
 {

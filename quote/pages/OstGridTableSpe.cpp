@@ -14,6 +14,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Image.h"
@@ -293,8 +294,8 @@ void FillRankingPanel(COstGridTableSpe* grid, const std::uint8_t* section, std::
     grid->rowStocks.resize(std::size_t(fixed) + items.size());
     RelayIfChanged(grid);
     grid->SetFocusCell(focus);
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (frame && frame->GetFocusView() == grid && !grid->IsValid(grid->GetFocusCell()))
+    plat::Window* frame = WorkspaceFrame();
+    if (frame && WorkspaceFocusView() == grid && !grid->IsValid(grid->GetFocusCell()))
         grid->SetFocusCell(fixed, grid->GetFixedColumnCount());
     for (std::size_t j = 0; j < items.size(); ++j)
         FillRankRow(grid, fixed + int(j), grid->rowStocks[std::size_t(fixed) + j], items[j], index, 0);
@@ -331,8 +332,8 @@ void FillRankingPage(COstGridTableSpe* grid, const std::uint8_t* answer, std::si
     RelayIfChanged(grid);
     if (filled.empty()) return;
     grid->SetFocusCell(focus);
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (frame && frame->GetFocusView() == grid && !grid->IsValid(grid->GetFocusCell()))
+    plat::Window* frame = WorkspaceFrame();
+    if (frame && WorkspaceFocusView() == grid && !grid->IsValid(grid->GetFocusCell()))
         grid->SetFocusCell(fixed, grid->GetFixedColumnCount());
     const std::uint16_t extra = index == 0 || index == 3 ? kFmtZeroPercent : 0;
     for (const auto& [r, item] : filled)
@@ -560,16 +561,16 @@ void COstGridTableSpe::OnLButtonDown(std::uint32_t flags, int x, int y)
     if (!m_rcPeriodButton.isEmpty() && m_rcPeriodButton.contains(p)) return OnPeriodButton();
     CKtGridTable::OnLButtonDown(flags, x, y);
     if (!exists()) return;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return;
-    plat::Window* previous = frame->GetFocusView();
-    frame->SetFocusView(this);
+    plat::Window* previous = WorkspaceFocusView();
+    WorkspaceFocus(this);
     TakeFocusFrom(previous, 0);
 }
 
 bool COstGridTableSpe::TakeFocusFrom(plat::Window* previous, int key)
 {
-    if (!GetCurrentChildFrame()) return false;
+    if (!WorkspaceFrame()) return false;
     if (!previous || previous == this || !exists() || !previous->exists()) return false;
     auto* grid = dynamic_cast<CKtGridCtrl*>(previous);
     if (!grid) return false;

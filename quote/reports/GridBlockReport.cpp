@@ -1,7 +1,6 @@
 // The hot-block report grid: groups, rows, columns, sorting, keys and commands.
 #include "quote/reports/GridBlockReport.h"
 
-#include "app/ChildFrames.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/RecordSort.h"
@@ -14,8 +13,8 @@
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
+#include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -265,7 +264,7 @@ void CGridBlockReport::OpenResultStock(std::uint32_t command)
 
 void CGridBlockReport::ShowStockInChildFrame(const StockUserInfo& stock)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return;
     formula::DragDataInfo drag;
     drag.request = -1;

@@ -12,6 +12,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/ProgressDlg.h"
+#include "host/Workspace.h"
 #include "info/WindowPlacement.h"
 #include "frame/KtChildFrame.h"
 #include "frame/requests/FormulaRequests.h"
@@ -73,7 +74,7 @@ void CloseReportProgress()
 
 // ===== the child frame =====
 
-bool CGridBlockReport::HasChildFrame() { return GetCurrentChildFrame() != nullptr; }
+bool CGridBlockReport::HasChildFrame() { return WorkspaceFrame() != nullptr; }
 
 bool CGridBlockReport::IsOnline() { return HasChildFrame() && IsServerKindConnected(1); }
 
@@ -86,12 +87,12 @@ bool CGridBlockReport::SendPacket(const std::uint8_t* packet, int length)
 
 void CGridBlockReport::PostCommandToChildFrame(std::uint32_t command)
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) plat::postMessage(frame->id(), plat::WM_COMMAND, command, 0);
+    if (plat::Window* frame = WorkspaceFrame()) plat::postMessage(frame->id(), plat::WM_COMMAND, command, 0);
 }
 
 void CGridBlockReport::PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l)
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame())
+    if (plat::Window* frame = WorkspaceFrame())
         plat::postMessage(frame->id(), plat::registerMessage(kMsgCompileData), code, plat::LParam(l));
 }
 
@@ -156,7 +157,7 @@ void CGridBlockReport::StartBlockRefresh()
     if (flag.load()) return;
     CompileWindowRegistry& w = GetCompileWindows();
     if (LiveReportProgress()) CloseReportProgress();
-    plat::Window* parent = GetCurrentChildFrame();
+    plat::Window* parent = WorkspaceFrame();
     if (!parent) parent = this;
     bool made = false;
     CProgressDlg* dialog = LiveOrNewProgress(w.runProgress, w.runProgressSlot, parent, &made);

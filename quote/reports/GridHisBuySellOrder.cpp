@@ -17,6 +17,7 @@
 #include "dialogs/DlgHisBuySellSetDate.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "platform/base/Time.h"
 #include "platform/controls/Dialog.h"
 #include "common/settings/PublicData.h"
@@ -242,7 +243,7 @@ bool CGridHisBuySellOrder::FillDetailRow(int row, int index, CKtChildFrame* fram
 {
     const int d = index - m_nFixedRowCount;
     if (!m_pCurrentStock || d < 0 || d >= static_cast<int>(m_items.size())) return false;
-    if (!frame && !GetCurrentChildFrame()) return false;
+    if (!frame && !WorkspaceFrame()) return false;
     const Item& item = *m_items[std::size_t(d)];
     const Item* previous = d > 0 ? m_items[std::size_t(d - 1)].get() : nullptr;
     const std::uint16_t lotWord = pkt::U16(item.data(), kItemLotAt);

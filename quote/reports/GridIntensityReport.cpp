@@ -1,13 +1,12 @@
 #include "quote/reports/GridIntensityReport.h"
 
-#include "app/ChildFrames.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/GridFlags.h"
 #include "controls/grid/TableColume.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
+#include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Cursor.h"
 #include "platform/ui/Input.h"
@@ -101,7 +100,7 @@ int CGridIntensityReport::GetColumnId(const std::string& title)
 
 void CGridIntensityReport::PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l)
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) {
+    if (plat::Window* frame = WorkspaceFrame()) {
         frame->invalidate(true);
         frame->updateWindow();
         plat::postMessage(frame->id(), plat::registerMessage(kMsgCompileData), code, plat::LParam(l));

@@ -14,6 +14,7 @@
 #include "common/instruments/StockLookup.h"
 #include "frame/KtChildFrame.h"
 #include "frame/TopWindows.h"
+#include "host/Workspace.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Input.h"
@@ -147,8 +148,7 @@ void CGridMassData::LoadColumns(const std::string& layoutName)
 
 void CGridMassData::RequestRowData(int, int, int force, int)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* page = WorkspacePage<CViewCutPage>();
     StockUserInfo* stock = page ? page->GetCurrentStock(0) : nullptr;
     if (!stock) return;
     const std::uint8_t serial = NextRequestSerial(1);
@@ -372,8 +372,7 @@ void CGridMassData::OnLButtonDblClk(std::uint32_t flags, int x, int y)
     if (LocateHostPage())
         if (auto* owner = dynamic_cast<CViewCutPage*>(GetGridOwnerView()))
             if (owner->OnCodeSelected(gridcmd::kEnterKey, stock, 1, 0) > 0) return;
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* page = WorkspacePage<CViewCutPage>();
     if (!page) return;
     // Blocks (market class 0x1400) open by their instrument record as well.
     std::vector<StockUserInfo*> codes;
@@ -406,7 +405,7 @@ void CGridMassData::ShowContextMenu(int x, int y, const CCellID&)
 {
     std::optional<plat::Menu> loaded = plat::resources::menu(kMassDataMenu);
     plat::Menu* popup = loaded ? loaded->getSubMenu(0) : nullptr;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!popup || !frame) return;
     const plat::Point at = clientToScreen(plat::Point{x, y});
     const std::uint32_t chosen = popup->trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, at.x, at.y, this);

@@ -1,6 +1,5 @@
 #include "quote/reports/GridPhaseReport.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/RecordSort.h"
 #include "common/settings/PublicData.h"
@@ -11,8 +10,8 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/SharedObjectTable.h"
 #include "formula/engine/Value.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
+#include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ControlConstants.h"
@@ -122,7 +121,7 @@ int CGridPhaseReport::GetColumnId(const std::string& title)
 
 void CGridPhaseReport::PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l)
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) {
+    if (plat::Window* frame = WorkspaceFrame()) {
         frame->invalidate(true);
         frame->updateWindow();
         plat::postMessage(frame->id(), plat::registerMessage(kMsgCompileData), code, plat::LParam(l));

@@ -1,6 +1,5 @@
 #include "quote/reports/GridReportAnalysisBase.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/RecordSort.h"
 #include "common/ValueFormat.h"
@@ -10,7 +9,6 @@
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
 #include "dialogs/ProgressDlg.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
 #include "common/DateHelpers.h"
 #include "common/RunLog.h"
@@ -24,6 +22,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/SharedObjectTable.h"
 #include "frame/requests/FormulaRequests.h"
+#include "host/Workspace.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -320,7 +319,7 @@ void CGridReportAnalysisBase::ClearConditions() { m_conditions.clear(); }
 bool CGridReportAnalysisBase::AskStopCalculation()
 {
     if (!m_bRunning) return true;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return false;
     return SendCompileDataTo(frame->id(), compile::kStopRun, 0) != 0;
 }

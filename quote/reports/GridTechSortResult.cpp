@@ -1,13 +1,12 @@
 #include "quote/reports/GridTechSortResult.h"
 
-#include "app/ChildFrames.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "formula/data/SingleSelCondition.h"
 #include "formula/engine/Expression.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
 #include "frame/requests/FormulaRequests.h"
+#include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"
@@ -16,7 +15,7 @@ CGridTechSortResult::CGridTechSortResult() { SetHelpID("[指标排列分析报�
 
 void CGridTechSortResult::PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l)
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) {
+    if (plat::Window* frame = WorkspaceFrame()) {
         frame->invalidate(true);
         frame->updateWindow();
         plat::postMessage(frame->id(), plat::registerMessage(kMsgCompileData), code, plat::LParam(l));

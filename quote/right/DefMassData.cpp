@@ -1,10 +1,9 @@
 #include "quote/right/DefMassData.h"
 
-#include "app/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "controls/OstButton.h"
 #include "dialogs/DlgMassData.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
@@ -113,8 +112,7 @@ plat::LParam CDefMassData::OnParentMsg(plat::WParam w, plat::LParam l)
         auto* record = reinterpret_cast<plat::Msg*>(l);
         const auto key = static_cast<std::uint32_t>(record->wParam);
         if (IsPageKey(key)) {
-            CKtChildFrame* frame = GetCurrentChildFrame();
-            CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+            CViewCutPage* page = WorkspacePage<CViewCutPage>();
             if (!page) return 0;
             page->send(plat::WM_KEYDOWN, key, 0);
             return 1;

@@ -1,8 +1,8 @@
 #include "quote/right/DefRightBase.h"
 
-#include "app/ChildFrames.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScrollInfo.h"
 #include "view/ViewCutPage.h"
@@ -123,8 +123,7 @@ plat::LParam CDefRightBase::OnParentMsg(plat::WParam w, plat::LParam l)
     const auto* record = reinterpret_cast<const plat::Msg*>(l);
     const auto key = static_cast<std::uint32_t>(record->wParam);
     if (key == plat::VK_LEFT || key == plat::VK_UP || key == plat::VK_RIGHT || key == plat::VK_DOWN) return 0;
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* page = WorkspacePage<CViewCutPage>();
     if (!page) return 0;
     page->send(plat::WM_KEYDOWN, key, 0);
     return 1;

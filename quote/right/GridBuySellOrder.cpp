@@ -1,6 +1,5 @@
 #include "quote/right/GridBuySellOrder.h"
 
-#include "app/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "common/DateHelpers.h"
 #include "common/ValueFormat.h"
@@ -10,9 +9,9 @@
 #include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "common/instruments/MarketTypes.h"
-#include "frame/KtChildFrame.h"
 #include "frame/TopWindows.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "quote/AnswerWalk.h"
 #include "quote/right/DefRightBase.h"
 #include "quote/right/MultiLineCell.h"
@@ -242,7 +241,7 @@ bool CGridBuySellOrder::Prepare(Format* format)
 {
     auto* host = dynamic_cast<CDefRightBase*>(parent());
     format->stock = host ? host->GetStock() : nullptr;
-    if (!format->stock || !GetCurrentChildFrame()) return false;
+    if (!format->stock || !WorkspaceFrame()) return false;
     const CodeInfo& key = format->stock->key;
     format->reference = format->stock->preClose;
     format->divisor = GetPriceUnit(&key);
@@ -471,7 +470,7 @@ void CGridBuySellOrder::OnPushUpdate(const std::uint8_t* answer, const std::uint
 
 void CGridBuySellOrder::OnLButtonDblClk(std::uint32_t, int, int)
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, kCmdOrderBookHistory, 0);
+    WorkspaceRunCommand(kCmdOrderBookHistory);
 }
 
 bool CGridBuySellOrder::DrawFixedCell(plat::Dc* dc, int row, int col, plat::Rect rect, bool erase, int mode,

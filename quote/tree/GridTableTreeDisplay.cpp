@@ -1,6 +1,5 @@
 #include "quote/tree/GridTableTreeDisplay.h"
 
-#include "app/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/FolderBuilder.h"
@@ -13,6 +12,7 @@
 #include "dialogs/DlgNewBlock.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
@@ -191,7 +191,7 @@ void CGridTableTreeDisplay::ClearTree()
 
 void CGridTableTreeDisplay::LoadTab(const std::string& name)
 {
-    if (name.empty() || !GetCurrentChildFrame()) return;
+    if (name.empty() || !WorkspaceFrame()) return;
     m_strCurrentTab = name;
     StockUserInfo* last = nullptr;
     for (const std::string& key : plat::profile::keyNames(name, TabFilePath())) {
@@ -458,7 +458,7 @@ std::uint8_t* CGridTableTreeDisplay::BuildRequest(StockUserInfo**, std::uint8_t 
 
 void CGridTableTreeDisplay::RequestPageData()
 {
-    if (!GetCurrentChildFrame()) return;
+    if (!WorkspaceFrame()) return;
     const std::uint8_t serial = NextRequestSerial(1);
     std::vector<std::vector<std::uint8_t>> packets;
     std::vector<std::uint16_t> lengths;
@@ -641,7 +641,7 @@ void CGridTableTreeDisplay::OnContextMenuCommand(int, int x, int y, int)
     if (!block && m_wndTree.getItemText(m_wndTree.getParentItem(item)) == kFavouriteBlock)
         popup->deleteMenu(kCmdAddToBlock, plat::MF_BYCOMMAND);
     const plat::Point at = plat::getCursorPos();
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     const std::uint32_t chosen =
         popup->trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, at.x, at.y, this);
     if (!chosen) return;
@@ -790,7 +790,7 @@ void CGridTableTreeDisplay::OnTreeCommand(std::uint32_t id)
             m_nSortMode = kSortDefault;
             m_wndTree.m_nSortState = kSortDefault;
             OpenTab({});
-            if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->RefreshCodeLists();
+            WorkspaceRefreshCodeLists();
         }
         return;
     case kCmdCodeOrder:

@@ -17,6 +17,7 @@
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/ToolCommands.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"
@@ -168,7 +169,7 @@ void CViewCutPage::OnMarketAnalysisCommand(std::uint32_t id)
     const int pageCode = kChartFirstPageCode + int(id - kChartCmdAnalysisItemFirst);
     const CPublicData* data = GetPublicData();
     if (!IsEmbeddedView() || IsReportView() || (data && data->TestStyleFlag(kChartGlobalStyleQuoteFrame))) {
-        CKtChildFrame* current = GetCurrentChildFrame();
+        plat::Window* current = WorkspaceFrame();
         const bool wasOpen = GetPageOpenServices().OpenViewFrame(kChartQuoteFrameView, false) != nullptr;
         CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kChartQuoteFrameView, true);
         if (frame && frame != current) {
@@ -213,7 +214,7 @@ void CViewCutPage::OnViewComboCommand(std::uint32_t id)
     std::vector<std::string> names;
     GetTechUnionNamesWithDefault(names);
     const long index = long(id) - long(kCtxComboFirst);
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (index < 0 || index >= long(names.size()) || !frame) return;
     const std::string name = names[std::size_t(index)];
     frame->send(ChartDragMessage(), plat::WParam(kChartDragCombination), plat::LParam(name.c_str()));
@@ -226,7 +227,7 @@ void CViewCutPage::OnMaGroupCommand(std::uint32_t id)
     std::string name = n == 0 ? "ma" : "ma" + std::to_string(n);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     formula::CExpression* expression = FindFormulaExpression(name, kChartMaFormulaKind);
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!expression || !frame) return;
     frame->send(ChartDragMessage(), plat::WParam(kChartDragMaGroup), plat::LParam(expression));
 }

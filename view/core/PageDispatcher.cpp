@@ -21,6 +21,7 @@
 #include "dialogs/DlgDrawObjList.h"
 #include "dialogs/datamaint/DlgFinanceData.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "quote/KtGridTable.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
@@ -183,7 +184,7 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
             if (kind == kDispatchFormulaChanged) {
                 if (m_pTabBar) m_pTabBar->invalidate();
             } else {
-                SendFrameCommand(GetCurrentChildFrame(), kCmdZoomUnit);
+                SendFrameCommand(WorkspaceFrame(), kCmdZoomUnit);
             }
         }
         return 0;
@@ -282,7 +283,7 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         SendFrameCommand(GetChildFrame(), kCmdRightPanel);
         break;
     case kBtnStockBlock: {
-        CKtChildFrame* current = GetCurrentChildFrame();
+        plat::Window* current = WorkspaceFrame();
         StockUserInfo* stock = GetCurrentStock(0);
         if (!current || !stock) break;
         const std::string block = plat::profile::readString(kCodeToBlockSection, GetStockCodeText(stock), "", GetStockToBlockPath());
@@ -309,7 +310,7 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         send(plat::WM_KEYDOWN, button->commandId == kBtnDown ? plat::VK_DOWN : plat::VK_UP, 0);
         break;
     case kBtnZoomUnit:
-        SendFrameCommand(GetCurrentChildFrame(), kCmdZoomUnit);
+        SendFrameCommand(WorkspaceFrame(), kCmdZoomUnit);
         break;
     case kBtnCompositeRight: {
         CViewCutPage* composite = FindCompositePage(this);

@@ -15,6 +15,7 @@
 #include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/HisMainWnd.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "platform/paint/Cursor.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
@@ -477,7 +478,7 @@ void CViewCutPage::HandRecordToLayout(const std::string& name)
     CKtChildFrame* shown = services.LoadLayout(frame, name, &code);
     if (!shown) shown = services.OpenViewFrame(kPageTypeQuote, false);
     if (!shown) shown = services.OpenViewFrame(kPageTypeQuote, true);
-    if (!shown || shown == GetCurrentChildFrame()) return;
+    if (!shown || shown == WorkspaceFrame()) return;
     CViewCutPage* page = KbLive(shown->GetActivePage());
     if (!page) return;
     std::vector<StockUserInfo*> list;
@@ -558,7 +559,7 @@ int CViewCutPage::OnKeyToggleDailyIntraday(plat::Window* target)
 int CViewCutPage::OnKeyMyBlock(plat::Window* target)
 {
     if (m_currentCode.first == kPageKindNoStock) return kKeyHandled;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return kKeyHandled;
     DragDataInfo record;
     record.request = -1;

@@ -11,6 +11,7 @@
 #include "frame/FloatWatchCodes.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "view/KtSplitViewBase.h"
 #include "view/core/LinkedUnitRequests.h"
 #include "view/KtSplitViewBase.h"
@@ -273,7 +274,7 @@ int CViewCutPage::OpenMultiStockPage(void* record)
         if (!page) return 0;
         multi->activate();
         // A frame that could not be made current would send the request round again.
-        if (GetCurrentChildFrame() != multi) return 0;
+        if (WorkspaceFrame() != multi) return 0;
         return page->OpenMultiStockPage(record);
     }
     CViewCutPage* page = topPageOf(current);

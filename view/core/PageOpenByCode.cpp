@@ -13,6 +13,7 @@
 #include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "info/ViewInfo.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/base/Text.h"
@@ -142,7 +143,7 @@ void CViewCutPage::OpenCodePage(StockUserInfo* stock, bool refreshFrame)
 {
     if (!stock) stock = GetCurrentStock(0);
     if (!stock || OpenIsPlaceholder(stock)) return;
-    CKtChildFrame* current = GetCurrentChildFrame();
+    plat::Window* current = WorkspaceFrame();
     CKtChildFrame* loaded = nullptr;
     const int named = OpenNamedLayout(kCmdTechAnalysis, stock, &loaded);
     if (named < 0) return;

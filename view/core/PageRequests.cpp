@@ -9,6 +9,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/SplitterWindow.h"
 #include "quote/KtGridTable.h"
@@ -258,8 +259,7 @@ bool CViewCutPage::RefreshData(int how)
     if (TestState(kPageStateActive) || IsEmbeddedView()) {
         CKtSplitViewBase* unit = FindParentSplitView(this);
         if (unit && unit->RestoreZoom()) {
-            CKtChildFrame* current = GetCurrentChildFrame();
-            CViewCutPage* page = current ? current->GetActivePage() : nullptr;
+            CViewCutPage* page = WorkspacePage<CViewCutPage>();
             if (page && page->IsInMultiViewFrame()) page = FindFramePage(kPageTableListPage);
             // The table's grid would find the last linked code there; the linked-code store
             // comes with the linked units, so the table keeps its row until then.

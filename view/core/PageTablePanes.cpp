@@ -1,9 +1,9 @@
 // The quote tables a page hosts in itself, and the report pages a request record opens.
 #include "view/ViewCutPage.h"
 
-#include "app/ChildFrames.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "platform/base/ClassRegistry.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/PageOpenServices.h"
@@ -78,7 +78,7 @@ int CViewCutPage::ShowTablePane(TablePaneSlot slot, int viewType)
         if (!target) return 0;
         CKtChildFrame* targetFrame = target->GetChildFrame();
         // A page found as its own target hosts the table, so rebuilding it cannot come back here.
-        if (target != this && !target->IsReportView() && targetFrame != GetCurrentChildFrame())
+        if (target != this && !target->IsReportView() && targetFrame != WorkspaceFrame())
             return target->OpenTrendReport(&code, viewType, true);
     }
     std::unique_ptr<CTableBaseWnd>& pane = m_tablePanes[int(slot)];

@@ -1,7 +1,6 @@
 // The page's trading hours by season and its watch for a new trading day.
 #include "view/core/TradingHours.h"
 
-#include "app/ChildFrames.h"
 #include "chart/objects/CutBase.h"
 #include "common/DateHelpers.h"
 #include "common/FolderBuilder.h"
@@ -10,8 +9,8 @@
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/TradingMinutes.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "view/ViewCutPage.h"
 
 #include <algorithm>
@@ -219,7 +218,7 @@ void CViewCutPage::SetMarketWord(std::uint16_t market)
         if (GetMinuteFlag() == 0) return;
         SetMinuteFlag(0);
         setTimer(kTimerMinute, kMinuteTimerMs);
-        CKtChildFrame* frame = GetCurrentChildFrame();
+        plat::Window* frame = WorkspaceFrame();
         if (!frame) return;
         frame->send(plat::WM_COMMAND, kCmdRedownload, 0);
     }
@@ -231,7 +230,7 @@ void CViewCutPage::CheckTradingDayEnd()
     if (GetMinuteFlag() != 1) return;
     SetMinuteFlag(0);
     setTimer(kTimerMinute, kMinuteFlagLongMs);
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, kCmdReinitialise, 0);
+    WorkspaceRunCommand(kCmdReinitialise);
 }
 
 void CViewCutPage::RestartPageTimer(int which)

@@ -9,6 +9,7 @@
 #include "dialogs/DlgSelStock.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "info/KeyInput.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
@@ -211,11 +212,11 @@ int CViewMenuPage::ActivateSelection()
     SplitItemText(m_pLevel->getMenuString(std::uint32_t(pos), plat::MF_BYPOSITION), nullptr, &command);
     const std::uint32_t cmd = std::uint32_t(id);
     if (cmd >= kFrameCommandFirst && cmd <= kCmdLinkLast) {
-        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, cmd, 0);
+        WorkspaceRunCommand(cmd);
     } else if (!command.empty()) {
         RunMenuCommand(command);
     } else if (cmd == kCmdAppExit) {
-        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, cmd, 0);
+        WorkspaceRunCommand(cmd);
     } else {
         OpenMenuCommandFrame(cmd);
     }
@@ -271,7 +272,7 @@ int CViewMenuPage::OnViewKey(std::uint32_t key, std::uint32_t repeat, std::uint3
     const int page = exists() ? clientRect().height() : 0;
     switch (key) {
     case plat::VK_RETURN:
-        if (!GetCurrentChildFrame()) return 1;
+        if (!WorkspaceFrame()) return 1;
         if (!GetKeyInputBuffer().empty()) return 0;
         return ActivateSelection();
     case plat::VK_ESCAPE:
@@ -304,7 +305,7 @@ int CViewMenuPage::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
         return CKtBaseView::OnKeyDown(key, repeat, flags);
     }
     if (key == plat::VK_F12) {
-        CKtChildFrame* frame = GetCurrentChildFrame();
+        plat::Window* frame = WorkspaceFrame();
         if (!frame) return 0;
         frame->send(plat::WM_COMMAND, kCmdTrade, 0);
     }

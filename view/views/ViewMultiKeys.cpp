@@ -2,7 +2,6 @@
 // active pane and the floating-board file.
 #include "view/views/ViewMulti.h"
 
-#include "app/ChildFrames.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "common/FolderBuilder.h"
@@ -12,6 +11,7 @@
 #include "frame/KtSplitterWnd.h"
 #include "frame/commands/MenuCommandState.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "info/KeyInput.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Messages.h"
@@ -184,7 +184,7 @@ int CViewMulti::OnParentMessage(plat::Window* pane, const plat::Msg* record)
 int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     const std::uint32_t c = (flags << 16) | repeat;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (c == kLookupKeyMarker) {
         if (TestMultiMode(kModeMultiDay | kModeMultiPeriod)) {
             const std::string& text = GetKeyInputBuffer();
@@ -214,7 +214,7 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
         }
         return CKtBaseView::OnKeyDown(key, repeat, flags);
     }
-    plat::Window* focus = frame ? frame->GetFocusView() : nullptr;
+    plat::Window* focus = frame ? WorkspaceFocusView() : nullptr;
     if (!focus) return 0;
     auto giveBack = [&]() -> int {
         focus->setFocus();

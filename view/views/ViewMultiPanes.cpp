@@ -13,6 +13,7 @@
 #include "controls/grid/GridPaintSupport.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "platform/base/Archive.h"
 #include "platform/base/HandleTable.h"
 #include "platform/base/Time.h"
@@ -484,7 +485,7 @@ void CViewMulti::OnTimer(std::uint32_t id)
         CViewCutPage::OnTimer(id);
         return;
     }
-    if (GetChildFrame() != GetCurrentChildFrame() || !TestMultiMode(kModeRanking)) return;
+    if (GetChildFrame() != WorkspaceFrame() || !TestMultiMode(kModeRanking)) return;
     killTimer(id);
     if (RunningRankingTimer() == id) RunningRankingTimer() = 0;
     RequestPageData();
@@ -559,7 +560,7 @@ void CViewMulti::OnSize(std::uint32_t type, int cx, int cy)
     CViewCutPage::OnSize(type, cx, cy);
     if (!TestMultiMode(kModeRanking) || !GetSplitter()) return;
     // A ranking page asks again for the rows its resized panes show, in its own frame only.
-    if (GetChildFrame() == GetCurrentChildFrame()) {
+    if (GetChildFrame() == WorkspaceFrame()) {
         if (m_nSizeSeen)
             RequestPageData();
         else
@@ -580,8 +581,8 @@ void CViewMulti::FocusContent()
 StockUserInfo* CViewMulti::GetCurrentStock(int flag, int ignored)
 {
     if (TestMultiMode(kModeRanking) && GetSplitter())
-        if (CKtChildFrame* frame = GetCurrentChildFrame())
-            if (auto* grid = dynamic_cast<COstGridTableSpe*>(frame->GetFocusView())) return grid->GetFocusRowData();
+        if (WorkspaceFrame())
+            if (auto* grid = dynamic_cast<COstGridTableSpe*>(WorkspaceFocusView())) return grid->GetFocusRowData();
     return CViewCutPage::GetCurrentStock(flag, ignored);
 }
 

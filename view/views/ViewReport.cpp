@@ -12,6 +12,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "info/KeyInput.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Messages.h"
@@ -144,7 +145,7 @@ void CViewReport::onInitialUpdate()
 int CViewReport::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     const std::uint32_t c = (flags << 16) | repeat;
-    if (c == kLookupKeyMarker && !GetCurrentChildFrame()) return 0;
+    if (c == kLookupKeyMarker && !WorkspaceFrame()) return 0;
     const int number = TypedFunctionNumber(key, repeat, flags);
     if (number == 7 || number == 8) return 0;
     if (number >= 1 && number <= 6) {

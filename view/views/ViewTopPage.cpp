@@ -1,7 +1,6 @@
 // The money-flow page: caption, notification record, chart layout and painting.
 #include "view/views/ViewTopPage.h"
 
-#include "app/ChildFrames.h"
 #include "chart/NotifyDataObject.h"
 #include "common/BitmapExport.h"
 #include "common/RecordSort.h"
@@ -9,6 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockLookup.h"
 #include "controls/SkinBitmaps.h"
+#include "host/Workspace.h"
 #include "platform/base/Archive.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/paint/Bitmap.h"
@@ -182,7 +182,7 @@ int CViewTopPage::CreateViewObjects(const formula::FormulaParamInfo* record, int
     SetCurrentCode(record);
     if (record)
         if (const char* caption = CaptionOfKind(record->first)) m_strCaption = caption;
-    if (GetCurrentChildFrame()) {
+    if (WorkspaceFrame()) {
         const CodeInfo code(m_currentCode.market, std::string_view(m_currentCode.code, CodeInfo::kCodeLength));
         StockUserInfo* stock = FindStockByCodeInfo(&code, false);
         if (!stock) return 0;

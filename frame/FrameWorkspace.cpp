@@ -1,0 +1,71 @@
+#include "frame/FrameWorkspace.h"
+
+#include "frame/KtChildFrame.h"
+#include "platform/ui/Messages.h"
+#include "view/ViewCutPage.h"
+#include "view/core/PageOpenServices.h"
+
+#include <utility>
+
+FrameWorkspace::FrameWorkspace(CurrentFrameFinder current) : m_current(std::move(current)) {}
+
+CKtChildFrame* FrameWorkspace::current() const { return m_current ? m_current() : nullptr; }
+
+plat::Window* FrameWorkspace::Frame() { return current(); }
+
+plat::Window* FrameWorkspace::ActivePage()
+{
+    CKtChildFrame* frame = current();
+    return frame ? frame->GetActivePage() : nullptr;
+}
+
+StockUserInfo* FrameWorkspace::CurrentInstrument()
+{
+    CKtChildFrame* frame = current();
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    return page ? page->GetCurrentStock(0) : nullptr;
+}
+
+plat::Window* FrameWorkspace::OpenViewKind(int kind, bool create)
+{
+    return GetPageOpenServices().OpenViewFrame(kind, create);
+}
+
+void FrameWorkspace::RunCommand(std::uint32_t id, bool post)
+{
+    CKtChildFrame* frame = current();
+    if (!frame) return;
+    if (post)
+        frame->post(plat::WM_COMMAND, plat::WParam(id), 0);
+    else
+        frame->send(plat::WM_COMMAND, plat::WParam(id), 0);
+}
+
+void FrameWorkspace::Refresh()
+{
+    if (CKtChildFrame* frame = current()) {
+        frame->invalidate(true);
+        frame->updateWindow();
+    }
+}
+
+void FrameWorkspace::RefreshCodeLists()
+{
+    if (CKtChildFrame* frame = current()) frame->RefreshCodeLists();
+}
+
+void FrameWorkspace::RefreshAllFrames()
+{
+    if (CKtChildFrame* frame = current()) frame->RefreshAllFrames();
+}
+
+plat::Window* FrameWorkspace::FocusView()
+{
+    CKtChildFrame* frame = current();
+    return frame ? frame->GetFocusView() : nullptr;
+}
+
+void FrameWorkspace::Focus(plat::Window* view)
+{
+    if (CKtChildFrame* frame = current()) frame->SetFocusView(view);
+}

@@ -1,0 +1,31 @@
+// The workspace as the child frames give it: each call goes to the frame the finder names as
+// current at that moment (the program passes its current child frame; tests their own).
+#pragma once
+
+#include "host/Workspace.h"
+
+#include <functional>
+
+class CKtChildFrame;
+
+class FrameWorkspace final : public Workspace {
+public:
+    using CurrentFrameFinder = std::function<CKtChildFrame*()>;
+    explicit FrameWorkspace(CurrentFrameFinder current);
+
+    plat::Window* Frame() override;
+    plat::Window* ActivePage() override;
+    StockUserInfo* CurrentInstrument() override;
+    plat::Window* OpenViewKind(int kind, bool create) override;
+    void RunCommand(std::uint32_t id, bool post) override;
+    void Refresh() override;
+    void RefreshCodeLists() override;
+    void RefreshAllFrames() override;
+    plat::Window* FocusView() override;
+    void Focus(plat::Window* view) override;
+
+private:
+    CKtChildFrame* current() const;
+
+    CurrentFrameFinder m_current;
+};

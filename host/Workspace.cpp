@@ -1,0 +1,39 @@
+#include "host/Workspace.h"
+
+namespace {
+
+Workspace* g_workspace = nullptr;
+
+} // namespace
+
+Workspace* GetWorkspace() { return g_workspace; }
+void SetWorkspace(Workspace* workspace) { g_workspace = workspace; }
+
+plat::Window* WorkspaceFrame() { return g_workspace ? g_workspace->Frame() : nullptr; }
+plat::Window* WorkspaceActivePage() { return g_workspace ? g_workspace->ActivePage() : nullptr; }
+StockUserInfo* WorkspaceInstrument() { return g_workspace ? g_workspace->CurrentInstrument() : nullptr; }
+plat::Window* WorkspaceOpenViewKind(int kind, bool create)
+{
+    return g_workspace ? g_workspace->OpenViewKind(kind, create) : nullptr;
+}
+void WorkspaceRunCommand(std::uint32_t id, bool post)
+{
+    if (g_workspace) g_workspace->RunCommand(id, post);
+}
+void WorkspaceRefresh()
+{
+    if (g_workspace) g_workspace->Refresh();
+}
+void WorkspaceRefreshCodeLists()
+{
+    if (g_workspace) g_workspace->RefreshCodeLists();
+}
+void WorkspaceRefreshAllFrames()
+{
+    if (g_workspace) g_workspace->RefreshAllFrames();
+}
+plat::Window* WorkspaceFocusView() { return g_workspace ? g_workspace->FocusView() : nullptr; }
+void WorkspaceFocus(plat::Window* view)
+{
+    if (g_workspace) g_workspace->Focus(view);
+}

@@ -1,0 +1,62 @@
+// What the program's pages, grids and dialogs ask of the window they work in: the current child
+// frame, its active page and instrument, opening a view kind, running a command, repainting and
+// the focus. The frames implement it; the program registers one at start-up.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+class Window;
+}
+struct StockUserInfo;
+
+class Workspace {
+public:
+    virtual ~Workspace() = default;
+
+    // The current child frame: the owner of popups and the target of messages; null without one.
+    virtual plat::Window* Frame() = 0;
+    // The current frame's active page; null without a frame or a page.
+    virtual plat::Window* ActivePage() = 0;
+    // The instrument the active page shows; null without a page or an instrument.
+    virtual StockUserInfo* CurrentInstrument() = 0;
+    // The frame that shows the view kind (a page kind, a view type or a command id), opened
+    // when create and none does; null when none opens.
+    virtual plat::Window* OpenViewKind(int kind, bool create) = 0;
+    // The command as the menu gives it, sent to the current frame at once or posted; nothing
+    // without a frame.
+    virtual void RunCommand(std::uint32_t id, bool post) = 0;
+    // Repaints the current frame now.
+    virtual void Refresh() = 0;
+    // The current frame's pages ask for their code lists again.
+    virtual void RefreshCodeLists() = 0;
+    // Every child frame and the right bar repaint.
+    virtual void RefreshAllFrames() = 0;
+    // The current frame's focus view; null without a frame or a focus view.
+    virtual plat::Window* FocusView() = 0;
+    // Makes the view the current frame's focus view; nothing without a frame.
+    virtual void Focus(plat::Window* view) = 0;
+};
+
+// The program's workspace, or null before it registers one (the callers then do without).
+Workspace* GetWorkspace();
+void SetWorkspace(Workspace* workspace);
+
+// The calls above on the registered workspace; null, or nothing, without one.
+plat::Window* WorkspaceFrame();
+plat::Window* WorkspaceActivePage();
+StockUserInfo* WorkspaceInstrument();
+plat::Window* WorkspaceOpenViewKind(int kind, bool create);
+void WorkspaceRunCommand(std::uint32_t id, bool post = false);
+void WorkspaceRefresh();
+void WorkspaceRefreshCodeLists();
+void WorkspaceRefreshAllFrames();
+plat::Window* WorkspaceFocusView();
+void WorkspaceFocus(plat::Window* view);
+
+// The active page as the caller's page class; null when it is none of that class.
+template <class Page>
+Page* WorkspacePage()
+{
+    return dynamic_cast<Page*>(WorkspaceActivePage());
+}

@@ -1,0 +1,121 @@
+// The workspace the child frames give: each call follows the frame that is current at that
+// moment, and the program's registered one is the current child frame's.
+#include "frame/FrameWorkspace.h"
+
+#include "app/ChildFrames.h"
+#include "frame/FrameTestSupport.h"
+#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
+#include "platform/ui/Messages.h"
+#include "view/ViewCutPage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace frameworkspacetest_local {
+
+using namespace frametest;
+
+// A frame that keeps the commands it is sent, and whether they came through the queue.
+class CommandFrame : public CKtChildFrame {
+public:
+    std::vector<std::uint32_t> commands;
+
+protected:
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::WM_COMMAND) commands.push_back(std::uint32_t(w & 0xFFFF));
+        return CKtChildFrame::windowProc(msg, w, l);
+    }
+};
+
+class FrameWorkspaceTest : public FrameTest {};
+
+} // namespace frameworkspacetest_local
+
+using namespace frameworkspacetest_local;
+
+TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
+{
+    FrameWorkspace workspace([] { return static_cast<CKtChildFrame*>(nullptr); });
+    FrameWorkspace noFinder(nullptr);
+    for (Workspace* w : {static_cast<Workspace*>(&workspace), static_cast<Workspace*>(&noFinder)}) {
+        EXPECT_EQ(w->Frame(), nullptr);
+        EXPECT_EQ(w->ActivePage(), nullptr);
+        EXPECT_EQ(w->CurrentInstrument(), nullptr);
+        EXPECT_EQ(w->FocusView(), nullptr);
+        w->RunCommand(57600, false);
+        w->RunCommand(57600, true);
+        w->Refresh();
+        w->RefreshCodeLists();
+        w->Focus(nullptr);
+    }
+}
+
+TEST_F(FrameWorkspaceTest, TheCallsFollowTheFrameCurrentAtEachCall)
+{
+    CKtChildFrame* first = Open("first");
+    CKtChildFrame* second = Open("second");
+    ASSERT_TRUE(first && second);
+    CKtChildFrame* current = first;
+    FrameWorkspace workspace([&] { return current; });
+    EXPECT_EQ(workspace.Frame(), first);
+    workspace.RefreshCodeLists();
+    current = second;
+    EXPECT_EQ(workspace.Frame(), second);
+    workspace.RefreshCodeLists();
+    workspace.RefreshCodeLists();
+    EXPECT_EQ(first->GetCodeListRefreshes(), 1);
+    EXPECT_EQ(second->GetCodeListRefreshes(), 2);
+    const int before = CKtChildFrame::GetRefreshCount();
+    workspace.RefreshAllFrames();
+    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), before + 1);
+}
+
+TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_TRUE(frame);
+    FrameWorkspace workspace([&] { return frame; });
+    EXPECT_EQ(workspace.ActivePage(), nullptr);
+    CViewCutPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->setActiveView(&page, false);
+    EXPECT_EQ(workspace.ActivePage(), frame->GetActivePage());
+    EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
+    EXPECT_EQ(workspace.CurrentInstrument(), page.GetCurrentStock(0));
+    workspace.Focus(&page);
+    EXPECT_EQ(workspace.FocusView(), &page);
+    EXPECT_EQ(frame->GetFocusView(), &page);
+    frame->setActiveView(nullptr, false);
+}
+
+// A sent command is handled before the call returns; a posted one when the queue runs.
+TEST_F(FrameWorkspaceTest, ACommandIsSentAtOnceOrPostedToTheQueue)
+{
+    auto* frame = Open<CommandFrame>();
+    ASSERT_TRUE(frame);
+    FrameWorkspace workspace([&] { return static_cast<CKtChildFrame*>(frame); });
+    workspace.RunCommand(57600, false);
+    EXPECT_EQ(frame->commands, std::vector<std::uint32_t>{57600});
+    workspace.RunCommand(57601, true);
+    EXPECT_EQ(frame->commands, std::vector<std::uint32_t>{57600});
+    plat::App::processEvents(0);
+    EXPECT_EQ(frame->commands, (std::vector<std::uint32_t>{57600, 57601}));
+}
+
+// The program registers its workspace with the main frame; it names the current child frame.
+TEST_F(FrameWorkspaceTest, TheProgramsWorkspaceIsTheCurrentChildFrames)
+{
+    ASSERT_NE(GetWorkspace(), nullptr);
+    CKtChildFrame* first = Open("first");
+    CKtChildFrame* second = Open("second");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(WorkspaceFrame(), GetCurrentChildFrame());
+    EXPECT_EQ(WorkspaceFrame(), second);
+    main.mdiActivate(first);
+    EXPECT_EQ(WorkspaceFrame(), first);
+    EXPECT_EQ(WorkspaceActivePage(), first->GetActivePage());
+}

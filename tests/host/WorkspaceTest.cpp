@@ -1,0 +1,158 @@
+// The registered workspace: the free calls go to it, and without one they give null and do
+// nothing, so a page, grid or dialog works before the program registers its frames.
+#include "host/Workspace.h"
+
+#include "common/instruments/StockUserInfo.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Pages of two classes, never made into windows.
+class QuotePage : public plat::Window {};
+class ChartPage : public plat::Window {};
+
+class FakeWorkspace final : public Workspace {
+public:
+    plat::Window* frame = nullptr;
+    plat::Window* page = nullptr;
+    plat::Window* focus = nullptr;
+    StockUserInfo* instrument = nullptr;
+    plat::Window* opened = nullptr;
+    std::vector<std::pair<int, bool>> opens;
+    std::vector<std::pair<std::uint32_t, bool>> commands;
+    int refreshes = 0;
+    int codeListRefreshes = 0;
+    int allFrameRefreshes = 0;
+
+    plat::Window* Frame() override { return frame; }
+    plat::Window* ActivePage() override { return page; }
+    StockUserInfo* CurrentInstrument() override { return instrument; }
+    plat::Window* OpenViewKind(int kind, bool create) override
+    {
+        opens.emplace_back(kind, create);
+        return opened;
+    }
+    void RunCommand(std::uint32_t id, bool post) override { commands.emplace_back(id, post); }
+    void Refresh() override { ++refreshes; }
+    void RefreshCodeLists() override { ++codeListRefreshes; }
+    void RefreshAllFrames() override { ++allFrameRefreshes; }
+    plat::Window* FocusView() override { return focus; }
+    void Focus(plat::Window* view) override { focus = view; }
+};
+
+// Registers the fake for one test and leaves none behind.
+class WorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetWorkspace(&fake); }
+    void TearDown() override { SetWorkspace(nullptr); }
+    FakeWorkspace fake;
+};
+
+} // namespace
+
+TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
+{
+    ASSERT_EQ(GetWorkspace(), nullptr);
+    EXPECT_EQ(WorkspaceFrame(), nullptr);
+    EXPECT_EQ(WorkspaceActivePage(), nullptr);
+    EXPECT_EQ(WorkspacePage<QuotePage>(), nullptr);
+    EXPECT_EQ(WorkspaceInstrument(), nullptr);
+    EXPECT_EQ(WorkspaceOpenViewKind(-1, true), nullptr);
+    EXPECT_EQ(WorkspaceFocusView(), nullptr);
+    WorkspaceRunCommand(57600);
+    WorkspaceRunCommand(57600, true);
+    WorkspaceRefresh();
+    WorkspaceRefreshCodeLists();
+    WorkspaceRefreshAllFrames();
+    WorkspaceFocus(nullptr);
+}
+
+TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
+{
+    plat::Window frame;
+    QuotePage page;
+    StockUserInfo stock;
+    fake.frame = &frame;
+    fake.page = &page;
+    fake.instrument = &stock;
+    fake.opened = &frame;
+    EXPECT_EQ(GetWorkspace(), &fake);
+    EXPECT_EQ(WorkspaceFrame(), &frame);
+    EXPECT_EQ(WorkspaceActivePage(), &page);
+    EXPECT_EQ(WorkspaceInstrument(), &stock);
+    EXPECT_EQ(WorkspaceOpenViewKind(7, false), &frame);
+    EXPECT_EQ(WorkspaceOpenViewKind(-1, true), &frame);
+    EXPECT_EQ(fake.opens, (std::vector<std::pair<int, bool>>{{7, false}, {-1, true}}));
+}
+
+// A command is sent unless the caller posts it; the default is sent.
+TEST_F(WorkspaceTest, CommandsKeepTheirIdAndWhetherTheyArePosted)
+{
+    WorkspaceRunCommand(28726);
+    WorkspaceRunCommand(29856, true);
+    WorkspaceRunCommand(0xFFFFFFFFu, false);
+    EXPECT_EQ(fake.commands,
+              (std::vector<std::pair<std::uint32_t, bool>>{{28726, false}, {29856, true}, {0xFFFFFFFFu, false}}));
+}
+
+TEST_F(WorkspaceTest, TheThreeRefreshesStayApart)
+{
+    WorkspaceRefresh();
+    WorkspaceRefreshCodeLists();
+    WorkspaceRefreshCodeLists();
+    WorkspaceRefreshAllFrames();
+    WorkspaceRefreshAllFrames();
+    WorkspaceRefreshAllFrames();
+    EXPECT_EQ(fake.refreshes, 1);
+    EXPECT_EQ(fake.codeListRefreshes, 2);
+    EXPECT_EQ(fake.allFrameRefreshes, 3);
+}
+
+TEST_F(WorkspaceTest, TheFocusViewIsTheOneLastGiven)
+{
+    plat::Window first;
+    plat::Window second;
+    WorkspaceFocus(&first);
+    EXPECT_EQ(WorkspaceFocusView(), &first);
+    WorkspaceFocus(&second);
+    EXPECT_EQ(WorkspaceFocusView(), &second);
+    WorkspaceFocus(nullptr);
+    EXPECT_EQ(WorkspaceFocusView(), nullptr);
+}
+
+// The page comes as the caller's class or not at all.
+TEST_F(WorkspaceTest, TheActivePageIsGivenOnlyAsItsOwnClass)
+{
+    QuotePage quote;
+    fake.page = &quote;
+    EXPECT_EQ(WorkspacePage<QuotePage>(), &quote);
+    EXPECT_EQ(WorkspacePage<ChartPage>(), nullptr);
+    EXPECT_EQ(WorkspacePage<plat::Window>(), &quote);
+    fake.page = nullptr;
+    EXPECT_EQ(WorkspacePage<QuotePage>(), nullptr);
+}
+
+// A later registration replaces the first; none leaves the callers doing without.
+TEST_F(WorkspaceTest, RegisteringAgainReplacesAndNullUnregisters)
+{
+    plat::Window one;
+    plat::Window two;
+    fake.frame = &one;
+    FakeWorkspace other;
+    other.frame = &two;
+    SetWorkspace(&other);
+    EXPECT_EQ(WorkspaceFrame(), &two);
+    WorkspaceRefresh();
+    EXPECT_EQ(other.refreshes, 1);
+    EXPECT_EQ(fake.refreshes, 0);
+    SetWorkspace(nullptr);
+    EXPECT_EQ(WorkspaceFrame(), nullptr);
+    SetWorkspace(&fake);
+    EXPECT_EQ(WorkspaceFrame(), &one);
+}
