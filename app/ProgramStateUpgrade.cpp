@@ -4,14 +4,21 @@
 #include "app/ChildFrames.h"
 #include "common/FolderBuilder.h"
 #include "frame/download/UpgradeCheck.h"
+#include "platform/base/FileStamp.h"
 #include "platform/base/Path.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/ActiveWindow.h"
 #include "platform/ui/Window.h"
 
+#include <optional>
+
 void DescribeUpgradeState(std::string& out)
 {
-    AddStateLine(out, "upgradelist", plat::fileExists(GetUserDataPath(4) + kClientVersionFile) ? "1" : "0");
+    // Asked at every write of the state: the folder's stamp answers while nothing came or went.
+    static std::optional<plat::FileExistsCheck> list;
+    const std::string path = GetUserDataPath(4) + kClientVersionFile;
+    if (!list || list->path() != path) list.emplace(path);
+    AddStateLine(out, "upgradelist", list->exists() ? "1" : "0");
     AddStateLine(out, "upgradeworker", std::to_string(GetUpgradeWorkerStarts()));
     std::string box;
     const plat::Window* active = plat::Window::fromId(plat::activeWindow());

@@ -29,7 +29,9 @@ plat::Rect ReadControlPos(const std::string& section, const std::string& key, Co
     std::vector<std::string> fields;
     SplitStringToArray(value, ",", fields);
     if (fields.size() < kRectFields) {
-        plat::profile::writeString(section, key, "", file);
+        // Put down empty, as a place to fill in; one that is so already stays unwritten.
+        if (!value.empty() || !plat::profile::hasKey(section, key, file))
+            plat::profile::writeString(section, key, "", file);
         return {};
     }
     const int x = Number(fields[0]);

@@ -14,6 +14,7 @@
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/PinyinTable.h"
 #include "platform/base/BinaryRecord.h"
+#include "platform/base/CacheFile.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
@@ -240,7 +241,8 @@ int SaveBourseInitFile(const CKtBourseInfo* table)
     for (int i = 0; i < count; ++i)
         table->GetStockAt(i)->WriteImage(out);
     const auto& bytes = out.data();
-    const bool written = plat::writeFileAtomic(
+    // A cache of the server's tables, wiped at every start.
+    const bool written = plat::writeCacheFileAtomic(
         InitFilePath(table, "int"),
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return written && table->hasRecordArray() ? 1 : 0;

@@ -66,6 +66,8 @@ bool CKtBaseFile::OpenFile(const std::string& path, bool truncate)
         return ready();
     if (!m_file) {
         auto file = std::make_unique<CMemDiskFile>();
+        // The day's trend cache, wiped at every start and filled again from the server.
+        file->MarkAsCache();
         bool ok;
         if (!plat::pathExists(path)) {
             ok = file->Open(path, true);

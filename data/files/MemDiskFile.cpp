@@ -8,6 +8,7 @@
 #include "common/OstThread.h"
 #include "common/RunLog.h"
 #include "platform/base/File.h"
+#include "platform/base/CacheFile.h"
 #include "platform/base/Path.h"
 #include "platform/system/Zlib.h"
 
@@ -118,7 +119,8 @@ bool CMemDiskFile::Open(const std::string& path, bool create)
         plat::File disk;
         if (create) {
             // A created file starts empty, as the disk file would after a create.
-            if (!plat::writeFileAtomic(resolved, std::string_view()))
+            if (!(m_cache ? plat::writeCacheFileAtomic(resolved, std::string_view())
+                          : plat::writeFileAtomic(resolved, std::string_view())))
                 return false;
         } else if (!disk.open(resolved, plat::File::Mode::readWrite)) {
             return false;
@@ -315,7 +317,7 @@ bool CMemDiskFile::FlushIfChanged()
         content.assign(reinterpret_cast<const char*>(m_image.data()), m_length);
         path = m_path;
     }
-    if (!plat::writeFileAtomic(path, content)) {
+    if (!(m_cache ? plat::writeCacheFileAtomic(path, content) : plat::writeFileAtomic(path, content))) {
         // Retried at every pass; told once.
         if (!m_flushFailureLogged)
             WriteRunLog("data file flush failed: " + path);

@@ -32,6 +32,8 @@ public:
     // Opens the disk file. With create it is made (or emptied) and nothing is loaded (the caller
     // follows with ReserveImage); otherwise it must exist and its content is loaded.
     bool Open(const std::string& path, bool create);
+    // A file the program makes again from the server: written without waiting for the disk.
+    void MarkAsCache() { m_cache = true; }
     // Flushes, then empties the memory state; the disk file stays known to the object.
     void Close();
     bool IsOpen() const;
@@ -66,6 +68,7 @@ private:
     mutable std::mutex m_lock;   // the image, the state below and the disk side
     std::mutex m_flushLock;      // one write of this file at a time
     bool m_flushFailureLogged = false;  // under m_flushLock
+    bool m_cache = false;               // set before Open
     std::string m_path;
     bool m_diskOpen = false;
     bool m_open = false;

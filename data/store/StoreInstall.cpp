@@ -28,6 +28,7 @@
 #include "data/store/PacketBytes.h"
 #include "data/store/StoreSources.h"
 #include "common/SessionState.h"
+#include "platform/base/CacheFile.h"
 #include "platform/base/Path.h"
 #include "common/instruments/MarketClass.h"
 #include "common/instruments/RealTimeRecordSize.h"
@@ -557,7 +558,8 @@ bool CDataManagerBase::SaveAfterCloseData(const uint8_t* body, const StockDay* b
     std::string image(std::size_t(count) * StockDay::kImageSize, '\0');
     for (int i = 0; i < count; ++i)
         StockDayToBytes(bars[i], reinterpret_cast<uint8_t*>(image.data()) + std::size_t(i) * StockDay::kImageSize);
-    if (!plat::writeFileAtomic(path, image)) {
+    // The data folder is a cache of the server's bars, wiped at every start.
+    if (!plat::writeCacheFileAtomic(path, image)) {
         WriteRunLog("盘后数据保存:文件不能打开" + path);
         return false;
     }

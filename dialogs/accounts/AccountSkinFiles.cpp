@@ -136,14 +136,18 @@ plat::Image DrawSplash(bool down)
 int WriteLoginPosDefaults()
 {
     const std::string file = GetLoginPosPath();
+    // One rewrite for all the missing entries, not one each (a first start adds them all).
+    plat::profile::Document doc;
+    if (!doc.load(file))
+        return 0;
     int written = 0;
     for (const LoginPosDefault& entry : kLoginPosDefaults) {
         if (plat::profile::hasKey(entry.section, entry.key, file))
             continue;
-        if (plat::profile::writeString(entry.section, entry.key, entry.value, file))
+        if (doc.writeString(entry.section, std::string_view(entry.key), std::string_view(entry.value)))
             ++written;
     }
-    return written;
+    return doc.save() ? written : 0;
 }
 
 int EnsureAccountSkinFiles()

@@ -6,6 +6,7 @@
 #include "common/FolderBuilder.h"
 #include "data/store/DataFileName.h"
 #include "data/store/DataFolders.h"
+#include "platform/base/CacheFile.h"
 #include "platform/base/Path.h"
 #include "common/RunLog.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -411,7 +412,8 @@ bool CDataDownloadTempl::OnDownloadAnswer(const std::uint8_t* packet, int length
     else if (!oper::MergeIntoBarFile(path, file.data, file.length, out))
         return false;
     MakeFileDirectories(path);
-    if (!plat::writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size())))
+    // The data folder is a cache of the server's bars, wiped at every start.
+    if (!plat::writeCacheFileAtomic(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size())))
         return false;
     ++m_nDayFiles;
     return true;

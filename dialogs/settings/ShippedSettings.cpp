@@ -92,11 +92,15 @@ void InstallShortcutHelp()
 {
     const std::string path = GetUserDataPath(kFolderSetting) + kShortcutFile;
     if (plat::fileExists(path)) return;
+    // The lines in one write, not a rewrite of the file per line.
+    plat::profile::Document doc;
+    if (!doc.load(path)) return;
     int n = 0;
     for (const char* line : kShippedShortcuts) {
         const std::string key = "File" + std::to_string(++n);
-        plat::profile::writeString(kShortcutSection, std::string_view(key), std::string_view(line), path);
+        doc.writeString(kShortcutSection, std::string_view(key), std::string_view(line));
     }
+    doc.save();
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "formula/system/SystemFormulaInstall.h"
 
 #include "common/RunLog.h"
-#include "common/settings/IniFile.h"
 #include "formula/data/UnionSelCondition.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
@@ -12,6 +11,7 @@
 #include "formula/tree/TreeCtrlFormula.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
+#include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/system/Zlib.h"
 
@@ -210,7 +210,7 @@ FormulaFile NewFile(uint8_t kind, const std::vector<const SystemFormula*>& shipp
     return file;
 }
 
-void InstallKind(uint8_t kind, const std::string& indicators, const std::string& profile, SystemInstallResult& result)
+void InstallKind(uint8_t kind, const std::string& indicators, plat::profile::Document& profile, SystemInstallResult& result)
 {
     std::vector<const SystemFormula*> shipped;
     for (const SystemFormula& f : SystemFormulaSet())
@@ -218,7 +218,8 @@ void InstallKind(uint8_t kind, const std::string& indicators, const std::string&
             shipped.push_back(&f);
     const std::string path = indicators + SystemTreeName(kind) + ".exp";
     auto remember = [&](const SystemFormula& f) {
-        IniWriteString(kShippedSection, KeyOf(f), Hex(FormulaDigest(*MakeSystemFormula(f))), profile);
+        profile.writeString(kShippedSection, std::string_view(KeyOf(f)),
+                            std::string_view(Hex(FormulaDigest(*MakeSystemFormula(f)))));
     };
     if (!plat::fileExists(path)) {
         if (WriteFormulaFile(path, NewFile(kind, shipped))) {
@@ -238,7 +239,7 @@ void InstallKind(uint8_t kind, const std::string& indicators, const std::string&
     }
     bool changed = false;
     for (const SystemFormula* f : shipped) {
-        const std::string recorded = IniReadString(kShippedSection, KeyOf(*f), "", profile);
+        const std::string recorded = profile.readString(kShippedSection, KeyOf(*f), "");
         const std::string now = Hex(FormulaDigest(*MakeSystemFormula(*f)));
         FileItem* holder = nullptr;
         if (CExpression* present = FindInFile(*file, f->name, kind, &holder)) {
@@ -300,8 +301,13 @@ SystemInstallResult InstallSystemFormulas(const std::string& indicators, const s
         WriteRunLog("公式目录无法建立: " + folder);
         return result;
     }
+    // The digests go into the profile in one write, not a rewrite of it per formula.
+    // One that can't be read records nothing, as a write to it would.
+    plat::profile::Document recorded;
+    recorded.load(profile);
     for (uint8_t kind : {kSystemKindTech, kSystemKindCondition, kSystemKindTrading, kSystemKindColourK})
-        InstallKind(kind, folder, profile, result);
+        InstallKind(kind, folder, recorded, result);
+    recorded.save();
     return result;
 }
 

@@ -6,10 +6,10 @@
 #include "common/MarketFilter.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
-#include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
+#include "platform/base/Profile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,7 +47,7 @@ std::vector<std::uint16_t> KeyboardOrderMenuTypes()
 
 } // namespace
 
-void CollectMarketTypePositions(KeyboardPositionList& positions, CKtBourseInfo* table, const std::string& path,
+void CollectMarketTypePositions(KeyboardPositionList& positions, CKtBourseInfo* table, plat::profile::Document& file,
                                 const std::string& section, KeyboardAssignedMap& assigned,
                                 const KeyboardOrderMap& order, const std::vector<std::uint16_t>& menuTypes)
 {
@@ -81,7 +81,7 @@ void CollectMarketTypePositions(KeyboardPositionList& positions, CKtBourseInfo* 
             continue;
         }
         positions.back() = std::move(position);
-        if (!first || !type.name.empty()) IniWriteString(section, key, type.name, path);
+        if (!first || !type.name.empty()) file.writeString(section, std::string_view(key), std::string_view(type.name));
     }
 }
 
@@ -104,14 +104,18 @@ KeyboardPositionList BuildKeyboardOrderList()
     KeyboardPositionList positions;
     KeyboardAssignedMap assigned;
     assigned.reserve(10);
+    // The keys the tables add, in one rewrite of the file (a first start adds one per type).
+    plat::profile::Document file;
+    const bool loaded = file.load(path);
     for (CKtBourseInfo* table : AllBourses()) {
         if (!table) continue;
         const std::uint16_t word = table->record().market ? table->record().market : table->classWord();
         // The stock exchanges themselves stay in: without them no typed share code is found.
         const bool stockCategory = (word & kKeyCategoryMask) == kCategory1000Bit;
         if (!stockCategory && (word & kCategory1000Bit) && (word & kCategory5000) != kCategory5000) continue;
-        CollectMarketTypePositions(positions, table, path, section, assigned, order, menuTypes);
+        CollectMarketTypePositions(positions, table, file, section, assigned, order, menuTypes);
     }
+    if (loaded) file.save();
     KeyboardPositionList list;
     const int n = int(positions.size());
     for (int j = 0; j < n; ++j) {

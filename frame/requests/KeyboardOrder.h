@@ -11,6 +11,9 @@
 #include <vector>
 
 class CKtBourseInfo;
+namespace plat::profile {
+class Document;
+}
 
 using formula::KtStockPosition;
 
@@ -24,8 +27,9 @@ using KeyboardAssignedMap = std::unordered_map<int, std::unique_ptr<KtStockPosit
 using KeyboardPositionList = std::vector<std::unique_ptr<KtStockPosition>>;
 
 // The per-market step: appends one slot per listed type of the table to positions, puts the
-// types the order map places into assigned and writes the keys of the others to the file.
-void CollectMarketTypePositions(KeyboardPositionList& positions, CKtBourseInfo* table, const std::string& path,
+// types the order map places into assigned and writes the keys of the others into the file's
+// document (saved once by the caller).
+void CollectMarketTypePositions(KeyboardPositionList& positions, CKtBourseInfo* table, plat::profile::Document& file,
                                 const std::string& section, KeyboardAssignedMap& assigned,
                                 const KeyboardOrderMap& order, const std::vector<std::uint16_t>& menuTypes);
 // The whole order over every market table (no formula library needed).

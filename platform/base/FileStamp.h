@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -26,6 +28,26 @@ FileStamp stampOf(const struct stat& st);
 // cache trusts only settled stamps (and what the program itself just wrote). Told by the
 // kernel's clock, which the file times come from, whatever clock the process runs on.
 bool isSettled(const FileStamp& stamp);
+
+// plat::fileExists for a check asked many times a second: the answer is kept while the file's
+// folder keeps its stamp (a name made, renamed or removed there moves the folder's times), so a
+// check costs one stat of the folder. A folder changed within a clock tick of the answer could
+// keep its stamp, so a recently changed one is looked up again each time.
+class FileExistsCheck {
+public:
+    explicit FileExistsCheck(std::string path);
+    const std::string& path() const { return m_path; }
+    bool exists();
+    // The full lookups made since the check was made (tests see that the answer was kept).
+    std::size_t lookupsForTests() const { return m_lookups; }
+
+private:
+    std::string m_path;
+    std::string m_folder;
+    std::optional<FileStamp> m_keptFolder; // the folder's stamp the kept answer holds for
+    bool m_kept = false;
+    std::size_t m_lookups = 0;
+};
 
 // Folders listed to look a name up without regard to case, since the start (tests check with
 // it that the folder's names kept answer).

@@ -1,6 +1,7 @@
 // Paths and files on POSIX calls; folder walks use the *at() calls so links are never followed.
 #include "platform/base/Path.h"
 
+#include "platform/base/CacheFile.h"
 #include "platform/base/FileStamp.h"
 #include "platform/base/FileDescriptor.h"
 
@@ -362,6 +363,31 @@ bool dirExists(std::string_view path)
     return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+FileExistsCheck::FileExistsCheck(std::string path) : m_path(std::move(path))
+{
+    m_folder = folderOf(nativePath(m_path));
+    if (m_folder.empty())
+        m_folder = ".";
+}
+
+bool FileExistsCheck::exists()
+{
+    struct stat st;
+    const bool stamped = ::stat(m_folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const FileStamp stamp = stamped ? stampOf(st) : FileStamp{};
+    if (stamped && m_keptFolder && *m_keptFolder == stamp)
+        return m_kept;
+    m_keptFolder.reset();
+    ++m_lookups;
+    const bool found = fileExists(m_path);
+    struct stat after;
+    if (stamped && ::stat(m_folder.c_str(), &after) == 0 && stampOf(after) == stamp && isSettled(stamp)) {
+        m_keptFolder = stamp;
+        m_kept = found;
+    }
+    return found;
+}
+
 bool makeDirs(std::string_view path)
 {
     std::string p = stripTrailingSlashes(resolvePath(path));
@@ -592,8 +618,9 @@ std::function<int(std::string_view)>& copyFileHook()
     return hook;
 }
 
-// writeFileAtomic with the creation mode of a new file (less the umask).
-bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode)
+// writeFileAtomic with the creation mode of a new file (less the umask); a cache file skips
+// the syncs.
+bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode, bool sync = true)
 {
     std::string p = resolvePath(path);
     if (p.empty() || p.back() == '/')
@@ -635,7 +662,7 @@ bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode)
     bool ok = !hadOld || ::fchmod(fd, st.st_mode & 07777) == 0;
     if (ok)
         ok = writeFully(fd, data.data(), data.size());
-    if (ok)
+    if (ok && sync)
         ok = ::fsync(fd) == 0;
     if (::close(fd) != 0)
         ok = false;
@@ -647,7 +674,8 @@ bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode)
         errno = failure;
         return false;
     }
-    syncFolderOf(p); // a failure here no longer loses data
+    if (sync)
+        syncFolderOf(p); // a failure here no longer loses data
     if (namesCurrent)
         noteOwnFile(dir, fileName(p));
     return true;
@@ -658,6 +686,11 @@ bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode)
 bool writeFileAtomic(std::string_view path, std::string_view data)
 {
     return writeAtomic(path, data, 0666);
+}
+
+bool writeCacheFileAtomic(std::string_view path, std::string_view data)
+{
+    return writeAtomic(path, data, 0666, false);
 }
 
 void syncFolderOf(std::string_view path)

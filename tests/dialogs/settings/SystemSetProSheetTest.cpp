@@ -18,6 +18,7 @@
 #include "frame/commands/DialogOpeners.h"
 #include "info/AskInputText.h"
 #include "platform/base/Profile.h"
+#include "platform/base/RenamesInto.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/HotKeyCtrl.h"
 #include "platform/ui/Messages.h"
@@ -215,7 +216,17 @@ TEST_F(SystemSetProSheetTest, TheHotKeyHelpOfAFreshInstallListsTheKeysAndAUsersL
         plat::setModalHook(nullptr);
         return lines;
     };
-    InstallShippedSettings();
+    // The lines in one write of the file, byte for byte what writing them one by one gives.
+    EXPECT_EQ(plattest::renamesInto(plat::folderOf(Setting("ShortCut.ini")), "ShortCut.ini",
+                                    [] { InstallShippedSettings(); }),
+              1);
+    const std::string oneByOne = Setting("ShortCut-one-by-one.ini");
+    for (const auto& [key, value] : plat::profile::sectionEntries("快捷键", Setting("ShortCut.ini"), false))
+        ASSERT_TRUE(plat::profile::writeString("快捷键", std::string_view(key), std::string_view(value), oneByOne));
+    std::string installed, reference;
+    ASSERT_TRUE(plat::readFile(Setting("ShortCut.ini"), installed));
+    ASSERT_TRUE(plat::readFile(oneByOne, reference));
+    EXPECT_EQ(installed, reference);
     const std::vector<std::string> shipped = shownLines();
     ASSERT_GE(shipped.size(), 10u);
     EXPECT_NE(std::find_if(shipped.begin(), shipped.end(),

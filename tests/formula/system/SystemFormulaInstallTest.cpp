@@ -7,7 +7,9 @@
 #include "formula/functions/SystemFunctionTable.h"
 #include "formula/system/SystemFormulaSet.h"
 #include "tests/formula/tree/FormulaTreeFixture.h"
+#include "tests/platform/base/RenamesInto.h"
 #include "tests/platform/system/TempDir.h"
+#include "platform/base/Text.h"
 
 #include <cstdio>
 #include <fstream>
@@ -84,9 +86,15 @@ protected:
 
 TEST_F(SystemFormulaInstallTest, AFreshSettingsFolderGetsTheFourTreesFilled)
 {
-    const SystemInstallResult result = Install();
+    SystemInstallResult result;
+    // The digests of every formula recorded in one write of the profile.
+    EXPECT_EQ(plattest::renamesInto((dir / "Setting").string(), "Quillon.INI", [&] { result = Install(); }), 1);
     EXPECT_EQ(result.filesWritten, 4);
     EXPECT_EQ(result.formulasAdded, int(SystemFormulaSet().size()));
+    for (const SystemFormula& f : SystemFormulaSet())
+        EXPECT_EQ(IniReadString(kShippedSection, std::to_string(f.kind) + ":" + plat::toUpperAscii(f.name), "", Profile()).size(),
+                  8u)
+            << f.name;
     for (const SystemFormula& f : SystemFormulaSet()) {
         const std::string tree = SystemTreeName(f.kind);
         SCOPED_TRACE(std::string(f.name) + " in " + tree);
@@ -108,7 +116,8 @@ TEST_F(SystemFormulaInstallTest, ASecondStartChangesNothing)
 {
     Install();
     const std::string before = plat_test::readFileText(Indicators() + "技术指标.exp");
-    const SystemInstallResult again = Install();
+    SystemInstallResult again;
+    EXPECT_EQ(plattest::renamesInto((dir / "Setting").string(), "Quillon.INI", [&] { again = Install(); }), 0);
     EXPECT_EQ(again.filesWritten, 0);
     EXPECT_EQ(again.formulasAdded + again.formulasUpdated, 0);
     EXPECT_EQ(plat_test::readFileText(Indicators() + "技术指标.exp"), before);

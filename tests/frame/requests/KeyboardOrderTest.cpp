@@ -10,6 +10,7 @@
 #include "frame/FrameTestSupport.h"
 #include "frame/KeyboardSpirit.h"
 #include "platform/base/Profile.h"
+#include "platform/base/RenamesInto.h"
 #include "platform/system/Library.h"
 
 #include <gtest/gtest.h>
@@ -94,11 +95,21 @@ TEST_F(KeyboardOrderTest, NewTypesAreAppendedWithTheirNames)
 {
     WriteFile(dir / "Setting" / "KeyboardOrder.ini", "[经典]\n2402=旧\n");
     AddTable(0x2400, {{0x2401, 2, "甲"}, {0x2402, 2, "乙"}, {0x2403, 2, "丙"}});
-    const KeyboardPositionList list = BuildKeyboardOrderList();
-    EXPECT_EQ(Types(list), (std::vector<std::uint16_t>{0x2402, 0x2403, 0x2401}));
+    AddTable(0x2500, {{0x2501, 2, "丁"}, {0x2502, 2, "戊"}});
+    KeyboardPositionList list;
+    // The new keys of every table in one rewrite of the file.
+    EXPECT_EQ(plattest::renamesInto((dir / "Setting").string(), "KeyboardOrder.ini",
+                                    [&] { list = BuildKeyboardOrderList(); }),
+              1);
+    EXPECT_EQ(Types(list), (std::vector<std::uint16_t>{0x2402, 0x2403, 0x2401, 0x2502, 0x2501}));
     const auto keys = plat::profile::keyNames("经典", OrderFile());
-    EXPECT_EQ(keys, (std::vector<std::string>{"2402", "2403", "2401"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"2402", "2403", "2401", "2502", "2501"}));
     EXPECT_EQ(plat::profile::readString("经典", "2403", "", OrderFile()), "丙");
+    EXPECT_EQ(plat::profile::readString("经典", "2501", "", OrderFile()), "丁");
+    // Known to the file now: the next build writes nothing.
+    EXPECT_EQ(plattest::renamesInto((dir / "Setting").string(), "KeyboardOrder.ini",
+                                    [&] { list = BuildKeyboardOrderList(); }),
+              0);
 }
 
 class KeyForwardTest : public FrameTest {

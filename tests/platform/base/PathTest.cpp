@@ -1,5 +1,6 @@
 #include "platform/base/Path.h"
 
+#include "platform/base/CacheFile.h"
 #include "platform/base/FileStamp.h"
 
 #include "TempDir.h"
@@ -352,6 +353,29 @@ TEST(AtomicWrite, TheSameBytesAgainLeaveTheFileAsItIs)
     EXPECT_EQ(plat::listDir(t.path()).size(), 1u);
 }
 
+// A cache file goes to the disk as a settings file does, whole, in place of the old one and
+// only when its bytes changed; it just doesn't wait for the disk.
+TEST(AtomicWrite, ACacheFileIsWrittenTheSameWayWithoutTheSyncs)
+{
+    TempDir t;
+    const auto inode = [&](const std::string& name) {
+        struct stat st;
+        return ::stat((t / name).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    ASSERT_TRUE(plat::writeCacheFileAtomic(t / "day", "bars"));
+    EXPECT_EQ(readAll(t / "day"), "bars");
+    const ino_t first = inode("day");
+    EXPECT_TRUE(plat::writeCacheFileAtomic(t / "DAY", "bars"));
+    EXPECT_EQ(inode("day"), first);
+    EXPECT_TRUE(plat::writeCacheFileAtomic(t / "day", "more bars"));
+    EXPECT_EQ(readAll(t / "day"), "more bars");
+    EXPECT_NE(inode("day"), first);
+    EXPECT_TRUE(plat::writeCacheFileAtomic(t / "day", ""));
+    EXPECT_EQ(readAll(t / "day"), "");
+    EXPECT_EQ(plat::listDir(t.path()).size(), 1u);
+    EXPECT_FALSE(plat::writeCacheFileAtomic(t / "missing/day", "x"));
+}
+
 // A name looked up without regard to case follows the folder as entries come and go, though a
 // folder's names are kept between lookups.
 TEST(ResolvePath, LookupsFollowTheFolderAsItChanges)
@@ -380,6 +404,34 @@ TEST(ResolvePath, LookupsFollowTheFolderAsItChanges)
     const std::size_t listed = plat::folderListingsForTests();
     EXPECT_EQ(plat::resolvePath(old + "No-Such-Name.orvex"), old + "No-Such-Name.orvex");
     EXPECT_EQ(plat::folderListingsForTests(), listed);
+}
+
+// The existence check asked at every write of the state file follows the file as it comes and
+// goes, and a folder unchanged for a while answers without a lookup.
+TEST(FileExistsCheck, FollowsTheFolderAndKeepsASettledAnswer)
+{
+    TempDir t;
+    ASSERT_TRUE(plat::makeDir(t / "Setting"));
+    plat::FileExistsCheck check(t / "Setting/clientversion.ini");
+    EXPECT_FALSE(check.exists());
+    put(t / "Setting/ClientVersion.INI", "a"); // found without regard to case, as fileExists
+    EXPECT_TRUE(check.exists());
+    ASSERT_TRUE(plat::removeFile(t / "Setting/ClientVersion.INI"));
+    EXPECT_FALSE(check.exists());
+    // A folder just changed could keep its stamp through the next change: looked up each time.
+    const std::size_t lookups = check.lookupsForTests();
+    EXPECT_FALSE(check.exists());
+    EXPECT_EQ(check.lookupsForTests(), lookups + 1);
+    // A missing folder is no answer kept either.
+    plat::FileExistsCheck gone(t / "Missing/clientversion.ini");
+    EXPECT_FALSE(gone.exists());
+    EXPECT_FALSE(gone.exists());
+    EXPECT_EQ(gone.lookupsForTests(), 2u);
+
+    plat::FileExistsCheck settled("/usr/No-Such-Name.orvex");
+    EXPECT_FALSE(settled.exists());
+    EXPECT_FALSE(settled.exists());
+    EXPECT_EQ(settled.lookupsForTests(), 1u);
 }
 
 TEST(AtomicWrite, ReportsFailure)
