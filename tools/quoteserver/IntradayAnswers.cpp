@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 
+#include "tools/quoteserver/LiveQuotes.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 namespace quoteserver {
@@ -375,6 +376,7 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
     SeededDay day;
     day.date = date;
     day.prevClose = prevClose;
+    day.market = market;
     const std::int32_t tick = PriceTick(market);
     std::uint32_t h = seed * 2246822519u + SeedNumberOf(code) * 2654435761u + std::uint32_t(date) * 3266489917u +
                       market;
@@ -388,11 +390,16 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
     std::int64_t price = prevClose + std::int64_t(next() % 21) - 10;
     const std::int64_t step = std::max<std::int64_t>(prevClose / (MovesCalmly(market) ? 5000 : 500), 1);
     std::vector<std::int32_t> volumes;
+    const bool forex = (market & 0xF000) == 0x8000;
+    const std::uint32_t lot = std::max<std::uint32_t>(100, SharesPerLot(market));
     for (int i = 0; i < kDayMinutes; ++i) {
         price += std::int64_t(next() % std::uint32_t(2 * step + 1)) - step;
         price = std::max<std::int64_t>(price, 1);
         walk.push_back(price);
-        volumes.push_back(std::int32_t(100 * (1 + next() % 500)));
+        // Whole lots of the market (a Hong Kong lot is 1,000 shares), so that a minute weighs what
+        // the running market's deals do; a currency pair trades no volume.
+        const std::uint32_t draw = next() % 500;
+        volumes.push_back(forex ? 0 : std::int32_t(lot * (1 + draw)));
     }
     const std::int64_t bend = target > 0 ? target - walk.back() : 0;
     std::uint32_t total = 0;
@@ -406,7 +413,7 @@ SeededDay WalkDay(std::uint16_t market, const std::string& code, std::uint32_t s
         total += std::uint32_t(m.volume);
         m.total = total;
         amount += double(m.price) * m.volume;
-        m.average = std::int32_t(std::trunc(amount / total + 0.5));
+        m.average = total == 0 ? m.price : std::int32_t(std::trunc(amount / total + 0.5));
         m.buyPower = std::int32_t(next() % 100000);
         m.sellPower = std::int32_t(next() % 100000);
         day.minutes.push_back(m);
@@ -484,6 +491,22 @@ std::vector<SeededDay> SeededHistory(std::uint16_t market, const std::string& co
     return days;
 }
 
+void CutDayAt(SeededDay& day, int lastMinute)
+{
+    if (lastMinute < 0 || std::size_t(lastMinute) + 1 >= day.minutes.size())
+        return;
+    day.minutes.resize(std::size_t(lastMinute) + 1);
+    day.latest = day.minutes.back().price;
+    day.volume = day.minutes.back().total;
+    day.high = day.low = day.open;
+    day.amount = 0.0;
+    for (const DayMinute& m : day.minutes) {
+        day.high = std::max(day.high, m.price);
+        day.low = std::min(day.low, m.price);
+        day.amount += double(m.price) * m.volume;
+    }
+}
+
 SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date)
 {
     std::uint16_t found = 0;
@@ -511,7 +534,8 @@ SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32
 }
 
 
-std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed, int lastMinute)
+std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed, int lastMinute,
+                                         std::uint32_t tick)
 {
     if (request.size() < 28)
         return {};
@@ -552,11 +576,9 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
     SeededDay day = IntradayDay(market, code, seed, date);
     if (day.minutes.empty())
         return {};
-    if (date == 0 && lastMinute >= 0 && std::size_t(lastMinute) + 1 < day.minutes.size()) {
-        day.minutes.resize(std::size_t(lastMinute) + 1);
-        day.latest = day.minutes.back().price;
-        day.volume = day.minutes.back().total;
-    }
+    // Today as the running market stands: what the pushes have traded is in its last minute.
+    if (date == 0)
+        day = LiveDayAt(day, request.data() + 20, seed, tick, lastMinute);
     switch (type) {
     case 0x0301:
     case 0x0302:

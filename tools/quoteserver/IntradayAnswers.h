@@ -43,7 +43,8 @@ constexpr std::uint32_t SharesPerLot(std::uint16_t market)
     return category == 0x1000 ? 100 : category == 0x2000 ? 1000 : 1;
 }
 
-// The mean volume of a seeded day of shares: 240 minutes of 100 to 50000 shares each.
+// The mean volume of a seeded day of shares: 240 minutes of 1 to 500 lots of 100 shares each
+// (a Hong Kong minute as many lots of its own, a currency pair's none).
 inline constexpr std::uint32_t kSeededDayVolume = 240u * 25050u;
 
 // How many trading days of history the stand-in keeps per instrument.
@@ -52,6 +53,9 @@ inline constexpr int kSeededHistoryDays = 1000;
 // UTC+8, a past weekday of the history that day as SeededHistory makes it, another date a day
 // from the tables' previous close.
 SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date = 0);
+// Today's day as far as the market clock has run (lastMinute >= 0): its minutes up to that one,
+// the range, latest price, volume and amount theirs. The whole day while the clock is off.
+void CutDayAt(SeededDay& day, int lastMinute);
 // The trading dates of the history, newest first: today (UTC+8, the market tables' date), then
 // the weekdays before it.
 std::vector<std::int32_t> SeededHistoryDates(int count);
@@ -67,9 +71,10 @@ std::uint16_t IntradayMarketOf(const std::string& code, std::uint32_t seed);
 // The answer of an intraday request (0x0301, 0x0E06's minutes, 0x0302, 0x0303, 0x060B, 0x0304,
 // 0x0309, 0x0305, 0x0703, 0x0306, 0x0308, and the index answers 0x0702 lead, 0x0704 ADL, 0x0705
 // long/short and 0x0706 buying/selling power); empty for any other request or an unknown code.
-// With lastMinute >= 0 (the market clock runs) today's day ends at that minute.
+// With lastMinute >= 0 (the market clock runs) today's day ends at that minute. Today stands as
+// the running market does at the push tick: its last minute holds the deals pushed up to it.
 std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
-                                         int lastMinute = -1);
+                                         int lastMinute = -1, std::uint32_t tick = 0);
 
 // The market clock's minute once the day has closed (15:00 on): the whole day stands, nothing
 // trades after it.

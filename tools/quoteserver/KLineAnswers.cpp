@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/LiveQuotes.h"
 
 namespace quoteserver {
 
@@ -104,26 +105,11 @@ std::vector<std::int32_t> KLineHistoryDates(int count) { return SeededHistoryDat
 
 namespace {
 
-// Today's day as far as the market clock has run (the whole day while it is off).
-void CutToClock(SeededDay& day, int lastMinute)
-{
-    if (lastMinute < 0 || std::size_t(lastMinute) + 1 >= day.minutes.size())
-        return;
-    day.minutes.resize(std::size_t(lastMinute) + 1);
-    day.latest = day.minutes.back().price;
-    day.volume = day.minutes.back().total;
-    day.high = day.low = day.open;
-    day.amount = 0.0;
-    for (const DayMinute& m : day.minutes) {
-        day.high = std::max(day.high, m.price);
-        day.low = std::min(day.low, m.price);
-        day.amount += double(m.price) * m.volume;
-    }
-}
-
 // The bars of `step` minutes of one day, the last one open while the day still runs.
-void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int step, std::uint32_t lot)
+void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int step)
 {
+    // Bars count lots, as the pages count a pushed trade's volume into the newest bar.
+    const std::uint32_t lot = SharesPerLot(day.market);
     const int minutes = int(day.minutes.size());
     for (int first = 0; first < minutes; first += step) {
         const int end = std::min(first + step, minutes);
@@ -147,7 +133,15 @@ void AppendMinuteBars(std::vector<KLineBytes>& made, const SeededDay& day, int s
 
 }  // namespace
 
-KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMinute)
+KLineBytes DayBarBytes(const SeededDay& day)
+{
+    KLineBytes bar;
+    KLinePutBar(bar, std::uint32_t(day.date), day.open, day.high, day.low, day.latest, KLineAmount(day.amount),
+                day.volume / SharesPerLot(day.market));
+    return bar;
+}
+
+KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMinute, std::uint32_t tick)
 {
     if (request.size() < kKLineRequestSize || KLineU16(request.data()) != kKLineType)
         return {};
@@ -194,19 +188,15 @@ KLineBytes KLineAnswer(const KLineBytes& request, std::uint32_t seed, int lastMi
         const int reach = std::min(offset + wanted, capacity);
         const int dayCount = reach <= todayBars ? 1 : 1 + (reach - todayBars + perDay - 1) / perDay;
         std::vector<SeededDay> history = SeededHistory(market, code, seed, std::min(dayCount, kKLineHistoryDays));
+        // Today as the running market stands, the pushed deals in its last minute.
         if (!history.empty())
-            CutToClock(history.front(), lastMinute);
+            history.front() = LiveDayAt(history.front(), request.data() + 8, seed, tick, lastMinute);
         std::vector<KLineBytes> made;
-        // Bars count lots, as the pages count a pushed trade's volume into the newest bar.
-        const std::uint32_t lot = SharesPerLot(market);
         for (auto day = history.rbegin(); day != history.rend(); ++day) {
             if (days) {
-                KLineBytes one;
-                KLinePutBar(one, std::uint32_t(day->date), day->open, day->high, day->low, day->latest,
-                            KLineAmount(day->amount), day->volume / lot);
-                made.push_back(std::move(one));
+                made.push_back(DayBarBytes(*day));
             } else {
-                AppendMinuteBars(made, *day, step, lot);
+                AppendMinuteBars(made, *day, step);
             }
         }
         // The newest `wanted` bars before the offset, oldest first.

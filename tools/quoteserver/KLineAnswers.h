@@ -19,9 +19,14 @@ inline constexpr int kKLineHistoryDays = kSeededHistoryDays;
 // bars for 0x30 (made into 15, 30, 60 and more minutes), over days before today too. An offset at
 // or past the history gives a 0x0206 answer (the head and 16 zero bytes); empty for another
 // request or an unknown code. With lastMinute >= 0 today's bars end at that minute, the last
-// one still open.
+// one still open. Today's bars stand as the running market does at the push tick: the deals
+// pushed up to it are in them.
 std::vector<std::uint8_t> KLineAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
-                                      int lastMinute = -1);
+                                      int lastMinute = -1, std::uint32_t tick = 0);
+// A seeded day's bar, 32 bytes, as the K-line answers and the downloaded day files both carry
+// it: date, open, high, low, close, the amount in money (held within its field) and the volume
+// in lots of the day's market, as the pages count a pushed trade into the newest bar.
+std::vector<std::uint8_t> DayBarBytes(const SeededDay& day);
 // The dates (yyyymmdd) of the stand-in's history, newest first: today (UTC+8), then weekdays.
 std::vector<std::int32_t> KLineHistoryDates(int count);
 

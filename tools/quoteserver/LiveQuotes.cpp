@@ -3,6 +3,7 @@
 #include "tools/quoteserver/QuoteServer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace quoteserver {
@@ -79,18 +80,7 @@ LiveQuote LiveQuoteAt(const SeededDay& whole, const std::uint8_t* code, std::uin
         return q;
     // At a clock's minute the day is its minutes up to that one; from the close the whole day.
     SeededDay day = whole;
-    if (clockMinute >= 0 && std::size_t(clockMinute) + 1 < whole.minutes.size()) {
-        day.minutes.resize(std::size_t(clockMinute) + 1);
-        day.high = day.low = day.open;
-        day.amount = 0.0;
-        for (const DayMinute& m : day.minutes) {
-            day.high = std::max(day.high, m.price);
-            day.low = std::min(day.low, m.price);
-            day.amount += double(m.price) * m.volume;
-        }
-        day.latest = day.minutes.back().price;
-        day.volume = day.minutes.back().total;
-    }
+    CutDayAt(day, clockMinute);
     tick = LiveTick(tick, clockMinute);
     const std::uint16_t market = LiveU16(code);
     const std::uint16_t category = market & 0xF000;
@@ -142,6 +132,31 @@ LiveQuote LiveQuoteAt(const SeededDay& whole, const std::uint8_t* code, std::uin
     if (forex)
         q.volume = 0;
     return q;
+}
+
+SeededDay LiveDayAt(const SeededDay& whole, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,
+                    int clockMinute)
+{
+    SeededDay day = whole;
+    CutDayAt(day, clockMinute);
+    if (day.minutes.empty())
+        return day;
+    const LiveQuote q = LiveQuoteAt(whole, code, seed, tick, clockMinute);
+    const std::uint16_t category = LiveU16(code) & 0xF000;
+    const double unit = category == 0x1000 || category == 0x2000 ? 1000.0 : 1.0;
+    DayMinute& last = day.minutes.back();
+    last.price = q.last;
+    if (category != 0x8000 && q.volume > day.volume) {
+        last.volume += std::int32_t(q.volume - day.volume);
+        last.total = q.volume;
+        day.volume = q.volume;
+        day.amount = q.amount * unit;
+        last.average = std::int32_t(std::trunc(day.amount / double(last.total) + 0.5));
+    }
+    day.latest = q.last;
+    day.high = std::max(day.high, q.high);
+    day.low = std::min(day.low, q.low);
+    return day;
 }
 
 }  // namespace quoteserver

@@ -42,4 +42,10 @@ std::vector<std::vector<std::uint8_t>> ChangingCodes(const std::vector<std::vect
 LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,
                       int clockMinute = -1);
 
+// The code's seeded day as the running market stands at the tick (cut at the clock's minute):
+// its last minute closes at the quote's latest price and holds the deals the pushes traded, so
+// that an answer of today's minutes or bars shows what the quotes pushed before it.
+SeededDay LiveDayAt(const SeededDay& day, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,
+                    int clockMinute = -1);
+
 }  // namespace quoteserver

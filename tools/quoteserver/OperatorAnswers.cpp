@@ -3,6 +3,8 @@
 #include "tools/quoteserver/QuoteServer.h"
 
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/KLineAnswers.h"
+#include "tools/quoteserver/LiveQuotes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -115,23 +117,21 @@ std::string OpMarketName(std::uint16_t word)
 }
 
 // The seeded day history of an instrument as stored 40-byte bars, oldest first, the same series
-// as the K-line answers (amounts in thousands); from `first` on when it is not 0.
-OpBytes OpHistoryBars(const std::uint8_t* code, std::uint32_t seed, std::uint32_t first)
+// as the K-line answers, today as the running market stands at the tick; from `first` on when
+// it is not 0.
+OpBytes OpHistoryBars(const std::uint8_t* code, std::uint32_t seed, std::uint32_t first, std::uint32_t tick,
+                      int clockMinute)
 {
     const std::string text(reinterpret_cast<const char*>(code) + 2, 6);
-    const std::vector<SeededDay> history = SeededHistory(OpU16(code), text, seed, kSeededHistoryDays);
+    std::vector<SeededDay> history = SeededHistory(OpU16(code), text, seed, kSeededHistoryDays);
+    if (!history.empty())
+        history.front() = LiveDayAt(history.front(), code, seed, tick, clockMinute);
     OpBytes bars;
     for (auto day = history.rbegin(); day != history.rend(); ++day) {
         if (std::uint32_t(day->date) < first) continue;
-        OpBytes bar(kOpBarSize, 0);
-        OpPut32(bar, 0, std::uint32_t(day->date));
-        OpPut32(bar, 4, std::uint32_t(day->open));
-        OpPut32(bar, 8, std::uint32_t(day->high));
-        OpPut32(bar, 12, std::uint32_t(day->low));
-        OpPut32(bar, 16, std::uint32_t(day->latest));
-        // The amount in thousands, as an unsigned word: a large day's fills it, never past it.
-        OpPut32(bar, 20, std::uint32_t(std::clamp(day->amount / 1000.0, 0.0, 4294967295.0)));
-        OpPut32(bar, 24, day->volume);
+        // The K-line answers' bar: a local day file and the server's bars count one unit (lots).
+        OpBytes bar = DayBarBytes(*day);
+        bar.resize(kOpBarSize, 0);
         bars.insert(bars.end(), bar.begin(), bar.end());
     }
     return bars;
@@ -187,7 +187,7 @@ std::vector<OpBytes> OpTodayFiles(const OpBytes& request, std::uint16_t market, 
     return files;
 }
 
-std::vector<OpBytes> OpDownloadAnswers(const OpBytes& request, std::uint32_t seed)
+std::vector<OpBytes> OpDownloadAnswers(const OpBytes& request, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     std::vector<OpBytes> answers;
     if (request.size() < kOpCommandSize) return answers;
@@ -235,7 +235,7 @@ std::vector<OpBytes> OpDownloadAnswers(const OpBytes& request, std::uint32_t see
             // A dated range comes as bars to merge; the whole history as a file to write.
             const bool ranged = start != 0xFFFFFFFFu;
             const std::uint32_t first = period == 16 ? (ranged ? start : 20240102u) : (ranged ? start : 1401020930u);
-            const OpBytes bars = history ? OpHistoryBars(code.data(), seed, ranged ? start : 0)
+            const OpBytes bars = history ? OpHistoryBars(code.data(), seed, ranged ? start : 0, tick, clockMinute)
                                          : OpSeededBars(code.data(), seed, first);
             OpBytes out = OpAnswer(request, ranged ? 8 : 1, 26 + bars.size());
             std::memcpy(out.data() + 8, code.data(), 8);
@@ -277,12 +277,13 @@ bool OpIsInitRequest(const std::uint8_t* p, std::size_t size)
 
 }  // namespace
 
-std::vector<std::vector<std::uint8_t>> OperatorAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed)
+std::vector<std::vector<std::uint8_t>> OperatorAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                                       std::uint32_t tick, int clockMinute)
 {
     std::vector<OpBytes> answers;
     if (request.size() < 4) return answers;
     const std::uint16_t type = OpU16(request.data());
-    if (type == kOpDownloadType) return OpDownloadAnswers(request, seed);
+    if (type == kOpDownloadType) return OpDownloadAnswers(request, seed, tick, clockMinute);
     if (type == kOpRelayType && request.size() >= 28) {
         answers.push_back(OpRelayReport(request));
         return answers;

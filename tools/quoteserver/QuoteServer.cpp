@@ -175,8 +175,10 @@ struct Server::Client {
     // The codes of the last quote list asked, pushed each second with the marker it came with.
     std::vector<Bytes> askedCodes;
     std::string askedMarker;
-    std::chrono::steady_clock::time_point lastPush{};
-    std::uint32_t pushTick = 0;
+    // The market tick the client's figures stand at (its list's answer or its last push), and
+    // the pushes made to it.
+    std::uint32_t pushedTick = 0;
+    std::uint32_t pushes = 0;
     // The flood's round and the next listed share it pushes.
     std::chrono::steady_clock::time_point lastFlood{};
     std::uint32_t floodTick = 0;
@@ -444,9 +446,14 @@ void Server::RememberAskedCodes(Client& client, const std::string& marker, const
     std::vector<Bytes> codes = AskedCodes(request);
     if (codes.empty())
         return;
+    // The first to listen starts the market's second: its first push comes a second after.
+    const bool listened = std::any_of(m_clients.begin(), m_clients.end(),
+                                      [](const auto& c) { return !c->askedCodes.empty() && !c->http; });
+    if (!listened)
+        m_lastMarketTick = std::chrono::steady_clock::now();
     client.askedCodes = std::move(codes);
     client.askedMarker = marker;
-    client.lastPush = std::chrono::steady_clock::now();
+    client.pushedTick = m_marketTick;
     // A client that asks quotes of an instrument knows it: the alarm's line names it.
     if (m_options.alarmText && !client.alarmTextSent && !client.http) {
         client.alarmTextSent = true;
@@ -462,21 +469,35 @@ void Server::PushAskedCodes()
     // After the close the quotes stand at the day's last trade: the ticks stop, so that an answer
     // asked later agrees with the last push.
     const bool closed = MarketClosed();
+    // One market for every connection: its tick runs on once a second while a client listens, and
+    // each listening client is pushed what changed since the tick it stands at, so that a client
+    // that comes later (a terminal started again) sees the figures the others saw, never older.
+    const bool listening = std::any_of(m_clients.begin(), m_clients.end(),
+                                       [](const auto& c) { return !c->askedCodes.empty() && !c->http; });
+    if (!closed && listening && now - m_lastMarketTick >= std::chrono::seconds(1)) {
+        m_lastMarketTick = now;
+        ++m_marketTick;
+    }
     for (auto& client : m_clients) {
         if (closed)
             break;
-        if (client->askedCodes.empty() || client->http || now - client->lastPush < std::chrono::seconds(1))
+        if (client->askedCodes.empty() || client->http || client->pushedTick >= m_marketTick)
             continue;
-        client->lastPush = now;
         // As a market does: only the instruments that changed, each on its own beat.
         // A probed instrument keeps its probe's price: it is not pushed again.
-        std::vector<Bytes> changed = ChangingCodes(client->askedCodes, m_options.seed, ++client->pushTick, ClockMinute());
+        std::vector<Bytes> changed;
+        for (std::uint32_t tick = client->pushedTick + 1; tick <= m_marketTick; ++tick)
+            for (Bytes& code : ChangingCodes(client->askedCodes, m_options.seed, tick, ClockMinute()))
+                if (std::find(changed.begin(), changed.end(), code) == changed.end())
+                    changed.push_back(std::move(code));
+        client->pushedTick = m_marketTick;
+        ++client->pushes;
         std::erase_if(changed, [&](const Bytes& code) { return m_probePrices.count(code) > 0; });
         if (changed.empty())
             continue;
-        Bytes push = AskedCodesPush(changed, m_options.seed, client->pushTick, ClockMinute());
+        Bytes push = AskedCodesPush(changed, m_options.seed, m_marketTick, ClockMinute());
         if ((m_options.hostileFrame == "cut" || m_options.hostileFrame == "stall") && !m_hostileSent &&
-            client->pushTick >= 3)
+            client->pushes >= 3)
             SendHostileFrame(*client, {});
         else
             SendFramed(*client, client->askedMarker, std::move(push));
@@ -502,7 +523,7 @@ void Server::PushAskedCodes()
         ++client->floatTick;
         // The strip floats the quotes the lists' pushes gave last (the index page's form and the
         // strip under it told two levels of one index); without a list, its own beat.
-        const std::uint32_t tick = client->askedCodes.empty() ? client->floatTick : client->pushTick;
+        const std::uint32_t tick = client->askedCodes.empty() ? client->floatTick : m_marketTick;
         Bytes push = FloatQuotesPush(client->floatCodes, m_options.seed, tick);
         if (m_options.hostileFrame == "unknown-market" && !m_hostileSent && client->floatTick >= 2) {
             // One more record, of a market no terminal knows, among the known ones.
@@ -1742,7 +1763,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, PasswordQueryAnswer(payload));
         return;
     }
-    if (std::vector<Bytes> operatorAnswers = OperatorAnswers(payload, m_options.seed); !operatorAnswers.empty()) {
+    if (std::vector<Bytes> operatorAnswers = OperatorAnswers(payload, m_options.seed, m_marketTick, ClockMinute()); !operatorAnswers.empty()) {
         for (Bytes& answer : operatorAnswers) SendFramed(client, marker, std::move(answer));
         return;
     }
@@ -1806,7 +1827,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         return;
     }
     if (type == 0x0203) {
-        SendFramed(client, marker, RankingAnswer(payload, m_options.seed, client.pushTick));
+        SendFramed(client, marker, RankingAnswer(payload, m_options.seed, m_marketTick));
         return;
     }
     if (type == 0x0202) {
@@ -1837,11 +1858,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(book));
         return;
     }
-    if (Bytes bars = KLineAnswer(payload, m_options.seed, ClockMinute()); !bars.empty()) {
+    if (Bytes bars = KLineAnswer(payload, m_options.seed, ClockMinute(), m_marketTick); !bars.empty()) {
         SendFramed(client, marker, std::move(bars));
         return;
     }
-    if (Bytes day = IntradayAnswer(payload, m_options.seed); !day.empty()) {
+    if (Bytes day = IntradayAnswer(payload, m_options.seed, ClockMinute(), m_marketTick); !day.empty()) {
         SendFramed(client, marker, std::move(day));
         return;
     }
@@ -1873,7 +1894,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     if (type == 0x0E05 || type == 0x0201)
         RememberAskedCodes(client, marker, payload);
     if (type == 0x0E05 || type == 0x0201) {
-        Bytes quotes = QuoteListAnswer(payload, m_options.seed, client.pushTick, ClockMinute());
+        Bytes quotes = QuoteListAnswer(payload, m_options.seed, m_marketTick, ClockMinute());
         if (U16(quotes.data() + 16) > 0 || type == 0x0E05) {
             SendFramed(client, marker, std::move(quotes));
             for (Bytes& flow : MoneyFlowAnswers(payload, m_options.seed, m_options.extraFlowKinds))
@@ -1911,9 +1932,9 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 continue;
             }
             RememberAskedCodes(client, marker, part);
-            Bytes quotes = QuoteListAnswer(part, m_options.seed, client.pushTick, ClockMinute());
+            Bytes quotes = QuoteListAnswer(part, m_options.seed, m_marketTick, ClockMinute());
             if (quotes.empty())
-                quotes = RankingAnswer(part, m_options.seed, client.pushTick);
+                quotes = RankingAnswer(part, m_options.seed, m_marketTick);
             if (quotes.empty())
                 quotes = StarFieldAnswer(part, m_options.seed);
             // The intraday answers (IntradayAnswers.cpp), then rankings and single quotes.
@@ -1926,9 +1947,9 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             if (quotes.empty())
                 quotes = BookAnswer(part, m_options.seed);
             if (quotes.empty())
-                quotes = KLineAnswer(part, m_options.seed, ClockMinute());
+                quotes = KLineAnswer(part, m_options.seed, ClockMinute(), m_marketTick);
             if (quotes.empty())
-                quotes = IntradayAnswer(part, m_options.seed, ClockMinute());
+                quotes = IntradayAnswer(part, m_options.seed, ClockMinute(), m_marketTick);
             if (quotes.empty())
                 quotes = DetailAnswer(part, m_options.seed, ClockMinute());
             if (quotes.empty())
@@ -1956,7 +1977,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 pushed.insert(pushed.end(), codes.begin(), codes.end());
         // The registered codes' quotes as they stand, so that the first push agrees with the lists.
         if (!pushed.empty())
-            SendFramed(client, marker, AskedCodesPush(pushed, m_options.seed, client.pushTick, ClockMinute()));
+            SendFramed(client, marker, AskedCodesPush(pushed, m_options.seed, m_marketTick, ClockMinute()));
         return;
     }
     // A quote list of no known codes: its head back with a run of generated quote records.
@@ -2008,7 +2029,7 @@ void Server::SendHostileFrame(Client& client, Bytes floating)
         m_probePrices[code] = ProbePrice(code.data(), m_options.seed);
     std::vector<Bytes> probeFrames;
     for (const Bytes& code : probes) {
-        Bytes push = AskedCodesPush({code}, m_options.seed, client.pushTick, ClockMinute());
+        Bytes push = AskedCodesPush({code}, m_options.seed, m_marketTick, ClockMinute());
         KeepProbePrices(push, m_probePrices);
         probeFrames.push_back(PlainFrame(client.askedMarker, push));
     }
@@ -2019,7 +2040,7 @@ void Server::SendHostileFrame(Client& client, Bytes floating)
         for (const Bytes& frame : probeFrames)
             bytes.insert(bytes.end(), frame.begin(), frame.end());
     } else {
-        bytes = HostileFrameBytes(mode, client.askedMarker, client.askedCodes, m_options.seed, client.pushTick,
+        bytes = HostileFrameBytes(mode, client.askedMarker, client.askedCodes, m_options.seed, m_marketTick,
                                   probeFrames);
         if (bytes.empty()) {
             std::fprintf(stderr, "quoteserver: no hostile frame %s: too few instruments to probe\n", mode.c_str());

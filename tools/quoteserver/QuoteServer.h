@@ -314,8 +314,11 @@ std::vector<std::uint8_t> AlarmTextPush(const std::uint8_t* code, std::uint32_t 
 // The operator tools' answers (OperatorAnswers.cpp): the download command 0x0403 (the market
 // list, files of seeded bars, deletions, today's twelve server files, the finished answer and
 // 0x0104 texts), the relay 0x0406 with a 0x0C03 process report, and the market initialisation
-// asked by 0x0101 (alone or in a combined request of such). Empty for any other request.
-std::vector<std::vector<std::uint8_t>> OperatorAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+// asked by 0x0101 (alone or in a combined request of such). Empty for any other request. The
+// files of day bars count lots, as the K-line answers do, today's bar as the running market
+// stands at the push tick (at the clock's minute when clockMinute >= 0).
+std::vector<std::vector<std::uint8_t>> OperatorAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                                       std::uint32_t tick = 0, int clockMinute = -1);
 
 // The server screening answer (0x0408: the head's first 16 bytes, the asked name at 16, the
 // length of the code list + 4 at 48, 888 at 52, seeded A-share codes from 56, for any name) and
@@ -397,6 +400,9 @@ private:
     std::vector<AddedAccount> m_accounts;
     InfoItemStore m_items;
     std::uint32_t m_random = 1;
+    // The running market's tick, one for every connection (LiveQuotes.h), and when it last ran on.
+    std::uint32_t m_marketTick = 0;
+    std::chrono::steady_clock::time_point m_lastMarketTick{};
 };
 
 // The star-field column values (0x0202): the request's first 16 bytes, both masks at 16 and 20,

@@ -1,0 +1,254 @@
+// The stand-in's figures agree with themselves: the downloaded day file and the K-line answer
+// count one unit, today's answers hold what the pushes traded before them, every connection sees
+// one running market, and each market's volumes are of its own kind (whole lots, none for a pair).
+#include "tools/quoteserver/QuoteServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/quoteserver/FramedClient.h"
+#include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/KLineAnswers.h"
+#include "tools/quoteserver/LiveQuotes.h"
+
+namespace onemarkettest_local {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t kSeed = 7;
+
+std::uint16_t U16(const Bytes& b, std::size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
+std::uint32_t U32(const Bytes& b, std::size_t at)
+{
+    return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16) |
+           (std::uint32_t(b[at + 3]) << 24);
+}
+void Put16(Bytes& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+void Put32(Bytes& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+Bytes Code(std::uint16_t market, const std::string& code)
+{
+    Bytes image(8, 0);
+    Put16(image, 0, market);
+    std::copy(code.begin(), code.begin() + std::ptrdiff_t(std::min<std::size_t>(code.size(), 6)), image.begin() + 2);
+    return image;
+}
+std::string Text(const Bytes& code) { return std::string(code.begin() + 2, code.end()); }
+
+Bytes QuoteListRequest(const Bytes& code)
+{
+    Bytes request(20, 0);
+    Put16(request, 0, 0x0201);
+    Put16(request, 16, 1);
+    request.insert(request.end(), code.begin(), code.end());
+    return request;
+}
+
+// The quote record's latest price and day volume (the body from 32 of the record at 20).
+struct Quote {
+    std::int32_t last = 0;
+    std::uint32_t volume = 0;
+};
+Quote QuoteOf(const Bytes& answer)
+{
+    return {std::int32_t(U32(answer, 20 + 32 + 12)), U32(answer, 20 + 32 + 16)};
+}
+
+Bytes KLineRequest(const Bytes& code, std::uint16_t unit, std::uint16_t wanted)
+{
+    Bytes request(44, 0);
+    Put16(request, 0, 0x0E07);
+    std::copy(code.begin(), code.end(), request.begin() + 8);
+    Put16(request, 16, 3);
+    Put16(request, 18, 0xC0);
+    Put16(request, 20, 1);
+    Put16(request, 28, wanted);
+    Put16(request, 30, unit);
+    return request;
+}
+
+struct Bar {
+    std::uint32_t date = 0;
+    std::int32_t high = 0, low = 0, close = 0;
+    std::uint32_t volume = 0;
+};
+// Bars of `size` bytes from `at`, oldest first.
+std::vector<Bar> BarsAt(const Bytes& b, std::size_t at, std::size_t count, std::size_t size)
+{
+    std::vector<Bar> bars;
+    for (std::size_t i = 0; i < count && at + size * (i + 1) <= b.size(); ++i) {
+        const std::size_t p = at + size * i;
+        bars.push_back({U32(b, p), std::int32_t(U32(b, p + 8)), std::int32_t(U32(b, p + 12)),
+                        std::int32_t(U32(b, p + 16)), U32(b, p + 24)});
+    }
+    return bars;
+}
+std::vector<Bar> KLineBars(const Bytes& answer) { return BarsAt(answer, 32, U32(answer, 16), 32); }
+
+// The operator download of an instrument's whole day history: one file of 40-byte bars.
+std::vector<Bar> DownloadedDays(const Bytes& code, std::uint32_t tick)
+{
+    Bytes request(62, 0);
+    Put16(request, 0, 0x0403);
+    Put16(request, 20, 1);            // download
+    Put32(request, 22, 16);           // day bars
+    Put32(request, 26, 0xFFFFFFFFu);  // the whole history
+    Put32(request, 42, 1);
+    std::copy(code.begin(), code.end(), request.begin() + 46);
+    for (const Bytes& answer : quoteserver::OperatorAnswers(request, kSeed, tick))
+        if (answer.size() >= 26 && U16(answer, 16) == 1)
+            return BarsAt(answer, 26, U32(answer, 22) / 40, 40);
+    return {};
+}
+
+struct Case {
+    std::uint16_t market;
+    const char* code;
+    std::uint32_t lot;  // shares of a lot, 1 for a pair: it has no volume at all
+};
+const Case kCases[] = {{0x1101, "600000", 100}, {0x1201, "000002", 100}, {0x110E, "000001", 100},
+                       {0x2101, "00001", 1000},  {0x8101, "USDJPY", 1}};
+
+// The day bar the terminal downloads into its local day file and the K-line answer's day bar
+// count one unit, lots (the file counted shares: the first local bar showed a hundred times the
+// day); both take the pushed deals of today as the quote does.
+TEST(OneMarket, TheDownloadedDayFileAndTheKLineAnswerCountLotsOfTheQuotesVolume)
+{
+    for (const Case& c : kCases) {
+        for (const std::uint32_t tick : {0u, 30u}) {
+            SCOPED_TRACE(std::string(c.code) + " tick " + std::to_string(tick));
+            const Bytes code = Code(c.market, c.code);
+            const Quote quote = QuoteOf(quoteserver::QuoteListAnswer(QuoteListRequest(code), kSeed, tick));
+            const std::vector<Bar> file = DownloadedDays(code, tick);
+            const std::vector<Bar> answered = KLineBars(quoteserver::KLineAnswer(KLineRequest(code, 0x10, 5), kSeed, -1, tick));
+            ASSERT_FALSE(file.empty());
+            ASSERT_EQ(answered.size(), 5u);
+            EXPECT_EQ(file.back().date, answered.back().date);
+            EXPECT_EQ(file.back().volume, answered.back().volume);
+            EXPECT_EQ(file[file.size() - 2].volume, answered[3].volume) << "yesterday";
+            EXPECT_EQ(answered.back().volume, c.lot == 1 ? 0u : quote.volume / c.lot);
+            EXPECT_EQ(answered.back().close, quote.last);
+            EXPECT_EQ(file.back().close, quote.last);
+        }
+    }
+}
+
+// Today's minutes (0x0E06) and minute bars answered after some pushes hold what those pushes
+// traded: the first paint showed the seeded day and the next push jumped.
+TEST(OneMarket, TodaysMinutesAndBarsHoldTheDealsPushedBeforeThem)
+{
+    for (const Case& c : kCases) {
+        for (const std::uint32_t tick : {0u, 12u, 59u, 400u}) {
+            SCOPED_TRACE(std::string(c.code) + " tick " + std::to_string(tick));
+            const Bytes code = Code(c.market, c.code);
+            const Quote quote = QuoteOf(quoteserver::AskedCodesPush({code}, kSeed, tick));
+            Bytes request(28, 0);
+            Put16(request, 0, 0x0E06);
+            std::copy(code.begin(), code.end(), request.begin() + 20);
+            const Bytes trend = quoteserver::IntradayAnswer(request, kSeed, -1, tick);
+            ASSERT_GE(trend.size(), 156u + 8 * 240);
+            ASSERT_EQ(U16(trend, 16), 240u);
+            EXPECT_EQ(std::int32_t(U32(trend, 44 + 12)), quote.last) << "the quote part's latest";
+            EXPECT_EQ(std::int32_t(U32(trend, 156 + 8 * 239)), quote.last) << "the last minute's price";
+            // A pair's body holds its rates where a share's holds the volume: it has none.
+            const std::uint32_t volume = c.lot == 1 ? 0u : quote.volume;
+            EXPECT_EQ(U32(trend, 156 + 8 * 239 + 4), volume) << "the last minute's running total";
+            if (c.lot != 1) {
+                EXPECT_EQ(U32(trend, 44 + 16), quote.volume) << "the quote part's volume";
+            }
+            const std::vector<Bar> minutes =
+                KLineBars(quoteserver::KLineAnswer(KLineRequest(code, 0xC0, 240), kSeed, -1, tick));
+            ASSERT_EQ(minutes.size(), 240u);
+            std::uint32_t lots = 0;
+            for (const Bar& m : minutes)
+                lots += m.volume;
+            EXPECT_EQ(lots, volume / c.lot) << "today's minute bars";
+            EXPECT_EQ(minutes.back().close, quote.last);
+            EXPECT_GE(minutes.back().high, quote.last);
+            EXPECT_LE(minutes.back().low, quote.last);
+        }
+    }
+}
+
+// A Hong Kong minute is whole lots of 1,000 shares, at least as heavy as the running market's
+// biggest deal; a currency pair trades no volume: its minutes, minute pushes and bars count 0.
+TEST(OneMarket, EachMarketsMinutesAreOfItsOwnKind)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.code);
+        const Bytes code = Code(c.market, c.code);
+        const quoteserver::SeededDay day = quoteserver::IntradayDay(c.market, Text(code), kSeed);
+        ASSERT_EQ(day.minutes.size(), 240u);
+        std::int32_t busiest = 0;
+        for (const quoteserver::DayMinute& m : day.minutes) {
+            if (c.lot == 1) {
+                EXPECT_EQ(m.volume, 0);
+            } else {
+                EXPECT_EQ(m.volume % std::int32_t(c.lot), 0) << m.volume;
+            }
+            busiest = std::max(busiest, m.volume);
+        }
+        const Bytes push = quoteserver::MinutePush({code}, kSeed, 100);
+        ASSERT_EQ(U32(push, 16), 1u);
+        if (c.lot == 1) {
+            EXPECT_EQ(U32(push, 20 + 12 + 8), 0u) << "a pair's minute push";
+            continue;
+        }
+        EXPECT_GT(busiest, 100 * std::int32_t(c.lot)) << "a minute of hundreds of lots";
+        for (const std::uint32_t tick : {5u, 20u, 59u})
+            EXPECT_LE(quoteserver::LiveQuoteAt(day, code.data(), kSeed, tick).deal, busiest) << "tick " << tick;
+    }
+}
+
+// The asked code's volume in what arrives within the wait (answers and pushes), the last one.
+std::uint32_t LastVolume(quoteserver::FramedClient& client, int waitMs)
+{
+    std::uint32_t volume = 0;
+    for (const Bytes& b : client.Receive(waitMs))
+        if (b.size() >= 20 + 32 + 20 && (U16(b, 0) == 0x0201 || U16(b, 0) == 0x0A01) && U32(b, 16) >= 1)
+            volume = QuoteOf(b).volume;
+    return volume;
+}
+
+// One market for every connection: a terminal connecting again sees the figures the pushes had
+// reached, not its own count from the seeded day (6.26万 before an exit, 6.19万 after).
+TEST(OneMarket, AConnectionComingLaterSeesTheFiguresTheOthersWerePushed)
+{
+    quoteserver::Options options;
+    options.compress = false;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    const Bytes code = Code(0x1101, "600000");
+    const std::uint32_t seeded = quoteserver::IntradayDay(0x1101, "600000", options.seed).volume;
+    std::uint32_t pushed = 0;
+    {
+        quoteserver::FramedClient first(server.Port());
+        ASSERT_TRUE(first.Connected());
+        ASSERT_TRUE(first.Send(QuoteListRequest(code)));
+        EXPECT_EQ(LastVolume(first, 300), seeded) << "the first answer: the seeded day";
+        // Bounded: a beat is at most six seconds.
+        for (int round = 0; round < 40 && pushed <= seeded; ++round)
+            pushed = std::max(pushed, LastVolume(first, 250));
+        ASSERT_GT(pushed, seeded) << "no push traded";
+    }
+    quoteserver::FramedClient again(server.Port());
+    ASSERT_TRUE(again.Connected());
+    ASSERT_TRUE(again.Send(QuoteListRequest(code)));
+    EXPECT_GE(LastVolume(again, 300), pushed) << "the figures fell back to the connection's own start";
+    server.Stop();
+}
+
+}  // namespace onemarkettest_local
