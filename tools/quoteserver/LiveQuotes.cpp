@@ -115,11 +115,9 @@ LiveQuote LiveQuoteAt(const SeededDay& whole, const std::uint8_t* code, std::uin
         q.high = std::max(q.high, q.last);
         q.low = std::min(q.low, q.last);
         const std::uint32_t r = Mix(h ^ 0x5bd1e995u, j);
-        // Up to five lots for each market second of the beat: however fast a code changes, a
-        // minute of its deals comes to at most 300 lots, less than the busiest minute of a seeded
-        // day. Without a clock a tick is a tenth of a market second.
-        const std::uint32_t ticksPerSecond = clockMinute < 0 ? kTicksPerSecond : 1;
-        q.deal = std::int32_t(lot * (1 + r % std::max<std::uint32_t>(1, 5 * period / ticksPerSecond)));
+        // Up to five lots for each second of the beat: however fast a code changes, a minute of
+        // its deals comes to at most 300 lots, less than the busiest minute of a seeded day.
+        q.deal = std::int32_t(lot * (1 + r % (5 * period)));
         if (!forex) {
             q.volume += std::uint32_t(q.deal);
             q.amount += double(q.deal) * q.last / unit;

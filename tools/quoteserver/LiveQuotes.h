@@ -21,12 +21,9 @@ struct LiveQuote {
 };
 
 // Without a market clock the seeded day has traded up to its last minute, 14:59, and the push
-// ticks (one a second) run that minute on, a market second every kTicksPerSecond ticks: from
-// kClosingTick on it is 15:00, the day has closed and nothing trades any more (the quotes keep
-// their closing figures). Ten minutes of pushes, so that a demo and every road check, however
-// slow the machine, see a market that moves for as long as they run.
-inline constexpr std::uint32_t kTicksPerSecond = 10;
-inline constexpr std::uint32_t kClosingTick = 60 * kTicksPerSecond;
+// ticks run that minute on, one market second a tick: from this tick on it is 15:00, the day has
+// closed and nothing trades any more (the quotes keep their closing figures).
+inline constexpr std::uint32_t kClosingTick = 60;
 // The tick the running market stands at: without a clock (clockMinute < 0) never past the close.
 // With one the clock closes the day itself.
 std::uint32_t LiveTick(std::uint32_t tick, int clockMinute);

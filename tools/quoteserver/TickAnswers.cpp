@@ -140,12 +140,12 @@ void AdvanceAskedRecord(TickBytes& record, std::uint32_t tick, int clockMinute)
         record[kTickCodeSize] = std::uint8_t(minute);
         record[kTickCodeSize + 1] = std::uint8_t(minute >> 8);
     }
-    // Without a clock the ticks play the last minute out, kTicksPerSecond to a second: after its
-    // 59th the day has closed and the quote keeps its time and count.
+    // Without a clock the ticks are the seconds of the last minute: after its 59th the day has
+    // closed and the quote keeps its time and count.
     tick = LiveTick(tick, clockMinute);
     if (tick == 0)
         return;
-    record[kTickCodeSize + 2] = std::uint8_t(clockMinute < 0 ? tick / kTicksPerSecond : tick % 60);
+    record[kTickCodeSize + 2] = std::uint8_t(tick % 60);
     TickPut32(record, kTickCodeSize + 20, tick);
 }
 

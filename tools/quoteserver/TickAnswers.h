@@ -26,8 +26,7 @@ bool IsHongKongCode(const std::vector<std::uint8_t>& code);
 std::vector<std::uint8_t> HongKongTickPush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
                                            int minute);
 // Runs a quote-list record (code, 24-byte extension, body) of the asked codes' push on by its
-// tick (with a clock a market second a tick, without one kTicksPerSecond ticks a second): the
-// extension's second and its deal count (the quote, its
+// tick, one market second a tick: the extension's second and its deal count (the quote, its
 // latest deal and totals are the running market's, LiveQuotes.h). The minute index is the market
 // clock's minute (also at tick 0), or without a clock (-1) the record's own, whose seconds end at
 // the close (LiveTick). Short records are left alone.
