@@ -49,9 +49,15 @@ std::uint32_t ChangesUpTo(std::uint32_t h, std::uint32_t tick)
 
 }  // namespace
 
+namespace {
+bool g_keepTrading = false;
+}  // namespace
+
+void KeepLastMinuteTrading(bool keep) { g_keepTrading = keep; }
+
 std::uint32_t LiveTick(std::uint32_t tick, int clockMinute)
 {
-    return clockMinute < 0 ? std::min(tick, kClosingTick - 1) : tick;
+    return clockMinute < 0 && !g_keepTrading ? std::min(tick, kClosingTick - 1) : tick;
 }
 
 bool LiveQuoteChanges(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick, int clockMinute)

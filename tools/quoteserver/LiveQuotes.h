@@ -24,8 +24,11 @@ struct LiveQuote {
 // ticks run that minute on, one market second a tick: from this tick on it is 15:00, the day has
 // closed and nothing trades any more (the quotes keep their closing figures).
 inline constexpr std::uint32_t kClosingTick = 60;
-// The tick the running market stands at: without a clock (clockMinute < 0) never past the close.
-// With one the clock closes the day itself.
+// Without a clock the last minute trades on and the day never closes (set once at start-up, for
+// the road checks: their steps wait for pushes however long a slow machine takes to reach them).
+void KeepLastMinuteTrading(bool keep);
+// The tick the running market stands at: without a clock (clockMinute < 0) never past the close
+// unless the last minute keeps trading. With one the clock closes the day itself.
 std::uint32_t LiveTick(std::uint32_t tick, int clockMinute);
 // Whether the instrument of an 8-byte code image changes at a push tick (one a second from 1):
 // every 2 to 6 ticks, each code on its own beat. Tick 0 (the list's answer) changes nothing, nor

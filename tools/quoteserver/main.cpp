@@ -1,6 +1,7 @@
 // The stand-in quote server as a program: serves on 127.0.0.1 until it is ended.
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/LiveQuotes.h"
 #include "tools/common/StandInClock.h"
 #include "tools/common/StandInSocket.h"
 
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
             options.seed = std::uint32_t(std::strtoul(argv[++i], nullptr, 10));
         else if (arg == "--config" && hasValue)
             options.config = argv[++i];
+        else if (arg == "--no-close")
+            quoteserver::KeepLastMinuteTrading(true);
         else if (arg == "--no-push")
             options.push = false;
         else if (arg == "--info")
@@ -80,7 +83,7 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr,
                          "usage: quoteserver [--port N] [--user U] [--password P] [--refuse NAME] "
-                         "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--client-version FILE] [--info] [--info-fail N] [--info-fail-status N] [--print-day CODE] "
+                         "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--no-close] [--client-version FILE] [--info] [--info-fail N] [--info-fail-status N] [--print-day CODE] "
                          "[--now \"YYYY-MM-DD HH:MM[:SS]\"] [--market-time HHMM] [--minute-ms N] [--commentary-ms N] [--hostile-frame stall|cut|unknown-market] [--coin-detail] [--alarm-text]\n"
                          "markets (market word, then each type's word and codes):\n%s",
                          quoteserver::SeededMarketsText().c_str());

@@ -611,6 +611,29 @@ TEST(LiveMarket, WithoutAClockThePushesTradeTheLastMinuteUntilTheClose)
     }
 }
 
+// Told to keep trading (the road checks), the last minute runs on past the close without a clock;
+// a clock still closes its day.
+TEST(LiveMarket, TheLastMinuteTradesOnWhenToldToKeepTrading)
+{
+    const std::vector<Bytes> codes = StockMarketCodes();
+    quoteserver::KeepLastMinuteTrading(true);
+    std::size_t late = 0, clocked = 0;
+    for (std::uint32_t tick = quoteserver::kClosingTick; tick < quoteserver::kClosingTick + 30; ++tick) {
+        late += quoteserver::ChangingCodes(codes, kSeed, tick).size();
+        clocked += quoteserver::ChangingCodes(codes, kSeed, tick, quoteserver::kClosedMinute).size();
+    }
+    const quoteserver::SeededDay day = quoteserver::IntradayDay(U16(codes[0], 0), std::string(codes[0].begin() + 2, codes[0].end()), kSeed);
+    const quoteserver::LiveQuote before = quoteserver::LiveQuoteAt(day, codes[0].data(), kSeed, quoteserver::kClosingTick - 1);
+    const quoteserver::LiveQuote after = quoteserver::LiveQuoteAt(day, codes[0].data(), kSeed, quoteserver::kClosingTick + 30);
+    quoteserver::KeepLastMinuteTrading(false);
+    EXPECT_GT(late, 0u) << "no change after the closing tick";
+    EXPECT_EQ(clocked, 0u) << "a clock's closed day traded";
+    EXPECT_GT(after.volume, before.volume);
+    EXPECT_EQ(quoteserver::LiveQuoteAt(day, codes[0].data(), kSeed, quoteserver::kClosingTick + 30).volume,
+              quoteserver::LiveQuoteAt(day, codes[0].data(), kSeed, quoteserver::kClosingTick - 1).volume)
+        << "closed again once no longer told";
+}
+
 // With the market clock the quotes of the asked codes run on from the clock's minute, the day's
 // volume up to it (they gave the whole day's at any minute, piled on the running one): each
 // minute carries its seeded volume and the deals pushed in it, no minute after the clock's
