@@ -345,6 +345,12 @@ bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
       qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") &&
       qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
     qputenv("QT_QUICK_BACKEND", "software");
+  // Drawing in software, nothing needs OpenGL; yet the engine makes a shared GL context as the
+  // application starts, and on X that loads the software GL renderer (some 60 MB resident,
+  // LLVM among it). Without the windows' GL integration the context fails, harmlessly, and the
+  // engine composes its frames in software. An integration the environment picks wins.
+  if (qgetenv("QT_QUICK_BACKEND") == "software" && qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   for (const std::string& s : privateSchemes) {
     QWebEngineUrlScheme scheme(QByteArray::fromStdString(s));

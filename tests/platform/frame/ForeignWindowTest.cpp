@@ -53,6 +53,9 @@ class Xvfb {
     QProcessEnvironment e = env();
     const QString asan = e.value("ASAN_OPTIONS");
     e.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "detect_leaks=0");
+    // This process went without the windows' GL integration (the browser layer drops it when the
+    // pages draw in software); the helper's GL widget needs it.
+    e.remove("QT_XCB_GL_INTEGRATION");
     return e;
   }
 
