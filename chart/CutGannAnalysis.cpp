@@ -6,8 +6,8 @@
 #include "chart/objects/RequestBatch.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketTypes.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
+#include "host/RequestChannel.h"
 #include "platform/ui/Messages.h"
 #include "view/core/KtView.h"
 
@@ -59,7 +59,7 @@ int CCutGannAnalysis::SetupGannObject(StockUserInfo* stock)
     gann->SetParent(this);
     int unit = kGannDefaultUnit;
     int decimals = kGannDefaultDecimals;
-    if (stock && GetStockManager(m_pView ? m_pView->GetViewWnd() : nullptr)) {
+    if (stock && RequestHasProvider(m_pView ? m_pView->GetViewWnd() : nullptr)) {
         unit = GetPriceUnit(&stock->key);
         decimals = GetPriceDecimals(&stock->key);
         if (unit == 0)

@@ -12,7 +12,7 @@
 #include "dialogs/trading/HQAlarmSetSheet.h"
 #include "dialogs/trading/PriceAlertList.h"
 #include "frame/FrameServices.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/RequestChannel.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Time.h"
 #include "platform/controls/MessageBox.h"
@@ -83,7 +83,7 @@ CDrawLWarning::AlertWindowHook& CDrawLWarning::AlertWindow()
 
 int CDrawLWarning::GetMarketPriceDecimals(const CodeInfo* code)
 {
-    if (!GetStockManager(nullptr) || !code)
+    if (!RequestHasProvider(nullptr) || !code)
         return kWarningDefaultDigits;
     return WarningUnitDigits(GetPriceUnit(code));
 }
@@ -208,7 +208,7 @@ int CDrawLWarning::GetPriceDigits(int* unitDigits, std::int16_t* displayDecimals
         return kWarningNoDigits;
     int digits = kWarningDefaultDigits;
     std::int16_t decimals = kWarningDefaultDigits;
-    if (GetStockManager(nullptr)) {
+    if (RequestHasProvider(nullptr)) {
         digits = WarningUnitDigits(GetPriceUnit(&stock->key));
         decimals = std::int16_t(GetPriceDecimals(&stock->key));
     }

@@ -13,8 +13,8 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "formula/engine/FormulaText.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
+#include "host/RequestChannel.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Text.h"
@@ -237,11 +237,10 @@ bool CDrawTechKLine::OnMarkBandDblClk(plat::Point point)
         return true;
     }
     case kBandMemo: {
-        CKtBaseMainFrame* frame = GetStockManager(window);
-        if (!(m_pBars[bar].flags & kMarkMemo) || !frame)
+        if (!(m_pBars[bar].flags & kMarkMemo) || !RequestHasProvider(window))
             return false;
-        if (frame->GetFrameWnd())
-            plat::sendMessage(frame->GetFrameWnd(), plat::WM_COMMAND, kMarkCommandMemo, 0);
+        if (plat::WindowId frame = RequestProviderFrameWindow(window))
+            plat::sendMessage(frame, plat::WM_COMMAND, kMarkCommandMemo, 0);
         return true;
     }
     case kBandInfo: {

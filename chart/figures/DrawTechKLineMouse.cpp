@@ -16,11 +16,11 @@
 #include "chart/resources/KLineMenuResources.h"
 #include "chart/resources/TrendResources.h"
 #include "host/CommandIds.h"
+#include "host/RequestChannel.h"
 #include "platform/base/Text.h"
 #include "common/ValueFormat.h"
 #include "common/settings/PublicData.h"
 #include "formula/engine/Expression.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Dc.h"
@@ -299,8 +299,8 @@ int CDrawTechKLine::ShowFigureMenu(int menuId, int x, int y, bool lock)
     // The period menu belongs to the main frame, except on an intraday view.
     plat::Window* owner = m_pView->GetViewWnd();
     if (menuId == kPeriodMenu && !m_pView->IsViewKind(kViewKindTrend))
-        if (CKtBaseMainFrame* frame = GetStockManager(owner); frame && frame->GetFrameWnd())
-            if (plat::Window* window = plat::Window::fromId(frame->GetFrameWnd()))
+        if (plat::WindowId frame = RequestProviderFrameWindow(owner))
+            if (plat::Window* window = plat::Window::fromId(frame))
                 owner = window;
     m_pView->TrackPopup(this, x, y, menu, owner);
     return 1;

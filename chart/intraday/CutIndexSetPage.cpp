@@ -16,7 +16,7 @@
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/RequestChannel.h"
 #include "platform/base/Archive.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
@@ -159,7 +159,7 @@ void CCutIndexSetPage::Serialize(plat::Archive& ar)
 void CCutIndexSetPage::SetupIndexes()
 {
     CKtView* view = GetView();
-    if (!m_bActive || !GetStockManager(view ? view->GetViewWnd() : nullptr))
+    if (!m_bActive || !RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         return;
     for (int k = 0; k < m_nSlots && std::size_t(k) < m_records.size(); ++k) {
         const StockUserInfo& record = *m_records[std::size_t(k)];

@@ -26,7 +26,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/RequestChannel.h"
 #include "info/InfoIndexSubList.h"
 #include "common/DateHelpers.h"
 #include "platform/controls/MessageBox.h"
@@ -237,7 +237,7 @@ int CCutStockTrend::LoadStock(const StockUserInfo* stock)
         view->SetCurrentBourse(stock->key.market & 0xFFF0);
     if (HasStyle(kTrendStyleTick))
         RemoveOverlays(-1, 1);
-    if (!GetStockManager(view ? view->GetViewWnd() : nullptr))
+    if (!RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         return 0;
     const int market = stock->key.market;
     const MarketTypeEntry* entry = GetMarketTypeEntry(market);
@@ -285,7 +285,7 @@ int CCutStockTrend::LoadStock(const StockUserInfo* stock)
 bool CCutStockTrend::ResetForStock(const StockUserInfo* stock)
 {
     CKtView* view = GetView();
-    if (m_pStock && GetStockManager(view ? view->GetViewWnd() : nullptr)) {
+    if (m_pStock && RequestHasProvider(view ? view->GetViewWnd() : nullptr)) {
         m_nDecimals = GetPriceDecimals(&m_pStock->key);
         m_fPriceUnit = float(GetPriceUnit(&m_pStock->key));
         m_nBasePrice = m_pStock->preClose;

@@ -7,8 +7,8 @@
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/intraday/TrendScaleMode.h"
 #include "chart/resources/TrendResources.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
+#include "host/RequestChannel.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
@@ -80,8 +80,8 @@ int CCutStockTrend::TrackPopupMenu(int, int, int)
     if (chosen == 0)
         return kTrendMenuHandled;
     if (chosen == kCmdBack) {
-        if (CKtBaseMainFrame* manager = GetStockManager(window))
-            plat::sendMessage(manager->GetFrameWnd(), plat::WM_COMMAND, kCmdBack, 0);
+        if (RequestHasProvider(window))
+            plat::sendMessage(RequestProviderFrameWindow(window), plat::WM_COMMAND, kCmdBack, 0);
         return kTrendMenuHandled;
     }
     const auto line = std::int16_t(chosen);

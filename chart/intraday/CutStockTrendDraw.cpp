@@ -14,7 +14,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketTypes.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/RequestChannel.h"
 #include "platform/paint/Dc.h"
 #include "view/core/KtView.h"
 
@@ -118,7 +118,7 @@ void CCutStockTrend::Draw(plat::Dc* dc, const plat::Rect* clip)
         if (point.y == -1)
             return;
         DrawPriceLine(dc, point);
-        if (m_pStock && m > 0 && GetStockManager(view ? view->GetViewWnd() : nullptr)) {
+        if (m_pStock && m > 0 && RequestHasProvider(view ? view->GetViewWnd() : nullptr)) {
             std::string text;
             FormatLongValue(price, price, GetPriceUnit(&m_pStock->key), std::int16_t(GetPriceDecimals(&m_pStock->key)),
                             text, 0);

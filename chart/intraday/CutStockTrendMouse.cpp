@@ -25,7 +25,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/RequestChannel.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Dc.h"
@@ -331,7 +331,7 @@ void CCutStockTrend::UpdateCursorDataWindow(CKtView* view, plat::Dc* dc)
 
 void CCutStockTrend::BuildDataWindowRows(const CursorRecord& record)
 {
-    if (!m_pStock || !GetStockManager(m_pView ? m_pView->GetViewWnd() : nullptr))
+    if (!m_pStock || !RequestHasProvider(m_pView ? m_pView->GetViewWnd() : nullptr))
         return;
     const std::uint16_t market = StockMarket();
     const std::int32_t prev = m_pStock->preClose;

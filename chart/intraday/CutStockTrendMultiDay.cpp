@@ -25,8 +25,8 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
+#include "host/RequestChannel.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Time.h"
 #include "view/core/KtView.h"
@@ -381,7 +381,7 @@ bool CCutStockTrend::IsAfterTradingDay(std::uint16_t market)
 {
     if (m_tmDayEnd == 0) {
         CKtView* view = GetView();
-        if (!GetStockManager(view ? view->GetViewWnd() : nullptr))
+        if (!RequestHasProvider(view ? view->GetViewWnd() : nullptr))
             return false;
         const std::uint16_t word = market ? market : StockMarket();
         const MarketTypeEntry* entry = word ? GetMarketTypeEntry(word) : nullptr;
@@ -414,7 +414,7 @@ void CCutStockTrend::SetDayHead(const std::uint8_t* block)
     }
     m_head = StockHistoryTendHeadEx{};
     CKtView* view = GetView();
-    if (m_pStock && GetStockManager(view ? view->GetViewWnd() : nullptr))
+    if (m_pStock && RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         if (const CKtBourseInfo* bourse = FindBourseOfMarket(StockMarket()))
             m_head.date = bourse->record().date;
 }
@@ -461,7 +461,7 @@ void CCutStockTrend::AddLeftViewButton()
 bool CCutStockTrend::IsMarketDayOver() const
 {
     CKtView* view = m_pView;
-    if (!m_pStock || !GetStockManager(view ? view->GetViewWnd() : nullptr))
+    if (!m_pStock || !RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         return false;
     const CKtBourseInfo* bourse = FindBourseOfMarket(StockMarket());
     const MarketTypeEntry* entry = GetMarketTypeEntry(StockMarket());

@@ -16,8 +16,8 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
+#include "host/RequestChannel.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
@@ -136,7 +136,7 @@ int CCutStockTrend::AddObject(int kind, std::intptr_t record)
     if (asked->kind != TrendObjectRecord::kOverlay)
         return 0;
     CKtView* view = GetView();
-    if (!asked->stock || !GetStockManager(view ? view->GetViewWnd() : nullptr))
+    if (!asked->stock || !RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         return 0;
     StockUserInfo* stock = FindStockByCodeInfo(&asked->stock->key, false);
     if (!stock)
@@ -313,7 +313,7 @@ void CCutStockTrend::ChangeStock(StockUserInfo* stock)
     if (!overlay)
         return;
     StockUserInfo* record = stock;
-    if (GetStockManager(view->GetViewWnd()))
+    if (RequestHasProvider(view->GetViewWnd()))
         record = FindStockByCodeInfo(&stock->key, false);
     m_pSwapStock = record;
     m_nNewStock = record ? 1 : 0;
@@ -353,7 +353,7 @@ bool CCutStockTrend::OnOverlayAnswer(const CommEventRecord* record, CKtView* vie
         return false;
     const std::uint16_t pageMarket = StockMarket();
     if (IsReplyType(p, length, 0)) {
-        if (!GetStockManager(view ? view->GetViewWnd() : nullptr))
+        if (!RequestHasProvider(view ? view->GetViewWnd() : nullptr))
             return false;
         for (CDrawTStockTrendAdd* overlay : Overlays()) {
             StockUserInfo* own = overlay->GetStock();

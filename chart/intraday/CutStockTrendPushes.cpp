@@ -17,10 +17,10 @@
 #include "chart/right/LastAveragePrice.h"
 #include "common/BusyCounterGuard.h"
 #include "common/bindings/WicklowBinding.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
+#include "host/RequestChannel.h"
 #include "info/InfoIndexSubList.h"
 #include "info/InfoPushDecoder.h"
 #include "info/WindowHelpers.h"
@@ -194,7 +194,7 @@ void CCutStockTrend::OnRealTimePush(const std::uint8_t* p, int length)
         return;
     CKtView* view = GetView();
     if (HasStyle(kTrendStyleCompact)) {
-        if (!GetStockManager(view ? view->GetViewWnd() : nullptr))
+        if (!RequestHasProvider(view ? view->GetViewWnd() : nullptr))
             return;
         if (m_head.date != 0 && m_head.date != GetTradingDate())
             return;
@@ -247,7 +247,7 @@ void CCutStockTrend::OnRealTimePush(const std::uint8_t* p, int length)
     };
     int m = 0;
     if (HasStyle(kTrendStyleTick)) {
-        if (!GetStockManager(view ? view->GetViewWnd() : nullptr))
+        if (!RequestHasProvider(view ? view->GetViewWnd() : nullptr))
             return;
         m = m_nFilled - 1;
         const std::int32_t stamp =

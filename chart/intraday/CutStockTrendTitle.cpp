@@ -19,8 +19,8 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
 #include "common/instruments/MarketTypes.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
+#include "host/RequestChannel.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Path.h"
@@ -142,7 +142,7 @@ std::vector<CToptextType> CCutStockTrend::BuildTitleItems(TitleForm* form)
         items.push_back(std::move(item));
     };
     if (view && view->IsSpecialState() && !view->TestState(kTitleCompactState)) {
-        if (!GetStockManager(view->GetViewWnd()))
+        if (!RequestHasProvider(view->GetViewWnd()))
             return items;
         const std::int32_t reference = m_pReference && *m_pReference != 0 ? *m_pReference : m_pStock->preClose;
         const double unit = std::max(1, GetPriceUnit(&m_pStock->key));
@@ -361,7 +361,7 @@ int CCutStockTrend::ExportData(const std::string& path, int kind, plat::Window* 
     if (kind == kExportBaseMode)
         return CCutPane::ExportData(path, kind, window);
     plat::Window* owner = window ? window : (m_pView ? m_pView->GetViewWnd() : nullptr);
-    if (!m_pStock || !GetStockManager(m_pView ? m_pView->GetViewWnd() : nullptr)) {
+    if (!m_pStock || !RequestHasProvider(m_pView ? m_pView->GetViewWnd() : nullptr)) {
         plat::messageBox(owner, "保存失败", {}, plat::MB_OK);
         return -1;
     }

@@ -17,7 +17,7 @@
 #include "common/instruments/TradingMinutes.h"
 #include "common/settings/PublicData.h"
 #include "data/store/SecondBarAlign.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/RequestChannel.h"
 #include "platform/base/Time.h"
 #include "view/core/KtView.h"
 
@@ -188,7 +188,7 @@ int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& qu
 {
     CKtView* view = GetView();
     StockUserInfo* stock = GetStock();
-    if (!bar || !block || !stock || !GetStockManager(view ? view->GetViewWnd() : nullptr))
+    if (!bar || !block || !stock || !RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         return -1;
     const CodeInfo code = block->GetCode();
     const CKtBourseInfo* bourse = FindBourseOfMarket(code.market);

@@ -9,7 +9,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketTypes.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/RequestChannel.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
 #include "view/core/KtView.h"
@@ -122,7 +122,7 @@ int CCutTechAnalysis::ExportData(const std::string& path, int kind, plat::Window
         plat::messageBox(owner, kExportFailed, {}, plat::MB_OK);
         return -1;
     }
-    if (!GetStockManager(view ? view->GetViewWnd() : nullptr))
+    if (!RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         return -1;
     std::string text;
     if (!BuildExportText(&text)) {

@@ -22,9 +22,9 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "formula/engine/Expression.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "frame/replay/ReplayRecord.h"
 #include "host/CommandIds.h"
+#include "host/RequestChannel.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoIndexSubList.h"
 #include "info/KeyInput.h"
@@ -146,9 +146,8 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         if (ma) {
             DeleteFigure(ma->GetObjectId(), 0);
         } else if (formula::CExpression* expression = FindFormulaExpression(kTkMaName, 1)) {
-            CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
-            if (manager && manager->GetFrameWnd())
-                plat::sendMessage(manager->GetFrameWnd(), plat::registerMessage("Compile Drag Data"), kTkDropCommandAdd,
+            if (plat::WindowId frame = RequestProviderFrameWindow(view ? view->GetViewWnd() : nullptr))
+                plat::sendMessage(frame, plat::registerMessage("Compile Drag Data"), kTkDropCommandAdd,
                                   plat::LParam(expression));
             if (CDragObjManager* pane = FindPaneOfFigure(nullptr))
                 pane->ResetLinks();
@@ -184,9 +183,8 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
         if (!view)
             return 1;
         if (TkKeyHeld(kTkKeyShift)) {
-            CKtBaseMainFrame* manager = GetStockManager(view->GetViewWnd());
-            if (manager && manager->GetFrameWnd())
-                plat::sendMessage(manager->GetFrameWnd(), plat::WM_COMMAND, kCmdShowInfoBar, 0);
+            if (plat::WindowId frame = RequestProviderFrameWindow(view->GetViewWnd()))
+                plat::sendMessage(frame, plat::WM_COMMAND, kCmdShowInfoBar, 0);
             return 1;
         }
         if (ctrl) {

@@ -19,8 +19,8 @@
 #include "common/settings/PublicData.h"
 #include "dialogs/TechUnionItem.h"
 #include "formula/engine/Expression.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
+#include "host/RequestChannel.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"
@@ -562,8 +562,7 @@ bool CCutTechAnalysis::ApplyArbitrageFormula(const StockUserInfo* stock)
     if (occurrences == 2)
         code.clear();
     text = name + code + prefix;
-    CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
-    const plat::WindowId frame = manager ? manager->GetFrameWnd() : 0;
+    const plat::WindowId frame = RequestProviderFrameWindow(view ? view->GetViewWnd() : nullptr);
     if (!frame)
         return false;
     // The child frame takes the text over and frees it.

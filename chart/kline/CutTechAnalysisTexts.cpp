@@ -15,7 +15,7 @@
 #include "common/instruments/MarketRecord.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/RequestChannel.h"
 #include "view/core/KtView.h"
 
 namespace {
@@ -233,7 +233,7 @@ int CCutTechAnalysis::FindTimeLineBar(int index) const
 void CCutTechAnalysis::FillDataWindowTexts(const DataWindowBar& r)
 {
     CKtView* view = GetView();
-    if (!m_pStock || !GetStockManager(view ? view->GetViewWnd() : nullptr))
+    if (!m_pStock || !RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         return;
     const std::uint16_t market = m_pStock->key.market;
     const std::uint16_t category = std::uint16_t(market & 0xF000);

@@ -1,6 +1,5 @@
 #include "dialogs/blocks/NalDlgSrvCondition.h"
 
-#include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
@@ -22,6 +21,7 @@
 #include "frame/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
 #include "frame/commands/ToolCommands.h"
+#include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "quote/QuoteListRequest.h"
@@ -196,10 +196,9 @@ void NalDlgSrvCondition::OnConditionChosen(int item)
 
 void NalDlgSrvCondition::SendScreening(const std::string& name)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame) return;
+    if (!WorkspaceFrame()) return;
     std::vector<std::uint8_t> packet = BuildStockPoolRequest(NextRequestSerial(1), m_hTag, name);
-    frame->SendRequest(packet.data(), int(packet.size()), nullptr, kScreeningServerKind, kScreeningSendFlags, nullptr, 0);
+    RequestSend(packet.data(), int(packet.size()), nullptr, kScreeningServerKind, kScreeningSendFlags, nullptr, 0);
 }
 
 int NalDlgSrvCondition::OnCommData(const CommEventRecord* event)
@@ -243,8 +242,7 @@ void NalDlgSrvCondition::ShowResults(const std::uint8_t* data, std::size_t size)
 
 void NalDlgSrvCondition::RequestPrices()
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (m_results.getItemCount() == 0 || !frame) return;
+    if (m_results.getItemCount() == 0 || !WorkspaceFrame()) return;
     const std::uint8_t serial = NextRequestSerial(1);
     m_stocks.clear();
     for (int r = 0; r < m_results.getItemCount(); ++r)
@@ -257,8 +255,8 @@ void NalDlgSrvCondition::RequestPrices()
     KtRequestBuffer packet;
     if (!BuildCombinedRequest(serial, buffers, lengths, {}, false, kScreeningQuoteFlags, kScreeningServerKind, 0, &packet))
         return;
-    frame->SendRequest(packet.data(), int(packet.size()), nullptr, kScreeningServerKind, int(kScreeningQuoteFlags),
-                       nullptr, 0);
+    RequestSend(packet.data(), int(packet.size()), nullptr, kScreeningServerKind, int(kScreeningQuoteFlags), nullptr,
+                0);
 }
 
 int NalDlgSrvCondition::RowOfCode(const CodeInfo& code) const

@@ -1,6 +1,5 @@
 #include "dialogs/blocks/TorYKCalcDlg.h"
 
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/AppServices.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -11,8 +10,8 @@
 #include "dialogs/blocks/TaxDlg.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KeyboardSpirit.h"
-#include "frame/KtChildFrame.h"
 #include "frame/TopWindows.h"
+#include "host/RequestChannel.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ControlConstants.h"
@@ -451,8 +450,7 @@ void CTorYKCalcDlg::RequestPrices(const CodeInfo* keys, int count)
     packet[kYkCountAt] = std::uint8_t(count & 0xFF);
     packet[kYkCountAt + 1] = std::uint8_t((count >> 8) & 0xFF);
     for (int i = 0; i < count; ++i) keys[i].toBytes(packet.data() + kYkRequestHead + 8 * std::size_t(i));
-    if (CKtChildFrame* frame = GetCurrentChildFrame())
-        frame->SendRequest(packet.data(), int(packet.size()), nullptr, kYkServerKind, 0, nullptr, 0);
+    RequestSend(packet.data(), int(packet.size()), nullptr, kYkServerKind, 0, nullptr, 0);
 }
 
 int CTorYKCalcDlg::OnPriceAnswer(const CommEventRecord* event)

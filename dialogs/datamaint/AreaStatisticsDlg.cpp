@@ -15,8 +15,9 @@
 #include "common/instruments/SubMarket.h"
 #include "common/instruments/TradingMinutes.h"
 #include "common/settings/PublicData.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
+#include "host/RequestChannel.h"
+#include "host/Workspace.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DataExchange.h"
@@ -315,10 +316,9 @@ void CAreaStatisticsDlg::SendTickRequest()
 {
     std::vector<std::uint8_t> request = BuildTickRequest();
     if (request.empty()) return;
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame) return;
+    if (!WorkspaceFrame()) return;
     const int kind = IsMarketCategory(m_pStock->key.market, 0x2000) ? kHongKongServerKind : kStockServerKind;
-    frame->SendRequest(request.data(), int(request.size()), nullptr, kind, 0, nullptr, 0);
+    RequestSend(request.data(), int(request.size()), nullptr, kind, 0, nullptr, 0);
 }
 
 bool CAreaStatisticsDlg::OnTickAnswer(const CommEventRecord* event)

@@ -1,7 +1,6 @@
 #include "dialogs/datamaint/DlgSelStock.h"
 
 #include "common/DateHelpers.h"
-#include "app/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"
@@ -14,8 +13,7 @@
 #include "common/settings/PublicData.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KeyboardSpirit.h"
-#include "frame/KtChildFrame.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -150,14 +148,13 @@ bool CDlgSelStock::ApplyChoice(const std::string& typed)
 std::vector<StockUserInfo*> CDlgSelStock::MarketInstruments(std::uint16_t market)
 {
     std::vector<StockUserInfo*> out;
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame) return out;
+    if (!WorkspaceFrame()) return out;
     formula::FormulaParamInfo request;
     request.second = kMarketGroupWord;
     request.market = market;
     ExpandMarketGroup(&request);
     int count = 0;
-    frame->EnumerateCodes(&request, &count, &out, nullptr);
+    RequestEnumerateCodes(&request, &count, &out, nullptr);
     return out;
 }
 

@@ -1,6 +1,5 @@
 #include "dialogs/tools/DlgBrokerList.h"
 
-#include "app/ChildFrames.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/HKBrokers.h"
@@ -8,9 +7,9 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/blocks/DialogPlacement.h"
 #include "dialogs/common/DialogRequestTags.h"
-#include "frame/KtChildFrame.h"
 #include "frame/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
+#include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/controls/ControlConstants.h"
@@ -255,13 +254,12 @@ void CDlgBrokerList::OnSeatSelected()
 
 void CDlgBrokerList::SendRequest()
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!m_pBroker || !frame) return;
+    if (!m_pBroker || !WorkspaceFrame()) return;
     const std::vector<std::string> seats = m_bAllSeats ? m_pBroker->seats : std::vector<std::string>{m_strSeat};
     ++m_nRequestCounter;
     std::vector<std::uint8_t> packet = BuildBrokerSeatRequest(m_nRequestCounter, m_hTag, seats);
     // The frame sends the bytes before it returns; the packet stays ours.
-    frame->PostRequest(packet.data(), int(packet.size()), kBrokerSeatRequestFlags, kBrokerSeatServerKind);
+    RequestPost(packet.data(), int(packet.size()), kBrokerSeatRequestFlags, kBrokerSeatServerKind);
 }
 
 int CDlgBrokerList::OnCommData(const CommEventRecord* event)

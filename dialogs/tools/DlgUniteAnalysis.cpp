@@ -20,9 +20,10 @@
 #include "controls/grid/ColumnDictionary.h"
 #include "data/store/StoreSources.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
+#include "host/RequestChannel.h"
+#include "host/Workspace.h"
 #include "platform/base/Archive.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
@@ -267,8 +268,7 @@ void CDlgUniteAnalysis::BuildRows()
 
 void CDlgUniteAnalysis::SendQuoteRequest()
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame || m_lines.empty()) return;
+    if (!WorkspaceFrame() || m_lines.empty()) return;
     plat::RecordWriter out(kUniteQuoteHead + 24 * m_lines.size() + kUniteQuoteTail);
     m_nLastSerial = NextRequestSerial(1);
     out.u16(kUniteQuoteRequest);
@@ -285,7 +285,7 @@ void CDlgUniteAnalysis::SendQuoteRequest()
     }
     out.fill(kUniteQuoteTail);
     std::vector<std::uint8_t> packet = out.take();
-    frame->PostRequest(packet.data(), int(packet.size()), kUniteQuoteFlags, kUniteQuoteKind);
+    RequestPost(packet.data(), int(packet.size()), kUniteQuoteFlags, kUniteQuoteKind);
 }
 
 int CDlgUniteAnalysis::OnCommData(const CommEventRecord* event)

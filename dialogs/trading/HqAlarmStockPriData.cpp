@@ -3,7 +3,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketTypes.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/RequestChannel.h"
 #include "platform/base/Archive.h"
 
 #include <cmath>
@@ -110,7 +110,7 @@ double GetPreviousClose(const CodeInfo* code, bool scaled)
 
 int GetMarketPriceDecimals(int market)
 {
-    if (!GetStockManager(nullptr)) return hqalarm_detail::kDefaultPriceDecimals;
+    if (!RequestHasProvider(nullptr)) return hqalarm_detail::kDefaultPriceDecimals;
     return hqalarm_detail::UnitDigits(GetPriceUnitOfMarket(market));
 }
 

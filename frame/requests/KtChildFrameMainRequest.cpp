@@ -34,6 +34,7 @@
 #include "frame/session/LoginSession.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/frame/MdiFrame.h"
 #include "quote/KtGridTable.h"
 #include "platform/ui/Ipc.h"
 #include "view/TableBaseWnd.h"

@@ -1,10 +1,10 @@
 #include "info/service/InfoServiceRequests.h"
 
-#include "app/ChildFrames.h"
 #include "common/TableRequest.h"
 #include "common/comm/CommLibraryAbi.h"
-#include "frame/KtChildFrame.h"
 #include "frame/session/DataAnswer.h"
+#include "host/RequestChannel.h"
+#include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/ui/App.h"
@@ -46,12 +46,10 @@ TableRequesters& RequestState()
 
 void DeliverCarrier(const std::vector<std::uint8_t>& carrier)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame)
+    if (!WorkspaceFrame())
         return;
     std::vector<std::uint8_t> copy = carrier;
-    frame->SendRequest(copy.data(), int(copy.size()), nullptr, kTableServerKind, kTableSendFlags,
-                       nullptr, 0);
+    RequestSend(copy.data(), int(copy.size()), nullptr, kTableServerKind, kTableSendFlags, nullptr, 0);
 }
 
 void OnTableSendTimer(plat::WindowId window, plat::MsgId, std::uint32_t, std::uint32_t);

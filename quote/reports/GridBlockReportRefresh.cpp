@@ -2,7 +2,6 @@
 // the calculation request, the stored report and the answer watchdog.
 #include "quote/reports/GridBlockReport.h"
 
-#include "app/ChildFrames.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "chart/objects/KtRequest.h"
@@ -12,9 +11,9 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/ProgressDlg.h"
+#include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "info/WindowPlacement.h"
-#include "frame/KtChildFrame.h"
 #include "frame/requests/FormulaRequests.h"
 #include "frame/session/DataRequest.h"
 #include "platform/base/Path.h"
@@ -80,9 +79,7 @@ bool CGridBlockReport::IsOnline() { return HasChildFrame() && IsServerKindConnec
 
 bool CGridBlockReport::SendPacket(const std::uint8_t* packet, int length)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame) return false;
-    return frame->SendRequest(const_cast<std::uint8_t*>(packet), length, nullptr, 1, 0, nullptr, 0) > 0;
+    return RequestSend(const_cast<std::uint8_t*>(packet), length, nullptr, 1, 0, nullptr, 0) > 0;
 }
 
 void CGridBlockReport::PostCommandToChildFrame(std::uint32_t command)

@@ -2,7 +2,6 @@
 // commands.
 #include "quote/reports/GridHisBuySellOrder.h"
 
-#include "app/ChildFrames.h"
 #include "app/title/SuperTitle.h"
 #include "chart/objects/KtRequest.h"
 #include "common/DateParts.h"
@@ -15,8 +14,8 @@
 #include "data/comm/RequestHeader.h"
 #include "data/store/PacketBytes.h"
 #include "dialogs/DlgHisBuySellSetDate.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "platform/base/Time.h"
 #include "platform/controls/Dialog.h"
@@ -173,8 +172,7 @@ void CGridHisBuySellOrder::RequestRowData()
         if (request && length > 0) {
             m_savedRequest.assign(request.get(), request.get() + length);
             // The owner word stays this grid's handle in the saved copy.
-            if (CKtChildFrame* frame = GetCurrentChildFrame())
-                frame->PostRequest(m_savedRequest.data(), int(m_savedRequest.size()), 2, 0);
+            RequestPost(m_savedRequest.data(), int(m_savedRequest.size()), 2, 0);
         }
     }
     auto* page = dynamic_cast<CKtBaseView*>(m_pHostWnd);

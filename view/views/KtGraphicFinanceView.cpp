@@ -2,7 +2,6 @@
 // tips, painting and export.
 #include "view/views/KtGraphicFinanceView.h"
 
-#include "app/ChildFrames.h"
 #include "chart/figures/KtGraphicFinanceFigure.h"
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -14,6 +13,8 @@
 #include "controls/OstMessageBox.h"
 #include "dialogs/datamaint/DataOutput.h"
 #include "frame/KtChildFrame.h"
+#include "host/RequestChannel.h"
+#include "host/Workspace.h"
 #include "info/KeyInput.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
@@ -350,14 +351,13 @@ int CKtGraphicFinanceView::RequestFinanceData()
     LayoutFigures(nullptr);
     UpdateOwnScrollBar();
     if (m_bSingle) return 0;
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame) return 0;
+    if (!WorkspaceFrame()) return 0;
     CodeInfo code = m_pStock ? m_pStock->key
                              : CodeInfo(m_currentCode.market, std::string_view(m_currentCode.code, CodeInfo::kCodeLength));
     if (code.isEmpty()) return 0;
     m_nSerial = NextRequestSerial(1);
     m_lastRequest = BuildFinanceRequest(code, m_nSerial, GetOwnerWord());
-    frame->PostRequest(m_lastRequest.data(), int(m_lastRequest.size()), 1, 0);
+    RequestPost(m_lastRequest.data(), int(m_lastRequest.size()), 1, 0);
     return 1;
 }
 
