@@ -265,6 +265,14 @@ void DescribePage(std::string& out, CViewCutPage* page)
         // The minutes the price figure lays out (every day of a multi-day page).
         const CDrawTStockTrend* figure = trend->GetTrendFigure();
         AddStateLine(out, "laid", figure ? std::to_string(figure->GetVisibleCount()) : std::string());
+        // The newest filled minute's price and average (x 1000).
+        const int newest = trend->GetFilled() - 1;
+        AddStateLine(out, "trendlast",
+                     newest >= 0 && std::size_t(newest) < trend->Minutes().size() &&
+                             std::size_t(newest) < trend->AvgPrices().size()
+                         ? std::to_string(trend->Minutes()[std::size_t(newest)].price) + '|' +
+                               std::to_string(trend->AvgPrices()[std::size_t(newest)])
+                         : std::string());
         // The price axis: its scale mode (2 the fixed ten per cent) and range.
         char range[32];
         plat::formatC(range, sizeof range, "%d|%.3f", int(trend->GetScaleMode()), trend->GetTrendRange());

@@ -633,7 +633,18 @@ void CCutStockTrend::OnHistoryAnswer(const std::uint8_t* p, int length)
     if (m_head.date != 0 && m_head.date != marketDate)
         prevClose = AnsI32(p, kHistoryPrevCloseAt);
     if (HasStyle(kTrendStyleMultiDay)) {
+        const std::int32_t date = m_head.date;
         MergeHistoryDay(p, length);
+        // The current day carries on with the pushes: its amount is the sum the pushes' average
+        // price grows from (left at 0 the average fell to the foot of the scale at the first
+        // push), and its quote gives the volume unit (a page opened straight into several days
+        // has had no other answer to take it from: its volumes read in shares, not lots). An
+        // older day's amount is of no use to the pushes.
+        if (date < 1 || date == GetTradingDate() || date == marketDate) {
+            if (m_nHistAmount > 0)
+                m_dAmount = double(m_nHistAmount);
+            TakeHandUnit(quote);
+        }
         return;
     }
     m_nFilled = std::min(n, m_nMinuteCount);

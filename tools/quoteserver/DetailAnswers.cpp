@@ -3,6 +3,7 @@
 #include "tools/common/StandInClock.h"
 
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/LiveQuotes.h"
 #include "tools/quoteserver/TickAnswers.h"
 
 #include <algorithm>
@@ -140,7 +141,7 @@ Bytes ValueAnswer(const Bytes& request, const SeededDay& day)
 
 }  // namespace
 
-Bytes DetailAnswer(const Bytes& request, std::uint32_t seed, int lastMinute)
+Bytes DetailAnswer(const Bytes& request, std::uint32_t seed, int lastMinute, std::uint32_t tick)
 {
     if (request.size() < 28) return {};
     const std::uint16_t type = Get<std::uint16_t>(request, 0);
@@ -148,13 +149,14 @@ Bytes DetailAnswer(const Bytes& request, std::uint32_t seed, int lastMinute)
     const bool bars = type == 0x0402 || type == 0x0400 || type == 0x040D;
     if (type != 0x0601 && !bars && type != 0x0605 && type != 0x0207 && type != 0x0606) return {};
     // The day's trades have one builder, the tick list's.
-    if (type == 0x0601) return DayTradesAnswer(request, seed, lastMinute);
+    if (type == 0x0601) return DayTradesAnswer(request, seed, lastMinute, tick);
     const std::uint16_t market = Get<std::uint16_t>(request, 8);
     const std::string code(reinterpret_cast<const char*>(request.data() + 10), 6);
     if (bars) return BarAnswer(request, market, code, seed);
     SeededDay day = IntradayDay(market, code, seed);
     if (day.minutes.empty()) return {};
-    if (lastMinute >= 0 && std::size_t(lastMinute) + 1 < day.minutes.size()) day.minutes.resize(std::size_t(lastMinute) + 1);
+    // Today as the running market stands: the pushes' deals are in its last minute.
+    day = LiveDayAt(day, request.data() + 8, seed, tick, lastMinute);
     if (type == 0x0207) return LimitAnswer(request, day);
     if (type == 0x0606) return ValueAnswer(request, day);
     return IndexMinuteAnswer(request, day);

@@ -10,8 +10,9 @@
 namespace quoteserver {
 
 // The answer of a detail request; empty for any other request or an unknown code. With
-// lastMinute >= 0 (the market clock runs) today's day ends at that minute.
+// lastMinute >= 0 (the market clock runs) today's day ends at that minute; today's trades and
+// figures include what the quote pushes traded up to the market tick.
 std::vector<std::uint8_t> DetailAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
-                                       int lastMinute = -1);
+                                       int lastMinute = -1, std::uint32_t tick = 0);
 
 }  // namespace quoteserver

@@ -78,8 +78,11 @@ std::vector<std::vector<std::uint8_t>> ChangingCodes(const std::vector<std::vect
     return out;
 }
 
-LiveQuote LiveQuoteAt(const SeededDay& whole, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,
-                      int clockMinute)
+namespace {
+
+// The running quote after the changes up to the tick; each change's deal into deals when asked.
+LiveQuote WalkTo(const SeededDay& whole, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,
+                 int clockMinute, std::vector<LiveDeal>* deals)
 {
     LiveQuote q;
     if (whole.minutes.empty())
@@ -101,6 +104,13 @@ LiveQuote LiveQuoteAt(const SeededDay& whole, const std::uint8_t* code, std::uin
     const std::int32_t reach = std::max<std::int32_t>(1, std::int32_t(std::int64_t(day.latest) * 2 / 1000 / step));
     const auto noise = [&](std::uint32_t j) {
         return j == 0 ? 0 : std::int32_t(Mix(h, j) % std::uint32_t(2 * reach + 1)) - reach;
+    };
+    // The latest deal was at the bid or at the ask.
+    const auto quoteSides = [&](std::uint32_t changes, std::int32_t last, std::int32_t* bid, std::int32_t* ask) {
+        const std::uint32_t side = Mix(h ^ 0x27d4eb2fu, changes);
+        *bid = side & 1 ? last : std::max(step, last - step);
+        *ask = *bid + step;
+        return side;
     };
     q.prevClose = day.prevClose;
     q.open = day.open;
@@ -128,16 +138,38 @@ LiveQuote LiveQuoteAt(const SeededDay& whole, const std::uint8_t* code, std::uin
             q.volume += std::uint32_t(q.deal);
             q.amount += double(q.deal) * q.last / unit;
         }
+        if (deals) {
+            LiveDeal d;
+            // The j-th change comes at the first tick whose count of beats reaches j.
+            d.tick = j * period - phase;
+            d.price = q.last;
+            d.total = forex ? 0 : q.volume;
+            quoteSides(j, q.last, &d.bid, &d.ask);
+            deals->push_back(d);
+        }
     }
-    const std::uint32_t side = Mix(h ^ 0x27d4eb2fu, q.changes);
-    // The latest deal was at the bid or at the ask.
-    q.bid = side & 1 ? q.last : std::max(step, q.last - step);
-    q.ask = q.bid + step;
+    const std::uint32_t side = quoteSides(q.changes, q.last, &q.bid, &q.ask);
     q.bidVolume = lot * (1 + (side >> 4) % 90);
     q.askVolume = lot * (1 + (side >> 12) % 90);
     if (forex)
         q.volume = 0;
     return q;
+}
+
+}  // namespace
+
+LiveQuote LiveQuoteAt(const SeededDay& whole, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,
+                      int clockMinute)
+{
+    return WalkTo(whole, code, seed, tick, clockMinute, nullptr);
+}
+
+std::vector<LiveDeal> LiveDealsAt(const SeededDay& whole, const std::uint8_t* code, std::uint32_t seed,
+                                  std::uint32_t tick, int clockMinute)
+{
+    std::vector<LiveDeal> deals;
+    WalkTo(whole, code, seed, tick, clockMinute, &deals);
+    return deals;
 }
 
 SeededDay LiveDayAt(const SeededDay& whole, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,

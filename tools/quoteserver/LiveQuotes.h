@@ -45,6 +45,19 @@ std::vector<std::vector<std::uint8_t>> ChangingCodes(const std::vector<std::vect
 LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,
                       int clockMinute = -1);
 
+// One deal of the running market: the push tick it came at, its price, the day's volume after it
+// (0 for forex, which counts none) and the best prices the quote showed with it.
+struct LiveDeal {
+    std::uint32_t tick = 0;
+    std::int32_t price = 0;
+    std::uint32_t total = 0;
+    std::int32_t bid = 0, ask = 0;
+};
+// The deals the pushes traded up to the tick, oldest first: one a change of LiveQuoteAt's, the
+// last of them its latest price and totals.
+std::vector<LiveDeal> LiveDealsAt(const SeededDay& day, const std::uint8_t* code, std::uint32_t seed,
+                                  std::uint32_t tick, int clockMinute = -1);
+
 // The code's seeded day as the running market stands at the tick (cut at the clock's minute):
 // its last minute closes at the quote's latest price and holds the deals the pushes traded, so
 // that an answer of today's minutes or bars shows what the quotes pushed before it.

@@ -1837,11 +1837,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     // The intraday answers (IntradayAnswers.cpp); their 0x0E06 carries the day's minutes after
     // the quote part, so it answers before the ranking family's plain quote.
     // The tick list's trades (TickAnswers.cpp), the books and statistics (BookAnswers.cpp).
-    if (Bytes ticks = TickListAnswer(payload, m_options.seed, ClockMinute()); !ticks.empty()) {
+    if (Bytes ticks = TickListAnswer(payload, m_options.seed, ClockMinute(), m_marketTick); !ticks.empty()) {
         SendFramed(client, marker, std::move(ticks));
         return;
     }
-    if (Bytes trades = DayTradesAnswer(payload, m_options.seed, ClockMinute()); !trades.empty()) {
+    if (Bytes trades = DayTradesAnswer(payload, m_options.seed, ClockMinute(), m_marketTick); !trades.empty()) {
         SendFramed(client, marker, std::move(trades));
         return;
     }
@@ -1872,7 +1872,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         return;
     }
     // The detail tables' answers (DetailAnswers.cpp).
-    if (Bytes detail = DetailAnswer(payload, m_options.seed, ClockMinute()); !detail.empty()) {
+    if (Bytes detail = DetailAnswer(payload, m_options.seed, ClockMinute(), m_marketTick); !detail.empty()) {
         SendFramed(client, marker, std::move(detail));
         return;
     }
@@ -1939,9 +1939,9 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = StarFieldAnswer(part, m_options.seed);
             // The intraday answers (IntradayAnswers.cpp), then rankings and single quotes.
             if (quotes.empty())
-                quotes = TickListAnswer(part, m_options.seed, ClockMinute());
+                quotes = TickListAnswer(part, m_options.seed, ClockMinute(), m_marketTick);
             if (quotes.empty())
-                quotes = DayTradesAnswer(part, m_options.seed, ClockMinute());
+                quotes = DayTradesAnswer(part, m_options.seed, ClockMinute(), m_marketTick);
             if (quotes.empty())
                 quotes = RightPaneAnswer(client, marker, part);
             if (quotes.empty())
@@ -1951,7 +1951,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             if (quotes.empty())
                 quotes = IntradayAnswer(part, m_options.seed, ClockMinute(), m_marketTick);
             if (quotes.empty())
-                quotes = DetailAnswer(part, m_options.seed, ClockMinute());
+                quotes = DetailAnswer(part, m_options.seed, ClockMinute(), m_marketTick);
             if (quotes.empty())
                 quotes = FinanceAnswer(part, m_options.seed);
             if (quotes.empty())

@@ -61,13 +61,41 @@ TickBytes TicksBefore(const SeededDay& day, int minute)
 
 namespace {
 
-// The request's head, the trade count and the trades of the code's day.
-TickBytes TicksAnswer(const TickBytes& request, std::uint32_t seed, std::int32_t date, int lastMinute)
+// Today's deals the quote pushes traded up to the tick, after the day's own trades: each at the
+// minute and second its push carried (AdvanceAskedRecord), its price, the day's volume after it
+// and a deal count running on from the day's. Hong Kong ticks come in their own pushes.
+void AppendLiveDeals(TickBytes& ticks, const SeededDay& day, const std::uint8_t* code, std::uint32_t seed,
+                     std::uint32_t tick, int lastMinute)
+{
+    if (tick == 0 || (TickU16(code) & 0xF000) == 0x2000)
+        return;
+    const int minute = lastMinute >= 0 ? std::min(lastMinute, kTickDayMinutes - 1) : int(day.minutes.size()) - 1;
+    std::uint32_t count = ticks.size() >= kTickSize ? TickU32(ticks.data() + ticks.size() - 4) : 0;
+    for (const LiveDeal& deal : LiveDealsAt(day, code, seed, tick, lastMinute)) {
+        const std::size_t at = ticks.size();
+        ticks.resize(at + kTickSize, 0);
+        ticks[at] = std::uint8_t(minute);
+        ticks[at + 1] = std::uint8_t(minute >> 8);
+        ticks[at + 3] = std::uint8_t(deal.tick % 60);
+        TickPut32(ticks, at + 4, std::uint32_t(deal.price));
+        TickPut32(ticks, at + 8, deal.total);
+        TickPut32(ticks, at + 12, std::uint32_t(deal.bid));
+        TickPut32(ticks, at + 16, std::uint32_t(deal.ask));
+        TickPut32(ticks, at + 20, ++count);
+    }
+}
+
+// The request's head, the trade count and the trades of the code's day; today's with the deals
+// pushed up to the tick.
+TickBytes TicksAnswer(const TickBytes& request, std::uint32_t seed, std::int32_t date, int lastMinute,
+                      std::uint32_t tick)
 {
     const SeededDay day = TickDayOf(request.data() + kTickHead, seed, date);
     if (day.minutes.empty())
         return {};
-    const TickBytes ticks = TicksBefore(day, lastMinute);
+    TickBytes ticks = TicksBefore(day, lastMinute);
+    if (date == 0)
+        AppendLiveDeals(ticks, day, request.data() + kTickHead, seed, tick, lastMinute);
     TickBytes out(request.begin(), request.begin() + 16);
     out.resize(kTickHead, 0);
     TickPut32(out, 16, std::uint32_t(ticks.size() / kTickSize));
@@ -77,7 +105,7 @@ TickBytes TicksAnswer(const TickBytes& request, std::uint32_t seed, std::int32_t
 
 }  // namespace
 
-TickBytes TickListAnswer(const TickBytes& request, std::uint32_t seed, int lastMinute)
+TickBytes TickListAnswer(const TickBytes& request, std::uint32_t seed, int lastMinute, std::uint32_t tick)
 {
     if (request.size() < kTickHead + kTickCodeSize)
         return {};
@@ -91,14 +119,14 @@ TickBytes TickListAnswer(const TickBytes& request, std::uint32_t seed, int lastM
         date = std::int32_t(TickU32(request.data() + 32));
         lastMinute = -1;
     }
-    return TicksAnswer(request, seed, date, lastMinute);
+    return TicksAnswer(request, seed, date, lastMinute, tick);
 }
 
-TickBytes DayTradesAnswer(const TickBytes& request, std::uint32_t seed, int lastMinute)
+TickBytes DayTradesAnswer(const TickBytes& request, std::uint32_t seed, int lastMinute, std::uint32_t tick)
 {
     if (request.size() < kTickHead + kTickCodeSize || TickU16(request.data()) != 0x0601)
         return {};
-    return TicksAnswer(request, seed, 0, lastMinute);
+    return TicksAnswer(request, seed, 0, lastMinute, tick);
 }
 
 bool IsHongKongCode(const TickBytes& code) { return code.size() >= kTickCodeSize && (TickU16(code.data()) & 0xF000) == 0x2000; }

@@ -11,13 +11,14 @@ namespace quoteserver {
 // The answer of a tick request: the request's 16-byte head, the 32-bit tick count at 16 and the
 // trades (kTickSize bytes each) from 20. 0x0603 and 0x0B08 give today's trades (up to the market
 // clock runs, those before its minute lastMinute), 0x0604 those of the date at byte 32 (0: today). Empty for
-// another request, a short one or a code the seeded markets don't list.
+// another request, a short one or a code the seeded markets don't list. Today's trades end with
+// the deals the quote pushes traded up to the market tick (LiveDealsAt), each as its push showed it.
 std::vector<std::uint8_t> TickListAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
-                                         int lastMinute = -1);
+                                         int lastMinute = -1, std::uint32_t tick = 0);
 // The answer of a day's-trades request (0x0601): as a tick list answer, every trade of today
 // before the clock's minute. Empty for another request, a short one or an unknown code.
 std::vector<std::uint8_t> DayTradesAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
-                                          int lastMinute = -1);
+                                          int lastMinute = -1, std::uint32_t tick = 0);
 // Whether a code image is a Hong Kong one (its ticks are pushed cumulative).
 bool IsHongKongCode(const std::vector<std::uint8_t>& code);
 // The tick push (0x0A06) of Hong Kong codes at a minute: the 20-byte head with the 32-bit count at

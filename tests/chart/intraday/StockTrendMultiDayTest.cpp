@@ -13,6 +13,7 @@
 #include "chart/intraday/TrendPageTestSupport.h"
 #include "common/DateHelpers.h"
 #include "common/instruments/BourseRegistry.h"
+#include "common/instruments/RealTimeRecordSize.h"
 #include "common/settings/PublicData.h"
 #include "host/CommandIds.h"
 #include "platform/base/Time.h"
@@ -119,6 +120,48 @@ TEST_F(TrendDays, HistoryDaysAreMergedInFrontOfTheCurrentDayByDate)
     EXPECT_EQ(page->GetMinuteCount(), 4 * 240);
     EXPECT_EQ(PriceAt(*page, 9), 2500);
     EXPECT_EQ(PriceAt(*page, 10), 2600) << "nothing written past the ten items held";
+}
+
+// A page opened on several days gets its current day from the history answer alone: that day's
+// amount is what the pushes' average grows from (left at 0 the average fell to the foot of the
+// scale at the first push) and its quote gives the volume pane its lots (it counted shares).
+TEST_F(TrendDays, TheCurrentDaysAnswerCarriesItsAmountAndLotsIntoThePushes)
+{
+    auto page = Page(Stock(0x1101, "600000"));
+    page->OnKeyDown(18, kCmdOpenLaggard + 2, 0);  // three days: two earlier ones
+    ASSERT_EQ(page->GetDays(), 2);
+    SentRequests();
+    const CodeInfo code = page->GetStock()->key;
+    // Today at 10000 with 24000 shares (100 a minute), its quote naming a lot of 100 shares.
+    std::vector<std::uint8_t> today = HistoryDay(page->GetHandle(), code, kDate, 10000, 240, 10000);
+    Put32(today, 24 + 12, 10000);
+    Put32(today, 24 + 16, 24000);
+    Put32(today, 24 + 104, 100);
+    Deliver(*page, today, &pageView);
+    for (const std::int32_t date : {kDate - 2, kDate - 1})
+        Deliver(*page, HistoryDay(page->GetHandle(), code, date, 9000, 240), &pageView);
+    ASSERT_EQ(page->GetHistoryDayCount(), 2);
+    ASSERT_EQ(page->GetFilled(), 720);
+    ASSERT_NE(page->GetVolumeFigure(), nullptr);
+    EXPECT_EQ(page->GetVolumeFigure()->GetValueUnit(), 100) << "the volume pane counts lots";
+    // A quote push in the day's last minute: 500 shares at 10010.
+    std::vector<std::uint8_t> push(20 + 32 + std::size_t(RealTimeRecordSize(&code)), 0);
+    Put16(push, 0, 0x0A01);
+    Put32(push, 16, 1);
+    code.toBytes(push.data() + 20);
+    Put16(push, 28, 239);
+    Put32(push, 52, 10000);
+    Put32(push, 56, 10010);
+    Put32(push, 60, 10000);
+    Put32(push, 64, 10010);
+    Put32(push, 68, 24500);
+    Deliver(*page, push, &pageView);
+    ASSERT_EQ(page->GetFilled(), 720);
+    EXPECT_EQ(page->Minutes()[719].price, 10010);
+    EXPECT_EQ(page->Volumes()[719], 100 + 500);
+    const std::int32_t average = page->AvgPrices()[719];
+    EXPECT_GE(average, 10000) << "the day's amount went into the average";
+    EXPECT_LE(average, 10010);
 }
 
 TEST_F(TrendDays, GoingFromFiveDaysToThreeCutsTheOldestDaysWithoutARequest)

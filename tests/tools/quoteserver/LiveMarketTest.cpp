@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/quoteserver/DetailAnswers.h"
 #include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/KLineAnswers.h"
 #include "tools/quoteserver/LiveQuotes.h"
+#include "tools/quoteserver/TickAnswers.h"
 
 namespace livemarkettest_local {
 
@@ -811,6 +813,102 @@ TEST(LiveMarket, TheExRightsRecordsGiveOneShareAnEventInItsHistory)
     EXPECT_FLOAT_EQ(dividend, 0.2f);
     EXPECT_EQ(I32(records, 56), -1);
     EXPECT_EQ(I32(records, 60), -1);
+}
+
+
+// A request of the code's ticks of one of the tick answers' types (0x0603, 0x0B08, 0x0601).
+Bytes TickRequest(std::uint16_t type, const Bytes& code)
+{
+    Bytes request(20, 0);
+    Put16(request, 0, type);
+    request.insert(request.end(), code.begin(), code.end());
+    request.resize(40, 0);
+    return request;
+}
+
+struct Trade {
+    int minute = 0, second = 0;
+    std::int32_t price = 0;
+    std::uint32_t volume = 0;
+};
+
+std::vector<Trade> Trades(const Bytes& answer)
+{
+    std::vector<Trade> out;
+    const std::size_t n = answer.size() >= 20 ? std::size_t(I32(answer, 16)) : 0;
+    for (std::size_t i = 0; i < n && 20 + quoteserver::kTickSize * (i + 1) <= answer.size(); ++i) {
+        const std::size_t at = 20 + quoteserver::kTickSize * i;
+        out.push_back({U16(answer, at), answer[at + 3], I32(answer, at + 4), std::uint32_t(I32(answer, at + 8))});
+    }
+    return out;
+}
+
+
+// The tick list, the day's trades and the detail table answer today as the pushes left it: after
+// the day's own trades one per push of the code, at the push's time, price and volume, so that a
+// list asked after some pushes shows what a list asked before them grew to (it showed the seeded
+// day and then jumped). The value panel's figures hold the pushed volume too.
+TEST(LiveMarket, TheTickAnswersHoldTheDealsAlreadyPushed)
+{
+    struct Case {
+        const char* name;
+        Bytes code;
+        int clockMinute;
+    };
+    const Case cases[] = {
+        {"a Shanghai share without a clock", Code(0x1101, "600003"), -1},
+        {"a Shenzhen share without a clock", Code(0x1201, "000004"), -1},
+        {"a share at a clock's minute", Code(0x1101, "600007"), 95},
+    };
+    constexpr std::uint32_t kTick = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Trade> pushed;
+        for (std::uint32_t tick = 1; tick <= kTick; ++tick) {
+            if (!quoteserver::LiveQuoteChanges(c.code.data(), kSeed, tick, c.clockMinute))
+                continue;
+            const Bytes push = quoteserver::AskedCodesPush({c.code}, kSeed, tick, c.clockMinute);
+            const std::vector<Record> records = Records(push, 20, 1);
+            ASSERT_EQ(records.size(), 1u);
+            pushed.push_back({records[0].minute, U16(push, 20 + 10), records[0].last, records[0].volume});
+        }
+        ASSERT_GE(pushed.size(), 5u) << "the code hardly changed";
+        const std::vector<Trade> before = Trades(quoteserver::TickListAnswer(TickRequest(0x0603, c.code), kSeed, c.clockMinute));
+        ASSERT_FALSE(before.empty());
+        for (const std::uint16_t type : {0x0603, 0x0B08, 0x0601}) {
+            SCOPED_TRACE(type);
+            const Bytes request = TickRequest(type, c.code);
+            const Bytes answer = type == 0x0601 ? quoteserver::DetailAnswer(request, kSeed, c.clockMinute, kTick)
+                                                : quoteserver::TickListAnswer(request, kSeed, c.clockMinute, kTick);
+            const std::vector<Trade> trades = Trades(answer);
+            ASSERT_EQ(trades.size(), before.size() + pushed.size());
+            if (type == 0x0601) {
+                EXPECT_EQ(answer, quoteserver::DayTradesAnswer(request, kSeed, c.clockMinute, kTick));
+            }
+            for (std::size_t i = 0; i < before.size(); ++i)
+                EXPECT_EQ(trades[i].volume, before[i].volume) << "the day's own trade " << i;
+            for (std::size_t i = 0; i < pushed.size(); ++i) {
+                const Trade& t = trades[before.size() + i];
+                EXPECT_EQ(t.minute, pushed[i].minute) << i;
+                EXPECT_EQ(t.second, pushed[i].second) << i;
+                EXPECT_EQ(t.price, pushed[i].price) << i;
+                EXPECT_EQ(t.volume, pushed[i].volume) << i;
+            }
+            EXPECT_GT(trades.back().volume, before.back().volume);
+        }
+        // A past day's list (0x0604) has nothing pushed into it.
+        Bytes dated = TickRequest(0x0604, c.code);
+        const std::int32_t yesterday = quoteserver::SeededHistoryDates(2)[1];
+        Put32(dated, 32, yesterday);
+        EXPECT_EQ(quoteserver::TickListAnswer(dated, kSeed, c.clockMinute, kTick), quoteserver::TickListAnswer(dated, kSeed));
+        // The value panel's day volume (0x0606) is the last push's.
+        Bytes value(28, 0);
+        Put16(value, 0, 0x0606);
+        std::copy(c.code.begin(), c.code.end(), value.begin() + 8);
+        const Bytes figures = quoteserver::DetailAnswer(value, kSeed, c.clockMinute, kTick);
+        ASSERT_GE(figures.size(), 24u);
+        EXPECT_EQ(std::uint32_t(I32(figures, 20)), pushed.back().volume);
+    }
 }
 
 }  // namespace livemarkettest_local
