@@ -141,9 +141,13 @@ void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, CKtView* view, bool
     if (!cross && block == mainData && CostDistributionBeside())
         UpdateCostDistribution(block, last);
     if (klineFigure && DataOf(klineFigure) == block && ShowsLastBar(klineFigure, block)) {
-        if (textMode)
+        // Without a cross bar the titles name the newest bar (the flag stays after Esc): a title
+        // left at -1 takes the bar under the pointer at the next paint and keeps it.
+        if (textMode) {
+            const int titleBar = m_nCrossBarIndex >= 0 ? m_nCrossBarIndex : last;
             for (CDrawTechKLine* figure : Figures())
-                figure->SetCursorIndex(m_nCrossBarIndex, view, nullptr);
+                figure->SetCursorIndex(titleBar, view, nullptr);
+        }
         int start = klineFigure->GetStartIndex();
         const int capacity = klineFigure->GetVisibleCount();
         const int count = block->GetCount();
@@ -228,7 +232,9 @@ void CCutTechAnalysis::OnBarsChanged(AnalisysObjData* block, CKtView* view, bool
     ComputeFiguresOf(block, -1);
     if (!m_bCrossShown && block == mainData && CostDistributionBeside())
         UpdateCostDistribution(block, block->GetCount() - 1);
-    if (!m_bCrossShown && textMode)
+    // The titles name the cross's bar, or the newest one (also once Esc has ended the cross).
+    const bool cross = m_bCrossShown && m_nCrossBarIndex >= 0;
+    if (!cross && textMode)
         m_nCrossBarIndex = block->GetCount() - 1;
     if (textMode)
         for (CDrawTechKLine* figure : Figures())
@@ -237,7 +243,7 @@ void CCutTechAnalysis::OnBarsChanged(AnalisysObjData* block, CKtView* view, bool
         for (CDrawTechKLine* figure : Figures())
             if (figure != klineFigure)
                 figure->SetStartIndex(view, klineFigure->GetStartIndex(), false);
-    if (!m_bCrossShown)
+    if (!cross)
         m_nCrossBarIndex = -1;
     m_rectSaved = m_rect;
 }

@@ -178,6 +178,33 @@ TEST_F(TechBars, ALocalAnswersBarOfTodayTakesTheStoredQuoteBeforeTheServerAnswer
     }
 }
 
+TEST_F(TechBars, EveryAnswerLeavesTheTitlesOnTheNewestBarWithoutTheCross)
+{
+    // A local answer, then the server's with more bars, then one with the same bars, on the
+    // day's and the week's page: each figure's title names the newest bar (a title left without
+    // a bar takes the pointer's at the next paint and keeps it).
+    const struct {
+        bool local;
+        int bars;
+    } answers[] = {{true, 20}, {false, 30}, {false, 30}};
+    for (const int period : {6, 7}) {
+        SCOPED_TRACE(period);
+        tech->local = answers[0].local;
+        auto page = PageWith(period, DaysUpTo(kDate, answers[0].bars));
+        ASSERT_FALSE(page->Figures().empty());
+        for (const auto& answer : answers) {
+            SCOPED_TRACE(answer.bars);
+            tech->local = answer.local;
+            Deliver(*page, KLineReply(page->GetHandle(), code, period, DaysUpTo(kDate, answer.bars)), &view);
+            const int count = page->GetMainData()->GetCount();
+            ASSERT_GT(count, 0);
+            EXPECT_EQ(page->GetCursorIndex(), -1) << "no cross cursor";
+            for (CDrawTechKLine* figure : page->Figures())
+                EXPECT_EQ(figure->GetCursorIndex(), count - 1);
+        }
+    }
+}
+
 TEST_F(TechBars, AWeekOrMonthBarOfTodayTakesTheStoredDaysBeforeTodayAndTheHeldQuote)
 {
     ASSERT_TRUE(PrepareTrendFile(FindBourse(0x1100), false));
