@@ -162,7 +162,8 @@ void CGridTrendDetail::TakeAnswerTicks(const std::uint8_t* answer, std::size_t l
         hasPrevious = true;
     }
     m_nLastCumVolume = hongKong || !any ? 0 : static_cast<int>(last.volume);
-    if (!HasHostPage()) RebuildTable();
+    // The rows follow the list, hosted or not: a push taken before the answer left one row.
+    RebuildTable();
 }
 
 void CGridTrendDetail::AppendPushedTicks(const std::uint8_t* items, int count)

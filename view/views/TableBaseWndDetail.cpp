@@ -94,8 +94,10 @@ CKtGridTable* CTableBaseWndDetail::CreateGrid(const std::string& layoutName, con
     }
     CKtGridTable* raw = InstallGrid(std::move(grid), record, layoutName, node, id);
     if (raw) ShowTableTitle(*this, title, record);
-    // The order-book day is asked by the grid itself (no page collects its request).
+    // The order-book day and the day's trades are asked by the grid itself (no page collects
+    // their requests); without the list the trades shown were the quote pushes alone.
     if (auto* orders = dynamic_cast<CGridHisBuySellOrder*>(raw)) orders->RequestRowData();
+    if (auto* ticks = dynamic_cast<CGridTrendDetail*>(raw)) ticks->RequestRowData();
     return raw;
 }
 
