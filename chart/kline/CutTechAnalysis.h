@@ -651,6 +651,9 @@ private:
     // The instrument's real-time record as the program holds it (the quote answers and pushes
     // keep it); false without one.
     bool ReadHeldQuote(const CodeInfo& code, TechQuoteRecord* quote, TechTickRecord* tick) const;
+    // Merges the held quote into the bar as a push would, keeping the totals the pushes count from;
+    // what MergeQuoteIntoBar gives (non-zero: it opened a bar).
+    int MergeHeldQuote(StockDay* bar, const TechQuoteRecord& quote, const TechTickRecord& tick, AnalisysObjData* block);
     // The day bar of today that the quote makes, as a day page merges it; false when it opens none.
     bool TodayBarOfQuote(const TechQuoteRecord& quote, const TechTickRecord& tick, int today, AnalisysObjData* block,
                          StockDay* out);

@@ -544,6 +544,18 @@ void CCutTechAnalysis::TakeHeldMinutes(std::vector<StockDay>* bars, AnalisysObjD
     }
 }
 
+int CCutTechAnalysis::MergeHeldQuote(StockDay* bar, const TechQuoteRecord& quote, const TechTickRecord& tick,
+                                     AnalisysObjData* block)
+{
+    // The pushes count their differences from the totals the page was primed with; this is no push.
+    const std::int32_t primedVolume = block->m_nLastTotalVolume;
+    const float primedAmount = block->m_fLastTotalAmount;
+    const int opened = MergeQuoteIntoBar(bar, quote, tick.minuteIndex, tick, block);
+    block->m_nLastTotalVolume = primedVolume;
+    block->m_fLastTotalAmount = primedAmount;
+    return opened;
+}
+
 bool CCutTechAnalysis::TodayBarOfQuote(const TechQuoteRecord& quote, const TechTickRecord& tick, int today,
                                        AnalisysObjData* block, StockDay* out)
 {
@@ -554,13 +566,9 @@ bool CCutTechAnalysis::TodayBarOfQuote(const TechQuoteRecord& quote, const TechT
     bar.open = quote.open;
     // The merge of a day page, which is no push: the page's period and its primed totals stay.
     const int kept = period;
-    const std::int32_t primedVolume = block->m_nLastTotalVolume;
-    const float primedAmount = block->m_fLastTotalAmount;
     period = kPeriodDay;
-    const int opened = MergeQuoteIntoBar(&bar, quote, tick.minuteIndex, tick, block);
+    const int opened = MergeHeldQuote(&bar, quote, tick, block);
     period = kept;
-    block->m_nLastTotalVolume = primedVolume;
-    block->m_fLastTotalAmount = primedAmount;
     if (opened != 0 || int(bar.date) != today)
         return false;
     *out = bar;
@@ -631,12 +639,7 @@ void CCutTechAnalysis::TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjD
         bar.further = day.further;
         bar.date = std::uint32_t(today);
     } else {
-        // The pushes count their differences from the totals the page was primed with; this is no push.
-        const std::int32_t primedVolume = block->m_nLastTotalVolume;
-        const float primedAmount = block->m_fLastTotalAmount;
-        const int opened = MergeQuoteIntoBar(&bar, quote, tick.minuteIndex, tick, block);
-        block->m_nLastTotalVolume = primedVolume;
-        block->m_fLastTotalAmount = primedAmount;
+        const int opened = MergeHeldQuote(&bar, quote, tick, block);
         if (opened != 0 || bar.date != newest->date)
             return;
     }
