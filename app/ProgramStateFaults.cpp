@@ -83,7 +83,8 @@ void DescribeKLineAim(std::string& out, CViewCutPage* view)
         const int close = painter->ValueToY(day.close);
         const int x = main->GetBarXAbs(bar);
         if (x >= 0 && open >= 0 && close >= 0) {
-            const plat::Point inView{x, painter->ValueToPointF(0.0f, float(open + close) / 2.0f).y};
+            plat::Point inView{x, painter->ValueToPointF(0.0f, float(open + close) / 2.0f).y};
+            view->LPtoDPPoint(&inView);
             const plat::Point at = window->clientToScreen(inView);
             aim = std::to_string(at.x) + ',' + std::to_string(at.y) + '|' + std::to_string(bar);
         }

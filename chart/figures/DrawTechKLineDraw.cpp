@@ -258,7 +258,9 @@ void CDrawTechKLine::DrawCursorBar(plat::Dc* dc, int)
     // bar and left a dark column behind the moving cross, on the screen and in the page's bitmap.
     if (m_nCursorIndex == -1 && m_pView) {
         if (plat::Window* window = m_pView->GetViewWnd()) {
-            const plat::Point point = window->screenToClient(plat::getCursorPos());
+            // The figures lie in logical units: the pointer's pixels are mapped first.
+            plat::Point point = window->screenToClient(plat::getCursorPos());
+            m_pView->DPtoLPPoint(&point);
             // A K-line names the bar whose span holds the pointer: the loose count below is the
             // intraday step over all loaded bars, not the bars shown.
             const int n = GetBarNumberAt(point, IsKLineFigure() && !m_bIntradayLayout);

@@ -669,6 +669,9 @@ private:
     void LoadDataSource(AnalisysObjData* block);
     void ComputeFiguresOf(AnalisysObjData* block, int cursor);
     bool ShowsLastBar(const CDrawTechKLine* figure, const AnalisysObjData* block) const;
+    // The bar the titles name: the shown cross's, else the one under a pointer resting on the
+    // chart, else the newest (last).
+    int TitleBar(int last) const;
     bool UpdateNewestBar(AnalisysObjData* block, const StockDay* pushed);
     CKtView* ViewOr(CKtView* view) const { return view ? view : GetView(); }
     // Keeps a request until the batch copied it; the buffer and its length go onto the arrays.

@@ -85,6 +85,20 @@ void CCutTechAnalysis::ComputeFiguresOf(AnalisysObjData* block, int cursor)
     }
 }
 
+int CCutTechAnalysis::TitleBar(int last) const
+{
+    // The cross flag stays after Esc: only a cross with its bar holds the titles.
+    if (m_bCrossShown && m_nCrossBarIndex >= 0)
+        return m_nCrossBarIndex;
+    plat::Point at;
+    if (klineFigure && PointerInCrossRect(&at)) {
+        const int n = klineFigure->GetBarNumberAt(at, !klineFigure->IsIntradayLayout());
+        if (n > 0 && n - 1 <= last)
+            return n - 1;
+    }
+    return last;
+}
+
 bool CCutTechAnalysis::ShowsLastBar(const CDrawTechKLine* figure, const AnalisysObjData* block) const
 {
     if (!figure || !block)
@@ -123,6 +137,9 @@ void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, CKtView* view, bool
     }
     const int last = block->GetCount() - 1;
     const bool cross = m_bCrossShown != 0;
+    // A push keeps a shown cross's bar; otherwise the titles follow a resting pointer or the
+    // newest bar (the cross flag stays after Esc without a bar).
+    const bool crossBar = cross && m_nCrossBarIndex >= 0;
     if (pushed) {
         for (CDrawTechKLine* figure : Figures()) {
             if (DataOf(figure) != block)
@@ -132,7 +149,7 @@ void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, CKtView* view, bool
             notice.count = block->GetCount();
             notice.firstChanged = last;
             notice.bars = block->Bars().data();
-            figure->SetKLineData(notice, view, !cross, cross ? -1 : last);
+            figure->SetKLineData(notice, view, !crossBar, crossBar ? -1 : TitleBar(last));
         }
     } else {
         ComputeFiguresOf(block, cross ? -1 : last);
@@ -141,10 +158,10 @@ void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, CKtView* view, bool
     if (!cross && block == mainData && CostDistributionBeside())
         UpdateCostDistribution(block, last);
     if (klineFigure && DataOf(klineFigure) == block && ShowsLastBar(klineFigure, block)) {
-        // Without a cross bar the titles name the newest bar (the flag stays after Esc): a title
-        // left at -1 takes the bar under the pointer at the next paint and keeps it.
+        // A title left at -1 took the pointer's bar at the next paint and kept it after the
+        // pointer had gone.
         if (textMode) {
-            const int titleBar = m_nCrossBarIndex >= 0 ? m_nCrossBarIndex : last;
+            const int titleBar = TitleBar(last);
             for (CDrawTechKLine* figure : Figures())
                 figure->SetCursorIndex(titleBar, view, nullptr);
         }
@@ -235,7 +252,7 @@ void CCutTechAnalysis::OnBarsChanged(AnalisysObjData* block, CKtView* view, bool
     // The titles name the cross's bar, or the newest one (also once Esc has ended the cross).
     const bool cross = m_bCrossShown && m_nCrossBarIndex >= 0;
     if (!cross && textMode)
-        m_nCrossBarIndex = block->GetCount() - 1;
+        m_nCrossBarIndex = TitleBar(block->GetCount() - 1);
     if (textMode)
         for (CDrawTechKLine* figure : Figures())
             figure->SetCursorIndex(m_nCrossBarIndex, view, nullptr);

@@ -91,6 +91,8 @@ public:
     virtual void GetCrossRect(plat::Rect* out) const;
     virtual int ResetCross();
     virtual int CheckCursorLeft();
+    // Whether the mouse pointer is over the cross cursor's area; *at gets it in logical units.
+    bool PointerInCrossRect(plat::Point* at) const;
     // The flash switch of the right-hand tables: on from a restart of the view's one-second
     // timer until its tick.
     bool IsFlashOn() const { return m_bFlashOn; }

@@ -194,16 +194,25 @@ int CCutBase::ExitCrossCursor()
     return previous == 2 ? 0 : previous;
 }
 
-int CCutBase::CheckCursorLeft()
+bool CCutBase::PointerInCrossRect(plat::Point* at) const
 {
     plat::Window* window = m_pView ? m_pView->GetViewWnd() : nullptr;
-    if (!window || !GetMainFigure() || !GetSecondFigure())
-        return 0;
+    if (!window)
+        return false;
     plat::Point p = window->screenToClient(plat::getCursorPos());
     m_pView->DPtoLPPoint(&p);
+    if (at)
+        *at = p;
     plat::Rect cross;
     GetCrossRect(&cross);
-    return cross.contains(p) ? 0 : ResetCross();
+    return cross.contains(p);
+}
+
+int CCutBase::CheckCursorLeft()
+{
+    if (!m_pView || !m_pView->GetViewWnd() || !GetMainFigure() || !GetSecondFigure())
+        return 0;
+    return PointerInCrossRect(nullptr) ? 0 : ResetCross();
 }
 
 // --- labels ---
