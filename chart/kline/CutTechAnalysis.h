@@ -669,8 +669,8 @@ private:
     void LoadDataSource(AnalisysObjData* block);
     void ComputeFiguresOf(AnalisysObjData* block, int cursor);
     bool ShowsLastBar(const CDrawTechKLine* figure, const AnalisysObjData* block) const;
-    // The bar the titles name: the shown cross's, else the one under a pointer resting on the
-    // chart, else the newest (last).
+    // The bar the titles name: the cross's or a search's, else the one under a pointer resting
+    // on the chart, else the newest (last).
     int TitleBar(int last) const;
     bool UpdateNewestBar(AnalisysObjData* block, const StockDay* pushed);
     CKtView* ViewOr(CKtView* view) const { return view ? view : GetView(); }

@@ -87,9 +87,9 @@ void CCutTechAnalysis::ComputeFiguresOf(AnalisysObjData* block, int cursor)
 
 int CCutTechAnalysis::TitleBar(int last) const
 {
-    // The cross flag stays after Esc: only a cross with its bar holds the titles.
-    if (m_bCrossShown && m_nCrossBarIndex >= 0)
-        return m_nCrossBarIndex;
+    // A bar the cross or a search named holds the titles (the cross flag alone stays after Esc).
+    if (m_nCrossBarIndex >= 0)
+        return std::min(m_nCrossBarIndex, last);
     plat::Point at;
     if (klineFigure && PointerInCrossRect(&at)) {
         const int n = klineFigure->GetBarNumberAt(at, !klineFigure->IsIntradayLayout());
@@ -252,7 +252,7 @@ void CCutTechAnalysis::OnBarsChanged(AnalisysObjData* block, CKtView* view, bool
     // The titles name the cross's bar, or the newest one (also once Esc has ended the cross).
     const bool cross = m_bCrossShown && m_nCrossBarIndex >= 0;
     if (!cross && textMode)
-        m_nCrossBarIndex = TitleBar(block->GetCount() - 1);
+        m_nCrossBarIndex = block->GetCount() - 1;
     if (textMode)
         for (CDrawTechKLine* figure : Figures())
             figure->SetCursorIndex(m_nCrossBarIndex, view, nullptr);
