@@ -421,7 +421,7 @@ int CViewCutPage::OpenDetailAction(int key, plat::Window* target, const formula:
         if (trade)
             OpenTrendReport(&built, kPaneDetailView, true);
         else
-            OpenPriceTable(&built, 0, true);
+            OpenInViewType(&built, 0, true);
     }
     // The detail page's grid steps through the list the record came from.
     CKtChildFrame* detail = GetPageOpenServices().OpenViewFrame(kPaneDetailView, true);
