@@ -11,6 +11,33 @@ namespace {
 class TickTable : public CGridTrendDetail {
 public:
     std::vector<std::vector<std::uint8_t>> sent;
+    std::vector<std::uint32_t> sentFlags;
+    bool SendGridRequests(std::uint8_t, std::vector<std::vector<std::uint8_t>>& packets, std::vector<std::uint16_t>&,
+                          std::uint32_t flags) override
+    {
+        sent.insert(sent.end(), packets.begin(), packets.end());
+        sentFlags.push_back(flags);
+        return true;
+    }
+};
+
+// A quote grid asking for its rows, for the send flags it gives.
+class RowsTable : public CKtGridTable {
+public:
+    std::vector<std::uint32_t> sentFlags;
+    std::unique_ptr<std::uint8_t[]> BuildRequest(std::uint16_t* length, std::uint8_t, int, std::vector<StockUserInfo*>*,
+                                                 std::vector<std::vector<std::uint8_t>>*,
+                                                 std::vector<std::uint16_t>*) override
+    {
+        *length = 20;
+        return std::make_unique<std::uint8_t[]>(20);
+    }
+    bool SendGridRequests(std::uint8_t, std::vector<std::vector<std::uint8_t>>&, std::vector<std::uint16_t>&,
+                          std::uint32_t flags) override
+    {
+        sentFlags.push_back(flags);
+        return true;
+    }
 };
 
 class GridTrendDetailTest : public gridtabletest::ChildFrameFixture {
@@ -176,6 +203,23 @@ TEST_F(GridTrendDetailTest, TheRequestIsOneCodeOfTheTickListAndHongKongSubscribe
     unknown.SetRequestInfo(&record);
     EXPECT_FALSE(unknown.BuildRequest(&length, 1, -1));
     EXPECT_EQ(length, 0);
+}
+
+// One request, one answer: the day's list is not also asked of the local store, whose copy (empty
+// before an answer was kept, else an older list) reached the table before the server's; a quote
+// grid's rows still are.
+TEST_F(GridTrendDetailTest, TheDaysListIsAskedOfTheServerAloneWhileQuoteRowsAskTheStoreToo)
+{
+    table.RequestRowData();
+    ASSERT_EQ(table.sent.size(), 1u);
+    EXPECT_EQ(pkt::U16(table.sent[0].data(), 0), CGridTrendDetail::kTickListRequest);
+    ASSERT_EQ(table.sentFlags.size(), 1u);
+    EXPECT_EQ(table.sentFlags[0] & CKtGridTable::kRowsAlsoFromStore, 0u);
+
+    RowsTable rows;
+    rows.RequestRowData();
+    ASSERT_EQ(rows.sentFlags.size(), 1u);
+    EXPECT_NE(rows.sentFlags[0] & CKtGridTable::kRowsAlsoFromStore, 0u);
 }
 
 TEST_F(GridTrendDetailTest, HeaderClicksSortTheTicksAndFlipTheOrder)
