@@ -265,6 +265,45 @@ TEST_F(GridTrendDetailTest, AFullDisplayPageOpensANewPageShownWhenTheUserWasOnTh
     small.destroy();
 }
 
+// The detail page hands the grid the list it steps through: the instrument's place in it is no
+// row of the trades, and the page opened on the end of the list keeps its focus on a trade.
+TEST_F(GridTrendDetailTest, AnInstrumentsPlaceInTheSteppingListLeavesTheFocusOnATrade)
+{
+    TickTable small;
+    const RequestInfo record = Record(97, 0x1101, "600000");
+    small.SetRequestInfo(&record);
+    small.Create(plat::Rect{0, 0, 300, 120}, &host, 1102);
+    GridTableInfo info;
+    info.flags = kTableColumns;
+    small.SetupTable(&info);
+    std::vector<StockTick> ticks;
+    for (int i = 0; i < 40; ++i) ticks.push_back(Tick(std::int16_t(1 + i), 1000 + i, 100 * (i + 1)));
+    // The stepping list with the current instrument at its first, second or last place.
+    std::vector<StockUserInfo> stocks(39);
+    for (std::size_t i = 0; i < stocks.size(); ++i) {
+        stocks[i].key = CodeInfo(0x1101, std::to_string(100000 + i));
+    }
+    for (const std::size_t place : {std::size_t(0), std::size_t(1), std::size_t(38)}) {
+        const int located = int(place) + 1;
+        stocks[place].key = Code();
+        std::vector<StockUserInfo*> list;
+        for (StockUserInfo& stock : stocks) list.push_back(&stock);
+        small.SetStocksFromArray(list, int(list.size()));
+        stocks[place].key = CodeInfo(0x1101, std::to_string(100000 + place));
+        Event answer(TickAnswer(small.GetOwnerWord(), Code(), ticks));
+        small.OnAnswerPacket(answer.get());
+        ASSERT_GT(small.m_nPageCount, 1) << located;
+        const PAGEINFO* page = small.GetCurrentPage();
+        ASSERT_NE(page, nullptr);
+        // The page shown ends with the newest trade.
+        EXPECT_EQ(page->last, int(small.GetTicks().size())) << located;
+        const int focus = small.GetFocusCell().row;
+        EXPECT_GE(focus, small.GetFixedRowCount()) << located;
+        EXPECT_LE(focus, page->last - page->first + small.GetFixedRowCount()) << located;
+    }
+    small.destroy();
+}
+
 TEST_F(GridTrendDetailTest, TheFirstFuturesPushOnlyPrimesTheVolumeCounter)
 {
     instrtest::WireType contracts{"合约", 0x4101, 1, 0};
