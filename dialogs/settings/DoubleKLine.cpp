@@ -45,7 +45,7 @@ void CDoubleKLine::Run()
 void RegisterDoubleKLineOpener()
 {
     RegisterDialogOpener("CDoubleKLine", [](DialogRequest& request) {
-        CViewCutPage* page = request.page;
+        auto* page = request.PageAs<CViewCutPage>();
         if (!page) return int(plat::IDCANCEL);
         CDoubleKLine command;
         command.m_nPeriod = page->GetPeriod();

@@ -305,7 +305,7 @@ void CTLFXdlg::OnOK()
 void RegisterArbitrageOpener()
 {
     RegisterDialogOpener("CTLFXdlg", [](DialogRequest& request) {
-        CViewCutPage* page = request.page;
+        auto* page = request.PageAs<CViewCutPage>();
         if (!page || (!page->GetTrendPane(kArbitrageTechKind) && !page->GetTrendPane(kArbitrageIntradayKind)))
             return int(plat::IDCANCEL);
         CTLFXdlg dialog(request.owner);

@@ -469,7 +469,7 @@ bool CFutureDlg::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LPar
 void RegisterFutureOpener()
 {
     RegisterDialogOpener("CFutureDlg", [](DialogRequest& request) {
-        CViewCutPage* page = request.page;
+        auto* page = request.PageAs<CViewCutPage>();
         if (!page || dynamic_cast<CViewInfo*>(page) || dynamic_cast<CViewUserDefIndex*>(page)) return int(plat::IDCANCEL);
         CFutureDlg dialog(page, nullptr);
         return dialog.DoModal();

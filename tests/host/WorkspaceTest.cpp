@@ -22,6 +22,8 @@ public:
     plat::Window* frame = nullptr;
     plat::Window* page = nullptr;
     plat::Window* focus = nullptr;
+    plat::Window* otherFrame = nullptr;  // a second child frame and its active page
+    plat::Window* otherPage = nullptr;
     StockUserInfo* instrument = nullptr;
     plat::Window* opened = nullptr;
     std::vector<std::pair<int, bool>> opens;
@@ -33,6 +35,8 @@ public:
     plat::Window* Frame() override { return frame; }
     plat::Window* ActivePage() override { return page; }
     StockUserInfo* CurrentInstrument() override { return instrument; }
+    plat::Window* PageOf(plat::Window* owner) override { return owner && owner == otherFrame ? otherPage : page; }
+    StockUserInfo* InstrumentOf(plat::Window* shown) override { return shown == page ? instrument : nullptr; }
     plat::Window* OpenViewKind(int kind, bool create) override
     {
         opens.emplace_back(kind, create);
@@ -63,6 +67,10 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(WorkspaceActivePage(), nullptr);
     EXPECT_EQ(WorkspacePage<QuotePage>(), nullptr);
     EXPECT_EQ(WorkspaceInstrument(), nullptr);
+    plat::Window owner;
+    EXPECT_EQ(WorkspacePageOf(&owner), nullptr);
+    EXPECT_EQ(WorkspacePageOf(nullptr), nullptr);
+    EXPECT_EQ(WorkspaceInstrumentOf(&owner), nullptr);
     EXPECT_EQ(WorkspaceOpenViewKind(-1, true), nullptr);
     EXPECT_EQ(WorkspaceFocusView(), nullptr);
     WorkspaceRunCommand(57600);
@@ -89,6 +97,26 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     EXPECT_EQ(WorkspaceOpenViewKind(7, false), &frame);
     EXPECT_EQ(WorkspaceOpenViewKind(-1, true), &frame);
     EXPECT_EQ(fake.opens, (std::vector<std::pair<int, bool>>{{7, false}, {-1, true}}));
+}
+
+// A window's page is its own frame's; without an owner the current frame's. A null page shows no
+// instrument, whatever the workspace would say.
+TEST_F(WorkspaceTest, APageIsTheOwnersFrameOrTheCurrentOnes)
+{
+    plat::Window other;
+    QuotePage current;
+    ChartPage otherPage;
+    StockUserInfo stock;
+    fake.page = &current;
+    fake.otherFrame = &other;
+    fake.otherPage = &otherPage;
+    fake.instrument = &stock;
+    EXPECT_EQ(WorkspacePageOf(&other), &otherPage);
+    EXPECT_EQ(WorkspacePageOf(nullptr), &current);
+    EXPECT_EQ(WorkspaceInstrumentOf(&current), &stock);
+    EXPECT_EQ(WorkspaceInstrumentOf(&otherPage), nullptr);
+    fake.page = nullptr;
+    EXPECT_EQ(WorkspaceInstrumentOf(nullptr), nullptr);
 }
 
 // A command is sent unless the caller posts it; the default is sent.
