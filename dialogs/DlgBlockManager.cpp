@@ -12,7 +12,7 @@
 #include "dialogs/settings/StyleTemplate.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KeyboardSpirit.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"

@@ -3,7 +3,7 @@
 #include "chart/drawing/DlgLabelSetting.h"
 #include "chart/drawing/DlgTechLabelSetting.h"
 #include "chart/drawing/ReplayDlg.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
 #include "view/ViewCutPage.h"
 

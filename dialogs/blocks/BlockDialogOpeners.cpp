@@ -8,7 +8,7 @@
 #include "dialogs/blocks/DlgAddBlock.h"
 #include "dialogs/blocks/DlgIncluedStock.h"
 #include "dialogs/blocks/NALBlockWIZDlg.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "quote/tree/GridTableTreeDisplay.h"

@@ -11,7 +11,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KeyboardSpirit.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"

@@ -15,7 +15,7 @@
 #include "common/instruments/SubMarket.h"
 #include "common/instruments/TradingMinutes.h"
 #include "common/settings/PublicData.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "platform/base/BinaryRecord.h"

@@ -5,7 +5,7 @@
 #include "dialogs/datamaint/DlgSelStock.h"
 #include "dialogs/datamaint/DownloadData.h"
 #include "formula/data/FormulaParamInfo.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "view/ViewCutPage.h"

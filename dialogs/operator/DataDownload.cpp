@@ -18,7 +18,7 @@
 #include "dialogs/tools/UpdatePanHouData.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KeyboardSpirit.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/session/DataAnswer.h"
 #include "platform/base/ClassRegistry.h"

@@ -3,7 +3,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/ComparePage.h"
 #include "dialogs/settings/TechUnion.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "view/ViewCutPage.h"

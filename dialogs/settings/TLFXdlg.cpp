@@ -14,7 +14,7 @@
 #include "dialogs/settings/TechUnion.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/engine/Expression.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"

@@ -21,7 +21,7 @@
 #include "data/store/StoreSources.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/TopWindows.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "platform/base/Archive.h"

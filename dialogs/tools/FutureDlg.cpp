@@ -7,7 +7,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ControlConstants.h"

@@ -8,7 +8,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KeyboardSpirit.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

@@ -15,7 +15,7 @@
 #include "platform/paint/Font.h"
 #include "dialogs/settings/KeyboardSet.h"
 #include "dialogs/settings/SysParamSetting.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "info/AskInputText.h"
 #include "platform/base/Profile.h"
 #include "platform/base/RenamesInto.h"

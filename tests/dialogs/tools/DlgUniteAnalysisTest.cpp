@@ -18,7 +18,7 @@
 #include "controls/HeaderCtrlEx.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/TopWindows.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

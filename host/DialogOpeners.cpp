@@ -1,4 +1,4 @@
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 
 #include "common/RunLog.h"
 #include "host/Workspace.h"
