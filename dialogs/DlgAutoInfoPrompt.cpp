@@ -1,6 +1,6 @@
 #include "dialogs/DlgAutoInfoPrompt.h"
 
-#include "app/ChildFrames.h"
+#include "controls/ControlHost.h"
 #include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
@@ -234,7 +234,7 @@ bool CDlgAutoInfoPrompt::OnInitDialog()
 void CDlgAutoInfoPrompt::PlaceAtCorner()
 {
     plat::Window* reference = plat::Window::fromId(m_anchor);
-    if (!reference) reference = GetMainFrameWindow();
+    if (!reference) reference = HostMainFrame();
     if (!reference || !reference->exists()) return;
     const plat::Rect r = reference->windowRect();
     const plat::Rect client = clientRect();
