@@ -10,7 +10,6 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/session/DataRequest.h"
 #include "host/Workspace.h"
 #include "info/DlgKtInfoDataBrowse.h"
@@ -424,7 +423,7 @@ void CDlgAutoInfoPrompt::onLButtonDown(std::uint32_t flags, plat::Point p)
     case kHitSecond: invalidate(true); return;
     case kHitBody: {
         plat::Window* frame = WorkspaceFrame();
-        const plat::MsgId drag = plat::registerMessage(kCompileDragDataMessage);
+        const plat::MsgId drag = plat::registerMessage(kMsgCompileDragData);
         if (m_nStockMode == 1) {
             if (!frame) return;
             formula::DragDataInfo info;
