@@ -11,7 +11,7 @@
 #include "dialogs/blocks/BlockDialogOpeners.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/DialogKeyLookup.h"
 #include "host/DialogOpeners.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"

@@ -10,7 +10,7 @@
 #include "dialogs/DlgSelStock.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/FormulaParamInfo.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/DialogKeyLookup.h"
 #include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"

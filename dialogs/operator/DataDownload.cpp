@@ -17,7 +17,7 @@
 #include "dialogs/operator/DataToSrv.h"
 #include "dialogs/tools/UpdatePanHouData.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/DialogKeyLookup.h"
 #include "host/DialogOpeners.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/session/DataAnswer.h"

@@ -7,7 +7,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/DialogKeyLookup.h"
 #include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/base/Path.h"
