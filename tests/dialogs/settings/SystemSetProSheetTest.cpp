@@ -25,7 +25,7 @@
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/Input.h"
-#include "view/core/KeyTables.h"
+#include "dialogs/settings/KeyTables.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractScrollArea>
