@@ -20,7 +20,7 @@
 #include "host/DialogKeyLookup.h"
 #include "host/DialogOpeners.h"
 #include "frame/commands/MenuCommandServices.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
