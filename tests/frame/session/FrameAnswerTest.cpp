@@ -23,7 +23,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/FrameServices.h"
 #include "frame/ReportInfoCodes.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "frame/bars/RadarEvent.h"
 #include "info/InfoTreePage.h"
 #include "common/comm/DataAnswer.h"
