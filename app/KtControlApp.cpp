@@ -30,7 +30,7 @@
 #include "quote/resources/QuoteResources.h"
 #include "view/pagefile/KtDocManager.h"
 #include "view/ViewCutPage.h"
-#include "view/core/KeyTables.h"
+#include "dialogs/settings/KeyTables.h"
 
 #include <atomic>
 #include <exception>

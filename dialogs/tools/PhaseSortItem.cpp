@@ -8,7 +8,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/tools/DlgSelDatetime.h"
 #include "formula/engine/Expression.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/requests/FormulaRequests.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"

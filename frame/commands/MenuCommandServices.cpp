@@ -8,7 +8,7 @@
 #include "dialogs/accounts/DlgChangePassword.h"
 #include "frame/KtChildFrame.h"
 #include "frame/KtChildFrameMap.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/CommandIds.h"
 #include "info/InfoBrowser.h"
 #include "view/ViewCutPage.h"

@@ -28,7 +28,7 @@
 #include "frame/download/DownloadMessages.h"
 #include "frame/requests/FrameRequests.h"
 
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "info/dialogs/NalStockYjbg.h"
 #include "frame/requests/KeyboardOrder.h"
 #include "frame/session/LoginSession.h"

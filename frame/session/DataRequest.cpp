@@ -15,7 +15,7 @@
 #include "data/store/KtDiskCommunication.h"
 #include "app/ChildFrames.h"
 #include "frame/KtChildFrame.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "platform/ui/Ipc.h"
 
 #include <atomic>

@@ -24,7 +24,7 @@
 #include "frame/commands/OrderBarTicket.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/bars/RadarEvent.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/LoginDeal.h"
 #include "frame/session/MarketInitQueue.h"

@@ -19,7 +19,7 @@
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/ChildFrame.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "platform/system/Zlib.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/Accelerator.h"

@@ -7,8 +7,8 @@
 #include "common/RunLog.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/CodeInfo.h"
-#include "frame/TopWindows.h"
-#include "frame/session/DataAnswer.h"
+#include "host/TopWindows.h"
+#include "common/comm/DataAnswer.h"
 #include "platform/base/Path.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Data answers through the frame: combined answers split within their bytes, compressed answers
 // expanded, login answers read, market initialisation packets staged and applied.
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/DataRequest.h"
 #include "data/store/DiskCommandRecord.h"
 #include "data/store/KtDiskCommunication.h"
@@ -20,7 +20,7 @@
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/SessionState.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "platform/system/Zlib.h"
 #include "platform/base/Path.h"
 #include "dialogs/DlgPrompt.h"

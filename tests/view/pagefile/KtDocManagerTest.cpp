@@ -8,7 +8,7 @@
 #include "app/resources/AppResources.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KtChildFrame.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/Document.h"
