@@ -2,5 +2,5 @@
 #pragma once
 
 // Registers the program's workspace and request channel (the current child frame's); later
-// calls change nothing. The application object, the main frame and each child frame call it as they start.
+// calls change nothing. The application object calls it as it starts.
 void InstallProgramHost();

@@ -106,7 +106,7 @@ TEST_F(FrameWorkspaceTest, ACommandIsSentAtOnceOrPostedToTheQueue)
     EXPECT_EQ(frame->commands, (std::vector<std::uint32_t>{57600, 57601}));
 }
 
-// The program registers its workspace with the main frame; it names the current child frame.
+// The program registers its workspace at start; it names the current child frame.
 TEST_F(FrameWorkspaceTest, TheProgramsWorkspaceIsTheCurrentChildFrames)
 {
     ASSERT_NE(GetWorkspace(), nullptr);
