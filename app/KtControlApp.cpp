@@ -1,6 +1,6 @@
 #include "app/KtControlApp.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/CommandLineInfo.h"
 #include "chart/CutTechAnalysis.h"
 #include "chart/intraday/CutStockTrend.h"

@@ -1,6 +1,6 @@
 #include "dialogs/DialogFloat.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/UiHelpers.h"
 #include "common/settings/PublicData.h"
 #include "controls/CustomsMemDC.h"

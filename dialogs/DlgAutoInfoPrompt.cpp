@@ -1,6 +1,6 @@
 #include "dialogs/DlgAutoInfoPrompt.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"

@@ -1,6 +1,6 @@
 #include "dialogs/DlgPrompt.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/title/SkinPainters.h"
 #include "common/DrawHelpers.h"
 #include "common/FolderBuilder.h"

@@ -1,6 +1,6 @@
 #include "dialogs/DlgTransparent.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/DrawHelpers.h"
 #include "controls/LoginPos.h"
 #include "platform/controls/ControlConstants.h"

@@ -1,6 +1,6 @@
 #include "dialogs/ProgressDlg.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/MessageBox.h"

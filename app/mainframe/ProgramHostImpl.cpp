@@ -1,6 +1,6 @@
 #include "app/mainframe/ProgramHostImpl.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "frame/FrameRequestChannel.h"
 #include "frame/FrameWorkspace.h"
 #include "host/RequestChannel.h"

@@ -1,6 +1,6 @@
 #include "dialogs/blocks/NALBlockWIZDlg.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/DataRecordHelpers.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/BourseRegistry.h"

@@ -1,6 +1,6 @@
 #include "dialogs/datamaint/AreaStatisticsDlg.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/KLineData.h"
 #include "chart/objects/KtRequest.h"
 #include "common/DateHelpers.h"

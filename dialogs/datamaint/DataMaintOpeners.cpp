@@ -1,6 +1,6 @@
 #include "dialogs/datamaint/DataMaintOpeners.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/datamaint/DlgSelStock.h"

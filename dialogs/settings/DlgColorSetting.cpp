@@ -1,6 +1,6 @@
 #include "dialogs/settings/DlgColorSetting.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "controls/ControlColorRefresh.h"
 #include "dialogs/settings/ShippedSettings.h"

@@ -1,6 +1,6 @@
 #include "dialogs/settings/SysParamSetting.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/mainframe/MainFrame.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"

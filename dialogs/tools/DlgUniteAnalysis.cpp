@@ -1,6 +1,6 @@
 #include "dialogs/tools/DlgUniteAnalysis.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "host/Messages.h"
 #include "chart/FormulaCalc.h"
 #include "chart/objects/KtRequest.h"

@@ -1,6 +1,6 @@
 #include "dialogs/trading/DlgHQAlarmList.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/mainframe/KtStatusWnd.h"

@@ -1,6 +1,6 @@
 #include "frame/commands/DialogOpeners.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/RunLog.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"

@@ -4,7 +4,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/commands/MenuBuilders.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "host/CommandIds.h"

@@ -2,7 +2,7 @@
 // mode and its window menu, and the states of the layout commands.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/KtMultiDocTemplate.h"
 #include "app/mainframe/MainFrame.h"

@@ -2,7 +2,7 @@
 // the settings sheet at a page, the favourites toggle and the bars of the main window.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"

@@ -31,7 +31,7 @@
 #include "platform/ui/Input.h"
 #include "view/KtFloatWnd.h"
 #include "view/ViewCutPage.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "chart/objects/KtDrawObj.h"
 #include "chart/objects/KtRequest.h"

@@ -1,7 +1,7 @@
 // The program's own services of the main menu's commands.
 #include "frame/commands/MenuCommandServices.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/KtConfigBase.h"

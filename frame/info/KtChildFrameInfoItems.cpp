@@ -2,7 +2,7 @@
 // items, programs below the program folder and the order programs.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/settings/IniFile.h"

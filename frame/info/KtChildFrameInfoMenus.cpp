@@ -3,7 +3,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/ChildFrameSplit.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/title/TitleServices.h"

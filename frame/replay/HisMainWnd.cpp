@@ -1,6 +1,6 @@
 #include "frame/replay/HisMainWnd.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "common/settings/KtConfigBase.h"
 #include "dialogs/DlgHisBuySellSetDate.h"

@@ -2,7 +2,7 @@
 // dragged or typed request belongs to, links and page files, and the multi-period commands.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/KtMultiDocTemplate.h"
 #include "host/CommandIds.h"

@@ -3,7 +3,7 @@
 // statics, style templates and page templates.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"

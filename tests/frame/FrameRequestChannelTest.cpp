@@ -3,7 +3,7 @@
 // the current child frame's.
 #include "frame/FrameRequestChannel.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/KtChildFrame.h"

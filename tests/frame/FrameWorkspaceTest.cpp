@@ -2,7 +2,7 @@
 // moment, and the program's registered one is the current child frame's.
 #include "frame/FrameWorkspace.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/KtChildFrame.h"
 #include "host/Workspace.h"

@@ -1,4 +1,4 @@
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "frame/ChildFrame.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/MdiFrame.h"
