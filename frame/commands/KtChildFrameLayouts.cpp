@@ -3,7 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "frame/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "frame/FrameAppHost.h"
 #include "app/KtMultiDocTemplate.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/ShellBarResources.h"
@@ -110,9 +110,7 @@ bool acceptLayoutName(plat::Window* owner, const std::string& name, bool box = t
 
 CKtMultiDocTemplate* templateOfViewType(int viewType)
 {
-    CKtControlApp* app = GetKtControlApp();
-    CKtDocManager* manager = app ? app->GetDocManager() : nullptr;
-    return manager ? dynamic_cast<CKtMultiDocTemplate*>(manager->FindViewTemplate(std::uint16_t(viewType))) : nullptr;
+    return dynamic_cast<CKtMultiDocTemplate*>(FindViewTypeTemplate(std::uint16_t(viewType)));
 }
 
 bool layoutExists(const PageInfo& info)

@@ -18,7 +18,7 @@
 #include "frame/bars/DialogBarRegistry.h"
 #include "platform/frame/ControlBar.h"
 
-#include "app/KtControlApp.h"
+#include "frame/FrameAppHost.h"
 #include "common/InfoIndexFile.h"
 #include "platform/base/Text.h"
 #include "chart/objects/KtRequest.h"

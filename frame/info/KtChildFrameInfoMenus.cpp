@@ -4,7 +4,7 @@
 #include "frame/ChildFrameSplit.h"
 
 #include "frame/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "frame/FrameAppHost.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/title/TitleServices.h"
 #include "chart/objects/KtDrawObj.h"
