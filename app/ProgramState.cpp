@@ -4,7 +4,7 @@
 #include "app/ProgramStateInfo.h"
 #include "app/ProgramStatePages.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/ProgramStateQuotes.h"
 #include "app/ProgramStateIndicators.h"
 #include "app/ProgramStateWindows.h"

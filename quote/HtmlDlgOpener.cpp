@@ -1,6 +1,6 @@
 #include "quote/HtmlDlgOpener.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "host/DialogOpeners.h"
 #include "info/web/KtHtmlDlg.h"
 #include "platform/controls/ControlConstants.h"

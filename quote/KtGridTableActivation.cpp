@@ -2,7 +2,7 @@
 // the decision which page opens an instrument.
 #include "quote/KtGridTable.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/CodeLink.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/FilterMenuPath.h"

@@ -1,6 +1,6 @@
 #include "dialogs/tools/PhaseSortItem.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/DateHelpers.h"
 #include "common/bindings/ApiCompile.h"

@@ -1,8 +1,8 @@
 // The program's own services of the main menu's commands.
 #include "frame/commands/MenuCommandServices.h"
 
-#include "app/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "frame/ChildFrames.h"
+#include "frame/FrameAppHost.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/KtConfigBase.h"
 #include "dialogs/accounts/DlgChangePassword.h"

@@ -2,7 +2,7 @@
 // library and the session, and the refresh requests after a connection.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/HaldenApp.h"
 #include "app/OpenPromptThread.h"
 #include "app/mainframe/FilterMenuPath.h"

@@ -13,7 +13,7 @@
 #include "common/settings/PublicData.h"
 #include "data/store/DiskCommandRecord.h"
 #include "data/store/KtDiskCommunication.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "frame/KtChildFrame.h"
 #include "common/comm/DataAnswer.h"
 #include "platform/ui/Ipc.h"

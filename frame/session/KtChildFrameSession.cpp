@@ -3,7 +3,7 @@
 #include "frame/KtChildFrameMap.h"
 #include "frame/info/ChatLauncher.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/HaldenApp.h"
 #include "host/AnswerBus.h"
 #include "host/CommandIds.h"

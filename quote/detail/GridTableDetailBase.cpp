@@ -2,7 +2,7 @@
 // set rule and Escape.
 #include "quote/detail/GridTableDetailBase.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"

@@ -2,7 +2,7 @@
 // the page keys and the row filler.
 #include "quote/detail/GridTechDetail.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "common/DateHelpers.h"
 #include "common/UiHelpers.h"

@@ -1,6 +1,6 @@
 #include "quote/pages/FLHomeView.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"

@@ -1,7 +1,7 @@
 // The market quote list: header titles, layouts, opening a request, ranking.
 #include "quote/pages/GridTableReport.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"

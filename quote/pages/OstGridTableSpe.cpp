@@ -1,6 +1,6 @@
 #include "quote/pages/OstGridTableSpe.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "common/BitmapExport.h"

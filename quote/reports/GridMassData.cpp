@@ -1,6 +1,6 @@
 #include "quote/reports/GridMassData.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/AppServices.h"

@@ -1,6 +1,6 @@
 #include "quote/right/GridRightBase.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "frame/KtChildFrame.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"

@@ -1,7 +1,7 @@
 // The page's fallback key handler, its default keys and the sixteen key actions.
 #include "view/ViewCutPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/CodeLink.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"

@@ -4,7 +4,7 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/AppTestSupport.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"

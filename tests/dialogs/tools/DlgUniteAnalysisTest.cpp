@@ -3,7 +3,7 @@
 // sorting, the double click, and the quote request with its answer.
 #include "dialogs/tools/DlgUniteAnalysis.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "host/Messages.h"
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
