@@ -111,6 +111,8 @@ public:
     // --- code, instrument and period ---
     virtual formula::FormulaParamInfo* GetCurrentCode() = 0;
     virtual int GetPeriod() const = 0;
+    // Gives the old period word AND 0xFF00.
+    virtual int SetPeriod(int period) = 0;
     virtual StockUserInfo* GetCurrentStock(int flag = 0, int ignored = 0) = 0;
     virtual void SetCurrentStock(const StockUserInfo* stock) = 0;
     virtual StockUserInfo* StepCode(StockUserInfo* current, int next) = 0;

@@ -91,7 +91,7 @@ public:
     virtual formula::FormulaParamInfo* GetCurrentCodeInfo();
     // Keeps the mode word's high byte with low byte 3 (exactly 1 in the special state); gives
     // the old period word AND 0xFF00.
-    virtual int SetPeriod(int period);
+    int SetPeriod(int period) override;
     int GetPeriod() const override { return int(std::uint32_t(m_currentCode.second) & 0xFF); }
     // p = -1: the current period.
     virtual int NextPeriod(int p);
