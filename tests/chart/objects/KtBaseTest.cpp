@@ -280,7 +280,7 @@ TEST_F(DragLoop, ExportingAPictureSavesTheWindowAndReportsAFailedWrite)
 TEST(KtSuperAsk, BothDispatchEntriesHandTheEventOnAndAnswerMinusOne)
 {
     struct Receiver : CKtDrawObj {
-        void OnReceiveData(const CommEventRecord* record, CKtView* view) override { ++received; }
+        void OnReceiveData(const CommEventRecord* record, PaneHost* view) override { ++received; }
         int received = 0;
     } receiver;
     EXPECT_EQ(receiver.DispatchData(0, nullptr, nullptr), -1);
