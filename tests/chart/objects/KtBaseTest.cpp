@@ -288,7 +288,7 @@ TEST(KtSuperAsk, BothDispatchEntriesHandTheEventOnAndAnswerMinusOne)
     EXPECT_EQ(receiver.received, 2);
     RecordingView view;
     receiver.SetView(&view);
-    EXPECT_EQ(receiver.GetAskOwner(), &view);
+    EXPECT_EQ(receiver.GetAskOwner(), static_cast<PaneHost*>(&view));
     std::string folder;
     receiver.GetDrawInfoFolder(&folder);
     EXPECT_NE(folder.find("SaveDrawInfo"), std::string::npos);
