@@ -25,7 +25,7 @@ constexpr int kBenchObjectsPerPage = 20;
 // An object that rejects the record after a look at it, as objects of other requests do.
 class BenchReceiver : public CKtDrawObj {
 public:
-    void OnReceiveData(const CommEventRecord* record, CKtView*) override
+    void OnReceiveData(const CommEventRecord* record, PaneHost*) override
     {
         if (record && record->handle == -1) ++taken;
     }

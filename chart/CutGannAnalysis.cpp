@@ -9,7 +9,7 @@
 #include "host/CommandIds.h"
 #include "host/RequestChannel.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <memory>
 
@@ -78,28 +78,28 @@ int CCutGannAnalysis::SetupGannObject(StockUserInfo* stock)
 
 int CCutGannAnalysis::EditParameters() { return m_pGann ? m_pGann->EditParameters() : 0; }
 
-bool CCutGannAnalysis::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutGannAnalysis::OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     return m_pGann ? m_pGann->OnLButtonDown(flags, x, y, view) : false;
 }
 
-bool CCutGannAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutGannAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     return m_pGann ? m_pGann->OnLButtonDblClk(flags, x, y, view) : false;
 }
 
-bool CCutGannAnalysis::OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutGannAnalysis::OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     return m_pGann ? m_pGann->OnLButtonUp(flags, x, y, view) : false;
 }
 
-bool CCutGannAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutGannAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     CCutBase::OnMouseMove(flags, x, y, view);
     return m_pGann ? m_pGann->OnMouseMove(flags, x, y, view) : true;
 }
 
-int CCutGannAnalysis::HitTest(int x, int y, CKtView* view, int extra1, int extra2)
+int CCutGannAnalysis::HitTest(int x, int y, PaneHost* view, int extra1, int extra2)
 {
     if (m_pGann)
         m_pGann->HitTest(x, y, view, extra1, extra2);
@@ -171,7 +171,7 @@ std::uint8_t* CCutGannAnalysis::GetRequestData(StockUserInfo** stock, std::uint8
     if (!m_pView)
         return nullptr;
     // The page asks what the linked chart's main figure asks; it has no request of its own.
-    CKtView* linked = m_pView->GetLinkedView();
+    PaneHost* linked = m_pView->GetLinkedView();
     CKtDrawObj* figure = linked ? linked->GetMainFigure() : nullptr;
     if (!figure)
         return nullptr;

@@ -11,7 +11,7 @@ class CDrawGannBase;
 
 class CCutGannAnalysis : public CCutPane {
 public:
-    CCutGannAnalysis(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock)
+    CCutGannAnalysis(const plat::Rect& rect, PaneHost* view, const StockUserInfo* stock)
         : CCutPane(rect, view, stock)
     {
     }
@@ -35,11 +35,11 @@ public:
 
     // --- the page's chart-object operations ---
     int EditParameters() override;
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
-    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
     int TrackPopupMenu(int flags, int x, int y) override;
     int ShowInfoMine(int x, int y, int c, int d, int e) override;
     // Page Up/Down zoom, End resets the scale, Home the origin, the arrows scroll by 2.

@@ -1,14 +1,14 @@
 #include "chart/CutPane.h"
 
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
-CCutPane::CCutPane(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock) : CCutBase(rect)
+CCutPane::CCutPane(const plat::Rect& rect, PaneHost* view, const StockUserInfo* stock) : CCutBase(rect)
 {
     SetView(view);
     if (stock) SetStockInfo(stock);
 }
 
-bool CCutPane::AttachToView(CKtView* view, bool registerIt)
+bool CCutPane::AttachToView(PaneHost* view, bool registerIt)
 {
     ++m_nAttaches;
     if (!view) {

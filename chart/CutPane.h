@@ -7,12 +7,12 @@
 class CCutPane : public CCutBase {
 public:
     CCutPane() = default;
-    CCutPane(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock);
+    CCutPane(const plat::Rect& rect, PaneHost* view, const StockUserInfo* stock);
 
     const char* GetRuntimeClass() const override { return "CCutPane"; }
     // Sets the view and, with registerIt, puts the pane into the view's drawing-object list
     // (the view keeps each object once); true.
-    bool AttachToView(CKtView* view, bool registerIt) override;
+    bool AttachToView(PaneHost* view, bool registerIt) override;
     // Takes the instrument's record; the pane itself.
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
     void SetWindowsHidden(bool hidden) override { m_bWindowsHidden = hidden; }

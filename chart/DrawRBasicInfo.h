@@ -9,5 +9,5 @@ public:
     CDrawRBasicInfo() = default;
     const char* GetRuntimeClass() const override { return "CDrawRBasicInfo"; }
     // With a view: takes it and joins its object list (true); without one false.
-    bool AttachToView(CKtView* view, bool registerIt) override;
+    bool AttachToView(PaneHost* view, bool registerIt) override;
 };

@@ -6,7 +6,7 @@
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ plat::DialogTemplate LabelSettingTemplate()
 
 } // namespace
 
-CDlgLabelSetting::CDlgLabelSetting(CKtView* view, plat::Window* parent)
+CDlgLabelSetting::CDlgLabelSetting(PaneHost* view, plat::Window* parent)
     : CLabelListDialog(LabelSettingTemplate(), parent), m_pView(view), m_strFile(GetAdvanceFilePath())
 {
     bindControl(IDC_LABEL_COMBO, m_combo);

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-class CKtView;
+class PaneHost;
 
 class CDlgLabelSetting : public CLabelListDialog<std::unique_ptr<LabelObject>> {
 public:
     // The view's current code record picks the page shown first.
-    explicit CDlgLabelSetting(CKtView* view, plat::Window* parent = nullptr);
+    explicit CDlgLabelSetting(PaneHost* view, plat::Window* parent = nullptr);
     ~CDlgLabelSetting() override;
 
     // The section shown: the combo box's text.
@@ -36,6 +36,6 @@ private:
     void AppendRow(const LabelObject& record);
     void ShowRow(int row, const LabelObject& record);
 
-    CKtView* m_pView = nullptr;
+    PaneHost* m_pView = nullptr;
     std::string m_strFile;
 };

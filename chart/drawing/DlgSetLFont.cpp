@@ -13,7 +13,7 @@ constexpr int kLFontBoldWeight = 700;
 
 } // namespace
 
-CDlgSetLFont::CDlgSetLFont(CKtView* view, CDrawLine* line) : CDrawLinePage(kTemplateId, "文字", view, line)
+CDlgSetLFont::CDlgSetLFont(PaneHost* view, CDrawLine* line) : CDrawLinePage(kTemplateId, "文字", view, line)
 {
     plat::DialogTemplate tpl = dialogTemplate();
     tpl.editText(kTextEditId, {8, 8, 200, 80}, plat::ES_MULTILINE | plat::ES_AUTOVSCROLL);

@@ -17,7 +17,7 @@ public:
     static constexpr int kTextEditId = 10514;
     static constexpr int kFontButtonId = 10515;
 
-    CDlgSetLFont(CKtView* view, CDrawLine* line);
+    CDlgSetLFont(PaneHost* view, CDrawLine* line);
     ~CDlgSetLFont() override;
 
     // Preset by the opener: the font record (the page's own copy when none is given), the

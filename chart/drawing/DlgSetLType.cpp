@@ -4,7 +4,7 @@
 #include "chart/figures/KtMinuteFigure.h"
 #include "platform/controls/ControlConstants.h"
 
-CDlgSetLType::CDlgSetLType(CKtView* view, CDrawLine* line) : CDrawLinePage(kTemplateId, "线条风格", view, line)
+CDlgSetLType::CDlgSetLType(PaneHost* view, CDrawLine* line) : CDrawLinePage(kTemplateId, "线条风格", view, line)
 {
     plat::DialogTemplate tpl = dialogTemplate();
     tpl.ltext("宽度：", plat::IDC_STATIC, {8, 10, 30, 10});

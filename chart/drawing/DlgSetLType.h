@@ -17,7 +17,7 @@ public:
     static constexpr int kRightId = 10510;
     static constexpr int kLeftId = 10511;
 
-    CDlgSetLType(CKtView* view, CDrawLine* line);
+    CDlgSetLType(PaneHost* view, CDrawLine* line);
 
     // Preset by the opener.
     DrawLinePen m_pen{0, 1, 0, 255};

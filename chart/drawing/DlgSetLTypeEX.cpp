@@ -3,7 +3,7 @@
 #include "chart/drawing/DrawLine.h"
 #include "platform/controls/ControlConstants.h"
 
-CDlgSetLTypeEX::CDlgSetLTypeEX(CKtView* view, CDrawLine* line) : CDrawLinePage(kTemplateId, "常用", view, line)
+CDlgSetLTypeEX::CDlgSetLTypeEX(PaneHost* view, CDrawLine* line) : CDrawLinePage(kTemplateId, "常用", view, line)
 {
     plat::DialogTemplate tpl = dialogTemplate();
     tpl.ltext("宽度：", plat::IDC_STATIC, {8, 10, 30, 10});

@@ -13,7 +13,7 @@ public:
     static constexpr int kColorButtonId = 10518;
     static constexpr int kSwatchId = 10519;
 
-    CDlgSetLTypeEX(CKtView* view, CDrawLine* line);
+    CDlgSetLTypeEX(PaneHost* view, CDrawLine* line);
 
     DrawLinePen m_pen{0, 1, 0, 255};
     // The font the sheet hands over with the pen; kept as it is.

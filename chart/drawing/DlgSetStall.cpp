@@ -31,7 +31,7 @@ std::string StallValue(double v)
 
 } // namespace
 
-CDlgSetStall::CDlgSetStall(CKtView* view, CDrawLine* line) : CDrawLinePage(kTemplateId, "档位", view, line)
+CDlgSetStall::CDlgSetStall(PaneHost* view, CDrawLine* line) : CDrawLinePage(kTemplateId, "档位", view, line)
 {
     m_states.fill(-1);
     plat::DialogTemplate tpl = dialogTemplate();

@@ -21,7 +21,7 @@ public:
     static constexpr int kDefaultId = 10533;
     static constexpr int kValueColumn = 1;
 
-    CDlgSetStall(CKtView* view, CDrawLine* line);
+    CDlgSetStall(PaneHost* view, CDrawLine* line);
 
     // Preset by the opener: the tool's ratios and their states (1 shown, 0 hidden, -1 unused).
     std::array<double, kRatioCount> m_ratios{};

@@ -11,7 +11,7 @@
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ plat::DialogTemplate TechLabelTemplate()
 
 } // namespace
 
-CDlgTechLabelSetting::CDlgTechLabelSetting(CKtView* view, plat::Window* parent)
+CDlgTechLabelSetting::CDlgTechLabelSetting(PaneHost* view, plat::Window* parent)
     : CLabelListDialog(TechLabelTemplate(), parent), m_pView(view), m_strFile(GetAdvanceFilePath())
 {
     bindControl(IDC_LABEL_COMBO, m_combo);

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-class CKtView;
+class PaneHost;
 
 class CDlgTechLabelSetting : public CLabelListDialog<std::string> {
 public:
     static constexpr int kRowImage = 7;
 
     // The view's current instrument picks the category shown first.
-    explicit CDlgTechLabelSetting(CKtView* view, plat::Window* parent = nullptr);
+    explicit CDlgTechLabelSetting(PaneHost* view, plat::Window* parent = nullptr);
     ~CDlgTechLabelSetting() override;
 
     // The category now shown; null before the dialog is up.
@@ -38,7 +38,7 @@ protected:
     bool AddEntry() override { return AddIndicator(); }
 
 private:
-    CKtView* m_pView = nullptr;
+    PaneHost* m_pView = nullptr;
     std::vector<FunNameAndID> m_categories;
     std::string m_strFile;
 };

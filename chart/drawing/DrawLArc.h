@@ -13,7 +13,7 @@ public:
     plat::Point* GetHandlePoint(plat::Point* out, int handle) const override;
     int GetHandleCursor(int handle) const override;
     // A handle, -1 within 3 pixels of the curve, else 0.
-    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
     void ApplyProperty(int first, int second) override;
     // Every number gives the anchor line.
     bool GetMathLine(CMathBreakLine* out, int line) override;

@@ -78,7 +78,7 @@ bool CDrawLArc::GetMathLine(CMathBreakLine* out, int)
     return MakeBreakLine(out, s.first, s.second, GetStyle());
 }
 
-int CDrawLArc::HitTest(int x, int y, CKtView* view, int, int)
+int CDrawLArc::HitTest(int x, int y, PaneHost* view, int, int)
 {
     CMathBreakLine line;
     if (const int handle = BeginShapeHit(x, y, view, &line))
@@ -156,14 +156,14 @@ bool CDrawLRadiusArc::GetMathLine(CMathBreakLine* out, int line)
     return MakeBreakLine(out, s.first, s.second, GetStyle());
 }
 
-bool CDrawLRadiusArc::SetRect(const plat::Rect* rect, CKtView* view)
+bool CDrawLRadiusArc::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (rect)
         m_dRadius = std::hypot(double(rect->left - rect->right), double(rect->top - rect->bottom));
     return CDrawLine::SetRect(rect, view);
 }
 
-int CDrawLRadiusArc::HitTest(int x, int y, CKtView* view, int, int)
+int CDrawLRadiusArc::HitTest(int x, int y, PaneHost* view, int, int)
 {
     CMathBreakLine line;
     if (const int handle = BeginShapeHit(x, y, view, &line))
@@ -222,7 +222,7 @@ CDrawLRadiusRoundArc::CDrawLRadiusRoundArc(const plat::Rect& rect, CKtMinuteFigu
     m_periodFlags = m_defaultPeriodFlags;
 }
 
-int CDrawLRadiusRoundArc::HitTest(int x, int y, CKtView* view, int, int)
+int CDrawLRadiusRoundArc::HitTest(int x, int y, PaneHost* view, int, int)
 {
     CMathBreakLine line;
     if (const int handle = BeginShapeHit(x, y, view, &line))
@@ -266,7 +266,7 @@ CDrawLEllipseArc::CDrawLEllipseArc(const plat::Rect& rect, CKtMinuteFigure* owne
     m_pen = m_defaultPen;
 }
 
-int CDrawLEllipseArc::HitTest(int x, int y, CKtView* view, int, int)
+int CDrawLEllipseArc::HitTest(int x, int y, PaneHost* view, int, int)
 {
     CMathBreakLine line;
     if (const int handle = BeginShapeHit(x, y, view, &line))

@@ -7,7 +7,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <string>
 
@@ -100,7 +100,7 @@ void CDrawLArrow::DrawTracker(plat::Dc* dc, int mode, const plat::Rect* clip)
     }
 }
 
-int CDrawLArrow::HitTest(int x, int y, CKtView* view, int extra1, int extra2)
+int CDrawLArrow::HitTest(int x, int y, PaneHost* view, int extra1, int extra2)
 {
     const bool release = view && view->IsLastMouseMessage(plat::WM_LBUTTONUP);
     if (release)
@@ -113,7 +113,7 @@ int CDrawLArrow::HitTest(int x, int y, CKtView* view, int extra1, int extra2)
     return CDrawLine::HitTest(x, y, view, extra1, extra2);
 }
 
-bool CDrawLArrow::MoveHandle(int handle, int x, int y, CKtView* view) { return MoveOneAnchor(handle, x, y, view); }
+bool CDrawLArrow::MoveHandle(int handle, int x, int y, PaneHost* view) { return MoveOneAnchor(handle, x, y, view); }
 
 void CDrawLArrow::ApplyProperty(int, int)
 {

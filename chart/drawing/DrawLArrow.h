@@ -19,9 +19,9 @@ public:
     // Handle 1 only (modes 1 and 2), every handle in mode 3.
     void DrawTracker(plat::Dc* dc, int mode, const plat::Rect* clip) override;
     // Inside the box: the whole arrow (-1).
-    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
     // Every handle moves the whole arrow.
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int first, int second) override;
     // 1, 3, 5, 7: the edges of the anchors' data rectangle.
     bool GetMathLine(CMathBreakLine* out, int line) override;

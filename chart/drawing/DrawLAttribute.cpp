@@ -1,7 +1,7 @@
 #include "chart/drawing/DrawLAttribute.h"
 
 #include "chart/figures/KtMinuteFigure.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <string>
 
@@ -21,7 +21,7 @@ static_assert(sizeof(DrawLinePen) == DrawLinePen::kSize);
 
 void CDrawLAttribute::ApplyProperty(int, int)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view)
         return;
     m_pen = m_defaultPen;

@@ -10,7 +10,7 @@ public:
     const char* GetRuntimeClass() const override { return "CDrawLEllipseArc"; }
 
     // A handle, -1 within 3 pixels of the ellipse, else 0; a flat box only by its line.
-    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
     void ApplyProperty(int first, int second) override;
     void DrawShape(plat::Dc* dc) override;
 };

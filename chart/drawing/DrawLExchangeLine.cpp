@@ -9,7 +9,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <string>
 
@@ -46,14 +46,14 @@ plat::Point* CDrawLExchangeLine::GetHandlePoint(plat::Point* out, int handle) co
 
 int CDrawLExchangeLine::GetHandleCursor(int handle) const { return handle < 0 ? plat::IDC_SIZEALL : plat::IDC_SIZENWSE; }
 
-bool CDrawLExchangeLine::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CDrawLExchangeLine::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     if (IsLocked())
         return false;
     return MoveWholeOnly(handle, x, y, view);
 }
 
-bool CDrawLExchangeLine::SetRect(const plat::Rect* rect, CKtView* view)
+bool CDrawLExchangeLine::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!rect || *rect == m_rect || !view || !m_pOwnerFigure)
         return false;
@@ -118,7 +118,7 @@ void CDrawLExchangeLine::DrawShape(plat::Dc* dc)
     const plat::Color oldColor = dc->setTextColor(kTagText);
     plat::Rect box = m_rcTag;
     dc->drawText(tag, box, plat::DT_RIGHT | plat::DT_VCENTER | plat::DT_SINGLELINE);
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (IsLocked() || !m_pTradeWindow || !view) {
         if (m_pTradeWindow) {
             const auto* status = reinterpret_cast<const char*>(m_pTradeWindow->Notify(CNotiFyBase::kStatusText, nullptr));
@@ -175,7 +175,7 @@ CNotiFyBase* CDrawLExchangeLine::GetTradeWindow()
 void CDrawLExchangeLine::PlaceTradeWindow()
 {
     plat::Window* window = m_pTradeWindow ? m_pTradeWindow->GetWindow() : nullptr;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!window || !m_pOwnerFigure || !view)
         return;
     plat::Rect inner = m_pOwnerFigure->GetInnerRect();

@@ -24,12 +24,12 @@ public:
     const char* GetRuntimeClass() const override { return "CDrawLExchangeLine"; }
 
     // A move is committed unless both ends land on one date; the line is not saved.
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     int GetHandleCount() const override { return 2; }
     plat::Point* GetHandlePoint(plat::Point* out, int handle) const override;
     int GetHandleCursor(int handle) const override;
     // Only the whole line moves, and not once locked.
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int first, int second) override;
     void ConstrainRect(plat::Rect* rect) override { ClampToAxis(rect); }
     bool GetMathLine(CMathBreakLine* out, int line) override;

@@ -11,6 +11,6 @@ public:
     // Keeps the second anchor on the bar after the first.
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     // The handles move only vertically.
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void DrawShape(plat::Dc* dc) override;
 };

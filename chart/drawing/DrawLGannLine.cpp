@@ -3,7 +3,7 @@
 #include "chart/figures/KtMinuteFigure.h"
 #include "platform/paint/Cursor.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <algorithm>
 
@@ -56,7 +56,7 @@ plat::Point* CDrawLGannLine::GetHandlePoint(plat::Point* out, int handle) const
 
 int CDrawLGannLine::GetHandleCursor(int handle) const { return handle < 0 ? plat::IDC_SIZEALL : plat::IDC_SIZENWSE; }
 
-bool CDrawLGannLine::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CDrawLGannLine::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     if (handle > 0 && view && view->IsLastMouseMessage(plat::WM_LBUTTONUP))
         return true;

@@ -15,7 +15,7 @@ public:
     plat::Point* GetHandlePoint(plat::Point* out, int handle) const override;
     int GetHandleCursor(int handle) const override;
     // The anchors and the whole tool move; the markers don't.
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int first, int second) override;
     // 1-4 the box, 2c + 5 + k the price line of ratio k, 3c + 5 + k its time line, 4c + 5 the
     // diagonal; every other number empty.

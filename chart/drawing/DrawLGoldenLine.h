@@ -15,8 +15,8 @@ public:
     int GetHandleCount() const override { return CountRatios() + 2; }
     int GetHandleCursor(int handle) const override;
     // Only the two anchors are grabbed; any line moves the whole tool.
-    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     // The colour of the tool's place among the figure's golden-section tools.
     void ApplySequence() override;
     void OnCreated() override { ApplySequence(); }

@@ -7,7 +7,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <algorithm>
 #include <string>
@@ -36,7 +36,7 @@ int CDrawLLevelLine::GetHandleCursor(int handle) const { return handle < 0 ? pla
 
 void CDrawLLevelLine::ConstrainRect(plat::Rect* rect) { ClampToAxis(rect); }
 
-bool CDrawLLevelLine::MoveHandle(int handle, int x, int y, CKtView* view) { return MoveWholeOnly(handle, x, y, view); }
+bool CDrawLLevelLine::MoveHandle(int handle, int x, int y, PaneHost* view) { return MoveWholeOnly(handle, x, y, view); }
 
 bool CDrawLLevelLine::GetMathLine(CMathBreakLine* out, int) { return HorizontalLine(out); }
 
@@ -69,7 +69,7 @@ void CDrawLLevelLine::DrawShape(plat::Dc* dc)
 
 void CDrawLLevelLine::ApplyProperty(int, int)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!m_pOwnerFigure || !view)
         return;
     EditPenAndStyle(kLevelSection, true);

@@ -12,7 +12,7 @@ public:
     int GetHandleCount() const override { return 2; }
     plat::Point* GetHandlePoint(plat::Point* out, int handle) const override;
     int GetHandleCursor(int handle) const override;
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int first, int second) override;
     // The alert line's horizontal clamp.
     void ConstrainRect(plat::Rect* rect) override;

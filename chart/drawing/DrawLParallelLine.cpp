@@ -5,7 +5,7 @@
 #include "platform/paint/Cursor.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,7 +134,7 @@ void CDrawLParallelLine::SetStartPoint(int x, int y)
     }
 }
 
-bool CDrawLParallelLine::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CDrawLParallelLine::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     const bool release = view && view->IsLastMouseMessage(plat::WM_LBUTTONUP);
     if (handle > 0 && release)
@@ -224,7 +224,7 @@ bool CDrawLParallelLine::MapThree(plat::Rect* rect, plat::Point* third, const Li
     return true;
 }
 
-bool CDrawLParallelLine::SetRect3(const plat::Rect* rect, plat::Point third, CKtView* view)
+bool CDrawLParallelLine::SetRect3(const plat::Rect* rect, plat::Point third, PaneHost* view)
 {
     if (!rect)
         return false;
@@ -260,7 +260,7 @@ void CDrawLParallelLine::OnCommitted()
     m_ptPreviewThirdPixel = m_ptThirdPixel;
 }
 
-bool CDrawLParallelLine::TrackTo3(const plat::Rect* rect, plat::Point third, CKtView* view)
+bool CDrawLParallelLine::TrackTo3(const plat::Rect* rect, plat::Point third, PaneHost* view)
 {
     if (!rect || (*rect == m_rcPreview && third == m_ptPreviewThirdPixel) || !view || !m_pOwnerFigure)
         return false;
@@ -278,7 +278,7 @@ bool CDrawLParallelLine::TrackTo3(const plat::Rect* rect, plat::Point third, CKt
     return true;
 }
 
-int CDrawLParallelLine::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView* view)
+int CDrawLParallelLine::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, PaneHost* view)
 {
     if ((GetShortFlags() & kStateNoKeys) || !m_pOwnerFigure)
         return 0;

@@ -18,17 +18,17 @@ public:
     int GetHandleCursor(int handle) const override;
     // All three anchors mapped from their data at every drawing.
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int first, int second) override;
     // The arrows move all three anchors, with Ctrl the second and the third.
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
-    bool SetRect3(const plat::Rect* rect, plat::Point third, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
+    bool SetRect3(const plat::Rect* rect, plat::Point third, PaneHost* view) override;
     // The preview takes the committed third anchor too.
     void OnCommitted() override;
     void SetStartPoint(int x, int y) override;
     // 1 and 2 the base line; any other the parallel through the third anchor.
     bool GetMathLine(CMathBreakLine* out, int line) override;
-    bool TrackTo3(const plat::Rect* rect, plat::Point third, CKtView* view) override;
+    bool TrackTo3(const plat::Rect* rect, plat::Point third, PaneHost* view) override;
     void BindToData(int period, const CodeInfo* code) override;
 
     plat::Point m_ptThirdPixel{kInvalidPixel, kInvalidPixel};

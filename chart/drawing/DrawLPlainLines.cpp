@@ -7,7 +7,7 @@
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <string>
 
@@ -37,7 +37,7 @@ plat::Point* CDrawLPlainLine::GetHandlePoint(plat::Point* out, int handle) const
 
 int CDrawLPlainLine::GetHandleCursor(int handle) const { return handle < 0 ? plat::IDC_SIZEALL : plat::IDC_SIZENWSE; }
 
-bool CDrawLPlainLine::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CDrawLPlainLine::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     // The two-anchor pattern; the base's third-point and extra handles are not this tool's.
     if (handle == 0 || handle > 2)

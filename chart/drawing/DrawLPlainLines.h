@@ -13,7 +13,7 @@ public:
     int GetHandleCount() const override { return 2; }
     plat::Point* GetHandlePoint(plat::Point* out, int handle) const override;
     int GetHandleCursor(int handle) const override;
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int first, int second) override;
     bool GetMathLine(CMathBreakLine* out, int line) override;
     void DrawShape(plat::Dc* dc) override;

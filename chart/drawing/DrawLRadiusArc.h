@@ -18,9 +18,9 @@ public:
     int GetHandleCount() const override { return CountRatios() + 3; }
     plat::Point* GetHandlePoint(plat::Point* out, int handle) const override;
     int GetHandleCursor(int handle) const override;
-    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
     // A commit keeps the anchors' pixel distance as the radius.
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     void ApplyProperty(int first, int second) override;
     // 1 and 2 the anchor line; every other number empty.
     bool GetMathLine(CMathBreakLine* out, int line) override;

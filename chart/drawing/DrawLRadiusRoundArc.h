@@ -10,7 +10,7 @@ public:
     const char* GetRuntimeClass() const override { return "CDrawLRadiusRoundArc"; }
 
     // A handle, the anchor line -1 or -2, -1 within 5 pixels of the circle, else 0.
-    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
     void ApplyProperty(int first, int second) override;
     void DrawShape(plat::Dc* dc) override;
 };

@@ -10,7 +10,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -180,7 +180,7 @@ int CDrawLRatioLevels::GetHandleCursor(int handle) const
 
 // --- moves ---
 
-bool CDrawLRatioLevels::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CDrawLRatioLevels::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     if (handle == 1 || handle == 2 || handle < 0)
         return CDrawLine::MoveHandle(handle, x, y, view);
@@ -210,7 +210,7 @@ bool CDrawLRatioLevels::MoveHandle(int handle, int x, int y, CKtView* view)
     return SetRect(&same, view);
 }
 
-bool CDrawLGoldenLine::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CDrawLGoldenLine::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     plat::Rect r = m_rect;
     if (handle == 1 || handle == 2) {
@@ -238,7 +238,7 @@ bool CDrawLGoldenLine::MoveHandle(int handle, int x, int y, CKtView* view)
     return TrackTo(&preview, view);
 }
 
-int CDrawLGoldenLine::HitTest(int x, int y, CKtView* view, int, int)
+int CDrawLGoldenLine::HitTest(int x, int y, PaneHost* view, int, int)
 {
     for (int i = 1; i <= GetLineCount(); ++i) {
         plat::Point p;
@@ -313,7 +313,7 @@ void CDrawLRatioLevels::DrawShape(plat::Dc* dc)
 {
     if (!dc)
         return;
-    CKtView* view = m_pOwnerFigure ? m_pOwnerFigure->GetView() : nullptr;
+    PaneHost* view = m_pOwnerFigure ? m_pOwnerFigure->GetView() : nullptr;
     const bool labels = !(view && view->TestViewStyle(kNoLabelsStyle));
     const plat::Pen own(int(m_pen.style), m_pen.width, m_pen.color);
     const plat::Pen dotted(kRatioDotStyle, 1, m_pen.color);

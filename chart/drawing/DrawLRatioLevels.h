@@ -30,7 +30,7 @@ public:
     int GetHandleCount() const override;
     plat::Point* GetHandlePoint(plat::Point* out, int handle) const override;
     int GetHandleCursor(int handle) const override;
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int first, int second) override;
     // 1 the 0 level, 2 the 1 level, 3 + k the level of ratio k.
     bool GetMathLine(CMathBreakLine* out, int line) override;

@@ -2,7 +2,7 @@
 
 #include "chart/figures/KtMinuteFigure.h"
 #include "platform/base/Archive.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <algorithm>
 #include <string>

@@ -6,7 +6,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +97,7 @@ bool CDrawLRect::MapToPixels(plat::Rect* out)
     return true;
 }
 
-bool CDrawLRect::SetRect(const plat::Rect* rect, CKtView* view)
+bool CDrawLRect::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!rect)
         return false;
@@ -125,7 +125,7 @@ void CDrawLRect::OnCommitted()
     m_nPreviewBeyondSecond = m_nBeyondSecond;
 }
 
-bool CDrawLRect::TrackTo(const plat::Rect* rect, CKtView* view)
+bool CDrawLRect::TrackTo(const plat::Rect* rect, PaneHost* view)
 {
     if (!rect || *rect == m_rcPreview || !view || !m_pOwnerFigure)
         return false;
@@ -173,7 +173,7 @@ bool CDrawLRect::GetAnchorLine(CMathBreakLine* out)
                         preview ? m_nPreviewBeyondSecond : m_nBeyondSecond);
 }
 
-bool CDrawLRect::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CDrawLRect::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     const bool release = view && view->IsLastMouseMessage(plat::WM_LBUTTONUP);
     plat::Rect r = m_rect;
@@ -327,7 +327,7 @@ int CDrawLRect::MoveByKey(std::uint32_t key, plat::Rect* r, plat::Point* third)
     return 2;
 }
 
-int CDrawLRect::CommitKeyMove(plat::Rect r, CKtView* view)
+int CDrawLRect::CommitKeyMove(plat::Rect r, PaneHost* view)
 {
     if (view)
         view->InvalidateObject(nullptr);
@@ -354,7 +354,7 @@ int CDrawLRect::CommitKeyMove(plat::Rect r, CKtView* view)
     return 1;
 }
 
-int CDrawLRect::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView* view)
+int CDrawLRect::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, PaneHost* view)
 {
     plat::Rect r = m_rect;
     const int moved = MoveByKey(key, &r, nullptr);

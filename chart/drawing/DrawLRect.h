@@ -13,22 +13,22 @@ public:
     CDrawLRect(const plat::Rect& rect, CKtMinuteFigure* owner);
     const char* GetRuntimeClass() const override { return "CDrawLRect"; }
 
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     int GetHandleCount() const override { return 4; }
     // 1 (left, top), 2 (right, top), 3 (right, bottom), 4 (left, bottom).
     plat::Point* GetHandlePoint(plat::Point* out, int handle) const override;
     int GetHandleCursor(int handle) const override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int first, int second) override;
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
     void SetStartPoint(int x, int y) override;
     // 0 the diagonal; 1 top, 2 right, 3 bottom, 4 left edge.
     bool GetMathLine(CMathBreakLine* out, int line) override;
     bool GetBreakLine(CMathBreakLine* out, const CDoublePoint& first, const CDoublePoint& second,
                       std::uint32_t style, std::int32_t beyondFirst, std::int32_t beyondSecond) override;
     void DrawShape(plat::Dc* dc) override;
-    bool TrackTo(const plat::Rect* rect, CKtView* view) override;
+    bool TrackTo(const plat::Rect* rect, PaneHost* view) override;
     // The preview takes the committed beyond-counts.
     void OnCommitted() override;
 
@@ -48,7 +48,7 @@ protected:
     // The segment to pixels with the committed counts; false when an x cannot be placed.
     bool MapToPixels(plat::Rect* out);
     // The family's key moves on the rectangle r (already moved); answers as OnToolKey.
-    int CommitKeyMove(plat::Rect r, CKtView* view);
+    int CommitKeyMove(plat::Rect r, PaneHost* view);
     // The arrow and step keys: 0 not handled, 1 step changed only, 2 the rectangle moved.
     int MoveByKey(std::uint32_t key, plat::Rect* r, plat::Point* third);
     // The grab for the circle and the ellipse: a preview only when the tool moved away from it

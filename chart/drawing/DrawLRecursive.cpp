@@ -10,7 +10,7 @@
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <cmath>
 #include <string>
@@ -121,7 +121,7 @@ void CDrawLRecursiveLine::DrawShape(plat::Dc* dc)
         RegressionDraw(dc, line);
 }
 
-bool CDrawLRecursiveLine::SetRect(const plat::Rect* rect, CKtView* view)
+bool CDrawLRecursiveLine::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!rect || *rect == m_rect || !view || !m_pOwnerFigure)
         return false;
@@ -153,7 +153,7 @@ void CDrawLRecursiveLine::SetStartPoint(int x, int y)
     m_previewRegression = m_regression;
 }
 
-bool CDrawLRecursiveLine::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CDrawLRecursiveLine::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     if (handle > 0 && view && view->IsLastMouseMessage(plat::WM_LBUTTONUP))
         return true;

@@ -16,13 +16,13 @@ public:
     // The line's record, then the regression segment (4 doubles).
     void Serialize(plat::Archive& ar) override;
     // Commits at once, clamped into the bars.
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     int GetHandleCount() const override { return 2; }
     // The ends of the regression line; the rectangle's while it is empty.
     plat::Point* GetHandlePoint(plat::Point* out, int handle) const override;
     int GetHandleCursor(int handle) const override;
     // Every move commits, computes again and writes the drawings file.
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int first, int second) override;
     void SetStartPoint(int x, int y) override;
     // Any number: the regression line.

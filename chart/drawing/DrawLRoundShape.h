@@ -11,7 +11,7 @@ public:
 
     int GetHandleCount() const override { return 2; }
     plat::Point* GetHandlePoint(plat::Point* out, int handle) const override { return AnchorHandlePoint(out, handle); }
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override { return CDrawLine::MoveHandle(handle, x, y, view); }
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override { return CDrawLine::MoveHandle(handle, x, y, view); }
     void SetStartPoint(int x, int y) override { StartPreviewIfMoved(x, y); }
     bool GetMathLine(CMathBreakLine* out, int line) override
     {

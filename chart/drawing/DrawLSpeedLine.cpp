@@ -34,7 +34,7 @@ plat::Point* CDrawLSpeedLine::GetHandlePoint(plat::Point* out, int handle) const
 
 int CDrawLSpeedLine::GetHandleCursor(int handle) const { return handle < 0 ? plat::IDC_SIZEALL : plat::IDC_SIZENWSE; }
 
-bool CDrawLSpeedLine::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CDrawLSpeedLine::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     if (handle == 1 || handle == 2 || handle < 0)
         return CDrawLine::MoveHandle(handle, x, y, view);

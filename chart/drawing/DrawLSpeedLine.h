@@ -13,7 +13,7 @@ public:
     int GetHandleCount() const override { return 4 * CountRatios() + 5; }
     plat::Point* GetHandlePoint(plat::Point* out, int handle) const override;
     int GetHandleCursor(int handle) const override;
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int first, int second) override;
     // 2n + 5 + k the fan line of ratio k, 4n + 5 the anchor line; every other number empty.
     bool GetMathLine(CMathBreakLine* out, int line) override;

@@ -16,7 +16,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <algorithm>
 #include <cstring>
@@ -126,9 +126,9 @@ int CDrawLText::GetHandleCursor(int handle) const
 
 bool CDrawLText::GetMathLine(CMathBreakLine* out, int line) { return GetEdgeLine(out, line); }
 
-bool CDrawLText::MoveHandle(int handle, int x, int y, CKtView* view) { return MoveOneAnchor(handle, x, y, view); }
+bool CDrawLText::MoveHandle(int handle, int x, int y, PaneHost* view) { return MoveOneAnchor(handle, x, y, view); }
 
-int CDrawLText::HitTest(int x, int y, CKtView* view, int extra1, int extra2)
+int CDrawLText::HitTest(int x, int y, PaneHost* view, int extra1, int extra2)
 {
     if (x >= m_rect.left && x < m_rect.right && y >= m_rect.top && y < m_rect.bottom) {
         SetStartPoint(x, y);
@@ -196,7 +196,7 @@ void CDrawLText::CommitText(const std::string& typed)
     SetRect(&r, GetView());
 }
 
-plat::Size CDrawLText::MeasureInFont(const std::string& text, CKtView* view) const
+plat::Size CDrawLText::MeasureInFont(const std::string& text, PaneHost* view) const
 {
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     std::unique_ptr<plat::ClientDc> client = window && window->exists() ? window->getDc() : nullptr;
@@ -241,7 +241,7 @@ void CDrawLText::ApplyProperty(int, int)
     SendSaveDrawings();
 }
 
-int CDrawLText::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView* view)
+int CDrawLText::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, PaneHost* view)
 {
     plat::Rect r = m_rect;
     switch (key) {
@@ -255,7 +255,7 @@ int CDrawLText::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtVi
     return 1;
 }
 
-void CDrawLText::BeginEdit(std::uint32_t key, CKtView* view)
+void CDrawLText::BeginEdit(std::uint32_t key, PaneHost* view)
 {
     if (TextKeyOpensNoEdit(key) || !view)
         return;

@@ -29,11 +29,11 @@ public:
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     // Inside the box: the whole text (-1), the grab point always taken; outside it, with extra1
     // set, an open edit box ends its edit.
-    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int first, int second) override;
     // The arrow keys move the text by the key step; every other key opens the edit box.
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
     bool GetMathLine(CMathBreakLine* out, int line) override;
     // One space, then the text trimmed at both ends.
     void DrawShape(plat::Dc* dc) override;
@@ -42,7 +42,7 @@ public:
 
     // Opens the edit box over the text on the view's window, for the key typed (1: keep what
     // the box holds); tab, escape, navigation and function keys open nothing.
-    void BeginEdit(std::uint32_t key, CKtView* view);
+    void BeginEdit(std::uint32_t key, PaneHost* view);
     CDrawLEdit* GetEdit() const { return m_pEdit.get(); }
     // A typed text: nothing when unchanged, else taken and the box committed at its width.
     void CommitText(const std::string& typed);
@@ -57,7 +57,7 @@ public:
 private:
     plat::Font* TextFont() const;
     // The text's extent in the tool's font on the view's window (a memory Dc without one).
-    plat::Size MeasureInFont(const std::string& text, CKtView* view) const;
+    plat::Size MeasureInFont(const std::string& text, PaneHost* view) const;
     void RemakeFont();
     std::string m_strText;
     std::unique_ptr<plat::Font> m_pFont;

@@ -8,7 +8,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -179,7 +179,7 @@ void CDrawLFibonacciLine::Draw(plat::Dc* dc, const plat::Rect* clip)
         m_bPreviewPending = pending;
 }
 
-bool CDrawLFibonacciLine::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CDrawLFibonacciLine::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     if (handle != 1 && handle != 2)
         return CDrawLine::MoveHandle(handle, x, y, view);

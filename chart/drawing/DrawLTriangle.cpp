@@ -4,7 +4,7 @@
 #include "platform/base/Archive.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ void CDrawLTriangle::SetStartPoint(int x, int y)
     }
 }
 
-bool CDrawLTriangle::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CDrawLTriangle::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     const bool release = view && view->IsLastMouseMessage(plat::WM_LBUTTONUP);
     plat::Rect r = m_rect;
@@ -168,7 +168,7 @@ bool CDrawLTriangle::MoveHandle(int handle, int x, int y, CKtView* view)
     return SetRect3(&r, third, view);
 }
 
-bool CDrawLTriangle::SetRect3(const plat::Rect* rect, plat::Point third, CKtView* view)
+bool CDrawLTriangle::SetRect3(const plat::Rect* rect, plat::Point third, PaneHost* view)
 {
     if (!rect)
         return false;
@@ -206,7 +206,7 @@ void CDrawLTriangle::OnCommitted()
     m_ptPreviewThirdPixel = m_ptThird;
 }
 
-bool CDrawLTriangle::TrackTo3(const plat::Rect* rect, plat::Point third, CKtView* view)
+bool CDrawLTriangle::TrackTo3(const plat::Rect* rect, plat::Point third, PaneHost* view)
 {
     if (!rect || (*rect == m_rcPreview && third == m_ptPreviewThirdPixel) || !view || !m_pOwnerFigure)
         return false;
@@ -229,7 +229,7 @@ bool CDrawLTriangle::TrackTo3(const plat::Rect* rect, plat::Point third, CKtView
     return true;
 }
 
-int CDrawLTriangle::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView* view)
+int CDrawLTriangle::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, PaneHost* view)
 {
     plat::Rect r = m_rect;
     plat::Point third = m_ptThird;

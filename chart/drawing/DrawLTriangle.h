@@ -13,17 +13,17 @@ public:
     int GetHandleCount() const override { return 3; }
     plat::Point* GetHandlePoint(plat::Point* out, int handle) const override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int first, int second) override;
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
     // The preview takes the committed third vertex too.
     void OnCommitted() override;
-    bool SetRect3(const plat::Rect* rect, plat::Point third, CKtView* view) override;
+    bool SetRect3(const plat::Rect* rect, plat::Point third, PaneHost* view) override;
     void SetStartPoint(int x, int y) override;
     // 1 first to second anchor, 2 second to third vertex, 3 third vertex to first anchor.
     bool GetMathLine(CMathBreakLine* out, int line) override;
     void DrawShape(plat::Dc* dc) override;
-    bool TrackTo3(const plat::Rect* rect, plat::Point third, CKtView* view) override;
+    bool TrackTo3(const plat::Rect* rect, plat::Point third, PaneHost* view) override;
     void BindToData(int period, const CodeInfo* code) override;
 
     CDoublePoint m_previewThird;

@@ -20,7 +20,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <cmath>
 #include <string>
@@ -115,7 +115,7 @@ int CDrawLWarning::GetHandleCursor(int handle) const { return handle >= 0 ? plat
 
 void CDrawLWarning::ConstrainRect(plat::Rect* rect) { ClampToAxis(rect); }
 
-bool CDrawLWarning::MoveHandle(int handle, int x, int y, CKtView* view) { return MoveWholeOnly(handle, x, y, view); }
+bool CDrawLWarning::MoveHandle(int handle, int x, int y, PaneHost* view) { return MoveWholeOnly(handle, x, y, view); }
 
 bool CDrawLWarning::GetMathLine(CMathBreakLine* out, int) { return HorizontalLine(out); }
 
@@ -162,7 +162,7 @@ void CDrawLWarning::RegisterAlert()
     const AnalisysObjData* bars = kline ? kline->GetKLineData() : nullptr;
     if (!bars || bars->GetCount() == 0)
         return;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     StockUserInfo* stock = view ? view->GetCurrentStock() : nullptr;
     if (!stock)
         return;
@@ -202,7 +202,7 @@ void CDrawLWarning::RegisterAlert()
 
 int CDrawLWarning::GetPriceDigits(int* unitDigits, std::int16_t* displayDecimals) const
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     StockUserInfo* stock = view ? view->GetCurrentStock() : nullptr;
     if (!m_pOwnerFigure || !stock)
         return kWarningNoDigits;
@@ -221,7 +221,7 @@ int CDrawLWarning::GetPriceDigits(int* unitDigits, std::int16_t* displayDecimals
 
 void CDrawLWarning::ApplyProperty(int, int)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!m_pOwnerFigure || !view)
         return;
     int digits = 0;

@@ -16,7 +16,7 @@ public:
     int GetHandleCount() const override { return 2; }
     plat::Point* GetHandlePoint(plat::Point* out, int handle) const override;
     int GetHandleCursor(int handle) const override;
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int first, int second) override;
     // Keeps the line 10 pixels left of the price axis and 100 pixels wide.
     void ConstrainRect(plat::Rect* rect) override;

@@ -21,7 +21,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <algorithm>
 #include <vector>
@@ -330,7 +330,7 @@ CDrawLine::AnchorDialogHook& CDrawLine::AnchorDialog()
     return hook;
 }
 
-int CDrawLine::OpenAnchorDialog(CKtView* view, int x, int y)
+int CDrawLine::OpenAnchorDialog(PaneHost* view, int x, int y)
 {
     static const char* const kNoDialog[] = {"文本", "向上箭头", "向下箭头", "斐波拉契线", "周期线", "预警线"};
     for (const char* name : kNoDialog)
@@ -643,7 +643,7 @@ void CDrawLine::DrawTracker(plat::Dc* dc, int mode, const plat::Rect* clip)
 
 // --- interaction ---
 
-int CDrawLine::HitHandleSquares(int x, int y, CKtView* view, int count) const
+int CDrawLine::HitHandleSquares(int x, int y, PaneHost* view, int count) const
 {
     for (int i = 1; i <= count; ++i) {
         plat::Point p;
@@ -686,7 +686,7 @@ bool CDrawLine::BindThreeAnchors(int period, const CodeInfo* code)
     return true;
 }
 
-int CDrawLine::BeginShapeHit(int x, int y, CKtView* view, CMathBreakLine* line)
+int CDrawLine::BeginShapeHit(int x, int y, PaneHost* view, CMathBreakLine* line)
 {
     if (const int handle = HitHandleSquares(x, y, view, GetHandleCount()))
         return handle;
@@ -750,7 +750,7 @@ void CDrawLine::OpenFamilySheet(const char* section, bool withFill)
     SendSaveDrawings();
 }
 
-int CDrawLine::HitTest(int x, int y, CKtView* view, int, int)
+int CDrawLine::HitTest(int x, int y, PaneHost* view, int, int)
 {
     if (const int handle = HitHandleSquares(x, y, view, GetLineCount()))
         return handle;
@@ -776,7 +776,7 @@ void CDrawLine::SetStartPoint(int x, int y)
     m_bPreviewPending = 1;
 }
 
-bool CDrawLine::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CDrawLine::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     const bool release = view && view->IsLastMouseMessage(plat::WM_LBUTTONUP);
     plat::Rect r = m_rect;
@@ -832,7 +832,7 @@ bool CDrawLine::GetEdgeLine(CMathBreakLine* out, int line)
     }
 }
 
-bool CDrawLine::MoveOneAnchor(int handle, int x, int y, CKtView* view)
+bool CDrawLine::MoveOneAnchor(int handle, int x, int y, PaneHost* view)
 {
     if (m_bPlacing && handle < 0)
         return MovePlacedCopy(x, y, view);
@@ -854,7 +854,7 @@ bool CDrawLine::MoveOneAnchor(int handle, int x, int y, CKtView* view)
     return false;
 }
 
-bool CDrawLine::MovePlacedCopy(int x, int y, CKtView* view)
+bool CDrawLine::MovePlacedCopy(int x, int y, PaneHost* view)
 {
     plat::Rect r = m_rect;
     const plat::Point from = m_ptGrab;
@@ -902,7 +902,7 @@ bool CDrawLine::MapCommit(const plat::Rect& rect, const LineSegment& reference, 
     return true;
 }
 
-bool CDrawLine::SetRect(const plat::Rect* rect, CKtView* view)
+bool CDrawLine::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!rect)
         return false;
@@ -921,7 +921,7 @@ bool CDrawLine::SetRect(const plat::Rect* rect, CKtView* view)
     return true;
 }
 
-void CDrawLine::CommitSegment(const LineSegment& segment, const plat::Rect& rect, CKtView* view)
+void CDrawLine::CommitSegment(const LineSegment& segment, const plat::Rect& rect, PaneHost* view)
 {
     m_segment = segment;
     m_segment.pixels = rect;
@@ -935,7 +935,7 @@ void CDrawLine::CommitSegment(const LineSegment& segment, const plat::Rect& rect
     NotifyChanged();
 }
 
-bool CDrawLine::TrackTo(const plat::Rect* rect, CKtView* view)
+bool CDrawLine::TrackTo(const plat::Rect* rect, PaneHost* view)
 {
     if (!rect || *rect == m_rcPreview || !view || !m_pOwnerFigure)
         return false;
@@ -992,7 +992,7 @@ void CDrawLine::SnapToBar(CDoublePoint* anchor, plat::Point* pixel)
     }
 }
 
-int CDrawLine::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView* view)
+int CDrawLine::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, PaneHost* view)
 {
     if ((GetShortFlags() & kStateNoKeys) || !m_pOwnerFigure)
         return 0;
@@ -1045,7 +1045,7 @@ int CDrawLine::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtVie
 
 std::intptr_t CDrawLine::EditInView(std::span<const DrawLineRequest> records, int* left, int* right)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view || !m_pOwnerFigure)
         return 0;
     if (left && right)
@@ -1055,7 +1055,7 @@ std::intptr_t CDrawLine::EditInView(std::span<const DrawLineRequest> records, in
 
 void CDrawLine::SendSaveDrawings() const
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
     if (auto* window = dynamic_cast<plat::Window*>(manager); window && window->exists())
         window->send(plat::WM_COMMAND, kCmdSaveDrawings, 0);
@@ -1238,7 +1238,7 @@ void CDrawLine::ClampToAxis(plat::Rect* rect) const
     }
 }
 
-bool CDrawLine::MoveWholeOnly(int handle, int x, int y, CKtView* view)
+bool CDrawLine::MoveWholeOnly(int handle, int x, int y, PaneHost* view)
 {
     ConstrainRect(&m_rect);
     // The ends cannot be moved one by one.

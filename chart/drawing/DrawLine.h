@@ -19,7 +19,7 @@
 #include <span>
 
 #include "host/CommandIds.h"
-#include "view/core/DrawLineRequest.h"
+#include "host/DrawLineRequest.h"
 
 class CKtMinuteFigure;
 
@@ -65,19 +65,19 @@ public:
     // and the tool as it was.
     void Serialize(plat::Archive& ar) override;
     // The commit of a new pixel rectangle: mapped to data, clamped into the bars, snapped.
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     void DrawTracker(plat::Dc* dc, int mode, const plat::Rect* clip) override;
     // A handle (1-based), a line -i, or 0.
-    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
     bool Intersects(const plat::Rect* rect) const override;
     // Handle 1 the first anchor, 2 the second, 3 the third point; below 0 the whole line.
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     // The arrow keys move the tool, with Ctrl its second end; plus and minus change the step.
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
 
     // --- own virtual operations, in slot order ---
-    virtual bool SetRect3(const plat::Rect* rect, plat::Point third, CKtView* view) { return false; }
+    virtual bool SetRect3(const plat::Rect* rect, plat::Point third, PaneHost* view) { return false; }
     // Begins a drag at the point.
     virtual void SetStartPoint(int x, int y);
     virtual int GetLineCount() const { return GetHandleCount(); }
@@ -91,9 +91,9 @@ public:
                               std::uint32_t style, std::int32_t beyondFirst, std::int32_t beyondSecond);
     // The tool's shape in the selected pen; the base draws its lines.
     virtual void DrawShape(plat::Dc* dc);
-    virtual bool TrackTo3(const plat::Rect* rect, plat::Point third, CKtView* view) { return false; }
+    virtual bool TrackTo3(const plat::Rect* rect, plat::Point third, PaneHost* view) { return false; }
     // Moves the preview only.
-    virtual bool TrackTo(const plat::Rect* rect, CKtView* view);
+    virtual bool TrackTo(const plat::Rect* rect, PaneHost* view);
     // The preview in the complement of the background colour.
     virtual void DrawSelected(plat::Dc* dc);
     // Tells the owning figure that the tool changed: its drawings file is written.
@@ -114,7 +114,7 @@ public:
     virtual void ApplySequence() {}
     // Runs the anchor dialog (1); 0 for the one-anchor and time tools (the figure then shows
     // its menu).
-    virtual int OpenAnchorDialog(CKtView* view, int x, int y);
+    virtual int OpenAnchorDialog(PaneHost* view, int x, int y);
 
     // --- settings ---
     // Pen and extensions of the section, from UserSeting.ini, else from the main profile.
@@ -174,7 +174,7 @@ public:
     void OrderAnchorsByX();
 
     // Stands in for the anchor dialog when set (tests): answers 1 when it ran for the tool.
-    using AnchorDialogHook = int (*)(CKtView* view, CDrawLine* line, int x, int y);
+    using AnchorDialogHook = int (*)(PaneHost* view, CDrawLine* line, int x, int y);
     static AnchorDialogHook& AnchorDialog();
 
     // --- fields, in record order where the record holds them ---
@@ -224,19 +224,19 @@ protected:
     // The one-anchor tools (arrows, text): lines 1, 3, 5, 7 are the edges of the anchors' data
     // rectangle; every handle and a release on the tool move the whole tool.
     bool GetEdgeLine(CMathBreakLine* out, int line);
-    bool MoveOneAnchor(int handle, int x, int y, CKtView* view);
+    bool MoveOneAnchor(int handle, int x, int y, PaneHost* view);
     // The three-anchor tools' binding: both anchors' x and the third point's converted between
     // minute stamps and dates when the period kind changed since they were saved (no bar
     // counting); true when converted.
     bool BindThreeAnchors(int period, const CodeInfo* code);
     // The end of every commit: the segment and rectangle taken, the preview following them, the
     // figure redrawn in the view and its drawings file written.
-    void CommitSegment(const LineSegment& segment, const plat::Rect& rect, CKtView* view);
+    void CommitSegment(const LineSegment& segment, const plat::Rect& rect, PaneHost* view);
     // The start of the curved tools' hit tests: the handle whose square holds the point, else 0
     // with the drag begun at the point and line 1 in *line (empty when there is none).
-    int BeginShapeHit(int x, int y, CKtView* view, CMathBreakLine* line);
+    int BeginShapeHit(int x, int y, PaneHost* view, CMathBreakLine* line);
     // The handle (1 to count) whose square holds the point; 0 for none.
-    int HitHandleSquares(int x, int y, CKtView* view, int count) const;
+    int HitHandleSquares(int x, int y, PaneHost* view, int count) const;
     // The two-anchor tools' handles: 1 the first anchor, 2 the second, any other `other`.
     plat::Point* AnchorHandlePoint(plat::Point* out, int handle, plat::Point other = {-1, -1}) const;
     // The pen and style sheet of the section (with the period flags when asked); the pen is
@@ -246,13 +246,13 @@ protected:
     // and the period flags, then "保存画线".
     void OpenFamilySheet(const char* section, bool withFill);
     // A copy being placed follows the pointer with committed whole moves.
-    bool MovePlacedCopy(int x, int y, CKtView* view);
+    bool MovePlacedCopy(int x, int y, PaneHost* view);
     // WM_COMMAND "保存画线" to the child frame of the tool's view; nothing without one.
     void SendSaveDrawings() const;
     // Horizontal tools: at most 10 pixels before the price axis and at least 100 pixels wide.
     void ClampToAxis(plat::Rect* rect) const;
     // Horizontal tools move only as a whole.
-    bool MoveWholeOnly(int handle, int x, int y, CKtView* view);
+    bool MoveWholeOnly(int handle, int x, int y, PaneHost* view);
     // The commit and the preview share one mapping: false when refused.
     bool MapCommit(const plat::Rect& rect, const LineSegment& reference, LineSegment* segment, plat::Rect* out);
 

@@ -42,7 +42,7 @@ private:
     const std::uint32_t* m_pColor;
 };
 
-CDrawLinePage::CDrawLinePage(std::uint32_t templateId, const std::string& caption, CKtView* view, CDrawLine* line)
+CDrawLinePage::CDrawLinePage(std::uint32_t templateId, const std::string& caption, PaneHost* view, CDrawLine* line)
     : plat::PropertyPage(DrawLinePageTemplate(templateId, caption))
     , m_pView(view)
     , m_pLine(line)

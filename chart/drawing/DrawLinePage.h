@@ -8,16 +8,16 @@
 #include <string>
 
 class CDrawLine;
-class CKtView;
+class PaneHost;
 
 class CDrawLinePage : public plat::PropertyPage {
 public:
-    CDrawLinePage(std::uint32_t templateId, const std::string& caption, CKtView* view, CDrawLine* line);
+    CDrawLinePage(std::uint32_t templateId, const std::string& caption, PaneHost* view, CDrawLine* line);
     ~CDrawLinePage() override;
 
-    CKtView* GetView() const { return m_pView; }
+    PaneHost* GetView() const { return m_pView; }
     CDrawLine* GetLine() const { return m_pLine; }
-    void SetView(CKtView* view) { m_pView = view; }
+    void SetView(PaneHost* view) { m_pView = view; }
     void SetLine(CDrawLine* line) { m_pLine = line; }
 
 protected:
@@ -28,7 +28,7 @@ protected:
     // a brush of the current colour would.
     void AttachSwatch(int swatchId, const std::uint32_t* color);
 
-    CKtView* m_pView;
+    PaneHost* m_pView;
     CDrawLine* m_pLine;
 
 private:

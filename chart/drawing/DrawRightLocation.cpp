@@ -69,12 +69,12 @@ bool IsBarPriceKind(int kind) { return kind >= CDrawRightLocation::kOpOpen && ki
 
 } // namespace
 
-CDrawRightLocation::CDrawRightLocation(CKtView* view, CDrawLine* tool, plat::Point click)
+CDrawRightLocation::CDrawRightLocation(PaneHost* view, CDrawLine* tool, plat::Point click)
     : COstBaseDialog(LocationTemplate(), nullptr), m_ptClick(click), m_pView(view), m_pTool(tool)
 {
 }
 
-int CDrawRightLocation::Run(CKtView* view, CDrawLine* tool, int x, int y)
+int CDrawRightLocation::Run(PaneHost* view, CDrawLine* tool, int x, int y)
 {
     if (!tool)
         return 0;

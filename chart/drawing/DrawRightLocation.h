@@ -10,7 +10,7 @@
 #include <string>
 
 class CDrawLine;
-class CKtView;
+class PaneHost;
 
 class CDrawRightLocation : public COstBaseDialog {
 public:
@@ -34,10 +34,10 @@ public:
     static constexpr int kPriceNone = 0;
     static constexpr int kPriceTyped = 5;
 
-    CDrawRightLocation(CKtView* view, CDrawLine* tool, plat::Point click);
+    CDrawRightLocation(PaneHost* view, CDrawLine* tool, plat::Point click);
 
     // Runs the dialog for the tool's point nearest the click; 1 once it ran.
-    static int Run(CKtView* view, CDrawLine* tool, int x, int y);
+    static int Run(PaneHost* view, CDrawLine* tool, int x, int y);
 
     // Applies one operation to the chosen point (see the k-Op constants).
     void UpdatePoint(int operation);
@@ -54,7 +54,7 @@ public:
     std::int32_t m_nDecimals = 2;
     std::int32_t m_nDivisor = 1000;
     plat::Point m_ptClick;
-    CKtView* m_pView = nullptr;
+    PaneHost* m_pView = nullptr;
     CDrawLine* m_pTool = nullptr;
 
 protected:

@@ -8,7 +8,7 @@
 #include "platform/paint/Pen.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <cstdlib>
 
@@ -114,7 +114,7 @@ plat::Rect CDrawTip::MeasureText(plat::Dc* dc, const plat::Rect& from) const
     return {from.left, from.top, from.left + r.width(), from.top + r.height()};
 }
 
-bool CDrawTip::SetRect(const plat::Rect* rect, CKtView* view)
+bool CDrawTip::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!view) {
         plat::Window* window = m_pView ? m_pView->GetViewWnd() : nullptr;

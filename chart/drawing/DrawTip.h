@@ -42,7 +42,7 @@ public:
     // With a view: places the tip at the rectangle (a delayed tip 10 pixels below and right of
     // it, hidden until its timer) and sizes it to its text; answers 1. Without a view: erases
     // the tip from the view it is attached to; answers 0.
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     // The text's box; nothing while hidden, without a text or before it was placed.
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
 

@@ -5,7 +5,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ CDrawTitle::CDrawTitle(const plat::Rect& rect, const std::string& text, const Co
 
 CDrawTitle::~CDrawTitle() = default;
 
-void CDrawTitle::SetText(const std::string& text, CKtView* view)
+void CDrawTitle::SetText(const std::string& text, PaneHost* view)
 {
     m_strText = text;
     m_rectSaved = m_rect;

@@ -18,7 +18,7 @@ public:
     // Stores and loads nothing.
     void Serialize(plat::Archive& ar) override {}
     // Stores the text and has the view repaint the title.
-    void SetText(const std::string& text, CKtView* view);
+    void SetText(const std::string& text, PaneHost* view);
     const std::string& GetTitle() const { return m_strText; }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
 

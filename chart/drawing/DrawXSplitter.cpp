@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-CDrawXSplitter::CDrawXSplitter(const plat::Rect& rect, CKtView* view, CKtBase* page) : CKtDrawObj(rect)
+CDrawXSplitter::CDrawXSplitter(const plat::Rect& rect, PaneHost* view, CKtBase* page) : CKtDrawObj(rect)
 {
     SetView(view);
     SetParent(page);
@@ -66,7 +66,7 @@ void CDrawXSplitter::DrawBackground(plat::Dc* dc)
         dc->fillSolidRect(m_rect, plat::rgb(255, 255, 255));
 }
 
-bool CDrawXSplitter::OnLButtonDown(std::uint32_t, int x, int y, CKtView*)
+bool CDrawXSplitter::OnLButtonDown(std::uint32_t, int x, int y, PaneHost*)
 {
     return splitter_drag::Drag(*this, true, m_first, m_second, x, y);
 }

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-CDrawYSplitter::CDrawYSplitter(const plat::Rect& rect, CKtView* view, CKtBase* page) : CKtDrawObj(rect)
+CDrawYSplitter::CDrawYSplitter(const plat::Rect& rect, PaneHost* view, CKtBase* page) : CKtDrawObj(rect)
 {
     SetView(view);
     SetParent(page);
@@ -66,7 +66,7 @@ void CDrawYSplitter::DrawBackground(plat::Dc* dc)
         dc->fillSolidRect(m_rect, plat::rgb(255, 255, 255));
 }
 
-bool CDrawYSplitter::OnLButtonDown(std::uint32_t, int x, int y, CKtView*)
+bool CDrawYSplitter::OnLButtonDown(std::uint32_t, int x, int y, PaneHost*)
 {
     return splitter_drag::Drag(*this, false, m_first, m_second, x, y);
 }

@@ -10,7 +10,7 @@
 class CDrawYSplitter : public CKtDrawObj {
 public:
     CDrawYSplitter() = default;
-    CDrawYSplitter(const plat::Rect& rect, CKtView* view, CKtBase* page);
+    CDrawYSplitter(const plat::Rect& rect, PaneHost* view, CKtBase* page);
 
     const char* GetRuntimeClass() const override { return "CDrawYSplitter"; }
     // Stores and loads nothing.
@@ -29,7 +29,7 @@ public:
     void UpdateLayout() override;
     void DrawBackground(plat::Dc* dc) override;
     // The drag; true when the splitter moved.
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override;
     bool OnSetCursor(plat::Window* window, std::uint32_t hit, std::uint32_t message) override;
 
     // --- new virtual operations, in slot order ---

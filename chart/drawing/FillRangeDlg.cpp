@@ -13,7 +13,7 @@ constexpr const char* kRangeTexts[CFillRangeDlg::kFlagCount] = {
 
 } // namespace
 
-CFillRangeDlg::CFillRangeDlg(CKtView* view, CDrawLine* line) : CDrawLinePage(kTemplateId, "应用范围", view, line)
+CFillRangeDlg::CFillRangeDlg(PaneHost* view, CDrawLine* line) : CDrawLinePage(kTemplateId, "应用范围", view, line)
 {
     m_flags.fill(1);
     plat::DialogTemplate tpl = dialogTemplate();

@@ -16,7 +16,7 @@ public:
     static constexpr int kBoxIds[kFlagCount] = {10492, 10493, 10494, 10495, 10496, 10497,
                                                 10498, 10499, 10500, 10501, 10137};
 
-    CFillRangeDlg(CKtView* view, CDrawLine* line);
+    CFillRangeDlg(PaneHost* view, CDrawLine* line);
 
     // Preset by the opener from the tool's period flags.
     std::array<std::int32_t, kFlagCount> m_flags{};

@@ -5,7 +5,7 @@
 #include "controls/KtCJToolBar.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr int kMinuteMs = 60000;
 
 } // namespace
 
-CReplayDlg::CReplayDlg(CKtView* view, plat::Window* parent)
+CReplayDlg::CReplayDlg(PaneHost* view, plat::Window* parent)
     : COstBaseDialog(ReplayDialogTemplate(), parent), m_pView(view)
 {
     bindControl(IDC_REPLAY_DATE, m_date);

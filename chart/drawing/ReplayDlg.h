@@ -13,7 +13,7 @@
 #include <vector>
 
 class CDrawTechKLine;
-class CKtView;
+class PaneHost;
 
 class CReplayDlg : public COstBaseDialog {
 public:
@@ -21,7 +21,7 @@ public:
     static constexpr std::uint8_t kOpacity = 180;
     static constexpr int kDefaultSpeed = 120;
 
-    CReplayDlg(CKtView* view, plat::Window* parent);
+    CReplayDlg(PaneHost* view, plat::Window* parent);
     ~CReplayDlg() override;
 
     // Steps every figure by n (each clamps its own position) and shows the position.
@@ -57,6 +57,6 @@ private:
     std::vector<CDrawTechKLine*> m_figures;
     std::int32_t m_nSpeed = kDefaultSpeed;
     plat::Button m_jump;
-    CKtView* m_pView = nullptr;
+    PaneHost* m_pView = nullptr;
     plat::HandleTable::Handle m_hTimer = plat::HandleTable::kNoHandle;
 };

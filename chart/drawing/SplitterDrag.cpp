@@ -12,7 +12,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <map>
 #include <optional>
@@ -61,7 +61,7 @@ bool DragRange(const CKtDrawObj& splitter, bool across, const std::vector<std::i
         }
     if (across ? range.left >= range.right : range.top >= range.bottom)
         return false;
-    CKtView* view = splitter.GetView();
+    PaneHost* view = splitter.GetView();
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     if (!window)
         return false;
@@ -78,7 +78,7 @@ bool Drag(CKtDrawObj& splitter, bool across, const std::vector<std::int32_t>& fi
     plat::Rect range;
     if (!DragRange(splitter, across, first, second, &range))
         return false;
-    CKtView* view = splitter.GetView();
+    PaneHost* view = splitter.GetView();
     plat::Window* window = view->GetViewWnd();
     window->setCapture();
     plat::clipCursor(&range);

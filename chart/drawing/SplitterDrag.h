@@ -10,7 +10,7 @@
 
 class CKtBase;
 class CKtDrawObj;
-class CKtView;
+class PaneHost;
 
 namespace splitter_drag {
 

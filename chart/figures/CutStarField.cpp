@@ -32,7 +32,7 @@
 #include "platform/ui/Window.h"
 #include "quote/QuoteListRequest.h"
 #include "controls/grid/ColumnDictionary.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ CKtControlApp* StarApp() { return GetKtControlApp(); }
 
 CCutStarField::CCutStarField() { LoadAxisSettings(); }
 
-CCutStarField::CCutStarField(const plat::Rect& rect, CKtView* view, CKtBase* parent) : CCutBase(rect)
+CCutStarField::CCutStarField(const plat::Rect& rect, PaneHost* view, CKtBase* parent) : CCutBase(rect)
 {
     SetWantCrossTips(true);
     SetView(view);
@@ -101,7 +101,7 @@ void CCutStarField::LoadAxisSettings()
     seed(kStarSectionY, kCmdStarFieldY, kStarDefaultYChoices, 10);
 }
 
-void CCutStarField::CreateFigure(const plat::Rect& rect, CKtView* view)
+void CCutStarField::CreateFigure(const plat::Rect& rect, PaneHost* view)
 {
     m_pFigure = static_cast<CDrawTStarField*>(AddOwnedFigure(std::make_unique<CDrawTStarField>(this)));
     if (CKtLinear* painter = m_pFigure->GetLinear()) {
@@ -122,7 +122,7 @@ void CCutStarField::CreateFigure(const plat::Rect& rect, CKtView* view)
         painter->SetLinkedFigures(&m_painterFigures, &m_groupList);
 }
 
-bool CCutStarField::SetRect(const plat::Rect* rect, CKtView* view)
+bool CCutStarField::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!rect)
         return false;
@@ -157,7 +157,7 @@ void CCutStarField::SelectStock(StockUserInfo* stock, StarFieldItem* item)
                 item = &it;
                 break;
             }
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view)
         return;
     if (item) {
@@ -254,7 +254,7 @@ void CCutStarField::HandlePacket(const std::uint8_t* packet, int length)
     }
     if (!IsReplyType(packet, length, kStarFieldRequestType))
         return;
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         if (CKtBaseMainFrame* manager = GetStockManager(view->GetViewWnd())) {
             m_stocks.clear();
             int count = 0;
@@ -265,7 +265,7 @@ void CCutStarField::HandlePacket(const std::uint8_t* packet, int length)
     BuildItems(packet, length, mask1, mask2);
 }
 
-void CCutStarField::OnReceiveData(const CommEventRecord* record, CKtView*)
+void CCutStarField::OnReceiveData(const CommEventRecord* record, PaneHost*)
 {
     if (!record || record->word4 != kStarDataComplete || !record->data)
         return;
@@ -341,7 +341,7 @@ std::string CCutStarField::CategoryName(const formula::FormulaParamInfo& record)
 
 int CCutStarField::SetCategory(const formula::FormulaParamInfo* record)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view)
         return 0;
     if (!record)
@@ -397,7 +397,7 @@ bool CCutStarField::OnCommand(std::uint32_t id, std::intptr_t)
     } else {
         return false;
     }
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         SetCategory(view->GetCurrentCode());
     AskData();
     return true;
@@ -436,7 +436,7 @@ int CCutStarField::TrackPopupMenu(int, int x, int y)
 
 bool CCutStarField::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view)
         return false;
     if (key == kStarKeyReturn)
@@ -467,7 +467,7 @@ bool CCutStarField::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t)
     return true;
 }
 
-bool CCutStarField::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutStarField::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     CCutBase::OnMouseMove(flags, x, y, view);
     if (!m_pFigure || !m_pFigure->GetLinear())
@@ -507,7 +507,7 @@ bool CCutStarField::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view
     return true;
 }
 
-void CCutStarField::PlaceStarTip(CDrawTip* tip, const plat::Rect& rect, CKtView* view)
+void CCutStarField::PlaceStarTip(CDrawTip* tip, const plat::Rect& rect, PaneHost* view)
 {
     tip->SetRect(&rect, view);
     if (!tip->IsVisible())
@@ -548,7 +548,7 @@ void CCutStarField::DrawCross(plat::Dc* dc, int x, int y)
     m_ptCross = {x, y};
 }
 
-void CCutStarField::MoveCross(int x, int y, CKtView* view)
+void CCutStarField::MoveCross(int x, int y, PaneHost* view)
 {
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     if (!window) {
@@ -561,7 +561,7 @@ void CCutStarField::MoveCross(int x, int y, CKtView* view)
     DrawCross(&client->dc(), x, y);
 }
 
-int CCutStarField::HitTest(int x, int y, CKtView* view, int, int)
+int CCutStarField::HitTest(int x, int y, PaneHost* view, int, int)
 {
     if (m_pFigure) {
         plat::Rect r;

@@ -29,11 +29,11 @@ class CCutStarField : public CCutBase, public StarFieldSource {
 public:
     // For creation by class name: the axis settings only, no figure.
     CCutStarField();
-    CCutStarField(const plat::Rect& rect, CKtView* view, CKtBase* parent);
+    CCutStarField(const plat::Rect& rect, PaneHost* view, CKtBase* parent);
     ~CCutStarField() override;
 
     const char* GetRuntimeClass() const override { return "CCutStarField"; }
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     int ExportData(const std::string& path, int kind, plat::Window* window) override;
     bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     void AskData() override;
@@ -42,13 +42,13 @@ public:
     bool OnCommand(std::uint32_t id, std::intptr_t value) override;
     void* OnPrepareMenu(plat::Menu* menu) override;
     int TrackPopupMenu(int flags, int x, int y) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
-    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
+    int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view) override;
 
     // The cross-hair: erased at the old point and drawn at the new one in a client DC.
-    void MoveCross(int x, int y, CKtView* view);
+    void MoveCross(int x, int y, PaneHost* view);
     // XOR lines through the point inside the current object's painter rectangle; the point is
     // kept either way.
     void DrawCross(plat::Dc* dc, int x, int y);
@@ -64,7 +64,7 @@ public:
     virtual int SetCategory(const formula::FormulaParamInfo* record);
 
     void LoadAxisSettings();
-    void CreateFigure(const plat::Rect& rect, CKtView* view);
+    void CreateFigure(const plat::Rect& rect, PaneHost* view);
     void BuildItems(const std::uint8_t* data, int length, std::uint32_t mask1, std::uint32_t mask2);
     void FillItem(StarFieldItem* item, const std::uint8_t* quote, int quoteSize, const std::uint8_t* extension,
                   StockUserInfo* stock) const;
@@ -88,7 +88,7 @@ public:
     const std::string& HelpText() const { return m_strHelp; }
 
 private:
-    void PlaceStarTip(CDrawTip* tip, const plat::Rect& rect, CKtView* view);
+    void PlaceStarTip(CDrawTip* tip, const plat::Rect& rect, PaneHost* view);
     // The tips take the tip record's axis texts when the last hit test filled it.
     void ShowStarTipTexts();
     // Stores an axis choice and writes it under "Current".

@@ -6,7 +6,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/Pen.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <algorithm>
 
@@ -141,7 +141,7 @@ void CDrawGannBase::DrawTitleBar(plat::Dc* dc)
     dc->selectPen(oldPen);
 }
 
-bool CDrawGannBase::OnLButtonDown(std::uint32_t, int x, int y, CKtView*)
+bool CDrawGannBase::OnLButtonDown(std::uint32_t, int x, int y, PaneHost*)
 {
     if (!m_rectSaved.contains({x, y}) && !m_pView)
         return false;
@@ -150,13 +150,13 @@ bool CDrawGannBase::OnLButtonDown(std::uint32_t, int x, int y, CKtView*)
     return true;
 }
 
-bool CDrawGannBase::OnLButtonUp(std::uint32_t, int, int, CKtView*)
+bool CDrawGannBase::OnLButtonUp(std::uint32_t, int, int, PaneHost*)
 {
     m_bDragging = 0;
     return true;
 }
 
-bool CDrawGannBase::OnMouseMove(std::uint32_t, int x, int y, CKtView*)
+bool CDrawGannBase::OnMouseMove(std::uint32_t, int x, int y, PaneHost*)
 {
     if (!m_bDragging)
         return true;
@@ -168,7 +168,7 @@ bool CDrawGannBase::OnMouseMove(std::uint32_t, int x, int y, CKtView*)
     return true;
 }
 
-bool CDrawGannBase::OnLButtonDblClk(std::uint32_t, int x, int y, CKtView*)
+bool CDrawGannBase::OnLButtonDblClk(std::uint32_t, int x, int y, PaneHost*)
 {
     if (m_rcTitle.contains({x, y}))
         EditParameters();

@@ -28,11 +28,11 @@ public:
     const char* GetRuntimeClass() const override { return "CDrawGannBase"; }
     // The rectangle becomes the figure's: title strip on top, the figure area below.
     void Draw(plat::Dc* dc, const plat::Rect* rect) override;
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view) override;
     // The title opens the parameters; elsewhere the number under the point is marked.
-    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) override;
 
     // --- new virtual operations, in slot order ---
     virtual bool SelectAt(std::uint32_t flags, int x, int y) { return false; }

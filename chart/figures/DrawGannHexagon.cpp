@@ -6,7 +6,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/Pen.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <cmath>
 #include <cstdio>

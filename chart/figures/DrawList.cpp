@@ -13,7 +13,7 @@
 #include "platform/paint/Screen.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ void CDrawList::Layout(int width, int height)
     m_rectSaved = m_rect;
 }
 
-int CDrawList::LoadItems(const std::vector<std::string>& texts, CKtView* view)
+int CDrawList::LoadItems(const std::vector<std::string>& texts, PaneHost* view)
 {
     m_items.insert(m_items.end(), texts.begin(), texts.end());
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
@@ -152,7 +152,7 @@ int CDrawList::LoadItems(const std::vector<std::string>& texts, CKtView* view)
     return int(m_items.size());
 }
 
-bool CDrawList::ResizeTo(plat::Point size, CKtView* view)
+bool CDrawList::ResizeTo(plat::Point size, PaneHost* view)
 {
     Layout(size.x, size.y);
     if (view) {
@@ -216,7 +216,7 @@ int CDrawList::GetCurrentItem() const
     return ItemIndexAt(m_nCurColumn, m_nCurRow);
 }
 
-void CDrawList::SelectItem(int index, CKtView* view)
+void CDrawList::SelectItem(int index, PaneHost* view)
 {
     if (index < 0 || index >= int(m_items.size()))
         return;
@@ -236,7 +236,7 @@ int CDrawList::IsSelected(int index) const
     return index == ItemIndexAt(m_nCurColumn, m_nCurRow) ? index : -1;
 }
 
-void CDrawList::InvalidateCurrent(CKtView* view)
+void CDrawList::InvalidateCurrent(PaneHost* view)
 {
     plat::Rect cell;
     if (view && CellRect(m_nCurColumn, m_nCurRow, &cell)) {
@@ -245,7 +245,7 @@ void CDrawList::InvalidateCurrent(CKtView* view)
     }
 }
 
-int CDrawList::ToggleItem(int index, CKtView* view)
+int CDrawList::ToggleItem(int index, PaneHost* view)
 {
     if (index < 0 || index >= int(m_items.size()))
         return -1;
@@ -264,7 +264,7 @@ int CDrawList::ToggleItem(int index, CKtView* view)
     return index;
 }
 
-void CDrawList::ClearSelection(CKtView* view)
+void CDrawList::ClearSelection(PaneHost* view)
 {
     m_selection.clear();
     if (view) {
@@ -273,7 +273,7 @@ void CDrawList::ClearSelection(CKtView* view)
     }
 }
 
-int CDrawList::HitTest(int x, int y, CKtView* view, int act, int)
+int CDrawList::HitTest(int x, int y, PaneHost* view, int act, int)
 {
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr;
@@ -302,7 +302,7 @@ int CDrawList::HitTest(int x, int y, CKtView* view, int act, int)
     return 0;
 }
 
-bool CDrawList::SendEnter(CKtView* view) const
+bool CDrawList::SendEnter(PaneHost* view) const
 {
     if (!view || !view->GetViewHwnd())
         return false;
@@ -316,7 +316,7 @@ void CDrawList::ApplyProperty(int flag, int)
         SendEnter(GetView());
 }
 
-int CDrawList::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t flags, CKtView* view)
+int CDrawList::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t flags, PaneHost* view)
 {
     InvalidateCurrent(view);
     if (m_items.empty())

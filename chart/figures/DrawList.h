@@ -38,25 +38,25 @@ public:
     const char* GetRuntimeClass() const override { return "CDrawList"; }
     int GetHandleCursor(int handle) const override { return kListHandleCursor; }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    bool ResizeTo(plat::Point size, CKtView* view) override;
-    int HitTest(int x, int y, CKtView* view, int act, int extra) override;
+    bool ResizeTo(plat::Point size, PaneHost* view) override;
+    int HitTest(int x, int y, PaneHost* view, int act, int extra) override;
     void ApplyProperty(int flag, int view) override;
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
 
-    int LoadItems(const std::vector<std::string>& texts, CKtView* view);
-    int ToggleItem(int index, CKtView* view);
+    int LoadItems(const std::vector<std::string>& texts, PaneHost* view);
+    int ToggleItem(int index, PaneHost* view);
     int GetCurrentItem() const;
     // Makes the item at index current; an index outside the items changes nothing.
-    void SelectItem(int index, CKtView* view);
+    void SelectItem(int index, PaneHost* view);
     plat::Point PositionOfItem(int index) const;
     int ItemIndexAt(int column, int row) const;
     bool GetItemRect(int index, plat::Rect* out) const;
     bool CellRect(int column, int row, plat::Rect* out) const;
     void TextRect(plat::Rect* rect, int index, plat::Dc* dc) const;
     int IsSelected(int index) const;
-    void ClearSelection(CKtView* view);
+    void ClearSelection(PaneHost* view);
     // Enter sent to the view window as a key-down; false without a view or its window.
-    bool SendEnter(CKtView* view) const;
+    bool SendEnter(PaneHost* view) const;
 
     int GridColumns() const;
     int GridRows() const;
@@ -69,7 +69,7 @@ public:
 private:
     void Layout(int width, int height);
     void MeasureTexts(plat::Dc& dc);
-    void InvalidateCurrent(CKtView* view);
+    void InvalidateCurrent(PaneHost* view);
     int TextWidthOf(int index, plat::Dc* dc) const;
     plat::Font* ListFont() const;
 

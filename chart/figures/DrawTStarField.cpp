@@ -11,7 +11,7 @@
 #include "controls/grid/ColumnDictionary.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -268,7 +268,7 @@ int CDrawTStarField::FindItemsAt(std::vector<StarFieldItem*>* out, int x, int y)
     return FindItemsNear(out, PointToValue(x, y));
 }
 
-bool CDrawTStarField::OnLButtonDblClk(std::uint32_t, int x, int y, CKtView*)
+bool CDrawTStarField::OnLButtonDblClk(std::uint32_t, int x, int y, PaneHost*)
 {
     std::vector<StarFieldItem*> found;
     if (FindItemsAt(&found, x, y) == 0)

@@ -30,8 +30,8 @@ public:
     explicit CDrawTStarField(StarFieldSource* source);
 
     const char* GetRuntimeClass() const override { return "CDrawTStarField"; }
-    bool SetRect(const plat::Rect* rect, CKtView* view) override { return CKtMinuteFigure::SetRect(rect, view); }
-    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override { return CKtMinuteFigure::SetRect(rect, view); }
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     void RecalAxisScalePos(int mode) override;
     void SetFigureName(const std::string& text) override { m_strFigureName = text; }

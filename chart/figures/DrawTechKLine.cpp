@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "formula/data/KtDataSource.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 // Minutes between two division lines of the intraday layout.
@@ -117,7 +117,7 @@ int CDrawTechKLine::ScrollBars(int step, int endScroll)
     return 0;
 }
 
-int CDrawTechKLine::SetBarWidthLevel(int level, CKtView* view, CDrawTechKLine* linked, int visible)
+int CDrawTechKLine::SetBarWidthLevel(int level, PaneHost* view, CDrawTechKLine* linked, int visible)
 {
     if (IsKLineFigure() && !m_bIntradayLayout)
         return SetKLineBarWidthLevel(level, view, linked);

@@ -171,7 +171,7 @@ public:
     // figure are the zoom inputs of the K-line layout, which keeps its range here).
     // A K-line figure takes the bar step of the zoom level (or of the linked figure) and lays
     // out again; the answer is the further bars the window and the longest parameter need.
-    int SetBarWidthLevel(int step, CKtView* view, CDrawTechKLine* other, int visible);
+    int SetBarWidthLevel(int step, PaneHost* view, CDrawTechKLine* other, int visible);
 
     // --- the K-line figure's data model, layout and date mapping ---
 public:
@@ -222,11 +222,11 @@ public:
     int SetDataCount(int count) override;
     // Moves the window's first bar (clamped) and takes the visible range; nothing without a
     // view.
-    void SetStartIndex(CKtView* view, int index, bool force);
+    void SetStartIndex(PaneHost* view, int index, bool force);
     // Sets the cursor bar and scrolls it into the window.
-    void SetCursorIndex(int index, CKtView* view, plat::Dc* dc);
+    void SetCursorIndex(int index, PaneHost* view, plat::Dc* dc);
     // Binds a data notice's bars (a push of the newest bar with kind 0x0A01).
-    void SetKLineData(const KLineDataNotice& record, CKtView* view, bool keepCursor, int cursor);
+    void SetKLineData(const KLineDataNotice& record, PaneHost* view, bool keepCursor, int cursor);
     // The whole-width rule: the object's range with its width cut to whole units.
     void TakeObjectRange();
     // The highest high over [first, count) and the lowest low into *low; 0 for none.
@@ -283,26 +283,26 @@ public:
     static constexpr std::uint8_t kScrollPlain = 255;
     static constexpr std::uint8_t kScrollWithRange = 17;
     static constexpr std::uint8_t kScrollRangeOnly = 6;
-    void ScrollTo(CKtView* view, int position, std::uint8_t code);
+    void ScrollTo(PaneHost* view, int position, std::uint8_t code);
     // Empty slots after the last bar: reset ends them (1 when there were any); a step moves on.
     int ScrollPastEnd(int step, bool reset);
     // The indicator object's range over the window taken by the whole-width rule.
     void RecalcVisibleRange();
     // Replaces the indicator object, takes its rows and range and redraws.
-    void ReplaceTechObj(CKtView* view, std::unique_ptr<CTechAnalysisObj> object);
+    void ReplaceTechObj(PaneHost* view, std::unique_ptr<CTechAnalysisObj> object);
     virtual int OnRectChanged(const plat::Rect&) { return 0; }
 
     // Parameters, the external sink, the displayed range and the value-axis drag.
     // The object takes the parameter text and computes; the figure takes the range and redraws.
-    void ApplyParams(const std::string& text, CKtView* view);
+    void ApplyParams(const std::string& text, PaneHost* view);
     void SetTechParams(const std::string& text);
     // The object over all bars, its range from the window's start, the range taken, a redraw.
-    void RecomputeAndRedraw(CKtView* view);
+    void RecomputeAndRedraw(PaneHost* view);
     // Shows the object's external sink for 0 and hides it otherwise (the view's forwarded
     // option reaches it through ForwardOption).
     virtual void ForwardToTechObj(int flag);
     void ForwardOption(int option) override { ForwardToTechObj(option); }
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     // The range shown: the main figure's for a formula drawn over the main chart, the shared
     // range widened by the page's ratios inside a linked group, else the shared range.
     virtual void GetDisplayMin(formula::DoubleValue* out);
@@ -336,7 +336,7 @@ public:
             *scale = 1.0;
     }
     // Recomputes the object over all bars and its range over the window; redraws. Answers 0.
-    int RecalcIndicator(CKtView* view);
+    int RecalcIndicator(PaneHost* view);
     // True when the object is the main K-line style object.
     virtual bool IsKLineStyle() const;
     // The object's main style (the figure itself without one) and its test (0 without one).
@@ -355,7 +355,7 @@ public:
     void SetIndicatorByExpression(const std::string& name, formula::CExpression* expression);
     // A reply's bars (its kind, count, first changed index and bars) computed by the object;
     // without bars the object is marked invalid.
-    void OnBarsReplaced(const KLineDataNotice& reply, void* owner, CKtView* view, int mode);
+    void OnBarsReplaced(const KLineDataNotice& reply, void* owner, PaneHost* view, int mode);
     // One indicator line over the window through the painter: its values from startIndex, the
     // bar slots of the visible count, the bar width and the pen.
     // At most count slots (the visible ones by default).
@@ -424,8 +424,8 @@ public:
 
 private:
     // The first bar clamped, the user range checked and the visible range taken.
-    void ApplyStart(CKtView* view, int index);
-    int SetKLineBarWidthLevel(int level, CKtView* view, CDrawTechKLine* linked);
+    void ApplyStart(PaneHost* view, int index);
+    int SetKLineBarWidthLevel(int level, PaneHost* view, CDrawTechKLine* linked);
     void RecalcKLineLayout(int keep);
     // The row grid over the layout height: fixed rows give the row height, a row height the
     // rows, else fallbackRows; y positions from the bottom up, the last one the top (the two
@@ -530,7 +530,7 @@ public:
     int GetTipText(TipTextInfo* tip, int bar, plat::Point point) override;
     // A changed formula that the indicator uses (by its expression or its name) is computed
     // again over all bars, its range taken over the window and the window kept.
-    void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
+    void OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag) override;
     // 0 not handled, 1 handled, 2 stop.
     int HandleFrameClick(std::uint32_t flags, int x, int y, std::uint8_t* hit);
     // The frame's delete button: the page deletes the figure, without asking, after the click.
@@ -539,8 +539,8 @@ public:
     using CKtMinuteFigure::OnRButtonDown;
     using CKtMinuteFigure::OnRButtonUp;
     bool OnLButtonDown(std::uint32_t flags, int x, int y, std::uint8_t* hit);
-    bool OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, std::uint8_t* hit);
-    bool OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, std::uint8_t* hit);
+    bool OnRButtonDown(std::uint32_t flags, int x, int y, PaneHost* view, std::uint8_t* hit);
+    bool OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view, std::uint8_t* hit);
     using CKtMinuteFigure::OnLButtonDblClk;
     // The frame's parameter editing, else (in the pan state) the drawings move with the chart.
     bool OnLButtonDblClk(std::uint32_t flags, int x, int y, std::uint8_t* hit);

@@ -26,7 +26,7 @@
 #include "platform/paint/Pen.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 #include "host/PageKinds.h"
 
 namespace {
@@ -83,7 +83,7 @@ bool HasGlobalOption(std::uint32_t bits)
 }
 
 // The rectangle of the view's page (its pane of id 0), else the page of the figure's block.
-plat::Rect ViewPageRect(CKtView* view, const CCutTechAnalysis* page)
+plat::Rect ViewPageRect(PaneHost* view, const CCutTechAnalysis* page)
 {
     plat::Rect rect;
     CKtBase* pane = view ? view->GetPane(ViewPane::TechAnalysis) : nullptr;
@@ -196,7 +196,7 @@ void CDrawTechKLine::Draw(plat::Dc* dc, const plat::Rect* clip)
                 }
                 cost->SetKLineDataBlock(m_pKLineData);
                 if (changed)
-                    if (CKtView* panel = cost->GetView())
+                    if (PaneHost* panel = cost->GetView())
                         panel->InvalidateObject(cost);
             }
         }

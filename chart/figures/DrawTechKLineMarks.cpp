@@ -21,7 +21,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -226,7 +226,7 @@ bool CDrawTechKLine::OnMarkBandDblClk(plat::Point point)
     if (bar < 0 || bar >= m_nDataCount)
         return false;
     CCutTechAnalysis* page = OwnerTechPage(this);
-    CKtView* view = m_pView ? m_pView : (page ? page->GetView() : nullptr);
+    PaneHost* view = m_pView ? m_pView : (page ? page->GetView() : nullptr);
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     switch (MarkBandAt(bar, point)) {
     case kBandExRights: {

@@ -17,7 +17,7 @@
 #include "common/settings/PublicData.h"
 #include "platform/base/Time.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ void CDrawTechKLine::Init(const std::string& name, int zoomLevel, CDrawTechKLine
     SetBarWidthLevel(zoomLevel, nullptr, linked, -1);
 }
 
-int CDrawTechKLine::SetKLineBarWidthLevel(int level, CKtView* view, CDrawTechKLine* linked)
+int CDrawTechKLine::SetKLineBarWidthLevel(int level, PaneHost* view, CDrawTechKLine* linked)
 {
     if (linked) {
         m_fBarStep = linked->m_fBarStep;
@@ -307,7 +307,7 @@ void CDrawTechKLine::PassLayoutToPainter()
         painter->SetGridRows(m_nRows);
 }
 
-void CDrawTechKLine::ApplyStart(CKtView* view, int index)
+void CDrawTechKLine::ApplyStart(PaneHost* view, int index)
 {
     const int before = m_nStartIndex;
     m_nStartIndex = std::clamp(index, 0, std::max(m_nDataCount - 1, 0));
@@ -328,7 +328,7 @@ void CDrawTechKLine::ApplyStart(CKtView* view, int index)
     }
 }
 
-void CDrawTechKLine::SetStartIndex(CKtView* view, int index, bool force)
+void CDrawTechKLine::SetStartIndex(PaneHost* view, int index, bool force)
 {
     if (!view)
         return;
@@ -339,7 +339,7 @@ void CDrawTechKLine::SetStartIndex(CKtView* view, int index, bool force)
     view->InvalidateObject(this);
 }
 
-void CDrawTechKLine::SetCursorIndex(int index, CKtView* view, plat::Dc*)
+void CDrawTechKLine::SetCursorIndex(int index, PaneHost* view, plat::Dc*)
 {
     m_nCursorIndex = index;
     if (index >= 0 && index < m_nStartIndex)
@@ -400,7 +400,7 @@ int CDrawTechKLine::ValueToY(double value) const
     return y;
 }
 
-void CDrawTechKLine::SetKLineData(const KLineDataNotice& record, CKtView* view, bool keepCursor, int cursor)
+void CDrawTechKLine::SetKLineData(const KLineDataNotice& record, PaneHost* view, bool keepCursor, int cursor)
 {
     m_pBars = record.bars;
     if (m_nCursorIndex >= record.count)
@@ -798,7 +798,7 @@ void CDrawTechKLine::RecalcVisibleRange()
     TakeObjectRange();
 }
 
-void CDrawTechKLine::ScrollTo(CKtView* view, int position, std::uint8_t code)
+void CDrawTechKLine::ScrollTo(PaneHost* view, int position, std::uint8_t code)
 {
     CKtLinear* painter = GetLinear();
     if (code == kScrollPlain || code == kScrollWithRange) {
@@ -877,7 +877,7 @@ int CDrawTechKLine::ScrollPastEnd(int step, bool reset)
     return 0;
 }
 
-void CDrawTechKLine::ReplaceTechObj(CKtView* view, std::unique_ptr<CTechAnalysisObj> object)
+void CDrawTechKLine::ReplaceTechObj(PaneHost* view, std::unique_ptr<CTechAnalysisObj> object)
 {
     m_pTechObj = std::move(object);
     if (m_pTechObj) {
@@ -911,7 +911,7 @@ bool AxisDragFromLow()
 
 } // namespace
 
-void CDrawTechKLine::ApplyParams(const std::string& text, CKtView* view)
+void CDrawTechKLine::ApplyParams(const std::string& text, PaneHost* view)
 {
     if (!m_pTechObj)
         return;
@@ -919,7 +919,7 @@ void CDrawTechKLine::ApplyParams(const std::string& text, CKtView* view)
     RecomputeAndRedraw(view);
 }
 
-void CDrawTechKLine::RecomputeAndRedraw(CKtView* view)
+void CDrawTechKLine::RecomputeAndRedraw(PaneHost* view)
 {
     if (!m_pTechObj)
         return;
@@ -944,7 +944,7 @@ void CDrawTechKLine::ForwardToTechObj(int flag)
         sink->Show(flag == 0, nullptr, false);
 }
 
-bool CDrawTechKLine::SetRect(const plat::Rect* rect, CKtView* view)
+bool CDrawTechKLine::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     const bool result = CKtMinuteFigure::SetRect(rect, view);
     OnRectChanged(m_rect);
@@ -1175,7 +1175,7 @@ bool CDrawTechKLine::IsUserRangeClipping()
     return false;
 }
 
-int CDrawTechKLine::RecalcIndicator(CKtView* view)
+int CDrawTechKLine::RecalcIndicator(PaneHost* view)
 {
     if (!m_pTechObj || !m_pBars || !view)
         return 0;
@@ -1263,7 +1263,7 @@ void CDrawTechKLine::SetIndicatorByExpression(const std::string& name, formula::
 // The reply kind of a pushed bar update.
 inline constexpr std::int16_t kReplyPushedBar = 2561;
 
-void CDrawTechKLine::OnBarsReplaced(const KLineDataNotice& reply, void*, CKtView* view, int mode)
+void CDrawTechKLine::OnBarsReplaced(const KLineDataNotice& reply, void*, PaneHost* view, int mode)
 {
     if (!m_pTechObj)
         return;

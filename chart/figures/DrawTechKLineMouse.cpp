@@ -27,7 +27,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ bool IsMinutePeriod(const CCutTechAnalysis* page)
 }
 
 // The painter's tip on a client context of the view's window that the view prepared.
-int PainterTip(CKtView* view, CKtLinear* painter, TipTextInfo* tip, int b, plat::Point point)
+int PainterTip(PaneHost* view, CKtLinear* painter, TipTextInfo* tip, int b, plat::Point point)
 {
     if (!painter)
         return 0;
@@ -404,7 +404,7 @@ bool CDrawTechKLine::OnLButtonDown(std::uint32_t flags, int x, int y, std::uint8
     return false;
 }
 
-bool CDrawTechKLine::OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, std::uint8_t* hit)
+bool CDrawTechKLine::OnRButtonDown(std::uint32_t flags, int x, int y, PaneHost* view, std::uint8_t* hit)
 {
     const int r = HandleFrameClick(flags, x, y, hit);
     if (r == 1)
@@ -438,7 +438,7 @@ bool CDrawTechKLine::OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* v
     return true;
 }
 
-bool CDrawTechKLine::OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, std::uint8_t* hit)
+bool CDrawTechKLine::OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view, std::uint8_t* hit)
 {
     if (!m_pView)
         return false;
@@ -519,7 +519,7 @@ bool CDrawTechKLine::OnCommand(std::uint32_t id, std::intptr_t value)
     return false;
 }
 
-void CDrawTechKLine::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)
+void CDrawTechKLine::OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag)
 {
     // A page's refresh puts its command or message number in the expression's place; no
     // expression lives at such an address.

@@ -10,7 +10,7 @@
 #include "chart/kline/CutTechAnalysis.h"
 #include "host/CommandIds.h"
 #include "platform/base/Time.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
 #include "platform/base/Time.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/Pen.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ void CKtGraphicFinanceFigure::Release()
     CKtDrawObj::Release();
 }
 
-bool CKtGraphicFinanceFigure::SetRect(const plat::Rect* rect, CKtView* view)
+bool CKtGraphicFinanceFigure::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!CKtDrawObj::SetRect(rect, view))
         return false;
@@ -148,7 +148,7 @@ bool CKtGraphicFinanceFigure::SetRect(const plat::Rect* rect, CKtView* view)
     return true;
 }
 
-void CKtGraphicFinanceFigure::SetFigureView(CKtView* view)
+void CKtGraphicFinanceFigure::SetFigureView(PaneHost* view)
 {
     m_pFigureView = view;
     SetView(view);

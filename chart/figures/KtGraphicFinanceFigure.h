@@ -58,11 +58,11 @@ public:
     const char* GetRuntimeClass() const override { return "CKtGraphicFinanceFigure"; }
     void Serialize(plat::Archive& ar) override;
     void Release() override;
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     int ShowInfoMine(int a, int b, int c, int d, int e) override { return d != 0; }
     int GetTipText(int a, int b, int c, int d) override { return 1; }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override {}
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override {}
 
     // --- new virtual operations, in slot order ---
     virtual int ReservedQueryA() { return 0; }
@@ -90,7 +90,7 @@ public:
 
     void SetOwnerWindow(plat::Window* window) { m_pOwnerWnd = window; }
     void SetFieldIndex(int index) { m_nFieldIndex = index; }
-    void SetFigureView(CKtView* view);
+    void SetFigureView(PaneHost* view);
     const std::string& GetTitle() const { return m_strTitle; }
     int GetFieldIndex() const { return m_nFieldIndex; }
     void* GetDataSource() const { return m_pDataSource; }
@@ -139,7 +139,7 @@ private:
     std::int32_t m_nReserved2[2] = {};
     std::int32_t m_nUnitDivisor = 10000;
     std::int32_t m_nDecimals = 2;
-    CKtView* m_pFigureView = nullptr;
+    PaneHost* m_pFigureView = nullptr;
     std::string m_strUnitText;
     std::int32_t m_nReserved3 = -1;
 };

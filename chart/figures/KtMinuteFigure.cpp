@@ -14,7 +14,7 @@
 #include "chart/painter/KtLinear.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ plat::Rect CKtMinuteFigure::ClampedFigureRect(const plat::Rect& rect)
     return out;
 }
 
-bool CKtMinuteFigure::SetRect(const plat::Rect* rect, CKtView* view)
+bool CKtMinuteFigure::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     const bool done = CKtDrawObj::SetRect(rect, view);
     if (done && rect) {
@@ -104,7 +104,7 @@ bool CKtMinuteFigure::GetDragRect(plat::Rect* out, int, int)
     return true;
 }
 
-bool CKtMinuteFigure::SetFigureRect(const plat::Rect* rect, CKtView* view, int mode)
+bool CKtMinuteFigure::SetFigureRect(const plat::Rect* rect, PaneHost* view, int mode)
 {
     if (!rect || rect->isEmpty()) {
         RecalAxisScalePos(0);
@@ -346,7 +346,7 @@ std::uint32_t CKtMinuteFigure::TestDrawStyle(std::uint32_t mask) const
     return m_pLinear ? m_pLinear->TestState(mask) : 0;
 }
 
-void CKtMinuteFigure::InvalidateInView(CKtBase* object, CKtView* view)
+void CKtMinuteFigure::InvalidateInView(CKtBase* object, PaneHost* view)
 {
     if (object && view)
         view->InvalidateObject(object);

@@ -37,18 +37,18 @@ public:
 
     // --- overrides of the bases ---
     const char* GetRuntimeClass() const override { return "CKtMinuteFigure"; }
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     bool GetDragRect(plat::Rect* out, int x, int y) override;
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override { return false; }
-    bool OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, int extra) override { return false; }
-    bool OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra) override { return false; }
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override { return false; }
+    bool OnRButtonDown(std::uint32_t flags, int x, int y, PaneHost* view, int extra) override { return false; }
+    bool OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view, int extra) override { return false; }
     using CKtDrawObj::GetTipText;
     int GetTipText(int a, int b, int c, int d) override { return 0; }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     void DrawOverlay(plat::Dc* dc, int mode) override;
 
     // --- own virtual operations, in slot order ---
-    virtual bool SetFigureRect(const plat::Rect* rect, CKtView* view, int mode);
+    virtual bool SetFigureRect(const plat::Rect* rect, PaneHost* view, int mode);
     virtual int SetDataCount(int count);
     virtual int SetRowHeight(std::int32_t height);
     virtual int SetAxisRows(int rows, int rowOption);
@@ -69,9 +69,9 @@ public:
     virtual void GetIndexRangeRect(int first, int last, plat::Rect* out) const;
     virtual void SetFigureName(const std::string& text);
     // Makes the object current and runs the drawing action on it (the owner view when null).
-    virtual int SelectDrawObj(CDrawLine* object, CKtView* view, int action, int argument);
+    virtual int SelectDrawObj(CDrawLine* object, PaneHost* view, int action, int argument);
     // A copy of the object follows the mouse; false for null and tools that aren't copied.
-    virtual bool CloneDrawObj(CDrawLine* object, CKtView* view);
+    virtual bool CloneDrawObj(CDrawLine* object, PaneHost* view);
     // The modal drag tracker: mode bit 1 drag cursor, bit 2 right-button rubber band; the code
     // (17 left, 18 right: a drag on the time axis) may be null. 4 when the drag was taken.
     virtual int TrackDrag(int mode, int x, int y, std::uint8_t* dragCode);
@@ -103,7 +103,7 @@ public:
     IndicatorTitle& GetTechnique() { return m_technique; }
     const plat::Rect& GetInnerRect() const { return m_rcFigure; }
     std::uint32_t TestDrawStyle(std::uint32_t mask) const;
-    static void InvalidateInView(CKtBase* object, CKtView* view);
+    static void InvalidateInView(CKtBase* object, PaneHost* view);
     void SetValueUnit(std::int32_t unit, std::int32_t decimals, bool clamp);
     double CalcAxisStep(double value, double* out) const;
     bool IsCurrentDrawObj(const CDrawLine* object) const { return object == m_pCurrentDrawObj; }
@@ -199,7 +199,7 @@ public:
     // view's when null); false when nothing was written or read.
     virtual bool SerializeDrawLines(StockUserInfo* stock, bool store);
     // The line-attribute settings of the figure for the view.
-    virtual int ShowLineStyleDialog(CKtView* view);
+    virtual int ShowLineStyleDialog(PaneHost* view);
     std::int32_t m_nSavedPeriod = -1;
 
     // The drawing tools on the figure: placing, selecting, moving, copying and deleting the
@@ -211,21 +211,21 @@ public:
     void Serialize(plat::Archive& ar) override;
     int OnToolCursor(int view, int action, int argument) override;
     int GetHandleCursor(int handle) const override;
-    int HitTest(int x, int y, CKtView* view, int act, int extra) override;
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    int HitTest(int x, int y, PaneHost* view, int act, int extra) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int handle, int view) override;
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
 
     // The current object, then the list: the first object under the point (its hit code is the
     // current handle), null when none.
-    CDrawLine* FindDrawObjAt(int x, int y, CKtView* view);
+    CDrawLine* FindDrawObjAt(int x, int y, PaneHost* view);
     // An object of the tool's class with this figure as owner; null for ids outside 30132-30157
     // and for 30152.
     std::unique_ptr<CDrawLine> CreateDrawObj(std::int32_t toolId, const plat::Rect& rect);
     // Recreates the line of a stored line-trading order.
     void PlaceExchangeLine(const LineOrder& order);
     // Runs the attribute settings of all lines through a temporary attribute object.
-    void OpenDrawAttributes(CKtView* view);
+    void OpenDrawAttributes(PaneHost* view);
     CDrawLine* GetCurrentDrawObj() const { return m_pCurrentDrawObj; }
     std::int32_t GetCurrentHandle() const { return m_nCurrentHandle; }
     // Set by the drag tracker at its first mouse move.
@@ -239,13 +239,13 @@ public:
 
 protected:
     // The drawing actions of OnToolCursor for a view.
-    int RunToolAction(CKtView* view, int action, int argument);
+    int RunToolAction(PaneHost* view, int action, int argument);
     // Takes the object out of the list and deletes it, forgetting it as the current one.
-    void RemoveDrawObj(CDrawLine* object, CKtView* view);
+    void RemoveDrawObj(CDrawLine* object, PaneHost* view);
     // Placing ended or a tool finished: the view's tool 0, the arrow, the page's drawing flag 0.
-    void EndDrawTool(CKtView* view, bool resetMouseState);
+    void EndDrawTool(PaneHost* view, bool resetMouseState);
     // The object a tool click makes; null when the tool makes nothing here.
-    std::unique_ptr<CDrawLine> MakeToolObject(std::int32_t tool, int x, int y, CKtView* view);
+    std::unique_ptr<CDrawLine> MakeToolObject(std::int32_t tool, int x, int y, PaneHost* view);
     void SaveDrawLines() { SerializeDrawLines(nullptr, true); }
     CodeInfo m_drawCode;
 };

@@ -17,7 +17,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ constexpr std::uint32_t kFigDragKeyEscape = 27;
 
 int CKtMinuteFigure::TrackDrag(int mode, int x0, int y0, std::uint8_t* dragCode)
 {
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     if (!window || !window->exists())
         return 0;

@@ -11,7 +11,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 

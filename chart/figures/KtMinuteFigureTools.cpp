@@ -41,7 +41,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 #include "view/resources/ViewCursorResources.h"
 
 namespace {
@@ -76,7 +76,7 @@ void ToolMoveCursor()
 }
 
 // The child frame holding the view takes the command and routes it to its active view.
-void SendToStockManager(CKtView* view, std::uint32_t command)
+void SendToStockManager(PaneHost* view, std::uint32_t command)
 {
     CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
     if (auto* window = dynamic_cast<plat::Window*>(manager); window && window->exists())
@@ -122,7 +122,7 @@ std::unique_ptr<CDrawLine> CKtMinuteFigure::CreateDrawObj(std::int32_t toolId, c
     return made;
 }
 
-std::unique_ptr<CDrawLine> CKtMinuteFigure::MakeToolObject(std::int32_t tool, int x, int y, CKtView* view)
+std::unique_ptr<CDrawLine> CKtMinuteFigure::MakeToolObject(std::int32_t tool, int x, int y, PaneHost* view)
 {
     const DrawToolEntry* entry = FindDrawToolEntry(tool);
     if (!entry)
@@ -179,7 +179,7 @@ std::unique_ptr<CDrawLine> CKtMinuteFigure::MakeToolObject(std::int32_t tool, in
 
 // --- the mouse ---
 
-void CKtMinuteFigure::EndDrawTool(CKtView* view, bool resetMouseState)
+void CKtMinuteFigure::EndDrawTool(PaneHost* view, bool resetMouseState)
 {
     if (view) {
         view->SetCurrentTool(kDrawToolNone);
@@ -189,7 +189,7 @@ void CKtMinuteFigure::EndDrawTool(CKtView* view, bool resetMouseState)
     ToolArrowCursor();
 }
 
-int CKtMinuteFigure::HitTest(int x, int y, CKtView* view, int act, int extra)
+int CKtMinuteFigure::HitTest(int x, int y, PaneHost* view, int act, int extra)
 {
     if (!view)
         return 0;
@@ -314,7 +314,7 @@ int CKtMinuteFigure::HitTest(int x, int y, CKtView* view, int act, int extra)
     return 0;
 }
 
-CDrawLine* CKtMinuteFigure::FindDrawObjAt(int x, int y, CKtView* view)
+CDrawLine* CKtMinuteFigure::FindDrawObjAt(int x, int y, PaneHost* view)
 {
     if (m_pCurrentDrawObj) {
         m_nCurrentHandle = m_pCurrentDrawObj->HitTest(x, y, view, 1, 0);
@@ -329,7 +329,7 @@ CDrawLine* CKtMinuteFigure::FindDrawObjAt(int x, int y, CKtView* view)
     return nullptr;
 }
 
-bool CKtMinuteFigure::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CKtMinuteFigure::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     if (handle != kDrawObjHitTaken || !m_pCurrentDrawObj)
         return false;
@@ -356,7 +356,7 @@ int CKtMinuteFigure::GetHandleCursor(int) const
 
 // --- removing, keys and the drawing actions ---
 
-void CKtMinuteFigure::RemoveDrawObj(CDrawLine* object, CKtView* view)
+void CKtMinuteFigure::RemoveDrawObj(CDrawLine* object, PaneHost* view)
 {
     auto it = std::find_if(m_drawObjects.begin(), m_drawObjects.end(),
                            [object](const std::unique_ptr<CDrawLine>& own) { return own.get() == object; });
@@ -371,7 +371,7 @@ void CKtMinuteFigure::RemoveDrawObj(CDrawLine* object, CKtView* view)
         m_pCurrentDrawObj = nullptr;
 }
 
-int CKtMinuteFigure::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view)
+int CKtMinuteFigure::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view)
 {
     CDrawLine* object = m_pCurrentDrawObj;
     if (!object || !view)
@@ -393,7 +393,7 @@ int CKtMinuteFigure::OnToolCursor(int, int action, int argument)
     return RunToolAction(m_pView, action, argument);
 }
 
-int CKtMinuteFigure::RunToolAction(CKtView* view, int action, int argument)
+int CKtMinuteFigure::RunToolAction(PaneHost* view, int action, int argument)
 {
     if (!view || (argument == 0 && !m_pCurrentDrawObj))
         return 0;
@@ -440,7 +440,7 @@ int CKtMinuteFigure::RunToolAction(CKtView* view, int action, int argument)
     }
 }
 
-int CKtMinuteFigure::SelectDrawObj(CDrawLine* object, CKtView* view, int action, int argument)
+int CKtMinuteFigure::SelectDrawObj(CDrawLine* object, PaneHost* view, int action, int argument)
 {
     if (!view)
         view = m_pView;
@@ -452,7 +452,7 @@ int CKtMinuteFigure::SelectDrawObj(CDrawLine* object, CKtView* view, int action,
     return RunToolAction(view, action, argument);
 }
 
-bool CKtMinuteFigure::CloneDrawObj(CDrawLine* source, CKtView* view)
+bool CKtMinuteFigure::CloneDrawObj(CDrawLine* source, PaneHost* view)
 {
     if (!source)
         return false;
@@ -513,14 +513,14 @@ void CKtMinuteFigure::PlaceExchangeLine(const LineOrder& order)
     m_pView->SetCurrentTool(kDrawToolNone);
 }
 
-void CKtMinuteFigure::OpenDrawAttributes(CKtView* view)
+void CKtMinuteFigure::OpenDrawAttributes(PaneHost* view)
 {
     CDrawLAttribute attribute(plat::Rect{}, this);
     attribute.SetView(view);
     attribute.ApplyProperty(0, 0);
 }
 
-int CKtMinuteFigure::ShowLineStyleDialog(CKtView* view)
+int CKtMinuteFigure::ShowLineStyleDialog(PaneHost* view)
 {
     if (!view)
         return 0;

@@ -8,11 +8,11 @@ class COutDrawDisp : public CKtBase {
 public:
     COutDrawDisp() = default;
     // The holder of a user-defined pane: the view, a reserved value and the pane's mode.
-    COutDrawDisp(CKtView* view, int reserved, int mode) : m_nMode(mode) { SetView(view); }
+    COutDrawDisp(PaneHost* view, int reserved, int mode) : m_nMode(mode) { SetView(view); }
     const char* GetRuntimeClass() const override { return "COutDrawDisp"; }
     void MoveTo(plat::Rect) override {}
-    bool SetRect(const plat::Rect*, CKtView*) override { return true; }
-    void Show(bool show, CKtView*, bool) override { m_bShown = show; }
+    bool SetRect(const plat::Rect*, PaneHost*) override { return true; }
+    void Show(bool show, PaneHost*, bool) override { m_bShown = show; }
     // A tab activation changes nothing; every pane notice is answered with 1.
     void SetActive(int) override {}
     int OnPaneNotify(int, int) override { return 1; }

@@ -16,7 +16,7 @@
 #include "frame/commands/FrameToolCommands.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 #include "common/ValueFormat.h"
 #include "chart/KLineData.h"
 #include "platform/controls/MessageBox.h"
@@ -264,7 +264,7 @@ namespace {
 // The frame of the owner's view, else the current one; null without a frame.
 CKtBaseMainFrame* FrameOf(const CDrawTechKLine* owner)
 {
-    CKtView* view = owner ? owner->GetView() : nullptr;
+    PaneHost* view = owner ? owner->GetView() : nullptr;
     if (CKtBaseMainFrame* frame = view ? view->GetStockManager() : nullptr)
         return frame;
     return GetCurrentProvider();
@@ -844,7 +844,7 @@ int CTechAnalysisObj::Compute(CDrawTechKLine* figure, int first, int last, int m
         return 0;
     }
     formula::CKtDataSource* source = figure ? figure->GetDataSource() : nullptr;
-    CKtView* view = figure ? figure->GetView() : nullptr;
+    PaneHost* view = figure ? figure->GetView() : nullptr;
     int result = 0;
     for (int i = 0; i < variables->GetOrderCount() && i < int(m_lines.size()); ++i) {
         formula::CValue* variable = variables->GetAt(i);

@@ -13,7 +13,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "common/instruments/RealTimeRecordSize.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ std::int32_t CXKtDrawRTable::QuoteValue(int offset) const
                         (std::uint32_t(p[3]) << 24));
 }
 
-void CXKtDrawRTable::UpdateData(const StockUserInfo* records, int count, CKtView* view)
+void CXKtDrawRTable::UpdateData(const StockUserInfo* records, int count, PaneHost* view)
 {
     CDrawRTable::UpdateData(records, count, view);
 }
@@ -109,14 +109,14 @@ void CXKtDrawRTable::TakeQuotePart(const std::uint8_t* record, int recordSize)
     std::memcpy(m_pQuote.get() + kQuotePartAt, record + kQuotePartAt, std::size_t(part));
 }
 
-void CXKtDrawRTable::Repaint(CKtView* view)
+void CXKtDrawRTable::Repaint(PaneHost* view)
 {
     m_rectSaved = m_rect;
     if (view)
         view->InvalidateObject(this);
 }
 
-void CXKtDrawRTable::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CXKtDrawRTable::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     if (!record || record->word4 != kAnswerEvent || !record->data || record->total <= 0)
         return;
@@ -213,7 +213,7 @@ void CXKtDrawRTable::Draw(plat::Dc* dc, const plat::Rect* clip)
     const int titleHeight = dc->getTextExtent(title).cy;
     r.top += titleHeight * 3 / 2 + gap;
 
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (m_pQuote && view && view->GetStockManager()) {
         const std::int32_t preClose = stock->preClose;
         const int unit = GetBourseUnitOfCode(&stock->key);

@@ -31,8 +31,8 @@ public:
                                  int reserved, std::vector<std::uint8_t*>* buffers,
                                  std::vector<std::uint16_t>* lengths) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    void UpdateData(const StockUserInfo* records, int count, CKtView* view) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void UpdateData(const StockUserInfo* records, int count, PaneHost* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
 
     const std::uint8_t* GetQuote() const { return m_pQuote.get(); }
     std::int32_t QuoteValue(int offset) const;
@@ -40,7 +40,7 @@ public:
 private:
     // Copies the quote part of a whole record at p into the buffer.
     void TakeQuotePart(const std::uint8_t* record, int recordSize);
-    void Repaint(CKtView* view);
+    void Repaint(PaneHost* view);
     void DrawLabelPairRow(plat::Dc& dc, const plat::Rect& r, int cw, const char* label1, const std::string& value1,
                           const char* label2, const std::string& value2);
     std::string FormatPrice(std::int32_t value, std::int32_t reference, int unit, int decimals) const;

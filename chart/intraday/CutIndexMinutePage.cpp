@@ -24,7 +24,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -55,20 +55,20 @@ bool MinutePageCrossOn()
 
 CCutIndexMinutePage::CCutIndexMinutePage() { SetWantCrossTips(true); }
 
-CCutIndexMinutePage::CCutIndexMinutePage(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock)
+CCutIndexMinutePage::CCutIndexMinutePage(const plat::Rect& rect, PaneHost* view, const StockUserInfo* stock)
     : CCutPane(rect, view, stock)
 {
     SetWantCrossTips(true);
 }
 
-void CCutIndexMinutePage::BuildTrendAndVolume(CKtView* view)
+void CCutIndexMinutePage::BuildTrendAndVolume(PaneHost* view)
 {
     m_pTrend = AddIndexFigure(std::make_unique<CDrawTMajorIndexTrend>(plat::Rect{}, plat::Rect{}, kMinutePageTrendStyle), view);
     m_pVolume = AddIndexFigure(std::make_unique<CDrawTVolume>(plat::Rect{}, plat::Rect{}, kMinutePageVolumeStyle), view);
     m_pVolume->SetIndexMinutes(true);
 }
 
-void CCutIndexMinutePage::AddSplitter(CKtBase* top, CKtBase* bottom, std::uint32_t id, CKtView* view, bool layOut)
+void CCutIndexMinutePage::AddSplitter(CKtBase* top, CKtBase* bottom, std::uint32_t id, PaneHost* view, bool layOut)
 {
     auto splitter = std::make_unique<CDrawYSplitter>(plat::Rect{}, view, this);
     splitter->SetMinSize(2, 2);
@@ -88,7 +88,7 @@ void CCutIndexMinutePage::PlaceSplitter(std::uint32_t id, int left, int right, i
     }
 }
 
-void CCutIndexMinutePage::FinishLayout(const plat::Rect& rect, CKtView* view)
+void CCutIndexMinutePage::FinishLayout(const plat::Rect& rect, PaneHost* view)
 {
     plat::Rect window = rect;
     window.left = 0;
@@ -100,7 +100,7 @@ void CCutIndexMinutePage::FinishLayout(const plat::Rect& rect, CKtView* view)
         view->InvalidateObject(this);
 }
 
-bool CCutIndexMinutePage::SetRect(const plat::Rect* rect, CKtView* view)
+bool CCutIndexMinutePage::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!CKtDrawObj::SetRect(rect, view) || !rect)
         return false;
@@ -138,11 +138,11 @@ void CCutIndexMinutePage::Draw(plat::Dc* dc, const plat::Rect*) { indexpage::Dra
 void CCutIndexMinutePage::SendIndexRound(std::uint8_t serial, std::vector<KtRequestBuffer> packets,
                                          std::vector<std::uint16_t> lengths)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view || !GetStock())
         return;
     // The linked view's main figure asks in the same round.
-    if (CKtView* linked = view->GetLinkedView())
+    if (PaneHost* linked = view->GetLinkedView())
         if (auto* pane = dynamic_cast<CCutBase*>(linked->GetCurrentPane()))
             if (CDrawTechKLine* main = pane->GetMainFigure()) {
                 int length = 0;
@@ -157,7 +157,7 @@ void CCutIndexMinutePage::SendIndexRound(std::uint8_t serial, std::vector<KtRequ
     SendBatchedRequests(serial, packets, lengths, instruments, kMinutePageSendFlags);
 }
 
-void CCutIndexMinutePage::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)
+void CCutIndexMinutePage::OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag)
 {
     CCutBase::OnFormulaChanged(view, expression, flag);
     indexpage::MarkTitleWhileActive(m_pTrend, view, true);
@@ -193,7 +193,7 @@ void CCutIndexMinutePage::SetAxisLabels(int index, int valueIndex, plat::Point a
         FormatTime(&m_pTimeTip->m_strText, index, {}, 1);
 }
 
-int CCutIndexMinutePage::HitTest(int x, int y, CKtView* view, int extra1, int extra2)
+int CCutIndexMinutePage::HitTest(int x, int y, PaneHost* view, int extra1, int extra2)
 {
     if (CKtDrawObj* under = FindVisibleFigureAt({x, y}))
         m_pUnderMouse = under;
@@ -213,7 +213,7 @@ int CCutIndexMinutePage::HitTest(int x, int y, CKtView* view, int extra1, int ex
     return answer;
 }
 
-bool CCutIndexMinutePage::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CCutIndexMinutePage::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     if (!m_pUnderMouse)
         return true;
@@ -262,7 +262,7 @@ void CCutIndexMinutePage::SetCrossMode(int mode)
         UpdateDataWindow(false, plat::Rect{});
 }
 
-void CCutIndexMinutePage::MoveCrossCursor(int index, int y, CKtView* view)
+void CCutIndexMinutePage::MoveCrossCursor(int index, int y, PaneHost* view)
 {
     if (m_bQuietCursor && index == m_nCrossBarIndex)
         return;
@@ -326,7 +326,7 @@ void CCutIndexMinutePage::RefreshDataWindowTexts()
         m_pDataWindow->Fill(this, &m_dataTexts, 0);
 }
 
-void CCutIndexMinutePage::TrackCross(int x, int y, CKtView* view, bool fromPage)
+void CCutIndexMinutePage::TrackCross(int x, int y, PaneHost* view, bool fromPage)
 {
     // The cross point is kept even without a window, for the next paint of the cross layer.
     plat::Point& cross = m_crossPoints[2];
@@ -353,7 +353,7 @@ void CCutIndexMinutePage::TrackCross(int x, int y, CKtView* view, bool fromPage)
         DrawAxisLabel(&dc, cross, m_pValueTip->GetText(), kMinutePageValueLabel);
 }
 
-bool CCutIndexMinutePage::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutIndexMinutePage::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     if (!view)
         view = m_pView;
@@ -379,7 +379,7 @@ void CCutIndexMinutePage::DrawCrossLayer(plat::Dc* dc, int)
 
 void CCutIndexMinutePage::ShowWholeDay()
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     for (int i = 0; i < GetFigureCount(); ++i)
         if (auto* figure = dynamic_cast<CDrawTechKLine*>(GetFigure(i)))
             figure->SetBarWidthLevel(std::max(m_nBarLevel, 0), view, nullptr, m_nCapacity);
@@ -391,7 +391,7 @@ bool CCutIndexMinutePage::StepBarWidthKey(std::uint32_t key)
         return false;
     if (!indexpage::StepBarWidth(&m_nBarLevel, key == kMinutePageKeyUp ? 1 : -1))
         return false;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     ShowWholeDay();
     m_rectSaved = m_rect;
     if (view)
@@ -399,7 +399,7 @@ bool CCutIndexMinutePage::StepBarWidthKey(std::uint32_t key)
     return true;
 }
 
-int CCutIndexMinutePage::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view)
+int CCutIndexMinutePage::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view)
 {
     if (m_pUnderMouse)
         if (const int r = m_pUnderMouse->OnToolKey(key, repeat, flags, view))

@@ -17,26 +17,26 @@ class CDrawTVolume;
 class CCutIndexMinutePage : public CCutPane {
 public:
     CCutIndexMinutePage();
-    CCutIndexMinutePage(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock);
+    CCutIndexMinutePage(const plat::Rect& rect, PaneHost* view, const StockUserInfo* stock);
     const char* GetRuntimeClass() const override { return "CCutIndexMinutePage"; }
 
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     // Takes the instrument and opens the page on it.
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
     // Switches the page to the instrument; 0.
     virtual int OpenStock(const StockUserInfo* stock) { return 0; }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
+    void OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag) override;
     void DrawCrossLayer(plat::Dc* dc, int value) override;
-    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
-    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     int GetHandleCursor(int handle) const override;
     void ApplyProperty(int first, int second) override;
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
     void SetDisplayMode(int mode) override;
     void SetCrossMode(int mode) override;
-    void MoveCrossCursor(int index, int y, CKtView* view) override;
+    void MoveCrossCursor(int index, int y, PaneHost* view) override;
     int GetCursorIndex() const override { return m_nCrossBarIndex; }
     CDrawTechKLine* GetMainFigure() const override;
     CDrawTechKLine* GetKLineFigure() const override;
@@ -60,7 +60,7 @@ public:
 protected:
     // Makes a figure of the page: parent, view, owned and registered.
     template <class Figure>
-    Figure* AddIndexFigure(std::unique_ptr<Figure> made, CKtView* view)
+    Figure* AddIndexFigure(std::unique_ptr<Figure> made, PaneHost* view)
     {
         Figure* figure = made.get();
         figure->SetParent(this);
@@ -70,13 +70,13 @@ protected:
     }
     // The trend (style 0x40) and the volume (0x88080) figures, the page taking the trend's
     // bar-width level.
-    void BuildTrendAndVolume(CKtView* view);
+    void BuildTrendAndVolume(PaneHost* view);
     // A splitter between two figures with a fixed id; laid out at once when asked.
-    void AddSplitter(CKtBase* top, CKtBase* bottom, std::uint32_t id, CKtView* view, bool layOut);
+    void AddSplitter(CKtBase* top, CKtBase* bottom, std::uint32_t id, PaneHost* view, bool layOut);
     // Moves the splitter with the id to a 5-pixel strip at the top edge, full width.
     void PlaceSplitter(std::uint32_t id, int left, int right, int top);
     // The detail data window, saved rectangle and invalidation after a layout.
-    void FinishLayout(const plat::Rect& rect, CKtView* view);
+    void FinishLayout(const plat::Rect& rect, PaneHost* view);
     // Up or Down: the bar width of every figure of the page.
     bool StepBarWidthKey(std::uint32_t key);
     // Sends the page's request with the linked view's main figure's in one round, the page's
@@ -90,8 +90,8 @@ protected:
     // --- what the pages tell apart ---
     virtual bool IsDisplayModeFixed() const { return false; }
     // Enter's answer (-1: passed on).
-    virtual int OnEnterKey(std::uint32_t flags, CKtView* view) { return -1; }
-    virtual void MoveExtraCursor(int index, CKtView* view, plat::Dc* dc) {}
+    virtual int OnEnterKey(std::uint32_t flags, PaneHost* view) { return -1; }
+    virtual void MoveExtraCursor(int index, PaneHost* view, plat::Dc* dc) {}
     // The indicator page keeps a cursor that does not move and hides without repainting.
     bool m_bQuietCursor = false;
     // The indicator page runs no hit test of the figure under the mouse first.
@@ -111,6 +111,6 @@ protected:
 private:
     void RefreshDataWindowTexts();
     // The cross lines and both labels at the cursor minute (or the point itself).
-    void TrackCross(int x, int y, CKtView* view, bool fromPage);
+    void TrackCross(int x, int y, PaneHost* view, bool fromPage);
     void SetAxisLabels(int index, int valueIndex, plat::Point at);
 };

@@ -20,7 +20,7 @@
 #include "platform/base/Archive.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ CCutIndexSetPage::CCutIndexSetPage(int slots, bool withVolumes)
     m_nCrossBarIndex = -1;
 }
 
-CCutIndexSetPage::CCutIndexSetPage(int slots, bool withVolumes, const plat::Rect& rect, CKtView* view,
+CCutIndexSetPage::CCutIndexSetPage(int slots, bool withVolumes, const plat::Rect& rect, PaneHost* view,
                                    const StockUserInfo* stock)
     : CCutPane(rect, view, stock), m_nSlots(slots), m_bWithVolumes(withVolumes),
       m_trends(std::size_t(slots), nullptr), m_volumeFigures(std::size_t(slots), nullptr),
@@ -64,7 +64,7 @@ const StockUserInfo* CCutIndexSetPage::Record(int slot) const
 }
 
 CDrawTMajorIndexTrend* CCutIndexSetPage::AddTrend(int slot, const plat::Rect& margin, std::uint32_t style,
-                                                  CKtView* view)
+                                                  PaneHost* view)
 {
     auto made = std::make_unique<CDrawTMajorIndexTrend>(plat::Rect{}, margin, style);
     CDrawTMajorIndexTrend* figure = made.get();
@@ -75,7 +75,7 @@ CDrawTMajorIndexTrend* CCutIndexSetPage::AddTrend(int slot, const plat::Rect& ma
     return figure;
 }
 
-CDrawTVolume* CCutIndexSetPage::AddVolume(int slot, const plat::Rect& margin, std::uint32_t style, CKtView* view)
+CDrawTVolume* CCutIndexSetPage::AddVolume(int slot, const plat::Rect& margin, std::uint32_t style, PaneHost* view)
 {
     auto made = std::make_unique<CDrawTVolume>(plat::Rect{}, margin, style);
     CDrawTVolume* figure = made.get();
@@ -88,7 +88,7 @@ CDrawTVolume* CCutIndexSetPage::AddVolume(int slot, const plat::Rect& margin, st
 }
 
 void CCutIndexSetPage::AddSplitter(std::unique_ptr<CKtDrawObj> splitter, std::uint32_t id, std::uint8_t axis,
-                                   CKtView* view)
+                                   PaneHost* view)
 {
     splitter->SetView(view);
     splitter->SetMinSize(2, 2);
@@ -105,7 +105,7 @@ void CCutIndexSetPage::PlaceSplitter(std::uint32_t id, const plat::Rect& strip)
     }
 }
 
-void CCutIndexSetPage::FinishLayout(CKtView* view)
+void CCutIndexSetPage::FinishLayout(PaneHost* view)
 {
     m_rectSaved = m_rect;
     if (view)
@@ -158,7 +158,7 @@ void CCutIndexSetPage::Serialize(plat::Archive& ar)
 
 void CCutIndexSetPage::SetupIndexes()
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!m_bActive || !RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         return;
     for (int k = 0; k < m_nSlots && std::size_t(k) < m_records.size(); ++k) {
@@ -202,7 +202,7 @@ void CCutIndexSetPage::SetupIndexes()
     }
 }
 
-bool CCutIndexSetPage::SetRect(const plat::Rect* rect, CKtView* view)
+bool CCutIndexSetPage::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     const bool taken = CKtDrawObj::SetRect(rect, view);
     if (!taken || !rect)
@@ -217,7 +217,7 @@ bool CCutIndexSetPage::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t
         return false;
     if (!indexpage::StepBarWidth(&m_nBarLevel, key == kSetKeyUp ? 1 : -1))
         return false;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     for (int k = 0; k < m_nSlots; ++k) {
         const int capacity = m_series[std::size_t(k)].capacity;
         indexpage::ApplyBarWidth({m_trends[std::size_t(k)], m_volumeFigures[std::size_t(k)]}, m_nBarLevel, view,
@@ -265,7 +265,7 @@ std::uint8_t* CCutIndexSetPage::GetRequestData(StockUserInfo**, std::uint8_t ser
 
 void CCutIndexSetPage::AskData()
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view || !m_bActive)
         return;
     const std::uint8_t serial = NextRequestSerial(1);
@@ -285,7 +285,7 @@ void CCutIndexSetPage::AskData()
 
 void CCutIndexSetPage::HandToFigures(int slot, int first)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     IndexMinuteSeries& s = m_series[std::size_t(slot)];
     TrendDataRecord data;
     data.count = std::uint32_t(s.count);
@@ -388,7 +388,7 @@ bool CCutIndexSetPage::ApplyAnswer(const std::uint8_t* p, int length)
     return true;
 }
 
-void CCutIndexSetPage::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CCutIndexSetPage::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     int length = 0;
     const std::uint8_t* p = indexpage::CurrentData(record, &length);
@@ -449,7 +449,7 @@ void CCutIndexSetPage::DrawTitles(plat::Dc* dc)
 
 CDrawTechKLine* CCutIndexSetPage::GetMainFigure() const { return m_trends.empty() ? nullptr : m_trends.front(); }
 
-void CCutIndexSetPage::MoveCrossCursor(int index, int, CKtView* view)
+void CCutIndexSetPage::MoveCrossCursor(int index, int, PaneHost* view)
 {
     if (index == m_nCrossBarIndex)
         return;
@@ -468,7 +468,7 @@ void CCutIndexSetPage::MoveCrossCursor(int index, int, CKtView* view)
     }
 }
 
-int CCutIndexSetPage::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view)
+int CCutIndexSetPage::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view)
 {
     if (m_pKeyFigure)
         if (const int r = m_pKeyFigure->OnToolKey(key, repeat, flags, view))

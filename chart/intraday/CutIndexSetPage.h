@@ -20,25 +20,25 @@ class CDrawTVolume;
 class CCutIndexSetPage : public CCutPane {
 public:
     CCutIndexSetPage(int slots, bool withVolumes);
-    CCutIndexSetPage(int slots, bool withVolumes, const plat::Rect& rect, CKtView* view, const StockUserInfo* stock);
+    CCutIndexSetPage(int slots, bool withVolumes, const plat::Rect& rect, PaneHost* view, const StockUserInfo* stock);
     ~CCutIndexSetPage() override;
 
     // The base part, then the index records in slot order; loading builds the figures, takes the
     // records and sets the indexes up.
     void Serialize(plat::Archive& ar) override;
     bool IsThisKind() const override { return true; }
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     // Up and Down step the bar width of every figure; 0.
     bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     void AskData() override;
     // The requests travel in the lists; the answer is null with length 0.
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
                                  std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
     void SetDisplayMode(int) override {}
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
-    void MoveCrossCursor(int index, int y, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
+    void MoveCrossCursor(int index, int y, PaneHost* view) override;
     int GetCursorIndex() const override { return m_nCrossBarIndex; }
     CDrawTechKLine* GetMainFigure() const override;
 
@@ -59,15 +59,15 @@ public:
 
 protected:
     // The figures and splitters of the page.
-    virtual void BuildPage(CKtView* view) = 0;
+    virtual void BuildPage(PaneHost* view) = 0;
     // Takes copies of the records in slot order; the page becomes active.
     void TakeRecords(const std::vector<const StockUserInfo*>& records);
-    CDrawTMajorIndexTrend* AddTrend(int slot, const plat::Rect& margin, std::uint32_t style, CKtView* view);
-    CDrawTVolume* AddVolume(int slot, const plat::Rect& margin, std::uint32_t style, CKtView* view);
+    CDrawTMajorIndexTrend* AddTrend(int slot, const plat::Rect& margin, std::uint32_t style, PaneHost* view);
+    CDrawTVolume* AddVolume(int slot, const plat::Rect& margin, std::uint32_t style, PaneHost* view);
     // A splitter with a fixed id between the objects, laid out at once.
-    void AddSplitter(std::unique_ptr<CKtDrawObj> splitter, std::uint32_t id, std::uint8_t axis, CKtView* view);
+    void AddSplitter(std::unique_ptr<CKtDrawObj> splitter, std::uint32_t id, std::uint8_t axis, PaneHost* view);
     void PlaceSplitter(std::uint32_t id, const plat::Rect& strip);
-    void FinishLayout(CKtView* view);
+    void FinishLayout(PaneHost* view);
     // Whether the instrument list of a round is completed by the stock manager.
     bool m_bPageCodes = true;
 

@@ -17,7 +17,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/Archive.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ CCutMajorIndexADLBBI::CCutMajorIndexADLBBI()
     m_bFigureHitTest = false;
 }
 
-CCutMajorIndexADLBBI::CCutMajorIndexADLBBI(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock,
+CCutMajorIndexADLBBI::CCutMajorIndexADLBBI(const plat::Rect& rect, PaneHost* view, const StockUserInfo* stock,
                                            int kind)
     : CCutIndexMinutePage(rect, view, stock), m_nKind(kind)
 {
@@ -67,7 +67,7 @@ CCutMajorIndexADLBBI::CCutMajorIndexADLBBI(const plat::Rect& rect, CKtView* view
 
 CCutMajorIndexADLBBI::~CCutMajorIndexADLBBI() = default;
 
-void CCutMajorIndexADLBBI::BuildFigures(CKtView* view)
+void CCutMajorIndexADLBBI::BuildFigures(PaneHost* view)
 {
     if (m_pTrend)
         return;
@@ -127,7 +127,7 @@ int CCutMajorIndexADLBBI::OpenStock(const StockUserInfo* stock)
     if (stock != m_pStock.get())
         SetStockInfo(stock);
     m_nPrevClose = m_pStock->preClose;
-    if (CKtView* view = GetView()) {
+    if (PaneHost* view = GetView()) {
         view->SetLinkedStock(m_pStock.get());
         view->OnStockChanged(m_pStock.get());
     }
@@ -149,7 +149,7 @@ int CCutMajorIndexADLBBI::OpenStock(const StockUserInfo* stock)
     m_pTrend->SetFigureName(m_pStock->GetName());
     m_pTrend->SetPrevClose(m_nPrevClose);
     m_rectSaved = m_rect;
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->InvalidateObject(this);
     return 0;
 }
@@ -183,7 +183,7 @@ void CCutMajorIndexADLBBI::AllocArrays(int minutes)
 
 void CCutMajorIndexADLBBI::HandToFigures(int first)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     TrendDataRecord trend;
     trend.count = std::uint32_t(m_nCount);
     trend.first = first;
@@ -228,7 +228,7 @@ std::uint8_t* CCutMajorIndexADLBBI::GetRequestData(StockUserInfo** stock, std::u
 
 void CCutMajorIndexADLBBI::AskData()
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view || !GetStock() || !m_nRequestType)
         return;
     const std::uint8_t serial = NextRequestSerial(1);
@@ -245,7 +245,7 @@ void CCutMajorIndexADLBBI::AskData()
     m_requests.clear();
 }
 
-void CCutMajorIndexADLBBI::OnReceiveData(const CommEventRecord* record, CKtView*)
+void CCutMajorIndexADLBBI::OnReceiveData(const CommEventRecord* record, PaneHost*)
 {
     int length = 0;
     const std::uint8_t* p = indexpage::CurrentData(record, &length);
@@ -300,7 +300,7 @@ void CCutMajorIndexADLBBI::OnFullAnswer(const std::uint8_t* p, int length, std::
     m_nPrevClose = prevClose;
     HandToFigures(0);
     m_rectSaved = m_rect;
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->InvalidateObject(this);
 }
 
@@ -361,11 +361,11 @@ void CCutMajorIndexADLBBI::OnPush(const std::uint8_t* p, int length)
     }
     HandToFigures(std::max(first, 0));
     m_rectSaved = m_rect;
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->InvalidateObject(this);
 }
 
-bool CCutMajorIndexADLBBI::SetPageRect(const plat::Rect* rect, CKtView* view, int mode)
+bool CCutMajorIndexADLBBI::SetPageRect(const plat::Rect* rect, PaneHost* view, int mode)
 {
     if (!rect || !m_pTrend || !m_pVolume)
         return true;
@@ -433,7 +433,7 @@ std::string CCutMajorIndexADLBBI::GetHelpID(plat::Point point) const
     return m_pUnderMouse ? m_pUnderMouse->GetHelpID(point) : CCutIndexMinutePage::GetHelpID(point);
 }
 
-void CCutMajorIndexADLBBI::MoveExtraCursor(int index, CKtView* view, plat::Dc* dc)
+void CCutMajorIndexADLBBI::MoveExtraCursor(int index, PaneHost* view, plat::Dc* dc)
 {
     if (m_pIndicator)
         m_pIndicator->SetCursor(index, view, dc);

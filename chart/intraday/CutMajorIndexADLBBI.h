@@ -20,7 +20,7 @@ public:
     static constexpr std::uint16_t kBuySellRequest = 0x0706;
 
     CCutMajorIndexADLBBI();
-    CCutMajorIndexADLBBI(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock, int kind);
+    CCutMajorIndexADLBBI(const plat::Rect& rect, PaneHost* view, const StockUserInfo* stock, int kind);
     ~CCutMajorIndexADLBBI() override;
     const char* GetRuntimeClass() const override { return "CCutMajorIndexADLBBI"; }
 
@@ -31,8 +31,8 @@ public:
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
                                  std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
     void AskData() override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
-    bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
+    bool SetPageRect(const plat::Rect* rect, PaneHost* view, int mode) override;
     // Up and Down step the bar width; 0.
     bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     int DrawTitleText(plat::Dc* dc, int value) override;
@@ -52,10 +52,10 @@ public:
     const std::vector<std::string>& LastTitleTexts() const { return m_titleTexts; }
 
 protected:
-    void MoveExtraCursor(int index, CKtView* view, plat::Dc* dc) override;
+    void MoveExtraCursor(int index, PaneHost* view, plat::Dc* dc) override;
 
 private:
-    void BuildFigures(CKtView* view);
+    void BuildFigures(PaneHost* view);
     void AllocArrays(int minutes);
     void HandToFigures(int first);
     void OnFullAnswer(const std::uint8_t* p, int length, std::uint16_t type);

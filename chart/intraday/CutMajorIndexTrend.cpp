@@ -33,7 +33,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "frame/KtChildFrame.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ CodeInfo IndexDisplayCodeOf(const CodeInfo& code)
 
 CCutMajorIndexTrend::CCutMajorIndexTrend() { SetHelpID("[大盘-分时走势]"); }
 
-CCutMajorIndexTrend::CCutMajorIndexTrend(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view)
+CCutMajorIndexTrend::CCutMajorIndexTrend(const plat::Rect& rect, const StockUserInfo* stock, PaneHost* view)
     : CCutIndexMinutePage(rect, view, stock)
 {
     SetHelpID("[大盘-分时走势]");
@@ -105,12 +105,12 @@ void CCutMajorIndexTrend::TakeInstrument(const StockUserInfo* stock)
 
 bool CCutMajorIndexTrend::IsLeadMode() const
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     const formula::FormulaParamInfo* code = view ? view->GetCurrentCode() : nullptr;
     return code && (code->first == kIndexLeadKindSh || code->first == kIndexLeadKindSz);
 }
 
-void CCutMajorIndexTrend::BuildFigures(CKtView* view)
+void CCutMajorIndexTrend::BuildFigures(PaneHost* view)
 {
     if (m_pTrend)
         return;
@@ -180,7 +180,7 @@ int CCutMajorIndexTrend::OpenStock(const StockUserInfo* stock)
 {
     if (stock != m_pStock.get())
         TakeInstrument(stock);
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     BuildFigures(view);
     if (CKtLinear* painter = m_pTrend->GetLinear()) {
         if (IsLeadMode()) {
@@ -215,7 +215,7 @@ int CCutMajorIndexTrend::OpenStock(const StockUserInfo* stock)
     volume.pArrays[1] = m_minutes.data();
     m_pVolume->SetVolumeData(volume, GetView());
     m_rectSaved = m_rect;
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->InvalidateObject(this);
     if (m_pTimeTip)
         m_pTimeTip->SetText({});
@@ -256,7 +256,7 @@ std::uint8_t* CCutMajorIndexTrend::GetRequestData(StockUserInfo** stock, std::ui
 
 void CCutMajorIndexTrend::AskData()
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view || !GetStock())
         return;
     const std::uint8_t serial = NextRequestSerial(1);
@@ -286,7 +286,7 @@ std::int32_t CCutMajorIndexTrend::LeadValue(std::int16_t lead, std::int32_t prev
     return std::int32_t(std::trunc(double(prevClose) * (10000.0 + lead) / 10000.0));
 }
 
-void CCutMajorIndexTrend::OnReceiveData(const CommEventRecord* record, CKtView*)
+void CCutMajorIndexTrend::OnReceiveData(const CommEventRecord* record, PaneHost*)
 {
     int length = 0;
     const std::uint8_t* p = indexpage::CurrentData(record, &length);
@@ -429,7 +429,7 @@ void CCutMajorIndexTrend::OnPush(const std::uint8_t* p, int length)
     HandToFigures(std::max(first, 0), !m_lead.empty());
 }
 
-bool CCutMajorIndexTrend::SetPageRect(const plat::Rect* rect, CKtView* view, int mode)
+bool CCutMajorIndexTrend::SetPageRect(const plat::Rect* rect, PaneHost* view, int mode)
 {
     if (!rect || !m_pTrend || !m_pVolume)
         return true;
@@ -450,7 +450,7 @@ bool CCutMajorIndexTrend::SetPageRect(const plat::Rect* rect, CKtView* view, int
 
 bool CCutMajorIndexTrend::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     switch (key) {
     case 0x21:
     case 0x22: {
@@ -537,13 +537,13 @@ void CCutMajorIndexTrend::MarkInfoMines()
                 m_minutes[std::size_t(i)].group = &day;
             }
         }
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->InvalidateObject(this);
 }
 
 int CCutMajorIndexTrend::GetDisplayMode() const { return IsLeadMode() ? 1 : m_nDisplayMode; }
 
-void CCutMajorIndexTrend::OnDataNotify(const CommEventRecord* record, CKtView*)
+void CCutMajorIndexTrend::OnDataNotify(const CommEventRecord* record, PaneHost*)
 {
     if (!record || record->word4 != 4 || !record->data)
         return;
@@ -594,7 +594,7 @@ std::string CCutMajorIndexTrend::InfoMineText(int minute) const
 
 int CCutMajorIndexTrend::ShowInfoMine(int, int x, int y, int, int)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     CKtLinear* painter = m_pTrend ? m_pTrend->GetLinear() : nullptr;
     if (!view || !painter || m_minutes.empty() || !painter->GetDrawRect().contains({x, y}))
         return 0;
@@ -614,7 +614,7 @@ int CCutMajorIndexTrend::ShowInfoMine(int, int x, int y, int, int)
     return view->HandleRequest(kShowDataTipCommand, &tip);
 }
 
-bool CCutMajorIndexTrend::OpenInfoItem(int minute, CKtView* view)
+bool CCutMajorIndexTrend::OpenInfoItem(int minute, PaneHost* view)
 {
     if (!view || !m_pInfoList || minute < 0 || minute >= m_nCount || std::size_t(minute) >= m_minutes.size())
         return false;
@@ -630,7 +630,7 @@ bool CCutMajorIndexTrend::OpenInfoItem(int minute, CKtView* view)
     return true;
 }
 
-bool CCutMajorIndexTrend::OnLButtonDblClk(std::uint32_t, int, int, CKtView* view)
+bool CCutMajorIndexTrend::OnLButtonDblClk(std::uint32_t, int, int, PaneHost* view)
 {
     if (!view)
         view = GetView();
@@ -642,7 +642,7 @@ bool CCutMajorIndexTrend::OnLButtonDblClk(std::uint32_t, int, int, CKtView* view
     return OpenInfoItem(minute, view);
 }
 
-int CCutMajorIndexTrend::OnEnterKey(std::uint32_t, CKtView* view)
+int CCutMajorIndexTrend::OnEnterKey(std::uint32_t, PaneHost* view)
 {
     if (plat::getKeyState(kIndexKeyShift) < 0) {
         CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);

@@ -18,7 +18,7 @@ public:
     static constexpr std::uint16_t kIndexLeadRequest = 0x0702;
 
     CCutMajorIndexTrend();
-    CCutMajorIndexTrend(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view);
+    CCutMajorIndexTrend(const plat::Rect& rect, const StockUserInfo* stock, PaneHost* view);
     ~CCutMajorIndexTrend() override;
     const char* GetRuntimeClass() const override { return "CCutMajorIndexTrend"; }
 
@@ -29,10 +29,10 @@ public:
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
                                  std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
     void AskData() override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
     // Info items pushed by the info server replace the day's list.
-    void OnDataNotify(const CommEventRecord* record, CKtView* view) override;
-    bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
+    void OnDataNotify(const CommEventRecord* record, PaneHost* view) override;
+    bool SetPageRect(const plat::Rect* rect, PaneHost* view, int mode) override;
     bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     int DrawTitleText(plat::Dc* dc, int value) override;
     CDrawTechKLine* GetSecondFigure() const override;
@@ -40,7 +40,7 @@ public:
     // The info items of the minute near the point, as a data tip; the view's answer, else 0.
     int ShowInfoMine(int flags, int x, int y, int d, int e) override;
     // Opens the first info item at (or near) the cursor minute.
-    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) override;
 
     // Lead mode: the view's current code record kind is 18 (Shanghai) or 27 (Shenzhen).
     bool IsLeadMode() const;
@@ -63,14 +63,14 @@ public:
 
 protected:
     bool IsDisplayModeFixed() const override { return IsLeadMode(); }
-    int OnEnterKey(std::uint32_t flags, CKtView* view) override;
+    int OnEnterKey(std::uint32_t flags, PaneHost* view) override;
 
 private:
     // The first item of a minute's group opens in the info browser; false when nothing opened.
-    bool OpenInfoItem(int minute, CKtView* view);
+    bool OpenInfoItem(int minute, PaneHost* view);
     // The first minute with a group in [from - 3, from + 3) (clamped), else -1.
     int FindInfoMineNear(int from) const;
-    void BuildFigures(CKtView* view);
+    void BuildFigures(PaneHost* view);
     void TakeInstrument(const StockUserInfo* stock);
     // Unit and decimals to the figures; false without a market table or trading date.
     bool TakeMarket();

@@ -13,7 +13,7 @@
 #include "common/instruments/MarketClass.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool IsSkippedCategory(const StockUserInfo& record)
 
 CCutMulIndex::CCutMulIndex() : CCutIndexSetPage(kPanes, false) { SetHelpID("[大盘-分类指数走势]"); }
 
-CCutMulIndex::CCutMulIndex(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view)
+CCutMulIndex::CCutMulIndex(const plat::Rect& rect, const StockUserInfo* stock, PaneHost* view)
     : CCutIndexSetPage(kPanes, false, rect, view, stock)
 {
     SetHelpID("[大盘-分类指数走势]");
@@ -56,7 +56,7 @@ CCutMulIndex::CCutMulIndex(const plat::Rect& rect, const StockUserInfo* stock, C
     SetupIndexes();
 }
 
-void CCutMulIndex::BuildPage(CKtView* view)
+void CCutMulIndex::BuildPage(PaneHost* view)
 {
     m_bPageCodes = false;
     if (m_trends.front())
@@ -115,7 +115,7 @@ int CCutMulIndex::OpenStock(const StockUserInfo*)
     return 0;
 }
 
-bool CCutMulIndex::SetPageRect(const plat::Rect* rect, CKtView* view, int mode)
+bool CCutMulIndex::SetPageRect(const plat::Rect* rect, PaneHost* view, int mode)
 {
     if (!rect || !m_trends[0])
         return true;

@@ -10,15 +10,15 @@ public:
 
     CCutMulIndex();
     // The six indexes come from the stock list of the instrument's market.
-    CCutMulIndex(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view);
+    CCutMulIndex(const plat::Rect& rect, const StockUserInfo* stock, PaneHost* view);
     const char* GetRuntimeClass() const override { return "CCutMulIndex"; }
     // Only sets the six indexes up again; the instrument is not used.
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
     int OpenStock(const StockUserInfo* stock);
-    bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
+    bool SetPageRect(const plat::Rect* rect, PaneHost* view, int mode) override;
 
 protected:
-    void BuildPage(CKtView* view) override;
+    void BuildPage(PaneHost* view) override;
 
 private:
     void ChooseIndexes(const StockUserInfo* stock);

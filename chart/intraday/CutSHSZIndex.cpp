@@ -8,7 +8,7 @@
 #include "chart/intraday/IndexPageSupport.h"
 #include "chart/painter/KtLinear.h"
 #include "common/instruments/StockLookup.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr int kShSzSplitterHeight = 5;
 
 CCutSHSZIndex::CCutSHSZIndex() : CCutIndexSetPage(kShSzSlots, true) { SetHelpID("[大盘-上证深证走势]"); }
 
-CCutSHSZIndex::CCutSHSZIndex(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view)
+CCutSHSZIndex::CCutSHSZIndex(const plat::Rect& rect, const StockUserInfo* stock, PaneHost* view)
     : CCutIndexSetPage(kShSzSlots, true, rect, view, stock)
 {
     SetHelpID("[大盘-上证深证走势]");
@@ -36,7 +36,7 @@ CCutSHSZIndex::CCutSHSZIndex(const plat::Rect& rect, const StockUserInfo* stock,
     SetupIndexes();
 }
 
-void CCutSHSZIndex::BuildPage(CKtView* view)
+void CCutSHSZIndex::BuildPage(PaneHost* view)
 {
     if (m_trends.front())
         return;
@@ -56,7 +56,7 @@ void CCutSHSZIndex::BuildPage(CKtView* view)
     }
 }
 
-bool CCutSHSZIndex::SetPageRect(const plat::Rect* rect, CKtView* view, int mode)
+bool CCutSHSZIndex::SetPageRect(const plat::Rect* rect, PaneHost* view, int mode)
 {
     if (!rect || !m_trends[0] || !m_volumeFigures[1])
         return true;

@@ -11,12 +11,12 @@ public:
 
     CCutSHSZIndex();
     // The instrument is not used: the page chooses its two indexes.
-    CCutSHSZIndex(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view);
+    CCutSHSZIndex(const plat::Rect& rect, const StockUserInfo* stock, PaneHost* view);
     const char* GetRuntimeClass() const override { return "CCutSHSZIndex"; }
-    bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
+    bool SetPageRect(const plat::Rect* rect, PaneHost* view, int mode) override;
     // The page keeps its two indexes whatever instrument the view shows.
     CKtDrawObj* SwitchStock(StockUserInfo*) override { return this; }
 
 protected:
-    void BuildPage(CKtView* view) override;
+    void BuildPage(PaneHost* view) override;
 };

@@ -30,7 +30,7 @@
 #include "info/InfoIndexSubList.h"
 #include "common/DateHelpers.h"
 #include "platform/controls/MessageBox.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ std::string CCutStockTrend::FormatDayCaption(std::int32_t date)
 namespace {
 
 template <typename Figure>
-Figure* MakeTrendFigure(CCutStockTrend& page, CKtView* view, std::unique_ptr<Figure> made)
+Figure* MakeTrendFigure(CCutStockTrend& page, PaneHost* view, std::unique_ptr<Figure> made)
 {
     Figure* figure = made.get();
     figure->SetParent(&page);
@@ -88,7 +88,7 @@ CCutStockTrend::CCutStockTrend()
     m_dwStyle |= kTrendStyleAlways;
 }
 
-CCutStockTrend::CCutStockTrend(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock, int flag)
+CCutStockTrend::CCutStockTrend(const plat::Rect& rect, PaneHost* view, const StockUserInfo* stock, int flag)
     : CCutPane(rect, view, stock), m_nCreateFlag(flag)
 {
     InitMembers();
@@ -131,7 +131,7 @@ void CCutStockTrend::InitMembers()
         p = {-1, -1};
 }
 
-void CCutStockTrend::CreateFigures(const StockUserInfo* stock, CKtView* view)
+void CCutStockTrend::CreateFigures(const StockUserInfo* stock, PaneHost* view)
 {
     if (!view)
         return;
@@ -232,7 +232,7 @@ int CCutStockTrend::LoadStock(const StockUserInfo* stock)
 {
     if (!stock)
         return -1;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (view)
         view->SetCurrentBourse(stock->key.market & 0xFFF0);
     if (HasStyle(kTrendStyleTick))
@@ -273,7 +273,7 @@ int CCutStockTrend::LoadStock(const StockUserInfo* stock)
     m_rcTimeLabel = plat::Rect{};
     m_rcValueLabel = plat::Rect{};
     const int result = ResetForStock(m_pStock.get()) ? 1 : 0;
-    if (CKtView* linked = view ? view->GetLinkedView() : nullptr)
+    if (PaneHost* linked = view ? view->GetLinkedView() : nullptr)
         if (CKtDrawObj* figure = linked->GetMainFigure(); figure && figure != this)
             if (auto* trend = dynamic_cast<CCutStockTrend*>(figure))
                 trend->LoadStock(m_pStock.get());
@@ -284,7 +284,7 @@ int CCutStockTrend::LoadStock(const StockUserInfo* stock)
 
 bool CCutStockTrend::ResetForStock(const StockUserInfo* stock)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (m_pStock && RequestHasProvider(view ? view->GetViewWnd() : nullptr)) {
         m_nDecimals = GetPriceDecimals(&m_pStock->key);
         m_fPriceUnit = float(GetPriceUnit(&m_pStock->key));
@@ -437,13 +437,13 @@ void CCutStockTrend::GrowMinuteArrays(int extra, int needed, int position, bool 
     ForEachFigure([](CDrawTMinuteSeries* f, int v) { f->SetDataCount(v); }, m_nMinuteCount);
     if (m_pNewsInfo)
         m_pNewsInfo->SetDataCount(extra);
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->InvalidateObject(this);
 }
 
 bool CCutStockTrend::CanShowInfoMines() const
 {
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     if (view && view->IsSpecialState())
         return false;
     return !HasStyle(kTrendStyleCompact | kTrendStyleDated | kTrendStyleMultiDay | kTrendStyleCaption);

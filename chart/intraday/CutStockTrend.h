@@ -75,7 +75,7 @@ public:
 
     // Run-time creation: the fields at their initial values, no figures.
     CCutStockTrend();
-    CCutStockTrend(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock, int flag);
+    CCutStockTrend(const plat::Rect& rect, PaneHost* view, const StockUserInfo* stock, int flag);
     ~CCutStockTrend() override;
 
     // --- overrides of the bases ---
@@ -85,14 +85,14 @@ public:
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
                                  int reserved, std::vector<std::uint8_t*>* buffers,
                                  std::vector<std::uint16_t>* lengths) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
-    bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
+    bool SetPageRect(const plat::Rect* rect, PaneHost* view, int mode) override;
     void* OnPrepareMenu(plat::Menu* menu) override;
 
     // --- the page's own operations ---
     void InitMembers();
-    void CreateFigures(const StockUserInfo* stock, CKtView* view);
+    void CreateFigures(const StockUserInfo* stock, PaneHost* view);
     // -1 without stock, 0 without a stock manager, else ResetForStock's answer.
     virtual int LoadStock(const StockUserInfo* stock);
     bool ResetForStock(const StockUserInfo* stock);
@@ -171,7 +171,7 @@ public:
     void RemoveOverlays(std::intptr_t which, int request);
     CDrawTStockTrendAdd* FindOverlayFigure(const CodeInfo& code) const;
     // True when an overlay took the event.
-    bool OnOverlayAnswer(const CommEventRecord* record, CKtView* view);
+    bool OnOverlayAnswer(const CommEventRecord* record, PaneHost* view);
     void MergeHistoryDay(const std::uint8_t* p, int length);
     void OnFormulaDataAnswer(const CommEventRecord* record) {}
     void SetLinkedPages(const std::vector<CCutBase*>& pages) { m_linkedPages = pages; }
@@ -186,7 +186,7 @@ public:
     void OnRealTimePush(const std::uint8_t* p, int length);
     // Called before a real-time push is applied to a minute.
     virtual void OnMinuteGap(const std::uint8_t* item, int minute, int filled) {}
-    void OnDataNotify(const CommEventRecord* record, CKtView* view) override;
+    void OnDataNotify(const CommEventRecord* record, PaneHost* view) override;
     const InfoIndexSubList* GetInfoList() const { return m_pInfoList.get(); }
 
     // --- cursor texts ---
@@ -245,8 +245,8 @@ private:
     }
     void ForEachFigure(void (*apply)(CDrawTMinuteSeries*, int), int value);
     // Shows the figures of the sub-figure kind and sets their painters' axis and margin states.
-    void ApplyKindVisibility(CKtView* view);
-    void ApplyPainterStates(CKtView* view);
+    void ApplyKindVisibility(PaneHost* view);
+    void ApplyPainterStates(PaneHost* view);
     CDrawTMinuteSeries* ThirdFigure() const;
     bool IsFuturesOrForeignIndex() const;
     // Pushes: the figures get minutes from `first`; reReadBase re-reads the base price always.
@@ -329,20 +329,20 @@ private:
     // --- drawing, mouse, cross cursor and cursor texts; title line, info mines, export,
     // commands, line menu and page file ---
 public:
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     void DrawCrossLayer(plat::Dc* dc, int value) override;
-    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     int GetHandleCursor(int handle) const override;
     void ApplyProperty(int first, int second) override;
     // The views pass no view of their own here: the page's view stands for it.
     int OnToolCursor(int view, int action, int argument) override;
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, int extra) override;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnRButtonDown(std::uint32_t flags, int x, int y, PaneHost* view, int extra) override;
     int ExitCrossCursor() override;
-    void MoveCrossCursor(int index, int y, CKtView* view) override;
+    void MoveCrossCursor(int index, int y, PaneHost* view) override;
     int GetCursorIndex() const override { return m_nCrossBarIndex; }
     CDrawTechKLine* GetMainFigure() const override;
     CDrawTechKLine* GetSecondFigure() const override;
@@ -366,11 +366,11 @@ public:
         std::int32_t preClose = 0;
         std::uint32_t volumeBase = 0;
     };
-    int GetPriceAtPoint(int x, int y, CKtView* view, PriceAtPoint* out);
+    int GetPriceAtPoint(int x, int y, PaneHost* view, PriceAtPoint* out);
     // The period-statistics menu that the view's callers ask for with the first argument 38.
-    bool ShowPeriodStatisticsMenu(int x, int y, CKtView* view);
+    bool ShowPeriodStatisticsMenu(int x, int y, PaneHost* view);
     // The data window at the cross cursor's minute.
-    void UpdateCursorDataWindow(CKtView* view, plat::Dc* dc);
+    void UpdateCursorDataWindow(PaneHost* view, plat::Dc* dc);
     // The record the data window shows at a minute.
     struct CursorRecord {
         std::uint32_t time = 0;
@@ -400,7 +400,7 @@ public:
     void ApplyInfoMines(TrendMinute* minutes, int count);
     void SetInfoList(std::unique_ptr<InfoIndexSubList> list);
     int ShowInfoMine(int flags, int x, int y, int d, int e) override;
-    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) override;
     int ExportData(const std::string& path, int kind, plat::Window* window) override;
     // The text the export writes (mode 0 or the tabbed header); empty without instrument.
     std::string BuildExportText(int mode);
@@ -430,7 +430,7 @@ public:
     // changed minute (whole: every value again, as after a new day or a new formula).
     void RecomputeFormulas(int first, bool whole);
     void SetDisplayMode(int mode) override;
-    void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
+    void OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag) override;
     bool HasZoomedFigure() const override { return m_nZoom != 0; }
     // The expanded flag that an index pane beside the page sets.
     void SetExpanded(bool expanded) { m_nZoom = expanded ? 1 : 0; }
@@ -485,7 +485,7 @@ private:
 
     // --- keyboard and request timer, overlay instruments, multi-day days and trading dates ---
 public:
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
     // The key's argument is a command id for the Alt keys (18).
     bool OnKeyDown(std::uint32_t key, std::uint32_t argument, std::uint32_t flags) override;
     // Selects the figure under the volume (48 to 53) for the view; request asks kind 49's data.
@@ -502,7 +502,7 @@ public:
     bool OnDayCommand(std::uint32_t id);
 
     int AddObject(int kind, std::intptr_t record) override;
-    CDrawTStockTrendAdd* AddOverlay(StockUserInfo* stock, CKtView* view);
+    CDrawTStockTrendAdd* AddOverlay(StockUserInfo* stock, PaneHost* view);
     void RegisterOverlay(const StockUserInfo* stock, CDrawTStockTrendAdd* overlay);
     CDrawTStockTrendAdd* FindOverlayFigure(const StockUserInfo* stock) const;
     CDrawTStockTrendAdd* FindOverlayFigureAlias(const StockUserInfo* stock) const { return FindOverlayFigure(stock); }
@@ -517,13 +517,13 @@ public:
     // The overlays in map order.
     std::vector<CDrawTStockTrendAdd*> Overlays() const;
     StockUserInfo* GetPendingSwapStock() const { return m_pSwapStock; }
-    void SetOverlayCursors(int index, CKtView* view, plat::Dc* dc);
-    void SetOverlayVisibleCount(int step, CKtView* view, int count);
+    void SetOverlayCursors(int index, PaneHost* view, plat::Dc* dc);
+    void SetOverlayVisibleCount(int step, PaneHost* view, int count);
     void SetOverlayRects(int left, int top, int right, int bottom);
     void FlipOverlays();
-    bool OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra) override;
+    bool OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view, int extra) override;
     // The overlay menu of the title line; true when a name was hit and the menu shown.
-    bool OnOverlayRButtonUp(std::uint32_t flags, int x, int y, CKtView* view);
+    bool OnOverlayRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view);
     // The right end of the title line, where the overlay names end (kept by the title drawing).
     void SetTitleRight(std::int16_t right) { m_nTitleRight = right; }
 
@@ -541,9 +541,9 @@ public:
     // trading day (-1 the day before); 0 is today, shown live. The day's minutes come with the
     // next request.
     void SetHistoryDay(std::int32_t day);
-    int ResetVisibleRange(int delta, CKtView* view);
+    int ResetVisibleRange(int delta, PaneHost* view);
     // Lays the figures out for the minutes held at the current range step.
-    void ApplyVisibleRange(CKtView* view);
+    void ApplyVisibleRange(PaneHost* view);
     int GetRangeStep() const { return m_nRangeStep; }
     void AddLeftViewButton();
     bool IsMarketDayOver() const;
@@ -554,11 +554,11 @@ private:
     void TrimHistoryDays();
     void DeleteOverlayFigure(CKtDrawObj* figure);
     void RenumberOverlays();
-    void ReattachToView(CKtView* view);
+    void ReattachToView(PaneHost* view);
     // Arms the one-shot 150 ms request timer on the view's window (the last one replaced).
-    void ArmRequestTimer(CKtView* view);
-    int CycleSubKind(bool next, CKtView* view);
-    int OnF9Key(std::uint32_t flags, CKtView* view);
+    void ArmRequestTimer(PaneHost* view);
+    int CycleSubKind(bool next, PaneHost* view);
+    int OnF9Key(std::uint32_t flags, PaneHost* view);
     StockUserInfo* m_pSwapStock = nullptr;  // the pending swap instrument, a stock-table record
 };
 

@@ -28,7 +28,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/SessionState.h"
 #include "info/InfoIndexSubList.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -167,15 +167,15 @@ bool CCutStockTrend::IsOwnedOrLinked(const std::uint8_t* p, int length)
 {
     if (IsOwned(p, length))
         return true;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view || !(view->TestState(2) || view->IsViewActive()))
         return false;
-    CKtView* outer = view->GetOuterView();
+    PaneHost* outer = view->GetOuterView();
     const CKtDrawObj* second = outer ? outer->GetSubFigure() : nullptr;
     return second && second != this && AnsU32(p, kRequestOwnerAt) == second->GetHandle();
 }
 
-void CCutStockTrend::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CCutStockTrend::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     if (!record || record->word4 != 4 || !record->data)
         return;
@@ -400,7 +400,7 @@ void CCutStockTrend::OnTrendAnswer(const std::uint8_t* p, int length)
     const std::int32_t date = AnsI32(other, 0);
     if (date > bourse->record().date && date < kLatestTradingDate) {
         // A later trading day: the view reloads the day.
-        if (CKtView* view = GetView())
+        if (PaneHost* view = GetView())
             view->OnTradingDayChanged();
         return;
     }
@@ -707,7 +707,7 @@ void CCutStockTrend::OnHistoryAnswer(const std::uint8_t* p, int length)
     HandToBuySell();
     ResetVisibleRange();
     m_rectSaved = m_rect;
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->InvalidateObject(this);
 }
 

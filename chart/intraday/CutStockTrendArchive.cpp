@@ -13,7 +13,7 @@
 #include "formula/engine/Expression.h"
 #include "host/pagefile/PageFile.h"
 #include "platform/base/Archive.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 

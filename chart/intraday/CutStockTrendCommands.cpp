@@ -14,7 +14,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ bool CCutStockTrend::OnCommand(std::uint32_t id, std::intptr_t value)
 {
     if (OnDayCommand(id))
         return true;
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     switch (id) {
     case kCmdScrollOn: ScrollFigures(1, 0); break;
     case kCmdScrollBack: ScrollFigures(-1, 0); break;
@@ -72,7 +72,7 @@ int CCutStockTrend::TrackPopupMenu(int, int, int)
         return kTrendMenuHandled;
     for (std::int16_t line : m_lineMain.Ids())
         popup->checkMenuItem(std::uint32_t(line), plat::MF_BYCOMMAND | plat::MF_CHECKED);
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     const plat::Point at = plat::getCursorPos();
     const std::uint32_t chosen = popup->trackPopupMenu(

@@ -16,7 +16,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "host/RequestChannel.h"
 #include "platform/paint/Dc.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void TrendDrawShift(plat::Rect& r, int dx)
 
 } // namespace
 
-bool CCutStockTrend::SetRect(const plat::Rect* rect, CKtView* view)
+bool CCutStockTrend::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!CKtDrawObj::SetRect(rect, view))
         return false;
@@ -66,7 +66,7 @@ void CCutStockTrend::Draw(plat::Dc* dc, const plat::Rect* clip)
         m_pTrend->Draw(dc, clip);
     if (m_pVolume)
         m_pVolume->Draw(dc, clip);
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     CKtLinear* painter = m_pCurMain ? m_pCurMain->GetLinear() : (m_pTrend ? m_pTrend->GetLinear() : nullptr);
 
     // The caption of a compact page.
@@ -90,7 +90,7 @@ void CCutStockTrend::Draw(plat::Dc* dc, const plat::Rect* clip)
     if (!HasStyle(kTrendStyleNoButtons) && m_pTrend && painter) {
         plat::Rect buttons = painter->GetDrawRect();
         buttons.top = m_rect.top;
-        auto* owner = static_cast<CKtView*>(GetAskOwner());
+        auto* owner = static_cast<PaneHost*>(GetAskOwner());
         m_upperButtons.DrawStateButtons(*dc, m_rect);
         if (owner && owner->IsInSplitFrame()) {
             if (owner->IsContainerPane()) {

@@ -23,7 +23,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ bool IsPlainCode(const CodeInfo& code)
 
 } // namespace
 
-int CCutStockTrend::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view)
+int CCutStockTrend::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view)
 {
     if (m_pActiveChild)
         if (const int r = m_pActiveChild->OnToolKey(key, repeat, flags, view))
@@ -169,7 +169,7 @@ int CCutStockTrend::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint
             std::string valueText;
             TipTextInfo tip;
             if (m_pTrend->GetTipText(&tip, idx, at)) {
-                CKtView* owner = GetView();
+                PaneHost* owner = GetView();
                 if (m_pStock && GetStockManager(owner ? owner->GetViewWnd() : nullptr))
                     FormatIntValue(price, price, std::int32_t(m_fPriceUnit), std::int16_t(m_nDecimals), valueText, 0);
                 else if (m_pValueTip)
@@ -195,7 +195,7 @@ int CCutStockTrend::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint
     return 1;
 }
 
-int CCutStockTrend::OnF9Key(std::uint32_t flags, CKtView* view)
+int CCutStockTrend::OnF9Key(std::uint32_t flags, PaneHost* view)
 {
     CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
     if (KeyHeld(kKeyShift)) {
@@ -247,7 +247,7 @@ int CCutStockTrend::OnF9Key(std::uint32_t flags, CKtView* view)
 
 bool CCutStockTrend::OnKeyDown(std::uint32_t key, std::uint32_t argument, std::uint32_t)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!GetStockManager(view ? view->GetViewWnd() : nullptr))
         return false;
     StockUserInfo* stepped = nullptr;
@@ -357,7 +357,7 @@ bool CCutStockTrend::OnKeyDown(std::uint32_t key, std::uint32_t argument, std::u
     return true;
 }
 
-void CCutStockTrend::ArmRequestTimer(CKtView* view)
+void CCutStockTrend::ArmRequestTimer(PaneHost* view)
 {
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     if (window && m_nRequestTimer)
@@ -365,7 +365,7 @@ void CCutStockTrend::ArmRequestTimer(CKtView* view)
     m_nRequestTimer = SetPageTimer(kRequestDelayMs) ? GetHandle() : 0;
 }
 
-int CCutStockTrend::CycleSubKind(bool next, CKtView* view)
+int CCutStockTrend::CycleSubKind(bool next, PaneHost* view)
 {
     if (!view)
         return 0;
@@ -415,7 +415,7 @@ int CCutStockTrend::CycleSubKind(bool next, CKtView* view)
 
 void CCutStockTrend::SetSubKind(int kind, bool request)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view)
         return;
     m_nSubKind = CanShowInfoMines() ? kind : kTrendSubNone;

@@ -17,7 +17,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "host/CommandIds.h"
 #include "platform/controls/Menu.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ CDrawTMinuteSeries* CCutStockTrend::ThirdFigure() const
     }
 }
 
-bool CCutStockTrend::SetPageRect(const plat::Rect* rect, CKtView* view, int keep)
+bool CCutStockTrend::SetPageRect(const plat::Rect* rect, PaneHost* view, int keep)
 {
     if (!rect)
         return false;
@@ -173,7 +173,7 @@ bool CCutStockTrend::SetPageRect(const plat::Rect* rect, CKtView* view, int keep
     return true;
 }
 
-void CCutStockTrend::ApplyKindVisibility(CKtView* view)
+void CCutStockTrend::ApplyKindVisibility(PaneHost* view)
 {
     const bool compact = HasStyle(kTrendStyleCompact) != 0;
     auto show = [&](CKtBase* figure, bool on) {
@@ -204,7 +204,7 @@ void CCutStockTrend::ApplyKindVisibility(CKtView* view)
     }
 }
 
-void CCutStockTrend::ApplyPainterStates(CKtView* view)
+void CCutStockTrend::ApplyPainterStates(PaneHost* view)
 {
     const bool compact = HasStyle(kTrendStyleCompact) != 0;
     const std::uint32_t t = kLayoutBottom;

@@ -32,7 +32,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ CDrawTechKLine* CCutStockTrend::GetSecondFigure() const { return m_pCurSecond; }
 
 CDrawTechKLine* CCutStockTrend::GetKLineFigure() const { return dynamic_cast<CDrawTechKLine*>(m_pActiveChild); }
 
-int CCutStockTrend::HitTest(int x, int y, CKtView* view, int extra1, int extra2)
+int CCutStockTrend::HitTest(int x, int y, PaneHost* view, int extra1, int extra2)
 {
     // The figure under the point becomes the active one; until one was found the answer is -1.
     if (CKtDrawObj* under = FindVisibleFigureAt({x, y}))
@@ -110,7 +110,7 @@ int CCutStockTrend::HitTest(int x, int y, CKtView* view, int extra1, int extra2)
     return answer;
 }
 
-bool CCutStockTrend::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CCutStockTrend::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     if (!m_pActiveChild)
         return true;
@@ -169,7 +169,7 @@ void CCutStockTrend::GetCrossRect(plat::Rect* out) const
             *out = painter->GetDrawRect();
 }
 
-bool CCutStockTrend::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutStockTrend::OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     if (!view)
         view = m_pView;
@@ -201,7 +201,7 @@ bool CCutStockTrend::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* v
     return false;
 }
 
-bool CCutStockTrend::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutStockTrend::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     if (!view)
         view = m_pView;
@@ -275,7 +275,7 @@ void CCutStockTrend::DrawCursorDots(plat::Dc* dc, plat::Point point)
         DrawMarkerDot(dc, {price.x, average.y}, kMouseDotAverage);
 }
 
-void CCutStockTrend::MoveCrossCursor(int index, int y, CKtView* view)
+void CCutStockTrend::MoveCrossCursor(int index, int y, PaneHost* view)
 {
     if (HasStyle(kTrendStyleCompact) || !view)
         return;
@@ -313,7 +313,7 @@ void CCutStockTrend::MoveCrossCursor(int index, int y, CKtView* view)
     UpdateCursorDataWindow(view, dc);
 }
 
-void CCutStockTrend::UpdateCursorDataWindow(CKtView* view, plat::Dc* dc)
+void CCutStockTrend::UpdateCursorDataWindow(PaneHost* view, plat::Dc* dc)
 {
     const int i = m_nCrossBarIndex;
     if (!m_pStock || i < 0 || i >= m_nFilled || std::size_t(i) >= m_pMinutes.size())
@@ -413,7 +413,7 @@ void CCutStockTrend::BuildDataWindowRows(const CursorRecord& record)
     FillDataWindow(this, 0, m_dataRows.flags, &m_dataRows.rows, 0);
 }
 
-int CCutStockTrend::GetPriceAtPoint(int x, int y, CKtView* view, PriceAtPoint* out)
+int CCutStockTrend::GetPriceAtPoint(int x, int y, PaneHost* view, PriceAtPoint* out)
 {
     const int b = HitTest(x, y, view, 1, 0);
     if (b < 0 || !m_pStock || !out || b >= int(m_pMinutes.size()))
@@ -472,7 +472,7 @@ bool CCutStockTrend::GetPointOfValue(int index, plat::Point* out, CKtDrawObj* fi
     return true;
 }
 
-bool CCutStockTrend::OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, int extra)
+bool CCutStockTrend::OnRButtonDown(std::uint32_t flags, int x, int y, PaneHost* view, int extra)
 {
     if (!view)
         return false;
@@ -495,7 +495,7 @@ bool CCutStockTrend::OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* v
     return true;
 }
 
-bool CCutStockTrend::ShowPeriodStatisticsMenu(int x, int y, CKtView* view)
+bool CCutStockTrend::ShowPeriodStatisticsMenu(int x, int y, PaneHost* view)
 {
     if (!m_pActiveChild || !m_pStock || !view || HasStyle(kTrendStyleNoButtons))
         return false;

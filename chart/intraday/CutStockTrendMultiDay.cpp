@@ -29,7 +29,7 @@
 #include "host/RequestChannel.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Time.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ void CutFront(Array& array, int count)
 
 void CCutStockTrend::ReadMultiDaySetting()
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (view && view->IsSpecialState())
         return;
     CPublicData* data = GetPublicData();
@@ -123,7 +123,7 @@ void CCutStockTrend::ReadMultiDaySetting()
 
 bool CCutStockTrend::IsMultiDaySettingStale()
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (view && view->IsSpecialState())
         return false;
     const std::string user = DaysUserFile();
@@ -141,7 +141,7 @@ bool CCutStockTrend::OnDayCommand(std::uint32_t id)
 {
     if (id != kCmdTodayIntraday && (id < kCmdMultiDayFirst || id > kCmdMultiDayLast))
         return false;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     const bool special = view && view->IsSpecialState();
     if (id == kCmdTodayIntraday) {
         m_nDays = 0;
@@ -326,7 +326,7 @@ void CCutStockTrend::MergeHistoryDay(const std::uint8_t* p, int length)
     ApplyVisibleRange(GetView());
 }
 
-int CCutStockTrend::ResetVisibleRange(int delta, CKtView* view)
+int CCutStockTrend::ResetVisibleRange(int delta, PaneHost* view)
 {
     int s = GetTimeAxisStep(m_pStock ? &m_pStock->key : nullptr);
     if (s <= 0)
@@ -346,7 +346,7 @@ int CCutStockTrend::ResetVisibleRange(int delta, CKtView* view)
     return 0;
 }
 
-void CCutStockTrend::ApplyVisibleRange(CKtView* view)
+void CCutStockTrend::ApplyVisibleRange(PaneHost* view)
 {
     int s = GetTimeAxisStep(m_pStock ? &m_pStock->key : nullptr);
     if (s <= 0)
@@ -380,7 +380,7 @@ std::int32_t CCutStockTrend::GetTradingDate(const StockUserInfo* stock) const
 bool CCutStockTrend::IsAfterTradingDay(std::uint16_t market)
 {
     if (m_tmDayEnd == 0) {
-        CKtView* view = GetView();
+        PaneHost* view = GetView();
         if (!RequestHasProvider(view ? view->GetViewWnd() : nullptr))
             return false;
         const std::uint16_t word = market ? market : StockMarket();
@@ -413,7 +413,7 @@ void CCutStockTrend::SetDayHead(const std::uint8_t* block)
         return;
     }
     m_head = StockHistoryTendHeadEx{};
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (m_pStock && RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         if (const CKtBourseInfo* bourse = FindBourseOfMarket(StockMarket()))
             m_head.date = bourse->record().date;
@@ -460,7 +460,7 @@ void CCutStockTrend::AddLeftViewButton()
 
 bool CCutStockTrend::IsMarketDayOver() const
 {
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     if (!m_pStock || !RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         return false;
     const CKtBourseInfo* bourse = FindBourseOfMarket(StockMarket());
@@ -474,7 +474,7 @@ void CCutStockTrend::RedrawLinkedPages(int flag)
         return;
     for (CCutBase* linked : m_linkedPages) {
         auto* page = dynamic_cast<CCutStockTrend*>(linked);
-        CKtView* view = page ? page->GetView() : nullptr;
+        PaneHost* view = page ? page->GetView() : nullptr;
         if (!view)
             continue;
         if (page->m_pTrend)

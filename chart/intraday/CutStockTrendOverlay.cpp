@@ -23,7 +23,7 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ int CCutStockTrend::AddObject(int kind, std::intptr_t record)
         return AttachFormula(reinterpret_cast<const FormulaAttachRecord*>(record));
     if (asked->kind != TrendObjectRecord::kOverlay)
         return 0;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!asked->stock || !RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         return 0;
     StockUserInfo* stock = FindStockByCodeInfo(&asked->stock->key, false);
@@ -154,7 +154,7 @@ int CCutStockTrend::AddObject(int kind, std::intptr_t record)
     return 0;
 }
 
-CDrawTStockTrendAdd* CCutStockTrend::AddOverlay(StockUserInfo* stock, CKtView* view)
+CDrawTStockTrendAdd* CCutStockTrend::AddOverlay(StockUserInfo* stock, PaneHost* view)
 {
     if (!stock || (m_pStock && SameInstrumentRecord(*m_pStock, *stock)))
         return nullptr;
@@ -220,7 +220,7 @@ void CCutStockTrend::RemoveOverlays(std::intptr_t which, int request)
         m_nNewStock = 0;
     }
     const bool had = !m_mapOverlays.empty();
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (had) {
         if (view)
             view->RemoveAllDrawObjects();
@@ -306,7 +306,7 @@ bool CCutStockTrend::DropMismatchedOverlays()
 
 void CCutStockTrend::ChangeStock(StockUserInfo* stock)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!stock || !view)
         return;
     CDrawTStockTrendAdd* overlay = FindOverlayFigure(stock);
@@ -324,7 +324,7 @@ void CCutStockTrend::InitFigures()
 {
     if (!m_pSwapStock)
         return;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     // The pending instrument may be the page's own now: the own copy steps aside meanwhile.
     StockUserInfo saved;
     if (m_pStock) {
@@ -343,7 +343,7 @@ void CCutStockTrend::InitFigures()
     }
 }
 
-bool CCutStockTrend::OnOverlayAnswer(const CommEventRecord* record, CKtView* view)
+bool CCutStockTrend::OnOverlayAnswer(const CommEventRecord* record, PaneHost* view)
 {
     if (!record || record->word4 != 4 || !record->data || m_mapOverlays.empty())
         return false;
@@ -457,13 +457,13 @@ bool CCutStockTrend::OnOverlayAnswer(const CommEventRecord* record, CKtView* vie
     return true;
 }
 
-void CCutStockTrend::SetOverlayCursors(int index, CKtView* view, plat::Dc*)
+void CCutStockTrend::SetOverlayCursors(int index, PaneHost* view, plat::Dc*)
 {
     for (CDrawTStockTrendAdd* overlay : Overlays())
         overlay->SetCursorIndex(index, view, nullptr);
 }
 
-void CCutStockTrend::SetOverlayVisibleCount(int step, CKtView* view, int count)
+void CCutStockTrend::SetOverlayVisibleCount(int step, PaneHost* view, int count)
 {
     for (CDrawTStockTrendAdd* overlay : Overlays())
         overlay->SetBarWidthLevel(step, view, nullptr, count);
@@ -481,7 +481,7 @@ void CCutStockTrend::FlipOverlays()
         overlay->Flip();
 }
 
-bool CCutStockTrend::OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra)
+bool CCutStockTrend::OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view, int extra)
 {
     if (OnOverlayRButtonUp(flags, x, y, view))
         return true;
@@ -492,7 +492,7 @@ bool CCutStockTrend::OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* vie
     return CCutBase::OnRButtonUp(flags, x, y, view, extra);
 }
 
-bool CCutStockTrend::OnOverlayRButtonUp(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutStockTrend::OnOverlayRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     if (HasStyle(kTrendStyleMultiDay) || m_mapOverlays.empty() || !view || !m_pStock)
         return false;

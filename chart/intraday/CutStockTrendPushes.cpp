@@ -25,7 +25,7 @@
 #include "info/InfoPushDecoder.h"
 #include "info/WindowHelpers.h"
 #include "common/instruments/RealTimeRecordSize.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -192,7 +192,7 @@ void CCutStockTrend::OnRealTimePush(const std::uint8_t* p, int length)
     const std::uint16_t category = market & 0xF000;
     if (category == kPushHongKong)
         return;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (HasStyle(kTrendStyleCompact)) {
         if (!RequestHasProvider(view ? view->GetViewWnd() : nullptr))
             return;
@@ -405,7 +405,7 @@ void CCutStockTrend::HandOffAfterPush(int first, int minute, std::int32_t highes
         UpdateCursorDataWindow(GetView(), nullptr);
 }
 
-void CCutStockTrend::OnDataNotify(const CommEventRecord* record, CKtView* view)
+void CCutStockTrend::OnDataNotify(const CommEventRecord* record, PaneHost* view)
 {
     if (!record || record->word4 != 4 || !record->data)
         return;
@@ -413,7 +413,7 @@ void CCutStockTrend::OnDataNotify(const CommEventRecord* record, CKtView* view)
     const std::uint8_t* p = record->data;
     if (!IsCurrentInfoPush(p, length))
         return;
-    CKtView* owner = view ? view : GetView();
+    PaneHost* owner = view ? view : GetView();
     if (!owner || owner->IsSpecialState() || HasStyle(kInfoPushStyles))
         return;
     const std::uint16_t type = PushU16(p, 0);

@@ -11,7 +11,7 @@
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ std::uint8_t* CCutStockTrend::GetRequestData(StockUserInfo** stock, std::uint8_t
     if (!asked)
         return nullptr;
     const CodeInfo code = asked->key;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     const bool arrays = buffers && lengths;
 
     if (m_nSubKind == kTrendSubEtf) {
@@ -235,7 +235,7 @@ std::uint8_t* CCutStockTrend::GetRequestData(StockUserInfo** stock, std::uint8_t
 
 void CCutStockTrend::AskData()
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view || !GetStock())
         return;
     if (view->IsDataFromView()) {
@@ -265,7 +265,7 @@ void CCutStockTrend::AskData()
         lengths.insert(lengths.end(), extraLengths.begin(), extraLengths.end());
     };
     const auto askLinked = [&]() {
-        CKtView* linked = view->GetLinkedView();
+        PaneHost* linked = view->GetLinkedView();
         CKtDrawObj* figure = linked ? linked->GetMainFigure() : nullptr;
         if (!figure || figure == this)
             return;

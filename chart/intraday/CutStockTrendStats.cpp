@@ -13,7 +13,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ void CCutStockTrend::SetDisplayMode(int mode)
     SetPageRect(&rect, m_pView, 1);
 }
 
-void CCutStockTrend::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)
+void CCutStockTrend::OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag)
 {
     CCutBase::OnFormulaChanged(view, expression, flag);
     indexpage::MarkTitleWhileActive(m_pTrend, view, false);

@@ -26,7 +26,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ std::vector<CToptextType> CCutStockTrend::BuildTitleItems(TitleForm* form)
     std::vector<CToptextType> items;
     if (!m_pStock)
         return items;
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     const std::uint16_t market = StockMarket();
     const auto add = [&items](std::string text, plat::Color colour, double value = 0.0, std::int16_t decimals = 0,
                               std::uint8_t flags = 0) {
@@ -293,7 +293,7 @@ int CCutStockTrend::ShowInfoMine(int, int x, int y, int, int)
     return m_pView->HandleRequest(kShowDataTipCommand, &tip);
 }
 
-bool CCutStockTrend::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutStockTrend::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     if (!view)
         view = m_pView;

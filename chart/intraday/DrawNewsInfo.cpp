@@ -5,7 +5,7 @@
 #include "info/InfoHostWindow.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/DcSelect.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 CDrawNewsInfo::~CDrawNewsInfo() { ForgetHost(); }
 
@@ -13,7 +13,7 @@ void CDrawNewsInfo::ForgetHost()
 {
     DestroyInfoHostWindow(m_pHostWindow);
     m_pHostWindow = nullptr;
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->RemoveChildRect(GetObjectId());
 }
 
@@ -29,9 +29,9 @@ void CDrawNewsInfo::EnsureHostWindow()
         m_pHostWindow = CreateInfoHostWindow(GetView()->GetViewWnd(), 0);
 }
 
-void CDrawNewsInfo::SetInfoData(const TrendDataRecord*, CKtView*) { EnsureHostWindow(); }
+void CDrawNewsInfo::SetInfoData(const TrendDataRecord*, PaneHost*) { EnsureHostWindow(); }
 
-void CDrawNewsInfo::Show(bool show, CKtView* view, bool recursive)
+void CDrawNewsInfo::Show(bool show, PaneHost* view, bool recursive)
 {
     CKtDrawObj::Show(show, view, recursive);
     // No host window is made here, so there is nothing further to show or hide.
@@ -56,6 +56,6 @@ void CDrawNewsInfo::Draw(plat::Dc* dc, const plat::Rect*)
     dc->lineTo(r.right, r.bottom);
     dc->lineTo(r.left - 1, r.bottom);
     dc->lineTo(r.left - 1, r.top - 1);
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->SetChildRect(GetObjectId(), r);
 }

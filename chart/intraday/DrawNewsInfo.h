@@ -16,13 +16,13 @@ public:
     ~CDrawNewsInfo() override;
     const char* GetRuntimeClass() const override { return "CDrawNewsInfo"; }
     // The record's first slot is the instrument; only the host window is asked for.
-    void UpdateData(const TrendDataRecord& record, CKtView* view) override
+    void UpdateData(const TrendDataRecord& record, PaneHost* view) override
     {
         m_pNewsStock = static_cast<const StockUserInfo*>(record.arrays > 0 ? record.pArrays[0] : nullptr);
         m_nFilled = int(record.count);
         SetInfoData(&record, view);
     }
-    void SetInfoData(const TrendDataRecord* record, CKtView* view);
+    void SetInfoData(const TrendDataRecord* record, PaneHost* view);
     const StockUserInfo* GetNewsStock() const { return m_pNewsStock; }
     // A non-zero flag hides the news window; 0 shows it when the strip has a rectangle.
     void ShowAttachedWindow(int flag)
@@ -34,7 +34,7 @@ public:
     void ForwardToTechObj(int flag) override { ShowAttachedWindow(flag); }
 
     void Release() override;
-    void Show(bool show, CKtView* view, bool recursive) override;
+    void Show(bool show, PaneHost* view, bool recursive) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     int GetBarIndexAt(int, int, bool) const override { return -1; }
     void RecalAxisScalePos(int mode) override { CDrawTechKLine::RecalAxisScalePos(mode); }

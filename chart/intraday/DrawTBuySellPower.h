@@ -10,7 +10,7 @@ public:
     CDrawTBuySellPower(const plat::Rect& rect, const plat::Rect& margin);
     const char* GetRuntimeClass() const override { return "CDrawTBuySellPower"; }
     // Slots {buy, sell}.
-    void SetPowerData(const TrendDataRecord& record, CKtView* view) { SetSeries(record, view); }
+    void SetPowerData(const TrendDataRecord& record, PaneHost* view) { SetSeries(record, view); }
     // The difference buffer holds one value per minute slot.
     int SetDataCount(int count) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;

@@ -7,7 +7,7 @@
 #include "chart/painter/GraphicsSupport.h"
 #include "chart/painter/KtLinear.h"
 #include "platform/paint/Dc.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 CDrawTIndicatorSeries::CDrawTIndicatorSeries(const plat::Rect& rect, const plat::Rect& margin, const Traits& traits)
     : CDrawTMinuteSeries(rect, margin, 0), m_traits(traits)
@@ -21,7 +21,7 @@ CDrawTIndicatorSeries::CDrawTIndicatorSeries(const plat::Rect& rect, const plat:
     SetHelpID(m_traits.help);
 }
 
-bool CDrawTIndicatorSeries::SetRect(const plat::Rect* rect, CKtView* view)
+bool CDrawTIndicatorSeries::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     const bool done = CDrawTMinuteSeries::SetRect(rect, view);
     if (done && rect) {
@@ -38,7 +38,7 @@ void CDrawTIndicatorSeries::RecalAxisScalePos(int mode)
         ApplyRangeRule();
 }
 
-void CDrawTIndicatorSeries::SetSeries(const TrendDataRecord& record, CKtView* view)
+void CDrawTIndicatorSeries::SetSeries(const TrendDataRecord& record, PaneHost* view)
 {
     m_nFilled = int(record.count);
     if (m_nFilled <= 0) {
@@ -82,7 +82,7 @@ void CDrawTIndicatorSeries::SetSeries(const TrendDataRecord& record, CKtView* vi
     InvalidateAfter(unchanged, view);
 }
 
-void CDrawTIndicatorSeries::SetCursor(int index, CKtView* view, plat::Dc* dc)
+void CDrawTIndicatorSeries::SetCursor(int index, PaneHost* view, plat::Dc* dc)
 {
     CDrawTechKLine::SetCursorIndex(index, view, nullptr);
     m_nCursor = index < 0 && m_traits.lastOnNegativeCursor ? m_nFilled - 1 : index;

@@ -27,11 +27,11 @@ public:
     CDrawTIndicatorSeries() = default;
     CDrawTIndicatorSeries(const plat::Rect& rect, const plat::Rect& margin, const Traits& traits);
     void Serialize(plat::Archive&) override {}
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     void RecalAxisScalePos(int mode) override;
-    void UpdateData(const TrendDataRecord& record, CKtView* view) override { SetSeries(record, view); }
+    void UpdateData(const TrendDataRecord& record, PaneHost* view) override { SetSeries(record, view); }
     // The cursor minute (negative: the last minute, or kept as given) and, with a DC, its values.
-    void SetCursor(int index, CKtView* view, plat::Dc* dc);
+    void SetCursor(int index, PaneHost* view, plat::Dc* dc);
     void DrawTitleValues(plat::Dc* dc);
     // The title items drawn last (tests read them).
     const std::vector<CToptextType>& LastTitleItems() const { return m_lastTitle; }
@@ -39,7 +39,7 @@ public:
 
 protected:
     // The widening data setter of one or two series.
-    void SetSeries(const TrendDataRecord& record, CKtView* view);
+    void SetSeries(const TrendDataRecord& record, PaneHost* view);
     // The title items of the cursor minute, name item first.
     virtual std::vector<CToptextType> TitleItems(int i) const = 0;
     virtual bool HasSeries() const { return !m_series[0].empty(); }

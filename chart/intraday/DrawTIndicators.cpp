@@ -8,7 +8,7 @@
 #include "chart/painter/KtLinear.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/paint/Dc.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ int CDrawTTotalHolding::SetDataCount(int count)
     return CDrawTIndicatorSeries::SetDataCount(count);
 }
 
-void CDrawTTotalHolding::SetHoldingData(const TrendDataRecord* record, CKtView* view)
+void CDrawTTotalHolding::SetHoldingData(const TrendDataRecord* record, PaneHost* view)
 {
     if (!record || record->count == 0) {
         m_nFilled = 0;

@@ -8,7 +8,7 @@ public:
     CDrawTMajorIndexADL() = default;
     CDrawTMajorIndexADL(const plat::Rect& rect, const plat::Rect& margin);
     const char* GetRuntimeClass() const override { return "CDrawTMajorIndexADL"; }
-    void SetSeriesData(const TrendDataRecord& record, CKtView* view) { SetSeries(record, view); }
+    void SetSeriesData(const TrendDataRecord& record, PaneHost* view) { SetSeries(record, view); }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
 
 protected:
@@ -21,7 +21,7 @@ public:
     CDrawTBBI() = default;
     CDrawTBBI(const plat::Rect& rect, const plat::Rect& margin);
     const char* GetRuntimeClass() const override { return "CDrawTBBI"; }
-    void SetSeriesData(const TrendDataRecord& record, CKtView* view) { SetSeries(record, view); }
+    void SetSeriesData(const TrendDataRecord& record, PaneHost* view) { SetSeries(record, view); }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
 
 protected:

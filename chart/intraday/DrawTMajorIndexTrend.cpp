@@ -7,7 +7,7 @@
 
 #include "chart/intraday/IntradayPaint.h"
 #include "chart/painter/KtLinear.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ CDrawTMajorIndexTrend::CDrawTMajorIndexTrend(const plat::Rect& rect, const plat:
     SetHelpID("[大盘-分时走势]");
 }
 
-void CDrawTMajorIndexTrend::OnUpdate(const TrendDataRecord* data, CKtView* view)
+void CDrawTMajorIndexTrend::OnUpdate(const TrendDataRecord* data, PaneHost* view)
 {
     if (!data)
         return;

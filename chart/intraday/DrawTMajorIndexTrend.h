@@ -14,8 +14,8 @@ public:
     const char* GetRuntimeClass() const override { return "CDrawTMajorIndexTrend"; }
     void Serialize(plat::Archive&) override {}
     // Slots {minutes (IndexMinute), lead (optional), long/short (optional)}.
-    void OnUpdate(const TrendDataRecord* data, CKtView* view);
-    void UpdateData(const TrendDataRecord& record, CKtView* view) override { OnUpdate(&record, view); }
+    void OnUpdate(const TrendDataRecord* data, PaneHost* view);
+    void UpdateData(const TrendDataRecord& record, PaneHost* view) override { OnUpdate(&record, view); }
     void SetPrevClose(std::int32_t price) { m_nPrevClose = price; }
     void RecalAxisScalePos(int mode) override;
     void SetTechName(const std::string&) override {}

@@ -10,7 +10,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <memory>
 
@@ -29,7 +29,7 @@ CDrawTMinuteSeries::CDrawTMinuteSeries(const plat::Rect& rect, const plat::Rect&
 
 std::uint32_t CDrawTMinuteSeries::GetFigureKindFlags() const { return kFigureIntraday; }
 
-void CDrawTMinuteSeries::SetCursorIndex(int index, CKtView* view, plat::Dc* dc)
+void CDrawTMinuteSeries::SetCursorIndex(int index, PaneHost* view, plat::Dc* dc)
 {
     m_nCursor = index;
     if (!m_pTechObj)
@@ -52,7 +52,7 @@ int CDrawTMinuteSeries::TitleDecimals() const
     return decimals;
 }
 
-void CDrawTMinuteSeries::UpdateData(const TrendDataRecord& record, CKtView* view)
+void CDrawTMinuteSeries::UpdateData(const TrendDataRecord& record, PaneHost* view)
 {
     m_nFilled = int(record.count);
     for (int s = 0; s < kSeries; ++s) {
@@ -148,7 +148,7 @@ int CDrawTMinuteSeries::VisibleMinutes(int own) const
 
 const ColorProperty* CDrawTMinuteSeries::Entry(const char* name) { return gfx_support::NamedColor(name); }
 
-void CDrawTMinuteSeries::InvalidateAfter(bool unchanged, CKtView* view)
+void CDrawTMinuteSeries::InvalidateAfter(bool unchanged, PaneHost* view)
 {
     m_rectSaved = {};
     if (unchanged) {

@@ -30,9 +30,9 @@ public:
     int TitleDecimals() const override;
 
     // Keeps `count` int32 values of each of the record's array slots (a null slot stays empty).
-    virtual void UpdateData(const TrendDataRecord& record, CKtView* view);
+    virtual void UpdateData(const TrendDataRecord& record, PaneHost* view);
     // The cursor's minute; a formula on the figure names its values there (drawn at once with a dc).
-    void SetCursorIndex(int index, CKtView* view, plat::Dc* dc);
+    void SetCursorIndex(int index, PaneHost* view, plat::Dc* dc);
     int GetCursorIndex() const { return m_nCursor; }
     int GetFilled() const { return m_nFilled; }
     // Value i of series s; 0 outside what was kept.
@@ -72,7 +72,7 @@ protected:
         return n;
     }
     // The invalidation rule: an unchanged range repaints the plot, else the whole object.
-    void InvalidateAfter(bool unchanged, CKtView* view);
+    void InvalidateAfter(bool unchanged, PaneHost* view);
     // The range rule: step = (max - min) / rows.
     void ApplyRangeRule();
     // Rows of the painter's plot (even when m_bEvenRows).

@@ -13,7 +13,7 @@
 #include "chart/intraday/LineSetMap.h"
 #include "chart/painter/GraphicsSupport.h"
 #include "common/instruments/StockUserInfo.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ CDrawTStockTrend::CDrawTStockTrend(const plat::Rect& rect, const plat::Rect& mar
     SetHelpID("[分时走势]");
 }
 
-void CDrawTStockTrend::SetTrendData(const TrendDataRecord& record, double* sharedStep, CKtView* view, int)
+void CDrawTStockTrend::SetTrendData(const TrendDataRecord& record, double* sharedStep, PaneHost* view, int)
 {
     if (sharedStep)
         m_pSharedStep = sharedStep;
@@ -172,7 +172,7 @@ int CDrawTStockTrend::ExchangeParams(void* block, int write)
         m_nMaxDeviation = p->maxDeviation;
     if (p->prevClose != kChartNoValue)
         m_nBase = p->prevClose;
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->InvalidateObject(this);
     return 1;
 }

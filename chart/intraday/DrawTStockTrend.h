@@ -28,7 +28,7 @@ public:
 
     // Slots {minute elements, averages, line map, include-average flag}: keeps copies, widens
     // the axis and writes the shared step (0.1 in the page's 10% mode); a zero count clears.
-    void SetTrendData(const TrendDataRecord& record, double* sharedStep, CKtView* view, int unused = 0);
+    void SetTrendData(const TrendDataRecord& record, double* sharedStep, PaneHost* view, int unused = 0);
     // The figure keeps its own copy of the price; null changes nothing.
     void SetReferencePrice(const std::int32_t* cell);
     const std::int32_t* GetReferencePrice() const { return m_reference ? &*m_reference : nullptr; }

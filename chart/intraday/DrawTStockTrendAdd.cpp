@@ -4,7 +4,7 @@
 
 #include "chart/intraday/IntradayPaint.h"
 #include "chart/painter/KtLinear.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ int CDrawTStockTrendAdd::HitTitle(std::uint32_t packed, int x, int y)
     if (x < left || x >= left + width || y < top || y >= top + kOverlaySlotHeight)
         return 0;
     SetSelectedIndex(m_nIndex);
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->InvalidateObject(this);
     return 1;
 }

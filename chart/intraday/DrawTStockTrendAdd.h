@@ -28,7 +28,7 @@ public:
     // Only the object's own move: the page moves the overlays with the price figure.
     void MoveTo(plat::Rect rect) override { CKtBase::MoveTo(rect); }
     // The page does the hit test by name.
-    bool OnLButtonDown(std::uint32_t, int, int, CKtView*) override { return false; }
+    bool OnLButtonDown(std::uint32_t, int, int, PaneHost*) override { return false; }
 
     // The process-wide selected overlay index (-1 none), set by a hit on an overlay's name.
     static std::int16_t GetSelectedIndex();

@@ -12,8 +12,8 @@ public:
     void SetHoldingStock(const StockUserInfo* stock) { m_pHoldingStock = stock; }
     const StockUserInfo* GetHoldingStock() const { return m_pHoldingStock; }
     // Slot 0 is copied into the figure's buffer (at most the data count of values).
-    void SetHoldingData(const TrendDataRecord* record, CKtView* view);
-    void UpdateData(const TrendDataRecord& record, CKtView* view) override { SetHoldingData(&record, view); }
+    void SetHoldingData(const TrendDataRecord* record, PaneHost* view);
+    void UpdateData(const TrendDataRecord& record, PaneHost* view) override { SetHoldingData(&record, view); }
     int SetDataCount(int count) override;
     void RecalAxisScalePos(int mode) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;

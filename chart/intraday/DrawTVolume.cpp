@@ -11,7 +11,7 @@
 #include "chart/painter/ToptextType.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ CDrawTVolume::CDrawTVolume(const plat::Rect& rect, const plat::Rect& margin, std
     SetHelpID("[分时成交量]");
 }
 
-void CDrawTVolume::SetVolumeData(const TrendDataRecord& record, CKtView* view)
+void CDrawTVolume::SetVolumeData(const TrendDataRecord& record, PaneHost* view)
 {
     m_nFilled = int(record.count);
     if (m_nFilled <= 0) {
@@ -84,7 +84,7 @@ int CDrawTVolume::ExchangeParams(void* block, int write)
     }
     if (p->prevClose != kChartNoValue)
         m_valueMax = formula::DoubleValue(p->prevClose);
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->InvalidateObject(this);
     return 1;
 }

@@ -14,8 +14,8 @@ public:
     const char* GetRuntimeClass() const override { return "CDrawTVolume"; }
     void Serialize(plat::Archive&) override {}
     // Slots {volumes, minute elements (only with exactly two slots)}.
-    void SetVolumeData(const TrendDataRecord& record, CKtView* view);
-    void UpdateData(const TrendDataRecord& record, CKtView* view) override { SetVolumeData(record, view); }
+    void SetVolumeData(const TrendDataRecord& record, PaneHost* view);
+    void UpdateData(const TrendDataRecord& record, PaneHost* view) override { SetVolumeData(record, view); }
     // TrendScaleParams: only the last field, the largest volume.
     int ExchangeParams(void* block, int write) override;
     void RecalAxisScalePos(int mode) override;

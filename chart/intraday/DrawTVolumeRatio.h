@@ -8,7 +8,7 @@ public:
     CDrawTVolumeRatio() = default;
     CDrawTVolumeRatio(const plat::Rect& rect, const plat::Rect& margin);
     const char* GetRuntimeClass() const override { return "CDrawTVolumeRatio"; }
-    void SetRatioData(const TrendDataRecord& record, CKtView* view) { SetSeries(record, view); }
+    void SetRatioData(const TrendDataRecord& record, PaneHost* view) { SetSeries(record, view); }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
 
 protected:

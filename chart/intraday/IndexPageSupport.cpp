@@ -14,7 +14,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace indexpage {
 
@@ -62,7 +62,7 @@ const std::uint8_t* CurrentData(const CommEventRecord* record, int* length)
     return record->data;
 }
 
-void AddPageCodes(CKtView* view, std::vector<CodeInfo>* instruments)
+void AddPageCodes(PaneHost* view, std::vector<CodeInfo>* instruments)
 {
     CKtBaseMainFrame* manager = view && instruments ? GetStockManager(view->GetViewWnd()) : nullptr;
     if (!manager)
@@ -74,7 +74,7 @@ void AddPageCodes(CKtView* view, std::vector<CodeInfo>* instruments)
             instruments->push_back(s->key);
 }
 
-std::unique_ptr<plat::ClientDc> PreparedDc(CKtView* view)
+std::unique_ptr<plat::ClientDc> PreparedDc(PaneHost* view)
 {
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr;
@@ -152,7 +152,7 @@ bool StepBarWidth(int* level, int step)
     return true;
 }
 
-void ApplyBarWidth(std::initializer_list<CDrawTechKLine*> figures, int level, CKtView* view, int count)
+void ApplyBarWidth(std::initializer_list<CDrawTechKLine*> figures, int level, PaneHost* view, int count)
 {
     for (CDrawTechKLine* figure : figures)
         if (figure)
@@ -166,13 +166,13 @@ int KeptShare(int whole, int oldPart, int oldWhole, bool hadRect, int mode, int 
     return int(std::trunc(whole * (float(oldPart) / float(oldWhole))));
 }
 
-void SetFigureRect(CKtBase* figure, const plat::Rect& rect, CKtView* view)
+void SetFigureRect(CKtBase* figure, const plat::Rect& rect, PaneHost* view)
 {
     if (figure)
         figure->SetRect(&rect, view);
 }
 
-void MarkTitleWhileActive(CDrawTechKLine* figure, CKtView* view, bool toFigureRight)
+void MarkTitleWhileActive(CDrawTechKLine* figure, PaneHost* view, bool toFigureRight)
 {
     CKtLinear* painter = figure ? figure->GetLinear() : nullptr;
     if (!painter || !view)

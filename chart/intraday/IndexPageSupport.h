@@ -20,7 +20,7 @@ struct CodeInfo;
 struct CommEventRecord;
 class CCutBase;
 class CKtBase;
-class CKtView;
+class PaneHost;
 class CDrawTechKLine;
 
 namespace indexpage {
@@ -56,9 +56,9 @@ std::uint16_t U16(const std::uint8_t* p, int at);
 // another event or a packet shorter than a request head.
 const std::uint8_t* CurrentData(const CommEventRecord* record, int* length);
 // Appends the codes of the view's pages (from its stock manager) that the list lacks.
-void AddPageCodes(CKtView* view, std::vector<CodeInfo>* instruments);
+void AddPageCodes(PaneHost* view, std::vector<CodeInfo>* instruments);
 // A client DC of the view's window prepared by the view; null without a window.
-std::unique_ptr<plat::ClientDc> PreparedDc(CKtView* view);
+std::unique_ptr<plat::ClientDc> PreparedDc(PaneHost* view);
 // The page's visible figures draw; the page draws nothing itself.
 void DrawFigures(CCutBase& page, plat::Dc* dc);
 
@@ -85,18 +85,18 @@ std::int32_t VolumeStep(std::uint32_t cumulative, std::int64_t* lastTotal);
 // unchanged one is refused (false, the level kept).
 bool StepBarWidth(int* level, int step);
 // Applies the level to each figure (nulls skipped).
-void ApplyBarWidth(std::initializer_list<CDrawTechKLine*> figures, int level, CKtView* view, int count);
+void ApplyBarWidth(std::initializer_list<CDrawTechKLine*> figures, int level, PaneHost* view, int count);
 
 // A pane's height (or width): its old share of the old whole when it had a rectangle and the
 // layout keeps shares, else the default.
 int KeptShare(int whole, int oldPart, int oldWhole, bool hadRect, int mode, int fallback);
 
 // Moves a figure to the rectangle and lays it out for it.
-void SetFigureRect(CKtBase* figure, const plat::Rect& rect, CKtView* view);
+void SetFigureRect(CKtBase* figure, const plat::Rect& rect, PaneHost* view);
 
 // While the view is the current, active one the figure's title strip is marked, from a pixel left
 // of the title to the title's right edge (to the figure's with toFigureRight); else the mark goes.
-void MarkTitleWhileActive(CDrawTechKLine* figure, CKtView* view, bool toFigureRight);
+void MarkTitleWhileActive(CDrawTechKLine* figure, PaneHost* view, bool toFigureRight);
 
 CToptextType TitleItem(const std::string& text, plat::Color colour, double value = 0.0, int decimals = 0,
                        std::uint8_t flags = 0);

@@ -41,7 +41,7 @@
 #include "platform/base/Time.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ void CCutTechAnalysis::InitMembers()
 
 CCutTechAnalysis::CCutTechAnalysis() { InitMembers(); }
 
-CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock, int mode,
+CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, PaneHost* view, const StockUserInfo* stock, int mode,
                                    int period, int viewKind, int flag,
                                    std::vector<std::unique_ptr<TechUnionItem>>* indicators)
     : CCutPane(rect, view, nullptr)
@@ -177,7 +177,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
         for (const auto& data : dataSets)
             SaveToLocalStore(data.get());
     // The view may outlive the page (another page takes its place): nothing of it stays listed.
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (view) {
         for (CDrawTechKLine* figure : Figures())
             view->RemoveDrawObject(figure);
@@ -189,7 +189,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
     FreeDataMarkLists(markPool);
 }
 
-void CCutTechAnalysis::BuildButtonBars(CKtView* view)
+void CCutTechAnalysis::BuildButtonBars(PaneHost* view)
 {
     std::vector<std::string> keys;
     const std::string advance = GetAdvanceFilePath();
@@ -218,7 +218,7 @@ void CCutTechAnalysis::BuildButtonBars(CKtView* view)
     }
 }
 
-void CCutTechAnalysis::CreateDefaultFigures(int figures, CKtView* view)
+void CCutTechAnalysis::CreateDefaultFigures(int figures, PaneHost* view)
 {
     const std::uint16_t category = mainData->GetCode().market & 0xF000;
     klineFigure = CreateFigure("KLINE", mainData, kMainKLineObjectId, true, true, false, nullptr);
@@ -255,7 +255,7 @@ void CCutTechAnalysis::CreateDefaultFigures(int figures, CKtView* view)
     }
 }
 
-void CCutTechAnalysis::InitFromLayout(CKtView* view, std::vector<std::unique_ptr<TechUnionItem>>* list)
+void CCutTechAnalysis::InitFromLayout(PaneHost* view, std::vector<std::unique_ptr<TechUnionItem>>* list)
 {
     passiveMode = 0;
     reciprocalShown = 0;
@@ -277,7 +277,7 @@ void CCutTechAnalysis::ApplyInitialIndicators(const std::string& text)
         m_indicators.push_back(chosen);
 }
 
-bool CCutTechAnalysis::AttachToView(CKtView* view, bool registerIt)
+bool CCutTechAnalysis::AttachToView(PaneHost* view, bool registerIt)
 {
     if (!CCutPane::AttachToView(view, registerIt))
         return false;
@@ -393,7 +393,7 @@ void CCutTechAnalysis::UpdateFigureRatios(int fromHeights)
     if (panes.empty())
         return;
     const int n = int(panes.size());
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     const AppServices* app = GetAppServices();
     if (paneRatios[0] <= 0 && view && !view->TestState(kTechViewStateSplit) && app) {
         const std::string text = app->GetProfileString(kTechInitialSection, kTechInitialRatioKey, std::string());
@@ -454,7 +454,7 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     GetMoveCostState().bComputed = 0;
     if (!stock)
         return 0;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     StockUserInfo copy;
     copy.CopyFrom(stock);
     if (!reloadAll && m_pStock && std::memcmp(&m_pStock->key, &copy.key, sizeof copy.key) == 0 &&
@@ -605,7 +605,7 @@ int CCutTechAnalysis::LoadExchangeMarks(const StockUserInfo* stock, CDrawTechKLi
 
 int CCutTechAnalysis::GetFormulaCodes(std::vector<std::uint8_t>* list)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!GetStock() || !GetStockManager(view ? view->GetViewWnd() : nullptr))
         return 0;
     int n = 0;

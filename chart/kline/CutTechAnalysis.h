@@ -118,21 +118,21 @@ public:
     CCutTechAnalysis();
     // The full page of the view's K-line pane creator: figure counts outside 1..3 are 3, periods
     // outside 1..9 start on the day period; a saved pane list is applied and emptied.
-    CCutTechAnalysis(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock, int mode, int period,
+    CCutTechAnalysis(const plat::Rect& rect, PaneHost* view, const StockUserInfo* stock, int mode, int period,
                      int viewKind, int flag, std::vector<std::unique_ptr<TechUnionItem>>* indicators);
     ~CCutTechAnalysis() override;
     const char* GetRuntimeClass() const override { return "CCutTechAnalysis"; }
 
     // --- overrides of the bases ---
     StockUserInfo* GetStock() override { return m_pStock.get(); }
-    bool AttachToView(CKtView* view, bool registerIt) override;
+    bool AttachToView(PaneHost* view, bool registerIt) override;
     void AskData() override;
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
                                  int reserved, std::vector<std::uint8_t*>* buffers,
                                  std::vector<std::uint16_t>* lengths) override;
     bool IsReplyForStock(const std::uint8_t* packet, int length, StockUserInfo* stock) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
-    void OnDataNotify(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
+    void OnDataNotify(const CommEventRecord* record, PaneHost* view) override;
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
     void InitFigures() override;
     void ChangeStock(StockUserInfo* stock) override;
@@ -179,7 +179,7 @@ public:
 
     // --- periods, requests and replies ---
     static constexpr int kDayPeriod = 6;
-    int SetPeriod(int code, const StockUserInfo* stock, CKtView* view, int first);
+    int SetPeriod(int code, const StockUserInfo* stock, PaneHost* view, int first);
     int GetPeriodCode() const { return period; }
     // The newest bar at the page's first paint after it asked for its bars, beside the quote the
     // program held at that paint (its volume in the bars' unit).
@@ -209,7 +209,7 @@ public:
     // Computes the sub-charts again (they ask their data anew); counted.
     void RecalcIndicators();
     int GetRecalcCount() const { return m_nRecalcs; }
-    int ZoomKLine(int step, CKtView* view, int force);
+    int ZoomKLine(int step, PaneHost* view, int force);
     PeriodRecord& GetRequestRecord() { return request; }
     int GetRequestSent() const { return requestSent; }
     void SetRequestSent(int sent) { requestSent = sent; }
@@ -239,9 +239,9 @@ public:
     // A page of older history (a further request's answer) ends before the bars held: the held
     // bars after its last date follow it, so a zoom out that fetched more never drops the newest.
     static void JoinHeldBars(std::vector<StockDay>* page, const std::vector<StockDay>& held);
-    void StoreBars(AnalisysObjData* block, const StockDay* bars, int count, CKtView* view, int startHint,
+    void StoreBars(AnalisysObjData* block, const StockDay* bars, int count, PaneHost* view, int startHint,
                    int follow);
-    void OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord& quote, int minuteIndex, CKtView* view,
+    void OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord& quote, int minuteIndex, PaneHost* view,
                          const TechTickRecord& tick);
     int MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote, int minuteIndex, const TechTickRecord& tick,
                           AnalisysObjData* block);
@@ -249,9 +249,9 @@ public:
                             StockDay* bar, bool seconds);
 
     // --- the rebuild, marks and figure update ---
-    void UpdateFigures(AnalisysObjData* block, CKtView* view, bool rebuild, int startHint, const StockDay* pushed);
-    void RebuildBars(AnalisysObjData* block, CKtView* view);
-    void RebuildBarsPlain(AnalisysObjData* block, CKtView* view);
+    void UpdateFigures(AnalisysObjData* block, PaneHost* view, bool rebuild, int startHint, const StockDay* pushed);
+    void RebuildBars(AnalisysObjData* block, PaneHost* view);
+    void RebuildBarsPlain(AnalisysObjData* block, PaneHost* view);
     void AttachBarMarks(std::unique_ptr<InfoIndexSubList> items, StockDay* bars, int count);
     void MergeDirectionRuns(AnalisysObjData* block);
     // The finance-indicator page: the first main-block indicator with values gives one empty bar
@@ -261,8 +261,8 @@ public:
     // The figures after another part changed the block's bars (the bar-appending tool): the
     // instrument's lists and the data source taken again without a rebuild, the overlays read
     // again from the store and aligned, the start kept when asked.
-    void OnBarsChanged(AnalisysObjData* block, CKtView* view, bool rebuild, int startHint, bool keepStart);
-    void PrepareBlockData(AnalisysObjData* block, CKtView* view);
+    void OnBarsChanged(AnalisysObjData* block, PaneHost* view, bool rebuild, int startHint, bool keepStart);
+    void PrepareBlockData(AnalisysObjData* block, PaneHost* view);
     // The bars currently shown after a reciprocal or plain rebuild.
     const formula::CKtDataSource& GetDataSource() const { return dataSource; }
 
@@ -333,11 +333,11 @@ public:
     void RemoveOverlayFigures();
     // Installs the indicator in the figure (the selected one by default); 1 when installed or
     // handed on as a drop.
-    int ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator, CKtView* view, CDrawTechKLine* target);
+    int ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator, PaneHost* view, CDrawTechKLine* target);
     // The main-chart style of the name in the main K-line figure and every overlaid K-line.
-    void ApplyMainIndicator(const std::string& name, CKtView* view);
+    void ApplyMainIndicator(const std::string& name, PaneHost* view);
     // The main chart type command (28724-28728, 28731); Ctrl counts as released when asked.
-    int RunMainChartCommand(int command, CKtView* view, bool ctrlReleased);
+    int RunMainChartCommand(int command, PaneHost* view, bool ctrlReleased);
     // Writes the indicator combination to the profile (counted).
     void SaveIndicatorSet();
     int GetIndicatorSetSaves() const { return m_nIndicatorSetSaves; }
@@ -362,7 +362,7 @@ public:
     int ApplyIndicatorSet(int keep, const std::vector<TechUnionItem>& set);
     int SetSubChartCount(int n);
     void ShowIndicatorsInMainPane(const std::vector<std::string>& names);
-    void ApplyZoomStepToFigures(CKtView* view);
+    void ApplyZoomStepToFigures(PaneHost* view);
     void AddLeftViewButton();
     CDrawTechKLine* FindVisibleFigureAt(bool disabled, int x, int y) const;
     CDrawTechKLine* GetFigureByKind(std::int32_t kind) const;
@@ -388,9 +388,9 @@ public:
 
     // --- layout, drawing and the cross cursor ---
     // The data window docked at the top takes its room first; then the panes.
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     // The panes by their ratios, or their old shares, or the default division (mode unused).
-    bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
+    bool SetPageRect(const plat::Rect* rect, PaneHost* view, int mode) override;
     // The time axis, the button bars and the last-price label.
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     void DrawCrossLayer(plat::Dc* dc, int value) override;
@@ -398,9 +398,9 @@ public:
     int ExitCrossCursor() override;
     // A show request counts only while the cross cursor is on or the window is always shown.
     void UpdateDataWindow(bool show, plat::Rect rect) override;
-    void MoveCrossCursor(int barIndex, int y, CKtView* view) override;
+    void MoveCrossCursor(int barIndex, int y, PaneHost* view) override;
     // The cursor bar to the data window, the cost distribution and the view.
-    void UpdateCursorData(CKtView* view);
+    void UpdateCursorData(PaneHost* view);
     // The sum of the figures' answers to ScrollPastEnd.
     int ScrollFiguresPastEnd(int step, bool reset);
     void UpdateCostDistribution(AnalisysObjData* data, int barIndex);
@@ -467,7 +467,7 @@ public:
     // 1 when the page or one of its figures took the command.
     bool OnCommand(std::uint32_t id, std::intptr_t value) override;
     void SetCrossMode(int mode) override {}
-    void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
+    void OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag) override;
     int ResetZoomRatio() override;
     // The widest value range around the reference of pane 0's price-scale objects.
     void CalcPercentRange();
@@ -477,7 +477,7 @@ public:
     bool IsBackwardAdjusted() const;
     static bool IsStockType3(std::uint16_t market);
     void OnArrowItem(int item);
-    void SendStockToView(CKtView* view, const StockUserInfo* stock);
+    void SendStockToView(PaneHost* view, const StockUserInfo* stock);
     void ClearMainPaneUserRange();
     bool IsOutsideMainPlot(plat::Point point, int bottom) const;
     // The main chart's bar form command (28724-28728), 0 for none; whether 28750 has
@@ -535,18 +535,18 @@ public:
     bool BuildExportText(std::string* out);
 
     // --- keys, the keyboard lookup, search by time, mouse routing and the drop target ---
-    int OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_t b, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_t b, PaneHost* view) override;
     bool OnKeyDown(std::uint32_t key, std::uint32_t a, std::uint32_t b) override;
     // The keyboard-lookup result on the page (plain Space, or the lookup window with 13, 13).
-    int ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, CKtView* view);
-    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    int ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, PaneHost* view);
+    int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override;
     // The first shown figure under the point becomes current and fills the page's tip texts
     // for the bar (a negative one is taken from the point); the bar used, -1 over no figure.
     int UpdatePointInfo(int x, int y, int bar);
     // The slot's record can't travel in its ints: it only updates the point's tip texts.
     int GetPointInfo(int object, int x, int y, int record) override;
     int GetPointInfo(int x, int y, TechPointInfo* out);
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override;
     void ApplyProperty(int handle, int unused) override;
     int GetHandleCursor(int handle) const override;
     // The text of the return item (a static text the caller only reads), null without items.
@@ -559,7 +559,7 @@ public:
     // Centres every figure on the packed date; asks for history until it is loaded.
     void SearchByTime(int date);
     void ClearZoomHistory() { zoomSteps.clear(); }
-    void RedrawPage(CKtView* view);
+    void RedrawPage(PaneHost* view);
     bool IsMinuteLikePeriod() const { return period < 6 || (period == 9 && multiPeriodType == 1); }
     bool IsSearchPending() const { return searchPending != 0; }
     int GetSearchDate() const { return searchDate; }
@@ -572,13 +572,13 @@ public:
     DataTipInfo& TipInfo() { return tipInfo; }
     const std::vector<MemoIndexRecord>& GetMemoRecords() const { return infoIndex; }
     void SetMemoRecords(std::vector<MemoIndexRecord> records) { infoIndex = std::move(records); }
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) override;
     // flags carries kMoveFromPage when the page's own code moves the cross.
-    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, int extra) override;
-    bool OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnRButtonDown(std::uint32_t flags, int x, int y, PaneHost* view, int extra) override;
+    bool OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view, int extra) override;
     bool OnSetCursor(plat::Window* window, std::uint32_t hit, std::uint32_t message) override;
     int OnToolCursor(int view, int mode, int value) override;
     int ShowInfoMine(int unused, int x, int y, int unused2, int unused3) override;
@@ -592,18 +592,18 @@ public:
     plat::Rect GetDropHighlight() const { return m_dropHighlight; }
 
 private:
-    void MoveCrossToBar(int index, CKtView* view);
-    void RunPeriodKey(std::uint32_t a, std::uint32_t b, CKtView* view, bool* declined);
-    void StepInstrument(int next, CKtView* view, bool* found);
-    void ZoomByKey(int direction, CKtView* view);
+    void MoveCrossToBar(int index, PaneHost* view);
+    void RunPeriodKey(std::uint32_t a, std::uint32_t b, PaneHost* view, bool* declined);
+    void StepInstrument(int next, PaneHost* view, bool* found);
+    void ZoomByKey(int direction, PaneHost* view);
     void AskMoreHistory();
     void EndSearch(bool tell);
     bool IsInDataWindowArea(int x, int y) const;
-    void ToggleCrossAt(int x, int y, CKtView* view);
+    void ToggleCrossAt(int x, int y, PaneHost* view);
     // The figure's tip for the bar into the page's tip texts, with its mark tip when it has no
     // text of its own.
     void ShowPointTip(CDrawTechKLine* figure, int bar, plat::Point at);
-    void RedrawFigure(CDrawTechKLine* figure, CKtView* view);
+    void RedrawFigure(CDrawTechKLine* figure, PaneHost* view);
     int m_nMenuBarIndex = -1;
     int m_nReportBarCount = 0;
     plat::Rect m_dropHighlight;
@@ -630,9 +630,9 @@ private:
 
 private:
     void InitMembers();
-    void BuildButtonBars(CKtView* view);
-    void CreateDefaultFigures(int figures, CKtView* view);
-    void InitFromLayout(CKtView* view, std::vector<std::unique_ptr<TechUnionItem>>* list);
+    void BuildButtonBars(PaneHost* view);
+    void CreateDefaultFigures(int figures, PaneHost* view);
+    void InitFromLayout(PaneHost* view, std::vector<std::unique_ptr<TechUnionItem>>* list);
     void RenumberStacks();
     void ReadPeriodName();
     // " <period>", the part of the main chart's title after the instrument's name.
@@ -640,11 +640,11 @@ private:
     // Every figure's value unit (volume or price) and its title for the instrument and period.
     void ApplyFigureUnitsAndTitles();
     AnalisysObjData* FindDataSet(const CodeInfo& code) const;
-    void OnKLineReply(const std::uint8_t* p, int length, const CommEventRecord* record, CKtView* view);
-    void OnQuotePush(const std::uint8_t* p, int length, CKtView* view);
-    void OnTickPush(const std::uint8_t* p, int length, CKtView* view);
+    void OnKLineReply(const std::uint8_t* p, int length, const CommEventRecord* record, PaneHost* view);
+    void OnQuotePush(const std::uint8_t* p, int length, PaneHost* view);
+    void OnTickPush(const std::uint8_t* p, int length, PaneHost* view);
     void OnQuoteListReply(const std::uint8_t* p, int length);
-    void ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, CKtView* view);
+    void ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, PaneHost* view);
     // An answer's newest bar of the current day, week, month, quarter or year takes the
     // instrument's held quote when that counts at least as much.
     void TakeStoredQuote(std::vector<StockDay>* bars, AnalisysObjData* block);
@@ -677,7 +677,7 @@ private:
     // Without the cross the titles follow the pointer over the chart, the newest bar elsewhere.
     void FollowRestingPointer(CKtView* view);
     bool UpdateNewestBar(AnalisysObjData* block, const StockDay* pushed);
-    CKtView* ViewOr(CKtView* view) const { return view ? view : GetView(); }
+    PaneHost* ViewOr(PaneHost* view) const { return view ? view : GetView(); }
     // Keeps a request until the batch copied it; the buffer and its length go onto the arrays.
     void AppendRequest(std::vector<std::uint8_t> bytes, std::vector<std::uint8_t*>* buffers,
                        std::vector<std::uint16_t>* lengths);

@@ -19,7 +19,7 @@
 #include "data/store/SecondBarAlign.h"
 #include "host/RequestChannel.h"
 #include "platform/base/Time.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ void CCutTechAnalysis::JoinHeldBars(std::vector<StockDay>* page, const std::vect
         }
 }
 
-void CCutTechAnalysis::StoreBars(AnalisysObjData* block, const StockDay* bars, int count, CKtView* view,
+void CCutTechAnalysis::StoreBars(AnalisysObjData* block, const StockDay* bars, int count, PaneHost* view,
                                  int startHint, int follow)
 {
     if (!block || !bars || count <= 0 || count < block->GetRawCount())
@@ -120,7 +120,7 @@ void CCutTechAnalysis::StoreBars(AnalisysObjData* block, const StockDay* bars, i
 // ---- the real-time merge ----
 
 void CCutTechAnalysis::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRecord& quote, int minuteIndex,
-                                       CKtView* view, const TechTickRecord& tick)
+                                       PaneHost* view, const TechTickRecord& tick)
 {
     if (!block || quote.last == 0)
         return;
@@ -186,7 +186,7 @@ void CCutTechAnalysis::OnRealtimeQuote(AnalisysObjData* block, const TechQuoteRe
 int CCutTechAnalysis::MergeQuoteIntoBar(StockDay* bar, const TechQuoteRecord& quote, int minuteIndex,
                                         const TechTickRecord& tick, AnalisysObjData* block)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     StockUserInfo* stock = GetStock();
     if (!bar || !block || !stock || !RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         return -1;

@@ -19,7 +19,7 @@
 #include "host/CommandIds.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace techcommands_local {
 
@@ -65,7 +65,7 @@ using namespace techcommands_local;
 
 bool CCutTechAnalysis::OnCommand(std::uint32_t id, std::intptr_t value)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (id == plat::registerMessage(kParentMessage)) {
         std::int16_t multiple = 1;
         std::uint16_t unit = request.unitCode;
@@ -291,7 +291,7 @@ void CCutTechAnalysis::DeleteMenuFigure()
 
 void CCutTechAnalysis::AddSubChartFromMenu()
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     CTechAnalysisObj* object = menuFigure ? menuFigure->GetTechAnalysisObj() : nullptr;
     formula::CExpression* expression = object ? object->GetExpression() : nullptr;
     if (!expression)
@@ -329,7 +329,7 @@ bool CCutTechAnalysis::HasIndications() const
 
 // ---- formula changes and the zoom bounds ----
 
-void CCutTechAnalysis::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)
+void CCutTechAnalysis::OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag)
 {
     if (view)
         view->DispatchPageMessage(kPageCommandFormula, nullptr);
@@ -418,7 +418,7 @@ void CCutTechAnalysis::OnArrowItem(int item)
         OnKeyDown(kKeyUp, kOwnKey, 0);
 }
 
-void CCutTechAnalysis::SendStockToView(CKtView* view, const StockUserInfo* stock)
+void CCutTechAnalysis::SendStockToView(PaneHost* view, const StockUserInfo* stock)
 {
     if (!view || !stock)
         return;
@@ -429,7 +429,7 @@ void CCutTechAnalysis::SendStockToView(CKtView* view, const StockUserInfo* stock
 
 void CCutTechAnalysis::ClearMainPaneUserRange()
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view || !view->IsViewKind(4))
         return;
     const std::vector<CDrawTechKLine*> all = Figures();

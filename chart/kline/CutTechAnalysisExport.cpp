@@ -12,7 +12,7 @@
 #include "host/RequestChannel.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace techexport_local {
 
@@ -116,7 +116,7 @@ int CCutTechAnalysis::ExportData(const std::string& path, int kind, plat::Window
 {
     if (kind == kExportPicture)
         return CCutPane::ExportData(path, kind, window);
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     plat::Window* owner = window ? window : (view ? view->GetViewWnd() : nullptr);
     if (!GetStock()) {
         plat::messageBox(owner, kExportFailed, {}, plat::MB_OK);

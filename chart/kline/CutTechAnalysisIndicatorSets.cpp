@@ -15,7 +15,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "dialogs/TechUnionItem.h"
 #include "platform/paint/Dc.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int CCutTechAnalysis::ApplyIndicatorSet(int keep, std::vector<std::unique_ptr<Te
 {
     if (!set)
         return 0;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     const int cursor = klineFigure ? klineFigure->GetEndIndex() - 1 : m_nCrossBarIndex;
     // Taken first: the set may be the page's own saved panes.
     std::vector<TechUnionItem> records;
@@ -196,7 +196,7 @@ int CCutTechAnalysis::SetSubChartCount(int n)
         return 0;
     ReattachToView();
     UpdateFigureRatios(0);
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->RecalcPageLayout(plat::Rect{}, -1);
     return 1;
 }
@@ -221,7 +221,7 @@ void CCutTechAnalysis::ShowIndicatorsInMainPane(const std::vector<std::string>& 
 
 // ---- installing an indicator ----
 
-int CCutTechAnalysis::ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator, CKtView* view,
+int CCutTechAnalysis::ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator, PaneHost* view,
                                      CDrawTechKLine* target)
 {
     if (!indicator)
@@ -275,7 +275,7 @@ int CCutTechAnalysis::ApplyIndicator(std::unique_ptr<CTechAnalysisObj> indicator
 
 // ---- figure access ----
 
-void CCutTechAnalysis::ApplyZoomStepToFigures(CKtView* view)
+void CCutTechAnalysis::ApplyZoomStepToFigures(PaneHost* view)
 {
     view = ViewOr(view);
     for (CDrawTechKLine* figure : Figures())

@@ -32,7 +32,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ int TkCloseY(const CDrawTechKLine* figure, const StockDay& bar)
 
 // ---- the chart keys ----
 
-int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_t b, CKtView* view)
+int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_t b, PaneHost* view)
 {
     if (hitFigure)
         if (const int r = hitFigure->OnToolKey(key, a, b, view))
@@ -306,7 +306,7 @@ int CCutTechAnalysis::OnToolKey(std::uint32_t key, std::uint32_t a, std::uint32_
     return result;
 }
 
-void CCutTechAnalysis::MoveCrossToBar(int idx, CKtView* view)
+void CCutTechAnalysis::MoveCrossToBar(int idx, PaneHost* view)
 {
     const StockDay& bar = mainData->Bars()[std::size_t(idx)];
     const int y = TkCloseY(klineFigure, bar);
@@ -326,7 +326,7 @@ void CCutTechAnalysis::MoveCrossToBar(int idx, CKtView* view)
 
 // ---- the keyboard lookup ----
 
-int CCutTechAnalysis::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, CKtView* view)
+int CCutTechAnalysis::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, PaneHost* view)
 {
     const std::string text = GetKeyInputBuffer();
     const bool fromLookup = a == kTkLookupWindow && b == kTkLookupWindow;
@@ -415,7 +415,7 @@ int CCutTechAnalysis::ConfirmKeyLookup(std::uint32_t a, std::uint32_t b, CKtView
 
 bool CCutTechAnalysis::OnKeyDown(std::uint32_t key, std::uint32_t a, std::uint32_t b)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (key == kTkKeyEnter && GetKeyInputBuffer() == "08") {
         SetKeyInputBuffer({});
         key = kTkKeyF8;
@@ -469,7 +469,7 @@ bool CCutTechAnalysis::OnKeyDown(std::uint32_t key, std::uint32_t a, std::uint32
     }
 }
 
-void CCutTechAnalysis::StepInstrument(int next, CKtView* view, bool* found)
+void CCutTechAnalysis::StepInstrument(int next, PaneHost* view, bool* found)
 {
     StockUserInfo* stepped = view ? view->StepCode(m_pStock.get(), next) : nullptr;
     *found = stepped != nullptr;
@@ -489,7 +489,7 @@ void CCutTechAnalysis::StepInstrument(int next, CKtView* view, bool* found)
         AskData();
 }
 
-void CCutTechAnalysis::RunPeriodKey(std::uint32_t a, std::uint32_t b, CKtView* view, bool* declined)
+void CCutTechAnalysis::RunPeriodKey(std::uint32_t a, std::uint32_t b, PaneHost* view, bool* declined)
 {
     if (view && (view->TestState(2) || (view->IsViewActive() && !view->IsInMultiViewFrame()))) {
         *declined = true;
@@ -512,7 +512,7 @@ void CCutTechAnalysis::RunPeriodKey(std::uint32_t a, std::uint32_t b, CKtView* v
         AskData();
 }
 
-void CCutTechAnalysis::ZoomByKey(int direction, CKtView* view)
+void CCutTechAnalysis::ZoomByKey(int direction, PaneHost* view)
 {
     const bool cross = m_nCrossMode != 0;
     if (cross && mainData && m_nCrossBarIndex >= 0 && m_nCrossBarIndex < mainData->GetCount()) {
@@ -558,7 +558,7 @@ bool CCutTechAnalysis::RequestMoreHistory()
 
 void CCutTechAnalysis::RestoreCursorAtDate()
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     const int date = cursorDate;
     cursorDate = 0;
     if (!klineFigure || !mainData || mainData->GetCount() == 0 || !view || !TkCrossOptionOn() || date == 0)
@@ -587,7 +587,7 @@ void CCutTechAnalysis::RestoreCursorAtDate()
     plat::setCursorPos(point);
 }
 
-void CCutTechAnalysis::RedrawPage(CKtView* view)
+void CCutTechAnalysis::RedrawPage(PaneHost* view)
 {
     view = ViewOr(view);
     m_rectSaved = m_rect;

@@ -24,7 +24,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 #include "host/PageKinds.h"
 
 namespace {
@@ -70,7 +70,7 @@ CDrawTechKLine* FirstFigureOf(const CDragObjManager* pane)
 
 // The separator between two panes learns both panes and their figures.
 void LinkSeparator(CKtDrawObj* separator, CDragObjManager* above, CDragObjManager* below, const plat::Rect& rect,
-                   CKtView* view)
+                   PaneHost* view)
 {
     if (!separator)
         return;
@@ -90,7 +90,7 @@ void LinkSeparator(CKtDrawObj* separator, CDragObjManager* above, CDragObjManage
 
 // ---- layout ----
 
-bool CCutTechAnalysis::SetRect(const plat::Rect* rect, CKtView* view)
+bool CCutTechAnalysis::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!rect || !CCutPane::SetRect(rect, view))
         return false;
@@ -109,7 +109,7 @@ bool CCutTechAnalysis::SetRect(const plat::Rect* rect, CKtView* view)
     return SetPageRect(&page, view, 0);
 }
 
-bool CCutTechAnalysis::SetPageRect(const plat::Rect* rect, CKtView* view, int mode)
+bool CCutTechAnalysis::SetPageRect(const plat::Rect* rect, PaneHost* view, int mode)
 {
     if (!rect)
         return false;
@@ -237,7 +237,7 @@ void CCutTechAnalysis::Draw(plat::Dc* dc, const plat::Rect*)
     if (!dc)
         return;
     DrawTimeAxis(dc);
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (klineFigure) {
         plat::Rect plot = klineFigure->GetLinear() ? klineFigure->GetLinear()->GetDrawRect() : RectOf(klineFigure);
         plot.top = m_rect.top;
@@ -381,7 +381,7 @@ void CCutTechAnalysis::DrawLastPriceLabel(plat::Dc* dc)
 
 void CCutTechAnalysis::DrawCrossLayer(plat::Dc* dc, int)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!dc || (view && view->TestFigureStyle(kFigureStyleNoCross)))
         return;
     if (m_bCrossShown) {
@@ -422,7 +422,7 @@ int CCutTechAnalysis::ScrollFiguresPastEnd(int step, bool reset)
 
 int CCutTechAnalysis::ExitCrossCursor()
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     CPublicData* data = GetPublicData();
     if (view) {
         const int tool = view->GetCurrentTool();
@@ -498,7 +498,7 @@ void CCutTechAnalysis::UpdateDataWindow(bool show, plat::Rect rect)
     CCutPane::UpdateDataWindow(show, rect);
 }
 
-void CCutTechAnalysis::MoveCrossCursor(int barIndex, int y, CKtView* view)
+void CCutTechAnalysis::MoveCrossCursor(int barIndex, int y, PaneHost* view)
 {
     view = ViewOr(view);
     if (barIndex == m_nCrossBarIndex) {
@@ -518,7 +518,7 @@ void CCutTechAnalysis::MoveCrossCursor(int barIndex, int y, CKtView* view)
     UpdateCursorData(view);
 }
 
-void CCutTechAnalysis::UpdateCursorData(CKtView* view)
+void CCutTechAnalysis::UpdateCursorData(PaneHost* view)
 {
     const int index = m_nCrossBarIndex;
     if (passiveMode || m_nFigureMode == 2 || index < 0 || !mainData || index >= mainData->GetCount())
@@ -552,7 +552,7 @@ bool CCutTechAnalysis::CostDistributionBeside() { return Option(kOptionCostBesid
 
 void CCutTechAnalysis::UpdateCostDistribution(AnalisysObjData* data, int barIndex)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view)
         return;
     if (!IsDayPeriod()) {
@@ -587,7 +587,7 @@ int CCutTechAnalysis::TakeZoomRecord(std::uint32_t key, const ZoomRecord& record
 {
     if (key != kZoomKeyStretch && key != kZoomKeySelection)
         return 0;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (record.kind == kZoomReset) {
         zoomSteps.clear();
         return ZoomKLine(0, view, 1);

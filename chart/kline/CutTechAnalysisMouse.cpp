@@ -23,7 +23,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ bool CCutTechAnalysis::IsInTimeAxisStrip(plat::Point point) const
     return strip.contains(point);
 }
 
-void CCutTechAnalysis::RedrawFigure(CDrawTechKLine* figure, CKtView* view)
+void CCutTechAnalysis::RedrawFigure(CDrawTechKLine* figure, PaneHost* view)
 {
     if (view && figure)
         view->InvalidateObject(figure);
@@ -119,7 +119,7 @@ void CCutTechAnalysis::RedrawFigure(CDrawTechKLine* figure, CKtView* view)
 
 // ---- the left button ----
 
-bool CCutTechAnalysis::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutTechAnalysis::OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     view = ViewOr(view);
     if (CPublicData* data = GetPublicData(); data && !data->HasOptions(kOptionCrossActive, 0))
@@ -195,7 +195,7 @@ bool CCutTechAnalysis::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView*
     return used;
 }
 
-void CCutTechAnalysis::ToggleCrossAt(int x, int y, CKtView* view)
+void CCutTechAnalysis::ToggleCrossAt(int x, int y, PaneHost* view)
 {
     m_nCrossMode = m_nCrossMode == 0 ? 1 : 0;
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
@@ -212,7 +212,7 @@ void CCutTechAnalysis::ToggleCrossAt(int x, int y, CKtView* view)
     OnFormulaChanged(view, nullptr, 0);
 }
 
-bool CCutTechAnalysis::OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutTechAnalysis::OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     view = ViewOr(view);
     if (view && view->IsViewKind(kTmViewKindAxis)) {
@@ -240,7 +240,7 @@ bool CCutTechAnalysis::OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* v
     return CCutPane::OnLButtonUp(flags, x, y, view);
 }
 
-bool CCutTechAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutTechAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     view = ViewOr(view);
     if (view && (view->TestState(2) || view->IsViewActive()) && view->IsSpecialState())
@@ -271,7 +271,7 @@ bool CCutTechAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtVie
 
 // ---- the mouse move ----
 
-bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     view = ViewOr(view);
     dragEnd = {x, y};
@@ -331,7 +331,7 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* v
 
 // ---- the right button ----
 
-bool CCutTechAnalysis::OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, int extra)
+bool CCutTechAnalysis::OnRButtonDown(std::uint32_t flags, int x, int y, PaneHost* view, int extra)
 {
     view = ViewOr(view);
     if (IsInDataWindowArea(x, y))
@@ -387,7 +387,7 @@ bool CCutTechAnalysis::OnRButtonDown(std::uint32_t flags, int x, int y, CKtView*
     return result;
 }
 
-bool CCutTechAnalysis::OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra)
+bool CCutTechAnalysis::OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view, int extra)
 {
     view = ViewOr(view);
     if (!menuFigure) {
@@ -416,7 +416,7 @@ bool CCutTechAnalysis::OnSetCursor(plat::Window* window, std::uint32_t hit, std:
 {
     if (CCutPane::OnSetCursor(window, hit, message))
         return true;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if ((view && view->TestFigureStyle(int(kTmPanState))) || !secondFigure || !window)
         return false;
     plat::Point point = window->screenToClient(plat::getCursorPos());
@@ -447,7 +447,7 @@ int CCutTechAnalysis::ShowInfoMine(int, int x, int y, int, int)
     tipInfo.value2 = y;
     if (tipInfo.title.empty())
         tipInfo.title = kTmInfoMineTitle;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     return view ? view->DispatchPageMessage(kShowDataTipCommand, &tipInfo) : 0;
 }
 
@@ -455,7 +455,7 @@ int CCutTechAnalysis::ShowInfoMine(int, int x, int y, int, int)
 
 int CCutTechAnalysis::FindFigureAtCursor(int highlight, int previous)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     if (!window)
         return -1;
@@ -535,7 +535,7 @@ int CCutTechAnalysis::ResetCrossIfOutside()
 
 // ---- the page as a draggable object: the cross cursor by mouse ----
 
-int CCutTechAnalysis::HitTest(int x, int y, CKtView* view, int extra1, int extra2)
+int CCutTechAnalysis::HitTest(int x, int y, PaneHost* view, int extra1, int extra2)
 {
     view = ViewOr(view);
     const auto holds = [x, y](CDrawTechKLine* figure) {
@@ -641,7 +641,7 @@ int CCutTechAnalysis::GetPointInfo(int x, int y, TechPointInfo* out)
     return 1;
 }
 
-bool CCutTechAnalysis::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CCutTechAnalysis::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     if (!hitFigure)
         return true;
@@ -668,7 +668,7 @@ void CCutTechAnalysis::ApplyProperty(int handle, int unused)
         window->send(compileData, 0, reinterpret_cast<plat::LParam>(static_cast<CDayDataFigure*>(GetDayDataFigure())));
         return;
     }
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     CPublicData* data = GetPublicData();
     if (TmOption(kOptionCrossActive)) {
         MoveCrossCursor(-1, -1, view);

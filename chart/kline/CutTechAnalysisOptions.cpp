@@ -24,7 +24,7 @@
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace techoptions_local {
 
@@ -186,7 +186,7 @@ void CCutTechAnalysis::ApplyLineOptions()
         figure->gridLines = m_bGridLines ? 1 : 0;
         figure->intervalLines = m_bTimeLines ? 1 : 0;
     }
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->InvalidateObject(this);
 }
 
@@ -267,7 +267,7 @@ bool CCutTechAnalysis::BuildIndicatorSetText(std::string* out) const
         for (std::size_t i = 0; i < entries.size(); ++i)
             text += entries[i] + (i + 1 == entries.size() ? ";" : ",");
     }
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (view && (view->TestState(kViewStateSplit) || view->TestStateEx(kViewStyleEmbedded) || view->IsSpecialState()))
         return false;
     if (out)
@@ -299,7 +299,7 @@ std::string CCutTechAnalysis::FormatRatioText(int paneCount, const std::array<fl
 
 void CCutTechAnalysis::SaveRatios()
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (view && view->TestState(kViewStateSplit))
         return;
     WriteProfile(kRatioKey, FormatRatioText(int(panes.size()), paneRatios));
@@ -353,7 +353,7 @@ void CCutTechAnalysis::LoadDefaultIndicators()
     for (std::size_t m = 1; mains.size() >= 2 && m < mains.size(); ++m)
         if (formula::CExpression* expression = FindFormulaExpression(BeforeColon(mains[m]), kArbitrageKind)) {
             // An addition is taken from the page's own view only.
-            CKtView* view = GetView();
+            PaneHost* view = GetView();
             DropItem drop{kDropOverMain, view ? view->GetViewWnd() : nullptr, expression};
             AddObject(kMainKLineObjectId, reinterpret_cast<std::intptr_t>(&drop));
         }
@@ -478,7 +478,7 @@ int CCutTechAnalysis::AddOverlayKLine(const StockUserInfo* stock, std::int32_t t
     int n = 1;
     while (IsOverlayNumberUsed(n))
         ++n;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (dataSets.size() == 1)
         RunMainChartCommand(kCmdKLine, view, true);
     dataSets.push_back(std::make_unique<AnalisysObjData>(this, std::uint16_t(n), &stock->key));
@@ -538,7 +538,7 @@ bool CCutTechAnalysis::ApplyArbitrageFormula(const StockUserInfo* stock)
     if (!stock)
         return false;
     formula::CExpression* formula = FindFormulaExpression(kArbitrageName, kArbitrageKind);
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!formula) {
         plat::messageBox(view ? view->GetViewWnd() : nullptr, kArbitrageMissing, {}, plat::MB_OK);
         return false;

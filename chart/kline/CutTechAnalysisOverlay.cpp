@@ -19,7 +19,7 @@
 #include "host/CommandIds.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ int CCutTechAnalysis::AddOverlay(const StockUserInfo* stock, std::int32_t target
     request.ToBytes(header);
     data->ReadFromLocalStore(header, mainData);
     data->AlignTo(mainData);
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (dataSets.size() == 1)
         RunMainChartCommand(kCmdKLine, view, true);
     dataSets.push_back(std::move(made));
@@ -191,7 +191,7 @@ int CCutTechAnalysis::AddOverlay(const StockUserInfo* stock, std::int32_t target
 void CCutTechAnalysis::PlaceOverlayFigure(CDrawTechKLine* figure, AnalisysObjData* data, int number,
                                           std::int32_t target, bool onTarget)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     figure->AddFlags(kOverlayFigureFlag);
     PaintOverlayColour(figure, number);
     data->SetFigure(figure);
@@ -242,7 +242,7 @@ void CCutTechAnalysis::ChangeStock(StockUserInfo* stock)
             CDrawTechKLine* figure = dataSets[i]->GetFigure();
             if (!figure || !(dataSets[i]->GetCode() == stock->key))
                 continue;
-            CKtView* view = GetView();
+            PaneHost* view = GetView();
             const StockUserInfo* record = stock;
             if (GetStockManager(view ? view->GetViewWnd() : nullptr))
                 if (const StockUserInfo* listed = FindStockByCodeInfo(&stock->key, false))
@@ -262,7 +262,7 @@ void CCutTechAnalysis::ChangeStock(StockUserInfo* stock)
 
 // ---- the main chart's bar form ----
 
-void CCutTechAnalysis::ApplyMainIndicator(const std::string& name, CKtView* view)
+void CCutTechAnalysis::ApplyMainIndicator(const std::string& name, PaneHost* view)
 {
     if (!klineFigure)
         return;
@@ -286,7 +286,7 @@ void CCutTechAnalysis::ApplyMainIndicator(const std::string& name, CKtView* view
     }
 }
 
-int CCutTechAnalysis::RunMainChartCommand(int command, CKtView* view, bool ctrlReleased)
+int CCutTechAnalysis::RunMainChartCommand(int command, PaneHost* view, bool ctrlReleased)
 {
     for (const MainChartCommand& each : kMainChartCommands)
         if (each.command == command) {

@@ -14,7 +14,7 @@
 #include "host/pagefile/PageFile.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Text.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace techpagefile_local {
 
@@ -89,7 +89,7 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
                 ar.writeI32(figure->GetObjectId());
             }
         }
-        CKtView* view = GetView();
+        PaneHost* view = GetView();
         if (view && view->TestState(kViewStateSplit))
             return;
         std::string text;
@@ -186,7 +186,7 @@ void CCutTechAnalysis::Serialize(plat::Archive& ar)
     paneRatios = ratios;
     m_bCrossShown = 0;
     m_nCrossBarIndex = -1;
-    if (CKtView* view = GetView()) {
+    if (PaneHost* view = GetView()) {
         view->RemoveAllDrawObjects();
         AttachToView(view, true);
     }

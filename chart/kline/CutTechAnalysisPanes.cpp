@@ -25,7 +25,7 @@
 #include "platform/paint/DcSelect.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -232,7 +232,7 @@ void CCutTechAnalysis::BindFigure(CDrawTechKLine* figure, AnalisysObjData* data,
 void CCutTechAnalysis::ReattachToView()
 {
     // A page being built is attached by the view that makes it.
-    if (CKtView* view = GetView(); view && !m_bConstructing) {
+    if (PaneHost* view = GetView(); view && !m_bConstructing) {
         view->RemoveAllDrawObjects();
         AttachToView(view, true);
     }
@@ -271,7 +271,7 @@ void CCutTechAnalysis::RestoreNormalCoordinates()
 void CCutTechAnalysis::RemoveFigureObject(CDrawTechKLine* figure)
 {
     const std::int32_t id = figure->GetObjectId();
-    if (CKtView* view = GetView())
+    if (PaneHost* view = GetView())
         view->RemoveDrawObject(figure);
     if (CDragObjManager* pane = FindPaneOf(id)) {
         pane->RemoveObject(id, true);
@@ -329,7 +329,7 @@ int CCutTechAnalysis::AddObject(int target, std::intptr_t item)
 
 int CCutTechAnalysis::AddObjectDropped(int target, std::intptr_t item)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (CKtBaseMainFrame* frame = GetStockManager(view ? view->GetViewWnd() : nullptr))
         frame->AddPageCounter(1);
     if (target == kPaneTargetKeys) {
@@ -444,7 +444,7 @@ int CCutTechAnalysis::NewSubChart(formula::CExpression* expression)
 {
     if (!expression)
         return 0;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     // Sub-chart figures are those outside the main K-line figure's pane.
     const CDragObjManager* main = klineFigure ? FindPaneOf(kMainKLineObjectId) : nullptr;
     int subCharts = 0;
@@ -492,7 +492,7 @@ int CCutTechAnalysis::ReplaceFormula(CDrawTechKLine* target, formula::CExpressio
 {
     if (target->TestAttr(kPaneAttrKeepIndicator))
         return 0;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     std::unique_ptr<CTechAnalysisObj> object = CTechAnalysisObj::Create(std::string(), false);
     object->SetOwner(target);
     object->SetExpression(expression);
@@ -513,7 +513,7 @@ int CCutTechAnalysis::AddFormulaFigure(int kind, CDrawTechKLine* target, formula
     const bool formulaKind = kind == kDropFormula || kind == kDropNewSubChart;
     if (formulaKind && !expression)
         return 0;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     CDrawTechKLine* figure = CreateFigure(formulaKind ? expression->GetName() : std::string(), mainData, 0, true, true,
                                           false, formulaKind ? expression : nullptr);
     if (!figure)
@@ -649,7 +649,7 @@ int CCutTechAnalysis::DeleteFigure(std::int32_t id, int flags)
     if (mainData && mainData->GetFigure() == figure)
         if (AnalisysObjData* main = DataOf(klineFigure))
             mainData = main;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (flags & 1) {
         const int answer = plat::messageBox(view ? view->GetViewWnd() : nullptr, kPaneDeleteText, kPaneDeleteCaption,
                                             plat::MB_YESNO | plat::MB_ICONQUESTION);

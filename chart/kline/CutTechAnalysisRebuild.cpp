@@ -19,7 +19,7 @@
 #include "host/CommandIds.h"
 #include "info/InfoIndexSubList.h"
 #include "formula/engine/LineProperty.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void CCutTechAnalysis::LoadDataSource(AnalisysObjData* block)
 
 void CCutTechAnalysis::ComputeFiguresOf(AnalisysObjData* block, int cursor)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     for (CDrawTechKLine* figure : Figures()) {
         if (DataOf(figure) != block)
             continue;
@@ -128,7 +128,7 @@ bool CCutTechAnalysis::ShowsLastBar(const CDrawTechKLine* figure, const Analisys
     return figure->GetStartIndex() + visible + figure->GetRightBlank() >= block->GetCount();
 }
 
-void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, CKtView* view, bool rebuild, int startHint,
+void CCutTechAnalysis::UpdateFigures(AnalisysObjData* block, PaneHost* view, bool rebuild, int startHint,
                                      const StockDay* pushed)
 {
     view = ViewOr(view);
@@ -232,7 +232,7 @@ void CCutTechAnalysis::RefreshFigures()
         UpdateFigures(mainData, GetView(), true, -1, nullptr);
 }
 
-void CCutTechAnalysis::PrepareBlockData(AnalisysObjData* block, CKtView* view)
+void CCutTechAnalysis::PrepareBlockData(AnalisysObjData* block, PaneHost* view)
 {
     if (!block)
         return;
@@ -246,7 +246,7 @@ void CCutTechAnalysis::PrepareBlockData(AnalisysObjData* block, CKtView* view)
     LoadDataSource(block);
 }
 
-void CCutTechAnalysis::OnBarsChanged(AnalisysObjData* block, CKtView* view, bool rebuild, int startHint,
+void CCutTechAnalysis::OnBarsChanged(AnalisysObjData* block, PaneHost* view, bool rebuild, int startHint,
                                      bool keepStart)
 {
     view = ViewOr(view);
@@ -288,7 +288,7 @@ void CCutTechAnalysis::OnBarsChanged(AnalisysObjData* block, CKtView* view, bool
 
 // ---- rebuilding the period's bars ----
 
-void CCutTechAnalysis::RebuildBars(AnalisysObjData* block, CKtView* view)
+void CCutTechAnalysis::RebuildBars(AnalisysObjData* block, PaneHost* view)
 {
     if (!block)
         return;
@@ -323,7 +323,7 @@ void CCutTechAnalysis::RebuildBars(AnalisysObjData* block, CKtView* view)
         LoadDataSource(block);
 }
 
-void CCutTechAnalysis::RebuildBarsPlain(AnalisysObjData* block, CKtView* view)
+void CCutTechAnalysis::RebuildBarsPlain(AnalisysObjData* block, PaneHost* view)
 {
     if (!block)
         return;
@@ -474,7 +474,7 @@ void CCutTechAnalysis::BuildFinanceModeBars()
     if (!mainData)
         return;
     SetSourcePeriod(mainData);
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     for (CDrawTechKLine* figure : Figures()) {
         CTechAnalysisObj* object = figure->GetTechAnalysisObj();
         if (DataOf(figure) != mainData || !object)

@@ -30,7 +30,7 @@
 #include "info/InfoIndexSubList.h"
 #include "info/InfoPushDecoder.h"
 #include "platform/base/Time.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ int ReceivedLength(const CommEventRecord* record)
 
 } // namespace
 
-void CCutTechAnalysis::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CCutTechAnalysis::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     if (passiveMode == 1 || !record || record->word4 != 4 || !record->data)
         return;
@@ -184,7 +184,7 @@ void CCutTechAnalysis::OnReceiveData(const CommEventRecord* record, CKtView* vie
     }
 }
 
-void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const CommEventRecord* record, CKtView* view)
+void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const CommEventRecord* record, PaneHost* view)
 {
     if (!(IsOwnReply(p, length) && IsReplyForStock(p, length, nullptr))) {
         // An embedded view takes the replies its linked container asked for.
@@ -692,7 +692,7 @@ void CCutTechAnalysis::UpdateLastBarTime(const CodeInfo* code, AnalisysObjData* 
     block->SetDataTime(PackedDateToTime(bar.date));
 }
 
-void CCutTechAnalysis::OnQuotePush(const std::uint8_t* p, int length, CKtView* view)
+void CCutTechAnalysis::OnQuotePush(const std::uint8_t* p, int length, PaneHost* view)
 {
     if (!mainData || period == 10 || reciprocalShown)
         return;
@@ -727,7 +727,7 @@ void CCutTechAnalysis::OnQuotePush(const std::uint8_t* p, int length, CKtView* v
         Invalidate(view);
 }
 
-void CCutTechAnalysis::OnTickPush(const std::uint8_t* p, int length, CKtView* view)
+void CCutTechAnalysis::OnTickPush(const std::uint8_t* p, int length, PaneHost* view)
 {
     StockUserInfo* stock = GetStock();
     if (!mainData || !stock || length < 20 || !(CodeInfo::fromBytes(p + kRequestCodeAt) == stock->key))
@@ -786,7 +786,7 @@ void CCutTechAnalysis::OnQuoteListReply(const std::uint8_t* p, int length)
     }
 }
 
-void CCutTechAnalysis::ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, CKtView* view)
+void CCutTechAnalysis::ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, PaneHost* view)
 {
     if (!mainData)
         return;
@@ -815,7 +815,7 @@ void CCutTechAnalysis::ApplyInfoList(std::unique_ptr<InfoIndexSubList> list, CKt
         Invalidate(view);
 }
 
-void CCutTechAnalysis::OnDataNotify(const CommEventRecord* record, CKtView* view)
+void CCutTechAnalysis::OnDataNotify(const CommEventRecord* record, PaneHost* view)
 {
     if (passiveMode == 1 || !record || record->word4 != 4 || !record->data)
         return;

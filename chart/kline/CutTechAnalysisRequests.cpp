@@ -15,7 +15,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "quote/QuoteListRequest.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void CCutTechAnalysis::ReadPeriodName()
     request.unitCode = unit;
 }
 
-int CCutTechAnalysis::SetPeriod(int code, const StockUserInfo* stock, CKtView* view, int first)
+int CCutTechAnalysis::SetPeriod(int code, const StockUserInfo* stock, PaneHost* view, int first)
 {
     ++m_nPeriodSets;
     openedBarDate = -1;
@@ -90,7 +90,7 @@ int CCutTechAnalysis::SetPeriod(int code, const StockUserInfo* stock, CKtView* v
     if (code != -1) {
         period = code;
         // A page being built takes its period from the view: only later switches go back to it.
-        if (CKtView* own = GetView(); own && !m_bConstructing && own->GetPeriod() != code)
+        if (PaneHost* own = GetView(); own && !m_bConstructing && own->GetPeriod() != code)
             own->SetPeriod(code);
         volumeUnit = 1;
         multiPeriodType = 0;
@@ -259,7 +259,7 @@ std::uint8_t* CCutTechAnalysis::GetRequestData(StockUserInfo** stock, std::uint8
         *outLength = 0;
     if (passiveMode == 1)
         return nullptr;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     const bool lists = buffers && lengths;
     StockUserInfo* asked = stock && *stock ? *stock : GetStock();
     if (period == kPeriodDay && !infoLoaded[0] && lists && view && !view->IsSpecialState() && asked) {
@@ -314,7 +314,7 @@ void CCutTechAnalysis::SendPageRequests(const CodeInfo& code, int mode, int seri
     // paint is a first one.
     if (mode != 1 && !(compareData && compareData->GetCode() == code))
         firstPaint = FirstPaintFacts{};
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
     const std::uint8_t used = serial == -1 ? NextRequestSerial(1) : std::uint8_t(serial);
     m_requestStore.clear();
@@ -422,7 +422,7 @@ AnalisysObjData* CCutTechAnalysis::FindDataSet(const CodeInfo& code) const
 
 // ---- the K-line width zoom ----
 
-int CCutTechAnalysis::ZoomKLine(int step, CKtView* view, int force)
+int CCutTechAnalysis::ZoomKLine(int step, PaneHost* view, int force)
 {
     view = ViewOr(view);
     if (klineRatio == -1) {

@@ -10,7 +10,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ bool CCutTechAnalysis::RestoreViewedDate()
     }
     if (index < 0)
         return false;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     for (CDrawTechKLine* figure : Figures()) {
         figure->SetPendingCentre(index);
         figure->SetStartIndex(view, figure->TakePendingCentre(), true);
@@ -81,7 +81,7 @@ void CCutTechAnalysis::SearchByTime(int date)
         EndSearch(true);
         return;
     }
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     int start = -1;
     for (CDrawTechKLine* figure : Figures()) {
         figure->SetPendingCentre(index);
@@ -102,6 +102,6 @@ void CCutTechAnalysis::EndSearch(bool tell)
     searchDate = 0;
     if (!tell)
         return;
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     plat::messageBox(view ? view->GetViewWnd() : nullptr, kSearchOutOfRange, "", plat::MB_OK);
 }

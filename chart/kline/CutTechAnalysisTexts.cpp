@@ -16,7 +16,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
 #include "host/RequestChannel.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -232,7 +232,7 @@ int CCutTechAnalysis::FindTimeLineBar(int index) const
 
 void CCutTechAnalysis::FillDataWindowTexts(const DataWindowBar& r)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!m_pStock || !RequestHasProvider(view ? view->GetViewWnd() : nullptr))
         return;
     const std::uint16_t market = m_pStock->key.market;
@@ -383,7 +383,7 @@ std::string& CCutTechAnalysis::FormatBarTimeText(std::string& out, std::uint32_t
     const std::uint32_t head = date / 10000;
     if (head < 2101)
         return FormatBarDateText(out, date);
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view)
         return out;
     const int year = int(date / 100000000) + 1990, month = int(date / 1000000 % 100), day = int(date / 10000 % 100);

@@ -20,7 +20,7 @@
 #include "platform/base/Archive.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ void CCutBase::UpdateLayout()
             splitter->UpdateLayout();
 }
 
-void CCutBase::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)
+void CCutBase::OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag)
 {
     for (auto& figure : m_figures)
         if (figure)
@@ -183,21 +183,21 @@ void CCutBase::OnFormulaChanged(CKtView* view, formula::CExpression* expression,
         m_pView->InvalidateObject(this);
 }
 
-void CCutBase::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CCutBase::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     for (auto& figure : m_figures)
         if (figure)
             figure->OnReceiveData(record, view);
 }
 
-void CCutBase::OnDataNotify(const CommEventRecord* record, CKtView* view)
+void CCutBase::OnDataNotify(const CommEventRecord* record, PaneHost* view)
 {
     for (auto& figure : m_figures)
         if (figure)
             figure->OnDataNotify(record, view);
 }
 
-bool CCutBase::SetPageRect(const plat::Rect* rect, CKtView* view, int mode)
+bool CCutBase::SetPageRect(const plat::Rect* rect, PaneHost* view, int mode)
 {
     if (!m_pZoomedFigure || !rect)
         return false;
@@ -221,7 +221,7 @@ void CCutBase::ToggleZoomFigure(CKtDrawObj* figure)
 {
     if (!figure || !m_pView)
         return;
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     if (m_pZoomedFigure) {
         m_pZoomedFigure = nullptr;
         view->RemoveAllDrawObjects();
@@ -236,7 +236,7 @@ void CCutBase::ToggleZoomFigure(CKtDrawObj* figure)
     view->RecalcPageLayout(plat::Rect{}, -1);
 }
 
-bool CCutBase::AttachToView(CKtView* view, bool registerPage)
+bool CCutBase::AttachToView(PaneHost* view, bool registerPage)
 {
     if (!view)
         return false;
@@ -321,7 +321,7 @@ void CCutBase::SetPainterStates(std::uint32_t add, std::uint32_t remove)
 
 // --- routing ---
 
-bool CCutBase::OfferButtonClick(int x, int y, CKtView* view)
+bool CCutBase::OfferButtonClick(int x, int y, PaneHost* view)
 {
     if (m_upperButtons.OnClick(x, y, view) || m_lowerButtons.OnClick(x, y, view))
         return true;
@@ -332,7 +332,7 @@ bool CCutBase::OfferButtonClick(int x, int y, CKtView* view)
     return false;
 }
 
-bool CCutBase::IsOverButton(int x, int y, CKtView* view)
+bool CCutBase::IsOverButton(int x, int y, PaneHost* view)
 {
     if (m_upperButtons.OnMouseHover(x, y, view) || m_lowerButtons.OnMouseHover(x, y, view))
         return true;
@@ -343,7 +343,7 @@ bool CCutBase::IsOverButton(int x, int y, CKtView* view)
     return false;
 }
 
-bool CCutBase::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutBase::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     if (OfferButtonClick(x, y, view))
         return true;
@@ -351,7 +351,7 @@ bool CCutBase::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view)
     return child && child->OnLButtonDblClk(flags, x, y, view);
 }
 
-bool CCutBase::OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutBase::OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     if (!view || !m_pDataWindow || !view->IsObjectSelected(m_pDataWindow.get()))
         return false;

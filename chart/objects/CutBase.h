@@ -38,18 +38,18 @@ public:
     static bool CopyRecord(plat::Archive& in, plat::Archive& out);
     void Release() override;
     void UpdateLayout() override;
-    void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
+    void OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag) override;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view) override;
     bool OnSetCursor(plat::Window* window, std::uint32_t hit, std::uint32_t message) override;
-    bool AttachToView(CKtView* view, bool registerPage) override;
+    bool AttachToView(PaneHost* view, bool registerPage) override;
     // A chart page is laid out by its view, never dragged: a click that selects it leaves no
     // handles over the bars.
     void DrawTracker(plat::Dc* dc, int state, const plat::Rect* clip) override {}
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
-    void OnDataNotify(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
+    void OnDataNotify(const CommEventRecord* record, PaneHost* view) override;
     int ExitCrossCursor() override;
     void UpdateDataWindow(bool show, plat::Rect rect) override;
     void SetCrossMode(int mode) override { m_nCrossMode = mode; }
@@ -61,7 +61,7 @@ public:
     std::vector<CKtBase*>* GetPageItemList() override { return &m_subObjects; }
 
     // --- new virtual operations, in slot order ---
-    virtual bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode);
+    virtual bool SetPageRect(const plat::Rect* rect, PaneHost* view, int mode);
     virtual bool HasZoomedFigure() const { return m_pZoomedFigure != nullptr; }
     virtual void ShowOnlyFigure(CKtBase* figure);
     virtual void ToggleZoomFigure(CKtDrawObj* figure);
@@ -71,7 +71,7 @@ public:
     virtual void SetPainterStates(std::uint32_t add, std::uint32_t remove);
     virtual bool RouteRButtonUp(std::uint32_t flags, int x, int y);
     virtual void OnPageEvent(int a, int b, int c, int d) {}
-    virtual void MoveCrossCursor(int barIndex, int y, CKtView* view) {}
+    virtual void MoveCrossCursor(int barIndex, int y, PaneHost* view) {}
     virtual void InitFigures() {}
     virtual void ChangeStock(StockUserInfo* stock) {}
     virtual bool HasNewStock() const { return m_nNewStock != 0; }
@@ -134,8 +134,8 @@ public:
     void DrawAxisLabel(plat::Dc* dc, plat::Point point, const std::string& text, int kind);
     void DrawAxisLabelAlt(plat::Dc* dc, plat::Point point, const std::string& text, int kind);
     void RepaintFromMemDC(plat::Rect rect);
-    void EnsureCrossTips(CKtView* view);
-    void EnsureDataWindow(std::uint32_t flags, CKtView* view);
+    void EnsureCrossTips(PaneHost* view);
+    void EnsureDataWindow(std::uint32_t flags, PaneHost* view);
     void DrawPriceLine(plat::Dc* dc, plat::Point point);
     void DrawMarkerDot(plat::Dc* dc, plat::Point point, int kind);
 
@@ -158,8 +158,8 @@ public:
 
 protected:
     // Button bars of the page and of its visible children, offered the click.
-    bool OfferButtonClick(int x, int y, CKtView* view);
-    bool IsOverButton(int x, int y, CKtView* view);
+    bool OfferButtonClick(int x, int y, PaneHost* view);
+    bool IsOverButton(int x, int y, PaneHost* view);
     // Left, top, right and bottom margin widths of a figure's painter.
     static plat::Rect FigureMargins(const CDrawTechKLine* figure);
     // The extra height the hooks get: the data window's when it is shown over x.

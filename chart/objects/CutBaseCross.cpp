@@ -16,7 +16,7 @@
 #include "platform/paint/Pen.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -354,7 +354,7 @@ void CCutBase::DrawMarkerDot(plat::Dc* dc, plat::Point point, int kind)
 
 // --- tips and the data window ---
 
-void CCutBase::EnsureCrossTips(CKtView* view)
+void CCutBase::EnsureCrossTips(PaneHost* view)
 {
     // A new tip stays unshown until its page places it; a tip the page showed or hid keeps
     // that over a new attach, so a hidden tip's old text never comes back.
@@ -373,7 +373,7 @@ void CCutBase::EnsureCrossTips(CKtView* view)
     }
 }
 
-void CCutBase::EnsureDataWindow(std::uint32_t flags, CKtView* view)
+void CCutBase::EnsureDataWindow(std::uint32_t flags, PaneHost* view)
 {
     if (m_pDataWindow) {
         m_pDataWindow->SetView(view);
@@ -399,7 +399,7 @@ int CCutBase::FillDataWindow(CKtBase* object, int, std::uint32_t flags, const vo
         return 0;
     if (!m_pView)
         return 0;
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     if ((record && flags != 0 && flags != m_dwDataWindowFlags) || !m_pDataWindow) {
         DeleteDataWindow();
         if (flags != 0)
@@ -481,7 +481,7 @@ bool CCutBase::IsPointInDataWindow(int x, int y) const
 
 // --- mouse ---
 
-bool CCutBase::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutBase::OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     if (!view)
         view = m_pView;
@@ -525,7 +525,7 @@ bool CCutBase::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view)
     return child && child->OnLButtonDown(flags, x, y, view);
 }
 
-bool CCutBase::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutBase::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     if (!view)
         view = m_pView;

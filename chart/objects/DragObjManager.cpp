@@ -8,7 +8,7 @@
 #include "chart/painter/KtLinear.h"
 #include "common/UiHelpers.h"
 #include "formula/engine/Expression.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ CDrawTechKLine* AsKLine(CKtBase* object) { return dynamic_cast<CDrawTechKLine*>(
 
 CDragObjManager::CDragObjManager() { AddAttr(kKtAttrSkipHitTest); }
 
-CDragObjManager::CDragObjManager(const plat::Rect& rect, CKtView* view, CKtBase* parent) : CKtBase(rect)
+CDragObjManager::CDragObjManager(const plat::Rect& rect, PaneHost* view, CKtBase* parent) : CKtBase(rect)
 {
     AddAttr(kKtAttrSkipHitTest);
     SetView(view);
@@ -175,7 +175,7 @@ void CDragObjManager::Scroll(int a, int b, const std::uint8_t* command)
     }
 }
 
-void CDragObjManager::MoveObjects(CKtView* view, int value, const std::uint8_t* hit)
+void CDragObjManager::MoveObjects(PaneHost* view, int value, const std::uint8_t* hit)
 {
     try {
         for (CDrawTechKLine* kline : ScrolledMembers(hit))

@@ -17,7 +17,7 @@ class CDrawTechKLine;
 class CDragObjManager : public CKtBase {
 public:
     CDragObjManager();
-    CDragObjManager(const plat::Rect& rect, CKtView* view, CKtBase* parent);
+    CDragObjManager(const plat::Rect& rect, PaneHost* view, CKtBase* parent);
 
     const char* GetRuntimeClass() const override { return "CDragObjManager"; }
     // The group keeps nothing in page files: the page keeps its members.
@@ -46,7 +46,7 @@ public:
     void Scroll(int a, int b, const std::uint8_t* command);
     // The pane's K-line figures scroll to the value with the hit code (null: a plain scroll of
     // every one; 7 every one; 8 and 11 the base figure only; any other code none).
-    void MoveObjects(CKtView* view, int value, const std::uint8_t* hit);
+    void MoveObjects(PaneHost* view, int value, const std::uint8_t* hit);
     // A figure of this pane showing the formula, else (not exact) the last of its family (same
     // main-chart bit); the figure `skip` is passed over.
     std::int32_t FindByExpression(const formula::CExpression* expression, bool exact, std::int32_t skip = -1) const;

@@ -14,7 +14,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ plat::Rect* CKtBase::GetRect(plat::Rect* out)
     return out;
 }
 
-void CKtBase::ShowBase(bool show, CKtView* view)
+void CKtBase::ShowBase(bool show, PaneHost* view)
 {
     const std::uint8_t wanted = show ? 1 : 0;
     if (m_cVisible == wanted)
@@ -145,7 +145,7 @@ void CKtBase::ShowBase(bool show, CKtView* view)
     }
 }
 
-void CKtBase::Show(bool show, CKtView* view, bool recursive) { ShowBase(show, view); }
+void CKtBase::Show(bool show, PaneHost* view, bool recursive) { ShowBase(show, view); }
 
 bool CKtBase::IsVisible() const
 {
@@ -205,7 +205,7 @@ int CKtBase::InvalidateRect(plat::Rect rect)
     return 1;
 }
 
-void CKtBase::Invalidate(CKtView* view)
+void CKtBase::Invalidate(PaneHost* view)
 {
     if (!view)
         view = m_pView;
@@ -236,7 +236,7 @@ plat::TrackAction DragLoopAction(std::uint32_t message, std::uintptr_t wParam)
     }
 }
 
-bool CKtBase::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view)
+bool CKtBase::OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     if (!IsVisible() || !m_pView)
         return false;

@@ -23,7 +23,7 @@ namespace formula {
 class CExpression;
 }
 class CDrawBitBut;
-class CKtView;
+class PaneHost;
 struct CodeInfo;
 struct StockUserInfo;
 
@@ -84,7 +84,7 @@ public:
     std::uint8_t GetVisibleFlag() const { return m_cVisible; }
     bool IsAboveMinSize() const;
     CKtBase* GetParent() const { return m_pParent; }
-    CKtView* GetView() const { return m_pView; }
+    PaneHost* GetView() const { return m_pView; }
     // The object's handle: the owner word of its requests.
     plat::HandleTable::Handle GetHandle() const { return m_hHandle; }
     std::uint16_t GetShortFlags() const { return m_wShortFlags; }
@@ -98,16 +98,16 @@ public:
     virtual bool IsThisKind() const { return true; }
     virtual int TestAttr(std::uint16_t mask) const { return m_cAttr & mask; }
     virtual void AddAttr(std::uint16_t mask) { m_cAttr = std::uint8_t(m_cAttr | mask); }
-    virtual void SetView(CKtView* view) { m_pView = view; }
+    virtual void SetView(PaneHost* view) { m_pView = view; }
     virtual void SetParent(CKtBase* parent) { m_pParent = parent; }
     virtual bool AcceptText(const std::string& text) { return false; }
     virtual void Release() {}
     virtual void MoveTo(plat::Rect rect);
     virtual plat::Rect* GetRect(plat::Rect* out);
-    virtual bool SetRect(const plat::Rect* rect, CKtView* view) { return false; }
+    virtual bool SetRect(const plat::Rect* rect, PaneHost* view) { return false; }
     virtual void InitProportions(int value) {}
     virtual bool OnMouseWheel(std::uint32_t flags, short delta, int x, int y) { return false; }
-    virtual void Show(bool show, CKtView* view, bool recursive);
+    virtual void Show(bool show, PaneHost* view, bool recursive);
     virtual bool IsVisible() const;
     virtual void GetRectImpl(plat::Rect* out) const;
     virtual void GetRequiredRect(plat::Rect* out) const;
@@ -122,12 +122,12 @@ public:
     virtual void SetMinSize(std::uint32_t width, std::uint32_t height);
     virtual bool GetDragRect(plat::Rect* out, int x, int y);
     virtual void UpdateLayout() {}
-    virtual void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) {}
+    virtual void OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag) {}
     virtual void OnChildMoved(CKtBase* child) {}
     virtual void EmptyHook() {}
     virtual bool IsEnabled() const;
     virtual int InvalidateRect(plat::Rect rect);
-    virtual void Invalidate(CKtView* view);
+    virtual void Invalidate(PaneHost* view);
     virtual void SetOption(std::uint32_t option) {}
     virtual CDrawBitBut* GetButtonBar() { return nullptr; }
     // Kind 2 saves the window's client area as a bitmap at the path.
@@ -138,16 +138,16 @@ public:
     virtual void DrawCrossLayer(plat::Dc* dc, int value) {}
     virtual void OnDrawHook(int first, int second) {}
     // The drag loop: moves the object with the mouse until release, Escape or right button.
-    virtual bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view);
-    virtual bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) { return false; }
-    virtual bool OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view) { return IsVisible(); }
-    virtual bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) { return false; }
-    virtual bool OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, int extra) { return false; }
-    virtual bool OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra) { return false; }
+    virtual bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view);
+    virtual bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) { return false; }
+    virtual bool OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view) { return IsVisible(); }
+    virtual bool OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view) { return false; }
+    virtual bool OnRButtonDown(std::uint32_t flags, int x, int y, PaneHost* view, int extra) { return false; }
+    virtual bool OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view, int extra) { return false; }
     virtual bool OnSetCursor(plat::Window* window, std::uint32_t hit, std::uint32_t message) { return false; }
     virtual bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) { return true; }
     virtual StockUserInfo* GetStock() { return nullptr; }
-    virtual bool AttachToView(CKtView* view, bool registerIt) { return false; }
+    virtual bool AttachToView(PaneHost* view, bool registerIt) { return false; }
     virtual void AskData() {}
     // The object's request with the serial in byte 2; null and *outLength 0 when there is
     // nothing to ask. Further sub-requests may go straight onto buffers and lengths.
@@ -200,7 +200,7 @@ protected:
     // True for the drawable layer, which repaints on Show.
     virtual bool IsDrawable() const { return false; }
     // Show as the base does it (the drawable layer's recursion calls this on children).
-    void ShowBase(bool show, CKtView* view);
+    void ShowBase(bool show, PaneHost* view);
 
     std::uint16_t m_wShortFlags = 0;
     std::int32_t m_nObjectId = 0;
@@ -208,7 +208,7 @@ protected:
     std::uint8_t m_cDragAxis = kKtDragBoth;
     std::uint8_t m_cAttr = 0;
     CKtBase* m_pParent = nullptr;
-    CKtView* m_pView = nullptr;
+    PaneHost* m_pView = nullptr;
     plat::Rect m_rect;
     plat::Rect m_rectSaved;
     std::uint32_t m_nMinWidth = 0;

@@ -6,7 +6,7 @@
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void CKtDrawObj::Serialize(plat::Archive& ar) { CKtBase::Serialize(ar); }
 
 void CKtDrawObj::Release() { m_pStock.reset(); }
 
-bool CKtDrawObj::SetRect(const plat::Rect* rect, CKtView* view)
+bool CKtDrawObj::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!rect)
         return false;
@@ -42,7 +42,7 @@ bool CKtDrawObj::SetRect(const plat::Rect* rect, CKtView* view)
     return true;
 }
 
-void CKtDrawObj::Show(bool show, CKtView* view, bool recursive)
+void CKtDrawObj::Show(bool show, PaneHost* view, bool recursive)
 {
     const std::uint8_t wanted = show ? 1 : 0;
     if (m_cVisible == wanted)
@@ -108,13 +108,13 @@ void CKtDrawObj::DrawTracker(plat::Dc* dc, int state, const plat::Rect* clip)
     }
 }
 
-bool CKtDrawObj::ResizeTo(plat::Point point, CKtView* view)
+bool CKtDrawObj::ResizeTo(plat::Point point, PaneHost* view)
 {
     const plat::Rect r{m_rect.left, m_rect.top, point.x, point.y};
     return SetRect(&r, view);
 }
 
-int CKtDrawObj::HitTest(int x, int y, CKtView* view, int extra1, int extra2)
+int CKtDrawObj::HitTest(int x, int y, PaneHost* view, int extra1, int extra2)
 {
     for (int handle = 1; handle <= GetHandleCount(); ++handle) {
         plat::Rect r;
@@ -138,7 +138,7 @@ bool CKtDrawObj::Intersects(const plat::Rect* rect) const
     return !own.intersected(other).isEmpty();
 }
 
-bool CKtDrawObj::MoveHandle(int handle, int x, int y, CKtView* view)
+bool CKtDrawObj::MoveHandle(int handle, int x, int y, PaneHost* view)
 {
     plat::Rect r = m_rect;
     switch (handle) {
@@ -170,7 +170,7 @@ void CKtDrawObj::SetStockInfo(const StockUserInfo* record)
     m_pStock->CopyFrom(record);
 }
 
-void CKtDrawObj::GetHandleRect(plat::Rect* out, int handle, CKtView* view) const
+void CKtDrawObj::GetHandleRect(plat::Rect* out, int handle, PaneHost* view) const
 {
     if (!out)
         return;

@@ -30,12 +30,12 @@ public:
     const char* GetRuntimeClass() const override { return "CKtDrawObj"; }
     void Serialize(plat::Archive& ar) override;
     void Release() override;
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
-    void Show(bool show, CKtView* view, bool recursive) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
+    void Show(bool show, PaneHost* view, bool recursive) override;
     StockUserInfo* GetStock() override { return m_pStock.get(); }
     bool UpdateStockInfo(const StockUserInfo* record) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override {}
-    void OnDataNotify(const CommEventRecord* record, CKtView* view) override {}
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override {}
+    void OnDataNotify(const CommEventRecord* record, PaneHost* view) override {}
 
     // --- new virtual operations, in slot order ---
     virtual int GetHandleCount() const { return kHandleCount; }
@@ -45,14 +45,14 @@ public:
     virtual void Draw(plat::Dc* dc, const plat::Rect* clip) {}
     virtual void DrawOverlay(plat::Dc* dc, int value) {}
     virtual void DrawTracker(plat::Dc* dc, int state, const plat::Rect* clip);
-    virtual bool ResizeTo(plat::Point point, CKtView* view);
-    virtual int HitTest(int x, int y, CKtView* view, int extra1, int extra2);
+    virtual bool ResizeTo(plat::Point point, PaneHost* view);
+    virtual int HitTest(int x, int y, PaneHost* view, int extra1, int extra2);
     virtual bool Intersects(const plat::Rect* rect) const;
-    virtual bool MoveHandle(int handle, int x, int y, CKtView* view);
+    virtual bool MoveHandle(int handle, int x, int y, PaneHost* view);
     virtual void ApplyProperty(int first, int second) {}
     // Ends the object; the caller's pointer is dangling afterwards.
     virtual void DeleteSelf();
-    virtual int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) { return 0; }
+    virtual int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) { return 0; }
     virtual void ExchangeViewState(void* record, bool load) {}
     virtual void SetStockInfo(const StockUserInfo* record);
     virtual CKtDrawObj* SwitchStock(StockUserInfo* stock) { return nullptr; }
@@ -60,7 +60,7 @@ public:
     virtual void ForwardOption(int option) {}
 
     // --- helpers ---
-    void GetHandleRect(plat::Rect* out, int handle, CKtView* view) const;
+    void GetHandleRect(plat::Rect* out, int handle, PaneHost* view) const;
     // The first word of the linked object, or this object without a link.
     void* GetLinkTarget() const;
     void SetLink(void* link) { m_pLink = link; }

@@ -2,7 +2,7 @@
 #pragma once
 
 struct CommEventRecord;
-class CKtView;
+class PaneHost;
 
 class CKtSuperAsk {
 public:
@@ -11,18 +11,18 @@ public:
     // The object that relays this object's requests; none in the interface itself.
     virtual void* GetAskOwner() { return nullptr; }
     // Both entries hand the event on to OnReceiveData and answer -1.
-    virtual int DispatchData(int code, const CommEventRecord* record, CKtView* view)
+    virtual int DispatchData(int code, const CommEventRecord* record, PaneHost* view)
     {
         OnReceiveData(record, view);
         return -1;
     }
-    virtual int DispatchData2(int code, const CommEventRecord* record, CKtView* view)
+    virtual int DispatchData2(int code, const CommEventRecord* record, PaneHost* view)
     {
         OnReceiveData(record, view);
         return -1;
     }
     // A data event of the quote connections.
-    virtual void OnReceiveData(const CommEventRecord* record, CKtView* view) {}
+    virtual void OnReceiveData(const CommEventRecord* record, PaneHost* view) {}
     // A data event of the information-server connection.
-    virtual void OnDataNotify(const CommEventRecord* record, CKtView* view) {}
+    virtual void OnDataNotify(const CommEventRecord* record, PaneHost* view) {}
 };

@@ -39,7 +39,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ bool SameRecord(const StockUserInfo& a, const StockUserInfo& b)
 
 CCutRBottom::CCutRBottom() { SetHelpID(kHelpText); }
 
-CCutRBottom::CCutRBottom(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view) : CCutBase(rect)
+CCutRBottom::CCutRBottom(const plat::Rect& rect, const StockUserInfo* stock, PaneHost* view) : CCutBase(rect)
 {
     // The pane shows the instrument it is given.
     SetView(view);
@@ -148,7 +148,7 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
     if (m_slots[slot])
         return m_slots[slot];
     StockUserInfo* stock = CKtDrawObj::GetStock();
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     const bool activeView = view && view->IsViewActive();
     auto table = [&](std::unique_ptr<CDrawRTable> made) -> CKtDrawObj* {
         CDrawRTable* raw = made.get();
@@ -460,7 +460,7 @@ void CCutRBottom::ChooseMainTable()
 
 int CCutRBottom::SetPaneType(int type)
 {
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     if (view && (view->IsSpecialState() || view->TestViewStyle(kViewStyleNoPaneType)))
         return 0;
     m_nPaneType = type;
@@ -515,7 +515,7 @@ int CCutRBottom::SelectTab(int tab)
         m_pTabObject->SetActive(0);
     m_pTabObject = nullptr;
     m_nTab = tab;
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     switch (tab) {
     case 40001:
     case 40010:
@@ -596,7 +596,7 @@ int CCutRBottom::SelectTab(int tab)
     // The 成 tab's figure shows the K-line page's cost distribution: the page (this view's, or
     // the one the panel's view is linked with) gives it its bars now rather than at its next update.
     if (tab == 40008 && view)
-        for (CKtView* page : {view, view->GetPeerView(), view->GetLinkedView()})
+        for (PaneHost* page : {view, view->GetPeerView(), view->GetLinkedView()})
             if (auto* kline = page ? dynamic_cast<CCutTechAnalysis*>(page->GetCurrentPane()) : nullptr) {
                 kline->UpdateCostDistribution(nullptr, -1);
                 break;
@@ -678,7 +678,7 @@ CKtDrawObj* CCutRBottom::SwitchStock(StockUserInfo* stock)
         return this;
     SetStockInfo(stock);
     stock = CKtDrawObj::GetStock();
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     SetPageRect(&m_rect, view, 0);
     if (m_nTab == 40004)
         if (CKtDrawObj* index = m_slots[kIndexTrend])
@@ -714,7 +714,7 @@ CKtDrawObj* CCutRBottom::SwitchStock(StockUserInfo* stock)
     return this;
 }
 
-bool CCutRBottom::SetRect(const plat::Rect* rect, CKtView* view)
+bool CCutRBottom::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!CKtDrawObj::SetRect(rect, view))
         return false;
@@ -724,7 +724,7 @@ bool CCutRBottom::SetRect(const plat::Rect* rect, CKtView* view)
 
 void CCutRBottom::ShowObjects(CKtDrawObj* main, CKtDrawObj* object, int tab, const plat::Rect& area)
 {
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     CKtDrawObj* trend = m_slots[kTrend];
     CKtDrawObj* indexTrend = m_slots[kIndexTrend];
     for (auto& owned : m_objects) {
@@ -753,7 +753,7 @@ void CCutRBottom::PlaceTabTable(int tab, CKtDrawObj*& main, CKtDrawObj* object, 
 {
     if (!object)
         return;
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     if (object->HasStyle(kHistoryStyle) || IsTabMaximised(tab) || (view && view->TestState(kViewState2)) ||
         (view && view->TestViewStyle(kViewStyleMoveUp)))
         main = nullptr;
@@ -769,7 +769,7 @@ void CCutRBottom::PlaceTabTable(int tab, CKtDrawObj*& main, CKtDrawObj* object, 
     }
 }
 
-bool CCutRBottom::SetPageRect(const plat::Rect* rect, CKtView* view, int)
+bool CCutRBottom::SetPageRect(const plat::Rect* rect, PaneHost* view, int)
 {
     // Without an instrument there is nothing to lay out.
     if (m_nTab == -1 || !rect || !CKtDrawObj::GetStock())
@@ -931,7 +931,7 @@ bool CCutRBottom::SetPageRect(const plat::Rect* rect, CKtView* view, int)
 
 void CCutRBottom::Release()
 {
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     if (view)
         for (auto& object : m_objects)
             if (object)
@@ -952,7 +952,7 @@ void CCutRBottom::Release()
     CCutBase::Release();
 }
 
-bool CCutRBottom::AttachToView(CKtView* view, bool registerIt)
+bool CCutRBottom::AttachToView(PaneHost* view, bool registerIt)
 {
     if (!CCutBase::AttachToView(view, registerIt))
         return false;
@@ -1056,7 +1056,7 @@ std::uint8_t* CCutRBottom::TickTabRequest(StockUserInfo** stock, std::uint8_t se
     StockUserInfo* own = m_pTickTable->GetStock();
     if (stock)
         *stock = own;
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     if (view && view->IsViewMode(2)) {
         m_pTickTable->UpdateData(CKtDrawObj::GetStock() ? CKtDrawObj::GetStock() : own, 1, view);
         return KeepRequest(TickRequest(0x0604, serial), outLength);
@@ -1169,7 +1169,7 @@ std::uint8_t* CCutRBottom::GetRequestData(StockUserInfo** stock, std::uint8_t se
 
 void CCutRBottom::RequestMainTableNow()
 {
-    CKtView* view = m_pView;
+    PaneHost* view = m_pView;
     if (!view || view->IsSpecialState())
         return;
     const std::uint8_t serial = NextRequestSerial(1);
@@ -1200,7 +1200,7 @@ void CCutRBottom::RequestMainTableNow()
 
 // --- answers and input ---
 
-void CCutRBottom::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CCutRBottom::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     // The view itself hands answers to its visible objects; the pane reaches the rest.
     std::vector<CKtDrawObj*>* drawn = view ? view->GetDrawObjectList() : nullptr;
@@ -1215,7 +1215,7 @@ void CCutRBottom::OnReceiveData(const CommEventRecord* record, CKtView* view)
     }
 }
 
-bool CCutRBottom::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutRBottom::OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     if (m_upperButtons.OnClick(x, y, view))
         return true;
@@ -1232,7 +1232,7 @@ bool CCutRBottom::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view
     return false;
 }
 
-bool CCutRBottom::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutRBottom::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     if (m_upperButtons.OnMouseHover(x, y, view))
         return true;
@@ -1241,7 +1241,7 @@ bool CCutRBottom::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view)
     return m_pTickTable && m_pTickTable->IsVisible() && m_pTickTable->OnMouseMove(flags, x, y, view);
 }
 
-bool CCutRBottom::OnLButtonUp(std::uint32_t, int x, int y, CKtView* view)
+bool CCutRBottom::OnLButtonUp(std::uint32_t, int x, int y, PaneHost* view)
 {
     if (m_nTab >= 40014 && m_nTab <= 40017)
         if (CKtDrawObj* table = TabTable(false))
@@ -1249,12 +1249,12 @@ bool CCutRBottom::OnLButtonUp(std::uint32_t, int x, int y, CKtView* view)
     return false;
 }
 
-bool CCutRBottom::OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra)
+bool CCutRBottom::OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view, int extra)
 {
     return m_pMainTable && m_pMainTable->IsVisible() && m_pMainTable->OnRButtonUp(flags, x, y, view, extra);
 }
 
-bool CCutRBottom::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutRBottom::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     if (!view)
         view = m_pView;

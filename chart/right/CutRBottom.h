@@ -71,7 +71,7 @@ public:
     static constexpr const char* kHelpText = "[商品-右小图基本信息]";
 
     CCutRBottom();
-    CCutRBottom(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view);
+    CCutRBottom(const plat::Rect& rect, const StockUserInfo* stock, PaneHost* view);
     ~CCutRBottom() override;
 
     const char* GetRuntimeClass() const override { return "CCutRBottom"; }
@@ -85,12 +85,12 @@ public:
 
     // --- overrides ---
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
-    bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
+    bool SetPageRect(const plat::Rect* rect, PaneHost* view, int mode) override;
     void Release() override;
     // The view forgets every object when the panel changes pane: attached again, the pane
     // brings its objects back into the view's list.
-    bool AttachToView(CKtView* view, bool registerIt) override;
+    bool AttachToView(PaneHost* view, bool registerIt) override;
     StockUserInfo* GetStock() override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     void EnableCrossCursor(bool enable) override {}
@@ -98,12 +98,12 @@ public:
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
                                  int reserved, std::vector<std::uint8_t*>* buffers,
                                  std::vector<std::uint16_t>* lengths) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra) override;
-    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view, int extra) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view) override;
     bool OnMouseWheel(std::uint32_t flags, short delta, int x, int y) override;
     bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     bool OnCommand(std::uint32_t id, std::intptr_t value) override;

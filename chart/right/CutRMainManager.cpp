@@ -10,7 +10,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ bool IsIndex(const StockUserInfo* stock) { return stock && IsStockMarketWord(sto
 
 CCutRMainManager::CCutRMainManager() = default;
 
-CCutRMainManager::CCutRMainManager(int paneType, const StockUserInfo* stock, CKtView* view)
+CCutRMainManager::CCutRMainManager(int paneType, const StockUserInfo* stock, PaneHost* view)
     : CCutPane(plat::Rect{}, view, stock), m_nPaneType(paneType)
 {
     CreatePanes(stock);
@@ -232,7 +232,7 @@ bool CCutRMainManager::IsPaneOfViewKind(int viewKind, std::uint16_t market)
     return viewKind == m_nPaneType;
 }
 
-bool CCutRMainManager::SetRect(const plat::Rect* rect, CKtView* view)
+bool CCutRMainManager::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!CKtDrawObj::SetRect(rect, view))
         return false;
@@ -240,7 +240,7 @@ bool CCutRMainManager::SetRect(const plat::Rect* rect, CKtView* view)
     return true;
 }
 
-bool CCutRMainManager::SetPageRect(const plat::Rect* rect, CKtView* view, int)
+bool CCutRMainManager::SetPageRect(const plat::Rect* rect, PaneHost* view, int)
 {
     if (!rect)
         return false;
@@ -257,33 +257,33 @@ bool CCutRMainManager::OnMouseWheel(std::uint32_t flags, short delta, int x, int
     return m_pCurrent && m_pCurrent->OnMouseWheel(flags, delta, x, y);
 }
 
-void CCutRMainManager::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)
+void CCutRMainManager::OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag)
 {
     if (m_pCurrent)
         m_pCurrent->OnFormulaChanged(view, expression, flag);
 }
 
-bool CCutRMainManager::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutRMainManager::OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     return m_pCurrent && m_pCurrent->OnLButtonDown(flags, x, y, view);
 }
 
-bool CCutRMainManager::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutRMainManager::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     return m_pCurrent && m_pCurrent->OnLButtonDblClk(flags, x, y, view);
 }
 
-bool CCutRMainManager::OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra)
+bool CCutRMainManager::OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view, int extra)
 {
     return m_pCurrent && m_pCurrent->OnRButtonUp(flags, x, y, view, extra);
 }
 
-bool CCutRMainManager::OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutRMainManager::OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     return m_pCurrent && m_pCurrent->OnLButtonUp(flags, x, y, view);
 }
 
-bool CCutRMainManager::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view)
+bool CCutRMainManager::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     return m_pCurrent && m_pCurrent->OnMouseMove(flags, x, y, view);
 }
@@ -302,7 +302,7 @@ bool CCutRMainManager::OnSetCursor(plat::Window* window, std::uint32_t hit, std:
 
 StockUserInfo* CCutRMainManager::GetStock() { return m_pCurrent ? m_pCurrent->GetStock() : nullptr; }
 
-bool CCutRMainManager::AttachToView(CKtView* view, bool)
+bool CCutRMainManager::AttachToView(PaneHost* view, bool)
 {
     SetView(view);
     if (m_pCurrent && view)
@@ -352,7 +352,7 @@ CKtDrawObj* CCutRMainManager::SwitchStock(StockUserInfo* stock)
     return m_pCurrent ? m_pCurrent->SwitchStock(stock) : nullptr;
 }
 
-void CCutRMainManager::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CCutRMainManager::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     if (m_pCurrent)
         m_pCurrent->OnReceiveData(record, view);

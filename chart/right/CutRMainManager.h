@@ -14,7 +14,7 @@ class CCutRBottom;
 class CCutRMainManager : public CCutPane {
 public:
     CCutRMainManager();
-    CCutRMainManager(int paneType, const StockUserInfo* stock, CKtView* view);
+    CCutRMainManager(int paneType, const StockUserInfo* stock, PaneHost* view);
     ~CCutRMainManager() override;
 
     const char* GetRuntimeClass() const override { return "CCutRMainManager"; }
@@ -45,19 +45,19 @@ public:
     virtual CKtDrawObj* FindTabFigure(std::uint32_t id) { return GetTabFigure(id); }
 
     // --- forwarded operations ---
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
-    bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
+    bool SetPageRect(const plat::Rect* rect, PaneHost* view, int mode) override;
     bool OnMouseWheel(std::uint32_t flags, short delta, int x, int y) override;
-    void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra) override;
-    bool OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
+    void OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag) override;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view, int extra) override;
+    bool OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view) override;
     bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     bool OnSetCursor(plat::Window* window, std::uint32_t hit, std::uint32_t message) override;
     StockUserInfo* GetStock() override;
-    bool AttachToView(CKtView* view, bool registerIt) override;
+    bool AttachToView(PaneHost* view, bool registerIt) override;
     void AskData() override {}
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
                                  int reserved, std::vector<std::uint8_t*>* buffers,
@@ -69,7 +69,7 @@ public:
     int OnPaneNotify(int first, int second) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override {}
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
     std::string GetHelpID(plat::Point point = {}) const override;
 
 private:

@@ -7,11 +7,11 @@
 class CCutRMajorIndexADLBBI : public CCutRMajorIndexTrend {
 public:
     CCutRMajorIndexADLBBI() = default;
-    CCutRMajorIndexADLBBI(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view)
+    CCutRMajorIndexADLBBI(const plat::Rect& rect, const StockUserInfo* stock, PaneHost* view)
         : CCutRMajorIndexTrend(rect, stock, view)
     {
     }
 
     const char* GetRuntimeClass() const override { return "CCutRMajorIndexADLBBI"; }
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override { return ClickStrip(x, y, view); }
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override { return ClickStrip(x, y, view); }
 };

@@ -11,7 +11,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int kTitleClickSlack = 10;
 
 CCutRMajorIndexTech::CCutRMajorIndexTech() { SetHelpID("[大盘-右小图基本信息]"); }
 
-CCutRMajorIndexTech::CCutRMajorIndexTech(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view)
+CCutRMajorIndexTech::CCutRMajorIndexTech(const plat::Rect& rect, const StockUserInfo* stock, PaneHost* view)
     : CCutPane(rect, view, stock)
 {
     SetHelpID("[大盘-右小图基本信息]");
@@ -58,7 +58,7 @@ CCutRMajorIndexTech::~CCutRMajorIndexTech()
                 m_pView->RemoveDrawObject(object);
 }
 
-bool CCutRMajorIndexTech::AttachToView(CKtView* view, bool registerIt)
+bool CCutRMajorIndexTech::AttachToView(PaneHost* view, bool registerIt)
 {
     if (!CCutPane::AttachToView(view, registerIt))
         return false;
@@ -87,7 +87,7 @@ CKtDrawObj* CCutRMajorIndexTech::SwitchStock(StockUserInfo* stock)
     return this;
 }
 
-bool CCutRMajorIndexTech::SetRect(const plat::Rect* rect, CKtView* view)
+bool CCutRMajorIndexTech::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!CKtDrawObj::SetRect(rect, view))
         return false;
@@ -95,7 +95,7 @@ bool CCutRMajorIndexTech::SetRect(const plat::Rect* rect, CKtView* view)
     return true;
 }
 
-bool CCutRMajorIndexTech::SetPageRect(const plat::Rect* rect, CKtView* view, int)
+bool CCutRMajorIndexTech::SetPageRect(const plat::Rect* rect, PaneHost* view, int)
 {
     if (!rect || !m_pTitle || !m_pForm || !m_pTrend)
         return false;
@@ -147,7 +147,7 @@ std::uint8_t* CCutRMajorIndexTech::GetRequestData(StockUserInfo** stock, std::ui
     return m_pTrend ? m_pTrend->GetRequestData(stock, serial, outLength, type, reserved, buffers, lengths) : nullptr;
 }
 
-bool CCutRMajorIndexTech::OnLButtonDown(std::uint32_t, int x, int y, CKtView* view)
+bool CCutRMajorIndexTech::OnLButtonDown(std::uint32_t, int x, int y, PaneHost* view)
 {
     if (!m_pTitle)
         return false;
@@ -163,7 +163,7 @@ bool CCutRMajorIndexTech::OnLButtonDown(std::uint32_t, int x, int y, CKtView* vi
     return true;
 }
 
-bool CCutRMajorIndexTech::OnLButtonDblClk(std::uint32_t, int, int, CKtView* view)
+bool CCutRMajorIndexTech::OnLButtonDblClk(std::uint32_t, int, int, PaneHost* view)
 {
     if (!m_pTrend || !m_pForm || !m_pTrend->HasStyle(kCompactTrendStyle))
         return false;

@@ -17,22 +17,22 @@ public:
 
     CCutRMajorIndexTech();
     // Without an instrument the pane stays empty.
-    CCutRMajorIndexTech(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view);
+    CCutRMajorIndexTech(const plat::Rect& rect, const StockUserInfo* stock, PaneHost* view);
     ~CCutRMajorIndexTech() override;
 
     const char* GetRuntimeClass() const override { return "CCutRMajorIndexTech"; }
     void Serialize(plat::Archive& ar) override {}
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
-    bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
-    bool AttachToView(CKtView* view, bool registerIt) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
+    bool SetPageRect(const plat::Rect* rect, PaneHost* view, int mode) override;
+    bool AttachToView(PaneHost* view, bool registerIt) override;
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
                                  int reserved, std::vector<std::uint8_t*>* buffers,
                                  std::vector<std::uint16_t>* lengths) override;
     void AskData() override {}
     bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override { return false; }
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) override;
     std::string GetHelpID(plat::Point point = {}) const override;
     void Release() override;
 

@@ -18,7 +18,7 @@
 #include "platform/paint/Font.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr unsigned kStripFormat = plat::DT_CENTER | plat::DT_VCENTER | plat::DT_
 constexpr int kStripClickSlack = 10;
 
 // The strip's height: the name font's text height, its external leading and 2.
-int StripHeight(CKtView* view)
+int StripHeight(PaneHost* view)
 {
     CPublicData* data = GetPublicData();
     FontProperty* entry = data ? data->FindFontEntry("名称标题文本") : nullptr;
@@ -49,7 +49,7 @@ int StripHeight(CKtView* view)
 
 CCutRMajorIndexTrend::CCutRMajorIndexTrend() { SetHelpID("[大盘-右小图基本信息]"); }
 
-CCutRMajorIndexTrend::CCutRMajorIndexTrend(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view)
+CCutRMajorIndexTrend::CCutRMajorIndexTrend(const plat::Rect& rect, const StockUserInfo* stock, PaneHost* view)
     : CCutPane(rect, view, stock)
 {
     SetHelpID("[大盘-右小图基本信息]");
@@ -84,7 +84,7 @@ CCutRMajorIndexTrend::~CCutRMajorIndexTrend()
                 m_pView->RemoveDrawObject(object);
 }
 
-bool CCutRMajorIndexTrend::AttachToView(CKtView* view, bool registerIt)
+bool CCutRMajorIndexTrend::AttachToView(PaneHost* view, bool registerIt)
 {
     if (!CCutPane::AttachToView(view, registerIt))
         return false;
@@ -111,7 +111,7 @@ CKtDrawObj* CCutRMajorIndexTrend::SwitchStock(StockUserInfo* stock)
     return this;
 }
 
-bool CCutRMajorIndexTrend::SetRect(const plat::Rect* rect, CKtView* view)
+bool CCutRMajorIndexTrend::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!CKtDrawObj::SetRect(rect, view))
         return false;
@@ -119,7 +119,7 @@ bool CCutRMajorIndexTrend::SetRect(const plat::Rect* rect, CKtView* view)
     return true;
 }
 
-bool CCutRMajorIndexTrend::SetPageRect(const plat::Rect* rect, CKtView* view, int)
+bool CCutRMajorIndexTrend::SetPageRect(const plat::Rect* rect, PaneHost* view, int)
 {
     if (!rect || !m_pStrip || !m_pForm || !m_pTicks)
         return false;
@@ -164,7 +164,7 @@ bool CCutRMajorIndexTrend::OnMouseWheel(std::uint32_t flags, short delta, int x,
     return CCutPane::OnMouseWheel(flags, delta, x, y);
 }
 
-bool CCutRMajorIndexTrend::ClickStrip(int x, int y, CKtView* view)
+bool CCutRMajorIndexTrend::ClickStrip(int x, int y, PaneHost* view)
 {
     if (!m_pStrip)
         return false;

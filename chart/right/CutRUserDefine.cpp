@@ -7,7 +7,7 @@
 #include "chart/right/RightViewLinks.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/ClassRegistry.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr OptionFlags kHolderModes = CCutRUserDefine::kModeHolder4 | CCutRUserDe
 
 CCutRUserDefine::CCutRUserDefine() = default;
 
-CCutRUserDefine::CCutRUserDefine(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view,
+CCutRUserDefine::CCutRUserDefine(const plat::Rect& rect, const StockUserInfo* stock, PaneHost* view,
                                  OptionFlags mode)
     : CCutBase(rect), m_dwMode(mode)
 {
@@ -99,7 +99,7 @@ CKtBase* CCutRUserDefine::PublishFigure(int flag)
     return m_pFigure;
 }
 
-bool CCutRUserDefine::SetRect(const plat::Rect* rect, CKtView* view)
+bool CCutRUserDefine::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!CKtDrawObj::SetRect(rect, view))
         return false;
@@ -107,7 +107,7 @@ bool CCutRUserDefine::SetRect(const plat::Rect* rect, CKtView* view)
     return true;
 }
 
-bool CCutRUserDefine::SetPageRect(const plat::Rect* rect, CKtView* view, int)
+bool CCutRUserDefine::SetPageRect(const plat::Rect* rect, PaneHost* view, int)
 {
     if (!rect || m_subObjects.empty() || !m_subObjects.front())
         return false;
@@ -124,12 +124,12 @@ void CCutRUserDefine::Draw(plat::Dc* dc, const plat::Rect*)
         m_pHolder->Draw(dc);
 }
 
-void CCutRUserDefine::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)
+void CCutRUserDefine::OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag)
 {
     if (m_dwMode & kModeFirstFigure)
         RebuildColorGradient();
     m_rectSaved = m_rect;
-    if (CKtView* target = view ? view : m_pView)
+    if (PaneHost* target = view ? view : m_pView)
         target->InvalidateObject(this);
 }
 

@@ -30,7 +30,7 @@ public:
     static constexpr const char* kSecondTechnique = "testcm";
 
     CCutRUserDefine();
-    CCutRUserDefine(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view, OptionFlags mode);
+    CCutRUserDefine(const plat::Rect& rect, const StockUserInfo* stock, PaneHost* view, OptionFlags mode);
     ~CCutRUserDefine() override;
 
     const char* GetRuntimeClass() const override { return "CCutRUserDefine"; }
@@ -42,10 +42,10 @@ public:
     // when flag is non-zero, else the pane.
     CKtBase* PublishFigure(int flag);
 
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
-    bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
+    bool SetPageRect(const plat::Rect* rect, PaneHost* view, int mode) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
+    void OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag) override;
     void SetActive(int active) override;
     int OnPaneNotify(int first, int second) override;
     bool OnMouseWheel(std::uint32_t flags, short delta, int x, int y) override;

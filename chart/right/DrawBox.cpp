@@ -10,7 +10,7 @@
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ CDrawBox::CDrawBox(const plat::Rect& rect) : CDrawRTable(rect), m_strTip(kTipTex
     AddStyle(kConstructStyle);
 }
 
-void CDrawBox::Configure(CKtView* view, std::uint32_t flags)
+void CDrawBox::Configure(PaneHost* view, std::uint32_t flags)
 {
     m_labels.clear();
     if (flags & kModeStrip)
@@ -84,7 +84,7 @@ void CDrawBox::Configure(CKtView* view, std::uint32_t flags)
         ConfigurePanel(view, flags);
 }
 
-void CDrawBox::ConfigurePanel(CKtView* view, std::uint32_t flags)
+void CDrawBox::ConfigurePanel(PaneHost* view, std::uint32_t flags)
 {
     AddStyle(kPanelStyle);
     CGridLineArray columns;
@@ -128,7 +128,7 @@ void CDrawBox::ConfigurePanel(CKtView* view, std::uint32_t flags)
     FillCells(0, 1, rows.GetSize(), 1, TableFont(), 6, 1, 1, pen, pen, columns, rows, view);
 }
 
-void CDrawBox::ConfigureStrip(CKtView* view, std::uint32_t flags)
+void CDrawBox::ConfigureStrip(PaneHost* view, std::uint32_t flags)
 {
     RemoveStyle(kStripCleared);
     AddStyle(kStripStyle);
@@ -187,7 +187,7 @@ std::string CDrawBox::PeerText(const std::vector<std::string>& labels, const std
     return text;
 }
 
-void CDrawBox::UpdateValues(const std::vector<std::string>& values, CKtView* view, plat::Dc* dc)
+void CDrawBox::UpdateValues(const std::vector<std::string>& values, PaneHost* view, plat::Dc* dc)
 {
     if (!view)
         return;
@@ -235,7 +235,7 @@ void CDrawBox::UpdateValues(const std::vector<std::string>& values, CKtView* vie
     }
 }
 
-int CDrawBox::NaturalHeight(CKtView* view) const
+int CDrawBox::NaturalHeight(PaneHost* view) const
 {
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     auto client = window ? window->getDc() : nullptr;
@@ -259,7 +259,7 @@ void CDrawBox::Fill(CKtBase* object, const std::vector<std::string>* values, int
         m_pView->InvalidateObject(this);
 }
 
-bool CDrawBox::SetRect(const plat::Rect* rect, CKtView* view)
+bool CDrawBox::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!rect)
         return false;

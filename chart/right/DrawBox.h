@@ -24,15 +24,15 @@ public:
     const char* GetRuntimeClass() const override { return "CDrawBox"; }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     // The page places the window: the rectangle stays as given and the cells are laid out in it.
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     int DrawCellText(plat::Dc* dc, const std::string& text, int length, plat::Rect& rect, unsigned format) override;
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override { return false; }
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override { return 0; }
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override { return false; }
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override { return 0; }
 
     // Builds the panel or strip the page's flags select.
-    void Configure(CKtView* view, std::uint32_t flags);
+    void Configure(PaneHost* view, std::uint32_t flags);
     // Writes one value text per label (each with its colour prefix) and redraws.
-    void UpdateValues(const std::vector<std::string>& values, CKtView* view, plat::Dc* dc);
+    void UpdateValues(const std::vector<std::string>& values, PaneHost* view, plat::Dc* dc);
 
     // The page's hand-over: the value texts of the cursor's bar or minute.
     void Fill(CKtBase* object, const std::vector<std::string>* values, int flag);
@@ -41,7 +41,7 @@ public:
 
     // The panel's own height in the view: its rows at the table font's line height (0 without a
     // view window); a docked window that was never placed takes it.
-    int NaturalHeight(CKtView* view) const;
+    int NaturalHeight(PaneHost* view) const;
 
     std::uint32_t GetFlags() const { return m_nMode; }
     const std::vector<std::string>& GetLabels() const { return m_labels; }
@@ -66,8 +66,8 @@ public:
     bool m_bHovered = false;
 
 private:
-    void ConfigurePanel(CKtView* view, std::uint32_t flags);
-    void ConfigureStrip(CKtView* view, std::uint32_t flags);
+    void ConfigurePanel(PaneHost* view, std::uint32_t flags);
+    void ConfigureStrip(PaneHost* view, std::uint32_t flags);
 
     std::vector<std::string> m_labels;
     std::uint32_t m_nMode = 1;

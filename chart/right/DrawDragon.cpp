@@ -11,7 +11,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <cstring>
 
@@ -137,7 +137,7 @@ void CDrawDragon::ReadRecord(const std::uint8_t* p)
     }
 }
 
-void CDrawDragon::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawDragon::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);
@@ -173,7 +173,7 @@ void CDrawDragon::OnReceiveData(const CommEventRecord* record, CKtView* view)
     TellPieChart(type, view ? view : m_pView);
 }
 
-void CDrawDragon::TellPieChart(std::uintptr_t kind, CKtView* view)
+void CDrawDragon::TellPieChart(std::uintptr_t kind, PaneHost* view)
 {
     plat::Window* pie = view ? view->GetRightWindow(kPieWindowId, nullptr) : nullptr;
     if (!pie || !pie->exists())

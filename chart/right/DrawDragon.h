@@ -41,7 +41,7 @@ public:
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
                                  int reserved, std::vector<std::uint8_t*>* buffers,
                                  std::vector<std::uint16_t>* lengths) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
 
     // Extra-large, large, medium, small.
@@ -54,7 +54,7 @@ public:
 
 private:
     // Sends the pie-chart window the amounts and colours with the kind as wParam.
-    void TellPieChart(std::uintptr_t kind, CKtView* view);
+    void TellPieChart(std::uintptr_t kind, PaneHost* view);
     // Takes the amounts of a money-flow record at p (kSmallSellAt + 16 bytes readable).
     void ReadRecord(const std::uint8_t* p);
 

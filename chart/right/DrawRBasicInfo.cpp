@@ -1,7 +1,7 @@
 #include "chart/DrawRBasicInfo.h"
 
 #include "platform/base/ClassRegistry.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ plat::ClassRegistration<CKtBase, CDrawRBasicInfo> g_basicInfoRegistration("CDraw
 
 } // namespace
 
-bool CDrawRBasicInfo::AttachToView(CKtView* view, bool)
+bool CDrawRBasicInfo::AttachToView(PaneHost* view, bool)
 {
     if (!view)
         return false;

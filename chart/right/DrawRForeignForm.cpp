@@ -8,7 +8,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ CDrawRForeignForm::CDrawRForeignForm(const plat::Rect& rect) : CDrawRStockForm(r
 
 CDrawRForeignForm::~CDrawRForeignForm() = default;
 
-void CDrawRForeignForm::BuildForeignCells(CKtView* view, int mode)
+void CDrawRForeignForm::BuildForeignCells(PaneHost* view, int mode)
 {
     m_wMode = std::uint16_t(mode);
     struct Line {
@@ -66,7 +66,7 @@ void CDrawRForeignForm::BuildForeignCells(CKtView* view, int mode)
 void CDrawRForeignForm::ApplyQuote(const ForexRealTimeRecord& rec, const QuoteOtherData& other, plat::Dc* dc,
                                    std::int32_t reference)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     StockUserInfo* stock = GetStock();
     if (!view || !view->GetStockManager() || !stock)
         return;
@@ -97,7 +97,7 @@ void CDrawRForeignForm::ApplyQuote(const ForexRealTimeRecord& rec, const QuoteOt
     put(9, noRates ? none : rate(rec.buy));
 }
 
-void CDrawRForeignForm::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRForeignForm::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);

@@ -17,10 +17,10 @@ public:
 
     const char* GetRuntimeClass() const override { return "CDrawRForeignForm"; }
     // The forex records are 56 bytes: the answers are read here, not by the stock form.
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
 
     // Mode 0: the two-block layout.
-    virtual void BuildForeignCells(CKtView* view, int mode);
+    virtual void BuildForeignCells(PaneHost* view, int mode);
     using CDrawRStockForm::ApplyQuote;
     // reference 0 or less: the other data's reference rate, else the previous close. A record
     // without open, high, low, buy and sell rates changes nothing.

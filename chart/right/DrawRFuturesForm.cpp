@@ -20,7 +20,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 using righttext::Colour;
 using righttext::CountText;
@@ -92,7 +92,7 @@ int CDrawRFuturesForm::RowOf(const std::string& title) const
     return -1;
 }
 
-void CDrawRFuturesForm::BuildCells(CKtView* view, const StockUserInfo* stock)
+void CDrawRFuturesForm::BuildCells(PaneHost* view, const StockUserInfo* stock)
 {
     const std::uint16_t market = stock ? stock->key.market : 0;
     const bool depth = IsDepthMarket(market);
@@ -197,7 +197,7 @@ std::uint8_t* CDrawRFuturesForm::GetRequestData(StockUserInfo** stock, std::uint
 void CDrawRFuturesForm::ApplyQuote(FuturesRealTimeRecord& rec, const QuoteOtherData& other, plat::Dc* dc,
                                    std::int32_t reference)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     StockUserInfo* stock = GetStock();
     if (!view || !view->GetStockManager() || !stock)
         return;
@@ -281,7 +281,7 @@ void CDrawRFuturesForm::ApplyDepth(const DepthBookRecord& book, plat::Dc* dc)
     }
 }
 
-void CDrawRFuturesForm::Repaint(CKtView* view)
+void CDrawRFuturesForm::Repaint(PaneHost* view)
 {
     if (!view)
         return;
@@ -289,7 +289,7 @@ void CDrawRFuturesForm::Repaint(CKtView* view)
     view->InvalidateObject(this);
 }
 
-bool ReadFuturesQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int length, CKtView* view,
+bool ReadFuturesQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int length, PaneHost* view,
                             FuturesRealTimeRecord& rec, QuoteOtherData& other, std::int32_t* historyPreClose)
 {
     if (historyPreClose)
@@ -350,7 +350,7 @@ bool ReadFuturesQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int lengt
     }
 }
 
-void CDrawRFuturesForm::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRFuturesForm::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);

@@ -21,10 +21,10 @@ public:
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
                                  int reserved, std::vector<std::uint8_t*>* buffers,
                                  std::vector<std::uint16_t>* lengths) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
 
     // The rows for the instrument's market (the layout is fixed for it).
-    void BuildCells(CKtView* view, const StockUserInfo* stock);
+    void BuildCells(PaneHost* view, const StockUserInfo* stock);
     // reference 0: the instrument's previous close or, for settlement markets, the record's
     // previous settlement.
     void ApplyQuote(FuturesRealTimeRecord& record, const QuoteOtherData& other, plat::Dc* dc,
@@ -40,7 +40,7 @@ public:
     int RowOf(const std::string& title) const;
 
 private:
-    void Repaint(CKtView* view);
+    void Repaint(PaneHost* view);
 
     std::uint16_t m_wBuiltMarket = 0;
     // The row of each value the layout holds, -1 where it has none.
@@ -54,5 +54,5 @@ private:
 // style only the history answers 0x0304 and 0x0309 of the day the intraday page beside shows
 // (their previous close goes to the shared history value and *historyPreClose). False, with
 // nothing to apply, for anything else.
-bool ReadFuturesQuoteAnswer(CDrawRTable& table, const std::uint8_t* packet, int length, CKtView* view,
+bool ReadFuturesQuoteAnswer(CDrawRTable& table, const std::uint8_t* packet, int length, PaneHost* view,
                             FuturesRealTimeRecord& record, QuoteOtherData& other, std::int32_t* historyPreClose);

@@ -12,7 +12,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 using righttext::Colour;
 using righttext::CountText;
@@ -43,7 +43,7 @@ CDrawRFuturesTotalTable::~CDrawRFuturesTotalTable() = default;
 
 void CDrawRFuturesTotalTable::Serialize(plat::Archive& ar) { CDrawRTable::Serialize(ar); }
 
-void CDrawRFuturesTotalTable::BuildCells(CKtView* view)
+void CDrawRFuturesTotalTable::BuildCells(PaneHost* view)
 {
     struct Line {
         const char* title;
@@ -75,7 +75,7 @@ void CDrawRFuturesTotalTable::BuildCells(CKtView* view)
     m_nDataRows = 2 * kLines;
 }
 
-void CDrawRFuturesTotalTable::UpdateData(const StockUserInfo* records, int count, CKtView* view)
+void CDrawRFuturesTotalTable::UpdateData(const StockUserInfo* records, int count, PaneHost* view)
 {
     // A new instrument starts its open-interest change afresh.
     m_nLastOpenInterest = 0;
@@ -84,7 +84,7 @@ void CDrawRFuturesTotalTable::UpdateData(const StockUserInfo* records, int count
 
 void CDrawRFuturesTotalTable::ApplyQuote(const FuturesRealTimeRecord& rec, const QuoteOtherData& other, plat::Dc* dc)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     StockUserInfo* stock = GetStock();
     if (!view || !view->GetStockManager() || !stock)
         return;
@@ -111,7 +111,7 @@ void CDrawRFuturesTotalTable::ApplyQuote(const FuturesRealTimeRecord& rec, const
     put(kInside, VolumeText(other.insideVolume, L));
 }
 
-void CDrawRFuturesTotalTable::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRFuturesTotalTable::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);

@@ -16,10 +16,10 @@ public:
 
     const char* GetRuntimeClass() const override { return "CDrawRFuturesTotalTable"; }
     void Serialize(plat::Archive& ar) override;
-    void UpdateData(const StockUserInfo* records, int count, CKtView* view) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void UpdateData(const StockUserInfo* records, int count, PaneHost* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
 
-    void BuildCells(CKtView* view);
+    void BuildCells(PaneHost* view);
     void ApplyQuote(const FuturesRealTimeRecord& record, const QuoteOtherData& other, plat::Dc* dc);
     std::int32_t GetLastOpenInterest() const { return m_nLastOpenInterest; }
 

@@ -12,7 +12,7 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Input.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 using righttext::Colour;
 using righttext::LongText;
@@ -40,7 +40,7 @@ CDrawRFuturesValue::~CDrawRFuturesValue() = default;
 
 void CDrawRFuturesValue::Serialize(plat::Archive& ar) { CDrawRTable::Serialize(ar); }
 
-void CDrawRFuturesValue::BuildCells(CKtView* view)
+void CDrawRFuturesValue::BuildCells(PaneHost* view)
 {
     static const char* const kTitles[kLines] = {"10天均价", "20天均价", "50天均价", "月最高", "月最低", "52周最高", "52周最低"};
     CPublicData* data = GetPublicData();
@@ -87,7 +87,7 @@ bool CDrawRFuturesValue::ApplyStatistics(const std::uint8_t* p, int length, plat
     return true;
 }
 
-void CDrawRFuturesValue::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRFuturesValue::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);
@@ -116,7 +116,7 @@ void CDrawRFuturesValue::OnReceiveData(const CommEventRecord* record, CKtView* v
 
 bool CDrawRFuturesValue::OnMouseWheel(std::uint32_t, short delta, int x, int y) { return WheelToKeys(delta, x, y); }
 
-int CDrawRFuturesValue::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView* view)
+int CDrawRFuturesValue::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, PaneHost* view)
 {
     if (m_cells.empty() || m_nDataRows <= 0 || m_nFirstRow < 0)
         return 0;

@@ -20,12 +20,12 @@ public:
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
                                  int reserved, std::vector<std::uint8_t*>* buffers,
                                  std::vector<std::uint16_t>* lengths) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
     bool OnMouseWheel(std::uint32_t flags, short delta, int x, int y) override;
     // The arrows move the first visible row, not the current cell.
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
 
-    void BuildCells(CKtView* view);
+    void BuildCells(PaneHost* view);
     // True when the answer was whole and written.
     bool ApplyStatistics(const std::uint8_t* answer, int length, plat::Dc* dc);
 };

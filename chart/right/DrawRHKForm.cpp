@@ -9,7 +9,7 @@
 #include "common/instruments/HKStaticData.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ CDrawRHKForm::CDrawRHKForm(const plat::Rect& rect) : CDrawRStockForm(rect, kKind
     m_dwStyle = 0x9C00;
 }
 
-void CDrawRHKForm::BuildCells(CKtView* view)
+void CDrawRHKForm::BuildCells(PaneHost* view)
 {
     const ColorProperty* fixed = righttext::Colour("固定文本");
     CGridLineArray columns;
@@ -63,7 +63,7 @@ void CDrawRHKForm::BuildCells(CKtView* view)
     m_nDataRows = 2 * kLines;
 }
 
-void CDrawRHKForm::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRHKForm::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     const bool repaint = TakeHKAnswer(*this, record, [&](const KtHKStockRealTime& rec, const QuoteOtherData& other) {
         ApplyQuote(rec, other, nullptr, 0);

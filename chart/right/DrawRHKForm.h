@@ -11,8 +11,8 @@ public:
     explicit CDrawRHKForm(const plat::Rect& rect);
     const char* GetRuntimeClass() const override { return "CDrawRHKForm"; }
 
-    void BuildCells(CKtView* view) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void BuildCells(PaneHost* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
     // reference 0 or less: the instrument's previous close.
     void ApplyQuote(const KtHKStockRealTime& record, const QuoteOtherData& other, plat::Dc* dc, std::int32_t reference);
     // A stock record does not fit this form.

@@ -21,7 +21,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ void CDrawRHKTableBase::PrevPage()
         ShowPage(m_nPage - 1);
 }
 
-int CDrawRHKTableBase::PageClick(int x, int y, CKtView* view)
+int CDrawRHKTableBase::PageClick(int x, int y, PaneHost* view)
 {
     const int hit = HitTestCell(x, y, view, nullptr, nullptr);
     if (hit < 0)
@@ -195,7 +195,7 @@ CDrawRHKTableBorker::CDrawRHKTableBorker(const plat::Rect& rect, int side) : CDr
     g_brokerRows = data && data->TestStyleFlag(0x84) ? 10 : 7;
 }
 
-void CDrawRHKTableBorker::BuildCells(CKtView* view, int mode)
+void CDrawRHKTableBorker::BuildCells(PaneHost* view, int mode)
 {
     m_nMode = std::int16_t(mode);
     const int columns = mode == 0 ? 4 : 2;
@@ -214,7 +214,7 @@ void CDrawRHKTableBorker::BuildCells(CKtView* view, int mode)
     EmptyCells(rowCount);
 }
 
-void CDrawRHKTableBorker::UpdateData(const StockUserInfo* records, int count, CKtView* view)
+void CDrawRHKTableBorker::UpdateData(const StockUserInfo* records, int count, PaneHost* view)
 {
     CDrawRTable::UpdateData(records, count, view);
     EmptyCells(g_brokerRows + 1);
@@ -230,7 +230,7 @@ std::uint8_t* CDrawRHKTableBorker::GetRequestData(StockUserInfo** stock, std::ui
     return packet;
 }
 
-void CDrawRHKTableBorker::OnReceiveData(const CommEventRecord* record, CKtView*)
+void CDrawRHKTableBorker::OnReceiveData(const CommEventRecord* record, PaneHost*)
 {
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);
@@ -336,7 +336,7 @@ const HKBrokerInfo* CDrawRHKTableBorker::BrokerOfCell(int cell, std::string* res
     return FindHKBroker(text);
 }
 
-bool CDrawRHKTableBorker::OnLButtonDown(std::uint32_t, int x, int y, CKtView* view)
+bool CDrawRHKTableBorker::OnLButtonDown(std::uint32_t, int x, int y, PaneHost* view)
 {
     const int cell = PageClick(x, y, view);
     if (cell == 0)
@@ -362,7 +362,7 @@ bool CDrawRHKTableBorker::OnLButtonDown(std::uint32_t, int x, int y, CKtView* vi
     return false;
 }
 
-bool CDrawRHKTableBorker::OnLButtonUp(std::uint32_t, int, int, CKtView*)
+bool CDrawRHKTableBorker::OnLButtonUp(std::uint32_t, int, int, PaneHost*)
 {
     if (!m_bTipShown)
         return false;
@@ -372,7 +372,7 @@ bool CDrawRHKTableBorker::OnLButtonUp(std::uint32_t, int, int, CKtView*)
     return true;
 }
 
-bool CDrawRHKTableBorker::OnLButtonDblClk(std::uint32_t, int x, int y, CKtView* view)
+bool CDrawRHKTableBorker::OnLButtonDblClk(std::uint32_t, int x, int y, PaneHost* view)
 {
     const int hit = HitTestCell(x, y, view, nullptr, nullptr);
     if (hit < 0)
@@ -431,7 +431,7 @@ CDrawRHKTableLine::CDrawRHKTableLine(const plat::Rect& rect) : CDrawRHKTableBase
     m_pTitleBack = righttext::Colour("港股相关证券标题背景");
 }
 
-void CDrawRHKTableLine::BuildCells(CKtView* view, int itemRows)
+void CDrawRHKTableLine::BuildCells(PaneHost* view, int itemRows)
 {
     CGridLineArray columns;
     for (int i = 0; i < 4; ++i)
@@ -448,7 +448,7 @@ void CDrawRHKTableLine::BuildCells(CKtView* view, int itemRows)
     EmptyCells(rowCount - 2);
 }
 
-void CDrawRHKTableLine::UpdateData(const StockUserInfo* records, int count, CKtView* view)
+void CDrawRHKTableLine::UpdateData(const StockUserInfo* records, int count, PaneHost* view)
 {
     CDrawRTable::UpdateData(records, count, view);
     if (!records)
@@ -500,7 +500,7 @@ void CDrawRHKTableLine::FillRelated(const std::uint8_t* record, int length)
     ShowPage(0);
 }
 
-bool CDrawRHKTableLine::OnLButtonDown(std::uint32_t, int x, int y, CKtView* view)
+bool CDrawRHKTableLine::OnLButtonDown(std::uint32_t, int x, int y, PaneHost* view)
 {
     const int cell = PageClick(x, y, view);
     if (cell == 0)

@@ -26,8 +26,8 @@ public:
 
     // The 1-based cell under the point, or -1; the title row's first cell turns to the page before,
     // its last to the next (0 then).
-    int PageClick(int x, int y, CKtView* view);
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override { return PageClick(x, y, view) >= 0; }
+    int PageClick(int x, int y, PaneHost* view);
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override { return PageClick(x, y, view) >= 0; }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
 
     int GetCurrentPage() const { return m_nPage; }
@@ -60,15 +60,15 @@ public:
     const char* GetRuntimeClass() const override { return "CDrawRHKTableBorker"; }
 
     // mode 0 broker numbers, 1 Chinese names, 2 English names.
-    void BuildCells(CKtView* view, int mode);
+    void BuildCells(PaneHost* view, int mode);
     void SetMode(int mode) { m_nMode = std::int16_t(mode); }
-    void UpdateData(const StockUserInfo* records, int count, CKtView* view) override;
+    void UpdateData(const StockUserInfo* records, int count, PaneHost* view) override;
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
                                  std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnLButtonUp(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
 
     void ApplyBrokerAnswer(const std::uint8_t* packet, int length);
@@ -103,9 +103,9 @@ public:
     explicit CDrawRHKTableLine(const plat::Rect& rect);
     const char* GetRuntimeClass() const override { return "CDrawRHKTableLine"; }
 
-    void BuildCells(CKtView* view, int itemRows);
-    void UpdateData(const StockUserInfo* records, int count, CKtView* view) override;
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
+    void BuildCells(PaneHost* view, int itemRows);
+    void UpdateData(const StockUserInfo* records, int count, PaneHost* view) override;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     // The related securities of a static record of `length` bytes (null: none).
     void FillRelated(const std::uint8_t* record, int length);

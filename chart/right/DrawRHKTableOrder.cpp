@@ -8,7 +8,7 @@
 #include "frame/KtChildFrame.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ CDrawRHKTableOrder::CDrawRHKTableOrder(const plat::Rect& rect) : CDrawRTable(rec
     SetHelpID(kHelpText);
 }
 
-void CDrawRHKTableOrder::BuildCells(CKtView* view)
+void CDrawRHKTableOrder::BuildCells(PaneHost* view)
 {
     const ColorProperty* fixed = righttext::Colour("固定文本");
     const ColorProperty* across = righttext::Colour("横线");
@@ -57,7 +57,7 @@ void CDrawRHKTableOrder::BuildCells(CKtView* view)
     m_nDataRows = 2 * kRowsPerBlock;
 }
 
-void CDrawRHKTableOrder::UpdateData(const StockUserInfo* records, int count, CKtView* view)
+void CDrawRHKTableOrder::UpdateData(const StockUserInfo* records, int count, PaneHost* view)
 {
     CDrawRTable::UpdateData(records, count, view);
     if (view && records) {
@@ -78,7 +78,7 @@ std::uint8_t* CDrawRHKTableOrder::GetRequestData(StockUserInfo** stock, std::uin
     return nullptr;
 }
 
-void CDrawRHKTableOrder::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRHKTableOrder::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     const bool repaint = TakeHKAnswer(*this, record, [&](const KtHKStockRealTime& rec, const QuoteOtherData& other) {
         ApplyQuote(rec, other, nullptr);

@@ -15,12 +15,12 @@ public:
     explicit CDrawRHKTableOrder(const plat::Rect& rect);
     const char* GetRuntimeClass() const override { return "CDrawRHKTableOrder"; }
 
-    void BuildCells(CKtView* view);
-    void UpdateData(const StockUserInfo* records, int count, CKtView* view) override;
+    void BuildCells(PaneHost* view);
+    void UpdateData(const StockUserInfo* records, int count, PaneHost* view) override;
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
                                  std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
-    bool OnLButtonDown(std::uint32_t, int, int, CKtView*) override { return false; }
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
+    bool OnLButtonDown(std::uint32_t, int, int, PaneHost*) override { return false; }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     void ApplyQuote(const KtHKStockRealTime& record, const QuoteOtherData& other, plat::Dc* dc);
 

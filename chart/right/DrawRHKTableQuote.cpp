@@ -13,7 +13,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ std::string HKSizeText(std::uint32_t v)
 bool HKPriceScale(CDrawRTable& table, int* unit, int* decimals)
 {
     StockUserInfo* stock = table.GetStock();
-    CKtView* view = table.GetView();
+    PaneHost* view = table.GetView();
     if (!stock || !view || !view->GetStockManager())
         return false;
     *unit = GetPriceUnit(&stock->key);
@@ -132,7 +132,7 @@ CDrawRHKTableQuote::CDrawRHKTableQuote(const plat::Rect& rect, std::uint32_t kin
     m_dwStyle = data && data->TestStyleFlag(0x84) ? 0x10009000u : 0x10009400u;
 }
 
-void CDrawRHKTableQuote::BuildCells(CKtView* view)
+void CDrawRHKTableQuote::BuildCells(PaneHost* view)
 {
     const ColorProperty* fixed = righttext::Colour("固定文本");
     CGridLineArray columns;
@@ -161,7 +161,7 @@ void CDrawRHKTableQuote::BuildCells(CKtView* view)
     m_nDataRows = kRows;
 }
 
-void CDrawRHKTableQuote::UpdateData(const StockUserInfo* records, int count, CKtView* view)
+void CDrawRHKTableQuote::UpdateData(const StockUserInfo* records, int count, PaneHost* view)
 {
     CDrawRTable::UpdateData(records, count, view);
     if (!records)
@@ -171,7 +171,7 @@ void CDrawRHKTableQuote::UpdateData(const StockUserInfo* records, int count, CKt
         SetCellText(0, kLotRow, " " + std::to_string(lot));
 }
 
-void CDrawRHKTableQuote::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRHKTableQuote::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     const bool repaint =
         TakeHKAnswer(*this, record, [&](const KtHKStockRealTime& rec, const QuoteOtherData& other) {

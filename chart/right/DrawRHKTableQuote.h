@@ -42,10 +42,10 @@ public:
     CDrawRHKTableQuote(const plat::Rect& rect, std::uint32_t kind);
     const char* GetRuntimeClass() const override { return "CDrawRHKTableQuote"; }
 
-    void BuildCells(CKtView* view);
-    void UpdateData(const StockUserInfo* records, int count, CKtView* view) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
-    bool OnLButtonDown(std::uint32_t, int, int, CKtView*) override { return false; }
+    void BuildCells(PaneHost* view);
+    void UpdateData(const StockUserInfo* records, int count, PaneHost* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
+    bool OnLButtonDown(std::uint32_t, int, int, PaneHost*) override { return false; }
     void ApplyQuote(const KtHKStockRealTime& record, const QuoteOtherData& other, plat::Dc* dc);
 
     std::uint32_t GetKind() const { return m_nKind; }

@@ -9,7 +9,7 @@
 #include "common/instruments/HKStaticData.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ CDrawRHKTableStatic::CDrawRHKTableStatic(const plat::Rect& rect, std::uint32_t k
     SetHelpID(kHelpText);
 }
 
-void CDrawRHKTableStatic::BuildCells(CKtView* view)
+void CDrawRHKTableStatic::BuildCells(PaneHost* view)
 {
     const ColorProperty* fixed = righttext::Colour("固定文本");
     CGridLineArray columns;
@@ -83,7 +83,7 @@ std::uint8_t* CDrawRHKTableStatic::GetRequestData(StockUserInfo** stock, std::ui
     return StaticRequest(CDrawRTable::GetRequestData(stock, serial, outLength, type, reserved, nullptr, nullptr));
 }
 
-void CDrawRHKTableStatic::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRHKTableStatic::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     const bool repaint = TakeHKAnswer(
         *this, record,
@@ -123,7 +123,7 @@ void CDrawRHKTableStatic::ApplyStaticData(const std::uint8_t* p, int length, pla
 
 CDrawRHKValue::CDrawRHKValue(const plat::Rect& rect) : CDrawRTable(rect) { AddStyle(0x10000000); }
 
-void CDrawRHKValue::BuildCells(CKtView* view, std::uint32_t kind)
+void CDrawRHKValue::BuildCells(PaneHost* view, std::uint32_t kind)
 {
     m_nKind = kind;
     const bool stock = kind == 1;
@@ -175,7 +175,7 @@ std::uint8_t* CDrawRHKValue::GetRequestData(StockUserInfo** stock, std::uint8_t 
     return StaticRequest(CDrawRTable::GetRequestData(stock, serial, outLength, type, reserved, nullptr, nullptr));
 }
 
-void CDrawRHKValue::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRHKValue::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     if (TakeHKAnswer(
             *this, record,
@@ -253,7 +253,7 @@ bool CDrawRHKValue::OnMouseWheel(std::uint32_t, short delta, int x, int y)
     return true;
 }
 
-int CDrawRHKValue::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView* view)
+int CDrawRHKValue::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, PaneHost* view)
 {
     if (m_cells.empty() || m_nDataRows <= 0 || m_nFirstColumn < 0 || m_nFirstRow < 0)
         return 0;

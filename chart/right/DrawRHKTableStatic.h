@@ -16,11 +16,11 @@ public:
     CDrawRHKTableStatic(const plat::Rect& rect, std::uint32_t kind);
     const char* GetRuntimeClass() const override { return "CDrawRHKTableStatic"; }
 
-    void BuildCells(CKtView* view);
+    void BuildCells(PaneHost* view);
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
                                  std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
-    bool OnLButtonDown(std::uint32_t, int, int, CKtView*) override { return false; }
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
+    bool OnLButtonDown(std::uint32_t, int, int, PaneHost*) override { return false; }
     void ApplyQuote(const KtHKStockRealTime& record, const QuoteOtherData& head, plat::Dc* dc);
     void ApplyStaticData(const std::uint8_t* answer, int length, plat::Dc* dc);
 
@@ -36,13 +36,13 @@ public:
     const char* GetRuntimeClass() const override { return "CDrawRHKValue"; }
 
     // kind 1 the stock rows, 0 the warrant rows.
-    void BuildCells(CKtView* view, std::uint32_t kind);
+    void BuildCells(PaneHost* view, std::uint32_t kind);
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
                                  std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
-    bool OnLButtonDown(std::uint32_t, int, int, CKtView*) override { return false; }
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
+    bool OnLButtonDown(std::uint32_t, int, int, PaneHost*) override { return false; }
     bool OnMouseWheel(std::uint32_t flags, short delta, int x, int y) override;
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
     void ApplyQuote(const KtHKStockRealTime& record, const QuoteOtherData& head, plat::Dc* dc);
     void ApplyStaticData(const std::uint8_t* answer, int length, plat::Dc* dc);
 

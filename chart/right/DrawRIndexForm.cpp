@@ -18,7 +18,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ CDrawRIndexForm::~CDrawRIndexForm() = default;
 
 void CDrawRIndexForm::Serialize(plat::Archive& ar) { CDrawRTable::Serialize(ar); }
 
-void CDrawRIndexForm::BuildCells(CKtView* view)
+void CDrawRIndexForm::BuildCells(PaneHost* view)
 {
     struct Line {
         const char* label;
@@ -130,7 +130,7 @@ void CDrawRIndexForm::BuildCells(CKtView* view)
 
 void CDrawRIndexForm::ApplyIndex(const IndexRealTimeRecord& rec, plat::Dc* dc, std::int32_t reference)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     StockUserInfo* stock = GetStock();
     if (!view || !view->GetStockManager() || !stock)
         return;
@@ -184,7 +184,7 @@ void CDrawRIndexForm::ApplyIndex(const IndexRealTimeRecord& rec, plat::Dc* dc, s
     right(10, CountText(rec.falling));
 }
 
-void CDrawRIndexForm::Repaint(CKtView* view)
+void CDrawRIndexForm::Repaint(PaneHost* view)
 {
     if (!view)
         return;
@@ -192,7 +192,7 @@ void CDrawRIndexForm::Repaint(CKtView* view)
     view->InvalidateObject(this);
 }
 
-void CDrawRIndexForm::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRIndexForm::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);

@@ -16,12 +16,12 @@ public:
 
     const char* GetRuntimeClass() const override { return "CDrawRIndexForm"; }
     void Serialize(plat::Archive& ar) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
 
-    void BuildCells(CKtView* view);
+    void BuildCells(PaneHost* view);
     // reference 0 or less: the instrument's previous close.
     void ApplyIndex(const IndexRealTimeRecord& record, plat::Dc* dc, std::int32_t reference);
 
 private:
-    void Repaint(CKtView* view);
+    void Repaint(PaneHost* view);
 };

@@ -16,7 +16,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ CDrawRStockBSTen::~CDrawRStockBSTen() = default;
 
 void CDrawRStockBSTen::Serialize(plat::Archive& ar) { CDrawRTable::Serialize(ar); }
 
-void CDrawRStockBSTen::BuildCells(CKtView* view)
+void CDrawRStockBSTen::BuildCells(PaneHost* view)
 {
     static const char* const kNumerals[10] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
     const ColorProperty* fixed = righttext::Colour("固定文本");
@@ -73,7 +73,7 @@ void CDrawRStockBSTen::BuildCells(CKtView* view)
 void CDrawRStockBSTen::HandleMainStock(const std::uint8_t* p, int length, plat::Dc* dc)
 {
     StockUserInfo* stock = GetStock();
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!p || !stock || !view || !view->GetStockManager() || length < kBookItemsAt)
         return;
     const std::int32_t R = stock->preClose;
@@ -106,7 +106,7 @@ void CDrawRStockBSTen::HandleMainStockBase(const StockRealTimeRecord& rec, const
                                            std::int32_t reference)
 {
     StockUserInfo* stock = GetStock();
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!stock || !view || !view->GetStockManager())
         return;
     const std::int32_t R = reference > 0 ? reference : stock->preClose;
@@ -144,7 +144,7 @@ std::uint8_t* CDrawRStockBSTen::GetRequestData(StockUserInfo** stock, std::uint8
     return packet;
 }
 
-void CDrawRStockBSTen::Repaint(CKtView* view)
+void CDrawRStockBSTen::Repaint(PaneHost* view)
 {
     if (!view)
         return;
@@ -152,7 +152,7 @@ void CDrawRStockBSTen::Repaint(CKtView* view)
     view->InvalidateObject(this);
 }
 
-bool ReadStockQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int length, CKtView* view,
+bool ReadStockQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int length, PaneHost* view,
                           StockRealTimeRecord& rec, QuoteOtherData& other, std::int32_t* reference)
 {
     *reference = 0;
@@ -203,7 +203,7 @@ bool ReadStockQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int length,
     }
 }
 
-void CDrawRStockBSTen::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRStockBSTen::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);

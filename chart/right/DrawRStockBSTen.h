@@ -24,9 +24,9 @@ public:
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
                                  int reserved, std::vector<std::uint8_t*>* buffers,
                                  std::vector<std::uint16_t>* lengths) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
 
-    virtual void BuildCells(CKtView* view);
+    virtual void BuildCells(PaneHost* view);
     // Levels six to ten of the instrument's items of a ten-level answer; whole items only.
     virtual void HandleMainStock(const std::uint8_t* packet, int length, plat::Dc* dc);
     // Levels one to five; reference 0 or less: the previous close.
@@ -34,7 +34,7 @@ public:
                                      std::int32_t reference);
 
 private:
-    void Repaint(CKtView* view);
+    void Repaint(PaneHost* view);
 
     int m_nKind = 0;
     // The ten-level request that goes on the caller's list, kept until it is copied.
@@ -45,5 +45,5 @@ private:
 // 0x0201, 0x0301, 0x0E06 and 0x0305 while live, the history answers 0x0304 and 0x0309 of the day
 // the intraday page beside shows only in history style (*reference then holds that day's previous
 // close, also kept as the shared history value; else 0). False, with nothing to apply, otherwise.
-bool ReadStockQuoteAnswer(CDrawRTable& table, const std::uint8_t* packet, int length, CKtView* view,
+bool ReadStockQuoteAnswer(CDrawRTable& table, const std::uint8_t* packet, int length, PaneHost* view,
                           StockRealTimeRecord& record, QuoteOtherData& other, std::int32_t* reference);

@@ -18,7 +18,7 @@
 #include "platform/paint/Color.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ CDrawRStockExtInfo::~CDrawRStockExtInfo() = default;
 
 void CDrawRStockExtInfo::Serialize(plat::Archive& ar) { CDrawRTable::Serialize(ar); }
 
-void CDrawRStockExtInfo::BuildCells(CKtView* view)
+void CDrawRStockExtInfo::BuildCells(PaneHost* view)
 {
     static const char* const kLeft[kLines] = {"最新", "涨跌", "涨幅", "总手", "现手", "总额", "涨停",
                                               "总笔", "内盘", "总卖均价", "总买均价", "总卖", "总买"};
@@ -83,7 +83,7 @@ void CDrawRStockExtInfo::BuildCells(CKtView* view)
     m_nDataRows = 2 * kLines;
 }
 
-void CDrawRStockExtInfo::UpdateData(const StockUserInfo* records, int count, CKtView* view)
+void CDrawRStockExtInfo::UpdateData(const StockUserInfo* records, int count, PaneHost* view)
 {
     const StockUserInfo* own = GetStock();
     if (records && (!own || !(own->key == records->key))) {
@@ -105,7 +105,7 @@ std::string CDrawRStockExtInfo::PerTradeText() const
 void CDrawRStockExtInfo::ApplyQuote(const StockRealTimeRecord& rec, const QuoteOtherData& other, plat::Dc* dc,
                                     std::int32_t reference)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     StockUserInfo* stock = GetStock();
     if (!view || !view->GetStockManager() || !stock)
         return;
@@ -151,7 +151,7 @@ void CDrawRStockExtInfo::ApplyQuote(const StockRealTimeRecord& rec, const QuoteO
 void CDrawRStockExtInfo::ApplyTotals(const std::uint8_t* p, int length, plat::Dc* dc)
 {
     StockUserInfo* stock = GetStock();
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!p || !stock || !view || !view->GetStockManager() || length < kExtItemsAt)
         return;
     const int P = GetPriceUnit(&stock->key);
@@ -211,7 +211,7 @@ void CDrawRStockExtInfo::Draw(plat::Dc* dc, const plat::Rect* clip)
     bar(kAskBarEntry, askPercent, 1, 4, plat::rgb(37, 110, 60), plat::rgb(54, 161, 88));
 }
 
-void CDrawRStockExtInfo::Repaint(CKtView* view)
+void CDrawRStockExtInfo::Repaint(PaneHost* view)
 {
     if (!view)
         return;
@@ -219,7 +219,7 @@ void CDrawRStockExtInfo::Repaint(CKtView* view)
     view->InvalidateObject(this);
 }
 
-void CDrawRStockExtInfo::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRStockExtInfo::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);

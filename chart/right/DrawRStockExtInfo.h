@@ -20,11 +20,11 @@ public:
     const char* GetRuntimeClass() const override { return "CDrawRStockExtInfo"; }
     void Serialize(plat::Archive& ar) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
     // A new instrument starts without the last one's totals.
-    void UpdateData(const StockUserInfo* records, int count, CKtView* view) override;
+    void UpdateData(const StockUserInfo* records, int count, PaneHost* view) override;
 
-    virtual void BuildCells(CKtView* view);
+    virtual void BuildCells(PaneHost* view);
     // The totals of the instrument's items of a ten-level answer; whole items only.
     virtual void ApplyTotals(const std::uint8_t* packet, int length, plat::Dc* dc);
     void ApplyQuote(const StockRealTimeRecord& record, const QuoteOtherData& other, plat::Dc* dc,
@@ -35,7 +35,7 @@ public:
     std::int32_t GetTradeCount() const { return m_nTradeCount; }
 
 private:
-    void Repaint(CKtView* view);
+    void Repaint(PaneHost* view);
     std::string PerTradeText() const;
 
     int m_nKind = 0;

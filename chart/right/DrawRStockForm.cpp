@@ -25,7 +25,7 @@
 #include "data/store/StoreSources.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ CDrawRStockForm::~CDrawRStockForm() = default;
 
 void CDrawRStockForm::Serialize(plat::Archive& ar) { CDrawRTable::Serialize(ar); }
 
-void CDrawRStockForm::BuildCells(CKtView* view)
+void CDrawRStockForm::BuildCells(PaneHost* view)
 {
     static const LineSpec kHead[] = {
         {"委比", kLineSigned, nullptr, Sep::Always},
@@ -288,7 +288,7 @@ std::string CDrawRStockForm::VolumeRatioText(const StockUserInfo& stock, double 
 void CDrawRStockForm::ApplyQuote(const StockRealTimeRecord& rec, const QuoteOtherData& other, plat::Dc* dc,
                                  std::int32_t reference)
 {
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     StockUserInfo* stock = GetStock();
     if (!view || !view->GetStockManager() || !stock)
         return;
@@ -386,7 +386,7 @@ bool CDrawRStockForm::ReadHeldQuote(StockRealTimeRecord* record, QuoteOtherData*
            ReadQuoteOtherData(stored.data(), int(stored.size()), kOtherDataAt, *other) && record->last != 0;
 }
 
-void CDrawRStockForm::UpdateData(const StockUserInfo* records, int count, CKtView* view)
+void CDrawRStockForm::UpdateData(const StockUserInfo* records, int count, PaneHost* view)
 {
     CDrawRTable::UpdateData(records, count, view);
     m_firstPainted = false;
@@ -438,7 +438,7 @@ void CDrawRStockForm::Draw(plat::Dc* dc, const plat::Rect* clip)
     }
 }
 
-void CDrawRStockForm::Repaint(CKtView* view)
+void CDrawRStockForm::Repaint(PaneHost* view)
 {
     if (!view || !IsVisible())
         return;
@@ -446,7 +446,7 @@ void CDrawRStockForm::Repaint(CKtView* view)
     view->InvalidateObject(this);
 }
 
-bool CDrawRStockForm::TakeHistory(const std::uint8_t* p, int length, CKtView* view)
+bool CDrawRStockForm::TakeHistory(const std::uint8_t* p, int length, PaneHost* view)
 {
     if (length < kHistorySize)
         return false;
@@ -470,7 +470,7 @@ bool CDrawRStockForm::TakeHistory(const std::uint8_t* p, int length, CKtView* vi
     return true;
 }
 
-void CDrawRStockForm::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRStockForm::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);

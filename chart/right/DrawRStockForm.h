@@ -21,9 +21,9 @@ public:
 
     const char* GetRuntimeClass() const override { return "CDrawRStockForm"; }
     void Serialize(plat::Archive& ar) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
     // A new instrument shows the quote the program holds for it at once, before any answer.
-    void UpdateData(const StockUserInfo* records, int count, CKtView* view) override;
+    void UpdateData(const StockUserInfo* records, int count, PaneHost* view) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     // 总手 as the first paint with figures after the form took its instrument showed it, and 总手
     // of the quote the program held at that paint (both empty before that paint).
@@ -39,7 +39,7 @@ public:
     // The lines of one block: 17 for bonds, else 18.
     int LineCount() const { return m_nKind == kKindBond ? 17 : 18; }
 
-    virtual void BuildCells(CKtView* view);
+    virtual void BuildCells(PaneHost* view);
     // reference 0: the instrument's previous close.
     virtual void ApplyQuote(const StockRealTimeRecord& record, const QuoteOtherData& other, plat::Dc* dc,
                             std::int32_t reference);
@@ -67,7 +67,7 @@ protected:
     int m_nKind = kKindStock;
 
 private:
-    void Repaint(CKtView* view);
+    void Repaint(PaneHost* view);
     // The instrument's real-time record and its other block as the program holds them.
     bool ReadHeldQuote(StockRealTimeRecord* record, QuoteOtherData* other);
 
@@ -76,5 +76,5 @@ private:
     unsigned m_firstRound = 0;
     std::string m_firstVolume;
     std::string m_firstHeldVolume;
-    bool TakeHistory(const std::uint8_t* packet, int length, CKtView* view);
+    bool TakeHistory(const std::uint8_t* packet, int length, PaneHost* view);
 };

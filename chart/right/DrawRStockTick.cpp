@@ -27,7 +27,7 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Input.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ CDrawRStockTick::~CDrawRStockTick() = default;
 
 void CDrawRStockTick::Serialize(plat::Archive& ar) { CDrawRTable::Serialize(ar); }
 
-int CDrawRStockTick::BuildCells(CKtView* view, int mode)
+int CDrawRStockTick::BuildCells(PaneHost* view, int mode)
 {
     if (mode == m_nMode)
         return 0;
@@ -199,7 +199,7 @@ void CDrawRStockTick::ResetTicks()
     m_nLastSecond = 0;
 }
 
-void CDrawRStockTick::UpdateData(const StockUserInfo* records, int count, CKtView* view)
+void CDrawRStockTick::UpdateData(const StockUserInfo* records, int count, PaneHost* view)
 {
     CDrawRTable::UpdateData(records, count, view);
     StockUserInfo* stock = GetStock();
@@ -210,7 +210,7 @@ void CDrawRStockTick::UpdateData(const StockUserInfo* records, int count, CKtVie
     ResetTicks();
 }
 
-bool CDrawRStockTick::SetRect(const plat::Rect* rect, CKtView* view)
+bool CDrawRStockTick::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     const bool done = CDrawRTable::SetRect(rect, view);
     ScrollToNewest(0);
@@ -222,7 +222,7 @@ void CDrawRStockTick::ScrollToNewest(int extra)
     m_nFirstRow = std::clamp(m_nDataRows - m_nRowsPerBlock + extra, 0, std::max(0, m_nDataRows));
 }
 
-void CDrawRStockTick::Repaint(CKtView* view)
+void CDrawRStockTick::Repaint(PaneHost* view)
 {
     if (!view || !IsVisible())
         return;
@@ -232,7 +232,7 @@ void CDrawRStockTick::Repaint(CKtView* view)
 
 bool CDrawRStockTick::OnMouseWheel(std::uint32_t, short delta, int x, int y) { return WheelToKeys(delta, x, y); }
 
-int CDrawRStockTick::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView* view)
+int CDrawRStockTick::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, PaneHost* view)
 {
     if (m_cells.empty() || m_nDataRows <= 0)
         return 0;
@@ -275,7 +275,7 @@ std::uint8_t* CDrawRStockTick::GetRequestData(StockUserInfo** stock, std::uint8_
     if (outLength)
         *outLength = 0;
     StockUserInfo* own = GetStock();
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!own || !IsStockMarketWord(own->key.market) || !view)
         return nullptr;
     CKtBaseMainFrame* provider = FrameOfView(view);
@@ -401,7 +401,7 @@ bool CDrawRStockTick::AddTick(const StockTick& tick, int line, plat::Dc* dc, std
     if (category == 0x5000 && packetType != 0 && m_nLastVolume == 0)
         m_nLastVolume = tick.volume;
 
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (view && view->GetStockManager()) {
         const std::int32_t ref = reference != 0 ? reference : stock->preClose;
         char buffer[48];
@@ -556,7 +556,7 @@ int CDrawRStockTick::TakeIndexItems(const std::uint8_t* p, int length, bool push
     return written;
 }
 
-void CDrawRStockTick::TakePushedQuote(const std::uint8_t* p, int length, CKtView* view)
+void CDrawRStockTick::TakePushedQuote(const std::uint8_t* p, int length, PaneHost* view)
 {
     StockUserInfo* stock = GetStock();
     const std::uint16_t category = Category(stock->key.market);
@@ -719,7 +719,7 @@ void CDrawRStockTick::TakeHistoryTicks(const std::uint8_t* p, int length)
     }
 }
 
-void CDrawRStockTick::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRStockTick::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);

@@ -28,18 +28,18 @@ public:
 
     const char* GetRuntimeClass() const override { return "CDrawRStockTick"; }
     void Serialize(plat::Archive& ar) override;
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     bool OnMouseWheel(std::uint32_t flags, short delta, int x, int y) override;
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
                                  int reserved, std::vector<std::uint8_t*>* buffers,
                                  std::vector<std::uint16_t>* lengths) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
-    void UpdateData(const StockUserInfo* records, int count, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
+    void UpdateData(const StockUserInfo* records, int count, PaneHost* view) override;
     void ApplyProperty(int first, int second) override {}
 
     // 0 when the mode is the current one (nothing is rebuilt), else 1.
-    int BuildCells(CKtView* view, int mode);
+    int BuildCells(PaneHost* view, int mode);
     // packetType: the answer the trade comes from (0x0B08 and 0x0B09 list line numbers); line
     // -1 appends; reference 0 is the instrument's previous close. True when a line was written.
     bool AddTick(const StockTick& tick, int line, plat::Dc* dc, std::int32_t reference, std::uint16_t packetType);
@@ -57,14 +57,14 @@ public:
 private:
     void ResetTicks();
     void ScrollToNewest(int extra);
-    void Repaint(CKtView* view);
+    void Repaint(PaneHost* view);
     void TakeTickList(const std::uint8_t* p, int length, std::uint16_t type);
     void TakeHistoryTicks(const std::uint8_t* p, int length);
     void TakePushedTicks(const std::uint8_t* p, int length);
     // The index items of a quote answer of the list's exchange; pushes take every one, quote
     // lists only those with a price. The number of lines written.
     int TakeIndexItems(const std::uint8_t* p, int length, bool push);
-    void TakePushedQuote(const std::uint8_t* p, int length, CKtView* view);
+    void TakePushedQuote(const std::uint8_t* p, int length, PaneHost* view);
 
     std::uint32_t m_nLastVolume = 0;
     std::int32_t m_nLastPrice = 0;

@@ -17,7 +17,7 @@
 #include "platform/paint/Font.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ CDrawRStockTitle::~CDrawRStockTitle() = default;
 
 void CDrawRStockTitle::Serialize(plat::Archive& ar) { CDrawRTable::Serialize(ar); }
 
-int CDrawRStockTitle::BuildCells(CKtView* view)
+int CDrawRStockTitle::BuildCells(PaneHost* view)
 {
     const ColorProperty* nameColour = Colour("名称文本");
     CGridLineArray columns;
@@ -66,7 +66,7 @@ int CDrawRStockTitle::BuildCells(CKtView* view)
     return 1;
 }
 
-void CDrawRStockTitle::UpdateData(const StockUserInfo* records, int count, CKtView* view)
+void CDrawRStockTitle::UpdateData(const StockUserInfo* records, int count, PaneHost* view)
 {
     CDrawRTable::UpdateData(records, count, view);
     StockUserInfo* stock = records ? GetStock() : nullptr;
@@ -114,10 +114,10 @@ void CDrawRStockTitle::Draw(plat::Dc* dc, const plat::Rect* clip)
     dc->setBkMode(oldMode);
     dc->selectFont(old);
 
-    CKtView* view = GetView();
+    PaneHost* view = GetView();
     if (!view || !view->IsViewActive() || g_drawingLinkedPane)
         return;
-    CKtView* linked = view->GetLinkedView();
+    PaneHost* linked = view->GetLinkedView();
     if (!linked || linked == view)
         return;
     auto* manager = dynamic_cast<CCutRMainManager*>(linked->GetMainFigure());
@@ -141,25 +141,25 @@ int CDrawRStockTitle::ButtonAt(int x, int y) const
     return strip >= 0 && strip < 4 ? kParameters[strip] : 0;
 }
 
-bool CDrawRStockTitle::OnLButtonDown(std::uint32_t tab, int x, int y, CKtView* view)
+bool CDrawRStockTitle::OnLButtonDown(std::uint32_t tab, int x, int y, PaneHost* view)
 {
     if (HasStyle(kRTableHistory) || tab != kUserDefineTab)
         return false;
     const int parameter = ButtonAt(x, y);
     if (parameter == 0)
         return false;
-    CKtView* own = view ? view : GetView();
+    PaneHost* own = view ? view : GetView();
     if (CKtBaseMainFrame* provider = own ? own->GetStockManager() : nullptr)
         provider->EditFormula(reinterpret_cast<void*>(std::intptr_t(parameter)), kCmdTodayIntraday);
     return true;
 }
 
-bool CDrawRStockTitle::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view)
+bool CDrawRStockTitle::OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     return CDrawRTable::OnMouseMove(flags, x, y, view);
 }
 
-void CDrawRStockTitle::Repaint(CKtView* view)
+void CDrawRStockTitle::Repaint(PaneHost* view)
 {
     if (!view)
         return;
@@ -167,7 +167,7 @@ void CDrawRStockTitle::Repaint(CKtView* view)
     view->InvalidateObject(this);
 }
 
-void CDrawRStockTitle::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawRStockTitle::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);

@@ -17,16 +17,16 @@ public:
     const char* GetRuntimeClass() const override { return "CDrawRStockTitle"; }
     void Serialize(plat::Archive& ar) override;
     // The first argument is the pane's current tab id.
-    bool OnLButtonDown(std::uint32_t tab, int x, int y, CKtView* view) override;
-    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnLButtonDown(std::uint32_t tab, int x, int y, PaneHost* view) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    void UpdateData(const StockUserInfo* records, int count, CKtView* view) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void UpdateData(const StockUserInfo* records, int count, PaneHost* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
 
-    int BuildCells(CKtView* view);
+    int BuildCells(PaneHost* view);
     // The parameter of the button strip under x (27, 59, 58, 57 from the right), 0 for none.
     int ButtonAt(int x, int y) const;
 
 private:
-    void Repaint(CKtView* view);
+    void Repaint(PaneHost* view);
 };

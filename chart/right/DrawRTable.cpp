@@ -22,7 +22,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -202,7 +202,7 @@ void CDrawRTable::ResizeCells()
 int CDrawRTable::FillCells(std::uint16_t style, int columns, int rowsPerBlock, int blocks, FontProperty* font,
                            std::uint32_t penStyle, int penWidth, int penHeight, const ColorProperty* frameColour,
                            const ColorProperty* frameAlternate, const CGridLineArray& columnList,
-                           const CGridLineArray& rowList, CKtView* view)
+                           const CGridLineArray& rowList, PaneHost* view)
 {
     // Both lists are read at element 0 below; an empty one would leave nothing to lay out.
     if (columnList.IsEmpty() || rowList.IsEmpty())
@@ -373,7 +373,7 @@ plat::Size CDrawRTable::CalcLayout(plat::Size size)
     return need;
 }
 
-bool CDrawRTable::SetRect(const plat::Rect* rect, CKtView* view)
+bool CDrawRTable::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     if (!rect)
         return false;
@@ -384,7 +384,7 @@ bool CDrawRTable::SetRect(const plat::Rect* rect, CKtView* view)
     return CKtDrawObj::SetRect(&placed, view);
 }
 
-int CDrawRTable::TextHeightOfFont(CKtView* view) const
+int CDrawRTable::TextHeightOfFont(PaneHost* view) const
 {
     if (!view)
         return 20;
@@ -515,14 +515,14 @@ void CDrawRTable::GetCellTextByIndex(int index, std::string& out) const
         out = m_cells[std::size_t(index)];
 }
 
-void CDrawRTable::SetFirstVisible(CKtView*, int column, int row)
+void CDrawRTable::SetFirstVisible(PaneHost*, int column, int row)
 {
     m_nFirstColumn = std::clamp(column, 0, std::max(0, m_nColumns));
     m_nFirstRow = std::clamp(row, 0, std::max(0, m_nDataRows));
     m_rectSaved = m_rect;
 }
 
-void CDrawRTable::UpdateData(const StockUserInfo* records, int count, CKtView* view)
+void CDrawRTable::UpdateData(const StockUserInfo* records, int count, PaneHost* view)
 {
     if (!records)
         return;
@@ -540,7 +540,7 @@ void CDrawRTable::UpdateData(const StockUserInfo* records, int count, CKtView* v
         view->InvalidateObject(this);
 }
 
-void CDrawRTable::RepaintWhole(CKtView* view)
+void CDrawRTable::RepaintWhole(PaneHost* view)
 {
     if (!view)
         return;
@@ -603,7 +603,7 @@ int CDrawRTable::DrawCellText(plat::Dc* dc, const std::string& text, int length,
 }
 
 // Clickable cells: drawn, with a click kind above 0.
-int CDrawRTable::HitTestCell(int x, int y, CKtView*, int* outKind, std::string* outText)
+int CDrawRTable::HitTestCell(int x, int y, PaneHost*, int* outKind, std::string* outText)
 {
     if (m_nDataRows <= 0)
         return -1;
@@ -631,7 +631,7 @@ int CDrawRTable::HitTestCell(int x, int y, CKtView*, int* outKind, std::string* 
     return -1;
 }
 
-bool CDrawRTable::OnMouseMove(std::uint32_t, int x, int y, CKtView* view)
+bool CDrawRTable::OnMouseMove(std::uint32_t, int x, int y, PaneHost* view)
 {
     if (HasStyle(kRTableHistory))
         return false;
@@ -656,7 +656,7 @@ bool CDrawRTable::OnMouseMove(std::uint32_t, int x, int y, CKtView* view)
     return true;
 }
 
-bool CDrawRTable::OnRButtonUp(std::uint32_t, int x, int y, CKtView* view, int)
+bool CDrawRTable::OnRButtonUp(std::uint32_t, int x, int y, PaneHost* view, int)
 {
     if (HasStyle(kRTableHistory))
         return false;
@@ -669,7 +669,7 @@ bool CDrawRTable::OnRButtonUp(std::uint32_t, int x, int y, CKtView* view, int)
     return true;
 }
 
-bool CDrawRTable::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view)
+bool CDrawRTable::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view)
 {
     if (HasStyle(kRTableHistory))
         return false;
@@ -723,7 +723,7 @@ std::uint8_t* CDrawRTable::BuildQuoteRequest(const StockUserInfo& stock, std::ui
     return m_request.data();
 }
 
-int CDrawRTable::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView* view)
+int CDrawRTable::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, PaneHost* view)
 {
     if (m_cells.empty() || m_nDataRows <= 0 || GetCellIndex(m_nCurColumn, m_nCurRow) < 0)
         return 0;

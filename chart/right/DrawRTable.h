@@ -121,21 +121,21 @@ public:
     StockUserInfo* GetStock() override;
 
     // --- overrides of the bases ---
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     void GetRequiredRect(plat::Rect* out) const override;
-    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override { return false; }
-    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
-    bool OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra) override;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, PaneHost* view) override { return false; }
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, PaneHost* view) override;
+    bool OnRButtonUp(std::uint32_t flags, int x, int y, PaneHost* view, int extra) override;
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
                                  int reserved, std::vector<std::uint8_t*>* buffers,
                                  std::vector<std::uint16_t>* lengths) override;
     void SetCrossMode(int mode) override {}
     int GetHandleCursor(int handle) const override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override { return 0; }
+    int HitTest(int x, int y, PaneHost* view, int extra1, int extra2) override { return 0; }
     void ApplyProperty(int first, int second) override;
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
 
     // --- new virtual operations ---
     // style 0xFFFF leaves the style word unchanged. An empty descriptor list changes nothing
@@ -143,11 +143,11 @@ public:
     virtual int FillCells(std::uint16_t style, int columns, int rowsPerBlock, int blocks, FontProperty* font,
                           std::uint32_t penStyle, int penWidth, int penHeight, const ColorProperty* frameColour,
                           const ColorProperty* frameAlternate, const CGridLineArray& columnList,
-                          const CGridLineArray& rowList, CKtView* view);
+                          const CGridLineArray& rowList, PaneHost* view);
     // Refills the table for count instrument records (an array); null changes nothing.
-    virtual void UpdateData(const StockUserInfo* records, int count, CKtView* view);
+    virtual void UpdateData(const StockUserInfo* records, int count, PaneHost* view);
     virtual int DrawCellText(plat::Dc* dc, const std::string& text, int length, plat::Rect& rect, unsigned format);
-    virtual int HitTestCell(int x, int y, CKtView* view, int* outKind, std::string* outText);
+    virtual int HitTestCell(int x, int y, PaneHost* view, int* outKind, std::string* outText);
     virtual bool IsMyStock(const CodeInfo& code);
 
     // --- cells ---
@@ -159,7 +159,7 @@ public:
     plat::Point GetCellPos(int index) const;
     bool GetCellRect(int column, int row, plat::Rect* out) const;
     void GetCellTextRect(plat::Rect& rect, int index, plat::Dc* dc) const;
-    void SetFirstVisible(CKtView* view, int column, int row);
+    void SetFirstVisible(PaneHost* view, int column, int row);
     plat::Size CalcLayout(plat::Size size);
     plat::Rect DeflateToCellArea(const plat::Rect& rect) const;
     plat::Rect InflateFromCellArea(const plat::Rect& rect) const;
@@ -196,7 +196,7 @@ public:
 
 protected:
     // The whole table is repainted: its rectangle saved, the view asked.
-    void RepaintWhole(CKtView* view);
+    void RepaintWhole(PaneHost* view);
     // The wheel as arrow keys for OnToolKey: one Up or Down a notch of 120, only over the table.
     bool WheelToKeys(short delta, int x, int y);
     // Copies the records in, making a new array when there is none or the count differs.
@@ -206,7 +206,7 @@ protected:
     // Whether the instrument draws "昨收" as " 昨结算".
     bool UsesSettlementTitle();
     void ResizeCells();
-    int TextHeightOfFont(CKtView* view) const;
+    int TextHeightOfFont(PaneHost* view) const;
     // The one-instrument quote request (kRequestType) of the stock, kept until the next request.
     std::uint8_t* BuildQuoteRequest(const StockUserInfo& stock, std::uint8_t serial, int* outLength);
 

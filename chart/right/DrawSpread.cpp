@@ -18,7 +18,7 @@
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Messages.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ void CDrawSpread::RebuildArrays()
     }
 }
 
-void CDrawSpread::ApplyTicks(const SpreadTickBlock& block, CKtView* view, std::int32_t reference)
+void CDrawSpread::ApplyTicks(const SpreadTickBlock& block, PaneHost* view, std::int32_t reference)
 {
     if (block.count < 1 || !block.ticks || !FrameOfView(view) || !m_pStock)
         return;
@@ -241,7 +241,7 @@ void CDrawSpread::ApplyTicks(const SpreadTickBlock& block, CKtView* view, std::i
         view->InvalidateObject(this);
 }
 
-void CDrawSpread::OnReceiveData(const CommEventRecord* record, CKtView* view)
+void CDrawSpread::OnReceiveData(const CommEventRecord* record, PaneHost* view)
 {
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);
@@ -329,7 +329,7 @@ std::uint8_t* CDrawSpread::GetRequestData(StockUserInfo** stock, std::uint8_t se
     return m_request.data();
 }
 
-bool CDrawSpread::SetRect(const plat::Rect* rect, CKtView* view)
+bool CDrawSpread::SetRect(const plat::Rect* rect, PaneHost* view)
 {
     const bool result = CKtDrawObj::SetRect(rect, view);
     if (!result)
@@ -707,7 +707,7 @@ void CDrawSpread::DrawInfoStrip(plat::Dc& dc, const plat::Rect* clip)
     write(2, std::to_string(bid / lot), ColourOf("下跌"), "横向坐标", 4);
 }
 
-plat::Rect CDrawSpread::GetHandleRect(int handle, CKtView* view)
+plat::Rect CDrawSpread::GetHandleRect(int handle, PaneHost* view)
 {
     plat::Point pt;
     GetHandlePoint(&pt, handle);
@@ -737,7 +737,7 @@ int CDrawSpread::PointToLevel(int y) const
     return n - 1;
 }
 
-int CDrawSpread::HitTest(int x, int y, CKtView* view, int select, int)
+int CDrawSpread::HitTest(int x, int y, PaneHost* view, int select, int)
 {
     for (int handle = 1; handle <= GetHandleCount(); ++handle) {
         const plat::Rect r = GetHandleRect(handle, view);
@@ -757,7 +757,7 @@ int CDrawSpread::HitTest(int x, int y, CKtView* view, int select, int)
 
 void CDrawSpread::PressKey(std::uint32_t key) { OnToolKey(key, 1, 0, m_pView); }
 
-int CDrawSpread::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view)
+int CDrawSpread::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view)
 {
     bool used = false;
     switch (key) {
@@ -808,7 +808,7 @@ bool CDrawSpread::OnMouseWheel(std::uint32_t, short delta, int x, int y)
     return true;
 }
 
-void CDrawSpread::SelectLevel(int index, CKtView* view)
+void CDrawSpread::SelectLevel(int index, PaneHost* view)
 {
     m_nSelected = index;
     if (view)

@@ -36,24 +36,24 @@ public:
     ~CDrawSpread() override;
 
     const char* GetRuntimeClass() const override { return "CDrawSpread"; }
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    bool SetRect(const plat::Rect* rect, PaneHost* view) override;
     bool OnMouseWheel(std::uint32_t flags, short delta, int x, int y) override;
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
                                  int reserved, std::vector<std::uint8_t*>* buffers,
                                  std::vector<std::uint16_t>* lengths) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    int HitTest(int x, int y, CKtView* view, int select, int extra2) override;
-    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    int HitTest(int x, int y, PaneHost* view, int select, int extra2) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, PaneHost* view) override;
     void SetStockInfo(const StockUserInfo* record) override;
 
     using CKtDrawObj::GetHandleRect;
-    virtual plat::Rect GetHandleRect(int handle, CKtView* view);
+    virtual plat::Rect GetHandleRect(int handle, PaneHost* view);
 
     void ClearLevels();
     // Adds the block's trades; reference 0 centres on the previous close.
-    void ApplyTicks(const SpreadTickBlock& block, CKtView* view, std::int32_t reference);
-    void SelectLevel(int index, CKtView* view);
+    void ApplyTicks(const SpreadTickBlock& block, PaneHost* view, std::int32_t reference);
+    void SelectLevel(int index, PaneHost* view);
 
     // Index of the level of the price in the descending levels; else -1 with *insertAt where it goes.
     int FindLevel(std::int32_t price, int* insertAt) const;

@@ -19,7 +19,7 @@ public:
     const char* GetRuntimeClass() const override { return "CRightDispBase"; }
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override {}
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override {}
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
                                  int reserved, std::vector<std::uint8_t*>* buffers,
                                  std::vector<std::uint16_t>* lengths) override;

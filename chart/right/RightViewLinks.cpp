@@ -2,9 +2,9 @@
 
 #include "chart/intraday/CutStockTrend.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
-CKtBaseMainFrame* FrameOfView(CKtView* view)
+CKtBaseMainFrame* FrameOfView(PaneHost* view)
 {
     if (!view)
         return nullptr;
@@ -13,18 +13,18 @@ CKtBaseMainFrame* FrameOfView(CKtView* view)
     return view->GetStockManager();
 }
 
-bool IsShownHistoryDay(CKtView* view, std::int32_t date)
+bool IsShownHistoryDay(PaneHost* view, std::int32_t date)
 {
-    CKtView* main = view ? view->GetLinkedView() : nullptr;
+    PaneHost* main = view ? view->GetLinkedView() : nullptr;
     if (!main)
         main = view;
     const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr;
     return !trend || trend->GetShownDate() == date;
 }
 
-std::int32_t ShownIntradayDate(CKtView* view)
+std::int32_t ShownIntradayDate(PaneHost* view)
 {
-    CKtView* main = view ? view->GetLinkedView() : nullptr;
+    PaneHost* main = view ? view->GetLinkedView() : nullptr;
     const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr;
     return trend ? trend->GetShownDate() : 0;
 }

@@ -5,11 +5,11 @@
 #include <cstdint>
 
 class CKtBaseMainFrame;
-class CKtView;
+class PaneHost;
 
 // The provider of the frame holding the view's window, else the view's own; null without one.
-CKtBaseMainFrame* FrameOfView(CKtView* view);
+CKtBaseMainFrame* FrameOfView(PaneHost* view);
 // False only when the linked main view (else the view) shows an intraday page of another day.
-bool IsShownHistoryDay(CKtView* view, std::int32_t date);
+bool IsShownHistoryDay(PaneHost* view, std::int32_t date);
 // The day the intraday page of the linked main view shows; 0 when it shows no intraday page.
-std::int32_t ShownIntradayDate(CKtView* view);
+std::int32_t ShownIntradayDate(PaneHost* view);

@@ -31,6 +31,11 @@ constexpr uint16_t kMarketDefaultRecord = 0x1101;
 constexpr int kIndexIdNotIndex = 96;
 constexpr int kIndexIdOtherIndex = 40;
 
+// The type field (market AND 0xF) and the category (market AND 0xF000).
+inline int GetMarketType(int market) { return market & 0xF; }
+inline int16_t GetMarketCategory(int market) { return int16_t(market & 0xF000); }
+// An index of the mainland exchanges (category 0x1000, an exchange, type 0 or 14).
+inline bool IsIndexMarket(int market) { return IsStockMarketCode(market); }
 // The category as a signed 16-bit value (0x8000 comes back as -32768).
 int16_t GetMarketKind(int market);
 int GetMarketExchange(int market);

@@ -72,8 +72,6 @@ int KtViewFindInList(
 
 } // namespace
 
-bool IsIndexMarket(int market) { return IsStockMarketCode(market); }
-
 // --- CreatedDrawObjInfo ---
 
 CreatedDrawObjInfo::CreatedDrawObjInfo() = default;

@@ -3,15 +3,15 @@
 #pragma once
 
 #include "common/instruments/CodeInfo.h"
-#include "controls/BitButtonView.h"
+#include "common/instruments/MarketWord.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "host/CommandIds.h"
 #include "host/PageKinds.h"
+#include "host/PaneHost.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Geometry.h"
 #include "platform/ui/Messages.h"
-#include "view/core/DrawLineRequest.h"
 #include "view/core/KeyManager.h"
 
 #include <array>
@@ -37,37 +37,6 @@ class Menu;
 class Window;
 } // namespace plat
 
-// View-style bits.
-inline constexpr int kViewStyleSpecial = 0x2;
-inline constexpr int kViewStyleTabTop = 0x8;
-inline constexpr int kViewStyleTabStrip = 0x10;
-inline constexpr int kViewStyleInitial = 0x30;
-inline constexpr int kViewStylePlainIntraday = 0x10000;
-inline constexpr int kViewStyleSpecialEx = 0x1000000;
-
-// Split modes.
-inline constexpr int kSplitSingle = 0;
-inline constexpr int kSplitRows = 1;
-inline constexpr int kSplitColumns = 2;
-
-// The seven pane pairs, in table order.
-enum class ViewPane : int {
-    TechAnalysis = 0, // CCutTechAnalysis
-    StockTrend,       // CCutStockTrend
-    IndexTrend,       // CCutMajorIndexTrend
-    IndexAdl,         // CCutMajorIndexADLBBI
-    MultiIndexA,      // CCutMulIndex
-    MultiIndexB,      // CCutMulIndex
-    ShSzIndex,        // CCutSHSZIndex
-};
-inline constexpr int kViewPaneCount = 7;
-
-// Market-word fields.
-inline int GetMarketType(int market) { return market & 0xF; }
-inline std::int16_t GetMarketCategory(int market) { return std::int16_t(market & 0xF000); }
-// An index of the mainland exchanges (category 0x1000, an exchange, type 0 or 14).
-bool IsIndexMarket(int market);
-
 // A pane the view created for a code record, with that record and its instrument.
 struct CreatedDrawObjInfo {
     CKtDrawObj* pane = nullptr;
@@ -83,7 +52,7 @@ struct CreatedDrawObjInfo {
 };
 using CreatedObjectArray = std::vector<std::unique_ptr<CreatedDrawObjInfo>>;
 
-class CKtView : public CKeyManager, public BitButtonView {
+class CKtView : public CKeyManager, public PaneHost {
 public:
     CKtView();
     ~CKtView() override;
@@ -97,19 +66,19 @@ public:
     virtual void InitViewState();
 
     // --- coordinates, selection ---
-    virtual void LPtoDPPoint(plat::Point* pt) {}
+    void LPtoDPPoint(plat::Point* pt) override {}
     void LPtoDPRect(plat::Rect* rc) override {}
-    virtual void DPtoLPRect(plat::Rect* rc) {}
-    virtual void DPtoLPPoint(plat::Point* pt) {}
-    virtual void OnPaneEvent(int a, int b, int c, int d) {}
+    void DPtoLPRect(plat::Rect* rc) override {}
+    void DPtoLPPoint(plat::Point* pt) override {}
+    void OnPaneEvent(int a, int b, int c, int d) override {}
     virtual void OnPaneNotify(int a, int b) {}
     // The view's right-hand window of the id (made on first use where the view keeps one); a given
     // window is passed on to it. None in views without right-hand windows.
-    virtual plat::Window* GetRightWindow(int id, plat::Window* window) { return nullptr; }
-    virtual void SelectObject(CKtDrawObj* object, bool add) {}
+    plat::Window* GetRightWindow(int id, plat::Window* window) override { return nullptr; }
+    void SelectObject(CKtDrawObj* object, bool add) override {}
     virtual void SelectObjectsInRect(plat::Rect rect, bool add) {}
     virtual void DeselectObject(CKtDrawObj* object) {}
-    virtual bool IsObjectSelected(CKtDrawObj* object) { return false; }
+    bool IsObjectSelected(CKtDrawObj* object) override { return false; }
 
     // --- code record and period ---
     // The record a view keeps as its current code; a quote table's request record too.
@@ -118,55 +87,55 @@ public:
     // short or failed archive.
     static bool SerializeCodeRecord(plat::Archive& ar, CurrentCodeRecord& record);
     virtual void SetCurrentCode(const formula::FormulaParamInfo* record);
-    virtual formula::FormulaParamInfo* GetCurrentCode() { return &m_currentCode; }
+    formula::FormulaParamInfo* GetCurrentCode() override { return &m_currentCode; }
     virtual formula::FormulaParamInfo* GetCurrentCodeInfo();
     // Keeps the mode word's high byte with low byte 3 (exactly 1 in the special state); gives
     // the old period word AND 0xFF00.
-    virtual int SetPeriod(int period);
-    virtual int GetPeriod() const { return int(std::uint32_t(m_currentCode.second) & 0xFF); }
+    int SetPeriod(int period) override;
+    int GetPeriod() const override { return int(std::uint32_t(m_currentCode.second) & 0xFF); }
     // p = -1: the current period.
     virtual int NextPeriod(int p);
     virtual int NextMinutePeriod(int p);
     virtual int PrevPeriod(int p);
     // Key 'p' edits a GannSquareParams record, 'q' a GannHexagonParams one, in their dialogs
     // with the view as parent; 1 after OK.
-    virtual int EditGannParams(int key, void* record) { return 0; }
+    int EditGannParams(int key, void* record) override { return 0; }
     virtual void SetInfoObject(void* object) {}
 
     // --- what the window class supplies ---
     // The drawing rectangle: the client area less the top bar, in logical units.
-    virtual void GetViewRect(plat::Rect* rc) {}
+    void GetViewRect(plat::Rect* rc) override {}
     virtual void UpdateControls() {}
-    virtual void SetScrollSizes(int mode, int cx, int cy) {}
+    void SetScrollSizes(int mode, int cx, int cy) override {}
     // Invalidates an object's rectangle (a chart object); null means the current pane.
     void InvalidateObject(void* object) override {}
     void PrepareDC(plat::Dc* dc, int flag) override {}
     virtual void PaintFromMemDC(plat::Dc* dc) {}
     virtual void RefreshTabBar(int a, int b, int c, int d) {}
     // Shows the right-hand view's tab bar for the stock pane types; nothing without a bar.
-    virtual void ShowTabBar(bool show) {}
+    void ShowTabBar(bool show) override {}
 
     // --- drawing objects (not owned) ---
-    virtual void AddDrawObject(CKtDrawObj* object);
-    virtual int RemoveDrawObject(CKtDrawObj* object);
-    virtual void RemoveAllDrawObjects();
-    virtual std::vector<CKtDrawObj*>* GetDrawObjectList() { return &m_drawObjects; }
+    void AddDrawObject(CKtDrawObj* object) override;
+    int RemoveDrawObject(CKtDrawObj* object) override;
+    void RemoveAllDrawObjects() override;
+    std::vector<CKtDrawObj*>* GetDrawObjectList() override { return &m_drawObjects; }
     std::vector<CKtDrawObj*>* GetSelectedObjectList() { return &m_selectedObjects; }
     virtual bool IsEmbeddedView() { return false; }
     virtual bool IsInSplitView() { return false; }
     virtual void* GetViewDocument() { return nullptr; }
-    virtual plat::WindowId GetViewHwnd() { return 0; }
+    plat::WindowId GetViewHwnd() override { return 0; }
     plat::Window* GetViewWnd() override { return nullptr; }
-    virtual int TrackPopup(const void* source, int x, int y, plat::Menu* menu, plat::Window* owner,
-        int flags = 0, void* extra = nullptr)
+    int TrackPopup(const void* source, int x, int y, plat::Menu* menu, plat::Window* owner,
+        int flags = 0, void* extra = nullptr) override
     {
         return 0;
     }
     virtual void* GetDrawRect() { return nullptr; }
     // The rectangles of the owner window that figures reserve for hosted windows, by the
     // figure's object id.
-    void SetChildRect(std::int32_t id, const plat::Rect& rect) { m_childRects[id] = rect; }
-    void RemoveChildRect(std::int32_t id) { m_childRects.erase(id); }
+    void SetChildRect(std::int32_t id, const plat::Rect& rect) override { m_childRects[id] = rect; }
+    void RemoveChildRect(std::int32_t id) override { m_childRects.erase(id); }
     // Null when nothing is recorded for the id.
     const plat::Rect* GetChildRect(std::int32_t id) const
     {
@@ -179,15 +148,15 @@ public:
     virtual std::vector<StockUserInfo*>* GetCodeList();
     virtual int SetCodeList(
         const formula::FormulaParamInfo* record, std::vector<StockUserInfo*>* source, int index);
-    virtual StockUserInfo* StepCode(StockUserInfo* current, int next);
+    StockUserInfo* StepCode(StockUserInfo* current, int next) override;
     int GetCurrentIndex() const { return m_nCurrentIndex; }
 
-    virtual void EraseRect(plat::Dc* dc, plat::Rect rect);
+    void EraseRect(plat::Dc* dc, plat::Rect rect) override;
     virtual void PassToLinkedPage(int value) {}
     virtual void RefreshLinkedPanes() {}
     virtual bool IsOwnerPageValid() { return false; }
     virtual void ShowCrossCursor(bool show);
-    virtual void MoveCrossCursor(int value);
+    void MoveCrossCursor(int value) override;
     virtual void BeforeCreateViewObjects(
         const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra)
     {
@@ -195,31 +164,31 @@ public:
     virtual void OnPaneCommand(int a, int b, int c, int d, int e) {}
     virtual int GetPaneState() { return 0; }
     virtual bool DrawLinkedState(void* target) { return false; }
-    virtual void OnDataNotify(int a, int b, int c, int d, int e) {}
+    void OnDataNotify(int a, int b, int c, int d, int e) override {}
     virtual void RecalcLayout(int flag) {}
     virtual bool IsRightView() { return false; }
     virtual bool IsReportView() { return false; }
     virtual bool IsSortReportView() { return false; }
     virtual bool IsBlockSortReportView() { return false; }
-    virtual bool IsSpecialState()
+    bool IsSpecialState() override
     {
         return TestState(kViewStyleSpecial) || TestStateEx(kViewStyleSpecialEx);
     }
     virtual int TestPageFlags(int mask) { return 0; }
-    virtual void OnObjectNotify(int value) {}
+    void OnObjectNotify(int value) override {}
     // The object of the view with the id (0: the current pane); null when none.
-    virtual CKtDrawObj* FindObjectById(std::int32_t id);
+    CKtDrawObj* FindObjectById(std::int32_t id) override;
     // Whether a page draws its label buttons inside the plot; false unless a view says so.
-    virtual bool UseBarLayout() { return false; }
-    virtual CKtDrawObj* RouteRightPaneCommand(std::uint32_t id) { return nullptr; }
-    virtual int TestState(int mask) { return TestViewStyle(mask); }
-    virtual int TestStateEx(int mask) { return TestViewStyle(mask); }
+    bool UseBarLayout() override { return false; }
+    CKtDrawObj* RouteRightPaneCommand(std::uint32_t id) override { return nullptr; }
+    int TestState(int mask) override { return TestViewStyle(mask); }
+    int TestStateEx(int mask) override { return TestViewStyle(mask); }
     virtual int NotifyLinkedPages(std::uint32_t code, int* count) { return 0; }
     // Pages talk to their panes, button bars and panels through this (kind, record by kind).
     int DispatchPageMessage(int kind, void* record) override { return 0; }
     // A notification between linked pages (a PageNotification); 1 when the view took it.
     virtual int OnNotifyData(int mode, const PageNotification* notification) { return 0; }
-    virtual void RestartPageTimer(int which) {}
+    void RestartPageTimer(int which) override {}
     // Takes the other view's own panes as linked panes, its created-object records and data block.
     virtual bool AttachDataBlock(CKtView* other);
     virtual bool OnPaneCreated(CKtDrawObj* pane, StockUserInfo* stock, int value)
@@ -241,11 +210,11 @@ public:
 
     // --- view kind and mode ---
     // With null the stored kind; else the kind the record's kind code asks for.
-    virtual int GetViewKind(const formula::FormulaParamInfo* record = nullptr) const;
-    virtual void SetViewKind(int kind) { m_nViewKind = kind; }
-    virtual bool IsViewKind(int kind) const { return GetViewKind(nullptr) == kind; }
+    int GetViewKind(const formula::FormulaParamInfo* record = nullptr) const override;
+    void SetViewKind(int kind) override { m_nViewKind = kind; }
+    bool IsViewKind(int kind) const override { return GetViewKind(nullptr) == kind; }
     virtual void SetViewMode(int mode) { m_nViewMode = mode; }
-    virtual bool IsViewMode(int mode) const { return m_nViewMode == mode; }
+    bool IsViewMode(int mode) const override { return m_nViewMode == mode; }
     // The back action: rebuilds the view for the record before the current pane's.
     virtual bool RefreshData(int flag);
     virtual void OnCodeChanged(const formula::FormulaParamInfo* record) {}
@@ -260,17 +229,17 @@ public:
     virtual void ReleaseHostedWindow(int flag) {}
 
     // --- the current instrument ---
-    virtual StockUserInfo* GetCurrentStock(int flag = 0, int ignored = 0);
-    virtual void SetCurrentStock(const StockUserInfo* stock);
+    StockUserInfo* GetCurrentStock(int flag = 0, int ignored = 0) override;
+    void SetCurrentStock(const StockUserInfo* stock) override;
     virtual StockUserInfo* GetCurrentStockInfo() { return GetCurrentStock(0); }
     virtual int AddRequestCode(std::vector<StockUserInfo*>* codes, int value);
     virtual StockUserInfo* GetHostedGridStock() { return nullptr; }
     // The instrument of the user-defined index view's current item.
     virtual const CodeInfo* GetUserIndexSource() { return nullptr; }
-    virtual CKtDrawObj* GetMainFigure() { return m_pRightManager.get(); }
-    virtual CKtDrawObj* GetSubFigure() { return m_pCurrentPane; }
+    CKtDrawObj* GetMainFigure() override { return m_pRightManager.get(); }
+    CKtDrawObj* GetSubFigure() override { return m_pCurrentPane; }
     virtual CKtDrawObj* GetTrendPane(int kind);
-    virtual void RecalcPageLayout(plat::Rect rect, int flag) {}
+    void RecalcPageLayout(plat::Rect rect, int flag) override {}
     virtual void RedrawContent() {}
 
     // --- requests ---
@@ -306,9 +275,9 @@ public:
     virtual bool IsChartRecord(const formula::FormulaParamInfo* record);
     virtual bool IsKindPane(const CKtDrawObj* pane, int unused);
     virtual bool IsMainFigureOf(const CKtDrawObj* a, const CKtDrawObj* b, const CKtDrawObj* c);
-    virtual CKtView* GetLinkedView() { return nullptr; }
-    virtual CKtView* GetPeerView() { return nullptr; }
-    virtual bool IsPageActive() { return false; }
+    CKtView* GetLinkedView() override { return nullptr; }
+    CKtView* GetPeerView() override { return nullptr; }
+    bool IsPageActive() override { return false; }
     virtual CKtView* GetOwnerView() { return nullptr; }
     virtual int LoadIndicatorGroup(const std::string& key,
         std::vector<std::unique_ptr<TechUnionItem>>* items, const std::string& section,
@@ -318,13 +287,13 @@ public:
     }
 
     // --- view style ---
-    virtual int TestViewStyle(int mask) const { return mask & m_dwViewStyle; }
+    int TestViewStyle(int mask) const override { return mask & m_dwViewStyle; }
     virtual void AddViewStyle(int bits, bool redraw);
     virtual void RemoveViewStyle(int bits, bool redraw);
     void SetViewStyle(int style) { m_dwViewStyle = style; }
-    virtual bool TestFigureStyle(int mask);
-    virtual void SetObjectsFlag(int bits, bool currentOnly);
-    virtual void ClearObjectsFlag(int bits, bool currentOnly);
+    bool TestFigureStyle(int mask) override;
+    void SetObjectsFlag(int bits, bool currentOnly) override;
+    void ClearObjectsFlag(int bits, bool currentOnly) override;
     virtual void SetPaneDisplayMode(int mode) {}
 
     // --- the pane factory: the record's kind normalised for its instrument, the view kind set,
@@ -373,12 +342,12 @@ public:
     virtual void ShowDrawingList() { RunDrawingAction(4, 1); }
     virtual void EndDrawingAction() { RunDrawingAction(5, 1); }
     // The settings sheets of drawn lines; a trading-window record answers its placement's address.
-    virtual std::intptr_t EditDrawLineProperty(
-        int* option1, int* option2, std::span<const DrawLineRequest> records)
+    std::intptr_t EditDrawLineProperty(
+        int* option1, int* option2, std::span<const DrawLineRequest> records) override
     {
         return 0;
     }
-    virtual std::intptr_t EditAllDrawLines(std::span<const DrawLineRequest> records) { return 0; }
+    std::intptr_t EditAllDrawLines(std::span<const DrawLineRequest> records) override { return 0; }
 
     // --- page file, titles and the rest ---
     // A presence byte, then the current pane's own record (read only when the view has a pane).
@@ -401,10 +370,10 @@ public:
     // Passes the value to every drawing object; 1.
     virtual bool NotifyObjects(int value);
     virtual int OnViewHook193(int value) { return 0; }
-    virtual bool IsInMultiViewFrame() { return false; }
+    bool IsInMultiViewFrame() override { return false; }
     virtual bool IsMultiView() { return false; }
     virtual void AddTradingHours(std::uint16_t market) {}
-    virtual const void* GetTradingHours(std::uint16_t market, std::uint32_t packedDate)
+    const void* GetTradingHours(std::uint16_t market, std::uint32_t packedDate) override
     {
         return nullptr;
     }
@@ -412,18 +381,18 @@ public:
     virtual void SetMarketWord(std::uint16_t market) {}
 
     // --- non-virtual members ---
-    int GetCurrentTool() const { return m_nCurrentTool; }
-    void SetCurrentTool(int tool) { m_nCurrentTool = tool; }
-    bool IsLastMouseMessage(std::uint32_t message) const { return m_nLastMouseMessage == message; }
+    int GetCurrentTool() const override { return m_nCurrentTool; }
+    void SetCurrentTool(int tool) override { m_nCurrentTool = tool; }
+    bool IsLastMouseMessage(std::uint32_t message) const override { return m_nLastMouseMessage == message; }
     void SetLastMouseMessage(std::uint32_t message) { m_nLastMouseMessage = message; }
-    void FreeCodeList();
+    void FreeCodeList() override;
     void SetStockManager(CKtBaseMainFrame* manager) { m_pStockManager = manager; }
-    CKtBaseMainFrame* GetStockManager() const { return m_pStockManager; }
+    CKtBaseMainFrame* GetStockManager() const override { return m_pStockManager; }
     plat::Color GetBackgroundColor() const;
     plat::Bitmap* GetMemBitmap() { return &m_memBitmap; }
     plat::Rect* GetMemBitmapRect() { return &m_rcMemBitmap; }
     // Repaints the rectangle of the view's window from the memory bitmap.
-    void PaintRectFromMemory(plat::Rect rect);
+    void PaintRectFromMemory(plat::Rect rect) override;
     void SetCrossCursorAllowed(bool allowed);
     bool IsCrossCursorAllowed() const { return m_bCrossAllowed != 0; }
     bool IsCrossCursorShown() const { return m_bCrossShown != 0; }
@@ -433,22 +402,22 @@ public:
     // The rectangle kept for the object, null when none.
     const plat::Rect* FindObjectRect(const void* object) const;
     int GetToolMode() const { return m_nToolMode; }
-    void SetToolMode(int mode) { m_nToolMode = mode; }
+    void SetToolMode(int mode) override { m_nToolMode = mode; }
 
     // The pane of a kind: the own one, else the linked one.
-    CKtDrawObj* GetPane(ViewPane which) const;
+    CKtDrawObj* GetPane(ViewPane which) const override;
     CKtDrawObj* GetOwnPane(ViewPane which) const { return m_panes[int(which)].own.get(); }
     CKtDrawObj* GetLinkedPane(ViewPane which) const { return m_panes[int(which)].linked; }
     void SetOwnPane(ViewPane which, std::unique_ptr<CKtDrawObj> pane);
     void SetRightManager(std::unique_ptr<CKtDrawObj> manager);
-    CKtDrawObj* GetRightManager() const { return m_pRightManager.get(); }
+    CKtDrawObj* GetRightManager() const override { return m_pRightManager.get(); }
     void SetStarFieldPane(std::unique_ptr<CKtDrawObj> pane);
     CKtDrawObj* GetStarFieldPane() const { return m_pStarField.get(); }
     void SetGannPane(std::unique_ptr<CKtDrawObj> pane);
     CKtDrawObj* GetGannPane() const { return m_pGann.get(); }
     void SetBasicInfoPane(std::unique_ptr<CKtDrawObj> pane);
     CKtDrawObj* GetBasicInfoPane() const { return m_pBasicInfo.get(); }
-    CKtDrawObj* GetCurrentPane() const { return m_pCurrentPane; }
+    CKtDrawObj* GetCurrentPane() const override { return m_pCurrentPane; }
     void SetCurrentPane(CKtDrawObj* pane) { m_pCurrentPane = pane; }
     // Adds a created-object record (owning the pane when `owned` is given).
     CreatedDrawObjInfo* AddCreatedObjectInfo(CKtDrawObj* pane,
@@ -521,7 +490,7 @@ private:
 
     // The view options the chart figures ask for; only the multi-chart view has any.
 public:
-    virtual bool TestViewOption(std::uint32_t option) const { return false; }
+    bool TestViewOption(std::uint32_t option) const override { return false; }
 
     // The view record of a page file: view kind, split mode and the current code record; a
     // record that cannot be read whole leaves the view as it was.
@@ -534,47 +503,47 @@ public:
 public:
     // A request of a drawing tool (30159 with the figure: the list of its drawing objects); 0
     // when the view has nothing for it.
-    virtual int HandleRequest(std::uint32_t command, void* record)
+    int HandleRequest(std::uint32_t command, void* record) override
     {
         // The list of a figure's drawings is the page's dialog.
         return command == kDispatchDrawingList ? DispatchPageMessage(int(command), record) : 0;
     }
     // The strip a rubber band selected on a figure, in logical units.
-    virtual void SetSelectionRect(const plat::Rect& rect) { m_rcSelection = rect; }
+    void SetSelectionRect(const plat::Rect& rect) override { m_rcSelection = rect; }
     plat::Rect GetSelectionRect() const { return m_rcSelection; }
     // The style bits of the view's current page (its chart object's style word).
-    int TestPageStyle(int mask) { return TestFigureStyle(mask); }
-    void SetPageStyle(int bits) { SetObjectsFlag(bits, true); }
+    int TestPageStyle(int mask) override { return TestFigureStyle(mask); }
+    void SetPageStyle(int bits) override { SetObjectsFlag(bits, true); }
 
 protected:
     plat::Rect m_rcSelection;
     // The page's own request, sent through the current child frame (ranking views, tree page).
 public:
-    virtual void RequestPageData() {}
+    void RequestPageData() override {}
     // What the intraday page tells and asks its view; harmless in the base view.
 public:
     // The view's containers up to the frame are active.
-    virtual bool IsViewActive() { return IsPageActive(); }
-    virtual void OnStockChanged(const StockUserInfo* stock) {}
+    bool IsViewActive() override { return IsPageActive(); }
+    void OnStockChanged(const StockUserInfo* stock) override {}
     // The market's bourse of the instrument the page loads.
-    virtual void SetCurrentBourse(int bourse) {}
+    void SetCurrentBourse(int bourse) override {}
     // Passes the instrument to the linked page's main object.
-    virtual void SetLinkedStock(const StockUserInfo* stock) {}
+    void SetLinkedStock(const StockUserInfo* stock) override {}
     // The object of the linked container whose replies an embedded view takes; none here.
-    virtual const CKtBase* GetLinkedContainerObject() { return nullptr; }
+    const CKtBase* GetLinkedContainerObject() override { return nullptr; }
     // The outer view of a contained view, else the view itself.
-    virtual CKtView* GetOuterView() { return this; }
+    CKtView* GetOuterView() override { return this; }
     // 0 in the page view: the pages ask their own data.
-    virtual bool IsDataFromView() { return false; }
-    virtual void RequestViewData() {}
+    bool IsDataFromView() override { return false; }
+    void RequestViewData() override {}
     // An answer was dated after the market's trading date.
-    virtual void OnTradingDayChanged() {}
+    void OnTradingDayChanged() override {}
     // Appends the requests of the objects of the linked panes; 0.
-    virtual int CollectLinkedRequests(std::uint8_t serial, std::vector<std::uint8_t*>* buffers,
-        std::vector<std::uint16_t>* lengths) { return 0; }
+    int CollectLinkedRequests(std::uint8_t serial, std::vector<std::uint8_t*>* buffers,
+        std::vector<std::uint16_t>* lengths) override { return 0; }
     // The info-index request of the path kind ("%s分时资讯路径" for 96) onto the arrays.
     void GetInfoPath(StockUserInfo* stock, std::uint8_t serial, int pathKind,
-        std::vector<std::vector<std::uint8_t>>* requests, std::vector<std::int16_t>* lengths)
+        std::vector<std::vector<std::uint8_t>>* requests, std::vector<std::int16_t>* lengths) override
     {
         BuildInfoPathRequest(&stock, serial, 0, pathKind, requests, lengths);
     }
@@ -597,11 +566,11 @@ public:
     // What the intraday page's drawing and title ask of its view; false in the base view.
 public:
     // The view is one of several views of a split frame.
-    virtual bool IsInSplitFrame() { return false; }
+    bool IsInSplitFrame() override { return false; }
     // The view is a pane of a container view.
-    virtual bool IsContainerPane() { return false; }
+    bool IsContainerPane() override { return false; }
     // The view is the current view of its frame.
-    virtual bool IsCurrentView() { return false; }
+    bool IsCurrentView() override { return false; }
 };
 
 // True while the back action rebuilds a page from its history: a page coming back asks none of

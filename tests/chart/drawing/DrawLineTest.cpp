@@ -574,7 +574,7 @@ TEST_F(DrawLineBase, TheAnchorDialogIsNotForOneAnchorAndTimeTools)
     EXPECT_EQ(dialogs, std::vector<std::uint32_t>{10347});
     EXPECT_EQ(tool->m_bPreviewPending, 0);
     static CDrawLine* seen = nullptr;
-    CDrawLine::AnchorDialog() = [](CKtView*, CDrawLine* line, int, int) {
+    CDrawLine::AnchorDialog() = [](PaneHost*, CDrawLine* line, int, int) {
         seen = line;
         return 1;
     };

@@ -231,7 +231,7 @@ TEST_F(DrawTools, EscWhilePlacingDeletesTheLineAndSavesButGoesToAPlacedLine)
     class KeyLine : public CDrawLine {
     public:
         KeyLine() : CDrawLine(plat::Rect{10, 10, 60, 60}, nullptr) {}
-        int OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView*) override
+        int OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, PaneHost*) override
         {
             keys.push_back(key);
             return 7;

@@ -62,7 +62,7 @@ public:
 class KeyPage : public CCutStockTrend {
 public:
     using CCutStockTrend::CCutStockTrend;
-    void MoveCrossCursor(int barIndex, int y, CKtView* view) override
+    void MoveCrossCursor(int barIndex, int y, PaneHost* view) override
     {
         moves.push_back(barIndex);
         m_nCrossBarIndex = barIndex;

@@ -577,7 +577,7 @@ TEST_F(TechFigure, ARegressionChannelOpensItsAnchorsBesideAnEndAtAnyHeight)
     CDrawTechKLine* figure = page->GetMainFigure();
     static int opened = 0;
     opened = 0;
-    CDrawLine::AnchorDialog() = [](CKtView*, CDrawLine*, int, int) {
+    CDrawLine::AnchorDialog() = [](PaneHost*, CDrawLine*, int, int) {
         ++opened;
         return 1;
     };

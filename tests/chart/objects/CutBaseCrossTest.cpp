@@ -37,7 +37,7 @@ public:
         SetIntradayLayout(true);
         SetDataCount(241);
     }
-    bool OnLButtonDown(std::uint32_t, int, int, CKtView*) override
+    bool OnLButtonDown(std::uint32_t, int, int, PaneHost*) override
     {
         ++downs;
         return true;
@@ -59,7 +59,7 @@ public:
     CDrawTechKLine* GetMainFigure() const override { return main; }
     CDrawTechKLine* GetSecondFigure() const override { return second; }
     int GetLastBarNumber() const override { return lastBar; }
-    void MoveCrossCursor(int index, int y, CKtView*) override
+    void MoveCrossCursor(int index, int y, PaneHost*) override
     {
         moves.push_back(index);
         if (index < 0)

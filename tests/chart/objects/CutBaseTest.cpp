@@ -33,14 +33,14 @@ public:
         : CKtDrawObj(rect), m_name(std::move(name)), m_log(log)
     {
     }
-    void OnReceiveData(const CommEventRecord*, CKtView*) override { m_log->push_back(m_name + ":data"); }
-    void OnDataNotify(const CommEventRecord*, CKtView*) override { m_log->push_back(m_name + ":notify"); }
-    bool OnLButtonDown(std::uint32_t, int, int, CKtView*) override
+    void OnReceiveData(const CommEventRecord*, PaneHost*) override { m_log->push_back(m_name + ":data"); }
+    void OnDataNotify(const CommEventRecord*, PaneHost*) override { m_log->push_back(m_name + ":notify"); }
+    bool OnLButtonDown(std::uint32_t, int, int, PaneHost*) override
     {
         m_log->push_back(m_name + ":down");
         return true;
     }
-    bool OnRButtonUp(std::uint32_t, int, int, CKtView*, int) override
+    bool OnRButtonUp(std::uint32_t, int, int, PaneHost*, int) override
     {
         m_log->push_back(m_name + ":rup");
         return true;
@@ -378,7 +378,7 @@ TEST(FormulaWindow, CompileDataGoesToTheOpenFormulaWindowOnly)
 class TipKLine : public CDrawTechKLine {
 public:
     explicit TipKLine(const plat::Rect& rect) : CDrawTechKLine(rect, plat::Rect{}) {}
-    bool OnMouseMove(std::uint32_t, int, int, CKtView*) override { return true; }
+    bool OnMouseMove(std::uint32_t, int, int, PaneHost*) override { return true; }
 };
 
 TEST(PageHelpers, IndicatorTipComesFromTheFirstMatchingFigureWithAFormula)

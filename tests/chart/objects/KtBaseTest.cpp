@@ -280,7 +280,7 @@ TEST_F(DragLoop, ExportingAPictureSavesTheWindowAndReportsAFailedWrite)
 TEST(KtSuperAsk, BothDispatchEntriesHandTheEventOnAndAnswerMinusOne)
 {
     struct Receiver : CKtDrawObj {
-        void OnReceiveData(const CommEventRecord* record, CKtView* view) override { ++received; }
+        void OnReceiveData(const CommEventRecord* record, PaneHost* view) override { ++received; }
         int received = 0;
     } receiver;
     EXPECT_EQ(receiver.DispatchData(0, nullptr, nullptr), -1);
@@ -288,7 +288,7 @@ TEST(KtSuperAsk, BothDispatchEntriesHandTheEventOnAndAnswerMinusOne)
     EXPECT_EQ(receiver.received, 2);
     RecordingView view;
     receiver.SetView(&view);
-    EXPECT_EQ(receiver.GetAskOwner(), &view);
+    EXPECT_EQ(receiver.GetAskOwner(), static_cast<PaneHost*>(&view));
     std::string folder;
     receiver.GetDrawInfoFolder(&folder);
     EXPECT_NE(folder.find("SaveDrawInfo"), std::string::npos);

@@ -19,7 +19,7 @@
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 #include "tests/dialogs/trading/TradingTestSupport.h"
-#include "view/core/DrawLineRequest.h"
+#include "host/DrawLineRequest.h"
 #include "view/core/KtView.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ public:
 class TradeFigure : public CKtMinuteFigure {
 public:
     TradeFigure() : CKtMinuteFigure(plat::Rect{0, 0, 400, 300}, plat::Rect{}) {}
-    int SelectDrawObj(CDrawLine* object, CKtView*, int action, int) override
+    int SelectDrawObj(CDrawLine* object, PaneHost*, int action, int) override
     {
         actions.push_back(action);
         if (action == 2 && object == line.get())

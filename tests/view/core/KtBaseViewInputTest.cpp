@@ -32,19 +32,19 @@ public:
         AddStyle(3);  // handles and movable
     }
     const char* GetRuntimeClass() const override { return m_kind; }
-    int HitTest(int x, int y, CKtView* view, int mode, int flags) override { return hit; }
-    bool MoveHandle(int handle, int x, int y, CKtView* view) override
+    int HitTest(int x, int y, PaneHost* view, int mode, int flags) override { return hit; }
+    bool MoveHandle(int handle, int x, int y, PaneHost* view) override
     {
         movedHandles.push_back(handle);
         return true;
     }
-    int OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView*) override
+    int OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, PaneHost*) override
     {
         for (std::uint32_t k : keys)
             if (k == key) return 1;
         return 0;
     }
-    bool SetRect(const plat::Rect* rc, CKtView*) override
+    bool SetRect(const plat::Rect* rc, PaneHost*) override
     {
         m_rect = *rc;
         return true;

@@ -295,7 +295,7 @@ public:
         calls.push_back(store ? "store" : "load");
         return true;
     }
-    int ShowLineStyleDialog(CKtView* view) override
+    int ShowLineStyleDialog(PaneHost* view) override
     {
         calls.push_back("style");
         return 1;

@@ -14,7 +14,7 @@ namespace ktbaseviewspirittest_local {
 class KeyTaker : public CKtDrawObj {
 public:
     KeyTaker() : CKtDrawObj(plat::Rect{0, 0, 10, 10}) {}
-    int OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView*) override { return key == 'A'; }
+    int OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, PaneHost*) override { return key == 'A'; }
 };
 
 class Spirit : public plat::Window {

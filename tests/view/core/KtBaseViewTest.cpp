@@ -41,7 +41,7 @@ public:
         dc->fillRect(m_rect, plat::Brush::solid(kObjectColour));
     }
     void DrawTracker(plat::Dc* dc, int state, const plat::Rect* clip) override { ++m_log->trackers; }
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override { ++m_log->data; }
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override { ++m_log->data; }
 
 private:
     DrawLog* m_log;

@@ -28,7 +28,7 @@ constexpr std::uint32_t kZoomUnit = 29987;
 // A pane that records what a refresh hands it.
 class RefreshPane : public CCutPane {
 public:
-    void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override
+    void OnFormulaChanged(PaneHost* view, formula::CExpression* expression, int flag) override
     {
         calls.push_back({int(reinterpret_cast<std::intptr_t>(expression)), flag});
     }

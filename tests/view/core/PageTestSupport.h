@@ -11,12 +11,12 @@
 namespace pagetest {
 
 struct ProbeObject : CKtDrawObj {
-    void OnReceiveData(const CommEventRecord* record, CKtView* view) override
+    void OnReceiveData(const CommEventRecord* record, PaneHost* view) override
     {
         ++received;
         if (throwOnData) throw std::runtime_error("probe");
     }
-    void OnDataNotify(const CommEventRecord* record, CKtView* view) override { ++notified; }
+    void OnDataNotify(const CommEventRecord* record, PaneHost* view) override { ++notified; }
     int received = 0;
     int notified = 0;
     bool throwOnData = false;
