@@ -19,7 +19,7 @@
 #include <span>
 
 #include "host/CommandIds.h"
-#include "view/core/DrawLineRequest.h"
+#include "host/DrawLineRequest.h"
 
 class CKtMinuteFigure;
 

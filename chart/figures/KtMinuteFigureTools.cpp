@@ -42,7 +42,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
 #include "view/core/KtView.h"
-#include "view/resources/ViewCursorResources.h"
+#include "chart/resources/ViewCursorResources.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/paint/Color.h"
 #include "platform/paint/Geometry.h"
 #include "platform/ui/Messages.h"
-#include "view/core/DrawLineRequest.h"
+#include "host/DrawLineRequest.h"
 #include "view/core/KeyManager.h"
 
 #include <array>

@@ -19,7 +19,7 @@
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 #include "tests/dialogs/trading/TradingTestSupport.h"
-#include "view/core/DrawLineRequest.h"
+#include "host/DrawLineRequest.h"
 #include "view/core/KtView.h"
 
 #include <gtest/gtest.h>
