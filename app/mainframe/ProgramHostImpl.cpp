@@ -2,8 +2,10 @@
 
 #include "app/ChildFrames.h"
 #include "frame/FrameRequestChannel.h"
+#include "frame/FrameStockProviders.h"
 #include "frame/FrameWorkspace.h"
 #include "host/RequestChannel.h"
+#include "host/StockProvider.h"
 #include "host/Workspace.h"
 
 void InstallProgramHost()
@@ -12,4 +14,6 @@ void InstallProgramHost()
     if (!GetWorkspace()) SetWorkspace(&workspace);
     static FrameRequestChannel channel([] { return GetCurrentChildFrame(); });
     if (!GetRequestChannel()) SetRequestChannel(&channel);
+    static FrameStockProviders providers;
+    if (!GetStockProviders()) SetStockProviders(&providers);
 }

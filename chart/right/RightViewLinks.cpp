@@ -1,14 +1,14 @@
 #include "chart/right/RightViewLinks.h"
 
 #include "chart/intraday/CutStockTrend.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "view/core/KtView.h"
 
 CKtBaseMainFrame* FrameOfView(CKtView* view)
 {
     if (!view)
         return nullptr;
-    if (CKtBaseMainFrame* frame = GetStockManager(view->GetViewWnd()))
+    if (CKtBaseMainFrame* frame = ProviderOf(view->GetViewWnd()))
         return frame;
     return view->GetStockManager();
 }
