@@ -14,6 +14,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/PageRecord.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "host/KeyLookup.h"
 #include "host/CommandIds.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/View.h"
@@ -649,9 +650,6 @@ const std::string& GetWelcomePageName();
 // "name.ext" with "_" and the version before the extension; the name itself for no version.
 std::string InsertVersionName(const std::string& fileName, const std::string& version);
 
-// The swallow-next-character flag: the chart text tool sets it when its edit box opens.
-void SetSwallowNextChar(int value);
-int GetSwallowNextChar();
 
 // The main window the program's own "Compile Data" requests go to (0 until the first frame).
 plat::WindowId GetCompileDataTarget();

@@ -68,7 +68,6 @@ std::string g_strWelcomePage;
 plat::WindowId g_hMainWnd = 0;
 plat::WindowId g_compileDataTarget = 0;
 std::uint32_t g_localStoreHandle = 0;
-int g_nSwallowNextChar = 0;
 std::string g_strLastPromptText = "0";
 std::string g_strLastPromptUrl = "0";
 // The code map the formula library reads through entry 10 of the shared table (a pointer, null
@@ -178,8 +177,6 @@ std::string InsertVersionName(const std::string& fileName, const std::string& ve
 
 const std::string& GetDynNewsFileName() { return g_strDynNewsFile; }
 const std::string& GetWelcomePageName() { return g_strWelcomePage; }
-void SetSwallowNextChar(int value) { g_nSwallowNextChar = value; }
-int GetSwallowNextChar() { return g_nSwallowNextChar; }
 plat::WindowId GetCompileDataTarget() { return g_compileDataTarget; }
 plat::WindowId GetFirstFrameMainWindow() { return g_hMainWnd; }
 std::uint32_t GetLocalStoreHandle() { return g_localStoreHandle; }
@@ -241,8 +238,8 @@ void SetCompileDataTargetWindow(plat::WindowId window)
 
 bool TakeSwallowNextChar()
 {
-    if (!g_nSwallowNextChar) return false;
-    g_nSwallowNextChar = 0;
+    if (!GetSwallowNextChar()) return false;
+    SetSwallowNextChar(0);
     return true;
 }
 

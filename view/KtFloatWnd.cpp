@@ -22,7 +22,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/Input.h"
-#include "view/resources/ViewCursorResources.h"
+#include "chart/resources/ViewCursorResources.h"
 
 #include <algorithm>
 #include <cstdlib>

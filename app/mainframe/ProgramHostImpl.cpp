@@ -4,9 +4,11 @@
 #include "frame/ChildFrames.h"
 #include "frame/FrameAppHost.h"
 #include "frame/FrameRequestChannel.h"
+#include "frame/FrameStockProviders.h"
 #include "frame/FrameWorkspace.h"
 #include "frame/KtChildFrame.h"
 #include "host/RequestChannel.h"
+#include "host/StockProvider.h"
 #include "host/Workspace.h"
 #include "view/pagefile/KtDocManager.h"
 
@@ -57,4 +59,6 @@ void InstallProgramHost()
     if (!GetRequestChannel()) SetRequestChannel(&channel);
     static AppFrameHost frames;
     if (!GetFrameAppHost()) SetFrameAppHost(&frames);
+    static FrameStockProviders providers;
+    if (!GetStockProviders()) SetStockProviders(&providers);
 }

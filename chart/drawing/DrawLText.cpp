@@ -4,8 +4,8 @@
 
 #include "chart/figures/KtMinuteFigure.h"
 #include "common/UiHelpers.h"
+#include "host/KeyLookup.h"
 #include "common/settings/PublicData.h"
-#include "frame/KtChildFrame.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"

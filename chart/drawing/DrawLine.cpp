@@ -9,7 +9,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/TradingMinutes.h"
 #include "common/settings/PublicData.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/CommandIds.h"
 #include "platform/base/Archive.h"
 #include "platform/base/NumberText.h"
@@ -148,7 +148,7 @@ DrawLineStamp DrawLineSplitStamp(double x)
 
 int DrawLinePackedDate(int year, int month, int day) { return year * 10000 + month * 100 + day; }
 
-bool DrawLineHasMainFrame() { return GetStockManager(nullptr) != nullptr; }
+bool DrawLineHasMainFrame() { return ProviderOf(nullptr) != nullptr; }
 
 const MarketTypeEntry* DrawLineTypeEntry(const CodeInfo* code)
 {
@@ -1056,8 +1056,8 @@ std::intptr_t CDrawLine::EditInView(std::span<const DrawLineRequest> records, in
 void CDrawLine::SendSaveDrawings() const
 {
     PaneHost* view = GetView();
-    CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
-    if (auto* window = dynamic_cast<plat::Window*>(manager); window && window->exists())
+    CKtBaseMainFrame* manager = ProviderOf(view ? view->GetViewWnd() : nullptr);
+    if (auto* window = ProviderChildFrame(manager); window && window->exists())
         window->send(plat::WM_COMMAND, kCmdSaveDrawings, 0);
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "chart/drawing/DrawTip.h"
@@ -17,7 +17,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/StockLookup.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/CommandIds.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
@@ -55,7 +55,7 @@ std::int32_t StarQuoteWord(const std::uint8_t* quote, int size, int index)
     return quote && size >= 4 * (index + 1) ? GetAnswerI32(quote + 4 * index) : 0;
 }
 
-CKtControlApp* StarApp() { return GetKtControlApp(); }
+AppServices* StarApp() { return GetAppServices(); }
 
 }  // namespace
 
@@ -84,7 +84,7 @@ CCutStarField::~CCutStarField()
 
 void CCutStarField::LoadAxisSettings()
 {
-    CKtControlApp* app = StarApp();
+    AppServices* app = StarApp();
     if (!app)
         return;
     m_nXColumn = std::uint16_t(app->GetProfileInt(kStarSectionX, kStarCurrentKey, kStarColumnFloatA));
@@ -255,10 +255,10 @@ void CCutStarField::HandlePacket(const std::uint8_t* packet, int length)
     if (!IsReplyType(packet, length, kStarFieldRequestType))
         return;
     if (PaneHost* view = GetView())
-        if (CKtBaseMainFrame* manager = GetStockManager(view->GetViewWnd())) {
+        if (CKtBaseMainFrame* manager = ProviderOf(view->GetViewWnd())) {
             m_stocks.clear();
             int count = 0;
-            manager->EnumerateCodes(&m_category, &count, &m_stocks, nullptr);
+            ProviderEnumerateCodes(manager, &m_category, &count, &m_stocks, nullptr);
         }
     std::uint32_t mask1 = 0, mask2 = 0;
     ReadStarFieldAnswer(packet, length, &mask1, &mask2);
@@ -351,11 +351,11 @@ int CCutStarField::SetCategory(const formula::FormulaParamInfo* record)
     m_items.clear();
     m_bBuilt = false;
     m_stocks.clear();
-    CKtBaseMainFrame* manager = GetStockManager(view->GetViewWnd());
+    CKtBaseMainFrame* manager = ProviderOf(view->GetViewWnd());
     if (!manager)
         return 0;
     int count = 0;
-    manager->EnumerateCodes(record, &count, &m_stocks, nullptr);
+    ProviderEnumerateCodes(manager, record, &count, &m_stocks, nullptr);
     if (!m_stocks.empty()) {
         CodeInfo own(record->market, std::string_view(record->code, strnlen(record->code, CodeInfo::kCodeLength)));
         SelectStock(FindStockByCodeInfo(&own, false), nullptr);
@@ -372,14 +372,14 @@ int CCutStarField::SetCategory(const formula::FormulaParamInfo* record)
 
 int CCutStarField::ProfileColumn(const char* section, std::uint32_t id) const
 {
-    CKtControlApp* app = StarApp();
+    AppServices* app = StarApp();
     return app ? app->GetProfileInt(section, std::to_string(id), 0) : 0;
 }
 
 void CCutStarField::SetAxis(const char* section, std::uint16_t* column, int value)
 {
     *column = std::uint16_t(value);
-    if (CKtControlApp* app = StarApp())
+    if (AppServices* app = StarApp())
         app->WriteProfileInt(section, kStarCurrentKey, value);
 }
 

@@ -34,7 +34,7 @@
 #include "chart/figures/DrawToolTable.h"
 #include "dialogs/trading/LineOrder.h"
 #include "dialogs/trading/PriceAlertList.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/CommandIds.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Cursor.h"
@@ -42,7 +42,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Window.h"
 #include "host/PaneHost.h"
-#include "view/resources/ViewCursorResources.h"
+#include "chart/resources/ViewCursorResources.h"
 
 namespace {
 
@@ -78,8 +78,8 @@ void ToolMoveCursor()
 // The child frame holding the view takes the command and routes it to its active view.
 void SendToStockManager(PaneHost* view, std::uint32_t command)
 {
-    CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
-    if (auto* window = dynamic_cast<plat::Window*>(manager); window && window->exists())
+    CKtBaseMainFrame* manager = ProviderOf(view ? view->GetViewWnd() : nullptr);
+    if (auto* window = ProviderChildFrame(manager); window && window->exists())
         window->send(plat::WM_COMMAND, command, 0);
 }
 

@@ -14,7 +14,7 @@
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/StockDay.h"
 #include "frame/commands/FrameToolCommands.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/CommandIds.h"
 #include "host/PaneHost.h"
 #include "common/ValueFormat.h"
@@ -267,7 +267,7 @@ CKtBaseMainFrame* FrameOf(const CDrawTechKLine* owner)
     PaneHost* view = owner ? owner->GetView() : nullptr;
     if (CKtBaseMainFrame* frame = view ? view->GetStockManager() : nullptr)
         return frame;
-    return GetCurrentProvider();
+    return CurrentProvider();
 }
 
 // A kind of the formula key's type bits (1 without any).
@@ -285,7 +285,7 @@ int CTechAnalysisObj::EditParams()
     if (!frame)
         return 0;
     IndicatorReference reference{m_title.strName, FormulaKind(m_dwStyle)};
-    return frame->EditFormula(&reference, kEditAdjustParams);
+    return ProviderEditFormula(frame, &reference, kEditAdjustParams);
 }
 
 int CTechAnalysisObj::OnCommand(int command)
@@ -296,7 +296,7 @@ int CTechAnalysisObj::OnCommand(int command)
     if (command == kCommandCopyData)
         return CopyAllToClipboard();
     IndicatorReference reference{m_title.strName, FormulaKind(m_dwStyle)};
-    return frame->EditFormula(&reference, command);
+    return ProviderEditFormula(frame, &reference, command);
 }
 
 double CTechAnalysisObj::LineValueAt(const formula::CLineProperty* line, int index)

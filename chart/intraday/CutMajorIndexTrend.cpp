@@ -31,8 +31,7 @@
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketTypes.h"
-#include "frame/KtChildFrame.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/PaneHost.h"
 
 namespace {
@@ -645,8 +644,8 @@ bool CCutMajorIndexTrend::OnLButtonDblClk(std::uint32_t, int, int, PaneHost* vie
 int CCutMajorIndexTrend::OnEnterKey(std::uint32_t, PaneHost* view)
 {
     if (plat::getKeyState(kIndexKeyShift) < 0) {
-        CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
-        if (CKtChildFrame* child = manager ? manager->GetChildFrame() : nullptr)
+        CKtBaseMainFrame* manager = ProviderOf(view ? view->GetViewWnd() : nullptr);
+        if (plat::Window* child = ProviderChildFrame(manager))
             child->send(plat::WM_COMMAND, plat::makeWParam(kCmdShowInfoBar, 0), 0);
         return 1;
     }

@@ -16,7 +16,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/CommandIds.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoIndexSubList.h"
@@ -170,7 +170,7 @@ int CCutStockTrend::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint
             TipTextInfo tip;
             if (m_pTrend->GetTipText(&tip, idx, at)) {
                 PaneHost* owner = GetView();
-                if (m_pStock && GetStockManager(owner ? owner->GetViewWnd() : nullptr))
+                if (m_pStock && ProviderOf(owner ? owner->GetViewWnd() : nullptr))
                     FormatIntValue(price, price, std::int32_t(m_fPriceUnit), std::int16_t(m_nDecimals), valueText, 0);
                 else if (m_pValueTip)
                     valueText = m_pValueTip->GetText();
@@ -197,10 +197,10 @@ int CCutStockTrend::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint
 
 int CCutStockTrend::OnF9Key(std::uint32_t flags, PaneHost* view)
 {
-    CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
+    CKtBaseMainFrame* manager = ProviderOf(view ? view->GetViewWnd() : nullptr);
     if (KeyHeld(kKeyShift)) {
-        if (manager && manager->GetFrameWnd())
-            plat::sendMessage(manager->GetFrameWnd(), plat::WM_COMMAND, kCmdShowInfoBar, 0);
+        if (manager && ProviderFrameWindow(manager))
+            plat::sendMessage(ProviderFrameWindow(manager), plat::WM_COMMAND, kCmdShowInfoBar, 0);
         return 1;
     }
     if (KeyHeld(kKeyControl)) {
@@ -248,7 +248,7 @@ int CCutStockTrend::OnF9Key(std::uint32_t flags, PaneHost* view)
 bool CCutStockTrend::OnKeyDown(std::uint32_t key, std::uint32_t argument, std::uint32_t)
 {
     PaneHost* view = GetView();
-    if (!GetStockManager(view ? view->GetViewWnd() : nullptr))
+    if (!ProviderOf(view ? view->GetViewWnd() : nullptr))
         return false;
     StockUserInfo* stepped = nullptr;
     switch (key) {

@@ -10,7 +10,7 @@
 #include "common/InfoPaths.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/PaneHost.h"
 
 namespace {
@@ -242,7 +242,7 @@ void CCutStockTrend::AskData()
         view->RequestViewData();
         return;
     }
-    CKtBaseMainFrame* manager = GetStockManager(view->GetViewWnd());
+    CKtBaseMainFrame* manager = ProviderOf(view->GetViewWnd());
     if (!manager)
         return;
     m_requests.clear();
@@ -308,7 +308,7 @@ void CCutStockTrend::AskData()
         }
     }
     if (addCodes)
-        manager->BuildPageCodes(&codes, -1, nullptr, nullptr);
+        ProviderPageCodes(manager, &codes);
     std::vector<KtRequestBuffer> packets;
     for (std::size_t i = 0; i < buffers.size() && i < lengths.size(); ++i)
         packets.emplace_back(buffers[i], buffers[i] + lengths[i]);

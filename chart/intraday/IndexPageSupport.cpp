@@ -12,7 +12,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "platform/ui/Window.h"
 #include "host/PaneHost.h"
 
@@ -64,11 +64,11 @@ const std::uint8_t* CurrentData(const CommEventRecord* record, int* length)
 
 void AddPageCodes(PaneHost* view, std::vector<CodeInfo>* instruments)
 {
-    CKtBaseMainFrame* manager = view && instruments ? GetStockManager(view->GetViewWnd()) : nullptr;
+    CKtBaseMainFrame* manager = view && instruments ? ProviderOf(view->GetViewWnd()) : nullptr;
     if (!manager)
         return;
     std::vector<StockUserInfo*> codes;
-    manager->BuildPageCodes(&codes, -1, nullptr, nullptr);
+    ProviderPageCodes(manager, &codes);
     for (const StockUserInfo* s : codes)
         if (s && std::find(instruments->begin(), instruments->end(), s->key) == instruments->end())
             instruments->push_back(s->key);

@@ -32,8 +32,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/Lexer.h"
 #include "formula/engine/NodeElement.h"
-#include "frame/DiskCache.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "frame/replay/HisMainWnd.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Path.h"
@@ -173,9 +172,8 @@ CCutTechAnalysis::~CCutTechAnalysis()
     if (CDayDataUpdate* window = TechDayDataWindow(); window && m_pDayDataFigure && window->GetFigure() == m_pDayDataFigure.get())
         window->send(plat::registerMessage(kMsgCompileData), 0, 0);
     // The store keeps every data set's bars under the page's period record.
-    if (GetDiskCache())
-        for (const auto& data : dataSets)
-            SaveToLocalStore(data.get());
+    for (const auto& data : dataSets)
+        SaveToLocalStore(data.get());
     // The view may outlive the page (another page takes its place): nothing of it stays listed.
     PaneHost* view = GetView();
     if (view) {
@@ -606,7 +604,7 @@ int CCutTechAnalysis::LoadExchangeMarks(const StockUserInfo* stock, CDrawTechKLi
 int CCutTechAnalysis::GetFormulaCodes(std::vector<std::uint8_t>* list)
 {
     PaneHost* view = GetView();
-    if (!GetStock() || !GetStockManager(view ? view->GetViewWnd() : nullptr))
+    if (!GetStock() || !ProviderOf(view ? view->GetViewWnd() : nullptr))
         return 0;
     int n = 0;
     for (CDrawTechKLine* figure : Figures()) {

@@ -675,7 +675,7 @@ private:
     // The bar under the pointer while it rests on the chart; -1 elsewhere.
     int RestingPointerBar() const;
     // Without the cross the titles follow the pointer over the chart, the newest bar elsewhere.
-    void FollowRestingPointer(CKtView* view);
+    void FollowRestingPointer(PaneHost* view);
     bool UpdateNewestBar(AnalisysObjData* block, const StockDay* pushed);
     PaneHost* ViewOr(PaneHost* view) const { return view ? view : GetView(); }
     // Keeps a request until the batch copied it; the buffer and its length go onto the arrays.

@@ -15,7 +15,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/CommandIds.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Window.h"
@@ -176,8 +176,8 @@ int CCutTechAnalysis::AddOverlay(const StockUserInfo* stock, std::int32_t target
     Set32(bytes, kOverlayOffsetAt, 0);
     data->SetRequested(1);
     std::vector<StockUserInfo*> codes;
-    if (CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr))
-        manager->BuildPageCodes(&codes, -1, nullptr, nullptr);
+    if (CKtBaseMainFrame* manager = ProviderOf(view ? view->GetViewWnd() : nullptr))
+        ProviderPageCodes(manager, &codes);
     std::vector<CodeInfo> instruments;
     for (const StockUserInfo* each : codes)
         if (each && std::find(instruments.begin(), instruments.end(), each->key) == instruments.end())
@@ -244,7 +244,7 @@ void CCutTechAnalysis::ChangeStock(StockUserInfo* stock)
                 continue;
             PaneHost* view = GetView();
             const StockUserInfo* record = stock;
-            if (GetStockManager(view ? view->GetViewWnd() : nullptr))
+            if (ProviderOf(view ? view->GetViewWnd() : nullptr))
                 if (const StockUserInfo* listed = FindStockByCodeInfo(&stock->key, false))
                     record = listed;
             SetPendingOverlay(record);

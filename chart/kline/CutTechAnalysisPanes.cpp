@@ -18,7 +18,7 @@
 #include "common/settings/PublicData.h"
 #include "dialogs/TechUnionItem.h"
 #include "dialogs/TradeRecords.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/paint/Dc.h"
 #include "platform/base/Text.h"
@@ -330,8 +330,8 @@ int CCutTechAnalysis::AddObject(int target, std::intptr_t item)
 int CCutTechAnalysis::AddObjectDropped(int target, std::intptr_t item)
 {
     PaneHost* view = GetView();
-    if (CKtBaseMainFrame* frame = GetStockManager(view ? view->GetViewWnd() : nullptr))
-        frame->AddPageCounter(1);
+    if (CKtBaseMainFrame* frame = ProviderOf(view ? view->GetViewWnd() : nullptr))
+        ProviderAddPageCounter(frame, 1);
     if (target == kPaneTargetKeys) {
         if (item == 2)
             OnKeyDown(kPaneVirtualDown, 0, 0);

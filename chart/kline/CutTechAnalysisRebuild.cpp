@@ -103,7 +103,7 @@ int CCutTechAnalysis::RestingPointerBar() const
     return n > 0 ? n - 1 : -1;
 }
 
-void CCutTechAnalysis::FollowRestingPointer(CKtView* view)
+void CCutTechAnalysis::FollowRestingPointer(PaneHost* view)
 {
     const int count = mainData ? mainData->GetCount() : 0;
     if (!textMode || count == 0 || !klineFigure)

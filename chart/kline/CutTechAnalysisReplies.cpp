@@ -25,8 +25,7 @@
 #include "common/instruments/TradingMinutes.h"
 #include "data/store/DataManagerBase.h"
 #include "data/store/StoreSources.h"
-#include "frame/DiskCache.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "info/InfoIndexSubList.h"
 #include "info/InfoPushDecoder.h"
 #include "platform/base/Time.h"
@@ -196,10 +195,10 @@ void CCutTechAnalysis::OnKLineReply(const std::uint8_t* p, int length, const Com
     }
     BusyCounterGuard busy;
     busy.Add(1);
-    CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
+    CKtBaseMainFrame* manager = ProviderOf(view ? view->GetViewWnd() : nullptr);
     if (!manager)
         return;
-    const bool local = manager->IsLocalData(const_cast<CommEventRecord*>(record)) != 0;
+    const bool local = ProviderIsLocalData(manager, const_cast<CommEventRecord*>(record));
     const std::uint16_t type = U16(p);
     const bool timed = type == kReplyBarsTimed || type == kTechKLineRequest;
     const int barsAt = timed ? 32 : (type == kReplyBarsOffset ? 24 : 20);
@@ -671,7 +670,7 @@ void CCutTechAnalysis::SaveToLocalStore(AnalisysObjData* block)
 void CCutTechAnalysis::UpdateLastBarTime(const CodeInfo* code, AnalisysObjData* data)
 {
     AnalisysObjData* block = data ? data : (code ? FindDataSet(*code) : nullptr);
-    if (!block || block->GetRawCount() == 0 || !GetStockManager(GetView() ? GetView()->GetViewWnd() : nullptr))
+    if (!block || block->GetRawCount() == 0 || !ProviderOf(GetView() ? GetView()->GetViewWnd() : nullptr))
         return;
     const std::vector<StockDay>& bars = block->RawBars();
     const int n = int(bars.size());

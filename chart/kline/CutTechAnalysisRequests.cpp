@@ -13,7 +13,7 @@
 #include "common/DateHelpers.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "quote/QuoteListRequest.h"
 #include "host/PaneHost.h"
 
@@ -315,7 +315,7 @@ void CCutTechAnalysis::SendPageRequests(const CodeInfo& code, int mode, int seri
     if (mode != 1 && !(compareData && compareData->GetCode() == code))
         firstPaint = FirstPaintFacts{};
     PaneHost* view = GetView();
-    CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
+    CKtBaseMainFrame* manager = ProviderOf(view ? view->GetViewWnd() : nullptr);
     const std::uint8_t used = serial == -1 ? NextRequestSerial(1) : std::uint8_t(serial);
     m_requestStore.clear();
     std::vector<std::uint8_t*> buffers;
@@ -369,7 +369,7 @@ void CCutTechAnalysis::SendPageRequests(const CodeInfo& code, int mode, int seri
         if (stock)
             codes.push_back(stock);
         if (manager)
-            manager->BuildPageCodes(&codes, -1, nullptr, nullptr);
+            ProviderPageCodes(manager, &codes);
         buffers.insert(buffers.end(), formula.begin(), formula.end());
         lengths.insert(lengths.end(), formulaLengths.begin(), formulaLengths.end());
         AppendRequest(BuildTickSubscription(code), &buffers, &lengths);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "chart/KLineData.h"
 #include "chart/MoveCostState.h"
 #include "chart/figures/DrawTechKLine.h"
@@ -133,7 +133,7 @@ MoveCostSettings* GetMoveCostSettings()
 
 bool LoadMoveCostSettings()
 {
-    const CKtControlApp* app = GetKtControlApp();
+    const AppServices* app = GetAppServices();
     if (!app)
         return false;
     const std::vector<std::uint8_t> bytes = app->GetProfileBinary(kMoveCostSection, kMoveCostEntry);
@@ -142,7 +142,7 @@ bool LoadMoveCostSettings()
 
 bool SaveMoveCostSettings()
 {
-    CKtControlApp* app = GetKtControlApp();
+    AppServices* app = GetAppServices();
     if (!app)
         return false;
     const auto bytes = GetMoveCostSettings()->ToBytes();

@@ -33,7 +33,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Dc.h"
@@ -1181,7 +1181,7 @@ void CCutRBottom::RequestMainTableNow()
     Append(packet, length, &buffers, &lengths);
     std::vector<StockUserInfo*> codes;
     if (CKtBaseMainFrame* frame = FrameOfView(view))
-        frame->BuildPageCodes(&codes, -1, nullptr, nullptr);
+        ProviderPageCodes(frame, &codes);
     std::vector<KtRequestBuffer> packets;
     std::vector<std::uint16_t> sizes;
     for (std::size_t i = 0; i < buffers.size() && i < lengths.size(); ++i) {
@@ -1287,7 +1287,7 @@ bool CCutRBottom::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* v
         SetPageRect(&m_rect, view, 0);
     }
     if (CKtBaseMainFrame* frame = FrameOfView(view))
-        frame->RefreshCodeLists();
+        ProviderRefreshCodeLists(frame);
     return false;
 }
 

@@ -8,7 +8,7 @@
 #include "chart/right/DrawRIndexForm.h"
 #include "chart/right/DrawRStockTitle.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "host/PaneHost.h"
@@ -159,7 +159,7 @@ bool CCutRMajorIndexTech::OnLButtonDown(std::uint32_t, int x, int y, PaneHost* v
     if (!view)
         view = m_pView;
     if (CKtBaseMainFrame* frame = FrameOfView(view))
-        frame->EditFormula(reinterpret_cast<void*>(std::intptr_t(0)), int(kCmdMultiStock));
+        ProviderEditFormula(frame, reinterpret_cast<void*>(std::intptr_t(0)), int(kCmdMultiStock));
     return true;
 }
 

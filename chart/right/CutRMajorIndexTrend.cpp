@@ -11,7 +11,7 @@
 #include "chart/right/DrawRTable.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Dc.h"
@@ -176,7 +176,7 @@ bool CCutRMajorIndexTrend::ClickStrip(int x, int y, PaneHost* view)
     if (!view)
         view = m_pView;
     if (CKtBaseMainFrame* frame = FrameOfView(view))
-        frame->EditFormula(nullptr, int(kCmdMultiStock));
+        ProviderEditFormula(frame, nullptr, int(kCmdMultiStock));
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include "chart/painter/ColorGradient.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/right/RightViewLinks.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "platform/base/ClassRegistry.h"
 #include "host/PaneHost.h"
 
@@ -34,9 +34,9 @@ CCutRUserDefine::~CCutRUserDefine()
 {
     // Only this pane's own figure is taken back: a later pane may have published its own.
     const int index = ReferenceIndex();
-    if (index >= 0 && m_pFigure && CKtBaseMainFrame::IsLive(m_pPublishedTo))
-        if (m_pPublishedTo->GetUserFigure(index) == m_pFigure)
-            m_pPublishedTo->SetUserFigure(index, nullptr);
+    if (index >= 0 && m_pFigure && ProviderIsLive(m_pPublishedTo))
+        if (ProviderUserFigure(m_pPublishedTo, index) == m_pFigure)
+            ProviderSetUserFigure(m_pPublishedTo, index, nullptr);
     if (m_pHolder)
         m_pHolder->ReleaseData();
     m_pHolder.reset();
@@ -91,7 +91,7 @@ CKtBase* CCutRUserDefine::PublishFigure(int flag)
     const int index = ReferenceIndex();
     if (m_pFigure && index >= 0)
         if (CKtBaseMainFrame* provider = FrameOfView(m_pView)) {
-            provider->SetUserFigure(index, m_pFigure);
+            ProviderSetUserFigure(provider, index, m_pFigure);
             m_pPublishedTo = provider;
         }
     if (flag == 0)

@@ -15,6 +15,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "controls/KtDataTip.h"
+#include "host/StockProvider.h"
 #include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Dc.h"
@@ -515,7 +516,7 @@ bool CDrawRHKTableLine::OnLButtonDown(std::uint32_t, int x, int y, PaneHost* vie
     StockUserInfo* stock = FindStockByCodeTextAny(Trim(text.substr(2)), 0);
     if (!stock)
         return false;
-    DragDataInfo record;
+    formula::DragDataInfo record;
     record.Clear();
     std::uint8_t code[CodeInfo::kImageSize];
     stock->key.toBytes(code);

@@ -5,7 +5,7 @@
 #include "chart/right/DrawRHKTableQuote.h"
 #include "chart/right/RightTableText.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
+#include "common/instruments/HongKongDelay.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "host/PaneHost.h"
@@ -90,7 +90,7 @@ void CDrawRHKTableOrder::OnReceiveData(const CommEventRecord* record, PaneHost* 
 void CDrawRHKTableOrder::ApplyQuote(const KtHKStockRealTime& record, const QuoteOtherData&, plat::Dc*)
 {
     // Delayed Hong Kong data show no order queue.
-    if (CKtChildFrame::GetHongKongDelay() != 0)
+    if (GetHongKongQuoteDelay() != 0)
         return;
     m_record = record;
     StockUserInfo* stock = GetStock();

@@ -11,7 +11,7 @@
 #include "common/instruments/RealTimeRecordSize.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketTypes.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "platform/paint/PaintConstants.h"
 #include "host/PaneHost.h"
 

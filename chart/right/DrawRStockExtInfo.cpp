@@ -13,7 +13,7 @@
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/MarketTypes.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Dc.h"

@@ -23,7 +23,7 @@
 #include "common/settings/PublicData.h"
 #include "data/store/DataManagerBase.h"
 #include "data/store/StoreSources.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "platform/paint/PaintConstants.h"
 #include "host/PaneHost.h"
 

@@ -21,8 +21,8 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockLookup.h"
-#include "frame/KtChildFrame.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "common/instruments/HongKongDelay.h"
+#include "host/StockProvider.h"
 #include "chart/NegativeBlock.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/PaintConstants.h"
@@ -288,7 +288,7 @@ std::uint8_t* CDrawRStockTick::GetRequestData(StockUserInfo** stock, std::uint8_
     std::memcpy(query.code, own->key.code, sizeof query.code);
     std::vector<StockUserInfo*> listed;
     int count = 0;
-    provider->EnumerateCodes(&query, &count, &listed, nullptr);
+    ProviderEnumerateCodes(provider, &query, &count, &listed, nullptr);
     if (listed.empty())
         return nullptr;
     // Entry 0 is never asked; a Shenzhen index leaves the slots of entries 6-18 empty; at most
@@ -728,7 +728,7 @@ void CDrawRStockTick::OnReceiveData(const CommEventRecord* record, PaneHost* vie
         return;
     const bool history = HasStyle(kRTableHistory) != 0;
     const std::uint16_t category = Category(stock->key.market);
-    const bool delayedHongKong = category == 0x2000 && CKtChildFrame::GetHongKongDelay() != 0;
+    const bool delayedHongKong = category == 0x2000 && GetHongKongQuoteDelay() != 0;
     if (IsReplyType(p, length, 0)) {
         if (history || category == 0x2000)
             return;

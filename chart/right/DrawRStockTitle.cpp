@@ -10,7 +10,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Dc.h"
@@ -150,7 +150,7 @@ bool CDrawRStockTitle::OnLButtonDown(std::uint32_t tab, int x, int y, PaneHost* 
         return false;
     PaneHost* own = view ? view : GetView();
     if (CKtBaseMainFrame* provider = own ? own->GetStockManager() : nullptr)
-        provider->EditFormula(reinterpret_cast<void*>(std::intptr_t(parameter)), kCmdTodayIntraday);
+        ProviderEditFormula(provider, reinterpret_cast<void*>(std::intptr_t(parameter)), kCmdTodayIntraday);
     return true;
 }
 

@@ -13,7 +13,7 @@
 #include "common/ValueFormat.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Cursor.h"
@@ -691,7 +691,7 @@ bool CDrawRTable::OnLButtonDblClk(std::uint32_t flags, int x, int y, PaneHost* v
     RTableClickRecord record;
     record.stock = GetStock();
     record.value = float(std::fabs(CellNumber(text)));
-    provider->EditFormula(&record, kDblClkCommand);
+    ProviderEditFormula(provider, &record, kDblClkCommand);
     return true;
 }
 

@@ -1,14 +1,14 @@
 #include "chart/right/RightViewLinks.h"
 
 #include "chart/intraday/CutStockTrend.h"
-#include "frame/provider/KtBaseMainFrame.h"
+#include "host/StockProvider.h"
 #include "host/PaneHost.h"
 
 CKtBaseMainFrame* FrameOfView(PaneHost* view)
 {
     if (!view)
         return nullptr;
-    if (CKtBaseMainFrame* frame = GetStockManager(view->GetViewWnd()))
+    if (CKtBaseMainFrame* frame = ProviderOf(view->GetViewWnd()))
         return frame;
     return view->GetStockManager();
 }

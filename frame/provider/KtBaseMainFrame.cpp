@@ -42,7 +42,6 @@ bool isLiveProvider(const CKtBaseMainFrame* p)
     const auto& all = liveProviders();
     return p && std::find(all.begin(), all.end(), p) != all.end();
 }
-std::uint8_t g_bRefreshingCodeLists = 0;
 
 constexpr std::uint16_t kCategoryMask = 0xF000;
 constexpr std::uint16_t kCategoryStocks = 0x1000;
@@ -59,12 +58,6 @@ constexpr int kRestrictedBodyUnits = 34;
 constexpr int kRestrictedKindAt = 20 + 260;
 constexpr int kStockServerKind = 1;
 constexpr std::uint32_t kRestrictedSendFlags = 1;
-
-formula::DragDataInfo& lastDragRecord()
-{
-    static formula::DragDataInfo record;
-    return record;
-}
 
 CodeInfo requestCode(const FormulaParamInfo& request)
 {
@@ -264,17 +257,6 @@ CKtBaseMainFrame* GetStockManager(plat::Window* view)
     if (CKtBaseMainFrame* answer = askMainWindowForProvider()) return answer;
     return g_pCurrentProvider;
 }
-
-CodeListRefreshScope::CodeListRefreshScope(int value) { g_bRefreshingCodeLists = std::uint8_t(value); }
-CodeListRefreshScope::~CodeListRefreshScope() { g_bRefreshingCodeLists = 0; }
-int IsRefreshingCodeLists() { return g_bRefreshingCodeLists; }
-
-void SetLastDragData(const DragDataInfo* record)
-{
-    lastDragRecord() = record ? *record : DragDataInfo{};
-}
-
-DragDataInfo& GetLastDragData() { return lastDragRecord(); }
 
 void SendRestrictedMarketRequest(const CodeInfo* code, int kind)
 {

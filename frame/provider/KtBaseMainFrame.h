@@ -6,6 +6,7 @@
 #include "common/instruments/StockManager.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/FormulaParamInfo.h"
+#include "host/StockProvider.h"
 #include "platform/ui/Messages.h"
 
 #include <cstdint>
@@ -28,15 +29,6 @@ using formula::FormulaParamInfo;
 // Request packets a frame collects from its pages (each buffer one packet).
 using PagePacketList = std::vector<std::vector<std::uint8_t>>;
 
-// A code request's kind and flags words are the record's first two words.
-inline std::int32_t CodeRequestKind(const FormulaParamInfo& r) { return r.first; }
-inline std::uint32_t CodeRequestFlags(const FormulaParamInfo& r) { return std::uint32_t(r.second); }
-// List kinds of a request's flags word (bits 8-11).
-inline constexpr std::uint32_t kCodeListKindMask = 0x0F00;
-inline constexpr std::uint32_t kCodeListMarket = 0x100;
-inline constexpr std::uint32_t kCodeListBlock = 0x200;
-inline constexpr std::uint32_t kCodeListBlockOther = 0x300;
-inline constexpr std::uint32_t kCodeListNone = 0x700;
 // Bit of a stock market word that asks for Shanghai and Shenzhen together.
 inline constexpr std::uint16_t kCombinedExchangesBit = 0x40;
 // Market groups that stand for several markets. They name no market of the market-word table
@@ -159,21 +151,6 @@ CKtBaseMainFrame* GetCurrentProvider();
 // Shut-down: frees every exchange table with the records it owns (once, as the main window
 // closes). The disk cache is the process's own object and goes with the process.
 void ReleaseStockTables();
-
-// Sets the refresh flag for its life: chart pages then ask again instead of answering from
-// what they hold.
-class CodeListRefreshScope {
-public:
-    explicit CodeListRefreshScope(int value);
-    ~CodeListRefreshScope();
-    CodeListRefreshScope(const CodeListRefreshScope&) = delete;
-    CodeListRefreshScope& operator=(const CodeListRefreshScope&) = delete;
-};
-int IsRefreshingCodeLists();
-
-// The last typed-or-dragged entry: a copy of the record (null clears it).
-void SetLastDragData(const DragDataInfo* record);
-DragDataInfo& GetLastDragData();
 
 // Tells the server a barred market was asked for: one 297-byte request 0x0F01 sent combined.
 void SendRestrictedMarketRequest(const CodeInfo* code, int kind);

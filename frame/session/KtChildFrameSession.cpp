@@ -14,6 +14,7 @@
 #include "common/settings/PublicData.h"
 #include "common/RunLog.h"
 #include "common/SessionState.h"
+#include "common/instruments/HongKongDelay.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/requests/FrameRequests.h"
 #include "app/OpenPromptThread.h"
@@ -41,7 +42,6 @@
 
 namespace {
 
-std::atomic<int> g_sessionHongKongDelay{0};
 constexpr const char* kStatusConnecting = "正在连接服务器";
 constexpr const char* kStatusConnectFailed = "服务器连接失败";
 constexpr const char* kStatusConnected = "服务器连接成功";
@@ -103,8 +103,8 @@ std::array<std::uint8_t, 14> GetLoginExtraBlock()
     return g_loginExtraBlock;
 }
 
-int CKtChildFrame::GetHongKongDelay() { return g_sessionHongKongDelay.load(); }
-void CKtChildFrame::SetHongKongDelay(int minutes) { g_sessionHongKongDelay = minutes; }
+int CKtChildFrame::GetHongKongDelay() { return GetHongKongQuoteDelay(); }
+void CKtChildFrame::SetHongKongDelay(int minutes) { SetHongKongQuoteDelay(minutes); }
 
 void StartLoginWorker(LoginBlock block, plat::WindowId window)
 {

@@ -13,7 +13,7 @@
 #include "platform/ui/Input.h"
 #include "tools/quoteserver/QuoteServer.h"
 #include "view/KtFloatWnd.h"
-#include "view/resources/ViewCursorResources.h"
+#include "chart/resources/ViewCursorResources.h"
 
 #include <QImage>
 #include <cstdlib>

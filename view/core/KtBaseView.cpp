@@ -23,7 +23,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "view/KtSplitViewBase.h"
 #include "view/OstCoolTab.h"
-#include "view/resources/ViewCursorResources.h"
+#include "chart/resources/ViewCursorResources.h"
 
 #include <algorithm>
 #include <string>

@@ -26,7 +26,7 @@
 #include "host/PageKinds.h"
 #include "view/core/PageOpenServices.h"
 #include "view/resources/PageToolBarResources.h"
-#include "view/resources/ViewCursorResources.h"
+#include "chart/resources/ViewCursorResources.h"
 #include "view/views/DetailRequestKind.h"
 #include "view/views/ViewMutiInfo.h"
 

@@ -11,7 +11,7 @@
 #include "view/ViewTestSupport.h"
 #include "view/core/BaseViewTestSupport.h"
 #include "view/core/KtBaseView.h"
-#include "view/resources/ViewCursorResources.h"
+#include "chart/resources/ViewCursorResources.h"
 
 #include <gtest/gtest.h>
 

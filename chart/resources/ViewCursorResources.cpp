@@ -1,4 +1,4 @@
-#include "view/resources/ViewCursorResources.h"
+#include "chart/resources/ViewCursorResources.h"
 
 #include "platform/controls/Resources.h"
 #include "platform/paint/Cursor.h"

@@ -1,0 +1,11 @@
+#include "common/instruments/HongKongDelay.h"
+
+#include <atomic>
+
+namespace {
+// The login worker's answer may set it off the UI thread.
+std::atomic<int> g_hongKongDelay{0};
+}  // namespace
+
+int GetHongKongQuoteDelay() { return g_hongKongDelay.load(); }
+void SetHongKongQuoteDelay(int minutes) { g_hongKongDelay = minutes; }
