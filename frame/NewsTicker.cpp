@@ -4,7 +4,7 @@
 #include "app/mainframe/KtStatusWnd.h"
 #include "app/mainframe/MainFrame.h"
 #include "common/AppServices.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "frame/requests/FormulaRequests.h"
 #include "info/news/ScollNewsCtrl.h"
 #include "platform/controls/CmdTarget.h"

@@ -3,7 +3,7 @@
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "host/Messages.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "frame/session/DataRequest.h"
 #include "info/InfoStore.h"
 #include "platform/base/Path.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/Messages.h"
 #include "controls/grid/TableColume.h"
 #include "view/ViewCutPage.h"
-#include "view/core/SameCode.h"
+#include "common/instruments/SameCode.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -13,7 +13,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/InfoItems.h"
 #include "frame/commands/MenuCommandServices.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "host/CommandIds.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/browser/HtmlInfoDlg.h"

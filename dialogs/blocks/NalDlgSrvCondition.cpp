@@ -18,7 +18,7 @@
 #include "dialogs/common/DialogRequestTags.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
 #include "frame/commands/ToolCommands.h"
 #include "host/RequestChannel.h"

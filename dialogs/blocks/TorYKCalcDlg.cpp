@@ -10,7 +10,7 @@
 #include "dialogs/blocks/TaxDlg.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KeyboardSpirit.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "host/RequestChannel.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Time.h"

@@ -7,7 +7,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/blocks/DialogPlacement.h"
 #include "dialogs/common/DialogRequestTags.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"

@@ -20,7 +20,7 @@
 #include "controls/grid/ColumnDictionary.h"
 #include "data/store/StoreSources.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"

@@ -15,7 +15,7 @@
 #include "host/Messages.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KtChildFrame.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "view/ViewCutPage.h"
 #include "info/WindowPlacement.h"
 #include "platform/controls/ControlConstants.h"

@@ -7,7 +7,7 @@
 #include "data/comm/ApiCommunication.h"
 #include "dialogs/SiteConnectBlock.h"
 #include "dialogs/blocks/DialogPlacement.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "frame/session/DataAnswer.h"
 #include "frame/session/DataRequest.h"
 #include "info/InfoStore.h"

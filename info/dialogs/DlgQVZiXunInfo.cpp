@@ -5,7 +5,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
 #include "frame/info/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"

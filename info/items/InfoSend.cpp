@@ -10,7 +10,7 @@
 #include "controls/OstListCtrlBase.h"
 #include "dialogs/blocks/DialogPlacement.h"
 #include "data/comm/CommDataManager.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
 #include "frame/info/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"

@@ -13,7 +13,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockLookup.h"
 #include "frame/KtChildFrame.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "host/Workspace.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"

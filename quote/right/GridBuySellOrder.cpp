@@ -9,7 +9,7 @@
 #include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "common/instruments/MarketTypes.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "quote/AnswerWalk.h"

@@ -10,7 +10,7 @@
 #include "controls/grid/GridFlags.h"
 #include "data/comm/RequestHeader.h"
 #include "data/store/PacketBytes.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "quote/AnswerWalk.h"
 #include "quote/GridTableInfo.h"
 #include "quote/right/DefRightBase.h"

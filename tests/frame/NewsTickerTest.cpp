@@ -9,7 +9,7 @@
 #include "controls/OstButton.h"
 #include "frame/FrameServices.h"
 #include "frame/FrameTestSupport.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "frame/requests/FormulaRequests.h"
 #include "frame/StatusStrip.h"
 #include "info/news/ScollNewsCtrl.h"

@@ -25,7 +25,7 @@
 #include "quote/pages/OstGridTableSpe.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "view/pagefile/RequestSwitch.h"
-#include "view/views/RankPanelInfo.h"
+#include "quote/pages/RankPanelInfo.h"
 #include "view/views/ViewSortReport.h"
 
 #include <algorithm>

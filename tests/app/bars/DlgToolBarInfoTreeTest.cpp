@@ -10,7 +10,7 @@
 #include "common/settings/PublicData.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/InfoItems.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/NewsTreeCtrl.h"
 #include "platform/ui/App.h"

@@ -8,7 +8,7 @@
 #include "dialogs/blocks/TaxDlg.h"
 #include "dialogs/tools/CalculatorOpeners.h"
 #include "dialogs/tools/DlgFuturesCalc.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/controls/FileDialog.h"
 #include "tests/dialogs/blocks/BlockTestSupport.h"

@@ -8,7 +8,7 @@
 #include "common/instruments/HKBrokers.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/controls/ControlConstants.h"

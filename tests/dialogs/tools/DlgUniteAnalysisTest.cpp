@@ -17,7 +17,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "controls/HeaderCtrlEx.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"

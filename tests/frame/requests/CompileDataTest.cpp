@@ -29,7 +29,7 @@
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "dialogs/DlgBlockManager.h"
 #include "frame/commands/DialogOpeners.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "platform/controls/ListBox.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
 #include "dialogs/trading/HQAlarmSetSheet.h"

@@ -7,7 +7,7 @@
 #include "common/RunLog.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/CodeInfo.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "frame/session/DataAnswer.h"
 #include "platform/base/Path.h"
 

@@ -20,7 +20,7 @@
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/SessionState.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "platform/system/Zlib.h"
 #include "platform/base/Path.h"
 #include "dialogs/DlgPrompt.h"

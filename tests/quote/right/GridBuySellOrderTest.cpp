@@ -10,7 +10,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "controls/grid/GridItemInfo.h"
 #include "platform/paint/Dc.h"
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 #include "quote/right/DefBuySellOrder.h"
 #include "quote/right/MultiLineCell.h"
 #include "tools/quoteserver/OrderBookAnswers.h"

@@ -1,4 +1,4 @@
-#include "frame/TopWindows.h"
+#include "host/TopWindows.h"
 
 #include "common/comm/CommLibraryAbi.h"
 #include "host/AnswerBus.h"
