@@ -4,7 +4,7 @@
 #include "frame/requests/FormulaRequests.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/painter/MoveCost.h"

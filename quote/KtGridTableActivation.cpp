@@ -5,7 +5,7 @@
 #include "app/ChildFrames.h"
 #include "app/CodeLink.h"
 #include "app/KtControlApp.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
