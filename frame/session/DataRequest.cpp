@@ -4,7 +4,7 @@
 
 #include "data/comm/CommDataManager.h"
 #include "platform/ui/App.h"
-#include "view/pagefile/RequestSwitch.h"
+#include "host/RequestSwitch.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
