@@ -1,4 +1,4 @@
-#include "quote/pages/FLHomeView.h"
+#include "view/views/FLHomeView.h"
 
 #include "app/ChildFrames.h"
 #include "common/settings/PublicData.h"
