@@ -24,7 +24,7 @@
 #include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/MarketTypes.h"
 #include "quote/resources/QuoteResources.h"
-#include "view/views/MiniQuoteWindow.h"
+#include "quote/tree/MiniQuoteWindow.h"
 
 #include <algorithm>
 #include <cctype>
