@@ -1,10 +1,12 @@
 #include "app/mainframe/ProgramHostImpl.h"
 
 #include "app/ChildFrames.h"
+#include "app/mainframe/GridHostImpl.h"
 #include "frame/FrameRequestChannel.h"
 #include "frame/FrameWorkspace.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
+#include "quote/GridHost.h"
 
 void InstallProgramHost()
 {
@@ -12,4 +14,5 @@ void InstallProgramHost()
     if (!GetWorkspace()) SetWorkspace(&workspace);
     static FrameRequestChannel channel([] { return GetCurrentChildFrame(); });
     if (!GetRequestChannel()) SetRequestChannel(&channel);
+    if (!GetGridHost()) SetGridHost(&ProgramGridHost());
 }

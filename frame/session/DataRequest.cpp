@@ -179,12 +179,6 @@ std::int32_t GetCommonTradeDate()
     return sh->record().date;
 }
 
-bool IsServerKindConnected(int kind)
-{
-    CommConnection* connection = GetCommDataManager().FindLiveConnection(kind);
-    return connection && connection->handle != 0 && connection->IsConnected();
-}
-
 std::int16_t GetConnectionCount() { return std::int16_t(GetCommDataManager().CountConnections()); }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/ui/App.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestSupport.h"
 #include "quote/reports/GridBlockReport.h"
