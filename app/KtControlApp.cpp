@@ -1,6 +1,6 @@
 #include "app/KtControlApp.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/CommandLineInfo.h"
 #include "chart/CutTechAnalysis.h"
 #include "chart/intraday/CutStockTrend.h"
@@ -30,7 +30,7 @@
 #include "quote/resources/QuoteResources.h"
 #include "view/pagefile/KtDocManager.h"
 #include "view/ViewCutPage.h"
-#include "view/core/KeyTables.h"
+#include "dialogs/settings/KeyTables.h"
 
 #include <atomic>
 #include <exception>
@@ -245,20 +245,4 @@ std::vector<plat::CmdTarget*> CKtControlApp::commandRoute() {
 
 CKtControlApp* GetKtControlApp() {
   return g_app.load();
-}
-
-CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void* page, std::uint32_t flags,
-                             const void* data, std::intptr_t extra) {
-  CKtControlApp* app = GetKtControlApp();
-  CKtDocManager* manager = app ? app->GetDocManager() : nullptr;
-  if (!manager) return nullptr;
-  try {
-    // Callers of this entry expect the frame to be made when none is open; the data is the
-    // instrument record a new quote frame asks for.
-    const int type = viewType == kDefaultViewType ? -1 : int(viewType);
-    CKtChildFrame* frame = manager->OpenViewType(type, 1, data, nullptr, int(extra));
-    return frame && frame->exists() ? frame : nullptr;
-  } catch (const std::exception&) {
-    return nullptr;
-  }
 }

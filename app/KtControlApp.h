@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/AppServices.h"
+#include "frame/FrameAppHost.h"
 #include "host/CommandIds.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/ui/Window.h"
@@ -99,9 +100,3 @@ private:
 
 // The application object, or null before it exists (then no profile can be read).
 CKtControlApp* GetKtControlApp();
-
-// Opens or activates the child frame of the view type; the frame when it has a live window,
-// else null (also without an application or document manager).
-CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void* page = nullptr,
-                             std::uint32_t flags = 0, const void* data = nullptr,
-                             std::intptr_t extra = 0);

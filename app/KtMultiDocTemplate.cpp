@@ -1,6 +1,6 @@
 #include "app/KtMultiDocTemplate.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/HaldenApp.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/intraday/CutStockTrend.h"

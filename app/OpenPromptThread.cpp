@@ -1,6 +1,6 @@
 #include "app/OpenPromptThread.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "dialogs/DlgPrompt.h"
 #include "platform/base/Text.h"
 #include "platform/frame/MdiFrame.h"

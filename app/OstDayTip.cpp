@@ -4,7 +4,7 @@
 #include "app/resources/DayTipResources.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DataExchange.h"

@@ -4,7 +4,7 @@
 #include "app/ProgramStateInfo.h"
 #include "app/ProgramStatePages.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/ProgramStateQuotes.h"
 #include "app/ProgramStateIndicators.h"
 #include "app/ProgramStateWindows.h"
@@ -172,6 +172,13 @@ void DescribeGrid(std::string& out, CKtGridTable* grid)
                      std::to_string(int(tick.second)) + ':' + ticks->GetItemText(row, col);
         }
         AddStateLine(out, "ticktimes", times);
+        // "detailpages": "<trades>|<pages>|<shown page>|<first>-<last>|<rows a set holds>|<sets>",
+        // the shown page's rows counted as the list's (the first trade is 1).
+        std::string pages = std::to_string(ticks->GetTicks().size()) + '|' + std::to_string(ticks->m_nPageCount) +
+                            '|' + std::to_string(ticks->m_nCurPage) + '|';
+        if (page) pages += std::to_string(page->first - fixed + 1) + '-' + std::to_string(page->last - fixed + 1);
+        pages += '|' + std::to_string(ticks->m_nPageRows) + '|' + std::to_string(ticks->m_nColSets);
+        AddStateLine(out, "detailpages", pages);
     }
     AddStateLine(out, "focus", std::to_string(grid->GetFocusCell().row - fixed));
     // The first row scrolled into view (0 at the top).

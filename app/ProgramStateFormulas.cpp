@@ -1,7 +1,7 @@
 #include "app/ProgramStateFormulas.h"
 #include "app/ProgramStateLine.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/DragObjManager.h"

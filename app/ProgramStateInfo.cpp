@@ -1,7 +1,7 @@
 #include "app/ProgramStateInfo.h"
 #include "app/ProgramStateLine.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "common/InfoPaths.h"
 #include "controls/grid/KtGridCtrl.h"

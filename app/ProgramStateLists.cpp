@@ -1,7 +1,7 @@
 #include "app/ProgramStateLists.h"
 
 #include "app/ProgramStateLine.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/controls/ListBox.h"
 #include "platform/ui/WindowList.h"

@@ -1,7 +1,7 @@
 #include "app/ProgramStatePages.h"
 #include "app/ProgramStateLine.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/drawing/DrawLText.h"
 #include "chart/drawing/DrawLine.h"

@@ -1,7 +1,7 @@
 #include "app/ProgramStateQuotes.h"
 #include "app/ProgramStateLine.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "controls/grid/TableColume.h"
 #include "frame/KtChildFrame.h"

@@ -1,6 +1,6 @@
 #include "app/ProgramStateSettings.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "controls/FODropColorPaletteControl.h"
 #include "controls/FODropColorPaletteWnd.h"

@@ -1,7 +1,7 @@
 #include "app/ProgramStateUpgrade.h"
 
 #include "app/ProgramStateLine.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/FolderBuilder.h"
 #include "frame/download/UpgradeCheck.h"
 #include "platform/base/FileStamp.h"

@@ -2,7 +2,7 @@
 #include "app/ProgramStateWindows.h"
 #include "app/ProgramStateLine.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "app/mainframe/CaptionBar.h"
 #include "app/KtControlApp.h"

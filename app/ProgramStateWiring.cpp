@@ -1,7 +1,7 @@
 #include "app/ProgramStateWiring.h"
 #include "app/ProgramStateLine.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/OstDayTip.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "app/resources/DayTipResources.h"

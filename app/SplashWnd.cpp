@@ -1,6 +1,6 @@
 #include "app/SplashWnd.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/DrawHelpers.h"
 #include "common/FolderBuilder.h"
 #include "platform/frame/MdiFrame.h"

@@ -13,6 +13,8 @@
 
 #include <QImage>
 
+#include "app/mainframe/ControlHostImpl.h"
+#include "app/mainframe/ProgramHostImpl.h"
 #include "app/KtControlApp.h"
 #include "chart/KLineData.h"
 #include "chart/figures/DrawTechKLine.h"
@@ -218,4 +220,10 @@ BENCHMARK(BM_LongKLineZoomFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunOffscreenBenchmarks(argc, argv, [] {
+        InstallControlHost();
+        InstallProgramHost();
+    });
+}

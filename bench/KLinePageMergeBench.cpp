@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/mainframe/ControlHostImpl.h"
+#include "app/mainframe/ProgramHostImpl.h"
 #include "app/KtControlApp.h"
 #include "chart/KLineData.h"
 #include "chart/figures/DrawTechKLine.h"
@@ -113,4 +115,10 @@ BENCHMARK(BM_PagePushMerge)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunOffscreenBenchmarks(argc, argv, [] {
+        InstallControlHost();
+        InstallProgramHost();
+    });
+}

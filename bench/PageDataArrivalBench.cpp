@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/mainframe/ControlHostImpl.h"
+#include "app/mainframe/ProgramHostImpl.h"
 #include "chart/CutPane.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/KtChildFrame.h"
@@ -85,4 +87,10 @@ BENCHMARK(BM_PageDataArrivalPerRecord);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunOffscreenBenchmarks(argc, argv, [] {
+        InstallControlHost();
+        InstallProgramHost();
+    });
+}

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "app/mainframe/ControlHostImpl.h"
+#include "app/mainframe/ProgramHostImpl.h"
 #include "chart/right/DrawSpread.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
@@ -69,4 +71,10 @@ BENCHMARK(BM_Push)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunOffscreenBenchmarks(argc, argv, [] {
+        InstallControlHost();
+        InstallProgramHost();
+    });
+}

@@ -7,10 +7,13 @@
 
 #include "platform/ui/App.h"
 
-inline int RunOffscreenBenchmarks(int argc, char** argv)
+// start runs once the application object is there (a benchmark of frames installs the
+// program's hosts in it, as the program does at start).
+inline int RunOffscreenBenchmarks(int argc, char** argv, void (*start)() = nullptr)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     plat::App app(argc, argv);
+    if (start) start();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,6 @@
 #include "dialogs/DialogFloat.h"
 
-#include "app/ChildFrames.h"
+#include "controls/ControlHost.h"
 #include "common/UiHelpers.h"
 #include "common/settings/PublicData.h"
 #include "controls/CustomsMemDC.h"
@@ -37,7 +37,7 @@ plat::DialogTemplate FloatTemplate()
 
 plat::Rect MainWindowRect()
 {
-    plat::MdiFrame* main = GetMainFrameWindow();
+    plat::MdiFrame* main = HostMainFrame();
     return main && main->exists() ? main->windowRect() : plat::Rect{};
 }
 

@@ -1,6 +1,6 @@
 #include "dialogs/DlgAutoInfoPrompt.h"
 
-#include "app/ChildFrames.h"
+#include "controls/ControlHost.h"
 #include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
@@ -10,7 +10,6 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/session/DataRequest.h"
 #include "host/Workspace.h"
 #include "info/DlgKtInfoDataBrowse.h"
@@ -234,7 +233,7 @@ bool CDlgAutoInfoPrompt::OnInitDialog()
 void CDlgAutoInfoPrompt::PlaceAtCorner()
 {
     plat::Window* reference = plat::Window::fromId(m_anchor);
-    if (!reference) reference = GetMainFrameWindow();
+    if (!reference) reference = HostMainFrame();
     if (!reference || !reference->exists()) return;
     const plat::Rect r = reference->windowRect();
     const plat::Rect client = clientRect();
@@ -424,7 +423,7 @@ void CDlgAutoInfoPrompt::onLButtonDown(std::uint32_t flags, plat::Point p)
     case kHitSecond: invalidate(true); return;
     case kHitBody: {
         plat::Window* frame = WorkspaceFrame();
-        const plat::MsgId drag = plat::registerMessage(kCompileDragDataMessage);
+        const plat::MsgId drag = plat::registerMessage(kMsgCompileDragData);
         if (m_nStockMode == 1) {
             if (!frame) return;
             formula::DragDataInfo info;

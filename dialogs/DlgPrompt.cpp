@@ -1,6 +1,6 @@
 #include "dialogs/DlgPrompt.h"
 
-#include "app/ChildFrames.h"
+#include "controls/ControlHost.h"
 #include "app/title/SkinPainters.h"
 #include "common/DrawHelpers.h"
 #include "common/FolderBuilder.h"
@@ -240,7 +240,7 @@ void CDlgPrompt::ShowPlainNotice(const std::string& text)
         h = dc.getTextExtent(text).cy;
         for (const std::string& line : lines) w = std::max(w, dc.getTextExtent(line).cx);
     }
-    const plat::MdiFrame* main = GetMainFrameWindow();
+    const plat::MdiFrame* main = HostMainFrame();
     const plat::Rect mainRect = main && main->exists() ? main->windowRect() : plat::Rect{};
     int width = std::max(w + 20, kPlainMinWidth);
     if (mainRect.width() > 0) width = std::min(width, mainRect.width() - kMainWindowMargin);

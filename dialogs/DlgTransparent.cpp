@@ -1,6 +1,6 @@
 #include "dialogs/DlgTransparent.h"
 
-#include "app/ChildFrames.h"
+#include "controls/ControlHost.h"
 #include "common/DrawHelpers.h"
 #include "controls/LoginPos.h"
 #include "platform/controls/ControlConstants.h"
@@ -96,7 +96,7 @@ bool CDlgTransparent::OnInitDialog()
     const plat::Region shape = ShapeOf(m_picture, m_clrKey);
     setWindowRegion(&shape);
 
-    plat::MdiFrame* main = GetMainFrameWindow();
+    plat::MdiFrame* main = HostMainFrame();
     const bool hasMain = main && main->exists();
     const plat::Rect M = hasMain ? main->windowRect() : plat::Rect{};
     const plat::Size screen{plat::getSystemMetrics(plat::SM_CXSCREEN), plat::getSystemMetrics(plat::SM_CYSCREEN)};

@@ -1,6 +1,6 @@
 #include "dialogs/ProgressDlg.h"
 
-#include "app/ChildFrames.h"
+#include "controls/ControlHost.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/MessageBox.h"
@@ -154,7 +154,7 @@ void CProgressDlg::OnCancel()
     switch (cancelKind) {
     case kModeDataTask:
         if (CalculationBusy()) {
-            plat::Window* main = GetMainFrameWindow();
+            plat::Window* main = HostMainFrame();
             if (plat::messageBox(main ? main : static_cast<plat::Window*>(this), kBusyQuestion, "提示：",
                                  plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2) != plat::IDYES)
                 return;

@@ -19,11 +19,19 @@ plat::Window* FrameWorkspace::ActivePage()
     return frame ? frame->GetActivePage() : nullptr;
 }
 
-StockUserInfo* FrameWorkspace::CurrentInstrument()
+StockUserInfo* FrameWorkspace::CurrentInstrument() { return InstrumentOf(ActivePage()); }
+
+plat::Window* FrameWorkspace::PageOf(plat::Window* owner)
 {
-    CKtChildFrame* frame = current();
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
-    return page ? page->GetCurrentStock(0) : nullptr;
+    auto* frame = dynamic_cast<CKtChildFrame*>(owner);
+    if (!frame) frame = current();
+    return frame ? frame->GetActivePage() : nullptr;
+}
+
+StockUserInfo* FrameWorkspace::InstrumentOf(plat::Window* page)
+{
+    auto* cut = dynamic_cast<CViewCutPage*>(page);
+    return cut ? cut->GetCurrentStock(0) : nullptr;
 }
 
 plat::Window* FrameWorkspace::OpenViewKind(int kind, bool create)

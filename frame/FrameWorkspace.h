@@ -16,6 +16,8 @@ public:
     plat::Window* Frame() override;
     plat::Window* ActivePage() override;
     StockUserInfo* CurrentInstrument() override;
+    plat::Window* PageOf(plat::Window* owner) override;
+    StockUserInfo* InstrumentOf(plat::Window* page) override;
     plat::Window* OpenViewKind(int kind, bool create) override;
     void RunCommand(std::uint32_t id, bool post) override;
     void Refresh() override;

@@ -1,6 +1,6 @@
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "common/instruments/MarketTypes.h"

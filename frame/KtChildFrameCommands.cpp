@@ -2,7 +2,7 @@
 // from the program folder, page and address kinds recorded.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/RunLog.h"
 #include "common/bindings/ExternalProgram.h"
 #include "platform/base/Path.h"

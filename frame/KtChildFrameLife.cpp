@@ -3,7 +3,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/requests/FormulaRequests.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/FilterMenuPath.h"
 #include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"

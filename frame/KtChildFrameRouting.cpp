@@ -2,7 +2,7 @@
 // keys, the print and context-help commands, and the "OST_GET_OSTMAIN" requests.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "host/CommandIds.h"

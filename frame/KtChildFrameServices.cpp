@@ -2,7 +2,7 @@
 // the process-wide services of the frame side (shut-down, status bar, info-tree bar).
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"

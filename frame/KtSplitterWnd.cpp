@@ -1,6 +1,6 @@
 #include "frame/KtSplitterWnd.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "host/Messages.h"

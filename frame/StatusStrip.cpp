@@ -1,6 +1,6 @@
 #include "frame/StatusStrip.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/bars/DlgToolBarStatus.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "platform/frame/MdiFrame.h"

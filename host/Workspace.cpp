@@ -12,6 +12,11 @@ void SetWorkspace(Workspace* workspace) { g_workspace = workspace; }
 plat::Window* WorkspaceFrame() { return g_workspace ? g_workspace->Frame() : nullptr; }
 plat::Window* WorkspaceActivePage() { return g_workspace ? g_workspace->ActivePage() : nullptr; }
 StockUserInfo* WorkspaceInstrument() { return g_workspace ? g_workspace->CurrentInstrument() : nullptr; }
+plat::Window* WorkspacePageOf(plat::Window* owner) { return g_workspace ? g_workspace->PageOf(owner) : nullptr; }
+StockUserInfo* WorkspaceInstrumentOf(plat::Window* page)
+{
+    return g_workspace && page ? g_workspace->InstrumentOf(page) : nullptr;
+}
 plat::Window* WorkspaceOpenViewKind(int kind, bool create)
 {
     return g_workspace ? g_workspace->OpenViewKind(kind, create) : nullptr;

@@ -20,6 +20,11 @@ public:
     virtual plat::Window* ActivePage() = 0;
     // The instrument the active page shows; null without a page or an instrument.
     virtual StockUserInfo* CurrentInstrument() = 0;
+    // The active page of the owner's child frame; the current frame's when the owner is none or
+    // no child frame. Null without a page.
+    virtual plat::Window* PageOf(plat::Window* owner) = 0;
+    // The instrument a page shows; null when it is no page or shows none.
+    virtual StockUserInfo* InstrumentOf(plat::Window* page) = 0;
     // The frame that shows the view kind (a page kind, a view type or a command id), opened
     // when create and none does; null when none opens.
     virtual plat::Window* OpenViewKind(int kind, bool create) = 0;
@@ -46,6 +51,8 @@ void SetWorkspace(Workspace* workspace);
 plat::Window* WorkspaceFrame();
 plat::Window* WorkspaceActivePage();
 StockUserInfo* WorkspaceInstrument();
+plat::Window* WorkspacePageOf(plat::Window* owner);
+StockUserInfo* WorkspaceInstrumentOf(plat::Window* page);
 plat::Window* WorkspaceOpenViewKind(int kind, bool create);
 void WorkspaceRunCommand(std::uint32_t id, bool post = false);
 void WorkspaceRefresh();

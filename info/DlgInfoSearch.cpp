@@ -7,7 +7,7 @@
 #include "common/TextFormat.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "info/InfoBrowser.h"
 #include "platform/base/Path.h"

@@ -2,7 +2,7 @@
 
 #include "info/service/ZiXunUserGrade.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"

@@ -1,6 +1,6 @@
 #include "info/InfoTextCtrl.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "chart/objects/KtRequest.h"
 #include "common/AppServices.h"

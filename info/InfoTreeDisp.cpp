@@ -1,6 +1,6 @@
 #include "info/InfoTreeDisp.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "frame/KtChildFrame.h"
 #include "common/InfoIndexFile.h"

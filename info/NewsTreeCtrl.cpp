@@ -1,6 +1,6 @@
 #include "info/NewsTreeCtrl.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "app/bars/InfoTreeFile.h"
 #include "chart/objects/KtRequest.h"

@@ -1,6 +1,6 @@
 #include "info/WindowHelpers.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/mainframe/IndexStrip.h"
 #include "host/Messages.h"
 #include "common/bindings/WicklowBinding.h"

@@ -1,6 +1,6 @@
 #include "info/WindowPlacement.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "platform/frame/MdiClient.h"
 #include "platform/frame/MdiFrame.h"
 

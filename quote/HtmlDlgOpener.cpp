@@ -1,7 +1,7 @@
 #include "quote/HtmlDlgOpener.h"
 
 #include "controls/ControlHost.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "info/web/KtHtmlDlg.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/MdiFrame.h"

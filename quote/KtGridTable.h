@@ -351,6 +351,11 @@ public:
     // ===== requests, answers, row fills and money flow =====
 public:
     void RequestRowData() override;
+    // The row request's send flag that has the local store answer from its files as well while
+    // a server carries the request.
+    static constexpr std::uint32_t kRowsAlsoFromStore = 1;
+    // The send flags of the row request: sorted rows, or rows the store answers too.
+    virtual std::uint32_t RowRequestFlags();
     // The serial of the grid's next request: the current one while a frame refresh's follow-up
     // asks, else a new one.
     std::uint8_t TakeRequestSerial();

@@ -32,7 +32,7 @@ constexpr int kRankNameBytes = 32;
 // The server kinds of a mixed list, in their order: stocks, futures, forex, Hong Kong, foreign.
 constexpr int kSplitKinds[] = {1, 2, 4, 5, 6};
 constexpr std::uint32_t kSendFlagsSorted = 2;
-constexpr std::uint32_t kSendFlagsRows = 1;
+constexpr std::uint32_t kSendFlagsRows = CKtGridTable::kRowsAlsoFromStore;
 
 bool IsUserListMarket(std::uint16_t market)
 {
@@ -304,8 +304,12 @@ void CKtGridTable::RequestRowData()
     if (!request || length == 0) return;
     packets.insert(packets.begin(), std::vector<std::uint8_t>(request.get(), request.get() + length));
     lengths.insert(lengths.begin(), length);
-    const std::uint32_t flags = m_nSortCol >= 0 && GetColumn(m_nSortCol) ? kSendFlagsSorted : kSendFlagsRows;
-    SendGridRequests(serial, packets, lengths, flags);
+    SendGridRequests(serial, packets, lengths, RowRequestFlags());
+}
+
+std::uint32_t CKtGridTable::RowRequestFlags()
+{
+    return m_nSortCol >= 0 && GetColumn(m_nSortCol) ? kSendFlagsSorted : kSendFlagsRows;
 }
 
 void CKtGridTable::SendRequest(int, int, int fallback)

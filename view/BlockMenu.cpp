@@ -25,7 +25,7 @@ std::uint32_t FillBlockMenu(plat::Menu& menu, std::uint32_t firstId, const std::
 }
 
 // ===== the block entries of the market menus and their lookup =====
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/FolderBuilder.h"
 #include "controls/OstMenu.h"
 #include "common/instruments/MarketWord.h"

@@ -1,6 +1,6 @@
 #include "view/KtFloatWnd.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/DateNumbers.h"
 #include "common/InfoIndexFile.h"
 #include "common/InfoPaths.h"

@@ -1,6 +1,6 @@
 #include "view/KtSplitViewBase.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/DlgTableSetting.h"

@@ -2,7 +2,7 @@
 // drop-down items, close boxes, list marks and the notifications to the owner.
 #include "view/OstCoolTab.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/ExternalOrderMenu.h"
 #include "app/mainframe/MainFrame.h"

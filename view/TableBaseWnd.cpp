@@ -1,7 +1,7 @@
 // The quote-table host window's bars: made with the table skin and kept at the window's edges.
 #include "view/TableBaseWnd.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/FileUtils.h"
 #include "common/RunLog.h"
 #include "common/settings/PublicData.h"

@@ -746,8 +746,7 @@ public:
     // WM_USER+106: the tree quote page opens the tab named by lParam (a std::string* or 0).
     static constexpr plat::MsgId kMsgOpenTreeTab = plat::WM_USER + 106;
     virtual plat::LParam OnOpenTreeTab(plat::WParam w, plat::LParam l);
-    // The price-table page and the index-page commands of the page menus; 0 until they exist.
-    virtual int OpenPriceTable(const formula::FormulaParamInfo* record, int viewType, bool redraw) { return 0; }
+    // The index-page commands of the page menus; 0 until they exist.
     virtual int RunIndexPageCommand(std::uint32_t id) { return 0; }
     // The command of the typed input (digits or a code); one of the typed-command results.
     virtual int RunTypedCommand();
@@ -894,6 +893,6 @@ private:
 // page is forgotten when it is this page. The key tables stay: they are the program's.
 void ReleaseSharedPageObjects(CViewCutPage* page);
 
-// The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).
+// The data-request switch under its page-opening name (host/RequestSwitch.h).
 void SetRequestTarget(int value);
 int GetRequestTarget();

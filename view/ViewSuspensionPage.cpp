@@ -1,6 +1,6 @@
 #include "view/ViewSuspensionPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/CutTechAnalysis.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"

@@ -2,7 +2,7 @@
 // the pushed entries, the flash of a changed price and the floating windows.
 #include "view/ViewUserDefIndex.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/InfoIndexFile.h"

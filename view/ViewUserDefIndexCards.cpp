@@ -2,7 +2,7 @@
 // the mouse, wheel and keys.
 #include "view/ViewUserDefIndex.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/UiHelpers.h"
 #include "common/settings/PublicData.h"
 #include "controls/CustomsMemDC.h"

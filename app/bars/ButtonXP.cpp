@@ -1,6 +1,6 @@
 #include "app/bars/ButtonXP.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/TextUtils.h"
 #include "common/settings/FormulaLinks.h"
 #include "controls/MenuXP.h"

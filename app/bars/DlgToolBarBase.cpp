@@ -1,6 +1,6 @@
 #include "app/bars/DlgToolBarBase.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/MainFrame.h"
 #include "common/settings/FormulaLinks.h"

@@ -1,6 +1,6 @@
 #include "app/bars/DlgToolBarInfoTree.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/bars/InfoTreeFile.h"
 #include "app/mainframe/MainFrame.h"
 #include "common/FileUtils.h"

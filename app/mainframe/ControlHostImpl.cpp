@@ -1,6 +1,6 @@
 #include "app/mainframe/ControlHostImpl.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/MainFrame.h"
 #include "controls/ControlHost.h"

@@ -3,5 +3,5 @@
 #pragma once
 
 // Registers the program's host with the controls; later calls change nothing. The application
-// object, the main frame and each child frame call it as they start.
+// object calls it as it starts.
 void InstallControlHost();

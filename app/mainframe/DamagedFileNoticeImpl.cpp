@@ -1,6 +1,6 @@
 #include "app/mainframe/DamagedFileNoticeImpl.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/RunLog.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"

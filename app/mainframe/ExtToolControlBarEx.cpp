@@ -1,6 +1,6 @@
 #include "app/mainframe/ExtToolControlBarEx.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "frame/KtChildFrame.h"
 #include "view/ViewCutPage.h"
 

@@ -1,6 +1,6 @@
 #include "app/mainframe/ExternalOrderMenu.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/AppServices.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "common/settings/IniFile.h"

@@ -1,6 +1,6 @@
 #include "app/mainframe/FrameHelpers.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/MainFrame.h"
 #include "controls/OstMenu.h"

@@ -1,6 +1,6 @@
 #include "app/mainframe/GridHostImpl.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/CodeLink.h"
 #include "app/KtControlApp.h"
 #include "app/title/SuperTitle.h"

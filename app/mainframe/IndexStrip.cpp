@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "chart/objects/KtRequest.h"

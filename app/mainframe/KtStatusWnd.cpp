@@ -1,6 +1,6 @@
 #include "app/mainframe/KtStatusWnd.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/CaptionBar.h"
 #include "common/settings/FilterMenuPath.h"

@@ -2,7 +2,7 @@
 // hit-testing, the click actions and the launch of a button.
 #include "app/mainframe/MainFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "app/resources/AppResources.h"

@@ -5,7 +5,7 @@
 #include "app/mainframe/MainVersionName.h"
 #include "app/mainframe/MenuFilter.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/SplashWnd.h"
 #include "app/resources/AppResources.h"

@@ -2,7 +2,7 @@
 // and the end of the process.
 #include "app/mainframe/MainFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/ReceiveDataQueue.h"
 #include "common/settings/FilterMenuPath.h"

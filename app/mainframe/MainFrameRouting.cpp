@@ -4,7 +4,7 @@
 
 #include "dialogs/DialogFloat.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/CodeLink.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"

@@ -3,7 +3,7 @@
 #include "host/CommandIds.h"
 #include "platform/paint/Screen.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/resources/AppResources.h"
 #include "app/resources/ShellResources.h"
 #include "common/FileUtils.h"

@@ -1,6 +1,6 @@
 #include "app/mainframe/MainToolBar.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 

@@ -2,7 +2,7 @@
 // of all tabs, the tab-group menu and the page menu of a tab.
 #include "app/mainframe/MainFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "common/RunLog.h"

@@ -1,7 +1,7 @@
 // What a click on a title button does, by its kind bits.
 #include "app/title/SelfButton.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"

@@ -1,6 +1,6 @@
 #include "app/title/SuperTitle.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "app/resources/ShellBarResources.h"
 #include "common/settings/FormulaLinks.h"

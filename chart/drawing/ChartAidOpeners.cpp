@@ -3,7 +3,7 @@
 #include "chart/drawing/DlgLabelSetting.h"
 #include "chart/drawing/DlgTechLabelSetting.h"
 #include "chart/drawing/ReplayDlg.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
 #include "view/ViewCutPage.h"
 
@@ -12,18 +12,18 @@ void RegisterChartAidOpeners()
     // The panel replays the active page's figures, with the page as owner; opened modally
     // also when asked for as a single window.
     RegisterDialogOpener("CReplayDlg", [](DialogRequest& request) {
-        if (!request.page)
-            return int(plat::IDCANCEL);
-        CReplayDlg dialog(request.page, request.page);
+        auto* page = request.PageAs<CViewCutPage>();
+        if (!page) return int(plat::IDCANCEL);
+        CReplayDlg dialog(page, page);
         return dialog.DoModal();
     });
     // The two settings dialogs come up without parent.
     RegisterDialogOpener("CDlgLabelSetting", [](DialogRequest& request) {
-        CDlgLabelSetting dialog(request.page, nullptr);
+        CDlgLabelSetting dialog(request.PageAs<CViewCutPage>(), nullptr);
         return dialog.DoModal();
     });
     RegisterDialogOpener("CDlgTechLabelSetting", [](DialogRequest& request) {
-        CDlgTechLabelSetting dialog(request.page, nullptr);
+        CDlgTechLabelSetting dialog(request.PageAs<CViewCutPage>(), nullptr);
         return dialog.DoModal();
     });
 }

@@ -672,6 +672,10 @@ private:
     // The bar the titles name: the cross's or a search's, else the one under a pointer resting
     // on the chart, else the newest (last).
     int TitleBar(int last) const;
+    // The bar under the pointer while it rests on the chart; -1 elsewhere.
+    int RestingPointerBar() const;
+    // Without the cross the titles follow the pointer over the chart, the newest bar elsewhere.
+    void FollowRestingPointer(CKtView* view);
     bool UpdateNewestBar(AnalisysObjData* block, const StockDay* pushed);
     CKtView* ViewOr(CKtView* view) const { return view ? view : GetView(); }
     // Keeps a request until the batch copied it; the buffer and its length go onto the arrays.

@@ -281,8 +281,11 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* v
     // The page's own move (a key put the cross on a bar) has no pointer for the base to test
     // against the data window and the cross area: that test took the bar's point for a pointer
     // outside and left the cross without lines and tags.
-    if (!(flags & kMoveFromPage) && CCutPane::OnMouseMove(flags, x, y, view))
+    if (!(flags & kMoveFromPage) && CCutPane::OnMouseMove(flags, x, y, view)) {
+        if (!TmOption(kOptionCrossActive))
+            FollowRestingPointer(view);
         return false;
+    }
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr;
     plat::Dc* dc = client ? &client->dc() : nullptr;
@@ -321,6 +324,8 @@ bool CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* v
     DrawTradeResult(dc);
     if (dc)
         dc->setBkMode(plat::OPAQUE);
+    if (!(flags & kMoveFromPage) && !TmOption(kOptionCrossActive))
+        FollowRestingPointer(view);
     return false;
 }
 

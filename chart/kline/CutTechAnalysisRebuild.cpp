@@ -90,13 +90,34 @@ int CCutTechAnalysis::TitleBar(int last) const
     // A bar the cross or a search named holds the titles (the cross flag alone stays after Esc).
     if (m_nCrossBarIndex >= 0)
         return std::min(m_nCrossBarIndex, last);
+    const int resting = RestingPointerBar();
+    return resting >= 0 && resting <= last ? resting : last;
+}
+
+int CCutTechAnalysis::RestingPointerBar() const
+{
     plat::Point at;
-    if (klineFigure && PointerInCrossRect(&at)) {
-        const int n = klineFigure->GetBarNumberAt(at, !klineFigure->IsIntradayLayout());
-        if (n > 0 && n - 1 <= last)
-            return n - 1;
+    if (!klineFigure || !PointerInCrossRect(&at))
+        return -1;
+    const int n = klineFigure->GetBarNumberAt(at, !klineFigure->IsIntradayLayout());
+    return n > 0 ? n - 1 : -1;
+}
+
+void CCutTechAnalysis::FollowRestingPointer(CKtView* view)
+{
+    const int count = mainData ? mainData->GetCount() : 0;
+    if (!textMode || count == 0 || !klineFigure)
+        return;
+    int bar = RestingPointerBar();
+    if (bar < 0 || bar >= count)
+        bar = count - 1;
+    if (bar == klineFigure->GetCursorIndex())
+        return;
+    for (CDrawTechKLine* figure : Figures()) {
+        figure->SetCursorIndex(bar, view, nullptr);
+        if (view)
+            view->InvalidateObject(figure);
     }
-    return last;
 }
 
 bool CCutTechAnalysis::ShowsLastBar(const CDrawTechKLine* figure, const AnalisysObjData* block) const

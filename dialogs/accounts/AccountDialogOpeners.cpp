@@ -1,7 +1,7 @@
 #include "dialogs/accounts/AccountDialogOpeners.h"
 
 #include "dialogs/accounts/PropertyPageLogin.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 
 void RegisterAccountDialogOpeners()
 {

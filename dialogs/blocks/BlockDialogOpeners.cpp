@@ -8,7 +8,7 @@
 #include "dialogs/blocks/DlgAddBlock.h"
 #include "dialogs/blocks/DlgIncluedStock.h"
 #include "dialogs/blocks/NALBlockWIZDlg.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "quote/tree/GridTableTreeDisplay.h"
@@ -28,7 +28,7 @@ void RegisterBlockDialogOpeners()
         request.answer = dialog.GetChosenBlock();
         if (plat::equalsNoCase(request.answer, kFloatingBlock)) {
             if (auto* floating = dynamic_cast<CViewUserDefIndex*>(request.page)) floating->RebuildItems();
-            else RebuildPageFloatItems(request.page);
+            else RebuildPageFloatItems(request.PageAs<CViewCutPage>());
         }
         return answer;
     });
@@ -53,11 +53,10 @@ void RegisterBlockDialogOpeners()
         return dialog.DoModal();
     });
     RegisterDialogOpener("CBlockIncludeDlg", [](DialogRequest& request) {
-        StockUserInfo* stock = request.page ? request.page->GetCurrentStock() : nullptr;
-        return ShowBlockIncludeDialog(stock, request.owner) ? plat::IDOK : plat::IDCANCEL;
+        return ShowBlockIncludeDialog(request.instrument, request.owner) ? plat::IDOK : plat::IDCANCEL;
     });
     // "合约管理": the block of the active quote table, or the current tab of the tree quote page.
-    RegisterDialogOpener("NALBlockWIZDlg", [](DialogRequest& request) { return RunContractManager(request.page); });
+    RegisterDialogOpener("NALBlockWIZDlg", [](DialogRequest& request) { return RunContractManager(request.PageAs<CViewCutPage>()); });
 }
 
 int RunContractManager(CViewCutPage* page)

@@ -1,6 +1,5 @@
 #include "dialogs/blocks/NALBlockWIZDlg.h"
 
-#include "app/ChildFrames.h"
 #include "common/DataRecordHelpers.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/BourseRegistry.h"
@@ -9,7 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "dialogs/blocks/BlockDialogCommon.h"
 #include "formula/data/FormulaParamInfo.h"
-#include "frame/KtChildFrame.h"
+#include "host/RequestChannel.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -326,15 +325,13 @@ void NALBlockPPageT::FillCategories()
 
 void NALBlockPPageT::ListMarket(std::uint16_t market, const std::string& search)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame) return;
     formula::FormulaParamInfo request;
     request.second = kWizardCodeListKind;
     request.market = market;
     ExpandMarketGroup(&request);
     std::vector<StockUserInfo*> stocks;
     int count = 0;
-    frame->EnumerateCodes(&request, &count, &stocks, nullptr);
+    RequestEnumerateCodes(&request, &count, &stocks, nullptr);
     for (StockUserInfo* stock : stocks) {
         if (!stock) continue;
         if (!search.empty() && !WizardStartsWith(stock->key.codeText(), search) && !WizardStartsWith(stock->GetName(), search))

@@ -19,7 +19,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "host/TopWindows.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/commands/ToolCommands.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"

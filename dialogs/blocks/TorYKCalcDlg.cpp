@@ -9,7 +9,7 @@
 #include "controls/OstFileDialogBase.h"
 #include "dialogs/blocks/TaxDlg.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/DialogKeyLookup.h"
 #include "host/TopWindows.h"
 #include "host/RequestChannel.h"
 #include "platform/base/Archive.h"

@@ -1,6 +1,6 @@
 #include "dialogs/datamaint/AreaStatisticsDlg.h"
 
-#include "app/ChildFrames.h"
+#include "controls/ControlHost.h"
 #include "chart/KLineData.h"
 #include "chart/objects/KtRequest.h"
 #include "common/DateHelpers.h"
@@ -15,7 +15,7 @@
 #include "common/instruments/SubMarket.h"
 #include "common/instruments/TradingMinutes.h"
 #include "common/settings/PublicData.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "platform/base/BinaryRecord.h"
@@ -758,7 +758,7 @@ bool CAreaStatisticsDlg::onCommand(std::uint32_t id, std::uint32_t code, plat::W
         return true;
     }
     if (id == std::uint32_t(kPhaseSortId)) {
-        plat::Window* main = GetMainFrameWindow();
+        plat::Window* main = HostMainFrame();
         EndDialog(plat::IDCANCEL);
         RunPhaseSortFromStatistics(main);
         return true;

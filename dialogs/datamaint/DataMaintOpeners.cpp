@@ -1,23 +1,21 @@
 #include "dialogs/datamaint/DataMaintOpeners.h"
 
-#include "app/ChildFrames.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/datamaint/DlgSelStock.h"
 #include "dialogs/datamaint/DownloadData.h"
 #include "formula/data/FormulaParamInfo.h"
-#include "frame/KtChildFrame.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
+#include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "view/ViewCutPage.h"
 
 namespace {
 
-CViewCutPage* PageOfRequest(const DialogRequest& request)
+// The request's page; the current frame's when the request carried arguments.
+plat::Window* PageOfRequest(const DialogRequest& request)
 {
-    if (request.page) return request.page;
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    return frame ? frame->GetActivePage() : nullptr;
+    return request.page ? request.page : WorkspaceActivePage();
 }
 
 } // namespace
@@ -36,15 +34,14 @@ void RegisterDataMaintOpeners()
     RegisterDialogOpener("CDlgSelStockOverlay", [](DialogRequest& request) {
         CDlgSelStock dialog(request.owner);
         dialog.m_nOption = CDlgSelStock::kOverlay;
-        CViewCutPage* page = PageOfRequest(request);
-        StockUserInfo* stock = page ? page->GetCurrentStock(0) : nullptr;
+        StockUserInfo* stock = WorkspaceInstrumentOf(PageOfRequest(request));
         dialog.m_nOverlayMarket = stock ? std::uint16_t(GetMarketKind(stock->key.market)) : 0;
         return dialog.DoModal();
     });
     // The finance and ex-rights data: "1" the modal dialog with the instrument list, else the
     // one modeless window.
     RegisterDialogOpener("OpenFinanceDataDialog", [](DialogRequest& request) {
-        CViewCutPage* page = PageOfRequest(request);
+        auto* page = dynamic_cast<CViewCutPage*>(PageOfRequest(request));
         if (!page) return int(plat::IDCANCEL);
         const bool modal = request.arguments == "1";
         const int answer = page->OpenFinanceDialog(modal, page->GetCurrentStock(0));

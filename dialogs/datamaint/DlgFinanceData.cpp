@@ -10,7 +10,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/StockLookup.h"
 #include "controls/OstFileDialogBase.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/DialogKeyLookup.h"
 #include "formula/data/DragDataInfo.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"

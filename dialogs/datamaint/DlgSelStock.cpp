@@ -12,7 +12,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/DialogKeyLookup.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "platform/base/Text.h"

@@ -11,7 +11,7 @@
 #include "data/files/DataMerger.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/ExchangeRecords.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/DialogKeyLookup.h"
 #include "frame/download/DataTask.h"
 #include "frame/requests/FormulaRequests.h"
 #include "host/Workspace.h"

@@ -13,7 +13,7 @@
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/ConnectBlockCopy.h"
 #include "common/settings/KtConfigBase.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Time.h"

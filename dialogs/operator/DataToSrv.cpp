@@ -9,7 +9,7 @@
 #include "dialogs/operator/DataDownload.h"
 #include "dialogs/settings/DlgPublicInput.h"
 #include "frame/commands/MenuCommandServices.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"

@@ -6,7 +6,7 @@
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/KtConfigBase.h"
 #include "data/comm/CommDataManager.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

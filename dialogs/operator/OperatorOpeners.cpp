@@ -3,7 +3,7 @@
 #include "common/UiHelpers.h"
 #include "dialogs/operator/DataDownloadTempl.h"
 #include "dialogs/operator/OperatorShells.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/info/InfoTreePage.h"
 #include "platform/controls/ControlConstants.h"
 

@@ -7,10 +7,8 @@
 #include "common/instruments/StockLookup.h"
 #include "dialogs/DlgSelStock.h"
 #include "dialogs/settings/TechUnion.h"
-#include "frame/KtChildFrame.h"
 #include "host/Workspace.h"
 #include "view/ViewCutPage.h"
-#include "view/core/PageOpenServices.h"
 
 #include <cstring>
 
@@ -22,9 +20,9 @@ constexpr int kCompareTechKind = 4;
 
 CViewCutPage* OpenComparePage(bool* frameMissing)
 {
-    CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kCmdArbitrage, true);
+    plat::Window* frame = WorkspaceOpenViewKind(kCmdArbitrage, true);
     if (frameMissing) *frameMissing = frame == nullptr;
-    return frame ? frame->GetActivePage() : nullptr;
+    return frame ? dynamic_cast<CViewCutPage*>(WorkspacePageOf(frame)) : nullptr;
 }
 
 StockUserInfo* CurrentPageStock(CViewCutPage* page)

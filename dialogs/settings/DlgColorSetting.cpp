@@ -1,6 +1,6 @@
 #include "dialogs/settings/DlgColorSetting.h"
 
-#include "app/ChildFrames.h"
+#include "controls/ControlHost.h"
 #include "common/settings/PublicData.h"
 #include "controls/ControlColorRefresh.h"
 #include "dialogs/settings/ShippedSettings.h"
@@ -246,7 +246,7 @@ void CDlgColorSetting::OnOK()
     SaveStyleTemplate(name, &m_listBox, 1);
     if (m_listBox.exists()) m_listBox.send(kMsgFreeItems, 0, 0);
     UpdateControlColors();
-    if (plat::MdiFrame* main = GetMainFrameWindow()) main->invalidate();
+    if (plat::MdiFrame* main = HostMainFrame()) main->invalidate();
     RefreshFrames();
 }
 

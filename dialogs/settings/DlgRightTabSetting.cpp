@@ -1,6 +1,6 @@
 #include "dialogs/settings/DlgRightTabSetting.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/TextUtils.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"

@@ -3,7 +3,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/ComparePage.h"
 #include "dialogs/settings/TechUnion.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "view/ViewCutPage.h"
@@ -45,7 +45,7 @@ void CDoubleKLine::Run()
 void RegisterDoubleKLineOpener()
 {
     RegisterDialogOpener("CDoubleKLine", [](DialogRequest& request) {
-        CViewCutPage* page = request.page;
+        auto* page = request.PageAs<CViewCutPage>();
         if (!page) return int(plat::IDCANCEL);
         CDoubleKLine command;
         command.m_nPeriod = page->GetPeriod();

@@ -1,7 +1,7 @@
 #include "dialogs/settings/InputMultiPeriod.h"
 
 #include "common/settings/PublicData.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DataExchange.h"

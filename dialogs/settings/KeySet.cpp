@@ -4,7 +4,7 @@
 #include "platform/controls/DataExchange.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ModalHook.h"
-#include "view/core/KeyTables.h"
+#include "dialogs/settings/KeyTables.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
-#include "view/core/KeyTables.h"
+#include "dialogs/settings/KeyTables.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "dialogs/settings/StyleTemplate.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
-#include "view/core/KeyTables.h"
+#include "dialogs/settings/KeyTables.h"
 
 #include <algorithm>
 #include <cstdlib>

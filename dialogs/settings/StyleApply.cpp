@@ -2,7 +2,7 @@
 
 #include "common/settings/PublicData.h"
 #include "dialogs/settings/StyleTemplate.h"
-#include "view/core/KeyTables.h"
+#include "dialogs/settings/KeyTables.h"
 
 namespace {
 

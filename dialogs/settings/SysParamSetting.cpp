@@ -1,6 +1,6 @@
 #include "dialogs/settings/SysParamSetting.h"
 
-#include "app/ChildFrames.h"
+#include "controls/ControlHost.h"
 #include "app/mainframe/MainFrame.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
@@ -253,7 +253,7 @@ void CSysParamSetting::OnOK()
     });
     WorkspaceRefreshAllFrames();
     // A changed boss key and the tip and page-change options take effect at once.
-    if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrameWindow())) main->ApplySystemOptions();
+    if (auto* main = dynamic_cast<CMainFrame*>(HostMainFrame())) main->ApplySystemOptions();
 }
 
 void CSysParamSetting::OnCancel()

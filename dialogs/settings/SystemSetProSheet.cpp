@@ -15,7 +15,7 @@
 #include "dialogs/settings/SysParamSetting.h"
 #include "dialogs/settings/TLFXdlg.h"
 #include "dialogs/settings/TechUnionDlg.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
 
 #include <cstdlib>

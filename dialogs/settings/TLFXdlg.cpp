@@ -14,7 +14,7 @@
 #include "dialogs/settings/TechUnion.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/engine/Expression.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -305,7 +305,7 @@ void CTLFXdlg::OnOK()
 void RegisterArbitrageOpener()
 {
     RegisterDialogOpener("CTLFXdlg", [](DialogRequest& request) {
-        CViewCutPage* page = request.page;
+        auto* page = request.PageAs<CViewCutPage>();
         if (!page || (!page->GetTrendPane(kArbitrageTechKind) && !page->GetTrendPane(kArbitrageIntradayKind)))
             return int(plat::IDCANCEL);
         CTLFXdlg dialog(request.owner);

@@ -1,6 +1,6 @@
 #include "dialogs/settings/TableParamSetting.h"
 
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/SpinButton.h"

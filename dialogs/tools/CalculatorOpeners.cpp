@@ -2,7 +2,7 @@
 
 #include "dialogs/blocks/TorYKCalcDlg.h"
 #include "dialogs/tools/DlgFuturesCalc.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 
 void RegisterCalculatorOpeners()
 {

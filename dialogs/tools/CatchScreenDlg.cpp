@@ -1,6 +1,6 @@
 #include "dialogs/tools/CatchScreenDlg.h"
 
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

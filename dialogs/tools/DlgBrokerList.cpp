@@ -8,7 +8,7 @@
 #include "dialogs/blocks/DialogPlacement.h"
 #include "dialogs/common/DialogRequestTags.h"
 #include "host/TopWindows.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "platform/base/BinaryRecord.h"

@@ -3,7 +3,7 @@
 #include "common/BitmapExport.h"
 #include "common/FolderBuilder.h"
 #include "common/TextFormat.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/FileDialog.h"

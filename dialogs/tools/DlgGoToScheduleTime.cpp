@@ -1,7 +1,7 @@
 #include "dialogs/tools/DlgGoToScheduleTime.h"
 
 #include "chart/KLineDates.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
 

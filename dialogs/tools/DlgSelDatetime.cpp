@@ -1,7 +1,7 @@
 #include "dialogs/tools/DlgSelDatetime.h"
 
 #include "host/Messages.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/base/Time.h"
 #include "platform/controls/DataExchange.h"

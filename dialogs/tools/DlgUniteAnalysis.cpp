@@ -1,6 +1,6 @@
 #include "dialogs/tools/DlgUniteAnalysis.h"
 
-#include "app/ChildFrames.h"
+#include "controls/ControlHost.h"
 #include "host/Messages.h"
 #include "chart/FormulaCalc.h"
 #include "chart/objects/KtRequest.h"
@@ -21,7 +21,7 @@
 #include "data/store/StoreSources.h"
 #include "formula/data/DragDataInfo.h"
 #include "host/TopWindows.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "platform/base/Archive.h"
@@ -512,7 +512,7 @@ void CDlgUniteAnalysis::OnListDoubleClick(int item)
     const std::uintptr_t index = m_list.getItemData(item);
     if (index >= m_rows.size()) return;
     const CUniteLineData& line = *m_rows[index]->line;
-    plat::Window* main = GetMainFrameWindow();
+    plat::Window* main = HostMainFrame();
     if (!main) return;
     const auto show = [main](const StockUserInfo* stock) {
         formula::DragDataInfo drag;

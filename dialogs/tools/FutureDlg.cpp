@@ -7,7 +7,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ControlConstants.h"
@@ -469,7 +469,7 @@ bool CFutureDlg::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LPar
 void RegisterFutureOpener()
 {
     RegisterDialogOpener("CFutureDlg", [](DialogRequest& request) {
-        CViewCutPage* page = request.page;
+        auto* page = request.PageAs<CViewCutPage>();
         if (!page || dynamic_cast<CViewInfo*>(page) || dynamic_cast<CViewUserDefIndex*>(page)) return int(plat::IDCANCEL);
         CFutureDlg dialog(page, nullptr);
         return dialog.DoModal();

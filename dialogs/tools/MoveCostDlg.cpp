@@ -1,6 +1,6 @@
 #include "dialogs/tools/MoveCostDlg.h"
 
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "info/AskInputText.h"
 #include "platform/controls/ControlConstants.h"

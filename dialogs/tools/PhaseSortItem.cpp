@@ -1,6 +1,6 @@
 #include "dialogs/tools/PhaseSortItem.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/DateHelpers.h"
 #include "common/bindings/ApiCompile.h"
@@ -8,7 +8,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/tools/DlgSelDatetime.h"
 #include "formula/engine/Expression.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/requests/FormulaRequests.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"

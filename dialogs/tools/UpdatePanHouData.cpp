@@ -4,7 +4,7 @@
 #include "common/instruments/StockLookup.h"
 #include "host/Messages.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KeyboardSpirit.h"
+#include "host/DialogKeyLookup.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
 

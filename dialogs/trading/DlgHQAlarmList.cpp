@@ -1,6 +1,5 @@
 #include "dialogs/trading/DlgHQAlarmList.h"
 
-#include "app/ChildFrames.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/mainframe/KtStatusWnd.h"
@@ -13,7 +12,6 @@
 #include "dialogs/trading/HQAlarmSetSheet.h"
 #include "dialogs/trading/PriceAlertList.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "host/Workspace.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
@@ -137,7 +135,7 @@ bool CDlgHQAlarmList::AskFrameToSubscribe()
     // Before its window exists the frame can't ask this window for the codes; whoever makes
     // the window asks once it is known.
     if (!exists()) return false;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame || !frame->exists()) return false;
     alarmlist_detail::SendCompileData(frame, kFrameSubscribe, -1);
     return true;
@@ -356,7 +354,7 @@ bool CDlgHQAlarmList::onCommand(std::uint32_t command, std::uint32_t code, plat:
         switch (command) {
         case kClearId: OnClear(); return true;
         case kSettingsId:
-            if (CKtChildFrame* frame = GetCurrentChildFrame())
+            if (plat::Window* frame = WorkspaceFrame())
                 alarmlist_detail::SendCompileData(frame, kFrameShowSettings, plat::LParam(id()));
             return true;
         case kCloseId: show(plat::SW_HIDE); return true;

@@ -1,6 +1,6 @@
 #include "frame/bars/DialogBarBaseEx.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"

@@ -4,8 +4,9 @@
 #include "frame/KtChildFrame.h"
 #include "frame/commands/MenuBuilders.h"
 
-#include "app/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "frame/ChildFrames.h"
+#include "common/AppServices.h"
+#include "frame/FrameAppHost.h"
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
@@ -189,7 +190,7 @@ int GetReportKindOfCommand(std::uint32_t id)
 int ShowOrderProgramMenu(CKtChildFrame* frame, int x, int y)
 {
     CKtChildFrame* current = GetCurrentChildFrame();
-    CKtControlApp* app = GetKtControlApp();
+    const AppServices* app = GetAppServices();
     if (!current || !app) return 0;
     std::vector<std::string> keys;
     IniGetKeyNames(kOrderProgramSection, keys, app->GetProfileFile());

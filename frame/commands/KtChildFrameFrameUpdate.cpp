@@ -3,7 +3,7 @@
 // market categories and the Hong Kong indices; and the print commands' states.
 #include "frame/KtChildFrame.h"
 
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "app/mainframe/MainFrame.h"
 #include "common/UiHelpers.h"
 #include "common/settings/PublicData.h"
@@ -134,7 +134,7 @@ bool fillMarketPopup(plat::CmdUi& ui)
 // The star-field axis list of 29190 (X) or 29211 (Y).
 void fillStarFieldList(plat::CmdUi& ui)
 {
-    CKtControlApp* app = GetKtControlApp();
+    const AppServices* app = GetAppServices();
     plat::Menu* menu = ui.menu();
     if (!app || !menu || ui.subMenu() || !plat::isMenu(menu)) return;
     const std::uint32_t base = ui.id();

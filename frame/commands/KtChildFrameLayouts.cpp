@@ -2,8 +2,8 @@
 // mode and its window menu, and the states of the layout commands.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "frame/ChildFrames.h"
+#include "frame/FrameAppHost.h"
 #include "app/KtMultiDocTemplate.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/ShellBarResources.h"
@@ -110,9 +110,7 @@ bool acceptLayoutName(plat::Window* owner, const std::string& name, bool box = t
 
 CKtMultiDocTemplate* templateOfViewType(int viewType)
 {
-    CKtControlApp* app = GetKtControlApp();
-    CKtDocManager* manager = app ? app->GetDocManager() : nullptr;
-    return manager ? dynamic_cast<CKtMultiDocTemplate*>(manager->FindViewTemplate(std::uint16_t(viewType))) : nullptr;
+    return dynamic_cast<CKtMultiDocTemplate*>(FindViewTypeTemplate(std::uint16_t(viewType)));
 }
 
 bool layoutExists(const PageInfo& info)

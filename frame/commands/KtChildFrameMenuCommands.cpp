@@ -2,7 +2,7 @@
 // active page (keys, periods, multi-day intraday, splits, the cross-hair and the right bar).
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/KtDrawObj.h"

@@ -2,8 +2,8 @@
 // the settings sheet at a page, the favourites toggle and the bars of the main window.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "frame/ChildFrames.h"
+#include "frame/FrameAppHost.h"
 #include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/kline/CutTechAnalysis.h"

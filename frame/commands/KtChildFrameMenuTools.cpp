@@ -5,7 +5,7 @@
 
 #include "frame/RequestBytes.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/objects/KtRequest.h"

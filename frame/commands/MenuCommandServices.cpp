@@ -1,14 +1,14 @@
 // The program's own services of the main menu's commands.
 #include "frame/commands/MenuCommandServices.h"
 
-#include "app/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "frame/ChildFrames.h"
+#include "frame/FrameAppHost.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/KtConfigBase.h"
 #include "dialogs/accounts/DlgChangePassword.h"
 #include "frame/KtChildFrame.h"
 #include "frame/KtChildFrameMap.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/CommandIds.h"
 #include "info/InfoBrowser.h"
 #include "view/ViewCutPage.h"

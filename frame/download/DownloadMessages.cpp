@@ -4,7 +4,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/download/UpgradeCheck.h"
 #include "host/CommandIds.h"
 #include "platform/base/BinaryRecord.h"

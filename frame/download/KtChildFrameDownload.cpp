@@ -1,7 +1,7 @@
 // The child frame's download messages, data tasks, downloaded formulas and upgrade commands.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/OpenPromptThread.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"

@@ -1,6 +1,6 @@
 #include "frame/info/ChatLauncher.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/KtConfigBase.h"
 #include "data/comm/CommDataManager.h"

@@ -2,7 +2,7 @@
 // items, programs below the program folder and the order programs.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/settings/IniFile.h"
@@ -18,7 +18,7 @@
 #include "frame/bars/DialogBarRegistry.h"
 #include "platform/frame/ControlBar.h"
 
-#include "app/KtControlApp.h"
+#include "frame/FrameAppHost.h"
 #include "common/InfoIndexFile.h"
 #include "platform/base/Text.h"
 #include "chart/objects/KtRequest.h"

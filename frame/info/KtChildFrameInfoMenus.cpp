@@ -3,8 +3,8 @@
 #include "frame/KtChildFrame.h"
 #include "frame/ChildFrameSplit.h"
 
-#include "app/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "frame/ChildFrames.h"
+#include "frame/FrameAppHost.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/title/TitleServices.h"
 #include "chart/objects/KtDrawObj.h"

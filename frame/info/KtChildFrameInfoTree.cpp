@@ -15,7 +15,7 @@
 #include "frame/info/InfoTreePage.h"
 #include "info/InfoServiceWindows.h"
 #include "info/InfoTextFile.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/LoginDeal.h"
 #include "frame/session/StartupAnswers.h"
 #include "platform/base/Path.h"

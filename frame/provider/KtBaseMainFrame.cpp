@@ -2,7 +2,7 @@
 
 #include "frame/RequestBytes.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/MarketFilter.h"

@@ -1,7 +1,7 @@
 #include "frame/replay/HisMainWnd.h"
 
-#include "app/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "frame/ChildFrames.h"
+#include "common/AppServices.h"
 #include "common/settings/KtConfigBase.h"
 #include "dialogs/DlgHisBuySellSetDate.h"
 #include "frame/replay/HisFrameWnd.h"
@@ -43,7 +43,7 @@ std::string& replayProfileOverride()
 std::string replayProfile()
 {
     if (!replayProfileOverride().empty()) return replayProfileOverride();
-    CKtControlApp* app = GetKtControlApp();
+    const AppServices* app = GetAppServices();
     return app ? app->GetProfileFile() : std::string();
 }
 

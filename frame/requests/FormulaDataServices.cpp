@@ -12,7 +12,7 @@
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "dialogs/trading/HQAlarmSetSheet.h"
 #include "frame/KtChildFrame.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/CommandIds.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 #include "view/TableBaseWnd.h"

@@ -1,6 +1,6 @@
 #include "frame/requests/FormulaRequests.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "chart/FormulaCalc.h"

@@ -2,8 +2,9 @@
 // dragged or typed request belongs to, links and page files, and the multi-period commands.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "frame/ChildFrames.h"
+#include "common/AppServices.h"
+#include "frame/FrameAppHost.h"
 #include "app/KtMultiDocTemplate.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
@@ -90,7 +91,7 @@ bool IsReportPageFrame(const CKtChildFrame& frame) { return frame.IsFrameViewTyp
 // The application's profile (the main profile without an application).
 void WriteDragProfileInt(const char* section, const char* key, int value)
 {
-    if (CKtControlApp* app = GetKtControlApp())
+    if (AppServices* app = GetAppServices())
         app->WriteProfileInt(section, key, value);
     else
         IniWriteInt(section, key, value, CPublicData::MainProfilePath());

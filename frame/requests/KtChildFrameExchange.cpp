@@ -3,8 +3,9 @@
 // statics, style templates and page templates.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "frame/ChildFrames.h"
+#include "common/AppServices.h"
+#include "frame/FrameAppHost.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -196,7 +197,7 @@ CApiDownLoad* GetDownloadApi()
     if (api->Load() && api->Start()) {
         DownloadOptionRecord option;
         option.flags = kExchangeDownloadOptionFlags;
-        CKtControlApp* app = GetKtControlApp();
+        const AppServices* app = GetAppServices();
         PutGbkField(option.profile, sizeof option.profile, app ? app->GetProfileFile() : CPublicData::MainProfilePath());
         PutGbkField(option.site, sizeof option.site, kExchangeDownloadSiteName);
         PutGbkField(option.market, sizeof option.market, kExchangeDownloadMarketName);
@@ -222,9 +223,7 @@ int ReapplyStyleTemplates(const std::string& previous, bool refresh, bool font)
 
 plat::DocTemplate* FindPageTemplate(int pageType)
 {
-    CKtControlApp* app = GetKtControlApp();
-    CKtDocManager* manager = app ? app->GetDocManager() : nullptr;
-    return manager ? manager->FindViewTemplate(std::uint16_t(pageType)) : nullptr;
+    return FindViewTypeTemplate(std::uint16_t(pageType));
 }
 
 int GetDefaultPageType() { return kDefaultCodeRequest; }

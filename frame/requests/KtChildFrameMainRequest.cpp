@@ -2,7 +2,7 @@
 // library and the session, and the refresh requests after a connection.
 #include "frame/KtChildFrame.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/HaldenApp.h"
 #include "app/OpenPromptThread.h"
 #include "common/settings/FilterMenuPath.h"
@@ -28,7 +28,7 @@
 #include "frame/download/DownloadMessages.h"
 #include "frame/requests/FrameRequests.h"
 
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "info/dialogs/NalStockYjbg.h"
 #include "frame/requests/KeyboardOrder.h"
 #include "frame/session/LoginSession.h"

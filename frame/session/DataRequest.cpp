@@ -13,9 +13,9 @@
 #include "common/settings/PublicData.h"
 #include "data/store/DiskCommandRecord.h"
 #include "data/store/KtDiskCommunication.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "frame/KtChildFrame.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "platform/ui/Ipc.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // disconnections, pushed quotes, short-term events, and the configuration-file answers.
 #include "frame/KtChildFrame.h"
 
-#include "app/KtControlApp.h"
+#include "frame/FrameAppHost.h"
 #include "app/OpenPromptThread.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
@@ -24,7 +24,7 @@
 #include "frame/commands/OrderBarTicket.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/bars/RadarEvent.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/LoginDeal.h"
 #include "frame/session/MarketInitQueue.h"

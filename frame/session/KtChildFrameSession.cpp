@@ -3,7 +3,7 @@
 #include "frame/KtChildFrameMap.h"
 #include "frame/info/ChatLauncher.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/HaldenApp.h"
 #include "host/AnswerBus.h"
 #include "host/CommandIds.h"
@@ -22,7 +22,7 @@
 #include "frame/commands/OrderBarTicket.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/session/AnswerRecords.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/LoginDeal.h"

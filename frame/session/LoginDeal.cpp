@@ -7,7 +7,7 @@
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
 #include "frame/download/ExpressDownload.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/LoginSession.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"

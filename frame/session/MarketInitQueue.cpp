@@ -6,7 +6,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketWord.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "platform/base/Time.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/instruments/StockUserInfo.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "dialogs/accounts/PropertyPageLogin.h"
 #include "frame/session/LoginSession.h"
 #include "info/news/QuickInfoLibApp.h"

@@ -1,6 +1,6 @@
 #include "info/browser/HtmlInfoDlg.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/FilterMenuPath.h"
 #include "chart/objects/KtRequest.h"
 #include "common/DibFile.h"

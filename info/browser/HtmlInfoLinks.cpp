@@ -1,7 +1,7 @@
 #include "info/browser/HtmlInfoLinks.h"
 
 #include "common/InfoPaths.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/CmdUIEx.h"
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"

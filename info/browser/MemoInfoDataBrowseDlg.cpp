@@ -7,8 +7,8 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KeyboardSpirit.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogKeyLookup.h"
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -740,7 +740,7 @@ CMemoInfoDataBrowseDlg* OpenMemoBrowser(plat::WindowId parent, const std::string
 void RegisterMemoBrowserOpener()
 {
     RegisterDialogOpener("CMemoInfoDataBrowseDlg", [](DialogRequest& request) {
-        StockUserInfo* stock = request.page ? request.page->GetCurrentStock() : nullptr;
+        StockUserInfo* stock = request.instrument;
         const std::string code = stock ? stock->key.codeText() : std::string();
         const plat::WindowId parent = request.owner ? request.owner->id() : 0;
         return OpenMemoBrowser(parent, code, false, false) ? plat::IDOK : plat::IDCANCEL;

@@ -8,7 +8,7 @@
 #include "dialogs/SiteConnectBlock.h"
 #include "dialogs/blocks/DialogPlacement.h"
 #include "host/TopWindows.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/DataRequest.h"
 #include "info/InfoStore.h"
 #include "info/InfoTreeDisp.h"

@@ -6,7 +6,7 @@
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
 #include "host/TopWindows.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/info/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"
 #include "info/service/InfoServiceRequests.h"

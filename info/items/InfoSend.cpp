@@ -11,7 +11,7 @@
 #include "dialogs/blocks/DialogPlacement.h"
 #include "data/comm/CommDataManager.h"
 #include "host/TopWindows.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/info/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"
 #include "info/dialogs/Label.h"

@@ -4,7 +4,7 @@
 #include "common/FolderBuilder.h"
 #include "common/InfoPaths.h"
 #include "common/settings/IniFile.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ListView.h"

@@ -2,7 +2,7 @@
 
 #include "common/TableRequest.h"
 #include "common/comm/CommLibraryAbi.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "platform/base/Text.h"

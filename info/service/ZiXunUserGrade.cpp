@@ -8,7 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgAgreement.h"
 #include "dialogs/blocks/DialogPlacement.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/info/InfoServiceUser.h"
 #include "info/InfoServiceWindows.h"
 #include "info/service/BaseOracleTable.h"

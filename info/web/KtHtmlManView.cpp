@@ -1,6 +1,6 @@
 #include "info/web/KtHtmlManView.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/instruments/StockUserInfo.h"

@@ -1,6 +1,6 @@
 #include "info/web/KtHtmlView.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/IndexStrip.h"
 #include "common/AppServices.h"

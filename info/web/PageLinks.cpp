@@ -1,6 +1,6 @@
 #include "info/web/PageLinks.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/CmdUIEx.h"
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"

@@ -109,7 +109,8 @@ void CGridMajorIndexDetail::TakeAnswer(const std::uint8_t* answer, std::size_t l
         m_rows.push_back(std::move(row));
     }
     if (!m_rows.empty()) m_lastMinute = m_rows.back()->item;
-    if (!HasHostPage()) RebuildTable();
+    // The rows follow the answer, hosted or not: no host page rebuilds them.
+    RebuildTable();
 }
 
 void CGridMajorIndexDetail::OnPushRecord(const std::uint8_t* record, int bodySize, int count)

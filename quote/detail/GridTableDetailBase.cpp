@@ -49,6 +49,20 @@ void CGridTableDetailBase::SetRequestInfo(const RequestInfo* record)
     m_pCurrentStock = std::move(copy);
 }
 
+void CGridTableDetailBase::SetStocksFromArray(const std::vector<StockUserInfo*>& list, int count)
+{
+    CKtGridTable::SetStocksFromArray(list, count);
+    // A located row would open the page of that item (or, past the pages, move the focus off
+    // every row) where the list's end is shown.
+    m_nLocateRow = -1;
+}
+
+void CGridTableDetailBase::SetStocks(StockUserInfo* records, int count)
+{
+    CKtGridTable::SetStocks(records, count);
+    m_nLocateRow = -1;
+}
+
 std::uint16_t CGridTableDetailBase::CurrentCategory() const
 {
     return m_pCurrentStock ? MarketCategoryOf(m_pCurrentStock->key.market) : 0;

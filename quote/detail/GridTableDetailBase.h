@@ -74,6 +74,10 @@ public:
     void* QueryDrawState(plat::Dc*) override { return this; }
     int OnCreate() override;
     void SetRequestInfo(const RequestInfo* record) override;
+    // The instruments the detail page steps through; their current one's place in that list is
+    // no row of the detail's items, so no page is shown for it.
+    void SetStocksFromArray(const std::vector<StockUserInfo*>& list, int count) override;
+    void SetStocks(StockUserInfo* records, int count) override;
     std::string GetGridName() override { return {}; }
 
     StockUserInfo* GetCurrentStock() const { return m_pCurrentStock.get(); }

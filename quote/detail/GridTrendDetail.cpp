@@ -92,6 +92,14 @@ std::unique_ptr<std::uint8_t[]> CGridTrendDetail::BuildRequest(std::uint16_t* le
     return request;
 }
 
+std::uint32_t CGridTrendDetail::RowRequestFlags()
+{
+    // The day's list is the server's while one carries the request: the store's copy (empty
+    // before its first answer was kept, else that older list) came first and rebuilt the table
+    // once more. Without a server the store still answers.
+    return CGridTableDetailBase::RowRequestFlags() & ~kRowsAlsoFromStore;
+}
+
 void CGridTrendDetail::SetRequestInfo(const RequestInfo* record)
 {
     CGridTableDetailBase::SetRequestInfo(record);

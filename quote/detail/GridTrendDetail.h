@@ -45,6 +45,7 @@ public:
     bool FillDetailRow(int row, int item, plat::Window* frame, int priceUnit, std::uint16_t decimals,
                        int preClose) override;
     void RefreshRows(int sortColumnId) override;
+    std::uint32_t RowRequestFlags() override;
 
     const std::vector<std::unique_ptr<StockTick>>& GetTicks() const { return m_ticks; }
     int GetHandUnit() const { return m_nHandUnit; }

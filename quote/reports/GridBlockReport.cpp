@@ -13,7 +13,7 @@
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/Input.h"

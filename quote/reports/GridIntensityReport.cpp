@@ -5,7 +5,7 @@
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/GridFlags.h"
 #include "controls/grid/TableColume.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Cursor.h"

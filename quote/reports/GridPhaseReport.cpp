@@ -10,7 +10,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/SharedObjectTable.h"
 #include "formula/engine/Value.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"

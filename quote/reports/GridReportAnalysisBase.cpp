@@ -9,7 +9,7 @@
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
 #include "dialogs/ProgressDlg.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "common/DateHelpers.h"
 #include "common/RunLog.h"
 #include "common/blocks/BlockFiles.h"

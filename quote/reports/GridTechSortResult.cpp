@@ -4,7 +4,7 @@
 #include "host/Messages.h"
 #include "formula/data/SingleSelCondition.h"
 #include "formula/engine/Expression.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/requests/FormulaRequests.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"

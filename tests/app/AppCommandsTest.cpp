@@ -17,7 +17,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "frame/KtChildFrame.h"
 #include "frame/ChildFrameSplit.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "info/ViewInfo.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/controls/CmdTarget.h"

@@ -2,7 +2,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/HaldenApp.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/HaldenDoc.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"

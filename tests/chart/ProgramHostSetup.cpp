@@ -1,15 +1,8 @@
-// These tests run with the program's workspace and request channel registered, as the program
-// registers them at start: a stock provider a test makes answers the content's questions.
-#include "app/mainframe/ProgramHostImpl.h"
-
-#include <gtest/gtest.h>
+// These tests run with the program's hosts installed, as the program installs them at start: a
+// frame or stock provider a test makes answers what the controls and the content ask.
+#include "fixtures/ProgramHostEnvironment.h"
 
 namespace {
-
-class ProgramHostEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { InstallProgramHost(); }
-};
 
 [[maybe_unused]] ::testing::Environment* const g_programHost =
     ::testing::AddGlobalTestEnvironment(new ProgramHostEnvironment);

@@ -2,7 +2,7 @@
 // beside the view.
 #include "tests/controls/SettingsControlsTestSupport.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "dialogs/DialogFloat.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/TestSupport.h"

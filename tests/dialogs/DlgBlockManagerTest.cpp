@@ -4,7 +4,7 @@
 #include "dialogs/DlgBlockManager.h"
 
 #include "dialogs/DlgNewBlock.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/requests/FormulaRequests.h"
 #include "tests/dialogs/blocks/BlockTestSupport.h"
 

@@ -2,7 +2,7 @@
 // swatches, and the palette's and the page's messages reach the selected row.
 #include "tests/controls/SettingsControlsTestSupport.h"
 #include "controls/OwnerDrawFrame.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "dialogs/KtListBox.h"
 #include "frame/KtChildFrame.h"
 #include "tests/controls/grid/PaintTestSupport.h"

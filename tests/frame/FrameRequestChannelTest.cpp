@@ -3,7 +3,7 @@
 // the current child frame's.
 #include "frame/FrameRequestChannel.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/KtChildFrame.h"
@@ -164,7 +164,7 @@ TEST_F(FrameRequestChannelTest, TheProviderOfAWindowIsItsFramesAndGivesTheFrames
     EXPECT_EQ(channel.ProviderFrameWindow(nullptr), any ? any->GetFrameWnd() : 0u);
 }
 
-// The program registers its channel with the main frame; it carries the current child frame's
+// The program registers its channel at start; it carries the current child frame's
 // requests.
 TEST_F(FrameRequestChannelTest, TheProgramsChannelCarriesTheCurrentChildFramesRequests)
 {

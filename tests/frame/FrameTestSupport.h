@@ -2,7 +2,7 @@
 // main frame with child frames, and first-frame services that record what the frame asks.
 #pragma once
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/CommSettingsRecords.h"

@@ -2,7 +2,7 @@
 // moment, and the program's registered one is the current child frame's.
 #include "frame/FrameWorkspace.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/KtChildFrame.h"
 #include "host/Workspace.h"
@@ -106,7 +106,7 @@ TEST_F(FrameWorkspaceTest, ACommandIsSentAtOnceOrPostedToTheQueue)
     EXPECT_EQ(frame->commands, (std::vector<std::uint32_t>{57600, 57601}));
 }
 
-// The program registers its workspace with the main frame; it names the current child frame.
+// The program registers its workspace at start; it names the current child frame.
 TEST_F(FrameWorkspaceTest, TheProgramsWorkspaceIsTheCurrentChildFrames)
 {
     ASSERT_NE(GetWorkspace(), nullptr);

@@ -8,7 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/commands/MenuCommandServices.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "platform/system/Library.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"

@@ -3,7 +3,7 @@
 #include "frame/KtSplitterWnd.h"
 
 #include "tests/controls/ControlsTestApp.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/ClassRegistry.h"

@@ -3,6 +3,7 @@
 #include "host/Workspace.h"
 
 #include "common/instruments/StockUserInfo.h"
+#include "host/FakeWorkspace.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -16,35 +17,6 @@ namespace {
 // Pages of two classes, never made into windows.
 class QuotePage : public plat::Window {};
 class ChartPage : public plat::Window {};
-
-class FakeWorkspace final : public Workspace {
-public:
-    plat::Window* frame = nullptr;
-    plat::Window* page = nullptr;
-    plat::Window* focus = nullptr;
-    StockUserInfo* instrument = nullptr;
-    plat::Window* opened = nullptr;
-    std::vector<std::pair<int, bool>> opens;
-    std::vector<std::pair<std::uint32_t, bool>> commands;
-    int refreshes = 0;
-    int codeListRefreshes = 0;
-    int allFrameRefreshes = 0;
-
-    plat::Window* Frame() override { return frame; }
-    plat::Window* ActivePage() override { return page; }
-    StockUserInfo* CurrentInstrument() override { return instrument; }
-    plat::Window* OpenViewKind(int kind, bool create) override
-    {
-        opens.emplace_back(kind, create);
-        return opened;
-    }
-    void RunCommand(std::uint32_t id, bool post) override { commands.emplace_back(id, post); }
-    void Refresh() override { ++refreshes; }
-    void RefreshCodeLists() override { ++codeListRefreshes; }
-    void RefreshAllFrames() override { ++allFrameRefreshes; }
-    plat::Window* FocusView() override { return focus; }
-    void Focus(plat::Window* view) override { focus = view; }
-};
 
 // Registers the fake for one test and leaves none behind.
 class WorkspaceTest : public ::testing::Test {
@@ -63,6 +35,10 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(WorkspaceActivePage(), nullptr);
     EXPECT_EQ(WorkspacePage<QuotePage>(), nullptr);
     EXPECT_EQ(WorkspaceInstrument(), nullptr);
+    plat::Window owner;
+    EXPECT_EQ(WorkspacePageOf(&owner), nullptr);
+    EXPECT_EQ(WorkspacePageOf(nullptr), nullptr);
+    EXPECT_EQ(WorkspaceInstrumentOf(&owner), nullptr);
     EXPECT_EQ(WorkspaceOpenViewKind(-1, true), nullptr);
     EXPECT_EQ(WorkspaceFocusView(), nullptr);
     WorkspaceRunCommand(57600);
@@ -89,6 +65,26 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     EXPECT_EQ(WorkspaceOpenViewKind(7, false), &frame);
     EXPECT_EQ(WorkspaceOpenViewKind(-1, true), &frame);
     EXPECT_EQ(fake.opens, (std::vector<std::pair<int, bool>>{{7, false}, {-1, true}}));
+}
+
+// A window's page is its own frame's; without an owner the current frame's. A null page shows no
+// instrument, whatever the workspace would say.
+TEST_F(WorkspaceTest, APageIsTheOwnersFrameOrTheCurrentOnes)
+{
+    plat::Window other;
+    QuotePage current;
+    ChartPage otherPage;
+    StockUserInfo stock;
+    fake.page = &current;
+    fake.otherFrame = &other;
+    fake.otherPage = &otherPage;
+    fake.instrument = &stock;
+    EXPECT_EQ(WorkspacePageOf(&other), &otherPage);
+    EXPECT_EQ(WorkspacePageOf(nullptr), &current);
+    EXPECT_EQ(WorkspaceInstrumentOf(&current), &stock);
+    EXPECT_EQ(WorkspaceInstrumentOf(&otherPage), nullptr);
+    fake.page = nullptr;
+    EXPECT_EQ(WorkspaceInstrumentOf(nullptr), nullptr);
 }
 
 // A command is sent unless the caller posts it; the default is sent.

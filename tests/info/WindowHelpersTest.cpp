@@ -1,7 +1,7 @@
 // The shared window helpers: market kinds of drag requests, placing by the main window, the
 // push-quote request, the market opening, the info library binding and error prompts.
 #include "info/InfoPushDecoder.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/mainframe/IndexStrip.h"
 #include "common/instruments/BourseRegistry.h"
 #include "chart/intraday/CutStockTrend.h"

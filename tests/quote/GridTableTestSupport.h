@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/blocks/BlockFiles.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/MdiFrame.h"

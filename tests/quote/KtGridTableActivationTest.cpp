@@ -2,7 +2,7 @@
 // linked table's block.
 #include "tests/quote/GridTableTestSupport.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "frame/KtSplitterWnd.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/ClassRegistry.h"

@@ -3,7 +3,7 @@
 // table window's export.
 #include "tests/quote/GridTableTestSupport.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "common/FolderBuilder.h"
 #include "frame/KtChildFrame.h"

@@ -2,7 +2,7 @@
 // summary lines that open the item, the fill down to the list's bottom and the stand-in's pushes.
 #include "tests/view/FloatQuoteTestSupport.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/FolderBuilder.h"
 #include "data/store/DownloadedKinds.h"
 #include "info/InfoTreePage.h"

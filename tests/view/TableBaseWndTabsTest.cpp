@@ -3,7 +3,7 @@
 // pages a web view may show.
 #include "view/TableBaseWnd.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "dialogs/blocks/NalTabManageSet.h"
 #include "info/web/KtHtmlView.h"
 #include "common/FileUtils.h"

@@ -1,6 +1,5 @@
 // The stand-in's detail answers (and the value panel's limits and figures), made from the seeded trading days of IntradayAnswers.
 #include "tools/quoteserver/DetailAnswers.h"
-#include "tools/common/StandInClock.h"
 
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/LiveQuotes.h"
@@ -45,24 +44,6 @@ Bytes Head(const Bytes& request, std::size_t body)
     return out;
 }
 
-// The trading date `back` weekdays before today (UTC+8); 0 is today.
-std::int32_t TradingDateBack(int back)
-{
-    std::time_t t = standin::Now() + 8 * 3600;
-    std::tm day{};
-    gmtime_r(&t, &day);
-    while (day.tm_wday == 0 || day.tm_wday == 6) {
-        t -= 86400;
-        gmtime_r(&t, &day);
-    }
-    for (int i = 0; i < back;) {
-        t -= 86400;
-        gmtime_r(&t, &day);
-        if (day.tm_wday != 0 && day.tm_wday != 6) ++i;
-    }
-    return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
-}
-
 // Bars older than the ones the client holds: begin position bars back from today, count asked.
 Bytes BarAnswer(const Bytes& request, std::uint16_t market, const std::string& code, std::uint32_t seed)
 {
@@ -73,9 +54,10 @@ Bytes BarAnswer(const Bytes& request, std::uint16_t market, const std::string& c
     Bytes out = Head(request, kBarSize * std::size_t(count));
     Put<std::int32_t>(out, 16, count);
     // Oldest first.
+    const std::vector<std::int32_t> dates = SeededHistoryDates(begin + count);
     for (int i = 0; i < count; ++i) {
         const int back = begin + count - 1 - i;
-        const SeededDay day = IntradayDay(market, code, seed, TradingDateBack(back));
+        const SeededDay day = IntradayDay(market, code, seed, dates[std::size_t(back)]);
         if (day.minutes.empty()) return {};
         const std::size_t at = kHead + kBarSize * std::size_t(i);
         Put<std::uint32_t>(out, at, std::uint32_t(day.date));

@@ -101,7 +101,7 @@ std::int32_t TablePrevClose(std::uint16_t market, const std::string& code, std::
     const DayBytes* table = nullptr;
     {
         std::lock_guard hold(lock);
-        DayBytes& kept = tables[{seed, standin::MarketDate()}];
+        DayBytes& kept = tables[{seed, TradingDate()}];
         if (kept.empty())
             kept = MarketInitAnswer(seed, false);
         table = &kept;  // map nodes stay in place and a kept table is never changed
@@ -452,19 +452,65 @@ std::int32_t CloseBefore(std::uint16_t market, const std::string& code, std::uin
 
 }  // namespace
 
+namespace {
+
+constexpr std::time_t kMarketOffset = 8 * 3600;
+constexpr std::time_t kSecondsADay = 86400;
+constexpr int kClosingHour = 15;
+
+std::int32_t DateOf(std::time_t t, std::tm* parts = nullptr)
+{
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    if (parts)
+        *parts = tm;
+    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
+
+// The midnight (in market time, as seconds of the UTC calendar) of the trading date.
+std::time_t TradingDateStart()
+{
+    const std::time_t now = standin::Now() + kMarketOffset;
+    std::time_t day = now - now % kSecondsADay;
+    // A year has at most a few days off in a row: the search stays short.
+    for (int i = 0; i < 14 && !IsTradingDate(DateOf(day)); ++i)
+        day -= kSecondsADay;
+    return day;
+}
+
+}  // namespace
+
+bool IsTradingDate(std::int32_t date)
+{
+    std::tm tm{};
+    tm.tm_year = date / 10000 - 1900;
+    tm.tm_mon = date / 100 % 100 - 1;
+    tm.tm_mday = date % 100;
+    std::tm parts{};
+    DateOf(timegm(&tm), &parts);
+    if (parts.tm_wday == 0 || parts.tm_wday == 6)
+        return false;
+    return date % 10000 != 101;
+}
+
+std::int32_t TradingDate() { return DateOf(TradingDateStart()); }
+
+bool TradingDayOver()
+{
+    return standin::Now() + kMarketOffset >= TradingDateStart() + kClosingHour * 3600;
+}
+
 std::vector<std::int32_t> SeededHistoryDates(int count)
 {
     std::vector<std::int32_t> dates;
     if (count <= 0)
         return dates;
-    dates.push_back(standin::MarketDate());
-    std::time_t t = standin::Now() + 8 * 3600 - 86400;
+    std::time_t t = TradingDateStart();
+    dates.push_back(DateOf(t));
     while (int(dates.size()) < count) {
-        std::tm tm{};
-        gmtime_r(&t, &tm);
-        if (tm.tm_wday != 0 && tm.tm_wday != 6)
-            dates.push_back((tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday);
-        t -= 86400;
+        t -= kSecondsADay;
+        if (const std::int32_t date = DateOf(t); IsTradingDate(date))
+            dates.push_back(date);
     }
     return dates;
 }
@@ -514,7 +560,7 @@ SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32
     if (close <= 0)
         return {};
     market = found ? found : market;
-    const std::int32_t today = standin::MarketDate();
+    const std::int32_t today = TradingDate();
     SeededDay day;
     if (date == 0 || date == today) {
         day = WalkDay(market, code, seed, today, close, 0);
@@ -565,9 +611,10 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
     std::int32_t date = 0;
     if ((type == 0x0304 || type == 0x0309) && request.size() >= 32) {
         const std::int32_t day = std::int32_t(DayU32(request.data() + 28));
-        // ~i asks the i-th trading day before today (the history's dates skip the weekends).
+        // ~i asks the i-th day back of those the exchange has closed: the trading date's own
+        // once its session is over (the page then asks one day more), else from the one before.
         if (day < 0) {
-            const int back = std::min(~day, kSeededHistoryDays - 2) + 1;
+            const int back = std::min(~day, kSeededHistoryDays - 2) + (TradingDayOver() ? 0 : 1);
             date = SeededHistoryDates(back + 1)[std::size_t(back)];
         } else {
             date = day;

@@ -50,14 +50,22 @@ inline constexpr std::uint32_t kSeededDayVolume = 240u * 25050u;
 // How many trading days of history the stand-in keeps per instrument.
 inline constexpr int kSeededHistoryDays = 1000;
 // The seeded day of the instrument (240 minutes from its previous close); day 0 is today in
-// UTC+8, a past weekday of the history that day as SeededHistory makes it, another date a day
+// UTC+8, a past trading day of the history that day as SeededHistory makes it, another date a day
 // from the tables' previous close.
 SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date = 0);
 // Today's day as far as the market clock has run (lastMinute >= 0): its minutes up to that one,
 // the range, latest price, volume and amount theirs. The whole day while the clock is off.
 void CutDayAt(SeededDay& day, int lastMinute);
-// The trading dates of the history, newest first: today (UTC+8, the market tables' date), then
-// the weekdays before it.
+// Whether the exchanges trade on a date (yyyymmdd): Monday to Friday except New Year's Day.
+bool IsTradingDate(std::int32_t date);
+// The market's trading date (the market tables' date): today in UTC+8 when it is a trading day,
+// else the last trading day before it.
+std::int32_t TradingDate();
+// Whether the trading date's session is over (its 15:00 in UTC+8 has passed): a multi-day
+// page then counts its days back from the trading date itself.
+bool TradingDayOver();
+// The trading dates of the history, newest first: the trading date, then the trading days
+// before it.
 std::vector<std::int32_t> SeededHistoryDates(int count);
 // The instrument's last `count` trading days on those dates, newest first, as one series: today
 // opens from the tables' previous close, which is yesterday's close, and each earlier day closes

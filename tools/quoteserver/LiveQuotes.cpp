@@ -60,6 +60,13 @@ std::uint32_t LiveTick(std::uint32_t tick, int clockMinute)
     return clockMinute < 0 && !g_keepTrading ? std::min(tick, kClosingTick - 1) : tick;
 }
 
+int DealSecond(std::uint32_t tick, int clockMinute)
+{
+    if (clockMinute >= 0)
+        return int(tick % 60);
+    return int(std::min<std::uint32_t>(tick, 59));
+}
+
 bool LiveQuoteChanges(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     if (tick == 0 || LiveTick(tick, clockMinute) != tick || clockMinute >= kClosedMinute)

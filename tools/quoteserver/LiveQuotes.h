@@ -45,6 +45,12 @@ std::vector<std::vector<std::uint8_t>> ChangingCodes(const std::vector<std::vect
 LiveQuote LiveQuoteAt(const SeededDay& day, const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick,
                       int clockMinute = -1);
 
+// The second of its minute a deal of the push tick carries. With a clock the pushes trade in the
+// clock's minute, a tick a second. Without one they trade in the seeded day's last minute, whose
+// own trades stand at its second 0: a deal of tick t at second t, and once that minute is full
+// (a last minute that keeps trading) at its 59th, so that the day's trades never go back in time.
+int DealSecond(std::uint32_t tick, int clockMinute);
+
 // One deal of the running market: the push tick it came at, its price, the day's volume after it
 // (0 for forex, which counts none) and the best prices the quote showed with it.
 struct LiveDeal {

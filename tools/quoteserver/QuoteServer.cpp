@@ -1427,7 +1427,7 @@ void AppendMarketRecord(Bytes& out, const SeededMarket& market, std::uint32_t se
     std::memcpy(out.data() + at, market.nameGbk, std::min<std::size_t>(std::strlen(market.nameGbk), 19));
     Put16(out, at + 20, market.word);
     Put16(out, at + 22, std::uint16_t(market.types.size()));
-    Put32(out, at + 24, standin::MarketDate());
+    Put32(out, at + 24, TradingDate());
     Put32(out, at + 28, std::int32_t(seed));
     int first = 0;
     for (const SeededType& type : market.types) {

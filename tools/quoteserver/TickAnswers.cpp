@@ -57,6 +57,18 @@ TickBytes TicksBefore(const SeededDay& day, int minute)
     return ticks;
 }
 
+// Without a clock the pushes trade in the day's last minute from its second 1 on: that minute's
+// own trades all stand at its second 0, before them.
+void SeedLastMinuteAtItsStart(TickBytes& ticks)
+{
+    if (ticks.size() < kTickSize)
+        return;
+    const std::uint16_t last = TickU16(ticks.data() + ticks.size() - kTickSize);
+    for (std::size_t at = ticks.size(); at >= kTickSize && TickU16(ticks.data() + at - kTickSize) == last;
+         at -= kTickSize)
+        ticks[at - kTickSize + 3] = 0;
+}
+
 }  // namespace
 
 namespace {
@@ -76,7 +88,7 @@ void AppendLiveDeals(TickBytes& ticks, const SeededDay& day, const std::uint8_t*
         ticks.resize(at + kTickSize, 0);
         ticks[at] = std::uint8_t(minute);
         ticks[at + 1] = std::uint8_t(minute >> 8);
-        ticks[at + 3] = std::uint8_t(deal.tick % 60);
+        ticks[at + 3] = std::uint8_t(DealSecond(deal.tick, lastMinute));
         TickPut32(ticks, at + 4, std::uint32_t(deal.price));
         TickPut32(ticks, at + 8, deal.total);
         TickPut32(ticks, at + 12, std::uint32_t(deal.bid));
@@ -94,8 +106,12 @@ TickBytes TicksAnswer(const TickBytes& request, std::uint32_t seed, std::int32_t
     if (day.minutes.empty())
         return {};
     TickBytes ticks = TicksBefore(day, lastMinute);
-    if (date == 0)
+    if (date == 0) {
+        // Hong Kong deals come in their own pushes, none into this list.
+        if (lastMinute < 0 && (TickU16(request.data() + kTickHead) & 0xF000) != 0x2000)
+            SeedLastMinuteAtItsStart(ticks);
         AppendLiveDeals(ticks, day, request.data() + kTickHead, seed, tick, lastMinute);
+    }
     TickBytes out(request.begin(), request.begin() + 16);
     out.resize(kTickHead, 0);
     TickPut32(out, 16, std::uint32_t(ticks.size() / kTickSize));
@@ -173,7 +189,7 @@ void AdvanceAskedRecord(TickBytes& record, std::uint32_t tick, int clockMinute)
     tick = LiveTick(tick, clockMinute);
     if (tick == 0)
         return;
-    record[kTickCodeSize + 2] = std::uint8_t(tick % 60);
+    record[kTickCodeSize + 2] = std::uint8_t(DealSecond(tick, clockMinute));
     TickPut32(record, kTickCodeSize + 20, tick);
 }
 

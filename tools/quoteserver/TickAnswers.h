@@ -12,7 +12,8 @@ namespace quoteserver {
 // trades (kTickSize bytes each) from 20. 0x0603 and 0x0B08 give today's trades (up to the market
 // clock runs, those before its minute lastMinute), 0x0604 those of the date at byte 32 (0: today). Empty for
 // another request, a short one or a code the seeded markets don't list. Today's trades end with
-// the deals the quote pushes traded up to the market tick (LiveDealsAt), each as its push showed it.
+// the deals the quote pushes traded up to the market tick (LiveDealsAt), each as its push showed it;
+// without a clock the last minute's own trades stand at its second 0, before those deals.
 std::vector<std::uint8_t> TickListAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
                                          int lastMinute = -1, std::uint32_t tick = 0);
 // The answer of a day's-trades request (0x0601): as a tick list answer, every trade of today

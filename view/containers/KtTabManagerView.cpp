@@ -1,6 +1,6 @@
 #include "view/containers/KtTabManagerView.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "common/FolderBuilder.h"
 #include "common/instruments/StockLookup.h"

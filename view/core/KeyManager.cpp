@@ -1,6 +1,6 @@
 #include "view/core/KeyManager.h"
 
-#include "view/core/KeyTables.h"
+#include "dialogs/settings/KeyTables.h"
 
 int CKeyManager::HandleKey(
     std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, plat::Window* target)

@@ -16,7 +16,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/frame/SplitterWindow.h"
 #include "platform/ui/Window.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "frame/KeyboardSpirit.h"
 #include "frame/KtChildFrame.h"

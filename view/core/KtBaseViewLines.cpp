@@ -2,7 +2,7 @@
 // page archive and picture of the view.
 #include "view/core/KtBaseView.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "chart/drawing/DlgSetLFont.h"

@@ -1,7 +1,7 @@
 // Printing, print preview and picture export of the base view.
 #include "view/core/KtBaseView.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/KtBaseDC.h"
 #include "common/BitmapExport.h"
 #include "common/settings/PublicData.h"

@@ -2,7 +2,7 @@
 // view combinations, moving-average groups and the K-line commands.
 #include "view/ViewCutPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/right/CutRBottom.h"

@@ -2,7 +2,7 @@
 // key, the trading window and the page title.
 #include "view/ViewCutPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "chart/CutTechAnalysis.h"

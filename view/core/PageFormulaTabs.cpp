@@ -2,7 +2,7 @@
 // a menu, the global formula list and the template file, and what its tabs do.
 #include "view/ViewCutPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "chart/CutTechAnalysis.h"
 #include "common/FileUtils.h"

@@ -2,7 +2,7 @@
 // the current pane, the child frame, help-pointer and K-line pan modes, linked pages.
 #include "view/ViewCutPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"

@@ -1,7 +1,7 @@
 // The page's fallback key handler, its default keys and the sixteen key actions.
 #include "view/ViewCutPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/CodeLink.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
@@ -421,7 +421,7 @@ int CViewCutPage::OpenDetailAction(int key, plat::Window* target, const formula:
         if (trade)
             OpenTrendReport(&built, kPaneDetailView, true);
         else
-            OpenPriceTable(&built, 0, true);
+            OpenInViewType(&built, 0, true);
     }
     // The detail page's grid steps through the list the record came from.
     CKtChildFrame* detail = GetPageOpenServices().OpenViewFrame(kPaneDetailView, true);

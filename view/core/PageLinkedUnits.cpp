@@ -2,7 +2,7 @@
 // attributes, code selection across the units with one combined request, command passing.
 #include "view/ViewCutPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"

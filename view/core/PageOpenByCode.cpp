@@ -3,7 +3,7 @@
 // for them, a container's new instrument and the day K-line.
 #include "view/ViewCutPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/instruments/MarketWord.h"

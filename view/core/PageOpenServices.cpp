@@ -1,6 +1,6 @@
 #include "view/core/PageOpenServices.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/HaldenApp.h"
 #include "app/KtControlApp.h"
 #include "frame/KtChildFrame.h"

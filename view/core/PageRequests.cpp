@@ -2,7 +2,7 @@
 // of right-hand panel commands and the back action of Escape.
 #include "view/ViewCutPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/CutRMainManager.h"
 #include "chart/objects/KtDrawObj.h"
 #include "chart/objects/KtRequest.h"

@@ -3,7 +3,7 @@
 // the frame's split views that the key actions share.
 #include "view/ViewCutPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/CodeLink.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"

@@ -2,7 +2,7 @@
 // numbers, the user's blocks, or an instrument for the active page.
 #include "view/ViewCutPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/CodeLink.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/MarketWord.h"

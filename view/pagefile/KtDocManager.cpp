@@ -1,6 +1,6 @@
 #include "view/pagefile/KtDocManager.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtMultiDocTemplate.h"
 #include "common/FolderBuilder.h"
 #include "common/bindings/ExternalProgram.h"

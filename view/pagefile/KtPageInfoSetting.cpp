@@ -1,6 +1,6 @@
 #include "view/pagefile/KtPageInfoSetting.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"

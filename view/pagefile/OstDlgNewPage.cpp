@@ -1,6 +1,6 @@
 #include "view/pagefile/OstDlgNewPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/instruments/PinyinTable.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Text.h"

@@ -94,10 +94,9 @@ CKtGridTable* CTableBaseWndDetail::CreateGrid(const std::string& layoutName, con
     }
     CKtGridTable* raw = InstallGrid(std::move(grid), record, layoutName, node, id);
     if (raw) ShowTableTitle(*this, title, record);
-    // The order-book day and the day's trades are asked by the grid itself (no page collects
-    // their requests); without the list the trades shown were the quote pushes alone.
-    if (auto* orders = dynamic_cast<CGridHisBuySellOrder*>(raw)) orders->RequestRowData();
-    if (auto* ticks = dynamic_cast<CGridTrendDetail*>(raw)) ticks->RequestRowData();
+    // Every detail grid asks its rows itself (no page collects their requests): without its
+    // answer a table showed the quote pushes alone.
+    if (auto* detail = dynamic_cast<CGridTableDetailBase*>(raw)) detail->RequestRowData();
     return raw;
 }
 

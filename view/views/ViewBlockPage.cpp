@@ -1,6 +1,6 @@
 #include "view/views/ViewBlockPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"

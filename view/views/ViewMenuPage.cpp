@@ -1,7 +1,7 @@
 // The text main menu: level headers, the list of a level, choosing, keys and command texts.
 #include "view/views/ViewMenuPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/figures/DrawList.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"

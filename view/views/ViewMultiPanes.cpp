@@ -2,7 +2,7 @@
 // answers split over the ranking panes.
 #include "view/views/ViewMulti.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"

@@ -1,7 +1,7 @@
 // The quote page view: its bottom tab strips per view kind, lookup results and double clicks.
 #include "view/views/ViewQuote.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FileUtils.h"
 #include "formula/data/DragDataInfo.h"

@@ -1,7 +1,7 @@
 // The report, analysis and detail pages: keys, focus, titles and messages go to their table host.
 #include "view/views/ViewReport.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/CodeLink.h"
 #include "app/resources/ShellBarResources.h"
 #include "app/title/SuperTitle.h"

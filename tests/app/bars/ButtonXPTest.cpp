@@ -4,7 +4,7 @@
 
 #include "host/CommandIds.h"
 #include "tests/controls/ControlTestHost.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/resources/CommonResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"

@@ -3,7 +3,7 @@
 #include "app/bars/DlgToolBarBase.h"
 
 #include "app/AppTestSupport.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"

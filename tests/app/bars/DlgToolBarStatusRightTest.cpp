@@ -5,7 +5,7 @@
 #include "app/bars/TitlePanelMaker.h"
 
 #include "app/AppTestSupport.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "common/settings/IniFile.h"

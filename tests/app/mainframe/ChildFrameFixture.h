@@ -4,7 +4,7 @@
 
 #include "tests/controls/grid/InteractionTestSupport.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/MdiFrame.h"
 

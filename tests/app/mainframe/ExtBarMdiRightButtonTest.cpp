@@ -3,7 +3,7 @@
 #include "controls/ExtBarMdiRightButton.h"
 
 #include "tests/controls/ControlTestHost.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/DrawHelpers.h"
 #include "common/settings/PublicData.h"
 #include "controls/SkinBitmaps.h"

@@ -4,7 +4,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/MarketTestSupport.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"

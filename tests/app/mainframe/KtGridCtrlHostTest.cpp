@@ -2,7 +2,7 @@
 // painting in the host page and the current child frame.
 #include "tests/controls/grid/GridTestSupport.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "controls/DrawBitBut.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/MdiFrame.h"

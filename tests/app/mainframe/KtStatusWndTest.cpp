@@ -6,7 +6,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/MarketTestSupport.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/title/MainFrmTopTitle.h"

@@ -4,7 +4,7 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/AppTestSupport.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
@@ -19,7 +19,7 @@
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/ChildFrame.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "platform/system/Zlib.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/Accelerator.h"

@@ -3,7 +3,7 @@
 #include "app/title/SuperTitle.h"
 
 #include "app/AppTestSupport.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/resources/ShellBarResources.h"
 #include "common/settings/PublicData.h"
 #include "host/CommandIds.h"

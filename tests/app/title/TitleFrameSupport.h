@@ -2,7 +2,7 @@
 #pragma once
 
 #include "TitleTestSupport.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"

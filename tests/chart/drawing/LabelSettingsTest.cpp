@@ -16,7 +16,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/DlgLabelAdd.h"
 #include "formula/engine/Expression.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/Profile.h"
 #include "platform/system/Library.h"
 #include "platform/ui/ModalHook.h"

@@ -8,7 +8,7 @@
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/objects/ChartObjectsTestSupport.h"
 #include "chart/resources/ReplayPanelResources.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/controls/SliderCtrl.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"

@@ -164,6 +164,48 @@ TEST_F(TrendDays, TheCurrentDaysAnswerCarriesItsAmountAndLotsIntoThePushes)
     EXPECT_LE(average, 10010);
 }
 
+// Three days at a moment of the trading day (a Friday): while the session runs the page asks two
+// days back, once it is over one more, and the quote server counts its closed days then from the
+// trading day itself (~0 is today). Either way the days shown are the two trading days before
+// today, oldest first, and today; the time axis names each at its start. (A server that gave the
+// day before for ~0 after the close had the page drop the older of them for the third day back.)
+TEST_F(TrendDays, TheDaysShownEndOnTheTradingDayBeforeAndAfterTheClose)
+{
+    struct Case {
+        const char* name;
+        int hhmmss;                             // market time on the trading day kDate
+        std::vector<std::int32_t> asked;        // the days of the history requests
+        std::vector<std::int32_t> answered;     // their dates as the server gives them
+    };
+    const Case cases[] = {
+        {"in the session", 100000, {0, ~0, ~1}, {kDate, 20240104, 20240103}},
+        {"after the close", 170000, {0, ~0, ~1, ~2}, {kDate, kDate, 20240104, 20240103}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::test::TestClockScope clock(plat::marketMakeTime(plat::fromPacked(kDate, c.hhmmss)));
+        auto page = Page(Stock(0x1101, "600000"));
+        sender.sent.clear();
+        page->OnKeyDown(18, kCmdOpenLaggard + 2, 0);  // "最近3日\tAlt+3"
+        std::vector<std::int32_t> asked;
+        for (const auto& request : SentRequests())
+            for (const auto& part : SubRequests(request))
+                if (charttest::U16At(part, 0) == 0x0304 && part.size() == 40)
+                    asked.push_back(std::int32_t(charttest::U32At(part, 28)));
+        ASSERT_EQ(asked, c.asked);
+        const CodeInfo code = page->GetStock()->key;
+        for (const std::int32_t date : c.answered)
+            Deliver(*page, HistoryDay(page->GetHandle(), code, date, date % 100 * 100, 240), &pageView);
+        ASSERT_EQ(page->GetHistoryDayCount(), 2);
+        EXPECT_EQ(page->HistoryDay(0)->date, 20240103);
+        EXPECT_EQ(page->HistoryDay(1)->date, 20240104);
+        EXPECT_EQ(page->GetMinuteCount(), 3 * 240);
+        const char* labels[] = {"01/03", "01/04", "01/05"};
+        for (int day = 0; day < 3; ++day)
+            EXPECT_EQ(page->FormatTime(nullptr, day * 240, {}, 2), labels[day]) << "day " << day;
+    }
+}
+
 TEST_F(TrendDays, GoingFromFiveDaysToThreeCutsTheOldestDaysWithoutARequest)
 {
     auto page = DaysPage(4);

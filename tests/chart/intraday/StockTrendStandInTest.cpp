@@ -31,7 +31,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

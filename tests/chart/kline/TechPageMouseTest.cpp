@@ -275,4 +275,33 @@ TEST_F(TechMouse, GetPointInfoNamesTheBarTheInstrumentAndThePeriod)
     EXPECT_EQ(page->GetPointInfo(0, at.x, at.y, 0), 1) << "the slot only updates the tip";
 }
 
+// Without the cross the titles follow the pointer over the chart and name the newest bar once it
+// has left (they kept the first bar the pointer rested on).
+TEST_F(TechMouse, WithoutTheCrossTheTitlesFollowTheRestingPointer)
+{
+    GetPublicData()->ClearOptions(kOptionCrossActive, 0);
+    auto page = DayPage(60);
+    CDrawTechKLine* main = page->GetMainFigure();
+    const int last = page->GetMainData()->GetCount() - 1;
+    const auto moveTo = [&](plat::Point at) {
+        // As the view gives a move: the hit test first, then the move.
+        plat::setCursorPos(viewWindow.clientToScreen(at));
+        page->HitTest(at.x, at.y, &input, 0, 0);
+        page->OnMouseMove(0, at.x, at.y, &input);
+    };
+    const auto titled = [&](int bar) {
+        for (CDrawTechKLine* figure : page->Figures())
+            if (figure->GetCursorIndex() != bar)
+                return false;
+        return true;
+    };
+    for (const int bar : {main->GetEndIndex() - 5, main->GetStartIndex() + 2, main->GetEndIndex() - 1}) {
+        moveTo({main->GetBarXAbs(bar), Middle(main).y});
+        EXPECT_TRUE(titled(bar)) << bar;
+    }
+    moveTo({main->GetBarXAbs(main->GetStartIndex() + 2), Middle(main).y});
+    moveTo({-40, -40});
+    EXPECT_TRUE(titled(last)) << "a pointer off the chart leaves the newest bar in the titles";
+}
+
 } // namespace techpagemousetest_local

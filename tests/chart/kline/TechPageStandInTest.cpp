@@ -28,7 +28,7 @@
 #include "data/comm/CommDataWindow.h"
 #include "data/store/DataFolders.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

@@ -4,7 +4,7 @@
 #include "chart/right/Lvl2Right.h"
 #include "chart/right/Lvl2Simple.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/bars/DlgToolBarRight.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/IniFile.h"

@@ -28,7 +28,7 @@
 #include "data/comm/CommDataManager.h"
 #include "data/comm/CommDataWindow.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

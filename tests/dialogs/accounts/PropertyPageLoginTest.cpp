@@ -9,7 +9,7 @@
 #include "dialogs/accounts/AccountDialogOpeners.h"
 #include "dialogs/accounts/DlgForgetPwd.h"
 #include "dialogs/accounts/DlgRegister.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/base/DamagedFiles.h"
 #include "platform/base/Path.h"

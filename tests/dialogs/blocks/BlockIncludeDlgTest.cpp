@@ -3,7 +3,7 @@
 #include "dialogs/blocks/BlockIncludeDlg.h"
 
 #include "dialogs/DlgBlockManager.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "tests/dialogs/blocks/BlockTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 
 #include "dialogs/DlgBlockManager.h"
 #include "dialogs/blocks/BlockDialogOpeners.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/requests/FormulaRequests.h"
 #include "platform/controls/ControlConstants.h"
 

@@ -12,7 +12,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "host/TopWindows.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"

@@ -7,7 +7,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Messages.h"

@@ -9,7 +9,7 @@
 #include "dialogs/tools/CalculatorOpeners.h"
 #include "dialogs/tools/DlgFuturesCalc.h"
 #include "host/TopWindows.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/controls/FileDialog.h"
 #include "tests/dialogs/blocks/BlockTestSupport.h"
 #include "tools/quoteserver/QuoteServer.h"

@@ -4,7 +4,7 @@
 #include "dialogs/operator/OperatorOpeners.h"
 #include "dialogs/operator/OperatorShells.h"
 
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/info/InfoTreePage.h"
 #include "platform/controls/ControlConstants.h"
 #include "tests/dialogs/operator/OperatorTestSupport.h"

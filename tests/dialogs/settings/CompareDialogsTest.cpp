@@ -12,7 +12,7 @@
 #include "dialogs/settings/SettingsTestSupport.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/FrameTestSupport.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlConstants.h"

@@ -4,7 +4,7 @@
 
 #include "app/AppTestSupport.h"
 #include "common/settings/PublicData.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"

@@ -4,7 +4,7 @@
 #include "app/AppTestSupport.h"
 #include "dialogs/settings/DlgTableSetting.h"
 #include "dialogs/settings/SystemSetProSheet.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/ui/ModalHook.h"
 
 #include <gtest/gtest.h>

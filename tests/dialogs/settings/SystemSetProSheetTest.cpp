@@ -15,7 +15,7 @@
 #include "platform/paint/Font.h"
 #include "dialogs/settings/KeyboardSet.h"
 #include "dialogs/settings/SysParamSetting.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "info/AskInputText.h"
 #include "platform/base/Profile.h"
 #include "platform/base/RenamesInto.h"
@@ -25,7 +25,7 @@
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/Input.h"
-#include "view/core/KeyTables.h"
+#include "dialogs/settings/KeyTables.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractScrollArea>

@@ -3,7 +3,7 @@
 #include "dialogs/settings/TableParamSetting.h"
 
 #include "app/AppTestSupport.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
 

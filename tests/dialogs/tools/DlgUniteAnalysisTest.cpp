@@ -3,7 +3,7 @@
 // sorting, the double click, and the quote request with its answer.
 #include "dialogs/tools/DlgUniteAnalysis.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "host/Messages.h"
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -18,7 +18,7 @@
 #include "controls/HeaderCtrlEx.h"
 #include "formula/data/DragDataInfo.h"
 #include "host/TopWindows.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

@@ -3,7 +3,7 @@
 #include "dialogs/tools/ToolDialogOpeners.h"
 
 #include "app/AppTestSupport.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ControlConstants.h"

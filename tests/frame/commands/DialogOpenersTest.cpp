@@ -5,7 +5,7 @@
 
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/Path.h"
 
 #include <gtest/gtest.h>

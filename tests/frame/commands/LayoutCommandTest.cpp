@@ -2,7 +2,7 @@
 // names; design mode and its window menu; the page-style list and the unit check marks; the
 // market opener of the quote report.
 #include "app/AppTestSupport.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/HaldenApp.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"

@@ -1,7 +1,7 @@
 // A main frame with one child frame over a temp program folder, for the download tests.
 #pragma once
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Path.h"
 #include "platform/frame/MdiFrame.h"

@@ -9,7 +9,7 @@
 #include "data/comm/CommDataManager.h"
 #include "common/settings/PublicData.h"
 #include "frame/info/InfoServiceUser.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/StartupAnswers.h"
 #include "frame/session/UserRights.h"
 #include "info/InfoServiceWindows.h"

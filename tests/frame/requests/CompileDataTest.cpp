@@ -28,7 +28,7 @@
 #include "common/instruments/StockLookup.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "dialogs/DlgBlockManager.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "host/TopWindows.h"
 #include "platform/controls/ListBox.h"
 #include "dialogs/trading/DlgHQAlarmList.h"

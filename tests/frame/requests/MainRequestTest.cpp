@@ -8,7 +8,7 @@
 #include "common/InfoPaths.h"
 #include "data/comm/CommDataManager.h"
 #include "frame/requests/RequestTestSupport.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/ui/App.h"

@@ -8,7 +8,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/CodeInfo.h"
 #include "host/TopWindows.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "platform/base/Path.h"
 
 #include <gtest/gtest.h>

@@ -26,7 +26,7 @@
 #include "host/TopWindows.h"
 #include "frame/bars/RadarEvent.h"
 #include "info/InfoTreePage.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/LoginDeal.h"
 #include "frame/commands/ToolCommands.h"

@@ -7,7 +7,7 @@
 #include "common/MarketFilter.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 

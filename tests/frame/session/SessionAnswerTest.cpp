@@ -1,6 +1,6 @@
 // Data answers through the frame: combined answers split within their bytes, compressed answers
 // expanded, login answers read, market initialisation packets staged and applied.
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/DataRequest.h"
 #include "data/store/DiskCommandRecord.h"
 #include "data/store/KtDiskCommunication.h"

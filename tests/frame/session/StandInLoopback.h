@@ -15,7 +15,7 @@
 #include "common/settings/KtConfigBase.h"
 #include "data/comm/ApiCommunication.h"
 #include "data/comm/CommDataManager.h"
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"

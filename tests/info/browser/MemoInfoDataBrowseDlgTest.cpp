@@ -7,7 +7,7 @@
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/FrameTestSupport.h"
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"

@@ -11,6 +11,33 @@ namespace {
 class TickTable : public CGridTrendDetail {
 public:
     std::vector<std::vector<std::uint8_t>> sent;
+    std::vector<std::uint32_t> sentFlags;
+    bool SendGridRequests(std::uint8_t, std::vector<std::vector<std::uint8_t>>& packets, std::vector<std::uint16_t>&,
+                          std::uint32_t flags) override
+    {
+        sent.insert(sent.end(), packets.begin(), packets.end());
+        sentFlags.push_back(flags);
+        return true;
+    }
+};
+
+// A quote grid asking for its rows, for the send flags it gives.
+class RowsTable : public CKtGridTable {
+public:
+    std::vector<std::uint32_t> sentFlags;
+    std::unique_ptr<std::uint8_t[]> BuildRequest(std::uint16_t* length, std::uint8_t, int, std::vector<StockUserInfo*>*,
+                                                 std::vector<std::vector<std::uint8_t>>*,
+                                                 std::vector<std::uint16_t>*) override
+    {
+        *length = 20;
+        return std::make_unique<std::uint8_t[]>(20);
+    }
+    bool SendGridRequests(std::uint8_t, std::vector<std::vector<std::uint8_t>>&, std::vector<std::uint16_t>&,
+                          std::uint32_t flags) override
+    {
+        sentFlags.push_back(flags);
+        return true;
+    }
 };
 
 class GridTrendDetailTest : public gridtabletest::ChildFrameFixture {
@@ -178,6 +205,23 @@ TEST_F(GridTrendDetailTest, TheRequestIsOneCodeOfTheTickListAndHongKongSubscribe
     EXPECT_EQ(length, 0);
 }
 
+// One request, one answer: the day's list is not also asked of the local store, whose copy (empty
+// before an answer was kept, else an older list) reached the table before the server's; a quote
+// grid's rows still are.
+TEST_F(GridTrendDetailTest, TheDaysListIsAskedOfTheServerAloneWhileQuoteRowsAskTheStoreToo)
+{
+    table.RequestRowData();
+    ASSERT_EQ(table.sent.size(), 1u);
+    EXPECT_EQ(pkt::U16(table.sent[0].data(), 0), CGridTrendDetail::kTickListRequest);
+    ASSERT_EQ(table.sentFlags.size(), 1u);
+    EXPECT_EQ(table.sentFlags[0] & CKtGridTable::kRowsAlsoFromStore, 0u);
+
+    RowsTable rows;
+    rows.RequestRowData();
+    ASSERT_EQ(rows.sentFlags.size(), 1u);
+    EXPECT_NE(rows.sentFlags[0] & CKtGridTable::kRowsAlsoFromStore, 0u);
+}
+
 TEST_F(GridTrendDetailTest, HeaderClicksSortTheTicksAndFlipTheOrder)
 {
     Answer({Tick(1, 1002, 100), Tick(2, 1000, 300), Tick(3, 1001, 500)});
@@ -218,6 +262,45 @@ TEST_F(GridTrendDetailTest, AFullDisplayPageOpensANewPageShownWhenTheUserWasOnTh
     EXPECT_EQ(static_cast<int>(small.GetTicks().size()), perPage + 1);
     EXPECT_EQ(small.m_nPageCount, 2);
     EXPECT_EQ(small.m_nCurPage, 1);
+    small.destroy();
+}
+
+// The detail page hands the grid the list it steps through: the instrument's place in it is no
+// row of the trades, and the page opened on the end of the list keeps its focus on a trade.
+TEST_F(GridTrendDetailTest, AnInstrumentsPlaceInTheSteppingListLeavesTheFocusOnATrade)
+{
+    TickTable small;
+    const RequestInfo record = Record(97, 0x1101, "600000");
+    small.SetRequestInfo(&record);
+    small.Create(plat::Rect{0, 0, 300, 120}, &host, 1102);
+    GridTableInfo info;
+    info.flags = kTableColumns;
+    small.SetupTable(&info);
+    std::vector<StockTick> ticks;
+    for (int i = 0; i < 40; ++i) ticks.push_back(Tick(std::int16_t(1 + i), 1000 + i, 100 * (i + 1)));
+    // The stepping list with the current instrument at its first, second or last place.
+    std::vector<StockUserInfo> stocks(39);
+    for (std::size_t i = 0; i < stocks.size(); ++i) {
+        stocks[i].key = CodeInfo(0x1101, std::to_string(100000 + i));
+    }
+    for (const std::size_t place : {std::size_t(0), std::size_t(1), std::size_t(38)}) {
+        const int located = int(place) + 1;
+        stocks[place].key = Code();
+        std::vector<StockUserInfo*> list;
+        for (StockUserInfo& stock : stocks) list.push_back(&stock);
+        small.SetStocksFromArray(list, int(list.size()));
+        stocks[place].key = CodeInfo(0x1101, std::to_string(100000 + place));
+        Event answer(TickAnswer(small.GetOwnerWord(), Code(), ticks));
+        small.OnAnswerPacket(answer.get());
+        ASSERT_GT(small.m_nPageCount, 1) << located;
+        const PAGEINFO* page = small.GetCurrentPage();
+        ASSERT_NE(page, nullptr);
+        // The page shown ends with the newest trade.
+        EXPECT_EQ(page->last, int(small.GetTicks().size())) << located;
+        const int focus = small.GetFocusCell().row;
+        EXPECT_GE(focus, small.GetFixedRowCount()) << located;
+        EXPECT_LE(focus, page->last - page->first + small.GetFixedRowCount()) << located;
+    }
     small.destroy();
 }
 

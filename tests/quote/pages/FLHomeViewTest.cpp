@@ -2,7 +2,7 @@
 // table's first fill.
 #include "tests/quote/GridTableTestSupport.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/ClassRegistry.h"

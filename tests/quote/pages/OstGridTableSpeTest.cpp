@@ -2,7 +2,7 @@
 // bar, its buttons and the focus row moving between grids.
 #include "tests/quote/GridTableTestSupport.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "controls/SkinBitmaps.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/GridPaintSupport.h"

@@ -2,7 +2,7 @@
 // flashes, sorting, block editing and the context menus.
 #include "tests/quote/GridTableTestSupport.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "platform/base/File.h"

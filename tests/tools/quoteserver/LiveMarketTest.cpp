@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/StandInClock.h"
 #include "tools/quoteserver/DetailAnswers.h"
 #include "tools/quoteserver/FinanceAnswers.h"
 #include "tools/quoteserver/IntradayAnswers.h"
@@ -726,24 +727,38 @@ TEST(LiveMarket, APastDaysMinutesAgreeWithItsDayBar)
     EXPECT_EQ(day.prevClose, days[3].close);
 }
 
-// A multi-day page asks its days back as ~i: the i-th trading day before today, weekends skipped,
-// each with its own date.
+// A multi-day page asks its days back as ~i: the i-th of the days the exchange has closed, each
+// with its own date, trading days only. While the session runs ~0 is the day before the trading
+// date; once it is over (the page then asks a day more) the trading date itself, so that the
+// page's days end on it (the oldest of its days was dropped for one older still).
 TEST(LiveMarket, TheDaysBackOfAHistoryRequestAreTradingDays)
 {
-    const std::vector<std::int32_t> dates = quoteserver::SeededHistoryDates(4);
-    std::set<std::int32_t> seen;
-    for (int i = 0; i < 3; ++i) {
-        Bytes request(40, 0);
-        Put16(request, 0, 0x0304);
-        Put16(request, 20, 0x1101);
-        std::memcpy(request.data() + 22, "600000", 6);
-        Put32(request, 28, ~i);
-        const Bytes answer = quoteserver::IntradayAnswer(request, kSeed);
-        ASSERT_GE(answer.size(), 20u) << i;
-        EXPECT_EQ(I32(answer, 16), dates[std::size_t(i) + 1]) << "day " << i << " back";
-        seen.insert(I32(answer, 16));
+    const struct {
+        const char* moment;  // UTC
+        std::vector<std::int32_t> back;  // ~0, ~1, ~2
+    } cases[] = {
+        {"2026-12-29 02:00:00", {20261228, 20261225, 20261224}},  // Tuesday 10:00
+        {"2026-12-29 09:00:00", {20261229, 20261228, 20261225}},  // Tuesday 17:00
+        {"2026-12-31 16:30:00", {20261231, 20261230, 20261229}},  // New Year's Day 00:30
+        {"2027-01-02 03:00:00", {20261231, 20261230, 20261229}},  // Saturday 11:00
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment);
+        ASSERT_TRUE(standin::SetClock(c.moment));
+        std::vector<std::int32_t> answered;
+        for (int i = 0; i < 3; ++i) {
+            Bytes request(40, 0);
+            Put16(request, 0, 0x0304);
+            Put16(request, 20, 0x1101);
+            std::memcpy(request.data() + 22, "600000", 6);
+            Put32(request, 28, ~i);
+            const Bytes answer = quoteserver::IntradayAnswer(request, kSeed);
+            ASSERT_GE(answer.size(), 20u) << i;
+            answered.push_back(I32(answer, 16));
+        }
+        EXPECT_EQ(answered, c.back);
     }
-    EXPECT_EQ(seen.size(), 3u);
+    standin::Clock() = {};
 }
 
 // The latest finance records sent after a login name every listed share (no index), each with
@@ -908,6 +923,51 @@ TEST(LiveMarket, TheTickAnswersHoldTheDealsAlreadyPushed)
         const Bytes figures = quoteserver::DetailAnswer(value, kSeed, c.clockMinute, kTick);
         ASSERT_GE(figures.size(), 24u);
         EXPECT_EQ(std::uint32_t(I32(figures, 20)), pushed.back().volume);
+    }
+}
+
+// Today's tick list runs forward in time: the pushes' deals come after the day's own trades (the
+// seed's last minute read 14:59:45 and the first deal after it 14:59:01), and a last minute that
+// keeps trading past its 60th tick (the road checks) stays at its 59th second, never at its 1st
+// again. Each deal keeps the time its push showed.
+TEST(LiveMarket, TodaysTradesNeverGoBackInTime)
+{
+    struct Case {
+        const char* name;
+        Bytes code;
+        int clockMinute;
+        std::uint32_t tick;
+        bool keepTrading;
+    };
+    const Case cases[] = {
+        {"no clock, before the close", Code(0x1101, "600003"), -1, 40, false},
+        {"no clock, the close reached", Code(0x1201, "000004"), -1, 200, false},
+        {"no clock, a last minute that keeps trading", Code(0x1101, "600000"), -1, 200, true},
+        {"a clock's minute", Code(0x1101, "600007"), 95, 50, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quoteserver::KeepLastMinuteTrading(c.keepTrading);
+        const std::vector<Trade> seeded =
+            Trades(quoteserver::TickListAnswer(TickRequest(0x0603, c.code), kSeed, c.clockMinute));
+        const std::vector<Trade> trades =
+            Trades(quoteserver::TickListAnswer(TickRequest(0x0603, c.code), kSeed, c.clockMinute, c.tick));
+        std::vector<int> pushedSeconds;
+        for (std::uint32_t tick = 1; tick <= c.tick; ++tick)
+            if (quoteserver::LiveQuoteChanges(c.code.data(), kSeed, tick, c.clockMinute))
+                pushedSeconds.push_back(U16(quoteserver::AskedCodesPush({c.code}, kSeed, tick, c.clockMinute), 30));
+        quoteserver::KeepLastMinuteTrading(false);
+        ASSERT_FALSE(seeded.empty());
+        ASSERT_EQ(trades.size(), seeded.size() + pushedSeconds.size());
+        ASSERT_GE(pushedSeconds.size(), 5u);
+        const auto at = [](const Trade& t) { return t.minute * 60 + t.second; };
+        EXPECT_LT(at(seeded.back()), at(trades[seeded.size()])) << "the first deal after the seed";
+        for (std::size_t i = 1; i < trades.size(); ++i)
+            EXPECT_LE(at(trades[i - 1]), at(trades[i]))
+                << "trade " << i << " at " << trades[i].minute << ':' << trades[i].second << " after "
+                << trades[i - 1].minute << ':' << trades[i - 1].second;
+        for (std::size_t i = 0; i < pushedSeconds.size(); ++i)
+            EXPECT_EQ(trades[seeded.size() + i].second, pushedSeconds[i] & 0xFF) << "deal " << i;
     }
 }
 

@@ -8,7 +8,7 @@
 #include "platform/ui/TestSupport.h"
 #include "view/ViewTestSupport.h"
 #include "view/core/KeyManager.h"
-#include "view/core/KeyTables.h"
+#include "dialogs/settings/KeyTables.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include "chart/kline/TechDayDataFigure.h"
 #include "chart/objects/DragObjManager.h"
 #include "controls/DrawBitBut.h"
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "common/instruments/StockUserInfo.h"
 #include "data/store/DataFolders.h"

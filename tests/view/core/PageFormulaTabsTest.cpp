@@ -2,7 +2,7 @@
 // template file, saving, applying and the right-click delete.
 #include "view/ViewCutPage.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "chart/CutTechAnalysis.h"
 #include "common/FolderBuilder.h"

@@ -54,10 +54,20 @@ public:
         reports.push_back(viewType);
         return 1;
     }
+    // With keepContent the page records the kinds it is asked to show and keeps what it has.
+    int CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra,
+                          int forceIntraday) override
+    {
+        if (!keepContent) return CViewCutPage::CreateViewObjects(record, create, notifyFrame, extra, forceIntraday);
+        shownKinds.push_back(record ? record->first : 0);
+        return 1;
+    }
     int figureStyle = 0;
     int enterAnswer = 0;
     bool keepReports = false;
+    bool keepContent = false;
     std::vector<int> reports;
+    std::vector<int> shownKinds;
     int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override
     {
         selections.push_back(key);
@@ -167,6 +177,7 @@ TEST_F(PageKeys, TheDetailPageTakesTheCodeListTheRecordCameFrom)
     detailPage.SetHostedTable(&table);
     services.quoteFrame = detailFrame;
     page->keepReports = true;  // the detail page keeps the table above
+    detailPage.keepContent = true;
 
     SetRecord(105, "600000", 6);
     std::vector<StockUserInfo*> list{Stock("600015"), Stock("600000"), Stock("600007")};
@@ -175,6 +186,8 @@ TEST_F(PageKeys, TheDetailPageTakesTheCodeListTheRecordCameFrom)
     EXPECT_EQ(page->OnKeyTradeDetail(nullptr, nullptr), 1024);
     EXPECT_EQ(page->reports, (std::vector<int>{26023}));
     EXPECT_EQ(page->OnKeyPriceTable(nullptr, nullptr), 1024);
+    // The price table opens in the detail page.
+    EXPECT_EQ(detailPage.shownKinds, (std::vector<int>{98}));
     ASSERT_EQ(grid.given.size(), 2u);
     EXPECT_EQ(grid.given[0], list);
     EXPECT_EQ(grid.given[1], list);

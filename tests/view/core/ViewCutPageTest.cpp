@@ -8,7 +8,7 @@
 #include "frame/FrameTestSupport.h"
 #include "host/CommandIds.h"
 #include "platform/ui/TestSupport.h"
-#include "view/core/KeyTables.h"
+#include "dialogs/settings/KeyTables.h"
 
 #include <gtest/gtest.h>
 

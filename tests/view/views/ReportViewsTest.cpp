@@ -478,7 +478,7 @@ TEST_F(ReportViewsTest, BothRankingViewsFillFromTheStandInsAnswers)
 } // namespace report_views_stand_in_local
 
 #include "view/core/ContentItem.h"
-#include "view/core/KeyTables.h"
+#include "dialogs/settings/KeyTables.h"
 #include "view/views/ViewBlockPage.h"
 
 namespace report_views_helpers_local {

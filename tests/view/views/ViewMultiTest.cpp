@@ -2,7 +2,7 @@
 // answer split over the ranking panes with its refresh, the paging keys and the floating board.
 #include "tests/quote/GridTableTestSupport.h"
 
-#include "app/ChildFrames.h"
+#include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "common/FolderBuilder.h"
 #include "common/comm/CommLibraryAbi.h"

@@ -1,8 +1,7 @@
-#include "frame/commands/DialogOpeners.h"
+#include "host/DialogOpeners.h"
 
-#include "app/ChildFrames.h"
 #include "common/RunLog.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 
 #include <algorithm>
@@ -22,13 +21,6 @@ OpenerTable& table()
 {
     static OpenerTable t;
     return t;
-}
-
-CViewCutPage* ActivePageOf(plat::Window* owner)
-{
-    auto* frame = dynamic_cast<CKtChildFrame*>(owner);
-    if (!frame) frame = GetCurrentChildFrame();
-    return frame ? frame->GetActivePage() : nullptr;
 }
 
 } // namespace
@@ -80,7 +72,10 @@ int OpenDialog(const std::string& request, plat::Window* owner, bool modal, std:
     if (answer) answer->clear();
     if (!opener) return plat::IDCANCEL;
     // The opener runs outside the lock: a dialog may open another one.
-    if (r.arguments.empty()) r.page = ActivePageOf(owner);
+    if (r.arguments.empty()) {
+        r.page = WorkspacePageOf(owner);
+        r.instrument = WorkspaceInstrumentOf(r.page);
+    }
     const int code = opener(r);
     if (answer) *answer = std::move(r.answer);
     return code;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-class CViewCutPage;
 namespace plat {
 class Window;
 }
+struct StockUserInfo;
 
 struct DialogRequest {
     std::string name;       // the request's first word
@@ -18,10 +18,19 @@ struct DialogRequest {
     plat::Window* owner = nullptr;
     bool modal = true;      // run modally, or a single window shown without waiting
     // A request without arguments: the active page of the owner's child frame (the current
-    // child frame's when the owner is none), where the dialog reads what it works on; or null.
-    CViewCutPage* page = nullptr;
+    // child frame's when the owner is none), where the dialog reads what it works on, and the
+    // instrument it shows; or null.
+    plat::Window* page = nullptr;
+    StockUserInfo* instrument = nullptr;
     // What the dialog hands back besides its end code (the block a pick chose, ...).
     std::string answer;
+
+    // The page as the opener's page class; null when there is none or it is of another class.
+    template <class Page>
+    Page* PageAs() const
+    {
+        return dynamic_cast<Page*>(page);
+    }
 };
 
 // Answers the end code (IDOK, IDCANCEL); a modeless window's answer is not read.

@@ -1,4 +1,4 @@
-#include "view/core/KeyTables.h"
+#include "dialogs/settings/KeyTables.h"
 
 #include "common/FolderBuilder.h"
 #include "dialogs/ArchiveFileHeader.h"

@@ -1,6 +1,4 @@
-#include "app/ChildFrames.h"
-#include "app/mainframe/ControlHostImpl.h"
-#include "app/mainframe/ProgramHostImpl.h"
+#include "frame/ChildFrames.h"
 #include "frame/ChildFrame.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/MdiFrame.h"
@@ -31,16 +29,12 @@ bool isRegistered(CKtChildFrame* frame)
 
 void SetMainFrameWindow(plat::MdiFrame* frame)
 {
-    InstallControlHost();
-    InstallProgramHost();
     g_mainFrame = frame;
 }
 plat::MdiFrame* GetMainFrameWindow() { return g_mainFrame; }
 
 void RegisterChildFrame(CKtChildFrame* frame)
 {
-    InstallControlHost();
-    InstallProgramHost();
     if (frame && !isRegistered(frame)) childFrames().push_back(frame);
 }
 

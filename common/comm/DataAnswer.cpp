@@ -1,4 +1,4 @@
-#include "frame/session/DataAnswer.h"
+#include "common/comm/DataAnswer.h"
 
 #include "platform/system/Zlib.h"
 

@@ -1,0 +1,42 @@
+// A workspace a test fills in: it gives the windows it holds and counts what it is asked to do.
+#pragma once
+
+#include "host/Workspace.h"
+#include "platform/ui/Window.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class FakeWorkspace final : public Workspace {
+public:
+    plat::Window* frame = nullptr;
+    plat::Window* page = nullptr;
+    plat::Window* focus = nullptr;
+    plat::Window* otherFrame = nullptr;  // a second child frame and its active page
+    plat::Window* otherPage = nullptr;
+    StockUserInfo* instrument = nullptr;
+    plat::Window* opened = nullptr;
+    std::vector<std::pair<int, bool>> opens;
+    std::vector<std::pair<std::uint32_t, bool>> commands;
+    int refreshes = 0;
+    int codeListRefreshes = 0;
+    int allFrameRefreshes = 0;
+
+    plat::Window* Frame() override { return frame; }
+    plat::Window* ActivePage() override { return page; }
+    StockUserInfo* CurrentInstrument() override { return instrument; }
+    plat::Window* PageOf(plat::Window* owner) override { return owner && owner == otherFrame ? otherPage : page; }
+    StockUserInfo* InstrumentOf(plat::Window* shown) override { return shown == page ? instrument : nullptr; }
+    plat::Window* OpenViewKind(int kind, bool create) override
+    {
+        opens.emplace_back(kind, create);
+        return opened;
+    }
+    void RunCommand(std::uint32_t id, bool post) override { commands.emplace_back(id, post); }
+    void Refresh() override { ++refreshes; }
+    void RefreshCodeLists() override { ++codeListRefreshes; }
+    void RefreshAllFrames() override { ++allFrameRefreshes; }
+    plat::Window* FocusView() override { return focus; }
+    void Focus(plat::Window* view) override { focus = view; }
+};
