@@ -1,6 +1,7 @@
 #include "app/mainframe/ProgramHostImpl.h"
 
 #include "app/KtControlApp.h"
+#include "app/mainframe/GridHostImpl.h"
 #include "frame/ChildFrames.h"
 #include "frame/FrameAppHost.h"
 #include "frame/FrameRequestChannel.h"
@@ -10,6 +11,7 @@
 #include "host/RequestChannel.h"
 #include "host/StockProvider.h"
 #include "host/Workspace.h"
+#include "quote/GridHost.h"
 #include "view/pagefile/KtDocManager.h"
 
 #include <exception>
@@ -61,4 +63,5 @@ void InstallProgramHost()
     if (!GetFrameAppHost()) SetFrameAppHost(&frames);
     static FrameStockProviders providers;
     if (!GetStockProviders()) SetStockProviders(&providers);
+    if (!GetGridHost()) SetGridHost(&ProgramGridHost());
 }
