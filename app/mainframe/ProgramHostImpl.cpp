@@ -2,7 +2,7 @@
 
 #include "app/KtControlApp.h"
 #include "frame/ChildFrames.h"
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "frame/FrameRequestChannel.h"
 #include "frame/FrameStockProviders.h"
 #include "frame/FrameWorkspace.h"

@@ -1,4 +1,4 @@
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 
 namespace {
 
