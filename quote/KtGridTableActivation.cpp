@@ -3,7 +3,7 @@
 #include "quote/KtGridTable.h"
 
 #include "frame/ChildFrames.h"
-#include "app/CodeLink.h"
+#include "view/CodeLink.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/FilterMenuPath.h"
 #include "app/mainframe/MainFrame.h"

@@ -1,6 +1,6 @@
 // The main frame's routing: registered messages to the child frames, the code and copy-data
 // messages, the caption filter, the key pre-translation and the help tip.
-#include "app/CodeLink.h"
+#include "view/CodeLink.h"
 #include "app/mainframe/MainFrame.h"
 
 #include "app/AppTestSupport.h"
