@@ -72,7 +72,12 @@ CKtChildFrame* openNewDocument(plat::DocTemplate* docTemplate)
     return GetCurrentChildFrame();
 }
 
+CKtDocManager* g_programDocManager = nullptr;
+
 } // namespace
+
+CKtDocManager* GetProgramDocManager() { return g_programDocManager; }
+void SetProgramDocManager(CKtDocManager* manager) { g_programDocManager = manager; }
 
 formula::FormulaParamInfo BuildStartPageRecord(const std::string& marketHex)
 {
