@@ -7,6 +7,7 @@
 #include "frame/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "host/CommandIds.h"
+#include "host/FrameAppHost.h"
 #include "host/Messages.h"
 #include "app/resources/AppResources.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -383,6 +384,19 @@ TEST_F(MainFrameRouting, SubTitles)
     EXPECT_EQ(child->GetSubTitle(), "T-p");
     GetFrameSubTitle("", 1);
     EXPECT_EQ(child->GetSubTitle(), "");
+    // The pages ask the program's host, which gives the same sub-title.
+    ShowFrameSubTitle("q", 1);
+    EXPECT_EQ(child->GetSubTitle(), "T-q");
+}
+
+// The host the pages ask tells the main frame from the other frame windows.
+TEST_F(MainFrameRouting, TheHostKnowsTheMainFrame)
+{
+    RecordingChild* child = NewChild("page");
+    plat::MdiFrame other;
+    EXPECT_TRUE(IsMainFrameWindow(&frame));
+    EXPECT_FALSE(IsMainFrameWindow(&other));
+    EXPECT_FALSE(IsMainFrameWindow(child));
 }
 
 TEST_F(MainFrameRouting, PageMessagesOpenTheLayoutOfTheRecord)
