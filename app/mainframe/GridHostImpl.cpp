@@ -1,7 +1,7 @@
 #include "app/mainframe/GridHostImpl.h"
 
 #include "frame/ChildFrames.h"
-#include "app/CodeLink.h"
+#include "view/CodeLink.h"
 #include "app/KtControlApp.h"
 #include "app/title/SuperTitle.h"
 #include "chart/objects/KtDrawObj.h"

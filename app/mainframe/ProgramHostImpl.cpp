@@ -2,8 +2,11 @@
 
 #include "app/KtControlApp.h"
 #include "app/mainframe/GridHostImpl.h"
+#include "app/mainframe/ExternalOrderMenu.h"
+#include "app/mainframe/FrameHelpers.h"
+#include "app/mainframe/MainFrame.h"
 #include "frame/ChildFrames.h"
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "frame/FrameRequestChannel.h"
 #include "frame/FrameStockProviders.h"
 #include "frame/FrameWorkspace.h"
@@ -41,6 +44,23 @@ public:
     {
         CKtDocManager* manager = docManager();
         return manager ? manager->FindViewTemplate(viewType) : nullptr;
+    }
+
+    void ShowFrameSubTitle(const std::string& name, int keep) override { GetFrameSubTitle(name, keep); }
+
+    bool IsMainFrameWindow(const plat::Window* window) override
+    {
+        return dynamic_cast<const CMainFrame*>(window) != nullptr;
+    }
+
+    void ShowMainPageTabMenu(int x, int y, int tab) override
+    {
+        if (CMainFrame* main = GetMainFrame()) main->ShowPageTabMenu(x, y, tab);
+    }
+
+    void ShowOrderProgramsMenu(plat::Window* owner, int x, int y) override
+    {
+        ShowExternalOrderMenu(owner, x, y);
     }
 
 private:

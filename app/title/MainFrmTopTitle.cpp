@@ -7,7 +7,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/title/SelfButton.h"
 #include "app/title/SelfDrawSettings.h"
-#include "app/title/SkinPainters.h"
+#include "controls/SkinPainters.h"
 #include "app/title/TitleButtonFile.h"
 #include "app/title/TitleServices.h"
 #include "common/DibFile.h"

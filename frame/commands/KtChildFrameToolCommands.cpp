@@ -32,7 +32,7 @@
 #include "view/KtFloatWnd.h"
 #include "view/ViewCutPage.h"
 #include "frame/ChildFrames.h"
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "chart/objects/KtDrawObj.h"
 #include "chart/objects/KtRequest.h"
 #include "common/InfoIndexFile.h"

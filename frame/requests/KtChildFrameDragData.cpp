@@ -4,7 +4,7 @@
 
 #include "frame/ChildFrames.h"
 #include "common/AppServices.h"
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "app/KtMultiDocTemplate.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"

@@ -2,7 +2,7 @@
 // disconnections, pushed quotes, short-term events, and the configuration-file answers.
 #include "frame/KtChildFrame.h"
 
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "app/OpenPromptThread.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"

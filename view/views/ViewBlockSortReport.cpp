@@ -2,7 +2,7 @@
 // selection of the first row after a change of block.
 #include "view/views/ViewBlockSortReport.h"
 
-#include "app/CodeLink.h"
+#include "view/CodeLink.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/RequestBytes.h"
