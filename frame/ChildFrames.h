@@ -3,15 +3,14 @@
 
 #include <vector>
 
+#include "host/TopWindows.h"
+
 namespace plat {
 class MdiFrame;
 class Window;
 }
 class CKtChildFrame;
 
-// The main frame of the program (null until it exists).
-void SetMainFrameWindow(plat::MdiFrame* frame);
-plat::MdiFrame* GetMainFrameWindow();
 
 // Child frames enter and leave the process-wide list as they are built and destroyed; the
 // first one alive is the main child frame.

@@ -18,6 +18,7 @@
 #include "host/CommandIds.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/View.h"
+#include "view/PageFrame.h"
 
 class CKtSplitterWnd;
 class CViewCutPage;
@@ -32,21 +33,35 @@ class CExpression;
 struct DragDataInfo;
 }
 
-class CKtChildFrame : public plat::MdiChild, public CKtBaseMainFrame, public CCommDataNotify {
+class CKtChildFrame : public plat::MdiChild, public CKtBaseMainFrame, public CCommDataNotify, public PageFrame {
 public:
+    plat::Window* AsWindow() override { return this; }
+    StockUserInfo* EnumerateCodes(const FormulaParamInfo* request, int* count, std::vector<StockUserInfo*>* out,
+                                  int* position) override
+    {
+        return CKtBaseMainFrame::EnumerateCodes(request, count, out, position);
+    }
+    StockUserInfo* GetNextStock(const char* code, int market, int flags) override
+    {
+        return CKtBaseMainFrame::GetNextStock(code, market, flags);
+    }
+    StockUserInfo* GetPrevStock(const char* code, int market, int flags) override
+    {
+        return CKtBaseMainFrame::GetPrevStock(code, market, flags);
+    }
     CKtChildFrame();
     ~CKtChildFrame() override;
 
     // The frame's active view when it is a page view, else null.
-    CViewCutPage* GetActivePage() const;
+    CViewCutPage* GetActivePage() const override;
     // The page (the active one when null) re-creates its pane view of its own kind; 0 when
     // there is no page.
-    int ActivatePage(plat::Window* page, int flag);
+    int ActivatePage(plat::Window* page, int flag) override;
     // The remembered focus view when it still exists, else null.
-    plat::Window* GetFocusView() const;
+    plat::Window* GetFocusView() const override;
     // Remembers the view (the one before goes to the history) and makes it the active view;
     // the number of split views of a split-view page, else 0 (-1: the view is gone).
-    int SetFocusView(plat::Window* view);
+    int SetFocusView(plat::Window* view) override;
     // Moves the focus view to the given view and activates it.
     bool SwitchFocusView(plat::Window* view);
     // A confirmed keyboard lookup: offered to the active page; when the page answers 4096
@@ -104,13 +119,13 @@ private:
     // What the splitters ask of the frame: activation, the page attributes and page focus moves.
 public:
     // Makes the view the frame's active view when it is a view of the frame.
-    bool ActivateView(plat::Window* view, bool notify);
+    bool ActivateView(plat::Window* view, bool notify) override;
     // The frame's main (parent) frame window.
     plat::Window* GetMainFrame() const;
     // Moves the focus to the page (null: the active view) when it is a page view; 0 otherwise.
     int SwitchFocusPage(plat::Window* page, bool notify);
     // The page attributes "不允许改变窗口大小" (resizing refused) and "自动缩放" (default 1).
-    bool CanResizeWindow() const { return m_bCanResizeWindow; }
+    bool CanResizeWindow() const override { return m_bCanResizeWindow; }
     bool IsAutoScalePage() const { return m_bAutoScalePage; }
     void SetPageResizeAttributes(bool canResize, bool autoScale)
     {
@@ -263,7 +278,7 @@ public:
     virtual int PostInfoRequest(void* buffer, int length);
     virtual void ApplyFrameMenus(int flag) {}
     // The active page's current stock (remembered), the last known one without a page.
-    virtual const StockUserInfo* GetCurrentCode();
+    const StockUserInfo* GetCurrentCode() override;
     virtual int ReservedFrameSlot4(int a, int b, int c, int d) { return 0; }
     virtual int IsSplitPageFrame() { return 0; }
 
@@ -316,13 +331,13 @@ public:
     bool IsAutoScale() const;
 
     // Views, pages and focus.
-    plat::Window* GetActiveViewEx() const;
+    plat::Window* GetActiveViewEx() const override;
     CViewCutPage* GetCurrentPage() const;
     plat::View* GetMainView() const;
     // The view a quote page's frame makes itself (not owned).
     void SetPageView(plat::View* view) { m_pageView = view ? view->id() : 0; }
     void SetMainView(plat::View* view, bool replace);
-    void AddSplitView(plat::View* view);
+    void AddSplitView(plat::View* view) override;
     plat::View* FindSplitViewOfActiveView() const;
     CViewCutPage* GetRightBarPage() const;
     plat::Window* GetFirstPane() const;
@@ -337,9 +352,9 @@ public:
     void SetSplitter(std::unique_ptr<CKtSplitterWnd> splitter);
     CKtSplitterWnd* GetSplitter() const { return m_pSplitter.get(); }
     int GetSplitSide() const { return m_nSplitSide; }
-    int GetViewTypeId() const { return m_nViewType; }
+    int GetViewTypeId() const override { return m_nViewType; }
     // The frame of split-view pages.
-    bool IsSplitViewFrame() const;
+    bool IsSplitViewFrame() const override;
     // Detail tables keep several column sets here: the multi-view frame, a frame without a
     // page type, and a split-view frame whose page belongs to a group.
     bool IsWideDetailFrame() const;
@@ -451,14 +466,14 @@ public:
 public:
     // replaceMain forgets the main page first; the page becomes the main page when there is
     // none and joins the array once.
-    void AddPage(CViewCutPage* page, bool replaceMain);
+    void AddPage(CViewCutPage* page, bool replaceMain) override;
     // A page that goes leaves the array (and the main page slot).
-    void RemovePage(const CViewCutPage* page);
+    void RemovePage(const CViewCutPage* page) override;
     std::vector<CViewCutPage*>* GetSplitViews() { return &m_arPages; }
     CViewCutPage* GetMainPage() const { return m_pMainPage; }
     // Stores the value and forgets the active page (the focus view).
-    void ClearActivePage(int value);
-    bool IsActivePage(const CViewCutPage* page) const;
+    void ClearActivePage(int value) override;
+    bool IsActivePage(const CViewCutPage* page) const override;
     int GetActivePageState() const { return m_nActivePageState; }
 
 private:
@@ -537,7 +552,7 @@ public:
     // The page (the active view when null) shows its pane view for its own view kind; 0 for no page.
     int UpdatePaneView(plat::Window* view, int notRead) override;
     // Mode 0 hides, 1 shows, 2 keeps: through the right-hand tool bar, else the frame's splitter.
-    int ShowRightPanel(int mode, int viewKind);
+    int ShowRightPanel(int mode, int viewKind) override;
     // Whether the right information panel is shown now; with neither bar nor side pane, the
     // option the user last chose.
     bool IsRightPanelShown();

@@ -14,7 +14,12 @@ std::vector<plat::WindowId>& TopWindowIds()
     return ids;
 }
 
+plat::MdiFrame* g_mainFrame = nullptr;
+
 } // namespace
+
+void SetMainFrameWindow(plat::MdiFrame* frame) { g_mainFrame = frame; }
+plat::MdiFrame* GetMainFrameWindow() { return g_mainFrame; }
 
 void AddTopWindow(plat::Window* window)
 {

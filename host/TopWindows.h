@@ -1,4 +1,5 @@
-// The process-wide list of top-level tool windows (bars and pop-ups the frames keep track of).
+// The program's main frame and the process-wide list of top-level tool windows (bars and pop-ups
+// the frames keep track of).
 #pragma once
 
 #include "platform/ui/Messages.h"
@@ -6,8 +7,13 @@
 #include <vector>
 
 namespace plat {
+class MdiFrame;
 class Window;
 }
+
+// The main frame of the program (null until it exists).
+void SetMainFrameWindow(plat::MdiFrame* frame);
+plat::MdiFrame* GetMainFrameWindow();
 
 void AddTopWindow(plat::Window* window);
 void RemoveTopWindow(plat::Window* window);

@@ -1,13 +1,13 @@
 #include "view/KtFloatWnd.h"
 
-#include "frame/ChildFrames.h"
+#include "host/TopWindows.h"
 #include "common/DateNumbers.h"
 #include "common/InfoIndexFile.h"
 #include "common/InfoPaths.h"
 #include "common/settings/PublicData.h"
 #include "controls/CustomsMemDC.h"
 #include "data/store/DownloadedKinds.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "frame/commands/ToolCommands.h"
 #include "host/CommandIds.h"
 #include "info/InfoTreePage.h"
@@ -377,7 +377,7 @@ plat::Rect CKtFloatWnd::CaptionButtonOnScreen(int result) const
 void CKtFloatWnd::onLButtonDown(std::uint32_t flags, plat::Point p)
 {
     const int button = HitCaptionButton(clientToScreen(p));
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    PageFrame* frame = CurrentPageFrame();
     if (button >= 0) plat::setCursor(HandCursor());
     if (button == 2) {
         g_closedByUser = true;
@@ -385,11 +385,11 @@ void CKtFloatWnd::onLButtonDown(std::uint32_t flags, plat::Point p)
         return;
     }
     if (button == 1) {
-        OpenSystemSettings(frame, kSettingsPage);
+        OpenSystemSettings(frame ? frame->AsWindow() : nullptr, kSettingsPage);
         return;
     }
     if (button == 0 && frame) {
-        frame->send(plat::WM_COMMAND, kCmdCommentaryPage, 0);
+        frame->AsWindow()->send(plat::WM_COMMAND, kCmdCommentaryPage, 0);
         return;
     }
     // The band at the top moves the window.

@@ -1,10 +1,9 @@
 #include "view/KtSplitViewBase.h"
 
-#include "frame/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/DlgTableSetting.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "platform/paint/Dc.h"
@@ -77,7 +76,8 @@ CKtSplitViewBase::CKtSplitViewBase()
 std::vector<CKtSplitViewBase*> CKtSplitViewBase::GetFrameUnits()
 {
     std::vector<CKtSplitViewBase*> units;
-    plat::Window* root = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
+    plat::Window* root = frame ? frame->AsWindow() : nullptr;
     if (!root) return units;
     std::function<void(plat::Window*)> walk = [&](plat::Window* w) {
         for (plat::Window* child : w->children()) {
@@ -147,7 +147,7 @@ void CKtSplitViewBase::onDraw(plat::Dc& dc)
         dc.drawText(GetTitleText(), strip, plat::DT_LEFT | plat::DT_VCENTER | plat::DT_SINGLELINE);
     }
     if (GetFrameUnits().size() > 1) {
-        CKtChildFrame* frame = GetChildFrame();
+        PageFrame* frame = GetPageFrame();
         const bool active = frame && GetInnerView() && frame->GetActiveViewEx() == GetInnerView();
         const plat::Color c = active ? UnitColour(kActiveUnitName, kActiveUnitFallback)
                                      : UnitColour(kInactiveUnitName, kInactiveUnitFallback);
@@ -246,7 +246,7 @@ bool CKtSplitViewBase::OnUnitCommand(std::uint32_t id)
                              id == kCmdLockHeight || id == kCmdCodeLink || id == kCmdFollowList || id == kCmdUnitLast;
     if (!unitCommand && !FindContentItem(id)) return false;
     if (GetInnerSplitter() || !IsPlainPage()) return true;
-    if (CKtChildFrame* frame = GetChildFrame()) frame->AddPageCounter(1);
+    if (PageFrame* frame = GetPageFrame()) frame->AddPageCounter(1);
     switch (id) {
     case kCmdCloseTab: {
         const int saved = TestViewStyle(kUnitStyleWidthLocked | kUnitStyleHeightLocked);
@@ -278,21 +278,21 @@ bool CKtSplitViewBase::OnUnitCommand(std::uint32_t id)
 void CKtSplitViewBase::OnRButtonDown(std::uint32_t flags, int x, int y)
 {
     m_menuCode = CodeInfo{};
-    if (CKtChildFrame* frame = GetCurrentChildFrame())
+    if (PageFrame* frame = CurrentPageFrame())
         if (const StockUserInfo* stock = frame->GetCurrentCode()) m_menuCode = stock->key;
     CKtTabManagerView::OnRButtonDown(flags, x, y);
 }
 
 void CKtSplitViewBase::OnRButtonUp(std::uint32_t flags, int x, int y)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    PageFrame* frame = CurrentPageFrame();
     if (IsSpecialState() || !frame) {
         CKtTabManagerView::OnRButtonUp(flags, x, y);
         return;
     }
     // The frame hands the chosen item to its active unit: this one.
     frame->ActivateView(this, true);
-    TrackPopup(nullptr, 0, 0, CopyContentMenu(), frame);
+    TrackPopup(nullptr, 0, 0, CopyContentMenu(), frame->AsWindow());
     m_menuCode = CodeInfo{};
 }
 
@@ -313,7 +313,7 @@ bool CKtSplitViewBase::InsertContentItem(std::uint32_t id)
     if (!keepsCode) {
         CodeInfo current = m_menuCode;
         if (current.market == 0)
-            if (CKtChildFrame* frame = GetCurrentChildFrame())
+            if (PageFrame* frame = CurrentPageFrame())
                 if (const StockUserInfo* stock = frame->GetCurrentCode()) current = stock->key;
         if (current.market != 0) {
             record.market = current.market;

@@ -2,7 +2,7 @@
 #include "view/KtSplitViewBase.h"
 
 #include "app/title/SuperTitle.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "host/RequestSwitch.h"
@@ -26,7 +26,7 @@ bool CKtSplitViewBase::RestoreZoom()
     SetRequestSwitch(0);
     CSuperTitle* title = UnitTitleBar(this);
     if (title) title->ClearStyle(kUnitTitleZoomBits);
-    if (CKtChildFrame* frame = GetChildFrame()) frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+    if (PageFrame* frame = GetPageFrame()) frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
     if (title) title->SetStyle(kUnitTitleZoomed);
     SetRequestSwitch(1);
     return true;

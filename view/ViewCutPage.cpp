@@ -349,6 +349,8 @@ void CViewCutPage::ReleasePendingSelections()
 
 CKtChildFrame* CViewCutPage::GetChildFrame() { return dynamic_cast<CKtChildFrame*>(parentFrame()); }
 
+PageFrame* CViewCutPage::GetPageFrame() { return GetChildFrame(); }
+
 plat::Document* CViewCutPage::GetPageDocument()
 {
     CKtChildFrame* frame = GetChildFrame();

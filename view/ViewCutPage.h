@@ -14,6 +14,7 @@ struct CommEventRecord;
 class CCutTechAnalysis;
 class CCutStockTrend;
 class CKtChildFrame;
+class PageFrame;
 class CTableBaseWnd;
 class ST_SplitterWnd;
 class CGridTableTreeDisplay;
@@ -261,6 +262,8 @@ public:
 
     virtual CKtChildFrame* GetChildFrame();
     CKtChildFrame* GetFrame() { return GetChildFrame(); }
+    // The page's child frame as the page sees it; null without one (as GetChildFrame).
+    PageFrame* GetPageFrame();
     // The active document of the child frame; null without a frame.
     virtual plat::Document* GetPageDocument();
     // The frame's page array, null without a frame.

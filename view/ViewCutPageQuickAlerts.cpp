@@ -4,7 +4,7 @@
 #include "controls/PopupMenu.h"
 #include "dialogs/trading/QuickAlertStore.h"
 #include "dialogs/trading/ShortIndicateDlg.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "platform/controls/Menu.h"
 
@@ -58,8 +58,8 @@ void CViewCutPage::OnQuickAlertCommand(std::uint32_t command)
         return;
     }
     case kCmdResults:
-        if (CKtChildFrame* frame = GetChildFrame())
-            frame->send(plat::WM_COMMAND, kCmdNewAlarmSystem, 0);
+        if (PageFrame* frame = GetPageFrame())
+            frame->AsWindow()->send(plat::WM_COMMAND, kCmdNewAlarmSystem, 0);
         return;
     default:
         return;

@@ -2,7 +2,6 @@
 // the pushed entries, the flash of a changed price and the floating windows.
 #include "view/ViewUserDefIndex.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/InfoIndexFile.h"
@@ -20,7 +19,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "dialogs/DialogFloat.h"
 #include "frame/FloatWatchCodes.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "host/AnswerBus.h"
 #include "host/Workspace.h"
 #include "platform/base/Archive.h"
@@ -409,7 +408,7 @@ void CViewUserDefIndex::ReloadItems()
     m_nScrollOffset = 0;
     RebuildItems();
     LayoutSlots();
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) {
+    if (PageFrame* frame = CurrentPageFrame()) {
         std::vector<std::vector<std::uint8_t>> pushes;
         if (LoadFloatWatchCodes(pushes) > 0) {
             std::vector<StockUserInfo*> stocks;
@@ -437,7 +436,7 @@ void CViewUserDefIndex::SendQuoteRequest(bool force)
     if (!request || length <= 0) return;
     buffers.insert(buffers.begin(), request);
     lengths.insert(lengths.begin(), std::uint16_t(length));
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    PageFrame* frame = CurrentPageFrame();
     if (!frame) return;  // the request is the view's own buffer: nothing to free
     std::vector<StockUserInfo*> stocks;
     frame->BuildPageCodes(&stocks, -1, nullptr, nullptr);

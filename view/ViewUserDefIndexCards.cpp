@@ -2,14 +2,13 @@
 // the mouse, wheel and keys.
 #include "view/ViewUserDefIndex.h"
 
-#include "frame/ChildFrames.h"
 #include "common/UiHelpers.h"
 #include "common/settings/PublicData.h"
 #include "controls/CustomsMemDC.h"
 #include "controls/KtDataTip.h"
 #include "controls/SkinBitmaps.h"
 #include "dialogs/blocks/NALBlockWIZDlg.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "view/FloatQuoteSkins.h"
 #include "info/news/ViewQuickInfoRt.h"
 #include "platform/paint/DcSelect.h"
@@ -287,7 +286,7 @@ void CViewUserDefIndex::OnLButtonDown(std::uint32_t flags, int x, int y)
     if (Inside(plat::Rect{kCardLeft, kArrowTop, W - kUpArrowClickRight, kArrowBottom}, p)) ScrollBy(-1);
     if (Inside(plat::Rect{kCardLeft, H - kArrowBottom, W - kCardLeft, H - kArrowTop}, p)) ScrollBy(1);
     invalidate(false);
-    CKtChildFrame* frame = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
     if (frame) frame->ActivatePage(this, 0);
     const int slot = SlotAt(p);
     if (slot < 0) return;
@@ -295,7 +294,7 @@ void CViewUserDefIndex::OnLButtonDown(std::uint32_t flags, int x, int y)
     if (slot + m_nScrollOffset == int(FloatItemList().size())) {
         if (RunBlockWizard() == plat::IDOK) ReloadItems();
         invalidate(false);
-        if (GetChildFrame()) GetChildFrame()->ActivatePage(this, 0);
+        if (GetPageFrame()) GetPageFrame()->ActivatePage(this, 0);
     }
     m_nSelectedSlot = slot;
 }

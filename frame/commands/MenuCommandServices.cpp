@@ -152,13 +152,6 @@ CViewCutPage* OpenStockInNewFrame(CKtChildFrame& frame, CViewCutPage* page)
     return newPage;
 }
 
-void GiveKeysToShownFrame(const CKtChildFrame* from)
-{
-    CKtChildFrame* shown = GetCurrentChildFrame();
-    if (!shown || shown == from) return;
-    if (CViewCutPage* page = shown->GetActivePage(); page && page->exists()) page->setFocus();
-}
-
 MenuCommandServices& GetMenuCommandServices()
 {
     static MenuCommandServices program;

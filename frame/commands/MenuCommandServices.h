@@ -10,6 +10,7 @@
 #include "common/InfoIndexFile.h"
 
 #include "platform/ui/Messages.h"
+#include "view/PageFrame.h"
 
 namespace plat {
 class Window;
@@ -81,7 +82,3 @@ void OpenCommSettings(CKtChildFrame& frame);
 // Opens the page's current instrument (the frame's active page without one) in a new default
 // frame; the new frame's active page, or null.
 CViewCutPage* OpenStockInNewFrame(CKtChildFrame& frame, CViewCutPage* page);
-// After a pop-up menu of a command of `from` opened a page in another frame: the keyboard went
-// back with the closing pop-up to the window under it, so the page shown takes it. Nothing when
-// the frame shown is still `from`.
-void GiveKeysToShownFrame(const CKtChildFrame* from);

@@ -1,14 +1,12 @@
 #include "view/containers/KtTabManagerView.h"
 
-#include "frame/ChildFrames.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/FormulaLinks.h"
 #include "controls/KtDataTip.h"
-#include "frame/KtChildFrame.h"
-#include "frame/commands/MenuCommandServices.h"
+#include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "host/pagefile/PageFile.h"
 #include "info/browser/KtIEView.h"
@@ -266,7 +264,7 @@ bool CKtTabManagerView::ShowInnerView(plat::View* view)
     m_nActiveIndex = IndexOf(view);
     m_pActiveView = view;
     SetInnerView(dynamic_cast<CViewCutPage*>(view) ? view : nullptr);
-    if (CKtChildFrame* frame = GetChildFrame()) frame->ActivateView(view, true);
+    if (PageFrame* frame = GetPageFrame()) frame->ActivateView(view, true);
     LayoutInnerView();
     return true;
 }
@@ -279,7 +277,7 @@ bool CKtTabManagerView::RemoveTab(int index)
     if (view == m_pActiveView) {
         m_pActiveView = nullptr;
         SetInnerView(nullptr);
-        if (CKtChildFrame* frame = GetChildFrame()) frame->ActivateView(nullptr, false);
+        if (PageFrame* frame = GetPageFrame()) frame->ActivateView(nullptr, false);
     }
     if (COstCoolTab* strip = GetTabCtrl(); strip && index < strip->GetItemCount()) strip->DeleteItem(index);
     m_listViews.erase(m_listViews.begin() + index);
@@ -402,7 +400,7 @@ bool CKtTabManagerView::OnTabSelect(COstCoolTab::OstTCItem* item, int index, int
 {
     if (!item || !dynamic_cast<plat::View*>(reinterpret_cast<plat::Window*>(item->data))) return false;
     if (code == kTabCodeCloseRequest) {
-        CKtChildFrame* frame = GetCurrentChildFrame();
+        PageFrame* frame = CurrentPageFrame();
         if (m_listViews.size() < 2 || (frame && !frame->CanResizeWindow())) return false;
         CloseActiveTab();
     } else {
@@ -451,7 +449,7 @@ int CKtTabManagerView::OnChangeActiveTab(plat::WParam w, const TabStripNotificat
 
 int CKtTabManagerView::OnTabRButtonUp(plat::WParam w, const TabStripNotification* note)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    PageFrame* frame = CurrentPageFrame();
     if (!frame || frame->GetViewTypeId() != kSplitAnalysisViewType) return 0;
     RegisterViewMenuResources();
     std::optional<plat::Menu> menu = plat::resources::menu(kIdrMenuTabManager);
@@ -461,12 +459,12 @@ int CKtTabManagerView::OnTabRButtonUp(plat::WParam w, const TabStripNotification
     popup->checkMenuItem(kCmdTabsOnTop, TestViewStyle(kTabViewStyleTop) ? plat::MF_CHECKED : 0u);
     const plat::Point at = plat::getCursorPos();
     const std::uint32_t chosen =
-        popup->trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_LEFTALIGN, at.x, at.y, frame);
+        popup->trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_LEFTALIGN, at.x, at.y, frame->AsWindow());
     if (chosen == kCmdTabsOnTop) {
         UpdateTabStrip(kTabViewStyleTop);
         if (m_pActiveView) m_pActiveView->invalidate();
     } else if (chosen != 0) {
-        frame->send(plat::WM_COMMAND, chosen, 0);
+        frame->AsWindow()->send(plat::WM_COMMAND, chosen, 0);
         GiveKeysToShownFrame(frame);
     }
     return 1;
@@ -528,7 +526,7 @@ bool CKtTabManagerView::MoveTabsTo(CKtTabManagerView* target)
     m_nActiveIndex = -1;
     m_pActiveView = nullptr;
     SetInnerView(nullptr);
-    if (CKtChildFrame* frame = GetChildFrame()) frame->ActivateView(nullptr, false);
+    if (PageFrame* frame = GetPageFrame()) frame->ActivateView(nullptr, false);
     std::vector<plat::View*> views;
     views.swap(m_listViews);
     for (std::size_t i = 0; i < views.size(); ++i) {

@@ -2,7 +2,6 @@
 // page archive and picture of the view.
 #include "view/core/KtBaseView.h"
 
-#include "frame/ChildFrames.h"
 #include "controls/PopupMenu.h"
 #include "chart/drawing/DlgSetLFont.h"
 #include "chart/drawing/DlgSetLType.h"
@@ -18,7 +17,8 @@
 #include "dialogs/trading/DrawLineForXiaDanTools.h"
 #include "dialogs/settings/LineStatPage.h"
 #include "dialogs/settings/SetLWarning.h"
-#include "frame/KtChildFrame.h"
+#include "platform/frame/FrameWindow.h"
+#include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "platform/base/Archive.h"
 #include "platform/controls/ControlConstants.h"
@@ -352,7 +352,7 @@ void CKtBaseView::OnRButtonUp(std::uint32_t, int x, int y)
 void* CKtBaseView::GetViewDocument()
 {
     if (plat::Document* own = document()) return own;
-    auto* frame = dynamic_cast<CKtChildFrame*>(parentFrame());
+    plat::FrameWindow* frame = dynamic_cast<PageFrame*>(parentFrame()) ? parentFrame() : nullptr;
     return frame ? frame->activeDocument() : nullptr;
 }
 

@@ -1,13 +1,12 @@
 // Printing, print preview and picture export of the base view.
 #include "view/core/KtBaseView.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/KtBaseDC.h"
 #include "common/BitmapExport.h"
 #include "common/settings/PublicData.h"
 #include "controls/OstPrintWnd.h"
 #include "controls/PrintSettings.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/base/Time.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
@@ -264,7 +263,7 @@ bool CKtBaseView::DoPrintPreview(std::uint32_t, plat::View* printView, bool marg
         m_pPreviewFrame = nullptr;
     }
     if (!printView) return false;
-    plat::Window* childFrame = GetCurrentChildFrame(nullptr);
+    plat::Window* childFrame = WorkspaceFrame();
     COstPrintWnd* frame = COstPrintWnd::OpenPreview(childFrame, &m_pPreviewFrame, *printView, marginsEditable);
     if (!frame) {
         m_pPreviewFrame = nullptr;

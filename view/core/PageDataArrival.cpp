@@ -7,7 +7,7 @@
 #include "common/RunLog.h"
 #include "data/comm/CommDataManager.h"
 #include "common/comm/CommLibraryAbi.h"
-#include "frame/KtChildFrame.h"
+#include "host/Messages.h"
 #include "view/TableBaseWnd.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ private:
 
 plat::MsgId PageDragDataMsg()
 {
-    static const plat::MsgId id = plat::registerMessage(kCompileDragDataMessage);
+    static const plat::MsgId id = plat::registerMessage(kMsgCompileDragData);
     return id;
 }
 

@@ -2,7 +2,6 @@
 // a menu, the global formula list and the template file, and what its tabs do.
 #include "view/ViewCutPage.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/CutTechAnalysis.h"
 #include "common/AppServices.h"
 #include "common/FileUtils.h"
@@ -18,7 +17,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/Value.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
@@ -329,16 +328,16 @@ int CViewCutPage::OnChangeActiveTab(plat::WParam w, plat::LParam l)
     if (index == -1) return 0;
     if (code != kNotifyFromStrip) strip = GetTabCtrl();
     COstCoolTab::OstTCItem* item = strip ? strip->GetItemPtr(index) : nullptr;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    PageFrame* frame = CurrentPageFrame();
     if (!item || !frame) return 0;
     frame->SetFocusView(this);
     switch (item->tabKind) {
     case kTabStockFormula:
         if (formula::CExpression* expression = FindFormulaExpression(item->text.substr(0, item->text.find('-')), 0))
-            frame->send(TabsDragMessage(), kDragFormulaExpression, reinterpret_cast<plat::LParam>(expression));
+            frame->AsWindow()->send(TabsDragMessage(), kDragFormulaExpression, reinterpret_cast<plat::LParam>(expression));
         break;
     case kTabFormula:
-        if (item->data) frame->send(TabsDragMessage(), kDragFormulaExpression, plat::LParam(item->data));
+        if (item->data) frame->AsWindow()->send(TabsDragMessage(), kDragFormulaExpression, plat::LParam(item->data));
         break;
     case kTabCommand:
         if (item->tabStyle & kFormulaTabCaret) {
@@ -347,9 +346,9 @@ int CViewCutPage::OnChangeActiveTab(plat::WParam w, plat::LParam l)
             if (!menu) break;
             if (CKtDrawObj* pane = GetCurrentPane()) pane->OnPrepareMenu(&*menu);
             const plat::Point at = plat::getCursorPos();
-            TrackPopup(nullptr, at.x, at.y, &*menu, frame);
+            TrackPopup(nullptr, at.x, at.y, &*menu, frame->AsWindow());
         } else {
-            frame->send(plat::WM_COMMAND, plat::WParam(item->data), 0);
+            frame->AsWindow()->send(plat::WM_COMMAND, plat::WParam(item->data), 0);
         }
         break;
     case kTabSaveTemplate:

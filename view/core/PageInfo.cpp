@@ -2,7 +2,6 @@
 
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"
-#include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "view/core/PageRegistry.h"
@@ -67,11 +66,11 @@ std::string PageInfo::GetPageFilePath(const std::string& extension) const
     return GetUserDataPath(kPageFolderKindSelfDir) + m_strName + extension;
 }
 
-int PageInfo::PromptSavePage(CKtChildFrame* frame)
+int PageInfo::PromptSavePage(plat::Window* frame)
 {
     if (!m_bAskSave) return 0;
     if (m_bNoOverwrite == 0 && !IsSystemPageName(m_strName, nullptr)) {
-        const int answer = plat::messageBox(static_cast<plat::Window*>(frame), "确定是否保存？", "提示",
+        const int answer = plat::messageBox(frame, "确定是否保存？", "提示",
                                             plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2);
         if (answer != plat::IDYES) m_bNoOverwrite = 1;
     }

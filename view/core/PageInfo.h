@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-class CKtChildFrame;
+namespace plat {
+class Window;
+}
 
 // The page file extension.
 inline constexpr const char* kPageFileExtension = ".qte";
@@ -57,6 +59,7 @@ struct PageInfo {
     // SelfDir/<name><extension>.
     std::string GetPageFilePath(const std::string& extension) const;
     // Asks "确定是否保存？" for a changed user page that may be overwritten; a No sets
-    // m_bNoOverwrite. The result is m_bNoOverwrite (0 without asking when m_bAskSave is 0).
-    int PromptSavePage(CKtChildFrame* frame);
+    // m_bNoOverwrite (the question's owner is the page's frame). The result is m_bNoOverwrite
+    // (0 without asking when m_bAskSave is 0).
+    int PromptSavePage(plat::Window* frame);
 };

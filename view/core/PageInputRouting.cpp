@@ -2,13 +2,12 @@
 // the current pane, the child frame, help-pointer and K-line pan modes, linked pages.
 #include "view/ViewCutPage.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
 #include "controls/OstMessageBox.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
@@ -73,14 +72,14 @@ int MarketTypeCommand(int type)
 
 void CViewCutPage::MakeCurrentInFrame()
 {
-    if (CKtChildFrame* frame = GetChildFrame()) frame->UpdatePaneView(this, 1);
+    if (PageFrame* frame = GetPageFrame()) frame->UpdatePaneView(this, 1);
     SetLastClickedPage(this);
 }
 
 void CViewCutPage::OnLButtonDown(std::uint32_t flags, int x, int y)
 {
     CKtDrawObj* pane = GetCurrentPane();
-    if (!GetChildFrame() || !pane || RoutingHelpMode()) return;
+    if (!GetPageFrame() || !pane || RoutingHelpMode()) return;
     if (HasHostedTable()) {
         if (CKtGridTable* grid = GetGridTable())
             grid->send(plat::WM_LBUTTONDOWN, flags, plat::LParam((std::uint16_t(y) << 16) | std::uint16_t(x)));
@@ -102,7 +101,7 @@ void CViewCutPage::OnLButtonDown(std::uint32_t flags, int x, int y)
         if (TestState(2)) MakeCurrentInFrame();
         if (CKtDrawObj* current = GetCurrentPane()) {
             if (auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView()); owner && owner->GetCenterView())
-                if (CKtChildFrame* frame = GetChildFrame()) frame->UpdatePaneView(owner, 1);
+                if (PageFrame* frame = GetPageFrame()) frame->UpdatePaneView(owner, 1);
             if (current->OnLButtonDown(flags, p.x, p.y, nullptr)) return;
         }
         setFocus();
@@ -141,7 +140,7 @@ int CViewCutPage::OnMarketTypeMessage(plat::WParam w, plat::LParam)
     const int command = MarketTypeCommand(int(w));
     if (command < 0) return -1;
     m_nLastMarketCommand = command;
-    if (CKtChildFrame* frame = GetChildFrame()) frame->send(plat::WM_COMMAND, plat::WParam(command), 0);
+    if (PageFrame* frame = GetPageFrame()) frame->AsWindow()->send(plat::WM_COMMAND, plat::WParam(command), 0);
     return command;
 }
 
@@ -197,8 +196,8 @@ int CViewCutPage::OnRedrawMessage(plat::WParam, plat::LParam)
 
 int CViewCutPage::OnIsCurrentFrame(plat::WParam, plat::LParam)
 {
-    CKtChildFrame* current = GetCurrentChildFrame();
-    return current && current == GetChildFrame() ? 1 : 0;
+    PageFrame* current = CurrentPageFrame();
+    return current && current == GetPageFrame() ? 1 : 0;
 }
 
 int CViewCutPage::NotifyLinkedPages(std::uint32_t code, int* count)
@@ -274,7 +273,7 @@ void CViewCutPage::OnMouseMove(std::uint32_t flags, int x, int y)
 
 void CViewCutPage::OnRButtonDown(std::uint32_t flags, int x, int y)
 {
-    if (!GetChildFrame() || RoutingHelpMode() || TestViewStyle(kViewStyleNoMouseMenu)) return;
+    if (!GetPageFrame() || RoutingHelpMode() || TestViewStyle(kViewStyleNoMouseMenu)) return;
     plat::Point p{x, y};
     DPtoLPPoint(&p);
     if (IsRightView() || IsViewMode(2)) {

@@ -2,19 +2,18 @@
 // of right-hand panel commands and the back action of Escape.
 #include "view/ViewCutPage.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/CutRMainManager.h"
 #include "chart/objects/KtDrawObj.h"
 #include "chart/objects/KtRequest.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
+#include "host/TopWindows.h"
 #include "host/Workspace.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/SplitterWindow.h"
 #include "quote/KtGridTable.h"
 #include "view/KtSplitViewBase.h"
-#include "view/KtSplitViewBase.h"
+#include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewSuspensionPage.h"
 #include "view/ViewUserDefIndex.h"
@@ -145,7 +144,7 @@ StockUserInfo* CViewCutPage::StepCode(StockUserInfo* current, int next)
         if (i >= 0 && i < n && n > 0) return (*m_pCodeList)[std::size_t(i)];
     }
     if (!current) return nullptr;
-    CKtChildFrame* frame = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
     if (!frame) return nullptr;
     const std::string code = current->key.codeText();
     return (next & 0xFF) ? frame->GetNextStock(code.c_str(), current->key.market, kFindByCode)
@@ -159,7 +158,7 @@ int CViewCutPage::GetViewKind(const formula::FormulaParamInfo* record) const
     const int base = CKtView::GetViewKind(record);
     auto* self = const_cast<CViewCutPage*>(this);
     if (!self->IsRightView()) return base;
-    CKtChildFrame* frame = self->GetChildFrame();
+    PageFrame* frame = self->GetPageFrame();
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
     if (!PageIsLive(active) || active == this) return base;
     return CKtView::GetViewKind(active->GetCurrentCode());
@@ -300,7 +299,7 @@ bool CViewCutPage::RefreshData(int how)
         return false;
     }
     main->mdiNext();
-    if (CKtChildFrame* current = GetCurrentChildFrame()) {
+    if (PageFrame* current = CurrentPageFrame()) {
         if (auto* view = dynamic_cast<CKtView*>(current->GetActiveViewEx()))
             view->RecalcPageLayout(plat::Rect{}, -1);
         current->RefreshCodeLists();

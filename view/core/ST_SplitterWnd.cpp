@@ -1,7 +1,7 @@
 #include "view/core/ST_SplitterWnd.h"
 
 #include "platform/ui/Messages.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/ui/DeferWindowPos.h"
 #include "view/KtSplitViewBase.h"
@@ -403,7 +403,7 @@ void ST_SplitterWnd::StopTracking(bool rowBar, int bar, int at)
     // A moved bar changes the page.
     for (plat::Window* w = parent(); w; w = w->parent()) {
         if (!dynamic_cast<plat::FrameWindow*>(w)) continue;
-        if (auto* frame = dynamic_cast<CKtChildFrame*>(w)) frame->AddChangeCount(1);
+        if (auto* frame = dynamic_cast<PageFrame*>(w)) frame->AddPageCounter(1);
         break;
     }
     plat::Window* active = getActivePane();

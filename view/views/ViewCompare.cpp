@@ -6,7 +6,7 @@
 #include "chart/objects/KtDrawObj.h"
 #include "common/instruments/MarketCode.h"
 #include "common/settings/PublicData.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "info/news/ViewQuickInfoRt.h"
 #include "platform/base/Profile.h"
@@ -47,7 +47,7 @@ int BuildVariantPage(CViewCutPage& view, const formula::FormulaParamInfo* record
     if (CKtDrawObj* figure = view.GetMainFigure()) figure->SetHelpID(kHelpKey);
     view.RecalcPageLayout(plat::Rect{}, -1);
     if (!list.empty()) view.SetCodeList(view.GetCurrentCode(), &list, -1);
-    if (CKtChildFrame* frame = view.GetChildFrame()) frame->ActivatePage(&view, 1);
+    if (PageFrame* frame = view.GetPageFrame()) frame->ActivatePage(&view, 1);
     return 0;
 }
 

@@ -7,7 +7,7 @@
 #include "common/FolderBuilder.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "frame/KtSplitterWnd.h"
 #include "frame/commands/MenuCommandState.h"
 #include "host/CommandIds.h"
@@ -284,7 +284,7 @@ void CViewMulti::SyncPaneList(CViewMulti* view)
 void CViewMulti::UpdateActivePane()
 {
     SyncPaneList(this);
-    CKtChildFrame* frame = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
     const std::vector<CViewMulti*> list = GetPaneList();
     const auto it = std::find(list.begin(), list.end(), dynamic_cast<CViewMulti*>(active));

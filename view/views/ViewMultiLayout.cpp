@@ -2,7 +2,7 @@
 #include "view/views/ViewMulti.h"
 
 #include "common/settings/PublicData.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/View.h"
@@ -56,7 +56,7 @@ int CViewMulti::SetLayout(const std::string& paneClass, std::uint32_t command, f
 {
     if (paneClass.empty()) return 0;
     RegisterMultiPaneClasses();
-    if (CKtChildFrame* frame = GetChildFrame()) frame->SetFocusView(nullptr);
+    if (PageFrame* frame = GetPageFrame()) frame->SetFocusView(nullptr);
     ResetPanes();
     if (PageSplitterSlot()) {
         if (PageSplitterSlot()->exists()) PageSplitterSlot()->destroy();

@@ -2,7 +2,6 @@
 // answers split over the ranking panes.
 #include "view/views/ViewMulti.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
@@ -11,7 +10,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
 #include "controls/grid/GridPaintSupport.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "platform/base/Archive.h"
@@ -153,11 +152,11 @@ void CViewMulti::BuildRankingPanes(formula::FormulaParamInfo* record, int rows, 
             grid->OpenRequest(record, 0);
             grid->OpenCodeList(&m_instruments);
             if (index == 0)
-                if (CKtChildFrame* frame = GetChildFrame()) frame->SetFocusView(grid);
+                if (PageFrame* frame = GetPageFrame()) frame->SetFocusView(grid);
         }
     // The grids take the keys; the page stays the frame's active page, which the keys, the
     // menus and the back command ask for.
-    if (CKtChildFrame* frame = GetChildFrame(); frame && !frame->GetActivePage()) frame->ActivateView(this, false);
+    if (PageFrame* frame = GetPageFrame(); frame && !frame->GetActivePage()) frame->ActivateView(this, false);
 }
 
 void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector<StockUserInfo*>* list)
@@ -169,7 +168,7 @@ void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector
     const int rows = splitter->rowCount();
     const int cols = splitter->columnCount();
     const int panes = rows * cols;
-    CKtChildFrame* frame = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
     std::vector<CViewMulti*> built;
     auto paneAt = [&](int i, int j) { return dynamic_cast<CViewMulti*>(splitter->GetPaneAt(i, j)); };
     auto focusFirst = [&](CViewMulti* pane) {
@@ -468,7 +467,7 @@ plat::LParam CViewMulti::OnCommData(plat::WParam, plat::LParam l)
         const std::vector<std::uint8_t> section = CutRankingSection(answer, length, bit);
         if (!section.empty()) FillRankingPanel(grid, section.data(), section.size(), grid->GetPanel()->index);
     }
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    PageFrame* frame = CurrentPageFrame();
     if ((mask & 0x100) && frame && !frame->IsLocalData(const_cast<CommEventRecord*>(record))) {
         if ((m_nRankState == 1 || MinuteNow() < ClosingMinute(kMpClosingMarket)) && RunningRankingTimer() == 0) {
             setTimer(m_nRankTimerId, kRankingRefreshMs);
@@ -485,7 +484,7 @@ void CViewMulti::OnTimer(std::uint32_t id)
         CViewCutPage::OnTimer(id);
         return;
     }
-    if (GetChildFrame() != WorkspaceFrame() || !TestMultiMode(kModeRanking)) return;
+    if (GetPageFrame() != CurrentPageFrame() || !TestMultiMode(kModeRanking)) return;
     killTimer(id);
     if (RunningRankingTimer() == id) RunningRankingTimer() = 0;
     RequestPageData();
@@ -560,7 +559,7 @@ void CViewMulti::OnSize(std::uint32_t type, int cx, int cy)
     CViewCutPage::OnSize(type, cx, cy);
     if (!TestMultiMode(kModeRanking) || !GetSplitter()) return;
     // A ranking page asks again for the rows its resized panes show, in its own frame only.
-    if (GetChildFrame() == WorkspaceFrame()) {
+    if (GetPageFrame() == CurrentPageFrame()) {
         if (m_nSizeSeen)
             RequestPageData();
         else
@@ -573,7 +572,7 @@ void CViewMulti::OnSize(std::uint32_t type, int cx, int cy)
 void CViewMulti::FocusContent()
 {
     if (!TestMultiMode(kModeRanking)) return;
-    CKtChildFrame* frame = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
     plat::Window* focus = frame ? frame->GetFocusView() : nullptr;
     if (focus && focus->exists()) focus->setFocus();
 }

@@ -1,7 +1,7 @@
 #include "view/views/ViewMutiInfo.h"
 
 #include "common/settings/PublicData.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "info/ViewInfo.h"
 #include "info/news/ViewMini.h"
 #include "info/news/ViewQuickInfoRt.h"
@@ -82,7 +82,7 @@ void CViewMutiInfo::LayoutCurrentPage() { PlaceNewsPanePage(*this, GetCurrentPag
 
 void CViewMutiInfo::ActivateInFrame()
 {
-    if (CKtChildFrame* frame = GetChildFrame()) frame->ActivatePage(this, 1);
+    if (PageFrame* frame = GetPageFrame()) frame->ActivatePage(this, 1);
 }
 
 void CViewMutiInfo::OnLButtonDown(std::uint32_t, int, int) { ActivateInFrame(); }

@@ -1,7 +1,7 @@
 // The flash-news page.
 #include "view/views/ViewQuickInfoIndex.h"
 
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "info/news/ViewQuickInfoRt.h"
 #include "info/news/ViewQuickinfo.h"
 #include "platform/base/Archive.h"
@@ -48,7 +48,7 @@ int CViewQuickInfoIndex::RefreshPage(int code, int arg)
 
 void CViewQuickInfoIndex::OnLButtonDown(std::uint32_t flags, int x, int y)
 {
-    if (CKtChildFrame* frame = GetChildFrame()) frame->ActivatePage(this, 1);
+    if (PageFrame* frame = GetPageFrame()) frame->ActivatePage(this, 1);
 }
 
 void CViewQuickInfoIndex::BuildContextMenu(std::uint32_t mode, int x, int y) { ShowQuickInfoContextMenu(*this, x, y); }

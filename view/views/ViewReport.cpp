@@ -1,7 +1,6 @@
 // The report, analysis and detail pages: keys, focus, titles and messages go to their table host.
 #include "view/views/ViewReport.h"
 
-#include "frame/ChildFrames.h"
 #include "view/CodeLink.h"
 #include "app/resources/ShellBarResources.h"
 #include "app/title/SuperTitle.h"
@@ -10,7 +9,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "info/KeyInput.h"
@@ -134,7 +133,7 @@ void CViewReport::onInitialUpdate()
     CViewCutPage::onInitialUpdate();
     // A page opened without a table shows its record's market table, so it is never blank;
     // building that table runs this initial update again.
-    if (!m_bShowingTable && !HasHostedTable() && GetChildFrame()) {
+    if (!m_bShowingTable && !HasHostedTable() && GetPageFrame()) {
         m_bShowingTable = true;
         ResetToMarketTable(0, 0, 0);
         m_bShowingTable = false;
@@ -168,7 +167,7 @@ int CViewReport::OnLookupResult(int kind, const formula::DragDataInfo* record)
 {
     if (!record || (kind != kLookupKindCode && kind != kLookupKindCodeHere)) return 0;
     if (kind == kLookupKindCode) {
-        CKtChildFrame* frame = GetCurrentChildFrame();
+        PageFrame* frame = CurrentPageFrame();
         if (!IsSameMarketKind(this, kind, record) || (frame && frame->IsSplitViewFrame())) return kLookupKindCode;
     }
     return OnKeyDownDefault(plat::VK_RETURN, kLookupKeyMarker, 0) ? 1 : 0;
@@ -255,7 +254,7 @@ void CViewDetail::CreateTitleBar() { CreatePageTitleBar(this, IDD_DETAIL_TITLE);
 int CViewDetail::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     if (((flags << 16) | repeat) != kLookupKeyMarker) return CKtBaseView::OnKeyDown(key, repeat, flags);
-    CKtChildFrame* frame = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
     if (!active || !active->GetCurrentCode()) return 0;
     const std::string& text = GetKeyInputBuffer();
