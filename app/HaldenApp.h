@@ -4,6 +4,7 @@
 
 #include "app/CommandLineInfo.h"
 #include "app/KtControlApp.h"
+#include "frame/FrameAppHost.h"
 #include "app/UpdateCheck.h"
 #include "common/settings/KtConfigBase.h"
 #include "host/CommandIds.h"
@@ -20,12 +21,6 @@ class SingleInstance;
 }
 class CKtMultiDocTemplate;
 class CMainFrame;
-
-// Messages of the application's message window (any thread may post them).
-inline constexpr plat::MsgId kMsgShowLogin = 0xBCA;
-inline constexpr plat::MsgId kMsgLoginStatus = 0xBCC;  // payload: the status text
-inline constexpr plat::MsgId kMsgHideLogin = 0xBCD;
-inline constexpr plat::MsgId kMsgHelpOverlay = 0xBCE;  // payload: "k线图" or "分时图", or wParam 1
 
 inline constexpr const char* kInstanceMutexName = "Mutex_Orvex";
 

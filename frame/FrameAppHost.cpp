@@ -19,3 +19,15 @@ plat::DocTemplate* FindViewTypeTemplate(std::uint16_t viewType)
 {
     return g_host ? g_host->FindViewTypeTemplate(viewType) : nullptr;
 }
+
+void ShowFrameNotice(const std::string& text, int mode)
+{
+    if (g_host) g_host->ShowNotice(text, mode);
+}
+
+bool PostFrameAppMessage(plat::MsgId msg, plat::WParam w, const std::string& text)
+{
+    return g_host && g_host->PostAppMessage(msg, w, text);
+}
+
+int FrameAutoConnectFlag() { return g_host ? g_host->AutoConnectFlag() : 0; }
