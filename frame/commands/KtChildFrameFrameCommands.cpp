@@ -13,7 +13,7 @@
 #include "controls/ControlHost.h"
 #include "frame/MainFrameHost.h"
 #include "platform/frame/MdiFrame.h"
-#include "app/resources/ShellBarResources.h"
+#include "frame/resources/ShellBarResources.h"
 #include "chart/objects/KtDrawObj.h"
 #include "chart/right/DrawRTable.h"
 #include "common/FolderBuilder.h"

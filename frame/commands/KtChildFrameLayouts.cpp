@@ -7,7 +7,7 @@
 #include "app/KtMultiDocTemplate.h"
 #include "frame/MainFrameHost.h"
 #include "platform/frame/MdiFrame.h"
-#include "app/resources/ShellBarResources.h"
+#include "frame/resources/ShellBarResources.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/UiHelpers.h"

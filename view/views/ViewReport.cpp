@@ -3,7 +3,7 @@
 
 #include "frame/ChildFrames.h"
 #include "app/CodeLink.h"
-#include "app/resources/ShellBarResources.h"
+#include "frame/resources/ShellBarResources.h"
 #include "app/title/SuperTitle.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/MarketWord.h"
