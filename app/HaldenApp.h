@@ -4,6 +4,7 @@
 
 #include "app/CommandLineInfo.h"
 #include "app/KtControlApp.h"
+#include "host/FrameAppHost.h"
 #include "app/UpdateCheck.h"
 #include "common/settings/KtConfigBase.h"
 #include "host/AppMessages.h"

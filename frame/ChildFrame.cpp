@@ -4,10 +4,10 @@
 #include "frame/ChildFrameSuperStock.h"
 
 #include "app/mainframe/FrameHelpers.h"
-#include "app/mainframe/MainFrame.h"
 #include "common/UiHelpers.h"
 #include "common/bindings/ClientRegistration.h"
 #include "frame/KtSplitterWnd.h"
+#include "frame/MainFrameHost.h"
 #include "controls/MenuXP.h"
 #include "host/CommandIds.h"
 #include "platform/base/Archive.h"
@@ -196,9 +196,9 @@ bool CChildFrame::LoadFrame(std::uint32_t resourceId, std::uint32_t style, plat:
 
 void CChildFrame::OnUpdateFrameTitle(bool addToTitle)
 {
-    CMainFrame* main = ::GetMainFrame();
+    plat::MdiFrame* main = ProgramMainFrame();
     if (!main) return;
-    main->OnUpdateFrameTitle(addToTitle);
+    MainFrameUpdateTitle(main, addToTitle);
     if (addToTitle && (style() & FWS_ADDTOTITLE)) RegisterClientWindow(main->text());
 }
 
@@ -235,7 +235,7 @@ void CChildFrame::onMdiActivate(bool activate, plat::MdiChild* activated, plat::
 void CChildFrame::ApplyFrameMenus(int)
 {
     if (g_bClosing) return;
-    if (CMainFrame* main = ::GetMainFrame()) main->RebuildMarketMenus();
+    if (plat::MdiFrame* main = ProgramMainFrame()) MainFrameRebuildMarketMenus(main);
 }
 
 void CChildFrame::PrepareDestroy()

@@ -7,7 +7,6 @@
 #include "common/settings/FilterMenuPath.h"
 #include "host/AnswerBus.h"
 #include "host/Messages.h"
-#include "app/mainframe/MainFrame.h"
 #include "chart/painter/MoveCost.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
@@ -24,6 +23,7 @@
 #include "common/instruments/PinyinTable.h"
 #include "data/store/KtDiskCommunication.h"
 #include "frame/KtChildFrameMap.h"
+#include "frame/MainFrameHost.h"
 #include "frame/NewsTicker.h"
 #include "frame/bars/DialogBarRegistry.h"
 #include "info/UpdateCheck.h"
@@ -295,7 +295,7 @@ int CKtChildFrame::InitFirstFrame()
     BuildSharedObjectTable(GetPublicData(),
                            {&g_fieldDictionary, reinterpret_cast<void*>(&HostAllocate),
                             reinterpret_cast<void*>(&HostFree), &g_frameRecordWord,
-                            g_hMainWnd ? reinterpret_cast<void*>(&MainCompileDataCallback) : nullptr, nullptr});
+                            g_hMainWnd ? reinterpret_cast<void*>(MainCompileDataCallbackOf()) : nullptr, nullptr});
     // The block writer tells the current frame of changes and asks it for the active page's codes.
     InstallBlockFrameHooks();
     CommConnectInfo block;
@@ -308,7 +308,7 @@ int CKtChildFrame::InitFirstFrame()
     g_localStoreHandle = block.U32(CommConnectInfo::kHandleOut);
     services.SetAutoTimerFlag(0);
     services.OpenMarketConnections(g_hMainWnd);
-    CreateFrameNewsTicker(dynamic_cast<CMainFrame*>(main));
+    CreateFrameNewsTicker(AsProgramMainFrame(main));
     CKtGridCtrl::RebuildFavouriteCodeMap();
     return 1;
 }

@@ -6,7 +6,8 @@
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/settings/KtWindowStyleConfig.h"
 #include "common/instruments/PinyinTable.h"
@@ -74,7 +75,7 @@ CKtChildFrame* CKtChildFrame::ApplyPageStyle()
     const StockUserInfo* noted = nullptr;
     if (CViewCutPage* page = GetActivePage())
         if (const StockUserInfo* stock = page->GetCurrentStock()) noted = FindStockByCodeInfo(&stock->key, false);
-    if (CMainFrame* main = ::GetMainFrame()) main->SetFrameMode(kPageStyleFrameMode);
+    if (plat::MdiFrame* main = ProgramMainFrame()) MainFrameSetMode(main, kPageStyleFrameMode);
     closeOtherFrames(this);
     WindowStyleInfo style;
     CKtChildFrame* opened = nullptr;
@@ -185,8 +186,8 @@ bool CreateStatusBar(plat::MdiFrame* frame) { return CreateStatusStrip(frame) !=
 
 int ToggleInfoTreeBar(int tab, int show)
 {
-    CMainFrame* main = GetMainFrame();
-    auto* bar = main ? dynamic_cast<CDlgToolBarInfoTree*>(main->FindBar(kLeftDockBarType)) : nullptr;
+    plat::MdiFrame* main = ProgramMainFrame();
+    auto* bar = main ? dynamic_cast<CDlgToolBarInfoTree*>(MainFrameFindBar(main, kLeftDockBarType)) : nullptr;
     if (!bar) return 0;
     const bool visible = show == -1 ? !bar->isVisible() : show != 0;
     main->showControlBar(*bar, visible);

@@ -2,12 +2,13 @@
 
 #include "app/bars/DlgToolBarPage.h"
 #include "app/mainframe/KtStatusWnd.h"
-#include "app/mainframe/MainFrame.h"
 #include "common/AppServices.h"
 #include "host/TopWindows.h"
+#include "frame/MainFrameHost.h"
 #include "frame/requests/FormulaRequests.h"
 #include "info/news/ScollNewsCtrl.h"
 #include "platform/controls/CmdTarget.h"
+#include "platform/frame/MdiFrame.h"
 #include "view/OstCoolTab.h"
 
 #include <algorithm>
@@ -26,25 +27,25 @@ void StatusStripPainter(plat::Dc* dc, plat::Rect* rect, int)
     g_pStatusWnd->DrawIndexBand(*dc, *rect);
 }
 
-bool StatusBarShown(CMainFrame* main)
+bool StatusBarShown(plat::MdiFrame* main)
 {
-    plat::ControlBar* bar = main ? main->FindBar(kStatusBarType) : nullptr;
+    plat::ControlBar* bar = main ? MainFrameFindBar(main, kStatusBarType) : nullptr;
     return bar && main->isControlBarVisible(*bar);
 }
 
 } // namespace
 
-plat::Window* NewsTickerHost(CMainFrame* main)
+plat::Window* NewsTickerHost(plat::MdiFrame* main)
 {
     if (main) {
-        if (auto* bar = dynamic_cast<CDlgToolBarPage*>(main->FindBar(kBarTypePageTabs))) {
+        if (auto* bar = dynamic_cast<CDlgToolBarPage*>(MainFrameFindBar(main, kBarTypePageTabs))) {
             if (COstCoolTab* tabs = bar->GetTabs(); tabs && tabs->exists()) return tabs;
         }
     }
     return g_pStatusWnd && g_pStatusWnd->exists() ? g_pStatusWnd : nullptr;
 }
 
-CScollNewsCtrl* CreateFrameNewsTicker(CMainFrame* main)
+CScollNewsCtrl* CreateFrameNewsTicker(plat::MdiFrame* main)
 {
     plat::Window* host = NewsTickerHost(main);
     if (!host) return nullptr;
@@ -69,7 +70,7 @@ CScollNewsCtrl* GetNewsTicker()
     return nullptr;
 }
 
-bool ToggleNewsTicker(CMainFrame* main)
+bool ToggleNewsTicker(plat::MdiFrame* main)
 {
     CScollNewsCtrl* ticker = GetNewsTicker();
     if (!ticker || !main) return false;
@@ -82,7 +83,7 @@ bool ToggleNewsTicker(CMainFrame* main)
     return true;
 }
 
-void UpdateNewsTickerCommand(CMainFrame* main, plat::CmdUi& ui)
+void UpdateNewsTickerCommand(plat::MdiFrame* main, plat::CmdUi& ui)
 {
     CScollNewsCtrl* ticker = GetNewsTicker();
     if (!ticker || !main) return;

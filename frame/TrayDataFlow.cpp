@@ -1,7 +1,9 @@
 #include "frame/TrayDataFlow.h"
 
 #include "app/mainframe/KtStatusWnd.h"
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/frame/TrayIcon.h"
 #include "data/comm/CommDataManager.h"
 #include "platform/paint/Bitmap.h"
 
@@ -58,9 +60,9 @@ int DataFlowHooks::CountConnections(int* notConnected) { return GetCommDataManag
 
 void DataFlowHooks::SetTrayIcon(TrayFlowIcon icon)
 {
-    CMainFrame* main = GetMainFrame();
-    if (!main || !main->GetTrayIcon().isShown()) return;
-    main->GetTrayIcon().setIcon(GetTrayFlowIcon(icon));
+    plat::TrayIcon* tray = MainFrameTrayIcon(ProgramMainFrame());
+    if (!tray || !tray->isShown()) return;
+    tray->setIcon(GetTrayFlowIcon(icon));
 }
 
 void SetDataFlowHooksForTests(DataFlowHooks* hooks) { g_pDataFlowHooks = hooks; }

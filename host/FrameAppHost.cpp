@@ -39,3 +39,15 @@ void ShowOrderProgramsMenu(plat::Window* owner, int x, int y)
 {
     if (g_host) g_host->ShowOrderProgramsMenu(owner, x, y);
 }
+
+void ShowFrameNotice(const std::string& text, int mode)
+{
+    if (g_host) g_host->ShowNotice(text, mode);
+}
+
+bool PostFrameAppMessage(plat::MsgId msg, plat::WParam w, const std::string& text)
+{
+    return PostAppMessage(msg, w, text);
+}
+
+int FrameAutoConnectFlag() { return g_host ? g_host->AutoConnectFlag() : 0; }

@@ -4,6 +4,8 @@
 // one no frame opens, no template is found and the menus stay shut.
 #pragma once
 
+#include "host/AppMessages.h"
+
 #include <cstdint>
 #include <string>
 
@@ -31,6 +33,10 @@ public:
     virtual void ShowMainPageTabMenu(int x, int y, int tab) = 0;
     // The menu of the outside order-entry programs at (x, y) on the screen (one starts at once).
     virtual void ShowOrderProgramsMenu(plat::Window* owner, int x, int y) = 0;
+    // The program's notice of the mode (blanks only show nothing).
+    virtual void ShowNotice(const std::string& text, int mode) = 0;
+    // The start-up's auto-connect switch (0 until start-up sets it).
+    virtual int AutoConnectFlag() = 0;
 };
 
 // The program's host, or null before it registers one.
@@ -50,3 +56,9 @@ void ShowFrameSubTitle(const std::string& name, int keep = 0);
 bool IsMainFrameWindow(const plat::Window* window);
 void ShowMainPageTabMenu(int x, int y, int tab);
 void ShowOrderProgramsMenu(plat::Window* owner, int x, int y);
+// Shows the program's notice; nothing without a host.
+void ShowFrameNotice(const std::string& text, int mode);
+// Posts to the application's message window (PostAppMessage); false without that window.
+bool PostFrameAppMessage(plat::MsgId msg, plat::WParam w = 0, const std::string& text = {});
+// The host's auto-connect switch; 0 without a host.
+int FrameAutoConnectFlag();

@@ -2,7 +2,7 @@
 
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "app/mainframe/MainFrame.h"
-#include "app/resources/ShellBarResources.h"
+#include "frame/resources/ShellBarResources.h"
 #include "common/BitmapExport.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"

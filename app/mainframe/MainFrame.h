@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/mainframe/RightTopButtonInfo.h"
+#include "frame/MainFrameHost.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "host/CommandIds.h"
 #include "view/OstCoolTab.h"
@@ -33,8 +34,6 @@ class CTabManagerWnd;
 inline constexpr const char* kMainFrameClass = "CKtMainFrame";
 // The style the application loads the frame with: WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE.
 inline constexpr std::uint32_t kMainFrameStyle = 0xCF8000;
-inline constexpr std::uint32_t FWS_ADDTOTITLE = 0x8000;
-inline constexpr std::uint32_t FWS_PREFIXTITLE = 0x4000;
 // Frame mode after creation.
 inline constexpr std::uint16_t kFrameModeCreated = 5;
 // Timer ids: the frame's handle plus these.
@@ -306,11 +305,6 @@ extern plat::ToolBar* MainFrameToolBar;
 // The formula library's notification callback: "Compile Data" of the main frame, 0 without one.
 std::intptr_t MainCompileDataCallback(std::uintptr_t wParam, std::intptr_t lParam);
 
-// Process-wide flags of the shut-down: the topmost switch, closing, and asking on close
-// (cleared by code that closes the program itself).
-extern bool g_bTopMost;
-extern bool g_bClosing;
-extern bool g_bAskOnClose;
 // Hot-key ids of the main frame.
 inline constexpr int kHotKeyTopMost = 99999;
 inline constexpr int kHotKeyBoss = 99998;

@@ -25,9 +25,6 @@
 #include "view/ViewCutPage.h"
 
 
-bool g_bTopMost = false;
-bool g_bClosing = false;
-bool g_bAskOnClose = true;
 
 namespace {
 

@@ -1,16 +1,20 @@
 #include "app/mainframe/ProgramHostImpl.h"
 
+#include "app/HaldenApp.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/GridHostImpl.h"
 #include "app/mainframe/ExternalOrderMenu.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/MainFrame.h"
+#include "app/OpenPromptThread.h"
+#include "app/title/TitleServices.h"
 #include "frame/ChildFrames.h"
 #include "host/FrameAppHost.h"
 #include "frame/FrameRequestChannel.h"
 #include "frame/FrameStockProviders.h"
 #include "frame/FrameWorkspace.h"
 #include "frame/KtChildFrame.h"
+#include "frame/MainFrameHost.h"
 #include "host/RequestChannel.h"
 #include "host/StockProvider.h"
 #include "host/Workspace.h"
@@ -63,12 +67,111 @@ public:
         ShowExternalOrderMenu(owner, x, y);
     }
 
+    void ShowNotice(const std::string& text, int mode) override { ShowNoticePrompt(0, text, mode); }
+    int AutoConnectFlag() override { return GetAutoConnectFlag(); }
+
 private:
     static CKtDocManager* docManager()
     {
         CKtControlApp* app = GetKtControlApp();
         return app ? app->GetDocManager() : nullptr;
     }
+};
+
+// The child frames' calls on the program's main frame; a window of another kind gets nothing.
+class AppMainFrameHost final : public MainFrameHost {
+public:
+    plat::MdiFrame* MainFrame() override { return GetMainFrame(); }
+    plat::MdiFrame* AsMainFrame(plat::Window* window) override { return of(window); }
+    CompileDataFn CompileDataCallback() override { return &MainCompileDataCallback; }
+
+    plat::ControlBar* FindBar(plat::Window* main, std::uint16_t key) override
+    {
+        CMainFrame* frame = of(main);
+        return frame ? frame->FindBar(key) : nullptr;
+    }
+    BarMap* GetBarMap(plat::Window* main) override
+    {
+        CMainFrame* frame = of(main);
+        return frame ? &frame->GetBarMap() : nullptr;
+    }
+    plat::ControlBar* CreateInfoTreeBar(plat::Window* main) override
+    {
+        CMainFrame* frame = of(main);
+        return frame ? ::CreateInfoTreeBar(*frame) : nullptr;
+    }
+    void SelectInfoTreeBarPage(plat::ControlBar& bar, int page) override { ::SelectInfoTreeBarPage(bar, page); }
+    void OnUpdateFrameTitle(plat::Window* main, bool addToTitle) override
+    {
+        if (CMainFrame* frame = of(main)) frame->OnUpdateFrameTitle(addToTitle);
+    }
+    bool RebuildMarketMenus(plat::Window* main) override
+    {
+        CMainFrame* frame = of(main);
+        return frame && frame->RebuildMarketMenus();
+    }
+    void SetFrameMode(plat::Window* main, std::uint16_t mode) override
+    {
+        if (CMainFrame* frame = of(main)) frame->SetFrameMode(mode);
+    }
+    plat::TrayIcon* GetTrayIcon(plat::Window* main) override
+    {
+        CMainFrame* frame = of(main);
+        return frame ? &frame->GetTrayIcon() : nullptr;
+    }
+    void UpdateExternalProgramMenu(plat::Window* main, plat::CmdUi& ui) override
+    {
+        if (CMainFrame* frame = of(main)) frame->UpdateExternalProgramMenu(ui);
+    }
+    void UpdateStyleTemplateMenu(plat::Window* main, plat::CmdUi& ui, std::uint32_t id) override
+    {
+        if (CMainFrame* frame = of(main)) frame->UpdateStyleTemplateMenu(ui, id);
+    }
+    int EditPageTabAttributes(plat::Window* main, COstCoolTab& strip) override
+    {
+        CMainFrame* frame = of(main);
+        return frame ? frame->EditPageTabAttributes(strip.GetItemPtr(strip.GetCurSel())) : 0;
+    }
+    bool IsPageTabStripShown(plat::Window* main) override
+    {
+        CMainFrame* frame = of(main);
+        return frame && frame->IsPageTabStripShown();
+    }
+    void UpdateTabManager(plat::Window* main, bool apply) override
+    {
+        if (CMainFrame* frame = of(main)) frame->UpdateTabManager(apply);
+    }
+    bool ToggleMainToolBar(plat::Window* main) override
+    {
+        CMainFrame* frame = of(main);
+        return frame && frame->ToggleMainToolBar();
+    }
+    plat::ControlBar* GetMainToolBarStrip(plat::Window* main) override
+    {
+        CMainFrame* frame = of(main);
+        return frame ? frame->GetMainToolBarStrip() : nullptr;
+    }
+    bool ToggleDrawToolBar(plat::Window* main) override
+    {
+        CMainFrame* frame = of(main);
+        return frame && frame->ToggleDrawToolBar();
+    }
+    plat::ToolBarCtrl* GetDrawToolBar(plat::Window* main) override
+    {
+        CMainFrame* frame = of(main);
+        return frame ? frame->GetDrawToolBar() : nullptr;
+    }
+    void SetExitFromTray(plat::Window* main, bool on) override
+    {
+        if (CMainFrame* frame = of(main)) frame->SetExitFromTray(on);
+    }
+    void OnClose(plat::Window* main) override
+    {
+        if (CMainFrame* frame = of(main)) frame->OnClose();
+    }
+
+private:
+    static CMainFrame* of(plat::Window* main) { return dynamic_cast<CMainFrame*>(main); }
 };
 
 } // namespace
@@ -81,6 +184,8 @@ void InstallProgramHost()
     if (!GetRequestChannel()) SetRequestChannel(&channel);
     static AppFrameHost frames;
     if (!GetFrameAppHost()) SetFrameAppHost(&frames);
+    static AppMainFrameHost mainFrame;
+    if (!GetMainFrameHost()) SetMainFrameHost(&mainFrame);
     static FrameStockProviders providers;
     if (!GetStockProviders()) SetStockProviders(&providers);
     if (!GetGridHost()) SetGridHost(&ProgramGridHost());

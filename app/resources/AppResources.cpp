@@ -4,7 +4,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
-#include "app/resources/ShellBarResources.h"
+#include "frame/resources/ShellBarResources.h"
 #include "app/resources/ShellResources.h"
 #include "frame/resources/MainMenuResources.h"
 #include "frame/resources/QuoteMenuResources.h"

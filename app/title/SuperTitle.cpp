@@ -2,7 +2,7 @@
 
 #include "frame/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
-#include "app/resources/ShellBarResources.h"
+#include "frame/resources/ShellBarResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"

@@ -10,8 +10,10 @@
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
-#include "app/mainframe/MainFrame.h"
-#include "app/resources/ShellBarResources.h"
+#include "controls/ControlHost.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
+#include "frame/resources/ShellBarResources.h"
 #include "chart/objects/KtDrawObj.h"
 #include "chart/right/DrawRTable.h"
 #include "common/FolderBuilder.h"
@@ -115,7 +117,7 @@ plat::MsgId compileDragMessage() { return plat::registerMessage(kCompileDragData
 
 plat::Rect mainToolBarRect()
 {
-    plat::ToolBar* bar = MainFrameToolBar;
+    plat::ToolBar* bar = GetControlHost() ? GetControlHost()->MainToolBar() : nullptr;
     return bar && bar->exists() ? bar->windowRect() : plat::Rect{};
 }
 
@@ -153,13 +155,13 @@ void restoreFocus(plat::WindowId focused)
 // missing; its first page selected.
 void ToggleInfoTreeTab()
 {
-    CMainFrame* main = GetMainFrame();
+    plat::MdiFrame* main = ProgramMainFrame();
     if (!main) return;
-    auto* bar = dynamic_cast<CDlgToolBarInfoTree*>(main->FindBar(kBarTypeInfoTree));
+    auto* bar = dynamic_cast<CDlgToolBarInfoTree*>(MainFrameFindBar(main, kBarTypeInfoTree));
     if (bar) {
         main->showControlBar(*bar, !bar->isVisible());
     } else {
-        bar = dynamic_cast<CDlgToolBarInfoTree*>(CreateDialogBar(&main->GetBarMap(), main, nullptr, kBarTypeInfoTree));
+        bar = dynamic_cast<CDlgToolBarInfoTree*>(CreateDialogBar(MainFrameBarMap(main), main, nullptr, kBarTypeInfoTree));
         if (!bar) return;
         main->showControlBar(*bar, true);
     }

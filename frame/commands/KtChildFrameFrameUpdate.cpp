@@ -4,7 +4,8 @@
 #include "frame/KtChildFrame.h"
 
 #include "common/AppServices.h"
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
 #include "common/UiHelpers.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/BourseRegistry.h"
@@ -245,13 +246,13 @@ bool CKtChildFrame::OnUpdateFrameCommands(plat::CmdUi& ui)
     }
     if (id == kCmdStyleListPlaceholder || id == 40501 || id == 40504 || id == 40505 || (id >= 40510 && id <= 40516))
         return UpdateLayoutCommand(ui);
-    CMainFrame* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this));
+    plat::MdiFrame* main = AsProgramMainFrame(mainWindowOf(*this));
     if (id == kCmdFontTemplateMenu || id == kCmdColourTemplateMenu) {
-        if (main) main->UpdateStyleTemplateMenu(ui, id);
+        if (main) MainFrameUpdateStyleTemplateMenu(main, ui, id);
         return true;
     }
     if (id == kExternalProgramPlaceholder) {
-        if (main) main->UpdateExternalProgramMenu(ui);
+        if (main) MainFrameUpdateExternalProgramMenu(main, ui);
         return true;
     }
     if (id == kCmdStarFieldX || id == kCmdStarFieldY) {

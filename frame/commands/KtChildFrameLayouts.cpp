@@ -5,8 +5,9 @@
 #include "frame/ChildFrames.h"
 #include "host/FrameAppHost.h"
 #include "app/KtMultiDocTemplate.h"
-#include "app/mainframe/MainFrame.h"
-#include "app/resources/ShellBarResources.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
+#include "frame/resources/ShellBarResources.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/UiHelpers.h"
@@ -461,9 +462,9 @@ bool CKtChildFrame::OnLayoutCommand(std::uint32_t id)
         if (CKtChildFrame* current = GetCurrentChildFrame()) current->GetPageRecord().PromptSavePage(current);
         return true;
     case kCmdPageSettings: {
-        CMainFrame* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this));
+        plat::MdiFrame* main = AsProgramMainFrame(mainWindowOf(*this));
         COstCoolTab* strip = pageTabStrip();
-        if (main && strip) main->EditPageTabAttributes(strip->GetItemPtr(strip->GetCurSel()));
+        if (main && strip) MainFrameEditPageTabAttributes(main, *strip);
         return true;
     }
     default: break;

@@ -3,7 +3,8 @@
 #include "frame/KtChildFrame.h"
 
 #include "frame/ChildFrames.h"
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
@@ -234,17 +235,17 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
     if (OpenMultiChartOfPage(id, page)) return true;
     switch (id) {
     case kCmdMainToolBar:
-        if (auto* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this))) main->ToggleMainToolBar();
+        if (auto* main = AsProgramMainFrame(mainWindowOf(*this))) MainFrameToggleMainToolBar(main);
         return true;
     case kCmdPageTabs:
-        if (auto* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this))) {
+        if (auto* main = AsProgramMainFrame(mainWindowOf(*this))) {
             // The switch can be on while no strip shows (the settings kept it off at start):
             // the item flips what shows, keeping bit 1.
             if (CPublicData* data = GetPublicData()) {
                 PageStyleInfo& style = data->GetPageStyle();
-                style.SetShowWindowTab((main->IsPageTabStripShown() ? 0 : 1) | (style.bShowWindowTab & 2));
+                style.SetShowWindowTab((MainFramePageTabStripShown(main) ? 0 : 1) | (style.bShowWindowTab & 2));
             }
-            main->UpdateTabManager(true);
+            MainFrameUpdateTabManager(main, true);
         }
         return true;
     case kCmdHkRanking: {

@@ -5,7 +5,8 @@
 #include "frame/ChildFrames.h"
 #include "host/FrameAppHost.h"
 #include "host/Messages.h"
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
@@ -191,17 +192,17 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         OpenViewFrame(kWebPageViewType, nullptr, 1);
         return true;
     case kCmdDrawToolBar:
-        if (auto* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this))) main->ToggleDrawToolBar();
+        if (auto* main = AsProgramMainFrame(mainWindowOf(*this))) MainFrameToggleDrawToolBar(main);
         return true;
     case kCmdStatusBar:
-        if (auto* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this))) {
+        if (auto* main = AsProgramMainFrame(mainWindowOf(*this))) {
             // The status bar is one of the frame's dialog bars, found by its type.
-            if (plat::ControlBar* bar = main->FindBar(kStatusStripBarKey))
+            if (plat::ControlBar* bar = MainFrameFindBar(main, kStatusStripBarKey))
                 main->showControlBar(*bar, !main->isControlBarVisible(*bar));
         }
         return true;
     case kCmdTicker:
-        ToggleNewsTicker(dynamic_cast<CMainFrame*>(mainWindowOf(*this)));
+        ToggleNewsTicker(AsProgramMainFrame(mainWindowOf(*this)));
         return true;
     default:
         return false;

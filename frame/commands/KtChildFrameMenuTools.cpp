@@ -7,7 +7,8 @@
 
 #include "frame/ChildFrames.h"
 #include "common/settings/FilterMenuPath.h"
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
 #include "chart/objects/KtRequest.h"
 #include "common/DateHelpers.h"
 #include "common/FolderBuilder.h"
@@ -162,7 +163,7 @@ int CKtChildFrame::ApplyColorTemplate(const std::string& name)
 bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
 {
     MenuCommandServices& services = GetMenuCommandServices();
-    CMainFrame* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this));
+    plat::MdiFrame* main = AsProgramMainFrame(mainWindowOf(*this));
     CViewCutPage* page = GetActivePage();
     switch (id) {
     case kCmdUpdateNotes: {
@@ -221,9 +222,9 @@ bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
         return true;
     case kCmdTrayExit:
         if (main) {
-            main->SetExitFromTray(true);
-            main->OnClose();
-            if (plat::Window::fromId(main->id())) main->SetExitFromTray(false);
+            MainFrameSetExitFromTray(main, true);
+            MainFrameClose(main);
+            if (plat::Window::fromId(main->id())) MainFrameSetExitFromTray(main, false);
         }
         return true;
     case kCmdMiniWindow:

@@ -2,7 +2,8 @@
 // the pop-ups filled as they open.
 #include "frame/KtChildFrame.h"
 
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
 #include "chart/objects/CutBase.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/UiHelpers.h"
@@ -89,7 +90,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     const formula::FormulaParamInfo* code = page ? page->GetCurrentCode() : nullptr;
     const int codeKind = code ? code->first : 0;
     const int market = code ? code->market : 0;
-    CMainFrame* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this));
+    plat::MdiFrame* main = AsProgramMainFrame(mainWindowOf(*this));
     CKtDrawObj* figure = page ? page->GetSubFigure() : nullptr;
 
     if (id >= kCmdPeriodFirst && id <= kCmdPeriodExtraLast && (id <= kCmdPeriodLast || id >= kCmdPeriodExtraFirst)) {
@@ -119,10 +120,10 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
         ui.enable(page && isExportableKind(codeKind));
         break;
     case kCmdPageTabs:
-        ui.setCheck(main && main->IsPageTabStripShown() ? 1 : 0);
+        ui.setCheck(main && MainFramePageTabStripShown(main) ? 1 : 0);
         break;
     case kCmdMainToolBar:
-        if (plat::ControlBar* strip = main ? main->GetMainToolBarStrip() : nullptr)
+        if (plat::ControlBar* strip = main ? MainFrameMainToolBarStrip(main) : nullptr)
             ui.setCheck(main->isControlBarVisible(*strip) ? 1 : 0);
         break;
     case kCmdTenPercentAxis: {
@@ -183,12 +184,12 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
         break;
     case kCmdDrawToolBar:
         if (main) {
-            if (plat::ToolBarCtrl* bar = main->GetDrawToolBar()) ui.setCheck(bar->isVisible() ? 1 : 0);
+            if (plat::ToolBarCtrl* bar = MainFrameDrawToolBar(main)) ui.setCheck(bar->isVisible() ? 1 : 0);
         }
         break;
     case kCmdStatusBar:
         if (main) {
-            plat::ControlBar* bar = main->FindBar(kStatusStripBarKey);
+            plat::ControlBar* bar = MainFrameFindBar(main, kStatusStripBarKey);
             ui.setCheck(bar && main->isControlBarVisible(*bar) ? 1 : 0);
         }
         break;

@@ -2,7 +2,8 @@
 // system settings sheet and the block import from a text file.
 #include "frame/KtChildFrame.h"
 
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/bindings/ExternalProgram.h"
@@ -160,12 +161,12 @@ void addToCommonBlock(CViewCutPage* page, std::uint32_t id)
 // is kept in the filter menu settings.
 void toggleOrderBar()
 {
-    CMainFrame* main = GetMainFrame();
+    plat::MdiFrame* main = ProgramMainFrame();
     if (!main) return;
-    plat::ControlBar* bar = main->FindBar(kBarTypeOrderEntry);
+    plat::ControlBar* bar = MainFrameFindBar(main, kBarTypeOrderEntry);
     bool shown = true;
     if (!bar) {
-        bar = CreateDialogBar(&main->GetBarMap(), main, nullptr, kBarTypeOrderEntry);
+        bar = CreateDialogBar(MainFrameBarMap(main), main, nullptr, kBarTypeOrderEntry);
         if (!bar) return;
     } else {
         shown = !bar->isVisible();

@@ -1,7 +1,8 @@
 #include "frame/commands/OrderBarTicket.h"
 
 #include "host/Messages.h"
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
 #include "chart/right/DrawRTable.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
@@ -21,8 +22,8 @@ constexpr std::size_t kTicketPriceAt = kTicketStockAt + StockUserInfo::kImageSiz
 
 CDlgToolBarInfoXiaDan* FindOrderEntryBar()
 {
-    CMainFrame* main = ::GetMainFrame();
-    return main ? dynamic_cast<CDlgToolBarInfoXiaDan*>(main->FindBar(kOrderEntryBarKey)) : nullptr;
+    plat::MdiFrame* main = ProgramMainFrame();
+    return main ? dynamic_cast<CDlgToolBarInfoXiaDan*>(MainFrameFindBar(main, kOrderEntryBarKey)) : nullptr;
 }
 
 std::array<std::uint8_t, kTicketRequestSize> BuildTicketRequest(const RTableClickRecord& record)

@@ -1,6 +1,7 @@
 #include "frame/download/DownloadMessages.h"
 
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"

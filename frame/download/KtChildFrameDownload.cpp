@@ -2,7 +2,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "frame/ChildFrames.h"
-#include "app/OpenPromptThread.h"
+#include "host/FrameAppHost.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
 #include "common/blocks/BlockMarket.h"
@@ -165,7 +165,7 @@ plat::LParam CKtChildFrame::OnDownloadDataMessage(plat::WParam w, plat::LParam l
         return 0;
     case kDataTaskNotice:
         if (const auto* notice = reinterpret_cast<const DataTaskNotice*>(l))
-            ShowNoticePrompt(0, notice->strText, 0);
+            ShowFrameNotice(notice->strText, 0);
         return 0;
     case kClientVersionArrived:
         send(plat::WM_COMMAND, ID_UPGRADE_AUTOMATIC, 0);

@@ -1,7 +1,8 @@
 #include "frame/info/InfoModuleOperate.h"
 
 #include "app/bars/DlgToolBarInfoTree.h"
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
 #include "common/InfoIndexFile.h"
 #include "common/InfoPaths.h"
 #include "frame/KtChildFrame.h"
@@ -24,8 +25,8 @@ namespace {
 
 CDlgToolBarInfoTree* InfoTreeBar()
 {
-    CMainFrame* main = GetMainFrame();
-    auto* bar = main ? dynamic_cast<CDlgToolBarInfoTree*>(main->FindBar(kLeftDockBarType)) : nullptr;
+    plat::MdiFrame* main = ProgramMainFrame();
+    auto* bar = main ? dynamic_cast<CDlgToolBarInfoTree*>(MainFrameFindBar(main, kLeftDockBarType)) : nullptr;
     return bar && bar->exists() ? bar : nullptr;
 }
 

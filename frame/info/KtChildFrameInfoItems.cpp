@@ -14,7 +14,8 @@
 #include "common/bindings/ExternalProgram.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/ExternalLaunch.h"
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
 #include "frame/bars/DialogBarRegistry.h"
 #include "platform/frame/ControlBar.h"
 
@@ -218,8 +219,8 @@ bool CKtChildFrame::OnUpdateInfoMenu(plat::CmdUi& ui)
         return true;
     }
     case kSideBarCommand: {
-        CMainFrame* main = ::GetMainFrame();
-        plat::ControlBar* bar = main ? main->FindBar(kBarTypeInfoTree) : nullptr;
+        plat::MdiFrame* main = ProgramMainFrame();
+        plat::ControlBar* bar = main ? MainFrameFindBar(main, kBarTypeInfoTree) : nullptr;
         ui.setCheck(bar && bar->isVisible() ? 1 : 0);
         return true;
     }

@@ -5,8 +5,8 @@
 
 #include "frame/ChildFrames.h"
 #include "host/FrameAppHost.h"
-#include "app/mainframe/MainFrame.h"
-#include "app/title/TitleServices.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
 #include "common/InfoIndexFile.h"
@@ -160,17 +160,17 @@ bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
     case kInfoProviderChoice: services.RunDialog("CKtDlgZiXunSetting", this); return true;
     case kInfoChat: StartChatProgram(&GetPostLoginState().service, nullptr, 1); return true;
     case kSideBarCommand: {
-        CMainFrame* main = ::GetMainFrame();
-        plat::ControlBar* bar = main ? main->FindBar(kBarTypeInfoTree) : nullptr;
+        plat::MdiFrame* main = ProgramMainFrame();
+        plat::ControlBar* bar = main ? MainFrameFindBar(main, kBarTypeInfoTree) : nullptr;
         // The bar is made when it is first asked for, and then shown (it is made visible, so
         // the toggle alone would hide it at once).
         const bool made = !bar && main;
-        if (made) bar = CreateInfoTreeBar(*main);
+        if (made) bar = MainFrameCreateInfoTreeBar(main);
         if (!bar) return true;
         const bool show = made || !main->isControlBarVisible(*bar);
         main->showControlBar(*bar, show);
         // The bar shows its information tree (it stayed on the formula tree it opens with).
-        SelectInfoTreeBarPage(*bar, show ? kInfoTreePageShown : kInfoTreePageHidden);
+        MainFrameSelectInfoTreePage(*bar, show ? kInfoTreePageShown : kInfoTreePageHidden);
         if (show) {
             const plat::MsgId comm = plat::registerMessage("OST Comm Data");
             bar->post(comm, comm, 0);

@@ -4,7 +4,8 @@
 #include "frame/KtChildFrame.h"
 
 #include "app/bars/DlgToolBarInfoTree.h"
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
 #include "common/FolderBuilder.h"
 #include "common/TableRequest.h"
 #include "common/settings/IniFile.h"
@@ -56,8 +57,8 @@ bool HasInfoRow(const InfoTable& table, const char* column, std::size_t row)
 
 CDlgToolBarInfoTree* MainInfoTreeBar()
 {
-    CMainFrame* main = GetMainFrame();
-    return main ? dynamic_cast<CDlgToolBarInfoTree*>(main->FindBar(kLeftDockBarType)) : nullptr;
+    plat::MdiFrame* main = ProgramMainFrame();
+    return main ? dynamic_cast<CDlgToolBarInfoTree*>(MainFrameFindBar(main, kLeftDockBarType)) : nullptr;
 }
 
 void ReloadMainInfoTree()
@@ -111,7 +112,7 @@ void CKtChildFrame::RequestInfoTree(const CommEventRecord& record)
     const std::string page = LeftInfoPagePath(GetInfoServiceUser().m_strServiceLevel);
     if (page.empty()) return;
     if (!plat::fileExists(page)) WriteTextFile(kInfoPagePlaceholderText, page);
-    if (!GetMainFrame()) return;
+    if (!ProgramMainFrame()) return;
     ReloadMainInfoTree();
     CKtConfigBase config;
     CommSiteInfo site;

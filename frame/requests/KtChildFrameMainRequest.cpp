@@ -3,8 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "frame/ChildFrames.h"
-#include "app/HaldenApp.h"
-#include "app/OpenPromptThread.h"
+#include "host/FrameAppHost.h"
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
@@ -218,7 +217,7 @@ plat::LParam CKtChildFrame::OnMainRequest(plat::WParam w, plat::LParam l)
     case kMainRequestNotice: {
         std::unique_ptr<MainRequestNotice> record = takePayload<MainRequestNotice>();
         if (!record || !record->text) return 0;
-        if (!record->text->empty()) ShowNoticePrompt(0, *record->text, 0);
+        if (!record->text->empty()) ShowFrameNotice(*record->text, 0);
         return 1;
     }
     case kMainRequestCloseProgress: ReleaseDataTaskProgressDlg(); return 0;
@@ -260,7 +259,7 @@ plat::LParam CKtChildFrame::OnMainRequest(plat::WParam w, plat::LParam l)
             CodeListRefreshScope scope(1);
             RefreshCodeLists();
         }
-        PostAppMessage(kMsgHideLogin);
+        PostFrameAppMessage(kMsgHideLogin);
         return provider;
     }
     case kMainRequestServerAddress:

@@ -1,6 +1,6 @@
 #include "frame/resources/FrameCommandResources.h"
 
-#include "app/resources/ShellBarResources.h"
+#include "frame/resources/ShellBarResources.h"
 #include "platform/controls/Resources.h"
 
 #include <mutex>

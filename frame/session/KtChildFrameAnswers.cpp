@@ -3,7 +3,6 @@
 #include "frame/KtChildFrame.h"
 
 #include "host/FrameAppHost.h"
-#include "app/OpenPromptThread.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/mainframe/KtStatusWnd.h"
@@ -73,7 +72,7 @@ void ProcessForcedDisconnect(CKtChildFrame& frame, const std::uint8_t* answer, s
     if (length >= 24 && answer[2] == 0) {
         const std::int32_t n = AnswerWord32(answer, 20);
         if (n > 0 && std::size_t(n) <= length - 24)
-            ShowNoticePrompt(0, plat::fromGbk(std::string_view(reinterpret_cast<const char*>(answer + 24), std::size_t(n))), 0);
+            ShowFrameNotice(plat::fromGbk(std::string_view(reinterpret_cast<const char*>(answer + 24), std::size_t(n))), 0);
     }
     CCommDataManager& manager = GetCommDataManager();
     manager.SetKeepAlive(false, -1, true);
@@ -105,7 +104,7 @@ void ProcessFileAnswer(const CommEventRecord& record, std::uint8_t* answer, std:
         ReleaseHKBrokers(false);
     } else if (plat::equalsNoCase(name, GetWelcomePageName())) {
         if ((record.kind & 0x0F0F) == kStockSessionKind && !data.empty())
-            ShowNoticePrompt(0, plat::textFileToUtf8(data), 1);
+            ShowFrameNotice(plat::textFileToUtf8(data), 1);
     }
 }
 

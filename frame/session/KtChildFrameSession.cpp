@@ -4,7 +4,6 @@
 #include "frame/info/ChatLauncher.h"
 
 #include "frame/ChildFrames.h"
-#include "app/HaldenApp.h"
 #include "host/AnswerBus.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
@@ -17,9 +16,10 @@
 #include "common/instruments/HongKongDelay.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/requests/FrameRequests.h"
-#include "app/OpenPromptThread.h"
+#include "host/FrameAppHost.h"
 #include "controls/KtDataTip.h"
-#include "app/mainframe/MainFrame.h"
+#include "frame/MainFrameHost.h"
+#include "platform/frame/MdiFrame.h"
 #include "frame/commands/OrderBarTicket.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/session/AnswerRecords.h"
@@ -68,7 +68,7 @@ void StoreLoginExtraBlock(const std::vector<std::uint8_t>& block)
 void ReportUnpackFailure(const CommEventRecord& record, const std::string& error)
 {
     WriteRunLog("数据解开失败: " + std::to_string(record.received) + " 字节" + (error.empty() ? "" : " " + error));
-    if (!error.empty()) ShowNoticePrompt(0, error, 0);
+    if (!error.empty()) ShowFrameNotice(error, 0);
 }
 
 // Once a run: a push every second or two would fill the run log with the same line.
@@ -130,10 +130,10 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
     CommConnection* connection = manager.FindConnectionByHandle(record->handle, nullptr, &owner);
     switch (record->event) {
     case kCommEventConnecting:
-        if (owner && owner->announceConnecting) PostAppMessage(kMsgLoginStatus, 0, kStatusConnecting);
+        if (owner && owner->announceConnecting) PostFrameAppMessage(kMsgLoginStatus, 0, kStatusConnecting);
         return 0;
     case kCommEventFailed: {
-        PostAppMessage(kMsgLoginStatus, 0, kStatusConnectFailed);
+        PostFrameAppMessage(kMsgLoginStatus, 0, kStatusConnectFailed);
         ReportCommActivity(-1);
         if (!owner || record->size < CommFailedEventRecord{}.size) return 0;
         const auto* failed = reinterpret_cast<const CommFailedEventRecord*>(record);
@@ -144,7 +144,7 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
         owner->statusText = failed->text;
         if (failed->stage != 0) {
             m_strSessionNotice = failed->text;
-            ShowNoticePrompt(0, m_strSessionNotice, 0);
+            ShowFrameNotice(m_strSessionNotice, 0);
             if (record->kind & 0x102) post(plat::WM_COMMAND, kCmdConnect, 0);
             manager.SetKeepAlive(false, record->kind & 0xFFFF, true);
             if (manager.showStatusOnce) {
@@ -157,7 +157,7 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
     case kCommEventConnected: {
         const plat::WParam base = plat::registerMessage(kMsgGetMain);
         post(plat::registerMessage(kMsgGetMain), base + kMainRequestSessionReady - 1, 0);
-        PostAppMessage(kMsgLoginStatus, 0, kStatusConnected);
+        PostFrameAppMessage(kMsgLoginStatus, 0, kStatusConnected);
         if (IsRelayMode()) {
             // The peer program logs in; the session is ready at once.
             post(plat::registerMessage(kMsgGetMain), base + kMainRequestSessionReady,
@@ -176,7 +176,7 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
         answer.total = answer.received = connected->answerLength;
         if (!answer.data || answer.total <= 0) return 0;
         const int result = OnLoginAnswer(answer, reinterpret_cast<const std::uint8_t*>(connected->zero));
-        PostAppMessage(kMsgHideLogin);
+        PostFrameAppMessage(kMsgHideLogin);
         return result;
     }
     case kCommEventClosed:
@@ -322,7 +322,7 @@ int CKtChildFrame::OnLoginAnswer(const CommEventRecord& record, const std::uint8
     StartLoginWorker(std::move(block), id());
     if (!block.accepted) {
         m_strSessionNotice = plat::fromGbk(answer.text);
-        ShowNoticePrompt(0, m_strSessionNotice, 0);
+        ShowFrameNotice(m_strSessionNotice, 0);
     }
     ApplyLoginOptions(record);
     return 0;
@@ -402,7 +402,7 @@ bool CKtChildFrame::StartSession()
     CKtConfigBase config;
     CommSiteInfo& site = CommSiteRecord();
     config.ReadSiteInfo(site, CommIniPath());
-    if (GetAutoConnectFlag() || site.bytes[CommSiteInfo::kAutoConnect] != 0)
+    if (FrameAutoConnectFlag() || site.bytes[CommSiteInfo::kAutoConnect] != 0)
         GetCommDataManager().SetKeepAlive(true, -1, true);
     else
         post(plat::WM_COMMAND, kCmdLoginAgain, 0);

@@ -2,7 +2,7 @@
 // kind, and the session's login to and logout from the quote site's web service.
 #include "frame/KtChildFrame.h"
 
-#include "app/HaldenApp.h"
+#include "host/FrameAppHost.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
@@ -135,10 +135,10 @@ int CKtChildFrame::Login(int)
         EnsureQuickInfoRtView(*this);
         std::thread([] {
             std::this_thread::sleep_for(std::chrono::milliseconds(kLoginOverlayDelayMs));
-            PostAppMessage(kMsgHelpOverlay, kHelpOverlayAfterLogin);
+            PostFrameAppMessage(kMsgHelpOverlay, kHelpOverlayAfterLogin);
         }).detach();
     } else {
-        PostAppMessage(kMsgShowLogin);
+        PostFrameAppMessage(kMsgShowLogin);
     }
     g_loginWindowShown = true;
     LoginServedMask(-1, 0);

@@ -29,12 +29,15 @@ public:
     {
         orderMenus.emplace_back(owner, x, y);
     }
+    void ShowNotice(const std::string& text, int mode) override { notices.emplace_back(text, mode); }
+    int AutoConnectFlag() override { return 1; }
 
     const plat::Window* main = nullptr;
     std::vector<std::uint16_t> opened;
     std::vector<std::pair<std::string, int>> subTitles;
     std::vector<std::tuple<int, int, int>> tabMenus;
     std::vector<std::tuple<plat::Window*, int, int>> orderMenus;
+    std::vector<std::pair<std::string, int>> notices;
 };
 
 class FrameAppHostTest : public ::testing::Test {
@@ -56,6 +59,8 @@ TEST(FrameAppHostUnregistered, EveryCallGivesNullOrFalseAndDoesNothing)
     ShowFrameSubTitle("p", 1);
     ShowMainPageTabMenu(1, 2, 3);
     ShowOrderProgramsMenu(&window, 1, 2);
+    ShowFrameNotice("n", 0);
+    EXPECT_EQ(FrameAutoConnectFlag(), 0);
 }
 
 TEST_F(FrameAppHostTest, TheCallsReachTheRegisteredHost)
@@ -74,6 +79,9 @@ TEST_F(FrameAppHostTest, TheCallsReachTheRegisteredHost)
     EXPECT_EQ(fake.tabMenus, (std::vector<std::tuple<int, int, int>>{{10, 20, 3}}));
     ShowOrderProgramsMenu(&other, 5, 6);
     EXPECT_EQ(fake.orderMenus, (std::vector<std::tuple<plat::Window*, int, int>>{{&other, 5, 6}}));
+    ShowFrameNotice("n", 1);
+    EXPECT_EQ(fake.notices, (std::vector<std::pair<std::string, int>>{{"n", 1}}));
+    EXPECT_EQ(FrameAutoConnectFlag(), 1);
 }
 
 // No window is the main frame, whatever the host would say of it.

@@ -2,7 +2,7 @@
 #include "view/views/ViewReport.h"
 
 #include "view/CodeLink.h"
-#include "app/resources/ShellBarResources.h"
+#include "frame/resources/ShellBarResources.h"
 #include "app/title/SuperTitle.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/MarketWord.h"

@@ -4,7 +4,7 @@
 
 #include "app/AppTestSupport.h"
 #include "frame/ChildFrames.h"
-#include "app/resources/ShellBarResources.h"
+#include "frame/resources/ShellBarResources.h"
 #include "common/settings/PublicData.h"
 #include "host/CommandIds.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"

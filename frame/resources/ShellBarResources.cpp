@@ -1,4 +1,4 @@
-#include "app/resources/ShellBarResources.h"
+#include "frame/resources/ShellBarResources.h"
 
 #include "frame/resources/FrameCommandResources.h"
 #include "platform/controls/DialogTemplate.h"

@@ -1,0 +1,90 @@
+// What the child frames ask of the program's main frame beyond its platform frame: its bars,
+// menus, tool bars, page-tab strip, tray icon and shut-down. The program implements it and
+// registers it at start-up. Each call names the main window it means; a window that is not the
+// program's main frame, a null one or a missing host gets the default (nothing, null, false).
+#pragma once
+
+#include "common/ShutdownFlags.h"
+
+#include <cstdint>
+#include <map>
+
+namespace plat {
+class CmdUi;
+class ControlBar;
+class MdiFrame;
+class ToolBarCtrl;
+class TrayIcon;
+class Window;
+}
+class COstCoolTab;
+
+// Frame styles: frames that add the document to their title, and put it before the caption.
+inline constexpr std::uint32_t FWS_ADDTOTITLE = 0x8000;
+inline constexpr std::uint32_t FWS_PREFIXTITLE = 0x4000;
+
+class MainFrameHost {
+public:
+    using BarMap = std::map<std::uint16_t, plat::ControlBar*>;
+    using CompileDataFn = std::intptr_t (*)(std::uintptr_t wParam, std::intptr_t lParam);
+
+    virtual ~MainFrameHost() = default;
+    // The program's main frame; null until its creation starts and after it is gone.
+    virtual plat::MdiFrame* MainFrame() = 0;
+    // The window when it is the program's main frame (not a bare platform frame); else null.
+    virtual plat::MdiFrame* AsMainFrame(plat::Window* window) = 0;
+    // The formula library's notification callback ("Compile Data" of the main frame).
+    virtual CompileDataFn CompileDataCallback() = 0;
+
+    virtual plat::ControlBar* FindBar(plat::Window* main, std::uint16_t key) = 0;
+    virtual BarMap* GetBarMap(plat::Window* main) = 0;
+    // The left info-tree bar made in the frame's bar map; null when it can't be made.
+    virtual plat::ControlBar* CreateInfoTreeBar(plat::Window* main) = 0;
+    // Selects a page of the info-tree bar.
+    virtual void SelectInfoTreeBarPage(plat::ControlBar& bar, int page) = 0;
+    virtual void OnUpdateFrameTitle(plat::Window* main, bool addToTitle) = 0;
+    virtual bool RebuildMarketMenus(plat::Window* main) = 0;
+    virtual void SetFrameMode(plat::Window* main, std::uint16_t mode) = 0;
+    virtual plat::TrayIcon* GetTrayIcon(plat::Window* main) = 0;
+    virtual void UpdateExternalProgramMenu(plat::Window* main, plat::CmdUi& ui) = 0;
+    virtual void UpdateStyleTemplateMenu(plat::Window* main, plat::CmdUi& ui, std::uint32_t id) = 0;
+    // The attributes dialog of the strip's current tab.
+    virtual int EditPageTabAttributes(plat::Window* main, COstCoolTab& strip) = 0;
+    virtual bool IsPageTabStripShown(plat::Window* main) = 0;
+    virtual void UpdateTabManager(plat::Window* main, bool apply) = 0;
+    virtual bool ToggleMainToolBar(plat::Window* main) = 0;
+    virtual plat::ControlBar* GetMainToolBarStrip(plat::Window* main) = 0;
+    virtual bool ToggleDrawToolBar(plat::Window* main) = 0;
+    virtual plat::ToolBarCtrl* GetDrawToolBar(plat::Window* main) = 0;
+    virtual void SetExitFromTray(plat::Window* main, bool on) = 0;
+    // The whole shut-down of the program.
+    virtual void OnClose(plat::Window* main) = 0;
+};
+
+// The program's host, or null before it registers one.
+MainFrameHost* GetMainFrameHost();
+void SetMainFrameHost(MainFrameHost* host);
+
+// The calls of the host, with the defaults when there is none.
+plat::MdiFrame* ProgramMainFrame();
+plat::MdiFrame* AsProgramMainFrame(plat::Window* window);
+MainFrameHost::CompileDataFn MainCompileDataCallbackOf();
+plat::ControlBar* MainFrameFindBar(plat::Window* main, std::uint16_t key);
+MainFrameHost::BarMap* MainFrameBarMap(plat::Window* main);
+plat::ControlBar* MainFrameCreateInfoTreeBar(plat::Window* main);
+void MainFrameSelectInfoTreePage(plat::ControlBar& bar, int page);
+void MainFrameUpdateTitle(plat::Window* main, bool addToTitle);
+bool MainFrameRebuildMarketMenus(plat::Window* main);
+void MainFrameSetMode(plat::Window* main, std::uint16_t mode);
+plat::TrayIcon* MainFrameTrayIcon(plat::Window* main);
+void MainFrameUpdateExternalProgramMenu(plat::Window* main, plat::CmdUi& ui);
+void MainFrameUpdateStyleTemplateMenu(plat::Window* main, plat::CmdUi& ui, std::uint32_t id);
+int MainFrameEditPageTabAttributes(plat::Window* main, COstCoolTab& strip);
+bool MainFramePageTabStripShown(plat::Window* main);
+void MainFrameUpdateTabManager(plat::Window* main, bool apply);
+bool MainFrameToggleMainToolBar(plat::Window* main);
+plat::ControlBar* MainFrameMainToolBarStrip(plat::Window* main);
+bool MainFrameToggleDrawToolBar(plat::Window* main);
+plat::ToolBarCtrl* MainFrameDrawToolBar(plat::Window* main);
+void MainFrameSetExitFromTray(plat::Window* main, bool on);
+void MainFrameClose(plat::Window* main);
