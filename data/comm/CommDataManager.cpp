@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,24 +47,41 @@ plat::HandleTable& WatchdogHandles()
 // The first tick of a started watchdog, posted: a connection opened at start-up is tried at once
 // instead of a whole period later.
 constexpr plat::MsgId kFirstTickMessage = plat::WM_APP + 0x1A;
+// The one timer of the host window: all watchdogs tick on it, so a terminal at rest wakes once
+// a second for them, not once per connection.
+constexpr std::uint32_t kSharedTickTimer = 1;
 
-// A hidden window on the UI thread that carries the watchdog timers.
+// A hidden window on the UI thread that carries the watchdogs' ticks.
 class WatchdogHost : public plat::Window {
 public:
     void onTimer(std::uint32_t timerId) override
     {
-        auto it = windows.find(timerId);
-        if (it != windows.end())
-            CommWatchdogTimerProc(it->second, timerId);
+        if (timerId != kSharedTickTimer)
+            return;
+        // A tick may start or stop watchdogs: walk a copy, skipping those stopped meanwhile.
+        const auto started = watchdogs;
+        for (const auto& [id, window] : started)
+            if (Running(id))
+                CommWatchdogTimerProc(window, id);
     }
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
         if (msg != kFirstTickMessage)
             return plat::Window::onMessage(msg, w, l);
-        onTimer(std::uint32_t(w));  // a watchdog stopped since finds nothing
+        const std::uint32_t id = std::uint32_t(w);
+        for (const auto& [started, window] : watchdogs)
+            if (started == id) {
+                CommWatchdogTimerProc(window, id);  // a watchdog stopped since finds nothing
+                break;
+            }
         return 0;
     }
-    std::map<std::uint32_t, plat::WindowId> windows;
+    bool Running(std::uint32_t id) const
+    {
+        return std::any_of(watchdogs.begin(), watchdogs.end(), [id](const auto& w) { return w.first == id; });
+    }
+    // In the order they started, the order their own timers would have ticked in.
+    std::vector<std::pair<std::uint32_t, plat::WindowId>> watchdogs;
 };
 
 class WindowTimers : public CommWatchdogTimers {
@@ -77,20 +96,25 @@ public:
             if (!m_host.create(params))
                 return 0;
         }
-        if (!m_host.setTimer(id, kWatchdogMs))
+        if (m_host.watchdogs.empty() && !m_host.setTimer(kSharedTickTimer, kWatchdogMs))
             return 0;
-        m_host.windows[id] = window;
+        Forget(id);
+        m_host.watchdogs.emplace_back(id, window);
         m_host.post(kFirstTickMessage, plat::WParam(id));
         return id;
     }
     void Stop(plat::WindowId window, std::uint32_t id) override
     {
-        m_host.windows.erase(id);
-        if (m_host.exists())
-            m_host.killTimer(id);
+        Forget(id);
+        if (m_host.watchdogs.empty() && m_host.exists())
+            m_host.killTimer(kSharedTickTimer);
     }
 
 private:
+    void Forget(std::uint32_t id)
+    {
+        std::erase_if(m_host.watchdogs, [id](const auto& w) { return w.first == id; });
+    }
     WatchdogHost m_host;
 };
 

@@ -8,6 +8,7 @@
 #include "common/comm/RequestHeader.h"
 #include "common/instruments/CodeInfo.h"
 #include "platform/controls/Menu.h"
+#include "platform/ui/TestSupport.h"
 
 #include <algorithm>
 #include <thread>
@@ -452,6 +453,59 @@ TEST_F(CommDataManagerTest, TheFirstWatchdogTickComesAtOnce)
         plat::App::processEvents(0);
     EXPECT_EQ(s_fake.calls("OstConnect"), 1);
     m.CloseAllConnections();
+}
+
+// The program's watchdogs share one window timer: a terminal at rest wakes once a second for all
+// of its connections, and each watchdog still counts its ticks as with a timer of its own, so a
+// link that stops answering is caught in the same time.
+TEST_F(CommDataManagerTest, TheWatchdogsShareOneWindowTimer)
+{
+    struct SimulatedTimers {
+        SimulatedTimers() { plat::test::useSimulatedTimers(true); }
+        ~SimulatedTimers() { plat::test::useSimulatedTimers(false); }
+    } simulated;
+    WriteServers();
+    SetCommWatchdogTimers(nullptr);
+    CCommDataManager& m = Make(1);
+    m.OpenMarketConnections(kWindow, 1, 1, 1, 1, 1, 1, 0);
+    const auto running = std::count_if(m.Owners().begin(), m.Owners().end(), [](const auto& o) { return o->timerId != 0; });
+    ASSERT_GE(running, 3);
+    for (int i = 0; i < 20 && s_fake.calls("OstConnect") == 0; ++i)
+        plat::App::processEvents(0);
+    ASSERT_EQ(s_fake.calls("OstConnect"), 1) << "the first tick comes at once, only the stocks have a server";
+    CommConnection* conn = m.GetConnection(1);
+    ASSERT_NE(conn, nullptr);
+
+    // Three ticks count down, the fourth sees the attempt under way: one timer message each.
+    EXPECT_EQ(plat::test::advanceSimulatedTime(4000), 4);
+    EXPECT_EQ(s_fake.calls("OstConnect"), 1);
+    s_fake.setStatus(conn->handle, kCommStatusConnected);
+    EXPECT_EQ(plat::test::advanceSimulatedTime(1000), 1);
+    EXPECT_EQ(s_fake.calls("keepalive"), 1);
+    EXPECT_EQ(plat::test::advanceSimulatedTime(10000), 10);
+    EXPECT_EQ(s_fake.calls("keepalive"), 1);
+    EXPECT_EQ(plat::test::advanceSimulatedTime(1000), 1);
+    EXPECT_EQ(s_fake.calls("keepalive"), 2);
+
+    // A watchdog started later joins the same timer.
+    CommThreadData* futures = m.FindOwner(2);
+    ASSERT_NE(futures, nullptr);
+    ASSERT_NE(futures->EnableKeepAlive(true), 0u);
+    plat::App::processEvents(0);
+
+    // The probe that cannot be sent, 11 s after the last one, drops the link and rotates.
+    s_fake.setSendResult(0);
+    EXPECT_EQ(plat::test::advanceSimulatedTime(10999), 10);
+    EXPECT_EQ(s_fake.calls("OstDisconnect"), 0);
+    EXPECT_EQ(plat::test::advanceSimulatedTime(1), 1);
+    EXPECT_EQ(s_fake.calls("keepalive"), 3);
+    EXPECT_EQ(s_fake.calls("OstDisconnect"), 1);
+    EXPECT_EQ(s_fake.calls("OstConnect"), 2);
+    EXPECT_EQ(AddressOf(conn->handle), "127.0.0.1:7002");
+
+    // The last watchdog stopped stops the timer.
+    m.CloseAllConnections();
+    EXPECT_EQ(plat::test::advanceSimulatedTime(5000), 0);
 }
 
 TEST_F(CommDataManagerTest, LoginEntryConnectStoresTheServerAfterTheFirstConnect)
