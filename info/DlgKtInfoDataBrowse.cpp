@@ -45,7 +45,7 @@
 #include "platform/paint/Font.h"
 #include "frame/KtChildFrame.h"
 #include "frame/info/InfoModuleOperate.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "platform/ui/Input.h"
 
 #include <algorithm>

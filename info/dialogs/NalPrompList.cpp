@@ -5,7 +5,7 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "frame/requests/FrameRequests.h"
 #include "host/Workspace.h"
 #include "info/DlgKtInfoDataBrowse.h"
