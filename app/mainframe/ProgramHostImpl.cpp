@@ -7,9 +7,11 @@
 #include "frame/FrameStockProviders.h"
 #include "frame/FrameWorkspace.h"
 #include "frame/KtChildFrame.h"
+#include "frame/info/InfoModuleOperate.h"
 #include "host/RequestChannel.h"
 #include "host/StockProvider.h"
 #include "host/Workspace.h"
+#include "info/InfoTreeHost.h"
 #include "view/pagefile/KtDocManager.h"
 
 #include <exception>
@@ -61,4 +63,5 @@ void InstallProgramHost()
     if (!GetFrameAppHost()) SetFrameAppHost(&frames);
     static FrameStockProviders providers;
     if (!GetStockProviders()) SetStockProviders(&providers);
+    if (!GetInfoTreeHost()) SetInfoTreeHost(&MainFrameInfoTree());
 }
