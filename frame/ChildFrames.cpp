@@ -9,8 +9,6 @@
 
 namespace {
 
-plat::MdiFrame* g_mainFrame = nullptr;
-
 // UI thread only, as the frames are.
 std::vector<CKtChildFrame*>& childFrames()
 {
@@ -27,12 +25,6 @@ bool isRegistered(CKtChildFrame* frame)
 
 } // namespace
 
-void SetMainFrameWindow(plat::MdiFrame* frame)
-{
-    g_mainFrame = frame;
-}
-plat::MdiFrame* GetMainFrameWindow() { return g_mainFrame; }
-
 void RegisterChildFrame(CKtChildFrame* frame)
 {
     if (frame && !isRegistered(frame)) childFrames().push_back(frame);
@@ -48,7 +40,7 @@ void UnregisterChildFrame(CKtChildFrame* frame)
 
 CKtChildFrame* GetCurrentChildFrame(plat::Window* frame)
 {
-    auto* main = dynamic_cast<plat::FrameWindow*>(frame ? frame : g_mainFrame);
+    auto* main = dynamic_cast<plat::FrameWindow*>(frame ? frame : GetMainFrameWindow());
     if (!main || !main->exists()) return nullptr;
     auto* active = dynamic_cast<CKtChildFrame*>(main->activeFrame());
     if (active && active->exists()) return active;

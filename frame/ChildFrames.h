@@ -1,6 +1,8 @@
 // Finding the current child frame: the main frame's active child, else the main child frame.
 #pragma once
 
+#include "host/MainFrameWindow.h"
+
 #include <vector>
 
 namespace plat {
@@ -8,10 +10,6 @@ class MdiFrame;
 class Window;
 }
 class CKtChildFrame;
-
-// The main frame of the program (null until it exists).
-void SetMainFrameWindow(plat::MdiFrame* frame);
-plat::MdiFrame* GetMainFrameWindow();
 
 // Child frames enter and leave the process-wide list as they are built and destroyed; the
 // first one alive is the main child frame.

@@ -1,6 +1,6 @@
 #include "info/dialogs/NalPrompList.h"
 
-#include "frame/ChildFrames.h"
+#include "host/MainFrameWindow.h"
 #include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
