@@ -23,6 +23,7 @@
 #include "platform/base/Text.h"
 #include "chart/objects/KtRequest.h"
 #include "frame/commands/MenuCommandServices.h"
+#include "frame/LoginCredentials.h"
 #include "frame/info/InfoLinks.h"
 #include "frame/session/DataRequest.h"
 #include "info/ViewInfo.h"

@@ -20,6 +20,7 @@
 #include "frame/bars/DialogBarRegistry.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/info/ChatLauncher.h"
+#include "frame/LoginCredentials.h"
 #include "frame/info/InfoLinks.h"
 #include "frame/requests/FormulaRequests.h"
 #include "host/CommandIds.h"
