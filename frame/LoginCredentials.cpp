@@ -1,6 +1,6 @@
 #include "frame/LoginCredentials.h"
 
-#include "frame/info/InfoLinks.h"
+#include "info/web/InfoLinks.h"
 #include "frame/session/DataRequest.h"
 
 #include "app/mainframe/FilterMenuPath.h"

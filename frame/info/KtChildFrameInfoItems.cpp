@@ -24,7 +24,7 @@
 #include "chart/objects/KtRequest.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/LoginCredentials.h"
-#include "frame/info/InfoLinks.h"
+#include "info/web/InfoLinks.h"
 #include "frame/session/DataRequest.h"
 #include "info/ViewInfo.h"
 #include "common/instruments/StockUserInfo.h"

@@ -1,4 +1,4 @@
-#include "frame/info/InfoLinks.h"
+#include "info/web/InfoLinks.h"
 
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
