@@ -3,7 +3,7 @@
 #include "info/web/InfoLinks.h"
 #include "frame/session/DataRequest.h"
 
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "common/UrlText.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"

@@ -1,6 +1,7 @@
 #include "app/mainframe/ProgramHostImpl.h"
 
 #include "app/KtControlApp.h"
+#include "app/mainframe/GridHostImpl.h"
 #include "frame/ChildFrames.h"
 #include "frame/FrameAppHost.h"
 #include "frame/FrameRequestChannel.h"
@@ -12,6 +13,7 @@
 #include "host/StockProvider.h"
 #include "host/Workspace.h"
 #include "info/InfoTreeHost.h"
+#include "quote/GridHost.h"
 #include "view/pagefile/KtDocManager.h"
 
 #include <exception>
@@ -64,4 +66,5 @@ void InstallProgramHost()
     static FrameStockProviders providers;
     if (!GetStockProviders()) SetStockProviders(&providers);
     if (!GetInfoTreeHost()) SetInfoTreeHost(&MainFrameInfoTree());
+    if (!GetGridHost()) SetGridHost(&ProgramGridHost());
 }

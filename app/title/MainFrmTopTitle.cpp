@@ -1,7 +1,7 @@
 #include "app/title/MainFrmTopTitle.h"
 
 #include "frame/ChildFrames.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"

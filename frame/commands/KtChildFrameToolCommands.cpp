@@ -18,7 +18,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/UserRights.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"

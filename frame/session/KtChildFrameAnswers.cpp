@@ -20,7 +20,7 @@
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/ReportInfoCodes.h"
+#include "common/instruments/ReportInfoCodes.h"
 #include "frame/commands/OrderBarTicket.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/bars/RadarEvent.h"

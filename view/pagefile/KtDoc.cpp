@@ -22,7 +22,7 @@
 #include "view/pagefile/KtPageInfoSetting.h"
 #include "view/pagefile/PageFileView.h"
 #include "view/pagefile/PaneChartRecord.h"
-#include "view/pagefile/RequestSwitch.h"
+#include "host/RequestSwitch.h"
 
 #include <cstring>
 #include <optional>
