@@ -1,9 +1,9 @@
 // Finding the current child frame: the main frame's active child, else the main child frame.
 #pragma once
 
-#include <vector>
-
 #include "host/TopWindows.h"
+
+#include <vector>
 
 namespace plat {
 class MdiFrame;

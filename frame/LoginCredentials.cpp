@@ -1,5 +1,8 @@
 #include "frame/LoginCredentials.h"
 
+#include "info/web/InfoLinks.h"
+#include "frame/session/DataRequest.h"
+
 #include "common/settings/FilterMenuPath.h"
 #include "common/UrlText.h"
 #include "common/settings/IniFile.h"
@@ -76,4 +79,9 @@ std::string ExpandAccountPlaceholders(const std::string& text)
                          std::find(hosts.begin(), hosts.end(), GetUrlHost(text)) != hosts.end();
     ReplaceEvery(out, kPasswordMark, allowed ? UrlEncodeComponent(g_szUserPassword) : std::string());
     return out;
+}
+
+LinkFill LoginLinkFill(const std::string& code)
+{
+    return LinkFill{GetLoginUserName(), GetLoginPassword(), code, AccountPasswordHosts()};
 }

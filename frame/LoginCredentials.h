@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct LinkFill;
+
 // Up to 64 characters each; empty until a login stored them.
 extern std::string g_szUserName;
 extern std::string g_szUserPassword;
@@ -22,3 +24,6 @@ std::vector<std::string> AccountPasswordHosts();
 // percent-encoded; the password only in an https address to one of AccountPasswordHosts, else
 // nothing. The result is never logged.
 std::string ExpandAccountPlaceholders(const std::string& text);
+// What a link's placeholders are filled with: the login's user and password, the password hosts
+// above and the code text.
+LinkFill LoginLinkFill(const std::string& code);

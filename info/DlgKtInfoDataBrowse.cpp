@@ -2,7 +2,6 @@
 
 #include "info/service/ZiXunUserGrade.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -43,9 +42,8 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/Image.h"
 #include "platform/paint/Font.h"
-#include "frame/KtChildFrame.h"
-#include "frame/info/InfoModuleOperate.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/InfoTreeHost.h"
+#include "info/service/InfoServiceUser.h"
 #include "platform/ui/Input.h"
 
 #include <algorithm>

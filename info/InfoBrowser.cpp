@@ -2,8 +2,8 @@
 
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
-#include "frame/info/InfoModuleOperate.h"
+#include "platform/frame/MdiChild.h"
+#include "info/InfoTreeHost.h"
 #include "host/Workspace.h"
 #include "info/InfoOperateRequest.h"
 #include "platform/base/Path.h"
@@ -104,7 +104,7 @@ plat::Window* OpenInfoBrowser(plat::Window* parent, const std::string& keyPatter
                               const std::vector<InfoIndexRecord>* favourites, int listMode, int placement)
 {
     if (placement == kInfoPlaceInPage) {
-        if (auto* frame = dynamic_cast<CKtChildFrame*>(parent)) {
+        if (auto* frame = dynamic_cast<plat::MdiChild*>(parent)) {
             auto* page = dynamic_cast<CViewInfo*>(frame->activeView());
             if (!page) return nullptr;
             page->ShowInfoItems(keyPattern, select, stock, groups, items, favourites, caption, section, key, iniFile);

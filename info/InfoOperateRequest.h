@@ -13,6 +13,8 @@ inline constexpr const char* kMsgInfoModuleOperate = "Info Module Operate Messag
 inline constexpr int kInfoOperateAddToInfoTree = 30756;
 inline constexpr int kInfoOperateAddToFavouritesTree = 30757;
 inline constexpr int kInfoOperateAddToTreePage = 30758;
+// The code that asks for the frame's info page.
+inline constexpr int kInfoOperateFindInfoPage = 30786;
 inline constexpr int kInfoTreeItemFile = 5;
 // wParam of the message that clears a page's listing.
 inline constexpr int kInfoOperateClear = 6;

@@ -1,8 +1,7 @@
 #include "info/InfoTreeDisp.h"
 
-#include "frame/ChildFrames.h"
-#include "app/KtControlApp.h"
-#include "frame/KtChildFrame.h"
+#include "host/TopWindows.h"
+#include "platform/frame/MdiChild.h"
 #include "common/InfoIndexFile.h"
 #include "common/InfoPaths.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -69,9 +68,9 @@ void CInfoTreeDisp::OnSize(std::uint32_t type, int cx, int cy)
 
 CDlgKtInfoDataBrowse* ShowInInfoTreePage(const InfoOpenRequest& request)
 {
-    CKtChildFrame* frame = OpenViewFrame(kInfoTreePageTemplate);
+    auto* frame = dynamic_cast<plat::MdiChild*>(WorkspaceOpenViewKind(kInfoTreePageTemplate, true));
     if (!frame) return nullptr;
-    CViewCutPage* active = frame->GetActivePage();
+    auto* active = dynamic_cast<CViewCutPage*>(WorkspacePageOf(frame));
     auto* page = active ? dynamic_cast<CInfoTreeDisp*>(active->GetActiveSubPage()) : nullptr;
     if (!page) page = dynamic_cast<CInfoTreeDisp*>(active);
     if (!page) return nullptr;

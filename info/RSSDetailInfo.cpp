@@ -6,7 +6,7 @@
 #include "info/web/KtHtmlManView.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
-#include "frame/ChildFrames.h"
+#include "host/TopWindows.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Desktop.h"
 #include "platform/web/Browser.h"

@@ -8,7 +8,6 @@
 #include "common/instruments/StockUserInfo.h"
 #include "controls/OstListCtrlBase.h"
 #include "controls/grid/GridPaintSupport.h"
-#include "frame/info/InfoModuleOperate.h"
 #include "frame/session/DataRequest.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"

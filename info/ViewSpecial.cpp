@@ -2,7 +2,7 @@
 
 #include "host/Messages.h"
 #include "common/bindings/WicklowBinding.h"
-#include "frame/KtChildFrame.h"
+#include "platform/frame/MdiChild.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/Resources.h"
 
@@ -75,7 +75,7 @@ plat::LParam CViewSpecial::OnCommData(plat::WParam w, plat::LParam l)
     }
     if (msg == plat::registerMessage(kMsgInfoDataRequest)) {
         // The child frame answers the library's info requests.
-        if (CKtChildFrame* frame = GetChildFrame()) frame->send(msg, wp, lp);
+        if (auto* frame = dynamic_cast<plat::MdiChild*>(parentFrame())) frame->send(msg, wp, lp);
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "info/WindowHelpers.h"
 
-#include "frame/ChildFrames.h"
+#include "host/TopWindows.h"
 #include "app/mainframe/IndexStrip.h"
 #include "host/Messages.h"
 #include "common/bindings/WicklowBinding.h"
@@ -11,7 +11,6 @@
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/FrameServices.h"
-#include "frame/KtChildFrame.h"
 #include "frame/bars/DlgFavorite.h"
 #include "frame/download/DownloadMessages.h"
 #include "host/Workspace.h"
@@ -77,10 +76,10 @@ WicklowBinding* GetInfoLibraryBinding()
 
 bool ShowErrorPrompt(const std::string& text)
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) {
+    if (plat::Window* frame = WorkspaceFrame()) {
         DataTaskNotice notice;
         notice.strText = "错误提示...\r\n\r\n" + text;
-        frame->OnDownloadDataMessage(kDataTaskNotice, reinterpret_cast<plat::LParam>(&notice));
+        frame->send(plat::registerMessage(kMsgDownloadData), kDataTaskNotice, reinterpret_cast<plat::LParam>(&notice));
         return true;
     }
     plat::messageBox(static_cast<plat::Window*>(nullptr), text);

@@ -1,6 +1,6 @@
 #include "info/WindowPlacement.h"
 
-#include "frame/ChildFrames.h"
+#include "host/TopWindows.h"
 #include "platform/frame/MdiClient.h"
 #include "platform/frame/MdiFrame.h"
 

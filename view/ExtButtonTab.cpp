@@ -4,7 +4,7 @@
 #include "common/bindings/ExternalProgram.h"
 #include "common/settings/PublicData.h"
 #include "frame/ExternalLaunch.h"
-#include "frame/info/InfoLinks.h"
+#include "info/web/InfoLinks.h"
 #include "host/Workspace.h"
 #include "host/CommandIds.h"
 #include "info/ViewInfo.h"

@@ -15,9 +15,11 @@
 #include "frame/FrameWorkspace.h"
 #include "frame/KtChildFrame.h"
 #include "frame/MainFrameHost.h"
+#include "frame/info/InfoModuleOperate.h"
 #include "host/RequestChannel.h"
 #include "host/StockProvider.h"
 #include "host/Workspace.h"
+#include "info/InfoTreeHost.h"
 #include "quote/GridHost.h"
 #include "view/pagefile/KtDocManager.h"
 
@@ -188,5 +190,6 @@ void InstallProgramHost()
     if (!GetMainFrameHost()) SetMainFrameHost(&mainFrame);
     static FrameStockProviders providers;
     if (!GetStockProviders()) SetStockProviders(&providers);
+    if (!GetInfoTreeHost()) SetInfoTreeHost(&MainFrameInfoTree());
     if (!GetGridHost()) SetGridHost(&ProgramGridHost());
 }

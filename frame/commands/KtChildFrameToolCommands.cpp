@@ -15,7 +15,7 @@
 #include "frame/commands/FrameToolCommands.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/ToolCommands.h"
-#include "frame/info/InfoLinks.h"
+#include "info/web/InfoLinks.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/UserRights.h"

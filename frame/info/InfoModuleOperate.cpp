@@ -30,9 +30,12 @@ CDlgToolBarInfoTree* InfoTreeBar()
     return bar && bar->exists() ? bar : nullptr;
 }
 
-}  // namespace
+class MainInfoTree final : public InfoTreeHost {
+public:
+    plat::LParam Operate(const InfoTreeItem& item) override;
+};
 
-plat::LParam OperateOnInfoTree(const InfoTreeItem& item)
+plat::LParam MainInfoTree::Operate(const InfoTreeItem& item)
 {
     CDlgToolBarInfoTree* bar = InfoTreeBar();
     if (!bar) return 0;
@@ -46,8 +49,6 @@ plat::LParam OperateOnInfoTree(const InfoTreeItem& item)
     if (group && tree->FindChildItem(item.title, group)) return 1;  // there already
     return bar->AddTreeItem(item.group, item.title, item.kind, item.path, {}) ? 1 : 0;
 }
-
-namespace {
 
 // A favourite record goes into Favorites/最近收藏.fav once; the file's tree item.
 bool KeepFavouriteRecord(const InfoIndexRecord& record, InfoTreeItem* item)
@@ -67,6 +68,12 @@ bool KeepFavouriteRecord(const InfoIndexRecord& record, InfoTreeItem* item)
 
 }  // namespace
 
+InfoTreeHost& MainFrameInfoTree()
+{
+    static MainInfoTree tree;
+    return tree;
+}
+
 plat::LParam AnswerInfoModuleOperate(CKtChildFrame& frame, plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     // The request holds addresses: only a sender in this process passes one.
@@ -78,7 +85,7 @@ plat::LParam AnswerInfoModuleOperate(CKtChildFrame& frame, plat::MsgId msg, plat
         if (request->operation != kInfoOperateAddToInfoTree) return 1;
     }
     switch (request->operation) {
-    case kInfoOperateAddToInfoTree: return OperateOnInfoTree(item);
+    case kInfoOperateAddToInfoTree: return MainFrameInfoTree().Operate(item);
     case kInfoOperateFindInfoPage: {
         CViewInfo* page = FindInfoViewIn(&frame);
         return reinterpret_cast<plat::LParam>(page);

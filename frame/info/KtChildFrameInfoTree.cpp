@@ -12,7 +12,7 @@
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
 #include "host/Messages.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "frame/info/InfoTreePage.h"
 #include "info/InfoServiceWindows.h"
 #include "info/InfoTextFile.h"

@@ -17,7 +17,7 @@
 #include "dialogs/settings/TechUnion.h"
 #include "dialogs/tools/DlgBrokerList.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/info/InfoLinks.h"
+#include "info/web/InfoLinks.h"
 #include "common/instruments/MarketClass.h"
 #include "common/instruments/MarketCode.h"
 #include "common/instruments/StockLookup.h"

@@ -21,7 +21,7 @@
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/download/ExpressDownload.h"
 #include "frame/info/ChatLauncher.h"
-#include "frame/info/InfoLinks.h"
+#include "info/web/InfoLinks.h"
 #include "frame/session/UserRights.h"
 #include "host/Workspace.h"
 #include "info/browser/HtmlInfoDlg.h"

@@ -7,7 +7,7 @@
 #include "data/comm/CommDataManager.h"
 #include "host/TopWindows.h"
 #include "host/DialogOpeners.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"
 #include "info/service/InfoServiceRequests.h"
 #include "platform/base/Text.h"

@@ -1,11 +1,11 @@
 #include "info/dialogs/NalPrompList.h"
 
-#include "frame/ChildFrames.h"
+#include "host/TopWindows.h"
 #include "host/Messages.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "frame/requests/FrameRequests.h"
 #include "host/Workspace.h"
 #include "info/DlgKtInfoDataBrowse.h"

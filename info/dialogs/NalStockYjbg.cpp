@@ -9,7 +9,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "host/Workspace.h"
 #include "info/dialogs/HtmlTemplate.h"
 #include "info/dialogs/InfoDownload.h"

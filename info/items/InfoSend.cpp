@@ -12,7 +12,7 @@
 #include "data/comm/CommDataManager.h"
 #include "host/TopWindows.h"
 #include "host/DialogOpeners.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"
 #include "info/dialogs/Label.h"
 #include "info/dialogs/Text.h"

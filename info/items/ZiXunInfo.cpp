@@ -1,6 +1,6 @@
 #include "info/items/ZiXunInfo.h"
 
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Desktop.h"

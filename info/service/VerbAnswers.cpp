@@ -1,7 +1,7 @@
 #include "info/service/VerbAnswers.h"
 
 #include "common/SplitString.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "info/service/BaseOracleTable.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ComboBox.h"

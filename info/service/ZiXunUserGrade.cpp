@@ -9,7 +9,7 @@
 #include "dialogs/DlgAgreement.h"
 #include "dialogs/blocks/DialogPlacement.h"
 #include "host/DialogOpeners.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "info/InfoServiceWindows.h"
 #include "info/service/BaseOracleTable.h"
 #include "info/service/InfoServiceRequests.h"

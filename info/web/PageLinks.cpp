@@ -15,7 +15,7 @@
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/PageOpen.h"
-#include "frame/info/InfoLinks.h"
+#include "info/web/InfoLinks.h"
 #include "info/web/SelfMenuManager.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"

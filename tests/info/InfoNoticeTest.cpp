@@ -8,7 +8,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "frame/FrameTestSupport.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"
 #include "info/InfoOperateRequest.h"
 #include "info/InfoStore.h"

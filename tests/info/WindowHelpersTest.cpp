@@ -12,6 +12,9 @@
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "common/instruments/MarketWord.h"
 #include "formula/data/DragDataInfo.h"
+#include "frame/FrameTestSupport.h"
+#include "frame/download/DownloadMessages.h"
+#include "host/Messages.h"
 #include "info/WindowHelpers.h"
 #include "info/WindowPlacement.h"
 #include "platform/frame/MdiClient.h"
@@ -185,6 +188,48 @@ TEST(WindowHelpersTest, AnErrorWithoutAChildFrameGoesToAMessageBox)
     EXPECT_EQ(boxes[0], "连接失败");
     EXPECT_EQ(GetMainToolDialogBar(false), nullptr);
     EXPECT_EQ(GetMainToolBarPage(0), nullptr);
+}
+
+// Keeps the notices the frame is sent as its download message.
+class NoticeFrame : public CKtChildFrame {
+public:
+    std::vector<std::pair<plat::WParam, std::string>> notices;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgDownloadData) && l) {
+            notices.push_back({w, reinterpret_cast<const DataTaskNotice*>(l)->strText});
+            return 0;
+        }
+        return CKtChildFrame::onMessage(msg, w, l);
+    }
+};
+
+class ErrorPromptTest : public frametest::FrameTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        newstest::EnsureApp();
+        FrameTest::SetUpTestSuite();
+    }
+};
+
+TEST_F(ErrorPromptTest, AnErrorWithAChildFrameBecomesItsNotice)
+{
+    NoticeFrame* frame = Open<NoticeFrame>("prompt", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> boxes;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        boxes.push_back(r.text);
+        return 1;
+    });
+    EXPECT_TRUE(ShowErrorPrompt("连接失败"));
+    plat::setModalHook(nullptr);
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(frame->notices.size(), 1u);
+    EXPECT_EQ(frame->notices[0].first, kDataTaskNotice);
+    EXPECT_EQ(frame->notices[0].second, "错误提示...\r\n\r\n连接失败");
 }
 
 } // namespace windowhelperstest_local

@@ -24,7 +24,7 @@
 #include "quote/KtGridTable.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
-#include "frame/info/InfoLinks.h"
+#include "info/web/InfoLinks.h"
 #include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/replay/ReplayRecord.h"

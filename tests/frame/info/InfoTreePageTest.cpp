@@ -8,7 +8,7 @@
 #include "common/settings/KtConfigBase.h"
 #include "data/comm/CommDataManager.h"
 #include "common/settings/PublicData.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "common/comm/DataAnswer.h"
 #include "frame/session/StartupAnswers.h"
 #include "frame/session/UserRights.h"

@@ -6,7 +6,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/settings/KtConfigBase.h"
 #include "frame/FrameTestSupport.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"
 #include "info/InfoTreePage.h"
 #include "info/dialogs/NalPrompList.h"

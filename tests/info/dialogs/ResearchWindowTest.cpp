@@ -6,7 +6,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/FrameTestSupport.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"
 #include "tools/webserver/ResearchWebServer.h"

@@ -9,7 +9,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/OstListCtrlBase.h"
 #include "frame/FrameTestSupport.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"
 #include "info/dialogs/Label.h"
 #include "info/htmledit/HtmlEditor.h"

@@ -2,7 +2,7 @@
 // records, field by field.
 #include "info/items/ZiXunInfo.h"
 
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "platform/base/Text.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "common/TableRequest.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/FrameTestSupport.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"
 #include "info/service/SpTables.h"
 #include "info/service/VerbAnswers.h"

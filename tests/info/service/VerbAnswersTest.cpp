@@ -2,7 +2,7 @@
 // department and column decoders, and the combo boxes they fill.
 #include "info/service/VerbAnswers.h"
 
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Edit.h"

@@ -6,7 +6,7 @@
 #include "app/bars/ApiXiaDan.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/FrameTestSupport.h"
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"
 #include "info/InfoServiceWindows.h"
 #include "info/service/InfoServiceRequests.h"

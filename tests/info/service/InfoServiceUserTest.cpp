@@ -1,5 +1,5 @@
 // The information-service user record: its look-ups before and after the tables load, and reset.
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frame/info/InfoServiceUser.h"
+#include "info/service/InfoServiceUser.h"
 
 #include <cstring>
 

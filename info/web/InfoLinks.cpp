@@ -1,12 +1,9 @@
-#include "frame/info/InfoLinks.h"
+#include "info/web/InfoLinks.h"
 
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
-#include "common/settings/FilterMenuPath.h"
 #include "platform/base/Path.h"
 #include "common/UrlText.h"
-#include "frame/LoginCredentials.h"
-#include "frame/session/DataRequest.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -148,10 +145,4 @@ std::string ResolveProgramLink(const std::string& link)
     const auto mismatch = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
     if (mismatch.first != root.end()) return {};
     return resolved.string();
-}
-
-
-LinkFill LoginLinkFill(const std::string& code)
-{
-    return LinkFill{GetLoginUserName(), GetLoginPassword(), code, AccountPasswordHosts()};
 }

@@ -37,8 +37,6 @@ struct LinkFill {
 // percent-encoded, only in https links to a listed host and never for kind 2, else empty;
 // first "%s" -> the code text. Nothing is taken as a format.
 std::string ExpandLinkTarget(const std::string& target, int kind, const LinkFill& fill);
-// The login's user and password, the configured password hosts and the code text.
-LinkFill LoginLinkFill(const std::string& code);
 
 // The value of the key named `key` (any case) of the section of Setting/<file>, or with no key
 // the index-th key with a non-empty value; the key name goes to title. Empty when none.

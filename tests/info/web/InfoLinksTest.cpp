@@ -1,5 +1,5 @@
 // Link values of the info menus: fields, kinds, placeholders and their lookup in the files.
-#include "frame/info/InfoLinks.h"
+#include "info/web/InfoLinks.h"
 
 #include "platform/base/Path.h"
 
