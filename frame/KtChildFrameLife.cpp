@@ -5,6 +5,7 @@
 
 #include "frame/ChildFrames.h"
 #include "app/mainframe/FilterMenuPath.h"
+#include "host/AnswerBus.h"
 #include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/painter/MoveCost.h"
