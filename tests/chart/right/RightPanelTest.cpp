@@ -47,7 +47,7 @@ class PanelView : public charttest::RecordingView {
 public:
     void ShowTabBar(bool show) override { tabBars.push_back(show); }
     void RestartPageTimer(int) override { ++restarts; }
-    PaneHost* GetLinkedView() override { return linked; }
+    CKtView* GetLinkedView() override { return linked; }
     CKtDrawObj* GetSubFigure() override { return sub ? sub : CKtView::GetSubFigure(); }
     std::vector<bool> tabBars;
     int restarts = 0;

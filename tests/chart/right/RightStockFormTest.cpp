@@ -36,7 +36,7 @@ constexpr std::uint32_t kSeed = 11;
 // A view whose linked main view shows a chosen page.
 class LinkedView : public charttest::RecordingView {
 public:
-    PaneHost* GetLinkedView() override { return linked; }
+    CKtView* GetLinkedView() override { return linked; }
     CKtView* linked = nullptr;
 };
 
