@@ -16,7 +16,7 @@
 #include "view/ViewCutPage.h"
 #include "view/ViewSuspensionPage.h"
 #include "view/ViewUserDefIndex.h"
-#include "view/views/MiniQuoteWindow.h"
+#include "host/MiniQuoteWindow.h"
 
 void RegisterBlockDialogOpeners()
 {

@@ -24,7 +24,7 @@
 #include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/MarketTypes.h"
 #include "quote/resources/QuoteResources.h"
-#include "view/views/MiniQuoteWindow.h"
+#include "host/MiniQuoteWindow.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "view/views/MiniQuoteWindow.h"
+#include "host/MiniQuoteWindow.h"
 
 namespace {
 MiniQuoteWindow* g_miniQuoteWindow = nullptr;
