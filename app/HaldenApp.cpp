@@ -82,7 +82,6 @@ constexpr const char* kDocumentClass = "CHaldenDoc";
 
 std::atomic<int> g_autoConnect{0};
 std::atomic<int> g_supper{0};
-std::atomic<plat::WindowId> g_messageWindow{0};
 
 } // namespace
 
@@ -117,8 +116,8 @@ protected:
 
     void onNcDestroy() override
     {
-        plat::WindowId self = g_messageWindow.load();
-        if (self != 0 && !plat::isWindow(self)) g_messageWindow.store(0);
+        plat::WindowId self = AppMessageWindow();
+        if (self != 0 && !plat::isWindow(self)) SetAppMessageWindow(0);
     }
 
 private:
@@ -160,7 +159,7 @@ CHaldenApp::CHaldenApp(std::vector<std::string> args) : m_args(std::move(args))
 
 CHaldenApp::~CHaldenApp()
 {
-    if (m_messageWindow) g_messageWindow.store(0);
+    if (m_messageWindow) SetAppMessageWindow(0);
 }
 
 std::string CHaldenApp::GetFileName()
@@ -211,7 +210,7 @@ bool CHaldenApp::CreateMessageWindow()
     if (m_messageWindow && m_messageWindow->exists()) return true;
     m_messageWindow = std::make_unique<MessageWindow>(*this);
     if (!m_messageWindow->createPopup(0, plat::Rect{0, 0, 1, 1}, plat::WS_POPUP)) return false;
-    g_messageWindow.store(m_messageWindow->id());
+    SetAppMessageWindow(m_messageWindow->id());
     return true;
 }
 
@@ -389,10 +388,3 @@ void ResetStartupFlagsForTests()
     g_supper.store(0);
 }
 
-bool PostAppMessage(plat::MsgId msg, plat::WParam w, const std::string& text)
-{
-    const plat::WindowId window = g_messageWindow.load();
-    if (window == 0) return false;
-    if (text.empty()) return plat::postMessage(window, msg, w, 0);
-    return plat::postMessage(window, msg, w, std::make_unique<std::string>(text));
-}

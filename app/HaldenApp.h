@@ -6,6 +6,7 @@
 #include "app/KtControlApp.h"
 #include "app/UpdateCheck.h"
 #include "common/settings/KtConfigBase.h"
+#include "host/AppMessages.h"
 #include "host/CommandIds.h"
 #include "platform/ui/Messages.h"
 
@@ -20,12 +21,6 @@ class SingleInstance;
 }
 class CKtMultiDocTemplate;
 class CMainFrame;
-
-// Messages of the application's message window (any thread may post them).
-inline constexpr plat::MsgId kMsgShowLogin = 0xBCA;
-inline constexpr plat::MsgId kMsgLoginStatus = 0xBCC;  // payload: the status text
-inline constexpr plat::MsgId kMsgHideLogin = 0xBCD;
-inline constexpr plat::MsgId kMsgHelpOverlay = 0xBCE;  // payload: "k线图" or "分时图", or wParam 1
 
 inline constexpr const char* kInstanceMutexName = "Mutex_Orvex";
 
@@ -109,6 +104,3 @@ int GetAutoConnectFlag();
 int GetSupperFlag();
 void ResetStartupFlagsForTests();
 
-// Posts a thread message to the application's message window (any thread); false when the
-// window does not exist. A text travels as an owned payload.
-bool PostAppMessage(plat::MsgId msg, plat::WParam w = 0, const std::string& text = {});

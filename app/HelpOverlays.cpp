@@ -1,6 +1,6 @@
 #include "app/HelpOverlays.h"
 
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"

@@ -82,6 +82,7 @@ CKtControlApp::CKtControlApp() {
 }
 
 CKtControlApp::~CKtControlApp() {
+  if (m_pDocManager && GetProgramDocManager() == m_pDocManager.get()) SetProgramDocManager(nullptr);
   CKtControlApp* self = this;
   g_app.compare_exchange_strong(self, nullptr);
 }
@@ -206,7 +207,10 @@ void CKtControlApp::OnAppExit() {
 }
 
 plat::DocTemplate* CKtControlApp::AddDocTemplate(std::unique_ptr<plat::DocTemplate> docTemplate) {
-  if (!m_pDocManager) m_pDocManager = std::make_unique<CKtDocManager>();
+  if (!m_pDocManager) {
+    m_pDocManager = std::make_unique<CKtDocManager>();
+    SetProgramDocManager(m_pDocManager.get());
+  }
   return m_pDocManager->addDocTemplate(std::move(docTemplate));
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/AppServices.h"
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "host/CommandIds.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/ui/Window.h"

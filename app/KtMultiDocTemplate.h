@@ -5,6 +5,7 @@
 #include "frame/PageRecord.h"
 #include "platform/frame/DocTemplate.h"
 #include "platform/ui/Messages.h"
+#include "view/pagefile/PageRecordOpener.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,7 +20,7 @@ class CKtChildFrame;
 // The class library's message when a document can't be made.
 inline constexpr std::uint32_t IDS_CREATE_DOC_FAILED = 61700;
 
-class CKtMultiDocTemplate : public plat::DocTemplate {
+class CKtMultiDocTemplate : public plat::DocTemplate, public PageRecordOpener {
 public:
     using plat::DocTemplate::DocTemplate;
 
@@ -41,7 +42,7 @@ public:
         return OpenDocumentFile(path, makeVisible, nullptr, false);
     }
     // Opens SelfDir/<page name>.qte, or activates the frame that shows the page already.
-    CKtChildFrame* OpenPageFile(const PageRecord* record);
+    CKtChildFrame* OpenPageFile(const PageRecord* record) override;
     // A new untitled document of this template; its document through doc.
     CKtChildFrame* OpenPageFileEx(plat::Document** doc);
 

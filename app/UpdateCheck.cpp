@@ -1,7 +1,7 @@
 #include "app/UpdateCheck.h"
 
 #include "app/HaldenApp.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/resources/AppResources.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"

@@ -23,3 +23,21 @@ plat::Window* HostCurrentChildFrame()
     ControlHost* host = GetControlHost();
     return host ? host->CurrentChildFrame() : nullptr;
 }
+
+bool HostIsPage(const plat::Window* window)
+{
+    ControlHost* host = GetControlHost();
+    return host && window && host->IsPage(window);
+}
+
+bool HostIsChildFrame(const plat::Window* window)
+{
+    ControlHost* host = GetControlHost();
+    return host && window && host->IsChildFrame(window);
+}
+
+void HostPageViewRect(plat::Window* page, plat::Rect* rect)
+{
+    ControlHost* host = GetControlHost();
+    if (host && page && rect) host->GetPageViewRect(page, rect);
+}

@@ -65,3 +65,8 @@ void SetControlHost(ControlHost* host);
 // The host's main frame and current child frame; null without a host.
 plat::MdiFrame* HostMainFrame();
 plat::Window* HostCurrentChildFrame();
+// Whether the window is one of the program's pages or child frames; false without a host.
+bool HostIsPage(const plat::Window* window);
+bool HostIsChildFrame(const plat::Window* window);
+// The page's view rectangle; nothing without a host or a page.
+void HostPageViewRect(plat::Window* page, plat::Rect* rect);

@@ -7,7 +7,7 @@
 #include "controls/LoginPos.h"
 #include "controls/OstBaseDialog.h"
 #include "platform/paint/Bitmap.h"
-#include "host/MiniQuoteWindow.h"
+#include "quote/tree/MiniQuoteWindow.h"
 
 #include <cstdint>
 #include <memory>

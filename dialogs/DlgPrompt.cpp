@@ -1,7 +1,7 @@
 #include "dialogs/DlgPrompt.h"
 
 #include "controls/ControlHost.h"
-#include "app/title/SkinPainters.h"
+#include "controls/SkinPainters.h"
 #include "common/DrawHelpers.h"
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"

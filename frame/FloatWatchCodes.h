@@ -1,14 +1,14 @@
-// The quote request of the index status strip: its instruments, the exchange-rate block and
-// the extra instruments the frames add.
+// The quote request of the index status strip: its instruments, the exchange-rate block
+// (kForexRateBlock) and the extra instruments the frames add.
 #pragma once
 
+#include "common/blocks/BlockFiles.h"
 #include "common/instruments/CodeInfo.h"
 
 #include <cstdint>
 #include <vector>
 
 inline constexpr std::uint16_t kRequestFloatQuotes = 0x0A02;
-inline constexpr const char* kForexRateBlock = "外汇汇率_XTBK";
 
 class CKtChildFrame;
 struct StockUserInfo;

@@ -4,7 +4,7 @@
 #include "frame/requests/FormulaRequests.h"
 
 #include "frame/ChildFrames.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "host/AnswerBus.h"
 #include "host/Messages.h"
 #include "app/mainframe/MainFrame.h"

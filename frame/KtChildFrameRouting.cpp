@@ -3,7 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "frame/ChildFrames.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"

@@ -3,6 +3,7 @@
 #include "frame/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
+#include "host/Messages.h"
 #include "platform/frame/View.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
@@ -40,7 +41,7 @@ bool ShiftHeld() { return plat::getKeyState(plat::VK_SHIFT) < 0; }
 
 plat::MsgId OstParentMessage()
 {
-    static const plat::MsgId id = plat::registerMessage("OST_PARENT_MSG");
+    static const plat::MsgId id = plat::registerMessage(kMsgOstParent);
     return id;
 }
 

@@ -1,6 +1,6 @@
 #include "frame/LoginCredentials.h"
 
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "common/UrlText.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"

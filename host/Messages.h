@@ -22,6 +22,9 @@ inline constexpr const char* kMsgChangeActiveTab = "BCGM_ONCHANGE_ACTIVE_TAB";
 inline constexpr const char* kMsgTabRButtonUp = "BCGM_ONRBUP_ACTIVE_TAB";
 inline constexpr const char* kMsgCode = "WM_USER+6";
 inline constexpr const char* kMsgAllMenu = "OST_ALL_MENU_MSG";
+// What a child window asks its parent (a splitter, a tab or a panel) first: wParam the window,
+// lParam the message record.
+inline constexpr const char* kMsgOstParent = "OST_PARENT_MSG";
 
 // The plain code message, WM_USER + 6.
 inline constexpr plat::MsgId kCodeMessage = plat::WM_USER + 6;

@@ -1,6 +1,6 @@
 #include "quote/HtmlDlgOpener.h"
 
-#include "frame/ChildFrames.h"
+#include "controls/ControlHost.h"
 #include "host/DialogOpeners.h"
 #include "info/web/KtHtmlDlg.h"
 #include "platform/controls/ControlConstants.h"
@@ -18,7 +18,7 @@ COstBaseDialog* ShowHtmlDlg(int showCommand)
         return g_pHtmlDlg;
     }
     // Self-owned once its window exists: it frees itself when that window is destroyed.
-    auto dialog = std::make_unique<CKtHtmlDlg>(GetMainFrameWindow(), &g_pHtmlDlg);
+    auto dialog = std::make_unique<CKtHtmlDlg>(HostMainFrame(), &g_pHtmlDlg);
     // A dialog without a window would stay registered and never show: drop it, so the next
     // command tries again.
     if (!dialog->exists()) return nullptr;

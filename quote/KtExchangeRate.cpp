@@ -6,12 +6,10 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "controls/SkinBitmaps.h"
-#include "frame/FloatWatchCodes.h"
-#include "frame/KtChildFrame.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
-#include "view/ViewCutPage.h"
+#include "quote/GridHost.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -148,7 +146,7 @@ double CKtExchangeRate::GetDisplayRate(std::string* symbol) const
     return 0.0;
 }
 
-void CKtExchangeRate::UpdateRate(const CodeInfo* code, const std::int32_t* price, CKtChildFrame* frame)
+void CKtExchangeRate::UpdateRate(const CodeInfo* code, const std::int32_t* price, plat::Window* frame)
 {
     if (!frame || !code || code->market == 0) return;
     const std::string text = code->codeText();
@@ -187,15 +185,17 @@ void CKtExchangeRate::UpdateRate(const CodeInfo* code, const std::int32_t* price
     item->previous = item->current;
 }
 
-void CKtExchangeRate::NotifyRateChange(CKtChildFrame* frame, double ratio)
+void CKtExchangeRate::NotifyRateChange(plat::Window* frame, double ratio)
 {
     if (!frame || !(ratio > 0)) return;
-    if (CViewCutPage* page = frame->GetActivePage()) page->ApplyExchangeRate(ratio);
+    GridHost* host = GetGridHost();
+    if (!host) return;
+    if (plat::Window* page = host->FrameActivePage(frame)) host->ApplyExchangeRate(page, ratio);
 }
 
 // --- pushed quotes from the frame's answer handler ---
 
-void CKtExchangeRate::OnPushedQuote(const std::uint8_t* record, CKtChildFrame* frame)
+void CKtExchangeRate::OnPushedQuote(const std::uint8_t* record, plat::Window* frame)
 {
     if (!record) return;
     ++m_nPushedQuotes;

@@ -18,9 +18,6 @@
 #include "quote/QuoteRecordMerge.h"
 #include "quote/RequestInfo.h"
 
-class CKtChildFrame;
-class CTableBaseWnd;
-class CViewCutPage;
 struct CodeInfo;
 struct PushHighlight;
 struct CommEventRecord;
@@ -124,7 +121,7 @@ public:
     virtual void SaveRowCells(StockUserInfo* stock, int row);
     virtual bool IsRequestId(int id) { return id == requestId; }
     virtual bool IsSameRequest(const RequestInfo* key);
-    virtual void PlaceInRect(CViewCutPage* page, int left, int top, int right, int bottom);
+    virtual void PlaceInRect(plat::Window* page, int left, int top, int right, int bottom);
     virtual int CollectStocks(std::vector<StockUserInfo*>* out, std::uint8_t kind);
     // What other parts ask of the table: kind 2 the rows in view, 5 the selected rows (kept
     // selected); the list's size.
@@ -348,7 +345,7 @@ public:
     std::string fieldLayoutName;
     std::string layoutName;
     int sortFieldId = -1;
-    CTableBaseWnd* linkedTable = nullptr;  // not owned
+    plat::Window* linkedTable = nullptr;  // a table window; not owned
     bool inRefreshSerial = false;
 
     // ===== requests, answers, row fills and money flow =====
@@ -573,10 +570,9 @@ inline constexpr std::uint32_t kEnterKey = 13;
 inline constexpr std::uint32_t kF5Key = 116;
 } // namespace gridcmd
 
-// Opens the instrument's page: the owner view's linked panes, a direct selection or a new chart
-// page; the opened child frame for calls without a grid, else null.
-CKtChildFrame* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, CViewCutPage* ownerView, int key);
-// The grid or its nearest ancestor that is the main frame; null when none.
-plat::Window* FindMainFrame(plat::Window* grid);
+// Opens the instrument's page (the program's grid host decides): the owner view's linked panes,
+// a direct selection or a new chart page; the opened child frame for calls without a grid, else
+// null (also without a host).
+plat::Window* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, plat::Window* ownerView, int key);
 // The linked table's block name: the instrument name's first 8 GBK bytes cut at a character.
 std::string LinkedBlockName(const std::string& instrumentName);

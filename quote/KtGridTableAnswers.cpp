@@ -15,7 +15,7 @@
 #include "quote/QuoteListRequest.h"
 #include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/RealTimeRecordSize.h"
-#include "view/core/SameCode.h"
+#include "common/instruments/SameCode.h"
 
 #include <algorithm>
 

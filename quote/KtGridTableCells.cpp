@@ -9,7 +9,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/NegativeIndex.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/ReportInfoCodes.h"
+#include "common/instruments/ReportInfoCodes.h"
 #include "controls/grid/TableColume.h"
 #include "platform/base/NumberText.h"
 

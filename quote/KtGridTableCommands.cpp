@@ -2,11 +2,10 @@
 // block export.
 #include "quote/KtGridTable.h"
 
-#include "app/KtControlApp.h"
 #include "controls/OstFileDialogBase.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
-#include "view/ViewCutPage.h"
+#include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/settings/DlgTableColSetting.h"
@@ -21,11 +20,11 @@
 #include "platform/ui/Input.h"
 #include "quote/resources/QuoteResources.h"
 #include "platform/ui/Messages.h"
+#include "quote/GridHost.h"
 #include "quote/right/DefRightBase.h"
 #include "quote/detail/GridTableDetailBase.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
-#include "view/TableBaseWnd.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,13 +59,13 @@ constexpr GridLineChoice kGridLineChoices[] = {
 
 std::string CommandProfileString(const std::string& section, const std::string& key)
 {
-    if (CKtControlApp* app = GetKtControlApp()) return app->GetProfileString(section, key, {});
+    if (AppServices* app = GetAppServices()) return app->GetProfileString(section, key, {});
     return plat::profile::readString(section, key, "", CPublicData::MainProfilePath());
 }
 
 void CommandWriteProfile(const std::string& section, const std::string& key, const std::string& value)
 {
-    if (CKtControlApp* app = GetKtControlApp()) {
+    if (AppServices* app = GetAppServices()) {
         app->WriteProfileString(section, key, value);
         return;
     }
@@ -224,7 +223,7 @@ void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
             const std::string name = GetLayoutName();
             if (!name.empty()) ApplyColumnLayout(name);
         }
-        if (auto* table = dynamic_cast<CTableBaseWnd*>(parent())) table->RecalcLayout(plat::Rect{});
+        if (GridHost* host = GetGridHost()) host->LayOutTable(parent());
         plat::Rect grid;
         GetGridRect(&grid);
         send(plat::WM_SIZE, kSizeMaxShow, plat::makeLParam(grid.width(), grid.height()));
@@ -289,8 +288,9 @@ void CKtGridTable::ShowContextMenu(int x, int y, const CCellID&)
     }
     // A grid of a right-side panel shows the page's menu where the page takes one.
     auto* panel = dynamic_cast<CDefRightBase*>(parent());
-    auto* page = panel ? dynamic_cast<CViewCutPage*>(panel->parent()) : nullptr;
-    if (page && page->AcceptsGridContextMenu()) page->OnContextMenuCommand(0, x, y, 0);
+    plat::Window* page = panel ? panel->parent() : nullptr;
+    GridHost* host = GetGridHost();
+    if (host && host->AcceptsGridContextMenu(page)) host->PageContextMenu(page, 0, x, y);
 }
 
 void CKtGridTable::EditColumnProperties()
@@ -343,7 +343,7 @@ int CKtGridTable::RemoveStockFromBlock(int save, StockUserInfo* instrument)
 int CKtGridTable::ExportBlockToText()
 {
     std::string defaultName;
-    if (CViewCutPage* page = WorkspacePage<CViewCutPage>()) defaultName = page->GetTitleText();
+    if (GridHost* host = GetGridHost()) defaultName = host->PageTitle(WorkspaceActivePage());
     // The page title is only offered as a name when it is a plain file name.
     if (!plat::isSafeFileName(defaultName)) defaultName.clear();
     COstFileDialogBase dialog(false, "txt", defaultName, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,

@@ -7,9 +7,9 @@
 #include "host/Workspace.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/Messages.h"
+#include "controls/ControlHost.h"
 #include "controls/grid/TableColume.h"
-#include "view/ViewCutPage.h"
-#include "view/core/SameCode.h"
+#include "common/instruments/SameCode.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -274,22 +274,20 @@ int CKtGridTable::OpenRequest(const RequestInfo*, int, bool)
 int CKtGridTable::LocateHostPage()
 {
     for (plat::Window* w = parent(); w; w = w->parent()) {
-        if (auto* page = dynamic_cast<CViewCutPage*>(w)) {
-            // The page in view stands for the active one.
-            if (page->isVisible()) {
-                m_pHostWnd = page;
-                return 1;
-            }
+        // The page in view stands for the active one.
+        if (HostIsPage(w) && w->isVisible()) {
+            m_pHostWnd = w;
+            return 1;
         }
     }
     return 0;
 }
 
-void CKtGridTable::PlaceInRect(CViewCutPage* page, int left, int top, int right, int bottom)
+void CKtGridTable::PlaceInRect(plat::Window* page, int left, int top, int right, int bottom)
 {
-    if (!page) return;
+    if (!HostIsPage(page)) return;
     plat::Rect rc;
-    page->GetViewRect(&rc);
+    HostPageViewRect(page, &rc);
     rc.left += left + 1;
     rc.top += top + 1;
     rc.right -= right;

@@ -1,11 +1,11 @@
 #include "view/ExtButtonTab.h"
 
-#include "app/KtControlApp.h"
 #include "common/RunLog.h"
 #include "common/bindings/ExternalProgram.h"
 #include "common/settings/PublicData.h"
 #include "frame/ExternalLaunch.h"
 #include "frame/info/InfoLinks.h"
+#include "host/Workspace.h"
 #include "host/CommandIds.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Profile.h"
@@ -81,7 +81,7 @@ bool CExtButtonTab::StartProgram(int kind, const std::string& path)
 
 bool CExtButtonTab::OpenAddress(const std::string& url)
 {
-    CViewInfo* view = FindInfoView(OpenViewFrame(kPageTypeInfo));
+    CViewInfo* view = FindInfoView(WorkspaceOpenViewKind(kPageTypeInfo, true));
     if (!view) return false;
     view->OpenUrl(url, 1);
     return true;

@@ -5,7 +5,7 @@
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "view/core/ST_SplitterWnd.h"
-#include "view/pagefile/RequestSwitch.h"
+#include "host/RequestSwitch.h"
 
 namespace {
 constexpr std::uint16_t kUnitTitleZoomBits = 0x3000;

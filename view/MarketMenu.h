@@ -1,5 +1,8 @@
-// The market pop-ups of the quote menus: the exchanges of a market word with their categories.
+// The market pop-ups of the quote menus: the exchanges of a market word with their categories
+// (BuildMarketMenu), the market types, the frame's market pop-up and the ranking menu.
 #pragma once
+
+#include "common/instruments/MarketCategoryMenu.h"
 
 #include <cstdint>
 
@@ -14,11 +17,6 @@ class Menu;
 class Window;
 }
 
-// Appends the categories (instrument types with instruments) of every exchange that the word
-// reaches in the match mode (1 same category, 2 the word's exchange, 3 same class), with the
-// types' command ids; a separator parts two exchanges. The word 0x4080 (the night sessions)
-// reaches 0x4180, 0x4280 and 0x4380. The number of items appended, 0 when none.
-int BuildMarketMenu(plat::Menu* menu, std::uint16_t market, int matchMode);
 
 // The types of one market as menu entries (the 0x1140 pseudo-markets: types 30-35 of the
 // Shanghai table); the selected market's entry is checked, excluded type nibbles or words are

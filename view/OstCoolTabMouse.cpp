@@ -3,9 +3,6 @@
 #include "view/OstCoolTab.h"
 
 #include "frame/ChildFrames.h"
-#include "app/KtControlApp.h"
-#include "app/mainframe/ExternalOrderMenu.h"
-#include "app/mainframe/MainFrame.h"
 #include "common/FileUtils.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
@@ -15,6 +12,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/LayoutCommands.h"
+#include "host/FrameAppHost.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "info/news/DlgNewsSet.h"
@@ -497,7 +495,7 @@ void COstCoolTab::OnButtonCommand(std::uint32_t id)
     case kTabButtonOrder: {
         const CExtButtonTab* button = GetButton(kTabButtonOrder);
         const plat::Rect r = button ? button->windowRect() : windowRect();
-        ShowExternalOrderMenu(this, r.left, r.bottom);
+        ShowOrderProgramsMenu(this, r.left, r.bottom);
         return;
     }
     case kTabButtonSettings: {
@@ -527,7 +525,7 @@ void COstCoolTab::ShowLayoutMenu(std::uint32_t id)
 {
     const plat::Point at = LayoutMenuPoint(id);
     if (id == kTabButtonLayout) {
-        if (CMainFrame* main = GetMainFrame()) main->ShowPageTabMenu(at.x, at.y, m_nCurSel);
+        ShowMainPageTabMenu(at.x, at.y, m_nCurSel);
         return;
     }
     if (CKtChildFrame* frame = GetCurrentChildFrame()) {

@@ -1,7 +1,7 @@
 // The tab strip's skin (colours and images from the advance settings) and its painting.
 #include "view/OstCoolTab.h"
 
-#include "app/title/SkinPainters.h"
+#include "controls/SkinPainters.h"
 #include "common/FileUtils.h"
 #include "common/settings/PublicData.h"
 #include "controls/CustomsMemDC.h"

@@ -4,7 +4,7 @@
 #include "host/Workspace.h"
 #include "view/core/KtView.h"
 
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/ValueFormat.h"

@@ -18,7 +18,7 @@
 #include "platform/controls/Menu.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/ST_SplitterWnd.h"
-#include "view/pagefile/RequestSwitch.h"
+#include "host/RequestSwitch.h"
 
 #include <algorithm>
 #include <charconv>

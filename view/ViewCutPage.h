@@ -889,6 +889,6 @@ private:
 // page is forgotten when it is this page. The key tables stay: they are the program's.
 void ReleaseSharedPageObjects(CViewCutPage* page);
 
-// The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).
+// The data-request switch under its page-opening name (host/RequestSwitch.h).
 void SetRequestTarget(int value);
 int GetRequestTarget();

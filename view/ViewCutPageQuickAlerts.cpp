@@ -1,7 +1,7 @@
 // The page's quick-alert pop-up menu over the quick-alert store.
 #include "view/ViewCutPage.h"
 
-#include "app/mainframe/FrameHelpers.h"
+#include "controls/PopupMenu.h"
 #include "dialogs/trading/QuickAlertStore.h"
 #include "dialogs/trading/ShortIndicateDlg.h"
 #include "frame/KtChildFrame.h"

@@ -1,7 +1,7 @@
 #include "app/bars/DlgToolBarStatus.h"
 
 #include "app/bars/TitlePanelMaker.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "common/settings/IniFile.h"
 

@@ -1,6 +1,6 @@
 #include "app/bars/HtmlToolBar.h"
 
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "app/resources/AppResources.h"
 #include "common/settings/IniFile.h"

@@ -1,7 +1,7 @@
 #include "app/mainframe/ControlHostImpl.h"
 
 #include "frame/ChildFrames.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/MainFrame.h"
 #include "controls/ControlHost.h"
 #include "controls/grid/GridFlags.h"

@@ -1,7 +1,8 @@
-// Frame-wide helpers: the pop-up menu of the context menus, the child frame's sub-title, a key
-// for the active page, the folder picker and copying menus.
+// Frame-wide helpers: the pop-up menu of the context menus (controls/PopupMenu.h), the child
+// frame's sub-title, a key for the active page, the folder picker and copying menus.
 #pragma once
 
+#include "controls/PopupMenu.h"
 #include "platform/controls/Menu.h"
 
 #include <cstdint>
@@ -14,9 +15,6 @@ class Window;
 }
 class COstMenu;
 
-// The chosen command (0 for none or any failure); the last argument has no effect.
-std::uint32_t TrackPopupMenuEx(plat::Window* owner, plat::Menu* menu, int x, int y,
-                               std::uint32_t flags, int unused = 0);
 // Computes and stores the current child frame's sub-title (its title and the page name).
 void GetFrameSubTitle(std::string name, int keep);
 // The sub-title of a frame title and a page name under the option of showing the name alone.

@@ -3,7 +3,7 @@
 #include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/CaptionBar.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/StatusImages.h"

@@ -1,7 +1,7 @@
 #include "app/mainframe/MainFrame.h"
 
 #include "app/mainframe/CaptionBar.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/MainVersionName.h"
 #include "app/mainframe/MenuFilter.h"
 

@@ -5,7 +5,7 @@
 #include "frame/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/ReceiveDataQueue.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/bindings/ApiCompile.h"

@@ -5,7 +5,7 @@
 #include "dialogs/DialogFloat.h"
 
 #include "frame/ChildFrames.h"
-#include "app/CodeLink.h"
+#include "view/CodeLink.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/RunLog.h"

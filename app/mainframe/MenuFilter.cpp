@@ -2,7 +2,7 @@
 
 #include "app/bars/HtmlToolBar.h"
 #include "app/mainframe/CaptionBar.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/MainFrame.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"

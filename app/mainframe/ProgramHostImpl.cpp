@@ -1,8 +1,12 @@
 #include "app/mainframe/ProgramHostImpl.h"
 
 #include "app/KtControlApp.h"
+#include "app/mainframe/GridHostImpl.h"
+#include "app/mainframe/ExternalOrderMenu.h"
+#include "app/mainframe/FrameHelpers.h"
+#include "app/mainframe/MainFrame.h"
 #include "frame/ChildFrames.h"
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "frame/FrameRequestChannel.h"
 #include "frame/FrameStockProviders.h"
 #include "frame/FrameWorkspace.h"
@@ -10,6 +14,7 @@
 #include "host/RequestChannel.h"
 #include "host/StockProvider.h"
 #include "host/Workspace.h"
+#include "quote/GridHost.h"
 #include "view/pagefile/KtDocManager.h"
 
 #include <exception>
@@ -41,6 +46,23 @@ public:
         return manager ? manager->FindViewTemplate(viewType) : nullptr;
     }
 
+    void ShowFrameSubTitle(const std::string& name, int keep) override { GetFrameSubTitle(name, keep); }
+
+    bool IsMainFrameWindow(const plat::Window* window) override
+    {
+        return dynamic_cast<const CMainFrame*>(window) != nullptr;
+    }
+
+    void ShowMainPageTabMenu(int x, int y, int tab) override
+    {
+        if (CMainFrame* main = GetMainFrame()) main->ShowPageTabMenu(x, y, tab);
+    }
+
+    void ShowOrderProgramsMenu(plat::Window* owner, int x, int y) override
+    {
+        ShowExternalOrderMenu(owner, x, y);
+    }
+
 private:
     static CKtDocManager* docManager()
     {
@@ -61,4 +83,5 @@ void InstallProgramHost()
     if (!GetFrameAppHost()) SetFrameAppHost(&frames);
     static FrameStockProviders providers;
     if (!GetStockProviders()) SetStockProviders(&providers);
+    if (!GetGridHost()) SetGridHost(&ProgramGridHost());
 }

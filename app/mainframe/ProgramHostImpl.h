@@ -1,7 +1,7 @@
 // The program's answers to what its pages, grids and dialogs ask of the window they work in.
 #pragma once
 
-// Registers the program's workspace and request channel (the current child frame's) and the
-// frames' application host; later calls change nothing. The application object calls it as it
-// starts.
+// Registers the program's workspace and request channel (the current child frame's), the
+// frames' application host and the grid host; later calls change nothing. The application object
+// calls it as it starts.
 void InstallProgramHost();

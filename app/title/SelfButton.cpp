@@ -2,7 +2,7 @@
 
 #include "app/title/SelfButtonBar.h"
 #include "app/title/SelfDrawSettings.h"
-#include "app/title/SkinPainters.h"
+#include "controls/SkinPainters.h"
 #include "app/title/TitleButtonFile.h"
 #include "common/DibFile.h"
 #include "common/settings/FormulaLinks.h"

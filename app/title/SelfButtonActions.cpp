@@ -7,7 +7,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/title/SelfButtonBar.h"
 #include "app/title/SelfDrawMenu.h"
-#include "app/title/SkinPainters.h"
+#include "controls/SkinPainters.h"
 #include "app/title/TitleButtonActions.h"
 #include "app/title/TitleButtonFile.h"
 #include "app/title/TitleServices.h"

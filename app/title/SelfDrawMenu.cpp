@@ -1,7 +1,7 @@
 #include "app/title/SelfDrawMenu.h"
 
 #include "app/title/SelfMenuItemData.h"
-#include "app/title/SkinPainters.h"
+#include "controls/SkinPainters.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/OwnerDraw.h"
 #include "platform/paint/Screen.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/title/SkinPainters.h"
+#include "controls/SkinPainters.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/right/DrawRStockBSTen.h"
 #include "chart/right/DrawRStockForm.h"

@@ -23,6 +23,8 @@ inline constexpr const char* kUserBlockInfoFile = "UsrblockInfo.dat";
 inline constexpr const char* kFavouriteBlock = "自选板块";
 inline constexpr const char* kUserBlockSection = "自定义板块";
 inline constexpr const char* kSelectionBlock = "条件选股";
+// The block of the exchange-rate instruments.
+inline constexpr const char* kForexRateBlock = "外汇汇率_XTBK";
 
 // Operations of UpdateBlockFile.
 enum BlockUpdate : int {

@@ -1000,3 +1000,9 @@ bool IsMarketKindEnabled(int kind)
         return false;
     return CommSiteRecord().U8(CommSiteInfo::kKindSwitches + std::size_t(kind - 1)) != 0;
 }
+
+bool IsServerKindConnected(int kind)
+{
+    CommConnection* connection = GetCommDataManager().FindLiveConnection(kind);
+    return connection && connection->handle != 0 && connection->IsConnected();
+}

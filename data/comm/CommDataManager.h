@@ -197,3 +197,5 @@ bool IsMultiServerMode();
 void SetMultiServerMode(bool on);
 // The site record's switch of a server kind (1-6); false for other kinds.
 bool IsMarketKindEnabled(int kind);
+// A live connection for the kind exists and reports itself connected.
+bool IsServerKindConnected(int kind);

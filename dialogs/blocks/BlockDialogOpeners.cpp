@@ -16,7 +16,7 @@
 #include "view/TableBaseWnd.h"
 #include "view/ViewSuspensionPage.h"
 #include "view/ViewUserDefIndex.h"
-#include "host/MiniQuoteWindow.h"
+#include "quote/tree/MiniQuoteWindow.h"
 
 void RegisterBlockDialogOpeners()
 {

@@ -6,7 +6,7 @@
 
 #include "frame/ChildFrames.h"
 #include "common/AppServices.h"
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"

@@ -3,7 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "frame/ChildFrames.h"
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "app/KtMultiDocTemplate.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/ShellBarResources.h"

@@ -6,7 +6,7 @@
 #include "frame/RequestBytes.h"
 
 #include "frame/ChildFrames.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/objects/KtRequest.h"
 #include "common/DateHelpers.h"

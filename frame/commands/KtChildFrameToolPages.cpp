@@ -2,7 +2,7 @@
 // split-page menus and the arbitrage formula.
 #include "frame/KtChildFrame.h"
 
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/FolderBuilder.h"

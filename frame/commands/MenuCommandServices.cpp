@@ -2,7 +2,7 @@
 #include "frame/commands/MenuCommandServices.h"
 
 #include "frame/ChildFrames.h"
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/KtConfigBase.h"
 #include "dialogs/accounts/DlgChangePassword.h"

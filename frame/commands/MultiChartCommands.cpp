@@ -1,6 +1,6 @@
 #include "frame/commands/MultiChartCommands.h"
 
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"

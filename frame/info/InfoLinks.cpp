@@ -2,7 +2,7 @@
 
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "platform/base/Path.h"
 #include "common/UrlText.h"
 #include "frame/LoginCredentials.h"

@@ -18,7 +18,7 @@
 #include "frame/bars/DialogBarRegistry.h"
 #include "platform/frame/ControlBar.h"
 
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "common/InfoIndexFile.h"
 #include "platform/base/Text.h"
 #include "chart/objects/KtRequest.h"

@@ -4,7 +4,7 @@
 #include "frame/ChildFrameSplit.h"
 
 #include "frame/ChildFrames.h"
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/title/TitleServices.h"
 #include "chart/objects/KtDrawObj.h"

@@ -15,7 +15,7 @@
 #include "frame/KtChildFrame.h"
 #include "common/SessionState.h"
 #include "frame/session/DataRequest.h"
-#include "view/pagefile/RequestSwitch.h"
+#include "host/RequestSwitch.h"
 #include "platform/base/Archive.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/ui/App.h"

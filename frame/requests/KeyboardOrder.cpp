@@ -1,6 +1,6 @@
 #include "frame/requests/KeyboardOrder.h"
 
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/MenuFilter.h"
 #include "common/FolderBuilder.h"
 #include "common/MarketFilter.h"

@@ -4,7 +4,7 @@
 
 #include "frame/ChildFrames.h"
 #include "common/AppServices.h"
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "app/KtMultiDocTemplate.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
@@ -214,7 +214,7 @@ int CKtChildFrame::PreHandleDrag(std::uint32_t kind, DragDataInfo* record)
             if (IsMarketCategory(shown->key.market, stock->key.market) &&
                 GetSubMarket(shown->key.market) == GetSubMarket(stock->key.market))
                 return 0;
-    CKtChildFrame* opened = OpenStockPage(stock, nullptr, nullptr, 0);
+    auto* opened = dynamic_cast<CKtChildFrame*>(OpenStockPage(stock, nullptr, nullptr, 0));
     if (!opened) return 0;
     if (CViewCutPage* page = dynamic_cast<CViewCutPage*>(opened->GetActiveViewEx()))
         page->OnCodeSelected(kDragCodeSelectedByDrag, stock, 1, 0);
@@ -394,7 +394,7 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
                     OpenStockPage(stock, nullptr, GetActivePage(), 6);
                     return 0;
                 }
-                opened = OpenStockPage(stock, nullptr, nullptr, 0);
+                opened = dynamic_cast<CKtChildFrame*>(OpenStockPage(stock, nullptr, nullptr, 0));
             }
             if (!opened && MarketClassOf(code.market) == kDragMarketClassBlocks) return 0;
         }

@@ -5,7 +5,7 @@
 
 #include "frame/ChildFrames.h"
 #include "common/AppServices.h"
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/comm/CommLibraryAbi.h"

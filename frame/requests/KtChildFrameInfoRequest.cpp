@@ -4,7 +4,7 @@
 #include "frame/KtChildFrame.h"
 #include "info/KeyInput.h"
 
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "host/Messages.h"
 #include "chart/CutTechAnalysis.h"
 #include "chart/objects/KtDrawObj.h"

@@ -5,7 +5,7 @@
 #include "frame/ChildFrames.h"
 #include "app/HaldenApp.h"
 #include "app/OpenPromptThread.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "chart/objects/KtDrawObj.h"

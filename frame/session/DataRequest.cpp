@@ -4,7 +4,7 @@
 
 #include "data/comm/CommDataManager.h"
 #include "platform/ui/App.h"
-#include "view/pagefile/RequestSwitch.h"
+#include "host/RequestSwitch.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
@@ -177,12 +177,6 @@ std::int32_t GetCommonTradeDate()
     CKtBourseInfo* sz = FindBourse(0x1200);
     if (!sh || !sz || sh->record().date != sz->record().date) return 0;
     return sh->record().date;
-}
-
-bool IsServerKindConnected(int kind)
-{
-    CommConnection* connection = GetCommDataManager().FindLiveConnection(kind);
-    return connection && connection->handle != 0 && connection->IsConnected();
 }
 
 std::int16_t GetConnectionCount() { return std::int16_t(GetCommDataManager().CountConnections()); }

@@ -48,8 +48,6 @@ void SetRelayText(const std::string& text);
 // The trade date of Shanghai (0x1100) and Shenzhen (0x1200) when both tables exist and agree,
 // else 0.
 std::int32_t GetCommonTradeDate();
-// A live connection for the kind exists and reports itself connected.
-bool IsServerKindConnected(int kind);
 // The number of server kinds connected.
 std::int16_t GetConnectionCount();
 // The user name and password of a connection's connect block (the stock connection for null);

@@ -2,7 +2,7 @@
 // disconnections, pushed quotes, short-term events, and the configuration-file answers.
 #include "frame/KtChildFrame.h"
 
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 #include "app/OpenPromptThread.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
@@ -20,7 +20,7 @@
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/ReportInfoCodes.h"
+#include "common/instruments/ReportInfoCodes.h"
 #include "frame/commands/OrderBarTicket.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/bars/RadarEvent.h"

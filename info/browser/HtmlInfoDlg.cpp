@@ -1,7 +1,7 @@
 #include "info/browser/HtmlInfoDlg.h"
 
 #include "frame/ChildFrames.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "chart/objects/KtRequest.h"
 #include "common/DibFile.h"
 #include "common/FolderBuilder.h"

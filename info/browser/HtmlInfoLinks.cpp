@@ -3,7 +3,7 @@
 #include "common/InfoPaths.h"
 #include "frame/ChildFrames.h"
 #include "app/CmdUIEx.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "app/mainframe/KtStatusWnd.h"

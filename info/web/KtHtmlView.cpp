@@ -1,7 +1,7 @@
 #include "info/web/KtHtmlView.h"
 
 #include "frame/ChildFrames.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/IndexStrip.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"

@@ -2,7 +2,7 @@
 
 #include "frame/ChildFrames.h"
 #include "app/CmdUIEx.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "host/PageAccess.h"

@@ -1,7 +1,7 @@
 #include "info/web/PageMenuBuilders.h"
 
 #include "frame/ChildFrames.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/TextUtils.h"

@@ -2,7 +2,7 @@
 
 #include "frame/ChildFrames.h"
 #include "app/CmdUIEx.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"

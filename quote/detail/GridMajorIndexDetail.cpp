@@ -164,7 +164,7 @@ void CGridMajorIndexDetail::RefreshRows(int sortColumnId)
     CGridTableDetailBase::RefreshRows(sortColumnId);
 }
 
-bool CGridMajorIndexDetail::FillDetailRow(int row, int item, CKtChildFrame*, int priceUnit, std::uint16_t decimals,
+bool CGridMajorIndexDetail::FillDetailRow(int row, int item, plat::Window*, int priceUnit, std::uint16_t decimals,
                                           int preClose)
 {
     const int d = item - m_nFixedRowCount;

@@ -13,7 +13,6 @@
 #include "common/instruments/StockUserInfo.h"
 #include "controls/grid/TableColume.h"
 #include "data/store/PacketBytes.h"
-#include "frame/KtChildFrame.h"
 #include "host/Workspace.h"
 #include "platform/paint/Dc.h"
 #include "quote/AnswerWalk.h"
@@ -288,7 +287,7 @@ void CGridSpread::RefreshRows(int sortColumnId)
     CGridTableDetailBase::RefreshRows(sortColumnId);
 }
 
-bool CGridSpread::FillDetailRow(int row, int item, CKtChildFrame*, int priceUnit, std::uint16_t decimals,
+bool CGridSpread::FillDetailRow(int row, int item, plat::Window*, int priceUnit, std::uint16_t decimals,
                                 int preClose)
 {
     const int d = item - m_nFixedRowCount;

@@ -2,17 +2,18 @@
 // set rule and Escape.
 #include "quote/detail/GridTableDetailBase.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
+#include "controls/ControlHost.h"
 #include "controls/grid/TableColume.h"
 #include "data/comm/RequestHeader.h"
-#include "frame/KtChildFrame.h"
-#include "frame/SendMdiNext.h"
+#include "host/Workspace.h"
+#include "platform/frame/MdiFrame.h"
 #include "platform/paint/Cursor.h"
 #include "quote/AnswerWalk.h"
+#include "quote/GridHost.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/RealTimeRecord.h"
 #include "data/store/PacketBytes.h"
@@ -70,7 +71,7 @@ std::uint16_t CGridTableDetailBase::CurrentCategory() const
 bool CGridTableDetailBase::GetFillContext(FillContext& context)
 {
     if (!m_pCurrentStock) return false;
-    context.frame = GetCurrentChildFrame();
+    context.frame = WorkspaceFrame();
     std::int32_t unit = 0;
     std::int16_t decimals = 0;
     if (!GetQuotePriceFormat(&m_pCurrentStock->key, &unit, &decimals) || unit <= 0) {
@@ -148,9 +149,9 @@ bool CGridTableDetailBase::ClearSortColumn()
 {
     // The first Escape only clears the sort mark; the list order returns with the next answer.
     if (CKtGridCtrl::ClearSortColumn()) return true;
-    SendMdiNext(GetMainFrameWindow());
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) {
-        if (auto* view = dynamic_cast<CKtView*>(frame->GetActiveViewEx())) {
+    if (plat::MdiFrame* main = HostMainFrame()) main->mdiNext(false);
+    if (GridHost* host = GetGridHost()) {
+        if (auto* view = dynamic_cast<CKtView*>(host->FrameActiveView(WorkspaceFrame()))) {
             view->RequestPageData();
             view->RecalcPageLayout(plat::Rect{}, -1);
         }
@@ -162,13 +163,14 @@ int CGridTableDetailBase::OnCreate()
 {
     if (CKtGridTable::OnCreate() < 0) return -1;
     const int n = m_nColumnSetCount;
-    auto* frame = dynamic_cast<CKtChildFrame*>(FindAncestorPage());
+    GridHost* host = GetGridHost();
+    const GridFrameTraits frame = host ? host->FrameTraits(FindAncestorPage()) : GridFrameTraits{};
     int sets = n;
-    if (n <= 1 || !frame) {
+    if (n <= 1 || !frame.childFrame) {
         sets = 1;
-    } else if (frame->IsSplitViewFrame() || frame->IsHistoryFrame()) {
+    } else if (frame.splitView || frame.history) {
         const CPublicData* data = GetPublicData();
-        if (!frame->IsWideDetailFrame() && !(data && data->TestStyleFlag(kStyleWideDetail))) sets = 1;
+        if (!frame.wideDetail && !(data && data->TestStyleFlag(kStyleWideDetail))) sets = 1;
     }
     SetColumnSets(sets);
     return 0;

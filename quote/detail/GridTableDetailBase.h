@@ -11,7 +11,6 @@
 
 #include "quote/KtGridTable.h"
 
-class CKtChildFrame;
 class CTableBaseWndDetail;
 struct StockUserInfo;
 
@@ -56,7 +55,7 @@ public:
 
     // Fills grid row `row` from element item - fixed row count of the derived list; false
     // (nothing filled) outside the list.
-    virtual bool FillDetailRow(int row, int item, CKtChildFrame* frame, int priceUnit, std::uint16_t decimals,
+    virtual bool FillDetailRow(int row, int item, plat::Window* frame, int priceUnit, std::uint16_t decimals,
                                int preClose)
     {
         return false;
@@ -91,7 +90,7 @@ protected:
     // What every row filler is given: the current child frame, the current stock's price
     // format and its previous close.
     struct FillContext {
-        CKtChildFrame* frame = nullptr;
+        plat::Window* frame = nullptr;
         std::int32_t priceUnit = 1;
         std::int16_t decimals = 0;
         std::int32_t preClose = 0;

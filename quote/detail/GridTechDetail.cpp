@@ -2,7 +2,6 @@
 // the page keys and the row filler.
 #include "quote/detail/GridTechDetail.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "common/DateHelpers.h"
 #include "common/UiHelpers.h"
@@ -13,9 +12,10 @@
 #include "data/files/DataExtraction.h"
 #include "data/store/PacketBytes.h"
 #include "data/store/StoreSources.h"
-#include "frame/KtChildFrame.h"
 #include "platform/ui/Input.h"
+#include "host/Workspace.h"
 #include "quote/AnswerWalk.h"
+#include "quote/GridHost.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -151,8 +151,8 @@ void CGridTechDetail::OnAnswerPacket(const CommEventRecord* event)
         bar.volume = pkt::Get<std::uint32_t>(at, 24);
         bar.further = pkt::I32(at, 28);
     }
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (frame && frame->IsLocalDataNotification(event))
+    GridHost* host = GetGridHost();
+    if (host && host->IsLocalAnswer(WorkspaceFrame(), event))
         m_body.localCount = static_cast<std::uint16_t>(m_body.localCount + count);
     else
         m_body.beginPosition += count;
@@ -285,7 +285,7 @@ std::string CGridTechDetail::FormatBarDate(std::uint32_t date)
     return buffer;
 }
 
-bool CGridTechDetail::FillDetailRow(int row, int item, CKtChildFrame*, int priceUnit, std::uint16_t decimals,
+bool CGridTechDetail::FillDetailRow(int row, int item, plat::Window*, int priceUnit, std::uint16_t decimals,
                                     int preClose)
 {
     const int d = item - m_nFixedRowCount;

@@ -236,7 +236,7 @@ void CGridTrendDetail::GrowScrollRangeIfNeeded()
     if (rebuild) RebuildTable();
 }
 
-bool CGridTrendDetail::FillDetailRow(int row, int item, CKtChildFrame*, int priceUnit, std::uint16_t decimals,
+bool CGridTrendDetail::FillDetailRow(int row, int item, plat::Window*, int priceUnit, std::uint16_t decimals,
                                      int preClose)
 {
     const int d = item - m_nFixedRowCount;

@@ -1,7 +1,6 @@
 // The market quote list: header titles, layouts, opening a request, ranking.
 #include "quote/pages/GridTableReport.h"
 
-#include "frame/ChildFrames.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
@@ -10,8 +9,8 @@
 #include "common/instruments/MarketTypeIndex.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/settings/StyleTemplate.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -20,7 +19,7 @@
 #include "platform/ui/ScrollInfo.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
-#include "view/ViewCutPage.h"
+#include "host/RequestSwitch.h"
 
 #include <algorithm>
 #include <cctype>
@@ -246,10 +245,8 @@ void CGridTableReport::CopyStocksFrom(CKtGridTable* grid, int)
 int CGridTableReport::EnumerateRequestCodes(const RequestInfo& record, std::vector<StockUserInfo*>* out,
                                             int* position)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame) return 0;
     int count = 0;
-    frame->EnumerateCodes(&record, &count, out, position);
+    RequestEnumerateCodes(&record, &count, out, position);
     return count;
 }
 
@@ -361,9 +358,9 @@ std::string CGridTableReport::GetGridName()
 void CGridTableReport::OnRefreshDisplay(int, int)
 {
     // Nothing is asked for while a page file loads.
-    if (LocateHostPage() && GetRequestTarget() == 0) return;
-    auto* page = dynamic_cast<CKtChildFrame*>(FindAncestorPage());
-    if ((page && page->IsViewType(kSplitAnalysisViewType)) || !IsSortColumnStale())
+    if (LocateHostPage() && GetRequestSwitch() == 0) return;
+    GridHost* host = GetGridHost();
+    if ((host && host->IsFrameViewType(FindAncestorPage(), kSplitAnalysisViewType)) || !IsSortColumnStale())
         CKtGridTable::RequestRowData();
     else
         SendRequest(m_nSortCol, -1, 1);

@@ -1,18 +1,16 @@
 #include "quote/pages/OstGridTableSpe.h"
 
-#include "frame/ChildFrames.h"
-#include "app/KtControlApp.h"
-#include "app/mainframe/FrameHelpers.h"
 #include "common/BitmapExport.h"
 #include "common/ValueFormat.h"
+#include "common/instruments/MarketCategoryMenu.h"
 #include "controls/OstMenu.h"
+#include "controls/PopupMenu.h"
 #include "controls/SkinBitmaps.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "platform/controls/Resources.h"
@@ -20,9 +18,8 @@
 #include "platform/paint/Image.h"
 #include "platform/ui/Input.h"
 #include "quote/QuoteListRequest.h"
+#include "quote/GridHost.h"
 #include "controls/grid/TableColume.h"
-#include "view/MarketMenu.h"
-#include "view/ViewCutPage.h"
 #include "view/core/KtView.h"
 
 #include <algorithm>
@@ -394,7 +391,7 @@ plat::Window* COstGridTableSpe::GetParentChildFrame()
 {
     if (IsRankingHost()) return CKtGridTable::GetParentChildFrame();
     if (plat::Window* frame = CKtGridTable::GetParentChildFrame()) return frame;
-    return OpenViewFrame(kCmdMultiStock);
+    return WorkspaceOpenViewKind(kCmdMultiStock, true);
 }
 
 bool COstGridTableSpe::ForwardToParentPage(plat::Window* wnd)
@@ -404,7 +401,7 @@ bool COstGridTableSpe::ForwardToParentPage(plat::Window* wnd)
 
 void COstGridTableSpe::RequestFromHost()
 {
-    if (auto* page = dynamic_cast<CViewCutPage*>(m_pHostWnd)) page->ResetGrid();
+    if (GridHost* host = GetGridHost()) host->ResetPageGrid(m_pHostWnd);
     if (CKtView* host = HostView()) host->RequestPageData();
 }
 
@@ -609,9 +606,8 @@ void COstGridTableSpe::ShowContextMenu(int, int, const CCellID&)
     std::optional<plat::Menu> loaded = plat::resources::menu(rankgrid::kContextMenu);
     plat::Menu* popup = loaded ? loaded->getSubMenu(0) : nullptr;
     if (!popup) return;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     const plat::Point at = plat::getCursorPos();
-    const std::uint32_t chosen = TrackPopupMenuEx(frame ? static_cast<plat::Window*>(frame) : this, popup, at.x,
-                                                  at.y, plat::TPM_RETURNCMD);
+    const std::uint32_t chosen = TrackPopupMenuEx(frame ? frame : this, popup, at.x, at.y, plat::TPM_RETURNCMD);
     if (chosen && frame) frame->send(plat::WM_COMMAND, chosen, 0);
 }

@@ -10,7 +10,7 @@
 
 #include "host/CommandIds.h"
 #include "quote/KtGridTable.h"
-#include "view/views/RankPanelInfo.h"
+#include "quote/pages/RankPanelInfo.h"
 
 class CKtView;
 

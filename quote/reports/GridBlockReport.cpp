@@ -271,7 +271,7 @@ void CGridBlockReport::ShowStockInChildFrame(const StockUserInfo& stock)
     drag.Clear();
     drag.SetCode(nullptr);
     stock.key.toBytes(drag.code);
-    plat::sendMessage(frame->id(), plat::registerMessage(kCompileDragDataMessage), 0x1000,
+    plat::sendMessage(frame->id(), plat::registerMessage(kMsgCompileDragData), 0x1000,
                       reinterpret_cast<plat::LParam>(&drag));
 }
 

@@ -15,7 +15,7 @@
 #include "host/Workspace.h"
 #include "info/WindowPlacement.h"
 #include "frame/requests/FormulaRequests.h"
-#include "frame/session/DataRequest.h"
+#include "data/comm/CommDataManager.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"

@@ -2,7 +2,6 @@
 // commands.
 #include "quote/reports/GridHisBuySellOrder.h"
 
-#include "app/title/SuperTitle.h"
 #include "chart/objects/KtRequest.h"
 #include "common/DateParts.h"
 #include "common/ValueFormat.h"
@@ -23,8 +22,8 @@
 #include "controls/grid/GridFlags.h"
 #include "platform/paint/Dc.h"
 #include "quote/AnswerWalk.h"
+#include "quote/GridHost.h"
 #include "quote/right/MultiLineCell.h"
-#include "view/core/KtBaseView.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -175,12 +174,7 @@ void CGridHisBuySellOrder::RequestRowData()
             RequestPost(m_savedRequest.data(), int(m_savedRequest.size()), 2, 0);
         }
     }
-    auto* page = dynamic_cast<CKtBaseView*>(m_pHostWnd);
-    if (!page) return;
-    if (auto* title = dynamic_cast<CSuperTitle*>(page->GetPageData())) {
-        std::string code = m_pCurrentStock->key.codeText();
-        title->SetStockTitle(GetDayTitle(), code);
-    }
+    if (GridHost* host = GetGridHost()) host->SetPageStockTitle(m_pHostWnd, GetDayTitle(), m_pCurrentStock->key.codeText());
 }
 
 void CGridHisBuySellOrder::OnAnswerPacket(const CommEventRecord* event)
@@ -236,7 +230,7 @@ void CGridHisBuySellOrder::OnPushRecord(const std::uint8_t* record, int bodySize
     AppendDetailRow(static_cast<int>(m_items.size()));
 }
 
-bool CGridHisBuySellOrder::FillDetailRow(int row, int index, CKtChildFrame* frame, int priceUnit,
+bool CGridHisBuySellOrder::FillDetailRow(int row, int index, plat::Window* frame, int priceUnit,
                                          std::uint16_t decimals, int)
 {
     const int d = index - m_nFixedRowCount;

@@ -1,6 +1,5 @@
 #include "quote/reports/GridMassData.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/AppServices.h"
@@ -12,17 +11,18 @@
 #include "common/instruments/SubMarket.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockLookup.h"
-#include "frame/KtChildFrame.h"
+#include "controls/ControlHost.h"
 #include "host/TopWindows.h"
 #include "host/Workspace.h"
 #include "platform/controls/Menu.h"
+#include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "quote/AnswerWalk.h"
+#include "quote/GridHost.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/resources/QuoteResources.h"
-#include "view/ViewCutPage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -131,7 +131,7 @@ void CGridMassData::OnTimer(std::uint32_t id)
     m_nTimerId = 0;
     if (!isVisible()) return;
     plat::Window* frame = FindAncestorPage();
-    plat::MdiFrame* main = GetMainFrameWindow();
+    plat::MdiFrame* main = HostMainFrame();
     if (!frame || (main && static_cast<plat::Window*>(main->activeChild()) == frame)) RequestRowData(-1, -1, 1, 0);
 }
 
@@ -148,8 +148,7 @@ void CGridMassData::LoadColumns(const std::string& layoutName)
 
 void CGridMassData::RequestRowData(int, int, int force, int)
 {
-    CViewCutPage* page = WorkspacePage<CViewCutPage>();
-    StockUserInfo* stock = page ? page->GetCurrentStock(0) : nullptr;
+    StockUserInfo* stock = WorkspaceInstrument();
     if (!stock) return;
     const std::uint8_t serial = NextRequestSerial(1);
     std::int16_t length = 0;
@@ -163,10 +162,10 @@ void CGridMassData::RequestRowData(int, int, int force, int)
 bool CGridMassData::SendGridRequests(std::uint8_t serial, std::vector<std::vector<std::uint8_t>>& packets,
                                      std::vector<std::uint16_t>& lengths, std::uint32_t flags)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return false;
     std::vector<StockUserInfo*> stocks;
-    frame->BuildPageCodes(&stocks, -1, nullptr, nullptr);
+    if (GridHost* host = GetGridHost()) host->BuildPageCodes(frame, &stocks);
     std::vector<CodeInfo> codes;
     for (const StockUserInfo* stock : stocks)
         if (stock) codes.push_back(stock->key);
@@ -369,14 +368,14 @@ void CGridMassData::OnLButtonDblClk(std::uint32_t flags, int x, int y)
         if (!keyboard) CKtGridCtrl::OnLButtonDblClk(flags, x, y);
         return;
     }
-    if (LocateHostPage())
-        if (auto* owner = dynamic_cast<CViewCutPage*>(GetGridOwnerView()))
-            if (owner->OnCodeSelected(gridcmd::kEnterKey, stock, 1, 0) > 0) return;
-    CViewCutPage* page = WorkspacePage<CViewCutPage>();
+    GridHost* host = GetGridHost();
+    if (!host) return;
+    if (LocateHostPage() && host->SelectPageCode(GetGridOwnerView(), gridcmd::kEnterKey, stock, 1) > 0) return;
+    plat::Window* page = WorkspaceActivePage();
     if (!page) return;
     // Blocks (market class 0x1400) open by their instrument record as well.
     std::vector<StockUserInfo*> codes;
-    page->ShowStock(stock, 1, 0, reinterpret_cast<std::intptr_t>(&codes));
+    host->ShowPageStock(page, stock, 1, reinterpret_cast<std::intptr_t>(&codes));
 }
 
 void CGridMassData::OnRButtonUp(std::uint32_t, int x, int y)
@@ -392,13 +391,13 @@ void CGridMassData::OnRButtonUp(std::uint32_t, int x, int y)
         ShowContextMenu(x, y, cell);
         return;
     }
-    auto* host = dynamic_cast<CViewCutPage*>(m_pHostWnd);
-    if (!host) return;
+    GridHost* host = GetGridHost();
+    if (!host || !HostIsPage(m_pHostWnd)) return;
     const plat::Point at = plat::getCursorPos();
     if (GetDataRowCount(*this) < 1)
-        host->BuildContextMenu(31906, at.x, at.y);
+        host->PageModeMenu(m_pHostWnd, 31906, at.x, at.y);
     else
-        host->OnContextMenuCommand(0, at.x, at.y, 0);
+        host->PageContextMenu(m_pHostWnd, 0, at.x, at.y);
 }
 
 void CGridMassData::ShowContextMenu(int x, int y, const CCellID&)

@@ -10,7 +10,6 @@
 #include "platform/ui/Messages.h"
 #include "quote/GridTableInfo.h"
 #include "quote/reports/GridMassData.h"
-#include "view/ViewCutPage.h"
 
 #include <cstdio>
 #include <optional>
@@ -112,7 +111,7 @@ plat::LParam CDefMassData::OnParentMsg(plat::WParam w, plat::LParam l)
         auto* record = reinterpret_cast<plat::Msg*>(l);
         const auto key = static_cast<std::uint32_t>(record->wParam);
         if (IsPageKey(key)) {
-            CViewCutPage* page = WorkspacePage<CViewCutPage>();
+            plat::Window* page = WorkspaceActivePage();
             if (!page) return 0;
             page->send(plat::WM_KEYDOWN, key, 0);
             return 1;

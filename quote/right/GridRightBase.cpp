@@ -1,9 +1,8 @@
 #include "quote/right/GridRightBase.h"
 
-#include "frame/ChildFrames.h"
-#include "frame/KtChildFrame.h"
+#include "controls/ControlHost.h"
 #include "platform/ui/Messages.h"
-#include "view/ViewCutPage.h"
+#include "quote/GridHost.h"
 
 namespace {
 constexpr std::uint32_t kRightGridDisplayMode = 0x80001;
@@ -31,8 +30,9 @@ void CGridRightBase::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uin
 
 StockUserInfo* CGridRightBase::GetFocusRowData()
 {
-    CKtChildFrame* frame = nullptr;
-    for (plat::Window* w = parent(); w && !frame; w = w->parent()) frame = dynamic_cast<CKtChildFrame*>(w);
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
-    return page ? page->GetCurrentStock(0) : nullptr;
+    GridHost* host = GetGridHost();
+    if (!host) return nullptr;
+    plat::Window* frame = parent();
+    while (frame && !HostIsChildFrame(frame)) frame = frame->parent();
+    return frame ? host->PageStock(host->FrameActivePage(frame)) : nullptr;
 }

@@ -10,7 +10,6 @@
 #include "controls/OstMenu.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/DlgNewBlock.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "platform/base/NumberText.h"
@@ -20,11 +19,12 @@
 #include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
 #include "quote/AnswerWalk.h"
+#include "quote/GridHost.h"
 #include "quote/QuoteListRequest.h"
 #include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/MarketTypes.h"
 #include "quote/resources/QuoteResources.h"
-#include "host/MiniQuoteWindow.h"
+#include "quote/tree/MiniQuoteWindow.h"
 
 #include <algorithm>
 #include <cctype>
@@ -390,7 +390,7 @@ void CGridTableTreeDisplay::OnLButtonDblClk(std::uint32_t, int, int)
         return;
     composite->ShowRightSmallChart(0);
     composite->ShowLeftQuoteList(0);
-    if (CKtChildFrame* frame = composite->GetChildFrame()) frame->RebuildPageView(composite->GetCenterView(), 0);
+    if (GridHost* host = GetGridHost()) host->RebuildPageView(host->PageFrame(composite), composite->GetCenterView());
     const std::string file = GetUserDataPath(kFolderSetting) + kLayoutFile;
     plat::profile::writeString(kLayoutSection, kLeftListKey, std::string("0"), file);
     plat::profile::writeString(kLayoutSection, kRightChartKey, std::string("0"), file);

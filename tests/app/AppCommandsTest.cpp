@@ -1,7 +1,7 @@
 #include "app/HaldenApp.h"
 
 #include "AppTestSupport.h"
-#include "app/CodeLink.h"
+#include "view/CodeLink.h"
 #include "chart/right/DrawBox.h"
 #include "host/CommandIds.h"
 #include "platform/ui/Ipc.h"

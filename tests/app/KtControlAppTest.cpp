@@ -1,12 +1,15 @@
 #include "app/KtControlApp.h"
 
 #include "platform/base/Path.h"
+#include "platform/frame/DocTemplate.h"
 #include "platform/system/Process.h"
+#include "view/pagefile/KtDocManager.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -73,4 +76,18 @@ TEST_F(KtControlAppTest, BinaryValuesAreTwoLettersPerByteLowNibbleFirst) {
   // An odd letter at the end is no byte.
   ASSERT_TRUE(app.WriteProfileString("Gfx-系统", "奇", "BAC"));
   EXPECT_EQ(app.GetProfileBinary("Gfx-系统", "奇"), std::vector<std::uint8_t>{0x01});
+}
+
+// The first template makes the document manager, and the pages find it as the program's until
+// the application goes.
+TEST_F(KtControlAppTest, TheDocumentManagerIsTheProgramsWhileTheApplicationLives) {
+  ASSERT_EQ(GetProgramDocManager(), nullptr);
+  {
+    CKtControlApp app;
+    EXPECT_EQ(GetProgramDocManager(), nullptr);
+    app.AddDocTemplate(std::make_unique<plat::DocTemplate>(0, "CTestNoDoc", "CTestNoFrame", "CTestNoView"));
+    ASSERT_NE(app.GetDocManager(), nullptr);
+    EXPECT_EQ(GetProgramDocManager(), app.GetDocManager());
+  }
+  EXPECT_EQ(GetProgramDocManager(), nullptr);
 }

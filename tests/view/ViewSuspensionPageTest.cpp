@@ -7,7 +7,7 @@
 #include "view/ViewSuspensionPage.h"
 #include "platform/ui/App.h"
 #include "view/core/ST_SplitterWnd.h"
-#include "view/pagefile/RequestSwitch.h"
+#include "host/RequestSwitch.h"
 #include "view/views/ViewMulti.h"
 #include "view/views/ViewMutiInfo.h"
 

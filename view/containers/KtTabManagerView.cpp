@@ -1,7 +1,7 @@
 #include "view/containers/KtTabManagerView.h"
 
 #include "frame/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
@@ -12,6 +12,7 @@
 #include "host/CommandIds.h"
 #include "host/pagefile/PageFile.h"
 #include "info/browser/KtIEView.h"
+#include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"
@@ -134,7 +135,7 @@ void ResetStockPairs()
 
 CKtTabManagerView::CKtTabManagerView()
 {
-    if (CKtControlApp* app = GetKtControlApp()) m_bActiveNewWnd = app->GetProfileInt("OstViewTab", "ActiveNewWnd", 1) != 0;
+    if (AppServices* app = GetAppServices()) m_bActiveNewWnd = app->GetProfileInt("OstViewTab", "ActiveNewWnd", 1) != 0;
 }
 
 CKtTabManagerView::~CKtTabManagerView() = default;

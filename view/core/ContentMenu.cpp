@@ -12,7 +12,7 @@
 #include "view/resources/ViewMenuResources.h"
 #include "view/views/DetailRequestKind.h"
 #include "common/instruments/MarketGroup.h"
-#include "view/views/RankPanelInfo.h"
+#include "quote/pages/RankPanelInfo.h"
 #include "view/views/RightPanelName.h"
 
 #include <algorithm>

@@ -17,7 +17,6 @@
 #include "platform/frame/SplitterWindow.h"
 #include "platform/ui/Window.h"
 #include "frame/ChildFrames.h"
-#include "app/KtControlApp.h"
 #include "frame/KeyboardSpirit.h"
 #include "frame/KtChildFrame.h"
 #include "frame/provider/KtBaseMainFrame.h"

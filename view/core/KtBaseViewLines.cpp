@@ -3,8 +3,7 @@
 #include "view/core/KtBaseView.h"
 
 #include "frame/ChildFrames.h"
-#include "app/KtControlApp.h"
-#include "app/mainframe/FrameHelpers.h"
+#include "controls/PopupMenu.h"
 #include "chart/drawing/DlgSetLFont.h"
 #include "chart/drawing/DlgSetLType.h"
 #include "chart/drawing/DlgSetLTypeEX.h"
@@ -12,6 +11,7 @@
 #include "chart/drawing/DrawLine.h"
 #include "chart/drawing/FillRangeDlg.h"
 #include "chart/figures/KtMinuteFigure.h"
+#include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "controls/KtPropertySheetBase.h"
 #include "controls/OstMenu.h"
@@ -393,7 +393,7 @@ plat::Window* CKtBaseView::GetTopLevelMainWindow()
     static plat::WindowId top = 0;
     if (!plat::isWindow(top)) {
         top = 0;
-        CKtControlApp* app = GetKtControlApp();
+        AppServices* app = GetAppServices();
         if (plat::Window* w = app ? app->GetMainWnd() : nullptr) {
             while (w->parent()) w = w->parent();
             top = w->id();

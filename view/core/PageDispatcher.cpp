@@ -3,8 +3,6 @@
 #include "view/ViewCutPage.h"
 
 #include "frame/ChildFrames.h"
-#include "app/KtControlApp.h"
-#include "app/mainframe/FrameHelpers.h"
 #include "chart/CutTechAnalysis.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/TechDayDataFigure.h"
@@ -20,6 +18,7 @@
 #include "dialogs/AreaStatisticsDlg.h"
 #include "dialogs/DlgDrawObjList.h"
 #include "dialogs/datamaint/DlgFinanceData.h"
+#include "host/FrameAppHost.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "quote/KtGridTable.h"
@@ -603,7 +602,7 @@ void CViewCutPage::UpdatePageTitle(int)
     } else {
         text = GetTitleText();
     }
-    GetFrameSubTitle(text, 0);
+    ShowFrameSubTitle(text, 0);
 }
 
 int CViewCutPage::OpenFinanceDialog(bool modal, StockUserInfo* stock)

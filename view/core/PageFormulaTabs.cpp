@@ -3,8 +3,8 @@
 #include "view/ViewCutPage.h"
 
 #include "frame/ChildFrames.h"
-#include "app/KtControlApp.h"
 #include "chart/CutTechAnalysis.h"
+#include "common/AppServices.h"
 #include "common/FileUtils.h"
 #include "common/FolderBuilder.h"
 #include "common/InfoTree.h"

@@ -2,7 +2,7 @@
 #include "view/ViewCutPage.h"
 
 #include "frame/ChildFrames.h"
-#include "app/CodeLink.h"
+#include "view/CodeLink.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"

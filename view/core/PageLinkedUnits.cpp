@@ -3,7 +3,6 @@
 #include "view/ViewCutPage.h"
 
 #include "frame/ChildFrames.h"
-#include "app/KtControlApp.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/instruments/StockUserInfo.h"
@@ -258,8 +257,7 @@ int CViewCutPage::OnListCodeSelected(int kind, const StockUserInfo* stock, int s
 
 int CViewCutPage::OpenMultiStockPage(void* record)
 {
-    CKtControlApp* app = GetKtControlApp();
-    CKtDocManager* manager = app ? app->GetDocManager() : nullptr;
+    CKtDocManager* manager = GetProgramDocManager();
     CKtChildFrame* multi = manager ? manager->OpenViewType(kCmdMultiStock, 0, nullptr, nullptr, 0) : nullptr;
     if (multi && !multi->exists()) multi = nullptr;
     CKtChildFrame* current = GetCurrentChildFrame();

@@ -1,9 +1,9 @@
 #include "view/core/PageOpenServices.h"
 
 #include "frame/ChildFrames.h"
-#include "app/HaldenApp.h"
-#include "app/KtControlApp.h"
 #include "frame/KtChildFrame.h"
+#include "host/AppMessages.h"
+#include "host/FrameAppHost.h"
 #include "platform/ui/ModalHook.h"
 #include "view/pagefile/KtDocManager.h"
 #include "view/pagefile/OstDlgNewPage.h"

@@ -4,7 +4,7 @@
 #include "view/ViewCutPage.h"
 
 #include "frame/ChildFrames.h"
-#include "app/CodeLink.h"
+#include "view/CodeLink.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"

@@ -3,7 +3,7 @@
 #include "view/ViewCutPage.h"
 
 #include "frame/ChildFrames.h"
-#include "app/CodeLink.h"
+#include "view/CodeLink.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockLookup.h"

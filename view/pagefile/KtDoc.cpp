@@ -1,7 +1,7 @@
 #include "view/pagefile/KtDoc.h"
 
 #include "frame/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "frame/ChildFrame.h"
@@ -22,7 +22,7 @@
 #include "view/pagefile/KtPageInfoSetting.h"
 #include "view/pagefile/PageFileView.h"
 #include "view/pagefile/PaneChartRecord.h"
-#include "view/pagefile/RequestSwitch.h"
+#include "host/RequestSwitch.h"
 
 #include <cstring>
 #include <optional>
@@ -127,7 +127,7 @@ void loadNode(plat::View* view, const std::string& viewClass, const PageFileNode
 
 void WriteLastOpenDoc(const std::string& path)
 {
-    if (CKtControlApp* app = GetKtControlApp())
+    if (AppServices* app = GetAppServices())
         app->WriteProfileString(kLastOpenDocSection, kLastOpenDocKey, path);
 }
 

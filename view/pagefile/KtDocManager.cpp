@@ -1,7 +1,6 @@
 #include "view/pagefile/KtDocManager.h"
 
 #include "frame/ChildFrames.h"
-#include "app/KtMultiDocTemplate.h"
 #include "common/FolderBuilder.h"
 #include "common/bindings/ExternalProgram.h"
 #include "common/settings/IniFile.h"
@@ -23,6 +22,7 @@
 #include "view/core/PageRegistry.h"
 #include "view/pagefile/KtDoc.h"
 #include "view/pagefile/KtPageInfoSetting.h"
+#include "view/pagefile/PageRecordOpener.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -72,7 +72,12 @@ CKtChildFrame* openNewDocument(plat::DocTemplate* docTemplate)
     return GetCurrentChildFrame();
 }
 
+CKtDocManager* g_programDocManager = nullptr;
+
 } // namespace
+
+CKtDocManager* GetProgramDocManager() { return g_programDocManager; }
+void SetProgramDocManager(CKtDocManager* manager) { g_programDocManager = manager; }
 
 formula::FormulaParamInfo BuildStartPageRecord(const std::string& marketHex)
 {
@@ -160,7 +165,7 @@ int CKtDocManager::OpenPageByName(const std::string& name, CKtChildFrame** frame
     if (kind == 0) return 0;
     CKtChildFrame* frame = nullptr;
     if (kind == 1) {
-        auto* docTemplate = dynamic_cast<CKtMultiDocTemplate*>(FindViewTemplate(templateKey(record.m_nViewType)));
+        auto* docTemplate = dynamic_cast<PageRecordOpener*>(FindViewTemplate(templateKey(record.m_nViewType)));
         if (!docTemplate) return 0;
         frame = docTemplate->OpenPageFile(&record);
     } else {

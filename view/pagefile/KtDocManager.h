@@ -66,3 +66,8 @@ formula::FormulaParamInfo BuildStartPageRecord(const std::string& marketHex);
 // The path of a page file as given on a command line: one leading quote skipped, cut at the
 // next quote, at most 260 characters.
 std::string StripPageFileName(const std::string& fileName);
+
+// The application's document manager for the pages that open frames through it; null before
+// the application makes one (then nothing opens that way).
+CKtDocManager* GetProgramDocManager();
+void SetProgramDocManager(CKtDocManager* manager);

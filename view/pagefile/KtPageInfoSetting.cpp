@@ -1,7 +1,7 @@
 #include "view/pagefile/KtPageInfoSetting.h"
 
 #include "frame/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
@@ -225,7 +225,7 @@ int SendPageHotKey(PageHotKeyItem* item, int flag)
 
 std::string GetDefaultPageName()
 {
-    CKtControlApp* app = GetKtControlApp();
+    AppServices* app = GetAppServices();
     if (!app) return {};
     std::string name = app->GetProfileString(kDefaultPageSection, kDefaultPageKey, "");
     if (!name.empty()) return name;

@@ -1,6 +1,6 @@
 #include "view/pagefile/WorkMan.h"
 
-#include "app/mainframe/FrameHelpers.h"
+#include "controls/PopupMenu.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "info/AskInputText.h"

@@ -1,6 +1,6 @@
 #include "view/views/TableBaseWndReportAnalysis.h"
 
-#include "app/mainframe/FrameHelpers.h"
+#include "host/FrameAppHost.h"
 #include "app/title/SuperTitle.h"
 #include "controls/OstMessageBox.h"
 #include "quote/reports/GridBlockReport.h"
@@ -146,6 +146,6 @@ CKtGridTable* CTableBaseWndReportAnalysis::CreateGrid(const std::string& layoutN
         break;
     default: break;
     }
-    GetFrameSubTitle(std::string(), 0);
+    ShowFrameSubTitle(std::string(), 0);
     return report;
 }

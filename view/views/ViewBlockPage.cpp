@@ -1,12 +1,12 @@
 #include "view/views/ViewBlockPage.h"
 
 #include "frame/ChildFrames.h"
-#include "app/KtControlApp.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/requests/FrameRequests.h"
+#include "host/FrameAppHost.h"
 #include "view/views/ViewReport.h"
 
 #include <algorithm>

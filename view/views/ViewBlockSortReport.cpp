@@ -2,14 +2,14 @@
 // selection of the first row after a change of block.
 #include "view/views/ViewBlockSortReport.h"
 
-#include "app/CodeLink.h"
+#include "view/CodeLink.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/RequestBytes.h"
 #include "quote/AnswerWalk.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
-#include "view/views/RankPanelInfo.h"
+#include "quote/pages/RankPanelInfo.h"
 
 #include <cstring>
 

@@ -24,8 +24,8 @@
 #include "quote/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
 #include "view/core/ST_SplitterWnd.h"
-#include "view/pagefile/RequestSwitch.h"
-#include "view/views/RankPanelInfo.h"
+#include "host/RequestSwitch.h"
+#include "quote/pages/RankPanelInfo.h"
 #include "view/views/ViewSortReport.h"
 
 #include <algorithm>

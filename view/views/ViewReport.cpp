@@ -2,7 +2,7 @@
 #include "view/views/ViewReport.h"
 
 #include "frame/ChildFrames.h"
-#include "app/CodeLink.h"
+#include "view/CodeLink.h"
 #include "app/resources/ShellBarResources.h"
 #include "app/title/SuperTitle.h"
 #include "common/instruments/CodeInfo.h"

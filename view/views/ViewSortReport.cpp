@@ -10,7 +10,7 @@
 #include "quote/AnswerWalk.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
-#include "view/views/RankPanelInfo.h"
+#include "quote/pages/RankPanelInfo.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "tests/app/mainframe/ChildFrameFixture.h"
 
 #include "app/mainframe/ControlHostImpl.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "controls/grid/GridFlags.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"

@@ -1,12 +1,13 @@
 // The main frame's routing: registered messages to the child frames, the code and copy-data
 // messages, the caption filter, the key pre-translation and the help tip.
-#include "app/CodeLink.h"
+#include "view/CodeLink.h"
 #include "app/mainframe/MainFrame.h"
 
 #include "app/AppTestSupport.h"
 #include "frame/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "host/CommandIds.h"
+#include "host/FrameAppHost.h"
 #include "host/Messages.h"
 #include "app/resources/AppResources.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -383,6 +384,19 @@ TEST_F(MainFrameRouting, SubTitles)
     EXPECT_EQ(child->GetSubTitle(), "T-p");
     GetFrameSubTitle("", 1);
     EXPECT_EQ(child->GetSubTitle(), "");
+    // The pages ask the program's host, which gives the same sub-title.
+    ShowFrameSubTitle("q", 1);
+    EXPECT_EQ(child->GetSubTitle(), "T-q");
+}
+
+// The host the pages ask tells the main frame from the other frame windows.
+TEST_F(MainFrameRouting, TheHostKnowsTheMainFrame)
+{
+    RecordingChild* child = NewChild("page");
+    plat::MdiFrame other;
+    EXPECT_TRUE(IsMainFrameWindow(&frame));
+    EXPECT_FALSE(IsMainFrameWindow(&other));
+    EXPECT_FALSE(IsMainFrameWindow(child));
 }
 
 TEST_F(MainFrameRouting, PageMessagesOpenTheLayoutOfTheRecord)

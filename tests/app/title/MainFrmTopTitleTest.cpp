@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "TitleFrameSupport.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/title/SelfButton.h"
 #include "app/title/SelfDrawSettings.h"
 #include "app/title/TitleButtonFile.h"

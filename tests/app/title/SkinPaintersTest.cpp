@@ -1,5 +1,5 @@
 // Gradient fills and skin bitmap placement.
-#include "app/title/SkinPainters.h"
+#include "controls/SkinPainters.h"
 
 #include "TitleTestSupport.h"
 #include "controls/SkinBitmaps.h"

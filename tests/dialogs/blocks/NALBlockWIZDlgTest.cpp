@@ -6,7 +6,7 @@
 #include "dialogs/blocks/BlockDialogOpeners.h"
 #include "tests/dialogs/blocks/TabSetTestSupport.h"
 #include "view/TableBaseWnd.h"
-#include "host/MiniQuoteWindow.h"
+#include "quote/tree/MiniQuoteWindow.h"
 
 #include <gtest/gtest.h>
 

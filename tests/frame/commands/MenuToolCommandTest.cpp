@@ -3,7 +3,7 @@
 // double-chart refusal, the update notes' address and the interval report's dates.
 #include "frame/commands/MenuCommandTestSupport.h"
 
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "host/Messages.h"
 #include "chart/objects/KtRequest.h"
 #include "common/settings/IniFile.h"

@@ -11,7 +11,7 @@
 #include "platform/system/Process.h"
 #include "platform/ui/App.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
 #include "common/settings/IniFile.h"

@@ -50,7 +50,7 @@
 #include "frame/requests/RequestTestSupport.h"
 #include "platform/frame/Sound.h"
 #include "view/core/PageOpenServices.h"
-#include "view/pagefile/RequestSwitch.h"
+#include "host/RequestSwitch.h"
 
 #include <gtest/gtest.h>
 

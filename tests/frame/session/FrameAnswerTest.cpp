@@ -22,7 +22,7 @@
 #include "dialogs/trading/WndAlarmList.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/FrameServices.h"
-#include "frame/ReportInfoCodes.h"
+#include "common/instruments/ReportInfoCodes.h"
 #include "host/TopWindows.h"
 #include "frame/bars/RadarEvent.h"
 #include "info/InfoTreePage.h"

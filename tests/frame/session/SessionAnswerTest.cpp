@@ -8,7 +8,7 @@
 #include "data/files/KtTrendFile.h"
 #include "host/AnswerBus.h"
 #include "host/CommandIds.h"
-#include "view/pagefile/RequestSwitch.h"
+#include "host/RequestSwitch.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/MarketInitQueue.h"
 #include "quote/QuoteListRequest.h"

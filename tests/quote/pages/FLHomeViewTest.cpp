@@ -7,7 +7,7 @@
 #include "frame/KtChildFrame.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/MdiFrame.h"
-#include "quote/pages/FLHomeView.h"
+#include "view/views/FLHomeView.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "view/views/ViewBlockPage.h"

@@ -7,7 +7,7 @@
 #include "view/KtSplitViewBase.h"
 #include "view/core/PageWorkTestSupport.h"
 #include "view/core/ST_SplitterWnd.h"
-#include "view/pagefile/RequestSwitch.h"
+#include "host/RequestSwitch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Comparing code records by their code texts: the text ends at the first NUL or after six bytes,
 // padding spaces count, the market words do not.
-#include "view/core/SameCode.h"
+#include "common/instruments/SameCode.h"
 
 #include "common/instruments/CodeInfo.h"
 

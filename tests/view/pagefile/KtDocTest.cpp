@@ -4,7 +4,7 @@
 
 #include "view/core/PageInfo.h"
 #include "view/pagefile/PageFileView.h"
-#include "view/pagefile/RequestSwitch.h"
+#include "host/RequestSwitch.h"
 #include "view/ViewTestSupport.h"
 #include "view/core/KtView.h"
 

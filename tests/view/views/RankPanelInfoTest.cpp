@@ -1,5 +1,5 @@
 // The ranking kinds table: its order, the kinds by their low word and the copies.
-#include "view/views/RankPanelInfo.h"
+#include "quote/pages/RankPanelInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 #include "quote/pages/OstGridTableSpe.h"
 #include "view/core/PageOpenServices.h"
 #include "view/core/ST_SplitterWnd.h"
-#include "view/views/RankPanelInfo.h"
+#include "quote/pages/RankPanelInfo.h"
 #include "view/views/ViewMulti.h"
 #include "view/views/ViewReport.h"
 

@@ -1,4 +1,4 @@
-#include "view/views/RankPanelInfo.h"
+#include "quote/pages/RankPanelInfo.h"
 
 #include "platform/controls/Menu.h"
 

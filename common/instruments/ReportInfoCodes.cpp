@@ -1,4 +1,4 @@
-#include "frame/ReportInfoCodes.h"
+#include "common/instruments/ReportInfoCodes.h"
 
 #include <unordered_set>
 

@@ -1,4 +1,4 @@
-#include "view/core/SameCode.h"
+#include "common/instruments/SameCode.h"
 
 #include "common/instruments/CodeInfo.h"
 

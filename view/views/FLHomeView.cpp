@@ -1,12 +1,11 @@
-#include "quote/pages/FLHomeView.h"
+#include "view/views/FLHomeView.h"
 
-#include "frame/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
 #include "platform/base/ClassRegistry.h"
 #include "quote/AnswerWalk.h"
+#include "quote/GridHost.h"
 #include "quote/KtGridTable.h"
 #include "quote/RequestInfo.h"
 #include "view/TableBaseWnd.h"
@@ -147,7 +146,8 @@ void CFLHomeView::onInitialUpdate()
 plat::LParam CFLHomeView::OnCommData(plat::WParam, plat::LParam l)
 {
     const auto* record = reinterpret_cast<const CommEventRecord*>(l);
-    CKtChildFrame* frame = GetChildFrame();
+    GridHost* host = GetGridHost();
+    plat::Window* frame = host ? host->PageFrame(this) : nullptr;
     std::size_t length = 0;
     if (!m_pHomeSplitter || !frame || !AnswerBytes(record, &length)) return 0;
     try {
@@ -157,7 +157,7 @@ plat::LParam CFLHomeView::OnCommData(plat::WParam, plat::LParam l)
     } catch (const std::exception&) {
         // A failing pane ends the round; the frame's loop goes on.
     }
-    if (m_nState == kStateListsRefreshed && !frame->IsLocalData(const_cast<CommEventRecord*>(record))) {
+    if (m_nState == kStateListsRefreshed && !host->IsLocalAnswer(frame, record)) {
         m_nState = kStateTableTriggered;
         setTimer(kTimerOpenBlock, kTimerMs);
     }
@@ -168,7 +168,7 @@ void CFLHomeView::OnTimer(std::uint32_t id)
 {
     if (id == kTimerRefreshLists) {
         killTimer(id);
-        if (CKtChildFrame* frame = GetChildFrame()) frame->RefreshCodeLists();
+        if (GridHost* host = GetGridHost()) host->RefreshFrameCodeLists(host->PageFrame(this));
         m_nState = kStateListsRefreshed;
         return;
     }

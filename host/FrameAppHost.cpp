@@ -1,4 +1,4 @@
-#include "frame/FrameAppHost.h"
+#include "host/FrameAppHost.h"
 
 namespace {
 
@@ -18,4 +18,24 @@ CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void* page, std::uint
 plat::DocTemplate* FindViewTypeTemplate(std::uint16_t viewType)
 {
     return g_host ? g_host->FindViewTypeTemplate(viewType) : nullptr;
+}
+
+void ShowFrameSubTitle(const std::string& name, int keep)
+{
+    if (g_host) g_host->ShowFrameSubTitle(name, keep);
+}
+
+bool IsMainFrameWindow(const plat::Window* window)
+{
+    return window && g_host && g_host->IsMainFrameWindow(window);
+}
+
+void ShowMainPageTabMenu(int x, int y, int tab)
+{
+    if (g_host) g_host->ShowMainPageTabMenu(x, y, tab);
+}
+
+void ShowOrderProgramsMenu(plat::Window* owner, int x, int y)
+{
+    if (g_host) g_host->ShowOrderProgramsMenu(owner, x, y);
 }

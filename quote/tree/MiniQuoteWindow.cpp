@@ -1,4 +1,4 @@
-#include "host/MiniQuoteWindow.h"
+#include "quote/tree/MiniQuoteWindow.h"
 
 namespace {
 MiniQuoteWindow* g_miniQuoteWindow = nullptr;

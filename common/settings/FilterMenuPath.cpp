@@ -1,4 +1,4 @@
-#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/FilterMenuPath.h"
 
 #include "common/FolderBuilder.h"
 

@@ -1,4 +1,4 @@
-#include "app/CodeLink.h"
+#include "view/CodeLink.h"
 
 #include "chart/right/DrawBox.h"
 #include "common/RunLog.h"

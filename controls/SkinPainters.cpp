@@ -1,4 +1,4 @@
-#include "app/title/SkinPainters.h"
+#include "controls/SkinPainters.h"
 
 #include "common/DibFile.h"
 #include "common/settings/PublicData.h"

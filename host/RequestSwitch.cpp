@@ -1,4 +1,4 @@
-#include "view/pagefile/RequestSwitch.h"
+#include "host/RequestSwitch.h"
 
 namespace {
 int g_nRequestSwitch = 1;

@@ -1,0 +1,52 @@
+// What the child frames and their pages ask of the application object: the frame of a view
+// type, opened through its document manager, the template of a view type, the frame's sub-title
+// and the main frame's menus. The program implements it and registers it at start-up; without
+// one no frame opens, no template is found and the menus stay shut.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plat {
+class DocTemplate;
+class Window;
+}
+class CKtChildFrame;
+
+class FrameAppHost {
+public:
+    virtual ~FrameAppHost() = default;
+    // See OpenViewFrame below.
+    virtual CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void* page, std::uint32_t flags,
+                                         const void* data, std::intptr_t extra) = 0;
+    // The document template of the view type; null when none has it.
+    virtual plat::DocTemplate* FindViewTypeTemplate(std::uint16_t viewType) = 0;
+    // Computes and shows the current child frame's sub-title: its title and the page name (the
+    // active page's title when the name is empty and keep is 0).
+    virtual void ShowFrameSubTitle(const std::string& name, int keep) = 0;
+    // Whether the window is the program's main frame (not another frame window, such as the
+    // replay's).
+    virtual bool IsMainFrameWindow(const plat::Window* window) = 0;
+    // The main frame's menu of the page tab at (x, y) on the screen.
+    virtual void ShowMainPageTabMenu(int x, int y, int tab) = 0;
+    // The menu of the outside order-entry programs at (x, y) on the screen (one starts at once).
+    virtual void ShowOrderProgramsMenu(plat::Window* owner, int x, int y) = 0;
+};
+
+// The program's host, or null before it registers one.
+FrameAppHost* GetFrameAppHost();
+void SetFrameAppHost(FrameAppHost* host);
+
+// Opens or activates the child frame of the view type; the frame when it has a live window,
+// else null (also without an application or document manager).
+CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void* page = nullptr,
+                             std::uint32_t flags = 0, const void* data = nullptr,
+                             std::intptr_t extra = 0);
+// The document template of the view type; null without one, an application or a document
+// manager.
+plat::DocTemplate* FindViewTypeTemplate(std::uint16_t viewType);
+// The calls above on the registered host; nothing, or false, without one.
+void ShowFrameSubTitle(const std::string& name, int keep = 0);
+bool IsMainFrameWindow(const plat::Window* window);
+void ShowMainPageTabMenu(int x, int y, int tab);
+void ShowOrderProgramsMenu(plat::Window* owner, int x, int y);

@@ -1,0 +1,91 @@
+// What the quote grids ask of the pages, child frames and tables around them: a page's code
+// links, menus and instrument, a frame's kind and active page, and opening the page of an
+// instrument. The program implements it and registers one at start-up; before that the grids
+// do without (nothing, false, 0 or null). Each call takes any window: one that is not of the
+// kind asked about answers as if there were none.
+#pragma once
+
+#include "quote/RequestInfo.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+class Window;
+}
+class CKtGridTable;
+struct CommEventRecord;
+struct StockUserInfo;
+
+// The traits of a child frame a detail grid lays out its column sets by.
+struct GridFrameTraits {
+    bool childFrame = false;
+    bool splitView = false;
+    bool history = false;
+    bool wideDetail = false;
+};
+
+class GridHost {
+public:
+    virtual ~GridHost() = default;
+
+    // --- child frames ---
+    virtual GridFrameTraits FrameTraits(plat::Window* frame) = 0;
+    // The frame's active view: its page, or the page that owns its browser.
+    virtual plat::Window* FrameActiveView(plat::Window* frame) = 0;
+    virtual plat::Window* FrameActivePage(plat::Window* frame) = 0;
+    // Whether the answer came from the frame's local store rather than the server.
+    virtual bool IsLocalAnswer(plat::Window* frame, const CommEventRecord* record) = 0;
+    virtual void RefreshFrameCodeLists(plat::Window* frame) = 0;
+    // The frame makes the page's view again.
+    virtual void RebuildPageView(plat::Window* frame, plat::Window* page) = 0;
+    virtual bool IsFrameViewType(plat::Window* frame, std::uint16_t viewType) = 0;
+    // The instruments the frame's pages ask for, appended to the list.
+    virtual void BuildPageCodes(plat::Window* frame, std::vector<StockUserInfo*>* codes) = 0;
+    // A frame's splitter: a grid in it offers its keys to the splitter first.
+    virtual bool IsFrameSplitter(plat::Window* window) = 0;
+
+    // --- pages ---
+    virtual plat::Window* PageFrame(plat::Window* page) = 0;
+    virtual StockUserInfo* PageStock(plat::Window* page) = 0;
+    virtual bool IsCodeLinked(plat::Window* page) = 0;
+    virtual bool IsSinglePaneShown(plat::Window* page) = 0;
+    virtual int LinkedPageNameCount(plat::Window* page) = 0;
+    virtual std::uint32_t SplitViewStyle(plat::Window* page) = 0;
+    virtual void ResetZoomState(plat::Window* page) = 0;
+    virtual std::string PageTitle(plat::Window* page) = 0;
+    // The page's own menus: the one of its commands, and the one of a mode (an empty grid's).
+    virtual bool AcceptsGridContextMenu(plat::Window* page) = 0;
+    virtual void PageContextMenu(plat::Window* page, int command, int x, int y) = 0;
+    virtual void PageModeMenu(plat::Window* page, std::uint32_t mode, int x, int y) = 0;
+    // The page's "my block" key (F6).
+    virtual void PageMyBlockKey(plat::Window* page) = 0;
+    // A block page hands the instrument to its linked pages; false for any other window.
+    virtual bool SyncLinkedPages(plat::Window* page, const StockUserInfo* stock, int flag) = 0;
+    virtual void ResetPageGrid(plat::Window* page) = 0;
+    virtual void ApplyExchangeRate(plat::Window* page, double factor) = 0;
+    // What the page's code selection returns; 0 for no page.
+    virtual int SelectPageCode(plat::Window* page, int key, const StockUserInfo* stock, int flag) = 0;
+    virtual void ShowPageStock(plat::Window* page, const StockUserInfo* stock, std::uint32_t flags,
+                               std::intptr_t further) = 0;
+    // The page's title bar names the day and the code; nothing for a page without one.
+    virtual void SetPageStockTitle(plat::Window* page, const std::string& day, const std::string& code) = 0;
+
+    // --- tables ---
+    // Lays the table window out in its client area.
+    virtual void LayOutTable(plat::Window* table) = 0;
+    // The request the table's grid shows; null for no table.
+    virtual const RequestInfo* TableRequest(plat::Window* table) = 0;
+    // The table shows the request's list.
+    virtual void ShowTableMarket(plat::Window* table, const RequestInfo& request) = 0;
+
+    // Opens the instrument's page: the owner page's linked panes, a direct selection or a new
+    // chart page; the opened child frame for calls without a grid, else null.
+    virtual plat::Window* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, plat::Window* ownerPage,
+                                        int key) = 0;
+};
+
+// The program's grid host, or null before it registers one.
+GridHost* GetGridHost();
+void SetGridHost(GridHost* host);

@@ -1,0 +1,72 @@
+// The program's grid host: a child frame and a page answer what the quote grids ask; any other
+// window, or none, answers as if there were none.
+#include "tests/app/mainframe/ChildFrameFixture.h"
+
+#include "app/mainframe/GridHostImpl.h"
+#include "app/mainframe/ProgramHostImpl.h"
+#include "quote/GridHost.h"
+#include "view/ViewCutPage.h"
+
+namespace gridhostimpltest_local {
+
+using namespace gridtest;
+
+class GridHostImplTest : public ChildFrameFixture {};
+
+TEST_F(GridHostImplTest, TheProgramRegistersItsHost)
+{
+    InstallProgramHost();
+    EXPECT_EQ(GetGridHost(), &ProgramGridHost());
+}
+
+TEST_F(GridHostImplTest, AChildFrameAnswersAsAFrameAndNotAsAPage)
+{
+    GridHost& host = ProgramGridHost();
+    EXPECT_TRUE(host.FrameTraits(child).childFrame);
+    EXPECT_EQ(host.PageFrame(child), nullptr);
+    EXPECT_EQ(host.PageStock(child), nullptr);
+    EXPECT_FALSE(host.IsCodeLinked(child));
+    EXPECT_EQ(host.SelectPageCode(child, 13, nullptr, 1), 0);
+    EXPECT_EQ(host.FrameActivePage(child), static_cast<plat::Window*>(child->GetActivePage()));
+}
+
+TEST_F(GridHostImplTest, AnyOtherWindowOrNoneAnswersAsNone)
+{
+    GridHost& host = ProgramGridHost();
+    plat::Window plain;
+    for (plat::Window* window : {static_cast<plat::Window*>(nullptr), &plain}) {
+        SCOPED_TRACE(window ? "a plain window" : "no window");
+        const GridFrameTraits traits = host.FrameTraits(window);
+        EXPECT_FALSE(traits.childFrame || traits.splitView || traits.history || traits.wideDetail);
+        EXPECT_EQ(host.FrameActiveView(window), nullptr);
+        EXPECT_EQ(host.FrameActivePage(window), nullptr);
+        EXPECT_FALSE(host.IsFrameViewType(window, 0));
+        EXPECT_FALSE(host.IsFrameSplitter(window));
+        std::vector<StockUserInfo*> codes;
+        host.BuildPageCodes(window, &codes);
+        EXPECT_TRUE(codes.empty());
+        EXPECT_EQ(host.PageFrame(window), nullptr);
+        EXPECT_EQ(host.PageStock(window), nullptr);
+        EXPECT_FALSE(host.IsCodeLinked(window) || host.IsSinglePaneShown(window) ||
+                     host.AcceptsGridContextMenu(window));
+        EXPECT_EQ(host.LinkedPageNameCount(window), 0);
+        EXPECT_EQ(host.SplitViewStyle(window), 0u);
+        EXPECT_EQ(host.PageTitle(window), "");
+        EXPECT_FALSE(host.SyncLinkedPages(window, nullptr, 0));
+        EXPECT_EQ(host.SelectPageCode(window, 13, nullptr, 1), 0);
+        EXPECT_EQ(host.TableRequest(window), nullptr);
+        // Nothing to do, and nothing breaks.
+        host.ResetZoomState(window);
+        host.PageContextMenu(window, 0, 1, 1);
+        host.PageModeMenu(window, 31906, 1, 1);
+        host.ResetPageGrid(window);
+        host.ApplyExchangeRate(window, 1.5);
+        host.SetPageStockTitle(window, "day", "600000");
+        host.LayOutTable(window);
+        host.RebuildPageView(window, nullptr);
+    }
+    // No instrument opens no page.
+    EXPECT_EQ(host.OpenStockPage(nullptr, nullptr, nullptr, 0), nullptr);
+}
+
+} // namespace gridhostimpltest_local
