@@ -62,7 +62,7 @@
 #include "info/items/KtDlgZiXunSetting.h"
 #include "info/items/InfoSend.h"
 #include "info/service/ZiXunUserGrade.h"
-#include "view/views/ReportTabPaths.h"
+#include "common/settings/ReportTabPaths.h"
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/KtMinuteFigure.h"
 #include "platform/controls/ControlConstants.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ CDlgDrawObjList::CDlgDrawObjList(CKtMinuteFigure* figure, plat::Window* parent)
     bindControl(kListId, m_list);
 }
 
-CKtView* CDlgDrawObjList::ParentView() const { return dynamic_cast<CKtView*>(m_pParent); }
+PaneHost* CDlgDrawObjList::ParentView() const { return dynamic_cast<PaneHost*>(m_pParent); }
 
 bool CDlgDrawObjList::OnInitDialog()
 {
@@ -79,7 +79,7 @@ void CDlgDrawObjList::FillList()
 
 void CDlgDrawObjList::OnProperties()
 {
-    CKtView* view = ParentView();
+    PaneHost* view = ParentView();
     const int index = m_list.exists() ? m_list.getCurSel() : -1;
     if (!m_pFigure || !view || index < 0)
         return;
@@ -89,7 +89,7 @@ void CDlgDrawObjList::OnProperties()
 
 void CDlgDrawObjList::OnDelete()
 {
-    CKtView* view = ParentView();
+    PaneHost* view = ParentView();
     const int index = m_list.exists() ? m_list.getCurSel() : -1;
     if (!m_pFigure || !view || index < 0)
         return;
@@ -100,7 +100,7 @@ void CDlgDrawObjList::OnDelete()
 
 void CDlgDrawObjList::OnDeleteAll()
 {
-    CKtView* view = ParentView();
+    PaneHost* view = ParentView();
     if (!m_pFigure || !view)
         return;
     if (m_list.exists()) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class CKtMinuteFigure;
-class CKtView;
+class PaneHost;
 
 class CDlgDrawObjList : public COstBaseDialog {
 public:
@@ -37,6 +37,6 @@ protected:
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
 
 private:
-    CKtView* ParentView() const;
+    PaneHost* ParentView() const;
     CKtListBox m_list;
 };

@@ -5,7 +5,7 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"
 #include "quote/GridTableInfo.h"
-#include "view/ViewCutPage.h"
+#include "host/PageAccess.h"
 
 #include <cstdint>
 #include <memory>
@@ -173,7 +173,7 @@ bool CDlgMassData::preTranslateMessage(plat::Msg& msg)
         }
         if (msg.wParam == kKeyEnter) {
             StockUserInfo* stock = m_grid.GetFocusRowData();
-            CViewCutPage* page = WorkspacePage<CViewCutPage>();
+            PageAccess* page = WorkspacePage<PageAccess>();
             if (stock && page) {
                 std::vector<StockUserInfo*> list;
                 m_grid.CollectRequestStocks(&list);

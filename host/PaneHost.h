@@ -10,10 +10,13 @@
 #include "platform/ui/Messages.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 struct StockUserInfo;
+struct TechUnionItem;
 class CKtBase;
 class CKtDrawObj;
 class CKtBaseMainFrame;
@@ -92,6 +95,12 @@ public:
     // The pane of a kind: the page's own one, else the linked one.
     virtual CKtDrawObj* GetPane(ViewPane which) const = 0;
     virtual CKtDrawObj* RouteRightPaneCommand(std::uint32_t id) = 0;
+    // The trend pane of the view kind; null when the page has none.
+    virtual CKtDrawObj* GetTrendPane(int kind) = 0;
+    // The indicator group of the key onto the items; 0 when the page keeps none.
+    virtual int LoadIndicatorGroup(const std::string& key, std::vector<std::unique_ptr<TechUnionItem>>* items,
+        const std::string& section, const std::string& file) = 0;
+    virtual std::string GetTitleText() = 0;
 
     // --- tools and the mouse ---
     virtual int GetCurrentTool() const = 0;
@@ -110,6 +119,10 @@ public:
 
     // --- code, instrument and period ---
     virtual formula::FormulaParamInfo* GetCurrentCode() = 0;
+    virtual void SetCurrentCode(const formula::FormulaParamInfo* record) = 0;
+    // Makes (or reuses) the pane of the record's kind and makes it current; always 0.
+    virtual int CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame,
+        int extra, int forceIntraday) = 0;
     virtual int GetPeriod() const = 0;
     // Gives the old period word AND 0xFF00.
     virtual int SetPeriod(int period) = 0;
@@ -117,6 +130,10 @@ public:
     virtual void SetCurrentStock(const StockUserInfo* stock) = 0;
     virtual StockUserInfo* StepCode(StockUserInfo* current, int next) = 0;
     virtual void FreeCodeList() = 0;
+    // Created on first use; emptied when the current index is -1.
+    virtual std::vector<StockUserInfo*>* GetCodeList() = 0;
+    virtual int SetCodeList(
+        const formula::FormulaParamInfo* record, std::vector<StockUserInfo*>* source, int index) = 0;
     virtual void OnStockChanged(const StockUserInfo* stock) = 0;
     virtual void SetCurrentBourse(int bourse) = 0;
     virtual void SetLinkedStock(const StockUserInfo* stock) = 0;

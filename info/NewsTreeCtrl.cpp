@@ -18,6 +18,9 @@
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/info/ScreeningRequest.h"
 #include "host/CommandIds.h"
+#include "host/PageAccess.h"
+#include "host/PaneHost.h"
+#include "host/Workspace.h"
 #include "info/InfoOperateRequest.h"
 #include "info/InfoTreePage.h"
 #include "platform/base/File.h"
@@ -29,7 +32,6 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Input.h"
-#include "view/ViewCutPage.h"
 
 #include <cctype>
 #include <cstring>
@@ -326,8 +328,8 @@ void CNewsTreeCtrl::RequestInformation(const InfoTreeItemData& data)
     CodeInfo code;
     const CodeInfo* codeOf = nullptr;
     if (data.m_cKind == kInfoItemInstrumentInfo) {
-        CViewCutPage* active = frame->GetActivePage();
-        StockUserInfo* stock = active ? active->GetCurrentStock() : nullptr;
+        PageAccess* active = PageAccessOf(WorkspacePageOf(frame));
+        StockUserInfo* stock = active ? active->PagePane()->GetCurrentStock() : nullptr;
         if (!stock) return;
         code = stock->key;
         codeOf = &code;

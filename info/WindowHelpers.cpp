@@ -13,12 +13,13 @@
 #include "frame/FrameServices.h"
 #include "frame/bars/DlgFavorite.h"
 #include "frame/download/DownloadMessages.h"
+#include "host/PageAccess.h"
+#include "host/PaneHost.h"
 #include "host/Workspace.h"
 #include "platform/base/Time.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/frame/ControlBar.h"
 #include "platform/frame/MdiFrame.h"
-#include "view/ViewCutPage.h"
 #include "controls/PvlCoolOutBarCtrl.h"
 
 #include <cstring>
@@ -27,7 +28,7 @@
 namespace {
 
 // The market word of a view's instrument; 0 when it shows none.
-int viewMarket(CKtView* view)
+int viewMarket(PaneHost* view)
 {
     const formula::FormulaParamInfo* code = view ? view->GetCurrentCode() : nullptr;
     if (!code || code->code[0] == 0) return 0;
@@ -36,7 +37,7 @@ int viewMarket(CKtView* view)
 
 }  // namespace
 
-bool IsSameMarketKindAsView(CKtView* view, int code, const formula::DragDataInfo* record)
+bool IsSameMarketKindAsView(PaneHost* view, int code, const formula::DragDataInfo* record)
 {
     if (!view || !record || code != kDragShowInstrument) return true;
     const int market = viewMarket(view);
@@ -51,8 +52,8 @@ int GetCurrentMarketCategory(int marketKind)
     if (marketKind != -1) return marketKind;
     plat::Window* frame = WorkspaceFrame();
     if (!frame) return 0;
-    CViewCutPage* page = WorkspacePage<CViewCutPage>();
-    const int market = viewMarket(page);
+    PageAccess* page = WorkspacePage<PageAccess>();
+    const int market = viewMarket(page ? page->PagePane() : nullptr);
     return market ? GetMarketKind(market) : kNoMarketCategory;
 }
 

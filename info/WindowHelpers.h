@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class CKtView;
+class PaneHost;
 namespace formula {
 struct DragDataInfo;
 }
@@ -19,7 +19,7 @@ inline constexpr int kNoMarketCategory = 0x1000;
 
 // TRUE unless view and record are given and the code is 0x1000; then TRUE only when the view's
 // current instrument has the market kind of the record's code.
-bool IsSameMarketKindAsView(CKtView* view, int code, const formula::DragDataInfo* record);
+bool IsSameMarketKindAsView(PaneHost* view, int code, const formula::DragDataInfo* record);
 // A kind other than -1 as it is; for -1 the market kind of the current child frame's active
 // page's instrument: 0 without a child frame, 0x1000 without a page or an instrument.
 int GetCurrentMarketCategory(int marketKind);

@@ -34,7 +34,7 @@ std::uint32_t FillBlockMenu(plat::Menu& menu, std::uint32_t firstId, const std::
 #include "common/TextUtils.h"
 #include "host/CommandIds.h"
 #include "platform/base/Text.h"
-#include "view/views/ReportTabPaths.h"
+#include "common/settings/ReportTabPaths.h"
 
 #include <algorithm>
 #include <cstdio>

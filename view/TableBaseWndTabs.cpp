@@ -27,8 +27,8 @@
 #include "quote/pages/GridTableReport.h"
 #include "quote/pages/GridTableSpecialFenShiReport.h"
 #include "view/ViewCutPage.h"
-#include "view/views/MarketGroup.h"
-#include "view/views/ReportTabPaths.h"
+#include "common/instruments/MarketGroup.h"
+#include "common/settings/ReportTabPaths.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/CommandIds.h"
+#include "host/PageAccess.h"
 #include "view/core/KtBaseView.h"
 
 #include <cstdint>
@@ -34,8 +35,10 @@ struct PageTabSettings {
     std::int16_t lastTab = -1;
 };
 
-class CViewCutPage : public CKtBaseView {
+class CViewCutPage : public CKtBaseView, public PageAccess {
 public:
+    plat::Window* PageWindow() override { return this; }
+    PaneHost* PagePane() override { return this; }
     CViewCutPage();
     ~CViewCutPage() override;
 
@@ -104,10 +107,10 @@ private:
     // What page opening asks of a page: its inner view, linked tab window, the charts it shows.
 public:
     // The view inside a split or tab page, null for a complete page.
-    plat::View* GetInnerView() const { return plat::Window::fromId(m_innerView) ? m_pInnerView : nullptr; }
+    plat::View* GetInnerView() const override { return plat::Window::fromId(m_innerView) ? m_pInnerView : nullptr; }
     void SetInnerView(plat::View* view);
     // The page's linked tab window, or null.
-    plat::Window* GetLinkedObject() const { return plat::Window::fromId(m_linkedObject); }
+    plat::Window* GetLinkedObject() const override { return plat::Window::fromId(m_linkedObject); }
     void SetLinkedObject(plat::Window* window) { m_linkedObject = window ? window->id() : 0; }
     // The page itself when it is complete, else the page inside it (null when that is none).
     static CViewCutPage* FindContentPage(CViewCutPage* page);
@@ -183,7 +186,7 @@ public:
     // The page takes an instrument as its current one (flag 1: without a request of its own);
     // the pages that show instruments override it.
     // The last argument is the code list (a std::vector<StockUserInfo*>*) or 0.
-    virtual int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further);
+    int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
     const StockUserInfo* GetShownStock() const { return m_pShownStock; }
     // The composite page's columns: flag 0 hides one (width 0).
     virtual void ShowLeftQuoteList(int flag) { m_bLeftListShown = flag != 0; }
@@ -230,11 +233,6 @@ public:
     static constexpr std::uint32_t kTimerAutoPaging = 0x746B;
     static constexpr std::uint32_t kMinuteTimerMs = 60000;
     static constexpr std::uint32_t kAutoPagingDefaultMs = 1000;
-    // "Compile Drag Data" codes.
-    static constexpr int kDragQuery = 0x1011;
-    static constexpr int kDragFormula = 0x1009;
-    static constexpr int kDragIndicatorLayout = 0x1016;
-    static constexpr int kDragTemplate = 0x1018;
     static constexpr int kDragStock = 0x101B;
     static constexpr int kDragOtherKind = 14;
 
@@ -254,7 +252,7 @@ public:
     // views, the hosted table's result, else -2.
     virtual int OnAcceptData(int code, const CommEventRecord* record);
     // The page's refresh; a hook counted here.
-    virtual int RefreshPage(int code, int arg);
+    int RefreshPage(int code, int arg) override;
     // The page's trading-day test on its market word; no test holds until trading hours exist.
     virtual bool TestTradingDay(std::uint16_t market) { return IsNewTradingDay() == 1; }
     // The formula pane of the inner view (tab managers give their current page).
@@ -282,7 +280,7 @@ public:
     void AddSubPage(CViewCutPage* page);
     const std::vector<CViewCutPage*>& GetSubPages() const { return m_arSubPages; }
     CViewCutPage* GetLinkTarget();
-    CTableBaseWnd* GetHostedTable() { return HasHostedTable() ? m_pHostedTable : nullptr; }
+    CTableBaseWnd* GetHostedTable() override { return HasHostedTable() ? m_pHostedTable : nullptr; }
     CTableBaseWnd* GetTableHost() { return GetHostedTable(); }
     void SetHostedTable(CTableBaseWnd* table);
     std::uint16_t GetMarketWord() const { return m_wMarket; }
@@ -419,7 +417,7 @@ public:
     virtual void ReselectTableTab(int flag) {}
     // Whether the page is linked to a quote table, and the table's grid (null without one).
     virtual bool IsLinkedToTable() { return false; }
-    virtual CKtGridTable* GetGridTable();
+    CKtGridTable* GetGridTable() override;
 
     // ===== requests, code list, back action, pane view, opening by code, side panes =====
 public:
@@ -467,8 +465,8 @@ public:
     int ShowRightPanel(bool show, int unused, int viewKind);
 
     // Opening pages by code: K-line, intraday and its variants; the page's commands.
-    void OpenCodePage(StockUserInfo* stock, bool refreshFrame);
-    void OpenKindPage(StockUserInfo* stock, std::uint32_t command, CKtChildFrame* frame);
+    void OpenCodePage(StockUserInfo* stock, bool refreshFrame) override;
+    void OpenKindPage(StockUserInfo* stock, std::uint32_t command, CKtChildFrame* frame) override;
     void OpenKindPageForCommand(std::uint32_t command, CKtChildFrame* frame) { OpenKindPage(nullptr, command, frame); }
     virtual void OnKLinePage();
     virtual void OnIntradayPage();
@@ -560,7 +558,7 @@ public:
     // Appends a separator and the common indicators as "%s %s" items from 28827.
     virtual void FillCommonIndicatorMenu(plat::Menu* menu);
     // The view that draws the page: its linked view, else the page itself.
-    virtual CKtView* GetDrawingView() { return GetLinkedView() ? GetLinkedView() : this; }
+    CKtView* GetDrawingView() override { return GetLinkedView() ? GetLinkedView() : this; }
     // Lays the page's composite panes out again: the left quote list and the right small chart
     // shown ("左侧报价" and "右小图" of [综合界面] become "1"); counted.
     virtual void ResetPanes();
@@ -601,7 +599,7 @@ public:
     // in the page attributes, the unit of a number among the frame's pages.
     virtual int GetUnitNumber();
     // The style word that names a split pane in the related-pages lists: its unit's number.
-    int GetPageStyle() { return GetUnitNumber(); }
+    int GetPageStyle() override { return GetUnitNumber(); }
     virtual int SetUnitNumber(int unit);
     virtual bool TestSplitStyle(int unit);
     int GetLinkedUnits(std::vector<std::string>* units, bool allWhenNone);
@@ -629,7 +627,7 @@ public:
     int OpenMultiStockPage(void* record) override;
     // The finance and ex-rights dialog: modal, or the program's one modeless "高级复权" shown
     // with the instrument (the modal result, else 1; 0 when it could not be made).
-    int OpenFinanceDialog(bool modal, StockUserInfo* stock);
+    int OpenFinanceDialog(bool modal, StockUserInfo* stock) override;
     static class CDlgFinanceData* GetFinanceDialog();
     // Kinds 112 (Gann square) and 113 (Gann hexagon): their dialog; TRUE when closed with OK.
     int EditGannParams(int key, void* record) override;
@@ -746,8 +744,6 @@ public:
     virtual int ForwardGridRequest(int a, int b, int c, int d);
     // The page's cursor by drawing tool and mouse mode; TRUE.
     virtual bool OnSetCursor();
-    // WM_USER+106: the tree quote page opens the tab named by lParam (a std::string* or 0).
-    static constexpr plat::MsgId kMsgOpenTreeTab = plat::WM_USER + 106;
     virtual plat::LParam OnOpenTreeTab(plat::WParam w, plat::LParam l);
     // The index-page commands of the page menus; 0 until they exist.
     virtual int RunIndexPageCommand(std::uint32_t id) { return 0; }

@@ -307,7 +307,7 @@ void CViewSuspensionPage::RequestData()
     if (!packets.empty()) BuildCombinedRequest(serial, packets, sizes, codes, false, kSpCombinedFlags, 0, 0, nullptr);
 }
 
-void RebuildPageFloatItems(CViewCutPage* page)
+void RebuildPageFloatItems(plat::Window* page)
 {
     auto* board = dynamic_cast<CViewSuspensionPage*>(page);
     CViewMutiInfo* left = board ? board->GetLeftPane() : nullptr;

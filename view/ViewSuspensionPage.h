@@ -73,6 +73,6 @@ private:
 // The page classes of the floating quotes, made by name (page files, the splitter panes).
 void RegisterFloatingViewClasses();
 // The floating quote view in a floating quote page's left panel rebuilds its items and cards.
-void RebuildPageFloatItems(CViewCutPage* page);
+void RebuildPageFloatItems(plat::Window* page);
 // Every technical-analysis pane of the multi-chart panes reloads its instrument.
 void ReloadMultiChartTechPanes();

@@ -1,6 +1,7 @@
 #include "dialogs/blocks/BlockBatch.h"
 
 #include "host/Messages.h"
+#include "host/PageAccess.h"
 #include "common/blocks/BlockFiles.h"
 #include "dialogs/blocks/BlockDialogCommon.h"
 #include "dialogs/blocks/DlgAddBlock.h"
@@ -8,7 +9,6 @@
 #include "platform/controls/ControlConstants.h"
 #include "quote/KtGridTable.h"
 #include "quote/tree/GridTableTreeDisplay.h"
-#include "view/ViewCutPage.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ plat::DialogTemplate BatchBatchTemplate()
 
 } // namespace
 
-std::vector<StockUserInfo*> StocksInViewOf(CViewCutPage* page)
+std::vector<StockUserInfo*> StocksInViewOf(PageAccess* page)
 {
     std::vector<StockUserInfo*> stocks;
     if (!page) return stocks;
@@ -68,7 +68,7 @@ bool CBlockBatch::OnInitDialog()
     m_list.show(plat::SW_SHOW);
     m_list.SetListType(18);
     AddStockColumns(m_list);
-    for (StockUserInfo* stock : StocksInViewOf(WorkspacePage<CViewCutPage>())) AddStockRow(m_list, stock, 0);
+    for (StockUserInfo* stock : StocksInViewOf(WorkspacePage<PageAccess>())) AddStockRow(m_list, stock, 0);
     return true;
 }
 

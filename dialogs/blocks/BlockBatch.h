@@ -10,11 +10,11 @@
 #include <vector>
 
 struct StockUserInfo;
-class CViewCutPage;
+class PageAccess;
 
 // The instruments a page has in view: the group of the selected item of a tree quote page, or
 // the rows in view of its quote table.
-std::vector<StockUserInfo*> StocksInViewOf(CViewCutPage* page);
+std::vector<StockUserInfo*> StocksInViewOf(PageAccess* page);
 
 class CBlockBatch : public COstBaseDialog {
 public:

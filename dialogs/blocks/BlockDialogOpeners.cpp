@@ -9,11 +9,11 @@
 #include "dialogs/blocks/DlgIncluedStock.h"
 #include "dialogs/blocks/NALBlockWIZDlg.h"
 #include "host/DialogOpeners.h"
+#include "host/PageAccess.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "quote/tree/GridTableTreeDisplay.h"
 #include "view/TableBaseWnd.h"
-#include "view/ViewCutPage.h"
 #include "view/ViewSuspensionPage.h"
 #include "view/ViewUserDefIndex.h"
 #include "quote/tree/MiniQuoteWindow.h"
@@ -28,7 +28,7 @@ void RegisterBlockDialogOpeners()
         request.answer = dialog.GetChosenBlock();
         if (plat::equalsNoCase(request.answer, kFloatingBlock)) {
             if (auto* floating = dynamic_cast<CViewUserDefIndex*>(request.page)) floating->RebuildItems();
-            else RebuildPageFloatItems(request.PageAs<CViewCutPage>());
+            else RebuildPageFloatItems(request.page);
         }
         return answer;
     });
@@ -56,10 +56,10 @@ void RegisterBlockDialogOpeners()
         return ShowBlockIncludeDialog(request.instrument, request.owner) ? plat::IDOK : plat::IDCANCEL;
     });
     // "合约管理": the block of the active quote table, or the current tab of the tree quote page.
-    RegisterDialogOpener("NALBlockWIZDlg", [](DialogRequest& request) { return RunContractManager(request.PageAs<CViewCutPage>()); });
+    RegisterDialogOpener("NALBlockWIZDlg", [](DialogRequest& request) { return RunContractManager(request.PageAs<PageAccess>()); });
 }
 
-int RunContractManager(CViewCutPage* page)
+int RunContractManager(PageAccess* page)
 {
     auto* tree = dynamic_cast<CGridTableTreeDisplay*>(page);
     CTableBaseWnd* host = page && !tree ? page->GetHostedTable() : nullptr;

@@ -8,5 +8,5 @@ void RegisterBlockDialogOpeners();
 // "NALBlockWIZDlg" (command 30072): the block wizard on the block of the page's quote table or
 // the tree quote page's tab; after IDOK the table shows its request again or the tree page
 // reopens its tab, and the mini window refreshes. The wizard's end code.
-class CViewCutPage;
-int RunContractManager(CViewCutPage* page);
+class PageAccess;
+int RunContractManager(PageAccess* page);

@@ -7,7 +7,8 @@
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/App.h"
-#include "view/ViewCutPage.h"
+#include "host/PageAccess.h"
+#include "host/PaneHost.h"
 
 #include <memory>
 #include <string>
@@ -103,8 +104,8 @@ void CBlockIncludeDlg::Refill()
 
 void CBlockIncludeDlg::OnRefresh()
 {
-    CViewCutPage* page = WorkspacePage<CViewCutPage>();
-    StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
+    PageAccess* page = WorkspacePage<PageAccess>();
+    StockUserInfo* stock = page ? page->PagePane()->GetCurrentStock() : nullptr;
     if (!stock) return;
     m_pStock = stock;
     Refill();

@@ -12,7 +12,8 @@
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "quote/tree/GridTableTreeDisplay.h"
-#include "view/ViewCutPage.h"
+#include "host/PageAccess.h"
+#include "host/PaneHost.h"
 
 #include <cstdio>
 
@@ -130,9 +131,9 @@ void CDlgAddBlock::OnOK()
     }
     CKtGridCtrl::RebuildFavouriteCodeMap();
     if (!plat::equalsNoCase(m_strChosen, kFloatingBlock)) {
-        CViewCutPage* page = WorkspacePage<CViewCutPage>();
+        PageAccess* page = WorkspacePage<PageAccess>();
         if (page) {
-            if (StockUserInfo* stock = page->GetCurrentStock()) {
+            if (StockUserInfo* stock = page->PagePane()->GetCurrentStock()) {
                 const std::string file = CGridTableTreeDisplay::MultiFilePath();
                 plat::makeFileDirs(file);
                 plat::profile::Document multi;
@@ -143,7 +144,7 @@ void CDlgAddBlock::OnOK()
                 }
             }
             std::string tab = treepage::kUserTab;
-            page->send(CViewCutPage::kMsgOpenTreeTab, 0, reinterpret_cast<plat::LParam>(&tab));
+            page->PageWindow()->send(PageAccess::kMsgOpenTreeTab, 0, reinterpret_cast<plat::LParam>(&tab));
         }
     }
     COstBaseDialog::OnOK();

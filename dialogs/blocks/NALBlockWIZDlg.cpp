@@ -15,7 +15,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DataExchange.h"
 #include "platform/controls/MessageBox.h"
-#include "view/views/MarketGroup.h"
+#include "common/instruments/MarketGroup.h"
 
 #include <algorithm>
 

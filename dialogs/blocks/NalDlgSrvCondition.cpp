@@ -25,7 +25,7 @@
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "quote/QuoteListRequest.h"
-#include "view/ViewCutPage.h"
+#include "host/PageAccess.h"
 
 #include <algorithm>
 
@@ -394,7 +394,7 @@ bool NalDlgSrvCondition::onCommand(std::uint32_t id, std::uint32_t code, plat::W
     case kTrendButtonId:
     case kTechButtonId: {
         StockUserInfo* stock = SelectedInstrument();
-        CViewCutPage* page = WorkspacePage<CViewCutPage>();
+        PageAccess* page = WorkspacePage<PageAccess>();
         if (!stock || !page) return true;
         if (id == kTrendButtonId)
             page->OpenKindPage(stock, kCmdIntraday, nullptr);

@@ -13,7 +13,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DataExchange.h"
 #include "platform/controls/MessageBox.h"
-#include "view/views/ReportTabPaths.h"
+#include "common/settings/ReportTabPaths.h"
 
 #include <cstdio>
 #include <cstdlib>

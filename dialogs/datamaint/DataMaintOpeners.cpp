@@ -8,7 +8,8 @@
 #include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
-#include "view/ViewCutPage.h"
+#include "host/PageAccess.h"
+#include "host/PaneHost.h"
 
 namespace {
 
@@ -41,10 +42,10 @@ void RegisterDataMaintOpeners()
     // The finance and ex-rights data: "1" the modal dialog with the instrument list, else the
     // one modeless window.
     RegisterDialogOpener("OpenFinanceDataDialog", [](DialogRequest& request) {
-        auto* page = dynamic_cast<CViewCutPage*>(PageOfRequest(request));
+        PageAccess* page = PageAccessOf(PageOfRequest(request));
         if (!page) return int(plat::IDCANCEL);
         const bool modal = request.arguments == "1";
-        const int answer = page->OpenFinanceDialog(modal, page->GetCurrentStock(0));
+        const int answer = page->OpenFinanceDialog(modal, page->PagePane()->GetCurrentStock(0));
         return modal ? answer : (answer ? int(plat::IDOK) : int(plat::IDCANCEL));
     });
     RegisterDialogOpener("CDownloadData", [](DialogRequest& request) { return RunDownloadDataSheet(request.owner); });

@@ -17,7 +17,7 @@
 #include "platform/controls/DateTimeCtrl.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/base/Time.h"
-#include "view/ViewCutPage.h"
+#include "host/PageAccess.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -134,7 +134,7 @@ void NotifyExRightChange(const void* changed)
     frame->send(update, update, reinterpret_cast<plat::LParam>(changed));
 }
 
-int ApplyExRightFlag(CViewCutPage* view, StockUserInfo* stock, std::uint8_t flag)
+int ApplyExRightFlag(PageAccess* view, StockUserInfo* stock, std::uint8_t flag)
 {
     if (!view) return 3;
     if (!stock) return -1;

@@ -11,7 +11,7 @@
 
 #include "common/instruments/ExRightData.h"
 
-class CViewCutPage;
+class PageAccess;
 struct StockUserInfo;
 
 class CDlgExRight : public COstBaseDialog {
@@ -86,7 +86,7 @@ private:
 
 // The records of one instrument (their enable flag set to flag) handed to the view's update:
 // 3 without a view, -1 without an instrument, -2 when it has no records, else 0.
-int ApplyExRightFlag(CViewCutPage* view, StockUserInfo* stock, std::uint8_t flag);
+int ApplyExRightFlag(PageAccess* view, StockUserInfo* stock, std::uint8_t flag);
 // "Compile Update Data" to the current child frame with its own number and the changed data;
 // nothing without a child frame.
 void NotifyExRightChange(const void* changed);

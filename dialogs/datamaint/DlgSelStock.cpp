@@ -19,7 +19,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"
 #include "view/ViewCutPage.h"
-#include "view/views/MarketGroup.h"
+#include "common/instruments/MarketGroup.h"
 
 #include <algorithm>
 #include <cstring>

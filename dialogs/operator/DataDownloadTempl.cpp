@@ -19,7 +19,6 @@
 #include "platform/base/Time.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Ipc.h"
-#include "view/ViewCutPage.h"
 
 #include <cstdio>
 

@@ -7,8 +7,9 @@
 #include "common/instruments/StockLookup.h"
 #include "dialogs/DlgSelStock.h"
 #include "dialogs/settings/TechUnion.h"
+#include "host/PageAccess.h"
+#include "host/PaneHost.h"
 #include "host/Workspace.h"
-#include "view/ViewCutPage.h"
 
 #include <cstring>
 
@@ -18,45 +19,47 @@ constexpr std::uint16_t kComparePickMarket = 0x4000;
 constexpr int kCompareTechKind = 4;
 } // namespace
 
-CViewCutPage* OpenComparePage(bool* frameMissing)
+PageAccess* OpenComparePage(bool* frameMissing)
 {
     plat::Window* frame = WorkspaceOpenViewKind(kCmdArbitrage, true);
     if (frameMissing) *frameMissing = frame == nullptr;
-    return frame ? dynamic_cast<CViewCutPage*>(WorkspacePageOf(frame)) : nullptr;
+    return frame ? PageAccessOf(WorkspacePageOf(frame)) : nullptr;
 }
 
-StockUserInfo* CurrentPageStock(CViewCutPage* page)
+StockUserInfo* CurrentPageStock(PageAccess* page)
 {
-    const StockUserInfo* shown = page ? page->GetCurrentStock() : nullptr;
+    const StockUserInfo* shown = page ? page->PagePane()->GetCurrentStock() : nullptr;
     return shown ? FindStockByCodeInfo(&shown->key, false) : nullptr;
 }
 
-void ShowInPeriod(CViewCutPage* page, const StockUserInfo* stock, int period)
+void ShowInPeriod(PageAccess* page, const StockUserInfo* stock, int period)
 {
     if (!page) return;
-    if (page->GetPeriod() != period) page->SetPeriod(period);
+    PaneHost* pane = page->PagePane();
+    if (pane->GetPeriod() != period) pane->SetPeriod(period);
     page->ShowStock(stock, 0, 0, 0);
-    if (page->GetPeriod() != period) {
-        page->SetPeriod(period);
+    if (pane->GetPeriod() != period) {
+        pane->SetPeriod(period);
         page->ShowStock(stock, 0, 0, 0);
     }
 }
 
-void GiveCodeList(CViewCutPage* page, std::vector<StockUserInfo*>& codes)
+void GiveCodeList(PageAccess* page, std::vector<StockUserInfo*>& codes)
 {
     if (!page || codes.empty()) return;
-    const formula::FormulaParamInfo* current = page->GetCurrentCode();
+    PaneHost* pane = page->PagePane();
+    const formula::FormulaParamInfo* current = pane->GetCurrentCode();
     formula::FormulaParamInfo copy = current ? *current : formula::FormulaParamInfo();
-    page->SetCodeList(&copy, &codes, -1);
+    pane->SetCodeList(&copy, &codes, -1);
 }
 
-OstWizardList ComparePanes(CViewCutPage* page, const std::string& combination, const OstWizardData* fallback,
+OstWizardList ComparePanes(PageAccess* page, const std::string& combination, const OstWizardData* fallback,
                            const OstWizardData& tail)
 {
     OstWizardList panes;
     if (ParseTechUnionList(combination, panes) > 0) return panes;
     OstWizardList daily;
-    if (page) page->LoadIndicatorGroup(kDailyInitialCombination, &daily, kDailyInitialCombination, "");
+    if (page) page->PagePane()->LoadIndicatorGroup(kDailyInitialCombination, &daily, kDailyInitialCombination, "");
     if (!daily.empty() && daily.front())
         panes.push_back(std::move(daily.front()));
     else if (fallback)
@@ -79,10 +82,11 @@ bool PickOneInstrument(plat::Window* owner, StockUserInfo*& out)
     return true;
 }
 
-void RereadChartLines(CViewCutPage* page)
+void RereadChartLines(PageAccess* page)
 {
-    if (!page || !page->IsViewKind(kCompareTechKind)) return;
-    if (auto* tech = dynamic_cast<CCutTechAnalysis*>(page->GetSubFigure())) {
+    PaneHost* pane = page ? page->PagePane() : nullptr;
+    if (!pane || !pane->IsViewKind(kCompareTechKind)) return;
+    if (auto* tech = dynamic_cast<CCutTechAnalysis*>(pane->GetSubFigure())) {
         tech->ReadGridLineOption();
         tech->ReadTimeLineOption();
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class CViewCutPage;
+class PageAccess;
 namespace plat {
 class Window;
 }
@@ -17,20 +17,20 @@ struct StockUserInfo;
 
 // The active page of the comparison page's frame, opened or activated first; null when the
 // frame or its page is missing.
-CViewCutPage* OpenComparePage(bool* frameMissing = nullptr);
+PageAccess* OpenComparePage(bool* frameMissing = nullptr);
 // The page's current instrument as the stock table has it, or null.
-StockUserInfo* CurrentPageStock(CViewCutPage* page);
+StockUserInfo* CurrentPageStock(PageAccess* page);
 // Sets the page's period and shows the instrument; once more when the period did not take.
-void ShowInPeriod(CViewCutPage* page, const StockUserInfo* stock, int period);
+void ShowInPeriod(PageAccess* page, const StockUserInfo* stock, int period);
 // Gives the page the caller's code list (nothing for an empty one).
-void GiveCodeList(CViewCutPage* page, std::vector<StockUserInfo*>& codes);
+void GiveCodeList(PageAccess* page, std::vector<StockUserInfo*>& codes);
 // The panes of the stored combination; without one, the first pane of the page's daily initial
 // combination (or fallback when given and that has none), then tail.
-OstWizardList ComparePanes(CViewCutPage* page, const std::string& combination, const OstWizardData* fallback,
+OstWizardList ComparePanes(PageAccess* page, const std::string& combination, const OstWizardData* fallback,
                            const OstWizardData& tail);
 // Runs the instrument picker for one instrument. After a pick with a current child frame, out
 // becomes the stock table's record of it (null when the table lacks it) and the answer is true;
 // otherwise out stays as it was.
 bool PickOneInstrument(plat::Window* owner, StockUserInfo*& out);
 // A K-line page re-reads its grid and time lines after a new layout.
-void RereadChartLines(CViewCutPage* page);
+void RereadChartLines(PageAccess* page);

@@ -11,7 +11,7 @@
 #include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"
 #include "view/TabRight.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <cstdio>
 
@@ -89,7 +89,7 @@ bool CDlgRightTabSetting::OnInitDialog()
     int market = -1;
     std::int32_t flag = 0;
     if (CKtChildFrame* frame = GetCurrentChildFrame())
-        if (auto* view = dynamic_cast<CKtView*>(frame->GetActiveViewEx())) {
+        if (auto* view = dynamic_cast<PaneHost*>(frame->GetActiveViewEx())) {
             if (const StockUserInfo* stock = view->GetCurrentStock()) market = stock->key.market;
             if (const formula::FormulaParamInfo* code = view->GetCurrentCode())
                 flag = code->first == kRightTabIndexPageKind ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "dialogs/settings/StyleTemplate.h"
 #include "formula/engine/Expression.h"
 #include "host/CommandIds.h"
+#include "host/PageAccess.h"
 #include "host/Workspace.h"
 #include "info/AskInputText.h"
 #include "platform/base/Profile.h"
@@ -20,7 +21,6 @@
 #include "quote/KtGridTable.h"
 #include "quote/pages/GridTableReport.h"
 #include "view/KtSplitViewBase.h"
-#include "view/ViewCutPage.h"
 #include "view/pagefile/KtPageInfoSetting.h"
 
 #include <algorithm>
@@ -455,7 +455,7 @@ void CDlgTableSetting::OnOkRelated()
     if (!owner) return;
     std::string value;
     for (int row = 0; row < m_listDisplayed.getCount(); ++row) {
-        if (auto* pane = reinterpret_cast<CViewCutPage*>(m_listDisplayed.getItemData(row)))
+        if (auto* pane = reinterpret_cast<CKtSplitViewBase*>(m_listDisplayed.getItemData(row)))
             value += std::to_string(pane->GetPageStyle()) + ",";
     }
     GetPageInfoSetting().WritePageKey(std::to_string(owner->GetPageStyle()), value, nullptr);
@@ -514,7 +514,7 @@ bool CDlgTableSetting::OnInitDialog()
     FillList(2, m_listAvailable, kQuoteFieldsGroup, &m_listDisplayed, {});
 
     std::string layout;
-    if (CViewCutPage* page = WorkspacePage<CViewCutPage>())
+    if (PageAccess* page = WorkspacePage<PageAccess>())
             if (CKtGridTable* grid = page->GetGridTable()) layout = grid->GetLayoutName();
     if (!layout.empty()) {
         const int at = m_comboGroup.findString(-1, layout);

@@ -6,7 +6,8 @@
 #include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
-#include "view/ViewCutPage.h"
+#include "host/PageAccess.h"
+#include "host/PaneHost.h"
 
 namespace {
 constexpr const char* kDoubleKLineCombination = "双K线对比";
@@ -20,7 +21,7 @@ void CDoubleKLine::SetCodeList(const std::vector<StockUserInfo*>* codes)
 
 void CDoubleKLine::TakeCurrentInstrument()
 {
-    if (CViewCutPage* page = WorkspacePage<CViewCutPage>()) m_pStock1 = CurrentPageStock(page);
+    if (PageAccess* page = WorkspacePage<PageAccess>()) m_pStock1 = CurrentPageStock(page);
 }
 
 void CDoubleKLine::PickSecondInstrument() { PickOneInstrument(nullptr, m_pStock2); }
@@ -30,7 +31,7 @@ void CDoubleKLine::Run()
     TakeCurrentInstrument();
     PickSecondInstrument();
     if (!m_pStock1 || !m_pStock2) return;
-    CViewCutPage* page = OpenComparePage();
+    PageAccess* page = OpenComparePage();
     if (!page) return;
     ShowInPeriod(page, m_pStock1, m_nPeriod);
     const OstWizardData klineWithMa("KLINE", {"MA"});
@@ -45,7 +46,8 @@ void CDoubleKLine::Run()
 void RegisterDoubleKLineOpener()
 {
     RegisterDialogOpener("CDoubleKLine", [](DialogRequest& request) {
-        auto* page = request.PageAs<CViewCutPage>();
+        auto* access = request.PageAs<PageAccess>();
+        PaneHost* page = access ? access->PagePane() : nullptr;
         if (!page) return int(plat::IDCANCEL);
         CDoubleKLine command;
         command.m_nPeriod = page->GetPeriod();

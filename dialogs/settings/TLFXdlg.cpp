@@ -21,7 +21,8 @@
 #include "platform/controls/DataExchange.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/ModalHook.h"
-#include "view/ViewCutPage.h"
+#include "host/PageAccess.h"
+#include "host/PaneHost.h"
 
 #include <cstdio>
 
@@ -158,7 +159,7 @@ bool CTLFXdlg::OnInitDialog()
     m_comboOperator.setCurSel(1);
     SetTarget(&m_pStock1, &m_editStock1);
     if (WorkspaceFrame())
-        if (StockUserInfo* stock = CurrentPageStock(WorkspacePage<CViewCutPage>())) {
+        if (StockUserInfo* stock = CurrentPageStock(WorkspacePage<PageAccess>())) {
             m_pStock1 = stock;
             ShowTarget();
         }
@@ -283,7 +284,7 @@ void CTLFXdlg::OnOK()
         return;
     }
     bool frameMissing = false;
-    CViewCutPage* page = OpenComparePage(&frameMissing);
+    PageAccess* page = OpenComparePage(&frameMissing);
     if (frameMissing) {
         plat::messageBox(this, "套利分析页面不存在！");
         return;
@@ -305,7 +306,8 @@ void CTLFXdlg::OnOK()
 void RegisterArbitrageOpener()
 {
     RegisterDialogOpener("CTLFXdlg", [](DialogRequest& request) {
-        auto* page = request.PageAs<CViewCutPage>();
+        auto* access = request.PageAs<PageAccess>();
+        PaneHost* page = access ? access->PagePane() : nullptr;
         if (!page || (!page->GetTrendPane(kArbitrageTechKind) && !page->GetTrendPane(kArbitrageIntradayKind)))
             return int(plat::IDCANCEL);
         CTLFXdlg dialog(request.owner);

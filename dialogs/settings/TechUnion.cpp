@@ -1,12 +1,12 @@
 #include "dialogs/settings/TechUnion.h"
 
 #include "host/Messages.h"
+#include "host/PageAccess.h"
 #include "common/AppServices.h"
 #include "common/settings/IniFile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Resources.h"
-#include "view/ViewCutPage.h"
 #include "view/resources/PageMenuResources.h"
 
 #include <algorithm>
@@ -126,10 +126,10 @@ bool IsUsableTechUnionName(const std::string& name)
            name.find_first_of(";,") == std::string::npos;
 }
 
-void SendPanesToPage(CViewCutPage* page, OstWizardList& panes)
+void SendPanesToPage(PageAccess* page, OstWizardList& panes)
 {
     if (page)
-        page->send(plat::registerMessage(kMsgCompileDragData), plat::WParam(CViewCutPage::kDragFormula),
+        page->PageWindow()->send(plat::registerMessage(kMsgCompileDragData), plat::WParam(PageAccess::kDragFormula),
                    reinterpret_cast<plat::LParam>(&panes));
     panes.clear();
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class CViewCutPage;
+class PageAccess;
 namespace plat {
 class ComboBox;
 }
@@ -43,7 +43,7 @@ int ParseTechUnionList(std::string name, OstWizardList& out);
 int SaveTechUnionList(std::string name, const OstWizardList& panes);
 
 // Has the page replace its panes by these ("Compile Drag Data" 0x1009), then empties the list.
-void SendPanesToPage(CViewCutPage* page, OstWizardList& panes);
+void SendPanesToPage(PageAccess* page, OstWizardList& panes);
 
 // Whether a name typed for a new combination can be stored as one: a valid profile key other
 // than "缺省" without the text's own separators.

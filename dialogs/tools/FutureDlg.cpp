@@ -8,12 +8,13 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "host/DialogOpeners.h"
+#include "host/PageAccess.h"
+#include "host/PaneHost.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/SpinButton.h"
 #include "platform/ui/ModalHook.h"
-#include "view/ViewCutPage.h"
 #include "view/ViewUserDefIndex.h"
 
 #include <cmath>
@@ -133,7 +134,7 @@ std::string PercentText(double value, double base, int decimals)
     return (pct > 0 ? "+" : "") + Fixed(pct, decimals);
 }
 
-CFutureDlg::CFutureDlg(CViewCutPage* page, plat::Window* parent)
+CFutureDlg::CFutureDlg(PageAccess* page, plat::Window* parent)
     : COstBaseDialog(FutureTemplate(), parent), m_pPage(page)
 {
     bindControl(kSeriesId, m_series);
@@ -150,7 +151,7 @@ void CFutureDlg::describeModal(plat::ModalRequest& req) const
 
 void CFutureDlg::CollectSeries(std::vector<std::pair<std::string, AnalisysObjData*>>& out)
 {
-    CKtView* view = m_pPage ? m_pPage->GetDrawingView() : nullptr;
+    PaneHost* view = m_pPage ? m_pPage->GetDrawingView() : nullptr;
     std::vector<CKtDrawObj*>* objects = view ? view->GetDrawObjectList() : nullptr;
     if (!objects) return;
     for (CKtDrawObj* object : *objects) {
@@ -172,7 +173,7 @@ int CFutureDlg::PeriodKindOf(const AnalisysObjData* data)
 void CFutureDlg::AfterWrite(AnalisysObjData* data)
 {
     if (CCutTechAnalysis* page = data ? data->GetPage() : nullptr) page->RecalcIndicators();
-    if (m_pPage) m_pPage->invalidate(true);
+    if (m_pPage) m_pPage->PageWindow()->invalidate(true);
 }
 
 bool CFutureDlg::OnInitDialog()
@@ -469,7 +470,7 @@ bool CFutureDlg::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LPar
 void RegisterFutureOpener()
 {
     RegisterDialogOpener("CFutureDlg", [](DialogRequest& request) {
-        auto* page = request.PageAs<CViewCutPage>();
+        auto* page = request.PageAs<PageAccess>();
         if (!page || dynamic_cast<CViewInfo*>(page) || dynamic_cast<CViewUserDefIndex*>(page)) return int(plat::IDCANCEL);
         CFutureDlg dialog(page, nullptr);
         return dialog.DoModal();

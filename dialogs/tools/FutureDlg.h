@@ -13,7 +13,7 @@
 #include <vector>
 
 class AnalisysObjData;
-class CViewCutPage;
+class PageAccess;
 
 class CFutureDlg : public COstBaseDialog {
 public:
@@ -31,7 +31,7 @@ public:
     static constexpr std::array<int, kFieldCount> kSpinIds{11441, 11442, 11443, 11444, 11445, 11446};
 
     // page: the chart page worked on (may be null: no series).
-    explicit CFutureDlg(CViewCutPage* page, plat::Window* parent = nullptr);
+    explicit CFutureDlg(PageAccess* page, plat::Window* parent = nullptr);
     ~CFutureDlg() override;
 
     const StockDay& GetEditBar() const { return m_editBar; }
@@ -78,7 +78,7 @@ private:
     bool AmountAsInteger() const;
     std::int64_t BaseOf(int field) const;
 
-    CViewCutPage* m_pPage;
+    PageAccess* m_pPage;
     plat::ComboBox m_series;
     AnalisysObjData* m_pData = nullptr;
     std::uint32_t m_nCurrentDate = 0xFFFFFFFF;

@@ -17,7 +17,8 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/ModalHook.h"
 #include "quote/reports/GridPhaseReport.h"
-#include "view/ViewCutPage.h"
+#include "host/PageAccess.h"
+#include "host/PaneHost.h"
 
 #include <sstream>
 
@@ -103,9 +104,9 @@ plat::Window* CPhaseSortItem::TargetFrame() { return WorkspaceFrame(); }
 bool CPhaseSortItem::ActivePageStock(StockUserInfo** stock)
 {
     *stock = nullptr;
-    CViewCutPage* page = WorkspacePage<CViewCutPage>();
+    PageAccess* page = WorkspacePage<PageAccess>();
     if (!page) return false;
-    *stock = page->GetCurrentStock();
+    *stock = page->PagePane()->GetCurrentStock();
     return true;
 }
 

@@ -15,7 +15,7 @@
 #include "platform/controls/DataExchange.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/SpinButton.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,7 +145,7 @@ CDrawLineForXiaDan::CDrawLineForXiaDan(std::uint32_t templateId, plat::Window* p
 
 CDrawLineForXiaDan::~CDrawLineForXiaDan() { destroy(); }
 
-void CDrawLineForXiaDan::SetContext(CKtView* view, CKtMinuteFigure* figure, CDrawLine* line,
+void CDrawLineForXiaDan::SetContext(PaneHost* view, CKtMinuteFigure* figure, CDrawLine* line,
                                     CDrawLineForXiaDanTools* tool, LineOrder* order)
 {
     m_pView = view;

@@ -13,7 +13,7 @@
 class CDrawLine;
 class CDrawLineForXiaDanTools;
 class CKtMinuteFigure;
-class CKtView;
+class PaneHost;
 struct LineOrder;
 
 // The ticket's price spin: it tells the ticket before each step, while the price shown is the
@@ -62,7 +62,7 @@ public:
 
     void SetSide(int side) { m_nSide = side; }
     int GetSide() const { return m_nSide; }
-    void SetContext(CKtView* view, CKtMinuteFigure* figure, CDrawLine* line, CDrawLineForXiaDanTools* tool,
+    void SetContext(PaneHost* view, CKtMinuteFigure* figure, CDrawLine* line, CDrawLineForXiaDanTools* tool,
                     LineOrder* order);
     bool IsCloseTicket() const { return m_nTemplate == kCloseTemplateId; }
 
@@ -91,7 +91,7 @@ private:
     std::uint32_t m_nTemplate;
     int m_nSide = 1;
     std::array<std::uint8_t, kReplySize> m_reply{};
-    CKtView* m_pView = nullptr;
+    PaneHost* m_pView = nullptr;
     CKtMinuteFigure* m_pFigure = nullptr;
     CDrawLine* m_pLine = nullptr;
     CDrawLineForXiaDanTools* m_pTool = nullptr;

@@ -10,7 +10,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/DeferredDelete.h"
 #include "platform/ui/Ipc.h"
-#include "view/core/KtView.h"
+#include "host/PaneHost.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,7 +65,7 @@ CDrawLineForXiaDanTools::~CDrawLineForXiaDanTools()
         *m_ppField = nullptr;
 }
 
-CDrawLineForXiaDanTools* CDrawLineForXiaDanTools::Open(CKtView* view, const DrawLineTradeRequest& request)
+CDrawLineForXiaDanTools* CDrawLineForXiaDanTools::Open(PaneHost* view, const DrawLineTradeRequest& request)
 {
     if (!view)
         return nullptr;

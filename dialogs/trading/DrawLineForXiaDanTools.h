@@ -15,7 +15,7 @@
 class CDrawLine;
 class CDrawLineForXiaDan;
 class CKtMinuteFigure;
-class CKtView;
+class PaneHost;
 
 // The record of kind 80 that asks the view for a tool window.
 struct DrawLineTradeRequest {
@@ -41,7 +41,7 @@ public:
 
     // Makes a tool for the request as a hidden pop-up owned by the view's window; it joins the
     // set of tools. Null when it can't be made.
-    static CDrawLineForXiaDanTools* Open(CKtView* view, const DrawLineTradeRequest& request);
+    static CDrawLineForXiaDanTools* Open(PaneHost* view, const DrawLineTradeRequest& request);
     // The live tools.
     static const std::vector<CDrawLineForXiaDanTools*>& Tools();
 
@@ -67,7 +67,7 @@ public:
     const LineOrder& GetOrder() const { return m_order; }
     CDrawLine* GetLine() const { return m_pLine; }
     CKtMinuteFigure* GetFigure() const { return m_pFigure; }
-    CKtView* GetView() const { return m_pView; }
+    PaneHost* GetView() const { return m_pView; }
     CDrawLineForXiaDan* GetOpenTicket() const { return m_pTicket; }
     bool IsOrderMode() const { return m_order.GetPlaced() == 1; }
     bool IsStored() const { return m_bStored; }
@@ -92,7 +92,7 @@ private:
     // Leaves the set and has the figure delete the line (whose destructor releases this tool).
     void LeaveAndDeleteLine();
 
-    CKtView* m_pView = nullptr;
+    PaneHost* m_pView = nullptr;
     CKtMinuteFigure* m_pFigure = nullptr;
     CDrawLine* m_pLine = nullptr;
     LineOrder m_order;

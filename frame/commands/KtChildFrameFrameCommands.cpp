@@ -45,7 +45,7 @@
 #include "platform/frame/ToolBar.h"
 #include "platform/ui/Input.h"
 #include "view/TableBaseWnd.h"
-#include "view/views/MarketGroup.h"
+#include "common/instruments/MarketGroup.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageInfo.h"
 #include "view/pagefile/KtPageInfoSetting.h"

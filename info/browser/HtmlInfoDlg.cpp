@@ -26,7 +26,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Ipc.h"
 #include "platform/web/Browser.h"
-#include "view/ViewCutPage.h"
 
 #include <cstdlib>
 
@@ -403,7 +402,7 @@ bool CHtmlInfoDlg::preTranslateMessage(plat::Msg& msg)
 {
     if (msg.message >= plat::WM_KEYDOWN && msg.message <= kLastKeyMessage)
         if (CKtChildFrame* frame = GetCurrentChildFrame())
-            if (CViewCutPage* page = frame->GetActivePage(); page && page->exists()) {
+            if (plat::Window* page = WorkspacePageOf(frame); page && page->exists()) {
                 frame->ActivateView(page, false);
                 page->send(msg.message, msg.wParam, msg.lParam);
             }

@@ -21,7 +21,8 @@
 #include "platform/paint/DcSelect.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ipc.h"
-#include "view/ViewCutPage.h"
+#include "host/PageAccess.h"
+#include "host/PaneHost.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -295,9 +296,9 @@ bool CMemoInfoDataBrowseDlg::SaveIndex()
 
 void CMemoInfoDataBrowseDlg::RefreshActivePage() const
 {
-    CViewCutPage* page = WorkspacePage<CViewCutPage>();
+    PageAccess* page = WorkspacePage<PageAccess>();
     if (!page || page->GetLinkedObject()) return;
-    StockUserInfo* stock = page->GetCurrentStock();
+    StockUserInfo* stock = page->PagePane()->GetCurrentStock();
     if (!stock || stock->key.codeText() != m_code.codeText()) return;
     page->RefreshPage(int(plat::registerMessage(kMsgCompileUpdateData)), 0);
 }

@@ -12,6 +12,8 @@
 #include "dialogs/DlgSelStock.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/PageAccess.h"
+#include "host/PaneHost.h"
 #include "host/Workspace.h"
 #include "info/KtBrowseWnd.h"
 #include "info/web/PageLinks.h"
@@ -26,7 +28,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/web/Browser.h"
 #include "view/TabManagerLock.h"
-#include "view/ViewCutPage.h"
 #include "view/core/PageOpenServices.h"
 
 #include <cstdio>
@@ -63,7 +64,7 @@ std::string g_homeAddress;
 
 bool IsArrowChar(plat::WParam c) { return c >= 37 && c <= 40; }
 
-CViewCutPage* ActivePageOf(CKtChildFrame* frame) { return frame ? frame->GetActivePage() : nullptr; }
+PageAccess* ActivePageOf(CKtChildFrame* frame) { return frame ? PageAccessOf(WorkspacePageOf(frame)) : nullptr; }
 
 std::string WithoutSign(const std::string& text)
 {
@@ -234,7 +235,7 @@ bool CKtHtmlView::preTranslateMessage(plat::Msg& msg)
     if (m_bForwardFunctionKeys && msg.message == plat::WM_KEYDOWN && msg.wParam >= plat::VK_F1
         && msg.wParam <= plat::VK_F12) {
         if (CKtChildFrame* frame = GetCurrentChildFrame()) {
-            if (CViewCutPage* page = frame->GetActivePage()) {
+            if (plat::Window* page = WorkspacePageOf(frame)) {
                 frame->ActivatePage(page, 1);
                 page->send(plat::WM_KEYDOWN, msg.wParam, msg.lParam);
             }
@@ -411,7 +412,7 @@ int CKtHtmlView::OpenCodeCommand(const std::string& text)
     FormulaParamInfo record;
     record.first = k;
     bool chosen = false;
-    CViewCutPage* page = nullptr;
+    PageAccess* page = nullptr;
     auto pick = [&](std::uint32_t option) {
         CDlgSelStock picker(GetMainFrameWindow());
         picker.m_nOption = option;
@@ -438,8 +439,8 @@ int CKtHtmlView::OpenCodeCommand(const std::string& text)
         if (multi) {
             std::memset(record.code, 0, sizeof record.code);
             record.market = 0;
-            CViewCutPage* outer = ActivePageOf(GetPageOpenServices().OpenViewFrame(kCmdMultiStock, true));
-            page = outer ? dynamic_cast<CViewCutPage*>(outer->GetInnerView()) : nullptr;
+            PageAccess* outer = ActivePageOf(GetPageOpenServices().OpenViewFrame(kCmdMultiStock, true));
+            page = outer ? PageAccessOf(outer->GetInnerView()) : nullptr;
             if (!page) return 0;
         } else {
             page = ActivePageOf(GetPageOpenServices().OpenViewFrame(kViewReport, true));
@@ -467,9 +468,9 @@ int CKtHtmlView::OpenCodeCommand(const std::string& text)
     m_codeInfo = record;
     if (!page) page = ActivePageOf(GetPageOpenServices().OpenViewFrame(kCurrentView, true));
     if (!page) return 0;
-    page->CreateViewObjects(&record, 1, 1, 0, 0);
-    page->RecalcPageLayout(plat::Rect{}, -1);
-    page->invalidate(true);
+    page->PagePane()->CreateViewObjects(&record, 1, 1, 0, 0);
+    page->PagePane()->RecalcPageLayout(plat::Rect{}, -1);
+    page->PageWindow()->invalidate(true);
     return 1;
 }
 

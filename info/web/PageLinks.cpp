@@ -5,6 +5,9 @@
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
+#include "host/PageAccess.h"
+#include "host/PaneHost.h"
+#include "host/Workspace.h"
 #include "app/title/TitleButtonActions.h"
 #include "common/RunLog.h"
 #include "common/TextUtils.h"
@@ -26,7 +29,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/web/Browser.h"
 #include "view/TableBaseWnd.h"
-#include "view/ViewCutPage.h"
 #include "view/core/PageOpenServices.h"
 
 #include <cstdlib>
@@ -91,13 +93,13 @@ std::string RelativeProgramPath(const std::string& path)
     return out;
 }
 
-CViewCutPage* LinkPageOf(CKtChildFrame* frame) { return frame ? frame->GetActivePage() : nullptr; }
+PageAccess* LinkPageOf(CKtChildFrame* frame) { return frame ? PageAccessOf(WorkspacePageOf(frame)) : nullptr; }
 
-void ShowRecord(CViewCutPage& page, const FormulaParamInfo& record)
+void ShowRecord(PageAccess& page, const FormulaParamInfo& record)
 {
-    page.CreateViewObjects(&record, 1, 1, 0, 0);
-    page.RecalcPageLayout(plat::Rect{}, -1);
-    page.invalidate(true);
+    page.PagePane()->CreateViewObjects(&record, 1, 1, 0, 0);
+    page.PagePane()->RecalcPageLayout(plat::Rect{}, -1);
+    page.PageWindow()->invalidate(true);
 }
 
 int OpenChart(const std::vector<std::string>& parts, bool intraday)
@@ -109,7 +111,7 @@ int OpenChart(const std::vector<std::string>& parts, bool intraday)
     const std::string code = parts[2].substr(0, 6);
     std::memcpy(record.code, code.data(), code.size());
     if (parts.size() >= 4) record.market = std::uint16_t(std::strtoul(parts[3].c_str(), nullptr, 16));
-    CViewCutPage* page = LinkPageOf(GetPageOpenServices().OpenViewFrame(kLinkCurrentView, true));
+    PageAccess* page = LinkPageOf(GetPageOpenServices().OpenViewFrame(kLinkCurrentView, true));
     if (!page) return 0;
     ShowRecord(*page, record);
     return 1;
@@ -117,7 +119,7 @@ int OpenChart(const std::vector<std::string>& parts, bool intraday)
 
 int OpenReport(const std::vector<std::string>& parts)
 {
-    CViewCutPage* page = LinkPageOf(GetPageOpenServices().OpenViewFrame(kViewReport, true));
+    PageAccess* page = LinkPageOf(GetPageOpenServices().OpenViewFrame(kViewReport, true));
     if (!page) return 0;
     FormulaParamInfo record;
     record.first = kKindReport;
@@ -129,16 +131,16 @@ int OpenReport(const std::vector<std::string>& parts)
     }
     auto* table = dynamic_cast<CTableBaseWnd*>(page->GetLinkedObject());
     if (table) {
-        page->SetCurrentCode(&record);
+        page->PagePane()->SetCurrentCode(&record);
         table->ShowMarket(record, 0, 1);
     } else {
-        page->CreateViewObjects(&record, 1, 1, 0, 0);
+        page->PagePane()->CreateViewObjects(&record, 1, 1, 0, 0);
         table = dynamic_cast<CTableBaseWnd*>(page->GetLinkedObject());
         if (table) table->ShowMarket(record, 0, 1);
     }
     if (table && parts.size() >= 5) table->LoadTabs(&record, 1, parts[4], nullptr, nullptr);
-    page->RecalcPageLayout(plat::Rect{}, -1);
-    page->invalidate(true);
+    page->PagePane()->RecalcPageLayout(plat::Rect{}, -1);
+    page->PageWindow()->invalidate(true);
     return 1;
 }
 

@@ -24,10 +24,10 @@
 #include "quote/pages/GridTableSpecialFenShiReport.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageWorkTestSupport.h"
-#include "view/views/MarketGroup.h"
+#include "common/instruments/MarketGroup.h"
 #include "view/views/TabMini.h"
 #include "view/views/TabMutiInfo.h"
-#include "view/views/ReportTabPaths.h"
+#include "common/settings/ReportTabPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "platform/controls/Resources.h"
 #include "view/resources/ViewMenuResources.h"
 #include "view/views/DetailRequestKind.h"
-#include "view/views/MarketGroup.h"
+#include "common/instruments/MarketGroup.h"
 #include "quote/pages/RankPanelInfo.h"
 #include "view/views/RightPanelName.h"
 

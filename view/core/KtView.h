@@ -86,7 +86,7 @@ public:
     // The record in its page-file form (the page file's version decides the layout); false on a
     // short or failed archive.
     static bool SerializeCodeRecord(plat::Archive& ar, CurrentCodeRecord& record);
-    virtual void SetCurrentCode(const formula::FormulaParamInfo* record);
+    void SetCurrentCode(const formula::FormulaParamInfo* record) override;
     formula::FormulaParamInfo* GetCurrentCode() override { return &m_currentCode; }
     virtual formula::FormulaParamInfo* GetCurrentCodeInfo();
     // Keeps the mode word's high byte with low byte 3 (exactly 1 in the special state); gives
@@ -144,10 +144,9 @@ public:
     }
 
     // --- code list ---
-    // Created on first use; emptied when the current index is -1.
-    virtual std::vector<StockUserInfo*>* GetCodeList();
-    virtual int SetCodeList(
-        const formula::FormulaParamInfo* record, std::vector<StockUserInfo*>* source, int index);
+    std::vector<StockUserInfo*>* GetCodeList() override;
+    int SetCodeList(
+        const formula::FormulaParamInfo* record, std::vector<StockUserInfo*>* source, int index) override;
     StockUserInfo* StepCode(StockUserInfo* current, int next) override;
     int GetCurrentIndex() const { return m_nCurrentIndex; }
 
@@ -238,7 +237,7 @@ public:
     virtual const CodeInfo* GetUserIndexSource() { return nullptr; }
     CKtDrawObj* GetMainFigure() override { return m_pRightManager.get(); }
     CKtDrawObj* GetSubFigure() override { return m_pCurrentPane; }
-    virtual CKtDrawObj* GetTrendPane(int kind);
+    CKtDrawObj* GetTrendPane(int kind) override;
     void RecalcPageLayout(plat::Rect rect, int flag) override {}
     virtual void RedrawContent() {}
 
@@ -279,9 +278,9 @@ public:
     CKtView* GetPeerView() override { return nullptr; }
     bool IsPageActive() override { return false; }
     virtual CKtView* GetOwnerView() { return nullptr; }
-    virtual int LoadIndicatorGroup(const std::string& key,
+    int LoadIndicatorGroup(const std::string& key,
         std::vector<std::unique_ptr<TechUnionItem>>* items, const std::string& section,
-        const std::string& file)
+        const std::string& file) override
     {
         return 0;
     }
@@ -298,8 +297,8 @@ public:
 
     // --- the pane factory: the record's kind normalised for its instrument, the view kind set,
     // the pane of that kind reused or made and made current; always 0 ---
-    virtual int CreateViewObjects(const formula::FormulaParamInfo* record, int create,
-        int notifyFrame, int extra, int forceIntraday);
+    int CreateViewObjects(const formula::FormulaParamInfo* record, int create,
+        int notifyFrame, int extra, int forceIntraday) override;
     virtual bool CreateTechPanes(StockUserInfo* stock, int flag);
     virtual bool CreateStockTrendPane(StockUserInfo* stock);
     virtual bool CreateIndexTrendPane(StockUserInfo* stock);
@@ -355,7 +354,7 @@ public:
     virtual void ExchangePaneParams(void* record, int flag);
     // The inner-view data of a page file: none for a view that serves as a document page.
     virtual void SerializeSubView(plat::Archive& ar) {}
-    virtual std::string GetTitleText() { return {}; }
+    std::string GetTitleText() override { return {}; }
     virtual void OnViewHook182() {}
     virtual int BuildExtraRequest(int a, int b, int c, int d) { return 0; }
     // Called by the base view with the memory DC after erasing it.

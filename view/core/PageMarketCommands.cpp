@@ -13,7 +13,7 @@
 #include "quote/tree/GridTableTreeDisplay.h"
 #include "view/BlockMenu.h"
 #include "view/TableBaseWnd.h"
-#include "view/views/MarketGroup.h"
+#include "common/instruments/MarketGroup.h"
 
 #include <algorithm>
 #include <cstring>

@@ -17,7 +17,7 @@
 #include "view/TableBaseWnd.h"
 #include "view/ViewSuspensionPage.h"
 #include "view/ViewUserDefIndex.h"
-#include "view/views/MarketGroup.h"
+#include "common/instruments/MarketGroup.h"
 #include "view/views/ViewMulti.h"
 #include "view/views/ViewMutiInfo.h"
 #include "view/views/ViewQuickInfoIndex.h"

@@ -19,7 +19,7 @@
 #include "view/TableBaseWnd.h"
 #include "host/PageKinds.h"
 #include "view/core/PageOpenServices.h"
-#include "view/views/MarketGroup.h"
+#include "common/instruments/MarketGroup.h"
 
 #include <algorithm>
 #include <cctype>

@@ -45,7 +45,8 @@ public:
     // A typed code changes no pane.
     int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override { return 0; }
 
-    // The pane at (row, column); null without the splitter.
+    // The pane at (row, column); null without the splitter. The page's panes by kind stay in reach.
+    using CKtView::GetPane;
     CViewBlockPage* GetPane(int row, int col) const;
     // The upper-left table's grid; null when that pane has none.
     CKtGridTable* GetUpperGrid() const;

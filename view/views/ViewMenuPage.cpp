@@ -17,7 +17,7 @@
 #include "view/ViewCutPage.h"
 #include "view/core/PageOpenServices.h"
 #include "view/resources/ViewMenuResources.h"
-#include "view/views/MarketGroup.h"
+#include "common/instruments/MarketGroup.h"
 
 #include <algorithm>
 #include <cctype>

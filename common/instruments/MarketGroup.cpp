@@ -1,4 +1,4 @@
-#include "view/views/MarketGroup.h"
+#include "common/instruments/MarketGroup.h"
 
 #include "common/instruments/MarketTypes.h"
 #include "formula/data/FormulaParamInfo.h"

@@ -1,4 +1,4 @@
-#include "view/views/ReportTabPaths.h"
+#include "common/settings/ReportTabPaths.h"
 
 #include "common/FolderBuilder.h"
 #include "platform/base/Profile.h"

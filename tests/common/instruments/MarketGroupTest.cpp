@@ -1,5 +1,5 @@
 // The sub-markets a market group writes into a request's parameter words.
-#include "view/views/MarketGroup.h"
+#include "common/instruments/MarketGroup.h"
 
 #include "formula/data/FormulaParamInfo.h"
 
