@@ -55,6 +55,7 @@ public:
     using CKtSplitViewBase::OnTabRButtonUp;
     int OnChangeActiveTab(int item, int code);
     int OnTabRButtonUp(int item, int code) { return item != code ? OnChangeActiveTab(item, code) : 0; }
+    using CKtSplitViewBase::GetPageStyle;
     int GetPageStyle() const { return 0; }
 
     int GetTabCount() const { return static_cast<int>(m_tabs.size()); }
