@@ -58,8 +58,10 @@ constexpr int kPromptTotalTimeoutMs = 15000;
 
 std::map<std::string, CKtChildFrame*>& framesByName()
 {
-    static std::map<std::string, CKtChildFrame*> map;
-    return map;
+    // Never destroyed: frames held in statics (the replay's window) leave it at exit, after the
+    // statics of this file are gone.
+    static auto* map = new std::map<std::string, CKtChildFrame*>;
+    return *map;
 }
 
 bool g_bFirstFrameInitDone = false;
