@@ -32,7 +32,6 @@ constexpr int kRankNameBytes = 32;
 // The server kinds of a mixed list, in their order: stocks, futures, forex, Hong Kong, foreign.
 constexpr int kSplitKinds[] = {1, 2, 4, 5, 6};
 constexpr std::uint32_t kSendFlagsSorted = 2;
-constexpr std::uint32_t kSendFlagsRows = CKtGridTable::kRowsAlsoFromStore;
 
 bool IsUserListMarket(std::uint16_t market)
 {
@@ -309,7 +308,7 @@ void CKtGridTable::RequestRowData()
 
 std::uint32_t CKtGridTable::RowRequestFlags()
 {
-    return m_nSortCol >= 0 && GetColumn(m_nSortCol) ? kSendFlagsSorted : kSendFlagsRows;
+    return m_nSortCol >= 0 && GetColumn(m_nSortCol) ? kSendFlagsSorted : kRowsAlsoFromStore;
 }
 
 void CKtGridTable::SendRequest(int, int, int fallback)
