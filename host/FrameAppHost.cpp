@@ -25,11 +25,6 @@ void ShowFrameSubTitle(const std::string& name, int keep)
     if (g_host) g_host->ShowFrameSubTitle(name, keep);
 }
 
-bool IsMainFrameWindow(const plat::Window* window)
-{
-    return window && g_host && g_host->IsMainFrameWindow(window);
-}
-
 void ShowMainPageTabMenu(int x, int y, int tab)
 {
     if (g_host) g_host->ShowMainPageTabMenu(x, y, tab);
