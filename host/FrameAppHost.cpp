@@ -40,9 +40,4 @@ void ShowFrameNotice(const std::string& text, int mode)
     if (g_host) g_host->ShowNotice(text, mode);
 }
 
-bool PostFrameAppMessage(plat::MsgId msg, plat::WParam w, const std::string& text)
-{
-    return PostAppMessage(msg, w, text);
-}
-
 int FrameAutoConnectFlag() { return g_host ? g_host->AutoConnectFlag() : 0; }

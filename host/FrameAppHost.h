@@ -54,7 +54,5 @@ void ShowMainPageTabMenu(int x, int y, int tab);
 void ShowOrderProgramsMenu(plat::Window* owner, int x, int y);
 // Shows the program's notice; nothing without a host.
 void ShowFrameNotice(const std::string& text, int mode);
-// Posts to the application's message window (PostAppMessage); false without that window.
-bool PostFrameAppMessage(plat::MsgId msg, plat::WParam w = 0, const std::string& text = {});
 // The host's auto-connect switch; 0 without a host.
 int FrameAutoConnectFlag();
