@@ -25,11 +25,6 @@ void ShowFrameSubTitle(const std::string& name, int keep)
     if (g_host) g_host->ShowFrameSubTitle(name, keep);
 }
 
-bool IsMainFrameWindow(const plat::Window* window)
-{
-    return window && g_host && g_host->IsMainFrameWindow(window);
-}
-
 void ShowMainPageTabMenu(int x, int y, int tab)
 {
     if (g_host) g_host->ShowMainPageTabMenu(x, y, tab);
@@ -43,11 +38,6 @@ void ShowOrderProgramsMenu(plat::Window* owner, int x, int y)
 void ShowFrameNotice(const std::string& text, int mode)
 {
     if (g_host) g_host->ShowNotice(text, mode);
-}
-
-bool PostFrameAppMessage(plat::MsgId msg, plat::WParam w, const std::string& text)
-{
-    return PostAppMessage(msg, w, text);
 }
 
 int FrameAutoConnectFlag() { return g_host ? g_host->AutoConnectFlag() : 0; }

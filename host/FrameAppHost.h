@@ -26,9 +26,6 @@ public:
     // Computes and shows the current child frame's sub-title: its title and the page name (the
     // active page's title when the name is empty and keep is 0).
     virtual void ShowFrameSubTitle(const std::string& name, int keep) = 0;
-    // Whether the window is the program's main frame (not another frame window, such as the
-    // replay's).
-    virtual bool IsMainFrameWindow(const plat::Window* window) = 0;
     // The main frame's menu of the page tab at (x, y) on the screen.
     virtual void ShowMainPageTabMenu(int x, int y, int tab) = 0;
     // The menu of the outside order-entry programs at (x, y) on the screen (one starts at once).
@@ -53,12 +50,9 @@ CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void* page = nullptr,
 plat::DocTemplate* FindViewTypeTemplate(std::uint16_t viewType);
 // The calls above on the registered host; nothing, or false, without one.
 void ShowFrameSubTitle(const std::string& name, int keep = 0);
-bool IsMainFrameWindow(const plat::Window* window);
 void ShowMainPageTabMenu(int x, int y, int tab);
 void ShowOrderProgramsMenu(plat::Window* owner, int x, int y);
 // Shows the program's notice; nothing without a host.
 void ShowFrameNotice(const std::string& text, int mode);
-// Posts to the application's message window (PostAppMessage); false without that window.
-bool PostFrameAppMessage(plat::MsgId msg, plat::WParam w = 0, const std::string& text = {});
 // The host's auto-connect switch; 0 without a host.
 int FrameAutoConnectFlag();

@@ -54,11 +54,6 @@ public:
 
     void ShowFrameSubTitle(const std::string& name, int keep) override { GetFrameSubTitle(name, keep); }
 
-    bool IsMainFrameWindow(const plat::Window* window) override
-    {
-        return dynamic_cast<const CMainFrame*>(window) != nullptr;
-    }
-
     void ShowMainPageTabMenu(int x, int y, int tab) override
     {
         if (CMainFrame* main = GetMainFrame()) main->ShowPageTabMenu(x, y, tab);

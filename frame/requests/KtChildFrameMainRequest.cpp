@@ -259,7 +259,7 @@ plat::LParam CKtChildFrame::OnMainRequest(plat::WParam w, plat::LParam l)
             CodeListRefreshScope scope(1);
             RefreshCodeLists();
         }
-        PostFrameAppMessage(kMsgHideLogin);
+        PostAppMessage(kMsgHideLogin);
         return provider;
     }
     case kMainRequestServerAddress:

@@ -130,10 +130,10 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
     CommConnection* connection = manager.FindConnectionByHandle(record->handle, nullptr, &owner);
     switch (record->event) {
     case kCommEventConnecting:
-        if (owner && owner->announceConnecting) PostFrameAppMessage(kMsgLoginStatus, 0, kStatusConnecting);
+        if (owner && owner->announceConnecting) PostAppMessage(kMsgLoginStatus, 0, kStatusConnecting);
         return 0;
     case kCommEventFailed: {
-        PostFrameAppMessage(kMsgLoginStatus, 0, kStatusConnectFailed);
+        PostAppMessage(kMsgLoginStatus, 0, kStatusConnectFailed);
         ReportCommActivity(-1);
         if (!owner || record->size < CommFailedEventRecord{}.size) return 0;
         const auto* failed = reinterpret_cast<const CommFailedEventRecord*>(record);
@@ -157,7 +157,7 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
     case kCommEventConnected: {
         const plat::WParam base = plat::registerMessage(kMsgGetMain);
         post(plat::registerMessage(kMsgGetMain), base + kMainRequestSessionReady - 1, 0);
-        PostFrameAppMessage(kMsgLoginStatus, 0, kStatusConnected);
+        PostAppMessage(kMsgLoginStatus, 0, kStatusConnected);
         if (IsRelayMode()) {
             // The peer program logs in; the session is ready at once.
             post(plat::registerMessage(kMsgGetMain), base + kMainRequestSessionReady,
@@ -176,7 +176,7 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
         answer.total = answer.received = connected->answerLength;
         if (!answer.data || answer.total <= 0) return 0;
         const int result = OnLoginAnswer(answer, reinterpret_cast<const std::uint8_t*>(connected->zero));
-        PostFrameAppMessage(kMsgHideLogin);
+        PostAppMessage(kMsgHideLogin);
         return result;
     }
     case kCommEventClosed:

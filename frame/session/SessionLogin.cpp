@@ -135,10 +135,10 @@ int CKtChildFrame::Login(int)
         EnsureQuickInfoRtView(*this);
         std::thread([] {
             std::this_thread::sleep_for(std::chrono::milliseconds(kLoginOverlayDelayMs));
-            PostFrameAppMessage(kMsgHelpOverlay, kHelpOverlayAfterLogin);
+            PostAppMessage(kMsgHelpOverlay, kHelpOverlayAfterLogin);
         }).detach();
     } else {
-        PostFrameAppMessage(kMsgShowLogin);
+        PostAppMessage(kMsgShowLogin);
     }
     g_loginWindowShown = true;
     LoginServedMask(-1, 0);

@@ -23,7 +23,6 @@ public:
     }
     plat::DocTemplate* FindViewTypeTemplate(std::uint16_t) override { return nullptr; }
     void ShowFrameSubTitle(const std::string& name, int keep) override { subTitles.emplace_back(name, keep); }
-    bool IsMainFrameWindow(const plat::Window* window) override { return window == main; }
     void ShowMainPageTabMenu(int x, int y, int tab) override { tabMenus.emplace_back(x, y, tab); }
     void ShowOrderProgramsMenu(plat::Window* owner, int x, int y) override
     {
@@ -32,7 +31,6 @@ public:
     void ShowNotice(const std::string& text, int mode) override { notices.emplace_back(text, mode); }
     int AutoConnectFlag() override { return 1; }
 
-    const plat::Window* main = nullptr;
     std::vector<std::uint16_t> opened;
     std::vector<std::pair<std::string, int>> subTitles;
     std::vector<std::tuple<int, int, int>> tabMenus;
@@ -55,7 +53,6 @@ TEST(FrameAppHostUnregistered, EveryCallGivesNullOrFalseAndDoesNothing)
     plat::Window window;
     EXPECT_EQ(OpenViewFrame(7), nullptr);
     EXPECT_EQ(FindViewTypeTemplate(7), nullptr);
-    EXPECT_FALSE(IsMainFrameWindow(&window));
     ShowFrameSubTitle("p", 1);
     ShowMainPageTabMenu(1, 2, 3);
     ShowOrderProgramsMenu(&window, 1, 2);
@@ -65,13 +62,9 @@ TEST(FrameAppHostUnregistered, EveryCallGivesNullOrFalseAndDoesNothing)
 
 TEST_F(FrameAppHostTest, TheCallsReachTheRegisteredHost)
 {
-    plat::Window main;
     plat::Window other;
-    fake.main = &main;
     EXPECT_EQ(OpenViewFrame(7), nullptr);
     EXPECT_EQ(fake.opened, std::vector<std::uint16_t>{7});
-    EXPECT_TRUE(IsMainFrameWindow(&main));
-    EXPECT_FALSE(IsMainFrameWindow(&other));
     ShowFrameSubTitle("p");
     ShowFrameSubTitle("", 1);
     EXPECT_EQ(fake.subTitles, (std::vector<std::pair<std::string, int>>{{"p", 0}, {"", 1}}));
@@ -82,13 +75,6 @@ TEST_F(FrameAppHostTest, TheCallsReachTheRegisteredHost)
     ShowFrameNotice("n", 1);
     EXPECT_EQ(fake.notices, (std::vector<std::pair<std::string, int>>{{"n", 1}}));
     EXPECT_EQ(FrameAutoConnectFlag(), 1);
-}
-
-// No window is the main frame, whatever the host would say of it.
-TEST_F(FrameAppHostTest, NoWindowIsNeverTheMainFrame)
-{
-    fake.main = nullptr;
-    EXPECT_FALSE(IsMainFrameWindow(nullptr));
 }
 
 TEST(AppMessages, NothingIsPostedWithoutTheMessageWindow)

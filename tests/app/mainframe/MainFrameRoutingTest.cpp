@@ -7,6 +7,7 @@
 #include "frame/ChildFrames.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "host/CommandIds.h"
+#include "frame/MainFrameHost.h"
 #include "host/FrameAppHost.h"
 #include "host/Messages.h"
 #include "app/resources/AppResources.h"
@@ -389,14 +390,15 @@ TEST_F(MainFrameRouting, SubTitles)
     EXPECT_EQ(child->GetSubTitle(), "T-q");
 }
 
-// The host the pages ask tells the main frame from the other frame windows.
+// The host the pages ask tells the main frame from the other frame windows, and a null window.
 TEST_F(MainFrameRouting, TheHostKnowsTheMainFrame)
 {
     RecordingChild* child = NewChild("page");
     plat::MdiFrame other;
-    EXPECT_TRUE(IsMainFrameWindow(&frame));
-    EXPECT_FALSE(IsMainFrameWindow(&other));
-    EXPECT_FALSE(IsMainFrameWindow(child));
+    EXPECT_EQ(AsProgramMainFrame(&frame), &frame);
+    EXPECT_EQ(AsProgramMainFrame(&other), nullptr);
+    EXPECT_EQ(AsProgramMainFrame(child), nullptr);
+    EXPECT_EQ(AsProgramMainFrame(nullptr), nullptr);
 }
 
 TEST_F(MainFrameRouting, PageMessagesOpenTheLayoutOfTheRecord)
