@@ -16,12 +16,12 @@ class CKtChildFrame;
 // first one alive is the main child frame.
 void RegisterChildFrame(CKtChildFrame* frame);
 void UnregisterChildFrame(CKtChildFrame* frame);
-// The child frames alive, in the order they were built.
+// The child frames registered, in the order they were built (with a window or not yet).
 std::vector<CKtChildFrame*> GetChildFrames();
 
 // The active frame of frame (the main frame when null) when it is a live child frame, else the
 // last page frame built (window or not); null without a live main frame or a page frame.
 CKtChildFrame* GetCurrentChildFrame(plat::Window* frame = nullptr);
 
-// Every child frame alive, in the order they were built.
+// The registered child frames whose window exists, in the order they were built.
 std::vector<CKtChildFrame*> GetChildFrameList();
