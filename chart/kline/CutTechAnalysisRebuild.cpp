@@ -28,6 +28,9 @@ constexpr std::int32_t kTradeFlags[2][2] = {{0x4000, 0x8000}, {0x10000, 0x20000}
 constexpr int kTradeKinds[2] = {kTradeKindSignal, kTradeKindOrder};
 constexpr int kTradeSides[2] = {kTradeSideLong, kTradeSideShort};
 
+// The bar when it lies in 0..last, else the newest one.
+int BarOrLast(int bar, int last) { return bar >= 0 && bar <= last ? bar : last; }
+
 int CalendarDate(std::uint32_t packed)
 {
     return packed >= kMinuteDateFloor ? MinuteDateToDayDate(packed) : int(packed);
@@ -90,8 +93,7 @@ int CCutTechAnalysis::TitleBar(int last) const
     // A bar the cross or a search named holds the titles (the cross flag alone stays after Esc).
     if (m_nCrossBarIndex >= 0)
         return std::min(m_nCrossBarIndex, last);
-    const int resting = RestingPointerBar();
-    return resting >= 0 && resting <= last ? resting : last;
+    return BarOrLast(RestingPointerBar(), last);
 }
 
 int CCutTechAnalysis::RestingPointerBar() const
@@ -108,9 +110,7 @@ void CCutTechAnalysis::FollowRestingPointer(PaneHost* view)
     const int count = mainData ? mainData->GetCount() : 0;
     if (!textMode || count == 0 || !klineFigure)
         return;
-    int bar = RestingPointerBar();
-    if (bar < 0 || bar >= count)
-        bar = count - 1;
+    const int bar = BarOrLast(RestingPointerBar(), count - 1);
     if (bar == klineFigure->GetCursorIndex())
         return;
     for (CDrawTechKLine* figure : Figures()) {
