@@ -21,6 +21,7 @@
 #include "platform/ui/App.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,7 +56,9 @@ void RunScreening(benchmark::State& state, int bars, const char* name, const cha
             StockDayToBytes(bar, bytes.data() + std::size_t(j) * StockDay::kImageSize);
         }
         const std::string path = MakeDataFileName(&table.back()->key, kNameDayBars, 0, "", nullptr);
-        if (auto file = OpenDataFile(path, false)) file->write(bytes.data(), bytes.size());
+        // Written past the program's lookups: each new file in a folder changed within the last
+        // seconds lists it again, which would make the fixture quadratic in the instruments.
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
     formula::CMapVariabile formulas, variables, functions;

@@ -98,18 +98,20 @@ std::vector<Bar> BarsAt(const Bytes& b, std::size_t at, std::size_t count, std::
 }
 std::vector<Bar> KLineBars(const Bytes& answer) { return BarsAt(answer, 32, U32(answer, 16), 32); }
 
-// The operator download of an instrument's whole day history: one file of 40-byte bars.
-std::vector<Bar> DownloadedDays(const Bytes& code, std::uint32_t tick)
+// The operator download of an instrument's day history: the whole of it as one file of 40-byte
+// bars, or from a date on as bars to merge.
+std::vector<Bar> DownloadedDays(const Bytes& code, std::uint32_t tick, std::uint32_t from = 0xFFFFFFFFu)
 {
     Bytes request(62, 0);
     Put16(request, 0, 0x0403);
     Put16(request, 20, 1);            // download
     Put32(request, 22, 16);           // day bars
-    Put32(request, 26, 0xFFFFFFFFu);  // the whole history
+    Put32(request, 26, from);         // all ones: the whole history
     Put32(request, 42, 1);
     std::copy(code.begin(), code.end(), request.begin() + 46);
+    const std::uint16_t kind = from == 0xFFFFFFFFu ? 1 : 8;
     for (const Bytes& answer : quoteserver::OperatorAnswers(request, kSeed, tick))
-        if (answer.size() >= 26 && U16(answer, 16) == 1)
+        if (answer.size() >= 26 && U16(answer, 16) == kind)
             return BarsAt(answer, 26, U32(answer, 22) / 40, 40);
     return {};
 }
@@ -144,6 +146,36 @@ TEST(OneMarket, TheDownloadedDayFileAndTheKLineAnswerCountLotsOfTheQuotesVolume)
             EXPECT_EQ(file.back().close, quote.last);
         }
     }
+}
+
+// The stand-in keeps an instrument's walked days for the trading date: a download from a date on
+// is the tail of the whole history, and the days before today stay the same while today's bar
+// follows the pushes.
+TEST(OneMarket, ADownloadFromADateIsTheTailOfTheWholeHistory)
+{
+    const Bytes code = Code(0x1201, "000003");
+    const std::vector<Bar> whole = DownloadedDays(code, 0);
+    ASSERT_GT(whole.size(), 20u);
+    const std::uint32_t from = whole[whole.size() - 10].date;
+    for (const std::uint32_t tick : {0u, 40u}) {
+        SCOPED_TRACE("tick " + std::to_string(tick));
+        const std::vector<Bar> again = DownloadedDays(code, tick);
+        const std::vector<Bar> tail = DownloadedDays(code, tick, from);
+        ASSERT_EQ(again.size(), whole.size());
+        ASSERT_EQ(tail.size(), 10u);
+        for (std::size_t i = 0; i + 1 < whole.size(); ++i) {
+            EXPECT_EQ(again[i].date, whole[i].date);
+            EXPECT_EQ(again[i].close, whole[i].close);
+            EXPECT_EQ(again[i].volume, whole[i].volume);
+        }
+        for (std::size_t i = 0; i < tail.size(); ++i) {
+            const Bar& kept = again[again.size() - tail.size() + i];
+            EXPECT_EQ(tail[i].date, kept.date);
+            EXPECT_EQ(tail[i].close, kept.close);
+            EXPECT_EQ(tail[i].volume, kept.volume);
+        }
+    }
+    EXPECT_EQ(DownloadedDays(code, 0, whole.back().date + 1).size(), 0u) << "nothing after today";
 }
 
 // Today's minutes (0x0E06) and minute bars answered after some pushes hold what those pushes
