@@ -3,44 +3,22 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QEventLoop>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QFileInfo>
-#include <QPointer>
 #include <QTimer>
-#include <QUrl>
-#include <QDir>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineHistory>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
-#include <QWebEngineView>
 
+#include "platform/system/Library.h"
 #include "platform/system/Process.h"
-#include "platform/web/VisitedPages.h"
-#include "platform/ui/App.h"
-#include "platform/ui/WindowInternal.h"
+#include "platform/web/BrowserEngine.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <cstdio>
-#include <ctime>
 #include <map>
+#include <mutex>
 
 namespace plat {
 
@@ -55,261 +33,62 @@ void EndEngineHelpers() {
     if (child.name.rfind("QtWebEngineProc", 0) == 0) ::kill(child.pid, SIGKILL);
 }
 
-std::vector<std::string>& registeredSchemes() {
+std::vector<std::string>& privateSchemes_() {
   static std::vector<std::string> s;
   return s;
 }
 
-// Links of the private schemes are for the before-navigate hook; one that gets through to the
-// engine loads nothing.
-class PrivateSchemeHandler : public QWebEngineUrlSchemeHandler {
- public:
-  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-  void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestAborted); }
-};
-
 struct Resource {
-  QByteArray bytes;
-  QByteArray mime;
+  std::string bytes;
+  std::string mime;
 };
+std::mutex& resourcesMutex() {
+  static std::mutex m;
+  return m;
+}
 std::map<std::string, Resource>& resources() {
   static std::map<std::string, Resource> r;
   return r;
 }
 
-// The program's own pages by name; an unknown name fails as a missing page does.
-class ResourceSchemeHandler : public QWebEngineUrlSchemeHandler {
- public:
-  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-  void requestStarted(QWebEngineUrlRequestJob* job) override {
-    QString name = job->requestUrl().path();
-    while (name.startsWith('/')) name.remove(0, 1);
-    const auto it = resources().find(name.toStdString());
-    if (it == resources().end()) {
-      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-      return;
+// The engine library, beside this one, loaded with the first browser and kept to the end.
+const detail::BrowserEngineEntry* engineEntry() {
+  static const detail::BrowserEngineEntry* entry = [] () -> const detail::BrowserEngineEntry* {
+    Dl_info self{};
+    if (::dladdr(reinterpret_cast<void*>(&engineEntry), &self) == 0 || !self.dli_fname) return nullptr;
+    std::string folder = self.dli_fname;
+    folder.erase(folder.rfind('/') + 1);
+    static Library library;
+    if (!library.load(folder + "libplat_webengine.so")) {
+      std::fprintf(stderr, "The embedded browser's engine could not be loaded: %s\n", library.error().c_str());
+      return nullptr;
     }
-    auto* buffer = new QBuffer(job);
-    buffer->setData(it->second.bytes);
-    buffer->open(QIODevice::ReadOnly);
-    job->reply(it->second.mime, buffer);
-  }
-};
-
-bool g_resourceSchemeRegistered = false;
-
-void installSchemeHandlers(QWebEngineProfile* profile) {
-  static PrivateSchemeHandler* handler = new PrivateSchemeHandler(QCoreApplication::instance());
-  for (const std::string& s : registeredSchemes()) {
-    const QByteArray name = QByteArray::fromStdString(s);
-    if (!profile->urlSchemeHandler(name)) profile->installUrlSchemeHandler(name, handler);
-  }
-  if (!g_resourceSchemeRegistered) return;
-  static ResourceSchemeHandler* resourceHandler = new ResourceSchemeHandler(QCoreApplication::instance());
-  const QByteArray resourceName(Browser::kResourceScheme);
-  if (!profile->urlSchemeHandler(resourceName)) profile->installUrlSchemeHandler(resourceName, resourceHandler);
-}
-
-// Page events travel as console messages with this marker (the page's own console is dropped).
-const QString kPageEventMarker = QStringLiteral("\x01orvex-event:");
-const char* kPageEventScript =
-    "(function(){if(window.__orvexEvents)return;window.__orvexEvents=1;"
-    "window.addEventListener('scroll',function(){var d=document.documentElement,b=document.body;"
-    "var top=Math.round(d.scrollTop||(b?b.scrollTop:0));var h=Math.max(d.scrollHeight,b?b.scrollHeight:0);"
-    "console.log('\\u0001orvex-event:scroll '+top+' '+h);});"
-    "function tell(n,d){console.log('\\u0001orvex-event:'+n+(d===undefined?'':' '+d));}"
-    "function button(ev){return ev.button==2?2:ev.button==1?4:1;}"
-    "document.addEventListener('click',function(ev){var e=ev.target||{};var at=function(a){"
-    "var v=e.getAttribute?e.getAttribute(a):'';return (v||'').replace(/[\\t\\n]/g,' ');};"
-    "tell('click',(e.tagName||'')+'\\t'+at('href')+'\\t'+at('name'));},true);"
-    "document.addEventListener('mousedown',function(ev){tell('mousedown',button(ev));},true);"
-    "document.addEventListener('mouseup',function(ev){tell('mouseup',button(ev));},true);"
-    "var moved=0;document.addEventListener('mousemove',function(){var now=Date.now();"
-    "if(now-moved<100)return;moved=now;tell('mousemove');},true);})();";
-
-// Every frame tells whether a text field took or lost the focus (the internal "textfocus").
-const char* kTextFocusScript =
-    "(function(){if(window.__orvexFocus)return;window.__orvexFocus=1;"
-    "var kinds={'':1,text:1,password:1,search:1,email:1,url:1,tel:1,number:1};"
-    "function isText(e){if(!e)return false;var t=(e.tagName||'').toUpperCase();"
-    "if(t=='TEXTAREA')return true;if(t=='INPUT')return kinds[(e.getAttribute('type')||'').toLowerCase()]==1;"
-    "return !!e.isContentEditable;}"
-    "document.addEventListener('focusin',function(ev){"
-    "console.log('\\u0001orvex-event:textfocus '+(isText(ev.target)?1:0));},true);"
-    "document.addEventListener('focusout',function(ev){"
-    "if(isText(ev.target))console.log('\\u0001orvex-event:textfocus 0');},true);"
-    "window.addEventListener('focus',function(){"
-    "console.log('\\u0001orvex-event:textfocus '+(isText(document.activeElement)?1:0));});"
-    "if(isText(document.activeElement))console.log('\\u0001orvex-event:textfocus 1');})();";
-const char* kTextFocusEvent = "textfocus";
-
-// Edits and selection moves of the document, told from the program's world.
-const char* kEditEventScript =
-    "(function(){if(window.__orvexEdit)return;window.__orvexEdit=1;"
-    "document.addEventListener('input',function(){console.log('\\u0001orvex-event:input');},true);"
-    "document.addEventListener('selectionchange',function(){console.log('\\u0001orvex-event:selection');});})();";
-
-// Colour attributes written as RGB(r,g,b) (the info pages' body) were read as that colour by the
-// older engines; the HTML rules read them as a hex string and give other colours, so they become
-// #RRGGBB before the page is seen.
-const char* kRgbColourScript =
-    "(function(){var names=['text','bgcolor','color','link','vlink','alink'];"
-    "var re=/^\\s*rgb\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*\\)\\s*$/i;"
-    "function hex(v){v=Math.min(255,parseInt(v,10));return (v<16?'0':'')+v.toString(16);}"
-    "var all=document.querySelectorAll('[text],[bgcolor],[color],[link],[vlink],[alink]');"
-    "for(var i=0;i<all.length;++i)for(var n=0;n<names.length;++n){"
-    "var v=all[i].getAttribute(names[n]);var m=v&&re.exec(v);"
-    "if(m)all[i].setAttribute(names[n],'#'+hex(m[1])+hex(m[2])+hex(m[3]));}})();";
-
-constexpr quint32 worldOf(Browser::ScriptWorld w) {
-  return w == Browser::ScriptWorld::Program ? quint32(QWebEngineScript::ApplicationWorld)
-                                            : quint32(QWebEngineScript::MainWorld);
-}
-
-QUrl toUrl(const std::string& s) {
-  const QString q = QString::fromStdString(s);
-  if (q.startsWith('/') || QFileInfo(q).exists()) return QUrl::fromLocalFile(QFileInfo(q).absoluteFilePath());
-  return QUrl(q);
-}
-
-// A script of ours run once each document is ready.
-void insertDocumentScript(QWebEnginePage* page, const char* name, const char* source, quint32 world,
-                          bool subFrames) {
-  QWebEngineScript script;
-  script.setName(QString::fromLatin1(name));
-  script.setSourceCode(QString::fromUtf8(source));
-  script.setInjectionPoint(QWebEngineScript::DocumentReady);
-  script.setWorldId(world);
-  script.setRunsOnSubFrames(subFrames);
-  page->scripts().insert(script);
+    auto* fn = library.resolveFunction<detail::BrowserEngineEntryFn>("orvexBrowserEngine");
+    const detail::BrowserEngineEntry* found = fn ? fn() : nullptr;
+    if (!found || found->version != detail::kBrowserEngineVersion) {
+      std::fprintf(stderr, "The embedded browser's engine library does not fit this program.\n");
+      return nullptr;
+    }
+    found->start(&privateSchemes_());
+    return found;
+  }();
+  return entry;
 }
 
 }  // namespace
 
-// The page hands the engine's decisions to its browser window.
-class BrowserPage : public QWebEnginePage {
- public:
-  BrowserPage(Browser* owner, QObject* parent) : QWebEnginePage(parent), owner_(owner) {}
-  void detach() { owner_ = nullptr; }
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-    if (!owner_) return false;
-    if (!owner_->allowsInRestriction(url)) return false;
-    bool cancel = false;
-    Browser* owner = owner_;
-    const bool outer = owner->followsLink_;
-    owner->followsLink_ = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted;
-    try {
-      owner->onBeforeNavigate(url.toString().toStdString(), isMainFrame, &cancel);
-    } catch (...) {
-      cancel = true;
-    }
-    // The handler may have closed the browser.
-    if (owner_) owner->followsLink_ = outer;
-    return !cancel;
-  }
-  QWebEnginePage* createWindow(WebWindowType) override {
-    if (!owner_) return nullptr;
-    Browser* b = owner_->onNewWindow();
-    return b ? pageOf(b) : nullptr;
-  }
-  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override {
-    if (!owner_ || !message.startsWith(kPageEventMarker)) return;
-    const QString rest = message.mid(kPageEventMarker.size());
-    const qsizetype space = rest.indexOf(' ');
-    const std::string name = (space < 0 ? rest : rest.left(space)).toStdString();
-    const std::string data = space < 0 ? std::string() : rest.mid(space + 1).toStdString();
-    if (name == kTextFocusEvent) {
-      owner_->textFocus_ = data == "1";
-      return;
-    }
-    owner_->onPageEvent(name, data);
-  }
-  // A silent browser shows none of the scripts' boxes; the script goes on at once.
-  void javaScriptAlert(const QUrl& origin, const QString& text) override {
-    if (owner_ && owner_->silent()) return;
-    QWebEnginePage::javaScriptAlert(origin, text);
-  }
-  bool javaScriptConfirm(const QUrl& origin, const QString& text) override {
-    if (owner_ && owner_->silent()) return false;
-    return QWebEnginePage::javaScriptConfirm(origin, text);
-  }
-  bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& value, QString* result) override {
-    if (owner_ && owner_->silent()) return false;
-    return QWebEnginePage::javaScriptPrompt(origin, text, value, result);
-  }
-
- private:
-  static QWebEnginePage* pageOf(Browser* b);
-  Browser* owner_;
-};
-
-// Input that reaches the engine's inner widgets goes first through the preTranslateMessage of
-// the browser window and its parents, as input to any window does; the characters a key types
-// follow its key-down there. A message they swallow never reaches the page.
-class BrowserInputRelay : public QObject {
- public:
-  BrowserInputRelay(Browser* owner, QWidget* view) : QObject(view), owner_(owner), view_(view) {
-    view->installEventFilter(this);
-    for (QObject* c : view->children())
-      if (c->isWidgetType()) c->installEventFilter(this);
-  }
-  void detach() { owner_ = nullptr; }
-
- protected:
-  bool eventFilter(QObject* obj, QEvent* e) override {
-    if (obj == view_) {
-      if (e->type() == QEvent::ChildAdded) {
-        QObject* c = static_cast<QChildEvent*>(e)->child();
-        if (c && c->isWidgetType()) c->installEventFilter(this);
-      }
-      return false;
-    }
-    if (!owner_ || !owner_->exists() || !obj->isWidgetType()) return false;
-    switch (e->type()) {
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-        break;
-      default:
-        return false;
-    }
-    Msg m;
-    if (!detail::inputMessage(e, static_cast<QWidget*>(obj), owner_, &m)) return false;
-    m.window = owner_->id();
-    QPointer<QObject> guard(this);
-    if (owner_->preTranslateChain(m)) return true;
-    if (!guard || !owner_ || e->type() != QEvent::KeyPress) return false;
-    const QString text = static_cast<QKeyEvent*>(e)->text();
-    for (char32_t ch : text.toUcs4()) {
-      if (ch < 0x20 && ch != '\r' && ch != 0x1B && ch != '\t' && ch != '\b') continue;
-      Msg c = m;
-      c.message = WM_CHAR;
-      c.wParam = WParam(ch);
-      if (owner_->preTranslateChain(c)) return true;
-      if (!guard || !owner_) return true;
-    }
-    return false;
-  }
-
- private:
-  Browser* owner_;
-  QWidget* view_;
-};
+bool detail::findBrowserResource(const std::string& name, std::string* bytes, std::string* mimeType) {
+  std::lock_guard hold(resourcesMutex());
+  const auto it = resources().find(name);
+  if (it == resources().end()) return false;
+  if (bytes) *bytes = it->second.bytes;
+  if (mimeType) *mimeType = it->second.mime;
+  return true;
+}
 
 struct Browser::Impl {
-  QWebEngineView* view = nullptr;
-  QPointer<BrowserInputRelay> relay;
-  // The page goes with its view when a parent window deletes the view first.
-  QPointer<BrowserPage> page;
   BrowserEvents events;
-  bool loading = false;
 };
-
-QWebEnginePage* BrowserPage::pageOf(Browser* b) { return b->b_->page; }
 
 bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
   if (QCoreApplication::instance()) return g_initialised;
@@ -352,18 +131,8 @@ bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
   if (qgetenv("QT_QUICK_BACKEND") == "software" && qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
     qputenv("QT_XCB_GL_INTEGRATION", "none");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  for (const std::string& s : privateSchemes) {
-    QWebEngineUrlScheme scheme(QByteArray::fromStdString(s));
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(scheme);
-    registeredSchemes().push_back(s);
-  }
-  QWebEngineUrlScheme resource{QByteArray(kResourceScheme)};
-  resource.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-  resource.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
-  QWebEngineUrlScheme::registerScheme(resource);
-  g_resourceSchemeRegistered = true;
+  // The schemes are registered with the engine when its library is loaded, before its first page.
+  privateSchemes_() = privateSchemes;
   return true;
 }
 
@@ -385,7 +154,8 @@ std::string Browser::engineFlags(const std::string& fromEnvironment) {
 bool Browser::engineReady() { return g_initialised && QCoreApplication::instance() != nullptr; }
 
 void Browser::setResource(const std::string& name, const std::string& bytes, const std::string& mimeType) {
-  resources()[name] = Resource{QByteArray::fromStdString(bytes), QByteArray::fromStdString(mimeType)};
+  std::lock_guard hold(resourcesMutex());
+  resources()[name] = Resource{bytes, mimeType};
 }
 
 std::string Browser::resourceUrl(const std::string& name) { return std::string(kResourceScheme) + ":" + name; }
@@ -435,70 +205,20 @@ std::string Browser::scriptString(const std::string& text) {
 Browser::Browser() : b_(std::make_unique<Impl>()) {}
 
 Browser::~Browser() {
-  if (b_->page) b_->page->detach();
-  if (b_->relay) b_->relay->detach();
+  if (engine_) engine_->detach();
   destroy();
+  engine_.reset();
 }
 
 bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) {
-  auto* view = new QWebEngineView;
-  auto* page = new BrowserPage(this, view);
-  installSchemeHandlers(page->profile());
-  page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-  page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, !restricted_);
-  if (!pageScripts_) page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-  if (restricted_) {
-    page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    page->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  const detail::BrowserEngineEntry* entry = engineReady() ? engineEntry() : nullptr;
+  if (!entry) return false;
+  engine_.reset(entry->make(this));
+  QWidget* view = engine_->makeView();
+  if (!view) {
+    engine_.reset();
+    return false;
   }
-  if (!defaultEncoding_.empty())
-    page->settings()->setDefaultTextEncoding(QString::fromStdString(defaultEncoding_));
-  page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, scrollBars_);
-  insertDocumentScript(page, "orvex-text-focus", kTextFocusScript, QWebEngineScript::ApplicationWorld, true);
-  insertDocumentScript(page, "orvex-rgb-colours", kRgbColourScript, QWebEngineScript::ApplicationWorld, true);
-  if (pageEvents_)
-    insertDocumentScript(page, "orvex-page-events", kPageEventScript, QWebEngineScript::MainWorld, false);
-  if (editEvents_)
-    insertDocumentScript(page, "orvex-edit-events", kEditEventScript, QWebEngineScript::ApplicationWorld, false);
-  view->setPage(page);
-  page->setZoomFactor(zoomFactorOf(zoomLevel_));
-  b_->view = view;
-  b_->page = page;
-  applyContextMenuPolicy();
-  QObject::connect(view, &QWidget::customContextMenuRequested, view, [this](const QPoint& pos) {
-    if (onPageContextMenu(Point{pos.x(), pos.y()}) || !contextMenu_ || !b_->view) return;
-    // The engine's menu is made from the page's own request (none for a request made by hand).
-    if (!b_->view->lastContextMenuRequest()) return;
-    QMenu* menu = b_->view->createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(b_->view->mapToGlobal(pos));
-  });
-  QObject::connect(page, &QWebEnginePage::loadStarted, view, [this] {
-    b_->loading = true;
-    textFocus_ = false;
-  });
-  QObject::connect(page, &QWebEnginePage::loadProgress, view,
-                   [this](int percent) { onProgressChange(std::clamp(percent, 0, kProgressMax), kProgressMax); });
-  QObject::connect(page, &QWebEnginePage::urlChanged, view,
-                   [this](const QUrl& u) { onNavigateComplete(u.toString().toStdString()); });
-  QObject::connect(page, &QWebEnginePage::titleChanged, view,
-                   [this](const QString& t) { onTitleChange(t.toStdString()); });
-  // A failure names the address that failed (the page's own address may still be the old one).
-  QObject::connect(page, &QWebEnginePage::loadingChanged, view, [this](const QWebEngineLoadingInfo& info) {
-    if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
-    bool cancel = true;
-    onNavigateError(info.url().toString().toStdString(), info.errorCode(), &cancel);
-  });
-  QObject::connect(page, &QWebEnginePage::loadFinished, view, [this](bool ok) {
-    b_->loading = false;
-    if (!ok) return;
-    const std::string url = b_->page->url().toString().toStdString();
-    if (!VisitedPageStore::file().empty() && VisitedPageStore::isRecordable(url))
-      VisitedPageStore::record(url, b_->page->title().toStdString(), std::time(nullptr));
-    onDocumentComplete(url);
-  });
   CreateParams p;
   p.parent = &parent;
   p.rect = rect.isEmpty() ? parent.clientRect() : rect;
@@ -506,11 +226,11 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
   p.style = WS_CHILD | WS_VISIBLE;
   p.className = "Browser";
   if (!createWithWidget(p, view)) {
-    b_->view = nullptr;
-    b_->page = nullptr;
+    engine_->detach();
+    engine_.reset();
     return false;
   }
-  b_->relay = new BrowserInputRelay(this, view);
+  engine_->viewShown();
   return true;
 }
 
@@ -518,62 +238,37 @@ void Browser::setEvents(BrowserEvents events) { b_->events = std::move(events); 
 
 void Browser::setScrollBars(bool show) {
   scrollBars_ = show;
-  if (b_->page) b_->page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, show);
+  if (engine_) engine_->setScrollBars(show);
 }
 
 void Browser::setContextMenuEnabled(bool on) {
   contextMenu_ = on;
-  applyContextMenuPolicy();
+  if (engine_) engine_->applyContextMenuPolicy();
 }
 
 void Browser::setContextMenuOffered(bool on) {
   contextOffered_ = on;
-  applyContextMenuPolicy();
-}
-
-// An offered menu comes through the custom request, which then shows the engine's own itself.
-void Browser::applyContextMenuPolicy() {
-  if (!b_->view) return;
-  b_->view->setContextMenuPolicy(contextOffered_ ? Qt::CustomContextMenu
-                                 : contextMenu_  ? Qt::DefaultContextMenu
-                                                 : Qt::NoContextMenu);
+  if (engine_) engine_->applyContextMenuPolicy();
 }
 
 void Browser::setPageScriptsEnabled(bool on) {
   pageScripts_ = on;
-  if (b_->page) b_->page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on && !restricted_);
+  if (engine_) engine_->setPageScripts(on);
 }
 
 void Browser::navigate(const std::string& urlOrPath) {
-  if (!b_->page) return;
-  const QUrl url = toUrl(urlOrPath);
-  // The first local page of a restricted browser names the one folder its pages may come from.
-  if (restricted_ && allowedFolder_.empty() && url.isLocalFile())
-    allowedFolder_ = QFileInfo(url.toLocalFile()).absolutePath().toStdString() + "/";
-  b_->loading = true;
-  b_->page->load(url);
-}
-
-bool Browser::allowsInRestriction(const QUrl& url) const {
-  if (!restricted_) return true;
-  const QString scheme = url.scheme().toLower();
-  if (scheme == "http" || scheme == "https" || scheme == "about" || scheme == "data") return true;
-  if (!url.isLocalFile() || allowedFolder_.empty()) return false;
-  const std::string path = QFileInfo(url.toLocalFile()).absoluteFilePath().toStdString();
-  return path.compare(0, allowedFolder_.size(), allowedFolder_) == 0 && path.find("/../") == std::string::npos;
+  if (engine_) engine_->navigate(urlOrPath);
 }
 
 void Browser::loadHtml(const std::string& html, const std::string& baseUrl) {
-  if (!b_->page) return;
-  b_->loading = true;
-  b_->page->setHtml(QString::fromStdString(html), baseUrl.empty() ? QUrl() : toUrl(baseUrl));
+  if (engine_) engine_->loadHtml(html, baseUrl);
 }
 
 void Browser::goBack() {
-  if (b_->page) b_->page->triggerAction(QWebEnginePage::Back);
+  if (engine_) engine_->back();
 }
 void Browser::tabFocus(bool forward) {
-  if (!b_->page) return;
+  if (!engine_ || !engine_->hasPage()) return;
   // The elements Tab visits, in document order; from the focused one on, round the page.
   runScript(std::string("(function(f){var l=[].filter.call(document.querySelectorAll("
                         "'a[href],area[href],input,select,textarea,button,iframe,[tabindex]'),"
@@ -584,16 +279,16 @@ void Browser::tabFocus(bool forward) {
 }
 
 void Browser::goForward() {
-  if (b_->page) b_->page->triggerAction(QWebEnginePage::Forward);
+  if (engine_) engine_->forward();
 }
 void Browser::refresh() {
-  if (b_->page) b_->page->triggerAction(QWebEnginePage::Reload);
+  if (engine_) engine_->reload();
 }
 void Browser::stop() {
-  if (b_->page) b_->page->triggerAction(QWebEnginePage::Stop);
+  if (engine_) engine_->stop();
 }
-bool Browser::canGoBack() const { return b_->page && b_->page->history()->canGoBack(); }
-bool Browser::canGoForward() const { return b_->page && b_->page->history()->canGoForward(); }
+bool Browser::canGoBack() const { return engine_ && engine_->canGoBack(); }
+bool Browser::canGoForward() const { return engine_ && engine_->canGoForward(); }
 double Browser::zoomFactorOf(int level) {
   static constexpr double kFactors[kZoomLevels] = {0.7, 0.85, 1.0, 1.2, 1.4};
   return kFactors[std::clamp(level, 0, kZoomLevels - 1)];
@@ -601,43 +296,19 @@ double Browser::zoomFactorOf(int level) {
 
 void Browser::setZoomLevel(int level) {
   zoomLevel_ = std::clamp(level, 0, kZoomLevels - 1);
-  if (b_->page) b_->page->setZoomFactor(zoomFactorOf(zoomLevel_));
+  if (engine_) engine_->setZoomFactor(zoomFactorOf(zoomLevel_));
 }
 
 void Browser::printToPdf(const std::string& path, std::function<void(bool)> done) {
-  if (!b_->page || path.empty()) {
+  if (!engine_) {
     if (done) done(false);
     return;
   }
-  QWebEnginePage* page = b_->page;
-  auto connection = std::make_shared<QMetaObject::Connection>();
-  *connection = QObject::connect(page, &QWebEnginePage::pdfPrintingFinished, page,
-                                 [connection, done](const QString&, bool ok) {
-                                   QObject::disconnect(*connection);
-                                   if (done) done(ok);
-                                 });
-  page->printToPdf(QString::fromStdString(path));
+  engine_->printToPdf(path, std::move(done));
 }
 
 bool Browser::savePage(const std::string& path, std::function<void(bool)> done) {
-  if (!b_->page || path.empty()) return false;
-  QWebEngineProfile* profile = b_->page->profile();
-  const QString target = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
-  auto connection = std::make_shared<QMetaObject::Connection>();
-  *connection = QObject::connect(profile, &QWebEngineProfile::downloadRequested, b_->view,
-                                 [connection, target, done](QWebEngineDownloadRequest* request) {
-                                   if (!request->isSavePageDownload()) return;
-                                   QObject::disconnect(*connection);
-                                   QObject::connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request,
-                                                    [request, done] {
-                                                      if (!request->isFinished()) return;
-                                                      if (done)
-                                                        done(request->state() ==
-                                                             QWebEngineDownloadRequest::DownloadCompleted);
-                                                    });
-                                 });
-  b_->page->save(target, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
-  return true;
+  return engine_ && engine_->savePage(path, std::move(done));
 }
 
 bool Browser::isNetworkFailure(int status) {
@@ -656,25 +327,20 @@ bool Browser::isNetworkFailure(int status) {
   }
 }
 
-bool Browser::isBusy() const { return b_->loading; }
-std::string Browser::locationUrl() const { return b_->page ? b_->page->url().toString().toStdString() : std::string(); }
-std::string Browser::title() const { return b_->page ? b_->page->title().toStdString() : std::string(); }
+bool Browser::isBusy() const { return engine_ && engine_->loading(); }
+std::string Browser::locationUrl() const { return engine_ ? engine_->locationUrl() : std::string(); }
+std::string Browser::title() const { return engine_ ? engine_->title() : std::string(); }
 
 void Browser::runScript(const std::string& script, std::function<void(const std::string&)> done, ScriptWorld world) {
-  if (!b_->page) {
+  if (!engine_) {
     if (done) done({});
     return;
   }
-  if (!done) {
-    b_->page->runJavaScript(QString::fromStdString(script), worldOf(world));
-    return;
-  }
-  b_->page->runJavaScript(QString::fromStdString(script), worldOf(world),
-                          [done = std::move(done)](const QVariant& v) { done(v.toString().toStdString()); });
+  engine_->runScript(script, std::move(done), world == ScriptWorld::Program ? 1 : 0);
 }
 
 bool Browser::runScriptAndWait(const std::string& script, std::string* result, int timeoutMs, ScriptWorld world) {
-  if (!b_->page) return false;
+  if (!engine_ || !engine_->hasPage()) return false;
   // The answer may come after a time-out, when this frame is gone: it then finds no loop.
   struct Wait {
     bool done = false;
@@ -707,20 +373,7 @@ bool Browser::runScriptAndWait(const std::string& script, std::string* result, i
   return true;
 }
 
-bool Browser::waitForDocument(int timeoutMs) {
-  if (!b_->page) return false;
-  if (!b_->loading) return true;
-  LocalLoop loop;
-  QTimer timer;
-  timer.setSingleShot(true);
-  QObject::connect(&timer, &QTimer::timeout, [&loop] { loop.exit(1); });
-  QMetaObject::Connection c =
-      QObject::connect(b_->page, &QWebEnginePage::loadFinished, [&loop](bool) { loop.exit(0); });
-  timer.start(timeoutMs);
-  const int r = loop.exec();
-  QObject::disconnect(c);
-  return r == 0 && !b_->loading;
-}
+bool Browser::waitForDocument(int timeoutMs) { return engine_ && engine_->waitForDocument(timeoutMs); }
 
 void Browser::onBeforeNavigate(const std::string& url, bool mainFrame, bool* cancel) {
   if (b_->events.beforeNavigate) b_->events.beforeNavigate(url, mainFrame, cancel);

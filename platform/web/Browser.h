@@ -1,4 +1,5 @@
-// The embedded browser: a window showing web pages on QtWebEngine, with navigation, script,
+// The embedded browser: a window showing web pages on QtWebEngine (loaded with the first
+// browser, platform/web/BrowserEngine.h), with navigation, script,
 // the events the hosts listen to (before-navigate that can cancel, document complete, title
 // change, new window), the program's own pages under a resource scheme, and the page's input
 // offered to the host windows' preTranslateMessage first.
@@ -12,9 +13,11 @@
 
 #include "platform/ui/Window.h"
 
-class QUrl;
-
 namespace plat {
+
+namespace detail {
+class BrowserEngine;
+}
 
 // What a host hears when it does not derive from Browser; any member may be empty.
 struct BrowserEvents {
@@ -174,13 +177,13 @@ class Browser : public Window {
   virtual bool onPageContextMenu(const Point& point);
 
  private:
+  // The engine's side (its own library) reads the settings and tells the events.
   friend class BrowserPage;
   friend class BrowserInputRelay;
-  // Whether a restricted browser may go to the address (always true unrestricted).
-  bool allowsInRestriction(const QUrl& url) const;
-  void applyContextMenuPolicy();
+  friend class BrowserEngineImpl;
   struct Impl;
   std::unique_ptr<Impl> b_;
+  std::unique_ptr<detail::BrowserEngine> engine_;
   bool silent_ = false;
   bool followsLink_ = false;
   bool scrollBars_ = true;
