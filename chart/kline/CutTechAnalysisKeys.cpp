@@ -22,7 +22,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "formula/engine/Expression.h"
-#include "frame/replay/ReplayRecord.h"
+#include "host/ReplayRecord.h"
 #include "host/CommandIds.h"
 #include "host/RequestChannel.h"
 #include "info/InfoBrowser.h"

@@ -16,7 +16,7 @@
 #include "chart/kline/TechPageTestSupport.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
-#include "frame/replay/ReplayRecord.h"
+#include "host/ReplayRecord.h"
 #include "info/KeyInput.h"
 #include "platform/base/Time.h"
 #include "platform/ui/Input.h"
