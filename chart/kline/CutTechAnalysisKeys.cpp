@@ -27,7 +27,7 @@
 #include "host/RequestChannel.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoIndexSubList.h"
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"

@@ -17,7 +17,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "host/ReplayRecord.h"
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 #include "platform/base/Time.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ModalHook.h"
