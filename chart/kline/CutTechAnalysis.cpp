@@ -33,7 +33,7 @@
 #include "formula/engine/Lexer.h"
 #include "formula/engine/NodeElement.h"
 #include "host/StockProvider.h"
-#include "frame/replay/HisMainWnd.h"
+#include "host/Workspace.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
@@ -463,7 +463,7 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     }
     // In view mode 2 the replay window belongs to the view and stays.
     if (!view || !view->IsViewMode(2))
-        HideReplayWindow();
+        WorkspaceHideReplay();
     InitFigures();
     if (HasOverlayData())
         ChangeStock(const_cast<StockUserInfo*>(&copy));
