@@ -1,4 +1,4 @@
-#include "chart/right/Lvl2PanelBase.h"
+#include "app/bars/Lvl2PanelBase.h"
 
 #include "app/bars/DlgToolBarRight.h"
 #include "chart/objects/KtDrawObj.h"
