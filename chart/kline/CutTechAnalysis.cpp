@@ -25,7 +25,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/IniFile.h"
 #include "common/instruments/MarketTypes.h"
-#include "dialogs/trading/LineOrder.h"
+#include "common/LineOrder.h"
 #include "dialogs/TechUnionItem.h"
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/ExpValue.h"
