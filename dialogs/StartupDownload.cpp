@@ -1,6 +1,6 @@
 #include "dialogs/StartupDownload.h"
 
-#include "chart/right/DownloadLaunchers.h"
+#include "dialogs/operator/DownloadLaunchers.h"
 #include "common/RunLog.h"
 #include "dialogs/operator/DataDownloadTempl.h"
 #include "platform/controls/ControlConstants.h"

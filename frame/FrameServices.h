@@ -3,6 +3,8 @@
 // and the alarm list test.
 #pragma once
 
+#include "host/TopWindows.h"
+
 namespace plat {
 class MdiFrame;
 }
@@ -20,8 +22,6 @@ bool CreateStatusBar(plat::MdiFrame* frame);
 // tab, a shown one the tab and is asked to refresh. 1 when there is a bar, else 0.
 int ToggleInfoTreeBar(int tab, int show);
 
-// Whether the price-alarm list window exists and answers 1 to "Compile Data" (5, 0).
+// Whether the price-alarm list window (host/TopWindows.h) exists and answers 1 to "Compile
+// Data" (5, 0).
 bool IsAlarmListAlive();
-// The price-alarm list window (0: none) as the trading link reports it.
-void SetAlarmListWindow(unsigned long long window);
-unsigned long long GetAlarmListWindow();

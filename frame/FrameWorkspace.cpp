@@ -1,6 +1,7 @@
 #include "frame/FrameWorkspace.h"
 
 #include "frame/KtChildFrame.h"
+#include "frame/replay/HisMainWnd.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageOpenServices.h"
@@ -77,3 +78,6 @@ void FrameWorkspace::Focus(plat::Window* view)
 {
     if (CKtChildFrame* frame = current()) frame->SetFocusView(view);
 }
+
+// The replay window is the program's one, not a frame's: it goes with or without a frame.
+void FrameWorkspace::HideReplay() { HideReplayWindow(); }

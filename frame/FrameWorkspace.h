@@ -25,6 +25,7 @@ public:
     void RefreshAllFrames() override;
     plat::Window* FocusView() override;
     void Focus(plat::Window* view) override;
+    void HideReplay() override;
 
 private:
     CKtChildFrame* current() const;

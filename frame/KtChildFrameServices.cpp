@@ -44,8 +44,6 @@ constexpr plat::WParam kAlarmListQuery = 5;
 constexpr const char* kParentMessage = "OST_PARENT_MSG";
 constexpr int kCodeSelectedAgainAfterDownload = 41;
 
-plat::WindowId g_alarmListWindow = 0;
-
 // The other frames go: page frames through their documents (they refuse a plain close while
 // the program runs), other frame windows by WM_CLOSE.
 void closeOtherFrames(const CKtChildFrame* keep)
@@ -201,11 +199,9 @@ int ToggleInfoTreeBar(int tab, int show)
     return 1;
 }
 
-void SetAlarmListWindow(unsigned long long window) { g_alarmListWindow = plat::WindowId(window); }
-unsigned long long GetAlarmListWindow() { return g_alarmListWindow; }
-
 bool IsAlarmListAlive()
 {
-    if (!g_alarmListWindow || !plat::isWindow(g_alarmListWindow)) return false;
-    return plat::sendMessage(g_alarmListWindow, plat::registerMessage(kMsgCompileData), kAlarmListQuery, 0) == 1;
+    const auto list = plat::WindowId(GetAlarmListWindow());
+    if (!list || !plat::isWindow(list)) return false;
+    return plat::sendMessage(list, plat::registerMessage(kMsgCompileData), kAlarmListQuery, 0) == 1;
 }

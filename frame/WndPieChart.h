@@ -2,29 +2,12 @@
 // the update record the figure sends with "OST Comm Data" (no grid, no context menu).
 #pragma once
 
+#include "chart/right/PieChartUpdate.h"
 #include "platform/paint/Color.h"
 #include "quote/right/DefRightBase.h"
 
 #include <array>
 #include <cstdint>
-
-inline constexpr std::uint32_t kPieChartPanelId = 40035;
-// Slices per side the window keeps.
-inline constexpr int kPieSlicesPerSide = 4;
-
-// The update record of the pie (in-process only: it points into the sending figure, which keeps
-// the amounts and colours alive while the message is sent).
-struct PieChartUpdate {
-    std::int32_t reserved = 0;
-    std::int32_t slicesPerSide = kPieSlicesPerSide;
-    const float* buy = nullptr;
-    const float* sell = nullptr;
-    std::int32_t reserved2 = 0;
-    const plat::Color* buyColours = nullptr;
-    const plat::Color* sellColours = nullptr;
-    std::int32_t reserved3 = 0;
-    std::int32_t reserved4 = 0;
-};
 
 class CWndPieChart : public CDefRightBase {
 public:

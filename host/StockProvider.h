@@ -11,6 +11,7 @@
 #include "platform/ui/Messages.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CKtBase;
@@ -82,6 +83,11 @@ StockUserInfo* ProviderEnumerateCodes(CKtBaseMainFrame* provider, const formula:
                                       int* count, std::vector<StockUserInfo*>* out, int* position);
 int ProviderPageCodes(CKtBaseMainFrame* provider, std::vector<StockUserInfo*>* codes);
 int ProviderEditFormula(CKtBaseMainFrame* provider, void* item, int kind);
+// The item the charts pass to EditFormula with an indicator command: the formula's name and kind.
+struct IndicatorReference {
+    std::string m_strName;
+    std::uint8_t m_cKind = 1;
+};
 bool ProviderIsLocalData(CKtBaseMainFrame* provider, void* record);
 void ProviderRefreshCodeLists(CKtBaseMainFrame* provider);
 void ProviderAddPageCounter(CKtBaseMainFrame* provider, int n);

@@ -15,11 +15,15 @@ std::vector<plat::WindowId>& TopWindowIds()
 }
 
 plat::MdiFrame* g_mainFrame = nullptr;
+unsigned long long g_alarmListWindow = 0;
 
 } // namespace
 
 void SetMainFrameWindow(plat::MdiFrame* frame) { g_mainFrame = frame; }
 plat::MdiFrame* GetMainFrameWindow() { return g_mainFrame; }
+
+void SetAlarmListWindow(unsigned long long window) { g_alarmListWindow = window; }
+unsigned long long GetAlarmListWindow() { return g_alarmListWindow; }
 
 void AddTopWindow(plat::Window* window)
 {

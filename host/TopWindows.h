@@ -23,3 +23,8 @@ std::vector<plat::Window*> GetTopWindows();
 // Sends "OST Comm Data" (wParam, the record) to every live window of the list, from the last
 // added to the first.
 void SendToTopWindows(plat::WParam w, const struct CommEventRecord* record);
+
+// The price-alarm list window (0: none) as the trading link reports it; the alarm lines of the
+// charts hand their alerts to it.
+void SetAlarmListWindow(unsigned long long window);
+unsigned long long GetAlarmListWindow();

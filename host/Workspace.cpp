@@ -42,3 +42,7 @@ void WorkspaceFocus(plat::Window* view)
 {
     if (g_workspace) g_workspace->Focus(view);
 }
+void WorkspaceHideReplay()
+{
+    if (g_workspace) g_workspace->HideReplay();
+}

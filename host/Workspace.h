@@ -41,6 +41,8 @@ public:
     virtual plat::Window* FocusView() = 0;
     // Makes the view the current frame's focus view; nothing without a frame.
     virtual void Focus(plat::Window* view) = 0;
+    // Hides the replay window of a past day; nothing when none is shown.
+    virtual void HideReplay() = 0;
 };
 
 // The program's workspace, or null before it registers one (the callers then do without).
@@ -60,6 +62,7 @@ void WorkspaceRefreshCodeLists();
 void WorkspaceRefreshAllFrames();
 plat::Window* WorkspaceFocusView();
 void WorkspaceFocus(plat::Window* view);
+void WorkspaceHideReplay();
 
 // The active page as the caller's page class; null when it is none of that class.
 template <class Page>

@@ -8,6 +8,9 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/OpenPromptThread.h"
 #include "app/title/TitleServices.h"
+#include "app/bars/Lvl2Bottom.h"
+#include "app/bars/Lvl2Right.h"
+#include "app/bars/Lvl2Simple.h"
 #include "frame/ChildFrames.h"
 #include "host/FrameAppHost.h"
 #include "frame/FrameRequestChannel.h"
@@ -15,6 +18,7 @@
 #include "frame/FrameWorkspace.h"
 #include "frame/KtChildFrame.h"
 #include "frame/MainFrameHost.h"
+#include "frame/bars/DialogBarRegistry.h"
 #include "frame/info/InfoModuleOperate.h"
 #include "host/RequestChannel.h"
 #include "host/StockProvider.h"
@@ -24,6 +28,7 @@
 #include "view/pagefile/KtDocManager.h"
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -187,4 +192,8 @@ void InstallProgramHost()
     if (!GetStockProviders()) SetStockProviders(&providers);
     if (!GetInfoTreeHost()) SetInfoTreeHost(&MainFrameInfoTree());
     if (!GetGridHost()) SetGridHost(&ProgramGridHost());
+    // The level-2 panels are tool bars like the frames' own; the frames make them by type.
+    RegisterDialogBarMaker(kBarTypeLevel2Right, [] { return std::make_unique<CLvl2Right>(); });
+    RegisterDialogBarMaker(kBarTypeLevel2Simple, [] { return std::make_unique<CLvl2Simple>(); });
+    RegisterDialogBarMaker(kBarTypeLevel2Bottom, [] { return std::make_unique<CLvl2Bottom>(); });
 }

@@ -2,7 +2,7 @@
 
 #include "chart/resources/LabelSettingResources.h"
 #include "common/FileUtils.h"
-#include "dialogs/settings/DlgLabelAdd.h"
+#include "chart/drawing/DlgLabelAdd.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"

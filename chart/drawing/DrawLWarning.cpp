@@ -9,10 +9,9 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/MarketTypes.h"
 #include "dialogs/trading/DlgHQAlarmList.h"
-#include "dialogs/trading/HQAlarmSetSheet.h"
 #include "dialogs/trading/PriceAlertList.h"
-#include "frame/FrameServices.h"
 #include "host/RequestChannel.h"
+#include "host/TopWindows.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Time.h"
 #include "platform/controls/MessageBox.h"
@@ -197,7 +196,7 @@ void CDrawLWarning::RegisterAlert()
     const std::string path = CDlgHQAlarmList::AlertFilePath();
     plat::sendMessage(plat::WindowId(window), compile, CDlgHQAlarmList::kWriteFile,
                       plat::LParam(reinterpret_cast<std::intptr_t>(path.c_str())));
-    if (CHQAlarmSetSheet* sheet = CHQAlarmSetSheet::GetInstance({}, nullptr, false)) sheet->RefillStockPage();
+    plat::sendMessage(plat::WindowId(window), compile, CDlgHQAlarmList::kRefillSheet, 0);
 }
 
 int CDrawLWarning::GetPriceDigits(int* unitDigits, std::int16_t* displayDecimals) const

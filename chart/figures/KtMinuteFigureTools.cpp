@@ -32,7 +32,7 @@
 #include "chart/drawing/DrawLWaveBandLine.h"
 #include "dialogs/trading/NotiFyBase.h"
 #include "chart/figures/DrawToolTable.h"
-#include "dialogs/trading/LineOrder.h"
+#include "common/LineOrder.h"
 #include "dialogs/trading/PriceAlertList.h"
 #include "host/StockProvider.h"
 #include "host/CommandIds.h"

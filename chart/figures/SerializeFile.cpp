@@ -1,7 +1,7 @@
 #include "chart/figures/SerializeFile.h"
 
 #include "chart/objects/KtBase.h"
-#include "dialogs/ArchiveFileHeader.h"
+#include "common/ArchiveFileHeader.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 

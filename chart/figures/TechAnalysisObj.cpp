@@ -13,7 +13,6 @@
 #include "chart/painter/KtLinear.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/StockDay.h"
-#include "frame/commands/FrameToolCommands.h"
 #include "host/StockProvider.h"
 #include "host/CommandIds.h"
 #include "host/PaneHost.h"

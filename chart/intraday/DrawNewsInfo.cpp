@@ -2,7 +2,7 @@
 
 #include "chart/painter/GraphicsSupport.h"
 #include "chart/painter/KtLinear.h"
-#include "info/InfoHostWindow.h"
+#include "chart/intraday/InfoHostWindow.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/DcSelect.h"
 #include "host/PaneHost.h"

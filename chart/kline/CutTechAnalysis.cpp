@@ -25,7 +25,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/IniFile.h"
 #include "common/instruments/MarketTypes.h"
-#include "dialogs/trading/LineOrder.h"
+#include "common/LineOrder.h"
 #include "dialogs/TechUnionItem.h"
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/ExpValue.h"
@@ -33,7 +33,7 @@
 #include "formula/engine/Lexer.h"
 #include "formula/engine/NodeElement.h"
 #include "host/StockProvider.h"
-#include "frame/replay/HisMainWnd.h"
+#include "host/Workspace.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
@@ -463,7 +463,7 @@ int CCutTechAnalysis::OpenStock(const StockUserInfo* stock)
     }
     // In view mode 2 the replay window belongs to the view and stays.
     if (!view || !view->IsViewMode(2))
-        HideReplayWindow();
+        WorkspaceHideReplay();
     InitFigures();
     if (HasOverlayData())
         ChangeStock(const_cast<StockUserInfo*>(&copy));

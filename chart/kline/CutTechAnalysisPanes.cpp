@@ -17,7 +17,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/TechUnionItem.h"
-#include "dialogs/TradeRecords.h"
+#include "common/TradeRecords.h"
 #include "host/StockProvider.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/paint/Dc.h"

@@ -15,7 +15,7 @@
 #include "common/instruments/ExRightData.h"
 #include "common/instruments/NegativeIndex.h"
 #include "common/settings/PublicData.h"
-#include "dialogs/TradeRecords.h"
+#include "common/TradeRecords.h"
 #include "host/CommandIds.h"
 #include "info/InfoIndexSubList.h"
 #include "formula/engine/LineProperty.h"

@@ -1,12 +1,12 @@
 #include "chart/right/DrawDragon.h"
 
 #include "chart/objects/KtRequest.h"
+#include "chart/right/PieChartUpdate.h"
 #include "chart/right/QuoteRecords.h"
 #include "common/FileUtils.h"
 #include "common/TextUtils.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/IniFile.h"
-#include "frame/WndPieChart.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"

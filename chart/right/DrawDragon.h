@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/objects/KtDrawObj.h"
+#include "chart/right/PieChartUpdate.h"
 #include "platform/paint/Color.h"
 
 class CDrawDragon : public CKtDrawObj {
@@ -14,7 +15,7 @@ public:
     static constexpr std::uint16_t kSnapshotType = 0x0B07;
     static constexpr std::uint16_t kPushType = 0x0A0E;
     static constexpr int kRequestSize = 28;
-    static constexpr int kPieWindowId = 40035;
+    static constexpr int kPieWindowId = int(kPieChartPanelId);
     // Answer layouts.
     static constexpr int kSnapshotCodeAt = 20;
     static constexpr int kSnapshotRecordAt = 28;

@@ -1,7 +1,7 @@
 #include "dialogs/operator/DataDownload.h"
 
 #include "app/mainframe/MainFrame.h"
-#include "chart/right/DownloadLaunchers.h"
+#include "dialogs/operator/DownloadLaunchers.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/UiHelpers.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "controls/OstBaseDialog.h"
-#include "dialogs/settings/DlgLabelAdd.h"
+#include "chart/drawing/DlgLabelAdd.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ListView.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/settings/KeyTables.h"
 
 #include "common/FolderBuilder.h"
-#include "dialogs/ArchiveFileHeader.h"
+#include "common/ArchiveFileHeader.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

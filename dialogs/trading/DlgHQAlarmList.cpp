@@ -326,6 +326,9 @@ plat::LParam CDlgHQAlarmList::OnCompileData(plat::WParam code, plat::LParam l, b
     case kShowAtCorner:
         ShowAtCornerIfHidden();
         return 0;
+    case kRefillSheet:
+        if (CHQAlarmSetSheet* sheet = CHQAlarmSetSheet::GetInstance({}, nullptr, false)) sheet->RefillStockPage();
+        return 0;
     default:
         return 0;
     }

@@ -33,6 +33,8 @@ public:
     static constexpr plat::WParam kWriteFile = 9;
     static constexpr plat::WParam kRefreshRows = 10;
     static constexpr plat::WParam kShowAtCorner = 11;
+    // The stock page of the open alarm sheet fills again (a chart's alarm line changed a record).
+    static constexpr plat::WParam kRefillSheet = 12;
     // What it asks of the current child frame.
     static constexpr plat::WParam kFrameSubscribe = 0x2B;
     static constexpr plat::WParam kFrameShowSettings = 0x2A;

@@ -6,7 +6,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/trading/CodeRelateInfo.h"
 #include "dialogs/trading/DrawLineForXiaDanTools.h"
-#include "dialogs/trading/LineOrder.h"
+#include "common/LineOrder.h"
 #include "dialogs/trading/LineOrderLink.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/NumberText.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controls/OstBaseDialog.h"
-#include "dialogs/trading/LineOrder.h"
+#include "common/LineOrder.h"
 #include "dialogs/trading/NotiFyBase.h"
 
 #include <cstdint>

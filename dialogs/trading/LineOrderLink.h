@@ -2,7 +2,7 @@
 // serial counter, the close-time text, and the copy-data records 211, 315, 316 and 208.
 #pragma once
 
-#include "dialogs/trading/LineOrder.h"
+#include "common/LineOrder.h"
 #include "platform/ui/Ipc.h"
 
 #include <array>

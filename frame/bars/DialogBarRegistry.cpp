@@ -5,9 +5,6 @@
 #include "app/bars/DlgToolBarPage.h"
 #include "app/bars/DlgToolBarRight.h"
 #include "app/bars/DlgToolBarStatus.h"
-#include "chart/right/Lvl2Bottom.h"
-#include "chart/right/Lvl2Right.h"
-#include "chart/right/Lvl2Simple.h"
 #include "frame/ChildFrame.h"
 #include "frame/KtChildFrame.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
@@ -15,6 +12,7 @@
 #include "platform/frame/FrameWindow.h"
 #include "view/ViewRight.h"
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -37,6 +35,12 @@ constexpr DialogBarKind kDialogBarKinds[] = {
     {kBarTypeLevel2Right, 0x4108}, {kBarTypeLevel2Simple, 0x4108}, {kBarTypeLevel2Bottom, 0x8208},
 };
 
+std::map<std::uint16_t, DialogBarMaker>& RegisteredMakers()
+{
+    static std::map<std::uint16_t, DialogBarMaker> makers;
+    return makers;
+}
+
 std::unique_ptr<CDlgToolBarBase> MakeDialogBarOfType(std::uint16_t type)
 {
     switch (type) {
@@ -46,10 +50,10 @@ std::unique_ptr<CDlgToolBarBase> MakeDialogBarOfType(std::uint16_t type)
     case kBarTypeStatusBar:
     case kBarTypeStatusBar2: return std::make_unique<CDlgToolBarStatus>();
     case kBarTypePageBar: return std::make_unique<CDlgToolBarPage>();
-    case kBarTypeLevel2Right: return std::make_unique<CLvl2Right>();
-    case kBarTypeLevel2Simple: return std::make_unique<CLvl2Simple>();
-    case kBarTypeLevel2Bottom: return std::make_unique<CLvl2Bottom>();
-    default: return nullptr;
+    default: {
+        auto it = RegisteredMakers().find(type);
+        return it == RegisteredMakers().end() ? nullptr : it->second();
+    }
     }
 }
 
@@ -78,6 +82,14 @@ plat::ControlBar* CreateDockingKitBar(BarMap* map, plat::FrameWindow* frame, std
 }
 
 } // namespace
+
+void RegisterDialogBarMaker(std::uint16_t type, DialogBarMaker maker)
+{
+    if (maker)
+        RegisteredMakers()[type] = std::move(maker);
+    else
+        RegisteredMakers().erase(type);
+}
 
 plat::ControlBar* FindControlBar(BarMap* map, std::uint16_t type)
 {

@@ -5,6 +5,8 @@
 #include "app/bars/DlgToolBarBase.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class CViewCutPage;
 namespace plat {
@@ -25,6 +27,11 @@ inline constexpr std::uint16_t kBarTypeLevel2Simple = 4105;
 inline constexpr std::uint16_t kBarTypeLevel2Bottom = 4112;
 // Every dialog bar comes from this template, with this control id.
 inline constexpr std::uint32_t kDialogBarTemplate = 30883;
+
+// The maker of a bar type the program registers at start-up (the level-2 panels), replacing an
+// earlier one; a null maker takes it out.
+using DialogBarMaker = std::function<std::unique_ptr<CDlgToolBarBase>()>;
+void RegisterDialogBarMaker(std::uint16_t type, DialogBarMaker maker);
 
 // Null for a null map or a missing type.
 plat::ControlBar* FindControlBar(BarMap* map, std::uint16_t type);

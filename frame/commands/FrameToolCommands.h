@@ -36,12 +36,6 @@ std::string GetHomePageAddress();
 struct StockUserInfo;
 const StockUserInfo* GetHongKongIndexEntry(int k);
 
-// What the charts pass with an indicator command: the formula's name and kind.
-struct IndicatorReference {
-    std::string m_strName;
-    std::uint8_t m_cKind = 1;
-};
-
 // The day-data tools' edited bars (3089): the history request's period body that names the
 // instrument and period (period at 0, type at 10, code at 12), and the bars to store.
 struct DayDataEditRecord {

@@ -10,6 +10,7 @@
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
+#include "host/StockProvider.h"
 #include "controls/ControlHost.h"
 #include "frame/MainFrameHost.h"
 #include "platform/frame/MdiFrame.h"

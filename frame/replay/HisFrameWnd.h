@@ -3,7 +3,7 @@
 #pragma once
 
 #include "frame/KtChildFrame.h"
-#include "frame/replay/ReplayRecord.h"
+#include "host/ReplayRecord.h"
 
 #include <memory>
 #include <optional>

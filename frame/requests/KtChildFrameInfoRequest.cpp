@@ -2,7 +2,7 @@
 // numbered page, fetches the instrument's info item, opens a block, a tip or the broker list,
 // or goes on to the page and its panes.
 #include "frame/KtChildFrame.h"
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 
 #include "host/FrameAppHost.h"
 #include "host/Messages.h"

@@ -1,6 +1,6 @@
 // The stored line-trading order: its size, the segment's place and byte order in the record,
 // and the alert list the alert lines look up.
-#include "dialogs/trading/LineOrder.h"
+#include "common/LineOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -22,6 +22,7 @@ public:
     int refreshes = 0;
     int codeListRefreshes = 0;
     int allFrameRefreshes = 0;
+    int replayHides = 0;
 
     plat::Window* Frame() override { return frame; }
     plat::Window* ActivePage() override { return page; }
@@ -39,4 +40,5 @@ public:
     void RefreshAllFrames() override { ++allFrameRefreshes; }
     plat::Window* FocusView() override { return focus; }
     void Focus(plat::Window* view) override { focus = view; }
+    void HideReplay() override { ++replayHides; }
 };

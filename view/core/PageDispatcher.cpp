@@ -27,7 +27,7 @@
 #include "info/web/InfoLinks.h"
 #include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/HisMainWnd.h"
-#include "frame/replay/ReplayRecord.h"
+#include "host/ReplayRecord.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Path.h"

@@ -12,7 +12,7 @@
 #include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
 #include "host/CommandIds.h"
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 #include "platform/ui/Input.h"
 #include "quote/KtGridTable.h"
 #include "common/instruments/MarketClass.h"

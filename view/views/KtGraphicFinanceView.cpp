@@ -15,7 +15,7 @@
 #include "frame/KtChildFrame.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"

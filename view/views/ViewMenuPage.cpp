@@ -10,7 +10,7 @@
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"

@@ -12,7 +12,7 @@
 #include "frame/commands/MenuCommandState.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Messages.h"
 #include "view/core/ST_SplitterWnd.h"

@@ -12,7 +12,7 @@
 #include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Messages.h"
 #include "quote/KtGridTable.h"

@@ -333,10 +333,12 @@ TEST_F(AlertTest, AboveTheLastCloseAnUpperBreakBelowAndAtItALowerOne)
         EXPECT_EQ(e.m_nLineId, line->m_nAlertId);
         EXPECT_TRUE(e.m_code == view.stock.key);
         EXPECT_EQ(line->m_bRegistered, 1);
-        ASSERT_EQ(list.requests.size(), 2u);
+        // The list rebuilds its rows, writes its file and has the open sheet fill again.
+        ASSERT_EQ(list.requests.size(), 3u);
         EXPECT_EQ(list.requests[0].w, 10u);
         EXPECT_EQ(list.requests[1].w, 9u);
         EXPECT_EQ(list.requests[1].path, GetUserDataPath(kFolderSetting) + "HqAlarm.Dat");
+        EXPECT_EQ(list.requests[2].w, 12u);
     }
 }
 
@@ -353,7 +355,7 @@ TEST_F(AlertTest, AMoveUpdatesTheSameEntryAndRewritesTheFile)
     const HqAlarmStockPriData& e = *PriceAlertList::Instance().At(0);
     EXPECT_EQ(e.m_dUpperPrice, 150.0 / Scale());
     EXPECT_EQ(e.m_dLowerPrice, 0.0);
-    ASSERT_EQ(list.requests.size(), 2u);
+    ASSERT_EQ(list.requests.size(), 3u);
     EXPECT_EQ(list.requests[1].w, 9u);
     EXPECT_EQ(list.requests[1].price, 150.0 / Scale()) << "the file is written with the new price";
 }

@@ -3,7 +3,7 @@
 #include "chart/drawing/DrawLText.h"
 
 #include "chart/drawing/DrawLEdit.h"
-#include "frame/KtChildFrame.h"
+#include "host/KeyLookup.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestSupport.h"
 

@@ -14,7 +14,7 @@
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/settings/DlgLabelAdd.h"
+#include "chart/drawing/DlgLabelAdd.h"
 #include "formula/engine/Expression.h"
 #include "host/DialogOpeners.h"
 #include "platform/base/Profile.h"

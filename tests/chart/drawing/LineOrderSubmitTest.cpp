@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/trading/LineOrder.h"
+#include "common/LineOrder.h"
 
 namespace lineordersubmittest_local {
 

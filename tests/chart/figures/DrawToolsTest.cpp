@@ -6,7 +6,7 @@
 #include "chart/drawing/DrawLGoldenLine.h"
 #include "chart/drawing/DrawLWarning.h"
 #include "chart/figures/DrawToolsTestSupport.h"
-#include "dialogs/trading/LineOrder.h"
+#include "common/LineOrder.h"
 #include "dialogs/trading/PriceAlertList.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"

@@ -18,7 +18,7 @@
 #include "common/instruments/RealTimeRecord.h"
 #include "data/store/DataManagerBase.h"
 #include "data/store/StoreSources.h"
-#include "dialogs/TradeRecords.h"
+#include "common/TradeRecords.h"
 #include "info/InfoIndexSubList.h"
 #include "info/InfoPushDecoder.h"
 #include "platform/base/Time.h"

@@ -12,7 +12,7 @@
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/TechPageTestSupport.h"
 #include "common/FolderBuilder.h"
-#include "dialogs/trading/LineOrder.h"
+#include "common/LineOrder.h"
 #include "platform/base/Path.h"
 #include "platform/base/Time.h"
 

@@ -27,7 +27,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/TechUnionItem.h"
-#include "dialogs/TradeRecords.h"
+#include "common/TradeRecords.h"
 #include "host/CommandIds.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"

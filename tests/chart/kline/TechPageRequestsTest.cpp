@@ -19,6 +19,7 @@
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/functions/SystemFunctionTable.h"
+#include "tests/host/FakeWorkspace.h"
 
 namespace techpagerequeststest_local {
 
@@ -89,6 +90,26 @@ TEST_F(TechPage, OpeningTheSameInstrumentAgainSendsNothing)
     const auto part = KLinePart(Round());
     ASSERT_FALSE(part.empty());
     EXPECT_EQ(CodeInfo::fromBytes(part.data() + 8), CodeInfo(0x1101, "600004"));
+}
+
+TEST_F(TechPage, AnotherInstrumentHidesTheReplayWindowUnlessTheViewKeepsIt)
+{
+    FakeWorkspace workspace;
+    Workspace* const before = GetWorkspace();
+    SetWorkspace(&workspace);
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    auto page = MakePage(stock);
+    const int hides = workspace.replayHides;
+    page->OpenStock(stock);
+    EXPECT_EQ(workspace.replayHides, hides) << "the same instrument keeps the replay";
+    page->OpenStock(Stock(0x1101, "600004"));
+    EXPECT_EQ(workspace.replayHides, hides + 1);
+    // In view mode 2 the replay window belongs to the view.
+    view.SetViewMode(2);
+    page->OpenStock(stock);
+    EXPECT_EQ(workspace.replayHides, hides + 1);
+    view.SetViewMode(1);
+    SetWorkspace(before);
 }
 
 TEST_F(TechPage, ADayPagesFirstRoundLeadsWithItsKLineRequestThenInfoQuotesAndSubscriptions)

@@ -24,7 +24,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/HKBrokers.h"
-#include "frame/KtChildFrame.h"
+#include "common/instruments/HongKongDelay.h"
 #include "common/instruments/HKStaticData.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
@@ -340,9 +340,9 @@ TEST_F(HongKong, QueueTextsAndTheBarSplit)
     EXPECT_TRUE(t->GetBidText().empty());
     EXPECT_EQ(t->GetRecord().bidQueue[0], 0);
     // With the Hong Kong delay set no record is applied.
-    CKtChildFrame::SetHongKongDelay(15);
+    SetHongKongQuoteDelay(15);
     Feed(*t, Trend(r));
-    CKtChildFrame::SetHongKongDelay(0);
+    SetHongKongQuoteDelay(0);
     EXPECT_TRUE(t->GetBidText().empty());
     EXPECT_EQ(t->GetRecord().bidQueue[0], 0);
     EXPECT_DOUBLE_EQ(t->BidShare(), 0.5);

@@ -264,3 +264,21 @@ TEST_F(AlarmSheet, EscapeAndEnterInTheListHideTheSheetAndWriteTheFile)
 }
 
 } // namespace alarmsheet_test
+
+namespace alarmsheet_test {
+
+TEST_F(AlarmSheet, ARecordAChartAddedShowsInTheSheetWhenTheListIsAskedToRefillIt)
+{
+    ASSERT_EQ(page->List().getItemCount(), 0);
+    Arm(CodeInfo(0x1101, "600000"), 11.0, 0.0);
+    EXPECT_EQ(page->List().getItemCount(), 0) << "the sheet fills only when asked";
+    const plat::MsgId compile = plat::registerMessage(kMsgCompileData);
+    plat::sendMessage(list->id(), compile, CDlgHQAlarmList::kRefillSheet, 0);
+    ASSERT_EQ(page->List().getItemCount(), 1);
+    EXPECT_EQ(Row(0)[0], "600000");
+    // Without a sheet the request does nothing.
+    CHQAlarmSetSheet::Release();
+    EXPECT_EQ(plat::sendMessage(list->id(), compile, CDlgHQAlarmList::kRefillSheet, 0), 0);
+}
+
+} // namespace alarmsheet_test

@@ -1,6 +1,6 @@
 // The order files of draw-line trading: what a store and a removal write, which records stay
 // valid, and what a damaged file or a refused code leaves.
-#include "dialogs/trading/LineOrder.h"
+#include "common/LineOrder.h"
 
 #include "platform/base/Time.h"
 #include "tests/dialogs/trading/TradingTestSupport.h"

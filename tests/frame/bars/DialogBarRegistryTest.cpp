@@ -3,6 +3,7 @@
 
 #include "../FrameTestSupport.h"
 #include "app/bars/DlgToolBarInfoTree.h"
+#include "app/mainframe/ProgramHostImpl.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/bars/DialogBarBaseEx.h"
 
@@ -61,6 +62,31 @@ TEST_F(DialogBarRegistryTest, BarsOfTheirTypesAndRemoval)
     DestroyAllDialogBars(&map, true);
     EXPECT_TRUE(map.empty());
     EXPECT_FALSE(order->exists());
+}
+
+TEST_F(DialogBarRegistryTest, ARegisteredTypeIsMadeByItsMakerOnceAndNoneWithoutOne)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    BarMap& map = frame->GetBarMap();
+    int made = 0;
+    RegisterDialogBarMaker(kBarTypeLevel2Bottom, [&made] {
+        ++made;
+        return std::make_unique<CDialogBarBaseEx>();
+    });
+    plat::ControlBar* bar = CreateDialogBar(&map, frame, nullptr, kBarTypeLevel2Bottom);
+    EXPECT_NE(dynamic_cast<CDialogBarBaseEx*>(bar), nullptr);
+    EXPECT_EQ(CreateDialogBar(&map, frame, nullptr, kBarTypeLevel2Bottom), bar);
+    EXPECT_EQ(made, 1);
+    RemoveDialogBar(&map, kBarTypeLevel2Bottom, true);
+    RegisterDialogBarMaker(kBarTypeLevel2Bottom, nullptr);
+    EXPECT_EQ(CreateDialogBar(&map, frame, nullptr, kBarTypeLevel2Bottom), nullptr);
+    EXPECT_EQ(FindControlBar(&map, kBarTypeLevel2Bottom), nullptr);
+    // The program's makers come back with its hosts.
+    InstallProgramHost();
+    EXPECT_NE(CreateDialogBar(&map, frame, nullptr, kBarTypeLevel2Bottom), nullptr);
+    EXPECT_EQ(made, 1);
+    RemoveDialogBar(&map, kBarTypeLevel2Bottom, true);
 }
 
 TEST_F(DialogBarRegistryTest, AFramesBarsGoWithItsWindow)

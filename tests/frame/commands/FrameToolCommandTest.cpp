@@ -11,6 +11,7 @@
 #include "common/instruments/MarketName.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/commands/FrameToolCommands.h"
+#include "host/StockProvider.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/ModalHook.h"

@@ -11,7 +11,7 @@
 #include "frame/requests/RequestTestSupport.h"
 #include "info/web/KtHtmlView.h"
 #include "info/ViewInfo.h"
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/TestSupport.h"
 

@@ -25,7 +25,7 @@
 #include "common/settings/SavedOptions.h"
 #include "common/instruments/MarketTypes.h"
 #include "frame/replay/HisMainWnd.h"
-#include "frame/replay/ReplayRecord.h"
+#include "host/ReplayRecord.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"

@@ -4,7 +4,7 @@
 
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
 #include "view/core/PageWorkTestSupport.h"

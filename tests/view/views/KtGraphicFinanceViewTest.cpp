@@ -6,7 +6,7 @@
 #include "chart/objects/KtRequest.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "frame/session/DataRequest.h"
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/ui/ScrollInfo.h"
 #include "tools/quoteserver/FinanceAnswers.h"

@@ -13,7 +13,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/session/DataRequest.h"
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 #include "platform/base/Time.h"
 #include "platform/ui/TestSupport.h"
 #include "quote/QuoteListRequest.h"

@@ -5,7 +5,7 @@
 #include "chart/figures/DrawList.h"
 #include "controls/OstMenu.h"
 #include "dialogs/DlgSelStock.h"
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
 #include "view/resources/ViewMenuResources.h"

@@ -12,7 +12,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/session/DataRequest.h"
 #include "host/CommandIds.h"
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"

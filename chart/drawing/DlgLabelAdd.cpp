@@ -1,4 +1,4 @@
-#include "dialogs/settings/DlgLabelAdd.h"
+#include "chart/drawing/DlgLabelAdd.h"
 
 #include "common/FolderBuilder.h"
 #include "platform/base/Text.h"

@@ -1,4 +1,4 @@
-#include "chart/right/DownloadLaunchers.h"
+#include "dialogs/operator/DownloadLaunchers.h"
 
 #include "common/RunLog.h"
 #include "controls/KtUiThread.h"

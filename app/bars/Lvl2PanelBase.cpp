@@ -1,6 +1,7 @@
-#include "chart/right/Lvl2PanelBase.h"
+#include "app/bars/Lvl2PanelBase.h"
 
 #include "app/bars/DlgToolBarRight.h"
+#include "chart/objects/KtDrawObj.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "platform/frame/FrameWindow.h"

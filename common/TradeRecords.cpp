@@ -1,4 +1,4 @@
-#include "dialogs/TradeRecords.h"
+#include "common/TradeRecords.h"
 
 #include <map>
 #include <string>

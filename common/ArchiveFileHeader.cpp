@@ -1,4 +1,4 @@
-#include "dialogs/ArchiveFileHeader.h"
+#include "common/ArchiveFileHeader.h"
 
 #include "platform/base/Archive.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/bars/DlgToolBarBase.h"
-#include "chart/right/Lvl2PanelBase.h"
+#include "app/bars/Lvl2PanelBase.h"
 
 
 class CLvl2Bottom : public CDlgToolBarBase {

@@ -1,6 +1,6 @@
 // The launchers of the download windows: keys and the program-wide record, the commands, and
 // download threads that start with their dialog on the UI loop.
-#include "chart/right/DownloadLaunchers.h"
+#include "dialogs/operator/DownloadLaunchers.h"
 
 #include "data/comm/ApiCommunication.h"
 #include "dialogs/operator/DataDownload.h"

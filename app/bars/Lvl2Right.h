@@ -2,7 +2,7 @@
 // follows the market category of the shown instrument.
 #pragma once
 
-#include "chart/right/Lvl2PanelBase.h"
+#include "app/bars/Lvl2PanelBase.h"
 
 inline constexpr int kLvl2RightPageKind = 18;
 

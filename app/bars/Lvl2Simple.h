@@ -3,7 +3,7 @@
 // changes.
 #pragma once
 
-#include "chart/right/Lvl2PanelBase.h"
+#include "app/bars/Lvl2PanelBase.h"
 
 inline constexpr int kLvl2SimplePageKind = 19;
 inline constexpr int kLvl2TickTab = 40054;

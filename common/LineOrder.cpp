@@ -1,4 +1,4 @@
-#include "dialogs/trading/LineOrder.h"
+#include "common/LineOrder.h"
 
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"

@@ -1,6 +1,6 @@
 // The function-button editor: the functions of each mode, the used ones left out, the picture
 // folder, and what OK needs.
-#include "dialogs/settings/DlgLabelAdd.h"
+#include "chart/drawing/DlgLabelAdd.h"
 
 #include "platform/controls/FileDialog.h"
 #include "platform/controls/ListView.h"

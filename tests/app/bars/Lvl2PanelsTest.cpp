@@ -1,8 +1,8 @@
 // The level-2 side bars: their views and tabs, their sizes per market category in the profile
 // section shared with the right-hand bar, the title button's option, and the empty bottom bar.
-#include "chart/right/Lvl2Bottom.h"
-#include "chart/right/Lvl2Right.h"
-#include "chart/right/Lvl2Simple.h"
+#include "app/bars/Lvl2Bottom.h"
+#include "app/bars/Lvl2Right.h"
+#include "app/bars/Lvl2Simple.h"
 
 #include "frame/ChildFrames.h"
 #include "app/bars/DlgToolBarRight.h"

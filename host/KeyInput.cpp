@@ -1,4 +1,4 @@
-#include "info/KeyInput.h"
+#include "host/KeyInput.h"
 
 #include "common/instruments/StockLookup.h"
 

@@ -1,4 +1,4 @@
-#include "chart/right/Lvl2Simple.h"
+#include "app/bars/Lvl2Simple.h"
 
 #include "app/bars/DlgToolBarRight.h"
 #include "chart/right/CutRMainManager.h"

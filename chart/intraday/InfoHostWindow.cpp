@@ -1,4 +1,4 @@
-#include "info/InfoHostWindow.h"
+#include "chart/intraday/InfoHostWindow.h"
 
 InfoHostWindow* CreateInfoHostWindow(plat::Window*, int) { return nullptr; }
 
