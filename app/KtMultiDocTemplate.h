@@ -2,7 +2,7 @@
 // to the page when it is open already) and gives new frames their record before they exist.
 #pragma once
 
-#include "frame/PageRecord.h"
+#include "view/pagefile/PageRecord.h"
 #include "platform/frame/DocTemplate.h"
 #include "platform/ui/Messages.h"
 #include "view/pagefile/PageRecordOpener.h"

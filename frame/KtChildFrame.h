@@ -12,7 +12,7 @@
 #include "controls/KtDataTip.h"
 #include "data/comm/CommDataManager.h"
 #include "common/comm/CommLibraryAbi.h"
-#include "frame/PageRecord.h"
+#include "view/pagefile/PageRecord.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "host/KeyLookup.h"
 #include "host/CommandIds.h"
