@@ -77,3 +77,5 @@ void FrameWorkspace::Focus(plat::Window* view)
 {
     if (CKtChildFrame* frame = current()) frame->SetFocusView(view);
 }
+
+plat::Window* FrameWorkspace::FrameOfPage(const std::string& name) { return FindChildFrameByName(name); }

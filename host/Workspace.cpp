@@ -42,3 +42,7 @@ void WorkspaceFocus(plat::Window* view)
 {
     if (g_workspace) g_workspace->Focus(view);
 }
+plat::Window* WorkspaceFrameOfPage(const std::string& name)
+{
+    return g_workspace ? g_workspace->FrameOfPage(name) : nullptr;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace plat {
 class Window;
@@ -41,6 +42,10 @@ public:
     virtual plat::Window* FocusView() = 0;
     // Makes the view the current frame's focus view; nothing without a frame.
     virtual void Focus(plat::Window* view) = 0;
+
+    // What the page files ask of the workspace.
+    // The child frame open under the page name; null for an empty name or when none is.
+    virtual plat::Window* FrameOfPage(const std::string& name) = 0;
 };
 
 // The program's workspace, or null before it registers one (the callers then do without).
@@ -60,6 +65,7 @@ void WorkspaceRefreshCodeLists();
 void WorkspaceRefreshAllFrames();
 plat::Window* WorkspaceFocusView();
 void WorkspaceFocus(plat::Window* view);
+plat::Window* WorkspaceFrameOfPage(const std::string& name);
 
 // The active page as the caller's page class; null when it is none of that class.
 template <class Page>
