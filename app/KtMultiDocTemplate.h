@@ -2,9 +2,10 @@
 // to the page when it is open already) and gives new frames their record before they exist.
 #pragma once
 
-#include "frame/PageRecord.h"
+#include "frame/KtChildFrame.h"
 #include "platform/frame/DocTemplate.h"
 #include "platform/ui/Messages.h"
+#include "view/pagefile/PageRecord.h"
 #include "view/pagefile/PageRecordOpener.h"
 
 #include <cstdint>
@@ -15,7 +16,6 @@ namespace plat {
 class Document;
 class FrameWindow;
 }
-class CKtChildFrame;
 
 // The class library's message when a document can't be made.
 inline constexpr std::uint32_t IDS_CREATE_DOC_FAILED = 61700;

@@ -251,6 +251,12 @@ FramePlacement CChildFrame::GetFramePlacement() const
             p.normalRect.left, p.normalRect.top, p.normalRect.right, p.normalRect.bottom};
 }
 
+bool CChildFrame::GetPagePlacement(FramePlacement* placement) const
+{
+    if (placement) *placement = GetFramePlacement();
+    return true;
+}
+
 bool CChildFrame::ApplyFramePlacement(FramePlacement placement, int screenWidth)
 {
     CorrectFramePlacement(placement, screenWidth);

@@ -50,6 +50,11 @@ public:
     // Moves a rectangle off the reference screen back and applies the placement, unless the
     // page has no id (-1); true when applied.
     bool ApplyFramePlacement(FramePlacement placement, int screenWidth);
+    bool GetPagePlacement(FramePlacement* placement) const override;
+    bool ApplyPagePlacement(const FramePlacement& placement, int screenWidth) override
+    {
+        return ApplyFramePlacement(placement, screenWidth);
+    }
     // The style the frame is made with: no thick frame or border, maximised.
     static std::uint32_t PreCreateWindow(std::uint32_t style);
     // Every way of making the frame (the page templates too) takes that style.

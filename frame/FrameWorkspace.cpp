@@ -81,3 +81,5 @@ void FrameWorkspace::Focus(plat::Window* view)
 
 // The replay window is the program's one, not a frame's: it goes with or without a frame.
 void FrameWorkspace::HideReplay() { HideReplayWindow(); }
+
+plat::Window* FrameWorkspace::FrameOfPage(const std::string& name) { return FindChildFrameByName(name); }

@@ -24,6 +24,7 @@ public:
     void RefreshCodeLists() override;
     void RefreshAllFrames() override;
     plat::Window* FocusView() override;
+    plat::Window* FrameOfPage(const std::string& name) override;
     void Focus(plat::Window* view) override;
     void HideReplay() override;
 

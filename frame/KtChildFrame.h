@@ -12,13 +12,13 @@
 #include "controls/KtDataTip.h"
 #include "data/comm/CommDataManager.h"
 #include "common/comm/CommLibraryAbi.h"
-#include "frame/PageRecord.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "host/KeyLookup.h"
 #include "host/CommandIds.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/View.h"
 #include "view/PageFrame.h"
+#include "view/pagefile/PageRecord.h"
 
 class CKtSplitterWnd;
 class CViewCutPage;
@@ -84,7 +84,7 @@ public:
     const std::string& GetLastLayout() const { return m_lastLayout; }
     // The frame's title text, and the sub-title the window list shows.
     const std::string& GetFrameTitle() const { return m_strFrameTitle; }
-    void SetFrameTitle(const std::string& title) { m_strFrameTitle = title; }
+    void SetFrameTitle(const std::string& title) override { m_strFrameTitle = title; }
     const std::string& GetSubTitle() const { return m_strSubTitle; }
     void SetSubTitle(const std::string& text) { m_strSubTitle = text; }
     // Flips page design on or off.
@@ -121,7 +121,7 @@ public:
     // Makes the view the frame's active view when it is a view of the frame.
     bool ActivateView(plat::Window* view, bool notify) override;
     // The frame's main (parent) frame window.
-    plat::Window* GetMainFrame() const;
+    plat::Window* GetMainFrame() const override;
     // Moves the focus to the page (null: the active view) when it is a page view; 0 otherwise.
     int SwitchFocusPage(plat::Window* page, bool notify);
     // The page attributes "不允许改变窗口大小" (resizing refused) and "自动缩放" (default 1).
@@ -197,8 +197,8 @@ public:
 public:
     // Copies the page record into the frame before its window exists; with registerName the
     // frame is found by the page name from then on.
-    void SetPageRecord(const PageRecord& record, bool registerName = true);
-    const PageRecord& GetPageRecord() const { return m_pageRecord; }
+    void SetPageRecord(const PageRecord& record, bool registerName = true) override;
+    const PageRecord& GetPageRecord() const override { return m_pageRecord; }
     // Whether the frame map holds this frame under its page name.
     bool IsNameRegistered() const;
     // The view type the frame was opened for (the template's).
@@ -641,6 +641,13 @@ public:
     bool FillLinkListMenu(plat::CmdUi& ui, const char* section, std::uint32_t firstId);
     // The code text of the active page's instrument (empty without one).
     std::string ActivePageCodeText();
+
+    // A page file's placement (kept by the split-page frames only) and the information bar.
+public:
+    bool GetPagePlacement(FramePlacement*) const override { return false; }
+    bool ApplyPagePlacement(const FramePlacement&, int) override { return false; }
+    bool IsInfoBarShown() const override;
+    void SetInfoBarStock(const StockUserInfo* stock, const CodeInfo* code) override;
 };
 
 // Appends the stocks of the mini window's embedded page that the list does not hold yet (code

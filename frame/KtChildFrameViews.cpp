@@ -4,6 +4,7 @@
 
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
+#include "frame/bars/DialogBarBaseEx.h"
 #include "frame/KtSplitterWnd.h"
 #include "host/CommandIds.h"
 #include "info/web/KtHtmlView.h"
@@ -302,4 +303,20 @@ bool CKtChildFrame::DoCodeRequest(const int* command, const FormulaParamInfo* co
     }
     page->OnCodeSelected(kCodeSelectedByRequest, stock, 1, 0);
     return true;
+}
+
+namespace {
+// The control bar id of the frame's information bar.
+constexpr std::uint32_t kInfoBarId = 0x1001;
+} // namespace
+
+bool CKtChildFrame::IsInfoBarShown() const
+{
+    auto* bar = dynamic_cast<CDialogBarBaseEx*>(controlBar(kInfoBarId));
+    return bar && bar->isVisible();
+}
+
+void CKtChildFrame::SetInfoBarStock(const StockUserInfo* stock, const CodeInfo* code)
+{
+    if (auto* bar = dynamic_cast<CDialogBarBaseEx*>(controlBar(kInfoBarId))) bar->SetInfoStock(stock, code);
 }

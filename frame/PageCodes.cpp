@@ -1,6 +1,6 @@
 #include "frame/PageCodes.h"
 
-#include "frame/RequestBytes.h"
+#include "host/RequestBytes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -46,3 +46,7 @@ void WorkspaceHideReplay()
 {
     if (g_workspace) g_workspace->HideReplay();
 }
+plat::Window* WorkspaceFrameOfPage(const std::string& name)
+{
+    return g_workspace ? g_workspace->FrameOfPage(name) : nullptr;
+}

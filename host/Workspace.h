@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace plat {
 class Window;
@@ -43,6 +44,10 @@ public:
     virtual void Focus(plat::Window* view) = 0;
     // Hides the replay window of a past day; nothing when none is shown.
     virtual void HideReplay() = 0;
+
+    // What the page files ask of the workspace.
+    // The child frame open under the page name; null for an empty name or when none is.
+    virtual plat::Window* FrameOfPage(const std::string& name) = 0;
 };
 
 // The program's workspace, or null before it registers one (the callers then do without).
@@ -63,6 +68,7 @@ void WorkspaceRefreshAllFrames();
 plat::Window* WorkspaceFocusView();
 void WorkspaceFocus(plat::Window* view);
 void WorkspaceHideReplay();
+plat::Window* WorkspaceFrameOfPage(const std::string& name);
 
 // The active page as the caller's page class; null when it is none of that class.
 template <class Page>

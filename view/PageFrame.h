@@ -7,9 +7,13 @@
 #include "platform/ui/Window.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CViewCutPage;
+struct CodeInfo;
+struct FramePlacement;
+struct PageRecord;
 struct StockUserInfo;
 namespace formula {
 struct FormulaParamInfo;
@@ -69,6 +73,22 @@ public:
     virtual void RefreshCodeLists() = 0;
     // Whether a data notification belongs to the local store (non-zero) and is the frame's.
     virtual int IsLocalData(void* record) = 0;
+
+    // What the page files, the menu page and the quote page ask of their frame.
+    // The page record the frame was opened with; a new one (registered under its name when asked).
+    virtual const PageRecord& GetPageRecord() const = 0;
+    virtual void SetPageRecord(const PageRecord& record, bool registerName) = 0;
+    // The title the frame shows while no page names one.
+    virtual void SetFrameTitle(const std::string& title) = 0;
+    // The frame's main (parent) frame window.
+    virtual plat::Window* GetMainFrame() const = 0;
+    // The frame's placement a page file stores; false when the frame keeps none.
+    virtual bool GetPagePlacement(FramePlacement* placement) const = 0;
+    // Applies a placement read from a page file (see the frame); false when not applied.
+    virtual bool ApplyPagePlacement(const FramePlacement& placement, int screenWidth) = 0;
+    // Whether the frame's information bar is shown, and the stock (with its record's code) it shows.
+    virtual bool IsInfoBarShown() const = 0;
+    virtual void SetInfoBarStock(const StockUserInfo* stock, const CodeInfo* code) = 0;
 };
 
 // The page frame a window is or lives in (its nearest ancestor that is one); null for none.

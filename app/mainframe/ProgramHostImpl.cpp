@@ -7,6 +7,7 @@
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/OpenPromptThread.h"
+#include "app/title/SuperTitle.h"
 #include "app/title/TitleServices.h"
 #include "app/bars/Lvl2Bottom.h"
 #include "app/bars/Lvl2Right.h"
@@ -20,12 +21,14 @@
 #include "frame/MainFrameHost.h"
 #include "frame/bars/DialogBarRegistry.h"
 #include "frame/info/InfoModuleOperate.h"
+#include "frame/resources/ShellBarResources.h"
 #include "host/RequestChannel.h"
 #include "host/StockProvider.h"
 #include "host/Workspace.h"
 #include "info/InfoTreeHost.h"
 #include "quote/GridHost.h"
 #include "view/pagefile/KtDocManager.h"
+#include "view/views/PageTitleBar.h"
 
 #include <exception>
 #include <memory>
@@ -44,7 +47,7 @@ public:
             // Callers of this entry expect the frame to be made when none is open; the data is
             // the instrument record a new quote frame asks for.
             const int type = viewType == kDefaultViewType ? -1 : int(viewType);
-            CKtChildFrame* frame = manager->OpenViewType(type, 1, data, nullptr, int(extra));
+            auto* frame = dynamic_cast<CKtChildFrame*>(manager->OpenViewType(type, 1, data, nullptr, int(extra)));
             return frame && frame->exists() ? frame : nullptr;
         } catch (const std::exception&) {
             return nullptr;
@@ -196,4 +199,8 @@ void InstallProgramHost()
     RegisterDialogBarMaker(kBarTypeLevel2Right, [] { return std::make_unique<CLvl2Right>(); });
     RegisterDialogBarMaker(kBarTypeLevel2Simple, [] { return std::make_unique<CLvl2Simple>(); });
     RegisterDialogBarMaker(kBarTypeLevel2Bottom, [] { return std::make_unique<CLvl2Bottom>(); });
+    SetPageTitleBarMaker([](plat::Window* page, PageTitleKind kind) -> std::unique_ptr<plat::Window> {
+        const std::uint32_t layout = kind == PageTitleKind::Detail ? IDD_DETAIL_TITLE : IDD_REPORT_TITLE;
+        return std::make_unique<CSuperTitle>(page, layout, kTitleTextAtLeft);
+    });
 }

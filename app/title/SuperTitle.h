@@ -6,6 +6,7 @@
 #include "app/title/ExtButtonTitle.h"
 #include "app/title/ExtToolControlBarTitle.h"
 #include "controls/OstBaseDialog.h"
+#include "view/views/PageTitleBar.h"
 
 #include <cstdint>
 #include <map>
@@ -32,7 +33,7 @@ inline constexpr std::uint32_t kTitleMenuFlags = 0x801;
 // Asked of the title's parent (WM_USER + 10, the command id in wParam): nonzero takes the command.
 inline constexpr plat::MsgId kTitleParentCommandQuery = 1034;
 
-class CSuperTitle : public COstBaseDialog {
+class CSuperTitle : public COstBaseDialog, public PageTitleBar {
 public:
     // Makes the title for the pane from the template (a tool-bar title with option 0x40000000
     // takes the pop-up template 30855 instead).
@@ -58,10 +59,10 @@ public:
     // The colours of a child control: static texts in the title's colours.
     virtual void OnCtlColor(plat::Window& control);
     virtual void CalcTitleRect(plat::Rect* rect, plat::Point* origin);
-    virtual void SetItemText(int id, const std::string& text);
+    void SetItemText(int id, const std::string& text) override;
     virtual void SetTitleText(const std::string& text, const std::string* code);
     // The title of a table that shows one instrument (its code as the record holds it).
-    void SetStockTitle(const std::string& text, const std::string& code) { SetTitleText(text, &code); }
+    void SetStockTitle(const std::string& text, const std::string& code) override { SetTitleText(text, &code); }
     virtual void ShowItem(int id, bool show);
     virtual void SetItemWidth(int id, int width);
 

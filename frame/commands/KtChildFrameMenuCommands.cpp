@@ -5,7 +5,6 @@
 #include "frame/ChildFrames.h"
 #include "frame/MainFrameHost.h"
 #include "platform/frame/MdiFrame.h"
-#include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
@@ -25,6 +24,7 @@
 #include "quote/KtGridTable.h"
 #include "view/ViewCutPage.h"
 #include "view/ViewSuspensionPage.h"
+#include "view/views/PageExRights.h"
 #include "view/views/ViewMenuPage.h"
 #include "view/views/ViewMulti.h"
 #include "view/views/ViewQuote.h"
@@ -98,20 +98,6 @@ void sendKeySwallowing(plat::Window& target, plat::MsgId msg, plat::WParam w, pl
 CViewCutPage* innerPage(CViewCutPage& page) { return dynamic_cast<CViewCutPage*>(page.GetInnerView()); }
 
 } // namespace
-
-void ApplyExRightsToPage(CViewCutPage& page)
-{
-    // The page's refresh, not its back action: the page stays.
-    page.RefreshView();
-    for (CViewCutPage* shown : {&page, innerPage(page)}) {
-        if (!shown) continue;
-        auto* tech = dynamic_cast<CCutTechAnalysis*>(shown->GetTrendPane(kViewKindStockTech));
-        if (!tech) tech = dynamic_cast<CCutTechAnalysis*>(shown->GetCurrentPane());
-        if (!tech) continue;
-        tech->RefreshFigures();
-        shown->InvalidateObject(tech);
-    }
-}
 
 CViewCutPage* IntradayQuotePageOf(CViewCutPage* page)
 {

@@ -3,7 +3,7 @@
 #include "frame/KtChildFrame.h"
 #include "dialogs/settings/StyleTemplate.h"
 
-#include "frame/RequestBytes.h"
+#include "host/RequestBytes.h"
 
 #include "frame/ChildFrames.h"
 #include "common/settings/FilterMenuPath.h"

@@ -14,10 +14,6 @@ class CViewCutPage;
 // a composite page; null for any other page.
 CViewCutPage* IntradayQuotePageOf(CViewCutPage* page);
 
-// Shows the page's bars again under the ex-rights adjustment the options now give: the page
-// refreshes and its K-line (or its inner page's) reads its bars again.
-void ApplyExRightsToPage(CViewCutPage& page);
-
 // The chart period code of a period command (29844-29853: 1-10, 29907-29910: 11-14); 0 for the
 // other ids (29906, 29911, 29912 have none).
 int PeriodCodeOfCommand(std::uint32_t id);

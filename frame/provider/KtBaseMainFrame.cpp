@@ -1,6 +1,6 @@
 #include "frame/provider/KtBaseMainFrame.h"
 
-#include "frame/RequestBytes.h"
+#include "host/RequestBytes.h"
 
 #include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"

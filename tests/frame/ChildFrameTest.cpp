@@ -177,6 +177,30 @@ TEST_F(ChildFrameTest, ARectangleOffTheScreenComesBack)
     }
 }
 
+// A page file asks its frame for the placement through the page's side: the split-page frame
+// gives its own and applies one read back, a plain page frame keeps none.
+TEST_F(ChildFrameTest, APageFileFindsAPlacementOnlyOnTheSplitPageFrame)
+{
+    frame->restore();
+    PageRecord record;
+    record.m_nViewType = 26201;
+    frame->SetPageRecord(record, false);
+    PageFrame* page = frame;
+    FramePlacement placement;
+    ASSERT_TRUE(page->GetPagePlacement(&placement));
+    EXPECT_EQ(placement, frame->GetFramePlacement());
+    placement.left = 10, placement.top = 20, placement.right = 400, placement.bottom = 300;
+    EXPECT_TRUE(page->ApplyPagePlacement(placement, 1024));
+    EXPECT_EQ(frame->GetFramePlacement().left, 10);
+    EXPECT_EQ(frame->GetFramePlacement().top, 20);
+
+    PageFrame* plain = Open<CKtChildFrame>("plain", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(plain, nullptr);
+    FramePlacement none;
+    EXPECT_FALSE(plain->GetPagePlacement(&none));
+    EXPECT_FALSE(plain->ApplyPagePlacement(placement, 1024));
+}
+
 TEST_F(ChildFrameTest, APageWithoutIdReadsThePlacementAndKeepsItsOwn)
 {
     frame->restore();

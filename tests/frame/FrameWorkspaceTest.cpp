@@ -74,6 +74,22 @@ TEST_F(FrameWorkspaceTest, TheCallsFollowTheFrameCurrentAtEachCall)
     EXPECT_EQ(CKtChildFrame::GetRefreshCount(), before + 1);
 }
 
+// A page name finds the frame that shows it, whichever frame is current; a name no open frame
+// shows, and the empty name, find none.
+TEST_F(FrameWorkspaceTest, APageNameFindsItsOwnFrameNotTheCurrentOne)
+{
+    CKtChildFrame* named = Open("named");
+    CKtChildFrame* other = Open("other");
+    ASSERT_TRUE(named && other);
+    PageRecord record;
+    record.m_strName = "我的";
+    named->SetPageRecord(record, true);
+    FrameWorkspace workspace([&] { return other; });
+    EXPECT_EQ(workspace.FrameOfPage("我的"), named);
+    EXPECT_EQ(workspace.FrameOfPage("没有"), nullptr);
+    EXPECT_EQ(workspace.FrameOfPage(""), nullptr);
+}
+
 TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
 {
     CKtChildFrame* frame = Open();

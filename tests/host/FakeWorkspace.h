@@ -5,6 +5,7 @@
 #include "platform/ui/Window.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
     plat::Window* otherPage = nullptr;
     StockUserInfo* instrument = nullptr;
     plat::Window* opened = nullptr;
+    std::string pageName;  // the page the named frame shows
+    plat::Window* namedFrame = nullptr;
     std::vector<std::pair<int, bool>> opens;
     std::vector<std::pair<std::uint32_t, bool>> commands;
     int refreshes = 0;
@@ -41,4 +44,8 @@ public:
     plat::Window* FocusView() override { return focus; }
     void Focus(plat::Window* view) override { focus = view; }
     void HideReplay() override { ++replayHides; }
+    plat::Window* FrameOfPage(const std::string& name) override
+    {
+        return !name.empty() && name == pageName ? namedFrame : nullptr;
+    }
 };

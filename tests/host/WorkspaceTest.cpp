@@ -41,6 +41,7 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     EXPECT_EQ(WorkspaceInstrumentOf(&owner), nullptr);
     EXPECT_EQ(WorkspaceOpenViewKind(-1, true), nullptr);
     EXPECT_EQ(WorkspaceFocusView(), nullptr);
+    EXPECT_EQ(WorkspaceFrameOfPage("我的"), nullptr);
     WorkspaceRunCommand(57600);
     WorkspaceRunCommand(57600, true);
     WorkspaceRefresh();

@@ -14,7 +14,7 @@
 #include "ViewTestSupport.h"
 #include "common/instruments/StockUserInfo.h"
 #include "fixtures/view/XktPluginTestState.h"
-#include "frame/SplitViewRecord.h"
+#include "view/containers/SplitViewRecord.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/FileDialog.h"

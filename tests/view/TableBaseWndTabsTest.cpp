@@ -3,7 +3,7 @@
 // pages a web view may show.
 #include "view/TableBaseWnd.h"
 
-#include "frame/ChildFrames.h"
+#include "host/Workspace.h"
 #include "dialogs/blocks/NalTabManageSet.h"
 #include "info/web/KtHtmlView.h"
 #include "common/FileUtils.h"
@@ -781,7 +781,7 @@ TEST_F(StripMouse, TheMenuButtonOffersTheLayoutCommandsToTheCurrentFrame)
 TEST_F(StripMouse, WithoutAFrameTheMenuButtonOffersNewAndOpen)
 {
     frames.clear();
-    ASSERT_EQ(GetCurrentChildFrame(), nullptr);
+    ASSERT_EQ(WorkspaceFrame(), nullptr);
     COstCoolTab* s = MakeStrip(kTabStyleTop | 0x2000000);
     ASSERT_NE(s, nullptr);
     std::vector<std::string> texts;

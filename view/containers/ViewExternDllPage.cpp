@@ -9,7 +9,7 @@
 #include "common/FolderBuilder.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/SplitViewRecord.h"
+#include "view/containers/SplitViewRecord.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"

@@ -258,7 +258,8 @@ int CViewCutPage::OnListCodeSelected(int kind, const StockUserInfo* stock, int s
 int CViewCutPage::OpenMultiStockPage(void* record)
 {
     CKtDocManager* manager = GetProgramDocManager();
-    CKtChildFrame* multi = manager ? manager->OpenViewType(kCmdMultiStock, 0, nullptr, nullptr, 0) : nullptr;
+    CKtChildFrame* multi =
+        manager ? dynamic_cast<CKtChildFrame*>(manager->OpenViewType(kCmdMultiStock, 0, nullptr, nullptr, 0)) : nullptr;
     if (multi && !multi->exists()) multi = nullptr;
     CKtChildFrame* current = GetCurrentChildFrame();
     auto topPageOf = [](CKtChildFrame* frame) -> CViewCutPage* {

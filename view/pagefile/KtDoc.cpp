@@ -1,20 +1,20 @@
 #include "view/pagefile/KtDoc.h"
 
-#include "frame/ChildFrames.h"
 #include "common/AppServices.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/kline/CutTechAnalysis.h"
-#include "frame/ChildFrame.h"
-#include "frame/KtChildFrame.h"
 #include "host/pagefile/PageFile.h"
 #include "platform/base/Archive.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
 #include "platform/frame/DocTemplate.h"
 #include "platform/frame/FrameIds.h"
+#include "platform/frame/FrameWindow.h"
+#include "platform/frame/MdiChild.h"
 #include "platform/frame/View.h"
 #include "platform/paint/Screen.h"
 #include "view/KtSplitViewBase.h"
+#include "view/PageFrame.h"
 #include "view/ViewCutPage.h"
 #include "view/core/KtView.h"
 #include "view/core/PageInfo.h"
@@ -136,15 +136,14 @@ bool CKtDoc::Serialize(plat::Archive& ar)
     const std::vector<plat::View*> pages = views();
     std::vector<PageFileNode> nodes(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) nodes[i].pageClass = pageClassOf(pages[i]);
-    auto* frame = pages.empty() ? nullptr : dynamic_cast<CKtChildFrame*>(pages.front()->parentFrame());
-    // The CChildFrame family stores its placement; a plain page frame stores nothing.
-    const bool placed = dynamic_cast<CChildFrame*>(frame) != nullptr;
+    auto* frame = pages.empty() ? nullptr : dynamic_cast<PageFrame*>(pages.front()->parentFrame());
+    // The split-page frames store their placement; a plain page frame stores nothing.
+    FramePlacement placement;
+    const bool placed = frame && frame->GetPagePlacement(&placement);
 
     if (ar.isStoring()) {
         const std::string viewClass = docTemplate() ? docTemplate()->viewClass() : std::string();
         for (std::size_t i = 0; i < pages.size(); ++i) storeNode(pages[i], viewClass, nodes[i]);
-        FramePlacement placement;
-        if (placed) placement = static_cast<CChildFrame*>(frame)->GetFramePlacement();
         return StorePageDocument(ar, nodes, placed ? &placement : nullptr);
     }
 
@@ -152,9 +151,9 @@ bool CKtDoc::Serialize(plat::Archive& ar)
     if (auto* first = pages.empty() ? nullptr : dynamic_cast<CPageFileView*>(pages.front()))
         hooks = first->GetPageFileHooks();
     if (!hooks.makeChart) hooks.makeChart = CPaneChartRecord::ForNode;
-    std::optional<FramePlacement> placement;
+    std::optional<FramePlacement> loaded;
     // The whole record is read before any page changes, so a refused file builds nothing.
-    switch (LoadPageDocument(ar, nodes, placed ? &placement : nullptr, hooks)) {
+    switch (LoadPageDocument(ar, nodes, placed ? &loaded : nullptr, hooks)) {
     case PageDocumentRead::CountMismatch:
         m_bLoadOk = 0;
         return true;
@@ -164,15 +163,15 @@ bool CKtDoc::Serialize(plat::Archive& ar)
         break;
     }
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        auto* pageFrame = dynamic_cast<CKtChildFrame*>(pages[i]->parentFrame());
-        if (i == 0 && pageFrame) pageFrame->setActiveView(pages[i], false);
+        plat::FrameWindow* owner = pages[i]->parentFrame();
+        auto* pageFrame = dynamic_cast<PageFrame*>(owner);
+        if (i == 0 && pageFrame) owner->setActiveView(pages[i], false);
         pages[i]->onInitialUpdate();
         if (!nodes[i].unread)
             loadNode(pages[i], docTemplate() ? docTemplate()->viewClass() : std::string(), nodes[i]);
         if (pageFrame) pageFrame->RefreshCodeLists();
     }
-    if (placement)
-        static_cast<CChildFrame*>(frame)->ApplyFramePlacement(*placement, plat::getSystemMetrics(plat::SM_CXSCREEN));
+    if (loaded) frame->ApplyPagePlacement(*loaded, plat::getSystemMetrics(plat::SM_CXSCREEN));
     return true;
 }
 
@@ -181,7 +180,7 @@ bool CKtDoc::onOpenDocument(const std::string& path)
     if (!LoadWithRequestsHeld(path)) return false;
     // The pages were built while no request could leave, and a chart that asked then got
     // nothing: the chart shown (a composite's in the middle) asks for its data now.
-    auto* frame = views().empty() ? nullptr : dynamic_cast<CKtChildFrame*>(views().front()->parentFrame());
+    auto* frame = views().empty() ? nullptr : dynamic_cast<PageFrame*>(views().front()->parentFrame());
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
     if (CViewCutPage* shown = page && page->GetCenterView() ? page->GetCenterView() : page) shown->RedrawContent();
     return true;
@@ -199,8 +198,8 @@ bool CKtDoc::LoadWithRequestsHeld(const std::string& path)
         return false;
     }
     setModifiedFlag(false);
-    if (CKtChildFrame* current = GetCurrentChildFrame()) {
-        current->activate();
+    if (PageFrame* current = CurrentPageFrame()) {
+        if (auto* child = dynamic_cast<plat::MdiChild*>(current->AsWindow())) child->activate();
         if (g_bPageFileLoadedBefore) current->RefreshCodeLists();
     }
     g_bPageFileLoadedBefore = true;

@@ -1,11 +1,9 @@
 #include "view/pagefile/KtDocManager.h"
 
-#include "frame/ChildFrames.h"
 #include "common/FolderBuilder.h"
 #include "common/bindings/ExternalProgram.h"
 #include "common/settings/IniFile.h"
 #include "formula/data/FormulaParamInfo.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"
@@ -15,13 +13,16 @@
 #include "platform/frame/DocTemplate.h"
 #include "platform/frame/Document.h"
 #include "platform/frame/FrameIds.h"
+#include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/View.h"
 #include "view/core/PageInfo.h"
+#include "view/PageFrame.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageRegistry.h"
 #include "view/pagefile/KtDoc.h"
 #include "view/pagefile/KtPageInfoSetting.h"
+#include "view/pagefile/PageRecord.h"
 #include "view/pagefile/PageRecordOpener.h"
 
 #include <cstdlib>
@@ -41,24 +42,35 @@ constexpr const char* kOpenTitleText = "打开";
 constexpr const char* kCreateEmptyDocFailedText = "创建空文档失败。";
 constexpr int kPageFolderKind = 5;
 
-CKtChildFrame* firstChildFrame(plat::Document* doc)
+PageFrame* firstChildFrame(plat::Document* doc)
 {
     if (!doc || doc->views().empty()) return nullptr;
-    return dynamic_cast<CKtChildFrame*>(doc->views().front()->parentFrame());
+    return dynamic_cast<PageFrame*>(doc->views().front()->parentFrame());
+}
+
+// The frame as the main frame's child window (every page frame is one).
+plat::MdiChild* childWindowOf(PageFrame* frame)
+{
+    return frame ? dynamic_cast<plat::MdiChild*>(frame->AsWindow()) : nullptr;
+}
+
+void activate(PageFrame* frame)
+{
+    if (plat::MdiChild* child = childWindowOf(frame)) child->activate();
 }
 
 // A frame opened by view type shows that type's system page until a page name is given to it;
 // a user page always has its name.
-bool showsSystemPage(CKtChildFrame* frame)
+bool showsSystemPage(PageFrame* frame)
 {
     const PageInfo& page = frame->GetPageRecord();
     return page.m_strName.empty() || IsSystemPage(&page, nullptr);
 }
 
 // The request code of a frame: the frame's command of that id.
-void sendFrameRequest(CKtChildFrame* frame, int request)
+void sendFrameRequest(PageFrame* frame, int request)
 {
-    if (frame && request) frame->send(plat::WM_COMMAND, plat::makeWParam(std::uint32_t(request), 0), 0);
+    if (frame && request) frame->AsWindow()->send(plat::WM_COMMAND, plat::makeWParam(std::uint32_t(request), 0), 0);
 }
 
 std::uint16_t templateKey(int viewType) { return std::uint16_t(viewType); }
@@ -66,10 +78,10 @@ std::uint16_t templateKey(int viewType) { return std::uint16_t(viewType); }
 // A new untitled page of the template; the current child frame is the answer. A view that
 // can't be made opens nothing, silently: most page views are not built yet, and the class
 // library's message would stop the program's start on its start page.
-CKtChildFrame* openNewDocument(plat::DocTemplate* docTemplate)
+PageFrame* openNewDocument(plat::DocTemplate* docTemplate)
 {
     docTemplate->openDocumentFile({});
-    return GetCurrentChildFrame();
+    return CurrentPageFrame();
 }
 
 CKtDocManager* g_programDocManager = nullptr;
@@ -116,8 +128,7 @@ plat::DocTemplate* CKtDocManager::FindViewTemplate(std::uint16_t viewType) const
     return nullptr;
 }
 
-CKtChildFrame* CKtDocManager::OpenViewType(int viewType, int create, const void* instrument,
-                                           int* request, int)
+PageFrame* CKtDocManager::OpenViewType(int viewType, int create, const void* instrument, int* request, int)
 {
     plat::DocTemplate* docTemplate = FindViewTemplate(templateKey(viewType));
     if (!docTemplate) {
@@ -130,40 +141,41 @@ CKtChildFrame* CKtDocManager::OpenViewType(int viewType, int create, const void*
     return FindOrOpenViewFrame(docTemplate, viewType, create, instrument, request);
 }
 
-CKtChildFrame* CKtDocManager::FindOrOpenViewFrame(plat::DocTemplate* docTemplate, int viewType,
-                                                  int create, const void* instrument, int* request)
+PageFrame* CKtDocManager::FindOrOpenViewFrame(plat::DocTemplate* docTemplate, int viewType, int create,
+                                              const void* instrument, int* request)
 {
     if (!docTemplate) return nullptr;
     const std::vector<plat::Document*> documents = docTemplate->documents();
     bool seen = false;
     for (plat::Document* doc : documents) {
-        CKtChildFrame* frame = firstChildFrame(doc);
-        if (!frame || !frame->exists()) continue;
+        PageFrame* frame = firstChildFrame(doc);
+        plat::MdiChild* child = childWindowOf(frame);
+        if (!child || !child->exists()) continue;
         seen = true;
         if (!showsSystemPage(frame)) continue;
-        plat::MdiFrame* main = frame->mdiFrame();
-        if (create && (!main || main->activeChild() != frame)) frame->activate();
+        plat::MdiFrame* main = child->mdiFrame();
+        if (create && (!main || main->activeChild() != child)) child->activate();
         return frame;
     }
     if (seen) return openNewDocument(docTemplate);
     if (!create) return nullptr;
-    CKtChildFrame* frame = openNewDocument(docTemplate);
+    PageFrame* frame = openNewDocument(docTemplate);
     if (!frame) return nullptr;
     if (viewType == -1 || viewType == kDefaultViewType) {
         if (!request && instrument) sendFrameRequest(frame, kCmdIntraday);
         else if (request) sendFrameRequest(frame, *request);
     }
-    frame->activate();
+    activate(frame);
     return frame;
 }
 
-int CKtDocManager::OpenPageByName(const std::string& name, CKtChildFrame** frameOut)
+int CKtDocManager::OpenPageByName(const std::string& name, PageFrame** frameOut)
 {
     const std::string pageName = name.empty() ? GetDefaultPageName() : name;
     PageRecord record;
     const int kind = GetPageInfoSetting().ReadPageInfo(pageName, &record);
     if (kind == 0) return 0;
-    CKtChildFrame* frame = nullptr;
+    PageFrame* frame = nullptr;
     if (kind == 1) {
         auto* docTemplate = dynamic_cast<PageRecordOpener*>(FindViewTemplate(templateKey(record.m_nViewType)));
         if (!docTemplate) return 0;
@@ -173,7 +185,7 @@ int CKtDocManager::OpenPageByName(const std::string& name, CKtChildFrame** frame
         frame = OpenViewType(record.m_nViewType, 1, nullptr, nullptr);
         if (frame && record.m_nViewType == kViewReport) sendFrameRequest(frame, kDefaultCodeRequest);
     }
-    if (!frame || !frame->exists()) return 0;
+    if (!frame || !frame->AsWindow()->exists()) return 0;
     frame->SetPageRecord(record, true);
     if (frameOut) *frameOut = frame;
     return 1;
@@ -184,7 +196,7 @@ void CKtDocManager::OpenStartPage()
     const std::string file = GetUserDataPath(kFolderSetting) + kStartPageFile;
     const std::string startPage = IniGetStringDef(kStartPageSection, kStartPageKey, "", file);
     if (!startPage.empty() && OpenPageByName(startPage, nullptr)) return;
-    CKtChildFrame* frame = OpenViewType(kViewReport, 1, nullptr, nullptr);
+    PageFrame* frame = OpenViewType(kViewReport, 1, nullptr, nullptr);
     sendFrameRequest(frame, kDefaultCodeRequest);
     const std::string market = IniGetStringDef(kStartPageSection, kStartMarketKey, "", file);
     if (frame && !market.empty()) {

@@ -17,7 +17,7 @@ namespace plat {
 class DocTemplate;
 class Document;
 }
-class CKtChildFrame;
+class PageFrame;
 
 // The quote view's template; -1 as an int.
 inline constexpr std::uint16_t kDefaultViewType = 0xFFFF;
@@ -38,10 +38,9 @@ public:
 
     // The frame of a system page of the view type (reused), else a new one when asked; a view
     // type without a template opens the split page. request points to an int request code.
-    CKtChildFrame* OpenViewType(int viewType, int create, const void* instrument, int* request,
-                                int ignored = 0);
+    PageFrame* OpenViewType(int viewType, int create, const void* instrument, int* request, int ignored = 0);
     // 1 when the page opened; the frame through frame.
-    int OpenPageByName(const std::string& name, CKtChildFrame** frame);
+    int OpenPageByName(const std::string& name, PageFrame** frame);
     void OpenStartPage();
     // Opens a page file (quoted or not; a shortcut opens its target) as a split page.
     plat::Document* OpenDocumentFile(const std::string& fileName);
@@ -56,8 +55,8 @@ protected:
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
 
 private:
-    CKtChildFrame* FindOrOpenViewFrame(plat::DocTemplate* docTemplate, int viewType, int create,
-                                       const void* instrument, int* request);
+    PageFrame* FindOrOpenViewFrame(plat::DocTemplate* docTemplate, int viewType, int create,
+                                   const void* instrument, int* request);
     std::vector<std::pair<std::uint16_t, plat::DocTemplate*>> m_viewTypes;
 };
 

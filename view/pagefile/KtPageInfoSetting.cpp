@@ -1,6 +1,5 @@
 #include "view/pagefile/KtPageInfoSetting.h"
 
-#include "frame/ChildFrames.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"
@@ -11,14 +10,16 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/CodeInfo.h"
 #include "formula/data/ExchangeRecords.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
+#include "view/PageFrame.h"
 #include "view/core/PageInfo.h"
 #include "view/core/PageRegistry.h"
+#include "view/pagefile/PageRecord.h"
 
 #include <cstdio>
 
@@ -33,7 +34,7 @@ constexpr const char* kFallbackDefaultPage = "报价";
 const PageInfo* currentFramePage(const PageInfo* info)
 {
     if (info) return info;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    PageFrame* frame = CurrentPageFrame();
     return frame ? &frame->GetPageRecord() : nullptr;
 }
 
@@ -238,5 +239,5 @@ std::string GetDefaultPageName()
 
 int IsPageClosed(const std::string& name)
 {
-    return FindChildFrameByName(name) ? 0 : 1;
+    return WorkspaceFrameOfPage(name) ? 0 : 1;
 }

@@ -1,14 +1,14 @@
 #include "view/pagefile/OstDlgNewPage.h"
 
-#include "frame/ChildFrames.h"
 #include "common/instruments/PinyinTable.h"
-#include "frame/KtChildFrame.h"
+#include "host/Workspace.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/DataExchange.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
+#include "view/PageFrame.h"
 #include "view/core/PageInfo.h"
 #include "view/core/PageRegistry.h"
 
@@ -154,7 +154,7 @@ bool COstDlgNewPage::onInitDialog()
         std::vector<std::string> sections;
         CKtPageInfoSetting& pages = GetPageInfoSetting();
         std::string current;
-        if (CKtChildFrame* frame = GetCurrentChildFrame(nullptr)) current = frame->GetPageRecord().m_strName;
+        if (PageFrame* frame = CurrentPageFrame()) current = frame->GetPageRecord().m_strName;
         IniGetKeyNames(nullptr, sections, pages.GetFileName());
         for (const std::string& name : sections) {
             PageInfo info;
@@ -249,7 +249,7 @@ void COstDlgNewPage::onOK()
         }
         return COstBaseDialog::onOK();
     }
-    if (FindChildFrameByName(name)) return Warn("该页面已经打开,无法产生", m_cbName.get());
+    if (WorkspaceFrameOfPage(name)) return Warn("该页面已经打开,无法产生", m_cbName.get());
     COstBaseDialog::onOK();
 }
 

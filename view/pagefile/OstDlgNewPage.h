@@ -3,7 +3,7 @@
 #pragma once
 
 #include "controls/OstBaseDialog.h"
-#include "frame/PageRecord.h"
+#include "view/pagefile/PageRecord.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Static.h"
 #include "view/pagefile/KtPageInfoSetting.h"

@@ -2,12 +2,12 @@
 #pragma once
 
 struct PageRecord;
-class CKtChildFrame;
+class PageFrame;
 
 class PageRecordOpener {
 public:
     virtual ~PageRecordOpener() = default;
     // Opens the page's file, or activates the frame that shows the page already; null when
     // neither can be done.
-    virtual CKtChildFrame* OpenPageFile(const PageRecord* record) = 0;
+    virtual PageFrame* OpenPageFile(const PageRecord* record) = 0;
 };

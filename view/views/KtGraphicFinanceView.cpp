@@ -12,7 +12,6 @@
 #include "controls/KtDataTip.h"
 #include "controls/OstMessageBox.h"
 #include "dialogs/datamaint/DataOutput.h"
-#include "frame/KtChildFrame.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "host/KeyInput.h"
@@ -22,7 +21,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/ScrollInfo.h"
-#include "view/core/PageOpenServices.h"
+#include "view/PageFrame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -423,7 +422,7 @@ void CKtGraphicFinanceView::onInitialUpdate()
         if (!found) found = FindStockByCodeText(code, 0, kFindByCode, false);
         if (found && !(found->key == m_pStock->key)) SetStock(found, 1);
     }
-    if (GetChildFrame() && m_pStock) RequestFinanceData();
+    if (GetPageFrame() && m_pStock) RequestFinanceData();
 }
 
 void CKtGraphicFinanceView::PaintAll(plat::Dc* dc)
@@ -551,7 +550,7 @@ plat::LParam CKtGraphicFinanceView::onMessage(plat::MsgId msg, plat::WParam w, p
 int CKtGraphicFinanceView::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     if (repeat == kLookupRepeat && flags == 0) {
-        CKtChildFrame* frame = GetChildFrame();
+        PageFrame* frame = GetPageFrame();
         if (!frame || !frame->GetActivePage() || !frame->GetActivePage()->GetCurrentCode()) return 0;
         const std::string typed = GetKeyInputBuffer();
         if ((typed.size() != 1 && typed.size() != 2) && key != plat::VK_F10) {
@@ -579,7 +578,7 @@ int CKtGraphicFinanceView::OnKeyDown(std::uint32_t key, std::uint32_t repeat, st
     case plat::VK_F3:
     case plat::VK_F4:
     case plat::VK_F5: {
-        CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(-1, true);
+        PageFrame* frame = PageFrameOf(WorkspaceOpenViewKind(-1, true));
         CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
         if (page && m_pStock) {
             page->ShowStock(m_pStock.get(), 1, 0, 0);

@@ -1,6 +1,5 @@
 #include "view/views/TableBaseWndDetail.h"
 
-#include "app/title/SuperTitle.h"
 #include "common/instruments/MarketCode.h"
 #include "controls/KtHelpID.h"
 #include "platform/controls/Menu.h"
@@ -13,6 +12,7 @@
 #include "quote/reports/GridHisBuySellOrder.h"
 #include "view/ViewCutPage.h"
 #include "view/views/DetailRequestKind.h"
+#include "view/views/PageTitleBar.h"
 
 #include <cstring>
 #include <memory>
@@ -103,10 +103,11 @@ CKtGridTable* CTableBaseWndDetail::CreateGrid(const std::string& layoutName, con
 void ShowTableTitle(CTableBaseWnd& host, const std::string& title, const formula::FormulaParamInfo& record)
 {
     CViewCutPage* page = host.GetOwnerPage();
-    auto* bar = page ? dynamic_cast<CSuperTitle*>(page->GetPageData()) : nullptr;
-    if (!bar || !bar->exists()) return;
+    plat::Window* window = page ? page->GetPageData() : nullptr;
+    auto* bar = dynamic_cast<PageTitleBar*>(window);
+    if (!bar || !window->exists()) return;
     bar->SetStockTitle(title, std::string(record.code, strnlen(record.code, sizeof record.code)));
-    bar->invalidate();
+    window->invalidate();
 }
 
 void CTableBaseWndDetail::SetGridOption(std::uint32_t id)

@@ -1,7 +1,6 @@
 #include "view/views/TableBaseWndReportAnalysis.h"
 
 #include "host/FrameAppHost.h"
-#include "app/title/SuperTitle.h"
 #include "controls/OstMessageBox.h"
 #include "quote/reports/GridBlockReport.h"
 #include "quote/reports/GridIntensityReport.h"
@@ -9,6 +8,7 @@
 #include "quote/reports/GridTechSortResult.h"
 #include "view/ViewCutPage.h"
 #include "view/core/KtView.h"
+#include "view/views/PageTitleBar.h"
 
 #include <cstdint>
 #include <cstring>
@@ -115,7 +115,8 @@ CKtGridTable* CTableBaseWndReportAnalysis::CreateGrid(const std::string& layoutN
     if (back && restore) report->SetRunSettings(*restore);
 
     CViewCutPage* page = GetOwnerPage();
-    if (auto* bar = page ? dynamic_cast<CSuperTitle*>(page->GetPageData()) : nullptr; bar && bar->exists()) {
+    plat::Window* window = page ? page->GetPageData() : nullptr;
+    if (auto* bar = dynamic_cast<PageTitleBar*>(window); bar && window->exists()) {
         bar->SetItemText(kTitleItemEmptyA, std::string());
         bar->SetItemText(kTitleItemEmptyB, std::string());
         bar->SetItemText(kTitleItemTitle, title);

@@ -1,12 +1,10 @@
 #include "view/views/ViewBlockPage.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
-#include "frame/requests/FrameRequests.h"
-#include "host/FrameAppHost.h"
+#include "host/Workspace.h"
+#include "view/PageFrame.h"
 #include "view/views/ViewReport.h"
 
 #include <algorithm>
@@ -36,15 +34,15 @@ void CViewBlockPage::onInitialUpdate()
 {
     SetScrollSizes(0, 0, 1);
     // The frame's list takes split views only, so a block page is offered but not kept.
-    if (CKtChildFrame* frame = GetChildFrame()) frame->AddSplitView(this);
+    if (PageFrame* frame = GetPageFrame()) frame->AddSplitView(this);
 }
 
 int CViewBlockPage::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     // Only the keyboard lookup's entry is handled: it goes to the default page frame's page.
     if (((flags << 16) | repeat) != kLookupKeyMarker) return 0;
-    CKtChildFrame* frame = OpenViewFrame(std::uint16_t(-1));
-    if (!frame) frame = OpenViewFrame(std::uint16_t(-1));
+    PageFrame* frame = PageFrameOf(WorkspaceOpenViewKind(-1, true));
+    if (!frame) frame = PageFrameOf(WorkspaceOpenViewKind(-1, true));
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
     if (!page) return 0;
     page->send(plat::WM_KEYDOWN, key, plat::LParam((flags << 16) | repeat));
@@ -61,8 +59,8 @@ void CViewBlockPage::BroadcastCode(const StockUserInfo* stock, int noRequest)
 int CViewBlockPage::OnCodeSelected(int key, const StockUserInfo*, int source, int)
 {
     ++m_nCodeSelections;
-    const std::vector<CViewCutPage*>* list = source == kBlockPageRequestSource ? &m_requestPages : GetFramePanes(this);
-    CKtChildFrame* frame = GetChildFrame();
+    const std::vector<CViewCutPage*>* list = source == kBlockPageRequestSource ? &m_requestPages : GetFramePages();
+    PageFrame* frame = GetPageFrame();
     if (!list || list->empty() || !frame) return 0;
     const std::uint8_t serial = NextRequestSerial(1);
     std::vector<KtRequestBuffer> buffers;

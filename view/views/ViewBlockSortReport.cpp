@@ -5,7 +5,7 @@
 #include "view/CodeLink.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/RequestBytes.h"
+#include "host/RequestBytes.h"
 #include "quote/AnswerWalk.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"

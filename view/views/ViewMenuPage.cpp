@@ -1,21 +1,21 @@
 // The text main menu: level headers, the list of a level, choosing, keys and command texts.
 #include "view/views/ViewMenuPage.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/figures/DrawList.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgSelStock.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "host/KeyInput.h"
+#include "platform/frame/MdiChild.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
+#include "view/PageFrame.h"
 #include "view/ViewCutPage.h"
-#include "view/core/PageOpenServices.h"
+#include "view/core/KtView.h"
 #include "view/resources/ViewMenuResources.h"
 #include "common/instruments/MarketGroup.h"
 
@@ -72,10 +72,10 @@ ColorProperty* ColourEntry(const char* key)
     return data ? data->FindColorEntry(key) : nullptr;
 }
 
-CViewCutPage* ActivePageOf(CKtChildFrame* frame) { return frame ? frame->GetActivePage() : nullptr; }
+CViewCutPage* ActivePageOf(PageFrame* frame) { return frame ? frame->GetActivePage() : nullptr; }
 
 // The active page's active inner page (the multi-chart page's pane), else the page.
-CViewCutPage* InnerPageOf(CKtChildFrame* frame)
+CViewCutPage* InnerPageOf(PageFrame* frame)
 {
     CViewCutPage* page = ActivePageOf(frame);
     if (!page) return nullptr;
@@ -83,12 +83,12 @@ CViewCutPage* InnerPageOf(CKtChildFrame* frame)
     return page;
 }
 
-CKtChildFrame* OpenFrame(int viewType) { return GetPageOpenServices().OpenViewFrame(viewType, true); }
+PageFrame* OpenFrame(int viewType) { return PageFrameOf(WorkspaceOpenViewKind(viewType, true)); }
 
 // Runs the instrument picker over the record; true on OK.
-bool PickInstrument(formula::FormulaParamInfo* record, std::uint32_t mode, CKtChildFrame* frame)
+bool PickInstrument(formula::FormulaParamInfo* record, std::uint32_t mode, PageFrame* frame)
 {
-    CDlgSelStock dialog(frame);
+    CDlgSelStock dialog(frame->AsWindow());
     dialog.m_nOption = mode;
     dialog.m_pRecord = record;
     return dialog.DoModal() == plat::IDOK;
@@ -144,7 +144,7 @@ void CViewMenuPage::SplitItemText(const std::string& text, std::string* display,
 void CViewMenuPage::SetFrameTitle(CViewMenuPage* view)
 {
     if (!view) return;
-    if (auto* frame = dynamic_cast<CKtChildFrame*>(view->parentFrame())) frame->SetFrameTitle(kFrameTitle);
+    if (auto* frame = dynamic_cast<PageFrame*>(view->parentFrame())) frame->SetFrameTitle(kFrameTitle);
 }
 
 void CViewMenuPage::onInitialUpdate()
@@ -225,10 +225,12 @@ int CViewMenuPage::ActivateSelection()
 
 void CViewMenuPage::OpenMenuCommandFrame(std::uint32_t id)
 {
-    CKtChildFrame* frame = OpenFrame(-1);
+    PageFrame* frame = OpenFrame(-1);
     if (!frame) return;
-    if (id != 0) frame->send(plat::WM_COMMAND, id, 0);
-    if (frame->exists()) frame->activate();
+    plat::Window* window = frame->AsWindow();
+    if (id != 0) window->send(plat::WM_COMMAND, id, 0);
+    if (window->exists())
+        if (auto* child = dynamic_cast<plat::MdiChild*>(window)) child->activate();
 }
 
 int CViewMenuPage::LevelUp()
@@ -300,7 +302,7 @@ int CViewMenuPage::OnViewKey(std::uint32_t key, std::uint32_t repeat, std::uint3
 int CViewMenuPage::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {
     if (key == plat::VK_F3 || key == plat::VK_F4 || key == plat::VK_F6) {
-        if (CKtChildFrame* frame = OpenFrame(-1))
+        if (PageFrame* frame = OpenFrame(-1))
             if (plat::Window* view = frame->GetActiveViewEx()) return int(view->send(plat::WM_KEYDOWN, key, 0));
         return CKtBaseView::OnKeyDown(key, repeat, flags);
     }
@@ -358,7 +360,7 @@ bool CViewMenuPage::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
 int RunMenuCommand(const std::string& command)
 {
     if (command.empty()) return 0;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    PageFrame* frame = CurrentPageFrame();
     if (!frame) return 0;
     const std::vector<std::string> tokens = SplitTokens(command);
     // A command text without a token does nothing.

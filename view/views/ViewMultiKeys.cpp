@@ -8,14 +8,14 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "view/PageFrame.h"
-#include "frame/KtSplitterWnd.h"
-#include "frame/commands/MenuCommandState.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "host/KeyInput.h"
 #include "platform/base/Profile.h"
+#include "platform/frame/SplitterWindow.h"
 #include "platform/ui/Messages.h"
 #include "view/core/ST_SplitterWnd.h"
+#include "view/views/PageExRights.h"
 #include "view/views/ViewReport.h"
 
 #include <algorithm>
@@ -243,7 +243,7 @@ int CViewMulti::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t
     }
     // Keys the pane does not use go up to the page that owns its splitter.
     if (c != ParentMessage() && key != ParentMessage()) {
-        if (auto* splitter = dynamic_cast<CKtSplitterWnd*>(parent())) {
+        if (auto* splitter = dynamic_cast<plat::SplitterWindow*>(parent())) {
             plat::Msg record{id(), plat::WM_KEYDOWN, key, plat::LParam(c), {}};
             if (CViewMulti* page = OwnerPage(this))
                 if (page->OnParentMessage(this, &record)) return 1;

@@ -1,17 +1,15 @@
 // The quote page view: its bottom tab strips per view kind, lookup results and double clicks.
 #include "view/views/ViewQuote.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FileUtils.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
-#include "frame/bars/DialogBarBaseEx.h"
 #include "host/CommandIds.h"
 #include "info/WindowHelpers.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
 #include "view/OstCoolTab.h"
+#include "view/PageFrame.h"
 
 #include <cstring>
 
@@ -28,7 +26,6 @@ constexpr int kLookupKind = 4096;
 constexpr std::int32_t kLookupNoPage = 4097;
 constexpr std::uint32_t kLookupRepeat = 0x1000;
 constexpr std::uint32_t kKeyF9 = 0x78;
-constexpr std::uint32_t kInfoBarId = 0x1001;
 constexpr const char* kTabSection = "Tab设置";
 constexpr const char* kKLineTabIndexKey = "K线图里TAB选中项位置";
 
@@ -189,17 +186,15 @@ plat::LParam CViewQuote::SendToContent(plat::MsgId msg, plat::WParam w, plat::LP
 
 void CViewQuote::RefreshInfoBar(int)
 {
-    CKtChildFrame* frame = GetChildFrame();
-    if (!frame) return;
-    auto* bar = dynamic_cast<CDialogBarBaseEx*>(frame->controlBar(kInfoBarId));
-    if (!bar || !bar->isVisible()) return;
+    PageFrame* frame = GetPageFrame();
+    if (!frame || !frame->IsInfoBarShown()) return;
     const StockUserInfo* stock = GetCurrentStock(0);
     if (!stock) return;
     CodeInfo code;
     const formula::FormulaParamInfo* record = GetCurrentCode();
     code.market = record->market;
     std::memcpy(code.code, record->code, sizeof code.code);
-    bar->SetInfoStock(stock, &code);
+    frame->SetInfoBarStock(stock, &code);
 }
 
 bool CViewQuote::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)

@@ -2,8 +2,6 @@
 #include "view/views/ViewReport.h"
 
 #include "view/CodeLink.h"
-#include "frame/resources/ShellBarResources.h"
-#include "app/title/SuperTitle.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockLookup.h"
@@ -102,11 +100,11 @@ StockUserInfo* LookupTypedCode(const std::string& text)
     return FindStockByCodeText(text, 0, kFindByName, false);
 }
 
-void CreatePageTitleBar(CViewCutPage* page, std::uint32_t templateId)
+void CreatePageTitleBar(CViewCutPage* page, PageTitleKind kind)
 {
     if (!page || page->GetPageData() || !page->exists()) return;
-    auto title = std::make_unique<CSuperTitle>(page, templateId, kTitleTextAtLeft);
-    if (!title->exists()) return;
+    std::unique_ptr<plat::Window> title = MakePageTitleBar(page, kind);
+    if (!title || !title->exists()) return;
     page->AddViewStyle(kViewStylePageBarTop, false);
     page->SetPageData(std::move(title));
 }
@@ -223,7 +221,7 @@ void CViewReportAnalysis::onInitialUpdate()
     SetScrollSizes(kRvAnalysisScrollSize, kRvAnalysisScrollSize, 1);
 }
 
-void CViewReportAnalysis::CreateTitleBar() { CreatePageTitleBar(this, IDD_REPORT_TITLE); }
+void CViewReportAnalysis::CreateTitleBar() { CreatePageTitleBar(this, PageTitleKind::ReportAnalysis); }
 
 int CViewReportAnalysis::OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag)
 {
@@ -249,7 +247,7 @@ void CViewDetail::onInitialUpdate()
     SetScrollSizes(kRvAnalysisScrollSize, kRvAnalysisScrollSize, 1);
 }
 
-void CViewDetail::CreateTitleBar() { CreatePageTitleBar(this, IDD_DETAIL_TITLE); }
+void CViewDetail::CreateTitleBar() { CreatePageTitleBar(this, PageTitleKind::Detail); }
 
 int CViewDetail::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {

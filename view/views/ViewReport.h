@@ -3,6 +3,7 @@
 #pragma once
 
 #include "view/ViewCutPage.h"
+#include "view/views/PageTitleBar.h"
 
 #include <cstdint>
 
@@ -22,7 +23,7 @@ bool IsSameMarketKind(CKtView* view, int kind, const formula::DragDataInfo* reco
 StockUserInfo* LookupTypedCode(const std::string& text);
 
 // Makes the page's title bar of the dialog template once, as its top page bar.
-void CreatePageTitleBar(CViewCutPage* page, std::uint32_t templateId);
+void CreatePageTitleBar(CViewCutPage* page, PageTitleKind kind);
 
 // Registers the report, detail, analysis, ranking and multi-chart page views by class name.
 void RegisterReportViewClasses();

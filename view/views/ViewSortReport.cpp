@@ -5,7 +5,7 @@
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/comm/CommLibraryAbi.h"
-#include "frame/RequestBytes.h"
+#include "host/RequestBytes.h"
 #include "platform/base/HandleTable.h"
 #include "quote/AnswerWalk.h"
 #include "quote/QuoteListRequest.h"

@@ -2,6 +2,8 @@
 // the grip square.
 #include "frame/bars/DialogBarBaseEx.h"
 
+#include "common/instruments/StockUserInfo.h"
+#include "frame/KtChildFrame.h"
 #include "frame/bars/OstSplitViewInfo.h"
 #include "frame/download/DownloadTestSupport.h"
 #include "info/ViewInfo.h"
@@ -179,6 +181,23 @@ TEST_F(InfoBarTest, CommDataGoesOnToTheInfoPage)
     b.ReleaseContents();
     EXPECT_EQ(b.GetInfoPage(), nullptr);
     EXPECT_EQ(b.send(plat::registerMessage("OST Comm Data"), 1, 0), 0);
+}
+
+// A page reaches the bar through its frame: the frame finds the bar by its id, calls it shown only
+// while it is visible, and hands it the page's stock; without a bar nothing is written.
+TEST_F(InfoBarTest, TheFrameHandsThePagesStockToItsInfoBar)
+{
+    PageFrame* frame = child;
+    StockUserInfo stock;
+    EXPECT_FALSE(frame->IsInfoBarShown());
+    frame->SetInfoBarStock(&stock, nullptr);
+    CDialogBarBaseEx& b = MakeBar();
+    b.show(plat::SW_SHOW);
+    EXPECT_TRUE(frame->IsInfoBarShown());
+    frame->SetInfoBarStock(&stock, nullptr);
+    EXPECT_EQ(b.GetInfoPage()->m_pInfoStock, &stock);
+    b.show(plat::SW_HIDE);
+    EXPECT_FALSE(frame->IsInfoBarShown());
 }
 
 }  // namespace dialogbarbaseextest_local

@@ -7,7 +7,7 @@
 #include "chart/kline/TechDayDataFigure.h"
 #include "chart/objects/DragObjManager.h"
 #include "controls/DrawBitBut.h"
-#include "frame/ChildFrames.h"
+#include "host/Workspace.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "common/instruments/StockUserInfo.h"
 #include "data/store/DataFolders.h"
@@ -893,7 +893,7 @@ TEST_F(PageDispatcher, TheBlockButtonSendsTheBlockOfTheCodeAndTheNewestBarButton
     GivePane(*page)->SetStockInfo(Stock("600000"));
     ObjectBitButtom button;
     button.commandId = 1;
-    ASSERT_EQ(GetCurrentChildFrame(), probe);
+    ASSERT_EQ(WorkspaceFrame(), probe);
     page->DispatchPageMessage(-2, &button);  // no block file: nothing
     EXPECT_TRUE(probe->codes.empty());
     std::ofstream(page->GetStockToBlockPath()) << "[CodeToBlock]\n600000=银行\n";

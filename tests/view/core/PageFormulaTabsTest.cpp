@@ -2,7 +2,7 @@
 // template file, saving, applying and the right-click delete.
 #include "view/ViewCutPage.h"
 
-#include "frame/ChildFrames.h"
+#include "host/Workspace.h"
 #include "app/KtControlApp.h"
 #include "chart/CutTechAnalysis.h"
 #include "common/FolderBuilder.h"
@@ -324,7 +324,7 @@ TEST_F(PageFormulaTabs, ClickedFormulaAndCommandTabsGoToTheCurrentFrame)
     ASSERT_TRUE(other->createView(*probe, plat::Rect{0, 0, 600, 400}, plat::AFX_IDW_PANE_FIRST, nullptr));
     COstCoolTab* tabs = other->ShowTabStrip(0x10, nullptr);
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(GetCurrentChildFrame(), probe);
+    ASSERT_EQ(WorkspaceFrame(), probe);
     int expression = 0;  // stands for a formula's expression
     other->AddTabItem("F", std::intptr_t(&expression), CViewCutPage::kTabFormula, false, 0x200B, nullptr);
     other->AddTabItem("C", 32800, CViewCutPage::kTabCommand, false, 0x200B, nullptr);

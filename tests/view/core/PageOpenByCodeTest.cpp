@@ -6,6 +6,7 @@
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
 #include "frame/replay/HisMainWnd.h"
+#include "host/Workspace.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewRight.h"
 #include "view/core/PageWorkTestSupport.h"
@@ -56,7 +57,7 @@ protected:
         ASSERT_NE(frame, nullptr);
         source = Page(*frame);
         frame->setActiveView(source, false);
-        ASSERT_EQ(GetCurrentChildFrame(), frame);
+        ASSERT_EQ(WorkspaceFrame(), frame);
     }
     void TearDown() override
     {

@@ -2,22 +2,23 @@
 #include "view/pagefile/KtDocManager.h"
 
 #include "app/AppTestSupport.h"
-#include "frame/ChildFrames.h"
 #include "app/HaldenApp.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
 #include "formula/data/FormulaParamInfo.h"
-#include "frame/KtChildFrame.h"
 #include "host/DialogOpeners.h"
+#include "host/Workspace.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/Document.h"
 #include "platform/controls/FileDialog.h"
 #include "platform/frame/DocTemplate.h"
 #include "platform/ui/ModalHook.h"
+#include "view/PageFrame.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageInfo.h"
 #include "view/pagefile/KtPageInfoSetting.h"
+#include "view/pagefile/PageRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST_F(KtDocManagerTest, FramesOfSystemPagesAreReusedAndUserPagesPassedOver)
     EXPECT_EQ(manager->OpenViewType(26201, 0, nullptr, nullptr), nullptr);
     EXPECT_EQ(Documents(26201), 0u);
 
-    CKtChildFrame* report = manager->OpenViewType(26201, 1, nullptr, nullptr);
+    PageFrame* report = manager->OpenViewType(26201, 1, nullptr, nullptr);
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(manager->OpenViewType(26201, 1, nullptr, nullptr), report);
     EXPECT_EQ(Documents(26201), 1u);
@@ -89,7 +90,7 @@ TEST_F(KtDocManagerTest, FramesOfSystemPagesAreReusedAndUserPagesPassedOver)
     PageRecord mine;
     mine.m_strName = "我的报表";
     report->SetPageRecord(mine, true);
-    CKtChildFrame* second = manager->OpenViewType(26201, 0, nullptr, nullptr);
+    PageFrame* second = manager->OpenViewType(26201, 0, nullptr, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, report);
     EXPECT_EQ(Documents(26201), 2u);
@@ -98,7 +99,7 @@ TEST_F(KtDocManagerTest, FramesOfSystemPagesAreReusedAndUserPagesPassedOver)
 TEST_F(KtDocManagerTest, AViewTypeWithoutTemplateOpensTheSplitPage)
 {
     EXPECT_EQ(manager->FindViewTemplate(12345), nullptr);
-    CKtChildFrame* frame = manager->OpenViewType(12345, 1, nullptr, nullptr);
+    PageFrame* frame = manager->OpenViewType(12345, 1, nullptr, nullptr);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(Documents(26043), 1u);
 
@@ -133,7 +134,7 @@ TEST_F(KtDocManagerTest, StartPage)
     g_commands.clear();
     apptest::WriteFile(dir / "Setting/FilterMenu.cfg", "[启动首页]\n报价类别=1200\n");
     manager->OpenStartPage();
-    CKtChildFrame* start = GetCurrentChildFrame();
+    PageFrame* start = CurrentPageFrame();
     ASSERT_NE(start, nullptr);
     ASSERT_NE(start->GetActivePage(), nullptr);
     const formula::FormulaParamInfo* code = start->GetActivePage()->GetCurrentCode();
@@ -152,7 +153,7 @@ TEST_F(KtDocManagerTest, StartPage)
     apptest::WriteFile(dir / "SelfDir/我的.qte", "");
     manager->OpenStartPage();
     EXPECT_EQ(Documents(26043), 1u);
-    EXPECT_NE(FindChildFrameByName("我的"), nullptr);
+    EXPECT_NE(WorkspaceFrameOfPage("我的"), nullptr);
 }
 
 TEST_F(KtDocManagerTest, PagesByName)
@@ -160,7 +161,7 @@ TEST_F(KtDocManagerTest, PagesByName)
     apptest::WriteFile(dir / "SelfDir/页面设置.cfg", "[我的]\n页面ID=26043\n快键=81\n[坏的]\n页面ID=26043\n");
     apptest::WriteFile(dir / "SelfDir/我的.qte", "");
     apptest::WriteFile(dir / "SelfDir/坏的.qte", "damaged");
-    CKtChildFrame* frame = nullptr;
+    PageFrame* frame = nullptr;
     EXPECT_EQ(manager->OpenPageByName("我的", &frame), 1);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetPageRecord().m_strName, "我的");
@@ -170,7 +171,7 @@ TEST_F(KtDocManagerTest, PagesByName)
     EXPECT_EQ(manager->OpenPageByName("坏的", nullptr), 0);
     EXPECT_EQ(apptest::ReadFile(dir / "SelfDir/坏的.qte"), "damaged");
 
-    CKtChildFrame* system = nullptr;
+    PageFrame* system = nullptr;
     EXPECT_EQ(manager->OpenPageByName("动态显示牌", &system), 1);
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->GetPageRecord().m_strName, "动态显示牌");
@@ -244,7 +245,7 @@ TEST_F(KtDocManagerTest, TheDefaultPageAndOpenPages)
     apptest::WriteFile(dir / "SelfDir/页面设置.cfg", "[我的]\n页面ID=26043\n");
     apptest::WriteFile(dir / "SelfDir/我的.qte", "");
     EXPECT_EQ(IsPageClosed("我的"), 1);
-    CKtChildFrame* frame = nullptr;
+    PageFrame* frame = nullptr;
     EXPECT_EQ(manager->OpenPageByName("", &frame), 1);  // the default page
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(IsPageClosed("我的"), 0);

@@ -3,7 +3,6 @@
 
 #include "common/TempProgramDir.h"
 #include "frame/FrameTestSupport.h"
-#include "frame/KtChildFrame.h"
 #include "common/instruments/PinyinTable.h"
 #include "platform/base/File.h"
 #include "platform/base/Profile.h"
@@ -11,6 +10,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHook.h"
+#include "view/PageFrame.h"
 #include "view/ViewTestSupport.h"
 #include "view/core/PageInfo.h"
 
@@ -244,9 +244,11 @@ protected:
 
 TEST_F(NewPageOpenBesideAFrameTest, TheCurrentFramesPageIsNotOffered)
 {
-    CKtChildFrame* frame = Open("page", plat::Rect{0, 0, 400, 300});
+    PageFrame* frame = Open("page", plat::Rect{0, 0, 400, 300});
     ASSERT_NE(frame, nullptr);
-    frame->GetPageRecord().m_strName = "ALPHA";
+    PageRecord record = frame->GetPageRecord();
+    record.m_strName = "ALPHA";
+    frame->SetPageRecord(record, false);
     bool okEnabled = false;
     EXPECT_EQ(OpenList("[Alpha]\n页面ID=26201\n[Beta]\n页面ID=26201\n", &okEnabled),
               (std::vector<std::string>{"Beta"}));

@@ -11,7 +11,6 @@
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/session/DataRequest.h"
 #include "host/KeyInput.h"
 #include "platform/base/Time.h"

@@ -2,14 +2,12 @@
 // answer split over the ranking panes with its refresh, the paging keys and the floating board.
 #include "tests/quote/GridTableTestSupport.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "common/FolderBuilder.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/settings/PublicData.h"
-#include "frame/KtChildFrame.h"
 #include "frame/session/DataRequest.h"
 #include "host/CommandIds.h"
 #include "host/KeyInput.h"
