@@ -1,5 +1,5 @@
 // The real-time notice manager.
-#include "info/news/ViewQuickInfoRt.h"
+#include "view/pages/ViewQuickInfoRt.h"
 
 #include "common/AppServices.h"
 #include "controls/OstMenu.h"

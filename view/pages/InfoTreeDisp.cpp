@@ -1,4 +1,4 @@
-#include "info/InfoTreeDisp.h"
+#include "view/pages/InfoTreeDisp.h"
 
 #include "host/TopWindows.h"
 #include "platform/frame/MdiChild.h"
