@@ -2,7 +2,7 @@
 
 #include "common/InfoPaths.h"
 #include "frame/ChildFrames.h"
-#include "app/CmdUIEx.h"
+#include "controls/CmdUIEx.h"
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"

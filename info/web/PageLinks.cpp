@@ -1,7 +1,7 @@
 #include "info/web/PageLinks.h"
 
 #include "frame/ChildFrames.h"
-#include "app/CmdUIEx.h"
+#include "controls/CmdUIEx.h"
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"

@@ -1,7 +1,7 @@
 #include "info/web/SelfMenuManager.h"
 
 #include "frame/ChildFrames.h"
-#include "app/CmdUIEx.h"
+#include "controls/CmdUIEx.h"
 #include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "common/TextUtils.h"
