@@ -25,6 +25,11 @@ public:
     void RefreshAllFrames() override;
     plat::Window* FocusView() override;
     void Focus(plat::Window* view) override;
+    void ActivateView(plat::Window* view, bool notify) override;
+    int ActivatePage(plat::Window* page, int flag) override;
+    int BuildFrameMenu(plat::Menu* menu, plat::Window* page, int force) override;
+    void OpenLayout(const std::string& name) override;
+    void LoadLayout(const std::string& name, const CodeInfo* code) override;
 
 private:
     CKtChildFrame* current() const;

@@ -5,6 +5,7 @@
 #include "platform/ui/Window.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     int refreshes = 0;
     int codeListRefreshes = 0;
     int allFrameRefreshes = 0;
+    std::vector<std::pair<plat::Window*, bool>> activations;
+    std::vector<std::string> layouts;
+    std::vector<std::pair<plat::Window*, int>> menuBuilds;
 
     plat::Window* Frame() override { return frame; }
     plat::Window* ActivePage() override { return page; }
@@ -39,4 +43,20 @@ public:
     void RefreshAllFrames() override { ++allFrameRefreshes; }
     plat::Window* FocusView() override { return focus; }
     void Focus(plat::Window* view) override { focus = view; }
+    void ActivateView(plat::Window* view, bool notify) override { activations.emplace_back(view, notify); }
+    int ActivatePage(plat::Window* shown, int flag) override
+    {
+        activations.emplace_back(shown, flag != 0);
+        return shown ? 1 : 0;
+    }
+    int BuildFrameMenu(plat::Menu*, plat::Window* shown, int force) override
+    {
+        menuBuilds.emplace_back(shown, force);
+        return 1;
+    }
+    void OpenLayout(const std::string& name) override { layouts.push_back("open " + name); }
+    void LoadLayout(const std::string& name, const CodeInfo* code) override
+    {
+        layouts.push_back((code ? "load with code " : "load ") + name);
+    }
 };
