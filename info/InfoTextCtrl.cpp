@@ -1,7 +1,7 @@
 #include "info/InfoTextCtrl.h"
 
 #include "host/TopWindows.h"
-#include "app/mainframe/FrameHelpers.h"
+#include "controls/PopupMenu.h"
 #include "chart/objects/KtRequest.h"
 #include "common/AppServices.h"
 #include "common/comm/CommLibraryAbi.h"
