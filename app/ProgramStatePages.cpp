@@ -13,7 +13,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/StatusStrip.h"
 #include "info/DlgKtInfoDataBrowse.h"
-#include "info/InfoTreeDisp.h"
+#include "view/pages/InfoTreeDisp.h"
 #include "info/ViewInfo.h"
 #include "platform/controls/ListView.h"
 #include "platform/frame/ToolBarCtrl.h"

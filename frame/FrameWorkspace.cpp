@@ -4,6 +4,7 @@
 #include "frame/replay/HisMainWnd.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
+#include "view/core/KtView.h"
 #include "view/core/PageOpenServices.h"
 
 #include <utility>
@@ -83,3 +84,29 @@ void FrameWorkspace::Focus(plat::Window* view)
 void FrameWorkspace::HideReplay() { HideReplayWindow(); }
 
 plat::Window* FrameWorkspace::FrameOfPage(const std::string& name) { return FindChildFrameByName(name); }
+
+void FrameWorkspace::ActivateView(plat::Window* view, bool notify)
+{
+    if (CKtChildFrame* frame = current()) frame->ActivateView(view, notify);
+}
+
+int FrameWorkspace::ActivatePage(plat::Window* page, int flag)
+{
+    CKtChildFrame* frame = current();
+    return frame ? frame->ActivatePage(page, flag) : 0;
+}
+
+int FrameWorkspace::BuildFrameMenu(plat::Menu* menu, plat::Window* page, int force)
+{
+    return CKtChildFrame::BuildFrameMenu(menu, dynamic_cast<CKtView*>(page), force);
+}
+
+void FrameWorkspace::OpenLayout(const std::string& name)
+{
+    if (CKtChildFrame* frame = current()) frame->OpenLayout(name, 0);
+}
+
+void FrameWorkspace::LoadLayout(const std::string& name, const CodeInfo* code)
+{
+    if (CKtChildFrame* frame = current(); frame && !name.empty()) frame->LoadLayout(name, code);
+}

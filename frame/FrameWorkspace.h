@@ -27,6 +27,11 @@ public:
     plat::Window* FrameOfPage(const std::string& name) override;
     void Focus(plat::Window* view) override;
     void HideReplay() override;
+    void ActivateView(plat::Window* view, bool notify) override;
+    int ActivatePage(plat::Window* page, int flag) override;
+    int BuildFrameMenu(plat::Menu* menu, plat::Window* page, int force) override;
+    void OpenLayout(const std::string& name) override;
+    void LoadLayout(const std::string& name, const CodeInfo* code) override;
 
 private:
     CKtChildFrame* current() const;

@@ -23,7 +23,7 @@
 #include "frame/replay/HisMainWnd.h"
 #include "frame/session/MarketInitQueue.h"
 #include "info/news/QuickInfoLibApp.h"
-#include "info/news/ViewQuickInfoRt.h"
+#include "view/pages/ViewQuickInfoRt.h"
 #include "quote/KtExchangeRate.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"

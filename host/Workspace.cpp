@@ -50,3 +50,23 @@ plat::Window* WorkspaceFrameOfPage(const std::string& name)
 {
     return g_workspace ? g_workspace->FrameOfPage(name) : nullptr;
 }
+void WorkspaceActivateView(plat::Window* view, bool notify)
+{
+    if (g_workspace) g_workspace->ActivateView(view, notify);
+}
+int WorkspaceActivatePage(plat::Window* page, int flag)
+{
+    return g_workspace ? g_workspace->ActivatePage(page, flag) : 0;
+}
+int WorkspaceBuildFrameMenu(plat::Menu* menu, plat::Window* page, int force)
+{
+    return g_workspace ? g_workspace->BuildFrameMenu(menu, page, force) : 0;
+}
+void WorkspaceOpenLayout(const std::string& name)
+{
+    if (g_workspace) g_workspace->OpenLayout(name);
+}
+void WorkspaceLoadLayout(const std::string& name, const CodeInfo* code)
+{
+    if (g_workspace) g_workspace->LoadLayout(name, code);
+}

@@ -7,8 +7,10 @@
 #include <string>
 
 namespace plat {
+class Menu;
 class Window;
 }
+struct CodeInfo;
 struct StockUserInfo;
 
 class Workspace {
@@ -48,6 +50,22 @@ public:
     // What the page files ask of the workspace.
     // The child frame open under the page name; null for an empty name or when none is.
     virtual plat::Window* FrameOfPage(const std::string& name) = 0;
+
+    // Makes the view the current frame's active view when it is one of its views (notify: the
+    // view hears of it); nothing without a frame.
+    virtual void ActivateView(plat::Window* view, bool notify) = 0;
+    // The page (the active one when null) re-creates its pane view of its own kind; 0 without a
+    // frame or a page.
+    virtual int ActivatePage(plat::Window* page, int flag) = 0;
+    // Fills the menu with the design-mode window menu for the page (forced: whatever the page's
+    // state); 0 when nothing may be offered.
+    virtual int BuildFrameMenu(plat::Menu* menu, plat::Window* page, int force) = 0;
+    // The current frame opens the named layout as its menu does (the layout dialog asks for a
+    // name when it is empty); nothing without a frame.
+    virtual void OpenLayout(const std::string& name) = 0;
+    // The current frame shows the named layout for the instrument when a code is given (a
+    // layout of the system pages opens its own frame); nothing without a frame or a name.
+    virtual void LoadLayout(const std::string& name, const CodeInfo* code) = 0;
 };
 
 // The program's workspace, or null before it registers one (the callers then do without).
@@ -69,6 +87,12 @@ plat::Window* WorkspaceFocusView();
 void WorkspaceFocus(plat::Window* view);
 void WorkspaceHideReplay();
 plat::Window* WorkspaceFrameOfPage(const std::string& name);
+
+void WorkspaceActivateView(plat::Window* view, bool notify);
+int WorkspaceActivatePage(plat::Window* page, int flag);
+int WorkspaceBuildFrameMenu(plat::Menu* menu, plat::Window* page, int force);
+void WorkspaceOpenLayout(const std::string& name);
+void WorkspaceLoadLayout(const std::string& name, const CodeInfo* code = nullptr);
 
 // The active page as the caller's page class; null when it is none of that class.
 template <class Page>

@@ -1,7 +1,7 @@
 #include "info/InfoTextCtrl.h"
 
-#include "frame/ChildFrames.h"
-#include "app/mainframe/FrameHelpers.h"
+#include "host/TopWindows.h"
+#include "controls/PopupMenu.h"
 #include "chart/objects/KtRequest.h"
 #include "common/AppServices.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -318,7 +318,7 @@ void CInfoTextCtrl::ShowContextMenu(int x, int y)
     if (!exists()) return;
     if (InsideSplitPage(this)) {
         plat::Menu windows;
-        CKtChildFrame::BuildFrameMenu(&windows, m_pPage, 0);
+        WorkspaceBuildFrameMenu(&windows, m_pPage, 0);
         if (windows.getMenuItemCount() > 0) {
             plat::Menu menu;
             menu.appendPopup("__", windows);
@@ -332,7 +332,7 @@ void CInfoTextCtrl::ShowContextMenu(int x, int y)
     plat::Menu* popup = loaded ? loaded->getSubMenu(0) : nullptr;
     if (!popup) return;
     ActivateOwningPage();
-    CKtChildFrame::BuildFrameMenu(popup, m_pPage, 0);
+    WorkspaceBuildFrameMenu(popup, m_pPage, 0);
     int start = 0, end = 0;
     getSel(&start, &end);
     if (start == end) popup->enableMenuItem(kCmdTextCopy, plat::MF_BYCOMMAND | plat::MF_GRAYED);
@@ -379,7 +379,7 @@ bool CInfoTextCtrl::OnInfoKey(std::uint32_t key)
         StockUserInfo* stock = m_pPage ? m_pPage->GetCurrentStock(0) : nullptr;
         std::string name;
         if (stock && GetMarketPageName(&stock->key, kCmdIntraday, name) == 1) {
-            if (CKtChildFrame* frame = GetCurrentChildFrame()) GetPageOpenServices().LoadLayout(frame, name, &stock->key);
+            WorkspaceLoadLayout(name, &stock->key);
             return true;
         }
         PassKeyToViewFrame(0);

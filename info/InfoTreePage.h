@@ -28,6 +28,10 @@ struct InfoOpenRequest {
 // last request is kept either way (without the pointers).
 using InfoTreePageHandler = std::function<bool(const InfoOpenRequest&)>;
 void SetInfoTreePageHandler(InfoTreePageHandler handler);
+// The information tree page that shows a request no handler takes (it registers itself); true
+// when it showed it.
+using InfoTreePageShower = bool (*)(const InfoOpenRequest&);
+void SetInfoTreePageShower(InfoTreePageShower shower);
 // True when a page took the request.
 bool OpenInfoInTreePage(const InfoOpenRequest& request);
 // What the last request asked for: title, the shown record's date and time (0 without one),
@@ -41,6 +45,12 @@ struct InfoOpenSummary {
 const InfoOpenSummary* LastInfoTreePageRequest();
 int InfoTreePageRequestCount();
 void ResetInfoTreePageRequests();
+
+struct CommEventRecord;
+// A server's information list (0x0501/0x0502 with the key "%s特色资讯路径"; the caller checks
+// the serial) in the tree page: for a stock only the heads whose title holds its code. True
+// when heads were left to show.
+bool OpenInfoListAnswer(const CommEventRecord& record);
 
 class CDlgKtInfoDataBrowse;
 // The special-info column that the InfoTree.ini entry (section, name) names, for the browser

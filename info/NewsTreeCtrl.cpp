@@ -1,6 +1,5 @@
 #include "info/NewsTreeCtrl.h"
 
-#include "frame/ChildFrames.h"
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "app/bars/InfoTreeFile.h"
 #include "chart/objects/KtRequest.h"
@@ -14,12 +13,13 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/IniFile.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/info/ScreeningRequest.h"
 #include "host/CommandIds.h"
+#include "host/Messages.h"
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"
+#include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "info/InfoOperateRequest.h"
 #include "info/InfoTreePage.h"
@@ -73,13 +73,16 @@ std::string TreeAnswerText(std::string bytes)
     return plat::isValidUtf8(bytes) ? bytes : plat::fromGbk(bytes);
 }
 
-void SendTreeDragText(CKtChildFrame& frame, plat::WParam code, const std::string& text)
+void SendTreeDragText(plat::Window& frame, plat::WParam code, const std::string& text)
 {
     formula::DragDataInfo info;
     info.request = -1;
     info.SetText(text);
-    frame.send(plat::registerMessage(kCompileDragDataMessage), code, plat::LParam(&info));
+    frame.send(plat::registerMessage(kMsgCompileDragData), code, plat::LParam(&info));
 }
+
+// The code of the instrument as a tree address takes it; empty without one.
+std::string InstrumentCodeText(const StockUserInfo* stock) { return stock ? stock->key.codeText() : std::string(); }
 
 }  // namespace
 
@@ -258,7 +261,7 @@ int CNewsTreeCtrl::OpenInfoTreeItem(plat::TreeItem item)
 {
     if (!item || !dynamic_cast<CDlgToolBarInfoTree*>(parent())) return 0;
     InfoTreeItemData* data = GetItemRecord(item);
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!data || !frame) return 0;
     const std::string treeFile = GetUserDataPath(kFolderSetting) + m_strTreeFile;
     if (data->m_cKind == kInfoItemStockSelection) {
@@ -285,11 +288,11 @@ int CNewsTreeCtrl::OpenInfoTreeItem(plat::TreeItem item)
 
 void CNewsTreeCtrl::OpenWebLink(const InfoTreeItemData& data)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return;
     const std::string url = data.m_strTarget.find('%') == std::string::npos
         ? data.m_strTarget
-        : FormatInfoTreeUrl(data.m_strTarget, frame->ActivePageCodeText());
+        : FormatInfoTreeUrl(data.m_strTarget, InstrumentCodeText(WorkspaceInstrument()));
     // Only web addresses go on to the browser page.
     if (!plat::isWebUrl(url)) return;
     SendTreeDragText(*frame, kDragOpenUrl, url);
@@ -297,7 +300,7 @@ void CNewsTreeCtrl::OpenWebLink(const InfoTreeItemData& data)
 
 void CNewsTreeCtrl::OpenUserList(plat::TreeItem item, const InfoTreeItemData& data)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return;
     const std::string label = getItemText(item);
     const std::vector<InfoIndexRecord> records = ReadInfoIndexFile(data.m_strPath);
@@ -323,7 +326,7 @@ void CNewsTreeCtrl::RequestInformation(const InfoTreeItemData& data)
     InfoOpenRequest page;
     page.modes[0] = kTreePageMode;
     OpenInfoInTreePage(page);
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return;
     CodeInfo code;
     const CodeInfo* codeOf = nullptr;
@@ -337,7 +340,7 @@ void CNewsTreeCtrl::RequestInformation(const InfoTreeItemData& data)
     const int type = plat::equalsNoCase(m_strTreeFile, kSecretTreeFile) ? kSecretListRequest : kInfoListRequest;
     auto request = LoadLocalInfoData(codeOf, NextRequestSerial(1), type, kInfoKeyTemplate, std::int32_t(id()), nullptr,
                                      data.m_strPath, data.m_strCaption, m_strTreeFile);
-    if (request && !request->empty()) frame->PostRequest(request->data(), int(request->size()), 1, 0);
+    if (request && !request->empty()) RequestPost(request->data(), int(request->size()), 1, 0);
 }
 
 void CNewsTreeCtrl::RequestScreening(InfoTreeItemData& data)
@@ -368,7 +371,7 @@ std::intptr_t CNewsTreeCtrl::OnCommData(const std::uint8_t* packet, int length)
     if (textLength > size - kTreeAnswerDataAt) return 0;
     const std::string text = TreeAnswerText(std::string(reinterpret_cast<const char*>(packet + kTreeAnswerDataAt), textLength));
     const std::string block = ExportScreeningBlock(data->m_strCaption, text);
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (block.empty() || !frame) return 0;
     SendTreeDragText(*frame, kDragShowBlock, block);
     return 1;

@@ -10,7 +10,7 @@
 #include "dialogs/blocks/NALBlockWIZDlg.h"
 #include "view/PageFrame.h"
 #include "view/FloatQuoteSkins.h"
-#include "info/news/ViewQuickInfoRt.h"
+#include "view/pages/ViewQuickInfoRt.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Input.h"

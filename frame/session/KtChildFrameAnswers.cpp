@@ -35,7 +35,7 @@
 #include "platform/system/Zip.h"
 #include "platform/ui/Messages.h"
 #include "quote/KtExchangeRate.h"
-#include "info/InfoTreeDisp.h"
+#include "info/InfoTreePage.h"
 #include "view/KtFloatWnd.h"
 #include "view/ViewUserDefIndex.h"
 

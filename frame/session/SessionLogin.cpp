@@ -11,7 +11,7 @@
 #include "dialogs/accounts/PropertyPageLogin.h"
 #include "frame/session/LoginSession.h"
 #include "info/news/QuickInfoLibApp.h"
-#include "info/news/ViewQuickInfoRt.h"
+#include "view/pages/ViewQuickInfoRt.h"
 #include "platform/system/Http.h"
 #include "platform/ui/App.h"
 #include "common/UrlText.h"

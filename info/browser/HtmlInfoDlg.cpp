@@ -1,6 +1,6 @@
 #include "info/browser/HtmlInfoDlg.h"
 
-#include "frame/ChildFrames.h"
+#include "host/TopWindows.h"
 #include "common/settings/FilterMenuPath.h"
 #include "chart/objects/KtRequest.h"
 #include "common/DibFile.h"
@@ -14,7 +14,6 @@
 #include "common/settings/IniFile.h"
 #include "controls/SkinBitmaps.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
-#include "frame/KtChildFrame.h"
 #include "frame/LoginCredentials.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/dialogs/DlgDownloadAttachFile.h"
@@ -401,11 +400,10 @@ void CHtmlInfoDlg::onLButtonDblClk(std::uint32_t flags, plat::Point p)
 bool CHtmlInfoDlg::preTranslateMessage(plat::Msg& msg)
 {
     if (msg.message >= plat::WM_KEYDOWN && msg.message <= kLastKeyMessage)
-        if (CKtChildFrame* frame = GetCurrentChildFrame())
-            if (plat::Window* page = WorkspacePageOf(frame); page && page->exists()) {
-                frame->ActivateView(page, false);
-                page->send(msg.message, msg.wParam, msg.lParam);
-            }
+        if (plat::Window* page = WorkspaceActivePage(); page && page->exists()) {
+            WorkspaceActivateView(page, false);
+            page->send(msg.message, msg.wParam, msg.lParam);
+        }
     return COstBaseDialog::preTranslateMessage(msg);
 }
 

@@ -2,7 +2,6 @@
 
 #include "common/InfoPaths.h"
 #include "frame/ChildFrames.h"
-#include "app/CmdUIEx.h"
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
@@ -97,10 +96,9 @@ void SendDrag(plat::Window& target, plat::WParam code, DragDataInfo& record)
 
 void ReactivateCurrentPage()
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    plat::Window* page = WorkspaceActivePage();
     if (!page || !page->exists()) return;
-    frame->ActivateView(page, true);
+    WorkspaceActivateView(page, true);
 }
 
 // Where the three menus open: the cursor, with x from this dialog's left edge and y from the
@@ -231,7 +229,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
         if (!HasUserRight(Number(f, 4))) return MissingRight(*this);
         const std::string link =
             IniGetStringDef(f[2], f[5], "", GetUserDataPath(kFolderSetting) + kTopTitleButtonFile);
-        CKtChildFrame* frame = GetCurrentChildFrame();
+        plat::Window* frame = WorkspaceFrame();
         if (link.empty() || !frame) return 1;
         DragDataInfo record;
         record.SetText(CleanLinkAddress(link));
@@ -240,7 +238,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
         return 1;
     }
     if (linkKind >= 1 && linkKind <= 6) {
-        CKtChildFrame* frame = GetCurrentChildFrame();
+        plat::Window* frame = WorkspaceFrame();
         if (f.size() < 4 || !frame) return 1;
         const std::string target = CleanLinkAddress(f[3]);
         if (!trusted && !IsWebLinkTarget(target)) {
@@ -265,7 +263,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
     if (f[1] == kLinkInfoTreeWord) return 1;
     if (f[1] != kLinkToolBarWord) return 0;
 
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     const int n = std::atoi(f[2].c_str());
     switch (n) {
     case kToolUserInfo: ShowUserInfoPopup(1); return 1;
@@ -314,7 +312,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
         if (g_pStatusWnd && g_pStatusWnd->exists()) g_pStatusWnd->EditIndexStrip();
         return 1;
     case kToolRefreshCodes:
-        if (frame) frame->RefreshCodeLists();
+        WorkspaceRefreshCodeLists();
         return 1;
     case kToolChartSwitch: {
         if (f.size() < 4 || !frame) return 1;
@@ -332,7 +330,7 @@ plat::LParam CHtmlInfoDlg::OnLinkCommand(const std::string& clicked)
         const plat::Point cursor = plat::getCursorPos();
         const int x = f.size() >= 5 ? mainRect.left + Number(f, 4) : cursor.x;
         const int y = f.size() >= 6 ? mainRect.top + Number(f, 5) : cursor.y;
-        if (frame) UpdateMenuItems(sub, frame, true);
+        UpdateFrameMenu(sub);
         TrackPageMenu(sub, x, y, kMainMenuTrackFlags);
         return 1;
     }

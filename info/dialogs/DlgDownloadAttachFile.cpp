@@ -11,7 +11,7 @@
 #include "common/comm/DataAnswer.h"
 #include "frame/session/DataRequest.h"
 #include "info/InfoStore.h"
-#include "info/InfoTreeDisp.h"
+#include "info/InfoTreePage.h"
 #include "info/dialogs/InfoDownload.h"
 #include "info/dialogs/Label.h"
 #include "info/dialogs/TextProgressCtrl.h"

@@ -11,6 +11,7 @@
 #include "dialogs/DlgPrompt.h"
 #include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "info/browser/KtDialogFavHis.h"
 #include "info/browser/KtIEView.h"
 #include "info/dialogs/InfoDownload.h"
@@ -691,7 +692,7 @@ void CKtHtmlManView::RunFrameMenu(plat::Point at)
         popup->deleteMenu(kCmdTabsOnTop, plat::MF_BYCOMMAND);
         popup->deleteMenu(0, plat::MF_BYPOSITION);
     } else {
-        CKtChildFrame::BuildFrameMenu(popup, this, 1);
+        WorkspaceBuildFrameMenu(popup, this, 1);
     }
     popup->appendSeparator();
     popup->appendMenu(plat::MF_STRING, kCmdAssociation, "设置关联字串...");

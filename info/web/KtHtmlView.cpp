@@ -1,6 +1,6 @@
 #include "info/web/KtHtmlView.h"
 
-#include "frame/ChildFrames.h"
+#include "host/TopWindows.h"
 #include "common/settings/FilterMenuPath.h"
 #include "app/mainframe/IndexStrip.h"
 #include "common/AppServices.h"
@@ -234,11 +234,9 @@ bool CKtHtmlView::preTranslateMessage(plat::Msg& msg)
 {
     if (m_bForwardFunctionKeys && msg.message == plat::WM_KEYDOWN && msg.wParam >= plat::VK_F1
         && msg.wParam <= plat::VK_F12) {
-        if (CKtChildFrame* frame = GetCurrentChildFrame()) {
-            if (plat::Window* page = WorkspacePageOf(frame)) {
-                frame->ActivatePage(page, 1);
-                page->send(plat::WM_KEYDOWN, msg.wParam, msg.lParam);
-            }
+        if (plat::Window* page = WorkspaceActivePage()) {
+            WorkspaceActivatePage(page, 1);
+            page->send(plat::WM_KEYDOWN, msg.wParam, msg.lParam);
         }
     }
     const bool keyboard = plat::isKeyMessage(msg.message);

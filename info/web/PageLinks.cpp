@@ -1,12 +1,11 @@
 #include "info/web/PageLinks.h"
 
-#include "frame/ChildFrames.h"
-#include "app/CmdUIEx.h"
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"
+#include "host/TopWindows.h"
 #include "host/Workspace.h"
 #include "app/title/TitleButtonActions.h"
 #include "common/RunLog.h"
@@ -16,7 +15,6 @@
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/FormulaParamInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/PageOpen.h"
 #include "info/web/InfoLinks.h"
 #include "info/web/SelfMenuManager.h"
@@ -29,7 +27,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/web/Browser.h"
 #include "view/TableBaseWnd.h"
-#include "view/core/PageOpenServices.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -93,7 +90,7 @@ std::string RelativeProgramPath(const std::string& path)
     return out;
 }
 
-PageAccess* LinkPageOf(CKtChildFrame* frame) { return frame ? PageAccessOf(WorkspacePageOf(frame)) : nullptr; }
+PageAccess* LinkPageOf(plat::Window* frame) { return frame ? PageAccessOf(WorkspacePageOf(frame)) : nullptr; }
 
 void ShowRecord(PageAccess& page, const FormulaParamInfo& record)
 {
@@ -111,7 +108,7 @@ int OpenChart(const std::vector<std::string>& parts, bool intraday)
     const std::string code = parts[2].substr(0, 6);
     std::memcpy(record.code, code.data(), code.size());
     if (parts.size() >= 4) record.market = std::uint16_t(std::strtoul(parts[3].c_str(), nullptr, 16));
-    PageAccess* page = LinkPageOf(GetPageOpenServices().OpenViewFrame(kLinkCurrentView, true));
+    PageAccess* page = LinkPageOf(WorkspaceOpenViewKind(kLinkCurrentView, true));
     if (!page) return 0;
     ShowRecord(*page, record);
     return 1;
@@ -119,7 +116,7 @@ int OpenChart(const std::vector<std::string>& parts, bool intraday)
 
 int OpenReport(const std::vector<std::string>& parts)
 {
-    PageAccess* page = LinkPageOf(GetPageOpenServices().OpenViewFrame(kViewReport, true));
+    PageAccess* page = LinkPageOf(WorkspaceOpenViewKind(kViewReport, true));
     if (!page) return 0;
     FormulaParamInfo record;
     record.first = kKindReport;
@@ -144,12 +141,12 @@ int OpenReport(const std::vector<std::string>& parts)
     return 1;
 }
 
-void PostLink(CKtChildFrame& frame, DragDataInfo& record)
+void PostLink(plat::Window& frame, DragDataInfo& record)
 {
     plat::postMessage(frame.id(), plat::registerMessage(kMsgCompileDragData), kDragLinkPosted, plat::LParam(&record));
 }
 
-int PostFileLink(CKtChildFrame& frame, const std::string& argument)
+int PostFileLink(plat::Window& frame, const std::string& argument)
 {
     // Only a file below the program folder is handed on.
     const std::string relative = RelativeProgramPath(HalfWidthQueryMarks(argument));
@@ -163,7 +160,7 @@ int PostFileLink(CKtChildFrame& frame, const std::string& argument)
     return 1;
 }
 
-int PostWebLink(CKtChildFrame& frame, int kind, const std::string& argument)
+int PostWebLink(plat::Window& frame, int kind, const std::string& argument)
 {
     g_webLink.SetText("http://" + ReplaceAll(HalfWidthQueryMarks(argument), "|", "/"));
     g_webLink.request = kind;
@@ -185,19 +182,19 @@ int MainMenuPopup(CSelfMenuManager* menuManager, const std::vector<std::string>&
         menuManager->ShowMenu(std::to_string(m), sub, x, y, kPageMenuFlags);
         return 1;
     }
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) UpdateMenuItems(sub, frame, true);
+    UpdateFrameMenu(sub);
     TrackPageMenu(sub, x, y, kPageMenuFlags);
     return 1;
 }
 
-int ToolBarCommand(CSelfMenuManager* menuManager, const std::vector<std::string>& parts, CKtChildFrame& frame)
+int ToolBarCommand(CSelfMenuManager* menuManager, const std::vector<std::string>& parts, plat::Window& frame)
 {
     plat::MdiFrame* main = GetMainFrameWindow();
     if (!main || !main->exists()) return 0;
     const int n = std::atoi(parts[2].c_str());
     switch (n) {
     case kToolNothing: return 0;
-    case kToolRefreshCodes: frame.RefreshCodeLists(); return 1;
+    case kToolRefreshCodes: WorkspaceRefreshCodeLists(); return 1;
     case kToolChartSwitch: {
         if (parts.size() < 4) return 1;
         DragDataInfo record;
@@ -259,7 +256,7 @@ void LogRefusedPageCommand(const std::string& word, const std::string& address)
 int HandlePageLink(CSelfMenuManager* menuManager, const std::string& address, std::uint32_t, bool* cancel,
                    bool trustedPage)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (!frame) return 0;
     std::vector<std::string> parts;
     if (SplitStringToArray(address, "&", parts) < 3) return 0;

@@ -1,13 +1,11 @@
 #include "info/web/PageMenuBuilders.h"
 
-#include "frame/ChildFrames.h"
 #include "common/settings/FilterMenuPath.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "host/Workspace.h"
 #include "info/web/SelfMenuManager.h"
 #include "platform/base/Text.h"
@@ -53,12 +51,11 @@ int ShowLayoutMenu(CSelfMenuManager* manager, int x, int y, const std::string& s
     menu.appendMenu(plat::MF_STRING, kCmdSaveLayout, "保存");
     const int choice = manager->ShowMenu(section, &menu, x, y, kMenuShowFlags);
     if (choice <= 0) return 1;
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame) return 1;
+    if (!WorkspaceFrame()) return 1;
     if (std::uint32_t(choice) == kCmdSaveLayout || std::uint32_t(choice) == kCmdSaveLayoutAs)
-        frame->send(plat::WM_COMMAND, plat::WParam(choice), 0);
+        WorkspaceRunCommand(std::uint32_t(choice));
     else if (std::size_t(choice) <= entries.size())
-        frame->OpenLayout(entries[std::size_t(choice) - 1].second, 0);
+        WorkspaceOpenLayout(entries[std::size_t(choice) - 1].second);
     return 1;
 }
 

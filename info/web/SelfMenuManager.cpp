@@ -1,14 +1,15 @@
 #include "info/web/SelfMenuManager.h"
 
-#include "frame/ChildFrames.h"
-#include "app/CmdUIEx.h"
 #include "common/settings/FilterMenuPath.h"
-#include "app/mainframe/FrameHelpers.h"
+#include "controls/CmdUIEx.h"
+#include "controls/PopupMenu.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
-#include "frame/KtChildFrame.h"
+#include "host/TopWindows.h"
+#include "host/Workspace.h"
 #include "info/web/PageMenuBuilders.h"
 #include "platform/base/Text.h"
+#include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Input.h"
@@ -64,11 +65,16 @@ plat::Menu* MainSubMenu(const std::string& name)
 std::uint32_t TrackPageMenu(plat::Menu* menu, int x, int y, std::uint32_t flags)
 {
     if (g_tracker) return g_tracker(menu, x, y, flags);
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     return frame ? TrackPopupMenuEx(frame, menu, x, y, flags) : 0;
 }
 
 void SetPageMenuTrackerForTests(PageMenuTracker tracker) { g_tracker = std::move(tracker); }
+
+void UpdateFrameMenu(plat::Menu* menu)
+{
+    if (auto* frame = dynamic_cast<plat::CmdTarget*>(WorkspaceFrame())) UpdateMenuItems(menu, frame, true);
+}
 
 CSelfMenuManager::~CSelfMenuManager() { StopHoverTimer(); }
 
@@ -136,8 +142,7 @@ int CSelfMenuManager::ShowMenu(const std::string& name, plat::Menu* menu, int x,
     FindArea(x, y, rect);
     m_lastArea = rect;
     if (!menu) return 0;
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!(flags & kPageMenuNoUpdate) && frame) UpdateMenuItems(menu, frame, true);
+    if (!(flags & kPageMenuNoUpdate)) UpdateFrameMenu(menu);
     return int(TrackPageMenu(menu, m_lastArea.left, m_lastArea.bottom, flags));
 }
 
@@ -171,7 +176,7 @@ void CSelfMenuManager::OnHoverTimer()
     if (m_nMode & kMenuModeMainMenu) {
         plat::Menu* sub = MainSubMenu(area->name);
         if (!sub) return;
-        if (CKtChildFrame* frame = GetCurrentChildFrame()) UpdateMenuItems(sub, frame, true);
+        UpdateFrameMenu(sub);
         TrackPageMenu(sub, rect.left, rect.bottom, kPageMenuFlags);
         return;
     }

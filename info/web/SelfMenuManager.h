@@ -43,6 +43,9 @@ inline constexpr std::uint32_t kPageMenuNoUpdate = 0x200;
 using PageMenuTracker = std::function<std::uint32_t(plat::Menu* menu, int x, int y, std::uint32_t flags)>;
 std::uint32_t TrackPageMenu(plat::Menu* menu, int x, int y, std::uint32_t flags);
 void SetPageMenuTrackerForTests(PageMenuTracker tracker);
+// Brings the menu's items and sub-menus up to date through the current child frame's command
+// route; nothing without a frame.
+void UpdateFrameMenu(plat::Menu* menu);
 
 class CSelfMenuManager : public CMenuHelper {
 public:

@@ -51,6 +51,10 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
         w->Refresh();
         w->RefreshCodeLists();
         w->Focus(nullptr);
+        w->ActivateView(nullptr, true);
+        w->OpenLayout("layout");
+        EXPECT_EQ(w->ActivatePage(nullptr, 1), 0);
+        w->LoadLayout("layout", nullptr);
     }
 }
 
@@ -105,6 +109,17 @@ TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
     workspace.Focus(&page);
     EXPECT_EQ(workspace.FocusView(), &page);
     EXPECT_EQ(frame->GetFocusView(), &page);
+    frame->setActiveView(nullptr, false);
+    EXPECT_EQ(workspace.ActivePage(), nullptr);
+    workspace.ActivateView(&page, false);
+    EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
+    // A window that is none of the frame's views leaves the active one.
+    plat::Window stranger;
+    workspace.ActivateView(&stranger, false);
+    EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
+    // Without a name no layout opens and the frame keeps its page.
+    workspace.LoadLayout("", nullptr);
+    EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
     frame->setActiveView(nullptr, false);
 }
 

@@ -26,6 +26,9 @@ public:
     int codeListRefreshes = 0;
     int allFrameRefreshes = 0;
     int replayHides = 0;
+    std::vector<std::pair<plat::Window*, bool>> activations;
+    std::vector<std::string> layouts;
+    std::vector<std::pair<plat::Window*, int>> menuBuilds;
 
     plat::Window* Frame() override { return frame; }
     plat::Window* ActivePage() override { return page; }
@@ -47,5 +50,21 @@ public:
     plat::Window* FrameOfPage(const std::string& name) override
     {
         return !name.empty() && name == pageName ? namedFrame : nullptr;
+    }
+    void ActivateView(plat::Window* view, bool notify) override { activations.emplace_back(view, notify); }
+    int ActivatePage(plat::Window* shown, int flag) override
+    {
+        activations.emplace_back(shown, flag != 0);
+        return shown ? 1 : 0;
+    }
+    int BuildFrameMenu(plat::Menu*, plat::Window* shown, int force) override
+    {
+        menuBuilds.emplace_back(shown, force);
+        return 1;
+    }
+    void OpenLayout(const std::string& name) override { layouts.push_back("open " + name); }
+    void LoadLayout(const std::string& name, const CodeInfo* code) override
+    {
+        layouts.push_back((code ? "load with code " : "load ") + name);
     }
 };

@@ -48,6 +48,11 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     WorkspaceRefreshCodeLists();
     WorkspaceRefreshAllFrames();
     WorkspaceFocus(nullptr);
+    WorkspaceActivateView(&owner, true);
+    WorkspaceOpenLayout("layout");
+    WorkspaceLoadLayout("layout");
+    EXPECT_EQ(WorkspaceActivatePage(&owner, 1), 0);
+    EXPECT_EQ(WorkspaceBuildFrameMenu(nullptr, &owner, 1), 0);
 }
 
 TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
@@ -66,6 +71,18 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     EXPECT_EQ(WorkspaceOpenViewKind(7, false), &frame);
     EXPECT_EQ(WorkspaceOpenViewKind(-1, true), &frame);
     EXPECT_EQ(fake.opens, (std::vector<std::pair<int, bool>>{{7, false}, {-1, true}}));
+    WorkspaceActivateView(&page, false);
+    WorkspaceActivateView(nullptr, true);
+    EXPECT_EQ(WorkspaceActivatePage(&page, 1), 1);
+    EXPECT_EQ(WorkspaceActivatePage(nullptr, 0), 0);
+    EXPECT_EQ(fake.activations,
+              (std::vector<std::pair<plat::Window*, bool>>{{&page, false}, {nullptr, true}, {&page, true}, {nullptr, false}}));
+    EXPECT_EQ(WorkspaceBuildFrameMenu(nullptr, &page, 1), 1);
+    EXPECT_EQ(fake.menuBuilds, (std::vector<std::pair<plat::Window*, int>>{{&page, 1}}));
+    WorkspaceOpenLayout("first");
+    WorkspaceLoadLayout("second");
+    WorkspaceLoadLayout("third", &stock.key);
+    EXPECT_EQ(fake.layouts, (std::vector<std::string>{"open first", "load second", "load with code third"}));
 }
 
 // A window's page is its own frame's; without an owner the current frame's. A null page shows no

@@ -1,7 +1,7 @@
 // The historical info-mine page: its after-hours index request and answer, the days newest
 // first, the browser on a double-click, the favourites commands and the item's request through
 // the frame's info page.
-#include "info/ViewInfoIndex.h"
+#include "view/pages/ViewInfoIndex.h"
 
 #include "chart/objects/KtRequest.h"
 #include "common/InfoPaths.h"

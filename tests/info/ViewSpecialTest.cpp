@@ -1,11 +1,11 @@
 // The special info page (its content window, title, forwarded records and the news library's
 // release) and the search page's classes.
-#include "info/ViewSpecial.h"
+#include "view/pages/ViewSpecial.h"
 
 #include "host/Messages.h"
 #include "common/bindings/WicklowBinding.h"
 #include "frame/FrameTestSupport.h"
-#include "info/ViewSearch.h"
+#include "view/pages/ViewSearch.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/Resources.h"
 

@@ -1,6 +1,6 @@
 #include "view/views/TabMini.h"
 
-#include "info/news/ViewMini.h"
+#include "view/pages/ViewMini.h"
 #include "view/views/TabMutiInfo.h"
 #include "view/views/ViewMutiInfo.h"
 

@@ -8,7 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "view/PageFrame.h"
 #include "host/CommandIds.h"
-#include "info/news/ViewQuickInfoRt.h"
+#include "view/pages/ViewQuickInfoRt.h"
 #include "platform/base/Profile.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The mini view embedded in a dialog in place of one of its controls.
 #pragma once
 
-#include "info/news/ViewMini.h"
+#include "view/pages/ViewMini.h"
 
 #include <cstdint>
 #include <memory>

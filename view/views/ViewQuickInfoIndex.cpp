@@ -2,7 +2,7 @@
 #include "view/views/ViewQuickInfoIndex.h"
 
 #include "view/PageFrame.h"
-#include "info/news/ViewQuickInfoRt.h"
+#include "view/pages/ViewQuickInfoRt.h"
 #include "info/news/ViewQuickinfo.h"
 #include "platform/base/Archive.h"
 

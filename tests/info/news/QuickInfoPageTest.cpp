@@ -1,5 +1,5 @@
 // The flash-news page: its list view fills it, and it answers the info module's clear.
-#include "info/news/ViewQuickInfoRt.h"
+#include "view/pages/ViewQuickInfoRt.h"
 #include "info/news/ViewQuickinfo.h"
 #include "tools/newsws/NewsWsServer.h"
 #include "view/views/ViewQuickInfoIndex.h"

@@ -3,7 +3,7 @@
 #include "common/settings/IniFile.h"
 #include "info/news/DlgNewsSet.h"
 #include "info/news/QuickInfoLibApp.h"
-#include "info/news/ViewQuickInfoRt.h"
+#include "view/pages/ViewQuickInfoRt.h"
 #include "platform/ui/TestSupport.h"
 
 #include "NewsTestSupport.h"

@@ -1,7 +1,7 @@
 // The mini info view: its three tabs and pages, the page switch, the 20-pixel strip, and a
 // calendar in every mini view from the calendar stand-in.
 #include "info/ClientHandler.h"
-#include "info/news/ViewMini.h"
+#include "view/pages/ViewMini.h"
 #include "platform/web/Browser.h"
 #include "quote/tree/GridTableTreeDisplay.h"
 #include "tools/newsws/NewsWsServer.h"

@@ -4,12 +4,25 @@
 
 #include "WebTestSupport.h"
 #include "info/web/PageMenuBuilders.h"
+#include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/Input.h"
 
 namespace {
 
 using webtest::WebTest;
+
+// A child frame that handles one command and checks another.
+class CommandFrame : public CKtChildFrame {
+public:
+    static constexpr std::uint32_t kHandled = 40101, kChecked = 40102, kUnhandled = 40103;
+    CommandFrame()
+    {
+        addCommand(kHandled, [] {});
+        addCommand(kChecked, [] {});
+        addUpdate(kChecked, [](plat::CmdUi& ui) { ui.setCheck(1); });
+    }
+};
 
 class SelfMenuManagerTest : public WebTest {
 protected:
@@ -84,6 +97,37 @@ TEST_F(SelfMenuManagerTest, AMissingSectionLeavesNoAreas)
     ASSERT_EQ(tracked.size(), 1u);
     EXPECT_EQ(tracked[0].x, 0);
     EXPECT_EQ(tracked[0].y, 0);
+}
+
+// The items, nested ones too, take their state from the frame that is current when the menu
+// opens; a frame that handles nothing grays them.
+TEST_F(SelfMenuManagerTest, TheMenuIsUpdatedThroughTheCurrentFramesCommands)
+{
+    auto* frame = Open<CommandFrame>("commands");
+    ASSERT_NE(frame, nullptr);
+    plat::Menu nested;
+    nested.appendMenu(plat::MF_STRING, CommandFrame::kChecked, "二");
+    plat::Menu menu;
+    menu.appendMenu(plat::MF_STRING, CommandFrame::kHandled, "一");
+    menu.appendPopup("子", nested);
+    menu.appendMenu(plat::MF_STRING, CommandFrame::kUnhandled, "三");
+    UpdateFrameMenu(&menu);
+    EXPECT_FALSE(menu.getMenuState(CommandFrame::kHandled, 0) & plat::MF_GRAYED);
+    EXPECT_TRUE(menu.getMenuState(CommandFrame::kUnhandled, 0) & plat::MF_GRAYED);
+    ASSERT_NE(menu.getSubMenu(1), nullptr);
+    EXPECT_TRUE(menu.getSubMenu(1)->getMenuState(CommandFrame::kChecked, 0) & plat::MF_CHECKED);
+
+    main.mdiActivate(child);
+    UpdateFrameMenu(&menu);
+    EXPECT_TRUE(menu.getMenuState(CommandFrame::kHandled, 0) & plat::MF_GRAYED);
+    // A menu opened with the no-update flag keeps the states it had.
+    main.mdiActivate(frame);
+    CSelfMenuManager menus;
+    menus.Init(&main, "无此节", kMenuModeMainMenu);
+    menus.ShowMenu("1", &menu, 0, 0, kPageMenuFlags | kPageMenuNoUpdate);
+    EXPECT_TRUE(menu.getMenuState(CommandFrame::kHandled, 0) & plat::MF_GRAYED);
+    menus.ShowMenu("2", &menu, 0, 0, kPageMenuFlags);
+    EXPECT_FALSE(menu.getMenuState(CommandFrame::kHandled, 0) & plat::MF_GRAYED);
 }
 
 } // namespace

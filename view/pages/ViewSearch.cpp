@@ -1,4 +1,4 @@
-#include "info/ViewSearch.h"
+#include "view/pages/ViewSearch.h"
 
 #include "platform/base/ClassRegistry.h"
 

@@ -1,8 +1,8 @@
-#include "info/news/ViewMini.h"
+#include "view/pages/ViewMini.h"
 
 #include "info/ClientHandler.h"
 #include "info/news/DlgNewsSet.h"
-#include "info/news/ViewQuickInfoRt.h"
+#include "view/pages/ViewQuickInfoRt.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"

@@ -1,4 +1,4 @@
-#include "app/CmdUIEx.h"
+#include "controls/CmdUIEx.h"
 
 #include "platform/controls/Menu.h"
 

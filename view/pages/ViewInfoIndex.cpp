@@ -1,4 +1,4 @@
-#include "info/ViewInfoIndex.h"
+#include "view/pages/ViewInfoIndex.h"
 
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/objects/KtRequest.h"

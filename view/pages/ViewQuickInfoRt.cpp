@@ -1,9 +1,8 @@
 // The real-time notice manager.
-#include "info/news/ViewQuickInfoRt.h"
+#include "view/pages/ViewQuickInfoRt.h"
 
 #include "common/AppServices.h"
 #include "controls/OstMenu.h"
-#include "frame/KtChildFrame.h"
 #include "info/resources/InfoMenuResources.h"
 #include "common/settings/IniFile.h"
 #include "info/news/DlgNewsSet.h"
@@ -11,6 +10,7 @@
 #include "info/news/QuickInfoLibApp.h"
 #include "platform/base/Archive.h"
 #include "platform/paint/Screen.h"
+#include "view/PageFrame.h"
 
 #include <algorithm>
 
@@ -222,9 +222,9 @@ void ShowQuickInfoContextMenu(CViewCutPage& view, int x, int y)
     plat::Menu* popup = loaded.getSubMenu(0);
     if (!popup) return;
     plat::Menu menu = *popup;
-    CKtChildFrame* frame = view.GetChildFrame();
+    PageFrame* frame = view.GetPageFrame();
     if (frame) frame->SetFocusView(&view);
-    CKtChildFrame::BuildFrameMenu(&menu, &view, frame && frame->GetActivePage() == &view ? 1 : 0);
+    WorkspaceBuildFrameMenu(&menu, &view, frame && frame->GetActivePage() == &view ? 1 : 0);
     view.TrackPopup(frame, x, y, &menu, &view);
 }
 

@@ -1,29 +1,21 @@
-#include "info/InfoTreeDisp.h"
+#include "view/pages/InfoTreeDisp.h"
 
 #include "host/TopWindows.h"
 #include "platform/frame/MdiChild.h"
 #include "common/InfoIndexFile.h"
-#include "common/InfoPaths.h"
-#include "common/comm/CommLibraryAbi.h"
-#include "common/instruments/CodeInfo.h"
-#include "common/instruments/MarketWord.h"
 #include "host/Workspace.h"
 #include "info/DlgKtInfoDataBrowse.h"
-#include "platform/base/Text.h"
 #include "info/InfoTreePage.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/MdiFrame.h"
 
-#include <cstring>
-
 namespace {
 
-constexpr int kFeaturedInfoKind = 101;
-constexpr std::size_t kListCodeAt = 8;
-constexpr std::size_t kListSourceAt = 32;
-constexpr int kStockMarketKind = 0x1000;
-
 const plat::ClassRegistration<plat::View, CInfoTreeDisp> g_infoTreeDispRegistration("CInfoTreeDisp");
+// The page shows the requests no handler takes.
+const bool g_infoTreeShowerRegistered = (SetInfoTreePageShower([](const InfoOpenRequest& request) {
+    return ShowInInfoTreePage(request) != nullptr;
+}), true);
 
 }  // namespace
 
@@ -84,31 +76,4 @@ CDlgKtInfoDataBrowse* ShowInInfoTreePage(const InfoOpenRequest& request)
     }
     if (plat::MdiFrame* main = GetMainFrameWindow()) main->mdiActivate(frame);
     return browse;
-}
-
-bool OpenInfoListAnswer(const CommEventRecord& record)
-{
-    std::vector<InfoIndex> heads;
-    if (!GetInfoFilePath(kFeaturedInfoKind, &record, &heads, nullptr, false) || heads.empty()) return false;
-    // The reader checked that the answer holds its whole header.
-    const CodeInfo code = CodeInfo::fromBytes(record.data + kListCodeAt);
-    if (GetMarketKind(code.market) == kStockMarketKind) {
-        const std::string text = code.codeText();
-        std::erase_if(heads, [&text](const InfoIndex& head) { return head.title().find(text) == std::string::npos; });
-    }
-    if (heads.empty()) return false;
-    const char* source = reinterpret_cast<const char*>(record.data + kListSourceAt);
-    std::string entry(source, strnlen(source, kInfoSourceBytes));
-    entry = plat::isValidUtf8(entry) ? entry : plat::fromGbk(entry);
-    std::string keyFormat, provider, key, settingsFile;
-    ParseInfoSourceEntry(entry, keyFormat, provider, key, settingsFile);
-    InfoOpenRequest request;
-    if (plat::Window* frame = WorkspaceFrame()) request.owner = frame->id();
-    request.key = keyFormat;
-    request.title = provider + "-" + key;
-    request.time = provider;
-    request.source = key;
-    request.kind = settingsFile;
-    request.heads = std::move(heads);
-    return OpenInfoInTreePage(request);
 }

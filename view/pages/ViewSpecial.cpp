@@ -1,4 +1,4 @@
-#include "info/ViewSpecial.h"
+#include "view/pages/ViewSpecial.h"
 
 #include "host/Messages.h"
 #include "common/bindings/WicklowBinding.h"

@@ -33,7 +33,3 @@ private:
 // Opens (or activates) the page's frame and shows the request in its browser; the browser, or
 // null without a frame, a page or a browser.
 CDlgKtInfoDataBrowse* ShowInInfoTreePage(const InfoOpenRequest& request);
-// A server's information list (0x0501/0x0502 with the key "%s特色资讯路径"; the caller checks
-// the serial) in the tree page: for a stock only the heads whose title holds its code. True
-// when heads were left to show.
-bool OpenInfoListAnswer(const CommEventRecord& record);
