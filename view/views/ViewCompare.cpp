@@ -2,6 +2,7 @@
 // graphic-analysis page's finance formula.
 #include "view/views/ViewCompare.h"
 
+#include "chart/KLineDates.h"
 #include "chart/CutTechAnalysis.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/instruments/MarketCode.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int kIndexTechKind = 36;
 constexpr int kStockTechKind = 105;
 constexpr const char* kHelpKey = "[图形分析]";
-constexpr int kDayPeriod = 6;
 constexpr int kOneSubChart = 1;
 
 } // namespace
@@ -26,7 +26,7 @@ constexpr int kOneSubChart = 1;
 std::int32_t GraphAnalyseParamWord(std::int32_t word)
 {
     const std::uint32_t w = std::uint32_t(word);
-    const std::uint32_t low = (w & 0xFF00) | kDayPeriod;
+    const std::uint32_t low = (w & 0xFF00) | kPeriodDay;
     const std::uint32_t high = ((w >> 16) & 0xFF00) | kOneSubChart;
     return std::int32_t((high << 16) | low);
 }

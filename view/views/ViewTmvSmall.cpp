@@ -1,6 +1,7 @@
 // The bar-saving view: the day-bar request, merging answers into LMEDATA files, the notice.
 #include "view/views/ViewTmvSmall.h"
 
+#include "chart/KLineDates.h"
 #include "chart/objects/KtRequest.h"
 #include "common/DateHelpers.h"
 #include "common/FolderBuilder.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr std::uint16_t kBarRequestType = 0x0402;
 constexpr std::uint16_t kBarAnswerTypes[] = {0x0400, 0x0402, 0x040D};
-constexpr int kDayPeriod = 6;
 constexpr std::uint16_t kBodyUnits = 3;
 constexpr int kAnswerComplete = 4;
 constexpr int kAnswerCountAt = 16;
@@ -177,7 +177,7 @@ std::vector<std::uint8_t> CViewTmvSmall::BuildBarRequest(std::uint8_t serial)
     if (code.isEmpty()) return {};
     std::int16_t multiple = 1;
     std::uint16_t kind = 0;
-    if (!GetPeriodInfo(kDayPeriod, &multiple, &kind, nullptr)) return {};
+    if (!GetPeriodInfo(kPeriodDay, &multiple, &kind, nullptr)) return {};
     DayRequestBody body;
     body.periodNumber = multiple;
     body.periodCode = std::int16_t(kind);
