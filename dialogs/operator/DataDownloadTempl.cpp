@@ -15,6 +15,7 @@
 #include "common/settings/KtConfigBase.h"
 #include "common/comm/DataAnswer.h"
 #include "frame/session/MarketInitQueue.h"
+#include "host/RequestSwitch.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Time.h"
 #include "platform/ui/Desktop.h"
@@ -435,7 +436,7 @@ plat::LParam CDataDownloadTempl::OnQuoteEvent(plat::WParam w, plat::LParam l)
         // A link that stands may try other servers again when it is lost later in the run.
         ReconnectAttempts() = 0;
         if (exists()) setTimer(kInitTimer, kInitWaitMs);
-        SetRequestTarget(kRequestTargetInit);
+        SetRequestSwitch(kRequestTargetInit);
         CommThreadData* owner = nullptr;
         m_manager.GetConnection(m_wServerKind, &owner);
         std::vector<KtRequestBuffer> buffers{
