@@ -10,7 +10,7 @@
 #include "controls/resources/ListControlResources.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/ReferencePrice.h"
+#include "common/instruments/ReferencePrice.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
