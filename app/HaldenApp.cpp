@@ -46,7 +46,7 @@
 #include "info/web/SkinFolder.h"
 #include "view/ViewRight.h"
 #include "view/views/ViewQuote.h"
-#include "quote/HtmlDlgOpener.h"
+#include "info/web/HtmlDlgOpener.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/frame/DocTemplate.h"
