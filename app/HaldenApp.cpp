@@ -22,6 +22,8 @@
 #include "dialogs/operator/DataDownload.h"
 #include "dialogs/operator/OperatorOpeners.h"
 #include "dialogs/DlgBlockManager.h"
+#include "dialogs/DlgHisBuySellSetDate.h"
+#include "dialogs/DlgMassData.h"
 #include "dialogs/settings/SystemSetProSheet.h"
 #include "dialogs/tools/DlgUniteAnalysis.h"
 #include "dialogs/blocks/NalDlgSrvCondition.h"
@@ -228,6 +230,8 @@ void CHaldenApp::RegisterClasses()
     RegisterMenuPageViewClasses();
     // The dialogs the commands ask for by name.
     RegisterBlockManagerOpener();
+    RegisterMassSettingOpener();
+    RegisterHisBuySellDateOpener();
     RegisterUniteAnalysisOpener();
     RegisterHtmlDlgOpener();
     RegisterSystemSettingsOpeners();
