@@ -22,6 +22,8 @@
 #include "dialogs/operator/DataDownload.h"
 #include "dialogs/operator/OperatorOpeners.h"
 #include "dialogs/DlgBlockManager.h"
+#include "dialogs/DlgHisBuySellSetDate.h"
+#include "dialogs/DlgMassData.h"
 #include "dialogs/settings/SystemSetProSheet.h"
 #include "dialogs/tools/DlgUniteAnalysis.h"
 #include "dialogs/blocks/NalDlgSrvCondition.h"
@@ -46,7 +48,7 @@
 #include "info/web/SkinFolder.h"
 #include "view/ViewRight.h"
 #include "view/views/ViewQuote.h"
-#include "quote/HtmlDlgOpener.h"
+#include "info/web/HtmlDlgOpener.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/frame/DocTemplate.h"
@@ -228,6 +230,8 @@ void CHaldenApp::RegisterClasses()
     RegisterMenuPageViewClasses();
     // The dialogs the commands ask for by name.
     RegisterBlockManagerOpener();
+    RegisterMassSettingOpener();
+    RegisterHisBuySellDateOpener();
     RegisterUniteAnalysisOpener();
     RegisterHtmlDlgOpener();
     RegisterSystemSettingsOpeners();

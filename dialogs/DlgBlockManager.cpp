@@ -17,7 +17,7 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "quote/tree/TreeQuotePage.h"
 
 #include <algorithm>
 #include <charconv>
@@ -679,7 +679,7 @@ plat::LParam CDlgBlockManager::onMessage(plat::MsgId msg, plat::WParam w, plat::
 void CDlgBlockManager::WriteTabEntries()
 {
     plat::profile::Document tab;
-    if (!tab.load(CGridTableTreeDisplay::TabFilePath())) return;
+    if (!tab.load(TreeQuotePage::TabFilePath())) return;
     tab.writeString(treepage::kUserTab, std::nullopt, std::nullopt);
     tab.writeString(treepage::kUserTab, std::string_view(treepage::kSettingKey), std::string_view(treepage::kSettingValue));
     for (int r = 0; r < m_blockList.getItemCount(); ++r)

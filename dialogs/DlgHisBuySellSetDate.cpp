@@ -1,7 +1,11 @@
 #include "dialogs/DlgHisBuySellSetDate.h"
 
+#include "host/DialogOpeners.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ControlConstants.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -41,4 +45,14 @@ void CDlgHisBuySellSetDate::onOK()
     const plat::DateTime t = m_date.getTime();
     m_nDay = t.year * 10000 + t.month * 100 + t.day;
     plat::Dialog::onOK();
+}
+
+void RegisterHisBuySellDateOpener()
+{
+    RegisterDialogOpener("CDlgHisBuySellSetDate", [](DialogRequest& request) {
+        CDlgHisBuySellSetDate dialog(std::atoi(request.arguments.c_str()), request.owner);
+        const int result = dialog.doModal();
+        if (result == plat::IDOK) request.answer = std::to_string(dialog.GetDay());
+        return result;
+    });
 }

@@ -9,6 +9,10 @@
 inline constexpr std::uint32_t kDlgHisSetDateId = 10109;
 inline constexpr int kDlgHisSetDateControl = 1001;
 
+// Registers "CDlgHisBuySellSetDate": the arguments are the day shown first, the answer after OK
+// the day chosen (YYYYMMDD).
+void RegisterHisBuySellDateOpener();
+
 class CDlgHisBuySellSetDate : public plat::Dialog {
 public:
     // The day shown first and, after OK, the day chosen (YYYYMMDD).

@@ -1,5 +1,6 @@
 #include "dialogs/DlgMassData.h"
 
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
@@ -8,7 +9,9 @@
 #include "host/PageAccess.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -214,6 +217,19 @@ void CDlgMassSetting::OnOK()
         m_pLevels[1] = static_cast<std::int16_t>(upper);
     }
     EndDialog(plat::IDOK);
+}
+
+void RegisterMassSettingOpener()
+{
+    RegisterDialogOpener("CDlgMassSetting", [](DialogRequest& request) {
+        int lower = 0, upper = 0;
+        if (std::sscanf(request.arguments.c_str(), "%d %d", &lower, &upper) != 2) return int(plat::IDCANCEL);
+        std::int16_t levels[2] = {std::int16_t(lower), std::int16_t(upper)};
+        CDlgMassSetting dialog(levels, request.owner);
+        const int result = dialog.DoModal();
+        if (result == plat::IDOK) request.answer = std::to_string(levels[0]) + " " + std::to_string(levels[1]);
+        return result;
+    });
 }
 
 CDlgMassData* GetMassDataDialog() { return massDataSlot().get(); }

@@ -61,6 +61,9 @@ private:
     std::int16_t* m_pLevels;
 };
 
+// Registers "CDlgMassSetting": the arguments and the answer after OK are the levels, "lower upper".
+void RegisterMassSettingOpener();
+
 // The one window (null until made).
 CDlgMassData* GetMassDataDialog();
 // Makes it on first use, modeless with parent, then shows it (restored when iconic); null

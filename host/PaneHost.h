@@ -164,6 +164,9 @@ public:
     virtual bool IsInMultiViewFrame() = 0;
     virtual bool IsContainerPane() = 0;
     virtual bool IsDataFromView() = 0;
+    // A ranking report page, and the ranking of one block's instruments.
+    virtual bool IsSortReportView() { return false; }
+    virtual bool IsBlockSortReportView() { return false; }
 
     // --- linked views ---
     virtual PaneHost* GetLinkedView() = 0;

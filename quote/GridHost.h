@@ -71,6 +71,14 @@ public:
                                std::intptr_t further) = 0;
     // The page's title bar names the day and the code; nothing for a page without one.
     virtual void SetPageStockTitle(plat::Window* page, const std::string& day, const std::string& code) = 0;
+    // A composite page's list row: the centre page shows the instrument with the page's code
+    // list (the list's stocks when the page keeps none) and selects it as a typed code; false
+    // when the page has no centre page.
+    virtual bool ShowInCompositeCentre(plat::Window* page, StockUserInfo* stock,
+                                       const std::vector<StockUserInfo*>& listStocks) = 0;
+    // A composite page with all three columns hides its left list and right chart; its centre
+    // page (for the frame to make again), else null.
+    virtual plat::Window* HideCompositeColumns(plat::Window* page) = 0;
 
     // --- tables ---
     // Lays the table window out in its client area.

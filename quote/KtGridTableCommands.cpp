@@ -4,12 +4,12 @@
 
 #include "controls/OstFileDialogBase.h"
 #include "host/CommandIds.h"
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/settings/DlgTableColSetting.h"
-#include "dialogs/settings/DlgTableSetting.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/Archive.h"
@@ -218,8 +218,7 @@ void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
         if (shown != kDefaultColumnLayout && !HasColumnGroup(shown)) {
             if (const std::vector<std::uint16_t> ids = LayoutColumnIds(); !ids.empty()) SaveColumnGroup(shown, ids);
         }
-        CDlgTableSetting dialog(nullptr, CDlgTableSetting::kTemplateId);
-        if (dialog.DoModal() == plat::IDOK) {
+        if (OpenDialog("CDlgTableSetting", nullptr, true) == plat::IDOK) {
             const std::string name = GetLayoutName();
             if (!name.empty()) ApplyColumnLayout(name);
         }

@@ -9,7 +9,7 @@
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/NegativeIndex.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/ForeignFutures.h"
+#include "common/instruments/ForeignFutures.h"
 #include "host/Workspace.h"
 #include "platform/base/NumberText.h"
 #include "quote/KtExchangeRate.h"

@@ -4,6 +4,7 @@
 #include "view/CodeLink.h"
 #include "app/KtControlApp.h"
 #include "app/title/SuperTitle.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/instruments/MarketCode.h"
 #include "common/instruments/StockUserInfo.h"
@@ -13,10 +14,12 @@
 #include "frame/KtSplitterWnd.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
+#include "host/PageKinds.h"
 #include "platform/ui/Messages.h"
 #include "quote/FormulaRowItem.h"
 #include "quote/GridHost.h"
 #include "quote/KtGridTable.h"
+#include "quote/pages/GridTableSpecialFenShiReport.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewCutPage.h"
 #include "view/core/KtBaseView.h"
@@ -301,6 +304,36 @@ public:
                        std::intptr_t further) override
     {
         if (CViewCutPage* page = pageOf(window)) page->ShowStock(stock, flags, 0, further);
+    }
+
+    bool ShowInCompositeCentre(plat::Window* window, StockUserInfo* stock,
+                               const std::vector<StockUserInfo*>& listStocks) override
+    {
+        CViewCutPage* host = pageOf(window);
+        CViewCutPage* center = host ? host->GetLinkedCenterPage() : nullptr;
+        if (!center) return false;
+        std::vector<StockUserInfo*> codes;
+        if (const std::vector<StockUserInfo*>* list = host->GetCodeList(); list && !list->empty()) codes = *list;
+        if (codes.empty())
+            for (StockUserInfo* listed : listStocks)
+                if (listed) codes.push_back(listed);
+        if (CKtDrawObj* pane = center->GetSubFigure()) pane->SetStockInfo(stock);
+        if (CViewCutPage* smallChart = center->GetRightChartPage()) smallChart->ShowStock(stock, 1, 0, 0);
+        center->SetCodeList(center->GetCurrentCode(), &codes, -1);
+        if (center->IsViewKind(kViewKindStockTrend))
+            if (CCutStockTrend* trend = center->GetStockTrend()) trend->SetReloadAllDays(true);
+        center->OnCodeSelected(fenshilist::kTypedCodeSource, stock, 1, 0);
+        return true;
+    }
+    plat::Window* HideCompositeColumns(plat::Window* window) override
+    {
+        CViewCutPage* composite = pageOf(window);
+        if (!composite) return nullptr;
+        CViewCutPage* center = composite->GetLinkedCenterPage();
+        if (!center || !composite->GetRightChartPage() || !composite->GetLeftListPage()) return nullptr;
+        composite->ShowRightSmallChart(0);
+        composite->ShowLeftQuoteList(0);
+        return center;
     }
 
     void SetPageStockTitle(plat::Window* window, const std::string& day, const std::string& code) override

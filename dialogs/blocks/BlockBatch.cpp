@@ -8,7 +8,8 @@
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "quote/KtGridTable.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "quote/tree/TreeQuotePage.h"
+#include "quote/tree/VividTree.h"
 
 namespace {
 
@@ -45,9 +46,9 @@ std::vector<StockUserInfo*> StocksInViewOf(PageAccess* page)
 {
     std::vector<StockUserInfo*> stocks;
     if (!page) return stocks;
-    if (auto* tree = dynamic_cast<CGridTableTreeDisplay*>(page)) {
-        const plat::TreeItem selected = tree->m_wndTree.exists() ? tree->m_wndTree.getSelectedItem() : 0;
-        const plat::TreeItem group = selected ? tree->m_wndTree.getParentItem(selected) : 0;
+    if (auto* tree = dynamic_cast<TreeQuotePage*>(page)) {
+        const plat::TreeItem selected = tree->Tree().exists() ? tree->Tree().getSelectedItem() : 0;
+        const plat::TreeItem group = selected ? tree->Tree().getParentItem(selected) : 0;
         if (group) tree->CollectBlockStocks(stocks, group);
     } else if (CKtGridTable* grid = page->GetGridTable()) {
         grid->RequestStocks(&stocks, kBatchRowsInView);

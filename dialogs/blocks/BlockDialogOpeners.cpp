@@ -12,7 +12,7 @@
 #include "host/PageAccess.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "quote/tree/TreeQuotePage.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewSuspensionPage.h"
 #include "view/ViewUserDefIndex.h"
@@ -61,10 +61,10 @@ void RegisterBlockDialogOpeners()
 
 int RunContractManager(PageAccess* page)
 {
-    auto* tree = dynamic_cast<CGridTableTreeDisplay*>(page);
+    auto* tree = dynamic_cast<TreeQuotePage*>(page);
     CTableBaseWnd* host = page && !tree ? page->GetHostedTable() : nullptr;
     std::string block;
-    if (tree) block = tree->m_strCurrentTab;
+    if (tree) block = tree->CurrentTab();
     else if (host) block = host->GetGridRequestInfo()->GetName();
     NALBlockWIZDlg wizard;
     wizard.m_strGroupName = block;

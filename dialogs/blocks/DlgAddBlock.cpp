@@ -11,7 +11,7 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "quote/tree/TreeQuotePage.h"
 #include "host/PageAccess.h"
 #include "host/PaneHost.h"
 
@@ -134,7 +134,7 @@ void CDlgAddBlock::OnOK()
         PageAccess* page = WorkspacePage<PageAccess>();
         if (page) {
             if (StockUserInfo* stock = page->PagePane()->GetCurrentStock()) {
-                const std::string file = CGridTableTreeDisplay::MultiFilePath();
+                const std::string file = TreeQuotePage::MultiFilePath();
                 plat::makeFileDirs(file);
                 plat::profile::Document multi;
                 if (multi.load(file)) {

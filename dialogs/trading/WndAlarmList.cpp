@@ -248,9 +248,25 @@ bool CWndAlarmList::ExportRows(const std::string& path) const
     return plat::writeFileAtomic(path + ".txt", text);
 }
 
+CKtChildFrame* CWndAlarmList::FindAncestorChildFrame()
+{
+    if (!exists()) return nullptr;
+    for (plat::Window* w = parent(); w; w = w->parent())
+        if (auto* frame = dynamic_cast<CKtChildFrame*>(w)) return frame;
+    return nullptr;
+}
+
+bool CWndAlarmList::ActivateInChildFrame(plat::Window* window)
+{
+    CKtChildFrame* frame = FindAncestorChildFrame();
+    if (!frame) return false;
+    frame->SwitchFocusView(window);
+    return true;
+}
+
 void CWndAlarmList::OnContextMenu(plat::Window*, plat::Point point)
 {
-    CViewCutPage* page = FindAncestorPage(this);
+    auto* page = dynamic_cast<CViewCutPage*>(FindAncestorPage(this));
     if (page)
         ActivateInChildFrame(page);
     plat::Menu menu;

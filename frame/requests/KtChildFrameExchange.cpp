@@ -25,7 +25,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Ipc.h"
-#include "quote/HtmlDlgOpener.h"
+#include "info/web/HtmlDlgOpener.h"
 #include "view/ViewCutPage.h"
 #include "view/pagefile/KtDocManager.h"
 

@@ -17,7 +17,7 @@
 #include "frame/KtChildFrame.h"
 #include "host/TopWindows.h"
 #include "view/ViewCutPage.h"
-#include "info/WindowPlacement.h"
+#include "host/WindowPlacement.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"

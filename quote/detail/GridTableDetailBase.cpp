@@ -9,6 +9,7 @@
 #include "controls/ControlHost.h"
 #include "controls/grid/TableColume.h"
 #include "data/comm/RequestHeader.h"
+#include "host/PaneHost.h"
 #include "host/Workspace.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/paint/Cursor.h"
@@ -18,7 +19,6 @@
 #include "common/instruments/RealTimeRecord.h"
 #include "data/store/PacketBytes.h"
 #include "platform/ui/Input.h"
-#include "view/core/KtView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -151,7 +151,7 @@ bool CGridTableDetailBase::ClearSortColumn()
     if (CKtGridCtrl::ClearSortColumn()) return true;
     if (plat::MdiFrame* main = HostMainFrame()) main->mdiNext(false);
     if (GridHost* host = GetGridHost()) {
-        if (auto* view = dynamic_cast<CKtView*>(host->FrameActiveView(WorkspaceFrame()))) {
+        if (auto* view = dynamic_cast<PaneHost*>(host->FrameActiveView(WorkspaceFrame()))) {
             view->RequestPageData();
             view->RecalcPageLayout(plat::Rect{}, -1);
         }

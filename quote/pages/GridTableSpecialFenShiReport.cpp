@@ -1,13 +1,11 @@
 // The composite page's left quote list.
 #include "quote/pages/GridTableSpecialFenShiReport.h"
 
-#include "chart/intraday/CutStockTrend.h"
-#include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
-#include "frame/KtChildFrame.h"
+#include "platform/frame/View.h"
 #include "platform/ui/Messages.h"
-#include "view/ViewCutPage.h"
+#include "quote/GridHost.h"
 
 CGridTableSpecialFenShiReport::CGridTableSpecialFenShiReport()
 {
@@ -60,36 +58,19 @@ void CGridTableSpecialFenShiReport::OnLButtonDown(std::uint32_t flags, int x, in
 {
     // The list's own selection only: the row goes to the centre page, not through code linking.
     CKtGridCtrl::OnLButtonDown(flags, x, y);
-    if (!exists()) return;
-    auto* host = dynamic_cast<CViewCutPage*>(FindAncestorView());
-    CViewCutPage* center = host ? host->GetLinkedCenterPage() : nullptr;
-    if (!center || GetFocusCell().row <= 0) return;
+    if (!exists() || GetFocusCell().row <= 0) return;
+    GridHost* host = GetGridHost();
     StockUserInfo* stock = GetFocusRowData();
-    if (!stock) return;
-    std::vector<StockUserInfo*> codes;
-    if (const std::vector<StockUserInfo*>* list = host->GetCodeList(); list && !list->empty()) codes = *list;
-    // A list page's code list is the list's stocks.
-    if (codes.empty())
-        for (StockUserInfo* listed : rowStocks)
-            if (listed) codes.push_back(listed);
-    if (CKtDrawObj* pane = center->GetSubFigure()) pane->SetStockInfo(stock);
-    if (CViewCutPage* smallChart = center->GetRightChartPage()) smallChart->ShowStock(stock, 1, 0, 0);
-    center->SetCodeList(center->GetCurrentCode(), &codes, -1);
-    if (center->IsViewKind(fenshilist::kIntradayViewKind))
-        if (CCutStockTrend* trend = center->GetStockTrend()) trend->SetReloadAllDays(true);
-    center->OnCodeSelected(fenshilist::kTypedCodeSource, stock, 1, 0);
+    if (host && stock) host->ShowInCompositeCentre(FindAncestorView(), stock, rowStocks);
 }
 
 bool CGridTableSpecialFenShiReport::HideCompositeColumns()
 {
     plat::View* view = FindAncestorView();
     plat::Window* up = view ? view->parent() : nullptr;
-    auto* composite = dynamic_cast<CViewCutPage*>(up ? up->parent() : nullptr);
-    if (!composite) return false;
-    CViewCutPage* center = composite->GetLinkedCenterPage();
-    if (!center || !composite->GetRightChartPage() || !composite->GetLeftListPage()) return false;
-    composite->ShowRightSmallChart(0);
-    composite->ShowLeftQuoteList(0);
-    if (auto* frame = dynamic_cast<CKtChildFrame*>(GetParentChildFrame())) frame->RecreatePageView(center, 0);
+    GridHost* host = GetGridHost();
+    plat::Window* center = host && up ? host->HideCompositeColumns(up->parent()) : nullptr;
+    if (!center) return false;
+    host->RebuildPageView(GetParentChildFrame(), center);
     return true;
 }

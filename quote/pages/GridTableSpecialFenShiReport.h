@@ -7,7 +7,6 @@
 namespace fenshilist {
 // What the list passes the centre page's code selection: a typed code.
 inline constexpr int kTypedCodeSource = 41;
-inline constexpr int kIntradayViewKind = 3;
 inline constexpr const char* kCompositeSection = "综合界面";
 inline constexpr const char* kLeftListKey = "左侧报价";
 inline constexpr const char* kRightChartKey = "右小图";

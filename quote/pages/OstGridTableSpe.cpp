@@ -12,6 +12,8 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "host/CommandIds.h"
+#include "formula/data/FormulaParamInfo.h"
+#include "host/PaneHost.h"
 #include "host/Workspace.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
@@ -20,7 +22,6 @@
 #include "quote/QuoteListRequest.h"
 #include "quote/GridHost.h"
 #include "controls/grid/TableColume.h"
-#include "view/core/KtView.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -361,18 +362,18 @@ std::vector<std::uint8_t> CutRankingSection(const std::uint8_t* answer, std::siz
 
 // ---- the host --------------------------------------------------------------------------------
 
-CKtView* COstGridTableSpe::HostView() const { return dynamic_cast<CKtView*>(m_pHostWnd); }
+PaneHost* COstGridTableSpe::HostView() const { return dynamic_cast<PaneHost*>(m_pHostWnd); }
 
 bool COstGridTableSpe::IsRankingHost() const
 {
-    CKtView* host = HostView();
+    PaneHost* host = HostView();
     return host && (host->IsSortReportView() || host->IsBlockSortReportView());
 }
 
 std::string COstGridTableSpe::HostTitle() const
 {
     if (!m_pPanel) return {};
-    CKtView* host = HostView();
+    PaneHost* host = HostView();
     std::string title = m_pPanel->title;
     if (!host) return title;
     const formula::FormulaParamInfo* code = host->GetCurrentCode();
@@ -402,7 +403,7 @@ bool COstGridTableSpe::ForwardToParentPage(plat::Window* wnd)
 void COstGridTableSpe::RequestFromHost()
 {
     if (GridHost* host = GetGridHost()) host->ResetPageGrid(m_pHostWnd);
-    if (CKtView* host = HostView()) host->RequestPageData();
+    if (PaneHost* host = HostView()) host->RequestPageData();
 }
 
 // ---- keys and the visible range -------------------------------------------------------------
@@ -460,7 +461,7 @@ bool COstGridTableSpe::DrawCellHook(plat::Dc& dc, int left, int top, int right, 
         dc.drawText(title, rowRect, kTitleCentre);
         return false;
     }
-    CKtView* host = HostView();
+    PaneHost* host = HostView();
     // Scrolling a ranking report asks for the page that starts at the new top row.
     const CCellID topLeft = GetTopleftNonFixedCell();
     if (topLeft.row - 1 != m_nFirstRow && topLeft.row >= 0) {
@@ -511,7 +512,7 @@ void COstGridTableSpe::OnKindButton()
     if (chosen < 1 || chosen > table.size()) return;
     const int kind = table[chosen - 1].kind;
     SetPanel(CreateRankPanelInfo(kind));
-    if (CKtView* host = HostView())
+    if (PaneHost* host = HostView())
         if (formula::FormulaParamInfo* code = host->GetCurrentCode())
             code->second = std::int32_t(std::uint32_t(kind) | (std::uint32_t(code->second) & 0xFF0000u));
     RequestFromHost();

@@ -12,7 +12,7 @@
 #include "quote/KtGridTable.h"
 #include "quote/pages/RankPanelInfo.h"
 
-class CKtView;
+class PaneHost;
 
 namespace rankgrid {
 inline constexpr const char* kHelpId = "[综合排名报表]";
@@ -132,7 +132,7 @@ public:
     bool TakeFocusFrom(plat::Window* previous, int key);
 
     // The host's view interface and whether it is a ranking report or block ranking view.
-    CKtView* HostView() const;
+    PaneHost* HostView() const;
     bool IsRankingHost() const;
     // The title a ranking host shows for the panel.
     std::string HostTitle() const;

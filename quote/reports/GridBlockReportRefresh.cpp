@@ -13,7 +13,7 @@
 #include "dialogs/ProgressDlg.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
-#include "info/WindowPlacement.h"
+#include "host/WindowPlacement.h"
 #include "frame/requests/FormulaRequests.h"
 #include "data/comm/CommDataManager.h"
 #include "platform/base/Path.h"

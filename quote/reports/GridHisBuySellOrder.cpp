@@ -12,7 +12,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "data/comm/RequestHeader.h"
 #include "data/store/PacketBytes.h"
-#include "dialogs/DlgHisBuySellSetDate.h"
+#include "host/DialogOpeners.h"
 #include "host/CommandIds.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
@@ -27,7 +27,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 using namespace hisorder;
 
@@ -284,9 +286,11 @@ bool CGridHisBuySellOrder::OnPageCommand(std::uint32_t id)
     if (!plat::unpackDate(m_nShownDate, year, month, day)) return false;
     std::int32_t chosen = m_nShownDate;
     if (id == kChooseDate) {
-        CDlgHisBuySellSetDate dialog(m_nShownDate, this);
-        if (dialog.doModal() != plat::IDOK || !plat::unpackDate(dialog.GetDay(), year, month, day)) return false;
-        chosen = dialog.GetDay();
+        std::string answer;
+        if (OpenDialog("CDlgHisBuySellSetDate " + std::to_string(m_nShownDate), this, true, &answer) != plat::IDOK)
+            return false;
+        chosen = std::atoi(answer.c_str());
+        if (!plat::unpackDate(chosen, year, month, day)) return false;
     } else {
         // Calendar days: weekends and holidays are not skipped.
         chosen = plat::addDays(m_nShownDate, id == kPreviousDay ? -1 : 1);

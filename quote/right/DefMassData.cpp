@@ -2,7 +2,7 @@
 
 #include "common/settings/PublicData.h"
 #include "controls/OstButton.h"
-#include "dialogs/DlgMassData.h"
+#include "host/DialogOpeners.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -94,10 +95,12 @@ bool CDefMassData::OnSettingsCommand(std::uint32_t)
     CGridMassData* grid = GetMassGrid();
     if (!grid) return false;
     MassOrderClass copy = grid->GetOrderClass();
-    std::int16_t levels[2] = {copy.begin, copy.end};
-    CDlgMassSetting dialog(levels, this);
-    if (dialog.DoModal() != plat::IDOK) return false;
-    grid->SetLevels(levels[0], levels[1]);
+    std::string answer;
+    const std::string levels = std::to_string(copy.begin) + " " + std::to_string(copy.end);
+    if (OpenDialog("CDlgMassSetting " + levels, this, true, &answer) != plat::IDOK) return false;
+    int lower = 0, upper = 0;
+    if (std::sscanf(answer.c_str(), "%d %d", &lower, &upper) != 2) return false;
+    grid->SetLevels(std::int16_t(lower), std::int16_t(upper));
     grid->SaveLevels();
     grid->RequestRowData(-1, -1, 2, 0);
     invalidate();

@@ -1,11 +1,10 @@
 #include "quote/right/DefRightBase.h"
 
 #include "controls/grid/KtGridCtrl.h"
-#include "frame/KtChildFrame.h"
+#include "host/PageAccess.h"
 #include "host/Workspace.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScrollInfo.h"
-#include "view/ViewCutPage.h"
 
 #include <algorithm>
 
@@ -123,32 +122,16 @@ plat::LParam CDefRightBase::OnParentMsg(plat::WParam w, plat::LParam l)
     const auto* record = reinterpret_cast<const plat::Msg*>(l);
     const auto key = static_cast<std::uint32_t>(record->wParam);
     if (key == plat::VK_LEFT || key == plat::VK_UP || key == plat::VK_RIGHT || key == plat::VK_DOWN) return 0;
-    CViewCutPage* page = WorkspacePage<CViewCutPage>();
+    PageAccess* page = PageAccessOf(WorkspaceActivePage());
     if (!page) return 0;
-    page->send(plat::WM_KEYDOWN, key, 0);
+    page->PageWindow()->send(plat::WM_KEYDOWN, key, 0);
     return 1;
 }
 
-CViewCutPage* CDefRightBase::FindAncestorPage(plat::Window* window)
+PageAccess* CDefRightBase::FindAncestorPage(plat::Window* window)
 {
     if (!window || !window->exists()) return nullptr;
     for (plat::Window* w = window->parent(); w; w = w->parent())
-        if (auto* page = dynamic_cast<CViewCutPage*>(w)) return page;
+        if (PageAccess* page = PageAccessOf(w)) return page;
     return nullptr;
-}
-
-CKtChildFrame* CDefRightBase::FindAncestorChildFrame()
-{
-    if (!exists()) return nullptr;
-    for (plat::Window* w = parent(); w; w = w->parent())
-        if (auto* frame = dynamic_cast<CKtChildFrame*>(w)) return frame;
-    return nullptr;
-}
-
-bool CDefRightBase::ActivateInChildFrame(plat::Window* window)
-{
-    CKtChildFrame* frame = FindAncestorChildFrame();
-    if (!frame) return false;
-    frame->SwitchFocusView(window);
-    return true;
 }

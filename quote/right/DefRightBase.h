@@ -8,9 +8,8 @@
 #include <memory>
 #include <vector>
 
-class CKtChildFrame;
 class CKtGridCtrl;
-class CViewCutPage;
+class PageAccess;
 struct StockUserInfo;
 
 // Panel ids the hosts take stock commands for.
@@ -67,11 +66,7 @@ public:
     CKtGridCtrl* GetGrid() const { return m_pGrid.get(); }
     StockUserInfo* GetStock() const { return m_pStock; }
     // The first page view above the window (its parent upward); null for a null or dead window.
-    static CViewCutPage* FindAncestorPage(plat::Window* window);
-    // The first child frame above the host; null when the host is no live window.
-    CKtChildFrame* FindAncestorChildFrame();
-    // Moves the frame's focus view to the window; false without a child frame above.
-    bool ActivateInChildFrame(plat::Window* window);
+    static PageAccess* FindAncestorPage(plat::Window* window);
 
 protected:
     // The grid a derived panel made (the host owns it).

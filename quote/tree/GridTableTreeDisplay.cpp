@@ -103,9 +103,6 @@ double TreeSortKey(const StuTreeQuotedata& r, int mode)
 
 // ---- construction and the user-block sync ---------------------------------------------------
 
-std::string CGridTableTreeDisplay::TabFilePath() { return GetUserDataPath(kFolderSetting) + kTabFile; }
-std::string CGridTableTreeDisplay::MultiFilePath() { return GetUserDataPath(kFolderSetting) + kMultiFile; }
-
 void CGridTableTreeDisplay::SyncUserBlocks()
 {
     const std::vector<std::string> blocks = plat::profile::keyNames(kUserBlockSection, UserBlockDefPath());

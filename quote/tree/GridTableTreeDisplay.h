@@ -1,5 +1,5 @@
-// The tree quote page "树状报价": the blocks of one ReportTab.ini tab with their instruments in
-// a tree, live quotes that flash on a change, sorting, and editing of the user blocks.
+// The tree quote page: the blocks of one ReportTab.ini tab with their instruments in a tree,
+// live quotes that flash on a change, sorting, and editing of the user blocks.
 #pragma once
 
 #include <cstddef>
@@ -13,68 +13,13 @@
 #include "quote/tree/VividTree.h"
 #include "data/comm/RequestOwner.h"
 #include "quote/tree/StuTreeQuotedata.h"
+#include "quote/tree/TreeQuotePage.h"
 #include "view/ViewCutPage.h"
 
 struct StockUserInfo;
 struct CommEventRecord;
 
-namespace treepage {
-inline constexpr const char* kTitle = "树状报价";
-inline constexpr const char* kTabFile = "ReportTab.ini";
-inline constexpr const char* kUserTab = "自选";
-inline constexpr const char* kSettingKey = "设置";
-inline constexpr const char* kSettingValue = "82;300;8202;自选;40";
-inline constexpr const char* kEntryValue = "82;300;8202;自选";
-inline constexpr const char* kFloatingBlock = "悬浮看盘板块";
-inline constexpr const char* kHotBlock = "热门板块";
-inline constexpr const char* kMultiFile = "UserSeting/MultiSeting.ini";
-inline constexpr const char* kExpandSection = "综合";
-inline constexpr const char* kSelectSection = "综合选中";
-inline constexpr const char* kLayoutFile = "UserSeting/UserSeting.ini";
-inline constexpr const char* kLayoutSection = "综合界面";
-inline constexpr const char* kLeftListKey = "左侧报价";
-inline constexpr const char* kRightChartKey = "右小图";
-
-// The tree: style, control id and the style words of page and mini mode.
-inline constexpr std::uint32_t kTreeStyle = 0x29;
-inline constexpr std::uint32_t kTreeId = 1;
-inline constexpr std::uint32_t kPageMode = 4096;
-inline constexpr std::uint32_t kMiniMode = 8192;
-
-// Sort modes; the re-sort timers carry the mode's number.
-inline constexpr int kSortDefault = 0;
-inline constexpr int kSortCode = 1;
-inline constexpr int kSortPrice = 2;
-inline constexpr int kSortChange = 3;
-inline constexpr std::uint32_t kResortMs = 3000;
-inline constexpr std::uint32_t kFlashMs = 1000;
-inline constexpr std::uint32_t kFirstFlashTimer = 10000;
-
-// Texts of the message boxes.
-inline constexpr const char* kPromptTitle = "提示";
-inline constexpr const char* kSortedOnlyText = "只有默认排序状态下能执行该操作!";
-inline constexpr const char* kNameTooLongFormat = " 板块名称长度超过最大数: %i 个字符,输入将被自动取消! ";
-inline constexpr const char* kEmptyNameText = "输入不能为空!";
-inline constexpr const char* kDuplicateNameText = "板块命名重复!";
-inline constexpr const char* kUnsafeNameText = "板块名称含有非法字符!";
-inline constexpr const char* kRenameFailedText = "板块重命名失败!";
-inline constexpr int kMaxBlockNameChars = 32;
-
-// The quote request and answer of one record.
-inline constexpr std::uint16_t kQuoteRequest = 0x0E06;
-inline constexpr std::uint16_t kPushAnswer = 0x0A01;
-inline constexpr std::size_t kQuoteRequestSize = 28;
-inline constexpr std::size_t kAnswerCodeAt = 8;
-inline constexpr std::size_t kAnswerQuoteAt = 44;
-inline constexpr std::size_t kAnswerSize = 160;
-inline constexpr std::size_t kAnswerTestWords[3] = {56, 68, 156};
-} // namespace treepage
-
-// What the page tells an open mini quote window.
-inline constexpr int kMiniRefreshBlocks = 1;
-inline constexpr int kMiniRefreshTree = 2;
-
-class CGridTableTreeDisplay : public CViewCutPage {
+class CGridTableTreeDisplay : public CViewCutPage, public TreeQuotePage {
 public:
     CGridTableTreeDisplay();
     ~CGridTableTreeDisplay() override;
@@ -102,18 +47,18 @@ public:
     // Loads the blocks of a ReportTab.ini section (nothing for an empty name or without a child frame).
     virtual void LoadTab(const std::string& name);
     // Clears the tree and loads the tab (empty: the current one).
-    virtual void OpenTab(const std::string& name);
+    void OpenTab(const std::string& name) override;
     virtual void OnTreeCommand(std::uint32_t id);
+    const std::string& CurrentTab() const override { return m_strCurrentTab; }
+    VividTree& Tree() override { return m_wndTree; }
     std::string GetSelectedBlockName() const;
     const std::string& GetSelectedBlock() const { return m_strSelectedBlock; }
     virtual void SyncSelection();
-    // Rewrites section "自选" of ReportTab.ini from the root items, in one write.
-    virtual void SaveTabEntries();
-    // The stock record of every instrument item under the block (null: the selected item's block).
-    virtual void CollectBlockStocks(std::vector<StockUserInfo*>& list, plat::TreeItem block);
-    virtual void SaveExpandState(bool withSelection);
-    virtual void NotifyMiniWindow(int a, int b);
-    virtual void OnEndRename();
+    void SaveTabEntries() override;
+    void CollectBlockStocks(std::vector<StockUserInfo*>& list, plat::TreeItem block) override;
+    void SaveExpandState(bool withSelection) override;
+    void NotifyMiniWindow(int a, int b) override;
+    void OnEndRename() override;
 
     // One 0x0E06 request per record (28 bytes each), the records' instruments to stocks.
     void BuildQuoteRequests(std::uint8_t serial, std::vector<std::vector<std::uint8_t>>& packets,
@@ -133,8 +78,6 @@ public:
 
     // The user blocks of UsrDefblock.def are entries of ReportTab.ini's "自选" (construction).
     static void SyncUserBlocks();
-    static std::string TabFilePath();
-    static std::string MultiFilePath();
 
     // Members, in the order of the data model.
     std::uint32_t m_nNextTimerId = treepage::kFirstFlashTimer;

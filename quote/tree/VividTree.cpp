@@ -10,14 +10,14 @@
 #include "controls/resources/ListControlResources.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/ReferencePrice.h"
+#include "common/instruments/ReferencePrice.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "quote/tree/TreeQuotePage.h"
 #include "quote/tree/StuTreeQuotedata.h"
 
 #include <algorithm>
@@ -89,9 +89,9 @@ bool VividTree::Create(std::uint32_t style, const plat::Rect& rect, plat::Window
     return true;
 }
 
-CGridTableTreeDisplay* VividTree::Page() const
+TreeQuotePage* VividTree::Page() const
 {
-    return dynamic_cast<CGridTableTreeDisplay*>(parent());
+    return dynamic_cast<TreeQuotePage*>(parent());
 }
 
 // --- rows -----------------------------------------------------------------------------------
@@ -257,7 +257,7 @@ bool VividTree::WriteBlockList(const std::string& block, const std::vector<Stock
 
 bool VividTree::RewriteBlockFiles(TreeItem row, TreeItem oldBlock)
 {
-    CGridTableTreeDisplay* page = Page();
+    TreeQuotePage* page = Page();
     const TreeItem block = BlockOf(row);
     if (!page || !block) return false;
     bool ok = true;
@@ -282,7 +282,7 @@ void VividTree::RestoreExpansion()
         if (pd) pd->ReadIniString(kVtExpansionSection, getItemText(block), value, file);
         expand(block, value.empty() || value == "1" ? plat::TVE_EXPAND : plat::TVE_COLLAPSE);
     }
-    if (CGridTableTreeDisplay* page = Page()) page->SaveTabEntries();
+    if (TreeQuotePage* page = Page()) page->SaveTabEntries();
     invalidateItems();
 }
 
@@ -434,7 +434,7 @@ void VividTree::HandleLeftDown(std::uint32_t flags, plat::Point p)
 {
     m_nMouseState = kMouseLeftDown;
     m_ptDown = p;
-    CGridTableTreeDisplay* page = Page();
+    TreeQuotePage* page = Page();
     if (m_bRenamePending) {
         if (page) page->OnEndRename();
         return;
@@ -688,7 +688,7 @@ void VividTree::onRButtonDown(std::uint32_t flags, plat::Point p)
     setFocus();
     if (getParentItem(row) == 0) return;
     expand(row, plat::TVE_TOGGLE);
-    if (CGridTableTreeDisplay* page = Page()) page->OnLButtonDown(flags, p.x, p.y);
+    if (TreeQuotePage* page = Page()) page->OnLButtonDown(flags, p.x, p.y);
 }
 
 void VividTree::onRButtonUp(std::uint32_t, plat::Point)
@@ -703,7 +703,7 @@ void VividTree::onLButtonDblClk(std::uint32_t flags, plat::Point p)
     if (!row) return;
     HandleLeftDown(flags, p);
     if (!exists() || getParentItem(row) == 0 || (m_dwOwnerFlags & kOwnerNoDrag)) return;
-    if (CGridTableTreeDisplay* page = Page()) page->OnLButtonDblClk(flags, p.x, p.y);
+    if (TreeQuotePage* page = Page()) page->OnLButtonDblClk(flags, p.x, p.y);
     m_nMouseState = 0;
     m_bDragging = 0;
 }
@@ -714,7 +714,7 @@ void VividTree::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t 
 {
     if (vk == plat::VK_LEFT || vk == plat::VK_RIGHT) return;
     if (vk != plat::VK_F10) TreeView::onKeyDown(vk, repeat, flags);
-    if (CGridTableTreeDisplay* page = Page()) page->OnKeyDown(vk, repeat, flags);
+    if (TreeQuotePage* page = Page()) page->OnKeyDown(vk, repeat, flags);
     invalidateItems();
 }
 
@@ -731,7 +731,7 @@ bool VividTree::preTranslateMessage(plat::Msg& msg)
         if (msg.message != plat::WM_KEYDOWN) return false;
         if (msg.wParam == plat::VK_RETURN) {
             if (m_bRenamePending)
-                if (CGridTableTreeDisplay* page = Page()) page->OnEndRename();
+                if (TreeQuotePage* page = Page()) page->OnEndRename();
             return true;
         }
         return msg.wParam == plat::VK_ESCAPE;

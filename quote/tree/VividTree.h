@@ -9,7 +9,7 @@
 #include "platform/controls/TreeView.h"
 #include "platform/paint/Color.h"
 
-class CGridTableTreeDisplay;
+class TreeQuotePage;
 struct StockUserInfo;
 struct StuTreeQuotedata;
 
@@ -116,7 +116,7 @@ protected:
     bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
 
 private:
-    CGridTableTreeDisplay* Page() const;
+    TreeQuotePage* Page() const;
     void PaintRow(plat::Dc& dc, plat::TreeItem row, plat::TreeItem dropTarget);
     void PaintStock(plat::Dc& dc, const StuTreeQuotedata& record, const plat::Rect& rc, int left,
                     int right, bool selected);

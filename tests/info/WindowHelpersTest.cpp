@@ -16,7 +16,7 @@
 #include "frame/download/DownloadMessages.h"
 #include "host/Messages.h"
 #include "info/WindowHelpers.h"
-#include "info/WindowPlacement.h"
+#include "host/WindowPlacement.h"
 #include "platform/frame/MdiClient.h"
 #include "platform/frame/MdiFrame.h"
 #include "view/ViewCutPage.h"

@@ -3,7 +3,7 @@
 
 #include "info/web/KtHtmlDlg.h"
 #include "info/resources/InfoDialogResources.h"
-#include "quote/HtmlDlgOpener.h"
+#include "info/web/HtmlDlgOpener.h"
 
 namespace html_dlg_opener_local {
 

@@ -16,6 +16,7 @@
 #include "quote/right/DefRightBase.h"
 #include "quote/detail/GridTableDetailBase.h"
 #include "controls/grid/ColumnDictionary.h"
+#include "dialogs/settings/SystemSetProSheet.h"
 #include "quote/pages/GridTableSpecialFenShiReport.h"
 #include "view/TableBaseWnd.h"
 #include "view/views/ViewBlockPage.h"
@@ -311,6 +312,7 @@ TEST_F(KtGridTableLinkingTest, TheColumnSettingsRunTheirDialogAndLayTheTableWind
     TestGridTable inWindow;
     inWindow.Create(plat::Rect{0, 0, 400, 300}, &window, 1011);
     window.SetGrid(&inWindow);
+    RegisterSystemSettingsOpeners();
     std::vector<std::uint32_t> templates;
     plat::setModalHook([&](const plat::ModalRequest& r) {
         templates.push_back(r.templateId);
@@ -331,6 +333,7 @@ TEST_F(KtGridTableLinkingTest, TheFieldsCommandSentByAMenuRunsTheColumnDialog)
     TestGridTable inWindow;
     inWindow.Create(plat::Rect{0, 0, 400, 300}, &window, 1011);
     window.SetGrid(&inWindow);
+    RegisterSystemSettingsOpeners();
     std::vector<std::uint32_t> templates;
     plat::setModalHook([&](const plat::ModalRequest& r) {
         templates.push_back(r.templateId);

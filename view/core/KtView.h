@@ -167,8 +167,6 @@ public:
     virtual void RecalcLayout(int flag) {}
     virtual bool IsRightView() { return false; }
     virtual bool IsReportView() { return false; }
-    virtual bool IsSortReportView() { return false; }
-    virtual bool IsBlockSortReportView() { return false; }
     bool IsSpecialState() override
     {
         return TestState(kViewStyleSpecial) || TestStateEx(kViewStyleSpecialEx);

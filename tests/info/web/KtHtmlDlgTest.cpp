@@ -9,7 +9,7 @@
 #include "frame/requests/FrameRequests.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
-#include "quote/HtmlDlgOpener.h"
+#include "info/web/HtmlDlgOpener.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 #include <cstring>

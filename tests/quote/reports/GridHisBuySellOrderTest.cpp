@@ -3,6 +3,9 @@
 #include "tests/quote/detail/DetailTestSupport.h"
 
 #include "data/comm/RequestHeader.h"
+#include "dialogs/DlgHisBuySellSetDate.h"
+#include "platform/controls/Dialog.h"
+#include "platform/ui/ModalHook.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
 #include "quote/reports/GridHisBuySellOrder.h"
@@ -110,9 +113,20 @@ TEST_F(GridHisBuySellOrderTest, DayCommandsStepCalendarDaysUpToTheMarketsDate)
 
 TEST_F(GridHisBuySellOrderTest, TheDateDialogSetsTheDayUnlessCancelled)
 {
+    RegisterHisBuySellDateOpener();
     plat::setModalHook([](const plat::ModalRequest&) { return plat::IDCANCEL; });
     EXPECT_FALSE(table.OnPageCommand(kChooseDate));
     EXPECT_EQ(table.GetShownDate(), kToday);
+    // OK takes the day the dialog opened with back to the page, which asks for it.
+    table.SetShownDate(20051212);
+    plat::setModalHook([](const plat::ModalRequest& r) {
+        if (auto* dialog = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window)))
+            dialog->send(plat::WM_COMMAND, plat::IDOK, 0);
+        return plat::IDCANCEL;
+    });
+    EXPECT_TRUE(table.OnPageCommand(kChooseDate));
+    EXPECT_EQ(table.GetShownDate(), 20051212);
+    EXPECT_EQ(pkt::I32(table.GetSavedRequest().data(), kRequestDateAt), 20051212);
     plat::setModalHook({});
 }
 

@@ -333,6 +333,7 @@ TEST_F(MassData, ArrowsPageTheGridAndPageKeysGoToTheActivePage)
 
 TEST_F(MassData, TheSettingsDialogRefusesBadClassesAndOkStoresAndAsksAgain)
 {
+    RegisterMassSettingOpener();
     const std::string order = "您设置的区间不是有效区间，右区间必须大于左区间！";
     const std::string range = "您设置的区间不是有效区间，有效区间为：〔4 - 30000 百手〕";
     std::vector<std::string> boxesSeen;

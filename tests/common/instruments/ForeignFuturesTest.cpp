@@ -1,5 +1,5 @@
 // The foreign futures and gold markets of the quote fill.
-#include "dialogs/ForeignFutures.h"
+#include "common/instruments/ForeignFutures.h"
 
 #include "common/instruments/CodeInfo.h"
 

@@ -1,5 +1,5 @@
 // The markets whose change runs from a reference price.
-#include "dialogs/ReferencePrice.h"
+#include "common/instruments/ReferencePrice.h"
 
 #include "common/instruments/CodeInfo.h"
 

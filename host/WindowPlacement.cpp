@@ -1,4 +1,4 @@
-#include "info/WindowPlacement.h"
+#include "host/WindowPlacement.h"
 
 #include "host/TopWindows.h"
 #include "platform/frame/MdiClient.h"

@@ -1,4 +1,4 @@
-#include "dialogs/ReferencePrice.h"
+#include "common/instruments/ReferencePrice.h"
 
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/MarketWord.h"

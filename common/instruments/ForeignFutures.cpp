@@ -1,4 +1,4 @@
-#include "dialogs/ForeignFutures.h"
+#include "common/instruments/ForeignFutures.h"
 
 #include "common/instruments/CodeInfo.h"
 

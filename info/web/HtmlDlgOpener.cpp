@@ -1,4 +1,4 @@
-#include "quote/HtmlDlgOpener.h"
+#include "info/web/HtmlDlgOpener.h"
 
 #include "controls/ControlHost.h"
 #include "host/DialogOpeners.h"
