@@ -43,7 +43,7 @@
 #include "platform/ui/App.h"
 #include "platform/frame/MdiFrame.h"
 #include "quote/KtGridTable.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/pages/GridTableTreeDisplay.h"
 #include "chart/CutRMainManager.h"
 #include "view/ViewRight.h"
 #include "view/TableBaseWnd.h"

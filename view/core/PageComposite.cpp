@@ -8,7 +8,7 @@
 #include "common/settings/IniFile.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/pages/GridTableTreeDisplay.h"
 #include "view/KtSplitViewBase.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewRight.h"

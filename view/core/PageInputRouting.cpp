@@ -11,7 +11,7 @@
 #include "host/CommandIds.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/pages/GridTableTreeDisplay.h"
 #include "quote/KtGridTable.h"
 #include "view/OstCoolTab.h"
 #include "view/KtSplitViewBase.h"

@@ -20,7 +20,7 @@
 #include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
 #include "quote/KtGridTable.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/pages/GridTableTreeDisplay.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/MarketPageName.h"
 #include "host/PageKinds.h"

@@ -10,7 +10,7 @@
 #include "host/CommandIds.h"
 #include "platform/base/Path.h"
 #include "quote/KtGridTable.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/pages/GridTableTreeDisplay.h"
 #include "view/BlockMenu.h"
 #include "view/TableBaseWnd.h"
 #include "common/instruments/MarketGroup.h"

@@ -8,7 +8,7 @@
 #include "platform/base/Text.h"
 #include "platform/ui/Desktop.h"
 #include "platform/web/Browser.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/pages/GridTableTreeDisplay.h"
 #include "view/ViewSuspensionPage.h"
 #include "view/views/TabMini.h"
 #include "view/views/ViewQuickInfoIndex.h"

@@ -3,7 +3,7 @@
 #include "info/ClientHandler.h"
 #include "view/pages/ViewMini.h"
 #include "platform/web/Browser.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/pages/GridTableTreeDisplay.h"
 #include "tools/newsws/NewsWsServer.h"
 #include "view/views/TabMini.h"
 #include "view/views/ViewQuickInfoIndex.h"

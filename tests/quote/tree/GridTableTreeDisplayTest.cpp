@@ -12,7 +12,7 @@
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/TestSupport.h"
 #include "quote/QuoteListRequest.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/pages/GridTableTreeDisplay.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 #include <cstring>

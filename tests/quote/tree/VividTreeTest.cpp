@@ -11,7 +11,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/pages/GridTableTreeDisplay.h"
 #include "tests/controls/grid/PaintTestSupport.h"
 
 #include "tests/controls/ScriptWindow.h"

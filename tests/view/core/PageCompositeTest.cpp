@@ -7,7 +7,7 @@
 #include "frame/FrameTestSupport.h"
 #include "common/blocks/BlockFiles.h"
 #include "view/core/PageWorkTestSupport.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/pages/GridTableTreeDisplay.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewRight.h"
 #include "chart/CutRMainManager.h"

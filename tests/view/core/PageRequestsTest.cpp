@@ -6,7 +6,7 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "quote/KtGridTable.h"
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/pages/GridTableTreeDisplay.h"
 #include "view/TableBaseWnd.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewRight.h"

@@ -1,4 +1,4 @@
-#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/pages/GridTableTreeDisplay.h"
 
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
