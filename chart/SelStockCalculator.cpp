@@ -20,7 +20,7 @@
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/Value.h"
-#include "frame/requests/FormulaRequests.h"
+#include "host/FormulaHost.h"
 #include "platform/base/Path.h"
 #include "platform/ui/DeferredDelete.h"
 #include "quote/reports/GridPhaseReport.h"

@@ -15,8 +15,10 @@
 #include "frame/FrameWorkspace.h"
 #include "frame/KtChildFrame.h"
 #include "frame/MainFrameHost.h"
+#include "frame/requests/FormulaRequests.h"
 #include "frame/info/InfoModuleOperate.h"
 #include "host/RequestChannel.h"
+#include "host/FormulaHost.h"
 #include "host/StockProvider.h"
 #include "host/Workspace.h"
 #include "info/InfoTreeHost.h"
@@ -187,4 +189,5 @@ void InstallProgramHost()
     if (!GetStockProviders()) SetStockProviders(&providers);
     if (!GetInfoTreeHost()) SetInfoTreeHost(&MainFrameInfoTree());
     if (!GetGridHost()) SetGridHost(&ProgramGridHost());
+    if (!GetFormulaHost()) SetFormulaHost(&FrameFormulaHost());
 }
