@@ -26,6 +26,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
+#include "formula/data/FormulaParamInfo.h"
 #include "host/RequestChannel.h"
 #include "info/InfoIndexSubList.h"
 #include "common/DateHelpers.h"
