@@ -1,4 +1,4 @@
-#include "quote/reports/ReportSliceRun.h"
+#include "chart/ReportSliceRun.h"
 
 #include "host/FormulaHost.h"
 #include "platform/base/Time.h"

@@ -1,4 +1,4 @@
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 
 #include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/StockUserInfo.h"

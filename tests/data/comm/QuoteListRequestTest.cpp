@@ -1,6 +1,6 @@
 // The quote-list request of a list of instruments: the header the server reads and the codes in
 // list order, and the little-endian fields the answers are read with.
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 
 #include "common/instruments/StockUserInfo.h"
 
