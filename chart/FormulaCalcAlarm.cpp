@@ -8,7 +8,8 @@
 #include "formula/data/UnionSelCondition.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
-#include "frame/requests/FormulaRequests.h"
+#include "host/CompileDataCodes.h"
+#include "host/FormulaHost.h"
 #include "platform/base/Time.h"
 #include "platform/ui/DeferredDelete.h"
 

@@ -12,7 +12,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/Value.h"
-#include "frame/requests/FormulaRequests.h"
+#include "host/FormulaHost.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Text.h"
 
@@ -126,7 +126,7 @@ std::optional<double> FieldValue(const StockUserInfo& stock, int id)
     const double finance = GetFinanceFieldValue(FindFinanceData(&stock.key), id);
     if (finance != kInvalidFinanceValue) return finance;
     const auto* record =
-        static_cast<const NewStockPositionEx*>(GetFormulaRequestServices().RealTimeRecord(&stock, kQuoteChannel));
+        static_cast<const NewStockPositionEx*>(FormulaRealTimeRecord(&stock, kQuoteChannel));
     if (!record) return std::nullopt;
     const std::uint8_t* body = record->body.data();
     return GetQuoteFieldValue(body + kOtherDataSize, record->body.size() - kOtherDataSize, body, &stock,

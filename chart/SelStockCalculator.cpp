@@ -20,10 +20,9 @@
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/Value.h"
-#include "frame/requests/FormulaRequests.h"
+#include "host/FormulaHost.h"
 #include "platform/base/Path.h"
 #include "platform/ui/DeferredDelete.h"
-#include "quote/reports/GridPhaseReport.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 
 #include <algorithm>
@@ -89,7 +88,7 @@ std::vector<std::string> OutputLinesOf(const formula::SingleSelCondition& condit
     for (int i = 0; i < variables->GetOrderCount(); ++i) {
         formula::CValue* line = variables->GetAt(i);
         if (!line || !line->HasFlags(formula::kValueOutputLine)) continue;
-        if (std::string name = GetValueName(variables, line); !name.empty()) lines.push_back(name);
+        if (std::string name = formula::GetValueName(variables, line); !name.empty()) lines.push_back(name);
     }
     return lines;
 }
@@ -167,7 +166,7 @@ bool SelStockCalculator::StartScreening(plat::WindowId target, const formula::Se
     calculator->m_stocks = std::move(stocks);
     calculator->m_range = SelTestRange::Of(request);
     // A run that ends in the frame shows the frame's progress window: closing it stops the run.
-    calculator->m_watchProgress = end && CGridReportAnalysisBase::LiveReportProgress() != nullptr;
+    calculator->m_watchProgress = end && FormulaLiveRunProgress() != nullptr;
     calculator->m_end = std::move(end);
     return Install(std::move(calculator));
 }
@@ -237,7 +236,7 @@ bool SelStockCalculator::Begin(plat::WindowId target, const formula::SelStockReq
     m_stocks = std::move(stocks);
     m_startDate = request.startDate;
     m_endDate = request.endDate;
-    m_watchProgress = CGridReportAnalysisBase::LiveReportProgress() != nullptr;
+    m_watchProgress = FormulaLiveRunProgress() != nullptr;
     if (block->columns)
         for (ReportColumnDef* def : *block->columns)
             if (def) AddColumn(def->title, CallText(*def), def);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "chart/FormulaCalcCondition.h"
-#include "quote/reports/ReportSliceRun.h"
+#include "chart/ReportSliceRun.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "frame/KtChildFrame.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "frame/session/DataRequest.h"
 
 #include <utility>
 
@@ -20,6 +21,11 @@ std::intptr_t FrameRequestChannel::Send(void* request, int size, std::uint16_t* 
 {
     CKtChildFrame* frame = current();
     return frame ? frame->SendRequest(request, size, answer, kind, flags, owner, extra) : 0;
+}
+
+int FrameRequestChannel::SendPacket(const std::uint8_t* packet, int length, std::uint32_t flags, int kind)
+{
+    return SendDataRequest(packet, length, flags, kind);
 }
 
 StockUserInfo* FrameRequestChannel::EnumerateCodes(const formula::FormulaParamInfo* request, int* count,

@@ -19,6 +19,11 @@ std::intptr_t RequestSend(void* request, int size, std::uint16_t* answer, int ki
     return g_channel ? g_channel->Send(request, size, answer, kind, flags, owner, extra) : 0;
 }
 
+int RequestSendPacket(const std::uint8_t* packet, int length, std::uint32_t flags, int kind)
+{
+    return g_channel ? g_channel->SendPacket(packet, length, flags, kind) : 0;
+}
+
 StockUserInfo* RequestEnumerateCodes(const formula::FormulaParamInfo* request, int* count,
                                      std::vector<StockUserInfo*>* out, int* position)
 {

@@ -1,5 +1,6 @@
 // What the program's pages, grids, figures and dialogs ask of the frame that carries their
-// requests: post or send a request packet, list the instruments a code request names, and
+// requests: post or send a request packet (or send one straight to its connection), list the
+// instruments a code request names, and
 // whether a window has a stock provider (and its frame's window). The frames implement it; the
 // program registers one at start-up.
 #pragma once
@@ -27,6 +28,9 @@ public:
     // Sends the packet through the current child frame at once; the bytes sent, 0 without a frame.
     virtual std::intptr_t Send(void* request, int size, std::uint16_t* answer, int kind, int flags, void* owner,
                                int extra) = 0;
+    // Sends the packet on the connection that serves its server kind, no frame in between (UI
+    // thread only); the bytes sent, 0 when nothing went out.
+    virtual int SendPacket(const std::uint8_t* packet, int length, std::uint32_t flags, int kind) = 0;
     // The current child frame lists the instruments the request names into *out (appended);
     // *position, when -1 on entry, receives the 1-based place of the request's own code. The
     // record at the list's start when there is no output list, else null; null without a frame.
@@ -47,6 +51,7 @@ void SetRequestChannel(RequestChannel* channel);
 int RequestPost(void* request, int size, int flags, int kind);
 std::intptr_t RequestSend(void* request, int size, std::uint16_t* answer, int kind, int flags, void* owner = nullptr,
                           int extra = 0);
+int RequestSendPacket(const std::uint8_t* packet, int length, std::uint32_t flags, int kind);
 StockUserInfo* RequestEnumerateCodes(const formula::FormulaParamInfo* request, int* count,
                                      std::vector<StockUserInfo*>* out, int* position);
 bool RequestHasProvider(plat::Window* view = nullptr);

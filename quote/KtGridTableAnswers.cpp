@@ -12,7 +12,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/SessionState.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "common/instruments/SameCode.h"

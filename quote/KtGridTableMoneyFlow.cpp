@@ -6,7 +6,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/NumberText.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -13,7 +13,7 @@
 #include "host/Workspace.h"
 #include "platform/base/NumberText.h"
 #include "quote/KtExchangeRate.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "quote/StockPriceAtPoint.h"

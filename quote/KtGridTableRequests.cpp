@@ -8,7 +8,7 @@
 #include "common/instruments/FinanceData.h"
 #include "common/instruments/StockUserInfo.h"
 #include "host/Workspace.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "controls/grid/TableColume.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "controls/grid/TableColume.h"
 
 #include <cstdio>

@@ -26,7 +26,7 @@
 #include "platform/base/NumberText.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/App.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 
 #include <algorithm>
 #include <cstdio>

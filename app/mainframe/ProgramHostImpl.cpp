@@ -20,9 +20,11 @@
 #include "frame/KtChildFrame.h"
 #include "frame/MainFrameHost.h"
 #include "frame/bars/DialogBarRegistry.h"
+#include "frame/requests/FormulaRequests.h"
 #include "frame/info/InfoModuleOperate.h"
 #include "frame/resources/ShellBarResources.h"
 #include "host/RequestChannel.h"
+#include "host/FormulaHost.h"
 #include "host/StockProvider.h"
 #include "host/Workspace.h"
 #include "info/InfoTreeHost.h"
@@ -203,4 +205,5 @@ void InstallProgramHost()
         const std::uint32_t layout = kind == PageTitleKind::Detail ? IDD_DETAIL_TITLE : IDD_REPORT_TITLE;
         return std::make_unique<CSuperTitle>(page, layout, kTitleTextAtLeft);
     });
+    if (!GetFormulaHost()) SetFormulaHost(&FrameFormulaHost());
 }

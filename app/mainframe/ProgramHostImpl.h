@@ -2,6 +2,6 @@
 #pragma once
 
 // Registers the program's workspace and request channel (the current child frame's), the
-// frames' application host and the grid host; later calls change nothing. The application object
-// calls it as it starts.
+// frames' application host, the grid host and the frames' formula host; later calls change
+// nothing. The application object calls it as it starts.
 void InstallProgramHost();

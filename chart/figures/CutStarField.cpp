@@ -30,7 +30,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "host/PaneHost.h"
 

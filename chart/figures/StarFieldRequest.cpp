@@ -8,7 +8,7 @@
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/MarketCode.h"
 #include "platform/base/Text.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "common/instruments/RealTimeRecordSize.h"
 
 namespace {

@@ -2,7 +2,8 @@
 
 #include "chart/objects/KtRequest.h"
 #include "data/comm/CommDataManager.h"
-#include "frame/session/DataRequest.h"
+#include "data/comm/RelayText.h"
+#include "host/RequestChannel.h"
 #include "platform/base/HandleTable.h"
 #include "platform/base/Time.h"
 #include "platform/ui/Window.h"
@@ -207,7 +208,7 @@ bool BuildCombinedRequest(std::uint8_t serial, std::vector<KtRequestBuffer>& buf
         *out = std::move(packet);
         return true;
     }
-    SendDataRequest(packet.data(), int(packet.size()), flags, kind);
+    RequestSendPacket(packet.data(), int(packet.size()), flags, kind);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "chart/right/RightDispBase.h"
 
 #include "chart/objects/KtRequest.h"
-#include "frame/session/DataRequest.h"
+#include "host/RequestChannel.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Dc.h"
 
@@ -67,5 +67,5 @@ void CRightDispBase::SetFilterMask(std::int32_t mask)
     m_nPending = 1;
     int length = 0;
     if (std::uint8_t* packet = GetRequestData(nullptr, NextRequestSerial(0), &length, 0, 0, nullptr, nullptr))
-        SendDataRequest(packet, length, 0, 1);
+        RequestSendPacket(packet, length, 0, 1);
 }

@@ -24,7 +24,7 @@
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "host/PageAccess.h"
 
 #include <algorithm>

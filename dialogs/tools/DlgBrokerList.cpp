@@ -14,7 +14,7 @@
 #include "platform/base/BinaryRecord.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 
 #include <cstring>
 

@@ -195,4 +195,14 @@ std::string MakeUniqueName(const CMapVariabile* map, const std::string& typedKey
     return candidate;
 }
 
+std::string GetValueName(const CMapVariabile* map, const CValue* value)
+{
+    if (!map || !value)
+        return {};
+    for (const auto& [name, v] : map->Entries())
+        if (v == value)
+            return name;
+    return {};
+}
+
 } // namespace formula

@@ -73,5 +73,7 @@ void FreeVariableMaps(CMapVariabile*& first, CMapVariabile*& second);
 // The first of key, key-digit+base(1), (2) ... (or base, base(1) ... for an empty key) that the
 // map lacks.
 std::string MakeUniqueName(const CMapVariabile* map, const std::string& typedKey, const std::string& baseName);
+// The name under which the value is stored in the map; empty when it is not there.
+std::string GetValueName(const CMapVariabile* map, const CValue* value);
 
 } // namespace formula

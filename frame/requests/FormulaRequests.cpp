@@ -58,12 +58,6 @@ std::string CodeKeyOfStock(const StockUserInfo* s)
 
 } // namespace
 
-FormulaCalcContext& GetFormulaCalcContext()
-{
-    static FormulaCalcContext context;
-    return context;
-}
-
 void RefreshCalcPointers()
 {
     FormulaCalcContext& c = GetFormulaCalcContext();
@@ -163,12 +157,6 @@ CProgressDlg* LiveOrNewProgress(std::unique_ptr<CProgressDlg>& dialog, CProgress
     dialog = std::move(fresh);
     if (made) *made = true;
     return dialog.get();
-}
-
-std::intptr_t SendCompileDataTo(plat::WindowId window, std::uintptr_t w, std::intptr_t l)
-{
-    if (!window || !plat::isWindow(window)) return 0;
-    return plat::sendMessage(window, plat::registerMessage(kMsgCompileData), plat::WParam(w), plat::LParam(l));
 }
 
 BlockStatState& GetBlockStatState()
@@ -303,6 +291,44 @@ FormulaRequestServices& GetFormulaRequestServices()
 }
 
 void SetFormulaRequestServicesForTests(FormulaRequestServices* services) { g_formulaServices = services; }
+
+namespace {
+
+// The requests' answers to the calculations: the services' records, the context's range and
+// the screening run's progress dialog of the window registry.
+class FrameFormulaHostImpl final : public FormulaHost {
+public:
+    const void* RealTimeRecord(const StockUserInfo* stock, int channel) override
+    {
+        return GetFormulaRequestServices().RealTimeRecord(stock, channel);
+    }
+    void BuildStockRange(const std::vector<StockArea*>* range) override { ::BuildStockRange(range); }
+    bool OpenLibraryWindowOfCommand(std::uint32_t command) override { return ::OpenLibraryWindowOfCommand(command); }
+    CProgressDlg* LiveRunProgress() override
+    {
+        CompileWindowRegistry& w = GetCompileWindows();
+        return LiveProgress(w.runProgress, w.runProgressSlot);
+    }
+    CProgressDlg* LiveOrNewRunProgress(plat::Window* parent, bool* made) override
+    {
+        CompileWindowRegistry& w = GetCompileWindows();
+        return LiveOrNewProgress(w.runProgress, w.runProgressSlot, parent, made);
+    }
+    void CloseRunProgress() override
+    {
+        CompileWindowRegistry& w = GetCompileWindows();
+        w.runProgress.reset();
+        w.runProgressSlot = nullptr;
+    }
+};
+
+} // namespace
+
+FormulaHost& FrameFormulaHost()
+{
+    static FrameFormulaHostImpl host;
+    return host;
+}
 
 void InstallBlockFrameHooks()
 {

@@ -21,7 +21,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 
 #include <cstdio>
 #include <cstring>

@@ -76,12 +76,6 @@ int ReadFromDiskOption()
     return data && data->LookupSetting(kOptionReadFromDisk) ? data->GetOptionInt(kOptionReadFromDisk) : 1;
 }
 
-std::string& RelayTextStore()
-{
-    static std::string text;
-    return text;
-}
-
 } // namespace
 
 int SendDataRequest(const std::uint8_t* packet, int length, std::uint32_t flags, int kind)
@@ -166,10 +160,6 @@ void SetRelayPeer(const plat::RemoteWindow& peer)
 void SetLocalStoreSenderForTests(LocalStoreSender sender) { LocalStoreSenderHook() = std::move(sender); }
 
 void SetDataRequestSenderForTests(DataRequestSender sender) { DataRequestSenderHook() = std::move(sender); }
-
-const std::string& GetRelayText() { return RelayTextStore(); }
-
-void SetRelayText(const std::string& text) { RelayTextStore() = text; }
 
 std::int32_t GetCommonTradeDate()
 {

@@ -1,5 +1,4 @@
-// Sending a request packet on the connection that serves its server kind, and the relay text
-// that makes combined requests carry stamps.
+// Sending a request packet on the connection that serves its server kind.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +40,6 @@ bool IsRelayMode();
 void SetRelayMode(bool on);
 void SetRelayPeer(const plat::RemoteWindow& peer);
 
-// The relay text of the communication library; combined requests are stamped while it is set.
-const std::string& GetRelayText();
-void SetRelayText(const std::string& text);
 
 // The trade date of Shanghai (0x1100) and Shenzhen (0x1200) when both tables exist and agree,
 // else 0.

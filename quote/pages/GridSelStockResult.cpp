@@ -3,7 +3,7 @@
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
 #include "dialogs/settings/StyleTemplate.h"
-#include "frame/requests/FormulaRequests.h"
+#include "host/FormulaHost.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "platform/paint/Cursor.h"

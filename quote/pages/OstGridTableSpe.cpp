@@ -19,7 +19,7 @@
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Image.h"
 #include "platform/ui/Input.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "quote/GridHost.h"
 #include "controls/grid/TableColume.h"
 

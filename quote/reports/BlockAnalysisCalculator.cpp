@@ -9,7 +9,7 @@
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/NodeElement.h"
 #include "formula/functions/RangeFunctions.h"
-#include "frame/requests/FormulaRequests.h"
+#include "host/FormulaHost.h"
 #include "platform/ui/DeferredDelete.h"
 #include "quote/reports/BlockAnalysisData.h"
 #include "quote/reports/GridBlockReport.h"

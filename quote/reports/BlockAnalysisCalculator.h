@@ -3,7 +3,7 @@
 // values sent to the report grid as "Compile Data" 4 and the end as 5.
 #pragma once
 
-#include "quote/reports/ReportSliceRun.h"
+#include "chart/ReportSliceRun.h"
 
 #include <cstdint>
 #include <memory>

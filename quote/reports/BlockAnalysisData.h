@@ -2,7 +2,7 @@
 // library: the blocks of the last block refresh and the member quotes of the last answer.
 #pragma once
 
-#include "frame/requests/FormulaRequests.h"
+#include "formula/data/ExchangeRecords.h"
 
 #include <array>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 struct CodeInfo;
+using formula::BlockInfo;
 
 // One block member's quote as the block functions read it (formula/data/CompileDataRequests.h).
 struct BlockMemberQuote {

@@ -14,7 +14,7 @@
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "host/WindowPlacement.h"
-#include "frame/requests/FormulaRequests.h"
+#include "host/FormulaHost.h"
 #include "data/comm/CommDataManager.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"
@@ -62,12 +62,6 @@ std::uint32_t GetU32(const std::uint8_t* at)
     return v;
 }
 
-void CloseReportProgress()
-{
-    CompileWindowRegistry& w = GetCompileWindows();
-    w.runProgress.reset();
-    w.runProgressSlot = nullptr;
-}
 
 } // namespace
 
@@ -152,12 +146,11 @@ void CGridBlockReport::StartBlockRefresh()
 {
     std::atomic<int>& flag = BlockRefreshFlag();
     if (flag.load()) return;
-    CompileWindowRegistry& w = GetCompileWindows();
-    if (LiveReportProgress()) CloseReportProgress();
+    if (LiveReportProgress()) FormulaCloseRunProgress();
     plat::Window* parent = WorkspaceFrame();
     if (!parent) parent = this;
     bool made = false;
-    CProgressDlg* dialog = LiveOrNewProgress(w.runProgress, w.runProgressSlot, parent, &made);
+    CProgressDlg* dialog = FormulaLiveOrNewRunProgress(parent, &made);
     if (dialog) {
         // The refresh stops only when the dialog closes; it has no cancel button of its own.
         if (plat::Window* cancel = dialog->item(plat::IDCANCEL)) cancel->show(plat::SW_HIDE);
@@ -175,7 +168,7 @@ void CGridBlockReport::StartBlockRefresh()
     } catch (const std::exception&) {
         if (LiveReportProgress()) {
             if (CProgressDlg* d = LiveReportProgress()) d->SetProgressPos(1.0);
-            CloseReportProgress();
+            FormulaCloseRunProgress();
         }
         flag.store(0);
         plat::messageBox(this, kTextBlockThreadFailed, kBlockCaption, plat::MB_ICONWARNING);
@@ -307,7 +300,7 @@ std::vector<StockUserInfo*> CGridBlockReport::CollectBlockCodes()
         range.push_back(std::move(area));
         if (CProgressDlg* dialog = LiveReportProgress()) dialog->SetProgressPos(0.90 + 0.05 * double(i) / double(n));
     }
-    BuildStockRange(&view);
+    FormulaBuildStockRange(&view);
     return GetFormulaCalcContext().stocks;
 }
 
@@ -375,7 +368,7 @@ std::intptr_t CGridBlockReport::OnCommData2(std::uintptr_t, const CommEventRecor
         setTimer(m_nWatchdogId, kBlockAnswerWaitMs);
         return 0;
     }
-    CloseReportProgress();
+    FormulaCloseRunProgress();
     if (!m_bAwaiting) return 0;
     return OnBlockAnswer(packet, std::size_t(event->received));
 }
@@ -471,7 +464,7 @@ std::intptr_t CGridBlockReport::OnCompileData(std::uintptr_t code, std::intptr_t
         return CGridReportAnalysisBase::OnCompileData(code, data);
     }
     case reportcode::kCloseProgress:
-        CloseReportProgress();
+        FormulaCloseRunProgress();
         BlockRefreshFlag().store(0);
         return CGridReportAnalysisBase::OnCompileData(code, data);
     case reportcode::kRunEnd:
@@ -488,7 +481,7 @@ void CGridBlockReport::OnTimer(std::uint32_t id)
     if (id == m_nWatchdogId && id != 0) {
         killTimer(id);
         if (LiveReportProgress()) {
-            CloseReportProgress();
+            FormulaCloseRunProgress();
             plat::messageBox(this, IsOnline() ? kTextAnswerTimeout : kTextConnectionLost, kReportCaption,
                              plat::MB_ICONWARNING);
         }

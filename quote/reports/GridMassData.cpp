@@ -21,7 +21,7 @@
 #include "platform/ui/Messages.h"
 #include "quote/AnswerWalk.h"
 #include "quote/GridHost.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "quote/resources/QuoteResources.h"
 
 #include <algorithm>

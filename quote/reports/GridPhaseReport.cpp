@@ -187,14 +187,6 @@ int CGridPhaseReport::OnResultCommand(std::uint32_t command)
 
 void CGridPhaseReport::ChoosePeriod() { ChoosePeriodOfBase(0, 0); }
 
-std::string GetValueName(const formula::CMapVariabile* map, const formula::CValue* value)
-{
-    if (!map || !value) return {};
-    for (const auto& [name, v] : map->Entries())
-        if (v == value) return name;
-    return {};
-}
-
 std::string CGridPhaseReport::UserSortTitle()
 {
     if (m_conditions.empty() || !m_conditions.front()) return {};
@@ -212,7 +204,7 @@ std::string CGridPhaseReport::UserSortTitle()
     for (int i = 0; i < variables->GetOrderCount(); ++i) {
         formula::CValue* line = variables->GetAt(i);
         if (!line || !line->HasFlags(formula::kValueOutputLine)) continue;
-        const std::string name = GetValueName(variables, line);
+        const std::string name = formula::GetValueName(variables, line);
         return name.empty() ? std::string{} : expression->GetName() + "." + name;
     }
     return {};

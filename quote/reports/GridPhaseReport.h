@@ -13,9 +13,6 @@ class CMapVariabile;
 class CValue;
 }
 
-// The name under which the value is stored in the map; empty when it is not there.
-std::string GetValueName(const formula::CMapVariabile* map, const formula::CValue* value);
-
 inline constexpr std::uint32_t kPhaseKindChange = 29913;
 inline constexpr std::uint32_t kPhaseKindTurnover = 29914;
 inline constexpr std::uint32_t kPhaseKindVolumeRatio = 29915;

@@ -21,7 +21,8 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/SharedObjectTable.h"
-#include "frame/requests/FormulaRequests.h"
+#include "host/CompileDataCodes.h"
+#include "host/FormulaHost.h"
 #include "host/Workspace.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Text.h"
@@ -355,7 +356,7 @@ CGridReportAnalysisBase::~CGridReportAnalysisBase() = default;
 void CGridReportAnalysisBase::OpenExpressForCommand(std::uint32_t command)
 {
     // The formula library's chooser and screening windows, by the command's request kind.
-    OpenLibraryWindowOfCommand(command);
+    FormulaOpenLibraryWindow(command);
 }
 
 void CGridReportAnalysisBase::ChooseStockRange(std::uint32_t, std::intptr_t)
@@ -469,8 +470,7 @@ void CGridReportAnalysisBase::HandOver(std::unique_ptr<CGridReportAnalysisBase> 
 
 CProgressDlg* CGridReportAnalysisBase::LiveReportProgress()
 {
-    CompileWindowRegistry& w = GetCompileWindows();
-    return LiveProgress(w.runProgress, w.runProgressSlot);
+    return FormulaLiveRunProgress();
 }
 
 void* CGridReportAnalysisBase::FindSystemFunction(const std::string& name)
@@ -729,9 +729,7 @@ std::intptr_t CGridReportAnalysisBase::OnCompileData(std::uintptr_t code, std::i
         info.flags = kTableReportRows;
         info.rows = int(m_rowData.size());
         SetupTable(&info);
-        CompileWindowRegistry& w = GetCompileWindows();
-        w.runProgress.reset();
-        w.runProgressSlot = nullptr;
+        FormulaCloseRunProgress();
         UpdateSummary();
         SortByLastColumn(0);
         ResetRunState();

@@ -5,7 +5,7 @@
 #include "formula/data/SingleSelCondition.h"
 #include "formula/engine/Expression.h"
 #include "host/DialogOpeners.h"
-#include "frame/requests/FormulaRequests.h"
+#include "host/FormulaHost.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
@@ -52,7 +52,7 @@ std::intptr_t CGridTechSortResult::OnCompileData(std::uintptr_t code, std::intpt
     const auto* formula = reinterpret_cast<const formula::CExpression*>(data);
     if (code == kCmdTechSortReplace && formula) ClearConditions();
     AddCondition(formula);
-    BuildStockRange(GetRange());
+    FormulaBuildStockRange(GetRange());
     SetStockRange(GetRange(), false);
     SetPeriodText();
     UpdateSummary();

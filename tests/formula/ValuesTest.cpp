@@ -79,6 +79,24 @@ TEST(MapVariabileTest, MakeUniqueNameCountsUp)
     FreeVariableMap(&map, false);
 }
 
+// A value's name is the key it is stored under, found by the value itself: an equal value
+// under another key is not it.
+TEST(MapVariabileTest, GetValueNameFindsTheKeyOfThatValue)
+{
+    CMapVariabile map;
+    auto* fast = new CNumericValue();
+    auto* slow = new CNumericValue();
+    map.Add("FAST", fast);
+    map.Add("SLOW", slow);
+    CNumericValue outside;
+    EXPECT_EQ(GetValueName(&map, slow), "SLOW");
+    EXPECT_EQ(GetValueName(&map, fast), "FAST");
+    EXPECT_EQ(GetValueName(&map, &outside), "");
+    EXPECT_EQ(GetValueName(&map, nullptr), "");
+    EXPECT_EQ(GetValueName(nullptr, fast), "");
+    FreeVariableMap(&map, false);
+}
+
 TEST(MapVariabileTest, CountsOutputLines)
 {
     CMapVariabile empty;

@@ -31,6 +31,7 @@ public:
     std::vector<plat::Window*> asked;
     int postAnswer = 0;
     std::intptr_t sendAnswer = 0;
+    int packetAnswer = 0;
     StockUserInfo* listed = nullptr;
     plat::Window* provided = nullptr;  // the one window with a provider
     plat::WindowId providerFrame = 0;
@@ -45,6 +46,11 @@ public:
     {
         calls.push_back({"send", request, size, flags, kind, answer, owner, extra});
         return sendAnswer;
+    }
+    int SendPacket(const std::uint8_t* packet, int length, std::uint32_t flags, int kind) override
+    {
+        calls.push_back({"packet", const_cast<std::uint8_t*>(packet), length, int(flags), kind});
+        return packetAnswer;
     }
     StockUserInfo* EnumerateCodes(const formula::FormulaParamInfo* request, int* count,
                                   std::vector<StockUserInfo*>* out, int* position) override
@@ -83,6 +89,7 @@ TEST(RequestChannelUnregistered, NothingIsSentAndEveryCallGivesNothing)
     std::uint8_t packet[4] = {1, 2, 3, 4};
     EXPECT_EQ(RequestPost(packet, 4, 1, 0), 0);
     EXPECT_EQ(RequestSend(packet, 4, nullptr, 1, 0), 0);
+    EXPECT_EQ(RequestSendPacket(packet, 4, 0x400, 1), 0);
     formula::FormulaParamInfo request;
     int count = 5;
     int position = -1;
@@ -133,6 +140,25 @@ TEST_F(RequestChannelTest, PostAndSendHandOnEveryArgumentAndGiveTheChannelsAnswe
     // A failed send is the channel's answer too.
     fake.sendAnswer = -1;
     EXPECT_EQ(RequestSend(packet, 8, nullptr, 1, 0), -1);
+}
+
+// A packet for the connections keeps its bytes, length, flags and kind; what went out is the
+// channel's count, 0 when nothing did.
+TEST_F(RequestChannelTest, APacketForTheConnectionsHandsOnItsFlagsAndKind)
+{
+    const std::uint8_t packet[20] = {0x01, 0x02};
+    fake.packetAnswer = 20;
+    EXPECT_EQ(RequestSendPacket(packet, 20, 0x401, 3), 20);
+    fake.packetAnswer = 0;
+    EXPECT_EQ(RequestSendPacket(packet, 12, 0, 1), 0);
+    ASSERT_EQ(fake.calls.size(), 2u);
+    EXPECT_EQ(fake.calls[0].what, "packet");
+    EXPECT_EQ(fake.calls[0].request, packet);
+    EXPECT_EQ(fake.calls[0].size, 20);
+    EXPECT_EQ(fake.calls[0].flags, 0x401);
+    EXPECT_EQ(fake.calls[0].kind, 3);
+    EXPECT_EQ(fake.calls[1].size, 12);
+    EXPECT_EQ(fake.calls[1].kind, 1);
 }
 
 TEST_F(RequestChannelTest, TheListOfCodesIsTheChannels)

@@ -8,7 +8,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/SessionState.h"
 #include "common/instruments/RealTimeRecordSize.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 
 #include <algorithm>
 #include <cstring>

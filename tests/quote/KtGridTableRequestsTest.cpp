@@ -4,7 +4,7 @@
 
 #include "chart/objects/KtRequest.h"
 #include "controls/grid/GridFlags.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 
 #include <cstring>
 

@@ -20,7 +20,7 @@
 #include "platform/ui/Input.h"
 #include "quote/AnswerWalk.h"
 #include "quote/GridHost.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/MarketTypes.h"
 #include "quote/resources/QuoteResources.h"

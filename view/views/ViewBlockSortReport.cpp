@@ -7,7 +7,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "host/RequestBytes.h"
 #include "quote/AnswerWalk.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
 #include "quote/pages/RankPanelInfo.h"
 

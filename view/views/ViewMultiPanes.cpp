@@ -20,7 +20,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/App.h"
 #include "quote/AnswerWalk.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "host/RequestSwitch.h"

@@ -8,7 +8,7 @@
 #include "host/RequestBytes.h"
 #include "platform/base/HandleTable.h"
 #include "quote/AnswerWalk.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
 #include "quote/pages/RankPanelInfo.h"
 

@@ -2,6 +2,7 @@
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "data/comm/CommDataManager.h"
+#include "data/comm/RelayText.h"
 #include "chart/objects/ChartObjectsTestSupport.h"
 
 #include <gtest/gtest.h>

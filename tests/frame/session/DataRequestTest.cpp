@@ -2,6 +2,7 @@
 #include "frame/session/DataRequest.h"
 
 #include "data/comm/CommDataManager.h"
+#include "data/comm/RelayText.h"
 #include "common/settings/PublicData.h"
 #include "data/store/DiskCommandRecord.h"
 #include "platform/system/Process.h"

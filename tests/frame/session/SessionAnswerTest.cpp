@@ -11,7 +11,7 @@
 #include "host/RequestSwitch.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/MarketInitQueue.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "common/instruments/RealTimeRecord.h"
 
 #include "../FrameTestSupport.h"

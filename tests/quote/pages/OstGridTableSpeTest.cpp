@@ -14,7 +14,7 @@
 #include "platform/ui/TestSupport.h"
 #include "common/instruments/BourseLoader.h"
 #include "common/instruments/MarketTypes.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
 #include "view/ViewCutPage.h"
 #include "tools/quoteserver/QuoteServer.h"

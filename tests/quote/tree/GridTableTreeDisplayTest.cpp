@@ -11,7 +11,7 @@
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/TestSupport.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "view/pages/GridTableTreeDisplay.h"
 #include "tools/quoteserver/QuoteServer.h"
 

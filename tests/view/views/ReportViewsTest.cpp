@@ -15,7 +15,7 @@
 #include "host/KeyInput.h"
 #include "platform/base/Time.h"
 #include "platform/ui/TestSupport.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
 #include "quote/reports/GridTechSortResult.h"
 #include "view/TableBaseWnd.h"

@@ -17,7 +17,7 @@
 #include "platform/base/Time.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/TestSupport.h"
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
 #include "view/core/PageOpenServices.h"
 #include "view/core/ST_SplitterWnd.h"

@@ -1,8 +1,8 @@
-#include "quote/QuoteListRequest.h"
+#include "data/comm/QuoteListRequest.h"
 
-#include "chart/objects/KtRequest.h"
 #include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/StockUserInfo.h"
+#include "data/comm/RequestHeader.h"
 
 #include <cstring>
 
@@ -31,22 +31,23 @@ std::unique_ptr<std::uint8_t[]> BuildQuoteListRequest(const std::vector<StockUse
 {
     if (length) *length = 0;
     const std::size_t n = list.size();
-    const std::size_t size = kRequestHeaderSize + CodeInfo::kImageSize * n;
+    const std::size_t size = RequestPacket::kSize + CodeInfo::kImageSize * n;
     // The length field is 16 bits wide.
     if (n == 0 || size > 0xFFFF) return nullptr;
     auto request = std::make_unique<std::uint8_t[]>(size);
     std::memset(request.get(), 0, size);
-    PutRequestU16(request.get() + kRequestTypeAt, kRequestListQuotes);
-    request[kRequestSerialAt] = serial;
-    PutRequestU16(request.get() + kRequestCountAt, static_cast<std::uint16_t>(n));
+    PutRequestU16(request.get() + RequestPacket::kTypeAt, kRequestListQuotes);
+    request[RequestPacket::kSerialAt] = serial;
+    PutRequestU16(request.get() + RequestPacket::kCountAt, static_cast<std::uint16_t>(n));
     for (std::size_t i = 0; i < n; ++i) {
         StockUserInfo* stock = list[i];
         if (!stock) continue;
-        stock->key.toBytes(request.get() + kRequestCodesAt + CodeInfo::kImageSize * i);
+        // The codes follow the header.
+        stock->key.toBytes(request.get() + RequestPacket::kSize + CodeInfo::kImageSize * i);
         if (outList) outList->push_back(stock);
     }
-    if (n == 1 && list[0]) list[0]->key.toBytes(request.get() + kRequestCodeAt);
-    PutRequestU32(request.get() + kRequestOwnerAt, owner);
+    if (n == 1 && list[0]) list[0]->key.toBytes(request.get() + RequestPacket::kCodeAt);
+    PutRequestU32(request.get() + RequestPacket::kOwnerAt, owner);
     if (length) *length = static_cast<std::uint16_t>(size);
     return request;
 }

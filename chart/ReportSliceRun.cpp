@@ -1,7 +1,7 @@
-#include "quote/reports/ReportSliceRun.h"
+#include "chart/ReportSliceRun.h"
 
+#include "host/FormulaHost.h"
 #include "platform/base/Time.h"
-#include "quote/reports/GridReportAnalysisBase.h"
 
 void ReportSliceRun::onTimer(std::uint32_t id)
 {
@@ -16,7 +16,7 @@ bool ReportSliceRun::RunSlice()
 {
     if (!IsCurrentRun()) return false;
     // Cancelling the run's progress dialog (or the frame's stop) ends the run here.
-    if (m_watchProgress && !CGridReportAnalysisBase::LiveReportProgress()) {
+    if (m_watchProgress && !FormulaLiveRunProgress()) {
         Finish();
         return false;
     }
