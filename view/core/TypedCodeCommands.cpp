@@ -2,7 +2,6 @@
 // numbers, the user's blocks, or an instrument for the active page.
 #include "view/ViewCutPage.h"
 
-#include "frame/ChildFrames.h"
 #include "view/CodeLink.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/MarketWord.h"
@@ -16,6 +15,9 @@
 #include "platform/ui/Input.h"
 #include "quote/KtGridTable.h"
 #include "common/instruments/MarketClass.h"
+#include "platform/frame/MdiChild.h"
+#include "platform/frame/MdiFrame.h"
+#include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
 #include "host/PageKinds.h"
 #include "view/core/PageOpenServices.h"
@@ -100,7 +102,7 @@ bool TypedSplitterTakes(CViewCutPage* page, std::uint32_t key)
 int CViewCutPage::RunTypedCommand()
 {
     if (plat::getKeyState(plat::VK_CONTROL) < 0) return kTypedNothing;
-    CKtChildFrame* frame = GetFrame();
+    PageFrame* frame = GetPageFrame();
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
     formula::FormulaParamInfo* activeRecord = active ? active->GetCurrentCode() : nullptr;
     if (!activeRecord) return kTypedNothing;
@@ -111,8 +113,8 @@ int CViewCutPage::RunTypedCommand()
 
     if (n == 1) {
         if (c == 0) {
-            CKtChildFrame* web = services.OpenViewFrame(kWebPageViewType, true);
-            plat::Window* main = web ? web->GetMainFrame() : nullptr;
+            auto* web = dynamic_cast<plat::MdiChild*>(PageFrameWindow(services.OpenPageFrame(kWebPageViewType, true)));
+            plat::Window* main = web ? web->mdiFrame() : nullptr;
             if (!main) return kTypedOwnRecord;
             web->bringToTop();
             return kWebPageViewType;
@@ -220,7 +222,7 @@ int CViewCutPage::RunTypedCommand()
     if (activeKind == kPageKindInfo) {
         if (activeRecord->second == kInfoPageBrowser) {
             if (!active->ShowStock(stock, 1, 0, 0)) {
-                CKtChildFrame* quote = services.OpenViewFrame(kPageTypeQuote, true);
+                PageFrame* quote = services.OpenPageFrame(kPageTypeQuote, true);
                 if (CViewCutPage* page = quote ? quote->GetActivePage() : nullptr) {
                     formula::FormulaParamInfo record;
                     PutStockCode(record, stock);
