@@ -517,8 +517,7 @@ public:
     int RebuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
                          std::vector<std::uint16_t>* lengths) override;
     int BuildPageCodeParams(int unused, PagePacketList* packets, std::vector<std::uint16_t>* lengths) override;
-    // Writes kind, parameter and market word of a typed quick number (61, 81, 8101, ...) into
-    // the record; false, the record untouched, for a number that opens nothing.
+    // The quick number's record (see host/QuickNumbers.h).
     static bool MapQuickNumber(FormulaParamInfo* record, int number);
     // The split views of a split-view page, in order (those still alive).
     std::vector<CKtView*> GetSplitPageViews() const override;

@@ -8,9 +8,9 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtSplitterWnd.h"
-#include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
 #include "host/CommandIds.h"
+#include "host/QuickNumbers.h"
 #include "info/KeyInput.h"
 #include "platform/ui/Input.h"
 #include "quote/KtGridTable.h"
@@ -120,7 +120,7 @@ int CViewCutPage::RunTypedCommand()
             return kWebPageViewType;
         }
         formula::FormulaParamInfo record;
-        if (!CKtChildFrame::MapQuickNumber(&record, c)) return kTypedNothing;
+        if (!MapQuickNumber(&record, c)) return kTypedNothing;
         OpenTrendReport(&record, 0, true);
         ClearKeyInput();
         return kTypedTrendReport;
@@ -169,7 +169,7 @@ int CViewCutPage::RunTypedCommand()
             break;
         default: {
             formula::FormulaParamInfo record;
-            if (!CKtChildFrame::MapQuickNumber(&record, c)) break;
+            if (!MapQuickNumber(&record, c)) break;
             if (c == 31 || (c >= 60 && c <= 70)) {
                 OpenTrendReport(&record, 0, true);
                 result = kTypedTrendReportRange;
