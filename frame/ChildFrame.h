@@ -42,6 +42,7 @@ public:
     virtual bool LoadPageAttributes(PageRecord& record);
     // Always maximised; registered under its page name again.
     void ActivateFrame(int showCommand);
+    void ActivateFrameWindow() override { ActivateFrame(-1); }
     void ApplyFrameMenus(int flag) override;
     void PrepareDestroy() override;
     // The frame's placement in a page file: eleven 32-bit values.

@@ -332,7 +332,7 @@ public:
 
     // Views, pages and focus.
     plat::Window* GetActiveViewEx() const override;
-    CViewCutPage* GetCurrentPage() const;
+    CViewCutPage* GetCurrentPage() const override;
     plat::View* GetMainView() const;
     // The view a quote page's frame makes itself (not owned).
     void SetPageView(plat::View* view) { m_pageView = view ? view->id() : 0; }
@@ -469,7 +469,7 @@ public:
     void AddPage(CViewCutPage* page, bool replaceMain) override;
     // A page that goes leaves the array (and the main page slot).
     void RemovePage(const CViewCutPage* page) override;
-    std::vector<CViewCutPage*>* GetSplitViews() { return &m_arPages; }
+    std::vector<CViewCutPage*>* GetSplitViews() override { return &m_arPages; }
     CViewCutPage* GetMainPage() const { return m_pMainPage; }
     // Stores the value and forgets the active page (the focus view).
     void ClearActivePage(int value) override;
@@ -517,11 +517,10 @@ public:
     int RebuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
                          std::vector<std::uint16_t>* lengths) override;
     int BuildPageCodeParams(int unused, PagePacketList* packets, std::vector<std::uint16_t>* lengths) override;
-    // Writes kind, parameter and market word of a typed quick number (61, 81, 8101, ...) into
-    // the record; false, the record untouched, for a number that opens nothing.
+    // The quick number's record (see host/QuickNumbers.h).
     static bool MapQuickNumber(FormulaParamInfo* record, int number);
     // The split views of a split-view page, in order (those still alive).
-    std::vector<CKtView*> GetSplitPageViews() const;
+    std::vector<CKtView*> GetSplitPageViews() const override;
 
     // The page style, layout names and the services of the menu commands around periods,
     // downloads and focus.
@@ -558,13 +557,25 @@ public:
     bool IsRightPanelShown();
     // The right-hand tool bar (control bar 4096), null when the frame has none.
     class CDlgToolBarBase* GetRightToolBar();
+    bool IsRightToolBarShown() const override;
+    bool RightToolBarFollows(int mode, int viewKind, const StockUserInfo* stock, bool setMarket) override;
+    // What a page asks of its frame beyond the views (see PageFrame).
+    plat::Document* GetFrameDocument() override { return activeDocument(); }
+    void SetFrameActiveView(plat::View* view) override { setActiveView(view); }
+    void RecalcFrameLayout() override { recalcLayout(); }
+    void ActivateFrameWindow() override { activate(); }
+    std::string GetPageName() const override { return m_pageRecord.m_strName; }
+    std::string GetTabName() const override { return m_pageRecord.m_strTabName; }
+    void SaveTabName(const std::string& name) override;
+    CKtBaseMainFrame* GetStockProvider() override { return this; }
+    CKtChildFrame* AsChildFrame() override { return this; }
     // Layouts, design mode, the frame's tool commands and their states (bodies in frame/commands/).
 public:
     // A new layout through the new-page dialog; the new frame, or null.
-    CKtChildFrame* SaveLayout(std::string* nameOut, const std::string& initialName);
+    CKtChildFrame* SaveLayout(std::string* nameOut, const std::string& initialName) override;
     // A system page or a layout by name for the instrument; this frame when it shows it already
     // (or for an empty name), null when nothing opened.
-    CKtChildFrame* LoadLayout(const std::string& name, const CodeInfo* code);
+    CKtChildFrame* LoadLayout(const std::string& name, const CodeInfo* code) override;
     // Inverts the two layout settings flags and says which way they went.
     void ToggleLayoutSettings();
     int GetLayoutSettingsFlag(int n) const { return m_layoutSettings[n & 1]; }
@@ -626,7 +637,7 @@ public:
     virtual int OpenInfoItem(const std::string& link, const std::string& section, const std::string& title);
 
     // Linked-unit selection from a quote list: the view that had the focus last (argument unused).
-    plat::Window* GetRecentView(int) const { return GetFocusView(); }
+    plat::Window* GetRecentView(int) const override { return GetFocusView(); }
     // The service-tree twin.
     virtual int OpenServiceItem(const std::string& link, const std::string& section, const std::string& title);
     // The special-info request (0x0502) of a section and title, posted through the target frame.

@@ -6,6 +6,8 @@
 #include "frame/commands/MenuCommandState.h"
 #include "frame/KtSplitterWnd.h"
 #include "view/ViewCutPage.h"
+#include "view/pagefile/KtPageInfoSetting.h"
+#include "common/instruments/StockUserInfo.h"
 
 int CKtChildFrame::UpdatePaneView(plat::Window* view, int notRead)
 {
@@ -18,6 +20,27 @@ CDlgToolBarBase* CKtChildFrame::GetRightToolBar()
     const auto it = m_mapBars.find(kBarTypeRight);
     if (it == m_mapBars.end()) return nullptr;
     return dynamic_cast<CDlgToolBarBase*>(it->second);
+}
+
+bool CKtChildFrame::IsRightToolBarShown() const
+{
+    const auto it = m_mapBars.find(kBarTypeRight);
+    return it != m_mapBars.end() && it->second && it->second->isVisible();
+}
+
+bool CKtChildFrame::RightToolBarFollows(int mode, int viewKind, const StockUserInfo* stock, bool setMarket)
+{
+    CDlgToolBarBase* bar = GetRightToolBar();
+    if (!bar) return false;
+    bar->ShowForView(mode, viewKind, stock);
+    if (setMarket) bar->SetMarket(stock ? stock->key.market : 0);
+    return true;
+}
+
+void CKtChildFrame::SaveTabName(const std::string& name)
+{
+    m_pageRecord.m_strTabName = name;
+    GetPageInfoSetting().SavePageInfo(&m_pageRecord, true);
 }
 
 bool CKtChildFrame::IsRightPanelShown()

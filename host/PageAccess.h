@@ -13,9 +13,9 @@ struct StockUserInfo;
 class PaneHost;
 class CKtGridTable;
 class CTableBaseWnd;
-class CKtChildFrame;
 namespace plat {
 class View;
+class Window;
 }
 
 class PageAccess {
@@ -48,7 +48,9 @@ public:
     // The table window the page hosts; null when none.
     virtual CTableBaseWnd* GetHostedTable() = 0;
     virtual void OpenCodePage(StockUserInfo* stock, bool refreshFrame) = 0;
-    virtual void OpenKindPage(StockUserInfo* stock, std::uint32_t command, CKtChildFrame* frame) = 0;
+    // The instrument's page of the command's kind in the frame (a frame window; null: the quote
+    // page's frame, or the page itself).
+    virtual void OpenKindPage(StockUserInfo* stock, std::uint32_t command, plat::Window* frame) = 0;
     // The unit number a table layout keeps for the page.
     virtual int GetPageStyle() = 0;
     virtual int OpenFinanceDialog(bool modal, StockUserInfo* stock) = 0;

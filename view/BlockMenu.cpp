@@ -25,12 +25,11 @@ std::uint32_t FillBlockMenu(plat::Menu& menu, std::uint32_t firstId, const std::
 }
 
 // ===== the block entries of the market menus and their lookup =====
-#include "frame/ChildFrames.h"
 #include "common/FolderBuilder.h"
 #include "controls/OstMenu.h"
 #include "common/instruments/MarketWord.h"
 #include "formula/data/FormulaParamInfo.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "common/TextUtils.h"
 #include "host/CommandIds.h"
 #include "platform/base/Text.h"
@@ -146,8 +145,8 @@ void BuildSystemBlocks(const BlockMenuTarget& target, std::uint32_t base, bool f
 // The tab key of the report-tab files: the frame's fixed tab name, else the market category.
 std::string BlockMenuTabKey(const formula::FormulaParamInfo& request)
 {
-    if (CKtChildFrame* frame = GetCurrentChildFrame())
-        if (!frame->GetPageRecord().m_strTabName.empty()) return frame->GetPageRecord().m_strTabName;
+    if (PageFrame* frame = CurrentPageFrame())
+        if (std::string tab = frame->GetTabName(); !tab.empty()) return tab;
     char text[16];
     std::snprintf(text, sizeof text, "%hx", static_cast<unsigned short>(GetMarketKind(request.market)));
     return text;

@@ -4,7 +4,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "platform/controls/CmdTarget.h"
 #include "quote/KtGridTable.h"
@@ -82,7 +82,7 @@ int ShowMarketMenu(int kind, int x, int y, plat::Window* frame, const std::vecto
                    const std::vector<int>* excluded, const std::string& text)
 {
     formula::FormulaParamInfo record;
-    if (auto* child = dynamic_cast<CKtChildFrame*>(frame))
+    if (auto* child = dynamic_cast<PageFrame*>(frame))
         if (CViewCutPage* page = child->GetActivePage()) record = *page->GetCurrentCode();
     plat::Menu menu;
     const int selected = (RequestClassBits(record) & kSourceClassMask) == kSourceMarket ? int(record.market) : -1;
@@ -142,7 +142,7 @@ int BuildRankingMenu(int x, int y, plat::Window* frame, plat::CmdUi* update)
 {
     int column = -1;
     bool descending = false;
-    if (auto* child = dynamic_cast<CKtChildFrame*>(frame)) {
+    if (auto* child = dynamic_cast<PageFrame*>(frame)) {
         CViewCutPage* page = child->GetActivePage();
         if (!page) return 0;
         if (CTableBaseWnd* host = page->GetTableHost())

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-class CKtChildFrame;
 namespace plat {
 class CmdUi;
 class Menu;

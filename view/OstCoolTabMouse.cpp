@@ -2,14 +2,12 @@
 // drop-down items, close boxes, list marks and the notifications to the owner.
 #include "view/OstCoolTab.h"
 
-#include "frame/ChildFrames.h"
 #include "common/FileUtils.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "dialogs/DlgBlockManager.h"
 #include "dialogs/blocks/NalTabManageSet.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/LayoutCommands.h"
 #include "host/FrameAppHost.h"
@@ -22,6 +20,7 @@
 #include "platform/base/Text.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
+#include "platform/frame/FrameWindow.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
 #include "quote/KtGridTable.h"
@@ -29,6 +28,8 @@
 #include "view/ExtButtonTab.h"
 #include "view/MarketMenu.h"
 #include "view/MarketTabAction.h"
+#include "view/PageFrame.h"
+#include "view/core/PageOpenServices.h"
 #include "view/TabManagerWnd.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewCutPage.h"
@@ -118,7 +119,7 @@ std::string CutNode(const std::string& text)
 
 int COstCoolTab::OstTCItem::DoAction(plat::Window* owner, TabStripNotification* note, plat::Point screen)
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = WorkspaceFrame();
     if (id == kTabIdCommandItem) {
         const std::vector<std::string> parts = SplitCommand(command);
         if (parts.size() < 2) return 0;
@@ -128,7 +129,7 @@ int COstCoolTab::OstTCItem::DoAction(plat::Window* owner, TabStripNotification* 
                 WriteRunLog("refused web page of a tab command: " + parts[1]);
                 return 0;
             }
-            CKtChildFrame* opened = OpenViewFrame(std::uint16_t(kWebPageViewType), nullptr, 1);
+            plat::Window* opened = PageFrameWindow(AsPageFrame(OpenViewFrame(std::uint16_t(kWebPageViewType), nullptr, 1)));
             CKtHtmlView* view = FindHtmlView(opened);
             if (!view) return 0;
             view->Navigate(target);
@@ -136,9 +137,9 @@ int COstCoolTab::OstTCItem::DoAction(plat::Window* owner, TabStripNotification* 
         }
         const int kind = LinkKind(parts[0]);
         if (kind > 0) {
-            CKtChildFrame* opened = OpenViewFrame(std::uint16_t(kWebPageViewType), nullptr, 1);
+            plat::Window* opened = PageFrameWindow(AsPageFrame(OpenViewFrame(std::uint16_t(kWebPageViewType), nullptr, 1)));
             if (!opened) return 0;
-            DragDataInfo record;
+            formula::DragDataInfo record;
             record.request = kind;
             record.SetText(parts[1]);
             opened->send(plat::registerMessage(kDragMessage), kDragLinkKind, reinterpret_cast<plat::LParam>(&record));
@@ -379,16 +380,13 @@ void COstCoolTab::OnTabCommand(std::uint32_t command)
         host->LoadTabs(&record, 2, std::string(), &dialog.m_tabLines, page ? page->EnsurePageTabSettings() : nullptr);
         return;
     }
-    CKtChildFrame* frame = host->GetParentChildFrame();
-    if (!frame) frame = GetCurrentChildFrame();
+    PageFrame* frame = host->GetParentChildFrame();
+    if (!frame) frame = CurrentPageFrame();
     CNalTabManageSet dialog;
     dialog.m_strCategory = CNalTabManageSet::DisplayOfSection(CTableBaseWnd::GetTabTitleOfRecord(&record, frame));
     if (dialog.DoModal() != plat::IDOK) return;
     const std::string code = CNalTabManageSet::SectionOfSet(dialog.m_strCategory);
-    if (frame) {
-        frame->GetPageRecord().m_strTabName = code;
-        GetPageInfoSetting().SavePageInfo(&frame->GetPageRecord(), true);
-    }
+    if (frame) frame->SaveTabName(code);
     host->LoadTabs(&record, 1, code, nullptr, nullptr);
 }
 
@@ -528,7 +526,7 @@ void COstCoolTab::ShowLayoutMenu(std::uint32_t id)
         ShowMainPageTabMenu(at.x, at.y, m_nCurSel);
         return;
     }
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) {
+    if (auto* frame = dynamic_cast<plat::FrameWindow*>(WorkspaceFrame())) {
         RegisterPageMenuResources();
         std::optional<plat::Menu> menu = plat::resources::menu(kIdrMenuTabLayout);
         plat::Menu* popup = menu ? menu->getSubMenu(0) : nullptr;
@@ -539,7 +537,7 @@ void COstCoolTab::ShowLayoutMenu(std::uint32_t id)
             plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, at.x, at.y, frame);
         if (chosen) {
             frame->send(plat::WM_COMMAND, plat::makeWParam(chosen, 0), 0);
-            GiveKeysToShownFrame(frame);
+            GiveKeysToShownFrame(PageFrameOf(frame));
         }
         return;
     }

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+class CKtBaseMainFrame;
+class CKtChildFrame;
+class CKtView;
 class CViewCutPage;
 struct CodeInfo;
 struct FramePlacement;
@@ -19,6 +22,7 @@ namespace formula {
 struct FormulaParamInfo;
 }
 namespace plat {
+class Document;
 class View;
 }
 
@@ -89,6 +93,45 @@ public:
     // Whether the frame's information bar is shown, and the stock (with its record's code) it shows.
     virtual bool IsInfoBarShown() const = 0;
     virtual void SetInfoBarStock(const StockUserInfo* stock, const CodeInfo* code) = 0;
+
+    // --- what the page core and the tab and table windows of view/ ask besides ---
+    // The frame's shown pages (its page array); never null.
+    virtual std::vector<CViewCutPage*>* GetSplitViews() = 0;
+    // The views of the frame's split-view units.
+    virtual std::vector<CKtView*> GetSplitPageViews() const = 0;
+    // The page the frame's page array holds as current; null without one.
+    virtual CViewCutPage* GetCurrentPage() const = 0;
+    // The frame's view the keyboard went to last (its focus view); null without one.
+    virtual plat::Window* GetRecentView(int) const = 0;
+    // The frame's active document; null without one.
+    virtual plat::Document* GetFrameDocument() = 0;
+    // Makes the view the frame's active view (no page bookkeeping, unlike ActivateView).
+    virtual void SetFrameActiveView(plat::View* view) = 0;
+    // Lays the frame's views out again.
+    virtual void RecalcFrameLayout() = 0;
+    // Brings the frame forward the way its own kind of frame activates.
+    virtual void ActivateFrameWindow() = 0;
+    // The named layout (a system page or a layout) for the instrument; the frame that shows it,
+    // null when nothing opened.
+    virtual PageFrame* LoadLayout(const std::string& name, const CodeInfo* code) = 0;
+    // A new layout through the new-page dialog, the name filled in; the new frame, or null.
+    virtual PageFrame* SaveLayout(std::string* nameOut, const std::string& initialName) = 0;
+    // The request packets of the frame's pages for the serial (see BuildPageCodes).
+    virtual int BuildPageCodeParams(int serial, std::vector<std::vector<std::uint8_t>>* packets,
+                                    std::vector<std::uint16_t>* lengths) = 0;
+    // The page name and the tab name of the frame's page record; a new tab name is stored.
+    virtual std::string GetPageName() const = 0;
+    virtual std::string GetTabName() const = 0;
+    virtual void SaveTabName(const std::string& name) = 0;
+    // Whether the frame's right-hand bar is there and visible.
+    virtual bool IsRightToolBarShown() const = 0;
+    // The right-hand tool bar follows the page's view kind (and the instrument's market when
+    // setMarket); false, and nothing done, without the bar.
+    virtual bool RightToolBarFollows(int mode, int viewKind, const StockUserInfo* stock, bool setMarket) = 0;
+    // The frame as the stock manager its pages enumerate their codes with.
+    virtual CKtBaseMainFrame* GetStockProvider() = 0;
+    // The frame as the whole child frame, for the callers that still take one.
+    virtual CKtChildFrame* AsChildFrame() = 0;
 };
 
 // The page frame a window is or lives in (its nearest ancestor that is one); null for none.
@@ -98,6 +141,9 @@ inline PageFrame* PageFrameOf(plat::Window* window)
         if (auto* frame = dynamic_cast<PageFrame*>(w)) return frame;
     return nullptr;
 }
+
+// The frame's window; null without a frame.
+inline plat::Window* PageFrameWindow(PageFrame* frame) { return frame ? frame->AsWindow() : nullptr; }
 
 // The current child frame's page frame; null without one.
 inline PageFrame* CurrentPageFrame() { return dynamic_cast<PageFrame*>(WorkspaceFrame()); }

@@ -5,7 +5,6 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/PageOpen.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
@@ -16,6 +15,8 @@
 #include "platform/frame/MdiFrame.h"
 #include "platform/paint/Color.h"
 #include "view/OstCoolTab.h"
+#include "view/PageFrame.h"
+#include "view/core/PageOpenServices.h"
 #include "view/TabManagerLock.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageInfo.h"
@@ -56,8 +57,8 @@ bool TabSameName(const std::string& a, const std::string& b)
 
 std::string TabPageNameOf(plat::MdiChild* child)
 {
-    auto* frame = dynamic_cast<CKtChildFrame*>(child);
-    return frame ? frame->GetPageRecord().m_strName : std::string{};
+    auto* frame = dynamic_cast<PageFrame*>(child);
+    return frame ? frame->GetPageName() : std::string{};
 }
 
 } // namespace
@@ -199,20 +200,20 @@ void CTabManagerWnd::OpenGroupPage(const std::string& pageName)
 {
     // The instrument the current page shows goes over to the group's first page.
     const StockUserInfo* stock = nullptr;
-    if (auto* current = dynamic_cast<CKtChildFrame*>(m_pMDIFrame->activeChild()))
+    if (auto* current = dynamic_cast<PageFrame*>(m_pMDIFrame->activeChild()))
         if (CViewCutPage* page = current->GetActivePage()) stock = page->GetCurrentStock();
-    CKtChildFrame* opened = nullptr;
+    PageFrame* opened = nullptr;
     {
         TabManagerLockGuard lock;
-        if (!pageName.empty()) opened = OpenPageByName(pageName);
+        if (!pageName.empty()) opened = AsPageFrame(OpenPageByName(pageName));
     }
     // The other pages are asked to close only for a page that opened: a group whose page is
     // gone leaves the user's pages as they are. (Page frames take the request only while the
     // program shuts down; they close through their documents.)
     if (!opened) return;
     for (plat::MdiChild* child : m_pMDIFrame->windowList())
-        if (child && child != opened && child->exists()) plat::sendMessage(child->id(), plat::WM_CLOSE, 0, 0);
-    opened->recalcLayout();
+        if (child && child != opened->AsWindow() && child->exists()) plat::sendMessage(child->id(), plat::WM_CLOSE, 0, 0);
+    opened->RecalcFrameLayout();
     if (CViewCutPage* page = opened->GetActivePage(); page && stock) page->OnCodeSelected(kSelectedCodeKey, stock, 1, 0);
     opened->RefreshCodeLists();
     StartSyncTimer();

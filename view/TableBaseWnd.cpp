@@ -1,12 +1,11 @@
 // The quote-table host window's bars: made with the table skin and kept at the window's edges.
 #include "view/TableBaseWnd.h"
 
-#include "frame/ChildFrames.h"
 #include "common/FileUtils.h"
 #include "common/RunLog.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/blocks/NalTabManageSet.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "host/CommandIds.h"
 #include "host/pagefile/PageFile.h"
 #include "info/web/KtHtmlView.h"
@@ -361,9 +360,9 @@ void CTableBaseWnd::onLButtonDown(std::uint32_t, plat::Point p)
     if (CanShowZoom() && ZoomRect().contains(p)) {
         grid->ForwardToParentPage(grid->GetOwnerView());
         CViewCutPage* page = GetOwnerPage();
-        CKtChildFrame* frame = page ? page->GetChildFrame() : nullptr;
-        if (!frame) frame = GetCurrentChildFrame();
-        if (frame) frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+        PageFrame* frame = page ? page->GetPageFrame() : nullptr;
+        if (!frame) frame = CurrentPageFrame();
+        if (frame) frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
     }
     defaultProc();
 }

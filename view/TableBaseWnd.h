@@ -19,7 +19,7 @@
 
 class CKtGridTable;
 class CViewCutPage;
-class CKtChildFrame;
+class PageFrame;
 class CKtHtmlView;
 struct PageTabSettings;
 struct StockUserInfo;
@@ -212,7 +212,7 @@ public:
     virtual std::string GetRecordTitle(formula::FormulaParamInfo& record, std::string* name);
     // The title the settings key and the tab commands use: the frame's fixed category tab name,
     // else the record's name, else its category in hex.
-    static std::string GetTabTitleOfRecord(const formula::FormulaParamInfo* record, CKtChildFrame* frame);
+    static std::string GetTabTitleOfRecord(const formula::FormulaParamInfo* record, const PageFrame* frame);
     // The tab whose content is the record's market and source class; -1 when none.
     int TabIndexOfContent(const formula::FormulaParamInfo& record);
     // Selects the tab of the title (or of node), else the loose tab; the node shown.
@@ -256,7 +256,7 @@ public:
     // The page a web view may show: an http(s) URL, or a checked page under the web-page folder;
     // empty for anything else.
     static std::string ResolveWebPage(const std::string& page);
-    CKtChildFrame* GetParentChildFrame() const;
+    PageFrame* GetParentChildFrame() const;
     int ActivateOwnerPage(CViewCutPage* page, int flag);
 
 protected:

@@ -12,7 +12,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketName.h"
 #include "common/instruments/MarketWord.h"
-#include "frame/KtChildFrame.h"
+#include "view/PageFrame.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
@@ -452,10 +452,10 @@ std::string CTableBaseWnd::GetRecordTitle(formula::FormulaParamInfo& record, std
     return title;
 }
 
-std::string CTableBaseWnd::GetTabTitleOfRecord(const formula::FormulaParamInfo* record, CKtChildFrame* frame)
+std::string CTableBaseWnd::GetTabTitleOfRecord(const formula::FormulaParamInfo* record, const PageFrame* frame)
 {
     if (!record) return std::string();
-    if (frame && !frame->GetPageRecord().m_strTabName.empty()) return frame->GetPageRecord().m_strTabName;
+    if (frame && !frame->GetTabName().empty()) return frame->GetTabName();
     if (!record->GetName().empty()) return record->GetName();
     return LowerHex(record->market & 0xF000u);
 }
@@ -873,17 +873,12 @@ void CTableBaseWnd::SetHtmlMode(TabNode* node, bool on)
     RecalcLayout(plat::Rect{});
 }
 
-CKtChildFrame* CTableBaseWnd::GetParentChildFrame() const
-{
-    for (plat::Window* w = parent(); w; w = w->parent())
-        if (auto* frame = dynamic_cast<CKtChildFrame*>(w)) return frame;
-    return nullptr;
-}
+PageFrame* CTableBaseWnd::GetParentChildFrame() const { return PageFrameOf(parent()); }
 
 int CTableBaseWnd::ActivateOwnerPage(CViewCutPage* page, int flag)
 {
     if (!page) page = GetOwnerPage();
-    CKtChildFrame* frame = GetParentChildFrame();
+    PageFrame* frame = GetParentChildFrame();
     if (!page || !frame) return 0;
     return frame->ActivateView(page, flag != 0) ? 1 : 0;
 }

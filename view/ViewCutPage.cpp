@@ -1,6 +1,5 @@
 #include "view/ViewCutPage.h"
 
-#include "frame/ChildFrames.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/CutBase.h"
@@ -11,10 +10,11 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
+#include "view/PageFrame.h"
 #include "host/pagefile/PageFile.h"
+#include "platform/base/Archive.h"
 #include "platform/controls/Menu.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/ST_SplitterWnd.h"
@@ -47,10 +47,10 @@ int CountPages(const plat::Window* window)
 
 bool CViewCutPage::IsZoomable()
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    PageFrame* frame = CurrentPageFrame();
     if (!frame) return false;
     const bool active = m_dwViewState == kViewStateActive || frame->GetActivePage() == this;
-    return active && CountPages(frame) > 1;
+    return active && CountPages(frame->AsWindow()) > 1;
 }
 
 void CViewCutPage::ActivateOnClick()
@@ -76,8 +76,8 @@ CViewCutPage* CViewCutPage::FindContentPage(CViewCutPage* page)
 
 bool CViewCutPage::IsInMultiPageFrame() const
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    return frame && CountPages(frame) > 1;
+    PageFrame* frame = CurrentPageFrame();
+    return frame && CountPages(frame->AsWindow()) > 1;
 }
 
 void CViewCutPage::Reactivate()
@@ -164,7 +164,7 @@ CViewCutPage::~CViewCutPage()
     ReleaseSharedPageObjects(this);
     // The key tables are the program's, not the page's: they stay bound for the other pages.
     UnlinkFromOthers();
-    if (CKtChildFrame* frame = GetChildFrame()) frame->RemovePage(this);
+    if (PageFrame* frame = GetPageFrame()) frame->RemovePage(this);
     ReleasePendingSelections();
     ReleaseDrawObjects();
 }
@@ -173,8 +173,8 @@ int CViewCutPage::OnCreate()
 {
     if (CKtBaseView::onCreate() == -1) return -1;
     CreateTitleBar();
-    if (CKtChildFrame* frame = GetChildFrame()) {
-        SetStockManager(frame);
+    if (PageFrame* frame = GetPageFrame()) {
+        SetStockManager(frame->GetStockProvider());
         frame->AddPage(this, false);
     }
     return 0;
@@ -187,7 +187,7 @@ void CViewCutPage::OnDestroy()
     ReleaseDrawObjects();
     killTimer(kTimerAutoPaging);
     ReleasePendingSelections();
-    if (CKtChildFrame* frame = GetChildFrame()) {
+    if (PageFrame* frame = GetPageFrame()) {
         frame->ClearActivePage(0);
         // The frame must not offer data to a page that is gone.
         frame->RemovePage(this);
@@ -347,19 +347,23 @@ void CViewCutPage::ReleasePendingSelections()
 
 // --- frame, links, kinds ---
 
-CKtChildFrame* CViewCutPage::GetChildFrame() { return dynamic_cast<CKtChildFrame*>(parentFrame()); }
+PageFrame* CViewCutPage::GetPageFrame() { return dynamic_cast<PageFrame*>(parentFrame()); }
 
-PageFrame* CViewCutPage::GetPageFrame() { return GetChildFrame(); }
+CKtChildFrame* CViewCutPage::GetChildFrame()
+{
+    PageFrame* frame = GetPageFrame();
+    return frame ? frame->AsChildFrame() : nullptr;
+}
 
 plat::Document* CViewCutPage::GetPageDocument()
 {
-    CKtChildFrame* frame = GetChildFrame();
-    return frame ? frame->activeDocument() : nullptr;
+    PageFrame* frame = GetPageFrame();
+    return frame ? frame->GetFrameDocument() : nullptr;
 }
 
 std::vector<CViewCutPage*>* CViewCutPage::GetFramePages()
 {
-    CKtChildFrame* frame = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
     return frame ? frame->GetSplitViews() : nullptr;
 }
 
@@ -424,7 +428,7 @@ formula::FormulaParamInfo* CViewCutPage::GetCurrentCode()
 
 bool CViewCutPage::IsOwnerPageValid()
 {
-    CKtChildFrame* frame = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
     return frame && frame->IsActivePage(this);
 }
 
@@ -432,7 +436,7 @@ CKtBaseView* CViewCutPage::GetActiveSubPage()
 {
     plat::Window* below = this;
     for (plat::Window* w = parent(); w; below = w, w = w->parent())
-        if (dynamic_cast<CKtChildFrame*>(w)) return dynamic_cast<CViewCutPage*>(below);
+        if (dynamic_cast<PageFrame*>(w)) return dynamic_cast<CViewCutPage*>(below);
     return nullptr;
 }
 
@@ -451,7 +455,7 @@ std::string CViewCutPage::GetStockToBlockPath() const
 
 plat::Window* CViewCutPage::GetMainFrame()
 {
-    for (plat::Window* w = GetChildFrame(); w; w = w->parent())
+    for (plat::Window* w = PageFrameWindow(GetPageFrame()); w; w = w->parent())
         if (dynamic_cast<CMainFrame*>(w)) return w;
     return nullptr;
 }

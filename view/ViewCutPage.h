@@ -258,10 +258,11 @@ public:
     // The formula pane of the inner view (tab managers give their current page).
     virtual CViewCutPage* GetInnerPage() { return nullptr; }
 
-    virtual CKtChildFrame* GetChildFrame();
+    // The page's child frame as the page sees it: the page frame it lives in; null without one.
+    virtual PageFrame* GetPageFrame();
+    // The same frame as the whole child frame, for the callers that still take one.
+    CKtChildFrame* GetChildFrame();
     CKtChildFrame* GetFrame() { return GetChildFrame(); }
-    // The page's child frame as the page sees it; null without one (as GetChildFrame).
-    PageFrame* GetPageFrame();
     // The active document of the child frame; null without a frame.
     virtual plat::Document* GetPageDocument();
     // The frame's page array, null without a frame.
@@ -466,8 +467,9 @@ public:
 
     // Opening pages by code: K-line, intraday and its variants; the page's commands.
     void OpenCodePage(StockUserInfo* stock, bool refreshFrame) override;
-    void OpenKindPage(StockUserInfo* stock, std::uint32_t command, CKtChildFrame* frame) override;
-    void OpenKindPageForCommand(std::uint32_t command, CKtChildFrame* frame) { OpenKindPage(nullptr, command, frame); }
+    void OpenKindPage(StockUserInfo* stock, std::uint32_t command, plat::Window* frame) override;
+    // OpenKindPage in the page frame; the stock null for the page's own.
+    void OpenKindPageForCommand(std::uint32_t command, PageFrame* frame, StockUserInfo* stock = nullptr);
     virtual void OnKLinePage();
     virtual void OnIntradayPage();
     void ShowDayKLine(StockUserInfo* stock, int unused1 = 0, int unused2 = 0);
@@ -506,7 +508,7 @@ public:
 
 private:
     // The frame an opening goes to: the loaded layout, else the quote page's frame.
-    int OpenNamedLayout(std::uint32_t command, StockUserInfo* stock, CKtChildFrame** loaded);
+    int OpenNamedLayout(std::uint32_t command, StockUserInfo* stock, PageFrame** loaded);
     void SetPaneColumns(int left, int right);
 
     // Empties the rows of the page's ranking grid (the ranking views).

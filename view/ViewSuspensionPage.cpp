@@ -1,6 +1,5 @@
 #include "view/ViewSuspensionPage.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/CutTechAnalysis.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
@@ -9,8 +8,6 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "frame/FloatWatchCodes.h"
-#include "frame/KtChildFrame.h"
-#include "frame/KtSplitterWnd.h"
 #include "host/CommandIds.h"
 #include "platform/base/Profile.h"
 #include "view/ViewUserDefIndex.h"

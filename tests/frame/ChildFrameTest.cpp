@@ -123,6 +123,26 @@ TEST_F(ChildFrameTest, ActivationIsAlwaysMaximisedAndRegistersThePageName)
     EXPECT_EQ(FindChildFrameByName("行情报价"), frame);
 }
 
+TEST_F(ChildFrameTest, APageActivatingItsFrameGetsTheFramesOwnActivation)
+{
+    // Pages see the frame through PageFrame only: a page that opens an instrument there must
+    // still get the maximised, registered activation, not the plain one of any child frame.
+    PageRecord record;
+    record.m_strName = "分时走势";
+    record.m_strTabName = "固定";
+    frame->SetPageRecord(record, false);
+    PageFrame* asked = frame;
+    EXPECT_EQ(asked->GetPageName(), "分时走势");
+    EXPECT_EQ(asked->GetTabName(), "固定");
+    EXPECT_EQ(asked->AsChildFrame(), frame);
+    asked->ActivateFrameWindow();
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_TRUE(frame->IsNameRegistered());
+    // Without a right-hand bar there is nothing to follow the page.
+    EXPECT_FALSE(asked->IsRightToolBarShown());
+    EXPECT_FALSE(asked->RightToolBarFollows(2, 1, nullptr, true));
+}
+
 TEST_F(ChildFrameTest, ThePageNameMessageAnswersTheName)
 {
     PageRecord record;

@@ -29,7 +29,7 @@ public:
     ~HostPage() override { destroy(); }
     int TestStateEx(int mask) override { return (stateEx & mask) == mask ? 1 : 0; }
     bool IsZoomable() override { return zoomable; }
-    CKtChildFrame* GetChildFrame() override { return frame; }
+    PageFrame* GetPageFrame() override { return frame; }
     int stateEx = 0;
     bool zoomable = false;
     CKtChildFrame* frame = nullptr;

@@ -6,11 +6,11 @@
 #include "common/UrlText.h"
 #include "common/settings/IniFile.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Text.h"
 #include "host/PageKinds.h"
+#include "view/PageFrame.h"
 #include "view/core/PageOpenServices.h"
 
 #include <algorithm>
@@ -161,7 +161,7 @@ namespace {
 
 // The instrument the information address is built for: the frame's active page's, or the
 // centre's of a page with a left view.
-StockUserInfo* InfoAddressStock(CKtChildFrame* frame)
+StockUserInfo* InfoAddressStock(PageFrame* frame)
 {
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
     if (!active) return nullptr;
@@ -175,7 +175,7 @@ StockUserInfo* InfoAddressStock(CKtChildFrame* frame)
 
 std::string CViewCutPage::BuildInfoAddress()
 {
-    StockUserInfo* stock = InfoAddressStock(GetFrame());
+    StockUserInfo* stock = InfoAddressStock(GetPageFrame());
     if (!stock) return {};
     const int market = stock->key.market;
     const std::string code(stock->key.code, strnlen(stock->key.code, std::min(kInfoCodeChars, sizeof stock->key.code)));
@@ -200,16 +200,16 @@ int CViewCutPage::OnKeyStockInfo(plat::Window* target)
     m_keyCalls.push_back({10, {}});
     const std::string address = BuildInfoAddress();
     if (address.empty()) return kKeyHandled;
-    CKtChildFrame* info = GetPageOpenServices().OpenViewFrame(kPageTypeInfo, true);
+    PageFrame* info = GetPageOpenServices().OpenPageFrame(kPageTypeInfo, true);
     if (!info) return kKeyHandled;
     CViewInfo* view = dynamic_cast<CViewInfo*>(static_cast<plat::Window*>(info->GetActivePage()));
     if (!view)
-        for (plat::Window* child : info->children())
+        for (plat::Window* child : info->AsWindow()->children())
             if ((view = dynamic_cast<CViewInfo*>(child))) break;
     if (!view) return kKeyHandled;
     view->LoadText(address);
     // The page then names the instrument it shows (its profile links and the state read it).
-    if (StockUserInfo* stock = InfoAddressStock(GetFrame()))
+    if (StockUserInfo* stock = InfoAddressStock(GetPageFrame()))
         view->SetPageCode(view->GetFirstInt(), view->GetPageKind(), stock->key);
     return kKeyHandled;
 }

@@ -7,6 +7,8 @@
 #include "common/settings/PublicData.h"
 #include "dialogs/trading/DrawLineForXiaDanTools.h"
 #include "host/CommandIds.h"
+#include "host/StockProvider.h"
+#include "formula/data/DragDataInfo.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Cursor.h"
@@ -16,12 +18,10 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/frame/SplitterWindow.h"
 #include "platform/ui/Window.h"
-#include "frame/ChildFrames.h"
 #include "frame/KeyboardSpirit.h"
-#include "frame/KtChildFrame.h"
-#include "frame/provider/KtBaseMainFrame.h"
 #include "view/KtSplitViewBase.h"
 #include "view/OstCoolTab.h"
+#include "view/PageFrame.h"
 #include "chart/resources/ViewCursorResources.h"
 
 #include <algorithm>
@@ -635,8 +635,9 @@ int CKtBaseView::PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::u
 
 plat::Window* CKtBaseView::KeyTarget()
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    return frame && frame->exists() ? frame : nullptr;
+    PageFrame* frame = CurrentPageFrame();
+    plat::Window* window = frame ? frame->AsWindow() : nullptr;
+    return window && window->exists() ? window : nullptr;
 }
 
 int CKtBaseView::OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
@@ -650,7 +651,8 @@ int CKtBaseView::OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t
         plat::Msg msg;
         msg.message = plat::WM_CHAR;
         msg.wParam = ch;
-        ForwardKeyToKeyboardSpirit(GetCurrentChildFrame(), msg);
+        PageFrame* current = CurrentPageFrame();
+        ForwardKeyToKeyboardSpirit(current ? current->AsChildFrame() : nullptr, msg);
     }
     return 0;
 }
@@ -658,7 +660,7 @@ int CKtBaseView::OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t
 bool CKtBaseView::OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
 {
     if (PassKeyToObjects(ch, repeat, flags)) return false;
-    auto* frame = dynamic_cast<CKtChildFrame*>(KeyTarget());
+    auto* frame = dynamic_cast<PageFrame*>(KeyTarget());
     if (!frame) return false;
     if (auto* page = dynamic_cast<CKtBaseView*>(frame->GetActivePage()); page && page->exists() && page != this) {
         page->activateInFrame();

@@ -2,7 +2,6 @@
 // view combinations, moving-average groups and the K-line commands.
 #include "view/ViewCutPage.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/right/CutRBottom.h"
@@ -13,7 +12,6 @@
 #include "dialogs/DlgMassData.h"
 #include "dialogs/settings/ExpressStylePage.h"
 #include "dialogs/settings/TechUnion.h"
-#include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/ToolCommands.h"
 #include "host/CommandIds.h"
@@ -23,6 +21,7 @@
 #include "platform/ui/Messages.h"
 #include "view/core/PageOpenServices.h"
 #include "view/OstCoolTab.h"
+#include "view/PageFrame.h"
 #include "view/views/ViewMulti.h"
 
 #include <algorithm>
@@ -171,9 +170,9 @@ void CViewCutPage::OnMarketAnalysisCommand(std::uint32_t id)
     if (!IsEmbeddedView() || IsReportView() || (data && data->TestStyleFlag(kChartGlobalStyleQuoteFrame))) {
         plat::Window* current = WorkspaceFrame();
         const bool wasOpen = GetPageOpenServices().OpenViewFrame(kChartQuoteFrameView, false) != nullptr;
-        CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kChartQuoteFrameView, true);
-        if (frame && frame != current) {
-            if (!wasOpen) frame->send(plat::WM_COMMAND, id, 0);
+        PageFrame* frame = GetPageOpenServices().OpenPageFrame(kChartQuoteFrameView, true);
+        if (frame && frame->AsWindow() != current) {
+            if (!wasOpen) frame->AsWindow()->send(plat::WM_COMMAND, id, 0);
             return;
         }
     }
@@ -191,11 +190,11 @@ void CViewCutPage::OnMarketAnalysisCommand(std::uint32_t id)
 
 void CViewCutPage::OnCommonIndicatorCommand(std::uint32_t id)
 {
-    if (CKtChildFrame* current = GetCurrentChildFrame()) {
-        CKtChildFrame* frame = GetChildFrame();
+    if (PageFrame* current = CurrentPageFrame()) {
+        PageFrame* frame = GetPageFrame();
         CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
         if (!active || !active->IsViewKind(kViewKindStockTech)) {
-            CViewCutPage* page = OpenStockInNewFrame(*current, this);
+            CViewCutPage* page = OpenStockInNewFrame(*current->AsChildFrame(), this);
             if (page && page != this) {
                 page->OnCommonIndicatorCommand(id);
                 return;

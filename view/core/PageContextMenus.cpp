@@ -93,7 +93,7 @@ void CtxAppendColumns(plat::Menu& menu, const std::vector<std::string>& names, s
 void CViewCutPage::TrackPageMenu(plat::Menu* menu, int x, int y)
 {
     m_lastShownMenu = std::make_unique<plat::Menu>(*menu);
-    plat::Window* owner = GetChildFrame();
+    plat::Window* owner = PageFrameWindow(GetPageFrame());
     TrackPopup(nullptr, x, y, menu, owner ? owner : this);
 }
 
@@ -135,7 +135,7 @@ void CViewCutPage::ShowPageContextMenu(std::uint32_t flags, int x, int y, int re
         menuId = int(kIdrMenuMarketAnalysis);
         checkId = kCtxMarketCheckBase + std::uint32_t(GetCurrentCode()->first);
     } else {
-        CKtChildFrame* frame = GetChildFrame();
+        PageFrame* frame = GetPageFrame();
         CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
         const auto& live = GetLivePages();
         if (active && active != this && std::find(live.begin(), live.end(), active) != live.end())

@@ -2,7 +2,6 @@
 // key, the trading window and the page title.
 #include "view/ViewCutPage.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/CutTechAnalysis.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/kline/TechDayDataFigure.h"
@@ -23,7 +22,6 @@
 #include "host/Workspace.h"
 #include "quote/KtGridTable.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "info/web/InfoLinks.h"
 #include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/HisMainWnd.h"
@@ -37,6 +35,8 @@
 #include "view/KtSplitViewBase.h"
 #include "view/ViewRight.h"
 #include "view/OstCoolTab.h"
+#include "view/PageFrame.h"
+#include "view/core/PageOpenServices.h"
 #include "common/PackedTimeToDate.h"
 #include "view/resources/FigureMenuResources.h"
 #include "view/views/ViewMulti.h"
@@ -274,12 +274,12 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
 int CViewCutPage::OnBitButton(ObjectBitButtom* button)
 {
     if (button->flags & kButtonStateToFrame) {
-        SendFrameCommand(GetChildFrame(), std::uint32_t(button->commandId));
+        SendFrameCommand(PageFrameWindow(GetPageFrame()), std::uint32_t(button->commandId));
         return 0;
     }
     switch (button->commandId) {
     case kBtnRightChart:
-        SendFrameCommand(GetChildFrame(), kCmdRightPanel);
+        SendFrameCommand(PageFrameWindow(GetPageFrame()), kCmdRightPanel);
         break;
     case kBtnStockBlock: {
         plat::Window* current = WorkspaceFrame();
@@ -294,13 +294,13 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         break;
     }
     case kBtnZoomView: {
-        CKtChildFrame* current = GetCurrentChildFrame();
+        PageFrame* current = CurrentPageFrame();
         auto* owner = FindParentPage(this);
         if (!current || !owner) break;
         const bool rightShown = IsRightPaneShown(owner);
         plat::View* main = owner->GetCenterView() ? static_cast<plat::View*>(owner->GetCenterView()) : owner;
-        current->setActiveView(main);
-        SendFrameCommand(current, kCmdZoomUnit);
+        current->SetFrameActiveView(main);
+        SendFrameCommand(current->AsWindow(), kCmdZoomUnit);
         SetRightPaneShown(owner, rightShown);
         break;
     }
@@ -494,14 +494,14 @@ int CViewCutPage::OnFigureMenu(int kind, void* record)
     const plat::Point p = at ? *at : plat::Point{0, 0};
     // The frame owns the menu as it owns the page's context menu: its route gives the items
     // their states (the page alone has no update handler for them, so every item was greyed).
-    plat::Window* owner = GetChildFrame();
+    plat::Window* owner = PageFrameWindow(GetPageFrame());
     TrackPopup(this, p.x, p.y, &*menu, owner ? owner : this);
     return 1;
 }
 
 void CViewCutPage::OnFinanceChart()
 {
-    CKtChildFrame* frame = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
     if (!active || !plat::Window::fromId(active->id())) return;
     StockUserInfo* stock = active->GetCurrentStock(0);
@@ -511,7 +511,7 @@ void CViewCutPage::OnFinanceChart()
         RedrawContent();
         return;
     }
-    CKtChildFrame* finance = OpenViewFrame(kFinanceChartViewType, nullptr, 1);
+    PageFrame* finance = AsPageFrame(OpenViewFrame(kFinanceChartViewType, nullptr, 1));
     CViewCutPage* page = finance ? finance->GetActivePage() : nullptr;
     if (page && page->IsFinanceChartView()) page->SetFinanceInstruments({stock});
 }
@@ -596,7 +596,7 @@ void CViewCutPage::UpdatePageTitle(int)
     std::string text;
     if (TestViewStyle(int(kViewStyleFundamental))) {
         text = kFundamentalTitle;
-        if (CKtChildFrame* frame = GetChildFrame())
+        if (PageFrame* frame = GetPageFrame())
             if (CViewCutPage* active = frame->GetActivePage())
                 if (StockUserInfo* stock = active->GetCurrentStock(0)) text = stock->GetName();
     } else {

@@ -1,7 +1,6 @@
 // The page's fallback key handler, its default keys and the sixteen key actions.
 #include "view/ViewCutPage.h"
 
-#include "frame/ChildFrames.h"
 #include "view/CodeLink.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
@@ -10,7 +9,6 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
 #include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/HisMainWnd.h"
@@ -21,6 +19,7 @@
 #include "platform/ui/Input.h"
 #include "quote/KtGridTable.h"
 #include "view/pages/GridTableTreeDisplay.h"
+#include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/MarketPageName.h"
 #include "host/PageKinds.h"
@@ -41,7 +40,6 @@ constexpr int kPageKindReportFirst = 130;
 constexpr int kPageKindReportLast = 153;
 
 
-constexpr std::uint16_t kRightToolBar = 4096;
 constexpr std::uint32_t kDragMarketGroupPage = 0x101A;
 constexpr std::uint16_t kDragMarketGroup = 0x6000;
 
@@ -144,14 +142,14 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         if (key == plat::VK_ESCAPE) HideReplayWindow();
         return false;
     }
-    CKtChildFrame* frame = GetFrame();
+    PageFrame* frame = GetPageFrame();
     CViewCutPage* active = KbLive(frame ? frame->GetActivePage() : nullptr);
     if (!active) return false;
 
     if (IsViewMode(2)) {
         if (key == plat::VK_PRIOR || key == plat::VK_NEXT) {
             if (dynamic_cast<CHisFrameWnd*>(frame)) {
-                frame->send(plat::WM_KEYDOWN, key, lParam);
+                frame->AsWindow()->send(plat::WM_KEYDOWN, key, lParam);
                 return true;
             }
         } else if (PassKeyToObjects(key, repeat, flags)) {
@@ -171,7 +169,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     }
     const bool ctrl = KbHeld(plat::VK_CONTROL);
     if ((key == plat::VK_F1 && (ctrl || KbHeld(plat::VK_SHIFT))) || (key == plat::VK_F2 && ctrl)) {
-        if (frame) frame->send(plat::WM_KEYDOWN, key, plat::LParam(this));
+        if (frame) frame->AsWindow()->send(plat::WM_KEYDOWN, key, plat::LParam(this));
         return true;
     }
     int r = HandleKey(key, repeat, flags, active);
@@ -210,7 +208,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         if (r == kKeyHandled) return true;
         if (!m_pLeftView && !TestState(kStateActive) && !TestStateEx(kStateClickActivates) && r != 0 &&
             m_currentCode.first == kPageKindIntraday) {
-            if (CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(kPageTypeQuote, true))
+            if (PageFrame* quote = GetPageOpenServices().OpenPageFrame(kPageTypeQuote, true))
                 if (CViewCutPage* page = KbLive(quote->GetActivePage())) active = page;
         }
         break;
@@ -239,7 +237,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         OnKeyStockInfo(nullptr);
         return true;
     case plat::VK_F12:
-        if (frame) frame->send(plat::WM_COMMAND, kCmdTrade, 0);
+        if (frame) frame->AsWindow()->send(plat::WM_COMMAND, kCmdTrade, 0);
         return true;
     case plat::VK_RETURN: {
         if (m_pLeftView) {
@@ -272,12 +270,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
     case kVkOemPlus: case kVkOemMinus: {
         const std::uint32_t plain = k == kVkOemPlus ? plat::VK_ADD : k == kVkOemMinus ? plat::VK_SUBTRACT : k;
         if (plain == plat::VK_ADD || plain == plat::VK_SUBTRACT || ctrl) {
-            plat::Window* bar = nullptr;
-            if (frame) {
-                auto it = frame->GetBarMap().find(kRightToolBar);
-                if (it != frame->GetBarMap().end()) bar = it->second;
-            }
-            if (m_pLinkedPage && bar && bar->isVisible()) {
+            if (m_pLinkedPage && frame && frame->IsRightToolBarShown()) {
                 m_pLinkedPage->send(plat::WM_KEYDOWN, key, lParam);
                 return true;
             }
@@ -285,7 +278,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         break;
     }
     case plat::VK_INSERT:
-        if (frame) frame->send(plat::WM_COMMAND, kCmdInsertPage, 0);
+        if (frame) frame->AsWindow()->send(plat::WM_COMMAND, kCmdInsertPage, 0);
         return true;
     case plat::VK_DELETE: case plat::VK_MULTIPLY: case kVkOemPeriod:
         r = OnKeyAction15(active);
@@ -304,7 +297,7 @@ int CViewCutPage::RunEnterResult(int r, std::uint32_t repeat, std::uint32_t flag
     *done = true;
     PageOpenServices& services = GetPageOpenServices();
     auto openAndFocus = [&](int viewType) {
-        CKtChildFrame* frame = services.OpenViewFrame(viewType, true);
+        PageFrame* frame = services.OpenPageFrame(viewType, true);
         CViewCutPage* page = frame ? KbLive(frame->GetActivePage()) : nullptr;
         if (!page) return 0;
         page->UpdatePageTitle(0);
@@ -324,8 +317,8 @@ int CViewCutPage::RunEnterResult(int r, std::uint32_t repeat, std::uint32_t flag
         if (GetPublicData()->TestStyleFlag(kOptionReportFirst)) return openAndFocus(kViewReport);
         return 1;
     case 76: case 71: {
-        CKtChildFrame* frame = services.OpenViewFrame(r == 76 ? kPageTypeInfo : kViewInfo, true);
-        if (frame) frame->bringToTop();
+        PageFrame* frame = services.OpenPageFrame(r == 76 ? kPageTypeInfo : kViewInfo, true);
+        if (frame) frame->AsWindow()->bringToTop();
         return 1;
     }
     case 86:
@@ -338,7 +331,7 @@ int CViewCutPage::RunEnterResult(int r, std::uint32_t repeat, std::uint32_t flag
 
 int CViewCutPage::KeyTail(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, int r, bool escapeBlocked)
 {
-    CKtChildFrame* frame = GetFrame();
+    PageFrame* frame = GetPageFrame();
     CViewCutPage* active = KbLive(frame ? frame->GetActivePage() : nullptr);
     if (!active) return r;
     if (!(r != 0 && ApplyCodeRecord(active))) {
@@ -394,7 +387,7 @@ bool CViewCutPage::BuildDetailRecord(CViewCutPage* page, const formula::FormulaP
         return true;
     }
     if (!page) {
-        CKtChildFrame* frame = GetFrame();
+        PageFrame* frame = GetPageFrame();
         page = KbLive(frame ? frame->GetActivePage() : nullptr);
     }
     if (!page) return false;
@@ -424,7 +417,7 @@ int CViewCutPage::OpenDetailAction(int key, plat::Window* target, const formula:
             OpenInViewType(&built, 0, true);
     }
     // The detail page's grid steps through the list the record came from.
-    CKtChildFrame* detail = GetPageOpenServices().OpenViewFrame(kPaneDetailView, true);
+    PageFrame* detail = GetPageOpenServices().OpenPageFrame(kPaneDetailView, true);
     if (CKtGridTable* grid = KbGridOf(detail ? KbLive(detail->GetActivePage()) : nullptr))
         grid->SetStocksFromArray(list, int(list.size()));
     return kKeyHandled;
@@ -443,7 +436,7 @@ int CViewCutPage::OnKeyPriceTable(plat::Window* target, const formula::FormulaPa
 int CViewCutPage::OnKeyShIndexLead(plat::Window* target)
 {
     if (IsSpecialState()) {
-        CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(kPageTypeQuote, true);
+        PageFrame* quote = GetPageOpenServices().OpenPageFrame(kPageTypeQuote, true);
         if (!quote) return 0;
         if (CViewCutPage* page = KbLive(quote->GetActivePage()); page && page != this) {
             page->send(plat::WM_KEYDOWN, plat::VK_F3, 0);
@@ -458,7 +451,7 @@ int CViewCutPage::OnKeyShIndexLead(plat::Window* target)
 int CViewCutPage::OnKeySzIndexLead(plat::Window* target)
 {
     if (IsSpecialState()) {
-        CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(kPageTypeQuote, true);
+        PageFrame* quote = GetPageOpenServices().OpenPageFrame(kPageTypeQuote, true);
         if (!quote) return 0;
         if (CViewCutPage* page = KbLive(quote->GetActivePage()); page && page != this) {
             page->send(plat::WM_KEYDOWN, plat::VK_F4, 0);
@@ -472,13 +465,13 @@ int CViewCutPage::OnKeySzIndexLead(plat::Window* target)
 
 void CViewCutPage::HandRecordToLayout(const std::string& name)
 {
-    CKtChildFrame* frame = GetFrame();
+    PageFrame* frame = GetPageFrame();
     PageOpenServices& services = GetPageOpenServices();
     const CodeInfo code = KbCodeOf(m_currentCode);
-    CKtChildFrame* shown = services.LoadLayout(frame, name, &code);
-    if (!shown) shown = services.OpenViewFrame(kPageTypeQuote, false);
-    if (!shown) shown = services.OpenViewFrame(kPageTypeQuote, true);
-    if (!shown || shown == WorkspaceFrame()) return;
+    PageFrame* shown = services.LoadPageLayout(frame, name, &code);
+    if (!shown) shown = services.OpenPageFrame(kPageTypeQuote, false);
+    if (!shown) shown = services.OpenPageFrame(kPageTypeQuote, true);
+    if (!shown || shown->AsWindow() == WorkspaceFrame()) return;
     CViewCutPage* page = KbLive(shown->GetActivePage());
     if (!page) return;
     std::vector<StockUserInfo*> list;
@@ -529,16 +522,16 @@ int CViewCutPage::ToggleRecordByKind()
 
 int CViewCutPage::OnKeyToggleDailyIntraday(plat::Window* target)
 {
-    CKtChildFrame* frame = GetFrame();
+    PageFrame* frame = GetPageFrame();
     if (IsInMultiViewFrame()) {
-        if (CountFramePages() && frame) frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+        if (CountFramePages() && frame) frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
         CViewCutPage* other = nullptr;
         if (IsViewKind(kViewKindStockTrend)) other = FindFramePage(kViewKindStockTech);
         else if (IsViewKind(kViewKindStockTech)) other = FindFramePage(kViewKindStockTrend);
         if (!other) return 0;
         if (frame) {
             frame->UpdatePaneView(other, 0);
-            frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+            frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
         }
         return 1;
     }
@@ -606,28 +599,28 @@ int CViewCutPage::OnKeyNextPeriod(plat::Window* target, std::uint32_t value, std
 
 int CViewCutPage::OnKeyAction9(plat::Window* target)
 {
-    CKtChildFrame* frame = GetFrame();
+    PageFrame* frame = GetPageFrame();
     if (frame && IsInMultiViewFrame()) {
-        if (CountFramePages()) frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+        if (CountFramePages()) frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
         CViewCutPage* other = nullptr;
         if (IsViewKind(kViewKindStockTrend)) other = FindFramePage(kViewKindStockTech);
         else if (IsViewKind(kViewKindStockTech)) other = FindFramePage(kViewKindTable);
         if (!other) return 0;
         frame->UpdatePaneView(other, 0);
-        frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+        frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
         if (other->IsViewKind(kViewKindTable))
             if (CKtGridTable* grid = KbGridOf(other)) grid->LocateCode(GetCurrentStock(0));
         return 0;
     }
     if (frame && m_currentCode.first != kPageKindIntraday) {
-        frame->send(plat::WM_COMMAND, kCmdShowTable, 0);
-        CKtChildFrame* current = GetCurrentChildFrame();
+        frame->AsWindow()->send(plat::WM_COMMAND, kCmdShowTable, 0);
+        PageFrame* current = CurrentPageFrame();
         CViewCutPage* page = current ? KbLive(current->GetActivePage()) : nullptr;
         if (page && page->IsInMultiViewFrame()) {
             CViewCutPage* table = FindFramePage(kViewKindTable);
             if (!table) return 0;
             current->UpdatePaneView(table, 0);
-            current->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+            current->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
             page = table;
         }
         if (CKtGridTable* grid = KbGridOf(page)) grid->LocateCode(GetCurrentStock(0));

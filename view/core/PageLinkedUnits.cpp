@@ -2,17 +2,17 @@
 // attributes, code selection across the units with one combined request, command passing.
 #include "view/ViewCutPage.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/DlgGannParams.h"
 #include "frame/FloatWatchCodes.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "view/KtSplitViewBase.h"
+#include "view/PageFrame.h"
 #include "view/core/LinkedUnitRequests.h"
+#include "view/core/PageOpenServices.h"
 #include "view/KtSplitViewBase.h"
 #include "view/pagefile/KtDocManager.h"
 #include "view/pagefile/KtPageInfoSetting.h"
@@ -22,6 +22,7 @@
 #include <cstdlib>
 
 #include "platform/controls/ControlConstants.h"
+#include "platform/frame/MdiChild.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::vector<CViewCutPage*>& LivePageList()
 }
 
 // The request a view builds for the selection, copied onto the arrays when it is not empty.
-void LinkedCollectRequest(CKtView* view, std::uint8_t serial, PagePacketList& requests, std::vector<std::uint16_t>& lengths)
+void LinkedCollectRequest(CKtView* view, std::uint8_t serial, std::vector<std::vector<std::uint8_t>>& requests, std::vector<std::uint16_t>& lengths)
 {
     if (!view) return;
     int length = 0;
@@ -62,7 +63,7 @@ void LinkedCollectRequest(CKtView* view, std::uint8_t serial, PagePacketList& re
 // The requests of the panel view linked to the page (the frame's panel bar), copied at once:
 // the panel keeps its packets only until it builds again. This round's serial is the one its
 // answers must carry to be taken.
-void LinkedCollectPanel(CKtView* page, std::uint8_t serial, PagePacketList& requests, std::vector<std::uint16_t>& lengths)
+void LinkedCollectPanel(CKtView* page, std::uint8_t serial, std::vector<std::vector<std::uint8_t>>& requests, std::vector<std::uint16_t>& lengths)
 {
     std::vector<std::uint8_t*> buffers;
     std::vector<std::uint16_t> sizes;
@@ -74,7 +75,7 @@ void LinkedCollectPanel(CKtView* page, std::uint8_t serial, PagePacketList& requ
     }
 }
 
-void LinkedSendCombined(CKtChildFrame* frame, std::uint8_t serial, PagePacketList& requests,
+void LinkedSendCombined(PageFrame* frame, std::uint8_t serial, std::vector<std::vector<std::uint8_t>>& requests,
     std::vector<std::uint16_t>& lengths, bool floatWatch)
 {
     std::vector<StockUserInfo*> stocks;
@@ -168,7 +169,7 @@ int CViewCutPage::OnCodeSelected(int kind, const StockUserInfo* stock, int send,
 
 int CViewCutPage::SelectLinkedCode(int kind, const StockUserInfo* stock, int send, int scope)
 {
-    CKtChildFrame* frame = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
     if (!frame) return 0;
     // Units keep the instrument they show: the table's own record, or an empty one that lives on.
     static const StockUserInfo emptyStock;
@@ -176,7 +177,7 @@ int CViewCutPage::SelectLinkedCode(int kind, const StockUserInfo* stock, int sen
     std::vector<std::string> units;
     int count = GetLinkedUnits(&units, kind == kSelectByList);
     if (stock) g_lastLinkedCode = stock->key;
-    PagePacketList requests;
+    std::vector<std::vector<std::uint8_t>> requests;
     std::vector<std::uint16_t> lengths;
     const std::uint8_t serial = NextRequestSerial(1);
     formula::FormulaParamInfo record = *GetCurrentCode();
@@ -225,7 +226,7 @@ int CViewCutPage::PassCommandToLinkedUnits(std::uint32_t message, std::uint32_t 
 int CViewCutPage::OnListCodeSelected(int kind, const StockUserInfo* stock, int send, int)
 {
     if (!stock) return 0;
-    CKtChildFrame* frame = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
     if (!frame) return 0;
     auto* source = dynamic_cast<CViewCutPage*>(frame->GetRecentView(0));
     if (!source || source == this) return 0;
@@ -238,7 +239,7 @@ int CViewCutPage::OnListCodeSelected(int kind, const StockUserInfo* stock, int s
     record.first = GetViewKind(nullptr);
     std::vector<StockUserInfo*> list;
     if (std::vector<StockUserInfo*>* own = GetCodeList(); own && !own->empty()) list = *own;
-    PagePacketList requests;
+    std::vector<std::vector<std::uint8_t>> requests;
     std::vector<std::uint16_t> lengths;
     if (kind == kSelectByList || kind == kSelectByKey || kind == kSelectAgain) {
         for (const std::string& text : units) {
@@ -258,11 +259,10 @@ int CViewCutPage::OnListCodeSelected(int kind, const StockUserInfo* stock, int s
 int CViewCutPage::OpenMultiStockPage(void* record)
 {
     CKtDocManager* manager = GetProgramDocManager();
-    CKtChildFrame* multi =
-        manager ? dynamic_cast<CKtChildFrame*>(manager->OpenViewType(kCmdMultiStock, 0, nullptr, nullptr, 0)) : nullptr;
-    if (multi && !multi->exists()) multi = nullptr;
-    CKtChildFrame* current = GetCurrentChildFrame();
-    auto topPageOf = [](CKtChildFrame* frame) -> CViewCutPage* {
+    PageFrame* multi = manager ? manager->OpenViewType(kCmdMultiStock, 0, nullptr, nullptr, 0) : nullptr;
+    if (multi && !multi->AsWindow()->exists()) multi = nullptr;
+    PageFrame* current = CurrentPageFrame();
+    auto topPageOf = [](PageFrame* frame) -> CViewCutPage* {
         CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
         if (!page) return nullptr;
         CKtBaseView* top = page->GetActiveSubPage();
@@ -271,9 +271,9 @@ int CViewCutPage::OpenMultiStockPage(void* record)
     if (multi != current && current) {
         CViewCutPage* page = topPageOf(multi);
         if (!page) return 0;
-        multi->activate();
+        if (auto* child = dynamic_cast<plat::MdiChild*>(multi->AsWindow())) child->activate();
         // A frame that could not be made current would send the request round again.
-        if (WorkspaceFrame() != multi) return 0;
+        if (WorkspaceFrame() != multi->AsWindow()) return 0;
         return page->OpenMultiStockPage(record);
     }
     CViewCutPage* page = topPageOf(current);

@@ -3,20 +3,18 @@
 // for them, a container's new instrument and the day K-line.
 #include "view/ViewCutPage.h"
 
-#include "frame/ChildFrames.h"
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/ChildFrame.h"
-#include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "info/ViewInfo.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/base/Text.h"
+#include "view/PageFrame.h"
 #include "view/ViewUserDefIndex.h"
 #include "view/core/MarketPageName.h"
 #include "view/core/PageOpenServices.h"
@@ -94,13 +92,6 @@ void OpenShowMissing(plat::Window* owner, const std::string& name)
     plat::messageBox(owner, text, {}, plat::MB_OK | plat::MB_ICONINFORMATION);
 }
 
-void OpenActivate(CKtChildFrame* frame)
-{
-    if (auto* child = dynamic_cast<CChildFrame*>(frame))
-        child->ActivateFrame(-1);
-    else
-        frame->activate();
-}
 
 // The intraday pane's flags for the command (0x200000 around a figure command, 0x400000 for the
 // variant, both cleared otherwise).
@@ -126,16 +117,16 @@ bool OpenIgnoresChartCommands(plat::Window* page)
 
 } // namespace
 
-int CViewCutPage::OpenNamedLayout(std::uint32_t command, StockUserInfo* stock, CKtChildFrame** loaded)
+int CViewCutPage::OpenNamedLayout(std::uint32_t command, StockUserInfo* stock, PageFrame** loaded)
 {
     std::string name;
     // A market layout the user has not made is no reason to stop: the page shows the code itself.
     if (FindMarketPage(&stock->key, int(command), name) != 1) return 0;
-    CKtChildFrame* frame = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
     if (!frame) return -1;
-    *loaded = GetPageOpenServices().LoadLayout(frame, name, &stock->key);
+    *loaded = GetPageOpenServices().LoadPageLayout(frame, name, &stock->key);
     if (*loaded) return 1;
-    OpenShowMissing(frame, name);
+    OpenShowMissing(frame->AsWindow(), name);
     return -1;
 }
 
@@ -144,21 +135,21 @@ void CViewCutPage::OpenCodePage(StockUserInfo* stock, bool refreshFrame)
     if (!stock) stock = GetCurrentStock(0);
     if (!stock || OpenIsPlaceholder(stock)) return;
     plat::Window* current = WorkspaceFrame();
-    CKtChildFrame* loaded = nullptr;
+    PageFrame* loaded = nullptr;
     const int named = OpenNamedLayout(kCmdTechAnalysis, stock, &loaded);
     if (named < 0) return;
     if (named == 1) current = nullptr;
     if (IsRightView()) {
-        CKtChildFrame* frame = GetChildFrame();
+        PageFrame* frame = GetPageFrame();
         CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
         if (OpenIsLive(active) && active != this) active->OnKLinePage();
         return;
     }
     PageOpenServices& services = GetPageOpenServices();
-    CKtChildFrame* target = loaded;
-    if (!target) target = services.OpenViewFrame(kOpenQuotePage, false);
-    if (!target) target = services.OpenViewFrame(kOpenQuotePage, true);
-    if (target && target != current) {
+    PageFrame* target = loaded;
+    if (!target) target = services.OpenPageFrame(kOpenQuotePage, false);
+    if (!target) target = services.OpenPageFrame(kOpenQuotePage, true);
+    if (target && target->AsWindow() != current) {
         CViewCutPage* page = target->GetActivePage();
         if (!page) return;
         formula::FormulaParamInfo rec = *page->GetCurrentCode();
@@ -169,7 +160,7 @@ void CViewCutPage::OpenCodePage(StockUserInfo* stock, bool refreshFrame)
         page->CreateViewObjects(&rec, 1, 1, 0, 0);
         page->RecalcPageLayout(plat::Rect{}, -1);
         page->SetCodeList(&rec, &list, -1);
-        OpenActivate(target);
+        target->ActivateFrameWindow();
         target->UpdatePaneView(page, 1);
         if (refreshFrame) target->RefreshCodeLists();
     } else {
@@ -181,7 +172,7 @@ void CViewCutPage::OpenCodePage(StockUserInfo* stock, bool refreshFrame)
         const formula::FormulaParamInfo copy = rec;
         CreateViewObjects(&copy, 1, 1, 0, 0);
         RecalcPageLayout(plat::Rect{}, -1);
-        CKtChildFrame* frame = GetChildFrame();
+        PageFrame* frame = GetPageFrame();
         if (refreshFrame && frame) frame->RefreshCodeLists();
         if (!list.empty()) SetCodeList(GetCurrentCode(), &list, -1);
         if (frame) frame->UpdatePaneView(this, 1);
@@ -204,7 +195,7 @@ void CViewCutPage::OnKLinePage()
     if (composite) {
         composite->SetKLineRecord(int(kOpenDayPeriod));
         composite->ApplyCodeRecord(composite);
-        if (CKtChildFrame* frame = GetChildFrame()) frame->UpdatePaneView(composite, 0);
+        if (PageFrame* frame = GetPageFrame()) frame->UpdatePaneView(composite, 0);
         return;
     }
     if (OpenIgnoresChartCommands(this)) return;
@@ -221,36 +212,41 @@ void CViewCutPage::OnIntradayPage()
     }
     if (auto* multi = dynamic_cast<CViewMulti*>(this); multi && multi->OnPageCommand(kCmdIntraday)) return;
     if (m_pLeftView || (m_pOwnerCenter && HasHostedTable())) {
-        OpenKindPage(nullptr, kCmdIntraday, GetChildFrame());
+        OpenKindPageForCommand(kCmdIntraday, GetPageFrame());
         return;
     }
     if (OpenIgnoresChartCommands(this)) return;
     StockUserInfo* stock = GetCurrentStock(0);
     if (!stock || OpenIsPlaceholder(stock)) return;
-    CKtChildFrame* loaded = nullptr;
+    PageFrame* loaded = nullptr;
     if (OpenNamedLayout(kCmdIntraday, stock, &loaded) < 0) return;
     PageOpenServices& services = GetPageOpenServices();
-    OpenKindPageForCommand(kCmdIntraday, services.OpenViewFrame(kOpenQuotePage, true));
+    OpenKindPageForCommand(kCmdIntraday, services.OpenPageFrame(kOpenQuotePage, true));
     services.PostPageHint(kOpenHintTrend);
 }
 
-void CViewCutPage::OpenKindPage(StockUserInfo* stock, std::uint32_t command, CKtChildFrame* frame)
+void CViewCutPage::OpenKindPage(StockUserInfo* stock, std::uint32_t command, plat::Window* window)
+{
+    OpenKindPageForCommand(command, PageFrameOf(window), stock);
+}
+
+void CViewCutPage::OpenKindPageForCommand(std::uint32_t command, PageFrame* frame, StockUserInfo* stock)
 {
     if (IsRightView()) {
-        CKtChildFrame* own = GetChildFrame();
+        PageFrame* own = GetPageFrame();
         CViewCutPage* active = own ? own->GetActivePage() : nullptr;
         if (OpenIsLive(active) && active != this) active->OnIntradayPage();
         return;
     }
-    if (!frame && (m_pLeftView || (m_pOwnerCenter && HasHostedTable()))) frame = GetChildFrame();
+    if (!frame && (m_pLeftView || (m_pOwnerCenter && HasHostedTable()))) frame = GetPageFrame();
     if (!stock) stock = GetCurrentStock(0);
     if (!stock || OpenIsPlaceholder(stock)) return;
-    CKtChildFrame* current = nullptr;
+    PageFrame* current = nullptr;
     if (!frame) {
-        current = GetCurrentChildFrame();
+        current = CurrentPageFrame();
         PageOpenServices& services = GetPageOpenServices();
-        frame = services.OpenViewFrame(kOpenQuotePage, false);
-        if (!frame) frame = services.OpenViewFrame(kOpenQuotePage, true);
+        frame = services.OpenPageFrame(kOpenQuotePage, false);
+        if (!frame) frame = services.OpenPageFrame(kOpenQuotePage, true);
     }
     if (command == kOpenCmdStarField && frame &&
         (IsStockMarketCode(stock->key.market) || (stock->key.market & 0xF000) != kOpenStockCategory))
@@ -275,9 +271,9 @@ void CViewCutPage::OpenKindPage(StockUserInfo* stock, std::uint32_t command, CKt
         if (pane && (rec.first == kOpenKindTrend || rec.first == kOpenKindTrendVariant)) OpenApplyPaneFlags(pane, command);
         if (auto* trend = dynamic_cast<CCutStockTrend*>(target->GetCurrentPane())) trend->ReadMultiDaySetting();
         target->RecalcPageLayout(plat::Rect{}, -1);
-        OpenActivate(frame);
+        frame->ActivateFrameWindow();
         target->SetCodeList(&rec, &list, -1);
-        CKtChildFrame* targetFrame = target->GetChildFrame() ? target->GetChildFrame() : frame;
+        PageFrame* targetFrame = target->GetPageFrame() ? target->GetPageFrame() : frame;
         targetFrame->RefreshCodeLists();
         targetFrame->UpdatePaneView(target, 1);
         return;
@@ -298,7 +294,7 @@ void CViewCutPage::OpenKindPage(StockUserInfo* stock, std::uint32_t command, CKt
         CreateStockTrendPane(sub ? sub->GetStock() : stock);
     }
     RecalcPageLayout(plat::Rect{}, -1);
-    CKtChildFrame* own = GetChildFrame();
+    PageFrame* own = GetPageFrame();
     if (own) own->RefreshCodeLists();
     if (!list.empty()) SetCodeList(GetCurrentCode(), &list, -1);
     if (own) own->UpdatePaneView(this, 1);

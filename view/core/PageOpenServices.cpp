@@ -1,6 +1,7 @@
 #include "view/core/PageOpenServices.h"
 
 #include "frame/ChildFrames.h"
+#include "view/PageFrame.h"
 #include "frame/KtChildFrame.h"
 #include "host/AppMessages.h"
 #include "host/FrameAppHost.h"
@@ -34,10 +35,19 @@ CKtChildFrame* PageOpenServices::LoadLayout(CKtChildFrame* frame, const std::str
     return frame ? frame->LoadLayout(name, code) : nullptr;
 }
 
+PageFrame* AsPageFrame(CKtChildFrame* frame) { return frame; }
+
+PageFrame* PageOpenServices::OpenPageFrame(int viewType, bool create) { return OpenViewFrame(viewType, create); }
+
+PageFrame* PageOpenServices::LoadPageLayout(PageFrame* frame, const std::string& name, const CodeInfo* code)
+{
+    return LoadLayout(frame ? frame->AsChildFrame() : nullptr, name, code);
+}
+
 void PageOpenServices::OfferNewPage(const std::string& name)
 {
     // The frame's new layout through the new-page dialog, the name filled in.
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) {
+    if (PageFrame* frame = CurrentPageFrame()) {
         std::string chosen;
         frame->SaveLayout(&chosen, name);
         return;

@@ -6,6 +6,7 @@
 
 struct CodeInfo;
 class CKtChildFrame;
+class PageFrame;
 
 class PageOpenServices {
 public:
@@ -19,7 +20,15 @@ public:
     virtual CKtChildFrame* LoadLayout(CKtChildFrame* frame, const std::string& name, const CodeInfo* code);
     // Offers the new-page dialog with the name filled in.
     virtual void OfferNewPage(const std::string& name);
+
+    // OpenViewFrame and LoadLayout above, the frames as page frames.
+    PageFrame* OpenPageFrame(int viewType, bool create);
+    PageFrame* LoadPageLayout(PageFrame* frame, const std::string& name, const CodeInfo* code);
 };
+
+// The child frame as the page frame it is (null for null), for the frames the program's calls
+// hand back.
+PageFrame* AsPageFrame(CKtChildFrame* frame);
 
 // The services in use: the installed ones, else the program's.
 PageOpenServices& GetPageOpenServices();

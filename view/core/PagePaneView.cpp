@@ -2,14 +2,13 @@
 // bar, the composite's right view, the docked-bar pages and the frame's right-hand panel.
 #include "view/ViewCutPage.h"
 
-#include "app/bars/DlgToolBarBase.h"
 #include "chart/CutRMainManager.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
 #include "host/PageKinds.h"
+#include "view/PageFrame.h"
 
 #include <cstring>
 
@@ -32,7 +31,7 @@ bool PaneIsLive(const plat::Window* w) { return w && w->exists(); }
 
 int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, plat::Window* focus)
 {
-    CKtChildFrame* frame = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
     if (frame) {
         plat::Window* before = frame->GetFocusView();
         frame->SetFocusView(focus);
@@ -56,7 +55,6 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
     }
     CViewCutPage* target = GetLinkTarget();
     if (!target) return 0;
-    CDlgToolBarBase* bar = frame ? frame->GetRightToolBar() : nullptr;
     if (auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure())) {
         const bool chart = IsChartKindEx();
         int result = 0;
@@ -67,11 +65,8 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
             doSwitch = true;
             result = 1;
         }
-        if (bar) {
-            bar->ShowForView(kPaneKeepShown, viewKind, s);
-            bar->SetMarket(market);
-            if (doSwitch) manager->SetPaneType(viewKind);
-        }
+        if (frame && frame->RightToolBarFollows(kPaneKeepShown, viewKind, s, true) && doSwitch)
+            manager->SetPaneType(viewKind);
         if (m_pRightView) {
             StockUserInfo* forRight = s;
             if (m_pLeftView && m_pCenterView)
@@ -95,8 +90,8 @@ int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, p
     target->CreateRightPaneManager(s, 0);
     target->RecalcPageLayout(plat::Rect{}, -1);
     CKtDrawObj* pane = GetCurrentPane();
-    if (bar && pane && (pane == GetOwnPane(ViewPane::IndexTrend) || pane == GetLinkedPane(ViewPane::IndexTrend)))
-        bar->ShowForView(kPaneKeepShown, viewKind, s);
+    if (frame && pane && (pane == GetOwnPane(ViewPane::IndexTrend) || pane == GetLinkedPane(ViewPane::IndexTrend)))
+        frame->RightToolBarFollows(kPaneKeepShown, viewKind, s, false);
     ShowRightPanel(IsChartKindEx(), 1, viewKind);
     auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure());
     if (manager && s && PaneShowsOther(manager, s)) manager->SwitchStock(s);
@@ -119,7 +114,7 @@ std::vector<std::pair<CViewCutPage*, CKtDrawObj*>> CViewCutPage::FollowingPanels
     for (CViewCutPage* page : {GetLinkTarget(), m_pOwnerRight})
         if (PaneIsLive(page) && page != this) add(page, page->GetMainFigure());
     // The panel view beside the chart in the frame's splitter follows the frame's active page.
-    if (CKtChildFrame* frame = out.empty() ? GetChildFrame() : nullptr; frame && frame->GetActivePage() == this)
+    if (PageFrame* frame = out.empty() ? GetPageFrame() : nullptr; frame && frame->GetActivePage() == this)
         for (CKtView* split : frame->GetSplitPageViews())
             if (auto* page = dynamic_cast<CViewCutPage*>(split); page && page != this && page->IsRightView())
                 add(page, page->GetMainFigure());
@@ -159,7 +154,7 @@ int CViewCutPage::SetCodeToPanes(StockUserInfo* stock, int)
 
 int CViewCutPage::ShowRightPanel(bool show, int, int viewKind)
 {
-    CKtChildFrame* frame = GetFrame();
+    PageFrame* frame = GetPageFrame();
     if (!frame) return 0;
     if (viewKind == 0) viewKind = GetViewKind(nullptr);
     if (show && !GetPublicData()->HasOptions(kPaneOptionRightPanel, 0)) return 0;

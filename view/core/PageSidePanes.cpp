@@ -3,15 +3,14 @@
 // the frame's split views that the key actions share.
 #include "view/ViewCutPage.h"
 
-#include "frame/ChildFrames.h"
 #include "view/CodeLink.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "view/KtSplitViewBase.h"
+#include "view/PageFrame.h"
 #include "view/ViewSuspensionPage.h"
 #include "view/ViewUserDefIndex.h"
 #include "view/core/PageOpenServices.h"
@@ -66,7 +65,7 @@ CViewCutPage* SideInnerPage(CKtSplitViewBase* unit)
 std::vector<CKtSplitViewBase*> SideFrameUnits()
 {
     std::vector<CKtSplitViewBase*> units;
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    PageFrame* frame = CurrentPageFrame();
     if (!frame) return units;
     for (CKtView* view : frame->GetSplitPageViews())
         if (auto* unit = dynamic_cast<CKtSplitViewBase*>(view)) units.push_back(unit);
@@ -217,7 +216,7 @@ CViewCutPage* CViewCutPage::FindFramePage(int viewKind)
         if (CViewCutPage* inner = SideInnerPage(unit); inner && inner->IsViewKind(viewKind)) return inner;
     if (!units.empty()) return nullptr;
     // A frame without split views: its shown pages.
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    PageFrame* frame = CurrentPageFrame();
     if (!frame) return nullptr;
     if (std::vector<CViewCutPage*>* pages = frame->GetSplitViews())
         for (CViewCutPage* page : *pages)
@@ -243,7 +242,7 @@ int CViewCutPage::ApplyCodeRecord(CViewCutPage* target)
 // --- switching between the intraday and the K-line split view ---
 
 namespace {
-int SideShowTarget(CKtChildFrame* frame, CViewCutPage* target)
+int SideShowTarget(PageFrame* frame, CViewCutPage* target)
 {
     CViewCutPage* shown = target->GetCenterView() ? target->GetCenterView() : target;
     return frame->UpdatePaneView(shown, 0);
@@ -253,16 +252,16 @@ int SideShowTarget(CKtChildFrame* frame, CViewCutPage* target)
 namespace {
 // With one split view enlarged: the units restored, the target shown with its cross cursor and
 // enlarged again with its right pane as it was; a table page passes the stock to the code link.
-int SideSwitchEnlarged(CViewCutPage* self, CKtChildFrame* frame, CViewCutPage* target)
+int SideSwitchEnlarged(CViewCutPage* self, PageFrame* frame, CViewCutPage* target)
 {
     CViewCutPage::GetFramePage(0, 0);
-    frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+    frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
     StockUserInfo* stock = target->GetCurrentStock(0);
     if (!stock) return 0;
     const bool shown = CViewCutPage::IsRightPaneShown(target);
     const int result = SideShowTarget(frame, target);
     target->ShowCrossCursor(true);
-    frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+    frame->AsWindow()->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
     CViewCutPage::SetRightPaneShown(target, shown);
     if (self->IsEmbeddedView() && (self->IsViewKind(1) || self->IsViewKind(2)) &&
         dynamic_cast<CKtSplitViewBase*>(self->parent()))
@@ -273,12 +272,12 @@ int SideSwitchEnlarged(CViewCutPage* self, CKtChildFrame* frame, CViewCutPage* t
 
 void CViewCutPage::SwitchToIntradayView()
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    PageFrame* frame = CurrentPageFrame();
     if (!frame) return;
     CViewCutPage* target = FindFramePage(kSideTrendKind);
     if (!target) {
         if (GetCurrentStock(0))
-            if (CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(-1, true))
+            if (PageFrame* quote = GetPageOpenServices().OpenPageFrame(-1, true))
                 OpenKindPageForCommand(kCmdIntraday, quote);
         return;
     }
@@ -291,7 +290,7 @@ void CViewCutPage::SwitchToIntradayView()
 
 int CViewCutPage::SwitchToKLineView()
 {
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    PageFrame* frame = CurrentPageFrame();
     if (!frame) return 0;
     CViewCutPage* target = FindFramePage(kSideTechKind);
     if (!target) {

@@ -3,10 +3,10 @@
 #include "view/ViewCutPage.h"
 
 #include "chart/objects/KtDrawObj.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "platform/ui/DeferredDelete.h"
 #include "view/KtSplitViewBase.h"
+#include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/ST_SplitterWnd.h"
 
@@ -23,7 +23,7 @@ constexpr int kCodeKindActivatesC = 130;
 bool IsLiveWindow(const plat::Window* w) { return w && w->exists(); }
 
 // The window a frame keeps its main page under: its first view child.
-plat::Window* FirstFrameView(CKtChildFrame* frame)
+plat::Window* FirstFrameView(plat::Window* frame)
 {
     for (plat::Window* child : frame->children())
         if (dynamic_cast<plat::View*>(child)) return child;
@@ -192,12 +192,12 @@ void CViewCutPage::DeleteUnit()
     if (!CanDeleteUnit(*this)) return;
     CKtSplitViewBase* unit = FindParentSplitView(this);
     CViewCutPage* holder = dynamic_cast<CKtSplitViewBase*>(unit->parent()->parent());
-    CKtChildFrame* frame = GetFrame();
-    const plat::WindowId frameId = frame ? frame->id() : 0;
+    PageFrame* frame = GetPageFrame();
+    const plat::WindowId frameId = frame ? frame->AsWindow()->id() : 0;
     if (unit == holder->m_pPane1) holder->Unsplit(holder->m_pPane2);
     else if (unit == holder->m_pPane2) holder->Unsplit(holder->m_pPane1);
     // This page waits for deletion now; only the frame taken before is used.
-    auto* liveFrame = dynamic_cast<CKtChildFrame*>(plat::Window::fromId(frameId));
+    auto* liveFrame = dynamic_cast<PageFrame*>(plat::Window::fromId(frameId));
     if (!liveFrame) return;
     if (CViewCutPage* current = liveFrame->GetCurrentPage()) current->CollectPages(current->GetFramePages());
 }
@@ -207,10 +207,10 @@ int CViewCutPage::Unsplit(plat::Window* keep)
     if (!keep) return 0;
     plat::Window* up = parent();
     auto* outer = dynamic_cast<CKtSplitterWnd*>(up);
-    auto* frameParent = outer ? nullptr : dynamic_cast<CKtChildFrame*>(up);
+    auto* frameParent = outer ? nullptr : dynamic_cast<PageFrame*>(up);
     if (!outer && up && !frameParent) return 0;
     ReleaseOuterSizeLocks();
-    CKtChildFrame* frame = GetFrame();
+    PageFrame* frame = GetPageFrame();
     std::unique_ptr<plat::Window> kept = m_pSplitter ? m_pSplitter->releasePane(*keep) : nullptr;
     if (outer) {
         if (auto* ownerUnit = dynamic_cast<CKtSplitViewBase*>(outer->parent())) {
@@ -221,14 +221,15 @@ int CViewCutPage::Unsplit(plat::Window* keep)
         outer->ReplacePane(this, keep);
         GiveWindowToOwner(std::move(kept), outer);
     } else if (frameParent) {
-        plat::Window* first = FirstFrameView(frameParent);
+        plat::Window* frameWindow = frameParent->AsWindow();
+        plat::Window* first = FirstFrameView(frameWindow);
         const std::uint32_t firstId = first ? first->controlId() : plat::AFX_IDW_PANE_FIRST;
         if (auto* keepPage = dynamic_cast<CViewCutPage*>(keep)) frameParent->AddPage(keepPage, true);
         // The frame lays out no pane of its own: the kept unit takes this page's place.
         const plat::Rect place = rectInParent();
-        keep->setParent(*frameParent);
+        keep->setParent(*frameWindow);
         keep->setControlId(firstId);
-        GiveWindowToOwner(std::move(kept), frameParent);
+        GiveWindowToOwner(std::move(kept), frameWindow);
         keep->moveWindow(place, true);
     }
     DropOwnSplit();
@@ -240,7 +241,7 @@ int CViewCutPage::Unsplit(plat::Window* keep)
         outer->RecalcLayout();
         outer->invalidate();
     }
-    if (frame) frame->recalcLayout();
+    if (frame) frame->RecalcFrameLayout();
     keep->invalidate();
     return 1;
 }
@@ -248,7 +249,7 @@ int CViewCutPage::Unsplit(plat::Window* keep)
 void CViewCutPage::DropOwnSplit()
 {
     SetLastClickedPage(nullptr);
-    if (CKtChildFrame* frame = GetFrame()) frame->ActivateView(nullptr, false);
+    if (PageFrame* frame = GetPageFrame()) frame->ActivateView(nullptr, false);
     std::vector<CViewCutPage*>* pages = GetFramePages();
     if (pages) pages->clear();
     // The splitter goes with the panes left in it (perhaps the page whose command runs now).
@@ -277,7 +278,7 @@ void CViewCutPage::VisitSplitPanes(CViewCutPage* page, std::vector<CViewCutPage*
     if (!inner) return;
     const int kind = inner->GetCurrentCode() ? inner->GetCurrentCode()->first : 0;
     if (kind == kCodeKindActivatesA || kind == kCodeKindActivatesB || kind == kCodeKindActivatesC)
-        if (CKtChildFrame* frame = GetFrame()) frame->ActivateView(inner, true);
+        if (PageFrame* frame = GetPageFrame()) frame->ActivateView(inner, true);
 }
 
 void CViewCutPage::CollectPages(std::vector<CViewCutPage*>* pages)
@@ -291,7 +292,7 @@ void CViewCutPage::CollectPages(std::vector<CViewCutPage*>* pages)
     }
     if (!outer || outer->m_pPane1 || outer->m_pPane2) return;
     if (plat::View* inner = outer->GetInnerView())
-        if (CKtChildFrame* frame = GetFrame()) frame->ActivateView(inner, true);
+        if (PageFrame* frame = GetPageFrame()) frame->ActivateView(inner, true);
 }
 
 int CViewCutPage::ZoomPane(plat::Window* pane)
@@ -339,7 +340,7 @@ bool CViewCutPage::IsUnitHidden()
         }
     if (IsRightView()) return false;
     auto* owner = dynamic_cast<CViewCutPage*>(splitter->parent());
-    CKtChildFrame* frame = GetFrame();
+    PageFrame* frame = GetPageFrame();
     if (owner && (!frame || frame->GetActiveViewEx() != owner) && owner->GetViewKind(nullptr) != 0)
         return owner->IsUnitHidden();
     return false;

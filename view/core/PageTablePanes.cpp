@@ -1,10 +1,10 @@
 // The quote tables a page hosts in itself, and the report pages a request record opens.
 #include "view/ViewCutPage.h"
 
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "host/Workspace.h"
 #include "platform/base/ClassRegistry.h"
+#include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/PageOpenServices.h"
 #include "view/views/TableBaseWndDetail.h"
@@ -42,7 +42,7 @@ std::unique_ptr<CTableBaseWnd> MakeTablePane(CViewCutPage::TablePaneSlot slot)
 
 CViewCutPage* ActivePageOfView(int viewType)
 {
-    CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(viewType, true);
+    PageFrame* frame = GetPageOpenServices().OpenPageFrame(viewType, true);
     return frame ? frame->GetActivePage() : nullptr;
 }
 
@@ -70,13 +70,13 @@ int CViewCutPage::ShowTablePane(TablePaneSlot slot, int viewType)
     // Taken first: once a table is hosted the page's code is the table's.
     const formula::FormulaParamInfo code = *GetCurrentCode();
     CViewCutPage* target = this;
-    CKtChildFrame* frame = GetChildFrame();
+    PageFrame* frame = GetPageFrame();
     const bool self = TestState(kPaneStateActive) || TestViewStyle(kPaneStyleSelf) ||
                       (frame && frame->GetViewTypeId() == kSplitAnalysisViewType);
     if (!self) {
         target = ActivePageOfView(viewType);
         if (!target) return 0;
-        CKtChildFrame* targetFrame = target->GetChildFrame();
+        plat::Window* targetFrame = PageFrameWindow(target->GetPageFrame());
         // A page found as its own target hosts the table, so rebuilding it cannot come back here.
         if (target != this && !target->IsReportView() && targetFrame != WorkspaceFrame())
             return target->OpenTrendReport(&code, viewType, true);
@@ -193,7 +193,7 @@ int CViewCutPage::OpenInfoPage(void* target)
     const auto* request = static_cast<const formula::FormulaParamInfo*>(target);
     if (!TestViewStyle(kPaneStyleOwnInfo) && IsEmbeddedView() && IsInfoPage())
         return ShowInInfoPage(request) ? 1 : 0;
-    CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kViewInfo, true);
+    PageFrame* frame = GetPageOpenServices().OpenPageFrame(kViewInfo, true);
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
     if (!page) return 0;
     return page->ShowInInfoPage(request) ? 1 : 0;
@@ -203,7 +203,7 @@ CViewCutPage* CViewCutPage::ShowInInfoPage(const formula::FormulaParamInfo* requ
 {
     CViewCutPage* target = this;
     if (TestViewStyle(kPaneStyleOwnInfo) || !IsEmbeddedView() || !IsInfoPage()) {
-        CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kViewInfo, true);
+        PageFrame* frame = GetPageOpenServices().OpenPageFrame(kViewInfo, true);
         target = frame ? frame->GetActivePage() : nullptr;
     }
     if (!target || !request) return target;

@@ -2,20 +2,22 @@
 // numbers, the user's blocks, or an instrument for the active page.
 #include "view/ViewCutPage.h"
 
-#include "frame/ChildFrames.h"
 #include "view/CodeLink.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtSplitterWnd.h"
-#include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
 #include "host/CommandIds.h"
 #include "host/KeyInput.h"
+#include "host/QuickNumbers.h"
 #include "platform/ui/Input.h"
 #include "quote/KtGridTable.h"
 #include "common/instruments/MarketClass.h"
+#include "platform/frame/MdiChild.h"
+#include "platform/frame/MdiFrame.h"
+#include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
 #include "host/PageKinds.h"
 #include "view/core/PageOpenServices.h"
@@ -100,7 +102,7 @@ bool TypedSplitterTakes(CViewCutPage* page, std::uint32_t key)
 int CViewCutPage::RunTypedCommand()
 {
     if (plat::getKeyState(plat::VK_CONTROL) < 0) return kTypedNothing;
-    CKtChildFrame* frame = GetFrame();
+    PageFrame* frame = GetPageFrame();
     CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
     formula::FormulaParamInfo* activeRecord = active ? active->GetCurrentCode() : nullptr;
     if (!activeRecord) return kTypedNothing;
@@ -111,14 +113,14 @@ int CViewCutPage::RunTypedCommand()
 
     if (n == 1) {
         if (c == 0) {
-            CKtChildFrame* web = services.OpenViewFrame(kWebPageViewType, true);
-            plat::Window* main = web ? web->GetMainFrame() : nullptr;
+            auto* web = dynamic_cast<plat::MdiChild*>(PageFrameWindow(services.OpenPageFrame(kWebPageViewType, true)));
+            plat::Window* main = web ? web->mdiFrame() : nullptr;
             if (!main) return kTypedOwnRecord;
             web->bringToTop();
             return kWebPageViewType;
         }
         formula::FormulaParamInfo record;
-        if (!CKtChildFrame::MapQuickNumber(&record, c)) return kTypedNothing;
+        if (!MapQuickNumber(&record, c)) return kTypedNothing;
         OpenTrendReport(&record, 0, true);
         ClearKeyInput();
         return kTypedTrendReport;
@@ -167,7 +169,7 @@ int CViewCutPage::RunTypedCommand()
             break;
         default: {
             formula::FormulaParamInfo record;
-            if (!CKtChildFrame::MapQuickNumber(&record, c)) break;
+            if (!MapQuickNumber(&record, c)) break;
             if (c == 31 || (c >= 60 && c <= 70)) {
                 OpenTrendReport(&record, 0, true);
                 result = kTypedTrendReportRange;
@@ -220,7 +222,7 @@ int CViewCutPage::RunTypedCommand()
     if (activeKind == kPageKindInfo) {
         if (activeRecord->second == kInfoPageBrowser) {
             if (!active->ShowStock(stock, 1, 0, 0)) {
-                CKtChildFrame* quote = services.OpenViewFrame(kPageTypeQuote, true);
+                PageFrame* quote = services.OpenPageFrame(kPageTypeQuote, true);
                 if (CViewCutPage* page = quote ? quote->GetActivePage() : nullptr) {
                     formula::FormulaParamInfo record;
                     PutStockCode(record, stock);

@@ -22,7 +22,7 @@ public:
     int OnAcceptData(int code, const CommEventRecord* record) override;
     int RefreshPage(int code, int arg) override { return CViewMini::RefreshPage(code, arg); }
     // A page in a dialog has no child frame: what needs one is skipped.
-    CKtChildFrame* GetChildFrame() override { return nullptr; }
+    PageFrame* GetPageFrame() override { return nullptr; }
 };
 
 // A mini view in the dialog's place for it; null when the dialog has none.
