@@ -397,6 +397,7 @@ private:
     plat::WindowId m_mainView = 0;
     plat::WindowId m_pageView = 0;
     std::vector<plat::WindowId> m_splitViews;
+    PageArrival* m_pageArrival = nullptr;
     std::unique_ptr<CKtSplitterWnd> m_pSplitter;
     int m_nSplitSide = -1;
     int m_nViewType = -1;
@@ -443,6 +444,8 @@ public:
     // With an event record: whether it came from the local store; without: whether the stock
     // connection exists and has no session.
     int IsLocalData(void* record) override;
+    PageArrival* GetPageArrival() const override { return m_pageArrival; }
+    void SetPageArrival(PageArrival* arrival) override { m_pageArrival = arrival; }
     // Whether an answer notification came from the local data store's connection.
     bool IsLocalDataNotification(const CommEventRecord* record);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CViewCutPage;
+struct CommEventRecord;
 struct StockUserInfo;
 namespace formula {
 struct FormulaParamInfo;
@@ -17,6 +18,13 @@ struct FormulaParamInfo;
 namespace plat {
 class View;
 }
+
+// One answer on its way through a frame's pages: the pages that took it, so that one reached
+// again through a composite, a link or a nested delivery takes it once.
+struct PageArrival {
+    const CommEventRecord* record = nullptr;
+    std::vector<const CViewCutPage*> taken;
+};
 
 class PageFrame {
 public:
@@ -69,6 +77,10 @@ public:
     virtual void RefreshCodeLists() = 0;
     // Whether a data notification belongs to the local store (non-zero) and is the frame's.
     virtual int IsLocalData(void* record) = 0;
+    // The answer the frame's pages are taking now (null between answers); the delivery that
+    // starts one sets it and puts the outer one back when it ends.
+    virtual PageArrival* GetPageArrival() const = 0;
+    virtual void SetPageArrival(PageArrival* arrival) = 0;
 };
 
 // The page frame a window is or lives in (its nearest ancestor that is one); null for none.
