@@ -34,6 +34,8 @@ struct DragDataInfo;
 }
 
 class CKtChildFrame : public plat::MdiChild, public CKtBaseMainFrame, public CCommDataNotify, public PageFrame {
+    // The tests read and set what the frame keeps beside its interface through it.
+    friend struct ChildFrameProbe;
 public:
     plat::Window* AsWindow() override { return this; }
     StockUserInfo* EnumerateCodes(const FormulaParamInfo* request, int* count, std::vector<StockUserInfo*>* out,
