@@ -102,10 +102,10 @@ TEST_F(FrameViewsTest, TheSameFocusViewTwiceAddsNoHistory)
     frame->SetFocusView(&b);
     frame->SetFocusView(&a);
     EXPECT_EQ(ChildFrameProbe::GetFocusHistorySize(*frame), 2);
-    EXPECT_EQ(frame->GetFocusHistory(0), &b);
-    EXPECT_EQ(frame->GetFocusHistory(1), &a);
-    EXPECT_EQ(frame->GetFocusHistory(2), nullptr);  // n = the count
-    EXPECT_EQ(frame->GetFocusHistory(-1), nullptr);
+    EXPECT_EQ(ChildFrameProbe::GetFocusHistory(*frame, 0), &b);
+    EXPECT_EQ(ChildFrameProbe::GetFocusHistory(*frame, 1), &a);
+    EXPECT_EQ(ChildFrameProbe::GetFocusHistory(*frame, 2), nullptr);  // n = the count
+    EXPECT_EQ(ChildFrameProbe::GetFocusHistory(*frame, -1), nullptr);
     // A view that is not the frame's is refused.
     RecordingPage outside;
     ASSERT_TRUE(outside.createView(main, plat::Rect{0, 0, 10, 10}, 5, nullptr));

@@ -45,6 +45,7 @@
 #include "frame/KtChildFrameMap.h"
 #include "platform/controls/Dialog.h"
 #include "platform/ui/App.h"
+#include "common/instruments/HongKongDelay.h"
 #include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
@@ -828,7 +829,7 @@ TEST_F(SessionFrameTest, ARefusedLoginShowsItsTextAndStillReportsTheWorker)
     auto hk = LoginBytes(0x0107, 0, 0x80, "", 3);
     CommEventRecord h = Whole(hk);
     frame->OnDataEvent(h);
-    EXPECT_EQ(CKtChildFrame::GetHongKongDelay(), 30);
+    EXPECT_EQ(GetHongKongQuoteDelay(), 30);
 
     PumpFor(200);
     auto nothing = LoginBytes(0x0102, 0, 0x20, "x");
