@@ -34,6 +34,8 @@ struct DragDataInfo;
 }
 
 class CKtChildFrame : public plat::MdiChild, public CKtBaseMainFrame, public CCommDataNotify, public PageFrame {
+    // The tests read and set what the frame keeps beside its interface through it.
+    friend struct ChildFrameProbe;
 public:
     plat::Window* AsWindow() override { return this; }
     StockUserInfo* EnumerateCodes(const FormulaParamInfo* request, int* count, std::vector<StockUserInfo*>* out,
@@ -81,19 +83,14 @@ public:
     virtual int Logout(int kind);
     // Opens the saved layout of the name (an empty name asks for one); null when it cannot.
     virtual CKtChildFrame* OpenLayout(const std::string& name, int flag);
-    const std::string& GetLastLayout() const { return m_lastLayout; }
     // The frame's title text, and the sub-title the window list shows.
     const std::string& GetFrameTitle() const { return m_strFrameTitle; }
     void SetFrameTitle(const std::string& title) override { m_strFrameTitle = title; }
-    const std::string& GetSubTitle() const { return m_strSubTitle; }
     void SetSubTitle(const std::string& text) { m_strSubTitle = text; }
     // Flips page design on or off.
     virtual void TogglePageDesign() { m_bPageDesign = !m_bPageDesign; }
     bool IsPageDesign() const { return m_bPageDesign; }
 
-    // The commands the frame received, in order (what grids and controls send it).
-    const std::vector<std::uint32_t>& GetReceivedCommands() const { return m_receivedCommands; }
-    void ClearReceivedCommands() { m_receivedCommands.clear(); }
 
 protected:
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
@@ -109,7 +106,6 @@ private:
 
     // Formulas dropped on the frame ("Compile Drag Data" with 0x1002, in-process pointers).
 public:
-    const std::vector<formula::CExpression*>& GetDroppedFormulas() const { return m_droppedFormulas; }
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     // The market types' commands (the XP market-type button's menu) are the frame's.
@@ -127,13 +123,6 @@ public:
     // The page attributes "不允许改变窗口大小" (resizing refused) and "自动缩放" (default 1).
     bool CanResizeWindow() const override { return m_bCanResizeWindow; }
     bool IsAutoScalePage() const { return m_bAutoScalePage; }
-    void SetPageResizeAttributes(bool canResize, bool autoScale)
-    {
-        m_bCanResizeWindow = canResize;
-        m_bAutoScalePage = autoScale;
-    }
-    // The pages SwitchFocusPage moved the focus to, in order.
-    const std::vector<plat::WindowId>& GetSwitchedPages() const { return m_switchedPages; }
 
 private:
     bool m_bCanResizeWindow = true;
@@ -152,7 +141,6 @@ public:
         RunCommandString(text, text2, text3);
         return 0;
     }
-    const std::vector<std::string>& GetCommandTexts() const { return m_recordedCommands; }
 
     // The page attributes of the frame's page, and the code lists rebuilt after a page opened
     // or came back.
@@ -160,7 +148,6 @@ public:
     PageRecord& GetPageRecord() { return m_pageRecord; }
     // Rebuilds the frame's code lists after a page file was read (counted).
     void RefreshCodeLists() override;
-    int GetCodeListRefreshes() const { return m_nCodeListRefreshes; }
 
 private:
     PageRecord m_pageRecord;
@@ -172,10 +159,6 @@ public:
     // refused and logged. Other kinds are recorded for the pages that open them. 1 when a
     // program started or a command was recorded, 0 otherwise.
     int RunCommandString(const std::string& command, const std::string& caption, const std::string& extra);
-    // The page and address commands recorded, in order.
-    const std::vector<std::string>& GetRecordedCommands() const { return m_recordedCommands; }
-    // The programs started, with their process ids.
-    const std::vector<std::pair<std::string, int>>& GetStartedPrograms() const { return m_startedPrograms; }
 
 private:
     std::vector<std::string> m_recordedCommands;
@@ -206,14 +189,12 @@ public:
     bool IsViewType(std::uint16_t viewType) const { return m_wViewType == viewType; }
     // The frame state word; bit 1 marks the frame as switching while another page activates.
     static constexpr std::uint32_t kStateSwitching = 0x2;
-    std::uint32_t GetFrameState() const { return m_dwFrameState; }
     void SetFrameStateBits(std::uint32_t bits, bool on)
     {
         m_dwFrameState = on ? (m_dwFrameState | bits) : (m_dwFrameState & ~bits);
     }
     // The step after the frame's document opened (once per process it starts the session).
     virtual void OnPageOpened();
-    int GetPageOpenedCount() const { return m_nPageOpened; }
     // Ends the web-account login when a login id is held (nothing without one).
     virtual void EndWebLogin();
     void SetWebLoginId(const std::string& loginId) { m_strWebLoginId = loginId; }
@@ -343,15 +324,11 @@ public:
     plat::Window* GetFirstPane() const;
     bool IsChildWindow(const plat::Window* window) const;
     void RestoreFocus();
-    // n = 0: the latest earlier focus view; null past the history or for a view that is gone.
-    plat::Window* GetFocusHistory(int n) const;
-    int GetFocusHistorySize() const { return int(m_arFocusHistory.size()); }
     // 0 hides, 1 shows and 2 applies again the splitter's second column; the bar's answer or 0.
     int ToggleSplitSide(int side, int argument);
     // The search page's two-pane splitter (the frame owns it).
     void SetSplitter(std::unique_ptr<CKtSplitterWnd> splitter);
     CKtSplitterWnd* GetSplitter() const { return m_pSplitter.get(); }
-    int GetSplitSide() const { return m_nSplitSide; }
     int GetViewTypeId() const override { return m_nViewType; }
     // The frame of split-view pages.
     bool IsSplitViewFrame() const override;
@@ -363,11 +340,8 @@ public:
     void SetViewTypeId(int viewType) { m_nViewType = viewType; }
     // After a connection: opens the request gate for the login type's start-up answers.
     void PrepareStartupRequests(int flags, int loginType);
-    const std::vector<int>& GetPreparedLoginTypes() const { return m_preparedLoginTypes; }
     // The frame's timer ids: its handle (the start timer) and handle + 1 (the close timer).
     std::uint32_t GetFrameTimerId() const { return m_hFrame; }
-    // A prompt file is being fetched (the worker has not answered yet).
-    bool IsPromptFetching() const { return m_bPromptFetching; }
 
     // The client view of the page's class, kept as the frame's first view (none for no class).
     plat::View* onCreateClient(const std::string& viewClass, plat::Document* doc) override;
@@ -397,6 +371,7 @@ private:
     plat::WindowId m_mainView = 0;
     plat::WindowId m_pageView = 0;
     std::vector<plat::WindowId> m_splitViews;
+    PageArrival* m_pageArrival = nullptr;
     std::unique_ptr<CKtSplitterWnd> m_pSplitter;
     int m_nSplitSide = -1;
     int m_nViewType = -1;
@@ -425,9 +400,6 @@ public:
     void FinishLogin(struct LoginBlock& block);
     // The staged markets of one initialisation packet back on the UI thread.
     plat::LParam OnMarketInitStaged(plat::WParam w, plat::LParam l);
-    // The last notice the session showed (a refusal or a failed connect).
-    const std::string& GetSessionNotice() const { return m_strSessionNotice; }
-    static int GetHongKongDelay();
     // The Hong Kong delay the login answer gives (0: real time).
     static void SetHongKongDelay(int minutes);
     // The first call of the process reads the site record and connects (auto-connect) or
@@ -437,12 +409,12 @@ public:
     void ApplyLoginOptions(const CommEventRecord& record);
     // The site's 64-character text to the main frame's order-entry bar (WM_COPYDATA 308).
     void SendSiteTextToOrderBar();
-    // The connection tip a failed connect shows once per login (null until then).
-    CKtDataTip* GetConnectionTip() const { return m_connectionTip.get(); }
     void ShowConnectionTip(const std::string& text);
     // With an event record: whether it came from the local store; without: whether the stock
     // connection exists and has no session.
     int IsLocalData(void* record) override;
+    PageArrival* GetPageArrival() const override { return m_pageArrival; }
+    void SetPageArrival(PageArrival* arrival) override { m_pageArrival = arrival; }
     // Whether an answer notification came from the local data store's connection.
     bool IsLocalDataNotification(const CommEventRecord* record);
 
@@ -470,7 +442,6 @@ public:
     // A page that goes leaves the array (and the main page slot).
     void RemovePage(const CViewCutPage* page) override;
     std::vector<CViewCutPage*>* GetSplitViews() override { return &m_arPages; }
-    CViewCutPage* GetMainPage() const { return m_pMainPage; }
     // Stores the value and forgets the active page (the focus view).
     void ClearActivePage(int value) override;
     bool IsActivePage(const CViewCutPage* page) const override;
@@ -488,8 +459,6 @@ public:
     int ApplyColorTemplate(const std::string& name);
     // One field list per key of the template's section; the count, 0 for an empty or missing file.
     int ReadColorTemplate(const std::string& name, std::vector<std::vector<std::string>>& list);
-    // The frame's home-page view, which takes 30012, 30013 and 30038 without a page.
-    void SetHtmlView(plat::View* view) { m_htmlView = view ? view->id() : 0; }
     plat::View* GetHtmlView() const;
 
 private:
@@ -578,7 +547,6 @@ public:
     CKtChildFrame* LoadLayout(const std::string& name, const CodeInfo* code) override;
     // Inverts the two layout settings flags and says which way they went.
     void ToggleLayoutSettings();
-    int GetLayoutSettingsFlag(int n) const { return m_layoutSettings[n & 1]; }
     // Fills the menu with the design-mode window menu; 0 when nothing may be offered.
     static int BuildFrameMenu(plat::Menu* menu, CKtView* page, int force);
     // Steps the font zoom by one tenth (-1 or +1) and rebuilds the fonts; 0 when it stayed.

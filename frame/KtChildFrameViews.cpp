@@ -178,12 +178,6 @@ void CKtChildFrame::RestoreFocus()
     SetFocusView(view);
 }
 
-plat::Window* CKtChildFrame::GetFocusHistory(int n) const
-{
-    if (n < 0 || n >= int(m_arFocusHistory.size())) return nullptr;
-    return plat::Window::fromId(m_arFocusHistory[m_arFocusHistory.size() - 1 - std::size_t(n)]);
-}
-
 void CKtChildFrame::ApplySplitSide(int side)
 {
     const int width = m_pSplitter->clientRect().width();

@@ -103,7 +103,6 @@ std::array<std::uint8_t, 14> GetLoginExtraBlock()
     return g_loginExtraBlock;
 }
 
-int CKtChildFrame::GetHongKongDelay() { return GetHongKongQuoteDelay(); }
 void CKtChildFrame::SetHongKongDelay(int minutes) { SetHongKongQuoteDelay(minutes); }
 
 void StartLoginWorker(LoginBlock block, plat::WindowId window)

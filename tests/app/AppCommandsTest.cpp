@@ -30,6 +30,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHook.h"
 #include "view/pagefile/KtDocManager.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST_F(AppCommandsTest, OnlyTypedCharactersGoToTheWebPageFrame)
     EXPECT_EQ(app.DoAppCommand(40501, nullptr), 0);
     CKtChildFrame* page = OpenViewFrame(kWebPageViewType);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->GetReceivedCommands(), std::vector<std::uint32_t>{40501});
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*page), std::vector<std::uint32_t>{40501});
 }
 
 TEST_F(AppCommandsTest, F12ReleaseIsSwallowedAndIdleUpdatesRun)

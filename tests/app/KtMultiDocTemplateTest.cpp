@@ -15,6 +15,7 @@
 #include "platform/ui/ModalHook.h"
 #include "view/pagefile/KtDocManager.h"
 #include "view/ViewCutPage.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST_F(KtMultiDocTemplateTest, SamePageTwiceActivatesTheFirstFrameAndTheSecondPa
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetPageRecord().m_strName, "自选");
     EXPECT_TRUE(first->IsViewType(26043));
-    EXPECT_EQ(first->GetPageOpenedCount(), 1);
+    EXPECT_EQ(ChildFrameProbe::GetPageOpenedCount(*first), 1);
     EXPECT_TRUE(posts.empty());
     ASSERT_EQ(pages->documents().size(), 1u);
     EXPECT_EQ(pages->documents().front()->pathName(), Path("SelfDir/自选.qte"));
@@ -107,7 +108,7 @@ TEST_F(KtMultiDocTemplateTest, SamePageTwiceActivatesTheFirstFrameAndTheSecondPa
     EXPECT_EQ(frame.MDIGetActive(), first);
     EXPECT_EQ(pages->documents().size(), 2u);
     EXPECT_EQ(posts.size(), 1u);
-    EXPECT_EQ(second->GetFrameState() & CKtChildFrame::kStateSwitching, 0u);
+    EXPECT_EQ(ChildFrameProbe::GetFrameState(*second) & CKtChildFrame::kStateSwitching, 0u);
     EXPECT_EQ(GetRequestTarget(), 1);
     EXPECT_EQ(plat::modalRequestCount(), modalsBefore);
 }

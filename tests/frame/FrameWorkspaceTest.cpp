@@ -8,6 +8,7 @@
 #include "host/Workspace.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -71,8 +72,8 @@ TEST_F(FrameWorkspaceTest, TheCallsFollowTheFrameCurrentAtEachCall)
     EXPECT_EQ(workspace.Frame(), second);
     workspace.RefreshCodeLists();
     workspace.RefreshCodeLists();
-    EXPECT_EQ(first->GetCodeListRefreshes(), 1);
-    EXPECT_EQ(second->GetCodeListRefreshes(), 2);
+    EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*first), 1);
+    EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*second), 2);
     const int before = CKtChildFrame::GetRefreshCount();
     workspace.RefreshAllFrames();
     EXPECT_EQ(CKtChildFrame::GetRefreshCount(), before + 1);

@@ -9,6 +9,7 @@
 #include "platform/system/LoopbackHttpServer.h"
 #include "platform/ui/TestSupport.h"
 #include "view/ViewCutPage.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ protected:
     void FirePrompt(CKtChildFrame& frame, std::uint64_t ms)
     {
         plat::test::advanceSimulatedTime(ms);
-        for (int i = 0; i < 500 && frame.IsPromptFetching(); ++i) plat::App::processEvents(10);
+        for (int i = 0; i < 500 && ChildFrameProbe::IsPromptFetching(frame); ++i) plat::App::processEvents(10);
         plat::App::processEvents(0);
     }
 };
@@ -161,7 +162,7 @@ TEST_F(FrameLifeTest, SessionReadyPreparesTheLoginTypeAndArmsTheTimers)
     EXPECT_EQ(MainRequest(*frame, kMainRequestSessionReady, 1), 0);
     // Bit 0 wins over the high word.
     EXPECT_EQ(MainRequest(*frame, kMainRequestSessionReady, (plat::LParam(263) << 16) | 1), 0);
-    EXPECT_EQ(frame->GetPreparedLoginTypes(), (std::vector<int>{263, 258, 258}));
+    EXPECT_EQ(ChildFrameProbe::GetPreparedLoginTypes(*frame), (std::vector<int>{263, 258, 258}));
     EXPECT_TRUE(plat::test::hasSimulatedTimer(frame->id(), kUpdateCheckTimer));
     EXPECT_FALSE(plat::test::hasSimulatedTimer(frame->id(), kPromptTimer));  // no prompt address
 }

@@ -9,6 +9,7 @@
 #include "info/web/KtHtmlView.h"
 #include "info/ViewInfo.h"
 #include "view/ViewCutPage.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -95,16 +96,16 @@ TEST_F(FrameViewsTest, TheSameFocusViewTwiceAddsNoHistory)
     ASSERT_TRUE(b.createView(*frame, plat::Rect{300, 0, 600, 300}, plat::AFX_IDW_PANE_FIRST + 1, nullptr));
     frame->SetFocusView(&a);
     frame->SetFocusView(&a);
-    EXPECT_EQ(frame->GetFocusHistorySize(), 0);
+    EXPECT_EQ(ChildFrameProbe::GetFocusHistorySize(*frame), 0);
     EXPECT_EQ(frame->GetFocusView(), &a);
     EXPECT_EQ(frame->activeView(), &a);
     frame->SetFocusView(&b);
     frame->SetFocusView(&a);
-    EXPECT_EQ(frame->GetFocusHistorySize(), 2);
-    EXPECT_EQ(frame->GetFocusHistory(0), &b);
-    EXPECT_EQ(frame->GetFocusHistory(1), &a);
-    EXPECT_EQ(frame->GetFocusHistory(2), nullptr);  // n = the count
-    EXPECT_EQ(frame->GetFocusHistory(-1), nullptr);
+    EXPECT_EQ(ChildFrameProbe::GetFocusHistorySize(*frame), 2);
+    EXPECT_EQ(ChildFrameProbe::GetFocusHistory(*frame, 0), &b);
+    EXPECT_EQ(ChildFrameProbe::GetFocusHistory(*frame, 1), &a);
+    EXPECT_EQ(ChildFrameProbe::GetFocusHistory(*frame, 2), nullptr);  // n = the count
+    EXPECT_EQ(ChildFrameProbe::GetFocusHistory(*frame, -1), nullptr);
     // A view that is not the frame's is refused.
     RecordingPage outside;
     ASSERT_TRUE(outside.createView(main, plat::Rect{0, 0, 10, 10}, 5, nullptr));
@@ -158,7 +159,7 @@ TEST_F(FrameViewsTest, TheSplitterLayoutAndItsSecondColumn)
     s->setColumnInfo(1, 0, 100);
     EXPECT_EQ(frame->ToggleSplitSide(1, 0), 0);
     EXPECT_EQ(s->idealColumnSize(1), 200);
-    EXPECT_EQ(frame->GetSplitSide(), 1);
+    EXPECT_EQ(ChildFrameProbe::GetSplitSide(*frame), 1);
     EXPECT_EQ(frame->ToggleSplitSide(0, 0), 0);
     EXPECT_EQ(s->idealColumnSize(1), 0);
     EXPECT_EQ(s->idealColumnSize(0), s->clientRect().width());

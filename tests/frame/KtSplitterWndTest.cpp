@@ -12,6 +12,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
 #include "view/ViewCutPage.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <QImage>
 #include <QTimer>
@@ -119,11 +120,11 @@ TEST_F(SplitterWndTest, AnEmptyOrFullFirstColumnGetsHalfTheWidth)
     // A first column wider than the width it was laid out in.
     split.moveWindow(plat::Rect{0, 0, 400, 300});
     split.RecalcLayout();
-    child->SetPageResizeAttributes(true, false);  // no proportions for a moment
+    ChildFrameProbe::SetPageResizeAttributes(*child, true, false);  // no proportions for a moment
     split.setColumnInfo(0, 500, 0);
     Grow(800);
     EXPECT_EQ(split.GetSavedClientRect().width(), 400);
-    child->SetPageResizeAttributes(true, true);
+    ChildFrameProbe::SetPageResizeAttributes(*child, true, true);
     split.RecalcLayout();
     EXPECT_EQ(split.idealColumnSize(0), 400);
 }
@@ -163,7 +164,7 @@ TEST_F(SplitterWndTest, TheFixedStyleIgnoresPressesOnBars)
     EXPECT_EQ(split.GetPane(0, 0)->rectInParent().width(), 100);
     // And a page that forbids resizing stops the drag the same way.
     split.SetSplitStyle(kSplitStyleDefault);
-    child->SetPageResizeAttributes(false, true);
+    ChildFrameProbe::SetPageResizeAttributes(*child, false, true);
     plat::test::injectMouse(split, plat::WM_LBUTTONDOWN, plat::Point{bar.left, 40});
     plat::test::injectMouse(split, plat::WM_LBUTTONUP, plat::Point{180, 40});
     EXPECT_EQ(split.GetPane(0, 0)->rectInParent().width(), 100);
@@ -221,8 +222,8 @@ TEST_F(SplitterWndTest, TabFromAPageSwitchesTheFocusPageAndLeftGoesOnToTheParent
     key.wParam = plat::VK_TAB;
     const plat::WParam from = reinterpret_cast<plat::WParam>(static_cast<plat::Window*>(a));
     EXPECT_EQ(split.send(OstParentMessage(), from, reinterpret_cast<plat::LParam>(&key)), 1);
-    ASSERT_EQ(child->GetSwitchedPages().size(), 1u);
-    EXPECT_EQ(child->GetSwitchedPages()[0], b->id());
+    ASSERT_EQ(ChildFrameProbe::GetSwitchedPages(*child).size(), 1u);
+    EXPECT_EQ(ChildFrameProbe::GetSwitchedPages(*child)[0], b->id());
     EXPECT_EQ(a->GetInvalidatedObjects(), 1);
     EXPECT_EQ(b->GetInvalidatedObjects(), 1);
     EXPECT_TRUE(container.passed.empty());
@@ -233,7 +234,7 @@ TEST_F(SplitterWndTest, TabFromAPageSwitchesTheFocusPageAndLeftGoesOnToTheParent
     ASSERT_EQ(container.passed.size(), 1u);
     EXPECT_EQ(container.passed[0].first, from);
     EXPECT_EQ(container.passed[0].second, reinterpret_cast<plat::LParam>(&key));
-    EXPECT_EQ(child->GetSwitchedPages().size(), 1u);
+    EXPECT_EQ(ChildFrameProbe::GetSwitchedPages(*child).size(), 1u);
     // Other keys go on too; a missing record answers 0.
     key.wParam = 'X';
     EXPECT_EQ(split.send(OstParentMessage(), from, reinterpret_cast<plat::LParam>(&key)), 77);

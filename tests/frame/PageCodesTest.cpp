@@ -6,6 +6,7 @@
 #include "frame/FrameTestSupport.h"
 #include "frame/PageCodes.h"
 #include "view/KtSplitViewBase.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -270,7 +271,7 @@ TEST_F(PageCodesTest, AfterAPageFileThePagesAskAgain)
     frame->SetViewTypeId(-1);
     frame->RefreshCodeLists();  // any other frame: the page asks for its data
     EXPECT_EQ(page.refreshes, std::vector<int>{1});
-    EXPECT_EQ(frame->GetCodeListRefreshes(), 3);
+    EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*frame), 3);
     SetRequestTarget(gate);
     frame->setActiveView(nullptr, false);
 }

@@ -9,6 +9,7 @@
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"
 #include "view/TableBaseWnd.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <fstream>
 
@@ -119,11 +120,11 @@ TEST_F(KtGridTableActivationTest, MinusSwitchesAutomaticPagingOnAndOff)
 
 TEST_F(KtGridTableActivationTest, F10AndF12GoToTheCurrentChildFrame)
 {
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
     table.OnSysKeyDown(plat::VK_F10, 1, 0);
     table.OnKeyDown(plat::VK_F12, 1, 0);
     table.OnKeyDown(plat::VK_F10, 1, 0);  // the grid control's route of the system key
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{30014, 28912, 30014}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{30014, 28912, 30014}));
 }
 
 TEST_F(KtGridTableActivationTest, AParentSplitterMayTakeOrReplaceTheKey)
@@ -172,11 +173,11 @@ TEST_F(KtGridTableActivationTest, TheChartPreferencePostsTheTechnicalChart)
         std::ofstream out(box.dir() + "Setting/FilterMenu.cfg");
         out << "[选项]\n是否优先打开技术分析图=1\n";
     }
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
     EXPECT_TRUE(table.OpenRowStock(0));
-    EXPECT_TRUE(child->GetReceivedCommands().empty());  // posted, not sent
+    EXPECT_TRUE(ChildFrameProbe::GetReceivedCommands(*child).empty());  // posted, not sent
     plat::App::processEvents(30);
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{30012}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{30012}));
     table.focus = nullptr;
     EXPECT_FALSE(table.OpenRowStock(0));
 }

@@ -20,6 +20,7 @@
 #include "quote/pages/GridTableSpecialFenShiReport.h"
 #include "view/TableBaseWnd.h"
 #include "view/views/ViewBlockPage.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <filesystem>
 
@@ -140,11 +141,11 @@ TEST_F(KtGridTableLinkingTest, ADoubleClickWithSeveralPanesZoomsInstead)
 {
     owner.SetLinkedPageNames({"走势"});
     owner.SetSinglePaneShown(false);
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
     const plat::Point at = PointInRow(table, 1);
     table.OnLButtonDblClk(0, at.x, at.y);
     EXPECT_EQ(owner.GetZoomResets(), 1);
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{29987}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{29987}));
 }
 
 TEST_F(KtGridTableLinkingTest, TheLinkedPanesTakeTheInstrument)
@@ -175,9 +176,9 @@ TEST_F(KtGridTableLinkingTest, AZoomedPaneIsLeftAndEnteredAgainAroundTheChartPag
     ASSERT_TRUE(chart.createView(*child, plat::Rect{0, 300, 600, 480}, 3, nullptr));
     chart.SetViewKind(3);
     chart.ShowRightSmallChart(0);
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
     OpenStockPage(Share(1), &table, &owner, 0);
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{29987, 29987}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{29987, 29987}));
     EXPECT_FALSE(chart.IsRightSmallChartShown());  // restored as it was
     EXPECT_EQ(owner.selections, (std::vector<RecordingPage::Selection>{{13, Share(1), 1}}));
 }
@@ -274,15 +275,15 @@ TEST_F(KtGridTableLinkingTest, ShiftF10IsTheMenuKeyNotTheCompanyFile)
         ++menus;
         return 0;
     });
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
     detail.setFocus();
     plat::test::injectKeyStroke(detail, plat::VK_F10, plat::MK_SHIFT);
     plat::test::injectKeyStroke(detail, plat::VK_APPS);
     plat::setMenuTrackHook({});
     EXPECT_EQ(menus, 2);
-    EXPECT_TRUE(child->GetReceivedCommands().empty());
+    EXPECT_TRUE(ChildFrameProbe::GetReceivedCommands(*child).empty());
     plat::test::injectKeyStroke(detail, plat::VK_F10);
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{30014}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{30014}));
     detail.destroy();
 }
 

@@ -1,5 +1,6 @@
 // How answers and dragged data reach the pages of a frame: "OST Comm Data" and "Compile Drag
-// Data" at a page, and the per-page offer of one record.
+// Data" at a page, and the per-page offer of one record. The frame holds the arrival of the
+// record its pages take, so each of them takes it once.
 #include "view/ViewCutPage.h"
 
 #include "chart/kline/CutTechAnalysis.h"
@@ -8,6 +9,7 @@
 #include "data/comm/CommDataManager.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "host/Messages.h"
+#include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
 
 #include <algorithm>
@@ -21,27 +23,38 @@ constexpr int kPageInfoConnectionKind = 3;
 constexpr int kPageReplyComplete = 4;
 constexpr int kPageNotTaken = -2;
 
-// The pages one record was offered to while its arrival runs (the record names the arrival).
-struct PageArrival {
-    const CommEventRecord* record = nullptr;
-    std::vector<const CViewCutPage*> offered;
-};
-PageArrival* g_pageArrival = nullptr;
+// The frame a page takes answers in, found again by its window (a page may close its frame
+// while it takes one).
+PageFrame* LivePageFrame(plat::WindowId id)
+{
+    return id ? dynamic_cast<PageFrame*>(plat::Window::fromId(id)) : nullptr;
+}
 
-// Makes an arrival current for its scope (a record handed on inside its own arrival keeps
-// that arrival's list) and puts the outer one back however the scope ends.
+// Makes an arrival of the record the frame's current one for its scope (a record handed on
+// inside its own arrival joins that arrival) and puts the outer one back however it ends.
 class PageArrivalScope {
 public:
-    explicit PageArrivalScope(PageArrival& arrival) : m_outer(g_pageArrival)
+    PageArrivalScope(PageFrame* frame, const CommEventRecord* record)
     {
-        if (!m_outer || m_outer->record != arrival.record) g_pageArrival = &arrival;
+        m_own.record = record;
+        if (!frame) return;
+        m_outer = frame->GetPageArrival();
+        if (m_outer && m_outer->record == record) return;
+        m_frame = frame->AsWindow() ? frame->AsWindow()->id() : 0;
+        frame->SetPageArrival(&m_own);
     }
-    ~PageArrivalScope() { g_pageArrival = m_outer; }
+    ~PageArrivalScope()
+    {
+        if (PageFrame* frame = LivePageFrame(m_frame); frame && frame->GetPageArrival() == &m_own)
+            frame->SetPageArrival(m_outer);
+    }
     PageArrivalScope(const PageArrivalScope&) = delete;
     PageArrivalScope& operator=(const PageArrivalScope&) = delete;
 
 private:
-    PageArrival* m_outer;
+    PageArrival m_own;
+    PageArrival* m_outer = nullptr;
+    plat::WindowId m_frame = 0;  // set only when this scope made its own arrival current
 };
 
 plat::MsgId PageDragDataMsg()
@@ -61,9 +74,7 @@ plat::MsgId PageCommDataMsg()
 plat::LParam CViewCutPage::OnCommData(plat::WParam, plat::LParam l)
 {
     const auto* record = reinterpret_cast<const CommEventRecord*>(l);
-    PageArrival arrival;
-    arrival.record = record;
-    const PageArrivalScope scope(arrival);
+    const PageArrivalScope scope(GetPageFrame(), record);
     try {
         OnAcceptData(0, record);
         // A page may close pages while it takes a record: each is offered only while its
@@ -89,11 +100,12 @@ plat::LParam CViewCutPage::OnCommData(plat::WParam, plat::LParam l)
 
 int CViewCutPage::OnAcceptData(int code, const CommEventRecord* record)
 {
-    if (g_pageArrival && g_pageArrival->record == record) {
-        std::vector<const CViewCutPage*>& offered = g_pageArrival->offered;
-        if (std::find(offered.begin(), offered.end(), this) != offered.end()) return kPageNotTaken;
-        offered.push_back(this);
-    }
+    if (PageFrame* frame = GetPageFrame())
+        if (PageArrival* arrival = frame->GetPageArrival(); arrival && arrival->record == record) {
+            std::vector<const CViewCutPage*>& taken = arrival->taken;
+            if (std::find(taken.begin(), taken.end(), this) != taken.end()) return kPageNotTaken;
+            taken.push_back(this);
+        }
     try {
         return AcceptData(code, record);
     } catch (...) {

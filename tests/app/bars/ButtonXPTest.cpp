@@ -14,6 +14,7 @@
 #include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/MdiFrame.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -199,7 +200,7 @@ TEST_F(ButtonXpFrameTest, ChosenIndicatorIsDroppedOnTheChildFrame)
     };
     Press(*b);
     ASSERT_EQ(tracked, std::vector<int>{2});
-    EXPECT_EQ(child->GetDroppedFormulas(), std::vector<formula::CExpression*>{&ma});
+    EXPECT_EQ(ChildFrameProbe::GetDroppedFormulas(*child), std::vector<formula::CExpression*>{&ma});
     EXPECT_EQ(host.Count(kButtonId), 0);
 
     // A formula that is not in the store, or an item without a tab, sends nothing.
@@ -210,11 +211,11 @@ TEST_F(ButtonXpFrameTest, ChosenIndicatorIsDroppedOnTheChildFrame)
         return 1u;
     };
     Press(*b);
-    EXPECT_EQ(child->GetDroppedFormulas().size(), 1u);
+    EXPECT_EQ(ChildFrameProbe::GetDroppedFormulas(*child).size(), 1u);
     // Dismissed: nothing.
     pick = nullptr;
     Press(*b);
-    EXPECT_EQ(child->GetDroppedFormulas().size(), 1u);
+    EXPECT_EQ(ChildFrameProbe::GetDroppedFormulas(*child).size(), 1u);
 }
 
 TEST_F(ButtonXpFrameTest, MarketTypeChoiceGoesToTheChildFrameAsACommand)
@@ -236,7 +237,7 @@ TEST_F(ButtonXpFrameTest, MarketTypeChoiceGoesToTheChildFrameAsACommand)
     };
     Press(*b);
     plat::App::processEvents(20);
-    EXPECT_EQ(child->GetReceivedCommands(), std::vector<std::uint32_t>{31002});
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), std::vector<std::uint32_t>{31002});
     EXPECT_EQ(host.Count(kButtonId), 0);
     RemoveBourse(0x2100);
     RemoveBourse(0x2200);

@@ -12,6 +12,7 @@
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/TestSupport.h"
 #include "view/ViewCutPage.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <QTimer>
 
@@ -235,9 +236,9 @@ TEST_F(DlgToolBarBaseTest, ToggleCommandsFindBarsInTheFrameMap)
     ASSERT_TRUE(info.Create(child, 30883, 0x8208, 30883));
     ASSERT_TRUE(other.Create(child, 30883, 0x1400, 30884));
     // Without an information bar 111 asks the child frame.
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
     other.send(plat::WM_COMMAND, kBarCmdToggleInfo, 0);
-    EXPECT_EQ(child->GetReceivedCommands(), std::vector<std::uint32_t>{kCmdShowInfoBar});
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), std::vector<std::uint32_t>{kCmdShowInfoBar});
     child->GetBarMap()[kBarTypeInfo] = &info;
     other.send(plat::WM_COMMAND, kBarCmdToggleInfo, 0);
     EXPECT_EQ(info.GetSize().cy, 1);

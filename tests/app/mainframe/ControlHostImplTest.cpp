@@ -11,6 +11,7 @@
 #include "tests/controls/grid/GridKindsSupport.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewCutPage.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <cstring>
 #include <vector>
@@ -150,9 +151,9 @@ TEST_F(GridKeysInFrame, EscClearsTheSortFirstThenGoesBack)
     grid.m_nSortCol = 2;
     grid.send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
     EXPECT_EQ(grid.m_nSortCol, -1);
-    EXPECT_TRUE(child->GetReceivedCommands().empty());
+    EXPECT_TRUE(ChildFrameProbe::GetReceivedCommands(*child).empty());
     grid.send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{30009}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{30009}));
 }
 
 TEST_F(GridKeysInFrame, F2HandsThePageTheFocusRowsCode)
@@ -219,10 +220,10 @@ TEST_F(GridZoomButton, APressInTheZoomSquareZoomsThePage)
     EXPECT_TRUE(other.IsZoomable());
     page.SetViewState(0x1000000);  // pages that come forward on a click
     grid.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(292, 8));
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{29987}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{29987}));
     EXPECT_EQ(grid.GetFocusCell(), CCellID());  // nothing else happens
     grid.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(100, 30));
-    EXPECT_EQ(child->GetReceivedCommands().size(), 1u);
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child).size(), 1u);
     EXPECT_EQ(page.GetActivateOnClickCount(), 2);
 }
 
@@ -243,7 +244,7 @@ TEST_F(GridZoomButton, ThePaintPlacesTheZoomButtonOnlyInAZoomablePage)
     PaintNow(grid);
     EXPECT_EQ(button->rect, plat::Rect{});
     grid.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(292, 8));
-    EXPECT_TRUE(child->GetReceivedCommands().empty());
+    EXPECT_TRUE(ChildFrameProbe::GetReceivedCommands(*child).empty());
 }
 
 class NameClick : public ChildFrameFixture {
@@ -261,7 +262,7 @@ protected:
     }
     bool CompanyInfoSent()
     {
-        for (std::uint32_t c : child->GetReceivedCommands())
+        for (std::uint32_t c : ChildFrameProbe::GetReceivedCommands(*child))
             if (c == 30014) return true;
         return false;
     }
@@ -277,7 +278,7 @@ TEST_F(NameClick, WithTheOptionANameClickOpensTheCompanyInformation)
     EXPECT_TRUE(CompanyInfoSent());
     // Read once: switching it off in the file changes nothing until a restart.
     SetOption(0);
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
     EXPECT_FALSE(grid.OnClickNameCell(0, 90, 50));
     EXPECT_TRUE(CompanyInfoSent());
 }

@@ -8,6 +8,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <filesystem>
 
@@ -40,7 +41,7 @@ protected:
         plat::profile::writeString(kExternalOrderSection, std::string_view(name), std::string_view(value),
                                    app.GetProfileFile());
     }
-    const std::vector<std::string>& Ran() { return child->GetRecordedCommands(); }
+    const std::vector<std::string>& Ran() { return ChildFrameProbe::GetRecordedCommands(*child); }
     std::string RunLog()
     {
         std::string log;
@@ -91,7 +92,7 @@ TEST_F(OrderMenu, NoEntriesShowNothingAndRunNothing)
 {
     ShowExternalOrderMenu(&main, 50, 60);
     EXPECT_TRUE(Ran().empty());
-    EXPECT_TRUE(child->GetStartedPrograms().empty());
+    EXPECT_TRUE(ChildFrameProbe::GetStartedPrograms(*child).empty());
 }
 
 TEST_F(OrderMenu, WithoutAChildFrameNothingHappens)
@@ -114,7 +115,7 @@ TEST_F(OrderMenu, ProgramsStartFromInsideTheProgramFolderOnly)
     const std::string out = box.dir() + "args.out";
     Entry("本地", "tools\\helper;EXE;args " + out + " 买入 600000");
     ShowExternalOrderMenu(&main, 0, 0);
-    ASSERT_EQ(child->GetStartedPrograms().size(), 1u);
+    ASSERT_EQ(ChildFrameProbe::GetStartedPrograms(*child).size(), 1u);
     ASSERT_TRUE(uitest::waitFor([&] { return plat::fileExists(out); }, 5000));
     std::string args;
     plat::readFile(out, args);
@@ -129,7 +130,7 @@ TEST_F(OrderMenu, ProgramsStartFromInsideTheProgramFolderOnly)
         EXPECT_EQ(child->RunCommandString(c.value, kExternalOrderSection, ""), 0) << c.value;
         EXPECT_NE(RunLog().find(c.logged), std::string::npos) << c.value;
     }
-    EXPECT_LE(child->GetStartedPrograms().size(), 1u);
+    EXPECT_LE(ChildFrameProbe::GetStartedPrograms(*child).size(), 1u);
 }
 
 } // namespace externalordermenutest_local

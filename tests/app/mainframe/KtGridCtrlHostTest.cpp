@@ -8,6 +8,7 @@
 #include "platform/frame/MdiFrame.h"
 #include "platform/paint/Dc.h"
 #include "view/ViewCutPage.h"
+#include "frame/ChildFrameProbe.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(GridHost, TheChildFrameRecordsTheCommandsItGets)
     ASSERT_NE(grid.Create({0, 0, 300, 200}, &page, 0), 0u);
     grid.GetParentChildFrame()->send(plat::WM_COMMAND, 30009, 0);
     GetCurrentChildFrame()->send(plat::WM_COMMAND, 29987, 0);
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{30009, 29987}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{30009, 29987}));
 }
 
 TEST_F(GridHost, AGridInAPageGetsTheZoomButton)

@@ -34,6 +34,7 @@
 #include "platform/ui/App.h"
 #if defined(ORVEX_TESSEL_LIB)
 #include "tools/quoteserver/QuoteServer.h"
+#include "frame/ChildFrameProbe.h"
 #endif
 
 #include <QImage>
@@ -187,11 +188,11 @@ TEST_F(KtStatusWndTest, ADoubleClickOnAnEmptyEntryOpensTheNearestEarlierPage)
 TEST_F(KtStatusWndTest, TheSettingsItemOfTheServerMenuGoesToTheChildFrame)
 {
     CKtStatusWnd& w = Make();
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
     w.RunServerMenuItem(110, "通讯设置...");
-    EXPECT_EQ(child->GetReceivedCommands(), std::vector<std::uint32_t>{30022});
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), std::vector<std::uint32_t>{30022});
     w.RunServerMenuItem(0, "");
-    EXPECT_EQ(child->GetReceivedCommands().size(), 1u);
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child).size(), 1u);
 }
 
 TEST_F(KtStatusWndTest, CompileDataStartsAndStopsTheAlertBlink)

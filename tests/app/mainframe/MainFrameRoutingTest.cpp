@@ -33,6 +33,7 @@
 
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST_F(MainFrameRouting, KeysAreSwallowedSentToTheViewOrTranslated)
     EXPECT_TRUE(Key('P', plat::MK_CONTROL | plat::MK_SHIFT | plat::test::kAltKey, plat::WM_KEYUP));
     EXPECT_TRUE(Key('Q', plat::MK_CONTROL | plat::MK_SHIFT));
     EXPECT_TRUE(Key(plat::VK_BACK, plat::MK_CONTROL | plat::MK_SHIFT | plat::test::kAltKey));
-    EXPECT_TRUE(child->GetReceivedCommands().empty());
+    EXPECT_TRUE(ChildFrameProbe::GetReceivedCommands(*child).empty());
     // Ctrl+Alt+Shift+Enter switches the page's layout settings and says so, each time.
     std::vector<std::string> boxes;
     plat::setModalHook([&boxes](const plat::ModalRequest& r) {
@@ -183,9 +184,9 @@ TEST_F(MainFrameRouting, KeysAreSwallowedSentToTheViewOrTranslated)
         return int(plat::IDOK);
     });
     EXPECT_TRUE(Key(plat::VK_RETURN, plat::MK_CONTROL | plat::MK_SHIFT | plat::test::kAltKey));
-    EXPECT_EQ(child->GetLayoutSettingsFlag(0), 1);
+    EXPECT_EQ(ChildFrameProbe::GetLayoutSettingsFlag(*child, 0), 1);
     EXPECT_TRUE(Key(plat::VK_RETURN, plat::MK_CONTROL | plat::MK_SHIFT | plat::test::kAltKey));
-    EXPECT_EQ(child->GetLayoutSettingsFlag(0), 0);
+    EXPECT_EQ(ChildFrameProbe::GetLayoutSettingsFlag(*child, 0), 0);
     plat::setModalHook({});
     EXPECT_EQ(boxes, (std::vector<std::string>{"关闭版面设置！", "打开版面设置！"}));
     // F10 goes to the active view.
@@ -202,9 +203,9 @@ TEST_F(MainFrameRouting, KeysAreSwallowedSentToTheViewOrTranslated)
     const std::uint32_t mods = (it->flags & plat::FSHIFT ? plat::MK_SHIFT : 0) |
                                (it->flags & plat::FCONTROL ? plat::MK_CONTROL : 0) |
                                (it->flags & plat::FALT ? plat::test::kAltKey : 0);
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
     EXPECT_TRUE(Key(it->key, mods));
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{it->cmd}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{it->cmd}));
     // Alt+Enter is the full-screen item's key (pressed, it would ask in a modal box first).
     EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const plat::Accel& a) {
         return a.flags == (plat::FVIRTKEY | plat::FALT) && a.key == plat::VK_RETURN && a.cmd == 29996;
@@ -271,10 +272,10 @@ TEST_F(MainFrameRouting, TheShortcutKeysSendTheirMenuCommands)
         {"Alt+S", 'S', alt, 0},
     };
     for (const Case& c : cases) {
-        child->ClearReceivedCommands();
+        ChildFrameProbe::ClearReceivedCommands(*child);
         Key(c.vk, c.mods);
         // The frame may pass a command on to another of its own (Alt+F10 does): the key's comes first.
-        const auto& got = child->GetReceivedCommands();
+        const auto& got = ChildFrameProbe::GetReceivedCommands(*child);
         EXPECT_EQ(got.empty() ? 0u : got.front(), c.cmd) << c.name;
     }
     // Each of the menus' numbered days has its own key: no two keys share a command.
@@ -342,7 +343,7 @@ TEST_F(MainFrameRouting, CompileMessagesReachTheChildFrames)
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
     plat::App::processEvents(0);
     plat::clearModalAnswers();
-    EXPECT_EQ(second->GetReceivedCommands(), (std::vector<std::uint32_t>{kCmdChangePassword}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*second), (std::vector<std::uint32_t>{kCmdChangePassword}));
     EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCommData), 2, 0), 7);
 }
 
@@ -382,12 +383,12 @@ TEST_F(MainFrameRouting, SubTitles)
     RecordingChild* child = NewChild("page");
     child->SetFrameTitle("T");
     GetFrameSubTitle("p", 1);
-    EXPECT_EQ(child->GetSubTitle(), "T-p");
+    EXPECT_EQ(ChildFrameProbe::GetSubTitle(*child), "T-p");
     GetFrameSubTitle("", 1);
-    EXPECT_EQ(child->GetSubTitle(), "");
+    EXPECT_EQ(ChildFrameProbe::GetSubTitle(*child), "");
     // The pages ask the program's host, which gives the same sub-title.
     ShowFrameSubTitle("q", 1);
-    EXPECT_EQ(child->GetSubTitle(), "T-q");
+    EXPECT_EQ(ChildFrameProbe::GetSubTitle(*child), "T-q");
 }
 
 // The host the pages ask tells the main frame from the other frame windows, and a null window.
@@ -409,16 +410,16 @@ TEST_F(MainFrameRouting, PageMessagesOpenTheLayoutOfTheRecord)
     const auto l = reinterpret_cast<plat::LParam>(record);
     EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgPage), 1, l), 0);
     EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgPage), 0, 0), 0);
-    EXPECT_EQ(child->GetLastLayout(), "");
+    EXPECT_EQ(ChildFrameProbe::GetLastLayout(*child), "");
     EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgPage), 0, l), 0);
-    EXPECT_EQ(child->GetLastLayout(), "我的版面");
+    EXPECT_EQ(ChildFrameProbe::GetLastLayout(*child), "我的版面");
     // No terminator inside the record: nothing opens (the open dialog of the empty name is
     // cancelled).
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
     child->OpenLayout("", 0);
     std::memset(record + kPageRecordTextOffset, 'x', kPageRecordSize - kPageRecordTextOffset);
     EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgPage), 0, l), 0);
-    EXPECT_EQ(child->GetLastLayout(), "");
+    EXPECT_EQ(ChildFrameProbe::GetLastLayout(*child), "");
 }
 
 TEST_F(MainFrameRouting, TheHelpTipShowsTitleRuleAndBody)
@@ -595,11 +596,11 @@ TEST_F(MainFrameRouting, CommandsGoToTheActiveChildFirst)
     child->show();
     frame.mdiActivate(child);
     EXPECT_TRUE(frame.OnCmdMsg(29814, 0));
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{29814}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{29814}));
     // Context help goes to the current child frame.
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
     frame.OnContextHelp();
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{kCmdContextHelp}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{kCmdContextHelp}));
     // The help mode it switched on is program-wide: later clicks elsewhere would be help clicks.
     GetPublicData()->ClearOptions(CViewCutPage::kHelpModeOption, 0);
 }

@@ -18,6 +18,7 @@
 #include "view/pagefile/OstDlgNewPage.h"
 #include "view/TabManagerWnd.h"
 #include "view/ViewCutPage.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -145,12 +146,12 @@ TEST_F(PageTabTest, ClosedPageOpensWithThePreviousPagesInstrument)
     ASSERT_EQ(page->selected.size(), 1u);
     EXPECT_EQ(page->selected[0].key, 13);
     EXPECT_EQ(page->selected[0].stock, &stock);
-    EXPECT_EQ(second->GetCodeListRefreshes(), 1);
+    EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*second), 1);
 
     // An open tab is activated again; its frame's code lists are rebuilt.
     EXPECT_EQ(frame.OnChangeActiveTab(0, Record(-1)), 1);
     EXPECT_EQ(frame.activeChild(), first);
-    EXPECT_EQ(first->GetCodeListRefreshes(), 1);
+    EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*first), 1);
     EXPECT_EQ(frame.OnChangeActiveTab(1, Record(-8)), 0);  // -8 activates nothing
     EXPECT_EQ(frame.activeChild(), first);
     EXPECT_EQ(frame.OnChangeActiveTab(7, Record(-1)), 0);  // no such tab

@@ -18,6 +18,7 @@
 #include "platform/controls/Menu.h"
 #include "platform/controls/OwnerDraw.h"
 #include "platform/ui/Desktop.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -236,7 +237,7 @@ TEST_F(MainFrmTopTitleTest, ClicksOnTheLeftMenuSelectAndRunTheButton)
     EXPECT_EQ(second.top, strip.GetAt(0)->m_rect.top + strip.m_nCellHeight + strip.m_nSpacing);
     plat::test::injectMouse(panel, plat::WM_LBUTTONDOWN, {second.left + 2, second.top + 2});
     plat::test::injectMouse(panel, plat::WM_LBUTTONUP, {second.left + 2, second.top + 2});
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{28001}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{28001}));
     const std::string path = GetTitleButtonFilePath();
     EXPECT_EQ(plat::profile::readString("左侧菜单", "1", "", path), "行情.bmp,1,行情");
     EXPECT_EQ(plat::profile::readString("左侧菜单", "0", "", path), "首页.bmp,0,首页");

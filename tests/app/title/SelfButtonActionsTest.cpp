@@ -14,6 +14,7 @@
 #include "platform/paint/Dc.h"
 #include "view/MarketTabAction.h"
 #include "view/TabManagerGroups.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <QImage>
 #include <functional>
@@ -69,7 +70,7 @@ TEST_F(SelfButtonActionsTest, ALayoutButtonOpensItsLayoutOrClosesAndLeavesTheStr
     EXPECT_EQ(layout.OnClick(child, 0, 0, &outside), 1);
     ASSERT_EQ(child->layouts.size(), 1u);
     EXPECT_EQ(child->layouts[0], (std::pair<std::string, int>{"我的版面", 1}));
-    EXPECT_TRUE(child->GetReceivedCommands().empty());
+    EXPECT_TRUE(ChildFrameProbe::GetReceivedCommands(*child).empty());
     // On the close box: open, close the page, and ask to remove the button.
     std::string asked;
     plat::pushModalAnswer([&](const plat::ModalRequest& r) {
@@ -79,7 +80,7 @@ TEST_F(SelfButtonActionsTest, ALayoutButtonOpensItsLayoutOrClosesAndLeavesTheStr
     const plat::Point onClose{layout.m_rcClose.left + 2, layout.m_rcClose.top + 2};
     EXPECT_EQ(layout.OnClick(child, 0, 0, &onClose), 0);
     EXPECT_EQ(child->layouts.back(), (std::pair<std::string, int>{"我的版面", 0}));
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{40507}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{40507}));
     EXPECT_EQ(asked, "是否从工具条里删除?");
     ASSERT_EQ(strip.GetCount(), 1);
     EXPECT_EQ(plat::profile::sectionEntries("Right", GetTitleButtonFilePath()),
@@ -149,14 +150,14 @@ TEST_F(SelfButtonActionsTest, PlainNotifyAndPageButtons)
 {
     std::vector<std::pair<std::uint16_t, std::size_t>> opened;
     SetTitleViewOpener([&](std::uint16_t type) {
-        opened.emplace_back(type, child->GetReceivedCommands().size());
+        opened.emplace_back(type, ChildFrameProbe::GetReceivedCommands(*child).size());
         return nullptr;
     });
     CSelfButton plain;
     plain.m_nId = 28768;
     plain.OnClick(child, 0, 0, nullptr);
     EXPECT_EQ(opened, (std::vector<std::pair<std::uint16_t, std::size_t>>{{26201, 0}}));
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{28768}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{28768}));
     // Another id goes straight to the target; id 0 and no target do nothing. (An id that is no
     // command of the frame: 30000 opens the settings once another test registered its opener.)
     plain.m_nId = 33333;
@@ -166,7 +167,7 @@ TEST_F(SelfButtonActionsTest, PlainNotifyAndPageButtons)
     EXPECT_EQ(plain.OnClick(child, 0, 0, nullptr), 0);
     plain.m_nId = 5;
     EXPECT_EQ(plain.OnClick(nullptr, 0, 0, nullptr), 0);
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{28768, 33333}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{28768, 33333}));
     // A notify button sends 1124 with its id; a page command runs its text in the frame.
     CSelfButton notify;
     notify.m_dwFlags = kSelfNotify;
@@ -177,7 +178,7 @@ TEST_F(SelfButtonActionsTest, PlainNotifyAndPageButtons)
     page.m_dwFlags = kSelfPageCommand;
     page.m_strName = "个股资料";
     EXPECT_EQ(page.OnClick(child, 0, 0, nullptr), 0);
-    EXPECT_EQ(child->GetCommandTexts(), (std::vector<std::string>{"个股资料"}));
+    EXPECT_EQ(ChildFrameProbe::GetRecordedCommands(*child), (std::vector<std::string>{"个股资料"}));
     // A hypertext button is only acknowledged.
     CSelfButton hyper;
     hyper.m_dwFlags = kSelfHypertext;

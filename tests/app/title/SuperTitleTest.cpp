@@ -14,6 +14,7 @@
 #include "platform/ui/TestSupport.h"
 #include "view/KtSplitViewBase.h"
 #include "view/core/ST_SplitterWnd.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -230,7 +231,7 @@ TEST_F(SuperTitleTest, CommandsHideTheTitleAndShowTheirMenusForTheFrame)
         shown.push_back(menu.getMenuString(0, plat::MF_BYPOSITION));
         return static_cast<std::uint32_t>(menu.getMenuItemId(0));
     });
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
     ASSERT_TRUE(title.GetToolBar()->clickButton(33138));
     EXPECT_FALSE(title.isVisible());
     title.show(plat::SW_SHOW);

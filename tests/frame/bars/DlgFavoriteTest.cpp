@@ -8,6 +8,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ TEST_F(DlgFavoriteTest, ActivatedItemsAreCommandsOfTheCurrentFrame)
     WriteText(dir / "Block" / "UsrDefblock.def", "[自定义板块]\n甲=1\n");
     CDlgFavorite* bar = ShowFavoritesBar(5);
     ASSERT_NE(bar, nullptr);
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
     CNewsTreeCtrl* functions = bar->GetFunctionTree();
     bar->OnTreeItemActivated(functions, functions->findItemByData(28912));
     const plat::TreeItem one = functions->insertItem("one");
@@ -154,13 +155,13 @@ TEST_F(DlgFavoriteTest, ActivatedItemsAreCommandsOfTheCurrentFrame)
     const plat::TreeItem own = stocks->findItemByData(241);
     WriteText(dir / "Block" / "UsrDefblock.def", "[自定义板块]\n甲=1\n乙=1\n");
     bar->OnTreeItemActivated(stocks, own);
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{28912, 241}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{28912, 241}));
     EXPECT_EQ(TreeNodes(*stocks, own).size(), 3u);  // 自选板块, 甲, 乙: refilled
 
     // The user's double click on a tree item is the same.
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
     emit functions->treeWidget()->itemDoubleClicked(functions->qitem(functions->findItemByData(30012)), 0);
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{30012}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child), (std::vector<std::uint32_t>{30012}));
 }
 
 TEST(FavoriteTitleStrip, WithoutTheBitmapAWhiteCrossIsDrawn)

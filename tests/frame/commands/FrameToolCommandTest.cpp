@@ -15,6 +15,7 @@
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/ModalHook.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -175,14 +176,14 @@ TEST_F(FrameToolTest, IndicatorListSkipsEmptyValuesAndDropsTheChosenFormula)
     });
     Command(28775);
     EXPECT_EQ(shown, (std::vector<std::pair<std::uint32_t, std::string>>{{1, "均线\tMA"}, {2, "平滑\tEXPMA"}}));
-    ASSERT_FALSE(frame->GetDroppedFormulas().empty());
-    EXPECT_EQ(frame->GetDroppedFormulas().back(), expma);
+    ASSERT_FALSE(ChildFrameProbe::GetDroppedFormulas(*frame).empty());
+    EXPECT_EQ(ChildFrameProbe::GetDroppedFormulas(*frame).back(), expma);
 
     // A chosen item whose formula is unknown drops nothing.
-    const std::size_t dropped = frame->GetDroppedFormulas().size();
+    const std::size_t dropped = ChildFrameProbe::GetDroppedFormulas(*frame).size();
     plat::setMenuTrackHook([](const plat::Menu&) -> std::uint32_t { return 1; });
     Command(28775);
-    EXPECT_EQ(frame->GetDroppedFormulas().size(), dropped);
+    EXPECT_EQ(ChildFrameProbe::GetDroppedFormulas(*frame).size(), dropped);
 }
 
 TEST_F(FrameToolTest, FormulaTabsSkipTheIndexAndNamelessInstruments)
@@ -410,8 +411,8 @@ TEST_F(FrameToolTest, SpecialFormulaMenusLetTheChartAdjustThemAndFormulasDrop)
     formula::CExpression* lights = AddFormula("红绿灯", 8);
     Command(29253);
     Command(29255);  // not in the formula map: nothing
-    ASSERT_EQ(frame->GetDroppedFormulas().size(), 1u);
-    EXPECT_EQ(frame->GetDroppedFormulas()[0], lights);
+    ASSERT_EQ(ChildFrameProbe::GetDroppedFormulas(*frame).size(), 1u);
+    EXPECT_EQ(ChildFrameProbe::GetDroppedFormulas(*frame)[0], lights);
     // The star-field commands go to the chart object.
     Command(29195);
     EXPECT_EQ(marking.commands, (std::vector<std::uint32_t>{29249, 29195}));
@@ -423,11 +424,11 @@ TEST_F(FrameToolTest, ThePageListCountsOnlyTheMainMenuPages)
                          "[甲]\n页面ID=26043\n在主菜单里显示=0\n[乙]\n页面ID=26043\n[丙]\n页面ID=26043\n");
     for (const char* name : {"甲", "乙", "丙"}) frametest::WriteFile(dir / "SelfDir" / (std::string(name) + ".qte"), "");
     Command(29117);
-    EXPECT_EQ(frame->GetLastLayout(), "丙");
+    EXPECT_EQ(ChildFrameProbe::GetLastLayout(*frame), "丙");
     Command(29118);  // past the shown pages
-    EXPECT_EQ(frame->GetLastLayout(), "丙");
+    EXPECT_EQ(ChildFrameProbe::GetLastLayout(*frame), "丙");
     Command(29116);
-    EXPECT_EQ(frame->GetLastLayout(), "乙");
+    EXPECT_EQ(ChildFrameProbe::GetLastLayout(*frame), "乙");
 }
 
 TEST_F(FrameToolTest, TheWindowListActivatesTheFrameOfItsNumber)
@@ -446,10 +447,10 @@ TEST_F(FrameToolTest, TheWindowListActivatesTheFrameOfItsNumber)
     const auto at = std::find(order.begin(), order.end(), named[1]);
     ASSERT_NE(at, order.end());
     const std::uint32_t id = 29158 + std::uint32_t(at - order.begin());
-    const int refreshes = named[1]->GetCodeListRefreshes();
+    const int refreshes = ChildFrameProbe::GetCodeListRefreshes(*named[1]);
     frame->OnFrameCommand(id);
     EXPECT_EQ(main.activeChild(), named[1]);
-    EXPECT_EQ(named[1]->GetCodeListRefreshes(), refreshes + 1);
+    EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*named[1]), refreshes + 1);
     frame->OnFrameCommand(29158 + std::uint32_t(order.size()));  // no such entry
     EXPECT_EQ(main.activeChild(), named[1]);
 }

@@ -35,6 +35,7 @@
 #include "view/core/OwnFormulaSupport.h"
 #include "view/pagefile/KtDocManager.h"
 #include "view/pagefile/OstDlgNewPage.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ TEST_F(LayoutTest, LayoutsOpenByNameAndAnEmptyNameLoadsTheCallingFrame)
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->GetPageRecord().m_strName, "我的");
     EXPECT_EQ(FindChildFrameByName("我的"), mine);
-    EXPECT_EQ(mine->GetCodeListRefreshes(), 1);
+    EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*mine), 1);
     EXPECT_EQ(mine->LoadLayout("", nullptr), mine);
     EXPECT_EQ(Documents(26043), 1u);
     // The frame showing it already answers for its own name.
@@ -422,10 +423,10 @@ TEST_F(LayoutTest, TheLayoutSettingsFlagsToggleTogether)
     CKtChildFrame* current = OpenPageByName("甲", 0);
     ASSERT_NE(current, nullptr);
     current->ToggleLayoutSettings();
-    EXPECT_EQ(current->GetLayoutSettingsFlag(0), 1);
-    EXPECT_EQ(current->GetLayoutSettingsFlag(1), 1);
+    EXPECT_EQ(ChildFrameProbe::GetLayoutSettingsFlag(*current, 0), 1);
+    EXPECT_EQ(ChildFrameProbe::GetLayoutSettingsFlag(*current, 1), 1);
     current->ToggleLayoutSettings();
-    EXPECT_EQ(current->GetLayoutSettingsFlag(0), 0);
+    EXPECT_EQ(ChildFrameProbe::GetLayoutSettingsFlag(*current, 0), 0);
     EXPECT_EQ(boxes, (std::vector<std::string>{"关闭版面设置！", "打开版面设置！"}));
 }
 

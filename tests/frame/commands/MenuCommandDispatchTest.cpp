@@ -5,6 +5,7 @@
 #include "common/settings/PublicData.h"
 #include "frame/commands/MenuCommandState.h"
 #include "info/web/KtHtmlView.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ using namespace menucommanddispatchtest_local;
 TEST_F(MenuDispatchTest, WithoutAPageTheChartCommandsReachTheHomePage)
 {
     ASSERT_TRUE(html.createChild(*frame, plat::Rect{0, 0, 100, 100}, 2, plat::WS_CHILD));
-    frame->SetHtmlView(&html);
+    ChildFrameProbe::SetHtmlView(*frame, &html);
     for (std::uint32_t id : {30012u, 30013u, 30038u, 30024u}) Command(id);
     EXPECT_EQ(html.commands, (std::vector<std::uint32_t>{30012, 30013, 30038}));
 }
@@ -53,7 +54,7 @@ TEST_F(MenuDispatchTest, WithoutAPageTheChartCommandsReachTheHomePage)
 TEST_F(MenuDispatchTest, WithAPageTheChartCommandsGoToThePageNotTheHomePage)
 {
     ASSERT_TRUE(html.createChild(*frame, plat::Rect{0, 0, 100, 100}, 2, plat::WS_CHILD));
-    frame->SetHtmlView(&html);
+    ChildFrameProbe::SetHtmlView(*frame, &html);
     ShowPage(4);
     Command(30012);
     EXPECT_TRUE(html.commands.empty());
@@ -104,9 +105,9 @@ TEST_F(MenuDispatchTest, HistorySyncSetsTheSwallowFlagOnlyDuringTheSend)
 
 TEST_F(MenuDispatchTest, AltF10SendsBackwardAdjustmentEvenWithoutAPage)
 {
-    frame->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*frame);
     Command(29929);
-    EXPECT_EQ(frame->GetReceivedCommands(), (std::vector<std::uint32_t>{29929, 29926}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{29929, 29926}));
     // Without a page the adjustment itself changes nothing.
     EXPECT_FALSE(HasMenuOption(0x80000));
 }
@@ -164,10 +165,10 @@ TEST_F(MenuDispatchTest, LayoutCommandWithoutTheOptionChangesNothing)
     ASSERT_NE(data, nullptr);
     OstSettingProperty* option = data->LookupSetting(26187);
     ShowPage(4);
-    frame->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*frame);
     if (!option) {
         Command(29948);
-        EXPECT_EQ(frame->GetReceivedCommands(), (std::vector<std::uint32_t>{29948}));
+        EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{29948}));
         EXPECT_TRUE(page.received.empty());
         return;
     }

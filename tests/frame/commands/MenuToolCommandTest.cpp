@@ -11,6 +11,7 @@
 #include "frame/commands/MenuCommandState.h"
 #include "platform/base/Path.h"
 #include "platform/ui/App.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -340,12 +341,12 @@ TEST(IntervalReportDates, EndOnTheWeekdayBeforeStartThirtyDaysEarlier)
 
 TEST_F(MenuToolTest, CommSettingsWithoutAChangedSiteReconnectNothing)
 {
-    frame->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*frame);
     Command(30022);
     menuServices.commSettingsAnswer = 1;  // a change reported, but the site record reads the same
     Command(30022);
     EXPECT_EQ(menuServices.calls, (std::vector<std::string>{"comm settings", "comm settings"}));
-    EXPECT_EQ(frame->GetReceivedCommands(), (std::vector<std::uint32_t>{30022, 30022}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{30022, 30022}));
 }
 
 TEST_F(MenuToolTest, OpenMainWindowRestoresAMinimisedOne)

@@ -13,6 +13,7 @@
 #include "frame/download/HttpDownload.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/system/Zlib.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -209,10 +210,10 @@ TEST_F(DownloadMessagesTest, NoticesAndTheUpgradeCheckWord)
     notice.strText = "  数据下载完成  ";
     EXPECT_EQ(child->OnDownloadDataMessage(kDataTaskNotice, reinterpret_cast<plat::LParam>(&notice)), 0);
     ASSERT_NE(GetNoticeThread(0), nullptr);
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
     EXPECT_EQ(child->OnDownloadDataMessage(kClientVersionArrived, 0), 1);
-    ASSERT_FALSE(child->GetReceivedCommands().empty());
-    EXPECT_EQ(child->GetReceivedCommands().back(), 30016u);
+    ASSERT_FALSE(ChildFrameProbe::GetReceivedCommands(*child).empty());
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child).back(), 30016u);
     EXPECT_EQ(child->OnDownloadDataMessage(77, 0), 0);
 }
 
@@ -222,13 +223,13 @@ TEST_F(DownloadMessagesTest, TheInstallerStartsOnlyWhenTheUserSaysYes)
     WriteText(script, "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/ran.txt\"\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     g_bAskOnClose = true;
-    child->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*child);
 
     answer = plat::IDNO;
     EXPECT_EQ(Progress(kNoticeInstaller), 0);
     ASSERT_EQ(boxes.size(), 1u);
     plat::App::processEvents(50);
-    EXPECT_TRUE(child->GetReceivedCommands().empty());
+    EXPECT_TRUE(ChildFrameProbe::GetReceivedCommands(*child).empty());
     EXPECT_TRUE(g_bAskOnClose);
     EXPECT_FALSE(std::filesystem::exists(dir / "ran.txt"));
 
@@ -236,8 +237,8 @@ TEST_F(DownloadMessagesTest, TheInstallerStartsOnlyWhenTheUserSaysYes)
     EXPECT_TRUE(StartDownloadedInstaller(*child));
     EXPECT_FALSE(g_bAskOnClose);
     plat::App::processEvents(50);
-    ASSERT_FALSE(child->GetReceivedCommands().empty());
-    EXPECT_EQ(child->GetReceivedCommands().back(), 57665u);
+    ASSERT_FALSE(ChildFrameProbe::GetReceivedCommands(*child).empty());
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child).back(), 57665u);
     for (int i = 0; i < 200 && !std::filesystem::exists(dir / "ran.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

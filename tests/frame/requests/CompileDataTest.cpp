@@ -51,6 +51,7 @@
 #include "platform/frame/Sound.h"
 #include "view/core/PageOpenServices.h"
 #include "host/RequestSwitch.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -616,10 +617,10 @@ TEST_F(CompileDataTest, AReportCodeOnAQuotePageOpensTheReportFrameAndAsksItsGrid
     grid->answers[0x74AE] = reinterpret_cast<plat::LParam>(&request);
     services.reportFrame = report;
     services.grids[report] = grid->id();
-    frame->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*frame);
     EXPECT_EQ(Ask(0x74AE, 0), 1);
     EXPECT_EQ(services.reportOpens, 1);
-    const auto& commands = frame->GetReceivedCommands();
+    const auto& commands = ChildFrameProbe::GetReceivedCommands(*frame);
     EXPECT_NE(std::find(commands.begin(), commands.end(), 0x74AEu), commands.end());
     ASSERT_EQ(grid->got.size(), 1u);
     EXPECT_EQ(grid->got[0].w, 0x74AE);

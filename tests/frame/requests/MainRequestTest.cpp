@@ -198,6 +198,7 @@ TEST_F(MainRequestTest, AfterConnectASplitAnalysisFrameWithAMultiPageOnlyAsksIts
 #include "app/mainframe/IndexStrip.h"
 #include "tools/quoteserver/FramedClient.h"
 #include "tools/quoteserver/QuoteServer.h"
+#include "frame/ChildFrameProbe.h"
 
 namespace mainrequesttest_local {
 
@@ -313,9 +314,9 @@ TEST_F(WindowRequestTest, TheGradePromptAsksOnceAndKeepsTheCheckValue)
 
 TEST_F(WindowRequestTest, CodeListsAreRefreshedOnRequest)
 {
-    const int before = frame->GetCodeListRefreshes();
+    const int before = ChildFrameProbe::GetCodeListRefreshes(*frame);
     Send(kMainRequestCodeLists);
-    EXPECT_EQ(frame->GetCodeListRefreshes(), before + 1);
+    EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*frame), before + 1);
 }
 
 } // namespace mainrequesttest_local

@@ -11,6 +11,7 @@
 #include "frame/requests/RequestTestSupport.h"
 #include "platform/base/Path.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -222,12 +223,12 @@ TEST_F(WindowExchangeTest, StaticsChangeOnlyWhenBothValuesDiffer)
     };
     entry(0, a, 1100, 50);  // only the close differs
     entry(1, b, 2100, 70);
-    const int before = frame->GetCodeListRefreshes();
+    const int before = ChildFrameProbe::GetCodeListRefreshes(*frame);
     EXPECT_EQ(frame->UpdateInstrumentStatics(answer.data(), answer.size()), 1);
     EXPECT_EQ(a->preClose, 1000);
     EXPECT_EQ(b->preClose, 2100);
     EXPECT_EQ(b->volumeBase, 70u);
-    EXPECT_EQ(frame->GetCodeListRefreshes(), before + 1);
+    EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*frame), before + 1);
     EXPECT_EQ(frame->UpdateInstrumentStatics(nullptr, 0), 0);
 }
 

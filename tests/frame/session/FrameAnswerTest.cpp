@@ -39,6 +39,7 @@
 #include "quote/KtExchangeRate.h"
 #include "view/KtFloatWnd.h"
 #include "view/ViewUserDefIndex.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -504,18 +505,18 @@ TEST_F(FrameAnswerTest, AForcedDisconnectionAskingForItEndsInTheReconnectCommand
     manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
     manager.owners.back()->connection = std::make_unique<CommConnection>();
     manager.owners.back()->connection->handle = 4713;
-    frame->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*frame);
     frame->ProcessAnswer(r, r.received, 0);
     EXPECT_EQ(manager.owners.back()->connection->handle, 0);  // every connection dropped
     manager.owners.pop_back();
     plat::App::processEvents(0);
-    const auto& commands = frame->GetReceivedCommands();
+    const auto& commands = ChildFrameProbe::GetReceivedCommands(*frame);
     EXPECT_NE(std::find(commands.begin(), commands.end(), kCmdConnect), commands.end());
     Put32(answer, 4, 0);
-    frame->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*frame);
     frame->ProcessAnswer(r, r.received, 0);
     plat::App::processEvents(0);
-    EXPECT_EQ(std::count(frame->GetReceivedCommands().begin(), frame->GetReceivedCommands().end(), kCmdConnect), 0);
+    EXPECT_EQ(std::count(ChildFrameProbe::GetReceivedCommands(*frame).begin(), ChildFrameProbe::GetReceivedCommands(*frame).end(), kCmdConnect), 0);
 }
 
 TEST_F(FrameAnswerTest, ABlockAnswerWritesOnlyAPlainBlockNameAndOpensIt)

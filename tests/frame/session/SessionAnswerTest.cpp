@@ -45,6 +45,8 @@
 #include "frame/KtChildFrameMap.h"
 #include "platform/controls/Dialog.h"
 #include "platform/ui/App.h"
+#include "common/instruments/HongKongDelay.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -815,7 +817,7 @@ TEST_F(SessionFrameTest, ARefusedLoginShowsItsTextAndStillReportsTheWorker)
     auto refused = LoginBytes(0x0102, -1, 0, "\xd3\xc3\xbb\xa7");  // "用户" in GBK
     CommEventRecord r = Whole(refused);
     frame->OnDataEvent(r);
-    EXPECT_EQ(frame->GetSessionNotice(), "用户");
+    EXPECT_EQ(ChildFrameProbe::GetSessionNotice(*frame), "用户");
     ASSERT_NE(GetNoticeThread(0), nullptr);
     CloseAllNotices();
     PumpFor(300);
@@ -827,7 +829,7 @@ TEST_F(SessionFrameTest, ARefusedLoginShowsItsTextAndStillReportsTheWorker)
     auto hk = LoginBytes(0x0107, 0, 0x80, "", 3);
     CommEventRecord h = Whole(hk);
     frame->OnDataEvent(h);
-    EXPECT_EQ(CKtChildFrame::GetHongKongDelay(), 30);
+    EXPECT_EQ(GetHongKongQuoteDelay(), 30);
 
     PumpFor(200);
     auto nothing = LoginBytes(0x0102, 0, 0x20, "x");
@@ -1268,7 +1270,7 @@ TEST_F(SessionFrameTest, AFailedLoginShowsTheReasonAndAsksForTheConnectCommand)
     ASSERT_NE(frame, nullptr);
     CCommDataManager& manager = GetCommDataManager();
     CommThreadData* owner = AddStockOwner(*frame, 4712);
-    frame->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*frame);
     manager.showStatusOnce = 1;
     CommFailedEventRecord failed;
     failed.handle = 4712;
@@ -1277,15 +1279,15 @@ TEST_F(SessionFrameTest, AFailedLoginShowsTheReasonAndAsksForTheConnectCommand)
     failed.text = "user banned is refused";
     frame->OnQuoteEvent(0, reinterpret_cast<plat::LParam>(&failed));
     EXPECT_EQ(owner->statusText, "user banned is refused");
-    EXPECT_EQ(frame->GetSessionNotice(), "user banned is refused");
+    EXPECT_EQ(ChildFrameProbe::GetSessionNotice(*frame), "user banned is refused");
     ASSERT_NE(GetNoticeThread(0), nullptr);
     // The connection tip comes once per login (the connect command below logs in again).
     EXPECT_EQ(manager.showStatusOnce, 0);
     PumpFor(100);
-    const auto& commands = frame->GetReceivedCommands();
+    const auto& commands = ChildFrameProbe::GetReceivedCommands(*frame);
     EXPECT_NE(std::find(commands.begin(), commands.end(), kCmdConnect), commands.end());
-    ASSERT_NE(frame->GetConnectionTip(), nullptr);
-    EXPECT_TRUE(frame->GetConnectionTip()->IsShown());
+    ASSERT_NE(ChildFrameProbe::GetConnectionTip(*frame), nullptr);
+    EXPECT_TRUE(ChildFrameProbe::GetConnectionTip(*frame)->IsShown());
     CloseAllNotices();
     manager.owners.pop_back();
 }

@@ -16,6 +16,7 @@
 #include "platform/web/Browser.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "tests/platform/system/LoopbackHttpServer.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <QWidget>
 
@@ -85,7 +86,7 @@ protected:
     }
     std::size_t ConnectCommands() const
     {
-        const auto& c = child->GetReceivedCommands();
+        const auto& c = ChildFrameProbe::GetReceivedCommands(*child);
         return std::size_t(std::count(c.begin(), c.end(), kCmdHttpConnect));
     }
     std::unique_ptr<CKtHtmlView> view;

@@ -9,6 +9,7 @@
 #include "platform/base/Path.h"
 #include "platform/controls/Menu.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <cstring>
 
@@ -121,11 +122,11 @@ TEST_F(PageLinksTest, TheMainMenuPopupOpensAtTheGivenCorner)
 
 TEST_F(PageLinksTest, TheChartSwitchSendsItsFourthPartOnly)
 {
-    const std::size_t before = child->GetReceivedCommands().size();
+    const std::size_t before = ChildFrameProbe::GetReceivedCommands(*child).size();
     EXPECT_EQ(Link("x&工具条&-104"), 1);
-    EXPECT_EQ(child->GetReceivedCommands().size(), before);
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*child).size(), before);
     EXPECT_EQ(Link("x&工具条&-104&1,M5"), 1);
-    EXPECT_GT(child->GetReceivedCommands().size(), before);
+    EXPECT_GT(ChildFrameProbe::GetReceivedCommands(*child).size(), before);
 }
 
 TEST_F(PageLinksTest, BlockAndPageVerbsNeedATrustedPage)

@@ -11,6 +11,7 @@
 #include "view/TableBaseWnd.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "view/views/ViewBlockPage.h"
+#include "frame/ChildFrameProbe.h"
 
 namespace fl_home_view_local {
 
@@ -166,9 +167,9 @@ TEST_F(FLHomeViewTest, TimerARefreshesTheListsAndOnlyANetworkAnswerStartsTheLowe
     EXPECT_EQ(v.GetState(), 0);
     for (CountingPane* pane : v.made) EXPECT_EQ(pane->offered, 1);
 
-    const int refreshes = child->GetCodeListRefreshes();
+    const int refreshes = ChildFrameProbe::GetCodeListRefreshes(*child);
     v.OnTimer(flhome::kTimerRefreshLists);
-    EXPECT_EQ(child->GetCodeListRefreshes(), refreshes + 1);
+    EXPECT_EQ(ChildFrameProbe::GetCodeListRefreshes(*child), refreshes + 1);
     EXPECT_EQ(v.GetState(), 2);
 
     v.OnCommData(0, reinterpret_cast<plat::LParam>(&local));

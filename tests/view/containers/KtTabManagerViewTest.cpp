@@ -13,6 +13,7 @@
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "view/containers/ContainerTestSupport.h"
 #include "view/views/ViewTopPage.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -253,11 +254,11 @@ TEST_F(TabManagerTest, TheStripsMenuMovesTheTabsOrPassesTheCommandToTheFrame)
     tabs.send(rbutton, 1, reinterpret_cast<plat::LParam>(&note));
     EXPECT_TRUE(tabs.TestViewStyle(kTabViewStyleTop));
     answer = 40508;
-    frame->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*frame);
     tabs.send(rbutton, 1, reinterpret_cast<plat::LParam>(&note));
     plat::setMenuTrackHook(nullptr);
     EXPECT_EQ(checked, (std::vector<std::uint32_t>{0, plat::MF_CHECKED}));
-    EXPECT_EQ(frame->GetReceivedCommands(), (std::vector<std::uint32_t>{40508}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{40508}));
 }
 
 // A class the page file may name, made here as the probe page.

@@ -145,6 +145,64 @@ TEST_F(DataArrival, OneRecordReachesEveryProbeOfTheFrameExactlyOnce)
     EXPECT_EQ(sub->probe.received, 2);
 }
 
+namespace pagedataarrivaltest_local {
+// While it takes the first record it hands it on to another page of its frame and delivers a
+// second record, as a page that forwards answers or starts a delivery would.
+class RelayPage : public pagetest::ProbePage {
+public:
+    int OnAcceptData(int code, const CommEventRecord* record) override
+    {
+        const int taken = CViewCutPage::OnAcceptData(code, record);
+        if (record == first && !relayed) {
+            relayed = true;
+            const plat::MsgId msg = plat::registerMessage("OST Comm Data");
+            sameTo->send(msg, 0, reinterpret_cast<plat::LParam>(record));
+            otherTo->send(msg, 0, reinterpret_cast<plat::LParam>(second));
+            arrivalAfterInner = GetPageFrame()->GetPageArrival();
+        }
+        return taken;
+    }
+    const CommEventRecord* first = nullptr;
+    const CommEventRecord* second = nullptr;
+    CViewCutPage* sameTo = nullptr;
+    CViewCutPage* otherTo = nullptr;
+    bool relayed = false;
+    const PageArrival* arrivalAfterInner = nullptr;
+};
+} // namespace pagedataarrivaltest_local
+
+TEST_F(DataArrival, ANestedDeliveryJoinsItsRecordsArrivalAndAnotherRecordGetsItsOwn)
+{
+    auto relay = MakePage<RelayPage>(*frame, plat::AFX_IDW_PANE_FIRST);
+    auto b = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 1);
+    auto c = MakePage(*frame, plat::AFX_IDW_PANE_FIRST + 2);
+    relay->Arm();
+    b->Arm();
+    c->Arm();
+    CommEventRecord first, second;
+    first.handle = second.handle = 1;
+    relay->first = &first;
+    relay->second = &second;
+    relay->sameTo = b.get();
+    relay->otherTo = c.get();
+    ASSERT_EQ(frame->GetPageArrival(), nullptr);
+
+    EXPECT_EQ(Send(*relay, &first), -2);
+    ASSERT_TRUE(relay->relayed);
+    // Each page took each record once: the first record handed on inside its own arrival
+    // reached nobody twice, the second one had an arrival of its own.
+    for (pagetest::ProbePage* page : {static_cast<pagetest::ProbePage*>(relay.get()), b.get(), c.get()})
+        EXPECT_EQ(page->probe.received, 2);
+    ASSERT_NE(relay->arrivalAfterInner, nullptr) << "the outer arrival is back after the inner one";
+    EXPECT_EQ(relay->arrivalAfterInner->record, &first);
+    EXPECT_EQ(frame->GetPageArrival(), nullptr) << "the arrival ends with its delivery";
+
+    // Outside a delivery a page takes each offer.
+    EXPECT_EQ(b->OnAcceptData(0, &first), -2);
+    EXPECT_EQ(b->OnAcceptData(0, &first), -2);
+    EXPECT_EQ(b->probe.received, 4);
+}
+
 TEST_F(DataArrival, AHostedTableTakesEveryRecordButInfoReplies)
 {
     AddInfoConnection();

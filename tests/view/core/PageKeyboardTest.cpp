@@ -11,6 +11,7 @@
 #include "view/TableBaseWnd.h"
 #include "view/core/PageWorkTestSupport.h"
 #include "view/pagefile/KtPageInfoSetting.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -315,7 +316,7 @@ TEST_F(PageKeys, F12AndInsertAreFrameCommands)
     SetRecord(105, "600000", 6);
     EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_F12, 1, 0));
     EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_INSERT, 1, 0));
-    EXPECT_EQ(frame->GetReceivedCommands(), (std::vector<std::uint32_t>{28912, 29997}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{28912, 29997}));
 }
 
 TEST_F(PageKeys, ThePageToolBarFollowsTheKind)

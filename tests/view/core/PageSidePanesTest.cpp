@@ -8,6 +8,7 @@
 #include "view/core/PageWorkTestSupport.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "host/RequestSwitch.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -237,11 +238,11 @@ TEST_F(SidePanes, AnEnlargedUnitRestoresItsZoomWithTheRequestSwitchOffMeanwhile)
     EXPECT_FALSE(loose.RestoreZoom());
 
     splitter.HideColumn(1);
-    frame->ClearReceivedCommands();
+    ChildFrameProbe::ClearReceivedCommands(*frame);
     const int gate = GetRequestTarget();
     SetRequestTarget(1);
     EXPECT_TRUE(left.RestoreZoom());
-    EXPECT_EQ(frame->GetReceivedCommands(), (std::vector<std::uint32_t>{29987}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{29987}));
     EXPECT_EQ(GetRequestTarget(), 1);
     SetRequestTarget(gate);
     loose.destroy();

@@ -9,6 +9,7 @@
 #include "view/KtSplitViewBase.h"
 #include "view/containers/ContainerTestSupport.h"
 #include "view/core/ST_SplitterWnd.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST_F(PageSplitTest, DeleteUnitMakesTheOtherUnitTheFramesMainPage)
     EXPECT_FALSE(gone->isVisible());
     EXPECT_EQ(kept->parent(), frame);
     EXPECT_EQ(kept->controlId(), firstId);
-    EXPECT_EQ(frame->GetMainPage(), kept);
+    EXPECT_EQ(ChildFrameProbe::GetMainPage(*frame), kept);
     EXPECT_EQ(kept->GetSplitMode(), kSplitSingle);
     EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
     for (int i = 0; i < 50 && plat::isWindow(goneId); ++i) plat::App::processEvents(5);

@@ -7,6 +7,7 @@
 #include "common/DateHelpers.h"
 #include "common/instruments/MarketTypes.h"
 #include "platform/base/Time.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <algorithm>
 
@@ -161,18 +162,18 @@ TEST_F(TradingHours, TwoPagesFindingANewDayAskOnce)
     plat::test::setTestWallClock(MarketTimeFromParts(2024, 1, 8, 12, 0, 0)); // the Monday after
     for (ClockPage* p : {a, b}) p->SetMarketWord(0x5300);
     // The first page asked for the new day (29905); the second found the flag down.
-    EXPECT_EQ(std::count(frame->GetReceivedCommands().begin(), frame->GetReceivedCommands().end(), 29905u), 1);
-    frame->ClearReceivedCommands();
+    EXPECT_EQ(std::count(ChildFrameProbe::GetReceivedCommands(*frame).begin(), ChildFrameProbe::GetReceivedCommands(*frame).end(), 29905u), 1);
+    ChildFrameProbe::ClearReceivedCommands(*frame);
     CViewCutPage::SetMinuteFlag(1);
     LoadMarket(); // the frame's new-day work dropped the tables
     for (ClockPage* p : {a, b}) p->OnTimer(CViewCutPage::kTimerTradingDay);
-    EXPECT_EQ(frame->GetReceivedCommands(), (std::vector<std::uint32_t>{29894}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{29894}));
     // An answer with a later date asks again only after the minute timer.
     a->CheckTradingDayEnd();
-    EXPECT_EQ(frame->GetReceivedCommands().size(), 1u);
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame).size(), 1u);
     a->OnTimer(CViewCutPage::kTimerMinute);
     a->CheckTradingDayEnd();
-    EXPECT_EQ(frame->GetReceivedCommands(), (std::vector<std::uint32_t>{29894, 29894}));
+    EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*frame), (std::vector<std::uint32_t>{29894, 29894}));
 }
 
 TEST_F(TradingHours, TheNextTradingDayAfterAFridayIsTheMonday)

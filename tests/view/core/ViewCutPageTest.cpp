@@ -9,6 +9,7 @@
 #include "host/CommandIds.h"
 #include "platform/ui/TestSupport.h"
 #include "dialogs/settings/KeyTables.h"
+#include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST_F(PageTest, APageJoinsItsFrameOnceAndLeavesItWhenItGoes)
     auto second = MakePage(plat::AFX_IDW_PANE_FIRST + 1);
     ASSERT_NE(frame->GetSplitViews(), nullptr);
     EXPECT_EQ(*frame->GetSplitViews(), (std::vector<CViewCutPage*>{first.get(), second.get()}));
-    EXPECT_EQ(frame->GetMainPage(), first.get());
+    EXPECT_EQ(ChildFrameProbe::GetMainPage(*frame), first.get());
     EXPECT_EQ(first->GetStockManager(), static_cast<CKtBaseMainFrame*>(frame));
     EXPECT_EQ(first->GetFramePages(), frame->GetSplitViews());
     frame->AddPage(first.get(), false);
@@ -89,7 +90,7 @@ TEST_F(PageTest, APageJoinsItsFrameOnceAndLeavesItWhenItGoes)
     EXPECT_FALSE(first->IsOwnerPageValid());
     first.reset();
     EXPECT_EQ(*frame->GetSplitViews(), (std::vector<CViewCutPage*>{second.get()}));
-    EXPECT_EQ(frame->GetMainPage(), nullptr);
+    EXPECT_EQ(ChildFrameProbe::GetMainPage(*frame), nullptr);
     // A page going tells the frame to forget its active page.
     EXPECT_FALSE(second->IsOwnerPageValid());
 }
@@ -186,7 +187,7 @@ TEST_F(PageTest, TradingDayTimerSendsOnceUntilAMinuteRanOut)
     auto page = MakePage();
     page->setTimer(CViewCutPage::kTimerTradingDay, CViewCutPage::kMinuteTimerMs);
     auto sent = [this] {
-        return std::count(frame->GetReceivedCommands().begin(), frame->GetReceivedCommands().end(),
+        return std::count(ChildFrameProbe::GetReceivedCommands(*frame).begin(), ChildFrameProbe::GetReceivedCommands(*frame).end(),
                           kCmdReinitialise);
     };
     plat::test::advanceSimulatedTime(60000);
