@@ -1,6 +1,7 @@
 #include "frame/FrameWorkspace.h"
 
 #include "frame/KtChildFrame.h"
+#include "frame/requests/FormulaRequests.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageOpenServices.h"
@@ -19,6 +20,18 @@ plat::Window* FrameWorkspace::ActivePage()
     return frame ? frame->GetActivePage() : nullptr;
 }
 
+plat::Window* FrameWorkspace::ActiveView()
+{
+    CKtChildFrame* frame = current();
+    return frame ? frame->GetActiveViewEx() : nullptr;
+}
+
+plat::Window* FrameWorkspace::ReportGrid()
+{
+    CKtChildFrame* frame = current();
+    return frame ? plat::Window::fromId(GetFormulaRequestServices().ReportGridOf(frame)) : nullptr;
+}
+
 StockUserInfo* FrameWorkspace::CurrentInstrument() { return InstrumentOf(ActivePage()); }
 
 plat::Window* FrameWorkspace::PageOf(plat::Window* owner)
@@ -32,6 +45,19 @@ StockUserInfo* FrameWorkspace::InstrumentOf(plat::Window* page)
 {
     auto* cut = dynamic_cast<CViewCutPage*>(page);
     return cut ? cut->GetCurrentStock(0) : nullptr;
+}
+
+plat::Window* FrameWorkspace::FrameOf(plat::Window* window)
+{
+    if (!window || !window->exists()) return nullptr;
+    for (plat::Window* w = window->parent(); w; w = w->parent())
+        if (auto* frame = dynamic_cast<CKtChildFrame*>(w)) return frame;
+    return nullptr;
+}
+
+int FrameWorkspace::BuildFrameMenu(plat::Menu* menu, plat::Window* page, int force)
+{
+    return CKtChildFrame::BuildFrameMenu(menu, dynamic_cast<CKtView*>(page), force);
 }
 
 plat::Window* FrameWorkspace::OpenViewKind(int kind, bool create)

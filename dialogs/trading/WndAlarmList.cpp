@@ -8,8 +8,8 @@
 #include "common/settings/PublicData.h"
 #include "controls/OstFileDialogBase.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/bars/RadarEvent.h"
+#include "host/PageAccess.h"
 #include "host/Workspace.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -18,7 +18,6 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ipc.h"
-#include "view/ViewCutPage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -225,7 +224,7 @@ void CWndAlarmList::OnDoubleClick()
     plat::Window* frame = WorkspaceFrame();
     if (!item || !frame)
         return;
-    const plat::MsgId drag = plat::registerMessage(kCompileDragDataMessage);
+    const plat::MsgId drag = plat::registerMessage(kMsgCompileDragData);
     formula::DragDataInfo info;
     std::uint8_t code[CodeInfo::kImageSize] = {};
     item->GetCode().toBytes(code);
@@ -250,14 +249,15 @@ bool CWndAlarmList::ExportRows(const std::string& path) const
 
 void CWndAlarmList::OnContextMenu(plat::Window*, plat::Point point)
 {
-    CViewCutPage* page = FindAncestorPage(this);
+    PageAccess* access = PageAccessAbove(this);
+    plat::Window* page = access ? access->PageWindow() : nullptr;
     if (page)
         ActivateInChildFrame(page);
     plat::Menu menu;
     menu.appendMenu(plat::MF_STRING, kCmdExport, "数据导出");
     menu.appendMenu(plat::MF_STRING, kCmdClear, "清空列表");
     if (page)
-        CKtChildFrame::BuildFrameMenu(&menu, page, 0);
+        WorkspaceBuildFrameMenu(&menu, page);
     CRightDispBase* owner = m_nKind == kShortEventKind ? GetOwner() : nullptr;
     if (owner) {
         menu.appendSeparator();
@@ -306,7 +306,7 @@ void CWndAlarmList::OnMenuCommand(std::uint32_t command)
         owner->SetFilterMask(mask);
         return;
     }
-    if (CKtChildFrame* frame = FindAncestorChildFrame())
+    if (plat::Window* frame = WorkspaceFrameOf(this))
         frame->send(plat::WM_COMMAND, command, 0);
 }
 

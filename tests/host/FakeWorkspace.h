@@ -13,21 +13,32 @@ public:
     plat::Window* frame = nullptr;
     plat::Window* page = nullptr;
     plat::Window* focus = nullptr;
+    plat::Window* view = nullptr;  // the active view
+    plat::Window* reportGrid = nullptr;
     plat::Window* otherFrame = nullptr;  // a second child frame and its active page
     plat::Window* otherPage = nullptr;
     StockUserInfo* instrument = nullptr;
     plat::Window* opened = nullptr;
     std::vector<std::pair<int, bool>> opens;
     std::vector<std::pair<std::uint32_t, bool>> commands;
+    std::vector<std::pair<plat::Window*, int>> frameMenus;
     int refreshes = 0;
     int codeListRefreshes = 0;
     int allFrameRefreshes = 0;
 
     plat::Window* Frame() override { return frame; }
     plat::Window* ActivePage() override { return page; }
+    plat::Window* ActiveView() override { return view; }
+    plat::Window* ReportGrid() override { return reportGrid; }
     StockUserInfo* CurrentInstrument() override { return instrument; }
     plat::Window* PageOf(plat::Window* owner) override { return owner && owner == otherFrame ? otherPage : page; }
     StockUserInfo* InstrumentOf(plat::Window* shown) override { return shown == page ? instrument : nullptr; }
+    plat::Window* FrameOf(plat::Window* window) override { return window ? frame : nullptr; }
+    int BuildFrameMenu(plat::Menu*, plat::Window* shown, int force) override
+    {
+        frameMenus.emplace_back(shown, force);
+        return 1;
+    }
     plat::Window* OpenViewKind(int kind, bool create) override
     {
         opens.emplace_back(kind, create);
