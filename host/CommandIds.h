@@ -116,6 +116,8 @@ inline constexpr std::uint32_t kCmdDrawAlarm = 30079;
 inline constexpr std::uint32_t kCmdOpenMainWindow = 30081;
 inline constexpr std::uint32_t kCmdTrayExit = 30082;
 inline constexpr std::uint32_t kCmdMiniWindow = 30083;
+// The Gann figures' commands start with the Gann square, whose drawing object has its id.
+inline constexpr std::uint32_t kCmdGannFirst = 30124;
 inline constexpr std::uint32_t kCmdDrawToolFirst = 30131;
 inline constexpr std::uint32_t kCmdDrawToolLast = 30181;
 // The drawing tools the two shortcuts send on.
@@ -331,6 +333,8 @@ inline constexpr std::uint32_t kCmdLinkSettings = 40509;
 inline constexpr std::uint32_t kCmdLockUnit = 40510;
 inline constexpr std::uint32_t kCmdLockWidth = 40511;
 inline constexpr std::uint32_t kCmdLockHeight = 40512;
+// The page's tab-page menu: the menu and the mode that asks a page for it.
+inline constexpr std::uint32_t kPageTabMenu = 31906;
 inline constexpr std::uint32_t kCmdCodeLink = 40513;
 inline constexpr std::uint32_t kCmdFollowList = 40514;
 inline constexpr std::uint32_t kCmdPageSettings = 40515;

@@ -1,12 +1,12 @@
 #include "dialogs/trading/WndAlarmList.h"
 
-#include "app/mainframe/FrameHelpers.h"
 #include "host/Messages.h"
 #include "chart/right/RightDispBase.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/PublicData.h"
 #include "controls/OstFileDialogBase.h"
+#include "controls/PopupMenu.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/bars/RadarEvent.h"
 #include "host/PageAccess.h"
