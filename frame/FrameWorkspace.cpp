@@ -2,6 +2,7 @@
 
 #include "frame/KtChildFrame.h"
 #include "frame/replay/HisMainWnd.h"
+#include "frame/requests/FormulaRequests.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
 #include "view/core/KtView.h"
@@ -21,6 +22,18 @@ plat::Window* FrameWorkspace::ActivePage()
     return frame ? frame->GetActivePage() : nullptr;
 }
 
+plat::Window* FrameWorkspace::ActiveView()
+{
+    CKtChildFrame* frame = current();
+    return frame ? frame->GetActiveViewEx() : nullptr;
+}
+
+plat::Window* FrameWorkspace::ReportGrid()
+{
+    CKtChildFrame* frame = current();
+    return frame ? plat::Window::fromId(GetFormulaRequestServices().ReportGridOf(frame)) : nullptr;
+}
+
 StockUserInfo* FrameWorkspace::CurrentInstrument() { return InstrumentOf(ActivePage()); }
 
 plat::Window* FrameWorkspace::PageOf(plat::Window* owner)
@@ -34,6 +47,22 @@ StockUserInfo* FrameWorkspace::InstrumentOf(plat::Window* page)
 {
     auto* cut = dynamic_cast<CViewCutPage*>(page);
     return cut ? cut->GetCurrentStock(0) : nullptr;
+}
+
+plat::Window* FrameWorkspace::FrameOf(plat::Window* window)
+{
+    if (!window || !window->exists()) return nullptr;
+    for (plat::Window* w = window->parent(); w; w = w->parent())
+        if (auto* frame = dynamic_cast<CKtChildFrame*>(w)) return frame;
+    return nullptr;
+}
+
+bool FrameWorkspace::FocusInFrame(plat::Window* window)
+{
+    auto* frame = static_cast<CKtChildFrame*>(FrameOf(window));
+    if (!frame) return false;
+    frame->SwitchFocusView(window);
+    return true;
 }
 
 plat::Window* FrameWorkspace::OpenViewKind(int kind, bool create)

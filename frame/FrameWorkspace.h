@@ -15,9 +15,13 @@ public:
 
     plat::Window* Frame() override;
     plat::Window* ActivePage() override;
+    plat::Window* ActiveView() override;
+    plat::Window* ReportGrid() override;
     StockUserInfo* CurrentInstrument() override;
     plat::Window* PageOf(plat::Window* owner) override;
     StockUserInfo* InstrumentOf(plat::Window* page) override;
+    plat::Window* FrameOf(plat::Window* window) override;
+    bool FocusInFrame(plat::Window* window) override;
     plat::Window* OpenViewKind(int kind, bool create) override;
     void RunCommand(std::uint32_t id, bool post) override;
     void Refresh() override;

@@ -1,6 +1,7 @@
 #include "frame/StatusStrip.h"
 
 #include "frame/ChildFrames.h"
+#include "frame/bars/DialogBarRegistry.h"
 #include "app/bars/DlgToolBarStatus.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "platform/frame/MdiFrame.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr std::uint32_t kStatusStripDialog = 30883;
+constexpr std::uint32_t kStatusStripDialog = kDialogBarTemplate;
 constexpr std::uint32_t kStatusStripStyle = 0x8230;
 
 } // namespace

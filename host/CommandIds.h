@@ -3,6 +3,9 @@
 // panes and dialogs.
 #pragma once
 
+#include "common/ExternalPrograms.h"
+#include "controls/ControlCommandIds.h"
+
 #include <cstdint>
 
 inline constexpr std::uint32_t kMenuCommandFirst = 29794;
@@ -69,7 +72,6 @@ inline constexpr std::uint32_t kCmdInsertAbove = 29983;
 inline constexpr std::uint32_t kCmdInsertRight = 29984;
 inline constexpr std::uint32_t kCmdInsertBelow = 29985;
 inline constexpr std::uint32_t kCmdDeleteUnit = 29986;
-inline constexpr std::uint32_t kCmdZoomUnit = 29987;
 inline constexpr std::uint32_t kCmdBrokerFirst = 29988;
 inline constexpr std::uint32_t kCmdBrokerLast = 29990;
 inline constexpr std::uint32_t kCmdRightPanel = 29974;
@@ -81,10 +83,8 @@ inline constexpr std::uint32_t kCmdSplitColumns = 30002;
 inline constexpr std::uint32_t kCmdSplitRows = 30003;
 inline constexpr std::uint32_t kCmdConnect = 30004;
 inline constexpr std::uint32_t kCmdDisconnect = 30005;
-inline constexpr std::uint32_t kCmdBack = 30009;
 inline constexpr std::uint32_t kCmdTechAnalysis = 30012;
 inline constexpr std::uint32_t kCmdIntraday = 30013;
-inline constexpr std::uint32_t kCmdStockInfo = 30014;
 inline constexpr std::uint32_t kCmdF9 = 30015;
 inline constexpr std::uint32_t kCmdNextFrame = 30017;
 inline constexpr std::uint32_t kCmdNothing = 30018;
@@ -116,6 +116,8 @@ inline constexpr std::uint32_t kCmdDrawAlarm = 30079;
 inline constexpr std::uint32_t kCmdOpenMainWindow = 30081;
 inline constexpr std::uint32_t kCmdTrayExit = 30082;
 inline constexpr std::uint32_t kCmdMiniWindow = 30083;
+// The Gann figures' commands start with the Gann square, whose drawing object has its id.
+inline constexpr std::uint32_t kCmdGannFirst = 30124;
 inline constexpr std::uint32_t kCmdDrawToolFirst = 30131;
 inline constexpr std::uint32_t kCmdDrawToolLast = 30181;
 // The drawing tools the two shortcuts send on.
@@ -132,6 +134,7 @@ inline constexpr std::uint32_t kCmdHkRanking = 30049;
 // The commands of the pages, charts, panes and dialogs, by value.
 inline constexpr int kPaneDetailView = 26023;
 inline constexpr int kReportViewType = 26024;
+inline constexpr int kViewTypeSearchPage = 26041;  // the data search page's two web panes
 inline constexpr int kSplitAnalysisViewType = 26043;
 inline constexpr std::uint32_t kCmdMakeVersionFile = 26106;
 inline constexpr int kViewReport = 26201;
@@ -146,6 +149,7 @@ inline constexpr std::uint32_t kBlockMenuUserBase = 26237;
 inline constexpr std::uint32_t kBlockMenuQuoteUserBase = 26258;
 inline constexpr std::uint32_t kBlockMenuSystemBase = 26265;
 inline constexpr std::uint32_t kFuturesTableCommand = 26576;
+inline constexpr std::uint32_t kCmdStockPool = 27190;  // 系统股票池
 inline constexpr std::uint32_t kCmdScreenCapture = 27191;
 inline constexpr std::uint32_t kCmdOrderEntryBar = 27197;
 inline constexpr std::int32_t kSignalTrading = 27198;
@@ -249,8 +253,10 @@ inline constexpr std::uint32_t kCmdColourTemplateLast = 28889;
 inline constexpr std::uint32_t kCmdFontTemplateFirst = 28890;
 inline constexpr std::uint32_t kCmdFontTemplateLast = 28900;
 inline constexpr std::uint32_t kCmdExternalSettings = 28901;
-inline constexpr std::uint32_t kExternalProgramPlaceholder = 28902;
-inline constexpr std::uint32_t kCmdTrade = 28912;
+// The first outside program's item holds the menu's place; the trade command's program is the
+// last one a read accepts.
+inline constexpr std::uint32_t kExternalProgramPlaceholder = kFirstExternalProgramId;
+inline constexpr std::uint32_t kCmdTrade = kLastReadableProgramId;
 inline constexpr std::uint32_t kCmdPageListFirst = 29116;
 inline constexpr std::uint32_t kCmdPageListLast = 29156;
 inline constexpr std::uint32_t kCmdWindowListFirst = 29158;
@@ -327,6 +333,8 @@ inline constexpr std::uint32_t kCmdLinkSettings = 40509;
 inline constexpr std::uint32_t kCmdLockUnit = 40510;
 inline constexpr std::uint32_t kCmdLockWidth = 40511;
 inline constexpr std::uint32_t kCmdLockHeight = 40512;
+// The page's tab-page menu: the menu and the mode that asks a page for it.
+inline constexpr std::uint32_t kPageTabMenu = 31906;
 inline constexpr std::uint32_t kCmdCodeLink = 40513;
 inline constexpr std::uint32_t kCmdFollowList = 40514;
 inline constexpr std::uint32_t kCmdPageSettings = 40515;

@@ -61,3 +61,11 @@ inline PageAccess* PageAccessOf(plat::Window* window)
 {
     return window ? dynamic_cast<PageAccess*>(window) : nullptr;
 }
+// The nearest page among the window's parents; null when the window is gone or sits in none.
+inline PageAccess* PageAccessAbove(plat::Window* window)
+{
+    if (!window || !window->exists()) return nullptr;
+    for (plat::Window* w = window->parent(); w; w = w->parent())
+        if (PageAccess* page = PageAccessOf(w)) return page;
+    return nullptr;
+}

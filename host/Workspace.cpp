@@ -11,12 +11,19 @@ void SetWorkspace(Workspace* workspace) { g_workspace = workspace; }
 
 plat::Window* WorkspaceFrame() { return g_workspace ? g_workspace->Frame() : nullptr; }
 plat::Window* WorkspaceActivePage() { return g_workspace ? g_workspace->ActivePage() : nullptr; }
+plat::Window* WorkspaceActiveView() { return g_workspace ? g_workspace->ActiveView() : nullptr; }
+plat::Window* WorkspaceReportGrid() { return g_workspace ? g_workspace->ReportGrid() : nullptr; }
 StockUserInfo* WorkspaceInstrument() { return g_workspace ? g_workspace->CurrentInstrument() : nullptr; }
 plat::Window* WorkspacePageOf(plat::Window* owner) { return g_workspace ? g_workspace->PageOf(owner) : nullptr; }
 StockUserInfo* WorkspaceInstrumentOf(plat::Window* page)
 {
     return g_workspace && page ? g_workspace->InstrumentOf(page) : nullptr;
 }
+plat::Window* WorkspaceFrameOf(plat::Window* window)
+{
+    return g_workspace && window ? g_workspace->FrameOf(window) : nullptr;
+}
+bool WorkspaceFocusInFrame(plat::Window* window) { return g_workspace && window && g_workspace->FocusInFrame(window); }
 plat::Window* WorkspaceOpenViewKind(int kind, bool create)
 {
     return g_workspace ? g_workspace->OpenViewKind(kind, create) : nullptr;

@@ -21,11 +21,21 @@ public:
     virtual plat::Window* Frame() = 0;
     // The current frame's active page; null without a frame or a page.
     virtual plat::Window* ActivePage() = 0;
+    // The current frame's active view: a page, the page of a browser or the frame's main view,
+    // which need not be a page; null without a frame or a view.
+    virtual plat::Window* ActiveView() = 0;
+    // The analysis report grid the current frame's active page hosts (its inner page's first);
+    // null without one.
+    virtual plat::Window* ReportGrid() = 0;
     // The instrument the active page shows; null without a page or an instrument.
     virtual StockUserInfo* CurrentInstrument() = 0;
     // The active page of the owner's child frame; the current frame's when the owner is none or
     // no child frame. Null without a page.
     virtual plat::Window* PageOf(plat::Window* owner) = 0;
+    // The child frame the window sits in (the nearest among its parents); null when none.
+    virtual plat::Window* FrameOf(plat::Window* window) = 0;
+    // The child frame the window sits in makes it its focus view; false when it sits in none.
+    virtual bool FocusInFrame(plat::Window* window) = 0;
     // The instrument a page shows; null when it is no page or shows none.
     virtual StockUserInfo* InstrumentOf(plat::Window* page) = 0;
     // The frame that shows the view kind (a page kind, a view type or a command id), opened
@@ -75,9 +85,13 @@ void SetWorkspace(Workspace* workspace);
 // The calls above on the registered workspace; null, or nothing, without one.
 plat::Window* WorkspaceFrame();
 plat::Window* WorkspaceActivePage();
+plat::Window* WorkspaceActiveView();
+plat::Window* WorkspaceReportGrid();
 StockUserInfo* WorkspaceInstrument();
 plat::Window* WorkspacePageOf(plat::Window* owner);
 StockUserInfo* WorkspaceInstrumentOf(plat::Window* page);
+plat::Window* WorkspaceFrameOf(plat::Window* window);
+bool WorkspaceFocusInFrame(plat::Window* window);
 plat::Window* WorkspaceOpenViewKind(int kind, bool create);
 void WorkspaceRunCommand(std::uint32_t id, bool post = false);
 void WorkspaceRefresh();
@@ -90,7 +104,7 @@ plat::Window* WorkspaceFrameOfPage(const std::string& name);
 
 void WorkspaceActivateView(plat::Window* view, bool notify);
 int WorkspaceActivatePage(plat::Window* page, int flag);
-int WorkspaceBuildFrameMenu(plat::Menu* menu, plat::Window* page, int force);
+int WorkspaceBuildFrameMenu(plat::Menu* menu, plat::Window* page, int force = 0);
 void WorkspaceOpenLayout(const std::string& name);
 void WorkspaceLoadLayout(const std::string& name, const CodeInfo* code = nullptr);
 

@@ -43,7 +43,7 @@ inline constexpr std::uint32_t kCmdScrollLineUp = 32794;
 inline constexpr std::uint32_t kCmdScrollLineDown = 32795;
 inline constexpr std::uint32_t kCmdScrollPageUp = 32798;
 inline constexpr std::uint32_t kCmdScrollPageDown = 32799;
-inline constexpr std::uint16_t kF10PageTemplate = 28491;
+inline constexpr std::uint16_t kF10PageTemplate = std::uint16_t(kViewInfo);
 inline constexpr std::int32_t kScrollIntervalOption = 0x6635;
 // The help key whose text a click in help mode shows.
 inline constexpr const char* kInfoTextHelpKey = "[个股资料]";

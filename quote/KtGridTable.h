@@ -13,6 +13,7 @@
 #include "controls/grid/KtGridCtrl.h"
 #include "data/comm/RequestOwner.h"
 #include "host/CommandIds.h"
+#include "quote/resources/QuoteResources.h"
 #include "quote/FinancialCalc.h"
 #include "quote/GridTableInfo.h"
 #include "quote/QuoteRecordMerge.h"
@@ -280,8 +281,8 @@ public:
     void AwaitRowQuotes();
     std::uint32_t GetRowQuoteId() const { return m_nRowQuoteId; }
     // The cursors of TrackStockDrag: over the grid, elsewhere.
-    static constexpr std::uint32_t kDragCursorOver = 28542;
-    static constexpr std::uint32_t kDragCursorOut = 28543;
+    static constexpr std::uint32_t kDragCursorOver = kQuoteDragCursorOver;
+    static constexpr std::uint32_t kDragCursorOut = kQuoteDragCursorOut;
 
 protected:
     int onCreate() override;

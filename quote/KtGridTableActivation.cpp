@@ -28,7 +28,7 @@ constexpr const char* kPreferChartKey = "是否优先打开技术分析图";
 constexpr int kAutoPageDownCode = 3;
 constexpr std::size_t kLinkedBlockNameBytes = 8;
 constexpr int kSelectKey = 13;
-constexpr int kEmptyGridPageMenu = 31906;
+constexpr int kEmptyGridPageMenu = int(kPageTabMenu);
 constexpr std::uint32_t kSplitFollowsFocusRow = 0x20000000;
 
 void ActivationSendToFrame(std::uint32_t command, bool post)

@@ -31,7 +31,7 @@ constexpr int kUnitStyleFollowList = 0x8000000;
 constexpr int kUnitStyle40516 = 0x20000000;
 constexpr int kPageStyleContent = 2;
 constexpr int kUnitTitleHeight = 21;
-constexpr std::uint32_t kLinkDialogTemplate = 30850;
+constexpr std::uint32_t kLinkDialogTemplate = CDlgTableSetting::kLinkTemplateId;
 
 // The view kinds whose content item keeps its own instrument.
 constexpr int kKeepCodeKinds[] = {130, 17, 320, 304};

@@ -100,7 +100,7 @@ void CViewCutPage::InvalidateObject(void* object)
 
 // ===== what the quote grids ask of a page: linking, panes, side columns, menus =====
 namespace {
-constexpr int kPageTabMenuMode = 31906;
+constexpr int kPageTabMenuMode = int(kPageTabMenu);
 CViewCutPage* ViewCutPageById(plat::WindowId id) { return dynamic_cast<CViewCutPage*>(plat::Window::fromId(id)); }
 plat::WindowId ViewCutPageId(CViewCutPage* page) { return page ? page->id() : 0; }
 } // namespace

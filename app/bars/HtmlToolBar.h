@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/DialogBarBase.h"
+#include "frame/resources/ShellBarResources.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/ToolBarCtrl.h"
 
@@ -13,9 +14,9 @@
 
 class CHtmlInfoDlg;
 
-inline constexpr std::uint32_t kHtmlToolBarTemplate = 30926;
+inline constexpr std::uint32_t kHtmlToolBarTemplate = IDD_HTML_TOOLBAR;
 inline constexpr std::uint32_t kHtmlToolBarStyle = 0x2832;
-inline constexpr std::uint32_t kHtmlToolBarId = 30926;
+inline constexpr std::uint32_t kHtmlToolBarId = IDD_HTML_TOOLBAR;  // the bar's id is its template's
 inline constexpr const char* kHtmlToolBarPage = "htmlToolbar.htm";
 // The menu strip's buttons: this id plus the index of the top-level menu item.
 inline constexpr std::uint32_t kHtmlMenuFirstId = 0xE900;

@@ -23,7 +23,7 @@
 namespace {
 
 // The hypertext menu bar's dialog template, id and style (docked at the top).
-constexpr std::uint32_t kHtmlMenuBarTemplate = 30926;
+constexpr std::uint32_t kHtmlMenuBarTemplate = kHtmlToolBarTemplate;
 constexpr std::uint32_t kHtmlMenuBarStyle = 0x2832;
 
 // A decimal number, 0 for text that is none (as the original's conversion reads it).

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chart/figures/DrawGannBase.h"
+#include "host/CommandIds.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,7 +11,7 @@
 
 class CDrawGannSquare : public CDrawGannBase {
 public:
-    static constexpr std::int32_t kObjectId = 30124;
+    static constexpr std::int32_t kObjectId = std::int32_t(kCmdGannFirst);
     // The number grid holds at most 25 x 25 cells.
     static constexpr int kMaxCells = 25;
 

@@ -13,6 +13,7 @@
 #include "chart/kline/CutTechAnalysis.h"
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
+#include "chart/resources/FigureMenuIds.h"
 #include "chart/resources/KLineMenuResources.h"
 #include "chart/resources/TrendResources.h"
 #include "host/CommandIds.h"
@@ -46,10 +47,10 @@ constexpr std::uint32_t kObjectStyleSystem = 4;
 constexpr std::uint32_t kObjectStyleColour = 8;
 constexpr int kViewKindTrend = 3;
 constexpr int kViewKindAxis = 4;
-constexpr int kPeriodMenu = 26033;
-constexpr int kIndicatorMenu = 26006;
-constexpr int kKLineMenu = 26009;
-constexpr int kOverlayMenu = 26080;
+constexpr int kPeriodMenu = int(IDR_CHART_PERIOD_MENU);
+constexpr int kIndicatorMenu = int(kIdrMenuIndicatorFigure);
+constexpr int kKLineMenu = int(kIdrMenuKLineFigure);
+constexpr int kOverlayMenu = int(kIdrMenuOverlayFigure);
 constexpr int kFrameButtonDelete = 64;
 constexpr int kFrameButtonRestore = 512;
 constexpr int kAnchorReach = 3;

@@ -288,7 +288,7 @@ void* CCutStockTrend::OnPrepareMenu(plat::Menu* menu)
     case kTrendSubNone: command = 28403; break;
     case kTrendSubBuySell: command = 28405; break;
     case kTrendSubVolumeRatio: command = 28404; break;
-    case kTrendSubHolding: command = 28406; break;
+    case kTrendSubHolding: command = kMenuKindLast; break;
     case kTrendSubNews: command = kMenuNewsKind; break;
     default: break;
     }

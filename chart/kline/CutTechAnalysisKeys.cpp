@@ -13,6 +13,7 @@
 #include "chart/objects/KtRequest.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/resources/ChartCursorResources.h"
+#include "chart/resources/FigureMenuIds.h"
 #include "chart/resources/KLineMenuResources.h"
 #include "chart/right/DrawBox.h"
 #include "common/instruments/BourseRegistry.h"
@@ -71,7 +72,7 @@ constexpr std::uint32_t kTkIndicatorStyleMainKinds = 14;
 constexpr int kTkDropCommandAdd = 4098;
 constexpr std::uint32_t kTkMainChartStyle = 8;
 constexpr int kTkPeriod180 = 10;
-constexpr int kTkPeriodMenu = 26033;
+constexpr int kTkPeriodMenu = int(IDR_CHART_PERIOD_MENU);
 constexpr int kTkPageMenuBase = 24400;
 constexpr const char* kTkReturnText = "返回(&B)";
 constexpr const char* kTkMaName = "MA";

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dialogs/operator/DayDataUpdate.h"
+#include "host/CommandIds.h"
 
 class CCutTechAnalysis;
 class CKtBase;
@@ -41,7 +42,7 @@ CDayDataUpdate*& TechDayDataWindow();
 // the figure the window works on.
 struct DayDataWindowRecord {
     CKtBase* page = nullptr;
-    std::uint32_t kind = 28729;
+    std::uint32_t kind = kCmdModifyData;
     CDayDataUpdate** window = nullptr;
     CDayDataFigure* value = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "common/instruments/StockUserInfo.h"
 #include "platform/ui/Input.h"
+#include "controls/ControlCommandIds.h"
 #include "controls/ControlHost.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr std::uint32_t kBackCommand = 30009;
 constexpr std::uint16_t kMarketClassMask = 0xF000;
 constexpr std::uint16_t kStockClass = 0x1000;
 constexpr const char* kStockLayout = "股票";
@@ -114,7 +114,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
     case plat::VK_ESCAPE:
         if (ClearSortColumn()) break;
         if (plat::Window* frame = GetParentChildFrame())
-            frame->send(plat::WM_COMMAND, plat::makeWParam(kBackCommand, 0), 0);
+            frame->send(plat::WM_COMMAND, plat::makeWParam(kCmdBack, 0), 0);
         return;
     case plat::VK_PRIOR:
         if (paged) {

@@ -3,6 +3,7 @@
 #include "controls/grid/KtGridCtrl.h"
 
 #include "common/AppServices.h"
+#include "controls/ControlCommandIds.h"
 #include "controls/ControlHost.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr std::uint32_t kHelpModeOption = 0x10000000;
 constexpr std::uint32_t kHelpTipFlags = 0x1000000;
 constexpr std::uint32_t ID_CONTEXT_HELP = 0xE145;
-constexpr std::uint32_t kZoomCommand = 29987;
 constexpr int kZoomSquare = 16;
 constexpr int kMinDraggedRowHeight = 20;
 constexpr int kDividerBar = 2;
@@ -260,7 +260,7 @@ void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
         const plat::Rect square{grid.right - kZoomSquare, 0, grid.right, kZoomSquare};
         if (square.contains(plat::Point{x, y})) {
             if (plat::Window* frame = HostCurrentChildFrame())
-                frame->send(plat::WM_COMMAND, plat::makeWParam(kZoomCommand, 0), 0);
+                frame->send(plat::WM_COMMAND, plat::makeWParam(kCmdZoomUnit, 0), 0);
             return;
         }
     }

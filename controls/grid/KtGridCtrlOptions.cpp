@@ -2,6 +2,7 @@
 // big-font mode and the name-cell click.
 #include "controls/grid/KtGridCtrl.h"
 
+#include "controls/ControlCommandIds.h"
 #include "controls/ControlHost.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
@@ -19,7 +20,6 @@ constexpr int kCharsWithoutRecord = 7;
 constexpr int kHeadingMargin = 1;
 constexpr int kSemiboldWeight = 600;
 constexpr std::uint16_t kNameColumnIdForClick = 10047;
-constexpr std::uint32_t kCompanyInfoCommand = 30014;
 constexpr const char* kNameClickSection = "选项";
 constexpr const char* kNameClickKey = "报价点击名称是否打开F10";
 
@@ -163,7 +163,7 @@ bool CKtGridCtrl::OnClickNameCell(std::uint32_t key, int x, int y)
     int& option = nameClickOption();
     if (option == -1) option = IniGetIntDef(kNameClickSection, kNameClickKey, 0, GetControlHost()->FilterMenuCfgPath());
     if (column->columnId != kNameColumnIdForClick || option == 0) return true;
-    frame->send(plat::WM_COMMAND, kCompanyInfoCommand, 0);
+    frame->send(plat::WM_COMMAND, kCmdStockInfo, 0);
     return false;
 }
 

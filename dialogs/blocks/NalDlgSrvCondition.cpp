@@ -1,6 +1,5 @@
 #include "dialogs/blocks/NalDlgSrvCondition.h"
 
-#include "app/KtControlApp.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "chart/objects/KtRequest.h"
@@ -17,10 +16,9 @@
 #include "dialogs/blocks/DialogPlacement.h"
 #include "dialogs/common/DialogRequestTags.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "host/TopWindows.h"
 #include "host/DialogOpeners.h"
-#include "frame/commands/ToolCommands.h"
+#include "host/StockPoolRequest.h"
 #include "host/RequestChannel.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
@@ -337,8 +335,8 @@ void NalDlgSrvCondition::SwitchPage()
 {
     StockUserInfo* stock = SelectedInstrument();
     if (!stock) return;
-    CKtChildFrame* frame = OpenViewFrame(kScreeningQuoteFrame, nullptr, 1);
-    if (!frame) frame = OpenViewFrame(kScreeningQuoteFrame, nullptr, 1);
+    plat::Window* frame = WorkspaceOpenViewKind(kScreeningQuoteFrame, true);
+    if (!frame) frame = WorkspaceOpenViewKind(kScreeningQuoteFrame, true);
     if (!frame || !frame->exists()) return;
     formula::DragDataInfo record;
     std::uint8_t code[CodeInfo::kImageSize];

@@ -1,6 +1,5 @@
 #include "dialogs/settings/DlgRightTabSetting.h"
 
-#include "frame/ChildFrames.h"
 #include "common/TextUtils.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
@@ -8,10 +7,10 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "formula/data/FormulaParamInfo.h"
-#include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"
 #include "view/TabRight.h"
 #include "host/PaneHost.h"
+#include "host/Workspace.h"
 
 #include <cstdio>
 
@@ -88,12 +87,11 @@ bool CDlgRightTabSetting::OnInitDialog()
     LoadPageKinds();
     int market = -1;
     std::int32_t flag = 0;
-    if (CKtChildFrame* frame = GetCurrentChildFrame())
-        if (auto* view = dynamic_cast<PaneHost*>(frame->GetActiveViewEx())) {
-            if (const StockUserInfo* stock = view->GetCurrentStock()) market = stock->key.market;
-            if (const formula::FormulaParamInfo* code = view->GetCurrentCode())
-                flag = code->first == kRightTabIndexPageKind ? 1 : 0;
-        }
+    if (auto* view = dynamic_cast<PaneHost*>(WorkspaceActiveView())) {
+        if (const StockUserInfo* stock = view->GetCurrentStock()) market = stock->key.market;
+        if (const formula::FormulaParamInfo* code = view->GetCurrentCode())
+            flag = code->first == kRightTabIndexPageKind ? 1 : 0;
+    }
     int selected = 0;
     for (const auto& kind : m_ayPageKinds) {
         const int at = m_comboKinds.addString(kind->name);

@@ -1,6 +1,5 @@
 #include "dialogs/tools/PhaseSortItem.h"
 
-#include "frame/ChildFrames.h"
 #include "host/Messages.h"
 #include "common/DateHelpers.h"
 #include "common/bindings/ApiCompile.h"
@@ -9,7 +8,6 @@
 #include "dialogs/tools/DlgSelDatetime.h"
 #include "formula/engine/Expression.h"
 #include "host/DialogOpeners.h"
-#include "frame/requests/FormulaRequests.h"
 #include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/base/Time.h"
@@ -268,8 +266,7 @@ void RegisterPhaseSortOpener()
         std::istringstream(request.arguments) >> start >> end;
         if (start && end) {
             // The interval report: the range of the phase report shown on the active page.
-            const plat::WindowId gridId = GetFormulaRequestServices().ReportGridOf(GetCurrentChildFrame());
-            if (auto* grid = dynamic_cast<CGridPhaseReport*>(plat::Window::fromId(gridId))) {
+            if (auto* grid = dynamic_cast<CGridPhaseReport*>(WorkspaceReportGrid())) {
                 const auto* range = reinterpret_cast<const std::vector<formula::StockArea*>*>(
                     grid->send(plat::registerMessage(kMsgCompileData), kRangeAsk, 0));
                 if (range) {

@@ -1,15 +1,15 @@
 #include "dialogs/trading/WndAlarmList.h"
 
-#include "app/mainframe/FrameHelpers.h"
 #include "host/Messages.h"
 #include "chart/right/RightDispBase.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/PublicData.h"
 #include "controls/OstFileDialogBase.h"
+#include "controls/PopupMenu.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "frame/bars/RadarEvent.h"
+#include "host/PageAccess.h"
 #include "host/Workspace.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -18,7 +18,6 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ipc.h"
-#include "view/ViewCutPage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -225,7 +224,7 @@ void CWndAlarmList::OnDoubleClick()
     plat::Window* frame = WorkspaceFrame();
     if (!item || !frame)
         return;
-    const plat::MsgId drag = plat::registerMessage(kCompileDragDataMessage);
+    const plat::MsgId drag = plat::registerMessage(kMsgCompileDragData);
     formula::DragDataInfo info;
     std::uint8_t code[CodeInfo::kImageSize] = {};
     item->GetCode().toBytes(code);
@@ -248,32 +247,17 @@ bool CWndAlarmList::ExportRows(const std::string& path) const
     return plat::writeFileAtomic(path + ".txt", text);
 }
 
-CKtChildFrame* CWndAlarmList::FindAncestorChildFrame()
-{
-    if (!exists()) return nullptr;
-    for (plat::Window* w = parent(); w; w = w->parent())
-        if (auto* frame = dynamic_cast<CKtChildFrame*>(w)) return frame;
-    return nullptr;
-}
-
-bool CWndAlarmList::ActivateInChildFrame(plat::Window* window)
-{
-    CKtChildFrame* frame = FindAncestorChildFrame();
-    if (!frame) return false;
-    frame->SwitchFocusView(window);
-    return true;
-}
-
 void CWndAlarmList::OnContextMenu(plat::Window*, plat::Point point)
 {
-    auto* page = dynamic_cast<CViewCutPage*>(FindAncestorPage(this));
+    PageAccess* access = PageAccessAbove(this);
+    plat::Window* page = access ? access->PageWindow() : nullptr;
     if (page)
-        ActivateInChildFrame(page);
+        WorkspaceFocusInFrame(page);
     plat::Menu menu;
     menu.appendMenu(plat::MF_STRING, kCmdExport, "数据导出");
     menu.appendMenu(plat::MF_STRING, kCmdClear, "清空列表");
     if (page)
-        CKtChildFrame::BuildFrameMenu(&menu, page, 0);
+        WorkspaceBuildFrameMenu(&menu, page);
     CRightDispBase* owner = m_nKind == kShortEventKind ? GetOwner() : nullptr;
     if (owner) {
         menu.appendSeparator();
@@ -322,7 +306,7 @@ void CWndAlarmList::OnMenuCommand(std::uint32_t command)
         owner->SetFilterMask(mask);
         return;
     }
-    if (CKtChildFrame* frame = FindAncestorChildFrame())
+    if (plat::Window* frame = WorkspaceFrameOf(this))
         frame->send(plat::WM_COMMAND, command, 0);
 }
 

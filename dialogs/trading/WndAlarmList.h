@@ -14,7 +14,6 @@
 
 class CRightDispBase;
 
-class CKtChildFrame;
 
 class CWndAlarmList : public CDefRightBase {
 public:
@@ -69,11 +68,6 @@ protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
 private:
-    // The first child frame above the list; null when the list is no live window.
-    CKtChildFrame* FindAncestorChildFrame();
-    // Moves the frame's focus view to the window; false without a child frame above.
-    bool ActivateInChildFrame(plat::Window* window);
-
     std::uint32_t m_nKind;
     plat::ListView m_list;
     std::vector<std::unique_ptr<IndicateResultSend>> m_items;

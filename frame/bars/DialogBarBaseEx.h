@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DialogBarRegistry.h"
 #include "host/CommandIds.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ inline constexpr int kInfoConfiguredTabType = 3;
 
 class CDialogBarBaseEx : public CDlgToolBarBase {
 public:
-    static constexpr std::uint32_t kTemplateId = 30883;
+    static constexpr std::uint32_t kTemplateId = kDialogBarTemplate;
     static constexpr plat::Color kBackColour = plat::rgb(192, 192, 192);
 
     CDialogBarBaseEx();

@@ -28,6 +28,7 @@
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
 #include "data/store/DataManagerBase.h"
+#include "dialogs/settings/CommonTechSetDlg.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/bars/DialogBarRegistry.h"
@@ -67,7 +68,7 @@ constexpr const char* kHomePageSection = "选项";
 constexpr const char* kHomePageKey = "主页_URL";
 constexpr const char* kOrderProgramSection = "外部委托设置";
 constexpr int kExternalSettingsPage = 10020;
-constexpr int kCommonIndicatorPage = 30849;
+constexpr int kCommonIndicatorPage = int(CCommonTechSetDlg::kTemplateId);
 constexpr int kPageViewCommandNew = 18;
 constexpr int kForexCategory = 0x8000;
 constexpr const char* kNoTickerCode = "000001";

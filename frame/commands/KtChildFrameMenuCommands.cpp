@@ -50,7 +50,7 @@ constexpr const char* kMultiDayKey = "多日分时参数";
 constexpr std::array<std::uint32_t, 15> kIdleIds = {29795, 29800, 29805, 29807, 29816, 29817, 29819, 29875,
                                                     29877, 29902, 29931, 29932, 30035, 30052, 30056};
 // The screening menu commands open the formula library's screening dialogs.
-constexpr std::uint32_t kScreeningCommandFirst = 29864, kScreeningCommandLast = 29867;
+constexpr std::uint32_t kScreeningCommandFirst = kCmdSelStockFirst, kScreeningCommandLast = kCmdSelStockFirst + 3;
 constexpr std::uint32_t kOptionQueryFirst = 30182, kOptionQueryLast = 30192;
 
 // A key sent to a page: the id, the key and its lParam.

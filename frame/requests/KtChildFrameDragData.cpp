@@ -310,11 +310,11 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
         std::uint32_t command = 0;
         switch (n) {
         case 0: command = kCmdTick; break;
-        case 1: command = 29844; break;
-        case 5: command = 29845; break;
-        case 15: command = 29846; break;
-        case 30: command = 29847; break;
-        case 60: command = 29848; break;
+        case 1: command = kCmdPeriodFirst; break;
+        case 5: command = kCmdPeriodFirst + 1; break;
+        case 15: command = kCmdPeriodFirst + 2; break;
+        case 30: command = kCmdPeriodFirst + 3; break;
+        case 60: command = kCmdPeriodFirst + 4; break;
         default: command = kCmdMultiDayPeriod; break;
         }
         if (command != kCmdMultiDayPeriod) {

@@ -2,6 +2,8 @@
 // templates and the menus the page title bar shows.
 #pragma once
 
+#include "chart/resources/FigureMenuIds.h"
+
 #include <cstdint>
 
 // Dialog templates.
@@ -15,7 +17,6 @@ inline constexpr std::uint32_t IDD_HTML_TOOLBAR = 30926;      // the hypertext m
 inline constexpr std::uint32_t IDR_PRICE_RIGHTS_MENU = 24701; // "价格复权"
 inline constexpr std::uint32_t IDR_MULTI_DAY_MENU = 24702;    // "多日分时组合"
 inline constexpr std::uint32_t IDR_VIEW_MENU = 24703;         // "查看"
-inline constexpr std::uint32_t IDR_CHART_PERIOD_MENU = 26033; // chart periods
 inline constexpr std::uint32_t IDR_PANE_MENU = 26012;         // "单元操作菜单"
 // Controls of the title templates.
 inline constexpr int IDC_TITLE_FRAME = 10206;

@@ -34,7 +34,7 @@ inline constexpr std::uint16_t kAnswerPushedQuotes = 0x0A02;
 inline constexpr std::uint16_t kAnswerCommentary = 0x0A08;
 inline constexpr std::uint16_t kAnswerRadarEvents = 0x0A0C;
 // The stock-pool command whose 0x0408 answers carry a block.
-inline constexpr std::int32_t kServerBlockTag = 27190;
+inline constexpr std::int32_t kServerBlockTag = std::int32_t(kCmdStockPool);
 inline constexpr std::uint32_t kServerPluginFlags = 0x8000;
 inline constexpr std::uintptr_t kDragOpenBlockInReport = 0x1007;
 inline constexpr const char* kLastUpdatedSection = "LastUpdated";

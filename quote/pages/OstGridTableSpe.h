@@ -2,6 +2,8 @@
 // kind, period and market buttons; filled by its host view from ranking answers.
 #pragma once
 
+#include "quote/resources/QuoteResources.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -61,7 +63,7 @@ inline constexpr int kPeriodCount = 16;
 inline constexpr int kPeriods[kPeriodCount] = {1, 2, 3, 4, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60};
 
 // The context menu and the multi-chart page the composite grids open into.
-inline constexpr std::uint32_t kContextMenu = 26030;
+inline constexpr std::uint32_t kContextMenu = kRankGridMenu;
 
 // The market submenus of the market button.
 struct MarketMenuEntry {

@@ -3,6 +3,7 @@
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/AppServices.h"
+#include "host/CommandIds.h"
 #include "common/ValueFormat.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/MarketClass.h"
@@ -395,7 +396,7 @@ void CGridMassData::OnRButtonUp(std::uint32_t, int x, int y)
     if (!host || !HostIsPage(m_pHostWnd)) return;
     const plat::Point at = plat::getCursorPos();
     if (GetDataRowCount(*this) < 1)
-        host->PageModeMenu(m_pHostWnd, 31906, at.x, at.y);
+        host->PageModeMenu(m_pHostWnd, kPageTabMenu, at.x, at.y);
     else
         host->PageContextMenu(m_pHostWnd, 0, at.x, at.y);
 }

@@ -128,10 +128,4 @@ plat::LParam CDefRightBase::OnParentMsg(plat::WParam w, plat::LParam l)
     return 1;
 }
 
-PageAccess* CDefRightBase::FindAncestorPage(plat::Window* window)
-{
-    if (!window || !window->exists()) return nullptr;
-    for (plat::Window* w = window->parent(); w; w = w->parent())
-        if (PageAccess* page = PageAccessOf(w)) return page;
-    return nullptr;
-}
+PageAccess* CDefRightBase::FindAncestorPage(plat::Window* window) { return PageAccessAbove(window); }

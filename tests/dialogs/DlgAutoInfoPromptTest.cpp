@@ -7,9 +7,9 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"
-#include "tests/frame/FrameTestSupport.h"
+#include "host/Workspace.h"
+#include "tests/host/FakeWorkspace.h"
 #include "info/InfoStore.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "platform/base/Profile.h"
@@ -218,25 +218,47 @@ TEST_F(AlarmLinesTest, RefusedPacketsAndItemsThatDoNotFitGiveNoLines)
 
 namespace DlgAutoInfoPromptTest_local {
 
-// A frame that keeps the "Compile Drag Data" it is sent.
-class DragRecordingFrame : public CKtChildFrame {
+// The workspace's frame: a window that keeps the "Compile Drag Data" it is sent.
+class DragRecordingFrame : public plat::Window {
 public:
     std::vector<std::pair<plat::WParam, formula::DragDataInfo>> drags;
-    plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l) override
+
+protected:
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
-        if (l) drags.emplace_back(w, *reinterpret_cast<const formula::DragDataInfo*>(l));
-        return 0;
+        if (msg == plat::registerMessage(kMsgCompileDragData) && l)
+            drags.emplace_back(w, *reinterpret_cast<const formula::DragDataInfo*>(l));
+        return plat::Window::windowProc(msg, w, l);
     }
 };
 
-class AutoInfoClickTest : public frametest::FrameTest {};
+class AutoInfoClickTest : public apptest::ProgramDirTest {
+protected:
+    void SetUp() override
+    {
+        apptest::ProgramDirTest::SetUp();
+        plat::CreateParams p;
+        p.style = plat::WS_POPUP;
+        p.rect = {0, 0, 100, 100};
+        ASSERT_TRUE(frame.create(p));
+        workspace.frame = &frame;
+        before = GetWorkspace();
+        SetWorkspace(&workspace);
+    }
+    void TearDown() override
+    {
+        SetWorkspace(before);
+        apptest::ProgramDirTest::TearDown();
+    }
+    DragRecordingFrame frame;
+    FakeWorkspace workspace;
+    Workspace* before = nullptr;
+};
 
 } // namespace DlgAutoInfoPromptTest_local
 
 TEST_F(AutoInfoClickTest, AnAlarmClickShowsTheInstrumentThenHandsOnItsValueAndStaysOpen)
 {
-    auto* frame = Open<DragRecordingFrame>("alarm");
-    ASSERT_NE(frame, nullptr);
     CDlgAutoInfoPrompt prompt(nullptr);
     StockUserInfo stock;
     stock.key = CodeInfo(0x1101, "600000");
@@ -245,11 +267,11 @@ TEST_F(AutoInfoClickTest, AnAlarmClickShowsTheInstrumentThenHandsOnItsValueAndSt
     const plat::Rect body = prompt.BodyRect();
     ASSERT_FALSE(body.isEmpty());
     prompt.send(plat::WM_LBUTTONDOWN, 1, plat::makeLParam(body.left + 2, body.top + 2));
-    ASSERT_EQ(frame->drags.size(), 2u);
-    EXPECT_EQ(frame->drags[0].first, plat::WParam(0x1000));
-    EXPECT_EQ(CodeInfo::fromBytes(frame->drags[0].second.code), stock.key);
-    EXPECT_EQ(frame->drags[1].first, plat::WParam(0x1017));
-    EXPECT_EQ(std::memcmp(frame->drags[1].second.text, value, 4), 0);
+    ASSERT_EQ(frame.drags.size(), 2u);
+    EXPECT_EQ(frame.drags[0].first, plat::WParam(0x1000));
+    EXPECT_EQ(CodeInfo::fromBytes(frame.drags[0].second.code), stock.key);
+    EXPECT_EQ(frame.drags[1].first, plat::WParam(0x1017));
+    EXPECT_EQ(std::memcmp(frame.drags[1].second.text, value, 4), 0);
     EXPECT_TRUE(prompt.exists());
     // The close area ends it; Esc and Enter do not.
     prompt.send(plat::WM_COMMAND, plat::IDCANCEL, 0);

@@ -6,6 +6,7 @@
 #include "frame/FrameTestSupport.h"
 #include "frame/KtChildFrame.h"
 #include "host/Workspace.h"
+#include "platform/controls/Menu.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
 #include "frame/ChildFrameProbe.h"
@@ -45,6 +46,8 @@ TEST_F(FrameWorkspaceTest, WithoutAFrameEveryCallGivesNullAndDoesNothing)
     for (Workspace* w : {static_cast<Workspace*>(&workspace), static_cast<Workspace*>(&noFinder)}) {
         EXPECT_EQ(w->Frame(), nullptr);
         EXPECT_EQ(w->ActivePage(), nullptr);
+        EXPECT_EQ(w->ActiveView(), nullptr);
+        EXPECT_EQ(w->ReportGrid(), nullptr);
         EXPECT_EQ(w->CurrentInstrument(), nullptr);
         EXPECT_EQ(w->FocusView(), nullptr);
         w->RunCommand(57600, false);
@@ -106,6 +109,8 @@ TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
     frame->setActiveView(&page, false);
     EXPECT_EQ(workspace.ActivePage(), frame->GetActivePage());
     EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
+    EXPECT_EQ(workspace.ActiveView(), frame->GetActiveViewEx());
+    EXPECT_EQ(workspace.ReportGrid(), nullptr);  // a page without a report grid
     EXPECT_EQ(workspace.CurrentInstrument(), page.GetCurrentStock(0));
     workspace.Focus(&page);
     EXPECT_EQ(workspace.FocusView(), &page);
@@ -122,6 +127,33 @@ TEST_F(FrameWorkspaceTest, TheActivePageAndTheFocusViewAreTheFramesOwn)
     workspace.LoadLayout("", nullptr);
     EXPECT_EQ(workspace.ActivePage(), static_cast<plat::Window*>(&page));
     frame->setActiveView(nullptr, false);
+}
+
+// A window's frame is the child frame above it, whichever frame is current; a window outside
+// every child frame, a gone one and the frame itself (nothing above it is one) have none. Outside
+// design mode the frame's menu leaves a page's menu as it is.
+TEST_F(FrameWorkspaceTest, AWindowsFrameIsTheChildFrameAboveIt)
+{
+    CKtChildFrame* frame = Open("first");
+    CKtChildFrame* other = Open("second");
+    ASSERT_TRUE(frame && other);
+    CViewCutPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    plat::Window inner;
+    ASSERT_TRUE(inner.createChild(page, plat::Rect{0, 0, 10, 10}, 1));
+    plat::Window loose;
+    FrameWorkspace workspace([&] { return other; });
+    EXPECT_EQ(workspace.FrameOf(&inner), frame);
+    EXPECT_EQ(workspace.FrameOf(&page), frame);
+    EXPECT_EQ(workspace.FrameOf(frame), nullptr);
+    EXPECT_EQ(workspace.FrameOf(&loose), nullptr);
+    EXPECT_EQ(workspace.FrameOf(nullptr), nullptr);
+    plat::Menu menu;
+    menu.appendMenu(plat::MF_STRING, 1, "own");
+    EXPECT_EQ(workspace.BuildFrameMenu(&menu, &page, 0), 0);
+    EXPECT_EQ(menu.getMenuItemCount(), 1);
+    inner.destroy();
+    EXPECT_EQ(workspace.FrameOf(&inner), nullptr);
 }
 
 // A sent command is handled before the call returns; a posted one when the queue runs.

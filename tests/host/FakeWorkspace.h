@@ -14,6 +14,8 @@ public:
     plat::Window* frame = nullptr;
     plat::Window* page = nullptr;
     plat::Window* focus = nullptr;
+    plat::Window* view = nullptr;  // the active view
+    plat::Window* reportGrid = nullptr;
     plat::Window* otherFrame = nullptr;  // a second child frame and its active page
     plat::Window* otherPage = nullptr;
     StockUserInfo* instrument = nullptr;
@@ -32,9 +34,18 @@ public:
 
     plat::Window* Frame() override { return frame; }
     plat::Window* ActivePage() override { return page; }
+    plat::Window* ActiveView() override { return view; }
+    plat::Window* ReportGrid() override { return reportGrid; }
     StockUserInfo* CurrentInstrument() override { return instrument; }
     plat::Window* PageOf(plat::Window* owner) override { return owner && owner == otherFrame ? otherPage : page; }
     StockUserInfo* InstrumentOf(plat::Window* shown) override { return shown == page ? instrument : nullptr; }
+    plat::Window* FrameOf(plat::Window* window) override { return window ? frame : nullptr; }
+    bool FocusInFrame(plat::Window* window) override
+    {
+        if (!window || !frame) return false;
+        focus = window;
+        return true;
+    }
     plat::Window* OpenViewKind(int kind, bool create) override
     {
         opens.emplace_back(kind, create);

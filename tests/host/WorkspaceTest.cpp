@@ -33,6 +33,8 @@ TEST(WorkspaceUnregistered, EveryCallGivesNullAndDoesNothing)
     ASSERT_EQ(GetWorkspace(), nullptr);
     EXPECT_EQ(WorkspaceFrame(), nullptr);
     EXPECT_EQ(WorkspaceActivePage(), nullptr);
+    EXPECT_EQ(WorkspaceActiveView(), nullptr);
+    EXPECT_EQ(WorkspaceReportGrid(), nullptr);
     EXPECT_EQ(WorkspacePage<QuotePage>(), nullptr);
     EXPECT_EQ(WorkspaceInstrument(), nullptr);
     plat::Window owner;
@@ -64,9 +66,14 @@ TEST_F(WorkspaceTest, TheCallsReachTheRegisteredWorkspace)
     fake.page = &page;
     fake.instrument = &stock;
     fake.opened = &frame;
+    plat::Window view, grid;
+    fake.view = &view;
+    fake.reportGrid = &grid;
     EXPECT_EQ(GetWorkspace(), &fake);
     EXPECT_EQ(WorkspaceFrame(), &frame);
     EXPECT_EQ(WorkspaceActivePage(), &page);
+    EXPECT_EQ(WorkspaceActiveView(), &view);
+    EXPECT_EQ(WorkspaceReportGrid(), &grid);
     EXPECT_EQ(WorkspaceInstrument(), &stock);
     EXPECT_EQ(WorkspaceOpenViewKind(7, false), &frame);
     EXPECT_EQ(WorkspaceOpenViewKind(-1, true), &frame);

@@ -10,6 +10,7 @@
 // intraday indicator.
 #include "common/instruments/StockUserInfo.h"
 #include "formula/data/FormulaParamInfo.h"
+#include "host/CommandIds.h"
 #include "host/pagefile/ChartRecord.h"
 #include "host/pagefile/PageAttributeFile.h"
 #include "host/pagefile/PageFile.h"
@@ -75,7 +76,7 @@ struct ViewPage {
     std::int32_t word;
     const char* description;
 };
-constexpr std::int32_t kSplitPageViewType = 26043;
+constexpr std::int32_t kSplitPageViewType = kSplitAnalysisViewType;
 constexpr std::uint16_t kViewPageMarket = 0x1101;
 constexpr const char* kViewPageCode = "600000";
 constexpr ViewPage kViewPages[] = {

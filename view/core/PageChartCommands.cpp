@@ -10,6 +10,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgMassData.h"
+#include "dialogs/settings/CommonTechSetDlg.h"
 #include "dialogs/settings/ExpressStylePage.h"
 #include "dialogs/settings/TechUnion.h"
 #include "frame/commands/MenuCommandServices.h"
@@ -39,7 +40,7 @@ constexpr std::uint32_t kChartCmdMaLast = 29243;
 constexpr std::uint32_t kChartCmdBottomTabFirst = 40000;
 constexpr std::uint32_t kChartCmdBottomTabLast = 40056;
 constexpr std::uint32_t kChartCmdCostDistribution = 40008;
-constexpr int kChartSettingsCommonPage = 30849;
+constexpr int kChartSettingsCommonPage = int(CCommonTechSetDlg::kTemplateId);
 constexpr std::uint32_t kChartOptionSuperimposed = 0x80000;
 constexpr int kChartCodeKindNoDetail = 144;
 constexpr int kChartQuoteFrameView = 0xFFFF;

@@ -10,7 +10,9 @@
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
+#include "chart/resources/FigureMenuIds.h"
 #include "host/CommandIds.h"
+#include "quote/resources/QuoteResources.h"
 #include "info/MarketCommandId.h"
 #include "quote/reports/GridBlockReport.h"
 #include "quote/reports/GridHisBuySellOrder.h"
@@ -28,12 +30,12 @@
 namespace {
 
 constexpr std::uint32_t kCtxStyleNoPageMenu = 0x800000;
-constexpr std::uint32_t kCtxTabPageMode = 31906;
+constexpr std::uint32_t kCtxTabPageMode = kPageTabMenu;
 constexpr std::uint32_t kCtxMenuIntraday = 24300;
 constexpr std::uint32_t kCtxMenuTech = 24400;
 constexpr std::uint32_t kCtxMenuTable = 24600;
-constexpr std::uint32_t kCtxMenuGeneral = 26030;
-constexpr int kCtxChartNoMenu = 26033;
+constexpr std::uint32_t kCtxMenuGeneral = kRankGridMenu;
+constexpr int kCtxChartNoMenu = int(IDR_CHART_PERIOD_MENU);
 constexpr std::uint32_t kCtxCmdBatchAdd = 30039;
 constexpr std::uint32_t kCtxMarketCheckBase = 28449;
 constexpr int kCtxColumnEvery = 15;

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr std::uint32_t kOpenCmdGannFirst = 30124;
+constexpr std::uint32_t kOpenCmdGannFirst = kCmdGannFirst;
 constexpr std::uint32_t kOpenCmdGannLast = 30129;
 constexpr std::uint32_t kOpenCmdGannParams = 30130;
 constexpr int kOpenQuotePage = -1;

@@ -4,8 +4,6 @@
 #include "info/web/KtHtmlView.h"
 #include "view/ViewCutPage.h"
 
-inline constexpr int kSearchPageTemplate = 26041;
-
 class CViewSearch : public CViewCutPage {};
 
 // The index pane (top) and the content pane (bottom): web views as CKtHtmlView is.

@@ -7,11 +7,14 @@
 #include "controls/OstFileDialogBase.h"
 #include "frame/bars/RadarEvent.h"
 #include "frame/session/StartupAnswers.h"
+#include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 #include "tests/dialogs/trading/TradingTestSupport.h"
+#include "tests/host/FakeWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +209,41 @@ TEST_F(EventList, ARightClickOnTheRowsOffersTheEventTypes)
     EXPECT_EQ(items[0], "数据导出");
     EXPECT_NE(std::find(items.begin(), items.end(), "巨额买入"), items.end());
     EXPECT_EQ(owner.GetFilterMask(), 0x3);
+}
+
+// A window that keeps the commands it is sent.
+class CommandWindow : public plat::Window {
+public:
+    std::vector<std::uint32_t> commands;
+
+protected:
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::WM_COMMAND) commands.push_back(std::uint32_t(w & 0xFFFF));
+        return plat::Window::windowProc(msg, w, l);
+    }
+};
+
+// A menu item the list does not take itself (the frame's layout items) goes to the child frame
+// the list sits in; the list's own items and the event types stay with it; without a frame
+// nothing is sent.
+TEST_F(EventList, AnItemOfTheFramesMenuGoesToTheFrameTheListSitsIn)
+{
+    CommandWindow frame;
+    plat::CreateParams p;
+    p.style = plat::WS_POPUP;
+    p.rect = {0, 0, 50, 50};
+    ASSERT_TRUE(frame.create(p));
+    FakeWorkspace workspace;
+    Workspace* before = GetWorkspace();
+    SetWorkspace(&workspace);
+    list->OnMenuCommand(kCmdPageSettings);
+    list->OnMenuCommand(CWndAlarmList::kCmdClear);
+    workspace.frame = &frame;
+    list->OnMenuCommand(kCmdPageSettings);
+    list->OnMenuCommand(CWndAlarmList::kCmdClear);
+    SetWorkspace(before);
+    EXPECT_EQ(frame.commands, std::vector<std::uint32_t>{kCmdPageSettings});
 }
 
 TEST_F(EventList, EachFeedReachesTheListsOfItsKindOnly)
