@@ -1,17 +1,9 @@
 #include "frame/StatusStrip.h"
 
 #include "frame/ChildFrames.h"
-#include "app/bars/DlgToolBarStatus.h"
-#include "app/mainframe/KtStatusWnd.h"
+#include "frame/MainFrameHost.h"
 #include "platform/frame/MdiFrame.h"
 #include "quote/KtExchangeRate.h"
-
-namespace {
-
-constexpr std::uint32_t kStatusStripDialog = 30883;
-constexpr std::uint32_t kStatusStripStyle = 0x8230;
-
-} // namespace
 
 int CreateStatusStrip(plat::MdiFrame* frame)
 {
@@ -19,12 +11,7 @@ int CreateStatusStrip(plat::MdiFrame* frame)
     if (!frame) return 0;
     BarMap* map = GetBarMapOf(frame);
     if (map && !map->count(kStatusStripBarKey)) {
-        auto bar = std::make_unique<CDlgToolBarStatus>();
-        if (bar->Create(frame, kStatusStripDialog, kStatusStripStyle, kStatusStripDialog)) {
-            CDlgToolBarStatus* raw = frame->adopt(std::move(bar));
-            (*map)[kStatusStripBarKey] = raw;
-            g_pStatusWnd = raw->CreateStatusChildren(&g_pStatusWnd);
-        }
+        if (plat::ControlBar* bar = MainFrameCreateStatusStripBar(*frame)) (*map)[kStatusStripBarKey] = bar;
     }
     EnsureExchangeRate();
     return 1;

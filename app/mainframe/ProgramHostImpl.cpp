@@ -3,9 +3,13 @@
 #include "app/HaldenApp.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/GridHostImpl.h"
+#include "app/mainframe/IndexStrip.h"
+#include "app/mainframe/KtStatusWnd.h"
+#include "app/bars/DlgToolBarStatus.h"
 #include "app/mainframe/ExternalOrderMenu.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainVersionName.h"
 #include "app/OpenPromptThread.h"
 #include "app/title/SuperTitle.h"
 #include "app/title/TitleServices.h"
@@ -27,8 +31,14 @@
 #include "view/views/PageTitleBar.h"
 
 #include <exception>
+#include <memory>
+#include <vector>
 
 namespace {
+
+// The status strip's bar: the dialog template and control id, and its style.
+constexpr std::uint32_t kStatusStripDialog = 30883;
+constexpr std::uint32_t kStatusStripStyle = 0x8230;
 
 // The frames' view types open through the application's document manager.
 class AppFrameHost final : public FrameAppHost {
@@ -84,6 +94,7 @@ public:
     plat::MdiFrame* MainFrame() override { return GetMainFrame(); }
     plat::MdiFrame* AsMainFrame(plat::Window* window) override { return of(window); }
     CompileDataFn CompileDataCallback() override { return &MainCompileDataCallback; }
+    std::string VersionName() override { return GetMainVersionName(); }
 
     plat::ControlBar* FindBar(plat::Window* main, std::uint16_t key) override
     {
@@ -168,6 +179,30 @@ public:
     void OnClose(plat::Window* main) override
     {
         if (CMainFrame* frame = of(main)) frame->OnClose();
+    }
+
+    plat::ControlBar* CreateStatusStripBar(plat::MdiFrame& frame) override
+    {
+        auto bar = std::make_unique<CDlgToolBarStatus>();
+        if (!bar->Create(&frame, kStatusStripDialog, kStatusStripStyle, kStatusStripDialog)) return nullptr;
+        CDlgToolBarStatus* raw = frame.adopt(std::move(bar));
+        g_pStatusWnd = raw->CreateStatusChildren(&g_pStatusWnd);
+        return raw;
+    }
+    FrameStatusWindow* StatusWindow() override { return g_pStatusWnd; }
+    std::vector<CodeInfo> IndexStripCodes() override
+    {
+        std::vector<CodeInfo> codes;
+        if (CIndexStrip* strip = GetIndexStrip()) {
+            std::vector<const StockUserInfo*> entries;
+            strip->CollectEntries(entries);
+            for (const StockUserInfo* s : entries) codes.push_back(s->key);
+        }
+        return codes;
+    }
+    int OnIndexStripAnswer(const std::uint8_t* answer, std::size_t length) override
+    {
+        return ::OnIndexStripAnswer(answer, length);
     }
 
 private:
