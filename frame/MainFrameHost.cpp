@@ -64,6 +64,8 @@ int MainFrameEditPageTabAttributes(plat::Window* main, COstCoolTab& strip)
 
 bool MainFramePageTabStripShown(plat::Window* main) { return g_host && g_host->IsPageTabStripShown(main); }
 
+COstCoolTab* MainFramePageBarTabs(plat::Window* main) { return g_host ? g_host->GetPageBarTabs(main) : nullptr; }
+
 void MainFrameUpdateTabManager(plat::Window* main, bool apply)
 {
     if (g_host) g_host->UpdateTabManager(main, apply);

@@ -59,6 +59,8 @@ public:
     // The attributes dialog of the strip's current tab.
     virtual int EditPageTabAttributes(plat::Window* main, COstCoolTab& strip) = 0;
     virtual bool IsPageTabStripShown(plat::Window* main) = 0;
+    // The tab strip of the main frame's page bar; null without the bar.
+    virtual COstCoolTab* GetPageBarTabs(plat::Window* main) = 0;
     virtual void UpdateTabManager(plat::Window* main, bool apply) = 0;
     virtual bool ToggleMainToolBar(plat::Window* main) = 0;
     virtual plat::ControlBar* GetMainToolBarStrip(plat::Window* main) = 0;
@@ -101,6 +103,7 @@ void MainFrameUpdateExternalProgramMenu(plat::Window* main, plat::CmdUi& ui);
 void MainFrameUpdateStyleTemplateMenu(plat::Window* main, plat::CmdUi& ui, std::uint32_t id);
 int MainFrameEditPageTabAttributes(plat::Window* main, COstCoolTab& strip);
 bool MainFramePageTabStripShown(plat::Window* main);
+COstCoolTab* MainFramePageBarTabs(plat::Window* main);
 void MainFrameUpdateTabManager(plat::Window* main, bool apply);
 bool MainFrameToggleMainToolBar(plat::Window* main);
 plat::ControlBar* MainFrameMainToolBarStrip(plat::Window* main);

@@ -1,6 +1,5 @@
 #include "frame/NewsTicker.h"
 
-#include "app/bars/DlgToolBarPage.h"
 #include "frame/StatusWindow.h"
 #include "common/AppServices.h"
 #include "host/TopWindows.h"
@@ -39,9 +38,7 @@ bool StatusBarShown(plat::MdiFrame* main)
 plat::Window* NewsTickerHost(plat::MdiFrame* main)
 {
     if (main) {
-        if (auto* bar = dynamic_cast<CDlgToolBarPage*>(MainFrameFindBar(main, kBarTypePageTabs))) {
-            if (COstCoolTab* tabs = bar->GetTabs(); tabs && tabs->exists()) return tabs;
-        }
+        if (COstCoolTab* tabs = MainFramePageBarTabs(main); tabs && tabs->exists()) return tabs;
     }
     FrameStatusWindow* status = MainStatusWindow();
     plat::Window* window = status ? status->AsWindow() : nullptr;

@@ -5,7 +5,15 @@
 #include "app/mainframe/GridHostImpl.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
+#include "app/bars/DlgToolBarInfoTree.h"
+#include "app/bars/DlgToolBarMain.h"
+#include "app/bars/DlgToolBarPage.h"
+#include "app/bars/DlgToolBarRight.h"
 #include "app/bars/DlgToolBarStatus.h"
+#include "frame/bars/DialogBarRegistry.h"
+#include "platform/frame/FrameWindow.h"
+#include "view/ViewCutPage.h"
+#include "view/ViewRight.h"
 #include "app/mainframe/ExternalOrderMenu.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/MainFrame.h"
@@ -32,12 +40,12 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// The status strip's bar: the dialog template and control id, and its style.
-constexpr std::uint32_t kStatusStripDialog = 30883;
+// The status strip's bar style (it comes from the dialog bars' template).
 constexpr std::uint32_t kStatusStripStyle = 0x8230;
 
 // The frames' view types open through the application's document manager.
@@ -148,6 +156,12 @@ public:
         CMainFrame* frame = of(main);
         return frame && frame->IsPageTabStripShown();
     }
+    COstCoolTab* GetPageBarTabs(plat::Window* main) override
+    {
+        CMainFrame* frame = of(main);
+        auto* bar = frame ? dynamic_cast<CDlgToolBarPage*>(frame->FindBar(kBarTypePageBar)) : nullptr;
+        return bar ? bar->GetTabs() : nullptr;
+    }
     void UpdateTabManager(plat::Window* main, bool apply) override
     {
         if (CMainFrame* frame = of(main)) frame->UpdateTabManager(apply);
@@ -184,7 +198,7 @@ public:
     plat::ControlBar* CreateStatusStripBar(plat::MdiFrame& frame) override
     {
         auto bar = std::make_unique<CDlgToolBarStatus>();
-        if (!bar->Create(&frame, kStatusStripDialog, kStatusStripStyle, kStatusStripDialog)) return nullptr;
+        if (!bar->Create(&frame, kDialogBarTemplate, kStatusStripStyle, kDialogBarTemplate)) return nullptr;
         CDlgToolBarStatus* raw = frame.adopt(std::move(bar));
         g_pStatusWnd = raw->CreateStatusChildren(&g_pStatusWnd);
         return raw;
@@ -209,6 +223,61 @@ private:
     static CMainFrame* of(plat::Window* main) { return dynamic_cast<CMainFrame*>(main); }
 };
 
+// The dialog bars of the program's classes, made from the dialog bars' template.
+template <class Bar>
+std::unique_ptr<Bar> makeTemplateBar(plat::FrameWindow& frame, std::uint32_t style)
+{
+    auto bar = std::make_unique<Bar>();
+    if (!bar->Create(&frame, kDialogBarTemplate, style, kDialogBarTemplate)) return nullptr;
+    return bar;
+}
+
+template <class Bar>
+std::unique_ptr<plat::ControlBar> makePlainBar(plat::FrameWindow& frame, CViewCutPage*, std::uint32_t style)
+{
+    return makeTemplateBar<Bar>(frame, style);
+}
+
+std::unique_ptr<plat::ControlBar> makeRightBar(plat::FrameWindow& frame, CViewCutPage* page, std::uint32_t style)
+{
+    auto bar = makeTemplateBar<CDlgToolBarRight>(frame, style);
+    // The right-hand panel works with the frame's page: the page hands it its instrument and view
+    // kind through the link.
+    if (bar && page)
+        if (CViewRight* right = bar->GetView()) page->SetLinkedPage(right);
+    return bar;
+}
+
+std::unique_ptr<plat::ControlBar> makePageBar(plat::FrameWindow& frame, CViewCutPage*, std::uint32_t style)
+{
+    auto bar = makeTemplateBar<CDlgToolBarPage>(frame, style);
+    if (bar) bar->CreatePageTabs();
+    return bar;
+}
+
+// The info-tree bar is a docking-kit bar: made, allowed to dock and docked at once.
+std::unique_ptr<plat::ControlBar> makeInfoTreeBar(plat::FrameWindow& frame, CViewCutPage*, std::uint32_t)
+{
+    auto bar = std::make_unique<CDlgToolBarInfoTree>();
+    if (!bar->Create(frame, "", kLeftDockBarStyle, kBarTypeInfoTree)) return nullptr;
+    bar->enableDocking(kLeftDockBarSides);
+    return bar;
+}
+
+void installBarMakers()
+{
+    const std::pair<std::uint16_t, DialogBarMaker> makers[] = {
+        {kBarTypeRightBar, &makeRightBar},
+        {kBarTypeMainBar, &makePlainBar<CDlgToolBarMain>},
+        {kBarTypeStatusBar, &makePlainBar<CDlgToolBarStatus>},
+        {kBarTypeStatusBar2, &makePlainBar<CDlgToolBarStatus>},
+        {kBarTypePageBar, &makePageBar},
+        {kBarTypeInfoTree, &makeInfoTreeBar},
+    };
+    for (const auto& [type, maker] : makers)
+        if (!GetDialogBarMaker(type)) SetDialogBarMaker(type, maker);
+}
+
 } // namespace
 
 void InstallProgramHost()
@@ -225,6 +294,7 @@ void InstallProgramHost()
     if (!GetStockProviders()) SetStockProviders(&providers);
     if (!GetInfoTreeHost()) SetInfoTreeHost(&MainFrameInfoTree());
     if (!GetGridHost()) SetGridHost(&ProgramGridHost());
+    installBarMakers();
     SetPageTitleBarMaker([](plat::Window* page, PageTitleKind kind) -> std::unique_ptr<plat::Window> {
         const std::uint32_t layout = kind == PageTitleKind::Detail ? IDD_DETAIL_TITLE : IDD_REPORT_TITLE;
         return std::make_unique<CSuperTitle>(page, layout, kTitleTextAtLeft);

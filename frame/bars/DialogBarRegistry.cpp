@@ -1,10 +1,5 @@
 #include "frame/bars/DialogBarRegistry.h"
 
-#include "app/bars/DlgToolBarInfoTree.h"
-#include "app/bars/DlgToolBarMain.h"
-#include "app/bars/DlgToolBarPage.h"
-#include "app/bars/DlgToolBarRight.h"
-#include "app/bars/DlgToolBarStatus.h"
 #include "chart/right/Lvl2Bottom.h"
 #include "chart/right/Lvl2Right.h"
 #include "chart/right/Lvl2Simple.h"
@@ -13,14 +8,12 @@
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/bars/DialogBarBaseEx.h"
 #include "platform/frame/FrameWindow.h"
-#include "view/ViewRight.h"
 
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr std::uint32_t kInfoTreeBarStyle = 0x5000143C;
-constexpr std::uint32_t kInfoTreeBarSides = 0x5000;
 constexpr std::uint32_t kOrderEntryBarStyle = 0x5000823C;
 constexpr std::uint32_t kOrderEntryBarSides = 0xA000;
 constexpr int kOrderEntryBarWidth = 400;
@@ -37,15 +30,17 @@ constexpr DialogBarKind kDialogBarKinds[] = {
     {kBarTypeLevel2Right, 0x4108}, {kBarTypeLevel2Simple, 0x4108}, {kBarTypeLevel2Bottom, 0x8208},
 };
 
+std::map<std::uint16_t, DialogBarMaker>& barMakers()
+{
+    static std::map<std::uint16_t, DialogBarMaker> makers;
+    return makers;
+}
+
+// The bars of the frames' own classes and the content's.
 std::unique_ptr<CDlgToolBarBase> MakeDialogBarOfType(std::uint16_t type)
 {
     switch (type) {
-    case kBarTypeRightBar: return std::make_unique<CDlgToolBarRight>();
     case kBarTypeInfoBar: return std::make_unique<CDialogBarBaseEx>();
-    case kBarTypeMainBar: return std::make_unique<CDlgToolBarMain>();
-    case kBarTypeStatusBar:
-    case kBarTypeStatusBar2: return std::make_unique<CDlgToolBarStatus>();
-    case kBarTypePageBar: return std::make_unique<CDlgToolBarPage>();
     case kBarTypeLevel2Right: return std::make_unique<CLvl2Right>();
     case kBarTypeLevel2Simple: return std::make_unique<CLvl2Simple>();
     case kBarTypeLevel2Bottom: return std::make_unique<CLvl2Bottom>();
@@ -65,10 +60,9 @@ plat::ControlBar* StoreDialogBar(BarMap* map, plat::FrameWindow* frame, std::uin
 plat::ControlBar* CreateDockingKitBar(BarMap* map, plat::FrameWindow* frame, std::uint16_t type)
 {
     if (type == kBarTypeInfoTree) {
-        auto bar = std::make_unique<CDlgToolBarInfoTree>();
-        if (!bar->Create(*frame, "", kInfoTreeBarStyle, kBarTypeInfoTree)) return nullptr;
-        bar->enableDocking(kInfoTreeBarSides);
-        return StoreDialogBar(map, frame, type, std::move(bar));
+        const DialogBarMaker maker = GetDialogBarMaker(type);
+        std::unique_ptr<plat::ControlBar> bar = maker ? maker(*frame, nullptr, 0) : nullptr;
+        return bar ? StoreDialogBar(map, frame, type, std::move(bar)) : nullptr;
     }
     auto bar = std::make_unique<CDlgToolBarInfoXiaDan>();
     // Docked at the bottom at the height the client's settings file keeps.
@@ -78,6 +72,20 @@ plat::ControlBar* CreateDockingKitBar(BarMap* map, plat::FrameWindow* frame, std
 }
 
 } // namespace
+
+DialogBarMaker SetDialogBarMaker(std::uint16_t type, DialogBarMaker maker)
+{
+    const DialogBarMaker previous = GetDialogBarMaker(type);
+    if (maker) barMakers()[type] = maker;
+    else barMakers().erase(type);
+    return previous;
+}
+
+DialogBarMaker GetDialogBarMaker(std::uint16_t type)
+{
+    const auto it = barMakers().find(type);
+    return it == barMakers().end() ? nullptr : it->second;
+}
 
 plat::ControlBar* FindControlBar(BarMap* map, std::uint16_t type)
 {
@@ -96,13 +104,12 @@ plat::ControlBar* CreateDialogBar(BarMap* map, plat::FrameWindow* frame, CViewCu
     if (type == kBarTypeInfoTree || type == kBarTypeOrderEntry) return CreateDockingKitBar(map, frame, type);
     for (const DialogBarKind& kind : kDialogBarKinds) {
         if (kind.type != type) continue;
+        if (const DialogBarMaker maker = GetDialogBarMaker(type)) {
+            std::unique_ptr<plat::ControlBar> bar = maker(*frame, page, kind.style);
+            return bar ? StoreDialogBar(map, frame, type, std::move(bar)) : nullptr;
+        }
         std::unique_ptr<CDlgToolBarBase> bar = MakeDialogBarOfType(type);
         if (!bar || !bar->Create(frame, kDialogBarTemplate, kind.style, kDialogBarTemplate)) return nullptr;
-        if (type == kBarTypePageBar) static_cast<CDlgToolBarPage*>(bar.get())->CreatePageTabs();
-        // The right-hand panel works with the frame's page: the page hands it its instrument
-        // and view kind through the link.
-        if (type == kBarTypeRightBar && page)
-            if (CViewRight* right = static_cast<CDlgToolBarRight*>(bar.get())->GetView()) page->SetLinkedPage(right);
         return StoreDialogBar(map, frame, type, std::move(bar));
     }
     return nullptr;
