@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace dialogbarregistrytest_local {
 
 using namespace frametest;
@@ -72,6 +74,55 @@ TEST_F(DialogBarRegistryTest, AFramesBarsGoWithItsWindow)
     frame->destroy();
     EXPECT_FALSE(bar->exists());
     EXPECT_TRUE(frame->GetBarMap().empty());
+}
+
+// What the recording maker was asked, and the bar it hands back (none when refusing).
+struct MakerCalls {
+    int calls = 0;
+    plat::FrameWindow* frame = nullptr;
+    CViewCutPage* page = nullptr;
+    std::uint32_t style = 0;
+    bool refuse = false;
+};
+MakerCalls g_maker;
+
+std::unique_ptr<plat::ControlBar> RecordingMaker(plat::FrameWindow& frame, CViewCutPage* page, std::uint32_t style)
+{
+    ++g_maker.calls;
+    g_maker.frame = &frame;
+    g_maker.page = page;
+    g_maker.style = style;
+    if (g_maker.refuse) return nullptr;
+    auto bar = std::make_unique<CDialogBarBaseEx>();
+    if (!bar->Create(&frame, kDialogBarTemplate, style, kDialogBarTemplate)) return nullptr;
+    return bar;
+}
+
+TEST_F(DialogBarRegistryTest, ATypesRegisteredMakerMakesItsBarsWithTheTypesStyle)
+{
+    const DialogBarMaker program = SetDialogBarMaker(kBarTypeMainBar, &RecordingMaker);
+    ASSERT_NE(program, nullptr);  // the program registered its own at start-up
+    g_maker = {};
+    BarMap map;
+    plat::ControlBar* bar = CreateDialogBar(&map, &main, nullptr, kBarTypeMainBar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(g_maker.calls, 1);
+    EXPECT_EQ(g_maker.frame, &main);
+    EXPECT_EQ(g_maker.style, 0x1400u);
+    EXPECT_EQ(FindControlBar(&map, kBarTypeMainBar), bar);
+    // A live bar is kept: the maker is not asked again.
+    EXPECT_EQ(CreateDialogBar(&map, &main, nullptr, kBarTypeMainBar), bar);
+    EXPECT_EQ(g_maker.calls, 1);
+    // A refused bar leaves the map without the type; a type without a maker is made by none.
+    RemoveDialogBar(&map, kBarTypeMainBar, true);
+    g_maker.refuse = true;
+    EXPECT_EQ(CreateDialogBar(&map, &main, nullptr, kBarTypeMainBar), nullptr);
+    EXPECT_EQ(g_maker.calls, 2);
+    EXPECT_EQ(SetDialogBarMaker(kBarTypeMainBar, nullptr), &RecordingMaker);
+    EXPECT_EQ(CreateDialogBar(&map, &main, nullptr, kBarTypeMainBar), nullptr);
+    EXPECT_TRUE(map.empty());
+    SetDialogBarMaker(kBarTypeMainBar, program);
+    EXPECT_EQ(GetDialogBarMaker(kBarTypeMainBar), program);
 }
 
 } // namespace dialogbarregistrytest_local
