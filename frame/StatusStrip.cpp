@@ -9,7 +9,7 @@ int CreateStatusStrip(plat::MdiFrame* frame)
 {
     if (!frame) frame = GetMainFrameWindow();
     if (!frame) return 0;
-    BarMap* map = GetBarMapOf(frame);
+    MainFrameHost::BarMap* map = MainFrameBarMap(frame);
     if (map && !map->count(kStatusStripBarKey)) {
         if (plat::ControlBar* bar = MainFrameCreateStatusStripBar(*frame)) (*map)[kStatusStripBarKey] = bar;
     }
