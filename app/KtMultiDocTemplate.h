@@ -3,10 +3,10 @@
 #pragma once
 
 #include "frame/KtChildFrame.h"
+#include "frame/PageFileTemplate.h"
 #include "platform/frame/DocTemplate.h"
 #include "platform/ui/Messages.h"
 #include "view/pagefile/PageRecord.h"
-#include "view/pagefile/PageRecordOpener.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,7 +20,7 @@ class FrameWindow;
 // The class library's message when a document can't be made.
 inline constexpr std::uint32_t IDS_CREATE_DOC_FAILED = 61700;
 
-class CKtMultiDocTemplate : public plat::DocTemplate, public PageRecordOpener {
+class CKtMultiDocTemplate : public plat::DocTemplate, public PageFileTemplate {
 public:
     using plat::DocTemplate::DocTemplate;
 
@@ -44,7 +44,7 @@ public:
     // Opens SelfDir/<page name>.qte, or activates the frame that shows the page already.
     CKtChildFrame* OpenPageFile(const PageRecord* record) override;
     // A new untitled document of this template; its document through doc.
-    CKtChildFrame* OpenPageFileEx(plat::Document** doc);
+    CKtChildFrame* OpenPageFileEx(plat::Document** doc) override;
 
     // Gives a new document the next "Untitled<n>" title of the template.
     void SetDefaultTitle(plat::Document* doc);

@@ -8,6 +8,11 @@ struct CodeInfo;
 inline constexpr const char* kInfoPathFile = "infopath.ini";
 inline constexpr const char* kInfoProviderSection = "资讯商配置";
 inline constexpr const char* kReportInfoKeyFormat = "%s报表资讯路径";
+// The tree definition files of the info-tree bar in the Setting folder, and the folder every
+// reload of the tree keeps with its items.
+inline constexpr const char* kInfoTreeFile = "InfoTree.ini";
+inline constexpr const char* kSelectStockTreeFile = "SelectStockTree.ini";
+inline constexpr const char* kMyInfoFolder = "我的资讯";
 
 // The current provider: once set it is kept for the run; else from the profile entry of the
 // current quote server, checked against the sections of Setting/infopath.ini. Empty when none.

@@ -3,7 +3,7 @@
 #include "frame/ChildFrameSplit.h"
 #include "frame/ChildFrameSuperStock.h"
 
-#include "app/mainframe/FrameHelpers.h"
+#include "host/FrameAppHost.h"
 #include "common/UiHelpers.h"
 #include "common/bindings/ClientRegistration.h"
 #include "frame/KtSplitterWnd.h"
@@ -226,7 +226,7 @@ void CChildFrame::onMdiActivate(bool activate, plat::MdiChild* activated, plat::
 {
     // A deactivation is not the frame's business.
     if (!activate || g_bClosing) return;
-    GetFrameSubTitle(std::string(), 0);
+    ShowFrameSubTitle(std::string(), 0);
     // A frame with no page to go back to keeps the view it has.
     if (GetFocusView() || GetActiveViewEx()) RestoreFocus();
     if (CTabManagerWnd* tabs = GetTabManager()) tabs->ScheduleTabUpdate();

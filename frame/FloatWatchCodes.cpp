@@ -1,6 +1,6 @@
 #include "frame/FloatWatchCodes.h"
 
-#include "app/mainframe/IndexStrip.h"
+#include "frame/MainFrameHost.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/comm/RequestHeader.h"
 #include "common/instruments/StockUserInfo.h"
@@ -21,11 +21,7 @@ int LoadFloatWatchCodes(std::vector<std::vector<std::uint8_t>>& requests)
     auto add = [&codes](const CodeInfo& c) {
         if (!c.isEmpty() && std::find(codes.begin(), codes.end(), c) == codes.end()) codes.push_back(c);
     };
-    if (CIndexStrip* strip = GetIndexStrip()) {
-        std::vector<const StockUserInfo*> entries;
-        strip->CollectEntries(entries);
-        for (const StockUserInfo* s : entries) add(s->key);
-    }
+    for (const CodeInfo& c : MainIndexStripCodes()) add(c);
     std::vector<StockUserInfo*> block;
     if (IsUsableBlockName(kForexRateBlock)) ReadBlockFile(&block, kForexRateBlock, 0, nullptr, nullptr);
     for (const StockUserInfo* s : block) add(s->key);

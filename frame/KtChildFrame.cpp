@@ -1,8 +1,8 @@
 #include "frame/KtChildFrame.h"
 
 #include "frame/ChildFrames.h"
-#include "app/mainframe/IndexStrip.h"
-#include "app/mainframe/KtStatusWnd.h"
+#include "frame/MainFrameHost.h"
+#include "frame/StatusWindow.h"
 #include "common/instruments/MarketTypes.h"
 #include "frame/FloatWatchCodes.h"
 #include "frame/TrayDataFlow.h"
@@ -133,8 +133,8 @@ int CKtChildFrame::OnDataAnswer(const std::uint8_t* answer, std::size_t length)
 {
     if (!answer || length < 2) return -1;
     const auto type = std::uint16_t(answer[0] | answer[1] << 8);
-    if (type != kRequestFloatQuotes || !g_pStatusWnd) return -1;
-    return OnIndexStripAnswer(answer, length);
+    if (type != kRequestFloatQuotes || !MainStatusWindow()) return -1;
+    return MainIndexStripAnswer(answer, length);
 }
 
 void CKtChildFrame::ReportCommActivity(float activity)

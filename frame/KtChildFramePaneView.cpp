@@ -2,7 +2,7 @@
 // the right-hand panel is shown or hidden by the tool bar or the frame's own splitter.
 #include "frame/KtChildFrame.h"
 
-#include "app/bars/DlgToolBarRight.h"
+#include "frame/bars/DialogBarRegistry.h"
 #include "frame/commands/MenuCommandState.h"
 #include "frame/KtSplitterWnd.h"
 #include "view/ViewCutPage.h"
@@ -17,7 +17,7 @@ int CKtChildFrame::UpdatePaneView(plat::Window* view, int notRead)
 
 CDlgToolBarBase* CKtChildFrame::GetRightToolBar()
 {
-    const auto it = m_mapBars.find(kBarTypeRight);
+    const auto it = m_mapBars.find(kBarTypeRightBar);
     if (it == m_mapBars.end()) return nullptr;
     return dynamic_cast<CDlgToolBarBase*>(it->second);
 }

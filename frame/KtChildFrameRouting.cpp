@@ -4,7 +4,6 @@
 
 #include "frame/ChildFrames.h"
 #include "common/settings/FilterMenuPath.h"
-#include "app/mainframe/FrameHelpers.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/bindings/ApiCompile.h"
@@ -66,6 +65,22 @@ std::string& lookupText()
 }
 
 bool keyDown(std::uint32_t vk) { return plat::getKeyState(vk) < 0; }
+
+// The flags word of a key the frame passes on.
+constexpr std::uint32_t kKeyFlagsNotUsed = 0xFFFF0000;
+
+// Passes a key the frame did not take to the active page; 1 when forwarded.
+int ForwardKeyToActivePage(int message, int key)
+{
+    CKtChildFrame* frame = GetCurrentChildFrame(nullptr);
+    if (!frame || !frame->exists()) return 0;
+    CViewCutPage* page = frame->GetActivePage();
+    if (!page || !page->exists() || frame->activeView() == page) return 0;
+    frame->setActiveView(page);
+    page->setFocus();
+    page->OnKeyDownDefault(std::uint32_t(message), std::uint32_t(key), kKeyFlagsNotUsed);
+    return 1;
+}
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "frame/ChildFrames.h"
-#include "app/bars/DlgToolBarInfoTree.h"
+#include "frame/info/InfoTreeBar.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "frame/MainFrameHost.h"
@@ -185,15 +185,16 @@ bool CreateStatusBar(plat::MdiFrame* frame) { return CreateStatusStrip(frame) !=
 int ToggleInfoTreeBar(int tab, int show)
 {
     plat::MdiFrame* main = ProgramMainFrame();
-    auto* bar = main ? dynamic_cast<CDlgToolBarInfoTree*>(MainFrameFindBar(main, kLeftDockBarType)) : nullptr;
-    if (!bar) return 0;
+    FrameInfoTreeBar* tree = main ? MainFrameInfoTreeBar() : nullptr;
+    if (!tree) return 0;
+    plat::ControlBar* bar = &tree->AsControlBar();
     const bool visible = show == -1 ? !bar->isVisible() : show != 0;
     main->showControlBar(*bar, visible);
     if (!visible) {
-        bar->SelectTab(-1);
+        tree->SelectTab(-1);
         return 1;
     }
-    bar->SelectTab(tab);
+    tree->SelectTab(tab);
     const plat::MsgId refresh = plat::registerMessage(kMsgCommData);
     plat::postMessage(bar->id(), refresh, refresh, 0);
     return 1;

@@ -1,5 +1,7 @@
 #include "frame/MainFrameHost.h"
 
+#include "common/instruments/CodeInfo.h"
+
 namespace {
 
 MainFrameHost* g_host = nullptr;
@@ -12,6 +14,7 @@ void SetMainFrameHost(MainFrameHost* host) { g_host = host; }
 plat::MdiFrame* ProgramMainFrame() { return g_host ? g_host->MainFrame() : nullptr; }
 plat::MdiFrame* AsProgramMainFrame(plat::Window* window) { return g_host ? g_host->AsMainFrame(window) : nullptr; }
 MainFrameHost::CompileDataFn MainCompileDataCallbackOf() { return g_host ? g_host->CompileDataCallback() : nullptr; }
+std::string MainFrameVersionName() { return g_host ? g_host->VersionName() : std::string(); }
 
 plat::ControlBar* MainFrameFindBar(plat::Window* main, std::uint16_t key)
 {
@@ -61,6 +64,8 @@ int MainFrameEditPageTabAttributes(plat::Window* main, COstCoolTab& strip)
 
 bool MainFramePageTabStripShown(plat::Window* main) { return g_host && g_host->IsPageTabStripShown(main); }
 
+COstCoolTab* MainFramePageBarTabs(plat::Window* main) { return g_host ? g_host->GetPageBarTabs(main) : nullptr; }
+
 void MainFrameUpdateTabManager(plat::Window* main, bool apply)
 {
     if (g_host) g_host->UpdateTabManager(main, apply);
@@ -85,4 +90,18 @@ void MainFrameSetExitFromTray(plat::Window* main, bool on)
 void MainFrameClose(plat::Window* main)
 {
     if (g_host) g_host->OnClose(main);
+}
+
+plat::ControlBar* MainFrameCreateStatusStripBar(plat::MdiFrame& frame)
+{
+    return g_host ? g_host->CreateStatusStripBar(frame) : nullptr;
+}
+
+FrameStatusWindow* MainStatusWindow() { return g_host ? g_host->StatusWindow() : nullptr; }
+
+std::vector<CodeInfo> MainIndexStripCodes() { return g_host ? g_host->IndexStripCodes() : std::vector<CodeInfo>(); }
+
+int MainIndexStripAnswer(const std::uint8_t* answer, std::size_t length)
+{
+    return g_host ? g_host->OnIndexStripAnswer(answer, length) : -1;
 }

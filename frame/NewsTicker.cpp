@@ -1,7 +1,6 @@
 #include "frame/NewsTicker.h"
 
-#include "app/bars/DlgToolBarPage.h"
-#include "app/mainframe/KtStatusWnd.h"
+#include "frame/StatusWindow.h"
 #include "common/AppServices.h"
 #include "host/TopWindows.h"
 #include "frame/MainFrameHost.h"
@@ -23,8 +22,9 @@ constexpr std::uint16_t kStatusBarType = 4099;
 // The status strip draws its index cells into the floating ticker's caption.
 void StatusStripPainter(plat::Dc* dc, plat::Rect* rect, int)
 {
-    if (!dc || !rect || !g_pStatusWnd) return;
-    g_pStatusWnd->DrawIndexBand(*dc, *rect);
+    FrameStatusWindow* status = MainStatusWindow();
+    if (!dc || !rect || !status) return;
+    status->DrawIndexBand(*dc, *rect);
 }
 
 bool StatusBarShown(plat::MdiFrame* main)
@@ -38,11 +38,11 @@ bool StatusBarShown(plat::MdiFrame* main)
 plat::Window* NewsTickerHost(plat::MdiFrame* main)
 {
     if (main) {
-        if (auto* bar = dynamic_cast<CDlgToolBarPage*>(MainFrameFindBar(main, kBarTypePageTabs))) {
-            if (COstCoolTab* tabs = bar->GetTabs(); tabs && tabs->exists()) return tabs;
-        }
+        if (COstCoolTab* tabs = MainFramePageBarTabs(main); tabs && tabs->exists()) return tabs;
     }
-    return g_pStatusWnd && g_pStatusWnd->exists() ? g_pStatusWnd : nullptr;
+    FrameStatusWindow* status = MainStatusWindow();
+    plat::Window* window = status ? status->AsWindow() : nullptr;
+    return window && window->exists() ? window : nullptr;
 }
 
 CScollNewsCtrl* CreateFrameNewsTicker(plat::MdiFrame* main)
@@ -56,7 +56,7 @@ CScollNewsCtrl* CreateFrameNewsTicker(plat::MdiFrame* main)
     const AppServices* app = GetAppServices();
     const int show = app ? app->GetProfileInt(kShowSection, kShowEntry, kShowUnset) : kShowUnset;
     if (show != kShowUnset) ticker->show(show);
-    if (host == g_pStatusWnd) g_pStatusWnd->RecalcLayout();
+    if (FrameStatusWindow* status = MainStatusWindow(); status && host == status->AsWindow()) status->RecalcLayout();
     // The page-tab strip keeps the ticker in its free middle whenever it is sized.
     if (auto* tabs = dynamic_cast<COstCoolTab*>(host)) tabs->SetInnerWindow(ticker);
     return ticker;
@@ -78,7 +78,8 @@ bool ToggleNewsTicker(plat::MdiFrame* main)
     ticker->show(show ? plat::SW_SHOW : plat::SW_HIDE);
     main->recalcLayout();
     // The status window places a ticker of its own only when it lays itself out.
-    if (g_pStatusWnd && ticker->parent() == g_pStatusWnd) g_pStatusWnd->RecalcLayout();
+    if (FrameStatusWindow* status = MainStatusWindow(); status && ticker->parent() == status->AsWindow())
+        status->RecalcLayout();
     if (AppServices* app = GetAppServices()) app->WriteProfileInt(kShowSection, kShowEntry, show ? plat::SW_SHOW : 0);
     return true;
 }

@@ -1,6 +1,6 @@
 #include "frame/TrayDataFlow.h"
 
-#include "app/mainframe/KtStatusWnd.h"
+#include "frame/StatusWindow.h"
 #include "frame/MainFrameHost.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/TrayIcon.h"
@@ -75,7 +75,7 @@ void ResetDataFlowForTests()
 
 void ShowDataFlow(float rate)
 {
-    if (g_pStatusWnd) g_pStatusWnd->SetActivity(rate);
+    if (FrameStatusWindow* status = MainStatusWindow()) status->SetActivity(rate);
     if (rate == 0.0f && g_fLastFlowRate == 0.0f) return;
     g_fLastFlowRate = rate;
     DataFlowHooks& hooks = dataFlowHooks();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "app/bars/ExtControlBarOst.h"
+#include "frame/bars/DialogBarRegistry.h"
+#include "frame/info/InfoTreeBar.h"
 #include "host/CommandIds.h"
 #include "platform/controls/TreeView.h"
 
@@ -26,7 +28,7 @@ inline constexpr int kTabKindInformation = 1;
 inline constexpr int kTabKindStockSelection = 2;
 inline constexpr int kTabKindHypertext = 3;
 // The bar type of the left dock bar in the frame's bar map, its style and docking sides.
-inline constexpr std::uint16_t kLeftDockBarType = 0x1005;
+inline constexpr std::uint16_t kLeftDockBarType = kBarTypeInfoTree;
 inline constexpr std::uint32_t kLeftDockBarStyle = 0x5000143C;
 inline constexpr std::uint32_t kLeftDockBarSides = 0x5000;
 // The trees' control id, the tip timer and its delay.
@@ -46,20 +48,21 @@ using InfoTipPopupMaker =
     std::function<std::unique_ptr<plat::Window>(plat::Window& owner, const std::string& text)>;
 void SetInfoTipPopupMaker(InfoTipPopupMaker maker);
 
-class CDlgToolBarInfoTree : public CExtControlBarOst {
+class CDlgToolBarInfoTree : public CExtControlBarOst, public FrameInfoTreeBar {
 public:
     CDlgToolBarInfoTree();
     ~CDlgToolBarInfoTree() override;
 
     // Shows the tab of that kind and its window (-1: selects none).
-    void SelectTab(int kind);
+    plat::ControlBar& AsControlBar() override { return *this; }
+    void SelectTab(int kind) override;
     // Every other tab window is disabled (and hidden with show); window is shown and current.
     void ShowTabWindow(plat::Window* window, bool show);
     // A leaf in a folder of the information tree, 0 without the tree.
     plat::TreeItem AddTreeItem(const std::string& folder, const std::string& caption, int value,
-                               const std::string& target, const std::string& extra);
+                               const std::string& target, const std::string& extra) override;
     // Removes the leaf of the folder ("" means "我的资讯"); 0.
-    int DeleteTreeItem(const std::string& folder, const std::string& caption);
+    int DeleteTreeItem(const std::string& folder, const std::string& caption) override;
     // The colour-change pass: the trees' colours and font, the strip repainted.
     void ApplyColors();
 
@@ -70,7 +73,7 @@ public:
     // TVN_GETINFOTIP of the information tree: always answered with no text.
     plat::LParam OnGetInfoTip(plat::NmTvGetInfoTip* tip);
 
-    CNewsTreeCtrl* GetInfoTree() const { return m_pInfoTree.get(); }
+    CNewsTreeCtrl* GetInfoTree() const override { return m_pInfoTree.get(); }
     CNewsTreeCtrl* GetSelectStockTree() const { return m_pSelectStockTree.get(); }
     plat::Window* GetFormulaTree() const;
     CHtmlInfoDlg* GetHtmlDlg() const { return m_pHtmlDlg; }
@@ -115,7 +118,7 @@ private:
     // The information server's new tree file (the info-tree page's reload).
 public:
     // Reloads the information tree from the named ini file; false without the tree.
-    bool ReloadInfoTree(const std::string& file);
+    bool ReloadInfoTree(const std::string& file) override;
 };
 
 // Makes the left dock bar of the frame (once; the frame's bar map keeps it under 0x1005).

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DialogBarRegistry.h"
 
 #include <memory>
 
 class COstCoolTab;
 
-inline constexpr std::uint16_t kBarTypePageTabs = 0x1006;
+inline constexpr std::uint16_t kBarTypePageTabs = kBarTypePageBar;
 inline constexpr std::uint32_t kPageTabFlags = 0x20000;
 
 class CDlgToolBarPage : public CDlgToolBarBase {

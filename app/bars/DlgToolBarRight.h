@@ -4,13 +4,14 @@
 
 #include "app/bars/BarSizeTable.h"
 #include "app/bars/DlgToolBarBase.h"
+#include "frame/bars/DialogBarRegistry.h"
 
 #include <map>
 #include <memory>
 
 class CViewRight;
 
-inline constexpr std::uint16_t kBarTypeRight = 0x1000;
+inline constexpr std::uint16_t kBarTypeRight = kBarTypeRightBar;
 // Options of the global settings: the right panel is shown; the user keeps it open.
 inline constexpr std::uint32_t kOptRightPanelShown = 128;
 inline constexpr std::uint32_t kOptKeepRightPanel = 0x20000000;

@@ -2,16 +2,12 @@
 // folder paths split at "-", keys are leaves whose value is "target;kind".
 #pragma once
 
+#include "common/InfoPaths.h"
 #include "platform/controls/TreeView.h"
 
 #include <string>
 
 class CNewsTreeCtrl;
-
-inline constexpr const char* kInfoTreeFile = "InfoTree.ini";
-inline constexpr const char* kSelectStockTreeFile = "SelectStockTree.ini";
-// The folder every reload keeps with its items.
-inline constexpr const char* kMyInfoFolder = "我的资讯";
 
 // Fills the tree from the file of that name in the Setting folder, keeping "我的资讯"; out (when
 // given) receives the last leaf added. The number of leaves added; -1 without a tree or for a

@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kSubTitleSection = "system";
 constexpr const char* kSubTitleNameOnlyKey = "子标题不显示页面名称";
-constexpr std::uint32_t kKeyFlagsNotUsed = 0xFFFF0000;
 
 // Read once on first use; a change needs a restart.
 std::optional<int> g_subTitleNameOnly;
@@ -48,18 +47,6 @@ void GetFrameSubTitle(std::string name, int keep)
 }
 
 void ResetFrameSubTitleOptionForTests() { g_subTitleNameOnly.reset(); }
-
-int ForwardKeyToActivePage(int message, int key)
-{
-    CKtChildFrame* frame = GetCurrentChildFrame(nullptr);
-    if (!frame || !frame->exists()) return 0;
-    CViewCutPage* page = frame->GetActivePage();
-    if (!page || !page->exists() || frame->activeView() == page) return 0;
-    frame->setActiveView(page);
-    page->setFocus();
-    page->OnKeyDownDefault(std::uint32_t(message), std::uint32_t(key), kKeyFlagsNotUsed);
-    return 1;
-}
 
 std::string BrowseForFolder(const std::string& title, int)
 {

@@ -1,5 +1,5 @@
 // Frame-wide helpers: the pop-up menu of the context menus (controls/PopupMenu.h), the child
-// frame's sub-title, a key for the active page, the folder picker and copying menus.
+// frame's sub-title, the folder picker and copying menus.
 #pragma once
 
 #include "controls/PopupMenu.h"
@@ -19,8 +19,6 @@ class COstMenu;
 void GetFrameSubTitle(std::string name, int keep);
 // The sub-title of a frame title and a page name under the option of showing the name alone.
 std::string MakeFrameSubTitle(const std::string& title, const std::string& name, bool nameOnly);
-// Passes a key the frame did not take to the active page; 1 when forwarded.
-int ForwardKeyToActivePage(int message, int key);
 // The chosen folder ending in "/", empty on cancel.
 std::string BrowseForFolder(const std::string& title, int flags);
 // Deep copy of source's items to target; sub-menus made on the way are kept in owners.

@@ -2,6 +2,7 @@
 // the code-entry box, the connection, alert and prompt icons and the clock.
 #pragma once
 
+#include "frame/StatusWindow.h"
 #include "host/CommandIds.h"
 #include "platform/base/HandleTable.h"
 #include "platform/paint/Bitmap.h"
@@ -43,12 +44,14 @@ void SetIndexStripDialogRunner(IndexStripDialogRunner runner);
 using PromptListRunner = std::function<void()>;
 void SetPromptListRunner(PromptListRunner runner);
 
-class CKtStatusWnd : public plat::Window {
+class CKtStatusWnd : public plat::Window, public FrameStatusWindow {
 public:
     explicit CKtStatusWnd(std::uint8_t style = kStatusStyleStandard);
     ~CKtStatusWnd() override;
     CKtStatusWnd(const CKtStatusWnd&) = delete;
     CKtStatusWnd& operator=(const CKtStatusWnd&) = delete;
+
+    plat::Window* AsWindow() override { return this; }
 
     std::uint8_t GetStyleWord() const { return m_byStyle; }
     void SetStyleWord(std::uint8_t style) { m_byStyle = style; }
@@ -64,7 +67,7 @@ public:
     // The browser page of a hypertext strip (0 top: the index ticker, 1 bottom: the news
     // marquee); null when the strip or its page is missing.
     CKtHtmlView* GetStripPage(int which) const;
-    void SetActivity(float activity);
+    void SetActivity(float activity) override;
     float GetActivity() const { return m_fActivity; }
     void ShowServerMenu(plat::Point screenPt, plat::Window* owner);
     void EditIndexStrip();
@@ -72,10 +75,10 @@ public:
     void RunServerMenuItem(std::uint32_t item, const std::string& itemText);
 
     // Layout: the areas worked out by the last layout.
-    void RecalcLayout();
+    void RecalcLayout() override;
     // The index cells drawn into another window's band (the floating ticker's caption); the
     // status window's own layout stays as it is.
-    void DrawIndexBand(plat::Dc& dc, const plat::Rect& band);
+    void DrawIndexBand(plat::Dc& dc, const plat::Rect& band) override;
     const plat::Rect& GetStatusRect() const { return m_rcStatus; }
     const plat::Rect& GetStripRect() const { return m_rcStrip; }
     const plat::Rect& GetIconRect() const { return m_rcIcons; }
@@ -142,11 +145,11 @@ private:
     // Pushed quotes and the news file as the frame's answer handler hands them over.
 public:
     // One 36-byte record of a 0x0A02 answer for the index strip.
-    virtual void OnPushedQuoteRecord(const std::uint8_t* record);
+    void OnPushedQuoteRecord(const std::uint8_t* record) override;
     // The whole 0x0A02 answer after its records.
-    virtual void OnPushedQuoteAnswer(const std::uint8_t* answer, std::size_t length);
+    void OnPushedQuoteAnswer(const std::uint8_t* answer, std::size_t length) override;
     // A new news-ticker file arrived: every ticker loads its content again.
-    virtual void ReloadScrollNews();
+    void ReloadScrollNews() override;
     int GetNewsReloads() const { return m_nNewsReloads; }
 
 private:

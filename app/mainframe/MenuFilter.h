@@ -2,6 +2,8 @@
 // installation leaves out.
 #pragma once
 
+#include "common/settings/FilterMenuPath.h"
+
 #include <cstdint>
 #include <string>
 
@@ -9,20 +11,6 @@ class CMainFrame;
 namespace plat {
 class Menu;
 }
-
-// Sections and keys of the file that the main frame reads.
-inline constexpr const char* kFilterMainMenuSection = "主菜单";
-inline constexpr const char* kFilterToolBarSection = "工具条";
-inline constexpr const char* kFilterMarketSection = "市场菜单";
-inline constexpr const char* kFilterTopTabSection = "xkt";
-inline constexpr const char* kFilterTopTabKey = "xkt-top";
-inline constexpr const char* kFilterHtmlMenuSection = "IE菜单条";
-inline constexpr const char* kFilterHtmlMenuKey = "参数";
-inline constexpr const char* kFilterHtmlHeightKey = "高度";
-inline constexpr int kHtmlMenuBarMode = 5;
-inline constexpr int kHtmlMenuBarHeight = 21;
-inline constexpr const char* kFilterOptionsSection = "选项";
-inline constexpr const char* kFilterPlainBarKey = "菜单条是否嵌入浏览器";
 
 // 1 when the file exists (the three sections applied), 0 without main frame or file.
 int ApplyFilterMenu(CMainFrame* frame);

@@ -3,9 +3,21 @@
 #include "app/HaldenApp.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/GridHostImpl.h"
+#include "app/mainframe/IndexStrip.h"
+#include "app/mainframe/KtStatusWnd.h"
+#include "app/bars/DlgToolBarInfoTree.h"
+#include "app/bars/DlgToolBarMain.h"
+#include "app/bars/DlgToolBarPage.h"
+#include "app/bars/DlgToolBarRight.h"
+#include "app/bars/DlgToolBarStatus.h"
+#include "frame/bars/DialogBarRegistry.h"
+#include "platform/frame/FrameWindow.h"
+#include "view/ViewCutPage.h"
+#include "view/ViewRight.h"
 #include "app/mainframe/ExternalOrderMenu.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/MainFrame.h"
+#include "app/mainframe/MainVersionName.h"
 #include "app/OpenPromptThread.h"
 #include "app/title/SuperTitle.h"
 #include "app/title/TitleServices.h"
@@ -34,8 +46,13 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The status strip's bar style (it comes from the dialog bars' template).
+constexpr std::uint32_t kStatusStripStyle = 0x8230;
 
 // The frames' view types open through the application's document manager.
 class AppFrameHost final : public FrameAppHost {
@@ -91,6 +108,7 @@ public:
     plat::MdiFrame* MainFrame() override { return GetMainFrame(); }
     plat::MdiFrame* AsMainFrame(plat::Window* window) override { return of(window); }
     CompileDataFn CompileDataCallback() override { return &MainCompileDataCallback; }
+    std::string VersionName() override { return GetMainVersionName(); }
 
     plat::ControlBar* FindBar(plat::Window* main, std::uint16_t key) override
     {
@@ -144,6 +162,12 @@ public:
         CMainFrame* frame = of(main);
         return frame && frame->IsPageTabStripShown();
     }
+    COstCoolTab* GetPageBarTabs(plat::Window* main) override
+    {
+        CMainFrame* frame = of(main);
+        auto* bar = frame ? dynamic_cast<CDlgToolBarPage*>(frame->FindBar(kBarTypePageBar)) : nullptr;
+        return bar ? bar->GetTabs() : nullptr;
+    }
     void UpdateTabManager(plat::Window* main, bool apply) override
     {
         if (CMainFrame* frame = of(main)) frame->UpdateTabManager(apply);
@@ -177,9 +201,92 @@ public:
         if (CMainFrame* frame = of(main)) frame->OnClose();
     }
 
+    plat::ControlBar* CreateStatusStripBar(plat::MdiFrame& frame) override
+    {
+        auto bar = std::make_unique<CDlgToolBarStatus>();
+        if (!bar->Create(&frame, kDialogBarTemplate, kStatusStripStyle, kDialogBarTemplate)) return nullptr;
+        CDlgToolBarStatus* raw = frame.adopt(std::move(bar));
+        g_pStatusWnd = raw->CreateStatusChildren(&g_pStatusWnd);
+        return raw;
+    }
+    FrameStatusWindow* StatusWindow() override { return g_pStatusWnd; }
+    std::vector<CodeInfo> IndexStripCodes() override
+    {
+        std::vector<CodeInfo> codes;
+        if (CIndexStrip* strip = GetIndexStrip()) {
+            std::vector<const StockUserInfo*> entries;
+            strip->CollectEntries(entries);
+            for (const StockUserInfo* s : entries) codes.push_back(s->key);
+        }
+        return codes;
+    }
+    int OnIndexStripAnswer(const std::uint8_t* answer, std::size_t length) override
+    {
+        return ::OnIndexStripAnswer(answer, length);
+    }
+
 private:
     static CMainFrame* of(plat::Window* main) { return dynamic_cast<CMainFrame*>(main); }
 };
+
+// The dialog bars of the program's classes, made from the dialog bars' template.
+template <class Bar>
+std::unique_ptr<Bar> makeTemplateBar(plat::FrameWindow& frame, std::uint32_t style)
+{
+    auto bar = std::make_unique<Bar>();
+    if (!bar->Create(&frame, kDialogBarTemplate, style, kDialogBarTemplate)) return nullptr;
+    return bar;
+}
+
+template <class Bar>
+std::unique_ptr<plat::ControlBar> makePlainBar(plat::FrameWindow& frame, CViewCutPage*, std::uint32_t style)
+{
+    return makeTemplateBar<Bar>(frame, style);
+}
+
+std::unique_ptr<plat::ControlBar> makeRightBar(plat::FrameWindow& frame, CViewCutPage* page, std::uint32_t style)
+{
+    auto bar = makeTemplateBar<CDlgToolBarRight>(frame, style);
+    // The right-hand panel works with the frame's page: the page hands it its instrument and view
+    // kind through the link.
+    if (bar && page)
+        if (CViewRight* right = bar->GetView()) page->SetLinkedPage(right);
+    return bar;
+}
+
+std::unique_ptr<plat::ControlBar> makePageBar(plat::FrameWindow& frame, CViewCutPage*, std::uint32_t style)
+{
+    auto bar = makeTemplateBar<CDlgToolBarPage>(frame, style);
+    if (bar) bar->CreatePageTabs();
+    return bar;
+}
+
+// The info-tree bar is a docking-kit bar: made, allowed to dock and docked at once.
+std::unique_ptr<plat::ControlBar> makeInfoTreeBar(plat::FrameWindow& frame, CViewCutPage*, std::uint32_t)
+{
+    auto bar = std::make_unique<CDlgToolBarInfoTree>();
+    if (!bar->Create(frame, "", kLeftDockBarStyle, kBarTypeInfoTree)) return nullptr;
+    bar->enableDocking(kLeftDockBarSides);
+    return bar;
+}
+
+void installBarMakers()
+{
+    const std::pair<std::uint16_t, DialogBarMaker> makers[] = {
+        {kBarTypeRightBar, &makeRightBar},
+        {kBarTypeMainBar, &makePlainBar<CDlgToolBarMain>},
+        {kBarTypeStatusBar, &makePlainBar<CDlgToolBarStatus>},
+        {kBarTypeStatusBar2, &makePlainBar<CDlgToolBarStatus>},
+        {kBarTypePageBar, &makePageBar},
+        {kBarTypeInfoTree, &makeInfoTreeBar},
+        // The level-2 panels are tool bars like the frames' own.
+        {kBarTypeLevel2Right, &makePlainBar<CLvl2Right>},
+        {kBarTypeLevel2Simple, &makePlainBar<CLvl2Simple>},
+        {kBarTypeLevel2Bottom, &makePlainBar<CLvl2Bottom>},
+    };
+    for (const auto& [type, maker] : makers)
+        if (!GetDialogBarMaker(type)) SetDialogBarMaker(type, maker);
+}
 
 } // namespace
 
@@ -197,10 +304,7 @@ void InstallProgramHost()
     if (!GetStockProviders()) SetStockProviders(&providers);
     if (!GetInfoTreeHost()) SetInfoTreeHost(&MainFrameInfoTree());
     if (!GetGridHost()) SetGridHost(&ProgramGridHost());
-    // The level-2 panels are tool bars like the frames' own; the frames make them by type.
-    RegisterDialogBarMaker(kBarTypeLevel2Right, [] { return std::make_unique<CLvl2Right>(); });
-    RegisterDialogBarMaker(kBarTypeLevel2Simple, [] { return std::make_unique<CLvl2Simple>(); });
-    RegisterDialogBarMaker(kBarTypeLevel2Bottom, [] { return std::make_unique<CLvl2Bottom>(); });
+    installBarMakers();
     SetPageTitleBarMaker([](plat::Window* page, PageTitleKind kind) -> std::unique_ptr<plat::Window> {
         const std::uint32_t layout = kind == PageTitleKind::Detail ? IDD_DETAIL_TITLE : IDD_REPORT_TITLE;
         return std::make_unique<CSuperTitle>(page, layout, kTitleTextAtLeft);

@@ -1,24 +1,16 @@
 #include "frame/bars/DialogBarRegistry.h"
 
-#include "app/bars/DlgToolBarInfoTree.h"
-#include "app/bars/DlgToolBarMain.h"
-#include "app/bars/DlgToolBarPage.h"
-#include "app/bars/DlgToolBarRight.h"
-#include "app/bars/DlgToolBarStatus.h"
 #include "frame/ChildFrame.h"
 #include "frame/KtChildFrame.h"
 #include "dialogs/trading/DlgToolBarInfoXiaDan.h"
 #include "frame/bars/DialogBarBaseEx.h"
 #include "platform/frame/FrameWindow.h"
-#include "view/ViewRight.h"
 
 #include <map>
 #include <memory>
 
 namespace {
 
-constexpr std::uint32_t kInfoTreeBarStyle = 0x5000143C;
-constexpr std::uint32_t kInfoTreeBarSides = 0x5000;
 constexpr std::uint32_t kOrderEntryBarStyle = 0x5000823C;
 constexpr std::uint32_t kOrderEntryBarSides = 0xA000;
 constexpr int kOrderEntryBarWidth = 400;
@@ -35,26 +27,16 @@ constexpr DialogBarKind kDialogBarKinds[] = {
     {kBarTypeLevel2Right, 0x4108}, {kBarTypeLevel2Simple, 0x4108}, {kBarTypeLevel2Bottom, 0x8208},
 };
 
-std::map<std::uint16_t, DialogBarMaker>& RegisteredMakers()
+std::map<std::uint16_t, DialogBarMaker>& barMakers()
 {
     static std::map<std::uint16_t, DialogBarMaker> makers;
     return makers;
 }
 
+// The bars of the frames' own classes; the program registers makers of its own.
 std::unique_ptr<CDlgToolBarBase> MakeDialogBarOfType(std::uint16_t type)
 {
-    switch (type) {
-    case kBarTypeRightBar: return std::make_unique<CDlgToolBarRight>();
-    case kBarTypeInfoBar: return std::make_unique<CDialogBarBaseEx>();
-    case kBarTypeMainBar: return std::make_unique<CDlgToolBarMain>();
-    case kBarTypeStatusBar:
-    case kBarTypeStatusBar2: return std::make_unique<CDlgToolBarStatus>();
-    case kBarTypePageBar: return std::make_unique<CDlgToolBarPage>();
-    default: {
-        auto it = RegisteredMakers().find(type);
-        return it == RegisteredMakers().end() ? nullptr : it->second();
-    }
-    }
+    return type == kBarTypeInfoBar ? std::make_unique<CDialogBarBaseEx>() : nullptr;
 }
 
 plat::ControlBar* StoreDialogBar(BarMap* map, plat::FrameWindow* frame, std::uint16_t type,
@@ -69,10 +51,9 @@ plat::ControlBar* StoreDialogBar(BarMap* map, plat::FrameWindow* frame, std::uin
 plat::ControlBar* CreateDockingKitBar(BarMap* map, plat::FrameWindow* frame, std::uint16_t type)
 {
     if (type == kBarTypeInfoTree) {
-        auto bar = std::make_unique<CDlgToolBarInfoTree>();
-        if (!bar->Create(*frame, "", kInfoTreeBarStyle, kBarTypeInfoTree)) return nullptr;
-        bar->enableDocking(kInfoTreeBarSides);
-        return StoreDialogBar(map, frame, type, std::move(bar));
+        const DialogBarMaker maker = GetDialogBarMaker(type);
+        std::unique_ptr<plat::ControlBar> bar = maker ? maker(*frame, nullptr, 0) : nullptr;
+        return bar ? StoreDialogBar(map, frame, type, std::move(bar)) : nullptr;
     }
     auto bar = std::make_unique<CDlgToolBarInfoXiaDan>();
     // Docked at the bottom at the height the client's settings file keeps.
@@ -83,12 +64,18 @@ plat::ControlBar* CreateDockingKitBar(BarMap* map, plat::FrameWindow* frame, std
 
 } // namespace
 
-void RegisterDialogBarMaker(std::uint16_t type, DialogBarMaker maker)
+DialogBarMaker SetDialogBarMaker(std::uint16_t type, DialogBarMaker maker)
 {
-    if (maker)
-        RegisteredMakers()[type] = std::move(maker);
-    else
-        RegisteredMakers().erase(type);
+    const DialogBarMaker previous = GetDialogBarMaker(type);
+    if (maker) barMakers()[type] = maker;
+    else barMakers().erase(type);
+    return previous;
+}
+
+DialogBarMaker GetDialogBarMaker(std::uint16_t type)
+{
+    const auto it = barMakers().find(type);
+    return it == barMakers().end() ? nullptr : it->second;
 }
 
 plat::ControlBar* FindControlBar(BarMap* map, std::uint16_t type)
@@ -108,13 +95,12 @@ plat::ControlBar* CreateDialogBar(BarMap* map, plat::FrameWindow* frame, CViewCu
     if (type == kBarTypeInfoTree || type == kBarTypeOrderEntry) return CreateDockingKitBar(map, frame, type);
     for (const DialogBarKind& kind : kDialogBarKinds) {
         if (kind.type != type) continue;
+        if (const DialogBarMaker maker = GetDialogBarMaker(type)) {
+            std::unique_ptr<plat::ControlBar> bar = maker(*frame, page, kind.style);
+            return bar ? StoreDialogBar(map, frame, type, std::move(bar)) : nullptr;
+        }
         std::unique_ptr<CDlgToolBarBase> bar = MakeDialogBarOfType(type);
         if (!bar || !bar->Create(frame, kDialogBarTemplate, kind.style, kDialogBarTemplate)) return nullptr;
-        if (type == kBarTypePageBar) static_cast<CDlgToolBarPage*>(bar.get())->CreatePageTabs();
-        // The right-hand panel works with the frame's page: the page hands it its instrument
-        // and view kind through the link.
-        if (type == kBarTypeRightBar && page)
-            if (CViewRight* right = static_cast<CDlgToolBarRight*>(bar.get())->GetView()) page->SetLinkedPage(right);
         return StoreDialogBar(map, frame, type, std::move(bar));
     }
     return nullptr;

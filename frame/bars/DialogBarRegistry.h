@@ -5,7 +5,6 @@
 #include "app/bars/DlgToolBarBase.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class CViewCutPage;
@@ -28,10 +27,15 @@ inline constexpr std::uint16_t kBarTypeLevel2Bottom = 4112;
 // Every dialog bar comes from this template, with this control id.
 inline constexpr std::uint32_t kDialogBarTemplate = 30883;
 
-// The maker of a bar type the program registers at start-up (the level-2 panels), replacing an
-// earlier one; a null maker takes it out.
-using DialogBarMaker = std::function<std::unique_ptr<CDlgToolBarBase>()>;
-void RegisterDialogBarMaker(std::uint16_t type, DialogBarMaker maker);
+// The bar of a type whose class the program brings, made and created in the frame with the
+// type's style (the docking-kit types bring their own); the page, when given, is the frame's.
+// Null when it can't be made.
+using DialogBarMaker = std::unique_ptr<plat::ControlBar> (*)(plat::FrameWindow& frame, CViewCutPage* page,
+                                                              std::uint32_t style);
+// Registers the maker of a type (null: none); the previous one. The program registers its bar
+// classes at start-up; a type with neither a maker nor a class of the frames' own is made by none.
+DialogBarMaker SetDialogBarMaker(std::uint16_t type, DialogBarMaker maker);
+DialogBarMaker GetDialogBarMaker(std::uint16_t type);
 
 // Null for a null map or a missing type.
 plat::ControlBar* FindControlBar(BarMap* map, std::uint16_t type);

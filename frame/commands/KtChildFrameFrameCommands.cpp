@@ -7,7 +7,7 @@
 #include "frame/ChildFrames.h"
 #include "common/AppServices.h"
 #include "host/FrameAppHost.h"
-#include "app/bars/DlgToolBarInfoTree.h"
+#include "frame/info/InfoTreeBar.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "host/StockProvider.h"
@@ -159,13 +159,13 @@ void ToggleInfoTreeTab()
 {
     plat::MdiFrame* main = ProgramMainFrame();
     if (!main) return;
-    auto* bar = dynamic_cast<CDlgToolBarInfoTree*>(MainFrameFindBar(main, kBarTypeInfoTree));
+    FrameInfoTreeBar* bar = MainFrameInfoTreeBar();
     if (bar) {
-        main->showControlBar(*bar, !bar->isVisible());
+        main->showControlBar(bar->AsControlBar(), !bar->AsControlBar().isVisible());
     } else {
-        bar = dynamic_cast<CDlgToolBarInfoTree*>(CreateDialogBar(MainFrameBarMap(main), main, nullptr, kBarTypeInfoTree));
+        bar = AsInfoTreeBar(CreateDialogBar(MainFrameBarMap(main), main, nullptr, kBarTypeInfoTree));
         if (!bar) return;
-        main->showControlBar(*bar, true);
+        main->showControlBar(bar->AsControlBar(), true);
     }
     bar->SelectTab(0);
 }

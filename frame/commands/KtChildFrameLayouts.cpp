@@ -4,7 +4,8 @@
 
 #include "frame/ChildFrames.h"
 #include "host/FrameAppHost.h"
-#include "app/KtMultiDocTemplate.h"
+#include "frame/PageFileTemplate.h"
+#include "platform/frame/DocTemplate.h"
 #include "frame/MainFrameHost.h"
 #include "platform/frame/MdiFrame.h"
 #include "frame/resources/ShellBarResources.h"
@@ -109,9 +110,9 @@ bool acceptLayoutName(plat::Window* owner, const std::string& name, bool box = t
     return false;
 }
 
-CKtMultiDocTemplate* templateOfViewType(int viewType)
+PageFileTemplate* templateOfViewType(int viewType)
 {
-    return dynamic_cast<CKtMultiDocTemplate*>(FindViewTypeTemplate(std::uint16_t(viewType)));
+    return dynamic_cast<PageFileTemplate*>(FindViewTypeTemplate(std::uint16_t(viewType)));
 }
 
 bool layoutExists(const PageInfo& info)
@@ -162,7 +163,7 @@ CKtDoc* frameDocument(CKtChildFrame* frame)
 // layout is kept: its file may only be locked or unreadable for the moment).
 CKtChildFrame* openLayoutFile(plat::Window* owner, PageRecord& record, bool report)
 {
-    CKtMultiDocTemplate* docTemplate = templateOfViewType(record.m_nViewType);
+    PageFileTemplate* docTemplate = templateOfViewType(record.m_nViewType);
     if (!docTemplate) return nullptr;
     SetRequestTarget(0);
     CKtChildFrame* frame = docTemplate->OpenPageFile(&record);
@@ -260,7 +261,7 @@ CKtChildFrame* SaveNewLayout(plat::Window* owner, std::string* nameOut, const st
     if (!filled) return nullptr;
     PageRecord record = *filled;
     if (!acceptLayoutName(owner, record.m_strName)) return nullptr;
-    CKtMultiDocTemplate* docTemplate = templateOfViewType(record.m_nViewType);
+    PageFileTemplate* docTemplate = templateOfViewType(record.m_nViewType);
     if (!docTemplate) return nullptr;
     if (layoutExists(record) && !askOverwrite(owner, record.m_strName)) return nullptr;
     // Without a new document the current frame would come back: it is no new layout.

@@ -1,6 +1,6 @@
 #include "frame/download/UpgradeCheck.h"
 
-#include "app/mainframe/MainVersionName.h"
+#include "frame/MainFrameHost.h"
 #include "common/FolderBuilder.h"
 #include "frame/download/DownloadResources.h"
 #include "common/settings/IniFile.h"
@@ -264,7 +264,7 @@ int WriteVersionFile(std::vector<OstFileVersion>& list, int /*flag*/, plat::Wind
     for (auto& module : CollectInstalledModules())
         list.push_back(std::move(module));
     // One whole-file write: a failure leaves the previous file as it was.
-    const bool written = plat::writeFileAtomic(path, BuildVersionFileText(list, GetMainVersionName()));
+    const bool written = plat::writeFileAtomic(path, BuildVersionFileText(list, MainFrameVersionName()));
     list.clear();
     plat::messageBox(owner, written ? kUpgradeWrittenText + path : "无法写入文件: " + path, {}, plat::MB_OK);
     return static_cast<int>(list.size());

@@ -1,7 +1,8 @@
 #include "frame/info/InfoModuleOperate.h"
 
-#include "app/bars/DlgToolBarInfoTree.h"
 #include "frame/MainFrameHost.h"
+#include "frame/bars/DialogBarRegistry.h"
+#include "frame/info/InfoTreeBar.h"
 #include "platform/frame/MdiFrame.h"
 #include "common/InfoIndexFile.h"
 #include "common/InfoPaths.h"
@@ -23,11 +24,10 @@ CViewInfo* FindInfoViewIn(plat::Window* w)
 
 namespace {
 
-CDlgToolBarInfoTree* InfoTreeBar()
+FrameInfoTreeBar* InfoTreeBar()
 {
-    plat::MdiFrame* main = ProgramMainFrame();
-    auto* bar = main ? dynamic_cast<CDlgToolBarInfoTree*>(MainFrameFindBar(main, kLeftDockBarType)) : nullptr;
-    return bar && bar->exists() ? bar : nullptr;
+    FrameInfoTreeBar* bar = MainFrameInfoTreeBar();
+    return bar && bar->AsControlBar().exists() ? bar : nullptr;
 }
 
 class MainInfoTree final : public InfoTreeHost {
@@ -37,7 +37,7 @@ public:
 
 plat::LParam MainInfoTree::Operate(const InfoTreeItem& item)
 {
-    CDlgToolBarInfoTree* bar = InfoTreeBar();
+    FrameInfoTreeBar* bar = InfoTreeBar();
     if (!bar) return 0;
     if (item.kind == kInfoTreeItemRemove) {
         bar->DeleteTreeItem(item.group, item.title);
@@ -67,6 +67,14 @@ bool KeepFavouriteRecord(const InfoIndexRecord& record, InfoTreeItem* item)
 }
 
 }  // namespace
+
+FrameInfoTreeBar* AsInfoTreeBar(plat::ControlBar* bar) { return dynamic_cast<FrameInfoTreeBar*>(bar); }
+
+FrameInfoTreeBar* MainFrameInfoTreeBar()
+{
+    plat::MdiFrame* main = ProgramMainFrame();
+    return main ? AsInfoTreeBar(MainFrameFindBar(main, kBarTypeInfoTree)) : nullptr;
+}
 
 InfoTreeHost& MainFrameInfoTree()
 {

@@ -2,6 +2,7 @@
 // items, programs below the program folder and the order programs.
 #include "frame/KtChildFrame.h"
 
+#include "common/InfoPaths.h"
 #include "frame/ChildFrames.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
@@ -46,7 +47,6 @@ constexpr const char* kInfoNoProgram = "无";
 constexpr const char* kInfoStockProfileSection = "网上个股资料";
 constexpr int kInfoSpecialRequest = 0x0502;
 constexpr const char* kInfoSpecialPathKey = "%s特色资讯路径";
-constexpr const char* kInfoTreeFileName = "InfoTree.ini";
 
 // The folder of a resolved program (with its trailing "/").
 std::string infoProgramFolder(const std::string& path)
@@ -107,7 +107,7 @@ int CKtChildFrame::OpenInfoItem(const std::string& link, const std::string& sect
         // Of the link kinds only a text item goes on to ask for its section's special info.
         if (ClassifyLinkKind(f[1]) != kLinkKindText) return result;
     }
-    PostInfoSpecialRequest(current, section, title, kInfoTreeFileName);
+    PostInfoSpecialRequest(current, section, title, kInfoTreeFile);
     return result;
 }
 
@@ -170,7 +170,6 @@ constexpr std::int32_t kInfoSingleUrl2 = 28579;
 constexpr int kInfoSettingsStartPage = 10020;
 constexpr const char* kInfoLinkSection = "外部超连接设置";
 constexpr const char* kInfoSingleSection = "单独菜单项连接";
-constexpr const char* kInfoItemsTreeFile = "InfoTree.ini";
 constexpr const char* kInfoMissingText = "无此信息!";
 constexpr const char* kInfoMissingCaption = "提示";
 
@@ -198,7 +197,7 @@ bool CKtChildFrame::OnInfoMenuCommand(std::uint32_t command)
         link = FindSectionLink(kInfoProfile, id - kInfoOrderFirst, &title, section, nullptr);
     } else {
         const char* key = fixed ? kInfoFixedKeys[-71 - id] : nullptr;
-        link = FindTreeItemLink(kInfoItemsTreeFile, fixed ? 0 : id - kInfoPageUserDefBase, &title, &section, key);
+        link = FindTreeItemLink(kInfoTreeFile, fixed ? 0 : id - kInfoPageUserDefBase, &title, &section, key);
     }
     if (link.empty()) {
         if (fixed) plat::messageBox(this, kInfoMissingText, kInfoMissingCaption, plat::MB_ICONWARNING);

@@ -61,7 +61,6 @@ constexpr int kInfoTreePageHidden = -1;
 constexpr std::uint32_t kInfoToolSend = 28694;
 constexpr const char* kInfoProfileSection = "网上个股资料";
 constexpr const char* kInfoProfileSeparator = "菜单分割条";
-constexpr const char* kInfoProfileTree = "InfoTree.ini";
 
 constexpr std::uint32_t kServicePlaceholderId = 41122;
 constexpr const char* kServiceTreeFile = "ServiceTree.ini";
@@ -81,7 +80,7 @@ std::string infoMenuSetting(const std::string& name) { return GetUserDataPath(kF
 // from 1 for each and a separator for each "菜单分割条".
 std::vector<std::pair<std::string, std::string>> onlineProfileItems(plat::Menu* menu)
 {
-    const std::string path = infoMenuSetting(kInfoProfileTree);
+    const std::string path = infoMenuSetting(kInfoTreeFile);
     std::vector<std::string> sections;
     IniGetKeyNames(nullptr, sections, path);
     std::vector<std::pair<std::string, std::string>> items;

@@ -3,7 +3,7 @@
 // information server's answers to the trading library's window.
 #include "frame/KtChildFrame.h"
 
-#include "app/bars/DlgToolBarInfoTree.h"
+#include "frame/info/InfoTreeBar.h"
 #include "frame/MainFrameHost.h"
 #include "platform/frame/MdiFrame.h"
 #include "common/FolderBuilder.h"
@@ -55,15 +55,9 @@ bool HasInfoRow(const InfoTable& table, const char* column, std::size_t row)
     return it != table.end() && row < it->second.size();
 }
 
-CDlgToolBarInfoTree* MainInfoTreeBar()
-{
-    plat::MdiFrame* main = ProgramMainFrame();
-    return main ? dynamic_cast<CDlgToolBarInfoTree*>(MainFrameFindBar(main, kLeftDockBarType)) : nullptr;
-}
-
 void ReloadMainInfoTree()
 {
-    if (CDlgToolBarInfoTree* bar = MainInfoTreeBar(); bar && bar->exists()) bar->ReloadInfoTree(kInfoTreeFile);
+    if (FrameInfoTreeBar* bar = MainFrameInfoTreeBar(); bar && bar->AsControlBar().exists()) bar->ReloadInfoTree(kInfoTreeFile);
 }
 
 std::string PageVersionKey() { return GetInfoServiceUser().m_strServiceLevel + kLeftInfoPageSuffix; }

@@ -1,7 +1,6 @@
 #include "frame/requests/KeyboardOrder.h"
 
 #include "common/settings/FilterMenuPath.h"
-#include "app/mainframe/MenuFilter.h"
 #include "common/FolderBuilder.h"
 #include "common/MarketFilter.h"
 #include "common/bindings/ApiCompile.h"

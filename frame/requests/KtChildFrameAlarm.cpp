@@ -2,7 +2,8 @@
 // notifications of alarms, screenings and program trading.
 #include "frame/requests/FormulaRequests.h"
 
-#include "app/mainframe/KtStatusWnd.h"
+#include "frame/MainFrameHost.h"
+#include "frame/StatusWindow.h"
 #include "chart/FormulaCalcAlarm.h"
 #include "common/FolderBuilder.h"
 #include "common/ValueFormat.h"
@@ -34,7 +35,7 @@ inline constexpr plat::WParam kTickerSignal = 0x0A;
 // The info bar is the status strip window the main frame's bars made.
 void RefreshInfoBar(plat::WParam w)
 {
-    if (g_pStatusWnd) SendCompileDataTo(g_pStatusWnd->id(), w, 0);
+    if (FrameStatusWindow* status = MainStatusWindow()) SendCompileDataTo(status->AsWindow()->id(), w, 0);
 }
 
 std::intptr_t AlarmHitRequest(CKtChildFrame& frame, AlarmDisplayData* hit)

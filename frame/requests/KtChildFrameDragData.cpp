@@ -5,7 +5,8 @@
 #include "frame/ChildFrames.h"
 #include "common/AppServices.h"
 #include "host/FrameAppHost.h"
-#include "app/KtMultiDocTemplate.h"
+#include "frame/PageFileTemplate.h"
+#include "platform/frame/DocTemplate.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
 #include "common/RunLog.h"
@@ -372,7 +373,7 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
         if (GetPageInfoSetting().ReadPageInfo(record->GetText(), &info) == 0) return 0;
         PageRecord page;
         static_cast<PageInfo&>(page) = info;
-        auto* docTemplate = dynamic_cast<CKtMultiDocTemplate*>(FindPageTemplate(info.m_nViewType));
+        auto* docTemplate = dynamic_cast<PageFileTemplate*>(FindPageTemplate(info.m_nViewType));
         CKtChildFrame* frame = docTemplate ? docTemplate->OpenPageFile(&page) : nullptr;
         if (frame) {
             frame->SetPageAttributes(&page, true);

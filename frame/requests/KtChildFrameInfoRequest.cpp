@@ -2,6 +2,7 @@
 // numbered page, fetches the instrument's info item, opens a block, a tip or the broker list,
 // or goes on to the page and its panes.
 #include "frame/KtChildFrame.h"
+#include "common/InfoPaths.h"
 #include "host/KeyInput.h"
 
 #include "host/FrameAppHost.h"
@@ -50,7 +51,6 @@ constexpr std::uint32_t kInfoBrokers = 0x100F;
 constexpr std::uint32_t kInfoTypedCode = 0x1012;
 constexpr std::uint16_t kHandleInfoInfoSpecialPath = 0x0502;
 constexpr const char* kHandleInfoInfoSpecialKey = "%s特色资讯路径";
-constexpr const char* kHandleInfoInfoTreeFile = "InfoTree.ini";
 constexpr const char* kHandleInfoShanghaiInfo = "上证信息";
 constexpr const char* kHandleInfoShenzhenInfo = "深证信息";
 constexpr plat::LParam kInfoKeyLParam = 0x1000;
@@ -124,9 +124,9 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
             const std::string key = InfoTreeKeyOf(stock);
             std::string title;
             std::string section;
-            FindTreeItemLink(kHandleInfoInfoTreeFile, 0, &title, &section, key.c_str());
+            FindTreeItemLink(kInfoTreeFile, 0, &title, &section, key.c_str());
             auto request = LoadLocalInfoData(stock ? &stock->key : nullptr, NextRequestSerial(1), kHandleInfoInfoSpecialPath,
-                                             kHandleInfoInfoSpecialKey, 0, nullptr, section, title, kHandleInfoInfoTreeFile);
+                                             kHandleInfoInfoSpecialKey, 0, nullptr, section, title, kInfoTreeFile);
             if (request && !request->empty()) PostRequest(request->data(), int(request->size()), 1, 0);
             return 1;
         }

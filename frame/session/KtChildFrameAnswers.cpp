@@ -5,7 +5,8 @@
 #include "host/FrameAppHost.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
-#include "app/mainframe/KtStatusWnd.h"
+#include "frame/MainFrameHost.h"
+#include "frame/StatusWindow.h"
 #include "chart/objects/KtRequest.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
@@ -98,7 +99,7 @@ void ProcessFileAnswer(const CommEventRecord& record, std::uint8_t* answer, std:
         plat::writeFileAtomic(SettingFile(kHkStaticFile), data);
         g_hkStaticWriting = false;
     } else if (plat::equalsNoCase(name, GetDynNewsFileName())) {
-        if (g_pStatusWnd) g_pStatusWnd->ReloadScrollNews();
+        if (FrameStatusWindow* status = MainStatusWindow()) status->ReloadScrollNews();
     } else if (plat::equalsNoCase(name, kBrokerFileName)) {
         // A new broker table: the next lookup reads it, not the one read earlier in the run.
         ReleaseHKBrokers(false);
@@ -200,7 +201,7 @@ void ProcessPushedQuotes(CKtChildFrame& frame, const std::uint8_t* answer, std::
         const CodeInfo code = CodeInfo::fromBytes(rec);
         UpdateFloatItemsFromPush(&code, rec + CodeInfo::kImageSize);
     }
-    CKtStatusWnd* status = g_pStatusWnd;
+    FrameStatusWindow* status = MainStatusWindow();
     CKtExchangeRate* rates = GetExchangeRate();
     // The rates follow their quotes with or without the status window.
     if (!status) {

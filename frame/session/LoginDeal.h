@@ -2,7 +2,6 @@
 // it says of the user's rights comes back to the UI thread; the configuration-file answers.
 #pragma once
 
-#include "app/bars/InfoTreeFile.h"
 #include "common/InfoPaths.h"
 
 #include <cstddef>
