@@ -282,7 +282,7 @@ void CDlgHQAlarmList::OnRowDoubleClick(int index)
     if (index < 0 || std::size_t(index) >= m_triggered.size()) return;
     plat::Window* frame = WorkspaceFrame();
     if (!frame || !frame->exists()) return;
-    if (plat::Window* page = reinterpret_cast<plat::Window*>(WorkspacePage<CViewCutPage>()))
+    if (plat::Window* page = WorkspaceActivePage())
         plat::sendMessage(page->id(), plat::WM_COMMAND, kCmdIntraday, 0);
     formula::DragDataInfo drag;
     std::uint8_t code[CodeInfo::kImageSize] = {};
