@@ -24,7 +24,7 @@ CDlgToolBarBase* CKtChildFrame::GetRightToolBar()
 
 bool CKtChildFrame::IsRightToolBarShown() const
 {
-    const auto it = m_mapBars.find(kBarTypeRight);
+    const auto it = m_mapBars.find(kBarTypeRightBar);
     return it != m_mapBars.end() && it->second && it->second->isVisible();
 }
 
