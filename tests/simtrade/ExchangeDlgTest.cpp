@@ -131,8 +131,9 @@ TEST_F(ExchangeDlgTest, LogsInAloneKeepsAliveAndLogsInAgainAfterADrop)
 
     m_server.dropSessions();
     plat::test::advanceSimulatedTime(kKeepAliveMs);
-    ASSERT_TRUE(WaitFor([&] { return m_data.loginToken == "T2"; }));
-    EXPECT_GE(Seen("logout="), 1);
+    // The reset's logout and the new login go out on workers of their own: either may reach
+    // the server first.
+    ASSERT_TRUE(WaitFor([&] { return m_data.loginToken == "T2" && Seen("logout=") >= 1; }));
 
     // Tab 2: one order-list request per trigger, no polling.
     ASSERT_TRUE(Settle());
