@@ -18,6 +18,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/ChildFrameSplit.h"
 #include "frame/ChildFrames.h"
+#include "host/FrameAppHost.h"
 #include "info/ViewInfo.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/controls/CmdTarget.h"
@@ -129,6 +130,18 @@ TEST_F(AppCommandsTest, OnlyTypedCharactersGoToTheWebPageFrame)
     CKtChildFrame* page = OpenChildFrame(kWebPageViewType);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*page), std::vector<std::uint32_t>{40501});
+}
+
+// The host finds an open frame of a view type without opening one; a type no frame shows has none.
+TEST_F(AppCommandsTest, TheHostFindsTheOpenFrameOfAViewTypeAndOpensNone)
+{
+    EXPECT_EQ(FindViewFrame(kWebPageViewType), nullptr);
+    CKtChildFrame* page = OpenChildFrame(kWebPageViewType);
+    ASSERT_NE(page, nullptr);
+    const std::size_t open = GetChildFrameList().size();
+    EXPECT_EQ(FindViewFrame(kWebPageViewType), page);
+    EXPECT_EQ(FindViewFrame(28497), nullptr);
+    EXPECT_EQ(GetChildFrameList().size(), open);
 }
 
 TEST_F(AppCommandsTest, F12ReleaseIsSwallowedAndIdleUpdatesRun)
