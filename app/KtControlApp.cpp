@@ -146,7 +146,7 @@ void CKtControlApp::SetMainWnd(plat::Window* window) {
 // without a record, the code command behind the first "?" of an address, and typed characters.
 int CKtControlApp::DoAppCommand(std::uint32_t id, const AppCommandRecord* record) {
   if (!record) {
-    if (CKtChildFrame* frame = OpenViewFrame(kWebPageViewType)) frame->OnCommandRange(id);
+    if (CKtChildFrame* frame = OpenChildFrame(kWebPageViewType)) frame->OnCommandRange(id);
     return 0;
   }
   if (id == plat::registerMessage(kMainWindowMessage)) {
@@ -155,13 +155,13 @@ int CKtControlApp::DoAppCommand(std::uint32_t id, const AppCommandRecord* record
     // The record is this process's own (no other program hands over a record here).
     const std::size_t question = address.find('?');
     if (question == std::string::npos) return 0;
-    CKtChildFrame* frame = OpenViewFrame(kWebPageViewType);
+    CKtChildFrame* frame = OpenChildFrame(kWebPageViewType);
     auto* view = frame ? dynamic_cast<CKtHtmlView*>(frame->activeView()) : nullptr;
     if (!view) return 0;
     view->OpenCodeCommand(address.substr(question + 1));
     return 1;
   }
-  CKtChildFrame* frame = OpenViewFrame(kWebPageViewType);
+  CKtChildFrame* frame = OpenChildFrame(kWebPageViewType);
   if (!frame || !frame->activeView()) return 0;
   const plat::Msg& msg = record->message;
   // Of the keyboard and mouse messages only typed characters go on.

@@ -1,6 +1,7 @@
 #include "frame/ChildFrames.h"
 #include "frame/ChildFrame.h"
 #include "frame/KtChildFrame.h"
+#include "host/FrameAppHost.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/FrameWindow.h"
 
@@ -55,4 +56,10 @@ std::vector<CKtChildFrame*> GetChildFrameList()
     for (CKtChildFrame* f : childFrames())
         if (f->exists()) out.push_back(f);
     return out;
+}
+
+CKtChildFrame* OpenChildFrame(std::uint16_t viewType, const void* page, std::uint32_t flags, const void* data,
+                              std::intptr_t extra)
+{
+    return dynamic_cast<CKtChildFrame*>(::OpenViewFrame(viewType, page, flags, data, extra));
 }

@@ -3,6 +3,7 @@
 
 #include "host/TopWindows.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace plat {
@@ -25,3 +26,7 @@ CKtChildFrame* GetCurrentChildFrame(plat::Window* frame = nullptr);
 
 // The registered child frames whose window exists, in the order they were built.
 std::vector<CKtChildFrame*> GetChildFrameList();
+
+// The application's OpenViewFrame (host/FrameAppHost.h), the frame as the child frame it is.
+CKtChildFrame* OpenChildFrame(std::uint16_t viewType, const void* page = nullptr, std::uint32_t flags = 0,
+                              const void* data = nullptr, std::intptr_t extra = 0);

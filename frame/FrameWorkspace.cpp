@@ -67,7 +67,7 @@ bool FrameWorkspace::FocusInFrame(plat::Window* window)
 
 plat::Window* FrameWorkspace::OpenViewKind(int kind, bool create)
 {
-    return GetPageOpenServices().OpenViewFrame(kind, create);
+    return PageFrameWindow(GetPageOpenServices().OpenPageFrame(kind, create));
 }
 
 void FrameWorkspace::RunCommand(std::uint32_t id, bool post)

@@ -19,7 +19,7 @@ PageFileOpener& pageOpener()
 
 void SetPageFileOpener(PageFileOpener opener) { pageOpener() = std::move(opener); }
 
-CKtChildFrame* OpenPageByName(const std::string& pageName)
+plat::Window* OpenPageByName(const std::string& pageName)
 {
     if (!plat::isSafeFileName(pageName)) {
         WriteRunLog("版面名 \"" + pageName + "\" 不可用");

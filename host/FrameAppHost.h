@@ -13,14 +13,15 @@ namespace plat {
 class DocTemplate;
 class Window;
 }
-class CKtChildFrame;
 
 class FrameAppHost {
 public:
     virtual ~FrameAppHost() = default;
     // See OpenViewFrame below.
-    virtual CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void* page, std::uint32_t flags,
-                                         const void* data, std::intptr_t extra) = 0;
+    virtual plat::Window* OpenViewFrame(std::uint16_t viewType, const void* page, std::uint32_t flags,
+                                        const void* data, std::intptr_t extra) = 0;
+    // The open child frame of the view type (the first built); null when none is open.
+    virtual plat::Window* FindViewFrame(std::uint16_t viewType) = 0;
     // The document template of the view type; null when none has it.
     virtual plat::DocTemplate* FindViewTypeTemplate(std::uint16_t viewType) = 0;
     // Computes and shows the current child frame's sub-title: its title and the page name (the
@@ -42,9 +43,11 @@ void SetFrameAppHost(FrameAppHost* host);
 
 // Opens or activates the child frame of the view type; the frame when it has a live window,
 // else null (also without an application or document manager).
-CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void* page = nullptr,
-                             std::uint32_t flags = 0, const void* data = nullptr,
-                             std::intptr_t extra = 0);
+plat::Window* OpenViewFrame(std::uint16_t viewType, const void* page = nullptr,
+                            std::uint32_t flags = 0, const void* data = nullptr,
+                            std::intptr_t extra = 0);
+// The open child frame of the view type; null when none is open or without a host.
+plat::Window* FindViewFrame(std::uint16_t viewType);
 // The document template of the view type; null without one, an application or a document
 // manager.
 plat::DocTemplate* FindViewTypeTemplate(std::uint16_t viewType);

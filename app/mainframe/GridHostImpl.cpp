@@ -112,7 +112,7 @@ CKtChildFrame* OpenDefaultChartFrame(bool quiet)
 {
     // The chart page asks for its data once it has the instrument, not while it opens.
     if (quiet) SetRequestTarget(0);
-    CKtChildFrame* frame = OpenViewFrame(kDefaultChartView, nullptr, 1);
+    CKtChildFrame* frame = OpenChildFrame(kDefaultChartView, nullptr, 1);
     if (quiet) SetRequestTarget(1);
     return frame;
 }

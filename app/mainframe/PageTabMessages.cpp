@@ -120,7 +120,7 @@ plat::LParam CMainFrame::OnChangeActiveTab(plat::WParam w, plat::LParam l)
         TabManagerLockGuard lock;
         if (CKtChildFrame* current = GetCurrentChildFrame(this))
             if (CViewCutPage* page = current->GetActivePage()) stock = page->GetCurrentStock();
-        opened = OpenPageByName(pageName);
+        opened = dynamic_cast<CKtChildFrame*>(OpenPageByName(pageName));
     }
     if (!opened) {
         plat::messageBox(this, " 抱歉！ \"" + title + "\" 版面不存在或已经损坏,请重新建立。", {},

@@ -57,8 +57,8 @@ constexpr std::uint32_t kStatusStripStyle = 0x8230;
 // The frames' view types open through the application's document manager.
 class AppFrameHost final : public FrameAppHost {
 public:
-    CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void*, std::uint32_t, const void* data,
-                                 std::intptr_t extra) override
+    plat::Window* OpenViewFrame(std::uint16_t viewType, const void*, std::uint32_t, const void* data,
+                                std::intptr_t extra) override
     {
         CKtDocManager* manager = docManager();
         if (!manager) return nullptr;
@@ -71,6 +71,13 @@ public:
         } catch (const std::exception&) {
             return nullptr;
         }
+    }
+
+    plat::Window* FindViewFrame(std::uint16_t viewType) override
+    {
+        for (CKtChildFrame* frame : GetChildFrameList())
+            if (frame && frame->exists() && frame->IsViewType(viewType)) return frame;
+        return nullptr;
     }
 
     plat::DocTemplate* FindViewTypeTemplate(std::uint16_t viewType) override

@@ -1,6 +1,7 @@
 #include "app/title/TitleServices.h"
 
 #include "app/KtControlApp.h"
+#include "frame/ChildFrames.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -62,5 +63,5 @@ void SetTitleViewOpener(TitleViewOpener opener) { TitleSlots().viewOpener = std:
 CKtChildFrame* OpenTitleViewFrame(std::uint16_t viewType)
 {
     if (TitleSlots().viewOpener) return TitleSlots().viewOpener(viewType);
-    return OpenViewFrame(viewType, nullptr, 1, nullptr, 0);
+    return OpenChildFrame(viewType, nullptr, 1, nullptr, 0);
 }

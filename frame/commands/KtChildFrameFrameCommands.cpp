@@ -221,7 +221,7 @@ int ShowOrderProgramMenu(CKtChildFrame* frame, int x, int y)
 
 int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market)
 {
-    CKtChildFrame* report = OpenViewFrame(26201, nullptr, 1);
+    CKtChildFrame* report = OpenChildFrame(26201, nullptr, 1);
     CViewCutPage* page = report ? report->GetActivePage() : nullptr;
     if (!page) return 0;
     formula::FormulaParamInfo record;
@@ -253,7 +253,7 @@ int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market)
 
 int CKtChildFrame::ShowMarketInQuoteReportEx(const std::string& text, std::uint16_t market)
 {
-    CKtChildFrame* report = OpenViewFrame(26201, nullptr, 1);
+    CKtChildFrame* report = OpenChildFrame(26201, nullptr, 1);
     CViewCutPage* page = report ? report->GetActivePage() : nullptr;
     if (!page) return 0;
     if (page->IsInMultiPageFrame()) {

@@ -285,7 +285,7 @@ CKtChildFrame* CKtChildFrame::LoadLayout(const std::string& name, const CodeInfo
     PageRecord record;
     const int systemType = SystemPageViewType(bare);
     if (systemType != 0) {
-        frame = OpenViewFrame(std::uint16_t(systemType), nullptr, 1);
+        frame = OpenChildFrame(std::uint16_t(systemType), nullptr, 1);
         if (frame == this) return this;
         if (frame) {
             record = frame->GetPageRecord();
@@ -314,7 +314,7 @@ CKtChildFrame* CKtChildFrame::LoadLayout(const std::string& name, const CodeInfo
     if (!frame) {
         record.m_strName = kDynamicBoardPage;
         record.m_nViewType = kViewReport;
-        frame = OpenViewFrame(kViewReport, nullptr, 1);
+        frame = OpenChildFrame(kViewReport, nullptr, 1);
         if (!frame) return nullptr;
         const int request = kDefaultCodeRequest;
         frame->DoCodeRequest(&request, nullptr, {}, nullptr);

@@ -189,7 +189,7 @@ bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
         }
         return true;
     case kWebPageViewType:
-        OpenViewFrame(kWebPageViewType, nullptr, 1);
+        OpenChildFrame(kWebPageViewType, nullptr, 1);
         return true;
     case kCmdDrawToolBar:
         if (auto* main = AsProgramMainFrame(mainWindowOf(*this))) MainFrameToggleDrawToolBar(main);

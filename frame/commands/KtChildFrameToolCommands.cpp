@@ -123,7 +123,7 @@ std::string toolSettingFile(const char* name) { return GetUserDataPath(kFolderSe
 // The active page of the report frame, opened when missing.
 CViewCutPage* toolReportPage()
 {
-    CKtChildFrame* report = OpenViewFrame(kViewReport);
+    CKtChildFrame* report = OpenChildFrame(kViewReport);
     return report ? report->GetActivePage() : nullptr;
 }
 
@@ -317,7 +317,7 @@ plat::LParam CKtChildFrame::OnPeriodMessage(plat::WParam w, plat::LParam)
     if (!IsFrameViewType(-1)) {
         // The period shows in the quote/chart frame, opened on the instrument.
         StockUserInfo* stock = page->GetCurrentStock();
-        CKtChildFrame* chart = OpenViewFrame(kPeriodFrameView);
+        CKtChildFrame* chart = OpenChildFrame(kPeriodFrameView);
         page = chart ? chart->GetActivePage() : nullptr;
         if (!page) return 1;
         if (stock) page->OpenCodePage(stock, false);

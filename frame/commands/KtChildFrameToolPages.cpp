@@ -2,6 +2,7 @@
 // split-page menus and the arbitrage formula.
 #include "frame/KtChildFrame.h"
 
+#include "frame/ChildFrames.h"
 #include "host/FrameAppHost.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
@@ -96,7 +97,7 @@ bool CKtChildFrame::OnPageMenuCommand(std::uint32_t id)
 {
     CViewCutPage* page = GetActivePage();
     if (!page && dynamic_cast<CKtHtmlView*>(activeView())) {
-        CKtChildFrame* chart = OpenViewFrame(kPageMenuChartView, nullptr, 0, nullptr, std::intptr_t(id));
+        CKtChildFrame* chart = OpenChildFrame(kPageMenuChartView, nullptr, 0, nullptr, std::intptr_t(id));
         if (chart && chart != this) {
             chart->send(plat::WM_COMMAND, id, 0);
             chart->TakeFocus();
@@ -139,7 +140,7 @@ plat::LParam CKtChildFrame::OnAllMenuMessage(plat::WParam w, plat::LParam l)
     }
     if (w >= kPageFileFirst && w <= kAllMenuSplitLast) {
         if (!plat::isSafeFileName(text)) return 0;
-        auto* split = dynamic_cast<CChildFrameSplit*>(OpenViewFrame(kInfoSuperStock));
+        auto* split = dynamic_cast<CChildFrameSplit*>(OpenChildFrame(kInfoSuperStock));
         if (!split) return 0;
         split->m_dwFrameState |= kAllMenuSplitStyle;
         split->LoadLayoutFile(GetUserDataPath(kFolderSplitStockPool) + text, 0, 0, 0);

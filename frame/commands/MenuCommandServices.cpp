@@ -145,7 +145,7 @@ CViewCutPage* OpenStockInNewFrame(CKtChildFrame& frame, CViewCutPage* page)
     constexpr std::uint16_t kDefaultPage = 0xFFFF;  // -1: the default page of the instrument
     if (!page) page = frame.GetActivePage();
     StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
-    CKtChildFrame* opened = OpenViewFrame(kDefaultPage, nullptr, 1);
+    CKtChildFrame* opened = OpenChildFrame(kDefaultPage, nullptr, 1);
     CViewCutPage* newPage = opened ? opened->GetActivePage() : nullptr;
     if (!newPage) return nullptr;
     if (stock) newPage->SetCurrentStock(stock);

@@ -1,5 +1,6 @@
 #include "frame/commands/MultiChartCommands.h"
 
+#include "frame/ChildFrames.h"
 #include "host/FrameAppHost.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
@@ -29,7 +30,7 @@ bool OpenMultiChartOfPage(std::uint32_t id, CViewCutPage* page)
         record.market = stock->key.market;
         std::memcpy(record.code, stock->key.code, sizeof record.code);
     }
-    CKtChildFrame* frame = OpenViewFrame(kCmdMultiStock, nullptr, 1);
+    CKtChildFrame* frame = OpenChildFrame(kCmdMultiStock, nullptr, 1);
     CViewCutPage* opened = frame ? frame->GetActivePage() : nullptr;
     if (!opened) return true;
     auto* layout = dynamic_cast<CViewMulti*>(opened->GetActiveSubPage());

@@ -141,7 +141,7 @@ int CKtChildFrame::OpenInfoLink(CKtChildFrame* current, const std::vector<std::s
     }
     // Stock profiles show in their own page, given the calling page's instrument.
     StockUserInfo* stock = GetActivePage() ? GetActivePage()->GetCurrentStock() : nullptr;
-    CKtChildFrame* profile = OpenViewFrame(kViewInfo);
+    CKtChildFrame* profile = OpenChildFrame(kViewInfo);
     CViewCutPage* page = profile ? profile->GetActivePage() : nullptr;
     if (!page) return 0;
     // The profile page is brought up with the calling page's instrument; opening a code page

@@ -134,7 +134,7 @@ bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
     case kInfoForumSplit: {
         CViewCutPage* page = GetActivePage();
         StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
-        CKtChildFrame* opened = OpenViewFrame(std::uint16_t(id));
+        CKtChildFrame* opened = OpenChildFrame(std::uint16_t(id));
         // The split page's placeholder steps aside for the page's unit (left red otherwise).
         if (auto* split = dynamic_cast<CChildFrameSplit*>(opened)) split->TakePageCommand();
         if (!opened || !page) return true;

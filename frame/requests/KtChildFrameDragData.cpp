@@ -339,7 +339,7 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
             if (!plat::isWebUrl(url) || !plat::openUrl(url)) WriteRunLog("链接未打开: " + url);
             return 0;
         }
-        CKtChildFrame* info = OpenViewFrame(std::uint16_t(kPageTypeInfo), nullptr, 1);
+        CKtChildFrame* info = OpenChildFrame(std::uint16_t(kPageTypeInfo), nullptr, 1);
         CViewInfo* view = info ? FindInfoViewIn(info) : nullptr;
         if (!view || record->request == kDragLinkNoLoad) return 0;
         const bool plain = record->request == kDragLinkPlainFive || record->request == kDragLinkHidden || kind == kDragLinkPlain;
@@ -412,7 +412,7 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
         }
         break;
     case kDragReport: {
-        CKtChildFrame* report = OpenViewFrame(std::uint16_t(kViewReport), nullptr, 0, &GetLastDragData());
+        CKtChildFrame* report = OpenChildFrame(std::uint16_t(kViewReport), nullptr, 0, &GetLastDragData());
         if (report) return report->HandleInfoRequest(kind, record);
         break;
     }

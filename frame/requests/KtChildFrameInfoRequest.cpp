@@ -5,6 +5,7 @@
 #include "common/InfoPaths.h"
 #include "host/KeyInput.h"
 
+#include "frame/ChildFrames.h"
 #include "host/FrameAppHost.h"
 #include "host/Messages.h"
 #include "chart/CutTechAnalysis.h"
@@ -236,7 +237,7 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
         }
         SetLastDragData(record);
         const int type = ViewTypeOfCode(int(kInfoShow), record->GetText());
-        CKtChildFrame* frame = type == -1 ? nullptr : OpenViewFrame(std::uint16_t(type), nullptr, 1, &GetLastDragData());
+        CKtChildFrame* frame = type == -1 ? nullptr : OpenChildFrame(std::uint16_t(type), nullptr, 1, &GetLastDragData());
         return frame ? frame->HandleInfoRequest(kInfoShow, record) : 0;
     }
     default:

@@ -2,6 +2,7 @@
 // disconnections, pushed quotes, short-term events, and the configuration-file answers.
 #include "frame/KtChildFrame.h"
 
+#include "frame/ChildFrames.h"
 #include "host/FrameAppHost.h"
 #include "host/CommandIds.h"
 #include "host/Messages.h"
@@ -266,7 +267,7 @@ void ProcessInfoPathAnswer(const CommEventRecord& record, const std::uint8_t* an
     for (std::string& line : lines)
         if (!line.empty()) codes.push_back(std::move(line));
     SetReportInfoCodes(codes);
-    OpenViewFrame(kViewReport);
+    OpenChildFrame(kViewReport);
 }
 
 void ProcessCommentary(CKtChildFrame& frame, const std::uint8_t* answer, std::size_t length)

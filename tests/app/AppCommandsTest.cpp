@@ -18,6 +18,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/ChildFrameSplit.h"
 #include "frame/ChildFrames.h"
+#include "host/FrameAppHost.h"
 #include "info/ViewInfo.h"
 #include "info/web/KtHtmlView.h"
 #include "platform/controls/CmdTarget.h"
@@ -71,7 +72,7 @@ protected:
     }
     CKtHtmlView* webView()
     {
-        CKtChildFrame* page = OpenViewFrame(kWebPageViewType);
+        CKtChildFrame* page = OpenChildFrame(kWebPageViewType);
         return page ? dynamic_cast<CKtHtmlView*>(page->activeView()) : nullptr;
     }
 
@@ -126,9 +127,21 @@ TEST_F(AppCommandsTest, OnlyTypedCharactersGoToTheWebPageFrame)
     }
     // Without a record the command goes to the web-page frame's handler.
     EXPECT_EQ(app.DoAppCommand(40501, nullptr), 0);
-    CKtChildFrame* page = OpenViewFrame(kWebPageViewType);
+    CKtChildFrame* page = OpenChildFrame(kWebPageViewType);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(ChildFrameProbe::GetReceivedCommands(*page), std::vector<std::uint32_t>{40501});
+}
+
+// The host finds an open frame of a view type without opening one; a type no frame shows has none.
+TEST_F(AppCommandsTest, TheHostFindsTheOpenFrameOfAViewTypeAndOpensNone)
+{
+    EXPECT_EQ(FindViewFrame(kWebPageViewType), nullptr);
+    CKtChildFrame* page = OpenChildFrame(kWebPageViewType);
+    ASSERT_NE(page, nullptr);
+    const std::size_t open = GetChildFrameList().size();
+    EXPECT_EQ(FindViewFrame(kWebPageViewType), page);
+    EXPECT_EQ(FindViewFrame(28497), nullptr);
+    EXPECT_EQ(GetChildFrameList().size(), open);
 }
 
 TEST_F(AppCommandsTest, F12ReleaseIsSwallowedAndIdleUpdatesRun)
@@ -284,7 +297,7 @@ TEST_F(AppCommandsTest, ActiveFrameIsThePageFrameOnceOneIsOpen)
     EXPECT_EQ(frame.MDIGetActive(&maximised), nullptr);
     EXPECT_FALSE(maximised);
     EXPECT_EQ(frame.GetActiveFrame(), &frame);
-    CKtChildFrame* page = OpenViewFrame(kWebPageViewType);
+    CKtChildFrame* page = OpenChildFrame(kWebPageViewType);
     ASSERT_NE(page, nullptr);
     plat::App::processEvents(20);
     EXPECT_EQ(frame.MDIGetActive(&maximised), page);
@@ -308,7 +321,7 @@ TEST_F(AppCommandsTest, TheSplitPagesOpenOnAnEmptyUnitWithItsPrompt)
     frame.show(plat::SW_SHOW);
     for (const std::uint16_t viewType : {std::uint16_t(28497), std::uint16_t(28495)}) {
         SCOPED_TRACE(viewType);
-        CKtChildFrame* report = OpenViewFrame(26201);
+        CKtChildFrame* report = OpenChildFrame(26201);
         ASSERT_NE(report, nullptr);
         report->send(plat::WM_COMMAND, viewType, 0);
         auto* split = dynamic_cast<CChildFrameSplit*>(GetCurrentChildFrame());
@@ -335,7 +348,7 @@ TEST_F(AppCommandsTest, TheSplitPagesOpenOnAnEmptyUnitWithItsPrompt)
 TEST_F(AppCommandsTest, ASplitPageOpenedWithoutItsMenuItemGetsItsUnit)
 {
     frame.show(plat::SW_SHOW);
-    auto* split = dynamic_cast<CChildFrameSplit*>(OpenViewFrame(28497));
+    auto* split = dynamic_cast<CChildFrameSplit*>(OpenChildFrame(28497));
     ASSERT_NE(split, nullptr);
     auto* placeholder = dynamic_cast<CViewNewSplit*>(split->GetFirstView());
     ASSERT_NE(placeholder, nullptr);
@@ -350,7 +363,7 @@ TEST_F(AppCommandsTest, ASplitPageOpenedWithoutItsMenuItemGetsItsUnit)
 TEST_F(AppCommandsTest, TheOnlineProfileFromAChartPageShowsInTheInformationPage)
 {
     frame.show(plat::SW_SHOW);
-    CKtChildFrame* chart = OpenViewFrame(std::uint16_t(-1));
+    CKtChildFrame* chart = OpenChildFrame(std::uint16_t(-1));
     ASSERT_NE(chart, nullptr);
     chart->OpenInfoItem("http://127.0.0.1:9/ZS/%s.txt;url", "网上个股资料", "公司概况");
     CKtChildFrame* current = GetCurrentChildFrame();

@@ -2,14 +2,12 @@
 // swatches, and the palette's and the page's messages reach the selected row.
 #include "tests/controls/SettingsControlsTestSupport.h"
 #include "controls/OwnerDrawFrame.h"
-#include "frame/ChildFrames.h"
 #include "dialogs/KtListBox.h"
-#include "frame/KtChildFrame.h"
 #include "tests/controls/grid/PaintTestSupport.h"
+#include "tests/host/FakeWorkspace.h"
 #include "platform/controls/ColorDialog.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/FontDialog.h"
-#include "platform/frame/MdiFrame.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ModalHook.h"
@@ -59,11 +57,9 @@ protected:
         data->GetSettingList().push_back(&option);
         data->ClearOptions(kOnOffBits, 0);
 
-        ASSERT_TRUE(main.createMain("main", {0, 0, 800, 600}));
-        SetMainFrameWindow(&main);
-        child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 600, 400}));
-        ASSERT_NE(child, nullptr);
-        main.mdiActivate(child);
+        // The frames' repaints are counted by the workspace the list asks.
+        savedWorkspace = GetWorkspace();
+        SetWorkspace(&workspace);
 
         ASSERT_TRUE(ctltest::MakePopupHost(host, plat::Rect{100, 100, 500, 400}));
         ASSERT_TRUE(list.create(plat::WS_VISIBLE | plat::LBS_NOTIFY | plat::LBS_OWNERDRAWFIXED | plat::LBS_HASSTRINGS,
@@ -82,8 +78,7 @@ protected:
         plat::clearModalAnswers();
         list.destroy();
         host.destroy();
-        SetMainFrameWindow(nullptr);
-        main.destroy();
+        SetWorkspace(savedWorkspace);
         auto& colours = data->GetColorList();
         colours.erase(std::remove_if(colours.begin(), colours.end(),
                                      [&](ColorProperty* c) { return c == &lineColour || c == &plainColour; }),
@@ -138,8 +133,8 @@ protected:
     OstSettingProperty option;
     FontProperty* font = nullptr;
     plat::LogFont savedFont;
-    plat::MdiFrame main;
-    CKtChildFrame* child = nullptr;
+    FakeWorkspace workspace;
+    Workspace* savedWorkspace = nullptr;
     ListHost host;
     CKtListBox list;
 };
@@ -204,13 +199,13 @@ TEST_F(KtListBoxTest, ColourSwatchesWithAndWithoutALineSample)
 TEST_F(KtListBoxTest, PaletteColoursForAFontRowAreIgnoredButPageColoursAreStored)
 {
     list.setCurSel(3);
-    const int refreshes = CKtChildFrame::GetRefreshCount();
+    const int refreshes = workspace.allFrameRefreshes;
     list.send(kPaletteColourChosen, plat::WParam(plat::rgb(9, 9, 9)), 0);
     EXPECT_EQ(list.GetRecord(3)->dwValue, 0u);
-    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes);
+    EXPECT_EQ(workspace.allFrameRefreshes, refreshes);
     list.send(CKtListBox::kMsgSetColour2, plat::WParam(plat::rgb(9, 9, 9)), 0);
     EXPECT_EQ(list.GetRecord(3)->dwValue, plat::rgb(9, 9, 9));
-    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes + 1);
+    EXPECT_EQ(workspace.allFrameRefreshes, refreshes + 1);
     list.setCurSel(1);
     list.send(CKtListBox::kMsgSetColour3, plat::WParam(plat::rgb(7, 7, 7)), 0);
     EXPECT_EQ(plainColour.crColor, plat::rgb(7, 7, 7));
@@ -227,12 +222,12 @@ TEST_F(KtListBoxTest, ChoosingAFontSetsTheEntryAndTheRowText)
         dlg->setAnswer(lf);
         return plat::IDOK;
     });
-    const int refreshes = CKtChildFrame::GetRefreshCount();
+    const int refreshes = workspace.allFrameRefreshes;
     PressSwatch(3);
     EXPECT_EQ(list.GetRecord(3)->strText, " 报表字段文本 ( 宋体,-12. ) ");
     ASSERT_NE(font->pFont, nullptr);
     EXPECT_EQ(font->pFont->logFont().height, -12);
-    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes + 1);
+    EXPECT_EQ(workspace.allFrameRefreshes, refreshes + 1);
 }
 
 TEST_F(KtListBoxTest, MoreColoursUsesTheFullColourDialog)
@@ -272,20 +267,20 @@ TEST_F(KtListBoxTest, ParameterOptionsAndLineStylesAskTheirDialogs)
     Add(CKtListBox::kKindOption, CKtListBox::kOptionDialog, 30011, 0, "周期");
     plat::App::processEvents(10);
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
-    const int refreshes = CKtChildFrame::GetRefreshCount();
+    const int refreshes = workspace.allFrameRefreshes;
     // The parameter page refreshes the frames on OK and on Cancel; the list again after OK.
     PressSwatch(4);
-    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes + 2);
+    EXPECT_EQ(workspace.allFrameRefreshes, refreshes + 2);
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
     PressSwatch(4);
-    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes + 3);
+    EXPECT_EQ(workspace.allFrameRefreshes, refreshes + 3);
     auto& settings = data->GetSettingList();
     settings.erase(std::remove(settings.begin(), settings.end(), &param), settings.end());
 
     list.setCurSel(0);
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
     EXPECT_EQ(list.send(kPaletteLineStyle, 0, 0), 0);
-    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes + 4);
+    EXPECT_EQ(workspace.allFrameRefreshes, refreshes + 4);
 }
 
 TEST_F(KtListBoxTest, ShownOnlyAndDrawnObjectRowsChangeNoEntry)

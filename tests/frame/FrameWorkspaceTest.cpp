@@ -5,10 +5,13 @@
 #include "frame/ChildFrames.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/KtChildFrame.h"
+#include "host/FrameAppHost.h"
 #include "host/Workspace.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
+#include "view/PageFrame.h"
+#include "view/core/PageOpenServices.h"
 #include "frame/ChildFrameProbe.h"
 
 #include <gtest/gtest.h>
@@ -182,4 +185,93 @@ TEST_F(FrameWorkspaceTest, TheProgramsWorkspaceIsTheCurrentChildFrames)
     main.mdiActivate(first);
     EXPECT_EQ(WorkspaceFrame(), first);
     EXPECT_EQ(WorkspaceActivePage(), first->GetActivePage());
+}
+
+// The program's page-open services on the application host: an open frame is found without
+// opening one, a frame is opened only when asked, and what comes back is the page frame the
+// window is (null for a window of another kind).
+namespace pageopenservicestest_local {
+
+using namespace frametest;
+
+// Hands back the windows a test gives it and keeps the view types it was asked for.
+class WindowsHost final : public FrameAppHost {
+public:
+    plat::Window* found = nullptr;
+    plat::Window* opened = nullptr;
+    std::vector<std::uint16_t> finds;
+    std::vector<std::uint16_t> opens;
+
+    plat::Window* OpenViewFrame(std::uint16_t viewType, const void*, std::uint32_t, const void*,
+                                std::intptr_t) override
+    {
+        opens.push_back(viewType);
+        return opened;
+    }
+    plat::Window* FindViewFrame(std::uint16_t viewType) override
+    {
+        finds.push_back(viewType);
+        return found;
+    }
+    plat::DocTemplate* FindViewTypeTemplate(std::uint16_t) override { return nullptr; }
+    void ShowFrameSubTitle(const std::string&, int) override {}
+    void ShowMainPageTabMenu(int, int, int) override {}
+    void ShowOrderProgramsMenu(plat::Window*, int, int) override {}
+    void ShowNotice(const std::string&, int) override {}
+    int AutoConnectFlag() override { return 0; }
+};
+
+class PageOpenServicesTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        saved = GetFrameAppHost();
+        SetFrameAppHost(&host);
+        SetPageOpenServicesForTests(nullptr);
+    }
+    void TearDown() override
+    {
+        SetFrameAppHost(saved);
+        FrameTest::TearDown();
+    }
+    WindowsHost host;
+    FrameAppHost* saved = nullptr;
+};
+
+} // namespace pageopenservicestest_local
+
+using namespace pageopenservicestest_local;
+
+TEST_F(PageOpenServicesTest, AnOpenFrameIsFoundWithoutOpeningOneAndTheQuotePageIsTheDefaultType)
+{
+    CKtChildFrame* frame = Open("quote");
+    ASSERT_NE(frame, nullptr);
+    host.found = frame;
+    PageOpenServices& services = GetPageOpenServices();
+    EXPECT_EQ(services.OpenPageFrame(-1, false), static_cast<PageFrame*>(frame));
+    EXPECT_EQ(services.OpenViewFrame(26201, false), frame);
+    EXPECT_EQ(host.finds, (std::vector<std::uint16_t>{0xFFFF, 26201}));
+    EXPECT_TRUE(host.opens.empty());
+    host.found = nullptr;
+    EXPECT_EQ(services.OpenPageFrame(26201, false), nullptr);
+    EXPECT_TRUE(host.opens.empty());
+}
+
+TEST_F(PageOpenServicesTest, CreateOpensTheFrameAndAWindowOfAnotherKindIsNoPageFrame)
+{
+    CKtChildFrame* frame = Open("report");
+    ASSERT_NE(frame, nullptr);
+    PageOpenServices& services = GetPageOpenServices();
+    host.opened = frame;
+    EXPECT_EQ(services.OpenPageFrame(26201, true), static_cast<PageFrame*>(frame));
+    EXPECT_EQ(host.opens, (std::vector<std::uint16_t>{26201}));
+    EXPECT_TRUE(host.finds.empty());
+    plat::Window plain;
+    host.opened = &plain;
+    EXPECT_EQ(services.OpenPageFrame(26201, true), nullptr);
+    EXPECT_EQ(services.OpenViewFrame(26201, true), nullptr);
+    EXPECT_EQ(AsPageFrame(&plain), nullptr);
+    EXPECT_EQ(AsPageFrame(nullptr), nullptr);
+    EXPECT_EQ(services.LoadPageLayout(nullptr, "layout", nullptr), nullptr);
 }

@@ -15,11 +15,16 @@ namespace {
 
 class FakeFrameAppHost final : public FrameAppHost {
 public:
-    CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void*, std::uint32_t, const void*,
-                                 std::intptr_t) override
+    plat::Window* OpenViewFrame(std::uint16_t viewType, const void*, std::uint32_t, const void*,
+                                std::intptr_t) override
     {
         opened.push_back(viewType);
         return nullptr;
+    }
+    plat::Window* FindViewFrame(std::uint16_t viewType) override
+    {
+        found.push_back(viewType);
+        return viewType == 9 ? &frame : nullptr;
     }
     plat::DocTemplate* FindViewTypeTemplate(std::uint16_t) override { return nullptr; }
     void ShowFrameSubTitle(const std::string& name, int keep) override { subTitles.emplace_back(name, keep); }
@@ -32,6 +37,8 @@ public:
     int AutoConnectFlag() override { return 1; }
 
     std::vector<std::uint16_t> opened;
+    std::vector<std::uint16_t> found;
+    plat::Window frame;  // the open frame of view type 9
     std::vector<std::pair<std::string, int>> subTitles;
     std::vector<std::tuple<int, int, int>> tabMenus;
     std::vector<std::tuple<plat::Window*, int, int>> orderMenus;
@@ -52,6 +59,7 @@ TEST(FrameAppHostUnregistered, EveryCallGivesNullOrFalseAndDoesNothing)
     ASSERT_EQ(GetFrameAppHost(), nullptr);
     plat::Window window;
     EXPECT_EQ(OpenViewFrame(7), nullptr);
+    EXPECT_EQ(FindViewFrame(7), nullptr);
     EXPECT_EQ(FindViewTypeTemplate(7), nullptr);
     ShowFrameSubTitle("p", 1);
     ShowMainPageTabMenu(1, 2, 3);
@@ -65,6 +73,10 @@ TEST_F(FrameAppHostTest, TheCallsReachTheRegisteredHost)
     plat::Window other;
     EXPECT_EQ(OpenViewFrame(7), nullptr);
     EXPECT_EQ(fake.opened, std::vector<std::uint16_t>{7});
+    EXPECT_EQ(FindViewFrame(9), &fake.frame);
+    EXPECT_EQ(FindViewFrame(7), nullptr);
+    EXPECT_EQ(fake.found, (std::vector<std::uint16_t>{9, 7}));
+    EXPECT_EQ(fake.opened, std::vector<std::uint16_t>{7});  // finding opens nothing
     ShowFrameSubTitle("p");
     ShowFrameSubTitle("", 1);
     EXPECT_EQ(fake.subTitles, (std::vector<std::pair<std::string, int>>{{"p", 0}, {"", 1}}));

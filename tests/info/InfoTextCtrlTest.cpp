@@ -149,12 +149,12 @@ class RecordingPageServices : public PageOpenServices {
 public:
     std::vector<int> frames;
     std::vector<std::string> layouts;
-    CKtChildFrame* OpenViewFrame(int viewType, bool) override
+    PageFrame* OpenPageFrame(int viewType, bool) override
     {
         frames.push_back(viewType);
         return nullptr;
     }
-    CKtChildFrame* LoadLayout(CKtChildFrame*, const std::string& name, const CodeInfo*) override
+    PageFrame* LoadPageLayout(PageFrame*, const std::string& name, const CodeInfo*) override
     {
         layouts.push_back(name);
         return nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/controls/grid/PaintTestSupport.h"
+#include "tests/host/FakeWorkspace.h"
 
 #include <filesystem>
 #include <string>
@@ -163,6 +164,26 @@ protected:
     gridtest::HostWindow host{plat::WS_OVERLAPPED | plat::WS_VISIBLE, 0, plat::Rect{0, 0, 640, 520}};
     TestGridTable grid;
     std::vector<std::string> boxes;
+};
+
+// The quote grid fixture with a workspace whose current frame is the host window (the frame
+// the grids under test ask for and send their commands to).
+class WorkspaceFixture : public GridTableFixture {
+protected:
+    void SetUp() override
+    {
+        GridTableFixture::SetUp();
+        saved = GetWorkspace();
+        workspace.frame = &host;
+        SetWorkspace(&workspace);
+    }
+    void TearDown() override
+    {
+        SetWorkspace(saved);
+        GridTableFixture::TearDown();
+    }
+    FakeWorkspace workspace;
+    Workspace* saved = nullptr;
 };
 
 // The quote grid fixture with a main frame and one active child frame of the class the

@@ -8,10 +8,10 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
 #include "chart/resources/FigureMenuIds.h"
 #include "host/CommandIds.h"
+#include "host/Workspace.h"
 #include "quote/resources/QuoteResources.h"
 #include "info/MarketCommandId.h"
 #include "quote/reports/GridBlockReport.h"
@@ -20,6 +20,7 @@
 #include "quote/reports/GridPhaseReport.h"
 #include "quote/reports/GridTechSortResult.h"
 #include "view/MenuItemSearch.h"
+#include "view/PageFrame.h"
 #include "view/TableBaseWnd.h"
 #include "view/resources/PageMenuResources.h"
 #include "view/views/ViewMulti.h"
@@ -153,7 +154,7 @@ void CViewCutPage::ShowPageContextMenu(std::uint32_t flags, int x, int y, int re
     if (fill) FillChartMenus(&menu);
     if (prepare) chart->OnPrepareMenu(&menu);
     if (checkId) menu.checkMenuItem(checkId, plat::MF_BYCOMMAND | plat::MF_CHECKED);
-    CKtChildFrame::BuildFrameMenu(&menu, this, 0);
+    WorkspaceBuildFrameMenu(&menu, this);
     const StockUserInfo* stock = GetCurrentStock();
     if (!stock || kind == 5 || IsStockMarketCode(stock->key.market))
         menu.deleteMenu(kCmdStockInfo, plat::MF_BYCOMMAND);
@@ -218,7 +219,7 @@ void CViewCutPage::BuildContextMenu(std::uint32_t mode, int x, int y)
         }
         if (dynamic_cast<CGridBlockReport*>(grid)) CtxTrimBlockReportMenu(menu);
     }
-    CKtChildFrame::BuildFrameMenu(&menu, this, 0);
+    WorkspaceBuildFrameMenu(&menu, this);
     TrackPageMenu(&menu, x, y);
 }
 

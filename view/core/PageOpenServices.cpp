@@ -1,8 +1,6 @@
 #include "view/core/PageOpenServices.h"
 
-#include "frame/ChildFrames.h"
 #include "view/PageFrame.h"
-#include "frame/KtChildFrame.h"
 #include "host/AppMessages.h"
 #include "host/FrameAppHost.h"
 #include "platform/ui/ModalHook.h"
@@ -17,32 +15,26 @@ PageOpenServices* g_installedPageServices = nullptr;
 
 } // namespace
 
-CKtChildFrame* PageOpenServices::OpenViewFrame(int viewType, bool create)
+PageFrame* PageOpenServices::OpenPageFrame(int viewType, bool create)
 {
     const std::uint16_t type = viewType == kQuotePageViewType ? kDefaultViewType : std::uint16_t(viewType);
-    if (!create) {
-        for (CKtChildFrame* frame : GetChildFrameList())
-            if (frame && frame->exists() && frame->IsViewType(type)) return frame;
-        return nullptr;
-    }
-    return ::OpenViewFrame(type);
+    return AsPageFrame(create ? ::OpenViewFrame(type) : FindViewFrame(type));
 }
 
 void PageOpenServices::PostPageHint(const std::string& text) { PostAppMessage(kMsgHelpOverlay, 0, text); }
 
-CKtChildFrame* PageOpenServices::LoadLayout(CKtChildFrame* frame, const std::string& name, const CodeInfo* code)
+PageFrame* PageOpenServices::LoadPageLayout(PageFrame* frame, const std::string& name, const CodeInfo* code)
 {
     return frame ? frame->LoadLayout(name, code) : nullptr;
 }
 
-PageFrame* AsPageFrame(CKtChildFrame* frame) { return frame; }
-
-PageFrame* PageOpenServices::OpenPageFrame(int viewType, bool create) { return OpenViewFrame(viewType, create); }
-
-PageFrame* PageOpenServices::LoadPageLayout(PageFrame* frame, const std::string& name, const CodeInfo* code)
+CKtChildFrame* PageOpenServices::OpenViewFrame(int viewType, bool create)
 {
-    return LoadLayout(frame ? frame->AsChildFrame() : nullptr, name, code);
+    PageFrame* frame = OpenPageFrame(viewType, create);
+    return frame ? frame->AsChildFrame() : nullptr;
 }
+
+PageFrame* AsPageFrame(plat::Window* frame) { return dynamic_cast<PageFrame*>(frame); }
 
 void PageOpenServices::OfferNewPage(const std::string& name)
 {

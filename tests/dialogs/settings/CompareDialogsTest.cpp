@@ -63,7 +63,7 @@ public:
 };
 
 struct CompareServices : PageOpenServices {
-    CKtChildFrame* OpenViewFrame(int viewType, bool create) override
+    PageFrame* OpenPageFrame(int viewType, bool create) override
     {
         opened.push_back(viewType);
         return frame;

@@ -368,7 +368,7 @@ TEST_F(LayoutTest, TheStyleListShowsElevenStylesWithTheCurrentOneChecked)
 
 TEST_F(LayoutTest, TheSelfSelectedGroupOpensUnderItsName)
 {
-    CKtChildFrame* report = OpenViewFrame(26201, nullptr, 1);
+    CKtChildFrame* report = OpenChildFrame(26201, nullptr, 1);
     ASSERT_NE(report, nullptr);
     CViewCutPage* page = report->GetActivePage();
     ASSERT_NE(page, nullptr);

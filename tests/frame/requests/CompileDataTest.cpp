@@ -1530,7 +1530,7 @@ TEST_F(DataServiceTest, ThePhaseSortOpensTheReportFramesPageWithThePhaseKind)
     struct ReportFrames : PageOpenServices {
         CKtChildFrame* report = nullptr;
         std::vector<int> asked;
-        CKtChildFrame* OpenViewFrame(int viewType, bool create) override
+        PageFrame* OpenPageFrame(int viewType, bool create) override
         {
             asked.push_back(create ? viewType : -viewType);
             return report;

@@ -36,7 +36,7 @@ class PageFrames : public PageOpenServices {
 public:
     std::map<int, CKtChildFrame*> frames;
     std::vector<int> asked;
-    CKtChildFrame* OpenViewFrame(int viewType, bool) override
+    PageFrame* OpenPageFrame(int viewType, bool) override
     {
         asked.push_back(viewType);
         const auto it = frames.find(viewType);

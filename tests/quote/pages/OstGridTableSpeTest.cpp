@@ -2,11 +2,9 @@
 // bar, its buttons and the focus row moving between grids.
 #include "tests/quote/GridTableTestSupport.h"
 
-#include "frame/ChildFrames.h"
 #include "controls/SkinBitmaps.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/GridPaintSupport.h"
-#include "frame/KtChildFrame.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"
@@ -80,7 +78,7 @@ std::vector<std::uint8_t> Page(int kind, int total, int first, const std::vector
     return s;
 }
 
-class OstGridTableSpeTest : public gridtabletest::ChildFrameFixture {
+class OstGridTableSpeTest : public gridtabletest::WorkspaceFixture {
 protected:
     void TearDown() override
     {
@@ -88,7 +86,7 @@ protected:
         for (auto& g : grids) g->destroy();
         grids.clear();
         if (view.exists()) view.destroy();
-        ChildFrameFixture::TearDown();
+        WorkspaceFixture::TearDown();
     }
     // A grid of the kind's panel, set up as a host view does.
     COstGridTableSpe& Make(int kind, plat::Window* parent = nullptr, plat::Rect rc = {0, 0, 300, 212})

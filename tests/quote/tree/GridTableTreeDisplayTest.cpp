@@ -2,8 +2,6 @@
 // flashes, sorting, block editing and the context menus.
 #include "tests/quote/GridTableTestSupport.h"
 
-#include "frame/ChildFrames.h"
-#include "frame/KtChildFrame.h"
 #include "host/CommandIds.h"
 #include "platform/base/File.h"
 #include "platform/base/Profile.h"
@@ -43,11 +41,11 @@ public:
     }
 };
 
-class GridTableTreeDisplayTest : public gridtabletest::ChildFrameFixture {
+class GridTableTreeDisplayTest : public gridtabletest::WorkspaceFixture {
 protected:
     void SetUp() override
     {
-        ChildFrameFixture::SetUp();
+        WorkspaceFixture::SetUp();
         std::filesystem::create_directories(box.dir() + "Setting/UserSeting");
         Write(box.dir() + "Block/UsrDefblock.def", "[自定义板块]\nA=\nB=\n悬浮看盘板块=\n");
         ASSERT_TRUE(ReplaceBlockStocks("A", {Share(1), Share(2)}));
@@ -57,7 +55,7 @@ protected:
     {
         plat::setMenuTrackHook({});
         page.reset();
-        ChildFrameFixture::TearDown();
+        WorkspaceFixture::TearDown();
     }
     static void Write(const std::string& path, const std::string& text)
     {

@@ -65,13 +65,13 @@ inline RequestPane* GivePane(CKtView& view, std::vector<std::uint8_t> request = 
 
 // What the page-open services were asked.
 struct RecordingPageServices : PageOpenServices {
-    CKtChildFrame* OpenViewFrame(int viewType, bool create) override
+    PageFrame* OpenPageFrame(int viewType, bool create) override
     {
         opened.emplace_back(viewType, create);
         return quoteFrame;
     }
     void PostPageHint(const std::string& text) override { hints.push_back(text); }
-    CKtChildFrame* LoadLayout(CKtChildFrame* frame, const std::string& name, const CodeInfo* code) override
+    PageFrame* LoadPageLayout(PageFrame* frame, const std::string& name, const CodeInfo* code) override
     {
         layouts.push_back(name);
         return layoutFrame;

@@ -188,7 +188,7 @@ TEST_F(ViewMultiTest, ARankingOverTheChartPanesOfTheFramesActivePaneLaysOutThePa
 
     struct Frames : PageOpenServices {
         CKtChildFrame* frame = nullptr;
-        CKtChildFrame* OpenViewFrame(int, bool) override { return frame; }
+        PageFrame* OpenPageFrame(int, bool) override { return frame; }
     } frames;
     frames.frame = child;
     SetPageOpenServicesForTests(&frames);
