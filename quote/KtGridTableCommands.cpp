@@ -9,7 +9,7 @@
 #include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
-#include "dialogs/settings/StyleTemplate.h"
+#include "controls/StyleTemplateFiles.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
